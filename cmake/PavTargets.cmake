@@ -1,0 +1,32 @@
+# Helpers that give every deliverable its name and place.
+
+# A library that others link against: SHARED, file named exactly NAME.so so
+# that LoadLibrary("NAME.dll") finds it in the program folder too.
+function(pav_shared_library name)
+  add_library(${name} SHARED ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+endfunction()
+
+# A plug-in loaded at run time only: MODULE, file named exactly NAME.so.
+function(pav_plugin name)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name})
+endfunction()
+
+# A GoogleTest program. Every test case becomes its own CTest test, run with
+# Qt's offscreen platform and a private temporary registry and home.
+#   pav_test(NAME SOURCES a.cpp b.cpp LIBS x y [DEPENDS plugin...])
+function(pav_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} pav_test_support GTest::gtest GTest::gmock)
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
+  gtest_discover_tests(${name}
+    WORKING_DIRECTORY ${PAV_BIN_DIR}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer-suppressions.txt"
+               TIMEOUT 300)
+endfunction()

@@ -1,0 +1,20 @@
+// Entry point of every test program. Before any test runs, the registry and
+// the user's home are pointed into a private temporary folder, so no test
+// reads or writes the real user's settings.
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+#include "testsupport/TempFolder.h"
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    const fs::path& root = testsupport::processTempRoot();
+    fs::create_directories(root / "registry-user");
+    fs::create_directories(root / "registry-machine");
+    setenv("PAVIMO_REGISTRY_USER", (root / "registry-user").c_str(), 1);
+    setenv("PAVIMO_REGISTRY_MACHINE", (root / "registry-machine").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
