@@ -1,0 +1,99 @@
+// Global memory and the process-wide 32-bit address table.
+//
+// Records that held a pointer or a handle in the 32-bit original hold a 32-bit
+// virtual address (VADDR) here. Every block that such a record can point to
+// (global memory blocks, host-heap blocks, image blocks) owns a range of this
+// address space; a stored value is base plus offset, so address arithmetic of
+// the original keeps working. Resolving an address yields the real pointer and
+// the bytes left in its block, so every dereference is bounds-checked; a value
+// that names no live block resolves to nothing instead of crashing.
+//
+// The blocks are ordinary heap memory, so the sanitizers watch them.
+#pragma once
+
+#include <cstddef>
+#include <span>
+
+#include "win32/types.h"
+
+// GlobalAlloc flags.
+#define GMEM_FIXED 0x0000
+#define GMEM_MOVEABLE 0x0002
+#define GMEM_NOCOMPACT 0x0010
+#define GMEM_NODISCARD 0x0020
+#define GMEM_ZEROINIT 0x0040
+#define GMEM_MODIFY 0x0080
+#define GMEM_DISCARDABLE 0x0100
+#define GMEM_SHARE 0x2000
+#define GMEM_DDESHARE 0x2000
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+#define GMEM_INVALID_HANDLE 0x8000
+#define GMEM_LOCKCOUNT 0x00FF
+
+extern "C" {
+// The handle is the virtual base address of the block; 0 when out of memory.
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+// Resizes the block, keeping its contents (zero-filling growth with
+// GMEM_ZEROINIT). Returns the block's handle, which stays the same whenever
+// the block can grow in place; 0 on failure, the old block left intact.
+HGLOBAL GlobalReAlloc(HGLOBAL block, SIZE_T bytes, UINT flags);
+// The real pointer of the block's first byte and one more lock; null when the
+// handle names no live block.
+void* GlobalLock(HGLOBAL block);
+// One lock less; TRUE while locks remain, FALSE when the count reached 0.
+BOOL GlobalUnlock(HGLOBAL block);
+// The size that was asked for; 0 for a handle that names no live block.
+SIZE_T GlobalSize(HGLOBAL block);
+// 0 on success, the handle back when it names no live block.
+HGLOBAL GlobalFree(HGLOBAL block);
+// Lock count in the low byte, GMEM_INVALID_HANDLE for an unknown handle.
+UINT GlobalFlags(HGLOBAL block);
+// The handle of the block that holds the given real pointer; 0 when none does.
+HGLOBAL GlobalHandle(const void* pointer);
+}
+
+namespace win32 {
+
+// The bytes from a virtual address to the end of its block; empty when the
+// address names no live block.
+std::span<BYTE> resolve(VADDR address);
+
+// As above, but empty unless at least `bytes` bytes are left in the block.
+std::span<BYTE> resolve(VADDR address, std::size_t bytes);
+
+// A typed view of one record at an address; null when the record would run
+// past its block.
+template <typename T>
+T* resolveAs(VADDR address) {
+    auto bytes = resolve(address, sizeof(T));
+    return bytes.empty() ? nullptr : reinterpret_cast<T*>(bytes.data());
+}
+
+// The virtual address of a real pointer into a live block (one past the end
+// counts); 0 when the pointer lies in no block.
+VADDR addressOf(const void* pointer);
+
+// The host's run-time heap: plain malloc/free stand-ins whose blocks have
+// virtual addresses, for texts and arrays that records point to and that the
+// other side frees with the run-time free.
+VADDR heapAlloc(std::size_t bytes);
+VADDR heapCalloc(std::size_t bytes);
+// Frees a block given by its base address; 0 is ignored. FALSE for an address
+// that is not the base of a live heap block.
+bool heapFree(VADDR base);
+
+// Number of live blocks of every kind (for tests that check nothing leaks).
+std::size_t liveBlockCount();
+
+}  // namespace win32
+
+// The allocator a host hands to its libraries at start-up, so that blocks the
+// host later frees come from its own heap.
+using APPFMALLOCPROC = VADDR (*)(DWORD size);
+
+extern "C" {
+// The host side of the hand-over: allocates from the run-time heap above;
+// 0 when the heap is exhausted. The block is freed with win32::heapFree.
+VADDR AppFmallocExport(DWORD size);
+}

@@ -1,0 +1,140 @@
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "win32/memory.h"
+
+namespace {
+
+struct GlobalBlock {
+    explicit GlobalBlock(SIZE_T size, UINT flags = GHND) : handle(GlobalAlloc(flags, size)) {}
+    ~GlobalBlock() { GlobalFree(handle); }
+    HGLOBAL handle;
+};
+
+}  // namespace
+
+TEST(GlobalMemory, HandleIsAVirtualAddressThatResolvesToItsBlock) {
+    GlobalBlock block(100);
+    ASSERT_NE(block.handle, 0u);
+    EXPECT_EQ(GlobalSize(block.handle), 100u);
+
+    auto* bytes = static_cast<BYTE*>(GlobalLock(block.handle));
+    ASSERT_NE(bytes, nullptr);
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(bytes[i], 0) << "GHND zero-fills";
+    bytes[10] = 0xAB;
+
+    auto span = win32::resolve(block.handle + 10);
+    ASSERT_EQ(span.size(), 90u) << "the bytes left in the block";
+    EXPECT_EQ(span[0], 0xAB);
+    EXPECT_EQ(win32::addressOf(bytes + 10), block.handle + 10);
+    EXPECT_EQ(GlobalHandle(bytes), block.handle);
+    GlobalUnlock(block.handle);
+}
+
+TEST(GlobalMemory, AddressesOutsideLiveBlocksAreRefused) {
+    GlobalBlock block(64);
+    struct Case {
+        const char* what;
+        VADDR address;
+        std::size_t need;
+    };
+    const Case cases[] = {
+        {"one past the end", block.handle + 64, 0},
+        {"record running past the end", block.handle + 60, 8},
+        {"null", 0, 0},
+        {"small number", 5, 0},
+        {"top of the space", 0xFFFFFFF0u, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(win32::resolve(c.address, c.need).empty()) << c.what;
+    }
+    EXPECT_FALSE(win32::resolve(block.handle + 56, 8).empty()) << "a record ending at the end fits";
+}
+
+TEST(GlobalMemory, FreedHandleNamesNoBlock) {
+    HGLOBAL handle = GlobalAlloc(GHND, 16);
+    EXPECT_EQ(GlobalFree(handle), 0u);
+    EXPECT_TRUE(win32::resolve(handle).empty());
+    EXPECT_EQ(GlobalLock(handle), nullptr);
+    EXPECT_EQ(GlobalSize(handle), 0u);
+    EXPECT_EQ(GlobalFree(handle), handle) << "a second free reports the handle back";
+    EXPECT_EQ(GlobalFlags(handle), static_cast<UINT>(GMEM_INVALID_HANDLE));
+}
+
+TEST(GlobalMemory, ReAllocKeepsContentsAndZeroFillsGrowth) {
+    HGLOBAL handle = GlobalAlloc(GHND, 8);
+    std::memcpy(GlobalLock(handle), "abcdefgh", 8);
+    GlobalUnlock(handle);
+
+    HGLOBAL grown = GlobalReAlloc(handle, 16, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    ASSERT_NE(grown, 0u);
+    EXPECT_EQ(grown, handle) << "a small growth keeps the handle";
+    auto* bytes = static_cast<BYTE*>(GlobalLock(grown));
+    EXPECT_EQ(std::memcmp(bytes, "abcdefgh", 8), 0);
+    for (int i = 8; i < 16; ++i) EXPECT_EQ(bytes[i], 0);
+    GlobalUnlock(grown);
+
+    HGLOBAL big = GlobalReAlloc(grown, 1 << 20, GMEM_MOVEABLE | GMEM_ZEROINIT);
+    ASSERT_NE(big, 0u);
+    EXPECT_EQ(std::memcmp(GlobalLock(big), "abcdefgh", 8), 0);
+    GlobalUnlock(big);
+    if (big != grown) EXPECT_TRUE(win32::resolve(grown).empty()) << "the old range is gone";
+
+    HGLOBAL shrunk = GlobalReAlloc(big, 4, GMEM_MOVEABLE);
+    EXPECT_EQ(GlobalSize(shrunk), 4u);
+    EXPECT_TRUE(win32::resolve(shrunk + 4).empty());
+    GlobalFree(shrunk);
+}
+
+TEST(GlobalMemory, LockCountsForMoveableBlocks) {
+    GlobalBlock block(4, GMEM_MOVEABLE);
+    GlobalLock(block.handle);
+    GlobalLock(block.handle);
+    EXPECT_EQ(GlobalFlags(block.handle) & GMEM_LOCKCOUNT, 2u);
+    EXPECT_TRUE(GlobalUnlock(block.handle));
+    EXPECT_FALSE(GlobalUnlock(block.handle));
+}
+
+TEST(GlobalMemory, ReAllocOfUnknownHandleFailsAndLeavesNothing) {
+    std::size_t before = win32::liveBlockCount();
+    EXPECT_EQ(GlobalReAlloc(0x12345678u, 10, GMEM_MOVEABLE), 0u);
+    EXPECT_EQ(win32::liveBlockCount(), before);
+}
+
+TEST(HeapBlocks, HaveAddressesAndAreFreedOnce) {
+    VADDR text = win32::heapAlloc(6);
+    ASSERT_NE(text, 0u);
+    auto span = win32::resolve(text, 6);
+    ASSERT_EQ(span.size(), 6u);
+    std::memcpy(span.data(), "hello", 6);
+    EXPECT_EQ(GlobalSize(text), 0u) << "a heap block is not a global block";
+    EXPECT_EQ(GlobalFree(text), text);
+    EXPECT_TRUE(win32::heapFree(text));
+    EXPECT_FALSE(win32::heapFree(text));
+    EXPECT_TRUE(win32::heapFree(0));
+
+    VADDR zeroed = win32::heapCalloc(3);
+    EXPECT_EQ(win32::resolve(zeroed, 3)[2], 0);
+    win32::heapFree(zeroed);
+
+    VADDR fromHost = AppFmallocExport(32);
+    EXPECT_EQ(win32::resolve(fromHost).size(), 32u);
+    EXPECT_TRUE(win32::heapFree(fromHost));
+}
+
+TEST(HeapBlocks, FreedAddressesAreNotReusedAtOnce) {
+    VADDR first = win32::heapAlloc(8);
+    win32::heapFree(first);
+    VADDR second = win32::heapAlloc(8);
+    EXPECT_NE(first, second) << "a stale address should not name the next block";
+    win32::heapFree(second);
+}
+
+TEST(HeapBlocks, AdjacentBlocksNeverTouch) {
+    VADDR a = win32::heapAlloc(16);
+    VADDR b = win32::heapAlloc(16);
+    EXPECT_TRUE(win32::resolve(a + 16).empty());
+    EXPECT_NE(a + 16, b);
+    win32::heapFree(a);
+    win32::heapFree(b);
+}
