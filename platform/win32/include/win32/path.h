@@ -1,0 +1,49 @@
+// Windows-style paths ("folder\file") on a case-sensitive Linux file system.
+//
+// Rules:
+//  - '\' and '/' are both separators.
+//  - An existing file or folder is found whatever the case of its name: each existing
+//    component is matched case-insensitively (ASCII), an exact match preferred. The part
+//    of the path that does not exist yet is kept as given, so it can be created.
+//  - A drive prefix ("C:", "c:\") has no meaning here: it is dropped and the rest is taken
+//    from the root, so "C:\data\x.ini" is "/data/x.ini". A relative path stays relative to
+//    the current directory.
+//  - UNC and device paths ("\\server\share", "\\.\COM1") are not mapped; they come back with
+//    their separators turned to '/'.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace win32 {
+
+// A Windows-style path ("folder\file", either separator) as a native path; existing components
+// are matched whatever the case of their names (Windows names are case-insensitive).
+std::string resolvePath(std::string_view windowsPath);
+
+// The folder of the running program (where INI files, panel model files and plug-ins live).
+std::string programFolder();
+
+// The path with '\' turned to '/' and a drive prefix mapped to the root, without touching
+// the file system.
+std::string toNativeSeparators(std::string_view windowsPath);
+
+// Joins two parts with one '/' between them; an absolute second part wins.
+std::string joinPath(std::string_view folder, std::string_view name);
+
+// The folder part of a path (either separator), "" when it has none.
+std::string folderOf(std::string_view path);
+
+// The last component of a path (either separator).
+std::string fileNameOf(std::string_view path);
+
+// The extension of the last component with its dot (".ini"), "" when it has none.
+std::string extensionOf(std::string_view path);
+
+// True when the path names no folder: no separator and no drive prefix.
+bool isBareFileName(std::string_view path);
+
+// ASCII case-insensitive equality, as Windows compares file names.
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+} // namespace win32

@@ -1,0 +1,131 @@
+// The registry: keys with named, typed values, kept in one text file for the
+// user's keys and one for the machine's (see docs/registry-store.md).
+//
+// HKEY_CURRENT_USER is the user store, HKEY_LOCAL_MACHINE the machine store and
+// HKEY_CLASSES_ROOT the machine store's key "Software\Classes". Other
+// predefined keys do not exist here and give ERROR_INVALID_HANDLE.
+// Key and value names are byte strings compared without regard to ASCII case;
+// paths separate keys with '\'. Every function returns a Windows error code.
+#pragma once
+
+#include <string>
+
+#include "win32/error.h"
+#include "win32/handle.h"
+#include "win32/types.h"
+
+using REGSAM = DWORD;
+using LSTATUS = LONG;
+
+#define HKEY_CLASSES_ROOT ((HKEY)(ULONG_PTR)0x80000000u)
+#define HKEY_CURRENT_USER ((HKEY)(ULONG_PTR)0x80000001u)
+#define HKEY_LOCAL_MACHINE ((HKEY)(ULONG_PTR)0x80000002u)
+#define HKEY_USERS ((HKEY)(ULONG_PTR)0x80000003u)
+#define HKEY_PERFORMANCE_DATA ((HKEY)(ULONG_PTR)0x80000004u)
+#define HKEY_CURRENT_CONFIG ((HKEY)(ULONG_PTR)0x80000005u)
+
+#define REG_NONE 0u
+#define REG_SZ 1u
+#define REG_EXPAND_SZ 2u
+#define REG_BINARY 3u
+#define REG_DWORD 4u
+#define REG_DWORD_LITTLE_ENDIAN 4u
+#define REG_DWORD_BIG_ENDIAN 5u
+#define REG_LINK 6u
+#define REG_MULTI_SZ 7u
+#define REG_QWORD 11u
+
+#define REG_OPTION_NON_VOLATILE 0x0u
+#define REG_OPTION_VOLATILE 0x1u
+
+#define REG_CREATED_NEW_KEY 1u
+#define REG_OPENED_EXISTING_KEY 2u
+
+#ifndef DELETE
+#define DELETE 0x00010000u
+#endif
+#ifndef SYNCHRONIZE
+#define SYNCHRONIZE 0x00100000u
+#endif
+#ifndef MAXIMUM_ALLOWED
+#define MAXIMUM_ALLOWED 0x02000000u
+#endif
+#ifndef GENERIC_READ
+#define GENERIC_READ 0x80000000u
+#endif
+#ifndef GENERIC_WRITE
+#define GENERIC_WRITE 0x40000000u
+#endif
+#ifndef GENERIC_ALL
+#define GENERIC_ALL 0x10000000u
+#endif
+
+#define KEY_QUERY_VALUE 0x0001u
+#define KEY_SET_VALUE 0x0002u
+#define KEY_CREATE_SUB_KEY 0x0004u
+#define KEY_ENUMERATE_SUB_KEYS 0x0008u
+#define KEY_NOTIFY 0x0010u
+#define KEY_CREATE_LINK 0x0020u
+#define KEY_WOW64_64KEY 0x0100u
+#define KEY_WOW64_32KEY 0x0200u
+#define KEY_READ 0x00020019u
+#define KEY_EXECUTE KEY_READ
+#define KEY_WRITE 0x00020006u
+#define KEY_ALL_ACCESS 0x000F003Fu
+
+#ifndef ERROR_BAD_PATHNAME
+#define ERROR_BAD_PATHNAME 161L
+#endif
+
+// 100-nanosecond intervals since 1 January 1601 (UTC); shared with win32/file.h.
+#ifndef WIN32_FILETIME_DEFINED
+#define WIN32_FILETIME_DEFINED
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+using LPFILETIME = FILETIME*;
+static_assert(sizeof(FILETIME) == 8);
+#endif
+
+// Keys keep no class text, security or write time: a class reads as empty, a
+// write time as zero, and security attributes are accepted and ignored.
+extern "C" {
+LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHKEY result);
+LONG RegOpenKey(HKEY key, LPCSTR subKey, PHKEY result);
+LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options, REGSAM access,
+                    LPSECURITY_ATTRIBUTES securityAttributes, PHKEY result, LPDWORD disposition);
+LONG RegCreateKey(HKEY key, LPCSTR subKey, PHKEY result);
+LONG RegCloseKey(HKEY key);
+LONG RegFlushKey(HKEY key);
+
+LONG RegDeleteKey(HKEY key, LPCSTR subKey);
+LONG RegDeleteTree(HKEY key, LPCSTR subKey);
+LONG SHDeleteKey(HKEY key, LPCSTR subKey);
+
+LONG RegQueryValueEx(HKEY key, LPCSTR valueName, LPDWORD reserved, LPDWORD type, LPBYTE data, LPDWORD dataSize);
+LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD reserved, DWORD type, const BYTE* data, DWORD dataSize);
+LONG RegDeleteValue(HKEY key, LPCSTR valueName);
+// The default value of a subkey as a string; RegSetValue creates the subkey.
+LONG RegQueryValue(HKEY key, LPCSTR subKey, LPSTR data, LPLONG dataSize);
+LONG RegSetValue(HKEY key, LPCSTR subKey, DWORD type, LPCSTR data, DWORD dataSize);
+
+LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved, LPSTR keyClass,
+                  LPDWORD classLength, LPFILETIME lastWriteTime);
+LONG RegEnumKey(HKEY key, DWORD index, LPSTR name, DWORD nameLength);
+LONG RegEnumValue(HKEY key, DWORD index, LPSTR name, LPDWORD nameLength, LPDWORD reserved, LPDWORD type,
+                  LPBYTE data, LPDWORD dataSize);
+LONG RegQueryInfoKey(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD reserved, LPDWORD subKeys,
+                     LPDWORD maxSubKeyLength, LPDWORD maxClassLength, LPDWORD values, LPDWORD maxValueNameLength,
+                     LPDWORD maxValueLength, LPDWORD securityDescriptorSize, LPFILETIME lastWriteTime);
+}
+
+namespace win32 {
+// The file that holds a predefined key's store (HKEY_CLASSES_ROOT shares the
+// machine's); empty for a key that has no store.
+std::string registryStoreFile(HKEY predefinedKey);
+// Forgets everything held in memory and reads the store folders from the
+// environment again, as a restart of the program would. Open handles stay
+// valid: they name their key by path.
+void registryReloadForTesting();
+}  // namespace win32

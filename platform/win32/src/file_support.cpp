@@ -1,0 +1,89 @@
+#include "file_support.h"
+
+#include <cerrno>
+
+#include "win32/path.h"
+
+namespace win32::detail {
+
+DWORD windowsErrorOf(int error)
+{
+    switch (error) {
+    case 0: return ERROR_SUCCESS;
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return ERROR_ACCESS_DENIED;
+    case EEXIST: return ERROR_ALREADY_EXISTS;
+    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
+    case EMFILE:
+    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
+    case ENOSPC:
+    case EDQUOT: return ERROR_DISK_FULL;
+    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    case EBADF: return ERROR_INVALID_HANDLE;
+    case EINVAL: return ERROR_INVALID_PARAMETER;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case EBUSY:
+    case ETXTBSY: return ERROR_SHARING_VIOLATION;
+    case EXDEV: return ERROR_NOT_SUPPORTED;
+    default: return ERROR_INVALID_FUNCTION;
+    }
+}
+
+bool failFromErrno()
+{
+    SetLastError(windowsErrorOf(errno));
+    return false;
+}
+
+bool fail(DWORD code)
+{
+    SetLastError(code);
+    return false;
+}
+
+bool statOf(const std::string& path, struct stat& st)
+{
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+DWORD attributesOf(const struct stat& st)
+{
+    DWORD attributes = 0;
+    if (S_ISDIR(st.st_mode))
+        attributes |= FILE_ATTRIBUTE_DIRECTORY;
+    if (isReadOnly(st))
+        attributes |= FILE_ATTRIBUTE_READONLY;
+    return attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+}
+
+DWORD missingEntryError(const std::string& path)
+{
+    struct stat st {};
+    const std::string folder = folderOf(path);
+    if (folder.empty() || (statOf(folder, st) && S_ISDIR(st.st_mode)))
+        return ERROR_FILE_NOT_FOUND;
+    return ERROR_PATH_NOT_FOUND;
+}
+
+FILETIME fileTimeOf(const struct timespec& time)
+{
+    // Seconds from 1601-01-01 to 1970-01-01.
+    constexpr std::uint64_t epochDifference = 11644473600ull;
+    const std::uint64_t ticks = (static_cast<std::uint64_t>(time.tv_sec) + epochDifference) * 10000000ull +
+                                static_cast<std::uint64_t>(time.tv_nsec) / 100u;
+    return FILETIME{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+}
+
+DWORD copyPathOut(const std::string& text, LPSTR buffer, DWORD size)
+{
+    if (!buffer || text.size() + 1 > size)
+        return static_cast<DWORD>(text.size() + 1);
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return static_cast<DWORD>(text.size());
+}
+
+} // namespace win32::detail

@@ -1,0 +1,231 @@
+// The profile functions over the INI document store.
+#include "win32/ini.h"
+
+#include <cctype>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "ini_cache.h"
+#include "win32/error.h"
+#include "win32/path.h"
+
+namespace win32 {
+
+namespace {
+
+std::string_view withoutQuotes(std::string_view value)
+{
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        return value.substr(1, value.size() - 2);
+    return value;
+}
+
+std::string_view withoutTrailingBlanks(std::string_view text)
+{
+    const std::size_t last = text.find_last_not_of(" \t");
+    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+// A value cut to size - 1 bytes and a NUL.
+DWORD copyValue(std::string_view value, LPSTR buffer, DWORD size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    const std::size_t length = std::min<std::size_t>(value.size(), size - 1);
+    if (length > 0)
+        std::memcpy(buffer, value.data(), length);
+    buffer[length] = '\0';
+    if (length < value.size())
+        SetLastError(ERROR_MORE_DATA);
+    return static_cast<DWORD>(length);
+}
+
+// NUL-terminated strings and a final NUL. When they do not fit, the buffer takes the first
+// size - 2 bytes of the list (the last string cut) and two NULs, and size - 2 is returned.
+DWORD copyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size)
+{
+    if (!buffer || size == 0)
+        return 0;
+    std::string list;
+    for (const std::string& item : items) {
+        list += item;
+        list += '\0';
+    }
+    if (list.size() + 1 <= size) {
+        std::memcpy(buffer, list.data(), list.size());
+        buffer[list.size()] = '\0';
+        if (list.empty() && size > 1)
+            buffer[1] = '\0';
+        return static_cast<DWORD>(list.size());
+    }
+    if (size == 1) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    std::memcpy(buffer, list.data(), size - 2);
+    buffer[size - 2] = '\0';
+    buffer[size - 1] = '\0';
+    SetLastError(ERROR_MORE_DATA);
+    return size - 2;
+}
+
+bool hasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
+// Names and values that would not read back as written.
+bool writable(LPCSTR section, LPCSTR key, LPCSTR value)
+{
+    if (section && (hasLineBreak(section) || std::strchr(section, ']')))
+        return false;
+    if (key) {
+        const std::string_view name = key;
+        const std::size_t first = name.find_first_not_of(" \t");
+        if (hasLineBreak(name) || name.find('=') != std::string_view::npos ||
+            (first != std::string_view::npos && (name[first] == ';' || name[first] == '[')))
+            return false;
+    }
+    return !value || !hasLineBreak(value);
+}
+
+bool hexDigit(char c, UINT& digit)
+{
+    if (!std::isxdigit(static_cast<unsigned char>(c)))
+        return false;
+    digit = std::isdigit(static_cast<unsigned char>(c)) ? UINT(c - '0') : UINT(std::tolower(c) - 'a' + 10);
+    return true;
+}
+
+// Leading blanks, a sign, then decimal or "0x" hexadecimal digits; false without a digit.
+bool parseProfileNumber(std::string_view text, UINT& number)
+{
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    const bool negative = at < text.size() && text[at] == '-';
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        ++at;
+    UINT base = 10;
+    UINT digit = 0;
+    if (at + 2 < text.size() && text[at] == '0' && std::tolower(static_cast<unsigned char>(text[at + 1])) == 'x' &&
+        hexDigit(text[at + 2], digit)) {
+        base = 16;
+        at += 2;
+    }
+    UINT value = 0;
+    bool any = false;
+    for (; at < text.size() && hexDigit(text[at], digit) && digit < base; ++at) {
+        value = value * base + digit;  // wraps as the 32-bit original does
+        any = true;
+    }
+    number = negative ? 0u - value : value;
+    return any;
+}
+
+std::vector<std::string> splitNulList(LPCSTR list)
+{
+    std::vector<std::string> items;
+    for (const char* at = list; *at; at += std::strlen(at) + 1)
+        items.emplace_back(at);
+    return items;
+}
+
+} // namespace
+
+std::string iniFilePath(const char* fileName)
+{
+    if (!fileName || !*fileName)
+        return {};
+    if (isBareFileName(fileName))
+        return resolvePath(joinPath(programFolder(), fileName));
+    return resolvePath(fileName);
+}
+
+} // namespace win32
+
+extern "C" {
+
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                              LPCSTR fileName)
+{
+    if (!buffer || size == 0)
+        return 0;
+    const auto document = win32::loadIniFile(win32::iniFilePath(fileName));
+    if (!section)
+        return win32::copyList(document ? document->sectionNames() : std::vector<std::string>(), buffer, size);
+    if (!key)
+        return win32::copyList(document ? document->keyNames(section) : std::vector<std::string>(), buffer, size);
+    if (document) {
+        if (const auto value = document->value(section, key))
+            return win32::copyValue(win32::withoutQuotes(*value), buffer, size);
+    }
+    return win32::copyValue(win32::withoutTrailingBlanks(defaultValue ? defaultValue : ""), buffer, size);
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName)
+{
+    if (!section || !key)
+        return static_cast<UINT>(defaultValue);
+    const auto document = win32::loadIniFile(win32::iniFilePath(fileName));
+    const auto value = document ? document->value(section, key) : std::nullopt;
+    UINT number = 0;
+    if (!value || !win32::parseProfileNumber(win32::withoutQuotes(*value), number))
+        return static_cast<UINT>(defaultValue);
+    return number;
+}
+
+DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR fileName)
+{
+    if (!section) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return win32::copyList({}, buffer, size);
+    }
+    const auto document = win32::loadIniFile(win32::iniFilePath(fileName));
+    return win32::copyList(document ? document->sectionLines(section) : std::vector<std::string>(), buffer, size);
+}
+
+DWORD GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR fileName)
+{
+    return GetPrivateProfileString(nullptr, nullptr, nullptr, buffer, size, fileName);
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName)
+{
+    if (!section && !key && !value) {
+        win32::forgetIniFiles();
+        return TRUE;
+    }
+    const std::string path = win32::iniFilePath(fileName);
+    if (!section || path.empty() || !win32::writable(section, key, value)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return win32::editIniFile(path, [&](win32::IniDocument& document) {
+        if (!key)
+            return document.removeSection(section);
+        if (!value)
+            return document.removeKey(section, key);
+        return document.setValue(section, key, value);
+    });
+}
+
+BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR lines, LPCSTR fileName)
+{
+    const std::string path = win32::iniFilePath(fileName);
+    if (!section || path.empty() || !win32::writable(section, nullptr, nullptr)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::vector<std::string> entries = lines ? win32::splitNulList(lines) : std::vector<std::string>();
+    for (const std::string& entry : entries) {
+        const std::size_t first = entry.find_first_not_of(" \t");
+        if (win32::hasLineBreak(entry) || (first != std::string::npos && entry[first] == '[')) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+    }
+    return win32::editIniFile(path, [&](win32::IniDocument& document) {
+        return lines ? document.replaceSection(section, entries) : document.removeSection(section);
+    });
+}
+
+} // extern "C"

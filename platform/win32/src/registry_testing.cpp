@@ -1,0 +1,20 @@
+// Helpers that expose where the stores live and let tests simulate a restart.
+#include "registry_handles.h"
+
+namespace win32 {
+
+std::string registryStoreFile(HKEY predefinedKey) {
+    auto ref = registry::lookupHandle(predefinedKey);
+    if (!ref || (predefinedKey != HKEY_CURRENT_USER && predefinedKey != HKEY_LOCAL_MACHINE &&
+                 predefinedKey != HKEY_CLASSES_ROOT)) {
+        return {};
+    }
+    return registry::storeOf(ref->hive).filePath();
+}
+
+void registryReloadForTesting() {
+    registry::storeOf(registry::Hive::User).forget();
+    registry::storeOf(registry::Hive::Machine).forget();
+}
+
+}  // namespace win32
