@@ -1,2 +1,0 @@
-// The library's version, so that it is never empty while its classes grow.
-extern "C" const char* AfxPlatformVersion() { return "1.0"; }
