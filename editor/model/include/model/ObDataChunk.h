@@ -1,0 +1,198 @@
+// CObDataChunk: the abstract base of every object that lies on a page. It
+// adds the packed object record whose 172-byte head (sOBHDR) every page
+// object shares, placement in pixels, character cells and grid steps, the
+// TrueType font description, the object's number and the fit to a new panel
+// model. Each object owns a private copy of its record: copied in from the
+// project image on load, edited in place, copied out on store.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "model/DataChunk.h"
+#include "model/Geometry.h"
+#include "model/TTFData.h"
+#include "sOBHDR.h"
+#include "sPROJECT.h"
+
+namespace model {
+class PanelDescription;
+}
+
+// Object type codes (record byte 0) the base itself tells apart.
+#define OBTYPE_TOUCH_GROUP_RECORD 7
+#define OBTYPE_TIME_BOX 11
+#define OBTYPE_BITMAP 13
+#define OBTYPE_DATE_FIELD 23
+#define OBTYPE_TIME_FIELD 24
+#define OBTYPE_NUMERIC_FIELD 29
+#define OBTYPE_RECIPE_MENU 31
+#define OBTYPE_GROUP 34
+#define OBTYPE_TTF_TEXT 37
+
+// Page numbers from here on name special pages, whose objects keep their
+// drawing level plus SPECIAL_PAGE_LEVEL_OFFSET in the image.
+#define FIRST_SPECIAL_PAGE_NUMBER 32812
+#define SPECIAL_PAGE_LEVEL_OFFSET 101
+
+// Highest regular object number; the search for a free one wraps to 1 past it.
+#define MAX_OBJECT_NUMBER 0x7FFFFFFEu
+
+// The controller address part of the embedded field reference, and its
+// flags word, as offsets into the reference.
+#define FIELDREF_ADDRESS_OFFSET 63
+#define FIELDREF_ADDRESS_FLAGS_OFFSET 85
+#define ADDRESS_DIRECTION_READ 0x1000
+#define ADDRESS_DIRECTION_WRITE 0x2000
+
+// String resource shown when an object does not fit on its page.
+#define IDS_OBJECT_SIZE_INVALID 1614
+
+class CObDataChunk : public CDataChunk {
+    DECLARE_DYNAMIC(CObDataChunk)
+
+public:
+    CObDataChunk();
+    ~CObDataChunk() override = default;
+
+    void Serialize(CArchive& ar) override;
+    void SetNumber(DWORD number) override;
+    BOOL AddToDocument(model::PavimoDocServices* document) override;
+    BOOL RemoveFromDocument(model::PavimoDocServices* document) override;
+    void PrepareForStore() override;
+    BOOL RefreshRecord() override;
+
+    virtual BOOL InitObject() { return TRUE; }
+    // A new object of the same class, initialised and copied from this one;
+    // null when the class cannot be created dynamically.
+    virtual CObDataChunk* Clone() const;
+
+    // The whole packed record (it begins with sOBHDR) and its size.
+    virtual sOBHDR* GetRecord() = 0;
+    const sOBHDR* GetRecord() const { return const_cast<CObDataChunk*>(this)->GetRecord(); }
+    virtual UINT GetRecordSize() const = 0;
+    virtual BYTE GetKindCode() const = 0;
+    virtual WORD GetDrawClass() const = 0;
+    virtual DWORD GetPlacementFlags() const = 0;
+
+    // Placement in pixels.
+    virtual void SetPosition(model::Point p);
+    virtual model::Point GetPosition() const;
+    virtual void SetSize(model::Size s);
+    virtual model::Size GetSize() const;
+    virtual void SetRectExact(const model::Rect& r);
+    virtual model::Rect GetRect(int flag = 0) const;
+    // Normalises, snaps the top-left corner to the editor grid when snapping
+    // is on (keeping the size), then takes position and size.
+    virtual void SetRect(const model::Rect& r);
+    // The test the overlap operations apply after the rectangles met: the
+    // base's region is its rectangle; shapes that are not rectangles refine it.
+    virtual bool RegionOverlaps(const CObDataChunk& other) const;
+
+    // Placement in character cells and grid steps.
+    virtual void SetPositionInCells(model::Point cells);
+    virtual model::Point GetPositionInCells() const;
+    virtual void SetSizeInCells(model::Size cells);
+    virtual model::Size GetSizeInCells() const;
+    virtual model::Size GetSizeInGridSteps() const;
+    virtual void SetSizeInGridSteps(model::Size steps);
+    virtual model::Size GetPixelSizeInGridSteps() const;
+    virtual void SetPixelSizeInGridSteps(model::Size steps);
+    virtual void SetRectInCells(const model::Rect& cells);
+    virtual model::Rect GetRectInCells() const;
+    virtual bool IntersectsRect(const model::Rect& cells) const;
+    virtual void Resize(model::Size s) { SetSize(s); }
+    virtual LONG GetExtraHeight() const { return 0; }
+
+    virtual std::string GetDefaultName() const;
+    virtual std::string GetTypeName() const;
+    virtual bool IsSizeValid(const model::Rect& r) const;
+    virtual bool CheckPlacement(const model::Rect& object, const model::Rect& page, bool showMessage) const;
+    virtual bool IsSupportedByPanel(model::PavimoDocServices* document, const model::PanelDescription& panel) const {
+        return true;
+    }
+    virtual BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
+                                   bool showMessage);
+    // Lines keep a zero extent when fitted to a new panel.
+    virtual bool IsLine() const { return false; }
+
+    virtual DWORD GetOverlapMask() const { return 0; }
+    virtual int GetBitmapCount() const { return 0; }
+    virtual int GetShownPage() const { return -1; }
+    virtual int GetTouchOrder() const { return 10; }
+    virtual BOOL IsDataField() const { return FALSE; }
+    virtual BOOL TakesExtras() const { return TRUE; }
+    virtual int GetShapeCode() const { return 0; }
+    virtual int GetColourCount() const;
+    virtual bool UsesColourIndex(int index) const;
+    // The first palette index from start on (modulo the panel's colour count)
+    // that the object does not use; -1 when all are used.
+    int FindFreeColourIndex(int start) const;
+    static BYTE GetPaletteKindForModel(const model::PanelDescription& panel);
+
+    virtual void SetLanguageCount(int count) {}
+    virtual BOOL InsertLanguage(int position, int source) { return FALSE; }
+    virtual void DeleteLanguage(int position) {}
+    virtual void MoveLanguage(int a, int b, int c) {}
+
+    // Copies the head in from an image record (which must hold at least the
+    // head) and takes number, palette, drawing level and font from it.
+    virtual void LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber);
+    // Copies the head out into an image record of at least the head's size.
+    virtual void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber);
+    virtual void UpdateRecord() {}
+
+    // Record helpers.
+    void InitObjectRecord(sOBHDR& record) const;
+    void SetRecordFlag(BYTE bits, bool on);
+    bool HasRecordFlag(BYTE bits) const;
+    bool HasTrueTypeKind() const;
+    void UsePanelFont();
+    void SetTrueTypeFont(const CTTFData& font) { trueTypeFont_ = font; }
+    void GetTrueTypeFont(CTTFData& font) const { font = trueTypeFont_; }
+    void LoadTrueTypeFont(DWORD index);
+    void StoreTrueTypeFont();
+    // Embedded field reference: the controller address check through the
+    // document (0 without a record or document), and the swap of the
+    // address's direction bits.
+    int ValidateRefAddress(int mode);
+    void SwapRefAddressDirection();
+    // The text of the embedded field reference (carried in the archive form).
+    const std::string& GetReferenceText() const { return referenceText_; }
+    void SetReferenceText(std::string text) { referenceText_ = std::move(text); }
+
+    LONG GetZOrder() const { return zOrder_; }
+    void SetZOrder(LONG z) { zOrder_ = z; }
+    LONG GetUserValue() const { return userValue_; }
+    void SetUserValue(LONG v) { userValue_ = v; }
+
+    // The first number from `wanted` on that no object of the document uses
+    // (wrapping past MAX_OBJECT_NUMBER to 1); raises the next-number counter
+    // above it. Without a document, the current one.
+    static DWORD GetFreeObjectNumber(model::PavimoDocServices* document, DWORD wanted);
+    // Grid step of a grid code, in pixels, for the current panel.
+    static model::Size GetCharCellSize(int gridCode);
+
+protected:
+    // Writes and reads the archive form of the head (after the version word).
+    void StoreArchiveForm(CArchive& ar);
+    void LoadArchiveForm(CArchive& ar);
+
+private:
+    LONG zOrder_ = 0;
+    LONG userValue_ = 0;
+    CTTFData trueTypeFont_;
+    std::string referenceText_;
+};
+
+namespace model {
+
+// Cell conversions with the current panel's character size.
+Point CellPointToPixels(Point cells);
+Size CellSizeToPixels(Size cells);
+Rect CellRectToPixels(const Rect& cells);
+Point PixelPointToCells(Point pixels);
+Size PixelsToCells(Size pixels);
+Rect PixelRectToCells(const Rect& pixels);
+
+}  // namespace model

@@ -1,0 +1,56 @@
+// The packed project image in memory: the root record in one zero-filled
+// movable global block, the page records, and the object-list layout of the
+// extension block through which pages and special pages keep their objects.
+#pragma once
+
+#include <vector>
+
+#include "model/ObDataChunkVector.h"
+#include "sPAGEREC.h"
+#include "sPROJECT.h"
+#include "sPROJECTEXT.h"
+
+namespace model {
+
+// Special-page type codes 1 to 10 and the page numbers they stand for.
+inline constexpr int kSpecialPageCodes = PROJECTEXT_SPECIAL_LISTS;
+int SpecialPageNumberFromCode(int typeCode);
+
+// A new zero-filled root record block; 0 when memory runs out.
+HGLOBAL AllocProjectImage();
+
+// Replaces the page records with `count` zero-filled ones; false when memory
+// runs out (the old records are then kept).
+bool AllocPageRecords(sPROJECT& project, WORD count);
+// The record of page `number` (1-based); null when the image has no such page.
+sPAGEREC* GetPageRecord(const sPROJECT& project, int number);
+
+// The extension block when it exists (address set and flagged present).
+sPROJECTEXT* GetExtension(const sPROJECT& project);
+bool HasObjectListLayout(const sPROJECT& project);
+
+// The objects of one page: list kind OBLIST_KIND_PAGE with the page number,
+// or a special-page type code (the page number then follows from the code).
+struct PageObjects {
+    WORD kind = OBLIST_KIND_PAGE;
+    WORD pageNumber = 0;
+    CObDataChunkVector objects;
+};
+
+// Writes the object lists of the pages into a new extension block with the
+// object-list layout, replacing the lists of an earlier commit. Pages without
+// objects get no list. False when memory runs out; nothing is left behind.
+bool StoreObjectLists(sPROJECT& project, std::vector<PageObjects>& pages);
+// Builds the objects of every list through the current document's factory;
+// nothing unless the extension block exists with the object-list layout.
+// The caller owns the objects.
+std::vector<PageObjects> LoadObjectLists(const sPROJECT& project);
+// Frees the extension block (and, with the object-list layout, its lists)
+// and marks it absent.
+void FreeObjectLists(sPROJECT& project);
+
+// Frees the blocks this model knows (page records, object lists, the
+// transient per-page tables) and the root block itself.
+void ReleaseProjectImage(HGLOBAL image);
+
+}  // namespace model

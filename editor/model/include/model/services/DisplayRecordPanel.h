@@ -1,0 +1,27 @@
+// A PanelDescription read from a panel model's 120-byte display record.
+#pragma once
+
+#include "model/services/PanelDescription.h"
+#include "sDISPLAYREC.h"
+
+namespace model {
+
+class DisplayRecordPanel final : public PanelDescription {
+public:
+    // The record must outlive this view; it is read at every call.
+    explicit DisplayRecordPanel(const sDISPLAYREC& record) : record_(record) {}
+
+    int TextRows() const override { return record_.rows; }
+    int TextColumns() const override { return record_.columns; }
+    int CharWidth() const override { return record_.charWidth; }
+    int CharHeight() const override { return record_.charHeight; }
+    bool HasColour() const override { return record_.colourCode > 1; }
+    int ColourBits() const override;
+    bool IsPixelAddressed() const override;
+    bool Has256ColourObjects() const override;
+
+private:
+    const sDISPLAYREC& record_;
+};
+
+}  // namespace model

@@ -1,0 +1,34 @@
+// What the data model reads of the editor's global state and of the page
+// display model: the current layer that new objects take, the snap grid, and
+// during a panel model change the character cell of the previous model.
+#pragma once
+
+namespace model {
+
+struct CellSize {
+    int width = 0;
+    int height = 0;
+};
+
+class EditorState {
+public:
+    virtual ~EditorState() = default;
+
+    virtual unsigned CurrentLayer() const = 0;
+    // Grid step in pixels while snap-to-grid is on; 0 when it is off.
+    virtual int SnapGridStep() const = 0;
+    // Character cell of the panel model the document shows before a change.
+    virtual CellSize PreviousCellSize() const = 0;
+    // The display model works in pixels.
+    virtual bool IsPixelMode() const = 0;
+};
+
+// Layer 0, no snapping, previous cell 6 x 8, no pixel mode until the editor
+// installs its own.
+const EditorState& CurrentEditorState();
+void SetCurrentEditorState(const EditorState* state);
+
+// The multiple of step nearest to value, a half step going up.
+int RoundToStep(int value, int step);
+
+}  // namespace model

@@ -1,0 +1,34 @@
+// What the data model reads of the current panel model: the text grid, the
+// character cell, colours and addressing. The editor keeps one current
+// description that is replaced when a project is opened or the panel model
+// changes; the data model reaches it through CurrentPanelDescription().
+#pragma once
+
+namespace model {
+
+class PanelDescription {
+public:
+    virtual ~PanelDescription() = default;
+
+    virtual int TextRows() const = 0;
+    virtual int TextColumns() const = 0;
+    virtual int CharWidth() const = 0;
+    virtual int CharHeight() const = 0;
+    // The panel shows colours (colour attributes), as opposed to monochrome.
+    virtual bool HasColour() const = 0;
+    // Number of colour bits: 3 for an 8-colour panel, 8 for 256 colours ...
+    virtual int ColourBits() const = 0;
+    // Objects are placed in pixels rather than in character cells.
+    virtual bool IsPixelAddressed() const = 0;
+    // The model supports objects with 256-colour palettes.
+    virtual bool Has256ColourObjects() const = 0;
+};
+
+// The description of the current panel; a built-in 40 x 4 monochrome text
+// panel with 6 x 8 cells until the editor installs its own.
+const PanelDescription& CurrentPanelDescription();
+// Installs the current description (null restores the built-in one). The
+// caller keeps the object alive while it is installed.
+void SetCurrentPanelDescription(const PanelDescription* description);
+
+}  // namespace model

@@ -1,0 +1,55 @@
+// What the data model asks of the project document. The editor's document
+// implements this; tests use a small double. Chunks that are given no
+// document use the current one (GetCurrentDoc), as the editor does with its
+// active document.
+#pragma once
+
+#include "sOBHDR.h"
+#include "sPROJECT.h"
+#include "win32/types.h"
+
+class CObDataChunk;
+class CObDataChunkVector;
+class CTTFData;
+
+namespace model {
+
+class PavimoDocServices {
+public:
+    virtual ~PavimoDocServices() = default;
+
+    // Appends every object of every regular and special page; the total.
+    virtual int CountObjectUses(CObDataChunkVector& list) = 0;
+
+    // Entry `index` (1-based) of the document's TrueType font list; false
+    // when the list has no such entry.
+    virtual bool GetTrueTypeFont(DWORD index, CTTFData& font) const = 0;
+    // The 1-based index of an equal entry, the description appended when
+    // there is none.
+    virtual DWORD FindOrAddTrueTypeFont(const CTTFData& font) = 0;
+
+    // The project's bitmap list: an object joining the document registers
+    // its bitmaps (new bitmaps of non-bitmap objects get provisional
+    // numbers); an object leaving releases one reference of each.
+    virtual void RegisterObjectBitmaps(CObDataChunk& object) = 0;
+    virtual void ReleaseObjectBitmaps(CObDataChunk& object) = 0;
+
+    // A new page object of the class that type and subKind name, loaded
+    // from the record when one is given; null for a type without a class.
+    virtual CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, const sOBHDR* record) = 0;
+
+    // The root record of the document's project image; null without one.
+    virtual sPROJECT* GetProject() = 0;
+    // The controller plug-in's answer for a controller address (0 when the
+    // plug-in cannot be loaded or lacks the check).
+    virtual int ValidatePlcAddress(sPROJECT* project, BYTE* address, int mode, int value, BYTE networkFlag) = 0;
+
+    // Binds an embedded field reference to an existing node of the panel
+    // network (the first node when its own is gone).
+    virtual void FixReferenceNode(BYTE (&fieldRef)[OBHDR_FIELDREF_SIZE]) = 0;
+};
+
+PavimoDocServices* GetCurrentDoc();
+void SetCurrentDoc(PavimoDocServices* document);
+
+}  // namespace model

@@ -1,0 +1,93 @@
+// The compact object-list form of a page in the project image: a count and
+// the address of an array of record addresses. Array and records are
+// zero-filled heap blocks that belong to the image.
+#include <cstring>
+#include <limits>
+
+#include "model/ObDataChunkVector.h"
+#include "model/services/PanelDescription.h"
+#include "model/services/PavimoDoc.h"
+#include "win32/memory.h"
+
+namespace {
+
+constexpr BYTE kLastLinkedKind = 11;
+
+// The record addresses of a list, or an empty span when the array does not
+// hold `count` addresses.
+std::span<const VADDR> RecordAddresses(const sOBLISTREC& list) {
+    if (list.count == 0) return {};
+    auto bytes = win32::resolve(list.records, std::size_t{list.count} * sizeof(VADDR));
+    if (bytes.empty()) return {};
+    return {reinterpret_cast<const VADDR*>(bytes.data()), list.count};
+}
+
+void JoinInLevelOrder(CObDataChunkVector& list, CObDataChunk* object) {
+    if (!model::CurrentPanelDescription().IsPixelAddressed()) {
+        list.push_back(object);
+        return;
+    }
+    const BYTE level = object->GetRecord()->drawingLevel;
+    auto at = list.begin();
+    while (at != list.end() && !(*at && (*at)->GetRecord() && (*at)->GetRecord()->drawingLevel > level)) ++at;
+    list.insert(at, object);
+}
+
+bool TakesLink(BYTE kind) { return kind <= kLastLinkedKind || kind == OBTYPE_TTF_TEXT; }
+
+}  // namespace
+
+int CObDataChunkVector::LoadFromImageList(const sOBLISTREC& list, const sPROJECT* project, int pageNumber) {
+    model::PavimoDocServices* document = model::GetCurrentDoc();
+    std::span<const VADDR> addresses = RecordAddresses(list);
+    for (VADDR address : addresses) {
+        auto record = win32::resolve(address, sizeof(sOBHDR));
+        if (record.empty() || !document) continue;
+        const auto* head = reinterpret_cast<const sOBHDR*>(record.data());
+        if (head->type == OBTYPE_TOUCH_GROUP_RECORD) continue;
+        CObDataChunk* object = document->CreateObjectChunk(head->type, head->subKind, nullptr);
+        if (!object) continue;
+        object->LoadObjectRecord(record, project, pageNumber);
+        JoinInLevelOrder(*this, object);
+    }
+    return static_cast<int>(addresses.size());
+}
+
+bool CObDataChunkVector::StoreToImageList(sOBLISTREC& list, const sPROJECT* project, int pageNumber) {
+    list.count = 0;
+    list.records = 0;
+    if (size() > std::numeric_limits<WORD>::max()) return false;
+    const VADDR array = win32::heapCalloc(size() * sizeof(VADDR));
+    if (array == 0) return false;
+    list.records = array;
+
+    for (std::size_t i = 0; i < size(); ++i) {
+        CObDataChunk* object = (*this)[i];
+        const VADDR block = object ? win32::heapCalloc(object->GetRecordSize()) : 0;
+        auto bytes = win32::resolve(block, sizeof(sOBHDR));
+        if (bytes.empty()) {
+            win32::heapFree(block);
+            model::FreeImageList(list);
+            return false;
+        }
+        object->StoreObjectRecord(bytes, project, pageNumber);
+        reinterpret_cast<VADDR*>(win32::resolve(array).data())[i] = block;
+        list.count = static_cast<WORD>(i + 1);
+        if (TakesLink(object->GetKindCode())) {
+            object->GetRecord()->link = static_cast<DWORD>(i & 0xFFFF);
+            reinterpret_cast<sOBHDR*>(bytes.data())->link = static_cast<DWORD>(i);
+        }
+    }
+    return true;
+}
+
+namespace model {
+
+void FreeImageList(sOBLISTREC& list) {
+    for (VADDR address : RecordAddresses(list)) win32::heapFree(address);
+    win32::heapFree(list.records);
+    list.count = 0;
+    list.records = 0;
+}
+
+}  // namespace model

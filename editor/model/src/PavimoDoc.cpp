@@ -1,0 +1,14 @@
+#include "model/services/PavimoDoc.h"
+
+namespace model {
+namespace {
+
+PavimoDocServices* currentDocument = nullptr;
+
+}  // namespace
+
+PavimoDocServices* GetCurrentDoc() { return currentDocument; }
+
+void SetCurrentDoc(PavimoDocServices* document) { currentDocument = document; }
+
+}  // namespace model

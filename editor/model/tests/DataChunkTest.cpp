@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "ModelTestSupport.h"
+#include "afx/Exceptions.h"
+#include "model/ChunkNumbering.h"
+#include "model/DataChunk.h"
+#include "model/TypeTags.h"
+
+namespace {
+
+TEST(DataChunk, NewChunkTakesTheCounterWithoutAdvancingIt) {
+    model::ResetChunkNumbering();
+    model::SetNextChunkNumber(42);
+    CDataChunk first, second;
+    EXPECT_EQ(first.GetNumber(), 42u);
+    EXPECT_EQ(second.GetNumber(), 42u);
+    EXPECT_EQ(model::NextChunkNumber(), 42u);
+    EXPECT_TRUE(first.IsValid());
+    EXPECT_EQ(first.GetVersion(), 0x0101);
+    EXPECT_EQ(first.GetFontKind(), CHUNK_FONT_PANEL);
+}
+
+TEST(DataChunk, BaseArchiveFormIsTheVersionWord) {
+    CDataChunk chunk;
+    EXPECT_EQ(SerializeToBytes(chunk), (std::vector<BYTE>{0x01, 0x01}));
+
+    CDataChunk loaded;
+    SerializeFromBytes(loaded, {0x03, 0x02});
+    EXPECT_EQ(loaded.GetVersion(), 0x0203);
+    EXPECT_EQ(SerializeToBytes(loaded), (std::vector<BYTE>{0x03, 0x02}));
+}
+
+TEST(DataChunk, TruncatedArchiveRaisesEndOfFile) {
+    CDataChunk chunk;
+    try {
+        SerializeFromBytes(chunk, {0x03});
+        FAIL() << "a one-byte archive was read";
+    } catch (CArchiveException* e) {
+        EXPECT_EQ(e->m_cause, CArchiveException::endOfFile);
+        e->Delete();
+    }
+}
+
+TEST(DataChunk, CopyTakesNumbersOnly) {
+    CDataChunk source;
+    source.SetNumber(17);
+    source.SetAuxNumber(-4);
+    source.SetValid(FALSE);
+    source.SetAttribute(99);
+
+    CDataChunk copy;
+    copy.CopyNumbers(source);
+    EXPECT_EQ(copy.GetNumber(), 17u);
+    EXPECT_EQ(copy.GetAuxNumber(), -4);
+    EXPECT_TRUE(copy.IsValid());
+    EXPECT_EQ(copy.GetAttribute(), 0);
+
+    CDataChunk constructed(source);
+    EXPECT_EQ(constructed.GetNumber(), 17u);
+}
+
+TEST(DataChunk, BlankAttributedText) {
+    struct Case {
+        const char* name;
+        std::vector<BYTE> text;
+        bool blank;
+    };
+    const Case cases[] = {
+        {"absent", {}, true},
+        {"escape, attribute, blank", {3, 0, 0, 0, 0xFF, 0x41, 0x20}, true},
+        {"blank then letter", {2, 0, 0, 0, 0x20, 0x41}, false},
+        {"escape as last byte", {1, 0, 0, 0, 0xFF}, true},
+        {"count past the bytes", {200, 0, 0, 0, 0x20, 0x20}, true},
+        {"count stops before a letter", {1, 0, 0, 0, 0x20, 0x41}, true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CDataChunk::IsBlankAttributedText(c.text), c.blank) << c.name;
+}
+
+TEST(DataChunk, CreatedDynamicallyFromItsRuntimeClass) {
+    CObject* created = RUNTIME_CLASS(CDataChunk)->CreateObject();
+    ASSERT_NE(created, nullptr);
+    EXPECT_TRUE(created->IsKindOf(RUNTIME_CLASS(CDataChunk)));
+    EXPECT_EQ(static_cast<CDataChunk*>(created)->GetTypeTag(), model::tags::kNone);
+    delete created;
+}
+
+TEST(TypeTags, PageTagIsTwoLettersAndANumber) {
+    EXPECT_EQ(model::tags::kPage, 0x50470045u);
+    EXPECT_EQ(model::tags::kPage >> 16, static_cast<DWORD>('P' << 8 | 'G'));
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include "ModelTestSupport.h"
+
+#include <cstring>
+
+#include <cstdlib>
+
+#include "afx/CArchive.h"
+#include "afx/CMemFile.h"
+#include "model/ChunkNumbering.h"
+
+IMPLEMENT_SERIAL(TestObject, CObDataChunk, 1)
+
+
+TestObject::TestObject() : TestObject(0, 0) {}
+
+TestObject::TestObject(BYTE kind, WORD drawClass, model::Rect rect) {
+    InitObjectRecord(record_.head);
+    record_.head.type = kind;
+    record_.drawClass = drawClass;
+    SetRectExact(rect);
+}
+
+void TestObject::CopyNumbers(const CDataChunk& other) {
+    CObDataChunk::CopyNumbers(other);
+    if (auto* source = dynamic_cast<const TestObject*>(&other)) {
+        record_ = source->record_;
+        touchOrder = source->touchOrder;
+        bitmaps = source->bitmaps;
+    }
+}
+
+void TestObject::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
+    CObDataChunk::LoadObjectRecord(image, project, pageNumber);
+    if (image.size() >= sizeof(TestRecord)) {
+        std::memcpy(&record_.drawClass, image.data() + sizeof(sOBHDR), sizeof(TestRecord) - sizeof(sOBHDR));
+    }
+}
+
+void TestObject::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) {
+    CObDataChunk::StoreObjectRecord(image, project, pageNumber);
+    if (image.size() >= sizeof(TestRecord)) {
+        std::memcpy(image.data() + sizeof(sOBHDR), &record_.drawClass, sizeof(TestRecord) - sizeof(sOBHDR));
+    }
+}
+
+TestGroup::TestGroup(BYTE id) : TestObject(OBTYPE_GROUP, 11) { Record().head.subKind = id; }
+
+int TestGroup::NumberMembersDownward(int next) {
+    for (auto it = members.rbegin(); it != members.rend(); ++it) (*it)->SetZOrder(next--);
+    return next;
+}
+
+void TestGroup::ExpandMembers(CObDataChunkVector& out) {
+    for (CObDataChunk* member : members) {
+        if (auto* group = dynamic_cast<TestGroup*>(member)) group->ExpandMembers(out);
+        out.push_back(member);
+    }
+}
+
+int FakeDocument::CountObjectUses(CObDataChunkVector& list) {
+    list.insert(list.end(), objects.begin(), objects.end());
+    return static_cast<int>(objects.size());
+}
+
+bool FakeDocument::GetTrueTypeFont(DWORD index, CTTFData& font) const {
+    if (index == 0 || index > fonts.size()) return false;
+    font = fonts[index - 1];
+    return true;
+}
+
+DWORD FakeDocument::FindOrAddTrueTypeFont(const CTTFData& font) {
+    auto it = std::find(fonts.begin(), fonts.end(), font);
+    if (it == fonts.end()) it = fonts.insert(fonts.end(), font);
+    return static_cast<DWORD>(it - fonts.begin()) + 1;
+}
+
+CObDataChunk* FakeDocument::CreateObjectChunk(BYTE type, BYTE subKind, const sOBHDR*) {
+    if (type == OBTYPE_GROUP) return new TestGroup(subKind);
+    if (type == 99) return nullptr;  // a type without a class
+    return new TestObject(type, 0);
+}
+
+ModelEnvironment::ModelEnvironment() {
+    model::ResetChunkNumbering();
+    model::SetCurrentPanelDescription(&panel);
+    model::SetCurrentEditorState(&editor);
+    model::SetCurrentDoc(&document);
+}
+
+ModelEnvironment::~ModelEnvironment() {
+    model::SetCurrentDoc(nullptr);
+    model::SetCurrentEditorState(nullptr);
+    model::SetCurrentPanelDescription(nullptr);
+}
+
+
+std::vector<BYTE> SerializeToBytes(CObject& object) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        object.Serialize(ar);
+        ar.Close();
+    }
+    const DWORD length = file.GetLength();
+    BYTE* buffer = file.Detach();
+    std::vector<BYTE> bytes(buffer, buffer + length);
+    std::free(buffer);
+    return bytes;
+}
+
+void SerializeFromBytes(CObject& object, std::vector<BYTE> bytes) {
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    object.Serialize(ar);
+}

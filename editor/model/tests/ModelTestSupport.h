@@ -1,0 +1,140 @@
+// Test objects and doubles of the services the data model calls.
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+#include "model/ObDataChunkVector.h"
+#include "model/services/EditorState.h"
+#include "model/services/ObjectGroup.h"
+#include "model/services/PanelDescription.h"
+#include "model/services/PavimoDoc.h"
+
+
+#pragma pack(push, 1)
+struct TestRecord {
+    sOBHDR head;
+    WORD drawClass;   // kept in the record so that it survives the image
+    DWORD payload;
+};
+#pragma pack(pop)
+static_assert(sizeof(TestRecord) == 178);
+
+// A page object with a record of its own beyond the head.
+class TestObject : public CObDataChunk {
+    DECLARE_SERIAL(TestObject)
+
+public:
+    TestObject();
+    TestObject(BYTE kind, WORD drawClass, model::Rect rect = {0, 0, 6, 8});
+
+    sOBHDR* GetRecord() override { return &record_.head; }
+    UINT GetRecordSize() const override { return sizeof(TestRecord); }
+    BYTE GetKindCode() const override { return record_.head.type; }
+    WORD GetDrawClass() const override { return record_.drawClass; }
+    DWORD GetPlacementFlags() const override { return 0; }
+    int GetTouchOrder() const override { return touchOrder; }
+    int GetBitmapCount() const override { return bitmaps; }
+    void CopyNumbers(const CDataChunk& other) override;
+    void LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) override;
+    void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
+    void UpdateRecord() override { ++updates; }
+
+    TestRecord& Record() { return record_; }
+
+    int touchOrder = 10;
+    int bitmaps = 0;
+    int updates = 0;
+
+private:
+    TestRecord record_{};
+};
+
+// A group: members are kept in a plain list.
+class TestGroup : public TestObject, public model::ObjectGroup {
+public:
+    explicit TestGroup(BYTE id = 1);
+
+    void ClearMembers() override { members.clear(); }
+    void AddMember(CObDataChunk* member) override { members.push_back(member); }
+    void UpdateFromMembers() override { ++groupUpdates; }
+    int NumberMembersDownward(int next) override;
+    void ExpandMembers(CObDataChunkVector& out) override;
+
+    std::vector<CObDataChunk*> members;
+    int groupUpdates = 0;
+};
+
+class FakePanel : public model::PanelDescription {
+public:
+    int TextRows() const override { return rows; }
+    int TextColumns() const override { return columns; }
+    int CharWidth() const override { return charWidth; }
+    int CharHeight() const override { return charHeight; }
+    bool HasColour() const override { return colour; }
+    int ColourBits() const override { return colourBits; }
+    bool IsPixelAddressed() const override { return pixelAddressed; }
+    bool Has256ColourObjects() const override { return objects256; }
+
+    int rows = 16, columns = 40, charWidth = 6, charHeight = 8;
+    bool colour = false;
+    int colourBits = 1;
+    bool pixelAddressed = false;
+    bool objects256 = false;
+};
+
+class FakeEditorState : public model::EditorState {
+public:
+    unsigned CurrentLayer() const override { return layer; }
+    int SnapGridStep() const override { return snap; }
+    model::CellSize PreviousCellSize() const override { return previous; }
+    bool IsPixelMode() const override { return pixelMode; }
+
+    unsigned layer = 0;
+    int snap = 0;
+    model::CellSize previous{6, 8};
+    bool pixelMode = false;
+};
+
+class FakeDocument : public model::PavimoDocServices {
+public:
+    int CountObjectUses(CObDataChunkVector& list) override;
+    bool GetTrueTypeFont(DWORD index, CTTFData& font) const override;
+    DWORD FindOrAddTrueTypeFont(const CTTFData& font) override;
+    void RegisterObjectBitmaps(CObDataChunk& object) override { registered.push_back(&object); }
+    void ReleaseObjectBitmaps(CObDataChunk& object) override { released.push_back(&object); }
+    CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, const sOBHDR* record) override;
+    void FixReferenceNode(BYTE (&fieldRef)[OBHDR_FIELDREF_SIZE]) override { ++nodeFixes; }
+    sPROJECT* GetProject() override { return project; }
+    int ValidatePlcAddress(sPROJECT* root, BYTE* address, int mode, int value, BYTE network) override {
+        checkedAddress = address;
+        checkedNetwork = network;
+        return mode;
+    }
+
+    std::vector<CObDataChunk*> objects;
+    std::vector<CTTFData> fonts;
+    std::vector<CObDataChunk*> registered, released;
+    int nodeFixes = 0;
+    sPROJECT* project = nullptr;
+    BYTE* checkedAddress = nullptr;
+    BYTE checkedNetwork = 0;
+};
+
+// Installs the doubles as the current services for one test and restores
+// the built-in ones afterwards.
+class ModelEnvironment {
+public:
+    ModelEnvironment();
+    ~ModelEnvironment();
+
+    FakePanel panel;
+    FakeEditorState editor;
+    FakeDocument document;
+};
+
+
+// The bytes an object writes with Serialize into an archive.
+std::vector<BYTE> SerializeToBytes(CObject& object);
+// Reads an object back with Serialize from the given bytes.
+void SerializeFromBytes(CObject& object, std::vector<BYTE> bytes);

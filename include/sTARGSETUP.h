@@ -1,0 +1,104 @@
+// The panel (target) setup record: printer, date and time formats, display,
+// project memory, the first controller protocol with its setup, the reserved
+// data areas that panel and controller exchange, the panel network and the
+// feature switches. It is the first part of the project root record, is
+// handed to the controller plug-ins and travels in the panel image, so its
+// layout is a file and interface format.
+#pragma once
+
+#include <cstddef>
+
+#include "win32/types.h"
+
+#pragma pack(push, 1)
+
+// One reserved-data-area address: the controller address part of a field.
+struct sRDAADDRESS {
+    BYTE bytes[32];
+};
+static_assert(sizeof(sRDAADDRESS) == 32);
+
+struct sTARGSETUP {
+    WORD appDescriptionText;     // 0: string-folder index of the description
+    BYTE printerPort;            // 2: baud index, data bits, parity, stop bits
+    BYTE printerOptions;         // 3: handshake, line end, page end
+    BYTE printerPageWidth;       // 4
+    BYTE printerPageLength;      // 5
+    WORD carried6;               // 6: carried unchanged
+    WORD carried8;               // 8: carried unchanged
+    BYTE printerType;            // 10
+    BYTE dateTimeFormat;         // 11: bits 0-3 time, 4-7 date
+    BYTE displayType;            // 12: NCode of the display type
+    BYTE projectMemory;          // 13: units of 32 KB
+    BYTE originMark;             // 14: 2 when rebuilt from a panel image
+    WORD protocolNumber;         // 15
+    BYTE plcSetup[64];           // 17: uPLCSETUP of the first protocol
+    BYTE protocolVersionMinor;   // 81
+    BYTE protocolVersion;        // 82: nibbles swapped
+    sRDAADDRESS keysArea;        // 83
+    BYTE keysAreaSize;           // 115: keys / 8
+    sRDAADDRESS panelArea;       // 116
+    BYTE panelAreaHasTime;       // 148
+    BYTE panelAreaHasStatus;     // 149
+    BYTE panelAreaHasPage;       // 150
+    sRDAADDRESS controllerArea;  // 151
+    BYTE controllerAreaCycle;    // 183: time code
+    BYTE controllerAreaHasPageRequest;  // 184
+    BYTE controllerAreaLeds;     // 185: LEDs / 8
+    BYTE controllerAreaHasControl;      // 186
+    sRDAADDRESS alarmArea;       // 187
+    BYTE alarmAreaCycle;         // 219
+    BYTE alarmAreaLength;        // 220
+    sRDAADDRESS panelInputArea;  // 221
+    BYTE panelInputCycle;        // 253: units of 10 ms, 0 unused
+    BYTE panelInputCarried[9];   // 254
+    BYTE panelInputLength;       // 263
+    sRDAADDRESS panelOutputArea; // 264
+    BYTE panelOutputCycle;       // 296
+    BYTE panelOutputCarried[9];  // 297
+    BYTE panelOutputLength;      // 306
+    sRDAADDRESS extraArea1;      // 307
+    BYTE extraArea1Cycle;        // 339
+    BYTE extraArea1Carried;      // 340
+    sRDAADDRESS extraArea2;      // 341
+    BYTE extraArea2Cycle;        // 373
+    BYTE extraArea2Carried;      // 374
+    BYTE driverModelDefaults[20];  // 375
+    WORD keysAreaOff;            // 395: 0xFFFF when unused
+    WORD panelAreaOff;           // 397
+    WORD controllerAreaOff;      // 399
+    WORD alarmAreaOff;           // 401
+    BYTE keepRdaContinuous;      // 403
+    BYTE memoryCardCode;         // 404
+    BYTE features1;              // 405
+    BYTE features2;              // 406
+    BYTE keysAreaCycle;          // 407
+    BYTE panelAreaCycle;         // 408
+    WORD networkNode;            // 409
+    BYTE networkKind;            // 411: 0 off, 1 RS-485, 2 UDP/IP
+    WORD commErrorPage;          // 412
+    BYTE panelBlockFlags;        // 414
+    BYTE panelBlockParam1;       // 415
+    BYTE panelBlockParam2;       // 416
+    BYTE panelBlockParam3;       // 417
+    BYTE commandMenuTimeout;     // 418
+    BYTE fieldSelectTimeout;     // 419
+    BYTE dataEntryTimeout;       // 420
+    BYTE alarmPopupMode;         // 421
+    BYTE alarmPopupDelay;        // 422
+    WORD screenSaverSeconds;     // 423
+    BYTE syncedColourCode;       // 425
+    BYTE carried426;             // 426
+};
+
+#pragma pack(pop)
+
+static_assert(sizeof(sTARGSETUP) == 427);
+static_assert(offsetof(sTARGSETUP, plcSetup) == 17);
+static_assert(offsetof(sTARGSETUP, keysArea) == 83);
+static_assert(offsetof(sTARGSETUP, panelInputArea) == 221);
+static_assert(offsetof(sTARGSETUP, keysAreaOff) == 395);
+static_assert(offsetof(sTARGSETUP, networkKind) == 411);
+static_assert(offsetof(sTARGSETUP, alarmPopupMode) == 421);
+static_assert(offsetof(sTARGSETUP, screenSaverSeconds) == 423);
+static_assert(offsetof(sTARGSETUP, carried426) == 426);
