@@ -7,13 +7,7 @@
 #include "afx/PrintfDialect.h"
 #include "win32/codepage.h"
 
-#if __has_include("win32/resources.h")
 #include "win32/resources.h"
-#endif
-
-// Weak, so that this library links and runs before the resource loader is
-// there; a missing loader means no string is found.
-extern "C" int LoadString(HINSTANCE module, UINT id, LPSTR buffer, int size) __attribute__((weak));
 
 namespace {
 
@@ -46,7 +40,6 @@ std::string wideToAnsi(const WCHAR* wide) {
 }
 
 std::string loadResourceString(UINT id) {
-    if (::LoadString == nullptr) return {};
     // Grow the buffer while the text fills it, so long strings are not cut.
     for (int size = 256; size <= 65536; size *= 2) {
         std::string buffer(static_cast<size_t>(size), '\0');

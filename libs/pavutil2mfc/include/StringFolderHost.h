@@ -1,0 +1,27 @@
+// Where the string folder hangs off the project root record. The record's
+// full layout belongs to the data model; the folder needs only two unaligned
+// fields, read and written through these accessors so that the complete
+// record can take the place of the forward declaration unchanged.
+#pragma once
+
+#include <cstddef>
+
+#include "win32/types.h"
+
+struct sPROJECT;
+
+namespace pavutil2mfc {
+
+// Byte offsets of the folder's fields inside sPROJECT.
+inline constexpr std::size_t kFolderCountOffset = 573;   // WORD: entries, header included
+inline constexpr std::size_t kFolderHandleOffset = 575;  // HGLOBAL: the folder table
+
+// The bytes a host must span so that both fields can be reached.
+inline constexpr std::size_t kFolderFieldsEnd = kFolderHandleOffset + sizeof(HGLOBAL);
+
+WORD folderEntryCount(const sPROJECT* host);
+void setFolderEntryCount(sPROJECT* host, WORD count);
+HGLOBAL folderTableHandle(const sPROJECT* host);
+void setFolderTableHandle(sPROJECT* host, HGLOBAL table);
+
+}  // namespace pavutil2mfc
