@@ -91,16 +91,6 @@
 #define ERROR_DIRECTORY 267L
 #endif
 
-// 100-nanosecond intervals since 1 January 1601 (UTC).
-#ifndef WIN32_FILETIME_DEFINED
-#define WIN32_FILETIME_DEFINED
-struct FILETIME {
-    DWORD dwLowDateTime;
-    DWORD dwHighDateTime;
-};
-using LPFILETIME = FILETIME*;
-static_assert(sizeof(FILETIME) == 8);
-#endif
 
 struct WIN32_FIND_DATA {
     DWORD dwFileAttributes;

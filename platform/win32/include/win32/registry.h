@@ -77,16 +77,6 @@ using LSTATUS = LONG;
 #define ERROR_BAD_PATHNAME 161L
 #endif
 
-// 100-nanosecond intervals since 1 January 1601 (UTC); shared with win32/file.h.
-#ifndef WIN32_FILETIME_DEFINED
-#define WIN32_FILETIME_DEFINED
-struct FILETIME {
-    DWORD dwLowDateTime;
-    DWORD dwHighDateTime;
-};
-using LPFILETIME = FILETIME*;
-static_assert(sizeof(FILETIME) == 8);
-#endif
 
 // Keys keep no class text, security or write time: a class reads as empty, a
 // write time as zero, and security attributes are accepted and ignored.

@@ -80,6 +80,13 @@ struct HICON__;
 using HICON = HICON__*;
 using HCURSOR = HICON;
 
+// 100-nanosecond intervals since 1 January 1601 (UTC).
+struct FILETIME {
+    DWORD dwLowDateTime;
+    DWORD dwHighDateTime;
+};
+using LPFILETIME = FILETIME*;
+
 #ifndef TRUE
 #define TRUE 1
 #endif
@@ -109,3 +116,4 @@ using HCURSOR = HICON;
 static_assert(sizeof(BYTE) == 1 && sizeof(WORD) == 2 && sizeof(DWORD) == 4);
 static_assert(sizeof(LONG) == 4 && sizeof(BOOL) == 4 && sizeof(WCHAR) == 2);
 static_assert(sizeof(HGLOBAL) == 4);
+static_assert(sizeof(FILETIME) == 8);
