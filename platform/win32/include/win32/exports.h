@@ -20,6 +20,10 @@ struct Win32OrdinalEntry {
 // The table's symbol name, looked up in each module.
 #define WIN32_ORDINAL_TABLE_SYMBOL "Win32OrdinalTable"
 
+// Every module defines a table of the same name. Protected visibility keeps
+// each module's own references on its own table (a program that links two
+// such libraries must not see one table through the other), while the table
+// stays exported for GetProcAddress.
 #define WIN32_ORDINAL_TABLE(...)                                                           \
-    extern "C" __attribute__((visibility("default"))) const Win32OrdinalEntry             \
+    extern "C" __attribute__((visibility("protected"))) const Win32OrdinalEntry           \
         Win32OrdinalTable[] = {__VA_ARGS__, {0, nullptr}};

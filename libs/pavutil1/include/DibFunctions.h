@@ -1,0 +1,60 @@
+// Packed device-independent bitmaps: a 40-byte info header or a 12-byte core
+// header, the colour table (or three bit-field masks), then the pixel rows,
+// each padded to 4 bytes, bottom row first.
+#pragma once
+
+#include <cstddef>
+
+#include "win32/types.h"
+
+#define DIB_INFO_HEADER_SIZE 40
+#define DIB_CORE_HEADER_SIZE 12
+#define DIB_RGB 0
+#define DIB_BITFIELDS 3
+
+#pragma pack(push, 1)
+struct sDIBINFOHEADER {
+    DWORD size;
+    LONG width;
+    LONG height;
+    WORD planes;
+    WORD bitCount;
+    DWORD compression;
+    DWORD sizeImage;
+    LONG xPelsPerMeter;
+    LONG yPelsPerMeter;
+    DWORD clrUsed;
+    DWORD clrImportant;
+};
+
+struct sDIBCOREHEADER {
+    DWORD size;
+    WORD width;
+    WORD height;
+    WORD planes;
+    WORD bitCount;
+};
+#pragma pack(pop)
+
+static_assert(sizeof(sDIBINFOHEADER) == DIB_INFO_HEADER_SIZE);
+static_assert(sizeof(sDIBCOREHEADER) == DIB_CORE_HEADER_SIZE);
+
+extern "C" {
+// The measuring functions read the header only; a null header gives 0/null.
+DWORD DIBNumColors(LPCVOID header);
+// Bytes between the header and the pixels.
+DWORD PaletteSize(LPCVOID header);
+// Bytes per colour-table entry: 4 (info header) or 3 (core header); 0 above
+// 256 colours.
+DWORD GetPaletteItemSize(LPCVOID header);
+DWORD DIBWidth(LPCVOID header);
+DWORD DIBHeight(LPCVOID header);
+LPBYTE FindDIBPalette(LPVOID header);
+LPBYTE FindDIBBits(LPVOID header);
+// A new packed DIB, every byte after the header 0xFF (white pixels, colour
+// table for the caller to set; 5-6-5 masks for 16 bits). 0 on failure.
+HGLOBAL CreateDIB(DWORD width, DWORD height, WORD bitCount);
+// A new packed DIB with the source's pixels at 16 bits (compression 0: 5-5-5,
+// 3: 5-6-5 masks) or 24 bits. 0 for a damaged source or another depth.
+HGLOBAL TransformTrueColorTo16Bpp(HGLOBAL source, WORD bitCount, DWORD compression);
+}

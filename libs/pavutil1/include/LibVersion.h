@@ -1,0 +1,16 @@
+// The protocol and version triple that each controller plug-in keeps in
+// string 1 of its string table.
+#pragma once
+
+#include "win32/types.h"
+
+extern "C" {
+// "30.30.64" -> 0x1E40 (second and third value when there are three, first
+// and second otherwise, one byte each); 0 on failure.
+WORD DecodeLibVersion(HINSTANCE module);
+}
+
+namespace pavutil1 {
+// The same decoding of a version text; 0 when the text does not parse.
+WORD decodeVersionText(const char* text);
+}  // namespace pavutil1

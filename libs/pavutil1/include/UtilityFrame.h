@@ -1,0 +1,21 @@
+// The frame of the utility library: the host allocator hand-over and the
+// address helpers kept from the segmented-memory days.
+#pragma once
+
+#include "win32/memory.h"
+#include "win32/types.h"
+
+extern "C" {
+
+// Stores the host's allocator (blocks the host later frees with its own heap)
+// and returns it.
+APPFMALLOCPROC SetAppFmalloc(APPFMALLOCPROC allocator);
+// The stored host allocator; null until a host set one.
+APPFMALLOCPROC GetAppFmalloc();
+
+// base + offset. ChangeFarPtrBase is the same function under a second name.
+VADDR GetFarPtrFromHuge(VADDR base, DWORD offset);
+VADDR ChangeFarPtrBase(VADDR base, DWORD offset);
+// Does nothing; returns TRUE.
+BOOL FreeOurFarPtr(VADDR pointer);
+}

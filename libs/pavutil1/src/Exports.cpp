@@ -1,0 +1,52 @@
+// The library's exports by ordinal. Importers bind by number, so these
+// numbers never change.
+#include "DibFunctions.h"
+#include "FileFind.h"
+#include "FontRecords.h"
+#include "IniRangeNumbers.h"
+#include "LibVersion.h"
+#include "MultiLangDefaults.h"
+#include "NetworkFolder.h"
+#include "Tokens.h"
+#include "UtilityFrame.h"
+#include "ValueFolder.h"
+#include "win32/exports.h"
+
+WIN32_ORDINAL_TABLE(
+    {112, "GetIniRangeNumbers"},
+    {113, "FindFile"},
+    {114, "FileFindInterrupt"},
+    {116, "GetHelpFileName"},
+    {117, "FindFirst"},
+    {118, "FindNext"},
+    {120, "GetIniFileName"},
+    {121, "DecodeLibVersion"},
+    {144, "SetAppFmalloc"},
+    {145, "GetAppFmalloc"},
+    {152, "ExpDuplicateFolder"},
+    {153, "ExpDeleteFolder"},
+    {154, "ExpGetValueFromFolder"},
+    {155, "ExpPlaceValueInFolder"},
+    {156, "ExpValidateFolder"},
+    {160, "ExpRegisterNetNodeData"},
+    {161, "ExpGetNetNodeData"},
+    {162, "ExpDeleteNetNodeData"},
+    {163, "ExpDuplicateNetworkFolder"},
+    {164, "ExpDeleteNetworkFolder"},
+    {180, "GetFarPtrFromHuge"},
+    {181, "ChangeFarPtrBase"},
+    {182, "FreeOurFarPtr"},
+    {190, "DIBNumColors"},
+    {191, "PaletteSize"},
+    {192, "DIBHeight"},
+    {193, "DIBWidth"},
+    {194, "FindDIBBits"},
+    {195, "CreateDIB"},
+    {196, "FindDIBPalette"},
+    {197, "GetPaletteItemSize"},
+    {246, "DefaultToMultiLang"},
+    {247, "MultiLangToDefault"},
+    {252, "GetNextToken"},
+    {255, "LogFont32to16"},
+    {256, "LogFont16to32"},
+    {257, "TransformTrueColorTo16Bpp"})

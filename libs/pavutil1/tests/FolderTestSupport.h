@@ -1,0 +1,43 @@
+// A project root record that hosts a string folder, for tests of the value
+// folders and the language list; its texts are freed with it.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "StringFolderEntry.h"
+#include "StringFolderHost.h"
+#include "sPROJECT.h"
+#include "win32/memory.h"
+
+namespace pavutil1test {
+
+class HostProject {
+public:
+    HostProject() : project_(new sPROJECT{}) {}
+    ~HostProject() {
+        const HGLOBAL table = pavutil2mfc::folderTableHandle(get());
+        for (const sSTRINGFOLDERENTRY& entry : entries())
+            if (entry.text != 0) win32::heapFree(entry.text);
+        if (table != 0) GlobalFree(table);
+    }
+    sPROJECT* get() { return project_.get(); }
+    // The plain reference count of a text, 0 for a free entry.
+    int references(WORD index) {
+        const auto all = entries();
+        return index < all.size() && all[index].text != 0 ? all[index].refCount & pavutil2mfc::kSaturatedCount : 0;
+    }
+
+private:
+    std::span<sSTRINGFOLDERENTRY> entries() {
+        const WORD count = pavutil2mfc::folderEntryCount(get());
+        auto bytes = win32::resolve(pavutil2mfc::folderTableHandle(get()), count * sizeof(sSTRINGFOLDERENTRY));
+        if (bytes.empty()) return {};
+        return {reinterpret_cast<sSTRINGFOLDERENTRY*>(bytes.data()), count};
+    }
+
+    std::unique_ptr<sPROJECT> project_;
+};
+
+}  // namespace pavutil1test
