@@ -1,0 +1,131 @@
+#include "panellink/NodeSelection.h"
+
+#include <cstring>
+#include <mutex>
+#include <utility>
+
+#include "UdpSocket.h"
+#include "panellink/EthLinkState.h"
+#include "panellink/LinkTiming.h"
+#include "win32/time.h"
+
+namespace panellink {
+
+namespace {
+
+std::mutex pickerMutex;
+NodePicker& installedPicker() {
+    static NodePicker picker;
+    return picker;
+}
+
+// How long one discovery round gathers replies before the list is shown.
+constexpr DWORD kDiscoveryRound = 1000;
+
+class DiscoverySocket : public UdpSocket {
+public:
+    ~DiscoverySocket() override { close(); }
+    std::vector<Datagram> take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(received_, {});
+    }
+
+protected:
+    void onReceive(Datagram datagram) override {
+        std::lock_guard lock(mutex_);
+        if (received_.size() < 256) received_.push_back(std::move(datagram));
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<Datagram> received_;
+};
+
+DWORD addressOf(const BYTE octets[4]) {
+    DWORD value;
+    std::memcpy(&value, octets, 4);
+    return value;
+}
+
+}  // namespace
+
+std::optional<std::size_t> PanelNodeList::applyReply(std::span<const BYTE> datagram, const std::string& sender) {
+    auto parsed = parseDatagram(datagram);
+    if (!parsed || parsed->header.type != (kDiscovery | kReplyFlag) || parsed->header.status != 0)
+        return std::nullopt;
+    auto record = parseNodeRecord(parsed->payload);
+    if (!record || record->present == 0 || record->kind <= 2) return std::nullopt;
+    PanelNode node;
+    std::memcpy(node.mac.data(), record->mac, node.mac.size());
+    node.ip = dottedText(record->ip);
+    node.hardware = record->hardware;
+    node.mode = record->mode == 0 ? kNodeConfiguration : kNodeOperation;
+    node.subnet = addressOf(record->subnet);
+    node.gateway = addressOf(record->gateway);
+    for (std::size_t i = 0; i < nodes_.size(); ++i) {
+        if (nodes_[i].mac != node.mac) continue;
+        if (!sender.empty() && sender != "0.0.0.0") node.ip = sender;
+        nodes_[i] = node;
+        return i;
+    }
+    nodes_.push_back(node);
+    if (selectionMac_ && *selectionMac_ == node.mac) reselected_ = nodes_.size() - 1;
+    return nodes_.size() - 1;
+}
+
+void PanelNodeList::refresh(std::optional<std::size_t> selected) {
+    selectionMac_.reset();
+    if (selected && *selected < nodes_.size()) selectionMac_ = nodes_[*selected].mac;
+    reselected_.reset();
+    nodes_.clear();
+}
+
+std::string PanelNodeList::columnText(std::size_t index, Column column) const {
+    if (index >= nodes_.size()) return {};
+    const PanelNode& node = nodes_[index];
+    switch (column) {
+        case kIpColumn: return node.ip;
+        case kMacColumn: return macText(node.mac);
+        case kHardwareColumn: return std::to_string(node.hardware);
+        case kModeColumn:
+            switch (node.mode) {
+                case kNodeConfiguration: return "Configuration";
+                case kNodeOperation: return "Operation";
+                case kNodeSwitchingToConfiguration:
+                case kNodeSwitchingToOperation: return "Transient";
+                default: return {};
+            }
+    }
+    return {};
+}
+
+bool PanelNodeList::canChangeAddress(const PanelNode& node) {
+    return node.mode == kNodeConfiguration || node.mode == kNodeOperation;
+}
+bool PanelNodeList::canSwitchToConfiguration(const PanelNode& node) { return node.mode == kNodeOperation; }
+bool PanelNodeList::canSwitchToOperation(const PanelNode& node) { return node.mode == kNodeConfiguration; }
+
+std::vector<BYTE> discoveryRequest(WORD sequence) { return buildDatagram(kDiscovery, sequence, 0, {}); }
+
+void setNodePicker(NodePicker picker) {
+    std::lock_guard lock(pickerMutex);
+    installedPicker() = std::move(picker);
+}
+
+std::optional<PanelNode> pickPanelNode(const std::string& preset) {
+    NodePicker picker;
+    {
+        std::lock_guard lock(pickerMutex);
+        picker = installedPicker();
+    }
+    if (!picker) return std::nullopt;
+    PanelNodeList list;
+    DiscoverySocket socket;
+    if (socket.open() && socket.sendTo(broadcastAddress(), kPanelUdpPort, discoveryRequest(1)) == 0) {
+        pause(kDiscoveryRound);
+        for (const Datagram& reply : socket.take()) list.applyReply(reply.bytes, reply.sender);
+    }
+    return picker(list, preset);
+}
+
+}  // namespace panellink

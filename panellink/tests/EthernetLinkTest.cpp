@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "panellink/EthPanLink.h"
+#include "panellink/LinkTiming.h"
+#include "simpanel/SimPanel.h"
+
+namespace {
+
+// A simulated panel on its own loopback address, as the library's target.
+class EthernetLink : public testing::Test {
+protected:
+    void SetUp() override {
+        panellink::setWaitDivisor(100);
+        ASSERT_TRUE(panel.startUdp());
+        ASSERT_EQ(EthSetIPAddress(panel.address().c_str()), 0);
+        EthSetCommStatus(0);
+    }
+    void TearDown() override { panellink::setWaitDivisor(1); }
+
+    std::size_t sends() const { return panel.datagrams().size(); }
+
+    simpanel::SimPanel panel;
+};
+
+}  // namespace
+
+TEST_F(EthernetLink, ModeQuerySendsTheBareHeaderAndReturnsTheModeByte) {
+    panel.setMode(0);
+    BYTE mode = 0xEE;
+    ASSERT_EQ(EthGetMode(&mode), 0);
+    EXPECT_EQ(mode, 0);
+    auto sent = panel.datagrams();
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].size(), 8u);
+    EXPECT_EQ(sent[0][0], 0x01);
+    EXPECT_EQ(sent[0][1], 0x01);
+    EXPECT_EQ(std::vector<BYTE>(sent[0].begin() + 4, sent[0].end()), (std::vector<BYTE>{1, 0, 0, 0}));
+
+    // Every request takes the next sequence number.
+    ASSERT_EQ(EthGetMode(&mode), 0);
+    sent = panel.datagrams();
+    EXPECT_EQ(static_cast<WORD>(sent[1][2] | sent[1][3] << 8), static_cast<WORD>((sent[0][2] | sent[0][3] << 8) + 1));
+}
+
+TEST_F(EthernetLink, SilentPanelGetsFiveSendsAndTheTimeOut) {
+    panel.misbehave({.alwaysSilent = true});
+    BYTE mode = 0;
+    EXPECT_EQ(EthGetMode(&mode), 5);
+    EXPECT_EQ(sends(), 5u);
+    EXPECT_STREQ(EthGetLastError(), "Error: timeout");
+}
+
+TEST_F(EthernetLink, RepliesThatAreNotThePanelsOwnAreIgnored) {
+    struct Case {
+        const char* name;
+        simpanel::Misbehaviour faults;
+        std::size_t expectedSends;
+    };
+    const Case cases[] = {
+        // The stale copy arrives first and must neither count nor end the wait.
+        {"foreign sequence number", {.foreignSequence = 1}, 1},
+        // The only reply of the first send comes from another port: the
+        // request times out once and takes the genuine reply to the resend.
+        {"reply from another port", {.impostor = 1}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        simpanel::SimPanel other;
+        ASSERT_TRUE(other.startUdp());
+        ASSERT_EQ(EthSetIPAddress(other.address().c_str()), 0);
+        other.setMode(0);
+        other.misbehave(c.faults);
+        BYTE mode = 0xEE;
+        EXPECT_EQ(EthGetMode(&mode), 0);
+        EXPECT_EQ(mode, 0);
+        EXPECT_EQ(other.datagrams().size(), c.expectedSends);
+    }
+}
+
+TEST_F(EthernetLink, ReplyStatusIsRetriedUntilTheLastSend) {
+    panel.misbehave({.badStatus = 5});
+    BYTE mode = 0;
+    EXPECT_EQ(EthGetMode(&mode), 5);
+    EXPECT_EQ(sends(), 5u);
+    EXPECT_STREQ(EthGetLastError(), "Error: rcd status ");
+
+    panel.misbehave({.badStatus = 2});
+    EXPECT_EQ(EthGetMode(&mode), 0);
+}
+
+TEST_F(EthernetLink, DataLinkTunnelsTheSerialRequestAndCutsToTheCallersRoom) {
+    BYTE request[18] = {};
+    BYTE reply[66] = {};
+    DWORD length = sizeof reply;
+    ASSERT_EQ(EthDataLink(64, sizeof request, request, &length, reply), 0);
+    EXPECT_EQ(length, 66u);
+    auto sent = panel.datagrams();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][4], 5);
+    EXPECT_EQ(sent[0][5], 64) << "the command byte rides in the header";
+
+    length = 10;
+    ASSERT_EQ(EthDataLink(64, sizeof request, request, &length, reply), 0);
+    EXPECT_EQ(length, 10u);
+}
+
+TEST_F(EthernetLink, ModeChangeWaitsForThePanelsAnnouncement) {
+    panel.setMode(1);
+    EXPECT_EQ(EthSetConfig(), 0);
+    EXPECT_EQ(panel.mode(), 0);
+    EXPECT_EQ(EthSetOper(), 0);
+    EXPECT_EQ(panel.mode(), 1);
+
+    panel.misbehave({.announceModes = false});
+    EXPECT_EQ(EthSetConfig(), 4);
+}
+
+TEST_F(EthernetLink, AbortEndsAModeChangeAtOnce) {
+    panel.misbehave({.announceModes = false});
+    panellink::setWaitDivisor(1);  // the 45 s wait must be cut short, not run out
+    std::thread aborter([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EthSetCommStatus(1);
+    });
+    EXPECT_EQ(EthSetConfig(), 6);
+    aborter.join();
+    EthSetCommStatus(0);
+}
+
+TEST_F(EthernetLink, AddressManagementByMac) {
+    auto mac = panel.mac();
+    char ip[16] = {}, subnet[16] = {}, gateway[16] = {};
+    panellink::setBroadcastAddress(panel.address());
+    ASSERT_EQ(EthGetIPOfMAC(mac.data(), ip, subnet, gateway), 0);
+    EXPECT_EQ(std::string(ip), panel.address());
+    EXPECT_STREQ(subnet, "255.0.0.0");
+
+    BYTE found[6] = {};
+    ASSERT_EQ(EthGetMACofIP(found, panel.address().c_str(), 0, 0), 0);
+    EXPECT_EQ(0, std::memcmp(found, mac.data(), 6));
+
+    // A MAC that no panel has gets no answer.
+    BYTE unknown[6] = {9, 9, 9, 9, 9, 9};
+    EXPECT_EQ(EthGetIPOfMAC(unknown, ip, subnet, gateway), 5);
+
+    EXPECT_EQ(EthSetIPOfMAC(mac.data(), panel.address().c_str(), "255.255.0.0", "127.0.0.1"), 0);
+    panellink::setBroadcastAddress("255.255.255.255");
+}
+
+TEST_F(EthernetLink, PortNumberIsOnlyRemembered) {
+    DWORD port = 1;
+    EthSetPortNumber(7000);
+    EthGetPortNumber(&port);
+    EXPECT_EQ(port, 7000u);
+    BYTE mode;
+    ASSERT_EQ(EthGetMode(&mode), 0) << "requests still go to port 6918";
+}

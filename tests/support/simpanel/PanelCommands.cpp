@@ -1,0 +1,155 @@
+// What the panel does with each command of the serial protocol (the UDP
+// data link carries the same requests).
+#include <algorithm>
+
+#include "PanelImpl.h"
+
+namespace simpanel {
+
+std::uint8_t sum(const Bytes& bytes, std::size_t count) {
+    unsigned total = 0;
+    for (std::size_t i = 0; i < count && i < bytes.size(); ++i) total += bytes[i];
+    return static_cast<std::uint8_t>(total);
+}
+
+void appendSum(Bytes& bytes) { bytes.push_back(sum(bytes, bytes.size())); }
+
+namespace {
+
+Bytes withSum(Bytes bytes) {
+    appendSum(bytes);
+    return bytes;
+}
+
+bool requestIntact(const Bytes& request) {
+    return !request.empty() && sum(request, request.size() - 1) == request.back();
+}
+
+const Bytes kRejected{0x15, 0x00};
+
+}  // namespace
+
+Bytes SimPanel::Impl::blockDownload(const Bytes& request) {
+    if (request.size() < 13 || !requestIntact(request)) return kRejected;
+    std::size_t n = request[10] | (((request[2] >> 6) & 0x03) << 8);
+    if (n == 0) n = 512;
+    int area = request[1];
+    if (area >= 128) {  // file deletion
+        for (auto it = windows.begin(); it != windows.end();)
+            it = std::get<0>(it->first) == area - 128 ? windows.erase(it) : std::next(it);
+        return {0, 0};
+    }
+    if (request.size() != 12 + n) return kRejected;
+    if (faults.refuseBlocks > 0) {
+        --faults.refuseBlocks;
+        return {1, 1};
+    }
+    std::size_t offset = request[6] | (request[7] << 8);
+    Bytes& window = windows[{area, request[2] & 0x3F, request[5]}];
+    if (window.size() < offset + n) window.resize(offset + n, 0);
+    std::copy(request.begin() + 11, request.begin() + 11 + n, window.begin() + offset);
+    return {0, 0};
+}
+
+Bytes SimPanel::Impl::listingBlock(int area, std::size_t position, bool wide) {
+    const Bytes& data = listings[area];
+    std::size_t blockSize = wide ? 512 : 128;
+    std::size_t left = position < data.size() ? data.size() - position : 0;
+    std::size_t valid = std::min(left, blockSize);
+    // A count of 0 in the header stands for a full block.
+    std::size_t count = valid == blockSize ? 0 : valid;
+    Bytes reply;
+    if (wide)
+        reply = {0xFF, static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8)};
+    else
+        reply = {static_cast<std::uint8_t>(count)};
+    Bytes block(count == 0 ? blockSize : valid, 0);
+    std::copy_n(data.begin() + std::min(position, data.size()), valid, block.begin());
+    reply.insert(reply.end(), block.begin(), block.end());
+    return withSum(reply);
+}
+
+Bytes SimPanel::Impl::blockUpload(const Bytes& request) {
+    if (request.size() != 12 || !requestIntact(request)) return kRejected;
+    int area = request[1];
+    std::size_t window = request[5];
+    std::size_t offset = request[6] | (request[7] << 8);
+    std::size_t position = (window - 1) * 32768 + offset;
+    switch (area) {
+        case 12: case 140: case 15: case 16:
+            return listingBlock(area, area == 15 || area == 16 ? offset : position, request[2] == 128);
+        case 137:
+            return listingBlock(area, position, false);
+        case 128: {
+            Bytes reply{30};
+            reply.insert(reply.end(), cardProperties.begin(), cardProperties.end());
+            return withSum(reply);
+        }
+        default: break;
+    }
+    std::size_t n = request[10] | (((request[2] >> 6) & 0x03) << 8);
+    if (n == 0) n = 512;
+    bool takes512 = (identification[37] & 0x02) != 0;
+    Bytes reply;
+    if (request[3] == 64 && takes512)
+        reply = {0xFF, static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8)};
+    else
+        reply = {0};
+    const Bytes& stored = windows[{area, request[2] & 0x3F, static_cast<int>(window)}];
+    for (std::size_t i = 0; i < n; ++i)
+        reply.push_back(offset + i < stored.size() ? stored[offset + i] : 0);
+    return withSum(reply);
+}
+
+Bytes SimPanel::Impl::cardCommand(const Bytes& request) {
+    if (request.size() < 13 || !requestIntact(request)) return kRejected;
+    if (request[10] == 1 && request[11] == 1) return withSum(cardStatus);
+    return Bytes(30, 0);
+}
+
+std::optional<Bytes> SimPanel::Impl::answer(std::uint8_t command, const Bytes& request) {
+    std::lock_guard lock(mutex);
+    requests.push_back({command, request});
+    switch (command) {
+        case 64: return withSum(identification);
+        case 65: return withSum(applicationResource);
+        case 66:
+            mode = 1;
+            return withSum(Bytes(17, 0));
+        case 67: return blockDownload(request);
+        case 68: return blockUpload(request);
+        case 69: return withSum(Bytes{0, 0, 0});
+        case 70: return withSum(Bytes(25, 0x70));
+        case 79: return cardCommand(request);
+        case 128: return Bytes{0, 0};
+        case 129: return withSum(Bytes(28, 0x29));
+        case 130: return withSum(Bytes(39, 0x30));
+        // Commands the panel does not know are taken and answered with an
+        // empty reply.
+        default: return Bytes{};
+    }
+}
+
+void SimPanel::Impl::spoil(Bytes& reply) {
+    std::lock_guard lock(mutex);
+    if (faults.badChecksum > 0 && !reply.empty()) {
+        --faults.badChecksum;
+        reply.back() ^= 0xFF;
+    }
+    if (faults.cutShort > 0 && !reply.empty()) {
+        --faults.cutShort;
+        reply.pop_back();
+    }
+}
+
+bool SimPanel::Impl::staySilent() {
+    std::lock_guard lock(mutex);
+    if (faults.alwaysSilent) return true;
+    if (faults.silent > 0) {
+        --faults.silent;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace simpanel

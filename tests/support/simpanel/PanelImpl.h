@@ -1,0 +1,65 @@
+// The panel's inner state, shared by its serial and UDP sides.
+#pragma once
+
+#include <atomic>
+#include <thread>
+
+#include "simpanel/SimPanel.h"
+
+namespace simpanel {
+
+struct SimPanel::Impl {
+    mutable std::mutex mutex;
+    Bytes identification = Bytes(65, 0);
+    Bytes applicationResource = Bytes(65, 0x41);
+    std::uint8_t mode = 1;
+    Mac macAddress{};
+    std::uint8_t subnet[4] = {255, 0, 0, 0};
+    std::uint8_t gateway[4] = {127, 0, 0, 1};
+    // (area, type, window) -> bytes of that window
+    std::map<std::tuple<int, int, int>, Bytes> windows;
+    std::map<int, Bytes> listings;
+    Bytes cardProperties = Bytes(30, 0);
+    Bytes cardStatus = Bytes(29, 0);
+    Misbehaviour faults;
+    std::vector<ReceivedRequest> requests;
+    std::vector<Bytes> datagrams;
+    std::vector<std::string> senders;
+    Bytes serialBytes;
+
+    // The reply the panel gives to one request (command and request bytes);
+    // nothing when it gives none. Takes the lock itself.
+    std::optional<Bytes> answer(std::uint8_t command, const Bytes& request);
+    // Applies the reply faults that are due; takes the lock itself.
+    void spoil(Bytes& reply);
+    // Whether the next request is to be ignored; takes the lock itself.
+    bool staySilent();
+
+    // UDP side.
+    std::string ip;
+    int udpSocket = -1;
+    int impostorSocket = -1;
+    std::thread udpThread;
+    void serveUdp();
+
+    // Serial side.
+    int master = -1;
+    int slave = -1;
+    std::string slaveName;
+    std::thread serialThread;
+    void serveSerial();
+
+    std::atomic<bool> stopping{false};
+    int stopSignal = -1;
+
+private:
+    Bytes blockDownload(const Bytes& request);
+    Bytes blockUpload(const Bytes& request);
+    Bytes listingBlock(int area, std::size_t position, bool wide);
+    Bytes cardCommand(const Bytes& request);
+};
+
+std::uint8_t sum(const Bytes& bytes, std::size_t count);
+void appendSum(Bytes& bytes);
+
+}  // namespace simpanel

@@ -1,0 +1,99 @@
+#include "PanelImpl.h"
+
+namespace simpanel {
+
+void SimPanel::setIdentification(const Bytes& record) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->identification = record;
+    impl_->identification.resize(65, 0);
+}
+
+void SimPanel::setModel(std::uint8_t model, bool takes512, bool fastFlag) {
+    std::lock_guard lock(impl_->mutex);
+    Bytes& id = impl_->identification;
+    id[1] = 5;
+    id[2] = 80;
+    id[3] = model;
+    id[37] = static_cast<std::uint8_t>((takes512 ? 0x02 : 0) | (fastFlag ? 0x80 : 0));
+}
+
+Mac SimPanel::mac() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->macAddress;
+}
+
+std::uint8_t SimPanel::mode() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->mode;
+}
+
+void SimPanel::setMode(std::uint8_t mode) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->mode = mode;
+}
+
+Bytes SimPanel::bank(std::uint8_t area, std::uint8_t type, std::size_t windowSize) const {
+    std::lock_guard lock(impl_->mutex);
+    Bytes contents;
+    for (const auto& [key, bytes] : impl_->windows) {
+        auto [a, t, w] = key;
+        if (a != area || t != (type & 0x3F) || w < 1) continue;
+        std::size_t base = (static_cast<std::size_t>(w) - 1) * windowSize;
+        if (contents.size() < base + bytes.size()) contents.resize(base + bytes.size(), 0);
+        std::copy(bytes.begin(), bytes.end(), contents.begin() + base);
+    }
+    return contents;
+}
+
+void SimPanel::setBank(std::uint8_t area, std::uint8_t type, std::size_t windowSize, const Bytes& contents) {
+    std::lock_guard lock(impl_->mutex);
+    for (std::size_t at = 0; at < contents.size(); at += windowSize) {
+        int window = static_cast<int>(at / windowSize) + 1;
+        impl_->windows[{area, type & 0x3F, window}] =
+            Bytes(contents.begin() + at, contents.begin() + std::min(contents.size(), at + windowSize));
+    }
+}
+
+void SimPanel::setListing(std::uint8_t area, const Bytes& data) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->listings[area] = data;
+}
+
+void SimPanel::setCardProperties(const Bytes& thirtyBytes) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->cardProperties = thirtyBytes;
+    impl_->cardProperties.resize(30, 0);
+}
+
+void SimPanel::setCardStatus(const Bytes& twentyNineBytes) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->cardStatus = twentyNineBytes;
+    impl_->cardStatus.resize(29, 0);
+}
+
+void SimPanel::misbehave(const Misbehaviour& faults) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->faults = faults;
+}
+
+std::vector<ReceivedRequest> SimPanel::requests() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->requests;
+}
+
+std::vector<Bytes> SimPanel::datagrams() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->datagrams;
+}
+
+std::vector<std::string> SimPanel::datagramSenders() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->senders;
+}
+
+Bytes SimPanel::serialBytes() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->serialBytes;
+}
+
+}  // namespace simpanel
