@@ -19,6 +19,13 @@ LinkFixture::LinkFixture(Route route, LONG retries, DWORD divisor) {
         setenv("PAVIMO_COM7", panel.serialDevice().c_str(), 1);
         EXPECT_EQ(StartComm(6, retries, 1000, window(), &settings), 0u);
     } else {
+        // The Ethernet route keeps the retry count that the last serial
+        // StartComm stored, as the editor's transfers rely on; store it so.
+        EXPECT_TRUE(panel.startSerial());
+        setenv("PAVIMO_COM7", panel.serialDevice().c_str(), 1);
+        SetEthAccess(0);
+        EXPECT_EQ(StartComm(6, retries, 1000, window(), &settings), 0u);
+        EndComm();
         EXPECT_TRUE(panel.startUdp());
         EXPECT_EQ(EthSetIPAddress(panel.address().c_str()), 0);
         SetEthAccess(1);
