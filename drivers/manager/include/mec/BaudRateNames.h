@@ -1,0 +1,19 @@
+// The ten baud-rate names that a controller setup's baud-rate index (bits 0
+// to 3 of its first byte) selects from.
+#pragma once
+
+#include <array>
+
+#include "win32/types.h"
+
+namespace mec {
+
+inline constexpr std::array<const char*, 10> kBaudRateNames = {
+    "150", "300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600"};
+
+// The same names as a table of ten 32-bit text addresses followed by the
+// texts, in one block of the process-wide address table, for records that
+// hand the table to a plug-in. Built on first use and kept for the process.
+VADDR baudRateNameTableAddress();
+
+}  // namespace mec

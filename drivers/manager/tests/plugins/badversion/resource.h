@@ -1,0 +1,8 @@
+#pragma once
+
+#define IDS_VERSION 1
+#define IDS_DRIVER_NAME 2
+#define IDS_DLL_VERSION 3
+#define IDS_COMPATIBILITY 4
+#define IDS_FIRMWARE_MAJOR 6
+#define IDS_FIRMWARE_MINOR 7
