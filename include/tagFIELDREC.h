@@ -1,0 +1,45 @@
+// A data field as the controller plug-ins and the macro commands see it: the
+// first 111 bytes of the project's field record, with the controller address
+// record at byte 63.
+#pragma once
+
+#include <cstddef>
+
+#include "sDISPFORMAT.h"
+#include "uPLCADR.h"
+#include "win32/types.h"
+
+#pragma pack(push, 1)
+struct tagFIELDREC {
+    BYTE row;                 // 0
+    BYTE column;              // 1
+    BYTE width;               // 2: characters
+    BYTE height;              // 3: lines
+    WORD fieldClass;          // 4: 2 ordinary field, 3 attribute field
+    sDISPFORMAT display;      // 6
+    WORD messageCount;        // 30
+    HGLOBAL messageList;      // 32: 16-byte entries
+    BYTE carried36[4];        // 36
+    BYTE secondFolder[8];     // 40: count, handle, kind of the touch-graphic or recipe list
+    BYTE carried48[14];       // 48
+    BYTE attribute;           // 62: bit 0 blink, 1 highlight, 2 reverse, 7 dynamic
+    uPLCADR address;          // 63: protocol code at 85, link flags at 88, node key at 89, tag index at 91
+    BYTE usage;               // 95: 2 recipe item
+    BYTE indexFlags;          // 96: bit 0 index, bit 1 indexed reference
+    BYTE carried97[6];        // 97
+    BYTE pageLeft;            // 103
+    VADDR variableName;       // 104: panel variable name (host allocator)
+    WORD variableIndex;       // 108
+    BYTE hostByte;            // 110
+};
+#pragma pack(pop)
+
+static_assert(sizeof(tagFIELDREC) == 111);
+static_assert(offsetof(tagFIELDREC, display) == 6);
+static_assert(offsetof(tagFIELDREC, messageCount) == 30);
+static_assert(offsetof(tagFIELDREC, secondFolder) == 40);
+static_assert(offsetof(tagFIELDREC, attribute) == 62);
+static_assert(offsetof(tagFIELDREC, address) == 63);
+static_assert(offsetof(tagFIELDREC, usage) == 95);
+static_assert(offsetof(tagFIELDREC, variableName) == 104);
+static_assert(offsetof(tagFIELDREC, hostByte) == 110);
