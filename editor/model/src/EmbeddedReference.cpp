@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "model/ObDataChunk.h"
+#include "model/services/ControllerMgr.h"
 #include "model/services/PavimoDoc.h"
 
 int CObDataChunk::ValidateRefAddress(int mode) {
@@ -24,4 +25,51 @@ void CObDataChunk::SwapRefAddressDirection() {
     else if (flags & ADDRESS_DIRECTION_WRITE)
         flags = (flags & ~ADDRESS_DIRECTION_WRITE) | ADDRESS_DIRECTION_READ;
     std::memcpy(at, &flags, sizeof flags);
+}
+
+tagFIELDREC* CObDataChunk::GetFieldRef() {
+    static_assert(sizeof(tagFIELDREC) == OBHDR_FIELDREF_SIZE);
+    sOBHDR* record = GetRecord();
+    return record ? reinterpret_cast<tagFIELDREC*>(record->fieldRef) : nullptr;
+}
+
+namespace {
+
+// A field over the object's embedded reference; null when the record holds
+// none or the field subsystem is not installed.
+std::unique_ptr<model::RefField> MakeRefField(CObDataChunk& object) {
+    const sOBHDR* record = object.GetRecord();
+    model::RefFieldFactory* factory = model::CurrentRefFieldFactory();
+    if (!record || !(record->refFlags & OBHDR_REF_PRESENT) || !factory) return nullptr;
+    return factory->CreateRefField(*object.GetFieldRef());
+}
+
+}  // namespace
+
+void CObDataChunk::CollectFieldRefs(model::RefFieldList& list) {
+    if (auto field = MakeRefField(*this)) list.push_back(std::move(field));
+}
+
+void CObDataChunk::CollectRefTags(model::RefTagContext& context) {
+    auto field = MakeRefField(*this);
+    if (!field) return;
+    auto entry = field->CheckTagBinding(context, REF_TAG_ENTRY_KIND, GetPositionInCells());
+    if (!entry) return;  // the field goes with it
+    context.entries.push_back(std::move(entry));
+    context.fields.push_back(std::move(field));
+}
+
+void CObDataChunk::UpdateEmbeddedFieldRef() {
+    auto field = MakeRefField(*this);
+    if (!field) return;
+    model::PavimoDocServices* document = model::GetCurrentDoc();
+    field->RebindFieldTag(document ? document->GetTagVector() : nullptr);
+}
+
+void CObDataChunk::ValidateFieldOnPlcChange() {
+    tagFIELDREC* field = GetFieldRef();
+    model::ControllerMgr* controllers = model::CurrentControllerMgr();
+    if (!field || !controllers) return;
+    auto driver = controllers->LoadDriverForField(model::GetCurrentDoc(), *field);
+    if (driver && driver->IsFieldSaveReqd()) driver->ValidateFieldOnPlcSetupChange(*field);
 }

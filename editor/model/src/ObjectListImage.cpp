@@ -33,6 +33,11 @@ void JoinInLevelOrder(CObDataChunkVector& list, CObDataChunk* object) {
     list.insert(at, object);
 }
 
+// Record types of the TrueType text and the TrueType message fields.
+bool IsTrueTypeTextType(BYTE type) {
+    return type == OBTYPE_TTF_TEXT || type == OBTYPE_TTF_MSG_FIELD || type == OBTYPE_TTF_MSG_FIELD_2;
+}
+
 bool TakesLink(BYTE kind) { return kind <= kLastLinkedKind || kind == OBTYPE_TTF_TEXT; }
 
 }  // namespace
@@ -51,6 +56,25 @@ int CObDataChunkVector::LoadFromImageList(const sOBLISTREC& list, const sPROJECT
         JoinInLevelOrder(*this, object);
     }
     return static_cast<int>(addresses.size());
+}
+
+int CObDataChunkVector::CreateTextObjectsFromRecords(const sOBLISTREC& list, const sPROJECT* project) {
+    model::PavimoDocServices* document = model::GetCurrentDoc();
+    if (!document) return 0;
+    const int pageNumber = list.pageIndex + 1;
+    int created = 0;
+    for (VADDR address : RecordAddresses(list)) {
+        auto record = win32::resolve(address, sizeof(sOBHDR));
+        if (record.empty()) continue;
+        const auto* head = reinterpret_cast<const sOBHDR*>(record.data());
+        if (!IsTrueTypeTextType(head->type)) continue;
+        CObDataChunk* object = document->CreateObjectChunk(head->type, head->subKind, nullptr);
+        if (!object) continue;
+        object->LoadObjectRecord(record, project, pageNumber);
+        push_back(object);
+        ++created;
+    }
+    return created;
 }
 
 bool CObDataChunkVector::StoreToImageList(sOBLISTREC& list, const sPROJECT* project, int pageNumber) {

@@ -6,8 +6,7 @@
 namespace {
 
 bool Overlaps(const CObDataChunk* element, const CObDataChunk* object) {
-    return element && element->GetRect(1).Intersects(object->GetRect(1)) && element->RegionOverlaps(*object) &&
-           object->RegionOverlaps(*element);
+    return element && element->GetRect(1).Intersects(object->GetRect(1)) && element->RegionOverlaps(*object);
 }
 
 }  // namespace

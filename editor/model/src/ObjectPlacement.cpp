@@ -97,7 +97,14 @@ void CObDataChunk::SetRect(const Rect& r) {
     SetSize(normal.GetSize());
 }
 
-bool CObDataChunk::RegionOverlaps(const CObDataChunk& other) const { return GetRect(1).Intersects(other.GetRect(1)); }
+void CObDataChunk::GetRegion(model::Region& region) const { region.SetRect(GetRect(1)); }
+
+bool CObDataChunk::RegionOverlaps(const CObDataChunk& other) const {
+    model::Region mine, theirs;
+    GetRegion(mine);
+    other.GetRegion(theirs);
+    return mine.Intersects(theirs);
+}
 
 void CObDataChunk::SetPositionInCells(Point cells) { SetPosition(model::CellPointToPixels(cells)); }
 Point CObDataChunk::GetPositionInCells() const { return model::PixelPointToCells(GetPosition()); }

@@ -50,6 +50,12 @@ bool StoreOneList(PageObjects& page, sOBLISTREC& list, const sPROJECT& project) 
     return page.objects.StoreToImageList(list, &project, pageNumber);
 }
 
+// The touch-list layout keeps its touch records in list records of the same
+// shape as the object lists; the oldest layout keeps none.
+bool HasListRecords(const sPROJECTEXT& extension) {
+    return extension.layout == PROJECTEXT_LAYOUT_OBJECT_LISTS || extension.layout == PROJECTEXT_LAYOUT_TOUCH_LISTS;
+}
+
 bool IsSpecialCode(int kind) { return kind >= 1 && kind <= kSpecialPageCodes; }
 
 }  // namespace
@@ -86,7 +92,7 @@ bool HasObjectListLayout(const sPROJECT& project) {
 }
 
 void FreeObjectLists(sPROJECT& project) {
-    if (sPROJECTEXT* extension = GetExtension(project); extension && HasObjectListLayout(project))
+    if (sPROJECTEXT* extension = GetExtension(project); extension && HasListRecords(*extension))
         FreeListRecords(*extension);
     if (project.extensionFlags & PROJECTEXT_PRESENT_MASK) win32::heapFree(project.extension);
     project.extension = 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "ModelTestSupport.h"
 #include "afx/Exceptions.h"
 #include "model/ChunkNumbering.h"
@@ -87,6 +89,57 @@ TEST(DataChunk, CreatedDynamicallyFromItsRuntimeClass) {
 TEST(TypeTags, PageTagIsTwoLettersAndANumber) {
     EXPECT_EQ(model::tags::kPage, 0x50470045u);
     EXPECT_EQ(model::tags::kPage >> 16, static_cast<DWORD>('P' << 8 | 'G'));
+}
+
+// The face name field holds 32 bytes with its terminator.
+std::string FaceOf(const model::LogFontBytes& font) {
+    const char* face = reinterpret_cast<const char*>(font.data() + model::kLogFontFaceOffset);
+    return std::string(face, strnlen(face, model::kLogFontFaceSize));
+}
+
+TEST(DataChunk, ObjectFontTakesTheLanguageFaceOnlyForLanguageFonts) {
+    ModelEnvironment env;
+    env.document.faces = {{1, {"Kyrill Sans", 204}}, {2, {std::string(40, 'W'), 238}}, {3, {"", 0}}};
+    model::LogFontBytes logFont{};
+    std::memcpy(logFont.data() + model::kLogFontFaceOffset, "Arial", 5);
+    logFont[model::kLogFontCharSetOffset] = 0;
+
+    struct Case {
+        const char* name;
+        SHORT fontKind;
+        int language;
+        std::string face;
+        BYTE charSet;
+    };
+    const Case cases[] = {
+        {"panel font ignores the language table", CHUNK_FONT_PANEL, 1, "Arial", 0},
+        {"language font takes the face", CHUNK_FONT_LANGUAGE, 1, "Kyrill Sans", 204},
+        {"long face name is cut with its terminator", CHUNK_FONT_LANGUAGE, 2, std::string(31, 'W'), 238},
+        {"language without a face name", CHUNK_FONT_LANGUAGE, 3, "Arial", 0},
+        {"language outside the table", CHUNK_FONT_LANGUAGE, 7, "Arial", 0},
+    };
+    CDataChunk chunk;
+    int made = 0;
+    for (const auto& c : cases) {
+        chunk.SetFontKind(c.fontKind);
+        chunk.CreateObjectFont(chunk.GetFont(), logFont, c.language);
+        ASSERT_EQ(env.fonts.made.size(), static_cast<std::size_t>(++made)) << c.name;
+        EXPECT_EQ(FaceOf(env.fonts.made.back()), c.face) << c.name;
+        EXPECT_EQ(env.fonts.made.back()[model::kLogFontCharSetOffset], c.charSet) << c.name;
+        EXPECT_EQ(env.fonts.deleted, made - 1) << c.name << ": the font held before is deleted";
+        EXPECT_NE(chunk.GetFont().GetSafeHandle(), nullptr) << c.name;
+    }
+}
+
+TEST(DataChunk, ObjectFontStaysEmptyWithoutTheWindowLayer) {
+    ModelEnvironment env;
+    CDataChunk chunk;
+    chunk.CreateObjectFont(chunk.GetFont(), {}, 0);
+    ASSERT_NE(chunk.GetFont().GetSafeHandle(), nullptr);
+    model::SetCurrentFontFactory(nullptr);
+    chunk.CreateObjectFont(chunk.GetFont(), {}, 0);
+    EXPECT_EQ(chunk.GetFont().GetSafeHandle(), nullptr);
+    EXPECT_EQ(env.fonts.deleted, 1);
 }
 
 }  // namespace

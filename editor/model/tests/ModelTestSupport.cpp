@@ -31,6 +31,7 @@ void TestObject::CopyNumbers(const CDataChunk& other) {
 
 void TestObject::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
     CObDataChunk::LoadObjectRecord(image, project, pageNumber);
+    loadedPage = pageNumber;
     if (image.size() >= sizeof(TestRecord)) {
         std::memcpy(&record_.drawClass, image.data() + sizeof(sOBHDR), sizeof(TestRecord) - sizeof(sOBHDR));
     }
@@ -41,6 +42,12 @@ void TestObject::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* projec
     if (image.size() >= sizeof(TestRecord)) {
         std::memcpy(image.data() + sizeof(sOBHDR), &record_.drawClass, sizeof(TestRecord) - sizeof(sOBHDR));
     }
+}
+
+void TestObject::GetRegion(model::Region& region) const {
+    if (shape.empty()) return CObDataChunk::GetRegion(region);
+    region.Clear();
+    for (const model::Rect& r : shape) region.AddRect(r);
 }
 
 TestGroup::TestGroup(BYTE id) : TestObject(OBTYPE_GROUP, 11) { Record().head.subKind = id; }
@@ -80,14 +87,79 @@ CObDataChunk* FakeDocument::CreateObjectChunk(BYTE type, BYTE subKind, const sOB
     return new TestObject(type, 0);
 }
 
+namespace {
+
+class FakeRefField : public model::RefField {
+public:
+    explicit FakeRefField(FakeRefFieldFactory& factory) : factory_(factory) {}
+    ~FakeRefField() override { ++factory_.log.destroyed; }
+
+    void RebindFieldTag(CTagVector* tags) override { factory_.log.rebound.push_back(tags); }
+    std::unique_ptr<model::TagBinding> CheckTagBinding(model::RefTagContext&, int kind, model::Point cells) override {
+        factory_.log.checkedAt.push_back(cells);
+        if (!factory_.reportBinding || kind != REF_TAG_ENTRY_KIND) return nullptr;
+        return std::make_unique<model::TagBinding>();
+    }
+
+private:
+    FakeRefFieldFactory& factory_;
+};
+
+class FakeDriver : public model::PlcDriverSession {
+public:
+    explicit FakeDriver(FakeControllerMgr& manager) : manager_(manager) {}
+    ~FakeDriver() override { ++manager_.driversFreed; }
+
+    bool IsFieldSaveReqd() override { return manager_.saveRequired; }
+    void ValidateFieldOnPlcSetupChange(tagFIELDREC& field) override { manager_.validated.push_back(&field); }
+
+private:
+    FakeControllerMgr& manager_;
+};
+
+class FakeFont : public model::FontHandle {
+public:
+    explicit FakeFont(FakeFontFactory& factory) : factory_(factory) {}
+    ~FakeFont() override { ++factory_.deleted; }
+
+private:
+    FakeFontFactory& factory_;
+};
+
+}  // namespace
+
+std::unique_ptr<model::RefField> FakeRefFieldFactory::CreateRefField(tagFIELDREC& record) {
+    log.created.push_back(&record);
+    return std::make_unique<FakeRefField>(*this);
+}
+
+std::unique_ptr<model::PlcDriverSession> FakeControllerMgr::LoadDriverForField(model::PavimoDocServices*,
+                                                                               const tagFIELDREC&) {
+    if (!loads) return nullptr;
+    return std::make_unique<FakeDriver>(*this);
+}
+
+std::unique_ptr<model::FontHandle> FakeFontFactory::CreateFontIndirect(const model::LogFontBytes& font) {
+    made.push_back(font);
+    return std::make_unique<FakeFont>(*this);
+}
+
 ModelEnvironment::ModelEnvironment() {
     model::ResetChunkNumbering();
     model::SetCurrentPanelDescription(&panel);
     model::SetCurrentEditorState(&editor);
     model::SetCurrentDoc(&document);
+    model::SetCurrentPanelPalette(&palette);
+    model::SetCurrentRefFieldFactory(&refFields);
+    model::SetCurrentControllerMgr(&controllers);
+    model::SetCurrentFontFactory(&fonts);
 }
 
 ModelEnvironment::~ModelEnvironment() {
+    model::SetCurrentFontFactory(nullptr);
+    model::SetCurrentControllerMgr(nullptr);
+    model::SetCurrentRefFieldFactory(nullptr);
+    model::SetCurrentPanelPalette(nullptr);
     model::SetCurrentDoc(nullptr);
     model::SetCurrentEditorState(nullptr);
     model::SetCurrentPanelDescription(nullptr);

@@ -7,8 +7,12 @@
 #include "model/ObDataChunkVector.h"
 #include "model/services/EditorState.h"
 #include "model/services/ObjectGroup.h"
+#include "model/services/ControllerMgr.h"
+#include "model/services/ObjectFont.h"
 #include "model/services/PanelDescription.h"
+#include "model/services/PanelPalette.h"
 #include "model/services/PavimoDoc.h"
+#include "model/services/RefField.h"
 
 
 #pragma pack(push, 1)
@@ -39,9 +43,13 @@ public:
     void LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) override;
     void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
     void UpdateRecord() override { ++updates; }
+    void GetRegion(model::Region& region) const override;
 
     TestRecord& Record() { return record_; }
 
+    // When set, the object's area is these rectangles instead of its own.
+    std::vector<model::Rect> shape;
+    int loadedPage = 0;
     int touchOrder = 10;
     int bitmaps = 0;
     int updates = 0;
@@ -106,6 +114,12 @@ public:
     CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, const sOBHDR* record) override;
     void FixReferenceNode(BYTE (&fieldRef)[OBHDR_FIELDREF_SIZE]) override { ++nodeFixes; }
     sPROJECT* GetProject() override { return project; }
+    CTagVector* GetTagVector() override { return tags; }
+    std::optional<LanguageFace> GetLanguageFace(int language) const override {
+        auto it = std::find_if(faces.begin(), faces.end(), [language](const auto& f) { return f.first == language; });
+        if (it == faces.end()) return std::nullopt;
+        return it->second;
+    }
     int ValidatePlcAddress(sPROJECT* root, BYTE* address, int mode, int value, BYTE network) override {
         checkedAddress = address;
         checkedNetwork = network;
@@ -117,8 +131,57 @@ public:
     std::vector<CObDataChunk*> registered, released;
     int nodeFixes = 0;
     sPROJECT* project = nullptr;
+    CTagVector* tags = nullptr;
+    std::vector<std::pair<int, LanguageFace>> faces;
     BYTE* checkedAddress = nullptr;
     BYTE checkedNetwork = 0;
+};
+
+// A palette of kind 0 only: index i has the colour 0x10 * i, for 16 indexes.
+// Other kinds have no colours.
+class FakePalette : public model::PanelPalette {
+public:
+    LONG GetPaletteColor(int index, int kind) const override {
+        return (kind == model::kPalette16Colours && index >= 0 && index < 16) ? 0x10 * index : model::kNoColour;
+    }
+    int GetPaletteIndex(LONG colour, int kind) const override { return indexAnswer >= 0 ? indexAnswer : colour / 0x10; }
+
+    int indexAnswer = -1;  // forces the answer when set
+};
+
+// Reference fields that log what was asked of them.
+struct RefFieldLog {
+    std::vector<tagFIELDREC*> created;
+    std::vector<CTagVector*> rebound;
+    std::vector<model::Point> checkedAt;
+    int destroyed = 0;
+};
+
+class FakeRefFieldFactory : public model::RefFieldFactory {
+public:
+    std::unique_ptr<model::RefField> CreateRefField(tagFIELDREC& record) override;
+
+    RefFieldLog log;
+    bool reportBinding = true;
+};
+
+class FakeControllerMgr : public model::ControllerMgr {
+public:
+    std::unique_ptr<model::PlcDriverSession> LoadDriverForField(model::PavimoDocServices* document,
+                                                                const tagFIELDREC& field) override;
+
+    bool loads = true;
+    bool saveRequired = true;
+    std::vector<const tagFIELDREC*> validated;
+    int driversFreed = 0;
+};
+
+class FakeFontFactory : public model::FontFactory {
+public:
+    std::unique_ptr<model::FontHandle> CreateFontIndirect(const model::LogFontBytes& font) override;
+
+    std::vector<model::LogFontBytes> made;
+    int deleted = 0;
 };
 
 // Installs the doubles as the current services for one test and restores
@@ -131,6 +194,10 @@ public:
     FakePanel panel;
     FakeEditorState editor;
     FakeDocument document;
+    FakePalette palette;
+    FakeRefFieldFactory refFields;
+    FakeControllerMgr controllers;
+    FakeFontFactory fonts;
 };
 
 

@@ -310,4 +310,31 @@ TEST_F(ImageListTest, PixelPanelsJoinObjectsInDrawingLevelOrder) {
     model::FreeImageList(record);
 }
 
+TEST_F(ImageListTest, TrueTypeTextsAreCreatedFromTheirRecordsOnly) {
+    TestObject text(OBTYPE_TTF_TEXT, 9), message(OBTYPE_TTF_MSG_FIELD, 6), message2(OBTYPE_TTF_MSG_FIELD_2, 6);
+    TestObject staticText(10, 9), field(OBTYPE_NUMERIC_FIELD, 6);
+    CObDataChunkVector list{&staticText, &text, &field, &message, &message2};
+    sOBLISTREC record{};
+    ASSERT_TRUE(list.StoreToImageList(record, nullptr, 5));
+    record.pageIndex = 4;
+
+    TestObject existing(2, 7);
+    CObDataChunkVector receiving{&existing};
+    EXPECT_EQ(receiving.CreateTextObjectsFromRecords(record, nullptr), 3);
+    ASSERT_EQ(receiving.size(), 4u);
+    EXPECT_EQ(receiving[0], &existing);
+    const BYTE types[] = {OBTYPE_TTF_TEXT, OBTYPE_TTF_MSG_FIELD, OBTYPE_TTF_MSG_FIELD_2};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(receiving[i + 1]->GetKindCode(), types[i]);
+        EXPECT_EQ(static_cast<TestObject*>(receiving[i + 1])->loadedPage, 5);
+    }
+    for (std::size_t i = 1; i < receiving.size(); ++i) delete receiving[i];
+
+    record.count = 40;  // more than the array holds
+    CObDataChunkVector none;
+    EXPECT_EQ(none.CreateTextObjectsFromRecords(record, nullptr), 0);
+    record.count = 5;
+    model::FreeImageList(record);
+}
+
 }  // namespace

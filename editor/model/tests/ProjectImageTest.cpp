@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelTestSupport.h"
+#include "model/PageData.h"
 #include "model/ProjectImage.h"
 #include "win32/memory.h"
 
@@ -118,6 +119,16 @@ TEST_F(ProjectImageTest, ListsAreReadOnlyFromAPresentObjectListExtension) {
     extension->pageListCount = 1;
 }
 
+// The touch-list layout keeps its records in list records of the same shape;
+// releasing the image frees them too (TearDown counts the blocks).
+TEST_F(ProjectImageTest, TouchListLayoutIsFreedWithTheImage) {
+    Add(Page(OBLIST_KIND_PAGE, 1), 2, {0, 0, 6, 8}, 1);
+    Add(Page(3, 0), 5, {0, 0, 6, 8}, 2);
+    ASSERT_TRUE(model::StoreObjectLists(*project_, pages_));
+    model::GetExtension(*project_)->layout = PROJECTEXT_LAYOUT_TOUCH_LISTS;
+    EXPECT_FALSE(model::HasObjectListLayout(*project_));
+}
+
 TEST_F(ProjectImageTest, PageRecordsAreFoundByNumber) {
     EXPECT_NE(model::GetPageRecord(*project_, 1), nullptr);
     EXPECT_EQ(reinterpret_cast<BYTE*>(model::GetPageRecord(*project_, 3)) -
@@ -128,6 +139,18 @@ TEST_F(ProjectImageTest, PageRecordsAreFoundByNumber) {
     project_->pageCount = 9;  // more than the block holds
     EXPECT_EQ(model::GetPageRecord(*project_, 9), nullptr);
     project_->pageCount = 3;
+}
+
+TEST_F(ProjectImageTest, PageChunkViewsItsRecordLive) {
+    CPageData page(2);
+    EXPECT_EQ(page.GetTypeTag(), model::tags::kPage);
+    EXPECT_EQ(page.GetPageRecord(*project_), model::GetPageRecord(*project_, 2));
+    ASSERT_TRUE(model::AllocPageRecords(*project_, 1));  // the page block moves and shrinks
+    EXPECT_EQ(page.GetPageRecord(*project_), nullptr);
+    page.SetPageNumber(1);
+    EXPECT_EQ(page.GetPageRecord(*project_), model::GetPageRecord(*project_, 1));
+    page.SetPageNumber(FIRST_SPECIAL_PAGE_NUMBER);
+    EXPECT_EQ(page.GetPageRecord(*project_), nullptr);
 }
 
 TEST_F(ProjectImageTest, SpecialPageCodesNameTheirPages) {

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "afx/CObject.h"
+#include "model/services/ObjectFont.h"
 #include "win32/types.h"
 
 class CObDataChunkVector;
@@ -62,7 +63,15 @@ public:
     // and so does a count that runs past the bytes given.
     static bool IsBlankAttributedText(std::span<const BYTE> text);
 
+    // The font of the chunk's text on the screen.
+    model::ChunkFont& GetFont() { return font_; }
+    // Replaces the font that `font` holds by one made from the logical font.
+    // A chunk of fontKind 4 takes the face name and character set of the
+    // language's TrueType face when the language has one.
+    void CreateObjectFont(model::ChunkFont& font, const model::LogFontBytes& logFont, int language) const;
+
 private:
+    model::ChunkFont font_;
     LONG auxNumber_ = 0;
     BOOL valid_ = TRUE;
     DWORD number_;

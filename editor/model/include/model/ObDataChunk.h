@@ -11,6 +11,8 @@
 
 #include "model/DataChunk.h"
 #include "model/Geometry.h"
+#include "model/Region.h"
+#include "model/services/RefField.h"
 #include "model/TTFData.h"
 #include "sOBHDR.h"
 #include "sPROJECT.h"
@@ -29,6 +31,8 @@ class PanelDescription;
 #define OBTYPE_RECIPE_MENU 31
 #define OBTYPE_GROUP 34
 #define OBTYPE_TTF_TEXT 37
+#define OBTYPE_TTF_MSG_FIELD 38
+#define OBTYPE_TTF_MSG_FIELD_2 39
 
 // Page numbers from here on name special pages, whose objects keep their
 // drawing level plus SPECIAL_PAGE_LEVEL_OFFSET in the image.
@@ -44,6 +48,12 @@ class PanelDescription;
 #define FIELDREF_ADDRESS_FLAGS_OFFSET 85
 #define ADDRESS_DIRECTION_READ 0x1000
 #define ADDRESS_DIRECTION_WRITE 0x2000
+
+// SetColour5 mode that stores the colour value unchanged.
+#define COLOUR5_MODE_VALUE 16
+
+// Kind of the field-list entries that embedded references report.
+#define REF_TAG_ENTRY_KIND 29
 
 // String resource shown when an object does not fit on its page.
 #define IDS_OBJECT_SIZE_INVALID 1614
@@ -85,9 +95,12 @@ public:
     // Normalises, snaps the top-left corner to the editor grid when snapping
     // is on (keeping the size), then takes position and size.
     virtual void SetRect(const model::Rect& r);
+    // The object's area as a region: the base's is its rectangle; shapes
+    // that are not rectangles give a finer one.
+    virtual void GetRegion(model::Region& region) const;
     // The test the overlap operations apply after the rectangles met: the
-    // base's region is its rectangle; shapes that are not rectangles refine it.
-    virtual bool RegionOverlaps(const CObDataChunk& other) const;
+    // two objects' regions share a pixel.
+    bool RegionOverlaps(const CObDataChunk& other) const;
 
     // Placement in character cells and grid steps.
     virtual void SetPositionInCells(model::Point cells);
@@ -124,6 +137,28 @@ public:
     virtual BOOL TakesExtras() const { return TRUE; }
     virtual int GetShapeCode() const { return 0; }
     virtual int GetColourCount() const;
+
+    // Colours through the palette of the record's paletteKind
+    // (model::kNoColour without a record or palette entry).
+    virtual LONG GetColour1() const;
+    virtual void SetColour1(LONG colour);
+    virtual LONG GetColour2() const;
+    virtual void SetColour2(LONG colour);
+    virtual LONG GetColour3() const;
+    virtual void SetColour3(LONG colour);
+    virtual LONG GetTextColour() const { return GetColour2(); }
+    virtual void SetTextColour(LONG colour) { SetColour2(colour); }
+    virtual LONG GetColour4() const;
+    // The fifth colour: its own value when set, else the palette colour of
+    // its index, else model::kNoColour.
+    virtual LONG GetColour5() const;
+    // Mode COLOUR5_MODE_VALUE keeps the colour as it is; any other mode
+    // takes the palette's nearest colour and its index.
+    virtual void SetColour5(LONG colour, int mode);
+    virtual void SetColour5Value(LONG value);
+    // The record needs the extended form: a fifth colour drawn directly, an
+    // embedded field reference, or a TrueType font of a text-bearing kind.
+    virtual bool UsesExtendedRecord() const;
     virtual bool UsesColourIndex(int index) const;
     // The first palette index from start on (modulo the panel's colour count)
     // that the object does not use; -1 when all are used.
@@ -157,6 +192,21 @@ public:
     // address's direction bits.
     int ValidateRefAddress(int mode);
     void SwapRefAddressDirection();
+    // The embedded reference's fields come from the field subsystem's
+    // factory: without it, or while the record holds no reference (refFlags
+    // bit 0), these do nothing.
+    // Appends a field over the reference (valid while this object lives).
+    void CollectFieldRefs(model::RefFieldList& list);
+    // Appends the reference's tag binding entry, and its field, when the
+    // field-list builder reports one for a field at the object's cells.
+    void CollectRefTags(model::RefTagContext& context);
+    // Binds the reference to its tag in the project's tag list again.
+    void UpdateEmbeddedFieldRef();
+    // Lets the reference's controller driver revalidate it after a change
+    // of the controller setup, when the driver asks for that (through the
+    // controller manager; nothing without one).
+    void ValidateFieldOnPlcChange();
+    tagFIELDREC* GetFieldRef();
     // The text of the embedded field reference (carried in the archive form).
     const std::string& GetReferenceText() const { return referenceText_; }
     void SetReferenceText(std::string text) { referenceText_ = std::move(text); }

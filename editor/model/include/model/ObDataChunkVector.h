@@ -50,6 +50,10 @@ public:
     // Builds objects from an object-list record of the image; the record
     // count. Records that lie outside their blocks are skipped.
     int LoadFromImageList(const sOBLISTREC& list, const sPROJECT* project, int pageNumber);
+    // Appends a TrueType text for each record of type 37 and a TrueType
+    // message field for types 38 and 39, loaded from the record; the number
+    // appended. Records that lie outside their blocks are skipped.
+    int CreateTextObjectsFromRecords(const sOBLISTREC& list, const sPROJECT* project);
     // Writes the objects into an object-list record; false when memory ran
     // out (the record is then left empty and nothing is leaked).
     bool StoreToImageList(sOBLISTREC& list, const sPROJECT* project, int pageNumber);

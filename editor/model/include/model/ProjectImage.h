@@ -45,8 +45,8 @@ bool StoreObjectLists(sPROJECT& project, std::vector<PageObjects>& pages);
 // nothing unless the extension block exists with the object-list layout.
 // The caller owns the objects.
 std::vector<PageObjects> LoadObjectLists(const sPROJECT& project);
-// Frees the extension block (and, with the object-list layout, its lists)
-// and marks it absent.
+// Frees the extension block (and, with the object-list or the touch-list
+// layout, its list records and the records they name) and marks it absent.
 void FreeObjectLists(sPROJECT& project);
 
 // Frees the blocks this model knows (page records, object lists, the

@@ -4,6 +4,9 @@
 // active document.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "sOBHDR.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
@@ -11,6 +14,7 @@
 class CObDataChunk;
 class CObDataChunkVector;
 class CTTFData;
+class CTagVector;
 
 namespace model {
 
@@ -47,6 +51,18 @@ public:
     // Binds an embedded field reference to an existing node of the panel
     // network (the first node when its own is gone).
     virtual void FixReferenceNode(BYTE (&fieldRef)[OBHDR_FIELDREF_SIZE]) = 0;
+
+    // The project's tag list; null while the project has none.
+    virtual CTagVector* GetTagVector() = 0;
+
+    // The TrueType face a project language shows its texts in.
+    struct LanguageFace {
+        std::string faceName;
+        BYTE charSet = 0;
+    };
+    // The face of a language of the project's language table; none when the
+    // language has no TrueType face name.
+    virtual std::optional<LanguageFace> GetLanguageFace(int language) const = 0;
 };
 
 PavimoDocServices* GetCurrentDoc();

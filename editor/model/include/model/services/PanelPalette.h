@@ -1,0 +1,39 @@
+// What the data model reads of the current panel's palettes: colour values
+// of palette indexes and the index that best matches a colour, for each
+// palette kind an object record can name (its paletteKind byte). The editor
+// installs the palettes of the current panel model.
+#pragma once
+
+#include "win32/types.h"
+
+namespace model {
+
+// paletteKind values of an object record.
+inline constexpr BYTE kPalette16Colours = 0;
+inline constexpr BYTE kPaletteMonochrome = 1;
+inline constexpr BYTE kPalette256Colours = 2;
+inline constexpr BYTE kPalette8Colours = 4;
+
+// A colour value 0x00BBGGRR; kNoColour where a colour is absent.
+inline constexpr LONG kNoColour = -1;
+
+class PanelPalette {
+public:
+    virtual ~PanelPalette() = default;
+
+    // The colour of an index in the palette of a kind; kNoColour when the
+    // palette has no such index.
+    virtual LONG GetPaletteColor(int index, int paletteKind) const = 0;
+    // The index of an exact match in the palette of a kind, else the index
+    // of the nearest colour.
+    virtual int GetPaletteIndex(LONG colour, int paletteKind) const = 0;
+};
+
+// The palettes of the current panel. Until the editor installs its own, a
+// built-in stand-in without colours answers kNoColour and index 0.
+const PanelPalette& CurrentPanelPalette();
+// Installs the palettes (null restores the built-in one); the caller keeps
+// the object alive while it is installed.
+void SetCurrentPanelPalette(const PanelPalette* palette);
+
+}  // namespace model

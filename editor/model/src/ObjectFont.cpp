@@ -1,0 +1,37 @@
+// The screen font of a chunk, made through the window layer's factory.
+#include <algorithm>
+#include <cstring>
+
+#include "model/DataChunk.h"
+#include "model/services/PavimoDoc.h"
+
+namespace {
+
+// The logical font with the language's face name and character set. A face
+// name longer than the field keeps its first 31 characters and its
+// terminator, so the font never reads past the field.
+model::LogFontBytes WithLanguageFace(model::LogFontBytes font, const model::PavimoDocServices::LanguageFace& face) {
+    font[model::kLogFontCharSetOffset] = face.charSet;
+    BYTE* name = font.data() + model::kLogFontFaceOffset;
+    std::memset(name, 0, model::kLogFontFaceSize);
+    std::memcpy(name, face.faceName.data(), std::min(face.faceName.size(), model::kLogFontFaceSize - 1));
+    return font;
+}
+
+}  // namespace
+
+void CDataChunk::CreateObjectFont(model::ChunkFont& font, const model::LogFontBytes& logFont, int language) const {
+    font.DeleteObject();
+    model::FontFactory* factory = model::CurrentFontFactory();
+    if (!factory) return;
+
+    std::optional<model::PavimoDocServices::LanguageFace> face;
+    if (fontKind_ == CHUNK_FONT_LANGUAGE) {
+        if (const model::PavimoDocServices* document = model::GetCurrentDoc())
+            face = document->GetLanguageFace(language);
+    }
+    if (face && !face->faceName.empty())
+        font.Attach(factory->CreateFontIndirect(WithLanguageFace(logFont, *face)));
+    else
+        font.Attach(factory->CreateFontIndirect(logFont));
+}
