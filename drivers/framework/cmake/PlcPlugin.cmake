@@ -1,0 +1,41 @@
+# pav_plc_plugin(NAME TABLES src... RC strings.rc PROTOCOL_BIN file [VERSION a.b.c.d])
+#
+# Builds one controller plug-in (a MODULE named NAME.so) out of the framework
+# and the plug-in's own parts:
+#   TABLES        the sources that define plc::driverDescription() (its tables
+#                 and family routines);
+#   RC            a resource script with the plug-in's STRINGTABLE (strings 1-7,
+#                 names of display types, formats, models and areas, bit texts);
+#                 it can use the ids of resources/PlcResource.h;
+#   PROTOCOL_BIN  the prepared panel-side driver, embedded as "PROTOCOLBIN" of
+#                 type "MPAPP";
+#   VERSION       the version block's file version (default 1.0.0.0).
+# The whole framework is linked in (every export, even those the tables never
+# call), and only the exports are visible outside the module.
+set(PAV_PLC_FRAMEWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/..)
+
+function(pav_plc_plugin name)
+  cmake_parse_arguments(P "" "RC;PROTOCOL_BIN;VERSION" "TABLES" ${ARGN})
+  if(NOT P_TABLES OR NOT P_RC OR NOT P_PROTOCOL_BIN)
+    message(FATAL_ERROR "pav_plc_plugin(${name}): TABLES, RC and PROTOCOL_BIN are required")
+  endif()
+  if(NOT P_VERSION)
+    set(P_VERSION 1.0.0.0)
+  endif()
+
+  pav_plugin(${name} ${P_TABLES})
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,plc_framework>")
+
+  get_filename_component(PLC_PLUGIN_STRINGS ${P_RC} ABSOLUTE)
+  get_filename_component(PLC_PROTOCOL_BIN ${P_PROTOCOL_BIN} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(PLC_PLUGIN_NAME ${name})
+  set(PLC_RESOURCE_HEADER ${PAV_PLC_FRAMEWORK_DIR}/resources/PlcResource.h)
+  set(PLC_VERSION ${P_VERSION})
+  string(REPLACE "." "," PLC_VERSION_COMMAS ${P_VERSION})
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
+  configure_file(${PAV_PLC_FRAMEWORK_DIR}/resources/PlcPlugin.rc.in ${rc} @ONLY)
+  pav_win_resources(${name} ${rc})
+  # The script names the driver binary: rebuild the resources when it changes.
+  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_resources.res APPEND DEPENDS ${PLC_PROTOCOL_BIN})
+endfunction()

@@ -1,0 +1,135 @@
+// What makes a plug-in a driver for one controller family: its constant
+// tables and the few routines a family supplies itself. The framework code is
+// the same in every plug-in and reads this description through the accessors
+// of DriverTables.h; each plug-in defines plc::driverDescription() in its own
+// table source.
+//
+// Table shapes: per-model tables hold one row for each model id 0..N, per
+// (model, area) tables one cell for each model 0..N and area 0..A (row-major
+// by model), per-format tables one entry for each id 0..F. Row 0, column 0
+// and entry 0 are stored but are no valid id.
+#pragma once
+
+#include <array>
+#include <span>
+
+#include "uPLCADR.h"
+#include "uPLCSETUP.h"
+#include "win32/types.h"
+
+namespace plc {
+
+inline constexpr int kDisplayTypeCount = 7;
+inline constexpr int kNumericBaseCount = 4;
+inline constexpr int kRdaElementCount = 9;
+inline constexpr int kRdaParamCount = 8;
+inline constexpr int kRdaBlockSize = 20;
+inline constexpr int kPlcStringSize = 20;
+
+// One controller model.
+struct ModelEntry {
+    const char* plcString = "";  // at most 20 characters, may be empty
+    BYTE baudRate = 0;           // index into the host's baud-rate names
+    BYTE parity = 0;             // 0 none, 1 odd, 2 even
+    BYTE dataBits = 0;           // 0 = 7, 1 = 8
+    BYTE stopBits = 0;           // 0 = 1, 1 = 2
+    BYTE minNode = 0;
+    BYTE maxNode = 0;
+    BYTE defaultNode = 0;
+    WORD defaultArea = 0;        // area of a new field
+    WORD rdaArea = 0;            // area that holds the reserved data area
+    // keys; time, status, current page; page request, LEDs, control, fourth; alarms
+    std::array<BYTE, kRdaElementCount> rdaElements{};
+    std::array<BYTE, kRdaParamCount> rdaParams{};
+    DWORD rdaDword = 0;
+    std::array<BYTE, kRdaBlockSize> rdaBlock{};
+    char bitSeparator = '.';
+};
+
+// One memory area of one model.
+struct AreaEntry {
+    BYTE available = 0;
+    BYTE availableSpecial = 0;   // availability for block addresses
+    WORD defaultFormat = 0;      // the area's preferred data format
+    WORD minOffset = 0;
+    WORD maxOffset = 0;
+    WORD validMinOffset = 0;     // range accepted for read/write access
+    WORD validMaxOffset = 0;
+    WORD minBlock = 0;
+    WORD maxBlock = 0;
+    BYTE elementSize = 0;        // bytes per element, 0 for a bit area
+    BYTE wordSize = 0;           // bytes of the word in which bits are counted
+    BYTE offsetRadix = 10;
+    WORD projectCode = 0;        // area code of the neutral address
+    LONG offsetBias = 0;
+    BYTE byteSwapped = 0;
+    BYTE readSpan = 0;
+    BYTE maxReadSpan = 0;
+    WORD writeBlockSize = 0;
+    WORD rdaStart = 0;           // start value of the reference family's RDA layout
+    DWORD optimizableFormats = 0;  // bit f: format f may join an optimised read
+};
+
+// One data format.
+struct FormatEntry {
+    BYTE byteSize = 0;           // 1, 2, 4; 0 for BIT, ASCII and placeholders
+    BYTE bcd = 0;
+    BYTE isFloat = 0;            // IEEE single precision
+    BYTE swapped = 0;
+    BYTE projectCode = 0;        // neutral value class: 0 bit, 1 byte, 2 word, 3 double word, 4 text
+    BYTE fixedPointBases = 0;    // bit b: fixed point allowed with numeric base b
+    BYTE scalingDisplayTypes = 0;  // bit t: scaling allowed for display type t
+    // display-form code by display type and numeric base
+    std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount> displayForms{};
+};
+
+// Where a data format may be used in an area.
+struct FormatAreaEntry {
+    BYTE displayTypes = 0;       // bit t: display type t of an ordinary field; bit 7: attribute field
+    BYTE numericBases = 0;       // bit b: numeric base b of a NUMERIC field
+};
+inline constexpr BYTE kAttributeFieldBit = 0x80;
+
+// One entry of the area prefix table.
+struct AreaPrefix {
+    const char* text;
+    WORD area;
+    BYTE kind;                   // 0 the area's general prefix, 1 a prefix of one value size
+    WORD format;                 // kind 1: a format of that size
+};
+
+// Routines a family with a syntax or forms of its own supplies; null means
+// the framework's common routine.
+struct DriverHooks {
+    BOOL (*parseAddress)(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width,
+                         int blockForm) = nullptr;
+    BOOL (*formatAddress)(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address,
+                          int width, int blockForm) = nullptr;
+    // Limits of special display forms (codes 128 and up): text to value for an
+    // action, and value to text. Without them such values read 0 and write "".
+    DWORD (*parseSpecialLimit)(WORD formCode, const char* text, int action) = nullptr;
+    void (*formatSpecialLimit)(WORD formCode, DWORD value, char* text, std::size_t size) = nullptr;
+};
+
+struct DriverDescription {
+    WORD protocol = 0;           // the first number of string 1
+    WORD modelCount = 0;
+    WORD areaCount = 0;
+    WORD formatCount = 14;
+    WORD defaultModel = 1;
+    std::array<DWORD, 5> capability{};
+    const char* familyText = "";     // head of the controller string
+    const char* defaultPlcString = "";
+    std::span<const ModelEntry> models;
+    std::span<const AreaEntry> areas;
+    std::span<const FormatEntry> formats;
+    std::span<const FormatAreaEntry> formatAreas;  // (F + 1) x (A + 1), row-major by format
+    std::span<const BYTE> areaAccess;              // per area: bit t, display type t may read and write
+    std::span<const AreaPrefix> prefixes;
+    DriverHooks hooks;
+};
+
+// Supplied by each plug-in.
+const DriverDescription& driverDescription();
+
+}  // namespace plc

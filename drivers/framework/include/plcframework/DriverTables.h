@@ -1,0 +1,71 @@
+// Bound-checked accessors of the driver description. Every accessor checks
+// its ids first (models, areas and formats are numbered from 1) and answers
+// the documented fallback for an id outside the tables.
+#pragma once
+
+#include "plcframework/DriverDescription.h"
+
+namespace plc {
+
+// Data format ids shared by the common numbering.
+inline constexpr WORD kFormatBit = 1;
+inline constexpr WORD kFormatByte = 2;
+inline constexpr WORD kFormatWord = 4;
+inline constexpr WORD kFormatDoubleWord = 6;
+inline constexpr WORD kFormatAscii = 8;
+
+bool IsValidModel(WORD model);
+bool IsValidArea(WORD area);
+bool IsValidFormat(WORD format);
+WORD ModelOf(const uPLCSETUP* setup);  // 0 for a null setup
+
+// Per model.
+BOOL GetModelPlcString(WORD model, char* destination);  // destination holds 21 bytes
+BYTE GetModelDefaultBaudRate(WORD model);
+BYTE GetModelDefaultParity(WORD model);
+BYTE GetModelDefaultDataBits(WORD model);
+BYTE GetModelDefaultStopBits(WORD model);
+BYTE GetModelMinNode(WORD model);
+BYTE GetModelMaxNode(WORD model);
+BYTE GetDefaultPlcNode(WORD model);
+WORD GetModelDefaultArea(WORD model);  // 1 for an invalid model
+WORD GetModelRdaArea(WORD model);      // 1 for an invalid model
+// Masks of -1 (keys, panel, controller, alarms) read that group as 0.
+void GetModelRdaElementDefaults(WORD model, BYTE out[kRdaElementCount], SHORT keyMask, SHORT panelMask,
+                                SHORT controllerMask, SHORT alarmMask);
+void GetModelRdaParams(WORD model, BYTE out[kRdaParamCount]);
+BOOL GetModelRdaDefaultDword(WORD model, DWORD* out);
+BOOL GetModelRdaDefaultBlock(WORD model, BYTE out[kRdaBlockSize]);
+char GetBitSeparatorChar(WORD model);  // a blank for an invalid model
+WORD GetDefaultModel();
+
+// Per model and area.
+BOOL IsAreaAvailable(WORD model, WORD area);
+BOOL IsAreaAvailableSpecial(WORD model, WORD area);
+WORD GetAreaDefaultFormat(WORD model, WORD area);
+WORD GetAreaMinOffset(WORD model, WORD area);
+WORD GetAreaMaxOffset(WORD model, WORD area);
+WORD GetAreaValidMinOffset(WORD model, WORD area);
+WORD GetAreaValidMaxOffset(WORD model, WORD area);
+WORD GetAreaMinBlockNumber(WORD model, WORD area);
+WORD GetAreaMaxBlockNumber(WORD model, WORD area);
+BYTE GetAreaElementSize(WORD model, WORD area);
+BYTE GetAreaWordSize(WORD model, WORD area);
+BYTE GetAreaOffsetRadix(WORD model, WORD area);  // 10 outside the tables
+WORD GetAreaProjectCode(WORD model, WORD area);
+LONG GetAreaOffsetBias(WORD model, WORD area);
+BOOL IsAreaByteSwapped(WORD model, WORD area);
+BYTE GetAreaReadSpan(WORD model, WORD area);
+BYTE GetAreaMaxReadSpan(WORD model, WORD area);
+WORD GetAreaWriteBlockSize(WORD model, WORD area);
+WORD GetAreaRdaStart(WORD model, WORD area);
+BOOL IsFormatOptimizable(WORD model, WORD format, WORD area);
+
+// Per format.
+BYTE GetFormatByteSize(WORD format);
+BOOL IsFormatBCD(WORD format);
+BOOL IsFormatFloat(WORD format);
+BOOL GetFormatSwapFlag(WORD format);
+BYTE GetFormatProjectCode(WORD format);
+
+}  // namespace plc

@@ -1,0 +1,42 @@
+// What a field may use: the table-driven tests of data formats, numeric
+// bases, fixed point, scaling and access, and the searches built on them.
+#pragma once
+
+#include "win32/types.h"
+
+namespace plc {
+
+inline constexpr WORD kFieldClassOrdinary = 2;
+inline constexpr WORD kFieldClassAttribute = 3;
+inline constexpr WORD kDisplayNumeric = 0;
+inline constexpr WORD kDisplayAscii = 2;
+inline constexpr WORD kDisplayGraphics = 5;
+inline constexpr WORD kBaseDecimal = 2;
+inline constexpr WORD kBaseHexadecimal = 3;
+inline constexpr WORD kFormFloat = 4;
+inline constexpr WORD kFirstSpecialForm = 128;
+
+// Usage mask bits read by the tests.
+inline constexpr int kMaskFitValue = 0x002;     // the offset range leaves room for a whole value
+inline constexpr int kMaskReadWrite = 0x004;    // the area must pass the read/write range test
+inline constexpr int kMaskBlock = 0x008;        // block addresses: special availability, preferred format only
+inline constexpr int kMaskNumericForms = 0x010; // numeric display forms only
+inline constexpr int kMaskBitOnly = 0x020;
+inline constexpr int kMaskNoBit = 0x040;
+
+BOOL IsAreaFormatSupported(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass);
+BOOL IsAreaAccessValid(WORD model, WORD displayType, WORD area, WORD offset, WORD fieldClass);
+BOOL IsNumericBaseAllowed(WORD model, WORD displayType, WORD base, WORD format, WORD area, WORD fieldClass);
+BOOL IsFixedPointAllowed(WORD displayType, WORD format, WORD base, WORD fieldClass);
+BOOL IsScalingAllowed(WORD displayType, WORD format, WORD fieldClass);
+// 0 outside the table.
+WORD GetDisplayFormCode(WORD displayType, WORD format, WORD base);
+
+BOOL IsDataFormatAllowed(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass, int mask);
+// The given format, else the area's preferred one, else the first allowed id; 0 when none.
+WORD FindAllowedDataFormat(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass, int mask);
+BOOL CheckTagContext(WORD model, WORD displayType, WORD area, WORD fieldClass, int mask);
+// The given area, else the first accepted one; 0 when none.
+WORD FindValidArea(WORD model, WORD displayType, WORD area, WORD fieldClass, int mask);
+
+}  // namespace plc

@@ -1,0 +1,89 @@
+// The export interface of every controller plug-in: plain C functions under
+// their undecorated names. Hosts look them up by name; the editor binds a few
+// by ordinal (see OrdinalTable.cpp). Records are owned by the host; a plug-in
+// reads and fills them in place.
+#pragma once
+
+#include "_tagDEFIELD.h"
+#include "sDISPFORMAT.h"
+#include "sP32TAG.h"
+#include "sPROJECT.h"
+#include "sSETUPNETINFO.h"
+#include "sSPROTINFO.h"
+#include "sTARGSETUP.h"
+#include "tagFIELDREC.h"
+#include "uPLCADR.h"
+#include "uPLCSETUP.h"
+#include "win32/exports.h"
+#include "win32/types.h"
+
+// --- identity and frame -----------------------------------------------------
+WIN32_EXPORT DWORD ExpGetPLCType();
+WIN32_EXPORT BOOL ExpGetDriverCapability(DWORD* capability);
+WIN32_EXPORT BOOL ExpIsGenericTagImportSupported(DWORD* capability);
+WIN32_EXPORT WORD ExpGetSizeofP32Tag();
+
+// --- controller setup and models ----------------------------------------------
+WIN32_EXPORT BOOL InitPlcDefaults(sTARGSETUP* target, uPLCSETUP* network, uPLCSETUP* setup, tagFIELDREC* field,
+                                  WORD request);
+// The start offset of the laid-out blocks in the low 16 bits.
+WIN32_EXPORT DWORD ExpSetModelUpdateAreas(uPLCADR* address, sTARGSETUP* target, uPLCSETUP* setup, WORD flags);
+WIN32_EXPORT BOOL IsRDADefault(void* first, void* second);
+WIN32_EXPORT BOOL ExpGetModelName(sSETUPNETINFO* setup, WORD nodeKey, char* buffer, int size);
+WIN32_EXPORT LONG ExpGetModelIDandNameArrays(uPLCSETUP* setup, int* ids, char* names);
+WIN32_EXPORT void ExpSetPLCModel(int model, uPLCSETUP* setup);
+WIN32_EXPORT DWORD ExpConvertPLCStringProject2PLC(char* text, sPROJECT* project);
+WIN32_EXPORT const char* ExpConvertPLCStringPLC2Project(const char* stored, sPROJECT* project);
+
+// --- panel-side driver --------------------------------------------------------
+WIN32_EXPORT LONG GetQuenBinaryResource(char** data, sSPROTINFO* header);
+WIN32_EXPORT DWORD GetQuenBinaryResourceSize(sSPROTINFO* header);
+WIN32_EXPORT BOOL FreeQuenBinaryResource();
+
+// --- address text and tags ------------------------------------------------------
+WIN32_EXPORT BOOL ExpGetLogicalTag(char* text, uPLCSETUP* setup, uPLCADR* address);
+WIN32_EXPORT BOOL ExpSetLogicalTag(char* text, uPLCSETUP* setup, uPLCADR* address);
+WIN32_EXPORT BOOL ExpWriteLogicalAddressString(char* text, sPROJECT* project, uPLCSETUP* setup, uPLCADR* address,
+                                               BYTE width, int blockForm, int noTag);
+WIN32_EXPORT BOOL ExpDecodeLogicalAddressString(char* text, sPROJECT* project, uPLCSETUP* setup,
+                                                uPLCADR* address, BYTE width, int blockForm, int noTag);
+WIN32_EXPORT BOOL ExpValidatePLCAddress(uPLCADR* address, uPLCSETUP* setup, sPROJECT* project, BYTE flag);
+WIN32_EXPORT BOOL ExpIsValidAddressAndDataFormat(_tagDEFIELD* context, uPLCADR* address, WORD format);
+WIN32_EXPORT LONG MoveProjectAddress(uPLCADR* address, uPLCSETUP* setup, int blockForm, int direction, LONG count,
+                                     int check);
+WIN32_EXPORT BOOL ExpFixNumericbase(uPLCSETUP* setup, tagFIELDREC* field);
+WIN32_EXPORT BOOL TagCheckFunction(uPLCADR* first, uPLCADR* second, LONG value);
+WIN32_EXPORT void SetToTagAddress(uPLCADR* field, const uPLCADR* tag, uPLCSETUP* setup);
+
+// --- data formats -------------------------------------------------------------
+WIN32_EXPORT BOOL ExpIsFormatSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address, WORD fieldClass,
+                                       int mask);
+WIN32_EXPORT BOOL ExpIsReadWriteSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address, WORD fieldClass);
+WIN32_EXPORT BOOL ExpIsNumericBaseSupported(uPLCSETUP* setup, WORD displayType, WORD base, uPLCADR* address,
+                                            WORD fieldClass);
+WIN32_EXPORT BOOL ExpIsFixedPointSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address, WORD base,
+                                           WORD fieldClass);
+WIN32_EXPORT BOOL ExpIsScalingSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address, WORD fieldClass);
+WIN32_EXPORT BOOL ExpIsSignedUnsignedSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address,
+                                               WORD fieldClass, WORD base);
+WIN32_EXPORT void ExpResetDataFormat(void* unused, uPLCADR* address, uPLCSETUP* setup, sDISPFORMAT* display,
+                                     WORD fieldClass);
+WIN32_EXPORT DWORD ExpGetDataFormat(uPLCADR* address);
+WIN32_EXPORT DWORD ExpSetDataFormat(uPLCADR* address, WORD format);
+WIN32_EXPORT int ExpGetDataFormatStringFromId(WORD format, char* buffer, int size);
+WIN32_EXPORT DWORD ExpGetDataFormatIdFromString(const char* text);
+WIN32_EXPORT DWORD ExpGetPreferredDataFormat(uPLCSETUP* setup, uPLCADR* address);
+WIN32_EXPORT BOOL ExpIsASCIIDataFormat(uPLCADR* address);
+
+// --- limits and scaling -----------------------------------------------------------
+WIN32_EXPORT BOOL ExpConvertString2MaxMin(sDISPFORMAT* display, DWORD* value, char* text, uPLCADR* address,
+                                          int action);
+// Writes at most kLimitTextSize bytes (terminator included) and returns the text.
+WIN32_EXPORT char* ExpConvertMaxMin2String(sDISPFORMAT* display, DWORD value, char* text, uPLCADR* address);
+WIN32_EXPORT void ExpValidateMaxMin(sDISPFORMAT* display, DWORD* maximum, DWORD* minimum, uPLCADR* address,
+                                    int reset, int moveMaximum);
+WIN32_EXPORT BOOL ExpConvertString2ScaleFac(int type, sDISPFORMAT* display, DWORD* value, char* text,
+                                            uPLCADR* address);
+WIN32_EXPORT char* ExpConvertScaleFac2String(int type, sDISPFORMAT* display, DWORD value, char* text,
+                                             uPLCADR* address);
+WIN32_EXPORT BOOL ExpValidateScaleFac(int type, sDISPFORMAT* display, DWORD* value, uPLCADR* address);

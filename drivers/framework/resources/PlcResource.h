@@ -1,0 +1,27 @@
+// String and resource ids that every controller plug-in shares with its
+// hosts. A plug-in's own strings use these bases plus an id.
+#pragma once
+
+#define IDS_PROTOCOL_TRIPLE 1      /* "protocol.protocol.version" */
+#define IDS_DRIVER_NAME 2
+#define IDS_FIRMWARE_VERSION 3
+#define IDS_COMPATIBILITY 4
+#define IDS_SECOND_VERSION 5
+#define IDS_MAJOR_VERSION 6
+#define IDS_MINOR_VERSION 7
+#define IDS_WRONG_PANEL 50
+#define IDS_DISPLAY_TYPE_BASE 100  /* + display type */
+#define IDS_FORMAT_BASE 150        /* + data format id */
+#define IDS_MODEL_BASE 300         /* + model id */
+#define IDS_SHORT_FORMAT_BASE 500  /* + data format id */
+#define IDS_AREA_SHORT_BASE 600    /* + area code */
+#define IDS_PRINT_BASE 700
+#define IDS_RECIPE_ITEM_SUFFIX 810
+#define IDS_INDEXED_SUFFIX 811
+#define IDS_INDEX_SUFFIX 812
+#define IDS_DRIVER_VERSION_MISMATCH 813
+#define IDS_AREA_BASE 900          /* + area code */
+#define IDS_BIT_BASE 1000          /* + bit number */
+#define IDS_SETUP_MESSAGE_BASE 2500
+
+#define IDD_PLC_SETUP 500

@@ -1,0 +1,93 @@
+// The address exports: text in and out, tag links, validation and moves.
+#include <algorithm>
+#include <cstring>
+
+#include "plcframework/AddressText.h"
+#include "plcframework/DriverTables.h"
+#include "plcframework/PlcExports.h"
+#include "plcframework/TagTable.h"
+#include "win32/memory.h"
+
+using namespace plc;
+
+namespace {
+
+// The size of the family's address member that a tag hands to a field.
+constexpr std::size_t kAddressMemberSize = 10;
+
+BOOL writeAddress(char* text, const uPLCSETUP* setup, const uPLCADR* address, int width, int blockForm) {
+    if (text == nullptr) return FALSE;
+    text[0] = '\0';
+    if (address == nullptr) return FALSE;
+    const auto hook = driverDescription().hooks.formatAddress;
+    if (hook) return hook(text, kAddressTextSize, setup, address, width, blockForm);
+    const std::string formatted = FormatPlcAddress(setup, *address, width, blockForm);
+    const std::size_t length = std::min(formatted.size(), kAddressTextSize - 1);
+    std::memcpy(text, formatted.data(), length);
+    text[length] = '\0';
+    return formatted.empty() ? FALSE : TRUE;
+}
+
+BOOL readAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm) {
+    if (address == nullptr) return FALSE;
+    const auto hook = driverDescription().hooks.parseAddress;
+    if (hook) return hook(text, setup, address, width, blockForm);
+    return ParsePlcAddress(text, setup, *address, width, blockForm) ? TRUE : FALSE;
+}
+
+void dropTagLink(uPLCADR& address) {
+    address.record.tagIndex = 0;
+    address.record.linkFlags &= static_cast<BYTE>(~kPlcAdrFromTag);
+}
+
+}  // namespace
+
+BOOL ExpGetLogicalTag(char* text, uPLCSETUP* setup, uPLCADR* address) {
+    return writeAddress(text, setup, address, 1, 0);
+}
+
+BOOL ExpSetLogicalTag(char* text, uPLCSETUP* setup, uPLCADR* address) {
+    return readAddress(text, setup, address, 1, 0);
+}
+
+BOOL ExpWriteLogicalAddressString(char* text, sPROJECT* project, uPLCSETUP* setup, uPLCADR* address, BYTE width,
+                                  int blockForm, int noTag) {
+    return writeAddress(text, setup, address, width, blockForm);
+}
+
+BOOL ExpDecodeLogicalAddressString(char* text, sPROJECT* project, uPLCSETUP* setup, uPLCADR* address, BYTE width,
+                                   int blockForm, int noTag) {
+    if (address == nullptr) return FALSE;
+    // Tag names are looked up by the utility library's tag search, which
+    // this build does not have yet: a text is always read as an address.
+    if (noTag == 0) address->record.linkFlags &= static_cast<BYTE>(~kPlcAdrFromTag);
+    return readAddress(text, setup, address, width, blockForm);
+}
+
+BOOL ExpValidatePLCAddress(uPLCADR* address, uPLCSETUP* setup, sPROJECT* project, BYTE flag) {
+    if (address == nullptr) return TRUE;
+    const bool linked = (address->record.linkFlags & kPlcAdrFromTag) != 0 && address->record.tagIndex != 0;
+    const auto tag = linked ? FindTagAddress(project, address->record.tagIndex) : std::nullopt;
+    if (tag) SetToTagAddress(address, &*tag, setup);
+    else dropTagLink(*address);
+    return TRUE;
+}
+
+BOOL ExpIsValidAddressAndDataFormat(_tagDEFIELD* context, uPLCADR* address, WORD format) {
+    if (context == nullptr || address == nullptr || context->version != kDeFieldVersion) return FALSE;
+    const tagFIELDREC* field = win32::resolveAs<tagFIELDREC>(context->field);
+    if (field == nullptr) return FALSE;
+    return ValidateFieldAddress(*context, context->nodeSetup.common.model, field->display.displayType,
+                                address->common.area, field->fieldClass, format);
+}
+
+LONG MoveProjectAddress(uPLCADR* address, uPLCSETUP* setup, int blockForm, int direction, LONG count, int check) {
+    if (address == nullptr || setup == nullptr) return -1;
+    return MoveAddress(*address, setup, blockForm, direction, count, check);
+}
+
+BOOL TagCheckFunction(uPLCADR*, uPLCADR*, LONG) { return TRUE; }
+
+void SetToTagAddress(uPLCADR* field, const uPLCADR* tag, uPLCSETUP*) {
+    if (field && tag) std::memcpy(field, tag, kAddressMemberSize);
+}

@@ -1,0 +1,213 @@
+// The common address syntax over the area prefix table: writing an address
+// as text and reading it back.
+#include "plcframework/AddressText.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "NumberText.h"
+#include "plcframework/DriverTables.h"
+#include "plcframework/FormatTests.h"
+#include "plcframework/PluginModule.h"
+
+namespace plc {
+namespace {
+
+constexpr UINT kBitTextBase = 1000;
+constexpr std::size_t kMaxInputText = 255;
+
+std::string upperCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
+std::string bitText(UINT bit) { return LoadDriverString(kBitTextBase + bit); }
+
+WORD effectiveFormat(WORD model, WORD area, WORD format) {
+    return format == 0 || !IsValidFormat(format) || format == kFormatAscii ? GetAreaDefaultFormat(model, area) : format;
+}
+
+int valueSize(WORD format, int width) { return format == kFormatAscii ? width : GetFormatByteSize(format); }
+
+bool hasOffsetRange(WORD model, WORD area) { return GetAreaMinOffset(model, area) != GetAreaMaxOffset(model, area); }
+
+bool isRadixDigit(char c, int radix) { return IsDigitOfRadix(c, radix); }
+
+// A bit text read as a hexadecimal number; nullopt when it holds no hex digit.
+std::optional<DWORD> bitTextValue(UINT bit) {
+    const std::string text = bitText(bit);
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos || !std::isxdigit(static_cast<unsigned char>(text[first]))) return std::nullopt;
+    return ReadNumber(text, 16, false);
+}
+
+struct PrefixMatch {
+    WORD format;
+    bool sizeSpecific;
+    std::size_t length;
+};
+
+bool prefixMatches(std::string_view work, const std::string& prefix, WORD model, WORD area) {
+    if (prefix.empty() || !work.starts_with(prefix)) return false;
+    if (!hasOffsetRange(model, area)) return true;
+    return prefix.size() < work.size() && isRadixDigit(work[prefix.size()], GetAreaOffsetRadix(model, area));
+}
+
+std::optional<PrefixMatch> matchPrefix(std::string_view work, WORD model, WORD area, WORD format, bool blockForm) {
+    const WORD preferred = GetAreaDefaultFormat(model, area);
+    std::vector<WORD> sizeCandidates = {format, preferred};
+    if (!blockForm)
+        for (WORD candidate = 1; candidate <= driverDescription().formatCount; ++candidate)
+            sizeCandidates.push_back(candidate);
+    for (const WORD candidate : sizeCandidates) {
+        const std::string prefix = GetAreaPrefixText(model, area, candidate, true);
+        if (prefixMatches(work, prefix, model, area)) return PrefixMatch{candidate, true, prefix.size()};
+    }
+    const std::string general = GetAreaPrefixText(model, area, format, false);
+    if (prefixMatches(work, general, model, area)) return PrefixMatch{format, false, general.size()};
+    return std::nullopt;
+}
+
+struct ParsedAddress {
+    WORD area;
+    WORD offset;
+    WORD format;
+    WORD bit;
+    BYTE byteIndex;
+};
+
+// The bit or byte part after the offset: adjusts the parsed address, or
+// leaves it when no bit text equals the number. A text without that part
+// names the whole element (or the first byte), whatever the address held.
+void applySubAddress(std::string_view rest, WORD model, const PrefixMatch& match, int width, ParsedAddress& parsed) {
+    const int elementBits = 8 * GetAreaElementSize(model, parsed.area);
+    const char separator = GetBitSeparatorChar(model);
+    std::size_t at = 0;
+    while (at < rest.size() && (rest[at] == ' ' || rest[at] == separator)) ++at;
+    const bool hasNumber = at < rest.size() && std::isxdigit(static_cast<unsigned char>(rest[at]));
+    if (!hasNumber) {
+        parsed.byteIndex = 0;
+        parsed.bit = 0;
+    }
+    if (elementBits < 1 || !IsAreaFormatSupported(model, kDisplayNumeric, kFormatBit, parsed.area, kFieldClassOrdinary))
+        return;
+    if (!hasNumber) {
+        if (parsed.format == kFormatBit) {
+            if (elementBits == 8) parsed.format = kFormatByte;
+            if (elementBits == 16) parsed.format = kFormatWord;
+            if (elementBits == 32) parsed.format = kFormatDoubleWord;
+        }
+        return;
+    }
+    const DWORD number = ReadNumber(rest.substr(at), 16, false);
+    for (int k = 1; k <= elementBits; ++k) {
+        if (bitTextValue(k) != number) continue;
+        if (match.sizeSpecific && parsed.format != kFormatBit) {
+            if (valueSize(parsed.format, width) >= elementBits / 8) continue;
+            parsed.byteIndex = static_cast<BYTE>((k - 1) / 8);
+        } else {
+            parsed.format = kFormatBit;
+            parsed.bit = static_cast<WORD>(k);
+        }
+        return;
+    }
+}
+
+std::optional<ParsedAddress> parseInArea(std::string_view work, const uPLCSETUP* setup, const uPLCADR& address,
+                                         WORD area, int width, int blockForm) {
+    const WORD model = ModelOf(setup);
+    const bool block = blockForm != 0;
+    if (!(block ? IsAreaAvailableSpecial(model, area) : IsAreaAvailable(model, area))) return std::nullopt;
+    const WORD start = block ? GetAreaDefaultFormat(model, area) : address.common.format;
+    const auto match = matchPrefix(work, model, area, start, block);
+    if (!match) return std::nullopt;
+    std::string_view rest = work.substr(match->length);
+    ParsedAddress parsed{area, GetAreaMinOffset(model, area), match->format, address.common.bit,
+                         address.common.byteIndex};
+    if (hasOffsetRange(model, area)) {
+        const int radix = GetAreaOffsetRadix(model, area);
+        std::size_t digits = 0;
+        while (digits < rest.size() && isRadixDigit(rest[digits], radix)) ++digits;
+        const DWORD offset = ReadNumber(rest.substr(0, digits), radix, false);
+        if (digits == 0 || offset > 0xFFFF) return std::nullopt;
+        parsed.offset = static_cast<WORD>(offset);
+        rest = rest.substr(digits);
+    }
+    if (!IsAreaFormatSupported(model, kDisplayNumeric, parsed.format, area, kFieldClassOrdinary) &&
+        !IsAreaFormatSupported(model, kDisplayAscii, parsed.format, area, kFieldClassOrdinary))
+        parsed.format = GetAreaDefaultFormat(model, area);
+    const std::size_t afterBlanks = rest.find_first_not_of(' ');
+    if (afterBlanks != std::string_view::npos && rest[afterBlanks] != GetBitSeparatorChar(model)) return std::nullopt;
+    const WORD spinFormat = block ? kFormatAscii : parsed.format;
+    const int mask = block ? kMaskFitValue | kMaskReadWrite : kMaskFitValue;
+    if (SpinAreaOffset(model, parsed.offset, spinFormat, area, width, mask, 2) != parsed.offset) return std::nullopt;
+    applySubAddress(rest, model, *match, width, parsed);
+    return parsed;
+}
+
+}  // namespace
+
+std::string GetAreaPrefixText(WORD model, WORD area, WORD format, bool perSize) {
+    if (!IsValidModel(model) || !IsValidArea(area)) return {};
+    const WORD effective = effectiveFormat(model, area, format);
+    for (const AreaPrefix& entry : driverDescription().prefixes) {
+        if (entry.area != area || entry.text == nullptr) continue;
+        const bool fits = perSize ? entry.kind == 1 && GetFormatByteSize(entry.format) == GetFormatByteSize(effective)
+                                  : entry.kind == 0;
+        if (fits) return entry.text;
+    }
+    return {};
+}
+
+std::string FormatPlcAddress(const uPLCSETUP* setup, const uPLCADR& address, int width, int blockForm) {
+    const WORD model = ModelOf(setup);
+    const WORD area = address.common.area;
+    const WORD format = blockForm ? GetAreaDefaultFormat(model, area) : address.common.format;
+    std::string text = GetAreaPrefixText(model, area, format, true);
+    const bool sizeSpecific = !text.empty();
+    if (!sizeSpecific) text = GetAreaPrefixText(model, area, format, false);
+    if (text.empty()) return {};
+    if (hasOffsetRange(model, area)) text += WriteNumber(address.common.offset, GetAreaOffsetRadix(model, area), false);
+    const int elementSize = GetAreaElementSize(model, area);
+    const int size = valueSize(format, width);
+    const WORD bit = address.common.bit;
+    const BYTE index = address.common.byteIndex;
+    const char separator = GetBitSeparatorChar(model);
+    if (format == kFormatBit && elementSize >= 1 && bit >= 1 && bit <= 8 * elementSize)
+        text += separator + bitText(bit);
+    else if (sizeSpecific && format != kFormatBit && size < elementSize && index < elementSize)
+        text += separator + bitText(1 + 8u * index);
+    text = upperCase(std::move(text));
+    if (text.size() >= kAddressTextSize) text.resize(kAddressTextSize - 1);
+    return text;
+}
+
+bool ParsePlcAddress(const char* text, const uPLCSETUP* setup, uPLCADR& address, int width, int blockForm) {
+    if (text == nullptr) return false;
+    const std::string_view input(text, strnlen(text, kMaxInputText));
+    const std::size_t first = input.find_first_not_of(' ');
+    if (first == std::string_view::npos) return false;
+    const std::string work = upperCase(std::string(input.substr(first)));
+    const WORD areaCount = driverDescription().areaCount;
+    const WORD current = address.common.area;
+    std::vector<WORD> order = {IsValidArea(current) ? current : WORD{1}};
+    for (WORD area = 1; area <= areaCount; ++area)
+        if (area != order.front()) order.push_back(area);
+    for (const WORD area : order) {
+        const auto parsed = parseInArea(work, setup, address, area, width, blockForm);
+        if (!parsed) continue;
+        address.common.area = parsed->area;
+        address.common.offset = parsed->offset;
+        address.common.format = parsed->format;
+        address.common.bit = parsed->bit;
+        address.common.byteIndex = parsed->byteIndex;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace plc

@@ -1,0 +1,8 @@
+// Printing, project elements and the tag context test come with the
+// printout and tag import routines; until then they answer 0.
+#include "plcframework/PlcExports.h"
+
+
+WIN32_EXPORT DWORD PlcPrint(void*) { return 0; }
+WIN32_EXPORT DWORD GetProjectElement(void*, void*, void*, void*) { return 0; }
+WIN32_EXPORT DWORD IsTagContextValid(void*, void*) { return 0; }

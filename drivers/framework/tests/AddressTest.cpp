@@ -1,0 +1,187 @@
+// Address texts, validation and moves through the test plug-in.
+#include "PluginFixture.h"
+#include "win32/memory.h"
+
+namespace {
+
+struct Location {
+    WORD area, offset, format, bit;
+    BYTE byteIndex;
+};
+
+Location locationOf(const uPLCADR& a) {
+    return {a.common.area, a.common.offset, a.common.format, a.common.bit, a.common.byteIndex};
+}
+
+bool operator==(const Location& x, const Location& y) {
+    return x.area == y.area && x.offset == y.offset && x.format == y.format && x.bit == y.bit &&
+           x.byteIndex == y.byteIndex;
+}
+
+std::ostream& operator<<(std::ostream& out, const Location& l) {
+    return out << "{" << l.area << "," << l.offset << "," << l.format << "," << l.bit << "," << int{l.byteIndex} << "}";
+}
+
+}  // namespace
+
+class AddressTest : public PluginTest {
+protected:
+    std::string write(WORD model, uPLCADR address, BYTE width = 1, int blockForm = 0) {
+        uPLCSETUP setup = setupOf(model);
+        char text[64];
+        std::memset(text, 'x', sizeof text);
+        PLC_EXPORT(ExpWriteLogicalAddressString)(text, nullptr, &setup, &address, width, blockForm, 1);
+        return text;
+    }
+};
+
+TEST_F(AddressTest, AddressesWriteInTheControllersSyntax) {
+    const struct { WORD model; uPLCADR address; const char* text; } cases[] = {
+        {1, addressOf(kData, 12, kWord), "DW12"},
+        {1, addressOf(kData, 12, kDword), "DD12"},
+        {1, addressOf(kData, 12, kBit, 4), "D12.3"},
+        {1, addressOf(kData, 12, kByte, 0, 1), "DB12.8"},
+        {1, addressOf(kData, 12, kAscii), "DW12.0"},  // a one-character text is narrower than the word
+        {1, addressOf(kMarkers, 17, kBit, 3), "M17"},
+        {1, addressOf(kStatus, 5, kWord), "S"},
+        {2, addressOf(kTimers, 0x1F, kDword), "T1F"},
+        {1, addressOf(0, 3, kWord), ""},
+        {9, addressOf(kData, 3, kWord), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(write(c.model, c.address), c.text) << c.text;
+}
+
+TEST_F(AddressTest, TextsReadBackIntoAddresses) {
+    const uPLCADR wordAddress = addressOf(kData, 0, kWord);
+    const uPLCADR bitAddress = addressOf(kData, 0, kBit, 5);
+    const uPLCADR byteAddress = addressOf(kData, 0, kByte, 0, 1);
+    const struct { WORD model; uPLCADR start; const char* text; Location expected; } cases[] = {
+        {1, wordAddress, "DW12", {kData, 12, kWord, 0, 0}},
+        {1, wordAddress, "   dw12", {kData, 12, kWord, 0, 0}},
+        {1, wordAddress, "D12.3", {kData, 12, kBit, 4, 0}},
+        {1, wordAddress, "D12 .03", {kData, 12, kBit, 4, 0}},  // "03" and "3" are one bit
+        {1, wordAddress, "DB12.8", {kData, 12, kByte, 0, 1}},
+        {1, bitAddress, "D12", {kData, 12, kWord, 0, 0}},       // a bit address without a bit: the whole word
+        {1, byteAddress, "DB7", {kData, 7, kByte, 0, 0}},       // no byte part: the first byte
+        {1, wordAddress, "S", {kStatus, 5, kWord, 0, 0}},
+        {1, wordAddress, "M200", {kMarkers, 200, kBit, 0, 0}},  // a word cannot lie in the bit area
+        {2, wordAddress, "t3ff", {kTimers, 0x3FF, kDword, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = c.start;
+        EXPECT_TRUE(driver.SetLogicalTag(const_cast<char*>(c.text), &setup, &address)) << c.text;
+        EXPECT_EQ(locationOf(address), c.expected) << c.text;
+    }
+}
+
+TEST_F(AddressTest, TextsThatDoNotFitAreRefusedAndLeaveTheAddress) {
+    const struct { WORD model; const char* text; } cases[] = {
+        {1, ""}, {1, "   "}, {1, "XYZ"}, {1, "DW12x"}, {1, "DW"}, {1, "S7"}, {1, "DW1024"}, {1, "DD1023"},
+        {1, "DW99999"}, {1, "DW4294967308"}, {1, "M256"}, {1, "T10"}, {0, "DW12"}, {4, "DW12"},
+        {1, "DW12;DROP"},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = addressOf(kData, 3, kWord, 0, 0);
+        EXPECT_FALSE(driver.SetLogicalTag(const_cast<char*>(c.text), &setup, &address)) << c.text;
+        EXPECT_EQ(locationOf(address), (Location{kData, 3, kWord, 0, 0})) << c.text;
+    }
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR address = addressOf(kData, 3, kWord);
+    EXPECT_FALSE(PLC_EXPORT(ExpDecodeLogicalAddressString)(nullptr, nullptr, &setup, &address, 1, 0, 1));
+}
+
+TEST_F(AddressTest, MovesStopAtTheEndsOfTheArea) {
+    uPLCSETUP setup = setupOf(1);
+    const struct { uPLCADR start; int blockForm; int direction; LONG count; int check; LONG result; Location end; }
+        cases[] = {
+            {addressOf(kData, 10, kByte, 0, 1), 0, 1, 3, 1, 0, {kData, 12, kByte, 0, 0}},
+            {addressOf(kData, 10, kByte, 0, 0), 0, 0, 1, 1, 0, {kData, 9, kByte, 0, 1}},
+            {addressOf(kData, 1020, kDword), 0, 1, 4, 1, 0, {kData, 1022, kDword, 0, 0}},
+            {addressOf(kData, 1020, kDword), 0, 1, 6, 1, 2, {kData, 1022, kDword, 0, 0}},
+            {addressOf(kData, 1, kWord), 0, 0, 8, 1, 2, {kData, 0, kWord, 0, 0}},
+            {addressOf(kMarkers, 10, kBit), 0, 1, 2, 1, 0, {kMarkers, 26, kBit, 0, 0}},
+            {addressOf(kMarkers, 10, kBit), 1, 1, 3, 1, 0, {kMarkers, 26, kBit, 0, 0}},
+            {addressOf(kData, 10, kWord), 0, 1, 0, 1, -1, {kData, 10, kWord, 0, 0}},
+            {addressOf(kData, 10, kWord), 0, 1, 2, 0, -1, {kData, 10, kWord, 0, 0}},
+        };
+    for (auto c : cases) {
+        EXPECT_EQ(PLC_EXPORT(MoveProjectAddress)(&c.start, &setup, c.blockForm, c.direction, c.count, c.check),
+                  c.result);
+        EXPECT_EQ(locationOf(c.start), c.end);
+    }
+    uPLCADR address = addressOf(kData, 10, kWord);
+    EXPECT_EQ(PLC_EXPORT(MoveProjectAddress)(&address, nullptr, 0, 1, 2, 1), -1);
+}
+
+TEST_F(AddressTest, TagLinksFollowTheProjectsTagTable) {
+    auto project = std::make_unique<sPROJECT>();
+    constexpr std::size_t kRecord = 45;
+    const HGLOBAL records = GlobalAlloc(GHND, 2 * kRecord);
+    auto* bytes = static_cast<BYTE*>(GlobalLock(records));
+    const WORD ids[] = {3, 7};
+    const uPLCADR tagAddress = addressOf(kData, 44, kDword);
+    for (int i = 0; i < 2; ++i) std::memcpy(bytes + i * kRecord, &ids[i], sizeof(WORD));
+    std::memcpy(bytes + kRecord + 4, &tagAddress, sizeof tagAddress);
+    GlobalUnlock(records);
+    project->tagFolder.tagCount = 2;
+    project->tagFolder.records = records;
+    uPLCSETUP setup = setupOf(1);
+
+    uPLCADR linked = addressOf(kData, 1, kWord);
+    linked.record.linkFlags = kPlcAdrFromTag;
+    linked.record.tagIndex = 7;
+    EXPECT_TRUE(driver.ValidatePLCAddress(&linked, &setup, project.get(), 0));
+    EXPECT_EQ(locationOf(linked), (Location{kData, 44, kDword, 0, 0}));
+    EXPECT_EQ(WORD{linked.record.tagIndex}, 7);
+
+    uPLCADR stale = linked;
+    stale.record.tagIndex = 9;
+    EXPECT_TRUE(driver.ValidatePLCAddress(&stale, &setup, project.get(), 0));
+    EXPECT_EQ(WORD{stale.record.tagIndex}, 0);
+    EXPECT_EQ(stale.record.linkFlags & kPlcAdrFromTag, 0);
+    EXPECT_EQ(locationOf(stale), (Location{kData, 44, kDword, 0, 0}));
+
+    project->tagFolder.tagCount = 1000;  // more records than the block holds: nothing is read
+    uPLCADR damaged = linked;
+    EXPECT_TRUE(driver.ValidatePLCAddress(&damaged, &setup, project.get(), 0));
+    EXPECT_EQ(WORD{damaged.record.tagIndex}, 0);
+    GlobalFree(records);
+}
+
+TEST_F(AddressTest, FieldContextDecidesWhichAreasAndFormatsFit) {
+    const HGLOBAL block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+    auto* field = static_cast<tagFIELDREC*>(GlobalLock(block));
+    field->fieldClass = 2;
+    _tagDEFIELD context{};
+    context.version = kDeFieldVersion;
+    context.field = block;
+    context.nodeSetup.common.model = 1;
+    const struct { WORD area; WORD format; DWORD kindFlags; BYTE usage; WORD version; BOOL expected; } cases[] = {
+        {kData, kWord, 0, 0, kDeFieldVersion, TRUE},
+        {kData, kWord, 0, 0, 134, FALSE},
+        {kTimers, kDword, 0, 0, kDeFieldVersion, FALSE},
+        {kData, kWord, 1u << 26, 0, kDeFieldVersion, FALSE},   // bit values only
+        {kData, kBit, 1u << 26, 0, kDeFieldVersion, TRUE},
+        {kData, kBit, 1u << 27, 0, kDeFieldVersion, FALSE},    // no bit values
+        {kStatus, kWord, 0, 2, kDeFieldVersion, FALSE},        // a recipe item needs read/write
+        {kStatus, kWord, 0, 0, kDeFieldVersion, TRUE},
+        {kData, kByte, 1u << 22, 0, kDeFieldVersion, FALSE},   // block addresses: preferred format only
+        {kData, kSpecial, 1u << 24, 0, kDeFieldVersion, FALSE},
+    };
+    for (const auto& c : cases) {
+        context.version = c.version;
+        context.kindFlags = c.kindFlags;
+        field->usage = c.usage;
+        uPLCADR address = addressOf(c.area, 0, c.format);
+        EXPECT_EQ(driver.IsValidAddressAndDataFormat(&context, &address, c.format), c.expected)
+            << c.area << "/" << c.format << " flags " << c.kindFlags;
+    }
+    context.version = kDeFieldVersion;
+    context.field = 0;
+    uPLCADR address = addressOf(kData, 0, kWord);
+    EXPECT_FALSE(driver.IsValidAddressAndDataFormat(&context, &address, kWord));
+    GlobalUnlock(block);
+    GlobalFree(block);
+}

@@ -1,0 +1,178 @@
+// The tables of the plug-in built only for the framework's tests: three
+// models, four memory areas and the common fourteen data formats.
+//   area 1 "D": word area, offsets 0-1023, bits and byte/word/double-word prefixes
+//   area 2 "M": bit area, offsets 0-255, counted in 2-byte words
+//   area 3 "S": one read-only status word at offset 5
+//   area 4 "T": double-word area in hexadecimal offsets, models 2 and 3 only
+#include <array>
+
+#include "plcframework/DriverDescription.h"
+
+namespace plc {
+namespace {
+
+constexpr WORD kModels = 3;
+constexpr WORD kAreas = 4;
+constexpr WORD kFormats = 14;
+
+enum Format : WORD { BIT = 1, BYTE_BIN, BYTE_BCD, WORD_BIN, WORD_BCD, DWORD_BIN, DWORD_BCD, ASCII, FLOAT, SPECIAL };
+
+constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiDisplay = 0x04, kBars = 0x18, kAttribute = 0x80;
+constexpr BYTE kAllBases = 0x0F, kDecimal = 0x04, kDecimalHex = 0x0C;
+
+constexpr std::array<std::array<WORD, 4>, 7> standardForms(WORD numeric) {
+    std::array<std::array<WORD, 4>, 7> forms{};
+    for (WORD base = 0; base < 4; ++base) {
+        forms[0][base] = numeric == 0xFFFF ? base : numeric;
+        forms[1][base] = 16;
+        forms[2][base] = 64;
+        forms[3][base] = 48;
+        forms[4][base] = 49;
+        forms[5][base] = 80;
+        forms[6][base] = 81;
+    }
+    return forms;
+}
+
+constexpr WORD kByBase = 0xFFFF;
+
+constexpr std::array<FormatEntry, kFormats + 1> kFormatTable = {{
+    {},
+    {0, 0, 0, 0, 0, 0, 0, standardForms(kByBase)},            // BIT
+    {1, 0, 0, 0, 1, kDecimal, 0x19, standardForms(kByBase)},  // BYTE(Bin)
+    {1, 1, 0, 0, 1, kDecimal, 0x19, standardForms(kByBase)},  // BYTE(BCD)
+    {2, 0, 0, 0, 2, kDecimal, 0x19, standardForms(kByBase)},  // WORD(Bin)
+    {2, 1, 0, 0, 2, kDecimal, 0x19, standardForms(kByBase)},  // WORD(BCD)
+    {4, 0, 0, 0, 3, kDecimal, 0x19, standardForms(kByBase)},  // DBLE WORD(Bin)
+    {4, 1, 0, 0, 3, kDecimal, 0x19, standardForms(kByBase)},  // DBLE WORD(BCD)
+    {0, 0, 0, 0, 4, 0, 0, standardForms(kByBase)},            // ASCII
+    {4, 0, 1, 0, 3, 0, 0x01, standardForms(4)},               // FLOAT
+    {4, 0, 0, 0, 3, 0, 0, standardForms(129)},                // SPC FORM: a special form no area allows
+    {}, {}, {}, {},
+}};
+
+constexpr std::size_t cell(WORD format, WORD area) { return format * (kAreas + 1u) + area; }
+
+constexpr std::array<FormatAreaEntry, (kFormats + 1) * (kAreas + 1)> makeFormatAreas() {
+    std::array<FormatAreaEntry, (kFormats + 1) * (kAreas + 1)> table{};
+    table[cell(BIT, 1)] = {kNumeric | kAttribute, kDecimal};
+    for (WORD f : {BYTE_BIN, WORD_BIN, DWORD_BIN}) table[cell(f, 1)] = {kNumeric | kMessage | kBars, kAllBases};
+    for (WORD f : {BYTE_BCD, WORD_BCD, DWORD_BCD}) table[cell(f, 1)] = {kNumeric, kDecimalHex};
+    table[cell(ASCII, 1)] = {kAsciiDisplay, 0};
+    table[cell(BIT, 2)] = {kNumeric | kAttribute, kDecimal};
+    table[cell(WORD_BIN, 3)] = {kNumeric, kAllBases};
+    table[cell(DWORD_BIN, 4)] = {kNumeric, kAllBases};
+    table[cell(FLOAT, 4)] = {kNumeric, kDecimal};
+    return table;
+}
+constexpr auto kFormatAreas = makeFormatAreas();
+
+constexpr AreaEntry dataArea() {
+    AreaEntry a;
+    a.available = a.availableSpecial = 1;
+    a.defaultFormat = WORD_BIN;
+    a.minOffset = a.validMinOffset = 0;
+    a.maxOffset = a.validMaxOffset = 1023;
+    a.elementSize = a.wordSize = 2;
+    a.projectCode = 10;
+    a.optimizableFormats = 0x7E;
+    return a;
+}
+constexpr AreaEntry bitArea() {
+    AreaEntry a;
+    a.available = 1;
+    a.defaultFormat = BIT;
+    a.maxOffset = a.validMaxOffset = 255;
+    a.wordSize = 2;
+    a.projectCode = 11;
+    return a;
+}
+constexpr AreaEntry statusArea() {
+    AreaEntry a;
+    a.available = 1;
+    a.defaultFormat = WORD_BIN;
+    a.minOffset = a.maxOffset = a.validMinOffset = a.validMaxOffset = 5;
+    a.elementSize = a.wordSize = 2;
+    return a;
+}
+constexpr AreaEntry timerArea(bool available) {
+    AreaEntry a;
+    a.available = available;
+    a.defaultFormat = DWORD_BIN;
+    a.maxOffset = a.validMaxOffset = 0x3FF;
+    a.elementSize = a.wordSize = 4;
+    a.offsetRadix = 16;
+    return a;
+}
+
+constexpr std::array<AreaEntry, (kModels + 1) * (kAreas + 1)> kAreaTable = {{
+    {}, {}, {}, {}, {},
+    {}, dataArea(), bitArea(), statusArea(), timerArea(false),
+    {}, dataArea(), bitArea(), statusArea(), timerArea(true),
+    {}, dataArea(), bitArea(), statusArea(), timerArea(true),
+}};
+
+constexpr ModelEntry model(const char* plcString, BYTE baud, BYTE node) {
+    ModelEntry m;
+    m.plcString = plcString;
+    m.baudRate = baud;
+    m.parity = 2;
+    m.dataBits = 1;
+    m.stopBits = 0;
+    m.minNode = 1;
+    m.maxNode = 31;
+    m.defaultNode = node;
+    m.defaultArea = 1;
+    m.rdaArea = 1;
+    m.rdaElements = {4, 8, 2, 2, 2, 4, 2, 0, 0};
+    m.rdaParams = {1, 2, 3, 4, 5, 6, 7, 8};
+    m.rdaDword = 0x11223344;
+    m.rdaBlock = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    return m;
+}
+
+constexpr std::array<ModelEntry, kModels + 1> kModelTable = {{
+    {},
+    model("", 6, 2),            // a model without a controller string
+    model("CPU-B", 7, 3),
+    model("CPU-B2", 8, 4),
+}};
+
+constexpr std::array<AreaPrefix, 7> kPrefixes = {{
+    {"DB", 1, 1, BYTE_BIN},
+    {"DW", 1, 1, WORD_BIN},
+    {"DD", 1, 1, DWORD_BIN},
+    {"D", 1, 0, 0},
+    {"M", 2, 0, 0},
+    {"S", 3, 0, 0},
+    {"T", 4, 0, 0},
+}};
+
+constexpr std::array<BYTE, kAreas + 1> kAreaAccess = {0, 0x7F, 0x01, 0x00, 0x01};
+
+DriverDescription makeDescription() {
+    DriverDescription d;
+    d.protocol = 238;
+    d.modelCount = kModels;
+    d.areaCount = kAreas;
+    d.formatCount = kFormats;
+    d.defaultModel = 2;
+    d.capability = {0x1F20, 0, 0, 0, 0};
+    d.familyText = "Test Family";
+    d.models = kModelTable;
+    d.areas = kAreaTable;
+    d.formats = kFormatTable;
+    d.formatAreas = kFormatAreas;
+    d.areaAccess = kAreaAccess;
+    d.prefixes = kPrefixes;
+    return d;
+}
+
+}  // namespace
+
+const DriverDescription& driverDescription() {
+    static const DriverDescription description = makeDescription();
+    return description;
+}
+
+}  // namespace plc
