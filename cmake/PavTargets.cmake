@@ -14,7 +14,8 @@ function(pav_plugin name)
 endfunction()
 
 # A GoogleTest program. Every test case becomes its own CTest test, run with
-# Qt's offscreen platform and a private temporary registry and home.
+# Qt's offscreen platform and a private temporary registry; the sanitizer
+# settings are compiled in by the test support library.
 #   pav_test(NAME SOURCES a.cpp b.cpp LIBS x y [DEPENDS plugin...])
 function(pav_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
@@ -27,6 +28,5 @@ function(pav_test name)
     WORKING_DIRECTORY ${PAV_BIN_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/sanitizer-suppressions.txt"
-               TIMEOUT 300)
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
 endfunction()

@@ -7,6 +7,11 @@
 
 #include "testsupport/TempFolder.h"
 
+// The sanitizers' settings for every test program (read before main runs).
+extern "C" const char* __asan_default_options() { return "detect_leaks=1"; }
+extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+#include "SanitizerDefaults.inc"
+
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const fs::path& root = testsupport::processTempRoot();

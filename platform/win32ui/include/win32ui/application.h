@@ -1,0 +1,25 @@
+// The Qt side of the window layer: the application object and the GUI thread.
+#pragma once
+
+class QWidget;
+
+#include "win32/types.h"
+
+namespace win32 {
+
+// Makes sure a QApplication exists (creating one when the host did not) and
+// installs the Qt message-box presenter unless another one is in place. The
+// thread that first calls it becomes the GUI thread when it creates the
+// application. Window functions call it themselves.
+void ensureGuiApplication();
+
+// True on the thread that owns the QApplication (or when none exists yet).
+bool isGuiThread();
+
+// The widget behind a window, null for a stale handle. For code that has to
+// meet Qt directly (layouts of the test driver, printing).
+QWidget* widgetOfWindow(HWND window);
+// The window whose widget this is, null when it is none of ours.
+HWND windowOfWidget(const QWidget* widget);
+
+}  // namespace win32

@@ -1,0 +1,52 @@
+// Points, sizes and rectangles in pixels, with the Windows layouts (LONG
+// fields), and the small rectangle helpers that go with them.
+#pragma once
+
+#include "win32/types.h"
+
+#pragma pack(push, 1)
+struct POINT {
+    LONG x;
+    LONG y;
+};
+struct SIZE {
+    LONG cx;
+    LONG cy;
+};
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+struct POINTS {
+    SHORT x;
+    SHORT y;
+};
+#pragma pack(pop)
+static_assert(sizeof(POINT) == 8 && sizeof(SIZE) == 8 && sizeof(RECT) == 16 && sizeof(POINTS) == 4);
+
+using LPPOINT = POINT*;
+using LPSIZE = SIZE*;
+using LPRECT = RECT*;
+using LPCRECT = const RECT*;
+
+#define MAKEPOINTS(l) (*((POINTS*)&(l)))
+#define GET_X_LPARAM(lp) ((int)(short)LOWORD(lp))
+#define GET_Y_LPARAM(lp) ((int)(short)HIWORD(lp))
+
+extern "C" {
+BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
+BOOL SetRectEmpty(LPRECT rect);
+BOOL CopyRect(LPRECT destination, const RECT* source);
+BOOL InflateRect(LPRECT rect, int dx, int dy);
+BOOL OffsetRect(LPRECT rect, int dx, int dy);
+BOOL IsRectEmpty(const RECT* rect);
+BOOL PtInRect(const RECT* rect, POINT point);
+BOOL EqualRect(const RECT* a, const RECT* b);
+BOOL IntersectRect(LPRECT destination, const RECT* a, const RECT* b);
+BOOL UnionRect(LPRECT destination, const RECT* a, const RECT* b);
+// number × numerator ÷ denominator, rounded, with a 64-bit intermediate; -1
+// when the denominator is 0 or the result does not fit.
+int MulDiv(int number, int numerator, int denominator);
+}

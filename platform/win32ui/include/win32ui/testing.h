@@ -1,0 +1,104 @@
+// Test hooks of the window layer: a script that drives the next modal dialog
+// headlessly, a message-box sink, timers fired by hand, offscreen rendering to
+// PNG and a layout check. Nothing here waits on wall time.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "win32/messagebox.h"
+#include "win32ui/dialog.h"
+
+namespace win32 {
+
+// Acts on a dialog the way a user would, through the real controls, so the
+// dialog procedure gets the notifications it gets from a person. Each action
+// lets queued messages and Qt events run before it returns.
+class DialogPilot {
+public:
+    explicit DialogPilot(HWND dialog) : dialog_(dialog) {}
+
+    HWND dialog() const { return dialog_; }
+    HWND control(int id) const;
+    // Replaces an edit's (or a drop-down combo's edit's) text as typing would.
+    void setText(int id, const std::string& text);
+    // Picks a line of a combo or list box as a click would; false when out of range.
+    bool choose(int id, int index);
+    bool chooseText(int id, const std::string& text);
+    // Sets a check box or radio button the way clicking it would.
+    void check(int id, bool checked);
+    // Clicks a button (also a disabled one does nothing, as on screen).
+    void press(int id);
+    // Types characters into the control that has them, key by key.
+    void type(int id, const std::string& characters);
+    // Clicks the up (or down) arrow of an up-down control.
+    void spin(int id, bool up);
+    // Double-clicks the current line of a list box.
+    void doubleClick(int id);
+
+    std::string text(int id) const;
+    std::string caption() const;
+    bool isChecked(int id) const;
+    bool isEnabled(int id) const;
+    bool isVisible(int id) const;
+    int selection(int id) const;
+    std::vector<std::string> items(int id) const;
+    // True once EndDialog was called (or the window is gone).
+    bool ended() const;
+
+    // Runs queued messages and Qt events until none is left.
+    static void settle();
+
+private:
+    HWND dialog_;
+};
+
+using DialogScript = std::function<void(DialogPilot&)>;
+
+// The next modal dialog runs the script once WM_INITDIALOG is done, inside its
+// modal loop. A dialog the script leaves open is ended with `leftOpenResult`.
+// Scripts queue: each modal dialog takes the first one.
+void scriptNextDialog(DialogScript script, INT_PTR leftOpenResult = -2);
+void clearDialogScripts();
+std::size_t pendingDialogScripts();
+
+// Answers message boxes from a queue and records every one shown. Installed for
+// the object's lifetime; the previous presenter comes back afterwards. With
+// no answer queued a box answers its default button.
+class MessageBoxSink {
+public:
+    MessageBoxSink();
+    ~MessageBoxSink();
+    MessageBoxSink(const MessageBoxSink&) = delete;
+    MessageBoxSink& operator=(const MessageBoxSink&) = delete;
+
+    void queueAnswer(int answer) { answers_.push_back(answer); }
+    const std::vector<MessageBoxRequest>& shown() const { return shown_; }
+    void clear() { shown_.clear(); }
+
+private:
+    int present(const MessageBoxRequest& request);
+
+    std::deque<int> answers_;
+    std::vector<MessageBoxRequest> shown_;
+    MessageBoxPresenter previous_;
+};
+
+// Timers: in manual mode (the default for tests that ask for it) SetTimer
+// starts no clock; a test fires a timer by hand, which posts its WM_TIMER.
+void setManualTimers(bool manual);
+bool fireTimer(HWND window, UINT_PTR id);
+bool isTimerActive(HWND window, UINT_PTR id);
+UINT timerInterval(HWND window, UINT_PTR id);
+
+// Renders a window (with its children) offscreen into a PNG file.
+bool renderWindowToPng(HWND window, const std::string& path);
+
+// Problems of a dialog's layout: a visible control that does not lie inside
+// the dialog's client area, or two visible controls that overlap (a group box
+// may hold others, and a control may sit in a frame's inside). Empty when fine.
+std::vector<std::string> findLayoutProblems(HWND dialog);
+
+}  // namespace win32

@@ -1,0 +1,13 @@
+// Everything of the window layer at once, as code written against the Windows
+// interface expects it.
+#pragma once
+
+#include "win32/error.h"
+#include "win32/messagebox.h"
+#include "win32/types.h"
+#include "win32ui/controls.h"
+#include "win32ui/dialog.h"
+#include "win32ui/gdi.h"
+#include "win32ui/geometry.h"
+#include "win32ui/messages.h"
+#include "win32ui/window.h"

@@ -1,0 +1,71 @@
+// GDI objects and device contexts behind their handles.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <vector>
+
+#include "win32ui/gdi.h"
+
+namespace win32::ui {
+
+struct GdiObject {
+    DWORD type = 0;          // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP
+    COLORREF color = 0;      // pens and brushes
+    int style = 0;           // pen style or brush style
+    int width = 1;           // pen width
+    int hatch = 0;           // hatch brushes
+    LOGFONT font{};          // fonts
+    std::shared_ptr<QImage> image;  // bitmaps
+    bool stock = false;
+    HDC selectedInto = nullptr;     // a bitmap lives in one memory DC at a time
+};
+
+struct DeviceContext {
+    HWND window = nullptr;
+    QPainter* painter = nullptr;   // null for a memory DC without a bitmap
+    std::unique_ptr<QPainter> ownPainter;
+    std::shared_ptr<QImage> surface;  // the image drawn on, when it is one
+    bool memory = false;
+    HBITMAP bitmap = nullptr;
+    HPEN pen = nullptr;
+    HBRUSH brush = nullptr;
+    HFONT font = nullptr;
+    COLORREF textColor = 0;
+    COLORREF backColor = 0xFFFFFF;
+    int backMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    UINT textAlign = 0;
+    QPoint position;
+    int stretchMode = BLACKONWHITE;
+    struct Saved {
+        HPEN pen;
+        HBRUSH brush;
+        HFONT font;
+        COLORREF textColor, backColor;
+        int backMode, rop2;
+        UINT textAlign;
+        QPoint position;
+    };
+    std::vector<Saved> saved;
+};
+
+GdiObject* findGdiObject(HGDIOBJ handle);
+GdiObject* findGdiObject(HGDIOBJ handle, DWORD type);
+DeviceContext* findDC(HDC handle);
+
+// A DC over a painter that somebody else owns (a paint event, owner drawing).
+HDC createPainterDC(QPainter* painter, HWND window);
+void releasePainterDC(HDC dc);
+
+QColor qcolor(COLORREF color);
+QFont qfontOf(HFONT font);
+const LOGFONT& logFontOf(HFONT font);
+UINT codePageOfFont(HFONT font);
+// The colour of a brush handle, also of a system-colour one (COLOR_x + 1).
+bool brushColor(HBRUSH brush, QColor& color);
+
+}  // namespace win32::ui

@@ -1,0 +1,228 @@
+// Making dialogs from templates and running modal ones.
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstring>
+
+#include "dialog_internal.h"
+#include "device_context.h"
+#include "gui_thread.h"
+#include "message_queue.h"
+#include "system_procedures.h"
+
+#include "win32/resources.h"
+
+namespace win32::ui {
+namespace {
+
+const char* systemClassOfAtom(WORD atom) {
+    switch (atom) {
+    case 0x80: return "Button";
+    case 0x81: return "Edit";
+    case 0x82: return "Static";
+    case 0x83: return "ListBox";
+    case 0x84: return "ScrollBar";
+    case 0x85: return "ComboBox";
+    default: return nullptr;
+    }
+}
+
+// The class name of a control, "" when nobody registered it.
+std::string controlClass(HINSTANCE instance, const NameOrNumber& name) {
+    if (name.isNumber()) {
+        const char* system = systemClassOfAtom(name.number);
+        return system ? system : "";
+    }
+    const auto found = findClass(instance, name.text);
+    return found ? found->name : "";
+}
+
+HFONT dialogFont(const DialogTemplate& dialog, bool& owned) {
+    owned = false;
+    if (!dialog.hasFont) return reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    LOGFONT font{};
+    font.lfHeight = -MulDiv(dialog.pointSize ? dialog.pointSize : 8, 96, 72);
+    font.lfWeight = dialog.weight ? dialog.weight : FW_NORMAL;
+    font.lfItalic = dialog.italic;
+    font.lfCharSet = dialog.charset ? dialog.charset : DEFAULT_CHARSET;
+    std::strncpy(font.lfFaceName, dialog.face.c_str(), LF_FACESIZE - 1);
+    owned = true;
+    return CreateFontIndirect(&font);
+}
+
+// Dialog units: a quarter of the font's average character width across, an
+// eighth of its height down.
+void measureBaseUnits(HFONT font, DialogState& state) {
+    const QFontMetrics metrics(qfontOf(font));
+    const int alphabet = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    state.baseUnitX = std::max(1, (alphabet / 26 + 1) / 2);
+    state.baseUnitY = std::max(1, metrics.height());
+}
+
+RECT toPixels(const DialogState& state, int x, int y, int cx, int cy) {
+    return RECT{MulDiv(x, state.baseUnitX, 4), MulDiv(y, state.baseUnitY, 8), MulDiv(cx, state.baseUnitX, 4),
+                MulDiv(cy, state.baseUnitY, 8)};
+}
+
+QPoint dialogPosition(const DialogTemplate& dialog, HWND parent, const RECT& size) {
+    const QSize screen = screenSize();
+    if (dialog.style & DS_CENTER)
+        return {std::max(0, (screen.width() - static_cast<int>(size.right)) / 2),
+                std::max(0, (screen.height() - static_cast<int>(size.bottom)) / 2)};
+    POINT origin{0, 0};
+    if (parent && !(dialog.style & DS_ABSALIGN)) ClientToScreen(parent, &origin);
+    return {origin.x + size.left, origin.y + size.top};
+}
+
+bool createControls(HINSTANCE instance, const DialogTemplate& dialog, HWND handle, HFONT font) {
+    DialogState* state = dialogStateOf(handle);
+    bool sawDefault = false;
+    for (const DialogItemTemplate& item : dialog.items) {
+        const std::string className = controlClass(instance, item.className);
+        const RECT r = toPixels(*state, item.x, item.y, item.cx, item.cy);
+        const std::string title = item.title.isNumber() ? std::string() : item.title.text;
+        const void* data = item.creationData.empty() ? nullptr : item.creationData.data();
+        const HWND control = CreateWindowEx(item.exStyle | WS_EX_NOPARENTNOTIFY, className.c_str(), title.c_str(),
+                                            item.style | WS_CHILD, r.left, r.top, r.right, r.bottom, handle,
+                                            reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(item.id)), instance,
+                                            const_cast<void*>(data));
+        if (!control) return false;
+        SendMessage(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        // A picture named by number: the static (or button) shows that bitmap.
+        if (item.title.isNumber()) {
+            if (const HBITMAP bitmap = LoadBitmap(instance, MAKEINTRESOURCE(item.title.number)))
+                SendMessage(control, className == "Static" ? STM_SETIMAGE : BM_SETIMAGE, IMAGE_BITMAP,
+                            reinterpret_cast<LPARAM>(bitmap));
+        }
+        if (className == "Button" && (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON && !sawDefault) {
+            state->defaultId = static_cast<int>(item.id);
+            sawDefault = true;
+        }
+    }
+    return true;
+}
+
+void setTabOrder(HWND handle) {
+    QWidget* previous = nullptr;
+    const Window* dialog = peekWindow(handle);
+    if (!dialog) return;
+    for (HWND child : dialog->children) {
+        const Window* control = peekWindow(child);
+        if (!control || !control->widget || !(control->style & WS_TABSTOP)) continue;
+        if (previous) QWidget::setTabOrder(previous, control->widget);
+        previous = control->widget;
+    }
+}
+
+bool checkClasses(HINSTANCE instance, const DialogTemplate& dialog) {
+    for (const DialogItemTemplate& item : dialog.items) {
+        if (!controlClass(instance, item.className).empty()) continue;
+        const std::string name = item.className.isNumber() ? "#" + std::to_string(item.className.number) : item.className.text;
+        std::fprintf(stderr, "dialog \"%s\": control %u has the class \"%s\", which nobody registered\n",
+                     dialog.title.c_str(), static_cast<unsigned>(item.id), name.c_str());
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<DialogTemplate> readDialogTemplate(const void* data, std::size_t limit) {
+    if (!data) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return std::nullopt;
+    }
+    auto parsed = parseDialogTemplate({static_cast<const BYTE*>(data), limit});
+    if (!parsed) SetLastError(ERROR_DLG_TEMPLATE_INVALID);
+    return parsed;
+}
+
+std::optional<DialogTemplate> loadDialogTemplate(HINSTANCE instance, LPCSTR name) {
+    const HRSRC found = FindResource(instance, name, RT_DIALOG);
+    if (!found) return std::nullopt;
+    const void* data = LockResource(LoadResource(instance, found));
+    return readDialogTemplate(data, SizeofResource(instance, found));
+}
+
+HWND createDialog(HINSTANCE instance, const DialogTemplate& dialog, HWND parent, DLGPROC procedure, LPARAM param,
+                  bool modal) {
+    ensureGuiApplication();
+    if (!checkClasses(instance, dialog)) return nullptr;
+    bool ownsFont = false;
+    const HFONT font = dialogFont(dialog, ownsFont);
+    DialogState units;
+    measureBaseUnits(font, units);
+    const RECT size = toPixels(units, dialog.x, dialog.y, dialog.cx, dialog.cy);
+    const QPoint at = dialogPosition(dialog, parent, size);
+    const std::string className = dialog.className.empty() || dialog.className.isNumber() ? "#32770" : dialog.className.text;
+    const DWORD style = dialog.style & ~DWORD(WS_VISIBLE);
+    const int x = (style & WS_CHILD) ? size.left : at.x();
+    const int y = (style & WS_CHILD) ? size.top : at.y();
+    const HWND handle = CreateWindowEx(dialog.exStyle, className.c_str(), dialog.title.c_str(), style, x, y, size.right,
+                                      size.bottom, parent, nullptr, instance, nullptr);
+    if (!handle) return nullptr;
+    DialogState* state = dialogStateOf(handle);
+    if (!state) {
+        DestroyWindow(handle);
+        SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
+    state->font = font;
+    state->ownsFont = ownsFont;
+    state->baseUnitX = units.baseUnitX;
+    state->baseUnitY = units.baseUnitY;
+    state->modal = modal;
+    state->procedure = procedure;
+    SendMessage(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (!createControls(instance, dialog, handle, font)) {
+        const DWORD error = GetLastError();
+        DestroyWindow(handle);
+        SetLastError(error ? error : ERROR_CANNOT_FIND_WND_CLASS);
+        return nullptr;
+    }
+    setTabOrder(handle);
+    const HWND first = GetNextDlgTabItem(handle, nullptr, FALSE);
+    if (SendMessage(handle, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(first)) SetFocus(first);
+    if (IsWindow(handle) && (dialog.style & WS_VISIBLE) && !modal) ShowWindow(handle, SW_SHOW);
+    return IsWindow(handle) ? handle : nullptr;
+}
+
+INT_PTR runModalDialog(HWND dialog, HWND owner) {
+    const bool disableOwner = owner && IsWindowEnabled(owner);
+    if (disableOwner) EnableWindow(owner, FALSE);
+    DialogState* state = dialogStateOf(dialog);
+    if (state && !state->ended) ShowWindow(dialog, SW_SHOW);
+    DialogScript script;
+    INT_PTR leftOpen = -2;
+    if (state && !state->ended && takeDialogScript(script, leftOpen)) {
+        DialogPilot pilot(dialog);
+        DialogPilot::settle();
+        script(pilot);
+        DialogPilot::settle();
+        if (IsWindow(dialog) && !dialogStateOf(dialog)->ended) EndDialog(dialog, leftOpen);
+    }
+    while (IsWindow(dialog) && !dialogStateOf(dialog)->ended) {
+        MSG message;
+        if (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+            if (message.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(message.wParam));
+                break;
+            }
+            if (!IsDialogMessage(dialog, &message)) {
+                TranslateMessage(&message);
+                DispatchMessage(&message);
+            }
+            continue;
+        }
+        waitForWork();
+    }
+    state = dialogStateOf(dialog);
+    const INT_PTR result = state ? state->result : -1;
+    if (disableOwner) EnableWindow(owner, TRUE);
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    if (owner && IsWindow(owner)) SetActiveWindow(owner);
+    return result;
+}
+
+}  // namespace win32::ui

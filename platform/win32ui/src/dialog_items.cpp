@@ -1,0 +1,174 @@
+// The functions that address a dialog's controls by id.
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdio>
+
+#include "dialog_internal.h"
+#include "system_procedures.h"
+#include "text_convert.h"
+
+namespace win32::ui {
+namespace {
+
+bool isTabStop(HWND handle) {
+    const Window* window = peekWindow(handle);
+    return window && (window->style & WS_TABSTOP) && IsWindowVisible(handle) && IsWindowEnabled(handle);
+}
+
+// Reads a whole number the way GetDlgItemInt does: blanks around it, an
+// optional minus sign when signed, digits only, and no overflow.
+bool parseInteger(const std::string& text, bool isSigned, long long& value) {
+    std::size_t at = 0;
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    bool negative = false;
+    if (at < text.size() && text[at] == '-' && isSigned) {
+        negative = true;
+        ++at;
+    }
+    std::size_t digits = 0;
+    value = 0;
+    const long long limit = isSigned ? (negative ? -static_cast<long long>(INT_MIN) : INT_MAX) : UINT_MAX;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+        value = value * 10 + (text[at] - '0');
+        if (value > limit) return false;
+        ++at;
+        ++digits;
+    }
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    if (!digits || at != text.size()) return false;
+    if (negative) value = -value;
+    return true;
+}
+
+}  // namespace
+}  // namespace win32::ui
+
+using namespace win32::ui;
+
+extern "C" HWND GetDlgItem(HWND dialog, int id) {
+    const Window* window = findWindow(dialog);
+    if (!window) return nullptr;
+    for (HWND child : window->children) {
+        const Window* control = peekWindow(child);
+        if (control && static_cast<int>(control->id) == id) return child;
+    }
+    SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
+    return nullptr;
+}
+
+extern "C" int GetDlgCtrlID(HWND handle) {
+    const Window* window = findWindow(handle);
+    return window && window->isChild() ? static_cast<int>(window->id) : 0;
+}
+
+extern "C" LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+    const HWND control = GetDlgItem(dialog, id);
+    return control ? SendMessage(control, message, wParam, lParam) : 0;
+}
+
+extern "C" BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text) {
+    const HWND control = GetDlgItem(dialog, id);
+    return control ? SetWindowText(control, text) : FALSE;
+}
+
+extern "C" UINT GetDlgItemText(HWND dialog, int id, LPSTR text, int size) {
+    if (text && size > 0) text[0] = '\0';
+    const HWND control = GetDlgItem(dialog, id);
+    return control ? static_cast<UINT>(GetWindowText(control, text, size)) : 0;
+}
+
+extern "C" BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
+    char text[16];
+    if (isSigned) std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    else std::snprintf(text, sizeof text, "%u", value);
+    return SetDlgItemText(dialog, id, text);
+}
+
+extern "C" UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
+    if (translated) *translated = FALSE;
+    const HWND control = GetDlgItem(dialog, id);
+    if (!control) return 0;
+    std::string text(static_cast<std::size_t>(std::max(GetWindowTextLength(control), 0)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowText(control, text.data(), static_cast<int>(text.size()))));
+    long long value = 0;
+    if (!parseInteger(text, isSigned, value)) return 0;
+    if (translated) *translated = TRUE;
+    return static_cast<UINT>(value);
+}
+
+extern "C" BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+    const HWND control = GetDlgItem(dialog, id);
+    if (!control) return FALSE;
+    SendMessage(control, BM_SETCHECK, check, 0);
+    return TRUE;
+}
+
+extern "C" UINT IsDlgButtonChecked(HWND dialog, int id) {
+    const HWND control = GetDlgItem(dialog, id);
+    return control ? static_cast<UINT>(SendMessage(control, BM_GETCHECK, 0, 0)) : 0;
+}
+
+extern "C" BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int checkId) {
+    if (!findWindow(dialog)) return FALSE;
+    for (int id = firstId; id <= lastId; ++id)
+        if (const HWND control = GetDlgItem(dialog, id))
+            SendMessage(control, BM_SETCHECK, id == checkId ? BST_CHECKED : BST_UNCHECKED, 0);
+    return TRUE;
+}
+
+extern "C" HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
+    const Window* window = findWindow(dialog);
+    if (!window) return nullptr;
+    std::vector<HWND> order = window->children;
+    if (previous) std::reverse(order.begin(), order.end());
+    const auto at = std::find(order.begin(), order.end(), control);
+    const std::size_t count = order.size();
+    const std::size_t start = at == order.end() ? count - 1 : static_cast<std::size_t>(at - order.begin());
+    for (std::size_t step = 1; step <= count; ++step) {
+        const HWND candidate = order[(start + step) % count];
+        if (isTabStop(candidate)) return candidate;
+    }
+    return control && IsChild(dialog, control) ? control : nullptr;
+}
+
+extern "C" HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+    const Window* window = findWindow(dialog);
+    if (!window || !IsChild(dialog, control)) return nullptr;
+    const auto& children = window->children;
+    const auto at = std::find(children.begin(), children.end(), control);
+    // The group: from the last WS_GROUP at or before the control up to the next WS_GROUP.
+    auto first = at;
+    while (first != children.begin() && !(GetWindowLong(*first, GWL_STYLE) & WS_GROUP)) --first;
+    auto last = at + 1;
+    while (last != children.end() && !(GetWindowLong(*last, GWL_STYLE) & WS_GROUP)) ++last;
+    std::vector<HWND> group(first, last);
+    if (previous) std::reverse(group.begin(), group.end());
+    const std::size_t index = static_cast<std::size_t>(std::find(group.begin(), group.end(), control) - group.begin());
+    for (std::size_t step = 1; step <= group.size(); ++step) {
+        const HWND candidate = group[(index + step) % group.size()];
+        if (IsWindowVisible(candidate) && IsWindowEnabled(candidate)) return candidate;
+    }
+    return control;
+}
+
+extern "C" BOOL MapDialogRect(HWND dialog, LPRECT rect) {
+    const DialogState* state = dialogStateOf(dialog);
+    if (!state || !rect) return FALSE;
+    rect->left = MulDiv(rect->left, state->baseUnitX, 4);
+    rect->right = MulDiv(rect->right, state->baseUnitX, 4);
+    rect->top = MulDiv(rect->top, state->baseUnitY, 8);
+    rect->bottom = MulDiv(rect->bottom, state->baseUnitY, 8);
+    return TRUE;
+}
+
+extern "C" LONG GetDialogBaseUnits() { return MAKELONG(8, 16); }
+
+extern "C" BOOL IsDialogMessage(HWND dialog, LPMSG message) {
+    if (!message || !IsWindow(dialog)) return FALSE;
+    if (message->hwnd != dialog && !IsChild(dialog, message->hwnd)) return FALSE;
+    // Keyboard input reaches the dialog's controls through Qt; what is queued
+    // for the dialog is simply dispatched.
+    DispatchMessage(message);
+    return TRUE;
+}

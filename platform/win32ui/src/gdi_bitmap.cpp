@@ -1,0 +1,82 @@
+// Bitmaps: made blank, from bits, from resources (RT_BITMAP: a packed DIB) and
+// from .bmp files.
+#include <QImage>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "device_context.h"
+#include "win32ui/controls.h"
+
+#include "win32/resources.h"
+
+namespace {
+
+HBITMAP scaled(HBITMAP bitmap, int cx, int cy) {
+    const QImage* image = win32::imageOfBitmap(bitmap);
+    if (!image || (cx <= 0 && cy <= 0)) return bitmap;
+    const QImage resized = image->scaled(cx > 0 ? cx : image->width(), cy > 0 ? cy : image->height());
+    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    return win32::bitmapFromImage(resized);
+}
+
+HBITMAP bitmapFromFile(LPCSTR path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return nullptr;
+    const std::vector<BYTE> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    constexpr std::size_t fileHeader = 14;
+    if (bytes.size() < fileHeader || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
+    return win32::bitmapFromPackedDib(bytes.data() + fileHeader, bytes.size() - fileHeader);
+}
+
+}  // namespace
+
+extern "C" HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
+    const HRSRC found = FindResource(instance, name, RT_BITMAP);
+    if (!found) return nullptr;
+    const HGLOBAL loaded = LoadResource(instance, found);
+    const auto* data = static_cast<const BYTE*>(LockResource(loaded));
+    const DWORD size = SizeofResource(instance, found);
+    const HBITMAP bitmap = win32::bitmapFromPackedDib(data, size);
+    if (!bitmap) SetLastError(ERROR_INVALID_DATA);
+    return bitmap;
+}
+
+extern "C" HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags) {
+    if (type == IMAGE_CURSOR) return LoadCursor(instance, name);
+    if (type == IMAGE_ICON) return LoadIcon(instance, name);
+    if (type != IMAGE_BITMAP) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    HBITMAP bitmap = (flags & LR_LOADFROMFILE) ? bitmapFromFile(name) : LoadBitmap(instance, name);
+    if (!bitmap) return nullptr;
+    return scaled(bitmap, cx, cy);
+}
+
+extern "C" HBITMAP CreateCompatibleBitmap(HDC, int width, int height) {
+    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > 64LL * 1024 * 1024) return nullptr;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    return win32::bitmapFromImage(image);
+}
+
+extern "C" HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+    if (width <= 0 || height <= 0 || planes != 1 || static_cast<long long>(width) * height > 64LL * 1024 * 1024)
+        return nullptr;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const auto* bytes = static_cast<const BYTE*>(bits);
+    if (bytes && bitsPerPixel == 1) {
+        const int stride = ((width + 15) / 16) * 2;  // rows of whole 16-bit words
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y, (bytes[y * stride + x / 8] >> (7 - x % 8)) & 1 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+    } else if (bytes && bitsPerPixel == 32) {
+        for (int y = 0; y < height; ++y) {
+            const auto* row = reinterpret_cast<const DWORD*>(bytes) + static_cast<std::size_t>(y) * width;
+            for (int x = 0; x < width; ++x) image.setPixel(x, y, 0xFF000000u | (row[x] & 0xFFFFFF));
+        }
+    }
+    return win32::bitmapFromImage(image);
+}

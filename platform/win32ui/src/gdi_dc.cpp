@@ -1,0 +1,270 @@
+// Device contexts: painting a window during WM_PAINT, memory DCs with a
+// selected bitmap, and the drawing attributes.
+#include <QAbstractScrollArea>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QScreen>
+#include <map>
+#include <mutex>
+
+#include "device_context.h"
+#include "native_event.h"
+#include "system_procedures.h"
+#include "win32ui/application.h"
+
+namespace win32::ui {
+namespace {
+
+struct DCTable {
+    std::mutex mutex;
+    std::map<ULONG_PTR, std::unique_ptr<DeviceContext>> contexts;
+    ULONG_PTR next = 0x400000;
+};
+
+DCTable& contexts() {
+    static auto* table = new DCTable;
+    return *table;
+}
+
+HDC addDC(std::unique_ptr<DeviceContext> context) {
+    if (!context->font) context->font = reinterpret_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (!context->pen) context->pen = reinterpret_cast<HPEN>(GetStockObject(BLACK_PEN));
+    if (!context->brush) context->brush = reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    if (context->painter) context->painter->setRenderHint(QPainter::Antialiasing, false);
+    DCTable& t = contexts();
+    std::lock_guard lock(t.mutex);
+    const ULONG_PTR handle = (t.next += 4);
+    t.contexts.emplace(handle, std::move(context));
+    return reinterpret_cast<HDC>(handle);
+}
+
+void removeDC(HDC dc) {
+    std::unique_ptr<DeviceContext> removed;
+    DCTable& t = contexts();
+    std::lock_guard lock(t.mutex);
+    const auto found = t.contexts.find(reinterpret_cast<ULONG_PTR>(dc));
+    if (found == t.contexts.end()) return;
+    removed = std::move(found->second);
+    t.contexts.erase(found);
+}
+
+// A DC on a scratch image the size of the window: for drawing outside a paint
+// event, which Qt does not keep, and for measuring text.
+HDC scratchDC(HWND window) {
+    auto context = std::make_unique<DeviceContext>();
+    context->window = window;
+    QSize size(1, 1);
+    if (QWidget* widget = win32::widgetOfWindow(window)) size = widget->size().expandedTo(QSize(1, 1));
+    context->surface = std::make_shared<QImage>(size, QImage::Format_RGB32);
+    context->surface->fill(Qt::white);
+    context->ownPainter = std::make_unique<QPainter>(context->surface.get());
+    context->painter = context->ownPainter.get();
+    return addDC(std::move(context));
+}
+
+void detachBitmap(DeviceContext& context) {
+    if (context.ownPainter) context.ownPainter->end();
+    context.ownPainter.reset();
+    context.painter = nullptr;
+    context.surface.reset();
+    if (GdiObject* bitmap = findGdiObject(reinterpret_cast<HGDIOBJ>(context.bitmap), OBJ_BITMAP)) bitmap->selectedInto = nullptr;
+    context.bitmap = nullptr;
+}
+
+HGDIOBJ selectBitmap(HDC dc, DeviceContext& context, HGDIOBJ handle, GdiObject& bitmap) {
+    if (!context.memory || (bitmap.selectedInto && bitmap.selectedInto != dc)) return nullptr;
+    const HGDIOBJ previous = reinterpret_cast<HGDIOBJ>(context.bitmap);
+    detachBitmap(context);
+    context.bitmap = reinterpret_cast<HBITMAP>(handle);
+    bitmap.selectedInto = dc;
+    context.surface = bitmap.image;
+    context.ownPainter = std::make_unique<QPainter>(bitmap.image.get());
+    context.painter = context.ownPainter.get();
+    context.painter->setRenderHint(QPainter::Antialiasing, false);
+    return previous;
+}
+
+}  // namespace
+
+DeviceContext* findDC(HDC handle) {
+    DCTable& t = contexts();
+    std::lock_guard lock(t.mutex);
+    const auto found = t.contexts.find(reinterpret_cast<ULONG_PTR>(handle));
+    return found == t.contexts.end() ? nullptr : found->second.get();
+}
+
+HDC createPainterDC(QPainter* painter, HWND window) {
+    auto context = std::make_unique<DeviceContext>();
+    context->window = window;
+    context->painter = painter;
+    if (const Window* w = peekWindow(window); w && w->font) context->font = w->font;
+    return addDC(std::move(context));
+}
+
+void releasePainterDC(HDC dc) { removeDC(dc); }
+
+}  // namespace win32::ui
+
+using namespace win32::ui;
+
+extern "C" HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
+    Window* window = findWindow(handle);
+    if (!window || !paint) return nullptr;
+    *paint = PAINTSTRUCT{};
+    HDC dc = nullptr;
+    QWidget* widget = window->widget;
+    auto* paintEvent = static_cast<QPaintEvent*>(pendingPaintEvent(handle));
+    if (paintEvent && widget) {
+        auto context = std::make_unique<DeviceContext>();
+        context->window = handle;
+        QWidget* surface = widget;
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) surface = area->viewport();
+        context->ownPainter = std::make_unique<QPainter>(surface);
+        context->painter = context->ownPainter.get();
+        context->font = window->font;
+        dc = addDC(std::move(context));
+        const QRect r = paintEvent->rect();
+        paint->rcPaint = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    } else {
+        dc = scratchDC(handle);
+        if (widget) paint->rcPaint = RECT{0, 0, widget->width(), widget->height()};
+    }
+    paint->hdc = dc;
+    paint->fErase = FALSE;
+    return dc;
+}
+
+extern "C" BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
+    if (!paint) return FALSE;
+    if (DeviceContext* context = findDC(paint->hdc); context && context->ownPainter) context->ownPainter->end();
+    removeDC(paint->hdc);
+    return TRUE;
+}
+
+extern "C" HDC GetDC(HWND handle) {
+    if (handle && !findWindow(handle)) return nullptr;
+    return scratchDC(handle);
+}
+
+extern "C" HDC GetWindowDC(HWND handle) { return GetDC(handle); }
+
+extern "C" int ReleaseDC(HWND, HDC dc) {
+    DeviceContext* context = findDC(dc);
+    if (!context || context->memory) return 0;
+    if (context->ownPainter) context->ownPainter->end();
+    removeDC(dc);
+    return 1;
+}
+
+extern "C" HDC CreateCompatibleDC(HDC) {
+    auto context = std::make_unique<DeviceContext>();
+    context->memory = true;
+    return addDC(std::move(context));
+}
+
+extern "C" BOOL DeleteDC(HDC dc) {
+    DeviceContext* context = findDC(dc);
+    if (!context) return FALSE;
+    detachBitmap(*context);
+    removeDC(dc);
+    return TRUE;
+}
+
+extern "C" int SaveDC(HDC dc) {
+    DeviceContext* c = findDC(dc);
+    if (!c) return 0;
+    c->saved.push_back({c->pen, c->brush, c->font, c->textColor, c->backColor, c->backMode, c->rop2, c->textAlign, c->position});
+    if (c->painter) c->painter->save();
+    return static_cast<int>(c->saved.size());
+}
+
+extern "C" BOOL RestoreDC(HDC dc, int level) {
+    DeviceContext* c = findDC(dc);
+    if (!c || c->saved.empty()) return FALSE;
+    const int count = static_cast<int>(c->saved.size());
+    const int target = level < 0 ? count + level + 1 : level;
+    if (target < 1 || target > count) return FALSE;
+    while (static_cast<int>(c->saved.size()) > target) {
+        c->saved.pop_back();
+        if (c->painter) c->painter->restore();
+    }
+    const auto s = c->saved.back();
+    c->saved.pop_back();
+    if (c->painter) c->painter->restore();
+    c->pen = s.pen;
+    c->brush = s.brush;
+    c->font = s.font;
+    c->textColor = s.textColor;
+    c->backColor = s.backColor;
+    c->backMode = s.backMode;
+    c->rop2 = s.rop2;
+    c->textAlign = s.textAlign;
+    c->position = s.position;
+    return TRUE;
+}
+
+extern "C" int GetDeviceCaps(HDC dc, int index) {
+    const DeviceContext* context = findDC(dc);
+    if (!context && dc) return 0;
+    const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().size() : QSize(1024, 768);
+    switch (index) {
+    case HORZRES: return screen.width();
+    case VERTRES: return screen.height();
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case LOGPIXELSX:
+    case LOGPIXELSY: return 96;
+    case RASTERCAPS: return 0;
+    default: return 0;
+    }
+}
+
+extern "C" HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle) {
+    DeviceContext* context = findDC(dc);
+    GdiObject* object = findGdiObject(handle);
+    if (!context || !object) return nullptr;
+    HGDIOBJ previous = nullptr;
+    switch (object->type) {
+    case OBJ_PEN: previous = reinterpret_cast<HGDIOBJ>(context->pen); context->pen = reinterpret_cast<HPEN>(handle); break;
+    case OBJ_BRUSH: previous = reinterpret_cast<HGDIOBJ>(context->brush); context->brush = reinterpret_cast<HBRUSH>(handle); break;
+    case OBJ_FONT: previous = reinterpret_cast<HGDIOBJ>(context->font); context->font = reinterpret_cast<HFONT>(handle); break;
+    case OBJ_BITMAP: previous = selectBitmap(dc, *context, handle, *object); break;
+    default: break;
+    }
+    return previous;
+}
+
+extern "C" HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
+    const DeviceContext* context = findDC(dc);
+    if (!context) return nullptr;
+    switch (type) {
+    case OBJ_PEN: return reinterpret_cast<HGDIOBJ>(context->pen);
+    case OBJ_BRUSH: return reinterpret_cast<HGDIOBJ>(context->brush);
+    case OBJ_FONT: return reinterpret_cast<HGDIOBJ>(context->font);
+    case OBJ_BITMAP: return reinterpret_cast<HGDIOBJ>(context->bitmap);
+    default: return nullptr;
+    }
+}
+
+namespace {
+template <class T>
+T exchange(HDC dc, T DeviceContext::*field, T value, T failure) {
+    DeviceContext* context = findDC(dc);
+    if (!context) return failure;
+    return std::exchange(context->*field, value);
+}
+}  // namespace
+
+extern "C" COLORREF SetTextColor(HDC dc, COLORREF color) { return exchange(dc, &DeviceContext::textColor, color, CLR_INVALID); }
+extern "C" COLORREF GetTextColor(HDC dc) { const auto* c = findDC(dc); return c ? c->textColor : CLR_INVALID; }
+extern "C" COLORREF SetBkColor(HDC dc, COLORREF color) { return exchange(dc, &DeviceContext::backColor, color, CLR_INVALID); }
+extern "C" COLORREF GetBkColor(HDC dc) { const auto* c = findDC(dc); return c ? c->backColor : CLR_INVALID; }
+extern "C" int SetBkMode(HDC dc, int mode) {
+    if (mode != TRANSPARENT && mode != OPAQUE) return 0;
+    return exchange(dc, &DeviceContext::backMode, mode, 0);
+}
+extern "C" int GetBkMode(HDC dc) { const auto* c = findDC(dc); return c ? c->backMode : 0; }
+extern "C" int SetROP2(HDC dc, int mode) { return exchange(dc, &DeviceContext::rop2, mode, 0); }
+extern "C" UINT SetTextAlign(HDC dc, UINT align) { return exchange(dc, &DeviceContext::textAlign, align, UINT(0xFFFFFFFF)); }
+extern "C" int SetStretchBltMode(HDC dc, int mode) { return exchange(dc, &DeviceContext::stretchMode, mode, 0); }

@@ -1,0 +1,302 @@
+// Lines, shapes, fills and block transfers. Shapes cover their rectangle
+// without its right and bottom edges, as GDI's do, and are drawn without
+// antialiasing.
+#include "device_context.h"
+
+namespace win32::ui {
+namespace {
+
+QPainter::CompositionMode penMode(int rop2) {
+    switch (rop2) {
+    case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOT: return QPainter::RasterOp_NotDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+bool preparePen(DeviceContext& context) {
+    const GdiObject* pen = findGdiObject(reinterpret_cast<HGDIOBJ>(context.pen), OBJ_PEN);
+    QPainter& painter = *context.painter;
+    if (!pen || pen->style == PS_NULL) {
+        painter.setPen(Qt::NoPen);
+        return false;
+    }
+    QPen qpen(qcolor(pen->color));
+    qpen.setWidth(pen->width);
+    switch (pen->style) {
+    case PS_DASH: qpen.setStyle(Qt::DashLine); break;
+    case PS_DOT: qpen.setStyle(Qt::DotLine); break;
+    case PS_DASHDOT: qpen.setStyle(Qt::DashDotLine); break;
+    case PS_DASHDOTDOT: qpen.setStyle(Qt::DashDotDotLine); break;
+    default: break;
+    }
+    painter.setPen(qpen);
+    painter.setCompositionMode(penMode(context.rop2));
+    return true;
+}
+
+void prepareBrush(DeviceContext& context) {
+    QColor color;
+    const GdiObject* brush = findGdiObject(reinterpret_cast<HGDIOBJ>(context.brush), OBJ_BRUSH);
+    if (!brushColor(context.brush, color)) {
+        context.painter->setBrush(Qt::NoBrush);
+        return;
+    }
+    Qt::BrushStyle style = Qt::SolidPattern;
+    if (brush && brush->style == BS_HATCHED) {
+        constexpr Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                              Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        style = hatches[std::clamp(brush->hatch, 0, 5)];
+    }
+    context.painter->setBrush(QBrush(color, style));
+}
+
+DeviceContext* drawable(HDC dc) {
+    DeviceContext* context = findDC(dc);
+    return context && context->painter && context->painter->isActive() ? context : nullptr;
+}
+
+QRect rectOf(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
+
+// A shape's outline sits on its rectangle's inside, one pen width from the right and bottom edges.
+QRect outlineRect(const DeviceContext& context, int left, int top, int right, int bottom) {
+    const int inset = context.painter->pen().style() == Qt::NoPen ? 0 : 1;
+    return QRect(left, top, std::max(right - left - inset, 0), std::max(bottom - top - inset, 0));
+}
+
+const QImage* sourceImage(HDC source) {
+    const DeviceContext* context = findDC(source);
+    return context && context->surface ? context->surface.get() : nullptr;
+}
+
+QPainter::CompositionMode blitMode(DWORD rop, bool& usesSource, bool& ok) {
+    usesSource = true;
+    ok = true;
+    switch (rop) {
+    case SRCCOPY: return QPainter::CompositionMode_Source;
+    case SRCAND: return QPainter::RasterOp_SourceAndDestination;
+    case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
+    case SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
+    case NOTSRCCOPY: return QPainter::RasterOp_NotSource;
+    default: usesSource = false; ok = false; return QPainter::CompositionMode_Source;
+    }
+}
+
+bool patternBlit(DeviceContext& context, const QRect& target, DWORD rop) {
+    QPainter& painter = *context.painter;
+    painter.save();
+    QColor color;
+    switch (rop) {
+    case BLACKNESS: painter.fillRect(target, Qt::black); break;
+    case WHITENESS: painter.fillRect(target, Qt::white); break;
+    case DSTINVERT:
+        painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+        painter.fillRect(target, Qt::white);
+        break;
+    case PATCOPY:
+    case PATINVERT:
+        if (brushColor(context.brush, color)) {
+            if (rop == PATINVERT) painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            painter.fillRect(target, color);
+        }
+        break;
+    default: painter.restore(); return false;
+    }
+    painter.restore();
+    return true;
+}
+
+bool blit(HDC dc, const QRect& target, HDC source, const QRect& from, DWORD rop) {
+    DeviceContext* context = drawable(dc);
+    if (!context) return FALSE;
+    bool usesSource = false;
+    bool known = false;
+    const QPainter::CompositionMode mode = blitMode(rop, usesSource, known);
+    if (!known) return patternBlit(*context, target, rop);
+    const QImage* image = sourceImage(source);
+    if (!image) return false;
+    // Copy first when source and target are the same picture.
+    const QImage piece = image->copy(from);
+    QPainter& painter = *context->painter;
+    painter.save();
+    painter.setCompositionMode(mode);
+    painter.drawImage(target, piece);
+    painter.restore();
+    return true;
+}
+
+}  // namespace
+}  // namespace win32::ui
+
+using namespace win32::ui;
+
+extern "C" BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
+    DeviceContext* context = findDC(dc);
+    if (!context) return FALSE;
+    if (previous) *previous = POINT{context->position.x(), context->position.y()};
+    context->position = QPoint(x, y);
+    return TRUE;
+}
+
+extern "C" BOOL LineTo(HDC dc, int x, int y) {
+    DeviceContext* context = drawable(dc);
+    if (!context) return FALSE;
+    QPoint end(x, y);
+    const QPoint start = context->position;
+    context->position = end;
+    if (!preparePen(*context)) return TRUE;
+    // GDI leaves the end point out; for straight lines step back one pixel.
+    if (start.y() == end.y() && start.x() != end.x()) end.rx() += start.x() < end.x() ? -1 : 1;
+    else if (start.x() == end.x() && start.y() != end.y()) end.ry() += start.y() < end.y() ? -1 : 1;
+    else if (start == end) return TRUE;
+    context->painter->drawLine(start, end);
+    context->painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return TRUE;
+}
+
+extern "C" BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+    DeviceContext* context = drawable(dc);
+    if (!context) return FALSE;
+    preparePen(*context);
+    prepareBrush(*context);
+    context->painter->drawRect(outlineRect(*context, left, top, right, bottom));
+    context->painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return TRUE;
+}
+
+extern "C" BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+    DeviceContext* context = drawable(dc);
+    if (!context) return FALSE;
+    preparePen(*context);
+    prepareBrush(*context);
+    context->painter->drawEllipse(outlineRect(*context, left, top, right, bottom));
+    context->painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return TRUE;
+}
+
+static BOOL drawPoints(HDC dc, const POINT* points, int count, bool closed) {
+    DeviceContext* context = drawable(dc);
+    if (!context || !points || count < 2) return FALSE;
+    QPolygon polygon;
+    for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
+    preparePen(*context);
+    if (closed) {
+        prepareBrush(*context);
+        context->painter->drawPolygon(polygon);
+    } else {
+        context->painter->drawPolyline(polygon);
+    }
+    context->painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return TRUE;
+}
+
+extern "C" BOOL Polygon(HDC dc, const POINT* points, int count) { return drawPoints(dc, points, count, true); }
+extern "C" BOOL Polyline(HDC dc, const POINT* points, int count) { return drawPoints(dc, points, count, false); }
+
+extern "C" int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+    DeviceContext* context = drawable(dc);
+    QColor color;
+    if (!context || !rect || !brushColor(brush, color)) return 0;
+    context->painter->fillRect(rectOf(rect->left, rect->top, rect->right, rect->bottom), color);
+    return 1;
+}
+
+extern "C" int FrameRect(HDC dc, const RECT* rect, HBRUSH brush) {
+    DeviceContext* context = drawable(dc);
+    QColor color;
+    if (!context || !rect || !brushColor(brush, color)) return 0;
+    const QRect r = rectOf(rect->left, rect->top, rect->right, rect->bottom);
+    if (r.isEmpty()) return 1;
+    QPainter& p = *context->painter;
+    p.fillRect(QRect(r.left(), r.top(), r.width(), 1), color);
+    p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), color);
+    p.fillRect(QRect(r.left(), r.top(), 1, r.height()), color);
+    p.fillRect(QRect(r.right(), r.top(), 1, r.height()), color);
+    return 1;
+}
+
+extern "C" BOOL InvertRect(HDC dc, const RECT* rect) {
+    DeviceContext* context = drawable(dc);
+    if (!context || !rect) return FALSE;
+    return patternBlit(*context, rectOf(rect->left, rect->top, rect->right, rect->bottom), DSTINVERT);
+}
+
+extern "C" BOOL DrawFocusRect(HDC dc, const RECT* rect) {
+    DeviceContext* context = drawable(dc);
+    if (!context || !rect) return FALSE;
+    // A dotted frame drawn by inverting, so drawing it twice removes it.
+    QPainter& p = *context->painter;
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    p.setPen(Qt::white);
+    const int right = rect->right - 1;
+    const int bottom = rect->bottom - 1;
+    for (int x = rect->left; x <= right; x += 2) {
+        p.drawPoint(x, rect->top);
+        if (bottom != rect->top) p.drawPoint(x, bottom);
+    }
+    for (int y = rect->top + 2; y < bottom; y += 2) {
+        p.drawPoint(rect->left, y);
+        if (right != rect->left) p.drawPoint(right, y);
+    }
+    p.restore();
+    return TRUE;
+}
+
+extern "C" BOOL DrawEdge(HDC dc, LPRECT rect, UINT edge, UINT flags) {
+    DeviceContext* context = drawable(dc);
+    if (!context || !rect) return FALSE;
+    QPainter& p = *context->painter;
+    auto line = [&](int ring, COLORREF topLeft, COLORREF bottomRight) {
+        const QRect r = rectOf(rect->left + ring, rect->top + ring, rect->right - ring, rect->bottom - ring);
+        if (r.width() <= 0 || r.height() <= 0) return;
+        if (flags & BF_TOP) p.fillRect(QRect(r.left(), r.top(), r.width(), 1), qcolor(topLeft));
+        if (flags & BF_LEFT) p.fillRect(QRect(r.left(), r.top(), 1, r.height()), qcolor(topLeft));
+        if (flags & BF_BOTTOM) p.fillRect(QRect(r.left(), r.bottom(), r.width(), 1), qcolor(bottomRight));
+        if (flags & BF_RIGHT) p.fillRect(QRect(r.right(), r.top(), 1, r.height()), qcolor(bottomRight));
+    };
+    const COLORREF light = GetSysColor(COLOR_3DLIGHT), highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW), dark = GetSysColor(COLOR_3DDKSHADOW);
+    if (edge & BDR_RAISEDOUTER) line(0, light, dark);
+    if (edge & BDR_SUNKENOUTER) line(0, shadow, highlight);
+    if (edge & BDR_RAISEDINNER) line(1, highlight, shadow);
+    if (edge & BDR_SUNKENINNER) line(1, dark, light);
+    return TRUE;
+}
+
+extern "C" BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+    DeviceContext* context = drawable(dc);
+    if (!context) return FALSE;
+    return patternBlit(*context, QRect(x, y, width, height).normalized(), rop);
+}
+
+extern "C" BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, DWORD rop) {
+    return blit(dc, QRect(x, y, width, height), source, QRect(sx, sy, width, height), rop);
+}
+
+extern "C" BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int sx, int sy, int sw, int sh,
+                           DWORD rop) {
+    return blit(dc, QRect(x, y, width, height).normalized(), source, QRect(sx, sy, sw, sh).normalized(), rop);
+}
+
+extern "C" COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+    DeviceContext* context = drawable(dc);
+    if (!context) return CLR_INVALID;
+    context->painter->setPen(qcolor(color));
+    context->painter->drawPoint(x, y);
+    return color;
+}
+
+extern "C" COLORREF GetPixel(HDC dc, int x, int y) {
+    const DeviceContext* context = findDC(dc);
+    if (!context || !context->surface || !context->surface->valid(x, y)) return CLR_INVALID;
+    const QRgb pixel = context->surface->pixel(x, y);
+    return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel));
+}
+
+extern "C" int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
+    DeviceContext* context = drawable(dc);
+    if (!context) return 0;
+    context->painter->setClipRect(rectOf(left, top, right, bottom), Qt::IntersectClip);
+    return 2;  // SIMPLEREGION
+}

@@ -1,0 +1,164 @@
+// Text output and measurement. Byte strings are converted with the code page
+// of the selected font's character set.
+#include <QFontMetrics>
+#include <cstring>
+
+#include "device_context.h"
+#include "text_convert.h"
+
+namespace win32::ui {
+namespace {
+
+QString textFor(const DeviceContext& context, LPCSTR text, int length) {
+    if (!text || length <= 0) return {};
+    return toQString(std::string_view(text, static_cast<std::size_t>(length)), codePageOfFont(context.font));
+}
+
+int lengthOf(LPCSTR text, int length) {
+    if (!text) return 0;
+    return length < 0 ? static_cast<int>(std::strlen(text)) : length;
+}
+
+// Draws a line of text with its reference point at (x, y) by the DC's alignment.
+void drawLine(DeviceContext& context, int x, int y, const QString& text, const QRect* clip, bool opaqueBox) {
+    QPainter& painter = *context.painter;
+    const QFont font = qfontOf(context.font);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(text);
+    const UINT align = context.textAlign;
+    const bool useCurrent = align & TA_UPDATECP;
+    if (useCurrent) {
+        x = context.position.x();
+        y = context.position.y();
+    }
+    int left = x;
+    if ((align & TA_CENTER) == TA_CENTER) left = x - width / 2;
+    else if (align & TA_RIGHT) left = x - width;
+    int top = y;
+    if ((align & TA_BASELINE) == TA_BASELINE) top = y - metrics.ascent();
+    else if (align & TA_BOTTOM) top = y - metrics.height();
+    painter.save();
+    if (clip) painter.setClipRect(*clip, Qt::IntersectClip);
+    painter.setFont(font);
+    const LONG escapement = logFontOf(context.font).lfEscapement;
+    if (escapement) {
+        painter.translate(x, y);
+        painter.rotate(-escapement / 10.0);
+        painter.translate(-x, -y);
+    }
+    if (opaqueBox && context.backMode == OPAQUE) painter.fillRect(QRect(left, top, width, metrics.height()), qcolor(context.backColor));
+    painter.setPen(qcolor(context.textColor));
+    painter.drawText(QPoint(left, top + metrics.ascent()), text);
+    painter.restore();
+    if (useCurrent) context.position.rx() = (align & TA_RIGHT) ? left : left + width;
+}
+
+int qtFlags(UINT format) {
+    int flags = 0;
+    if (format & DT_CENTER) flags |= Qt::AlignHCenter;
+    else if (format & DT_RIGHT) flags |= Qt::AlignRight;
+    else flags |= Qt::AlignLeft;
+    if (format & DT_SINGLELINE) {
+        flags |= Qt::TextSingleLine;
+        if (format & DT_VCENTER) flags |= Qt::AlignVCenter;
+        else if (format & DT_BOTTOM) flags |= Qt::AlignBottom;
+        else flags |= Qt::AlignTop;
+    } else {
+        flags |= Qt::AlignTop;
+    }
+    if (format & DT_WORDBREAK) flags |= Qt::TextWordWrap;
+    if (format & DT_EXPANDTABS) flags |= Qt::TextExpandTabs;
+    if (!(format & DT_NOPREFIX)) flags |= Qt::TextShowMnemonic;
+    return flags;
+}
+
+}  // namespace
+}  // namespace win32::ui
+
+using namespace win32::ui;
+
+extern "C" BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length) {
+    DeviceContext* context = findDC(dc);
+    if (!context || length < 0) return FALSE;
+    if (!context->painter || !context->painter->isActive()) return TRUE;
+    drawLine(*context, x, y, textFor(*context, text, length), nullptr, true);
+    return TRUE;
+}
+
+extern "C" BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const int*) {
+    DeviceContext* context = findDC(dc);
+    if (!context) return FALSE;
+    if (!context->painter || !context->painter->isActive()) return TRUE;
+    QRect box;
+    if (rect) box = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    if (rect && (options & ETO_OPAQUE)) context->painter->fillRect(box, qcolor(context->backColor));
+    const int count = static_cast<int>(std::min<UINT>(length, 0x7FFFFFF));
+    drawLine(*context, x, y, textFor(*context, text, count), rect && (options & ETO_CLIPPED) ? &box : nullptr,
+             !(options & ETO_OPAQUE));
+    return TRUE;
+}
+
+extern "C" int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
+    DeviceContext* context = findDC(dc);
+    if (!context || !rect) return 0;
+    const QString string = textFor(*context, text, lengthOf(text, length));
+    const QFont font = qfontOf(context->font);
+    const QFontMetrics metrics(font);
+    const QRect area(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    const int flags = qtFlags(format);
+    const QRect needed = metrics.boundingRect(area, flags, string);
+    const int height = string.isEmpty() ? metrics.height() : needed.height();
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + needed.width();
+        rect->bottom = rect->top + height;
+        return height;
+    }
+    if (!context->painter || !context->painter->isActive()) return height;
+    QPainter& painter = *context->painter;
+    painter.save();
+    if (!(format & DT_NOCLIP)) painter.setClipRect(area, Qt::IntersectClip);
+    painter.setFont(font);
+    if (context->backMode == OPAQUE) painter.fillRect(needed, qcolor(context->backColor));
+    painter.setPen(qcolor(context->textColor));
+    painter.drawText(area, flags, string);
+    painter.restore();
+    return height;
+}
+
+extern "C" BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int length, LPSIZE size) {
+    const DeviceContext* context = findDC(dc);
+    if (!context || !size || length < 0) return FALSE;
+    const QFontMetrics metrics(qfontOf(context->font));
+    const QString string = textFor(*context, text, length);
+    *size = SIZE{metrics.horizontalAdvance(string), metrics.height()};
+    return TRUE;
+}
+
+extern "C" BOOL GetTextMetrics(HDC dc, LPTEXTMETRIC tm) {
+    const DeviceContext* context = findDC(dc);
+    if (!context || !tm) return FALSE;
+    const QFont font = qfontOf(context->font);
+    const QFontMetrics metrics(font);
+    const LOGFONT& lf = logFontOf(context->font);
+    *tm = TEXTMETRIC{};
+    tm->tmHeight = metrics.height();
+    tm->tmAscent = metrics.ascent();
+    tm->tmDescent = metrics.descent();
+    tm->tmInternalLeading = std::max(0, metrics.height() - font.pixelSize());
+    tm->tmExternalLeading = std::max(0, metrics.leading());
+    tm->tmAveCharWidth = metrics.averageCharWidth();
+    tm->tmMaxCharWidth = metrics.maxWidth();
+    tm->tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
+    tm->tmDigitizedAspectX = tm->tmDigitizedAspectY = 96;
+    tm->tmFirstChar = 0x20;
+    tm->tmLastChar = 0xFF;
+    tm->tmDefaultChar = 0x1F;
+    tm->tmBreakChar = 0x20;
+    tm->tmItalic = lf.lfItalic;
+    tm->tmUnderlined = lf.lfUnderline;
+    tm->tmStruckOut = lf.lfStrikeOut;
+    // The low bit set means a variable pitch; TrueType and vector bits as Windows reports them.
+    tm->tmPitchAndFamily = static_cast<BYTE>((font.fixedPitch() ? 0 : 0x01) | 0x06 | (lf.lfPitchAndFamily & 0xF0));
+    tm->tmCharSet = lf.lfCharSet;
+    return TRUE;
+}

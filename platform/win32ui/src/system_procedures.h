@@ -1,0 +1,53 @@
+// The window procedures of the system classes. A registered class that copies
+// one of them (GetClassInfo, then RegisterClass with its own procedure that
+// forwards) makes windows of that control kind.
+#pragma once
+
+#include "window_object.h"
+
+namespace win32::ui {
+
+LRESULT ButtonProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT StaticProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT EditProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT ComboBoxProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT ListBoxProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT ScrollBarProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT UpDownProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT ProgressProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT DialogClassProcedure(HWND, UINT, WPARAM, LPARAM);
+
+// The window of a system procedure's message, taking on the kind when the
+// window is of a registered copy that has none yet. Null for a stale handle.
+Window* windowForKind(HWND handle, Kind kind);
+
+// What DefWindowProc does for input, focus and paint: hands a pending Qt event
+// to the widget; `synthesize` also makes one for a message a program sent.
+bool deliverInput(Window& window, UINT message, WPARAM wParam, LPARAM lParam, bool synthesize);
+
+// The widget made for a window once its kind is known.
+QWidget* createControlWidget(Window& window, QWidget* parent);
+QWidget* createButtonWidget(Window& window, QWidget* parent);
+QWidget* createStaticWidget(Window& window, QWidget* parent);
+QWidget* createEditWidget(Window& window, QWidget* parent);
+QWidget* createComboBoxWidget(Window& window, QWidget* parent);
+QWidget* createListBoxWidget(Window& window, QWidget* parent);
+QWidget* createScrollBarWidget(Window& window, QWidget* parent);
+QWidget* createUpDownWidget(Window& window, QWidget* parent);
+QWidget* createProgressWidget(Window& window, QWidget* parent);
+QWidget* createGenericWidget(Window& window, QWidget* parent);
+QWidget* createDialogWidget(Window& window, QWidget* parent);
+
+// One step of an up-down control, as a click on its up (or down) arrow.
+void stepUpDown(HWND upDown, bool up);
+
+// The height a window shows for the height it is given (combo boxes: closed).
+int visibleHeight(const Window& window, int height);
+
+// Gives the widget the font of the window's WM_SETFONT.
+void applyFontToWidget(Window& window);
+
+// Applies an image handle to a static or button; returns the previous one.
+HGDIOBJ setControlImage(Window& window, HGDIOBJ image);
+
+}  // namespace win32::ui

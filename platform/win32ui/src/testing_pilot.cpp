@@ -1,0 +1,167 @@
+// The test driver's hands: acting on a dialog's controls as a user would.
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include "dialog_internal.h"
+#include "gui_thread.h"
+#include "message_queue.h"
+#include "system_procedures.h"
+#include "text_convert.h"
+
+namespace win32 {
+namespace {
+
+template <class T>
+T* widgetAs(HWND control) {
+    return qobject_cast<T*>(widgetOfWindow(control));
+}
+
+}  // namespace
+
+void DialogPilot::settle() {
+    ui::onGuiThread([] { ui::runPendingWork(); });
+}
+
+HWND DialogPilot::control(int id) const { return GetDlgItem(dialog_, id); }
+
+void DialogPilot::setText(int id, const std::string& text) {
+    ui::onGuiThread([&] {
+        const HWND handle = control(id);
+        if (auto* line = widgetAs<QLineEdit>(handle)) {
+            line->setFocus();
+            line->selectAll();
+            line->insert(ui::toQString(text));
+        } else if (auto* multi = widgetAs<QPlainTextEdit>(handle)) {
+            multi->setPlainText(ui::toQString(text));
+        } else if (auto* combo = widgetAs<QComboBox>(handle); combo && combo->lineEdit()) {
+            combo->lineEdit()->selectAll();
+            combo->lineEdit()->insert(ui::toQString(text));
+            emit combo->lineEdit()->textEdited(combo->lineEdit()->text());
+        } else {
+            SetWindowText(handle, text.c_str());
+        }
+    });
+    settle();
+}
+
+bool DialogPilot::choose(int id, int index) {
+    const bool done = ui::onGuiThread([&] {
+        const HWND handle = control(id);
+        if (auto* combo = widgetAs<QComboBox>(handle)) {
+            if (index < 0 || index >= combo->count()) return false;
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+            return true;
+        }
+        if (auto* list = widgetAs<QListWidget>(handle)) {
+            if (index < 0 || index >= list->count()) return false;
+            if (list->selectionMode() == QAbstractItemView::SingleSelection) list->clearSelection();
+            list->setCurrentRow(index, QItemSelectionModel::Select);
+            return true;
+        }
+        return false;
+    });
+    settle();
+    return done;
+}
+
+bool DialogPilot::chooseText(int id, const std::string& text) {
+    const HWND handle = control(id);
+    const UINT find = widgetAs<QComboBox>(handle) ? CB_FINDSTRINGEXACT : LB_FINDSTRINGEXACT;
+    const auto index = SendMessage(handle, find, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    return index >= 0 && choose(id, static_cast<int>(index));
+}
+
+void DialogPilot::check(int id, bool checked) {
+    if (isChecked(id) != checked) press(id);
+}
+
+void DialogPilot::press(int id) {
+    ui::onGuiThread([&] {
+        if (auto* button = widgetAs<QAbstractButton>(control(id)); button && button->isEnabled()) button->click();
+    });
+    settle();
+}
+
+void DialogPilot::type(int id, const std::string& characters) {
+    ui::onGuiThread([&] {
+        QWidget* widget = widgetOfWindow(control(id));
+        if (!widget) return;
+        widget->setFocus();
+        for (const char character : characters) {
+            const QString text = ui::toQString(std::string(1, character));
+            int key = text.isEmpty() ? 0 : text.at(0).toUpper().unicode();
+            if (character == '\b') key = Qt::Key_Backspace;
+            if (character == '\t') key = Qt::Key_Tab;
+            if (character == '\r') key = Qt::Key_Return;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(widget, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+            QCoreApplication::sendEvent(widget, &release);
+        }
+    });
+    settle();
+}
+
+void DialogPilot::spin(int id, bool up) {
+    ui::onGuiThread([&] { ui::stepUpDown(control(id), up); });
+    settle();
+}
+
+void DialogPilot::doubleClick(int id) {
+    ui::onGuiThread([&] {
+        if (auto* list = widgetAs<QListWidget>(control(id)); list && list->currentItem())
+            emit list->itemDoubleClicked(list->currentItem());
+    });
+    settle();
+}
+
+std::string DialogPilot::text(int id) const {
+    const HWND handle = control(id);
+    std::string text(static_cast<std::size_t>(std::max(GetWindowTextLength(handle), 0)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowText(handle, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::string DialogPilot::caption() const {
+    std::string text(static_cast<std::size_t>(std::max(GetWindowTextLength(dialog_), 0)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowText(dialog_, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+bool DialogPilot::isChecked(int id) const { return IsDlgButtonChecked(dialog_, id) == BST_CHECKED; }
+bool DialogPilot::isEnabled(int id) const { return IsWindowEnabled(control(id)); }
+bool DialogPilot::isVisible(int id) const { return IsWindowVisible(control(id)); }
+
+int DialogPilot::selection(int id) const {
+    const HWND handle = control(id);
+    const UINT message = widgetAs<QComboBox>(handle) ? CB_GETCURSEL : LB_GETCURSEL;
+    return static_cast<int>(SendMessage(handle, message, 0, 0));
+}
+
+std::vector<std::string> DialogPilot::items(int id) const {
+    const HWND handle = control(id);
+    const bool combo = widgetAs<QComboBox>(handle) != nullptr;
+    const auto count = SendMessage(handle, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+    std::vector<std::string> lines;
+    for (LRESULT i = 0; i < count; ++i) {
+        const auto length = SendMessage(handle, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        std::string line(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + sizeof(LPARAM) + 1, '\0');
+        const auto copied = SendMessage(handle, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i),
+                                        reinterpret_cast<LPARAM>(line.data()));
+        line.resize(static_cast<std::size_t>(std::max<LRESULT>(copied, 0)));
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+bool DialogPilot::ended() const {
+    const ui::DialogState* state = ui::dialogStateOf(dialog_);
+    return !state || state->ended;
+}
+
+}  // namespace win32

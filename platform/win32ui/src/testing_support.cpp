@@ -1,0 +1,87 @@
+// Test hooks: the message-box sink, offscreen rendering and the layout check.
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+
+#include "dialog_internal.h"
+#include "gui_thread.h"
+#include "text_convert.h"
+
+namespace win32 {
+
+MessageBoxSink::MessageBoxSink() {
+    previous_ = setMessageBoxPresenter([this](const MessageBoxRequest& request) { return present(request); });
+}
+
+MessageBoxSink::~MessageBoxSink() { setMessageBoxPresenter(std::move(previous_)); }
+
+int MessageBoxSink::present(const MessageBoxRequest& request) {
+    shown_.push_back(request);
+    if (answers_.empty()) return defaultMessageBoxAnswer(request.type);
+    const int answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+bool renderWindowToPng(HWND window, const std::string& path) {
+    return ui::onGuiThread([&] {
+        QWidget* widget = widgetOfWindow(window);
+        if (!widget) return false;
+        const bool wasVisible = widget->isVisible();
+        if (!wasVisible) widget->show();
+        const QPixmap picture = widget->grab();
+        if (!wasVisible) widget->hide();
+        return picture.save(QString::fromStdString(path), "PNG");
+    });
+}
+
+namespace {
+
+std::string describe(HWND control) {
+    const ui::Window* window = ui::peekWindow(control);
+    if (!window) return "?";
+    return "control " + std::to_string(window->id) + " (\"" + window->text + "\")";
+}
+
+bool isContainer(HWND control) {
+    const ui::Window* window = ui::peekWindow(control);
+    if (!window) return false;
+    if (window->kind == ui::Kind::Button && (window->style & BS_TYPEMASK) == BS_GROUPBOX) return true;
+    const DWORD type = window->style & SS_TYPEMASK;
+    return window->kind == ui::Kind::Static &&
+           (type == SS_BLACKFRAME || type == SS_GRAYFRAME || type == SS_WHITEFRAME || type == SS_ETCHEDFRAME);
+}
+
+QRect rectOf(HWND control) {
+    const QWidget* widget = widgetOfWindow(control);
+    return widget ? widget->geometry() : QRect();
+}
+
+}  // namespace
+
+std::vector<std::string> findLayoutProblems(HWND dialog) {
+    return ui::onGuiThread([&] {
+        std::vector<std::string> problems;
+        const ui::Window* window = ui::peekWindow(dialog);
+        if (!window || !window->widget) return std::vector<std::string>{"the dialog does not exist"};
+        const QRect client(QPoint(0, 0), window->widget->size());
+        std::vector<HWND> shown;
+        for (HWND child : window->children) {
+            const ui::Window* control = ui::peekWindow(child);
+            if (control && (control->style & WS_VISIBLE)) shown.push_back(child);
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const QRect r = rectOf(shown[i]);
+            if (!client.contains(r)) problems.push_back(describe(shown[i]) + " lies outside the dialog");
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const QRect other = rectOf(shown[j]);
+                if (!r.intersects(other)) continue;
+                if ((isContainer(shown[i]) && r.contains(other)) || (isContainer(shown[j]) && other.contains(r))) continue;
+                problems.push_back(describe(shown[i]) + " overlaps " + describe(shown[j]));
+            }
+        }
+        return problems;
+    });
+}
+
+}  // namespace win32

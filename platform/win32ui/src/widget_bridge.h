@@ -1,0 +1,111 @@
+// Bridged<QtWidget>: a Qt widget whose input, focus and paint events go
+// through its window procedure first (see native_event.h).
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QWidget>
+#include <utility>
+
+#include "native_event.h"
+#include "text_convert.h"
+#include "win32ui/controls.h"
+#include "win32ui/window.h"
+
+namespace win32::ui {
+
+WPARAM mouseKeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+bool classWantsDoubleClicks(HWND window);
+// An event for a message a program sent itself (a click, a key, a character).
+void deliverSyntheticTo(QWidget* widget, NativeTarget* target, UINT message, WPARAM wParam, LPARAM lParam);
+
+template <class Base>
+class Bridged : public Base, public NativeTarget {
+public:
+    template <class... Args>
+    explicit Bridged(HWND window, Args&&... args) : Base(std::forward<Args>(args)...), window_(window) {
+        this->setMouseTracking(true);
+    }
+
+    HWND window() const { return window_; }
+
+    void deliverNative(QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Paint: Base::paintEvent(static_cast<QPaintEvent*>(event)); break;
+        case QEvent::MouseButtonPress: Base::mousePressEvent(static_cast<QMouseEvent*>(event)); break;
+        case QEvent::MouseButtonRelease: Base::mouseReleaseEvent(static_cast<QMouseEvent*>(event)); break;
+        case QEvent::MouseButtonDblClick: Base::mouseDoubleClickEvent(static_cast<QMouseEvent*>(event)); break;
+        case QEvent::MouseMove: Base::mouseMoveEvent(static_cast<QMouseEvent*>(event)); break;
+        case QEvent::KeyPress: Base::keyPressEvent(static_cast<QKeyEvent*>(event)); break;
+        case QEvent::KeyRelease: Base::keyReleaseEvent(static_cast<QKeyEvent*>(event)); break;
+        case QEvent::FocusIn: Base::focusInEvent(static_cast<QFocusEvent*>(event)); break;
+        case QEvent::FocusOut: Base::focusOutEvent(static_cast<QFocusEvent*>(event)); break;
+        default: Base::event(event); break;
+        }
+    }
+
+    void deliverSynthetic(UINT message, WPARAM wParam, LPARAM lParam) override {
+        deliverSyntheticTo(this, this, message, wParam, lParam);
+    }
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && isTabKey(static_cast<QKeyEvent*>(event)) && wantsTab()) {
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        }
+        return Base::event(event);
+    }
+    void paintEvent(QPaintEvent* event) override { routeThroughProcedure(window_, WM_PAINT, 0, 0, event); }
+    void mousePressEvent(QMouseEvent* event) override { routeMouse(event, downMessage(event->button())); }
+    void mouseReleaseEvent(QMouseEvent* event) override { routeMouse(event, downMessage(event->button()) + 1); }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        const UINT down = downMessage(event->button());
+        routeMouse(event, classWantsDoubleClicks(window_) ? down + 2 : down);
+    }
+    void mouseMoveEvent(QMouseEvent* event) override { routeMouse(event, WM_MOUSEMOVE); }
+    void keyPressEvent(QKeyEvent* event) override {
+        UINT key = virtualKeyOf(event->key());
+        const LPARAM flags = 1 | (event->isAutoRepeat() ? (1 << 30) : 0);
+        if (routeThroughProcedure(window_, WM_KEYDOWN, key, flags, event)) return;
+        bool delivered = false;
+        bool routed = false;
+        for (unsigned char byte : fromQString(event->text())) {
+            routed = true;
+            delivered |= routeThroughProcedure(window_, WM_CHAR, byte, flags, delivered ? nullptr : event);
+        }
+        if (!delivered || !routed) event->accept();
+    }
+    void keyReleaseEvent(QKeyEvent* event) override {
+        if (!routeThroughProcedure(window_, WM_KEYUP, virtualKeyOf(event->key()), LPARAM(0xC0000001), event))
+            event->accept();
+    }
+    void focusInEvent(QFocusEvent* event) override { routeThroughProcedure(window_, WM_SETFOCUS, 0, 0, event); }
+    void focusOutEvent(QFocusEvent* event) override { routeThroughProcedure(window_, WM_KILLFOCUS, 0, 0, event); }
+
+private:
+    static bool isTabKey(const QKeyEvent* key) {
+        return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    }
+    bool wantsTab() {
+        return (SendMessage(window_, WM_GETDLGCODE, VK_TAB, 0) & (DLGC_WANTTAB | DLGC_WANTALLKEYS)) != 0;
+    }
+    static UINT downMessage(Qt::MouseButton button) {
+        if (button == Qt::RightButton) return WM_RBUTTONDOWN;
+        if (button == Qt::MiddleButton) return WM_MBUTTONDOWN;
+        return WM_LBUTTONDOWN;
+    }
+    void routeMouse(QMouseEvent* event, UINT message) {
+        const QPoint at = event->position().toPoint();
+        routeThroughProcedure(window_, message, mouseKeyState(event->buttons(), event->modifiers()),
+                              MAKELPARAM(at.x(), at.y()), event);
+    }
+
+    HWND window_;
+};
+
+}  // namespace win32::ui

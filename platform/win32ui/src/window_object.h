@@ -1,0 +1,124 @@
+// The window objects behind HWNDs and the process-wide window table.
+//
+// Window objects are touched on the GUI thread only. The table itself is
+// guarded, so IsWindow and lookups are safe from any thread; a pointer taken
+// from it is valid until the next message that may destroy the window, so code
+// that sends messages looks the window up again afterwards.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "win32ui/dialog.h"
+#include "win32ui/gdi.h"
+#include "win32ui/window.h"
+
+namespace win32::ui {
+
+// What a window is made of; a registered class that copies a system class gets
+// its kind when the system procedure first sees the window.
+enum class Kind { Unknown, Generic, Dialog, Button, Static, Edit, ComboBox, ListBox, ScrollBar, UpDown, Progress };
+
+struct WindowClass {
+    std::string name;
+    UINT style = 0;
+    WNDPROC procedure = nullptr;
+    int classExtra = 0;
+    int windowExtra = 0;
+    HINSTANCE instance = nullptr;
+    HICON icon = nullptr;
+    HCURSOR cursor = nullptr;
+    HBRUSH background = nullptr;
+    std::string menuName;
+    ATOM atom = 0;
+    Kind kind = Kind::Unknown;  // set for the system classes
+};
+
+struct ListItem {
+    std::string text;
+    LPARAM data = 0;
+};
+
+// Control state that lives beside the Qt widget.
+struct ControlState {
+    std::vector<ListItem> items;  // list and combo boxes: texts and item data
+    int itemHeight = 0;
+    int rangeMin = 0;             // scroll bars, up-downs, progress bars
+    int rangeMax = 100;
+    int position = 0;
+    int step = 10;
+    HWND buddy = nullptr;
+    HGDIOBJ image = nullptr;      // statics and buttons: the image shown
+    bool programmatic = false;    // a change made by a message, not by the user
+};
+
+struct DialogState {
+    DLGPROC procedure = nullptr;
+    LONG_PTR messageResult = 0;
+    LONG_PTR user = 0;
+    bool ended = false;
+    bool modal = false;
+    INT_PTR result = 0;
+    int defaultId = IDOK;
+    HFONT font = nullptr;
+    bool ownsFont = false;
+    int baseUnitX = 8;  // average character width of the dialog font
+    int baseUnitY = 16; // its height
+};
+
+struct Window {
+    HWND handle = nullptr;
+    std::shared_ptr<const WindowClass> windowClass;
+    Kind kind = Kind::Unknown;
+    WNDPROC procedure = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    LONG_PTR id = 0;
+    LONG_PTR userData = 0;
+    HINSTANCE instance = nullptr;
+    HWND parent = nullptr;  // the parent of a child, the owner of a pop-up
+    std::vector<HWND> children;
+    std::vector<BYTE> extra;
+    std::vector<std::pair<std::string, HANDLE>> properties;
+    std::string text;
+    HFONT font = nullptr;
+    HCURSOR cursor = nullptr;
+    QPointer<QWidget> widget;
+    std::unique_ptr<DialogState> dialog;
+    ControlState control;
+    bool destroying = false;
+
+    bool isChild() const { return (style & WS_CHILD) != 0; }
+};
+
+// The window of a handle, null (last error ERROR_INVALID_WINDOW_HANDLE) when
+// the handle names no live window.
+Window* findWindow(HWND handle);
+// Without touching the last error.
+Window* peekWindow(HWND handle);
+// A new window object in the table, with a fresh handle.
+Window& addWindow(std::unique_ptr<Window> window);
+void removeWindow(HWND handle);
+std::vector<HWND> allWindows();
+HWND windowOfWidgetPointer(const QWidget* widget);
+
+// Calls the window's procedure (for messages sent or dispatched on the GUI thread).
+LRESULT callProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Tells the parent of a control about an event: WM_COMMAND with the control's
+// id and the code.
+void notifyParent(HWND control, int code);
+
+// Finds a class by name for an instance: local classes of that instance first,
+// then global and system classes.
+std::shared_ptr<const WindowClass> findClass(HINSTANCE instance, const std::string& name);
+std::shared_ptr<const WindowClass> findClassByAtom(ATOM atom);
+
+// The screen size in pixels.
+QSize screenSize();
+
+}  // namespace win32::ui

@@ -1,0 +1,163 @@
+// DefWindowProc, CallWindowProc and the widgets of registered classes.
+#include <QMouseEvent>
+
+#include "gui_thread.h"
+#include "system_procedures.h"
+#include "widget_bridge.h"
+
+namespace win32::ui {
+namespace {
+
+bool isInputMessage(UINT message) {
+    return message == WM_PAINT || (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           message == WM_KEYDOWN || message == WM_KEYUP || message == WM_CHAR || message == WM_SETFOCUS ||
+           message == WM_KILLFOCUS;
+}
+
+// A window of a registered class: its procedure paints it and takes its input.
+class GenericWidget : public Bridged<QWidget> {
+public:
+    GenericWidget(HWND window, QWidget* parent, Qt::WindowFlags flags) : Bridged<QWidget>(window, parent, flags) {}
+};
+
+}  // namespace
+
+WPARAM mouseKeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+    WPARAM state = 0;
+    if (buttons & Qt::LeftButton) state |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) state |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) state |= MK_MBUTTON;
+    if (modifiers & Qt::ShiftModifier) state |= MK_SHIFT;
+    if (modifiers & Qt::ControlModifier) state |= MK_CONTROL;
+    return state;
+}
+
+bool classWantsDoubleClicks(HWND handle) {
+    const Window* window = peekWindow(handle);
+    return window && (window->windowClass->style & CS_DBLCLKS);
+}
+
+void deliverSyntheticTo(QWidget* widget, NativeTarget* target, UINT message, WPARAM wParam, LPARAM lParam) {
+    const QPointF at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    const QPointF global = widget->mapToGlobal(at);
+    auto mouse = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, global, button, held, Qt::NoModifier);
+        target->deliverNative(&event);
+    };
+    switch (message) {
+    case WM_LBUTTONDOWN: mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton); break;
+    case WM_LBUTTONUP: mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton); break;
+    case WM_LBUTTONDBLCLK: mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton); break;
+    case WM_RBUTTONDOWN: mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton); break;
+    case WM_RBUTTONUP: mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton); break;
+    case WM_MOUSEMOVE:
+        mouse(QEvent::MouseMove, Qt::NoButton, (wParam & MK_LBUTTON) ? Qt::LeftButton : Qt::NoButton);
+        break;
+    case WM_KEYDOWN:
+    case WM_KEYUP: {
+        QKeyEvent event(message == WM_KEYDOWN ? QEvent::KeyPress : QEvent::KeyRelease,
+                        qtKeyOf(static_cast<UINT>(wParam)), Qt::NoModifier);
+        target->deliverNative(&event);
+        break;
+    }
+    case WM_CHAR: {
+        const char byte = static_cast<char>(wParam & 0xFF);
+        const QString text = toQString(std::string_view(&byte, 1));
+        int key = Qt::Key_unknown;
+        if (byte == '\b') key = Qt::Key_Backspace;
+        else if (byte == '\t') key = Qt::Key_Tab;
+        else if (byte == '\r') key = Qt::Key_Return;
+        else if (byte == 27) key = Qt::Key_Escape;
+        else if (!text.isEmpty()) key = text.at(0).toUpper().unicode();
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        if (byte >= 1 && byte <= 26 && key == Qt::Key_unknown) {
+            key = Qt::Key_A + byte - 1;
+            modifiers = Qt::ControlModifier;
+        }
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        target->deliverNative(&event);
+        break;
+    }
+    case WM_PAINT: widget->update(); break;
+    default: break;
+    }
+}
+
+bool deliverInput(Window& window, UINT message, WPARAM wParam, LPARAM lParam, bool synthesize) {
+    auto* target = dynamic_cast<NativeTarget*>(window.widget.data());
+    if (!target) return false;
+    if (QEvent* event = takePendingEvent(window.handle, message)) {
+        target->deliverNative(event);
+        return true;
+    }
+    if (synthesize && message != WM_SETFOCUS && message != WM_KILLFOCUS) {
+        target->deliverSynthetic(message, wParam, lParam);
+        return true;
+    }
+    return false;
+}
+
+QWidget* createGenericWidget(Window& window, QWidget* parent) {
+    Qt::WindowFlags flags = Qt::Widget;
+    if (!window.isChild()) flags = (window.style & WS_CAPTION) == WS_CAPTION ? Qt::Window : Qt::Window | Qt::FramelessWindowHint;
+    auto* widget = new GenericWidget(window.handle, window.isChild() ? parent : nullptr, flags);
+    widget->setFocusPolicy(Qt::ClickFocus);
+    if (!window.isChild()) widget->setWindowTitle(toQString(window.text));
+    return widget;
+}
+
+QWidget* createControlWidget(Window& window, QWidget* parent) {
+    switch (window.kind) {
+    case Kind::Button: return createButtonWidget(window, parent);
+    case Kind::Static: return createStaticWidget(window, parent);
+    case Kind::Edit: return createEditWidget(window, parent);
+    case Kind::ComboBox: return createComboBoxWidget(window, parent);
+    case Kind::ListBox: return createListBoxWidget(window, parent);
+    case Kind::ScrollBar: return createScrollBarWidget(window, parent);
+    case Kind::UpDown: return createUpDownWidget(window, parent);
+    case Kind::Progress: return createProgressWidget(window, parent);
+    case Kind::Dialog: return createDialogWidget(window, parent);
+    default: return createGenericWidget(window, parent);
+    }
+}
+
+}  // namespace win32::ui
+
+using namespace win32::ui;
+
+extern "C" LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = peekWindow(handle);
+    if (!window) return 0;
+    if (isInputMessage(message)) {
+        deliverInput(*window, message, wParam, lParam, false);
+        return 0;
+    }
+    switch (message) {
+    case WM_NCCREATE: return TRUE;
+    case WM_SETTEXT:
+        window->text = textOf(reinterpret_cast<LPCSTR>(lParam));
+        if (window->widget && !window->isChild()) window->widget->setWindowTitle(toQString(window->text));
+        return TRUE;
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
+    case WM_GETTEXT: return copyToBuffer(window->text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+    case WM_SETFONT: window->font = reinterpret_cast<HFONT>(wParam); return 0;
+    case WM_GETFONT: return reinterpret_cast<LRESULT>(window->font);
+    case WM_CLOSE: DestroyWindow(handle); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_SETCURSOR:
+        if (window->cursor) SetCursor(window->cursor);
+        return window->cursor ? TRUE : FALSE;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: return 0;
+    default: return 0;
+    }
+}
+
+extern "C" LRESULT CallWindowProc(WNDPROC procedure, HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    return procedure ? procedure(handle, message, wParam, lParam) : 0;
+}

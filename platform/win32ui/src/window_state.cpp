@@ -1,0 +1,208 @@
+// Window state and relations: enabled, visible, parent, z-order, repainting.
+#include <QApplication>
+
+#include "gui_thread.h"
+#include "native_event.h"
+#include "system_procedures.h"
+
+namespace win32::ui {
+namespace {
+
+bool visibleUpTo(const Window* window) {
+    while (window) {
+        if (!(window->style & WS_VISIBLE)) return false;
+        if (!window->isChild()) return true;
+        window = peekWindow(window->parent);
+    }
+    return false;
+}
+
+void setVisible(Window& window, bool visible) {
+    if (visible) window.style |= WS_VISIBLE;
+    else window.style &= ~DWORD(WS_VISIBLE);
+    if (window.widget) window.widget->setVisible(visible);
+}
+
+}  // namespace
+}  // namespace win32::ui
+
+using namespace win32::ui;
+
+extern "C" BOOL IsWindow(HWND window) { return peekWindow(window) != nullptr; }
+
+extern "C" BOOL IsWindowEnabled(HWND handle) {
+    const Window* window = peekWindow(handle);
+    return window && !(window->style & WS_DISABLED);
+}
+
+extern "C" BOOL IsWindowVisible(HWND handle) { return visibleUpTo(peekWindow(handle)); }
+
+extern "C" BOOL IsChild(HWND parent, HWND handle) {
+    const Window* window = peekWindow(handle);
+    while (window && window->isChild()) {
+        if (window->parent == parent) return TRUE;
+        window = peekWindow(window->parent);
+    }
+    return FALSE;
+}
+
+extern "C" BOOL EnableWindow(HWND handle, BOOL enable) {
+    return onGuiThread([&]() -> BOOL {
+        Window* window = findWindow(handle);
+        if (!window) return FALSE;
+        const BOOL wasDisabled = (window->style & WS_DISABLED) != 0;
+        if (enable) window->style &= ~DWORD(WS_DISABLED);
+        else window->style |= WS_DISABLED;
+        if (window->widget) window->widget->setEnabled(enable);
+        if (wasDisabled == !enable) return wasDisabled;
+        SendMessage(handle, WM_ENABLE, enable ? TRUE : FALSE, 0);
+        return wasDisabled;
+    });
+}
+
+extern "C" BOOL ShowWindow(HWND handle, int command) {
+    return onGuiThread([&]() -> BOOL {
+        Window* window = findWindow(handle);
+        if (!window) return FALSE;
+        const BOOL wasVisible = (window->style & WS_VISIBLE) != 0;
+        const bool show = command != SW_HIDE;
+        if (show != static_cast<bool>(wasVisible)) {
+            SendMessage(handle, WM_SHOWWINDOW, show, 0);
+            window = peekWindow(handle);
+            if (!window) return wasVisible;
+        }
+        setVisible(*window, show);
+        if (show && window->widget && !window->isChild()) {
+            if (command == SW_SHOWMAXIMIZED) window->widget->showMaximized();
+            else if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) window->widget->showMinimized();
+        }
+        return wasVisible;
+    });
+}
+
+extern "C" BOOL UpdateWindow(HWND handle) {
+    return onGuiThread([&]() -> BOOL {
+        Window* window = findWindow(handle);
+        if (!window) return FALSE;
+        if (window->widget && window->widget->isVisible() && !isPainting(handle)) window->widget->repaint();
+        return TRUE;
+    });
+}
+
+extern "C" BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL) {
+    if (!handle) return TRUE;  // the whole screen: nothing of ours to do
+    return onGuiThread([&]() -> BOOL {
+        Window* window = findWindow(handle);
+        if (!window) return FALSE;
+        if (!window->widget) return TRUE;
+        if (rect) window->widget->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+        else window->widget->update();
+        return TRUE;
+    });
+}
+
+extern "C" BOOL ValidateRect(HWND handle, const RECT*) { return IsWindow(handle) || !handle; }
+
+extern "C" BOOL RedrawWindow(HWND handle, const RECT* rect, void*, UINT flags) {
+    if (!InvalidateRect(handle, rect, TRUE)) return FALSE;
+    return (flags & RDW_UPDATENOW) ? UpdateWindow(handle) : TRUE;
+}
+
+extern "C" HWND GetParent(HWND handle) {
+    const Window* window = findWindow(handle);
+    return window ? window->parent : nullptr;
+}
+
+extern "C" HWND SetParent(HWND handle, HWND newParent) {
+    return onGuiThread([&]() -> HWND {
+        Window* window = findWindow(handle);
+        Window* parent = newParent ? findWindow(newParent) : nullptr;
+        if (!window || (newParent && !parent)) return nullptr;
+        const HWND old = window->parent;
+        if (Window* oldParent = peekWindow(old)) std::erase(oldParent->children, handle);
+        window->parent = newParent;
+        if (parent) parent->children.push_back(handle);
+        if (window->widget && window->isChild() && parent && parent->widget) {
+            window->widget->setParent(parent->widget);
+            window->widget->setVisible(window->style & WS_VISIBLE);
+        }
+        return old;
+    });
+}
+
+extern "C" HWND GetWindow(HWND handle, UINT relation) {
+    const Window* window = findWindow(handle);
+    if (!window) return nullptr;
+    if (relation == GW_CHILD) return window->children.empty() ? nullptr : window->children.front();
+    if (relation == GW_OWNER) return window->isChild() ? nullptr : window->parent;
+    const Window* parent = peekWindow(window->parent);
+    if (!parent || !window->isChild()) return nullptr;
+    const auto& siblings = parent->children;
+    const auto at = std::find(siblings.begin(), siblings.end(), handle);
+    switch (relation) {
+    case GW_HWNDFIRST: return siblings.front();
+    case GW_HWNDLAST: return siblings.back();
+    case GW_HWNDNEXT: return (at == siblings.end() || at + 1 == siblings.end()) ? nullptr : *(at + 1);
+    case GW_HWNDPREV: return (at == siblings.begin() || at == siblings.end()) ? nullptr : *(at - 1);
+    default: return nullptr;
+    }
+}
+
+extern "C" HWND GetDesktopWindow() { return nullptr; }
+
+extern "C" HWND GetActiveWindow() {
+    if (!QCoreApplication::instance()) return nullptr;
+    return onGuiThread([] { return win32::windowOfWidget(QApplication::activeWindow()); });
+}
+
+extern "C" HWND SetActiveWindow(HWND handle) {
+    const HWND previous = GetActiveWindow();
+    onGuiThread([&] {
+        if (Window* window = findWindow(handle); window && window->widget) window->widget->activateWindow();
+    });
+    return previous;
+}
+
+extern "C" HWND GetForegroundWindow() { return GetActiveWindow(); }
+extern "C" BOOL SetForegroundWindow(HWND handle) {
+    SetActiveWindow(handle);
+    return IsWindow(handle);
+}
+
+extern "C" BOOL BringWindowToTop(HWND handle) {
+    return onGuiThread([&]() -> BOOL {
+        Window* window = findWindow(handle);
+        if (!window) return FALSE;
+        if (window->widget) window->widget->raise();
+        return TRUE;
+    });
+}
+
+extern "C" int GetSystemMetrics(int index) {
+    const QSize screen = QCoreApplication::instance() ? onGuiThread([] { return screenSize(); }) : QSize(1024, 768);
+    switch (index) {
+    case SM_CXSCREEN:
+    case SM_CXFULLSCREEN: return screen.width();
+    case SM_CYSCREEN: return screen.height();
+    case SM_CYFULLSCREEN: return screen.height() - 19;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL: return 17;
+    case SM_CYCAPTION:
+    case SM_CYMENU: return 19;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 3;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CXEDGE:
+    case SM_CYEDGE: return 2;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
+    default: return 0;
+    }
+}
