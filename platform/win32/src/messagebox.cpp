@@ -7,6 +7,7 @@ namespace {
 
 std::mutex presenterMutex;
 win32::MessageBoxPresenter presenter;
+win32::MessageBeepHook beepHook;
 
 int presentOnStandardError(const win32::MessageBoxRequest& request) {
     std::fprintf(stderr, "[%s] %s\n", request.caption.c_str(), request.text.c_str());
@@ -25,7 +26,15 @@ extern "C" int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     return current ? current(request) : presentOnStandardError(request);
 }
 
-extern "C" BOOL MessageBeep(UINT) { return TRUE; }
+extern "C" BOOL MessageBeep(UINT type) {
+    win32::MessageBeepHook current;
+    {
+        std::lock_guard lock(presenterMutex);
+        current = beepHook;
+    }
+    if (current) current(type);
+    return TRUE;
+}
 
 namespace win32 {
 
@@ -33,6 +42,13 @@ MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter replacement) {
     std::lock_guard lock(presenterMutex);
     MessageBoxPresenter previous = std::move(presenter);
     presenter = std::move(replacement);
+    return previous;
+}
+
+MessageBeepHook setMessageBeepHook(MessageBeepHook hook) {
+    std::lock_guard lock(presenterMutex);
+    MessageBeepHook previous = std::move(beepHook);
+    beepHook = std::move(hook);
     return previous;
 }
 

@@ -33,3 +33,12 @@ TEST(MessageBox, DefaultAnswerFollowsTheDefaultButton) {
     };
     for (const auto& c : cases) EXPECT_EQ(win32::defaultMessageBoxAnswer(c.type), c.answer) << c.type;
 }
+
+TEST(MessageBeep, GoesThroughTheHook) {
+    std::vector<UINT> beeps;
+    auto previous = win32::setMessageBeepHook([&](UINT type) { beeps.push_back(type); });
+    EXPECT_TRUE(MessageBeep(MB_ICONEXCLAMATION));
+    win32::setMessageBeepHook(previous);
+    EXPECT_TRUE(MessageBeep(MB_OK));
+    EXPECT_EQ(beeps, std::vector<UINT>{MB_ICONEXCLAMATION});
+}

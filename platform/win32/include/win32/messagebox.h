@@ -66,6 +66,11 @@ using MessageBoxPresenter = std::function<int(const MessageBoxRequest&)>;
 // Returns the presenter that was in place.
 MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter presenter);
 
+// Replaces what MessageBeep does (nothing by default); tests record beeps
+// through it. Returns the hook that was in place.
+using MessageBeepHook = std::function<void(UINT type)>;
+MessageBeepHook setMessageBeepHook(MessageBeepHook hook);
+
 // The button a box of this type answers when nobody presses anything.
 int defaultMessageBoxAnswer(UINT type);
 
