@@ -10,6 +10,7 @@
 // The sanitizers' settings for every test program (read before main runs).
 extern "C" const char* __asan_default_options() { return "detect_leaks=1"; }
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #include "SanitizerDefaults.inc"
 
 int main(int argc, char** argv) {

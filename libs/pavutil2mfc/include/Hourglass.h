@@ -1,17 +1,25 @@
 // The busy cursor: ten frames that a long operation steps through while it
-// runs. One animation state per process, used from the user-interface thread.
+// runs, optionally letting one waiting window message through. One animation
+// state per process, used from the user-interface thread.
+//
+// The library draws no windows itself: its cursor and message calls go to the
+// window layer when the program has loaded it, and do nothing otherwise, so
+// programs without windows use the library without Qt.
 #pragma once
-
-#include <functional>
 
 #include "win32/types.h"
 
 extern "C" {
+// Loads the ten frames (cursor resources 3000-3009 of this library) once and
+// starts the animation again at frame 0.
 void LoadHourglass();
 // Shows the current frame; moves to the next one once 200 ms have passed.
 void RotateHourglass();
-// RotateHourglass, then lets one pending message of the window through.
+// RotateHourglass, then takes one waiting message of the thread's queue:
+// dispatched while `window` exists, dropped once it is gone. A null window
+// takes nothing.
 void RotateHourglassAndYield(HWND window);
+// Frees the frames and brings the standard arrow back.
 void UnloadHourglass();
 }
 
@@ -19,15 +27,12 @@ namespace pavutil2mfc {
 
 inline constexpr int kHourglassFrames = 10;
 inline constexpr DWORD kHourglassFrameMs = 200;
-// Passed to the display hook when the standard arrow comes back.
-inline constexpr int kArrowCursor = -1;
-
-// Shows a frame (0-9) or kArrowCursor. The window layer installs the real
-// one; until then frames go nowhere. Returns the hook that was in place.
-using HourglassDisplay = std::function<void(int frame)>;
-HourglassDisplay setHourglassDisplay(HourglassDisplay display);
+inline constexpr WORD kFirstHourglassCursor = 3000;
 
 // The frame RotateHourglass shows next.
 int currentHourglassFrame();
+// The loaded cursor of a frame; null before LoadHourglass, after
+// UnloadHourglass, or without the window layer.
+HCURSOR hourglassCursor(int frame);
 
 }  // namespace pavutil2mfc

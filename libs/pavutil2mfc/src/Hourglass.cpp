@@ -1,16 +1,64 @@
 #include "Hourglass.h"
 
-#include <utility>
+#include <array>
 
+#include "win32/module.h"
+#include "win32/resources.h"
 #include "win32/time.h"
+#include "win32ui/dialog.h"
+#include "win32ui/messages.h"
+#include "win32ui/window.h"
 
 namespace pavutil2mfc {
 namespace {
 
+// The window layer's file, found among the loaded modules.
+constexpr const char* kWindowLayerModule = "libplatform_win32ui.dll";
+
+// The window functions the busy cursor needs, bound by name from the window
+// layer the program has loaded. Linking the layer would drag Qt into every
+// program that uses the string folder.
+struct WindowCalls {
+    decltype(&::LoadCursor) loadCursor = nullptr;
+    decltype(&::SetCursor) setCursor = nullptr;
+    decltype(&::DestroyCursor) destroyCursor = nullptr;
+    decltype(&::ShowCursor) showCursor = nullptr;
+    decltype(&::PeekMessage) peekMessage = nullptr;
+    decltype(&::IsWindow) isWindow = nullptr;
+    decltype(&::IsDialogMessage) isDialogMessage = nullptr;
+    decltype(&::TranslateMessage) translateMessage = nullptr;
+    decltype(&::DispatchMessage) dispatchMessage = nullptr;
+};
+
+template <class Function>
+bool bindCall(HMODULE module, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(GetProcAddress(module, name));
+    return function != nullptr;
+}
+
+bool bindWindowCalls(WindowCalls& calls) {
+    const HMODULE layer = GetModuleHandle(kWindowLayerModule);
+    if (!layer) return false;
+    return bindCall(layer, "LoadCursor", calls.loadCursor) && bindCall(layer, "SetCursor", calls.setCursor) &&
+           bindCall(layer, "DestroyCursor", calls.destroyCursor) && bindCall(layer, "ShowCursor", calls.showCursor) &&
+           bindCall(layer, "PeekMessage", calls.peekMessage) && bindCall(layer, "IsWindow", calls.isWindow) &&
+           bindCall(layer, "IsDialogMessage", calls.isDialogMessage) &&
+           bindCall(layer, "TranslateMessage", calls.translateMessage) &&
+           bindCall(layer, "DispatchMessage", calls.dispatchMessage);
+}
+
+// Null while the program has no window layer; bound once it has one.
+const WindowCalls* windowCalls() {
+    static WindowCalls calls;
+    static bool bound = false;
+    if (!bound) bound = bindWindowCalls(calls);
+    return bound ? &calls : nullptr;
+}
+
 struct HourglassState {
+    std::array<HCURSOR, kHourglassFrames> cursors{};
     int frame = 0;
     DWORD lastChange = 0;
-    HourglassDisplay display;
 };
 
 HourglassState& state() {
@@ -18,32 +66,38 @@ HourglassState& state() {
     return shared;
 }
 
-void show(int frame) {
-    if (state().display) state().display(frame);
+HINSTANCE ownModule() { return win32::moduleOfAddress(&state()); }
+
+void loadCursors(const WindowCalls& calls, HourglassState& busy) {
+    for (int frame = 0; frame < kHourglassFrames; ++frame)
+        busy.cursors[frame] = calls.loadCursor(ownModule(), MAKEINTRESOURCE(kFirstHourglassCursor + frame));
 }
 
 }  // namespace
 
-HourglassDisplay setHourglassDisplay(HourglassDisplay display) {
-    return std::exchange(state().display, std::move(display));
-}
-
 int currentHourglassFrame() { return state().frame; }
+
+HCURSOR hourglassCursor(int frame) {
+    if (frame < 0 || frame >= kHourglassFrames) return nullptr;
+    return state().cursors[frame];
+}
 
 }  // namespace pavutil2mfc
 
 using namespace pavutil2mfc;
 
-// The cursor images come with the window layer, which draws each frame
-// through the display hook; loading restarts the animation.
 extern "C" void LoadHourglass() {
-    state().frame = 0;
-    state().lastChange = 0;
+    HourglassState& busy = state();
+    const WindowCalls* calls = windowCalls();
+    if (calls && !busy.cursors[0]) loadCursors(*calls, busy);
+    busy.frame = 0;
+    busy.lastChange = 0;
 }
 
 extern "C" void RotateHourglass() {
     HourglassState& busy = state();
-    show(busy.frame);
+    if (const WindowCalls* calls = windowCalls(); calls && busy.cursors[busy.frame])
+        calls->setCursor(busy.cursors[busy.frame]);
     const DWORD now = GetTickCount();
     if (now - busy.lastChange >= kHourglassFrameMs) {
         busy.lastChange = now;
@@ -53,11 +107,34 @@ extern "C" void RotateHourglass() {
 
 extern "C" void RotateHourglassAndYield(HWND window) {
     RotateHourglass();
-    // Letting one pending message of the window through needs the window
-    // layer's message queue; until it exists there is nothing to dispatch.
-    (void)window;
+    const WindowCalls* calls = windowCalls();
+    if (!window || !calls) return;
+    MSG message{};
+    if (!calls->peekMessage(&message, nullptr, 0, 0, PM_NOREMOVE)) return;
+    // A quit request belongs to the program's own message loop: taking it
+    // here would lose it.
+    if (message.message == WM_QUIT) return;
+    calls->peekMessage(&message, nullptr, 0, 0, PM_REMOVE);
+    if (!calls->isWindow(window)) return;  // the window is gone: the message is dropped
+    if (!calls->isDialogMessage(window, &message)) {
+        calls->translateMessage(&message);
+        calls->dispatchMessage(&message);
+    }
 }
 
 extern "C" void UnloadHourglass() {
-    show(kArrowCursor);
+    HourglassState& busy = state();
+    const WindowCalls* calls = windowCalls();
+    if (!calls) {
+        busy.cursors.fill(nullptr);
+        return;
+    }
+    for (HCURSOR& cursor : busy.cursors) {
+        if (cursor) calls->destroyCursor(cursor);
+        cursor = nullptr;
+    }
+    calls->setCursor(calls->loadCursor(nullptr, IDC_ARROW));
+    // Hiding and showing once makes the arrow drawn at once.
+    calls->showCursor(FALSE);
+    calls->showCursor(TRUE);
 }

@@ -4,7 +4,8 @@
 
 #include "win32/types.h"
 
-#pragma pack(push, 1)
+// Natural alignment gives the Windows layout already; leaving these unpacked
+// lets code bind references to their fields.
 struct POINT {
     LONG x;
     LONG y;
@@ -23,7 +24,6 @@ struct POINTS {
     SHORT x;
     SHORT y;
 };
-#pragma pack(pop)
 static_assert(sizeof(POINT) == 8 && sizeof(SIZE) == 8 && sizeof(RECT) == 16 && sizeof(POINTS) == 4);
 
 using LPPOINT = POINT*;

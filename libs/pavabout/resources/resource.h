@@ -1,0 +1,37 @@
+// Resource numbers of the about-box library, shared by its resource script and
+// its code. Callers read the string table by these numbers too.
+#pragma once
+
+// Pictures.
+#define IDB_ABOUT_PICTURE 22402
+#define IDB_SPLASH_PICTURE 22403
+
+// The about box and its controls.
+#define IDD_ABOUT 100
+#define IDC_VERSION_LINE 22405
+#define IDC_VERSION_LINE_SHADOW 22406
+#define IDC_NOTICE_LINE 22409
+
+// Strings.
+#define IDS_MESSAGE_CAPTION 101
+#define IDS_DOCUMENT_FIELDS 140
+#define IDS_OLD_PROJECT_TEMPLATE 141
+#define IDS_ROM_TEMPLATE 142
+#define IDS_XSG_TEMPLATE 143
+#define IDS_INTERNAL_ERROR 334
+#define IDS_NETWORK_IMPORT_REFUSED 1012
+#define IDS_ABOUT_CAPTION 1202
+#define IDS_SPLASH_NOTICE 1203
+#define IDS_ABOUT_NOTICE 1204
+#define IDS_TAG_FILTER 1228
+#define IDS_TAG_FILTER_EXTERNAL 1229
+#define IDS_NETWORK_PRINT_TITLE 2000
+#define IDS_NETWORK_PRINT_NETWORK 2004
+#define IDS_NETWORK_PRINT_PANEL_NODE 2006
+#define IDS_NETWORK_PRINT_NODE 2007
+#define IDS_NETWORK_PRINT_HEADING 2022
+#define IDS_PROJECT_HEADING 9636
+#define IDS_PROJECT_TEMPLATE 10298
+#define IDS_NOTICE 22407
+#define IDS_REGISTRY_COMPANY 22409
+#define IDS_APPLICATION_TITLE 57344
