@@ -1,0 +1,90 @@
+#include "PanelAddressDialog.h"
+
+#include "PanelPickResources.h"
+#include "panellink/UdpFrame.h"
+#include "resource.h"
+#include "win32ui/windows.h"
+
+namespace panellink {
+
+namespace {
+
+struct AddressDialogState {
+    const PanelAddressRequest* request;
+    std::optional<PanelAddresses> result;
+};
+
+constexpr int kAddressFields[] = {IDC_ADDRESS_IP, IDC_ADDRESS_SUBNET, IDC_ADDRESS_GATEWAY};
+
+std::string fieldText(HWND dialog, int id) {
+    char text[64] = {};
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+void fillFields(HWND dialog, const PanelAddressRequest& request) {
+    SetDlgItemText(dialog, IDC_ADDRESS_MAC, request.macText.c_str());
+    const DWORD values[] = {request.current.ip, request.current.subnet, request.current.gateway};
+    for (int i = 0; i < 3; ++i) {
+        SetDlgItemText(dialog, kAddressFields[i], dottedText(values[i]).c_str());
+        EnableWindow(GetDlgItem(dialog, kAddressFields[i]), request.editable);
+    }
+}
+
+// The three fields as addresses; a field without a dotted address gets the
+// focus and nothing is read.
+std::optional<PanelAddresses> readFields(HWND dialog) {
+    DWORD values[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        auto value = parseDotted(fieldText(dialog, kAddressFields[i]));
+        if (!value) {
+            SetFocus(GetDlgItem(dialog, kAddressFields[i]));
+            MessageBeep(MB_ICONEXCLAMATION);
+            return std::nullopt;
+        }
+        values[i] = *value;
+    }
+    return PanelAddresses{values[0], values[1], values[2]};
+}
+
+INT_PTR CALLBACK addressDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* state = reinterpret_cast<AddressDialogState*>(GetWindowLongPtr(dialog, DWLP_USER));
+    switch (message) {
+    case WM_INITDIALOG:
+        state = reinterpret_cast<AddressDialogState*>(lParam);
+        SetWindowLongPtr(dialog, DWLP_USER, lParam);
+        fillFields(dialog, *state->request);
+        return TRUE;
+    case WM_COMMAND:
+        if (!state) return FALSE;
+        if (LOWORD(wParam) == IDOK) {
+            state->result = readFields(dialog);
+            if (state->result) EndDialog(dialog, IDOK);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+std::optional<PanelAddresses> runPanelAddressDialog(HWND parent, const PanelAddressRequest& request) {
+    AddressDialogState state{&request, std::nullopt};
+    // The window layer disables a modal dialog's owner together with the
+    // windows it owns, which would include this dialog; so it gets no owner
+    // and the parent is held disabled here instead.
+    const bool disableParent = parent && IsWindowEnabled(parent);
+    if (disableParent) EnableWindow(parent, FALSE);
+    INT_PTR ended = DialogBoxParam(ethPanLinkInstance(), MAKEINTRESOURCE(IDD_PANEL_ADDRESS), nullptr,
+                                   addressDialogProcedure, reinterpret_cast<LPARAM>(&state));
+    if (disableParent) EnableWindow(parent, TRUE);
+    return ended == IDOK ? state.result : std::nullopt;
+}
+
+}  // namespace panellink

@@ -1,0 +1,15 @@
+// Where the node-selection dialogs find their templates and texts: in the
+// resources of the Ethernet panel link library itself.
+#pragma once
+
+#include <string>
+
+#include "win32/types.h"
+
+namespace panellink {
+
+HINSTANCE ethPanLinkInstance();
+// A text of the library's string table; empty when it has none.
+std::string ethPanLinkText(UINT id);
+
+}  // namespace panellink
