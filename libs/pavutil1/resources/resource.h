@@ -15,3 +15,31 @@
 #define PAVUTIL1_DIALOG_STYLE 0x80C80080
 #define PAVUTIL1_LIST_STYLE 0x50A10001
 #define PAVUTIL1_EDIT_STYLE 0x50810880
+
+// The port messages of the "COMM" dialog.
+#define IDS_NO_PORT_AVAILABLE 54
+#define IDS_SWITCHING_TO_PORT 55
+#define IDS_PORT_UNAVAILABLE 56
+
+// "COMM_PARAMETERS": the controller link's serial settings.
+#define IDC_CP_BAUD_SPIN 801
+#define IDC_CP_BAUD_TEXT 802
+#define IDC_CP_PARITY_NONE 803
+#define IDC_CP_PARITY_ODD 804
+#define IDC_CP_PARITY_EVEN 805
+#define IDC_CP_DATA_BITS_7 806
+#define IDC_CP_DATA_BITS_8 807
+#define IDC_CP_STOP_BITS_1 808
+#define IDC_CP_STOP_BITS_2 809
+
+// "COMM": the PC link's port settings.
+#define IDC_PS_PORT_1 102
+#define IDC_PS_PORT_4 105
+#define IDC_PS_PARITY_NONE 107
+#define IDC_PS_PARITY_ODD 108
+#define IDC_PS_PARITY_EVEN 109
+#define IDC_PS_STOP_BITS_1 110
+#define IDC_PS_STOP_BITS_2 111
+#define IDC_PS_BAUD_TEXT 113
+#define IDC_PS_FOCUS_FRAME 2000
+#define IDC_PS_BAUD_SPIN 2001

@@ -1,10 +1,15 @@
 // The library's exports by ordinal. Importers bind by number, so these
 // numbers never change.
+#include "CommParameters.h"
+#include "CustomControls.h"
+#include "DialogWindowPlacement.h"
 #include "DibFunctions.h"
 #include "FileFind.h"
 #include "FontRecords.h"
 #include "IniRangeNumbers.h"
+#include "LanguageListBox.h"
 #include "LibVersion.h"
+#include "ListComboHelpers.h"
 #include "MultiLangDefaults.h"
 #include "NetworkFolder.h"
 #include "Tokens.h"
@@ -13,14 +18,27 @@
 #include "win32/exports.h"
 
 WIN32_ORDINAL_TABLE(
+    {100, "ComPCMsgProc"},
+    {102, "StartPCSetupDlg"},
+    {103, "SpinControlProc"},
+    {104, "SetComPort"},
+    {105, "CheckPortSelection"},
+    {106, "WriteIniCommParams"},
+    {107, "LoadIniCommParams"},
+    {110, "CheckBoxOnlyProc"},
+    {111, "DlgNoAlphaEditProc"},
     {112, "GetIniRangeNumbers"},
     {113, "FindFile"},
     {114, "FileFindInterrupt"},
+    {115, "CenterDialogBox"},
     {116, "GetHelpFileName"},
     {117, "FindFirst"},
     {118, "FindNext"},
+    {119, "QuenButtonProc"},
     {120, "GetIniFileName"},
     {121, "DecodeLibVersion"},
+    {140, "XORMeterWndFn"},
+    {141, "StaticBmpFrameProc"},
     {144, "SetAppFmalloc"},
     {145, "GetAppFmalloc"},
     {152, "ExpDuplicateFolder"},
@@ -33,6 +51,7 @@ WIN32_ORDINAL_TABLE(
     {162, "ExpDeleteNetNodeData"},
     {163, "ExpDuplicateNetworkFolder"},
     {164, "ExpDeleteNetworkFolder"},
+    {170, "ExecCommParameters"},
     {180, "GetFarPtrFromHuge"},
     {181, "ChangeFarPtrBase"},
     {182, "FreeOurFarPtr"},
@@ -44,9 +63,21 @@ WIN32_ORDINAL_TABLE(
     {195, "CreateDIB"},
     {196, "FindDIBPalette"},
     {197, "GetPaletteItemSize"},
+    {200, "SetCBStrings"},
+    {201, "GetCBSelectionData"},
+    {202, "SelectCBItem"},
+    {203, "CheckCBStrings"},
+    {204, "GetCBStringForSelectionData"},
+    {205, "ClearEditBox"},
+    {206, "SetLBStrings"},
+    {207, "GetLBSelectionData"},
+    {208, "GetLBStringForSelectionData"},
+    {209, "SelectLBItem"},
+    {210, "XDialogFold"},
     {246, "DefaultToMultiLang"},
     {247, "MultiLangToDefault"},
     {252, "GetNextToken"},
+    {254, "InitLangListBox"},
     {255, "LogFont32to16"},
     {256, "LogFont16to32"},
     {257, "TransformTrueColorTo16Bpp"})

@@ -1,0 +1,21 @@
+// Where a meter's bar ends and what it says, apart from the drawing.
+#pragma once
+
+#include <string>
+
+#include "win32ui/geometry.h"
+
+namespace pavutil1 {
+
+struct MeterLayout {
+    RECT area;    // inside the borders
+    RECT filled;  // the bar
+    RECT rest;    // the area the bar does not cover
+    std::string text;
+};
+
+// The area inside the borders that the style asks for, split at the bar's end.
+// A range of 0 gives nothing to draw (the caller checks it first).
+MeterLayout meterLayout(const RECT& client, DWORD style, LONG range, LONG position);
+
+}  // namespace pavutil1

@@ -1,0 +1,41 @@
+// The window exports answer under their fixed ordinals.
+#include <gtest/gtest.h>
+
+#include "win32/module.h"
+
+namespace {
+
+struct OrdinalCase {
+    int ordinal;
+    const char* name;
+};
+
+constexpr OrdinalCase kWindowOrdinals[] = {
+    {100, "ComPCMsgProc"},      {102, "StartPCSetupDlg"},
+    {103, "SpinControlProc"},   {104, "SetComPort"},
+    {105, "CheckPortSelection"}, {106, "WriteIniCommParams"},
+    {107, "LoadIniCommParams"}, {110, "CheckBoxOnlyProc"},
+    {111, "DlgNoAlphaEditProc"}, {115, "CenterDialogBox"},
+    {119, "QuenButtonProc"},    {140, "XORMeterWndFn"},
+    {141, "StaticBmpFrameProc"}, {170, "ExecCommParameters"},
+    {200, "SetCBStrings"},      {201, "GetCBSelectionData"},
+    {202, "SelectCBItem"},      {203, "CheckCBStrings"},
+    {204, "GetCBStringForSelectionData"}, {205, "ClearEditBox"},
+    {206, "SetLBStrings"},      {207, "GetLBSelectionData"},
+    {208, "GetLBStringForSelectionData"}, {209, "SelectLBItem"},
+    {210, "XDialogFold"},       {254, "InitLangListBox"},
+};
+
+TEST(WindowExports, EveryWindowOrdinalResolvesToItsNamedFunction) {
+    const HMODULE library = LoadLibrary("P32PAVUTIL1.dll");
+    ASSERT_NE(library, nullptr);
+    for (const OrdinalCase& c : kWindowOrdinals) {
+        const FARPROC byNumber = GetProcAddress(library, MAKEINTRESOURCE(c.ordinal));
+        EXPECT_NE(byNumber, nullptr) << c.ordinal;
+        EXPECT_EQ(byNumber, GetProcAddress(library, c.name)) << c.name;
+    }
+    EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCE(101)), nullptr);
+    FreeLibrary(library);
+}
+
+}  // namespace
