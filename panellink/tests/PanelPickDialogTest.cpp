@@ -3,6 +3,8 @@
 // address dialog.
 #include <gtest/gtest.h>
 
+#include "testsupport/DialogPictures.h"
+
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -108,8 +110,7 @@ TEST_F(PanelPickDialogTest, ListsTheAnsweringPanelsAndHandsBackThePickedOne) {
             EXPECT_EQ(pilot.items(kList),
                       (std::vector<std::string>{lineOf(first, "Configuration"), lineOf(second, "Operation")}));
 
-            const auto folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "dialogs";
-            std::filesystem::create_directories(folder);
+            const auto folder = testsupport::dialogPictureFolder();
             EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (folder / "PickPanel.png").string()));
             const auto problems = win32::findLayoutProblems(pilot.dialog());
             EXPECT_TRUE(problems.empty()) << problems.front();

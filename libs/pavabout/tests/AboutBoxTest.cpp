@@ -2,6 +2,8 @@
 // shows, where its controls sit, and a picture of it for a person to check.
 #include <gtest/gtest.h>
 
+#include "testsupport/DialogPictures.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -119,9 +121,7 @@ TEST_F(AboutBox, ClosesWithTheWindowsCloseButtonToo) {
 }
 
 TEST_F(AboutBox, RendersToAPictureUnderTheBuildFolder) {
-    // Tests run in the program folder, build/<preset>/bin.
-    const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "dialogs";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = testsupport::dialogPictureFolder();
     const std::filesystem::path picture = folder / "pavabout-about-box.png";
     std::filesystem::remove(picture);
     bool rendered = false;

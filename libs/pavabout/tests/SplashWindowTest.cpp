@@ -2,6 +2,8 @@
 // here, so nothing waits), and still safe when the caller frees the library.
 #include <gtest/gtest.h>
 
+#include "testsupport/DialogPictures.h"
+
 #include <QApplication>
 #include <QWidget>
 #include <filesystem>
@@ -59,8 +61,7 @@ TEST_F(SplashWindow, ShowsThePictureForTheGivenTimeAndClosesItself) {
     EXPECT_TRUE(win32::isTimerActive(splash, kCloseTimer));
     EXPECT_EQ(win32::timerInterval(splash, kCloseTimer), 3500u);
 
-    const std::filesystem::path folder = std::filesystem::current_path().parent_path() / "dialogs";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = testsupport::dialogPictureFolder();
     EXPECT_TRUE(win32::renderWindowToPng(splash, (folder / "pavabout-splash.png").string()));
 
     ASSERT_TRUE(win32::fireTimer(splash, kCloseTimer));

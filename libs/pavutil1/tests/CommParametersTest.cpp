@@ -2,6 +2,8 @@
 // the layer's COM-port mapping, the INI keys, and the dialogs' pictures.
 #include <gtest/gtest.h>
 
+#include "testsupport/DialogPictures.h"
+
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QWidget>
@@ -394,7 +396,7 @@ INT_PTR CALLBACK controllerPreview(HWND dialog, UINT message, WPARAM wParam, LPA
 }
 
 TEST_F(CommParameters, DialogsRenderToPicturesWithTheirControlsInsideAndApart) {
-    const std::filesystem::path folder = PAV_DIALOG_PICTURE_DIR;
+    const std::filesystem::path folder = testsupport::dialogPictureFolder();
     std::filesystem::create_directories(folder);
     BYTE settings = 0x16;
     DWORD port = 0;

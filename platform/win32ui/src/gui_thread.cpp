@@ -7,6 +7,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "message_queue.h"
 #include "window_object.h"
 
 namespace win32 {
@@ -27,6 +28,7 @@ void ensureGuiApplication() {
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
     }
+    ui::rememberGuiThread();
     if (!presenterInstalled) {
         presenterInstalled = true;
         ui::installQtMessageBoxPresenter();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -37,13 +38,12 @@ Queues& queues() {
     return *all;
 }
 
-DWORD guiThreadId = 0;  // set the first time the GUI thread uses its queue
+// Set when the application is made (or the GUI thread first uses its queue),
+// so posts from workers reach the GUI thread even before it has looked.
+std::atomic<DWORD> guiThreadId = 0;
 thread_local DWORD lastMessageTime = 0;
 thread_local int sendDepth = 0;
 
-void rememberGuiThread() {
-    if (isGuiThread() && QCoreApplication::instance()) guiThreadId = GetCurrentThreadId();
-}
 
 bool matches(const MSG& message, HWND window, UINT low, UINT high) {
     if (window && message.hwnd != window && !IsChild(window, message.hwnd)) return false;
@@ -83,9 +83,14 @@ void postTo(DWORD thread, const MSG& message) {
 
 }  // namespace
 
+void rememberGuiThread() {
+    if (isGuiThread() && QCoreApplication::instance()) guiThreadId = GetCurrentThreadId();
+}
+
 void postToGuiQueue(const MSG& message) {
     rememberGuiThread();
-    postTo(guiThreadId ? guiThreadId : GetCurrentThreadId(), message);
+    const DWORD gui = guiThreadId;
+    postTo(gui ? gui : GetCurrentThreadId(), message);
 }
 
 bool timerMessageWaiting(HWND window, UINT_PTR id) {

@@ -6,6 +6,9 @@
 
 namespace win32::ui {
 
+// Notes the calling thread as the GUI thread when it is the one that runs the
+// Qt application.
+void rememberGuiThread();
 // Posts to the GUI thread's queue (any thread may call it).
 void postToGuiQueue(const MSG& message);
 // True when a posted WM_TIMER for this window and id is waiting.

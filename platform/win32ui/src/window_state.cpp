@@ -46,6 +46,22 @@ extern "C" BOOL IsChild(HWND parent, HWND handle) {
     return FALSE;
 }
 
+namespace {
+
+// Qt disables every child widget with its parent, owned top-level windows
+// included; on Windows an owned window (a dialog over its owner) keeps its
+// own state, so windows that were not disabled themselves are enabled again.
+void keepOwnedWindowsEnabled(QWidget& owner) {
+    for (QObject* child : owner.children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget || !widget->isWindow()) continue;
+        Window* owned = peekWindow(windowOfWidgetPointer(widget));
+        if (owned && !(owned->style & WS_DISABLED)) widget->setEnabled(true);
+    }
+}
+
+}  // namespace
+
 extern "C" BOOL EnableWindow(HWND handle, BOOL enable) {
     return onGuiThread([&]() -> BOOL {
         Window* window = findWindow(handle);
@@ -53,7 +69,10 @@ extern "C" BOOL EnableWindow(HWND handle, BOOL enable) {
         const BOOL wasDisabled = (window->style & WS_DISABLED) != 0;
         if (enable) window->style &= ~DWORD(WS_DISABLED);
         else window->style |= WS_DISABLED;
-        if (window->widget) window->widget->setEnabled(enable);
+        if (window->widget) {
+            window->widget->setEnabled(enable);
+            if (!enable) keepOwnedWindowsEnabled(*window->widget);
+        }
         if (wasDisabled == !enable) return wasDisabled;
         SendMessage(handle, WM_ENABLE, enable ? TRUE : FALSE, 0);
         return wasDisabled;

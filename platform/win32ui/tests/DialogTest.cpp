@@ -3,6 +3,8 @@
 // damaged templates fail.
 #include <gtest/gtest.h>
 
+#include "testsupport/DialogPictures.h"
+
 #include <QImage>
 #include <atomic>
 #include <filesystem>
@@ -367,8 +369,7 @@ TEST_F(DialogTest, ModalDialogStartedOnAWorkerThreadRunsOnTheGuiThread) {
 }
 
 TEST_F(DialogTest, DialogsRenderToPngAndTheirLayoutIsChecked) {
-    const std::filesystem::path folder = std::filesystem::current_path() / "dialog-pictures";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = testsupport::dialogPictureFolder();
     struct Case {
         int id;
         std::size_t problems;
