@@ -14,11 +14,11 @@
 
 namespace {
 
-std::string format(const char* spec, ...) {
+std::string format(const char* pattern, ...) {
     va_list args;
-    va_start(args, spec);
+    va_start(args, pattern);
     CString text;
-    text.FormatV(spec, args);
+    text.FormatV(pattern, args);
     va_end(args);
     return std::string(text.GetString(), static_cast<size_t>(text.GetLength()));
 }
