@@ -35,6 +35,10 @@ std::optional<std::string> startSockets() {
     return std::nullopt;
 }
 
+std::string receiveErrorText(int error) {
+    return error == WSAEWOULDBLOCK ? std::string("Error: no response") : formatted("Error: %d", error);
+}
+
 // The format request of a memory card keeps the wait given by the caller.
 bool keepsCallerWait(BYTE type, std::span<const BYTE> payload) {
     return type == kDataLink && payload.size() > 11 && payload[10] == 2 && payload[11] == 4;
@@ -193,8 +197,18 @@ int EthLink::exchange(const std::string& target, BYTE type, BYTE status, std::sp
                 failedAttempt = true;
                 break;
             }
-            if (!broadcast && (received->sender != expectedSender || received->senderPort != kPanelUdpPort))
+            // A failed receive names its sender only when it was a datagram
+            // too large; one from elsewhere is as foreign as any datagram.
+            const bool senderKnown = !received->sender.empty();
+            if (!broadcast && senderKnown &&
+                (received->sender != expectedSender || received->senderPort != kPanelUdpPort))
                 continue;
+            if (received->error != 0) {
+                setError(attempt == kLastAttempt ? std::string("Error: timeout") : receiveErrorText(received->error));
+                if (attempt == kLastAttempt) return kEthNoReply;
+                failedAttempt = true;
+                break;
+            }
             auto parsed = parseDatagram(received->bytes);
             if (!parsed || parsed->header.sequence != sequence) continue;
             if (check && !check(*parsed)) continue;

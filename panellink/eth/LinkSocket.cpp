@@ -30,6 +30,14 @@ void LinkSocket::onReceive(Datagram datagram) {
         listener->handlePacket(datagram);
         return;
     }
+    enqueue(std::move(datagram));
+}
+
+void LinkSocket::onReceiveError(Datagram failure) {
+    if (listener_.load() == nullptr) enqueue(std::move(failure));
+}
+
+void LinkSocket::enqueue(Datagram datagram) {
     {
         std::lock_guard lock(queueMutex_);
         if (queue_.size() == kQueueLimit) queue_.pop_front();

@@ -25,6 +25,8 @@ public:
 
 protected:
     void onReceive(Datagram datagram) override;
+    // Failed receives wake the requesting thread like datagrams do.
+    void onReceiveError(Datagram failure) override;
 
 private:
     // Bounded so that a flood of foreign datagrams cannot grow it without end.
@@ -32,6 +34,8 @@ private:
 
     HANDLE readEvent_;
     std::atomic<EthLink*> listener_{nullptr};
+    void enqueue(Datagram datagram);
+
     std::mutex queueMutex_;
     std::deque<Datagram> queue_;
 };

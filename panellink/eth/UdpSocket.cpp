@@ -94,6 +94,13 @@ int UdpSocket::sendTo(const std::string& address, WORD port, const std::vector<B
     return sent == static_cast<ssize_t>(datagram.size()) ? 0 : win32::wsaErrorOf(errno);
 }
 
+void UdpSocket::reportPendingError() {
+    int error = 0;
+    socklen_t length = sizeof error;
+    if (::getsockopt(socket_, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error != 0)
+        onReceiveError({{}, {}, 0, win32::wsaErrorOf(error)});
+}
+
 DWORD UdpSocket::threadBody(LPVOID self) {
     static_cast<UdpSocket*>(self)->receiveLoop();
     return 0;
@@ -107,20 +114,35 @@ void UdpSocket::receiveLoop() {
             return;
         }
         if (watched[1].revents != 0) return;
-        if (!(watched[0].revents & POLLIN)) continue;
+        if (!(watched[0].revents & POLLIN)) {
+            // A pending socket error would wake poll for ever: take it.
+            if (watched[0].revents & POLLERR) reportPendingError();
+            continue;
+        }
         Datagram datagram;
         datagram.bytes.resize(kMaxDatagram);
         sockaddr_in from{};
         socklen_t fromLength = sizeof from;
         ssize_t n = ::recvfrom(socket_, datagram.bytes.data(), datagram.bytes.size(), MSG_TRUNC,
                                reinterpret_cast<sockaddr*>(&from), &fromLength);
-        // Oversized datagrams are not the panel's: drop them whole.
-        if (n < 0 || static_cast<std::size_t>(n) > datagram.bytes.size()) continue;
-        datagram.bytes.resize(static_cast<std::size_t>(n));
+        if (n < 0) {
+            if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                onReceiveError({{}, {}, 0, win32::wsaErrorOf(errno)});
+            continue;
+        }
         char text[INET_ADDRSTRLEN] = {};
         ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
         datagram.sender = std::strcmp(text, "0.0.0.1") == 0 ? "0.0.0.0" : text;
         datagram.senderPort = ntohs(from.sin_port);
+        // A datagram larger than the buffer is a failed receive, as Windows
+        // Sockets reports it; its bytes are never used.
+        if (static_cast<std::size_t>(n) > datagram.bytes.size()) {
+            datagram.bytes.clear();
+            datagram.error = WSAEMSGSIZE;
+            onReceiveError(std::move(datagram));
+            continue;
+        }
+        datagram.bytes.resize(static_cast<std::size_t>(n));
         onReceive(std::move(datagram));
     }
 }

@@ -15,6 +15,9 @@ struct Datagram {
     std::vector<BYTE> bytes;
     std::string sender;  // dotted address; "0.0.0.1" is reported as "0.0.0.0"
     WORD senderPort = 0;
+    // Windows Sockets error of a failed receive (no bytes then); the sender
+    // is known only for a datagram too large for the buffer.
+    int error = 0;
 };
 
 class UdpSocket {
@@ -41,10 +44,14 @@ public:
 protected:
     // Called on the receive thread for every datagram.
     virtual void onReceive(Datagram datagram) = 0;
+    // Called on the receive thread for a receive that failed; ignored unless
+    // a derived socket cares.
+    virtual void onReceiveError(Datagram failure) { (void)failure; }
 
 private:
     static DWORD threadBody(LPVOID self);
     void receiveLoop();
+    void reportPendingError();
 
     SOCKET socket_ = INVALID_SOCKET;
     int stopSignal_ = -1;

@@ -129,10 +129,12 @@ WIN32_EXPORT DWORD HangUpModem(LPCSTR hangUp, DWORD dropDtr) {
             continue;
         }
         if (dropDtr != 0) {
-            EscapeCommFunction(link.port, CLRDTR);
+            // Only a DTR that really dropped hangs the modem up; a line
+            // without modem control must not report a hang-up.
+            bool dropped = EscapeCommFunction(link.port, CLRDTR) != 0;
             pause(2000);
             EscapeCommFunction(link.port, SETDTR);
-            result = 0;
+            if (dropped) result = 0;
         }
         break;
     }

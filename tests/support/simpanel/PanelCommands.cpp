@@ -107,6 +107,21 @@ Bytes SimPanel::Impl::cardCommand(const Bytes& request) {
     return Bytes(30, 0);
 }
 
+// Entering service mode: two 32-bit values, a 16-bit and an 8-bit value,
+// checksummed; the panel confirms with a status byte twice.
+Bytes SimPanel::Impl::serviceModeEntry(const Bytes& request) {
+    if (request.size() != 12 || !requestIntact(request)) return kRejected;
+    return {0, 0};
+}
+
+// The extended service record names its 4-byte selector in its first bytes.
+Bytes SimPanel::Impl::serviceXMode(const Bytes& request) {
+    if (request.size() != 5 || !requestIntact(request)) return kRejected;
+    Bytes record(request.begin(), request.begin() + 4);
+    record.resize(39, 0x30);
+    return withSum(record);
+}
+
 std::optional<Bytes> SimPanel::Impl::answer(std::uint8_t command, const Bytes& request) {
     std::lock_guard lock(mutex);
     requests.push_back({command, request});
@@ -121,9 +136,9 @@ std::optional<Bytes> SimPanel::Impl::answer(std::uint8_t command, const Bytes& r
         case 69: return withSum(Bytes{0, 0, 0});
         case 70: return withSum(Bytes(25, 0x70));
         case 79: return cardCommand(request);
-        case 128: return Bytes{0, 0};
+        case 128: return serviceModeEntry(request);
         case 129: return withSum(Bytes(28, 0x29));
-        case 130: return withSum(Bytes(39, 0x30));
+        case 130: return serviceXMode(request);
         // Commands the panel does not know are taken and answered with an
         // empty reply.
         default: return Bytes{};
@@ -135,6 +150,11 @@ void SimPanel::Impl::spoil(Bytes& reply) {
     if (faults.badChecksum > 0 && !reply.empty()) {
         --faults.badChecksum;
         reply.back() ^= 0xFF;
+    }
+    if (faults.shortData > 0 && reply.size() >= 2) {
+        --faults.shortData;
+        reply.resize(reply.size() - 2);
+        appendSum(reply);
     }
     if (faults.cutShort > 0 && !reply.empty()) {
         --faults.cutShort;

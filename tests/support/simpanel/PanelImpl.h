@@ -49,6 +49,17 @@ struct SimPanel::Impl {
     std::thread serialThread;
     void serveSerial();
 
+    // Modem in front of the serial side.
+    std::optional<ModemAnswers> modem;
+    bool modemOnLine = false;
+    std::string modemLine;
+    int modemPluses = 0;
+    std::vector<std::string> modemCommands;
+    // What the modem makes of one byte from the line: nothing when the byte
+    // goes on to the panel, else the bytes the modem answers (maybe none).
+    // Takes the lock itself.
+    std::optional<Bytes> modemTakes(std::uint8_t byte);
+
     std::atomic<bool> stopping{false};
     int stopSignal = -1;
 
@@ -57,6 +68,8 @@ private:
     Bytes blockUpload(const Bytes& request);
     Bytes listingBlock(int area, std::size_t position, bool wide);
     Bytes cardCommand(const Bytes& request);
+    Bytes serviceModeEntry(const Bytes& request);
+    Bytes serviceXMode(const Bytes& request);
 };
 
 std::uint8_t sum(const Bytes& bytes, std::size_t count);

@@ -131,7 +131,12 @@ void SimPanel::Impl::serveSerial() {
     Line line(master, stopSignal, stopping, *this);
     while (!stopping) {
         auto start = line.get(-1);
-        if (!start || *start != STX) continue;
+        if (!start) continue;
+        if (auto modemAnswer = modemTakes(*start)) {
+            line.put(*modemAnswer);
+            continue;
+        }
+        if (*start != STX) continue;
         if (staySilent()) continue;
         line.put({DLE, ACK});
         auto command = line.get();

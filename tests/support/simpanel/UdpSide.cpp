@@ -121,7 +121,7 @@ void SimPanel::Impl::serveUdp() {
                 continue;
         }
         std::uint8_t status = 0;
-        bool foreignFirst = false, impostor = false;
+        bool foreignFirst = false, impostor = false, oversized = false;
         {
             std::lock_guard lock(mutex);
             if (faults.badStatus > 0) {
@@ -136,8 +136,13 @@ void SimPanel::Impl::serveUdp() {
                 --faults.impostor;
                 impostor = true;
             }
+            if (faults.oversized > 0) {
+                --faults.oversized;
+                oversized = true;
+            }
         }
         Bytes reply = datagram(mark, sequence, static_cast<std::uint8_t>(type | 0x80), status, replyPayload);
+        if (oversized) reply.resize(600, 0);
         if (foreignFirst) {
             Bytes stale = reply;
             stale[2] ^= 0x5A;

@@ -25,11 +25,26 @@ struct Misbehaviour {
     int nak = 0;             // serial: reject the request with DLE NAK
     int badChecksum = 0;     // flip the reply's last byte
     int cutShort = 0;        // drop the reply's last byte
+    int shortData = 0;       // drop the last byte before the checksum, which stays right
     int foreignSequence = 0; // UDP: first send a copy with another sequence number
     int impostor = 0;        // UDP: answer from another port instead
     int badStatus = 0;       // UDP: answer with status 3
+    int oversized = 0;       // UDP: pad the reply past the largest datagram (552 bytes)
     int refuseBlocks = 0;    // block downloads answered "refused" (status 1)
     bool announceModes = true;  // UDP: announce a new mode after a mode change
+};
+
+// A modem in front of the panel's serial side. In command mode it takes
+// lines ending in CR: a dial command (AT...D...) gets `dialAnswer`, any other
+// command `commandAnswer`, each framed in CR LF as modems send them; an empty
+// answer means the modem stays mute. An answer starting with "CONNECT" puts
+// the modem on line: from then on the bytes go to the panel, until "+++"
+// brings the modem back to command mode (answered "OK").
+struct ModemAnswers {
+    std::string commandAnswer = "OK";
+    std::string dialAnswer = "CONNECT 19200";
+    // Characters of line noise sent before the dial answer.
+    std::size_t noiseBeforeDialAnswer = 0;
 };
 
 struct ReceivedRequest {
@@ -65,6 +80,12 @@ public:
     void setListing(std::uint8_t area, const Bytes& data);
     void setCardProperties(const Bytes& thirtyBytes);
     void setCardStatus(const Bytes& twentyNineBytes);
+
+    // Puts a modem in front of the serial side, off line.
+    void actAsModem(const ModemAnswers& answers);
+    // The command lines the modem took, without their CR.
+    std::vector<std::string> modemCommands() const;
+    bool modemOnLine() const;
 
     // Replaces the faults to show.
     void misbehave(const Misbehaviour& faults);
