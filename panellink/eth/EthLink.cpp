@@ -59,13 +59,15 @@ EthLink::EthLink()
     if (auto failure = startSockets()) {
         fatal_ = true;
         errorText_ = *failure;
+    } else {
+        socketsStarted_ = true;
     }
 }
 
 EthLink::~EthLink() {
     closeSocket();
     CloseHandle(modeEvent_);
-    if (!fatal_) WSACleanup();
+    if (socketsStarted_) WSACleanup();
 }
 
 bool EthLink::ensureSocket() {

@@ -91,6 +91,7 @@ private:
     void setError(const std::string& text);
 
     bool fatal_ = false;
+    bool socketsStarted_ = false;  // each started link ends its own start-up
     bool ready_ = false;
     WORD sequence_ = 0;
     DWORD baseWait_ = 7000;
