@@ -67,7 +67,9 @@ TEST_F(PlcDriverTest, FailedLoadIsCachedUntilFreed) {
 
 TEST_F(PlcDriverTest, WrapperWithoutModuleGivesEveryDefault) {
     for (const char* file : {static_cast<const char*>(nullptr), kBarePlugin}) {
-        if (file != nullptr) ASSERT_TRUE(driver.LoadDriver(CString(file)));
+        if (file != nullptr) {
+            ASSERT_TRUE(driver.LoadDriver(CString(file)));
+        }
         SCOPED_TRACE(file != nullptr ? file : "no module");
         EXPECT_EQ(driver.IsValid(), file != nullptr);
         EXPECT_TRUE(driver.IsTagSupported());
@@ -286,7 +288,9 @@ TEST_F(PlcDriverTest, FixedDriverFilesAreLookedForInTheProgramFolder) {
         // Real drivers may lie in the program folder beside the tests.
         const bool present = !win32::locateModuleFile(c.file).empty();
         EXPECT_EQ(c.load(), present ? TRUE : FALSE);
-        if (!present) EXPECT_EQ(driver.GetHandle(), current) << "a file not found leaves the current driver";
+        if (!present) {
+            EXPECT_EQ(driver.GetHandle(), current) << "a file not found leaves the current driver";
+        }
     }
     ASSERT_TRUE(driver.LoadDriver(CString(kFullPlugin)));
     EXPECT_FALSE(driver.LoadInternalDriver(90u));

@@ -196,8 +196,12 @@ TEST_F(CustomControls, MeterKeepsRangeAndPositionAndFillsItsShare) {
         SendMessage(meter, kMeterSetPosition, c.position, 0);
         EXPECT_EQ(SendMessage(meter, kMeterGetRange, 0, 0), static_cast<LRESULT>(c.range));
         EXPECT_EQ(SendMessage(meter, kMeterGetPosition, 0, 0), static_cast<LRESULT>(c.position));
-        if (c.filledWidth > 0) EXPECT_EQ(pixelOf(meter, c.filledWidth - 1, 1), blue) << c.position << "/" << c.range;
-        if (c.filledWidth < 100) EXPECT_EQ(pixelOf(meter, c.filledWidth, 1), grey) << c.position << "/" << c.range;
+        if (c.filledWidth > 0) {
+            EXPECT_EQ(pixelOf(meter, c.filledWidth - 1, 1), blue) << c.position << "/" << c.range;
+        }
+        if (c.filledWidth < 100) {
+            EXPECT_EQ(pixelOf(meter, c.filledWidth, 1), grey) << c.position << "/" << c.range;
+        }
     }
 }
 

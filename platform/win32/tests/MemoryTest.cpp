@@ -78,7 +78,9 @@ TEST(GlobalMemory, ReAllocKeepsContentsAndZeroFillsGrowth) {
     ASSERT_NE(big, 0u);
     EXPECT_EQ(std::memcmp(GlobalLock(big), "abcdefgh", 8), 0);
     GlobalUnlock(big);
-    if (big != grown) EXPECT_TRUE(win32::resolve(grown).empty()) << "the old range is gone";
+    if (big != grown) {
+        EXPECT_TRUE(win32::resolve(grown).empty()) << "the old range is gone";
+    }
 
     HGLOBAL shrunk = GlobalReAlloc(big, 4, GMEM_MOVEABLE);
     EXPECT_EQ(GlobalSize(shrunk), 4u);
