@@ -9,11 +9,18 @@
 
 namespace {
 
+// One divisor shortens every wait of the link. A reply the panel's thread
+// must deliver in time keeps at least a third of a second on a loaded
+// machine (a mode query waits 3500 ms, cut to 350); only where the panel
+// stays silent are the waits cut far, as the test just waits them out.
+constexpr DWORD kAnsweredDivisor = 10;
+constexpr DWORD kUnansweredDivisor = 100;
+
 // A simulated panel on its own loopback address, as the library's target.
 class EthernetLink : public testing::Test {
 protected:
     void SetUp() override {
-        panellink::setWaitDivisor(100);
+        panellink::setWaitDivisor(kAnsweredDivisor);
         ASSERT_TRUE(panel.startUdp());
         ASSERT_EQ(EthSetIPAddress(panel.address().c_str()), 0);
         EthSetCommStatus(0);
@@ -46,9 +53,12 @@ TEST_F(EthernetLink, ModeQuerySendsTheBareHeaderAndReturnsTheModeByte) {
 }
 
 TEST_F(EthernetLink, SilentPanelGetsFiveSendsAndTheTimeOut) {
+    panellink::setWaitDivisor(kUnansweredDivisor);
     panel.misbehave({.alwaysSilent = true});
     BYTE mode = 0;
     EXPECT_EQ(EthGetMode(&mode), 5);
+    // The last send is never answered: the panel may take it only now.
+    panel.waitUntil([this] { return sends() >= 5; });
     EXPECT_EQ(sends(), 5u);
     EXPECT_STREQ(EthGetLastError(), "Error: timeout");
 }
@@ -114,6 +124,7 @@ TEST_F(EthernetLink, ModeChangeWaitsForThePanelsAnnouncement) {
     EXPECT_EQ(EthSetOper(), 0);
     EXPECT_EQ(panel.mode(), 1);
 
+    panellink::setWaitDivisor(kUnansweredDivisor);
     panel.misbehave({.announceModes = false});
     EXPECT_EQ(EthSetConfig(), 4);
 }
@@ -121,8 +132,14 @@ TEST_F(EthernetLink, ModeChangeWaitsForThePanelsAnnouncement) {
 TEST_F(EthernetLink, AbortEndsAModeChangeAtOnce) {
     panel.misbehave({.announceModes = false});
     panellink::setWaitDivisor(1);  // the 45 s wait must be cut short, not run out
-    std::thread aborter([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The abort comes once the mode change is on its way: the change clears
+    // an earlier one before it sends.
+    std::thread aborter([this] {
+        panel.waitUntil([this] {
+            for (const auto& datagram : panel.datagrams())
+                if (datagram.size() >= 8 && datagram[4] == 2) return true;
+            return false;
+        });
         EthSetCommStatus(1);
     });
     EXPECT_EQ(EthSetConfig(), 6);
@@ -143,6 +160,7 @@ TEST_F(EthernetLink, AddressManagementByMac) {
     EXPECT_EQ(0, std::memcmp(found, mac.data(), 6));
 
     // A MAC that no panel has gets no answer.
+    panellink::setWaitDivisor(kUnansweredDivisor);
     BYTE unknown[6] = {9, 9, 9, 9, 9, 9};
     EXPECT_EQ(EthGetIPOfMAC(unknown, ip, subnet, gateway), 5);
 

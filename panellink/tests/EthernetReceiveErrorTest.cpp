@@ -26,7 +26,9 @@ TEST(EthernetReceiveError, FailedReceiveTakesTheNextAttempt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        panellink::setWaitDivisor(100);
+        // The replies that come must be taken within the shortened waits
+        // (3.5 s for the first send of a mode query, cut to 350 ms).
+        panellink::setWaitDivisor(10);
         simpanel::SimPanel panel;
         ASSERT_TRUE(panel.startUdp());
         ASSERT_EQ(EthSetIPAddress(panel.address().c_str()), 0);
@@ -36,7 +38,9 @@ TEST(EthernetReceiveError, FailedReceiveTakesTheNextAttempt) {
         EXPECT_EQ(EthGetMode(&mode), c.result);
         EXPECT_EQ(panel.datagrams().size(), c.sends);
         EXPECT_EQ(std::string(EthGetLastError()), c.lastError);
-        if (c.result == 0) EXPECT_EQ(mode, panel.mode());
+        if (c.result == 0) {
+            EXPECT_EQ(mode, panel.mode());
+        }
     }
     panellink::setWaitDivisor(1);
 }

@@ -41,6 +41,10 @@ LinkFixture::~LinkFixture() {
     panellink::setWaitDivisor(1);
 }
 
+bool LinkFixture::panelEndedExchanges(std::size_t count) const {
+    return panel.waitUntil([&] { return panel.exchangesEnded() >= count; });
+}
+
 std::vector<panellink::LinkMessage> LinkFixture::messages() const {
     std::lock_guard lock(mutex_);
     return messages_;

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "LinkFixture.h"
@@ -19,8 +17,9 @@ namespace {
 
 constexpr LONG kRetries = 2;
 // Modem replies are read with the request time-out of StartComm (1000 ms),
-// shortened tenfold here.
-constexpr DWORD kDivisor = 10;
+// the panel's through the modem with the byte wait (500 ms): both must be
+// met by the simulated modem's thread.
+constexpr DWORD kDivisor = kAnsweredDivisor;
 
 constexpr LPARAM kInit = panellink::kStringInitModem;
 constexpr LPARAM kWait = panellink::kStringWaitConnect;
@@ -58,14 +57,12 @@ private:
     win32::MessageBeepHook previousBeep_;
 };
 
-// The modem takes the last bytes a moment after the link has written them.
-std::string lastModemCommand(const simpanel::SimPanel& panel) {
-    for (int wait = 0; wait < 200; ++wait) {
-        auto commands = panel.modemCommands();
-        if (!commands.empty() && !panel.modemOnLine()) return commands.back();
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return {};
+// The modem takes the last bytes a moment after the link has written them:
+// its command lines once it has taken `count` of them (or all it took when it
+// never gets that far).
+std::vector<std::string> modemCommandsOnceThereAre(const simpanel::SimPanel& panel, std::size_t count) {
+    panel.waitUntil([&] { return panel.modemCommands().size() >= count; });
+    return panel.modemCommands();
 }
 
 simpanel::ModemAnswers answering(std::string command, std::string dial, std::size_t noise = 0) {
@@ -107,7 +104,7 @@ TEST(Modem, DialReportsEachStepAndTheModemsVerdict) {
         EXPECT_EQ(line.dial(c.init, c.dial), c.result);
         EXPECT_EQ(line.link.valuesOf(kStatusStringKind), c.statuses);
         EXPECT_EQ(line.texts(), c.texts);
-        EXPECT_EQ(line.link.panel.modemCommands(), c.commands);
+        EXPECT_EQ(modemCommandsOnceThereAre(line.link.panel, c.commands.size()), c.commands);
         EXPECT_EQ(line.beeps.size(), c.result == 0 ? 1u : 0u);
         EXPECT_EQ(line.wire().find('~'), std::string::npos);
     }
@@ -132,7 +129,8 @@ TEST(Modem, ConnectedLineCarriesPanelRequestsUntilHungUp) {
     // A pseudo-terminal has no DTR line: the text goes out, but the modem
     // was not hung up by DTR, which the result says.
     EXPECT_EQ(HangUpModem("~~~+++~~~ATH0\r", 1), 1u);
-    EXPECT_EQ(lastModemCommand(line.link.panel), "ATH0");
+    EXPECT_EQ(modemCommandsOnceThereAre(line.link.panel, 3), (std::vector<std::string>{"ATZ", "ATDT1", "ATH0"}));
+    EXPECT_FALSE(line.link.panel.modemOnLine());
     EXPECT_NE(line.wire().find("+++ATH0\r"), std::string::npos);
     EXPECT_EQ(line.wire().find('~'), std::string::npos);
 }
@@ -141,7 +139,8 @@ TEST(Modem, HangUpWithoutDtrSendsTheTextAndReportsNoDrop) {
     ModemLine line(answering("OK", "CONNECT 19200"));
     ASSERT_EQ(line.dial("", "ATDT1\r"), 0u);
     EXPECT_EQ(HangUpModem("+++ATH\r", 0), 1u);
-    EXPECT_EQ(lastModemCommand(line.link.panel), "ATH");
+    EXPECT_EQ(modemCommandsOnceThereAre(line.link.panel, 2), (std::vector<std::string>{"ATDT1", "ATH"}));
+    EXPECT_FALSE(line.link.panel.modemOnLine());
 }
 
 TEST(Modem, NothingGoesOutWhenTheLinkCannotWork) {

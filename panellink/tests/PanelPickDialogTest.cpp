@@ -287,6 +287,7 @@ TEST_F(PanelPickDialogTest, AddressDialogSetsTheAddressesOfAPanelInConfiguration
         EthSetIPAddress(first.address().c_str());
         BYTE mode = 0;
         ASSERT_EQ(EthGetMode(&mode), 0) << c.what;
+        if (c.sent) first.waitUntil([&] { return datagramsOfType(first, kAddressSet).size() > setsBefore; });
         const auto sets = datagramsOfType(first, kAddressSet);
         ASSERT_EQ(sets.size() - setsBefore, c.sent ? 1u : 0u) << c.what;
         if (c.sent) {

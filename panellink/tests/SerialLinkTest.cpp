@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 
 #include "LinkFixture.h"
 #include "panellink/EthLinkState.h"
@@ -88,17 +87,18 @@ TEST(SerialLink, GivesUpAfterTheRetryCount) {
         simpanel::Misbehaviour faults;
         DWORD result;
         std::size_t rejectedMessages;
+        DWORD divisor;
     };
     // GetSystemIdentification runs with 2 attempts.
     const Case cases[] = {
-        {"NAK every time", {.nak = 10}, 1, 0},
-        {"silent panel", {.alwaysSilent = true}, 1, 2},
-        {"bad checksum", {.badChecksum = 10}, 2, 0},
-        {"reply cut short", {.cutShort = 10}, 2, 0},
+        {"NAK every time", {.nak = 10}, 1, 0, kAnsweredDivisor},
+        {"silent panel", {.alwaysSilent = true}, 1, 2, kUnansweredDivisor},
+        {"bad checksum", {.badChecksum = 10}, 2, 0, kAnsweredDivisor},
+        {"reply cut short", {.cutShort = 10}, 2, 0, kAnsweredDivisor},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LinkFixture link(Route::kSerial, 3, 50);
+        LinkFixture link(Route::kSerial, 3, c.divisor);
         link.panel.misbehave(c.faults);
         BYTE record[65] = {0x77};
         EXPECT_EQ(GetSystemIdentification(record), c.result);
@@ -111,12 +111,18 @@ TEST(SerialLink, GivesUpAfterTheRetryCount) {
 TEST(SerialLink, RetryCountZeroPutsNothingOnTheWire) {
     LinkFixture link(Route::kSerial, 0);
     BYTE record[65];
-    EXPECT_EQ(GetApplicationResource(record), 0u) << "the command sets its own retry count";
+    ASSERT_EQ(GetApplicationResource(record), 0u) << "the command sets its own retry count";
+    ASSERT_TRUE(link.panelEndedExchanges(1));
+    const Bytes oneRequest = link.panel.serialBytes();
     BYTE mode = 0;
     EXPECT_EQ(ExitConfMode(&mode, 0x33), 1u);
-    std::size_t before = link.panel.serialBytes().size();
     EXPECT_EQ(ExitConfMode(&mode, 0x33), 1u);
-    EXPECT_EQ(link.panel.serialBytes().size(), before);
+    // The same request again: its bytes follow the first one's directly.
+    ASSERT_EQ(GetApplicationResource(record), 0u);
+    ASSERT_TRUE(link.panelEndedExchanges(2));
+    Bytes twice = oneRequest;
+    twice.insert(twice.end(), oneRequest.begin(), oneRequest.end());
+    EXPECT_EQ(link.panel.serialBytes(), twice);
 }
 
 TEST(SerialLink, AbortFailsRequestsUntilTheLinkIsReopened) {
@@ -136,7 +142,10 @@ TEST(SerialLink, QuickIdentificationLeavesLaterRepliesChecked) {
     link.panel.misbehave({.alwaysSilent = true});
     BYTE record[65] = {};
     EXPECT_EQ(GetSystemIdentificationQuickly(record), 1u);
-    panellink::setWaitDivisor(20);
+    // The panel must have ignored both attempts' STX before it answers again,
+    // or it would answer a stale one in the middle of the next request.
+    ASSERT_TRUE(link.panelEndedExchanges(2));
+    panellink::setWaitDivisor(kAnsweredDivisor);
     link.panel.misbehave({.badChecksum = 10});
     EXPECT_EQ(GetSystemIdentification(record), 2u);
 }

@@ -82,15 +82,16 @@ TEST(ServiceMode, BadOrMissingRepliesLeaveTheRecordAlone) {
         const char* name;
         simpanel::Misbehaviour faults;
         DWORD result;
+        DWORD divisor;
     };
     const Case cases[] = {
-        {"reply with a bad checksum (unequal confirmation)", {.badChecksum = 10}, 2},
-        {"reply one byte short", {.cutShort = 10}, 2},
-        {"silent panel", {.alwaysSilent = true}, 1},
+        {"reply with a bad checksum (unequal confirmation)", {.badChecksum = 10}, 2, kAnsweredDivisor},
+        {"reply one byte short", {.cutShort = 10}, 2, kAnsweredDivisor},
+        {"silent panel", {.alwaysSilent = true}, 1, kUnansweredDivisor},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        LinkFixture link(Route::kSerial, 2, 50);
+        LinkFixture link(Route::kSerial, 2, c.divisor);
         link.panel.misbehave(c.faults);
         for (const auto& command : serviceCommands()) {
             SCOPED_TRACE(command.name);

@@ -29,6 +29,9 @@ bool isDial(const std::string& command) {
 std::optional<Bytes> SimPanel::Impl::modemTakes(std::uint8_t byte) {
     std::lock_guard lock(mutex);
     if (!modem) return std::nullopt;
+    // Whatever the byte does (a command line ended, the escape taken) is
+    // done before the lock is let go.
+    noteChange();
     if (modemOnLine) {
         modemPluses = byte == '+' ? modemPluses + 1 : 0;
         if (modemPluses == 3) {

@@ -125,6 +125,7 @@ Bytes SimPanel::Impl::serviceXMode(const Bytes& request) {
 std::optional<Bytes> SimPanel::Impl::answer(std::uint8_t command, const Bytes& request) {
     std::lock_guard lock(mutex);
     requests.push_back({command, request});
+    noteChange();
     switch (command) {
         case 64: return withSum(identification);
         case 65: return withSum(applicationResource);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <thread>
 
 #include "simpanel/SimPanel.h"
@@ -10,6 +11,14 @@ namespace simpanel {
 
 struct SimPanel::Impl {
     mutable std::mutex mutex;
+    // Wakes SimPanel::waitUntil; `changes` counts every change it may wait for.
+    std::condition_variable changed;
+    std::uint64_t changes = 0;
+    // Marks a change; the caller holds `mutex`.
+    void noteChange() {
+        ++changes;
+        changed.notify_all();
+    }
     Bytes identification = Bytes(65, 0);
     Bytes applicationResource = Bytes(65, 0x41);
     std::uint8_t mode = 1;
@@ -26,6 +35,7 @@ struct SimPanel::Impl {
     std::vector<Bytes> datagrams;
     std::vector<std::string> senders;
     Bytes serialBytes;
+    std::size_t exchangesEnded = 0;
 
     // The reply the panel gives to one request (command and request bytes);
     // nothing when it gives none. Takes the lock itself.

@@ -36,6 +36,7 @@ public:
             if (n == 1) {
                 std::lock_guard lock(panel_.mutex);
                 panel_.serialBytes.push_back(b);
+                panel_.noteChange();
                 return b;
             }
             if (n < 0 && errno != EAGAIN && errno != EINTR) {
@@ -125,6 +126,38 @@ bool sendReply(Line& line, const Bytes& reply) {
     return line.expect(DLE, ACK);
 }
 
+// One exchange after the link's STX, up to its end or the first byte out
+// of turn.
+void serveRequest(Line& line, SimPanel::Impl& panel) {
+    if (panel.staySilent()) return;
+    line.put({DLE, ACK});
+    auto command = line.get();
+    if (!command) return;
+    line.put({STX});
+    if (!line.expect(DLE, ACK)) return;
+    line.put({SYN, DLE, ETX});
+    if (!line.expect(DLE, ACK)) return;
+    auto request = readRequest(line);
+    if (!request) return;
+    bool reject = false;
+    {
+        std::lock_guard lock(panel.mutex);
+        if (panel.faults.nak > 0) {
+            --panel.faults.nak;
+            reject = true;
+        }
+    }
+    if (reject) {
+        line.put({DLE, NAK});
+        return;
+    }
+    line.put({DLE, ACK});
+    auto reply = panel.answer(*command, *request);
+    if (!reply) return;
+    panel.spoil(*reply);
+    sendReply(line, *reply);
+}
+
 }  // namespace
 
 void SimPanel::Impl::serveSerial() {
@@ -137,33 +170,10 @@ void SimPanel::Impl::serveSerial() {
             continue;
         }
         if (*start != STX) continue;
-        if (staySilent()) continue;
-        line.put({DLE, ACK});
-        auto command = line.get();
-        if (!command) continue;
-        line.put({STX});
-        if (!line.expect(DLE, ACK)) continue;
-        line.put({SYN, DLE, ETX});
-        if (!line.expect(DLE, ACK)) continue;
-        auto request = readRequest(line);
-        if (!request) continue;
-        bool reject = false;
-        {
-            std::lock_guard lock(mutex);
-            if (faults.nak > 0) {
-                --faults.nak;
-                reject = true;
-            }
-        }
-        if (reject) {
-            line.put({DLE, NAK});
-            continue;
-        }
-        line.put({DLE, ACK});
-        auto reply = answer(*command, *request);
-        if (!reply) continue;
-        spoil(*reply);
-        sendReply(line, *reply);
+        serveRequest(line, *this);
+        std::lock_guard lock(mutex);
+        ++exchangesEnded;
+        noteChange();
     }
 }
 

@@ -86,4 +86,26 @@ bool SimPanel::startSerial() {
 
 std::string SimPanel::serialDevice() const { return impl_->slaveName; }
 
+std::size_t SimPanel::exchangesEnded() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->exchangesEnded;
+}
+
+bool SimPanel::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) const {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::unique_lock lock(impl_->mutex);
+    for (;;) {
+        const std::uint64_t seen = impl_->changes;
+        // The condition reads the panel through its public calls, which take
+        // the lock themselves.
+        lock.unlock();
+        if (condition()) return true;
+        lock.lock();
+        if (!impl_->changed.wait_until(lock, deadline, [&] { return impl_->changes != seen; })) {
+            lock.unlock();
+            return condition();
+        }
+    }
+}
+
 }  // namespace simpanel

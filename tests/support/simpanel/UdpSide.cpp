@@ -67,6 +67,7 @@ void SimPanel::Impl::serveUdp() {
             std::lock_guard lock(mutex);
             datagrams.push_back(in);
             senders.push_back(senderText);
+            noteChange();
         }
         if (staySilent()) continue;
         std::uint16_t sequence = static_cast<std::uint16_t>(in[2] | (in[3] << 8));
@@ -90,6 +91,7 @@ void SimPanel::Impl::serveUdp() {
                 {
                     std::lock_guard lock(mutex);
                     if (!payload.empty()) mode = payload[0];
+                    noteChange();
                     announce = faults.announceModes;
                 }
                 if (announce) sendTo(udpSocket, from, datagram(0x81, 0, 0x80, 0, nodeRecord()));

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -93,6 +95,19 @@ public:
     std::vector<Bytes> datagrams() const;
     Bytes serialBytes() const;
     std::vector<std::string> datagramSenders() const;
+    // Serial exchanges the panel has ended, answered or not. Once an
+    // answered request's exchange counts, the panel has read every byte the
+    // link wrote for it, the last acknowledgement included.
+    std::size_t exchangesEnded() const;
+
+    // The panel works on threads of its own: a test that looks at what it
+    // took waits for it here instead of sleeping. Tests `condition` again
+    // after every change the panel makes (a byte, request, datagram or modem
+    // command taken, an exchange ended) and returns as soon as it holds;
+    // false when it still does not after `limit`, which only bounds a test
+    // that fails anyway.
+    static constexpr std::chrono::milliseconds kPatience{30000};
+    bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = kPatience) const;
 
     // Used by the two sides.
     struct Impl;
