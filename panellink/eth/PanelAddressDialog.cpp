@@ -1,8 +1,11 @@
 #include "PanelAddressDialog.h"
 
+#include <cstdio>
+
 #include "PanelPickResources.h"
 #include "panellink/UdpFrame.h"
 #include "resource.h"
+#include "win32ui/commctrl.h"
 #include "win32ui/windows.h"
 
 namespace panellink {
@@ -16,27 +19,39 @@ struct AddressDialogState {
 
 constexpr int kAddressFields[] = {IDC_ADDRESS_IP, IDC_ADDRESS_SUBNET, IDC_ADDRESS_GATEWAY};
 
-std::string fieldText(HWND dialog, int id) {
-    char text[64] = {};
-    GetDlgItemText(dialog, id, text, sizeof text);
-    return text;
+// The link keeps addresses with the first octet in the lowest byte; the
+// controls with the first octet in the highest.
+LPARAM controlAddress(DWORD address) {
+    return MAKEIPADDRESS(address & 0xFF, (address >> 8) & 0xFF, (address >> 16) & 0xFF, address >> 24);
+}
+
+// The control's address read back as its dotted text; nothing while a field
+// is blank.
+std::optional<DWORD> readAddress(HWND control) {
+    DWORD shown = 0;
+    if (SendMessage(control, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&shown)) != 4) return std::nullopt;
+    char text[16] = {};
+    std::snprintf(text, sizeof text, "%d.%d.%d.%d", static_cast<int>(FIRST_IPADDRESS(shown)),
+                  static_cast<int>(SECOND_IPADDRESS(shown)), static_cast<int>(THIRD_IPADDRESS(shown)),
+                  static_cast<int>(FOURTH_IPADDRESS(shown)));
+    return parseDotted(text);
 }
 
 void fillFields(HWND dialog, const PanelAddressRequest& request) {
     SetDlgItemText(dialog, IDC_ADDRESS_MAC, request.macText.c_str());
     const DWORD values[] = {request.current.ip, request.current.subnet, request.current.gateway};
     for (int i = 0; i < 3; ++i) {
-        SetDlgItemText(dialog, kAddressFields[i], dottedText(values[i]).c_str());
+        SendDlgItemMessage(dialog, kAddressFields[i], IPM_SETADDRESS, 0, controlAddress(values[i]));
         EnableWindow(GetDlgItem(dialog, kAddressFields[i]), request.editable);
     }
 }
 
-// The three fields as addresses; a field without a dotted address gets the
-// focus and nothing is read.
+// The three controls as addresses; a control with a blank field gets the
+// focus and nothing is read, so no half-typed address reaches the panel.
 std::optional<PanelAddresses> readFields(HWND dialog) {
     DWORD values[3] = {};
     for (int i = 0; i < 3; ++i) {
-        auto value = parseDotted(fieldText(dialog, kAddressFields[i]));
+        auto value = readAddress(GetDlgItem(dialog, kAddressFields[i]));
         if (!value) {
             SetFocus(GetDlgItem(dialog, kAddressFields[i]));
             MessageBeep(MB_ICONEXCLAMATION);

@@ -25,8 +25,8 @@ struct PanelAddressRequest {
 };
 
 // Runs the dialog modally; the addresses read back on "Set", nothing on
-// Cancel. "Set" with a field that holds no dotted address keeps the dialog
-// open on that field.
+// Cancel. "Set" while an address control has a blank field keeps the dialog
+// open on that control.
 std::optional<PanelAddresses> runPanelAddressDialog(HWND parent, const PanelAddressRequest& request);
 
 }  // namespace panellink

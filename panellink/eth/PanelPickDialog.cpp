@@ -1,5 +1,6 @@
 #include "PanelPickDialog.h"
 
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -9,6 +10,8 @@
 #include "PanelPickView.h"
 #include "panellink/EthLinkState.h"
 #include "resource.h"
+#include "win32ui/commctrl.h"
+#include "win32ui/menus.h"
 #include "win32ui/windows.h"
 
 namespace panellink {
@@ -17,6 +20,9 @@ namespace {
 
 // Posted by the receive threads when node records wait in the inbox.
 constexpr UINT kInboxWakeMessage = WM_APP + 0x125;
+// A context menu asked for from the keyboard opens this far right of and
+// below the dialog's client origin.
+constexpr int kKeyboardMenuOffset = 5;
 
 struct PickDialog {
     std::string preset;  // kept, not shown
@@ -29,16 +35,28 @@ struct PickDialog {
     std::unique_ptr<DiscoveryListener> discovery;
     WORD sequence = 0;
     std::optional<PanelNode> picked;
+    HWND toolbar = nullptr;
+    HIMAGELIST modeImages = nullptr;
+    bool closing = false;
 };
 
 PickDialog* stateOf(HWND dialog) { return reinterpret_cast<PickDialog*>(GetWindowLongPtr(dialog, DWLP_USER)); }
 
 HWND listOf(const PickDialog& state) { return GetDlgItem(state.window, IDC_PANEL_LIST); }
 
+// The node of a list line: its item data is the node's index.
+std::optional<std::size_t> nodeOfLine(const PickDialog& state, LRESULT line) {
+    if (line < 0) return std::nullopt;
+    LVITEM item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = static_cast<int>(line);
+    if (!SendMessage(listOf(state), LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item))) return std::nullopt;
+    if (item.lParam < 0 || static_cast<std::size_t>(item.lParam) >= state.nodes.nodes().size()) return std::nullopt;
+    return static_cast<std::size_t>(item.lParam);
+}
+
 std::optional<std::size_t> selectedLine(const PickDialog& state) {
-    LRESULT line = SendMessage(listOf(state), LB_GETCURSEL, 0, 0);
-    if (line < 0 || static_cast<std::size_t>(line) >= state.nodes.nodes().size()) return std::nullopt;
-    return static_cast<std::size_t>(line);
+    return nodeOfLine(state, SendMessage(listOf(state), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }
 
 DWORD shownMode(const PickDialog& state, const PanelNode& node) {
@@ -59,35 +77,68 @@ void showError(const PickDialog& state, UINT textId) {
     MessageBox(state.window, ethPanLinkText(textId).c_str(), "", MB_OK | MB_ICONEXCLAMATION);
 }
 
-// The enabling rules of the commands, applied whenever something changed.
-void updateCommands(const PickDialog& state) {
-    auto node = selectedNode(state);
-    EnableWindow(GetDlgItem(state.window, ID_PANEL_CHANGE_ADDRESS), node && PanelNodeList::canChangeAddress(*node));
-    EnableWindow(GetDlgItem(state.window, ID_PANEL_TO_CONFIGURATION),
-                 node && PanelNodeList::canSwitchToConfiguration(*node));
-    EnableWindow(GetDlgItem(state.window, ID_PANEL_TO_OPERATION), node && PanelNodeList::canSwitchToOperation(*node));
+struct CommandRule {
+    UINT command;
+    bool (*applies)(const PanelNode&);
+};
+constexpr CommandRule kCommandRules[] = {
+    {ID_PANEL_CHANGE_ADDRESS, PanelNodeList::canChangeAddress},
+    {ID_PANEL_TO_CONFIGURATION, PanelNodeList::canSwitchToConfiguration},
+    {ID_PANEL_TO_OPERATION, PanelNodeList::canSwitchToOperation},
+};
+
+// The idle update: the toolbar's buttons follow the enabling rules.
+void updateToolbar(const PickDialog& state) {
+    if (!state.toolbar || state.closing) return;
+    const auto node = selectedNode(state);
+    for (const CommandRule& rule : kCommandRules)
+        SendMessage(state.toolbar, TB_ENABLEBUTTON, rule.command, MAKELPARAM(node && rule.applies(*node), 0));
 }
 
-std::string lineText(const PickDialog& state, std::size_t line) {
-    const PanelNode& node = state.nodes.nodes()[line];
-    return nodeLineText(nodeLineTexts(node, shownMode(state, node)));
+// The same rules for the context menu's items.
+void updateMenu(const PickDialog& state, HMENU menu) {
+    const auto node = selectedNode(state);
+    for (const CommandRule& rule : kCommandRules)
+        EnableMenuItem(menu, rule.command, MF_BYCOMMAND | (node && rule.applies(*node) ? MF_ENABLED : MF_GRAYED));
 }
 
-// Puts a node's line into the list: appended when new, else rewritten in place.
+// Puts a node's line into the list: a new line at the end whose texts and
+// image are asked for when shown, or a redraw of the line that is there.
 void showLine(PickDialog& state, std::size_t line) {
     HWND list = listOf(state);
-    const std::string text = lineText(state, line);
-    const auto count = static_cast<std::size_t>(SendMessage(list, LB_GETCOUNT, 0, 0));
-    if (line >= count) {
-        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        if (state.nodes.reselected() == line) SendMessage(list, LB_SETCURSEL, line, 0);
-    } else {
-        const bool wasSelected = SendMessage(list, LB_GETCURSEL, 0, 0) == static_cast<LRESULT>(line);
-        SendMessage(list, LB_DELETESTRING, line, 0);
-        SendMessage(list, LB_INSERTSTRING, line, reinterpret_cast<LPARAM>(text.c_str()));
-        if (wasSelected) SendMessage(list, LB_SETCURSEL, line, 0);
+    const auto count = static_cast<std::size_t>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+    if (line < count) {
+        SendMessage(list, LVM_REDRAWITEMS, line, line);
+        return;
     }
-    InvalidateRect(list, nullptr, TRUE);
+    LVITEM item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+    item.iItem = static_cast<int>(count);
+    item.pszText = LPSTR_TEXTCALLBACK;
+    item.iImage = I_IMAGECALLBACK;
+    item.lParam = static_cast<LPARAM>(line);
+    const LRESULT at = SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    if (at >= 0 && state.nodes.reselected() == line) {
+        LVITEM selected{};
+        selected.state = selected.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&selected));
+    }
+}
+
+// LVN_GETDISPINFO: a line's column text and mode image.
+void supplyLine(const PickDialog& state, NMLVDISPINFO& info) {
+    if (info.item.lParam < 0 || static_cast<std::size_t>(info.item.lParam) >= state.nodes.nodes().size()) return;
+    const PanelNode& node = state.nodes.nodes()[static_cast<std::size_t>(info.item.lParam)];
+    const DWORD mode = shownMode(state, node);
+    if ((info.item.mask & LVIF_TEXT) && info.item.pszText && info.item.cchTextMax > 0 && info.item.iSubItem >= 0 &&
+        info.item.iSubItem < 4) {
+        const std::string text = nodeLineTexts(node, mode)[static_cast<std::size_t>(info.item.iSubItem)];
+        const auto room = static_cast<std::size_t>(info.item.cchTextMax - 1);
+        const std::size_t copied = std::min(text.size(), room);
+        std::memcpy(info.item.pszText, text.data(), copied);
+        info.item.pszText[copied] = '\0';
+    }
+    if (info.item.mask & LVIF_IMAGE) info.item.iImage = static_cast<int>(mode);
 }
 
 bool sendDiscovery(PickDialog& state) {
@@ -99,7 +150,7 @@ bool sendDiscovery(PickDialog& state) {
 void refresh(PickDialog& state) {
     state.nodes.refresh(selectedLine(state));
     state.transientModes.clear();
-    SendMessage(listOf(state), LB_RESETCONTENT, 0, 0);
+    SendMessage(listOf(state), LVM_DELETEALLITEMS, 0, 0);
     if (!sendDiscovery(state)) showError(state, IDS_SOCKET_SEND_ERROR);
 }
 
@@ -166,17 +217,19 @@ void open(HWND dialog, PickDialog& state) {
     state.link->ensureSocket();
     state.discovery = std::make_unique<DiscoveryListener>(state.inbox);
     state.discovery->open();
-    createPickToolbar(dialog);
-    createColumnTitles(dialog);
+    state.toolbar = createPickToolbar(dialog);
     state.sequence = 0;
+    state.modeImages = setUpNodeList(listOf(state));
     SetFocus(listOf(state));
     refresh(state);
     SetTimer(dialog, kDiscoveryTimer, kDiscoveryPeriod, nullptr);
-    updateCommands(state);
 }
 
 void close(PickDialog& state) {
+    state.closing = true;
     KillTimer(state.window, kDiscoveryTimer);
+    ImageList_Destroy(state.modeImages);
+    state.modeImages = nullptr;
     state.inbox.detach();
     state.link.reset();
     state.discovery.reset();
@@ -194,53 +247,78 @@ bool onCommand(PickDialog& state, WORD id, WORD code, LPARAM lParam) {
     case kNodeAnnouncementCommand:
         if (lParam != 0) addOrUpdate(state, *reinterpret_cast<const NodeAnnouncement*>(lParam));
         break;
-    case IDC_PANEL_LIST:
-        if (code == LBN_DBLCLK) {
-            pick(state);
-            return true;
-        }
-        if (code != LBN_SELCHANGE) return false;
-        break;
     default: return false;
     }
-    updateCommands(state);
+    (void)code;
     return true;
+}
+
+// Only a point over a line of the list opens the menu; the keyboard's request
+// is placed near the dialog's top left corner.
+void openContextMenu(PickDialog& state, LPARAM lParam) {
+    POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    if (at.x == -1 && at.y == -1) {
+        at = POINT{kKeyboardMenuOffset, kKeyboardMenuOffset};
+        ClientToScreen(state.window, &at);
+    }
+    LVHITTESTINFO hit{};
+    hit.pt = at;
+    ScreenToClient(listOf(state), &hit.pt);
+    if (SendMessage(listOf(state), LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)) < 0) return;
+    const HMENU menu = LoadMenu(ethPanLinkInstance(), MAKEINTRESOURCE(IDR_PANEL_MENU));
+    if (const HMENU popup = GetSubMenu(menu, 0))
+        TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, state.window, nullptr);
+    DestroyMenu(menu);
+}
+
+bool onNotify(PickDialog& state, const NMHDR& header) {
+    if (header.idFrom != IDC_PANEL_LIST) return false;
+    switch (header.code) {
+    case LVN_GETDISPINFO:
+        supplyLine(state, *reinterpret_cast<NMLVDISPINFO*>(const_cast<NMHDR*>(&header)));
+        return true;
+    case NM_DBLCLK:
+        if (reinterpret_cast<const NMITEMACTIVATE&>(header).iItem < 0) return false;
+        pick(state);
+        return true;
+    default: return false;
+    }
+}
+
+INT_PTR onMessage(PickDialog& state, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND: return onCommand(state, LOWORD(wParam), HIWORD(wParam), lParam);
+    case WM_NOTIFY: return lParam && onNotify(state, *reinterpret_cast<const NMHDR*>(lParam));
+    case WM_CONTEXTMENU: openContextMenu(state, lParam); return TRUE;
+    case WM_INITMENUPOPUP: updateMenu(state, reinterpret_cast<HMENU>(wParam)); return TRUE;
+    case WM_TIMER:
+        if (wParam != kDiscoveryTimer) return FALSE;
+        sendDiscovery(state);  // a failed repeat is not shown
+        drainInbox(state);
+        return TRUE;
+    case kInboxWakeMessage:
+        drainInbox(state);
+        return TRUE;
+    case WM_DESTROY:
+        close(state);
+        return FALSE;
+    default: return FALSE;
+    }
 }
 
 INT_PTR CALLBACK pickDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
-        open(dialog, *reinterpret_cast<PickDialog*>(lParam));
+        auto& state = *reinterpret_cast<PickDialog*>(lParam);
+        open(dialog, state);
+        updateToolbar(state);
         return FALSE;  // the focus went to the list
-    }
-    if (message == WM_MEASUREITEM) {  // comes while the list is created
-        measureNodeLine(*reinterpret_cast<MEASUREITEMSTRUCT*>(lParam));
-        return TRUE;
     }
     PickDialog* state = stateOf(dialog);
     if (!state) return FALSE;
-    switch (message) {
-    case WM_COMMAND: return onCommand(*state, LOWORD(wParam), HIWORD(wParam), lParam);
-    case WM_TIMER:
-        if (wParam != kDiscoveryTimer) return FALSE;
-        sendDiscovery(*state);  // a failed repeat is not shown
-        drainInbox(*state);
-        return TRUE;
-    case kInboxWakeMessage:
-        drainInbox(*state);
-        return TRUE;
-    case WM_DRAWITEM: {
-        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        if (item.CtlID != IDC_PANEL_LIST || item.itemID >= state->nodes.nodes().size()) return FALSE;
-        const PanelNode& node = state->nodes.nodes()[item.itemID];
-        const DWORD mode = shownMode(*state, node);
-        drawNodeLine(item, mode, nodeLineTexts(node, mode));
-        return TRUE;
-    }
-    case WM_DESTROY:
-        close(*state);
-        return FALSE;
-    default: return FALSE;
-    }
+    const INT_PTR handled = onMessage(*state, message, wParam, lParam);
+    // The dialog may be gone; the state lives until the dialog's run returns.
+    if (IsWindow(dialog)) updateToolbar(*state);
+    return handled;
 }
 
 }  // namespace

@@ -2,62 +2,29 @@
 
 #include "PanelPickResources.h"
 #include "resource.h"
+#include "win32ui/commctrl.h"
 #include "win32ui/windows.h"
 
 namespace panellink {
 
 namespace {
 
-// Column widths in pixels; the first column starts with the mode mark.
-constexpr int kColumnWidths[4] = {100, 120, 50, 80};
-constexpr int kMarkSize = 10;
-constexpr int kMarkColumn = 16;
-constexpr int kLineHeight = 18;
-constexpr int kTitleHeight = 16;
-
-struct ToolbarButton {
-    int command;
-    const char* label;
+struct Column {
+    UINT title;
+    int width;
 };
+constexpr Column kColumns[] = {
+    {IDS_COLUMN_IP, 100}, {IDS_COLUMN_MAC, 120}, {IDS_COLUMN_HARDWARE, 50}, {IDS_COLUMN_MODE, 80}};
 
-// In the order of the toolbar resource.
-constexpr ToolbarButton kToolbarButtons[] = {
-    {ID_PANEL_TO_CONFIGURATION, "Configuration"},
-    {ID_PANEL_TO_OPERATION, "Operation"},
-    {ID_PANEL_CHANGE_ADDRESS, "IP Address..."},
-    {ID_PANEL_REFRESH, "Refresh"},
-};
-
-constexpr UINT kColumnTitles[4] = {IDS_COLUMN_IP, IDS_COLUMN_MAC, IDS_COLUMN_HARDWARE, IDS_COLUMN_MODE};
+constexpr int kModeImageWidth = 16;
+constexpr int kModeImagesGrow = 4;
+constexpr COLORREF kModeImagesMask = RGB(255, 0, 0);
 
 RECT childRect(HWND dialog, int id) {
     RECT rect{};
-    HWND child = GetDlgItem(dialog, id);
-    GetWindowRect(child, &rect);
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
-}
-
-HWND createChild(HWND dialog, LPCSTR className, const std::string& text, DWORD style, const RECT& at, int id) {
-    HWND child = CreateWindowEx(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, at.left, at.top,
-                                at.right - at.left, at.bottom - at.top, dialog,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ethPanLinkInstance(), nullptr);
-    SendMessage(child, WM_SETFONT, SendMessage(dialog, WM_GETFONT, 0, 0), 0);
-    return child;
-}
-
-COLORREF markColour(DWORD mode) {
-    switch (mode) {
-    case kNodeConfiguration: return RGB(0, 64, 192);
-    case kNodeOperation: return RGB(0, 160, 0);
-    default: return RGB(208, 160, 0);
-    }
-}
-
-void fill(HDC dc, const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &rect, brush);
-    DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
 }
 
 }  // namespace
@@ -70,53 +37,35 @@ NodeLineTexts nodeLineTexts(const PanelNode& node, DWORD mode) {
     return {node.ip, macText(node.mac), std::to_string(node.hardware), modeText};
 }
 
-std::string nodeLineText(const NodeLineTexts& texts) {
-    return texts[0] + '\t' + texts[1] + '\t' + texts[2] + '\t' + texts[3];
-}
-
-void createPickToolbar(HWND dialog) {
+HWND createPickToolbar(HWND dialog) {
     const RECT place = childRect(dialog, IDC_TOOLBAR_PLACE);
+    const DWORD style = WS_VISIBLE | CCS_NOPARENTALIGN | CCS_NORESIZE | CCS_NODIVIDER | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS;
+    const HWND toolbar = win32::createToolbarFromResource(dialog, style, IDR_PANEL_TOOLBAR, ethPanLinkInstance(),
+                                                          MAKEINTRESOURCE(IDR_PANEL_TOOLBAR));
+    if (!toolbar) return nullptr;
+    MoveWindow(toolbar, place.left, place.top, place.right - place.left, place.bottom - place.top, TRUE);
     ShowWindow(GetDlgItem(dialog, IDC_TOOLBAR_PLACE), SW_HIDE);
-    constexpr int kGap = 4;
-    const int count = static_cast<int>(std::size(kToolbarButtons));
-    const int width = (place.right - place.left - (count - 1) * kGap) / count;
-    for (int i = 0; i < count; ++i) {
-        RECT at{place.left + i * (width + kGap), place.top, place.left + i * (width + kGap) + width, place.bottom};
-        createChild(dialog, WC_BUTTON, kToolbarButtons[i].label, BS_PUSHBUTTON | WS_TABSTOP, at,
-                    kToolbarButtons[i].command);
-    }
+    return toolbar;
 }
 
-void createColumnTitles(HWND dialog) {
-    const RECT list = childRect(dialog, IDC_PANEL_LIST);
-    int left = list.left + GetSystemMetrics(SM_CXBORDER);
-    for (int column = 0; column < 4; ++column) {
-        const int right = std::min<int>(left + kColumnWidths[column], list.right);
-        RECT at{left + (column == 0 ? kMarkColumn : 0), list.top - kTitleHeight - 2, right - 2, list.top - 2};
-        createChild(dialog, WC_STATIC, ethPanLinkText(kColumnTitles[column]), SS_LEFT | SS_NOPREFIX, at, -1);
-        left = right;
+HIMAGELIST setUpNodeList(HWND list) {
+    int index = 0;
+    for (const Column& column : kColumns) {
+        const std::string title = ethPanLinkText(column.title);
+        LVCOLUMN added{};
+        added.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        added.fmt = LVCFMT_LEFT;
+        added.cx = column.width;
+        added.pszText = const_cast<LPSTR>(title.c_str());
+        SendMessage(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&added));
     }
-}
-
-void measureNodeLine(MEASUREITEMSTRUCT& item) { item.itemHeight = kLineHeight; }
-
-void drawNodeLine(const DRAWITEMSTRUCT& item, DWORD mode, const NodeLineTexts& texts) {
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
-    fill(item.hDC, item.rcItem, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    const int middle = (item.rcItem.top + item.rcItem.bottom) / 2;
-    RECT mark{item.rcItem.left + 3, middle - kMarkSize / 2, item.rcItem.left + 3 + kMarkSize, middle + kMarkSize / 2};
-    fill(item.hDC, mark, markColour(mode));
-    SetBkMode(item.hDC, TRANSPARENT);
-    SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    int left = item.rcItem.left;
-    for (int column = 0; column < 4; ++column) {
-        RECT cell{left + (column == 0 ? kMarkColumn : 2), item.rcItem.top, left + kColumnWidths[column] - 2,
-                  item.rcItem.bottom};
-        DrawText(item.hDC, texts[column].c_str(), static_cast<int>(texts[column].size()), &cell,
-                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-        left += kColumnWidths[column];
-    }
-    if (item.itemState & ODS_FOCUS) DrawFocusRect(item.hDC, &item.rcItem);
+    const LPARAM added = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES;
+    const LPARAM style = SendMessage(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+    SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, style | added);
+    const HIMAGELIST images = ImageList_LoadBitmap(ethPanLinkInstance(), MAKEINTRESOURCE(IDB_PANEL_MODES),
+                                                   kModeImageWidth, kModeImagesGrow, kModeImagesMask);
+    SendMessage(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+    return images;
 }
 
 }  // namespace panellink

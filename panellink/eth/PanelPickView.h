@@ -1,6 +1,6 @@
-// What the "Pick Panel" dialog draws: the command buttons in the place the
-// template marks for them, the column titles over the node list, and the
-// node lines (a mode mark, then IP, MAC, hardware code and mode).
+// What the "Pick Panel" dialog shows: the toolbar in the place the template
+// marks for it, the node list's columns and mode images, and the texts of a
+// node's columns.
 #pragma once
 
 #include <array>
@@ -10,8 +10,8 @@
 
 struct HWND__;
 using HWND = HWND__*;
-struct DRAWITEMSTRUCT;
-struct MEASUREITEMSTRUCT;
+struct HIMAGELIST__;
+using HIMAGELIST = HIMAGELIST__*;
 
 namespace panellink {
 
@@ -20,15 +20,12 @@ using NodeLineTexts = std::array<std::string, 4>;
 // The texts of a node's columns; `mode` is the mode shown (2 and 3 while a
 // switch is under way).
 NodeLineTexts nodeLineTexts(const PanelNode& node, DWORD mode);
-// The line's text as the list keeps it: the columns separated by tabs.
-std::string nodeLineText(const NodeLineTexts& texts);
 
-// Puts the command buttons where the template's place-holder is and hides it.
-void createPickToolbar(HWND dialog);
-// Puts the column titles over the node list.
-void createColumnTitles(HWND dialog);
-
-void measureNodeLine(MEASUREITEMSTRUCT& item);
-void drawNodeLine(const DRAWITEMSTRUCT& item, DWORD mode, const NodeLineTexts& texts);
+// Makes the toolbar from resource 3007 where the place-holder is, and hides
+// the place-holder. Null when the resource is missing.
+HWND createPickToolbar(HWND dialog);
+// The node list's columns, extended styles and mode images; returns the image
+// list, which the dialog owns.
+HIMAGELIST setUpNodeList(HWND list);
 
 }  // namespace panellink

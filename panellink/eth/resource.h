@@ -7,6 +7,12 @@
 #define IDC_PANEL_LIST 1003
 #define IDC_TOOLBAR_PLACE 6168
 
+// Its pictures and menus: the toolbar (a TOOLBAR resource and its bitmap,
+// also the toolbar's control id), the context menu and the mode images.
+#define IDR_PANEL_TOOLBAR 3007
+#define IDR_PANEL_MENU 3002
+#define IDB_PANEL_MODES 3009
+
 // The address dialog.
 #define IDD_PANEL_ADDRESS 3003
 #define IDC_ADDRESS_MAC 1006

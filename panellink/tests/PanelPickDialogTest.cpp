@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <tuple>
 
 #include "PanelPickDialog.h"
 #include "PanelPickSockets.h"
@@ -19,6 +20,8 @@
 #include "resource.h"
 #include "simpanel/SimPanel.h"
 #include "win32ui/application.h"
+#include "win32ui/commctrl.h"
+#include "win32ui/menus.h"
 #include "win32ui/testing.h"
 #include "win32ui/windows.h"
 
@@ -27,6 +30,19 @@ using namespace panellink;
 namespace {
 
 constexpr int kList = IDC_PANEL_LIST;
+constexpr int kToolbar = IDR_PANEL_TOOLBAR;
+
+// How a test gives the dialog a command: a toolbar button or the context menu
+// of the selected line.
+enum class Route { kToolbar, kContextMenu };
+
+void giveCommand(win32::DialogPilot& pilot, win32::PopupMenuSink& menus, Route route, int command) {
+    if (route == Route::kToolbar) return pilot.pressToolbarButton(kToolbar, command);
+    menus.queueChoice(static_cast<UINT>(command));
+    pilot.rightClick(kList, pilot.selection(kList));
+}
+
+std::string pngPath(const char* name) { return (testsupport::dialogPictureFolder() / name).string(); }
 
 // Lets the dialog take what the receive threads handed over until the
 // condition holds; false when it never does.
@@ -96,6 +112,7 @@ protected:
     simpanel::SimPanel first;
     simpanel::SimPanel second;
     win32::MessageBoxSink boxes;
+    win32::PopupMenuSink menus;
 };
 
 TEST_F(PanelPickDialogTest, ListsTheAnsweringPanelsAndHandsBackThePickedOne) {
@@ -110,8 +127,7 @@ TEST_F(PanelPickDialogTest, ListsTheAnsweringPanelsAndHandsBackThePickedOne) {
             EXPECT_EQ(pilot.items(kList),
                       (std::vector<std::string>{lineOf(first, "Configuration"), lineOf(second, "Operation")}));
 
-            const auto folder = testsupport::dialogPictureFolder();
-            EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (folder / "PickPanel.png").string()));
+            EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), pngPath("PickPanel.png")));
             const auto problems = win32::findLayoutProblems(pilot.dialog());
             EXPECT_TRUE(problems.empty()) << problems.front();
 
@@ -123,6 +139,69 @@ TEST_F(PanelPickDialogTest, ListsTheAnsweringPanelsAndHandsBackThePickedOne) {
     EXPECT_EQ(std::string(ip), second.address());
     EXPECT_EQ(0, std::memcmp(mac, second.mac().data(), 6));
     EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(PanelPickDialogTest, ShowsColumnsModeImagesAndToolbarTips) {
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        listBothPanels(pilot);
+        const HWND list = pilot.control(kList);
+        const std::pair<const char*, int> columns[] = {{"IP Address", 100}, {"Physical Address", 120}, {"Hw", 50}, {"Mode ", 80}};
+        for (int i = 0; i < 4; ++i) {
+            char title[32] = {};
+            LVCOLUMN column{};
+            column.mask = LVCF_TEXT | LVCF_WIDTH;
+            column.pszText = title;
+            column.cchTextMax = sizeof title;
+            ASSERT_TRUE(SendMessage(list, LVM_GETCOLUMN, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column)));
+            EXPECT_EQ(std::string(title), columns[i].first);
+            EXPECT_EQ(column.cx, columns[i].second) << title;
+        }
+        const auto style = SendMessage(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+        EXPECT_EQ(style & (LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES), LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
+        const auto images = reinterpret_cast<HIMAGELIST>(SendMessage(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+        EXPECT_EQ(ImageList_GetImageCount(images), 4);
+        for (int line = 0; line < 2; ++line) {  // configuration, then operation
+            LVITEM item{};
+            item.mask = LVIF_IMAGE;
+            item.iItem = line;
+            ASSERT_TRUE(SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item)));
+            EXPECT_EQ(item.iImage, line);
+        }
+        const HWND toolbar = pilot.control(kToolbar);
+        EXPECT_EQ(SendMessage(toolbar, TB_BUTTONCOUNT, 0, 0), 4);
+        EXPECT_EQ(win32::toolbarTip(toolbar, ID_PANEL_TO_OPERATION), "Switch To Operation mode");
+        EXPECT_EQ(win32::toolbarTip(toolbar, ID_PANEL_REFRESH), "Refresh Panel nodes");
+        pilot.press(IDCANCEL);
+    });
+    char address[16] = {};
+    EXPECT_EQ(EthSelectMirakNode(address), 0);
+}
+
+TEST_F(PanelPickDialogTest, ContextMenuOpensOverALineOnlyAndFollowsTheEnablingRules) {
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        ASSERT_TRUE(settleUntilLines(pilot, 1));
+        pilot.menuKey(kList);  // the keyboard's point lies above the list
+        EXPECT_TRUE(menus.shown().empty());
+        pilot.rightClick(kList, 0);
+        ASSERT_EQ(menus.shown().size(), 1u);
+        const auto& shown = menus.shown().front();
+        EXPECT_EQ(shown.owner, pilot.dialog());
+        EXPECT_TRUE(shown.flags & TPM_RIGHTBUTTON);
+        const std::vector<std::tuple<UINT, std::string, bool>> expected = {
+            {ID_PANEL_TO_CONFIGURATION, "Switch to &Configuration Mode", false},
+            {ID_PANEL_TO_OPERATION, "Switch to &Operation Mode", true},
+            {ID_PANEL_CHANGE_ADDRESS, "Change panel &IP address", true},
+        };
+        ASSERT_EQ(shown.items.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(shown.items[i].id, std::get<0>(expected[i]));
+            EXPECT_EQ(shown.items[i].text, std::get<1>(expected[i]));
+            EXPECT_EQ(shown.items[i].enabled, std::get<2>(expected[i])) << shown.items[i].text;
+        }
+        pilot.press(IDCANCEL);
+    });
+    char address[16] = {};
+    EXPECT_EQ(EthSelectMirakNode(address), 0);
 }
 
 TEST_F(PanelPickDialogTest, EndsWithCancelOkWithoutSelectionOrADoubleClick) {
@@ -199,7 +278,7 @@ TEST_F(PanelPickDialogTest, RefreshSelectsThePanelThatWasSelectedWhenItAnswersAg
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         listBothPanels(pilot);
         ASSERT_TRUE(pilot.choose(kList, 1));  // the second panel
-        pilot.press(ID_PANEL_REFRESH);         // the broadcast now reaches the second panel
+        pilot.pressToolbarButton(kToolbar, ID_PANEL_REFRESH);  // the broadcast now reaches the second panel
         ASSERT_TRUE(settleUntilLines(pilot, 1));
         EXPECT_EQ(pilot.selection(kList), 0);
         EXPECT_EQ(pilot.items(kList)[0], lineOf(second, "Operation"));
@@ -211,29 +290,31 @@ TEST_F(PanelPickDialogTest, RefreshSelectsThePanelThatWasSelectedWhenItAnswersAg
 
 TEST_F(PanelPickDialogTest, SwitchingModeShowsTransientUntilThePanelAnnouncesItsNewMode) {
     struct Case {
+        Route route;
         bool panelAnnounces;
         const char* shownAfterwards;
         bool toConfigurationEnabled;
     };
-    for (const Case c : {Case{true, "Operation", true}, Case{false, "Transient", false}}) {
+    for (const Case c : {Case{Route::kToolbar, true, "Operation", true}, Case{Route::kContextMenu, false, "Transient", false}}) {
         simpanel::Misbehaviour faults;
         faults.announceModes = c.panelAnnounces;
         first.misbehave(faults);
         first.setMode(0);
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             ASSERT_TRUE(settleUntilLines(pilot, 1));
-            EXPECT_FALSE(pilot.isEnabled(ID_PANEL_TO_OPERATION)) << "nothing selected";
+            const auto enabled = [&](int command) { return pilot.isToolbarButtonEnabled(kToolbar, command); };
+            EXPECT_FALSE(enabled(ID_PANEL_TO_OPERATION)) << "nothing selected";
             ASSERT_TRUE(pilot.choose(kList, 0));
-            EXPECT_TRUE(pilot.isEnabled(ID_PANEL_TO_OPERATION));
-            EXPECT_FALSE(pilot.isEnabled(ID_PANEL_TO_CONFIGURATION));
-            EXPECT_TRUE(pilot.isEnabled(ID_PANEL_CHANGE_ADDRESS));
-            pilot.press(ID_PANEL_TO_OPERATION);
+            EXPECT_TRUE(enabled(ID_PANEL_TO_OPERATION));
+            EXPECT_FALSE(enabled(ID_PANEL_TO_CONFIGURATION));
+            EXPECT_TRUE(enabled(ID_PANEL_CHANGE_ADDRESS));
+            giveCommand(pilot, menus, c.route, ID_PANEL_TO_OPERATION);
             EXPECT_TRUE(settleUntil([&] { return first.mode() == 1; }));
             EXPECT_TRUE(settleUntil([&] { return pilot.items(kList)[0] == lineOf(first, c.shownAfterwards); }))
                 << pilot.items(kList)[0];
-            EXPECT_FALSE(pilot.isEnabled(ID_PANEL_TO_OPERATION));
-            EXPECT_EQ(pilot.isEnabled(ID_PANEL_TO_CONFIGURATION), c.toConfigurationEnabled);
-            EXPECT_EQ(pilot.isEnabled(ID_PANEL_CHANGE_ADDRESS), c.panelAnnounces);
+            EXPECT_FALSE(enabled(ID_PANEL_TO_OPERATION));
+            EXPECT_EQ(enabled(ID_PANEL_TO_CONFIGURATION), c.toConfigurationEnabled);
+            EXPECT_EQ(enabled(ID_PANEL_CHANGE_ADDRESS), c.panelAnnounces);
             pilot.press(IDCANCEL);
         });
         char address[16] = {};
@@ -245,6 +326,7 @@ TEST_F(PanelPickDialogTest, SwitchingModeShowsTransientUntilThePanelAnnouncesIts
 TEST_F(PanelPickDialogTest, AddressDialogSetsTheAddressesOfAPanelInConfigurationModeOnly) {
     struct Case {
         const char* what;
+        Route route;
         BYTE panelMode;
         const char* subnetShown;  // the panel keeps what an earlier case set
         const char* subnetTyped;  // null: leave the field alone
@@ -253,9 +335,9 @@ TEST_F(PanelPickDialogTest, AddressDialogSetsTheAddressesOfAPanelInConfiguration
         bool sent;
     };
     const Case cases[] = {
-        {"configuration mode", 0, "255.0.0.0", "255.255.0.0", true, false, true},
-        {"operation mode", 1, "255.255.0.0", nullptr, false, false, false},
-        {"no dotted address typed", 0, "255.255.0.0", "255.255.0", true, true, false},
+        {"configuration mode", Route::kToolbar, 0, "255.0.0.0", "255.255.0.0", true, false, true},
+        {"operation mode", Route::kContextMenu, 1, "255.255.0.0", nullptr, false, false, false},
+        {"a blank field", Route::kContextMenu, 0, "255.255.0.0", "255.255.0", true, true, false},
     };
     for (const Case& c : cases) {
         first.setMode(c.panelMode);
@@ -263,7 +345,7 @@ TEST_F(PanelPickDialogTest, AddressDialogSetsTheAddressesOfAPanelInConfiguration
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             ASSERT_TRUE(settleUntilLines(pilot, 1));
             ASSERT_TRUE(pilot.choose(kList, 0));
-            pilot.press(ID_PANEL_CHANGE_ADDRESS);
+            giveCommand(pilot, menus, c.route, ID_PANEL_CHANGE_ADDRESS);
             pilot.press(IDCANCEL);
         });
         win32::scriptNextDialog([&](win32::DialogPilot& address) {
@@ -274,6 +356,11 @@ TEST_F(PanelPickDialogTest, AddressDialogSetsTheAddressesOfAPanelInConfiguration
             EXPECT_EQ(address.text(IDC_ADDRESS_GATEWAY), "127.0.0.1") << c.what;
             for (int field : {IDC_ADDRESS_IP, IDC_ADDRESS_SUBNET, IDC_ADDRESS_GATEWAY})
                 EXPECT_EQ(address.isEnabled(field), c.fieldsEnabled) << c.what;
+            if (c.fieldsEnabled) {
+                EXPECT_TRUE(win32::renderWindowToPng(address.dialog(), pngPath("ChangeIpAddress.png")));
+            }
+            const auto problems = win32::findLayoutProblems(address.dialog());
+            EXPECT_TRUE(problems.empty()) << problems.front();
             if (c.subnetTyped) address.setText(IDC_ADDRESS_SUBNET, c.subnetTyped);
             address.press(IDOK);
             EXPECT_EQ(address.ended(), !c.staysOpenOnSet) << c.what;

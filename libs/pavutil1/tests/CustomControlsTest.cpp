@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -309,6 +310,57 @@ TEST_F(CustomControls, CheckBoxOnlyStaysACheckBox) {
     EXPECT_EQ(SendMessage(box, BM_GETCHECK, 0, 0), BST_CHECKED);
     SetFocus(box);
     EXPECT_EQ(GetFocus(), box);
+}
+
+QImage parentPicture(HWND parent) {
+    win32::DialogPilot::settle();
+    return win32::widgetOfWindow(parent)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The frames are drawn by inversion on the parent: they show while the control
+// has the focus and leave the parent as it was when the focus moves on.
+TEST_F(CustomControls, FocusFramesShowOnTheParentWhileTheControlHasTheFocus) {
+    struct Case {
+        const char* name;
+        const char* className;
+        DWORD style;
+        bool withPartner;
+        std::function<QPoint()> frameCorner;  // the frame's top-left dot
+    };
+    const int frameX = GetSystemMetrics(SM_CXFRAME), frameY = GetSystemMetrics(SM_CYFRAME);
+    const Case cases[] = {
+        {"check box", kCheckBoxOnlyClassName, BS_AUTOCHECKBOX | WS_TABSTOP, false, [] { return QPoint(6, 8); }},
+        {"spin", kSpinClassName, WS_TABSTOP, false, [&] { return QPoint(10 - frameX, 10 - frameY); }},
+        {"spin with a partner", kSpinClassName, WS_TABSTOP, true, [] { return QPoint(122, 12); }},
+    };
+    for (const Case& c : cases) {
+        const HWND control = make(c.className, c.style, 80, 20);
+        const HWND other = make("Edit", WS_BORDER | WS_TABSTOP, 60, 20, 20);
+        MoveWindow(other, 10, 150, 60, 20, TRUE);
+        HWND partner = nullptr;
+        if (c.withPartner) {
+            partner = make("Edit", WS_BORDER, 80, 20, 21);
+            MoveWindow(partner, 120, 10, 80, 20, TRUE);
+            SetProp(control, "FocHwnd", reinterpret_cast<HANDLE>(partner));
+        }
+        SetFocus(other);  // Qt may have given the new control the focus already
+        UpdateWindow(parent_);
+        const QImage before = parentPicture(parent_);
+        const QPoint corner = c.frameCorner();
+
+        SetFocus(control);
+        const QImage focused = parentPicture(parent_);
+        EXPECT_EQ(focused.pixel(corner) & 0xFFFFFF, (before.pixel(corner) ^ 0xFFFFFF) & 0xFFFFFF) << c.name;
+        EXPECT_EQ(focused.pixel(corner + QPoint(1, 0)), before.pixel(corner + QPoint(1, 0))) << c.name << ": dotted";
+
+        SetFocus(other);
+        const QImage left = parentPicture(parent_);
+        EXPECT_EQ(left.pixel(corner), before.pixel(corner)) << c.name;
+        const QRect frameArea(corner, QSize(20, 10));
+        EXPECT_EQ(left.copy(frameArea), before.copy(frameArea)) << c.name;
+        for (HWND window : {control, other, partner})
+            if (window) DestroyWindow(window);
+    }
 }
 
 }  // namespace

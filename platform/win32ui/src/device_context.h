@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "win32ui/gdi.h"
+#include "window_surface.h"
 
 namespace win32::ui {
 
@@ -30,6 +31,10 @@ struct DeviceContext {
     std::unique_ptr<QPainter> ownPainter;
     std::shared_ptr<QImage> surface;  // the image drawn on, when it is one
     bool memory = false;
+    // A DC on a window's picture outside its paint event: releasing it shows
+    // the drawing, and what it changed over the children goes to their mask.
+    bool presentOnRelease = false;
+    ChildAreaSnapshot childAreas;
     HBITMAP bitmap = nullptr;
     HPEN pen = nullptr;
     HBRUSH brush = nullptr;

@@ -1,4 +1,5 @@
-// Device contexts: painting a window during WM_PAINT, memory DCs with a
+// Device contexts: painting a window (through WM_PAINT, or outside it through
+// GetDC on the picture of a window that paints itself), memory DCs with a
 // selected bitmap, and the drawing attributes.
 #include <QAbstractScrollArea>
 #include <QGuiApplication>
@@ -48,8 +49,9 @@ void removeDC(HDC dc) {
     t.contexts.erase(found);
 }
 
-// A DC on a scratch image the size of the window: for drawing outside a paint
-// event, which Qt does not keep, and for measuring text.
+// A DC on a scratch image the size of the window, whose drawing is not kept:
+// for measuring text, for the screen, for a control that Qt draws itself and
+// for a window whose picture another DC holds.
 HDC scratchDC(HWND window) {
     auto context = std::make_unique<DeviceContext>();
     context->window = window;
@@ -84,6 +86,72 @@ HGDIOBJ selectBitmap(HDC dc, DeviceContext& context, HGDIOBJ handle, GdiObject& 
     return previous;
 }
 
+std::unique_ptr<DeviceContext> surfaceContext(HWND window, const std::shared_ptr<QImage>& image) {
+    auto context = std::make_unique<DeviceContext>();
+    context->window = window;
+    context->surface = image;
+    context->ownPainter = std::make_unique<QPainter>(image.get());
+    context->painter = context->ownPainter.get();
+    return context;
+}
+
+// GetDC on a window that paints itself draws on its picture, brought up to
+// date first, so the drawing stays until the area is painted again.
+HDC surfaceDC(HWND window) {
+    if (!window || !isGuiThread()) return nullptr;
+    bringSurfaceUpToDate(window);
+    WindowSurface* surface = surfaceOfWindow(window);
+    QWidget* widget = win32::widgetOfWindow(window);
+    if (!surface || !widget || surface->busy()) return nullptr;
+    const std::shared_ptr<QImage> image = surface->imageFor(widget->size());
+    auto context = surfaceContext(window, image);
+    context->presentOnRelease = true;
+    context->childAreas = snapshotChildAreas(window, *image);
+    return addDC(std::move(context));
+}
+
+// BeginPaint of a window that paints itself: inside its paint event the DC
+// draws the area being painted; outside it (a WM_PAINT sent by hand) it takes
+// the invalid area, as BeginPaint validates the update region. Null when there
+// is nothing to paint or the picture is in use.
+HDC surfacePaintDC(HWND window, WindowSurface& surface, PAINTSTRUCT& paint) {
+    QWidget* widget = win32::widgetOfWindow(window);
+    if (!widget || surface.busy()) return nullptr;
+    QRegion region = surface.paintRegion();
+    const bool outsidePaintEvent = region.isEmpty();
+    if (outsidePaintEvent) {
+        surface.imageFor(widget->size());
+        if (!surface.hasInvalid()) return nullptr;
+        region = surface.takeInvalid();
+        eraseSurfaceArea(*widget, surface, region);
+    }
+    auto context = surfaceContext(window, surface.image());
+    context->painter->setClipRegion(region);
+    context->presentOnRelease = outsidePaintEvent;
+    if (const Window* w = peekWindow(window); w && w->font) context->font = w->font;
+    const QRect r = region.boundingRect();
+    paint.rcPaint = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    return addDC(std::move(context));
+}
+
+// BeginPaint of a control that Qt draws: the DC paints the widget itself.
+HDC widgetPaintDC(HWND window, const Window& object, QWidget& widget) {
+    auto context = std::make_unique<DeviceContext>();
+    context->window = window;
+    QWidget* surface = &widget;
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(&widget)) surface = area->viewport();
+    context->ownPainter = std::make_unique<QPainter>(surface);
+    context->painter = context->ownPainter.get();
+    context->font = object.font;
+    return addDC(std::move(context));
+}
+
+// Shows what a DC drew on a window's picture outside its paint event.
+void presentDrawing(DeviceContext& context) {
+    if (context.surface) applyChildAreaChanges(context.window, context.childAreas, *context.surface);
+    if (QWidget* widget = win32::widgetOfWindow(context.window)) widget->update();
+}
+
 }  // namespace
 
 DeviceContext* findDC(HDC handle) {
@@ -114,20 +182,16 @@ extern "C" HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
     HDC dc = nullptr;
     QWidget* widget = window->widget;
     auto* paintEvent = static_cast<QPaintEvent*>(pendingPaintEvent(handle));
-    if (paintEvent && widget) {
-        auto context = std::make_unique<DeviceContext>();
-        context->window = handle;
-        QWidget* surface = widget;
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) surface = area->viewport();
-        context->ownPainter = std::make_unique<QPainter>(surface);
-        context->painter = context->ownPainter.get();
-        context->font = window->font;
-        dc = addDC(std::move(context));
+    if (WindowSurface* surface = surfaceOfWindow(handle)) {
+        dc = surfacePaintDC(handle, *surface, *paint);
+    } else if (paintEvent && widget) {
+        dc = widgetPaintDC(handle, *window, *widget);
         const QRect r = paintEvent->rect();
         paint->rcPaint = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-    } else {
+    }
+    if (!dc) {
         dc = scratchDC(handle);
-        if (widget) paint->rcPaint = RECT{0, 0, widget->width(), widget->height()};
+        if (widget && !surfaceOfWindow(handle)) paint->rcPaint = RECT{0, 0, widget->width(), widget->height()};
     }
     paint->hdc = dc;
     paint->fErase = FALSE;
@@ -136,13 +200,13 @@ extern "C" HDC BeginPaint(HWND handle, LPPAINTSTRUCT paint) {
 
 extern "C" BOOL EndPaint(HWND, const PAINTSTRUCT* paint) {
     if (!paint) return FALSE;
-    if (DeviceContext* context = findDC(paint->hdc); context && context->ownPainter) context->ownPainter->end();
-    removeDC(paint->hdc);
+    ReleaseDC(nullptr, paint->hdc);
     return TRUE;
 }
 
 extern "C" HDC GetDC(HWND handle) {
     if (handle && !findWindow(handle)) return nullptr;
+    if (HDC dc = surfaceDC(handle)) return dc;
     return scratchDC(handle);
 }
 
@@ -152,6 +216,7 @@ extern "C" int ReleaseDC(HWND, HDC dc) {
     DeviceContext* context = findDC(dc);
     if (!context || context->memory) return 0;
     if (context->ownPainter) context->ownPainter->end();
+    if (context->presentOnRelease) presentDrawing(*context);
     removeDC(dc);
     return 1;
 }

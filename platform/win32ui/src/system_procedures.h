@@ -16,6 +16,9 @@ LRESULT ScrollBarProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT UpDownProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogClassProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT ListViewProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT ToolbarProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT IpAddressProcedure(HWND, UINT, WPARAM, LPARAM);
 
 // The window of a system procedure's message, taking on the kind when the
 // window is of a registered copy that has none yet. Null for a stale handle.
@@ -37,6 +40,9 @@ QWidget* createUpDownWidget(Window& window, QWidget* parent);
 QWidget* createProgressWidget(Window& window, QWidget* parent);
 QWidget* createGenericWidget(Window& window, QWidget* parent);
 QWidget* createDialogWidget(Window& window, QWidget* parent);
+QWidget* createListViewWidget(Window& window, QWidget* parent);
+QWidget* createToolbarWidget(Window& window, QWidget* parent);
+QWidget* createIpAddressWidget(Window& window, QWidget* parent);
 
 // One step of an up-down control, as a click on its up (or down) arrow.
 void stepUpDown(HWND upDown, bool up);

@@ -1,5 +1,6 @@
 // Bridged<QtWidget>: a Qt widget whose input, focus and paint events go
-// through its window procedure first (see native_event.h).
+// through its window procedure first (see native_event.h). A window that
+// paints itself keeps its picture in a surface (see window_surface.h).
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -7,11 +8,13 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QShowEvent>
 #include <QWidget>
 #include <utility>
 
 #include "native_event.h"
 #include "text_convert.h"
+#include "window_surface.h"
 #include "win32ui/controls.h"
 #include "win32ui/window.h"
 
@@ -23,7 +26,7 @@ bool classWantsDoubleClicks(HWND window);
 void deliverSyntheticTo(QWidget* widget, NativeTarget* target, UINT message, WPARAM wParam, LPARAM lParam);
 
 template <class Base>
-class Bridged : public Base, public NativeTarget {
+class Bridged : public Base, public NativeTarget, public SurfaceOwner {
 public:
     template <class... Args>
     explicit Bridged(HWND window, Args&&... args) : Base(std::forward<Args>(args)...), window_(window) {
@@ -31,6 +34,8 @@ public:
     }
 
     HWND window() const { return window_; }
+
+    WindowSurface* windowSurface() override { return windowPaintsItself(window_) ? &surface_ : nullptr; }
 
     void deliverNative(QEvent* event) override {
         switch (event->type()) {
@@ -59,7 +64,16 @@ protected:
         }
         return Base::event(event);
     }
-    void paintEvent(QPaintEvent* event) override { routeThroughProcedure(window_, WM_PAINT, 0, 0, event); }
+    void paintEvent(QPaintEvent* event) override {
+        if (WindowSurface* surface = windowSurface()) paintWidgetFromSurface(*this, window_, *surface, event);
+        else routeThroughProcedure(window_, WM_PAINT, 0, 0, event);
+    }
+    // Showing a window invalidates all of it, as on Windows; a show that the
+    // window system makes (a restore) keeps the picture.
+    void showEvent(QShowEvent* event) override {
+        if (!event->spontaneous()) surface_.invalidateAll();
+        Base::showEvent(event);
+    }
     void mousePressEvent(QMouseEvent* event) override { routeMouse(event, downMessage(event->button())); }
     void mouseReleaseEvent(QMouseEvent* event) override { routeMouse(event, downMessage(event->button()) + 1); }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
@@ -106,6 +120,7 @@ private:
     }
 
     HWND window_;
+    WindowSurface surface_;
 };
 
 }  // namespace win32::ui

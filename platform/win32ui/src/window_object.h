@@ -21,7 +21,10 @@ namespace win32::ui {
 
 // What a window is made of; a registered class that copies a system class gets
 // its kind when the system procedure first sees the window.
-enum class Kind { Unknown, Generic, Dialog, Button, Static, Edit, ComboBox, ListBox, ScrollBar, UpDown, Progress };
+enum class Kind {
+    Unknown, Generic, Dialog, Button, Static, Edit, ComboBox, ListBox, ScrollBar, UpDown, Progress,
+    ListView, Toolbar, IpAddress
+};
 
 struct WindowClass {
     std::string name;

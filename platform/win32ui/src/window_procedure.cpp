@@ -117,6 +117,9 @@ QWidget* createControlWidget(Window& window, QWidget* parent) {
     case Kind::UpDown: return createUpDownWidget(window, parent);
     case Kind::Progress: return createProgressWidget(window, parent);
     case Kind::Dialog: return createDialogWidget(window, parent);
+    case Kind::ListView: return createListViewWidget(window, parent);
+    case Kind::Toolbar: return createToolbarWidget(window, parent);
+    case Kind::IpAddress: return createIpAddressWidget(window, parent);
     default: return createGenericWidget(window, parent);
     }
 }

@@ -4,6 +4,7 @@
 #include "gui_thread.h"
 #include "native_event.h"
 #include "system_procedures.h"
+#include "window_surface.h"
 
 namespace win32::ui {
 namespace {
@@ -114,6 +115,7 @@ extern "C" BOOL InvalidateRect(HWND handle, const RECT* rect, BOOL) {
         Window* window = findWindow(handle);
         if (!window) return FALSE;
         if (!window->widget) return TRUE;
+        invalidateWindowSurface(handle, rect);
         if (rect) window->widget->update(QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
         else window->widget->update();
         return TRUE;

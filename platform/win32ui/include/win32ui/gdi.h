@@ -1,8 +1,11 @@
 // GDI over QPainter: device contexts, pens, brushes, fonts, bitmaps, text and
-// shapes. An HDC wraps a QPainter on a widget (BeginPaint during WM_PAINT), on
-// a bitmap selected into a memory DC, or on a scratch image (GetDC outside a
-// paint, whose drawing is not kept). Bitmaps are QImages, fonts QFonts. Shapes
-// are drawn without antialiasing, so the same calls give the same pixels.
+// shapes. An HDC wraps a QPainter on the picture a self-painted window keeps
+// (BeginPaint during WM_PAINT, and GetDC outside it, whose drawing stays until
+// the area is painted again), on a control that Qt draws (BeginPaint only), on
+// a bitmap selected into a memory DC, or on a scratch image whose drawing is
+// not kept (the screen, a Qt-drawn control's GetDC). Bitmaps are QImages,
+// fonts QFonts. Shapes are drawn without antialiasing, so the same calls give
+// the same pixels.
 #pragma once
 
 #include "win32/codepage.h"

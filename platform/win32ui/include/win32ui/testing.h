@@ -35,15 +35,25 @@ public:
     void type(int id, const std::string& characters);
     // Clicks the up (or down) arrow of an up-down control.
     void spin(int id, bool up);
-    // Double-clicks the current line of a list box.
+    // Double-clicks the current line of a list box or list view.
     void doubleClick(int id);
+    // Right-clicks a line of a list view (selecting it, as on screen).
+    void rightClick(int id, int index);
+    // Presses the menu key in a control.
+    void menuKey(int id);
+    // Clicks the button of a command on a toolbar (a disabled one does nothing).
+    void pressToolbarButton(int toolbarId, int command);
+    bool isToolbarButtonEnabled(int toolbarId, int command) const;
 
     std::string text(int id) const;
     std::string caption() const;
     bool isChecked(int id) const;
     bool isEnabled(int id) const;
     bool isVisible(int id) const;
+    // The selected line of a list or combo box or list view, -1 for none.
     int selection(int id) const;
+    // The lines of a list or combo box; of a list view, each line's column
+    // texts as shown, separated by tabs.
     std::vector<std::string> items(int id) const;
     // True once EndDialog was called (or the window is gone).
     bool ended() const;
@@ -84,6 +94,44 @@ private:
     std::deque<int> answers_;
     std::vector<MessageBoxRequest> shown_;
     MessageBoxPresenter previous_;
+};
+
+// What a pop-up menu offered when it was shown.
+struct PopupMenuEntry {
+    UINT id = 0;
+    std::string text;
+    bool enabled = true;
+    bool checked = false;
+    bool separator = false;
+    bool popup = false;
+};
+struct PopupMenuRequest {
+    HWND owner = nullptr;
+    POINT at{};
+    UINT flags = 0;
+    std::vector<PopupMenuEntry> items;
+};
+
+// Answers pop-up menus (TrackPopupMenu) from a queue of commands and records
+// every menu shown. A queued command that the menu does not offer enabled,
+// or no queued command, dismisses the menu. Installed for the object's
+// lifetime.
+class PopupMenuSink {
+public:
+    PopupMenuSink();
+    ~PopupMenuSink();
+    PopupMenuSink(const PopupMenuSink&) = delete;
+    PopupMenuSink& operator=(const PopupMenuSink&) = delete;
+
+    void queueChoice(UINT command) { choices_.push_back(command); }
+    const std::vector<PopupMenuRequest>& shown() const { return shown_; }
+    // The command chosen for a menu (0: dismissed).
+    UINT present(const PopupMenuRequest& request);
+
+private:
+    std::deque<UINT> choices_;
+    std::vector<PopupMenuRequest> shown_;
+    PopupMenuSink* previous_ = nullptr;
 };
 
 // Timers: in manual mode (the default for tests that ask for it) SetTimer

@@ -1,0 +1,544 @@
+// List views in report view over QTableView: columns with titles and widths,
+// lines whose texts and image may come on demand (LVN_GETDISPINFO), item data,
+// selection and focus, full-row selection and grid lines, and an image list
+// for the first column. Every change of a line's selection or focus, the
+// user's or a message's, is reported with LVN_ITEMCHANGED; clicks are
+// reported with NM_CLICK, NM_DBLCLK and NM_RCLICK, and a right click or the
+// menu key that the parent leaves alone becomes WM_CONTEXTMENU.
+//
+// The list's client coordinates are those of the whole control, header
+// included, as on Windows.
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTableView>
+
+#include "listview_model.h"
+#include "system_procedures.h"
+#include "widget_bridge.h"
+
+namespace win32::ui {
+namespace {
+
+constexpr UINT kShownBits = LVIS_SELECTED | LVIS_FOCUSED;
+
+class ListViewWidget : public Bridged<QTableView> {
+public:
+    ListViewWidget(HWND window, QWidget* parent) : Bridged<QTableView>(window, parent), model(window, this) {
+        setModel(&model);
+    }
+
+    void deliverNative(QEvent* event) override;
+
+    ListViewModel model;
+    DWORD extendedStyle = 0;
+    HIMAGELIST images[3] = {};
+    int selectionMark = -1;
+    int structuring = 0;  // inside a change of lines: selection is reported afterwards
+
+    QPoint toClient(QPoint viewportPoint) const { return viewportPoint + viewport()->geometry().topLeft(); }
+    QPoint toViewport(QPoint clientPoint) const { return clientPoint - viewport()->geometry().topLeft(); }
+    int rowAtClient(QPoint clientPoint) const {
+        const QPoint at = toViewport(clientPoint);
+        if (!viewport()->rect().contains(at)) return -1;
+        return indexAt(at).isValid() ? indexAt(at).row() : -1;
+    }
+
+private:
+    void sendClick(UINT code, const QMouseEvent& mouse);
+};
+
+ListViewWidget* widgetOf(const Window& window) { return dynamic_cast<ListViewWidget*>(window.widget.data()); }
+
+LRESULT notifyParentOf(HWND handle, NMHDR& header) {
+    const Window* window = peekWindow(handle);
+    if (!window) return 0;
+    header.hwndFrom = handle;
+    header.idFrom = static_cast<UINT_PTR>(window->id);
+    const WidgetEventScope scope;
+    return SendMessage(window->parent, WM_NOTIFY, static_cast<WPARAM>(window->id), reinterpret_cast<LPARAM>(&header));
+}
+
+LRESULT notifyItem(HWND handle, UINT code, int item, LPARAM param, UINT oldState = 0, UINT newState = 0,
+                   UINT changed = 0) {
+    NMLISTVIEW notice{};
+    notice.hdr.code = code;
+    notice.iItem = item;
+    notice.uOldState = oldState;
+    notice.uNewState = newState;
+    notice.uChanged = changed;
+    notice.lParam = param;
+    return notifyParentOf(handle, notice.hdr);
+}
+
+UINT qtState(const ListViewWidget& list, int row) {
+    UINT state = 0;
+    const QModelIndex index = list.model.index(row, 0);
+    if (list.selectionModel()->isRowSelected(row, {})) state |= LVIS_SELECTED;
+    if (list.selectionModel()->currentIndex().isValid() && list.selectionModel()->currentIndex().row() == row)
+        state |= LVIS_FOCUSED;
+    return index.isValid() ? state : 0;
+}
+
+// Reports lines whose selection or focus changed since the last report: those
+// that lost a bit first, then those that gained one, as Windows orders them.
+void reportStateChanges(ListViewWidget& list, bool quietly) {
+    const HWND handle = list.window();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int row = 0; row < static_cast<int>(list.model.rows().size()); ++row) {
+            ListViewRow& line = list.model.rows()[static_cast<std::size_t>(row)];
+            const UINT now = qtState(list, row);
+            const UINT before = line.shownState;
+            const bool lost = (before & ~now) != 0;
+            if (now == before || (pass == 0) != lost) continue;
+            line.shownState = now;
+            if (quietly) continue;
+            notifyItem(handle, LVN_ITEMCHANGED, row, line.param, line.state | before, line.state | now, LVIF_STATE);
+            if (!peekWindow(handle)) return;
+        }
+    }
+}
+
+void ListViewWidget::sendClick(UINT code, const QMouseEvent& mouse) {
+    const QPoint at = toClient(mouse.position().toPoint());
+    NMITEMACTIVATE notice{};
+    notice.hdr.code = code;
+    notice.iItem = rowAtClient(at);
+    notice.ptAction = POINT{at.x(), at.y()};
+    if (notice.iItem >= 0) notice.lParam = model.rows()[static_cast<std::size_t>(notice.iItem)].param;
+    const HWND handle = this->window();
+    const LRESULT handled = notifyParentOf(handle, notice.hdr);
+    if (code == NM_RCLICK && !handled && peekWindow(handle)) {
+        const QPoint global = mouse.globalPosition().toPoint();
+        SendMessage(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), MAKELPARAM(global.x(), global.y()));
+    }
+}
+
+void ListViewWidget::deliverNative(QEvent* event) {
+    const HWND handle = this->window();
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool menuKey = key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && (key->modifiers() & Qt::ShiftModifier));
+        if (menuKey) {
+            SendMessage(handle, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(handle), static_cast<LPARAM>(-1));
+            return;
+        }
+    }
+    // Qt changes focus and selection one after the other; the parent hears
+    // of each line once, when the event is over.
+    ++structuring;
+    Bridged<QTableView>::deliverNative(event);
+    --structuring;
+    if (!peekWindow(handle)) return;
+    reportStateChanges(*this, false);
+    if (!peekWindow(handle)) return;
+    const auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (!mouse) return;
+    const bool right = mouse->button() == Qt::RightButton;
+    if (event->type() == QEvent::MouseButtonRelease && (right || mouse->button() == Qt::LeftButton))
+        sendClick(right ? NM_RCLICK : NM_CLICK, *mouse);
+    else if (event->type() == QEvent::MouseButtonDblClick)
+        sendClick(right ? NM_RDBLCLK : NM_DBLCLK, *mouse);
+}
+
+// Applies the selection and focus bits through Qt, so the report follows.
+void applyShownState(ListViewWidget& list, int row, UINT state, UINT mask) {
+    const QModelIndex index = list.model.index(row, 0);
+    QItemSelectionModel* selection = list.selectionModel();
+    if (mask & LVIS_SELECTED) {
+        QItemSelectionModel::SelectionFlags flags = QItemSelectionModel::Rows;
+        if (!(state & LVIS_SELECTED)) flags |= QItemSelectionModel::Deselect;
+        else if (list.selectionMode() == QAbstractItemView::SingleSelection) flags |= QItemSelectionModel::ClearAndSelect;
+        else flags |= QItemSelectionModel::Select;
+        selection->select(index, flags);
+    }
+    if (mask & LVIS_FOCUSED) {
+        if (state & LVIS_FOCUSED) selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        else if (selection->currentIndex().row() == row) selection->setCurrentIndex({}, QItemSelectionModel::NoUpdate);
+    }
+}
+
+bool setItemState(ListViewWidget& list, int row, UINT state, UINT mask) {
+    if (!list.model.validRow(static_cast<WPARAM>(row))) return false;
+    ListViewRow& line = list.model.rows()[static_cast<std::size_t>(row)];
+    const UINT otherMask = mask & ~kShownBits;
+    const UINT before = line.state;
+    line.state = (line.state & ~otherMask) | (state & otherMask);
+    if (line.state != before)
+        notifyItem(list.window(), LVN_ITEMCHANGED, row, line.param, before | line.shownState,
+                   line.state | line.shownState, LVIF_STATE);
+    if (mask & kShownBits) {
+        ++list.structuring;
+        applyShownState(list, row, state, mask);
+        --list.structuring;
+        reportStateChanges(list, false);
+    }
+    return true;
+}
+
+LRESULT insertItem(ListViewWidget& list, const LVITEM* item) {
+    if (!item || item->iSubItem != 0) return -1;
+    ListViewRow row;
+    if (item->mask & LVIF_IMAGE) row.image = item->iImage;
+    if (item->mask & LVIF_PARAM) row.param = item->lParam;
+    if (item->mask & LVIF_STATE) row.state = item->state & item->stateMask & ~kShownBits;
+    int at = 0;
+    {
+        ++list.structuring;
+        at = list.model.insertRow(item->iItem < 0 ? 0 : item->iItem, std::move(row));
+        list.model.setCellText(at, 0, (item->mask & LVIF_TEXT) ? item->pszText : "");
+        --list.structuring;
+    }
+    reportStateChanges(list, true);
+    notifyItem(list.window(), LVN_INSERTITEM, at, 0);
+    if ((item->mask & LVIF_STATE) && (item->stateMask & kShownBits) && peekWindow(list.window()))
+        setItemState(list, at, item->state, item->stateMask & kShownBits);
+    return at;
+}
+
+LRESULT deleteItem(ListViewWidget& list, WPARAM row) {
+    if (!list.model.validRow(row)) return FALSE;
+    const HWND handle = list.window();
+    notifyItem(handle, LVN_DELETEITEM, static_cast<int>(row), list.model.rows()[row].param);
+    if (!peekWindow(handle) || !list.model.validRow(row)) return FALSE;
+    ++list.structuring;
+    list.model.removeRowAt(static_cast<int>(row));
+    --list.structuring;
+    reportStateChanges(list, true);
+    return TRUE;
+}
+
+LRESULT deleteAllItems(ListViewWidget& list) {
+    const HWND handle = list.window();
+    // A parent that answers TRUE needs no notice per line.
+    if (!notifyItem(handle, LVN_DELETEALLITEMS, -1, 0)) {
+        for (std::size_t row = 0; row < list.model.rows().size() && peekWindow(handle); ++row)
+            notifyItem(handle, LVN_DELETEITEM, static_cast<int>(row), list.model.rows()[row].param);
+    }
+    if (!peekWindow(handle)) return FALSE;
+    ++list.structuring;
+    list.model.removeAllRows();
+    --list.structuring;
+    list.selectionMark = -1;
+    return TRUE;
+}
+
+bool setItem(ListViewWidget& list, const LVITEM* item) {
+    if (!item || !list.model.validRow(static_cast<WPARAM>(item->iItem))) return false;
+    const int row = item->iItem;
+    if (item->mask & LVIF_TEXT) list.model.setCellText(row, item->iSubItem, item->pszText);
+    if (item->iSubItem == 0) {
+        ListViewRow& line = list.model.rows()[static_cast<std::size_t>(row)];
+        if (item->mask & LVIF_IMAGE) line.image = item->iImage;
+        if (item->mask & LVIF_PARAM) line.param = item->lParam;
+        if (item->mask & LVIF_STATE) setItemState(list, row, item->state, item->stateMask);
+    }
+    list.model.refresh(row, row);
+    return true;
+}
+
+// Copies a line's text into the caller's buffer; returns its length.
+int copyText(const ListViewWidget& list, int row, LVITEM& item) {
+    const std::string text = list.model.cellText(row, item.iSubItem);
+    if (!item.pszText || item.pszText == LPSTR_TEXTCALLBACK || item.cchTextMax <= 0) return 0;
+    return copyToBuffer(text, item.pszText, item.cchTextMax);
+}
+
+bool getItem(const ListViewWidget& list, LVITEM* item) {
+    if (!item || !list.model.validRow(static_cast<WPARAM>(item->iItem))) return false;
+    const int row = item->iItem;
+    const ListViewRow& line = list.model.rows()[static_cast<std::size_t>(row)];
+    if (item->mask & LVIF_TEXT) copyText(list, row, *item);
+    if (item->iSubItem == 0) {
+        if (item->mask & LVIF_IMAGE) item->iImage = list.model.cellImage(row);
+        if (item->mask & LVIF_PARAM) item->lParam = line.param;
+        if (item->mask & LVIF_STATE) item->state = (line.state | qtState(list, row)) & item->stateMask;
+    }
+    return true;
+}
+
+bool matches(const ListViewWidget& list, int row, UINT flags) {
+    const UINT state = list.model.rows()[static_cast<std::size_t>(row)].state | qtState(list, row);
+    if ((flags & LVNI_SELECTED) && !(state & LVIS_SELECTED)) return false;
+    if ((flags & LVNI_FOCUSED) && !(state & LVIS_FOCUSED)) return false;
+    if ((flags & LVNI_CUT) && !(state & LVIS_CUT)) return false;
+    if ((flags & LVNI_DROPHILITED) && !(state & LVIS_DROPHILITED)) return false;
+    return true;
+}
+
+LRESULT nextItem(const ListViewWidget& list, WPARAM startParam, LPARAM flags) {
+    const int count = static_cast<int>(list.model.rows().size());
+    const int start = static_cast<int>(static_cast<LONG_PTR>(startParam));
+    const bool upward = (flags & (LVNI_ABOVE | LVNI_TOLEFT)) != 0;
+    const int step = upward ? -1 : 1;
+    for (int row = start < 0 ? (upward ? count - 1 : 0) : start + step; row >= 0 && row < count; row += step)
+        if (matches(list, row, static_cast<UINT>(flags))) return row;
+    return -1;
+}
+
+QRect rowRect(const ListViewWidget& list, int row) {
+    const int last = list.model.columnCount() - 1;
+    return list.visualRect(list.model.index(row, 0)).united(list.visualRect(list.model.index(row, last)));
+}
+
+LRESULT itemRect(const ListViewWidget& list, WPARAM row, RECT* out) {
+    if (!out || !list.model.validRow(row)) return FALSE;
+    const int which = out->left;
+    QRect cell = list.visualRect(list.model.index(static_cast<int>(row), 0));
+    const int icon = list.model.smallImages() ? list.iconSize().width() + 4 : 0;
+    QRect r = cell;
+    if (which == LVIR_BOUNDS || (which == LVIR_SELECTBOUNDS && (list.extendedStyle & LVS_EX_FULLROWSELECT)))
+        r = rowRect(list, static_cast<int>(row));
+    else if (which == LVIR_ICON)
+        r = QRect(cell.left(), cell.top(), icon, cell.height());
+    else if (which == LVIR_LABEL)
+        r = cell.adjusted(icon, 0, 0, 0);
+    r.translate(list.viewport()->geometry().topLeft());
+    *out = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    return TRUE;
+}
+
+LRESULT hitTest(const ListViewWidget& list, LVHITTESTINFO* info, bool subItems) {
+    if (!info) return -1;
+    const QPoint at(info->pt.x, info->pt.y);
+    const QPoint inside = list.toViewport(at);
+    info->iItem = -1;
+    info->iSubItem = 0;
+    info->flags = LVHT_NOWHERE;
+    if (!list.viewport()->rect().contains(inside)) {
+        if (inside.y() < 0) info->flags = LVHT_ABOVE;
+        else if (inside.y() >= list.viewport()->height()) info->flags = LVHT_BELOW;
+        return -1;
+    }
+    const QModelIndex index = list.indexAt(inside);
+    if (!index.isValid()) return -1;
+    const bool fullRow = list.extendedStyle & LVS_EX_FULLROWSELECT;
+    if (index.column() != 0 && !fullRow && !subItems) return -1;
+    const int iconRight = list.visualRect(list.model.index(index.row(), 0)).left() +
+                          (list.model.smallImages() ? list.iconSize().width() + 4 : 0);
+    info->flags = (index.column() == 0 && inside.x() < iconRight) ? LVHT_ONITEMICON : LVHT_ONITEMLABEL;
+    info->iItem = index.row();
+    info->iSubItem = index.column();
+    return index.row();
+}
+
+void applyExtendedStyle(ListViewWidget& list) {
+    list.setShowGrid(list.extendedStyle & LVS_EX_GRIDLINES);
+}
+
+LRESULT setImageList(ListViewWidget& list, WPARAM which, LPARAM lParam) {
+    if (which > LVSIL_STATE) return 0;
+    const HIMAGELIST previous = list.images[which];
+    list.images[which] = reinterpret_cast<HIMAGELIST>(lParam);
+    if (which == LVSIL_SMALL) {
+        list.model.setSmallImages(list.images[which]);
+        int cx = 0, cy = 0;
+        if (ImageList_GetIconSize(list.images[which], &cx, &cy)) {
+            list.setIconSize(QSize(cx, cy));
+            list.verticalHeader()->setDefaultSectionSize(std::max(list.verticalHeader()->defaultSectionSize(), cy + 2));
+        }
+        list.viewport()->update();
+    }
+    return reinterpret_cast<LRESULT>(previous);
+}
+
+LRESULT insertColumn(ListViewWidget& list, WPARAM at, const LVCOLUMN* column) {
+    if (!column) return -1;
+    ListViewColumn added;
+    if (column->mask & LVCF_TEXT) added.title = textOf(column->pszText);
+    if (column->mask & LVCF_FMT) added.format = column->fmt;
+    const int index = list.model.insertColumn(static_cast<int>(std::min<WPARAM>(at, 0x7FFF)), added);
+    if (column->mask & LVCF_WIDTH) list.horizontalHeader()->resizeSection(index, std::max(0, column->cx));
+    return index;
+}
+
+LRESULT getColumn(ListViewWidget& list, WPARAM at, LVCOLUMN* column) {
+    if (!column || at >= list.model.columns().size()) return FALSE;
+    const ListViewColumn& shown = list.model.columns()[at];
+    if (column->mask & LVCF_FMT) column->fmt = shown.format;
+    if (column->mask & LVCF_WIDTH) column->cx = list.horizontalHeader()->sectionSize(static_cast<int>(at));
+    if ((column->mask & LVCF_TEXT) && column->pszText) copyToBuffer(shown.title, column->pszText, column->cchTextMax);
+    if (column->mask & LVCF_SUBITEM) column->iSubItem = static_cast<int>(at);
+    return TRUE;
+}
+
+LRESULT setColumn(ListViewWidget& list, WPARAM at, const LVCOLUMN* column) {
+    if (!column || at >= list.model.columns().size()) return FALSE;
+    ListViewColumn& shown = list.model.columns()[at];
+    if (column->mask & LVCF_TEXT) shown.title = textOf(column->pszText);
+    if (column->mask & LVCF_FMT) shown.format = column->fmt;
+    if (column->mask & LVCF_WIDTH) list.horizontalHeader()->resizeSection(static_cast<int>(at), std::max(0, column->cx));
+    emit list.model.headerDataChanged(Qt::Horizontal, static_cast<int>(at), static_cast<int>(at));
+    return TRUE;
+}
+
+LRESULT setColumnWidth(ListViewWidget& list, WPARAM column, LPARAM lParam) {
+    if (column >= static_cast<WPARAM>(list.model.columnCount())) return FALSE;
+    const int width = static_cast<SHORT>(LOWORD(lParam));
+    if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) list.resizeColumnToContents(static_cast<int>(column));
+    else list.horizontalHeader()->resizeSection(static_cast<int>(column), std::max(0, width));
+    return TRUE;
+}
+
+LRESULT onItemMessage(ListViewWidget& list, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* item = reinterpret_cast<LVITEM*>(lParam);
+    switch (message) {
+    case LVM_INSERTITEM: return insertItem(list, item);
+    case LVM_DELETEITEM: return deleteItem(list, wParam);
+    case LVM_DELETEALLITEMS: return deleteAllItems(list);
+    case LVM_SETITEM: return setItem(list, item);
+    case LVM_GETITEM: return getItem(list, item);
+    case LVM_SETITEMTEXT:
+        if (!item || !list.model.validRow(wParam)) return FALSE;
+        list.model.setCellText(static_cast<int>(wParam), item->iSubItem, item->pszText);
+        list.model.refresh(static_cast<int>(wParam), static_cast<int>(wParam));
+        return TRUE;
+    case LVM_GETITEMTEXT:
+        if (!item || !list.model.validRow(wParam)) return 0;
+        return copyText(list, static_cast<int>(wParam), *item);
+    case LVM_SETITEMSTATE: {
+        if (!item) return FALSE;
+        const int row = static_cast<int>(static_cast<LONG_PTR>(wParam));
+        if (row >= 0) return setItemState(list, row, item->state, item->stateMask);
+        for (int i = 0; i < static_cast<int>(list.model.rows().size()); ++i) setItemState(list, i, item->state, item->stateMask);
+        return TRUE;
+    }
+    case LVM_GETITEMSTATE:
+        if (!list.model.validRow(wParam)) return 0;
+        return (list.model.rows()[wParam].state | qtState(list, static_cast<int>(wParam))) & static_cast<UINT>(lParam);
+    default: return -1;
+    }
+}
+
+LRESULT onListViewMessage(Window& window, ListViewWidget& list, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case LVM_INSERTITEM:
+    case LVM_DELETEITEM:
+    case LVM_DELETEALLITEMS:
+    case LVM_SETITEM:
+    case LVM_GETITEM:
+    case LVM_SETITEMTEXT:
+    case LVM_GETITEMTEXT:
+    case LVM_SETITEMSTATE:
+    case LVM_GETITEMSTATE: return onItemMessage(list, message, wParam, lParam);
+    case LVM_GETITEMCOUNT: return static_cast<LRESULT>(list.model.rows().size());
+    case LVM_GETSELECTEDCOUNT: return static_cast<LRESULT>(list.selectionModel()->selectedRows().size());
+    case LVM_GETNEXTITEM: return nextItem(list, wParam, lParam);
+    case LVM_INSERTCOLUMN: return insertColumn(list, wParam, reinterpret_cast<const LVCOLUMN*>(lParam));
+    case LVM_DELETECOLUMN: return list.model.removeColumnAt(static_cast<int>(wParam));
+    case LVM_GETCOLUMN: return getColumn(list, wParam, reinterpret_cast<LVCOLUMN*>(lParam));
+    case LVM_SETCOLUMN: return setColumn(list, wParam, reinterpret_cast<const LVCOLUMN*>(lParam));
+    case LVM_SETCOLUMNWIDTH: return setColumnWidth(list, wParam, lParam);
+    case LVM_GETCOLUMNWIDTH: return list.horizontalHeader()->sectionSize(static_cast<int>(wParam));
+    case LVM_GETHEADER: return 0;  // the header is no window of its own here
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
+        const DWORD previous = list.extendedStyle;
+        const DWORD mask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFF;
+        list.extendedStyle = (previous & ~mask) | (static_cast<DWORD>(lParam) & mask);
+        applyExtendedStyle(list);
+        return previous;
+    }
+    case LVM_GETEXTENDEDLISTVIEWSTYLE: return list.extendedStyle;
+    case LVM_SETIMAGELIST: return setImageList(list, wParam, lParam);
+    case LVM_GETIMAGELIST: return wParam <= LVSIL_STATE ? reinterpret_cast<LRESULT>(list.images[wParam]) : 0;
+    case LVM_HITTEST: return hitTest(list, reinterpret_cast<LVHITTESTINFO*>(lParam), false);
+    case LVM_SUBITEMHITTEST: return hitTest(list, reinterpret_cast<LVHITTESTINFO*>(lParam), true);
+    case LVM_GETITEMRECT: return itemRect(list, wParam, reinterpret_cast<RECT*>(lParam));
+    case LVM_ENSUREVISIBLE:
+        if (!list.model.validRow(wParam)) return FALSE;
+        list.scrollTo(list.model.index(static_cast<int>(wParam), 0));
+        return TRUE;
+    case LVM_REDRAWITEMS:
+        list.model.refresh(static_cast<int>(wParam), static_cast<int>(lParam));
+        list.viewport()->update();
+        return TRUE;
+    case LVM_GETTOPINDEX: return std::max(0, list.rowAt(0));
+    case LVM_GETCOUNTPERPAGE:
+        return list.viewport()->height() / std::max(1, list.verticalHeader()->defaultSectionSize());
+    case LVM_GETSELECTIONMARK: return list.selectionMark;
+    case LVM_SETSELECTIONMARK: {
+        const int previous = list.selectionMark;
+        list.selectionMark = static_cast<int>(lParam);
+        return previous;
+    }
+    default: return DefWindowProc(window.handle, message, wParam, lParam);
+    }
+}
+
+void destroyList(Window& window, ListViewWidget& list) {
+    deleteAllItems(list);
+    if (!(window.style & LVS_SHAREIMAGELISTS))
+        for (HIMAGELIST& images : list.images) {
+            if (images) ImageList_Destroy(images);
+            images = nullptr;
+        }
+}
+
+void connectSignals(ListViewWidget* list) {
+    const auto report = [list] {
+        if (!list->structuring) reportStateChanges(*list, false);
+    };
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, list, report);
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::currentChanged, list, report);
+    QObject::connect(list->horizontalHeader(), &QHeaderView::sectionClicked, list, [list](int column) {
+        NMLISTVIEW notice{};
+        notice.hdr.code = LVN_COLUMNCLICK;
+        notice.iItem = -1;
+        notice.iSubItem = column;
+        notifyParentOf(list->window(), notice.hdr);
+    });
+}
+
+}  // namespace
+
+QWidget* createListViewWidget(Window& window, QWidget* parent) {
+    auto* list = new ListViewWidget(window.handle, parent);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode((window.style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                          : QAbstractItemView::ExtendedSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setShowGrid(false);
+    list->setWordWrap(false);
+    list->setTabKeyNavigation(false);
+    list->setIconSize(QSize(0, 0));
+    list->verticalHeader()->hide();
+    list->verticalHeader()->setDefaultSectionSize(list->fontMetrics().height() + 4);
+    list->horizontalHeader()->setHighlightSections(false);
+    list->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    list->horizontalHeader()->setMinimumSectionSize(0);
+    list->horizontalHeader()->setSectionsClickable(!(window.style & LVS_NOSORTHEADER));
+    if (window.style & LVS_NOCOLUMNHEADER) list->horizontalHeader()->hide();
+    if (!(window.style & WS_BORDER) && !(window.exStyle & WS_EX_CLIENTEDGE)) list->setFrameShape(QFrame::NoFrame);
+    connectSignals(list);
+    return list;
+}
+
+LRESULT ListViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = windowForKind(handle, Kind::ListView);
+    ListViewWidget* list = window ? widgetOf(*window) : nullptr;
+    if (!list) return DefWindowProc(handle, message, wParam, lParam);
+    switch (message) {
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_CHAR: deliverInput(*window, message, wParam, lParam, true); return 0;
+    case WM_CONTEXTMENU:
+        // A child passes the request on to its parent.
+        return window->isChild() ? SendMessage(window->parent, message, wParam, lParam) : 0;
+    case WM_SETFONT:
+        DefWindowProc(handle, message, wParam, lParam);
+        applyFontToWidget(*window);
+        list->verticalHeader()->setDefaultSectionSize(std::max(list->fontMetrics().height() + 4, list->iconSize().height() + 2));
+        return 0;
+    case WM_DESTROY: destroyList(*window, *list); return 0;
+    default: return onListViewMessage(*window, *list, message, wParam, lParam);
+    }
+}
+
+}  // namespace win32::ui

@@ -1,0 +1,31 @@
+// The menus behind HMENUs: items with their flags, commands, texts and the
+// pop-ups they open, in a table of handles that are never reused.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win32ui/menus.h"
+
+namespace win32::ui {
+
+struct MenuItem {
+    UINT flags = 0;     // MF_ state and type bits, MF_POPUP for a pop-up
+    UINT_PTR id = 0;    // the command (0 for separators and pop-ups)
+    std::string text;
+    HMENU popup = nullptr;
+};
+
+struct Menu {
+    bool popup = false;
+    std::vector<MenuItem> items;
+};
+
+// The menu of a handle, null (last error ERROR_INVALID_MENU_HANDLE) when none.
+Menu* findMenu(HMENU handle);
+HMENU addMenu(bool popup);
+// The item named by command (searching pop-ups too) or by position; the menu
+// that holds it goes to `owner`.
+MenuItem* findMenuItem(HMENU menu, UINT item, UINT flags, Menu** owner = nullptr, std::size_t* index = nullptr);
+
+}  // namespace win32::ui

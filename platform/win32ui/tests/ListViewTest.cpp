@@ -1,0 +1,270 @@
+// List views: lines, columns, texts on demand, selection reports, deletion
+// notices, hit testing, and the user's clicks; and the image lists they show.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "common_host.h"
+
+using namespace commontest;
+
+namespace {
+
+class ListViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dialog = openHost();
+        list = GetDlgItem(dialog, IDC_LIST);
+        for (int i = 0; i < 3; ++i) {
+            std::string title = "Column " + std::to_string(i);
+            LVCOLUMN column{};
+            column.mask = LVCF_TEXT | LVCF_WIDTH;
+            column.cx = 60 + 10 * i;
+            column.pszText = title.data();
+            ASSERT_EQ(SendMessage(list, LVM_INSERTCOLUMN, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column)), i);
+        }
+    }
+    void TearDown() override { DestroyWindow(dialog); }
+
+    // A line with item data 100 + its index; its text given or on demand.
+    LRESULT addLine(int at, const char* text) {
+        LVITEM item{};
+        item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
+        item.iItem = at;
+        item.pszText = text ? const_cast<LPSTR>(text) : LPSTR_TEXTCALLBACK;
+        item.iImage = I_IMAGECALLBACK;
+        item.lParam = 100 + at;
+        return SendMessage(list, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    }
+    std::string textOf(int line, int column) {
+        char text[64] = {};
+        LVITEM item{};
+        item.iSubItem = column;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&item));
+        return text;
+    }
+    void setState(int line, UINT state, UINT mask) {
+        LVITEM item{};
+        item.state = state;
+        item.stateMask = mask;
+        SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&item));
+    }
+
+    HWND dialog = nullptr;
+    HWND list = nullptr;
+};
+
+TEST_F(ListViewTest, LinesKeepTheirTextsDataAndAskForTheRest) {
+    ASSERT_EQ(addLine(0, "fixed"), 0);
+    ASSERT_EQ(addLine(1, nullptr), 1);
+    ASSERT_EQ(addLine(99, "appended"), 2);  // past the end: appended
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 3);
+    LVITEM subText{};
+    subText.iSubItem = 1;
+    subText.pszText = const_cast<LPSTR>("own");
+    SendMessage(list, LVM_SETITEMTEXT, 0, reinterpret_cast<LPARAM>(&subText));
+
+    struct Case {
+        int line, column;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {0, 0, "fixed"}, {0, 1, "own"}, {0, 2, "r0c2"},   // a column never given a text is asked for
+        {1, 0, "r1c0"},  {1, 2, "r1c2"}, {2, 0, "appended"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(textOf(c.line, c.column), c.shown) << c.line << "," << c.column;
+
+    LVITEM item{};
+    item.mask = LVIF_PARAM | LVIF_IMAGE;
+    item.iItem = 1;
+    ASSERT_TRUE(SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(item.lParam, 101);
+    EXPECT_EQ(item.iImage, 1) << "the image is asked for too";
+
+    // A small buffer gets what fits and the terminator.
+    char small[3] = {'x', 'x', 'x'};
+    LVITEM cut{};
+    cut.pszText = small;
+    cut.cchTextMax = sizeof small;
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMTEXT, 0, reinterpret_cast<LPARAM>(&cut)), 2);
+    EXPECT_EQ(std::string(small), "fi");
+
+    // Lines that do not exist are refused, not followed.
+    item.iItem = 3;
+    EXPECT_FALSE(SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_FALSE(SendMessage(list, LVM_DELETEITEM, 7, 0));
+    EXPECT_FALSE(SendMessage(list, LVM_GETITEMRECT, 5, 0));
+    EXPECT_EQ(SendMessage(list, LVM_INSERTITEM, 0, 0), -1);
+}
+
+TEST_F(ListViewTest, SelectionChangesAreReportedOldStateFirst) {
+    for (int i = 0; i < 3; ++i) addLine(i, nullptr);
+    host.heard.clear();
+    setState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    setState(2, LVIS_SELECTED, LVIS_SELECTED);  // single selection: line 1 lets go first
+    const auto changes = host.of(WM_NOTIFY, LVN_ITEMCHANGED);
+    struct Expected {
+        int item;
+        UINT oldState, newState;
+    };
+    const Expected expected[] = {
+        {1, 0, LVIS_SELECTED | LVIS_FOCUSED},
+        {1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_FOCUSED},
+        {2, 0, LVIS_SELECTED},
+    };
+    ASSERT_EQ(changes.size(), std::size(expected));
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        EXPECT_EQ(changes[i].item, expected[i].item) << i;
+        EXPECT_EQ(changes[i].oldState, expected[i].oldState) << i;
+        EXPECT_EQ(changes[i].newState, expected[i].newState) << i;
+        EXPECT_EQ(changes[i].data, 100 + expected[i].item) << i;
+    }
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 2);
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, 2, LVNI_SELECTED), -1);
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED), 1);
+    EXPECT_EQ(SendMessage(list, LVM_GETITEMSTATE, 1, LVIS_SELECTED | LVIS_FOCUSED), LVIS_FOCUSED);
+}
+
+TEST_F(ListViewTest, DeletionTellsTheParentEachLinesData) {
+    struct Case {
+        BOOL parentAnswer;  // to LVN_DELETEALLITEMS
+        std::size_t perLineNotices;
+    };
+    for (const Case c : {Case{FALSE, 3}, Case{TRUE, 0}}) {
+        for (int i = 0; i < 3; ++i) addLine(i, "line");
+        host.heard.clear();
+        host.deleteAllAnswer = c.parentAnswer;
+        ASSERT_TRUE(SendMessage(list, LVM_DELETEALLITEMS, 0, 0));
+        EXPECT_EQ(host.of(WM_NOTIFY, LVN_DELETEALLITEMS).size(), 1u);
+        EXPECT_EQ(host.of(WM_NOTIFY, LVN_DELETEITEM).size(), c.perLineNotices);
+        EXPECT_EQ(SendMessage(list, LVM_GETITEMCOUNT, 0, 0), 0);
+    }
+    addLine(0, "a");
+    addLine(1, "b");
+    host.heard.clear();
+    ASSERT_TRUE(SendMessage(list, LVM_DELETEITEM, 0, 0));
+    const auto deleted = host.of(WM_NOTIFY, LVN_DELETEITEM);
+    ASSERT_EQ(deleted.size(), 1u);
+    EXPECT_EQ(deleted[0].data, 100);
+    EXPECT_EQ(textOf(0, 0), "b");
+}
+
+TEST_F(ListViewTest, HitTestFindsTheLineWhoseRectangleHoldsThePoint) {
+    for (int i = 0; i < 3; ++i) addLine(i, "line");
+    for (DWORD fullRow : {DWORD(0), DWORD(LVS_EX_FULLROWSELECT)}) {
+        SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, fullRow);
+        for (int line = 0; line < 3; ++line) {
+            RECT label{LVIR_LABEL, 0, 0, 0};
+            ASSERT_TRUE(SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&label)));
+            RECT bounds{LVIR_BOUNDS, 0, 0, 0};
+            ASSERT_TRUE(SendMessage(list, LVM_GETITEMRECT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&bounds)));
+            EXPECT_GT(label.top, 0) << "lines lie below the header";
+            LVHITTESTINFO onLabel{{(label.left + label.right) / 2, (label.top + label.bottom) / 2}, 0, 0, 0};
+            EXPECT_EQ(SendMessage(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&onLabel)), line);
+            EXPECT_TRUE(onLabel.flags & LVHT_ONITEM);
+            // The last column counts as the line only with full-row selection.
+            LVHITTESTINFO farRight{{bounds.right - 3, (bounds.top + bounds.bottom) / 2}, 0, 0, 0};
+            EXPECT_EQ(SendMessage(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&farRight)), fullRow ? line : -1);
+        }
+    }
+    LVHITTESTINFO header{{5, 2}, 0, 0, 0};
+    EXPECT_EQ(SendMessage(list, LVM_HITTEST, 0, reinterpret_cast<LPARAM>(&header)), -1);
+    EXPECT_EQ(header.flags, UINT(LVHT_ABOVE));
+}
+
+TEST_F(ListViewTest, StylesAndImageListsAnswerWithTheirPreviousValue) {
+    EXPECT_EQ(SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_GRIDLINES), 0);
+    EXPECT_EQ(SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT), LVS_EX_GRIDLINES);
+    EXPECT_EQ(SendMessage(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0), LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+    const HIMAGELIST first = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+    const HIMAGELIST second = ImageList_Create(16, 16, ILC_COLOR32, 1, 1);
+    EXPECT_EQ(SendMessage(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(first)), 0);
+    EXPECT_EQ(SendMessage(list, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(second)),
+              reinterpret_cast<LRESULT>(first));
+    EXPECT_TRUE(ImageList_Destroy(first));
+    DestroyWindow(dialog);
+    dialog = nullptr;
+    EXPECT_FALSE(ImageList_Destroy(second)) << "a list view without shared image lists destroys its own";
+    EXPECT_TRUE(SendMessage(list, LVM_SETCOLUMNWIDTH, 0, 10) == 0) << "the list is gone";
+}
+
+TEST_F(ListViewTest, ClicksReachTheParentAsNotifications) {
+    for (int i = 0; i < 3; ++i) addLine(i, "line");
+    win32::DialogPilot pilot(dialog);
+    struct Case {
+        const char* what;
+        LRESULT rightClickAnswer;
+        std::size_t contextMenus;
+    };
+    for (const Case c : {Case{"parent leaves the right click", 0, 1}, Case{"parent takes the right click", 1, 0}}) {
+        host.heard.clear();
+        host.rightClickAnswer = c.rightClickAnswer;
+        ASSERT_TRUE(pilot.choose(IDC_LIST, 1));
+        EXPECT_EQ(pilot.selection(IDC_LIST), 1) << c.what;
+        ASSERT_EQ(host.of(WM_NOTIFY, NM_CLICK).size(), 1u) << c.what;
+        EXPECT_EQ(host.of(WM_NOTIFY, NM_CLICK)[0].item, 1);
+        pilot.doubleClick(IDC_LIST);
+        ASSERT_EQ(host.of(WM_NOTIFY, NM_DBLCLK).size(), 1u) << c.what;
+        EXPECT_EQ(host.of(WM_NOTIFY, NM_DBLCLK)[0].data, 101);
+        pilot.rightClick(IDC_LIST, 2);
+        EXPECT_EQ(pilot.selection(IDC_LIST), 2) << "a right click selects the line";
+        ASSERT_EQ(host.of(WM_NOTIFY, NM_RCLICK).size(), 1u) << c.what;
+        EXPECT_EQ(host.of(WM_NOTIFY, NM_RCLICK)[0].item, 2);
+        EXPECT_EQ(host.of(WM_CONTEXTMENU, 0).size(), c.contextMenus) << c.what;
+    }
+    host.heard.clear();
+    pilot.menuKey(IDC_LIST);
+    const auto requests = host.of(WM_CONTEXTMENU, 0);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].data, -1) << "a request from the keyboard has no point";
+}
+
+TEST(ImageListTest, MaskColourMakesPixelsClearAndImagesAreCutByWidth) {
+    win32::ensureGuiApplication();
+    const HIMAGELIST images = ImageList_LoadBitmap(nullptr, MAKEINTRESOURCE(IDB_STRIP), 16, 4, RGB(255, 0, 0));
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(images), 3);
+    const QRgb middles[] = {qRgb(0, 0, 255), qRgb(0, 255, 0), qRgb(255, 255, 255)};
+    for (int i = 0; i < 3; ++i) {
+        const QImage picture = win32::imageListPicture(images, i);
+        ASSERT_EQ(picture.size(), QSize(16, 16));
+        EXPECT_EQ(qAlpha(picture.pixel(0, 0)), 0) << "red is clear";
+        EXPECT_EQ(picture.pixel(8, 8), middles[i]) << i;
+    }
+    EXPECT_TRUE(win32::imageListPicture(images, 3).isNull());
+
+    // Drawn on a bitmap, a clear pixel leaves what was there.
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HBITMAP canvas = CreateCompatibleBitmap(dc, 20, 20);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(canvas));
+    EXPECT_TRUE(ImageList_Draw(images, 1, dc, 2, 2, ILD_TRANSPARENT));
+    EXPECT_EQ(GetPixel(dc, 2, 2), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 10, 10), RGB(0, 255, 0));
+    EXPECT_FALSE(ImageList_Draw(images, 9, dc, 0, 0, ILD_NORMAL));
+    SelectObject(dc, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(canvas));
+    DeleteDC(dc);
+
+    // A mask bitmap: white is clear.
+    const HIMAGELIST masked = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1);
+    const auto strip = static_cast<HBITMAP>(LoadImage(nullptr, MAKEINTRESOURCE(IDB_STRIP), IMAGE_BITMAP, 0, 0, 0));
+    const DWORD whiteTopLeft[16 * 16] = {0xFFFFFF};
+    const HBITMAP mask = CreateBitmap(16, 16, 1, 32, whiteTopLeft);
+    EXPECT_EQ(ImageList_Add(masked, strip, mask), 0);
+    EXPECT_EQ(ImageList_GetImageCount(masked), 3);
+    EXPECT_EQ(qAlpha(win32::imageListPicture(masked, 0).pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(win32::imageListPicture(masked, 0).pixel(1, 0)), 255);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(mask));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(strip));
+
+    EXPECT_TRUE(ImageList_Destroy(images));
+    EXPECT_TRUE(ImageList_Destroy(masked));
+    EXPECT_FALSE(ImageList_Destroy(images)) << "a handle is never reused";
+    EXPECT_EQ(ImageList_GetImageCount(images), 0);
+    EXPECT_EQ(ImageList_AddMasked(images, nullptr, CLR_NONE), -1);
+    EXPECT_EQ(ImageList_Create(0, 16, ILC_COLOR32, 1, 1), nullptr);
+}
+
+}  // namespace
