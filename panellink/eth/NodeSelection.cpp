@@ -2,12 +2,9 @@
 
 #include <cstring>
 #include <mutex>
-#include <utility>
 
 #include "UdpSocket.h"
 #include "panellink/EthLinkState.h"
-#include "panellink/LinkTiming.h"
-#include "win32/time.h"
 
 namespace panellink {
 
@@ -18,28 +15,6 @@ NodePicker& installedPicker() {
     static NodePicker picker;
     return picker;
 }
-
-// How long one discovery round gathers replies before the list is shown.
-constexpr DWORD kDiscoveryRound = 1000;
-
-class DiscoverySocket : public UdpSocket {
-public:
-    ~DiscoverySocket() override { close(); }
-    std::vector<Datagram> take() {
-        std::lock_guard lock(mutex_);
-        return std::exchange(received_, {});
-    }
-
-protected:
-    void onReceive(Datagram datagram) override {
-        std::lock_guard lock(mutex_);
-        if (received_.size() < 256) received_.push_back(std::move(datagram));
-    }
-
-private:
-    std::mutex mutex_;
-    std::vector<Datagram> received_;
-};
 
 DWORD addressOf(const BYTE octets[4]) {
     DWORD value;
@@ -119,13 +94,7 @@ std::optional<PanelNode> pickPanelNode(const std::string& preset) {
         picker = installedPicker();
     }
     if (!picker) return std::nullopt;
-    PanelNodeList list;
-    DiscoverySocket socket;
-    if (socket.open() && socket.sendTo(broadcastAddress(), kPanelUdpPort, discoveryRequest(1)) == 0) {
-        pause(kDiscoveryRound);
-        for (const Datagram& reply : socket.take()) list.applyReply(reply.bytes, reply.sender);
-    }
-    return picker(list, preset);
+    return picker(preset);
 }
 
 }  // namespace panellink

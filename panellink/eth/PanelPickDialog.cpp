@@ -335,7 +335,7 @@ std::optional<PanelNode> runPanelPickDialog(const std::string& preset, HWND pare
 void installPanelPickDialog() {
     // The link library's own discovery round is not needed: the dialog
     // discovers the panels itself.
-    setNodePicker([](const PanelNodeList&, const std::string& preset) { return runPanelPickDialog(preset); });
+    setNodePicker([](const std::string& preset) { return runPanelPickDialog(preset); });
 }
 
 namespace {

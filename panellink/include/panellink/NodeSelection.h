@@ -61,12 +61,13 @@ private:
 // The discovery request: header only, sent to the broadcast address.
 std::vector<BYTE> discoveryRequest(WORD sequence);
 
-// Shows the gathered nodes and returns the pick (a node with an empty IP for
-// OK without a selection), or nothing for Cancel.
-using NodePicker = std::function<std::optional<PanelNode>(const PanelNodeList& nodes, const std::string& preset)>;
+// Lets the user pick a panel (the picker discovers the panels itself) and
+// returns the pick (a node with an empty IP for OK without a selection), or
+// nothing for Cancel.
+using NodePicker = std::function<std::optional<PanelNode>(const std::string& preset)>;
 void setNodePicker(NodePicker picker);
 
-// One discovery round on a socket of its own, then the picker.
+// Runs the installed picker; nothing (as Cancel) when none is installed.
 std::optional<PanelNode> pickPanelNode(const std::string& preset);
 
 }  // namespace panellink
