@@ -75,6 +75,7 @@ function(pav_win_resources target rcfile)
             --preprocessor-arg=-MD --preprocessor-arg=-MF --preprocessor-arg=${depfile}
             --preprocessor-arg=-MT --preprocessor-arg=${res}
             -c 65001 -I ${rc_dir} -I ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/win32/include
+            -I ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/win32ui/include
             -O res -i ${rc} -o ${res}
     DEPENDS ${rc}
     DEPFILE ${depfile}

@@ -6,6 +6,8 @@
 // they are never packed into files.
 #pragma once
 
+#include "win32ui/styles.h"
+
 #include <optional>
 #include <span>
 #include <string>
@@ -36,13 +38,6 @@
 #define NM_KILLFOCUS (NM_FIRST - 8)
 
 // Common control styles.
-#define CCS_TOP 0x00000001L
-#define CCS_NOMOVEY 0x00000002L
-#define CCS_BOTTOM 0x00000003L
-#define CCS_NORESIZE 0x00000004L
-#define CCS_NOPARENTALIGN 0x00000008L
-#define CCS_ADJUSTABLE 0x00000020L
-#define CCS_NODIVIDER 0x00000040L
 
 // ---------------------------------------------------------------- image lists
 struct HIMAGELIST__;
@@ -63,31 +58,6 @@ using HIMAGELIST = HIMAGELIST__*;
 #define CLR_DEFAULT 0xFF000000L
 
 // ------------------------------------------------------------------ list views
-#define LVS_ICON 0x0000
-#define LVS_REPORT 0x0001
-#define LVS_SMALLICON 0x0002
-#define LVS_LIST 0x0003
-#define LVS_TYPEMASK 0x0003
-#define LVS_SINGLESEL 0x0004
-#define LVS_SHOWSELALWAYS 0x0008
-#define LVS_SORTASCENDING 0x0010
-#define LVS_SORTDESCENDING 0x0020
-#define LVS_SHAREIMAGELISTS 0x0040
-#define LVS_NOLABELWRAP 0x0080
-#define LVS_AUTOARRANGE 0x0100
-#define LVS_EDITLABELS 0x0200
-#define LVS_OWNERDATA 0x1000
-#define LVS_NOSCROLL 0x2000
-#define LVS_NOCOLUMNHEADER 0x4000
-#define LVS_NOSORTHEADER 0x8000
-
-#define LVS_EX_GRIDLINES 0x00000001
-#define LVS_EX_SUBITEMIMAGES 0x00000002
-#define LVS_EX_CHECKBOXES 0x00000004
-#define LVS_EX_TRACKSELECT 0x00000008
-#define LVS_EX_HEADERDRAGDROP 0x00000010
-#define LVS_EX_FULLROWSELECT 0x00000020
-#define LVS_EX_ONECLICKACTIVATE 0x00000040
 
 #define LVM_FIRST 0x1000
 #define LVM_GETBKCOLOR (LVM_FIRST + 0)
@@ -270,15 +240,6 @@ using LPLVHITTESTINFO = LVHITTESTINFO*;
 #define TBSTATE_HIDDEN 0x08
 #define TBSTATE_INDETERMINATE 0x10
 #define TBSTATE_WRAP 0x20
-
-#define TBSTYLE_BUTTON 0x0000
-#define TBSTYLE_SEP 0x0001
-#define TBSTYLE_CHECK 0x0002
-#define TBSTYLE_GROUP 0x0004
-#define TBSTYLE_TOOLTIPS 0x0100
-#define TBSTYLE_WRAPABLE 0x0200
-#define TBSTYLE_FLAT 0x0800
-#define TBSTYLE_LIST 0x1000
 
 #define TB_ENABLEBUTTON (WM_USER + 1)
 #define TB_CHECKBUTTON (WM_USER + 2)
