@@ -47,7 +47,8 @@ void clearChildren(sNETNODEREC& record) {
 bool deleteTree(sNETNODEREC& record, std::unordered_set<HGLOBAL>& freed, int depth) {
     bool intact = true;
     const HGLOBAL block = record.children;
-    if (block != 0 && record.childCount != 0 && freed.insert(block).second) {
+    // A held block is freed even when its count is 0: the record still owns it.
+    if (block != 0 && freed.insert(block).second) {
         std::span<sNETNODEREC> whole;
         intact = childrenOf(record, whole) && depth < kMaxDepth;
         if (depth < kMaxDepth)
