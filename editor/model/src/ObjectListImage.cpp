@@ -3,6 +3,7 @@
 // zero-filled heap blocks that belong to the image.
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "model/ObDataChunkVector.h"
 #include "model/services/PanelDescription.h"
@@ -13,13 +14,16 @@ namespace {
 
 constexpr BYTE kLastLinkedKind = 11;
 
-// The record addresses of a list, or an empty span when the array does not
-// hold `count` addresses.
-std::span<const VADDR> RecordAddresses(const sOBLISTREC& list) {
+// The record addresses of a list, or none when the array does not hold
+// `count` addresses. Copied out: a damaged list may name an array at any
+// byte of a block, where the addresses cannot be read in place.
+std::vector<VADDR> RecordAddresses(const sOBLISTREC& list) {
     if (list.count == 0) return {};
     auto bytes = win32::resolve(list.records, std::size_t{list.count} * sizeof(VADDR));
     if (bytes.empty()) return {};
-    return {reinterpret_cast<const VADDR*>(bytes.data()), list.count};
+    std::vector<VADDR> addresses(list.count);
+    std::memcpy(addresses.data(), bytes.data(), addresses.size() * sizeof(VADDR));
+    return addresses;
 }
 
 void JoinInLevelOrder(CObDataChunkVector& list, CObDataChunk* object) {
@@ -44,7 +48,7 @@ bool TakesLink(BYTE kind) { return kind <= kLastLinkedKind || kind == OBTYPE_TTF
 
 int CObDataChunkVector::LoadFromImageList(const sOBLISTREC& list, const sPROJECT* project, int pageNumber) {
     model::PavimoDocServices* document = model::GetCurrentDoc();
-    std::span<const VADDR> addresses = RecordAddresses(list);
+    const std::vector<VADDR> addresses = RecordAddresses(list);
     for (VADDR address : addresses) {
         auto record = win32::resolve(address, sizeof(sOBHDR));
         if (record.empty() || !document) continue;

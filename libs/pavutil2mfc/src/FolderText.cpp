@@ -22,6 +22,8 @@ VADDR copyFolderText(std::string_view text) {
 std::string_view folderTextAt(VADDR address) {
     if (address == 0) return {};
     auto block = win32::resolve(address);
+    // A damaged entry may name no live block at all.
+    if (block.empty()) return {};
     const char* begin = reinterpret_cast<const char*>(block.data());
     const void* terminator = std::memchr(begin, 0, block.size());
     const std::size_t length =

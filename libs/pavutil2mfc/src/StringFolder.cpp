@@ -93,7 +93,8 @@ WORD putText(LPCSTR text, sPROJECT* host, bool marked, const OutOfMemoryTexts& m
 void copyOut(std::string_view text, LPSTR out, int outSize, bool clearRest) {
     if (clearRest) std::memset(out, 0, static_cast<std::size_t>(outSize));
     const std::size_t length = characterSafePrefix(text, static_cast<std::size_t>(outSize) - 1);
-    std::memcpy(out, text.data(), length);
+    // A damaged entry's text may be empty with no bytes behind it at all.
+    if (length != 0) std::memcpy(out, text.data(), length);
     out[length] = '\0';
 }
 

@@ -7,6 +7,7 @@
 #include "menu_object.h"
 #include "text_convert.h"
 
+#include "win32/memory.h"
 #include "win32/resources.h"
 
 namespace win32::ui {
@@ -148,6 +149,11 @@ extern "C" HMENU LoadMenuIndirect(const void* menuTemplate) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    // The caller's template carries no size; the reader stops at its end marker.
-    return win32::menuFromTemplate({static_cast<const BYTE*>(menuTemplate), 0x10000});
+    // The caller's template carries no size. In a block of the address table
+    // (resources, global memory) it is read no further than its block;
+    // elsewhere the caller vouches for it, up to a bound.
+    const auto* bytes = static_cast<const BYTE*>(menuTemplate);
+    if (const VADDR address = win32::addressOf(bytes))
+        return win32::menuFromTemplate({bytes, win32::resolve(address).size()});
+    return win32::menuFromTemplate({bytes, 0x10000});
 }
