@@ -3,6 +3,8 @@
 // result or a clean error) without reading out of bounds, hanging or crashing.
 #include <gtest/gtest.h>
 
+#include "PrivateRegistry.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -237,23 +239,7 @@ TEST(HostileIniFile, DamagedFilesAreReadWithinTheirBuffers) {
 }
 
 // A damaged store either loads or is refused with ERROR_BADDB; it is never rewritten.
-class HostileRegistry : public ::testing::Test {
-protected:
-    void SetUp() override {
-        savedUser_ = std::getenv("PAVIMO_REGISTRY_USER");
-        savedMachine_ = std::getenv("PAVIMO_REGISTRY_MACHINE");
-        setenv("PAVIMO_REGISTRY_USER", (folder_.path() / "user").c_str(), 1);
-        setenv("PAVIMO_REGISTRY_MACHINE", (folder_.path() / "machine").c_str(), 1);
-        win32::registryReloadForTesting();
-    }
-    void TearDown() override {
-        setenv("PAVIMO_REGISTRY_USER", savedUser_.c_str(), 1);
-        setenv("PAVIMO_REGISTRY_MACHINE", savedMachine_.c_str(), 1);
-        win32::registryReloadForTesting();
-    }
-    testsupport::TempFolder folder_;
-    std::string savedUser_, savedMachine_;
-};
+class HostileRegistry : public PrivateRegistryTest {};
 
 TEST_F(HostileRegistry, ADamagedStoreLoadsOrFailsCleanly) {
     const std::string valid =

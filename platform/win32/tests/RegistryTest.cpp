@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "PrivateRegistry.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,21 +42,8 @@ std::vector<BYTE> terminated(const char (&text)[N]) {
 }
 
 // Each test gets empty stores of its own, and leaves the process's as it found them.
-class Registry : public ::testing::Test {
+class Registry : public PrivateRegistryTest {
 protected:
-    void SetUp() override {
-        savedUser_ = std::getenv("PAVIMO_REGISTRY_USER");
-        savedMachine_ = std::getenv("PAVIMO_REGISTRY_MACHINE");
-        setenv("PAVIMO_REGISTRY_USER", (folder_.path() / "user").c_str(), 1);
-        setenv("PAVIMO_REGISTRY_MACHINE", (folder_.path() / "machine").c_str(), 1);
-        win32::registryReloadForTesting();
-    }
-    void TearDown() override {
-        setenv("PAVIMO_REGISTRY_USER", savedUser_.c_str(), 1);
-        setenv("PAVIMO_REGISTRY_MACHINE", savedMachine_.c_str(), 1);
-        win32::registryReloadForTesting();
-    }
-
     static HKEY create(HKEY parent, const char* path, REGSAM access = KEY_ALL_ACCESS) {
         HKEY key = nullptr;
         EXPECT_EQ(RegCreateKeyEx(parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &key, nullptr),
@@ -97,8 +86,6 @@ protected:
         return true;
     }
 
-    testsupport::TempFolder folder_;
-    std::string savedUser_, savedMachine_;
 };
 
 struct StoredValue {
