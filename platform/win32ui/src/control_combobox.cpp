@@ -23,19 +23,13 @@ bool isEditable(const Window& window) { return (window.style & 0x3) != CBS_DROPD
 bool isOwnerDrawn(const Window& window) { return window.style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE); }
 bool holdsStrings(const Window& window) { return !isOwnerDrawn(window) || (window.style & CBS_HASSTRINGS); }
 
-struct Quiet {
-    explicit Quiet(Window& window) : state(window.control) { state.programmatic = true; }
-    ~Quiet() { state.programmatic = false; }
-    ControlState& state;
-};
-
 LRESULT insertLine(Window& window, QComboBox* combo, int index, LPARAM lParam) {
     ListItem item;
     if (holdsStrings(window)) item.text = textOf(reinterpret_cast<LPCSTR>(lParam));
     else item.data = lParam;
     const int at = insertionIndex(window.control.items, item.text, index, (window.style & CBS_SORT) && holdsStrings(window));
     if (at < 0) return CB_ERR;
-    Quiet quiet(window);
+    QuietChange quiet(window);
     const QString editText = combo->isEditable() ? combo->currentText() : QString();
     const int current = combo->currentIndex();
     window.control.items.insert(window.control.items.begin() + at, item);
@@ -48,7 +42,7 @@ LRESULT insertLine(Window& window, QComboBox* combo, int index, LPARAM lParam) {
 }
 
 LRESULT setCurrent(Window& window, QComboBox* combo, WPARAM index) {
-    Quiet quiet(window);
+    QuietChange quiet(window);
     if (!validIndex(window.control.items, index)) {
         combo->setCurrentIndex(-1);
         if (combo->isEditable()) combo->setEditText(QString());
@@ -65,20 +59,25 @@ std::string currentText(const Window& window, QComboBox* combo) {
                                                                          : std::string();
 }
 
+constexpr LineMessages kComboLines{CB_GETLBTEXTLEN,    CB_GETLBTEXT,   CB_FINDSTRING,
+                                  CB_FINDSTRINGEXACT, CB_GETITEMDATA, CB_SETITEMDATA};
+static_assert(CB_ERR == -1 && CB_OKAY == 0, "the shared line answers use these values");
+
 LRESULT onComboMessage(Window& window, QComboBox* combo, UINT message, WPARAM wParam, LPARAM lParam) {
     auto& items = window.control.items;
+    if (auto answer = answerLineMessage(kComboLines, items, holdsStrings(window), message, wParam, lParam)) return *answer;
     switch (message) {
     case CB_ADDSTRING: return insertLine(window, combo, -1, lParam);
     case CB_INSERTSTRING: return insertLine(window, combo, static_cast<int>(static_cast<LONG_PTR>(wParam)), lParam);
     case CB_DELETESTRING: {
         if (!validIndex(items, wParam)) return CB_ERR;
-        Quiet quiet(window);
+        QuietChange quiet(window);
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(wParam));
         combo->removeItem(static_cast<int>(wParam));
         return static_cast<LRESULT>(items.size());
     }
     case CB_RESETCONTENT: {
-        Quiet quiet(window);
+        QuietChange quiet(window);
         items.clear();
         combo->clear();
         if (combo->isEditable()) combo->setEditText(QString());
@@ -87,29 +86,10 @@ LRESULT onComboMessage(Window& window, QComboBox* combo, UINT message, WPARAM wP
     case CB_GETCOUNT: return static_cast<LRESULT>(items.size());
     case CB_GETCURSEL: return combo->currentIndex() < 0 ? CB_ERR : combo->currentIndex();
     case CB_SETCURSEL: return setCurrent(window, combo, wParam);
-    case CB_GETLBTEXTLEN:
-        if (!validIndex(items, wParam)) return CB_ERR;
-        return holdsStrings(window) ? static_cast<LRESULT>(items[wParam].text.size()) : sizeof(LPARAM);
-    case CB_GETLBTEXT:
-        if (!holdsStrings(window)) {
-            if (!validIndex(items, wParam) || !lParam) return CB_ERR;
-            std::memcpy(reinterpret_cast<void*>(lParam), &items[wParam].data, sizeof(LPARAM));
-            return sizeof(LPARAM);
-        }
-        return copyItemText(items, wParam, lParam);
-    case CB_FINDSTRING:
-    case CB_FINDSTRINGEXACT:
-        return findItem(items, static_cast<int>(static_cast<LONG_PTR>(wParam)), textOf(reinterpret_cast<LPCSTR>(lParam)),
-                        message == CB_FINDSTRINGEXACT);
     case CB_SELECTSTRING: {
         const int found = findItem(items, static_cast<int>(static_cast<LONG_PTR>(wParam)), textOf(reinterpret_cast<LPCSTR>(lParam)), false);
         return found < 0 ? CB_ERR : setCurrent(window, combo, static_cast<WPARAM>(found));
     }
-    case CB_GETITEMDATA: return validIndex(items, wParam) ? items[wParam].data : CB_ERR;
-    case CB_SETITEMDATA:
-        if (!validIndex(items, wParam)) return CB_ERR;
-        items[wParam].data = lParam;
-        return CB_OKAY;
     case CB_LIMITTEXT:
         if (QLineEdit* edit = combo->lineEdit()) edit->setMaxLength(wParam ? static_cast<int>(std::min<WPARAM>(wParam, 0x7FFFFFFE)) : 0x7FFFFFFE);
         return combo->isEditable() ? TRUE : CB_ERR;
@@ -141,7 +121,7 @@ LRESULT onComboMessage(Window& window, QComboBox* combo, UINT message, WPARAM wP
     case WM_SETTEXT: {
         window.text = textOf(reinterpret_cast<LPCSTR>(lParam));
         if (!combo->isEditable()) return CB_ERR;
-        Quiet quiet(window);
+        QuietChange quiet(window);
         combo->setEditText(toQString(window.text));
         return TRUE;
     }

@@ -23,20 +23,13 @@ bool isMultiple(const Window& window) { return window.style & (LBS_MULTIPLESEL |
 bool isOwnerDrawn(const Window& window) { return window.style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE); }
 bool holdsStrings(const Window& window) { return !isOwnerDrawn(window) || (window.style & LBS_HASSTRINGS); }
 
-// Changes made by messages send no notifications.
-struct Quiet {
-    explicit Quiet(Window& window) : state(window.control) { state.programmatic = true; }
-    ~Quiet() { state.programmatic = false; }
-    ControlState& state;
-};
-
 LRESULT insertLine(Window& window, QListWidget* list, int index, LPARAM lParam) {
     ListItem item;
     if (holdsStrings(window)) item.text = textOf(reinterpret_cast<LPCSTR>(lParam));
     else item.data = lParam;
     const int at = insertionIndex(window.control.items, item.text, index, (window.style & LBS_SORT) && holdsStrings(window));
     if (at < 0) return LB_ERR;
-    Quiet quiet(window);
+    QuietChange quiet(window);
     window.control.items.insert(window.control.items.begin() + at, item);
     list->insertItem(at, toQString(item.text));
     return at;
@@ -44,7 +37,7 @@ LRESULT insertLine(Window& window, QListWidget* list, int index, LPARAM lParam) 
 
 LRESULT setSelected(Window& window, QListWidget* list, bool selected, LPARAM index) {
     if (!isMultiple(window)) return LB_ERR;
-    Quiet quiet(window);
+    QuietChange quiet(window);
     if (index == -1) {
         for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(selected);
         return LB_OKAY;
@@ -56,7 +49,7 @@ LRESULT setSelected(Window& window, QListWidget* list, bool selected, LPARAM ind
 
 LRESULT setCurrent(Window& window, QListWidget* list, WPARAM index) {
     if (isMultiple(window)) return LB_ERR;
-    Quiet quiet(window);
+    QuietChange quiet(window);
     if (!validIndex(window.control.items, index)) {
         list->clearSelection();
         list->setCurrentRow(-1);
@@ -82,20 +75,25 @@ LRESULT currentSelection(const Window& window, QListWidget* list) {
     return selected.isEmpty() ? LB_ERR : list->row(selected.front());
 }
 
+constexpr LineMessages kListLines{LB_GETTEXTLEN,      LB_GETTEXT,     LB_FINDSTRING,
+                                 LB_FINDSTRINGEXACT, LB_GETITEMDATA, LB_SETITEMDATA};
+static_assert(LB_ERR == -1 && LB_OKAY == 0, "the shared line answers use these values");
+
 LRESULT onListMessage(Window& window, QListWidget* list, UINT message, WPARAM wParam, LPARAM lParam) {
     auto& items = window.control.items;
+    if (auto answer = answerLineMessage(kListLines, items, holdsStrings(window), message, wParam, lParam)) return *answer;
     switch (message) {
     case LB_ADDSTRING: return insertLine(window, list, -1, lParam);
     case LB_INSERTSTRING: return insertLine(window, list, static_cast<int>(static_cast<LONG_PTR>(wParam)), lParam);
     case LB_DELETESTRING: {
         if (!validIndex(items, wParam)) return LB_ERR;
-        Quiet quiet(window);
+        QuietChange quiet(window);
         items.erase(items.begin() + static_cast<std::ptrdiff_t>(wParam));
         delete list->takeItem(static_cast<int>(wParam));
         return static_cast<LRESULT>(items.size());
     }
     case LB_RESETCONTENT: {
-        Quiet quiet(window);
+        QuietChange quiet(window);
         items.clear();
         list->clear();
         return 0;
@@ -103,31 +101,12 @@ LRESULT onListMessage(Window& window, QListWidget* list, UINT message, WPARAM wP
     case LB_GETCOUNT: return static_cast<LRESULT>(items.size());
     case LB_GETCURSEL: return currentSelection(window, list);
     case LB_SETCURSEL: return setCurrent(window, list, wParam);
-    case LB_GETTEXTLEN:
-        if (!validIndex(items, wParam)) return LB_ERR;
-        return holdsStrings(window) ? static_cast<LRESULT>(items[wParam].text.size()) : sizeof(LPARAM);
-    case LB_GETTEXT:
-        if (!holdsStrings(window)) {
-            if (!validIndex(items, wParam) || !lParam) return LB_ERR;
-            std::memcpy(reinterpret_cast<void*>(lParam), &items[wParam].data, sizeof(LPARAM));
-            return sizeof(LPARAM);
-        }
-        return copyItemText(items, wParam, lParam);
-    case LB_FINDSTRING:
-    case LB_FINDSTRINGEXACT:
-        return findItem(items, static_cast<int>(static_cast<LONG_PTR>(wParam)), textOf(reinterpret_cast<LPCSTR>(lParam)),
-                        message == LB_FINDSTRINGEXACT);
     case LB_SELECTSTRING: {
         const int found = findItem(items, static_cast<int>(static_cast<LONG_PTR>(wParam)), textOf(reinterpret_cast<LPCSTR>(lParam)), false);
         if (found < 0) return LB_ERR;
         if (isMultiple(window)) return setSelected(window, list, true, found) == LB_ERR ? LB_ERR : found;
         return setCurrent(window, list, static_cast<WPARAM>(found));
     }
-    case LB_GETITEMDATA: return validIndex(items, wParam) ? items[wParam].data : LB_ERR;
-    case LB_SETITEMDATA:
-        if (!validIndex(items, wParam)) return LB_ERR;
-        items[wParam].data = lParam;
-        return LB_OKAY;
     case LB_GETSEL: return validIndex(items, wParam) ? (list->item(static_cast<int>(wParam))->isSelected() ? 1 : 0) : LB_ERR;
     case LB_SETSEL: return setSelected(window, list, wParam != 0, lParam);
     case LB_GETSELCOUNT:
@@ -144,7 +123,7 @@ LRESULT onListMessage(Window& window, QListWidget* list, UINT message, WPARAM wP
     case LB_SETCARETINDEX:
         if (!validIndex(items, wParam)) return LB_ERR;
         {
-            Quiet quiet(window);
+            QuietChange quiet(window);
             list->setCurrentRow(static_cast<int>(wParam), QItemSelectionModel::NoUpdate);
         }
         return LB_OKAY;

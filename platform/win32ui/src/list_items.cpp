@@ -3,6 +3,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "text_convert.h"
+
 namespace win32::ui {
 
 bool validIndex(const std::vector<ListItem>& items, WPARAM index) {
@@ -40,6 +42,31 @@ int copyItemText(const std::vector<ListItem>& items, WPARAM index, LPARAM buffer
     const std::string& text = items[index].text;
     std::memcpy(reinterpret_cast<char*>(buffer), text.c_str(), text.size() + 1);
     return static_cast<int>(text.size());
+}
+
+std::optional<LRESULT> answerLineMessage(const LineMessages& numbers, std::vector<ListItem>& items, bool holdsStrings,
+                                         UINT message, WPARAM wParam, LPARAM lParam) {
+    constexpr LRESULT kError = -1;
+    if (message == numbers.textLength) {
+        if (!validIndex(items, wParam)) return kError;
+        return holdsStrings ? static_cast<LRESULT>(items[wParam].text.size()) : static_cast<LRESULT>(sizeof(LPARAM));
+    }
+    if (message == numbers.text) {
+        if (holdsStrings) return copyItemText(items, wParam, lParam);
+        if (!validIndex(items, wParam) || !lParam) return kError;
+        std::memcpy(reinterpret_cast<void*>(lParam), &items[wParam].data, sizeof(LPARAM));
+        return static_cast<LRESULT>(sizeof(LPARAM));
+    }
+    if (message == numbers.find || message == numbers.findExact)
+        return findItem(items, static_cast<int>(static_cast<LONG_PTR>(wParam)), textOf(reinterpret_cast<LPCSTR>(lParam)),
+                        message == numbers.findExact);
+    if (message == numbers.getData) return validIndex(items, wParam) ? items[wParam].data : kError;
+    if (message == numbers.setData) {
+        if (!validIndex(items, wParam)) return kError;
+        items[wParam].data = lParam;
+        return 0;
+    }
+    return std::nullopt;
 }
 
 }  // namespace win32::ui

@@ -2,6 +2,7 @@
 // the Qt widget, which shows the same lines in the same order.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,5 +23,29 @@ int findItem(const std::vector<ListItem>& items, int start, const std::string& t
 int copyItemText(const std::vector<ListItem>& items, WPARAM index, LPARAM buffer);
 
 bool validIndex(const std::vector<ListItem>& items, WPARAM index);
+
+// Changes made by messages send no notifications.
+struct QuietChange {
+    explicit QuietChange(Window& window) : state(window.control) { state.programmatic = true; }
+    ~QuietChange() { state.programmatic = false; }
+    ControlState& state;
+};
+
+// The numbers under which a list or combo box takes the messages that only
+// read or change its lines, not its widget.
+struct LineMessages {
+    UINT textLength;
+    UINT text;
+    UINT find;
+    UINT findExact;
+    UINT getData;
+    UINT setData;
+};
+
+// Answers one of those messages (-1 for a bad index, as LB_ERR and CB_ERR
+// are); nothing when the message is none of them. Boxes that hold no strings
+// hand out their item data as the line's text.
+std::optional<LRESULT> answerLineMessage(const LineMessages& numbers, std::vector<ListItem>& items, bool holdsStrings,
+                                         UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace win32::ui
