@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "FolderSlot.h"
 #include "FolderTestSupport.h"
 #include "NetworkFolder.h"
 #include "StringFolder.h"
@@ -43,14 +44,6 @@ MutatedBytes folderRecords(WORD kind, WORD text) {
     }
     return bytes;
 }
-
-#pragma pack(push, 1)
-struct FolderSlot {
-    sFOLDER folder{};
-    WORD tail = 0;
-};
-#pragma pack(pop)
-static_assert(sizeof(FolderSlot) == FOLDER_DUPLICATED_BYTES);
 
 // A damaged count, or the count the block holds.
 WORD damagedCount(Mutator& mutator, std::size_t blockBytes) {

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <vector>
 
+#include "FolderSlot.h"
 #include "FolderTestSupport.h"
 #include "StringFolder.h"
 #include "ValueFolder.h"
@@ -22,15 +23,6 @@ struct Range {
 std::ostream& operator<<(std::ostream& out, const Range& r) {
     return out << "[" << r.first << "," << r.last << "]=" << r.value;
 }
-
-#pragma pack(push, 1)
-// A folder as records embed it: the descriptor and the word that follows it.
-struct FolderSlot {
-    sFOLDER folder{};
-    WORD tail = 0;
-};
-#pragma pack(pop)
-static_assert(sizeof(FolderSlot) == FOLDER_DUPLICATED_BYTES);
 
 std::vector<Range> rangesOf(const sFOLDER& folder) {
     std::vector<Range> ranges;
