@@ -1,21 +1,28 @@
 #include "SVGColor.h"
 
-#include <cctype>
 #include <climits>
 #include <cstring>
 
 namespace {
 
+bool isSpace(char ch) {
+    return ch == ' ' || (ch >= '\t' && ch <= '\r');
+}
+
+bool isDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
+
 // Reads a decimal integer as scanf's "%d" does (leading white space, a sign,
 // digits); false when no digit is there. Values past the int range saturate.
 bool readInt(const char*& p, long& value) {
     const char* q = p;
-    while (std::isspace(static_cast<unsigned char>(*q))) ++q;
+    while (isSpace(*q)) ++q;
     bool negative = false;
     if (*q == '+' || *q == '-') negative = *q++ == '-';
-    if (!std::isdigit(static_cast<unsigned char>(*q))) return false;
+    if (!isDigit(*q)) return false;
     long magnitude = 0;
-    for (; std::isdigit(static_cast<unsigned char>(*q)); ++q) {
+    for (; isDigit(*q); ++q) {
         if (magnitude <= INT_MAX) magnitude = magnitude * 10 + (*q - '0');
     }
     value = negative ? -magnitude : magnitude;
