@@ -29,7 +29,7 @@ public:
     virtual void startNamespaceDecl(const char* prefix, const char* uri);
     virtual void endNamespaceDecl(const char* prefix);
 
-    // Hands size bytes to the parser; last marks the final piece. 1 when the text
+    // Hands size bytes to the parser; last marks the end of the text. 1 when the text
     // so far is well formed, 0 when the parser stopped at an error.
     int parse(const char* text, int size, int last);
 

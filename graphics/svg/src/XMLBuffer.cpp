@@ -29,7 +29,7 @@ void XMLBuffer::makeRoom(int32_t size) {
         const size_t size = std::max(wanted, allocated_ * 2);
         char* block = static_cast<char*>(std::realloc(text_, size));
         if (block == nullptr) throw std::bad_alloc();
-        // Everything past the written text reads as zeros; the older part already does.
+        // Everything past the written text reads as zeros; the older bytes already do.
         std::memset(block + allocated_, 0, size - allocated_);
         text_ = block;
         allocated_ = size;
