@@ -1,7 +1,7 @@
 # The suite's two commands:
 #   make run   installs what is missing, builds everything and starts the editor
 #   make test  installs what is missing, builds with the sanitizers and runs every test
-.PHONY: run test build-dev build-release deps clean
+.PHONY: run test fuzz build-dev build-release deps clean
 
 JOBS ?= $(shell nproc)
 
@@ -18,6 +18,12 @@ build-release: deps
 
 test: build-dev
 	@ctest --preset dev -j $(JOBS)
+
+# Builds the fuzz targets with clang and libFuzzer and runs each briefly from its corpus.
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@ctest --preset fuzz -j $(JOBS)
 
 run: build-release
 	@scripts/run-editor build/release/bin

@@ -1,0 +1,20 @@
+// SVGData: the typed value of an SVG attribute. The base keeps the value as a text.
+#pragma once
+
+#include "TString.h"
+
+class SVGData {
+public:
+    SVGData() = default;
+    SVGData(const SVGData& other) = default;
+    SVGData& operator=(const SVGData& other) = default;
+    virtual ~SVGData();
+
+    // A new object of the same class with the same text and the same number or colour.
+    virtual SVGData* Clone() const;
+    virtual void setStringValue(const char* text);
+    virtual TString getStringValue() const;
+
+protected:
+    TString text_;
+};

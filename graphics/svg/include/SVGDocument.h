@@ -1,0 +1,16 @@
+// SVGDocument: a document whose second child, after the XML declaration, is its svg root.
+#pragma once
+
+#include "DOMDocument.h"
+#include "SVGElement.h"
+
+class SVGDocument : public DOMDocument {
+public:
+    SVGDocument();
+    ~SVGDocument() override;
+
+    virtual SVGSVGElement* getRootElement();
+
+private:
+    SVGSVGElement* root_;  // owned as a child
+};
