@@ -1,7 +1,11 @@
 # The suite's two commands:
 #   make run   installs what is missing, builds everything and starts the editor
-#   make test  installs what is missing, builds with the sanitizers and runs every test
+#   make test  installs what is missing, builds with the sanitizers and runs every
+#              test, then builds the release build (what `make run` starts) and
+#              runs every test again there; both runs must pass
 .PHONY: run test fuzz build-dev build-release deps clean
+# One build at a time: JOBS bounds the whole machine load.
+.NOTPARALLEL:
 
 JOBS ?= $(shell nproc)
 
@@ -16,8 +20,11 @@ build-release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
-test: build-dev
+# The sanitizer run comes first and stays the main one; the release run
+# catches what only the optimised build does (a library the linker dropped).
+test: build-dev build-release
 	@ctest --preset dev -j $(JOBS)
+	@ctest --preset release -j $(JOBS)
 
 # Builds the fuzz targets with clang and libFuzzer and runs each briefly from its corpus.
 fuzz: deps

@@ -44,6 +44,11 @@ bool keepsCallerWait(BYTE type, std::span<const BYTE> payload) {
     return type == kDataLink && payload.size() > 11 && payload[10] == 2 && payload[11] == 4;
 }
 
+// Firmware versions compare as (major, minor): 6.10 is later than 5.80.
+bool firmwareAtLeast(BYTE major, BYTE minor, BYTE wantedMajor, BYTE wantedMinor) {
+    return major != wantedMajor ? major > wantedMajor : minor >= wantedMinor;
+}
+
 bool sameMac(const BYTE* a, const MacAddress& b) { return std::memcmp(a, b.data(), b.size()) == 0; }
 
 MacAddress macOf(const NodeRecord& record) {
@@ -127,7 +132,7 @@ DWORD EthLink::firstWaitFor(BYTE messageType) {
             return fastFlag ? 3500 : 7000;
         case 0x46:
             if (!fastFlag) return 7000;
-            return id[1] >= 5 && id[2] >= 80 ? 2000 : 3500;
+            return firmwareAtLeast(id[1], id[2], 5, 80) ? 2000 : 3500;
         default:
             return 7000;
     }
@@ -237,9 +242,14 @@ int EthLink::exchange(const std::string& target, BYTE type, BYTE status, std::sp
 int EthLink::dataLink(BYTE command, std::span<const BYTE> request, std::size_t capacity,
                       std::vector<BYTE>& reply) {
     if (!ensureSocket()) return kEthNotReady;
+    // A request that does not fit one datagram is refused whole: a cut one
+    // would reach the panel as a different request.
+    if (request.size() > kMaxPayload) {
+        setError(formatted("Send error: %d", WSAEMSGSIZE));
+        return kEthSendError;
+    }
     std::vector<BYTE> payload;
-    int result = exchange(target(), kDataLink, command, request.first(std::min(request.size(), kMaxPayload)),
-                          payload);
+    int result = exchange(target(), kDataLink, command, request, payload);
     if (result != kEthOk) return result;
     // Never more than the caller has room for, as on the serial route.
     if (payload.size() > capacity) payload.resize(capacity);

@@ -5,6 +5,8 @@
 
 #include "UdpSocket.h"
 #include "panellink/EthLinkState.h"
+#include "win32/module.h"
+#include "win32/path.h"
 
 namespace panellink {
 
@@ -14,6 +16,26 @@ std::mutex pickerMutex;
 NodePicker& installedPicker() {
     static NodePicker picker;
     return picker;
+}
+
+// The dialog library beside this one; loading it installs its dialog as the
+// picker. It stays loaded for the life of the process.
+constexpr const char* kDialogLibrary = "EthPanLinkUI.dll";
+
+void loadDialogLibraryOnce() {
+    static std::once_flag loaded;
+    std::call_once(loaded, [] {
+        char ownPath[4096] = {};
+        const HMODULE own = win32::moduleOfAddress(reinterpret_cast<const void*>(&loadDialogLibraryOnce));
+        const DWORD length = own ? GetModuleFileName(own, ownPath, sizeof ownPath) : 0;
+        if (length == 0 || length >= sizeof ownPath) return;
+        LoadLibrary(win32::joinPath(win32::folderOf(ownPath), kDialogLibrary).c_str());
+    });
+}
+
+bool pickerInstalled() {
+    std::lock_guard lock(pickerMutex);
+    return static_cast<bool>(installedPicker());
 }
 
 DWORD addressOf(const BYTE octets[4]) {
@@ -88,6 +110,8 @@ void setNodePicker(NodePicker picker) {
 }
 
 std::optional<PanelNode> pickPanelNode(const std::string& preset) {
+    // Not under the lock: the library installs its picker while it loads.
+    if (!pickerInstalled()) loadDialogLibraryOnce();
     NodePicker picker;
     {
         std::lock_guard lock(pickerMutex);

@@ -6,7 +6,8 @@
 //
 // It lives in a library of its own over the window layer, so that the link
 // library stays free of windows; loading this library makes the dialog the
-// node picker of EthSelectMirakNode and EthSelectMACAndIP.
+// node picker of EthSelectMirakNode and EthSelectMACAndIP, and the link
+// library loads it when one of them is first called.
 #pragma once
 
 #include <optional>

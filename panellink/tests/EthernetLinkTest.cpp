@@ -117,6 +117,34 @@ TEST_F(EthernetLink, DataLinkTunnelsTheSerialRequestAndCutsToTheCallersRoom) {
     EXPECT_EQ(length, 10u);
 }
 
+TEST_F(EthernetLink, DataLinkRefusesARequestLongerThanOneDatagram) {
+    struct Case {
+        DWORD requestLength;
+        int result;
+        std::size_t datagramSize;  // 0: nothing reaches the panel
+    };
+    const Case cases[] = {{544, 0, 552}, {545, 2, 0}, {1000, 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.requestLength);
+        const std::vector<BYTE> request(c.requestLength, 0x5A);
+        BYTE reply[66] = {};
+        DWORD length = sizeof reply;
+        const std::size_t before = sends();
+        EXPECT_EQ(EthDataLink(64, c.requestLength, request.data(), &length, reply), c.result);
+        if (c.result != 0) {
+            EXPECT_STREQ(EthGetLastError(), "Send error: 10040");
+            EXPECT_EQ(length, sizeof reply) << "the reply length stays as it was";
+            // A request that follows is the next thing the panel sees.
+            BYTE mode = 0;
+            ASSERT_EQ(EthGetMode(&mode), 0);
+        }
+        const auto sent = panel.datagrams();
+        ASSERT_EQ(sent.size(), before + 1);
+        EXPECT_EQ(sent.back()[4], c.datagramSize ? 5 : 1) << "the data link sent nothing";
+        if (c.datagramSize) EXPECT_EQ(sent.back().size(), c.datagramSize);
+    }
+}
+
 TEST_F(EthernetLink, ModeChangeWaitsForThePanelsAnnouncement) {
     panel.setMode(1);
     EXPECT_EQ(EthSetConfig(), 0);

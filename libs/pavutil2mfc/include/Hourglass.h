@@ -3,8 +3,9 @@
 // state per process, used from the user-interface thread.
 //
 // The library draws no windows itself: its cursor and message calls go to the
-// window layer when the program has loaded it, and do nothing otherwise, so
-// programs without windows use the library without Qt.
+// window layer when the program has it loaded at the cursor's first call, and
+// do nothing otherwise, so programs without windows use the library without
+// Qt. The layer is looked up once per process.
 #pragma once
 
 #include "win32/types.h"

@@ -1,6 +1,7 @@
 #include "Hourglass.h"
 
 #include <array>
+#include <optional>
 
 #include "win32/module.h"
 #include "win32/resources.h"
@@ -47,12 +48,17 @@ bool bindWindowCalls(WindowCalls& calls) {
            bindCall(layer, "DispatchMessage", calls.dispatchMessage);
 }
 
-// Null while the program has no window layer; bound once it has one.
+// Null when the program had no window layer at the busy cursor's first
+// call. The layer is looked up that once: a windowless program calls the
+// cursor in its loops, and a lookup by file name each time costs more than
+// the work it guards.
 const WindowCalls* windowCalls() {
-    static WindowCalls calls;
-    static bool bound = false;
-    if (!bound) bound = bindWindowCalls(calls);
-    return bound ? &calls : nullptr;
+    static const std::optional<WindowCalls> bound = []() -> std::optional<WindowCalls> {
+        WindowCalls calls;
+        if (!bindWindowCalls(calls)) return std::nullopt;
+        return calls;
+    }();
+    return bound ? &*bound : nullptr;
 }
 
 struct HourglassState {

@@ -58,7 +58,9 @@ public:
     std::string lastError() const;
 
     // The data link: the serial request travels unchanged and the reply
-    // payload comes back in `reply` (at most `capacity` bytes).
+    // payload comes back in `reply` (at most `capacity` bytes). A request
+    // longer than one datagram's payload (544 bytes) is refused with the
+    // send error and "Send error: 10040"; nothing is sent.
     int dataLink(BYTE command, std::span<const BYTE> request, std::size_t capacity,
                  std::vector<BYTE>& reply);
     int queryMode(BYTE& mode);

@@ -1,7 +1,7 @@
 // What the node-selection dialog knows without its window: the list of
 // panels that answered a discovery broadcast, the texts of its columns, which
-// commands apply to a node, and the pick itself. The window layer draws the
-// list and calls the picker; without one the pick is cancelled.
+// commands apply to a node, and the pick itself. The dialog library draws the
+// list and is the picker; without one the pick is cancelled.
 #pragma once
 
 #include <functional>
@@ -67,7 +67,9 @@ std::vector<BYTE> discoveryRequest(WORD sequence);
 using NodePicker = std::function<std::optional<PanelNode>(const std::string& preset)>;
 void setNodePicker(NodePicker picker);
 
-// Runs the installed picker; nothing (as Cancel) when none is installed.
+// Runs the installed picker. With none installed yet, the dialog library
+// EthPanLinkUI beside this library is loaded first (once), which installs
+// its "Pick Panel" dialog; nothing (as Cancel) when there is still none.
 std::optional<PanelNode> pickPanelNode(const std::string& preset);
 
 }  // namespace panellink

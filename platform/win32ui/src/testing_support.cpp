@@ -1,5 +1,11 @@
 // Test hooks: the message-box sink, offscreen rendering and the layout check.
+#include <algorithm>
+
+#include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPixmap>
 #include <QWidget>
 
@@ -23,14 +29,67 @@ int MessageBoxSink::present(const MessageBoxRequest& request) {
     return answer;
 }
 
+namespace {
+
+// The caption bar of a picture: the title-bar colours of a classic active
+// window, its text in bold white at the left.
+const QColor kCaptionStart(0, 0, 128);
+const QColor kCaptionEnd(16, 132, 208);
+constexpr int kCaptionTextMargin = 4;
+
+QFont captionFont() {
+    QFont font = QApplication::font();
+    font.setBold(true);
+    return font;
+}
+
+bool hasCaption(const ui::Window& window) { return (window.style & WS_CAPTION) == WS_CAPTION; }
+
+int captionHeightOf(const ui::Window& window) {
+    if (!hasCaption(window)) return 0;
+    return std::max(GetSystemMetrics(SM_CYCAPTION), QFontMetrics(captionFont()).height() + 4);
+}
+
+void drawCaptionBar(QPainter& painter, int width, int height, const QString& caption) {
+    QLinearGradient shade(0, 0, width, 0);
+    shade.setColorAt(0, kCaptionStart);
+    shade.setColorAt(1, kCaptionEnd);
+    painter.fillRect(0, 0, width, height, shade);
+    painter.setFont(captionFont());
+    painter.setPen(Qt::white);
+    const QRect textRect(kCaptionTextMargin, 0, std::max(0, width - 2 * kCaptionTextMargin), height);
+    const QString shown = painter.fontMetrics().elidedText(caption, Qt::ElideRight, textRect.width());
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
+}  // namespace
+
+int pictureCaptionHeight(HWND window) {
+    return ui::onGuiThread([&] {
+        const ui::Window* shown = ui::peekWindow(window);
+        return shown && shown->widget ? captionHeightOf(*shown) : 0;
+    });
+}
+
 bool renderWindowToPng(HWND window, const std::string& path) {
     return ui::onGuiThread([&] {
+        const ui::Window* shown = ui::peekWindow(window);
         QWidget* widget = widgetOfWindow(window);
-        if (!widget) return false;
+        if (!shown || !widget) return false;
         const bool wasVisible = widget->isVisible();
         if (!wasVisible) widget->show();
-        const QPixmap picture = widget->grab();
+        const QPixmap client = widget->grab();
         if (!wasVisible) widget->hide();
+        const int bar = captionHeightOf(*shown);
+        if (bar == 0) return client.save(QString::fromStdString(path), "PNG");
+        // A window with a title bar shows it, so a person looking at the
+        // picture sees which dialog it is.
+        QImage picture(client.width(), client.height() + bar, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
+        drawCaptionBar(painter, picture.width(), bar, ui::toQString(shown->text));
+        painter.drawPixmap(0, bar, client);
+        painter.end();
         return picture.save(QString::fromStdString(path), "PNG");
     });
 }

@@ -385,8 +385,54 @@ TEST_F(DialogTest, DialogsRenderToPngAndTheirLayoutIsChecked) {
         RECT client{};
         GetClientRect(dialog, &client);
         EXPECT_EQ(picture.width(), client.right);
-        EXPECT_EQ(picture.height(), client.bottom);
+        EXPECT_EQ(picture.height(), client.bottom + win32::pictureCaptionHeight(dialog));
         DestroyWindow(dialog);
+    }
+}
+
+// Pixels of the caption bar's text: white on the bar's blue shades.
+int captionTextPixels(const QImage& picture, int barHeight) {
+    int white = 0;
+    for (int y = 0; y < barHeight; ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == qRgb(255, 255, 255)) ++white;
+    return white;
+}
+
+TEST_F(DialogTest, PicturesShowTheCaptionBarWithTheCaptionText) {
+    const std::filesystem::path folder = testsupport::dialogPictureFolder();
+    struct Case {
+        const char* what;
+        bool dialog;          // a captioned dialog, else a pop-up without a title bar
+        const char* caption;  // null: the template's
+        bool bar, text;
+    };
+    const Case cases[] = {
+        {"the template's caption", true, nullptr, true, true},
+        {"an empty caption", true, "", true, false},
+        {"a pop-up without a title bar", false, "Untitled", false, false},
+    };
+    int picture = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HWND window =
+            c.dialog ? CreateDialogParam(nullptr, MAKEINTRESOURCE(IDD_CLASSIC), nullptr, recordingProcedure, 0)
+                     : CreateWindowEx(0, "STATIC", "", WS_POPUP, 0, 0, 120, 40, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        if (c.caption) SetWindowText(window, c.caption);
+        const int bar = win32::pictureCaptionHeight(window);
+        EXPECT_EQ(bar > 0, c.bar);
+        const auto path = folder / ("win32ui-test-caption" + std::to_string(picture++) + ".png");
+        ASSERT_TRUE(win32::renderWindowToPng(window, path.string()));
+        const QImage shown(QString::fromStdString(path.string()));
+        RECT client{};
+        GetClientRect(window, &client);
+        ASSERT_EQ(shown.height(), client.bottom + bar);
+        if (c.bar) {
+            EXPECT_EQ(shown.pixel(0, bar / 2), qRgb(0, 0, 128)) << "the bar starts dark blue at the left";
+            EXPECT_EQ(captionTextPixels(shown, bar) > 0, c.text);
+        }
+        DestroyWindow(window);
     }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <thread>
 
@@ -36,6 +37,11 @@ struct SimPanel::Impl {
     std::vector<std::string> senders;
     Bytes serialBytes;
     std::size_t exchangesEnded = 0;
+    // Traffic in bytes, both sides (UDP: whole datagrams).
+    std::size_t bytesReceived = 0;
+    std::size_t bytesSent = 0;
+    // The time one byte takes on the serial line; 0: no pacing.
+    std::chrono::nanoseconds serialByteTime{0};
 
     // The reply the panel gives to one request (command and request bytes);
     // nothing when it gives none. Takes the lock itself.

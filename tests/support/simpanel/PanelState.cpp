@@ -17,6 +17,23 @@ void SimPanel::setModel(std::uint8_t model, bool takes512, bool fastFlag) {
     id[37] = static_cast<std::uint8_t>((takes512 ? 0x02 : 0) | (fastFlag ? 0x80 : 0));
 }
 
+void SimPanel::paceSerialLine(unsigned baud) {
+    std::lock_guard lock(impl_->mutex);
+    constexpr std::int64_t kBitsPerByte = 10;
+    impl_->serialByteTime =
+        baud == 0 ? std::chrono::nanoseconds(0) : std::chrono::nanoseconds(kBitsPerByte * 1'000'000'000 / baud);
+}
+
+std::size_t SimPanel::bytesReceived() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->bytesReceived;
+}
+
+std::size_t SimPanel::bytesSent() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->bytesSent;
+}
+
 Mac SimPanel::mac() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->macAddress;

@@ -1,5 +1,8 @@
 // The panel's end of the serial block protocol, on a pseudo-terminal.
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <poll.h>
 #include <unistd.h>
 
@@ -14,6 +17,8 @@ constexpr std::uint8_t STX = 0x02, ETX = 0x03, EOT = 0x04, ACK = 0x06, DLE = 0x1
 constexpr int kByteWaitMs = 2000;
 constexpr std::size_t kBlockSize = 128;
 
+using Clock = std::chrono::steady_clock;
+
 class Line {
 public:
     Line(int fd, int stop, std::atomic<bool>& stopping, SimPanel::Impl& panel)
@@ -21,6 +26,8 @@ public:
 
     // One byte, or nothing after the wait (-1 waits for ever) or at stop.
     std::optional<std::uint8_t> get(int waitMs = kByteWaitMs) {
+        // A byte that is there already was queued behind the one before it.
+        bool queued = readable();
         for (;;) {
             if (stopping_) return std::nullopt;
             pollfd fds[2] = {{fd_, POLLIN, 0}, {stop_, POLLIN, 0}};
@@ -34,8 +41,11 @@ public:
             std::uint8_t b;
             ssize_t n = ::read(fd_, &b, 1);
             if (n == 1) {
+                // A paced line hands the byte over once it has crossed.
+                waitForLine(receiveFree_, queued);
                 std::lock_guard lock(panel_.mutex);
                 panel_.serialBytes.push_back(b);
+                ++panel_.bytesReceived;
                 panel_.noteChange();
                 return b;
             }
@@ -43,6 +53,7 @@ public:
                 // No one holds the far end open yet: try again shortly.
                 ::usleep(1000);
             }
+            queued = false;
         }
     }
     bool expect(std::uint8_t a, std::uint8_t b) {
@@ -54,10 +65,17 @@ public:
     void put(std::initializer_list<std::uint8_t> bytes) { put(Bytes(bytes)); }
     void put(const Bytes& bytes) {
         std::size_t done = 0;
+        const bool paced = byteTime() > std::chrono::nanoseconds(0);
         while (done < bytes.size()) {
-            ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            // A paced line sends one byte at a time, each once it has
+            // crossed; the bytes after the first follow on at once.
+            if (paced) waitForLine(sendFree_, done > 0);
+            const std::size_t chunk = paced ? 1 : bytes.size() - done;
+            ssize_t n = ::write(fd_, bytes.data() + done, chunk);
             if (n > 0) {
                 done += static_cast<std::size_t>(n);
+                std::lock_guard lock(panel_.mutex);
+                panel_.bytesSent += static_cast<std::size_t>(n);
             } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
                 return;
             } else {
@@ -68,10 +86,34 @@ public:
     }
 
 private:
+    std::chrono::nanoseconds byteTime() const {
+        std::lock_guard lock(panel_.mutex);
+        return panel_.serialByteTime;
+    }
+    bool readable() const {
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
+    }
+    // One byte's time on the line in one direction: a byte that follows
+    // another on starts when that one has crossed, any other byte now (the
+    // line was idle); it has crossed a byte time later. Following bytes count
+    // from the deadline, not from the wake-up, so late wake-ups do not slow
+    // a run of bytes below the line rate; a following byte that waited
+    // longer than a byte time started no sooner than one byte time ago.
+    void waitForLine(Clock::time_point& free, bool followsOn) {
+        const auto byte = byteTime();
+        if (byte <= std::chrono::nanoseconds(0)) return;
+        const auto now = Clock::now();
+        free = (followsOn ? std::max(free, now - byte) : now) + byte;
+        std::this_thread::sleep_until(free);
+    }
+
     int fd_;
     int stop_;
     std::atomic<bool>& stopping_;
     SimPanel::Impl& panel_;
+    Clock::time_point receiveFree_{};
+    Clock::time_point sendFree_{};
 };
 
 // The request bytes up to DLE EOT, with doubled DLE undone.

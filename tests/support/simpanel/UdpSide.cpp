@@ -31,8 +31,11 @@ Bytes datagram(std::uint8_t mark, std::uint16_t sequence, std::uint8_t type, std
     return out;
 }
 
-void sendTo(int socket, const sockaddr_in& to, const Bytes& bytes) {
-    ::sendto(socket, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+// The bytes sent, 0 when the datagram did not go.
+std::size_t sendTo(int socket, const sockaddr_in& to, const Bytes& bytes) {
+    const ssize_t sent =
+        ::sendto(socket, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to), sizeof to);
+    return sent > 0 ? static_cast<std::size_t>(sent) : 0;
 }
 
 }  // namespace
@@ -50,6 +53,11 @@ void SimPanel::Impl::serveUdp() {
         record.insert(record.end(), macAddress.begin(), macAddress.end());
         return record;
     };
+    auto send = [this](int socket, const sockaddr_in& to, const Bytes& bytes) {
+        const std::size_t sent = sendTo(socket, to, bytes);
+        std::lock_guard lock(mutex);
+        bytesSent += sent;
+    };
     while (!stopping) {
         pollfd fds[2] = {{udpSocket, POLLIN, 0}, {stopSignal, POLLIN, 0}};
         if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
@@ -66,6 +74,7 @@ void SimPanel::Impl::serveUdp() {
         {
             std::lock_guard lock(mutex);
             datagrams.push_back(in);
+            bytesReceived += in.size();
             senders.push_back(senderText);
             noteChange();
         }
@@ -94,7 +103,7 @@ void SimPanel::Impl::serveUdp() {
                     noteChange();
                     announce = faults.announceModes;
                 }
-                if (announce) sendTo(udpSocket, from, datagram(0x81, 0, 0x80, 0, nodeRecord()));
+                if (announce) send(udpSocket, from, datagram(0x81, 0, 0x80, 0, nodeRecord()));
                 continue;
             }
             case 5: {
@@ -148,9 +157,9 @@ void SimPanel::Impl::serveUdp() {
         if (foreignFirst) {
             Bytes stale = reply;
             stale[2] ^= 0x5A;
-            sendTo(udpSocket, from, stale);
+            send(udpSocket, from, stale);
         }
-        sendTo(impostor ? impostorSocket : udpSocket, from, reply);
+        send(impostor ? impostorSocket : udpSocket, from, reply);
     }
 }
 

@@ -141,8 +141,13 @@ bool fireTimer(HWND window, UINT_PTR id);
 bool isTimerActive(HWND window, UINT_PTR id);
 UINT timerInterval(HWND window, UINT_PTR id);
 
-// Renders a window (with its children) offscreen into a PNG file.
+// Renders a window (with its children) offscreen into a PNG file. A window
+// with a title bar (WS_CAPTION) gets a caption bar with its caption text drawn
+// above its client area; other windows show their client area only.
 bool renderWindowToPng(HWND window, const std::string& path);
+// The height of the caption bar renderWindowToPng draws above the window's
+// client area: 0 for a window without a title bar.
+int pictureCaptionHeight(HWND window);
 
 // Problems of a dialog's layout: a visible control that does not lie inside
 // the dialog's client area, or two visible controls that overlap (a group box

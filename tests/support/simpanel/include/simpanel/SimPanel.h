@@ -83,6 +83,16 @@ public:
     void setCardProperties(const Bytes& thirtyBytes);
     void setCardStatus(const Bytes& twentyNineBytes);
 
+    // Paces the serial side like a line at `baud` (10 bits a byte: start, 8
+    // data, stop): a byte the link writes reaches the panel no sooner than
+    // the line could carry it, and the panel's own bytes leave at that pace.
+    // 0 (the default) paces nothing.
+    void paceSerialLine(unsigned baud);
+    // Bytes the panel has taken and sent in all, serial bytes and whole UDP
+    // datagrams alike.
+    std::size_t bytesReceived() const;
+    std::size_t bytesSent() const;
+
     // Puts a modem in front of the serial side, off line.
     void actAsModem(const ModemAnswers& answers);
     // The command lines the modem took, without their CR.
