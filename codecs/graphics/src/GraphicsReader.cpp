@@ -1,6 +1,7 @@
 #include "GraphicsReader.h"
 
 #include <algorithm>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -247,8 +248,12 @@ bool DecodeGraphics(std::span<const BYTE> data, sPROJECT& project, const PanelPa
         const Records records{pictureTableRecord(project, true, i), pictureTableRecord(project, false, i)};
         const auto entry = sliceOf(data, directory + i * entrySize, entrySize);
         if (records.first.empty() || entry.empty()) continue;  // no record, or an entry outside the file
-        if (pixelFormat) readModePicture(data, entry, *font, records, palettes);
-        else readCellPicture(data, entry, colour, *font, records, palettes);
+        try {
+            if (pixelFormat) readModePicture(data, entry, *font, records, palettes);
+            else readCellPicture(data, entry, colour, *font, records, palettes);
+        } catch (const std::bad_alloc&) {
+            dropPicture(records);  // no room for this picture's rows: the next one may fit
+        }
     }
     return true;
 }

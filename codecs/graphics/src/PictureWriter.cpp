@@ -1,6 +1,7 @@
 #include "PictureWriter.h"
 
 #include <algorithm>
+#include <new>
 
 #include "Crc16.h"
 #include "PictureView.h"
@@ -73,8 +74,10 @@ std::optional<std::vector<BYTE>> codeStream(std::span<const BYTE> stream, const 
 
 }  // namespace
 
-WrittenPicture writeModePicture(ModeRun& run, HGLOBAL picture, std::size_t entry, std::size_t rankTable,
-                                std::size_t data) {
+namespace {
+
+WrittenPicture writeModeRows(ModeRun& run, HGLOBAL picture, std::size_t entry, std::size_t rankTable,
+                             std::size_t data) {
     const auto view = viewPicture(picture);
     if (!view) return {};
     if (run.useColourMap && run.colourMap && !*run.colourMap && view->colours == 256)
@@ -102,6 +105,20 @@ WrittenPicture writeModePicture(ModeRun& run, HGLOBAL picture, std::size_t entry
     if (!written.coded) file.put(data, rows.bytes);
     file.putAt<DWORD>(entry + kStoredAt, static_cast<DWORD>(written.stored));
     return written;
+}
+
+}  // namespace
+
+WrittenPicture writeModePicture(ModeRun& run, HGLOBAL picture, std::size_t entry, std::size_t rankTable,
+                                std::size_t data) {
+    try {
+        return writeModeRows(run, picture, entry, rankTable, data);
+    } catch (const std::bad_alloc&) {
+        // No room for the rows: the entry keeps stored size 0 and the picture has no data.
+        run.file.putAt<DWORD>(entry + kStoredAt, 0);
+        run.file.putAt<DWORD>(entry + kRankTableAt, 0);
+        return {};
+    }
 }
 
 // --- kind 0 --------------------------------------------------------------
@@ -171,8 +188,10 @@ std::size_t cellTableSpace(HGLOBAL picture) {
     return view && view->colours == 16 ? 4 * kRankTableBytes : kRankTableBytes;
 }
 
-WrittenCells writeCellPicture(CellRun& run, const CellPicture& slot, std::size_t entry, std::size_t rankTable,
-                              std::size_t data) {
+namespace {
+
+WrittenCells writeCells(CellRun& run, const CellPicture& slot, std::size_t entry, std::size_t rankTable,
+                        std::size_t data) {
     const auto view = viewPicture(slot.picture);
     if (!view || !isCellColourCount(view->colours)) return {};
     FileBuffer& file = run.file;
@@ -218,6 +237,19 @@ WrittenCells writeCellPicture(CellRun& run, const CellPicture& slot, std::size_t
     }
     putPlaneOffsets(run, slot, view->colours, entry, offsets);
     return written;
+}
+
+}  // namespace
+
+WrittenCells writeCellPicture(CellRun& run, const CellPicture& slot, std::size_t entry, std::size_t rankTable,
+                              std::size_t data) {
+    try {
+        return writeCells(run, slot, entry, rankTable, data);
+    } catch (const std::bad_alloc&) {
+        // No room for the planes: the picture gets no data and an empty entry.
+        run.file.put(entry, std::vector<BYTE>(run.colourProject ? 20 : 8, 0));
+        return {};
+    }
 }
 
 }  // namespace xsg
