@@ -201,10 +201,10 @@ void readModePicture(std::span<const BYTE> data, std::span<const BYTE> entry, Fo
     const DWORD tableAt = readAt<DWORD>(entry, 19);
     if (width == 0 || height == 0) return dropPicture(records);
     const std::size_t rowBytes = mode == 3 ? width : mode == 2 ? (width + 7) / 8 : (std::size_t{mode} * width + 7) / 8;
-    if (rowBytes == 0) return dropPicture(records);
+    if (rowBytes == 0 || (tableAt && stored == 0)) return dropPicture(records);
     const auto stream = readStream(data, dataAt, rowBytes * height,
                                    tableAt ? std::optional<std::size_t>(tableAt) : std::nullopt, stored);
-    if (!stream || (tableAt && stored == 0)) return dropPicture(records);
+    if (!stream) return dropPicture(records);
 
     NewPicture picture(width, height, mode == 2 ? 1 : mode == 3 ? 4 : mode);
     if (!picture.ok()) return dropPicture(records);

@@ -33,6 +33,14 @@ BYTE exchange7And8(BYTE value) {
     return static_cast<BYTE>(half(value >> 4) << 4 | half(value & 0x0F));
 }
 
+// The raw rows of one picture as its mode stores them.
+struct ModeRows {
+    WORD mode = 0;
+    DWORD width = 0;
+    DWORD height = 0;
+    std::vector<BYTE> bytes;
+};
+
 void fillModeRow(const PictureView& view, WORD mode, DWORD y, std::span<BYTE> out) {
     const auto row = view.row(y);
     if (mode == 3) {
@@ -66,7 +74,7 @@ ModeRows modeRows(const ModeRun& run, const PictureView& view) {
 }
 
 // The coded form of a stream under its table.
-std::optional<std::vector<BYTE>> codeStream(std::span<const BYTE> stream, const RankTable& table) {
+std::vector<BYTE> codeStream(std::span<const BYTE> stream, const RankTable& table) {
     std::vector<BYTE> coded(MaxCodedLength(stream.size()));
     coded.resize(CodeGraphicBlock(stream, table, coded));
     return coded;
@@ -95,11 +103,11 @@ WrittenPicture writeModeRows(ModeRun& run, HGLOBAL picture, std::size_t entry, s
     if (run.compress) {
         const RankTable table = BuildRankTable(rows.bytes);
         const auto coded = codeStream(rows.bytes, table);
-        if (coded->size() + kRankTableBytes <= rows.bytes.size()) {
+        if (coded.size() + kRankTableBytes <= rows.bytes.size()) {
             file.put(rankTable, table);
-            file.put(data, *coded);
+            file.put(data, coded);
             file.putAt<DWORD>(entry + kRankTableAt, static_cast<DWORD>(rankTable - run.base));
-            written = {coded->size(), true};
+            written = {coded.size(), true};
         }
     }
     if (!written.coded) file.put(data, rows.bytes);
@@ -206,7 +214,7 @@ WrittenCells writeCells(CellRun& run, const CellPicture& slot, std::size_t entry
         std::vector<std::vector<BYTE>> coded;
         for (const auto& plane : planes) {
             const RankTable table = BuildRankTable(plane);
-            coded.push_back(codeStream(plane, table).value());
+            coded.push_back(codeStream(plane, table));
             file.put(rankTable + offsets.size() * kRankTableBytes, table);
             offsets.push_back(0);
         }

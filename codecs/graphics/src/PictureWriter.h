@@ -42,15 +42,6 @@ struct WrittenPicture {
 WrittenPicture writeModePicture(ModeRun& run, HGLOBAL picture, std::size_t entry, std::size_t rankTable,
                                 std::size_t data);
 
-// The raw rows of one picture as its mode stores them; nothing when the
-// picture cannot be read.
-struct ModeRows {
-    WORD mode = 0;
-    DWORD width = 0;
-    DWORD height = 0;
-    std::vector<BYTE> bytes;
-};
-
 // Settings of the kind 0 cell writer.
 struct CellRun {
     FileBuffer& file;
