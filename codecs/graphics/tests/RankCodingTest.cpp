@@ -54,7 +54,9 @@ TEST(XsgRankCoding, EqualBytesCodeInRunsOf254) {
         const std::vector<BYTE> stream(c.length, 0x5A);
         const auto coded = code(stream);
         EXPECT_EQ(coded.size(), c.codedBytes);
-        if (c.length == 254) EXPECT_EQ(coded[0], 2);  // head 256 - 254
+        if (c.length == 254) {
+            EXPECT_EQ(coded[0], 2);  // head 256 - 254
+        }
     }
 }
 
