@@ -43,10 +43,9 @@ DWORD notImplemented() {
 
 HGLOBAL callerData(const sGFXPARAMS& params) { return xsg::readAt<HGLOBAL>(win32::resolve(params.dataHandle, 4), 0); }
 
-void endBusyCursor() {
-    UnloadHourglass();
-    xsg::showArrowCursor();
-}
+// Frees the hourglass frames, shows the arrow and hides and shows the cursor
+// once, so the arrow is drawn at once.
+void endBusyCursor() { UnloadHourglass(); }
 
 DWORD readGraphics(const sGFXPARAMS& params) {
     const HGLOBAL data = callerData(params);
