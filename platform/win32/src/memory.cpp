@@ -139,12 +139,15 @@ public:
 private:
     // Next-fit: the first free range at or after the rover that holds `size`
     // bytes, wrapping to the start of the space once.
+    // The second pass takes in the range that holds the rover too: once every
+    // block is freed it is the only range, and its part below the rover counts.
     std::uint64_t takeRange(std::uint64_t size) {
+        if (free_.empty()) return 0;
         auto first = free_.upper_bound(rover_);
         if (first != free_.begin()) --first;
         for (int pass = 0; pass < 2; ++pass) {
             auto begin = pass == 0 ? first : free_.begin();
-            auto end = pass == 0 ? free_.end() : first;
+            auto end = pass == 0 ? free_.end() : std::next(first);
             for (auto it = begin; it != end; ++it) {
                 std::uint64_t from = pass == 0 ? std::max(it->first, rover_) : it->first;
                 if (from + size <= it->first + it->second) return carve(it, from, size);

@@ -103,6 +103,12 @@ HMODULE findLoadedModule(std::string_view name) {
     return nullptr;
 }
 
+// Runs the module's own DllMain, when it has one, for its first load.
+bool startModule(void* handle, const link_map* map, HMODULE module) {
+    auto* start = reinterpret_cast<DLLMAINPROC>(ownSymbol(handle, map, "DllMain"));
+    return !start || start(module, DLL_PROCESS_ATTACH, nullptr) != FALSE;
+}
+
 }  // namespace
 
 extern "C" HMODULE LoadLibrary(LPCSTR fileName) {
@@ -115,6 +121,8 @@ extern "C" HMODULE LoadLibrary(LPCSTR fileName) {
         SetLastError(ERROR_BAD_FORMAT);
         return nullptr;
     }
+    void* already = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (already) dlclose(already);
     // A full path, so the dynamic linker never searches for the file itself.
     // What fails now is a library that the module needs.
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -128,7 +136,13 @@ extern "C" HMODULE LoadLibrary(LPCSTR fileName) {
         SetLastError(ERROR_BAD_FORMAT);
         return nullptr;
     }
-    return addLoadReference(map, handle);
+    const HMODULE module = addLoadReference(map, handle);
+    if (!already && !startModule(handle, map, module)) {
+        FreeLibrary(module);
+        SetLastError(ERROR_DLL_INIT_FAILED);
+        return nullptr;
+    }
+    return module;
 }
 
 extern "C" BOOL FreeLibrary(HMODULE module) {

@@ -88,6 +88,16 @@ TEST(GlobalMemory, ReAllocKeepsContentsAndZeroFillsGrowth) {
     GlobalFree(shrunk);
 }
 
+// Blocks made and freed one after another sweep the whole address space; when
+// the next-fit cursor reaches its top, the space below it is found again.
+TEST(GlobalMemory, AddressSpaceIsReusedAfterTheCursorWraps) {
+    for (int round = 0; round < 40000; ++round) {
+        const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, 100000);
+        ASSERT_NE(block, 0u) << "round " << round;
+        GlobalFree(block);
+    }
+}
+
 TEST(GlobalMemory, LockCountsForMoveableBlocks) {
     GlobalBlock block(4, GMEM_MOVEABLE);
     GlobalLock(block.handle);

@@ -12,6 +12,9 @@
 //  - An HMODULE names our own record of a loaded module, not the dlopen handle,
 //    so a stale or made-up handle is refused instead of crashing.
 //  - File names are native paths of the loaded files.
+//  - A module that defines DllMain has it called with DLL_PROCESS_ATTACH when
+//    LoadLibrary first loads it; FALSE unloads it again and LoadLibrary fails
+//    with ERROR_DLL_INIT_FAILED (a library that needs something of its host).
 #pragma once
 
 #include "win32/error.h"
@@ -20,7 +23,13 @@
 #include <string>
 #include <string_view>
 
+#define DLL_PROCESS_DETACH 0
+#define DLL_PROCESS_ATTACH 1
+
 extern "C" {
+// The entry a module may define for its start-up.
+using DLLMAINPROC = BOOL (*)(HINSTANCE instance, DWORD reason, LPVOID reserved);
+
 // Null with ERROR_MOD_NOT_FOUND when the file is missing (or a library it needs
 // is), ERROR_BAD_FORMAT when the file is not a module.
 HMODULE LoadLibrary(LPCSTR fileName);
