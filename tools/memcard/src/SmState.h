@@ -78,6 +78,10 @@ int writeSectorRaw(int zone, int block, int sector, const Sector& in);
 int eraseBlock(int zone, int block, bool& failed);
 int markBlockFailed(int zone, int block);
 
+// The device the layer works through; another device than before counts as
+// a changed card.
+void useDevice(CSSFDCInterface* device);
+
 // --- identification and tables ----------------------------------------------
 int identify();
 int buildTables();

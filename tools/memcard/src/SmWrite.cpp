@@ -191,6 +191,11 @@ int writeSectors(DWORD firstSector, DWORD count, const BYTE* data) {
     return SM_SUCCESS;
 }
 
+void useDevice(CSSFDCInterface* device) {
+    if (state().device != device) state().mediaChanged = true;
+    state().device = device;
+}
+
 // Identifies the card when it changed since the last call.
 static int ensureIdentified() {
     State& s = state();
