@@ -82,8 +82,8 @@ TEST_F(FatCard, VolumesMadeByOtherToolsList) {
         const char* mkfs;       // options of mkfs.fat
         unsigned start, sectors;
     };
-    // The second volume has 4082 clusters: FAT12 by the general rule.
-    const Case cases[] = {{"-F 12", 63, 31000}, {"-F 12 -s 1 -r 256 -f 2 -R 1", 100, 4123}};
+    // The second volume has 4083 clusters: FAT12 by the general rule.
+    const Case cases[] = {{"-F 12", 63, 31000}, {"-a -F 12 -s 1 -r 256 -f 2 -R 1", 100, 4124}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mkfs);
         insertFormattedCard(16);
