@@ -15,7 +15,7 @@ constexpr DWORD kEntriesPerSector = 16;
 constexpr int kEndOfDirectory = 1;  // internal: the index lies past the directory
 constexpr BYTE kDeleted = 0xE5;
 constexpr BYTE kAttrReadOnly = 0x01, kAttrHidden = 0x02, kAttrSystem = 0x04, kAttrVolume = 0x08,
-               kAttrDirectory = 0x10, kAttrArchive = 0x20, kAttrLongName = 0x0F;
+               kAttrDirectory = 0x10, kAttrLongName = 0x0F;
 constexpr std::size_t kMaxLongName = 63;  // the entry's long-name buffer holds 64 with the terminator
 
 void put16(BYTE* at, unsigned value) {
