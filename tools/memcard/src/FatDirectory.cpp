@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <string_view>
 #include <vector>
 
 #include "FatNames.h"
@@ -184,10 +185,11 @@ int CFatCard::findComponent(DWORD directory, const std::string& name, Entry& fou
     });
 }
 
-int CFatCard::walkFolders(const std::string& path, DWORD& directory, std::string& last) {
+int CFatCard::walkFolders(const char* path, DWORD& directory, std::string& last) {
+    if (path == nullptr) return m_error = FAT_ERR_INVALID_NAME;
     std::vector<std::string> parts;
     std::string part;
-    for (char c : path) {
+    for (char c : std::string_view(path)) {
         if (c == '\\' || c == '/') {
             if (!part.empty()) parts.push_back(part);
             part.clear();

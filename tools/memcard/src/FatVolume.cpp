@@ -190,10 +190,11 @@ int CFatCard::setFatEntry(DWORD cluster, DWORD value) {
             low = BYTE(value);
             high = BYTE((high & 0xF0) | (value >> 8 & 0x0F));
         }
-        BYTE* lowOut = sector(lowSector, true);
-        BYTE* highOut = lowOut == nullptr ? nullptr : sector(highSector, true);
-        if (highOut == nullptr) return m_error;
-        lowOut = sector(lowSector, true);
+        // Both sectors are held by the two windows now, so neither fetch
+        // below can evict the other.
+        BYTE* highOut = sector(highSector, true);
+        BYTE* lowOut = highOut == nullptr ? nullptr : sector(lowSector, true);
+        if (lowOut == nullptr) return m_error;
         lowOut[lowOffset] = low;
         highOut[highOffset] = high;
     }

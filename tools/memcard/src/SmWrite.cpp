@@ -223,10 +223,10 @@ int SmReadSectors(DWORD firstSector, DWORD count, BYTE* buffer) {
         BYTE* out = buffer + std::size_t(i) * kSectorBytes;
         int result = readCurrentSector(out);
         if (result == SM_ERR_CORRECTED || result == SM_ERR_UNCORRECTABLE) {
-            const bool moved = moveCurrentBlock(result) == SM_SUCCESS;
-            // Corrected data is good data, whether or not its block could move.
+            // The block moves away from the weak cells. Corrected data is good
+            // data whether or not the move succeeds; uncorrectable data never is.
+            moveCurrentBlock(result);
             if (result == SM_ERR_CORRECTED) result = SM_SUCCESS;
-            (void)moved;
         }
         if (result != SM_SUCCESS) {
             s.error = result;

@@ -124,7 +124,7 @@ private:
     // Directories.
     int entryLocation(DWORD directory, DWORD index, Location& where, bool grow);
     int findComponent(DWORD directory, const std::string& name, Entry& found);
-    int walkFolders(const std::string& path, DWORD& directory, std::string& last);
+    int walkFolders(const char* path, DWORD& directory, std::string& last);
     int createEntry(DWORD directory, const std::string& name, BYTE attribute, DWORD firstCluster, Entry& made);
     int writeEntry(const Entry& entry);
     int freeSlots(DWORD directory, DWORD count, DWORD& first);
