@@ -96,7 +96,10 @@ TEST_F(FatCard, VolumesMadeByOtherToolsList) {
                                      volume.string() + " " + std::to_string(c.sectors / 2));
         ASSERT_EQ(made.status, 0) << made.output;
         const auto source = folder_.write("keys.kbd", "keyboard one");
-        folder_.write("Second Keyboard.KBD", "keyboard two");
+        // Longer than a cluster, so that reading it follows the FAT.
+        std::string second;
+        for (int i = 0; second.size() < 40000; ++i) second += "keyboard two, line " + std::to_string(i) + "\n";
+        folder_.write("Second Keyboard.KBD", second);
         folder_.write("font.nft", "a font");
         ASSERT_EQ(runTool("mmd -i " + at + " ::MIRAK").status, 0);
         const std::string files = source.string() + " '" + (folder_.path() / "Second Keyboard.KBD").string() + "' " +
@@ -107,7 +110,7 @@ TEST_F(FatCard, VolumesMadeByOtherToolsList) {
         importVolume(readFile(volume));
         ASSERT_EQ(SmMount(&device_), 0);
         EXPECT_EQ(list("MIRAK\\*.KBD"), (std::vector<std::string>{"KEYS.KBD", "Second Keyboard.KBD"}));
-        EXPECT_EQ(readFileOnCard("MIRAK\\second keyboard.kbd"), "keyboard two");
+        EXPECT_EQ(readFileOnCard("MIRAK\\second keyboard.kbd"), second);
         EXPECT_TRUE(card()->FatIsFormatted(&device_));
     }
 }
