@@ -1,5 +1,5 @@
 // libFuzzer target: a 1 MB card holding a FAT volume with files, damaged by
-// the input, is mounted, listed and read. The input is a list of patches
+// the input, is mounted, listed, read and changed. The input is a list of patches
 // (three bytes of offset, one byte of value) laid over the card image, so
 // the fuzzer works on the card's structures instead of a megabyte of bytes.
 #include <cstdint>
@@ -84,5 +84,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     CFatCard(device).FatFreeBytes();
+    {
+        CFatCard writer(device);
+        if (writer.FatOpen("MIRAK\\New file.txt", FAT_CREATE) == 0) {
+            writer.FatWrite(buffer.data(), 3000);
+            writer.FatClose();
+        }
+    }
+    CFatCard(device).FatMakeDir("MIRAK\\SUB");
+    CFatCard(device).FatDelete("MIRAK\\KEYS.KBD");
     return 0;
 }

@@ -314,8 +314,8 @@ TEST_F(FatCard, FormatAndFormattedTest) {
     EXPECT_EQ(card()->FatFormat(&device_), FAT_ERR_FORMAT_FAILED);
 }
 
-// A damaged 1 MB card: mounting, listing and reading give codes, never a
-// crash or a hang.
+// A damaged 1 MB card: mounting, listing, reading and writing give codes,
+// never a crash or a hang.
 TEST_F(FatCard, MutatedCardsAreHandledSafely) {
     insertFormattedCard(1);
     ASSERT_EQ(card()->FatMakeDir("MIRAK"), 0);
@@ -342,6 +342,14 @@ TEST_F(FatCard, MutatedCardsAreHandledSafely) {
             }
         }
         card()->FatFreeBytes();
+        // Changing a damaged volume gives codes too.
+        fat = card();
+        if (fat->FatOpen("MIRAK\\New file.txt", FAT_CREATE) == 0) {
+            EXPECT_LE(fat->FatWrite(buffer.data(), 3000), 3000);
+            fat->FatClose();
+        }
+        card()->FatMakeDir("MIRAK\\SUB");
+        card()->FatDelete("MIRAK\\KEYS.KBD");
     }
 }
 
