@@ -289,7 +289,7 @@ TEST_F(FatCard, DamagedVolumesGiveCodes) {
     EXPECT_FALSE(card()->FatIsFormatted(&device_));
 }
 
-TEST_F(FatCard, UnreadableSectorsNeverPassAsData) {
+TEST_F(FatCard, MediaFailuresHaveTheirOwnCode) {
     insertFormattedCard(16);
     writeFileOnCard("DATA.BIN", std::string(512, 'd'));
     // The file's first cluster is cluster 2: the first sector after the root.
@@ -301,7 +301,16 @@ TEST_F(FatCard, UnreadableSectorsNeverPassAsData) {
     auto fat = card();
     ASSERT_EQ(fat->FatOpen("DATA.BIN", FAT_READ), 0);
     std::string buffer(512, '\0');
-    EXPECT_EQ(fat->FatRead(buffer.data(), 512), FAT_ERR_MEDIA);
+    EXPECT_EQ(fat->FatRead(buffer.data(), 512), FAT_ERR_MEDIA) << "uncorrectable data never passes as contents";
+
+    // A card whose every block refuses data: the close cannot store the file.
+    insertFormattedCard(16);
+    writeFileOnCard("DATA.BIN", std::string(512, 'd'));
+    for (unsigned block = 0; block < 1024; ++block) simulated_bad_blocks.insert(block);
+    fat = card();
+    ASSERT_EQ(fat->FatOpen("DATA.BIN", FAT_UPDATE), 0);
+    ASSERT_EQ(fat->FatWrite("new", 3), 3);
+    EXPECT_EQ(fat->FatClose(), FAT_ERR_MEDIA);
 }
 
 TEST_F(FatCard, FormatAndFormattedTest) {
