@@ -168,6 +168,7 @@ int CFatCard::fatEntry(DWORD cluster, DWORD& value) {
 
 int CFatCard::setFatEntry(DWORD cluster, DWORD value) {
     if (cluster < 2 || cluster > m_volume.highestCluster) return m_error = FAT_ERR_BAD_CLUSTER;
+    m_walkDirectory = 0;
     const DWORD offset = m_volume.fat16 ? cluster * 2 : cluster + cluster / 2;
     const DWORD lowOffset = offset % kSector, highOffset = (offset + 1) % kSector;
     for (DWORD copy = 0; copy < m_volume.fatCount; ++copy) {

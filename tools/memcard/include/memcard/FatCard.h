@@ -140,13 +140,12 @@ private:
     Window m_windows[2];
     int m_lastWindow = 0;
     Entry m_entry;
-    DWORD m_lastAllocated = 0;
     BYTE m_openMode = 0xFF;
     DWORD m_currentCluster = 0, m_currentClusterIndex = 0;
     DWORD m_allocateFrom = 2;
     bool m_mounted = false;
     // Where the last directory walk stopped, so that entries are visited in
-    // order without walking the chain again.
+    // order without walking the chain again; forgotten when the FAT changes.
     DWORD m_walkDirectory = 0, m_walkOrdinal = 0, m_walkCluster = 0;
     // Listing.
     DWORD m_listDirectory = 0, m_listNext = 0;
