@@ -109,10 +109,10 @@ int CFatCard::FatRead(void* buffer, int count) {
         const BYTE* at = sector(clusterSector(cluster) + inCluster / kSector, false);
         if (at == nullptr) return m_error;
         const DWORD inSector = inCluster % kSector;
-        const DWORD piece = std::min(wanted - moved, kSector - inSector);
-        std::memcpy(out + moved, at + inSector, piece);
-        moved += piece;
-        m_entry.position += piece;
+        const DWORD chunk = std::min(wanted - moved, kSector - inSector);
+        std::memcpy(out + moved, at + inSector, chunk);
+        moved += chunk;
+        m_entry.position += chunk;
     }
     m_error = FAT_OK;
     return int(moved);
@@ -136,10 +136,10 @@ int CFatCard::FatWrite(const void* data, int count) {
         BYTE* at = sector(clusterSector(cluster) + inCluster / kSector, true);
         if (at == nullptr) return m_error;
         const DWORD inSector = inCluster % kSector;
-        const DWORD piece = std::min(DWORD(count) - moved, kSector - inSector);
-        std::memcpy(at + inSector, in + moved, piece);
-        moved += piece;
-        m_entry.position += piece;
+        const DWORD chunk = std::min(DWORD(count) - moved, kSector - inSector);
+        std::memcpy(at + inSector, in + moved, chunk);
+        moved += chunk;
+        m_entry.position += chunk;
         m_entry.size = std::max(m_entry.size, m_entry.position);
         m_openMode |= kModified;
     }
