@@ -1,4 +1,4 @@
-// Runs the fuzz entry once for every file named on the command line, or found
+// Runs a fuzz entry once for every file named on the command line, or found
 // in a folder named there: the corpus check of builds without libFuzzer.
 #include <cstddef>
 #include <cstdint>

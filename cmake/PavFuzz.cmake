@@ -1,0 +1,25 @@
+# A fuzz entry (a source defining LLVMFuzzerTestOneInput) and its test, which
+# needs the fixture that writes CORPUS and is labelled "fuzz".
+#   pav_fuzz_target(NAME [TEST test] SOURCES a.cpp LIBS x y CORPUS folder FIXTURE fixture [ARGS -max_len=...])
+# With PAV_FUZZ (the "fuzz" preset, `make fuzz`) NAME is linked with libFuzzer,
+# joins fuzz_targets and its test fuzzes briefly from CORPUS with ARGS. In the
+# other builds NAME replays each file of CORPUS once through the entry, under
+# whatever sanitizers the build has. The test is named TEST, or else NAME.
+function(pav_fuzz_target name)
+  cmake_parse_arguments(F "" "TEST;CORPUS;FIXTURE" "SOURCES;LIBS;ARGS" ${ARGN})
+  if(NOT F_TEST)
+    set(F_TEST ${name})
+  endif()
+  if(PAV_FUZZ)
+    add_executable(${name} ${F_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_targets ${name})
+    add_test(NAME ${F_TEST} COMMAND ${name} -max_total_time=30 ${F_ARGS} ${F_CORPUS})
+  else()
+    add_executable(${name} ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/FuzzReplayMain.cpp)
+    add_test(NAME ${F_TEST} COMMAND ${name} ${F_CORPUS})
+  endif()
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set_tests_properties(${F_TEST} PROPERTIES FIXTURES_REQUIRED ${F_FIXTURE} LABELS fuzz TIMEOUT 300)
+endfunction()
