@@ -1,0 +1,63 @@
+// The window exports of the library. Importers bind them here, by ordinal or
+// by name; each one forwards to the same function of the window part, which is
+// bound at the first call (see WindowPart.h). Without a window part a call
+// answers 0 (or nothing, for a function without a result).
+#include "CommParameters.h"
+#include "CustomControls.h"
+#include "DialogWindowPlacement.h"
+#include "LanguageListBox.h"
+#include "ListComboHelpers.h"
+#include "WindowPart.h"
+
+namespace {
+
+template <class Function>
+Function boundWindowExport(const char* name) {
+    return reinterpret_cast<Function>(pavutil1::windowExport(name));
+}
+
+}  // namespace
+
+#define PAVUTIL1_WINDOW_EXPORT(Result, Name, Parameters, Arguments)                            \
+    extern "C" Result Name Parameters {                                                        \
+        static const auto target = boundWindowExport<decltype(&Name)>(#Name);                  \
+        return target ? target Arguments : Result();                                           \
+    }
+
+#define PAVUTIL1_WINDOW_PROCEDURE(Result, Name)                                                \
+    PAVUTIL1_WINDOW_EXPORT(Result, Name, (HWND window, UINT message, WPARAM wParam, LPARAM lParam), \
+                           (window, message, wParam, lParam))
+
+// Custom controls.
+PAVUTIL1_WINDOW_PROCEDURE(LRESULT, SpinControlProc)
+PAVUTIL1_WINDOW_PROCEDURE(LRESULT, XORMeterWndFn)
+PAVUTIL1_WINDOW_PROCEDURE(LRESULT, DlgNoAlphaEditProc)
+PAVUTIL1_WINDOW_PROCEDURE(LRESULT, CheckBoxOnlyProc)
+PAVUTIL1_WINDOW_PROCEDURE(LRESULT, QuenButtonProc)
+PAVUTIL1_WINDOW_PROCEDURE(LRESULT, StaticBmpFrameProc)
+
+// Communication parameter dialogs.
+PAVUTIL1_WINDOW_EXPORT(BOOL, ExecCommParameters, (HWND parent, sCOMMPARAMS* params), (parent, params))
+PAVUTIL1_WINDOW_EXPORT(BOOL, StartPCSetupDlg, (HWND parent, sPORTSETUP* setup), (parent, setup))
+PAVUTIL1_WINDOW_PROCEDURE(INT_PTR, ComPCMsgProc)
+PAVUTIL1_WINDOW_EXPORT(DWORD, CheckPortSelection, (HWND dialog, sPORTSETUP* setup), (dialog, setup))
+PAVUTIL1_WINDOW_EXPORT(BOOL, SetComPort, (HWND dialog, sPORTSETUP* setup), (dialog, setup))
+
+// Dialog placement.
+PAVUTIL1_WINDOW_EXPORT(BOOL, CenterDialogBox, (HWND window), (window))
+PAVUTIL1_WINDOW_EXPORT(BOOL, XDialogFold, (HWND dialog, int markerId, BOOL horizontal, BOOL folded, HWND button),
+                       (dialog, markerId, horizontal, folded, button))
+
+// List and combo boxes.
+PAVUTIL1_WINDOW_EXPORT(BOOL, SetCBStrings, (HWND box, UINT baseId, const LONG* table), (box, baseId, table))
+PAVUTIL1_WINDOW_EXPORT(BOOL, SetLBStrings, (HWND box, UINT baseId, const LONG* table), (box, baseId, table))
+PAVUTIL1_WINDOW_EXPORT(BOOL, CheckCBStrings, (HWND box, UINT baseId, const LONG* table), (box, baseId, table))
+PAVUTIL1_WINDOW_EXPORT(LONG, GetCBSelectionData, (HWND box), (box))
+PAVUTIL1_WINDOW_EXPORT(LONG, GetLBSelectionData, (HWND box), (box))
+PAVUTIL1_WINDOW_EXPORT(BOOL, SelectCBItem, (HWND box, UINT code), (box, code))
+PAVUTIL1_WINDOW_EXPORT(BOOL, SelectLBItem, (HWND box, UINT code), (box, code))
+PAVUTIL1_WINDOW_EXPORT(BOOL, GetCBStringForSelectionData, (HWND box, UINT code, LPSTR text), (box, code, text))
+PAVUTIL1_WINDOW_EXPORT(BOOL, GetLBStringForSelectionData, (HWND box, UINT code, LPSTR text), (box, code, text))
+PAVUTIL1_WINDOW_EXPORT(LRESULT, ClearEditBox, (HWND dialog, int id), (dialog, id))
+PAVUTIL1_WINDOW_EXPORT(void, InitLangListBox, (DWORD unused, HWND list, sPROJECT* project, int displayLanguage),
+                       (unused, list, project, displayLanguage))
