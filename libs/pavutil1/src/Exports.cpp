@@ -12,6 +12,7 @@
 #include "ListComboHelpers.h"
 #include "MultiLangDefaults.h"
 #include "NetworkFolder.h"
+#include "TagFolder.h"
 #include "Tokens.h"
 #include "UtilityFrame.h"
 #include "ValueFolder.h"
@@ -74,6 +75,13 @@ WIN32_ORDINAL_TABLE(
     {208, "GetLBStringForSelectionData"},
     {209, "SelectLBItem"},
     {210, "XDialogFold"},
+    {230, "DeleteTagFolder"},
+    {231, "AddTagElement"},
+    {232, "DeleteTagElement"},
+    {233, "GetTagElement"},
+    {234, "GetBasedTagElement"},
+    {235, "ScanForExistingTag"},
+    {236, "DuplicateTagFolder"},
     {246, "DefaultToMultiLang"},
     {247, "MultiLangToDefault"},
     {252, "GetNextToken"},
