@@ -43,3 +43,6 @@
 #define IDC_PS_BAUD_TEXT 113
 #define IDC_PS_FOCUS_FRAME 2000
 #define IDC_PS_BAUD_SPIN 2001
+
+// The icons of the tag selection list: closed folder, open folder, tag.
+#define IDB_TAG_ICONS 1201

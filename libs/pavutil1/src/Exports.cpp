@@ -6,6 +6,7 @@
 #include "DibFunctions.h"
 #include "FileFind.h"
 #include "FontRecords.h"
+#include "HierDraw.h"
 #include "IniRangeNumbers.h"
 #include "LanguageListBox.h"
 #include "LibVersion.h"
@@ -75,6 +76,16 @@ WIN32_ORDINAL_TABLE(
     {208, "GetLBStringForSelectionData"},
     {209, "SelectLBItem"},
     {210, "XDialogFold"},
+    {215, "HierDraw_DrawTerm"},
+    {216, "HierDraw_DrawCloseAll"},
+    {217, "HierDraw_OnMeasureItem"},
+    {218, "HierDraw_DrawSetTextHeight"},
+    {219, "HierDraw_DrawInit"},
+    {220, "HierDraw_OnDrawItem"},
+    {221, "HierDraw_IsOpened"},
+    {222, "HierDraw_OpenItem"},
+    {223, "HierDraw_CloseItem"},
+    {224, "HierDraw_ShowKids"},
     {230, "DeleteTagFolder"},
     {231, "AddTagElement"},
     {232, "DeleteTagElement"},

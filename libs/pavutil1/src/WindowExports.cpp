@@ -5,6 +5,7 @@
 #include "CommParameters.h"
 #include "CustomControls.h"
 #include "DialogWindowPlacement.h"
+#include "HierDraw.h"
 #include "LanguageListBox.h"
 #include "ListComboHelpers.h"
 #include "WindowPart.h"
@@ -61,3 +62,23 @@ PAVUTIL1_WINDOW_EXPORT(BOOL, GetLBStringForSelectionData, (HWND box, UINT code, 
 PAVUTIL1_WINDOW_EXPORT(LRESULT, ClearEditBox, (HWND dialog, int id), (dialog, id))
 PAVUTIL1_WINDOW_EXPORT(void, InitLangListBox, (DWORD unused, HWND list, sPROJECT* project, int displayLanguage),
                        (unused, list, project, displayLanguage))
+
+// The tree list box.
+PAVUTIL1_WINDOW_EXPORT(BOOL, HierDraw_DrawInit,
+                       (HINSTANCE instance, int bitmapId, int rows, int columns, BOOL lines, sHIERDRAW* draw,
+                        BOOL initialise),
+                       (instance, bitmapId, rows, columns, lines, draw, initialise))
+PAVUTIL1_WINDOW_EXPORT(void, HierDraw_DrawSetTextHeight, (HWND list, HFONT font, sHIERDRAW* draw), (list, font, draw))
+PAVUTIL1_WINDOW_EXPORT(void, HierDraw_OnMeasureItem, (HWND window, MEASUREITEMSTRUCT* measure, sHIERDRAW* draw),
+                       (window, measure, draw))
+PAVUTIL1_WINDOW_EXPORT(void, HierDraw_OnDrawItem,
+                       (HWND window, const DRAWITEMSTRUCT* item, int level, DWORD connect, LPCSTR text, int row,
+                        int column, sHIERDRAW* draw),
+                       (window, item, level, connect, text, row, column, draw))
+PAVUTIL1_WINDOW_EXPORT(BOOL, HierDraw_IsOpened, (const sHIERDRAW* draw, DWORD value), (draw, value))
+PAVUTIL1_WINDOW_EXPORT(void, HierDraw_OpenItem, (sHIERDRAW* draw, DWORD value), (draw, value))
+PAVUTIL1_WINDOW_EXPORT(void, HierDraw_CloseItem, (sHIERDRAW* draw, DWORD value), (draw, value))
+PAVUTIL1_WINDOW_EXPORT(void, HierDraw_ShowKids, (const sHIERDRAW* draw, HWND list, int line, int children),
+                       (draw, list, line, children))
+PAVUTIL1_WINDOW_EXPORT(void, HierDraw_DrawCloseAll, (sHIERDRAW* draw), (draw))
+PAVUTIL1_WINDOW_EXPORT(void, HierDraw_DrawTerm, (sHIERDRAW* draw), (draw))
