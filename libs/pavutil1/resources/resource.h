@@ -46,3 +46,17 @@
 
 // The icons of the tag selection list: closed folder, open folder, tag.
 #define IDB_TAG_ICONS 1201
+
+// Messages of the password dialog and the matrix editor.
+#define IDS_SYSTEM_PASSWORD_FIRST 51
+#define IDS_PASSWORD_FORM 52
+#define IDS_PAGE_RANGE 53
+#define IDS_PASSWORDS_IDENTICAL 57
+#define IDS_LOGIN_AND_LOGOUT 58
+#define IDS_ONE_AUTOMATIC_LOGIN 59
+#define IDS_RECIPE_NAME_ASCII 60
+
+// "PasswordDlg": row r has its controls at 500 + 10 r: the password, the
+// seven rights boxes (CONF, TIME, ACK, PRINT, PAGE, ALOGI, ALOGO), the pages.
+#define IDC_PASSWORD_ROW0 500
+#define IDC_LOGOUT_TIMEOUT 580

@@ -13,6 +13,7 @@
 #include "ListComboHelpers.h"
 #include "MultiLangDefaults.h"
 #include "NetworkFolder.h"
+#include "PasswordDialog.h"
 #include "TagFolder.h"
 #include "Tokens.h"
 #include "UtilityFrame.h"
@@ -27,6 +28,8 @@ WIN32_ORDINAL_TABLE(
     {105, "CheckPortSelection"},
     {106, "WriteIniCommParams"},
     {107, "LoadIniCommParams"},
+    {108, "StartPasswordDlg"},
+    {109, "PasswordProc"},
     {110, "CheckBoxOnlyProc"},
     {111, "DlgNoAlphaEditProc"},
     {112, "GetIniRangeNumbers"},

@@ -8,6 +8,7 @@
 #include "HierDraw.h"
 #include "LanguageListBox.h"
 #include "ListComboHelpers.h"
+#include "PasswordDialog.h"
 #include "WindowPart.h"
 
 namespace {
@@ -82,3 +83,7 @@ PAVUTIL1_WINDOW_EXPORT(void, HierDraw_ShowKids, (const sHIERDRAW* draw, HWND lis
                        (draw, list, line, children))
 PAVUTIL1_WINDOW_EXPORT(void, HierDraw_DrawCloseAll, (sHIERDRAW* draw), (draw))
 PAVUTIL1_WINDOW_EXPORT(void, HierDraw_DrawTerm, (sHIERDRAW* draw), (draw))
+
+// The panel password dialog.
+PAVUTIL1_WINDOW_EXPORT(BOOL, StartPasswordDlg, (HWND parent, sPASSWORDDLG* record), (parent, record))
+PAVUTIL1_WINDOW_PROCEDURE(INT_PTR, PasswordProc)

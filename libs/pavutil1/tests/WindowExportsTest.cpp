@@ -23,6 +23,7 @@ constexpr OrdinalCase kWindowOrdinals[] = {
     {204, "GetCBStringForSelectionData"}, {205, "ClearEditBox"},
     {206, "SetLBStrings"},      {207, "GetLBSelectionData"},
     {208, "GetLBStringForSelectionData"}, {209, "SelectLBItem"},
+    {108, "StartPasswordDlg"},  {109, "PasswordProc"},
     {210, "XDialogFold"},       {254, "InitLangListBox"},
     {215, "HierDraw_DrawTerm"}, {216, "HierDraw_DrawCloseAll"},
     {217, "HierDraw_OnMeasureItem"}, {218, "HierDraw_DrawSetTextHeight"},
