@@ -4,6 +4,8 @@
 // images and plug-ins: counts are checked against the block before reading.
 #pragma once
 
+#include <cstddef>
+
 #include "sTAGFOLDER.h"
 #include "sTAGREC.h"
 #include "uPLCADR.h"
@@ -40,4 +42,59 @@ void DeleteTagFolder(sTAGFOLDER* folder, sPROJECT* host);
 // The destination gets the descriptor and its own copy of the records; on
 // failure it has count 0 and no block, and the result is 0.
 BOOL DuplicateTagFolder(sTAGFOLDER* destination, const sTAGFOLDER* source, sPROJECT* host);
+}
+
+// The tag selection dialog "TagSelDlg": the tag tree in an owner-drawn list,
+// and the chosen tag applied to a field.
+#include "HierDraw.h"
+#include "sNETNODEREC.h"
+
+struct sTAGSELECT;
+// Non-zero: the tag may be offered.
+using TAGFILTERPROC = DWORD (*)(const sTAGSELECT* record, const uPLCADR* address);
+// Copies the tag's address into the field's address.
+using TAGAPPLYPROC = void (*)(BYTE* fieldAddress, const uPLCADR* tagAddress, sNETNODEREC* node);
+
+// The dialog's call record; it lives in memory for the time of the call.
+struct sTAGSELECT {
+    WORD currentTag;      // id of the chosen tag
+    WORD highlightedTag;  // id of the line last selected (may be a folder)
+    sHIERDRAW draw;
+    BYTE* target;         // the field record: address at 63, bit 7 of 88 set on OK, tag id at 91
+    sPROJECT* host;
+    sNETNODEREC* node;    // the field's node; its id filters the tags
+    sTAGFOLDER* folder;
+    DWORD reserved;
+    TAGFILTERPROC filter; // null: every tag is offered
+    TAGAPPLYPROC apply;
+};
+
+// Field record bytes the dialog reads and writes.
+inline constexpr std::size_t kFieldAddressOffset = 63;
+inline constexpr std::size_t kFieldFlagsOffset = 88;
+inline constexpr BYTE kFieldHasTag = 0x80;
+inline constexpr std::size_t kFieldTagIdOffset = 91;
+
+// Item data of a line: the tag id in bits 0-15, the level in bits 24-27,
+// bit 31 a folder.
+inline constexpr DWORD kTagLineFolder = 0x80000000u;
+inline constexpr int kTagLineLevelShift = 24;
+
+// Results of ExecTagSelDlg.
+inline constexpr int kTagApplied = 1;
+inline constexpr int kTagCancelled = 2;
+inline constexpr int kTagListEmpty = 3;
+
+extern "C" {
+int ExecTagSelDlg(HWND parent, sTAGSELECT* record);
+INT_PTR TagSelProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Makes the drawing record the one the list's measure messages use. 1.
+BOOL PreInitTagList(HINSTANCE unused, sHIERDRAW* draw);
+// Fills the list with the top-level tags that may be offered, opens the
+// folder of the current tag and selects it. 1 when the list has lines.
+BOOL InitTagListBox(HWND dialog, HWND list, HWND edit, sTAGSELECT* record);
+// A click (LBN_SELCHANGE) or double click (LBN_DBLCLK) on a line.
+void TagActionItem(HWND dialog, HWND list, HWND edit, DWORD itemData, int line, int command, sHIERDRAW* draw,
+                   sTAGSELECT* record, BOOL expand);
+void TagListDrawItem(HWND dialog, sHIERDRAW* draw, sTAGSELECT* record, const DRAWITEMSTRUCT* item);
 }

@@ -60,3 +60,7 @@
 // seven rights boxes (CONF, TIME, ACK, PRINT, PAGE, ALOGI, ALOGO), the pages.
 #define IDC_PASSWORD_ROW0 500
 #define IDC_LOGOUT_TIMEOUT 580
+
+// "TagSelDlg".
+#define IDC_TAG_SELECTED 1202
+#define IDC_TAG_LIST 1203

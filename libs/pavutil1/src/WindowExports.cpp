@@ -9,6 +9,7 @@
 #include "LanguageListBox.h"
 #include "ListComboHelpers.h"
 #include "PasswordDialog.h"
+#include "TagFolder.h"
 #include "WindowPart.h"
 
 namespace {
@@ -87,3 +88,16 @@ PAVUTIL1_WINDOW_EXPORT(void, HierDraw_DrawTerm, (sHIERDRAW* draw), (draw))
 // The panel password dialog.
 PAVUTIL1_WINDOW_EXPORT(BOOL, StartPasswordDlg, (HWND parent, sPASSWORDDLG* record), (parent, record))
 PAVUTIL1_WINDOW_PROCEDURE(INT_PTR, PasswordProc)
+
+// The tag selection dialog.
+PAVUTIL1_WINDOW_EXPORT(int, ExecTagSelDlg, (HWND parent, sTAGSELECT* record), (parent, record))
+PAVUTIL1_WINDOW_PROCEDURE(INT_PTR, TagSelProc)
+PAVUTIL1_WINDOW_EXPORT(BOOL, PreInitTagList, (HINSTANCE unused, sHIERDRAW* draw), (unused, draw))
+PAVUTIL1_WINDOW_EXPORT(BOOL, InitTagListBox, (HWND dialog, HWND list, HWND edit, sTAGSELECT* record),
+                       (dialog, list, edit, record))
+PAVUTIL1_WINDOW_EXPORT(void, TagActionItem,
+                       (HWND dialog, HWND list, HWND edit, DWORD itemData, int line, int command, sHIERDRAW* draw,
+                        sTAGSELECT* record, BOOL expand),
+                       (dialog, list, edit, itemData, line, command, draw, record, expand))
+PAVUTIL1_WINDOW_EXPORT(void, TagListDrawItem, (HWND dialog, sHIERDRAW* draw, sTAGSELECT* record, const DRAWITEMSTRUCT* item),
+                       (dialog, draw, record, item))
