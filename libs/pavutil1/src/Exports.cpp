@@ -11,6 +11,7 @@
 #include "LanguageListBox.h"
 #include "LibVersion.h"
 #include "ListComboHelpers.h"
+#include "MatrixEditor.h"
 #include "MultiLangDefaults.h"
 #include "NetworkFolder.h"
 #include "PasswordDialog.h"
@@ -46,11 +47,14 @@ WIN32_ORDINAL_TABLE(
     {141, "StaticBmpFrameProc"},
     {144, "SetAppFmalloc"},
     {145, "GetAppFmalloc"},
+    {150, "MatrixEdProc"},
+    {151, "StartMatrixEd"},
     {152, "ExpDuplicateFolder"},
     {153, "ExpDeleteFolder"},
     {154, "ExpGetValueFromFolder"},
     {155, "ExpPlaceValueInFolder"},
     {156, "ExpValidateFolder"},
+    {157, "ValidateParSets"},
     {160, "ExpRegisterNetNodeData"},
     {161, "ExpGetNetNodeData"},
     {162, "ExpDeleteNetNodeData"},

@@ -8,6 +8,7 @@
 #include "HierDraw.h"
 #include "LanguageListBox.h"
 #include "ListComboHelpers.h"
+#include "MatrixEditor.h"
 #include "PasswordDialog.h"
 #include "TagFolder.h"
 #include "WindowPart.h"
@@ -101,3 +102,7 @@ PAVUTIL1_WINDOW_EXPORT(void, TagActionItem,
                        (dialog, list, edit, itemData, line, command, draw, record, expand))
 PAVUTIL1_WINDOW_EXPORT(void, TagListDrawItem, (HWND dialog, sHIERDRAW* draw, sTAGSELECT* record, const DRAWITEMSTRUCT* item),
                        (dialog, draw, record, item))
+
+// The recipe matrix editor.
+PAVUTIL1_WINDOW_EXPORT(BOOL, StartMatrixEd, (HWND parent, sMATRIXED* record), (parent, record))
+PAVUTIL1_WINDOW_PROCEDURE(INT_PTR, MatrixEdProc)

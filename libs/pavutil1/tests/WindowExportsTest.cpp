@@ -24,6 +24,7 @@ constexpr OrdinalCase kWindowOrdinals[] = {
     {206, "SetLBStrings"},      {207, "GetLBSelectionData"},
     {208, "GetLBStringForSelectionData"}, {209, "SelectLBItem"},
     {108, "StartPasswordDlg"},  {109, "PasswordProc"},
+    {150, "MatrixEdProc"},      {151, "StartMatrixEd"},
     {240, "ExecTagSelDlg"},     {241, "TagSelProc"},
     {242, "PreInitTagList"},    {243, "TagActionItem"},
     {244, "InitTagListBox"},    {245, "TagListDrawItem"},
