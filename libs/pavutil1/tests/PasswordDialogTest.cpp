@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "PasswordDialog.h"
+#include "ReservedPassword.h"
 #include "resource.h"
 #include "testsupport/DialogPictures.h"
+#include "testsupport/TempFolder.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
 #include "win32/module.h"
@@ -125,9 +127,11 @@ TEST_F(PasswordDialog, ARefusedOkReportsEachFaultAndLeavesTheRecordAsItWas) {
 }
 
 TEST_F(PasswordDialog, TheReservedPasswordIsASetting) {
-    const std::string ini = win32::iniFilePath("Pavimo32.ini");
-    const bool existed = std::filesystem::exists(ini);
-    ASSERT_TRUE(WritePrivateProfileString("Pavimo", "ReservedPassword", "1111", "Pavimo32.ini"));
+    testsupport::TempFolder folder;
+    const std::string ini = (folder.path() / "Pavimo32.ini").string();
+    ASSERT_TRUE(WritePrivateProfileString("Pavimo", "ReservedPassword", "1111", ini.c_str()));
+    pavutil1::setReservedPasswordFile(ini);
+    EXPECT_EQ(pavutil1::reservedPanelPassword(), "1111");
     give({passwordRecord("1234")});
     EXPECT_FALSE(run([](win32::DialogPilot& p) {
         p.setText(rowBase(1), "1111");
@@ -140,8 +144,9 @@ TEST_F(PasswordDialog, TheReservedPasswordIsASetting) {
         p.press(IDOK);
     }));
     EXPECT_EQ(passwords(), (std::vector<std::string>{"1234", "9264"}));
-    WritePrivateProfileString("Pavimo", "ReservedPassword", nullptr, "Pavimo32.ini");
-    if (!existed) std::filesystem::remove(ini);
+    pavutil1::setReservedPasswordFile((folder.path() / "none.ini").string());
+    EXPECT_EQ(pavutil1::reservedPanelPassword(), "9264");  // the panel's own when unset
+    pavutil1::setReservedPasswordFile("Pavimo32.ini");
 }
 
 TEST_F(PasswordDialog, AutomaticLoginAndLogoutExcludeEachOther) {
