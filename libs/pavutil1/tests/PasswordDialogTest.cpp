@@ -2,6 +2,7 @@
 // automatic login and logout boxes, the time-out and the records written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -29,7 +30,7 @@ int rowBase(int row) { return IDC_PASSWORD_ROW0 + 10 * row; }
 
 sPASSWORDREC passwordRecord(const char* password, BYTE rights = 0x1F, WORD from = 1, WORD to = kPages) {
     sPASSWORDREC record{};
-    std::strncpy(record.password, password, 4);
+    std::memcpy(record.password, password, std::min<std::size_t>(std::strlen(password), 4));
     record.rights = rights;
     record.fromPage = from;
     record.toPage = to;
