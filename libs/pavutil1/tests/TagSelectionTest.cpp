@@ -151,6 +151,25 @@ TEST_F(TagSelection, TheFilterHidesTagsAndFoldersWithoutOfferedTags) {
     });
 }
 
+TEST_F(TagSelection, WithNetworkNodesTheFilterOffersTheFieldsNodeOnly) {
+    host_.get()->targetSetup.networkKind = 1;
+    const auto addOnNode = [&](const char* name, BYTE offset, WORD node) {
+        uPLCADR address = addressOf(offset);
+        address.record.protocolCode = node;
+        return AddTagElement(&folder_, host_.get(), name, &address, 0, 0, nullptr);
+    };
+    addOnNode("here", 2, 5);
+    addOnNode("there", 2, 6);
+    sNETNODEREC node{};
+    node.nodeId = 5;
+    record_.node = &node;
+    record_.filter = evenOffsets;
+    run([&](win32::DialogPilot& p) {
+        EXPECT_EQ(p.items(IDC_TAG_LIST), (std::vector<std::string>{"here"}));
+        p.press(IDCANCEL);
+    });
+}
+
 TEST_F(TagSelection, RendersToAPictureWithItsControlsInsideAndApart) {
     buildTree();
     std::memcpy(field_ + kFieldTagIdOffset, &deep_, sizeof deep_);
