@@ -73,7 +73,17 @@ namespace pavutil1 {
 inline constexpr int kNoArrow = 255;
 int spinArrowAt(const RECT& client, bool horizontal, POINT point);
 
-// True once the five classes are registered (they are at library load).
+// True once the five classes are registered (they are when the library's
+// window part is attached).
 bool customControlClassesRegistered();
+
+// Registers the five classes through the registrar (RegisterClass unless a
+// test stands in). Each is registered only when no class of its name is known
+// yet. When one registration fails, the classes registered so far are removed
+// again and the result is false: the window part does not attach.
+using ClassRegistrar = ATOM (*)(const WNDCLASS*);
+bool attachCustomControlClasses(ClassRegistrar registrar = &RegisterClass);
+// Removes the classes the attach registered.
+void detachCustomControlClasses();
 
 }  // namespace pavutil1

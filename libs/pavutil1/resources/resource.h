@@ -43,3 +43,42 @@
 #define IDC_PS_BAUD_TEXT 113
 #define IDC_PS_FOCUS_FRAME 2000
 #define IDC_PS_BAUD_SPIN 2001
+
+// The icons of the tag selection list: closed folder, open folder, tag.
+#define IDB_TAG_ICONS 1201
+
+// Messages of the password dialog and the matrix editor.
+#define IDS_SYSTEM_PASSWORD_FIRST 51
+#define IDS_PASSWORD_FORM 52
+#define IDS_PAGE_RANGE 53
+#define IDS_PASSWORDS_IDENTICAL 57
+#define IDS_LOGIN_AND_LOGOUT 58
+#define IDS_ONE_AUTOMATIC_LOGIN 59
+#define IDS_RECIPE_NAME_ASCII 60
+
+// "PasswordDlg": row r has its controls at 500 + 10 r: the password, the
+// seven rights boxes (CONF, TIME, ACK, PRINT, PAGE, ALOGI, ALOGO), the pages.
+#define IDC_PASSWORD_ROW0 500
+#define IDC_LOGOUT_TIMEOUT 580
+
+// "TagSelDlg".
+#define IDC_TAG_SELECTED 1202
+#define IDC_TAG_LIST 1203
+
+// "MATRIX_ED": the recipe matrix editor.
+#define IDC_MX_SET_COUNT 1002
+#define IDC_MX_SET_SPIN 1004
+#define IDC_MX_SET_SCROLL 1006
+#define IDC_MX_ROW_SCROLL 1007
+#define IDC_MX_FIRST_LABEL 1008
+#define IDC_MX_ROW_NAME0 1009
+#define IDC_MX_CORNER 1019
+#define IDC_MX_SET_BUTTON0 1020
+#define IDC_MX_ROW_BUTTON0 1025
+#define IDC_MX_SECOND_LABEL 1035
+#define IDC_MX_CUT 1040
+#define IDC_MX_COPY 1041
+#define IDC_MX_PASTE 1042
+#define IDC_MX_CELL0 1050
+#define IDC_MX_RECIPE_NAME 1100
+#define IDC_MX_MULTIPAGE 1101

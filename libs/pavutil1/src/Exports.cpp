@@ -6,12 +6,16 @@
 #include "DibFunctions.h"
 #include "FileFind.h"
 #include "FontRecords.h"
+#include "HierDraw.h"
 #include "IniRangeNumbers.h"
 #include "LanguageListBox.h"
 #include "LibVersion.h"
 #include "ListComboHelpers.h"
+#include "MatrixEditor.h"
 #include "MultiLangDefaults.h"
 #include "NetworkFolder.h"
+#include "PasswordDialog.h"
+#include "TagFolder.h"
 #include "Tokens.h"
 #include "UtilityFrame.h"
 #include "ValueFolder.h"
@@ -25,6 +29,8 @@ WIN32_ORDINAL_TABLE(
     {105, "CheckPortSelection"},
     {106, "WriteIniCommParams"},
     {107, "LoadIniCommParams"},
+    {108, "StartPasswordDlg"},
+    {109, "PasswordProc"},
     {110, "CheckBoxOnlyProc"},
     {111, "DlgNoAlphaEditProc"},
     {112, "GetIniRangeNumbers"},
@@ -41,11 +47,14 @@ WIN32_ORDINAL_TABLE(
     {141, "StaticBmpFrameProc"},
     {144, "SetAppFmalloc"},
     {145, "GetAppFmalloc"},
+    {150, "MatrixEdProc"},
+    {151, "StartMatrixEd"},
     {152, "ExpDuplicateFolder"},
     {153, "ExpDeleteFolder"},
     {154, "ExpGetValueFromFolder"},
     {155, "ExpPlaceValueInFolder"},
     {156, "ExpValidateFolder"},
+    {157, "ValidateParSets"},
     {160, "ExpRegisterNetNodeData"},
     {161, "ExpGetNetNodeData"},
     {162, "ExpDeleteNetNodeData"},
@@ -74,6 +83,29 @@ WIN32_ORDINAL_TABLE(
     {208, "GetLBStringForSelectionData"},
     {209, "SelectLBItem"},
     {210, "XDialogFold"},
+    {215, "HierDraw_DrawTerm"},
+    {216, "HierDraw_DrawCloseAll"},
+    {217, "HierDraw_OnMeasureItem"},
+    {218, "HierDraw_DrawSetTextHeight"},
+    {219, "HierDraw_DrawInit"},
+    {220, "HierDraw_OnDrawItem"},
+    {221, "HierDraw_IsOpened"},
+    {222, "HierDraw_OpenItem"},
+    {223, "HierDraw_CloseItem"},
+    {224, "HierDraw_ShowKids"},
+    {230, "DeleteTagFolder"},
+    {231, "AddTagElement"},
+    {232, "DeleteTagElement"},
+    {233, "GetTagElement"},
+    {234, "GetBasedTagElement"},
+    {235, "ScanForExistingTag"},
+    {236, "DuplicateTagFolder"},
+    {240, "ExecTagSelDlg"},
+    {241, "TagSelProc"},
+    {242, "PreInitTagList"},
+    {243, "TagActionItem"},
+    {244, "InitTagListBox"},
+    {245, "TagListDrawItem"},
     {246, "DefaultToMultiLang"},
     {247, "MultiLangToDefault"},
     {252, "GetNextToken"},

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "StringFolder.h"
 #include "win32/memory.h"
@@ -188,7 +189,32 @@ BOOL placeInGap(sFOLDER& folder, SHORT index, DWORD value, sPROJECT* host) {
     return insertEntry(folder, k, entry) ? TRUE : FALSE;
 }
 
+// Placing a value may shorten the entry that covers the index before it finds
+// that a new entry does not fit (a full folder, no memory). Such a failure
+// puts the entries back, so the folder is left exactly as it was.
+BOOL placeValue(sFOLDER& folder, SHORT index, DWORD value, sPROJECT* host) {
+    switch (placeOverCoveringEntry(folder, index, value, host)) {
+        case Placed::Done: return TRUE;
+        case Placed::Failed: return FALSE;
+        case Placed::Continue: break;
+    }
+    return placeInGap(folder, index, value, host);
+}
+
 }  // namespace
+
+extern "C" BOOL ExpPlaceValueInFolder(sFOLDER* folder, SHORT index, DWORD value, sPROJECT* host) {
+    if (!folder) return FALSE;
+    if (folder->block == 0) folder->count = 0;
+    std::span<sFOLDERREC> entries;
+    if (!entriesOf(*folder, entries)) return FALSE;
+    const sFOLDER before = *folder;
+    const std::vector<sFOLDERREC> entriesBefore(entries.begin(), entries.end());
+    if (placeValue(*folder, index, value, host)) return TRUE;
+    if (folder->block == before.block && folder->count == before.count)
+        std::copy(entriesBefore.begin(), entriesBefore.end(), entries.begin());
+    return FALSE;
+}
 
 extern "C" BOOL ExpGetValueFromFolder(const sFOLDER* folder, SHORT index, DWORD* value, DWORD) {
     if (!folder) return FALSE;
@@ -201,19 +227,6 @@ extern "C" BOOL ExpGetValueFromFolder(const sFOLDER* folder, SHORT index, DWORD*
         }
     }
     return FALSE;
-}
-
-extern "C" BOOL ExpPlaceValueInFolder(sFOLDER* folder, SHORT index, DWORD value, sPROJECT* host) {
-    if (!folder) return FALSE;
-    if (folder->block == 0) folder->count = 0;
-    std::span<sFOLDERREC> entries;
-    if (!entriesOf(*folder, entries)) return FALSE;
-    switch (placeOverCoveringEntry(*folder, index, value, host)) {
-        case Placed::Done: return TRUE;
-        case Placed::Failed: return FALSE;
-        case Placed::Continue: break;
-    }
-    return placeInGap(*folder, index, value, host);
 }
 
 extern "C" BOOL ExpDeleteFolder(sFOLDER* folder, sPROJECT* host) {

@@ -13,6 +13,8 @@
 
 #include "CustomControls.h"
 #include "MeterGeometry.h"
+#include "WindowPart.h"
+#include "win32/module.h"
 #include "win32/messagebox.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"
@@ -98,16 +100,49 @@ TEST_F(CustomControls, TheFiveClassesAreRegisteredWhenTheLibraryIsLoaded) {
         EXPECT_EQ(wc.style & (CS_GLOBALCLASS | CS_DBLCLKS), UINT(CS_GLOBALCLASS | CS_DBLCLKS)) << own;
         EXPECT_EQ(wc.cbWndExtra, 8) << own;
     }
+    // The copies run the window part's procedures, which forward to the system ones.
+    const HMODULE windowPart = GetModuleHandle(pavutil1::kWindowPartModule);
+    ASSERT_NE(windowPart, nullptr);
     struct Copy {
         const char* name;
-        WNDPROC procedure;
+        const char* procedure;
     };
-    for (const Copy c : {Copy{kDigitsEditClassName, DlgNoAlphaEditProc}, Copy{kCheckBoxOnlyClassName, CheckBoxOnlyProc},
-                         Copy{kBitmapButtonClassName, QuenButtonProc}}) {
+    for (const Copy c : {Copy{kDigitsEditClassName, "DlgNoAlphaEditProc"}, Copy{kCheckBoxOnlyClassName, "CheckBoxOnlyProc"},
+                         Copy{kBitmapButtonClassName, "QuenButtonProc"}}) {
         WNDCLASS wc{};
         ASSERT_TRUE(GetClassInfo(nullptr, c.name, &wc)) << c.name;
-        EXPECT_EQ(wc.lpfnWndProc, c.procedure) << c.name;
+        EXPECT_EQ(reinterpret_cast<FARPROC>(wc.lpfnWndProc), GetProcAddress(windowPart, c.procedure)) << c.name;
     }
+}
+
+int registrationsBeforeFailure = 0;
+
+ATOM registerUntilFailure(const WNDCLASS* wc) {
+    if (registrationsBeforeFailure-- <= 0) return 0;
+    return RegisterClass(wc);
+}
+
+TEST_F(CustomControls, AFailedRegistrationFailsTheAttachQuietlyAndLeavesNoClassBehind) {
+    for (int succeeding : {0, 2, 4}) {
+        pavutil1::detachCustomControlClasses();
+        registrationsBeforeFailure = succeeding;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(pavutil1::attachCustomControlClasses(registerUntilFailure)) << succeeding;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_FALSE(pavutil1::customControlClassesRegistered());
+        for (const char* name :
+             {kSpinClassName, kMeterClassName, kDigitsEditClassName, kCheckBoxOnlyClassName, kBitmapButtonClassName}) {
+            WNDCLASS wc{};
+            EXPECT_FALSE(GetClassInfo(nullptr, name, &wc)) << name << " after " << succeeding;
+        }
+    }
+    EXPECT_TRUE(pavutil1::attachCustomControlClasses());
+}
+
+TEST(WindowPart, AWindowPartThatRefusesToAttachIsNotKept) {
+    EXPECT_EQ(pavutil1::loadWindowPart("pavutil1_RefusingWindowPart.dll"), nullptr);
+    EXPECT_EQ(GetModuleHandle("pavutil1_RefusingWindowPart.dll"), nullptr);
+    EXPECT_EQ(pavutil1::loadWindowPart("NoSuchWindowPart.dll"), nullptr);
 }
 
 TEST_F(CustomControls, SpinPressTellsTheParentWhichArrowWasHit) {

@@ -148,6 +148,31 @@ TEST(ValueFolder, AFullFolderRefusesAnotherEntryAndStaysIntact) {
     ExpDeleteFolder(&folder, nullptr);
 }
 
+TEST(ValueFolder, AFailedPlacementInAFullFolderLeavesItExactlyAsItWas) {
+    // Entry 0 covers indexes 0 to 2 with 5; the other 4,095 entries are single
+    // indexes with gaps between them, so nothing can join.
+    sFOLDER folder{0, 0, 1};
+    for (SHORT i = 0; i <= 2; ++i) ASSERT_TRUE(ExpPlaceValueInFolder(&folder, i, 5, nullptr));
+    for (SHORT i = 1; i < FOLDER_MAX_ENTRIES; ++i)
+        ASSERT_TRUE(ExpPlaceValueInFolder(&folder, SHORT(2 + 2 * i), 6 + i % 2, nullptr));
+    ASSERT_EQ(+folder.count, FOLDER_MAX_ENTRIES);
+    const auto bytesOf = [&folder] {
+        const auto bytes = win32::resolve(folder.block, folder.count * sizeof(sFOLDERREC));
+        return std::vector<BYTE>(bytes.begin(), bytes.end());
+    };
+    const std::vector<BYTE> before = bytesOf();
+    // The start, the end and the middle of entry 0: each needs one more entry.
+    for (SHORT index : {0, 2, 1}) {
+        EXPECT_FALSE(ExpPlaceValueInFolder(&folder, index, 9, nullptr)) << index;
+        EXPECT_EQ(+folder.count, FOLDER_MAX_ENTRIES) << index;
+        EXPECT_EQ(bytesOf(), before) << index;
+        DWORD value = 0;
+        EXPECT_TRUE(ExpGetValueFromFolder(&folder, index, &value, 0));
+        EXPECT_EQ(value, 5u) << index;
+    }
+    ExpDeleteFolder(&folder, nullptr);
+}
+
 TEST(ValueFolder, ADamagedBlockIsRefusedNotRead) {
     sFOLDER folder = numberFolder({{0, 1, 1}, {3, 4, 2}});
     folder.count = 40;  // more entries than the block holds

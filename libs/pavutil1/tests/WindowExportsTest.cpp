@@ -23,7 +23,17 @@ constexpr OrdinalCase kWindowOrdinals[] = {
     {204, "GetCBStringForSelectionData"}, {205, "ClearEditBox"},
     {206, "SetLBStrings"},      {207, "GetLBSelectionData"},
     {208, "GetLBStringForSelectionData"}, {209, "SelectLBItem"},
+    {108, "StartPasswordDlg"},  {109, "PasswordProc"},
+    {150, "MatrixEdProc"},      {151, "StartMatrixEd"},
+    {240, "ExecTagSelDlg"},     {241, "TagSelProc"},
+    {242, "PreInitTagList"},    {243, "TagActionItem"},
+    {244, "InitTagListBox"},    {245, "TagListDrawItem"},
     {210, "XDialogFold"},       {254, "InitLangListBox"},
+    {215, "HierDraw_DrawTerm"}, {216, "HierDraw_DrawCloseAll"},
+    {217, "HierDraw_OnMeasureItem"}, {218, "HierDraw_DrawSetTextHeight"},
+    {219, "HierDraw_DrawInit"}, {220, "HierDraw_OnDrawItem"},
+    {221, "HierDraw_IsOpened"}, {222, "HierDraw_OpenItem"},
+    {223, "HierDraw_CloseItem"}, {224, "HierDraw_ShowKids"},
 };
 
 TEST(WindowExports, EveryWindowOrdinalResolvesToItsNamedFunction) {

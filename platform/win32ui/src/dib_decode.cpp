@@ -2,7 +2,9 @@
 // QImages. Every size and offset is checked against the data; compressed
 // (RLE) bitmaps are refused.
 #include <QImage>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 #include <optional>
 
 #include "win32ui/gdi.h"
@@ -136,3 +138,24 @@ HBITMAP bitmapFromPackedDib(const BYTE* data, std::size_t size) {
 }
 
 }  // namespace win32
+
+extern "C" HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                                  const BITMAPINFO* info, UINT usage) {
+    if (!header || usage != DIB_RGB_COLORS || header->biSize < sizeof(BITMAPINFOHEADER)) return nullptr;
+    if (!(init & CBM_INIT) || !bits || !info) return CreateCompatibleBitmap(dc, header->biWidth, std::abs(header->biHeight));
+    // The packed form (header, colour table, rows) that the resource decoder reads.
+    const BYTE* headerBytes = reinterpret_cast<const BYTE*>(header);
+    auto decoded = win32::readHeader(headerBytes, sizeof(BITMAPINFOHEADER));
+    if (!decoded) return nullptr;
+    const std::size_t masks = decoded->compression == win32::kBitFields ? 12 : 0;
+    const std::size_t table = masks + decoded->colors * sizeof(RGBQUAD);
+    const std::int64_t rows = decoded->height < 0 ? -decoded->height : decoded->height;
+    const std::size_t pixels = static_cast<std::size_t>(((decoded->width * decoded->bitCount + 31) / 32) * 4 * rows);
+    std::vector<BYTE> packed(sizeof(BITMAPINFOHEADER) + table + pixels);
+    std::memcpy(packed.data(), header, sizeof(BITMAPINFOHEADER));
+    reinterpret_cast<BITMAPINFOHEADER*>(packed.data())->biSize = sizeof(BITMAPINFOHEADER);
+    std::memcpy(packed.data() + sizeof(BITMAPINFOHEADER), reinterpret_cast<const BYTE*>(info) + info->bmiHeader.biSize,
+                table);
+    std::memcpy(packed.data() + sizeof(BITMAPINFOHEADER) + table, bits, pixels);
+    return win32::bitmapFromPackedDib(packed.data(), packed.size());
+}

@@ -183,3 +183,14 @@ extern "C" BOOL SetCursorPos(int x, int y) {
     onGuiThread([&] { QCursor::setPos(x, y); });
     return TRUE;
 }
+
+extern "C" SHORT GetKeyState(int key) {
+    Qt::KeyboardModifier modifier = Qt::NoModifier;
+    switch (key) {
+    case VK_SHIFT: modifier = Qt::ShiftModifier; break;
+    case VK_CONTROL: modifier = Qt::ControlModifier; break;
+    case VK_MENU: modifier = Qt::AltModifier; break;
+    default: return 0;
+    }
+    return QGuiApplication::keyboardModifiers().testFlag(modifier) ? static_cast<SHORT>(0x8000) : 0;
+}

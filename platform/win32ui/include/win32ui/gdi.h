@@ -74,6 +74,10 @@ struct RGBQUAD {
     BYTE rgbRed;
     BYTE rgbReserved;
 };
+struct BITMAPINFO {
+    BITMAPINFOHEADER bmiHeader;
+    RGBQUAD bmiColors[1];
+};
 #pragma pack(pop)
 static_assert(sizeof(LOGFONT) == 60 && sizeof(BITMAPINFOHEADER) == 40 && sizeof(RGBQUAD) == 4);
 using LPLOGFONT = LOGFONT*;
@@ -308,6 +312,10 @@ struct LOGBRUSH {
 #define BF_BOTTOM 0x0008
 #define BF_RECT (BF_LEFT | BF_TOP | BF_RIGHT | BF_BOTTOM)
 
+// CreateDIBitmap.
+#define CBM_INIT 0x04
+#define DIB_RGB_COLORS 0
+
 // LoadImage.
 #define LR_DEFAULTCOLOR 0x0000
 #define LR_MONOCHROME 0x0001
@@ -382,6 +390,11 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 // A bitmap resource (a DIB in the resources); LoadImage also takes IMAGE_BITMAP only.
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
+// A bitmap from a DIB given as its header, its colour table (in info, after
+// the header) and its pixel rows, which must hold what the header says.
+// Without CBM_INIT the bitmap is black. Only DIB_RGB_COLORS tables.
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage);
 
 DWORD GetSysColor(int index);
 HBRUSH GetSysColorBrush(int index);

@@ -277,6 +277,9 @@ int GetWindowTextLength(HWND window);
 
 HWND SetFocus(HWND window);
 HWND GetFocus();
+// The state of a modifier key (VK_SHIFT, VK_CONTROL, VK_MENU) as of the last
+// input event: bit 15 set while it is down. Other keys read as up.
+SHORT GetKeyState(int key);
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
 HWND GetCapture();

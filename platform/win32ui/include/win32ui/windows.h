@@ -5,6 +5,7 @@
 #include "win32/error.h"
 #include "win32/messagebox.h"
 #include "win32/types.h"
+#include "win32ui/clipboard.h"
 #include "win32ui/controls.h"
 #include "win32ui/dialog.h"
 #include "win32ui/gdi.h"

@@ -1,0 +1,33 @@
+// The library's windows live in a module of their own, "P32PAVUTIL1Windows",
+// which links the window layer (and so Qt). This library binds it at run time,
+// so a program without windows that uses only the folders, the DIB functions
+// or the other plain exports never loads Qt.
+//
+// The window part is attached once per process: when this library is loaded
+// into a program that already has the window layer (the window classes must
+// exist before any dialog names them), else at the first call of a window
+// export. Attaching registers the custom window classes; when that fails the
+// window part is unloaded again and every window export answers its failure
+// value.
+#pragma once
+
+#include "win32/types.h"
+
+namespace pavutil1 {
+
+inline constexpr const char* kWindowPartModule = "P32PAVUTIL1Windows.dll";
+inline constexpr const char* kWindowLayerModule = "libplatform_win32ui.dll";
+// The window part's attach export: TRUE when its window classes are registered.
+inline constexpr const char* kWindowPartAttach = "AttachWindowPart";
+
+// Loads the module and runs its attach export; null (and the module released)
+// when it cannot be loaded, has no attach export or refuses to attach.
+HMODULE loadWindowPart(const char* moduleName);
+
+// The attached window part of this process, null when it could not be attached.
+HMODULE windowPart();
+
+// An export of the window part, null without one.
+FARPROC windowExport(const char* name);
+
+}  // namespace pavutil1

@@ -1,0 +1,180 @@
+// The clipboard over QClipboard. Only the GUI thread touches it.
+#include "win32ui/clipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "text_convert.h"
+#include "win32/memory.h"
+#include "win32ui/application.h"
+#include "win32ui/messages.h"
+
+namespace {
+
+constexpr UINT kFirstRegisteredFormat = 0xC000;
+
+struct ClipboardState {
+    bool open = false;
+    HWND owner = nullptr;
+    std::map<std::string, UINT> registered;  // lower-cased name -> format
+    std::map<UINT, HGLOBAL> handedOut;       // blocks returned by GetClipboardData
+    HWND viewerHead = nullptr;
+    bool watching = false;
+};
+
+ClipboardState& state() {
+    static ClipboardState shared;
+    return shared;
+}
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+QString mimeTypeOf(UINT format) {
+    for (const auto& [name, id] : state().registered)
+        if (id == format) return QStringLiteral("application/x-pavimo-clipboard-") + QString::fromStdString(name);
+    return {};
+}
+
+void forgetHandedOut() {
+    for (const auto& [format, block] : state().handedOut) GlobalFree(block);
+    state().handedOut.clear();
+}
+
+QClipboard* clipboard() {
+    win32::ensureGuiApplication();
+    QClipboard* board = QGuiApplication::clipboard();
+    ClipboardState& s = state();
+    if (board && !s.watching) {
+        s.watching = true;
+        QObject::connect(board, &QClipboard::dataChanged, board, [] {
+            forgetHandedOut();
+            if (state().viewerHead) SendMessage(state().viewerHead, WM_DRAWCLIPBOARD, 0, 0);
+        });
+    }
+    return board;
+}
+
+// A copy of what the clipboard holds now, to add one format to.
+std::unique_ptr<QMimeData> currentData(QClipboard& board) {
+    auto data = std::make_unique<QMimeData>();
+    if (const QMimeData* held = board.mimeData())
+        for (const QString& type : held->formats()) data->setData(type, held->data(type));
+    return data;
+}
+
+HGLOBAL blockWith(const QByteArray& bytes, bool terminate) {
+    const std::size_t size = static_cast<std::size_t>(bytes.size()) + (terminate ? 1 : 0);
+    const HGLOBAL block = GlobalAlloc(GHND, std::max<std::size_t>(size, 1));
+    auto target = win32::resolve(block, size);
+    if (target.size() < size) {
+        GlobalFree(block);
+        return 0;
+    }
+    std::memcpy(target.data(), bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return block;
+}
+
+}  // namespace
+
+extern "C" BOOL OpenClipboard(HWND owner) {
+    ClipboardState& s = state();
+    if (s.open && s.owner != owner) return FALSE;
+    s.open = true;
+    s.owner = owner;
+    return TRUE;
+}
+
+extern "C" BOOL CloseClipboard() {
+    ClipboardState& s = state();
+    if (!s.open) return FALSE;
+    s.open = false;
+    return TRUE;
+}
+
+extern "C" BOOL EmptyClipboard() {
+    if (!state().open) return FALSE;
+    forgetHandedOut();
+    if (QClipboard* board = clipboard()) board->clear();
+    return TRUE;
+}
+
+extern "C" HGLOBAL SetClipboardData(UINT format, HGLOBAL data) {
+    QClipboard* board = clipboard();
+    if (!state().open || !board || data == 0) return 0;
+    const auto bytes = win32::resolve(data, GlobalSize(data));
+    auto mime = currentData(*board);
+    if (format == CF_TEXT) {
+        const char* text = reinterpret_cast<const char*>(bytes.data());
+        mime->setText(win32::ui::toQString(std::string_view(text, strnlen(text, bytes.size()))));
+    } else {
+        const QString type = mimeTypeOf(format);
+        if (type.isEmpty()) return 0;
+        mime->setData(type, QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    }
+    board->setMimeData(mime.release());
+    GlobalFree(data);  // the clipboard took it over; Qt keeps its own copy
+    return data;
+}
+
+extern "C" HGLOBAL GetClipboardData(UINT format) {
+    QClipboard* board = clipboard();
+    if (!state().open || !board || !IsClipboardFormatAvailable(format)) return 0;
+    const QMimeData* held = board->mimeData();
+    const QByteArray bytes = format == CF_TEXT ? QByteArray::fromStdString(win32::ui::fromQString(held->text()))
+                                               : held->data(mimeTypeOf(format));
+    const HGLOBAL block = blockWith(bytes, format == CF_TEXT);
+    if (block == 0) return 0;
+    if (auto old = state().handedOut.find(format); old != state().handedOut.end()) GlobalFree(old->second);
+    state().handedOut[format] = block;
+    return block;
+}
+
+extern "C" BOOL IsClipboardFormatAvailable(UINT format) {
+    QClipboard* board = clipboard();
+    const QMimeData* held = board ? board->mimeData() : nullptr;
+    if (!held) return FALSE;
+    if (format == CF_TEXT) return held->hasText() ? TRUE : FALSE;
+    const QString type = mimeTypeOf(format);
+    return !type.isEmpty() && held->hasFormat(type) ? TRUE : FALSE;
+}
+
+extern "C" UINT RegisterClipboardFormat(LPCSTR name) {
+    if (!name || !*name) return 0;
+    ClipboardState& s = state();
+    const std::string key = lowered(name);
+    if (auto found = s.registered.find(key); found != s.registered.end()) return found->second;
+    const UINT format = kFirstRegisteredFormat + static_cast<UINT>(s.registered.size());
+    s.registered[key] = format;
+    return format;
+}
+
+extern "C" HWND SetClipboardViewer(HWND viewer) {
+    clipboard();
+    ClipboardState& s = state();
+    const HWND next = s.viewerHead;
+    s.viewerHead = viewer;
+    if (viewer) SendMessage(viewer, WM_DRAWCLIPBOARD, 0, 0);
+    return next;
+}
+
+extern "C" BOOL ChangeClipboardChain(HWND removed, HWND next) {
+    ClipboardState& s = state();
+    if (!s.viewerHead) return FALSE;
+    const HWND head = s.viewerHead;
+    if (head == removed) {
+        s.viewerHead = next;
+        return TRUE;
+    }
+    SendMessage(head, WM_CHANGECBCHAIN, reinterpret_cast<WPARAM>(removed), reinterpret_cast<LPARAM>(next));
+    return TRUE;
+}
