@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "NumberText.h"
+#include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/Scaling.h"
@@ -129,7 +130,7 @@ std::string cut(std::string text) {
     return text;
 }
 
-WORD formatOf(const uPLCADR& address) { return address.common.format; }
+WORD formatOf(const uPLCADR& address) { return AddressFormat(address); }
 
 }  // namespace
 

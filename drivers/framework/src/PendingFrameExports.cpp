@@ -3,6 +3,6 @@
 #include "plcframework/PlcExports.h"
 
 
-WIN32_EXPORT DWORD PlcPrint(void*) { return 0; }
-WIN32_EXPORT DWORD GetProjectElement(void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD IsTagContextValid(void*, void*) { return 0; }
+WIN32_EXPORT PLC_OVERRIDABLE DWORD PlcPrint(void*) { return 0; }
+WIN32_EXPORT PLC_OVERRIDABLE DWORD GetProjectElement(void*, void*, void*, void*) { return 0; }
+WIN32_EXPORT PLC_OVERRIDABLE DWORD IsTagContextValid(void*, void*) { return 0; }

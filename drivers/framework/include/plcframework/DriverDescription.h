@@ -13,6 +13,7 @@
 #include <array>
 #include <span>
 
+#include "plcframework/AddressLayout.h"
 #include "uPLCADR.h"
 #include "uPLCSETUP.h"
 #include "win32/types.h"
@@ -38,6 +39,7 @@ struct ModelEntry {
     BYTE defaultNode = 0;
     WORD defaultArea = 0;        // area of a new field
     WORD rdaArea = 0;            // area that holds the reserved data area
+    WORD rdaBlockNumber = 0;     // block number of the reserved data area, 0 = none
     // keys; time, status, current page; page request, LEDs, control, fourth; alarms
     std::array<BYTE, kRdaElementCount> rdaElements{};
     std::array<BYTE, kRdaParamCount> rdaParams{};
@@ -98,6 +100,35 @@ struct AreaPrefix {
     WORD format;                 // kind 1: a format of that size
 };
 
+// The family's ids of the formats the framework treats specially.
+struct FormatIds {
+    WORD bit = 1;
+    WORD byte = 2;
+    WORD word = 4;
+    WORD doubleWord = 6;
+    WORD ascii = 8;
+};
+
+// Which build of a routine the family uses where the plug-ins differ.
+enum class SignedUnsignedRule : BYTE {
+    Common,            // class 2, not BCD/BIT/ASCII, not hexadecimal, decimal form neither float nor special
+    IgnoreFloatForm,   // the same without the floating-point condition
+    Never,             // no signed/unsigned choice at all
+};
+enum class ResetFormatRule : BYTE {
+    AreaFormatOffset,  // area, format and the area's lowest offset
+    AreaFormatOnly,    // area and format (searched without the preferred step); the offset stays
+};
+struct DriverVariants {
+    SignedUnsignedRule signedUnsigned = SignedUnsignedRule::Common;
+    ResetFormatRule resetDataFormat = ResetFormatRule::AreaFormatOffset;
+    bool formatSearchSkipsPreferred = false;  // format search: given format, then 1 .. F
+    BYTE formatNameSize = 128;                // buffer of a format name when names are compared (128 or 16)
+    bool floatLimits = true;                  // limit ordering treats float formats as floats
+    BYTE tagCopyLength = 0;                   // bytes a tag hands to a field; 0 = the address member's size
+    WORD fallbackRdaArea = 1;                 // RDA area of a model outside the tables
+};
+
 // Routines a family with a syntax or forms of its own supplies; null means
 // the framework's common routine.
 struct DriverHooks {
@@ -126,6 +157,9 @@ struct DriverDescription {
     std::span<const FormatAreaEntry> formatAreas;  // (F + 1) x (A + 1), row-major by format
     std::span<const BYTE> areaAccess;              // per area: bit t, display type t may read and write
     std::span<const AreaPrefix> prefixes;
+    AddressLayout addressLayout;
+    FormatIds formatIds;
+    DriverVariants variants;
     DriverHooks hooks;
 };
 

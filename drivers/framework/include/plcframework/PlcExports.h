@@ -17,6 +17,10 @@
 #include "win32/exports.h"
 #include "win32/types.h"
 
+// The framework's definitions are weak: a family that gives an export its
+// own body defines it in its table source and the linker takes that one.
+#define PLC_OVERRIDABLE __attribute__((weak))
+
 // --- identity and frame -----------------------------------------------------
 WIN32_EXPORT DWORD ExpGetPLCType();
 WIN32_EXPORT BOOL ExpGetDriverCapability(DWORD* capability);
@@ -66,6 +70,8 @@ WIN32_EXPORT BOOL ExpIsFixedPointSupported(uPLCSETUP* setup, WORD displayType, u
 WIN32_EXPORT BOOL ExpIsScalingSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address, WORD fieldClass);
 WIN32_EXPORT BOOL ExpIsSignedUnsignedSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address,
                                                WORD fieldClass, WORD base);
+// Sets the display format's signed flag and the family's signed byte; returns the record.
+WIN32_EXPORT tagFIELDREC* ExpOnSignedUnsigned(tagFIELDREC* field, int isSigned);
 WIN32_EXPORT void ExpResetDataFormat(void* unused, uPLCADR* address, uPLCSETUP* setup, sDISPFORMAT* display,
                                      WORD fieldClass);
 WIN32_EXPORT DWORD ExpGetDataFormat(uPLCADR* address);

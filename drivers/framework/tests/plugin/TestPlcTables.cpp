@@ -165,6 +165,15 @@ DriverDescription makeDescription() {
     d.formatAreas = kFormatAreas;
     d.areaAccess = kAreaAccess;
     d.prefixes = kPrefixes;
+#ifdef PLC_TEST_VARIANTS
+    // The variant build: the other choice of every routine the plug-ins differ in.
+    d.variants.signedUnsigned = SignedUnsignedRule::IgnoreFloatForm;
+    d.variants.resetDataFormat = ResetFormatRule::AreaFormatOnly;
+    d.variants.formatSearchSkipsPreferred = true;
+    d.variants.formatNameSize = 16;
+    d.variants.tagCopyLength = 12;
+    d.variants.fallbackRdaArea = 3;
+#endif
     return d;
 }
 
