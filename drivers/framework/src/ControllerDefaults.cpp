@@ -65,8 +65,9 @@ void setFieldAddressDefaults(tagFIELDREC& field, const uPLCSETUP* setup) {
     const WORD model = setup ? ModelOf(setup) : GetDefaultModel();
     const WORD area = GetModelDefaultArea(model);
     SetAddressArea(field.address, area);
-    SetAddressOffset(field.address, GetAreaMinOffset(model, area));
+    SetAddressOffset(field.address, StoredOffsetOfElement(model, area, GetAreaMinOffset(model, area)));
     SetAddressFormat(field.address, GetAreaDefaultFormat(model, area));
+    if (const WORD block = GetModelDefaultBlock(model)) SetAddressBlock(field.address, block);
     const bool hexadecimal = (field.display.flags & kDispBaseMask) == kDispBaseMask;
     field.display.flags = static_cast<BYTE>(hexadecimal ? field.display.flags & ~kDispSigned
                                                         : field.display.flags | kDispSigned);

@@ -78,7 +78,7 @@ BYTE GetModelMaxNode(WORD id) { return modelValue<BYTE>(id, &ModelEntry::maxNode
 BYTE GetDefaultPlcNode(WORD id) { return modelValue<BYTE>(id, &ModelEntry::defaultNode, 0); }
 WORD GetModelDefaultArea(WORD id) { return modelValue<WORD>(id, &ModelEntry::defaultArea, kFallbackArea); }
 WORD GetModelRdaArea(WORD id) { return modelValue<WORD>(id, &ModelEntry::rdaArea, d().variants.fallbackRdaArea); }
-WORD GetModelRdaBlock(WORD id) { return modelValue<WORD>(id, &ModelEntry::rdaBlockNumber, 0); }
+WORD GetModelDefaultBlock(WORD id) { return modelValue<WORD>(id, &ModelEntry::defaultBlock, 0); }
 char GetBitSeparatorChar(WORD id) { return modelValue<char>(id, &ModelEntry::bitSeparator, ' '); }
 WORD GetDefaultModel() { return d().defaultModel; }
 

@@ -21,7 +21,6 @@ constexpr std::size_t kFieldSignedByte = 75;
 
 WORD formatOf(const uPLCADR* address) { return address ? AddressFormat(*address) : 0; }
 WORD areaOf(const uPLCADR* address) { return address ? AddressArea(*address) : 0; }
-WORD offsetOf(const uPLCADR* address) { return address ? AddressOffset(*address) : 0; }
 WORD baseOf(BYTE flags) { return static_cast<WORD>((flags & kDispBaseMask) >> kDispBaseShift); }
 
 }  // namespace
@@ -35,7 +34,9 @@ PLC_OVERRIDABLE BOOL ExpIsFormatSupported(uPLCSETUP* setup, WORD displayType, uP
 }
 
 PLC_OVERRIDABLE BOOL ExpIsReadWriteSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address, WORD fieldClass) {
-    return IsAreaAccessValid(ModelOf(setup), displayType, areaOf(address), offsetOf(address), fieldClass);
+    const WORD model = ModelOf(setup);
+    const WORD offset = address ? AddressElementOffset(model, *address) : 0;
+    return IsAreaAccessValid(model, displayType, areaOf(address), offset, fieldClass);
 }
 
 PLC_OVERRIDABLE BOOL ExpIsNumericBaseSupported(uPLCSETUP* setup, WORD displayType, WORD base, uPLCADR* address, WORD fieldClass) {

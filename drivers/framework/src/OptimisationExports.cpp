@@ -13,7 +13,6 @@ WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpPlaceDataItemInDataGram(void*, void*, void
 WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpPlaceDataGramsInProjectFile(void*, void*) { return 0; }
 WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpAlignPointersToDataGrams(void*) { return 0; }
 WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpDataItemInDataGram(void*, void*, void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpGetGALength() { return 0; }
 WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpPutSpecialFile(void*, void*, void*) { return 0; }
 WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpGetSlaveIDFromGA(void*, void*, void*) { return 0; }
 WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpGetSetGATagIndex(void*, void*, void*, void*) { return 0; }

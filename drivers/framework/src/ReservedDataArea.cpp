@@ -110,7 +110,7 @@ void setRecordStart(TargetBytes t, std::size_t record, WORD model, WORD area, WO
 
 void writeElementAddresses(TargetBytes t, WORD model) {
     const WORD area = GetModelRdaArea(model);
-    const WORD block = GetModelRdaBlock(model);
+    const WORD block = GetModelDefaultBlock(model);
     for (const std::size_t record : kElementRecords) {
         uPLCADR address = readRecord(t, record);
         SetAddressNode(address, GetDefaultPlcNode(model));

@@ -14,6 +14,7 @@
 #include <span>
 
 #include "plcframework/AddressLayout.h"
+#include "sDISPFORMAT.h"
 #include "uPLCADR.h"
 #include "uPLCSETUP.h"
 #include "win32/types.h"
@@ -39,7 +40,7 @@ struct ModelEntry {
     BYTE defaultNode = 0;
     WORD defaultArea = 0;        // area of a new field
     WORD rdaArea = 0;            // area that holds the reserved data area
-    WORD rdaBlockNumber = 0;     // block number of the reserved data area, 0 = none
+    WORD defaultBlock = 0;       // block number of new fields and of the reserved data area, 0 = none
     // keys; time, status, current page; page request, LEDs, control, fourth; alarms
     std::array<BYTE, kRdaElementCount> rdaElements{};
     std::array<BYTE, kRdaParamCount> rdaParams{};
@@ -138,8 +139,12 @@ struct DriverHooks {
                           int width, int blockForm) = nullptr;
     // Limits of special display forms (codes 128 and up): text to value for an
     // action, and value to text. Without them such values read 0 and write "".
-    DWORD (*parseSpecialLimit)(WORD formCode, const char* text, int action) = nullptr;
-    void (*formatSpecialLimit)(WORD formCode, DWORD value, char* text, std::size_t size) = nullptr;
+    DWORD (*parseSpecialLimit)(const sDISPFORMAT& display, WORD formCode, const char* text, int action) = nullptr;
+    // The family bytes 0-9 of the local protocol parameter record.
+    void (*packProtocolParams)(const uPLCSETUP& setup, BYTE* record) = nullptr;
+    void (*unpackProtocolParams)(const BYTE* record, uPLCSETUP& setup) = nullptr;
+    void (*formatSpecialLimit)(const sDISPFORMAT& display, WORD formCode, DWORD value, char* text,
+                               std::size_t size) = nullptr;
 };
 
 struct DriverDescription {

@@ -30,7 +30,7 @@ BYTE GetModelMaxNode(WORD model);
 BYTE GetDefaultPlcNode(WORD model);
 WORD GetModelDefaultArea(WORD model);  // 1 for an invalid model
 WORD GetModelRdaArea(WORD model);      // the family's fallback area for an invalid model
-WORD GetModelRdaBlock(WORD model);     // 0 for an invalid model
+WORD GetModelDefaultBlock(WORD model); // 0 for an invalid model
 // Masks of -1 (keys, panel, controller, alarms) read that group as 0.
 void GetModelRdaElementDefaults(WORD model, BYTE out[kRdaElementCount], SHORT keyMask, SHORT panelMask,
                                 SHORT controllerMask, SHORT alarmMask);

@@ -81,6 +81,16 @@ WIN32_EXPORT DWORD ExpGetDataFormatIdFromString(const char* text);
 WIN32_EXPORT DWORD ExpGetPreferredDataFormat(uPLCSETUP* setup, uPLCADR* address);
 WIN32_EXPORT BOOL ExpIsASCIIDataFormat(uPLCADR* address);
 
+// --- neutral addresses and protocol parameters --------------------------------------
+WIN32_EXPORT DWORD ExpGetGALength();
+WIN32_EXPORT DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bit, int raw,
+                                                int length);
+WIN32_EXPORT DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* setup, BYTE* dataForm,
+                                                int length, int panelLength);
+// record: 13 bytes (family bytes 0-9, model at 10, node and node-set bit 15 at 11).
+WIN32_EXPORT DWORD ExpConvertLocalProtocParamProject2PLC(BYTE* record, uPLCSETUP* setup, BYTE* context);
+WIN32_EXPORT DWORD ExpConvertLocalProtocParamPLC2Project(BYTE* record, uPLCSETUP* setup, void* unused);
+
 // --- limits and scaling -----------------------------------------------------------
 WIN32_EXPORT BOOL ExpConvertString2MaxMin(sDISPFORMAT* display, DWORD* value, char* text, uPLCADR* address,
                                           int action);
