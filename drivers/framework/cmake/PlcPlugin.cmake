@@ -16,7 +16,7 @@
 # The whole framework is linked in; a linker version script makes exactly the
 # listed names (and the ordinal table) visible, so an export the family lacks
 # is answered by the driver manager's default and no library symbol leaks.
-set(PAV_PLC_FRAMEWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/..)
+set(PAV_PLC_FRAMEWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/.. CACHE INTERNAL "The controller plug-in framework folder")
 
 function(pav_plc_plugin name)
   cmake_parse_arguments(P "" "RC;PROTOCOL_BIN;VERSION;EXPORTS" "TABLES" ${ARGN})

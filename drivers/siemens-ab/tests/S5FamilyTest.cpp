@@ -1,0 +1,218 @@
+// The S5 family through the driver manager: identity, address texts, S5
+// value encodings, limit texts and the panel address of P32MPLC014 and
+// P32MPLC030.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "eCONSTRACTION.h"
+#include "mec/MECPlcDriver.h"
+#include "plcframework/PlcExports.h"
+#include "win32/module.h"
+#include "win32/resources.h"
+
+namespace {
+
+enum Format : WORD { kBit = 1, kByte, kWord, kDword, kAscii, kTimerKT, kCounterKZ, kFloatKG, kTimerValue };
+enum Area : WORD { kDataBlock = 1, kInput, kOutput, kFlag, kTimer, kTimerStatus, kCounter, kCounterStatus };
+constexpr BYTE kDecimalBase = 2 << 3;
+
+uPLCSETUP setupOf(WORD model) {
+    uPLCSETUP setup{};
+    setup.common.model = model;
+    return setup;
+}
+
+uPLCADR s5Address(WORD area, WORD offset, BYTE format, BYTE block = 0, BYTE bit = 0) {
+    uPLCADR address{};
+    address.reference.area = area;
+    address.reference.offset = offset;
+    address.reference.format = format;
+    address.reference.node = block;
+    address.reference.bit = bit;
+    return address;
+}
+
+class S5Member : public ::testing::Test {
+protected:
+    void load(unsigned short dll) {
+        driver.LoadDriverByDllCode(dll);
+        ASSERT_TRUE(driver.IsValid()) << "P32MPLC" << dll << " did not load from the program folder";
+    }
+    void TearDown() override { driver.FreeDrivers(); }
+
+    template <typename Proc>
+    Proc exportOf(const char* name) {
+        return reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
+    }
+    std::string text(UINT id) {
+        char buffer[256] = {};
+        LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
+        return buffer;
+    }
+    std::string format(uPLCADR address, WORD model = 1) {
+        uPLCSETUP setup = setupOf(model);
+        char out[256] = {};
+        driver.GetLogicalAddress(out, &setup, &address);
+        return out;
+    }
+    bool parse(const char* input, uPLCADR& address, WORD model = 1) {
+        uPLCSETUP setup = setupOf(model);
+        return driver.SetLogicalTag(const_cast<char*>(input), &setup, &address) != FALSE;
+    }
+    DWORD limit(sDISPFORMAT d, uPLCADR address, const char* input, eCONSTRACTION action = CONSTR_CONVERT) {
+        DWORD value = 0xDEADBEEF;
+        driver.ConvertString2MaxMin(&d, &value, const_cast<char*>(input), &address, action);
+        return value;
+    }
+    std::string limitText(sDISPFORMAT d, uPLCADR address, DWORD value) {
+        char out[64] = {};
+        driver.ConvertMaxMin2String(&d, value, out, &address);
+        return out;
+    }
+
+    MECPlcDriver driver;
+};
+
+TEST_F(S5Member, BothMembersIdentifyThemselvesAndCarryTheirPanelDriver) {
+    const struct {
+        unsigned short dll;
+        BYTE type;
+        const char* strings[5];
+        BYTE interfaceByte;
+        const char* header;
+    } members[] = {
+        {14, 30, {"30.30.64", "Siemens 3964R", "5.04", "1", "5.01"}, 0xC0, "Siemens 3964R V4.00"},
+        {30, 48, {"48.48.64", "DEMO Controller", "5.02", "1", "5.01"}, 0x80, "DEMO Controller 4.00"},
+    };
+    for (const auto& m : members) {
+        load(m.dll);
+        EXPECT_EQ(driver.GetPlcType(), m.type);
+        for (UINT id = 1; id <= 5; ++id) EXPECT_EQ(text(id), m.strings[id - 1]) << "string " << id;
+        sSPROTINFO header{};
+        EXPECT_EQ(driver.GetQuenBinaryResourceSize(&header), 32768u);
+        char* data = nullptr;
+        ASSERT_GT(driver.GetQuenBinaryResource(&data, &header), 0);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(static_cast<BYTE>(data[15]), m.interfaceByte);
+        EXPECT_EQ(static_cast<BYTE>(data[16]), 2);
+        EXPECT_EQ(header.protocol, m.type);
+        EXPECT_EQ(header.version, 0x40);
+        EXPECT_STREQ(reinterpret_cast<const char*>(data + 256 + 7), m.header);
+        driver.FreeQuenBinaryResource();
+        driver.FreeDrivers();
+    }
+}
+
+TEST_F(S5Member, AddressTextsParseAndFormatBack) {
+    load(14);
+    const struct { const char* input; WORD area; WORD offset; BYTE format; BYTE block; BYTE bit; const char* written; }
+        cases[] = {
+            {"db10 dw5", kDataBlock, 10, kWord, 10, 0, "DB10 DW5"},
+            {"DB10 DR5", kDataBlock, 11, kByte, 10, 0, "DB10 DR5"},
+            {"DB10 D5.3", kDataBlock, 11, kBit, 10, 3, "DB10 D5.3"},
+            {"DB10 D5.12", kDataBlock, 10, kBit, 10, 4, "DB10 D5.12"},
+            {"DB10 DR5.3", kDataBlock, 11, kByte, 10, 0, "DB10 DR5"},   // a bit after a sized mnemonic is ignored
+            {"DB10 DD254", kDataBlock, 508, kDword, 10, 0, "DB10 DD254"},
+            {"DB10 MW4", kFlag, 4, kWord, 10, 0, "MW4"},                 // the block is kept, not written
+            {"E4.7", kInput, 4, kBit, 0, 7, "E4.7"},
+            {"EW3", kInput, 3, kWord, 0, 0, "EW3"},
+            {"  MW20", kFlag, 20, kWord, 0, 0, "MW20"},
+            {"T7", kTimer, 14, kTimerValue, 0, 0, "T7"},
+            {"ED5", kInput, 5, kDword, 0, 0, "ED5"},
+        };
+    for (const auto& c : cases) {
+        uPLCADR address = s5Address(kDataBlock, 0, kTimerValue);
+        ASSERT_TRUE(parse(c.input, address)) << c.input;
+        EXPECT_EQ(WORD{address.reference.area}, c.area) << c.input;
+        EXPECT_EQ(WORD{address.reference.offset}, c.offset) << c.input;
+        EXPECT_EQ(address.reference.format, c.format) << c.input;
+        EXPECT_EQ(address.reference.node, c.block) << c.input;
+        if (c.format == kBit) EXPECT_EQ(address.reference.bit, c.bit) << c.input;
+        EXPECT_EQ(format(address), c.written) << c.input;
+    }
+}
+
+TEST_F(S5Member, AddressTextsOutsideTheSyntaxOrTheAreaFail) {
+    load(14);
+    for (const char* input : {"DB10 DD255", "DB1 DW5", "DB256 DW5", "DB DW5", "Q5", "DB10 DW256", "E128", "MW", "",
+                              "DB10 DW5 X"}) {
+        uPLCADR address = s5Address(kFlag, 3, kWord);
+        const uPLCADR before = address;
+        EXPECT_FALSE(parse(input, address)) << input;
+        EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << input;
+    }
+}
+
+TEST_F(S5Member, StatusAreasAreRefusedWhereTheMemberLacksThem) {
+    auto decode = [&](const char* input, uPLCADR& address) {
+        uPLCSETUP setup = setupOf(1);
+        return exportOf<decltype(&ExpDecodeLogicalAddressString)>("ExpDecodeLogicalAddressString")(
+            const_cast<char*>(input), nullptr, &setup, &address, 1, 1, 1);
+    };
+    load(14);
+    uPLCADR address = s5Address(kDataBlock, 0, kWord);
+    EXPECT_FALSE(decode("TS4", address));
+    driver.FreeDrivers();
+    load(30);
+    EXPECT_TRUE(decode("TS4", address));
+    EXPECT_EQ(WORD{address.reference.area}, kTimerStatus);
+    EXPECT_EQ(WORD{address.reference.offset}, 4);
+}
+
+TEST_F(S5Member, TimesCountersAndFixedPointLimitsUseTheS5Forms) {
+    load(14);
+    sDISPFORMAT decimal{};
+    decimal.flags = kDecimalBase;
+    const uPLCADR kt = s5Address(kDataBlock, 0, kTimerKT, 10);
+    const uPLCADR kz = s5Address(kDataBlock, 0, kCounterKZ, 10);
+    const struct { uPLCADR address; const char* input; eCONSTRACTION action; DWORD value; const char* shown; } cases[] = {
+        {kt, "12.34", CONSTR_CONVERT, 0x1123, "12.3"},
+        {kt, "5", CONSTR_CONVERT, 0x0500, "5.00"},
+        {kt, "2000", CONSTR_CONVERT, 0x3200, "2000"},
+        {kt, "999.9", CONSTR_CONVERT, 0x2999, "999"},
+        {kt, "", CONSTR_MAXIMUM, 0x3999, "9990"},
+        {kz, "", CONSTR_MAXIMUM, 0x9999, "9999"},
+        {kz, "1234", CONSTR_CONVERT, 0x1234, "1234"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(limit(decimal, c.address, c.input, c.action), c.value) << c.input;
+        EXPECT_EQ(limitText(decimal, c.address, c.value), c.shown) << c.input;
+    }
+
+    sDISPFORMAT fixed{};
+    fixed.flags = kDecimalBase | kDispSigned | kDispFixedPoint;
+    fixed.decimals = 3;
+    const uPLCADR word = s5Address(kDataBlock, 0, kWord, 10);
+    EXPECT_EQ(limitText(fixed, word, static_cast<DWORD>(-5)), "-.005");
+    EXPECT_EQ(limitText(fixed, word, 5), "0.005");
+    EXPECT_EQ(limitText(fixed, word, 12345), "12.345");
+}
+
+TEST_F(S5Member, StatusBitsTravelAsTwiceTheirNumberWithBit7) {
+    load(30);
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR status = s5Address(kTimerStatus, 12, kBit);
+    BYTE panel[4] = {};
+    BYTE bit = 0;
+    exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &status, &setup, &bit, 0, 0);
+    EXPECT_EQ(panel[1] | panel[2] << 8, 24);
+    EXPECT_EQ(panel[3], 6);  // the project code of Timer Status
+    EXPECT_EQ(bit, 7);
+
+    uPLCADR back = s5Address(kDataBlock, 0, kBit);
+    const BYTE form[2] = {0, 7};
+    exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(
+        &back, panel, &setup, const_cast<BYTE*>(form), 0, 4);
+    EXPECT_EQ(WORD{back.reference.area}, kTimerStatus);
+    EXPECT_EQ(WORD{back.reference.offset}, 12);
+
+    const BYTE unknown[4] = {0, 40, 0, 99};
+    exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(
+        &back, const_cast<BYTE*>(unknown), &setup, nullptr, 0, 4);
+    EXPECT_EQ(WORD{back.reference.area}, kDataBlock);
+    EXPECT_EQ(WORD{back.reference.offset}, 0);
+}
+
+}  // namespace
