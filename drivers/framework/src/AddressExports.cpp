@@ -8,6 +8,7 @@
 #include "plcframework/PlcExports.h"
 #include "plcframework/TagTable.h"
 #include "win32/memory.h"
+#include "win32/module.h"
 
 using namespace plc;
 
@@ -33,6 +34,20 @@ BOOL readAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int
     return ParsePlcAddress(text, setup, *address, width, blockForm) ? TRUE : FALSE;
 }
 
+// The utility library's tag search (folder, project, path text, the caller's
+// address, the found tag's address, its position, compare callback) -> the
+// tag's id or 0. Bound at run time: a utility library without it finds no tag.
+using ScanForExistingTagProc = WORD (*)(void* folder, sPROJECT* project, const char* path, uPLCADR* address,
+                                        uPLCADR* found, WORD* position, BOOL (*compare)(uPLCADR*, uPLCADR*, LONG));
+
+WORD findTagByName(const char* text, sPROJECT* project, uPLCADR& address, uPLCADR& tagAddress) {
+    if (text == nullptr || project == nullptr) return 0;
+    const HMODULE utility = GetModuleHandle("P32PAVUTIL1.dll");
+    const auto scan = reinterpret_cast<ScanForExistingTagProc>(GetProcAddress(utility, "ScanForExistingTag"));
+    if (utility == nullptr || scan == nullptr) return 0;
+    return scan(&project->tagFolder, project, text, &address, &tagAddress, nullptr, TagCheckFunction);
+}
+
 void dropTagLink(uPLCADR& address) {
     address.record.tagIndex = 0;
     address.record.linkFlags &= static_cast<BYTE>(~kPlcAdrFromTag);
@@ -56,9 +71,17 @@ PLC_OVERRIDABLE BOOL ExpWriteLogicalAddressString(char* text, sPROJECT* project,
 PLC_OVERRIDABLE BOOL ExpDecodeLogicalAddressString(char* text, sPROJECT* project, uPLCSETUP* setup, uPLCADR* address, BYTE width,
                                    int blockForm, int noTag) {
     if (address == nullptr) return FALSE;
-    // Tag names are looked up by the utility library's tag search, which
-    // this build does not have yet: a text is always read as an address.
-    if (noTag == 0) address->record.linkFlags &= static_cast<BYTE>(~kPlcAdrFromTag);
+    if (noTag == 0) {
+        uPLCADR tagAddress{};
+        const WORD id = findTagByName(text, project, *address, tagAddress);
+        address->record.tagIndex = id;
+        if (id != 0) {
+            SetToTagAddress(address, &tagAddress, setup);
+            address->record.linkFlags |= kPlcAdrFromTag;
+            return TRUE;
+        }
+        address->record.linkFlags &= static_cast<BYTE>(~kPlcAdrFromTag);
+    }
     return readAddress(text, setup, address, width, blockForm);
 }
 
