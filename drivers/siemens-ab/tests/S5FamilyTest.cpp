@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "eCONSTRACTION.h"
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
+#include "sPROJECT.h"
+#include "sTARGSETUP.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 
@@ -213,6 +216,60 @@ TEST_F(S5Member, StatusBitsTravelAsTwiceTheirNumberWithBit7) {
         &back, const_cast<BYTE*>(unknown), &setup, nullptr, 0, 4);
     EXPECT_EQ(WORD{back.reference.area}, kDataBlock);
     EXPECT_EQ(WORD{back.reference.offset}, 0);
+}
+
+}  // namespace
+
+namespace {
+
+WORD wordAt(const BYTE* bytes, std::size_t at) { return static_cast<WORD>(bytes[at] | bytes[at + 1] << 8); }
+
+TEST_F(S5Member, ANewProjectGetsDataBlock10ForFieldsAndReservedAreas) {
+    load(14);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    tagFIELDREC field{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, &field, 0));
+    EXPECT_EQ(WORD{setup.common.model}, 1);
+    EXPECT_EQ(setup.common.serial, 6 | 1 << 4 | 2 << 5);  // index 6, 8 data bits, even parity, 1 stop bit
+    EXPECT_EQ(WORD{setup.common.nodeId}, 10);
+    EXPECT_EQ(field.address.reference.area, kDataBlock);
+    EXPECT_EQ(field.address.reference.node, 10);
+    EXPECT_EQ(field.address.reference.format, kWord);
+    EXPECT_EQ(WORD{field.address.reference.offset}, 0);
+
+    const BYTE* t = reinterpret_cast<const BYTE*>(target.get());
+    EXPECT_EQ(wordAt(t, 15), 30);  // the protocol word
+    // The reserved-area records in the 7-byte member: block, byte offset, format, area.
+    for (const std::size_t record : {83u, 116u, 151u, 187u}) {
+        EXPECT_EQ(t[record], 10) << record;
+        EXPECT_EQ(t[record + 3], kWord) << record;
+        EXPECT_EQ(wordAt(t, record + 5), kDataBlock) << record;
+        EXPECT_EQ(wordAt(t, record + 1) % 2, 0) << record << ": data words are byte addresses";
+        EXPECT_LE(wordAt(t, record + 1), 2 * 255) << record;
+    }
+    // With the model's group sizes the groups lie back to back: keys (8 bytes), then the panel group.
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 7));
+    EXPECT_EQ(t[115], 8);
+    EXPECT_EQ(wordAt(t, 116 + 1) - wordAt(t, 83 + 1), 8);
+}
+
+TEST_F(S5Member, TheControllerStringNamesTheSeriesAndTheModel) {
+    load(14);
+    auto project = std::make_unique<sPROJECT>();
+    char text[64] = {};
+    EXPECT_EQ(exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(text, project.get()),
+              std::strlen("Simatic S5-3964R Series-AG90") + 1);
+    EXPECT_STREQ(text, "Simatic S5-3964R Series-AG90");
+    auto toProject = exportOf<decltype(&ExpConvertPLCStringPLC2Project)>("ExpConvertPLCStringPLC2Project");
+    const auto modelAfter = [&](const char* stored) {
+        toProject(stored, project.get());
+        uPLCSETUP setup{};
+        std::memcpy(&setup, reinterpret_cast<const BYTE*>(project.get()) + 17, sizeof setup);
+        return WORD{setup.common.model};
+    };
+    EXPECT_EQ(modelAfter("Simatic S5-3964R Series-CPU 945"), 2);
+    EXPECT_EQ(modelAfter("something else"), 1);
 }
 
 }  // namespace
