@@ -1,5 +1,5 @@
 # pav_plc_plugin(NAME TABLES src... RC strings.rc PROTOCOL_BIN file [VERSION a.b.c.d]
-#                [EXPORTS names.txt])
+#                [EXPORTS names.txt...])
 #
 # Builds one controller plug-in (a MODULE named NAME.so) out of the framework
 # and the plug-in's own parts:
@@ -19,7 +19,7 @@
 set(PAV_PLC_FRAMEWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/.. CACHE INTERNAL "The controller plug-in framework folder")
 
 function(pav_plc_plugin name)
-  cmake_parse_arguments(P "" "RC;PROTOCOL_BIN;VERSION;EXPORTS" "TABLES" ${ARGN})
+  cmake_parse_arguments(P "" "RC;PROTOCOL_BIN;VERSION" "TABLES;EXPORTS" ${ARGN})
   if(NOT P_TABLES OR NOT P_RC OR NOT P_PROTOCOL_BIN)
     message(FATAL_ERROR "pav_plc_plugin(${name}): TABLES, RC and PROTOCOL_BIN are required")
   endif()
@@ -30,9 +30,15 @@ function(pav_plc_plugin name)
   if(NOT P_EXPORTS)
     set(P_EXPORTS ${PAV_PLC_FRAMEWORK_DIR}/resources/InterfaceExports.txt)
   endif()
-  get_filename_component(P_EXPORTS ${P_EXPORTS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${P_EXPORTS})
-  file(STRINGS ${P_EXPORTS} export_lines REGEX "^[A-Za-z_]")
+  set(export_files)
+  set(export_lines)
+  foreach(list_file ${P_EXPORTS})
+    get_filename_component(list_file ${list_file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+    file(STRINGS ${list_file} lines REGEX "^[A-Za-z_]")
+    list(APPEND export_lines ${lines})
+    list(APPEND export_files ${list_file})
+  endforeach()
   list(APPEND export_lines Win32OrdinalTable)
   list(JOIN export_lines ";\n    " export_body)
   set(version_script ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports)
@@ -47,7 +53,7 @@ function(pav_plc_plugin name)
   # The module's dynamic symbols are exactly the listed names.
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
   add_test(NAME ${name}_ExportList
-           COMMAND Python3::Interpreter ${PAV_PLC_FRAMEWORK_DIR}/cmake/check_exports.py $<TARGET_FILE:${name}> ${P_EXPORTS})
+           COMMAND Python3::Interpreter ${PAV_PLC_FRAMEWORK_DIR}/cmake/check_exports.py $<TARGET_FILE:${name}> ${export_files})
 
   get_filename_component(PLC_PLUGIN_STRINGS ${P_RC} ABSOLUTE)
   get_filename_component(PLC_PROTOCOL_BIN ${P_PROTOCOL_BIN} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})

@@ -7,9 +7,11 @@ import sys
 LINKER_MARKERS = {"__bss_start", "_edata", "_end", "_init", "_fini"}
 
 
-def main(module, export_list):
-    with open(export_list) as listing:
-        wanted = {line.strip() for line in listing if line.strip() and not line.startswith("#")}
+def main(module, *export_lists):
+    wanted = set()
+    for export_list in export_lists:
+        with open(export_list) as listing:
+            wanted |= {line.strip() for line in listing if line.strip() and not line.startswith("#")}
     wanted.add("Win32OrdinalTable")
     output = subprocess.run(["nm", "-D", "--defined-only", module], check=True, capture_output=True, text=True).stdout
     defined = {fields[-1] for fields in (line.split() for line in output.splitlines()) if len(fields) >= 3}
@@ -23,4 +25,4 @@ def main(module, export_list):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(sys.argv[1], *sys.argv[2:]))

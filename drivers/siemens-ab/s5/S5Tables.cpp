@@ -176,6 +176,7 @@ DriverDescription S5Description(const Member& member) {
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.signedUnsigned = member.signedUnsigned ? SignedUnsignedRule::IgnoreFloatForm : SignedUnsignedRule::Never;
     d.variants.tagCopyLength = 7;
+    d.variants.rdaModeByte = 4;
     d.hooks.parseAddress = ParseS5Address;
     d.hooks.formatAddress = FormatS5Address;
     d.hooks.parseSpecialLimit = ParseS5SpecialLimit;

@@ -19,6 +19,8 @@
 #include "uPLCSETUP.h"
 #include "win32/types.h"
 
+struct PlcSetupDlgRecord;
+
 namespace plc {
 
 inline constexpr int kDisplayTypeCount = 7;
@@ -120,6 +122,12 @@ enum class ResetFormatRule : BYTE {
     AreaFormatOffset,  // area, format and the area's lowest offset
     AreaFormatOnly,    // area and format (searched without the preferred step); the offset stays
 };
+// How the setup dialog checks a node added to or changed in the node list.
+enum class NodeAddressCheck : BYTE {
+    NodeAddress,     // another node with the same node address refuses it (2507)
+    NetworkAddress,  // the same IP address refuses it (2518); a taken node address moves up
+};
+
 struct DriverVariants {
     SignedUnsignedRule signedUnsigned = SignedUnsignedRule::Common;
     ResetFormatRule resetDataFormat = ResetFormatRule::AreaFormatOffset;
@@ -128,6 +136,21 @@ struct DriverVariants {
     bool floatLimits = true;                  // limit ordering treats float formats as floats
     BYTE tagCopyLength = 0;                   // bytes a tag hands to a field; 0 = the address member's size
     WORD fallbackRdaArea = 1;                 // RDA area of a model outside the tables
+    NodeAddressCheck nodeAddressCheck = NodeAddressCheck::NodeAddress;
+    BYTE rdaModeByte = 0;                     // setup byte of the reserved-area mode; 0: the family has none
+    BYTE lowestBaudIndex = 0;                 // serial speeds the setup dialog offers
+    BYTE highestBaudIndex = 8;
+};
+
+// The family's own controls of the setup dialog (template 500): shown after
+// the framework's, read after the framework's, and commands the framework
+// does not know. Null means none.
+struct SetupDialogHooks {
+    void (*show)(HWND dialog, PlcSetupDlgRecord& record) = nullptr;
+    void (*apply)(HWND dialog, PlcSetupDlgRecord& record) = nullptr;
+    bool (*command)(HWND dialog, PlcSetupDlgRecord& record, int id, int code) = nullptr;
+    // A node's line in the node selection dialog; default: its node address.
+    void (*nodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
 };
 
 // Routines a family with a syntax or forms of its own supplies; null means
@@ -166,6 +189,7 @@ struct DriverDescription {
     FormatIds formatIds;
     DriverVariants variants;
     DriverHooks hooks;
+    SetupDialogHooks setupDialog;
 };
 
 // Supplied by each plug-in.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "_tagDEFIELD.h"
+#include "mec/PlcSetupDlgRecord.h"
 #include "sDISPFORMAT.h"
 #include "sP32TAG.h"
 #include "sPROJECT.h"
@@ -38,6 +39,10 @@ WIN32_EXPORT LONG ExpGetModelIDandNameArrays(uPLCSETUP* setup, int* ids, char* n
 WIN32_EXPORT void ExpSetPLCModel(int model, uPLCSETUP* setup);
 WIN32_EXPORT DWORD ExpConvertPLCStringProject2PLC(char* text, sPROJECT* project);
 WIN32_EXPORT const char* ExpConvertPLCStringPLC2Project(const char* stored, sPROJECT* project);
+
+// The controller setup dialog (template 500) on the host's 632-byte record: 1 OK, 0 Cancel.
+WIN32_EXPORT BOOL ExecPlcSetupDlg(HWND owner, PlcSetupDlgRecord* record);
+WIN32_EXPORT INT_PTR PLCSetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- panel-side driver --------------------------------------------------------
 WIN32_EXPORT LONG GetQuenBinaryResource(char** data, sSPROTINFO* header);
