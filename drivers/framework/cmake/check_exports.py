@@ -14,7 +14,9 @@ def main(module, *export_lists):
             wanted |= {line.strip() for line in listing if line.strip() and not line.startswith("#")}
     wanted.add("Win32OrdinalTable")
     output = subprocess.run(["nm", "-D", "--defined-only", module], check=True, capture_output=True, text=True).stdout
-    defined = {fields[-1] for fields in (line.split() for line in output.splitlines()) if len(fields) >= 3}
+    # Upper-case types are global symbols; a local one (lower case) binds nothing.
+    defined = {fields[-1] for fields in (line.split() for line in output.splitlines())
+               if len(fields) >= 3 and (fields[1].isupper() or fields[1] == "u")}
     defined -= LINKER_MARKERS
     extra, missing = sorted(defined - wanted), sorted(wanted - defined)
     for name in extra:

@@ -6,12 +6,15 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "eCONSTRACTION.h"
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
+#include "testsupport/DialogPictures.h"
+#include "win32ui/testing.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 
@@ -270,6 +273,42 @@ TEST_F(S5Member, TheControllerStringNamesTheSeriesAndTheModel) {
     };
     EXPECT_EQ(modelAfter("Simatic S5-3964R Series-CPU 945"), 2);
     EXPECT_EQ(modelAfter("something else"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(S5Member, SetupDialogsOfBothMembers) {
+    const struct { unsigned short dll; const char* caption; const char* picture; } members[] = {
+        {14, "Simatic S5 - PLC Setup", "P32MPLC014-500.png"},
+        {30, "Demo Controller Setup", "P32MPLC030-500.png"},
+    };
+    for (const auto& m : members) {
+        load(m.dll);
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup = setupOf(1);
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), m.caption);
+            EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(),
+                                                 (testsupport::dialogPictureFolder() / m.picture).string()));
+            const auto problems = win32::findLayoutProblems(pilot.dialog());
+            EXPECT_TRUE(problems.empty()) << problems.front();
+            if (m.dll == 14) {
+                EXPECT_TRUE(pilot.isChecked(523));
+                EXPECT_EQ(pilot.items(518), (std::vector<std::string>{"AG90/100/115/135", "AG115 CPU 945"}));
+                ASSERT_TRUE(pilot.choose(518, 1));
+                pilot.check(524, true);
+            }
+            pilot.press(IDOK);
+        });
+        EXPECT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0)) << m.caption;
+        if (m.dll == 14) {
+            EXPECT_EQ(setup.bytes[4], 1) << "Old RDA Compatibility";
+            EXPECT_EQ(WORD{setup.common.model}, 2);
+        }
+        driver.FreeDrivers();
+    }
 }
 
 }  // namespace
