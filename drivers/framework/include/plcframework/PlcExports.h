@@ -44,6 +44,17 @@ WIN32_EXPORT const char* ExpConvertPLCStringPLC2Project(const char* stored, sPRO
 WIN32_EXPORT BOOL ExecPlcSetupDlg(HWND owner, PlcSetupDlgRecord* record);
 WIN32_EXPORT INT_PTR PLCSetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
+// The reference page: procedure, refresh from the field record, and attaching it
+// through the host's page-creation callback (module, template, parent, procedure,
+// parameter, cookie).
+WIN32_EXPORT INT_PTR DefineLocalDBProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+WIN32_EXPORT BOOL ExpInitFieldControls(HWND page, _tagDEFIELD* context, int change);
+WIN32_EXPORT int AttachPLCFieldDialog(_tagDEFIELD* context,
+                                      int (*createPage)(HINSTANCE, LPCSTR, HWND, INT_PTR (*)(HWND, UINT, WPARAM, LPARAM),
+                                                        LPARAM, DWORD),
+                                      void* secondCallback, DWORD cookie);
+WIN32_EXPORT BOOL PaintItem(void* item);
+
 // --- panel-side driver --------------------------------------------------------
 WIN32_EXPORT LONG GetQuenBinaryResource(char** data, sSPROTINFO* header);
 WIN32_EXPORT DWORD GetQuenBinaryResourceSize(sSPROTINFO* header);
