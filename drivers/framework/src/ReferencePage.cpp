@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -38,6 +39,7 @@ constexpr int kMaxBitItems = 16;
 constexpr DWORD kBlockFormFlag = 1u << 22;
 constexpr BYTE kDynamicAttribute = 0x80, kTagLink = 0x80;
 constexpr WORD kAttributeClass = 3;
+constexpr std::size_t kHostWordsAt = offsetof(sPLCADRRECORD, protocolCode);
 
 PageCreateCallback g_createPage = nullptr;
 void* g_secondCallback = nullptr;
@@ -80,7 +82,10 @@ BOOL onInit(HWND page, _tagDEFIELD* context) {
     if (context == nullptr || SetDlgContext(page, context) != 0) return 1;
     tagFIELDREC* field = FieldOf(*context);
     if (field == nullptr) return 1;
-    std::memset(field->address.bytes + 10, 0, 12);
+    // Clear what follows the family's address member, up to the host's words
+    // (the protocol code at address byte 22 stays).
+    const std::size_t member = AddressMemberSize();
+    std::memset(field->address.bytes + member, 0, kHostWordsAt - member);
     const auto* project = win32::resolveAs<sNETNODEREC>(context->plcSetup);
     const bool network = project && (project->flags & kPlcSetupMultipleControllers) && project->children != 0 &&
                          project->childCount != 0;

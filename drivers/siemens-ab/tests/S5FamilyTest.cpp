@@ -15,6 +15,9 @@
 #include "sTARGSETUP.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/testing.h"
+#include "win32/memory.h"
+#include "_tagDEFIELD.h"
+#include "tagFIELDREC.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 
@@ -309,6 +312,83 @@ TEST_F(S5Member, SetupDialogsOfBothMembers) {
         }
         driver.FreeDrivers();
     }
+}
+
+}  // namespace
+
+namespace {
+
+HWND g_host = nullptr;
+HWND g_page = nullptr;
+
+int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, UINT, WPARAM, LPARAM),
+               LPARAM parameter, DWORD) {
+    g_host = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 420, 150, nullptr, nullptr, nullptr, nullptr);
+    g_page = CreateDialogParam(module, name, g_host, procedure, parameter);
+    return g_page ? 1 : 0;
+}
+
+TEST_F(S5Member, TheReferencePageEditsDataBlockOffsetSideAndArea) {
+    load(14);
+    const HGLOBAL block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+    auto* field = static_cast<tagFIELDREC*>(GlobalLock(block));
+    field->fieldClass = 2;
+    field->width = 4;
+    field->display.flags = kDecimalBase;
+    field->address = s5Address(kDataBlock, 10, kWord, 10);
+    auto context = std::make_unique<_tagDEFIELD>();
+    context->version = kDeFieldVersion;
+    context->field = block;
+    context->nodeSetup = setupOf(1);
+    auto attach = exportOf<decltype(&AttachPLCFieldDialog)>("AttachPLCFieldDialog");
+    ASSERT_EQ(attach(context.get(), createPage, nullptr, 0), 1);
+    win32::DialogPilot page(g_page);
+    win32::DialogPilot::settle();
+    const sPLCADRSHORT& a = field->address.reference;
+    const auto lostFocus = [&](int id) {
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(page.control(id)));
+    };
+    const auto spin = [&](int id, LPARAM direction) {
+        SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(page.control(id)), direction);
+    };
+
+    EXPECT_EQ(page.items(403), (std::vector<std::string>{"Data Block", "Input", "Output", "Flag", "Timer", "Counter"}));
+    EXPECT_EQ(page.text(405), "10");
+    EXPECT_EQ(page.text(404), "5");
+    EXPECT_EQ(page.text(407), "DB10 DW5");
+    EXPECT_FALSE(page.isEnabled(430)) << "a WORD has no byte side";
+    EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / "P32MPLC014-FIELDREFPPG.png").string()));
+
+    page.setText(405, "1");
+    lostFocus(405);
+    EXPECT_EQ(a.node, 2);
+    spin(418, 1);
+    EXPECT_EQ(a.node, 255) << "below 2 the data block wraps to 255";
+
+    ASSERT_TRUE(page.chooseText(402, "BYTE(Bin)"));
+    EXPECT_TRUE(page.isEnabled(430));
+    page.check(430, true);
+    EXPECT_EQ(WORD{a.offset}, 11) << "the right byte of data word 5";
+    ASSERT_TRUE(page.chooseText(402, "WORD(Bin)"));
+    EXPECT_EQ(WORD{a.offset}, 10) << "a WORD stands on the even byte";
+
+    spin(417, 1);
+    spin(417, 1);
+    spin(417, 1);
+    spin(417, 1);
+    spin(417, 1);
+    spin(417, 1);
+    EXPECT_EQ(WORD{a.offset}, 2 * 255) << "below word 0 the offset wraps to the highest start";
+
+    ASSERT_TRUE(page.chooseText(403, "Timer"));
+    EXPECT_EQ(a.format, kTimerValue);
+    EXPECT_EQ(WORD{a.offset}, 0);
+    EXPECT_EQ(a.node, 0) << "only data block addresses carry a block";
+    EXPECT_FALSE(page.isVisible(405));
+    EXPECT_EQ(page.text(407), "T0");
+
+    DestroyWindow(g_host);
+    GlobalFree(block);
 }
 
 }  // namespace
