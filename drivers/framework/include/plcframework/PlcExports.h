@@ -54,6 +54,9 @@ WIN32_EXPORT int AttachPLCFieldDialog(_tagDEFIELD* context,
                                                         LPARAM, DWORD),
                                       void* secondCallback, DWORD cookie);
 WIN32_EXPORT BOOL PaintItem(void* item);
+// The "Define Field" dialog: 1 OK, 0 Cancel or a refused context, 0x8000 Delete, -1 without its template.
+WIN32_EXPORT INT_PTR ExecPLCFieldDlg(HWND parent, _tagDEFIELD* context);
+WIN32_EXPORT INT_PTR DefineDBProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- panel-side driver --------------------------------------------------------
 WIN32_EXPORT LONG GetQuenBinaryResource(char** data, sSPROTINFO* header);
