@@ -1,7 +1,6 @@
-// The project and panel-image conversions. The address pair and the local
-// protocol parameters are the framework's skeleton over the tables; the
-// others answer 0 (nothing converted), the default a host assumes for a
-// missing export, until their routines come.
+// The neutral address pair and the local protocol parameters: the
+// framework's skeleton over the family's tables and address layout. The
+// other neutral forms are in NeutralForms.cpp.
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -188,16 +187,3 @@ PLC_OVERRIDABLE DWORD ExpConvertLocalProtocParamPLC2Project(BYTE* record, uPLCSE
     return 1;
 }
 
-WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpConvertDataFormProject2PLC(void*, void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpConvertDataFormPLC2Project(void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpConvertAttributeDataFormPLC2Project(void*, void*, void*) { return 0; }
-WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpConvertDisplayFormProject2PLC(void*, void*, void*, void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpConvertDisplayFormPLC2Project(void*, void*, void*, void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpConvertProtocParamProject2PLC(void*, void*) { return 0; }
-WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpConvertProtocParamPLC2Project(void*, void*) { return 0; }
-WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpConvertMaxMinProject2PLC(void*, void*, void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpConvertMaxMinPLC2Project(void*, void*, void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpConvertCommParamProject2PLC(void*, void*) { return 0; }
-WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpConvertCommParamPLC2Project(void*, void*) { return 0; }
-WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpConvertRecDefProject2PLC(void*, void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT PLC_OVERRIDABLE DWORD ExpConvertRecDefPLC2Project(void*, void*, void*, void*, void*) { return 0; }

@@ -40,6 +40,11 @@ BOOL FormatS5Address(char* text, std::size_t size, const uPLCSETUP* setup, const
                      int preferred);
 BOOL ParseS5Address(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int preferred);
 
+// The special formats in the limit block and in recipe defaults (framework hooks).
+bool ConvertSpecialMaxMin(BYTE* block, sDISPFORMAT& display, int formClass, int code, bool toImage);
+bool ConvertSpecialRecipe(BYTE* image, DWORD& value, const sDISPFORMAT& display, const BYTE* pair, int code,
+                          bool toImage);
+
 // Highest element offset at which a value of the format still fits.
 LONG HighestStart(WORD model, WORD area, WORD format, int asciiLength);
 

@@ -181,6 +181,8 @@ DriverDescription S5Description(const Member& member) {
     d.hooks.formatAddress = FormatS5Address;
     d.hooks.parseSpecialLimit = ParseS5SpecialLimit;
     d.hooks.formatSpecialLimit = FormatS5SpecialLimit;
+    d.hooks.specialMaxMin = ConvertSpecialMaxMin;
+    d.hooks.specialRecipe = ConvertSpecialRecipe;
     d.hooks.packProtocolParams = packProtocolParams;
     d.hooks.unpackProtocolParams = unpackProtocolParams;
     return d;

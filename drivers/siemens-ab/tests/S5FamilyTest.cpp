@@ -392,3 +392,50 @@ TEST_F(S5Member, TheReferencePageEditsDataBlockOffsetSideAndArea) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(S5Member, CounterTimerAndFloatLimitsTakeThePanelsForms) {
+    load(14);
+    sDISPFORMAT display{};
+    display.minimum = 0;
+    display.maximum = 0x9999;  // KZ: BCD in the driver
+    BYTE block[8] = {};
+    auto toImage = exportOf<decltype(&ExpConvertMaxMinProject2PLC)>("ExpConvertMaxMinProject2PLC");
+    auto fromImage = exportOf<decltype(&ExpConvertMaxMinPLC2Project)>("ExpConvertMaxMinPLC2Project");
+    toImage(block, &display, 2, 130, 0, nullptr);
+    EXPECT_EQ(wordAt(block, 2), 9999) << "binary in the panel";
+    sDISPFORMAT back{};
+    fromImage(block, &back, 2, 130, 0, nullptr);
+    EXPECT_EQ(back.maximum, 0x9999u);
+
+    display.maximum = 0x1123;  // KT 12.3 s passes unchanged
+    toImage(block, &display, 2, 129, 0, nullptr);
+    EXPECT_EQ(wordAt(block, 2), 0x1123);
+
+    float single = 12.5f;
+    DWORD ieee;
+    std::memcpy(&ieee, &single, sizeof ieee);
+    std::memcpy(block + 4, &ieee, sizeof ieee);
+    fromImage(block, &back, 3, 131, 0, nullptr);
+    auto kgText = [&](DWORD value) {
+        sDISPFORMAT shown{};
+        shown.flags = kDecimalBase;
+        shown.decimals = 1;
+        return limitText(shown, s5Address(kDataBlock, 0, kFloatKG, 10), value);
+    };
+    EXPECT_EQ(kgText(back.maximum), "12.5") << "KG in the driver";
+
+    const BYTE pair[2] = {0x82, 1};
+    BYTE image[2] = {};
+    exportOf<decltype(&ExpConvertRecDefProject2PLC)>("ExpConvertRecDefProject2PLC")(image, 0x1234, &display,
+                                                                                    const_cast<BYTE*>(pair), 130);
+    EXPECT_EQ(image[0], 0x04) << "1234 in binary, high byte first";
+    EXPECT_EQ(image[1], 0xD2);
+    DWORD value = 0;
+    exportOf<decltype(&ExpConvertRecDefPLC2Project)>("ExpConvertRecDefPLC2Project")(image, &value, &display,
+                                                                                    const_cast<BYTE*>(pair), 130);
+    EXPECT_EQ(value, 0x1234u);
+}
+
+}  // namespace

@@ -163,6 +163,11 @@ struct DriverHooks {
     // Limits of special display forms (codes 128 and up): text to value for an
     // action, and value to text. Without them such values read 0 and write "".
     DWORD (*parseSpecialLimit)(const sDISPFORMAT& display, WORD formCode, const char* text, int action) = nullptr;
+    // The family's special formats in the limit block and in recipe defaults (toImage:
+    // project to image); true when the family converted the value itself.
+    bool (*specialMaxMin)(BYTE* block, sDISPFORMAT& display, int formClass, int code, bool toImage) = nullptr;
+    bool (*specialRecipe)(BYTE* image, DWORD& value, const sDISPFORMAT& display, const BYTE* pair, int code,
+                          bool toImage) = nullptr;
     // The family bytes 0-9 of the local protocol parameter record.
     void (*packProtocolParams)(const uPLCSETUP& setup, BYTE* record) = nullptr;
     void (*unpackProtocolParams)(const BYTE* record, uPLCSETUP& setup) = nullptr;

@@ -114,6 +114,29 @@ WIN32_EXPORT DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, u
 WIN32_EXPORT DWORD ExpConvertLocalProtocParamProject2PLC(BYTE* record, uPLCSETUP* setup, BYTE* context);
 WIN32_EXPORT DWORD ExpConvertLocalProtocParamPLC2Project(BYTE* record, uPLCSETUP* setup, void* unused);
 
+// The neutral forms of a field (pair: class in bits 0-5, word swap bit 6, byte swap bit 7; then
+// the bit number, the string length or the sub-kind 0 signed, 1 unsigned, 2 BCD, 3 float).
+WIN32_EXPORT DWORD ExpConvertDataFormProject2PLC(uPLCADR* address, int isSigned, int bit, int length, BYTE* pair);
+WIN32_EXPORT DWORD ExpConvertDataFormPLC2Project(uPLCADR* address, sDISPFORMAT* display, BYTE* pair, int code);
+WIN32_EXPORT DWORD ExpConvertAttributeDataFormPLC2Project(uPLCADR* address, sDISPFORMAT* display, BYTE* pair);
+WIN32_EXPORT DWORD ExpConvertDisplayFormProject2PLC(uPLCADR* address, sDISPFORMAT* display, int size1, int size2,
+                                                    BYTE* code, BYTE* a, BYTE* b);
+WIN32_EXPORT DWORD ExpConvertDisplayFormPLC2Project(uPLCADR* address, sDISPFORMAT* display, BYTE* size1, BYTE* size2,
+                                                    int code, int a, int b);
+WIN32_EXPORT DWORD ExpConvertMaxMinProject2PLC(BYTE* block, sDISPFORMAT* display, int formClass, int code, int scale,
+                                               BYTE* pair);
+WIN32_EXPORT DWORD ExpConvertMaxMinPLC2Project(BYTE* block, sDISPFORMAT* display, int formClass, int code, int scale,
+                                               BYTE* pair);
+// value: the value, or for the text class the address of the text.
+WIN32_EXPORT DWORD ExpConvertRecDefProject2PLC(BYTE* out, DWORD_PTR value, sDISPFORMAT* display, BYTE* pair, int code);
+// out: a 32-bit value, or for the text class a buffer of length + 1 characters.
+WIN32_EXPORT DWORD ExpConvertRecDefPLC2Project(BYTE* in, void* out, sDISPFORMAT* display, BYTE* pair, int code);
+// block: the 4-byte reserved-area head, then the 13-byte local block.
+WIN32_EXPORT DWORD ExpConvertProtocParamProject2PLC(BYTE* block, sTARGSETUP* target);
+WIN32_EXPORT DWORD ExpConvertProtocParamPLC2Project(BYTE* block, sTARGSETUP* target);
+WIN32_EXPORT DWORD ExpConvertCommParamProject2PLC(BYTE* out, BYTE* in);
+WIN32_EXPORT DWORD ExpConvertCommParamPLC2Project(BYTE* in, BYTE* out);
+
 // --- limits and scaling -----------------------------------------------------------
 WIN32_EXPORT BOOL ExpConvertString2MaxMin(sDISPFORMAT* display, DWORD* value, char* text, uPLCADR* address,
                                           int action);
