@@ -199,3 +199,20 @@ TEST_F(ConversionTest, TheProtocolBlockCarriesTheReservedAreaSizes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ConversionTest, TheHostsMessageLengthIsCappedByTheAreasLongestRead) {
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR address = addressOf(kData, 0, kWord);
+    auto span = PLC_EXPORT(ExpNumBytesForOptimization);
+    EXPECT_EQ(span(&setup, &address), 32u) << "never set: the area's default";
+    const struct { WORD set; DWORD span; } cases[] = {{100, 64}, {40, 40}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PLC_EXPORT(SetMaxOptMsgLen)(c.set), c.set);
+        EXPECT_EQ(span(&setup, &address), c.span) << c.set;
+    }
+    PLC_EXPORT(SetMaxOptMsgLen)(0);
+}
+
+}  // namespace

@@ -439,3 +439,49 @@ TEST_F(S5Member, CounterTimerAndFloatLimitsTakeThePanelsForms) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(S5Member, FieldsJoinOptimisedReadsAndMergedWritesByTheTables) {
+    load(14);
+    uPLCSETUP setup = setupOf(1);
+    auto supported = exportOf<decltype(&ExpOptimizationSupported)>("ExpOptimizationSupported");
+    auto writes = exportOf<decltype(&ExpIsWriteOptimizationSupported)>("ExpIsWriteOptimizationSupported");
+    const struct { WORD fieldClass; BYTE attribute; BYTE width; uPLCADR address; DWORD read; BYTE count; DWORD write; }
+        cases[] = {
+            {2, 0, 4, s5Address(kDataBlock, 0, kWord, 10), 1, 2, 60},
+            {2, 0, 20, s5Address(kDataBlock, 0, kAscii, 10), 1, 20, 60},
+            {2, 0, 4, s5Address(kDataBlock, 0, kBit, 10), 1, 1, 60},
+            {2, 0, 4, s5Address(kDataBlock, 0, 11, 10), 0, 1, 60},  // SPC FORM 6 is never read in blocks
+            {2, 0, 4, s5Address(kFlag, 0, kWord), 1, 2, 0},         // no read/write access outside data blocks
+            {3, 0x00, 4, s5Address(kDataBlock, 0, kBit, 10), 0, 1, 60},  // a static attribute is not read
+            {3, 0x80, 4, s5Address(kDataBlock, 0, kBit, 10), 1, 1, 60},
+        };
+    for (const auto& c : cases) {
+        tagFIELDREC field{};
+        field.fieldClass = c.fieldClass;
+        field.attribute = c.attribute;
+        field.width = c.width;
+        field.address = c.address;
+        BYTE count = 0xEE;
+        EXPECT_EQ(supported(&setup, &field, &count), c.read);
+        EXPECT_EQ(count, c.read ? c.count : 0);
+        count = 0xEE;
+        EXPECT_EQ(writes(&setup, &field, &count), c.write);
+        EXPECT_EQ(count, c.write ? c.count : 0);
+    }
+    uPLCADR word = s5Address(kDataBlock, 0, kWord, 10);
+    EXPECT_EQ(exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization")(&setup, &word), 60u);
+    BYTE first[4] = {10, 4, 0, 0}, second[4] = {10, 80, 0, 0}, other[4] = {11, 4, 0, 0};
+    auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    EXPECT_EQ(compatible(first, second), 1u);
+    EXPECT_EQ(compatible(first, other), 0u) << "another data block";
+    DWORD length = 0;
+    EXPECT_EQ(exportOf<decltype(&ExpGetByteOffsetAndLengthForOpt)>("ExpGetByteOffsetAndLengthForOpt")(second, &setup, 4,
+                                                                                                    1, &length),
+              80u);
+    EXPECT_EQ(length, 4u);
+    EXPECT_EQ(GetProcAddress(driver.GetHandle(), "SetMaxOptMsgLen"), nullptr) << "not an export of this family";
+}
+
+}  // namespace

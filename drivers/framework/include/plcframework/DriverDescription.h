@@ -140,6 +140,7 @@ struct DriverVariants {
     BYTE rdaModeByte = 0;                     // setup byte of the reserved-area mode; 0: the family has none
     BYTE lowestBaudIndex = 0;                 // serial speeds the setup dialog offers
     BYTE highestBaudIndex = 8;
+    bool writeNeedsAccess = true;             // merged writes only where a numeric field may read and write
 };
 
 // The family's own controls of the setup dialog (template 500): shown after

@@ -137,6 +137,27 @@ WIN32_EXPORT DWORD ExpConvertProtocParamPLC2Project(BYTE* block, sTARGSETUP* tar
 WIN32_EXPORT DWORD ExpConvertCommParamProject2PLC(BYTE* out, BYTE* in);
 WIN32_EXPORT DWORD ExpConvertCommParamPLC2Project(BYTE* in, BYTE* out);
 
+// --- read optimisation and datagrams ------------------------------------------------
+WIN32_EXPORT DWORD ExpOptimizationSupported(uPLCSETUP* setup, tagFIELDREC* field, BYTE* count);
+WIN32_EXPORT DWORD ExpNumBytesForOptimization(uPLCSETUP* setup, uPLCADR* address);
+WIN32_EXPORT WORD SetMaxOptMsgLen(WORD length);
+WIN32_EXPORT DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second);
+WIN32_EXPORT DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP* setup, DWORD length, DWORD value,
+                                                   DWORD* lengthOut);
+WIN32_EXPORT DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP* setup);
+WIN32_EXPORT DWORD ExpCreateNewDataGram(void* buffer, DWORD value, void* messages, void* items, DWORD key,
+                                        uPLCSETUP* setup, DWORD flag, DWORD further, void* field);
+WIN32_EXPORT DWORD ExpPlaceDataItemInDataGram(void*, void*, void*, void*, void*, void*, void*, void*, void*);
+WIN32_EXPORT DWORD ExpPlaceDataGramsInProjectFile(void* image, DWORD length);
+WIN32_EXPORT void ExpAlignPointersToDataGrams(LONG shift);
+WIN32_EXPORT DWORD ExpDataItemInDataGram(void* message, DWORD flag, void* image, uPLCSETUP* setup, void* field,
+                                         DWORD* offset);
+WIN32_EXPORT DWORD ExpPutSpecialFile(void* project, void* image, DWORD length);
+WIN32_EXPORT DWORD ExpGetSlaveIDFromGA(BYTE* panel, uPLCSETUP* setup, WORD* id);
+WIN32_EXPORT DWORD ExpGetSetGATagIndex(BYTE* panel, int set, DWORD value, DWORD length);
+WIN32_EXPORT DWORD ExpIsWriteOptimizationSupported(uPLCSETUP* setup, tagFIELDREC* field, BYTE* count);
+WIN32_EXPORT DWORD ExpNumBytesForWriteOptimization(uPLCSETUP* setup, uPLCADR* address);
+
 // --- limits and scaling -----------------------------------------------------------
 WIN32_EXPORT BOOL ExpConvertString2MaxMin(sDISPFORMAT* display, DWORD* value, char* text, uPLCADR* address,
                                           int action);

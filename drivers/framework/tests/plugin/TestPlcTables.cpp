@@ -80,6 +80,8 @@ constexpr AreaEntry dataArea() {
     a.elementSize = a.wordSize = 2;
     a.projectCode = 10;
     a.optimizableFormats = 0x7E;
+    a.readSpan = 32;
+    a.maxReadSpan = 64;
     return a;
 }
 constexpr AreaEntry bitArea() {
