@@ -40,6 +40,8 @@ void setModelDefaults(uPLCSETUP& setup) {
                                             (GetModelDefaultStopBits(model) & 1) << 7);
     setup.common.nodeId = GetDefaultPlcNode(model);
     setup.common.flags |= kPlcSetupNodeIdSet;
+    // A new controller starts with the new reserved-area layout.
+    if (const BYTE at = driverDescription().variants.rdaModeByte) setup.bytes[at] = 0;
 }
 
 void setProtocolIdentification(sTARGSETUP& target) {

@@ -427,9 +427,15 @@ INT_PTR NodeSelectProc(HWND dialog, UINT messageId, WPARAM wParam, LPARAM lParam
         if (HIWORD(wParam) != 0) return 0;
         auto* context = static_cast<NodeSelectContext*>(GetDlgContext(dialog));
         if (LOWORD(wParam) == IDOK && context) {
+            // With no node to choose OK ends as Cancel: a caller never gets
+            // success without a node key.
             HWND list = item(dialog, kNodeSelectList);
             const LRESULT at = SendMessage(list, CB_GETCURSEL, 0, 0);
-            context->chosenKey = at < 0 ? -1 : static_cast<LONG>(SendMessage(list, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+            if (at < 0) {
+                EndDialog(dialog, 0);
+                return 0;
+            }
+            context->chosenKey = static_cast<LONG>(SendMessage(list, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
             EndDialog(dialog, 1);
         } else if (LOWORD(wParam) == IDCANCEL) {
             EndDialog(dialog, 0);

@@ -179,8 +179,8 @@ TEST_F(SetupDialogTest, NodeSelectionListsTheNodesAndHandsBackTheChosenKey) {
         EXPECT_TRUE(pilot.items(plc::kNodeSelectList).empty());
         pilot.press(IDOK);
     });
-    EXPECT_EQ(select(nullptr, context.get()), 1);
-    EXPECT_EQ(context->chosenKey, -1) << "an empty list chooses no node";
+    EXPECT_EQ(select(nullptr, context.get()), 0) << "OK on an empty list ends as Cancel";
+    EXPECT_EQ(context->chosenKey, 0) << "no key is stored";
 
     auto& root = *reinterpret_cast<sNETNODEREC*>(&context->setup);
     for (const BYTE last : {1, 2}) {

@@ -234,8 +234,10 @@ TEST_F(S5Member, ANewProjectGetsDataBlock10ForFieldsAndReservedAreas) {
     load(14);
     auto target = std::make_unique<sTARGSETUP>();
     uPLCSETUP setup{};
+    setup.bytes[4] = 1;  // Old RDA Compatibility
     tagFIELDREC field{};
     ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, &field, 0));
+    EXPECT_EQ(setup.bytes[4], 0) << "a new project starts with the new reserved-area layout";
     EXPECT_EQ(WORD{setup.common.model}, 1);
     EXPECT_EQ(setup.common.serial, 6 | 1 << 4 | 2 << 5);  // index 6, 8 data bits, even parity, 1 stop bit
     EXPECT_EQ(WORD{setup.common.nodeId}, 10);

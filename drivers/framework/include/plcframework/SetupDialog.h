@@ -21,7 +21,8 @@ inline constexpr WORD kSetupHideMultiple = 0x0002;
 inline constexpr int kNodeSelectLabel = 435, kNodeSelectList = 436;
 
 // Context of the node selection dialog: the setup with its node list, then
-// the key of the chosen node (-1: none chosen), which the caller clears.
+// the key of the chosen node, which the caller clears and which is written
+// only when the dialog ends with OK on a chosen node.
 #pragma pack(push, 1)
 struct NodeSelectContext {
     uPLCSETUP setup;
