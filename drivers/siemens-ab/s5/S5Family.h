@@ -30,7 +30,11 @@ struct Member {
     BYTE datagramLimit;           // longest read datagram per area
     const char* seriesText;       // head of the controller string
     DWORD capability;
+    bool controllerStringLength = true;  // the controller string export answers its length (else 0)
 };
+
+// The member the plug-in was built for (set by S5Description).
+const Member& ThisMember();
 
 DriverDescription S5Description(const Member& member);
 

@@ -149,7 +149,14 @@ void unpackProtocolParams(const BYTE* record, uPLCSETUP& setup) { setup.bytes[kR
 
 }  // namespace
 
+namespace {
+Member g_member{};
+}  // namespace
+
+const Member& ThisMember() { return g_member; }
+
 DriverDescription S5Description(const Member& member) {
+    g_member = member;
     static std::array<ModelEntry, kModelCount + 1> models = {ModelEntry{}, modelEntry("AG90"), modelEntry("CPU 945")};
     static std::array<AreaEntry, (kModelCount + 1) * (kAreaCount + 1)> areas{};
     static std::array<BYTE, kAreaCount + 1> access{};
@@ -174,7 +181,7 @@ DriverDescription S5Description(const Member& member) {
     d.areaAccess = access;
     d.addressLayout = {AddressMember::Short7, true};
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
-    d.variants.signedUnsigned = member.signedUnsigned ? SignedUnsignedRule::IgnoreFloatForm : SignedUnsignedRule::Never;
+    d.variants.controllerStringLength = member.controllerStringLength;
     d.variants.tagCopyLength = 7;
     d.variants.rdaModeByte = 4;
     d.hooks.parseAddress = ParseS5Address;

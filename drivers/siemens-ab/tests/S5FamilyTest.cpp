@@ -84,16 +84,21 @@ protected:
     MECPlcDriver driver;
 };
 
-TEST_F(S5Member, BothMembersIdentifyThemselvesAndCarryTheirPanelDriver) {
+TEST_F(S5Member, MembersIdentifyThemselvesAndCarryTheirPanelDriver) {
     const struct {
         unsigned short dll;
         BYTE type;
         const char* strings[5];
         BYTE interfaceByte;
+        BYTE headerProtocol;
+        BYTE version;
         const char* header;
     } members[] = {
-        {14, 30, {"30.30.64", "Siemens 3964R", "5.04", "1", "5.01"}, 0xC0, "Siemens 3964R V4.00"},
-        {30, 48, {"48.48.64", "DEMO Controller", "5.02", "1", "5.01"}, 0x80, "DEMO Controller 4.00"},
+        {14, 30, {"30.30.64", "Siemens 3964R", "5.04", "1", "5.01"}, 0xC0, 30, 0x40, "Siemens 3964R V4.00"},
+        {30, 48, {"48.48.64", "DEMO Controller", "5.02", "1", "5.01"}, 0x80, 48, 0x40, "DEMO Controller 4.00"},
+        {2, 20, {"20.20.72", "Simatic S5", "5.06", "1", "5.01"}, 0xC0, 20, 0x48, "Simatic S5 V4.08"},
+        // The Westinghouse member carries the S5 panel driver.
+        {26, 44, {"44.44.64", "Westinghouse II", "5.03", "1", "5.01"}, 0xC0, 20, 0x40, "Simatic S5 V4.00"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -106,10 +111,34 @@ TEST_F(S5Member, BothMembersIdentifyThemselvesAndCarryTheirPanelDriver) {
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(static_cast<BYTE>(data[15]), m.interfaceByte);
         EXPECT_EQ(static_cast<BYTE>(data[16]), 2);
-        EXPECT_EQ(header.protocol, m.type);
-        EXPECT_EQ(header.version, 0x40);
+        EXPECT_EQ(header.protocol, m.headerProtocol);
+        EXPECT_EQ(header.version, m.version);
         EXPECT_STREQ(reinterpret_cast<const char*>(data + 256 + 7), m.header);
         driver.FreeQuenBinaryResource();
+        driver.FreeDrivers();
+    }
+}
+
+TEST_F(S5Member, TheS5LayoutAddsAFormatTheSignedChoiceAndAnEmptyControllerStringAnswer) {
+    const struct { unsigned short dll; DWORD inverted; BOOL signedWord; DWORD stringResult; } members[] = {
+        {14, 0, FALSE, std::strlen("Simatic S5-3964R Series-AG90") + 1},
+        {2, 15, TRUE, 0},
+    };
+    for (const auto& m : members) {
+        load(m.dll);
+        EXPECT_EQ(exportOf<decltype(&ExpGetDataFormatIdFromString)>("ExpGetDataFormatIdFromString")("dword inv (bin)"),
+                  m.inverted);
+        uPLCSETUP setup = setupOf(1);
+        const struct { BYTE format; BOOL offered; } formats[] = {
+            {kWord, m.signedWord}, {kTimerKT, FALSE}, {13, FALSE} /* WORD(BCD) */, {kBit, FALSE}};
+        for (const auto& f : formats) {
+            uPLCADR address = s5Address(kDataBlock, 0, f.format, 10);
+            EXPECT_EQ(driver.IsSignedUnsignedSupported(&setup, 0, &address, 2, 2), f.offered) << m.dll << " " << int{f.format};
+        }
+        auto project = std::make_unique<sPROJECT>();
+        char written[64] = {};
+        EXPECT_EQ(exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(written, project.get()),
+                  m.stringResult);
         driver.FreeDrivers();
     }
 }

@@ -141,6 +141,7 @@ struct DriverVariants {
     BYTE lowestBaudIndex = 0;                 // serial speeds the setup dialog offers
     BYTE highestBaudIndex = 8;
     bool writeNeedsAccess = true;             // merged writes only where a numeric field may read and write
+    bool controllerStringLength = true;       // the controller string export answers its length, else 0
 };
 
 // The family's own controls of the setup dialog (template 500): shown after
