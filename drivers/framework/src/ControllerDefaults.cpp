@@ -41,7 +41,9 @@ void setModelDefaults(uPLCSETUP& setup) {
     setup.common.nodeId = GetDefaultPlcNode(model);
     setup.common.flags |= kPlcSetupNodeIdSet;
     // A new controller starts with the new reserved-area layout.
-    if (const BYTE at = driverDescription().variants.rdaModeByte) setup.bytes[at] = 0;
+    const auto& variants = driverDescription().variants;
+    if (variants.rdaModeByte != 0 && variants.newSetupClearsRdaMode) setup.bytes[variants.rdaModeByte] = 0;
+    if (const auto hook = driverDescription().hooks.modelDefaults) hook(setup);
 }
 
 void setProtocolIdentification(sTARGSETUP& target) {

@@ -3,6 +3,7 @@
 // S5Description builds its driver description from them.
 #pragma once
 
+#include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverDescription.h"
 
 namespace plc::s5 {
@@ -31,7 +32,13 @@ struct Member {
     const char* seriesText;       // head of the controller string
     DWORD capability;
     bool controllerStringLength = true;  // the controller string export answers its length (else 0)
+    bool panelNode = false;              // a Profibus panel node (setup byte 8, protocol parameter byte 2)
 };
+
+// The Profibus panel node: setup byte 8 (3 to 127), a second node value in
+// byte 9 (1 to 127), edited in control 534 of the setup dialog.
+inline constexpr std::size_t kPanelNodeByte = 8, kSecondNodeByte = 9;
+inline constexpr int kPanelNodeEdit = 534;
 
 // The member the plug-in was built for (set by S5Description).
 const Member& ThisMember();
@@ -43,6 +50,10 @@ DriverDescription S5Description(const Member& member);
 BOOL FormatS5Address(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
                      int preferred);
 BOOL ParseS5Address(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int preferred);
+
+// The setup dialog's panel node control (members with a panel node).
+void ShowPanelNode(HWND dialog, PlcSetupDlgRecord& record);
+void ReadPanelNode(HWND dialog, PlcSetupDlgRecord& record);
 
 // The special formats in the limit block and in recipe defaults (framework hooks).
 bool ConvertSpecialMaxMin(BYTE* block, sDISPFORMAT& display, int formClass, int code, bool toImage);

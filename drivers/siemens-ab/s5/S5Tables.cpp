@@ -144,8 +144,18 @@ constexpr std::size_t kRdaModeByte = 4;
 void packProtocolParams(const uPLCSETUP& setup, BYTE* record) {
     record[0] = setup.bytes[kRdaModeByte] ? 1 : 0;
     record[1] = setup.common.model == 2 ? 1 : 4;
+    if (ThisMember().panelNode) record[2] = setup.bytes[kPanelNodeByte];
 }
-void unpackProtocolParams(const BYTE* record, uPLCSETUP& setup) { setup.bytes[kRdaModeByte] = record[0] ? 1 : 0; }
+void unpackProtocolParams(const BYTE* record, uPLCSETUP& setup) {
+    setup.bytes[kRdaModeByte] = record[0] ? 1 : 0;
+    if (ThisMember().panelNode) setup.bytes[kPanelNodeByte] = record[2];
+}
+
+// A new Profibus setup keeps its reserved-area mode and starts at panel node 3.
+void panelNodeDefaults(uPLCSETUP& setup) {
+    setup.bytes[kPanelNodeByte] = 3;
+    setup.bytes[kSecondNodeByte] = 1;
+}
 
 }  // namespace
 
@@ -182,6 +192,12 @@ DriverDescription S5Description(const Member& member) {
     d.addressLayout = {AddressMember::Short7, true};
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.controllerStringLength = member.controllerStringLength;
+    if (member.panelNode) {
+        d.variants.newSetupClearsRdaMode = false;
+        d.hooks.modelDefaults = panelNodeDefaults;
+        d.setupDialog.show = ShowPanelNode;
+        d.setupDialog.apply = ReadPanelNode;
+    }
     d.variants.tagCopyLength = 7;
     d.variants.rdaModeByte = 4;
     d.hooks.parseAddress = ParseS5Address;

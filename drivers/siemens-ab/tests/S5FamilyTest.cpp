@@ -99,6 +99,7 @@ TEST_F(S5Member, MembersIdentifyThemselvesAndCarryTheirPanelDriver) {
         {2, 20, {"20.20.72", "Simatic S5", "5.06", "1", "5.01"}, 0xC0, 20, 0x48, "Simatic S5 V4.08"},
         // The Westinghouse member carries the S5 panel driver.
         {26, 44, {"44.44.64", "Westinghouse II", "5.03", "1", "5.01"}, 0xC0, 20, 0x40, "Simatic S5 V4.00"},
+        {87, 105, {"105.105.51", "Profibus DP S5", "5.05", "1", "5.01"}, 0x00, 105, 0x33, "Profibus DP S5 V3.03"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -513,6 +514,39 @@ TEST_F(S5Member, FieldsJoinOptimisedReadsAndMergedWritesByTheTables) {
               80u);
     EXPECT_EQ(length, 4u);
     EXPECT_EQ(GetProcAddress(driver.GetHandle(), "SetMaxOptMsgLen"), nullptr) << "not an export of this family";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(S5Member, TheProfibusMemberKeepsAPanelNode) {
+    load(87);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    setup.bytes[4] = 1;
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(setup.bytes[8], 3) << "panel node";
+    EXPECT_EQ(setup.bytes[9], 1) << "second node value";
+    EXPECT_EQ(setup.bytes[4], 1) << "the reserved-area mode is left as it was";
+
+    setup.bytes[8] = 1;
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Profibus DP S5 PLC Setup ");
+        EXPECT_EQ(pilot.text(534), "3") << "a node below 3 shows as 3";
+        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "P32MPLC087-500.png").string()));
+        pilot.setText(534, "200");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(setup.bytes[8], 127);
+
+    BYTE record[13] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &setup,
+                                                                                                        nullptr);
+    EXPECT_EQ(record[2], 127) << "the panel node travels in the protocol parameters";
+    uPLCADR word = s5Address(kDataBlock, 0, kWord, 10);
+    EXPECT_EQ(exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization")(&setup, &word), 20u);
 }
 
 }  // namespace

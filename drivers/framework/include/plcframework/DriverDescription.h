@@ -142,6 +142,7 @@ struct DriverVariants {
     BYTE highestBaudIndex = 8;
     bool writeNeedsAccess = true;             // merged writes only where a numeric field may read and write
     bool controllerStringLength = true;       // the controller string export answers its length, else 0
+    bool newSetupClearsRdaMode = true;        // a new controller setup starts with the reserved-area mode 0
 };
 
 // The family's own controls of the setup dialog (template 500): shown after
@@ -170,6 +171,8 @@ struct DriverHooks {
     bool (*specialMaxMin)(BYTE* block, sDISPFORMAT& display, int formClass, int code, bool toImage) = nullptr;
     bool (*specialRecipe)(BYTE* image, DWORD& value, const sDISPFORMAT& display, const BYTE* pair, int code,
                           bool toImage) = nullptr;
+    // Further defaults of a new controller setup, after the framework's.
+    void (*modelDefaults)(uPLCSETUP& setup) = nullptr;
     // The family bytes 0-9 of the local protocol parameter record.
     void (*packProtocolParams)(const uPLCSETUP& setup, BYTE* record) = nullptr;
     void (*unpackProtocolParams)(const BYTE* record, uPLCSETUP& setup) = nullptr;
