@@ -1,4 +1,5 @@
-# pav_plc_plugin(NAME TABLES src... RC strings.rc PROTOCOL_BIN file [VERSION a.b.c.d])
+# pav_plc_plugin(NAME TABLES src... RC strings.rc PROTOCOL_BIN file [VERSION a.b.c.d]
+#                [EXPORTS names.txt...])
 #
 # Builds one controller plug-in (a MODULE named NAME.so) out of the framework
 # and the plug-in's own parts:
@@ -9,13 +10,16 @@
 #                 it can use the ids of resources/PlcResource.h;
 #   PROTOCOL_BIN  the prepared panel-side driver, embedded as "PROTOCOLBIN" of
 #                 type "MPAPP";
-#   VERSION       the version block's file version (default 1.0.0.0).
-# The whole framework is linked in (every export, even those the tables never
-# call), and only the exports are visible outside the module.
-set(PAV_PLC_FRAMEWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/..)
+#   VERSION       the version block's file version (default 1.0.0.0);
+#   EXPORTS       the family's export list, one name a line, "#" comments
+#                 (default: every export of resources/InterfaceExports.txt).
+# The whole framework is linked in; a linker version script makes exactly the
+# listed names (and the ordinal table) visible, so an export the family lacks
+# is answered by the driver manager's default and no library symbol leaks.
+set(PAV_PLC_FRAMEWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/.. CACHE INTERNAL "The controller plug-in framework folder")
 
 function(pav_plc_plugin name)
-  cmake_parse_arguments(P "" "RC;PROTOCOL_BIN;VERSION" "TABLES" ${ARGN})
+  cmake_parse_arguments(P "" "RC;PROTOCOL_BIN;VERSION" "TABLES;EXPORTS" ${ARGN})
   if(NOT P_TABLES OR NOT P_RC OR NOT P_PROTOCOL_BIN)
     message(FATAL_ERROR "pav_plc_plugin(${name}): TABLES, RC and PROTOCOL_BIN are required")
   endif()
@@ -23,9 +27,33 @@ function(pav_plc_plugin name)
     set(P_VERSION 1.0.0.0)
   endif()
 
+  if(NOT P_EXPORTS)
+    set(P_EXPORTS ${PAV_PLC_FRAMEWORK_DIR}/resources/InterfaceExports.txt)
+  endif()
+  set(export_files)
+  set(export_lines)
+  foreach(list_file ${P_EXPORTS})
+    get_filename_component(list_file ${list_file} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${list_file})
+    file(STRINGS ${list_file} lines REGEX "^[A-Za-z_]")
+    list(APPEND export_lines ${lines})
+    list(APPEND export_files ${list_file})
+  endforeach()
+  list(APPEND export_lines Win32OrdinalTable)
+  list(JOIN export_lines ";\n    " export_body)
+  set(version_script ${CMAKE_CURRENT_BINARY_DIR}/${name}.exports)
+  file(WRITE ${version_script} "{\n  global:\n    ${export_body};\n  local: *;\n};\n")
+
   pav_plugin(${name} ${P_TABLES})
+  target_link_options(${name} PRIVATE "LINKER:--version-script=${version_script}")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${version_script})
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,plc_framework>")
+
+  # The module's dynamic symbols are exactly the listed names.
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME ${name}_ExportList
+           COMMAND Python3::Interpreter ${PAV_PLC_FRAMEWORK_DIR}/cmake/check_exports.py $<TARGET_FILE:${name}> ${export_files})
 
   get_filename_component(PLC_PLUGIN_STRINGS ${P_RC} ABSOLUTE)
   get_filename_component(PLC_PROTOCOL_BIN ${P_PROTOCOL_BIN} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})

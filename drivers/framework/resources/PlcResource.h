@@ -25,3 +25,19 @@
 #define IDS_SETUP_MESSAGE_BASE 2500
 
 #define IDD_PLC_SETUP 500
+
+/* Controls of the setup dialog that the framework handles. */
+#define IDC_SETUP_COMM 510
+#define IDC_SETUP_NODE 517
+#define IDC_SETUP_MODEL 518
+#define IDC_SETUP_OPTION 520
+#define IDC_SETUP_OPTION_OFF 521
+#define IDC_SETUP_RDA_NEW 523
+#define IDC_SETUP_RDA_OLD 524
+#define IDC_SETUP_NODE_LIST 528
+#define IDC_SETUP_MULTIPLE 537
+#define IDC_SETUP_MODIFY 538
+#define IDC_SETUP_ADD 539
+#define IDC_SETUP_DELETE 540
+#define IDC_NODE_SELECT_LABEL 435
+#define IDC_NODE_SELECT_LIST 436

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "plcframework/AddressText.h"
+#include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 
@@ -32,7 +33,7 @@ LONG SpinAreaOffset(WORD model, LONG value, WORD format, WORD area, int width, i
     std::int64_t upper = readWrite ? GetAreaValidMaxOffset(model, area) : GetAreaMaxOffset(model, area);
     if (mask & kMaskFitValue) {
         const int elementSize = GetAreaElementSize(model, area);
-        const int size = format == kFormatAscii || (mask & kMaskBlock) ? width : GetFormatByteSize(format);
+        const int size = format == FormatAscii() || (mask & kMaskBlock) ? width : GetFormatByteSize(format);
         const std::int64_t units = size == 0 ? 1 : elementSize == 0 ? std::int64_t{size} * 8
                                                                    : (size + elementSize - 1) / elementSize;
         upper = upper + 1 - units;
@@ -45,9 +46,9 @@ LONG SpinAreaOffset(WORD model, LONG value, WORD format, WORD area, int width, i
 LONG MoveAddress(uPLCADR& address, const uPLCSETUP* setup, int blockForm, int direction, LONG count, int check) {
     if (count <= 0 || check != 1) return kMoveBadArguments;
     const WORD model = ModelOf(setup);
-    const WORD area = address.common.area;
-    const WORD format = blockForm == 1 ? GetAreaDefaultFormat(model, area) : address.common.format;
-    const int valueSize = format == kFormatAscii ? 1 : GetFormatByteSize(format);
+    const WORD area = AddressArea(address);
+    const WORD format = blockForm == 1 ? GetAreaDefaultFormat(model, area) : AddressFormat(address);
+    const int valueSize = format == FormatAscii() ? 1 : GetFormatByteSize(format);
     const int elementSize = GetAreaElementSize(model, area);
     Move move{};
     if (elementSize < 1) {
@@ -58,35 +59,39 @@ LONG MoveAddress(uPLCADR& address, const uPLCSETUP* setup, int blockForm, int di
         move = {whole, 0};
         if (valueSize > elementSize) move.reserve = valueSize / elementSize - 1;
         if (valueSize < elementSize) {
-            if (blockForm) address.common.bit = 0;
+            if (blockForm) SetAddressBitField(address, 0);
             if (rest != 0 && valueSize != 0) {
                 if (valueSize != 1 && valueSize != 2) return kNotMoved;
-                const int index = address.common.byteIndex;
+                const int index = AddressByteIndex(address);
                 const int moved = direction ? index + rest : index - rest;
                 const bool crosses = direction ? moved >= elementSize : moved < 0;
-                address.common.byteIndex = static_cast<BYTE>(crosses ? (direction ? moved % elementSize
+                SetAddressByteIndex(address, static_cast<BYTE>(crosses ? (direction ? moved % elementSize
                                                                                    : moved + elementSize)
-                                                                     : moved);
+                                                                     : moved));
                 if (crosses) ++move.units;
             }
         }
     }
-    const std::int64_t offset = address.common.offset;
+    // Families whose word areas hold byte addresses move in stored units.
+    const std::int64_t unit = StoredOffsetOfElement(model, area, 1);
+    move.units *= unit;
+    move.reserve *= unit;
+    const std::int64_t offset = AddressOffset(address);
     if (direction) {
-        const std::int64_t last = std::int64_t{GetAreaMaxOffset(model, area)} - move.reserve;
+        const std::int64_t last = std::int64_t{GetAreaMaxOffset(model, area)} * unit - move.reserve;
         if (offset + move.units > last) {
-            address.common.offset = static_cast<WORD>(std::max<std::int64_t>(last, 0));
+            SetAddressOffset(address, static_cast<WORD>(std::max<std::int64_t>(last, 0)));
             return kMovedAndClipped;
         }
-        address.common.offset = static_cast<WORD>(offset + move.units);
+        SetAddressOffset(address, static_cast<WORD>(offset + move.units));
         return kMoved;
     }
-    const std::int64_t first = GetAreaMinOffset(model, area);
+    const std::int64_t first = std::int64_t{GetAreaMinOffset(model, area)} * unit;
     if (offset - move.units < first) {
-        address.common.offset = static_cast<WORD>(first);
+        SetAddressOffset(address, static_cast<WORD>(first));
         return kMovedAndClipped;
     }
-    address.common.offset = static_cast<WORD>(offset - move.units);
+    SetAddressOffset(address, static_cast<WORD>(offset - move.units));
     return kMoved;
 }
 

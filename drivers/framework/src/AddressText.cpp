@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "NumberText.h"
+#include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/PluginModule.h"
@@ -28,10 +29,10 @@ std::string upperCase(std::string text) {
 std::string bitText(UINT bit) { return LoadDriverString(kBitTextBase + bit); }
 
 WORD effectiveFormat(WORD model, WORD area, WORD format) {
-    return format == 0 || !IsValidFormat(format) || format == kFormatAscii ? GetAreaDefaultFormat(model, area) : format;
+    return format == 0 || !IsValidFormat(format) || format == FormatAscii() ? GetAreaDefaultFormat(model, area) : format;
 }
 
-int valueSize(WORD format, int width) { return format == kFormatAscii ? width : GetFormatByteSize(format); }
+int valueSize(WORD format, int width) { return format == FormatAscii() ? width : GetFormatByteSize(format); }
 
 bool hasOffsetRange(WORD model, WORD area) { return GetAreaMinOffset(model, area) != GetAreaMaxOffset(model, area); }
 
@@ -93,24 +94,24 @@ void applySubAddress(std::string_view rest, WORD model, const PrefixMatch& match
         parsed.byteIndex = 0;
         parsed.bit = 0;
     }
-    if (elementBits < 1 || !IsAreaFormatSupported(model, kDisplayNumeric, kFormatBit, parsed.area, kFieldClassOrdinary))
+    if (elementBits < 1 || !IsAreaFormatSupported(model, kDisplayNumeric, FormatBit(), parsed.area, kFieldClassOrdinary))
         return;
     if (!hasNumber) {
-        if (parsed.format == kFormatBit) {
-            if (elementBits == 8) parsed.format = kFormatByte;
-            if (elementBits == 16) parsed.format = kFormatWord;
-            if (elementBits == 32) parsed.format = kFormatDoubleWord;
+        if (parsed.format == FormatBit()) {
+            if (elementBits == 8) parsed.format = FormatByte();
+            if (elementBits == 16) parsed.format = FormatWord();
+            if (elementBits == 32) parsed.format = FormatDoubleWord();
         }
         return;
     }
     const DWORD number = ReadNumber(rest.substr(at), 16, false);
     for (int k = 1; k <= elementBits; ++k) {
         if (bitTextValue(k) != number) continue;
-        if (match.sizeSpecific && parsed.format != kFormatBit) {
+        if (match.sizeSpecific && parsed.format != FormatBit()) {
             if (valueSize(parsed.format, width) >= elementBits / 8) continue;
             parsed.byteIndex = static_cast<BYTE>((k - 1) / 8);
         } else {
-            parsed.format = kFormatBit;
+            parsed.format = FormatBit();
             parsed.bit = static_cast<WORD>(k);
         }
         return;
@@ -122,12 +123,12 @@ std::optional<ParsedAddress> parseInArea(std::string_view work, const uPLCSETUP*
     const WORD model = ModelOf(setup);
     const bool block = blockForm != 0;
     if (!(block ? IsAreaAvailableSpecial(model, area) : IsAreaAvailable(model, area))) return std::nullopt;
-    const WORD start = block ? GetAreaDefaultFormat(model, area) : address.common.format;
+    const WORD start = block ? GetAreaDefaultFormat(model, area) : AddressFormat(address);
     const auto match = matchPrefix(work, model, area, start, block);
     if (!match) return std::nullopt;
     std::string_view rest = work.substr(match->length);
-    ParsedAddress parsed{area, GetAreaMinOffset(model, area), match->format, address.common.bit,
-                         address.common.byteIndex};
+    ParsedAddress parsed{area, GetAreaMinOffset(model, area), match->format, AddressBitField(address),
+                         AddressByteIndex(address)};
     if (hasOffsetRange(model, area)) {
         const int radix = GetAreaOffsetRadix(model, area);
         std::size_t digits = 0;
@@ -142,7 +143,7 @@ std::optional<ParsedAddress> parseInArea(std::string_view work, const uPLCSETUP*
         parsed.format = GetAreaDefaultFormat(model, area);
     const std::size_t afterBlanks = rest.find_first_not_of(' ');
     if (afterBlanks != std::string_view::npos && rest[afterBlanks] != GetBitSeparatorChar(model)) return std::nullopt;
-    const WORD spinFormat = block ? kFormatAscii : parsed.format;
+    const WORD spinFormat = block ? FormatAscii() : parsed.format;
     const int mask = block ? kMaskFitValue | kMaskReadWrite : kMaskFitValue;
     if (SpinAreaOffset(model, parsed.offset, spinFormat, area, width, mask, 2) != parsed.offset) return std::nullopt;
     applySubAddress(rest, model, *match, width, parsed);
@@ -165,21 +166,21 @@ std::string GetAreaPrefixText(WORD model, WORD area, WORD format, bool perSize) 
 
 std::string FormatPlcAddress(const uPLCSETUP* setup, const uPLCADR& address, int width, int blockForm) {
     const WORD model = ModelOf(setup);
-    const WORD area = address.common.area;
-    const WORD format = blockForm ? GetAreaDefaultFormat(model, area) : address.common.format;
+    const WORD area = AddressArea(address);
+    const WORD format = blockForm ? GetAreaDefaultFormat(model, area) : AddressFormat(address);
     std::string text = GetAreaPrefixText(model, area, format, true);
     const bool sizeSpecific = !text.empty();
     if (!sizeSpecific) text = GetAreaPrefixText(model, area, format, false);
     if (text.empty()) return {};
-    if (hasOffsetRange(model, area)) text += WriteNumber(address.common.offset, GetAreaOffsetRadix(model, area), false);
+    if (hasOffsetRange(model, area)) text += WriteNumber(AddressOffset(address), GetAreaOffsetRadix(model, area), false);
     const int elementSize = GetAreaElementSize(model, area);
     const int size = valueSize(format, width);
-    const WORD bit = address.common.bit;
-    const BYTE index = address.common.byteIndex;
+    const WORD bit = AddressBitField(address);
+    const BYTE index = AddressByteIndex(address);
     const char separator = GetBitSeparatorChar(model);
-    if (format == kFormatBit && elementSize >= 1 && bit >= 1 && bit <= 8 * elementSize)
+    if (format == FormatBit() && elementSize >= 1 && bit >= 1 && bit <= 8 * elementSize)
         text += separator + bitText(bit);
-    else if (sizeSpecific && format != kFormatBit && size < elementSize && index < elementSize)
+    else if (sizeSpecific && format != FormatBit() && size < elementSize && index < elementSize)
         text += separator + bitText(1 + 8u * index);
     text = upperCase(std::move(text));
     if (text.size() >= kAddressTextSize) text.resize(kAddressTextSize - 1);
@@ -193,18 +194,18 @@ bool ParsePlcAddress(const char* text, const uPLCSETUP* setup, uPLCADR& address,
     if (first == std::string_view::npos) return false;
     const std::string work = upperCase(std::string(input.substr(first)));
     const WORD areaCount = driverDescription().areaCount;
-    const WORD current = address.common.area;
+    const WORD current = AddressArea(address);
     std::vector<WORD> order = {IsValidArea(current) ? current : WORD{1}};
     for (WORD area = 1; area <= areaCount; ++area)
         if (area != order.front()) order.push_back(area);
     for (const WORD area : order) {
         const auto parsed = parseInArea(work, setup, address, area, width, blockForm);
         if (!parsed) continue;
-        address.common.area = parsed->area;
-        address.common.offset = parsed->offset;
-        address.common.format = parsed->format;
-        address.common.bit = parsed->bit;
-        address.common.byteIndex = parsed->byteIndex;
+        SetAddressArea(address, parsed->area);
+        SetAddressOffset(address, parsed->offset);
+        SetAddressFormat(address, parsed->format);
+        SetAddressBitField(address, parsed->bit);
+        SetAddressByteIndex(address, parsed->byteIndex);
         return true;
     }
     return false;

@@ -5,6 +5,7 @@
 
 #include "IniRangeNumbers.h"
 #include "TargetBytes.h"
+#include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/Limits.h"
 #include "plcframework/PlcExports.h"
@@ -39,6 +40,10 @@ void setModelDefaults(uPLCSETUP& setup) {
                                             (GetModelDefaultStopBits(model) & 1) << 7);
     setup.common.nodeId = GetDefaultPlcNode(model);
     setup.common.flags |= kPlcSetupNodeIdSet;
+    // A new controller starts with the new reserved-area layout.
+    const auto& variants = driverDescription().variants;
+    if (variants.rdaModeByte != 0 && variants.newSetupClearsRdaMode) setup.bytes[variants.rdaModeByte] = 0;
+    if (const auto hook = driverDescription().hooks.modelDefaults) hook(setup);
 }
 
 void setProtocolIdentification(sTARGSETUP& target) {
@@ -63,9 +68,10 @@ const uPLCSETUP& setupFor(const sTARGSETUP& target, const uPLCSETUP* setup) {
 void setFieldAddressDefaults(tagFIELDREC& field, const uPLCSETUP* setup) {
     const WORD model = setup ? ModelOf(setup) : GetDefaultModel();
     const WORD area = GetModelDefaultArea(model);
-    field.address.common.area = area;
-    field.address.common.offset = GetAreaMinOffset(model, area);
-    field.address.common.format = GetAreaDefaultFormat(model, area);
+    SetAddressArea(field.address, area);
+    SetAddressOffset(field.address, StoredOffsetOfElement(model, area, GetAreaMinOffset(model, area)));
+    SetAddressFormat(field.address, GetAreaDefaultFormat(model, area));
+    if (const WORD block = GetModelDefaultBlock(model)) SetAddressBlock(field.address, block);
     const bool hexadecimal = (field.display.flags & kDispBaseMask) == kDispBaseMask;
     field.display.flags = static_cast<BYTE>(hexadecimal ? field.display.flags & ~kDispSigned
                                                         : field.display.flags | kDispSigned);
@@ -75,7 +81,7 @@ void setFieldAddressDefaults(tagFIELDREC& field, const uPLCSETUP* setup) {
     field.display.maximum = maximum;
     field.display.minimum = minimum;
     field.address.record.elementFlag = 0;
-    field.address.common.node = GetDefaultPlcNode(model);
+    SetAddressNode(field.address, GetDefaultPlcNode(model));
 }
 
 void setFieldDefaults(tagFIELDREC& field, const uPLCSETUP* setup) {
@@ -91,7 +97,7 @@ void setFieldDefaults(tagFIELDREC& field, const uPLCSETUP* setup) {
 
 }  // namespace
 
-BOOL InitPlcDefaults(sTARGSETUP* target, uPLCSETUP* network, uPLCSETUP* setup, tagFIELDREC* field, WORD request) {
+PLC_OVERRIDABLE BOOL InitPlcDefaults(sTARGSETUP* target, uPLCSETUP* network, uPLCSETUP* setup, tagFIELDREC* field, WORD request) {
     switch (request) {
     case kNewProject:
         if (setup) setModelDefaults(*setup);
@@ -120,7 +126,7 @@ BOOL InitPlcDefaults(sTARGSETUP* target, uPLCSETUP* network, uPLCSETUP* setup, t
     }
 }
 
-DWORD ExpSetModelUpdateAreas(uPLCADR* address, sTARGSETUP* target, uPLCSETUP* setup, WORD flags) {
+PLC_OVERRIDABLE DWORD ExpSetModelUpdateAreas(uPLCADR* address, sTARGSETUP* target, uPLCSETUP* setup, WORD flags) {
     if (address == nullptr || target == nullptr) return 0;
     return static_cast<WORD>(LayoutRdaBlocks(*address, *target, setupFor(*target, setup), flags));
 }

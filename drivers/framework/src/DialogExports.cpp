@@ -1,24 +1,19 @@
-// The dialogs of the plug-in (field definition, alarm, reference page and
-// their procedures) come with the window layer; until then they answer 0
-// (cancelled, nothing attached).
+// The dialogs of the plug-in. The controller setup dialog (SetupDialog.cpp),
+// the reference page (ReferencePage.cpp) and the field definition dialog
+// (FieldDialog.cpp) are the framework's; the alarm dialog answers 0
+// (cancelled) until it comes.
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/PlcExports.h"
+#include "plcframework/SetupDialog.h"
 
-WIN32_EXPORT DWORD ExecPLCFieldDlg(void*, void*) { return 0; }
-WIN32_EXPORT DWORD ExecAlarmDlg(void*, void*) { return 0; }
-WIN32_EXPORT DWORD AttachPLCFieldDialog(void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD ExpInitFieldControls(void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD PaintItem(void*) { return 0; }
-WIN32_EXPORT DWORD PLCSetupProc(void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD DefineDBProc(void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD DefineLocalDBProc(void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD AlarmProc(void*, void*, void*, void*) { return 0; }
+WIN32_EXPORT PLC_OVERRIDABLE DWORD ExecAlarmDlg(void*, void*) { return 0; }
+WIN32_EXPORT PLC_OVERRIDABLE INT_PTR PLCSetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    return plc::PLCSetupDialogProc(dialog, message, wParam, lParam);
+}
+WIN32_EXPORT PLC_OVERRIDABLE DWORD AlarmProc(void*, void*, void*, void*) { return 0; }
 
 // The controller setup dialog works on the host's setup record; a record of
-// another size is refused before anything reads it. The dialog itself comes
-// with the window layer: until then it answers "cancelled", so the host
-// keeps its records unchanged.
-WIN32_EXPORT BOOL ExecPlcSetupDlg(HWND owner, PlcSetupDlgRecord* record) {
-    if (record == nullptr || record->size != sizeof(PlcSetupDlgRecord)) return FALSE;
-    return FALSE;
+// another size is refused before anything reads it.
+WIN32_EXPORT PLC_OVERRIDABLE BOOL ExecPlcSetupDlg(HWND owner, PlcSetupDlgRecord* record) {
+    return plc::RunPlcSetupDialog(owner, record);
 }

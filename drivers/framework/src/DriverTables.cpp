@@ -46,6 +46,12 @@ constexpr WORD kFallbackArea = 1;
 
 }  // namespace
 
+WORD FormatBit() { return d().formatIds.bit; }
+WORD FormatByte() { return d().formatIds.byte; }
+WORD FormatWord() { return d().formatIds.word; }
+WORD FormatDoubleWord() { return d().formatIds.doubleWord; }
+WORD FormatAscii() { return d().formatIds.ascii; }
+
 bool IsValidModel(WORD id) { return id >= 1 && id <= d().modelCount; }
 bool IsValidArea(WORD id) { return id >= 1 && id <= d().areaCount; }
 bool IsValidFormat(WORD id) { return id >= 1 && id <= d().formatCount; }
@@ -71,7 +77,8 @@ BYTE GetModelMinNode(WORD id) { return modelValue<BYTE>(id, &ModelEntry::minNode
 BYTE GetModelMaxNode(WORD id) { return modelValue<BYTE>(id, &ModelEntry::maxNode, 0); }
 BYTE GetDefaultPlcNode(WORD id) { return modelValue<BYTE>(id, &ModelEntry::defaultNode, 0); }
 WORD GetModelDefaultArea(WORD id) { return modelValue<WORD>(id, &ModelEntry::defaultArea, kFallbackArea); }
-WORD GetModelRdaArea(WORD id) { return modelValue<WORD>(id, &ModelEntry::rdaArea, kFallbackArea); }
+WORD GetModelRdaArea(WORD id) { return modelValue<WORD>(id, &ModelEntry::rdaArea, d().variants.fallbackRdaArea); }
+WORD GetModelDefaultBlock(WORD id) { return modelValue<WORD>(id, &ModelEntry::defaultBlock, 0); }
 char GetBitSeparatorChar(WORD id) { return modelValue<char>(id, &ModelEntry::bitSeparator, ' '); }
 WORD GetDefaultModel() { return d().defaultModel; }
 

@@ -69,15 +69,24 @@ BOOL IsDataFormatAllowed(WORD model, WORD displayType, WORD format, WORD area, W
     if ((mask & kMaskBlock) && format != GetAreaDefaultFormat(model, area)) return FALSE;
     if ((mask & kMaskNumericForms) && GetDisplayFormCode(kDisplayNumeric, format, kBaseDecimal) >= kFirstSpecialForm)
         return FALSE;
-    if ((mask & kMaskBitOnly) && format != kFormatBit) return FALSE;
-    if ((mask & kMaskNoBit) && format == kFormatBit) return FALSE;
+    if ((mask & kMaskBitOnly) && format != FormatBit()) return FALSE;
+    if ((mask & kMaskNoBit) && format == FormatBit()) return FALSE;
     return IsAreaFormatSupported(model, displayType, format, area, fieldClass);
 }
 
 WORD FindAllowedDataFormat(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass, int mask) {
+    if (d().variants.formatSearchSkipsPreferred)
+        return FindAllowedDataFormatWithoutPreferred(model, displayType, format, area, fieldClass, mask);
     if (IsDataFormatAllowed(model, displayType, format, area, fieldClass, mask)) return format;
     const WORD preferred = GetAreaDefaultFormat(model, area);
     if (IsDataFormatAllowed(model, displayType, preferred, area, fieldClass, mask)) return preferred;
+    return FindAllowedDataFormatWithoutPreferred(model, displayType, 0, area, fieldClass, mask);
+}
+
+WORD FindAllowedDataFormatWithoutPreferred(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass,
+                                           int mask) {
+    if (IsValidFormat(format) && IsDataFormatAllowed(model, displayType, format, area, fieldClass, mask))
+        return format;
     for (WORD candidate = 1; candidate <= d().formatCount; ++candidate)
         if (IsDataFormatAllowed(model, displayType, candidate, area, fieldClass, mask)) return candidate;
     return 0;

@@ -8,22 +8,22 @@ namespace {
 constexpr DWORD kNoGenericTagImport = 1u << 9;
 }
 
-DWORD ExpGetPLCType() { return plc::driverDescription().protocol; }
+PLC_OVERRIDABLE DWORD ExpGetPLCType() { return plc::driverDescription().protocol; }
 
-BOOL ExpGetDriverCapability(DWORD* capability) {
+PLC_OVERRIDABLE BOOL ExpGetDriverCapability(DWORD* capability) {
     if (capability == nullptr) return FALSE;
     const auto& words = plc::driverDescription().capability;
     std::memcpy(capability, words.data(), sizeof(DWORD) * words.size());
     return TRUE;
 }
 
-BOOL ExpIsGenericTagImportSupported(DWORD* capability) {
+PLC_OVERRIDABLE BOOL ExpIsGenericTagImportSupported(DWORD* capability) {
     DWORD local[5] = {};
     DWORD* words = capability ? capability : local;
     ExpGetDriverCapability(words);
     return (words[0] & kNoGenericTagImport) == 0 ? TRUE : FALSE;
 }
 
-WORD ExpGetSizeofP32Tag() { return sizeof(sP32TAG); }
+PLC_OVERRIDABLE WORD ExpGetSizeofP32Tag() { return sizeof(sP32TAG); }
 
-BOOL IsRDADefault(void*, void*) { return FALSE; }
+PLC_OVERRIDABLE BOOL IsRDADefault(void*, void*) { return FALSE; }

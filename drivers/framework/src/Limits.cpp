@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "NumberText.h"
+#include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/Scaling.h"
@@ -129,7 +130,7 @@ std::string cut(std::string text) {
     return text;
 }
 
-WORD formatOf(const uPLCADR& address) { return address.common.format; }
+WORD formatOf(const uPLCADR& address) { return AddressFormat(address); }
 
 }  // namespace
 
@@ -144,7 +145,7 @@ bool ParseMaxMinText(const sDISPFORMAT& d, DWORD& value, const char* text, const
     const WORD form = GetDisplayFormCode(d.displayType, format, baseCode(d));
     if (form >= kFirstSpecialForm) {
         const auto hook = driverDescription().hooks.parseSpecialLimit;
-        value = hook ? hook(form, std::string(input).c_str(), action) : 0;
+        value = hook ? hook(d, form, std::string(input).c_str(), action) : 0;
         return true;
     }
     DWORD shown = action == kLimitConvert ? readShownValue(d, input) : extremeValue(d, action);
@@ -161,7 +162,7 @@ std::string FormatMaxMinText(const sDISPFORMAT& d, DWORD value, const uPLCADR& a
         const auto hook = driverDescription().hooks.formatSpecialLimit;
         if (hook == nullptr) return {};
         char text[kLimitTextSize] = {};
-        hook(form, value, text, sizeof text);
+        hook(d, form, value, text, sizeof text);
         text[kLimitTextSize - 1] = '\0';
         return text;
     }
@@ -177,7 +178,8 @@ void ValidateMaxMinPair(const sDISPFORMAT& d, DWORD& maximum, DWORD& minimum, co
         ParseMaxMinText(d, minimum, nullptr, address, kLimitMinimum);
         return;
     }
-    const bool isFloat = IsFormatFloat(formatOf(address));
+    // The integer-only build orders every pair as integers.
+    const bool isFloat = driverDescription().variants.floatLimits && IsFormatFloat(formatOf(address));
     const bool below = isFloat          ? FloatOf(maximum) < FloatOf(minimum)
                        : isSignedText(d) ? static_cast<LONG>(maximum) < static_cast<LONG>(minimum)
                                          : maximum < minimum;

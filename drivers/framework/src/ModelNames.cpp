@@ -47,11 +47,11 @@ LONG packedSize(std::size_t nameBytes, std::size_t count) {
 
 }  // namespace
 
-void ExpSetPLCModel(int model, uPLCSETUP* setup) {
+PLC_OVERRIDABLE void ExpSetPLCModel(int model, uPLCSETUP* setup) {
     if (setup) setup->common.model = static_cast<WORD>(model);
 }
 
-BOOL ExpGetModelName(sSETUPNETINFO* setup, WORD nodeKey, char* buffer, int size) {
+PLC_OVERRIDABLE BOOL ExpGetModelName(sSETUPNETINFO* setup, WORD nodeKey, char* buffer, int size) {
     if (setup == nullptr || buffer == nullptr || size <= 0) return FALSE;
     const auto* asSetup = reinterpret_cast<const uPLCSETUP*>(setup);
     WORD model = asSetup->common.model;
@@ -65,7 +65,7 @@ BOOL ExpGetModelName(sSETUPNETINFO* setup, WORD nodeKey, char* buffer, int size)
     return TRUE;
 }
 
-LONG ExpGetModelIDandNameArrays(uPLCSETUP* setup, int* ids, char* names) {
+PLC_OVERRIDABLE LONG ExpGetModelIDandNameArrays(uPLCSETUP* setup, int* ids, char* names) {
     std::vector<WORD> models;
     if (setup) {
         models.push_back(WORD{setup->common.model});
@@ -85,16 +85,16 @@ LONG ExpGetModelIDandNameArrays(uPLCSETUP* setup, int* ids, char* names) {
     return setup ? 1 : static_cast<LONG>(models.size());
 }
 
-DWORD ExpConvertPLCStringProject2PLC(char* text, sPROJECT* project) {
+PLC_OVERRIDABLE DWORD ExpConvertPLCStringProject2PLC(char* text, sPROJECT* project) {
     if (text == nullptr || project == nullptr) return 0;
     WORD model = projectModel(*project);
     if (!IsValidModel(model)) model = GetDefaultModel();
     const std::string value = controllerString(model);
     std::memcpy(text, value.c_str(), value.size() + 1);
-    return static_cast<DWORD>(value.size() + 1);
+    return driverDescription().variants.controllerStringLength ? static_cast<DWORD>(value.size() + 1) : 0;
 }
 
-const char* ExpConvertPLCStringPLC2Project(const char* stored, sPROJECT* project) {
+PLC_OVERRIDABLE const char* ExpConvertPLCStringPLC2Project(const char* stored, sPROJECT* project) {
     if (project == nullptr) return nullptr;
     setProjectModel(*project, GetDefaultModel());
     if (stored == nullptr) return nullptr;

@@ -1,21 +1,103 @@
-// Read optimisation and datagrams. Their bodies come with the optimisation
-// routines; until then each export answers 0 (no optimisation).
+// Read optimisation and datagrams: which fields may join an optimised read
+// message, how long one message may be, how neutral addresses compare and
+// where they lie, merged writes. The datagram exports give the plain
+// answers of a family that builds no datagrams.
+#include <algorithm>
+#include <cstring>
+
+#include "plcframework/AddressLayout.h"
+#include "plcframework/DriverTables.h"
+#include "plcframework/FormatTests.h"
 #include "plcframework/PlcExports.h"
 
+using namespace plc;
 
-WIN32_EXPORT DWORD ExpOptimizationSupported(void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD ExpNumBytesForOptimization(void*, void*) { return 0; }
-WIN32_EXPORT DWORD ExpMemoryAreasCompatible(void*, void*) { return 0; }
-WIN32_EXPORT DWORD ExpGetByteOffsetAndLengthForOpt(void*, void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD ExpSetPLCAddressForOpt(void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD ExpCreateNewDataGram(void*, void*, void*, void*, void*, void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD ExpPlaceDataItemInDataGram(void*, void*, void*, void*, void*, void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD ExpPlaceDataGramsInProjectFile(void*, void*) { return 0; }
-WIN32_EXPORT DWORD ExpAlignPointersToDataGrams(void*) { return 0; }
-WIN32_EXPORT DWORD ExpDataItemInDataGram(void*, void*, void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD ExpGetGALength() { return 0; }
-WIN32_EXPORT DWORD ExpPutSpecialFile(void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD ExpGetSlaveIDFromGA(void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD ExpGetSetGATagIndex(void*, void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD ExpIsWriteOptimizationSupported(void*, void*, void*) { return 0; }
-WIN32_EXPORT DWORD ExpNumBytesForWriteOptimization(void*, void*) { return 0; }
+namespace {
+
+constexpr WORD kOrdinaryField = 2, kAttributeField = 3;
+constexpr BYTE kDynamicAttribute = 0x80;
+WORD g_maxMessageLength = 0;  // 0 until a host sets it
+
+bool isShort() { return driverDescription().addressLayout.member == AddressMember::Short7; }
+
+BYTE valueSize(const uPLCADR& address, BYTE asciiLength) {
+    const WORD format = AddressFormat(address);
+    if (format == FormatAscii()) return asciiLength;
+    const BYTE size = GetFormatByteSize(format);
+    return size ? size : 1;
+}
+
+DWORD writeBlockSize(const uPLCSETUP* setup, WORD area) {
+    const WORD model = ModelOf(setup);
+    if (!IsValidModel(model) || !IsValidArea(area)) return 0;
+    if (driverDescription().variants.writeNeedsAccess &&
+        !IsAreaAccessValid(model, kDisplayNumeric, area, GetAreaValidMinOffset(model, area), kFieldClassOrdinary))
+        return 0;
+    return GetAreaWriteBlockSize(model, area);
+}
+
+}  // namespace
+
+PLC_OVERRIDABLE DWORD ExpOptimizationSupported(uPLCSETUP* setup, tagFIELDREC* field, BYTE* count) {
+    if (count) *count = 0;
+    if (field == nullptr) return 0;
+    const bool dynamicAttribute = field->fieldClass == kAttributeField && (field->attribute & kDynamicAttribute);
+    if (field->fieldClass != kOrdinaryField && !dynamicAttribute) return 0;
+    const uPLCADR& address = field->address;
+    if (!IsFormatOptimizable(ModelOf(setup), AddressFormat(address), AddressArea(address))) return 0;
+    if (count) *count = valueSize(address, field->width);
+    return 1;
+}
+
+PLC_OVERRIDABLE DWORD ExpNumBytesForOptimization(uPLCSETUP* setup, uPLCADR* address) {
+    if (address == nullptr) return 0;
+    const WORD model = ModelOf(setup), area = AddressArea(*address);
+    if (g_maxMessageLength == 0) return GetAreaReadSpan(model, area);
+    return std::min<DWORD>(g_maxMessageLength, GetAreaMaxReadSpan(model, area));
+}
+
+PLC_OVERRIDABLE WORD SetMaxOptMsgLen(WORD length) { return g_maxMessageLength = length; }
+
+PLC_OVERRIDABLE DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
+    if (first == nullptr || second == nullptr) return 0;
+    const int areaByte = isShort() ? 3 : 1;
+    return first[0] == second[0] && first[areaByte] == second[areaByte] ? 1 : 0;
+}
+
+PLC_OVERRIDABLE DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP*, DWORD length, DWORD, DWORD* lengthOut) {
+    if (lengthOut) *lengthOut = length;
+    if (panel == nullptr) return 0;
+    const int at = isShort() ? 1 : 2;
+    return static_cast<DWORD>(panel[at] | panel[at + 1] << 8);
+}
+
+PLC_OVERRIDABLE DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
+    if (out == nullptr || in == nullptr) return 0;
+    std::memcpy(out, in, ExpGetGALength());
+    return 1;
+}
+
+PLC_OVERRIDABLE DWORD ExpCreateNewDataGram(void*, DWORD, void*, void*, DWORD, uPLCSETUP*, DWORD, DWORD, void*) {
+    return 0;
+}
+PLC_OVERRIDABLE DWORD ExpPlaceDataItemInDataGram(void*, void*, void*, void*, void*, void*, void*, void*, void*) {
+    return 0;
+}
+PLC_OVERRIDABLE DWORD ExpPlaceDataGramsInProjectFile(void*, DWORD length) { return length; }
+PLC_OVERRIDABLE void ExpAlignPointersToDataGrams(LONG) {}
+PLC_OVERRIDABLE DWORD ExpDataItemInDataGram(void*, DWORD, void*, uPLCSETUP*, void*, DWORD*) { return 0; }
+PLC_OVERRIDABLE DWORD ExpPutSpecialFile(void*, void*, DWORD) { return 0; }
+PLC_OVERRIDABLE DWORD ExpGetSlaveIDFromGA(BYTE*, uPLCSETUP*, WORD*) { return 0; }
+PLC_OVERRIDABLE DWORD ExpGetSetGATagIndex(BYTE*, int, DWORD, DWORD) { return 0; }
+
+PLC_OVERRIDABLE DWORD ExpIsWriteOptimizationSupported(uPLCSETUP* setup, tagFIELDREC* field, BYTE* count) {
+    if (count) *count = 0;
+    if (field == nullptr) return 0;
+    const DWORD block = writeBlockSize(setup, AddressArea(field->address));
+    if (block != 0 && count) *count = valueSize(field->address, field->width);
+    return block;
+}
+
+PLC_OVERRIDABLE DWORD ExpNumBytesForWriteOptimization(uPLCSETUP* setup, uPLCADR* address) {
+    return address ? writeBlockSize(setup, AddressArea(*address)) : 0;
+}

@@ -23,7 +23,7 @@ HeldResource held;
 
 }  // namespace
 
-LONG GetQuenBinaryResource(char** data, sSPROTINFO* header) {
+PLC_OVERRIDABLE LONG GetQuenBinaryResource(char** data, sSPROTINFO* header) {
     if (data == nullptr || header == nullptr) return 0;
     const HMODULE module = plc::PluginModule();
     HRSRC resource = FindResource(module, kResourceName, kResourceType);
@@ -48,7 +48,7 @@ LONG GetQuenBinaryResource(char** data, sSPROTINFO* header) {
     return announced;
 }
 
-DWORD GetQuenBinaryResourceSize(sSPROTINFO* header) {
+PLC_OVERRIDABLE DWORD GetQuenBinaryResourceSize(sSPROTINFO* header) {
     if (header == nullptr) return 0;
     char* data = nullptr;
     const LONG size = GetQuenBinaryResource(&data, header);
@@ -56,7 +56,7 @@ DWORD GetQuenBinaryResourceSize(sSPROTINFO* header) {
     return static_cast<DWORD>(size);
 }
 
-BOOL FreeQuenBinaryResource() {
+PLC_OVERRIDABLE BOOL FreeQuenBinaryResource() {
     if (held.gets == 0) return TRUE;
     // FreeResource answers FALSE when it released the resource.
     if (FreeResource(held.handle)) return FALSE;

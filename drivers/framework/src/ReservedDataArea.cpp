@@ -9,6 +9,7 @@
 
 #include "TargetBytes.h"
 #include "plcframework/AddressText.h"
+#include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
 
 namespace plc {
@@ -24,7 +25,6 @@ constexpr std::size_t kKeyOff = 395, kPanelOff = 397, kControllerOff = 399, kAla
 constexpr std::size_t kNetworkEnabled = 411;
 constexpr std::size_t kRecordSize = 32;
 // Inside an element's address record.
-constexpr std::size_t kNodeByte = 0, kFormatWord = 1, kAreaWord = 3, kStartWord = 5, kByteIndex = 9;
 constexpr std::size_t kNodeKeyWord = 22, kElementFlag = 24, kNodeAddressWord = 26;
 constexpr BYTE kLayoutMarker = 129;
 constexpr WORD kDisabled = 0xFFFF;
@@ -90,13 +90,35 @@ void writeDisabledWords(TargetBytes t) {
     for (const std::size_t at : {175, 211, 245, 288, 331, 365, 403}) t.setByte(at, 1);
 }
 
+// The element records are read and written through the family's address
+// layout, so 7-byte and 10-byte members both land where the family expects.
+uPLCADR readRecord(TargetBytes t, std::size_t record) {
+    uPLCADR address;
+    std::memcpy(&address, t.at(record), sizeof address);
+    return address;
+}
+
+void writeRecord(TargetBytes t, std::size_t record, const uPLCADR& address) {
+    std::memcpy(t.at(record), &address, sizeof address);
+}
+
+void setRecordStart(TargetBytes t, std::size_t record, WORD model, WORD area, WORD elementOffset) {
+    uPLCADR address = readRecord(t, record);
+    SetAddressOffset(address, StoredOffsetOfElement(model, area, elementOffset));
+    writeRecord(t, record, address);
+}
+
 void writeElementAddresses(TargetBytes t, WORD model) {
     const WORD area = GetModelRdaArea(model);
+    const WORD block = GetModelDefaultBlock(model);
     for (const std::size_t record : kElementRecords) {
-        t.setByte(record + kNodeByte, GetDefaultPlcNode(model));
-        t.setWord(record + kFormatWord, GetAreaDefaultFormat(model, area));
-        t.setWord(record + kAreaWord, area);
-        t.setByte(record + kByteIndex, 0);
+        uPLCADR address = readRecord(t, record);
+        SetAddressNode(address, GetDefaultPlcNode(model));
+        SetAddressFormat(address, GetAreaDefaultFormat(model, area));
+        SetAddressArea(address, area);
+        SetAddressByteIndex(address, 0);
+        if (block != 0) SetAddressBlock(address, block);
+        writeRecord(t, record, address);
     }
 }
 
@@ -208,7 +230,7 @@ LONG LayoutRdaBlocks(const uPLCADR& address, sTARGSETUP& target, const uPLCSETUP
     TargetBytes t(target);
     t.setWord(kAlarmOff, kDisabled);
     const WORD model = modelOf(setup);
-    const WORD area = address.common.area;
+    const WORD area = AddressArea(address);
     const int elementSize = GetAreaElementSize(model, area);
     const std::int64_t lowest = GetAreaMinOffset(model, area), highest = GetAreaMaxOffset(model, area);
     const std::int64_t span = highest - lowest + 1;
@@ -229,7 +251,7 @@ LONG LayoutRdaBlocks(const uPLCADR& address, sTARGSETUP& target, const uPLCSETUP
     std::array<std::int64_t, 4> elements{};
     for (int i = 0; i < 4; ++i) elements[i] = toElements(bytes[i], elementSize);
     const std::int64_t total = elements[0] + elements[1] + elements[2] + elements[3];
-    const std::int64_t requested = std::int64_t{address.common.offset} + ((flags & kLayoutStartMinusOne) ? -1
+    const std::int64_t requested = std::int64_t{AddressElementOffset(model, address)} + ((flags & kLayoutStartMinusOne) ? -1
                                                                           : (flags & kLayoutStartAsGiven) ? 0
                                                                                                           : 1);
     std::int64_t start = highest - total - 1;
@@ -240,8 +262,8 @@ LONG LayoutRdaBlocks(const uPLCADR& address, sTARGSETUP& target, const uPLCSETUP
     const std::size_t records[4] = {kKeyRecord, kPanelRecord, kControllerRecord, kAlarmRecord};
     std::int64_t next = start;
     for (int i = 0; i < 4; ++i) {
-        if (!oneBlock) t.setWord(records[i] + kStartWord, static_cast<WORD>(next));
-        else if (one && *one == i) t.setWord(records[i] + kStartWord, static_cast<WORD>(start));
+        if (!oneBlock) setRecordStart(t, records[i], model, area, static_cast<WORD>(next));
+        else if (one && *one == i) setRecordStart(t, records[i], model, area, static_cast<WORD>(start));
         next += elements[i];
     }
     return static_cast<LONG>(start);
@@ -260,9 +282,8 @@ void ResetRdaDefinition(sTARGSETUP& target, const uPLCSETUP* network, const uPLC
     const LONG preset = std::int64_t{GetAreaMaxOffset(model, area)} -
                         GetRdaTotalSize(model, area, mask(kKeyOff), mask(kPanelOff), mask(kControllerOff),
                                         mask(kAlarmOff));
-    t.setWord(kKeyRecord + kStartWord, static_cast<WORD>(std::max<LONG>(preset, 0)));
-    uPLCADR keys;
-    std::memcpy(&keys, t.at(kKeyRecord), sizeof keys);
+    setRecordStart(t, kKeyRecord, model, area, static_cast<WORD>(std::max<LONG>(preset, 0)));
+    const uPLCADR keys = readRecord(t, kKeyRecord);
     LayoutRdaBlocks(keys, target, setup, kLayoutStartAsGiven);
     const LONG panelBytes = t.byte(kTime) + t.byte(kStatus) + std::min<BYTE>(t.byte(kPage), 2);
     const LONG controllerBytes = t.byte(kPageRequest) + t.byte(kLeds) + t.byte(kControl);

@@ -185,3 +185,39 @@ TEST_F(AddressTest, FieldContextDecidesWhichAreasAndFormatsFit) {
     GlobalUnlock(block);
     GlobalFree(block);
 }
+
+TEST_F(AddressTest, TagContextAcceptsATagWhoseAreaSuitsTheField) {
+    const HGLOBAL fieldBlock = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+    const HGLOBAL setupBlock = GlobalAlloc(GHND, sizeof(uPLCSETUP));
+    static_cast<tagFIELDREC*>(GlobalLock(fieldBlock))->fieldClass = 2;
+    static_cast<uPLCSETUP*>(GlobalLock(setupBlock))->common.model = 1;
+    BYTE context[64] = {};
+    std::memcpy(context + 44, &fieldBlock, sizeof fieldBlock);
+    std::memcpy(context + 52, &setupBlock, sizeof setupBlock);
+    const struct { WORD area; WORD usage; BOOL valid; } cases[] = {
+        {kStatus, 0, TRUE},
+        {kStatus, 0x20, FALSE},  // BIT only: the status word takes no BIT, whatever else it takes
+        {kMarkers, 0x20, TRUE},
+        {kMarkers, 0x40, FALSE},  // no BIT: the bit area has nothing else
+        {kTimers, 0, FALSE},      // not there for model 1
+    };
+    for (const auto& c : cases) {
+        std::memcpy(context + 60, &c.usage, sizeof c.usage);
+        const uPLCADR tag = addressOf(c.area, 0, kWord);
+        EXPECT_EQ(PLC_EXPORT(IsTagContextValid)(context, &tag), c.valid) << c.area << " usage " << c.usage;
+    }
+    EXPECT_FALSE(PLC_EXPORT(IsTagContextValid)(nullptr, nullptr));
+    GlobalFree(fieldBlock);
+    GlobalFree(setupBlock);
+}
+
+TEST_F(AddressTest, ProjectElementAnswersOnlyTheTagDataQuery) {
+    auto element = PLC_EXPORT(GetProjectElement);
+    EXPECT_EQ(element(0xFFFFFFFF, 1, 2, 0), 1u);
+    EXPECT_EQ(element(0xFFFFFFFF, 1, 3, 0), 0u);
+    EXPECT_EQ(element(0x1234, 1, 2, 0), 0u);
+    const HGLOBAL block = GlobalAlloc(GHND, 16);
+    EXPECT_EQ(element(block, 0, 2, 0), 0u);
+    EXPECT_EQ(element(0xDEAD0000, 0, 2, 0), 0u);  // a handle that names no block
+    GlobalFree(block);
+}

@@ -115,3 +115,15 @@ TEST_F(FormatTest, FormatIdsAndNames) {
     address.common.format = kAscii;
     EXPECT_TRUE(driver.IsASCIIDataFormat(&address));
 }
+
+TEST_F(FormatTest, SignedUnsignedNotificationSetsTheFlagAndTheFamilysByte) {
+    auto onSignedUnsigned = PLC_EXPORT(ExpOnSignedUnsigned);
+    ASSERT_NE(onSignedUnsigned, nullptr);
+    tagFIELDREC field{};
+    for (const int flag : {1, 0}) {
+        EXPECT_EQ(onSignedUnsigned(&field, flag), &field);
+        EXPECT_EQ((field.display.flags & kDispSigned) != 0, flag == 1);
+        EXPECT_EQ(reinterpret_cast<const BYTE*>(&field)[75], flag);
+    }
+    EXPECT_EQ(onSignedUnsigned(nullptr, 1), nullptr);
+}

@@ -5,6 +5,8 @@
 
 #include "LibVersion.h"
 #include "PluginFixture.h"
+#include "mec/PlcSetupDlgRecord.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -80,10 +82,13 @@ TEST_F(FrameTest, IdentityComesFromTheProtocolString) {
 }
 
 TEST_F(FrameTest, SetupDialogRefusesARecordOfAnotherSize) {
-    // The dialog itself is not there yet: a proper record is answered as
-    // cancelled, and the host keeps its records.
+    PlcSetupDlgRecord record{};
+    record.size = sizeof record - 1;
+    EXPECT_FALSE(PLC_EXPORT(ExecPlcSetupDlg)(nullptr, &record));
+    // A proper record cancelled: the host keeps its records.
     sTARGSETUP target{};
     uPLCSETUP setup = setupOf(2);
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
     EXPECT_FALSE(driver.DoPlc(nullptr, 0, &target, &setup, nullptr, 0, 0));
     EXPECT_EQ(WORD{setup.common.model}, 2);
 }

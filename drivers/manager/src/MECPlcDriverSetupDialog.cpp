@@ -10,6 +10,7 @@
 #include "mec/PlcSetupDlgRecord.h"
 #include "sTARGSETUP.h"
 #include "win32/memory.h"
+#include "win32/module.h"
 
 namespace {
 
@@ -18,22 +19,9 @@ static_assert(sizeof(sNETNODEREC) == mec::kPlcSetupSize, "a controller setup hol
 
 sNETNODEREC& rootNode(BYTE* setup) { return *reinterpret_cast<sNETNODEREC*>(setup); }
 
-// The record's driver field: the address of a small block holding the
-// wrapper's address, as a 32-bit value fits no real pointer here.
-class DriverAddressBlock {
-public:
-    explicit DriverAddressBlock(const MECPlcDriver* driver) : block_(win32::heapCalloc(sizeof driver)) {
-        if (std::span<BYTE> bytes = win32::resolve(block_, sizeof driver); !bytes.empty())
-            std::memcpy(bytes.data(), &driver, sizeof driver);
-    }
-    ~DriverAddressBlock() { win32::heapFree(block_); }
-    DriverAddressBlock(const DriverAddressBlock&) = delete;
-    DriverAddressBlock& operator=(const DriverAddressBlock&) = delete;
-    VADDR address() const { return block_; }
-
-private:
-    VADDR block_;
-};
+// The driver manager's own module captions the plug-in's message boxes when
+// the about-box library cannot be loaded.
+HINSTANCE managerModule() { return win32::moduleOfAddress(reinterpret_cast<const void*>(&managerModule)); }
 
 }  // namespace
 
@@ -42,9 +30,8 @@ BOOL MECPlcDriver::DoPlc(HWND parent, int targetFlag, sTARGSETUP* target, uPLCSE
     if (module_ == nullptr || target == nullptr || setup == nullptr) return FALSE;
     auto record = std::make_unique<PlcSetupDlgRecord>();
     std::memset(record.get(), 0, sizeof(PlcSetupDlgRecord));
-    const DriverAddressBlock driverAddress(this);
     record->size = sizeof(PlcSetupDlgRecord);
-    record->driver = driverAddress.address();
+    record->captionModule = CaptionModuleWord(managerModule());
     record->projectValue = static_cast<DWORD>(projectValue);
     if (field != nullptr) std::memcpy(record->field, field, sizeof record->field);
     std::memcpy(record->target, target, sizeof record->target);

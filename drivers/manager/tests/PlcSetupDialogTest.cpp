@@ -78,7 +78,7 @@ TEST_F(SetupDialogTest, RecordCarriesCopiesAndTheBaudRateTable) {
     EXPECT_EQ(record.reserved628, 0u);
     EXPECT_EQ(baudName(record, 0), "150");
     EXPECT_EQ(baudName(record, 9), "57600");
-    EXPECT_NE(record.driver, 0u) << "the wrapper's address travels in a block of its own";
+    EXPECT_EQ(CaptionModuleOf(record), GetModuleHandle("MEC.dll")) << "the manager's module captions the messages";
 }
 
 TEST_F(SetupDialogTest, NodeListInTheRecordIsACopy) {

@@ -13,9 +13,13 @@
 #include <array>
 #include <span>
 
+#include "plcframework/AddressLayout.h"
+#include "sDISPFORMAT.h"
 #include "uPLCADR.h"
 #include "uPLCSETUP.h"
 #include "win32/types.h"
+
+struct PlcSetupDlgRecord;
 
 namespace plc {
 
@@ -38,6 +42,7 @@ struct ModelEntry {
     BYTE defaultNode = 0;
     WORD defaultArea = 0;        // area of a new field
     WORD rdaArea = 0;            // area that holds the reserved data area
+    WORD defaultBlock = 0;       // block number of new fields and of the reserved data area, 0 = none
     // keys; time, status, current page; page request, LEDs, control, fourth; alarms
     std::array<BYTE, kRdaElementCount> rdaElements{};
     std::array<BYTE, kRdaParamCount> rdaParams{};
@@ -98,6 +103,59 @@ struct AreaPrefix {
     WORD format;                 // kind 1: a format of that size
 };
 
+// The family's ids of the formats the framework treats specially.
+struct FormatIds {
+    WORD bit = 1;
+    WORD byte = 2;
+    WORD word = 4;
+    WORD doubleWord = 6;
+    WORD ascii = 8;
+};
+
+// Which build of a routine the family uses where the plug-ins differ.
+enum class SignedUnsignedRule : BYTE {
+    Common,            // class 2, not BCD/BIT/ASCII, not hexadecimal, decimal form neither float nor special
+    IgnoreFloatForm,   // the same without the floating-point condition
+    Never,             // no signed/unsigned choice at all
+};
+enum class ResetFormatRule : BYTE {
+    AreaFormatOffset,  // area, format and the area's lowest offset
+    AreaFormatOnly,    // area and format (searched without the preferred step); the offset stays
+};
+// How the setup dialog checks a node added to or changed in the node list.
+enum class NodeAddressCheck : BYTE {
+    NodeAddress,     // another node with the same node address refuses it (2507)
+    NetworkAddress,  // the same IP address refuses it (2518); a taken node address moves up
+};
+
+struct DriverVariants {
+    SignedUnsignedRule signedUnsigned = SignedUnsignedRule::Common;
+    ResetFormatRule resetDataFormat = ResetFormatRule::AreaFormatOffset;
+    bool formatSearchSkipsPreferred = false;  // format search: given format, then 1 .. F
+    BYTE formatNameSize = 128;                // buffer of a format name when names are compared (128 or 16)
+    bool floatLimits = true;                  // limit ordering treats float formats as floats
+    BYTE tagCopyLength = 0;                   // bytes a tag hands to a field; 0 = the address member's size
+    WORD fallbackRdaArea = 1;                 // RDA area of a model outside the tables
+    NodeAddressCheck nodeAddressCheck = NodeAddressCheck::NodeAddress;
+    BYTE rdaModeByte = 0;                     // setup byte of the reserved-area mode; 0: the family has none
+    BYTE lowestBaudIndex = 0;                 // serial speeds the setup dialog offers
+    BYTE highestBaudIndex = 8;
+    bool writeNeedsAccess = true;             // merged writes only where a numeric field may read and write
+    bool controllerStringLength = true;       // the controller string export answers its length, else 0
+    bool newSetupClearsRdaMode = true;        // a new controller setup starts with the reserved-area mode 0
+};
+
+// The family's own controls of the setup dialog (template 500): shown after
+// the framework's, read after the framework's, and commands the framework
+// does not know. Null means none.
+struct SetupDialogHooks {
+    void (*show)(HWND dialog, PlcSetupDlgRecord& record) = nullptr;
+    void (*apply)(HWND dialog, PlcSetupDlgRecord& record) = nullptr;
+    bool (*command)(HWND dialog, PlcSetupDlgRecord& record, int id, int code) = nullptr;
+    // A node's line in the node selection dialog; default: its node address.
+    void (*nodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
+};
+
 // Routines a family with a syntax or forms of its own supplies; null means
 // the framework's common routine.
 struct DriverHooks {
@@ -107,8 +165,19 @@ struct DriverHooks {
                           int width, int blockForm) = nullptr;
     // Limits of special display forms (codes 128 and up): text to value for an
     // action, and value to text. Without them such values read 0 and write "".
-    DWORD (*parseSpecialLimit)(WORD formCode, const char* text, int action) = nullptr;
-    void (*formatSpecialLimit)(WORD formCode, DWORD value, char* text, std::size_t size) = nullptr;
+    DWORD (*parseSpecialLimit)(const sDISPFORMAT& display, WORD formCode, const char* text, int action) = nullptr;
+    // The family's special formats in the limit block and in recipe defaults (toImage:
+    // project to image); true when the family converted the value itself.
+    bool (*specialMaxMin)(BYTE* block, sDISPFORMAT& display, int formClass, int code, bool toImage) = nullptr;
+    bool (*specialRecipe)(BYTE* image, DWORD& value, const sDISPFORMAT& display, const BYTE* pair, int code,
+                          bool toImage) = nullptr;
+    // Further defaults of a new controller setup, after the framework's.
+    void (*modelDefaults)(uPLCSETUP& setup) = nullptr;
+    // The family bytes 0-9 of the local protocol parameter record.
+    void (*packProtocolParams)(const uPLCSETUP& setup, BYTE* record) = nullptr;
+    void (*unpackProtocolParams)(const BYTE* record, uPLCSETUP& setup) = nullptr;
+    void (*formatSpecialLimit)(const sDISPFORMAT& display, WORD formCode, DWORD value, char* text,
+                               std::size_t size) = nullptr;
 };
 
 struct DriverDescription {
@@ -126,7 +195,11 @@ struct DriverDescription {
     std::span<const FormatAreaEntry> formatAreas;  // (F + 1) x (A + 1), row-major by format
     std::span<const BYTE> areaAccess;              // per area: bit t, display type t may read and write
     std::span<const AreaPrefix> prefixes;
+    AddressLayout addressLayout;
+    FormatIds formatIds;
+    DriverVariants variants;
     DriverHooks hooks;
+    SetupDialogHooks setupDialog;
 };
 
 // Supplied by each plug-in.

@@ -7,12 +7,12 @@
 
 namespace plc {
 
-// Data format ids shared by the common numbering.
-inline constexpr WORD kFormatBit = 1;
-inline constexpr WORD kFormatByte = 2;
-inline constexpr WORD kFormatWord = 4;
-inline constexpr WORD kFormatDoubleWord = 6;
-inline constexpr WORD kFormatAscii = 8;
+// The family's ids of the formats the framework treats specially.
+WORD FormatBit();
+WORD FormatByte();
+WORD FormatWord();
+WORD FormatDoubleWord();
+WORD FormatAscii();
 
 bool IsValidModel(WORD model);
 bool IsValidArea(WORD area);
@@ -29,7 +29,8 @@ BYTE GetModelMinNode(WORD model);
 BYTE GetModelMaxNode(WORD model);
 BYTE GetDefaultPlcNode(WORD model);
 WORD GetModelDefaultArea(WORD model);  // 1 for an invalid model
-WORD GetModelRdaArea(WORD model);      // 1 for an invalid model
+WORD GetModelRdaArea(WORD model);      // the family's fallback area for an invalid model
+WORD GetModelDefaultBlock(WORD model); // 0 for an invalid model
 // Masks of -1 (keys, panel, controller, alarms) read that group as 0.
 void GetModelRdaElementDefaults(WORD model, BYTE out[kRdaElementCount], SHORT keyMask, SHORT panelMask,
                                 SHORT controllerMask, SHORT alarmMask);

@@ -34,7 +34,11 @@ WORD GetDisplayFormCode(WORD displayType, WORD format, WORD base);
 
 BOOL IsDataFormatAllowed(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass, int mask);
 // The given format, else the area's preferred one, else the first allowed id; 0 when none.
+// Given format, the area's preferred format (unless the family skips it), then 1 .. F; 0 when none.
 WORD FindAllowedDataFormat(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass, int mask);
+// Given format, then 1 .. F.
+WORD FindAllowedDataFormatWithoutPreferred(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass,
+                                           int mask);
 BOOL CheckTagContext(WORD model, WORD displayType, WORD area, WORD fieldClass, int mask);
 // The given area, else the first accepted one; 0 when none.
 WORD FindValidArea(WORD model, WORD displayType, WORD area, WORD fieldClass, int mask);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "_tagDEFIELD.h"
+#include "mec/PlcSetupDlgRecord.h"
 #include "sDISPFORMAT.h"
 #include "sP32TAG.h"
 #include "sPROJECT.h"
@@ -16,6 +17,10 @@
 #include "uPLCSETUP.h"
 #include "win32/exports.h"
 #include "win32/types.h"
+
+// The framework's definitions are weak: a family that gives an export its
+// own body defines it in its table source and the linker takes that one.
+#define PLC_OVERRIDABLE __attribute__((weak))
 
 // --- identity and frame -----------------------------------------------------
 WIN32_EXPORT DWORD ExpGetPLCType();
@@ -34,6 +39,24 @@ WIN32_EXPORT LONG ExpGetModelIDandNameArrays(uPLCSETUP* setup, int* ids, char* n
 WIN32_EXPORT void ExpSetPLCModel(int model, uPLCSETUP* setup);
 WIN32_EXPORT DWORD ExpConvertPLCStringProject2PLC(char* text, sPROJECT* project);
 WIN32_EXPORT const char* ExpConvertPLCStringPLC2Project(const char* stored, sPROJECT* project);
+
+// The controller setup dialog (template 500) on the host's 632-byte record: 1 OK, 0 Cancel.
+WIN32_EXPORT BOOL ExecPlcSetupDlg(HWND owner, PlcSetupDlgRecord* record);
+WIN32_EXPORT INT_PTR PLCSetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The reference page: procedure, refresh from the field record, and attaching it
+// through the host's page-creation callback (module, template, parent, procedure,
+// parameter, cookie).
+WIN32_EXPORT INT_PTR DefineLocalDBProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+WIN32_EXPORT BOOL ExpInitFieldControls(HWND page, _tagDEFIELD* context, int change);
+WIN32_EXPORT int AttachPLCFieldDialog(_tagDEFIELD* context,
+                                      int (*createPage)(HINSTANCE, LPCSTR, HWND, INT_PTR (*)(HWND, UINT, WPARAM, LPARAM),
+                                                        LPARAM, DWORD),
+                                      void* secondCallback, DWORD cookie);
+WIN32_EXPORT BOOL PaintItem(void* item);
+// The "Define Field" dialog: 1 OK, 0 Cancel or a refused context, 0x8000 Delete, -1 without its template.
+WIN32_EXPORT INT_PTR ExecPLCFieldDlg(HWND parent, _tagDEFIELD* context);
+WIN32_EXPORT INT_PTR DefineDBProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- panel-side driver --------------------------------------------------------
 WIN32_EXPORT LONG GetQuenBinaryResource(char** data, sSPROTINFO* header);
@@ -54,6 +77,10 @@ WIN32_EXPORT LONG MoveProjectAddress(uPLCADR* address, uPLCSETUP* setup, int blo
 WIN32_EXPORT BOOL ExpFixNumericbase(uPLCSETUP* setup, tagFIELDREC* field);
 WIN32_EXPORT BOOL TagCheckFunction(uPLCADR* first, uPLCADR* second, LONG value);
 WIN32_EXPORT void SetToTagAddress(uPLCADR* field, const uPLCADR* tag, uPLCSETUP* setup);
+// context: the tag context record (field record address at 44, setup address at 52, usage mask at 60).
+WIN32_EXPORT BOOL IsTagContextValid(const BYTE* context, const uPLCADR* tag);
+// data: a memory handle, or (isPointer) a 32-bit pointer value; answers the element type's query.
+WIN32_EXPORT DWORD GetProjectElement(DWORD data, WORD isPointer, WORD type, WORD index);
 
 // --- data formats -------------------------------------------------------------
 WIN32_EXPORT BOOL ExpIsFormatSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address, WORD fieldClass,
@@ -66,6 +93,8 @@ WIN32_EXPORT BOOL ExpIsFixedPointSupported(uPLCSETUP* setup, WORD displayType, u
 WIN32_EXPORT BOOL ExpIsScalingSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address, WORD fieldClass);
 WIN32_EXPORT BOOL ExpIsSignedUnsignedSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address,
                                                WORD fieldClass, WORD base);
+// Sets the display format's signed flag and the family's signed byte; returns the record.
+WIN32_EXPORT tagFIELDREC* ExpOnSignedUnsigned(tagFIELDREC* field, int isSigned);
 WIN32_EXPORT void ExpResetDataFormat(void* unused, uPLCADR* address, uPLCSETUP* setup, sDISPFORMAT* display,
                                      WORD fieldClass);
 WIN32_EXPORT DWORD ExpGetDataFormat(uPLCADR* address);
@@ -74,6 +103,60 @@ WIN32_EXPORT int ExpGetDataFormatStringFromId(WORD format, char* buffer, int siz
 WIN32_EXPORT DWORD ExpGetDataFormatIdFromString(const char* text);
 WIN32_EXPORT DWORD ExpGetPreferredDataFormat(uPLCSETUP* setup, uPLCADR* address);
 WIN32_EXPORT BOOL ExpIsASCIIDataFormat(uPLCADR* address);
+
+// --- neutral addresses and protocol parameters --------------------------------------
+WIN32_EXPORT DWORD ExpGetGALength();
+WIN32_EXPORT DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bit, int raw,
+                                                int length);
+WIN32_EXPORT DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* setup, BYTE* dataForm,
+                                                int length, int panelLength);
+// record: 13 bytes (family bytes 0-9, model at 10, node and node-set bit 15 at 11).
+WIN32_EXPORT DWORD ExpConvertLocalProtocParamProject2PLC(BYTE* record, uPLCSETUP* setup, BYTE* context);
+WIN32_EXPORT DWORD ExpConvertLocalProtocParamPLC2Project(BYTE* record, uPLCSETUP* setup, void* unused);
+
+// The neutral forms of a field (pair: class in bits 0-5, word swap bit 6, byte swap bit 7; then
+// the bit number, the string length or the sub-kind 0 signed, 1 unsigned, 2 BCD, 3 float).
+WIN32_EXPORT DWORD ExpConvertDataFormProject2PLC(uPLCADR* address, int isSigned, int bit, int length, BYTE* pair);
+WIN32_EXPORT DWORD ExpConvertDataFormPLC2Project(uPLCADR* address, sDISPFORMAT* display, BYTE* pair, int code);
+WIN32_EXPORT DWORD ExpConvertAttributeDataFormPLC2Project(uPLCADR* address, sDISPFORMAT* display, BYTE* pair);
+WIN32_EXPORT DWORD ExpConvertDisplayFormProject2PLC(uPLCADR* address, sDISPFORMAT* display, int size1, int size2,
+                                                    BYTE* code, BYTE* a, BYTE* b);
+WIN32_EXPORT DWORD ExpConvertDisplayFormPLC2Project(uPLCADR* address, sDISPFORMAT* display, BYTE* size1, BYTE* size2,
+                                                    int code, int a, int b);
+WIN32_EXPORT DWORD ExpConvertMaxMinProject2PLC(BYTE* block, sDISPFORMAT* display, int formClass, int code, int scale,
+                                               BYTE* pair);
+WIN32_EXPORT DWORD ExpConvertMaxMinPLC2Project(BYTE* block, sDISPFORMAT* display, int formClass, int code, int scale,
+                                               BYTE* pair);
+// value: the value, or for the text class the address of the text.
+WIN32_EXPORT DWORD ExpConvertRecDefProject2PLC(BYTE* out, DWORD_PTR value, sDISPFORMAT* display, BYTE* pair, int code);
+// out: a 32-bit value, or for the text class a buffer of length + 1 characters.
+WIN32_EXPORT DWORD ExpConvertRecDefPLC2Project(BYTE* in, void* out, sDISPFORMAT* display, BYTE* pair, int code);
+// block: the 4-byte reserved-area head, then the 13-byte local block.
+WIN32_EXPORT DWORD ExpConvertProtocParamProject2PLC(BYTE* block, sTARGSETUP* target);
+WIN32_EXPORT DWORD ExpConvertProtocParamPLC2Project(BYTE* block, sTARGSETUP* target);
+WIN32_EXPORT DWORD ExpConvertCommParamProject2PLC(BYTE* out, BYTE* in);
+WIN32_EXPORT DWORD ExpConvertCommParamPLC2Project(BYTE* in, BYTE* out);
+
+// --- read optimisation and datagrams ------------------------------------------------
+WIN32_EXPORT DWORD ExpOptimizationSupported(uPLCSETUP* setup, tagFIELDREC* field, BYTE* count);
+WIN32_EXPORT DWORD ExpNumBytesForOptimization(uPLCSETUP* setup, uPLCADR* address);
+WIN32_EXPORT WORD SetMaxOptMsgLen(WORD length);
+WIN32_EXPORT DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second);
+WIN32_EXPORT DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP* setup, DWORD length, DWORD value,
+                                                   DWORD* lengthOut);
+WIN32_EXPORT DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP* setup);
+WIN32_EXPORT DWORD ExpCreateNewDataGram(void* buffer, DWORD value, void* messages, void* items, DWORD key,
+                                        uPLCSETUP* setup, DWORD flag, DWORD further, void* field);
+WIN32_EXPORT DWORD ExpPlaceDataItemInDataGram(void*, void*, void*, void*, void*, void*, void*, void*, void*);
+WIN32_EXPORT DWORD ExpPlaceDataGramsInProjectFile(void* image, DWORD length);
+WIN32_EXPORT void ExpAlignPointersToDataGrams(LONG shift);
+WIN32_EXPORT DWORD ExpDataItemInDataGram(void* message, DWORD flag, void* image, uPLCSETUP* setup, void* field,
+                                         DWORD* offset);
+WIN32_EXPORT DWORD ExpPutSpecialFile(void* project, void* image, DWORD length);
+WIN32_EXPORT DWORD ExpGetSlaveIDFromGA(BYTE* panel, uPLCSETUP* setup, WORD* id);
+WIN32_EXPORT DWORD ExpGetSetGATagIndex(BYTE* panel, int set, DWORD value, DWORD length);
+WIN32_EXPORT DWORD ExpIsWriteOptimizationSupported(uPLCSETUP* setup, tagFIELDREC* field, BYTE* count);
+WIN32_EXPORT DWORD ExpNumBytesForWriteOptimization(uPLCSETUP* setup, uPLCADR* address);
 
 // --- limits and scaling -----------------------------------------------------------
 WIN32_EXPORT BOOL ExpConvertString2MaxMin(sDISPFORMAT* display, DWORD* value, char* text, uPLCADR* address,

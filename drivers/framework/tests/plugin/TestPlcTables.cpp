@@ -5,8 +5,12 @@
 //   area 3 "S": one read-only status word at offset 5
 //   area 4 "T": double-word area in hexadecimal offsets, models 2 and 3 only
 #include <array>
+#include <cstdio>
 
+#include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverDescription.h"
+#include "plcframework/SetupDialog.h"
+#include "win32ui/dialog.h"
 
 namespace plc {
 namespace {
@@ -76,6 +80,8 @@ constexpr AreaEntry dataArea() {
     a.elementSize = a.wordSize = 2;
     a.projectCode = 10;
     a.optimizableFormats = 0x7E;
+    a.readSpan = 32;
+    a.maxReadSpan = 64;
     return a;
 }
 constexpr AreaEntry bitArea() {
@@ -150,6 +156,29 @@ constexpr std::array<AreaPrefix, 7> kPrefixes = {{
 
 constexpr std::array<BYTE, kAreas + 1> kAreaAccess = {0, 0x7F, 0x01, 0x00, 0x01};
 
+// The test family keeps an IP address in setup bytes 3-6, edited in 522.
+constexpr int kIpAddressEdit = 522;
+
+void showIpAddress(HWND dialog, PlcSetupDlgRecord& record) {
+    const BYTE* ip = RecordSetup(record).bytes + 3;
+    char text[32];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", ip[0], ip[1], ip[2], ip[3]);
+    SetDlgItemText(dialog, kIpAddressEdit, text);
+}
+
+void readIpAddress(HWND dialog, PlcSetupDlgRecord& record) {
+    char text[32] = {};
+    GetDlgItemText(dialog, kIpAddressEdit, text, sizeof text);
+    unsigned parts[4] = {};
+    if (std::sscanf(text, "%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]) != 4) return;
+    for (int i = 0; i < 4; ++i) RecordSetup(record).bytes[3 + i] = static_cast<BYTE>(parts[i]);
+}
+
+void ipNodeText(const uPLCSETUP& node, char* text, std::size_t size) {
+    const BYTE* ip = node.bytes + 3;
+    std::snprintf(text, size, "%3u.%3u.%3u.%3u Slot %u", ip[0], ip[1], ip[2], ip[3], 0u);
+}
+
 DriverDescription makeDescription() {
     DriverDescription d;
     d.protocol = 238;
@@ -165,6 +194,20 @@ DriverDescription makeDescription() {
     d.formatAreas = kFormatAreas;
     d.areaAccess = kAreaAccess;
     d.prefixes = kPrefixes;
+    d.variants.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
+    d.variants.rdaModeByte = 8;
+    d.setupDialog.show = showIpAddress;
+    d.setupDialog.apply = readIpAddress;
+    d.setupDialog.nodeText = ipNodeText;
+#ifdef PLC_TEST_VARIANTS
+    // The variant build: the other choice of every routine the plug-ins differ in.
+    d.variants.signedUnsigned = SignedUnsignedRule::IgnoreFloatForm;
+    d.variants.resetDataFormat = ResetFormatRule::AreaFormatOnly;
+    d.variants.formatSearchSkipsPreferred = true;
+    d.variants.formatNameSize = 16;
+    d.variants.tagCopyLength = 12;
+    d.variants.fallbackRdaArea = 3;
+#endif
     return d;
 }
 

@@ -1,0 +1,53 @@
+// The family's address member inside uPLCADR, read and written through one
+// set of accessors so that every framework routine works on either layout:
+//  - the 10-byte member (node 0, format 1-2, area 3-4, offset 5-6, 1-based
+//    bit field 7-8, byte index 9, block 10-11);
+//  - the 7-byte member (block 0, offset 1-2, format 3, bit number 4, area
+//    5-6), whose word areas may store byte addresses (word number x 2, + 1
+//    for the right-hand byte).
+// The accessors always speak the framework's terms: a 1-based bit field
+// (0 = the whole element) and, through AddressElementOffset, the element
+// offset that the area tables count in.
+#pragma once
+
+#include <cstddef>
+
+#include "uPLCADR.h"
+#include "win32/types.h"
+
+namespace plc {
+
+enum class AddressMember : BYTE { Long10, Short7 };
+
+struct AddressLayout {
+    AddressMember member = AddressMember::Long10;
+    // Word areas (element size 2) hold byte addresses in the offset field.
+    bool wordAreasHoldByteAddresses = false;
+};
+
+WORD AddressArea(const uPLCADR& address);
+void SetAddressArea(uPLCADR& address, WORD area);
+WORD AddressFormat(const uPLCADR& address);
+void SetAddressFormat(uPLCADR& address, WORD format);
+// The offset as stored (a byte address in the word areas of a family whose
+// layout says so).
+WORD AddressOffset(const uPLCADR& address);
+void SetAddressOffset(uPLCADR& address, WORD offset);
+// 1-based bit field, 0 = the whole element.
+WORD AddressBitField(const uPLCADR& address);
+void SetAddressBitField(uPLCADR& address, WORD bitField);
+BYTE AddressByteIndex(const uPLCADR& address);  // 0 in the 7-byte member
+void SetAddressByteIndex(uPLCADR& address, BYTE index);
+WORD AddressBlock(const uPLCADR& address);
+void SetAddressBlock(uPLCADR& address, WORD block);
+BYTE AddressNode(const uPLCADR& address);  // 0 in the 7-byte member
+void SetAddressNode(uPLCADR& address, BYTE node);
+
+// Stored offset <-> element offset of the area tables.
+WORD AddressElementOffset(WORD model, const uPLCADR& address);
+WORD StoredOffsetOfElement(WORD model, WORD area, WORD elementOffset);
+
+// Bytes of the member (7 or 10): what a tag hands to a field by default.
+std::size_t AddressMemberSize();
+
+}  // namespace plc

@@ -1,0 +1,420 @@
+// The controller reference page, common build: memory area, offset with its
+// spin, data format, bit index, byte or word position, the address as text
+// and the PLC node of a PLC network, all written into the host's field
+// record at once.
+#include "plcframework/ReferencePage.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ListComboHelpers.h"
+#include "NetworkFolder.h"
+#include "NumberText.h"
+#include "plcframework/AddressLayout.h"
+#include "plcframework/AddressText.h"
+#include "plcframework/DialogContext.h"
+#include "plcframework/DriverTables.h"
+#include "plcframework/FormatTests.h"
+#include "plcframework/Limits.h"
+#include "plcframework/PlcExports.h"
+#include "plcframework/PluginModule.h"
+#include "sNETNODEREC.h"
+#include "win32/memory.h"
+#include "win32ui/controls.h"
+#include "win32ui/messages.h"
+#include "win32ui/window.h"
+
+namespace plc {
+namespace {
+
+constexpr UINT kAreaNameBase = 900, kFormatNameBase = 150, kBitTextBase = 1000;
+constexpr UINT kSpinStep = 4056;
+constexpr int kAreaListMask = ~0x3, kFormatListMask = 0x278, kOffsetMask = 0x1E;
+constexpr int kMaxBitItems = 16;
+constexpr DWORD kBlockFormFlag = 1u << 22;
+constexpr BYTE kDynamicAttribute = 0x80, kTagLink = 0x80;
+constexpr WORD kAttributeClass = 3;
+constexpr std::size_t kHostWordsAt = offsetof(sPLCADRRECORD, protocolCode);
+
+PageCreateCallback g_createPage = nullptr;
+void* g_secondCallback = nullptr;
+DWORD g_cookie = 0;
+
+_tagDEFIELD* contextOf(HWND page) { return static_cast<_tagDEFIELD*>(GetDlgContext(page)); }
+WORD modelOf(const _tagDEFIELD& context) { return context.nodeSetup.common.model; }
+HWND item(HWND page, int id) { return GetDlgItem(page, id); }
+void showAndEnable(HWND page, int id, bool on) {
+    if (HWND control = item(page, id)) {
+        ShowWindow(control, on ? SW_SHOW : SW_HIDE);
+        EnableWindow(control, on ? TRUE : FALSE);
+    }
+}
+std::string textOf(HWND page, int id) {
+    char text[256] = {};
+    GetDlgItemText(page, id, text, sizeof text);
+    return text;
+}
+void setTextIfDifferent(HWND page, int id, const std::string& text) {
+    if (textOf(page, id) != text) SetDlgItemText(page, id, text.c_str());
+}
+bool blockForm(const _tagDEFIELD& context) { return (context.kindFlags & kBlockFormFlag) != 0; }
+
+int valueSize(const tagFIELDREC& field) {
+    const WORD format = AddressFormat(field.address);
+    return format == FormatAscii() ? field.width : GetFormatByteSize(format);
+}
+
+std::string addressText(const _tagDEFIELD& context, tagFIELDREC& field) {
+    char text[kAddressTextSize] = {};
+    uPLCSETUP setup = context.nodeSetup;
+    ExpWriteLogicalAddressString(text, nullptr, &setup, &field.address, field.width, blockForm(context) ? 1 : 0, 1);
+    return text;
+}
+
+// --- the node list -----------------------------------------------------------
+
+BOOL onInit(HWND page, _tagDEFIELD* context) {
+    if (context == nullptr || SetDlgContext(page, context) != 0) return 1;
+    tagFIELDREC* field = FieldOf(*context);
+    if (field == nullptr) return 1;
+    // Clear what follows the family's address member, up to the host's words
+    // (the protocol code at address byte 22 stays).
+    const std::size_t member = AddressMemberSize();
+    std::memset(field->address.bytes + member, 0, kHostWordsAt - member);
+    const auto* project = win32::resolveAs<sNETNODEREC>(context->plcSetup);
+    const bool network = project && (project->flags & kPlcSetupMultipleControllers) && project->children != 0 &&
+                         project->childCount != 0;
+    if (!network) {
+        for (const int id : {kPageNodeList, kPageNodeLabel}) EnableWindow(item(page, id), FALSE);
+        return 1;
+    }
+    auto& nodeCopy = *reinterpret_cast<sNETNODEREC*>(&context->nodeSetup);
+    if (!ExpGetNetNodeData(project, TRUE, field->address.record.nodeKey, &nodeCopy) &&
+        ExpGetNetNodeData(project, FALSE, 0, &nodeCopy))
+        field->address.record.nodeKey = nodeCopy.nodeId;
+    HWND list = item(page, kPageNodeList);
+    sNETNODEREC node;
+    for (DWORD index = 0; index < project->childCount; ++index) {
+        if (!ExpGetNetNodeData(project, FALSE, index, &node)) continue;
+        const WORD address = reinterpret_cast<const uPLCSETUP*>(&node)->common.nodeId;
+        char text[16];
+        std::snprintf(text, sizeof text, address < 10 ? "0%u" : "%u", address);
+        const LRESULT at = SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        SendMessage(list, CB_SETITEMDATA, static_cast<WPARAM>(at), node.nodeId);
+    }
+    SelectCBItem(list, field->address.record.nodeKey);
+    return 1;
+}
+
+// --- commands ---------------------------------------------------------------------
+
+// The selected item's code; the stored value is selected again when there is none.
+LONG chosen(HWND page, int id, LONG stored) {
+    const LONG data = GetCBSelectionData(item(page, id));
+    if (data == -1) SelectCBItem(item(page, id), static_cast<UINT>(stored));
+    return data;
+}
+
+void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
+    tagFIELDREC* field = FieldOf(context);
+    if (field == nullptr) return;
+    uPLCADR& address = field->address;
+    const bool listChosen = code == CBN_SELCHANGE || code == CBN_SELENDOK;
+    const bool focusLost = code == EN_KILLFOCUS;
+    const WORD model = modelOf(context);
+    switch (id) {
+    case IDOK:
+        address.record.linkFlags &= static_cast<BYTE>(~kTagLink);
+        address.record.tagIndex = 0;
+        return;
+    case kPageFormat: {
+        if (!listChosen) return;
+        const LONG format = chosen(page, id, AddressFormat(address));
+        if (format == -1 || format == AddressFormat(address)) return;
+        SetAddressFormat(address, static_cast<WORD>(format));
+        FillLocalDBControls(page, context, kChangeFormat);
+        NotifyFieldPageChange(page, kNotifyFormatChosen);
+        return;
+    }
+    case kPageArea: {
+        if (!listChosen) return;
+        const LONG area = chosen(page, id, AddressArea(address));
+        if (area == -1 || area == AddressArea(address)) return;
+        SetAddressArea(address, static_cast<WORD>(area));
+        FillLocalDBControls(page, context, kChangeArea);
+        return;
+    }
+    case kPageOffset: {
+        if (!focusLost) return;
+        const std::string text = textOf(page, id);
+        if (text.empty()) return;
+        const WORD area = AddressArea(address);
+        const DWORD value = ReadNumber(text, GetAreaOffsetRadix(model, area), false);
+        const int mask = FieldUsageMask(context) & kOffsetMask;
+        const LONG offset = SpinAreaOffset(model, static_cast<LONG>(std::min<DWORD>(value, 0xFFFF)),
+                                           AddressFormat(address), area, field->width, mask, 2);
+        SetAddressOffset(address, static_cast<WORD>(offset));
+        FillLocalDBControls(page, context, kChangePlain);
+        return;
+    }
+    case kPageAddress: {
+        if (!focusLost) return;
+        const std::string text = textOf(page, id);
+        if (text.empty()) return;
+        const WORD before = AddressFormat(address);
+        uPLCSETUP setup = context.nodeSetup;
+        ExpDecodeLogicalAddressString(const_cast<char*>(text.c_str()), nullptr, &setup, &address, field->width,
+                                      blockForm(context) ? 1 : 0, 1);
+        FillLocalDBControls(page, context, AddressFormat(address) != before ? kChangeFormat : kChangePlain);
+        return;
+    }
+    case kPageBitIndex: {
+        if (!listChosen) return;
+        const LONG bit = chosen(page, id, AddressBitField(address));
+        if (bit == -1) return;
+        SetAddressBitField(address, static_cast<WORD>(bit));
+        FillLocalDBControls(page, context, kChangePlain);
+        return;
+    }
+    case kPageNodeList: {
+        if (!listChosen) return;
+        const LONG key = GetCBSelectionData(item(page, id));
+        const auto* project = win32::resolveAs<sNETNODEREC>(context.plcSetup);
+        auto& nodeCopy = *reinterpret_cast<sNETNODEREC*>(&context.nodeSetup);
+        if (key >= 0 && project && ExpGetNetNodeData(project, TRUE, static_cast<DWORD>(key), &nodeCopy)) {
+            address.record.nodeKey = static_cast<WORD>(key & 0xFF);
+            FillLocalDBControls(page, context, kChangePlain);
+        } else {
+            SelectCBItem(item(page, id), address.record.nodeKey);
+        }
+        return;
+    }
+    case kPageWord0:
+    case kPageWord1:
+        SetAddressByteIndex(address, id == kPageWord0 ? 0 : 2);
+        FillLocalDBControls(page, context, kChangePlain);
+        return;
+    default:
+        if (id >= kPageByte0 && id <= kPageByte3) {
+            SetAddressByteIndex(address, static_cast<BYTE>(id - kPageByte0));
+            FillLocalDBControls(page, context, kChangePlain);
+        }
+        return;
+    }
+}
+
+void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
+    if (spin != item(page, kPageOffsetSpin)) return;
+    tagFIELDREC* field = FieldOf(context);
+    if (field == nullptr) return;
+    SetFocus(spin);
+    uPLCADR& address = field->address;
+    const int step = direction == 0 || direction == 1 ? direction : 2;
+    const LONG offset = SpinAreaOffset(modelOf(context), AddressOffset(address), AddressFormat(address),
+                                       AddressArea(address), field->width, FieldUsageMask(context) & kOffsetMask, step);
+    SetAddressOffset(address, static_cast<WORD>(offset));
+    FillLocalDBControls(page, context, kChangePlain);
+}
+
+std::vector<LONG> acceptedIds(WORD last, auto accepts) {
+    std::vector<LONG> ids;
+    for (WORD id = 1; id <= last; ++id)
+        if (accepts(id)) ids.push_back(id);
+    return ids;
+}
+
+}  // namespace
+
+tagFIELDREC* FieldOf(const _tagDEFIELD& context) { return win32::resolveAs<tagFIELDREC>(context.field); }
+
+int FieldUsageMask(const _tagDEFIELD& context) {
+    const tagFIELDREC* field = FieldOf(context);
+    return UsageMaskOf(context, field ? field->usage : 0);
+}
+
+LRESULT NotifyFieldPageChange(HWND page, int change) {
+    struct Change { DWORD code; DWORD zero; };
+    struct Block { NMHDR header; Change* change; };
+    Change data{static_cast<DWORD>(change), 0};
+    Block block{{page, 0, kFieldPageNotifyCode}, &data};
+    HWND parent = GetParent(page);
+    return parent ? SendMessage(parent, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&block)) : 0;
+}
+
+LONG SpinBitIndex(WORD model, LONG value, WORD area, int direction) {
+    const LONG first = GetAreaMinBlockNumber(model, area), last = GetAreaMaxBlockNumber(model, area);
+    const LONG stepped = direction == 0 ? value + 1 : direction == 1 ? value - 1 : value;
+    if (stepped < first) return last;
+    if (stepped > last) return first;
+    return stepped;
+}
+
+WORD FindSupportedNumericBase(WORD model, WORD displayType, WORD base, WORD format, WORD area, WORD fieldClass) {
+    if (IsNumericBaseAllowed(model, displayType, base, format, area, fieldClass)) return base;
+    for (WORD candidate = 0; candidate < kNumericBaseCount; ++candidate)
+        if (IsNumericBaseAllowed(model, displayType, candidate, format, area, fieldClass)) return candidate;
+    return kBaseDecimal;
+}
+
+void LocalDBApplyArea(_tagDEFIELD& context, int change) {
+    tagFIELDREC* field = FieldOf(context);
+    if (field == nullptr) return;
+    uPLCADR& address = field->address;
+    const WORD model = modelOf(context);
+    const WORD type = field->display.displayType;
+    const WORD enteredArea = AddressArea(address), enteredFormat = AddressFormat(address);
+    const int mask = FieldUsageMask(context);
+    const WORD area = FindValidArea(model, type, enteredArea, field->fieldClass, mask);
+    SetAddressArea(address, area);
+    if (area != enteredArea || (change & 4)) {
+        SetAddressFormat(address, GetAreaDefaultFormat(model, area));
+        SetAddressOffset(address, GetAreaMinOffset(model, area));
+    }
+    SetAddressFormat(address, FindAllowedDataFormat(model, type, AddressFormat(address), area, field->fieldClass, mask));
+    const WORD format = AddressFormat(address);
+    SetAddressOffset(address, static_cast<WORD>(SpinAreaOffset(model, AddressOffset(address), format, area,
+                                                                field->width, mask, 2)));
+    const int elementSize = GetAreaElementSize(model, area);
+    const WORD bit = AddressBitField(address);
+    if (format == FormatBit() && elementSize >= 1)
+        SetAddressBitField(address, bit >= 1 && bit <= kMaxBitItems && bit <= 8 * elementSize ? bit : WORD{1});
+    else
+        SetAddressBitField(address, 0);
+    const int size = valueSize(*field);
+    const BYTE position = AddressByteIndex(address);
+    const bool keep = size != 0 && size < elementSize && position < elementSize && position % size == 0;
+    SetAddressByteIndex(address, keep ? position : 0);
+    const WORD base = FindSupportedNumericBase(model, type, (field->display.flags & kDispBaseMask) >> kDispBaseShift,
+                                               format, area, field->fieldClass);
+    BYTE flags = static_cast<BYTE>((field->display.flags & ~kDispBaseMask) | (base << kDispBaseShift));
+    flags = base == kBaseHexadecimal || IsFormatBCD(format) ? flags & ~kDispSigned : flags | kDispSigned;
+    field->display.flags = flags;
+    if (area != enteredArea || format != enteredFormat) {
+        DWORD maximum = field->display.maximum, minimum = field->display.minimum;
+        ValidateMaxMinPair(field->display, maximum, minimum, address, false, true);
+        field->display.maximum = maximum;
+        field->display.minimum = minimum;
+    }
+}
+
+BOOL ShowBytePositionControls(HWND page, _tagDEFIELD& context) {
+    tagFIELDREC* field = FieldOf(context);
+    const WORD area = field ? AddressArea(field->address) : 0;
+    const int elementSize = GetAreaElementSize(modelOf(context), area);
+    const int size = field ? valueSize(*field) : 0;
+    const BYTE position = field ? AddressByteIndex(field->address) : 0;
+    if (size == 1 && size < elementSize) {
+        for (const int id : {kPageWordGroup, kPageWord0, kPageWord1}) showAndEnable(page, id, false);
+        showAndEnable(page, kPageByteGroup, true);
+        for (int i = 0; i < 4; ++i) showAndEnable(page, kPageByte0 + i, i < elementSize);
+        CheckRadioButton(page, kPageByte0, kPageByte3, kPageByte0 + std::min<int>(position, 3));
+        return TRUE;
+    }
+    if (size == 2 && size < elementSize) {
+        for (int id = kPageByteGroup; id <= kPageByte3; ++id) showAndEnable(page, id, false);
+        for (const int id : {kPageWordGroup, kPageWord0, kPageWord1}) showAndEnable(page, id, true);
+        CheckRadioButton(page, kPageWord0, kPageWord1, position == 0 ? kPageWord0 : kPageWord1);
+        return TRUE;
+    }
+    for (int id = kPageWordGroup; id <= kPageByte3; ++id) showAndEnable(page, id, false);
+    return FALSE;
+}
+
+void FillCodeList(HWND page, int id, UINT base, const std::vector<LONG>& ids, LONG selected) {
+    HWND list = item(page, id);
+    if (list == nullptr) return;
+    std::vector<LONG> table = ids;
+    table.push_back(kStringTableEnd);
+    if (!CheckCBStrings(list, base, table.data())) {
+        SendMessage(list, CB_RESETCONTENT, 0, 0);
+        SetCBStrings(list, base, table.data());
+        SelectCBItem(list, static_cast<UINT>(selected));
+    } else if (GetCBSelectionData(list) != selected) {
+        SelectCBItem(list, static_cast<UINT>(selected));
+    }
+}
+
+BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
+    LocalDBApplyArea(context, change);
+    tagFIELDREC* field = FieldOf(context);
+    if (field == nullptr) return FALSE;
+    if (field->fieldClass == kAttributeClass && (field->attribute & kDynamicAttribute) == 0) return TRUE;
+    const uPLCADR& address = field->address;
+    const WORD model = modelOf(context), area = AddressArea(address), format = AddressFormat(address);
+    const WORD type = field->display.displayType;
+    const int mask = FieldUsageMask(context);
+    FillCodeList(page, kPageArea, kAreaNameBase,
+                 acceptedIds(driverDescription().areaCount,
+                             [&](WORD id) { return CheckTagContext(model, type, id, field->fieldClass, mask & kAreaListMask); }),
+                 area);
+    std::string offset = WriteNumber(AddressOffset(address), GetAreaOffsetRadix(model, area), false);
+    std::transform(offset.begin(), offset.end(), offset.begin(), [](unsigned char c) { return std::toupper(c); });
+    setTextIfDifferent(page, kPageOffset, offset);
+    const bool fixed = GetAreaMinOffset(model, area) == GetAreaMaxOffset(model, area);
+    EnableWindow(item(page, kPageOffset), fixed ? FALSE : TRUE);
+    ShowWindow(item(page, kPageOffsetSpin), fixed ? SW_HIDE : SW_SHOW);
+    const int bits = 8 * GetAreaElementSize(model, area);
+    const bool bitList = format == FormatBit() && bits > 0;
+    if (bitList) {
+        std::vector<LONG> items;
+        for (int i = 1; i <= std::min(bits, kMaxBitItems); ++i) items.push_back(i);
+        FillCodeList(page, kPageBitIndex, kBitTextBase, items, AddressBitField(address));
+    }
+    showAndEnable(page, kPageBitIndex, bitList);
+    showAndEnable(page, kPageBitLabel, bitList);
+    ShowBytePositionControls(page, context);
+    FillCodeList(page, kPageFormat, kFormatNameBase,
+                 acceptedIds(driverDescription().formatCount,
+                             [&](WORD id) {
+                                 return IsDataFormatAllowed(model, type, id, area, field->fieldClass, mask & kFormatListMask);
+                             }),
+                 format);
+    const std::string text = addressText(context, *field);
+    if (textOf(page, kPageAddress) != text) {
+        SetDlgItemText(page, kPageAddress, text.c_str());
+        NotifyFieldPageChange(page, kNotifyAddressText);
+    }
+    return TRUE;
+}
+
+}  // namespace plc
+
+using namespace plc;
+
+WIN32_EXPORT PLC_OVERRIDABLE INT_PTR DefineLocalDBProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return onInit(page, reinterpret_cast<_tagDEFIELD*>(lParam));
+    case WM_COMMAND:
+        if (_tagDEFIELD* context = contextOf(page)) onCommand(page, *context, LOWORD(wParam), HIWORD(wParam));
+        return 1;
+    case kSpinStep:
+        if (_tagDEFIELD* context = contextOf(page))
+            onSpin(page, *context, reinterpret_cast<HWND>(wParam), LOWORD(lParam));
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+WIN32_EXPORT PLC_OVERRIDABLE BOOL ExpInitFieldControls(HWND page, _tagDEFIELD* context, int change) {
+    if (page == nullptr || context == nullptr) return FALSE;
+    return FillLocalDBControls(page, *context, change);
+}
+
+WIN32_EXPORT PLC_OVERRIDABLE int AttachPLCFieldDialog(_tagDEFIELD* context, PageCreateCallback createPage,
+                                                     void* secondCallback, DWORD cookie) {
+    g_createPage = createPage;
+    g_secondCallback = secondCallback;
+    g_cookie = cookie;
+    if (createPage == nullptr) return 0;
+    return createPage(PluginModule(), "FIELDREFPPG", nullptr, DefineLocalDBProc, reinterpret_cast<LPARAM>(context),
+                      cookie);
+}
+
+WIN32_EXPORT PLC_OVERRIDABLE BOOL PaintItem(void*) { return TRUE; }
