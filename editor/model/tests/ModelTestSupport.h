@@ -97,8 +97,10 @@ public:
     int SnapGridStep() const override { return snap; }
     model::CellSize PreviousCellSize() const override { return previous; }
     bool IsPixelMode() const override { return pixelMode; }
+    int PageRowWord() const override { return pageRows; }
 
     unsigned layer = 0;
+    int pageRows = 0;
     int snap = 0;
     model::CellSize previous{6, 8};
     bool pixelMode = false;

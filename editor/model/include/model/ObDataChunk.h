@@ -55,9 +55,6 @@ class PanelDescription;
 // Kind of the field-list entries that embedded references report.
 #define REF_TAG_ENTRY_KIND 29
 
-// String resource shown when an object does not fit on its page.
-#define IDS_OBJECT_SIZE_INVALID 1614
-
 class CObDataChunk : public CDataChunk {
     DECLARE_DYNAMIC(CObDataChunk)
 
