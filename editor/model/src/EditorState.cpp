@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/services/PanelDescription.h"
+
 namespace model {
 namespace {
 
@@ -22,6 +24,8 @@ const EditorState* currentState = nullptr;
 const EditorState& CurrentEditorState() { return currentState ? *currentState : defaultState; }
 
 void SetCurrentEditorState(const EditorState* state) { currentState = state; }
+
+int EditorState::CurrentTextRows() const { return CurrentPanelDescription().TextRows(); }
 
 int GetPageRowCount() { return std::max(kMinPageRows, CurrentEditorState().PageRowWord()); }
 

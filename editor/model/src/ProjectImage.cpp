@@ -1,5 +1,6 @@
 #include "model/ProjectImage.h"
 
+#include "model/PageLayers.h"
 #include "sPAGEITEMTABLE.h"
 #include "win32/memory.h"
 
@@ -166,6 +167,7 @@ void ReleaseProjectImage(HGLOBAL image) {
     if (auto* project = static_cast<sPROJECT*>(GlobalLock(image))) {
         if (GlobalSize(image) >= sizeof(sPROJECT)) {
             FreeObjectLists(*project);
+            FreeTextBlocks(*project);
             project->charObjectTable = FreePageItemTable(project->charObjectTable);
             project->objectExtrasTable = FreePageItemTable(project->objectExtrasTable);
             win32::heapFree(project->pages);

@@ -24,6 +24,9 @@ public:
     // The project setup's page height in text rows, as stored (may be below
     // the minimum that GetPageRowCount applies).
     virtual int PageRowWord() const = 0;
+    // The current number of text rows that edit buffers take: the panel
+    // model's rows unless the editor says otherwise.
+    virtual int CurrentTextRows() const;
 };
 
 // Layer 0, no snapping, previous cell 6 x 8, no pixel mode until the editor
