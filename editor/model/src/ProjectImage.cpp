@@ -168,6 +168,8 @@ void ReleaseProjectImage(HGLOBAL image) {
         if (GlobalSize(image) >= sizeof(sPROJECT)) {
             FreeObjectLists(*project);
             FreeTextBlocks(*project);
+            win32::heapFree(project->forthTransfer);
+            project->forthTransfer = 0;
             project->charObjectTable = FreePageItemTable(project->charObjectTable);
             project->objectExtrasTable = FreePageItemTable(project->objectExtrasTable);
             win32::heapFree(project->pages);
