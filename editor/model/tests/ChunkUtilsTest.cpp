@@ -75,8 +75,14 @@ TEST(ChunkUtils, ArchivedTextsKeepTheirBytesAndEmptyReadsAsNone) {
 
 TEST(ChunkUtils, ATextLongerThanTheArchiveRaisesEndOfFile) {
     VADDR text = 0;
-    EXPECT_THROW(Restore({0xFF, 0xFF, 0xFF, 0x7F, 'A'}, [&](CArchive& ar) { model::SerializeCharString(text, ar); }),
-                 CArchiveException*);
+    bool raised = false;
+    try {
+        Restore({0xFF, 0xFF, 0xFF, 0x7F, 'A'}, [&](CArchive& ar) { model::SerializeCharString(text, ar); });
+    } catch (CArchiveException* e) {
+        raised = e->m_cause == CArchiveException::endOfFile;
+        e->Delete();
+    }
+    EXPECT_TRUE(raised);
     EXPECT_EQ(text, 0u);
 }
 
