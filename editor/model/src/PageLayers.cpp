@@ -1,6 +1,8 @@
 #include "model/PageLayers.h"
 
 #include <cstring>
+#include <set>
+#include <vector>
 
 #include "model/ProjectImage.h"
 #include "win32/memory.h"
@@ -128,53 +130,124 @@ int GetSpecialPageLastRow(const sPROJECT& project, int specialIndex, int languag
 namespace model {
 namespace {
 
-void FreeEntryLayers(VADDR entries, int count) {
+void CollectEntryLayers(VADDR entries, int count, std::set<VADDR>& layers) {
     for (int i = 0; i < count; ++i) {
         if (auto* entry = EntryAt(entries, i, count)) {
-            FreeLayer(entry->charLayer);
-            FreeLayer(entry->attributeLayer);
+            layers.insert(+entry->charLayer);
+            layers.insert(+entry->attributeLayer);
         }
     }
-    win32::heapFree(entries);
 }
 
 }  // namespace
 
+// The single-language places and the language entries may name the same
+// layer while a project changes between one and several languages: every
+// layer is collected once and freed once.
 void FreeTextBlocks(sPROJECT& project) {
+    std::set<VADDR> layers;
     for (int number = 1; number <= project.pageCount; ++number) {
         if (sPAGEREC* record = GetPageRecord(project, number)) {
-            FreeLayer(record->charLayer);
-            FreeLayer(record->attributeLayer);
-            FreeLayer(record->colourLayer);
+            layers.insert({record->charLayer, record->attributeLayer, record->colourLayer});
             record->charLayer = record->attributeLayer = record->colourLayer = 0;
         }
     }
+    std::vector<VADDR> blocks;
     if (project.languages) {
-        for (int language = 0; language < LanguageCount(project); ++language) {
-            if (sLANGREC* record = GetLanguageRecord(project, language)) {
-                FreeEntryLayers(record->pageEntries, project.languagePageEntries);
-                FreeEntryLayers(record->specialEntries, project.languageSpecialEntries);
+        const int records = static_cast<int>(win32::resolve(project.languages).size() / sizeof(sLANGREC));
+        for (int language = 0; language < records; ++language) {
+            if (auto* record = win32::resolveAs<sLANGREC>(project.languages + language * sizeof(sLANGREC))) {
+                CollectEntryLayers(record->pageEntries, project.languagePageEntries, layers);
+                CollectEntryLayers(record->specialEntries, project.languageSpecialEntries, layers);
+                blocks.push_back(+record->pageEntries);
+                blocks.push_back(+record->specialEntries);
             }
         }
-        win32::heapFree(project.languages);
+        blocks.push_back(+project.languages);
         project.languages = 0;
     }
     if (project.overlayTable) {
         if (sOVLTABLE* table = win32::resolveAs<sOVLTABLE>(project.overlayTable)) {
-            for (VADDR& address : table->records) {
-                if (auto* record = win32::resolveAs<sOVLREC>(address)) {
-                    FreeLayer(record->charLayer);
-                    FreeLayer(record->attributeLayer);
-                    FreeLayer(record->colourLayer);
-                }
-                win32::heapFree(address);
-                address = 0;
+            for (int i = 0; i < OVLTABLE_SCREENS; ++i) {
+                const VADDR address = table->records[i];
+                if (auto* record = win32::resolveAs<sOVLREC>(address))
+                    layers.insert({record->charLayer, record->attributeLayer, record->colourLayer});
+                blocks.push_back(address);
+                table->records[i] = 0;
             }
         }
-        win32::heapFree(project.overlayTable);
+        blocks.push_back(+project.overlayTable);
         project.overlayTable = 0;
         project.overlayTablePresent = 0;
     }
+    for (VADDR layer : layers) FreeLayer(layer);
+    for (VADDR block : blocks) win32::heapFree(block);
+}
+
+}  // namespace model
+
+namespace model {
+
+VADDR DuplicateLayer(VADDR layer) {
+    const auto values = LayerValues(layer);
+    if (layer == 0 || win32::resolve(layer).empty()) return 0;
+    const VADDR copy = win32::heapAlloc(sizeof(DWORD) + values.size());
+    if (!copy) return 0;
+    BYTE* bytes = win32::resolve(copy).data();
+    const DWORD length = static_cast<DWORD>(values.size());
+    std::memcpy(bytes, &length, sizeof length);
+    if (!values.empty()) std::memcpy(bytes + sizeof length, values.data(), values.size());
+    return copy;
+}
+
+bool AllocLanguageRecord(sLANGREC& record, int pageCount, int specialCount) {
+    std::memset(&record, 0, sizeof record);
+    const VADDR pages = win32::heapCalloc(sizeof(sLANGTEXTENTRY) * std::max(1, pageCount));
+    const VADDR specials = specialCount > 0 ? win32::heapCalloc(sizeof(sLANGTEXTENTRY) * specialCount) : 0;
+    if (!pages || (specialCount > 0 && !specials)) {
+        win32::heapFree(pages);
+        win32::heapFree(specials);
+        return false;
+    }
+    record.pageEntries = pages;
+    record.specialEntries = specials;
+    return true;
+}
+
+bool CopyLanguageRecord(sLANGREC& target, const sLANGREC& source, int pageCount, int specialCount) {
+    if (!AllocLanguageRecord(target, pageCount, specialCount)) return false;
+    target.nameText = source.nameText;
+    target.travelling = source.travelling;
+    auto copyEntries = [](VADDR to, VADDR from, int count) {
+        bool complete = true;
+        for (int i = 0; i < count; ++i) {
+            const sLANGTEXTENTRY* in = EntryAt(from, i, count);
+            sLANGTEXTENTRY* out = EntryAt(to, i, count);
+            if (!in || !out) continue;
+            out->firstRow = in->firstRow;
+            out->lastRow = in->lastRow;
+            out->charLayer = DuplicateLayer(in->charLayer);
+            out->attributeLayer = DuplicateLayer(in->attributeLayer);
+            complete &= (in->charLayer == 0 || out->charLayer != 0) &&
+                        (in->attributeLayer == 0 || out->attributeLayer != 0);
+        }
+        return complete;
+    };
+    if (copyEntries(target.pageEntries, source.pageEntries, pageCount) &&
+        copyEntries(target.specialEntries, source.specialEntries, specialCount))
+        return true;
+    FreeLanguageRecord(target, pageCount, specialCount);
+    return false;
+}
+
+void FreeLanguageRecord(sLANGREC& record, int pageCount, int specialCount) {
+    std::set<VADDR> layers;
+    CollectEntryLayers(record.pageEntries, pageCount, layers);
+    CollectEntryLayers(record.specialEntries, specialCount, layers);
+    for (VADDR layer : layers) FreeLayer(layer);
+    win32::heapFree(record.pageEntries);
+    win32::heapFree(record.specialEntries);
+    record.pageEntries = record.specialEntries = 0;
 }
 
 }  // namespace model

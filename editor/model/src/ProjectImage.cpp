@@ -1,7 +1,10 @@
 #include "model/ProjectImage.h"
 
 #include "model/PageLayers.h"
+#include "StringFolderEntry.h"
 #include "sPAGEITEMTABLE.h"
+
+#include <cstring>
 #include "win32/memory.h"
 
 namespace model {
@@ -58,6 +61,38 @@ bool HasListRecords(const sPROJECTEXT& extension) {
 }
 
 bool IsSpecialCode(int kind) { return kind >= 1 && kind <= kSpecialPageCodes; }
+
+// The string folder: a global table of 8-byte entries, each with its own
+// heap copy of its text.
+void FreeStringFolder(sPROJECT& project) {
+    if (auto* entries = static_cast<sSTRINGFOLDERENTRY*>(GlobalLock(project.strings))) {
+        const std::size_t count = GlobalSize(project.strings) / sizeof(sSTRINGFOLDERENTRY);
+        for (std::size_t i = 0; i < count; ++i) win32::heapFree(entries[i].text);
+        GlobalUnlock(project.strings);
+    }
+    if (project.strings) GlobalFree(project.strings);
+    project.strings = 0;
+    project.stringCount = 0;
+}
+
+// The setup block with the tables the model keeps in it: the language fonts
+// (offset 24) and the TrueType descriptions (offset 68).
+void FreeSetupBlock(sPROJECT& project) {
+    for (std::size_t offset : {kSetupLanguageFontsOffset, kSetupTrueTypeOffset}) {
+        const auto slot = win32::resolve(project.setupBlock + static_cast<VADDR>(offset), sizeof(VADDR));
+        if (slot.empty()) continue;
+        VADDR table = 0;
+        std::memcpy(&table, slot.data(), sizeof table);
+        if (const auto entries = win32::resolve(table + 4, sizeof(VADDR)); !entries.empty()) {
+            VADDR records = 0;
+            std::memcpy(&records, entries.data(), sizeof records);
+            win32::heapFree(records);
+        }
+        win32::heapFree(table);
+    }
+    win32::heapFree(project.setupBlock);
+    project.setupBlock = 0;
+}
 
 }  // namespace
 
@@ -170,6 +205,8 @@ void ReleaseProjectImage(HGLOBAL image) {
             FreeTextBlocks(*project);
             win32::heapFree(project->forthTransfer);
             project->forthTransfer = 0;
+            FreeSetupBlock(*project);
+            FreeStringFolder(*project);
             project->charObjectTable = FreePageItemTable(project->charObjectTable);
             project->objectExtrasTable = FreePageItemTable(project->objectExtrasTable);
             win32::heapFree(project->pages);

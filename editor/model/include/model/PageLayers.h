@@ -68,3 +68,17 @@ namespace model {
 void FreeTextBlocks(sPROJECT& project);
 
 }  // namespace model
+
+namespace model {
+
+// Language records (the image's text tables of one language): cleared with
+// new zeroed tables for the pages and special screens; a copy with
+// duplicates of the source's layers; freed with its layers. False when
+// memory runs out (nothing is then left allocated).
+bool AllocLanguageRecord(sLANGREC& record, int pageCount, int specialCount);
+bool CopyLanguageRecord(sLANGREC& target, const sLANGREC& source, int pageCount, int specialCount);
+void FreeLanguageRecord(sLANGREC& record, int pageCount, int specialCount);
+// A copy of a packed layer block; 0 for none or when memory runs out.
+VADDR DuplicateLayer(VADDR layer);
+
+}  // namespace model

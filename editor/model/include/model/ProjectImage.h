@@ -12,6 +12,12 @@
 
 namespace model {
 
+// Offsets in the setup block (its address at root offset 995) of the
+// language font table and of the TrueType font table.
+inline constexpr std::size_t kSetupLanguageFontsOffset = 24;
+inline constexpr std::size_t kSetupTrueTypeOffset = 68;
+inline constexpr std::size_t kSetupBlockSize = 72;
+
 // Special-page type codes 1 to 10 and the page numbers they stand for.
 inline constexpr int kSpecialPageCodes = PROJECTEXT_SPECIAL_LISTS;
 int SpecialPageNumberFromCode(int typeCode);

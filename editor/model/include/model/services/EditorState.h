@@ -27,6 +27,8 @@ public:
     // The current number of text rows that edit buffers take: the panel
     // model's rows unless the editor says otherwise.
     virtual int CurrentTextRows() const;
+    // The page the editor shows (1-based).
+    virtual int CurrentPageNumber() const { return 1; }
 };
 
 // Layer 0, no snapping, previous cell 6 x 8, no pixel mode until the editor
