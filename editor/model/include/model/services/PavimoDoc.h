@@ -63,6 +63,9 @@ public:
     // The face of a language of the project's language table; none when the
     // language has no TrueType face name.
     virtual std::optional<LanguageFace> GetLanguageFace(int language) const = 0;
+    // The group number the document hands out for a group's object number;
+    // 0 when it has none.
+    virtual int GetGroupNumber(DWORD objectNumber) { return 0; }
 };
 
 PavimoDocServices* GetCurrentDoc();
