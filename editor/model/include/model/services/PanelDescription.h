@@ -31,6 +31,8 @@ public:
     virtual int ModelLevel() const { return 0; }
     // The panel supports customised built-in screens (special pages).
     virtual bool HasCustomScreens() const { return false; }
+    // Pages store their full height as used rows (capability 0x08).
+    virtual bool StoresAllRows() const { return false; }
 };
 
 // The description of the current panel; a built-in 40 x 4 monochrome text
