@@ -1,5 +1,6 @@
 #include "model/ProjectImage.h"
 
+#include "model/BitmapData.h"
 #include "model/PageLayers.h"
 #include "StringFolderEntry.h"
 #include "sPAGEITEMTABLE.h"
@@ -203,6 +204,7 @@ void ReleaseProjectImage(HGLOBAL image) {
         if (GlobalSize(image) >= sizeof(sPROJECT)) {
             FreeObjectLists(*project);
             FreeTextBlocks(*project);
+            FreeBitmapTable(project->bitmapTable);
             win32::heapFree(project->forthTransfer);
             project->forthTransfer = 0;
             FreeSetupBlock(*project);

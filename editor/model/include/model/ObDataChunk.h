@@ -20,6 +20,8 @@
 namespace model {
 class PanelDescription;
 }
+class CBitmapDataVector;
+class CBitmapDB;
 
 // Object type codes (record byte 0) the base itself tells apart.
 #define OBTYPE_TOUCH_GROUP_RECORD 7
@@ -128,6 +130,8 @@ public:
 
     virtual DWORD GetOverlapMask() const { return 0; }
     virtual int GetBitmapCount() const { return 0; }
+    // Appends the object's bitmaps to the list.
+    virtual void CollectBitmaps(CBitmapDataVector& list) {}
     virtual int GetShownPage() const { return -1; }
     virtual int GetTouchOrder() const { return 10; }
     virtual BOOL IsDataField() const { return FALSE; }
