@@ -169,6 +169,9 @@ BOOL CBitmapData::AddToDocument(model::PavimoDocServices* document) {
 
 void CBitmapData::PrepareForStore() {
     CObDataChunk::PrepareForStore();
+    const model::Point cells = GetPositionInCells();
+    placement_.column = static_cast<DWORD>(std::max<LONG>(0, cells.x));
+    placement_.row = static_cast<DWORD>(std::max<LONG>(0, cells.y));
     if (record_.paletteKind == 2)
         record_.colourFlags |= OBHDR_COLOUR_256;
     else

@@ -7,6 +7,7 @@
 
 #include "CLightMLStringBasic.h"
 #include "StringFolder.h"
+#include "model/BitmapData.h"
 #include "model/ModelStrings.h"
 #include "model/PageLayers.h"
 #include "model/ProjectImage.h"
@@ -248,6 +249,8 @@ int CPageVector::FindPageSlot(int number) const {
 
 void CPageVector::SetPageNumber(CPageData& page, int number) {
     if (page.GetPageNumber() == number) return;
+    for (CObDataChunk* object : page.GetList(model::PageList::Bitmaps))
+        if (auto* bitmap = dynamic_cast<CBitmapData*>(object)) bitmap->SetPageNumber(number);
     page.SetPageNumber(number);
 }
 
