@@ -27,30 +27,31 @@ void CForthTransferData::SetFileName(const std::string& fileName) {
     fileName_ = fileName.substr(0, std::min(fileName.find('\0'), kLongestName));
 }
 
-void CForthTransferData::LoadFromImage(const sPROJECT& project) {
+BOOL CForthTransferData::LoadFromImage(const sPROJECT& project) {
     const auto* record = win32::resolveAs<sFORTHTRANSFER>(project.forthTransfer);
-    if (!record) return;
+    if (!record) return TRUE;
     transfer_ = record->transfer;
     fileName_.assign(record->fileName, strnlen(record->fileName, kLongestName));
+    return TRUE;
 }
 
-bool CForthTransferData::StoreIntoImage(sPROJECT& project) const {
+BOOL CForthTransferData::StoreIntoImage(sPROJECT& project) {
     if (fileName_.empty()) {
         win32::heapFree(project.forthTransfer);
         project.forthTransfer = 0;
-        return true;
+        return TRUE;
     }
     auto* record = win32::resolveAs<sFORTHTRANSFER>(project.forthTransfer);
     if (!record) {
         const VADDR address = win32::heapCalloc(sizeof(sFORTHTRANSFER));
-        if (!address) return false;
+        if (!address) return FALSE;
         project.forthTransfer = address;
         record = win32::resolveAs<sFORTHTRANSFER>(address);
     }
     record->transfer = static_cast<WORD>(transfer_);
     std::memset(record->fileName, 0, sizeof record->fileName);
     std::memcpy(record->fileName, fileName_.data(), std::min(fileName_.size(), kLongestName));
-    return true;
+    return TRUE;
 }
 
 BOOL CForthTransferData::IsFsmFile() const {

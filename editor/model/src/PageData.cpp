@@ -129,6 +129,7 @@ BOOL CPageData::AddObject(model::PavimoDocServices* document, CObDataChunk* obje
     } else {
         list.push_back(object);
     }
+    if (const sOBHDR* record = object->GetRecord()) object->RememberStyle(*record);
     if (rebuild) RebuildDrawList();
     return TRUE;
 }
@@ -200,6 +201,8 @@ BOOL CPageData::ReplaceObject(model::PavimoDocServices* document, CObDataChunk* 
     if (!copy->CanReplace(document, object)) return FALSE;
     if (document) document->ReleaseObjectBitmaps(*object);
     object->CopyNumbers(*copy);
+    object->OnReplaced(document);
+    if (const sOBHDR* record = object->GetRecord()) object->RememberStyle(*record);
     if (document) document->RegisterObjectBitmaps(*object);
     return TRUE;
 }

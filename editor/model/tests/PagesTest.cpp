@@ -137,6 +137,23 @@ TEST_F(PagesTest, ObjectsJoinTheirListsOnce) {
     EXPECT_EQ(page.GetDrawingList().size(), 1u);
 }
 
+TEST_F(PagesTest, ReplacedObjectsAreMovedIntoThePage) {
+    CPageData& page = *pages.FindPage(1);
+    TestObject* object = Add(page, 2, {0, 0, 16, 16}, 41);
+    TestObject copy(2, 6, {-24, 8, -8, 24});  // wholly left of the page
+    copy.SetNumber(41);
+    copy.Record().payload = 77;
+    ASSERT_TRUE(page.ReplaceObject(&env.document, object, &copy));
+    EXPECT_EQ(object->GetRect(), (model::Rect{0, 8, 0, 24}));
+    EXPECT_EQ(+object->Record().payload, 77u);
+    EXPECT_EQ(env.document.released.size(), 1u);
+    EXPECT_EQ(env.document.registered.size(), 1u);
+
+    TestObject below(2, 6, {8, 40 * 16, 24, 41 * 16});  // past the page's 32 rows
+    ASSERT_TRUE(page.ReplaceObject(&env.document, object, &below));
+    EXPECT_EQ(object->GetRect(), (model::Rect{8, 32 * 16 - 16, 24, 32 * 16}));
+}
+
 TEST_F(PagesTest, TheLastUsedRowFollowsTheLowestObject) {
     CPageData& page = *pages.FindPage(2);
     Add(page, 2, {0, 16, 8, 37}, 1);  // ends at pixel 37

@@ -9,7 +9,7 @@
 #include "sFORTHTRANSFER.h"
 #include "sPROJECT.h"
 
-class CForthTransferData : public CDataChunk {
+class CForthTransferData : public CSettingChunk {
     DECLARE_DYNAMIC(CForthTransferData)
 
 public:
@@ -18,11 +18,11 @@ public:
 
     // From the transfer record the root record points to; a missing record
     // leaves the chunk unchanged.
-    void LoadFromImage(const sPROJECT& project);
+    BOOL LoadFromImage(const sPROJECT& project) override;
     // Writes flag and name into the record, creating it when missing. A
     // cleared name frees the record, so the old program is no longer sent.
     // False when memory runs out.
-    bool StoreIntoImage(sPROJECT& project) const;
+    BOOL StoreIntoImage(sPROJECT& project) override;
     // The flag is set and the file is a compiled program (extension FSM,
     // whatever its case).
     BOOL IsFsmFile() const;

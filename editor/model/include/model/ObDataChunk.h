@@ -178,6 +178,25 @@ public:
     virtual void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber);
     virtual void UpdateRecord() {}
 
+    // Texts for the text export and import of the editor: the base has none.
+    virtual std::string GetFieldText(int language, int part) const { return {}; }
+    virtual std::string GetFieldTextEx(int language, int part, int flags, int width) const { return {}; }
+    virtual std::string GetObjectText(int language, int part) const { return {}; }
+    virtual BOOL SetObjectText(int language, const std::string& text) { return FALSE; }
+
+    // Patterns for new objects: a class keeps the record of the last object
+    // that joined a page and applies it, or its colours, to the next one.
+    virtual void RememberStyle(const sOBHDR& record) {}
+    virtual void ApplyRememberedStyle() {}
+    virtual void ApplyRememberedColours() {}
+    // Fields fit themselves to the page's text attributes.
+    virtual void AdjustToTextGrid() {}
+    // Called after the object took over an edited copy's contents.
+    virtual void OnReplaced(model::PavimoDocServices* document) {}
+    // Binds the embedded reference to its tag through the field's own tag
+    // list; the base does what UpdateEmbeddedFieldRef does.
+    virtual void EditReferencedField() { UpdateEmbeddedFieldRef(); }
+
     // Record helpers.
     void InitObjectRecord(sOBHDR& record) const;
     void SetRecordFlag(BYTE bits, bool on);
