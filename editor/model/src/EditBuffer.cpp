@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/FontData.h"
 #include "model/services/EditorState.h"
+#include "sBITMAPENTRY.h"
+#include "win32/memory.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelPalette.h"
 #include "model/services/PavimoDoc.h"
@@ -375,4 +378,125 @@ void CEditBuffer::MarkObjectCells(std::span<const CellBox> objects) {
         for (int r = object.row - 1; r < object.row - 1 + object.height; ++r)
             for (int c = object.column - 1; c < object.column - 1 + object.width; ++c)
                 if (EditCell* at = CellAt(r, c)) at->kind |= CELL_MARK_OBJECT;
+}
+
+void CEditBuffer::MarkBitmapRows(const sBITMAPTABLE& table, int pageNumber) {
+    const std::size_t placements = std::min<std::size_t>(table.placementCount,
+                                                         win32::resolve(table.placements).size() / sizeof(sBMPPLACEMENT));
+    for (std::size_t i = 0; i < placements; ++i) {
+        const auto* placement = win32::resolveAs<sBMPPLACEMENT>(table.placements + static_cast<VADDR>(i * sizeof(sBMPPLACEMENT)));
+        const std::size_t uses = std::min<std::size_t>(placement->useCount,
+                                                       win32::resolve(placement->uses).size() / sizeof(sBMPUSE));
+        for (std::size_t u = 0; u < uses; ++u) {
+            const auto* use = win32::resolveAs<sBMPUSE>(placement->uses + static_cast<VADDR>(u * sizeof(sBMPUSE)));
+            if (use->pageCode != BMPUSE_PAGE_CODE_PAGE || use->pageIndex + 1 != pageNumber) continue;
+            const int height = std::max<int>(1, placement->cellHeight);
+            for (int r = 0; r < height; ++r)
+                if (EditCell* cell = CellAt(static_cast<int>(use->row) + r, static_cast<int>(use->column)))
+                    cell->kind |= CELL_MARK_BITMAP_ROW;
+        }
+    }
+}
+
+bool CEditBuffer::ExpandLargeCharacters(const CFontData& font) {
+    bool changed = false;
+    for (int row = 0; row < rows_; ++row) {
+        for (int column = 0; column < columns_; ++column) {
+            EditCell* cell = CellAt(row, column);
+            const int kind = cell->kind & CELL_KIND_MASK;
+            if (kind == CELL_LARGE_BLOCK || kind == CELL_LARGE_FULL) {
+                std::string text;
+                if (!font.DrawLargeChar(cell->character, kind, text)) continue;
+                const model::Size size = kind == CELL_LARGE_FULL ? font.FullSize() : font.BlockSize();
+                for (int r = 0; r < size.cy; ++r)
+                    for (int c = 0; c < size.cx; ++c)
+                        if (EditCell* target = CellAt(row + r, column + c)) {
+                            target->kind = CELL_ORDINARY;
+                            target->attribute = 0;
+                            target->character = static_cast<BYTE>(text[r * size.cx + c]);
+                        }
+                column += std::max<int>(1, size.cx) - 1;
+                changed = true;
+            } else if (kind == CELL_DOUBLE_SIZE && model::QuarterOf(*cell) == 0) {
+                const BYTE character = cell->character;
+                const BYTE attributes = cell->attribute & 0x0F;
+                for (int quarter = 0; quarter < 4; ++quarter)
+                    if (EditCell* target = CellAt(row + quarter / 2, column + quarter % 2)) {
+                        target->kind = CELL_DOUBLE_SIZE;
+                        target->character = character;
+                        target->attribute = static_cast<BYTE>(attributes | ((quarter + 1) << CELL_QUARTER_SHIFT));
+                    }
+                ++column;
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+bool CEditBuffer::CompressLargeCharacters(const CFontData& font) {
+    bool changed = false;
+    // The rectangle from a cell holds block glyphs (and the spaces that
+    // stand for empty patterns) only, starting with a block glyph.
+    auto blockRect = [&](int row, int column, model::Size size, std::string& text) {
+        text.clear();
+        for (int r = 0; r < size.cy; ++r)
+            for (int c = 0; c < size.cx; ++c) {
+                const EditCell* cell = CellAt(row + r, column + c);
+                if (!cell || (cell->kind & CELL_KIND_MASK) != CELL_ORDINARY) return false;
+                if (!font.IsBlockGlyph(cell->character) && cell->character != ' ') return false;
+                text.push_back(static_cast<char>(cell->character));
+            }
+        return std::any_of(text.begin(), text.end(), [&](char c) { return font.IsBlockGlyph(static_cast<BYTE>(c)); });
+    };
+    auto collapse = [&](int row, int column, model::Size size, int kind, BYTE character) {
+        for (int r = 0; r < size.cy; ++r)
+            for (int c = 0; c < size.cx; ++c)
+                if (EditCell* cell = CellAt(row + r, column + c)) {
+                    cell->kind = CELL_ORDINARY;
+                    cell->character = ' ';
+                    cell->attribute = 0;
+                }
+        EditCell* first = CellAt(row, column);
+        first->kind = static_cast<WORD>(kind);
+        first->character = character;
+        changed = true;
+    };
+    for (int row = 0; row < rows_; ++row) {
+        for (int column = 0; column < columns_; ++column) {
+            EditCell* cell = CellAt(row, column);
+            if (model::QuarterOf(*cell) == 1) {
+                const EditCell* right = CellAt(row, column + 1);
+                if (right && model::QuarterOf(*right) == 2) {
+                    const BYTE character = cell->character, attributes = cell->attribute & 0x0F;
+                    collapse(row, column, {2, 2}, CELL_DOUBLE_SIZE, character);
+                    cell->attribute = attributes;
+                    ++column;
+                    continue;
+                }
+            }
+            if (!font.IsBlockGlyph(cell->character)) continue;
+            // The glyph cell may lie anywhere in its character's rectangle
+            // (empty patterns are spaces): the rectangles that hold it are
+            // tried, nearest top-left corner first.
+            std::string text;
+            BYTE character = 0;
+            bool done = false;
+            for (const auto& [kind, size] : {std::pair{CELL_LARGE_FULL, font.FullSize()},
+                                            std::pair{CELL_LARGE_BLOCK, font.BlockSize()}}) {
+                for (int dr = 0; dr < size.cy && !done; ++dr) {
+                    for (int dc = 0; dc < size.cx && !done; ++dc) {
+                        const int top = row - dr, left = column - dc;
+                        if (top < 0 || left < 0 || size.cx <= 0 || size.cy <= 0) continue;
+                        if (!blockRect(top, left, size, text)) continue;
+                        if (!font.RecogniseLargeChar(text, kind, character) || character == ' ') continue;
+                        collapse(top, left, size, kind, character);
+                        done = true;
+                    }
+                }
+                if (done) break;
+            }
+        }
+    }
+    return changed;
 }

@@ -7,6 +7,8 @@
 #include "ModelTestSupport.h"
 #include "model/CellLayerCodec.h"
 #include "model/EditBuffer.h"
+#include "model/FontData.h"
+#include "sBITMAPENTRY.h"
 #include "model/PageLayers.h"
 #include "model/ProjectImage.h"
 #include "win32/memory.h"
@@ -339,6 +341,75 @@ TEST_F(EditBufferTest, MarksFollowFieldsObjectsAndOtherLanguages) {
     EXPECT_FALSE(buffer.GetCellKind(13, 38) & CELL_MARK_OBJECT);
     EXPECT_FALSE(buffer.GetCellKind(14, 37) & CELL_MARK_OBJECT);
     buffer.ReleaseCells();
+}
+
+// An 8 x 8 panel font whose glyph of code c has rows c ^ (r * 17), behind
+// the 2-byte code prefix.
+CFontData TestFont() {
+    std::vector<BYTE> table;
+    for (int code = 0; code < 256; ++code) {
+        table.push_back(static_cast<BYTE>(code));
+        table.push_back(0);
+        for (int r = 0; r < 8; ++r) table.push_back(static_cast<BYTE>(code ^ (r * 17)));
+    }
+    CFontData font;
+    font.SetGlyphs(std::move(table), true, 8, 8, 127);
+    return font;
+}
+
+TEST_F(EditBufferTest, LargeCharactersExpandAndCompressBack) {
+    const CFontData font = TestFont();
+    CEditBuffer buffer(1);
+    buffer.LoadLanguage(0);
+    buffer.CellAt(0, 0)->character = 'q';
+    buffer.CellAt(0, 0)->kind = CELL_LARGE_FULL;  // 8 x 8 cells
+    buffer.CellAt(0, 10)->character = 'r';
+    buffer.CellAt(0, 10)->kind = CELL_LARGE_BLOCK;  // 4 x 4 cells
+    buffer.CellAt(10, 20)->character = 'W';
+    buffer.CellAt(10, 20)->kind = CELL_DOUBLE_SIZE;
+    buffer.CellAt(10, 20)->attribute = 0x02;
+
+    ASSERT_TRUE(buffer.ExpandLargeCharacters(font));
+    EXPECT_EQ(buffer.GetCellKind(0, 0), CELL_ORDINARY);
+    EXPECT_TRUE(font.IsBlockGlyph(buffer.CellAt(0, 1)->character) || buffer.CellAt(0, 1)->character == ' ');
+    EXPECT_EQ(buffer.CellAt(11, 21)->attribute, 0x42);
+    EXPECT_EQ(buffer.CellAt(11, 21)->character, 'W');
+
+    ASSERT_TRUE(buffer.CompressLargeCharacters(font));
+    EXPECT_EQ(buffer.GetCellKind(0, 0), CELL_LARGE_FULL);
+    EXPECT_EQ(buffer.CellAt(0, 0)->character, 'q');
+    EXPECT_EQ(buffer.CellAt(7, 7)->character, ' ');
+    EXPECT_EQ(buffer.GetCellKind(0, 10), CELL_LARGE_BLOCK);
+    EXPECT_EQ(buffer.CellAt(0, 10)->character, 'r');
+    EXPECT_EQ(buffer.GetCellKind(10, 20), CELL_DOUBLE_SIZE);
+    EXPECT_EQ(buffer.CellAt(10, 20)->attribute, 0x02);
+    EXPECT_EQ(buffer.CellAt(11, 21)->character, ' ');
+    buffer.ReleaseCells();
+}
+
+TEST_F(EditBufferTest, BitmapRowsAreMarkedUnderTheirUses) {
+    sBMPUSE uses[2] = {};
+    uses[0] = {BMPUSE_PAGE_CODE_PAGE, 0, 0, 5, 2};  // page 1, column 5, row 2
+    uses[1] = {BMPUSE_PAGE_CODE_PAGE, 0, 1, 9, 0};  // page 2
+    const VADDR useBlock = win32::heapAlloc(sizeof uses);
+    std::memcpy(win32::resolve(useBlock).data(), uses, sizeof uses);
+    sBMPPLACEMENT placement{};
+    placement.cellHeight = 3;
+    placement.useCount = 40;  // more than the block holds
+    placement.uses = useBlock;
+    const VADDR placements = win32::heapAlloc(sizeof placement);
+    std::memcpy(win32::resolve(placements).data(), &placement, sizeof placement);
+    const sBITMAPTABLE table{1, 1, 0, placements};
+
+    CEditBuffer buffer(1);
+    buffer.LoadLanguage(0);
+    buffer.MarkBitmapRows(table, 1);
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ((buffer.GetCellKind(row, 5) & CELL_MARK_BITMAP_ROW) != 0, row >= 2 && row <= 4) << row;
+    EXPECT_FALSE(buffer.GetCellKind(0, 9) & CELL_MARK_BITMAP_ROW);
+    buffer.ReleaseCells();
+    win32::heapFree(useBlock);
+    win32::heapFree(placements);
 }
 
 }  // namespace

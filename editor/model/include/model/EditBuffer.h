@@ -13,7 +13,10 @@
 #include "model/Geometry.h"
 #include "model/PageLayers.h"
 #include "model/TypeTags.h"
+#include "sBITMAPTABLE.h"
 #include "tagFIELDREC.h"
+
+class CFontData;
 
 namespace model {
 class PanelDescription;
@@ -98,6 +101,16 @@ public:
     // Turns the cells under data fields (other than attribute fields) into
     // field cells.
     void MarkFieldCells(std::span<const tagFIELDREC> fields);
+    // Marks 0x40 in the cells of the rows that the table's pictures on this
+    // page cover, from each use's cell down.
+    void MarkBitmapRows(const sBITMAPTABLE& table, int pageNumber);
+    // Large characters between their editing form (one cell of kind 2, 3
+    // or 4 holding the character) and their panel form (block glyphs, or
+    // the four quarters of a double-size character). Each answers whether
+    // anything changed.
+    bool ExpandLargeCharacters(const CFontData& font);
+    bool CompressLargeCharacters(const CFontData& font);
+
     // Marks 0x80 under each object's cells.
     struct CellBox {
         int column = 1;  // 1-based
