@@ -1,13 +1,17 @@
 #include "model/PageData.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "model/ModelStrings.h"
 #include "model/PageLayers.h"
 #include "model/ProjectImage.h"
 #include "model/SVGDataChunk.h"
 #include "model/services/EditorState.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PavimoDoc.h"
+#include "resource.h"
+#include "win32/messagebox.h"
 
 IMPLEMENT_DYNAMIC(CPageData, CDataChunk)
 
@@ -332,5 +336,76 @@ BOOL CPageData::AdaptToPanelModel(model::PavimoDocServices* document, const mode
     for (PageList kind : {PageList::Fields, PageList::Bitmaps, PageList::TouchCells, PageList::StaticTexts,
                           PageList::SvgObjects, PageList::Videos})
         GetList(kind).AdaptAllToPanelModel(document, panel, showMessage);
+    return TRUE;
+}
+
+// ---- overlaps ---------------------------------------------------------------
+
+namespace {
+
+constexpr DWORD kFlagBitmap = 0x01;
+constexpr DWORD kFlagCharShape = 0x40;
+constexpr DWORD kFlagsNeverConflict = 0x200 | 0x88;
+constexpr DWORD kFlagDataEntry = 0x800;
+constexpr std::size_t kBitmapRowsSharedOffset = 404;
+
+bool LeftEdgeWithin(LONG x, const model::Rect& r) { return x >= r.left && x < r.right; }
+
+}  // namespace
+
+bool CPageData::PlacementConflict(const model::Rect& rectOfA, const CObDataChunk& a, const CObDataChunk& b) {
+    if ((a.GetPlacementFlags() | b.GetPlacementFlags()) & kFlagsNeverConflict) return false;
+    const model::Rect rectOfB = b.GetRect();
+    if (b.GetPlacementFlags() & kFlagBitmap) {
+        if (a.GetPlacementFlags() & kFlagBitmap) {
+            if (rectOfA.left == rectOfB.left) return true;
+            const sPROJECT* project = CurrentProject();
+            const bool rowsShared = project && reinterpret_cast<const BYTE*>(project)[kBitmapRowsSharedOffset];
+            return !rowsShared && rectOfA.top < rectOfB.bottom && rectOfB.top < rectOfA.bottom;
+        }
+        return LeftEdgeWithin(rectOfB.left, rectOfA);
+    }
+    if (a.GetPlacementFlags() & (kFlagBitmap | kFlagDataEntry)) return LeftEdgeWithin(rectOfA.left, rectOfB);
+    return false;
+}
+
+bool CPageData::ObjectsConflict(const CObDataChunk& a, const CObDataChunk& b) {
+    const model::Rect cells = a.GetRectInCells();
+    bool contact = false;
+    if (a.GetPlacementFlags() & kFlagCharShape) {
+        contact = b.IntersectsRect({cells.left, cells.top, cells.left + 1, cells.bottom}) ||
+                  b.IntersectsRect({cells.left, cells.top, cells.right, cells.top + 1}) ||
+                  b.IntersectsRect({cells.right - 1, cells.top, cells.right, cells.bottom}) ||
+                  b.IntersectsRect({cells.left, cells.bottom - 1, cells.right, cells.bottom});
+    } else if (a.GetPlacementFlags() & kFlagBitmap) {
+        contact = b.IntersectsRect({cells.left, cells.top, cells.left + 1, cells.bottom});
+    } else {
+        contact = b.IntersectsRect(cells);
+    }
+    if (!contact) return false;
+    if ((a.GetOverlapMask() & b.GetPlacementFlags()) == 0) return true;
+    return PlacementConflict(a.GetRect(), a, b);
+}
+
+BOOL CPageData::CheckOverlaps(const std::string& pageText) const {
+    if (model::CurrentPanelDescription().IsPixelAddressed()) return TRUE;
+    CObDataChunkVector objects;
+    CollectObjects(objects);
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        const CObDataChunk* a = objects[i];
+        if (!a || !a->IsValid() || a->GetKindCode() == OBTYPE_GROUP) continue;
+        for (std::size_t j = i + 1; j < objects.size(); ++j) {
+            const CObDataChunk* b = objects[j];
+            if (!b || b->GetNumber() == a->GetNumber() || b->GetKindCode() == OBTYPE_GROUP) continue;
+            if (!ObjectsConflict(*a, *b)) continue;
+            const model::Point at = a->GetPositionInCells(), other = b->GetPositionInCells();
+            char message[1024];
+            std::snprintf(message, sizeof message, model::LoadModelString(IDS_OBJECTS_OVERLAP).c_str(),
+                          pageText.c_str(), a->GetTypeName().c_str(), at.y + 1, at.x + 1, b->GetTypeName().c_str(),
+                          other.y + 1, other.x + 1);
+            MessageBox(nullptr, message, nullptr, MB_OK);
+            return FALSE;
+        }
+    }
     return TRUE;
 }

@@ -381,6 +381,17 @@ BOOL CPageVector::CheckTrendBufferMemory() const {
     return FALSE;
 }
 
+BOOL CPageVector::CheckAllOverlaps() const {
+    for (CPageData* page : *this) {
+        if (!page) continue;
+        const int number = page->GetPageNumber();
+        const std::string text = page->IsSpecial() ? " " + GetPageDisplayName(number)
+                                                   : " " + std::to_string(number) + ": " + GetPageDisplayName(number);
+        if (!page->CheckOverlaps(text)) return FALSE;
+    }
+    return TRUE;
+}
+
 void CPageVector::LoadObjectLists(const sPROJECT& project, CSpecialPageVector* specials) {
     const model::PanelDescription& panel = model::CurrentPanelDescription();
     std::vector<model::PageObjects> lists = model::LoadObjectLists(project);

@@ -4,6 +4,8 @@
 
 #include "ModelTestSupport.h"
 #include "StringFolder.h"
+#include "model/BitmapData.h"
+#include "model/CharShapeData.h"
 #include "model/PageLayers.h"
 #include "model/PageVector.h"
 #include "model/ProjectImage.h"
@@ -161,6 +163,40 @@ TEST_F(PagesTest, TheLastUsedRowFollowsTheLowestObject) {
     pages.StorePages(image.Project());
     EXPECT_EQ(model::GetPageRecord(image.Project(), 2)->lastUsedRow, 2);
     EXPECT_EQ(model::GetPageRecord(image.Project(), 1)->lastUsedRow, 0);
+}
+
+TEST_F(PagesTest, OverlapsThatThePlacementClassesForbidStopTheStore) {
+    std::vector<std::string> shown;
+    const auto previous = win32::setMessageBoxPresenter([&](const win32::MessageBoxRequest& r) {
+        shown.push_back(r.text);
+        return IDOK;
+    });
+    CPageData& page = *pages.FindPage(2);
+    auto bitmap = [&](model::Rect rect, DWORD number) {
+        auto* object = new CBitmapData();
+        object->SetRectExact(rect);
+        object->SetNumber(number);
+        EXPECT_TRUE(page.AddObject(nullptr, object, false, true));
+        return object;
+    };
+    bitmap({16, 0, 32, 32}, 1);
+    CBitmapData* second = bitmap({16, 16, 40, 48}, 2);  // the same left column
+    auto* box = new CColorBoxData();
+    box->SetRectExact({0, 0, 64, 64});
+    box->SetNumber(3);
+    ASSERT_TRUE(page.AddObject(nullptr, box, false, true));  // colour boxes overlap anything
+
+    EXPECT_FALSE(pages.CheckAllOverlaps());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Page 2: P2 \n\nObject \"Bitmap (Row 1 Col 3)\" overlaps with another object \"Bitmap (Row 2 Col "
+                        "3)\". Can not save the project. Please rearrange objects.");
+
+    second->SetRectExact({48, 48, 64, 64});
+    EXPECT_TRUE(pages.CheckAllOverlaps());
+    second->SetRectExact({16, 0, 40, 16});
+    env.panel.pixelAddressed = true;  // pixel panels place freely
+    EXPECT_TRUE(pages.CheckAllOverlaps());
+    win32::setMessageBoxPresenter(previous);
 }
 
 TEST_F(PagesTest, TrendBuffersMustFitTheMemory) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "model/DataChunk.h"
@@ -84,6 +85,13 @@ public:
     void RemoveInvalidObjects(model::PavimoDocServices* document);
     void SortForPanel(bool assign);
     void CollectObjectsOnLayers(const std::vector<WORD>& layers, CObDataChunkVector& out) const;
+    // On panels with a character grid: false, after the overlap message
+    // naming the page (`pageText` follows "Page") and the first pair, when
+    // two objects overlap in a way their placement classes forbid.
+    BOOL CheckOverlaps(const std::string& pageText) const;
+    static bool ObjectsConflict(const CObDataChunk& a, const CObDataChunk& b);
+    static bool PlacementConflict(const model::Rect& rectOfA, const CObDataChunk& a, const CObDataChunk& b);
+
     // (last used row, first used row) of the objects, in text rows.
     std::pair<int, int> GetUsedRows() const;
 

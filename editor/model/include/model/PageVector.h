@@ -75,6 +75,8 @@ public:
     // False, after the warning with the bytes missing, when the trend
     // buffers need more memory than the panel has.
     BOOL CheckTrendBufferMemory() const;
+    // Each page's overlap check, stopping at the first that fails.
+    BOOL CheckAllOverlaps() const;
 
     // Object-list layout: builds the objects of every list of the image
     // into their pages, and writes them back (with the special pages').
