@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <tuple>
 
 #include "CLightMLStringBasic.h"
 #include "StringFolder.h"
@@ -18,6 +19,7 @@
 #include "model/services/PanelDescription.h"
 #include "model/services/PavimoDoc.h"
 #include "resource.h"
+#include "sPAGEITEMTABLE.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 
@@ -162,11 +164,32 @@ bool MovePageRecord(sPROJECT& project, int from, int to) {
     return true;
 }
 
+bool UsesLegacyPlacementOrder(const sPROJECT& project) {
+    constexpr std::size_t kMajor = 36, kMinor = 37, kBuild = 39;
+    const auto setup = win32::resolve(project.setupBlock, kBuild + 1);
+    if (setup.empty()) return true;
+    const std::tuple<int, int, int> version{setup[kMajor], setup[kMinor], setup[kBuild]};
+    return version <= std::tuple<int, int, int>{6, 4, 51};
+}
+
 }  // namespace model
 
 namespace {
 
 constexpr int kLongestText = 16386;
+
+// The objects of a page that take extras, in the order their items lie.
+CObDataChunkVector ExtrasOrder(const CPageData& page, bool legacy) {
+    CObDataChunkVector objects, taking;
+    page.CollectObjects(objects);
+    if (legacy)
+        objects.SortByPlacementLegacy();
+    else
+        objects.SortByPlacement();
+    for (CObDataChunk* object : objects)
+        if (object && object->TakesExtras()) taking.push_back(object);
+    return taking;
+}
 
 sPROJECT* DocumentProject() {
     model::PavimoDocServices* document = model::GetCurrentDoc();
@@ -379,6 +402,75 @@ BOOL CPageVector::CheckTrendBufferMemory() const {
                   static_cast<unsigned long>(needed - available));
     MessageBox(nullptr, message, nullptr, MB_OK | MB_ICONWARNING);
     return FALSE;
+}
+
+void CPageVector::LoadObjectExtras(const sPROJECT& project) {
+    const auto* table = win32::resolveAs<sPAGEITEMTABLE>(project.objectExtrasTable);
+    if (!table) return;
+    const bool legacy = model::UsesLegacyPlacementOrder(project);
+    const std::size_t entries =
+        std::min<std::size_t>(table->entryCount, win32::resolve(table->entries).size() / sizeof(sPAGEITEMENTRY));
+    for (std::size_t e = 0; e < entries; ++e) {
+        const auto* entry = win32::resolveAs<sPAGEITEMENTRY>(table->entries + static_cast<VADDR>(e * sizeof(sPAGEITEMENTRY)));
+        CPageData* page = FindPage(entry->pageNumber);
+        if (!page) continue;
+        const std::size_t items =
+            std::min<std::size_t>(entry->itemCount, win32::resolve(entry->items).size() / sizeof(model::sOBJECTEXTRA));
+        const CObDataChunkVector order = ExtrasOrder(*page, legacy);
+        for (std::size_t i = 0; i < std::min(items, order.size()); ++i) {
+            const auto* item =
+                win32::resolveAs<model::sOBJECTEXTRA>(entry->items + static_cast<VADDR>(i * sizeof(model::sOBJECTEXTRA)));
+            CObDataChunk* object = order[i];
+            if (sOBHDR* record = object->GetRecord()) {
+                record->layer = item->layer;
+                record->ownerGroup = item->ownerGroup;
+            }
+            object->SetNumber(item->number ? item->number : CObDataChunk::GetFreeObjectNumber(nullptr, 1));
+        }
+    }
+}
+
+bool CPageVector::StoreObjectExtras(sPROJECT& project) const {
+    const bool legacy = model::UsesLegacyPlacementOrder(project);
+    std::vector<std::pair<WORD, std::vector<model::sOBJECTEXTRA>>> pagesWithItems;
+    for (CPageData* page : *this) {
+        if (!page) continue;
+        std::vector<model::sOBJECTEXTRA> items;
+        for (CObDataChunk* object : ExtrasOrder(*page, legacy)) {
+            const sOBHDR* record = object->GetRecord();
+            items.push_back({static_cast<BYTE>(record ? record->ownerGroup : 0),
+                             static_cast<BYTE>(record ? record->layer : 0), object->GetNumber()});
+        }
+        if (!items.empty()) pagesWithItems.emplace_back(static_cast<WORD>(page->GetPageNumber()), std::move(items));
+    }
+    const VADDR table = win32::heapCalloc(sizeof(sPAGEITEMTABLE));
+    const VADDR entries = win32::heapCalloc(std::max<std::size_t>(1, pagesWithItems.size()) * sizeof(sPAGEITEMENTRY));
+    if (!table || !entries) {
+        win32::heapFree(table);
+        win32::heapFree(entries);
+        return false;
+    }
+    auto* tableRecord = win32::resolveAs<sPAGEITEMTABLE>(table);
+    tableRecord->entries = entries;
+    for (std::size_t e = 0; e < pagesWithItems.size(); ++e) {
+        const auto& [number, items] = pagesWithItems[e];
+        const VADDR block = win32::heapCalloc(items.size() * sizeof(model::sOBJECTEXTRA));
+        auto* entry = win32::resolveAs<sPAGEITEMENTRY>(entries + static_cast<VADDR>(e * sizeof(sPAGEITEMENTRY)));
+        entry->pageNumber = number;
+        if (block) {
+            std::memcpy(win32::resolve(block).data(), items.data(), items.size() * sizeof(model::sOBJECTEXTRA));
+            entry->items = block;
+            entry->itemCount = static_cast<WORD>(items.size());
+        }
+        tableRecord->entryCount = static_cast<WORD>(e + 1);
+        if (!block) {
+            model::FreePageItemTable(table);
+            return false;
+        }
+    }
+    model::FreePageItemTable(project.objectExtrasTable);
+    project.objectExtrasTable = table;
+    return true;
 }
 
 BOOL CPageVector::CheckAllOverlaps() const {

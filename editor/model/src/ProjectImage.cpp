@@ -33,6 +33,8 @@ void FreeListRecords(sPROJECTEXT& extension) {
     }
 }
 
+}  // namespace
+
 // Frees a per-page table and its entries; answers the address to store back.
 VADDR FreePageItemTable(VADDR tableAddress) {
     if (auto* table = win32::resolveAs<sPAGEITEMTABLE>(tableAddress)) {
@@ -46,6 +48,8 @@ VADDR FreePageItemTable(VADDR tableAddress) {
     win32::heapFree(tableAddress);
     return 0;
 }
+
+namespace {
 
 bool StoreOneList(PageObjects& page, sOBLISTREC& list, const sPROJECT& project) {
     list.kind = page.kind;

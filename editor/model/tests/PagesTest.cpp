@@ -7,6 +7,7 @@
 #include "model/BitmapData.h"
 #include "model/CharShapeData.h"
 #include "model/PageLayers.h"
+#include "sPAGEITEMTABLE.h"
 #include "model/PageVector.h"
 #include "model/ProjectImage.h"
 #include "model/SpecialPages.h"
@@ -197,6 +198,49 @@ TEST_F(PagesTest, OverlapsThatThePlacementClassesForbidStopTheStore) {
     env.panel.pixelAddressed = true;  // pixel panels place freely
     EXPECT_TRUE(pages.CheckAllOverlaps());
     win32::setMessageBoxPresenter(previous);
+}
+
+TEST_F(PagesTest, EditorVersionsAreComparedAsNumbers) {
+    EXPECT_TRUE(model::UsesLegacyPlacementOrder(image.Project()));  // no setup block
+    image.Project().setupBlock = win32::heapCalloc(model::kSetupBlockSize);
+    BYTE* setup = win32::resolve(image.Project().setupBlock).data();
+    struct Case {
+        BYTE major, minor, build;
+        bool legacy;
+    };
+    for (const Case c : {Case{6, 4, 51, true}, Case{6, 4, 52, false}, Case{6, 5, 0, false}, Case{6, 3, 60, true},
+                         Case{5, 9, 99, true}, Case{7, 0, 0, false}}) {
+        setup[36] = c.major;
+        setup[37] = c.minor;
+        setup[39] = c.build;
+        EXPECT_EQ(model::UsesLegacyPlacementOrder(image.Project()), c.legacy)
+            << int(c.major) << "." << int(c.minor) << "." << int(c.build);
+    }
+}
+
+TEST_F(PagesTest, ObjectExtrasRoundTripInPlacementOrder) {
+    CPageData& page = *pages.FindPage(2);
+    TestObject* lower = Add(page, 2, {0, 32, 8, 48}, 51);
+    TestObject* upper = Add(page, 3, {0, 0, 8, 16}, 52);
+    lower->GetRecord()->layer = 4;
+    upper->GetRecord()->ownerGroup = 9;
+    ASSERT_TRUE(pages.StoreObjectExtras(image.Project()));
+    const auto* table = win32::resolveAs<sPAGEITEMTABLE>(image.Project().objectExtrasTable);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(+table->entryCount, 1);
+    const auto* entry = win32::resolveAs<sPAGEITEMENTRY>(table->entries);
+    EXPECT_EQ(+entry->pageNumber, 2);
+    const auto* items = win32::resolveAs<model::sOBJECTEXTRA>(entry->items);
+    EXPECT_EQ(+items[0].number, 52u);  // the upper object first
+    EXPECT_EQ(+items[1].layer, 4);
+
+    lower->GetRecord()->layer = 0;
+    upper->GetRecord()->ownerGroup = 0;
+    lower->SetNumber(0);
+    pages.LoadObjectExtras(image.Project());
+    EXPECT_EQ(+lower->GetRecord()->layer, 4);
+    EXPECT_EQ(+upper->GetRecord()->ownerGroup, 9);
+    EXPECT_EQ(lower->GetNumber(), 51u);
 }
 
 TEST_F(PagesTest, TrendBuffersMustFitTheMemory) {

@@ -27,6 +27,20 @@ bool MovePageRecord(sPROJECT& project, int from, int to);
 
 inline constexpr std::size_t kLongestPageName = 41;
 
+// Projects last saved by editor version 6.4.51 or older (or without a setup
+// block) keep their object extras in the legacy placement order. Versions
+// are compared as numbers: major, then minor, then build.
+bool UsesLegacyPlacementOrder(const sPROJECT& project);
+
+#pragma pack(push, 1)
+struct sOBJECTEXTRA {
+    BYTE ownerGroup;   // 0
+    BYTE layer;        // 1
+    DWORD number;      // 2
+};
+#pragma pack(pop)
+static_assert(sizeof(sOBJECTEXTRA) == 6);
+
 }  // namespace model
 
 class CSpecialPageVector;
@@ -77,6 +91,11 @@ public:
     BOOL CheckTrendBufferMemory() const;
     // Each page's overlap check, stopping at the first that fails.
     BOOL CheckAllOverlaps() const;
+
+    // The per-page extras table of the image (root offset 979): layer,
+    // group and number of each object that takes extras, in placement order.
+    void LoadObjectExtras(const sPROJECT& project);
+    bool StoreObjectExtras(sPROJECT& project) const;
 
     // Object-list layout: builds the objects of every list of the image
     // into their pages, and writes them back (with the special pages').

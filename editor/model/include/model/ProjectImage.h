@@ -55,6 +55,10 @@ std::vector<PageObjects> LoadObjectLists(const sPROJECT& project);
 // layout, its list records and the records they name) and marks it absent.
 void FreeObjectLists(sPROJECT& project);
 
+// Frees a per-page table (char objects or extras) with its entries and
+// items; answers 0, the address to store back.
+VADDR FreePageItemTable(VADDR tableAddress);
+
 // Frees the blocks this model knows (page records, object lists, the
 // transient per-page tables) and the root block itself.
 void ReleaseProjectImage(HGLOBAL image);
