@@ -9,6 +9,8 @@
 #include "CLightMLStringBasic.h"
 #include "StringFolder.h"
 #include "model/BitmapData.h"
+#include "model/CharShapeData.h"
+#include "model/GroupData.h"
 #include "model/ModelStrings.h"
 #include "model/PageLayers.h"
 #include "model/ProjectImage.h"
@@ -402,6 +404,107 @@ BOOL CPageVector::CheckTrendBufferMemory() const {
                   static_cast<unsigned long>(needed - available));
     MessageBox(nullptr, message, nullptr, MB_OK | MB_ICONWARNING);
     return FALSE;
+}
+
+void CPageVector::BuildCharObjects(const sPROJECT& project) {
+    const auto* table = win32::resolveAs<sPAGEITEMTABLE>(project.charObjectTable);
+    if (!table) return;
+    const std::size_t entries =
+        std::min<std::size_t>(table->entryCount, win32::resolve(table->entries).size() / sizeof(sPAGEITEMENTRY));
+    for (std::size_t e = 0; e < entries; ++e) {
+        const auto* entry = win32::resolveAs<sPAGEITEMENTRY>(table->entries + static_cast<VADDR>(e * sizeof(sPAGEITEMENTRY)));
+        CPageData* page = FindPage(entry->pageNumber);
+        if (!page) continue;
+        const auto itemBytes = win32::resolve(entry->items);
+        const std::size_t items = std::min<std::size_t>(entry->itemCount, itemBytes.size() / model::kCharObjectItemSize);
+        const CEditBuffer& buffer = page->GetEditBuffer();
+        for (std::size_t i = 0; i < items; ++i) {
+            const BYTE* item = itemBytes.data() + i * model::kCharObjectItemSize;
+            CObDataChunk* object = nullptr;
+            switch (item[0]) {
+                case CELLSHAPE_KIND_RECTANGLE: {
+                    auto* shape = new CCharShapeData();
+                    shape->LoadFromCellRecord(buffer, item, 0, 0);
+                    object = shape;
+                    break;
+                }
+                case CELLSHAPE_KIND_COLOUR_BOX: {
+                    auto* box = new CColorBoxData();
+                    box->LoadFromCellRecord(buffer, item, 0, 0);
+                    object = box;
+                    break;
+                }
+                case GROUP_CELL_RECORD_KIND: {
+                    auto* group = new CGroupData();
+                    group->LoadFromCellRecord(item);
+                    object = group;
+                    break;
+                }
+                default: break;  // lines belong to the line shapes of the editor
+            }
+            if (object && !page->AddObject(nullptr, object, false, false)) delete object;
+        }
+        page->RebuildDrawList();
+    }
+}
+
+bool CPageVector::StoreCharObjects(sPROJECT& project) const {
+    std::vector<std::pair<WORD, std::vector<BYTE>>> pagesWithItems;
+    const int languages = model::LanguageCount(project);
+    for (CPageData* page : *this) {
+        if (!page) continue;
+        std::vector<BYTE> items;
+        std::vector<const CColorBoxData*> boxes;
+        std::vector<const CCharShapeData*> shapes;
+        auto append = [&](auto& object) {
+            const std::size_t at = items.size();
+            items.resize(at + model::kCharObjectItemSize, 0);
+            object.StoreToCellRecord(items.data() + at);
+        };
+        for (CObDataChunk* object : page->GetList(model::PageList::SvgObjects)) {
+            if (auto* box = dynamic_cast<CColorBoxData*>(object)) boxes.push_back(box);
+            if (auto* shape = dynamic_cast<CCharShapeData*>(object)) shapes.push_back(shape);
+        }
+        for (const CColorBoxData* box : boxes) append(*box);
+        for (const CCharShapeData* shape : shapes) append(*shape);
+        for (CObDataChunk* object : page->GetList(model::PageList::SvgObjects))
+            if (auto* group = dynamic_cast<CGroupData*>(object)) append(*group);
+        if (items.empty()) continue;
+        CEditBuffer& buffer = page->GetEditBuffer();
+        for (int language = 0; language < languages; ++language) {
+            buffer.LoadLanguage(language);
+            for (const CColorBoxData* box : boxes) box->ColourBuffer(buffer);
+            for (const CCharShapeData* shape : shapes) shape->DrawIntoBuffer(buffer, language);
+            buffer.StoreLanguage(language);
+        }
+        pagesWithItems.emplace_back(static_cast<WORD>(page->GetPageNumber()), std::move(items));
+    }
+    const VADDR table = win32::heapCalloc(sizeof(sPAGEITEMTABLE));
+    const VADDR entries = win32::heapCalloc(std::max<std::size_t>(1, pagesWithItems.size()) * sizeof(sPAGEITEMENTRY));
+    if (!table || !entries) {
+        win32::heapFree(table);
+        win32::heapFree(entries);
+        return false;
+    }
+    auto* tableRecord = win32::resolveAs<sPAGEITEMTABLE>(table);
+    tableRecord->entries = entries;
+    for (std::size_t e = 0; e < pagesWithItems.size(); ++e) {
+        const auto& [number, items] = pagesWithItems[e];
+        const VADDR block = win32::heapCalloc(items.size());
+        if (!block) {
+            model::FreePageItemTable(table);
+            return false;
+        }
+        std::memcpy(win32::resolve(block).data(), items.data(), items.size());
+        auto* entry = win32::resolveAs<sPAGEITEMENTRY>(entries + static_cast<VADDR>(e * sizeof(sPAGEITEMENTRY)));
+        entry->pageNumber = number;
+        entry->itemCount = static_cast<WORD>(items.size() / model::kCharObjectItemSize);
+        entry->items = block;
+        tableRecord->entryCount = static_cast<WORD>(e + 1);
+    }
+    model::FreePageItemTable(project.charObjectTable);
+    project.charObjectTable = table;
+    return true;
 }
 
 void CPageVector::LoadObjectExtras(const sPROJECT& project) {

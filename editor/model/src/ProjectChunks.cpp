@@ -49,7 +49,12 @@ void ProjectChunks::Build(sPROJECT& project) {
         };
         for (CPageData* page : pages) loadBitmaps(*page);
         for (CPageData* page : specialPages) loadBitmaps(*page);
+        pages.BuildCharObjects(project);
+        pages.LoadObjectExtras(project);
     }
+    // The per-page tables exist only between load and build.
+    project.charObjectTable = FreePageItemTable(project.charObjectTable);
+    project.objectExtrasTable = FreePageItemTable(project.objectExtrasTable);
     forthTransfer.LoadFromImage(project);
     alarmOptions.LoadOptions(project);
 
@@ -88,6 +93,7 @@ bool ProjectChunks::Commit(sPROJECT& project, int mode) {
     if (mode == kCommitObjectLists) {
         if (!pages.StoreObjectLists(project, &specialPages)) return false;
     } else {
+        if (!pages.StoreCharObjects(project) || !pages.StoreObjectExtras(project)) return false;
         FreeObjectLists(project);
         project.extensionFlags &= static_cast<BYTE>(~PROJECTEXT_PRESENT_MASK);
         project.extension = 0;

@@ -245,6 +245,24 @@ TEST_F(ProjectRoundTrip, ThePerKindLayoutKeepsThePictures) {
     EXPECT_EQ(bitmapsOf(*second.pages.FindPage(4)), (std::vector<std::string>{"LOGO"}));
     EXPECT_EQ(second.pages.FindPage(4)->GetList(model::PageList::Bitmaps)[0]->GetRectInCells(),
               (model::Rect{2, 1, 10, 3}));
+
+    // Character rectangles and groups come back from the char-object table,
+    // and the rectangle is drawn into the page's cells.
+    const CObDataChunkVector& graphics = second.pages.FindPage(1)->GetList(model::PageList::SvgObjects);
+    std::vector<std::string> kinds;
+    for (CObDataChunk* object : graphics) {
+        if (auto* shape = dynamic_cast<CCharShapeData*>(object))
+            kinds.push_back("shape " + std::to_string(shape->GetStyle()));
+        if (auto* group = dynamic_cast<CGroupData*>(object))
+            kinds.push_back("group " + std::to_string(group->GetGroupNumber()));
+    }
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"group 3", "shape 129"}));
+    CEditBuffer& buffer = second.pages.FindPage(1)->GetEditBuffer();
+    buffer.LoadLanguage(1);
+    EXPECT_EQ(buffer.CellAt(4, 1)->character, 201);  // the double-line corner, in the second language too
+    buffer.ReleaseCells();
+    EXPECT_EQ(+image.Project().charObjectTable, 0u);  // transient tables are gone after building
 }
 
 }  // namespace

@@ -26,6 +26,9 @@ bool RemovePageRecord(sPROJECT& project, int index);
 bool MovePageRecord(sPROJECT& project, int from, int to);
 
 inline constexpr std::size_t kLongestPageName = 41;
+// A char-object item: the 9-byte cell-shape record its class reads and
+// writes (groups leave the last byte 0).
+inline constexpr std::size_t kCharObjectItemSize = 9;
 
 // Projects last saved by editor version 6.4.51 or older (or without a setup
 // block) keep their object extras in the legacy placement order. Versions
@@ -96,6 +99,14 @@ public:
     // group and number of each object that takes extras, in placement order.
     void LoadObjectExtras(const sPROJECT& project);
     bool StoreObjectExtras(sPROJECT& project) const;
+
+    // The per-page char-object table of the image (root offset 975): the
+    // character rectangles, colour boxes and groups of character pages,
+    // kept as cell-shape records. Building makes the objects; storing writes
+    // the records and draws the shapes and boxes back into every language's
+    // cells.
+    void BuildCharObjects(const sPROJECT& project);
+    bool StoreCharObjects(sPROJECT& project) const;
 
     // Object-list layout: builds the objects of every list of the image
     // into their pages, and writes them back (with the special pages').
