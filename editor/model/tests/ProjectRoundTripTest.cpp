@@ -266,3 +266,48 @@ TEST_F(ProjectRoundTrip, ThePerKindLayoutKeepsThePictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts and addresses of a damaged image are checked against their blocks:
+// building reads what is there and never more.
+TEST_F(ProjectRoundTrip, DamagedImagesBuildWithoutReadingPastTheirBlocks) {
+    sPROJECT& project = image.Project();
+    const VADDR small = win32::heapCalloc(8);
+    project.pageCount = 40;                 // the records block holds 3
+    project.languageCount = 200;            // the table holds none
+    project.languages = small;
+    project.languagePageEntries = 1000;
+    project.bitmapTable = {500, 500, small, small};
+    project.overlayTablePresent = 1;
+    project.overlayTable = small;
+    project.charObjectTable = small;
+    project.objectExtrasTable = small + 4;  // inside a block, not at its start
+    project.forthTransfer = 0x7FFF0000;     // names no block
+    const VADDR layer = win32::heapAlloc(6);
+    const DWORD claimed = 100000;
+    std::memcpy(win32::resolve(layer).data(), &claimed, 4);
+    model::GetPageRecord(project, 1)->charLayer = layer;
+
+    model::ProjectChunks chunks;
+    chunks.Build(project);
+    EXPECT_EQ(chunks.pages.size(), 40u);
+    EXPECT_TRUE(chunks.bitmaps.empty());
+    CEditBuffer& buffer = chunks.pages.FindPage(1)->GetEditBuffer();
+    EXPECT_FALSE(buffer.HasText(0));
+    chunks.Clear();
+
+    model::GetPageRecord(project, 1)->charLayer = 0;
+    win32::heapFree(layer);
+    // The damaged fields are not the image's to free.
+    project.pageCount = 3;
+    project.languageCount = 0;
+    project.languages = 0;
+    project.languagePageEntries = 0;
+    project.bitmapTable = {};
+    project.overlayTablePresent = 0;
+    project.overlayTable = project.charObjectTable = project.objectExtrasTable = project.forthTransfer = 0;
+    win32::heapFree(small);
+}
+
+}  // namespace
