@@ -406,8 +406,69 @@ BOOL CPageVector::CheckTrendBufferMemory() const {
     return FALSE;
 }
 
+namespace {
+
+// A page without char-object records keeps its boxes and colour areas in
+// its cells only: boxes drawn with a style's characters become character
+// rectangles, and runs of a colour other than the default become colour
+// boxes.
+void ScanCharObjects(CPageData& page) {
+    CEditBuffer& buffer = page.GetEditBuffer();
+    if (!buffer.HasText(0)) return;
+    buffer.LoadLanguage(0);
+    const model::Size size = buffer.GetDimensions();
+    std::vector<model::Rect> boxes;
+    for (int row = 0; row < size.cy; ++row) {
+        for (int column = 0; column < size.cx; ++column) {
+            const BYTE c = buffer.CellAt(row, column)->character;
+            if (c < 0x80 || CCharShapeData::StyleOfCell(c) < 0) continue;
+            auto* shape = new CCharShapeData();
+            shape->LoadFromCellRecord(buffer, nullptr, row, column);
+            const model::Rect cells = shape->GetRectInCells();
+            const bool taken = std::any_of(boxes.begin(), boxes.end(), [&](const model::Rect& r) { return r == cells; });
+            if (cells.IsEmpty() || taken || !page.AddObject(nullptr, shape, false, false)) {
+                delete shape;
+                continue;
+            }
+            boxes.push_back(cells);
+        }
+    }
+    const int defaultForeground = model::BlankCell().colour & 0x0F;
+    std::vector<bool> coloured(static_cast<std::size_t>(size.cx) * size.cy, false);
+    for (int row = 0; row < size.cy; ++row) {
+        for (int column = 0; column < size.cx; ++column) {
+            const model::EditCell* cell = buffer.CellAt(row, column);
+            if ((cell->colour & 0x0F) == defaultForeground || coloured[row * size.cx + column]) continue;
+            auto* box = new CColorBoxData();
+            box->LoadFromCellRecord(buffer, nullptr, row, column);
+            const model::Size area = box->GetSizeInCells();
+            for (int r = 0; r < area.cy; ++r)
+                for (int c = 0; c < area.cx; ++c)
+                    if (row + r < size.cy && column + c < size.cx) coloured[(row + r) * size.cx + column + c] = true;
+            if (!page.AddObject(nullptr, box, false, false)) delete box;
+        }
+    }
+    buffer.StoreLanguage(0);
+}
+
+}  // namespace
+
 void CPageVector::BuildCharObjects(const sPROJECT& project) {
     const auto* table = win32::resolveAs<sPAGEITEMTABLE>(project.charObjectTable);
+    if (!model::CurrentPanelDescription().IsPixelAddressed()) {
+        for (CPageData* page : *this) {
+            bool listed = false;
+            for (WORD e = 0; table && e < table->entryCount; ++e) {
+                const auto* entry =
+                    win32::resolveAs<sPAGEITEMENTRY>(table->entries + static_cast<VADDR>(e * sizeof(sPAGEITEMENTRY)));
+                listed |= entry && page && entry->pageNumber == page->GetPageNumber();
+            }
+            if (page && !listed) {
+                ScanCharObjects(*page);
+                page->RebuildDrawList();
+            }
+        }
+    }
     if (!table) return;
     const std::size_t entries =
         std::min<std::size_t>(table->entryCount, win32::resolve(table->entries).size() / sizeof(sPAGEITEMENTRY));

@@ -200,6 +200,39 @@ TEST_F(PagesTest, OverlapsThatThePlacementClassesForbidStopTheStore) {
     win32::setMessageBoxPresenter(previous);
 }
 
+TEST_F(PagesTest, CharacterPagesFindTheirBoxesAndColourAreasInTheirCells) {
+    env.panel.colour = true;
+    env.panel.colourBits = 4;
+    pages.LoadPages(image.Project());  // pages of a colour panel
+    model::AllocWorkBuffer();
+    CEditBuffer& buffer = pages.FindPage(2)->GetEditBuffer();
+    buffer.LoadLanguage(0);
+    CCharShapeData drawn;
+    drawn.SetStyle(128);
+    drawn.SetRectInCells({1, 1, 6, 4});
+    drawn.GetRecord()->colour1 = 0;
+    drawn.SetDrawMode(CHARSHAPE_MODE_OUTLINE);
+    drawn.DrawIntoBuffer(buffer, 0);
+    for (int c = 10; c < 14; ++c) buffer.SetForeColor(7, c, 4);
+    buffer.StoreLanguage(0);
+
+    pages.BuildCharObjects(image.Project());  // no char-object table
+    std::vector<std::string> found;
+    for (CObDataChunk* object : pages.FindPage(2)->GetList(model::PageList::SvgObjects)) {
+        if (auto* shape = dynamic_cast<CCharShapeData*>(object))
+            found.push_back("shape " + std::to_string(shape->GetStyle()));
+        if (auto* box = dynamic_cast<CColorBoxData*>(object))
+            found.push_back("box " + std::to_string(box->ForegroundIndex()) + " " +
+                            std::to_string(box->GetSizeInCells().cx));
+        EXPECT_TRUE(object->GetRectInCells() == (model::Rect{1, 1, 6, 4}) ||
+                    object->GetRectInCells() == (model::Rect{10, 7, 14, 8}));
+    }
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<std::string>{"box 4 4", "shape 128"}));
+    EXPECT_EQ(pages.FindPage(1)->GetObjectCount(), 0);
+    model::FreeWorkBuffer();
+}
+
 TEST_F(PagesTest, EditorVersionsAreComparedAsNumbers) {
     EXPECT_TRUE(model::UsesLegacyPlacementOrder(image.Project()));  // no setup block
     image.Project().setupBlock = win32::heapCalloc(model::kSetupBlockSize);
