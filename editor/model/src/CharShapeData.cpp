@@ -86,6 +86,15 @@ void CCharShapeData::PrepareForStore() {
     }
 }
 
+bool CCharShapeData::IsSizeValid(const model::Rect& r) const {
+    int minimumWidth = 2 * record_.head.gridCode, minimumHeight = 2 * record_.head.gridCode;
+    if (IsCharacterMode()) {
+        minimumWidth = model::CurrentPanelDescription().CharWidth();
+        minimumHeight = model::CurrentPanelDescription().CharHeight();
+    }
+    return r.Width() >= minimumWidth && r.Height() >= minimumHeight;
+}
+
 bool CCharShapeData::IsShownInLanguage(int language) const {
     const BYTE mask = GetLanguageMask();
     return mask == 0 || language > 8 || language < 0 || !(mask & (1u << language));

@@ -453,6 +453,16 @@ void ScanCharObjects(CPageData& page) {
 
 }  // namespace
 
+void CPageVector::ClearLanguageBuffers(const sPROJECT& project) {
+    for (CPageData* page : *this) {
+        if (!page) continue;
+        CEditBuffer& buffer = page->GetEditBuffer();
+        for (int language = 0; language < model::LanguageCount(project); ++language)
+            if (buffer.GetLayer(model::LayerKind::Characters, page->GetPageNumber(), language))
+                buffer.ClearLanguage(language);
+    }
+}
+
 void CPageVector::BuildCharObjects(const sPROJECT& project) {
     const auto* table = win32::resolveAs<sPAGEITEMTABLE>(project.charObjectTable);
     if (!model::CurrentPanelDescription().IsPixelAddressed()) {

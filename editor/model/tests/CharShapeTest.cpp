@@ -121,6 +121,13 @@ TEST_F(CharShapeTest, StylesAndRecords) {
     EXPECT_EQ(back.TextColourIndex(), 5);
     EXPECT_EQ(back.GetDrawMode(), CHARSHAPE_MODE_FILLED);
 
+    EXPECT_TRUE(box.IsSizeValid({0, 0, 6, 8}));  // one 6 x 8 character cell in character mode
+    EXPECT_FALSE(box.IsSizeValid({0, 0, 5, 8}));
+    CCharShapeData graphic;
+    graphic.SetStyle(3);
+    EXPECT_TRUE(graphic.IsSizeValid({0, 0, 2, 2}));  // twice grid code 1
+    EXPECT_FALSE(graphic.IsSizeValid({0, 0, 1, 2}));
+
     CCharShapeData small = Box(138, {0, 0, 3, 2}, CHARSHAPE_MODE_OUTLINE);
     EXPECT_EQ(small.BoxText('|'), "+++|+++");
     small.MarkCovered({0, 0, 1, 2});  // the left column

@@ -230,6 +230,12 @@ TEST_F(PagesTest, CharacterPagesFindTheirBoxesAndColourAreasInTheirCells) {
     std::sort(found.begin(), found.end());
     EXPECT_EQ(found, (std::vector<std::string>{"box 4 4", "shape 128"}));
     EXPECT_EQ(pages.FindPage(1)->GetObjectCount(), 0);
+
+    pages.ClearLanguageBuffers(image.Project());
+    buffer.LoadLanguage(0);
+    EXPECT_EQ(buffer.CellAt(1, 1)->character, ' ');
+    EXPECT_EQ(buffer.GetForeColor(7, 10), 15);
+    buffer.ReleaseCells();
     model::FreeWorkBuffer();
 }
 

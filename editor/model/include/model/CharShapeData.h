@@ -56,6 +56,9 @@ public:
     DWORD GetOverlapMask() const override { return 0x6EF; }
     bool IntersectsRect(const model::Rect& cells) const override;
     BOOL IsCharacterMode() const override { return GetStyle() > 127; }
+    // At least twice the grid code each way; a character cell in character
+    // mode.
+    bool IsSizeValid(const model::Rect& r) const override;
 
     void SetStyle(BYTE code) { SetRecordByte(SVG_STYLE_OFFSET, code); }
     BYTE GetLanguageMask() const { return RecordByte(SVG_LANGUAGE_MASK_OFFSET); }

@@ -106,6 +106,9 @@ public:
     // the records and draws the shapes and boxes back into every language's
     // cells.
     void BuildCharObjects(const sPROJECT& project);
+    // Every language's cells of every page that has them become blanks with
+    // the default colours; the commit draws the objects back into them.
+    void ClearLanguageBuffers(const sPROJECT& project);
     bool StoreCharObjects(sPROJECT& project) const;
 
     // Object-list layout: builds the objects of every list of the image
