@@ -1,5 +1,9 @@
 #include "model/services/EditorState.h"
 
+#include <algorithm>
+
+#include "model/services/PanelDescription.h"
+
 namespace model {
 namespace {
 
@@ -9,6 +13,7 @@ public:
     int SnapGridStep() const override { return 0; }
     CellSize PreviousCellSize() const override { return {6, 8}; }
     bool IsPixelMode() const override { return false; }
+    int PageRowWord() const override { return 0; }
 };
 
 const DefaultEditorState defaultState;
@@ -19,6 +24,10 @@ const EditorState* currentState = nullptr;
 const EditorState& CurrentEditorState() { return currentState ? *currentState : defaultState; }
 
 void SetCurrentEditorState(const EditorState* state) { currentState = state; }
+
+int EditorState::CurrentTextRows() const { return CurrentPanelDescription().TextRows(); }
+
+int GetPageRowCount() { return std::max(kMinPageRows, CurrentEditorState().PageRowWord()); }
 
 int RoundToStep(int value, int step) {
     if (step <= 0) return value;

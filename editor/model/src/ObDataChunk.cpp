@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "model/ModelStrings.h"
+#include "resource.h"
 #include "model/services/EditorState.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PavimoDoc.h"
@@ -186,7 +188,7 @@ std::string CObDataChunk::GetDefaultName() const {
     return name;
 }
 
-std::string CObDataChunk::GetTypeName() const { return "Pavimo object"; }
+std::string CObDataChunk::GetTypeName() const { return model::LoadModelString(IDS_OBJECT_TYPE_NAME); }
 
 int CObDataChunk::GetColourCount() const {
     const model::PanelDescription& panel = model::CurrentPanelDescription();

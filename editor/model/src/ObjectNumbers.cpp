@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/BitmapData.h"
+
 #include "model/ChunkNumbering.h"
 #include "model/ObDataChunkVector.h"
 #include "model/services/PavimoDoc.h"
@@ -44,7 +46,22 @@ DWORD CObDataChunk::GetFreeObjectNumber(model::PavimoDocServices* document, DWOR
 BOOL CObDataChunk::AddToDocument(model::PavimoDocServices* document) {
     SetNumber(GetFreeObjectNumber(document, GetNumber()));
     if (!document) document = model::GetCurrentDoc();
-    if (document && GetBitmapCount() > 0) document->RegisterObjectBitmaps(*this);
+    if (document && GetBitmapCount() > 0) {
+        // New bitmaps of an object other than a bitmap object get provisional
+        // numbers, each the first free one past the one before.
+        CBitmapDB* database = document->GetBitmapDB();
+        if (database && GetKindCode() != OBTYPE_BITMAP) {
+            CBitmapDataVector bitmaps;
+            CollectBitmaps(bitmaps);
+            DWORD start = FIRST_PROVISIONAL_BITMAP_NUMBER;
+            for (CBitmapData* bitmap : bitmaps) {
+                const DWORD number = database->FirstFreeNumber(start);
+                bitmap->SetNumber(number);
+                start = number + 1;
+            }
+        }
+        document->RegisterObjectBitmaps(*this);
+    }
     return TRUE;
 }
 

@@ -2,9 +2,11 @@
 // the fit of an object to a new panel model.
 #include <algorithm>
 
+#include "model/ModelStrings.h"
 #include "model/ObDataChunk.h"
 #include "model/services/EditorState.h"
 #include "model/services/PanelDescription.h"
+#include "resource.h"
 #include "win32/messagebox.h"
 
 namespace model {
@@ -148,7 +150,7 @@ bool CObDataChunk::IsSizeValid(const Rect& r) const {
 bool CObDataChunk::CheckPlacement(const Rect& object, const Rect& page, bool showMessage) const {
     const Rect enlarged{page.left, page.top, page.right + 1, page.bottom + 1};
     if (enlarged.Contains(object.TopLeft()) && enlarged.Contains({object.right, object.bottom})) return true;
-    if (showMessage) MessageBox(nullptr, "The size of the object is invalid.", nullptr, MB_OK);
+    if (showMessage) MessageBox(nullptr, model::LoadModelString(IDS_OBJECT_SIZE_INVALID).c_str(), nullptr, MB_OK);
     return false;
 }
 
@@ -175,7 +177,9 @@ BOOL CObDataChunk::AdaptToPanelModel(model::PavimoDocServices* document, const m
         SetRect({cells.left * newW, cells.top * newH, cells.right * newW, cells.bottom * newH});
     }
 
-    const Rect page{0, 0, panel.TextColumns() * panel.CharWidth(), panel.TextRows() * panel.CharHeight()};
+    // The page may be taller than the display: it holds the project's page
+    // rows, which the display scrolls through.
+    const Rect page{0, 0, panel.TextColumns() * panel.CharWidth(), model::GetPageRowCount() * panel.CharHeight()};
     const bool fits = CheckPlacement(GetRect(), page, showMessage);
 
     if (sOBHDR* record = GetRecord(); record && panel.HasColour()) {

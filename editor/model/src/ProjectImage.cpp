@@ -1,6 +1,11 @@
 #include "model/ProjectImage.h"
 
+#include "model/BitmapData.h"
+#include "model/PageLayers.h"
+#include "StringFolderEntry.h"
 #include "sPAGEITEMTABLE.h"
+
+#include <cstring>
 #include "win32/memory.h"
 
 namespace model {
@@ -28,6 +33,8 @@ void FreeListRecords(sPROJECTEXT& extension) {
     }
 }
 
+}  // namespace
+
 // Frees a per-page table and its entries; answers the address to store back.
 VADDR FreePageItemTable(VADDR tableAddress) {
     if (auto* table = win32::resolveAs<sPAGEITEMTABLE>(tableAddress)) {
@@ -41,6 +48,8 @@ VADDR FreePageItemTable(VADDR tableAddress) {
     win32::heapFree(tableAddress);
     return 0;
 }
+
+namespace {
 
 bool StoreOneList(PageObjects& page, sOBLISTREC& list, const sPROJECT& project) {
     list.kind = page.kind;
@@ -57,6 +66,38 @@ bool HasListRecords(const sPROJECTEXT& extension) {
 }
 
 bool IsSpecialCode(int kind) { return kind >= 1 && kind <= kSpecialPageCodes; }
+
+// The string folder: a global table of 8-byte entries, each with its own
+// heap copy of its text.
+void FreeStringFolder(sPROJECT& project) {
+    if (auto* entries = static_cast<sSTRINGFOLDERENTRY*>(GlobalLock(project.strings))) {
+        const std::size_t count = GlobalSize(project.strings) / sizeof(sSTRINGFOLDERENTRY);
+        for (std::size_t i = 0; i < count; ++i) win32::heapFree(entries[i].text);
+        GlobalUnlock(project.strings);
+    }
+    if (project.strings) GlobalFree(project.strings);
+    project.strings = 0;
+    project.stringCount = 0;
+}
+
+// The setup block with the tables the model keeps in it: the language fonts
+// (offset 24) and the TrueType descriptions (offset 68).
+void FreeSetupBlock(sPROJECT& project) {
+    for (std::size_t offset : {kSetupLanguageFontsOffset, kSetupTrueTypeOffset}) {
+        const auto slot = win32::resolve(project.setupBlock + static_cast<VADDR>(offset), sizeof(VADDR));
+        if (slot.empty()) continue;
+        VADDR table = 0;
+        std::memcpy(&table, slot.data(), sizeof table);
+        if (const auto entries = win32::resolve(table + 4, sizeof(VADDR)); !entries.empty()) {
+            VADDR records = 0;
+            std::memcpy(&records, entries.data(), sizeof records);
+            win32::heapFree(records);
+        }
+        win32::heapFree(table);
+    }
+    win32::heapFree(project.setupBlock);
+    project.setupBlock = 0;
+}
 
 }  // namespace
 
@@ -166,6 +207,12 @@ void ReleaseProjectImage(HGLOBAL image) {
     if (auto* project = static_cast<sPROJECT*>(GlobalLock(image))) {
         if (GlobalSize(image) >= sizeof(sPROJECT)) {
             FreeObjectLists(*project);
+            FreeTextBlocks(*project);
+            FreeBitmapTable(project->bitmapTable);
+            win32::heapFree(project->forthTransfer);
+            project->forthTransfer = 0;
+            FreeSetupBlock(*project);
+            FreeStringFolder(*project);
             project->charObjectTable = FreePageItemTable(project->charObjectTable);
             project->objectExtrasTable = FreePageItemTable(project->objectExtrasTable);
             win32::heapFree(project->pages);

@@ -7,6 +7,9 @@
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
 #include "model/ChunkNumbering.h"
+#include "model/PageLayers.h"
+#include "model/ProjectImage.h"
+#include "win32/memory.h"
 
 IMPLEMENT_SERIAL(TestObject, CObDataChunk, 1)
 
@@ -184,4 +187,30 @@ void SerializeFromBytes(CObject& object, std::vector<BYTE> bytes) {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
     object.Serialize(ar);
+}
+
+TestImage::TestImage(FakeDocument& document, WORD pages) : document_(document) {
+    image_ = model::AllocProjectImage();
+    project_ = static_cast<sPROJECT*>(GlobalLock(image_));
+    model::AllocPageRecords(*project_, pages);
+    document_.project = project_;
+}
+
+TestImage::~TestImage() {
+    document_.project = nullptr;
+    GlobalUnlock(image_);
+    model::ReleaseProjectImage(image_);
+}
+
+void TestImage::AddLanguages(int count, WORD specials) {
+    sPROJECT& project = *project_;
+    project.languageCount = static_cast<BYTE>(count);
+    project.languagePageEntries = project.pageCount;
+    project.languageSpecialEntries = specials;
+    project.languages = win32::heapCalloc(sizeof(sLANGREC) * count);
+    for (int language = 0; language < count; ++language) {
+        sLANGREC* record = model::GetLanguageRecord(project, language);
+        record->pageEntries = win32::heapCalloc(sizeof(sLANGTEXTENTRY) * std::max<WORD>(1, project.pageCount));
+        if (specials) record->specialEntries = win32::heapCalloc(sizeof(sLANGTEXTENTRY) * specials);
+    }
 }

@@ -83,7 +83,15 @@ public:
     int ColourBits() const override { return colourBits; }
     bool IsPixelAddressed() const override { return pixelAddressed; }
     bool Has256ColourObjects() const override { return objects256; }
+    bool HasCharAttributes() const override { return attributes; }
+    bool HasFontDescriptor() const override { return fontDescriptor; }
+    int ModelLevel() const override { return level; }
+    bool HasCustomScreens() const override { return customScreens; }
 
+    bool attributes = false;
+    bool fontDescriptor = false;
+    int level = 600;
+    bool customScreens = false;
     int rows = 16, columns = 40, charWidth = 6, charHeight = 8;
     bool colour = false;
     int colourBits = 1;
@@ -97,8 +105,10 @@ public:
     int SnapGridStep() const override { return snap; }
     model::CellSize PreviousCellSize() const override { return previous; }
     bool IsPixelMode() const override { return pixelMode; }
+    int PageRowWord() const override { return pageRows; }
 
     unsigned layer = 0;
+    int pageRows = 0;
     int snap = 0;
     model::CellSize previous{6, 8};
     bool pixelMode = false;
@@ -205,3 +215,23 @@ public:
 std::vector<BYTE> SerializeToBytes(CObject& object);
 // Reads an object back with Serialize from the given bytes.
 void SerializeFromBytes(CObject& object, std::vector<BYTE> bytes);
+
+// A project image with page records, installed as the test document's
+// project while it lives; released (with every block it holds) at the end.
+class TestImage {
+public:
+    explicit TestImage(FakeDocument& document, WORD pages = 3);
+    ~TestImage();
+    TestImage(const TestImage&) = delete;
+    TestImage& operator=(const TestImage&) = delete;
+
+    sPROJECT& Project() { return *project_; }
+    // Gives the project `count` languages with a table of zeroed records and
+    // text entries for every page and `specials` special screens.
+    void AddLanguages(int count, WORD specials = 0);
+
+private:
+    FakeDocument& document_;
+    HGLOBAL image_ = 0;
+    sPROJECT* project_ = nullptr;
+};

@@ -5,6 +5,8 @@
 #include "ModelTestSupport.h"
 #include "afx/Exceptions.h"
 #include "model/ChunkNumbering.h"
+#include "model/ModelStrings.h"
+#include "win32/messagebox.h"
 #include "model/services/DisplayRecordPanel.h"
 
 namespace {
@@ -235,6 +237,35 @@ TEST_F(ObjectTest, FittingToANewPanelRescalesCells) {
 
     TestObject flat(0, 0, {0, 0, 12, 0});
     EXPECT_FALSE(flat.AdaptToPanelModel(&env.document, bigger, false));
+}
+
+TEST_F(ObjectTest, FittingToANewPanelUsesPageRowsNotDisplayRows) {
+    FakePanel shortDisplay;  // 16 display rows, 6 x 8 cells
+    TestObject onRow20(0, 0, {0, 8 * 20, 12, 8 * 21});
+    EXPECT_TRUE(onRow20.AdaptToPanelModel(&env.document, shortDisplay, false));
+    EXPECT_EQ(onRow20.GetRect(), (model::Rect{0, 160, 12, 168}));
+
+    // Page rows are at least 32; a larger setup word raises them.
+    TestObject onRow40(0, 0, {0, 8 * 40, 12, 8 * 41});
+    EXPECT_FALSE(onRow40.AdaptToPanelModel(&env.document, shortDisplay, false));
+    env.editor.pageRows = 48;
+    EXPECT_TRUE(onRow40.AdaptToPanelModel(&env.document, shortDisplay, false));
+}
+
+TEST_F(ObjectTest, TextsComeFromTheStringTable) {
+    std::vector<std::string> shown;
+    const auto previous = win32::setMessageBoxPresenter([&](const win32::MessageBoxRequest& request) {
+        shown.push_back(request.text);
+        return IDOK;
+    });
+    TestObject object;
+    EXPECT_EQ(object.GetTypeName(), model::LoadModelString(10355));
+    EXPECT_EQ(object.GetTypeName(), "Pavimo object");
+    EXPECT_FALSE(object.CheckPlacement({0, 0, 300, 8}, {0, 0, 240, 128}, true));
+    win32::setMessageBoxPresenter(previous);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], model::LoadModelString(1614));
+    EXPECT_EQ(shown[0], "The size of the object is invalid.");
 }
 
 TEST_F(ObjectTest, CloneCopiesRecordAndNumber) {

@@ -54,7 +54,7 @@ DefaultChar chooseDefaultChar(const CodePageTable& table, LPCSTR given) {
   if (!given) return {{kPageDefaultChar, 0}, 1};
   BYTE first = BYTE(given[0]);
   if (!table.isLead[first]) return {{given[0], 0}, 1};
-  if (BYTE(given[1]) >= 0x40) return {{given[0], given[1]}, 2};
+  if (BYTE(given[1]) >= table.lowestTrail) return {{given[0], given[1]}, 2};
   return {{kPageDefaultChar, 0}, 1};
 }
 

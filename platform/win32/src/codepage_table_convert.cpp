@@ -2,15 +2,6 @@
 #include "codepage_convert.h"
 
 namespace win32::codepage {
-namespace {
-
-// A byte below this cannot be a trail byte in any of the double-byte pages.
-// After a lead byte it is kept as a character of its own, so a broken
-// double-byte character never swallows a terminator, a line end or a digit.
-constexpr BYTE kLowestTrailByte = 0x40;
-
-}  // namespace
-
 Outcome decodeWithTable(const CodePageTable& table, const BYTE* src, std::size_t length, bool failOnInvalid,
                         WideOutput& out) {
   Outcome outcome;
@@ -19,7 +10,10 @@ Outcome decodeWithTable(const CodePageTable& table, const BYTE* src, std::size_t
     char16_t unit;
     if (!table.isLead[byte]) {
       unit = table.singles[byte];
-    } else if (i + 1 < length && src[i + 1] >= kLowestTrailByte) {
+    } else if (i + 1 < length && src[i + 1] >= table.lowestTrail) {
+      // A byte below the page's lowest trail byte is kept as a character of
+      // its own, so a broken double-byte character never swallows a
+      // terminator or a line end.
       unit = table.decodePair(byte, src[++i]);
     } else {
       unit = kUndefined;  // a lead byte at the end or before a byte that cannot trail

@@ -17,6 +17,7 @@ struct CodePageTable {
   UINT maxCharSize;            // 1, or 2 for a double-byte page
   char16_t unicodeDefault;     // what an undefined byte sequence decodes to
   BYTE leadRanges[12];         // pairs of first/last lead byte, zero-terminated
+  BYTE lowestTrail;            // a byte below this never follows a lead byte
   const char16_t* singles;     // [256] byte that is not a lead byte -> character
   const BYTE* isLead;          // [256]
   const std::uint16_t* leadBlock;   // [256] lead byte -> block of trailBlocks

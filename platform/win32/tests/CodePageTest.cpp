@@ -166,6 +166,8 @@ const std::vector<PageCase>& pageCases() {
       {936, "CP936", {{0xFF, 0xF8F5}}, {{0xA1, 0xA7}, {0xAA, 0xAF}, {0xF8, 0xFE}}},
       {949, "CP949", {{0x80, 0x0080}, {0xFF, 0xF8F7}}, {{0xC9, 0xC9}, {0xFE, 0xFE}}},
       {950, "CP950", {{0xFF, 0xF8F8}}, {{0x81, 0x8D}, {0x8E, 0xA0}, {0xFA, 0xFE}}},
+      {20936, "EUC-CN", {}, {}},
+      {1361, "CP1361", {}, {}},
   };
   return cases;
 }
@@ -283,6 +285,8 @@ TEST(CodePageTables, DecodeAsWindows) {
       {1255, "\xCA", u"\u05BA"},
       {1251, "\xC0\xFF", u"\u0410\u044F"},
       {437, "\x01\xB0\xFF", u"\u0001\u2591\u00A0"},
+      {20936, "A\xB0\xA1", u"A\u554A"},
+      {1361, "\x5C\x88\x61\xD9\x31", u"\u20A9\uAC00\u3000"},  // a symbol row's trail byte below 0x40
   };
   for (const auto& c : cases) EXPECT_EQ(decodeStrict(c.page, c.bytes), c.text) << c.page << " " << c.bytes;
 }
@@ -498,7 +502,7 @@ TEST(GetCPInfo, ReportsSizeDefaultAndLeadRanges) {
 }
 
 TEST(IsValidCodePage, KnowsTheSupportedPages) {
-  for (UINT page : {1250u, 1258u, 874u, 437u, 737u, 869u, 932u, 936u, 949u, 950u, 20127u, 65001u})
+  for (UINT page : {1250u, 1258u, 874u, 437u, 737u, 869u, 932u, 936u, 949u, 950u, 1361u, 20127u, 20936u, 65001u})
     EXPECT_TRUE(IsValidCodePage(page)) << page;
   for (UINT page : {0u, 1u, 3u, 1200u, 4711u, 65000u}) EXPECT_FALSE(IsValidCodePage(page)) << page;
 }

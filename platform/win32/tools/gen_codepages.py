@@ -22,6 +22,9 @@ tables give decodes back to the same character. Windows' best-fit mappings
 (for example 'A with ring' to 'A' in a page that lacks it) are not reproduced.
 """
 
+import codecs
+import ctypes
+import ctypes.util
 import sys
 
 UNDEFINED = 0xFFFF
@@ -62,7 +65,18 @@ PAGES = [
     (936, "gbk", [(0x81, 0xFE)], 0x3F),
     (949, "cp949", [(0x81, 0xFE)], 0x3F),
     (950, "cp950", [(0x81, 0xFE)], 0x3F),
+    # GB 2312 in its EUC form (the project languages' character set 134).
+    (20936, "gb2312", [(0xA1, 0xF7)], 0x3F),
+    # Johab (character set 130). Python's johab codec adds the Hangul jamo
+    # rows and reads 0x5C as a backslash where the Windows page has none of
+    # the rows and the won sign; the C library's converter follows Windows.
+    (1361, "sysiconv-CP1361", [(0x84, 0xD3), (0xD8, 0xDE), (0xE0, 0xF9)], 0x3F),
 ]
+
+# The lowest byte that can follow a lead byte: 0x40 in every double-byte page
+# except Johab, whose symbol rows take trail bytes from 0x31 on.
+LOWEST_TRAIL = {1361: 0x31}
+
 
 # Single bytes that Windows defines where Python's codec does not.
 #  - Single-byte pages: Windows fills the holes of the 0x80-0x9F row with the
@@ -121,6 +135,62 @@ def user_defined_pairs(cp):
                 pairs[(lead, trail)] = value
                 value += 1
     return pairs
+
+
+class SystemIconv:
+    """A codec over the C library's iconv, for pages whose Python codec
+    differs from the Windows table: "sysiconv-NAME" converts with NAME."""
+
+    def __init__(self, name):
+        self.libc = ctypes.CDLL(ctypes.util.find_library("c"), use_errno=True)
+        self.libc.iconv_open.restype = ctypes.c_void_p
+        self.libc.iconv_open.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
+        self.libc.iconv.argtypes = [ctypes.c_void_p] + [ctypes.c_void_p] * 4
+        self.libc.iconv_close.argtypes = [ctypes.c_void_p]
+        self.name = name.encode()
+
+    def convert(self, data, source, target):
+        handle = self.libc.iconv_open(target, source)
+        if handle in (None, ctypes.c_void_p(-1).value):
+            raise LookupError("iconv cannot convert " + source.decode())
+        try:
+            inbuf = ctypes.create_string_buffer(bytes(data), len(data))
+            outbuf = ctypes.create_string_buffer(4 * len(data) + 16)
+            inptr = ctypes.c_char_p(ctypes.addressof(inbuf))
+            outptr = ctypes.c_char_p(ctypes.addressof(outbuf))
+            inleft = ctypes.c_size_t(len(data))
+            outleft = ctypes.c_size_t(len(outbuf))
+            result = self.libc.iconv(handle, ctypes.byref(inptr), ctypes.byref(inleft),
+                                     ctypes.byref(outptr), ctypes.byref(outleft))
+            if result == ctypes.c_size_t(-1).value or inleft.value:
+                return None
+            return outbuf.raw[:len(outbuf) - outleft.value]
+        finally:
+            self.libc.iconv_close(handle)
+
+    def decode(self, data, errors="strict"):
+        out = self.convert(data, self.name, b"UTF-16LE")
+        if out is None:
+            raise UnicodeDecodeError("sysiconv", bytes(data), 0, len(data), "undefined")
+        return out.decode("utf-16-le"), len(data)
+
+    def encode(self, text, errors="strict"):
+        out = self.convert(text.encode("utf-16-le"), b"UTF-16LE", self.name)
+        if out is None:
+            raise UnicodeEncodeError("sysiconv", text, 0, len(text), "undefined")
+        return out, len(text)
+
+
+def find_system_codec(name):
+    # Python hands the name over normalised (lower case, "-" may become "_").
+    prefix = "sysiconv"
+    if not name.startswith(prefix) or len(name) <= len(prefix) + 1:
+        return None
+    codec = SystemIconv(name[len(prefix) + 1:].upper())
+    return codecs.CodecInfo(codec.encode, codec.decode, name=name)
+
+
+codecs.register(find_system_codec)
 
 
 def decode_one(data, codec):
@@ -278,10 +348,10 @@ def emit_page(out, cp, codec, ranges, unicode_default):
     out.append(array("std::uint16_t", p + "WideBlock", wide_block))
     out.append(array("std::uint16_t", p + "WideBlocks", [v for b in w_blocks for v in b]))
     flat_ranges = [b for r in ranges for b in r] + [0] * (12 - 2 * len(ranges))
-    return ("    {%d, %d, 0x%04X, {%s}, %sSingles, %sIsLead, %sLeadBlock, %sTrailBlocks, "
+    return ("    {%d, %d, 0x%04X, {%s}, 0x%02X, %sSingles, %sIsLead, %sLeadBlock, %sTrailBlocks, "
             "%sWideBlock, %sWideBlocks},\n" %
             (cp, 2 if ranges else 1, unicode_default,
-             ", ".join("0x%02X" % b for b in flat_ranges), p, p, p, p, p, p))
+             ", ".join("0x%02X" % b for b in flat_ranges), LOWEST_TRAIL.get(cp, 0x40), p, p, p, p, p, p))
 
 
 def main():

@@ -8,6 +8,7 @@
 
 #include "afx/CObject.h"
 #include "model/services/ObjectFont.h"
+#include "sPROJECT.h"
 #include "win32/types.h"
 
 class CObDataChunkVector;
@@ -78,4 +79,13 @@ private:
     SHORT version_ = CHUNK_DEFAULT_VERSION;
     LONG attribute_ = 0;
     SHORT fontKind_ = CHUNK_FONT_PANEL;
+};
+
+// The base of the setting chunks: they keep a copy of their packed record,
+// read in from the image when a project is opened and written back when the
+// document commits.
+class CSettingChunk : public CDataChunk {
+public:
+    virtual BOOL LoadFromImage(const sPROJECT& project) = 0;
+    virtual BOOL StoreIntoImage(sPROJECT& project) = 0;
 };

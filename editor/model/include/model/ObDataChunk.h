@@ -20,6 +20,8 @@
 namespace model {
 class PanelDescription;
 }
+class CBitmapDataVector;
+class CBitmapDB;
 
 // Object type codes (record byte 0) the base itself tells apart.
 #define OBTYPE_TOUCH_GROUP_RECORD 7
@@ -54,9 +56,6 @@ class PanelDescription;
 
 // Kind of the field-list entries that embedded references report.
 #define REF_TAG_ENTRY_KIND 29
-
-// String resource shown when an object does not fit on its page.
-#define IDS_OBJECT_SIZE_INVALID 1614
 
 class CObDataChunk : public CDataChunk {
     DECLARE_DYNAMIC(CObDataChunk)
@@ -131,6 +130,8 @@ public:
 
     virtual DWORD GetOverlapMask() const { return 0; }
     virtual int GetBitmapCount() const { return 0; }
+    // Appends the object's bitmaps to the list.
+    virtual void CollectBitmaps(CBitmapDataVector& list) {}
     virtual int GetShownPage() const { return -1; }
     virtual int GetTouchOrder() const { return 10; }
     virtual BOOL IsDataField() const { return FALSE; }
@@ -176,6 +177,25 @@ public:
     // Copies the head out into an image record of at least the head's size.
     virtual void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber);
     virtual void UpdateRecord() {}
+
+    // Texts for the text export and import of the editor: the base has none.
+    virtual std::string GetFieldText(int language, int part) const { return {}; }
+    virtual std::string GetFieldTextEx(int language, int part, int flags, int width) const { return {}; }
+    virtual std::string GetObjectText(int language, int part) const { return {}; }
+    virtual BOOL SetObjectText(int language, const std::string& text) { return FALSE; }
+
+    // Patterns for new objects: a class keeps the record of the last object
+    // that joined a page and applies it, or its colours, to the next one.
+    virtual void RememberStyle(const sOBHDR& record) {}
+    virtual void ApplyRememberedStyle() {}
+    virtual void ApplyRememberedColours() {}
+    // Fields fit themselves to the page's text attributes.
+    virtual void AdjustToTextGrid() {}
+    // Called after the object took over an edited copy's contents.
+    virtual void OnReplaced(model::PavimoDocServices* document) {}
+    // Binds the embedded reference to its tag through the field's own tag
+    // list; the base does what UpdateEmbeddedFieldRef does.
+    virtual void EditReferencedField() { UpdateEmbeddedFieldRef(); }
 
     // Record helpers.
     void InitObjectRecord(sOBHDR& record) const;

@@ -12,6 +12,12 @@
 
 namespace model {
 
+// Offsets in the setup block (its address at root offset 995) of the
+// language font table and of the TrueType font table.
+inline constexpr std::size_t kSetupLanguageFontsOffset = 24;
+inline constexpr std::size_t kSetupTrueTypeOffset = 68;
+inline constexpr std::size_t kSetupBlockSize = 72;
+
 // Special-page type codes 1 to 10 and the page numbers they stand for.
 inline constexpr int kSpecialPageCodes = PROJECTEXT_SPECIAL_LISTS;
 int SpecialPageNumberFromCode(int typeCode);
@@ -48,6 +54,10 @@ std::vector<PageObjects> LoadObjectLists(const sPROJECT& project);
 // Frees the extension block (and, with the object-list or the touch-list
 // layout, its list records and the records they name) and marks it absent.
 void FreeObjectLists(sPROJECT& project);
+
+// Frees a per-page table (char objects or extras) with its entries and
+// items; answers 0, the address to store back.
+VADDR FreePageItemTable(VADDR tableAddress);
 
 // Frees the blocks this model knows (page records, object lists, the
 // transient per-page tables) and the root block itself.

@@ -21,12 +21,24 @@ public:
     virtual CellSize PreviousCellSize() const = 0;
     // The display model works in pixels.
     virtual bool IsPixelMode() const = 0;
+    // The project setup's page height in text rows, as stored (may be below
+    // the minimum that GetPageRowCount applies).
+    virtual int PageRowWord() const = 0;
+    // The current number of text rows that edit buffers take: the panel
+    // model's rows unless the editor says otherwise.
+    virtual int CurrentTextRows() const;
+    // The page the editor shows (1-based).
+    virtual int CurrentPageNumber() const { return 1; }
 };
 
 // Layer 0, no snapping, previous cell 6 x 8, no pixel mode until the editor
 // installs its own.
 const EditorState& CurrentEditorState();
 void SetCurrentEditorState(const EditorState* state);
+
+// The page height in text rows: the setup's row word, at least 32.
+inline constexpr int kMinPageRows = 32;
+int GetPageRowCount();
 
 // The multiple of step nearest to value, a half step going up.
 int RoundToStep(int value, int step);

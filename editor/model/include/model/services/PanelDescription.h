@@ -22,6 +22,17 @@ public:
     virtual bool IsPixelAddressed() const = 0;
     // The model supports objects with 256-colour palettes.
     virtual bool Has256ColourObjects() const = 0;
+    // The model's text cells carry display attributes (blink, reverse ...).
+    virtual bool HasCharAttributes() const { return false; }
+    // The model draws large characters from a font descriptor of the image
+    // (bit 4 of its flag word) rather than from a rendered Windows font.
+    virtual bool HasFontDescriptor() const { return false; }
+    // The model's level: its major version times 100 plus its minor version.
+    virtual int ModelLevel() const { return 0; }
+    // The panel supports customised built-in screens (special pages).
+    virtual bool HasCustomScreens() const { return false; }
+    // Pages store their full height as used rows (capability 0x08).
+    virtual bool StoresAllRows() const { return false; }
 };
 
 // The description of the current panel; a built-in 40 x 4 monochrome text

@@ -27,6 +27,12 @@ public:
     // The index of an exact match in the palette of a kind, else the index
     // of the nearest colour.
     virtual int GetPaletteIndex(LONG colour, int paletteKind) const = 0;
+    // The palette indexes a blank text cell takes.
+    virtual int DefaultBackgroundIndex() const { return 0; }
+    virtual int DefaultForegroundIndex() const { return 15; }
+    // The editor's inverse-display setting (monochrome glyphs drawn light
+    // on dark).
+    virtual bool InverseDisplay() const { return false; }
 };
 
 // The palettes of the current panel. Until the editor installs its own, a

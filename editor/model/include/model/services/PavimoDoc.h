@@ -15,6 +15,7 @@ class CObDataChunk;
 class CObDataChunkVector;
 class CTTFData;
 class CTagVector;
+class CBitmapDB;
 
 namespace model {
 
@@ -63,6 +64,11 @@ public:
     // The face of a language of the project's language table; none when the
     // language has no TrueType face name.
     virtual std::optional<LanguageFace> GetLanguageFace(int language) const = 0;
+    // The group number the document hands out for a group's object number;
+    // 0 when it has none.
+    virtual int GetGroupNumber(DWORD objectNumber) { return 0; }
+    // The document's list of every bitmap of the project; null without one.
+    virtual CBitmapDB* GetBitmapDB() { return nullptr; }
 };
 
 PavimoDocServices* GetCurrentDoc();

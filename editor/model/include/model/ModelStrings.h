@@ -1,0 +1,13 @@
+// The data model's texts, read from its own string table.
+#pragma once
+
+#include <string>
+
+#include "win32/types.h"
+
+namespace model {
+
+// The text of a string id of the model's string table; empty when missing.
+std::string LoadModelString(UINT id);
+
+}  // namespace model

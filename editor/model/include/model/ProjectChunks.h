@@ -1,0 +1,52 @@
+// The chunks a document builds from its project image and commits back: the
+// TrueType table, the project font, the languages, the pages and special
+// pages with their objects, the bitmap list, the internal controller
+// transfer settings and the alarm options. Build follows the order in which
+// the image's blocks depend on each other; Commit writes every chunk back in
+// one of the two page layouts. Chunks of other parts of the editor (fields,
+// touch objects, macros, the panel setup) join through their own code.
+#pragma once
+
+#include "model/AlarmOptions.h"
+#include "model/BitmapData.h"
+#include "model/FontData.h"
+#include "model/ForthTransferData.h"
+#include "model/MLImp.h"
+#include "model/PageVector.h"
+#include "model/SpecialPages.h"
+#include "model/TTFData.h"
+
+namespace model {
+
+// Commit modes: the per-kind layout of character-based panels and the
+// object-list layout of pixel-addressed ones.
+inline constexpr int kCommitPerKind = 3;
+inline constexpr int kCommitObjectLists = 4;
+
+class ProjectChunks {
+public:
+    ProjectChunks() = default;
+    ProjectChunks(const ProjectChunks&) = delete;
+    ProjectChunks& operator=(const ProjectChunks&) = delete;
+    ~ProjectChunks();
+
+    void Build(sPROJECT& project);
+    // False when memory runs out on the way.
+    bool Commit(sPROJECT& project, int mode);
+    // Forgets every chunk (the image stays as it is).
+    void Clear();
+
+    CTTFTable trueTypeFonts;
+    CFontData font;
+    CEnhMLImp languages;
+    CPageVector pages;
+    CSpecialPageVector specialPages;
+    CBitmapDB bitmaps;
+    CForthTransferData forthTransfer;
+    CAlarmOptions alarmOptions;
+};
+
+// The image's TrueType table, through the setup block; null without one.
+sTTFTABLE* GetTrueTypeTable(const sPROJECT& project, bool create);
+
+}  // namespace model

@@ -1,0 +1,60 @@
+#include "model/AlarmOptions.h"
+
+IMPLEMENT_DYNAMIC(CAlarmOptions, CDataChunk)
+IMPLEMENT_DYNAMIC(CAlarmRecord, CDataChunk)
+
+namespace {
+
+constexpr BYTE kTimeDateOff = 0x01;
+constexpr BYTE kBit2 = 0x04;
+constexpr BYTE kBit3 = 0x08;
+constexpr BYTE kBit4 = 0x10;
+
+const BYTE* RootBytes(const sPROJECT& project) { return reinterpret_cast<const BYTE*>(&project); }
+BYTE* RootBytes(sPROJECT& project) { return reinterpret_cast<BYTE*>(&project); }
+
+BYTE SetBits(BYTE value, BYTE bits, bool on) { return static_cast<BYTE>(on ? value | bits : value & ~bits); }
+
+}  // namespace
+
+void CAlarmOptions::CopyOptions(const CAlarmOptions& other) {
+    timeDateOff = other.timeDateOff;
+    popupMode = other.popupMode;
+    popupDelay = other.popupDelay;
+    setupByte8 = other.setupByte8;
+    setupBit2 = other.setupBit2;
+    setupBit3Inverted = other.setupBit3Inverted;
+    setupBit4 = other.setupBit4;
+}
+
+void CAlarmOptions::LoadOptions(const sPROJECT& project) {
+    const BYTE* setup = RootBytes(project) + ALARM_SETUP_OFFSET;
+    timeDateOff = (setup[3] & kTimeDateOff) ? 1 : 0;
+    setupBit2 = (setup[3] & kBit2) ? 1 : 0;
+    setupBit3Inverted = (setup[3] & kBit3) ? 0 : 1;
+    setupBit4 = (setup[3] & kBit4) ? 1 : 0;
+    setupByte8 = setup[8];
+    popupMode = RootBytes(project)[ALARM_POPUP_MODE_OFFSET];
+    popupDelay = popupMode == ALARM_POPUP_AFTER_DELAY ? RootBytes(project)[ALARM_POPUP_DELAY_OFFSET] : 0;
+}
+
+void CAlarmOptions::StoreOptions(sPROJECT& project) const {
+    BYTE* setup = RootBytes(project) + ALARM_SETUP_OFFSET;
+    BYTE bits = setup[3];
+    bits = SetBits(bits, kTimeDateOff, timeDateOff != 0);
+    bits = SetBits(bits, kBit2, setupBit2 != 0);
+    bits = SetBits(bits, kBit3, setupBit3Inverted == 0);
+    bits = SetBits(bits, kBit4, setupBit4 != 0);
+    setup[3] = bits;
+    setup[8] = setupByte8;
+    RootBytes(project)[ALARM_POPUP_MODE_OFFSET] = popupMode;
+    RootBytes(project)[ALARM_POPUP_DELAY_OFFSET] = popupMode == ALARM_POPUP_AFTER_DELAY ? popupDelay : 0;
+}
+
+BOOL CAlarmOptions::AdaptToPanel(int modelLevel) {
+    if (modelLevel < ALARM_LEVEL_WITH_OWN_BYTE8) setupByte8 = ALARM_OLD_MODEL_BYTE8;
+    return TRUE;
+}
+
+CAlarmRecord::CAlarmRecord(const CAlarmRecord& other)
+    : CDataChunk(other), text(other.text), second(other.second), value1(other.value1), value2(other.value2) {}

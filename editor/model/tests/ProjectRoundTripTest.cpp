@@ -1,0 +1,313 @@
+// A synthetic project is built from its image, edited and committed, then
+// built again from the committed image and compared.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+
+#include "ModelTestSupport.h"
+#include "StringFolder.h"
+#include "model/CharShapeData.h"
+#include "model/GroupData.h"
+#include "model/PageLayers.h"
+#include "model/ProjectChunks.h"
+#include "model/ProjectImage.h"
+#include "model/services/LanguageHost.h"
+#include "win32/memory.h"
+
+namespace {
+
+// Creates the model's own classes for their record types.
+class FactoryDocument : public FakeDocument {
+public:
+    CObDataChunk* CreateObjectChunk(BYTE type, BYTE subKind, const sOBHDR* record) override {
+        if (type == OBTYPE_BITMAP) return new CBitmapData();
+        if (type == OBTYPE_GROUP) return new CGroupData();
+        if (type == 10 && subKind == 2) return new CCharShapeData();
+        return FakeDocument::CreateObjectChunk(type, subKind, record);
+    }
+};
+
+// Moves the single-language layers into the first language's entries.
+class MovingHost : public model::LanguageHost {
+public:
+    bool DefaultToMultiLang(sPROJECT& project) override {
+        sLANGREC* record = model::GetLanguageRecord(project, 0);
+        const WORD name = record->nameText;
+        if (!model::AllocLanguageRecord(*record, project.languagePageEntries, project.languageSpecialEntries))
+            return false;
+        record->nameText = name;
+        for (int page = 1; page <= project.pageCount; ++page) {
+            sPAGEREC* pageRecord = model::GetPageRecord(project, page);
+            auto* entry = win32::resolveAs<sLANGTEXTENTRY>(record->pageEntries + (page - 1) * 20);
+            entry->charLayer = pageRecord->charLayer;
+            entry->attributeLayer = pageRecord->attributeLayer;
+            pageRecord->charLayer = pageRecord->attributeLayer = 0;
+        }
+        return true;
+    }
+};
+
+HGLOBAL Dib(BYTE seed) {
+    const DWORD size = 40 + 8 + 4 * 8;  // 1 bit, 8 x 8
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+    const DWORD header = 40;
+    const LONG side = 8;
+    const WORD bits = 1;
+    std::memcpy(bytes, &header, 4);
+    std::memcpy(bytes + 4, &side, 4);
+    std::memcpy(bytes + 8, &side, 4);
+    bytes[12] = 1;
+    std::memcpy(bytes + 14, &bits, 2);
+    for (DWORD i = 40; i < size; ++i) bytes[i] = static_cast<BYTE>(seed * 7 + i);
+    GlobalUnlock(block);
+    return block;
+}
+
+// What a page shows, in a form that compares.
+struct ObjectView {
+    DWORD number;
+    BYTE kind;
+    model::Rect rect;
+    WORD ownerGroup;
+    std::string detail;
+    bool operator==(const ObjectView&) const = default;
+};
+
+std::vector<ObjectView> ViewOf(const CPageData& page) {
+    CObDataChunkVector objects;
+    page.CollectObjects(objects);
+    std::vector<ObjectView> views;
+    for (CObDataChunk* object : objects) {
+        std::string detail;
+        if (auto* bitmap = dynamic_cast<CBitmapData*>(object))
+            detail = bitmap->GetBitmapName() + "/" + std::to_string(bitmap->GetDibSize().cx);
+        if (auto* shape = dynamic_cast<CCharShapeData*>(object)) detail = std::to_string(shape->GetStyle());
+        if (auto* group = dynamic_cast<CGroupData*>(object)) detail = "group " + std::to_string(group->GetGroupNumber());
+        views.push_back({object->GetNumber(), object->GetKindCode(), object->GetRect(), object->GetRecord()->ownerGroup,
+                         detail});
+    }
+    std::sort(views.begin(), views.end(), [](const ObjectView& a, const ObjectView& b) { return a.number < b.number; });
+    return views;
+}
+
+class ProjectRoundTrip : public ::testing::Test {
+protected:
+    ProjectRoundTrip() {
+        model::SetCurrentDoc(&document);
+        model::SetCurrentLanguageHost(&host);
+        model::CurrentLanguageGlobals() = {};
+        env.panel.pixelAddressed = true;
+        env.panel.customScreens = true;
+        env.panel.fontDescriptor = true;
+        env.panel.charWidth = 8;
+        env.panel.charHeight = 16;
+        model::AllocWorkBuffer();
+
+        sPROJECT& project = image.Project();
+        project.setupBlock = win32::heapCalloc(model::kSetupBlockSize);
+        project.graphicFont = win32::heapCalloc(FONTDESC_GLYPHS_OFFSET + 256 * 16);
+        BYTE* descriptor = win32::resolve(project.graphicFont).data();
+        descriptor[FONTDESC_WIDTH_OFFSET] = 8;
+        descriptor[FONTDESC_HEIGHT_OFFSET] = 16;
+        descriptor[FONTDESC_FIRST_CODE_OFFSET] = 0x80;
+        for (int page = 1; page <= 3; ++page)
+            model::GetPageRecord(project, page)->nameText = CheckStringIn(("Page " + std::to_string(page)).c_str(), &project);
+    }
+    ~ProjectRoundTrip() override {
+        first.Clear();
+        second.Clear();
+        // The font descriptor is the codec's block, not the model's.
+        win32::heapFree(image.Project().graphicFont);
+        image.Project().graphicFont = 0;
+        model::FreeWorkBuffer();
+        model::SetCurrentLanguageHost(nullptr);
+    }
+
+    template <typename T>
+    T* Add(CPageData& page, T* object, model::Rect rect, DWORD number) {
+        object->SetRectExact(rect);
+        object->SetNumber(number);
+        EXPECT_TRUE(page.AddObject(nullptr, object, false, false));
+        return object;
+    }
+
+    void Edit() {
+        ASSERT_TRUE(first.languages.EnableLanguages());
+        ASSERT_TRUE(first.languages.InsertLanguage(-1, "Deutsch", 0));
+        ASSERT_TRUE(first.pages.InsertPage(1));  // page 2 is new; old pages 2 and 3 move up
+        first.pages.SetPageName(2, "Mitte", 1);
+
+        CPageData& one = *first.pages.FindPage(1);
+        auto* logo = Add(one, new CBitmapData(), {0, 0, 64, 32}, 11);
+        logo->SetBitmapName("LOGO");
+        logo->SetDibHandle(Dib(1));
+        auto* group = Add(one, new CGroupData(), {0, 48, 80, 96}, 12);
+        group->SetGroupNumber(3);
+        auto* member = Add(one, new TestObject(2, 7), {0, 48, 40, 64}, 13);
+        member->GetRecord()->ownerGroup = 3;
+        auto* box = Add(one, new CCharShapeData(), {8, 64, 80, 96}, 14);
+        box->SetStyle(129);
+        box->GetRecord()->ownerGroup = 3;
+        one.RebuildDrawList();
+
+        CPageData& four = *first.pages.FindPage(4);
+        auto* again = Add(four, new CBitmapData(), {16, 16, 80, 48}, 21);  // the same picture, stored once
+        again->SetBitmapName("LOGO");
+        again->SetDibHandle(Dib(1));
+        Add(four, new TestObject(5, 4), {0, 160, 24, 176}, 22);
+
+        CSpecialPageData& alarm = *first.specialPages.FindScreen(8);
+        Add(alarm, new TestObject(2, 7), {0, 32, 16, 64}, 31);
+
+        CEditBuffer& buffer = first.pages.FindPage(3)->GetEditBuffer();
+        buffer.LoadLanguage(1);
+        buffer.CellAt(2, 4)->character = 'G';
+        buffer.StoreLanguage(1);
+
+        BYTE logFont[TTF_LOGFONT_SIZE] = {};
+        std::memcpy(logFont + 28, "Courier", 7);
+        CTTFData courier;
+        courier.SetLogFont(logFont);
+        first.trueTypeFonts.FindOrAdd(courier);
+        first.forthTransfer.SetTransfer(TRUE);
+        first.forthTransfer.SetFileName("main.fsm");
+    }
+
+    ModelEnvironment env;
+    FactoryDocument document;
+    MovingHost host;
+    TestImage image{document};
+    model::ProjectChunks first, second;
+};
+
+TEST_F(ProjectRoundTrip, EditedProjectsRebuildEqual) {
+    first.Build(image.Project());
+    ASSERT_EQ(first.pages.size(), 3u);
+    ASSERT_EQ(first.specialPages.size(), 9u);
+    EXPECT_EQ(first.font.GetFirstCode(), 0x80);
+    Edit();
+    ASSERT_TRUE(first.Commit(image.Project(), model::kCommitObjectLists));
+
+    const sPROJECT& project = image.Project();
+    EXPECT_EQ(+project.pageCount, 4);
+    EXPECT_EQ(+project.bitmapTable.bitmapCount, 1);
+    EXPECT_EQ(+win32::resolveAs<sBMPPLACEMENT>(project.bitmapTable.placements)->useCount, 2);
+    ASSERT_NE(model::GetOverlayTable(project), nullptr);
+    EXPECT_EQ(model::GetOverlayTable(project)->count, 1);  // only the alarm page has objects
+
+    second.Build(image.Project());
+    ASSERT_EQ(second.pages.size(), first.pages.size());
+    for (std::size_t i = 0; i < first.pages.size(); ++i)
+        EXPECT_EQ(ViewOf(*second.pages[i]), ViewOf(*first.pages[i])) << "page " << i + 1;
+    for (int code = 1; code <= 9; ++code)
+        EXPECT_EQ(ViewOf(*second.specialPages.FindScreen(code)), ViewOf(*first.specialPages.FindScreen(code)))
+            << "screen " << code;
+    EXPECT_EQ(second.languages.GetLanguageNames(), (std::vector<std::string>{"Default", "Deutsch"}));
+    EXPECT_EQ(second.languages.GetPageTitleIn(2, 1), "Mitte");
+    EXPECT_EQ(second.languages.GetPageTitleIn(4, 0), "Page 3");
+    EXPECT_EQ(second.trueTypeFonts.GetCount(), 1u);
+    EXPECT_EQ(second.forthTransfer.GetFileName(), "main.fsm");
+    EXPECT_EQ(second.bitmaps.size(), 1u);  // one picture, chained twice
+
+    CEditBuffer& buffer = second.pages.FindPage(3)->GetEditBuffer();
+    buffer.LoadLanguage(1);
+    EXPECT_EQ(buffer.CellAt(2, 4)->character, 'G');
+    buffer.ReleaseCells();
+
+    // The group keeps its members through the image.
+    CObDataChunk* group = second.pages.FindPage(1)->FindObject(12);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(static_cast<CGroupData*>(group)->GetMembers().size(), 2u);
+
+    // A second commit of the rebuilt project gives the same image again.
+    ASSERT_TRUE(second.Commit(image.Project(), model::kCommitObjectLists));
+    model::ProjectChunks third;
+    third.Build(image.Project());
+    for (std::size_t i = 0; i < first.pages.size(); ++i)
+        EXPECT_EQ(ViewOf(*third.pages[i]), ViewOf(*first.pages[i])) << "page " << i + 1;
+}
+
+TEST_F(ProjectRoundTrip, ThePerKindLayoutKeepsThePictures) {
+    first.Build(image.Project());
+    Edit();
+    ASSERT_TRUE(first.Commit(image.Project(), model::kCommitPerKind));
+    EXPECT_FALSE(model::HasObjectListLayout(image.Project()));
+    second.Build(image.Project());
+    const auto bitmapsOf = [](const CPageData& page) {
+        std::vector<std::string> names;
+        for (CObDataChunk* object : page.GetList(model::PageList::Bitmaps))
+            names.push_back(static_cast<CBitmapData*>(object)->GetBitmapName());
+        return names;
+    };
+    EXPECT_EQ(bitmapsOf(*second.pages.FindPage(1)), (std::vector<std::string>{"LOGO"}));
+    EXPECT_EQ(bitmapsOf(*second.pages.FindPage(4)), (std::vector<std::string>{"LOGO"}));
+    EXPECT_EQ(second.pages.FindPage(4)->GetList(model::PageList::Bitmaps)[0]->GetRectInCells(),
+              (model::Rect{2, 1, 10, 3}));
+
+    // Character rectangles and groups come back from the char-object table,
+    // and the rectangle is drawn into the page's cells.
+    const CObDataChunkVector& graphics = second.pages.FindPage(1)->GetList(model::PageList::SvgObjects);
+    std::vector<std::string> kinds;
+    for (CObDataChunk* object : graphics) {
+        if (auto* shape = dynamic_cast<CCharShapeData*>(object))
+            kinds.push_back("shape " + std::to_string(shape->GetStyle()));
+        if (auto* group = dynamic_cast<CGroupData*>(object))
+            kinds.push_back("group " + std::to_string(group->GetGroupNumber()));
+    }
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<std::string>{"group 3", "shape 129"}));
+    CEditBuffer& buffer = second.pages.FindPage(1)->GetEditBuffer();
+    buffer.LoadLanguage(1);
+    EXPECT_EQ(buffer.CellAt(4, 1)->character, 201);  // the double-line corner, in the second language too
+    buffer.ReleaseCells();
+    EXPECT_EQ(+image.Project().charObjectTable, 0u);  // transient tables are gone after building
+}
+
+}  // namespace
+
+namespace {
+
+// Counts and addresses of a damaged image are checked against their blocks:
+// building reads what is there and never more.
+TEST_F(ProjectRoundTrip, DamagedImagesBuildWithoutReadingPastTheirBlocks) {
+    sPROJECT& project = image.Project();
+    const VADDR small = win32::heapCalloc(8);
+    project.pageCount = 40;                 // the records block holds 3
+    project.languageCount = 200;            // the table holds none
+    project.languages = small;
+    project.languagePageEntries = 1000;
+    project.bitmapTable = {500, 500, small, small};
+    project.overlayTablePresent = 1;
+    project.overlayTable = small;
+    project.charObjectTable = small;
+    project.objectExtrasTable = small + 4;  // inside a block, not at its start
+    project.forthTransfer = 0x7FFF0000;     // names no block
+    const VADDR layer = win32::heapAlloc(6);
+    const DWORD claimed = 100000;
+    std::memcpy(win32::resolve(layer).data(), &claimed, 4);
+    model::GetPageRecord(project, 1)->charLayer = layer;
+
+    model::ProjectChunks chunks;
+    chunks.Build(project);
+    EXPECT_EQ(chunks.pages.size(), 40u);
+    EXPECT_TRUE(chunks.bitmaps.empty());
+    CEditBuffer& buffer = chunks.pages.FindPage(1)->GetEditBuffer();
+    EXPECT_FALSE(buffer.HasText(0));
+    chunks.Clear();
+
+    model::GetPageRecord(project, 1)->charLayer = 0;
+    win32::heapFree(layer);
+    // The damaged fields are not the image's to free.
+    project.pageCount = 3;
+    project.languageCount = 0;
+    project.languages = 0;
+    project.languagePageEntries = 0;
+    project.bitmapTable = {};
+    project.overlayTablePresent = 0;
+    project.overlayTable = project.charObjectTable = project.objectExtrasTable = project.forthTransfer = 0;
+    win32::heapFree(small);
+}
+
+}  // namespace
