@@ -1,0 +1,46 @@
+// The disk project body: written from a project image (EncodeProjectFile) and
+// read back into a new one (DecodeProjectFile). Both work on the bytes the
+// record offsets name; see ProjectLayout.h and the block readers and writers.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "win32/types.h"
+
+struct sPROJECT;
+
+namespace mprj {
+
+// Header positions of a body.
+inline constexpr std::size_t kHeaderSize = 48;
+inline constexpr std::size_t kEditorVersionAt = 8;
+inline constexpr std::size_t kNameModeAt = 12;
+inline constexpr std::size_t kLocatorHighAt = 44;
+inline constexpr std::size_t kLocatorLowAt = 45;
+inline constexpr std::size_t kVersionAt = 47;
+inline constexpr unsigned kNewestVersion = 0x26;
+
+// The setup block's identifier, GUID 4777882F-6FD5-48F8-A366-2F783D424DDF.
+inline constexpr BYTE kSetupBlockId[16] = {0x2F, 0x88, 0x77, 0x47, 0xD5, 0x6F, 0xF8, 0x48,
+                                           0xA3, 0x66, 0x2F, 0x78, 0x3D, 0x42, 0x4D, 0xDF};
+
+// The body of a live project. The project keeps what saving changes of it
+// (offset 892, the setup block's identifier, the default language's data).
+std::vector<BYTE> EncodeProjectFile(sPROJECT* project);
+
+struct DecodeOptions {
+    bool olderBody = false;     // "501"
+    bool repairFields = false;  // "fixrmenufield"
+};
+
+// A new project record (handle) rebuilt from a body; 0 for a version above
+// 0x26. Throws BodyFault for a body that does not hold what it promises;
+// nothing is left allocated then.
+HGLOBAL DecodeProjectFile(std::span<const BYTE> body, const DecodeOptions& options);
+
+// The 420-byte setup block with no sub-blocks and the report settings that a
+// body without them gets.
+std::vector<BYTE> defaultReportSettings();
+
+}  // namespace mprj
