@@ -65,7 +65,7 @@ public:
         }
         finishTitles();
         if (hasTail() && !options_.olderBody) readLateBlocks();
-        attachDefaults();
+        if (hasTail()) attachDefaults();
         if (auto setup = block(u32(record_, L::kSetupBlock), L::kSetupBlockSize); !setup.empty())
             std::copy_n(header.begin() + kEditorVersionAt, 4, setup.begin() + L::kSetupEditorVersion);
         GlobalUnlock(handle_);
@@ -209,6 +209,7 @@ private:
 
     void readField(std::span<BYTE> field, bool child, BYTE parentFormat) {
         std::copy_n(in_.take(L::kFieldSize).begin(), L::kFieldSize, field.begin());
+        const bool hasText = !child && u32(field, L::kFieldText) != 0;
         for (std::size_t at : {L::kFieldListA, L::kFieldListB, L::kFieldChildren, L::kFieldText}) put<DWORD>(field, at, 0);
         const BYTE format = child ? parentFormat : field[L::kFieldFormat];
         if (child) {
@@ -222,7 +223,7 @@ private:
             put<WORD>(field, L::kFieldListBCount, 0);
         }
         if ((field[L::kFieldChildFlags] & 1) != 0) readChildren(field, format);
-        if (!child && storedText_) readFieldText(field);
+        if (hasText) readFieldText(field);
     }
 
     void readFieldList(std::span<BYTE> field, std::size_t countAt, std::size_t handleAt, bool noneMarker,
@@ -248,7 +249,6 @@ private:
     }
 
     void readFieldText(std::span<BYTE> field) {
-        if (u32(field, L::kFieldText) == 0) return;
         const BYTE length = in_.u8();
         const bool plainText = u16(field, L::kFieldKind) == 2 && field[L::kFieldNodeKind] == 1 && field[L::kFieldByte66] == 12;
         if (!plainText) put<WORD>(field, L::kFieldTextAttribute, in_.u16());
@@ -652,7 +652,6 @@ private:
     sPROJECT* project_ = nullptr;
     BYTE version_ = 0;
     bool sizedNames_ = false;
-    bool storedText_ = true;
     std::array<BYTE, L::kFieldSize> scratch_{};
 };
 

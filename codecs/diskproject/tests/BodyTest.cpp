@@ -1,0 +1,203 @@
+// Bodies written and read back through the exports, as the editor does.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "TestProject.h"
+#include "StringFolder.h"
+#include "sPROJECT.h"
+#include "win32/memory.h"
+#include "win32/messagebox.h"
+
+using namespace mprjtest;
+using win32::MessageBoxRequest;
+using win32::setMessageBoxPresenter;
+
+namespace {
+
+WORD u16At(const std::vector<BYTE>& body, std::size_t at) { return static_cast<WORD>(body[at] | body[at + 1] << 8); }
+
+template <typename T>
+T field(HGLOBAL project, std::size_t at) {
+    T value;
+    std::memcpy(&value, win32::resolve(project).data() + at, sizeof value);
+    return value;
+}
+
+struct VersionCase {
+    const char* name;
+    ProjectOptions options;
+    BYTE version;
+    BYTE nameMode;
+};
+
+class BodyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setMessageBoxPresenter([this](const MessageBoxRequest& request) {
+            shown.push_back(request.text);
+            return 1;
+        });
+    }
+    void TearDown() override { setMessageBoxPresenter({}); }
+    Codec codec;
+    std::vector<std::string> shown;
+};
+
+TEST_F(BodyTest, HeaderCarriesLocatorVersionAndNameMode) {
+    const VersionCase cases[] = {
+        {"one language", {2, 1, false, false}, 0x22, 1},
+        {"with a picture", {2, 1, true, false}, 0x24, 2},
+        {"two languages", {2, 2, false, false}, 0x26, 2},
+        {"two languages and a picture", {2, 2, true, false}, 0x26, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HGLOBAL project = BuildProject(c.options);
+        const auto body = Save(codec, project);
+        ASSERT_GT(body.size(), 48u + 627 + 375);
+        EXPECT_EQ(u16At(body, 0), 44);
+        EXPECT_EQ(body[44], 1);
+        EXPECT_EQ(u16At(body, 45), 48);
+        EXPECT_EQ(body[47], c.version);
+        EXPECT_EQ(body[12], c.nameMode);
+    }
+}
+
+TEST_F(BodyTest, SetupBlockStartsWithItsIdentifier) {
+    const HGLOBAL project = BuildProject({2, 1, false, true});
+    const auto body = Save(codec, project);
+    const BYTE id[16] = {0x2F, 0x88, 0x77, 0x47, 0xD5, 0x6F, 0xF8, 0x48, 0xA3, 0x66, 0x2F, 0x78, 0x3D, 0x42, 0x4D, 0xDF};
+    // The setup block (420 bytes) and its 68-byte sub-block end the body.
+    ASSERT_GT(body.size(), 488u);
+    EXPECT_EQ(std::memcmp(body.data() + body.size() - 488, id, 16), 0);
+    EXPECT_EQ(body[8], 6);  // editor version from the setup block
+    EXPECT_EQ(body[9], 2);
+}
+
+TEST_F(BodyTest, RoundTripGivesTheSameProject) {
+    for (const ProjectOptions& options : {ProjectOptions{3, 1, true, true}, ProjectOptions{2, 2, true, true},
+                                          ProjectOptions{1, 1, false, false}}) {
+        SCOPED_TRACE(options.languages);
+        const HGLOBAL project = BuildProject(options);
+        const auto body = Save(codec, project);
+        ASSERT_FALSE(body.empty());
+        const HGLOBAL loaded = Load(codec, body);
+        ASSERT_NE(loaded, 0u);
+        // Handle slots and string numbers may differ; every block keeps its size.
+        EXPECT_EQ(Save(codec, loaded).size(), body.size());
+        auto* rebuilt = Lock(loaded);
+        EXPECT_EQ(Text(rebuilt, field<WORD>(loaded, 0)), "Test project");
+        const VADDR pages = field<DWORD>(loaded, 472);
+        WORD title;
+        std::memcpy(&title, win32::resolve(pages).data(), 2);
+        EXPECT_EQ(Text(rebuilt, title), "Page 1");
+        GlobalUnlock(loaded);
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(BodyTest, LoadKeepsWhatTheFullProjectHolds) {
+    const HGLOBAL loaded = Load(codec, Save(codec, BuildProject({2, 1, true, true})));
+    ASSERT_NE(loaded, 0u);
+    auto* rebuilt = Lock(loaded);
+    // Page 1's first field: list A texts, its text and its child.
+    const VADDR pages = field<DWORD>(loaded, 472);
+    VADDR fields;
+    std::memcpy(&fields, win32::resolve(pages).data() + 52, 4);
+    const BYTE* first = win32::resolve(fields).data();
+    HGLOBAL listA;
+    std::memcpy(&listA, first + 32, 4);
+    WORD reference;
+    std::memcpy(&reference, win32::resolve(listA).data() + 4, 2);
+    EXPECT_EQ(Text(rebuilt, reference), "state off 0");
+    VADDR text;
+    std::memcpy(&text, first + 104, 4);
+    EXPECT_STREQ(reinterpret_cast<const char*>(win32::resolve(text).data()), "field text 0");
+    WORD attribute;
+    std::memcpy(&attribute, first + 108, 2);
+    EXPECT_EQ(attribute, 0x1234);
+    // The panel setup folder's 32768 KB reads as 32.
+    const VADDR info = field<DWORD>(loaded, 963);
+    WORD kilobytes;
+    std::memcpy(&kilobytes, win32::resolve(info).data() + 122, 2);
+    EXPECT_EQ(kilobytes, 32);
+    // The tag name with a blank is gone, the other stays.
+    const VADDR descriptor = field<DWORD>(loaded, 706);
+    VADDR names;
+    std::memcpy(&names, win32::resolve(descriptor).data() + 66, 4);
+    DWORD count;
+    std::memcpy(&count, win32::resolve(names).data() + 4, 4);
+    EXPECT_EQ(count, 1u);
+    // The object of an unknown type was not written.
+    VADDR list;
+    std::memcpy(&list, win32::resolve(descriptor).data() + 16 + 4, 4);
+    WORD objects;
+    std::memcpy(&objects, win32::resolve(list).data() + 4, 2);
+    EXPECT_EQ(objects, 1);
+    // The key macro table has page count + 7 entries, the record in entry 0.
+    EXPECT_EQ(field<WORD>(loaded, 595), 9);
+    GlobalUnlock(loaded);
+}
+
+TEST_F(BodyTest, VersionAboveTheNewestIsRefused) {
+    auto body = Save(codec, BuildProject({2, 1, false, false}));
+    body[47] = 0x27;
+    EXPECT_EQ(Load(codec, body), 0u);
+}
+
+TEST_F(BodyTest, VersionWithoutTailLeavesTheTailZero) {
+    auto body = Save(codec, BuildProject({2, 1, false, false}));
+    body[47] = 0x20;
+    const HGLOBAL loaded = Load(codec, body);
+    ASSERT_NE(loaded, 0u);
+    auto bytes = win32::resolve(loaded);
+    for (std::size_t at = 627; at < 1002; ++at) ASSERT_EQ(bytes[at], 0) << at;
+}
+
+TEST_F(BodyTest, OlderBodyOptionStopsAfterTheSpecialPages) {
+    const HGLOBAL loaded = Load(codec, Save(codec, BuildProject({2, 1, false, true})), "x 501");
+    ASSERT_NE(loaded, 0u);
+    EXPECT_EQ(field<WORD>(loaded, 802), 0);
+    EXPECT_EQ(field<BYTE>(loaded, 855), 1);
+}
+
+TEST_F(BodyTest, PageCountZeroReadsAsOnePage) {
+    auto body = Save(codec, BuildProject({1, 1, false, false}));
+    body[48 + 470] = 0;
+    const HGLOBAL loaded = Load(codec, body);
+    ASSERT_NE(loaded, 0u);
+    EXPECT_EQ(field<WORD>(loaded, 470), 1);
+}
+
+TEST_F(BodyTest, TagElementRoundTrip) {
+    const HGLOBAL project = BuildProject({1, 1, false, false});
+    auto* source = Lock(project);
+    BYTE head[20] = {};
+    head[0] = 3;
+    const HGLOBAL tags = GlobalAlloc(GHND, 3 * 45);
+    const WORD names[3] = {CheckStringIn("Alpha", source), 0, CheckStringIn("Gamma", source)};
+    for (int i = 0; i < 3; ++i) std::memcpy(win32::resolve(tags).data() + 45 * i + 2, &names[i], 2);
+    std::memcpy(head + 16, &tags, 4);
+    sTAGELEMENT element{head, source};
+    HGLOBAL body = 0;
+    const DWORD length = codec.saveElement(Handle(project), &body, PROJECT_ELEMENT_TAGS, &element);
+    EXPECT_EQ(length, 20u + 3 * 45 + 6 + 6);
+    const HGLOBAL target = BuildProject({1, 1, false, false});
+    BYTE loadedHead[20] = {};
+    sTAGELEMENT destination{loadedHead, Lock(target)};
+    ASSERT_TRUE(codec.getElement(Handle(body), PROJECT_ELEMENT_TAGS, &destination));
+    HGLOBAL loadedTags;
+    std::memcpy(&loadedTags, loadedHead + 16, 4);
+    WORD third;
+    std::memcpy(&third, win32::resolve(loadedTags).data() + 90 + 2, 2);
+    EXPECT_EQ(Text(destination.project, third), "Gamma");
+}
+
+}  // namespace
+namespace {
+TEST_F(BodyTest, PictureProjectLoads) {
+    const HGLOBAL loaded = Load(codec, Save(codec, BuildProject({2, 1, true, false})));
+    EXPECT_NE(loaded, 0u);
+}
+}  // namespace
