@@ -40,7 +40,7 @@ public:
 
     ~Decoder() {
         if (!record_.empty()) {
-            releaseStringTable();
+            if (stringsOwned_) releaseStringTable();
             GlobalUnlock(handle_);
         }
     }
@@ -91,6 +91,7 @@ private:
         std::copy_n(in_.take(L::kHeadSize).begin(), L::kHeadSize, record_.begin());
         put<WORD>(record_, L::kUserCharCount, 0);
         put<DWORD>(record_, L::kCharData, 0);
+        put<DWORD>(record_, L::kSetupRecord + L::kSetupList, 0);
         readGlobal<BYTE>(L::kPasswordCount, L::kPasswords, L::kPasswordSize);
         if (u16(record_, L::kAlarmCount) != 0) {
             const HGLOBAL list = readGlobal<WORD>(L::kAlarmCount, L::kAlarms, L::kAlarmSize);
@@ -293,6 +294,7 @@ private:
         const WORD saved = u16(record_, L::kStringCount);
         put<WORD>(record_, L::kStringCount, 0);
         put<DWORD>(record_, L::kStringTable, 0);
+        stringsOwned_ = true;
         std::vector<std::string_view> texts(saved);
         for (auto& text : texts) text = in_.zeroText();
         strings_.setFolder(std::move(texts));
@@ -652,6 +654,8 @@ private:
     sPROJECT* project_ = nullptr;
     BYTE version_ = 0;
     bool sizedNames_ = false;
+    // The string table is this decoding's once the stored one is cleared.
+    bool stringsOwned_ = false;
     std::array<BYTE, L::kFieldSize> scratch_{};
 };
 

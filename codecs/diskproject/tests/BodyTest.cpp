@@ -84,8 +84,13 @@ TEST_F(BodyTest, RoundTripGivesTheSameProject) {
         ASSERT_FALSE(body.empty());
         const HGLOBAL loaded = Load(codec, body);
         ASSERT_NE(loaded, 0u);
-        // Handle slots and string numbers may differ; every block keeps its size.
-        EXPECT_EQ(Save(codec, loaded).size(), body.size());
+        // Handle slots and string numbers may differ, so every block keeps its
+        // size. A project without a panel setup folder and a setup block gets
+        // both on loading, and keeps them from then on.
+        const auto again = Save(codec, loaded);
+        const std::size_t attached = options.full ? 0 : 127 + 420;
+        EXPECT_EQ(again.size(), body.size() + attached);
+        EXPECT_EQ(Save(codec, Load(codec, again)).size(), again.size());
         auto* rebuilt = Lock(loaded);
         EXPECT_EQ(Text(rebuilt, field<WORD>(loaded, 0)), "Test project");
         const VADDR pages = field<DWORD>(loaded, 472);
@@ -98,7 +103,9 @@ TEST_F(BodyTest, RoundTripGivesTheSameProject) {
 }
 
 TEST_F(BodyTest, LoadKeepsWhatTheFullProjectHolds) {
-    const HGLOBAL loaded = Load(codec, Save(codec, BuildProject({2, 1, true, true})));
+    ProjectOptions options{2, 1, true, true};
+    options.badTagName = true;
+    const HGLOBAL loaded = Load(codec, Save(codec, BuildProject(options)));
     ASSERT_NE(loaded, 0u);
     auto* rebuilt = Lock(loaded);
     // Page 1's first field: list A texts, its text and its child.
@@ -194,10 +201,4 @@ TEST_F(BodyTest, TagElementRoundTrip) {
     EXPECT_EQ(Text(destination.project, third), "Gamma");
 }
 
-}  // namespace
-namespace {
-TEST_F(BodyTest, PictureProjectLoads) {
-    const HGLOBAL loaded = Load(codec, Save(codec, BuildProject({2, 1, true, false})));
-    EXPECT_NE(loaded, 0u);
-}
 }  // namespace

@@ -89,7 +89,7 @@ VADDR keyMacroEntry(sPROJECT* project, WORD identifier) {
     return entry;
 }
 
-void fillTouchDescriptor(BYTE* record) {
+void fillTouchDescriptor(BYTE* record, bool badTagName) {
     const VADDR memory = heapZeros(70);
     put<WORD>(memory, 2, 1);
     put<WORD>(memory, 4, 1);
@@ -111,11 +111,11 @@ void fillTouchDescriptor(BYTE* record) {
     const VADDR second = heapZeros(10);
     put<DWORD>(second, 4, zeroText("has blank"));
     const VADDR first = heapZeros(10);
-    put<DWORD>(first, 0, second);
+    put<DWORD>(first, 0, badTagName ? second : 0);
     put<DWORD>(first, 4, zeroText("Motor_1"));
     put<WORD>(first, 8, 7);
     const VADDR names = heapZeros(12);
-    put<DWORD>(names, 4, 2);
+    put<DWORD>(names, 4, badTagName ? 2 : 1);
     put<DWORD>(names, 8, first);
     put<DWORD>(memory, 66, names);
     put<DWORD>(record, 702, 4);
@@ -263,7 +263,7 @@ HGLOBAL BuildProject(const ProjectOptions& options) {
         const HGLOBAL texts = global(14);
         put<WORD>(texts, 2, CheckStringIn("text list", project));
         put<DWORD>(record, 553, texts);
-        fillTouchDescriptor(record);
+        fillTouchDescriptor(record, options.badTagName);
         put<WORD>(record, 802, 1);
         const HGLOBAL tags = global(45);
         put<WORD>(tags, 2, CheckStringIn("TagName", project));

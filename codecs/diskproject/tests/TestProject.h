@@ -29,6 +29,7 @@ struct ProjectOptions {
     int languages = 1;
     bool picture = false;
     bool full = false;  // every optional block
+    bool badTagName = false;  // a touch tag name with a blank
 };
 
 // A new project record (handle) built from the options.
