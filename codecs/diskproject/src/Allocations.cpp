@@ -51,6 +51,15 @@ void Allocations::adoptApplication(VADDR block) {
     if (block) blocks_.push_back({false, block});
 }
 
+void Allocations::release(const std::vector<Block>& blocks) {
+    for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) {
+        if (block->global)
+            GlobalFree(block->address);
+        else
+            win32::heapFree(block->address);
+    }
+}
+
 void Allocations::releaseSince(std::size_t mark) {
     while (blocks_.size() > mark) {
         const Block block = blocks_.back();

@@ -34,14 +34,21 @@ public:
     std::size_t mark() const { return blocks_.size(); }
     // Frees every block logged after the mark (a dropped element).
     void releaseSince(std::size_t mark);
-    // The blocks now belong to the caller.
-    void handOver() { blocks_.clear(); }
-
-private:
     struct Block {
         bool global;
         VADDR address;
     };
+
+    // The blocks now belong to the caller; with `owned` it learns which.
+    void handOver(std::vector<Block>* owned = nullptr) {
+        if (owned) owned->insert(owned->end(), blocks_.begin(), blocks_.end());
+        blocks_.clear();
+    }
+
+    // Frees blocks handed over earlier.
+    static void release(const std::vector<Block>& blocks);
+
+private:
     APPFMALLOCPROC allocator_;
     std::vector<Block> blocks_;
 };

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "Allocations.h"
 #include "win32/types.h"
 
 struct sPROJECT;
@@ -37,7 +38,14 @@ struct DecodeOptions {
 // A new project record (handle) rebuilt from a body; 0 for a version above
 // 0x26. Throws BodyFault for a body that does not hold what it promises;
 // nothing is left allocated then.
-HGLOBAL DecodeProjectFile(std::span<const BYTE> body, const DecodeOptions& options);
+// With `owned` the caller also learns every block of the new project (those
+// of its string table aside), to free them without knowing the project's
+// layout (the fuzz entry does).
+HGLOBAL DecodeProjectFile(std::span<const BYTE> body, const DecodeOptions& options,
+                          std::vector<Allocations::Block>* owned = nullptr);
+
+// Frees the string table of a project: its texts and the table block.
+void ReleaseStringTable(sPROJECT* project);
 
 // The 420-byte setup block with no sub-blocks and the report settings that a
 // body without them gets.

@@ -35,8 +35,9 @@ std::span<const BYTE> asBytes(std::string_view text) { return {reinterpret_cast<
 
 class Decoder {
 public:
-    Decoder(std::span<const BYTE> body, const DecodeOptions& options, APPFMALLOCPROC allocator)
-        : in_(body), options_(options), blocks_(allocator) {}
+    Decoder(std::span<const BYTE> body, const DecodeOptions& options, APPFMALLOCPROC allocator,
+            std::vector<Allocations::Block>* owned)
+        : in_(body), options_(options), blocks_(allocator), owned_(owned) {}
 
     ~Decoder() {
         if (!record_.empty()) {
@@ -70,7 +71,7 @@ public:
             std::copy_n(header.begin() + kEditorVersionAt, 4, setup.begin() + L::kSetupEditorVersion);
         GlobalUnlock(handle_);
         record_ = {};
-        blocks_.handOver();
+        blocks_.handOver(owned_);
         return handle_;
     }
 
@@ -634,19 +635,12 @@ private:
     }
 
     // A failed decoding gives back the strings it entered.
-    void releaseStringTable() {
-        const HGLOBAL table = u32(record_, L::kStringTable);
-        const WORD count = u16(record_, L::kStringCount);
-        auto entries = block(table, std::size_t{count} * 8);
-        for (WORD i = 0; i < count && !entries.empty(); ++i) win32::heapFree(u32(entries, i * 8 + 4));
-        if (table) GlobalFree(table);
-        put<DWORD>(record_, L::kStringTable, 0);
-        put<WORD>(record_, L::kStringCount, 0);
-    }
+    void releaseStringTable() { ReleaseStringTable(project_); }
 
     BodyCursor in_;
     DecodeOptions options_;
     Allocations blocks_;
+    std::vector<Allocations::Block>* owned_;
     StringFixups strings_;
     std::vector<VADDR> code81_;
     HGLOBAL handle_ = 0;
@@ -661,11 +655,23 @@ private:
 
 }  // namespace
 
-HGLOBAL DecodeProjectFile(std::span<const BYTE> body, const DecodeOptions& options) {
+HGLOBAL DecodeProjectFile(std::span<const BYTE> body, const DecodeOptions& options,
+                          std::vector<Allocations::Block>* owned) {
     const APPFMALLOCPROC allocator = applicationAllocator();
     if (!allocator) return 0;
-    Decoder decoder(body, options, allocator);
+    Decoder decoder(body, options, allocator, owned);
     return decoder.decode();
+}
+
+void ReleaseStringTable(sPROJECT* project) {
+    std::span<BYTE> record(reinterpret_cast<BYTE*>(project), L::kRecordSize);
+    const HGLOBAL table = u32(record, L::kStringTable);
+    const WORD count = u16(record, L::kStringCount);
+    auto entries = block(table, std::size_t{count} * 8);
+    for (WORD i = 0; i < count && !entries.empty(); ++i) win32::heapFree(u32(entries, i * 8 + 4));
+    if (table) GlobalFree(table);
+    put<DWORD>(record, L::kStringTable, 0);
+    put<WORD>(record, L::kStringCount, 0);
 }
 
 }  // namespace mprj
