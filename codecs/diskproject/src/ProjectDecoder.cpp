@@ -617,6 +617,7 @@ private:
             }
             put<VADDR>(bytes, L::kSetupRecordList, list);
         }
+        put<VADDR>(bytes, L::kSetupRuntime, blocks_.application(8));
     }
 
     void attachDefaults() {
@@ -629,9 +630,11 @@ private:
             const WORD kilobytes = u16(info, 122);
             if (kilobytes > 1024) put<WORD>(info, 122, kilobytes == 32768 ? 32 : 0);
         }
-        if (u32(record_, L::kSetupBlock) == 0) put<VADDR>(record_, L::kSetupBlock, blocks_.application(L::kSetupBlockSize));
-        if (auto setup = block(u32(record_, L::kSetupBlock), L::kSetupBlockSize); !setup.empty())
-            put<VADDR>(setup, L::kSetupRuntime, blocks_.application(8));
+        if (u32(record_, L::kSetupBlock) == 0) {
+            const VADDR setup = blocks_.application(L::kSetupBlockSize);
+            put<VADDR>(record_, L::kSetupBlock, setup);
+            if (setup) put<VADDR>(block(setup, L::kSetupBlockSize), L::kSetupRuntime, blocks_.application(8));
+        }
     }
 
     // A failed decoding gives back the strings it entered.

@@ -31,7 +31,7 @@ struct VersionCase {
     BYTE nameMode;
 };
 
-class BodyTest : public ::testing::Test {
+class DiskProjectBodyTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setMessageBoxPresenter([this](const MessageBoxRequest& request) {
@@ -44,7 +44,7 @@ protected:
     std::vector<std::string> shown;
 };
 
-TEST_F(BodyTest, HeaderCarriesLocatorVersionAndNameMode) {
+TEST_F(DiskProjectBodyTest, HeaderCarriesLocatorVersionAndNameMode) {
     const VersionCase cases[] = {
         {"one language", {2, 1, false, false}, 0x22, 1},
         {"with a picture", {2, 1, true, false}, 0x24, 2},
@@ -64,7 +64,7 @@ TEST_F(BodyTest, HeaderCarriesLocatorVersionAndNameMode) {
     }
 }
 
-TEST_F(BodyTest, SetupBlockStartsWithItsIdentifier) {
+TEST_F(DiskProjectBodyTest, SetupBlockStartsWithItsIdentifier) {
     const HGLOBAL project = BuildProject({2, 1, false, true});
     const auto body = Save(codec, project);
     const BYTE id[16] = {0x2F, 0x88, 0x77, 0x47, 0xD5, 0x6F, 0xF8, 0x48, 0xA3, 0x66, 0x2F, 0x78, 0x3D, 0x42, 0x4D, 0xDF};
@@ -75,7 +75,7 @@ TEST_F(BodyTest, SetupBlockStartsWithItsIdentifier) {
     EXPECT_EQ(body[9], 2);
 }
 
-TEST_F(BodyTest, RoundTripGivesTheSameProject) {
+TEST_F(DiskProjectBodyTest, RoundTripGivesTheSameProject) {
     for (const ProjectOptions& options : {ProjectOptions{3, 1, true, true}, ProjectOptions{2, 2, true, true},
                                           ProjectOptions{1, 1, false, false}}) {
         SCOPED_TRACE(options.languages);
@@ -102,7 +102,7 @@ TEST_F(BodyTest, RoundTripGivesTheSameProject) {
     EXPECT_TRUE(shown.empty());
 }
 
-TEST_F(BodyTest, LoadKeepsWhatTheFullProjectHolds) {
+TEST_F(DiskProjectBodyTest, LoadKeepsWhatTheFullProjectHolds) {
     ProjectOptions options{2, 1, true, true};
     options.badTagName = true;
     const HGLOBAL loaded = Load(codec, Save(codec, BuildProject(options)));
@@ -147,13 +147,13 @@ TEST_F(BodyTest, LoadKeepsWhatTheFullProjectHolds) {
     GlobalUnlock(loaded);
 }
 
-TEST_F(BodyTest, VersionAboveTheNewestIsRefused) {
+TEST_F(DiskProjectBodyTest, VersionAboveTheNewestIsRefused) {
     auto body = Save(codec, BuildProject({2, 1, false, false}));
     body[47] = 0x27;
     EXPECT_EQ(Load(codec, body), 0u);
 }
 
-TEST_F(BodyTest, VersionWithoutTailLeavesTheTailZero) {
+TEST_F(DiskProjectBodyTest, VersionWithoutTailLeavesTheTailZero) {
     auto body = Save(codec, BuildProject({2, 1, false, false}));
     body[47] = 0x20;
     const HGLOBAL loaded = Load(codec, body);
@@ -162,14 +162,14 @@ TEST_F(BodyTest, VersionWithoutTailLeavesTheTailZero) {
     for (std::size_t at = 627; at < 1002; ++at) ASSERT_EQ(bytes[at], 0) << at;
 }
 
-TEST_F(BodyTest, OlderBodyOptionStopsAfterTheSpecialPages) {
+TEST_F(DiskProjectBodyTest, OlderBodyOptionStopsAfterTheSpecialPages) {
     const HGLOBAL loaded = Load(codec, Save(codec, BuildProject({2, 1, false, true})), "x 501");
     ASSERT_NE(loaded, 0u);
     EXPECT_EQ(field<WORD>(loaded, 802), 0);
     EXPECT_EQ(field<BYTE>(loaded, 855), 1);
 }
 
-TEST_F(BodyTest, PageCountZeroReadsAsOnePage) {
+TEST_F(DiskProjectBodyTest, PageCountZeroReadsAsOnePage) {
     auto body = Save(codec, BuildProject({1, 1, false, false}));
     body[48 + 470] = 0;
     const HGLOBAL loaded = Load(codec, body);
@@ -177,7 +177,7 @@ TEST_F(BodyTest, PageCountZeroReadsAsOnePage) {
     EXPECT_EQ(field<WORD>(loaded, 470), 1);
 }
 
-TEST_F(BodyTest, TagElementRoundTrip) {
+TEST_F(DiskProjectBodyTest, TagElementRoundTrip) {
     const HGLOBAL project = BuildProject({1, 1, false, false});
     auto* source = Lock(project);
     BYTE head[20] = {};

@@ -14,7 +14,7 @@ using win32::setMessageBoxPresenter;
 
 namespace {
 
-class HostileBodyTest : public ::testing::Test {
+class DiskProjectHostileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setMessageBoxPresenter([this](const MessageBoxRequest& request) {
@@ -27,7 +27,7 @@ protected:
     std::vector<std::string> shown;
 };
 
-TEST_F(HostileBodyTest, EveryTruncationIsRefused) {
+TEST_F(DiskProjectHostileTest, EveryTruncationIsRefused) {
     const auto body = Save(codec, BuildProject({2, 2, true, true}));
     ASSERT_FALSE(body.empty());
     const std::size_t before = win32::liveBlockCount();
@@ -40,7 +40,7 @@ TEST_F(HostileBodyTest, EveryTruncationIsRefused) {
     EXPECT_EQ(shown.back(), "Exception in geting project...");
 }
 
-TEST_F(HostileBodyTest, FlippedBytesNeverCrash) {
+TEST_F(DiskProjectHostileTest, FlippedBytesNeverCrash) {
     const auto body = Save(codec, BuildProject({2, 2, true, true}));
     std::mt19937 random(17);
     for (int round = 0; round < 300; ++round) {
