@@ -5,6 +5,7 @@
 
 #include "TestProject.h"
 #include "StringFolder.h"
+#include "UtilityFrame.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
@@ -199,6 +200,149 @@ TEST_F(DiskProjectBodyTest, TagElementRoundTrip) {
     WORD third;
     std::memcpy(&third, win32::resolve(loadedTags).data() + 90 + 2, 2);
     EXPECT_EQ(Text(destination.project, third), "Gamma");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DiskProjectBodyTest, SetupBlockWithAnotherIdentifierIsZeroed) {
+    auto body = Save(codec, BuildProject({2, 1, false, true}));
+    body[body.size() - 488 + 15] ^= 1;
+    const HGLOBAL loaded = Load(codec, body);
+    ASSERT_NE(loaded, 0u);
+    const BYTE* setup = win32::resolve(field<DWORD>(loaded, 995)).data();
+    for (std::size_t at = 0; at < 420; ++at) {
+        // The editor version comes from the body's header in any case.
+        if (at >= 36 && at < 40) continue;
+        ASSERT_EQ(setup[at], 0) << at;
+    }
+    EXPECT_EQ(setup[36], 6);
+}
+
+TEST_F(DiskProjectBodyTest, CurrentLanguageBeyondTheLanguagesBecomesZero) {
+    const HGLOBAL project = BuildProject({2, 2, false, false});
+    win32::resolve(project)[856] = 3;
+    const HGLOBAL loaded = Load(codec, Save(codec, project));
+    ASSERT_NE(loaded, 0u);
+    EXPECT_EQ(field<BYTE>(loaded, 856), 0);
+    EXPECT_EQ(field<BYTE>(loaded, 855), 2);
+    // Language 1's page entries keep their page names.
+    const VADDR languages = field<DWORD>(loaded, 861);
+    VADDR entries;
+    std::memcpy(&entries, win32::resolve(languages).data() + 11 + 3, 4);
+    VADDR name;
+    std::memcpy(&name, win32::resolve(entries).data() + 12, 4);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(win32::resolve(name).data()) + 4, 9), "lang name");
+    auto* rebuilt = Lock(loaded);
+    WORD languageName;
+    std::memcpy(&languageName, win32::resolve(languages).data() + 11, 2);
+    EXPECT_EQ(Text(rebuilt, languageName), "Language 1");
+    GlobalUnlock(loaded);
+}
+
+std::string pageName(HGLOBAL project, int page) {
+    const VADDR pages = field<DWORD>(project, 472);
+    VADDR name;
+    std::memcpy(&name, win32::resolve(pages).data() + 76 * page + 45, 4);
+    DWORD length;
+    std::memcpy(&length, win32::resolve(name).data(), 4);
+    return {reinterpret_cast<const char*>(win32::resolve(name).data()) + 4, length};
+}
+
+TEST_F(DiskProjectBodyTest, NameModeZeroFollowsTheVersion) {
+    const struct {
+        const char* name;
+        bool picture;
+        BYTE version;
+    } cases[] = {
+        {"zero-ended names of version 0x22", false, 0x22},
+        {"sized names of version 0x23", true, 0x23},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto body = Save(codec, BuildProject({2, 1, c.picture, false}));
+        body[12] = 0;
+        body[47] = c.version;
+        const HGLOBAL loaded = Load(codec, body);
+        ASSERT_NE(loaded, 0u);
+        EXPECT_EQ(pageName(loaded, 0), "name1");
+        EXPECT_EQ(pageName(loaded, 1), "name2");
+    }
+}
+
+TEST_F(DiskProjectBodyTest, KeyMacroRecordsFillTheFirstEntries) {
+    const HGLOBAL loaded = Load(codec, Save(codec, BuildProject({2, 1, false, false})));
+    ASSERT_NE(loaded, 0u);
+    ASSERT_EQ(field<WORD>(loaded, 595), 9);
+    const BYTE* table = win32::resolve(field<DWORD>(loaded, 597)).data();
+    EXPECT_EQ(table[0] | table[1] << 8, 0x4C4D);
+    VADDR entry;
+    std::memcpy(&entry, table + 2, 4);
+    ASSERT_NE(entry, 0u);
+    EXPECT_EQ(win32::resolve(entry)[0], 0x21);
+    for (int i = 1; i < 9; ++i) {
+        VADDR other;
+        std::memcpy(&other, table + 2 + 4 * i, 4);
+        EXPECT_EQ(other, 0u) << i;
+    }
+    // The key's state 1 list: the code 74 reference and the attached text.
+    VADDR keys, key, list;
+    std::memcpy(&keys, win32::resolve(entry).data() + 6, 4);
+    std::memcpy(&key, win32::resolve(keys).data(), 4);
+    std::memcpy(&list, win32::resolve(key).data() + 2, 4);
+    const BYTE* bytes = win32::resolve(list).data();
+    WORD reference;
+    std::memcpy(&reference, bytes + 2 + 6 + 4 + 115, 2);
+    auto* rebuilt = Lock(loaded);
+    EXPECT_EQ(Text(rebuilt, reference), "macro text");
+    GlobalUnlock(loaded);
+    VADDR text;
+    std::memcpy(&text, bytes + 2 + 6 + 4 + 117 + 4 + 108, 4);
+    EXPECT_STREQ(reinterpret_cast<const char*>(win32::resolve(text).data()), "attached");
+}
+
+TEST_F(DiskProjectBodyTest, NetworkElementRoundTrip) {
+    BYTE network[75] = {};
+    // The network record at 3: a list of one node, which has a list of two.
+    const HGLOBAL inner = GlobalAlloc(GHND, 128);
+    win32::resolve(inner)[0] = 0x42;
+    const HGLOBAL nodes = GlobalAlloc(GHND, 64);
+    BYTE* node = win32::resolve(nodes).data();
+    node[44] = 1;
+    node[38] = 2;
+    std::memcpy(node + 40, &inner, 4);
+    network[3 + 44] = 1;
+    network[3 + 38] = 1;
+    std::memcpy(network + 3 + 40, &nodes, 4);
+    network[0] = 7;
+    const HGLOBAL project = BuildProject({1, 1, false, false});
+    HGLOBAL body = 0;
+    EXPECT_EQ(codec.saveElement(Handle(project), &body, PROJECT_ELEMENT_NETWORK, network), 75u + 64 + 128);
+    BYTE loaded[75] = {};
+    ASSERT_TRUE(codec.getElement(Handle(body), PROJECT_ELEMENT_NETWORK, loaded));
+    EXPECT_EQ(loaded[0], 7);
+    HGLOBAL loadedNodes;
+    std::memcpy(&loadedNodes, loaded + 3 + 40, 4);
+    ASSERT_NE(loadedNodes, nodes);
+    HGLOBAL loadedInner;
+    std::memcpy(&loadedInner, win32::resolve(loadedNodes).data() + 40, 4);
+    EXPECT_EQ(GlobalSize(loadedInner), 128u);
+    EXPECT_EQ(win32::resolve(loadedInner)[0], 0x42);
+    // A truncated element changes nothing.
+    BYTE untouched[75] = {};
+    const HGLOBAL cut = GlobalAlloc(GHND, 100);
+    std::memcpy(win32::resolve(cut).data(), win32::resolve(body).data(), 100);
+    EXPECT_FALSE(codec.getElement(Handle(cut), PROJECT_ELEMENT_NETWORK, untouched));
+    EXPECT_EQ(untouched[0], 0);
+}
+
+TEST_F(DiskProjectBodyTest, NothingWorksWithoutTheApplicationAllocator) {
+    const auto body = Save(codec, BuildProject({1, 1, false, false}));
+    SetAppFmalloc(nullptr);
+    EXPECT_EQ(Load(codec, body), 0u);
+    SetAppFmalloc(&AppFmallocExport);
+    EXPECT_NE(Load(codec, body), 0u);
 }
 
 }  // namespace
