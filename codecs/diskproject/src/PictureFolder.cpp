@@ -39,10 +39,14 @@ std::size_t bitmapSize(std::span<const BYTE> header) {
     const std::int64_t width = get<LONG>(header, 4);
     const std::int64_t height = std::llabs(get<LONG>(header, 8));
     const std::int64_t bits = u16(header, 14);
+    constexpr std::int64_t kLargest = 0x7FFFFFFF;
+    if (width < 0 || headerSize < kHeaderSize) throw BodyFault("damaged bitmap header");
     const std::int64_t row = (bits * width + 31) / 32 * 4;
+    // A header whose rows alone pass the largest block is refused before the
+    // product can overflow.
+    if (row != 0 && height > kLargest / row) throw BodyFault("damaged bitmap header");
     const std::int64_t size = std::int64_t{headerSize} + paletteSize(header.data()) + height * row;
-    if (width < 0 || headerSize < kHeaderSize || size < std::int64_t{kHeaderSize} || size > 0x7FFFFFFF)
-        throw BodyFault("damaged bitmap header");
+    if (size > kLargest) throw BodyFault("damaged bitmap header");
     return static_cast<std::size_t>(size);
 }
 

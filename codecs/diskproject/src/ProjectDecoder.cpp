@@ -286,7 +286,7 @@ private:
         if (length > 0) {
             const auto stored = in_.take(length - 1u);
             bytes = length > 1 ? blocks_.globalCopy(stored) : 0;
-            if (!bytes) put<BYTE>(record_, lengthAt, 0);
+            if (length > 1 && !bytes) put<BYTE>(record_, lengthAt, 0);
         }
         put<DWORD>(record_, handleAt, bytes);
     }

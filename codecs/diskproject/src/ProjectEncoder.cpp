@@ -97,10 +97,8 @@ private:
             listBlock_ = measured(win32::resolve(at(L::kListBlock)), skipListBlock);
             if (listBlock_.empty()) put<WORD>(image(), L::kListBlockFlag, 0);
         }
-        byteA_ = records<BYTE>(L::kByteBlockALength, L::kByteBlockA, 1);
-        if (!byteA_.empty()) byteA_ = byteA_.first(u8(image_, L::kByteBlockALength) - 1);
-        byteB_ = records<BYTE>(L::kByteBlockBLength, L::kByteBlockB, 1);
-        if (!byteB_.empty()) byteB_ = byteB_.first(u8(image_, L::kByteBlockBLength) - 1);
+        byteA_ = byteBlock(L::kByteBlockALength, L::kByteBlockA);
+        byteB_ = byteBlock(L::kByteBlockBLength, L::kByteBlockB);
         textList_ = records<WORD>(L::kTextListCount, L::kTextList, L::kTextEntrySize);
         normaliseSetupList(image(), L::kSetupRecord);
         normaliseSetupList(image(), L::kNetworkRecord);
@@ -116,6 +114,15 @@ private:
             put<WORD>(image(), L::kPictureUseCount, 0);
         if (block(at(L::kSpecialPages), 52).empty()) put<DWORD>(image(), L::kSpecialPagesPresent, 0);
         normaliseTail();
+    }
+
+    // A byte block's length field is its length plus one (0: no block).
+    std::span<const BYTE> byteBlock(std::size_t lengthAt, std::size_t addressAt) {
+        const BYTE stored = u8(image_, lengthAt);
+        if (stored <= 1) return {};
+        auto bytes = block(at(addressAt), stored - 1u);
+        if (bytes.empty()) put<BYTE>(image(), lengthAt, 0);
+        return bytes;
     }
 
     void normaliseSetupList(std::span<BYTE> setup, std::size_t at) {

@@ -145,6 +145,33 @@ TEST_F(DiskProjectBodyTest, LoadKeepsWhatTheFullProjectHolds) {
     EXPECT_EQ(objects, 1);
     // The key macro table has page count + 7 entries, the record in entry 0.
     EXPECT_EQ(field<WORD>(loaded, 595), 9);
+    // Byte block A keeps its three bytes.
+    EXPECT_EQ(field<BYTE>(loaded, 525), 4);
+    const HGLOBAL byteBlock = field<DWORD>(loaded, 527);
+    ASSERT_EQ(GlobalSize(byteBlock), 3u);
+    EXPECT_EQ(win32::resolve(byteBlock)[2], 0xAA);
+    // The transfer job keeps its destination, the alarm block its alarm.
+    const HGLOBAL jobs = field<DWORD>(loaded, 603);
+    HGLOBAL destinations;
+    std::memcpy(&destinations, win32::resolve(jobs).data() + 302, 4);
+    EXPECT_EQ(win32::resolve(destinations)[297], 0x29);
+    const HGLOBAL blocks = field<DWORD>(loaded, 458);
+    HGLOBAL alarms;
+    std::memcpy(&alarms, win32::resolve(blocks).data() + 108, 4);
+    WORD alarmText;
+    std::memcpy(&alarmText, win32::resolve(alarms).data() + 2, 2);
+    EXPECT_EQ(Text(rebuilt, alarmText), "alarm");
+    // The late blocks: raw bytes, the remote data, the second protocol's list.
+    EXPECT_EQ(win32::resolve(field<DWORD>(loaded, 967))[4], 0x5A);
+    HGLOBAL remote;
+    std::memcpy(&remote, win32::resolve(field<DWORD>(loaded, 991)).data() + 4, 4);
+    EXPECT_EQ(GlobalSize(remote), 3u);
+    HGLOBAL protocols;
+    std::memcpy(&protocols, win32::resolve(field<DWORD>(loaded, 971)).data() + 56, 4);
+    EXPECT_EQ(win32::resolve(protocols)[63], 0x64);
+    WORD tagName;
+    std::memcpy(&tagName, win32::resolve(field<DWORD>(loaded, 818)).data() + 2, 2);
+    EXPECT_EQ(Text(rebuilt, tagName), "TagName");
     GlobalUnlock(loaded);
 }
 

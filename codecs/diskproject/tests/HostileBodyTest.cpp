@@ -2,6 +2,8 @@
 // a crash or a read outside the body.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 
 #include "TestProject.h"
@@ -47,6 +49,36 @@ TEST_F(DiskProjectHostileTest, FlippedBytesNeverCrash) {
         auto damaged = body;
         for (int i = 0; i < 4; ++i) damaged[random() % damaged.size()] = static_cast<BYTE>(random());
         Load(codec, damaged);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DiskProjectHostileTest, BitmapSizesThatOverflowAreRefused) {
+    const auto body = Save(codec, BuildProject({1, 1, true, false}));
+    const BYTE name[] = {'L', 'O', 'G', 'O', 0};
+    const auto at = std::search(body.begin() + 48 + 627, body.end(), name, name + 5) - body.begin();
+    ASSERT_LT(static_cast<std::size_t>(at), body.size());
+    const struct {
+        const char* name;
+        LONG width;
+        LONG height;
+        WORD bits;
+    } cases[] = {
+        {"rows past any block", 0x7FFFFFFF, 0x7FFFFFFF, 0xFFFF},
+        {"negative width", -2, 2, 1},
+        {"bitmap past the body", 2, 0x100000, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto damaged = body;
+        BYTE* header = damaged.data() + at + 19;
+        std::memcpy(header + 4, &c.width, 4);
+        std::memcpy(header + 8, &c.height, 4);
+        std::memcpy(header + 14, &c.bits, 2);
+        EXPECT_EQ(Load(codec, damaged), 0u);
     }
 }
 
