@@ -169,6 +169,18 @@ TEST_F(DiskProjectBodyTest, LoadKeepsWhatTheFullProjectHolds) {
     HGLOBAL protocols;
     std::memcpy(&protocols, win32::resolve(field<DWORD>(loaded, 971)).data() + 56, 4);
     EXPECT_EQ(win32::resolve(protocols)[63], 0x64);
+    // Special page 3 and the stored report settings.
+    EXPECT_EQ(field<DWORD>(loaded, 766), 1u);
+    VADDR special;
+    std::memcpy(&special, win32::resolve(field<DWORD>(loaded, 770)).data() + 10 + 8, 4);
+    ASSERT_NE(special, 0u);
+    VADDR specialData;
+    std::memcpy(&specialData, win32::resolve(special).data() + 34, 4);
+    EXPECT_EQ(win32::resolve(specialData)[3], 4);
+    EXPECT_EQ(field<DWORD>(loaded, 822), 1u);
+    const auto report = win32::resolve(field<DWORD>(loaded, 834));
+    ASSERT_GT(report.size(), 4u);
+    EXPECT_EQ(report[report.size() - 1], 0x38);
     WORD tagName;
     std::memcpy(&tagName, win32::resolve(field<DWORD>(loaded, 818)).data() + 2, 2);
     EXPECT_EQ(Text(rebuilt, tagName), "TagName");
@@ -370,6 +382,71 @@ TEST_F(DiskProjectBodyTest, NothingWorksWithoutTheApplicationAllocator) {
     EXPECT_EQ(Load(codec, body), 0u);
     SetAppFmalloc(&AppFmallocExport);
     EXPECT_NE(Load(codec, body), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A project whose touch descriptor has layout 0 and 28-byte key entries.
+HGLOBAL ProjectWithKeyDescriptor(WORD valueB) {
+    const HGLOBAL project = BuildProject({1, 1, false, false});
+    auto* source = Lock(project);
+    const VADDR memory = AppFmallocExport(70);
+    std::memset(win32::resolve(memory).data(), 0, 70);
+    BYTE* head = win32::resolve(memory).data();
+    head[0] = 3;
+    std::memcpy(head + 2, &valueB, 2);
+    head[4] = 1;
+    const VADDR entry = AppFmallocExport(28);
+    BYTE* bytes = win32::resolve(entry).data();
+    std::memset(bytes, 0x11, 28);
+    const WORD text = CheckStringIn("key text", source), none = 0xFFFF;
+    std::memcpy(bytes + 20, &text, 2);
+    std::memcpy(bytes + 22, &none, 2);
+    const VADDR pointers = AppFmallocExport(4);
+    std::memcpy(win32::resolve(pointers).data(), &entry, 4);
+    const VADDR list = AppFmallocExport(10);
+    BYTE* listBytes = win32::resolve(list).data();
+    std::memset(listBytes, 0, 10);
+    listBytes[4] = 1;
+    std::memcpy(listBytes + 6, &pointers, 4);
+    std::memcpy(head + 16 + 4 * 9, &list, 4);
+    BYTE* record = win32::resolve(project).data();
+    record[702] = 1;
+    std::memcpy(record + 706, &memory, 4);
+    GlobalUnlock(project);
+    return project;
+}
+
+TEST_F(DiskProjectBodyTest, KeyDescriptorKeepsItsEntriesAndTexts) {
+    const HGLOBAL loaded = Load(codec, Save(codec, ProjectWithKeyDescriptor(1)));
+    ASSERT_NE(loaded, 0u);
+    EXPECT_EQ(field<BYTE>(loaded, 702) & 7, 1);
+    const BYTE* memory = win32::resolve(field<DWORD>(loaded, 706)).data();
+    VADDR list, pointers, entry;
+    std::memcpy(&list, memory + 16 + 4 * 9, 4);
+    ASSERT_NE(list, 0u);
+    EXPECT_EQ(win32::resolve(list)[4], 1);
+    std::memcpy(&pointers, win32::resolve(list).data() + 6, 4);
+    std::memcpy(&entry, win32::resolve(pointers).data(), 4);
+    const BYTE* bytes = win32::resolve(entry).data();
+    WORD text, none;
+    std::memcpy(&text, bytes + 20, 2);
+    std::memcpy(&none, bytes + 22, 2);
+    auto* rebuilt = Lock(loaded);
+    EXPECT_EQ(Text(rebuilt, text), "key text");
+    GlobalUnlock(loaded);
+    EXPECT_EQ(none, 0xFFFF);
+    EXPECT_EQ(bytes[0], 0x11);
+}
+
+TEST_F(DiskProjectBodyTest, DescriptorWithoutValueBIsDropped) {
+    const HGLOBAL project = ProjectWithKeyDescriptor(0);
+    const HGLOBAL loaded = Load(codec, Save(codec, project));
+    ASSERT_NE(loaded, 0u);
+    EXPECT_EQ(field<BYTE>(loaded, 702) & 7, 0);
+    EXPECT_EQ(field<DWORD>(loaded, 706), 0u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "MultiLangDefaults.h"
+#include "ProjectBody.h"
 #include "StringFolder.h"
 #include "UtilityFrame.h"
 #include "sPROJECT.h"
@@ -157,6 +158,29 @@ void fillLateBlocks(BYTE* record) {
     network.insert(network.end(), 12, 0x12);
     network.insert(network.end(), {3, 'a', 'b', 'c', 0});
     put<DWORD>(record, 983, heapBytes(network));
+    // Special page 3 with four bytes of data and its first text.
+    const VADDR special = heapZeros(38);
+    put<WORD>(special, 0, 0x0303);
+    put<DWORD>(special, 20, 4);
+    put<DWORD>(special, 34, heapBytes({1, 2, 3, 4}));
+    put<DWORD>(special, 26, counted("special text"));
+    const VADDR specials = heapZeros(52);
+    put<WORD>(specials, 0, 1);
+    put<DWORD>(specials, 10 + 4 * 2, special);
+    put<DWORD>(record, 766, 1);
+    put<DWORD>(record, 770, specials);
+    // Report settings kept as stored, with one report of one line.
+    auto report = mprj::defaultReportSettings();
+    report.resize(report.size() - 2);
+    const BYTE oneReport[] = {1, 0, 2, 0, 'R', '1'};
+    report.insert(report.end(), oneReport, oneReport + sizeof oneReport);
+    report.insert(report.end(), 10 + 8 + 1 + 41, 0);
+    for (int list = 0; list < 2; ++list) report.insert(report.end(), 2 + 2 + 20, 0);
+    report.insert(report.end(), {1, 0});
+    report.insert(report.end(), 20 + 38, 0x38);
+    std::string reportText(report.begin(), report.end());
+    put<DWORD>(record, 822, 1);
+    put<DWORD>(record, 834, counted(reportText));
     const VADDR setup = heapZeros(420);
     put<BYTE>(setup, 36, 6);
     put<BYTE>(setup, 37, 2);
