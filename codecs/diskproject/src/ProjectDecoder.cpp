@@ -549,6 +549,7 @@ private:
         const auto stored = in_.take(std::max<std::size_t>(length, 4));
         std::array<BYTE, L::kPanelInfoSize> info{};
         std::copy_n(stored.begin(), std::min(stored.size(), info.size()), info.begin());
+        put<DWORD>(info, 0, L::kPanelInfoSize);
         put<VADDR>(record_, L::kPanelInfo, blocks_.applicationCopy(info));
     }
 

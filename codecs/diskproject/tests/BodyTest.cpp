@@ -130,6 +130,9 @@ TEST_F(DiskProjectBodyTest, LoadKeepsWhatTheFullProjectHolds) {
     WORD kilobytes;
     std::memcpy(&kilobytes, win32::resolve(info).data() + 122, 2);
     EXPECT_EQ(kilobytes, 32);
+    DWORD infoSize;
+    std::memcpy(&infoSize, win32::resolve(info).data(), 4);
+    EXPECT_EQ(infoSize, 127u);
     // The tag name with a blank is gone, the other stays.
     const VADDR descriptor = field<DWORD>(loaded, 706);
     VADDR names;
