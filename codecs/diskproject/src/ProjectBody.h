@@ -1,6 +1,24 @@
 // The disk project body: written from a project image (EncodeProjectFile) and
 // read back into a new one (DecodeProjectFile). Both work on the bytes the
 // record offsets name; see ProjectLayout.h and the block readers and writers.
+//
+// In-memory forms this codec builds where the body alone does not fix them:
+//  - page names, page extensions, language entry blocks and special page
+//    texts: one block {u32 byte count, bytes};
+//  - a special page (38 bytes): its stored 24-byte record, a pointer at 26 to
+//    its first text, at 30 to its second, at 34 to its stored data (the length
+//    at 20); the special page block (52 bytes) keeps stored head bytes 0-9 and
+//    the page pointers at 10 + 4k;
+//  - the remote data access block: {u32 size, handle of the data};
+//  - the setup block's sub-block: its 68 stored bytes; its record list: the
+//    8-byte head with a pointer at 4 to the 60-byte records;
+//  - the item lists: an 8-byte head {u16 kind, i16 n, pointer to n 8-byte list
+//    heads}, each {i16, i16 count, pointer to the items};
+//  - the report settings: {u32 byte count, stored bytes}; the word list table,
+//    the network configuration, the 61-byte record list and the list block:
+//    their stored bytes (see ProjectBlocks.h);
+//  - the key macro table, the picture folder and the touch descriptor: see
+//    their headers.
 #pragma once
 
 #include <span>

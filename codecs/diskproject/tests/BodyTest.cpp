@@ -453,3 +453,63 @@ TEST_F(DiskProjectBodyTest, DescriptorWithoutValueBIsDropped) {
 }
 
 }  // namespace
+
+namespace {
+
+// Offsets of a full project whose block address is made to name no block,
+// with the count that the body then holds as 0.
+struct StaleCase {
+    const char* name;
+    std::size_t addressAt;
+    std::size_t countAt;
+    int countWidth;
+};
+
+TEST_F(DiskProjectBodyTest, BlocksThatCannotBeReachedAreWrittenAsAbsent) {
+    const StaleCase cases[] = {
+        {"password table", 428, 427, 1},
+        {"alarm blocks", 458, 454, 1},
+        {"transfer jobs", 603, 601, 2},
+        {"text list", 553, 551, 2},
+        {"byte block A", 527, 525, 1},
+        {"picture folder", 718, 714, 2},
+        {"tag records", 818, 802, 2},
+        {"special pages", 770, 766, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HGLOBAL project = BuildProject({2, 1, true, true});
+        const DWORD stale = 0xFFFF0000u;
+        std::memcpy(win32::resolve(project).data() + c.addressAt, &stale, 4);
+        const auto body = Save(codec, project);
+        ASSERT_FALSE(body.empty());
+        const HGLOBAL loaded = Load(codec, body);
+        ASSERT_NE(loaded, 0u);
+        DWORD count = 0;
+        std::memcpy(&count, win32::resolve(loaded).data() + c.countAt, c.countWidth);
+        EXPECT_EQ(count, 0u);
+        EXPECT_EQ(field<DWORD>(loaded, c.addressAt), 0u);
+    }
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(DiskProjectBodyTest, FieldListThatCannotBeReachedIsWrittenEmpty) {
+    const HGLOBAL project = BuildProject({1, 1, false, false});
+    const VADDR pages = field<DWORD>(project, 472);
+    VADDR fields;
+    std::memcpy(&fields, win32::resolve(pages).data() + 52, 4);
+    const DWORD stale = 0xFFFF0000u;
+    std::memcpy(win32::resolve(fields).data() + 32, &stale, 4);
+    const HGLOBAL loaded = Load(codec, Save(codec, project));
+    ASSERT_NE(loaded, 0u);
+    std::memcpy(&fields, win32::resolve(field<DWORD>(loaded, 472)).data() + 52, 4);
+    WORD count;
+    std::memcpy(&count, win32::resolve(fields).data() + 30, 2);
+    EXPECT_EQ(count, 0);
+    // The field's text and child still follow.
+    VADDR text;
+    std::memcpy(&text, win32::resolve(fields).data() + 104, 4);
+    EXPECT_STREQ(reinterpret_cast<const char*>(win32::resolve(text).data()), "field text 0");
+}
+
+}  // namespace
