@@ -167,9 +167,6 @@ private:
             put<DWORD>(entry, 112, 0);
             deferList(list, alarms, L::kAlarmSize, 2, false);
         }
-        if (!table) {
-            // Without memory for the table its lists are skipped unread.
-        }
     }
 
     void readPages() {

@@ -142,10 +142,8 @@ private:
         auto dropUnless = [&](std::size_t offset, bool keep) {
             if (!keep) put<VADDR>(image(), offset, 0);
         };
-        dropUnless(L::kShortWords, !block(at(L::kShortWords), 2).empty() && u8(block(at(L::kShortWords), 2), 1) <= 11 &&
-                                       !block(at(L::kShortWords), 2 + 2 * std::size_t{u8(block(at(L::kShortWords), 2), 1)}).empty());
-        dropUnless(L::kRemoteAccess, !block(at(L::kRemoteAccess), 8).empty() &&
-                                         !block(u32(block(at(L::kRemoteAccess), 8), 4), u32(block(at(L::kRemoteAccess), 8), 0)).empty());
+        dropUnless(L::kShortWords, shortWordsReachable());
+        dropUnless(L::kRemoteAccess, remoteAccessReachable());
         dropUnless(L::kForthRecord, !block(at(L::kForthRecord), L::kForthSize).empty());
         dropUnless(L::kWordLists, !measured(win32::resolve(at(L::kWordLists)), skipWordLists).empty());
         dropUnless(L::kPanelInfo, !block(at(L::kPanelInfo), L::kPanelInfoSize).empty());
@@ -155,6 +153,16 @@ private:
         dropUnless(L::kNetworkConfig, !measured(win32::resolve(at(L::kNetworkConfig)), skipNetworkConfig).empty());
         dropUnless(L::kClockEvents, !measured(win32::resolve(at(L::kClockEvents)), skipClockEvents).empty());
         dropUnless(L::kSetupBlock, !block(at(L::kSetupBlock), L::kSetupBlockSize).empty());
+    }
+
+    bool shortWordsReachable() {
+        auto head = block(at(L::kShortWords), 2);
+        return !head.empty() && head[1] <= 11 && !block(at(L::kShortWords), 2 + 2 * std::size_t{head[1]}).empty();
+    }
+
+    bool remoteAccessReachable() {
+        auto head = block(at(L::kRemoteAccess), 8);
+        return !head.empty() && (u32(head, 0) == 0 || !block(u32(head, 4), u32(head, 0)).empty());
     }
 
     void decideForm() {

@@ -27,9 +27,10 @@ TEST(DiskProjectLoad, LoadingTheCodecLoadsNoWindowLibrary) {
     ASSERT_FALSE(windowLibraryLoaded());
     // Without the host's utility library there is no allocator: whether the
     // load is refused or the exports refuse to work, no window library comes.
-    const HMODULE codec = LoadLibrary("P32MPRJ200.dll");
+    // The codec stays loaded: unloading the libraries it brought would leave
+    // the sanitizer's records of their globals behind as leaks.
+    LoadLibrary("P32MPRJ200.dll");
     EXPECT_FALSE(windowLibraryLoaded());
-    if (codec) FreeLibrary(codec);
 }
 
 }  // namespace
