@@ -1,0 +1,85 @@
+// Damaged bodies: every one gives no project and the export's message, never
+// a crash or a read outside the body.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+
+#include "TestProject.h"
+#include "win32/memory.h"
+#include "win32/messagebox.h"
+
+using namespace mprjtest;
+using win32::MessageBoxRequest;
+using win32::setMessageBoxPresenter;
+
+namespace {
+
+class DiskProjectHostileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setMessageBoxPresenter([this](const MessageBoxRequest& request) {
+            shown.push_back(request.text);
+            return 1;
+        });
+    }
+    void TearDown() override { setMessageBoxPresenter({}); }
+    Codec codec;
+    std::vector<std::string> shown;
+};
+
+TEST_F(DiskProjectHostileTest, EveryTruncationIsRefused) {
+    const auto body = Save(codec, BuildProject({2, 2, true, true}));
+    ASSERT_FALSE(body.empty());
+    const std::size_t before = win32::liveBlockCount();
+    for (std::size_t length = 0; length < body.size(); length += 7) {
+        const std::vector<BYTE> cut(body.begin(), body.begin() + length);
+        ASSERT_EQ(Load(codec, cut), 0u) << length;
+    }
+    EXPECT_EQ(win32::liveBlockCount(), before);
+    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Exception in geting project...");
+}
+
+TEST_F(DiskProjectHostileTest, FlippedBytesNeverCrash) {
+    const auto body = Save(codec, BuildProject({2, 2, true, true}));
+    std::mt19937 random(17);
+    for (int round = 0; round < 300; ++round) {
+        auto damaged = body;
+        for (int i = 0; i < 4; ++i) damaged[random() % damaged.size()] = static_cast<BYTE>(random());
+        Load(codec, damaged);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DiskProjectHostileTest, BitmapSizesThatOverflowAreRefused) {
+    const auto body = Save(codec, BuildProject({1, 1, true, false}));
+    const BYTE name[] = {'L', 'O', 'G', 'O', 0};
+    const auto at = std::search(body.begin() + 48 + 627, body.end(), name, name + 5) - body.begin();
+    ASSERT_LT(static_cast<std::size_t>(at), body.size());
+    const struct {
+        const char* name;
+        LONG width;
+        LONG height;
+        WORD bits;
+    } cases[] = {
+        {"rows past any block", 0x7FFFFFFF, 0x7FFFFFFF, 0xFFFF},
+        {"negative width", -2, 2, 1},
+        {"bitmap past the body", 2, 0x100000, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto damaged = body;
+        BYTE* header = damaged.data() + at + 19;
+        std::memcpy(header + 4, &c.width, 4);
+        std::memcpy(header + 8, &c.height, 4);
+        std::memcpy(header + 14, &c.bits, 2);
+        EXPECT_EQ(Load(codec, damaged), 0u);
+    }
+}
+
+}  // namespace

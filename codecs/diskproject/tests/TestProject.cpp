@@ -1,0 +1,338 @@
+#include "TestProject.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "MultiLangDefaults.h"
+#include "ProjectBody.h"
+#include "StringFolder.h"
+#include "UtilityFrame.h"
+#include "sPROJECT.h"
+#include "win32/memory.h"
+#include "win32/module.h"
+
+namespace mprjtest {
+namespace {
+
+template <typename T>
+void put(VADDR block, std::size_t at, T value) {
+    std::memcpy(win32::resolve(block).data() + at, &value, sizeof value);
+}
+template <typename T>
+void put(BYTE* bytes, std::size_t at, T value) {
+    std::memcpy(bytes + at, &value, sizeof value);
+}
+
+VADDR heapBytes(const std::vector<BYTE>& bytes) {
+    const VADDR block = AppFmallocExport(static_cast<DWORD>(bytes.size()));
+    std::memcpy(win32::resolve(block).data(), bytes.data(), bytes.size());
+    return block;
+}
+VADDR heapZeros(std::size_t size) { return heapBytes(std::vector<BYTE>(size, 0)); }
+VADDR counted(const std::string& text) {
+    std::vector<BYTE> bytes(4 + text.size());
+    put<DWORD>(bytes.data(), 0, static_cast<DWORD>(text.size()));
+    std::memcpy(bytes.data() + 4, text.data(), text.size());
+    return heapBytes(bytes);
+}
+VADDR zeroText(const std::string& text) { return heapBytes(std::vector<BYTE>(text.c_str(), text.c_str() + text.size() + 1)); }
+HGLOBAL global(std::size_t size, BYTE fill = 0) {
+    const HGLOBAL block = GlobalAlloc(GHND, size);
+    std::memset(win32::resolve(block).data(), fill, size);
+    return block;
+}
+
+// A field with list A of two entries, a text, and one child.
+void fillField(BYTE* field, sPROJECT* project, int index) {
+    field[0] = static_cast<BYTE>(index);
+    field[2] = 5;
+    field[3] = 1;
+    put<WORD>(field, 4, 3);
+    put<WORD>(field, 30, 2);
+    const HGLOBAL listA = global(32);
+    put<WORD>(listA, 4, CheckStringIn(("state off " + std::to_string(index)).c_str(), project));
+    put<WORD>(listA, 16 + 4, CheckStringIn(("state on " + std::to_string(index)).c_str(), project));
+    put<DWORD>(field, 32, listA);
+    field[96] = 1;
+    put<WORD>(field, 97, 1);
+    std::vector<BYTE> child(111, 0);
+    child[0] = 9;
+    put<DWORD>(field, 99, heapBytes(child));
+    put<DWORD>(field, 104, zeroText("field text " + std::to_string(index)));
+    put<WORD>(field, 108, 0x1234);
+}
+
+// A key macro entry of one key with a code 74 primitive and a text primitive.
+VADDR keyMacroEntry(sPROJECT* project, WORD identifier) {
+    std::vector<BYTE> list(2 + 6 + 4 + 117 + 4 + 112, 0);
+    put<WORD>(list.data(), 0, static_cast<WORD>(list.size() - 2));
+    put<WORD>(list.data(), 2, 1);  // state 1
+    put<WORD>(list.data(), 6, 2);  // two primitives
+    std::size_t at = 8;
+    put<WORD>(list.data(), at, 74);
+    put<WORD>(list.data(), at + 2, 117);
+    put<WORD>(list.data(), at + 4 + 115, CheckStringIn("macro text", project));
+    at += 4 + 117;
+    put<WORD>(list.data(), at, 143);
+    put<WORD>(list.data(), at + 2, 112);
+    const VADDR listBlock = heapBytes(list);
+    put<DWORD>(listBlock, at + 4 + 108, zeroText("attached"));
+    const VADDR key = heapZeros(34);
+    put<WORD>(key, 0, 0x3B);
+    put<DWORD>(key, 2, listBlock);
+    const VADDR keys = heapZeros(4);
+    put<DWORD>(keys, 0, key);
+    const VADDR entry = heapZeros(10);
+    put<WORD>(entry, 0, identifier);
+    put<WORD>(entry, 2, 1);
+    put<DWORD>(entry, 6, keys);
+    return entry;
+}
+
+void fillTouchDescriptor(BYTE* record, bool badTagName) {
+    const VADDR memory = heapZeros(70);
+    put<WORD>(memory, 2, 1);
+    put<WORD>(memory, 4, 1);
+    put<WORD>(memory, 6, 4);
+    // Main list 1 with one type-0 object and one of unknown type 12.
+    std::vector<BYTE> object(300, 0x11);
+    object[2] = 0;
+    std::vector<BYTE> unknown(20, 0);
+    unknown[2] = 12;
+    const VADDR pointers = heapZeros(8);
+    put<DWORD>(pointers, 0, heapBytes(object));
+    put<DWORD>(pointers, 4, heapBytes(unknown));
+    const VADDR list = heapZeros(10);
+    put<WORD>(list, 0, 100);
+    put<WORD>(list, 4, 2);
+    put<DWORD>(list, 6, pointers);
+    put<DWORD>(memory, 16 + 4 * 1, list);
+    // Tag names: one kept, one with a blank.
+    const VADDR second = heapZeros(10);
+    put<DWORD>(second, 4, zeroText("has blank"));
+    const VADDR first = heapZeros(10);
+    put<DWORD>(first, 0, badTagName ? second : 0);
+    put<DWORD>(first, 4, zeroText("Motor_1"));
+    put<WORD>(first, 8, 7);
+    const VADDR names = heapZeros(12);
+    put<DWORD>(names, 4, badTagName ? 2 : 1);
+    put<DWORD>(names, 8, first);
+    put<DWORD>(memory, 66, names);
+    put<DWORD>(record, 702, 4);
+    put<DWORD>(record, 706, memory);
+}
+
+void fillLateBlocks(BYTE* record) {
+    const VADDR words = heapZeros(24);
+    win32::resolve(words)[0] = 1;
+    win32::resolve(words)[1] = 2;
+    put<WORD>(words, 2, 11);
+    put<WORD>(words, 4, 22);
+    put<DWORD>(record, 930, words);
+    put<DWORD>(record, 924, 5);
+    put<DWORD>(record, 967, global(5, 0x5A));
+    const VADDR remote = heapZeros(8);
+    put<DWORD>(remote, 0, 3);
+    put<DWORD>(remote, 4, global(3, 0x33));
+    put<DWORD>(record, 991, remote);
+    put<DWORD>(record, 938, heapBytes(std::vector<BYTE>(262, 0x26)));
+    put<DWORD>(record, 934, heapBytes({1, 0, 2, 0, 7, 0, 8, 0}));
+    std::vector<BYTE> info(131, 0);
+    put<WORD>(info.data(), 122, 32768);
+    put<DWORD>(record, 963, heapBytes(info));
+    const VADDR second = heapZeros(80);
+    put<WORD>(second, 54, 1);
+    put<DWORD>(second, 56, global(64, 0x64));
+    put<DWORD>(record, 971, second);
+    const VADDR items = heapZeros(8);
+    put<WORD>(items, 0, 1);
+    put<WORD>(items, 2, 1);
+    const VADDR itemHeads = heapZeros(8);
+    put<WORD>(itemHeads, 2, 2);
+    put<DWORD>(itemHeads, 4, heapBytes(std::vector<BYTE>(20, 0x10)));
+    put<DWORD>(items, 4, itemHeads);
+    put<DWORD>(record, 975, items);
+    std::vector<BYTE> network(22, 0);
+    put<WORD>(network.data(), 4, 1);
+    network.insert(network.end(), 12, 0x12);
+    network.insert(network.end(), {3, 'a', 'b', 'c', 0});
+    put<DWORD>(record, 983, heapBytes(network));
+    // Special page 3 with four bytes of data and its first text.
+    const VADDR special = heapZeros(38);
+    put<WORD>(special, 0, 0x0303);
+    put<DWORD>(special, 20, 4);
+    put<DWORD>(special, 34, heapBytes({1, 2, 3, 4}));
+    put<DWORD>(special, 26, counted("special text"));
+    const VADDR specials = heapZeros(52);
+    put<WORD>(specials, 0, 1);
+    put<DWORD>(specials, 10 + 4 * 2, special);
+    put<DWORD>(record, 766, 1);
+    put<DWORD>(record, 770, specials);
+    // Report settings kept as stored, with one report of one line.
+    auto report = mprj::defaultReportSettings();
+    report.resize(report.size() - 2);
+    const BYTE oneReport[] = {1, 0, 2, 0, 'R', '1'};
+    report.insert(report.end(), oneReport, oneReport + sizeof oneReport);
+    report.insert(report.end(), 10 + 8 + 1 + 41, 0);
+    for (int list = 0; list < 2; ++list) report.insert(report.end(), 2 + 2 + 20, 0);
+    report.insert(report.end(), {1, 0});
+    report.insert(report.end(), 20 + 38, 0x38);
+    std::string reportText(report.begin(), report.end());
+    put<DWORD>(record, 822, 1);
+    put<DWORD>(record, 834, counted(reportText));
+    const VADDR setup = heapZeros(420);
+    put<BYTE>(setup, 36, 6);
+    put<BYTE>(setup, 37, 2);
+    std::vector<BYTE> sub(68, 0x44);
+    put<DWORD>(setup, 20, heapBytes(sub));
+    put<DWORD>(record, 995, setup);
+}
+
+}  // namespace
+
+Codec::Codec() {
+    SetAppFmalloc(&AppFmallocExport);
+    module = LoadLibrary("P32MPRJ200.dll");
+    EXPECT_NE(module, nullptr);
+    getProject = reinterpret_cast<GETPROJECTPROC>(GetProcAddress(module, "GetProject"));
+    getProjectExt = reinterpret_cast<GETPROJECTEXTPROC>(GetProcAddress(module, "GetProjectExt"));
+    saveProject = reinterpret_cast<SAVEPROJECTPROC>(GetProcAddress(module, "SaveProject"));
+    saveElement = reinterpret_cast<SAVEPROJECTELEMENTPROC>(GetProcAddress(module, "SaveProjectElement"));
+    getElement = reinterpret_cast<GETPROJECTELEMENTPROC>(GetProcAddress(module, "GetProjectElement"));
+    readDibFolder = reinterpret_cast<READDIBFOLDERPROC>(GetProcAddress(module, "ReadDIBFolder"));
+}
+
+Codec::~Codec() {
+    if (module) FreeLibrary(module);
+}
+
+HGLOBAL BuildProject(const ProjectOptions& options) {
+    const HGLOBAL handle = GlobalAlloc(GHND, sizeof(sPROJECT));
+    auto* project = Lock(handle);
+    auto* record = reinterpret_cast<BYTE*>(project);
+    put<WORD>(record, 0, CheckStringIn("Test project", project));
+    put<WORD>(record, 470, static_cast<WORD>(options.pages));
+    const VADDR pages = heapZeros(76 * std::size_t(options.pages));
+    put<DWORD>(record, 472, pages);
+    for (int p = 0; p < options.pages; ++p) {
+        BYTE* page = win32::resolve(pages).data() + 76 * p;
+        put<WORD>(page, 0, CheckStringIn(("Page " + std::to_string(p + 1)).c_str(), project));
+        put<DWORD>(page, 45, counted("name" + std::to_string(p + 1)));
+        page[49] = static_cast<BYTE>(p);
+        const int fields = options.full ? 2 : (p == 0 ? 1 : 0);
+        put<WORD>(page, 50, static_cast<WORD>(fields));
+        if (fields) {
+            const VADDR array = heapZeros(111 * std::size_t(fields));
+            for (int f = 0; f < fields; ++f) fillField(win32::resolve(array).data() + 111 * f, project, p * 10 + f);
+            put<DWORD>(page, 52, array);
+        }
+    }
+    // Key macro table: page count + 7 entries, entry 1 holding one key.
+    const WORD entries = static_cast<WORD>(options.pages + 7);
+    const HGLOBAL table = GlobalAlloc(GHND, 2 + 4 * std::size_t{entries});
+    put<WORD>(table, 0, 0x4C4D);
+    put<DWORD>(table, 2 + 4, keyMacroEntry(project, 0x21));
+    put<WORD>(record, 595, entries);
+    put<DWORD>(record, 597, table);
+    if (options.picture) {
+        put<WORD>(record, 714, 1);
+        const VADDR folder = heapZeros(31);
+        std::memcpy(win32::resolve(folder).data(), "LOGO", 4);
+        put<WORD>(folder, 17, 2);
+        put<WORD>(folder, 19, 2);
+        std::vector<BYTE> bitmap(40 + 8 + 8, 0);
+        put<DWORD>(bitmap.data(), 0, 40);
+        put<DWORD>(bitmap.data(), 4, 2);
+        put<DWORD>(bitmap.data(), 8, 2);
+        put<WORD>(bitmap.data(), 12, 1);
+        put<WORD>(bitmap.data(), 14, 1);
+        const HGLOBAL dib = GlobalAlloc(GHND, bitmap.size());
+        std::memcpy(win32::resolve(dib).data(), bitmap.data(), bitmap.size());
+        put<DWORD>(folder, 9, dib);
+        put<DWORD>(record, 718, folder);
+    }
+    if (options.languages > 1) {
+        record[855] = static_cast<BYTE>(options.languages);
+        put<WORD>(record, 857, static_cast<WORD>(options.pages));
+        const VADDR languages = heapZeros(11 * std::size_t(options.languages));
+        for (int l = 0; l < options.languages; ++l)
+            put<WORD>(languages, 11 * l, CheckStringIn(("Language " + std::to_string(l)).c_str(), project));
+        put<DWORD>(record, 861, languages);
+        DefaultToMultiLang(project);
+        for (int l = 1; l < options.languages; ++l) {
+            const VADDR list = heapZeros(20 * std::size_t(options.pages));
+            for (int p = 0; p < options.pages; ++p) put<DWORD>(list, 20 * p + 12, counted("lang name"));
+            put<DWORD>(languages, 11 * l + 3, list);
+        }
+    }
+    if (options.full) {
+        record[427] = 1;
+        put<DWORD>(record, 428, global(20, 0x20));
+        record[454] = 1;
+        const HGLOBAL blocks = global(118);
+        put<WORD>(blocks, 4, 1);
+        const HGLOBAL alarms = global(16);
+        put<WORD>(alarms, 2, CheckStringIn("alarm", project));
+        put<DWORD>(blocks, 108, alarms);
+        put<DWORD>(record, 458, blocks);
+        put<WORD>(record, 601, 1);
+        const HGLOBAL jobs = global(310);
+        put<WORD>(jobs, 300, 1);
+        put<DWORD>(jobs, 302, global(298, 0x29));
+        put<DWORD>(record, 603, jobs);
+        record[525] = 4;
+        put<DWORD>(record, 527, global(3, 0xAA));
+        put<WORD>(record, 551, 1);
+        const HGLOBAL texts = global(14);
+        put<WORD>(texts, 2, CheckStringIn("text list", project));
+        put<DWORD>(record, 553, texts);
+        fillTouchDescriptor(record, options.badTagName);
+        put<WORD>(record, 802, 1);
+        const HGLOBAL tags = global(45);
+        put<WORD>(tags, 2, CheckStringIn("TagName", project));
+        put<DWORD>(record, 818, tags);
+        fillLateBlocks(record);
+    }
+    GlobalUnlock(handle);
+    return handle;
+}
+
+sPROJECT* Lock(HGLOBAL project) { return static_cast<sPROJECT*>(GlobalLock(project)); }
+
+sPROJECTREF Handle(HGLOBAL block) { return {block, 0, 0}; }
+
+std::vector<BYTE> Save(const Codec& codec, HGLOBAL project) {
+    HGLOBAL body = 0;
+    const DWORD length = codec.saveProject(Handle(project), &body);
+    if (!length) return {};
+    EXPECT_EQ(GlobalSize(body), length);
+    auto bytes = win32::resolve(body);
+    std::vector<BYTE> copy(bytes.begin(), bytes.begin() + length);
+    GlobalFree(body);
+    return copy;
+}
+
+HGLOBAL Load(const Codec& codec, const std::vector<BYTE>& body, const char* options) {
+    const HGLOBAL block = GlobalAlloc(GHND, body.size());
+    if (!body.empty()) std::memcpy(win32::resolve(block).data(), body.data(), body.size());
+    HGLOBAL project = 0;
+    if (options) {
+        const VADDR text = zeroText(options);
+        sLOADOPTIONS record{0, text};
+        project = codec.getProjectExt(Handle(block), &record);
+        win32::heapFree(text);
+    } else {
+        project = codec.getProject(Handle(block));
+    }
+    GlobalFree(block);
+    return project;
+}
+
+std::string Text(sPROJECT* project, WORD reference) {
+    char text[256] = {};
+    RemoveString(reference, project, text, sizeof text, FALSE);
+    return text;
+}
+
+}  // namespace mprjtest
