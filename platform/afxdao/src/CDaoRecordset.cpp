@@ -170,6 +170,9 @@ std::vector<bool> CDaoRecordset::selectRows(int findColumn, const COleVariant* f
         sql += i == 0 ? " WHERE " : " AND ";
         sql += quoteIdentifier(columns_[filters_[i].column]) + " = ?" + std::to_string(i + 2);
     }
+    // A table's rows come in the order they were added, whatever index the
+    // engine reads them through.
+    if (isTable_) sql += " ORDER BY rowid";
     SqliteStatement statement(m_pDatabase->handle(), sql);
     if (findColumn >= 0) statement.bind(1, *findValue);
     for (std::size_t i = 0; i < filters_.size(); ++i) {
