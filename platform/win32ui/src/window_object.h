@@ -93,6 +93,7 @@ struct Window {
     QPointer<QWidget> widget;
     std::unique_ptr<DialogState> dialog;
     ControlState control;
+    HMENU systemMenu = nullptr;  // made on the first GetSystemMenu
     bool destroying = false;
 
     bool isChild() const { return (style & WS_CHILD) != 0; }

@@ -59,6 +59,11 @@ using HIMAGELIST = HIMAGELIST__*;
 
 // ------------------------------------------------------------------ list views
 
+// Trackbar messages.
+#define TRACKBAR_CLASS "msctls_trackbar32"
+#define TBM_GETPOS (WM_USER + 0)
+#define TBM_SETPOS (WM_USER + 5)
+
 #define LVM_FIRST 0x1000
 #define LVM_GETBKCOLOR (LVM_FIRST + 0)
 #define LVM_GETIMAGELIST (LVM_FIRST + 2)
@@ -87,6 +92,7 @@ using HIMAGELIST = HIMAGELIST__*;
 #define LVM_GETITEMSTATE (LVM_FIRST + 44)
 #define LVM_GETITEMTEXT (LVM_FIRST + 45)
 #define LVM_SETITEMTEXT (LVM_FIRST + 46)
+#define LVM_SORTITEMS (LVM_FIRST + 48)
 #define LVM_GETSELECTEDCOUNT (LVM_FIRST + 50)
 #define LVM_SETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 54)
 #define LVM_GETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 55)
@@ -180,6 +186,9 @@ struct LVITEM {
     int iIndent;
 };
 using LPLVITEM = LVITEM*;
+
+// Compares two lines by their item data: negative, zero or positive.
+using PFNLVCOMPARE = int (*)(LPARAM, LPARAM, LPARAM);
 
 struct LVCOLUMN {
     UINT mask;
