@@ -31,6 +31,7 @@ std::unordered_map<HMENU, std::unique_ptr<CMenu>>& temporaryMenus() {
 // Reflected messages of a child: commands and notifications.
 bool reflectsFromChild(UINT message) { return message == WM_COMMAND || message == WM_NOTIFY; }
 
+
 }  // namespace
 
 LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -192,6 +193,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         if (!OnNotify(wParam, lParam, &answer)) return FALSE;
         *result = answer;
         return TRUE;
+    }
+    // An owner-drawn control draws itself when its object wants to.
+    if (message == WM_DRAWITEM && lParam != 0) {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        LRESULT answer = 0;
+        if (item->CtlType != ODT_MENU && ReflectLastMsg(item->hwndItem, message, wParam, lParam, &answer)) {
+            *result = answer;
+            return TRUE;
+        }
     }
     const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(GetMessageMap(), message, 0, 0);
     if (entry == nullptr) return FALSE;

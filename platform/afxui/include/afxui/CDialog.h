@@ -71,6 +71,7 @@ protected:
 
     // The dialog procedure that attaches the object on WM_INITDIALOG.
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend class CPropertySheet;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -12,3 +12,4 @@
 #include "afxui/Gdi.h"
 #include "afxui/MessageMap.h"
 #include "afxui/ResourceChain.h"
+#include "afxui/CPropertySheet.h"
