@@ -193,3 +193,96 @@ void CResizeDialog::OnSize(UINT, int, int) {
 }
 
 void CResizeDialog::OnGetMinMaxInfo(MINMAXINFO* info) { m_resize.GetMinMaxInfo(info); }
+
+IMPLEMENT_DYNCREATE(CResizePropertyPage, CPropertyPage)
+
+BEGIN_MESSAGE_MAP(CResizePropertyPage, CPropertyPage)
+    ON_WM_SIZE()
+    ON_WM_GETMINMAXINFO()
+END_MESSAGE_MAP()
+
+CResizePropertyPage::CResizePropertyPage() : m_resize(this, CResize::SZ_NOSIZEICON) {}
+
+// A page never has a grip: the sheet has one.
+CResizePropertyPage::CResizePropertyPage(UINT templateId, UINT captionId, UINT flags)
+    : CPropertyPage(templateId, captionId), m_resize(this, flags | CResize::SZ_NOSIZEICON) {}
+
+BOOL CResizePropertyPage::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    m_resize.Init();
+    return TRUE;
+}
+
+void CResizePropertyPage::OnSize(UINT, int, int) {
+    Default();
+    m_resize.Size();
+}
+
+void CResizePropertyPage::OnGetMinMaxInfo(MINMAXINFO* info) { m_resize.GetMinMaxInfo(info); }
+
+BEGIN_MESSAGE_MAP(CResizePropertySheet, CPropertySheetExt)
+    ON_WM_SIZE()
+    ON_WM_GETMINMAXINFO()
+END_MESSAGE_MAP()
+
+CResizePropertySheet::CResizePropertySheet(UINT captionId, CWnd* parent, UINT firstPage, UINT flags)
+    : CPropertySheetExt(captionId, parent, firstPage), m_resize(this, flags) {}
+
+CResizePropertySheet::CResizePropertySheet(const char* caption, CWnd* parent, UINT firstPage, UINT flags)
+    : CPropertySheetExt(caption, parent, firstPage), m_resize(this, flags) {}
+
+BOOL CResizePropertySheet::OnInitDialog() {
+    ModifyStyle(m_dwRemoveStyle, m_dwAddStyle | WS_THICKFRAME);
+    CPropertySheetExt::OnInitDialog();
+    if (!m_resize.HasFlag(CResize::SZ_NOSIZEICON)) {
+        // One pixel larger on every side, so the sizing frame takes effect.
+        CRect rect;
+        GetWindowRect(&rect);
+        rect.InflateRect(1, 1);
+        MoveWindow(&rect);
+    }
+    if (GetStyle() & WS_SYSMENU) extendSystemMenu();
+    m_resize.Init();
+    for (UINT button : {static_cast<UINT>(IDOK), static_cast<UINT>(IDCANCEL), static_cast<UINT>(IDHELP),
+                        static_cast<UINT>(ID_APPLY_NOW)})
+        m_resize.SetResize(button, 1, 1, 1, 1);
+    m_resize.SetResize(AFX_IDC_TAB_CONTROL, 0, 0, 1, 1);
+    CRect pageRect;
+    if (CPropertyPage* active = GetActivePage(); active != nullptr && active->m_hWnd != nullptr) {
+        active->GetWindowRect(&pageRect);
+        ScreenToClient(&pageRect);
+    }
+    for (int i = 0; i < GetPageCount(); ++i) m_resize.SetResize(GetPage(i), CRealRect(0, 0, 1, 1), pageRect);
+    return TRUE;
+}
+
+// The sheet's system menu gets the commands of a sizable window, named as the
+// top-level window names them: Restore first, then the former first entry,
+// Size, Minimize, Maximize and a separator.
+void CResizePropertySheet::extendSystemMenu() {
+    CWnd* top = GetTopLevelParent();
+    CMenu* topMenu = top != nullptr ? top->GetSystemMenu(FALSE) : nullptr;
+    const auto textOf = [topMenu](UINT command, const char* fallback) {
+        CString text;
+        if (topMenu == nullptr || topMenu->GetMenuString(command, text, MF_BYCOMMAND) <= 0) text = fallback;
+        return text;
+    };
+    const CString maximize = textOf(SC_MAXIMIZE, "Ma&ximize");
+    const CString minimize = textOf(SC_MINIMIZE, "Mi&nimize");
+    const CString size = textOf(SC_SIZE, "&Size");
+    const CString restore = textOf(SC_RESTORE, "&Restore");
+    CMenu* menu = GetSystemMenu(FALSE);
+    if (menu == nullptr) return;
+    menu->InsertMenu(1, MF_BYPOSITION | MF_SEPARATOR);
+    menu->InsertMenu(1, MF_BYPOSITION | MF_STRING, SC_MAXIMIZE, maximize);
+    menu->InsertMenu(1, MF_BYPOSITION | MF_STRING, SC_MINIMIZE, minimize);
+    menu->InsertMenu(1, MF_BYPOSITION | MF_STRING, SC_SIZE, size);
+    menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, SC_RESTORE, restore);
+}
+
+void CResizePropertySheet::OnSize(UINT, int, int) {
+    Default();
+    m_resize.Size();
+}
+
+void CResizePropertySheet::OnGetMinMaxInfo(MINMAXINFO* info) { m_resize.GetMinMaxInfo(info); }

@@ -161,7 +161,9 @@ TEST(Resize, SizeBoundsFollowTheFlags) {
         resizeBy(dialog, 60, 30);
         EXPECT_EQ(windowRect(dialog).Width(), initial.Width() + (c.widthFixed ? 0 : 60));
         resizeBy(dialog, -200, 0);
-        if (c.minimum) EXPECT_GE(windowRect(dialog).Width(), initial.Width());
+        if (c.minimum) {
+            EXPECT_GE(windowRect(dialog).Width(), initial.Width());
+        }
         dialog.DestroyWindow();
     }
 }

@@ -10,3 +10,7 @@
 #define IDC_WC_BUTTON 706
 #define IDC_WC_CHECK 707
 #define IDC_WC_LABEL 708
+#define IDD_WC_TABS 710
+#define IDC_WC_TABS 711
+#define IDD_WC_PAGE 720
+#define IDC_WC_PAGE_LIST 721

@@ -243,20 +243,18 @@ std::vector<BYTE> CPropertySheet::sheetTemplate(bool child) const {
     const short cx = static_cast<short>(tabCx + 2 * kMargin);
     const short buttonsY = static_cast<short>(kMargin + tabCy + kMargin);
     const short cy = static_cast<short>(buttonsY + kButtonHeight + kMargin);
+    // OK, Cancel and Apply, right-aligned. A sheet has no Help button: no
+    // page of the suite offers help through one.
     struct Button {
         WORD id;
         const char* text;
         DWORD style;
     } buttons[] = {{IDOK, "OK", BS_DEFPUSHBUTTON | WS_VISIBLE},
                    {IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_VISIBLE},
-                   {ID_APPLY_NOW, "&Apply", BS_PUSHBUTTON | WS_VISIBLE | WS_DISABLED},
-                   {IDHELP, "Help", BS_PUSHBUTTON}};
-    // OK, Cancel and Apply are right-aligned; Help, hidden until a page
-    // offers help, sits at the left.
+                   {ID_APPLY_NOW, "&Apply", BS_PUSHBUTTON | WS_VISIBLE | WS_DISABLED}};
     short x = static_cast<short>(cx - kMargin - 3 * kButtonWidth - 2 * kButtonGap);
     for (const Button& b : buttons) {
-        const short at = b.id == IDHELP ? kMargin : x;
-        items.push_back({static_cast<DWORD>(WS_CHILD | WS_TABSTOP | b.style), at, buttonsY, kButtonWidth, kButtonHeight,
+        items.push_back({static_cast<DWORD>(WS_CHILD | WS_TABSTOP | b.style), x, buttonsY, kButtonWidth, kButtonHeight,
                          b.id, "Button", b.text});
         x = static_cast<short>(x + kButtonWidth + kButtonGap);
     }

@@ -49,6 +49,9 @@ QWidget* createTabWidget(Window& window, QWidget* parent);
 // One step of an up-down control, as a click on its up (or down) arrow.
 void stepUpDown(HWND upDown, bool up);
 
+// Keeps the state GetKeyState answers from the key messages windows get.
+void noteKeyMessage(UINT message, WPARAM virtualKey);
+
 // The height a window shows for the height it is given (combo boxes: closed).
 int visibleHeight(const Window& window, int height);
 

@@ -67,12 +67,15 @@ QRect ontoWorkArea(QRect rect) {
     return rect;
 }
 
-void fillSystemMenu(HMENU menu) {
-    AppendMenu(menu, MF_STRING, SC_RESTORE, "&Restore");
+// The commands a window's frame offers: restoring, sizing, minimising and
+// maximising only where its style allows them.
+void fillSystemMenu(HMENU menu, DWORD style) {
+    const bool boxes = (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX)) != 0;
+    if (boxes) AppendMenu(menu, MF_STRING, SC_RESTORE, "&Restore");
     AppendMenu(menu, MF_STRING, SC_MOVE, "&Move");
-    AppendMenu(menu, MF_STRING, SC_SIZE, "&Size");
-    AppendMenu(menu, MF_STRING, SC_MINIMIZE, "Mi&nimize");
-    AppendMenu(menu, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
+    if (style & WS_THICKFRAME) AppendMenu(menu, MF_STRING, SC_SIZE, "&Size");
+    if (style & WS_MINIMIZEBOX) AppendMenu(menu, MF_STRING, SC_MINIMIZE, "Mi&nimize");
+    if (style & WS_MAXIMIZEBOX) AppendMenu(menu, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
     AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenu(menu, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
 }
@@ -156,7 +159,7 @@ extern "C" HMENU GetSystemMenu(HWND handle, BOOL revert) {
         }
         if (!window->systemMenu || !IsMenu(window->systemMenu)) {
             window->systemMenu = CreatePopupMenu();
-            fillSystemMenu(window->systemMenu);
+            fillSystemMenu(window->systemMenu, window->style);
         }
         return window->systemMenu;
     });

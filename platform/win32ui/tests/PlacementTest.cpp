@@ -107,7 +107,16 @@ TEST_F(PlacementTest, PlacementRoundTripsAndComesBackOnScreen) {
     EXPECT_FALSE(SetWindowPlacement(top, &placement));
 }
 
-TEST_F(PlacementTest, SystemMenuHasTheStandardCommands) {
+TEST_F(PlacementTest, SystemMenuHasTheCommandsTheStyleAllows) {
+    const HWND dialogLike = CreateWindowEx(0, "PlacementTestWindow", "d", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 50,
+                                           50, nullptr, nullptr, nullptr, nullptr);
+    const HMENU small = GetSystemMenu(dialogLike, FALSE);
+    ASSERT_EQ(GetMenuItemCount(small), 3);
+    EXPECT_EQ(GetMenuItemID(small, 0), static_cast<UINT>(SC_MOVE));
+    EXPECT_EQ(GetMenuItemID(small, 2), static_cast<UINT>(SC_CLOSE));
+    DestroyWindow(dialogLike);
+
+    SetWindowLong(top, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
     const HMENU menu = GetSystemMenu(top, FALSE);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(GetSystemMenu(top, FALSE), menu);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "afxui/afxwin.h"
+#include "mec/CPropertySheetExt.h"
 
 // How much of the owner's change of width (left, right) or height (top,
 // bottom) each edge of a control follows: 0 stays, 1 the full change.
@@ -106,5 +107,39 @@ protected:
     void OnGetMinMaxInfo(MINMAXINFO* info);
 
     CResize m_resize;
+    DECLARE_MESSAGE_MAP()
+};
+
+class CResizePropertyPage : public CPropertyPage {
+    DECLARE_DYNCREATE(CResizePropertyPage)
+
+public:
+    CResizePropertyPage();
+    CResizePropertyPage(UINT templateId, UINT captionId = 0, UINT flags = 0);
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnSize(UINT type, int cx, int cy);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+
+    CResize m_resize;
+    DECLARE_MESSAGE_MAP()
+};
+
+class CResizePropertySheet : public CPropertySheetExt {
+public:
+    CResizePropertySheet(UINT captionId, CWnd* parent = nullptr, UINT firstPage = 0, UINT flags = 0);
+    CResizePropertySheet(const char* caption, CWnd* parent = nullptr, UINT firstPage = 0, UINT flags = 0);
+
+    BOOL OnInitDialog() override;
+
+protected:
+    void OnSize(UINT type, int cx, int cy);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+    void extendSystemMenu();
+
+    CResize m_resize;
+    DWORD m_dwAddStyle = 0;     // styles a derived sheet adds at initialisation
+    DWORD m_dwRemoveStyle = 0;  // and those it removes
     DECLARE_MESSAGE_MAP()
 };

@@ -64,6 +64,14 @@ using HIMAGELIST = HIMAGELIST__*;
 #define TBM_GETPOS (WM_USER + 0)
 #define TBM_SETPOS (WM_USER + 5)
 
+// Header controls.
+#define WC_HEADER "SysHeader32"
+#define HDN_FIRST (0U - 300U)
+#define HDN_BEGINTRACKA (HDN_FIRST - 6)
+#define HDN_BEGINTRACKW (HDN_FIRST - 26)
+#define HDN_ENDTRACKA (HDN_FIRST - 7)
+#define HDN_DIVIDERDBLCLICKA (HDN_FIRST - 5)
+
 // Tab controls.
 #define WC_TABCONTROL "SysTabControl32"
 #define TCM_FIRST 0x1300

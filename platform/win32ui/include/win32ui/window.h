@@ -319,9 +319,10 @@ BOOL EndDeferWindowPos(HDWP batch);
 BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
 BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement);
 
-// A window with WS_SYSMENU has a system menu: Restore, Move, Size, Minimize,
-// Maximize, a separator and Close. revert = TRUE puts it back to that and
-// answers null.
+// A window with WS_SYSMENU has a system menu, made on the first call from
+// its style then: Restore (with a minimize or maximize box), Move, Size (a
+// sizing frame), Minimize, Maximize (their boxes), a separator and Close.
+// revert = TRUE drops the changes and answers null.
 HMENU GetSystemMenu(HWND window, BOOL revert);
 HWND ChildWindowFromPoint(HWND parent, POINT point);
 
@@ -341,6 +342,8 @@ HCURSOR GetCursor();
 int ShowCursor(BOOL show);
 BOOL DestroyCursor(HCURSOR cursor);
 BOOL GetCursorPos(LPPOINT point);
+// Negative while the key is held, as the key messages windows got say.
+SHORT GetKeyState(int virtualKey);
 BOOL SetCursorPos(int x, int y);
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 BOOL DestroyIcon(HICON icon);
