@@ -31,6 +31,8 @@ void CGXGridWnd::RegisterGridClass() {
     static std::once_flag once;
     std::call_once(once, [] {
         WNDCLASS windowClass{};
+        // Dialog templates of any module name the class.
+        windowClass.style = CS_GLOBALCLASS;
         windowClass.lpfnWndProc = ::DefWindowProc;
         windowClass.lpszClassName = GX_GRID_CLASS;
         windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
