@@ -9,7 +9,10 @@
 #include "win32/messagebox.h"
 #include "win32/path.h"
 
-IMPLEMENT_DYNCREATE(MDCDbMgr, CObject)
+IMPLEMENT_DYNCREATE(MDCDbMgr, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(MDCDbMgr, CCmdTarget)
+END_MESSAGE_MAP()
 
 namespace {
 

@@ -8,7 +8,10 @@
 #include "resource.h"
 #include "win32/messagebox.h"
 
-IMPLEMENT_DYNCREATE(MDCGroupMgr, CObject)
+IMPLEMENT_DYNCREATE(MDCGroupMgr, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(MDCGroupMgr, CCmdTarget)
+END_MESSAGE_MAP()
 
 namespace {
 

@@ -13,7 +13,10 @@
 #include "win32/module.h"
 #include "win32/path.h"
 
-IMPLEMENT_DYNCREATE(MDCPlcMgr, CObject)
+IMPLEMENT_DYNCREATE(MDCPlcMgr, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(MDCPlcMgr, CCmdTarget)
+END_MESSAGE_MAP()
 
 namespace {
 

@@ -4,6 +4,9 @@
 
 IMPLEMENT_DYNCREATE(MDCTagMgr, MDCGroupMgr)
 
+BEGIN_MESSAGE_MAP(MDCTagMgr, MDCGroupMgr)
+END_MESSAGE_MAP()
+
 MDCTagMgr::MDCTagMgr(CString dictionary) : MDCGroupMgr(dictionary) {}
 
 MDCTagMgr::~MDCTagMgr() {

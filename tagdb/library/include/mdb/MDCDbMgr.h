@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "afx/CObject.h"
+#include "afxui/CCmdTarget.h"
 #include "afx/CString.h"
 #include "afxdao/afxdao.h"
 #include "mdb/MDCDicItem.h"
@@ -15,7 +16,7 @@
 
 using MDCDicVector = std::vector<MDCDicItem*>;
 
-class MDCDbMgr : public CObject {
+class MDCDbMgr : public CCmdTarget {
     DECLARE_DYNCREATE(MDCDbMgr)
 public:
     MDCDbMgr();
@@ -70,4 +71,6 @@ protected:
 
 private:
     std::optional<std::uint32_t> m_recordedState;
+
+    DECLARE_MESSAGE_MAP()
 };

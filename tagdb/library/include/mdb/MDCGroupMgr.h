@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "afx/CObject.h"
+#include "afxui/CCmdTarget.h"
 #include "afx/CString.h"
 #include "mdb/MDCGroupItem.h"
 #include "mdb/MDCTagItem.h"
@@ -15,7 +16,7 @@ class MDCDbMgr;
 using MDCGroupVector = std::vector<MDCGroupItem*>;
 using MDCTagVector = std::vector<MDCTagItem*>;
 
-class MDCGroupMgr : public CObject {
+class MDCGroupMgr : public CCmdTarget {
     DECLARE_DYNCREATE(MDCGroupMgr)
 public:
     explicit MDCGroupMgr(CString dictionary = CString());
@@ -56,4 +57,6 @@ protected:
     CString m_strDictionary;
     MDCGroupsOfDictSet* m_pGroupsSet = nullptr;
     MDCDbMgr* m_pDbMgr = nullptr;
+
+    DECLARE_MESSAGE_MAP()
 };

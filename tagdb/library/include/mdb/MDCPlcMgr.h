@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afx/CObject.h"
+#include "afxui/CCmdTarget.h"
 #include "afx/CString.h"
 #include "_tagDEFIELD.h"
 #include "sTARGSETUP.h"
@@ -14,7 +15,7 @@
 
 class MECPlcDriver;
 
-class MDCPlcMgr : public CObject {
+class MDCPlcMgr : public CCmdTarget {
     DECLARE_DYNCREATE(MDCPlcMgr)
 public:
     MDCPlcMgr();
@@ -60,4 +61,6 @@ protected:
 private:
     HMODULE m_hLoaded = nullptr;
     VADDR m_recordBlock = 0;
+
+    DECLARE_MESSAGE_MAP()
 };

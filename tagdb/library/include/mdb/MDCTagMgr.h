@@ -33,4 +33,6 @@ protected:
     MDCTagsOfDicSet* m_pTagsOfDicSet = nullptr;
     // Keyed by the whole 32-bit group id.
     std::map<LONG, MDCTagVector*> m_TagVectors;
+
+    DECLARE_MESSAGE_MAP()
 };
