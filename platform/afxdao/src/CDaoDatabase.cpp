@@ -62,7 +62,9 @@ void CDaoDatabase::Open(LPCTSTR name, BOOL exclusive, BOOL readOnly, LPCTSTR con
 }
 
 void CDaoDatabase::Close() {
-    if (m_pWorkspace != nullptr) m_pWorkspace->detach(this);
+    // Only an open database is known to its workspace, so a closed one never
+    // touches it (the workspace may be gone by then).
+    if (handle_ != nullptr && m_pWorkspace != nullptr) m_pWorkspace->detach(this);
     if (handle_ != nullptr) sqlite3_close_v2(handle_);
     handle_ = nullptr;
     name_.Empty();

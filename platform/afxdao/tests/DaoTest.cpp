@@ -370,6 +370,20 @@ TEST_F(DaoTest, ReadOnlyAndSnapshotRecordsetsRefuseChanges) {
     EXPECT_TRUE(throwsDaoError([&] { set.Delete(); }));
 }
 
+TEST(DaoWorkspaceTest, ClosingTheWorkspaceClosesItsDatabases) {
+    testsupport::TempFolder folder;
+    const std::string path = (folder.path() / "items.db").string();
+    runSql(path, kSchema);
+    auto* workspace = new CDaoWorkspace;
+    workspace->Create("SHORT");
+    CDaoDatabase database(workspace);
+    database.Open(path.c_str());
+    workspace->BeginTrans();
+    delete workspace;  // rolls back and closes what was opened on it
+    EXPECT_FALSE(database.IsOpen());
+    database.Close();  // the gone workspace is not touched again
+}
+
 TEST(COleVariantTest, ConvertsBetweenKinds) {
     EXPECT_EQ(COleVariant(LONG{-12}).AsText(), "-12");
     EXPECT_EQ(COleVariant("42abc").AsLong(), 42);
