@@ -1,6 +1,8 @@
 // Keyboard focus, mouse capture and cursors.
 #include <QApplication>
 #include <QCursor>
+#include <array>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -184,9 +186,32 @@ extern "C" BOOL SetCursorPos(int x, int y) {
     return TRUE;
 }
 
-extern "C" SHORT GetKeyState(int key) {
+namespace win32::ui {
+namespace {
+
+// Held keys, as the key messages delivered to windows left them.
+std::array<std::atomic<bool>, 256>& heldKeys() {
+    static std::array<std::atomic<bool>, 256> keys{};
+    return keys;
+}
+
+}  // namespace
+
+void noteKeyMessage(UINT message, WPARAM virtualKey) {
+    if (virtualKey >= 256) return;
+    const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    heldKeys()[virtualKey] = down;
+}
+
+}  // namespace win32::ui
+
+// A key counts as down when its last key message said so; the modifier keys
+// also when Qt reports them held (input that reached no window of ours).
+extern "C" SHORT GetKeyState(int virtualKey) {
+    if (virtualKey < 0 || virtualKey >= 256) return 0;
+    if (win32::ui::heldKeys()[static_cast<std::size_t>(virtualKey)]) return static_cast<SHORT>(0x8000);
     Qt::KeyboardModifier modifier = Qt::NoModifier;
-    switch (key) {
+    switch (virtualKey) {
     case VK_SHIFT: modifier = Qt::ShiftModifier; break;
     case VK_CONTROL: modifier = Qt::ControlModifier; break;
     case VK_MENU: modifier = Qt::AltModifier; break;

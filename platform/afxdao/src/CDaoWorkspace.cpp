@@ -1,0 +1,103 @@
+#include "afxdao/CDaoWorkspace.h"
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+
+#include "afxdao/CDaoDatabase.h"
+#include "afxdao/CDaoException.h"
+
+IMPLEMENT_DYNAMIC(CDaoWorkspace, CObject)
+
+namespace {
+
+std::mutex& collectionLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::vector<CDaoWorkspace*>& collection() {
+    static std::vector<CDaoWorkspace*> workspaces;
+    return workspaces;
+}
+
+// Savepoint names carry the level, so nested levels end in the right order.
+std::string savepoint(int level) { return "afxdao_level_" + std::to_string(level); }
+
+}  // namespace
+
+CDaoWorkspace::CDaoWorkspace() = default;
+
+CDaoWorkspace::~CDaoWorkspace() {
+    Close();
+    std::lock_guard guard(collectionLock());
+    auto& all = collection();
+    all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void CDaoWorkspace::Create(LPCTSTR name) {
+    name_ = name != nullptr ? name : "";
+    open_ = true;
+}
+
+void CDaoWorkspace::Append() {
+    if (!open_) AfxThrowDaoException(0, "The workspace is not open.", AFX_DAO_ERROR_OBJECT_NOT_OPEN);
+    std::lock_guard guard(collectionLock());
+    if (!appended_) collection().push_back(this);
+    appended_ = true;
+}
+
+void CDaoWorkspace::Open(LPCTSTR name) {
+    if (!open_) Create(name != nullptr ? name : "#Default Workspace#");
+}
+
+void CDaoWorkspace::Close() {
+    while (depth_ > 0) {
+        try {
+            Rollback();
+        } catch (CDaoException* e) {
+            e->Delete();
+            depth_ = 0;
+        }
+    }
+    for (CDaoDatabase* database : std::vector<CDaoDatabase*>(databases_)) database->Close();
+    databases_.clear();
+    open_ = false;
+}
+
+int CDaoWorkspace::GetWorkspaceCount() {
+    std::lock_guard guard(collectionLock());
+    return static_cast<int>(collection().size());
+}
+
+void CDaoWorkspace::attach(CDaoDatabase* database) {
+    if (std::find(databases_.begin(), databases_.end(), database) == databases_.end())
+        databases_.push_back(database);
+}
+
+void CDaoWorkspace::detach(CDaoDatabase* database) {
+    databases_.erase(std::remove(databases_.begin(), databases_.end(), database), databases_.end());
+}
+
+void CDaoWorkspace::runOnDatabases(const char* sql) {
+    for (CDaoDatabase* database : databases_)
+        if (database->IsOpen()) database->executeStatement(sql);
+}
+
+void CDaoWorkspace::BeginTrans() {
+    runOnDatabases(("SAVEPOINT " + savepoint(depth_ + 1)).c_str());
+    ++depth_;
+}
+
+void CDaoWorkspace::CommitTrans() {
+    if (depth_ == 0) return;
+    runOnDatabases(("RELEASE " + savepoint(depth_)).c_str());
+    --depth_;
+}
+
+void CDaoWorkspace::Rollback() {
+    if (depth_ == 0) return;
+    const std::string name = savepoint(depth_);
+    --depth_;
+    runOnDatabases(("ROLLBACK TO " + name + "; RELEASE " + name).c_str());
+}

@@ -1,0 +1,392 @@
+#include "grid/CGXGridWnd.h"
+
+#include <algorithm>
+#include <charconv>
+#include <mutex>
+#include <numeric>
+
+IMPLEMENT_DYNCREATE(CGXGridWnd, CWnd)
+
+namespace {
+
+constexpr int kRowHeaderWidth = 14;
+constexpr int kDefaultColWidth = 80;
+
+// Numbers sort by value, other texts byte by byte.
+bool lessValue(const CString& a, const CString& b) {
+    long long x = 0, y = 0;
+    const auto [endA, errorA] = std::from_chars(a.GetString(), a.GetString() + a.GetLength(), x);
+    const auto [endB, errorB] = std::from_chars(b.GetString(), b.GetString() + b.GetLength(), y);
+    const bool numberA = !a.IsEmpty() && errorA == std::errc() && endA == a.GetString() + a.GetLength();
+    const bool numberB = !b.IsEmpty() && errorB == std::errc() && endB == b.GetString() + b.GetLength();
+    if (numberA && numberB) return x < y;
+    return a.Compare(b) < 0;
+}
+
+}  // namespace
+
+void GXInit(DWORD, HINSTANCE, LPCSTR) { CGXGridWnd::RegisterGridClass(); }
+
+void CGXGridWnd::RegisterGridClass() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        WNDCLASS windowClass{};
+        // Dialog templates of any module name the class.
+        windowClass.style = CS_GLOBALCLASS;
+        windowClass.lpfnWndProc = ::DefWindowProc;
+        windowClass.lpszClassName = GX_GRID_CLASS;
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+        ::RegisterClass(&windowClass);
+    });
+}
+
+CGXGridWnd::CGXGridWnd() = default;
+
+CGXGridWnd::~CGXGridWnd() = default;
+
+void CGXGridWnd::Initialize() {
+    m_cells.clear();
+    m_spans.clear();
+    m_rowData.clear();
+    m_nSelectedRow = 0;
+}
+
+BOOL CGXGridWnd::SetRowCount(ROWCOL rows) {
+    for (auto it = m_cells.begin(); it != m_cells.end();) it = it->first.first > rows ? m_cells.erase(it) : std::next(it);
+    std::erase_if(m_rowData, [rows](const auto& entry) { return entry.first > rows; });
+    m_nRows = rows;
+    if (m_nSelectedRow > rows) m_nSelectedRow = 0;
+    if (m_hWnd != nullptr) Invalidate();
+    return TRUE;
+}
+
+BOOL CGXGridWnd::SetColCount(ROWCOL cols) {
+    for (auto it = m_cells.begin(); it != m_cells.end();) it = it->first.second > cols ? m_cells.erase(it) : std::next(it);
+    m_nCols = cols;
+    m_hidden.resize(cols + 1, false);
+    if (m_hWnd != nullptr) Invalidate();
+    return TRUE;
+}
+
+void CGXGridWnd::SetFrozenRows(ROWCOL, ROWCOL headerRows) {
+    m_nHeaderRows = std::max<ROWCOL>(headerRows, 1);
+    m_nTopRow = m_nHeaderRows;
+}
+
+CGXStyle& CGXGridWnd::cell(ROWCOL row, ROWCOL col) { return m_cells[{row, col}]; }
+
+BOOL CGXGridWnd::SetValueRange(ROWCOL row, ROWCOL col, const CString& value) {
+    if (row > m_nRows || col > m_nCols) return FALSE;
+    cell(row, col).value = value;
+    if (m_hWnd != nullptr) Invalidate();
+    return TRUE;
+}
+
+CString CGXGridWnd::GetValueRowCol(ROWCOL row, ROWCOL col) {
+    CGXStyle style;
+    GetStyleRowCol(row, col, style);
+    return style.value;
+}
+
+BOOL CGXGridWnd::SetStyleRange(ROWCOL row, ROWCOL col, const CGXStyle& style) {
+    if (row > m_nRows || col > m_nCols) return FALSE;
+    cell(row, col) = style;
+    if (m_hWnd != nullptr) Invalidate();
+    return TRUE;
+}
+
+BOOL CGXGridWnd::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style) {
+    auto found = m_cells.find({row, col});
+    style = found != m_cells.end() ? found->second : CGXStyle();
+    return found != m_cells.end();
+}
+
+void CGXGridWnd::SetCoveredCellsRowCol(ROWCOL top, ROWCOL left, ROWCOL bottom, ROWCOL right) {
+    std::erase_if(m_spans, [&](const Span& span) { return span.top == top && span.left == left; });
+    if (bottom > top || right > left) m_spans.push_back({top, left, bottom, right});
+}
+
+BOOL CGXGridWnd::GetCoveredCellsRowCol(ROWCOL row, ROWCOL col, ROWCOL& top, ROWCOL& left, ROWCOL& bottom,
+                                       ROWCOL& right) const {
+    for (const Span& span : m_spans) {
+        if (row >= span.top && row <= span.bottom && col >= span.left && col <= span.right) {
+            top = span.top, left = span.left, bottom = span.bottom, right = span.right;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CGXGridWnd::HideCols(ROWCOL from, ROWCOL to, BOOL hide) {
+    for (ROWCOL col = from; col <= to && col <= m_nCols; ++col) m_hidden[col] = hide != FALSE;
+    if (m_hWnd != nullptr) Invalidate();
+}
+
+BOOL CGXGridWnd::IsColHidden(ROWCOL col) const { return col < m_hidden.size() && m_hidden[col]; }
+
+void CGXGridWnd::SetColWidth(ROWCOL col, int width) { m_widths[col] = std::max(width, 0); }
+
+int CGXGridWnd::GetColWidth(ROWCOL col) const {
+    if (IsColHidden(col)) return 0;
+    auto found = m_widths.find(col);
+    if (found != m_widths.end()) return found->second;
+    return col == 0 ? kRowHeaderWidth : kDefaultColWidth;
+}
+
+void CGXGridWnd::SetRowData(ROWCOL row, void* data) { m_rowData[row] = data; }
+
+void* CGXGridWnd::GetRowData(ROWCOL row) const {
+    auto found = m_rowData.find(row);
+    return found != m_rowData.end() ? found->second : nullptr;
+}
+
+void CGXGridWnd::RegisterControl(UINT id, CGXControl* control) { m_controls[id].reset(control); }
+
+CGXControl* CGXGridWnd::GetRegisteredControl(UINT id) const {
+    auto found = m_controls.find(id);
+    return found != m_controls.end() ? found->second.get() : nullptr;
+}
+
+void CGXGridWnd::SelectRow(ROWCOL row) {
+    m_nSelectedRow = isDataRow(row) ? row : 0;
+    if (m_hWnd != nullptr) Invalidate();
+}
+
+void CGXGridWnd::SortRows(ROWCOL col, BOOL ascending) {
+    if (m_nRows < m_nHeaderRows) return;
+    std::vector<ROWCOL> order(m_nRows - m_nHeaderRows + 1);
+    std::iota(order.begin(), order.end(), m_nHeaderRows);
+    std::vector<CString> keys(m_nRows + 1);
+    for (ROWCOL row : order) keys[row] = GetValueRowCol(row, col);
+    std::stable_sort(order.begin(), order.end(), [&](ROWCOL a, ROWCOL b) {
+        return ascending ? lessValue(keys[a], keys[b]) : lessValue(keys[b], keys[a]);
+    });
+    std::map<std::pair<ROWCOL, ROWCOL>, CGXStyle> cells;
+    std::map<ROWCOL, void*> data;
+    ROWCOL selected = 0;
+    for (auto& [key, style] : m_cells)
+        if (!isDataRow(key.first)) cells[key] = style;
+    for (ROWCOL target = m_nHeaderRows; target <= m_nRows; ++target) {
+        const ROWCOL source = order[target - m_nHeaderRows];
+        for (ROWCOL col2 = 0; col2 <= m_nCols; ++col2) {
+            auto found = m_cells.find({source, col2});
+            if (found != m_cells.end()) cells[{target, col2}] = found->second;
+        }
+        if (auto found = m_rowData.find(source); found != m_rowData.end()) data[target] = found->second;
+        if (source == m_nSelectedRow) selected = target;
+    }
+    for (auto& [row, value] : m_rowData)
+        if (!isDataRow(row)) data[row] = value;
+    m_cells = std::move(cells);
+    m_rowData = std::move(data);
+    m_nSelectedRow = selected;
+    m_nSortCol = col;
+    m_bSortAscending = ascending;
+    if (m_hWnd != nullptr) Invalidate();
+}
+
+BOOL CGXGridWnd::ScrollCellInView(ROWCOL row, ROWCOL) {
+    if (!isDataRow(row)) return FALSE;
+    CRect client;
+    if (m_hWnd != nullptr) GetClientRect(&client);
+    const int visibleRows = std::max(1, (client.Height() - static_cast<int>(m_nHeaderRows) * m_nRowHeight) / m_nRowHeight);
+    if (row < m_nTopRow) m_nTopRow = row;
+    else if (row >= m_nTopRow + static_cast<ROWCOL>(visibleRows)) m_nTopRow = row - static_cast<ROWCOL>(visibleRows) + 1;
+    if (m_hWnd != nullptr) Invalidate();
+    return TRUE;
+}
+
+CRect CGXGridWnd::CalcRectFromRowCol(ROWCOL row, ROWCOL col) const {
+    if (IsColHidden(col) || row > m_nRows || col > m_nCols) return CRect(0, 0, 0, 0);
+    int left = 0;
+    for (ROWCOL c = 0; c < col; ++c) left += GetColWidth(c);
+    int top = 0;
+    if (row < m_nHeaderRows)
+        top = static_cast<int>(row) * m_nRowHeight;
+    else if (row >= m_nTopRow)
+        top = static_cast<int>(m_nHeaderRows + (row - m_nTopRow)) * m_nRowHeight;
+    else
+        return CRect(0, 0, 0, 0);
+    return CRect(left, top, left + GetColWidth(col), top + m_nRowHeight);
+}
+
+BOOL CGXGridWnd::HitTest(POINT point, ROWCOL& row, ROWCOL& col) const {
+    if (point.x < 0 || point.y < 0) return FALSE;
+    const ROWCOL line = static_cast<ROWCOL>(point.y / m_nRowHeight);
+    row = line < m_nHeaderRows ? line : m_nTopRow + (line - m_nHeaderRows);
+    if (row > m_nRows) return FALSE;
+    int left = 0;
+    for (col = 0; col <= m_nCols; ++col) {
+        const int width = GetColWidth(col);
+        if (point.x >= left && point.x < left + width) return TRUE;
+        left += width;
+    }
+    return FALSE;
+}
+
+BOOL CGXGridWnd::OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT) {
+    if (row < m_nHeaderRows) {
+        if (col == 0) return FALSE;
+        SortRows(col, m_nSortCol == col ? !m_bSortAscending : TRUE);
+        return TRUE;
+    }
+    SelectRow(row);
+    CGXStyle style;
+    GetStyleRowCol(row, col, style);
+    if (style.enabled && style.control != GX_IDS_CTRL_STATIC)
+        if (CGXControl* control = GetRegisteredControl(style.control)) control->OnClickedCell(this, row, col);
+    return TRUE;
+}
+
+void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
+    CGXStyle style;
+    GetStyleRowCol(row, col, style);
+    const bool header = row < m_nHeaderRows || col == 0;
+    CRect inner = rect;
+    if (header || style.shaded) {
+        CDC::FromHandle(dc)->FillSolidRect(&inner, GetSysColor(COLOR_BTNFACE));
+        ::SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    } else if (row == m_nSelectedRow) {
+        DrawInvertCell(dc, row, col, rect);
+    } else {
+        CDC::FromHandle(dc)->FillSolidRect(&inner, GetSysColor(COLOR_WINDOW));
+        ::SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    }
+    ::SetBkMode(dc, TRANSPARENT);
+    CRect text = rect;
+    text.left += 3;
+    text.right -= 3;
+    ::DrawText(dc, style.value.GetString(), style.value.GetLength(), &text,
+               DT_SINGLELINE | DT_VCENTER | (header ? DT_CENTER : DT_LEFT));
+    ::MoveToEx(dc, rect.right - 1, rect.top, nullptr);
+    ::LineTo(dc, rect.right - 1, rect.bottom - 1);
+    ::LineTo(dc, rect.left - 1, rect.bottom - 1);
+}
+
+void CGXGridWnd::DrawInvertCell(HDC dc, ROWCOL, ROWCOL, const CRect& rect) {
+    CRect inner = rect;
+    CDC::FromHandle(dc)->FillSolidRect(&inner, GetSysColor(COLOR_HIGHLIGHT));
+    ::SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+}
+
+void CGXGridWnd::OnDraw(HDC dc) {
+    CRect client;
+    GetClientRect(&client);
+    CDC::FromHandle(dc)->FillSolidRect(&client, GetSysColor(COLOR_WINDOW));
+    HGDIOBJ oldFont = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(::GetParent(m_hWnd), WM_GETFONT, 0, 0)));
+    for (ROWCOL row = 0; row <= m_nRows; ++row) {
+        for (ROWCOL col = 0; col <= m_nCols; ++col) {
+            if (IsColHidden(col)) continue;
+            ROWCOL top = row, left = col, bottom = row, right = col;
+            CRect rect = CalcRectFromRowCol(row, col);
+            if (GetCoveredCellsRowCol(row, col, top, left, bottom, right)) {
+                if (top != row || left != col) continue;  // drawn with the span's first cell
+                CRect last = CalcRectFromRowCol(bottom, right);
+                rect.right = std::max(rect.right, last.right);
+                rect.bottom = std::max(rect.bottom, last.bottom);
+            }
+            if (rect.IsRectEmpty()) continue;
+            DrawCell(dc, row, col, rect);
+        }
+    }
+    if (oldFont != nullptr) ::SelectObject(dc, oldFont);
+}
+
+LRESULT CGXGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: {
+            PAINTSTRUCT paint{};
+            HDC dc = ::BeginPaint(m_hWnd, &paint);
+            OnDraw(dc);
+            ::EndPaint(m_hWnd, &paint);
+            return 0;
+        }
+        case WM_ERASEBKGND: return 1;
+        case WM_LBUTTONDOWN: {
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ROWCOL row = 0, col = 0;
+            if (HitTest(point, row, col)) OnLButtonHitRowCol(row, col, static_cast<UINT>(wParam));
+            return 0;
+        }
+        case WM_LBUTTONUP: {
+            OnLButtonUp(static_cast<UINT>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return 0;
+        }
+        case WM_COMMAND:
+            if (HIWORD(wParam) == LBN_SELCHANGE) {
+                for (auto& [id, control] : m_controls)
+                    if (auto* combo = dynamic_cast<CGXComboBox*>(control.get());
+                        combo != nullptr && combo->GetListWindow() == reinterpret_cast<HWND>(lParam))
+                        combo->Commit();
+                return 0;
+            }
+            break;
+        default: break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+CGXComboBox::~CGXComboBox() { Close(); }
+
+CRect CGXComboBox::ListRect(const CRect& cell, int itemCount, int itemHeight, int defaultHeight, const CRect& bounds) {
+    const int fitted = itemCount * itemHeight + itemHeight / 2;
+    const int height = std::min(fitted, defaultHeight);
+    CRect rect(cell.left, cell.bottom, cell.right, cell.bottom + height);
+    if (rect.bottom > bounds.bottom) rect.OffsetRect(0, -(rect.Height() + cell.Height()));
+    if (rect.top < bounds.top) rect.OffsetRect(0, bounds.top - rect.top);
+    if (rect.right > bounds.right) rect.OffsetRect(bounds.right - rect.right, 0);
+    if (rect.left < bounds.left) rect.OffsetRect(bounds.left - rect.left, 0);
+    return rect;
+}
+
+BOOL CGXComboBox::OnClickedCell(CGXGridWnd* grid, ROWCOL row, ROWCOL col) {
+    Close();
+    CGXStyle style;
+    grid->GetStyleRowCol(row, col, style);
+    m_pGrid = grid;
+    m_nRow = row;
+    m_nCol = col;
+    const CRect cell = grid->CalcRectFromRowCol(row, col);
+    m_hList = ::CreateWindowEx(0, "LISTBOX", "", WS_CHILD | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, cell.left, cell.bottom,
+                               cell.Width(), 10, grid->m_hWnd, nullptr, nullptr, nullptr);
+    if (m_hList == nullptr) return FALSE;
+    ::SendMessage(m_hList, WM_SETFONT, ::SendMessage(::GetParent(grid->m_hWnd), WM_GETFONT, 0, 0), 0);
+    int current = -1, index = 0;
+    CString choices = style.choiceList;
+    while (!choices.IsEmpty()) {
+        const int end = choices.Find('\n');
+        const CString choice = end < 0 ? choices : choices.Left(end);
+        choices = end < 0 ? CString() : choices.Mid(end + 1);
+        ::SendMessage(m_hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(choice.GetString()));
+        if (current < 0 && choice == style.value) current = index;
+        ++index;
+    }
+    const int itemHeight = std::max(1, static_cast<int>(::SendMessage(m_hList, LB_GETITEMHEIGHT, 0, 0)));
+    CRect bounds;
+    grid->GetClientRect(&bounds);
+    const CRect rect = ListRect(cell, index, itemHeight, 8 * itemHeight, bounds);
+    ::MoveWindow(m_hList, rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
+    const int selected = current < 0 ? 0 : current;
+    ::SendMessage(m_hList, LB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    ::SendMessage(m_hList, LB_SETTOPINDEX, static_cast<WPARAM>(selected), 0);
+    ::ShowWindow(m_hList, SW_SHOW);
+    return TRUE;
+}
+
+void CGXComboBox::Commit() {
+    if (m_hList == nullptr || m_pGrid == nullptr) return;
+    const int selected = static_cast<int>(::SendMessage(m_hList, LB_GETCURSEL, 0, 0));
+    if (selected >= 0) {
+        char text[512] = {};
+        if (::SendMessage(m_hList, LB_GETTEXTLEN, static_cast<WPARAM>(selected), 0) < static_cast<LRESULT>(sizeof text)) {
+            ::SendMessage(m_hList, LB_GETTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(text));
+            m_pGrid->SetValueRange(m_nRow, m_nCol, text);
+        }
+    }
+    Close();
+}
+
+void CGXComboBox::Close() {
+    if (m_hList != nullptr && ::IsWindow(m_hList)) ::DestroyWindow(m_hList);
+    m_hList = nullptr;
+}

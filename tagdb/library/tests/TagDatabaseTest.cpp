@@ -1,0 +1,242 @@
+// The tag database manager: opening and checking files, the dictionary list,
+// adding, renaming and deleting dictionaries, transactions and change
+// detection, on files made with the library's script.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "TagDatabaseFixture.h"
+#include "mdb/MDCDbMgr.h"
+#include "testsupport/Mutations.h"
+
+namespace {
+
+using mdbtest::MessageLog;
+using mdbtest::queryText;
+using mdbtest::runSql;
+
+const char* const kDictionaries = R"sql(
+INSERT INTO DictionaryTable VALUES ('Line A', 'Modbus RTU', 'P32MPLC030.dll', 'Generic', 3);
+INSERT INTO DictionaryTable VALUES ('Line B', 'Internal controller', 'P32MPLC089.dll', 'Soft', 1);
+INSERT INTO GroupTable (Dictionary, "Group") VALUES ('Line A', 'Motors'), ('Line A', 'Valves'), ('Line B', 'Pumps');
+INSERT INTO TagTable VALUES (1, 'Speed', 'D100', 'WORD', 'rpm'), (2, 'Open', 'M1', 'BIT', ''),
+                            (3, 'Flow', 'D7', 'WORD', '');
+)sql";
+
+std::vector<std::string> names(MDCDbMgr& manager) {
+    std::vector<std::string> found;
+    for (const MDCDicItem* item : manager.GetDictionaryVector()) found.push_back(item->m_strDictionary.str());
+    return found;
+}
+
+class TagDatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path_ = mdbtest::makeTagDatabase(folder_);
+        runSql(path_, kDictionaries);
+        ASSERT_TRUE(manager_.Init(path_.c_str()));
+    }
+    std::string count(const char* table) { return queryText(path_, std::string("SELECT count(*) FROM ") + table); }
+
+    testsupport::TempFolder folder_;
+    std::string path_;
+    MessageLog messages_;
+    MDCDbMgr manager_;
+};
+
+TEST(TagDatabaseOpenTest, RefusesWhatIsNoTagDatabaseWithoutAMessage) {
+    testsupport::TempFolder folder;
+    const std::string text = (folder.path() / "notes.mdb").string();
+    std::ofstream(text) << "Standard Jet DB: not a SQLite file";
+    const std::string damaged = mdbtest::makeTagDatabase(folder, "damaged.mdb");
+    runSql(damaged, "DROP TABLE DictionaryTable");
+    const std::string cases[] = {"", folder.path().string(), (folder.path() / "missing.mdb").string(), text, damaged};
+    for (const std::string& path : cases) {
+        MessageLog messages;
+        MDCDbMgr manager;
+        EXPECT_FALSE(manager.Init(path.c_str())) << path;
+        EXPECT_FALSE(manager.IsValidDatabase()) << path;
+        EXPECT_EQ(manager.GetDatabasePath(), "") << path;
+        EXPECT_TRUE(messages.texts.empty()) << path;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing.mdb"));
+}
+
+TEST(TagDatabaseOpenTest, TheQueryAtPositionOneMustBeTagQueryExactly) {
+    testsupport::TempFolder folder;
+    const std::string renamed = mdbtest::makeTagDatabase(folder, "renamed.mdb");
+    runSql(renamed, "DROP VIEW TagQuery; CREATE VIEW tagquery AS SELECT 1;"
+                    "UPDATE QueryDefs SET Name = 'tagquery' WHERE Position = 1;");
+    const std::string moved = mdbtest::makeTagDatabase(folder, "moved.mdb");
+    runSql(moved, "UPDATE QueryDefs SET Position = 7 WHERE Name = 'TagQuery'");
+    const std::string empty = (folder.path() / "empty.mdb").string();
+    runSql(empty, "CREATE TABLE Unrelated (x)");
+    for (const std::string& path : {renamed, moved, empty}) {
+        MessageLog messages;
+        MDCDbMgr manager;
+        EXPECT_FALSE(manager.Init(path.c_str())) << path;
+        EXPECT_EQ(messages.texts, std::vector<std::string>{"Invalid database"}) << path;
+        EXPECT_FALSE(manager.IsValidDatabase()) << path;
+        EXPECT_EQ(manager.GetDatabasePath(), "");
+    }
+}
+
+TEST(TagDatabaseOpenTest, DamagedFilesNeverCrash) {
+    testsupport::TempFolder folder;
+    const std::string valid = mdbtest::makeTagDatabase(folder, "valid.mdb");
+    runSql(valid, kDictionaries);
+    std::ifstream in(valid, std::ios::binary);
+    const testsupport::MutatedBytes bytes{std::istreambuf_iterator<char>(in), {}};
+    testsupport::Mutator mutator;
+    MessageLog messages;
+    for (int round = 0; round < 40; ++round) {
+        const auto damaged = mutator.mutate(bytes);
+        const std::string path = (folder.path() / "damaged.mdb").string();
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(damaged.data()), static_cast<std::streamsize>(damaged.size()));
+        MDCDbMgr manager;
+        if (manager.Init(path.c_str())) {
+            manager.GetMDCDicItem("Line A");
+            manager.GetDefaultDictionaryName();
+        }
+    }
+}
+
+TEST_F(TagDatabaseTest, InitLoadsTheDictionariesInTableOrder) {
+    EXPECT_TRUE(manager_.IsValidDatabase());
+    EXPECT_EQ(manager_.GetDatabasePath(), path_.c_str());
+    EXPECT_EQ(names(manager_), (std::vector<std::string>{"Line A", "Line B"}));
+    const MDCDicItem* item = manager_.GetDictionaryVector()[1];
+    EXPECT_EQ(item->m_strDriver, "Internal controller");
+    EXPECT_EQ(item->m_strDllName, "P32MPLC089.dll");
+    EXPECT_EQ(item->m_strModel, "Soft");
+    EXPECT_EQ(item->m_nModelNumber, 1);
+    EXPECT_FALSE(manager_.HasPendingTransactions());
+}
+
+TEST_F(TagDatabaseTest, ANameWithQuotesIsFoundAddedRenamedAndDeleted) {
+    const CString quoted = "Say \"hi\" [x] 'y'";
+    const CString renamed = "\"\" OR \"\"=\"";
+    EXPECT_TRUE(manager_.OnAddDictionarySet(new MDCDicItem(quoted, "Driver", "P32MPLC030.dll", "M", 2)));
+    EXPECT_TRUE(manager_.IsDictionaryExists(quoted));
+    EXPECT_FALSE(manager_.IsDictionaryExists("Say "));
+    EXPECT_TRUE(manager_.RenameDictionary(quoted, renamed, 0));
+    EXPECT_FALSE(manager_.IsDictionaryExists(quoted));
+    ASSERT_NE(manager_.GetMDCDicItem(renamed), nullptr);
+    EXPECT_EQ(manager_.GetMDCDicItem(renamed)->m_nModelNumber, 2);
+    EXPECT_TRUE(manager_.DeleteDictionary(renamed, 0));
+    EXPECT_FALSE(manager_.IsDictionaryExists(renamed));
+    EXPECT_EQ(count("DictionaryTable"), "2");
+    EXPECT_EQ(names(manager_), (std::vector<std::string>{"Line A", "Line B"}));
+    EXPECT_TRUE(messages_.texts.empty());
+}
+
+TEST_F(TagDatabaseTest, DefaultNameTakesTheFirstFreeNumber) {
+    for (const char* name : {"New Dictionary 1", "New Dictionary 3"})
+        ASSERT_TRUE(manager_.OnAddDictionarySet(new MDCDicItem(name, "", "", "", 0)));
+    EXPECT_EQ(manager_.GetDefaultDictionaryName(), "New Dictionary 2");
+}
+
+TEST_F(TagDatabaseTest, DeletingADictionaryDeletesItsGroupsAndTagsRenamingKeepsThem) {
+    ASSERT_TRUE(manager_.RenameDictionary("Line A", "Line C", 0));
+    EXPECT_EQ(queryText(path_, "SELECT count(*) FROM GroupTable WHERE Dictionary = 'Line C'"), "2");
+    EXPECT_EQ(count("TagTable"), "3");
+    EXPECT_EQ(names(manager_), (std::vector<std::string>{"Line C", "Line B"}));
+
+    ASSERT_TRUE(manager_.DeleteDictionary("Line C", 0));
+    EXPECT_EQ(count("GroupTable"), "1");
+    EXPECT_EQ(count("TagTable"), "1");
+    EXPECT_EQ(names(manager_), (std::vector<std::string>{"Line B"}));
+}
+
+TEST_F(TagDatabaseTest, QuestionsAnsweredNoChangeNothing) {
+    messages_.answer = IDNO;
+    EXPECT_FALSE(manager_.DeleteDictionary("Line A", 1));
+    ASSERT_EQ(messages_.texts.size(), 1u);
+    EXPECT_EQ(messages_.texts[0],
+              "All Tags defined in the Dictionary Line A will also be deleted!\nDo you want to Continue?");
+    messages_.answer = IDCANCEL;
+    EXPECT_FALSE(manager_.RenameDictionary("Line A", "Line Z", 1));
+    EXPECT_EQ(messages_.texts.back(), "Do you want to Rename this Dictionary?");
+    EXPECT_EQ(count("DictionaryTable"), "2");
+    EXPECT_EQ(count("TagTable"), "3");
+    EXPECT_EQ(names(manager_), (std::vector<std::string>{"Line A", "Line B"}));
+
+    messages_.answer = IDYES;
+    EXPECT_TRUE(manager_.DeleteDictionary("Line A", 1));
+}
+
+TEST_F(TagDatabaseTest, ExistingNamesAreRefusedWithTheirMessage) {
+    auto* item = new MDCDicItem("Line B", "", "", "", 0);
+    EXPECT_FALSE(manager_.OnAddDictionarySet(item));
+    delete item;  // a refused item stays the caller's
+    EXPECT_FALSE(manager_.RenameDictionary("Line A", "Line B", 0));
+    const std::string expected = "Cannot Rename!\nA Dictionary \"Line B \" already exists in the database!";
+    EXPECT_EQ(messages_.texts, (std::vector<std::string>{expected, expected}));
+    EXPECT_FALSE(manager_.RenameDictionary("Nobody", "Line Q", 0));
+    EXPECT_FALSE(manager_.DeleteDictionary("Nobody", 0));
+    EXPECT_EQ(names(manager_), (std::vector<std::string>{"Line A", "Line B"}));
+}
+
+TEST_F(TagDatabaseTest, AFailedChangeIsRolledBackAndLeavesTheListAlone) {
+    runSql(path_, "CREATE TRIGGER Refuse BEFORE INSERT ON DictionaryTable WHEN NEW.Dictionary = 'Bad' "
+                  "BEGIN SELECT RAISE(ABORT, 'refused'); END;"
+                  "CREATE TRIGGER RefuseRename BEFORE UPDATE ON DictionaryTable WHEN NEW.Dictionary = 'Bad' "
+                  "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    auto* item = new MDCDicItem("Bad", "", "", "", 0);
+    EXPECT_FALSE(manager_.OnAddDictionarySet(item));
+    delete item;
+    EXPECT_FALSE(manager_.RenameDictionary("Line A", "Bad", 0));
+    EXPECT_FALSE(manager_.HasPendingTransactions());
+    EXPECT_EQ(names(manager_), (std::vector<std::string>{"Line A", "Line B"}));
+    EXPECT_TRUE(manager_.OnAddDictionarySet(new MDCDicItem("Good", "", "", "", 0))) << "the manager still works";
+    EXPECT_EQ(queryText(path_, "SELECT group_concat(Dictionary) FROM (SELECT Dictionary FROM DictionaryTable ORDER BY rowid)"), "Line A,Line B,Good");
+}
+
+TEST_F(TagDatabaseTest, AnotherProcessesDictionaryAppearsAndMarksTheFileModified) {
+    EXPECT_FALSE(manager_.IsModified());
+    runSql(path_, "INSERT INTO DictionaryTable VALUES ('Line X', 'Driver X', 'P32MPLC040.dll', 'MX', 9)");
+    EXPECT_TRUE(manager_.IsModified());
+    MDCDicItem* item = manager_.GetMDCDicItem("Line X");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->m_strDriver, "Driver X");
+    EXPECT_EQ(item->m_nModelNumber, 9);
+    EXPECT_EQ(manager_.GetDictionaryVector().back(), item);
+    EXPECT_EQ(manager_.GetMDCDicItem("Line X"), item) << "found in the list the second time";
+    EXPECT_TRUE(manager_.IsModified());
+    manager_.UpdateTagFileStatus();
+    EXPECT_FALSE(manager_.IsModified());
+
+    runSql(path_, "DELETE FROM DictionaryTable WHERE Dictionary = 'Line X'");
+    EXPECT_EQ(manager_.GetMDCDicItem("Line X"), nullptr);
+    EXPECT_EQ(names(manager_), (std::vector<std::string>{"Line A", "Line B"})) << "the stale entry is dropped";
+}
+
+TEST_F(TagDatabaseTest, TransactionsAreCountedAndNeedAnOpenDatabase) {
+    manager_.CommitTrans();  // nothing pending: nothing happens
+    manager_.Rollback();
+    EXPECT_FALSE(manager_.HasPendingTransactions());
+    manager_.BeginTrans();
+    manager_.BeginTrans();
+    EXPECT_TRUE(manager_.HasPendingTransactions());
+    runSql(path_, "");  // another reader is not blocked by an empty transaction
+    manager_.Rollback();
+    manager_.CommitTrans();
+    EXPECT_FALSE(manager_.HasPendingTransactions());
+
+    manager_.CloseDatabase();
+    EXPECT_FALSE(manager_.IsValidDatabase());
+    EXPECT_TRUE(manager_.GetDictionaryVector().empty());
+    manager_.BeginTrans();
+    EXPECT_FALSE(manager_.HasPendingTransactions());
+    EXPECT_FALSE(manager_.IsDictionaryExists("Line A"));
+    EXPECT_FALSE(manager_.IsModified());
+
+    ASSERT_TRUE(manager_.OpenDatabase(path_.c_str()));
+    EXPECT_TRUE(manager_.GetDictionaryVector().empty()) << "only Init loads the list";
+    EXPECT_TRUE(manager_.IsDictionaryExists("Line A"));
+}
+
+}  // namespace
