@@ -10,7 +10,12 @@
 #include "mec/CTabCtrlEx.h"
 #include "mec/MECFixedHeaderList.h"
 #include "testsupport/DialogPictures.h"
+#include "win32ui/application.h"
 #include "win32ui/testing.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include "window_classes_dialog.h"
 
 namespace {
@@ -115,6 +120,20 @@ TEST_F(TabsTest, ArrowKeysStopAtTheEnds) {
     EXPECT_EQ(tabs.GetCurSel(), 0);
     MSG other{tabs.m_hWnd, WM_KEYDOWN, VK_UP, 0, 0, {}};
     EXPECT_FALSE(tabs.PreTranslateMessage(&other));
+}
+
+// A key the user presses on the tab control: the window objects see it first.
+void pressOnTabs(HWND tabs, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(win32::widgetOfWindow(tabs), &press);
+    win32::DialogPilot::settle();
+}
+
+TEST_F(TabsTest, TheUsersArrowKeysAreTranslatedBeforeTheControlSeesThem) {
+    pressOnTabs(tabs.m_hWnd, Qt::Key_Right);
+    EXPECT_EQ(tabs.GetCurSel(), 3) << "tabs 1 and 2 are skipped";
+    pressOnTabs(tabs.m_hWnd, Qt::Key_Left);
+    EXPECT_EQ(tabs.GetCurSel(), 0);
 }
 
 class DriversPage : public CResizePropertyPage {

@@ -9,7 +9,12 @@
 #include "afxui/afxwin.h"
 #include "afxui_ids.h"
 #include "testsupport/DialogPictures.h"
+#include "win32ui/application.h"
 #include "win32ui/testing.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 namespace {
 
@@ -149,6 +154,30 @@ TEST(PropertySheet, PagesComeAndGoWhileTheSheetRuns) {
     });
     sheet.DoModal();
     EXPECT_EQ(second.m_hWnd, nullptr);
+}
+
+TEST(PropertySheet, ControlPageKeysMoveBetweenPages) {
+    FirstPage first;
+    SecondPage second;
+    CPropertySheet sheet("Keys");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    std::vector<int> pages;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        const HWND edit = ::GetDlgItem(first.m_hWnd, IDC_AFX_PAGE_EDIT);
+        for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+            QCoreApplication::sendEvent(win32::widgetOfWindow(key == Qt::Key_PageUp ? second.m_hWnd : edit), &press);
+            win32::DialogPilot::settle();
+            pages.push_back(sheet.GetActiveIndex());
+        }
+        QKeyEvent plain(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QCoreApplication::sendEvent(win32::widgetOfWindow(edit), &plain);
+        pages.push_back(sheet.GetActiveIndex());
+        pilot.press(IDCANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_EQ(pages, (std::vector<int>{1, 0, 1, 1}));
 }
 
 TEST(PropertySheet, AChildSheetLivesInsideItsParentWithoutButtons) {
