@@ -62,7 +62,17 @@ using HIMAGELIST = HIMAGELIST__*;
 // Trackbar messages.
 #define TRACKBAR_CLASS "msctls_trackbar32"
 #define TBM_GETPOS (WM_USER + 0)
+#define TBM_GETRANGEMIN (WM_USER + 1)
+#define TBM_GETRANGEMAX (WM_USER + 2)
 #define TBM_SETPOS (WM_USER + 5)
+#define TBM_SETRANGE (WM_USER + 6)
+#define TBM_SETRANGEMIN (WM_USER + 7)
+#define TBM_SETRANGEMAX (WM_USER + 8)
+#define TBM_SETPAGESIZE (WM_USER + 21)
+#define TBM_SETLINESIZE (WM_USER + 23)
+#define TB_THUMBTRACK 5
+#define TB_ENDTRACK 8
+#define TBS_VERT 0x0002
 
 // Header controls.
 #define WC_HEADER "SysHeader32"
