@@ -120,9 +120,11 @@ void CPlcSelectDlg::OnModeBoth() {
 void CPlcSelectDlg::OnPlcSelected(NMHDR*, LRESULT* result) {
     *result = 0;
     if (!m_bInitialised) return;
+    // The current driver's description is the dialog's own, never a row's:
+    // any row picked, the current driver's too, brings its defaults, so the
+    // copy always belongs to the driver shown selected.
     CPlcInfo* info = m_list.GetSelectedDriver();
-    if (info != nullptr && (m_pCurrentDriver == nullptr || info->GetDLLName() != m_pCurrentDriver->GetDLLName()))
-        takeDriverDefaults(info);
+    if (info != nullptr && info != m_pCurrentDriver) takeDriverDefaults(info);
     m_strSelectedDll = m_list.GetSelectedDriverDll();
     UpdateCtls();
 }

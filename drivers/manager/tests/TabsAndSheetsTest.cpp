@@ -15,6 +15,9 @@
 
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
 #include <QWidget>
 #include "window_classes_dialog.h"
 
@@ -215,12 +218,35 @@ TEST(Sheets, AResizableSheetGrowsItsPagesAndOffersSizing) {
     EXPECT_EQ(listAfter.Height() - listBefore.Height(), 40);
 }
 
+// Drags the right edge of the first column 40 pixels to the right, as a
+// user does; the column's width afterwards.
+int dragFirstDivider(HWND list) {
+    auto* table = qobject_cast<QTableView*>(win32::widgetOfWindow(list));
+    QHeaderView* header = table->horizontalHeader();
+    QWidget* viewport = header->viewport();
+    const QPoint edge(header->sectionSize(0) - 1, header->height() / 2);
+    const QPoint moved = edge + QPoint(40, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, edge, viewport->mapToGlobal(edge), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &press);
+    QMouseEvent move(QEvent::MouseMove, moved, viewport->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, moved, viewport->mapToGlobal(moved), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &release);
+    win32::DialogPilot::settle();
+    return header->sectionSize(0);
+}
+
 TEST(FixedHeader, ColumnsCannotBeDraggedWider) {
     CDialog dialog(IDD_WC_TEST);
     ASSERT_TRUE(dialog.Create(IDD_WC_TEST));
+    dialog.ShowWindow(SW_SHOW);
     MECFixedHeaderList list;
     ASSERT_TRUE(list.SubclassDlgItem(IDC_WC_LIST, &dialog));
     EXPECT_TRUE(list.Init());
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 80);
+    list.InsertColumn(1, "Value", LVCFMT_LEFT, 80);
     struct Case {
         UINT code;
         LRESULT answer;
@@ -229,6 +255,11 @@ TEST(FixedHeader, ColumnsCannotBeDraggedWider) {
         NMHDR header{nullptr, 0, c.code};
         EXPECT_EQ(list.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header)), c.answer) << static_cast<int>(c.code);
     }
+    EXPECT_EQ(dragFirstDivider(list.m_hWnd), 80);
+
+    // The same drag on a plain list widens the column.
+    list.UnsubclassWindow();
+    EXPECT_GT(dragFirstDivider(::GetDlgItem(dialog.m_hWnd, IDC_WC_LIST)), 80);
     dialog.DestroyWindow();
 }
 

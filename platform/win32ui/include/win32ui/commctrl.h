@@ -82,6 +82,14 @@ using HIMAGELIST = HIMAGELIST__*;
 #define HDN_ENDTRACKA (HDN_FIRST - 7)
 #define HDN_DIVIDERDBLCLICKA (HDN_FIRST - 5)
 
+// With the header notifications: the column and the mouse button (0 left).
+struct NMHEADER {
+    NMHDR hdr;
+    int iItem;
+    int iButton;
+    void* pitem;
+};
+
 // Tab controls.
 #define WC_TABCONTROL "SysTabControl32"
 #define TCM_FIRST 0x1300
