@@ -101,6 +101,10 @@ TEST(PropertySheet, PagesAreMadeWhenShownAndOkReachesEachMadePage) {
         EXPECT_FALSE(pilot.isEnabled(ID_APPLY_NOW));
         first.SetModified();
         EXPECT_TRUE(pilot.isEnabled(ID_APPLY_NOW));
+        // Tab order runs from the sheet's buttons into the page shown.
+        const HWND check = ::GetDlgItem(second.m_hWnd, IDC_AFX_CHECK);
+        EXPECT_EQ(::GetNextDlgTabItem(pilot.dialog(), ::GetDlgItem(pilot.dialog(), ID_APPLY_NOW), FALSE), check);
+        EXPECT_EQ(::GetNextDlgTabItem(pilot.dialog(), check, TRUE), ::GetDlgItem(pilot.dialog(), ID_APPLY_NOW));
         pilot.press(IDOK);
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
