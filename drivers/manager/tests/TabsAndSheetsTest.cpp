@@ -238,6 +238,18 @@ int dragFirstDivider(HWND list) {
     return header->sectionSize(0);
 }
 
+int doubleClickFirstDivider(HWND list) {
+    auto* table = qobject_cast<QTableView*>(win32::widgetOfWindow(list));
+    QHeaderView* header = table->horizontalHeader();
+    QWidget* viewport = header->viewport();
+    const QPoint edge(header->sectionSize(0) - 1, header->height() / 2);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, edge, viewport->mapToGlobal(edge), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &twice);
+    win32::DialogPilot::settle();
+    return header->sectionSize(0);
+}
+
 TEST(FixedHeader, ColumnsCannotBeDraggedWider) {
     CDialog dialog(IDD_WC_TEST);
     ASSERT_TRUE(dialog.Create(IDD_WC_TEST));
@@ -256,6 +268,7 @@ TEST(FixedHeader, ColumnsCannotBeDraggedWider) {
         EXPECT_EQ(list.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header)), c.answer) << static_cast<int>(c.code);
     }
     EXPECT_EQ(dragFirstDivider(list.m_hWnd), 80);
+    EXPECT_EQ(doubleClickFirstDivider(list.m_hWnd), 80) << "no fitting to the contents either";
 
     // The same drag on a plain list widens the column.
     list.UnsubclassWindow();

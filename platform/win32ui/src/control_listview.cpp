@@ -515,19 +515,22 @@ void destroyList(Window& window, ListViewWidget& list) {
 }
 
 // Dragging a column divider is asked for first: HDN_BEGINTRACK goes to the
-// list (the header's parent on Windows), and an answer of TRUE refuses it.
+// list (the header's parent on Windows), and an answer of TRUE refuses it. A
+// double click on a divider, which fits the column to its contents, is
+// offered the same way with HDN_DIVIDERDBLCLICK.
 class HeaderTracking : public QObject {
 public:
     explicit HeaderTracking(ListViewWidget* list) : QObject(list), list_(list) {}
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::MouseButtonPress) return false;
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        if (!press && event->type() != QEvent::MouseButtonDblClick) return false;
         const auto* mouse = static_cast<QMouseEvent*>(event);
         const int divider = dividerAt(mouse->position().toPoint().x());
         if (divider < 0) return false;
         NMHEADER notice{};
-        notice.hdr.code = HDN_BEGINTRACKA;
+        notice.hdr.code = press ? HDN_BEGINTRACKA : HDN_DIVIDERDBLCLICKA;
         notice.iItem = divider;
         notice.iButton = mouse->button() == Qt::LeftButton ? 0 : 1;
         const WidgetEventScope scope;
