@@ -296,6 +296,21 @@ TEST_F(PlcSelectDlgTest, WithoutACurrentDriverOkAsksAndCancelStays) {
     EXPECT_EQ(boxes.shown()[0].text, "You are switching to a different controller. Address information may be lost. Continue ?");
 }
 
+TEST_F(PlcSelectDlgTest, APlugInThatDoesNotLoadCountsAsSetUp) {
+    addDescription(50, "Not On Disk");
+    win32::MessageBoxSink boxes;
+    boxes.queueAnswer(IDOK);
+    SelectDialog dialog(drivers.get(), &project, current, IPLCMODE_EXTERNAL, 0, nullptr);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.choose(kList, rowOfDll(pilot, "P32MPLC950.dll"));
+        pilot.press(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(dialog.IsSetupDone());
+    EXPECT_EQ(dialog.GetSelectedDriverDll(), "P32MPLC950.dll");
+    ASSERT_EQ(boxes.shown().size(), 1u) << "another project code and compatibility class";
+}
+
 TEST_F(PlcSelectDlgTest, InternalControllerOnlyNeedsNoDriver) {
     addDescription(107, "Internal");
     win32::MessageBoxSink boxes;
