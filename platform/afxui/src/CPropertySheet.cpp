@@ -273,8 +273,10 @@ INT_PTR CPropertySheet::DoModal() {
     m_bModeless = false;
     BuildPropPageArray();
     const std::vector<BYTE> bytes = sheetTemplate(false);
+    EnterModalLoop();
     const INT_PTR result = ::DialogBoxIndirectParam(AfxGetResourceHandle(), reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()),
                                                     AfxHwndOf(m_pParentWnd), &SheetProc, reinterpret_cast<LPARAM>(this));
+    LeaveModalLoop();
     if (m_hWnd != nullptr) {
         m_pfnSuper = nullptr;
         Detach();

@@ -94,6 +94,19 @@ void CWnd::DeleteTempMap() {
     temporaryMenus().clear();
 }
 
+namespace {
+int& modalDepth() {
+    static int depth = 0;
+    return depth;
+}
+}  // namespace
+
+void CWnd::EnterModalLoop() { ++modalDepth(); }
+
+void CWnd::LeaveModalLoop() {
+    if (modalDepth() > 0 && --modalDepth() == 0) DeleteTempMap();
+}
+
 BOOL CWnd::Attach(HWND window) {
     if (window == nullptr || m_hWnd != nullptr || FromHandlePermanent(window) != nullptr) return FALSE;
     m_hWnd = window;

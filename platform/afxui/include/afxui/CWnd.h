@@ -40,6 +40,10 @@ public:
     static CWnd* FromHandle(HWND window);
     static CWnd* FromHandlePermanent(HWND window);
     static void DeleteTempMap();
+    // Marks a modal loop; the temporaries go when the outermost one ends,
+    // since no handler can hold one then.
+    static void EnterModalLoop();
+    static void LeaveModalLoop();
 
     BOOL Attach(HWND window);
     HWND Detach();
