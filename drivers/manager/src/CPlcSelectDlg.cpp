@@ -27,6 +27,10 @@ void writeWord(BYTE* at, WORD value) { std::memcpy(at, &value, sizeof value); }
 
 bool listHasCode(CPlcInfoList* list, BYTE code) { return list != nullptr && list->FindVersion(code) != nullptr; }
 
+// The wrapper answers TRUE for a file it could not load (and remembers the
+// failure); whether a module is there is what counts.
+bool loads(MECPlcDriver& driver, CPlcInfo* info) { return driver.LoadDriver(info) && driver.IsValid(); }
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPlcSelectDlg, CDialogEx)
@@ -120,9 +124,11 @@ void CPlcSelectDlg::OnModeBoth() {
 void CPlcSelectDlg::OnPlcSelected(NMHDR*, LRESULT* result) {
     *result = 0;
     if (!m_bInitialised) return;
+    // The current driver's description is the dialog's own, never a row's:
+    // any row picked, the current driver's too, brings its defaults, so the
+    // copy always belongs to the driver shown selected.
     CPlcInfo* info = m_list.GetSelectedDriver();
-    if (info != nullptr && (m_pCurrentDriver == nullptr || info->GetDLLName() != m_pCurrentDriver->GetDLLName()))
-        takeDriverDefaults(info);
+    if (info != nullptr && info != m_pCurrentDriver) takeDriverDefaults(info);
     m_strSelectedDll = m_list.GetSelectedDriverDll();
     UpdateCtls();
 }
@@ -135,7 +141,7 @@ void CPlcSelectDlg::takeDriverDefaults(CPlcInfo* info) {
     MECPlcDriver driver;
     auto* target = reinterpret_cast<sTARGSETUP*>(m_targetCopy);
     auto* setup = reinterpret_cast<uPLCSETUP*>(m_targetCopy + kSetupOffset);
-    if (driver.LoadDriver(info)) driver.InitPlcDefaults(target, setup, setup, nullptr, 0);
+    if (loads(driver, info)) driver.InitPlcDefaults(target, setup, setup, nullptr, 0);
     writeWord(m_targetCopy + kNodeCountOffset, 0);
     std::memset(m_targetCopy + kNodeListOffset, 0, sizeof(DWORD));
     m_targetCopy[kSetupFlagsOffset] &= static_cast<BYTE>(~0x01);
@@ -154,7 +160,7 @@ void CPlcSelectDlg::OnListDoubleClick(NMHDR*, LRESULT* result) {
 // again and again.
 void CPlcSelectDlg::OnPlcSetup() {
     MECPlcDriver driver;
-    if (!driver.LoadDriver(m_list.GetSelectedDriver())) {
+    if (!loads(driver, m_list.GetSelectedDriver())) {
         m_bSetupDone = TRUE;
         return;
     }

@@ -286,3 +286,30 @@ void CResizePropertySheet::OnSize(UINT, int, int) {
 }
 
 void CResizePropertySheet::OnGetMinMaxInfo(MINMAXINFO* info) { m_resize.GetMinMaxInfo(info); }
+
+IMPLEMENT_DYNCREATE(CResizeFormView, CFormView)
+
+BEGIN_MESSAGE_MAP(CResizeFormView, CFormView)
+    ON_WM_SIZE()
+    ON_WM_GETMINMAXINFO()
+END_MESSAGE_MAP()
+
+CResizeFormView::CResizeFormView() : CFormView(0), m_resize(this, CResize::SZ_NOSIZEICON) {}
+
+// A form never has a grip: its frame has the sizing border.
+CResizeFormView::CResizeFormView(UINT templateId, UINT flags)
+    : CFormView(templateId), m_resize(this, flags | CResize::SZ_NOSIZEICON) {}
+
+void CResizeFormView::OnInitialUpdate() {
+    CFormView::OnInitialUpdate();
+    ResizeParentToFit(FALSE);
+    SetScrollSizes(0, CSize(0, 0));
+    m_resize.Init();
+}
+
+void CResizeFormView::OnSize(UINT, int, int) {
+    Default();
+    m_resize.Size();
+}
+
+void CResizeFormView::OnGetMinMaxInfo(MINMAXINFO* info) { m_resize.GetMinMaxInfo(info); }

@@ -12,8 +12,14 @@ bool MECFixedHeaderList::Init() {
     return true;
 }
 
+// The list's header is no window of its own here, so the header object
+// cannot ignore a divider's double click itself: the list refuses it too.
 BOOL MECFixedHeaderList::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header != nullptr && header->hwndFrom == nullptr && header->code == HDN_DIVIDERDBLCLICKA) {
+        *result = TRUE;
+        return TRUE;
+    }
     if (header != nullptr && (header->code == HDN_BEGINTRACKA || header->code == HDN_BEGINTRACKW)) {
         *result = TRUE;
         return TRUE;

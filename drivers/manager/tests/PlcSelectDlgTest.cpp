@@ -181,6 +181,39 @@ TEST_F(PlcSelectDlgTest, PickingADriverTakesItsDefaultsWithoutANetwork) {
     EXPECT_FALSE(dialog.IsSetupDone());
 }
 
+TEST_F(PlcSelectDlgTest, PickingTheCurrentDriverAgainTakesItsDefaultsBack) {
+    SelectDialog dialog(drivers.get(), &project, current, IPLCMODE_EXTERNAL, 0, nullptr);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.choose(kList, rowOfDll(pilot, "P32MPLC935.dll"));
+        pilot.choose(kList, rowOfDll(pilot, "P32MPLC930.dll"));
+        pilot.press(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(wordAt(dialog.GetTargetCopy(), 67), 30) << "the copy belongs to the driver selected";
+    EXPECT_EQ(dialog.GetSelectedDriverDll(), "P32MPLC930.dll");
+}
+
+TEST_F(PlcSelectDlgTest, RefreshScansTheFolderAndSelectsTheCurrentDriverAgain) {
+    SelectDialog dialog(drivers.get(), &project, current, IPLCMODE_EXTERNAL, 0, nullptr);
+    std::vector<std::string> dlls;
+    std::string active;
+    int selected = -1;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        fs::remove(folder.path() / "P32MPLC931.so");
+        pilot.press(43803);
+        dlls = column(pilot, 2);
+        active = pilot.text(kActiveDriver);
+        selected = pilot.selection(kList);
+        pilot.press(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(dlls, (std::vector<std::string>{"P32MPLC933.dll", "P32MPLC930.dll", "P32MPLC935.dll"}));
+    EXPECT_EQ(active, "Test Full Driver");
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(dlls[static_cast<std::size_t>(selected)], "P32MPLC930.dll");
+    EXPECT_EQ(drivers->GetCount(), 3);
+}
+
 TEST_F(PlcSelectDlgTest, TheCurrentDriverCannotBeRemoved) {
     win32::MessageBoxSink boxes;
     SelectDialog dialog(drivers.get(), &project, current, IPLCMODE_EXTERNAL, 0, nullptr);
@@ -261,6 +294,21 @@ TEST_F(PlcSelectDlgTest, WithoutACurrentDriverOkAsksAndCancelStays) {
     EXPECT_FALSE(endedAfterCancel);
     ASSERT_EQ(boxes.shown().size(), 2u);
     EXPECT_EQ(boxes.shown()[0].text, "You are switching to a different controller. Address information may be lost. Continue ?");
+}
+
+TEST_F(PlcSelectDlgTest, APlugInThatDoesNotLoadCountsAsSetUp) {
+    addDescription(50, "Not On Disk");
+    win32::MessageBoxSink boxes;
+    boxes.queueAnswer(IDOK);
+    SelectDialog dialog(drivers.get(), &project, current, IPLCMODE_EXTERNAL, 0, nullptr);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.choose(kList, rowOfDll(pilot, "P32MPLC950.dll"));
+        pilot.press(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(dialog.IsSetupDone());
+    EXPECT_EQ(dialog.GetSelectedDriverDll(), "P32MPLC950.dll");
+    ASSERT_EQ(boxes.shown().size(), 1u) << "another project code and compatibility class";
 }
 
 TEST_F(PlcSelectDlgTest, InternalControllerOnlyNeedsNoDriver) {

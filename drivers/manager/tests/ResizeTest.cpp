@@ -215,3 +215,44 @@ TEST(Resize, PlacementIsSavedAndRestoredAndAWrongSizeIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+// A form of the test dialog's controls whose edit box and list follow the frame.
+class ResizableForm : public CResizeFormView {
+public:
+    ResizableForm() : CResizeFormView(IDD_WC_TEST) {}
+    void OnInitialUpdate() override {
+        CResizeFormView::OnInitialUpdate();
+        m_resize.SetResize(IDC_WC_EDIT, 0, 0, 1, 0);
+        m_resize.SetResize(IDOK, 1, 1, 1, 1);
+    }
+};
+
+TEST(Resize, AFormFollowsItsFrame) {
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Form frame", WS_OVERLAPPEDWINDOW, CRect(10, 10, 200, 150)));
+    ResizableForm form;
+    ASSERT_TRUE(form.Create(frame));
+    EXPECT_EQ(::GetParent(form.m_hWnd), frame->m_hWnd);
+    EXPECT_FALSE(form.GetStyle() & WS_CAPTION);
+    frame->InitialUpdateFrame();
+    CRect formRect;
+    form.GetWindowRect(&formRect);
+    CRect frameClient;
+    frame->GetClientRect(&frameClient);
+    EXPECT_EQ(frameClient.Size().cx, formRect.Width()) << "the frame fits the form";
+    EXPECT_EQ(form.GetTotalSize().cx, 0) << "no scrolling";
+    EXPECT_EQ(::GetDlgItem(form.m_hWnd, MEC_SIZE_GRIP_ID), nullptr);
+    const CRect edit = childRect(form, IDC_WC_EDIT);
+    const CRect ok = childRect(form, IDOK);
+    CRect frameRect;
+    frame->GetWindowRect(&frameRect);
+    frame->SetWindowPos(nullptr, 0, 0, frameRect.Width() + 70, frameRect.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(childRect(form, IDC_WC_EDIT).Width(), edit.Width() + 70);
+    EXPECT_EQ(childRect(form, IDOK), CRect(ok.left + 70, ok.top + 30, ok.right + 70, ok.bottom + 30));
+    frame->DestroyWindow();
+    delete frame;
+}
+
+}  // namespace

@@ -10,7 +10,15 @@
 #include "mec/CTabCtrlEx.h"
 #include "mec/MECFixedHeaderList.h"
 #include "testsupport/DialogPictures.h"
+#include "win32ui/application.h"
 #include "win32ui/testing.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QWidget>
 #include "window_classes_dialog.h"
 
 namespace {
@@ -117,6 +125,20 @@ TEST_F(TabsTest, ArrowKeysStopAtTheEnds) {
     EXPECT_FALSE(tabs.PreTranslateMessage(&other));
 }
 
+// A key the user presses on the tab control: the window objects see it first.
+void pressOnTabs(HWND tabs, Qt::Key key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(win32::widgetOfWindow(tabs), &press);
+    win32::DialogPilot::settle();
+}
+
+TEST_F(TabsTest, TheUsersArrowKeysAreTranslatedBeforeTheControlSeesThem) {
+    pressOnTabs(tabs.m_hWnd, Qt::Key_Right);
+    EXPECT_EQ(tabs.GetCurSel(), 3) << "tabs 1 and 2 are skipped";
+    pressOnTabs(tabs.m_hWnd, Qt::Key_Left);
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+}
+
 class DriversPage : public CResizePropertyPage {
 public:
     DriversPage() : CResizePropertyPage(IDD_WC_PAGE) {}
@@ -196,12 +218,47 @@ TEST(Sheets, AResizableSheetGrowsItsPagesAndOffersSizing) {
     EXPECT_EQ(listAfter.Height() - listBefore.Height(), 40);
 }
 
+// Drags the right edge of the first column 40 pixels to the right, as a
+// user does; the column's width afterwards.
+int dragFirstDivider(HWND list) {
+    auto* table = qobject_cast<QTableView*>(win32::widgetOfWindow(list));
+    QHeaderView* header = table->horizontalHeader();
+    QWidget* viewport = header->viewport();
+    const QPoint edge(header->sectionSize(0) - 1, header->height() / 2);
+    const QPoint moved = edge + QPoint(40, 0);
+    QMouseEvent press(QEvent::MouseButtonPress, edge, viewport->mapToGlobal(edge), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &press);
+    QMouseEvent move(QEvent::MouseMove, moved, viewport->mapToGlobal(moved), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+    QMouseEvent release(QEvent::MouseButtonRelease, moved, viewport->mapToGlobal(moved), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &release);
+    win32::DialogPilot::settle();
+    return header->sectionSize(0);
+}
+
+int doubleClickFirstDivider(HWND list) {
+    auto* table = qobject_cast<QTableView*>(win32::widgetOfWindow(list));
+    QHeaderView* header = table->horizontalHeader();
+    QWidget* viewport = header->viewport();
+    const QPoint edge(header->sectionSize(0) - 1, header->height() / 2);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, edge, viewport->mapToGlobal(edge), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &twice);
+    win32::DialogPilot::settle();
+    return header->sectionSize(0);
+}
+
 TEST(FixedHeader, ColumnsCannotBeDraggedWider) {
     CDialog dialog(IDD_WC_TEST);
     ASSERT_TRUE(dialog.Create(IDD_WC_TEST));
+    dialog.ShowWindow(SW_SHOW);
     MECFixedHeaderList list;
     ASSERT_TRUE(list.SubclassDlgItem(IDC_WC_LIST, &dialog));
     EXPECT_TRUE(list.Init());
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, 80);
+    list.InsertColumn(1, "Value", LVCFMT_LEFT, 80);
     struct Case {
         UINT code;
         LRESULT answer;
@@ -210,6 +267,12 @@ TEST(FixedHeader, ColumnsCannotBeDraggedWider) {
         NMHDR header{nullptr, 0, c.code};
         EXPECT_EQ(list.SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header)), c.answer) << static_cast<int>(c.code);
     }
+    EXPECT_EQ(dragFirstDivider(list.m_hWnd), 80);
+    EXPECT_EQ(doubleClickFirstDivider(list.m_hWnd), 80) << "no fitting to the contents either";
+
+    // The same drag on a plain list widens the column.
+    list.UnsubclassWindow();
+    EXPECT_GT(dragFirstDivider(::GetDlgItem(dialog.m_hWnd, IDC_WC_LIST)), 80);
     dialog.DestroyWindow();
 }
 

@@ -14,3 +14,4 @@
 #define IDC_WC_TABS 711
 #define IDD_WC_PAGE 720
 #define IDC_WC_PAGE_LIST 721
+#define IDB_WC_TILE 740

@@ -31,8 +31,10 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND window, UINT message, WPARAM, LPARAM l
 
 INT_PTR CDialog::DoModal() {
     const HINSTANCE module = AfxFindResourceHandle(m_lpszTemplateName, RT_DIALOG);
+    EnterModalLoop();
     const INT_PTR result = ::DialogBoxParam(module, m_lpszTemplateName, AfxHwndOf(m_pParentWnd), &DialogProc,
                                             reinterpret_cast<LPARAM>(this));
+    LeaveModalLoop();
     // The window is destroyed; an object still attached lets go of it.
     if (m_hWnd != nullptr) {
         m_pfnSuper = nullptr;
@@ -67,7 +69,9 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 void CDialog::DoDataExchange(CDataExchange*) {}
 
-BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+BOOL CWnd::UpdateData(BOOL saveAndValidate) {
     CDataExchange exchange(this, saveAndValidate);
     try {
         DoDataExchange(&exchange);

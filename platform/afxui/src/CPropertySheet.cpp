@@ -273,8 +273,10 @@ INT_PTR CPropertySheet::DoModal() {
     m_bModeless = false;
     BuildPropPageArray();
     const std::vector<BYTE> bytes = sheetTemplate(false);
+    EnterModalLoop();
     const INT_PTR result = ::DialogBoxIndirectParam(AfxGetResourceHandle(), reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()),
                                                     AfxHwndOf(m_pParentWnd), &SheetProc, reinterpret_cast<LPARAM>(this));
+    LeaveModalLoop();
     if (m_hWnd != nullptr) {
         m_pfnSuper = nullptr;
         Detach();
@@ -364,3 +366,13 @@ void CPropertySheet::OnHelp() {
 }
 
 LRESULT CPropertySheet::OnCommandHelp(WPARAM, LPARAM) { return TRUE; }
+
+BOOL CPropertySheet::PreTranslateMessage(MSG* message) {
+    if (message->message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || GetPageCount() < 2) return FALSE;
+    const bool back = message->wParam == VK_PRIOR ||
+                      ((message->wParam == VK_TAB || message->wParam == VK_NEXT) && GetKeyState(VK_SHIFT) < 0);
+    if (message->wParam != VK_TAB && message->wParam != VK_NEXT && message->wParam != VK_PRIOR) return FALSE;
+    const int count = GetPageCount();
+    SetActivePage((m_nActive + (back ? count - 1 : 1)) % count);
+    return TRUE;
+}

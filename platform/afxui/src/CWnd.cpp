@@ -32,6 +32,23 @@ std::unordered_map<HMENU, std::unique_ptr<CMenu>>& temporaryMenus() {
 bool reflectsFromChild(UINT message) { return message == WM_COMMAND || message == WM_NOTIFY; }
 
 
+// Offers a key press or queued message to the window objects from the window
+// it is for up to its top-level window, as the framework's message pump does.
+bool preTranslate(MSG* message) {
+    for (HWND window = message->hwnd; window != nullptr; window = ::GetParent(window)) {
+        if (CWnd* object = CWnd::FromHandlePermanent(window); object != nullptr && object->PreTranslateMessage(message))
+            return true;
+        if (!(::GetWindowLong(window, GWL_STYLE) & WS_CHILD)) break;
+    }
+    return false;
+}
+
+// Window objects take part in pre-translation from the moment this library loads.
+const bool preTranslationInstalled = [] {
+    win32::setInputFilter(&preTranslate);
+    return true;
+}();
+
 }  // namespace
 
 LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -75,6 +92,19 @@ void CWnd::DeleteTempMap() {
     for (auto& [window, object] : temporaryMap()) object->m_hWnd = nullptr;
     temporaryMap().clear();
     temporaryMenus().clear();
+}
+
+namespace {
+int& modalDepth() {
+    static int depth = 0;
+    return depth;
+}
+}  // namespace
+
+void CWnd::EnterModalLoop() { ++modalDepth(); }
+
+void CWnd::LeaveModalLoop() {
+    if (modalDepth() > 0 && --modalDepth() == 0) DeleteTempMap();
 }
 
 BOOL CWnd::Attach(HWND window) {

@@ -9,7 +9,12 @@
 #include "afxui/afxwin.h"
 #include "afxui_ids.h"
 #include "testsupport/DialogPictures.h"
+#include "win32ui/application.h"
 #include "win32ui/testing.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
 
 namespace {
 
@@ -96,6 +101,10 @@ TEST(PropertySheet, PagesAreMadeWhenShownAndOkReachesEachMadePage) {
         EXPECT_FALSE(pilot.isEnabled(ID_APPLY_NOW));
         first.SetModified();
         EXPECT_TRUE(pilot.isEnabled(ID_APPLY_NOW));
+        // Tab order runs from the sheet's buttons into the page shown.
+        const HWND check = ::GetDlgItem(second.m_hWnd, IDC_AFX_CHECK);
+        EXPECT_EQ(::GetNextDlgTabItem(pilot.dialog(), ::GetDlgItem(pilot.dialog(), ID_APPLY_NOW), FALSE), check);
+        EXPECT_EQ(::GetNextDlgTabItem(pilot.dialog(), check, TRUE), ::GetDlgItem(pilot.dialog(), ID_APPLY_NOW));
         pilot.press(IDOK);
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
@@ -149,6 +158,30 @@ TEST(PropertySheet, PagesComeAndGoWhileTheSheetRuns) {
     });
     sheet.DoModal();
     EXPECT_EQ(second.m_hWnd, nullptr);
+}
+
+TEST(PropertySheet, ControlPageKeysMoveBetweenPages) {
+    FirstPage first;
+    SecondPage second;
+    CPropertySheet sheet("Keys");
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    std::vector<int> pages;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        const HWND edit = ::GetDlgItem(first.m_hWnd, IDC_AFX_PAGE_EDIT);
+        for (Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+            QCoreApplication::sendEvent(win32::widgetOfWindow(key == Qt::Key_PageUp ? second.m_hWnd : edit), &press);
+            win32::DialogPilot::settle();
+            pages.push_back(sheet.GetActiveIndex());
+        }
+        QKeyEvent plain(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+        QCoreApplication::sendEvent(win32::widgetOfWindow(edit), &plain);
+        pages.push_back(sheet.GetActiveIndex());
+        pilot.press(IDCANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_EQ(pages, (std::vector<int>{1, 0, 1, 1}));
 }
 
 TEST(PropertySheet, AChildSheetLivesInsideItsParentWithoutButtons) {

@@ -181,8 +181,10 @@ TEST(WindowClasses, ReflectedNotificationsStayWithTheControlUnlessItPassesThem) 
 
 TEST(WindowClasses, TemporaryObjectsStandInForWindowsWithoutOne) {
     TestDialog dialog;
-    dialog.onInit = [](TestDialog& d) {
+    HWND editWindow = nullptr;
+    dialog.onInit = [&](TestDialog& d) {
         CWnd* edit = d.GetDlgItem(IDC_AFX_NAME);
+        editWindow = edit->m_hWnd;
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(CWnd::FromHandlePermanent(edit->m_hWnd), nullptr);
         EXPECT_EQ(d.GetDlgItem(IDC_AFX_NAME), edit) << "the same temporary until the map is emptied";
@@ -191,9 +193,16 @@ TEST(WindowClasses, TemporaryObjectsStandInForWindowsWithoutOne) {
         EXPECT_EQ(edit->GetParent(), &d);
         EXPECT_EQ(CWnd::FromHandle(nullptr), nullptr);
     };
-    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
+    TestDialog inner;
+    CWnd* kept = nullptr;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        kept = CWnd::FromHandle(editWindow);
+        win32::scriptNextDialog([](win32::DialogPilot& innerPilot) { innerPilot.press(IDCANCEL); });
+        inner.DoModal();
+        EXPECT_EQ(CWnd::FromHandle(editWindow), kept) << "an inner modal loop leaves the outer one's temporaries";
+        pilot.press(IDCANCEL);
+    });
     dialog.DoModal();
-    CWnd::DeleteTempMap();
 }
 
 TEST(WindowClasses, AnObjectGoneBeforeItsWindowGivesTheWindowBack) {

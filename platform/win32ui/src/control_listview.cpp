@@ -514,7 +514,46 @@ void destroyList(Window& window, ListViewWidget& list) {
         }
 }
 
+// Dragging a column divider is asked for first: HDN_BEGINTRACK goes to the
+// list (the header's parent on Windows), and an answer of TRUE refuses it. A
+// double click on a divider, which fits the column to its contents, is
+// offered the same way with HDN_DIVIDERDBLCLICK.
+class HeaderTracking : public QObject {
+public:
+    explicit HeaderTracking(ListViewWidget* list) : QObject(list), list_(list) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        if (!press && event->type() != QEvent::MouseButtonDblClick) return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int divider = dividerAt(mouse->position().toPoint().x());
+        if (divider < 0) return false;
+        NMHEADER notice{};
+        notice.hdr.code = press ? HDN_BEGINTRACKA : HDN_DIVIDERDBLCLICKA;
+        notice.iItem = divider;
+        notice.iButton = mouse->button() == Qt::LeftButton ? 0 : 1;
+        const WidgetEventScope scope;
+        return SendMessage(list_->window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice.hdr)) != 0;
+    }
+
+private:
+    // The column whose right edge lies under x (within a few pixels), or -1.
+    int dividerAt(int x) const {
+        constexpr int kGrip = 4;
+        const QHeaderView* header = list_->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            const int edge = header->sectionViewportPosition(column) + header->sectionSize(column);
+            if (x >= edge - kGrip && x <= edge + kGrip) return column;
+        }
+        return -1;
+    }
+
+    ListViewWidget* list_;
+};
+
 void connectSignals(ListViewWidget* list) {
+    list->horizontalHeader()->viewport()->installEventFilter(new HeaderTracking(list));
     const auto report = [list] {
         if (!list->structuring) reportStateChanges(*list, false);
     };

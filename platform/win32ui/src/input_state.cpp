@@ -203,6 +203,12 @@ void noteKeyMessage(UINT message, WPARAM virtualKey) {
     heldKeys()[virtualKey] = down;
 }
 
+void noteModifiers(Qt::KeyboardModifiers modifiers) {
+    heldKeys()[VK_SHIFT] = (modifiers & Qt::ShiftModifier) != 0;
+    heldKeys()[VK_CONTROL] = (modifiers & Qt::ControlModifier) != 0;
+    heldKeys()[VK_MENU] = (modifiers & Qt::AltModifier) != 0;
+}
+
 }  // namespace win32::ui
 
 // A key counts as down when its last key message said so; the modifier keys

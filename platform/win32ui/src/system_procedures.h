@@ -16,6 +16,8 @@ LRESULT ScrollBarProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT UpDownProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT TabProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT TrackbarProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT TreeViewProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogClassProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListViewProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT ToolbarProcedure(HWND, UINT, WPARAM, LPARAM);
@@ -45,6 +47,8 @@ QWidget* createListViewWidget(Window& window, QWidget* parent);
 QWidget* createToolbarWidget(Window& window, QWidget* parent);
 QWidget* createIpAddressWidget(Window& window, QWidget* parent);
 QWidget* createTabWidget(Window& window, QWidget* parent);
+QWidget* createTrackbarWidget(Window& window, QWidget* parent);
+QWidget* createTreeViewWidget(Window& window, QWidget* parent);
 
 // One step of an up-down control, as a click on its up (or down) arrow.
 void stepUpDown(HWND upDown, bool up);

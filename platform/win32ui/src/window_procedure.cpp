@@ -121,6 +121,8 @@ QWidget* createControlWidget(Window& window, QWidget* parent) {
     case Kind::Toolbar: return createToolbarWidget(window, parent);
     case Kind::IpAddress: return createIpAddressWidget(window, parent);
     case Kind::Tab: return createTabWidget(window, parent);
+    case Kind::Trackbar: return createTrackbarWidget(window, parent);
+    case Kind::TreeView: return createTreeViewWidget(window, parent);
     default: return createGenericWidget(window, parent);
     }
 }

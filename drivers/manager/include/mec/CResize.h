@@ -143,3 +143,20 @@ protected:
     DWORD m_dwRemoveStyle = 0;  // and those it removes
     DECLARE_MESSAGE_MAP()
 };
+
+class CResizeFormView : public CFormView {
+    DECLARE_DYNCREATE(CResizeFormView)
+
+public:
+    CResizeFormView();
+    explicit CResizeFormView(UINT templateId, UINT flags = 0);
+
+    void OnInitialUpdate() override;
+
+protected:
+    void OnSize(UINT type, int cx, int cy);
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+
+    CResize m_resize;
+    DECLARE_MESSAGE_MAP()
+};

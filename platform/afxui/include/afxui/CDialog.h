@@ -50,7 +50,6 @@ public:
     // A modeless dialog.
     virtual BOOL Create(UINT templateId, CWnd* parent = nullptr);
     void EndDialog(int result);
-    BOOL UpdateData(BOOL saveAndValidate = TRUE);
     void NextDlgCtrl() const;
     void GotoDlgCtrl(CWnd* control);
     void SetDefID(UINT id) { SendMessage(DM_SETDEFID, id); }
@@ -62,7 +61,7 @@ public:
     virtual void OnSetFont(CFont* font);
     virtual void OnOK();
     virtual void OnCancel();
-    virtual void DoDataExchange(CDataExchange* exchange);
+    void DoDataExchange(CDataExchange* exchange) override;
 
 protected:
     LPCSTR m_lpszTemplateName = nullptr;

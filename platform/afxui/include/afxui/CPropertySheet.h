@@ -85,6 +85,9 @@ public:
     virtual BOOL Create(CWnd* parent = nullptr, DWORD style = WS_CHILD | WS_VISIBLE, DWORD exStyle = 0);
     virtual BOOL OnInitDialog();
     virtual void BuildPropPageArray() {}
+    // Ctrl+Tab and Ctrl+Page Down show the next page (with Shift the
+    // previous), Ctrl+Page Up the previous one.
+    BOOL PreTranslateMessage(MSG* message) override;
 
     void EndDialog(int result) { ::EndDialog(m_hWnd, result); }
     // The display area of the pages, in the sheet's client coordinates.

@@ -17,6 +17,7 @@
 #include "win32ui/menus.h"
 
 class CMenu;
+class CDataExchange;
 
 // The handle of a window object that may be null.
 inline HWND AfxHwndOf(const class CWnd* window);
@@ -39,6 +40,10 @@ public:
     static CWnd* FromHandle(HWND window);
     static CWnd* FromHandlePermanent(HWND window);
     static void DeleteTempMap();
+    // Marks a modal loop; the temporaries go when the outermost one ends,
+    // since no handler can hold one then.
+    static void EnterModalLoop();
+    static void LeaveModalLoop();
 
     BOOL Attach(HWND window);
     HWND Detach();
@@ -63,6 +68,9 @@ public:
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual void PostNcDestroy();
+    // Dialog data exchange between the window's controls and members.
+    virtual void DoDataExchange(CDataExchange* exchange);
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
     // Sends the reflected form of a child's message to the child's object;
     // TRUE when it was handled there.

@@ -13,3 +13,4 @@
 #include "afxui/MessageMap.h"
 #include "afxui/ResourceChain.h"
 #include "afxui/CPropertySheet.h"
+#include "afxui/CFrameWnd.h"

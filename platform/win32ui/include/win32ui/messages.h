@@ -155,3 +155,14 @@ DWORD GetMessageTime();
 UINT RegisterWindowMessage(LPCSTR name);
 BOOL InSendMessage();
 }
+
+namespace win32 {
+
+// Sees each key press and each queued message the layer is about to deliver
+// to a window (the way a framework pre-translates messages); answering true
+// consumes it. One filter per process; null removes it.
+using InputFilter = bool (*)(MSG* message);
+void setInputFilter(InputFilter filter);
+bool filterInput(MSG* message);
+
+}  // namespace win32

@@ -1,0 +1,276 @@
+// Tree views over QTreeWidget: items with a text and item data under a parent,
+// expanded and collapsed, selected, hit-tested. The parent hears of a change
+// of selection (TVN_SELCHANGED, also for TVM_SELECTITEM) and of the user's
+// expanding or collapsing (TVN_ITEMEXPANDED). Scrolling
+// tells the tree itself with WM_VSCROLL and WM_HSCROLL, as its scroll bars
+// do on Windows. Before items are drawn the tree's procedure gets
+// WM_ERASEBKGND with a device context on the items' area; an answer of TRUE
+// means the background was drawn, otherwise the window colour fills it.
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <cstring>
+#include <map>
+
+#include "device_context.h"
+#include "system_procedures.h"
+#include "widget_bridge.h"
+#include "win32ui/commctrl.h"
+
+namespace win32::ui {
+namespace {
+
+class TreeWidget : public Bridged<QTreeWidget> {
+public:
+    TreeWidget(HWND window, QWidget* parent) : Bridged<QTreeWidget>(window, parent) {
+        setHeaderHidden(true);
+        setColumnCount(1);
+        viewport()->setAutoFillBackground(false);
+    }
+
+    std::map<ULONG_PTR, QTreeWidgetItem*> items;  // by handle
+    ULONG_PTR nextHandle = 1;
+    int quiet = 0;  // inside a change made by a message
+
+    HTREEITEM handleOf(const QTreeWidgetItem* item) const {
+        return item ? reinterpret_cast<HTREEITEM>(item->data(0, Qt::UserRole + 1).toULongLong()) : nullptr;
+    }
+    QTreeWidgetItem* itemOf(HTREEITEM handle) const {
+        const auto found = items.find(reinterpret_cast<ULONG_PTR>(handle));
+        return found == items.end() ? nullptr : found->second;
+    }
+    void forget(QTreeWidgetItem* item) {
+        for (int i = 0; i < item->childCount(); ++i) forget(item->child(i));
+        items.erase(reinterpret_cast<ULONG_PTR>(handleOf(item)));
+    }
+
+protected:
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::Paint) eraseBackground(static_cast<QPaintEvent*>(event)->rect());
+        return QTreeWidget::viewportEvent(event);
+    }
+
+private:
+    void eraseBackground(const QRect& area) {
+        QPainter painter(viewport());
+        painter.setClipRect(area);
+        const HWND handle = window();
+        const HDC dc = createPainterDC(&painter, handle);
+        const LRESULT erased = SendMessage(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        releasePainterDC(dc);
+        if (!erased) painter.fillRect(area, palette().color(QPalette::Base));
+    }
+};
+
+TreeWidget* widgetOf(const Window& window) { return dynamic_cast<TreeWidget*>(window.widget.data()); }
+
+LRESULT notifyTree(TreeWidget& tree, UINT code, UINT action, const QTreeWidgetItem* oldItem, const QTreeWidgetItem* newItem) {
+    const HWND handle = tree.window();
+    const Window* window = peekWindow(handle);
+    if (!window) return 0;
+    NMTREEVIEW notice{};
+    notice.hdr = NMHDR{handle, static_cast<UINT_PTR>(window->id), code};
+    notice.action = action;
+    notice.itemOld.hItem = tree.handleOf(oldItem);
+    notice.itemOld.lParam = oldItem ? static_cast<LPARAM>(oldItem->data(0, Qt::UserRole).toLongLong()) : 0;
+    notice.itemNew.hItem = tree.handleOf(newItem);
+    notice.itemNew.lParam = newItem ? static_cast<LPARAM>(newItem->data(0, Qt::UserRole).toLongLong()) : 0;
+    const WidgetEventScope scope;
+    return SendMessage(window->parent, WM_NOTIFY, static_cast<WPARAM>(window->id), reinterpret_cast<LPARAM>(&notice));
+}
+
+LRESULT insertItem(TreeWidget& tree, const TVINSERTSTRUCT* insert) {
+    if (!insert) return 0;
+    QTreeWidgetItem* parent = (insert->hParent == nullptr || insert->hParent == TVI_ROOT) ? nullptr : tree.itemOf(insert->hParent);
+    if (insert->hParent != nullptr && insert->hParent != TVI_ROOT && !parent) return 0;
+    auto* item = new QTreeWidgetItem;
+    const ULONG_PTR handle = tree.nextHandle++;
+    item->setData(0, Qt::UserRole + 1, QVariant::fromValue<qulonglong>(handle));
+    if (insert->item.mask & TVIF_TEXT) item->setText(0, toQString(textOf(insert->item.pszText)));
+    if (insert->item.mask & TVIF_PARAM) item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(insert->item.lParam));
+    const int count = parent ? parent->childCount() : tree.topLevelItemCount();
+    int at = count;
+    if (insert->hInsertAfter == TVI_FIRST) at = 0;
+    else if (QTreeWidgetItem* after = tree.itemOf(insert->hInsertAfter)) {
+        at = (parent ? parent->indexOfChild(after) : tree.indexOfTopLevelItem(after)) + 1;
+        if (at <= 0) at = count;
+    }
+    ++tree.quiet;
+    if (parent) parent->insertChild(at, item);
+    else tree.insertTopLevelItem(at, item);
+    --tree.quiet;
+    tree.items[handle] = item;
+    return static_cast<LRESULT>(handle);
+}
+
+LRESULT deleteItem(TreeWidget& tree, HTREEITEM handle) {
+    ++tree.quiet;
+    if (handle == nullptr || handle == TVI_ROOT) {
+        tree.clear();
+        tree.items.clear();
+        --tree.quiet;
+        return TRUE;
+    }
+    QTreeWidgetItem* item = tree.itemOf(handle);
+    if (!item) {
+        --tree.quiet;
+        return FALSE;
+    }
+    tree.forget(item);
+    delete item;
+    --tree.quiet;
+    return TRUE;
+}
+
+LRESULT expand(TreeWidget& tree, UINT action, HTREEITEM handle) {
+    QTreeWidgetItem* item = tree.itemOf(handle);
+    if (!item) return FALSE;
+    const bool open = action == TVE_TOGGLE ? !item->isExpanded() : action == TVE_EXPAND;
+    if (open == item->isExpanded()) return TRUE;
+    ++tree.quiet;
+    item->setExpanded(open);
+    --tree.quiet;
+    return TRUE;
+}
+
+LRESULT nextItem(const TreeWidget& tree, UINT relation, HTREEITEM handle) {
+    QTreeWidgetItem* item = tree.itemOf(handle);
+    switch (relation) {
+    case TVGN_ROOT: return reinterpret_cast<LRESULT>(tree.handleOf(tree.topLevelItem(0)));
+    case TVGN_CARET: return reinterpret_cast<LRESULT>(tree.handleOf(tree.currentItem()));
+    case TVGN_FIRSTVISIBLE: return reinterpret_cast<LRESULT>(tree.handleOf(tree.itemAt(0, 0)));
+    case TVGN_CHILD:
+        if (handle == nullptr || handle == TVI_ROOT) return reinterpret_cast<LRESULT>(tree.handleOf(tree.topLevelItem(0)));
+        return item && item->childCount() ? reinterpret_cast<LRESULT>(tree.handleOf(item->child(0))) : 0;
+    case TVGN_PARENT: return item ? reinterpret_cast<LRESULT>(tree.handleOf(item->parent())) : 0;
+    case TVGN_NEXT:
+    case TVGN_PREVIOUS: {
+        if (!item) return 0;
+        const int step = relation == TVGN_NEXT ? 1 : -1;
+        QTreeWidgetItem* parent = item->parent();
+        const int index = (parent ? parent->indexOfChild(item) : tree.indexOfTopLevelItem(item)) + step;
+        QTreeWidgetItem* sibling = parent ? parent->child(index) : tree.topLevelItem(index);
+        return reinterpret_cast<LRESULT>(tree.handleOf(sibling));
+    }
+    default: return 0;
+    }
+}
+
+LRESULT getItem(const TreeWidget& tree, TVITEM* info) {
+    QTreeWidgetItem* item = info ? tree.itemOf(info->hItem) : nullptr;
+    if (!item) return FALSE;
+    if ((info->mask & TVIF_TEXT) && info->pszText) copyToBuffer(fromQString(item->text(0)), info->pszText, info->cchTextMax);
+    if (info->mask & TVIF_PARAM) info->lParam = static_cast<LPARAM>(item->data(0, Qt::UserRole).toLongLong());
+    if (info->mask & TVIF_STATE) {
+        info->state = (item->isSelected() ? TVIS_SELECTED : 0u) | (item->isExpanded() ? TVIS_EXPANDED : 0u);
+        info->state &= info->stateMask;
+    }
+    return TRUE;
+}
+
+LRESULT setItem(TreeWidget& tree, const TVITEM* info) {
+    QTreeWidgetItem* item = info ? tree.itemOf(info->hItem) : nullptr;
+    if (!item) return FALSE;
+    if (info->mask & TVIF_TEXT) item->setText(0, toQString(textOf(info->pszText)));
+    if (info->mask & TVIF_PARAM) item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(info->lParam));
+    return TRUE;
+}
+
+LRESULT itemRect(const TreeWidget& tree, BOOL textOnly, RECT* rect) {
+    if (!rect) return FALSE;
+    HTREEITEM handle = nullptr;
+    std::memcpy(&handle, rect, sizeof handle);  // the item comes in the rectangle's place
+    QTreeWidgetItem* item = tree.itemOf(handle);
+    if (!item) return FALSE;
+    QRect r = tree.visualItemRect(item);
+    if (!textOnly) r = QRect(-tree.horizontalScrollBar()->value(), r.top(), tree.viewport()->width(), r.height());
+    *rect = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    return TRUE;
+}
+
+LRESULT hitTest(const TreeWidget& tree, TVHITTESTINFO* info) {
+    if (!info) return 0;
+    QTreeWidgetItem* item = tree.itemAt(QPoint(info->pt.x, info->pt.y));
+    info->hItem = tree.handleOf(item);
+    info->flags = item ? TVHT_ONITEMLABEL : TVHT_NOWHERE;
+    return reinterpret_cast<LRESULT>(info->hItem);
+}
+
+void connectSignals(TreeWidget* tree) {
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [tree](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+        if (!tree->quiet) notifyTree(*tree, TVN_SELCHANGED, 0, before, now);
+    });
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [tree](QTreeWidgetItem* item) {
+        if (!tree->quiet) notifyTree(*tree, TVN_ITEMEXPANDED, TVE_EXPAND, nullptr, item);
+    });
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, [tree](QTreeWidgetItem* item) {
+        if (!tree->quiet) notifyTree(*tree, TVN_ITEMEXPANDED, TVE_COLLAPSE, nullptr, item);
+    });
+    const HWND handle = tree->window();
+    QObject::connect(tree->verticalScrollBar(), &QScrollBar::valueChanged, tree, [handle](int value) {
+        SendMessage(handle, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, value), 0);
+    });
+    QObject::connect(tree->horizontalScrollBar(), &QScrollBar::valueChanged, tree, [handle](int value) {
+        SendMessage(handle, WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, value), 0);
+    });
+}
+
+}  // namespace
+
+QWidget* createTreeViewWidget(Window& window, QWidget* parent) {
+    auto* tree = new TreeWidget(window.handle, parent);
+    tree->setRootIsDecorated((window.style & TVS_LINESATROOT) != 0);
+    tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    if (!(window.style & WS_BORDER) && !(window.exStyle & WS_EX_CLIENTEDGE)) tree->setFrameShape(QFrame::NoFrame);
+    connectSignals(tree);
+    return tree;
+}
+
+LRESULT TreeViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = windowForKind(handle, Kind::TreeView);
+    TreeWidget* tree = window ? widgetOf(*window) : nullptr;
+    if (!tree) return DefWindowProc(handle, message, wParam, lParam);
+    switch (message) {
+    case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_MOUSEMOVE:
+    case WM_KEYDOWN:
+    case WM_KEYUP: deliverInput(*window, message, wParam, lParam, true); return 0;
+    case WM_ERASEBKGND: return 0;  // the tree fills the window colour itself
+    case WM_VSCROLL:
+    case WM_HSCROLL: return 0;
+    case WM_SETFONT:
+        DefWindowProc(handle, message, wParam, lParam);
+        applyFontToWidget(*window);
+        return 0;
+    case WM_DESTROY: deleteItem(*tree, TVI_ROOT); return 0;
+    case TVM_INSERTITEM: return insertItem(*tree, reinterpret_cast<const TVINSERTSTRUCT*>(lParam));
+    case TVM_DELETEITEM: return deleteItem(*tree, reinterpret_cast<HTREEITEM>(lParam));
+    case TVM_EXPAND: return expand(*tree, static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam));
+    case TVM_GETCOUNT: return static_cast<LRESULT>(tree->items.size());
+    case TVM_GETNEXTITEM: return nextItem(*tree, static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam));
+    case TVM_SELECTITEM: {
+        QTreeWidgetItem* item = tree->itemOf(reinterpret_cast<HTREEITEM>(lParam));
+        if (wParam != TVGN_CARET || (!item && lParam != 0)) return FALSE;
+        tree->setCurrentItem(item);
+        return TRUE;
+    }
+    case TVM_GETITEM: return getItem(*tree, reinterpret_cast<TVITEM*>(lParam));
+    case TVM_SETITEM: return setItem(*tree, reinterpret_cast<const TVITEM*>(lParam));
+    case TVM_GETITEMRECT: return itemRect(*tree, static_cast<BOOL>(wParam), reinterpret_cast<RECT*>(lParam));
+    case TVM_HITTEST: return hitTest(*tree, reinterpret_cast<TVHITTESTINFO*>(lParam));
+    case TVM_ENSUREVISIBLE: {
+        QTreeWidgetItem* item = tree->itemOf(reinterpret_cast<HTREEITEM>(lParam));
+        if (!item) return FALSE;
+        tree->scrollToItem(item);
+        return TRUE;
+    }
+    default: return DefWindowProc(handle, message, wParam, lParam);
+    }
+}
+
+}  // namespace win32::ui
