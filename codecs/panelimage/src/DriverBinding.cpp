@@ -258,4 +258,70 @@ void WriteControllerAddress(sPROJECT& project, BYTE* destination, BYTE* referenc
     ReleaseNodePlugin(module);
 }
 
+namespace {
+
+struct UploadExports {
+    AddressPlc2ProjectProc address = nullptr;
+    DataFormPlc2ProjectProc dataForm = nullptr;
+    TagIndexProc tagIndex = nullptr;
+};
+
+bool bindUploadExports(HMODULE module, UploadExports& e, bool withDataForm) {
+    const DriverRun& run = currentRun;
+    if (module == run.mainModule) {
+        e = {run.exports.addressPlc2Project, run.exports.dataFormPlc2Project, run.exports.getSetGaTagIndex};
+    } else {
+        bind(module, "ExpConvertAddressPLC2Project", e.address);
+        bind(module, "ExpGetSetGATagIndex", e.tagIndex);
+        if (withDataForm) bind(module, "ExpConvertDataFormPLC2Project", e.dataForm);
+    }
+    return e.address && e.tagIndex && (!withDataForm || e.dataForm);
+}
+
+}  // namespace
+
+int DecodeFieldAddress(sPROJECT& project, tagFIELDREC& field, BYTE* generic, BYTE type0, BYTE type1) {
+    const DriverRun& run = currentRun;
+    BYTE* record = reinterpret_cast<BYTE*>(&field);
+    writeField<WORD>(record, field::kKindWord, 2);
+    uPLCSETUP setup{};
+    const HMODULE module = SelectNodePlugin(project, readField<WORD>(generic, 11), generic, 0, setup);
+    if (!module) return 1;
+    UploadExports e;
+    if (!bindUploadExports(module, e, true)) {
+        ReleaseNodePlugin(module);
+        return 1;
+    }
+    BYTE pair[2] = {type0, type1};
+    e.dataForm(&field.address, &field.display, pair, 3);
+    e.address(&field.address, generic, &setup, pair, 1, static_cast<int>(run.addressLength));
+    if (IsNetworkProject(project) || run.longAddress) {
+        record[field::kFlagByte] = 0;
+        record[field::kAddressFlags] = static_cast<BYTE>((record[field::kAddressFlags] & ~1) | (generic[10] & 1));
+        writeField<WORD>(record, field::kNodeNumber, readField<WORD>(generic, 11));
+    }
+    TagIndexStep(project, record + field::kReference, generic, 0, e.tagIndex);
+    ReleaseNodePlugin(module);
+    return 0;
+}
+
+void DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference) {
+    const DriverRun& run = currentRun;
+    uPLCSETUP setup{};
+    const HMODULE module = SelectNodePlugin(project, readField<WORD>(generic, 11), generic, 0, setup);
+    if (!module) return;
+    UploadExports e;
+    if (bindUploadExports(module, e, false)) {
+        if (run.longAddress) {
+            writeField<WORD>(reference, reference::kNodeNumber, readField<WORD>(generic, 11));
+            reference[reference::kFlagByte] = generic[10] >> 7;
+        }
+        BYTE pair[2] = {};
+        e.address(reinterpret_cast<uPLCADR*>(reference), generic, &setup, pair, 0,
+                  static_cast<int>(run.addressLength));
+        TagIndexStep(project, reference, generic, 0, e.tagIndex);
+    }
+    ReleaseNodePlugin(module);
+}
+
 }  // namespace saveget

@@ -111,6 +111,12 @@ void TagIndexStep(sPROJECT& project, BYTE* reference, BYTE* generic, int directi
 int ConvertFieldAddressProject2PLC(sPROJECT& project, BYTE& type0, BYTE& type1, tagFIELDREC& field,
                                    BYTE* generic);
 
+// Upload: the field's controller reference rebuilt from a generic address
+// and its data-type code; 0 done, 1 failed (the field keeps its address).
+int DecodeFieldAddress(sPROJECT& project, tagFIELDREC& field, BYTE* generic, BYTE type0, BYTE type1);
+// Upload: one address of the panel setup block into a 32-byte reference block.
+void DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference);
+
 // One reserved-area style reference (a 32-byte block) in the image form at
 // `destination` (address length bytes).
 void WriteControllerAddress(sPROJECT& project, BYTE* destination, BYTE* reference, bool nodeCheck);

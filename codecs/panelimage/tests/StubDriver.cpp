@@ -1,6 +1,6 @@
 // A controller plug-in for the codec's tests: every export the encoder binds,
-// answering as a plug-in with nothing to convert. Built twice: complete, and
-// without its last required export. Its special data end can be set, so a
+// answering as a plug-in with nothing to convert. Built three times: complete,
+// without its last required export and without the tag index export. Its special data end can be set, so a
 // test can push the elements behind it anywhere in the image.
 #include <cstring>
 
@@ -41,7 +41,9 @@ STUB_EXPORT(ExpPlaceDataGramsInProjectFile)
 STUB_EXPORT(ExpAlignPointersToDataGrams)
 STUB_EXPORT(ExpSetPLCAddressForOpt)
 STUB_EXPORT(ExpGetSlaveIDFromGA)
+#ifndef STUB_LACKS_TAG_INDEX
 STUB_EXPORT(ExpGetSetGATagIndex)
+#endif
 STUB_EXPORT(ExpConvertRecDefProject2PLC)
 STUB_EXPORT(ExpConvertCommParamPLC2Project)
 STUB_EXPORT(ExpConvertPLCStringPLC2Project)
