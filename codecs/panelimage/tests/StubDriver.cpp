@@ -1,7 +1,8 @@
 // A controller plug-in for the codec's tests: every export the encoder binds,
 // answering as a plug-in with nothing to convert. Built three times: complete,
 // without its last required export and without the tag index export. Its special data end can be set, so a
-// test can push the elements behind it anywhere in the image.
+// test can push the elements behind it anywhere in the image, and so can its
+// controller type.
 #include <cstring>
 
 #include "win32/exports.h"
@@ -9,11 +10,13 @@
 
 namespace {
 DWORD specialFileEnd = 0;
+DWORD plcType = 30;
 }
 
 WIN32_EXPORT void StubSetSpecialFileEnd(DWORD end) { specialFileEnd = end; }
+WIN32_EXPORT void StubSetPLCType(DWORD type) { plcType = type; }
 
-WIN32_EXPORT DWORD ExpGetPLCType() { return 30; }
+WIN32_EXPORT DWORD ExpGetPLCType() { return plcType; }
 WIN32_EXPORT DWORD ExpGetGALength() { return 5; }
 WIN32_EXPORT DWORD ExpPutSpecialFile(void*, void*, DWORD offset) { return specialFileEnd ? specialFileEnd : offset; }
 WIN32_EXPORT DWORD ExpConvertPLCStringProject2PLC(char* text, void*) {
