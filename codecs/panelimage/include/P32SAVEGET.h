@@ -101,6 +101,8 @@ LONG SaveProject(ProjectReference project, HGLOBAL* image, HGLOBAL* recipeDefaul
 DWORD SizeofProject(const BYTE* head);
 // Bit 0 of the project information block's flags; 0 when the block lies past length.
 int IsUploadSupported(const BYTE* head, DWORD length);
+// The status of an upload recovery file: 0 good, 1 no records, 2 short, 3 bad checksum.
+WORD GetURFFileStatus(const BYTE* file, DWORD length);
 // Rebuilds a project from an uploaded image; null when the image is refused.
 HGLOBAL GetProject(ProjectReference image, const void* callbacks, const BYTE* panelCapability);
 }

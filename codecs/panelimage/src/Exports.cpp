@@ -7,6 +7,7 @@
 #include "FrameReader.h"
 #include "Image.h"
 #include "P32SAVEGET.h"
+#include "RecoveryFile.h"
 #include "UtilityFrame.h"
 #include "win32/exports.h"
 #include "win32/memory.h"
@@ -74,4 +75,7 @@ WIN32_EXPORT HGLOBAL GetProject(ProjectReference image, const void*, const BYTE*
     return guarded<HGLOBAL>("Exception during project decoding...", [&] { return decodeImage(image); });
 }
 
-WIN32_ORDINAL_TABLE({2, "GetProject"}, {3, "SaveProject"}, {4, "SizeofProject"}, {6, "IsUploadSupported"})
+WIN32_EXPORT WORD GetURFFileStatus(const BYTE* file, DWORD length) { return saveget::RecoveryFileStatus(file, length); }
+
+WIN32_ORDINAL_TABLE({2, "GetProject"}, {3, "SaveProject"}, {4, "SizeofProject"}, {5, "GetURFFileStatus"},
+                    {6, "IsUploadSupported"})
