@@ -118,6 +118,20 @@ TEST_F(PanelSetupTest, ReservedAreaCyclesAndDisabledAreas) {
     EXPECT_EQ(setupByte(bytes, 45 + 4 * a), 0xFF);
 }
 
+TEST_F(PanelSetupTest, PluginSpecialDataIsLinkedFromTheSetupBlock) {
+    auto bytes = encode();
+    const DWORD a = walked.addressLength;
+    EXPECT_EQ(setupWord(bytes, 79 + 8 * a), 0);  // the plug-in added nothing
+    const DWORD setsEnd = walked.directory;      // the directory follows the sets
+
+    auto setSpecialEnd = reinterpret_cast<void (*)(DWORD)>(GetProcAddress(stub, "StubSetSpecialFileEnd"));
+    setSpecialEnd(0x400);
+    bytes = encode();
+    setSpecialEnd(0);
+    EXPECT_EQ(setupWord(bytes, 79 + 8 * a), setsEnd);
+    EXPECT_EQ(walked.directory, 0x400u);
+}
+
 // The plug-in's own section of PAVIMO32.INI in the program folder.
 class PluginSection {
 public:

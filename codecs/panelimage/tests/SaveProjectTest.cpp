@@ -72,6 +72,15 @@ TEST_F(SaveProjectTest, EncodesASyntheticProjectThatAnIndependentReaderWalks) {
     EXPECT_EQ(DriverCallbacks::lastRequest.protocolAgain, 30);
 }
 
+TEST_F(SaveProjectTest, LeavesTheProjectAsItWas) {
+    project.project().targetSetup.features1 = 0x02;  // long addresses: every area goes through the plug-in
+    project.project().targetSetup.keysArea.bytes[0] = 7;
+    project.project().targetSetup.keysArea.bytes[25] = 0x80;  // bound to a tag
+    const std::vector<BYTE> before(project.bytes(), project.bytes() + sizeof(sPROJECT));
+    ASSERT_GT(save(callbacksFor(kReferencePlugin)), 0);
+    EXPECT_EQ(std::vector<BYTE>(project.bytes(), project.bytes() + sizeof(sPROJECT)), before);
+}
+
 TEST_F(SaveProjectTest, MarksTheImageNotUploadableOnRequest) {
     SaveCallbacks callbacks = callbacksFor(kReferencePlugin);
     callbacks.optionFlagsB = kOptionNotUploadable;
