@@ -10,7 +10,6 @@ namespace saveget {
 
 // Directory slots (offsets inside the directory) of the elements.
 namespace slot {
-inline constexpr DWORD kNetworkNodes = 0;
 inline constexpr DWORD kCharacterTranslation = 30;
 inline constexpr DWORD kDataExchangeEnd = 174;
 }  // namespace slot

@@ -56,6 +56,7 @@ TEST_F(SaveProjectTest, EncodesASyntheticProjectThatAnIndependentReaderWalks) {
     EXPECT_EQ(walked.projectName, "Line 3");
     EXPECT_FALSE(walked.controllerName.empty());
     EXPECT_EQ(walked.parameterSets, 1u);
+    EXPECT_TRUE(walked.presentSlots.empty());  // no element of any later kind
 
     const HMODULE plugin = LoadLibrary(kReferencePlugin);
     const auto gaLength = reinterpret_cast<DWORD (*)()>(GetProcAddress(plugin, "ExpGetGALength"));
@@ -152,6 +153,7 @@ TEST_F(SaveProjectTest, WritesTheCallersCharacterTranslationTable) {
     const auto bytes = blockBytes(image);
     const WalkedImage walked = WalkImage(bytes);
     ASSERT_TRUE(walked.faults.empty());
+    EXPECT_EQ(walked.presentSlots, std::vector<DWORD>{30});
     const BYTE* slot = bytes.data() + walked.directory + 30;
     const DWORD at = (slot[0] - 1) * 0x8000 + (slot[1] | slot[2] << 8);
     EXPECT_EQ(std::vector<BYTE>(bytes.begin() + at, bytes.begin() + at + 4), std::vector<BYTE>(4, 0));
