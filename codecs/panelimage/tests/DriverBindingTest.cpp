@@ -166,7 +166,39 @@ TEST_F(DriverBindingTest, UploadRestoresOnlyBitZeroOfTheAddressFlags) {
     EXPECT_EQ(bytes[field::kFlagByte], 0);
     EXPECT_EQ(readField<WORD>(bytes, field::kNodeNumber), 0x0012);
     EXPECT_EQ(readField<WORD>(bytes, field::kKindWord), 2);
-    EXPECT_EQ(back.address.reference.offset, field.address.reference.offset);
+    EXPECT_EQ(WORD{back.address.reference.offset}, WORD{field.address.reference.offset});
+}
+
+TEST_F(DriverBindingTest, SetupAddressGoesToTheImageAndBack) {
+    BYTE reference[32] = {};
+    std::memcpy(reference, &field.address, 22);
+    BYTE generic[kGenericAddressRoom] = {};
+    WriteControllerAddress(project.project(), generic, reference, false);
+    uPLCADR back{};
+    DecodeSetupAddress(project.project(), generic, back.bytes);
+    // The image form of an area carries no data format: the place comes back.
+    EXPECT_EQ(WORD{back.reference.area}, WORD{field.address.reference.area});
+    EXPECT_EQ(WORD{back.reference.offset}, WORD{field.address.reference.offset});
+    EXPECT_EQ(BYTE{back.reference.node}, BYTE{field.address.reference.node});
+}
+
+TEST_F(DriverBindingTest, NodeCheckClearsTheRemoteFlagForLocalLineProtocols) {
+    useLongAddresses();
+    struct Case {
+        WORD protocolWord;
+        WORD node;
+        bool nodeCheck;
+        BYTE remote;
+    } cases[] = {{25, 3, true, 0}, {62, 3, true, 0}, {25, 3, false, 0x80}, {24, 3, true, 0x80}, {25, 0, true, 0x80}};
+    for (const Case& c : cases) {
+        writeField<WORD>(project.bytes(), project::kCommRecord + comm::kProtocolWord, c.protocolWord);
+        BYTE reference[32] = {};
+        writeField<WORD>(reference, reference::kNodeNumber, c.node);
+        BYTE generic[kGenericAddressRoom] = {};
+        WriteControllerAddress(project.project(), generic, reference, c.nodeCheck);
+        EXPECT_EQ(generic[10] & 0x80, c.remote) << c.protocolWord << "/" << c.node << "/" << c.nodeCheck;
+        EXPECT_EQ(readField<WORD>(generic, 11), c.node);
+    }
 }
 
 // The tag index export as the tag step calls it.

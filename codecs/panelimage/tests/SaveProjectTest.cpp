@@ -7,6 +7,7 @@
 #include "CodecTestSupport.h"
 #include "ImageWalker.h"
 #include "win32/module.h"
+#include "win32/resources.h"
 
 namespace savegettest {
 namespace {
@@ -91,7 +92,18 @@ TEST_F(SaveProjectTest, MarksTheImageNotUploadableOnRequest) {
     EXPECT_EQ(codec.isUploadSupported(bytes.data(), static_cast<DWORD>(size)), 0);
 }
 
+// The product name of the about-box library: the caption of the pass's errors.
+std::string productName() {
+    const HMODULE about = LoadLibrary("PavAbout.dll");
+    char name[128] = {};
+    if (about) LoadString(about, 101, name, sizeof name);
+    if (about) FreeLibrary(about);
+    return name;
+}
+
 TEST_F(SaveProjectTest, RefusesWhatItCannotBindWithAMessage) {
+    const std::string caption = productName();
+    ASSERT_FALSE(caption.empty());
     struct Case {
         const char* plugin;
         WORD protocol;
@@ -111,6 +123,7 @@ TEST_F(SaveProjectTest, RefusesWhatItCannotBindWithAMessage) {
         EXPECT_EQ(log.boxes[0].text, c.message);
         EXPECT_EQ(log.boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
         EXPECT_EQ(log.boxes[0].owner, nullptr);
+        EXPECT_EQ(log.boxes[0].caption, caption);
         EXPECT_EQ(DriverCallbacks::releases, DriverCallbacks::loads) << c.message;
     }
 }
