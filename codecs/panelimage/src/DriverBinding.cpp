@@ -54,7 +54,7 @@ HMODULE selectOffNetwork(sPROJECT& project, WORD word, uPLCSETUP& setup) {
         return module;
     }
     uPLCSETUP filled = setup;
-    const HMODULE module = loadByProtocol(project, word, 0, filled, static_cast<WORD>(run.addressLength));
+    const HMODULE module = loadByProtocol(project, word, 0, filled, projectWord(project, project::kProtocolNumber));
     if (module) callProxy(project, module);
     if (word != 0x1000) setup = filled;
     return module;

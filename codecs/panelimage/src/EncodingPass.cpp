@@ -317,6 +317,12 @@ LONG EncodeProjectImage(ProjectReference reference, HGLOBAL* imageOut, HGLOBAL* 
         }
         releaseMainPlugin();
         return static_cast<LONG>(overflow.neededSize);
+    } catch (...) {
+        // Any other fault: nothing of the pass outlives it; the export reports it.
+        GlobalUnlock(block);
+        GlobalFree(block);
+        releaseMainPlugin();
+        throw;
     }
     if (prefix) fillPrefix(buffer.data(), *callbacks, imageSize);
     GlobalUnlock(block);
