@@ -1,0 +1,30 @@
+// The codec's message boxes: texts of its own string table, the product name
+// of the about-box library as the caption of error boxes.
+#pragma once
+
+#include <string>
+
+#include "win32/messagebox.h"
+#include "win32/types.h"
+
+namespace saveget {
+
+inline constexpr UINT kMessageCantLoadDriver = 500;
+inline constexpr UINT kMessageCantFindExport = 501;
+inline constexpr UINT kMessageBadDriver = 502;
+inline constexpr UINT kMessageNotEnoughMemory = 503;
+inline constexpr UINT kMessageRecipeMemory = 504;
+inline constexpr UINT kMessageTransferAborted = 506;
+inline constexpr UINT kMessageWrongProjectData = 2401;
+inline constexpr UINT kMessageTooManyStatusIndices = 2402;
+
+// A text of the codec's string table; empty when it has none.
+std::string CodecString(UINT id);
+// String 101 of "PavAbout.dll" (loaded and freed again); empty without it.
+std::string ProductCaption();
+// An error of the pass: the text with the product caption, no owner.
+void ShowPassError(const std::string& text);
+// A text of the string table with an empty caption.
+void ShowCodecMessage(UINT id, UINT icon);
+
+}  // namespace saveget

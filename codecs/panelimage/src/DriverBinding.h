@@ -1,0 +1,124 @@
+// The controller plug-in of an encoding run: its exports bound by name, the
+// caller's load and release functions, and the choice of the plug-in that
+// serves one controller reference.
+#pragma once
+
+#include "P32SAVEGET.h"
+#include "tagFIELDREC.h"
+#include "uPLCADR.h"
+#include "uPLCSETUP.h"
+#include "win32/types.h"
+
+namespace saveget {
+
+inline constexpr DWORD kLongAddressLength = 14;
+// Room for any generic address a plug-in writes.
+inline constexpr DWORD kGenericAddressRoom = 32;
+
+using ExportProc = DWORD (*)();
+using GetLengthProc = DWORD (*)();
+using PutSpecialFileProc = DWORD (*)(void* project, void* image, DWORD offset);
+using CommParamProc = DWORD (*)(BYTE* out, BYTE* in);
+using PlcStringProc = DWORD (*)(char* text, sPROJECT* project);
+using ProtocParamProc = DWORD (*)(BYTE* block, sPROJECT* project);
+using LocalProtocParamProc = DWORD (*)(BYTE* record, uPLCSETUP* setup, void* project);
+using AddressProject2PlcProc = DWORD (*)(BYTE* generic, uPLCADR* address, uPLCSETUP* setup, BYTE* scratch, int a,
+                                         int b);
+using AddressPlc2ProjectProc = DWORD (*)(uPLCADR* address, BYTE* generic, uPLCSETUP* setup, BYTE* type, int a,
+                                         int b);
+using DataFormProject2PlcProc = DWORD (*)(uPLCADR* address, int option, int scratch, int length, BYTE* pair);
+using DataFormPlc2ProjectProc = DWORD (*)(uPLCADR* address, void* display, BYTE* pair, int code);
+using TagIndexProc = DWORD (*)(BYTE* generic, int set, DWORD value, DWORD length);
+using SlaveIdProc = DWORD (*)(BYTE* generic, uPLCSETUP* setup, WORD* id);
+using ProxyProc = DWORD (*)(WORD value);
+
+// The exports the pass binds, in the order it looks them up.
+struct DriverExports {
+    GetLengthProc getPlcType = nullptr;
+    PutSpecialFileProc putSpecialFile = nullptr;
+    GetLengthProc getGaLength = nullptr;
+    CommParamProc commParamProject2Plc = nullptr;
+    PlcStringProc plcStringProject2Plc = nullptr;
+    ProtocParamProc protocParamProject2Plc = nullptr;
+    AddressProject2PlcProc addressProject2Plc = nullptr;
+    DataFormProject2PlcProc dataFormProject2Plc = nullptr;
+    ExportProc displayFormProject2Plc = nullptr;
+    ExportProc maxMinProject2Plc = nullptr;
+    LocalProtocParamProc localProtocParamProject2Plc = nullptr;
+    ExportProc optimizationSupported = nullptr;
+    ExportProc dataItemInDataGram = nullptr;
+    ExportProc memoryAreasCompatible = nullptr;
+    ExportProc byteOffsetAndLengthForOpt = nullptr;
+    ExportProc numBytesForOptimization = nullptr;
+    ExportProc createNewDataGram = nullptr;
+    ExportProc placeDataItemInDataGram = nullptr;
+    ExportProc placeDataGramsInProjectFile = nullptr;
+    ExportProc alignPointersToDataGrams = nullptr;
+    ExportProc setPlcAddressForOpt = nullptr;
+    SlaveIdProc slaveIdFromGa = nullptr;
+    TagIndexProc getSetGaTagIndex = nullptr;
+    ExportProc recDefProject2Plc = nullptr;
+    ExportProc commParamPlc2Project = nullptr;
+    ExportProc plcStringPlc2Project = nullptr;
+    ExportProc protocParamPlc2Project = nullptr;
+    AddressPlc2ProjectProc addressPlc2Project = nullptr;
+    DataFormPlc2ProjectProc dataFormPlc2Project = nullptr;
+    ExportProc attributeDataFormPlc2Project = nullptr;
+    ExportProc displayFormPlc2Project = nullptr;
+    ExportProc maxMinPlc2Project = nullptr;
+    LocalProtocParamProc localProtocParamPlc2Project = nullptr;
+    ExportProc recDefPlc2Project = nullptr;
+    // Optional.
+    ExportProc isWriteOptimizationSupported = nullptr;
+    ExportProc numBytesForWriteOptimization = nullptr;
+};
+
+// What the binding and the address conversions of one run know.
+struct DriverRun {
+    sPROJECT* project = nullptr;
+    HMODULE mainModule = nullptr;
+    DriverExports exports;
+    LOADDRIVERPROC loadDriver = nullptr;
+    RELEASEDRIVERPROC releaseDriver = nullptr;
+    LOADDRIVERBYPROTOCOLPROC loadDriverByProtocol = nullptr;
+    bool longAddress = false;
+    DWORD addressLength = 0;
+};
+
+// The run of this process (one at a time).
+DriverRun& CurrentRun();
+
+// Looks the exports up by name; false at the first required one missing.
+bool BindDriverExports(HMODULE module, DriverExports& exports);
+
+// True when the project's panel network is enabled.
+bool IsNetworkProject(const sPROJECT& project);
+// True when the pass writes 14-byte controller addresses.
+bool UsesLongAddresses(const sPROJECT& project);
+
+// The plug-in that serves the node (and its communication record into
+// `setup`); null when none does.
+HMODULE SelectNodePlugin(sPROJECT& project, WORD nodeWord, const BYTE* generic, WORD slave, uPLCSETUP& setup);
+// Gives a module that SelectNodePlugin returned back, unless it is the main one.
+void ReleaseNodePlugin(HMODULE module);
+
+// Moves the tag binding between a 32-byte reference block and a generic
+// address: direction 1 download, 0 upload.
+void TagIndexStep(sPROJECT& project, BYTE* reference, BYTE* generic, int direction, TagIndexProc tagIndex);
+
+// The field's controller reference as a generic address and its data-type
+// code; 1 done, 0 failed (the generic address keeps its bytes).
+int ConvertFieldAddressProject2PLC(sPROJECT& project, BYTE& type0, BYTE& type1, tagFIELDREC& field,
+                                   BYTE* generic);
+
+// Upload: the field's controller reference rebuilt from a generic address
+// and its data-type code; 0 done, 1 failed (the field keeps its address).
+int DecodeFieldAddress(sPROJECT& project, tagFIELDREC& field, BYTE* generic, BYTE type0, BYTE type1);
+// Upload: one address of the panel setup block into a 32-byte reference block.
+void DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference);
+
+// One reserved-area style reference (a 32-byte block) in the image form at
+// `destination` (address length bytes).
+void WriteControllerAddress(sPROJECT& project, BYTE* destination, BYTE* reference, bool nodeCheck);
+
+}  // namespace saveget

@@ -1,0 +1,295 @@
+#include "ImageTexts.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CodecSupport.h"
+#include "Image.h"
+#include "ImageOffsets.h"
+#include "LightMLStringApi.h"
+#include "ProjectFields.h"
+#include "sPAGEREC.h"
+#include "win32/memory.h"
+
+namespace saveget {
+namespace {
+
+constexpr int kLanguageBuffer = 512;
+
+std::string textAt(std::span<const BYTE> destination) {
+    const auto* begin = reinterpret_cast<const char*>(destination.data());
+    return std::string(begin, strnlen(begin, destination.size()));
+}
+
+void place(std::span<BYTE> destination, const std::vector<BYTE>& form) {
+    if (form.size() > destination.size()) throw ImageOverflow{static_cast<DWORD>(form.size())};
+    std::copy(form.begin(), form.end(), destination.begin());
+}
+
+std::vector<BYTE> singleForm(const std::string& text, DWORD cap) {
+    const std::size_t kept = std::min<std::size_t>(text.size(), cap);
+    std::vector<BYTE> form{static_cast<BYTE>(kept)};
+    form.insert(form.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(kept));
+    return form;
+}
+
+DWORD encode(const sPROJECT& project, std::span<BYTE> destination, BYTE& allEmpty, DWORD cap) {
+    const std::string text = textAt(destination);
+    const unsigned languages = LanguageCount(project);
+    allEmpty = 1;
+    if (languages <= 1 && (text.empty() || !LMLIsBSTRString(text.c_str()))) {
+        if (!text.empty()) allEmpty = 0;
+        const auto form = singleForm(text, cap);
+        place(destination, form);
+        return static_cast<DWORD>(form.size());
+    }
+    HLMLSTRING object = LMLStringConstruct();
+    if (!object) return 0;
+    LMLStringPut(object, text.c_str());
+    std::vector<BYTE> form(2 * languages, 0);
+    for (unsigned i = 0; i < languages; ++i) {
+        char language[kLanguageBuffer] = {};
+        LMLStringGetLanguage(object, static_cast<int>(i), language, kLanguageBuffer);
+        const std::string part(language);
+        if (!part.empty()) allEmpty = 0;
+        writeField<WORD>(form.data(), 2 * i, static_cast<WORD>(form.size()));
+        const auto single = singleForm(part, cap);
+        form.insert(form.end(), single.begin(), single.end());
+    }
+    LMLStringDestruct(object);
+    place(destination, form);
+    return static_cast<DWORD>(form.size());
+}
+
+}  // namespace
+
+DWORD EncodeImageText(const sPROJECT& project, std::span<BYTE> destination, BYTE& allEmpty) {
+    return encode(project, destination, allEmpty, kLongTextCap);
+}
+
+DWORD EncodeImageTextShort(const sPROJECT& project, std::span<BYTE> destination, BYTE& allEmpty) {
+    return encode(project, destination, allEmpty, kShortTextCap);
+}
+
+DWORD EncodeEmptyText(const sPROJECT& project, std::span<BYTE> destination) {
+    const unsigned languages = LanguageCount(project);
+    if (languages < 2) {
+        place(destination, {0});
+        return 1;
+    }
+    std::vector<BYTE> form(3 * languages, 0);
+    for (unsigned i = 0; i < languages; ++i) writeField<WORD>(form.data(), 2 * i, static_cast<WORD>(2 * languages + i));
+    place(destination, form);
+    return static_cast<DWORD>(form.size());
+}
+
+void RelocateTextOffsets(const sPROJECT& project, BYTE* text, DWORD position) {
+    const unsigned languages = LanguageCount(project);
+    if (languages < 2) return;
+    const WORD inPage = static_cast<WORD>(position % kImagePageSize);
+    for (unsigned i = 0; i < languages; ++i)
+        writeField<WORD>(text, 2 * i, static_cast<WORD>(readField<WORD>(text, 2 * i) + inPage));
+}
+
+void TranslateText(char* text, const BYTE* table, DWORD length) {
+    if (!text || !table) return;
+    if (length == 0) length = static_cast<DWORD>(std::strlen(text));
+    if (LMLIsBSTRString(text)) {
+        // Language by language, so the separators stay as they are.
+        HLMLSTRING object = LMLStringConstruct();
+        if (!object) return;
+        LMLStringPut(object, text);
+        for (int i = 0; i < LMLNumLanguages(object); ++i) {
+            char language[kLanguageBuffer] = {};
+            LMLStringGetLanguage(object, i, language, kLanguageBuffer);
+            TranslateText(language, table, 0);
+            LMLStringPutLanguage(object, i, language);
+        }
+        std::vector<char> packed(std::max<std::size_t>(length, std::strlen(text)) + 1);
+        if (LMLStringGetSized(object, packed.data(), static_cast<int>(packed.size())))
+            std::memcpy(text, packed.data(), std::strlen(packed.data()) + 1);
+        LMLStringDestruct(object);
+        return;
+    }
+    for (DWORD i = 0; i < length; ++i) {
+        const BYTE replacement = table[static_cast<BYTE>(text[i])];
+        if (replacement) text[i] = static_cast<char>(replacement);
+    }
+}
+
+void TranslateBlock(BYTE* bytes, const BYTE* table, DWORD length) {
+    if (!bytes || !table) return;
+    for (DWORD i = 0; i < length; ++i) {
+        if (bytes[i] == 0xFF) {
+            ++i;  // an attribute pair: its second byte stays as well
+            continue;
+        }
+        if (table[bytes[i]]) bytes[i] = table[bytes[i]];
+    }
+}
+
+namespace {
+
+// Where a page keeps its blocks: in its record with one language, in the
+// 20-byte entries of each language's per-page list otherwise.
+constexpr std::size_t kPageBlockAt[3] = {45, 56, 62};
+constexpr std::size_t kLanguageRecordSize = 11;
+constexpr std::size_t kLanguagePageList = 3;
+constexpr std::size_t kLanguageEntrySize = 20;
+constexpr std::size_t kLanguageBlockAt[2] = {12, 16};
+
+bool perLanguage(int kind, const sPROJECT& project) { return kind != 2 && LanguageCount(project) >= 2; }
+
+// The address of the pointer to a page's block in the page record, or in
+// language `language`'s per-page entry; null outside the blocks.
+BYTE* blockPointer(const sPROJECT& project, int kind, WORD pageIndex, int language) {
+    if (pageIndex >= project.pageCount) return nullptr;
+    if (language < 0) {
+        const auto page = win32::resolve(project.pages + pageIndex * sizeof(sPAGEREC), sizeof(sPAGEREC));
+        return page.empty() ? nullptr : page.data() + kPageBlockAt[kind];
+    }
+    const auto record = win32::resolve(project.languages + language * kLanguageRecordSize, kLanguageRecordSize);
+    if (record.empty()) return nullptr;
+    const VADDR list = readField<VADDR>(record.data(), kLanguagePageList);
+    const auto entry = win32::resolve(list + pageIndex * kLanguageEntrySize, kLanguageEntrySize);
+    return entry.empty() ? nullptr : entry.data() + kLanguageBlockAt[kind];
+}
+
+// The bytes of a project block {u32 m, m bytes}; empty when absent or damaged.
+std::span<const BYTE> projectBlock(const BYTE* pointer) {
+    if (!pointer) return {};
+    const VADDR block = readField<VADDR>(pointer, 0);
+    const auto head = win32::resolve(block, 4);
+    if (head.empty()) return {};
+    const DWORD length = readField<DWORD>(head.data(), 0);
+    const auto bytes = win32::resolve(block + 4, length);
+    if (length > 0xFFFF || (length && bytes.empty())) return {};
+    return bytes.first(length);
+}
+
+DWORD putBlock(Image& image, DWORD at, std::span<const BYTE> bytes) {
+    image.put16(at, static_cast<WORD>(bytes.size()));
+    image.putBytes(at + 2, bytes.data(), static_cast<DWORD>(bytes.size()));
+    return at + 2 + static_cast<DWORD>(bytes.size());
+}
+
+// A new record {u32 m, m bytes} of the application's allocator; 0 when memory runs out.
+VADDR newBlockRecord(std::span<const BYTE> bytes, const BYTE* translation) {
+    APPFMALLOCPROC allocate = CodecAllocator();
+    const DWORD size = 4 + static_cast<DWORD>(bytes.size());
+    const VADDR record = allocate ? allocate(size) : 0;
+    const auto target = win32::resolve(record, size);
+    if (target.empty()) return 0;
+    writeField<DWORD>(target.data(), 0, static_cast<DWORD>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), target.begin() + 4);
+    TranslateBlock(target.data() + 4, translation, static_cast<DWORD>(bytes.size()));
+    return record;
+}
+
+// The u16-counted block at `at` of the image; nullopt-like empty + false when it runs past.
+bool readImageBlock(std::span<const BYTE> image, std::size_t at, std::span<const BYTE>& out) {
+    if (at + 2 > image.size()) return false;
+    const std::size_t length = readField<WORD>(image.data(), at);
+    if (at + 2 + length > image.size()) return false;
+    out = image.subspan(at + 2, length);
+    return true;
+}
+
+}  // namespace
+
+int EncodePageTextBlock(int kind, const sPROJECT& project, WORD pageIndex, Image& image, DWORD& offset, DWORD& end) {
+    if (kind < 0 || kind > 2) return 0;
+    const DWORD start = offset;
+    if (!perLanguage(kind, project)) {
+        const BYTE* pointer = blockPointer(project, kind, pageIndex, -1);
+        if (!pointer || readField<VADDR>(pointer, 0) == 0) return 0;
+        end = putBlock(image, start, projectBlock(pointer));
+        image.KeepInPage(offset, end);
+        return 1;
+    }
+    const unsigned languages = LanguageCount(project);
+    bool any = false;
+    for (unsigned i = 0; i < languages; ++i) {
+        const BYTE* pointer = blockPointer(project, kind, pageIndex, static_cast<int>(i));
+        any = any || (pointer && readField<VADDR>(pointer, 0) != 0);
+    }
+    if (!any) return 0;
+    DWORD at = start + 2 * languages;
+    for (unsigned i = 0; i < languages; ++i) {
+        image.put16(start + 2 * i, static_cast<WORD>(at - start));
+        at = putBlock(image, at, projectBlock(blockPointer(project, kind, pageIndex, static_cast<int>(i))));
+    }
+    end = at;
+    image.KeepInPage(offset, end);
+    RelocateTextOffsets(project, image.at(offset, 2 * languages), offset);
+    return 1;
+}
+
+bool DecodeImageText(const sPROJECT& project, std::span<char> out, std::span<const BYTE> source) {
+    if (out.empty() || source.empty()) return false;
+    out[0] = '\0';
+    const unsigned languages = LanguageCount(project);
+    const std::size_t firstLength = source[0];
+    if (firstLength + 1 > source.size()) return false;
+    const std::string single(reinterpret_cast<const char*>(source.data() + 1), firstLength);
+    if (languages <= 1 && (single.empty() || !LMLIsBSTRString(single.c_str()))) {
+        const std::size_t kept = std::min(single.size(), out.size() - 1);
+        std::copy_n(single.begin(), kept, out.begin());
+        out[kept] = '\0';
+        return true;
+    }
+    HLMLSTRING object = LMLStringConstruct();
+    if (!object) return false;
+    std::size_t at = 2 * std::size_t{std::max(languages, 1u)};  // the table is skipped
+    bool inside = true;
+    for (unsigned i = 0; i < languages && inside; ++i) {
+        if (at >= source.size() || at + 1 + source[at] > source.size()) {
+            inside = false;
+            break;
+        }
+        const std::string text(reinterpret_cast<const char*>(source.data() + at + 1), source[at]);
+        LMLStringPutLanguage(object, static_cast<int>(i), text.c_str());
+        at += 1 + source[at];
+    }
+    if (inside && !LMLStringGetSized(object, out.data(), static_cast<int>(out.size()))) out[0] = '\0';
+    LMLStringDestruct(object);
+    return inside;
+}
+
+bool DecodePageTextBlock(int kind, sPROJECT& project, WORD pageIndex, std::span<const BYTE> image, DWORD offset,
+                         const BYTE* translation) {
+    if (kind < 0 || kind > 2 || pageIndex >= project.pageCount) return false;
+    const BYTE* table = kind == 0 ? translation : nullptr;
+    if (!perLanguage(kind, project)) {
+        BYTE* pointer = blockPointer(project, kind, pageIndex, -1);
+        if (!pointer) return false;
+        writeField<VADDR>(pointer, 0, 0);
+        if (offset == 0) return true;
+        std::span<const BYTE> bytes;
+        if (!readImageBlock(image, offset, bytes)) return false;
+        writeField<VADDR>(pointer, 0, newBlockRecord(bytes, table));
+        return true;
+    }
+    const unsigned languages = LanguageCount(project);
+    for (unsigned i = 0; i < languages; ++i)
+        if (BYTE* pointer = blockPointer(project, kind, pageIndex, static_cast<int>(i))) writeField<VADDR>(pointer, 0, 0);
+    if (offset == 0) return true;
+    if (std::size_t{offset} + 2 * languages > image.size()) return false;
+    const DWORD inPage = offset % kImagePageSize;
+    bool inside = true;
+    for (unsigned i = 0; i < languages; ++i) {
+        const DWORD entry = readField<WORD>(image.data(), offset + 2 * i);
+        std::span<const BYTE> bytes;
+        if (entry < inPage || !readImageBlock(image, std::size_t{offset} + (entry - inPage), bytes)) {
+            inside = false;
+            continue;
+        }
+        if (BYTE* pointer = blockPointer(project, kind, pageIndex, static_cast<int>(i)))
+            writeField<VADDR>(pointer, 0, newBlockRecord(bytes, table));
+    }
+    return inside;
+}
+
+}  // namespace saveget

@@ -1,0 +1,28 @@
+// The state of the one encoding run of this process.
+#pragma once
+
+#include "Image.h"
+#include "P32SAVEGET.h"
+#include "win32/types.h"
+
+namespace saveget {
+
+struct PassState {
+    const SaveCallbacks* callbacks = nullptr;
+    const BYTE* panelCapability = nullptr;
+    const BYTE* panelInfo = nullptr;  // the project's panel information record, or null
+    WORD panelVersion = 0;
+    bool prefixForm = false;
+    bool extendedMemory = false;
+    BYTE downloadFlags = 0;
+    BYTE optionFlagsA = 0;
+    BYTE optionFlagsB = 0;
+    DWORD recipeMemory = 0x8000;
+    DWORD recipeBytes = 0;
+    bool wrongData = false;
+    DWORD panelSetupOffset = 0;  // where the panel setup block starts
+};
+
+PassState& CurrentPass();
+
+}  // namespace saveget

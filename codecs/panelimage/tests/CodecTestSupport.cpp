@@ -1,0 +1,108 @@
+#include "CodecTestSupport.h"
+
+#include <cstring>
+
+#include "StringFolder.h"
+#include "UtilityFrame.h"
+#include "win32/module.h"
+
+namespace savegettest {
+
+TestProject::TestProject() : root_(GlobalAlloc(GHND, sizeof(sPROJECT))) {
+    GlobalLock(root_);
+    project().targetSetup.protocolNumber = 30;
+}
+
+TestProject::~TestProject() {
+    const WORD title = project().targetSetup.appDescriptionText;
+    if (title) RemoveString(title, &project(), nullptr, 0, TRUE);
+    if (project().strings) GlobalFree(project().strings);
+    for (HGLOBAL block : blocks_) GlobalFree(block);
+    GlobalUnlock(root_);
+    GlobalFree(root_);
+}
+
+sPROJECT& TestProject::project() { return *win32::resolveAs<sPROJECT>(root_); }
+
+void TestProject::setTitle(const char* title) { project().targetSetup.appDescriptionText = CheckStringIn(title, &project()); }
+
+VADDR TestProject::keep(std::size_t bytes) {
+    const HGLOBAL block = GlobalAlloc(GHND, bytes);
+    blocks_.push_back(block);
+    return block;
+}
+
+BYTE* TestProject::addPanelInfo(BYTE major, BYTE minor, BYTE memoryFlags) {
+    const VADDR info = keep(131);
+    BYTE* bytes = win32::resolve(info, 131).data();
+    bytes[0] = 131;
+    bytes[6] = major;
+    bytes[7] = minor;
+    bytes[124] = memoryFlags;
+    project().panelModel = info;
+    return bytes;
+}
+
+std::string DriverCallbacks::pluginFile;
+int DriverCallbacks::loads = 0;
+int DriverCallbacks::releases = 0;
+DriverRequest DriverCallbacks::lastRequest{};
+
+void DriverCallbacks::reset(const std::string& file) {
+    pluginFile = file;
+    loads = releases = 0;
+    lastRequest = {};
+}
+
+HMODULE DriverCallbacks::load(DWORD, DriverRequest* request) {
+    if (request) lastRequest = *request;
+    if (pluginFile.empty()) return nullptr;
+    const HMODULE module = LoadLibrary(pluginFile.c_str());
+    if (module) ++loads;
+    return module;
+}
+
+void DriverCallbacks::release(HMODULE module) {
+    ++releases;
+    FreeLibrary(module);
+}
+
+HMODULE DriverCallbacks::loadByProtocol(WORD, sPROJECT*, WORD, uPLCSETUP*, WORD, HMODULE) { return nullptr; }
+
+SaveCallbacks callbacksFor(const std::string& pluginFile) {
+    DriverCallbacks::reset(pluginFile);
+    SaveCallbacks callbacks{};
+    callbacks.loadDriver = &DriverCallbacks::load;
+    callbacks.releaseDriver = &DriverCallbacks::release;
+    callbacks.loadDriverByProtocol = &DriverCallbacks::loadByProtocol;
+    return callbacks;
+}
+
+MessageLog::MessageLog() {
+    previous_ = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& request) {
+        boxes.push_back(request);
+        return win32::defaultMessageBoxAnswer(request.type);
+    });
+}
+
+MessageLog::~MessageLog() { win32::setMessageBoxPresenter(previous_); }
+
+Codec::Codec() {
+    SetAppFmalloc(&AppFmallocExport);
+    module = LoadLibrary("P32SAVEGET.dll");
+    if (!module) return;
+    saveProject = reinterpret_cast<SaveProjectProc>(GetProcAddress(module, "SaveProject"));
+    sizeofProject = reinterpret_cast<SizeofProjectProc>(GetProcAddress(module, "SizeofProject"));
+    isUploadSupported = reinterpret_cast<IsUploadSupportedProc>(GetProcAddress(module, "IsUploadSupported"));
+}
+
+Codec::~Codec() {
+    if (module) FreeLibrary(module);
+}
+
+std::vector<BYTE> blockBytes(HGLOBAL block) {
+    const auto bytes = win32::resolve(block, GlobalSize(block));
+    return std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(GlobalSize(block)));
+}
+
+}  // namespace savegettest

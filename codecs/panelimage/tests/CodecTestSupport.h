@@ -1,0 +1,81 @@
+// Fixtures of the image codec's tests: a project root in movable memory, the
+// codec loaded as the editor loads it, the editor's driver callbacks over a
+// chosen plug-in file, and the message boxes the codec shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "P32SAVEGET.h"
+#include "sPROJECT.h"
+#include "win32/memory.h"
+#include "win32/messagebox.h"
+#include "win32/types.h"
+
+namespace savegettest {
+
+class TestProject {
+public:
+    TestProject();
+    ~TestProject();
+    TestProject(const TestProject&) = delete;
+    TestProject& operator=(const TestProject&) = delete;
+
+    HGLOBAL handle() const { return root_; }
+    ProjectReference reference() const { return {root_, 0, 0}; }
+    sPROJECT& project();
+    BYTE* bytes() { return reinterpret_cast<BYTE*>(&project()); }
+    void setTitle(const char* title);
+    // A zero-filled block the fixture frees; its address.
+    VADDR keep(std::size_t bytes);
+    // A 131-byte panel information record with the version and memory flags.
+    BYTE* addPanelInfo(BYTE major, BYTE minor, BYTE memoryFlags);
+
+private:
+    HGLOBAL root_;
+    std::vector<HGLOBAL> blocks_;
+};
+
+// The editor's three driver functions over one plug-in file ("" loads nothing).
+struct DriverCallbacks {
+    static std::string pluginFile;
+    static int loads;
+    static int releases;
+    static void reset(const std::string& file);
+    static HMODULE load(DWORD, DriverRequest* request);
+    static void release(HMODULE module);
+    static HMODULE loadByProtocol(WORD, sPROJECT*, WORD, uPLCSETUP*, WORD, HMODULE);
+    static DriverRequest lastRequest;
+};
+
+SaveCallbacks callbacksFor(const std::string& pluginFile);
+
+// Records every message box and answers with its default button.
+class MessageLog {
+public:
+    MessageLog();
+    ~MessageLog();
+    std::vector<win32::MessageBoxRequest> boxes;
+
+private:
+    win32::MessageBoxPresenter previous_;
+};
+
+// P32SAVEGET loaded by name with its exports.
+class Codec {
+public:
+    Codec();
+    ~Codec();
+    using SaveProjectProc = LONG (*)(ProjectReference, HGLOBAL*, HGLOBAL*, const SaveCallbacks*, const BYTE*);
+    using SizeofProjectProc = DWORD (*)(const BYTE*);
+    using IsUploadSupportedProc = int (*)(const BYTE*, DWORD);
+    HMODULE module = nullptr;
+    SaveProjectProc saveProject = nullptr;
+    SizeofProjectProc sizeofProject = nullptr;
+    IsUploadSupportedProc isUploadSupported = nullptr;
+};
+
+// The bytes of a global block.
+std::vector<BYTE> blockBytes(HGLOBAL block);
+
+}  // namespace savegettest
