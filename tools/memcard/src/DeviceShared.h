@@ -2,6 +2,9 @@
 // with the progress window, the progress thread's flag and the window layer.
 #pragma once
 
+#include <functional>
+
+#include "afx/CFile.h"
 #include "afx/CString.h"
 #include "memcard/CardProgress.h"
 #include "memcard/ThreadSync.h"
@@ -29,6 +32,13 @@ void waitForProgressWindow();
 void progressStart(const char* mode, const char* message);
 // Finished enabled and the closing message.
 void progressEnd(const char* message);
+
+// Runs an operation whose window showed its start: a failure enables
+// Finished and shows the failure's text before it is thrown on. Disk file
+// errors become 4115.
+void framed(const std::function<void()>& body);
+// Opens a disk file; 4115 with the file system's reason when it cannot be.
+void openDiskFile(CFile& file, const CString& name, UINT flags);
 
 // The spinner texts of the surface test.
 const char* spinner(unsigned index);

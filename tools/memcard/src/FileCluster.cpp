@@ -72,7 +72,7 @@ void CSSFDCFileCluster::Store() {
         m_device.deleteBlock(firstPage, bad);
         for (const Piece& piece : m_pieces)
             for (const Part& part : piece.parts)
-                if (part.block == block)
+                if (part.block == block && part.length != 0)
                     std::memcpy(buffer.data() + part.offsetInBlock, piece.data + part.offsetInPiece, part.length);
         for (DWORD page = 0; page < status.pagesPerBlock; ++page) {
             const bool written = m_device.writePage(firstPage + page, buffer.data() + page * status.bytesPerPage,
