@@ -27,6 +27,7 @@ class RawCardTest : public CardTest {
 protected:
     void insertRawCard(unsigned megabytes) {
         insertCard(megabytes);
+        ASSERT_TRUE(device_.getSSFDCInfo(device_.m_status));  // the page size of the image helpers
         card_.initSSFDC(0);
         card_.checkCard();
     }

@@ -298,3 +298,67 @@ TEST_F(RawCard, SurfaceTestLeavesAnEmptyHeader) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace cardtest;
+using namespace memcard::mirfs;
+
+TEST_F(RawCard, WinCEDirectoryKeepsItsEntriesAndChecksum) {
+    insertFormattedRawCard(1);
+    auto working = header();
+    CSSFDCWCEDirectory directory(card_, *working);
+    directory.Open();
+    EXPECT_EQ(directory.m_data, (Bytes{1, 0, 0, 10, 0, 0, 0, 0, 11}));
+    for (const BYTE subtype : {BYTE(1), BYTE(2), BYTE(1)}) {
+        CSSFDCFile file(card_, working.get());
+        file.Allocate(100);
+        CSSFDCAddr address;
+        file.Store(address, 1, 1, true);
+        directory.AddEntry(4, subtype, address, 100);
+    }
+    directory.StoreDirectory();
+    auto stored = header();
+    EXPECT_EQ(stored->byte(H_WCE_PRESENT), 1);
+    CSSFDCWCEDirectory reopened(card_, *stored);
+    reopened.Open();
+    EXPECT_EQ(reopened.count(), 3);
+    EXPECT_EQ(reopened.Find(4, 2), 5 + 10);
+    EXPECT_EQ(reopened.Find(2, 2), -1);
+    EXPECT_FALSE(reopened.Remove(2, 2));
+    EXPECT_EQ(reopened.count(), 3);
+    bool all = true;
+    EXPECT_TRUE(reopened.Remove(4, 1, &all));
+    EXPECT_FALSE(all);
+    EXPECT_EQ(reopened.count(), 1);
+    reopened.StoreDirectory();
+    auto after = header();
+    unsigned full = 0;
+    for (unsigned b = 1; b < after->blocks(); ++b) full += after->freeCounter(b) == 0;
+    EXPECT_EQ(full, 2u);  // the remaining file and the directory
+
+    // A damaged directory is refused by Open and reported by the check.
+    CSSFDCAddr at;
+    at.ConvertFromLong(after->word(H_WCE_ADDRESS));
+    patchImage(at.m_block * card_.m_status.pagesPerBlock, 6, {0x77});
+    CSSFDCWCEDirectory damaged(card_, *after);
+    EXPECT_FALSE(damaged.CheckIntegrity());
+    EXPECT_EQ(cardError([&] { damaged.Open(); }), SSFDC_WCE_BAD_CHECKSUM);
+}
+
+TEST_F(RawCard, WithoutAWindowAnOperationWaitsForTheLockAndThenRuns) {
+    insertRawCard(1);
+    CMirSSFDCDevice withLock(CString("programmer"));
+    ASSERT_NE(CMirSSFDCDevice::getSyncObject(), nullptr);
+    EXPECT_FALSE(CMirSSFDCDevice::getSyncObject()->State());
+    withLock.initSSFDC(0);
+    withLock.StartDialogThread(false);
+    EXPECT_FALSE(CMirSSFDCDevice::isProgressThreadStarted());
+    withLock.StartDialogThread(true);
+    EXPECT_TRUE(CMirSSFDCDevice::isProgressThreadStarted());
+    withLock.Format(false);
+    EXPECT_FALSE(CMirSSFDCDevice::getSyncObject()->State());
+    EXPECT_TRUE(withLock.IsFormatted(true));
+}
+
+}  // namespace
