@@ -106,8 +106,15 @@ BOOL CPlcInfoList::LoadFromRegistry() {
     return GetCount() > 0;
 }
 
+// The list is rebuilt from the plug-in folder whenever the registry holds
+// none, so a user store that is damaged as a whole (its file does not parse)
+// is set aside and started again here; otherwise every later start would
+// scan and load every plug-in once more.
 BOOL CPlcInfoList::SaveToRegistry() {
-    RegDeleteTree(HKEY_CURRENT_USER, registryKey_);
+    if (RegDeleteTree(HKEY_CURRENT_USER, registryKey_) == ERROR_BADDB &&
+        win32::registrySetAsideDamagedStore(HKEY_CURRENT_USER) != ERROR_SUCCESS) {
+        return FALSE;
+    }
     RegistryKey root;
     if (RegCreateKey(HKEY_CURRENT_USER, registryKey_, root.out()) != ERROR_SUCCESS) return FALSE;
     BOOL written = FALSE;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "mec/CPlcInfoList.h"
@@ -133,6 +135,31 @@ TEST_F(PlcInfoListTest, DamagedRegistryListIsRebuiltFromDisk) {
         EXPECT_EQ(registryValue(restarted, "P32MPLC930.dll", "Project_Code"), "30");
         EXPECT_EQ(registryValue(restarted, "not a plug-in.txt", "Project_Code"), "<no key>");
     }
+}
+
+TEST_F(PlcInfoListTest, DamagedStoreIsRewrittenAfterTheRescan) {
+    const fs::path store = win32::registryStoreFile(HKEY_CURRENT_USER);
+    const std::string damage = "not a registry store\n";
+    {
+        std::ofstream(store, std::ios::binary | std::ios::trunc) << damage;
+    }
+    win32::registryReloadForTesting();
+    ::testing::internal::CaptureStderr();
+    CPlcInfoList list;
+    load(list, FALSE);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(registryValue(list, "P32MPLC930.dll", "Project_Code"), "30");
+
+    // The next start reads the rewritten list and never needs the folder.
+    for (const char* file : {"P32MPLC930.so", "P32MPLC931.so", "P32MPLC932.so", "P32MPLC933.so"}) {
+        fs::remove(folder.path() / file);
+    }
+    win32::registryReloadForTesting();
+    CPlcInfoList restarted;
+    load(restarted, FALSE);
+    EXPECT_EQ(restarted.GetCount(), 3);
+    std::ifstream keptFile(store.string() + ".damaged", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptFile), {}), damage) << "the damaged file is kept";
 }
 
 TEST_F(PlcInfoListTest, MissingValuesReadAsEmpty) {

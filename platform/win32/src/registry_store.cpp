@@ -91,6 +91,17 @@ LONG Store::save() {
     return ERROR_SUCCESS;
 }
 
+LONG Store::setAsideDamaged() {
+    std::lock_guard lock(mutex_);
+    StoreLock fileLock(path());
+    const LONG state = refresh();
+    if (state_ != State::Damaged) return state;
+    if (fileLock.error() != ERROR_SUCCESS) return fileLock.error();
+    if (std::rename(path().c_str(), (path() + ".damaged").c_str()) != 0) return ERROR_CANTWRITE;
+    std::fprintf(stderr, "registry: the unusable store was kept as %s.damaged; a new store begins\n", path().c_str());
+    return load();
+}
+
 LONG Store::read(const Reader& reader) {
     std::lock_guard lock(mutex_);
     LONG result = refresh();

@@ -36,6 +36,10 @@ public:
     std::string filePath();
     // Drops the tree and the file location, as a restart would.
     void forget();
+    // A store whose file does not parse is renamed to "<file>.damaged" (kept
+    // for whoever wants to repair it) and starts again empty. ERROR_SUCCESS
+    // when the store is usable afterwards.
+    LONG setAsideDamaged();
 
 private:
     enum class State { NotLoaded, Loaded, Damaged, Unreadable };

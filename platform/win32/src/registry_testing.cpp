@@ -1,4 +1,5 @@
-// Helpers that expose where the stores live and let tests simulate a restart.
+// Helpers that expose where the stores live, set a damaged one aside and let
+// tests simulate a restart.
 #include "registry_handles.h"
 
 namespace win32 {
@@ -10,6 +11,15 @@ std::string registryStoreFile(HKEY predefinedKey) {
         return {};
     }
     return registry::storeOf(ref->hive).filePath();
+}
+
+LONG registrySetAsideDamagedStore(HKEY predefinedKey) {
+    auto ref = registry::lookupHandle(predefinedKey);
+    if (!ref || (predefinedKey != HKEY_CURRENT_USER && predefinedKey != HKEY_LOCAL_MACHINE &&
+                 predefinedKey != HKEY_CLASSES_ROOT)) {
+        return ERROR_INVALID_HANDLE;
+    }
+    return registry::storeOf(ref->hive).setAsideDamaged();
 }
 
 void registryReloadForTesting() {

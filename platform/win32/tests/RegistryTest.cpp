@@ -488,4 +488,22 @@ TEST_F(Registry, ADamagedStoreFailsAndIsNeverWritten) {
     EXPECT_TRUE(exists(HKEY_CURRENT_USER, "Software\\Fixed"));
 }
 
+TEST_F(Registry, ADamagedStoreSetAsideStartsAgainEmpty) {
+    const fs::path file = folder_.path() / "user" / "user.reg";
+    ASSERT_EQ(win32::registrySetAsideDamagedStore(HKEY_CURRENT_USER), ERROR_SUCCESS) << "a sound store is left alone";
+    EXPECT_FALSE(fs::exists(file.string() + ".damaged"));
+
+    folder_.write("user/user.reg", kDamagedStores[0].text);
+    win32::registryReloadForTesting();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(win32::registrySetAsideDamagedStore(HKEY_CURRENT_USER), ERROR_SUCCESS);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(readFile(file.string() + ".damaged"), kDamagedStores[0].text);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKey(HKEY_CURRENT_USER, "Software\\New", &key), ERROR_SUCCESS);
+    RegCloseKey(key);
+    win32::registryReloadForTesting();
+    EXPECT_TRUE(exists(HKEY_CURRENT_USER, "Software\\New"));
+}
+
 }  // namespace

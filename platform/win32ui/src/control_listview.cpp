@@ -8,6 +8,8 @@
 //
 // The list's client coordinates are those of the whole control, header
 // included, as on Windows.
+#include <algorithm>
+
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -203,6 +205,43 @@ LRESULT deleteItem(ListViewWidget& list, WPARAM row) {
     if (!peekWindow(handle) || !list.model.validRow(row)) return FALSE;
     ++list.structuring;
     list.model.removeRowAt(static_cast<int>(row));
+    --list.structuring;
+    reportStateChanges(list, true);
+    return TRUE;
+}
+
+// Orders the lines with the caller's comparison of their item data. Lines
+// keep their selection and focus; nothing is reported, since no line changed
+// its state. The comparison may read the list (texts by index) as it was
+// before the sort, as on Windows.
+LRESULT sortItems(ListViewWidget& list, LPARAM sortParam, PFNLVCOMPARE compare) {
+    if (!compare) return FALSE;
+    std::vector<ListViewRow>& rows = list.model.rows();
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return compare(rows[a].param, rows[b].param, sortParam) < 0;
+    });
+    const QModelIndex current = list.selectionModel()->currentIndex();
+    const int currentRow = current.isValid() ? current.row() : -1;
+    std::vector<ListViewRow> sorted;
+    sorted.reserve(rows.size());
+    int newCurrent = -1;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        sorted.push_back(std::move(rows[order[i]]));
+        if (static_cast<int>(order[i]) == currentRow) newCurrent = static_cast<int>(i);
+    }
+    ++list.structuring;
+    list.model.replaceRows(std::move(sorted));
+    QItemSelection selection;
+    for (std::size_t i = 0; i < list.model.rows().size(); ++i) {
+        if (list.model.rows()[i].shownState & LVIS_SELECTED)
+            selection.select(list.model.index(static_cast<int>(i), 0),
+                             list.model.index(static_cast<int>(i), std::max(0, list.model.columnCount() - 1)));
+    }
+    list.selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (newCurrent >= 0)
+        list.selectionModel()->setCurrentIndex(list.model.index(newCurrent, 0), QItemSelectionModel::NoUpdate);
     --list.structuring;
     reportStateChanges(list, true);
     return TRUE;
@@ -422,6 +461,7 @@ LRESULT onListViewMessage(Window& window, ListViewWidget& list, UINT message, WP
     case LVM_SETITEMSTATE:
     case LVM_GETITEMSTATE: return onItemMessage(list, message, wParam, lParam);
     case LVM_GETITEMCOUNT: return static_cast<LRESULT>(list.model.rows().size());
+    case LVM_SORTITEMS: return sortItems(list, static_cast<LPARAM>(wParam), reinterpret_cast<PFNLVCOMPARE>(lParam));
     case LVM_GETSELECTEDCOUNT: return static_cast<LRESULT>(list.selectionModel()->selectedRows().size());
     case LVM_GETNEXTITEM: return nextItem(list, wParam, lParam);
     case LVM_INSERTCOLUMN: return insertColumn(list, wParam, reinterpret_cast<const LVCOLUMN*>(lParam));
@@ -474,7 +514,46 @@ void destroyList(Window& window, ListViewWidget& list) {
         }
 }
 
+// Dragging a column divider is asked for first: HDN_BEGINTRACK goes to the
+// list (the header's parent on Windows), and an answer of TRUE refuses it. A
+// double click on a divider, which fits the column to its contents, is
+// offered the same way with HDN_DIVIDERDBLCLICK.
+class HeaderTracking : public QObject {
+public:
+    explicit HeaderTracking(ListViewWidget* list) : QObject(list), list_(list) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        if (!press && event->type() != QEvent::MouseButtonDblClick) return false;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const int divider = dividerAt(mouse->position().toPoint().x());
+        if (divider < 0) return false;
+        NMHEADER notice{};
+        notice.hdr.code = press ? HDN_BEGINTRACKA : HDN_DIVIDERDBLCLICKA;
+        notice.iItem = divider;
+        notice.iButton = mouse->button() == Qt::LeftButton ? 0 : 1;
+        const WidgetEventScope scope;
+        return SendMessage(list_->window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notice.hdr)) != 0;
+    }
+
+private:
+    // The column whose right edge lies under x (within a few pixels), or -1.
+    int dividerAt(int x) const {
+        constexpr int kGrip = 4;
+        const QHeaderView* header = list_->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            const int edge = header->sectionViewportPosition(column) + header->sectionSize(column);
+            if (x >= edge - kGrip && x <= edge + kGrip) return column;
+        }
+        return -1;
+    }
+
+    ListViewWidget* list_;
+};
+
 void connectSignals(ListViewWidget* list) {
+    list->horizontalHeader()->viewport()->installEventFilter(new HeaderTracking(list));
     const auto report = [list] {
         if (!list->structuring) reportStateChanges(*list, false);
     };

@@ -117,10 +117,30 @@ extern "C" BOOL CheckRadioButton(HWND dialog, int firstId, int lastId, int check
     return TRUE;
 }
 
+namespace {
+
+// The controls in tab order: a child with WS_EX_CONTROLPARENT (a property
+// page, a form) stands for its own controls.
+void collectTabOrder(HWND parent, std::vector<HWND>& order) {
+    const Window* window = peekWindow(parent);
+    if (!window) return;
+    for (HWND child : window->children) {
+        const Window* inner = peekWindow(child);
+        if (inner && (inner->exStyle & WS_EX_CONTROLPARENT) && IsWindowVisible(child) && IsWindowEnabled(child))
+            collectTabOrder(child, order);
+        else
+            order.push_back(child);
+    }
+}
+
+}  // namespace
+
 extern "C" HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     const Window* window = findWindow(dialog);
     if (!window) return nullptr;
-    std::vector<HWND> order = window->children;
+    std::vector<HWND> order;
+    collectTabOrder(dialog, order);
+    if (order.empty()) return nullptr;
     if (previous) std::reverse(order.begin(), order.end());
     const auto at = std::find(order.begin(), order.end(), control);
     const std::size_t count = order.size();

@@ -69,7 +69,13 @@ DialogState* dialogStateOf(HWND dialog) {
 QWidget* createDialogWidget(Window& window, QWidget* parent) {
     const Window* owner = peekWindow(window.parent);
     QWidget* ownerWidget = owner ? owner->widget.data() : nullptr;
-    if (window.isChild()) return new DialogWidget(window.handle, parent, Qt::Widget);
+    if (window.isChild()) {
+        // QDialog makes itself a window when given no window type; a child
+        // dialog (a property page, a form) is a plain child widget.
+        auto* child = new DialogWidget(window.handle, parent, Qt::Widget);
+        child->setWindowFlags(Qt::Widget);
+        return child;
+    }
     Qt::WindowFlags flags = Qt::Dialog;
     if ((window.style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
     auto* widget = new DialogWidget(window.handle, ownerWidget ? ownerWidget->window() : nullptr, flags);

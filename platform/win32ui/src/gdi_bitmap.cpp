@@ -29,9 +29,34 @@ HBITMAP bitmapFromFile(LPCSTR path) {
     return win32::bitmapFromPackedDib(bytes.data() + fileHeader, bytes.size() - fileHeader);
 }
 
+// The system's size grip: three diagonal ridges in the bottom-right corner,
+// drawn in the button colours.
+HBITMAP sizeGripBitmap() {
+    constexpr int kSide = 16;
+    const auto colour = [](int index) {
+        const DWORD c = GetSysColor(index);
+        return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+    };
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    image.fill(colour(COLOR_BTNFACE));
+    for (int ridge = 0; ridge < 3; ++ridge) {
+        const int start = 4 + ridge * 4;
+        for (int i = 0; start + i < kSide; ++i) {
+            const int x = start + i;
+            const int y = kSide - 1 - i;
+            image.setPixel(x, y, colour(COLOR_BTNHIGHLIGHT));
+            if (x + 1 < kSide) image.setPixel(x + 1, y, colour(COLOR_BTNSHADOW));
+            if (x + 2 < kSide) image.setPixel(x + 2, y, colour(COLOR_BTNSHADOW));
+        }
+    }
+    return win32::bitmapFromImage(image);
+}
+
 }  // namespace
 
 extern "C" HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name) {
+    if (instance == nullptr && IS_INTRESOURCE(name) && reinterpret_cast<ULONG_PTR>(name) == OBM_SIZE)
+        return sizeGripBitmap();
     const HRSRC found = FindResource(instance, name, RT_BITMAP);
     if (!found) return nullptr;
     const HGLOBAL loaded = LoadResource(instance, found);

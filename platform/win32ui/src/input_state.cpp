@@ -1,6 +1,8 @@
 // Keyboard focus, mouse capture and cursors.
 #include <QApplication>
 #include <QCursor>
+#include <array>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -182,4 +184,34 @@ extern "C" BOOL SetCursorPos(int x, int y) {
     if (!QCoreApplication::instance()) return FALSE;
     onGuiThread([&] { QCursor::setPos(x, y); });
     return TRUE;
+}
+
+namespace win32::ui {
+namespace {
+
+// Held keys, as the key messages delivered to windows left them.
+std::array<std::atomic<bool>, 256>& heldKeys() {
+    static std::array<std::atomic<bool>, 256> keys{};
+    return keys;
+}
+
+}  // namespace
+
+void noteKeyMessage(UINT message, WPARAM virtualKey) {
+    if (virtualKey >= 256) return;
+    const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+    heldKeys()[virtualKey] = down;
+}
+
+void noteModifiers(Qt::KeyboardModifiers modifiers) {
+    heldKeys()[VK_SHIFT] = (modifiers & Qt::ShiftModifier) != 0;
+    heldKeys()[VK_CONTROL] = (modifiers & Qt::ControlModifier) != 0;
+    heldKeys()[VK_MENU] = (modifiers & Qt::AltModifier) != 0;
+}
+
+}  // namespace win32::ui
+
+extern "C" SHORT GetKeyState(int virtualKey) {
+    if (virtualKey < 0 || virtualKey >= 256) return 0;
+    return win32::ui::heldKeys()[static_cast<std::size_t>(virtualKey)] ? static_cast<SHORT>(0x8000) : 0;
 }

@@ -66,6 +66,12 @@ void ListViewModel::removeRowAt(int row) {
     endRemoveRows();
 }
 
+void ListViewModel::replaceRows(std::vector<ListViewRow> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
 void ListViewModel::removeAllRows() {
     beginResetModel();
     rows_.clear();

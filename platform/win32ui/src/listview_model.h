@@ -42,6 +42,8 @@ public:
     int insertRow(int at, ListViewRow row);
     void removeRowAt(int row);
     void removeAllRows();
+    // Puts new lines in place of all (a reordering), resetting the view.
+    void replaceRows(std::vector<ListViewRow> rows);
     int insertColumn(int at, ListViewColumn column);
     bool removeColumnAt(int column);
     void setSmallImages(HIMAGELIST images) { smallImages_ = images; }

@@ -114,6 +114,7 @@ void runPendingWork() {
         while (takeMessage(message, nullptr, 0, WM_QUIT - 1, true) ||
                takeMessage(message, nullptr, WM_QUIT + 1, 0xFFFFFFFF, true)) {
             any = true;
+            if (win32::filterInput(&message)) continue;
             TranslateMessage(&message);
             DispatchMessage(&message);
         }
@@ -250,3 +251,20 @@ extern "C" UINT RegisterWindowMessage(LPCSTR name) {
     names.emplace_back(name);
     return static_cast<UINT>(0xC000 + names.size() - 1);
 }
+
+namespace win32 {
+namespace {
+std::atomic<InputFilter>& inputFilter() {
+    static std::atomic<InputFilter> filter{nullptr};
+    return filter;
+}
+}  // namespace
+
+void setInputFilter(InputFilter filter) { inputFilter() = filter; }
+
+bool filterInput(MSG* message) {
+    const InputFilter filter = inputFilter();
+    return filter != nullptr && message != nullptr && filter(message);
+}
+
+}  // namespace win32

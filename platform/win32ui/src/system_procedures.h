@@ -15,6 +15,8 @@ LRESULT ListBoxProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT ScrollBarProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT UpDownProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT ProgressProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT TabProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT TrackbarProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT DialogClassProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListViewProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT ToolbarProcedure(HWND, UINT, WPARAM, LPARAM);
@@ -43,9 +45,14 @@ QWidget* createDialogWidget(Window& window, QWidget* parent);
 QWidget* createListViewWidget(Window& window, QWidget* parent);
 QWidget* createToolbarWidget(Window& window, QWidget* parent);
 QWidget* createIpAddressWidget(Window& window, QWidget* parent);
+QWidget* createTabWidget(Window& window, QWidget* parent);
+QWidget* createTrackbarWidget(Window& window, QWidget* parent);
 
 // One step of an up-down control, as a click on its up (or down) arrow.
 void stepUpDown(HWND upDown, bool up);
+
+// Keeps the state GetKeyState answers from the key messages windows get.
+void noteKeyMessage(UINT message, WPARAM virtualKey);
 
 // The height a window shows for the height it is given (combo boxes: closed).
 int visibleHeight(const Window& window, int height);

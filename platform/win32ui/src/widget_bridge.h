@@ -21,6 +21,8 @@
 namespace win32::ui {
 
 WPARAM mouseKeyState(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
+// The modifier keys of an input event become the state GetKeyState answers.
+void noteModifiers(Qt::KeyboardModifiers modifiers);
 bool classWantsDoubleClicks(HWND window);
 // An event for a message a program sent itself (a click, a key, a character).
 void deliverSyntheticTo(QWidget* widget, NativeTarget* target, UINT message, WPARAM wParam, LPARAM lParam);
@@ -84,6 +86,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         UINT key = virtualKeyOf(event->key());
         const LPARAM flags = 1 | (event->isAutoRepeat() ? (1 << 30) : 0);
+        noteModifiers(event->modifiers());
+        MSG message{window_, WM_KEYDOWN, key, flags, 0, {}};
+        if (win32::filterInput(&message)) {
+            event->accept();
+            return;
+        }
         if (routeThroughProcedure(window_, WM_KEYDOWN, key, flags, event)) return;
         bool delivered = false;
         bool routed = false;

@@ -183,6 +183,8 @@ Window* windowForKind(HWND handle, Kind kind) {
 LRESULT callProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     const Window* window = peekWindow(handle);
     if (!window || !window->procedure) return 0;
+    if (message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP)
+        noteKeyMessage(message, wParam);
     return window->procedure(handle, message, wParam, lParam);
 }
 

@@ -73,7 +73,13 @@ void setSlot(Window& window, int index, std::size_t width, LONG_PTR value) {
     case GWL_HINSTANCE: window.instance = reinterpret_cast<HINSTANCE>(value); return;
     case GWL_HWNDPARENT: window.parent = reinterpret_cast<HWND>(value); return;
     case GWL_STYLE: applyStyle(window, static_cast<DWORD>(value)); return;
-    case GWL_EXSTYLE: window.exStyle = static_cast<DWORD>(value); return;
+    case GWL_EXSTYLE: {
+        const DWORD before = window.exStyle;
+        window.exStyle = static_cast<DWORD>(value);
+        // A transparent window is painted before its siblings: it goes below them.
+        if ((window.exStyle & ~before & WS_EX_TRANSPARENT) && window.widget) window.widget->lower();
+        return;
+    }
     case GWL_USERDATA: window.userData = value; return;
     case GWL_ID: window.id = value; return;
     default: break;

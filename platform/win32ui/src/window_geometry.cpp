@@ -2,6 +2,7 @@
 // window's rectangle is its client area placed on the screen.
 #include "gui_thread.h"
 #include "system_procedures.h"
+#include "window_bounds.h"
 
 namespace win32::ui {
 namespace {
@@ -93,7 +94,13 @@ extern "C" BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx
         const QRect before = widget->geometry();
         QRect after = before;
         if (!(flags & SWP_NOMOVE)) after.moveTopLeft(QPoint(x, y));
-        if (!(flags & SWP_NOSIZE)) after.setSize(QSize(std::max(cx, 0), visibleHeight(*window, std::max(cy, 0))));
+        if (!(flags & SWP_NOSIZE))
+            after.setSize(QSize(std::max(cx, 0), visibleHeight(*window, std::max(cy, 0))));
+        if (!(flags & SWP_NOSIZE) && !window->isChild()) {
+            after.setSize(boundedSize(handle, after.size()));
+            window = findWindow(handle);
+            if (!window || !window->widget) return FALSE;
+        }
         widget->setGeometry(after);
         if (!(flags & SWP_NOZORDER)) {
             if (insertAfter == HWND_BOTTOM) widget->lower();

@@ -23,7 +23,7 @@ namespace win32::ui {
 // its kind when the system procedure first sees the window.
 enum class Kind {
     Unknown, Generic, Dialog, Button, Static, Edit, ComboBox, ListBox, ScrollBar, UpDown, Progress,
-    ListView, Toolbar, IpAddress
+    ListView, Toolbar, IpAddress, Tab, Trackbar
 };
 
 struct WindowClass {
@@ -93,6 +93,7 @@ struct Window {
     QPointer<QWidget> widget;
     std::unique_ptr<DialogState> dialog;
     ControlState control;
+    HMENU systemMenu = nullptr;  // made on the first GetSystemMenu
     bool destroying = false;
 
     bool isChild() const { return (style & WS_CHILD) != 0; }

@@ -120,6 +120,8 @@ QWidget* createControlWidget(Window& window, QWidget* parent) {
     case Kind::ListView: return createListViewWidget(window, parent);
     case Kind::Toolbar: return createToolbarWidget(window, parent);
     case Kind::IpAddress: return createIpAddressWidget(window, parent);
+    case Kind::Tab: return createTabWidget(window, parent);
+    case Kind::Trackbar: return createTrackbarWidget(window, parent);
     default: return createGenericWidget(window, parent);
     }
 }

@@ -268,3 +268,47 @@ TEST(ImageListTest, MaskColourMakesPixelsClearAndImagesAreCutByWidth) {
 }
 
 }  // namespace
+
+namespace {
+
+// Orders lines by the first letter of their text, read through the list the
+// way a comparison of a sorting caller does.
+int CALLBACK byTextDescending(LPARAM a, LPARAM b, LPARAM list) {
+    auto textOfData = [list](LPARAM data) {
+        const auto handle = reinterpret_cast<HWND>(list);
+        for (int line = 0; line < SendMessage(handle, LVM_GETITEMCOUNT, 0, 0); ++line) {
+            LVITEM item{};
+            item.mask = LVIF_PARAM;
+            item.iItem = line;
+            SendMessage(handle, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+            if (item.lParam == data) {
+                char text[32] = {};
+                LVITEM read{};
+                read.pszText = text;
+                read.cchTextMax = sizeof text;
+                SendMessage(handle, LVM_GETITEMTEXT, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(&read));
+                return std::string(text);
+            }
+        }
+        return std::string();
+    };
+    return textOfData(b).compare(textOfData(a));
+}
+
+TEST_F(ListViewTest, SortingReordersLinesAndKeepsTheirSelection) {
+    for (const char* text : {"b", "c", "a", "c"}) addLine(static_cast<int>(SendMessage(list, LVM_GETITEMCOUNT, 0, 0)), text);
+    setState(2, LVIS_SELECTED, LVIS_SELECTED);  // "a", data 102
+    ASSERT_TRUE(SendMessage(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(list), reinterpret_cast<LPARAM>(&byTextDescending)));
+    std::vector<std::string> texts;
+    for (int line = 0; line < 4; ++line) texts.push_back(textOf(line, 0));
+    EXPECT_EQ(texts, (std::vector<std::string>{"c", "c", "b", "a"}));
+    LVITEM item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = 0;
+    SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.lParam, 101) << "equal lines keep their order";
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), 3);
+    EXPECT_FALSE(SendMessage(list, LVM_SORTITEMS, 0, 0)) << "no comparison";
+}
+
+}  // namespace

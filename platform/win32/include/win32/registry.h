@@ -114,6 +114,12 @@ namespace win32 {
 // The file that holds a predefined key's store (HKEY_CLASSES_ROOT shares the
 // machine's); empty for a key that has no store.
 std::string registryStoreFile(HKEY predefinedKey);
+// A store whose file does not parse fails every call and is never written
+// over. A caller that can rebuild what it keeps there (the installed-driver
+// list rebuilds itself from the plug-in folder) calls this: the damaged file
+// is kept as "<file>.damaged" and the store starts again empty. ERROR_SUCCESS
+// when the store is usable afterwards (also when it was not damaged).
+LONG registrySetAsideDamagedStore(HKEY predefinedKey);
 // Forgets everything held in memory and reads the store folders from the
 // environment again, as a restart of the program would. Open handles stay
 // valid: they name their key by path.

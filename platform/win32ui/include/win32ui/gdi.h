@@ -270,6 +270,8 @@ struct LOGBRUSH {
 #define COLOR_APPWORKSPACE 12
 #define COLOR_HIGHLIGHT 13
 #define COLOR_HIGHLIGHTTEXT 14
+#define OBM_SIZE 32766
+
 #define COLOR_BTNFACE 15
 #define COLOR_BTNSHADOW 16
 #define COLOR_GRAYTEXT 17
@@ -380,6 +382,7 @@ COLORREF GetPixel(HDC dc, int x, int y);
 int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
 
 // A bitmap resource (a DIB in the resources); LoadImage also takes IMAGE_BITMAP only.
+// A null instance with OBM_SIZE gives the system's size-grip bitmap.
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 HANDLE LoadImage(HINSTANCE instance, LPCSTR name, UINT type, int cx, int cy, UINT flags);
 

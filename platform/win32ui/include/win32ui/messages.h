@@ -75,6 +75,9 @@
 #define WM_MOUSEWHEEL 0x020A
 #define WM_MOUSELAST 0x020A
 #define WM_CANCELMODE 0x001F
+#define WM_GETMINMAXINFO 0x0024
+#define WM_PALETTECHANGED 0x0311
+#define WM_QUERYNEWPALETTE 0x030F
 #define WM_CAPTURECHANGED 0x0215
 #define WM_USER 0x0400
 #define WM_APP 0x8000
@@ -152,3 +155,14 @@ DWORD GetMessageTime();
 UINT RegisterWindowMessage(LPCSTR name);
 BOOL InSendMessage();
 }
+
+namespace win32 {
+
+// Sees each key press and each queued message the layer is about to deliver
+// to a window (the way a framework pre-translates messages); answering true
+// consumes it. One filter per process; null removes it.
+using InputFilter = bool (*)(MSG* message);
+void setInputFilter(InputFilter filter);
+bool filterInput(MSG* message);
+
+}  // namespace win32

@@ -205,6 +205,42 @@ struct CREATESTRUCT {
 };
 using LPCREATESTRUCT = CREATESTRUCT*;
 
+// lParam of WM_GETMINMAXINFO: what the window may be sized to.
+struct MINMAXINFO {
+    POINT ptReserved;
+    POINT ptMaxSize;
+    POINT ptMaxPosition;
+    POINT ptMinTrackSize;
+    POINT ptMaxTrackSize;
+};
+using LPMINMAXINFO = MINMAXINFO*;
+
+// A window's placement as programs store it (44 bytes in their profiles).
+#pragma pack(push, 1)
+struct WINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+};
+#pragma pack(pop)
+static_assert(sizeof(WINDOWPLACEMENT) == 44);
+using LPWINDOWPLACEMENT = WINDOWPLACEMENT*;
+#define WPF_SETMINPOSITION 0x0001
+
+struct HDWP__;
+using HDWP = HDWP__*;
+
+// System menu commands.
+#define SC_SIZE 0xF000
+#define SC_MOVE 0xF010
+#define SC_MINIMIZE 0xF020
+#define SC_MAXIMIZE 0xF030
+#define SC_CLOSE 0xF060
+#define SC_RESTORE 0xF120
+
 using ATOM = WORD;
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 
@@ -269,6 +305,25 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 HWND WindowFromPoint(POINT point);
+
+// Deferred positioning: the moves gathered in a batch are applied together by
+// EndDeferWindowPos. DeferWindowPos answers null for a window that is gone
+// and then drops the batch, which must not be ended.
+HDWP BeginDeferWindowPos(int count);
+HDWP DeferWindowPos(HDWP batch, HWND window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+BOOL EndDeferWindowPos(HDWP batch);
+
+// The normal position of a window is its rectangle on the screen. A placement
+// that lies off every screen is brought onto the work area, and one whose
+// length is not that of the record is refused.
+BOOL GetWindowPlacement(HWND window, WINDOWPLACEMENT* placement);
+BOOL SetWindowPlacement(HWND window, const WINDOWPLACEMENT* placement);
+
+// A window with WS_SYSMENU has a system menu, made on the first call from
+// its style then: Restore (with a minimize or maximize box), Move, Size (a
+// sizing frame), Minimize, Maximize (their boxes), a separator and Close.
+// revert = TRUE drops the changes and answers null.
+HMENU GetSystemMenu(HWND window, BOOL revert);
 HWND ChildWindowFromPoint(HWND parent, POINT point);
 
 BOOL SetWindowText(HWND window, LPCSTR text);
@@ -287,6 +342,8 @@ HCURSOR GetCursor();
 int ShowCursor(BOOL show);
 BOOL DestroyCursor(HCURSOR cursor);
 BOOL GetCursorPos(LPPOINT point);
+// Negative while the key is held, as the key messages windows got say.
+SHORT GetKeyState(int virtualKey);
 BOOL SetCursorPos(int x, int y);
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);
 BOOL DestroyIcon(HICON icon);

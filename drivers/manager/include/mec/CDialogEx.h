@@ -1,0 +1,20 @@
+// The base of the editors' dialogs: a dialog with the control helpers on
+// itself and two questions a host asks of its pages and dialogs.
+#pragma once
+
+#include "afxui/afxwin.h"
+#include "mec/CDlgCtrlUtils.h"
+
+class CDialogEx : public CDialog, public CDlgCtrlUtils {
+public:
+    explicit CDialogEx(UINT templateId);
+    CDialogEx(UINT templateId, CWnd* parent);
+
+    // Added after the dialog's own virtual operations, in this order.
+    virtual unsigned long GetPageType();  // all bits set: any kind
+    virtual BOOL IsValid();               // TRUE
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override;
+    DECLARE_MESSAGE_MAP()
+};

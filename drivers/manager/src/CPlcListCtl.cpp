@@ -1,0 +1,194 @@
+#include "mec/CPlcListCtl.h"
+
+#include <strings.h>
+
+#include "MECModule.h"
+#include "mec/CPlcInfoList.h"
+#include "resource.h"
+#include "win32/module.h"
+
+namespace {
+
+constexpr int kColumnCount = 4;
+constexpr int kColumnPercent[kColumnCount] = {35, 15, 35, 15};
+constexpr int kFeatureHidesIsagraf = 0x100;
+constexpr BYTE kNetworkClientCode = 2;
+constexpr BYTE kNeverShownCode = 1;
+constexpr BYTE kIsagrafCode = 107;
+
+bool isInternalController(BYTE code) { return code == 107 || code == 126 || code == 214 || code == 222; }
+
+// The about-box library's feature mask, as far as the list uses it; 0 when
+// the library or its export is missing.
+int featureMask() {
+    HMODULE about = LoadLibrary("PavAbout.dll");
+    if (about == nullptr) return 0;
+    using FeatureFlag = int (*)();
+    const auto flag = reinterpret_cast<FeatureFlag>(GetProcAddress(about, "GetPavFeatureFlag"));
+    const int mask = flag != nullptr ? flag() : 0;
+    FreeLibrary(about);
+    return mask & kFeatureHidesIsagraf;
+}
+
+CString columnText(const CPlcInfo& info, int column) {
+    switch (column) {
+    case 0: return info.GetName();
+    case 1: {
+        CString version;
+        info.GetVersionStr(&version);
+        return version;
+    }
+    case 2: return info.GetDLLName();
+    default: return info.GetDLLVersion();
+    }
+}
+
+// The column titles, tab-separated in one string.
+std::vector<CString> columnTitles() {
+    std::vector<CString> titles;
+    const std::string all = mec::ownString(IDS_MEC_DRIVER_COLUMNS).GetString();
+    std::size_t start = 0;
+    while (titles.size() < kColumnCount) {
+        const std::size_t tab = all.find('\t', start);
+        titles.emplace_back(all.substr(start, tab == std::string::npos ? std::string::npos : tab - start).c_str());
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+    }
+    while (titles.size() < kColumnCount) titles.emplace_back("");
+    return titles;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CPlcListCtl, CListCtrl)
+    ON_NOTIFY_REFLECT(LVN_COLUMNCLICK, OnColumnclick)
+END_MESSAGE_MAP()
+
+BOOL CPlcListCtl::SubclassDlgItem(UINT id, CWnd* parent) {
+    const BOOL subclassed = CListCtrl::SubclassDlgItem(id, parent);
+    Init();
+    return subclassed;
+}
+
+void CPlcListCtl::Init() {
+    CRect client;
+    GetClientRect(&client);
+    const std::vector<CString> titles = columnTitles();
+    for (int column = 0; column < kColumnCount; ++column)
+        InsertColumn(column, titles[static_cast<std::size_t>(column)], LVCFMT_LEFT,
+                     client.Width() * kColumnPercent[column] / 100);
+    SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    m_nSortColumn = 0;
+    m_bAscending = TRUE;
+}
+
+bool CPlcListCtl::isShown(const CPlcInfo& info, int mask) const {
+    const BYTE code = info.GetProjectCode();
+    if (m_bHideInternal && isInternalController(code)) return false;
+    if ((mask & kFeatureHidesIsagraf) && code == kIsagrafCode) return false;
+    if (m_bHideClients && code == kNetworkClientCode) return false;
+    if (m_bDProtoOnly && !info.IsDProto()) return false;
+    if (m_bHideNoTags && !info.IsTagSupported()) return false;
+    return code != kNeverShownCode;
+}
+
+void CPlcListCtl::UpdateDriverList(CPlcInfoList* list) {
+    DeleteAllItems();
+    if (list == nullptr) return;
+    const int mask = featureMask();
+    for (POSITION position = list->GetHeadPosition(); position != nullptr;) {
+        CPlcInfo* info = list->GetNext(position);
+        if (isShown(*info, mask)) InsertDriverItem(GetItemCount(), info);
+    }
+    m_nSortColumn = 0;
+    m_bAscending = TRUE;
+    sortList();
+}
+
+void CPlcListCtl::UpdateUtgDriverList(CPlcInfoList* list) {
+    DeleteAllItems();
+    if (list == nullptr) return;
+    for (POSITION position = list->GetHeadPosition(); position != nullptr;) {
+        CPlcInfo* info = list->GetNext(position);
+        if (info->IsOldTagSupported()) InsertDriverItem(GetItemCount(), info);
+    }
+    m_nSortColumn = 0;
+    m_bAscending = TRUE;
+    sortList();
+}
+
+void CPlcListCtl::InsertDriverItem(int index, CPlcInfo* info) {
+    if (info == nullptr) return;
+    const int row = InsertItem(index, info->GetName());
+    if (row < 0) return;
+    for (int column = 1; column < kColumnCount; ++column) SetItemText(row, column, columnText(*info, column));
+    SetItemData(row, reinterpret_cast<DWORD_PTR>(info));
+}
+
+void CPlcListCtl::DeleteDriverItem(CPlcInfo* info) {
+    if (info == nullptr) return;
+    for (int row = 0; row < GetItemCount(); ++row) {
+        if (GetItemText(row, 0) == info->GetName()) {
+            DeleteItem(row);
+            return;
+        }
+    }
+}
+
+CPlcInfo* CPlcListCtl::GetSelectedDriver() {
+    const int row = GetNextItem(-1, LVNI_SELECTED);
+    return row < 0 ? nullptr : reinterpret_cast<CPlcInfo*>(GetItemData(row));
+}
+
+CString CPlcListCtl::GetSelectedDriverDll() {
+    const CPlcInfo* info = GetSelectedDriver();
+    return info != nullptr ? info->GetDLLName() : CString();
+}
+
+bool CPlcListCtl::SetSelectedDriver(CPlcInfo* info) {
+    return info != nullptr && SetSelectedDriver(info->GetName());
+}
+
+bool CPlcListCtl::SetSelectedDriver(CString name) { return selectRowWhere(0, name, false); }
+
+bool CPlcListCtl::SetSelectedDriverDll(CString dll) { return selectRowWhere(2, dll, true); }
+
+bool CPlcListCtl::selectRowWhere(int column, const CString& text, bool ignoreCase) {
+    ClearSelections();
+    for (int row = 0; row < GetItemCount(); ++row) {
+        const CString shown = GetItemText(row, column);
+        const bool same = ignoreCase ? shown.CompareNoCase(text) == 0 : shown == text;
+        if (!same) continue;
+        SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EnsureVisible(row, FALSE);
+        SetFocus();
+        return true;
+    }
+    return false;
+}
+
+void CPlcListCtl::ClearSelections() {
+    const int row = GetNextItem(-1, LVNI_SELECTED);
+    if (row >= 0) SetItemState(row, 0, LVIS_SELECTED);
+}
+
+void CPlcListCtl::OnColumnclick(NMHDR* header, LRESULT* result) {
+    const int column = reinterpret_cast<NMLISTVIEW*>(header)->iSubItem;
+    if (column == m_nSortColumn) m_bAscending = !m_bAscending;
+    m_nSortColumn = column;
+    sortList();
+    *result = 0;
+}
+
+void CPlcListCtl::sortList() { SortItems(&CPlcListCtl::compareRows, reinterpret_cast<DWORD_PTR>(this)); }
+
+// The texts of the sort column, compared ignoring case.
+int CALLBACK CPlcListCtl::compareRows(LPARAM first, LPARAM second, LPARAM list) {
+    const auto* self = reinterpret_cast<const CPlcListCtl*>(list);
+    const auto* a = reinterpret_cast<const CPlcInfo*>(first);
+    const auto* b = reinterpret_cast<const CPlcInfo*>(second);
+    if (a == nullptr || b == nullptr) return 0;
+    const int order = strcasecmp(columnText(*a, self->m_nSortColumn).GetString(),
+                                 columnText(*b, self->m_nSortColumn).GetString());
+    return self->m_bAscending ? order : -order;
+}

@@ -1,0 +1,116 @@
+// Property sheets: a tab control over pages that are child dialogs, with the
+// OK, Cancel, Apply and Help buttons below them (a sheet made as a child
+// window has no buttons). Pages are made when first shown; they can be added
+// and removed while the sheet runs.
+#pragma once
+
+#include <vector>
+
+#include "afxui/CDialog.h"
+#include "afxui/Controls.h"
+
+// Ids of a sheet's own controls.
+#define AFX_IDC_TAB_CONTROL 0x3020
+#define ID_APPLY_NOW 0x3021
+#define ID_WIZBACK 0x3023
+#define ID_WIZNEXT 0x3024
+#define ID_WIZFINISH 0x3025
+#define IDHELP 9
+#define WM_COMMANDHELP 0x0365
+
+class CPropertySheet;
+
+class CPropertyPage : public CDialog {
+    DECLARE_DYNAMIC(CPropertyPage)
+
+public:
+    CPropertyPage();
+    explicit CPropertyPage(UINT templateId, UINT captionId = 0);
+
+    // Virtual operations of pages, in their order.
+    virtual BOOL OnSetActive();
+    virtual BOOL OnKillActive();
+    virtual BOOL OnApply();
+    virtual void OnReset();
+    virtual BOOL OnQueryCancel();
+    virtual LRESULT OnWizardBack();
+    virtual LRESULT OnWizardNext();
+    virtual BOOL OnWizardFinish();
+
+    void OnOK() override;
+    void OnCancel() override;
+    // Enables the sheet's Apply button.
+    void SetModified(BOOL changed = TRUE);
+    BOOL IsModified() const { return m_bChanged; }
+    // The tab's text: the caption string, else the template's caption.
+    CString GetCaption() const;
+    CPropertySheet* GetSheet() const { return m_pSheet; }
+
+protected:
+    friend class CPropertySheet;
+    // Makes the page's window inside the sheet.
+    BOOL CreatePage(CPropertySheet* sheet);
+
+    UINT m_nCaptionId = 0;
+    BOOL m_bChanged = FALSE;
+    CPropertySheet* m_pSheet = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+class CPropertySheet : public CWnd {
+    DECLARE_DYNAMIC(CPropertySheet)
+
+public:
+    CPropertySheet();
+    explicit CPropertySheet(UINT captionId, CWnd* parent = nullptr, UINT selectPage = 0);
+    explicit CPropertySheet(LPCSTR caption, CWnd* parent = nullptr, UINT selectPage = 0);
+    ~CPropertySheet() override;
+
+    void AddPage(CPropertyPage* page);
+    void RemovePage(CPropertyPage* page);
+    void RemovePage(int index);
+    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    CPropertyPage* GetPage(int index) const;
+    int GetPageIndex(CPropertyPage* page) const;
+    CPropertyPage* GetActivePage() const { return GetPage(m_nActive); }
+    int GetActiveIndex() const { return m_nActive; }
+    BOOL SetActivePage(int index);
+    BOOL SetActivePage(CPropertyPage* page) { return SetActivePage(GetPageIndex(page)); }
+    CTabCtrl* GetTabControl() const;
+    void SetTitle(LPCSTR title);
+
+    // Modal, or a child window of the parent (no buttons).
+    virtual INT_PTR DoModal();
+    virtual BOOL Create(CWnd* parent = nullptr, DWORD style = WS_CHILD | WS_VISIBLE, DWORD exStyle = 0);
+    virtual BOOL OnInitDialog();
+    virtual void BuildPropPageArray() {}
+    // Ctrl+Tab and Ctrl+Page Down show the next page (with Shift the
+    // previous), Ctrl+Page Up the previous one.
+    BOOL PreTranslateMessage(MSG* message) override;
+
+    void EndDialog(int result) { ::EndDialog(m_hWnd, result); }
+    // The display area of the pages, in the sheet's client coordinates.
+    CRect GetPageRect() const;
+
+protected:
+    void OnOK();
+    void OnCancel();
+    void OnApplyNow();
+    void OnHelp();
+    void OnTabChanging(NMHDR* header, LRESULT* result);
+    void OnTabChanged(NMHDR* header, LRESULT* result);
+    LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
+    std::vector<BYTE> sheetTemplate(bool child) const;
+    void placePage(CPropertyPage* page) const;
+    static INT_PTR CALLBACK SheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    std::vector<CPropertyPage*> m_pages;
+    CString m_strCaption;
+    CWnd* m_pParentWnd = nullptr;
+    int m_nActive = -1;
+    UINT m_nStartPage = 0;
+    bool m_bModeless = false;
+
+    DECLARE_MESSAGE_MAP()
+};

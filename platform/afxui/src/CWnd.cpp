@@ -1,0 +1,380 @@
+#include "afxui/CWnd.h"
+
+#include <memory>
+#include <unordered_map>
+
+#include "win32ui/menus.h"
+
+IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+namespace {
+
+// One map per process: the window layer is shared by every module.
+std::unordered_map<HWND, CWnd*>& permanentMap() {
+    static std::unordered_map<HWND, CWnd*> map;
+    return map;
+}
+
+std::unordered_map<HWND, std::unique_ptr<CWnd>>& temporaryMap() {
+    static std::unordered_map<HWND, std::unique_ptr<CWnd>> map;
+    return map;
+}
+
+std::unordered_map<HMENU, std::unique_ptr<CMenu>>& temporaryMenus() {
+    static std::unordered_map<HMENU, std::unique_ptr<CMenu>> map;
+    return map;
+}
+
+// Reflected messages of a child: commands and notifications.
+bool reflectsFromChild(UINT message) { return message == WM_COMMAND || message == WM_NOTIFY; }
+
+
+// Offers a key press or queued message to the window objects from the window
+// it is for up to its top-level window, as the framework's message pump does.
+bool preTranslate(MSG* message) {
+    for (HWND window = message->hwnd; window != nullptr; window = ::GetParent(window)) {
+        if (CWnd* object = CWnd::FromHandlePermanent(window); object != nullptr && object->PreTranslateMessage(message))
+            return true;
+        if (!(::GetWindowLong(window, GWL_STYLE) & WS_CHILD)) break;
+    }
+    return false;
+}
+
+// Window objects take part in pre-translation from the moment this library loads.
+const bool preTranslationInstalled = [] {
+    win32::setInputFilter(&preTranslate);
+    return true;
+}();
+
+}  // namespace
+
+LRESULT AfxWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* object = CWnd::FromHandlePermanent(window);
+    if (object == nullptr) return ::DefWindowProc(window, message, wParam, lParam);
+    const MSG current{window, message, wParam, lParam, 0, {}};
+    const MSG* outer = object->m_pCurrentMsg;
+    object->m_pCurrentMsg = &current;
+    const LRESULT result = object->WindowProc(message, wParam, lParam);
+    // The object may be gone once the window was destroyed (PostNcDestroy).
+    if (message != WM_NCDESTROY && CWnd::FromHandlePermanent(window) == object) object->m_pCurrentMsg = outer;
+    return result;
+}
+
+CWnd::~CWnd() {
+    if (m_hWnd != nullptr) {
+        // A window that outlives its object goes back to its own procedure.
+        if (m_pfnSuper != nullptr) UnsubclassWindow();
+        else Detach();
+    }
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND window) {
+    const auto found = permanentMap().find(window);
+    return found == permanentMap().end() ? nullptr : found->second;
+}
+
+CWnd* CWnd::FromHandle(HWND window) {
+    if (window == nullptr) return nullptr;
+    if (CWnd* permanent = FromHandlePermanent(window)) return permanent;
+    auto& temporaries = temporaryMap();
+    auto& slot = temporaries[window];
+    if (!slot) {
+        slot = std::make_unique<CWnd>();
+        slot->m_hWnd = window;
+    }
+    return slot.get();
+}
+
+void CWnd::DeleteTempMap() {
+    for (auto& [window, object] : temporaryMap()) object->m_hWnd = nullptr;
+    temporaryMap().clear();
+    temporaryMenus().clear();
+}
+
+namespace {
+int& modalDepth() {
+    static int depth = 0;
+    return depth;
+}
+}  // namespace
+
+void CWnd::EnterModalLoop() { ++modalDepth(); }
+
+void CWnd::LeaveModalLoop() {
+    if (modalDepth() > 0 && --modalDepth() == 0) DeleteTempMap();
+}
+
+BOOL CWnd::Attach(HWND window) {
+    if (window == nullptr || m_hWnd != nullptr || FromHandlePermanent(window) != nullptr) return FALSE;
+    m_hWnd = window;
+    permanentMap()[window] = this;
+    // A temporary object of the same window is no longer handed out.
+    if (auto found = temporaryMap().find(window); found != temporaryMap().end()) {
+        found->second->m_hWnd = nullptr;
+        temporaryMap().erase(found);
+    }
+    return TRUE;
+}
+
+HWND CWnd::Detach() {
+    const HWND window = m_hWnd;
+    if (window != nullptr) {
+        const auto found = permanentMap().find(window);
+        if (found != permanentMap().end() && found->second == this) permanentMap().erase(found);
+    }
+    m_hWnd = nullptr;
+    return window;
+}
+
+BOOL CWnd::SubclassWindow(HWND window) {
+    if (!::IsWindow(window) || !Attach(window)) return FALSE;
+    PreSubclassWindow();
+    const auto previous = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AfxWndProc)));
+    if (previous != &AfxWndProc) m_pfnSuper = previous;
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+    const HWND control = ::GetDlgItem(AfxHwndOf(parent), static_cast<int>(id));
+    return control != nullptr && SubclassWindow(control);
+}
+
+HWND CWnd::UnsubclassWindow() {
+    if (m_hWnd != nullptr && m_pfnSuper != nullptr && ::IsWindow(m_hWnd))
+        ::SetWindowLongPtr(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    m_pfnSuper = nullptr;
+    return Detach();
+}
+
+BOOL CWnd::PreCreateWindow(CREATESTRUCT&) { return TRUE; }
+
+void CWnd::PreSubclassWindow() {}
+
+BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+
+BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent,
+                    UINT id, LPVOID param) {
+    CREATESTRUCT cs{};
+    cs.dwExStyle = exStyle;
+    cs.lpszClass = className;
+    cs.lpszName = windowName;
+    cs.style = static_cast<LONG>(style);
+    cs.x = rect.left;
+    cs.y = rect.top;
+    cs.cx = rect.right - rect.left;
+    cs.cy = rect.bottom - rect.top;
+    cs.hwndParent = AfxHwndOf(parent);
+    cs.hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id));
+    cs.lpCreateParams = param;
+    if (!PreCreateWindow(cs)) return FALSE;
+    const HWND window = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x,
+                                         cs.y, cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
+    return window != nullptr && SubclassWindow(window);
+}
+
+BOOL CWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent, UINT id, void*) {
+    return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent, id);
+}
+
+BOOL CWnd::DestroyWindow() {
+    if (m_hWnd == nullptr) return FALSE;
+    const HWND window = m_hWnd;
+    const BOOL destroyed = ::DestroyWindow(window);
+    // Objects that delete themselves are gone now; others are detached.
+    return destroyed;
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result)) result = DefWindowProc(message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // The window is gone: hand back the object.
+        m_pfnSuper = nullptr;
+        Detach();
+        PostNcDestroy();
+    }
+    return result;
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_pfnSuper != nullptr) return ::CallWindowProc(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProc(m_hWnd, message, wParam, lParam);
+}
+
+LRESULT CWnd::Default() {
+    if (m_pCurrentMsg == nullptr) return 0;
+    return DefWindowProc(m_pCurrentMsg->message, m_pCurrentMsg->wParam, m_pCurrentMsg->lParam);
+}
+
+void CWnd::PostNcDestroy() {}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_COMMAND) {
+        if (!OnCommand(wParam, lParam)) return FALSE;
+        *result = 1;
+        return TRUE;
+    }
+    if (message == WM_NOTIFY) {
+        LRESULT answer = 0;
+        if (!OnNotify(wParam, lParam, &answer)) return FALSE;
+        *result = answer;
+        return TRUE;
+    }
+    // An owner-drawn control draws itself when its object wants to.
+    if (message == WM_DRAWITEM && lParam != 0) {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        LRESULT answer = 0;
+        if (item->CtlType != ODT_MENU && ReflectLastMsg(item->hwndItem, message, wParam, lParam, &answer)) {
+            *result = answer;
+            return TRUE;
+        }
+    }
+    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(GetMessageMap(), message, 0, 0);
+    if (entry == nullptr) return FALSE;
+    LRESULT answer = 0;
+    if (!entry->thunk(this, wParam, lParam, &answer)) return FALSE;
+    *result = answer;
+    return TRUE;
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
+    const auto control = reinterpret_cast<HWND>(lParam);
+    if (control != nullptr) {
+        LRESULT ignored = 0;
+        if (ReflectLastMsg(control, WM_COMMAND, wParam, lParam, &ignored)) return TRUE;
+    }
+    return OnCmdMsg(id, code, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header == nullptr) return FALSE;
+    if (header->hwndFrom != nullptr && ReflectLastMsg(header->hwndFrom, WM_NOTIFY, header->idFrom, lParam, result))
+        return TRUE;
+    AFX_NOTIFY notify{result, header};
+    return OnCmdMsg(static_cast<UINT>(header->idFrom), MAKELONG(header->code, WM_NOTIFY), &notify, nullptr);
+}
+
+BOOL CWnd::ReflectLastMsg(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    CWnd* object = FromHandlePermanent(child);
+    return object != nullptr && object->OnChildNotify(message, wParam, lParam, result);
+}
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (!reflectsFromChild(message)) return FALSE;
+    const UINT code = message == WM_NOTIFY ? reinterpret_cast<NMHDR*>(lParam)->code : HIWORD(wParam);
+    const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(GetMessageMap(), WM_REFLECT_BASE + message, code, 0);
+    if (entry == nullptr) return FALSE;
+    LRESULT answer = 0;
+    if (!entry->thunk(this, wParam, lParam, &answer)) return FALSE;
+    if (result != nullptr) *result = answer;
+    return TRUE;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return ::SendMessage(m_hWnd, message, wParam, lParam);
+}
+
+BOOL CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) const {
+    return ::PostMessage(m_hWnd, message, wParam, lParam);
+}
+
+CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
+
+void CWnd::GetDlgItem(int id, HWND* window) const { *window = ::GetDlgItem(m_hWnd, id); }
+
+CWnd* CWnd::GetTopLevelParent() const {
+    HWND top = m_hWnd;
+    for (HWND up = ::GetParent(top); up != nullptr && (::GetWindowLong(top, GWL_STYLE) & WS_CHILD); up = ::GetParent(top))
+        top = up;
+    return FromHandle(top);
+}
+
+void CWnd::GetWindowText(CString& text) const {
+    const int length = ::GetWindowTextLength(m_hWnd);
+    std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
+    ::GetWindowText(m_hWnd, buffer.data(), length + 1);
+    text = buffer.c_str();
+}
+
+int CWnd::GetDlgItemText(int id, CString& text) const {
+    const HWND control = ::GetDlgItem(m_hWnd, id);
+    text.Empty();
+    if (control == nullptr) return 0;
+    const int length = ::GetWindowTextLength(control);
+    std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
+    ::GetWindowText(control, buffer.data(), length + 1);
+    text = buffer.c_str();
+    return text.GetLength();
+}
+
+UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL isSigned) const {
+    return ::GetDlgItemInt(m_hWnd, id, translated, isSigned);
+}
+
+LRESULT CWnd::SendDlgItemMessage(int id, UINT message, WPARAM wParam, LPARAM lParam) const {
+    return ::SendDlgItemMessage(m_hWnd, id, message, wParam, lParam);
+}
+
+void CWnd::ScreenToClient(LPRECT rect) const {
+    ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<LPPOINT>(rect), 2);
+}
+
+void CWnd::ClientToScreen(LPRECT rect) const {
+    ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<LPPOINT>(rect), 2);
+}
+
+void CWnd::MoveWindow(const RECT* rect, BOOL repaint) {
+    ::MoveWindow(m_hWnd, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, repaint);
+}
+
+BOOL CWnd::SetWindowPos(const CWnd* insertAfter, int x, int y, int cx, int cy, UINT flags) {
+    return ::SetWindowPos(m_hWnd, AfxHwndOf(insertAfter), x, y, cx, cy, flags);
+}
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT flags) {
+    const DWORD style = GetStyle();
+    const DWORD changed = (style & ~remove) | add;
+    if (changed == style) return FALSE;
+    ::SetWindowLong(m_hWnd, GWL_STYLE, static_cast<LONG>(changed));
+    if (flags != 0) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
+    return TRUE;
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT flags) {
+    const DWORD style = GetExStyle();
+    const DWORD changed = (style & ~remove) | add;
+    if (changed == style) return FALSE;
+    ::SetWindowLong(m_hWnd, GWL_EXSTYLE, static_cast<LONG>(changed));
+    if (flags != 0) ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
+    return TRUE;
+}
+
+CMenu* CWnd::GetSystemMenu(BOOL revert) const { return CMenu::FromHandle(::GetSystemMenu(m_hWnd, revert)); }
+
+int CWnd::MessageBox(LPCSTR text, LPCSTR caption, UINT type) {
+    return ::MessageBox(m_hWnd, text, caption, type);
+}
+
+CMenu* CMenu::FromHandle(HMENU menu) {
+    if (menu == nullptr) return nullptr;
+    auto& slot = temporaryMenus()[menu];
+    if (!slot) {
+        slot = std::make_unique<CMenu>();
+        slot->m_hMenu = menu;
+    }
+    return slot.get();
+}
+
+int CMenu::GetMenuString(UINT item, CString& text, UINT flags) const {
+    char buffer[256] = {};
+    const int length = ::GetMenuString(m_hMenu, item, buffer, sizeof buffer, flags);
+    text = buffer;
+    return length;
+}

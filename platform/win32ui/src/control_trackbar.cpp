@@ -1,0 +1,86 @@
+// Trackbars over QSlider: range (0 to 100 at first), position, line and page
+// steps. A move by the user is reported to the parent with WM_HSCROLL (or
+// WM_VSCROLL for TBS_VERT): TB_THUMBTRACK while it moves, TB_ENDTRACK when
+// it ends; positions set by messages are reported to nobody.
+#include <QSlider>
+#include <functional>
+
+#include "system_procedures.h"
+#include "widget_bridge.h"
+#include "win32ui/commctrl.h"
+
+namespace win32::ui {
+namespace {
+
+class TrackbarWidget : public Bridged<QSlider> {
+public:
+    using Bridged<QSlider>::Bridged;
+    bool quiet = false;  // a change a message made
+};
+
+TrackbarWidget* widgetOf(const Window& window) { return dynamic_cast<TrackbarWidget*>(window.widget.data()); }
+
+void report(HWND handle, int code, int position) {
+    const Window* window = peekWindow(handle);
+    if (!window || !window->isChild()) return;
+    const UINT message = (window->style & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL;
+    const WidgetEventScope scope;
+    SendMessage(window->parent, message, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(handle));
+}
+
+LRESULT setQuietly(TrackbarWidget& bar, const std::function<void()>& change) {
+    bar.quiet = true;
+    change();
+    bar.quiet = false;
+    return 0;
+}
+
+}  // namespace
+
+QWidget* createTrackbarWidget(Window& window, QWidget* parent) {
+    auto* bar = new TrackbarWidget(window.handle, (window.style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+    bar->setRange(0, 100);
+    bar->setPageStep(20);
+    bar->setSingleStep(1);
+    const HWND handle = window.handle;
+    QObject::connect(bar, &QSlider::valueChanged, bar, [bar, handle](int value) {
+        if (!bar->quiet) report(handle, TB_THUMBTRACK, value);
+    });
+    QObject::connect(bar, &QSlider::sliderReleased, bar, [bar, handle] { report(handle, TB_ENDTRACK, bar->value()); });
+    return bar;
+}
+
+LRESULT TrackbarProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    Window* window = windowForKind(handle, Kind::Trackbar);
+    TrackbarWidget* bar = window ? widgetOf(*window) : nullptr;
+    if (!bar) return DefWindowProc(handle, message, wParam, lParam);
+    switch (message) {
+    case WM_GETDLGCODE: return DLGC_WANTARROWS;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_KEYDOWN:
+    case WM_KEYUP: deliverInput(*window, message, wParam, lParam, true); return 0;
+    case TBM_GETPOS: return bar->value();
+    case TBM_GETRANGEMIN: return bar->minimum();
+    case TBM_GETRANGEMAX: return bar->maximum();
+    case TBM_SETPOS: return setQuietly(*bar, [&] { bar->setValue(static_cast<int>(lParam)); });
+    case TBM_SETRANGE:
+        return setQuietly(*bar, [&] { bar->setRange(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))); });
+    case TBM_SETRANGEMIN: return setQuietly(*bar, [&] { bar->setMinimum(static_cast<int>(lParam)); });
+    case TBM_SETRANGEMAX: return setQuietly(*bar, [&] { bar->setMaximum(static_cast<int>(lParam)); });
+    case TBM_SETPAGESIZE: {
+        const int previous = bar->pageStep();
+        bar->setPageStep(static_cast<int>(lParam));
+        return previous;
+    }
+    case TBM_SETLINESIZE: {
+        const int previous = bar->singleStep();
+        bar->setSingleStep(static_cast<int>(lParam));
+        return previous;
+    }
+    default: return DefWindowProc(handle, message, wParam, lParam);
+    }
+}
+
+}  // namespace win32::ui

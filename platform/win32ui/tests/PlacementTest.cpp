@@ -1,0 +1,140 @@
+// Top-level windows' size bounds, deferred positioning, placement, the
+// system menu and the size-grip bitmap.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "win32ui/application.h"
+#include "win32ui/menus.h"
+#include "win32ui/windows.h"
+
+namespace {
+
+MINMAXINFO bounds{};
+bool answerBounds = false;
+
+LRESULT CALLBACK boundedProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_GETMINMAXINFO && answerBounds) {
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize = bounds.ptMinTrackSize;
+        info->ptMaxTrackSize = bounds.ptMaxTrackSize;
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+class PlacementTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = &boundedProcedure;
+        windowClass.lpszClassName = "PlacementTestWindow";
+        RegisterClass(&windowClass);
+        top = CreateWindowEx(0, "PlacementTestWindow", "top", WS_POPUP | WS_SYSMENU, 10, 10, 200, 100, nullptr,
+                             nullptr, nullptr, nullptr);
+        ASSERT_NE(top, nullptr);
+    }
+    void TearDown() override {
+        answerBounds = false;
+        DestroyWindow(top);
+    }
+    RECT rectOf(HWND window) {
+        RECT rect{};
+        GetWindowRect(window, &rect);
+        return rect;
+    }
+
+    HWND top = nullptr;
+};
+
+TEST_F(PlacementTest, SizesKeepToTheBoundsTheWindowAsksFor) {
+    answerBounds = true;
+    bounds.ptMinTrackSize = POINT{150, 80};
+    bounds.ptMaxTrackSize = POINT{300, 120};
+    struct Case {
+        int cx, cy, expectedCx, expectedCy;
+    } cases[] = {{100, 50, 150, 80}, {400, 400, 300, 120}, {250, 90, 250, 90}};
+    for (const Case& c : cases) {
+        SetWindowPos(top, nullptr, 0, 0, c.cx, c.cy, SWP_NOMOVE | SWP_NOZORDER);
+        const RECT rect = rectOf(top);
+        EXPECT_EQ(rect.right - rect.left, c.expectedCx) << c.cx;
+        EXPECT_EQ(rect.bottom - rect.top, c.expectedCy) << c.cy;
+    }
+}
+
+TEST_F(PlacementTest, DeferredMovesApplyTogetherAndAGoneWindowDropsTheBatch) {
+    const HWND a = CreateWindowEx(0, "Static", "a", WS_CHILD, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
+    const HWND b = CreateWindowEx(0, "Static", "b", WS_CHILD, 0, 0, 10, 10, top, nullptr, nullptr, nullptr);
+    HDWP batch = BeginDeferWindowPos(2);
+    batch = DeferWindowPos(batch, a, nullptr, 5, 6, 20, 30, SWP_NOZORDER);
+    batch = DeferWindowPos(batch, b, nullptr, 40, 6, 25, 30, SWP_NOZORDER);
+    EXPECT_EQ(rectOf(a).right - rectOf(a).left, 10) << "nothing moves before the end";
+    ASSERT_TRUE(EndDeferWindowPos(batch));
+    RECT client{};
+    GetWindowRect(a, &client);
+    MapWindowPoints(nullptr, top, reinterpret_cast<POINT*>(&client), 2);
+    EXPECT_EQ(client.left, 5);
+    EXPECT_EQ(client.right - client.left, 20);
+    EXPECT_EQ(rectOf(b).right - rectOf(b).left, 25);
+
+    DestroyWindow(b);
+    batch = BeginDeferWindowPos(2);
+    batch = DeferWindowPos(batch, a, nullptr, 0, 0, 50, 50, SWP_NOZORDER);
+    EXPECT_EQ(DeferWindowPos(batch, b, nullptr, 0, 0, 50, 50, SWP_NOZORDER), nullptr);
+    EXPECT_EQ(rectOf(a).right - rectOf(a).left, 20);
+}
+
+TEST_F(PlacementTest, PlacementRoundTripsAndComesBackOnScreen) {
+    WINDOWPLACEMENT placement{};
+    ASSERT_TRUE(GetWindowPlacement(top, &placement));
+    EXPECT_EQ(placement.length, sizeof(WINDOWPLACEMENT));
+    const RECT saved = placement.rcNormalPosition;
+    SetWindowPos(top, nullptr, 60, 70, 120, 90, SWP_NOZORDER);
+    ASSERT_TRUE(SetWindowPlacement(top, &placement));
+    EXPECT_TRUE(EqualRect(&saved, &placement.rcNormalPosition));
+    RECT now = rectOf(top);
+    EXPECT_TRUE(EqualRect(&now, &saved));
+
+    placement.rcNormalPosition = RECT{-50000, -50000, -49800, -49900};
+    ASSERT_TRUE(SetWindowPlacement(top, &placement));
+    now = rectOf(top);
+    EXPECT_EQ(now.right - now.left, 200);
+    RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT overlap{};
+    EXPECT_TRUE(IntersectRect(&overlap, &now, &screen)) << "brought onto the work area";
+
+    placement.length = 40;
+    EXPECT_FALSE(SetWindowPlacement(top, &placement));
+}
+
+TEST_F(PlacementTest, SystemMenuHasTheCommandsTheStyleAllows) {
+    const HWND dialogLike = CreateWindowEx(0, "PlacementTestWindow", "d", WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 50,
+                                           50, nullptr, nullptr, nullptr, nullptr);
+    const HMENU small = GetSystemMenu(dialogLike, FALSE);
+    ASSERT_EQ(GetMenuItemCount(small), 3);
+    EXPECT_EQ(GetMenuItemID(small, 0), static_cast<UINT>(SC_MOVE));
+    EXPECT_EQ(GetMenuItemID(small, 2), static_cast<UINT>(SC_CLOSE));
+    DestroyWindow(dialogLike);
+
+    SetWindowLong(top, GWL_STYLE, static_cast<LONG>(WS_POPUP | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    const HMENU menu = GetSystemMenu(top, FALSE);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GetSystemMenu(top, FALSE), menu);
+    const UINT expected[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, 0, SC_CLOSE};
+    ASSERT_EQ(GetMenuItemCount(menu), 7);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(GetMenuItemID(menu, i), expected[i]) << i;
+    const HWND child = CreateWindowEx(0, "Static", "", WS_CHILD, 0, 0, 5, 5, top, nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetSystemMenu(child, FALSE), nullptr);
+}
+
+TEST(SizeGrip, TheSystemBitmapIsAvailable) {
+    const HBITMAP grip = LoadBitmap(nullptr, MAKEINTRESOURCE(OBM_SIZE));
+    ASSERT_NE(grip, nullptr);
+    BITMAP info{};
+    ASSERT_TRUE(GetObject(reinterpret_cast<HGDIOBJ>(grip), sizeof info, &info));
+    EXPECT_EQ(info.bmWidth, 16);
+    EXPECT_EQ(info.bmHeight, 16);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(grip));
+}
+
+}  // namespace
