@@ -13,6 +13,8 @@ void setProgressWindow(HWND window) { shared().window = window; }
 
 HWND progressWindow() { return shared().window; }
 
+void setProgressThreadStarted(bool started) { shared().threadStarted = started; }
+
 LRESULT progress(UINT message, WPARAM wParam, LPARAM lParam) {
     const DeviceShared& state = shared();
     if (state.window == nullptr || state.layer.send == nullptr) return 0;

@@ -16,6 +16,7 @@
 #include "memcard/SmartMedia.h"
 #include "resource.h"
 #include "win32/ModuleVersion.h"
+#include "win32/module.h"
 #include "win32/thread.h"
 #include "win32/time.h"
 
@@ -221,6 +222,9 @@ void CMirSSFDCDevice::StartTestMode() {
 void CMirSSFDCDevice::StartDialogThread(bool show) {
     auto& state = memcard::shared();
     if (state.threadStarted || !show) return;
+    // The window lives in a library of its own, so the card library needs no
+    // window layer until a window is asked for.
+    if (state.layer.runDialog == nullptr) LoadLibrary("P32SSFDCAppUI.dll");
     if (state.lock != nullptr) state.lock->Lock();
     HANDLE thread = CreateThread(nullptr, 0, ProgressDialog, nullptr, 0, nullptr);
     if (thread != nullptr) CloseHandle(thread);

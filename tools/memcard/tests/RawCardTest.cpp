@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "RawCardFixture.h"
+#include "win32/path.h"
 
 namespace {
 
@@ -359,6 +360,21 @@ TEST_F(RawCard, WithoutAWindowAnOperationWaitsForTheLockAndThenRuns) {
     withLock.Format(false);
     EXPECT_FALSE(CMirSSFDCDevice::getSyncObject()->State());
     EXPECT_TRUE(withLock.IsFormatted(true));
+}
+
+}  // namespace
+
+namespace {
+
+// The card library and its programs without windows must load without the
+// window layer: the progress window lives in a library of its own.
+TEST(CardLibrary, NeedsNoWindowLayer) {
+    const cardtest::ToolRun needed =
+        cardtest::runTool("readelf -d " + (std::filesystem::path(win32::programFolder()) / "P32SSFDCApp.so").string());
+    ASSERT_EQ(needed.status, 0) << needed.output;
+    EXPECT_NE(needed.output.find("platform_afx"), std::string::npos) << needed.output;
+    for (const char* library : {"Qt", "win32ui", "afxui", "P32SSFDCAppUI"})
+        EXPECT_EQ(needed.output.find(library), std::string::npos) << library << "\n" << needed.output;
 }
 
 }  // namespace

@@ -36,5 +36,7 @@ void setProgressWindowLayer(const ProgressWindowLayer& layer);
 // The window the progress dialog runs in, set by the dialog when it opens.
 void setProgressWindow(HWND window);
 HWND progressWindow();
+// Cleared by the progress window's Finished: a later StartDialogThread opens it again.
+void setProgressThreadStarted(bool started);
 
 }  // namespace memcard
