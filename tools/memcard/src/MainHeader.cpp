@@ -89,6 +89,30 @@ unsigned CSSFDCMainHeader::TakeFreeBlock(unsigned from) {
     ThrowSSFDC(SSFDC_NO_FREE_SPACE);
 }
 
+unsigned CSSFDCMainHeader::TakeFreeRun(unsigned from, DWORD size) {
+    const CSSFDCStatus& status = m_device.m_status;
+    const DWORD count = size == 0 ? 1 : (size - 1) / status.bytesPerBlock + 1;
+    unsigned first = std::max(from, 1u);
+    while (std::uint64_t(first) + count <= m_blocks) {
+        unsigned block = first;
+        while (block < first + count && freeCounter(block) == bytesPerBlock()) ++block;
+        if (block < first + count) {
+            first = block + 1;
+            continue;
+        }
+        for (block = first; block < first + count; ++block) {
+            bool bad = false;
+            if (!m_device.deleteBlock(block * status.pagesPerBlock, bad) || bad) {
+                markBad(block);
+                break;
+            }
+        }
+        if (block == first + count) return first;
+        first = block + 1;
+    }
+    ThrowSSFDC(SSFDC_NO_FREE_SPACE);
+}
+
 void CSSFDCMainHeader::DeleteChain(const CSSFDCAddr& start, DWORD size) {
     const CSSFDCStatus& status = m_device.m_status;
     const DWORD count = size == 0 ? 1 : (size - 1) / status.bytesPerBlock + 1;

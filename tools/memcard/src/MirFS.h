@@ -129,6 +129,10 @@ public:
     // The first empty block from `from` on, erased; blocks that fail to erase
     // are marked bad. 4100 when none is left.
     unsigned TakeFreeBlock(unsigned from);
+    // The first run of empty blocks from `from` on that holds `size` bytes,
+    // every block erased (a block that fails to erase is marked bad and the
+    // search goes on after it). 4100 when there is no such run.
+    unsigned TakeFreeRun(unsigned from, DWORD size);
     // Erases every block of the chain and marks it empty; 4104 when the chain leaves the card.
     void DeleteChain(const CSSFDCAddr& start, DWORD size);
     // Blocks flagged by pieces (start, length) erased and marked empty, whole.

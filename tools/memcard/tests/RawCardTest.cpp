@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "RawCardFixture.h"
+#include "memcard/CardProgress.h"
 #include "win32/path.h"
 
 namespace {
@@ -349,6 +350,8 @@ TEST_F(RawCard, WinCEDirectoryKeepsItsEntriesAndChecksum) {
 
 TEST_F(RawCard, WithoutAWindowAnOperationWaitsForTheLockAndThenRuns) {
     insertRawCard(1);
+    // A window layer whose window never opens.
+    memcard::setProgressWindowLayer({nullptr, [] {}});
     CMirSSFDCDevice withLock(CString("programmer"));
     ASSERT_NE(CMirSSFDCDevice::getSyncObject(), nullptr);
     EXPECT_FALSE(CMirSSFDCDevice::getSyncObject()->State());
@@ -360,6 +363,7 @@ TEST_F(RawCard, WithoutAWindowAnOperationWaitsForTheLockAndThenRuns) {
     withLock.Format(false);
     EXPECT_FALSE(CMirSSFDCDevice::getSyncObject()->State());
     EXPECT_TRUE(withLock.IsFormatted(true));
+    memcard::setProgressWindowLayer({});
 }
 
 }  // namespace
@@ -375,6 +379,35 @@ TEST(CardLibrary, NeedsNoWindowLayer) {
     EXPECT_NE(needed.output.find("platform_afx"), std::string::npos) << needed.output;
     for (const char* library : {"Qt", "win32ui", "afxui", "P32SSFDCAppUI"})
         EXPECT_EQ(needed.output.find(library), std::string::npos) << library << "\n" << needed.output;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace cardtest;
+using namespace memcard::mirfs;
+
+TEST_F(RawCard, RunsOfEmptyBlocksSkipUsedAndFailingBlocks) {
+    insertFormattedRawCard(1);
+    simulated_bad_blocks = {6};
+    auto working = header();
+    const DWORD blockBytes = card_.m_status.bytesPerBlock;
+    working->setEntry(3, 0, 0);
+    struct Case {
+        unsigned from;
+        DWORD size;
+        unsigned first;
+    };
+    // Block 3 is in use; 6 fails to erase and is marked bad on the way.
+    for (const Case c : {Case{1, 2 * blockBytes, 1}, Case{1, 3 * blockBytes, 7}, Case{4, 2 * blockBytes, 4},
+                         Case{250, 6 * blockBytes, 250}, Case{2, 1, 2}}) {
+        SCOPED_TRACE(c.from);
+        EXPECT_EQ(working->TakeFreeRun(c.from, c.size), c.first);
+    }
+    EXPECT_EQ(working->freeCounter(6), kBadBlock);
+    EXPECT_EQ(cardError([&] { working->TakeFreeRun(251, 6 * blockBytes); }), SSFDC_NO_FREE_SPACE);
+    EXPECT_EQ(cardError([&] { working->TakeFreeRun(1, 300 * blockBytes); }), SSFDC_NO_FREE_SPACE);
 }
 
 }  // namespace
