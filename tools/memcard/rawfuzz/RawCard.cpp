@@ -34,9 +34,9 @@ void writeBaseCard(CMirSSFDCDevice& device, const std::string& folder) {
     if (!device.setSimCardSize(1)) std::abort();
     device.initSSFDC(0);
     device.Format(false);
-    romimage::RomSpec spec;
-    spec.indexEntries = 2;
-    const romimage::Bytes rom = romimage::build(spec).all();
+    romimage::RomLayout layout;
+    layout.indexEntries = 2;
+    const romimage::Bytes rom = romimage::build(layout).all();
     std::ofstream(romFile(folder), std::ios::binary).write(reinterpret_cast<const char*>(rom.data()), std::streamsize(rom.size()));
     device.DownloadROMFile(romFile(folder).c_str());
 

@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
             save(corpus, name, {switches});
         }
 
-        const romimage::Bytes version2 = romimage::build(romimage::RomSpec{}).all();
+        const romimage::Bytes version2 = romimage::build(romimage::RomLayout{}).all();
         const std::string other = folder + "/v2.rom";
         std::ofstream(other, std::ios::binary).write(reinterpret_cast<const char*>(version2.data()), std::streamsize(version2.size()));
         device.DownloadROMFile(other.c_str());

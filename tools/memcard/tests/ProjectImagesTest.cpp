@@ -12,7 +12,7 @@ namespace {
 using namespace cardtest;
 using namespace memcard::mirfs;
 using romimage::RomSections;
-using romimage::RomSpec;
+using romimage::RomLayout;
 
 class ProjectImages : public RawCardTest {
 protected:
@@ -68,26 +68,26 @@ protected:
 TEST_F(ProjectImages, RomFilesComeBackFromTheCard) {
     struct Case {
         const char* name;
-        RomSpec spec;
+        RomLayout layout;
     };
-    RomSpec version3;
+    RomLayout version3;
     version3.indexEntries = 3;
-    RomSpec noHuffman;
+    RomLayout noHuffman;
     noHuffman.bitmaps = {{100, false}, {16384, false}, {0, false}};
-    RomSpec wideGlyphs;
+    RomLayout wideGlyphs;
     wideGlyphs.glyphs = 3;
     wideGlyphs.bitmaps = {{16384 * 2 + 10, true}};
     insertFormattedRawCard(16);
-    for (const Case& c : {Case{"version 2", RomSpec{}}, Case{"version 3", version3}, Case{"no Huffman tables", noHuffman},
+    for (const Case& c : {Case{"version 2", RomLayout{}}, Case{"version 3", version3}, Case{"no Huffman tables", noHuffman},
                           Case{"three glyph descriptors", wideGlyphs}}) {
         SCOPED_TRACE(c.name);
-        const RomSections rom = romimage::build(c.spec);
+        const RomSections rom = romimage::build(c.layout);
         card_.DownloadROMFile(path(writeRom(rom)));
         auto stored = header();
-        EXPECT_EQ(stored->byte(H_GRAPHICS_VERSION), c.spec.indexEntries ? 3 : 2);
+        EXPECT_EQ(stored->byte(H_GRAPHICS_VERSION), c.layout.indexEntries ? 3 : 2);
         EXPECT_EQ(stored->byte(H_DISPLAY), romimage::kDisplayCode);
         EXPECT_EQ(stored->byte(H_DISPLAY_SUB), romimage::kDisplayCode);
-        EXPECT_EQ(stored->word(H_BITMAP_INDEX) != 0, c.spec.indexEntries != 0);
+        EXPECT_EQ(stored->word(H_BITMAP_INDEX) != 0, c.layout.indexEntries != 0);
         EXPECT_EQ(card_.IsCardFilesOK(), 1);
 
         const auto out = folder_.path() / "out.rom";
@@ -95,32 +95,32 @@ TEST_F(ProjectImages, RomFilesComeBackFromTheCard) {
         const RomSections back = split(readFile(out));
         EXPECT_EQ(back.application, rom.application);
         EXPECT_EQ(back.applicationDescriptor[0], rom.applicationDescriptor[0]);
-        EXPECT_EQ(le32(back.applicationDescriptor.data() + 8), c.spec.applicationSize);
+        EXPECT_EQ(le32(back.applicationDescriptor.data() + 8), c.layout.applicationSize);
         EXPECT_EQ(back.projectDescriptor, rom.projectDescriptor);
         EXPECT_EQ(back.project, rom.project);
         ASSERT_FALSE(back.graphics.empty());
         EXPECT_EQ(back.graphics[0], 2);
-        EXPECT_EQ(romimage::withoutCardAddresses(back.graphics, c.spec), romimage::withoutCardAddresses(rom.graphics, c.spec));
+        EXPECT_EQ(romimage::withoutCardAddresses(back.graphics, c.layout), romimage::withoutCardAddresses(rom.graphics, c.layout));
     }
 }
 
 TEST_F(ProjectImages, ASecondDownloadReusesTheBlocksOfTheFirst) {
     insertFormattedRawCard(1);
-    RomSpec spec;
-    spec.indexEntries = 2;
-    const auto file = writeRom(romimage::build(spec));
+    RomLayout layout;
+    layout.indexEntries = 2;
+    const auto file = writeRom(romimage::build(layout));
     card_.DownloadROMFile(path(file));
     const std::size_t first = usedBlocks().size();
     card_.DownloadROMFile(path(file));
     EXPECT_EQ(usedBlocks().size(), first);
-    card_.DownloadROMFile(path(writeRom(romimage::build(RomSpec{}), "other.rom")));
+    card_.DownloadROMFile(path(writeRom(romimage::build(RomLayout{}), "other.rom")));
     card_.DownloadROMFile(path(file));
     EXPECT_EQ(usedBlocks().size(), first);
 }
 
 TEST_F(ProjectImages, AClusterBlockThatRefusesWritesIsMarkedBadAndTheGraphicsGoDownAgain) {
     insertFormattedRawCard(1);
-    const RomSections rom = romimage::build(RomSpec{});
+    const RomSections rom = romimage::build(RomLayout{});
     const auto file = writeRom(rom);
     card_.DownloadROMFile(path(file));
     GraphicsTable graphics;
@@ -135,13 +135,13 @@ TEST_F(ProjectImages, AClusterBlockThatRefusesWritesIsMarkedBadAndTheGraphicsGoD
     EXPECT_EQ(badBlocks(), std::vector<unsigned>{bodyBlock});
     const auto out = folder_.path() / "out.rom";
     card_.UploadROMFile(path(out));
-    EXPECT_EQ(romimage::withoutCardAddresses(split(readFile(out)).graphics, RomSpec{}),
-              romimage::withoutCardAddresses(rom.graphics, RomSpec{}));
+    EXPECT_EQ(romimage::withoutCardAddresses(split(readFile(out)).graphics, RomLayout{}),
+              romimage::withoutCardAddresses(rom.graphics, RomLayout{}));
 }
 
 TEST_F(ProjectImages, ShortRomFilesAreRefused) {
     insertFormattedRawCard(1);
-    const Bytes whole = romimage::build(RomSpec{}).all();
+    const Bytes whole = romimage::build(RomLayout{}).all();
     for (const std::size_t cut : {std::size_t(20), std::size_t(36 + 100), std::size_t(36 + 3000 + 36 + 5000 + 30),
                                   std::size_t(36 + 3000 + 36 + 5000 + 40 + 60), whole.size() - 1}) {
         SCOPED_TRACE(cut);
@@ -156,8 +156,8 @@ TEST_F(ProjectImages, ShortRomFilesAreRefused) {
 
 TEST_F(ProjectImages, AFailedDownloadLeavesACardWithoutTheImage) {
     insertFormattedRawCard(1);
-    card_.DownloadROMFile(path(writeRom(romimage::build(RomSpec{}))));
-    RomSpec tooLarge;
+    card_.DownloadROMFile(path(writeRom(romimage::build(RomLayout{}))));
+    RomLayout tooLarge;
     tooLarge.applicationSize = 1100 * 1024;
     EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(writeRom(romimage::build(tooLarge), "large.rom"))); }),
               SSFDC_NO_FREE_SPACE);
@@ -170,7 +170,7 @@ TEST_F(ProjectImages, AFailedDownloadLeavesACardWithoutTheImage) {
 
 TEST_F(ProjectImages, ApplicationAndProjectAlone) {
     insertFormattedRawCard(1);
-    const RomSections rom = romimage::build(RomSpec{});
+    const RomSections rom = romimage::build(RomLayout{});
     const auto application = folder_.path() / "app.bin", project = folder_.path() / "project.bin";
     writeFile(application, rom.application);
     writeFile(project, rom.project);
@@ -215,7 +215,7 @@ TEST_F(ProjectImages, FatCardsHoldTheSectionsAsThreeFiles) {
     insertRawCard(16);
     card_.formatFAT = true;
     card_.Format(false);
-    const RomSections rom = romimage::build(RomSpec{});
+    const RomSections rom = romimage::build(RomLayout{});
     card_.DownloadROMFile(path(writeRom(rom)));
 
     const std::string image = exportVolumeFile("card.vol").string() + "@@" + std::to_string(41 * 512);
