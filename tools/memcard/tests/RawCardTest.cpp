@@ -62,6 +62,12 @@ TEST_F(RawCard, DamagedOrErasedHeadersReadAsNotFormatted) {
     card_.Unformat();
     EXPECT_FALSE(card_.IsFormatted(true));
     EXPECT_EQ(card_.IsCardFilesOK(), 0);
+
+    // A header that cannot be read is no answer of "not formatted".
+    card_.Format(false);
+    ssfdc::setFailingReadPages({2});
+    EXPECT_EQ(cardError([&] { card_.IsFormatted(true); }), SSFDC_READ_PROBLEM);
+    EXPECT_EQ(cardError([&] { card_.IsCardFilesOK(); }), SSFDC_READ_PROBLEM);
 }
 
 TEST_F(RawCard, AHeaderForFewerBlocksVerifiesButOneForMoreDoesNot) {

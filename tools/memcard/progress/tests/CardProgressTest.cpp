@@ -105,6 +105,23 @@ TEST_F(CardProgress, ACardOperationOffTheGuiThreadSteersTheWindowInItsThread) {
         EXPECT_TRUE(pilot.isEnabled(IDC_CARD_FINISHED));
         EXPECT_TRUE(pilot.isVisible(IDC_CARD_SIZE));
         EXPECT_EQ(SendMessage(pilot.control(IDC_CARD_PROGRESS), PBM_GETPOS, 0, 0), 255);
+
+        // A failure after the window showed the operation's start is shown there too.
+        formatted = false;
+        DWORD code = 0;
+        work = std::thread([&] {
+            code = cardError([&] { device.UploadROMFile((folder_.path() / "out.rom").c_str()); });
+            formatted = true;
+        });
+        while (!formatted) {
+            win32::DialogPilot::settle();
+            std::this_thread::yield();
+        }
+        work.join();
+        EXPECT_EQ(code, SSFDC_NO_GRAPHICS);
+        EXPECT_EQ(pilot.text(IDC_CARD_MODE), "Uploading SSFDC ROM file.");
+        EXPECT_EQ(pilot.text(IDC_CARD_MESSAGE), "Graphics can not be found in card.");
+        EXPECT_TRUE(pilot.isEnabled(IDC_CARD_FINISHED));
         pilot.press(IDC_CARD_FINISHED);
         closed = true;
     });
