@@ -23,13 +23,13 @@ namespace {
 
 SSFDCDriverFeatures programmerFeatures() { return SSFDC_FEATURE_BLOCK_TEST; }
 
-// The programmer's own test of a run of pages: bad when any of them lies in a
-// failed block or refuses writes.
+// The programmer's own test of a run of pages (the first bytesPerPage bytes
+// of each): bad when any of them lies in a failed block or refuses writes.
 TestResult programmerBlockTest(unsigned firstPage, unsigned bytesPerPage, unsigned pages) {
     const auto image = CardImage::open();
     if (!image || pages == 0) return SSFDC_TEST_NOT_TESTED;
     const auto& type = *image->geometry().type;
-    if (bytesPerPage != type.bytesPerPage || firstPage >= image->geometry().pages() ||
+    if (bytesPerPage == 0 || bytesPerPage > type.bytesPerPage || firstPage >= image->geometry().pages() ||
         pages > image->geometry().pages() - firstPage)
         return SSFDC_TEST_NOT_TESTED;
     for (unsigned page = firstPage; page < firstPage + pages; ++page) {

@@ -1,0 +1,85 @@
+// CMirSSFDCDevice: the card device. It adds to the programmer interface all
+// that knows what a panel card holds: the card's own file system (main
+// header, block table, files as chains of blocks) or a FAT volume with the
+// folder MIRAK\. Every failure is thrown as a heap-allocated
+// CSSFDCLibException, which the catcher deletes.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "afx/CString.h"
+#include "memcard/SSFDCLibException.h"
+#include "memcard/SupportedTypesList.h"
+#include "memcard/ThreadSync.h"
+#include "ssfdc/P32SSFDCLib10.h"
+
+class CMirSSFDCDevice : public CSSFDCInterface {
+public:
+    // Creates no lock flag: such a device does not wait for the progress window.
+    CMirSSFDCDevice();
+    // Creates the shared lock flag, locked.
+    explicit CMirSSFDCDevice(const CString& text);
+    ~CMirSSFDCDevice() override;
+    CMirSSFDCDevice(const CMirSSFDCDevice&) = default;
+    CMirSSFDCDevice& operator=(const CMirSSFDCDevice&) = default;
+
+    void initSSFDC(unsigned type);
+    void SSFDCInfo(CSSFDCStatus& status);
+    bool IsFormatted(bool checkFAT);
+    void Unformat();
+    void SetUseFAT();
+    CSupportedTypesList* GetSSFDCTypes();
+    CString setSSFDCID(int n);
+    int IsCardFilesOK();
+    void Format(bool check);
+    void StartTestMode();
+
+    // Formatting and bad blocks.
+    void FormatWorker(bool check);
+    void storeBadBlocksInfo();
+    bool isAlreadyMarkedAsBad(unsigned block) const;
+
+    // Project images: the ROM file, and application and project alone.
+    void DownloadROMFile(const CString& fileName);
+    void UploadROMFile(const CString& fileName);
+    void DownloadFATROMFile(const CString& fileName);
+    void UploadFATROMFile(const CString& fileName);
+    void DownloadApplication(const CString& fileName);
+    void DownloadProject(const CString& fileName);
+    void UploadApplication(const CString& fileName);
+    void UploadProject(const CString& fileName);
+    void DeleteApplication();
+    void DeleteProject();
+    void FATDeleteApplication();
+    void FATDeleteProject();
+
+    // The progress window.
+    void StartDialogThread(bool show);
+    void ShowSMMark(bool show);
+    static DWORD ProgressDialog(LPVOID);
+    static bool isProgressThreadStarted();
+    static CThreadSync* getSyncObject();
+
+    // Progress base and total of the FAT WinCE transfers.
+    DWORD m_progressBase = 0;
+    DWORD m_progressTotal = 0;
+    CString ssfdcID;
+    // Bad blocks of the old main header, kept for a quick format; shared by
+    // copies of the device.
+    std::shared_ptr<std::vector<unsigned>> badBlockList;
+    bool useFAT = false;
+    bool formatFAT = false;
+    bool fullCheck = false;
+
+    // getSSFDCInfo on the device's own status; 4098 when it fails.
+    void checkCard();
+
+private:
+    void downloadImage(bool project, const CString& fileName);
+    void uploadImage(bool project, const CString& fileName);
+    void deleteImage(bool project);
+};
+
+// Throws a new card exception with the code.
+[[noreturn]] void ThrowSSFDC(MIRSSFDCERRORCODE code);

@@ -1,0 +1,16 @@
+// Resource ids of P32SSFDCAppUI, the card library's progress window.
+#pragma once
+
+#define IDD_CARD_PROGRESS 140
+#define IDC_CARD_FINISHED 1
+#define IDC_CARD_MESSAGE_LABEL 3
+#define IDC_CARD_MODE 1006
+#define IDC_CARD_PROGRESS 1007
+#define IDC_CARD_MESSAGE 1008
+#define IDC_CARD_SIZE 1027
+#define IDC_CARD_MODE_LABEL 8000
+#define IDC_CARD_SIZE_LABEL 8001
+#define IDC_CARD_BYTES_LABEL 8002
+#define IDC_CARD_MARK 8012
+#define IDB_CARD_PICTURE 8007
+#define IDB_CARD_MARK 10205

@@ -1,0 +1,58 @@
+#include "RawCard.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <unistd.h>
+
+#include "MirFS.h"
+#include "RomImage.h"
+
+namespace rawfuzz {
+
+std::string prepareFolder() {
+    char folder[] = "/tmp/memcard-rawfuzz-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) std::abort();
+    setenv("PAVIMO_SSFDC_IMAGE", (std::string(folder) + "/card.img").c_str(), 1);
+    return folder;
+}
+
+Bytes readImage(const std::string& image) {
+    std::ifstream in(image, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeImage(const std::string& image, const Bytes& bytes) {
+    std::ofstream out(image, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) std::abort();
+}
+
+std::string romFile(const std::string& folder) { return folder + "/in.rom"; }
+
+void writeBaseCard(CMirSSFDCDevice& device, const std::string& folder) {
+    if (!device.setSimCardSize(1)) std::abort();
+    device.initSSFDC(0);
+    device.Format(false);
+    romimage::RomLayout layout;
+    layout.indexEntries = 2;
+    const romimage::Bytes rom = romimage::build(layout).all();
+    std::ofstream(romFile(folder), std::ios::binary).write(reinterpret_cast<const char*>(rom.data()), std::streamsize(rom.size()));
+    device.DownloadROMFile(romFile(folder).c_str());
+
+    using namespace memcard::mirfs;
+    CSSFDCMainHeader header(device);
+    header.ReadAndVerify();
+    CSSFDCWCEDirectory directory(device, header);
+    directory.Open();
+    for (const BYTE subtype : {BYTE(1), BYTE(2)}) {
+        CSSFDCFile file(device, &header);
+        file.Allocate(300 * subtype);
+        CSSFDCAddr address;
+        file.Store(address, 1, 1, true);
+        directory.AddEntry(4, subtype, address, file.m_size);
+    }
+    directory.StoreDirectory();
+}
+
+}  // namespace rawfuzz

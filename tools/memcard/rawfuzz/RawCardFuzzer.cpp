@@ -1,0 +1,85 @@
+// libFuzzer target: a raw 1 MB card, damaged by the input, is read the ways
+// the card device reads it: main header and block table, WinCE directory,
+// graphics table, a ROM file upload, image uploads, and on request a ROM
+// download and a project delete over the damage.
+#include <cstdint>
+#include <cstdlib>
+
+#include "GraphicsTable.h"
+#include "RawCard.h"
+#include "win32/messagebox.h"
+
+namespace {
+
+std::string folder, image;
+rawfuzz::Bytes baseImage;
+CMirSSFDCDevice* device = nullptr;
+
+// Runs a card operation; its card errors are the expected answers.
+template <typename Body>
+void tolerate(Body body) {
+    try {
+        body();
+    } catch (CSSFDCLibException* failure) {
+        delete failure;
+    }
+}
+
+// Renews the checksum bytes for the length the (damaged) header states.
+void renewChecksum(rawfuzz::Bytes& card) {
+    auto data = [&](std::uint32_t offset) -> std::uint8_t& { return card[rawfuzz::imageOffset(offset)]; };
+    const std::uint32_t length = std::uint32_t(data(97)) << 24 | std::uint32_t(data(98)) << 16 | data(99) << 8 | data(100);
+    if (length < 103 || length + (length >> 8) + 1 > 4096) return;
+    for (std::uint32_t group = 0; group <= (length >> 8); ++group) {
+        std::uint8_t sum = 0;
+        for (std::uint32_t i = group * 256; i < std::min(length, group * 256 + 256); ++i) sum = std::uint8_t(sum + data(i));
+        data(length + group) = sum;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    folder = rawfuzz::prepareFolder();
+    image = folder + "/card.img";
+    win32::setMessageBoxPresenter([](const win32::MessageBoxRequest&) { return IDOK; });
+    device = new CMirSSFDCDevice;
+    rawfuzz::writeBaseCard(*device, folder);
+    baseImage = rawfuzz::readImage(image);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (device == nullptr) LLVMFuzzerInitialize(nullptr, nullptr);
+    if (size == 0) return 0;
+    rawfuzz::Bytes card = baseImage;
+    for (size_t i = 1; i + 4 <= size; i += 4)
+        card[rawfuzz::imageOffset(std::uint32_t(data[i]) << 16 | std::uint32_t(data[i + 1]) << 8 | data[i + 2])] = data[i + 3];
+    if (data[0] & rawfuzz::RENEW_CHECKSUM) renewChecksum(card);
+    rawfuzz::writeImage(image, card);
+
+    using namespace memcard::mirfs;
+    tolerate([] { device->IsFormatted(true); });
+    tolerate([] { device->IsCardFilesOK(); });
+    tolerate([] {
+        CSSFDCStatus status;
+        device->SSFDCInfo(status);
+    });
+    tolerate([] {
+        CSSFDCMainHeader header(*device);
+        header.ReadAndVerify();
+        CSSFDCWCEDirectory directory(*device, header);
+        directory.CheckIntegrity();
+        directory.Open();
+        directory.Find(4, 2);
+        GraphicsTable graphics;
+        LoadGraphicsTable(*device, header, graphics);
+    });
+    const std::string out = folder + "/out.bin";
+    tolerate([&] { device->UploadROMFile(out.c_str()); });
+    tolerate([&] { device->UploadApplication(out.c_str()); });
+    tolerate([&] { device->UploadProject(out.c_str()); });
+    if (data[0] & rawfuzz::DOWNLOAD) tolerate([] { device->DownloadROMFile(rawfuzz::romFile(folder).c_str()); });
+    if (data[0] & rawfuzz::DELETE_PROJECT) tolerate([] { device->DeleteProject(); });
+    return 0;
+}

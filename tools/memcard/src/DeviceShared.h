@@ -1,0 +1,46 @@
+// State the card library keeps once for every device: the lock flag shared
+// with the progress window, the progress thread's flag and the window layer.
+#pragma once
+
+#include <functional>
+
+#include "afx/CFile.h"
+#include "afx/CString.h"
+#include "memcard/CardProgress.h"
+#include "memcard/ThreadSync.h"
+
+class CMirSSFDCDevice;
+
+namespace memcard {
+
+struct DeviceShared {
+    CThreadSync* lock = nullptr;
+    HWND window = nullptr;
+    bool threadStarted = false;
+    ProgressWindowLayer layer;
+    CMirSSFDCDevice* fatDevice = nullptr;
+};
+
+DeviceShared& shared();
+
+// Sends a message to the progress window; lost when there is none.
+LRESULT progress(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+void progressText(UINT message, const CString& text);
+// Waits (a while) for the progress window before an operation's first message.
+void waitForProgressWindow();
+// The usual opening of an operation: Finished disabled, size group shown, mode and message.
+void progressStart(const char* mode, const char* message);
+// Finished enabled and the closing message.
+void progressEnd(const char* message);
+
+// Runs an operation whose window showed its start: a failure enables
+// Finished and shows the failure's text before it is thrown on. Disk file
+// errors become 4115.
+void framed(const std::function<void()>& body);
+// Opens a disk file; 4115 with the file system's reason when it cannot be.
+void openDiskFile(CFile& file, const CString& name, UINT flags);
+
+// The spinner texts of the surface test.
+const char* spinner(unsigned index);
+
+}  // namespace memcard

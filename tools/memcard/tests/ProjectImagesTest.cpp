@@ -1,0 +1,256 @@
+// ROM files, applications and projects written to and read from cards of
+// the card's own file system and FAT cards.
+#include <set>
+
+#include "GraphicsTable.h"
+#include "RawCardFixture.h"
+#include "RomImage.h"
+#include "win32/messagebox.h"
+
+namespace {
+
+using namespace cardtest;
+using namespace memcard::mirfs;
+using romimage::RomSections;
+using romimage::RomLayout;
+
+class ProjectImages : public RawCardTest {
+protected:
+    void SetUp() override {
+        RawCardTest::SetUp();
+        setenv("MTOOLS_SKIP_CHECK", "1", 1);
+        previous_ = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& request) {
+            boxes_.push_back(request.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        win32::setMessageBoxPresenter(previous_);
+        RawCardTest::TearDown();
+    }
+    std::filesystem::path writeRom(const RomSections& rom, const char* name = "in.rom") {
+        const auto path = folder_.path() / name;
+        writeFile(path, rom.all());
+        return path;
+    }
+    CString path(const std::filesystem::path& file) { return CString(file.c_str()); }
+    // Blocks the table marks in use, block 0 aside.
+    std::set<unsigned> usedBlocks() {
+        auto read = header();
+        std::set<unsigned> used;
+        for (unsigned b = 1; b < read->blocks(); ++b)
+            if (read->freeCounter(b) != card_.m_status.bytesPerBlock) used.insert(b);
+        return used;
+    }
+    // Splits an uploaded ROM file into its sections.
+    RomSections split(const Bytes& bytes) {
+        RomSections rom;
+        std::size_t at = 0;
+        auto take = [&](std::size_t count) {
+            count = std::min(count, bytes.size() - at);
+            Bytes part(bytes.begin() + std::ptrdiff_t(at), bytes.begin() + std::ptrdiff_t(at + count));
+            at += count;
+            return part;
+        };
+        rom.applicationDescriptor = take(36);
+        rom.application = take(rom.applicationDescriptor.size() == 36 ? sizeIn(rom.applicationDescriptor) : 0);
+        rom.projectDescriptor = take(36);
+        rom.project = take(rom.projectDescriptor.size() == 36 ? sizeIn(rom.projectDescriptor) : 0);
+        rom.graphics = take(bytes.size() - at);
+        return rom;
+    }
+    static std::size_t sizeIn(const Bytes& descriptor) { return le32(descriptor.data() + 8); }
+
+    std::vector<std::string> boxes_;
+    win32::MessageBoxPresenter previous_;
+};
+
+TEST_F(ProjectImages, RomFilesComeBackFromTheCard) {
+    struct Case {
+        const char* name;
+        RomLayout layout;
+    };
+    RomLayout version3;
+    version3.indexEntries = 3;
+    RomLayout noHuffman;
+    noHuffman.bitmaps = {{100, false}, {16384, false}, {0, false}};
+    RomLayout wideGlyphs;
+    wideGlyphs.glyphs = 3;
+    wideGlyphs.bitmaps = {{16384 * 2 + 10, true}};
+    insertFormattedRawCard(16);
+    for (const Case& c : {Case{"version 2", RomLayout{}}, Case{"version 3", version3}, Case{"no Huffman tables", noHuffman},
+                          Case{"three glyph descriptors", wideGlyphs}}) {
+        SCOPED_TRACE(c.name);
+        const RomSections rom = romimage::build(c.layout);
+        card_.DownloadROMFile(path(writeRom(rom)));
+        auto stored = header();
+        EXPECT_EQ(stored->byte(H_GRAPHICS_VERSION), c.layout.indexEntries ? 3 : 2);
+        EXPECT_EQ(stored->byte(H_DISPLAY), romimage::kDisplayCode);
+        EXPECT_EQ(stored->byte(H_DISPLAY_SUB), romimage::kDisplayCode);
+        EXPECT_EQ(stored->word(H_BITMAP_INDEX) != 0, c.layout.indexEntries != 0);
+        EXPECT_EQ(card_.IsCardFilesOK(), 1);
+
+        const auto out = folder_.path() / "out.rom";
+        card_.UploadROMFile(path(out));
+        const RomSections back = split(readFile(out));
+        EXPECT_EQ(back.application, rom.application);
+        EXPECT_EQ(back.applicationDescriptor[0], rom.applicationDescriptor[0]);
+        EXPECT_EQ(le32(back.applicationDescriptor.data() + 8), c.layout.applicationSize);
+        EXPECT_EQ(back.projectDescriptor, rom.projectDescriptor);
+        EXPECT_EQ(back.project, rom.project);
+        ASSERT_FALSE(back.graphics.empty());
+        EXPECT_EQ(back.graphics[0], 2);
+        EXPECT_EQ(romimage::withoutCardAddresses(back.graphics, c.layout), romimage::withoutCardAddresses(rom.graphics, c.layout));
+    }
+}
+
+TEST_F(ProjectImages, ASecondDownloadReusesTheBlocksOfTheFirst) {
+    insertFormattedRawCard(1);
+    RomLayout layout;
+    layout.indexEntries = 2;
+    const auto file = writeRom(romimage::build(layout));
+    card_.DownloadROMFile(path(file));
+    const std::size_t first = usedBlocks().size();
+    card_.DownloadROMFile(path(file));
+    EXPECT_EQ(usedBlocks().size(), first);
+    card_.DownloadROMFile(path(writeRom(romimage::build(RomLayout{}), "other.rom")));
+    card_.DownloadROMFile(path(file));
+    EXPECT_EQ(usedBlocks().size(), first);
+}
+
+TEST_F(ProjectImages, AClusterBlockThatRefusesWritesIsMarkedBadAndTheGraphicsGoDownAgain) {
+    insertFormattedRawCard(1);
+    const RomSections rom = romimage::build(RomLayout{});
+    const auto file = writeRom(rom);
+    card_.DownloadROMFile(path(file));
+    GraphicsTable graphics;
+    {
+        auto stored = header();
+        ASSERT_TRUE(LoadGraphicsTable(card_, *stored, graphics));
+    }
+    const unsigned bodyBlock = nativeAddress(graphics.saved[graphics.savedBodyIndex(1)]).m_block;
+    card_.Format(false);
+    ssfdc::setFailingWritePages({bodyBlock * card_.m_status.pagesPerBlock + 1});
+    card_.DownloadROMFile(path(file));
+    EXPECT_EQ(badBlocks(), std::vector<unsigned>{bodyBlock});
+    const auto out = folder_.path() / "out.rom";
+    card_.UploadROMFile(path(out));
+    EXPECT_EQ(romimage::withoutCardAddresses(split(readFile(out)).graphics, RomLayout{}),
+              romimage::withoutCardAddresses(rom.graphics, RomLayout{}));
+}
+
+TEST_F(ProjectImages, ShortRomFilesAreRefused) {
+    insertFormattedRawCard(1);
+    const Bytes whole = romimage::build(RomLayout{}).all();
+    for (const std::size_t cut : {std::size_t(20), std::size_t(36 + 100), std::size_t(36 + 3000 + 36 + 5000 + 30),
+                                  std::size_t(36 + 3000 + 36 + 5000 + 40 + 60), whole.size() - 1}) {
+        SCOPED_TRACE(cut);
+        const auto file = folder_.path() / "short.rom";
+        writeFile(file, Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(cut)));
+        EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(file)); }), SSFDC_BINARY_TOO_SMALL);
+        EXPECT_TRUE(card_.IsFormatted(true));
+        EXPECT_EQ(card_.IsCardFilesOK(), 1);
+    }
+    EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(folder_.path() / "missing.rom")); }), SSFDC_DISK_FILE_ERROR);
+}
+
+TEST_F(ProjectImages, AFailedDownloadLeavesACardWithoutTheImage) {
+    insertFormattedRawCard(1);
+    card_.DownloadROMFile(path(writeRom(romimage::build(RomLayout{}))));
+    RomLayout tooLarge;
+    tooLarge.applicationSize = 1100 * 1024;
+    EXPECT_EQ(cardError([&] { card_.DownloadROMFile(path(writeRom(romimage::build(tooLarge), "large.rom"))); }),
+              SSFDC_NO_FREE_SPACE);
+    auto stored = header();
+    EXPECT_EQ(stored->byte(H_APP_VERSION), 0);
+    EXPECT_EQ(stored->word(H_APP_ADDRESS), 0u);
+    EXPECT_NE(stored->byte(H_PROJECT_VERSION), 0);
+    EXPECT_EQ(card_.IsCardFilesOK(), 1);
+}
+
+TEST_F(ProjectImages, ApplicationAndProjectAlone) {
+    insertFormattedRawCard(1);
+    const RomSections rom = romimage::build(RomLayout{});
+    const auto application = folder_.path() / "app.bin", project = folder_.path() / "project.bin";
+    writeFile(application, rom.application);
+    writeFile(project, rom.project);
+    card_.DownloadApplication(path(application));
+    card_.DownloadProject(path(project));
+    auto stored = header();
+    EXPECT_EQ(stored->byte(H_APP_VERSION), 1);
+    EXPECT_EQ(stored->byte(H_PROJECT_VERSION), 1);
+    EXPECT_EQ(stored->word(H_PROJECT_SIZE), rom.project.size());
+    EXPECT_EQ(stored->byte(H_DISPLAY), romimage::kDisplayCode);
+
+    const auto back = folder_.path() / "back.bin";
+    card_.UploadProject(path(back));
+    EXPECT_EQ(readFile(back), rom.project);
+    card_.UploadApplication(path(back));
+    EXPECT_EQ(readFile(back), rom.application);
+
+    // Without graphics an upload writes the two sections, then fails.
+    const auto out = folder_.path() / "out.rom";
+    EXPECT_EQ(cardError([&] { card_.UploadROMFile(path(out)); }), SSFDC_NO_GRAPHICS);
+    EXPECT_EQ(readFile(out).size(), 36 + rom.application.size() + 36 + rom.project.size());
+
+    const std::size_t used = usedBlocks().size();
+    card_.DeleteProject();
+    EXPECT_EQ(boxes_, std::vector<std::string>{"Project is deleted successfully."});
+    EXPECT_EQ(usedBlocks().size(), used - 2);
+    EXPECT_EQ(cardError([&] { card_.DeleteProject(); }), SSFDC_NO_PROJECT);
+    EXPECT_EQ(boxes_.size(), 1u);
+    card_.UploadProject(path(back));
+    EXPECT_EQ(readFile(back), Bytes{});
+    card_.DeleteApplication();
+    EXPECT_EQ(cardError([&] { card_.DeleteApplication(); }), SSFDC_NO_APPLICATION);
+    EXPECT_EQ(usedBlocks(), std::set<unsigned>{});
+
+    const auto empty = folder_.path() / "empty.bin";
+    writeFile(empty, {});
+    card_.DownloadApplication(path(empty));
+    EXPECT_EQ(header()->word(H_APP_ADDRESS), 0u);
+}
+
+TEST_F(ProjectImages, FatCardsHoldTheSectionsAsThreeFiles) {
+    insertRawCard(16);
+    card_.formatFAT = true;
+    card_.Format(false);
+    const RomSections rom = romimage::build(RomLayout{});
+    card_.DownloadROMFile(path(writeRom(rom)));
+
+    const std::string image = exportVolumeFile("card.vol").string() + "@@" + std::to_string(41 * 512);
+    struct Case {
+        const char* name;
+        const Bytes& expected;
+    };
+    for (const Case& c : {Case{"PROJECT.APP", rom.application}, Case{"PROJECT.ROM", rom.project},
+                          Case{"PROJECT.XRM", rom.graphics}}) {
+        SCOPED_TRACE(c.name);
+        const auto copy = folder_.path() / c.name;
+        const ToolRun run = runTool("mcopy -n -i " + image + " ::MIRAK/" + c.name + " " + copy.string());
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_EQ(readFile(copy), c.expected);
+    }
+
+    const auto out = folder_.path() / "out.rom";
+    card_.UploadROMFile(path(out));
+    const RomSections back = split(readFile(out));
+    Bytes descriptor(36, 0);
+    descriptor[0] = 1;
+    romimage::put32(descriptor, 8, std::uint32_t(rom.application.size()));
+    EXPECT_EQ(back.applicationDescriptor, descriptor);
+    romimage::put32(descriptor, 8, std::uint32_t(rom.project.size()));
+    EXPECT_EQ(back.projectDescriptor, descriptor);
+    EXPECT_EQ(back.application, rom.application);
+    EXPECT_EQ(back.project, rom.project);
+    EXPECT_EQ(back.graphics, rom.graphics);
+
+    card_.DeleteProject();
+    EXPECT_EQ(boxes_, std::vector<std::string>{});
+    EXPECT_EQ(cardError([&] { card_.DeleteProject(); }), SSFDC_NO_PROJECT);
+    EXPECT_EQ(cardError([&] { card_.UploadROMFile(path(out)); }), SSFDC_NO_PROJECT);
+    card_.DeleteApplication();
+    EXPECT_EQ(cardError([&] { card_.DeleteApplication(); }), SSFDC_NO_APPLICATION);
+}
+
+}  // namespace
