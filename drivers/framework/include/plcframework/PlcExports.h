@@ -28,6 +28,16 @@ WIN32_EXPORT BOOL ExpGetDriverCapability(DWORD* capability);
 WIN32_EXPORT BOOL ExpIsGenericTagImportSupported(DWORD* capability);
 WIN32_EXPORT WORD ExpGetSizeofP32Tag();
 
+// --- tag import -----------------------------------------------------------------
+// Loads the tag file dialog's filter text; the length copied.
+WIN32_EXPORT int ExpGetCustomTagFileFilters(char* buffer, UINT length);
+// Parses `length` bytes of a tag file into the block of sP32TAG records and
+// returns the (possibly moved) block, never null when a block was given; the
+// caller frees it with std::free.
+WIN32_EXPORT void* ExpParseCustomTagFileExt(char* contents, uPLCSETUP* setup, void* block, LONG length, LONG* count,
+                                            BYTE option);
+WIN32_EXPORT void* ExpParseCustomTagFile(char* contents, uPLCSETUP* setup, void* block, LONG length, LONG* count);
+
 // --- controller setup and models ----------------------------------------------
 WIN32_EXPORT BOOL InitPlcDefaults(sTARGSETUP* target, uPLCSETUP* network, uPLCSETUP* setup, tagFIELDREC* field,
                                   WORD request);

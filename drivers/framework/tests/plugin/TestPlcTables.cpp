@@ -13,6 +13,11 @@
 #include "win32ui/dialog.h"
 
 namespace plc {
+
+// The test plug-in's tag file (TestPlcTagParser.cpp).
+sP32TAG* ParseTestTagFile(const char* text, std::size_t length, const uPLCSETUP* setup, sP32TAG* block, LONG& count,
+                          BYTE option);
+
 namespace {
 
 constexpr WORD kModels = 3;
@@ -199,6 +204,7 @@ DriverDescription makeDescription() {
     d.setupDialog.show = showIpAddress;
     d.setupDialog.apply = readIpAddress;
     d.setupDialog.nodeText = ipNodeText;
+    d.hooks.parseTagFile = ParseTestTagFile;
 #ifdef PLC_TEST_VARIANTS
     // The variant build: the other choice of every routine the plug-ins differ in.
     d.variants.signedUnsigned = SignedUnsignedRule::IgnoreFloatForm;
