@@ -5,6 +5,8 @@
 
 #include "PluginFixture.h"
 #include "mec/MECPlcDriver.h"
+#include "testsupport/DialogPictures.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ protected:
 };
 
 TEST_F(TagImportTest, RecordsHoldGroupNameAddressAndFormat) {
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(1); });
     TagBlock block;
     parse(block, "Drives;Speed;DW12\r\nDrives;Broken;?\nLamps;Lamp;M3");
     ASSERT_EQ(block.count, 2);
@@ -94,4 +97,36 @@ TEST_F(TagImportTest, FilterTextAndRecordSize) {
     driver.ExpGetCustomTagFileFilters(shortBuffer, sizeof shortBuffer);
     EXPECT_STREQ(shortBuffer, "Test");
     EXPECT_EQ(driver.GetSizeofP32Tag(), 1437);
+}
+
+TEST_F(TagImportTest, TheQuestionSkipsSkipsAllOrStops) {
+    const std::string file = "G;A;DW1\nG;Bad1;?\nG;B;DW2\nG;Bad2;?\nG;C;DW3";
+    const struct { int first; int second; LONG count; int asked; } cases[] = {
+        {1, 1, 3, 2},  // skip each
+        {2, 0, 3, 1},  // skip all: asked once
+        {3, 0, 1, 1},  // abort: the tags taken so far
+        {1, 3, 2, 2},
+    };
+    for (const auto& c : cases) {
+        int asked = 0;
+        std::string message;
+        for (const int answer : {c.first, c.second}) {
+            if (answer == 0) continue;
+            win32::scriptNextDialog([&, answer](win32::DialogPilot& pilot) {
+                ++asked;
+                if (message.empty()) message = pilot.text(1003);
+                EXPECT_EQ(pilot.caption(), "Import Operation Error");
+                if (asked == 1 && answer == 1)
+                    win32::renderWindowToPng(pilot.dialog(),
+                                             (testsupport::dialogPictureFolder() / "TestPlcImportQuestion.png").string());
+                pilot.press(answer);
+            });
+        }
+        TagBlock block;
+        parse(block, file);
+        win32::clearDialogScripts();
+        EXPECT_EQ(block.count, c.count) << c.first << c.second;
+        EXPECT_EQ(asked, c.asked) << c.first << c.second;
+        EXPECT_EQ(message, "'Bad1' has no valid address.");
+    }
 }

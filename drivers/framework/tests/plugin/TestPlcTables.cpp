@@ -9,6 +9,7 @@
 
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverDescription.h"
+#include "plcframework/FormatTests.h"
 #include "plcframework/SetupDialog.h"
 #include "win32ui/dialog.h"
 
@@ -213,6 +214,10 @@ DriverDescription makeDescription() {
     d.variants.formatNameSize = 16;
     d.variants.tagCopyLength = 12;
     d.variants.fallbackRdaArea = 3;
+    // "T" is a special area (the skip bit read), "M" the further area class.
+    d.hooks.checkTagArea = [](WORD, WORD area, int mask) {
+        return SpecialTagAreaAccepted(area == 4, mask, true) && FurtherClassTagAreaAccepted(area == 2, mask);
+    };
 #endif
     return d;
 }

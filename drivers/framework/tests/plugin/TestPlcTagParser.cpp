@@ -1,6 +1,6 @@
-// The test plug-in's tag file: one tag a line, "group;name;address". A line
-// whose address does not parse is left out; option 1 stops after the first
-// tag.
+// The test plug-in's tag file: one tag a line, "group;name;address". For a
+// line whose address does not parse the parser asks whether to skip it, skip
+// every such line, or stop; option 1 stops after the first tag.
 #include <string>
 
 #include "plcframework/PlcExports.h"
@@ -11,6 +11,7 @@ namespace plc {
 sP32TAG* ParseTestTagFile(const char* text, std::size_t, const uPLCSETUP* setup, sP32TAG* block, LONG& count,
                           BYTE option) {
     const char* cursor = text;
+    bool skipAll = false;
     do {
         const char* end = cursor;
         while (*end != '\0' && *end != '\r' && *end != '\n') ++end;
@@ -20,7 +21,14 @@ sP32TAG* ParseTestTagFile(const char* text, std::size_t, const uPLCSETUP* setup,
         if (second == std::string::npos) continue;
         std::string addressText = line.substr(second + 1);
         uPLCADR address{};
-        if (!ExpSetLogicalTag(addressText.data(), const_cast<uPLCSETUP*>(setup), &address)) continue;
+        if (!ExpSetLogicalTag(addressText.data(), const_cast<uPLCSETUP*>(setup), &address)) {
+            if (skipAll) continue;
+            const std::string message = "'" + line.substr(first + 1, second - first - 1) + "' has no valid address.";
+            const int answer = AskImportQuestion(nullptr, 101, message);
+            if (answer == kImportAbort) break;
+            skipAll = answer == kImportSkipAll;
+            continue;
+        }
         sP32TAG* grown = AppendTagRecord(block, count, address, setup, line.substr(0, first).c_str(),
                                          line.substr(first + 1, second - first - 1).c_str());
         if (grown == nullptr) break;
