@@ -5,6 +5,7 @@
 #pragma once
 
 #include "_tagDEFIELD.h"
+#include "PlcPrintRequest.h"
 #include "mec/PlcSetupDlgRecord.h"
 #include "sDISPFORMAT.h"
 #include "sP32TAG.h"
@@ -167,6 +168,10 @@ WIN32_EXPORT DWORD ExpGetSlaveIDFromGA(BYTE* panel, uPLCSETUP* setup, WORD* id);
 WIN32_EXPORT DWORD ExpGetSetGATagIndex(BYTE* panel, int set, DWORD value, DWORD length);
 WIN32_EXPORT DWORD ExpIsWriteOptimizationSupported(uPLCSETUP* setup, tagFIELDREC* field, BYTE* count);
 WIN32_EXPORT DWORD ExpNumBytesForWriteOptimization(uPLCSETUP* setup, uPLCADR* address);
+
+// --- printout ------------------------------------------------------------------
+// One piece (section) of the controller part of the project printout.
+WIN32_EXPORT DWORD PlcPrint(PlcPrintRequest* request);
 
 // --- limits and scaling -----------------------------------------------------------
 WIN32_EXPORT BOOL ExpConvertString2MaxMin(sDISPFORMAT* display, DWORD* value, char* text, uPLCADR* address,
