@@ -5,6 +5,7 @@
 #pragma once
 
 #include "_tagDEFIELD.h"
+#include "AlarmDlgRecord.h"
 #include "PlcPrintRequest.h"
 #include "mec/PlcSetupDlgRecord.h"
 #include "sDISPFORMAT.h"
@@ -68,6 +69,10 @@ WIN32_EXPORT BOOL PaintItem(void* item);
 // The "Define Field" dialog: 1 OK, 0 Cancel or a refused context, 0x8000 Delete, -1 without its template.
 WIN32_EXPORT INT_PTR ExecPLCFieldDlg(HWND parent, _tagDEFIELD* context);
 WIN32_EXPORT INT_PTR DefineDBProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The alarm list dialog "AlarmDlg" over the project's alarm table: 1 OK, 0 Cancel or failure.
+WIN32_EXPORT DWORD ExecAlarmDlg(HWND parent, AlarmDlgRecord* record);
+WIN32_EXPORT INT_PTR AlarmProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- panel-side driver --------------------------------------------------------
 WIN32_EXPORT LONG GetQuenBinaryResource(char** data, sSPROTINFO* header);
