@@ -11,6 +11,7 @@ namespace plc {
 BOOL PanelFormatAddressHook(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
                             int blockForm);
 BOOL PanelParseAddressHook(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm);
+void PanelRefreshFieldPage(HWND page, _tagDEFIELD& context);
 
 namespace {
 
@@ -165,6 +166,7 @@ DriverDescription makeDescription() {
     d.variants.signedUnsigned = SignedUnsignedRule::Never;
     d.hooks.formatAddress = PanelFormatAddressHook;
     d.hooks.parseAddress = PanelParseAddressHook;
+    d.hooks.refreshFieldPage = PanelRefreshFieldPage;
     return d;
 }
 

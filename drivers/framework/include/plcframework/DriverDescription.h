@@ -14,6 +14,7 @@
 #include <span>
 
 #include "plcframework/AddressLayout.h"
+#include "_tagDEFIELD.h"
 #include "sDISPFORMAT.h"
 #include "sP32TAG.h"
 #include "uPLCADR.h"
@@ -187,6 +188,9 @@ struct DriverHooks {
     // The family's further test of a tag's area after the range test of
     // CheckTagContext (special areas, a further area class); true passes.
     bool (*checkTagArea)(WORD model, WORD area, int mask) = nullptr;
+    // The family's part of a field page refresh, after the framework's lists
+    // and before the address text is shown.
+    void (*refreshFieldPage)(HWND page, _tagDEFIELD& context) = nullptr;
 };
 
 struct DriverDescription {
