@@ -4,6 +4,7 @@
 // that start on the page being edited.
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "ListComboHelpers.h"
@@ -96,7 +97,8 @@ void fillInternalNames(HWND page, const tagFIELDREC& field) {
     VADDR node = 0;
     if (const auto head = win32::resolve(CurrentProjectData().internalNames, 12); head.size() >= 12)
         std::memcpy(&node, head.data() + 8, sizeof node);
-    for (int guard = 0; node != 0 && guard < 0x10000; ++guard) {
+    std::set<VADDR> seen;  // a list that loops stops at its first repeat
+    while (node != 0 && seen.insert(node).second) {
         const auto bytes = win32::resolve(node, 12);
         if (bytes.size() < 12) break;
         VADDR name = 0, next = 0;
@@ -108,7 +110,6 @@ void fillInternalNames(HWND page, const tagFIELDREC& field) {
                                     strnlen(reinterpret_cast<const char*>(text.data()), text.size()));
             SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(value.c_str()));
         }
-        if (next == node) break;
         node = next;
     }
     SetWindowText(list, VariableName(field).c_str());

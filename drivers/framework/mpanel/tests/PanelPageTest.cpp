@@ -183,3 +183,35 @@ TEST_F(PanelPage, ANewRecipeFieldStartsOnTheEditedPage) {
         g_page = g_host = nullptr;
     }
 }
+
+TEST_F(PanelPage, InternalNamesComeFromTheHostsListEvenWhenItLoops) {
+    std::vector<VADDR> blocks;
+    const auto block = [&](std::size_t size, const void* data) {
+        const VADDR b = win32::heapCalloc(size);
+        std::memcpy(win32::resolve(b, size).data(), data, size);
+        blocks.push_back(b);
+        return b;
+    };
+    const VADDR first = win32::heapCalloc(12), second = win32::heapCalloc(12);
+    blocks.push_back(first);
+    blocks.push_back(second);
+    const VADDR pressure = block(9, "Pressure"), level = block(6, "Level");
+    std::memcpy(win32::resolve(first, 12).data(), &pressure, 4);
+    std::memcpy(win32::resolve(first, 12).data() + 8, &second, 4);
+    std::memcpy(win32::resolve(second, 12).data(), &level, 4);
+    std::memcpy(win32::resolve(second, 12).data() + 8, &first, 4);  // back to the start
+    BYTE headBytes[12] = {};
+    std::memcpy(headBytes + 8, &first, 4);
+    const VADDR head = block(sizeof headBytes, headBytes);
+    exportOf<void (*)(int, LONG)>("ExpSetProjectData")(2, static_cast<LONG>(head));
+
+    variable(12, 1, 6);
+    auto pilot = openPage();
+    EXPECT_EQ(pilot.items(500), (std::vector<std::string>{"Pressure", "Level"}));
+    EXPECT_FALSE(pilot.isVisible(kIndexEdit));
+    EXPECT_EQ(pilot.text(kIndexLabel), "Variable name");
+    pilot.choose(500, 1);
+    EXPECT_EQ(name(), "Level");
+    exportOf<void (*)(int, LONG)>("ExpSetProjectData")(2, 0);
+    for (const VADDR b : blocks) win32::heapFree(b);
+}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "eCONSTRACTION.h"
 #include "mec/MECPlcDriver.h"
 #include "mec/PlcInterface.h"
 #include "plcframework/PlcExports.h"
@@ -302,4 +303,33 @@ TEST(PanelSettings, ARenamedPluginKeepsForthAndHidesPortsAndScheduler) {
     FreeLibrary(copy);
     driver.FreeDrivers();
     std::filesystem::remove_all(folder);
+}
+
+TEST_F(Panel, LimitsNarrowToWhatTheVariableTakes) {
+    auto setData = exportOf<mec::exports::ExpSetProjectData>("ExpSetProjectData");
+    ASSERT_NE(setData, nullptr);
+    const auto limit = [&](WORD variable, WORD format, int action, BYTE flags = 0) {
+        sDISPFORMAT display{};
+        display.flags = static_cast<BYTE>(flags | 2 << 3);
+        uPLCADR address = variableAddress(variable, 1, format);
+        DWORD value = 0xDEADBEEF;
+        driver.ConvertString2MaxMin(&display, &value, const_cast<char*>(""), &address,
+                                    static_cast<eCONSTRACTION>(action));
+        return value;
+    };
+    setData(0, 0);
+    const struct { WORD variable; WORD format; int action; DWORD value; } cases[] = {
+        {kRecipeAction, kWord, 1, 2},      {kRecipeAction, kWord, 2, 0},
+        {kDataEntryStatus, kWord, 1, 1},   {kPlcPortMode, kByte, 1, 2},
+        {16, kByte, 1, 7},                 {kRecipePageSelection, kWord, 2, 1},
+        {kRecipePageSelection, kWord, 1, 65535}, {kParameterSetSelect, kWord, 1, 65535},
+        {kLanguage, kByte, 1, 1},          {kLanguage, kByte, 2, 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(limit(c.variable, c.format, c.action), c.value) << c.variable;
+    setData(0, 2);
+    EXPECT_EQ(limit(kLanguage, kByte, 1), 2u);
+    setData(0, -3);
+    EXPECT_EQ(limit(kLanguage, kByte, 1), 1u);
+    // Signed scheduler values start at 0.
+    EXPECT_EQ(limit(kScheduler, kWord, 2, 0x04), 0u);
 }
