@@ -167,6 +167,8 @@ DriverDescription makeDescription() {
     d.hooks.formatAddress = PanelFormatAddressHook;
     d.hooks.parseAddress = PanelParseAddressHook;
     d.hooks.refreshFieldPage = PanelRefreshFieldPage;
+    // A Time scheduler field holds its trigger in the bit word.
+    d.hooks.keepsBitField = [](WORD area) { return area == kScheduler; };
     return d;
 }
 

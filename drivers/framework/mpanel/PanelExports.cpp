@@ -6,6 +6,8 @@
 
 #include "PanelVariables.h"
 #include "plcframework/AddressLayout.h"
+#include "plcframework/DriverTables.h"
+#include "plcframework/FormatTests.h"
 #include "plcframework/PlcExports.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
@@ -76,4 +78,16 @@ WIN32_EXPORT DWORD ExpNumBytesForOptimization(uPLCSETUP*, uPLCADR* address) {
 WIN32_EXPORT DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
     if (first == nullptr || second == nullptr) return 0;
     return first[1] == second[1] ? 1 : 0;
+}
+
+// Data entry on the scheduler takes every item but the type, the names and
+// the start and stop names and indexes.
+WIN32_EXPORT BOOL ExpIsReadWriteSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address, WORD fieldClass) {
+    if (address == nullptr) return FALSE;
+    const WORD variable = AddressArea(*address), index = AddressOffset(*address);
+    if (!IsAreaAccessValid(ModelOf(setup), displayType, variable, index, fieldClass)) return FALSE;
+    if (variable != kSchedulerSelector && variable != kScheduler) return TRUE;
+    for (const WORD item : {1, 9, 16, 17, 24, 25})
+        if (index == item) return FALSE;
+    return TRUE;
 }

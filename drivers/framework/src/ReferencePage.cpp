@@ -281,9 +281,10 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
                                                                 field->width, mask, 2)));
     const int elementSize = GetAreaElementSize(model, area);
     const WORD bit = AddressBitField(address);
+    const auto keepsBitField = driverDescription().hooks.keepsBitField;
     if (format == FormatBit() && elementSize >= 1)
         SetAddressBitField(address, bit >= 1 && bit <= kMaxBitItems && bit <= 8 * elementSize ? bit : WORD{1});
-    else
+    else if (keepsBitField == nullptr || !keepsBitField(area))
         SetAddressBitField(address, 0);
     const int size = valueSize(*field);
     const BYTE position = AddressByteIndex(address);

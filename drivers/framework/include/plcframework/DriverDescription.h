@@ -191,6 +191,9 @@ struct DriverHooks {
     // The family's part of a field page refresh, after the framework's lists
     // and before the address text is shown.
     void (*refreshFieldPage)(HWND page, _tagDEFIELD& context) = nullptr;
+    // True for an area whose non-BIT fields keep another value in the bit
+    // word (the field pages then leave it alone).
+    bool (*keepsBitField)(WORD area) = nullptr;
 };
 
 struct DriverDescription {

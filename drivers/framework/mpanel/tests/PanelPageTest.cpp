@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -214,4 +215,68 @@ TEST_F(PanelPage, InternalNamesComeFromTheHostsListEvenWhenItLoops) {
     EXPECT_EQ(name(), "Level");
     exportOf<void (*)(int, LONG)>("ExpSetProjectData")(2, 0);
     for (const VADDR b : blocks) win32::heapFree(b);
+}
+
+// A plug-in under its own name with a settings file beside it offers the port
+// variables and the time scheduler; a scheduler field keeps its trigger.
+TEST(PanelPageSettings, SettingsBesideThePluginOfferTheSchedulerWhoseFieldsKeepTheirTrigger) {
+    MECPlcDriver probe;
+    ASSERT_TRUE(probe.LoadSysVarDriver());
+    char path[1024] = {};
+    GetModuleFileName(probe.GetHandle(), path, sizeof path);
+    probe.FreeDrivers();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("panel-ini-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(path, folder / "P32MPANEL.so", std::filesystem::copy_options::overwrite_existing);
+    {
+        std::FILE* ini = std::fopen((folder / "pavimo32.ini").string().c_str(), "w");
+        ASSERT_NE(ini, nullptr);
+        std::fputs("[dORO]\nEnableiPLC=1\n[Forth]\nEnableForth=0\n", ini);
+        std::fclose(ini);
+    }
+    const HMODULE module = LoadLibrary((folder / "P32MPANEL.so").string().c_str());
+    ASSERT_NE(module, nullptr);
+
+    const HGLOBAL fieldBlock = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+    auto* field = static_cast<tagFIELDREC*>(GlobalLock(fieldBlock));
+    field->fieldClass = 2;
+    field->width = 6;
+    field->address.common.area = 19;
+    field->address.common.offset = 11;
+    field->address.common.format = kWord;
+    field->address.common.bit = 3;
+    auto context = std::make_unique<_tagDEFIELD>();
+    context->version = kDeFieldVersion;
+    context->field = fieldBlock;
+    context->nodeSetup.common.model = 1;
+    auto attach = reinterpret_cast<decltype(&AttachPLCFieldDialog)>(GetProcAddress(module, "AttachPLCFieldDialog"));
+    auto refresh = reinterpret_cast<decltype(&ExpInitFieldControls)>(GetProcAddress(module, "ExpInitFieldControls"));
+    ASSERT_EQ(attach(context.get(), createPage, nullptr, 0), 1);
+    ASSERT_TRUE(refresh(g_page, context.get(), 0));
+    win32::DialogPilot::settle();
+    win32::DialogPilot pilot(g_page);
+    const auto items = pilot.items(kVariableList);
+    EXPECT_NE(std::find(items.begin(), items.end(), "PLC Port mode"), items.end());
+    EXPECT_NE(std::find(items.begin(), items.end(), "Time scheduler"), items.end());
+    EXPECT_EQ(std::find(items.begin(), items.end(), "Forth variable"), items.end());
+    EXPECT_EQ(WORD{field->address.common.area}, 19);
+    EXPECT_EQ(WORD{field->address.common.bit}, 3);  // the trigger survives the refresh
+    EXPECT_EQ(pilot.text(kIndexLabel), "TST variable type:");
+    EXPECT_EQ(pilot.text(kIndexEdit), "Start Hour");
+    EXPECT_FALSE(pilot.isVisible(kAddress));
+    EXPECT_TRUE(pilot.isVisible(20001));
+
+    auto readWrite = reinterpret_cast<decltype(&ExpIsReadWriteSupported)>(GetProcAddress(module, "ExpIsReadWriteSupported"));
+    uPLCSETUP setup{};
+    setup.common.model = 1;
+    for (const auto& [item, allowed] : std::vector<std::pair<WORD, BOOL>>{{11, TRUE}, {9, FALSE}, {17, FALSE}, {0, TRUE}}) {
+        uPLCADR address = field->address;
+        address.common.offset = item;
+        EXPECT_EQ(readWrite(&setup, 0, &address, 2), allowed) << item;
+    }
+    DestroyWindow(g_host);
+    g_page = g_host = nullptr;
+    GlobalFree(fieldBlock);
+    FreeLibrary(module);
+    std::filesystem::remove_all(folder);
 }
