@@ -1,4 +1,4 @@
-# pav_plc_plugin(NAME TABLES src... RC strings.rc PROTOCOL_BIN file [VERSION a.b.c.d]
+# pav_plc_plugin(NAME TABLES src... RC strings.rc [PROTOCOL_BIN file] [VERSION a.b.c.d]
 #                [EXPORTS names.txt...])
 #
 # Builds one controller plug-in (a MODULE named NAME.so) out of the framework
@@ -9,7 +9,7 @@
 #                 names of display types, formats, models and areas, bit texts);
 #                 it can use the ids of resources/PlcResource.h;
 #   PROTOCOL_BIN  the prepared panel-side driver, embedded as "PROTOCOLBIN" of
-#                 type "MPAPP";
+#                 type "MPAPP" (a plug-in without a panel-side driver has none);
 #   VERSION       the version block's file version (default 1.0.0.0);
 #   EXPORTS       the family's export list, one name a line, "#" comments
 #                 (default: every export of resources/InterfaceExports.txt).
@@ -20,8 +20,8 @@ set(PAV_PLC_FRAMEWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/.. CACHE INTERNAL "The contr
 
 function(pav_plc_plugin name)
   cmake_parse_arguments(P "" "RC;PROTOCOL_BIN;VERSION" "TABLES;EXPORTS" ${ARGN})
-  if(NOT P_TABLES OR NOT P_RC OR NOT P_PROTOCOL_BIN)
-    message(FATAL_ERROR "pav_plc_plugin(${name}): TABLES, RC and PROTOCOL_BIN are required")
+  if(NOT P_TABLES OR NOT P_RC)
+    message(FATAL_ERROR "pav_plc_plugin(${name}): TABLES and RC are required")
   endif()
   if(NOT P_VERSION)
     set(P_VERSION 1.0.0.0)
@@ -56,7 +56,11 @@ function(pav_plc_plugin name)
            COMMAND Python3::Interpreter ${PAV_PLC_FRAMEWORK_DIR}/cmake/check_exports.py $<TARGET_FILE:${name}> ${export_files})
 
   get_filename_component(PLC_PLUGIN_STRINGS ${P_RC} ABSOLUTE)
-  get_filename_component(PLC_PROTOCOL_BIN ${P_PROTOCOL_BIN} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  set(PLC_PROTOCOL_RESOURCE "")
+  if(P_PROTOCOL_BIN)
+    get_filename_component(PLC_PROTOCOL_BIN ${P_PROTOCOL_BIN} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set(PLC_PROTOCOL_RESOURCE "PROTOCOLBIN MPAPP \"${PLC_PROTOCOL_BIN}\"")
+  endif()
   set(PLC_PLUGIN_NAME ${name})
   set(PLC_RESOURCE_HEADER ${PAV_PLC_FRAMEWORK_DIR}/resources/PlcResource.h)
   set(PLC_VERSION ${P_VERSION})
@@ -65,5 +69,7 @@ function(pav_plc_plugin name)
   configure_file(${PAV_PLC_FRAMEWORK_DIR}/resources/PlcPlugin.rc.in ${rc} @ONLY)
   pav_win_resources(${name} ${rc})
   # The script names the driver binary: rebuild the resources when it changes.
-  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_resources.res APPEND DEPENDS ${PLC_PROTOCOL_BIN})
+  if(P_PROTOCOL_BIN)
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_resources.res APPEND DEPENDS ${PLC_PROTOCOL_BIN})
+  endif()
 endfunction()

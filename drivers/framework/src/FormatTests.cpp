@@ -98,9 +98,19 @@ BOOL CheckTagContext(WORD model, WORD displayType, WORD area, WORD fieldClass, i
     if ((mask & kMaskReadWrite) &&
         !IsAreaAccessValid(model, kDisplayNumeric, area, GetAreaValidMinOffset(model, area), kFieldClassOrdinary))
         return FALSE;
+    if (d().hooks.checkTagArea != nullptr && !d().hooks.checkTagArea(model, area, mask)) return FALSE;
     for (WORD format = 1; format <= d().formatCount; ++format)
         if (IsDataFormatAllowed(model, displayType, format, area, fieldClass, mask)) return TRUE;
     return FALSE;
+}
+
+bool SpecialTagAreaAccepted(bool special, int mask, bool readsSkipBit) {
+    if (readsSkipBit && (mask & kMaskSkipSpecialTest)) return true;
+    return special == ((mask & kMaskSpecialArea) != 0);
+}
+
+bool FurtherClassTagAreaAccepted(bool furtherClass, int mask) {
+    return !furtherClass || (mask & kMaskFurtherClass) != 0;
 }
 
 WORD FindValidArea(WORD model, WORD displayType, WORD area, WORD fieldClass, int mask) {

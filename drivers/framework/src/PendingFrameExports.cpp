@@ -1,5 +1,4 @@
-// The tag context test and the project-element query; printing comes with
-// the printout routines and answers 0 until then.
+// The tag context test and the project-element query.
 #include <cstddef>
 #include <cstring>
 
@@ -27,8 +26,6 @@ T readAt(const BYTE* record, std::size_t at) {
 }
 
 }  // namespace
-
-WIN32_EXPORT PLC_OVERRIDABLE DWORD PlcPrint(void*) { return 0; }
 
 WIN32_EXPORT PLC_OVERRIDABLE BOOL IsTagContextValid(const BYTE* context, const uPLCADR* tag) {
     if (context == nullptr || tag == nullptr) return FALSE;

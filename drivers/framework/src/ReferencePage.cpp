@@ -281,9 +281,10 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
                                                                 field->width, mask, 2)));
     const int elementSize = GetAreaElementSize(model, area);
     const WORD bit = AddressBitField(address);
+    const auto keepsBitField = driverDescription().hooks.keepsBitField;
     if (format == FormatBit() && elementSize >= 1)
         SetAddressBitField(address, bit >= 1 && bit <= kMaxBitItems && bit <= 8 * elementSize ? bit : WORD{1});
-    else
+    else if (keepsBitField == nullptr || !keepsBitField(area))
         SetAddressBitField(address, 0);
     const int size = valueSize(*field);
     const BYTE position = AddressByteIndex(address);
@@ -374,6 +375,7 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
                                  return IsDataFormatAllowed(model, type, id, area, field->fieldClass, mask & kFormatListMask);
                              }),
                  format);
+    if (const auto refresh = driverDescription().hooks.refreshFieldPage) refresh(page, context);
     const std::string text = addressText(context, *field);
     if (textOf(page, kPageAddress) != text) {
         SetDlgItemText(page, kPageAddress, text.c_str());
@@ -386,7 +388,7 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
 
 using namespace plc;
 
-WIN32_EXPORT PLC_OVERRIDABLE INT_PTR DefineLocalDBProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR plc::ReferencePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
         return onInit(page, reinterpret_cast<_tagDEFIELD*>(lParam));
@@ -400,6 +402,10 @@ WIN32_EXPORT PLC_OVERRIDABLE INT_PTR DefineLocalDBProc(HWND page, UINT message, 
     default:
         return 0;
     }
+}
+
+WIN32_EXPORT PLC_OVERRIDABLE INT_PTR DefineLocalDBProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ReferencePageProc(page, message, wParam, lParam);
 }
 
 WIN32_EXPORT PLC_OVERRIDABLE BOOL ExpInitFieldControls(HWND page, _tagDEFIELD* context, int change) {

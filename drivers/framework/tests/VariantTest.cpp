@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "PluginFixture.h"
+#include "win32/memory.h"
 
 namespace {
 
@@ -35,6 +36,31 @@ TEST_F(VariantTest, ResetKeepsTheOffsetAndSearchesFormatsWithoutThePreferredOne)
         EXPECT_EQ(WORD{c.address.common.format}, c.format);
         EXPECT_EQ(WORD{c.address.common.offset}, c.offset);
     }
+}
+
+TEST_F(VariantTest, TheFamilysTagAreaTestFollowsTheRangeTest) {
+    auto valid = PLC_EXPORT(IsTagContextValid);
+    ASSERT_NE(valid, nullptr);
+    const VADDR field = win32::heapCalloc(sizeof(tagFIELDREC));
+    const VADDR setup = win32::heapCalloc(sizeof(uPLCSETUP));
+    win32::resolveAs<tagFIELDREC>(field)->fieldClass = 2;
+    win32::resolveAs<uPLCSETUP>(setup)->common.model = 2;
+    BYTE context[64] = {};
+    std::memcpy(context + 44, &field, 4);
+    std::memcpy(context + 52, &setup, 4);
+    const struct { WORD area; WORD mask; BOOL valid; } cases[] = {
+        {kData, 0x0000, TRUE},   {kData, 0x0100, FALSE},    // an ordinary area only without 0x0100
+        {kTimers, 0x0000, FALSE}, {kTimers, 0x0100, TRUE},  // a special area only with it
+        {kTimers, 0x0001, TRUE},  {kData, 0x0101, TRUE},    // 0x0001 skips the special-area test
+        {kMarkers, 0x0000, FALSE}, {kMarkers, 0x0080, TRUE},  // the further class only with 0x0080
+    };
+    for (const auto& c : cases) {
+        std::memcpy(context + 60, &c.mask, 2);
+        const uPLCADR tag = addressOf(c.area, 0, kWord);
+        EXPECT_EQ(valid(context, &tag), c.valid) << c.area << " " << c.mask;
+    }
+    win32::heapFree(field);
+    win32::heapFree(setup);
 }
 
 TEST_F(VariantTest, ATagHandsOverTheFamilysCopyLength) {

@@ -14,7 +14,9 @@
 #include <span>
 
 #include "plcframework/AddressLayout.h"
+#include "_tagDEFIELD.h"
 #include "sDISPFORMAT.h"
+#include "sP32TAG.h"
 #include "uPLCADR.h"
 #include "uPLCSETUP.h"
 #include "win32/types.h"
@@ -178,6 +180,20 @@ struct DriverHooks {
     void (*unpackProtocolParams)(const BYTE* record, uPLCSETUP& setup) = nullptr;
     void (*formatSpecialLimit)(const sDISPFORMAT& display, WORD formCode, DWORD value, char* text,
                                std::size_t size) = nullptr;
+    // The family's tag file parser: reads the terminated text, appends one
+    // record per tag (AppendTagRecord, which counts them) and returns the
+    // current block. Without it a tag file gives no tags.
+    sP32TAG* (*parseTagFile)(const char* text, std::size_t length, const uPLCSETUP* setup, sP32TAG* block,
+                             LONG& count, BYTE option) = nullptr;
+    // The family's further test of a tag's area after the range test of
+    // CheckTagContext (special areas, a further area class); true passes.
+    bool (*checkTagArea)(WORD model, WORD area, int mask) = nullptr;
+    // The family's part of a field page refresh, after the framework's lists
+    // and before the address text is shown.
+    void (*refreshFieldPage)(HWND page, _tagDEFIELD& context) = nullptr;
+    // True for an area whose non-BIT fields keep another value in the bit
+    // word (the field pages then leave it alone).
+    bool (*keepsBitField)(WORD area) = nullptr;
 };
 
 struct DriverDescription {

@@ -23,6 +23,10 @@ inline constexpr int kMaskBlock = 0x008;        // block addresses: special avai
 inline constexpr int kMaskNumericForms = 0x010; // numeric display forms only
 inline constexpr int kMaskBitOnly = 0x020;
 inline constexpr int kMaskNoBit = 0x040;
+// Read only by the tag-area tests of families with special areas or a further area class.
+inline constexpr int kMaskSkipSpecialTest = 0x001;
+inline constexpr int kMaskFurtherClass = 0x080;
+inline constexpr int kMaskSpecialArea = 0x100;
 
 BOOL IsAreaFormatSupported(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass);
 BOOL IsAreaAccessValid(WORD model, WORD displayType, WORD area, WORD offset, WORD fieldClass);
@@ -39,7 +43,15 @@ WORD FindAllowedDataFormat(WORD model, WORD displayType, WORD format, WORD area,
 // Given format, then 1 .. F.
 WORD FindAllowedDataFormatWithoutPreferred(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass,
                                            int mask);
+// The area exists (for block addresses: specially), passes the read/write
+// range test when asked, passes the family's own tag-area test, and at least
+// one data format suits the field.
 BOOL CheckTagContext(WORD model, WORD displayType, WORD area, WORD fieldClass, int mask);
+// The families' tag-area tests: a special area only with 0x0100 and none
+// without it (unless the family reads 0x0001 and it is set); an area of the
+// further class only with 0x0080.
+bool SpecialTagAreaAccepted(bool special, int mask, bool readsSkipBit);
+bool FurtherClassTagAreaAccepted(bool furtherClass, int mask);
 // The given area, else the first accepted one; 0 when none.
 WORD FindValidArea(WORD model, WORD displayType, WORD area, WORD fieldClass, int mask);
 

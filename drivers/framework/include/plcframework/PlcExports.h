@@ -5,6 +5,8 @@
 #pragma once
 
 #include "_tagDEFIELD.h"
+#include "AlarmDlgRecord.h"
+#include "PlcPrintRequest.h"
 #include "mec/PlcSetupDlgRecord.h"
 #include "sDISPFORMAT.h"
 #include "sP32TAG.h"
@@ -27,6 +29,16 @@ WIN32_EXPORT DWORD ExpGetPLCType();
 WIN32_EXPORT BOOL ExpGetDriverCapability(DWORD* capability);
 WIN32_EXPORT BOOL ExpIsGenericTagImportSupported(DWORD* capability);
 WIN32_EXPORT WORD ExpGetSizeofP32Tag();
+
+// --- tag import -----------------------------------------------------------------
+// Loads the tag file dialog's filter text; the length copied.
+WIN32_EXPORT int ExpGetCustomTagFileFilters(char* buffer, UINT length);
+// Parses `length` bytes of a tag file into the block of sP32TAG records and
+// returns the (possibly moved) block, never null when a block was given; the
+// caller frees it with std::free.
+WIN32_EXPORT void* ExpParseCustomTagFileExt(char* contents, uPLCSETUP* setup, void* block, LONG length, LONG* count,
+                                            BYTE option);
+WIN32_EXPORT void* ExpParseCustomTagFile(char* contents, uPLCSETUP* setup, void* block, LONG length, LONG* count);
 
 // --- controller setup and models ----------------------------------------------
 WIN32_EXPORT BOOL InitPlcDefaults(sTARGSETUP* target, uPLCSETUP* network, uPLCSETUP* setup, tagFIELDREC* field,
@@ -57,6 +69,10 @@ WIN32_EXPORT BOOL PaintItem(void* item);
 // The "Define Field" dialog: 1 OK, 0 Cancel or a refused context, 0x8000 Delete, -1 without its template.
 WIN32_EXPORT INT_PTR ExecPLCFieldDlg(HWND parent, _tagDEFIELD* context);
 WIN32_EXPORT INT_PTR DefineDBProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The alarm list dialog "AlarmDlg" over the project's alarm table: 1 OK, 0 Cancel or failure.
+WIN32_EXPORT DWORD ExecAlarmDlg(HWND parent, AlarmDlgRecord* record);
+WIN32_EXPORT INT_PTR AlarmProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // --- panel-side driver --------------------------------------------------------
 WIN32_EXPORT LONG GetQuenBinaryResource(char** data, sSPROTINFO* header);
@@ -157,6 +173,10 @@ WIN32_EXPORT DWORD ExpGetSlaveIDFromGA(BYTE* panel, uPLCSETUP* setup, WORD* id);
 WIN32_EXPORT DWORD ExpGetSetGATagIndex(BYTE* panel, int set, DWORD value, DWORD length);
 WIN32_EXPORT DWORD ExpIsWriteOptimizationSupported(uPLCSETUP* setup, tagFIELDREC* field, BYTE* count);
 WIN32_EXPORT DWORD ExpNumBytesForWriteOptimization(uPLCSETUP* setup, uPLCADR* address);
+
+// --- printout ------------------------------------------------------------------
+// One piece (section) of the controller part of the project printout.
+WIN32_EXPORT DWORD PlcPrint(PlcPrintRequest* request);
 
 // --- limits and scaling -----------------------------------------------------------
 WIN32_EXPORT BOOL ExpConvertString2MaxMin(sDISPFORMAT* display, DWORD* value, char* text, uPLCADR* address,

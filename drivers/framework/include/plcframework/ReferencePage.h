@@ -39,6 +39,10 @@ WORD FindSupportedNumericBase(WORD model, WORD displayType, WORD base, WORD form
 void LocalDBApplyArea(_tagDEFIELD& context, int change);
 BOOL ShowBytePositionControls(HWND page, _tagDEFIELD& context);
 BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change);
+// The framework's page procedure (what DefineLocalDBProc runs), for a family
+// that handles some messages itself and leaves the rest to it.
+INT_PTR ReferencePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Fills a combo box with strings base + id of the ids, unless it holds them
 // already, and selects `selected`.
 void FillCodeList(HWND page, int id, UINT base, const std::vector<LONG>& ids, LONG selected);

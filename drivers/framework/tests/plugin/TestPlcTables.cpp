@@ -9,10 +9,16 @@
 
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverDescription.h"
+#include "plcframework/FormatTests.h"
 #include "plcframework/SetupDialog.h"
 #include "win32ui/dialog.h"
 
 namespace plc {
+
+// The test plug-in's tag file (TestPlcTagParser.cpp).
+sP32TAG* ParseTestTagFile(const char* text, std::size_t length, const uPLCSETUP* setup, sP32TAG* block, LONG& count,
+                          BYTE option);
+
 namespace {
 
 constexpr WORD kModels = 3;
@@ -199,6 +205,7 @@ DriverDescription makeDescription() {
     d.setupDialog.show = showIpAddress;
     d.setupDialog.apply = readIpAddress;
     d.setupDialog.nodeText = ipNodeText;
+    d.hooks.parseTagFile = ParseTestTagFile;
 #ifdef PLC_TEST_VARIANTS
     // The variant build: the other choice of every routine the plug-ins differ in.
     d.variants.signedUnsigned = SignedUnsignedRule::IgnoreFloatForm;
@@ -207,6 +214,10 @@ DriverDescription makeDescription() {
     d.variants.formatNameSize = 16;
     d.variants.tagCopyLength = 12;
     d.variants.fallbackRdaArea = 3;
+    // "T" is a special area (the skip bit read), "M" the further area class.
+    d.hooks.checkTagArea = [](WORD, WORD area, int mask) {
+        return SpecialTagAreaAccepted(area == 4, mask, true) && FurtherClassTagAreaAccepted(area == 2, mask);
+    };
 #endif
     return d;
 }

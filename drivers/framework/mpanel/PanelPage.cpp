@@ -1,0 +1,301 @@
+// What the panel plug-in's field pages do beyond the framework's: the index
+// entry of each variable (page, password number, name, scheduler item),
+// Forth and Internal variable names, the trigger list, and new recipe fields
+// that start on the page being edited.
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "ListComboHelpers.h"
+#include "PanelVariables.h"
+#include "UtilityFrame.h"
+#include "plcframework/AddressLayout.h"
+#include "plcframework/DialogContext.h"
+#include "plcframework/DriverDescription.h"
+#include "plcframework/PlcExports.h"
+#include "plcframework/PluginModule.h"
+#include "plcframework/ReferencePage.h"
+#include "win32/memory.h"
+#include "win32ui/controls.h"
+#include "win32ui/dialog.h"
+#include "win32ui/messages.h"
+#include "win32ui/window.h"
+
+using namespace panel;
+using namespace plc;
+
+namespace {
+
+constexpr int kIndexEdit = 404, kIndexLabel = 411, kIndexSpin = 417, kIndexSpinLabel = 423, kNameList = 500,
+              kWidthEdit = 440, kTriggerLabel = 20000, kTriggerList = 20001, kAddressLabel = 20002;
+constexpr UINT kPageLabel = 801, kPasswordLabel = 802, kNameLabel = 803, kItemLabel = 805;
+constexpr int kPageActive = -200, kPageLeft = -201;
+constexpr UINT kSpinStepMessage = 4056;
+constexpr WORD kPageNumberVersion = 134;
+constexpr std::size_t kPageLeftByte = 103;
+constexpr BYTE kPasswordWidth = 4;
+constexpr WPARAM kNameTextLimit = 255;
+
+HWND item(HWND page, int id) { return GetDlgItem(page, id); }
+void show(HWND page, int id, bool on) {
+    if (HWND control = item(page, id)) ShowWindow(control, on ? SW_SHOW : SW_HIDE);
+}
+std::string textOf(HWND page, int id) {
+    char text[256] = {};
+    GetDlgItemText(page, id, text, sizeof text);
+    return text;
+}
+_tagDEFIELD* contextOf(HWND page) { return static_cast<_tagDEFIELD*>(GetDlgContext(page)); }
+tagFIELDREC* fieldOf(HWND page) {
+    _tagDEFIELD* context = contextOf(page);
+    return context ? FieldOf(*context) : nullptr;
+}
+bool startsOnPage(WORD variable) {
+    return variable == kParameterSetSelect || variable == kRecipeAction || variable == kRecipeKey;
+}
+
+// Gives the field a new name block from the host's allocator (the host frees
+// it with the record) and frees the old one.
+void storeName(tagFIELDREC& field, const std::string& name) {
+    const APPFMALLOCPROC allocate = GetAppFmalloc();
+    const VADDR block = allocate ? allocate(static_cast<DWORD>(name.size() + 1)) : win32::heapAlloc(name.size() + 1);
+    const auto bytes = win32::resolve(block, name.size() + 1);
+    if (bytes.size() < name.size() + 1) return;
+    std::memset(bytes.data(), 0, bytes.size());
+    std::memcpy(bytes.data(), name.data(), name.size());
+    if (field.variableName != 0) win32::heapFree(field.variableName);
+    field.variableName = block;
+}
+
+// "name[n]" -> n; 0 without brackets and digits between them.
+WORD bracketIndex(const std::string& text) {
+    const std::size_t open = text.find('['), close = text.find(']', open == std::string::npos ? 0 : open);
+    if (open == std::string::npos || close == std::string::npos || close == open + 1) return 0;
+    const std::string digits = text.substr(open + 1, close - open - 1);
+    if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 5) return 0;
+    return static_cast<WORD>(std::stoul(digits));
+}
+
+std::string forthText(const tagFIELDREC& field) {
+    const std::string name = VariableName(field);
+    if (field.variableIndex == 0) return name;
+    char text[300];
+    std::snprintf(text, sizeof text, "%s[%u]", name.c_str(), field.variableIndex);
+    return text;
+}
+
+void setIfDifferent(HWND page, int id, const std::string& text) {
+    if (textOf(page, id) != text) SetDlgItemText(page, id, text.c_str());
+}
+
+void fillInternalNames(HWND page, const tagFIELDREC& field) {
+    HWND list = item(page, kNameList);
+    if (list == nullptr) return;
+    SendMessage(list, CB_RESETCONTENT, 0, 0);
+    // The host's list: the first node at 8; a node holds its name at 0 and the next node at 8.
+    VADDR node = 0;
+    if (const auto head = win32::resolve(CurrentProjectData().internalNames, 12); head.size() >= 12)
+        std::memcpy(&node, head.data() + 8, sizeof node);
+    std::set<VADDR> seen;  // a list that loops stops at its first repeat
+    while (node != 0 && seen.insert(node).second) {
+        const auto bytes = win32::resolve(node, 12);
+        if (bytes.size() < 12) break;
+        VADDR name = 0, next = 0;
+        std::memcpy(&name, bytes.data(), sizeof name);
+        std::memcpy(&next, bytes.data() + 8, sizeof next);
+        const auto text = win32::resolve(name);
+        if (!text.empty()) {
+            const std::string value(reinterpret_cast<const char*>(text.data()),
+                                    strnlen(reinterpret_cast<const char*>(text.data()), text.size()));
+            SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(value.c_str()));
+        }
+        node = next;
+    }
+    SetWindowText(list, VariableName(field).c_str());
+}
+
+void fillTriggers(HWND page, const tagFIELDREC& field) {
+    HWND list = item(page, kTriggerList);
+    if (list == nullptr) return;
+    SendMessage(list, CB_RESETCONTENT, 0, 0);
+    const auto* project = win32::resolveAs<sPROJECT>(CurrentProjectData().project);
+    const std::size_t count = TriggerCount(project);
+    for (std::size_t i = 0; i < count && i < 0x10000; ++i) {
+        bool found = false;
+        const std::string name = TriggerName(project, static_cast<WORD>(i), found);
+        SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    SendMessage(list, CB_SETCURSEL, AddressBitField(field.address), 0);
+}
+
+// The index entry of the field's variable.
+void refreshIndexEntry(HWND page, _tagDEFIELD& context) {
+    tagFIELDREC* field = FieldOf(context);
+    if (field == nullptr) return;
+    const WORD variable = AddressArea(field->address);
+    const WORD index = AddressOffset(field->address);
+    bool entry = true, nameList = false, address = true;
+    EnableWindow(item(page, kWidthEdit), TRUE);
+    show(page, kTriggerLabel, false);
+    show(page, kTriggerList, false);
+    switch (variable) {
+    case kRecipeFileStatus: case kDataEntryStatus: case kDataEntryField: case kRecipePageSelection:
+    case kPassThrough: case kPlcPortMode: case kPcPortMode: case kPlcPortModule: case kPcPortModule:
+        entry = false;
+        break;
+    case kInternal:
+        entry = false;
+        nameList = true;
+        SetDlgItemText(page, kIndexLabel, LoadDriverString(kNameLabel).c_str());
+        fillInternalNames(page, *field);
+        break;
+    case kForth:
+        SetDlgItemText(page, kIndexLabel, LoadDriverString(kNameLabel).c_str());
+        SendDlgItemMessage(page, kIndexEdit, EM_LIMITTEXT, kNameTextLimit, 0);
+        setIfDifferent(page, kIndexEdit, forthText(*field));
+        break;
+    case kPassword:
+        SetDlgItemText(page, kIndexLabel, LoadDriverString(kPasswordLabel).c_str());
+        setIfDifferent(page, kIndexEdit, std::to_string(index));
+        field->width = kPasswordWidth;
+        SetDlgItemInt(page, kWidthEdit, kPasswordWidth, FALSE);
+        EnableWindow(item(page, kWidthEdit), FALSE);
+        break;
+    case kScheduler:
+    case kSchedulerSelector: {
+        SetDlgItemText(page, kIndexLabel, LoadDriverString(kItemLabel).c_str());
+        const std::string name = LoadDriverString(kSchedulerItemBase + index);
+        setIfDifferent(page, kIndexEdit, name.empty() ? std::to_string(index) : name);
+        address = false;
+        if (variable == kScheduler) {
+            show(page, kTriggerLabel, true);
+            show(page, kTriggerList, true);
+            fillTriggers(page, *field);
+        }
+        break;
+    }
+    default:
+        SetDlgItemText(page, kIndexLabel, LoadDriverString(kPageLabel).c_str());
+        setIfDifferent(page, kIndexEdit, std::to_string(index));
+        break;
+    }
+    for (const int id : {kIndexEdit, kIndexSpin, kIndexSpinLabel}) show(page, id, entry);
+    // The framework greys an entry whose range is a single value; a name or a
+    // scheduler item is still typed there.
+    EnableWindow(item(page, kIndexEdit), entry ? TRUE : FALSE);
+    show(page, kIndexLabel, entry || nameList);
+    show(page, kNameList, nameList);
+    show(page, kAddressLabel, address);
+    show(page, kPageAddress, address);
+}
+
+void startOnEditedPage(_tagDEFIELD& context) {
+    tagFIELDREC* field = FieldOf(context);
+    if (field == nullptr || context.newField == 0) return;
+    const WORD variable = AddressArea(field->address);
+    if (!startsOnPage(variable)) return;
+    if (context.version >= kPageNumberVersion) SetAddressOffset(field->address, context.pageNumber);
+    // A fresh record: the host's name pointer is not ours to free.
+    field->variableName = 0;
+    field->variableIndex = 0;
+}
+
+// Set while the page refreshes: the framework greys and clears the index
+// edit on the way, and the focus it loses then is no user's entry.
+int refreshing = 0;
+
+struct Refreshing {
+    Refreshing() { ++refreshing; }
+    ~Refreshing() { --refreshing; }
+};
+
+void refreshPage(HWND page) {
+    Refreshing guard;
+    if (_tagDEFIELD* context = contextOf(page)) ExpInitFieldControls(page, context, 0);
+}
+
+bool onCommand(HWND page, int id, int code) {
+    tagFIELDREC* field = fieldOf(page);
+    if (field == nullptr) return false;
+    const WORD variable = AddressArea(field->address);
+    if (id == kIndexEdit && code == EN_KILLFOCUS && variable == kForth) {
+        if (refreshing > 0) return true;
+        const std::string text = textOf(page, id);
+        storeName(*field, text.substr(0, text.find('[')));
+        field->variableIndex = bracketIndex(text);
+        refreshPage(page);
+        return true;
+    }
+    if (id == kNameList && variable == kInternal && (code == CBN_SELCHANGE || code == CBN_SELENDOK || code == CBN_KILLFOCUS)) {
+        std::string text = textOf(page, id);
+        if (code != CBN_KILLFOCUS) {
+            const LRESULT at = SendMessage(item(page, id), CB_GETCURSEL, 0, 0);
+            char chosen[256] = {};
+            if (at >= 0 && SendMessage(item(page, id), CB_GETLBTEXT, static_cast<WPARAM>(at),
+                                       reinterpret_cast<LPARAM>(chosen)) > 0)
+                text = chosen;
+        }
+        storeName(*field, text);
+        return true;
+    }
+    if (id == kTriggerList && (code == CBN_SELCHANGE || code == CBN_SELENDOK)) {
+        const LRESULT at = SendMessage(item(page, id), CB_GETCURSEL, 0, 0);
+        if (at >= 0) SetAddressBitField(field->address, static_cast<WORD>(at));
+        refreshPage(page);
+        return true;
+    }
+    return false;
+}
+
+// The spin of a Forth variable steps the bracketed index of its name.
+bool onSpin(HWND page, HWND spin, int direction) {
+    tagFIELDREC* field = fieldOf(page);
+    if (field == nullptr || spin != item(page, kIndexSpin) || AddressArea(field->address) != kForth) return false;
+    WORD index = bracketIndex(textOf(page, kIndexEdit));
+    if (direction == 0) ++index;
+    else if (direction == 1 && index > 0) --index;
+    field->variableIndex = index;
+    SetDlgItemText(page, kIndexEdit, forthText(*field).c_str());
+    return true;
+}
+
+void clearPageLeft(HWND page) {
+    if (tagFIELDREC* field = fieldOf(page)) reinterpret_cast<BYTE*>(field)[kPageLeftByte] = 0;
+}
+
+}  // namespace
+
+namespace plc {
+void PanelRefreshFieldPage(HWND page, _tagDEFIELD& context) { refreshIndexEntry(page, context); }
+}  // namespace plc
+
+WIN32_EXPORT INT_PTR DefineLocalDBProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG: {
+        auto* context = reinterpret_cast<_tagDEFIELD*>(lParam);
+        if (context != nullptr) startOnEditedPage(*context);
+        return ReferencePageProc(page, message, wParam, lParam);
+    }
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header == nullptr) return 0;
+        if (static_cast<int>(header->code) == kPageActive) refreshPage(page);
+        if (static_cast<int>(header->code) == kPageLeft) clearPageLeft(page);
+        return 1;
+    }
+    case WM_COMMAND: {
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == 480) clearPageLeft(page);
+        if (onCommand(page, LOWORD(wParam), HIWORD(wParam))) return 1;
+        Refreshing guard;
+        return ReferencePageProc(page, message, wParam, lParam);
+    }
+    case kSpinStepMessage: {
+        if (onSpin(page, reinterpret_cast<HWND>(wParam), LOWORD(lParam))) return 1;
+        Refreshing guard;
+        return ReferencePageProc(page, message, wParam, lParam);
+    }
+    default:
+        return ReferencePageProc(page, message, wParam, lParam);
+    }
+}
