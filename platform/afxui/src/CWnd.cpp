@@ -18,13 +18,15 @@ std::unordered_map<HWND, CWnd*>& permanentMap() {
     return map;
 }
 
+// Temporary objects live per thread: a thread's modal loop ending clears its
+// own, never another thread's still in use.
 std::unordered_map<HWND, std::unique_ptr<CWnd>>& temporaryMap() {
-    static std::unordered_map<HWND, std::unique_ptr<CWnd>> map;
+    thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> map;
     return map;
 }
 
 std::unordered_map<HMENU, std::unique_ptr<CMenu>>& temporaryMenus() {
-    static std::unordered_map<HMENU, std::unique_ptr<CMenu>> map;
+    thread_local std::unordered_map<HMENU, std::unique_ptr<CMenu>> map;
     return map;
 }
 
@@ -96,7 +98,7 @@ void CWnd::DeleteTempMap() {
 
 namespace {
 int& modalDepth() {
-    static int depth = 0;
+    thread_local int depth = 0;
     return depth;
 }
 }  // namespace

@@ -15,10 +15,13 @@ HWND progressWindow() { return shared().window; }
 
 void setProgressThreadStarted(bool started) { shared().threadStarted = started; }
 
+bool progressThreadRunning() { return shared().threadRunning; }
+
 LRESULT progress(UINT message, WPARAM wParam, LPARAM lParam) {
     const DeviceShared& state = shared();
-    if (state.window == nullptr || state.layer.send == nullptr) return 0;
-    return state.layer.send(state.window, message, wParam, lParam);
+    const HWND window = state.window;
+    if (window == nullptr || state.layer.send == nullptr) return 0;
+    return state.layer.send(window, message, wParam, lParam);
 }
 
 void progressText(UINT message, const CString& text) {

@@ -2,6 +2,7 @@
 // with the progress window, the progress thread's flag and the window layer.
 #pragma once
 
+#include <atomic>
 #include <functional>
 
 #include "afx/CFile.h"
@@ -15,8 +16,10 @@ namespace memcard {
 
 struct DeviceShared {
     CThreadSync* lock = nullptr;
-    HWND window = nullptr;
-    bool threadStarted = false;
+    std::atomic<HWND> window = nullptr;
+    // Set and read by the progress thread and the card operations' threads.
+    std::atomic<bool> threadStarted = false;
+    std::atomic<bool> threadRunning = false;
     ProgressWindowLayer layer;
     CMirSSFDCDevice* fatDevice = nullptr;
 };

@@ -226,13 +226,16 @@ void CMirSSFDCDevice::StartDialogThread(bool show) {
     // window layer until a window is asked for.
     if (state.layer.runDialog == nullptr) LoadLibrary("P32SSFDCAppUI.dll");
     if (state.lock != nullptr) state.lock->Lock();
+    state.threadRunning = true;
     HANDLE thread = CreateThread(nullptr, 0, ProgressDialog, nullptr, 0, nullptr);
     if (thread != nullptr) CloseHandle(thread);
+    else state.threadRunning = false;
     state.threadStarted = true;
 }
 
 DWORD CMirSSFDCDevice::ProgressDialog(LPVOID) {
     if (auto run = memcard::shared().layer.runDialog) run();
+    memcard::shared().threadRunning = false;
     return 0;
 }
 

@@ -38,5 +38,7 @@ void setProgressWindow(HWND window);
 HWND progressWindow();
 // Cleared by the progress window's Finished: a later StartDialogThread opens it again.
 void setProgressThreadStarted(bool started);
+// True from the progress thread's start until its window has gone and the thread ends.
+bool progressThreadRunning();
 
 }  // namespace memcard

@@ -128,7 +128,7 @@ TEST_F(CardProgress, ACardOperationOffTheGuiThreadSteersTheWindowInItsThread) {
     device.StartDialogThread(true);
     EXPECT_TRUE(CMirSSFDCDevice::isProgressThreadStarted());
     device.StartDialogThread(true);  // a second start while the window is open starts nothing
-    while (!closed) {
+    while (!closed || memcard::progressThreadRunning()) {
         win32::DialogPilot::settle();
         std::this_thread::yield();
     }
