@@ -25,7 +25,7 @@ inline constexpr int kMaskBitOnly = 0x020;
 inline constexpr int kMaskNoBit = 0x040;
 
 BOOL IsAreaFormatSupported(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass);
-BOOL IsAreaAccessValid(WORD model, WORD displayType, WORD area, WORD offset, WORD fieldClass);
+BOOL IsAreaAccessValid(WORD model, WORD displayType, WORD area, DWORD offset, WORD fieldClass);
 BOOL IsNumericBaseAllowed(WORD model, WORD displayType, WORD base, WORD format, WORD area, WORD fieldClass);
 BOOL IsFixedPointAllowed(WORD displayType, WORD format, WORD base, WORD fieldClass);
 BOOL IsScalingAllowed(WORD displayType, WORD format, WORD fieldClass);
