@@ -32,6 +32,10 @@ uPLCADR addressOf(WORD area, DWORD offset, WORD format, WORD bit = 0) {
     return a;
 }
 DWORD offsetOf(const uPLCADR& a) { return a.common.offset | DWORD{a.bytes[10]} << 16 | DWORD{a.bytes[11]} << 24; }
+void setWordPort(uPLCSETUP& s, WORD port) {
+    s.bytes[14] = static_cast<BYTE>(port);
+    s.bytes[15] = static_cast<BYTE>(port >> 8);
+}
 
 class ModbusMember : public ::testing::Test {
 protected:
@@ -107,6 +111,248 @@ TEST_F(ModbusMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
         EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 263), m.header);
         driver.FreeDrivers();
     }
+}
+
+
+TEST_F(ModbusMember, TcpTextsFollowTheNumberingSwitch) {
+    load(160);
+    const uPLCSETUP modicon = setupOf(1, 7, 0), zeroBased = setupOf(1, 7, 1);
+    EXPECT_EQ(format(addressOf(kHolding, 40001, kWord), modicon), "HREG400001");
+    EXPECT_EQ(format(addressOf(kHolding, 40001, kBit, 6), modicon), "HREG400001.05");
+    EXPECT_EQ(format(addressOf(kInputs, 10000, kBit), modicon), "INP100001");
+    EXPECT_EQ(format(addressOf(kCoils, 1, kBit), modicon), "OUTP1");
+    EXPECT_EQ(format(addressOf(kHolding, 40000, kWord), zeroBased), "HREG400000");
+
+    const struct { const char* text; WORD format; bool ok; DWORD offset; WORD bit; } cases[] = {
+        {"hreg 400001", kWord, true, 40001, 0},
+        {"HREG400001X", kWord, false, 0, 0},
+        {"HREG400001.5", kBit, true, 40001, 6},
+        {"HREG40001", kWord, false, 0, 0},
+        {"HREG465536", kDword, false, 0, 0},
+        {"HREG465536", kWord, true, 105536, 0},
+        {"OUTP65536", kBit, true, 65536, 0},
+        {"INP100000", kBit, true, 10000, 0},
+        {"XYZ1", kWord, false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        uPLCADR a = addressOf(kCoils, 7, c.format);
+        const uPLCADR before = a;
+        EXPECT_EQ(parse(c.text, a, modicon), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(std::memcmp(&a, &before, sizeof a), 0) << c.text << " left the address untouched";
+            continue;
+        }
+        EXPECT_EQ(offsetOf(a), c.offset) << c.text;
+        EXPECT_EQ(WORD{a.common.bit}, c.bit) << c.text;
+    }
+    uPLCADR bitWithoutSuffix = addressOf(kHolding, 40001, kBit);
+    ASSERT_TRUE(parse("HREG400002", bitWithoutSuffix, modicon));
+    EXPECT_EQ(WORD{bitWithoutSuffix.common.format}, kWord) << "a register BIT typed without a bit becomes WORD";
+
+    uPLCSETUP node = modicon;
+    node.common.flags = kPlcSetupNodeIdSet;
+    node.common.nodeId = 1;
+    const auto record = panelRecord(addressOf(kHolding, 40001, kWord), node);
+    EXPECT_EQ(std::vector<BYTE>(record.begin() + 2, record.begin() + 7), (std::vector<BYTE>{0, 0, 0, 0, 4}));
+    EXPECT_EQ(record[1], 3);
+    const auto base = panelRecord(addressOf(kHolding, 40000, kWord), node);
+    EXPECT_EQ(base[2], 0) << "in Modicon mode the base converts as the first element";
+    const auto zero = panelRecord(addressOf(kHolding, 40000, kWord), [&] { auto z = node; z.bytes[7] = 1; return z; }());
+    EXPECT_EQ(zero[2], 0) << "zero-based HREG400000 is element 0";
+
+    uPLCADR back{};
+    BYTE form[2] = {2, 0};
+    exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(&back, const_cast<BYTE*>(record.data()),
+                                                                                      &node, form, 0, 10);
+    EXPECT_EQ(WORD{back.common.area}, kHolding);
+    EXPECT_EQ(offsetOf(back), 40001u);
+}
+
+TEST_F(ModbusMember, ModiconBaseMembersNumberTheirModels) {
+    load(5);
+    uPLCADR model7{}, model9{};
+    ASSERT_TRUE(parse("HREG40001", model7, setupOf(7)));
+    ASSERT_TRUE(parse("HREG400001", model9, setupOf(9)));
+    EXPECT_EQ(panelRecord(model7, setupOf(7)), panelRecord(model9, setupOf(9)));
+    EXPECT_EQ(format(model9, setupOf(9)), "HREG400001");
+    uPLCADR a{};
+    EXPECT_TRUE(parse("HREG409999", a, setupOf(8)));
+    EXPECT_EQ(WORD{a.common.offset}, 9998);
+    EXPECT_FALSE(parse("HREG410000", a, setupOf(8)));
+    EXPECT_TRUE(parse("HREG49999", a, setupOf(7)));
+    EXPECT_FALSE(parse("HREG50000", a, setupOf(7)));
+    driver.FreeDrivers();
+
+    load(102);
+    EXPECT_EQ(format(addressOf(1, 3391, kBit), setupOf(2)), "IX13531");
+    EXPECT_EQ(format(addressOf(1, 40, kBit), setupOf(1)), "IX108");
+    EXPECT_EQ(format(addressOf(3, 100, kWord), setupOf(1)), "MW100");
+    EXPECT_TRUE(parse("IX831", a, setupOf(1)));
+    EXPECT_EQ(WORD{a.common.offset}, 287);
+    EXPECT_FALSE(parse("IX832", a, setupOf(1)));
+    EXPECT_EQ(format(addressOf(2, 40255, kBit), setupOf(3)), "QX176731");
+    driver.FreeDrivers();
+
+    load(127);
+    for (const char* good : {"REG1", "COIL2048", "NNO "}) EXPECT_TRUE(parse(good, a, setupOf(1))) << good;
+    for (const char* bad : {"INP100001", "NNO", "REG2049"}) EXPECT_FALSE(parse(bad, a, setupOf(1))) << bad;
+    const uPLCSETUP zeroBased = setupOf(2, 5, 1);
+    ASSERT_TRUE(parse("REG40000", a, zeroBased));
+    EXPECT_EQ(WORD{a.common.offset}, 40001) << "zero-based display keeps the stored Modicon reference";
+    EXPECT_EQ(format(a, zeroBased), "REG40000");
+}
+
+TEST_F(ModbusMember, RtuNodeControlAndBitSuffix) {
+    load(166);
+    const uPLCSETUP setup = setupOf(1);
+    uPLCADR a = addressOf(kHolding, 40001, kWord);
+    ASSERT_TRUE(parse("HREG400001.05", a, setup));
+    EXPECT_EQ(WORD{a.common.format}, kBit) << "the bit suffix makes a BIT address";
+    EXPECT_EQ(WORD{a.common.bit}, 6);
+    ASSERT_TRUE(parse("NC 5", a, setup));
+    EXPECT_EQ(WORD{a.common.area}, kNodeControl);
+    EXPECT_EQ(format(a, setup), "NC5") << "a node-control BIT address shows its own node";
+    ASSERT_TRUE(parse("NCX", a, setup));
+    EXPECT_EQ(WORD{a.common.format}, kByte);
+    EXPECT_EQ(format(a, setup), "NCX");
+}
+
+TEST_F(ModbusMember, RtuSetupOldLayoutAndSingleRegisterWrites) {
+    load(166);
+    uPLCSETUP old = setupOf(1);
+    old.bytes[8] = 0x40;  // the old time-out word (8000 ms)
+    old.bytes[9] = 0x1F;
+    old.bytes[10] = 3;  // repeats
+    old.bytes[11] = 1;  // Modicon switch
+    old.bytes[12] = 1;  // function 06
+    auto target = std::make_unique<sTARGSETUP>();
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.text(525), "8000");
+        EXPECT_EQ(pilot.text(533), "3");
+        EXPECT_TRUE(pilot.isChecked(544));
+        EXPECT_TRUE(pilot.isChecked(546));
+        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "P32MPLC166-500.png").string()));
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &old, nullptr, 0, 0));
+    EXPECT_EQ(old.bytes[6] | old.bytes[7] << 8, 8000);
+    EXPECT_EQ(old.bytes[10], 1);
+
+    uPLCSETUP empty = setupOf(1);  // an old record whose time-out is 0 as well
+    BYTE record[13] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &empty, nullptr);
+    EXPECT_EQ(record[1] | record[2] << 8, 5000) << "a time-out still 0 after the move takes the default";
+
+    uPLCADR holding = addressOf(kHolding, 40001, kWord);
+    auto writeBytes = exportOf<decltype(&ExpNumBytesForWriteOptimization)>("ExpNumBytesForWriteOptimization");
+    uPLCSETUP f16 = setupOf(1), f06 = setupOf(1);
+    f16.bytes[6] = 0x88;
+    f06.bytes[6] = 0x88;
+    f06.bytes[10] = 1;
+    EXPECT_EQ(writeBytes(&f16, &holding), 60u);
+    EXPECT_EQ(writeBytes(&f06, &holding), 0u) << "function 06 writes no merged blocks";
+}
+
+TEST_F(ModbusMember, TcpSetupRecordNodeTextAndDialog) {
+    load(160);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    const BYTE ip[4] = {192, 168, 0, 10};
+    std::memcpy(setup.bytes + 9, ip, 4);
+    char node[32] = {};
+    exportOf<void (*)(uPLCSETUP*, char*)>("ExpGetPLCNodeStringAsIP")(&setup, node);
+    EXPECT_STREQ(node, "192.168.  0. 10(  1)");
+    BYTE record[13] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &setup, nullptr);
+    EXPECT_EQ(std::vector<BYTE>(record, record + 13),
+              (std::vector<BYTE>{0x14, 0xC0, 0xA8, 0x00, 0x0A, 0x01, 0x01, 0xF6, 0x01, 0x00, 0x01, 0x01, 0x80}));
+
+    setWordPort(setup, 0);
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Modbus/TCP - PLC Setup");
+        EXPECT_EQ(pilot.text(545), "502") << "a port of 0 shows as 502";
+        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "P32MPLC160-500.png").string()));
+        pilot.setText(546, "30000");
+        pilot.setText(545, "0");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(setup.bytes[13], 3) << "30000 ms is stored as 300 ms";
+    EXPECT_EQ(setup.bytes[14] | setup.bytes[15] << 8, 1);
+}
+
+TEST_F(ModbusMember, TcpSlaveListRefusesDuplicatesAndAnEmptyList) {
+    load(160);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    win32::MessageBoxSink boxes;
+    const auto addSlave = [](win32::DialogPilot& pilot) {
+        pilot.setText(550, "10");
+        pilot.setText(551, "0");
+        pilot.setText(552, "0");
+        pilot.setText(553, "5");
+        pilot.setText(525, "1");
+        pilot.press(IDOK);
+    };
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.check(537, true);
+        pilot.press(IDOK);
+        EXPECT_FALSE(pilot.ended()) << "multi-slave access with no slave stays open";
+        win32::scriptNextDialog(addSlave);
+        pilot.press(539);
+        win32::scriptNextDialog(addSlave);
+        pilot.press(539);
+        EXPECT_EQ(pilot.items(528).size(), 1u);
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+    std::vector<std::string> texts;
+    for (const auto& box : boxes.shown()) texts.push_back(box.text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind("There are no configured PLC Slaves", 0), 0u);
+    EXPECT_EQ(texts[1].rfind("Entry not accepted. An IP address already exists", 0), 0u);
+}
+
+TEST_F(ModbusMember, SlaveAndAprilSetups) {
+    load(127);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_FALSE(pilot.isVisible(518)) << "the host chooses the model";
+        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "P32MPLC127-500.png").string()));
+        pilot.setText(534, "250");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(setup.bytes[4], 247);
+    driver.FreeDrivers();
+
+    load(102);
+    setup = {};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(setup.bytes[4], 1);
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(pilot.isChecked(555)) << "the box shows the byte-order bit";
+        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "P32MPLC102-500.png").string()));
+        pilot.check(555, false);
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(setup.bytes[4], 0) << "and stores it";
+    driver.FreeDrivers();
+
+    load(5);
+    setup = {};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.items(518).size(), 9u);
+        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "P32MPLC005-500.png").string()));
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
 }
 
 }  // namespace
