@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "_tagDEFIELD.h"
 #include "mec/MECPlcDriver.h"
+#include "tagFIELDREC.h"
+#include "win32/memory.h"
 #include "plcframework/PlcExports.h"
 #include "sSPROTINFO.h"
 #include "sTARGSETUP.h"
@@ -353,6 +356,41 @@ TEST_F(ModbusMember, SlaveAndAprilSetups) {
         pilot.press(IDOK);
     });
     EXPECT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+}
+
+
+HWND g_page = nullptr;
+
+int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, UINT, WPARAM, LPARAM), LPARAM parameter,
+               DWORD) {
+    HWND host = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 420, 150, nullptr, nullptr, nullptr, nullptr);
+    g_page = CreateDialogParam(module, name, host, procedure, parameter);
+    return g_page ? 1 : 0;
+}
+
+TEST_F(ModbusMember, TheReferencePageShowsTheAddress) {
+    load(160);
+    const HGLOBAL block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+    auto* field = static_cast<tagFIELDREC*>(GlobalLock(block));
+    field->fieldClass = 2;
+    field->width = 4;
+    field->display.flags = 2 << 3;
+    field->address = addressOf(kHolding, 40001, kBit, 6);
+    auto context = std::make_unique<_tagDEFIELD>();
+    context->version = kDeFieldVersion;
+    context->field = block;
+    context->nodeSetup = setupOf(1);
+    auto attach = exportOf<decltype(&AttachPLCFieldDialog)>("AttachPLCFieldDialog");
+    ASSERT_EQ(attach(context.get(), createPage, nullptr, 0), 1);
+    exportOf<decltype(&ExpInitFieldControls)>("ExpInitFieldControls")(g_page, context.get(), 0);
+    win32::DialogPilot page(g_page);
+    win32::DialogPilot::settle();
+    EXPECT_EQ(page.text(407), "HREG400001.05");
+    EXPECT_TRUE(page.isVisible(428)) << "a register BIT shows its bit index";
+    EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / "P32MPLC160-FIELDREFPPG.png").string()));
+    DestroyWindow(g_page);
+    GlobalUnlock(block);
+    GlobalFree(block);
 }
 
 }  // namespace
