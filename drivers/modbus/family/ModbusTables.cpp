@@ -297,7 +297,7 @@ DriverDescription ModbusDescription(const Member& member) {
     d.formats = std::span<const FormatEntry>(formats.data(), formatCount + 1u);
     d.formatAreas = std::span<const FormatAreaEntry>(formatAreas.data(), (formatCount + 1u) * (areaCount + 1u));
     d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
-    d.addressLayout = {AddressMember::Long10, false};
+    d.addressLayout = {AddressMember::Long10, false, generic};
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.fallbackRdaArea = 3;
     d.hooks.parseAddress = ParseModbusAddress;

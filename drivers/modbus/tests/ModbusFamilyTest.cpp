@@ -359,6 +359,31 @@ TEST_F(ModbusMember, SlaveAndAprilSetups) {
 }
 
 
+TEST_F(ModbusMember, ReservedAreaGroupsKeepOffsetsBeyondSixteenBits) {
+    load(160);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    const auto* bytes = reinterpret_cast<const BYTE*>(target.get());
+    const auto recordAt = [&](std::size_t at) {
+        uPLCADR a{};
+        std::memcpy(&a, bytes + at, sizeof a);
+        return a;
+    };
+    constexpr std::size_t kKeys = 83, kPanel = 116, kController = 151, kAlarms = 187;
+    EXPECT_EQ(WORD{recordAt(kKeys).common.area}, kHolding);
+    EXPECT_EQ(WORD{recordAt(kKeys).common.format}, kWord);
+
+    uPLCADR start = addressOf(kHolding, 100000, kWord);
+    const DWORD first = exportOf<decltype(&ExpSetModelUpdateAreas)>("ExpSetModelUpdateAreas")(&start, target.get(), &setup, 2);
+    EXPECT_EQ(first, 100000u & 0xFFFF) << "the export answers the low 16 bits";
+    EXPECT_EQ(offsetOf(recordAt(kKeys)), 100000u);
+    for (const std::size_t at : {kPanel, kController, kAlarms}) {
+        EXPECT_GE(offsetOf(recordAt(at)), 100000u) << "group at " << at << " keeps the offset's high word";
+        EXPECT_LE(offsetOf(recordAt(at)), 105536u);
+    }
+}
+
 HWND g_page = nullptr;
 
 int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, UINT, WPARAM, LPARAM), LPARAM parameter,
