@@ -2,6 +2,7 @@
 // both bases, the panel address record, setups and their dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -38,6 +39,25 @@ DWORD offsetOf(const uPLCADR& a) { return a.common.offset | DWORD{a.bytes[10]} <
 void setWordPort(uPLCSETUP& s, WORD port) {
     s.bytes[14] = static_cast<BYTE>(port);
     s.bytes[15] = static_cast<BYTE>(port >> 8);
+}
+
+// Renders a setup dialog for a person to look at and checks its layout. The
+// framework folds the node list away below the model list while one
+// controller is set up, so controls left below the fold are no fault.
+void picture(win32::DialogPilot& pilot, const char* name) {
+    EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / name).string()));
+    auto problems = win32::findLayoutProblems(pilot.dialog());
+    std::erase_if(problems, [](const std::string& p) { return p.find("lies outside the dialog") != std::string::npos; });
+    EXPECT_TRUE(problems.empty()) << name << ": " << problems.front();
+}
+
+HWND g_page = nullptr;
+
+int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, UINT, WPARAM, LPARAM), LPARAM parameter,
+               DWORD) {
+    HWND host = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 420, 150, nullptr, nullptr, nullptr, nullptr);
+    g_page = CreateDialogParam(module, name, host, procedure, parameter);
+    return g_page ? 1 : 0;
 }
 
 class ModbusMember : public ::testing::Test {
@@ -234,7 +254,7 @@ TEST_F(ModbusMember, RtuSetupOldLayoutAndSingleRegisterWrites) {
         EXPECT_EQ(pilot.text(533), "3");
         EXPECT_TRUE(pilot.isChecked(544));
         EXPECT_TRUE(pilot.isChecked(546));
-        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "P32MPLC166-500.png").string()));
+        picture(pilot, "P32MPLC166-500.png");
         pilot.press(IDOK);
     });
     ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &old, nullptr, 0, 0));
@@ -275,7 +295,7 @@ TEST_F(ModbusMember, TcpSetupRecordNodeTextAndDialog) {
     win32::scriptNextDialog([](win32::DialogPilot& pilot) {
         EXPECT_EQ(pilot.caption(), "Modbus/TCP - PLC Setup");
         EXPECT_EQ(pilot.text(545), "502") << "a port of 0 shows as 502";
-        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "P32MPLC160-500.png").string()));
+        picture(pilot, "P32MPLC160-500.png");
         pilot.setText(546, "30000");
         pilot.setText(545, "0");
         pilot.press(IDOK);
@@ -325,7 +345,7 @@ TEST_F(ModbusMember, SlaveAndAprilSetups) {
     ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
     win32::scriptNextDialog([](win32::DialogPilot& pilot) {
         EXPECT_FALSE(pilot.isVisible(518)) << "the host chooses the model";
-        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "P32MPLC127-500.png").string()));
+        picture(pilot, "P32MPLC127-500.png");
         pilot.setText(534, "250");
         pilot.press(IDOK);
     });
@@ -339,7 +359,7 @@ TEST_F(ModbusMember, SlaveAndAprilSetups) {
     EXPECT_EQ(setup.bytes[4], 1);
     win32::scriptNextDialog([](win32::DialogPilot& pilot) {
         EXPECT_TRUE(pilot.isChecked(555)) << "the box shows the byte-order bit";
-        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "P32MPLC102-500.png").string()));
+        picture(pilot, "P32MPLC102-500.png");
         pilot.check(555, false);
         pilot.press(IDOK);
     });
@@ -352,7 +372,7 @@ TEST_F(ModbusMember, SlaveAndAprilSetups) {
     ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
     win32::scriptNextDialog([](win32::DialogPilot& pilot) {
         EXPECT_EQ(pilot.items(518).size(), 9u);
-        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "P32MPLC005-500.png").string()));
+        picture(pilot, "P32MPLC005-500.png");
         pilot.press(IDOK);
     });
     EXPECT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
@@ -384,38 +404,108 @@ TEST_F(ModbusMember, ReservedAreaGroupsKeepOffsetsBeyondSixteenBits) {
     }
 }
 
-HWND g_page = nullptr;
+// A field record in movable memory with the page attached to it.
+class ReferencePage {
+public:
+    ReferencePage(ModbusMember& test, MECPlcDriver& driver, uPLCADR address, uPLCSETUP setup, BYTE usage = 0) {
+        block_ = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        field = static_cast<tagFIELDREC*>(GlobalLock(block_));
+        field->fieldClass = 2;
+        field->width = 4;
+        field->display.flags = 2 << 3;
+        field->usage = usage;
+        field->address = address;
+        context = std::make_unique<_tagDEFIELD>();
+        context->version = kDeFieldVersion;
+        context->field = block_;
+        context->nodeSetup = setup;
+        auto attach = reinterpret_cast<decltype(&AttachPLCFieldDialog)>(GetProcAddress(driver.GetHandle(), "AttachPLCFieldDialog"));
+        attached = attach(context.get(), createPage, nullptr, 0) == 1;
+        (void)test;
+    }
+    ~ReferencePage() {
+        DestroyWindow(g_page);
+        GlobalUnlock(block_);
+        GlobalFree(block_);
+    }
+    win32::DialogPilot pilot() const { return win32::DialogPilot(g_page); }
+    void spin(LPARAM direction) {
+        SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(GetDlgItem(g_page, 417)), direction);
+    }
+    void enter(int id, const std::string& text) {
+        pilot().setText(id, text);
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(g_page, id)));
+    }
+    tagFIELDREC* field = nullptr;
+    std::unique_ptr<_tagDEFIELD> context;
+    bool attached = false;
 
-int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, UINT, WPARAM, LPARAM), LPARAM parameter,
-               DWORD) {
-    HWND host = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 420, 150, nullptr, nullptr, nullptr, nullptr);
-    g_page = CreateDialogParam(module, name, host, procedure, parameter);
-    return g_page ? 1 : 0;
+private:
+    HGLOBAL block_ = 0;
+};
+
+TEST_F(ModbusMember, TheReferencePageSpeaksTheTextNumbering) {
+    load(160);
+    ReferencePage page(*this, driver, addressOf(kHolding, 40001, kBit, 6), setupOf(1, 7, 0));
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    win32::DialogPilot::settle();
+    EXPECT_EQ(pilot.text(407), "HREG400001.05");
+    EXPECT_EQ(pilot.text(404), "400001") << "the offset edit shows the address text's number";
+    EXPECT_TRUE(pilot.isVisible(428)) << "a register BIT shows its bit index";
+    EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / "P32MPLC160-FIELDREFPPG.png").string()));
+
+    page.spin(1);
+    EXPECT_EQ(offsetOf(page.field->address), 105536u) << "Modicon mode: down from base+1 gives base+65536";
+    page.spin(0);
+    EXPECT_EQ(offsetOf(page.field->address), 40001u);
+    page.enter(404, "465536");
+    EXPECT_EQ(offsetOf(page.field->address), 105536u);
+    EXPECT_EQ(pilot.text(407), "HREG465536.05");
+    ASSERT_TRUE(pilot.chooseText(402, "BYTE(Bin)"));
+    EXPECT_TRUE(pilot.isVisible(494)) << "a byte in a register chooses its byte";
+    pilot.check(495, true);
+    EXPECT_EQ(page.field->address.common.byteIndex, 1);
+    EXPECT_EQ(pilot.text(407), "HREG465536.1");
+    ASSERT_TRUE(pilot.chooseText(403, "Output coils"));
+    EXPECT_EQ(offsetOf(page.field->address), 1u) << "a new area starts at its first element; OUTP 0 becomes 1";
 }
 
-TEST_F(ModbusMember, TheReferencePageShowsTheAddress) {
+TEST_F(ModbusMember, ZeroBasedPageWrapsAtTheBase) {
     load(160);
-    const HGLOBAL block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
-    auto* field = static_cast<tagFIELDREC*>(GlobalLock(block));
-    field->fieldClass = 2;
-    field->width = 4;
-    field->display.flags = 2 << 3;
-    field->address = addressOf(kHolding, 40001, kBit, 6);
-    auto context = std::make_unique<_tagDEFIELD>();
-    context->version = kDeFieldVersion;
-    context->field = block;
-    context->nodeSetup = setupOf(1);
-    auto attach = exportOf<decltype(&AttachPLCFieldDialog)>("AttachPLCFieldDialog");
-    ASSERT_EQ(attach(context.get(), createPage, nullptr, 0), 1);
-    exportOf<decltype(&ExpInitFieldControls)>("ExpInitFieldControls")(g_page, context.get(), 0);
-    win32::DialogPilot page(g_page);
-    win32::DialogPilot::settle();
-    EXPECT_EQ(page.text(407), "HREG400001.05");
-    EXPECT_TRUE(page.isVisible(428)) << "a register BIT shows its bit index";
-    EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / "P32MPLC160-FIELDREFPPG.png").string()));
-    DestroyWindow(g_page);
-    GlobalUnlock(block);
-    GlobalFree(block);
+    ReferencePage page(*this, driver, addressOf(kHolding, 40000, kWord), setupOf(1, 7, 1));
+    ASSERT_TRUE(page.attached);
+    EXPECT_EQ(page.pilot().text(404), "400000");
+    page.spin(1);
+    EXPECT_EQ(offsetOf(page.field->address), 105535u);
+    page.spin(0);
+    EXPECT_EQ(offsetOf(page.field->address), 40000u);
+}
+
+TEST_F(ModbusMember, RtuNodeAreasHideTheirParts) {
+    load(166);
+    uPLCSETUP single = setupOf(1);
+    {
+        ReferencePage page(*this, driver, addressOf(kNodeOverride, 0, kByte), single);
+        ASSERT_TRUE(page.attached);
+        auto pilot = page.pilot();
+        EXPECT_FALSE(pilot.isVisible(404));
+        EXPECT_TRUE(pilot.isVisible(407));
+        EXPECT_EQ(pilot.text(407), "NO");
+        const auto areas = pilot.items(403);
+        EXPECT_EQ(std::find(areas.begin(), areas.end(), "Node Control"), areas.end()) << "NC needs multi-slave access";
+    }
+    uPLCSETUP network = single;
+    network.common.flags = kPlcSetupMultipleControllers;
+    uPLCADR control = addressOf(kNodeControl, 5, kBit);
+    control.bytes[26] = 5;
+    ReferencePage page(*this, driver, control, network);
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    EXPECT_FALSE(pilot.isVisible(407));
+    EXPECT_FALSE(pilot.isVisible(417));
+    EXPECT_FALSE(pilot.isEnabled(402));
+    EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / "P32MPLC166-FIELDREFPPG.png").string()));
 }
 
 }  // namespace
