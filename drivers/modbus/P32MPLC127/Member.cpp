@@ -41,6 +41,7 @@ const DriverDescription& driverDescription() {
     static const DriverDescription description = ModbusDescription({
         .kind = MemberKind::Slave, .protocol = 145, .modelCount = 9, .areas = kAreas, .range = range,
         .plcStrings = kPlcStrings, .modiconSwitchByte = 5, .blockLimit = 60,
+        .familyText = "AEG Modicon",
     });
     return description;
 }

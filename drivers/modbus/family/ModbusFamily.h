@@ -60,6 +60,7 @@ struct Member {
     std::span<const char* const> plcStrings;  // per model, index 0 unused
     BYTE modiconSwitchByte = 0;               // setup byte of "Disable Modicon Mode", 0 none
     BYTE blockLimit = 60;
+    const char* familyText = "";             // head of the controller string
 };
 
 inline bool IsGeneric(const Member& m) { return m.kind == MemberKind::Tcp || m.kind == MemberKind::Rtu; }

@@ -292,6 +292,7 @@ DriverDescription ModbusDescription(const Member& member) {
     d.formatCount = formatCount;
     d.defaultModel = 1;
     d.defaultPlcString = member.plcStrings[1];
+    d.familyText = member.familyText;
     d.models = std::span<const ModelEntry>(models.data(), member.modelCount + 1u);
     d.areas = std::span<const AreaEntry>(areas.data(), (member.modelCount + 1u) * (areaCount + 1u));
     d.formats = std::span<const FormatEntry>(formats.data(), formatCount + 1u);

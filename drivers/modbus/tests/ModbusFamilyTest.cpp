@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "tagFIELDREC.h"
 #include "win32/memory.h"
 #include "plcframework/PlcExports.h"
+#include "sPROJECT.h"
 #include "sSPROTINFO.h"
 #include "sTARGSETUP.h"
 #include "testsupport/DialogPictures.h"
@@ -506,6 +508,59 @@ TEST_F(ModbusMember, RtuNodeAreasHideTheirParts) {
     EXPECT_FALSE(pilot.isVisible(417));
     EXPECT_FALSE(pilot.isEnabled(402));
     EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / "P32MPLC166-FIELDREFPPG.png").string()));
+}
+
+
+// The INI file beside the plug-in, written for one test and removed after it.
+class PluginIni {
+public:
+    PluginIni(HMODULE module, const std::string& body) {
+        char path[MAX_PATH] = {};
+        GetModuleFileName(module, path, sizeof path);
+        path_ = path;
+        path_ = path_.substr(0, path_.find_last_of('.')) + ".ini";
+        FILE* file = std::fopen(path_.c_str(), "w");
+        if (file) {
+            std::fputs(body.c_str(), file);
+            std::fclose(file);
+        }
+    }
+    ~PluginIni() { std::remove(path_.c_str()); }
+
+private:
+    std::string path_;
+};
+
+TEST_F(ModbusMember, CommParamsCountOnlyWhenCompleteAndValid) {
+    const BYTE modelTable = 6 | 1 << 4 | 2 << 5;       // 9600, 8 data bits, even, 1 stop bit
+    const BYTE fromIni = 7 | 0 << 4 | 1 << 5 | 1 << 7;  // 19200, 7 data bits, odd, 2 stop bits
+    const struct { const char* body; BYTE serial; } cases[] = {
+        {"[CommParams]\nBaudRate=19200\nParity=odd\nDataBits=7\nStopBits=2\n", fromIni},
+        {"[CommParams]\nBaudRate=19200\nParity=MARK\nDataBits=7\nStopBits=2\n", modelTable},
+        {"[CommParams]\nBaudRate=19200\nParity=ODD\nDataBits=7\n", modelTable},
+        {"[CommParams]\nBaudRate=14400\nParity=ODD\nDataBits=7\nStopBits=2\n", modelTable},
+        {"[CommParams]\nParity=ODD\nDataBits=7\nStopBits=2\n", modelTable},
+    };
+    for (const unsigned short dll : {166, 127}) {
+        for (const auto& c : cases) {
+            load(dll);
+            PluginIni ini(driver.GetHandle(), c.body);
+            auto target = std::make_unique<sTARGSETUP>();
+            uPLCSETUP setup{};
+            ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+            EXPECT_EQ(setup.common.serial, c.serial) << dll << ": " << c.body;
+            driver.FreeDrivers();
+        }
+    }
+}
+
+TEST_F(ModbusMember, SlaveControllerStringNamesTheModel) {
+    load(127);
+    auto project = std::make_unique<sPROJECT>();
+    char text[64] = {};
+    auto toPanel = exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC");
+    EXPECT_EQ(toPanel(text, project.get()), std::strlen("AEG Modicon-Mirak-slave") + 1);
+    EXPECT_STREQ(text, "AEG Modicon-Mirak-slave") << "a project without a valid model names model 1";
 }
 
 }  // namespace
