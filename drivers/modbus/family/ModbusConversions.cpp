@@ -289,3 +289,57 @@ BOOL ExpUpdateFieldFromTagDb(char* text, WORD format, uPLCSETUP* setup, uPLCADR*
     address->common.format = format;
     return TRUE;
 }
+
+// The panel data form: kind code in bits 0-5, the double-word swap mark in
+// bit 6 and the inverted mark in bit 7; byte 1 the representation (0 signed,
+// 1 unsigned, 2 BCD, 3 float) or, for the bit kind, the bit number.
+namespace {
+
+constexpr BYTE kKindMask = 0x3F, kDwordSwapMark = 0x40, kInvertedMark = 0x80;
+constexpr BYTE kKindBit = 0, kKindText = 4;
+enum Representation : BYTE { kSigned = 0, kUnsigned = 1, kBcd = 2, kFloatValue = 3 };
+
+bool invertedMark(WORD format) {
+    switch (ThisMember().kind) {
+    case MemberKind::Tcp: return format >= 10 && format <= 15;
+    case MemberKind::Rtu: return format >= 10 && format <= 14;
+    default: return false;
+    }
+}
+bool dwordSwapMark(WORD format) { return IsGeneric(ThisMember()) && format >= 10 && format <= 12; }
+
+}  // namespace
+
+DWORD ExpConvertDataFormProject2PLC(uPLCADR* address, int isSigned, int bit, int length, BYTE* pair) {
+    if (address == nullptr || pair == nullptr) return 0;
+    const WORD format = address->common.format;
+    const BYTE kind = GetFormatProjectCode(format);
+    pair[0] = static_cast<BYTE>((kind & kKindMask) | (dwordSwapMark(format) ? kDwordSwapMark : 0) |
+                                (invertedMark(format) ? kInvertedMark : 0));
+    if (kind == kKindBit) pair[1] = static_cast<BYTE>(bit);
+    else if (kind == kKindText) pair[1] = static_cast<BYTE>(length);
+    else if (IsFormatBCD(format)) pair[1] = kBcd;
+    else if (IsFormatFloat(format)) pair[1] = kFloatValue;
+    else pair[1] = isSigned ? kSigned : kUnsigned;
+    return 1;
+}
+
+DWORD ExpConvertDataFormPLC2Project(uPLCADR* address, sDISPFORMAT* display, BYTE* pair, int) {
+    if (address == nullptr || display == nullptr || pair == nullptr) return 0;
+    const BYTE kind = pair[0] & kKindMask, representation = pair[1];
+    const bool plain = kind != kKindBit && kind != kKindText;
+    const bool isSigned = plain && (representation == kFloatValue || representation == kSigned);
+    display->flags = static_cast<BYTE>(isSigned ? display->flags | kDispSigned : display->flags & ~kDispSigned);
+    for (WORD format = 1; format <= driverDescription().formatCount; ++format) {
+        if (GetFormatProjectCode(format) != kind) continue;
+        const bool matches = !plain || ((invertedMark(format) == ((pair[0] & kInvertedMark) != 0)) &&
+                                        (dwordSwapMark(format) == ((pair[0] & kDwordSwapMark) != 0)) &&
+                                        ((IsFormatBCD(format) != 0) == (representation == kBcd)) &&
+                                        ((IsFormatFloat(format) != 0) == (representation == kFloatValue)));
+        if (matches) {
+            address->common.format = format;
+            return 1;
+        }
+    }
+    return 1;
+}

@@ -563,4 +563,32 @@ TEST_F(ModbusMember, SlaveControllerStringNamesTheModel) {
     EXPECT_STREQ(text, "AEG Modicon-Mirak-slave") << "a project without a valid model names model 1";
 }
 
+
+TEST_F(ModbusMember, PanelDataFormCarriesTheInvertedAndSwapMarks) {
+    load(160);
+    auto toPanel = exportOf<decltype(&ExpConvertDataFormProject2PLC)>("ExpConvertDataFormProject2PLC");
+    auto toProject = exportOf<decltype(&ExpConvertDataFormPLC2Project)>("ExpConvertDataFormPLC2Project");
+    const struct { WORD format; BYTE byte0; BYTE byte1; } cases[] = {
+        {kBit, 0x00, 3},       // the bit number
+        {kWordBcd, 0x02, 2},   // BCD
+        {9, 0x03, 3},          // FLOAT
+        {10, 0xC3, 1},         // INV DBLE WORD(Bin): inverted and double-word swap
+        {12, 0xC3, 3},         // INV FLOAT
+        {13, 0x82, 1},         // INV WORD (Bin)
+        {15, 0x84, 8},         // ASCII INV, its length
+    };
+    for (const auto& c : cases) {
+        uPLCADR a = addressOf(kHolding, 40001, c.format);
+        BYTE pair[2] = {};
+        toPanel(&a, 0, 3, 8, pair);
+        EXPECT_EQ(pair[0], c.byte0) << c.format;
+        EXPECT_EQ(pair[1], c.byte1) << c.format;
+        if (c.format == 15) continue;  // the text kind goes back to the first text format
+        uPLCADR back = addressOf(kHolding, 40001, kWord);
+        sDISPFORMAT display{};
+        toProject(&back, &display, pair, 0);
+        EXPECT_EQ(WORD{back.common.format}, c.format);
+    }
+}
+
 }  // namespace
