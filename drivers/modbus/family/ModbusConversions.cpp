@@ -343,3 +343,22 @@ DWORD ExpConvertDataFormPLC2Project(uPLCADR* address, sDISPFORMAT* display, BYTE
     }
     return 1;
 }
+
+// Text formats: ASCII, and in the generic base ASCII INV as well.
+namespace {
+bool isText(WORD format) { return format == kAscii || (IsGeneric(ThisMember()) && format == kAsciiInverted); }
+constexpr WORD kHexadecimalBase = 3, kDecimalBase = 2, kFloatForm = 4, kFirstSpecialForm = 128;
+}  // namespace
+
+BOOL ExpIsASCIIDataFormat(uPLCADR* address) { return address && isText(address->common.format) ? TRUE : FALSE; }
+
+// A signed or unsigned choice for plain binary numbers of ordinary fields
+// shown in another base than hexadecimal.
+BOOL ExpIsSignedUnsignedSupported(uPLCSETUP*, WORD, uPLCADR* address, WORD fieldClass, WORD base) {
+    if (address == nullptr || fieldClass != 2 || base == kHexadecimalBase) return FALSE;
+    const WORD format = address->common.format;
+    if (format < 1 || format > driverDescription().formatCount) return FALSE;
+    if (IsFormatBCD(format) || format == kBit || isText(format)) return FALSE;
+    const WORD form = driverDescription().formats[format].displayForms[0][kDecimalBase];
+    return form != kFloatForm && form < kFirstSpecialForm ? TRUE : FALSE;
+}

@@ -24,7 +24,7 @@
 
 namespace {
 
-enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword };
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
 enum Area : WORD { kInputs = 1, kCoils, kHolding, kInputRegisters, kNodeOverride, kNodeControl };
 
 uPLCADR addressOf(WORD area, DWORD offset, WORD format, WORD bit = 0) {
@@ -473,6 +473,18 @@ TEST_F(ModbusMember, TheReferencePageSpeaksTheTextNumbering) {
     EXPECT_EQ(offsetOf(page.field->address), 1u) << "a new area starts at its first element; OUTP 0 becomes 1";
 }
 
+TEST_F(ModbusMember, TextFieldsOfferOnlyTheHoldingRegisters) {
+    load(160);
+    ReferencePage page(*this, driver, addressOf(kCoils, 1, kBit), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    page.field->display.displayType = 2;
+    exportOf<decltype(&ExpInitFieldControls)>("ExpInitFieldControls")(g_page, page.context.get(), 0);
+    auto pilot = page.pilot();
+    EXPECT_EQ(pilot.items(403), (std::vector<std::string>{"Holding Register"}));
+    EXPECT_EQ(pilot.items(402), (std::vector<std::string>{"ASCII", "ASCII INV"}));
+    EXPECT_EQ(WORD{page.field->address.common.area}, kHolding);
+}
+
 TEST_F(ModbusMember, ZeroBasedPageWrapsAtTheBase) {
     load(160);
     ReferencePage page(*this, driver, addressOf(kHolding, 40000, kWord), setupOf(1, 7, 1));
@@ -589,6 +601,39 @@ TEST_F(ModbusMember, PanelDataFormCarriesTheInvertedAndSwapMarks) {
         toProject(&back, &display, pair, 0);
         EXPECT_EQ(WORD{back.common.format}, c.format);
     }
+}
+
+
+TEST_F(ModbusMember, CapabilityAnswersFollowTheMemberTables) {
+    load(160);
+    auto signedUnsigned = exportOf<decltype(&ExpIsSignedUnsignedSupported)>("ExpIsSignedUnsignedSupported");
+    auto ascii = exportOf<decltype(&ExpIsASCIIDataFormat)>("ExpIsASCIIDataFormat");
+    auto fixedPoint = exportOf<decltype(&ExpIsFixedPointSupported)>("ExpIsFixedPointSupported");
+    auto scaling = exportOf<decltype(&ExpIsScalingSupported)>("ExpIsScalingSupported");
+    auto readWrite = exportOf<decltype(&ExpIsReadWriteSupported)>("ExpIsReadWriteSupported");
+    uPLCSETUP setup = setupOf(1);
+    const struct { WORD format; BOOL choice; } signs[] = {{kWord, TRUE}, {kWordBcd, FALSE}, {kBit, FALSE}, {9, FALSE}, {15, FALSE}};
+    for (const auto& c : signs) {
+        uPLCADR a = addressOf(kHolding, 40001, c.format);
+        EXPECT_EQ(signedUnsigned(&setup, 0, &a, 2, 2), c.choice) << c.format;
+    }
+    uPLCADR text = addressOf(kHolding, 40001, 15);
+    EXPECT_TRUE(ascii(&text));
+    uPLCADR invBcd = addressOf(kHolding, 40001, 14);
+    EXPECT_FALSE(fixedPoint(&setup, 0, &invBcd, 2, 2)) << "Modbus/TCP: no fixed point for INV WORD (BCD)";
+    EXPECT_FALSE(scaling(&setup, 0, &invBcd, 2));
+    uPLCADR input = addressOf(kInputRegisters, 30001, kWord);
+    EXPECT_FALSE(readWrite(&setup, 0, &input, 2)) << "input registers are never writable";
+    driver.FreeDrivers();
+
+    load(166);
+    fixedPoint = exportOf<decltype(&ExpIsFixedPointSupported)>("ExpIsFixedPointSupported");
+    scaling = exportOf<decltype(&ExpIsScalingSupported)>("ExpIsScalingSupported");
+    readWrite = exportOf<decltype(&ExpIsReadWriteSupported)>("ExpIsReadWriteSupported");
+    EXPECT_TRUE(fixedPoint(&setup, 0, &invBcd, 2, 2)) << "Modbus RTU: fixed point for INV WORD(BCD)";
+    EXPECT_TRUE(scaling(&setup, 0, &invBcd, 2));
+    uPLCADR control = addressOf(kNodeControl, 0, kBit);
+    for (WORD type = 0; type <= 6; ++type) EXPECT_TRUE(readWrite(&setup, type, &control, 2)) << "node control, type " << type;
 }
 
 }  // namespace
