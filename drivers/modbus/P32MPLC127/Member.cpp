@@ -22,7 +22,7 @@ AreaRange range(WORD model, WORD area) {
     if (model != 1) return ModiconRange(model, area);
     switch (area) {
     case kCoils: return {true, 1, 2048, 0, -1};
-    case kHolding: return {true, 1, 2048, 1, -1};
+    case kHolding: return {true, 1, 2048, 1, -1, true};  // bytes swapped within the register
     case kInputs:
     case kInputRegisters: return {false, 0, 0, 99, 0};
     default: return {};

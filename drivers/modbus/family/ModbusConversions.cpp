@@ -66,10 +66,7 @@ DWORD swapInRegister(DWORD address, WORD format) {
     return address;
 }
 
-bool swapped(WORD area) {
-    const AreaDefinition* def = DefinitionOf(area);
-    return def && def->swapPlain;
-}
+bool swapped(WORD model, WORD area) { return IsAreaByteSwapped(model, area) != FALSE; }
 
 struct FoundArea {
     WORD area = 0;
@@ -132,7 +129,7 @@ DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* set
         }
         if (!raw) {
             if (GetFormatByteSize(format) == 1 && element > 1) at += address->common.byteIndex;
-            if (swapped(area)) at = swapInRegister(at, format);
+            if (swapped(model, area)) at = swapInRegister(at, format);
         }
     }
     std::memset(panel, 0, 8);
@@ -172,7 +169,7 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
         found.offset = RangeOf(model, found.area).minOffset;
         bit = 1;
     } else if (const BYTE element = GetAreaElementSize(model, found.area); element > 0) {
-        if (swapped(found.area) && dataForm && (dataForm[0] & 0x3F) <= 1) at ^= 1u;
+        if (swapped(model, found.area) && dataForm && (dataForm[0] & 0x3F) <= 1) at ^= 1u;
         const BYTE rest = static_cast<BYTE>(at % element);
         if (dataForm && (dataForm[0] & 0x3F) == 0) bit = static_cast<WORD>(8 * rest + dataForm[1] + 1);
         else if (dataForm) byteIndex = rest;

@@ -36,6 +36,7 @@ struct AreaRange {
     DWORD maxOffset = 0;
     WORD projectCode = 0;
     LONG addressBase = 0;  // turns a stored offset into a zero-based protocol element
+    bool swapped = false;  // bytes swapped within the register in this model
 };
 
 // One area of the member, the same in every model.
@@ -46,7 +47,7 @@ struct AreaDefinition {
     BYTE access;           // bit t: a field of display type t may write
     bool special;          // available for block addresses
     bool blockRead;        // takes part in read blocks
-    bool swapPlain;        // byte order swapped within the register for every field
+    bool swapPlain;        // byte order swapped within the register in every model
     bool swapBlock;        // byte order swapped for block (usage bit 3) fields
     bool writeMerge;       // writes may be merged (model 1)
 };

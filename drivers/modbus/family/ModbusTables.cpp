@@ -211,7 +211,7 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
     a.wordSize = def.elementSize;
     a.offsetRadix = 10;
     a.projectCode = range.projectCode;
-    a.byteSwapped = def.swapPlain;
+    a.byteSwapped = def.swapPlain || range.swapped;
     // The slave member's first model reads no ASCII and no FLOAT in blocks.
     DWORD optimizable = 0xFFFEu;
     if (member.kind == MemberKind::Slave && model == 1) optimizable &= ~((1u << kAscii) | (1u << kSlaveFloat));
@@ -249,21 +249,29 @@ AreaRange ModiconRange(WORD model, WORD area) {
     }
 }
 
-const Member& ThisMember() { return g_member; }
+// The description is built on first use; an export that reaches the member
+// before any framework routine did builds it here.
+const Member& ThisMember() {
+    driverDescription();
+    return g_member;
+}
 
 AreaRange RangeOf(WORD model, WORD area) {
-    if (model < 1 || model > g_member.modelCount || area < 1 || area >= g_member.areas.size()) return {};
-    return g_member.range(model, area);
+    const Member& member = ThisMember();
+    if (member.range == nullptr || model < 1 || model > member.modelCount || area < 1 || area >= member.areas.size())
+        return {};
+    return member.range(model, area);
 }
 
 const AreaDefinition* DefinitionOf(WORD area) {
-    return area >= 1 && area < g_member.areas.size() ? &g_member.areas[area] : nullptr;
+    const Member& member = ThisMember();
+    return area >= 1 && area < member.areas.size() ? &member.areas[area] : nullptr;
 }
 
 WORD ModelOfSetup(const uPLCSETUP* setup) {
     if (setup == nullptr) return 1;
     const WORD model = setup->common.model;
-    return model >= 1 && model <= g_member.modelCount ? model : WORD{1};
+    return model >= 1 && model <= ThisMember().modelCount ? model : WORD{1};
 }
 
 DriverDescription ModbusDescription(const Member& member) {

@@ -636,4 +636,44 @@ TEST_F(ModbusMember, CapabilityAnswersFollowTheMemberTables) {
     for (WORD type = 0; type <= 6; ++type) EXPECT_TRUE(readWrite(&setup, type, &control, 2)) << "node control, type " << type;
 }
 
+
+TEST_F(ModbusMember, PanelRecordsOfTheModiconBase) {
+    load(102);
+    uPLCSETUP setup = setupOf(1);
+    auto back = [&](BYTE code, DWORD at) {
+        BYTE record[12] = {1, code};
+        for (int i = 0; i < 4; ++i) record[2 + i] = static_cast<BYTE>(at >> (8 * i));
+        uPLCADR a{};
+        exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(&a, record, &setup, nullptr, 0, 10);
+        return std::pair<WORD, WORD>{WORD{a.common.area}, WORD{a.common.offset}};
+    };
+    EXPECT_EQ(back(2, 40965), (std::pair<WORD, WORD>{4, 5})) << "MX";
+    EXPECT_EQ(back(2, 57344), (std::pair<WORD, WORD>{5, 0})) << "RX";
+    EXPECT_EQ(back(2, 7), (std::pair<WORD, WORD>{2, 7})) << "QX";
+    EXPECT_EQ(back(1, 4096 + 512 + 3), (std::pair<WORD, WORD>{3, 0}))
+        << "a point beyond model 1's inputs falls back to MW, the default area";
+    EXPECT_EQ(back(3, 200), (std::pair<WORD, WORD>{3, 100})) << "MW holds byte addresses";
+    const auto mx = panelRecord(addressOf(4, 5, kBit), setup);
+    EXPECT_EQ(mx[1], 2) << "MX shares the coil area code";
+    EXPECT_EQ(mx[2] | mx[3] << 8, 40965);
+    const auto ix = panelRecord(addressOf(1, 3391, kBit), setupOf(2));
+    EXPECT_EQ(ix[2] | ix[3] << 8, 4096 + 3 * 512 + 5 * 32 + 31) << "rack 1, unit 3, group 5, point 31";
+    driver.FreeDrivers();
+
+    load(127);
+    const auto ieee = panelRecord(addressOf(3, 2, 9), setupOf(2));
+    EXPECT_EQ(ieee[6], 1) << "FLOAT IEEE mark";
+    EXPECT_EQ(ieee[7], 0);
+    const auto text = panelRecord(addressOf(3, 40001, kAscii), setupOf(2));
+    EXPECT_EQ(text[6], 0);
+    EXPECT_EQ(text[7], 1) << "ASCII mark";
+    auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    auto word = panelRecord(addressOf(3, 40001, kWord), setupOf(2));
+    auto ieeeCopy = ieee;
+    EXPECT_FALSE(compatible(word.data(), ieeeCopy.data())) << "marked and unmarked items read apart";
+    const auto byteInReg = panelRecord(addressOf(3, 1, kByte), setupOf(1));
+    EXPECT_EQ(byteInReg[2], 1) << "model 1 swaps the bytes within its registers";
+    EXPECT_EQ(byteInReg[1], 1) << "model 1's REG area code";
+}
+
 }  // namespace
