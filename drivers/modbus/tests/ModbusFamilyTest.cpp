@@ -676,4 +676,38 @@ TEST_F(ModbusMember, PanelRecordsOfTheModiconBase) {
     EXPECT_EQ(byteInReg[1], 1) << "model 1's REG area code";
 }
 
+
+TEST_F(ModbusMember, ReadBlocksFollowTheMemberLimits) {
+    load(160);
+    auto blockBytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    auto maxMessage = exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen");
+    uPLCADR holding = addressOf(kHolding, 40001, kWord);
+    uPLCSETUP setup = setupOf(1);
+    setup.bytes[17] = 100;
+    EXPECT_EQ(blockBytes(&setup, &holding), 100u) << "the setup's block size";
+    maxMessage(50);
+    EXPECT_EQ(blockBytes(&setup, &holding), 50u) << "the host's longest message";
+    maxMessage(0);
+    uPLCSETUP noBlocks = setupOf(2);
+    EXPECT_EQ(blockBytes(&noBlocks, &holding), 0u) << "model 2 reads no blocks";
+
+    auto offsetForOpt = exportOf<decltype(&ExpGetByteOffsetAndLengthForOpt)>("ExpGetByteOffsetAndLengthForOpt");
+    auto setForOpt = exportOf<decltype(&ExpSetPLCAddressForOpt)>("ExpSetPLCAddressForOpt");
+    BYTE coil[12] = {1, 2, 21, 0, 0, 0, 1};
+    DWORD length = 0;
+    EXPECT_EQ(offsetForOpt(coil, &setup, 1, 0, &length), 2u) << "bit addresses count in bytes";
+    EXPECT_EQ(length, 1u);
+    BYTE rounded[12] = {};
+    setForOpt(rounded, coil, &setup);
+    EXPECT_EQ(rounded[2], 16) << "a bit area's address rounds down to a whole byte";
+    driver.FreeDrivers();
+
+    load(102);
+    blockBytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    uPLCADR inputs = addressOf(1, 0, kBit), words = addressOf(3, 0, kWord);
+    uPLCSETUP april = setupOf(1);
+    EXPECT_EQ(blockBytes(&april, &inputs), 0u) << "IX and QX are read one by one";
+    EXPECT_EQ(blockBytes(&april, &words), 60u);
+}
+
 }  // namespace
