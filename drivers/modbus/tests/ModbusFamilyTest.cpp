@@ -710,4 +710,49 @@ TEST_F(ModbusMember, ReadBlocksFollowTheMemberLimits) {
     EXPECT_EQ(blockBytes(&april, &words), 60u);
 }
 
+
+TEST_F(ModbusMember, TcpSpinsWrapAndStopAtTheirEnds) {
+    load(160);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    setup.bytes[4] = 255;
+    setup.bytes[13] = 200;
+    setup.bytes[17] = 2;
+    // The spin controls step through message 4056 to the dialog (lParam 0 up, 1 down).
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        const auto spin = [&](int id, bool up) {
+            SendMessage(pilot.dialog(), 4056, reinterpret_cast<WPARAM>(pilot.control(id)), up ? 0 : 1);
+        };
+        spin(416, true);
+        EXPECT_EQ(pilot.text(525), "0") << "unit 255 + 1 wraps to 0";
+        spin(416, false);
+        EXPECT_EQ(pilot.text(525), "255");
+        spin(417, true);
+        EXPECT_EQ(pilot.text(546), "20000") << "the time-out stops at 20000 ms";
+        pilot.setText(546, "400");
+        spin(417, false);
+        EXPECT_EQ(pilot.text(546), "300") << "and at 300 ms";
+        spin(418, false);
+        EXPECT_EQ(pilot.text(547), "2") << "the block size stays at least 2";
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(setup.bytes[4], 255);
+    EXPECT_EQ(setup.bytes[13], 3);
+}
+
+TEST_F(ModbusMember, MovesCrossTheSixteenBitBoundary) {
+    load(160);
+    auto move = exportOf<decltype(&MoveProjectAddress)>("MoveProjectAddress");
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR a = addressOf(kHolding, 65535, kWord);
+    EXPECT_EQ(move(&a, &setup, 0, 1, 4, 1), 0);
+    EXPECT_EQ(offsetOf(a), 65537u) << "four bytes are two registers";
+    uPLCADR last = addressOf(kHolding, 105535, kWord);
+    EXPECT_EQ(move(&last, &setup, 0, 1, 4, 1), 2) << "clipped at the end of the area";
+    EXPECT_EQ(offsetOf(last), 105536u);
+    EXPECT_EQ(move(&last, &setup, 0, 1, 0, 1), -1) << "a count of 0 is refused";
+}
+
 }  // namespace
