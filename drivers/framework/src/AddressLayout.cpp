@@ -8,6 +8,8 @@ namespace {
 
 bool isShort() { return driverDescription().addressLayout.member == AddressMember::Short7; }
 
+bool highWord() { return !isShort() && driverDescription().addressLayout.offsetHighWord; }
+
 bool storesByteAddresses(WORD model, WORD area) {
     return driverDescription().addressLayout.wordAreasHoldByteAddresses && GetAreaElementSize(model, area) == 2;
 }
@@ -26,10 +28,17 @@ void SetAddressFormat(uPLCADR& a, WORD format) {
     else a.common.format = format;
 }
 
-WORD AddressOffset(const uPLCADR& a) { return isShort() ? a.reference.offset : a.common.offset; }
-void SetAddressOffset(uPLCADR& a, WORD offset) {
-    if (isShort()) a.reference.offset = offset;
-    else a.common.offset = offset;
+DWORD AddressOffset(const uPLCADR& a) {
+    if (isShort()) return a.reference.offset;
+    return highWord() ? a.common.offset | DWORD{a.common.block} << 16 : a.common.offset;
+}
+void SetAddressOffset(uPLCADR& a, DWORD offset) {
+    if (isShort()) {
+        a.reference.offset = static_cast<WORD>(offset);
+        return;
+    }
+    a.common.offset = static_cast<WORD>(offset);
+    if (highWord()) a.common.block = static_cast<WORD>(offset >> 16);
 }
 
 WORD AddressBitField(const uPLCADR& a) {
@@ -46,10 +55,14 @@ void SetAddressByteIndex(uPLCADR& a, BYTE index) {
     if (!isShort()) a.common.byteIndex = index;
 }
 
-WORD AddressBlock(const uPLCADR& a) { return isShort() ? a.reference.node : a.common.block; }
+// A family whose block word holds the offset's high word has no blocks.
+WORD AddressBlock(const uPLCADR& a) {
+    if (isShort()) return a.reference.node;
+    return highWord() ? WORD{0} : a.common.block;
+}
 void SetAddressBlock(uPLCADR& a, WORD block) {
     if (isShort()) a.reference.node = static_cast<BYTE>(block);
-    else a.common.block = block;
+    else if (!highWord()) a.common.block = block;
 }
 
 BYTE AddressNode(const uPLCADR& a) { return isShort() ? 0 : a.common.node; }
@@ -57,15 +70,15 @@ void SetAddressNode(uPLCADR& a, BYTE node) {
     if (!isShort()) a.common.node = node;
 }
 
-WORD AddressElementOffset(WORD model, const uPLCADR& a) {
-    const WORD stored = AddressOffset(a);
-    return storesByteAddresses(model, AddressArea(a)) ? static_cast<WORD>(stored / 2) : stored;
+DWORD AddressElementOffset(WORD model, const uPLCADR& a) {
+    const DWORD stored = AddressOffset(a);
+    return storesByteAddresses(model, AddressArea(a)) ? stored / 2 : stored;
 }
 
-WORD StoredOffsetOfElement(WORD model, WORD area, WORD elementOffset) {
-    return storesByteAddresses(model, area) ? static_cast<WORD>(elementOffset * 2) : elementOffset;
+DWORD StoredOffsetOfElement(WORD model, WORD area, DWORD elementOffset) {
+    return storesByteAddresses(model, area) ? elementOffset * 2 : elementOffset;
 }
 
-std::size_t AddressMemberSize() { return isShort() ? 7 : 10; }
+std::size_t AddressMemberSize() { return isShort() ? 7 : highWord() ? 12 : 10; }
 
 }  // namespace plc

@@ -80,18 +80,18 @@ LONG MoveAddress(uPLCADR& address, const uPLCSETUP* setup, int blockForm, int di
     if (direction) {
         const std::int64_t last = std::int64_t{GetAreaMaxOffset(model, area)} * unit - move.reserve;
         if (offset + move.units > last) {
-            SetAddressOffset(address, static_cast<WORD>(std::max<std::int64_t>(last, 0)));
+            SetAddressOffset(address, static_cast<DWORD>(std::max<std::int64_t>(last, 0)));
             return kMovedAndClipped;
         }
-        SetAddressOffset(address, static_cast<WORD>(offset + move.units));
+        SetAddressOffset(address, static_cast<DWORD>(offset + move.units));
         return kMoved;
     }
     const std::int64_t first = std::int64_t{GetAreaMinOffset(model, area)} * unit;
     if (offset - move.units < first) {
-        SetAddressOffset(address, static_cast<WORD>(first));
+        SetAddressOffset(address, static_cast<DWORD>(first));
         return kMovedAndClipped;
     }
-    SetAddressOffset(address, static_cast<WORD>(offset - move.units));
+    SetAddressOffset(address, static_cast<DWORD>(offset - move.units));
     return kMoved;
 }
 

@@ -127,7 +127,7 @@ std::optional<ParsedAddress> parseInArea(std::string_view work, const uPLCSETUP*
     const auto match = matchPrefix(work, model, area, start, block);
     if (!match) return std::nullopt;
     std::string_view rest = work.substr(match->length);
-    ParsedAddress parsed{area, GetAreaMinOffset(model, area), match->format, AddressBitField(address),
+    ParsedAddress parsed{area, static_cast<WORD>(GetAreaMinOffset(model, area)), match->format, AddressBitField(address),
                          AddressByteIndex(address)};
     if (hasOffsetRange(model, area)) {
         const int radix = GetAreaOffsetRadix(model, area);

@@ -120,10 +120,10 @@ BOOL IsAreaAvailableSpecial(WORD m, WORD a) {
     return areaValue<BOOL>(m, a, &AreaEntry::availableSpecial, 0) ? TRUE : FALSE;
 }
 WORD GetAreaDefaultFormat(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::defaultFormat, 0); }
-WORD GetAreaMinOffset(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::minOffset, 0); }
-WORD GetAreaMaxOffset(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::maxOffset, 0); }
-WORD GetAreaValidMinOffset(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::validMinOffset, 0); }
-WORD GetAreaValidMaxOffset(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::validMaxOffset, 0); }
+DWORD GetAreaMinOffset(WORD m, WORD a) { return areaValue<DWORD>(m, a, &AreaEntry::minOffset, 0); }
+DWORD GetAreaMaxOffset(WORD m, WORD a) { return areaValue<DWORD>(m, a, &AreaEntry::maxOffset, 0); }
+DWORD GetAreaValidMinOffset(WORD m, WORD a) { return areaValue<DWORD>(m, a, &AreaEntry::validMinOffset, 0); }
+DWORD GetAreaValidMaxOffset(WORD m, WORD a) { return areaValue<DWORD>(m, a, &AreaEntry::validMaxOffset, 0); }
 WORD GetAreaMinBlockNumber(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::minBlock, 0); }
 WORD GetAreaMaxBlockNumber(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::maxBlock, 0); }
 BYTE GetAreaElementSize(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::elementSize, 0); }

@@ -35,7 +35,7 @@ PLC_OVERRIDABLE BOOL ExpIsFormatSupported(uPLCSETUP* setup, WORD displayType, uP
 
 PLC_OVERRIDABLE BOOL ExpIsReadWriteSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address, WORD fieldClass) {
     const WORD model = ModelOf(setup);
-    const WORD offset = address ? AddressElementOffset(model, *address) : 0;
+    const DWORD offset = address ? AddressElementOffset(model, *address) : 0;
     return IsAreaAccessValid(model, displayType, areaOf(address), offset, fieldClass);
 }
 
@@ -85,8 +85,8 @@ PLC_OVERRIDABLE void ExpResetDataFormat(void*, uPLCADR* address, uPLCSETUP* setu
     SetAddressArea(*address, area);
     SetAddressFormat(*address, format & 0xFF);
     if (keepOffset) return;
-    const WORD offset = GetAreaMinOffset(model, area);
-    SetAddressOffset(*address, GetAreaElementSize(model, area) == 2 ? static_cast<WORD>(offset * 2) : offset);
+    const DWORD offset = GetAreaMinOffset(model, area);
+    SetAddressOffset(*address, GetAreaElementSize(model, area) == 2 ? offset * 2 : offset);
 }
 
 PLC_OVERRIDABLE DWORD ExpGetDataFormat(uPLCADR* address) { return formatOf(address); }

@@ -34,7 +34,7 @@ BOOL IsAreaFormatSupported(WORD model, WORD displayType, WORD format, WORD area,
     return FALSE;
 }
 
-BOOL IsAreaAccessValid(WORD model, WORD displayType, WORD area, WORD offset, WORD fieldClass) {
+BOOL IsAreaAccessValid(WORD model, WORD displayType, WORD area, DWORD offset, WORD fieldClass) {
     if (fieldClass != kFieldClassOrdinary || !validDisplayType(displayType) || !IsValidArea(area)) return FALSE;
     if (area >= d().areaAccess.size() || !bitSet(d().areaAccess[area], displayType)) return FALSE;
     return offset >= GetAreaValidMinOffset(model, area) && offset <= GetAreaValidMaxOffset(model, area) ? TRUE

@@ -158,7 +158,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         const int mask = FieldUsageMask(context) & kOffsetMask;
         const LONG offset = SpinAreaOffset(model, static_cast<LONG>(std::min<DWORD>(value, 0xFFFF)),
                                            AddressFormat(address), area, field->width, mask, 2);
-        SetAddressOffset(address, static_cast<WORD>(offset));
+        SetAddressOffset(address, static_cast<DWORD>(offset));
         FillLocalDBControls(page, context, kChangePlain);
         return;
     }
@@ -217,7 +217,7 @@ void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
     const int step = direction == 0 || direction == 1 ? direction : 2;
     const LONG offset = SpinAreaOffset(modelOf(context), AddressOffset(address), AddressFormat(address),
                                        AddressArea(address), field->width, FieldUsageMask(context) & kOffsetMask, step);
-    SetAddressOffset(address, static_cast<WORD>(offset));
+    SetAddressOffset(address, static_cast<DWORD>(offset));
     FillLocalDBControls(page, context, kChangePlain);
 }
 
@@ -277,7 +277,7 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     }
     SetAddressFormat(address, FindAllowedDataFormat(model, type, AddressFormat(address), area, field->fieldClass, mask));
     const WORD format = AddressFormat(address);
-    SetAddressOffset(address, static_cast<WORD>(SpinAreaOffset(model, AddressOffset(address), format, area,
+    SetAddressOffset(address, static_cast<DWORD>(SpinAreaOffset(model, AddressOffset(address), format, area,
                                                                 field->width, mask, 2)));
     const int elementSize = GetAreaElementSize(model, area);
     const WORD bit = AddressBitField(address);

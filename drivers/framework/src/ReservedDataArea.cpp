@@ -102,7 +102,7 @@ void writeRecord(TargetBytes t, std::size_t record, const uPLCADR& address) {
     std::memcpy(t.at(record), &address, sizeof address);
 }
 
-void setRecordStart(TargetBytes t, std::size_t record, WORD model, WORD area, WORD elementOffset) {
+void setRecordStart(TargetBytes t, std::size_t record, WORD model, WORD area, DWORD elementOffset) {
     uPLCADR address = readRecord(t, record);
     SetAddressOffset(address, StoredOffsetOfElement(model, area, elementOffset));
     writeRecord(t, record, address);
@@ -262,8 +262,8 @@ LONG LayoutRdaBlocks(const uPLCADR& address, sTARGSETUP& target, const uPLCSETUP
     const std::size_t records[4] = {kKeyRecord, kPanelRecord, kControllerRecord, kAlarmRecord};
     std::int64_t next = start;
     for (int i = 0; i < 4; ++i) {
-        if (!oneBlock) setRecordStart(t, records[i], model, area, static_cast<WORD>(next));
-        else if (one && *one == i) setRecordStart(t, records[i], model, area, static_cast<WORD>(start));
+        if (!oneBlock) setRecordStart(t, records[i], model, area, static_cast<DWORD>(next));
+        else if (one && *one == i) setRecordStart(t, records[i], model, area, static_cast<DWORD>(start));
         next += elements[i];
     }
     return static_cast<LONG>(start);
@@ -282,7 +282,7 @@ void ResetRdaDefinition(sTARGSETUP& target, const uPLCSETUP* network, const uPLC
     const LONG preset = std::int64_t{GetAreaMaxOffset(model, area)} -
                         GetRdaTotalSize(model, area, mask(kKeyOff), mask(kPanelOff), mask(kControllerOff),
                                         mask(kAlarmOff));
-    setRecordStart(t, kKeyRecord, model, area, static_cast<WORD>(std::max<LONG>(preset, 0)));
+    setRecordStart(t, kKeyRecord, model, area, static_cast<DWORD>(std::max<LONG>(preset, 0)));
     const uPLCADR keys = readRecord(t, kKeyRecord);
     LayoutRdaBlocks(keys, target, setup, kLayoutStartAsGiven);
     const LONG panelBytes = t.byte(kTime) + t.byte(kStatus) + std::min<BYTE>(t.byte(kPage), 2);

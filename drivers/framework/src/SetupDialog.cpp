@@ -193,7 +193,10 @@ LONG selectedKey(HWND dialog) {
     return index < 0 ? -1 : static_cast<LONG>(SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
 }
 
-bool sameNetworkAddress(const uPLCSETUP& a, const uPLCSETUP& b) { return std::memcmp(a.bytes + 3, b.bytes + 3, 4) == 0; }
+bool sameNetworkAddress(const uPLCSETUP& a, const uPLCSETUP& b) {
+    if (const auto hook = driverDescription().setupDialog.sameNetworkAddress) return hook(a, b);
+    return std::memcmp(a.bytes + 3, b.bytes + 3, 4) == 0;
+}
 
 // Whether the node may join the list; a network-address family may move its
 // node address up to the next free one.

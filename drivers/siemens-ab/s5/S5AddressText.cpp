@@ -154,7 +154,7 @@ std::optional<Parsed> parseInArea(std::string_view work, WORD model, WORD area, 
     if (afterBlanks != std::string_view::npos && work[afterBlanks] != '.') return std::nullopt;
     if (preferred && !IsAreaAvailable(model, area)) return std::nullopt;
     const LONG highest = preferred ? GetAreaMaxOffset(model, area) : HighestStart(model, area, format, 1);
-    if (static_cast<LONG>(*number) < GetAreaMinOffset(model, area) || static_cast<LONG>(*number) > highest)
+    if (static_cast<LONG>(*number) < static_cast<LONG>(GetAreaMinOffset(model, area)) || static_cast<LONG>(*number) > highest)
         return std::nullopt;
     const int elementSize = GetAreaElementSize(model, area);
     DWORD offset = *number;

@@ -23,6 +23,9 @@ struct AddressLayout {
     AddressMember member = AddressMember::Long10;
     // Word areas (element size 2) hold byte addresses in the offset field.
     bool wordAreasHoldByteAddresses = false;
+    // The 10-byte member of a family without blocks keeps offset bits 16-31
+    // in the block word (bytes 10-11); the member then spans 12 bytes.
+    bool offsetHighWord = false;
 };
 
 WORD AddressArea(const uPLCADR& address);
@@ -31,8 +34,8 @@ WORD AddressFormat(const uPLCADR& address);
 void SetAddressFormat(uPLCADR& address, WORD format);
 // The offset as stored (a byte address in the word areas of a family whose
 // layout says so).
-WORD AddressOffset(const uPLCADR& address);
-void SetAddressOffset(uPLCADR& address, WORD offset);
+DWORD AddressOffset(const uPLCADR& address);
+void SetAddressOffset(uPLCADR& address, DWORD offset);
 // 1-based bit field, 0 = the whole element.
 WORD AddressBitField(const uPLCADR& address);
 void SetAddressBitField(uPLCADR& address, WORD bitField);
@@ -44,10 +47,10 @@ BYTE AddressNode(const uPLCADR& address);  // 0 in the 7-byte member
 void SetAddressNode(uPLCADR& address, BYTE node);
 
 // Stored offset <-> element offset of the area tables.
-WORD AddressElementOffset(WORD model, const uPLCADR& address);
-WORD StoredOffsetOfElement(WORD model, WORD area, WORD elementOffset);
+DWORD AddressElementOffset(WORD model, const uPLCADR& address);
+DWORD StoredOffsetOfElement(WORD model, WORD area, DWORD elementOffset);
 
-// Bytes of the member (7 or 10): what a tag hands to a field by default.
+// Bytes of the member (7, 10, or 12 with the offset's high word): what a tag hands to a field by default.
 std::size_t AddressMemberSize();
 
 }  // namespace plc

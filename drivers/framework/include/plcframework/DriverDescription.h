@@ -58,10 +58,11 @@ struct AreaEntry {
     BYTE available = 0;
     BYTE availableSpecial = 0;   // availability for block addresses
     WORD defaultFormat = 0;      // the area's preferred data format
-    WORD minOffset = 0;
-    WORD maxOffset = 0;
-    WORD validMinOffset = 0;     // range accepted for read/write access
-    WORD validMaxOffset = 0;
+    // Offsets are 32 bits wide: some families number beyond 65535.
+    DWORD minOffset = 0;
+    DWORD maxOffset = 0;
+    DWORD validMinOffset = 0;    // range accepted for read/write access
+    DWORD validMaxOffset = 0;
     WORD minBlock = 0;
     WORD maxBlock = 0;
     BYTE elementSize = 0;        // bytes per element, 0 for a bit area
@@ -156,6 +157,9 @@ struct SetupDialogHooks {
     bool (*command)(HWND dialog, PlcSetupDlgRecord& record, int id, int code) = nullptr;
     // A node's line in the node selection dialog; default: its node address.
     void (*nodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
+    // Whether two nodes share a network address (the NetworkAddress check);
+    // default: setup bytes 3 to 6 equal.
+    bool (*sameNetworkAddress)(const uPLCSETUP& first, const uPLCSETUP& second) = nullptr;
 };
 
 // Routines a family with a syntax or forms of its own supplies; null means

@@ -29,7 +29,7 @@ inline constexpr int kMaskFurtherClass = 0x080;
 inline constexpr int kMaskSpecialArea = 0x100;
 
 BOOL IsAreaFormatSupported(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass);
-BOOL IsAreaAccessValid(WORD model, WORD displayType, WORD area, WORD offset, WORD fieldClass);
+BOOL IsAreaAccessValid(WORD model, WORD displayType, WORD area, DWORD offset, WORD fieldClass);
 BOOL IsNumericBaseAllowed(WORD model, WORD displayType, WORD base, WORD format, WORD area, WORD fieldClass);
 BOOL IsFixedPointAllowed(WORD displayType, WORD format, WORD base, WORD fieldClass);
 BOOL IsScalingAllowed(WORD displayType, WORD format, WORD fieldClass);

@@ -1,0 +1,45 @@
+// P32MPLC166 "Modbus RTU": the generic base with the node override and
+// node control areas and the numbering switch in setup byte 9.
+#include "ModbusFamily.h"
+
+namespace plc::modbus {
+namespace {
+
+constexpr BYTE kNumericMessage = 0x03, kWithAscii = 0x07, kNumericOnly = 0x01, kEveryType = 0x7F;
+constexpr AreaDefinition kAreas[] = {
+    {"", 0, 0, 0, false, false, false, false, false},
+    {"INP", 0, kBit, 0, true, true, false, false, false},
+    {"OUTP", 0, kBit, kNumericMessage, true, true, false, false, true},
+    {"HREG", 2, kWord, kWithAscii, true, true, false, true, true},
+    {"IREG", 2, kWord, 0, true, true, false, true, false},
+    {"NO", 1, kByte, kNumericOnly, false, false, false, false, false},
+    {"NC", 1, kBit, kEveryType, false, false, false, false, false},
+};
+
+AreaRange range(WORD, WORD area) {
+    switch (area) {
+    case kInputs: return {true, 10000, 75536, 1, -10001};
+    case kCoils: return {true, 0, 65536, 2, -1};
+    case kHolding: return {true, 40000, 105536, 3, -40001};
+    case kInputRegisters: return {true, 30000, 95536, 4, -30001};
+    case kNodeOverride: return {true, 0, 0, 5, 0};
+    case kNodeControl: return {true, 0, 0, 6, 0};
+    default: return {};
+    }
+}
+
+constexpr const char* kPlcStrings[] = {"", "Generic Modbus", "Modbus no blocks"};
+
+}  // namespace
+}  // namespace plc::modbus
+
+namespace plc {
+const DriverDescription& driverDescription() {
+    using namespace modbus;
+    static const DriverDescription description = ModbusDescription({
+        .kind = MemberKind::Rtu, .protocol = 184, .modelCount = 2, .areas = kAreas, .range = range,
+        .plcStrings = kPlcStrings, .modiconSwitchByte = 9, .blockLimit = 60,
+    });
+    return description;
+}
+}  // namespace plc

@@ -1,0 +1,318 @@
+// The tables of the Modbus family: the data formats of the two bases, where
+// each format may stand, and the framework description built from the
+// member's areas and ranges.
+#include <array>
+#include <initializer_list>
+
+#include "ModbusFamily.h"
+
+namespace plc::modbus {
+namespace {
+
+constexpr WORD kMaxFormats = 15;
+constexpr WORD kMaxAreas = 6;
+constexpr WORD kMaxModels = 9;
+
+// Display types as bits.
+constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x60;
+constexpr BYTE kAttribute = 0x80;
+constexpr BYTE kBase2 = 0x04, kBase3 = 0x08, kEveryBase = 0x0F;
+constexpr BYTE kScalingTypes = 0x19;  // NUMERIC and the two bar graphs
+
+using Forms = std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount>;
+constexpr WORD kFloatForm = 4;
+
+constexpr Forms displayForms(bool isFloat) {
+    Forms forms{};
+    constexpr WORD other[kDisplayTypeCount] = {0, 16, 64, 48, 49, 80, 81};
+    for (WORD base = 0; base < kNumericBaseCount; ++base) {
+        forms[0][base] = isFloat && base == 2 ? kFloatForm : base;
+        for (int type = 1; type < kDisplayTypeCount; ++type) forms[type][base] = other[type];
+    }
+    return forms;
+}
+
+constexpr FormatEntry format(BYTE size, BYTE kindCode, bool bcd = false, bool isFloat = false, bool swapped = false,
+                             BYTE fixedPoint = 0, BYTE scaling = 0) {
+    FormatEntry f;
+    f.byteSize = size;
+    f.bcd = bcd;
+    f.isFloat = isFloat;
+    f.swapped = swapped;
+    f.projectCode = kindCode;
+    f.fixedPointBases = fixedPoint;
+    f.scalingDisplayTypes = scaling;
+    f.displayForms = displayForms(isFloat);
+    return f;
+}
+
+using Formats = std::array<FormatEntry, kMaxFormats + 1>;
+
+// The generic base; the Modbus RTU member also has fixed point and scaling
+// for INV WORD (BCD) and scales BIT bar graphs.
+Formats genericFormats(bool rtu) {
+    const BYTE fp = kBase2, sc = kScalingTypes;
+    return {{
+        {},
+        format(0, 0, false, false, false, 0, rtu ? kBars : 0),  // 1 BIT
+        format(1, 1, false, false, false, fp, sc),             // 2 BYTE(Bin)
+        format(1, 1, true, false, false, fp, sc),              // 3 BYTE(BCD)
+        format(2, 2, false, false, false, fp, sc),             // 4 WORD(Bin)
+        format(2, 2, true, false, false, fp, sc),              // 5 WORD(BCD)
+        format(4, 3, false, false, false, fp, sc),             // 6 DBLE WORD(Bin)
+        format(4, 3, true, false, false, fp, sc),              // 7 DBLE WORD(BCD)
+        format(0, 4),                                          // 8 ASCII
+        format(4, 3, false, true, false, kEveryBase, sc),      // 9 FLOAT
+        format(4, 3, false, false, true, fp, sc),              // 10 INV DBLE WORD(Bin)
+        format(4, 3, true, false, true, fp, sc),               // 11 INV DBLE WORD(BCD)
+        format(4, 3, false, true, true, fp, sc),               // 12 INV FLOAT
+        format(2, 2, false, false, false, fp, sc),             // 13 INV WORD (Bin)
+        format(2, 2, true, false, false, rtu ? fp : BYTE{0}, rtu ? sc : BYTE{0}),  // 14 INV WORD (BCD)
+        format(0, 4),                                          // 15 ASCII INV
+    }};
+}
+
+// The Modicon base: fourteen formats; the slave member has its own 9 to 11.
+Formats modiconFormats(bool slave) {
+    const BYTE fp = kBase2, sc = kScalingTypes;
+    Formats f = {{
+        {},
+        format(0, 0),
+        format(1, 1),
+        format(1, 1, true),
+        format(2, 2, false, false, false, fp, sc),
+        format(2, 2, true, false, false, fp, sc),
+        format(4, 3, false, false, false, fp, sc),
+        format(4, 3, true, false, false, fp, sc),
+        format(0, 4),
+        format(4, 3, false, true, false, kEveryBase),  // 9 FLOAT
+        format(0, 0), format(0, 0), format(0, 0), format(0, 0), format(0, 0),  // SPC FORM 2 to 6
+        {},
+    }};
+    if (slave) {
+        f[kSlaveFloatIeee] = format(4, 3, false, true, false, fp, kNumeric);
+        f[kSlaveFloat] = format(4, 3, false, true, false, fp);
+        f[kSlaveWordInverted] = format(2, 2, false, false, false, fp, sc);
+    }
+    return f;
+}
+
+using FormatAreas = std::array<FormatAreaEntry, (kMaxFormats + 1) * (kMaxAreas + 1)>;
+
+struct TableBuilder {
+    FormatAreas table{};
+    WORD areaCount;
+    FormatAreaEntry& at(WORD f, WORD area) { return table[f * (areaCount + 1) + area]; }
+    void types(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
+        for (const WORD f : formats)
+            for (const WORD a : areas) at(f, a).displayTypes |= bits;
+    }
+    void bases(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
+        for (const WORD f : formats)
+            for (const WORD a : areas) at(f, a).numericBases |= bits;
+    }
+};
+
+constexpr BYTE kAsZero = kNumeric | kMessage | kBars | kGraphics;  // every type but ASCII
+constexpr BYTE kBitTypes = kNumeric | kMessage | kGraphics;        // bar graphs show no bits
+
+FormatAreas genericFormatAreas(bool rtu) {
+    TableBuilder t{{}, static_cast<WORD>(rtu ? 6 : 4)};
+    const auto I = kInputs, O = kCoils, H = kHolding, R = kInputRegisters, N = kNodeOverride, C = kNodeControl;
+    t.types({kBit}, {I, O, H, R}, kBitTypes | kAttribute);
+    t.types({2, 3, 4, 5, 6, 7, 10, 11, 13, 14}, {H, R}, kAsZero);
+    t.types({9, 12}, {H, R}, kNumeric | kBars);
+    t.types({kAscii, kAsciiInverted}, {H}, kAsciiField);
+    t.types({4, 5, 13, 14}, {H, R}, kAttribute);
+    t.bases({1, 4, 5, 6, 7, 8, 9, 15}, {I, O, H, R}, kBase2);
+    t.bases({2, 3, 10, 11, 12, 13, 14}, {H, R}, kBase2);
+    if (!rtu) {
+        t.bases({2, 3, 4, 5, 6, 7, 10, 11, 13, 14}, {H, R}, kBase3);
+        return t.table;
+    }
+    t.types({kBit, kByte}, {C}, kNumeric | kMessage);
+    t.types({kByte}, {N}, kNumeric | kBars | kGraphics);
+    t.types({kByte}, {H, R, N, C}, kAttribute);
+    t.types({kByteBcd}, {H, R}, kAttribute);
+    t.types({kBit}, {C}, kAttribute);
+    t.bases({kBit}, {C}, kBase2);
+    t.bases({kByte}, {N, C}, kBase2);
+    t.bases({4, 6, 10, 13}, {H, R}, kBase3);
+    t.bases({kByte}, {H, R, N, C}, kBase3);
+    return t.table;
+}
+
+// The Modicon and April members: registers are H and R (the April member's
+// only register area is MW, its bit areas IX, QX, MX, RX).
+FormatAreas modiconFormatAreas(MemberKind kind) {
+    if (kind == MemberKind::April) {
+        TableBuilder t{{}, 5};
+        const std::initializer_list<WORD> all = {1, 2, 3, 4, 5};
+        t.types({kBit}, all, kBitTypes | kAttribute);
+        t.types({4, 5, 6, 7}, {kAprilMW}, kAsZero);
+        t.types({kFloat}, {kAprilMW}, kNumeric);
+        t.types({kAscii}, {kAprilMW}, kAsciiField);
+        t.types({4, 5, 6, 7, 8}, {kAprilMW}, kAttribute);
+        t.bases({1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, all, kBase2);
+        t.bases({4, 6}, {kAprilMW}, kBase3);
+        return t.table;
+    }
+    const bool slave = kind == MemberKind::Slave;
+    TableBuilder t{{}, static_cast<WORD>(slave ? 5 : 4)};
+    const auto I = kInputs, O = kCoils, H = kHolding, R = kInputRegisters, N = kNodeOverride;
+    t.types({kBit}, {I, O, H, R}, kBitTypes | kAttribute);
+    t.types({4, 5, 6, 7}, {H, R}, kAsZero);
+    t.types({kAscii}, {H}, kAsciiField);
+    t.types({4, 5}, {H, R}, kAttribute);
+    if (!slave) {
+        t.types({kFloat}, {H, R}, kNumeric);
+        t.bases({1, 4, 5, 6, 7, 8, 9}, {I, O, H, R}, kBase2);
+        t.bases({4, 6}, {H, R}, kBase3);
+        return t.table;
+    }
+    t.types({kByte}, {N}, kNumeric | kMessage);
+    t.types({kSlaveFloatIeee}, {H, R}, kNumeric | kBars);
+    t.types({kSlaveFloat}, {H, R}, kNumeric);
+    t.types({kSlaveWordInverted}, {H, R}, kAsZero | kAttribute);
+    t.bases({1, 4, 5, 6, 7, 8, 9, 10, 11}, {I, O, H, R, N}, kBase2);
+    t.bases({2, 3}, {N}, kBase2);
+    t.bases({4, 6, 11}, {H, R}, kBase3);
+    return t.table;
+}
+
+ModelEntry modelEntry(const char* plcString) {
+    ModelEntry m;
+    m.plcString = plcString;
+    m.baudRate = 6;
+    m.parity = 2;
+    m.dataBits = 1;
+    m.stopBits = 0;
+    m.minNode = 1;
+    m.maxNode = 254;
+    m.defaultNode = 1;
+    m.defaultArea = 3;
+    m.rdaArea = 3;
+    m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 6, 32};
+    m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
+    m.bitSeparator = '.';
+    return m;
+}
+
+AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
+    const AreaDefinition& def = member.areas[area];
+    const AreaRange range = member.range(model, area);
+    AreaEntry a;
+    a.available = range.available;
+    a.availableSpecial = range.available && def.special;
+    a.defaultFormat = def.preferredFormat;
+    a.minOffset = a.validMinOffset = range.minOffset;
+    a.maxOffset = a.validMaxOffset = range.maxOffset;
+    a.elementSize = def.elementSize;
+    a.wordSize = def.elementSize;
+    a.offsetRadix = 10;
+    a.projectCode = range.projectCode;
+    a.byteSwapped = def.swapPlain || range.swapped;
+    // The slave member's first model reads no ASCII and no FLOAT in blocks.
+    DWORD optimizable = 0xFFFEu;
+    if (member.kind == MemberKind::Slave && model == 1) optimizable &= ~((1u << kAscii) | (1u << kSlaveFloat));
+    const bool blocks = def.blockRead && !(IsGeneric(member) && model == 2);
+    a.readSpan = a.maxReadSpan = blocks ? member.blockLimit : 0;
+    a.optimizableFormats = blocks ? optimizable : 0;
+    a.writeBlockSize = def.writeMerge && model == 1 ? 60 : 0;
+    return a;
+}
+
+Member g_member{};
+
+}  // namespace
+
+// The ranges of the Modicon controller models: five-digit references in
+// models 1 to 7, zero-based elements in the Quantum models 8 and 9.
+AreaRange ModiconRange(WORD model, WORD area) {
+    const bool quantum = model == 8 || model == 9;
+    if (!quantum) {
+        switch (area) {
+        case kInputs: return {true, 10001, 19999, 1, -10001};
+        case kCoils: return {true, 1, 9999, 2, -1};
+        case kHolding: return {true, 40001, 49999, 3, -40001};
+        case kInputRegisters: return {true, 30001, 39999, 4, -30001};
+        default: return {};
+        }
+    }
+    const DWORD bits = model == 8 ? 8191 : 65535, registers = model == 8 ? 9998 : 58367;
+    switch (area) {
+    case kInputs: return {true, 0, bits, 1, 0};
+    case kCoils: return {true, 0, bits, 2, 0};
+    case kHolding: return {true, 0, registers, 3, 0};
+    case kInputRegisters: return {true, 0, registers, 4, 0};
+    default: return {};
+    }
+}
+
+// The description is built on first use; an export that reaches the member
+// before any framework routine did builds it here.
+const Member& ThisMember() {
+    driverDescription();
+    return g_member;
+}
+
+AreaRange RangeOf(WORD model, WORD area) {
+    const Member& member = ThisMember();
+    if (member.range == nullptr || model < 1 || model > member.modelCount || area < 1 || area >= member.areas.size())
+        return {};
+    return member.range(model, area);
+}
+
+const AreaDefinition* DefinitionOf(WORD area) {
+    const Member& member = ThisMember();
+    return area >= 1 && area < member.areas.size() ? &member.areas[area] : nullptr;
+}
+
+WORD ModelOfSetup(const uPLCSETUP* setup) {
+    if (setup == nullptr) return 1;
+    const WORD model = setup->common.model;
+    return model >= 1 && model <= ThisMember().modelCount ? model : WORD{1};
+}
+
+DriverDescription ModbusDescription(const Member& member) {
+    g_member = member;
+    const bool generic = IsGeneric(member);
+    const WORD areaCount = static_cast<WORD>(member.areas.size() - 1);
+    const WORD formatCount = generic ? 15 : 14;
+    static std::array<ModelEntry, kMaxModels + 1> models{};
+    static std::array<AreaEntry, (kMaxModels + 1) * (kMaxAreas + 1)> areas{};
+    static std::array<BYTE, kMaxAreas + 1> access{};
+    static Formats formats{};
+    static FormatAreas formatAreas{};
+    for (WORD model = 1; model <= member.modelCount; ++model) {
+        models[model] = modelEntry(member.plcStrings[model]);
+        for (WORD area = 1; area <= areaCount; ++area)
+            areas[model * (areaCount + 1) + area] = areaEntry(member, model, area);
+    }
+    for (WORD area = 1; area <= areaCount; ++area) access[area] = member.areas[area].access;
+    formats = generic ? genericFormats(member.kind == MemberKind::Rtu) : modiconFormats(member.kind == MemberKind::Slave);
+    formatAreas = generic ? genericFormatAreas(member.kind == MemberKind::Rtu) : modiconFormatAreas(member.kind);
+
+    DriverDescription d;
+    d.protocol = member.protocol;
+    d.modelCount = member.modelCount;
+    d.areaCount = areaCount;
+    d.formatCount = formatCount;
+    d.defaultModel = 1;
+    d.defaultPlcString = member.plcStrings[1];
+    d.familyText = member.familyText;
+    d.models = std::span<const ModelEntry>(models.data(), member.modelCount + 1u);
+    d.areas = std::span<const AreaEntry>(areas.data(), (member.modelCount + 1u) * (areaCount + 1u));
+    d.formats = std::span<const FormatEntry>(formats.data(), formatCount + 1u);
+    d.formatAreas = std::span<const FormatAreaEntry>(formatAreas.data(), (formatCount + 1u) * (areaCount + 1u));
+    d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
+    d.addressLayout = {AddressMember::Long10, false, generic};
+    d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
+    d.variants.fallbackRdaArea = 3;
+    d.hooks.parseAddress = ParseModbusAddress;
+    d.hooks.formatAddress = FormatModbusAddress;
+    ApplyMemberSetup(d, member);
+    return d;
+}
+
+}  // namespace plc::modbus
