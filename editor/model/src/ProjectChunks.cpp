@@ -47,7 +47,10 @@ void ProjectChunks::Build(sPROJECT& project) {
                 if (!page.AddObject(nullptr, bitmap, false, false)) delete bitmap;
             page.RebuildDrawList();
         };
-        for (CPageData* page : pages) loadBitmaps(*page);
+        for (CPageData* page : pages) {
+            page->LoadFields(project);
+            loadBitmaps(*page);
+        }
         for (CPageData* page : specialPages) loadBitmaps(*page);
         pages.BuildCharObjects(project);
         pages.LoadObjectExtras(project);
@@ -90,6 +93,8 @@ bool ProjectChunks::Commit(sPROJECT& project, int mode) {
         return true;
     };
     if (!storeBitmaps(pages) || !storeBitmaps(specialPages)) return false;
+    for (CPageData* page : pages)
+        if (!page->StoreFields(project)) return false;
     if (mode == kCommitObjectLists) {
         if (!pages.StoreObjectLists(project, &specialPages)) return false;
     } else {
