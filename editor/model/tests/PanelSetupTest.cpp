@@ -7,10 +7,14 @@
 #include <cstring>
 #include <string>
 
+#include "ModelTestSupport.h"
 #include "model/PanelDisplayData.h"
 #include "model/PanelFile.h"
+#include "model/ProjectChunks.h"
+#include "model/ProjectImage.h"
 #include "model/TargetSetupData.h"
 #include "testsupport/TempFolder.h"
+#include "win32/memory.h"
 
 namespace {
 
@@ -350,4 +354,43 @@ TEST(PanelFile, NumberListsAndBadValues) {
         EXPECT_FALSE(list.At(-1).has_value());
         EXPECT_FALSE(list.At(99).has_value());
     }
+}
+
+TEST_F(PanelSetup, ProjectChunksKeepSetupAndModelBlockInLine) {
+    ModelEnvironment env;
+    TestImage image(env.document, 1);
+    sPROJECT& project = image.Project();
+    project.targetSetup.displayType = 3;
+    project.targetSetup.protocolNumber = 14;
+    project.setupBlock = win32::heapCalloc(model::kSetupBlockSize);
+    const VADDR extension = win32::heapCalloc(TARGET_SETUP_EXTENSION_SIZE);
+    std::memcpy(win32::resolve(project.setupBlock).data() + 64, &extension, sizeof extension);
+    BYTE* extensionBytes = win32::resolve(extension).data();
+    extensionBytes[0] = 1;
+    extensionBytes[1] = 0x34;
+    project.panelModel = win32::heapCalloc(PANEL_MODEL_BLOCK_SIZE);
+    const BYTE* block = win32::resolve(project.panelModel).data();
+    {
+        model::ProjectChunks chunks;
+        chunks.Build(project);
+        EXPECT_EQ(chunks.targetSetup.GetRecord(), &project.targetSetup);
+        EXPECT_EQ(chunks.targetSetup.GetExtension()[1], 0x34);
+        EXPECT_EQ(+model::CurrentDisplayRecord().rows, 16);  // display type 3
+        EXPECT_EQ(block[102], 16);                            // an empty block is filled
+        chunks.targetSetup.GetRecord()->commErrorPage = 2;
+        extensionBytes[1] = 0;
+        ASSERT_TRUE(chunks.Commit(project, model::kCommitPerKind));
+    }
+    EXPECT_EQ(+project.targetSetup.commErrorPage, 2);
+    EXPECT_EQ(+project.targetSetup.protocolNumber, 14);
+    EXPECT_EQ(extensionBytes[1], 0x34);
+    model::CurrentDisplayRecord().rows = 4;
+    {
+        model::ProjectChunks chunks;
+        chunks.Build(project);  // a filled block is read back
+        EXPECT_EQ(+model::CurrentDisplayRecord().rows, 16);
+    }
+    win32::heapFree(extension);
+    win32::heapFree(project.panelModel);
+    project.panelModel = 0;
 }
