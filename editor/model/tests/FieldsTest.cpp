@@ -9,6 +9,8 @@
 #include <string>
 
 #include "ModelTestSupport.h"
+#include "StringFolder.h"
+#include "afx/Exceptions.h"
 #include "model/ChunkUtils.h"
 #include "model/ProjectChunks.h"
 #include "model/ProjectData.h"
@@ -632,4 +634,59 @@ TEST_F(Fields, APageWithFieldsOfEveryKindIsCommittedAndRebuiltEqual) {
     model::ProjectChunks third;
     third.Build(image.Project());
     EXPECT_EQ(recordsOf(*third.pages[0]), committed);
+}
+
+TEST_F(Fields, ClipboardFormCarriesTheRecordWithItsHeapParts) {
+    TestImage image(env.document, 1);
+    CNumericField field;
+    field.Init();
+    tagFIELDREC& record = *field.GetFieldRecord();
+    record.row = 3;
+    record.usage = model::kSourceRecipe;
+    record.recipeMark = 1;
+    record.fieldClass = model::kFieldTypeValue;
+    record.variableName = model::DupSizedString("Pressure", model::kWholeText);
+    sFOLDER* recipe = model::RecipeFolder(record);
+    recipe->kind = FOLDER_KIND_TEXT;
+    recipe->count = 2;
+    recipe->block = GlobalAlloc(GHND, 2 * sizeof(sFOLDERREC));
+    auto* entries = reinterpret_cast<sFOLDERREC*>(win32::resolve(recipe->block).data());
+    entries[0] = {0, 1, CheckStringIn("low", &image.Project()), 0, {}};
+    entries[1] = {2, 4, CheckStringIn("high", &image.Project()), 0, {}};
+    record.indexFlags = model::kExtraBlock;
+    record.extraCount = 2;
+    record.extraRecords = ExtraBlock(2);
+
+    const std::vector<BYTE> bytes = SerializeToBytes(field);
+    CNumericField copy;
+    copy.Init();
+    SerializeFromBytes(copy, bytes);
+    const tagFIELDREC& loaded = *copy.GetFieldRecord();
+    EXPECT_EQ(loaded.row, 3);
+    EXPECT_EQ(loaded.recipeMark, 0);
+    EXPECT_EQ(copy.GetVariableName(), "Pressure");
+    EXPECT_NE(+loaded.variableName, +record.variableName);
+    ASSERT_EQ(model::ExtraRecords(loaded).size(), 2u);
+    EXPECT_EQ(model::ExtraRecords(loaded)[1].row, 101);
+    const sFOLDER* loadedRecipe = model::RecipeFolder(const_cast<tagFIELDREC&>(loaded));
+    ASSERT_EQ(+loadedRecipe->count, 2);
+    ASSERT_NE(+loadedRecipe->block, +recipe->block);
+    const auto* loadedEntries = reinterpret_cast<const sFOLDERREC*>(win32::resolve(loadedRecipe->block).data());
+    char text[16] = {};
+    RemoveString(loadedEntries[1].text, &image.Project(), text, sizeof text, FALSE);
+    EXPECT_STREQ(text, "high");
+    EXPECT_EQ(+loadedEntries[1].last, 4);
+    EXPECT_EQ(copy.GetAddress().GetPart(), &copy.GetFieldRecord()->address);
+
+    // A cut archive is an error, never a read past its end.
+    CNumericField damaged;
+    damaged.Init();
+    bool refused = false;
+    try {
+        SerializeFromBytes(damaged, std::vector<BYTE>(bytes.begin(), bytes.end() - 20));
+    } catch (CArchiveException* e) {
+        e->Delete();
+        refused = true;
+    }
+    EXPECT_TRUE(refused);
 }

@@ -36,6 +36,8 @@ public:
     CFieldRec& operator=(const CFieldRec&) = delete;
     ~CFieldRec() override;
 
+    void Serialize(CArchive& ar) override;
+
     void CopyNumbers(const CDataChunk& other) override;
     virtual DWORD GetClassSignature() const { return FIELD_CLASS_SIGNATURE; }
     void SetDefaults() override;
