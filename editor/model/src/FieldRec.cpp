@@ -211,6 +211,35 @@ bool CFieldRec::HasRecordAttribute(BYTE bit) const {
     return header && (header->colourFlags & bit);
 }
 
+BOOL CFieldRec::AddToDocument(model::PavimoDocServices* document) {
+    if (!CObDataChunk::AddToDocument(document)) return FALSE;
+    if (IsNamedVariableField()) model::CurrentFieldHost().AddVariableUse(GetVariableName());
+    return TRUE;
+}
+
+BOOL CFieldRec::RemoveFromDocument(model::PavimoDocServices* document) {
+    CObDataChunk::RemoveFromDocument(document);
+    if (IsNamedVariableField()) model::CurrentFieldHost().ReleaseVariableUse(GetVariableName());
+    return TRUE;
+}
+
+BOOL CFieldRec::CanReplace(model::PavimoDocServices* document, CDataChunk* previous) {
+    CObDataChunk::CanReplace(document, previous);
+    const auto* before = dynamic_cast<const CFieldRec*>(previous);
+    const bool wasNamed = before && before->IsNamedVariableField();
+    const bool isNamed = IsNamedVariableField();
+    model::FieldHost& host = model::CurrentFieldHost();
+    if (wasNamed && isNamed) {
+        if (before->GetVariableName() != GetVariableName())
+            host.ReplaceVariableUse(before->GetVariableName(), GetVariableName());
+    } else if (wasNamed) {
+        host.ReleaseVariableUse(before->GetVariableName());
+    } else if (isNamed) {
+        host.AddVariableUse(GetVariableName());
+    }
+    return TRUE;
+}
+
 bool CFieldRec::IsNamedVariableField() const {
     return record_ && record_->fieldClass == model::kFieldTypeValue && record_->usage == model::kSourcePanelVariable &&
            record_->address.bytes[3] == 12;

@@ -690,3 +690,35 @@ TEST_F(Fields, ClipboardFormCarriesTheRecordWithItsHeapParts) {
     }
     EXPECT_TRUE(refused);
 }
+
+TEST_F(Fields, NamedVariableFieldsCountAsUsersOfTheirVariable) {
+    struct UseLog : FakeFieldHost {
+        void AddVariableUse(const std::string& name) override { log += "+" + name; }
+        void ReleaseVariableUse(const std::string& name) override { log += "-" + name; }
+        void ReplaceVariableUse(const std::string& a, const std::string& b) override { log += a + ">" + b; }
+        std::string log;
+    } uses;
+    model::SetCurrentFieldHost(&uses);
+    auto named = [](const char* name, BYTE form) {
+        auto field = std::make_unique<CNumericField>();
+        field->Init();
+        tagFIELDREC& r = *field->GetFieldRecord();
+        r.fieldClass = model::kFieldTypeValue;
+        r.usage = model::kSourcePanelVariable;
+        r.address.bytes[3] = form;
+        r.variableName = model::DupSizedString(name, model::kWholeText);
+        return field;
+    };
+    auto a = named("A", 12), b = named("B", 12), eight = named("C", 8);
+    CNumericField plain;
+    plain.Init();
+    a->AddToDocument(&env.document);
+    eight->AddToDocument(&env.document);  // the second form names no user
+    b->CanReplace(&env.document, a.get());
+    b->CanReplace(&env.document, b.get());  // same name: no change
+    plain.CanReplace(&env.document, b.get());
+    a->CanReplace(&env.document, &plain);
+    a->RemoveFromDocument(&env.document);
+    EXPECT_EQ(uses.log, "+AA>B-B+A-A");
+    model::SetCurrentFieldHost(&host);
+}

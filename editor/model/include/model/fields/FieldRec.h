@@ -43,6 +43,12 @@ public:
     void SetDefaults() override;
     void PrepareForStore() override;
     BOOL InitObject() override { return Init(); }
+    // Beside the base behaviour, a named-variable field counts as a user of
+    // its panel variable in the document while it is on a page.
+    BOOL AddToDocument(model::PavimoDocServices* document) override;
+    BOOL RemoveFromDocument(model::PavimoDocServices* document) override;
+    // Called on the edited version with the one it replaces.
+    BOOL CanReplace(model::PavimoDocServices* document, CDataChunk* previous) override;
     BOOL Init();
 
     void SetPosition(model::Point p) override;

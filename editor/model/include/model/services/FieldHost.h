@@ -79,6 +79,11 @@ public:
     virtual bool DescribesControllerNetwork(WORD protocolCode) const { return false; }
     // The (protocol, node) pairs of the panel-network node list, in order.
     virtual std::vector<std::pair<WORD, WORD>> NetworkNodes() const { return {}; }
+
+    // The document's count of uses of each panel variable by name.
+    virtual void AddVariableUse(const std::string& name) {}
+    virtual void ReleaseVariableUse(const std::string& name) {}
+    virtual void ReplaceVariableUse(const std::string& previous, const std::string& current) {}
 };
 
 // The installed host, or a built-in one with the answers above.
