@@ -26,8 +26,9 @@ struct tagFIELDREC {
     uPLCADR address;          // 63: protocol code at 85, link flags at 88, node key at 89, tag index at 91
     BYTE usage;               // 95: 2 recipe item
     BYTE indexFlags;          // 96: bit 0 index, bit 1 indexed reference
-    BYTE carried97[6];        // 97
-    BYTE pageLeft;            // 103
+    WORD extraCount;          // 97: extra 111-byte records (references or index entries)
+    VADDR extraRecords;       // 99: heap block of extraCount records, 0 when none
+    BYTE recipeMark;          // 103: 1 while marked in the recipe grid
     VADDR variableName;       // 104: panel variable name (host allocator)
     WORD variableIndex;       // 108
     BYTE hostByte;            // 110
@@ -41,5 +42,11 @@ static_assert(offsetof(tagFIELDREC, secondFolder) == 40);
 static_assert(offsetof(tagFIELDREC, attribute) == 62);
 static_assert(offsetof(tagFIELDREC, address) == 63);
 static_assert(offsetof(tagFIELDREC, usage) == 95);
+static_assert(offsetof(tagFIELDREC, extraCount) == 97);
+static_assert(offsetof(tagFIELDREC, extraRecords) == 99);
+static_assert(offsetof(tagFIELDREC, recipeMark) == 103);
+static_assert(offsetof(tagFIELDREC, address) + offsetof(sPLCADRRECORD, protocolCode) == 85);
+static_assert(offsetof(tagFIELDREC, address) + offsetof(sPLCADRRECORD, nodeKey) == 89);
+static_assert(offsetof(tagFIELDREC, address) + offsetof(sPLCADRRECORD, tagListIndex) == 93);
 static_assert(offsetof(tagFIELDREC, variableName) == 104);
 static_assert(offsetof(tagFIELDREC, hostByte) == 110);

@@ -7,6 +7,7 @@
 #include "model/PageLayers.h"
 #include "model/ProjectImage.h"
 #include "model/SVGDataChunk.h"
+#include "model/fields/FieldRecVector.h"
 #include "model/services/EditorState.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PavimoDoc.h"
@@ -86,6 +87,28 @@ void CPageData::SetPageNumber(int number) {
 }
 
 void CPageData::LoadFromImage(int pageNumber) { SetPageNumber(pageNumber); }
+
+void CPageData::LoadFields(sPROJECT& project) {
+    const sPAGEREC* record = GetPageRecord(project);
+    if (!record || !StoresList(PageList::Fields)) return;
+    CFieldRecVector fields;
+    fields.LoadFromPageRecord(*record, nullptr, &project.bitmapTable);
+    for (CFieldRec* field : fields)
+        if (!AddObject(nullptr, field, false, false)) delete field;
+}
+
+bool CPageData::StoreFields(sPROJECT& project) {
+    sPAGEREC* record = GetPageRecord(project);
+    if (!record || !StoresList(PageList::Fields)) return true;
+    CFieldRecVector fields;
+    CObDataChunkVector& list = GetList(PageList::Fields);
+    for (CObDataChunk* object : list)
+        if (auto* field = dynamic_cast<CFieldRec*>(object)) fields.push_back(field);
+    if (!fields.StoreToPageRecord(*record, nullptr, &project)) return false;
+    // The page keeps its fields in the order they were stored in.
+    list.assign(fields.begin(), fields.end());
+    return true;
+}
 
 sPAGEREC* CPageData::GetPageRecord(const sPROJECT& project) const {
     if (pageNumber_ >= FIRST_SPECIAL_PAGE_NUMBER) return nullptr;

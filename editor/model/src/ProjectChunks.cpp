@@ -19,6 +19,48 @@ sTTFTABLE* GetTrueTypeTable(const sPROJECT& project, bool create) {
     return win32::resolveAs<sTTFTABLE>(table);
 }
 
+namespace {
+
+constexpr std::size_t kSetupExtensionOffset = 64;
+constexpr std::size_t kModelBlockRowsOffset = 102;
+constexpr std::size_t kModelBlockMfgOffset = 4;
+
+// Keeps the setup record and the display record in line when a project is
+// built: the display type of the setup, then the project's model block
+// (read when it is filled, else written from the display record).
+void LoadPanelSettings(sPROJECT& project, CTargetSetupData& setup, CPanelDisplayData& panel) {
+    setup.SetRecordPointer(&project.targetSetup);
+    setup.LoadFromImage(project.targetSetup, GetSetupExtension(project));
+    panel.ReadDisplayType(project.targetSetup.displayType);
+    panel.SyncWithTargetSetup(setup);
+    BYTE* block = GetPanelModelBlock(project);
+    if (!block) return;
+    WORD rows = 0;
+    std::memcpy(&rows, block + kModelBlockRowsOffset, sizeof rows);
+    if (rows > 0) {
+        panel.LoadFromProject(block);
+    } else {
+        panel.StoreIntoProject(block);
+        std::memset(block + kModelBlockMfgOffset, 0, sizeof(WORD));
+    }
+}
+
+}  // namespace
+
+BYTE* GetSetupExtension(const sPROJECT& project) {
+    const auto slot = win32::resolve(project.setupBlock + static_cast<VADDR>(kSetupExtensionOffset), sizeof(VADDR));
+    if (slot.empty()) return nullptr;
+    VADDR extension = 0;
+    std::memcpy(&extension, slot.data(), sizeof extension);
+    const auto bytes = win32::resolve(extension, TARGET_SETUP_EXTENSION_SIZE);
+    return bytes.empty() ? nullptr : bytes.data();
+}
+
+BYTE* GetPanelModelBlock(const sPROJECT& project) {
+    const auto bytes = win32::resolve(project.panelModel, PANEL_MODEL_BLOCK_SIZE);
+    return bytes.empty() ? nullptr : bytes.data();
+}
+
 ProjectChunks::~ProjectChunks() { Clear(); }
 
 void ProjectChunks::Clear() {
@@ -31,6 +73,7 @@ void ProjectChunks::Clear() {
 
 void ProjectChunks::Build(sPROJECT& project) {
     Clear();
+    LoadPanelSettings(project, targetSetup, panelModel);
     if (const sTTFTABLE* table = GetTrueTypeTable(project, false)) trueTypeFonts.LoadFromImage(*table);
     font.LoadFromImage(project);
     languages.LoadFromImage(&project);
@@ -47,7 +90,10 @@ void ProjectChunks::Build(sPROJECT& project) {
                 if (!page.AddObject(nullptr, bitmap, false, false)) delete bitmap;
             page.RebuildDrawList();
         };
-        for (CPageData* page : pages) loadBitmaps(*page);
+        for (CPageData* page : pages) {
+            page->LoadFields(project);
+            loadBitmaps(*page);
+        }
         for (CPageData* page : specialPages) loadBitmaps(*page);
         pages.BuildCharObjects(project);
         pages.LoadObjectExtras(project);
@@ -90,6 +136,8 @@ bool ProjectChunks::Commit(sPROJECT& project, int mode) {
         return true;
     };
     if (!storeBitmaps(pages) || !storeBitmaps(specialPages)) return false;
+    for (CPageData* page : pages)
+        if (!page->StoreFields(project)) return false;
     if (mode == kCommitObjectLists) {
         if (!pages.StoreObjectLists(project, &specialPages)) return false;
     } else {
@@ -100,6 +148,8 @@ bool ProjectChunks::Commit(sPROJECT& project, int mode) {
     }
     specialPages.CompactOverlayTable(project);
 
+    if (targetSetup.GetRecord() == &project.targetSetup) targetSetup.StoreIntoImage(project.targetSetup, GetSetupExtension(project));
+    if (BYTE* block = GetPanelModelBlock(project)) panelModel.StoreIntoProject(block);
     if (!forthTransfer.StoreIntoImage(project)) return false;
     alarmOptions.StoreOptions(project);
     if (sTTFTABLE* table = GetTrueTypeTable(project, true))

@@ -1,6 +1,7 @@
 #include "model/ProjectImage.h"
 
 #include "model/BitmapData.h"
+#include "model/fields/FieldRecord.h"
 #include "model/PageLayers.h"
 #include "StringFolderEntry.h"
 #include "sPAGEITEMTABLE.h"
@@ -215,6 +216,8 @@ void ReleaseProjectImage(HGLOBAL image) {
             FreeStringFolder(*project);
             project->charObjectTable = FreePageItemTable(project->charObjectTable);
             project->objectExtrasTable = FreePageItemTable(project->objectExtrasTable);
+            for (int number = 1; number <= project->pageCount; ++number)
+                if (sPAGEREC* page = GetPageRecord(*project, number)) FreeFieldBlock(*page, project);
             win32::heapFree(project->pages);
             project->pages = 0;
             project->pageCount = 0;

@@ -54,6 +54,11 @@ public:
     virtual void LoadFromImage(int pageNumber);
     // Writes the last used row into the record (and every language's entry).
     virtual void StoreIntoImage(const sPROJECT& project);
+    // Builds the page's data fields from its block of field records.
+    void LoadFields(sPROJECT& project);
+    // Writes the page's data fields, in position order, into a new block of
+    // its record; false when memory runs out (the previous block is kept).
+    bool StoreFields(sPROJECT& project);
     virtual BOOL IsSpecial() const { return FALSE; }
     virtual CEditBuffer& GetEditBuffer() { return editBuffer_; }
     virtual BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,

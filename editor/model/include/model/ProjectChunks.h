@@ -13,8 +13,10 @@
 #include "model/ForthTransferData.h"
 #include "model/MLImp.h"
 #include "model/PageVector.h"
+#include "model/PanelDisplayData.h"
 #include "model/SpecialPages.h"
 #include "model/TTFData.h"
+#include "model/TargetSetupData.h"
 
 namespace model {
 
@@ -44,7 +46,16 @@ public:
     CBitmapDB bitmaps;
     CForthTransferData forthTransfer;
     CAlarmOptions alarmOptions;
+    // Attached to the image's setup record and to the application's current
+    // display record while the chunks are built.
+    CTargetSetupData targetSetup;
+    CPanelDisplayData panelModel{&CurrentDisplayRecord()};
 };
+
+// The image's 13-byte panel setup extension (through the setup block) and
+// its 131-byte panel model block; null when the image has none.
+BYTE* GetSetupExtension(const sPROJECT& project);
+BYTE* GetPanelModelBlock(const sPROJECT& project);
 
 // The image's TrueType table, through the setup block; null without one.
 sTTFTABLE* GetTrueTypeTable(const sPROJECT& project, bool create);

@@ -1,0 +1,127 @@
+// CFieldRec: the base of every data field on a page. Beside the object
+// header of every page object it holds one packed field record and a
+// CPlcAddress on that record's address part. It owns or attaches the record,
+// copies it with its heap parts, loads it from a page of the project image
+// and stores it back, and fits the field to a new panel model. The kind
+// classes give the object record buffer, its size and the kind code.
+#pragma once
+
+#include <string>
+
+#include "model/ObDataChunk.h"
+#include "model/fields/FieldRecord.h"
+#include "model/fields/PlcAddress.h"
+#include "tagFIELDREC.h"
+
+class CEditBuffer;
+class CFieldRecipeData;
+
+namespace model {
+class FieldDriver;
+}
+
+#define FIELD_CLASS_SIGNATURE 0x46570043u
+#define FIELD_SORT_RANK 6
+#define FIELD_CATEGORY 4
+#define FIELD_PLACEMENT_CODE 713
+// Edit-buffer cell kind of a cell under a field.
+#define FIELD_CELL_KIND 6
+
+class CFieldRec : public CObDataChunk {
+    DECLARE_DYNAMIC(CFieldRec)
+
+public:
+    CFieldRec();
+    CFieldRec(const CFieldRec&) = delete;
+    CFieldRec& operator=(const CFieldRec&) = delete;
+    ~CFieldRec() override;
+
+    void Serialize(CArchive& ar) override;
+
+    void CopyNumbers(const CDataChunk& other) override;
+    virtual DWORD GetClassSignature() const { return FIELD_CLASS_SIGNATURE; }
+    void SetDefaults() override;
+    void PrepareForStore() override;
+    BOOL InitObject() override { return Init(); }
+    // Beside the base behaviour, a named-variable field counts as a user of
+    // its panel variable in the document while it is on a page.
+    BOOL AddToDocument(model::PavimoDocServices* document) override;
+    BOOL RemoveFromDocument(model::PavimoDocServices* document) override;
+    // Called on the edited version with the one it replaces.
+    BOOL CanReplace(model::PavimoDocServices* document, CDataChunk* previous) override;
+    BOOL Init();
+
+    void SetPosition(model::Point p) override;
+    void SetSize(model::Size s) override;
+    std::string GetTypeName() const override;
+    WORD GetDrawClass() const override { return FIELD_SORT_RANK; }
+    DWORD GetPlacementFlags() const override { return FIELD_CATEGORY; }
+    DWORD GetOverlapMask() const override { return FIELD_PLACEMENT_CODE; }
+    BOOL IsDataField() const override { return TRUE; }
+    BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
+                           bool showMessage) override;
+    void LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) override;
+    void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
+    void UpdateRecord() override;
+
+    // The field record.
+    virtual BOOL NewFieldRecord();
+    virtual void SetFieldRecord(tagFIELDREC* record);
+    virtual void CopyContentFrom(const CFieldRec& other) {}
+    virtual void SetHighlight(bool on);
+    virtual void SetReverse(bool on);
+    virtual void SetBlink(bool on);
+    virtual bool IsReverse() const;
+    virtual bool IsBlink() const;
+    virtual bool IsHighlight() const;
+    virtual void LoadFromPageRecord(const tagFIELDREC* record, CEditBuffer* buffer, const sBITMAPTABLE* bitmaps);
+    virtual void StoreToPageRecord(tagFIELDREC* target, CEditBuffer* buffer);
+
+    // The full copy: header, record with its heap parts, the kind's content.
+    void CopyFrom(const CFieldRec& other);
+
+    tagFIELDREC* GetFieldRecord() const { return record_; }
+    bool OwnsRecord() const { return owned_; }
+    CPlcAddress& GetAddress() { return address_; }
+    const CPlcAddress& GetAddress() const { return address_; }
+    // The position (x, y) in character cells from the record.
+    model::Point GetFieldPosition() const;
+
+    bool IsNamedVariableField() const;
+    bool IsNamedVariableField8() const;
+    std::string GetVariableName() const;
+    bool HasRecipeValues() const;
+    // Font bits of the record's format flags (panel font number - 1).
+    int GetFontBits() const;
+
+    CFieldRecipeData* GetRecipeLink() const { return recipeLink_; }
+    void SetRecipeLink(CFieldRecipeData* link) { recipeLink_ = link; }
+
+protected:
+    // Frees an owned record with its heap parts; attached records stay.
+    void ReleaseRecord();
+    // A heap copy of the record's panel-variable name; 0 without one.
+    static VADDR DupNameOf(const tagFIELDREC& record);
+
+private:
+    void SetRecordAttribute(BYTE bit, bool on);
+    bool HasRecordAttribute(BYTE bit) const;
+    // The field's colours from the edit-buffer cell at its position.
+    void TakeCellColours(CEditBuffer& buffer, sOBHDR& header);
+    // Gives the cells under the field the field kind and its colours.
+    void MarkCells(CEditBuffer& buffer);
+
+private:
+    tagFIELDREC* record_ = nullptr;
+    bool owned_ = false;
+    CPlcAddress address_;
+    CFieldRecipeData* recipeLink_ = nullptr;
+};
+
+// The field factory: a new field of the kind class for a record's field
+// type and display kind; null when no class shows such a record.
+CFieldRec* CreateFieldForRecord(WORD fieldType, BYTE displayKind);
+
+// The text the property pages show for the field's reference: its panel
+// variable's name, or its address text.
+std::string GetFieldDisplayText(const CFieldRec& field, model::FieldDriver* driver);

@@ -1,0 +1,13 @@
+#include "model/services/FieldHost.h"
+
+namespace model {
+
+namespace {
+FieldHost builtInHost;
+FieldHost* installedHost = nullptr;
+}  // namespace
+
+FieldHost& CurrentFieldHost() { return installedHost ? *installedHost : builtInHost; }
+void SetCurrentFieldHost(FieldHost* host) { installedHost = host; }
+
+}  // namespace model
