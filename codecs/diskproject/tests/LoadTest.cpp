@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "win32/memory.h"
 #include "win32/module.h"
 
 namespace {
@@ -25,11 +26,17 @@ bool windowLibraryLoaded() {
 
 TEST(DiskProjectLoad, LoadingTheCodecLoadsNoWindowLibrary) {
     ASSERT_FALSE(windowLibraryLoaded());
-    // Without the host's utility library there is no allocator: whether the
-    // load is refused or the exports refuse to work, no window library comes.
-    // The codec stays loaded: unloading the libraries it brought would leave
-    // the sanitizer's records of their globals behind as leaks.
-    LoadLibrary("P32MPRJ200.dll");
+    // The codec loads only where the host has handed the utility library its
+    // allocator, as the editor does at start-up; the codec then stays loaded,
+    // since unloading the libraries it brought would leave the sanitizer's
+    // records of their globals behind as leaks.
+    using SetAllocatorProc = APPFMALLOCPROC (*)(APPFMALLOCPROC);
+    const HMODULE utility = LoadLibrary("P32PAVUTIL1.dll");
+    ASSERT_NE(utility, nullptr);
+    const auto setAllocator = reinterpret_cast<SetAllocatorProc>(GetProcAddress(utility, "SetAppFmalloc"));
+    ASSERT_NE(setAllocator, nullptr);
+    setAllocator(&AppFmallocExport);
+    EXPECT_NE(LoadLibrary("P32MPRJ200.dll"), nullptr);
     EXPECT_FALSE(windowLibraryLoaded());
 }
 
