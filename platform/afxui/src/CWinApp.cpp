@@ -1,6 +1,7 @@
 #include "afxui/CWinApp.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,7 +113,11 @@ void CWinApp::CloseAllDocuments(BOOL endSession) {
 void CWinApp::ParseCommandLine(CCommandLineInfo& info, int argc, const char* const* argv) {
     for (int i = 0; i < argc; ++i) {
         const char* param = argv[i];
-        const bool flag = param[0] == '-' || param[0] == '/';
+        // "/x" is a flag as on Windows, unless it is a path here: one with a
+        // further separator or naming something that exists.
+        const bool slashFlag = param[0] == '/' && param[1] != '\0' && std::strchr(param + 1, '/') == nullptr &&
+                               GetFileAttributes(param) == INVALID_FILE_ATTRIBUTES;
+        const bool flag = param[0] == '-' || slashFlag;
         info.ParseParam(flag ? param + 1 : param, flag, i + 1 == argc);
     }
 }

@@ -240,6 +240,8 @@ TEST(CommandLine, FlagsAndTheFileToOpen) {
         {{"/Embedding"}, CCommandLineInfo::FileNew, "", TRUE},
         {{"-p", "y.ppr"}, CCommandLineInfo::FilePrint, "y.ppr", FALSE},
         {{"a.ppr", "b.ppr"}, CCommandLineInfo::FileOpen, "a.ppr", FALSE},
+        // An absolute path is no flag.
+        {{"/tmp/x.ppr"}, CCommandLineInfo::FileOpen, "/tmp/x.ppr", FALSE},
     };
     for (const Case& c : cases) {
         CWinApp app("CommandLineTest");

@@ -1,0 +1,14 @@
+#include "shell/Views.h"
+
+IMPLEMENT_DYNCREATE(CPageView, CView)
+IMPLEMENT_DYNCREATE(CAlarmGridDoc, CDocument)
+IMPLEMENT_DYNCREATE(CAlarmGridView, CView)
+IMPLEMENT_DYNCREATE(CAlarmClassDoc, CDocument)
+IMPLEMENT_DYNCREATE(CAlarmClassView, CView)
+IMPLEMENT_DYNCREATE(CRecipeGridDoc, CDocument)
+IMPLEMENT_DYNCREATE(CRecipeGridView, CView)
+
+void CPageView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+    m_lastHint = hint;
+    CView::OnUpdate(sender, hint, hintObject);
+}
