@@ -9,6 +9,6 @@ IMPLEMENT_DYNCREATE(CRecipeGridDoc, CDocument)
 IMPLEMENT_DYNCREATE(CRecipeGridView, CView)
 
 void CPageView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
-    m_lastHint = hint;
+    if (hint != 0) m_hints.push_back(hint);
     CView::OnUpdate(sender, hint, hintObject);
 }

@@ -3,6 +3,8 @@
 // classes and recipes.
 #pragma once
 
+#include <vector>
+
 #include "afxui/afxwin.h"
 
 class CPageView : public CView {
@@ -10,11 +12,11 @@ class CPageView : public CView {
 
 public:
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
-    // The type number of the last command the document told of.
-    LPARAM GetLastHint() const { return m_lastHint; }
+    // The type numbers of the commands the document told of, in order.
+    const std::vector<LPARAM>& GetHints() const { return m_hints; }
 
 private:
-    LPARAM m_lastHint = 0;
+    std::vector<LPARAM> m_hints;
 };
 
 class CAlarmGridDoc : public CDocument {
