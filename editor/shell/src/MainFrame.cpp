@@ -78,6 +78,15 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
+BOOL CMainFrame::PreTranslateMessage(MSG* message) {
+    if (message->message == WM_KEYDOWN && message->wParam == VK_INSERT && GetKeyState(VK_SHIFT) >= 0 &&
+        GetKeyState(VK_CONTROL) >= 0) {
+        SendMessage(WM_COMMAND, ID_TOGGLE_INSERT);
+        return TRUE;
+    }
+    return CMDIFrameWnd::PreTranslateMessage(message);
+}
+
 CView* CMainFrame::GetActiveChildView() const {
     CMDIChildWnd* child = MDIGetActive();
     return child != nullptr ? child->GetActiveView() : nullptr;

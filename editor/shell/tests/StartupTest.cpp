@@ -159,7 +159,9 @@ TEST_F(EditorFixture, TheInsertKeyTogglesTheStatusText) {
     app->m_pMainWnd->SendMessage(WM_COMMAND, ID_TOGGLE_INSERT);
     EXPECT_EQ(app->GetInsertMode(), 0);
     EXPECT_EQ(paneText(), "OVR");
-    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_TOGGLE_INSERT);
+    // The Insert key itself, wherever the focus is below the frame.
+    MSG key{app->m_pMainWnd->m_hWnd, WM_KEYDOWN, VK_INSERT, 0, 0, {}};
+    EXPECT_TRUE(app->m_pMainWnd->PreTranslateMessage(&key));
     EXPECT_EQ(paneText(), "INS");
 }
 

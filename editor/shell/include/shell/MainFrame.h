@@ -16,6 +16,8 @@ public:
     // routing when it handles the command; then the active child and the
     // frame's own map.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The Insert key toggles the insert mode wherever the focus is.
+    BOOL PreTranslateMessage(MSG* message) override;
     // The active view of the active MDI child, or null.
     CView* GetActiveChildView() const;
     // The window that receives the managers' hidden work.
