@@ -10,12 +10,15 @@ int PavimoMain(int argc, const char* const* argv, const char* programFolder) {
     app.SetCommandLine(argc > 0 ? argc - 1 : 0, argc > 0 ? argv + 1 : argv);
     if (!app.InitInstance()) {
         if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
-        return app.ExitInstance() == 0 ? 1 : app.ExitInstance();
+        app.ExitInstance();
+        return 1;
     }
     MSG message{};
     while (app.m_pMainWnd != nullptr && GetMessage(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessage(&message);
     }
+    // Ended from outside (a quit message): the frame still goes the usual way.
+    if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
     return app.ExitInstance();
 }

@@ -138,7 +138,9 @@ TEST(SidePrograms, AreFoundInTheProgramFolderOnly) {
     for (const Case& c : cases) {
         const std::string found = shell::findSideProgram(programFolder, c.name);
         EXPECT_EQ(!found.empty(), c.found) << c.name;
-        if (c.found) EXPECT_EQ(std::filesystem::path(found), program) << c.name;
+        if (c.found) {
+            EXPECT_EQ(std::filesystem::path(found), program) << c.name;
+        }
     }
     EXPECT_EQ(shell::tagEditorArguments("P32MPLC001.dll"),
               (std::vector<std::string>{"/nosplash", "/P", "P32MPLC001.dll", "/M", ""}));

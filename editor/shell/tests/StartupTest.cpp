@@ -10,6 +10,7 @@
 #include "shell/PavDocManager.h"
 #include "shell/PavDocTemplate.h"
 #include "shell/PavimoDoc.h"
+#include "shell/PavimoMain.h"
 #include "shell/ShellCommands.h"
 #include "win32/registry.h"
 
@@ -25,6 +26,29 @@ TEST_F(EditorFixture, WithoutTheMainIniFileItSaysSoAndShowsNoWindow) {
     EXPECT_EQ(boxes.shown()[0].text,
               "Pavimo Initialization File missing in the installed location. Please reinstall Pavimo.");
     EXPECT_EQ(boxes.shown()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OK));
+}
+
+TEST(EditorProgram, RunsAsMainDoesAndEndsWithItsWindow) {
+    testsupport::TempFolder folder;
+    win32::MessageBoxSink boxes;
+    const std::string programFolder = folder.path().string() + "/";
+    const char* argv[] = {"Pavimo"};
+    // No INI file: the message, no window, a failure exit code.
+    EXPECT_NE(PavimoMain(1, argv, programFolder.c_str()), 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+
+    folder.write("Pavimo32.ini", shelltest::shippedFile("Pavimo32.ini"));
+    folder.write("DISPLAYS32.INI", shelltest::shippedFile("DISPLAYS32.INI"));
+    // A quit waiting in the queue ends the message loop at once.
+    PostQuitMessage(0);
+    EXPECT_EQ(PavimoMain(1, argv, programFolder.c_str()), 0);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    CWinApp profile("Pavimo");
+    profile.SetRegistryKey("Quen\\");
+    BYTE* data = nullptr;
+    UINT size = 0;
+    EXPECT_TRUE(profile.GetProfileBinary("MainFrame", "WP", &data, &size));
+    delete[] data;
 }
 
 TEST_F(EditorFixture, WithoutDisplayDefinitionsItSaysSoAndShowsNoWindow) {
