@@ -8,6 +8,7 @@
 #include "EditorFixture.h"
 #include "shell/Managers.h"
 #include "shell/PavDocManager.h"
+#include "shell/PavDocTemplate.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ShellCommands.h"
 #include "shell/SidePrograms.h"
@@ -144,6 +145,39 @@ TEST(SidePrograms, AreFoundInTheProgramFolderOnly) {
     }
     EXPECT_EQ(shell::tagEditorArguments("P32MPLC001.dll"),
               (std::vector<std::string>{"/nosplash", "/P", "P32MPLC001.dll", "/M", ""}));
+}
+
+}  // namespace
+
+namespace {
+
+class GridEditorTest : public shelltest::EditorFixture {};
+
+TEST_F(GridEditorTest, GridEditorsOpenOncePerDataObjectAndOnlyWithAProject) {
+    shipIniFiles();
+    ASSERT_TRUE(start());
+    auto* alarms = dynamic_cast<CPavGridTemplate*>(app->m_pAlarmTemplate);
+    auto* classes = dynamic_cast<CPavGridTemplate*>(app->m_pAlarmClassTemplate);
+    ASSERT_NE(alarms, nullptr);
+    ASSERT_NE(classes, nullptr);
+    int first = 1, second = 2;
+    EXPECT_EQ(alarms->OpenGridDocument("Alarms", nullptr, &first), nullptr);
+
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    CDocument* doc = alarms->OpenGridDocument("Alarms", nullptr, &first);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetTitle(), CString("Alarms"));
+    EXPECT_EQ(doc->GetPathName(), CString("Alarms"));
+    EXPECT_TRUE(app->GetRecentFiles().empty());
+    EXPECT_EQ(alarms->OpenGridDocument("Alarms", nullptr, &first), doc);
+    EXPECT_NE(alarms->OpenGridDocument("Alarms 2", nullptr, &second), doc);
+    EXPECT_EQ(alarms->GetDocuments().size(), 2u);
+
+    CDocument* classDoc = classes->OpenGridDocument("Classes", nullptr, &first);
+    ASSERT_NE(classDoc, nullptr);
+    EXPECT_EQ(classes->OpenGridDocument("Classes", nullptr, &second), classDoc);
+    EXPECT_EQ(classes->GetDocuments().size(), 1u);
 }
 
 }  // namespace

@@ -33,27 +33,47 @@ public:
     CDocument* OpenDocumentFile(LPCSTR path, BOOL makeVisible = TRUE) override;
 };
 
-class CPavAlarmTemplate : public CPavDocTemplate {
+// The grid editors open once per data object: a second request activates
+// the window of the first.
+class CPavGridTemplate : public CPavDocTemplate {
+    DECLARE_DYNAMIC(CPavGridTemplate)
+
+public:
+    using CPavDocTemplate::CPavDocTemplate;
+    // Null without an open project or when the document cannot be made or
+    // opened (nothing is left open then).
+    virtual CDocument* OpenGridDocument(LPCSTR title, void* dataArgument, void* dataObject);
+
+protected:
+    // Whether an open document already edits the data object.
+    virtual BOOL Edits(CDocument* doc, void* dataObject) const;
+};
+
+class CPavAlarmTemplate : public CPavGridTemplate {
     DECLARE_DYNAMIC(CPavAlarmTemplate)
 
 public:
     CPavAlarmTemplate(UINT resourceId, CRuntimeClass* docClass, CRuntimeClass* frameClass, CRuntimeClass* viewClass)
-        : CPavDocTemplate(resourceId, docClass, frameClass, viewClass, PAVDOC_KIND_ALARM_LIST) {}
+        : CPavGridTemplate(resourceId, docClass, frameClass, viewClass, PAVDOC_KIND_ALARM_LIST) {}
 };
 
-class CPavAlarmClassTemplate : public CPavDocTemplate {
+// There is one set of alarm classes: its window is always reused.
+class CPavAlarmClassTemplate : public CPavGridTemplate {
     DECLARE_DYNAMIC(CPavAlarmClassTemplate)
 
 public:
     CPavAlarmClassTemplate(UINT resourceId, CRuntimeClass* docClass, CRuntimeClass* frameClass,
                            CRuntimeClass* viewClass)
-        : CPavDocTemplate(resourceId, docClass, frameClass, viewClass, PAVDOC_KIND_ALARM_CLASSES) {}
+        : CPavGridTemplate(resourceId, docClass, frameClass, viewClass, PAVDOC_KIND_ALARM_CLASSES) {}
+
+protected:
+    BOOL Edits(CDocument*, void*) const override { return TRUE; }
 };
 
-class CPavRecipeTemplate : public CPavDocTemplate {
+class CPavRecipeTemplate : public CPavGridTemplate {
     DECLARE_DYNAMIC(CPavRecipeTemplate)
 
 public:
     CPavRecipeTemplate(UINT resourceId, CRuntimeClass* docClass, CRuntimeClass* frameClass, CRuntimeClass* viewClass)
-        : CPavDocTemplate(resourceId, docClass, frameClass, viewClass, PAVDOC_KIND_RECIPES) {}
+        : CPavGridTemplate(resourceId, docClass, frameClass, viewClass, PAVDOC_KIND_RECIPES) {}
 };
