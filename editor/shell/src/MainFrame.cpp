@@ -87,6 +87,29 @@ BOOL CMainFrame::PreTranslateMessage(MSG* message) {
     return CMDIFrameWnd::PreTranslateMessage(message);
 }
 
+void CMainFrame::UpdateMenuCommandUI(CMenu* menu, CWnd* target) {
+    if (menu == nullptr || menu->m_hMenu == nullptr) return;
+    CCmdTarget* routeTo = target != nullptr ? static_cast<CCmdTarget*>(target) : this;
+    // An update handler may remove items: the count is read again each time.
+    for (int index = 0; index < static_cast<int>(menu->GetMenuItemCount()); ++index) {
+        const HMENU popup = ::GetSubMenu(menu->m_hMenu, index);
+        CCmdUI ui;
+        ui.m_nIndex = static_cast<UINT>(index);
+        if (popup != nullptr) {
+            // A pop-up is represented by its first item.
+            if (::GetMenuItemCount(popup) <= 0) continue;
+            ui.m_nID = ::GetMenuItemID(popup, 0);
+            ui.m_nIndex = 0;
+            ui.m_pMenu = CMenu::FromHandle(popup);
+        } else {
+            ui.m_nID = menu->GetMenuItemID(index);
+            ui.m_pMenu = menu;
+        }
+        if (ui.m_nID == 0 || ui.m_nID == static_cast<UINT>(-1)) continue;  // separators
+        ui.DoUpdate(routeTo, FALSE);
+    }
+}
+
 CView* CMainFrame::GetActiveChildView() const {
     CMDIChildWnd* child = MDIGetActive();
     return child != nullptr ? child->GetActiveView() : nullptr;

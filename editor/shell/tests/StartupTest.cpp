@@ -209,3 +209,37 @@ TEST_F(EditorFixture, MissingSideProgramsAreNamedInOneMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorFixture, AboutShowsTheVersionInTheLibrarysBox) {
+    shipIniFiles();
+    ASSERT_TRUE(start());
+    std::string version;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        version = pilot.text(22405);
+        pilot.press(IDOK);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_APP_ABOUT_PAVIMO);
+    EXPECT_EQ(version, "Version 6.10 (02) - Build 03");
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+}
+
+TEST_F(EditorFixture, MenuItemsGetTheirStatesBeforeTheMenuShows) {
+    shipIniFiles();
+    ASSERT_TRUE(start());
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    const HMENU menu = CreateMenu();
+    const HMENU window = CreatePopupMenu();
+    AppendMenu(window, MF_STRING, ID_WINDOW_NEW_WINDOW, "&New Window");
+    AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(window), "&Window");
+    AppendMenu(menu, MF_STRING, ID_WINDOW_NEW_WINDOW, "&New Window");
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    frame->UpdateMenuCommandUI(CMenu::FromHandle(menu));
+    // The application always disables "New Window", in the pop-up and on the bar.
+    EXPECT_NE(GetMenuState(window, ID_WINDOW_NEW_WINDOW, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_NE(GetMenuState(menu, 1, MF_BYPOSITION) & MF_GRAYED, 0u);
+    DestroyMenu(menu);
+}
+
+}  // namespace

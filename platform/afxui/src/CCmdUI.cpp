@@ -5,13 +5,14 @@
 void CCmdUI::Enable(BOOL on) {
     m_bEnabled = on ? TRUE : FALSE;
     m_bEnableChanged = TRUE;
-    if (m_pMenu != nullptr) ::EnableMenuItem(m_pMenu->m_hMenu, m_nID, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED));
+    if (m_pMenu != nullptr) ::EnableMenuItem(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION | (on ? MF_ENABLED : MF_GRAYED));
 }
 
 void CCmdUI::SetCheck(int check) {
     m_nCheck = check;
     m_bCheckChanged = TRUE;
-    if (m_pMenu != nullptr) ::CheckMenuItem(m_pMenu->m_hMenu, m_nID, MF_BYCOMMAND | (check ? MF_CHECKED : MF_UNCHECKED));
+    if (m_pMenu != nullptr)
+        ::CheckMenuItem(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION | (check ? MF_CHECKED : MF_UNCHECKED));
 }
 
 void CCmdUI::SetText(LPCSTR text) {

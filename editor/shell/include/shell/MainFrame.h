@@ -20,6 +20,10 @@ public:
     BOOL PreTranslateMessage(MSG* message) override;
     // The active view of the active MDI child, or null.
     CView* GetActiveChildView() const;
+    // Runs the update requests of every item of the menu and of the first
+    // item of each pop-up, through the target (the frame when null), so the
+    // enable and check states are right before the menu shows.
+    void UpdateMenuCommandUI(CMenu* menu, CWnd* target = nullptr);
     // The window that receives the managers' hidden work.
     CWnd* GetHiddenStatic() { return &m_hiddenStatic; }
 

@@ -15,7 +15,7 @@ public:
     virtual ~CCmdUI() = default;
 
     UINT m_nID = 0;
-    UINT m_nIndex = 0;
+    UINT m_nIndex = 0;            // the item's position in m_pMenu
     CMenu* m_pMenu = nullptr;     // the menu of the item, or null
     CWnd* m_pOther = nullptr;     // the toolbar or status bar, or null
 
