@@ -32,5 +32,7 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         return entry->thunk(this, nID, reinterpret_cast<LPARAM>(notify->pNMHDR), notify->pResult);
     }
     LRESULT ignored = 0;
-    return entry->thunk(this, MAKEWPARAM(nID, nCode), 0, &ignored);
+    // A command-update request carries the CCmdUI to fill.
+    const LPARAM extra = static_cast<UINT>(nCode) == CN_UPDATE_COMMAND_UI ? reinterpret_cast<LPARAM>(pExtra) : 0;
+    return entry->thunk(this, MAKEWPARAM(nID, nCode), extra, &ignored);
 }

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "DialogTemplateBytes.h"
+#include "afxui/CDocument.h"
+#include "afxui/CWinApp.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -28,7 +30,94 @@ void registerFrameClass() {
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SIZE()
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
+
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
+    m_nIDResource = resourceId;
+    CString strings;
+    strings.LoadString(resourceId);
+    const int newline = strings.Find('\n');
+    m_strTitle = newline < 0 ? strings : strings.Left(newline);
+    CREATESTRUCT cs{};
+    cs.style = static_cast<LONG>(style);
+    if (!PreCreateWindow(cs)) return FALSE;
+    if (!Create(nullptr, m_strTitle.GetString(), static_cast<DWORD>(cs.style) & ~FWS_ADDTOTITLE & ~FWS_PREFIXTITLE,
+                CRect(0, 0, 0, 0), parent))
+        return FALSE;
+    if (OnCreate(&cs, context) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    m_dwFrameStyle = static_cast<DWORD>(cs.style);
+    return TRUE;
+}
+
+// A view that outlives its frame forgets it.
+CFrameWnd::~CFrameWnd() {
+    if (m_pViewActive != nullptr && m_pViewActive->m_pFrame == this) m_pViewActive->m_pFrame = nullptr;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) { return OnCreateClient(cs, context) ? 0 : -1; }
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
+    if (context == nullptr || context->m_pNewViewClass == nullptr) return TRUE;
+    CObject* made = context->m_pNewViewClass->CreateObject();
+    auto* view = dynamic_cast<CView*>(made);
+    if (view == nullptr) {
+        delete made;
+        return FALSE;
+    }
+    if (context->m_pCurrentDoc != nullptr) context->m_pCurrentDoc->AddView(view);
+    if (!view->Create(this)) {
+        delete view;
+        return FALSE;
+    }
+    m_bOwnsView = TRUE;
+    return TRUE;
+}
+
+CDocument* CFrameWnd::GetActiveDocument() { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
+    CString caption = m_strTitle;
+    CDocument* doc = GetActiveDocument();
+    if (addToTitle && (m_dwFrameStyle & FWS_ADDTOTITLE) != 0 && doc != nullptr) {
+        if (caption.IsEmpty()) {
+            caption = doc->GetTitle();
+        } else {
+            caption += " - ";
+            caption += doc->GetTitle();
+        }
+    }
+    SetWindowText(caption.GetString());
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (m_pViewActive != nullptr && m_pViewActive->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app != nullptr && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+// Closing the main window asks to save the documents first; closing a
+// document's only frame closes the document.
+void CFrameWnd::OnClose() {
+    CWinApp* app = AfxGetApp();
+    if (app != nullptr && app->m_pMainWnd == this) {
+        if (!app->SaveAllModified()) return;
+        app->CloseAllDocuments(FALSE);
+        DestroyWindow();
+        return;
+    }
+    CDocument* doc = GetActiveDocument();
+    if (doc != nullptr && doc->GetViews().size() == 1) {
+        if (!doc->SaveModified()) return;
+        doc->OnCloseDocument();
+        return;
+    }
+    DestroyWindow();
+}
 
 BOOL CFrameWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parent) {
     registerFrameClass();
@@ -59,8 +148,16 @@ void CFrameWnd::OnSize(UINT, int, int) {
     RecalcLayout();
 }
 
-// A frame the program made with new goes with its window.
-void CFrameWnd::PostNcDestroy() {}
+// A frame the program made with new goes with its window when it says so,
+// and the view it made goes with it.
+void CFrameWnd::PostNcDestroy() {
+    if (m_bOwnsView && m_pViewActive != nullptr) {
+        CView* view = m_pViewActive;
+        m_pViewActive = nullptr;
+        delete view;
+    }
+    if (m_bAutoDelete) delete this;
+}
 
 BOOL CView::Create(CFrameWnd* frame, UINT id) {
     registerFrameClass();
@@ -72,7 +169,21 @@ BOOL CView::Create(CFrameWnd* frame, UINT id) {
     return TRUE;
 }
 
-void CView::OnInitialUpdate() {}
+void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }
+
+void CView::OnUpdate(CView*, LPARAM, CObject*) {
+    if (m_hWnd != nullptr) Invalidate(TRUE);
+}
+
+BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    return m_pDocument != nullptr && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+CView::~CView() {
+    if (m_pDocument != nullptr) m_pDocument->RemoveView(this);
+    if (m_pFrame != nullptr && m_pFrame->GetActiveView() == this) m_pFrame->SetActiveView(nullptr);
+}
 
 void CView::OnDraw(CDC*) {}
 

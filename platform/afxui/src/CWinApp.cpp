@@ -1,10 +1,16 @@
 #include "afxui/CWinApp.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "afxui/CCommandLineInfo.h"
+#include "afxui/CDocument.h"
+#include "afxui/CWnd.h"
+#include "afxui/CommandIds.h"
+#include "win32/file.h"
 #include "win32/registry.h"
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -38,7 +44,115 @@ CWinApp::CWinApp(LPCSTR appName) : appName_(appName ? appName : "") {
 }
 
 CWinApp::~CWinApp() {
+    delete m_pDocManager;
     if (currentApp() == this) currentApp() = nullptr;
+}
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+int CWinApp::ExitInstance() {
+    SaveStdProfileSettings();
+    return 0;
+}
+
+void CWinApp::SetAppName(LPCSTR name) {
+    appName_ = name ? name : "";
+    m_pszAppName = appName_.GetString();
+}
+
+void CWinApp::LoadStdProfileSettings(UINT maxRecentFiles) {
+    maxRecentFiles_ = maxRecentFiles;
+    recentFiles_.clear();
+    for (UINT i = 1; i <= maxRecentFiles; ++i) {
+        CString entry;
+        entry.Format("File%u", i);
+        const CString file = GetProfileString("Recent File List", entry.GetString());
+        if (!file.IsEmpty()) recentFiles_.push_back(file);
+    }
+}
+
+void CWinApp::SaveStdProfileSettings() {
+    if (maxRecentFiles_ == 0) return;
+    for (UINT i = 1; i <= maxRecentFiles_; ++i) {
+        CString entry;
+        entry.Format("File%u", i);
+        WriteProfileString("Recent File List", entry.GetString(),
+                           i <= recentFiles_.size() ? recentFiles_[i - 1].GetString() : nullptr);
+    }
+}
+
+void CWinApp::AddToRecentFileList(LPCSTR path) {
+    if (maxRecentFiles_ == 0 || path == nullptr || *path == '\0') return;
+    const CString file(path);
+    for (auto it = recentFiles_.begin(); it != recentFiles_.end(); ++it) {
+        if (it->CompareNoCase(path) == 0) {
+            recentFiles_.erase(it);
+            break;
+        }
+    }
+    recentFiles_.insert(recentFiles_.begin(), file);
+    if (recentFiles_.size() > maxRecentFiles_) recentFiles_.resize(maxRecentFiles_);
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* docTemplate) {
+    if (m_pDocManager == nullptr) m_pDocManager = new CDocManager;
+    m_pDocManager->AddDocTemplate(docTemplate);
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCSTR path) {
+    return m_pDocManager ? m_pDocManager->OpenDocumentFile(path) : nullptr;
+}
+
+BOOL CWinApp::SaveAllModified() { return m_pDocManager ? m_pDocManager->SaveAllModified() : TRUE; }
+
+void CWinApp::CloseAllDocuments(BOOL endSession) {
+    if (m_pDocManager) m_pDocManager->CloseAllDocuments(endSession);
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info, int argc, const char* const* argv) {
+    for (int i = 0; i < argc; ++i) {
+        const char* param = argv[i];
+        // "/x" is a flag as on Windows, unless it is a path here: one with a
+        // further separator or naming something that exists.
+        const bool slashFlag = param[0] == '/' && param[1] != '\0' && std::strchr(param + 1, '/') == nullptr &&
+                               GetFileAttributes(param) == INVALID_FILE_ATTRIBUTES;
+        const bool flag = param[0] == '-' || slashFlag;
+        info.ParseParam(flag ? param + 1 : param, flag, i + 1 == argc);
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        if (!OnCmdMsg(ID_FILE_NEW, 0, nullptr, nullptr)) OnFileNew();
+        return m_pMainWnd != nullptr;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(info.m_strFileName.GetString()) != nullptr;
+    case CCommandLineInfo::FileNothing:
+        return TRUE;
+    default:
+        // Printing, DDE and registration runs are not supported here.
+        return FALSE;
+    }
+}
+
+void CWinApp::OnFileNew() {
+    if (m_pDocManager) m_pDocManager->OnFileNew();
+}
+
+void CWinApp::OnFileOpen() {
+    if (m_pDocManager) m_pDocManager->OnFileOpen();
+}
+
+BOOL CWinApp::OnOpenRecentFile(UINT id) {
+    const UINT index = id - ID_FILE_MRU_FILE1;
+    if (index >= recentFiles_.size()) return FALSE;
+    const CString file = recentFiles_[index];
+    if (OpenDocumentFile(file.GetString()) == nullptr) {
+        recentFiles_.erase(recentFiles_.begin() + index);
+    }
+    return TRUE;
 }
 
 void CWinApp::SetRegistryKey(LPCSTR key) {

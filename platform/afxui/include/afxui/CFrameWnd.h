@@ -8,13 +8,20 @@
 // The id of a frame's first view pane.
 #define AFX_IDW_PANE_FIRST 0xE900
 
+// Frame styles: the document title goes into the caption.
+#define FWS_ADDTOTITLE 0x00008000L
+#define FWS_PREFIXTITLE 0x00040000L
+
 class CView;
+class CDocument;
+struct CCreateContext;
 
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
 
 public:
     CFrameWnd() = default;
+    ~CFrameWnd() override;
 
     // A top-level frame (WS_OVERLAPPEDWINDOW unless other styles are given).
     virtual BOOL Create(LPCSTR className, LPCSTR windowName, DWORD style = WS_OVERLAPPEDWINDOW,
@@ -23,15 +30,42 @@ public:
     virtual void RecalcLayout(BOOL notify = TRUE);
     // Gives the view its first update and shows the frame.
     virtual void InitialUpdateFrame(BOOL makeVisible = TRUE);
+    // Makes the frame with the caption from the first line of the string
+    // resourceId, and the view the context names.
+    virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* parent = nullptr, CCreateContext* context = nullptr);
     CView* GetActiveView() const { return m_pViewActive; }
     void SetActiveView(CView* view) { m_pViewActive = view; }
+    // The document of the active view, or null.
+    virtual CDocument* GetActiveDocument();
+    // The caption: the title, with the active document's title when the
+    // frame style asks for it.
+    virtual void OnUpdateFrameTitle(BOOL addToTitle);
+    void SetTitle(LPCSTR title) { m_strTitle = title ? title : ""; }
+    const CString& GetTitle() const { return m_strTitle; }
+    // Commands go to the active view (and its document), then to the frame,
+    // then to the application.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     void OnSize(UINT type, int cx, int cy);
+    void OnClose();
+
+    // The frame deletes itself (and its view) when its window goes.
+    BOOL m_bAutoDelete = FALSE;
 
 protected:
     void PostNcDestroy() override;
+    // Runs once the window exists (LoadFrame): makes the client; -1 fails
+    // the creation.
+    virtual int OnCreate(LPCREATESTRUCT cs, CCreateContext* context);
+    // Makes the context's view inside the frame.
+    virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
 
     CView* m_pViewActive = nullptr;
+    CString m_strTitle;
+    UINT m_nIDResource = 0;
+    DWORD m_dwFrameStyle = 0;
+    BOOL m_bOwnsView = FALSE;
     DECLARE_MESSAGE_MAP()
 };
 
@@ -43,10 +77,19 @@ public:
     virtual BOOL Create(CFrameWnd* frame, UINT id = AFX_IDW_PANE_FIRST);
     virtual void OnInitialUpdate();
     virtual void OnDraw(CDC* dc);
+    // What the document changed: hint and hint object as UpdateAllViews got them.
+    virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
     CFrameWnd* GetParentFrame() const { return m_pFrame; }
+    CDocument* GetDocument() const { return m_pDocument; }
+    // The view's own map, then its document's.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    ~CView() override;
 
 protected:
+    friend class CDocument;
+    friend class CFrameWnd;
     CFrameWnd* m_pFrame = nullptr;
+    CDocument* m_pDocument = nullptr;
 };
 
 // A view whose contents may be larger than its window.

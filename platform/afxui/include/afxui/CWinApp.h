@@ -2,8 +2,16 @@
 // per-user settings kept under "Software\<registry key>\<application name>".
 #pragma once
 
+#include <vector>
+
 #include "afxui/CCmdTarget.h"
 #include "afx/CString.h"
+
+class CWnd;
+class CDocManager;
+class CDocTemplate;
+class CDocument;
+class CCommandLineInfo;
 
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
@@ -11,6 +19,38 @@ class CWinApp : public CCmdTarget {
 public:
     explicit CWinApp(LPCSTR appName = nullptr);
     ~CWinApp() override;
+
+    CWnd* m_pMainWnd = nullptr;
+    HINSTANCE m_hInstance = nullptr;
+    CDocManager* m_pDocManager = nullptr;  // owned; made by the first AddDocTemplate
+    CString m_strHelpFilePath;
+
+    virtual BOOL InitInstance() { return TRUE; }
+    virtual int ExitInstance();
+    // Replaces the application name (the profile's key and the caption of
+    // the program's message boxes).
+    void SetAppName(LPCSTR name);
+
+    // The recent-file list of the profile section "Recent File List",
+    // entries "File1" on, newest first.
+    void LoadStdProfileSettings(UINT maxRecentFiles = 4);
+    void SaveStdProfileSettings();
+    virtual void AddToRecentFileList(LPCSTR path);
+    const std::vector<CString>& GetRecentFiles() const { return recentFiles_; }
+
+    virtual void AddDocTemplate(CDocTemplate* docTemplate);
+    virtual CDocument* OpenDocumentFile(LPCSTR path);
+    virtual BOOL SaveAllModified();
+    virtual void CloseAllDocuments(BOOL endSession);
+    // Splits the arguments (without the program name) into parameters and
+    // flags ("-x" or "/x") for the command-line object.
+    void ParseCommandLine(CCommandLineInfo& info, int argc, const char* const* argv);
+    // Runs what the command line asks for; FALSE when it failed.
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
+
+    void OnFileNew();
+    void OnFileOpen();
+    BOOL OnOpenRecentFile(UINT id);
 
     // The registry key of the company; the profile lives under it from now on.
     void SetRegistryKey(LPCSTR key);
@@ -29,6 +69,9 @@ public:
 private:
     CString appName_;
     CString registryKey_;
+    std::vector<CString> recentFiles_;
+    UINT maxRecentFiles_ = 0;
+    DECLARE_MESSAGE_MAP()
     CString sectionKey(LPCSTR section) const;
 };
 

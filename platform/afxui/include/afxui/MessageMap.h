@@ -38,6 +38,10 @@ struct AFX_NOTIFY {
 struct AFX_CMDHANDLERINFO;
 
 #define CN_COMMAND 0
+// The code of a command-update request; pExtra is the CCmdUI to fill.
+#define CN_UPDATE_COMMAND_UI ((UINT)-1)
+
+class CCmdUI;
 
 #define DECLARE_MESSAGE_MAP()                          \
 protected:                                             \
@@ -67,6 +71,23 @@ protected:                                             \
     {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(idLast),                              \
      [](CCmdTarget* t, WPARAM w, LPARAM, LRESULT*) -> BOOL {                          \
          AFX_THIS(t)->memberFxn(LOWORD(w));                                           \
+         return TRUE;                                                                 \
+     }},
+// BOOL memberFxn(UINT id): FALSE lets the command go on to the next target.
+#define ON_COMMAND_EX(id, memberFxn)                                                  \
+    {WM_COMMAND, CN_COMMAND, (UINT)(id), (UINT)(id),                                  \
+     [](CCmdTarget* t, WPARAM w, LPARAM, LRESULT*) -> BOOL { return AFX_THIS(t)->memberFxn(LOWORD(w)); }},
+// void memberFxn(CCmdUI*): sets the enable, check and text state of a command.
+#define ON_UPDATE_COMMAND_UI(id, memberFxn)                                           \
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(id),                        \
+     [](CCmdTarget* t, WPARAM, LPARAM l, LRESULT*) -> BOOL {                          \
+         AFX_THIS(t)->memberFxn(reinterpret_cast<CCmdUI*>(l));                        \
+         return TRUE;                                                                 \
+     }},
+#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn)                             \
+    {WM_COMMAND, CN_UPDATE_COMMAND_UI, (UINT)(id), (UINT)(idLast),                    \
+     [](CCmdTarget* t, WPARAM, LPARAM l, LRESULT*) -> BOOL {                          \
+         AFX_THIS(t)->memberFxn(reinterpret_cast<CCmdUI*>(l));                        \
          return TRUE;                                                                 \
      }},
 #define ON_CONTROL(code, id, memberFxn)                                               \
@@ -122,6 +143,11 @@ protected:                                             \
 #define ON_WM_GETMINMAXINFO()                                                         \
     {WM_GETMINMAXINFO, 0, 0, 0, [](CCmdTarget* t, WPARAM, LPARAM l, LRESULT*) -> BOOL { \
          AFX_THIS(t)->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(l));              \
+         return TRUE;                                                                 \
+     }},
+#define ON_WM_CLOSE()                                                                 \
+    {WM_CLOSE, 0, 0, 0, [](CCmdTarget* t, WPARAM, LPARAM, LRESULT*) -> BOOL {         \
+         AFX_THIS(t)->OnClose();                                                      \
          return TRUE;                                                                 \
      }},
 #define ON_WM_DESTROY()                                                               \

@@ -1,0 +1,44 @@
+// The editor's main window: an MDI frame that owns the managers and decides in
+// which order a command is offered to them, to the active child and to itself.
+#pragma once
+
+#include "afxui/afxwin.h"
+
+class CMainFrame : public CMDIFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+
+public:
+    CMainFrame() = default;
+    ~CMainFrame() override;
+
+    // The project, workspace, communication and transfer managers are all
+    // asked (results combined); then the options manager, which ends the
+    // routing when it handles the command; then the active child and the
+    // frame's own map.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The Insert key toggles the insert mode wherever the focus is.
+    BOOL PreTranslateMessage(MSG* message) override;
+    // The active view of the active MDI child, or null.
+    CView* GetActiveChildView() const;
+    // Runs the update requests of every item of the menu and of the first
+    // item of each pop-up, through the target (the frame when null), so the
+    // enable and check states are right before the menu shows.
+    void UpdateMenuCommandUI(CMenu* menu, CWnd* target = nullptr);
+    // The window that receives the managers' hidden work.
+    CWnd* GetHiddenStatic() { return &m_hiddenStatic; }
+
+    void OnToggleInsert();
+    void OnUpdateInsertIndicator(CCmdUI* ui);
+    void OnTagEditor();
+    void OnKeypadEditor();
+    void OnGlyphBench();
+    void OnDestroy();
+    void OnClose();
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs, CCreateContext* context) override;
+    void deleteManagers();
+
+    CWnd m_hiddenStatic;
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,95 @@
+// The command-target managers under the main frame. The communication
+// manager handles no command of its own; the transfer, options, project,
+// page, panel and controller managers grow with the commands they carry.
+#pragma once
+
+#include "afx/CString.h"
+#include "shell/PavMgr.h"
+
+class CCommMgr : public CPavMgr {
+    DECLARE_DYNAMIC(CCommMgr)
+
+public:
+    using CPavMgr::CPavMgr;
+};
+
+class CTransferMgr : public CPavMgr {
+    DECLARE_DYNAMIC(CTransferMgr)
+
+public:
+    using CPavMgr::CPavMgr;
+    // Set while a project uploaded from a panel waits to be saved.
+    BOOL m_bUploadedProject = FALSE;
+};
+
+// The editor's options, kept in the profile section "Options".
+class COptionsMgr : public CPavMgr {
+    DECLARE_DYNAMIC(COptionsMgr)
+
+public:
+    using CPavMgr::CPavMgr;
+    void LoadOptions();
+    void SaveOptions();
+
+    BOOL bLoadLastProject = FALSE;
+    BOOL bPredefinedDirectory = FALSE;
+    BOOL bHangUpOnExit = FALSE;
+};
+
+class CPageMgr : public CPavMgr {
+    DECLARE_DYNAMIC(CPageMgr)
+
+public:
+    using CPavMgr::CPavMgr;
+};
+
+class CPanelMgr : public CPavMgr {
+    DECLARE_DYNAMIC(CPanelMgr)
+
+public:
+    using CPavMgr::CPavMgr;
+};
+
+class CControllerMgr : public CPavMgr {
+    DECLARE_DYNAMIC(CControllerMgr)
+
+public:
+    using CPavMgr::CPavMgr;
+};
+
+// Carries the project commands: asks its own map, then the page manager and,
+// with a project open, the panel and controller managers. Reads the editor's
+// switches from the main INI file when it is made.
+class CProjectMgr : public CPavMgr {
+    DECLARE_DYNAMIC(CProjectMgr)
+
+public:
+    CProjectMgr(CWnd* owner, CWnd* hiddenStatic);
+    ~CProjectMgr() override;
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    // [Pavimo] UndoRedoSize of the main INI file (0 when absent).
+    int GetUndoLevels() const { return m_nUndoLevels; }
+    // [Forth] EnableForth of the main INI file.
+    BOOL IsForthEnabled() const { return m_bForthEnabled; }
+    CPageMgr* GetPageMgr() const { return m_pPageMgr; }
+    CPanelMgr* GetPanelMgr() const { return m_pPanelMgr; }
+    CControllerMgr* GetControllerMgr() const { return m_pControllerMgr; }
+
+private:
+    CWnd* m_pHiddenStatic;
+    int m_nUndoLevels = 0;
+    BOOL m_bForthEnabled = FALSE;
+    CPageMgr* m_pPageMgr = nullptr;
+    CPanelMgr* m_pPanelMgr = nullptr;
+    CControllerMgr* m_pControllerMgr = nullptr;
+};
+
+// Process-wide managers, set while the main frame lives.
+extern CCommMgr* g_pCommMgr;
+extern CTransferMgr* g_pTransferMgr;
+extern CProjectMgr* g_pProjectMgr;
+extern COptionsMgr* g_pOptionsMgr;
+extern CCmdTarget* g_pWorkspaceMgr;
+extern CControllerMgr* g_pControllerMgr;

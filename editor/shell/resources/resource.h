@@ -1,0 +1,40 @@
+// Resource numbers of the editor program, shared by its resource script and
+// its code.
+#pragma once
+
+// Templates (document strings, menus, accelerators) and the main frame.
+#define IDR_MAINFRAME 96
+#define IDR_PAVPROJTYPE 96
+#define IDR_ALARMGRID 98
+#define IDR_ALARMCLASS 99
+#define IDR_RECIPEGRID 638
+
+// Strings.
+#define IDS_CAPTION 101
+#define IDS_INSERT_MODE 156
+#define IDS_OLE_INIT_FAILED 180
+#define IDS_DISPLAYS_INI 1204
+#define IDS_SIDE_PROGRAM_NOT_FOUND 10045
+#define IDS_PAVIMO_INI 10206
+#define IDS_PAVIMO_INI_MISSING 10207
+#define IDS_PROJECT_LABEL_NAME_CHANGED 10274
+#define IDS_PROJECT_TEMPLATE 10298
+#define IDS_VERSION_FORMAT 10305
+#define IDS_FILE_NOT_FOUND 10392
+#define IDS_FILE_DIALOG_TITLES 144
+#define IDS_NEW_PROJECT 9648
+#define IDS_UPLOAD_PROJECT 9650
+#define IDS_PROJECT_WORKSPACE 9680
+#define IDS_ACTION 10294
+#define IDS_ABOUT_MENU 1202
+#define IDS_COMPANY_KEY 22409
+#define IDS_ROM_TEMPLATE 142
+#define IDS_OLD_PROJECT_TEMPLATE 141
+#define IDS_INDICATOR_OVR 59140
+#define IDS_APP_TITLE 0xE000
+#define IDS_IDLE_MESSAGE 0xE001
+#define IDS_ALL_FILTER 0xF002
+#define IDS_FAILED_TO_CREATE_DOC 0xF104
+#define IDS_ASK_TO_SAVE 0xF10A
+#define IDS_UNDO_PROMPT 57643
+#define IDS_REDO_PROMPT 57644

@@ -1,0 +1,164 @@
+#include "shell/MainFrame.h"
+
+#include "resource.h"
+#include "shell/Managers.h"
+#include "shell/PavimoApp.h"
+#include "shell/ShellCommands.h"
+#include "shell/SidePrograms.h"
+#include "win32/path.h"
+#include "win32ui/clipboard.h"
+
+IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+    ON_COMMAND(ID_TOGGLE_INSERT, OnToggleInsert)
+    ON_UPDATE_COMMAND_UI(ID_INDICATOR_INSERT, OnUpdateInsertIndicator)
+    ON_COMMAND(ID_TOOLS_TAG_EDITOR, OnTagEditor)
+    ON_COMMAND(ID_TOOLS_KEYPAD_EDITOR, OnKeypadEditor)
+    ON_COMMAND(ID_TOOLS_GLYPHBENCH, OnGlyphBench)
+    ON_WM_DESTROY()
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+namespace {
+
+// The side program's path in the program folder; the message naming it when
+// it is not there.
+std::string locateOrTell(HWND owner, const char* fileName, const char* shownName) {
+    CPavimoApp* app = PavGetApp();
+    const std::string path = app ? shell::findSideProgram(app->GetProgramFolder().GetString(), fileName) : std::string();
+    if (path.empty()) {
+        CString format, title, message;
+        format.LoadString(IDS_SIDE_PROGRAM_NOT_FOUND);
+        title.LoadString(IDS_APP_TITLE);
+        message.Format(format.GetString(), title.GetString());
+        message = CString(shownName) + " " + message;
+        MessageBox(owner, message.GetString(), PavGetCaption(), MB_OK);
+    }
+    return path;
+}
+
+}  // namespace
+
+CMainFrame::~CMainFrame() { deleteManagers(); }
+
+int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
+    if (CMDIFrameWnd::OnCreate(cs, context) == -1) return -1;
+    m_hiddenStatic.CreateEx(0, "STATIC", nullptr, WS_CHILD, CRect(0, 0, 0, 0), this, 0);
+
+    g_pCommMgr = new CCommMgr(this);
+    g_pTransferMgr = new CTransferMgr(this);
+    g_pProjectMgr = new CProjectMgr(this, &m_hiddenStatic);
+    g_pOptionsMgr = new COptionsMgr(this);
+    g_pOptionsMgr->LoadOptions();
+
+    RegisterClipboardFormat("Quen_Pavimo");
+    return 0;
+}
+
+// Deleted in this order: communication, transfer, options and project manager.
+void CMainFrame::deleteManagers() {
+    delete g_pCommMgr;
+    g_pCommMgr = nullptr;
+    delete g_pTransferMgr;
+    g_pTransferMgr = nullptr;
+    delete g_pOptionsMgr;
+    g_pOptionsMgr = nullptr;
+    delete g_pProjectMgr;
+    g_pProjectMgr = nullptr;
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    BOOL handled = FALSE;
+    CCmdTarget* const always[] = {g_pProjectMgr, g_pWorkspaceMgr, g_pCommMgr, g_pTransferMgr};
+    for (CCmdTarget* manager : always)
+        if (manager != nullptr && manager->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) handled = TRUE;
+    if (g_pOptionsMgr != nullptr && g_pOptionsMgr->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (handled) return TRUE;
+    return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* message) {
+    if (message->message == WM_KEYDOWN && message->wParam == VK_INSERT && GetKeyState(VK_SHIFT) >= 0 &&
+        GetKeyState(VK_CONTROL) >= 0) {
+        SendMessage(WM_COMMAND, ID_TOGGLE_INSERT);
+        return TRUE;
+    }
+    return CMDIFrameWnd::PreTranslateMessage(message);
+}
+
+void CMainFrame::UpdateMenuCommandUI(CMenu* menu, CWnd* target) {
+    if (menu == nullptr || menu->m_hMenu == nullptr) return;
+    CCmdTarget* routeTo = target != nullptr ? static_cast<CCmdTarget*>(target) : this;
+    // An update handler may remove items: the count is read again each time.
+    for (int index = 0; index < static_cast<int>(menu->GetMenuItemCount()); ++index) {
+        const HMENU popup = ::GetSubMenu(menu->m_hMenu, index);
+        CCmdUI ui;
+        ui.m_nIndex = static_cast<UINT>(index);
+        if (popup != nullptr) {
+            // A pop-up is represented by its first item.
+            if (::GetMenuItemCount(popup) <= 0) continue;
+            ui.m_nID = ::GetMenuItemID(popup, 0);
+            ui.m_nIndex = 0;
+            ui.m_pMenu = CMenu::FromHandle(popup);
+        } else {
+            ui.m_nID = menu->GetMenuItemID(index);
+            ui.m_pMenu = menu;
+        }
+        if (ui.m_nID == 0 || ui.m_nID == static_cast<UINT>(-1)) continue;  // separators
+        ui.DoUpdate(routeTo, FALSE);
+    }
+}
+
+CView* CMainFrame::GetActiveChildView() const {
+    CMDIChildWnd* child = MDIGetActive();
+    return child != nullptr ? child->GetActiveView() : nullptr;
+}
+
+void CMainFrame::OnToggleInsert() {
+    if (CPavimoApp* app = PavGetApp()) app->ToggleInsertMode();
+}
+
+void CMainFrame::OnUpdateInsertIndicator(CCmdUI* ui) {
+    CString text;
+    if (CPavimoApp* app = PavGetApp()) app->GetInsertModeText(text);
+    ui->SetText(text.GetString());
+}
+
+void CMainFrame::OnTagEditor() {
+    const std::string path = locateOrTell(m_hWnd, "TagBnch.Exe", "Tag Editor");
+    if (path.empty()) return;
+    // Without a project (and so without its tag database) the editor is told
+    // the first protocol's plug-in; none is kept until a project loads one.
+    shell::startSideProgram(path, shell::tagEditorArguments(""));
+}
+
+void CMainFrame::OnKeypadEditor() {
+    const std::string path = locateOrTell(m_hWnd, "KeypadPavimo.Exe", "KeypadPavimo.Exe");
+    if (!path.empty()) shell::startSideProgram(path, {});
+}
+
+void CMainFrame::OnGlyphBench() {
+    const std::string path = locateOrTell(m_hWnd, "GLYPHBENCH.EXE", "GlyphBench");
+    if (!path.empty()) shell::startSideProgram(path, {});
+}
+
+void CMainFrame::OnClose() {
+    if (g_pOptionsMgr != nullptr) g_pOptionsMgr->SaveOptions();
+    CMDIFrameWnd::OnClose();
+}
+
+// Keeps the window placement for the next start and ends the program's loop.
+void CMainFrame::OnDestroy() {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (GetWindowPlacement(&placement))
+        AfxGetApp()->WriteProfileBinary("MainFrame", "WP", reinterpret_cast<const BYTE*>(&placement), sizeof placement);
+    AfxGetApp()->WriteProfileInt("MainFrame", "FS", 0);
+    Default();
+    CWinApp* app = AfxGetApp();
+    if (app != nullptr && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        PostQuitMessage(0);
+    }
+}

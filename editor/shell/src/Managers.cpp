@@ -1,0 +1,68 @@
+#include "shell/Managers.h"
+
+#include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
+#include "win32/ini.h"
+
+IMPLEMENT_DYNAMIC(CCommMgr, CPavMgr)
+IMPLEMENT_DYNAMIC(CTransferMgr, CPavMgr)
+IMPLEMENT_DYNAMIC(COptionsMgr, CPavMgr)
+IMPLEMENT_DYNAMIC(CPageMgr, CPavMgr)
+IMPLEMENT_DYNAMIC(CPanelMgr, CPavMgr)
+IMPLEMENT_DYNAMIC(CControllerMgr, CPavMgr)
+IMPLEMENT_DYNAMIC(CProjectMgr, CPavMgr)
+
+CCommMgr* g_pCommMgr = nullptr;
+CTransferMgr* g_pTransferMgr = nullptr;
+CProjectMgr* g_pProjectMgr = nullptr;
+COptionsMgr* g_pOptionsMgr = nullptr;
+CCmdTarget* g_pWorkspaceMgr = nullptr;
+CControllerMgr* g_pControllerMgr = nullptr;
+
+namespace {
+constexpr const char* kOptionsSection = "Options";
+}
+
+void COptionsMgr::LoadOptions() {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) return;
+    bLoadLastProject = app->GetProfileInt(kOptionsSection, "LoadLastProject", 0) != 0;
+    bPredefinedDirectory = app->GetProfileInt(kOptionsSection, "PredefinedDirectory", 0) != 0;
+    bHangUpOnExit = app->GetProfileInt(kOptionsSection, "HangUpOnExit", 0) != 0;
+}
+
+void COptionsMgr::SaveOptions() {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) return;
+    app->WriteProfileInt(kOptionsSection, "LoadLastProject", bLoadLastProject ? 1 : 0);
+    app->WriteProfileInt(kOptionsSection, "PredefinedDirectory", bPredefinedDirectory ? 1 : 0);
+    app->WriteProfileInt(kOptionsSection, "HangUpOnExit", bHangUpOnExit ? 1 : 0);
+}
+
+CProjectMgr::CProjectMgr(CWnd* owner, CWnd* hiddenStatic) : CPavMgr(owner), m_pHiddenStatic(hiddenStatic) {
+    CString ini;
+    if (CPavimoApp* app = PavGetApp()) app->GetIniFileName(ini);
+    m_nUndoLevels = static_cast<int>(GetPrivateProfileInt("Pavimo", "UndoRedoSize", 0, ini.GetString()));
+    if (m_nUndoLevels < 0) m_nUndoLevels = 0;
+    m_bForthEnabled = GetPrivateProfileInt("Forth", "EnableForth", 0, ini.GetString()) != 0;
+    m_pPageMgr = new CPageMgr(owner);
+    m_pPanelMgr = new CPanelMgr(owner);
+    m_pControllerMgr = new CControllerMgr(owner);
+    g_pControllerMgr = m_pControllerMgr;
+}
+
+CProjectMgr::~CProjectMgr() {
+    if (g_pControllerMgr == m_pControllerMgr) g_pControllerMgr = nullptr;
+    delete m_pControllerMgr;
+    delete m_pPanelMgr;
+    delete m_pPageMgr;
+}
+
+BOOL CProjectMgr::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (CPavMgr::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    if (m_pPageMgr->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    CPavimoApp* app = PavGetApp();
+    if (app == nullptr || app->GetCurrentDoc() == nullptr) return FALSE;
+    if (m_pPanelMgr->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    return m_pControllerMgr->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}

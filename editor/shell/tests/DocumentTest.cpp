@@ -1,0 +1,175 @@
+// The project document's commands: running, logging, undo and redo with the
+// configured levels, the Undo and Redo items, and the project notifications.
+#include <string>
+#include <vector>
+
+#include "EditorFixture.h"
+#include "pageview/NotificationCmds.h"
+#include "shell/MainFrame.h"
+#include "shell/PavimoDoc.h"
+#include "shell/ShellCommands.h"
+#include "shell/Views.h"
+
+namespace {
+
+class EditCmd : public CPavCmd {
+public:
+    EditCmd(PavCommandHost* doc, const char* label) : m_pDoc(doc) {
+        m_bUndoable = 1;
+        SetLabelText(label);
+    }
+    UINT GetTypeID() const override { return 80; }
+    int Execute() override {
+        m_nState = PAVCMD_EXECUTED;
+        m_pDoc->OnCommandExecuted(nullptr, this, nullptr, 1);
+        return 1;
+    }
+    int Unexecute() override {
+        m_nState = PAVCMD_UNDONE;
+        m_pDoc->OnCommandExecuted(nullptr, this, nullptr, 1);
+        return 1;
+    }
+
+private:
+    PavCommandHost* m_pDoc;
+};
+
+class LabelOnly : public CPavCmd {
+public:
+    explicit LabelOnly(UINT labelId) { m_nLabelId = labelId; }
+    UINT GetTypeID() const override { return 1; }
+};
+
+struct Observer : IMvcObserver {
+    void OnUpdate(void*, MvcCommand* message) override {
+        types.push_back(message->GetTypeID());
+        if (auto* command = dynamic_cast<CPavCmd*>(message)) states.push_back(command->GetState());
+    }
+    std::vector<UINT> types;
+    std::vector<int> states;
+};
+
+class DocumentTest : public shelltest::EditorFixture {
+protected:
+    CPavimoDoc* openProject(const char* undoLevels) {
+        std::string ini = "[Pavimo]\n";
+        if (undoLevels != nullptr) ini += std::string("UndoRedoSize=") + undoLevels + "\n";
+        writeIni("Pavimo32.ini", ini);
+        shipIniFiles();
+        if (!start()) return nullptr;
+        app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+        return app->GetCurrentDoc();
+    }
+    CString itemText(CPavimoDoc* doc, UINT id, BOOL* enabled = nullptr) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(doc, FALSE);
+        if (enabled != nullptr) *enabled = ui.m_bEnabled;
+        return ui.m_strText;
+    }
+};
+
+TEST_F(DocumentTest, ANewProjectOpensMaximizedAndTellsItsViewsOnce) {
+    CPavimoDoc* doc = openProject("3");
+    ASSERT_NE(doc, nullptr);
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    BOOL maximized = FALSE;
+    ASSERT_NE(frame->MDIGetActive(&maximized), nullptr);
+    EXPECT_TRUE(maximized);
+    auto* view = dynamic_cast<CPageView*>(frame->GetActiveChildView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetHints(), std::vector<LPARAM>{PAVCMD_PROJECT_LOAD});
+    // The load notification is not a step that can be undone.
+    EXPECT_EQ(doc->PeekUndo(), nullptr);
+}
+
+TEST_F(DocumentTest, TheHistoryKeepsTheConfiguredNumberOfSteps) {
+    struct Case {
+        const char* levels;
+        std::size_t kept;
+        BOOL undoEnabled;
+    } cases[] = {{nullptr, 1, FALSE}, {"0", 1, FALSE}, {"3", 3, TRUE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levels ? c.levels : "absent");
+        CPavimoDoc* doc = openProject(c.levels);
+        ASSERT_NE(doc, nullptr);
+        for (const char* label : {"One", "Two", "Three", "Four"}) EXPECT_EQ(doc->DoCommand(new EditCmd(doc, label)), 1);
+        EXPECT_EQ(doc->UndoCount(), c.kept);
+        BOOL enabled = TRUE;
+        const CString text = itemText(doc, ID_EDIT_UNDO_ACTION, &enabled);
+        EXPECT_EQ(enabled, c.undoEnabled);
+        EXPECT_EQ(text, c.undoEnabled ? CString("&Undo Four\tCtrl+Z") : CString("&Undo\tCtrl+Z"));
+        TearDown();
+    }
+}
+
+TEST_F(DocumentTest, UndoAndRedoMoveTheStepAndSetItsState) {
+    CPavimoDoc* doc = openProject("3");
+    ASSERT_NE(doc, nullptr);
+    Observer observer;
+    doc->AddObserver(&observer);
+    auto* first = new EditCmd(doc, "Move Object");
+    doc->DoCommand(first);
+    doc->SetModifiedFlag(FALSE);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_EDIT_UNDO_ACTION);
+    EXPECT_EQ(first->GetState(), PAVCMD_UNDONE);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(itemText(doc, ID_EDIT_REDO_ACTION), CString("&Redo Move Object\tCtrl+Y"));
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_EDIT_REDO_ACTION);
+    EXPECT_EQ(first->GetState(), PAVCMD_EXECUTED);
+    EXPECT_EQ(doc->PeekUndo(), first);
+    EXPECT_EQ(observer.states, (std::vector<int>{1, 2, 1}));
+    doc->RemoveObserver(&observer);
+}
+
+TEST_F(DocumentTest, ANotificationEmptiesTheHistoryAndIsNeverOffered) {
+    CPavimoDoc* doc = openProject("5");
+    ASSERT_NE(doc, nullptr);
+    Observer observer;
+    doc->AddObserver(&observer);
+    doc->DoCommand(new EditCmd(doc, "One"));
+    doc->DoCommand(new EditCmd(doc, "Two"));
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->DoCommand(new CProjectNameChangedCmd(doc)), 1);
+    EXPECT_EQ(doc->UndoCount(), 0u);
+    EXPECT_EQ(doc->RedoCount(), 0u);
+    BOOL enabled = TRUE;
+    EXPECT_EQ(itemText(doc, ID_EDIT_UNDO_ACTION, &enabled), CString("&Undo\tCtrl+Z"));
+    EXPECT_FALSE(enabled);
+    EXPECT_EQ(observer.types.back(), static_cast<UINT>(PAVCMD_PROJECT_NAME_CHANGED));
+
+    // Closing tells the observers that the project goes.
+    doc->OnCloseDocument();
+    EXPECT_EQ(observer.types.back(), static_cast<UINT>(PAVCMD_PROJECT_UNLOAD));
+    EXPECT_EQ(app->GetCurrentDoc(), nullptr);
+}
+
+TEST_F(DocumentTest, LabelsComeFromTheStringTableOrAreABlank) {
+    struct Case {
+        UINT id;
+        const char* label;
+    } cases[] = {{10294, "Action"}, {10274, "Project NameChanged"}, {12345, " "}};
+    for (const Case& c : cases) {
+        LabelOnly command(c.id);
+        CString label;
+        command.GetLabel(label);
+        EXPECT_EQ(label, CString(c.label));
+    }
+    CProjectNameChangedCmd named(nullptr);
+    CString label;
+    named.GetLabel(label);
+    EXPECT_EQ(label, CString("Project NameChanged"));
+}
+
+TEST_F(DocumentTest, DeletingAnInvalidChunkTellsTheObserversFirst) {
+    CPavimoDoc* doc = openProject("3");
+    ASSERT_NE(doc, nullptr);
+    Observer observer;
+    doc->AddObserver(&observer);
+    CDataChunk* place = nullptr;  // an empty place deletes nothing
+    EXPECT_EQ(doc->DoCommand(new CDeleteInvalidChunks(doc, &place)), 1);
+    EXPECT_EQ(observer.types, std::vector<UINT>{PAVCMD_REMOVE_DATA_CHUNK});
+    doc->RemoveObserver(&observer);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// The open and save file dialogs. What the dialog shows and what the user
+// chose are members; DoModal hands them to the process-wide presenter, which
+// is a Qt file dialog unless a test installed its own.
+#pragma once
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include "afx/CString.h"
+#include "afxui/CDialog.h"
+
+#define OFN_READONLY 0x00000001
+#define OFN_OVERWRITEPROMPT 0x00000002
+#define OFN_HIDEREADONLY 0x00000004
+#define OFN_NOCHANGEDIR 0x00000008
+#define OFN_PATHMUSTEXIST 0x00000800
+#define OFN_FILEMUSTEXIST 0x00001000
+#define OFN_EXPLORER 0x00080000
+
+class CFileDialog {
+public:
+    // filter: "name|pattern|name|pattern||" as the class library writes it.
+    CFileDialog(BOOL openFileDialog, LPCSTR defaultExt = nullptr, LPCSTR fileName = nullptr,
+                DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LPCSTR filter = nullptr, CWnd* parent = nullptr);
+    virtual ~CFileDialog() = default;
+
+    // IDOK when a file was chosen (GetPathName), IDCANCEL otherwise.
+    virtual INT_PTR DoModal();
+
+    BOOL m_bOpenFileDialog;
+    DWORD m_dwFlags;
+    CString m_strTitle;
+    CString m_strInitialDir;
+    CString m_strDefExt;      // without the point
+    CString m_strFileName;    // proposed name in, chosen path out
+    int m_nFilterIndex = 1;   // 1-based
+    // Pairs of display name and pattern ("*.ppr;*.prj"), in order.
+    std::vector<std::pair<CString, CString>> m_filters;
+    CWnd* m_pParentWnd;
+
+    CString GetPathName() const { return m_strFileName; }
+    void SetFilterText(LPCSTR filter);
+};
+
+// Shows a file dialog; answers IDOK or IDCANCEL and sets m_strFileName.
+using FileDialogPresenter = std::function<INT_PTR(CFileDialog&)>;
+// Installs a presenter (tests answer file dialogs this way); the previous
+// one is returned. An empty one restores the Qt dialog.
+FileDialogPresenter AfxSetFileDialogPresenter(FileDialogPresenter presenter);

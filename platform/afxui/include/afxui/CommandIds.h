@@ -1,0 +1,31 @@
+// Command, string and pane ids the class library reserves for its own
+// commands and messages.
+#pragma once
+
+#define ID_FILE_NEW 0xE100
+#define ID_FILE_OPEN 0xE101
+#define ID_FILE_CLOSE 0xE102
+#define ID_FILE_SAVE 0xE103
+#define ID_FILE_SAVE_AS 0xE104
+#define ID_FILE_MRU_FILE1 0xE110
+#define ID_FILE_MRU_FILE16 0xE11F
+#define ID_WINDOW_NEW 0xE130
+#define ID_APP_ABOUT 0xE140
+#define ID_APP_EXIT 0xE141
+#define ID_HELP_INDEX 0xE142
+#define ID_HELP 0xE146
+#define ID_CONTEXT_HELP 0xE145
+#define ID_EDIT_UNDO 0xE12B
+#define ID_EDIT_REDO 0xE12C
+#define ID_VIEW_STATUS_BAR 0xE801
+#define ID_INDICATOR_CAPS 0xE701
+#define ID_INDICATOR_NUM 0xE702
+#define ID_INDICATOR_OVR 0xE704
+
+#define AFX_IDW_STATUS_BAR 0xE801
+#define AFX_IDS_APP_TITLE 0xE000
+#define AFX_IDS_IDLEMESSAGE 0xE001
+#define AFX_IDS_ALLFILTER 0xF002
+#define AFX_IDP_FAILED_TO_CREATE_DOC 0xF104
+#define AFX_IDP_ASK_TO_SAVE 0xF10A
+#define AFX_IDP_COMMAND_FAILURE 0xF107

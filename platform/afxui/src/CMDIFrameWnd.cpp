@@ -1,0 +1,171 @@
+#include "afxui/CMDIFrameWnd.h"
+
+#include <algorithm>
+
+#include "afxui/CDocument.h"
+#include "afxui/CWinApp.h"
+
+IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
+IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+
+namespace {
+
+constexpr const char* kClientClass = "AfxMDIClient";
+constexpr const char* kChildClass = "AfxMDIChild";
+
+void registerChildClass() {
+    WNDCLASS windowClass{};
+    if (GetClassInfo(nullptr, kChildClass, &windowClass)) return;
+    windowClass.lpfnWndProc = &DefWindowProc;
+    windowClass.lpszClassName = kChildClass;
+    windowClass.style = CS_DBLCLKS | CS_GLOBALCLASS;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<ULONG_PTR>(COLOR_WINDOW + 1));
+    RegisterClass(&windowClass);
+}
+
+void registerClientClass() {
+    WNDCLASS windowClass{};
+    if (GetClassInfo(nullptr, kClientClass, &windowClass)) return;
+    windowClass.lpfnWndProc = &DefWindowProc;
+    windowClass.lpszClassName = kClientClass;
+    windowClass.style = CS_GLOBALCLASS;
+    // The empty client area is drawn dark grey, as application workspaces are.
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<ULONG_PTR>(COLOR_APPWORKSPACE + 1));
+    RegisterClass(&windowClass);
+}
+
+}  // namespace
+
+// ---- CMDIFrameWnd ----
+
+BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
+    registerClientClass();
+    CRect client;
+    GetClientRect(&client);
+    if (!m_client.CreateEx(0, kClientClass, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, this,
+                           AFX_IDW_PANE_FIRST))
+        return FALSE;
+    m_hWndMDIClient = m_client.m_hWnd;
+    return TRUE;
+}
+
+void CMDIFrameWnd::RecalcLayout(BOOL) {
+    if (m_client.m_hWnd == nullptr) return;
+    CRect client;
+    GetClientRect(&client);
+    m_client.SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER);
+    for (CMDIChildWnd* child : m_children)
+        if (child->IsMaximized()) child->MDIMaximize();
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const {
+    if (maximized != nullptr) *maximized = m_pActiveChild != nullptr && m_pActiveChild->IsMaximized();
+    return m_pActiveChild;
+}
+
+void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child) {
+    if (child == nullptr || std::find(m_children.begin(), m_children.end(), child) == m_children.end()) return;
+    m_pActiveChild = child;
+    child->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // on top of its siblings
+    OnUpdateFrameTitle(TRUE);
+}
+
+CDocument* CMDIFrameWnd::GetActiveDocument() {
+    return m_pActiveChild != nullptr ? m_pActiveChild->GetActiveDocument() : nullptr;
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (m_pActiveChild != nullptr && m_pActiveChild->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
+    CString caption = m_strTitle;
+    CDocument* doc = GetActiveDocument();
+    if (addToTitle && (m_dwFrameStyle & FWS_ADDTOTITLE) != 0 && doc != nullptr) {
+        caption += " - ";
+        caption += doc->GetTitle();
+    }
+    SetWindowText(caption.GetString());
+}
+
+void CMDIFrameWnd::addChild(CMDIChildWnd* child) { m_children.push_back(child); }
+
+void CMDIFrameWnd::removeChild(CMDIChildWnd* child) {
+    m_children.erase(std::remove(m_children.begin(), m_children.end(), child), m_children.end());
+    if (m_pActiveChild == child) {
+        m_pActiveChild = m_children.empty() ? nullptr : m_children.back();
+        if (m_hWnd != nullptr) OnUpdateFrameTitle(TRUE);
+    }
+}
+
+// ---- CMDIChildWnd ----
+
+CMDIChildWnd::~CMDIChildWnd() {
+    if (m_pMDIFrame != nullptr) m_pMDIFrame->removeChild(this);
+}
+
+BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
+    CWinApp* app = AfxGetApp();
+    m_pMDIFrame = dynamic_cast<CMDIFrameWnd*>(parent != nullptr ? parent : (app ? app->m_pMainWnd : nullptr));
+    if (m_pMDIFrame == nullptr || m_pMDIFrame->m_hWndMDIClient == nullptr) return FALSE;
+    m_nIDResource = resourceId;
+    CREATESTRUCT cs{};
+    cs.style = static_cast<LONG>((style | WS_CHILD | WS_CLIPSIBLINGS) & ~WS_VISIBLE);
+    if (!PreCreateWindow(cs)) return FALSE;
+    CRect client;
+    m_pMDIFrame->GetClientWindow()->GetClientRect(&client);
+    registerChildClass();
+    if (!CreateEx(0, kChildClass, nullptr, static_cast<DWORD>(cs.style) & ~FWS_ADDTOTITLE & ~FWS_PREFIXTITLE, client,
+                  m_pMDIFrame->GetClientWindow(), 0))
+        return FALSE;
+    m_pMDIFrame->addChild(this);
+    m_dwFrameStyle = static_cast<DWORD>(cs.style);
+    if (OnCreate(&cs, context) == -1) {
+        DestroyWindow();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CMDIChildWnd::fitToClient() {
+    CRect client;
+    m_pMDIFrame->GetClientWindow()->GetClientRect(&client);
+    SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER);
+}
+
+void CMDIChildWnd::MDIActivate() {
+    if (m_pMDIFrame != nullptr) m_pMDIFrame->MDIActivate(this);
+}
+
+void CMDIChildWnd::MDIMaximize() {
+    m_bMaximized = TRUE;
+    if (m_pMDIFrame != nullptr) fitToClient();
+}
+
+void CMDIChildWnd::MDIRestore() { m_bMaximized = FALSE; }
+
+void CMDIChildWnd::ActivateFrame(int showCommand) {
+    if (showCommand == -1) showCommand = IsWindowVisible() ? SW_SHOW : SW_SHOWNORMAL;
+    if (showCommand == SW_SHOWMAXIMIZED) MDIMaximize();
+    ShowWindow(showCommand == SW_SHOWMAXIMIZED ? SW_SHOW : showCommand);
+    MDIActivate();
+}
+
+void CMDIChildWnd::InitialUpdateFrame(BOOL makeVisible) {
+    if (m_pViewActive != nullptr) m_pViewActive->OnInitialUpdate();
+    if (makeVisible) ActivateFrame();
+    RecalcLayout();
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL addToTitle) {
+    CDocument* doc = GetActiveDocument();
+    if (addToTitle && doc != nullptr) SetWindowText(doc->GetTitle().GetString());
+    if (m_pMDIFrame != nullptr && m_pMDIFrame->MDIGetActive() == this) m_pMDIFrame->OnUpdateFrameTitle(TRUE);
+}
+
+void CMDIChildWnd::PostNcDestroy() {
+    if (m_pMDIFrame != nullptr) m_pMDIFrame->removeChild(this);
+    m_pMDIFrame = nullptr;
+    CFrameWnd::PostNcDestroy();
+}

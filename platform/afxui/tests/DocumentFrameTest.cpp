@@ -1,0 +1,256 @@
+// Documents, templates, MDI frames, command routing with update requests,
+// the recent-file list, the command line and the file dialog hook.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "afxui/afxwin.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+std::vector<std::string>& routeLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+class TestDoc : public CDocument {
+    DECLARE_DYNCREATE(TestDoc)
+
+public:
+    static int alive;
+    TestDoc() { ++alive; }
+    ~TestDoc() override { --alive; }
+    void OnDocCommand() { routeLog().push_back("doc"); }
+    void OnUpdateDocCommand(CCmdUI* ui) { ui->SetCheck(1); }
+    DECLARE_MESSAGE_MAP()
+};
+int TestDoc::alive = 0;
+IMPLEMENT_DYNCREATE(TestDoc, CDocument)
+BEGIN_MESSAGE_MAP(TestDoc, CDocument)
+    ON_COMMAND(101, OnDocCommand)
+    ON_UPDATE_COMMAND_UI(101, OnUpdateDocCommand)
+END_MESSAGE_MAP()
+
+class TestView : public CView {
+    DECLARE_DYNCREATE(TestView)
+
+public:
+    static int alive;
+    TestView() { ++alive; }
+    ~TestView() override { --alive; }
+    void OnUpdate(CView*, LPARAM hint, CObject*) override { hints.push_back(static_cast<int>(hint)); }
+    void OnViewCommand(UINT id) { routeLog().push_back("view " + std::to_string(id)); }
+    std::vector<int> hints;
+    DECLARE_MESSAGE_MAP()
+};
+int TestView::alive = 0;
+IMPLEMENT_DYNCREATE(TestView, CView)
+BEGIN_MESSAGE_MAP(TestView, CView)
+    ON_COMMAND_RANGE(200, 209, OnViewCommand)
+END_MESSAGE_MAP()
+
+class TestChild : public CMDIChildWnd {
+    DECLARE_DYNCREATE(TestChild)
+};
+IMPLEMENT_DYNCREATE(TestChild, CMDIChildWnd)
+
+class TestMainFrame : public CMDIFrameWnd {
+public:
+    void OnFrameCommand() { routeLog().push_back("frame"); }
+    void OnUpdateFrameCommand(CCmdUI* ui) { ui->Enable(FALSE); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(TestMainFrame, CMDIFrameWnd)
+    ON_COMMAND(101, OnFrameCommand)
+    ON_COMMAND(102, OnFrameCommand)
+    ON_UPDATE_COMMAND_UI(102, OnUpdateFrameCommand)
+END_MESSAGE_MAP()
+
+class TestApp : public CWinApp {
+public:
+    TestApp() : CWinApp("DocumentFrameTest") {}
+    void OnAppCommand() { routeLog().push_back("app"); }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(TestApp, CWinApp)
+    ON_COMMAND(103, OnAppCommand)
+END_MESSAGE_MAP()
+
+class DocumentFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        routeLog().clear();
+        frame = new TestMainFrame;
+        ASSERT_TRUE(frame->LoadFrame(0, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+        frame->SetTitle("Main");
+        frame->m_bAutoDelete = TRUE;
+        app.m_pMainWnd = frame;
+        docTemplate = new CMultiDocTemplate(0, RUNTIME_CLASS(TestDoc), RUNTIME_CLASS(TestChild), RUNTIME_CLASS(TestView));
+        docTemplate->SetDocStrings("\nSheet\nSheet\nSheet Files (*.sht)\n.sht\nSheet.Document\nSheet Document");
+        app.AddDocTemplate(docTemplate);
+    }
+    void TearDown() override {
+        app.CloseAllDocuments(FALSE);
+        if (frame->m_hWnd != nullptr) frame->DestroyWindow();
+        app.m_pMainWnd = nullptr;
+        EXPECT_EQ(TestDoc::alive, 0);
+        EXPECT_EQ(TestView::alive, 0);
+    }
+
+    TestApp app;
+    TestMainFrame* frame = nullptr;
+    CMultiDocTemplate* docTemplate = nullptr;
+};
+
+TEST_F(DocumentFrameTest, ANewDocumentOpensInAnActiveChildWithItsView) {
+    CDocument* doc = docTemplate->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetTitle(), CString("Sheet1"));
+    ASSERT_EQ(doc->GetViews().size(), 1u);
+    CMDIChildWnd* child = frame->MDIGetActive();
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetActiveView(), doc->GetViews().front());
+    EXPECT_EQ(frame->GetActiveDocument(), doc);
+    CString caption;
+    frame->GetWindowText(caption);
+    EXPECT_EQ(caption, CString("Main - Sheet1"));
+
+    doc->UpdateAllViews(nullptr, 16);
+    EXPECT_EQ(static_cast<TestView*>(doc->GetViews().front())->hints.back(), 16);
+
+    // Closing the document takes its frame and view with it.
+    doc->OnCloseDocument();
+    EXPECT_EQ(frame->MDIGetActive(), nullptr);
+    EXPECT_EQ(TestDoc::alive, 0);
+    EXPECT_EQ(TestView::alive, 0);
+}
+
+TEST_F(DocumentFrameTest, CommandsGoToTheViewTheDocumentTheFrameAndTheApplicationInThatOrder) {
+    docTemplate->OpenDocumentFile(nullptr);
+    struct Case {
+        UINT id;
+        const char* handledBy;
+    } cases[] = {{205, "view 205"}, {101, "doc"}, {102, "frame"}, {103, "app"}};
+    for (const Case& c : cases) {
+        routeLog().clear();
+        EXPECT_TRUE(frame->OnCmdMsg(c.id, CN_COMMAND, nullptr, nullptr)) << c.id;
+        EXPECT_EQ(routeLog(), std::vector<std::string>{c.handledBy}) << c.id;
+    }
+    EXPECT_FALSE(frame->OnCmdMsg(999, CN_COMMAND, nullptr, nullptr));
+    // A WM_COMMAND sent to the frame's window takes the same path.
+    routeLog().clear();
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(207, 0), 0);
+    EXPECT_EQ(routeLog(), std::vector<std::string>{"view 207"});
+}
+
+TEST_F(DocumentFrameTest, UpdateRequestsFillTheCommandUi) {
+    docTemplate->OpenDocumentFile(nullptr);
+    CCmdUI checked;
+    checked.m_nID = 101;
+    EXPECT_TRUE(checked.DoUpdate(frame, TRUE));
+    EXPECT_EQ(checked.m_nCheck, 1);
+    EXPECT_TRUE(checked.m_bEnabled);
+
+    CCmdUI disabled;
+    disabled.m_nID = 102;
+    EXPECT_TRUE(disabled.DoUpdate(frame, FALSE));
+    EXPECT_FALSE(disabled.m_bEnabled);
+
+    // Nobody answers: disabled only when asked to.
+    CCmdUI orphan;
+    orphan.m_nID = 998;
+    EXPECT_FALSE(orphan.DoUpdate(frame, FALSE));
+    EXPECT_TRUE(orphan.m_bEnabled);
+    EXPECT_FALSE(orphan.DoUpdate(frame, TRUE));
+    EXPECT_FALSE(orphan.m_bEnabled);
+}
+
+TEST_F(DocumentFrameTest, ClosingAModifiedDocumentAsksAndCancelKeepsIt) {
+    CDocument* doc = docTemplate->OpenDocumentFile(nullptr);
+    doc->SetModifiedFlag(TRUE);
+    win32::MessageBoxSink boxes;
+    boxes.queueAnswer(IDCANCEL);
+    EXPECT_FALSE(app.SaveAllModified());
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("Sheet1"), std::string::npos);
+    boxes.queueAnswer(IDNO);
+    EXPECT_TRUE(app.SaveAllModified());
+}
+
+TEST_F(DocumentFrameTest, TheFileDialogOffersTheTemplatesFiltersAndAllFiles) {
+    std::vector<std::pair<std::string, std::string>> offered;
+    AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+        for (const auto& [name, pattern] : dialog.m_filters) offered.emplace_back(name.GetString(), pattern.GetString());
+        dialog.m_strFileName = "/nowhere/chosen.sht";
+        return IDOK;
+    });
+    CString chosen;
+    EXPECT_TRUE(app.m_pDocManager->DoPromptFileName(chosen, 0, 0, TRUE, nullptr));
+    AfxSetFileDialogPresenter({});
+    EXPECT_EQ(chosen, CString("/nowhere/chosen.sht"));
+    ASSERT_EQ(offered.size(), 2u);
+    EXPECT_EQ(offered[0], (std::pair<std::string, std::string>{"Sheet Files (*.sht)", "*.sht"}));
+    EXPECT_EQ(offered[1].second, "*.*");
+}
+
+TEST(DocumentStrings, PartsAreSplitAtNewlines) {
+    CMultiDocTemplate docTemplate(0, nullptr, nullptr, nullptr);
+    docTemplate.SetDocStrings("Pavimo\n\nProject\nProjects (*.ppr)\n.ppr");
+    CString text;
+    EXPECT_TRUE(docTemplate.GetDocString(text, CDocTemplate::windowTitle));
+    EXPECT_EQ(text, CString("Pavimo"));
+    EXPECT_FALSE(docTemplate.GetDocString(text, CDocTemplate::docName));
+    EXPECT_TRUE(docTemplate.GetDocString(text, CDocTemplate::filterExt));
+    EXPECT_EQ(text, CString(".ppr"));
+    EXPECT_FALSE(docTemplate.GetDocString(text, CDocTemplate::regFileTypeName));
+}
+
+TEST(RecentFiles, NewestFirstWithoutDuplicatesUpToTheLimitAndKeptInTheProfile) {
+    {
+        CWinApp app("RecentFilesTest");
+        app.SetRegistryKey("Quen");
+        app.LoadStdProfileSettings(2);
+        app.AddToRecentFileList("/p/a.ppr");
+        app.AddToRecentFileList("/p/b.ppr");
+        app.AddToRecentFileList("/P/A.PPR");
+        app.AddToRecentFileList("/p/c.ppr");
+        ASSERT_EQ(app.GetRecentFiles().size(), 2u);
+        EXPECT_EQ(app.GetRecentFiles()[0], CString("/p/c.ppr"));
+        EXPECT_EQ(app.GetRecentFiles()[1], CString("/P/A.PPR"));
+        app.ExitInstance();
+    }
+    CWinApp again("RecentFilesTest");
+    again.SetRegistryKey("Quen");
+    EXPECT_EQ(again.GetProfileString("Recent File List", "File1"), CString("/p/c.ppr"));
+    again.LoadStdProfileSettings(6);
+    EXPECT_EQ(again.GetRecentFiles().size(), 2u);
+}
+
+TEST(CommandLine, FlagsAndTheFileToOpen) {
+    struct Case {
+        std::vector<const char*> args;
+        int command;
+        const char* file;
+        BOOL embedded;
+    } cases[] = {
+        {{}, CCommandLineInfo::FileNew, "", FALSE},
+        {{"x.ppr"}, CCommandLineInfo::FileOpen, "x.ppr", FALSE},
+        {{"/Embedding"}, CCommandLineInfo::FileNew, "", TRUE},
+        {{"-p", "y.ppr"}, CCommandLineInfo::FilePrint, "y.ppr", FALSE},
+        {{"a.ppr", "b.ppr"}, CCommandLineInfo::FileOpen, "a.ppr", FALSE},
+        // An absolute path is no flag.
+        {{"/tmp/x.ppr"}, CCommandLineInfo::FileOpen, "/tmp/x.ppr", FALSE},
+    };
+    for (const Case& c : cases) {
+        CWinApp app("CommandLineTest");
+        CCommandLineInfo info;
+        app.ParseCommandLine(info, static_cast<int>(c.args.size()), c.args.data());
+        EXPECT_EQ(info.m_nShellCommand, c.command);
+        EXPECT_EQ(info.m_strFileName, CString(c.file));
+        EXPECT_EQ(info.m_bRunEmbedded, c.embedded);
+    }
+}
+
+}  // namespace

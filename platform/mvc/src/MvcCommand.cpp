@@ -1,0 +1,3 @@
+#include "mvc/MvcCommand.h"
+
+MvcCommand::~MvcCommand() = default;
