@@ -22,7 +22,7 @@ public:
     TestProject& operator=(const TestProject&) = delete;
 
     HGLOBAL handle() const { return root_; }
-    ProjectReference reference() const { return {root_, 0, 0}; }
+    sPROJECTREF reference() const { return {root_, 0, 0}; }
     sPROJECT& project();
     BYTE* bytes() { return reinterpret_cast<BYTE*>(&project()); }
     void setTitle(const char* title);
@@ -66,7 +66,7 @@ class Codec {
 public:
     Codec();
     ~Codec();
-    using SaveProjectProc = LONG (*)(ProjectReference, HGLOBAL*, HGLOBAL*, const SaveCallbacks*, const BYTE*);
+    using SaveProjectProc = LONG (*)(sPROJECTREF, HGLOBAL*, HGLOBAL*, const SaveCallbacks*, const BYTE*);
     using SizeofProjectProc = DWORD (*)(const BYTE*);
     using IsUploadSupportedProc = int (*)(const BYTE*, DWORD);
     HMODULE module = nullptr;
