@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "DibFunctions.h"
+#include "ProjectRecordOffsets.h"
 #include "UtilityFrame.h"
 #include "win32/module.h"
 
@@ -117,7 +118,7 @@ void TestProject::setFont(BYTE width, BYTE height, WORD count) {
     project().graphicFont = font;
 }
 
-void TestProject::setColour(bool colour) { reinterpret_cast<BYTE*>(&project())[712] = colour ? 1 : 0; }
+void TestProject::setColour(bool colour) { reinterpret_cast<BYTE*>(&project())[projectrecord::kColourProject] = colour ? 1 : 0; }
 
 void TestProject::setLanguages(BYTE count) { project().languageCount = count; }
 
@@ -156,7 +157,7 @@ VADDR TestProject::listBlock(DWORD slotsPerLanguage, const std::vector<std::vect
 
 void TestProject::setLanguageLists(DWORD slotsPerLanguage, const std::vector<std::vector<HGLOBAL>>& languages) {
     const VADDR head = listBlock(slotsPerLanguage, languages);
-    std::memcpy(reinterpret_cast<BYTE*>(&project()) + 730, &head, 4);
+    std::memcpy(reinterpret_cast<BYTE*>(&project()) + projectrecord::kLanguagePictures, &head, 4);
 }
 
 void TestProject::setTrueTypeTable(DWORD slotsPerLanguage, const std::vector<std::vector<HGLOBAL>>& languages) {
