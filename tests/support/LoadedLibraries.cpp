@@ -49,4 +49,11 @@ SETAPPFMALLOCPROC utilityLibraryAllocatorSetter() {
     return utility ? reinterpret_cast<SETAPPFMALLOCPROC>(GetProcAddress(utility, "SetAppFmalloc")) : nullptr;
 }
 
+HMODULE loadWithApplicationAllocator(const char* file) {
+    const SETAPPFMALLOCPROC setAllocator = utilityLibraryAllocatorSetter();
+    if (!setAllocator) return nullptr;
+    setAllocator(&AppFmallocExport);
+    return LoadLibrary(file);
+}
+
 }  // namespace testsupport

@@ -16,10 +16,7 @@ TEST(DiskProjectLoad, LoadingTheCodecLoadsNoWindowLibrary) {
     // allocator, as the editor does at start-up; the codec then stays loaded,
     // since unloading the libraries it brought would leave the sanitizer's
     // records of their globals behind as leaks.
-    const testsupport::SETAPPFMALLOCPROC setAllocator = testsupport::utilityLibraryAllocatorSetter();
-    ASSERT_NE(setAllocator, nullptr);
-    setAllocator(&AppFmallocExport);
-    EXPECT_NE(LoadLibrary("P32MPRJ200.dll"), nullptr);
+    EXPECT_NE(testsupport::loadWithApplicationAllocator("P32MPRJ200.dll"), nullptr);
     EXPECT_FALSE(windowLibraryLoaded());
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "win32/memory.h"
+#include "win32/types.h"
 
 namespace testsupport {
 
@@ -26,5 +27,10 @@ inline bool qtIsLoaded() { return libraryLoaded({"libQt6"}); }
 // had. The program using it links platform_win32.
 using SETAPPFMALLOCPROC = APPFMALLOCPROC (*)(APPFMALLOCPROC);
 SETAPPFMALLOCPROC utilityLibraryAllocatorSetter();
+
+// Loads a library as the editor does: the utility library gets the
+// application's allocator first (the codecs refuse to load without it). Null
+// when either cannot be loaded.
+HMODULE loadWithApplicationAllocator(const char* file);
 
 }  // namespace testsupport
