@@ -9,18 +9,10 @@
 
 #include <cstddef>
 
+#include "sPROJECTREF.h"
 #include "win32/types.h"
 
-// A project or a body as the first argument of the exports: a global memory
-// handle (pointer flag 0, locked for the call) or the virtual address of the
-// bytes themselves (pointer flag non-zero). Passed by value as one 8-byte value.
 #pragma pack(push, 1)
-struct sPROJECTREF {
-    DWORD reference;
-    WORD isPointer;
-    WORD unused;
-};
-
 // The options record of GetProjectExt: its second field addresses the option
 // keywords ("501", "fixrmenufield"), separated by blanks.
 struct sLOADOPTIONS {
@@ -29,7 +21,6 @@ struct sLOADOPTIONS {
 };
 #pragma pack(pop)
 
-static_assert(sizeof(sPROJECTREF) == 8);
 static_assert(sizeof(sLOADOPTIONS) == 8);
 
 // Element kinds of SaveProjectElement and GetProjectElement.

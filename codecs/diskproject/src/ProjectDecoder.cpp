@@ -92,7 +92,7 @@ private:
         std::copy_n(in_.take(L::kHeadSize).begin(), L::kHeadSize, record_.begin());
         put<WORD>(record_, L::kUserCharCount, 0);
         put<DWORD>(record_, L::kCharData, 0);
-        put<DWORD>(record_, L::kSetupRecord + L::kSetupList, 0);
+        put<DWORD>(record_, L::kCommRecord + L::kSetupList, 0);
         readGlobal<BYTE>(L::kPasswordCount, L::kPasswords, L::kPasswordSize);
         if (u16(record_, L::kAlarmCount) != 0) {
             const HGLOBAL list = readGlobal<WORD>(L::kAlarmCount, L::kAlarms, L::kAlarmSize);
@@ -342,7 +342,7 @@ private:
     }
 
     void readSetupLists() {
-        readSetupList(record_, L::kSetupRecord);
+        readSetupList(record_, L::kCommRecord);
         readSetupList(record_, L::kNetworkRecord);
         const HGLOBAL nodes = u32(record_, L::kNetworkRecord + L::kSetupList);
         if (!nodes) return;
@@ -603,7 +603,7 @@ private:
             if (u16(stored, 0) != 0 && u16(stored, 2) != 0) {
                 put<VADDR>(bytes, L::kSetupSubBlock, blocks_.applicationCopy(stored));
                 if (((u8(record_, 405) >> 1) & 3) == 2)
-                    std::copy_n(stored.begin() + 4, L::kSetupRecordSize, record_.begin() + L::kSetupRecord);
+                    std::copy_n(stored.begin() + 4, L::kSetupRecordSize, record_.begin() + L::kCommRecord);
             }
         }
         if (recordList) {

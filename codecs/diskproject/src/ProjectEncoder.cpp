@@ -100,7 +100,7 @@ private:
         byteA_ = byteBlock(L::kByteBlockALength, L::kByteBlockA);
         byteB_ = byteBlock(L::kByteBlockBLength, L::kByteBlockB);
         textList_ = records<WORD>(L::kTextListCount, L::kTextList, L::kTextEntrySize);
-        normaliseSetupList(image(), L::kSetupRecord);
+        normaliseSetupList(image(), L::kCommRecord);
         normaliseSetupList(image(), L::kNetworkRecord);
         if (!touchDescriptorWritable(image_))
             put<DWORD>(image(), L::kObjectFlags, u32(image_, L::kObjectFlags) & ~DWORD{7});
@@ -325,7 +325,7 @@ private:
     }
 
     void writeSetupLists() {
-        writeSetupList(image(), L::kSetupRecord, nullptr);
+        writeSetupList(image(), L::kCommRecord, nullptr);
         std::vector<std::vector<BYTE>> networkList;
         writeSetupList(image(), L::kNetworkRecord, &networkList);
         if (networkList.empty()) return;

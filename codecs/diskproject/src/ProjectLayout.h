@@ -1,85 +1,17 @@
-// Byte offsets of the project record (sPROJECT, 1002 bytes) and of its element
-// records as the disk body reads and writes them. The record's field names in
-// include/sPROJECT.h belong to the data model; the body works on the bytes.
+// Byte offsets of the project record (shared with the image codec) and of its
+// element records as the disk body reads and writes them. The record's field
+// names in include/sPROJECT.h belong to the data model; the body works on the
+// bytes.
 #pragma once
 
 #include <cstddef>
 
+#include "ProjectRecordOffsets.h"
+
 namespace mprj::layout {
 
-inline constexpr std::size_t kRecordSize = 1002;
-inline constexpr std::size_t kHeadSize = 627;
-inline constexpr std::size_t kTailAt = 627;
-inline constexpr std::size_t kTailSize = 375;
-
-inline constexpr std::size_t kTitle = 0;
-inline constexpr std::size_t kSetupRecord = 17;          // 64-byte communication record
-inline constexpr std::size_t kPasswordCount = 427;       // u8
-inline constexpr std::size_t kPasswords = 428;
-inline constexpr std::size_t kAlarmCount = 448;          // u16: single alarm list
-inline constexpr std::size_t kAlarms = 450;
-inline constexpr std::size_t kAlarmBlockCount = 454;     // u8
-inline constexpr std::size_t kAlarmBlocks = 458;
-inline constexpr std::size_t kReservedAreaFlag = 464;    // u16
-inline constexpr std::size_t kReservedArea = 466;
-inline constexpr std::size_t kPageCount = 470;
-inline constexpr std::size_t kPages = 472;
-inline constexpr std::size_t kUserCharCount = 492;
-inline constexpr std::size_t kCharData = 505;
-inline constexpr std::size_t kByteBlockALength = 525;    // u8: length + 1
-inline constexpr std::size_t kByteBlockBLength = 526;
-inline constexpr std::size_t kByteBlockA = 527;
-inline constexpr std::size_t kByteBlockB = 531;
-inline constexpr std::size_t kTextListCount = 551;       // 14-byte entries
-inline constexpr std::size_t kTextList = 553;
-inline constexpr std::size_t kStringCount = 573;
-inline constexpr std::size_t kStringTable = 575;
-inline constexpr std::size_t kKeyMacroCount = 595;
-inline constexpr std::size_t kKeyMacros = 597;
-inline constexpr std::size_t kJobCount = 601;
-inline constexpr std::size_t kJobs = 603;
-inline constexpr std::size_t kEntry16Count = 607;
-inline constexpr std::size_t kEntry16 = 609;
-inline constexpr std::size_t kListBlockFlag = 613;
-inline constexpr std::size_t kListBlock = 615;
-inline constexpr std::size_t kNetworkRecord = 630;       // 64-byte communication record
-inline constexpr std::size_t kObjectFlags = 702;
-inline constexpr std::size_t kTouchDescriptor = 706;
-inline constexpr std::size_t kPageExtensionCount = 710;
-inline constexpr std::size_t kColourProject = 712;
-inline constexpr std::size_t kPictureCount = 714;
-inline constexpr std::size_t kPictureUseCount = 716;
-inline constexpr std::size_t kPictures = 718;
-inline constexpr std::size_t kPictureUses = 722;
-inline constexpr std::size_t kCharFont = 726;
-inline constexpr std::size_t kSpecialPagesPresent = 766;
-inline constexpr std::size_t kSpecialPages = 770;
-inline constexpr std::size_t kTagCount = 802;
-inline constexpr std::size_t kTagHead = 802;             // 20-byte tag table head
-inline constexpr std::size_t kTagText = 808;
-inline constexpr std::size_t kTagRecords = 818;
-inline constexpr std::size_t kReportMarks[3] = {822, 826, 830};
-inline constexpr std::size_t kReportSettings = 834;
-inline constexpr std::size_t kLanguageCount = 855;
-inline constexpr std::size_t kCurrentLanguage = 856;
-inline constexpr std::size_t kLanguagePageEntries = 857;
-inline constexpr std::size_t kLanguageSpecialEntries = 859;
-inline constexpr std::size_t kLanguages = 861;
-inline constexpr std::size_t kModemStrings = 874;        // nine u16
-inline constexpr std::size_t kWriterMark = 892;
-inline constexpr std::size_t kRawLength = 924;
-inline constexpr std::size_t kShortWords = 930;
-inline constexpr std::size_t kWordLists = 934;
-inline constexpr std::size_t kForthRecord = 938;
-inline constexpr std::size_t kRaw = 967;
-inline constexpr std::size_t kPanelInfo = 963;
-inline constexpr std::size_t kSecondProtocol = 971;
-inline constexpr std::size_t kItems10 = 975;
-inline constexpr std::size_t kItems6 = 979;
-inline constexpr std::size_t kNetworkConfig = 983;
-inline constexpr std::size_t kClockEvents = 987;
-inline constexpr std::size_t kRemoteAccess = 991;
-inline constexpr std::size_t kSetupBlock = 995;
+// The project record's own fields.
+using namespace ::projectrecord;
 
 // Element sizes.
 inline constexpr std::size_t kPageRecordSize = 76;

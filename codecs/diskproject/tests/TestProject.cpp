@@ -7,8 +7,8 @@
 #include "MultiLangDefaults.h"
 #include "ProjectBody.h"
 #include "StringFolder.h"
-#include "UtilityFrame.h"
 #include "sPROJECT.h"
+#include "testsupport/LoadedLibraries.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 
@@ -192,8 +192,7 @@ void fillLateBlocks(BYTE* record) {
 }  // namespace
 
 Codec::Codec() {
-    SetAppFmalloc(&AppFmallocExport);
-    module = LoadLibrary("P32MPRJ200.dll");
+    module = testsupport::loadWithApplicationAllocator("P32MPRJ200.dll");
     EXPECT_NE(module, nullptr);
     getProject = reinterpret_cast<GETPROJECTPROC>(GetProcAddress(module, "GetProject"));
     getProjectExt = reinterpret_cast<GETPROJECTEXTPROC>(GetProcAddress(module, "GetProjectExt"));

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const HGLOBAL root = blockWith(sizeof(sPROJECT));
     auto* project = win32::resolveAs<sPROJECT>(root);
-    reinterpret_cast<BYTE*>(project)[xsg::kColourFlagAt] = (data[0] >> 1) & 1;
+    reinterpret_cast<BYTE*>(project)[projectrecord::kColourProject] = (data[0] >> 1) & 1;
     const HGLOBAL font = blockWith(44);
     win32::resolve(font)[37] = data[2];
     win32::resolve(font)[36] = data[3];

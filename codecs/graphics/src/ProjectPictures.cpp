@@ -57,10 +57,8 @@ std::optional<CharacterFont> readCharacterFont(const sPROJECT& project) {
 }
 
 bool isColourProject(const sPROJECT& project) {
-    return (reinterpret_cast<const BYTE*>(&project)[kColourFlagAt] & 1) != 0;
+    return (reinterpret_cast<const BYTE*>(&project)[projectrecord::kColourProject] & 1) != 0;
 }
-
-unsigned languageCount(const sPROJECT& project) { return project.languageCount > 1 ? project.languageCount : 1; }
 
 std::vector<PictureSlot> readSlots(VADDR table, std::size_t count, std::size_t recordSize) {
     std::vector<PictureSlot> slots(count);
@@ -81,7 +79,7 @@ std::vector<PictureSlot> secondTableSlots(const sPROJECT& project) {
 
 LanguageLists languagePictureLists(const sPROJECT& project) {
     VADDR lists = 0;
-    std::memcpy(&lists, reinterpret_cast<const BYTE*>(&project) + kLanguagePicturesAt, sizeof lists);
+    std::memcpy(&lists, reinterpret_cast<const BYTE*>(&project) + projectrecord::kLanguagePictures, sizeof lists);
     if (lists == 0) return {};
     return readLanguageLists(lists, languageCount(project)).value_or(LanguageLists{});
 }

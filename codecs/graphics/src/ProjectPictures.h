@@ -9,15 +9,13 @@
 #include <span>
 #include <vector>
 
+#include "ProjectRecordOffsets.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
 
 namespace xsg {
 
-// Offsets in the project root and its blocks that the shared record header
-// keeps as reserved bytes.
-inline constexpr std::size_t kColourFlagAt = 712;        // bit 0: colour project
-inline constexpr std::size_t kLanguagePicturesAt = 730;  // per-language picture lists
+// Offsets in the project root's blocks.
 inline constexpr std::size_t kPictureEntrySize = 31;     // picture table entries
 inline constexpr std::size_t kEntryPictureAt = 9;
 inline constexpr std::size_t kEntryWidthAt = 17;
@@ -39,7 +37,7 @@ std::optional<CharacterFont> readCharacterFont(const sPROJECT& project);
 
 bool isColourProject(const sPROJECT& project);
 // L: the language count, at least 1.
-unsigned languageCount(const sPROJECT& project);
+using projectrecord::languageCount;
 
 // One picture slot: the picture's handle (0: none) and its record's size
 // fields.

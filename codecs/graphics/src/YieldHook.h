@@ -6,7 +6,8 @@
 // The real work: when a message waits in the thread's queue it is taken, and
 // handed to the host window (dialog handling, else translated and dispatched)
 // when that window exists, or dropped otherwise; then the hourglass moves on.
-// The window calls are bound from the window layer at run time, so the library
+// The window calls are bound from the window layer at run time (by Pavutil2MFC,
+// which the busy cursor comes from too), so the library
 // never needs Qt to load; without the layer there is no queue to look at.
 #pragma once
 

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "DibFunctions.h"
-#include "UtilityFrame.h"
+#include "ProjectRecordOffsets.h"
+#include "testsupport/LoadedLibraries.h"
 #include "win32/module.h"
 
 namespace xsgtest {
@@ -85,26 +86,9 @@ std::vector<BYTE> pixelsOf(HGLOBAL picture) {
     return out;
 }
 
-TestProject::TestProject() : root_(GlobalAlloc(GHND, sizeof(sPROJECT))) {}
-
 TestProject::~TestProject() {
     for (std::size_t i = 0; i < project().bitmapTable.bitmapCount; ++i)
         if (const HGLOBAL picture = firstRecord(i).picture) GlobalFree(picture);
-    for (HGLOBAL block : blocks_) GlobalFree(block);
-    GlobalFree(root_);
-}
-
-sPROJECT& TestProject::project() { return *win32::resolveAs<sPROJECT>(root_); }
-
-VADDR TestProject::keep(std::size_t bytes) {
-    const HGLOBAL block = GlobalAlloc(GHND, bytes);
-    blocks_.push_back(block);
-    return block;
-}
-
-HGLOBAL TestProject::keepPicture(HGLOBAL picture) {
-    if (picture) blocks_.push_back(picture);
-    return picture;
 }
 
 void TestProject::setFont(BYTE width, BYTE height, WORD count) {
@@ -117,14 +101,14 @@ void TestProject::setFont(BYTE width, BYTE height, WORD count) {
     project().graphicFont = font;
 }
 
-void TestProject::setColour(bool colour) { reinterpret_cast<BYTE*>(&project())[712] = colour ? 1 : 0; }
+void TestProject::setColour(bool colour) { reinterpret_cast<BYTE*>(&project())[projectrecord::kColourProject] = colour ? 1 : 0; }
 
 void TestProject::setLanguages(BYTE count) { project().languageCount = count; }
 
 void TestProject::setSecondTable(const std::vector<Slot>& slots) {
     const VADDR table = keep(kEntry * std::max<std::size_t>(1, slots.size()));
     for (std::size_t i = 0; i < slots.size(); ++i) {
-        put<HGLOBAL>(table, i * kEntry + 9, keepPicture(slots[i].picture));
+        put<HGLOBAL>(table, i * kEntry + 9, keepBlock(slots[i].picture));
         put<WORD>(table, i * kEntry + 17, slots[i].width);
         put<WORD>(table, i * kEntry + 19, slots[i].height);
     }
@@ -143,7 +127,7 @@ VADDR TestProject::listBlock(DWORD slotsPerLanguage, const std::vector<std::vect
     for (std::size_t l = 0; l < languages.size(); ++l) {
         const VADDR list = keep(kEntry * std::max<std::size_t>(1, slotsPerLanguage));
         for (std::size_t j = 0; j < languages[l].size() && j < slotsPerLanguage; ++j) {
-            put<HGLOBAL>(list, j * kEntry + 9, keepPicture(languages[l][j]));
+            put<HGLOBAL>(list, j * kEntry + 9, keepBlock(languages[l][j]));
             if (languages[l][j]) {
                 put<WORD>(list, j * kEntry + 17, static_cast<WORD>(widthOf(languages[l][j]) / 8));
                 put<WORD>(list, j * kEntry + 19, static_cast<WORD>(heightOf(languages[l][j]) / 8));
@@ -156,7 +140,7 @@ VADDR TestProject::listBlock(DWORD slotsPerLanguage, const std::vector<std::vect
 
 void TestProject::setLanguageLists(DWORD slotsPerLanguage, const std::vector<std::vector<HGLOBAL>>& languages) {
     const VADDR head = listBlock(slotsPerLanguage, languages);
-    std::memcpy(reinterpret_cast<BYTE*>(&project()) + 730, &head, 4);
+    std::memcpy(reinterpret_cast<BYTE*>(&project()) + projectrecord::kLanguagePictures, &head, 4);
 }
 
 void TestProject::setTrueTypeTable(DWORD slotsPerLanguage, const std::vector<std::vector<HGLOBAL>>& languages) {
@@ -171,7 +155,7 @@ void TestProject::setAlarmIcons(const std::vector<HGLOBAL>& icons) {
     const VADDR options = keep(203);
     const VADDR table = keep(12);
     const VADDR records = keep(kIcon * std::max<std::size_t>(1, icons.size()));
-    for (std::size_t i = 0; i < icons.size(); ++i) put<HGLOBAL>(records, i * kIcon + 9, keepPicture(icons[i]));
+    for (std::size_t i = 0; i < icons.size(); ++i) put<HGLOBAL>(records, i * kIcon + 9, keepBlock(icons[i]));
     put<DWORD>(table, 4, static_cast<DWORD>(icons.size()));
     put<VADDR>(table, 8, records);
     put<VADDR>(options, 62, table);
@@ -200,8 +184,7 @@ std::vector<BYTE> testPalette(std::size_t colours) {
 }
 
 Coder::Coder() {
-    SetAppFmalloc(&AppFmallocExport);
-    module_ = LoadLibrary("P32XSG.dll");
+    module_ = testsupport::loadWithApplicationAllocator("P32XSG.dll");
     EXPECT_NE(module_, nullptr);
     saveProject_ = reinterpret_cast<GFXSAVEPROJECTPROC>(GetProcAddress(module_, "SaveProject"));
     getProject_ = reinterpret_cast<GFXGETPROJECTPROC>(GetProcAddress(module_, "GetProject"));

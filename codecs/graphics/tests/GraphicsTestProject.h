@@ -10,6 +10,7 @@
 
 #include "P32XSG.h"
 #include "sPROJECT.h"
+#include "testsupport/ProjectRoot.h"
 #include "win32/memory.h"
 #include "win32/types.h"
 
@@ -32,15 +33,10 @@ struct Slot {
     WORD height = 0;
 };
 
-class TestProject {
+class TestProject : public testsupport::ProjectRoot {
 public:
-    TestProject();
+    // Frees the first table's pictures; the root frees every other block.
     ~TestProject();
-    TestProject(const TestProject&) = delete;
-    TestProject& operator=(const TestProject&) = delete;
-
-    HGLOBAL handle() const { return root_; }
-    sPROJECT& project();
 
     // Glyph g of the font holds bytes g + 1, g + 2, ...
     void setFont(BYTE width, BYTE height, WORD count);
@@ -57,14 +53,8 @@ public:
     Slot firstRecord(std::size_t i);
     Slot secondRecord(std::size_t i);
 
-    // A block the fixture frees; its address.
-    VADDR keep(std::size_t bytes);
-    HGLOBAL keepPicture(HGLOBAL picture);
-
 private:
     VADDR listBlock(DWORD slotsPerLanguage, const std::vector<std::vector<HGLOBAL>>& languages);
-    HGLOBAL root_;
-    std::vector<HGLOBAL> blocks_;
 };
 
 // Palettes as the editor hands them in: red, green, blue, unused.

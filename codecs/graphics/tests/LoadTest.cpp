@@ -3,55 +3,18 @@
 // library itself, so the test sees what loading the coder costs.
 #include <gtest/gtest.h>
 
-#include <elf.h>
-#include <link.h>
-
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <vector>
 
+#include "testsupport/LoadedLibraries.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 
 namespace {
 
-using SETAPPFMALLOCPROC = APPFMALLOCPROC (*)(APPFMALLOCPROC);
-
-// The libraries a shared object names as needed (its DT_NEEDED entries).
-std::vector<std::string> neededLibraries(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> needed;
-    if (file.size() < sizeof(Elf64_Ehdr)) return needed;
-    const auto* header = reinterpret_cast<const Elf64_Ehdr*>(file.data());
-    const auto* sections = reinterpret_cast<const Elf64_Shdr*>(file.data() + header->e_shoff);
-    for (int i = 0; i < header->e_shnum; ++i) {
-        if (sections[i].sh_type != SHT_DYNAMIC) continue;
-        const char* strings = file.data() + sections[sections[i].sh_link].sh_offset;
-        const auto* entry = reinterpret_cast<const Elf64_Dyn*>(file.data() + sections[i].sh_offset);
-        for (; entry->d_tag != DT_NULL; ++entry)
-            if (entry->d_tag == DT_NEEDED) needed.emplace_back(strings + entry->d_un.d_val);
-    }
-    return needed;
-}
-
-bool qtIsLoaded() {
-    bool found = false;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, size_t, void* out) {
-            if (info->dlpi_name && std::string(info->dlpi_name).find("libQt6") != std::string::npos)
-                *static_cast<bool*>(out) = true;
-            return 0;
-        },
-        &found);
-    return found;
-}
-
-SETAPPFMALLOCPROC utilityLibraryAllocatorSetter() {
-    const HMODULE utility = LoadLibrary("P32PAVUTIL1.dll");
-    return utility ? reinterpret_cast<SETAPPFMALLOCPROC>(GetProcAddress(utility, "SetAppFmalloc")) : nullptr;
-}
+using testsupport::neededLibraries;
+using testsupport::qtIsLoaded;
+using testsupport::SETAPPFMALLOCPROC;
+using testsupport::utilityLibraryAllocatorSetter;
 
 TEST(XsgLoad, RefusesToLoadWithoutTheApplicationAllocator) {
     const SETAPPFMALLOCPROC setAllocator = utilityLibraryAllocatorSetter();

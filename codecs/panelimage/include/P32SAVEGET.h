@@ -9,20 +9,11 @@
 #include <cstddef>
 
 #include "sPROJECT.h"
+#include "sPROJECTREF.h"
 #include "uPLCSETUP.h"
 #include "win32/types.h"
 
 #pragma pack(push, 1)
-
-// The by-value project (or image) reference: a pointer (a virtual address
-// into a block) when isPointer is non-zero, else a movable global handle that
-// the codec locks for the call.
-struct ProjectReference {
-    DWORD value;
-    WORD isPointer;
-    WORD unused;
-};
-static_assert(sizeof(ProjectReference) == 8);
 
 // What the codec asks the editor's load-driver function for.
 struct DriverRequest {
@@ -95,7 +86,7 @@ extern "C" {
 // Encodes the project into a new movable block (sized exactly). The image
 // size; 0 after a reported failure; after an overflow the needed size with a
 // null image.
-LONG SaveProject(ProjectReference project, HGLOBAL* image, HGLOBAL* recipeDefaults, const SaveCallbacks* callbacks,
+LONG SaveProject(sPROJECTREF project, HGLOBAL* image, HGLOBAL* recipeDefaults, const SaveCallbacks* callbacks,
                  const BYTE* panelCapability);
 // The size of a whole image from its first 37 bytes; 0 when the end pointer is 0.
 DWORD SizeofProject(const BYTE* head);
@@ -104,5 +95,5 @@ int IsUploadSupported(const BYTE* head, DWORD length);
 // The status of an upload recovery file: 0 good, 1 no records, 2 short, 3 bad checksum.
 WORD GetURFFileStatus(const BYTE* file, DWORD length);
 // Rebuilds a project from an uploaded image; null when the image is refused.
-HGLOBAL GetProject(ProjectReference image, const void* callbacks, const BYTE* panelCapability);
+HGLOBAL GetProject(sPROJECTREF image, const void* callbacks, const BYTE* panelCapability);
 }

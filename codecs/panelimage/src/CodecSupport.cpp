@@ -70,7 +70,7 @@ void FromLengthPrefixed(char* buffer) {
 
 int ExtractLanguageText(const sPROJECT& project, const char* text, int language, int maxLength, char* out) {
     if (maxLength < 1) return 0;
-    if (LanguageCount(project) < 2) {
+    if (languageCount(project) < 2) {
         const std::size_t kept = std::min(std::strlen(text), static_cast<std::size_t>(maxLength - 1));
         std::memcpy(out, text, kept);
         out[kept] = '\0';
@@ -85,7 +85,7 @@ int ExtractLanguageText(const sPROJECT& project, const char* text, int language,
 
 VADDR MergeLanguageText(const sPROJECT& project, const char* multiText, const char* text, int language,
                         int maxLength) {
-    const unsigned languages = LanguageCount(project);
+    const unsigned languages = languageCount(project);
     if (languages < 2) return CopyForApplication(text);
     StringObject object;
     if (!object.handle) return 0;
@@ -112,7 +112,7 @@ WORD FindPictureIndex(sPROJECT& project, WORD folderIndex, const char* name) {
     }
     if (name[0] == '\0') return 0;
     WORD count = 0;
-    const BYTE* table = pictureTable(project, project::kSecondPictureCount, project::kSecondPictures, count);
+    const BYTE* table = pictureTable(project, project::kPictureUseCount, project::kPictureUses, count);
     for (WORD i = 0; table && i < count; ++i) {
         const char* entry = reinterpret_cast<const char*>(table + i * kPictureEntrySize);
         if (std::strncmp(entry, name, kPictureNameSize + 1) == 0) return static_cast<WORD>(i + 1);
@@ -122,7 +122,7 @@ WORD FindPictureIndex(sPROJECT& project, WORD folderIndex, const char* name) {
 
 BYTE* PictureEntryByIndex(const sPROJECT& project, WORD index) {
     WORD count = 0;
-    BYTE* table = pictureTable(project, project::kSecondPictureCount, project::kSecondPictures, count);
+    BYTE* table = pictureTable(project, project::kPictureUseCount, project::kPictureUses, count);
     if (!table || index < 1 || index > count) return nullptr;
     return table + (index - 1) * kPictureEntrySize;
 }
@@ -134,7 +134,7 @@ VADDR ReferencePictureName(sPROJECT& project, const BYTE* name) {
     const VADDR result = CopyForApplication(copy);
     if (!result) return 0;
     WORD count = 0;
-    BYTE* table = pictureTable(project, project::kFirstPictureCount, project::kFirstPictures, count);
+    BYTE* table = pictureTable(project, project::kPictureCount, project::kPictures, count);
     for (WORD i = 0; table && i < count; ++i) {
         BYTE* entry = table + i * kPictureEntrySize;
         if (std::strncmp(reinterpret_cast<const char*>(entry), copy, kPictureNameSize + 1) != 0) continue;

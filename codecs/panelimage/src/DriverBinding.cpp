@@ -32,7 +32,7 @@ HMODULE loadByProtocol(sPROJECT& project, WORD word, WORD node, uPLCSETUP& setup
 }
 
 void callProxy(const sPROJECT& project, HMODULE module) {
-    const BYTE* extension = win32::resolve(projectDword(project, project::kSetupExtension), 24).data();
+    const BYTE* extension = win32::resolve(projectDword(project, project::kSetupBlock), 24).data();
     if (!extension) return;
     const BYTE* proxy = win32::resolve(readField<VADDR>(extension, setupext::kProxyRecord), 4).data();
     if (!proxy) return;
@@ -166,7 +166,7 @@ void ReleaseNodePlugin(HMODULE module) {
 
 void TagIndexStep(sPROJECT& project, BYTE* reference, BYTE* generic, int direction, TagIndexProc tagIndex) {
     const DWORD length = currentRun.addressLength;
-    const auto* folder = reinterpret_cast<const sTAGFOLDER*>(bytesOf(project) + project::kTagFolder);
+    const auto* folder = reinterpret_cast<const sTAGFOLDER*>(bytesOf(project) + project::kTagHead);
     if (direction == 1) {
         const bool bound = reference[reference::kAddressFlags] & reference::kBoundToTag;
         const WORD tag = bound ? readField<WORD>(reference, reference::kTagNumber) : 0;

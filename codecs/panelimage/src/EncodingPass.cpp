@@ -21,14 +21,14 @@ constexpr DWORD kTranslationSize = 256;
 // The project of the reference, locked for the call when it is a handle.
 class LockedProject {
 public:
-    explicit LockedProject(ProjectReference reference) {
+    explicit LockedProject(sPROJECTREF reference) {
         if (reference.isPointer) {
-            project_ = win32::resolveAs<sPROJECT>(reference.value);
+            project_ = win32::resolveAs<sPROJECT>(reference.reference);
             return;
         }
-        if (GlobalLock(reference.value)) {
-            handle_ = reference.value;
-            project_ = win32::resolveAs<sPROJECT>(reference.value);
+        if (GlobalLock(reference.reference)) {
+            handle_ = reference.reference;
+            project_ = win32::resolveAs<sPROJECT>(reference.reference);
         }
     }
     ~LockedProject() { unlock(); }
@@ -267,7 +267,7 @@ HGLOBAL allocateImage(DWORD size) {
 
 PassState& CurrentPass() { return currentPass; }
 
-LONG EncodeProjectImage(ProjectReference reference, HGLOBAL* imageOut, HGLOBAL* recipeDefaultsOut,
+LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recipeDefaultsOut,
                         const SaveCallbacks* callbacks, const BYTE* panelCapability) {
     (void)recipeDefaultsOut;
     if (imageOut) *imageOut = 0;

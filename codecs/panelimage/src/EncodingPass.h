@@ -14,7 +14,7 @@ inline constexpr DWORD kCharacterTranslation = 30;
 inline constexpr DWORD kDataExchangeEnd = 174;
 }  // namespace slot
 
-LONG EncodeProjectImage(ProjectReference reference, HGLOBAL* imageOut, HGLOBAL* recipeDefaultsOut,
+LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recipeDefaultsOut,
                         const SaveCallbacks* callbacks, const BYTE* panelCapability);
 
 }  // namespace saveget

@@ -26,13 +26,13 @@ Result guarded(const char* message, Body body) {
     }
 }
 
-HGLOBAL decodeImage(ProjectReference reference) {
+HGLOBAL decodeImage(sPROJECTREF reference) {
     HGLOBAL handle = 0;
     std::span<const BYTE> bytes;
     if (reference.isPointer) {
-        bytes = win32::resolve(reference.value);
-    } else if (GlobalLock(reference.value)) {
-        handle = reference.value;
+        bytes = win32::resolve(reference.reference);
+    } else if (GlobalLock(reference.reference)) {
+        handle = reference.reference;
         // The image is as long as its block: every offset is checked against that.
         bytes = win32::resolve(handle, GlobalSize(handle)).first(GlobalSize(handle));
     }
@@ -52,7 +52,7 @@ WIN32_EXPORT BOOL DllMain(HINSTANCE, DWORD reason, LPVOID) {
     return saveget::CodecAllocator() != nullptr;
 }
 
-WIN32_EXPORT LONG SaveProject(ProjectReference project, HGLOBAL* image, HGLOBAL* recipeDefaults,
+WIN32_EXPORT LONG SaveProject(sPROJECTREF project, HGLOBAL* image, HGLOBAL* recipeDefaults,
                               const SaveCallbacks* callbacks, const BYTE* panelCapability) {
     return guarded<LONG>("Exception during project coding...", [&] {
         return saveget::EncodeProjectImage(project, image, recipeDefaults, callbacks, panelCapability);
@@ -71,7 +71,7 @@ WIN32_EXPORT int IsUploadSupported(const BYTE* head, DWORD length) {
     return head[info + 15] & 1;
 }
 
-WIN32_EXPORT HGLOBAL GetProject(ProjectReference image, const void*, const BYTE*) {
+WIN32_EXPORT HGLOBAL GetProject(sPROJECTREF image, const void*, const BYTE*) {
     return guarded<HGLOBAL>("Exception during project decoding...", [&] { return decodeImage(image); });
 }
 

@@ -37,7 +37,7 @@ std::vector<BYTE> singleForm(const std::string& text, DWORD cap) {
 
 DWORD encode(const sPROJECT& project, std::span<BYTE> destination, BYTE& allEmpty, DWORD cap) {
     const std::string text = textAt(destination);
-    const unsigned languages = LanguageCount(project);
+    const unsigned languages = languageCount(project);
     allEmpty = 1;
     if (languages <= 1 && (text.empty() || !LMLIsBSTRString(text.c_str()))) {
         if (!text.empty()) allEmpty = 0;
@@ -74,7 +74,7 @@ DWORD EncodeImageTextShort(const sPROJECT& project, std::span<BYTE> destination,
 }
 
 DWORD EncodeEmptyText(const sPROJECT& project, std::span<BYTE> destination) {
-    const unsigned languages = LanguageCount(project);
+    const unsigned languages = languageCount(project);
     if (languages < 2) {
         place(destination, {0});
         return 1;
@@ -86,7 +86,7 @@ DWORD EncodeEmptyText(const sPROJECT& project, std::span<BYTE> destination) {
 }
 
 void RelocateTextOffsets(const sPROJECT& project, BYTE* text, DWORD position) {
-    const unsigned languages = LanguageCount(project);
+    const unsigned languages = languageCount(project);
     if (languages < 2) return;
     const WORD inPage = static_cast<WORD>(position % kImagePageSize);
     for (unsigned i = 0; i < languages; ++i)
@@ -140,7 +140,7 @@ constexpr std::size_t kLanguagePageList = 3;
 constexpr std::size_t kLanguageEntrySize = 20;
 constexpr std::size_t kLanguageBlockAt[2] = {12, 16};
 
-bool perLanguage(int kind, const sPROJECT& project) { return kind != 2 && LanguageCount(project) >= 2; }
+bool perLanguage(int kind, const sPROJECT& project) { return kind != 2 && languageCount(project) >= 2; }
 
 // The address of the pointer to a page's block in the page record, or in
 // language `language`'s per-page entry; null outside the blocks.
@@ -209,7 +209,7 @@ int EncodePageTextBlock(int kind, const sPROJECT& project, WORD pageIndex, Image
         image.KeepInPage(offset, end);
         return 1;
     }
-    const unsigned languages = LanguageCount(project);
+    const unsigned languages = languageCount(project);
     bool any = false;
     for (unsigned i = 0; i < languages; ++i) {
         const BYTE* pointer = blockPointer(project, kind, pageIndex, static_cast<int>(i));
@@ -230,7 +230,7 @@ int EncodePageTextBlock(int kind, const sPROJECT& project, WORD pageIndex, Image
 bool DecodeImageText(const sPROJECT& project, std::span<char> out, std::span<const BYTE> source) {
     if (out.empty() || source.empty()) return false;
     out[0] = '\0';
-    const unsigned languages = LanguageCount(project);
+    const unsigned languages = languageCount(project);
     const std::size_t firstLength = source[0];
     if (firstLength + 1 > source.size()) return false;
     const std::string single(reinterpret_cast<const char*>(source.data() + 1), firstLength);
@@ -272,7 +272,7 @@ bool DecodePageTextBlock(int kind, sPROJECT& project, WORD pageIndex, std::span<
         writeField<VADDR>(pointer, 0, newBlockRecord(bytes, table));
         return true;
     }
-    const unsigned languages = LanguageCount(project);
+    const unsigned languages = languageCount(project);
     for (unsigned i = 0; i < languages; ++i)
         if (BYTE* pointer = blockPointer(project, kind, pageIndex, static_cast<int>(i))) writeField<VADDR>(pointer, 0, 0);
     if (offset == 0) return true;

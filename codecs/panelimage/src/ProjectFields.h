@@ -1,83 +1,25 @@
-// Fields of the packed project root record that the image codec reads and that
-// the shared record names only as carried bytes, by their byte offsets, and
-// typed reads and writes of a record's bytes.
+// Byte offsets of the records the image codec reaches from the project record
+// (whose own offsets and typed accessors are shared with the disk codec).
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 
+#include "ProjectRecordOffsets.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
 
 namespace saveget {
 
-template <typename T>
-T readField(const void* record, std::size_t offset) {
-    T value;
-    std::memcpy(&value, static_cast<const BYTE*>(record) + offset, sizeof(T));
-    return value;
-}
+using projectrecord::readField;
+using projectrecord::writeField;
+using projectrecord::bytesOf;
+using projectrecord::projectByte;
+using projectrecord::projectWord;
+using projectrecord::projectDword;
+using projectrecord::languageCount;
 
-template <typename T>
-void writeField(void* record, std::size_t offset, T value) {
-    std::memcpy(static_cast<BYTE*>(record) + offset, &value, sizeof(T));
-}
-
-namespace project {
-inline constexpr std::size_t kTitleText = 0;
-inline constexpr std::size_t kOptionBytes1To4 = 2;
-inline constexpr std::size_t kOptionWord1 = 6;
-inline constexpr std::size_t kOptionWord2 = 8;
-inline constexpr std::size_t kOptionByte5 = 10;
-inline constexpr std::size_t kOptionByte6 = 11;
-inline constexpr std::size_t kOptionByte7 = 12;
-inline constexpr std::size_t kMemoryCode = 13;
-inline constexpr std::size_t kProtocolNumber = 15;
-inline constexpr std::size_t kCommRecord = 17;
-inline constexpr std::size_t kProtocolByte = 81;
-// The eight reserved data area address records (32 bytes each).
-inline constexpr std::size_t kArea[8] = {83, 116, 151, 187, 221, 264, 307, 341};
-inline constexpr std::size_t kAreaNodeWord = 22;
-inline constexpr std::size_t kAreaProtocolWord = 26;
-inline constexpr std::size_t kArea3Value = 183;
-inline constexpr std::size_t kArea3Kind = 185;
-inline constexpr std::size_t kArea4Value = 219;
-inline constexpr std::size_t kArea5Cycle = 253;
-inline constexpr std::size_t kArea6Value = 296;
-inline constexpr std::size_t kReadCycle = 339;
-inline constexpr std::size_t kWriteCycle = 373;
-inline constexpr std::size_t kAreaParameters = 375;
-inline constexpr std::size_t kAreaDisable[4] = {395, 397, 399, 401};
-inline constexpr std::size_t kOptionFlag = 403;
-inline constexpr std::size_t kExtendedMemoryCode = 404;
-inline constexpr std::size_t kTransferOptions = 405;
-inline constexpr std::size_t kDisplayOptions = 406;
-inline constexpr std::size_t kArea1Cycle = 407;
-inline constexpr std::size_t kArea2Cycle = 408;
-inline constexpr std::size_t kOwnNode = 409;
-inline constexpr std::size_t kPanelNetwork = 411;
-inline constexpr std::size_t kOptionWord3 = 412;
-inline constexpr std::size_t kExtendedOptions = 414;
-inline constexpr std::size_t kOptionBytes8To12 = 418;
-inline constexpr std::size_t kArea1Option = 426;
-inline constexpr std::size_t kOptionByte13 = 462;
-inline constexpr std::size_t kNetworkFolder = 630;
-inline constexpr std::size_t kObjectFlags = 702;
-inline constexpr std::size_t kPageObjectDirectory = 706;
-inline constexpr std::size_t kLanguageFlags = 712;
-inline constexpr std::size_t kFirstPictureCount = 714;
-inline constexpr std::size_t kSecondPictureCount = 716;
-inline constexpr std::size_t kFirstPictures = 718;
-inline constexpr std::size_t kSecondPictures = 722;
-inline constexpr std::size_t kTagFolder = 802;
-inline constexpr std::size_t kLanguageCount = 855;
-inline constexpr std::size_t kDoubleProtocol = 942;
-inline constexpr std::size_t kDoubleNetwork = 956;
-inline constexpr std::size_t kNetworkEnable = 957;
-inline constexpr std::size_t kPanelInfo = 963;
-inline constexpr std::size_t kSecondProtocol = 971;
-inline constexpr std::size_t kSetupExtension = 995;
-}  // namespace project
+// The project record's own fields.
+namespace project = ::projectrecord;
 
 // The panel information record (through the project's panel information pointer).
 namespace panelinfo {
@@ -90,7 +32,7 @@ inline constexpr std::size_t kSize = 131;
 inline constexpr BYTE kExtendedMemory = 0x02;
 }  // namespace panelinfo
 
-// The setup extension block (through the project's setup extension pointer).
+// The setup extension block (through the project's setup block pointer).
 namespace setupext {
 inline constexpr std::size_t kProxyRecord = 20;
 inline constexpr std::size_t kSmallRecord = 64;
@@ -136,17 +78,5 @@ inline constexpr std::size_t kSlaveNumber = 26;
 inline constexpr std::size_t kTagNumber = 28;
 inline constexpr BYTE kBoundToTag = 0x80;
 }  // namespace reference
-
-inline const BYTE* bytesOf(const sPROJECT& p) { return reinterpret_cast<const BYTE*>(&p); }
-inline BYTE* bytesOf(sPROJECT& p) { return reinterpret_cast<BYTE*>(&p); }
-inline BYTE projectByte(const sPROJECT& p, std::size_t offset) { return bytesOf(p)[offset]; }
-inline WORD projectWord(const sPROJECT& p, std::size_t offset) { return readField<WORD>(&p, offset); }
-inline DWORD projectDword(const sPROJECT& p, std::size_t offset) { return readField<DWORD>(&p, offset); }
-
-// The project's language count: 1 for a single-language project.
-inline unsigned LanguageCount(const sPROJECT& p) {
-    const BYTE count = projectByte(p, project::kLanguageCount);
-    return count < 1 ? 1 : count;
-}
 
 }  // namespace saveget

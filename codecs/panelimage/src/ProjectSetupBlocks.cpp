@@ -68,14 +68,14 @@ BYTE debugSwitches(const sPROJECT& project) {
     }
     const BYTE* capability = CurrentPass().panelCapability;
     if (capability && (readField<WORD>(capability, 162) & 0x4000)) value |= 0x40;
-    const BYTE* extension = win32::resolve(projectDword(project, project::kSetupExtension), 68).data();
+    const BYTE* extension = win32::resolve(projectDword(project, project::kSetupBlock), 68).data();
     const BYTE* small = extension ? win32::resolve(readField<VADDR>(extension, setupext::kSmallRecord), 13).data() : nullptr;
     if (small && small[3]) value |= 0x80;
     return value;
 }
 
 BYTE setupExtensionByte1(const sPROJECT& project) {
-    const BYTE* extension = win32::resolve(projectDword(project, project::kSetupExtension), 68).data();
+    const BYTE* extension = win32::resolve(projectDword(project, project::kSetupBlock), 68).data();
     const BYTE* small = extension ? win32::resolve(readField<VADDR>(extension, setupext::kSmallRecord), 13).data() : nullptr;
     return small ? small[1] : 0;
 }
@@ -86,7 +86,7 @@ uPLCSETUP communicationRecord(const sPROJECT& project) {
     uPLCSETUP record;
     std::memcpy(record.bytes, bytesOf(project) + project::kCommRecord, sizeof record);
     if (IsNetworkProject(project)) {
-        const auto* folder = reinterpret_cast<const sNETNODEREC*>(bytesOf(project) + project::kNetworkFolder);
+        const auto* folder = reinterpret_cast<const sNETNODEREC*>(bytesOf(project) + project::kNetworkRecord);
         const WORD node = projectWord(project, project::kOwnNode);
         sNETNODEREC found{};
         if (ExpGetNetNodeData(folder, TRUE, node, &found) || ExpGetNetNodeData(folder, TRUE, node | 0x1000, &found))
@@ -198,7 +198,7 @@ DWORD WriteProjectInfo(sPROJECT& project, Image& image, DWORD cursor) {
     image.put8(block + 15, flags);
     for (DWORD i = 16; i < 30; ++i) image.put8(block + i, 0xFF);
     char name[256] = {};
-    RemoveString(projectWord(project, project::kTitleText), &project, name, sizeof name, FALSE);
+    RemoveString(projectWord(project, project::kTitle), &project, name, sizeof name, FALSE);
     return putString(image, block + kProjectNameOffset, name, kMaxProjectName);
 }
 

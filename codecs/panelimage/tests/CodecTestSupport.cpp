@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include "StringFolder.h"
-#include "UtilityFrame.h"
+#include "testsupport/LoadedLibraries.h"
 #include "win32/module.h"
 
 namespace savegettest {
 
-TestProject::TestProject() : root_(GlobalAlloc(GHND, sizeof(sPROJECT))) {
-    GlobalLock(root_);
+TestProject::TestProject() {
+    GlobalLock(handle());
     project().targetSetup.protocolNumber = 30;
 }
 
@@ -17,20 +17,10 @@ TestProject::~TestProject() {
     const WORD title = project().targetSetup.appDescriptionText;
     if (title) RemoveString(title, &project(), nullptr, 0, TRUE);
     if (project().strings) GlobalFree(project().strings);
-    for (HGLOBAL block : blocks_) GlobalFree(block);
-    GlobalUnlock(root_);
-    GlobalFree(root_);
+    GlobalUnlock(handle());
 }
-
-sPROJECT& TestProject::project() { return *win32::resolveAs<sPROJECT>(root_); }
 
 void TestProject::setTitle(const char* title) { project().targetSetup.appDescriptionText = CheckStringIn(title, &project()); }
-
-VADDR TestProject::keep(std::size_t bytes) {
-    const HGLOBAL block = GlobalAlloc(GHND, bytes);
-    blocks_.push_back(block);
-    return block;
-}
 
 BYTE* TestProject::addPanelInfo(BYTE major, BYTE minor, BYTE memoryFlags) {
     const VADDR info = keep(131);
@@ -88,8 +78,7 @@ MessageLog::MessageLog() {
 MessageLog::~MessageLog() { win32::setMessageBoxPresenter(previous_); }
 
 Codec::Codec() {
-    SetAppFmalloc(&AppFmallocExport);
-    module = LoadLibrary("P32SAVEGET.dll");
+    module = testsupport::loadWithApplicationAllocator("P32SAVEGET.dll");
     if (!module) return;
     saveProject = reinterpret_cast<SaveProjectProc>(GetProcAddress(module, "SaveProject"));
     sizeofProject = reinterpret_cast<SizeofProjectProc>(GetProcAddress(module, "SizeofProject"));

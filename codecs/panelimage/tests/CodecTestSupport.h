@@ -8,32 +8,25 @@
 
 #include "P32SAVEGET.h"
 #include "sPROJECT.h"
+#include "testsupport/ProjectRoot.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32/types.h"
 
 namespace savegettest {
 
-class TestProject {
+// The root stays locked while the fixture lives; its title and string table
+// are freed with it.
+class TestProject : public testsupport::ProjectRoot {
 public:
     TestProject();
     ~TestProject();
-    TestProject(const TestProject&) = delete;
-    TestProject& operator=(const TestProject&) = delete;
 
-    HGLOBAL handle() const { return root_; }
-    ProjectReference reference() const { return {root_, 0, 0}; }
-    sPROJECT& project();
+    sPROJECTREF reference() const { return {handle(), 0, 0}; }
     BYTE* bytes() { return reinterpret_cast<BYTE*>(&project()); }
     void setTitle(const char* title);
-    // A zero-filled block the fixture frees; its address.
-    VADDR keep(std::size_t bytes);
     // A 131-byte panel information record with the version and memory flags.
     BYTE* addPanelInfo(BYTE major, BYTE minor, BYTE memoryFlags);
-
-private:
-    HGLOBAL root_;
-    std::vector<HGLOBAL> blocks_;
 };
 
 // The editor's three driver functions over one plug-in file ("" loads nothing).
@@ -66,7 +59,7 @@ class Codec {
 public:
     Codec();
     ~Codec();
-    using SaveProjectProc = LONG (*)(ProjectReference, HGLOBAL*, HGLOBAL*, const SaveCallbacks*, const BYTE*);
+    using SaveProjectProc = LONG (*)(sPROJECTREF, HGLOBAL*, HGLOBAL*, const SaveCallbacks*, const BYTE*);
     using SizeofProjectProc = DWORD (*)(const BYTE*);
     using IsUploadSupportedProc = int (*)(const BYTE*, DWORD);
     HMODULE module = nullptr;

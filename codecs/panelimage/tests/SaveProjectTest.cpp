@@ -192,7 +192,7 @@ TEST_F(SaveProjectTest, ImageBeyondThePanelMemoryReturnsTheNeededSize) {
 }
 
 TEST_F(SaveProjectTest, EncodesAProjectPassedByPointer) {
-    ProjectReference byPointer{project.handle(), 1, 0};
+    sPROJECTREF byPointer{project.handle(), 1, 0};
     SaveCallbacks callbacks = callbacksFor(kReferencePlugin);
     callbacks.result = resultBlock;
     const LONG size = codec.saveProject(byPointer, &image, &recipeDefaults, &callbacks, capability);

@@ -95,7 +95,7 @@ TEST_F(SupportTest, LanguageTextsAreTakenAndMerged) {
 }
 
 TEST_F(SupportTest, FindsPicturesByName) {
-    setPictures(project::kSecondPictureCount, project::kSecondPictures, {"PUMP", "VALVE", "PUMP"});
+    setPictures(project::kPictureUseCount, project::kPictureUses, {"PUMP", "VALVE", "PUMP"});
     EXPECT_EQ(FindPictureIndex(project.project(), 0, ""), 0);
     EXPECT_EQ(FindPictureIndex(project.project(), 0, "pump"), 0xFFFF);
     EXPECT_EQ(FindPictureIndex(project.project(), 0, "PUMP"), 1);
@@ -111,11 +111,11 @@ TEST_F(SupportTest, FindsPicturesByName) {
 }
 
 TEST_F(SupportTest, ReferencingAPictureNameCountsItsUse) {
-    setPictures(project::kFirstPictureCount, project::kFirstPictures, {"LOGO", "PUMP"});
+    setPictures(project::kPictureCount, project::kPictures, {"LOGO", "PUMP"});
     const BYTE name[8] = {'P', 'U', 'M', 'P', 0, 0, 0, 0};
     EXPECT_EQ(heapText(ReferencePictureName(project.project(), name)), "PUMP");
     EXPECT_EQ(heapText(ReferencePictureName(project.project(), name)), "PUMP");
-    const BYTE* entry = win32::resolve(projectDword(project.project(), project::kFirstPictures) + 31, 31).data();
+    const BYTE* entry = win32::resolve(projectDword(project.project(), project::kPictures) + 31, 31).data();
     EXPECT_EQ(readField<WORD>(entry, 13), 2);
     const BYTE full[8] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'};
     EXPECT_EQ(heapText(ReferencePictureName(project.project(), full)), "ABCDEFGH");

@@ -36,4 +36,15 @@ int currentHourglassFrame();
 // UnloadHourglass, or without the window layer.
 HCURSOR hourglassCursor(int frame);
 
+// For windowless libraries that keep a host window alive during a long run
+// (they link this library, never the window layer). Takes one waiting message
+// of the thread's queue, unless it is a quit request, which belongs to the
+// program's own loop: handed to `window` (dialog handling, else translated and
+// dispatched) while that window exists, dropped when `window` is null or gone.
+// Does nothing without the window layer.
+void passOneWaitingMessage(HWND window);
+// Shows a standard cursor (IDC_ARROW, IDC_WAIT) and has it drawn at once;
+// nothing without the window layer.
+void showStandardCursor(LPCSTR which);
+
 }  // namespace pavutil2mfc

@@ -88,6 +88,31 @@ HCURSOR hourglassCursor(int frame) {
     return state().cursors[frame];
 }
 
+void passOneWaitingMessage(HWND window) {
+    const WindowCalls* calls = windowCalls();
+    if (!calls) return;
+    MSG message{};
+    if (!calls->peekMessage(&message, nullptr, 0, 0, PM_NOREMOVE)) return;
+    // A quit request belongs to the program's own message loop: taking it
+    // here would lose it.
+    if (message.message == WM_QUIT) return;
+    calls->peekMessage(&message, nullptr, 0, 0, PM_REMOVE);
+    if (!window || !calls->isWindow(window)) return;  // no window: the message is dropped
+    if (!calls->isDialogMessage(window, &message)) {
+        calls->translateMessage(&message);
+        calls->dispatchMessage(&message);
+    }
+}
+
+void showStandardCursor(LPCSTR which) {
+    const WindowCalls* calls = windowCalls();
+    if (!calls) return;
+    calls->setCursor(calls->loadCursor(nullptr, which));
+    // Hiding and showing once makes the new cursor drawn at once.
+    calls->showCursor(FALSE);
+    calls->showCursor(TRUE);
+}
+
 }  // namespace pavutil2mfc
 
 using namespace pavutil2mfc;
@@ -113,19 +138,8 @@ extern "C" void RotateHourglass() {
 
 extern "C" void RotateHourglassAndYield(HWND window) {
     RotateHourglass();
-    const WindowCalls* calls = windowCalls();
-    if (!window || !calls) return;
-    MSG message{};
-    if (!calls->peekMessage(&message, nullptr, 0, 0, PM_NOREMOVE)) return;
-    // A quit request belongs to the program's own message loop: taking it
-    // here would lose it.
-    if (message.message == WM_QUIT) return;
-    calls->peekMessage(&message, nullptr, 0, 0, PM_REMOVE);
-    if (!calls->isWindow(window)) return;  // the window is gone: the message is dropped
-    if (!calls->isDialogMessage(window, &message)) {
-        calls->translateMessage(&message);
-        calls->dispatchMessage(&message);
-    }
+    // A null window takes nothing, so waiting messages stay for the program.
+    if (window) passOneWaitingMessage(window);
 }
 
 extern "C" void UnloadHourglass() {
@@ -139,8 +153,5 @@ extern "C" void UnloadHourglass() {
         if (cursor) calls->destroyCursor(cursor);
         cursor = nullptr;
     }
-    calls->setCursor(calls->loadCursor(nullptr, IDC_ARROW));
-    // Hiding and showing once makes the arrow drawn at once.
-    calls->showCursor(FALSE);
-    calls->showCursor(TRUE);
+    showStandardCursor(IDC_ARROW);
 }

@@ -175,4 +175,23 @@ TEST_F(HourglassYield, TakesNothingWithoutAWindowAndLeavesAQuitRequest) {
     DestroyWindow(window);
 }
 
+// The pump a windowless coder uses directly: with no window it drops the
+// waiting message (RotateHourglassAndYield takes nothing then), but still
+// leaves a quit request.
+TEST_F(HourglassYield, PassingWithoutAWindowDropsTheMessageButNotAQuitRequest) {
+    const HWND window = newWindow();
+    ASSERT_NE(window, nullptr);
+    PostMessage(window, WM_USER + 5, 0, 0);
+    passOneWaitingMessage(nullptr);
+    EXPECT_TRUE(received.empty());
+    EXPECT_TRUE(queueIsEmpty());
+
+    PostQuitMessage(8);
+    passOneWaitingMessage(nullptr);
+    MSG message{};
+    ASSERT_TRUE(PeekMessage(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+    DestroyWindow(window);
+}
+
 }  // namespace

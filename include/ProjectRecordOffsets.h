@@ -1,0 +1,168 @@
+// Byte offsets of the packed project record (sPROJECT, 1002 bytes) for the
+// codecs, which read and write the record's bytes rather than the field names
+// of sPROJECT.h (many of its bytes the data model carries without naming),
+// and typed reads and writes of a record's bytes at such an offset.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "sPROJECT.h"
+#include "win32/types.h"
+
+namespace projectrecord {
+
+inline constexpr std::size_t kRecordSize = 1002;
+// The two parts the disk body stores apart.
+inline constexpr std::size_t kHeadSize = 627;
+inline constexpr std::size_t kTailAt = 627;
+inline constexpr std::size_t kTailSize = 375;
+
+inline constexpr std::size_t kTitle = 0;
+inline constexpr std::size_t kOptionBytes1To4 = 2;
+inline constexpr std::size_t kOptionWord1 = 6;
+inline constexpr std::size_t kOptionWord2 = 8;
+inline constexpr std::size_t kOptionByte5 = 10;
+inline constexpr std::size_t kOptionByte6 = 11;
+inline constexpr std::size_t kOptionByte7 = 12;
+inline constexpr std::size_t kMemoryCode = 13;
+inline constexpr std::size_t kProtocolNumber = 15;
+inline constexpr std::size_t kCommRecord = 17;           // 64-byte communication record
+inline constexpr std::size_t kProtocolByte = 81;
+// The eight reserved data area address records (32 bytes each).
+inline constexpr std::size_t kArea[8] = {83, 116, 151, 187, 221, 264, 307, 341};
+inline constexpr std::size_t kAreaNodeWord = 22;
+inline constexpr std::size_t kAreaProtocolWord = 26;
+inline constexpr std::size_t kArea3Value = 183;
+inline constexpr std::size_t kArea3Kind = 185;
+inline constexpr std::size_t kArea4Value = 219;
+inline constexpr std::size_t kArea5Cycle = 253;
+inline constexpr std::size_t kArea6Value = 296;
+inline constexpr std::size_t kReadCycle = 339;
+inline constexpr std::size_t kWriteCycle = 373;
+inline constexpr std::size_t kAreaParameters = 375;
+inline constexpr std::size_t kAreaDisable[4] = {395, 397, 399, 401};
+inline constexpr std::size_t kOptionFlag = 403;
+inline constexpr std::size_t kExtendedMemoryCode = 404;
+inline constexpr std::size_t kTransferOptions = 405;
+inline constexpr std::size_t kDisplayOptions = 406;
+inline constexpr std::size_t kArea1Cycle = 407;
+inline constexpr std::size_t kArea2Cycle = 408;
+inline constexpr std::size_t kOwnNode = 409;
+inline constexpr std::size_t kPanelNetwork = 411;
+inline constexpr std::size_t kOptionWord3 = 412;
+inline constexpr std::size_t kExtendedOptions = 414;
+inline constexpr std::size_t kOptionBytes8To12 = 418;
+inline constexpr std::size_t kArea1Option = 426;
+inline constexpr std::size_t kPasswordCount = 427;       // u8
+inline constexpr std::size_t kPasswords = 428;
+inline constexpr std::size_t kAlarmCount = 448;          // u16: single alarm list
+inline constexpr std::size_t kAlarms = 450;
+inline constexpr std::size_t kAlarmBlockCount = 454;     // u8
+inline constexpr std::size_t kAlarmBlocks = 458;
+inline constexpr std::size_t kOptionByte13 = 462;
+inline constexpr std::size_t kReservedAreaFlag = 464;    // u16
+inline constexpr std::size_t kReservedArea = 466;
+inline constexpr std::size_t kPageCount = 470;
+inline constexpr std::size_t kPages = 472;
+inline constexpr std::size_t kUserCharCount = 492;
+inline constexpr std::size_t kCharData = 505;
+inline constexpr std::size_t kByteBlockALength = 525;    // u8: length + 1
+inline constexpr std::size_t kByteBlockBLength = 526;
+inline constexpr std::size_t kByteBlockA = 527;
+inline constexpr std::size_t kByteBlockB = 531;
+inline constexpr std::size_t kTextListCount = 551;       // 14-byte entries
+inline constexpr std::size_t kTextList = 553;
+inline constexpr std::size_t kStringCount = 573;
+inline constexpr std::size_t kStringTable = 575;
+inline constexpr std::size_t kKeyMacroCount = 595;
+inline constexpr std::size_t kKeyMacros = 597;
+inline constexpr std::size_t kJobCount = 601;
+inline constexpr std::size_t kJobs = 603;
+inline constexpr std::size_t kEntry16Count = 607;
+inline constexpr std::size_t kEntry16 = 609;
+inline constexpr std::size_t kListBlockFlag = 613;
+inline constexpr std::size_t kListBlock = 615;
+inline constexpr std::size_t kNetworkRecord = 630;       // 64-byte communication record
+inline constexpr std::size_t kObjectFlags = 702;
+inline constexpr std::size_t kTouchDescriptor = 706;
+inline constexpr std::size_t kPageExtensionCount = 710;
+inline constexpr std::size_t kColourProject = 712;   // bit 0: colour project
+inline constexpr std::size_t kPictureCount = 714;
+inline constexpr std::size_t kPictureUseCount = 716;
+inline constexpr std::size_t kPictures = 718;
+inline constexpr std::size_t kPictureUses = 722;
+inline constexpr std::size_t kCharFont = 726;
+inline constexpr std::size_t kLanguagePictures = 730;  // per-language picture lists
+inline constexpr std::size_t kSpecialPagesPresent = 766;
+inline constexpr std::size_t kSpecialPages = 770;
+inline constexpr std::size_t kTagCount = 802;
+inline constexpr std::size_t kTagHead = 802;             // 20-byte tag table head
+inline constexpr std::size_t kTagText = 808;
+inline constexpr std::size_t kTagRecords = 818;
+inline constexpr std::size_t kReportMarks[3] = {822, 826, 830};
+inline constexpr std::size_t kReportSettings = 834;
+inline constexpr std::size_t kLanguageCount = 855;
+inline constexpr std::size_t kCurrentLanguage = 856;
+inline constexpr std::size_t kLanguagePageEntries = 857;
+inline constexpr std::size_t kLanguageSpecialEntries = 859;
+inline constexpr std::size_t kLanguages = 861;
+inline constexpr std::size_t kModemStrings = 874;        // nine u16
+inline constexpr std::size_t kWriterMark = 892;
+inline constexpr std::size_t kRawLength = 924;
+inline constexpr std::size_t kShortWords = 930;
+inline constexpr std::size_t kWordLists = 934;
+inline constexpr std::size_t kForthRecord = 938;
+inline constexpr std::size_t kDoubleProtocol = 942;
+inline constexpr std::size_t kDoubleNetwork = 956;
+inline constexpr std::size_t kNetworkEnable = 957;
+inline constexpr std::size_t kPanelInfo = 963;
+inline constexpr std::size_t kRaw = 967;
+inline constexpr std::size_t kSecondProtocol = 971;
+inline constexpr std::size_t kItems10 = 975;
+inline constexpr std::size_t kItems6 = 979;
+inline constexpr std::size_t kNetworkConfig = 983;
+inline constexpr std::size_t kClockEvents = 987;
+inline constexpr std::size_t kRemoteAccess = 991;
+inline constexpr std::size_t kSetupBlock = 995;
+
+// Where the record names a field, the offset is that field's.
+static_assert(kRecordSize == sizeof(sPROJECT));
+static_assert(kPageCount == offsetof(sPROJECT, pageCount));
+static_assert(kStringTable == offsetof(sPROJECT, strings));
+static_assert(kNetworkRecord == offsetof(sPROJECT, network));
+static_assert(kPictureCount == offsetof(sPROJECT, bitmapTable));
+static_assert(kCharFont == offsetof(sPROJECT, graphicFont));
+static_assert(kTagHead == offsetof(sPROJECT, tagFolder));
+static_assert(kLanguageCount == offsetof(sPROJECT, languageCount));
+static_assert(kPanelInfo == offsetof(sPROJECT, panelModel));
+static_assert(kSecondProtocol == offsetof(sPROJECT, secondProtocol));
+static_assert(kSetupBlock == offsetof(sPROJECT, setupBlock));
+
+// A value of type T at `offset` of a record's bytes; the caller keeps the
+// offset inside the record.
+template <typename T>
+T readField(const void* record, std::size_t offset) {
+    T value;
+    std::memcpy(&value, static_cast<const BYTE*>(record) + offset, sizeof(T));
+    return value;
+}
+
+template <typename T>
+void writeField(void* record, std::size_t offset, T value) {
+    std::memcpy(static_cast<BYTE*>(record) + offset, &value, sizeof(T));
+}
+
+inline const BYTE* bytesOf(const sPROJECT& p) { return reinterpret_cast<const BYTE*>(&p); }
+inline BYTE* bytesOf(sPROJECT& p) { return reinterpret_cast<BYTE*>(&p); }
+inline BYTE projectByte(const sPROJECT& p, std::size_t offset) { return bytesOf(p)[offset]; }
+inline WORD projectWord(const sPROJECT& p, std::size_t offset) { return readField<WORD>(&p, offset); }
+inline DWORD projectDword(const sPROJECT& p, std::size_t offset) { return readField<DWORD>(&p, offset); }
+
+// The project's language count: 1 for a single-language project (count 0 or 1).
+inline unsigned languageCount(const sPROJECT& p) {
+    const BYTE count = projectByte(p, kLanguageCount);
+    return count < 1 ? 1 : count;
+}
+
+}  // namespace projectrecord
