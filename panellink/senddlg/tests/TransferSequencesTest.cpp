@@ -201,3 +201,36 @@ TEST_F(TransferSequences, EthernetPanelInOperationModeAnsweredNoIsNotDownloaded)
     win32::DialogPilot(manager.TransferWindow().GetSafeHwnd()).press(IDCANCEL);
     EXPECT_EQ(manager.IsUsed(), 0);
 }
+
+TEST_F(TransferSequences, DeleteConnectsSendsTheDeletionAndRestores) {
+    host.panel();
+    CDownMgr manager;
+    manager.Init();
+    manager.DeleteFileOnSSFDC(64, 2);
+    const std::string log = details(manager);
+    EXPECT_NE(log.find("Returning comm parameters to initial state"), std::string::npos);
+    std::vector<Bytes> deletions;
+    for (const auto& r : host.panel().requests())
+        if (r.command == 67) deletions.push_back(Bytes(r.request.begin(), r.request.begin() + 5));
+    EXPECT_EQ(deletions, (std::vector<Bytes>{{0, 9 + 128, 6, 64, 2}}));
+    EXPECT_EQ(SetFontSubtype(0), 0u);
+    EXPECT_EQ(manager.IsUsed(), 0);
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+TEST_F(TransferSequences, DestructorLetsARunningTransferEnd) {
+    host.panel();
+    const Bytes data = pattern(700);
+    const fs::path file = fs::path(host.folder()) / "keypad.bin";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
+    {
+        CDownMgr manager;
+        manager.Init();
+        manager.Download(file.c_str(), 6, 0);
+        manager.TransferWindow().ShowWindow(SW_HIDE);  // in use while busy only
+    }  // waits, handling the window's messages, until the transfer has ended
+    Bytes stored = host.panel().bank(9, 6, 32768);
+    ASSERT_GE(stored.size(), data.size());
+    EXPECT_EQ(Bytes(stored.begin(), stored.begin() + data.size()), data);
+    EXPECT_EQ(baudChanges(host.panel()).back(), 9600u);
+}
