@@ -3,6 +3,7 @@
 #include "senddlg/CDownloadDlg.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "SendDlgState.h"
 #include "WindowThread.h"
@@ -84,9 +85,9 @@ void CDownloadDlg::AddDetails(const CString& text) {
             senddlg::showMessage(senddlg::text(IDS_NO_LOG_CONTROL));
             return;
         }
-        char buffer[65536] = {};
-        ::GetWindowText(log, buffer, sizeof buffer);
-        CString all = buffer;
+        std::vector<char> buffer(static_cast<std::size_t>(::GetWindowTextLength(log)) + 1, '\0');
+        ::GetWindowText(log, buffer.data(), static_cast<int>(buffer.size()));
+        CString all = buffer.data();
         all += "\r\n";
         all += text;
         ::SetWindowText(log, all);
@@ -168,6 +169,9 @@ BOOL CDownloadDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
             } else {
                 startTime_ = senddlg::now();
                 ShowStatus(senddlg::text(IDS_STARTING_DOWNLOAD));
+                joinThread(downloadThread_);
+                transferData_ = jobBuffer_;
+                transferSize_ = jobSize_;
                 startThread(downloadThread_, &CDownloadDlg::DownloadWorker);
             }
             break;
@@ -176,7 +180,8 @@ BOOL CDownloadDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
             EnableCancelButton(TRUE);
             break;
         case kDownloadEnded:
-            if (downloadThread_.joinable()) downloadThread_.join();
+            joinThread(downloadThread_);
+            transferData_.reset();
             RestoreLine();
             if (WindowExists()) {
                 EnableOkButton(TRUE);

@@ -39,8 +39,8 @@ void CDownloadDlg::SetJob(const BYTE* data, int size, int kind, int subtype, int
     FreeJobBuffer();
     if (size > 0) {
         try {
-            jobBuffer_.assign(static_cast<std::size_t>(size), 0);
-            if (data != nullptr) std::memcpy(jobBuffer_.data(), data, static_cast<std::size_t>(size));
+            jobBuffer_ = std::make_shared<std::vector<BYTE>>(static_cast<std::size_t>(size), 0);
+            if (data != nullptr) std::memcpy(jobBuffer_->data(), data, static_cast<std::size_t>(size));
         } catch (const std::bad_alloc&) {
             FreeJobBuffer();
         }
@@ -56,7 +56,7 @@ void CDownloadDlg::postCommand(UINT id) {
     if (WindowExists()) ::PostMessage(m_hWnd, WM_COMMAND, id, 0);
 }
 
-void CDownloadDlg::joinPumping(std::thread& thread) {
+void CDownloadDlg::joinThread(std::thread& thread) {
     if (!thread.joinable()) return;
     if (thread.get_id() == std::this_thread::get_id()) {
         thread.detach();
@@ -75,12 +75,12 @@ void CDownloadDlg::JoinWorkers() {
         }
         std::this_thread::yield();
     }
-    joinPumping(connectThread_);
-    joinPumping(downloadThread_);
+    joinThread(connectThread_);
+    joinThread(downloadThread_);
 }
 
 void CDownloadDlg::startThread(std::thread& thread, void (CDownloadDlg::*entry)()) {
-    joinPumping(thread);
+    joinThread(thread);
     ++runningWorkers_;
     thread = std::thread([this, entry] {
         (this->*entry)();
@@ -229,8 +229,9 @@ void CDownloadDlg::DownloadWorker() {
     busy_ = 1;
     StartWatchdog();
     ShowStatus(senddlg::text(IDS_DOWNLOADING));
-    BankTransferAll(0x43, JobBuffer(), 9, 6, static_cast<BYTE>(kind_), 0, static_cast<DWORD>(jobSize_),
-                    static_cast<DWORD>(jobSize_), 0x8000, 0x400, 1);
+    BYTE* data = transferData_ ? transferData_->data() : nullptr;
+    const DWORD size = data != nullptr ? static_cast<DWORD>(transferSize_) : 0;
+    BankTransferAll(0x43, data, 9, 6, static_cast<BYTE>(kind_), 0, size, size, 0x8000, 0x400, 1);
     if (WindowExists()) postCommand(kDownloadEnded);
     else RestoreLine();
 }

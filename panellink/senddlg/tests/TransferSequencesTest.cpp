@@ -234,3 +234,20 @@ TEST_F(TransferSequences, DestructorLetsARunningTransferEnd) {
     EXPECT_EQ(Bytes(stored.begin(), stored.begin() + data.size()), data);
     EXPECT_EQ(baudChanges(host.panel()).back(), 9600u);
 }
+
+TEST_F(TransferSequences, BreakDuringADownloadLeavesTheRunningTransferItsBytes) {
+    host.panel().paceSerialLine(19200);  // the transfer lasts long enough to be broken
+    const Bytes data = pattern(4000);
+    const fs::path file = fs::path(host.folder()) / "keypad.bin";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
+    CDownMgr manager;
+    manager.Init();
+    manager.Download(file.c_str(), 6, 0);
+    ASSERT_TRUE(TestHost::pumpUntil([&] { return details(manager).find("Downloading...") != std::string::npos; }));
+    manager.BreakComm();  // gives the window an empty job while the worker sends
+    EXPECT_EQ(manager.TransferWindow().JobBuffer(), nullptr);
+    ASSERT_TRUE(TestHost::pumpUntil([&] { return downloadEnded(manager); }));
+    manager.TransferWindow().JoinWorkers();
+    win32::DialogPilot(manager.TransferWindow().GetSafeHwnd()).press(IDOK);
+    EXPECT_EQ(manager.IsUsed(), 0);
+}

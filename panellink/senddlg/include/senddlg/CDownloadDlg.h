@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -57,9 +58,9 @@ public:
 
     // What the manager and the tests read of the job.
     int IsBusy() const { return busy_.load(); }
-    BYTE* JobBuffer() { return jobBuffer_.empty() ? nullptr : jobBuffer_.data(); }
+    BYTE* JobBuffer() { return jobBuffer_ ? jobBuffer_->data() : nullptr; }
     int JobSize() const { return jobSize_; }
-    void FreeJobBuffer() { std::vector<BYTE>().swap(jobBuffer_); }
+    void FreeJobBuffer() { jobBuffer_.reset(); }
     int Port() const { return port_.load(); }
     BYTE SettingsByte() const { return settings_.load(); }
     int JobKind() const { return jobKind_; }
@@ -87,7 +88,7 @@ private:
     void postCommand(UINT id);
     void startThread(std::thread& thread, void (CDownloadDlg::*entry)());
     void connectEntry();
-    void joinPumping(std::thread& thread);
+    void joinThread(std::thread& thread);
 
     // The job record.
     int* settingsTarget_ = nullptr;
@@ -98,8 +99,13 @@ private:
     std::atomic<BYTE> settings_{0};
     int kind_ = 0;
     int subtype_ = 0;
-    std::vector<BYTE> jobBuffer_;
+    std::shared_ptr<std::vector<BYTE>> jobBuffer_;
     int jobSize_ = 0;
+    // What the download worker sends: taken from the job on the window
+    // thread when the worker starts, so a new job given meanwhile (a break)
+    // does not free the bytes under the running transfer.
+    std::shared_ptr<std::vector<BYTE>> transferData_;
+    int transferSize_ = 0;
     std::time_t startTime_ = 0;
     int jobKind_ = 0;
 
