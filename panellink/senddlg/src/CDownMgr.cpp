@@ -179,6 +179,9 @@ void CDownMgr::DeleteFileOnSSFDC(int kind, int subtype) {
     } else {
         DisplayMsg(senddlg::text(IDS_CANNOT_ESTABLISH));
     }
+    // The commands the connection posted are handled now, as this job's,
+    // not once a later download has started.
+    m_window.HandlePendingCommands();
     senddlg::pause(200);
     m_window.ShowWindow(SW_HIDE);
     senddlg::pause(100);

@@ -166,12 +166,13 @@ BOOL CDownloadDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
             EnableCancelButton(TRUE);
             if (connectOnly_) {
                 ShowStatus(senddlg::text(IDS_NOTHING_TO_DOWNLOAD));
-            } else {
+            } else if (!downloading_) {
                 startTime_ = senddlg::now();
                 ShowStatus(senddlg::text(IDS_STARTING_DOWNLOAD));
                 joinThread(downloadThread_);
                 transferData_ = jobBuffer_;
                 transferSize_ = jobSize_;
+                downloading_ = true;
                 startThread(downloadThread_, &CDownloadDlg::DownloadWorker);
             }
             break;

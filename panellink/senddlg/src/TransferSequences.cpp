@@ -232,8 +232,15 @@ void CDownloadDlg::DownloadWorker() {
     BYTE* data = transferData_ ? transferData_->data() : nullptr;
     const DWORD size = data != nullptr ? static_cast<DWORD>(transferSize_) : 0;
     BankTransferAll(0x43, data, 9, 6, static_cast<BYTE>(kind_), 0, size, size, 0x8000, 0x400, 1);
+    downloading_ = false;
     if (WindowExists()) postCommand(kDownloadEnded);
     else RestoreLine();
+}
+
+void CDownloadDlg::HandlePendingCommands() {
+    if (!WindowExists()) return;
+    MSG message;
+    while (::PeekMessage(&message, m_hWnd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) ::DispatchMessage(&message);
 }
 
 void CDownloadDlg::RestoreLine() {
@@ -280,6 +287,7 @@ int CDownloadDlg::RunFileListJob() {
         senddlg::showMessage(senddlg::formatText(IDS_UNABLE_TO_COMMUNICATE, address));
     }
     busy_ = 0;
+    HandlePendingCommands();
     return result;
 }
 
@@ -300,5 +308,6 @@ int CDownloadDlg::RunPropertyJob(sSSFDCPROPERTY* props) {
         senddlg::showMessage(senddlg::text(IDS_CANNOT_COMMUNICATE));
     }
     busy_ = 0;
+    HandlePendingCommands();
     return result;
 }

@@ -60,6 +60,20 @@ protected:
         CDownloadDlg& window = manager.TransferWindow();
         return window.IsBusy() == 0 && IsWindowEnabled(GetDlgItem(window.GetSafeHwnd(), IDOK));
     }
+    // Ethernet to the simulated panel, in operation mode.
+    void chooseEthernet() {
+        host.startPanelUdp();
+        host.panel().setMode(1);
+        const std::string text = host.panel().address();
+        DWORD address = 0;
+        std::size_t at = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            address |= static_cast<DWORD>(std::stoul(text.substr(at))) << shift;
+            at = text.find('.', at) + 1;
+        }
+        host.setNumber("Ethernet Download", 1);
+        host.setNumber("IP Address", address);
+    }
     static bool connectionFailed(CDownMgr& manager) {
         CDownloadDlg& window = manager.TransferWindow();
         return window.IsBusy() == 0 && IsWindowEnabled(GetDlgItem(window.GetSafeHwnd(), IDCANCEL));
@@ -172,16 +186,7 @@ TEST_F(TransferSequences, DownloadSendsTheFileAndEndsWithTheLineRestored) {
 }
 
 TEST_F(TransferSequences, EthernetPanelInOperationModeAnsweredNoIsNotDownloaded) {
-    host.startPanelUdp();
-    host.panel().setMode(1);
-    DWORD address = 0;
-    int shift = 0;
-    for (std::size_t at = 0; shift < 32; shift += 8) {
-        address |= static_cast<DWORD>(std::stoul(host.panel().address().substr(at))) << shift;
-        at = host.panel().address().find('.', at) + 1;
-    }
-    host.setNumber("Ethernet Download", 1);
-    host.setNumber("IP Address", address);
+    chooseEthernet();
     const fs::path file = fs::path(host.folder()) / "keypad.bin";
     std::ofstream(file, std::ios::binary) << "keypad";
 
@@ -250,4 +255,36 @@ TEST_F(TransferSequences, BreakDuringADownloadLeavesTheRunningTransferItsBytes) 
     manager.TransferWindow().JoinWorkers();
     win32::DialogPilot(manager.TransferWindow().GetSafeHwnd()).press(IDOK);
     EXPECT_EQ(manager.IsUsed(), 0);
+}
+
+TEST_F(TransferSequences, EthernetPanelSwitchedToConfigurationTakesTheDownload) {
+    chooseEthernet();
+    host.panel().setCardProperties(Bytes(30, 0x11));
+    const Bytes data = pattern(900);
+    const fs::path file = fs::path(host.folder()) / "keypad.bin";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data.data()), data.size());
+
+    CDownMgr manager;
+    manager.Init();
+    boxes.queueAnswer(IDYES);
+    // The card job before a download gives the link this window, as the
+    // keypad editor's card job does.
+    sSSFDCPROPERTY props{};
+    ASSERT_EQ(manager.UploadSSFDCProps(&props), 1);
+    EXPECT_EQ(host.panel().mode(), 0);
+    EXPECT_NE(details(manager).find("Connected at " + host.panel().address()), std::string::npos);
+
+    manager.Download(file.c_str(), 6, 4);
+    ASSERT_TRUE(TestHost::pumpUntil([&] { return downloadEnded(manager); }));
+    Bytes stored = host.panel().bank(9, 6, 32768);
+    ASSERT_GE(stored.size(), data.size());
+    EXPECT_EQ(Bytes(stored.begin(), stored.begin() + data.size()), data);
+    EXPECT_NE(details(manager).find("Done"), std::string::npos);
+    // One transfer only: the card job's own "connected" did not start one.
+    std::size_t blocks = 0;
+    for (const auto& r : host.panel().requests()) blocks += r.command == 67 ? 1 : 0;
+    EXPECT_EQ(blocks, (data.size() + 127) / 128);
+    EXPECT_EQ(boxes.shown().size(), 1u);  // the panel stayed in configuration mode
+    EXPECT_TRUE(host.panel().serialBytes().empty());
+    win32::DialogPilot(manager.TransferWindow().GetSafeHwnd()).press(IDOK);
 }

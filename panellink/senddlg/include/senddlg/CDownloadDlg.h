@@ -69,6 +69,9 @@ public:
     // Waits until the worker threads have ended (the window thread keeps
     // handling messages meanwhile).
     void JoinWorkers();
+    // Handles the commands a card job's connection posted, while the window
+    // still knows them as the card job's.
+    void HandlePendingCommands();
 
 protected:
     BOOL OnInitDialog() override;
@@ -110,6 +113,7 @@ private:
     int jobKind_ = 0;
 
     std::atomic<int> runningWorkers_{0};
+    std::atomic<bool> downloading_{false};
     std::thread connectThread_;
     std::thread downloadThread_;
 };
