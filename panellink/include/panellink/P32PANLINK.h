@@ -51,6 +51,16 @@ struct sSSFDCPROPERTY {
     DWORD value26;
 };
 static_assert(sizeof(sSSFDCPROPERTY) == 30);
+
+// What GetMIPSFileTypes tells of a file on the memory card.
+struct MirakFileType {
+    BYTE recordLength;  // length of the card listing record it came from
+    BYTE type;          // parameter 3 of an area-9 block transfer
+    BYTE subtype;       // parameter 4
+    BYTE flags;
+    DWORD size;
+};
+static_assert(sizeof(MirakFileType) == 8);
 #pragma pack(pop)
 
 extern "C" {
@@ -132,4 +142,25 @@ DWORD GetManageSsfdcStatus(BYTE* record);
 DWORD SetActiveSSFDC(BYTE card);
 DWORD FormatActiveSSFDC();
 DWORD DeleteFileOnMirak(BYTE area, BYTE type, BYTE p3);
+
+// Route choice (0 serial line, 1 Ethernet, 2 MPI bus) and the MPI link,
+// bound by name. This build has no MPI adapter: route 2 is refused and the
+// MPI requests fail.
+DWORD SetTransferPort(DWORD route);
+DWORD MPI_IsSupported();
+DWORD MPI_SetAdd(DWORD address);
+DWORD MPI_OpenLink();
+DWORD MPI_CloseLink();
+DWORD MPI_IsInitialized();
+DWORD MPI_GetMode(BYTE* mode, DWORD timeout);
+DWORD MPI_SetConfig(DWORD timeout);
+DWORD MPI_SetOper(DWORD timeout);
+
+// Named files on the memory card, on the current route: the lookup fills the
+// record from the card's listing (0 when found); the transfer sends the
+// buffer (direction 1) or reads the named file into it (direction 2) as
+// area-9 blocks with the subtype as parameter 4 (0 on success).
+DWORD GetMIPSFileTypes(MirakFileType* record, LPSTR name, DWORD length);
+DWORD TransferEx(BYTE* buffer, DWORD one, DWORD subtype, DWORD total, DWORD largestBlock, DWORD direction,
+                 DWORD grandTotal, DWORD alsoOne, LPCSTR name);
 }
