@@ -146,6 +146,7 @@ struct DriverVariants {
     bool writeNeedsAccess = true;             // merged writes only where a numeric field may read and write
     bool controllerStringLength = true;       // the controller string export answers its length, else 0
     bool newSetupClearsRdaMode = true;        // a new controller setup starts with the reserved-area mode 0
+    WORD lastPrintedFormat = 0;               // highest format id with a printed short name; 0: the format count
 };
 
 // The family's own controls of the setup dialog (template 500): shown after
