@@ -1,9 +1,11 @@
 // A family that selects the other build of every variant routine and gives
 // one export its own body, built from the framework as it is.
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "PluginFixture.h"
+#include "eCONSTRACTION.h"
 #include "win32/memory.h"
 
 namespace {
@@ -82,3 +84,35 @@ TEST_F(VariantTest, ExportsOutsideTheFamilysListAreMissingAndTheManagerAnswersIt
 }
 
 }  // namespace
+
+// The build that reads only format 9 as a float limit, without scaling: a
+// scaled maximum stays the float range, a later float format reads 0. The
+// common build scales both.
+TEST_F(VariantTest, FloatLimitsOfOnlyFormatNineIgnoreScaling) {
+    MECPlcDriver common;
+    common.LoadDriver(CString("TestPlcPlugin.dll"));
+    ASSERT_TRUE(common.IsValid());
+    auto floatOf = [](DWORD bits) {
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    };
+    sDISPFORMAT scaled{};
+    scaled.flags = kDispScaling;
+    scaled.numerator = std::bit_cast<DWORD>(0.5f);
+    scaled.denominator = std::bit_cast<DWORD>(1.0f);
+    const struct { MECPlcDriver* plugin; WORD format; int action; const char* text; float value; } cases[] = {
+        {&driver, kFloat, 1, "", 3.4028235e38f},   {&common, kFloat, 1, "", 1.7014117e38f},
+        {&driver, kFloat, 0, "12.5", 12.5f},        {&common, kFloat, 0, "12.5", 12.5f},
+        {&driver, kSpecial + 1, 0, "12.5", 0.0f},  // the later float format
+    };
+    for (const auto& c : cases) {
+        sDISPFORMAT d = scaled;
+        uPLCADR address = addressOf(kData, 0, c.format);
+        DWORD value = 0xDEADBEEF;
+        c.plugin->ConvertString2MaxMin(&d, &value, const_cast<char*>(c.text), &address,
+                                       static_cast<eCONSTRACTION>(c.action));
+        EXPECT_FLOAT_EQ(floatOf(value), c.value) << c.format << " " << c.action << " " << (c.plugin == &driver);
+    }
+    common.FreeDrivers();
+}

@@ -125,6 +125,11 @@ enum class ResetFormatRule : BYTE {
     AreaFormatOffset,  // area, format and the area's lowest offset
     AreaFormatOnly,    // area and format (searched without the preferred step); the offset stays
 };
+// How a limit text of a float format is read.
+enum class FloatLimitRule : BYTE {
+    Scaled,              // every float format, through the field's scaling
+    FormatNineUnscaled,  // only format 9, scaling ignored; the float formats 10 to 14 read 0
+};
 // How the setup dialog checks a node added to or changed in the node list.
 enum class NodeAddressCheck : BYTE {
     NodeAddress,     // another node with the same node address refuses it (2507)
@@ -137,6 +142,7 @@ struct DriverVariants {
     bool formatSearchSkipsPreferred = false;  // format search: given format, then 1 .. F
     BYTE formatNameSize = 128;                // buffer of a format name when names are compared (128 or 16)
     bool floatLimits = true;                  // limit ordering treats float formats as floats
+    FloatLimitRule floatLimitText = FloatLimitRule::Scaled;
     BYTE tagCopyLength = 0;                   // bytes a tag hands to a field; 0 = the address member's size
     WORD fallbackRdaArea = 1;                 // RDA area of a model outside the tables
     NodeAddressCheck nodeAddressCheck = NodeAddressCheck::NodeAddress;

@@ -58,7 +58,12 @@ constexpr std::array<FormatEntry, kFormats + 1> kFormatTable = {{
     {0, 0, 0, 0, 4, 0, 0, standardForms(kByBase)},            // ASCII
     {4, 0, 1, 0, 3, 0, 0x01, standardForms(4)},               // FLOAT
     {4, 0, 0, 0, 3, 0, 0, standardForms(129)},                // SPC FORM: a special form no area allows
-    {}, {}, {}, {},
+#ifdef PLC_TEST_VARIANTS
+    {4, 0, 1, 0, 3, 0, 0x01, standardForms(4)},               // a second float format, past format 9
+#else
+    {},
+#endif
+    {}, {}, {},
 }};
 
 constexpr std::size_t cell(WORD format, WORD area) { return format * (kAreas + 1u) + area; }
@@ -214,6 +219,7 @@ DriverDescription makeDescription() {
     d.variants.formatNameSize = 16;
     d.variants.tagCopyLength = 12;
     d.variants.fallbackRdaArea = 3;
+    d.variants.floatLimitText = FloatLimitRule::FormatNineUnscaled;
     // "T" is a special area (the skip bit read), "M" the further area class.
     d.hooks.checkTagArea = [](WORD, WORD area, int mask) {
         return SpecialTagAreaAccepted(area == 4, mask, true) && FurtherClassTagAreaAccepted(area == 2, mask);
