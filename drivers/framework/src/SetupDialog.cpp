@@ -160,9 +160,11 @@ void fillNodeList(HWND dialog, PlcSetupDlgRecord& record) {
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     for (const sNETNODEREC& node : nodesOf(rootOf(record))) {
         const auto& setup = *reinterpret_cast<const uPLCSETUP*>(&node);
-        char head[16];
-        std::snprintf(head, sizeof head, setup.common.nodeId < 10 ? "0%u\t" : "%u\t", setup.common.nodeId);
-        const std::string line = head + modelText(dialog, setup.common.model);
+        char head[64] = {};
+        if (const auto hook = driverDescription().setupDialog.nodeListHead) hook(setup, head, sizeof head);
+        else std::snprintf(head, sizeof head, setup.common.nodeId < 10 ? "0%u" : "%u", setup.common.nodeId);
+        head[sizeof head - 1] = '\0';
+        const std::string line = std::string(head) + "\t" + modelText(dialog, setup.common.model);
         const LRESULT index = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
         SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(index), node.nodeId);
     }

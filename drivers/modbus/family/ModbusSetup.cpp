@@ -184,8 +184,15 @@ void tcpSpin(HWND dialog, int id, bool up) {
 }
 
 void tcpNodeText(const uPLCSETUP& node, char* text, std::size_t size) {
-    ExpGetPLCNodeStringAsIP(const_cast<uPLCSETUP*>(&node), text);
-    (void)size;
+    char ip[32] = {};
+    ExpGetPLCNodeStringAsIP(const_cast<uPLCSETUP*>(&node), ip);
+    std::snprintf(text, size, "%s", ip);
+}
+
+// A slave's line in the slave list: "192.168.  0. 10 (1)", then the tab and the model.
+void tcpNodeListHead(const uPLCSETUP& node, char* text, std::size_t size) {
+    const BYTE* ip = node.bytes + tcp::kIp;
+    std::snprintf(text, size, "%3u.%3u.%3u.%3u (%u)", ip[0], ip[1], ip[2], ip[3], node.bytes[tcp::kUnit]);
 }
 
 bool tcpSameAddress(const uPLCSETUP& a, const uPLCSETUP& b) {
@@ -375,6 +382,7 @@ void ApplyMemberSetup(DriverDescription& d, const Member& member) {
         d.setupDialog.show = tcpShow;
         d.setupDialog.apply = tcpApply;
         d.setupDialog.nodeText = tcpNodeText;
+        d.setupDialog.nodeListHead = tcpNodeListHead;
         d.setupDialog.sameNetworkAddress = tcpSameAddress;
         d.variants.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
         return;

@@ -329,7 +329,8 @@ TEST_F(ModbusMember, TcpSlaveListRefusesDuplicatesAndAnEmptyList) {
         pilot.press(539);
         win32::scriptNextDialog(addSlave);
         pilot.press(539);
-        EXPECT_EQ(pilot.items(528).size(), 1u);
+        ASSERT_EQ(pilot.items(528).size(), 1u);
+        EXPECT_EQ(pilot.items(528)[0], " 10.  0.  0.  5 (1)\tGeneric ModbusTCP");
         pilot.press(IDCANCEL);
     });
     driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);

@@ -164,6 +164,9 @@ struct SetupDialogHooks {
     bool (*command)(HWND dialog, PlcSetupDlgRecord& record, int id, int code) = nullptr;
     // A node's line in the node selection dialog; default: its node address.
     void (*nodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
+    // What a node's line in the setup dialog's node list shows before the tab
+    // and the model name; default: its node number, two digits at least.
+    void (*nodeListHead)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
     // Whether two nodes share a network address (the NetworkAddress check);
     // default: setup bytes 3 to 6 equal.
     bool (*sameNetworkAddress)(const uPLCSETUP& first, const uPLCSETUP& second) = nullptr;
