@@ -1,6 +1,7 @@
 // A family that selects the other build of every variant routine and gives
 // one export its own body, built from the framework as it is.
 #include <array>
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -115,4 +116,49 @@ TEST_F(VariantTest, FloatLimitsOfOnlyFormatNineIgnoreScaling) {
         EXPECT_FLOAT_EQ(floatOf(value), c.value) << c.format << " " << c.action << " " << (c.plugin == &driver);
     }
     common.FreeDrivers();
+}
+
+// The wide neutral address: a 32-bit position, bit areas counting bits, and
+// optimised messages over bits that start on a byte.
+TEST_F(VariantTest, TheWidePanelAddressCountsBitsInA32BitPosition) {
+    const uPLCSETUP setup = setupOf(1);
+    EXPECT_EQ(PLC_EXPORT(ExpGetGALength)(), 6u);
+    const BYTE bitForm[2] = {0, 5}, wordForm[2] = {2, 1};
+    const struct { uPLCADR address; const BYTE* form; std::array<BYTE, 5> panel; BYTE bit; } cases[] = {
+        {addressOf(kMarkers, 13, kBit), bitForm, {11, 13, 0, 0, 0}, 5},    // bit 13 is position 13, not byte 1
+        {addressOf(kData, 300, kWord), wordForm, {10, 0x58, 0x02, 0, 0}, 0},  // word 300 at byte 600
+    };
+    for (const auto& c : cases) {
+        std::array<BYTE, 8> panel;
+        panel.fill(0xEE);
+        uPLCADR address = c.address;
+        BYTE bit = 0xEE;
+        PLC_EXPORT(ExpConvertAddressProject2PLC)(panel.data(), &address, const_cast<uPLCSETUP*>(&setup), &bit, 0, 0);
+        EXPECT_TRUE(std::equal(c.panel.begin(), c.panel.end(), panel.begin() + 1)) << c.address.common.area;
+        EXPECT_EQ(panel[6], 0xEE) << "six bytes written";
+        EXPECT_EQ(bit, c.bit);
+        uPLCADR back{};
+        PLC_EXPORT(ExpConvertAddressPLC2Project)(&back, panel.data(), const_cast<uPLCSETUP*>(&setup),
+                                                 const_cast<BYTE*>(c.form), 0, 6);
+        EXPECT_EQ(WORD{back.common.area}, WORD{c.address.common.area});
+        EXPECT_EQ(WORD{back.common.offset}, WORD{c.address.common.offset});
+    }
+
+    BYTE far[6] = {0, 10, 0x45, 0x23, 0x01, 0x00};
+    DWORD length = 0;
+    EXPECT_EQ(PLC_EXPORT(ExpGetByteOffsetAndLengthForOpt)(far, const_cast<uPLCSETUP*>(&setup), 4, 0, &length), 0x12345u);
+
+    const struct { std::array<BYTE, 6> in; DWORD position; } starts[] = {
+        {{0, 11, 13, 0, 0, 0}, 8},    // a message over bits starts on a byte
+        {{0, 10, 21, 0, 0, 0}, 21},   // a word area keeps the position
+        {{0, 99, 21, 0, 0, 0}, 21},   // an unknown code takes the model's default area, a word area
+    };
+    for (const auto& s : starts) {
+        BYTE out[6] = {};
+        std::array<BYTE, 6> in = s.in;
+        EXPECT_EQ(PLC_EXPORT(ExpSetPLCAddressForOpt)(out, in.data(), const_cast<uPLCSETUP*>(&setup)), 1u);
+        EXPECT_EQ(PLC_EXPORT(ExpGetByteOffsetAndLengthForOpt)(out, const_cast<uPLCSETUP*>(&setup), 1, 0, &length),
+                  s.position);
+        EXPECT_EQ(out[1], in[1]);
+    }
 }

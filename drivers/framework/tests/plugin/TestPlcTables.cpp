@@ -220,6 +220,7 @@ DriverDescription makeDescription() {
     d.variants.tagCopyLength = 12;
     d.variants.fallbackRdaArea = 3;
     d.variants.floatLimitText = FloatLimitRule::FormatNineUnscaled;
+    d.addressLayout.widePanelAddress = true;
     // "T" is a special area (the skip bit read), "M" the further area class.
     d.hooks.checkTagArea = [](WORD, WORD area, int mask) {
         return SpecialTagAreaAccepted(area == 4, mask, true) && FurtherClassTagAreaAccepted(area == 2, mask);
