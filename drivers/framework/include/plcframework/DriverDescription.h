@@ -76,6 +76,7 @@ struct AreaEntry {
     WORD writeBlockSize = 0;
     WORD rdaStart = 0;           // start value of the reference family's RDA layout
     DWORD optimizableFormats = 0;  // bit f: format f may join an optimised read
+    BYTE reportedOnLeave = 0;    // the reference page reports the area's name when left (AreaReport)
 };
 
 // One data format.
@@ -130,6 +131,18 @@ enum class FloatLimitRule : BYTE {
     Scaled,              // every float format, through the field's scaling
     FormatNineUnscaled,  // only format 9, scaling ignored; the float formats 10 to 14 read 0
 };
+// How the field helpers settle the numeric base and the signed bit.
+enum class BaseSignRule : BYTE {
+    Always,    // a supported base; signed for every base but hexadecimal, never for BCD
+    OnChange,  // signed set only when area, format or base changed and the base is decimal;
+               // cleared for the other bases, BCD, BIT and ASCII
+};
+// When the reference page tells the host the chosen area (context +24, kind flag bit 1).
+enum class AreaReport : BYTE {
+    None,
+    OnLeave,                // on OK, Cancel and Delete
+    OnLeaveOrDeactivation,  // also when the page loses activation
+};
 // How the setup dialog checks a node added to or changed in the node list.
 enum class NodeAddressCheck : BYTE {
     NodeAddress,     // another node with the same node address refuses it (2507)
@@ -152,6 +165,10 @@ struct DriverVariants {
     bool writeNeedsAccess = true;             // merged writes only where a numeric field may read and write
     bool controllerStringLength = true;       // the controller string export answers its length, else 0
     bool newSetupClearsRdaMode = true;        // a new controller setup starts with the reserved-area mode 0
+    BaseSignRule baseSign = BaseSignRule::Always;
+    bool maskBitZero = false;                 // usage mask bit 0 from field-kind flag bit 2
+    BYTE maxBitItems = 16;                    // bit index limit of the field pages (16 or 32)
+    AreaReport areaReport = AreaReport::None;
     WORD lastPrintedFormat = 0;               // highest format id with a printed short name; 0: the format count
 };
 
@@ -208,6 +225,9 @@ struct DriverHooks {
     // True for an area whose non-BIT fields keep another value in the bit
     // word (the field pages then leave it alone).
     bool (*keepsBitField)(WORD area) = nullptr;
+    // A node's entry in the reference page's PLC node list; default: its
+    // node address, two digits at least.
+    void (*pageNodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
 };
 
 struct DriverDescription {
