@@ -179,6 +179,9 @@ struct SetupDialogHooks {
     void (*show)(HWND dialog, PlcSetupDlgRecord& record) = nullptr;
     void (*apply)(HWND dialog, PlcSetupDlgRecord& record) = nullptr;
     bool (*command)(HWND dialog, PlcSetupDlgRecord& record, int id, int code) = nullptr;
+    // A click on an arrow of the family's spin control (message 4056), in the
+    // dialog and in the dialogs nested for adding or changing a node.
+    void (*spin)(HWND dialog, int id, bool up) = nullptr;
     // A node's line in the node selection dialog; default: its node address.
     void (*nodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
     // What a node's line in the setup dialog's node list shows before the tab
