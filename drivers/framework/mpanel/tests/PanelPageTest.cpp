@@ -313,7 +313,7 @@ TEST_F(PanelPage, ARefreshNormalisesBitPositionAndScaling) {
         field->display.numerator = c.numerator;
         field->display.denominator = c.denominator;
         field->display.offset = c.offset;
-        auto pilot = openPage();
+        openPage();
         EXPECT_EQ(WORD{field->address.common.format}, c.format) << c.variable;
         EXPECT_EQ(WORD{field->address.common.bit}, 0) << c.variable;
         EXPECT_EQ(BYTE{field->address.common.byteIndex}, 0) << c.variable;

@@ -196,12 +196,14 @@ void ipNodeText(const uPLCSETUP& node, char* text, std::size_t size) {
     std::snprintf(text, size, "%3u.%3u.%3u.%3u Slot %u", ip[0], ip[1], ip[2], ip[3], 0u);
 }
 
+#ifdef PLC_TEST_VARIANTS
 // The variant build's node list: the node's IP address and its port.
 void ipPageNodeText(const uPLCSETUP& node, char* text, std::size_t size) {
     const BYTE* ip = node.bytes + 3;
     const long port = node.bytes[7] | node.bytes[8] << 8;
     std::snprintf(text, size, "%3u.%3u.%3u.%3u(%ld)", ip[0], ip[1], ip[2], ip[3], port);
 }
+#endif
 
 DriverDescription makeDescription() {
     DriverDescription d;
