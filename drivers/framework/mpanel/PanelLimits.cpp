@@ -21,7 +21,18 @@ struct Range {
     std::optional<LONG> high;  // none: the format's maximum
 };
 
-std::optional<Range> narrowed(const sDISPFORMAT& display, WORD variable) {
+// Text fields of the password and the recipe key hold one character code:
+// a password character is printable, a recipe key any 7-bit code.
+std::optional<Range> textRange(const sDISPFORMAT& display, WORD variable) {
+    if (variable == kPassword) return Range{33, 127};
+    if (display.flags & kSignedFlag) return Range{-127, 127};
+    return Range{0, 127};
+}
+
+std::optional<Range> narrowed(const sDISPFORMAT& display, const uPLCADR& address) {
+    const WORD variable = AddressArea(address);
+    if ((variable == kPassword || variable == kRecipeKey) && AddressFormat(address) == kAscii)
+        return textRange(display, variable);
     switch (variable) {
     case kRecipeAction: case kPlcPortMode: case kPcPortMode: return Range{0, 2};
     case kDataEntryStatus: case kPassThrough: return Range{0, 1};
@@ -38,8 +49,8 @@ std::optional<Range> narrowed(const sDISPFORMAT& display, WORD variable) {
 LONG asSigned(DWORD value) { return static_cast<LONG>(value); }
 
 // Keeps the value inside the variable's range (compared as the format does:
-// signed values as signed, the others as unsigned; the narrowed ranges hold
-// only non-negative numbers, so both agree there).
+// signed values as signed, the others as unsigned; only a signed field has
+// a range below 0).
 DWORD clampTo(const sDISPFORMAT& display, const Range& range, DWORD value) {
     const bool isSigned = (display.flags & kSignedFlag) != 0;
     const bool below = isSigned ? asSigned(value) < range.low : value < static_cast<DWORD>(range.low);
@@ -56,7 +67,7 @@ WIN32_EXPORT BOOL ExpConvertString2MaxMin(sDISPFORMAT* display, DWORD* value, ch
     if (display == nullptr || value == nullptr || address == nullptr) return FALSE;
     if (!ParseMaxMinText(*display, *value, text, *address, action)) return FALSE;
     if (action == kLimitMaximum || action == kLimitMinimum)
-        if (const auto range = narrowed(*display, AddressArea(*address))) *value = clampTo(*display, *range, *value);
+        if (const auto range = narrowed(*display, *address)) *value = clampTo(*display, *range, *value);
     return TRUE;
 }
 
@@ -64,7 +75,7 @@ WIN32_EXPORT void ExpValidateMaxMin(sDISPFORMAT* display, DWORD* maximum, DWORD*
                                     int moveMaximum) {
     if (display == nullptr || maximum == nullptr || minimum == nullptr || address == nullptr) return;
     ValidateMaxMinPair(*display, *maximum, *minimum, *address, reset != 0, moveMaximum != 0);
-    if (const auto range = narrowed(*display, AddressArea(*address))) {
+    if (const auto range = narrowed(*display, *address)) {
         *maximum = clampTo(*display, *range, *maximum);
         *minimum = clampTo(*display, *range, *minimum);
     }

@@ -13,6 +13,8 @@
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DialogContext.h"
 #include "plcframework/DriverDescription.h"
+#include "plcframework/FormatTests.h"
+#include "plcframework/Limits.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
 #include "plcframework/ReferencePage.h"
@@ -264,10 +266,36 @@ void clearPageLeft(HWND page) {
     if (tagFIELDREC* field = fieldOf(page)) reinterpret_cast<BYTE*>(field)[kPageLeftByte] = 0;
 }
 
+// After the framework's normalisation: the scaling factors are written and
+// read again for the field's (perhaps new) format, so they fit its range,
+// and scaling is on exactly when the format takes it and the factors scale.
+void normaliseScaling(tagFIELDREC& field) {
+    sDISPFORMAT& display = field.display;
+    // The record is packed: the factors are handled as copies.
+    DWORD factors[] = {display.numerator, display.denominator, display.offset};
+    for (int type = kScaleNumerator; type <= kScaleOffset; ++type) {
+        const std::string text = FormatScaleFactor(display, factors[type], field.address);
+        ParseScaleFactor(type, display, factors[type], text.c_str(), field.address);
+    }
+    display.numerator = factors[kScaleNumerator];
+    display.denominator = factors[kScaleDenominator];
+    display.offset = factors[kScaleOffset];
+    sDISPFORMAT neutral = display;
+    DWORD unused = 0;
+    ParseScaleFactor(kScaleReset, neutral, unused, nullptr, field.address);
+    const bool scales = display.numerator != neutral.numerator || display.denominator != neutral.denominator ||
+                        display.offset != neutral.offset;
+    const bool allowed = IsScalingAllowed(display.displayType, AddressFormat(field.address), field.fieldClass);
+    display.flags = static_cast<BYTE>(allowed && scales ? display.flags | kDispScaling : display.flags & ~kDispScaling);
+}
+
 }  // namespace
 
 namespace plc {
-void PanelRefreshFieldPage(HWND page, _tagDEFIELD& context) { refreshIndexEntry(page, context); }
+void PanelRefreshFieldPage(HWND page, _tagDEFIELD& context) {
+    if (tagFIELDREC* field = FieldOf(context)) normaliseScaling(*field);
+    refreshIndexEntry(page, context);
+}
 }  // namespace plc
 
 WIN32_EXPORT INT_PTR DefineLocalDBProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,6 +1,7 @@
 // Whether a field may use an area and a data format: the usage mask of the
 // field's kind, the area's existence and access, and the format tests.
 #include "plcframework/AddressText.h"
+#include "plcframework/DriverDescription.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "tagFIELDREC.h"
@@ -25,6 +26,11 @@ int UsageMaskOf(const _tagDEFIELD& context, BYTE fieldUsage) {
         mask |= kMaskReadWrite;
     if (flag(flags, 26)) mask |= kMaskBitOnly;
     else if (flag(flags, 27)) mask |= kMaskNoBit;
+    // Passed through to the family's own area tests.
+    if (flag(flags, 28)) mask |= kMaskFurtherClass;
+    if (flag(flags, 29)) mask |= kMaskSpecialArea;
+    if (flag(flags, 15)) mask |= kMaskFlag15;
+    if (driverDescription().variants.maskBitZero && flag(flags, 2)) mask |= kMaskSkipSpecialTest;
     return mask;
 }
 

@@ -26,6 +26,7 @@ constexpr WORD kRecordNodeSet = 0x8000;
 
 bool holdsByteAddresses() { return driverDescription().addressLayout.wordAreasHoldByteAddresses; }
 bool isShort() { return driverDescription().addressLayout.member == AddressMember::Short7; }
+bool isWide() { return !isShort() && driverDescription().addressLayout.widePanelAddress; }
 
 int valueSizeOf(WORD format, int length) { return format == FormatAscii() ? length : GetFormatByteSize(format); }
 
@@ -45,6 +46,10 @@ namespace plc {
 
 BYTE DefaultPanelNode() { return g_defaultNode; }
 
+DWORD PanelPosition(const BYTE* panel) {
+    return DWORD{panel[2]} | DWORD{panel[3]} << 8 | DWORD{panel[4]} << 16 | DWORD{panel[5]} << 24;
+}
+
 DWORD ConvertAddressToPanel(BYTE* panel, const uPLCADR& address, const uPLCSETUP* setup, BYTE* bitOut, int raw,
                             int length) {
     const WORD model = ModelOf(setup);
@@ -61,7 +66,7 @@ DWORD ConvertAddressToPanel(BYTE* panel, const uPLCADR& address, const uPLCSETUP
     if (elementSize == 0) {
         const DWORD bitPosition = static_cast<DWORD>(bias + static_cast<LONG>(stored));
         bit = static_cast<BYTE>(bitPosition % 8);
-        position = bitPosition / 8;
+        position = isWide() ? bitPosition : bitPosition / 8;
     } else {
         // A family whose word areas hold byte addresses already stores the byte.
         position = holdsByteAddresses() && elementSize == 2
@@ -87,7 +92,12 @@ DWORD ConvertAddressToPanel(BYTE* panel, const uPLCADR& address, const uPLCSETUP
         panel[1] = code;
         panel[2] = static_cast<BYTE>(position);
         panel[3] = static_cast<BYTE>(position >> 8);
-        panel[4] = 0;
+        if (isWide()) {
+            panel[4] = static_cast<BYTE>(position >> 16);
+            panel[5] = static_cast<BYTE>(position >> 24);
+        } else {
+            panel[4] = 0;
+        }
     }
     if (bitOut) *bitOut = bit;
     return 1;
@@ -99,7 +109,9 @@ DWORD ConvertAddressFromPanel(uPLCADR& address, const BYTE* panel, const uPLCSET
     const bool bitClass = dataForm && (dataForm[0] & 0x3F) == 0;
     const BYTE bit = bitClass ? dataForm[1] : 0;
     const BYTE code = isShort() ? (panelLength > 3 ? panel[3] : 0) : panel[1];
-    const DWORD rawPosition = isShort() ? panel[1] | panel[2] << 8 : panel[2] | panel[3] << 8;
+    const DWORD rawPosition = isShort()  ? DWORD{panel[1]} | DWORD{panel[2]} << 8
+                              : isWide() ? PanelPosition(panel)
+                                         : DWORD{panel[2]} | DWORD{panel[3]} << 8;
     const BYTE node = panel[0];
     struct Found { WORD area; std::int64_t offset; WORD bitField; BYTE byteIndex; };
     std::optional<Found> taken, lastMatch;
@@ -113,7 +125,8 @@ DWORD ConvertAddressFromPanel(uPLCADR& address, const BYTE* panel, const uPLCSET
             position = mirror(position, bitClass ? 0 : valueSizeOfClass(dataForm[0] & 0x3F), GetAreaWordSize(model, area));
         Found found{area, 0, 0, 0};
         if (elementSize == 0) {
-            found.offset = std::int64_t{position} * 8 + bit - bias;
+            // The wide form's position already counts bits.
+            found.offset = isWide() ? std::int64_t{position} - bias : std::int64_t{position} * 8 + bit - bias;
         } else if (holdsByteAddresses() && elementSize == 2) {
             found.offset = std::int64_t{position} - std::int64_t{elementSize} * bias;
             found.bitField = bitClass ? static_cast<WORD>(bit + 1) : 0;
@@ -149,7 +162,7 @@ DWORD ConvertAddressFromPanel(uPLCADR& address, const BYTE* panel, const uPLCSET
 
 }  // namespace plc
 
-PLC_OVERRIDABLE DWORD ExpGetGALength() { return isShort() ? 4 : 5; }
+PLC_OVERRIDABLE DWORD ExpGetGALength() { return isShort() ? 4 : isWide() ? 6 : 5; }
 
 PLC_OVERRIDABLE DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bit,
                                                    int raw, int length) {

@@ -138,6 +138,7 @@ BOOL IsAreaByteSwapped(WORD m, WORD a) { return areaValue<BOOL>(m, a, &AreaEntry
 BYTE GetAreaReadSpan(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::readSpan, 0); }
 BYTE GetAreaMaxReadSpan(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::maxReadSpan, 0); }
 WORD GetAreaWriteBlockSize(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::writeBlockSize, 0); }
+bool AreaReportedOnLeave(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::reportedOnLeave, 0) != 0; }
 WORD GetAreaRdaStart(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::rdaStart, 0); }
 
 BOOL IsFormatOptimizable(WORD m, WORD f, WORD a) {

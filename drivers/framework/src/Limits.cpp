@@ -101,12 +101,17 @@ DWORD boundedIntegerLimit(const sDISPFORMAT& d, DWORD shown, WORD format) {
     return static_cast<DWORD>(scaled >= 0 ? scaled - 1 : scaled + 1);
 }
 
-DWORD parseFloatLimit(const sDISPFORMAT& d, std::string_view text, int action) {
+constexpr WORD kOnlyFloatFormat = 9;
+
+DWORD parseFloatLimit(const sDISPFORMAT& d, std::string_view text, int action, WORD format) {
+    const bool unscaled = driverDescription().variants.floatLimitText == FloatLimitRule::FormatNineUnscaled;
+    if (unscaled && format != kOnlyFloatFormat) return 0;
     double value = action == kLimitMaximum   ? double{kFloatLimit}
                    : action == kLimitMinimum ? -double{kFloatLimit}
                                              : ReadFloat(text);
     value = std::clamp(value, -double{kFloatLimit}, double{kFloatLimit});
     DWORD bits = FloatBits(static_cast<float>(value));
+    if (unscaled) return bits;
     if (action != kLimitConvert && isScaled(d)) bits = ScaleValue(bits, d, true);
     if (isScaled(d)) bits = ScaleValue(UnscaleValue(bits, d, true), d, true);
     return bits;
@@ -139,7 +144,7 @@ bool ParseMaxMinText(const sDISPFORMAT& d, DWORD& value, const char* text, const
     const WORD format = formatOf(address);
     const std::string_view input = inputText(text);
     if (IsFormatFloat(format)) {
-        value = parseFloatLimit(d, input, action);
+        value = parseFloatLimit(d, input, action, format);
         return true;
     }
     const WORD form = GetDisplayFormCode(d.displayType, format, baseCode(d));

@@ -8,6 +8,7 @@
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
+#include "plcframework/NeutralAddress.h"
 #include "plcframework/PlcExports.h"
 
 using namespace plc;
@@ -19,6 +20,8 @@ constexpr BYTE kDynamicAttribute = 0x80;
 WORD g_maxMessageLength = 0;  // 0 until a host sets it
 
 bool isShort() { return driverDescription().addressLayout.member == AddressMember::Short7; }
+bool isWide() { return !isShort() && driverDescription().addressLayout.widePanelAddress; }
+constexpr WORD kLastSearchedArea = 4;
 
 BYTE valueSize(const uPLCADR& address, BYTE asciiLength) {
     const WORD format = AddressFormat(address);
@@ -67,13 +70,28 @@ PLC_OVERRIDABLE DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
 PLC_OVERRIDABLE DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP*, DWORD length, DWORD, DWORD* lengthOut) {
     if (lengthOut) *lengthOut = length;
     if (panel == nullptr) return 0;
+    if (isWide()) return PanelPosition(panel);
     const int at = isShort() ? 1 : 2;
     return static_cast<DWORD>(panel[at] | panel[at + 1] << 8);
 }
 
-PLC_OVERRIDABLE DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
+// The wide form's bit areas count bits: a message over bits starts on a byte.
+PLC_OVERRIDABLE DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP* setup) {
     if (out == nullptr || in == nullptr) return 0;
     std::memcpy(out, in, ExpGetGALength());
+    if (!isWide()) return 1;
+    const WORD model = ModelOf(setup);
+    WORD area = GetModelDefaultArea(model);
+    for (WORD candidate = 1; candidate <= kLastSearchedArea; ++candidate) {
+        if (GetAreaProjectCode(model, candidate) == in[1] && IsAreaAvailable(model, candidate)) {
+            area = candidate;
+            break;
+        }
+    }
+    if (GetAreaElementSize(model, area) == 0) {
+        const DWORD position = PanelPosition(in) & ~7u;
+        for (int i = 0; i < 4; ++i) out[2 + i] = static_cast<BYTE>(position >> (8 * i));
+    }
     return 1;
 }
 

@@ -21,7 +21,6 @@ namespace {
 constexpr UINT kSlaveText = 701, kModelText = 702, kErrorText = 703, kRowFormat = 704, kHeader1 = 705,
                kHeader2 = 706, kReadWrite = 707, kReadOnly = 708;
 constexpr UINT kModelNameBase = 300, kShortFormatBase = 500;
-constexpr WORD kLastFormatId = 14;
 constexpr std::size_t kShortFormatSize = 10, kModelNameSize = 100, kDashCount = 124;
 constexpr WORD kHasNodeSetup = 64, kHasRunningNumber = 68, kHasOutput = 60;
 constexpr BYTE kReadWriteBit = 0x01;
@@ -98,9 +97,14 @@ DWORD printSetup(const PlcPrintRequest& request) {
     return result;
 }
 
+// The short name of the field's format; an id outside the family's formats
+// prints the error text rather than whatever string follows the names.
 std::string shortFormatName(const uPLCADR& address) {
+    const DriverDescription& description = driverDescription();
+    const WORD last = description.variants.lastPrintedFormat != 0 ? description.variants.lastPrintedFormat
+                                                                   : description.formatCount;
     const WORD format = AddressFormat(address);
-    return LoadDriverString(format >= 1 && format <= kLastFormatId ? kShortFormatBase + format : kErrorText);
+    return LoadDriverString(format >= 1 && format <= last ? kShortFormatBase + format : kErrorText);
 }
 
 DWORD printLimits(const PlcPrintRequest& request) {

@@ -35,7 +35,14 @@ namespace {
 constexpr UINT kAreaNameBase = 900, kFormatNameBase = 150, kBitTextBase = 1000;
 constexpr UINT kSpinStep = 4056;
 constexpr int kAreaListMask = ~0x3, kFormatListMask = 0x278, kOffsetMask = 0x1E;
-constexpr int kMaxBitItems = 16;
+constexpr int kDeleteButton = 480;
+constexpr int kPageLosesActivation = -201;
+constexpr DWORD kAreaReportedFlag = 0x2;
+constexpr int kChangeBitsOfSign = 0x0E;
+
+int maxBitItems() { return driverDescription().variants.maxBitItems; }
+// The mask-bit-0 builds pass bit 0 to the area list as well.
+int areaListMask() { return driverDescription().variants.maskBitZero ? kAreaListMask | 0x1 : kAreaListMask; }
 constexpr DWORD kBlockFormFlag = 1u << 22;
 constexpr BYTE kDynamicAttribute = 0x80, kTagLink = 0x80;
 constexpr WORD kAttributeClass = 3;
@@ -101,9 +108,12 @@ BOOL onInit(HWND page, _tagDEFIELD* context) {
     sNETNODEREC node;
     for (DWORD index = 0; index < project->childCount; ++index) {
         if (!ExpGetNetNodeData(project, FALSE, index, &node)) continue;
-        const WORD address = reinterpret_cast<const uPLCSETUP*>(&node)->common.nodeId;
-        char text[16];
-        std::snprintf(text, sizeof text, address < 10 ? "0%u" : "%u", address);
+        const auto& nodeSetup = *reinterpret_cast<const uPLCSETUP*>(&node);
+        const WORD address = nodeSetup.common.nodeId;
+        char text[64] = {};
+        if (const auto hook = driverDescription().hooks.pageNodeText) hook(nodeSetup, text, sizeof text);
+        else std::snprintf(text, sizeof text, address < 10 ? "0%u" : "%u", address);
+        text[sizeof text - 1] = '\0';
         const LRESULT at = SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
         SendMessage(list, CB_SETITEMDATA, static_cast<WPARAM>(at), node.nodeId);
     }
@@ -112,6 +122,19 @@ BOOL onInit(HWND page, _tagDEFIELD* context) {
 }
 
 // --- commands ---------------------------------------------------------------------
+
+// The report builds tell the host, as the page is left, the name of an area
+// that the tables mark (the string id at +24 and kind flag bit 1).
+void reportArea(_tagDEFIELD& context) {
+    const tagFIELDREC* field = FieldOf(context);
+    const WORD area = field ? AddressArea(field->address) : 0;
+    if (field != nullptr && AreaReportedOnLeave(modelOf(context), area)) {
+        context.kindFlags |= kAreaReportedFlag;
+        context.reportWord = kAreaNameBase + area;
+    } else {
+        context.kindFlags &= ~kAreaReportedFlag;
+    }
+}
 
 // The selected item's code; the stored value is selected again when there is none.
 LONG chosen(HWND page, int id, LONG stored) {
@@ -127,6 +150,9 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     const bool listChosen = code == CBN_SELCHANGE || code == CBN_SELENDOK;
     const bool focusLost = code == EN_KILLFOCUS;
     const WORD model = modelOf(context);
+    if ((id == IDOK || id == IDCANCEL || id == kDeleteButton) &&
+        driverDescription().variants.areaReport != AreaReport::None)
+        reportArea(context);
     switch (id) {
     case IDOK:
         address.record.linkFlags &= static_cast<BYTE>(~kTagLink);
@@ -261,6 +287,25 @@ WORD FindSupportedNumericBase(WORD model, WORD displayType, WORD base, WORD form
     return kBaseDecimal;
 }
 
+namespace {
+
+BYTE settledBaseAndSign(const tagFIELDREC& field, WORD model, WORD area, WORD format, BaseSignRule rule,
+                        bool changed) {
+    const WORD type = field.display.displayType;
+    const WORD base = FindSupportedNumericBase(model, type, (field.display.flags & kDispBaseMask) >> kDispBaseShift,
+                                               format, area, field.fieldClass);
+    const BYTE flags = static_cast<BYTE>((field.display.flags & ~kDispBaseMask) | (base << kDispBaseShift));
+    const BYTE unsignedFlags = flags & ~kDispSigned, signedFlags = flags | kDispSigned;
+    if (rule == BaseSignRule::Always)
+        return base == kBaseHexadecimal || IsFormatBCD(format) ? unsignedFlags : signedFlags;
+    // Only a change signs a decimal field again; a sign the user cleared stays cleared.
+    if (base != kBaseDecimal || IsFormatBCD(format) || format == FormatBit() || format == FormatAscii())
+        return unsignedFlags;
+    return changed ? signedFlags : flags;
+}
+
+}  // namespace
+
 void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return;
@@ -283,19 +328,17 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     const WORD bit = AddressBitField(address);
     const auto keepsBitField = driverDescription().hooks.keepsBitField;
     if (format == FormatBit() && elementSize >= 1)
-        SetAddressBitField(address, bit >= 1 && bit <= kMaxBitItems && bit <= 8 * elementSize ? bit : WORD{1});
+        SetAddressBitField(address, bit >= 1 && bit <= maxBitItems() && bit <= 8 * elementSize ? bit : WORD{1});
     else if (keepsBitField == nullptr || !keepsBitField(area))
         SetAddressBitField(address, 0);
     const int size = valueSize(*field);
     const BYTE position = AddressByteIndex(address);
     const bool keep = size != 0 && size < elementSize && position < elementSize && position % size == 0;
     SetAddressByteIndex(address, keep ? position : 0);
-    const WORD base = FindSupportedNumericBase(model, type, (field->display.flags & kDispBaseMask) >> kDispBaseShift,
-                                               format, area, field->fieldClass);
-    BYTE flags = static_cast<BYTE>((field->display.flags & ~kDispBaseMask) | (base << kDispBaseShift));
-    flags = base == kBaseHexadecimal || IsFormatBCD(format) ? flags & ~kDispSigned : flags | kDispSigned;
-    field->display.flags = flags;
-    if (area != enteredArea || format != enteredFormat) {
+    const bool changed = area != enteredArea || format != enteredFormat;
+    field->display.flags = settledBaseAndSign(*field, model, area, format, driverDescription().variants.baseSign,
+                                              changed || (change & kChangeBitsOfSign));
+    if (changed) {
         DWORD maximum = field->display.maximum, minimum = field->display.minimum;
         ValidateMaxMinPair(field->display, maximum, minimum, address, false, true);
         field->display.maximum = maximum;
@@ -351,7 +394,7 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     const int mask = FieldUsageMask(context);
     FillCodeList(page, kPageArea, kAreaNameBase,
                  acceptedIds(driverDescription().areaCount,
-                             [&](WORD id) { return CheckTagContext(model, type, id, field->fieldClass, mask & kAreaListMask); }),
+                             [&](WORD id) { return CheckTagContext(model, type, id, field->fieldClass, mask & areaListMask()); }),
                  area);
     std::string offset = WriteNumber(AddressOffset(address), GetAreaOffsetRadix(model, area), false);
     std::transform(offset.begin(), offset.end(), offset.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -363,7 +406,7 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     const bool bitList = format == FormatBit() && bits > 0;
     if (bitList) {
         std::vector<LONG> items;
-        for (int i = 1; i <= std::min(bits, kMaxBitItems); ++i) items.push_back(i);
+        for (int i = 1; i <= std::min(bits, maxBitItems()); ++i) items.push_back(i);
         FillCodeList(page, kPageBitIndex, kBitTextBase, items, AddressBitField(address));
     }
     showAndEnable(page, kPageBitIndex, bitList);
@@ -399,6 +442,15 @@ INT_PTR plc::ReferencePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         if (_tagDEFIELD* context = contextOf(page))
             onSpin(page, *context, reinterpret_cast<HWND>(wParam), LOWORD(lParam));
         return 1;
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        _tagDEFIELD* context = contextOf(page);
+        if (header == nullptr || context == nullptr) return 0;
+        if (static_cast<int>(header->code) == kPageLosesActivation &&
+            driverDescription().variants.areaReport == AreaReport::OnLeaveOrDeactivation)
+            reportArea(*context);
+        return 0;
+    }
     default:
         return 0;
     }

@@ -44,6 +44,8 @@ std::map<HWND, HMODULE>& aboutLibraries() {
     return libraries;
 }
 
+constexpr UINT kSpinStepMessage = 4056;
+
 PlcSetupDlgRecord* recordOf(HWND dialog) { return static_cast<PlcSetupDlgRecord*>(GetDlgContext(dialog)); }
 sNETNODEREC& rootOf(PlcSetupDlgRecord& record) { return *reinterpret_cast<sNETNODEREC*>(record.plcSetup); }
 HWND item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
@@ -160,9 +162,11 @@ void fillNodeList(HWND dialog, PlcSetupDlgRecord& record) {
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     for (const sNETNODEREC& node : nodesOf(rootOf(record))) {
         const auto& setup = *reinterpret_cast<const uPLCSETUP*>(&node);
-        char head[16];
-        std::snprintf(head, sizeof head, setup.common.nodeId < 10 ? "0%u\t" : "%u\t", setup.common.nodeId);
-        const std::string line = head + modelText(dialog, setup.common.model);
+        char head[64] = {};
+        if (const auto hook = driverDescription().setupDialog.nodeListHead) hook(setup, head, sizeof head);
+        else std::snprintf(head, sizeof head, setup.common.nodeId < 10 ? "0%u" : "%u", setup.common.nodeId);
+        head[sizeof head - 1] = '\0';
+        const std::string line = std::string(head) + "\t" + modelText(dialog, setup.common.model);
         const LRESULT index = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
         SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(index), node.nodeId);
     }
@@ -464,6 +468,13 @@ INT_PTR PLCSetupDialogProc(HWND dialog, UINT messageId, WPARAM wParam, LPARAM lP
         if (id == 535 || (id >= 547 && id <= 556)) return 0;
         if (PlcSetupDlgRecord* record = recordOf(dialog)) onCommand(dialog, *record, id, HIWORD(wParam));
         return 0;
+    }
+    case kSpinStepMessage: {
+        const auto spin = driverDescription().setupDialog.spin;
+        if (spin == nullptr) return 0;
+        // Other directions only refresh: there is nothing to step.
+        if (lParam == 0 || lParam == 1) spin(dialog, GetDlgCtrlID(reinterpret_cast<HWND>(wParam)), lParam == 0);
+        return 1;
     }
     case WM_CLOSE:
         PostMessage(dialog, WM_COMMAND, IDCANCEL, reinterpret_cast<LPARAM>(item(dialog, IDCANCEL)));

@@ -1,5 +1,6 @@
 // The controller reference page of the test plug-in, created through
 // AttachPLCFieldDialog with a host callback and driven headlessly.
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,102 @@ TEST_F(ReferencePageTest, ThePlcNodeListShowsTheNetworkNodes) {
     EXPECT_EQ(WORD{field->address.record.nodeKey}, 107) << "the first node's key";
     ASSERT_TRUE(page.choose(plc::kPageNodeList, 1));
     EXPECT_EQ(WORD{field->address.record.nodeKey}, 112);
+    ExpDeleteNetworkFolder(project);
+    GlobalFree(setupBlock);
+}
+
+}  // namespace
+
+namespace {
+
+// The same page in the variant build: the sign set only on a change, bit
+// indexes up to 32, the area reported as the page is left, and the node
+// list's own texts.
+class ReferencePageVariantTest : public ReferencePageTest {
+protected:
+    void SetUp() override {
+        ReferencePageTest::SetUp();
+        driver.FreeDrivers();
+        driver.LoadDriver(CString("TestPlcVariantPlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+    }
+    BYTE flagsAfter(BYTE flags, int change) {
+        field->display.flags = flags;
+        PLC_EXPORT(ExpInitFieldControls)(g_page, context.get(), change);
+        return field->display.flags;
+    }
+};
+
+TEST_F(ReferencePageVariantTest, TheSignIsSetOnlyOnAChangeOfADecimalField) {
+    win32::DialogPilot page = open();
+    constexpr BYTE kDecimal = 2 << 3, kHex = 3 << 3;
+    const struct { BYTE flags; int change; BYTE after; } cases[] = {
+        {kDecimal, 0, kDecimal},                       // a plain refresh keeps an unsigned field unsigned
+        {kDecimal | kDispSigned, 0, kDecimal | kDispSigned},
+        {kDecimal, 8, kDecimal | kDispSigned},         // a base change signs it
+        {kHex | kDispSigned, 8, kHex},                 // hexadecimal is never signed
+    };
+    for (const auto& c : cases) EXPECT_EQ(flagsAfter(c.flags, c.change), c.after) << int{c.flags} << " " << c.change;
+    ASSERT_TRUE(page.chooseText(plc::kPageFormat, "BIT"));
+    EXPECT_EQ(flagsAfter(kDecimal | kDispSigned, 8) & kDispSigned, 0) << "a BIT field is never signed";
+}
+
+TEST_F(ReferencePageVariantTest, BitIndexesReachThirtyTwoInAWideElement) {
+    context->nodeSetup = setupOf(2);
+    context->kindFlags = 1u << 29;  // the family's special area "T" is offered
+    field->address = addressOf(kTimers, 3, kBit, 20);
+    win32::DialogPilot page = open();
+    EXPECT_EQ(WORD{field->address.common.bit}, 20);
+    EXPECT_EQ(page.items(plc::kPageBitIndex).size(), 32u);
+}
+
+// Flag bits 29 and 28 ask for the family's special area and its further
+// area class; in the mask-bit-0 build flag bit 2 skips the special-area test.
+TEST_F(ReferencePageVariantTest, FieldKindFlagsReachTheFamilysAreaTests) {
+    context->nodeSetup = setupOf(2);
+    const struct { DWORD flags; std::vector<std::string> areas; } cases[] = {
+        {0, {"Data Words", "Status"}},
+        {1u << 28, {"Data Words", "Markers", "Status"}},
+        {1u << 29, {"Timers"}},
+        {1u << 2, {"Data Words", "Status", "Timers"}},
+    };
+    for (const auto& c : cases) {
+        context->kindFlags = c.flags;
+        field->address = addressOf(kData, 10, kWord);
+        win32::DialogPilot page = open();
+        EXPECT_EQ(page.items(plc::kPageArea), c.areas) << c.flags;
+        DestroyWindow(g_host);
+        g_page = g_host = nullptr;
+    }
+}
+
+TEST_F(ReferencePageVariantTest, LeavingThePageReportsAMarkedArea) {
+    win32::DialogPilot page = open();
+    context->kindFlags = 0x2;
+    SendMessage(g_page, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_EQ(context->kindFlags & 0x2, 0u) << "the data area is not marked";
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Status"));
+    NMHDR leaving{g_page, 0, static_cast<UINT>(-201)};
+    SendMessage(g_page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&leaving));
+    EXPECT_EQ(context->kindFlags & 0x2, 0x2u);
+    EXPECT_EQ(context->reportWord, 903u) << "the status area's name string";
+}
+
+TEST_F(ReferencePageVariantTest, TheNodeListShowsTheFamilysNodeTexts) {
+    const HGLOBAL setupBlock = GlobalAlloc(GHND, sizeof(sNETNODEREC));
+    auto* project = static_cast<sNETNODEREC*>(GlobalLock(setupBlock));
+    project->flags = kPlcSetupMultipleControllers;
+    uPLCSETUP node = setupOf(1);
+    node.common.nodeKey = 1;
+    node.common.nodeId = 1;
+    const BYTE ip[4] = {10, 0, 0, 5};
+    std::memcpy(node.bytes + 3, ip, 4);
+    node.bytes[7] = 0xF6;
+    node.bytes[8] = 0x01;
+    ASSERT_TRUE(ExpRegisterNetNodeData(project, reinterpret_cast<const sNETNODEREC*>(&node)));
+    context->plcSetup = setupBlock;
+    win32::DialogPilot page = open();
+    EXPECT_EQ(page.items(plc::kPageNodeList), (std::vector<std::string>{" 10.  0.  0.  5(502)"}));
     ExpDeleteNetworkFolder(project);
     GlobalFree(setupBlock);
 }

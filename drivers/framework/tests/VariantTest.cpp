@@ -1,9 +1,12 @@
 // A family that selects the other build of every variant routine and gives
 // one export its own body, built from the framework as it is.
 #include <array>
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "PluginFixture.h"
+#include "eCONSTRACTION.h"
 #include "win32/memory.h"
 
 namespace {
@@ -82,3 +85,80 @@ TEST_F(VariantTest, ExportsOutsideTheFamilysListAreMissingAndTheManagerAnswersIt
 }
 
 }  // namespace
+
+// The build that reads only format 9 as a float limit, without scaling: a
+// scaled maximum stays the float range, a later float format reads 0. The
+// common build scales both.
+TEST_F(VariantTest, FloatLimitsOfOnlyFormatNineIgnoreScaling) {
+    MECPlcDriver common;
+    common.LoadDriver(CString("TestPlcPlugin.dll"));
+    ASSERT_TRUE(common.IsValid());
+    auto floatOf = [](DWORD bits) {
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    };
+    sDISPFORMAT scaled{};
+    scaled.flags = kDispScaling;
+    scaled.numerator = std::bit_cast<DWORD>(0.5f);
+    scaled.denominator = std::bit_cast<DWORD>(1.0f);
+    const struct { MECPlcDriver* plugin; WORD format; int action; const char* text; float value; } cases[] = {
+        {&driver, kFloat, 1, "", 3.4028235e38f},   {&common, kFloat, 1, "", 1.7014117e38f},
+        {&driver, kFloat, 0, "12.5", 12.5f},        {&common, kFloat, 0, "12.5", 12.5f},
+        {&driver, kSpecial + 1, 0, "12.5", 0.0f},  // the later float format
+    };
+    for (const auto& c : cases) {
+        sDISPFORMAT d = scaled;
+        uPLCADR address = addressOf(kData, 0, c.format);
+        DWORD value = 0xDEADBEEF;
+        c.plugin->ConvertString2MaxMin(&d, &value, const_cast<char*>(c.text), &address,
+                                       static_cast<eCONSTRACTION>(c.action));
+        EXPECT_FLOAT_EQ(floatOf(value), c.value) << c.format << " " << c.action << " " << (c.plugin == &driver);
+    }
+    common.FreeDrivers();
+}
+
+// The wide neutral address: a 32-bit position, bit areas counting bits, and
+// optimised messages over bits that start on a byte.
+TEST_F(VariantTest, TheWidePanelAddressCountsBitsInA32BitPosition) {
+    const uPLCSETUP setup = setupOf(1);
+    EXPECT_EQ(PLC_EXPORT(ExpGetGALength)(), 6u);
+    const BYTE bitForm[2] = {0, 5}, wordForm[2] = {2, 1};
+    const struct { uPLCADR address; const BYTE* form; std::array<BYTE, 5> panel; BYTE bit; } cases[] = {
+        {addressOf(kMarkers, 13, kBit), bitForm, {11, 13, 0, 0, 0}, 5},    // bit 13 is position 13, not byte 1
+        {addressOf(kData, 300, kWord), wordForm, {10, 0x58, 0x02, 0, 0}, 0},  // word 300 at byte 600
+    };
+    for (const auto& c : cases) {
+        std::array<BYTE, 8> panel;
+        panel.fill(0xEE);
+        uPLCADR address = c.address;
+        BYTE bit = 0xEE;
+        PLC_EXPORT(ExpConvertAddressProject2PLC)(panel.data(), &address, const_cast<uPLCSETUP*>(&setup), &bit, 0, 0);
+        EXPECT_TRUE(std::equal(c.panel.begin(), c.panel.end(), panel.begin() + 1)) << c.address.common.area;
+        EXPECT_EQ(panel[6], 0xEE) << "six bytes written";
+        EXPECT_EQ(bit, c.bit);
+        uPLCADR back{};
+        PLC_EXPORT(ExpConvertAddressPLC2Project)(&back, panel.data(), const_cast<uPLCSETUP*>(&setup),
+                                                 const_cast<BYTE*>(c.form), 0, 6);
+        EXPECT_EQ(WORD{back.common.area}, WORD{c.address.common.area});
+        EXPECT_EQ(WORD{back.common.offset}, WORD{c.address.common.offset});
+    }
+
+    BYTE far[6] = {0, 10, 0x45, 0x23, 0x01, 0x00};
+    DWORD length = 0;
+    EXPECT_EQ(PLC_EXPORT(ExpGetByteOffsetAndLengthForOpt)(far, const_cast<uPLCSETUP*>(&setup), 4, 0, &length), 0x12345u);
+
+    const struct { std::array<BYTE, 6> in; DWORD position; } starts[] = {
+        {{0, 11, 13, 0, 0, 0}, 8},    // a message over bits starts on a byte
+        {{0, 10, 21, 0, 0, 0}, 21},   // a word area keeps the position
+        {{0, 99, 21, 0, 0, 0}, 21},   // an unknown code takes the model's default area, a word area
+    };
+    for (const auto& s : starts) {
+        BYTE out[6] = {};
+        std::array<BYTE, 6> in = s.in;
+        EXPECT_EQ(PLC_EXPORT(ExpSetPLCAddressForOpt)(out, in.data(), const_cast<uPLCSETUP*>(&setup)), 1u);
+        EXPECT_EQ(PLC_EXPORT(ExpGetByteOffsetAndLengthForOpt)(out, const_cast<uPLCSETUP*>(&setup), 1, 0, &length),
+                  s.position);
+        EXPECT_EQ(out[1], in[1]);
+    }
+}

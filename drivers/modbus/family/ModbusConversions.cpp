@@ -66,7 +66,21 @@ DWORD swapInRegister(DWORD address, WORD format) {
     return address;
 }
 
-bool swapped(WORD model, WORD area) { return IsAreaByteSwapped(model, area) != FALSE; }
+// Which of the area's two byte-swap sets applies: the plain one, or for a
+// block field (usage mask bit 3) the second one. The address conversion
+// exports are not told the field's usage: their arguments are the panel
+// record, the address, the setup, the bit output, the raw flag and the
+// field length, and the usage mask is built from the field dialog's kind
+// flags (bit 22) and the field record's usage byte, which only the caller
+// holds. Until a caller passes it, every conversion takes the plain set.
+bool swapsBytes(WORD model, WORD area, bool blockField) {
+    if (!blockField) return IsAreaByteSwapped(model, area) != FALSE;
+    const AreaDefinition* definition = DefinitionOf(area);
+    return definition != nullptr && definition->swapBlock;
+}
+constexpr bool kBlockFieldUnknown = false;
+
+bool swapped(WORD model, WORD area) { return swapsBytes(model, area, kBlockFieldUnknown); }
 
 struct FoundArea {
     WORD area = 0;

@@ -25,8 +25,6 @@ using namespace plc::modbus;
 
 namespace {
 
-constexpr UINT kSpinStep = 4056;
-constexpr int kSetupTemplate = 500;
 
 // Modbus TCP: unit 4, numbering switch 7, IP 9-12, time-out 13 (100 ms), port 14, function 16, block size 17.
 namespace tcp {
@@ -184,8 +182,15 @@ void tcpSpin(HWND dialog, int id, bool up) {
 }
 
 void tcpNodeText(const uPLCSETUP& node, char* text, std::size_t size) {
-    ExpGetPLCNodeStringAsIP(const_cast<uPLCSETUP*>(&node), text);
-    (void)size;
+    char ip[32] = {};
+    ExpGetPLCNodeStringAsIP(const_cast<uPLCSETUP*>(&node), ip);
+    std::snprintf(text, size, "%s", ip);
+}
+
+// A slave's line in the slave list: "192.168.  0. 10 (1)", then the tab and the model.
+void tcpNodeListHead(const uPLCSETUP& node, char* text, std::size_t size) {
+    const BYTE* ip = node.bytes + tcp::kIp;
+    std::snprintf(text, size, "%3u.%3u.%3u.%3u (%u)", ip[0], ip[1], ip[2], ip[3], node.bytes[tcp::kUnit]);
 }
 
 bool tcpSameAddress(const uPLCSETUP& a, const uPLCSETUP& b) {
@@ -374,7 +379,9 @@ void ApplyMemberSetup(DriverDescription& d, const Member& member) {
         d.hooks.unpackProtocolParams = tcpUnpack;
         d.setupDialog.show = tcpShow;
         d.setupDialog.apply = tcpApply;
+        d.setupDialog.spin = tcpSpin;
         d.setupDialog.nodeText = tcpNodeText;
+        d.setupDialog.nodeListHead = tcpNodeListHead;
         d.setupDialog.sameNetworkAddress = tcpSameAddress;
         d.variants.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
         return;
@@ -384,6 +391,7 @@ void ApplyMemberSetup(DriverDescription& d, const Member& member) {
         d.hooks.unpackProtocolParams = rtuUnpack;
         d.setupDialog.show = rtuShow;
         d.setupDialog.apply = rtuApply;
+        d.setupDialog.spin = rtuSpin;
         return;
     case MemberKind::Slave:
         d.hooks.modelDefaults = slaveDefaults;
@@ -404,25 +412,6 @@ void ApplyMemberSetup(DriverDescription& d, const Member& member) {
 }
 
 }  // namespace plc::modbus
-
-// The family's setup dialog procedure adds the spin controls of its
-// members to the framework's procedure.
-INT_PTR PLCSetupProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == kSpinStep && (lParam == 0 || lParam == 1)) {
-        const int id = GetDlgCtrlID(reinterpret_cast<HWND>(wParam));
-        if (ThisMember().kind == MemberKind::Tcp) tcpSpin(dialog, id, lParam == 0);
-        if (ThisMember().kind == MemberKind::Rtu) rtuSpin(dialog, id, lParam == 0);
-        return 1;
-    }
-    return PLCSetupDialogProc(dialog, message, wParam, lParam);
-}
-
-BOOL ExecPlcSetupDlg(HWND owner, PlcSetupDlgRecord* record) {
-    if (record == nullptr || record->size != sizeof(PlcSetupDlgRecord)) return FALSE;
-    const INT_PTR result = DialogBoxParam(PluginModule(), MAKEINTRESOURCE(kSetupTemplate), owner, PLCSetupProc,
-                                          reinterpret_cast<LPARAM>(record));
-    return result == 1 ? TRUE : FALSE;
-}
 
 // The server's address for the host's lists: "192.168.  0. 10(  1)".
 void ExpGetPLCNodeStringAsIP(uPLCSETUP* setup, char* text) {

@@ -309,6 +309,7 @@ DriverDescription ModbusDescription(const Member& member) {
     d.addressLayout = {AddressMember::Long10, false, generic};
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.fallbackRdaArea = 3;
+    d.variants.lastPrintedFormat = 15;  // every member prints ids 1 to 15 by their short names
     d.hooks.parseAddress = ParseModbusAddress;
     d.hooks.formatAddress = FormatModbusAddress;
     ApplyMemberSetup(d, member);

@@ -327,9 +327,18 @@ TEST_F(ModbusMember, TcpSlaveListRefusesDuplicatesAndAnEmptyList) {
         EXPECT_FALSE(pilot.ended()) << "multi-slave access with no slave stays open";
         win32::scriptNextDialog(addSlave);
         pilot.press(539);
-        win32::scriptNextDialog(addSlave);
+        // The nested dialog's spins step as the outer dialog's do.
+        win32::scriptNextDialog([&](win32::DialogPilot& nested) {
+            nested.setText(525, "255");
+            SendMessage(nested.dialog(), 4056, reinterpret_cast<WPARAM>(nested.control(416)), 0);
+            EXPECT_EQ(nested.text(525), "0");
+            SendMessage(nested.dialog(), 4056, reinterpret_cast<WPARAM>(nested.control(417)), 0);
+            EXPECT_EQ(nested.text(546), "2200");
+            addSlave(nested);
+        });
         pilot.press(539);
-        EXPECT_EQ(pilot.items(528).size(), 1u);
+        ASSERT_EQ(pilot.items(528).size(), 1u);
+        EXPECT_EQ(pilot.items(528)[0], " 10.  0.  0.  5 (1)\tGeneric ModbusTCP");
         pilot.press(IDCANCEL);
     });
     driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
@@ -740,6 +749,26 @@ TEST_F(ModbusMember, TcpSpinsWrapAndStopAtTheirEnds) {
     ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
     EXPECT_EQ(setup.bytes[4], 255);
     EXPECT_EQ(setup.bytes[13], 3);
+}
+
+TEST_F(ModbusMember, RtuSpinsStepRepeatsAndWrapTheDelay) {
+    load(166);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        const auto spin = [&](int id, bool up) {
+            SendMessage(pilot.dialog(), 4056, reinterpret_cast<WPARAM>(pilot.control(id)), up ? 0 : 1);
+        };
+        pilot.setText(533, "3");
+        spin(417, true);
+        EXPECT_EQ(pilot.text(533), "3") << "at most three repeats";
+        pilot.setText(557, "3000");
+        spin(418, true);
+        EXPECT_EQ(pilot.text(557), "0") << "the delay wraps";
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
 }
 
 TEST_F(ModbusMember, MovesCrossTheSixteenBitBoundary) {

@@ -225,3 +225,25 @@ TEST_F(S5Print, FormatOutsideTheTableSection5AndBadRequestsGiveNothing) {
     EXPECT_EQ(run(3), 0u);
     EXPECT_EQ(print(nullptr), 0u);
 }
+
+// The short names follow the member's formats: the S5 layout's format 15 has
+// no short name, the 3964R layout has no format 15.
+TEST_F(S5Print, ShortFormatNamesFollowTheMembersFormats) {
+    const struct { unsigned short dll; WORD format; const char* name; } cases[] = {
+        {14, 14, "BCDDW"}, {14, 15, "ERR"}, {26, 14, "BCDDW"}, {26, 15, ""}, {26, 16, "ERR"}};
+    for (const auto& c : cases) {
+        driver.FreeDrivers();
+        driver.LoadDriverByDllCode(c.dll);
+        ASSERT_TRUE(driver.IsValid());
+        print = reinterpret_cast<decltype(&PlcPrint)>(GetProcAddress(driver.GetHandle(), "PlcPrint"));
+        tagFIELDREC field{};
+        field.address.reference.area = kDataBlock;
+        field.address.reference.format = c.format;
+        request.field = host.add(&field, sizeof field);
+        request.formatName = host.text("", 10);
+        request.minimumText = host.text("");
+        request.maximumText = host.text("");
+        EXPECT_EQ(run(2), 1u);
+        EXPECT_EQ(HostBlocks::read(request.formatName), c.name) << c.dll << " " << c.format;
+    }
+}

@@ -26,6 +26,9 @@ struct AddressLayout {
     // The 10-byte member of a family without blocks keeps offset bits 16-31
     // in the block word (bytes 10-11); the member then spans 12 bytes.
     bool offsetHighWord = false;
+    // The 10-byte member's neutral address has 6 bytes: node, area code and a
+    // 32-bit position, in which bit areas count bits rather than bytes.
+    bool widePanelAddress = false;
 };
 
 WORD AddressArea(const uPLCADR& address);

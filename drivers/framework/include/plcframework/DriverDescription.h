@@ -76,6 +76,7 @@ struct AreaEntry {
     WORD writeBlockSize = 0;
     WORD rdaStart = 0;           // start value of the reference family's RDA layout
     DWORD optimizableFormats = 0;  // bit f: format f may join an optimised read
+    BYTE reportedOnLeave = 0;    // the reference page reports the area's name when left (AreaReport)
 };
 
 // One data format.
@@ -125,6 +126,23 @@ enum class ResetFormatRule : BYTE {
     AreaFormatOffset,  // area, format and the area's lowest offset
     AreaFormatOnly,    // area and format (searched without the preferred step); the offset stays
 };
+// How a limit text of a float format is read.
+enum class FloatLimitRule : BYTE {
+    Scaled,              // every float format, through the field's scaling
+    FormatNineUnscaled,  // only format 9, scaling ignored; the float formats 10 to 14 read 0
+};
+// How the field helpers settle the numeric base and the signed bit.
+enum class BaseSignRule : BYTE {
+    Always,    // a supported base; signed for every base but hexadecimal, never for BCD
+    OnChange,  // signed set only when area, format or base changed and the base is decimal;
+               // cleared for the other bases, BCD, BIT and ASCII
+};
+// When the reference page tells the host the chosen area (context +24, kind flag bit 1).
+enum class AreaReport : BYTE {
+    None,
+    OnLeave,                // on OK, Cancel and Delete
+    OnLeaveOrDeactivation,  // also when the page loses activation
+};
 // How the setup dialog checks a node added to or changed in the node list.
 enum class NodeAddressCheck : BYTE {
     NodeAddress,     // another node with the same node address refuses it (2507)
@@ -137,6 +155,7 @@ struct DriverVariants {
     bool formatSearchSkipsPreferred = false;  // format search: given format, then 1 .. F
     BYTE formatNameSize = 128;                // buffer of a format name when names are compared (128 or 16)
     bool floatLimits = true;                  // limit ordering treats float formats as floats
+    FloatLimitRule floatLimitText = FloatLimitRule::Scaled;
     BYTE tagCopyLength = 0;                   // bytes a tag hands to a field; 0 = the address member's size
     WORD fallbackRdaArea = 1;                 // RDA area of a model outside the tables
     NodeAddressCheck nodeAddressCheck = NodeAddressCheck::NodeAddress;
@@ -146,6 +165,11 @@ struct DriverVariants {
     bool writeNeedsAccess = true;             // merged writes only where a numeric field may read and write
     bool controllerStringLength = true;       // the controller string export answers its length, else 0
     bool newSetupClearsRdaMode = true;        // a new controller setup starts with the reserved-area mode 0
+    BaseSignRule baseSign = BaseSignRule::Always;
+    bool maskBitZero = false;                 // usage mask bit 0 from field-kind flag bit 2
+    BYTE maxBitItems = 16;                    // bit index limit of the field pages (16 or 32)
+    AreaReport areaReport = AreaReport::None;
+    WORD lastPrintedFormat = 0;               // highest format id with a printed short name; 0: the format count
 };
 
 // The family's own controls of the setup dialog (template 500): shown after
@@ -155,8 +179,14 @@ struct SetupDialogHooks {
     void (*show)(HWND dialog, PlcSetupDlgRecord& record) = nullptr;
     void (*apply)(HWND dialog, PlcSetupDlgRecord& record) = nullptr;
     bool (*command)(HWND dialog, PlcSetupDlgRecord& record, int id, int code) = nullptr;
+    // A click on an arrow of the family's spin control (message 4056), in the
+    // dialog and in the dialogs nested for adding or changing a node.
+    void (*spin)(HWND dialog, int id, bool up) = nullptr;
     // A node's line in the node selection dialog; default: its node address.
     void (*nodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
+    // What a node's line in the setup dialog's node list shows before the tab
+    // and the model name; default: its node number, two digits at least.
+    void (*nodeListHead)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
     // Whether two nodes share a network address (the NetworkAddress check);
     // default: setup bytes 3 to 6 equal.
     bool (*sameNetworkAddress)(const uPLCSETUP& first, const uPLCSETUP& second) = nullptr;
@@ -198,6 +228,9 @@ struct DriverHooks {
     // True for an area whose non-BIT fields keep another value in the bit
     // word (the field pages then leave it alone).
     bool (*keepsBitField)(WORD area) = nullptr;
+    // A node's entry in the reference page's PLC node list; default: its
+    // node address, two digits at least.
+    void (*pageNodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
 };
 
 struct DriverDescription {

@@ -27,6 +27,7 @@ inline constexpr int kMaskNoBit = 0x040;
 inline constexpr int kMaskSkipSpecialTest = 0x001;
 inline constexpr int kMaskFurtherClass = 0x080;
 inline constexpr int kMaskSpecialArea = 0x100;
+inline constexpr int kMaskFlag15 = 0x200;        // passed through unread
 
 BOOL IsAreaFormatSupported(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass);
 BOOL IsAreaAccessValid(WORD model, WORD displayType, WORD area, DWORD offset, WORD fieldClass);

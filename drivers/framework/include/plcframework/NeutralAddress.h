@@ -1,7 +1,8 @@
 // The panel's neutral form of a controller address (the "GA" of the export
 // names): the framework's skeleton over the family's tables and layout.
 //  - 7-byte member: byte 0 copied, 16-bit position at 1, area code at 3;
-//  - 10-byte member: node at 0, area code at 1, 16-bit position at 2.
+//  - 10-byte member: node at 0, area code at 1, 16-bit position at 2; in the
+//    wide form a 32-bit position at 2, bit areas counting bits.
 // The bit number within the addressed byte travels beside the record.
 #pragma once
 
@@ -17,6 +18,9 @@ inline constexpr std::size_t kLocalProtocolRecordSize = 13;
 
 // The node of the last local protocol conversion with a context (0 before any).
 BYTE DefaultPanelNode();
+
+// The wide form's 32-bit position (bytes 2-5).
+DWORD PanelPosition(const BYTE* panel);
 
 // raw: the unadjusted position (no bit field, byte index or byte-order mirror);
 // length: the field length, the size of an ASCII value.

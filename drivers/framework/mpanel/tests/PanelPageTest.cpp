@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -279,4 +280,46 @@ TEST(PanelPageSettings, SettingsBesideThePluginOfferTheSchedulerWhoseFieldsKeepT
     GlobalFree(fieldBlock);
     FreeLibrary(module);
     std::filesystem::remove_all(folder);
+}
+
+// A refresh leaves no bit or byte position on a variable that has none (the
+// scheduler's bit word is its trigger), bounds the scaling factors by the
+// format, and turns scaling on exactly when the format takes it and the
+// factors scale.
+TEST_F(PanelPage, ARefreshNormalisesBitPositionAndScaling) {
+    constexpr WORD kInternal = 12, kFloat = 9;
+    constexpr BYTE kScaling = 0x20;
+    const DWORD two = std::bit_cast<DWORD>(2.0f), one = std::bit_cast<DWORD>(1.0f), zero = 0;
+    const struct {
+        WORD variable, format;
+        BYTE displayType, flags;
+        DWORD numerator, denominator, offset;
+        DWORD numeratorAfter;
+        bool scaled;
+    } cases[] = {
+        {kRecipeAction, kWord, 0, 0, 40000, 1, 0, 32767, true},     // bounded by WORD, and it scales
+        {kRecipeAction, kWord, 0, kScaling, 1, 1, 0, 1, false},     // the neutral factors do not
+        {kRecipeAction, kWord, 0, 0, 0, 2, 0, 1, true},             // a zero numerator reads 1
+        {kRecipeAction, kWord, 1, kScaling, 2, 1, 0, 2, false},     // a message field takes no scaling
+        {kInternal, kFloat, 0, 0, two, one, zero, two, true},       // float factors stay floats
+        {kInternal, kFloat, 0, kScaling, one, one, zero, one, false},
+    };
+    for (const auto& c : cases) {
+        variable(c.variable, 1, c.format);
+        field->address.common.bit = 5;
+        field->address.common.byteIndex = 1;
+        field->display.displayType = c.displayType;
+        field->display.flags = static_cast<BYTE>(2 << 3 | c.flags);
+        field->display.numerator = c.numerator;
+        field->display.denominator = c.denominator;
+        field->display.offset = c.offset;
+        openPage();
+        EXPECT_EQ(WORD{field->address.common.format}, c.format) << c.variable;
+        EXPECT_EQ(WORD{field->address.common.bit}, 0) << c.variable;
+        EXPECT_EQ(BYTE{field->address.common.byteIndex}, 0) << c.variable;
+        EXPECT_EQ(DWORD{field->display.numerator}, c.numeratorAfter) << c.variable << " " << c.numerator;
+        EXPECT_EQ((field->display.flags & kScaling) != 0, c.scaled) << c.variable << " " << c.numerator;
+        DestroyWindow(g_host);
+        g_page = g_host = nullptr;
+    }
 }

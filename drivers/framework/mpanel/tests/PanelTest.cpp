@@ -324,6 +324,9 @@ TEST_F(Panel, LimitsNarrowToWhatTheVariableTakes) {
         {16, kByte, 1, 7},                 {kRecipePageSelection, kWord, 2, 1},
         {kRecipePageSelection, kWord, 1, 65535}, {kParameterSetSelect, kWord, 1, 65535},
         {kLanguage, kByte, 1, 1},          {kLanguage, kByte, 2, 1},
+        {kPassword, kAscii, 1, 127},       {kPassword, kAscii, 2, 33},   // printable characters only
+        {kRecipeKey, kAscii, 1, 127},      {kRecipeKey, kAscii, 2, 0},
+        {kPassword, kWord, 1, 65535},      {kRecipeKey, kWord, 1, 65535},  // only text fields hold characters
     };
     for (const auto& c : cases) EXPECT_EQ(limit(c.variable, c.format, c.action), c.value) << c.variable;
     setData(0, 2);
@@ -332,4 +335,7 @@ TEST_F(Panel, LimitsNarrowToWhatTheVariableTakes) {
     EXPECT_EQ(limit(kLanguage, kByte, 1), 1u);
     // Signed scheduler values start at 0.
     EXPECT_EQ(limit(kScheduler, kWord, 2, 0x04), 0u);
+    // A signed recipe key reaches down to -127; a password character stays printable.
+    EXPECT_EQ(static_cast<LONG>(limit(kRecipeKey, kAscii, 2, 0x04)), -127);
+    EXPECT_EQ(limit(kPassword, kAscii, 2, 0x04), 33u);
 }

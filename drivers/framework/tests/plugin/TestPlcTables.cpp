@@ -58,7 +58,12 @@ constexpr std::array<FormatEntry, kFormats + 1> kFormatTable = {{
     {0, 0, 0, 0, 4, 0, 0, standardForms(kByBase)},            // ASCII
     {4, 0, 1, 0, 3, 0, 0x01, standardForms(4)},               // FLOAT
     {4, 0, 0, 0, 3, 0, 0, standardForms(129)},                // SPC FORM: a special form no area allows
-    {}, {}, {}, {},
+#ifdef PLC_TEST_VARIANTS
+    {4, 0, 1, 0, 3, 0, 0x01, standardForms(4)},               // a second float format, past format 9
+#else
+    {},
+#endif
+    {}, {}, {},
 }};
 
 constexpr std::size_t cell(WORD format, WORD area) { return format * (kAreas + 1u) + area; }
@@ -73,6 +78,9 @@ constexpr std::array<FormatAreaEntry, (kFormats + 1) * (kAreas + 1)> makeFormatA
     table[cell(WORD_BIN, 3)] = {kNumeric, kAllBases};
     table[cell(DWORD_BIN, 4)] = {kNumeric, kAllBases};
     table[cell(FLOAT, 4)] = {kNumeric, kDecimal};
+#ifdef PLC_TEST_VARIANTS
+    table[cell(BIT, 4)] = {kNumeric, kDecimal};  // bits of a 32-bit element
+#endif
     return table;
 }
 constexpr auto kFormatAreas = makeFormatAreas();
@@ -105,6 +113,9 @@ constexpr AreaEntry statusArea() {
     a.defaultFormat = WORD_BIN;
     a.minOffset = a.maxOffset = a.validMinOffset = a.validMaxOffset = 5;
     a.elementSize = a.wordSize = 2;
+#ifdef PLC_TEST_VARIANTS
+    a.reportedOnLeave = 1;
+#endif
     return a;
 }
 constexpr AreaEntry timerArea(bool available) {
@@ -185,6 +196,15 @@ void ipNodeText(const uPLCSETUP& node, char* text, std::size_t size) {
     std::snprintf(text, size, "%3u.%3u.%3u.%3u Slot %u", ip[0], ip[1], ip[2], ip[3], 0u);
 }
 
+#ifdef PLC_TEST_VARIANTS
+// The variant build's node list: the node's IP address and its port.
+void ipPageNodeText(const uPLCSETUP& node, char* text, std::size_t size) {
+    const BYTE* ip = node.bytes + 3;
+    const long port = node.bytes[7] | node.bytes[8] << 8;
+    std::snprintf(text, size, "%3u.%3u.%3u.%3u(%ld)", ip[0], ip[1], ip[2], ip[3], port);
+}
+#endif
+
 DriverDescription makeDescription() {
     DriverDescription d;
     d.protocol = 238;
@@ -214,6 +234,13 @@ DriverDescription makeDescription() {
     d.variants.formatNameSize = 16;
     d.variants.tagCopyLength = 12;
     d.variants.fallbackRdaArea = 3;
+    d.variants.floatLimitText = FloatLimitRule::FormatNineUnscaled;
+    d.addressLayout.widePanelAddress = true;
+    d.variants.baseSign = BaseSignRule::OnChange;
+    d.variants.maxBitItems = 32;
+    d.variants.maskBitZero = true;
+    d.variants.areaReport = AreaReport::OnLeaveOrDeactivation;
+    d.hooks.pageNodeText = ipPageNodeText;
     // "T" is a special area (the skip bit read), "M" the further area class.
     d.hooks.checkTagArea = [](WORD, WORD area, int mask) {
         return SpecialTagAreaAccepted(area == 4, mask, true) && FurtherClassTagAreaAccepted(area == 2, mask);
