@@ -1,12 +1,13 @@
 # A fuzz entry (a source defining LLVMFuzzerTestOneInput) and its test, which
 # needs the fixture that writes CORPUS and is labelled "fuzz".
-#   pav_fuzz_target(NAME [TEST test] SOURCES a.cpp LIBS x y CORPUS folder FIXTURE fixture [ARGS -max_len=...])
+#   pav_fuzz_target(NAME [TEST test] SOURCES a.cpp LIBS x y CORPUS folder FIXTURE fixture [ARGS -max_len=...]
+#                   [ENVIRONMENT VAR=value ...])
 # With PAV_FUZZ (the "fuzz" preset, `make fuzz`) NAME is linked with libFuzzer,
 # joins fuzz_targets and its test fuzzes briefly from CORPUS with ARGS. In the
 # other builds NAME replays each file of CORPUS once through the entry, under
 # whatever sanitizers the build has. The test is named TEST, or else NAME.
 function(pav_fuzz_target name)
-  cmake_parse_arguments(F "" "TEST;CORPUS;FIXTURE" "SOURCES;LIBS;ARGS" ${ARGN})
+  cmake_parse_arguments(F "" "TEST;CORPUS;FIXTURE" "SOURCES;LIBS;ARGS;ENVIRONMENT" ${ARGN})
   if(NOT F_TEST)
     set(F_TEST ${name})
   endif()
@@ -22,4 +23,7 @@ function(pav_fuzz_target name)
   endif()
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   set_tests_properties(${F_TEST} PROPERTIES FIXTURES_REQUIRED ${F_FIXTURE} LABELS fuzz TIMEOUT 300)
+  if(F_ENVIRONMENT)
+    set_tests_properties(${F_TEST} PROPERTIES ENVIRONMENT "${F_ENVIRONMENT}")
+  endif()
 endfunction()
