@@ -14,3 +14,4 @@
 #include "afxui/ResourceChain.h"
 #include "afxui/CPropertySheet.h"
 #include "afxui/CFrameWnd.h"
+#include "afxui/COleDataSource.h"
