@@ -15,3 +15,5 @@
 #include "afxui/CPropertySheet.h"
 #include "afxui/CFrameWnd.h"
 #include "afxui/COleDataSource.h"
+#include "afxui/CKitImageCtrl.h"
+#include "afxui/CTabWnd.h"
