@@ -198,7 +198,7 @@ TEST(ImageSettingsDialog, ReturnsThePanelImageOnceAndRendersItsPicture) {
     GlobalFree(result);  // the dialog, going at the end of the test, must not free it too
 }
 
-TEST(ImageSettingsDialog, CancelYieldsNothingAndAnUnbuildableViewerEndsAsCancel) {
+TEST(ImageSettingsDialog, CancelYieldsNoDib) {
     win32::ensureGuiApplication();
     Palettes palettes;
     const HGLOBAL source = gradientDib(10, 10);
