@@ -176,26 +176,31 @@ TEST(ImageSettingsDialog, ReturnsThePanelImageOnceAndRendersItsPicture) {
     CStringArray colors;
     for (const char* name : {"16 colors", "256 colors", "65536 colors"}) colors.Add(name);
     const HGLOBAL source = gradientDib(120, 80);
-    CImageSettingsDlg dialog(source, 4, palettes.p16, palettes.p256, &colors, nullptr, palettes.p8);
-    bool sawPages = false;
-    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
-        ASSERT_NE(dialog.GetViewer(), nullptr);
-        ASSERT_NE(dialog.GetSheet(), nullptr);
-        sawPages = dialog.GetSheet()->GetPageCount() == 1 && dialog.GetViewer()->GetImagePage() != nullptr;
-        EXPECT_FALSE(pilot.isVisible(IDC_MEC_SETTINGS_SHEET));
-        win32::DialogPilot::settle();
-        win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "mec-bitmap-settings.png").string());
-        pilot.press(IDOK);
-    });
-    ASSERT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_TRUE(sawPages);
-    const HGLOBAL result = dialog.GetDIB();
-    ASSERT_NE(result, 0u);
-    EXPECT_EQ(dialog.GetDIB(), result);
-    EXPECT_EQ(bitsOf(result), 4);
+    HGLOBAL result = 0;
+    {
+        CImageSettingsDlg dialog(source, 4, palettes.p16, palettes.p256, &colors, nullptr, palettes.p8);
+        bool sawPages = false;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            ASSERT_NE(dialog.GetViewer(), nullptr);
+            ASSERT_NE(dialog.GetSheet(), nullptr);
+            sawPages = dialog.GetSheet()->GetPageCount() == 1 && dialog.GetViewer()->GetImagePage() != nullptr;
+            EXPECT_FALSE(pilot.isVisible(IDC_MEC_SETTINGS_SHEET));
+            win32::DialogPilot::settle();
+            win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "mec-bitmap-settings.png").string());
+            pilot.press(IDOK);
+        });
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_TRUE(sawPages);
+        result = dialog.GetDIB();
+        ASSERT_NE(result, 0u);
+        EXPECT_EQ(dialog.GetDIB(), result);
+        EXPECT_EQ(bitsOf(result), 4);
+        EXPECT_EQ(pictureOf(result).width(), 120);
+    }
+    // The dialog is gone and did not free the DIB the caller took.
     EXPECT_EQ(pictureOf(result).width(), 120);
     GlobalFree(source);
-    GlobalFree(result);  // the dialog, going at the end of the test, must not free it too
+    GlobalFree(result);
 }
 
 TEST(ImageSettingsDialog, CancelYieldsNoDib) {
