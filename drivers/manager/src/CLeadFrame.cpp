@@ -12,6 +12,7 @@ void registerFrameClass() {
     windowClass.lpfnWndProc = &DefWindowProc;
     windowClass.lpszClassName = kFrameClass;
     windowClass.style = CS_GLOBALCLASS;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     RegisterClass(&windowClass);
 }
 

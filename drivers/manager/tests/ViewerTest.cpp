@@ -6,7 +6,9 @@
 #include "ViewerTestSupport.h"
 #include "mec/CLeadViewerWnd.h"
 #include "mec/PavDibInfo.h"
+#include "testsupport/DialogPictures.h"
 #include "testsupport/TempFolder.h"
+#include "win32ui/testing.h"
 #include "win32ui/clipboard.h"
 
 namespace {
@@ -244,6 +246,10 @@ TEST_F(Viewer, SettingsMarkModifiedAndResetRestoresTheDefaults) {
 
 TEST_F(Viewer, TabsShowPanelAndOriginal) {
     create();
+    viewer.SetColorInfo(4, palettes.p16, palettes.p256, nullptr, palettes.p8);
+    show(120, 80);
+    win32::DialogPilot::settle();
+    win32::renderWindowToPng(frame.m_hWnd, (testsupport::dialogPictureFolder() / "mec-viewer-tabs.png").string());
     ASSERT_NE(viewer.GetTabWnd(), nullptr);
     EXPECT_EQ(viewer.GetTabWnd()->GetTabCount(), 2);
     EXPECT_EQ(viewer.GetTabWnd()->GetActiveWnd(), viewer.GetPanelFrame());
