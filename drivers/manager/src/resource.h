@@ -28,3 +28,4 @@
 #define IDC_MEC_MODE_INTERNAL 43826
 #define IDC_MEC_MODE_EXTERNAL 43827
 #define IDC_MEC_MODE_BOTH 43828
+#include "../include/mec/ViewerIds.h"

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "imaging/Dib.h"
 #include "text_convert.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
@@ -43,6 +44,45 @@ QString mimeTypeOf(UINT format) {
     for (const auto& [name, id] : state().registered)
         if (id == format) return QStringLiteral("application/x-pavimo-clipboard-") + QString::fromStdString(name);
     return {};
+}
+
+// Our own packed DIB bytes, beside the Qt image data other programs read.
+const QString kDibType = QStringLiteral("application/x-pavimo-clipboard-dib");
+
+void putPicture(QMimeData& mime, const QByteArray& dib, const QImage& image) {
+    mime.setData(kDibType, dib);
+    mime.setImageData(image);
+}
+
+// The held picture as a packed DIB: ours as it went in, another program's
+// image at 24 bits. Empty when there is none or it is damaged.
+QByteArray heldDib(const QMimeData& held) {
+    if (held.hasFormat(kDibType)) {
+        QByteArray bytes = held.data(kDibType);
+        if (!imaging::fromPackedDib(reinterpret_cast<const BYTE*>(bytes.constData()), std::size_t(bytes.size())).isNull())
+            return bytes;
+        return {};
+    }
+    if (!held.hasImage()) return {};
+    const std::vector<BYTE> dib = imaging::toPackedDib(imaging::fromImage(qvariant_cast<QImage>(held.imageData())));
+    return QByteArray(reinterpret_cast<const char*>(dib.data()), qsizetype(dib.size()));
+}
+
+// A palette record from the DIB's colour table; empty for a true-colour DIB.
+QByteArray paletteOf(const QByteArray& dib) {
+    imaging::Picture picture = imaging::fromPackedDib(reinterpret_cast<const BYTE*>(dib.constData()), std::size_t(dib.size()));
+    if (picture.isNull() || picture.image.format() != QImage::Format_Indexed8) return {};
+    const QList<QRgb> table = picture.image.colorTable();
+    QByteArray record(4 + 4 * table.size(), '\0');
+    const WORD version = 0x300, count = WORD(table.size());
+    std::memcpy(record.data(), &version, 2);
+    std::memcpy(record.data() + 2, &count, 2);
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        record[4 + 4 * i] = char(qRed(table[i]));
+        record[5 + 4 * i] = char(qGreen(table[i]));
+        record[6 + 4 * i] = char(qBlue(table[i]));
+    }
+    return record;
 }
 
 void forgetHandedOut() {
@@ -113,7 +153,12 @@ extern "C" HGLOBAL SetClipboardData(UINT format, HGLOBAL data) {
     if (!state().open || !board || data == 0) return 0;
     const auto bytes = win32::resolve(data, GlobalSize(data));
     auto mime = currentData(*board);
-    if (format == CF_TEXT) {
+    if (format == CF_DIB) {
+        const auto* dib = reinterpret_cast<const BYTE*>(bytes.data());
+        imaging::Picture picture = imaging::fromPackedDib(dib, bytes.size());
+        if (picture.isNull()) return 0;  // a damaged DIB stays the caller's
+        putPicture(*mime, QByteArray(reinterpret_cast<const char*>(dib), qsizetype(bytes.size())), picture.image);
+    } else if (format == CF_TEXT) {
         const char* text = reinterpret_cast<const char*>(bytes.data());
         mime->setText(win32::ui::toQString(std::string_view(text, strnlen(text, bytes.size()))));
     } else {
@@ -130,8 +175,13 @@ extern "C" HGLOBAL GetClipboardData(UINT format) {
     QClipboard* board = clipboard();
     if (!state().open || !board || !IsClipboardFormatAvailable(format)) return 0;
     const QMimeData* held = board->mimeData();
-    const QByteArray bytes = format == CF_TEXT ? QByteArray::fromStdString(win32::ui::fromQString(held->text()))
-                                               : held->data(mimeTypeOf(format));
+    QByteArray bytes;
+    if (format == CF_TEXT) bytes = QByteArray::fromStdString(win32::ui::fromQString(held->text()));
+    else if (format == CF_DIB) bytes = heldDib(*held);
+    else if (format == CF_PALETTE) bytes = paletteOf(heldDib(*held));
+    else if (format == CF_BITMAP) return 0;  // a bitmap handle: GetClipboardBitmap
+    else bytes = held->data(mimeTypeOf(format));
+    if (bytes.isEmpty() && (format == CF_DIB || format == CF_PALETTE)) return 0;
     const HGLOBAL block = blockWith(bytes, format == CF_TEXT);
     if (block == 0) return 0;
     if (auto old = state().handedOut.find(format); old != state().handedOut.end()) GlobalFree(old->second);
@@ -144,6 +194,8 @@ extern "C" BOOL IsClipboardFormatAvailable(UINT format) {
     const QMimeData* held = board ? board->mimeData() : nullptr;
     if (!held) return FALSE;
     if (format == CF_TEXT) return held->hasText() ? TRUE : FALSE;
+    if (format == CF_DIB || format == CF_BITMAP) return held->hasFormat(kDibType) || held->hasImage() ? TRUE : FALSE;
+    if (format == CF_PALETTE) return paletteOf(heldDib(*held)).isEmpty() ? FALSE : TRUE;
     const QString type = mimeTypeOf(format);
     return !type.isEmpty() && held->hasFormat(type) ? TRUE : FALSE;
 }
@@ -177,4 +229,26 @@ extern "C" BOOL ChangeClipboardChain(HWND removed, HWND next) {
     }
     SendMessage(head, WM_CHANGECBCHAIN, reinterpret_cast<WPARAM>(removed), reinterpret_cast<LPARAM>(next));
     return TRUE;
+}
+
+extern "C" BOOL SetClipboardBitmap(HBITMAP bitmap) {
+    QClipboard* board = clipboard();
+    const QImage* image = win32::imageOfBitmap(bitmap);
+    if (!state().open || !board || !image || image->isNull()) return FALSE;
+    const std::vector<BYTE> dib = imaging::toPackedDib(imaging::fromImage(*image));
+    if (dib.empty()) return FALSE;
+    auto mime = currentData(*board);
+    putPicture(*mime, QByteArray(reinterpret_cast<const char*>(dib.data()), qsizetype(dib.size())), *image);
+    board->setMimeData(mime.release());
+    return TRUE;
+}
+
+extern "C" HBITMAP GetClipboardBitmap() {
+    QClipboard* board = clipboard();
+    const QMimeData* held = board ? board->mimeData() : nullptr;
+    if (!state().open || !held) return nullptr;
+    const QByteArray dib = heldDib(*held);
+    if (dib.isEmpty()) return nullptr;
+    imaging::Picture picture = imaging::fromPackedDib(reinterpret_cast<const BYTE*>(dib.constData()), std::size_t(dib.size()));
+    return picture.isNull() ? nullptr : win32::bitmapFromImage(imaging::toTrueColor(picture).image);
 }

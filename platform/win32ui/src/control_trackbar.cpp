@@ -69,6 +69,10 @@ LRESULT TrackbarProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
         return setQuietly(*bar, [&] { bar->setRange(static_cast<SHORT>(LOWORD(lParam)), static_cast<SHORT>(HIWORD(lParam))); });
     case TBM_SETRANGEMIN: return setQuietly(*bar, [&] { bar->setMinimum(static_cast<int>(lParam)); });
     case TBM_SETRANGEMAX: return setQuietly(*bar, [&] { bar->setMaximum(static_cast<int>(lParam)); });
+    case TBM_SETTICFREQ:
+        bar->setTickPosition(QSlider::TicksBelow);
+        bar->setTickInterval(static_cast<int>(wParam));
+        return 0;
     case TBM_SETPAGESIZE: {
         const int previous = bar->pageStep();
         bar->setPageStep(static_cast<int>(lParam));

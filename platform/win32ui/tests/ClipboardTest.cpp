@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
+#include "imaging/ColorReduction.h"
+#include "imaging/Dib.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
 #include "win32ui/windows.h"
@@ -102,6 +108,84 @@ TEST_F(Clipboard, ViewersAreToldOfChangesAndOfTheChainChanging) {
     EXPECT_TRUE(seen.empty());
     DestroyWindow(first);
     DestroyWindow(second);
+}
+
+}  // namespace
+
+namespace {
+
+// A packed DIB of a 3 x 2 picture at 24 bits, or at 4 bits with a two-colour table.
+HGLOBAL dibBlock(int bits) {
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(qRgb(10, 20, 30));
+    image.setPixel(2, 1, qRgb(200, 100, 50));
+    imaging::Picture picture{image, 24};
+    if (bits == 4) {
+        const std::vector<QRgb> palette = {qRgb(10, 20, 30), qRgb(200, 100, 50)};
+        picture = imaging::reduceColors(picture, 4, imaging::kUserPalette, imaging::Dither::None, 16, palette);
+    }
+    return imaging::toDibHandle(picture);
+}
+
+class ClipboardPictures : public Clipboard {};
+
+TEST_F(ClipboardPictures, DibComesBackAsDibBitmapAndPalette) {
+    const HWND owner = window();
+    ASSERT_TRUE(OpenClipboard(owner));
+    ASSERT_TRUE(EmptyClipboard());
+    const HGLOBAL dib = dibBlock(4);
+    const std::vector<BYTE> original(win32::resolve(dib).begin(), win32::resolve(dib).begin() + GlobalSize(dib));
+    EXPECT_EQ(SetClipboardData(CF_DIB, dib), dib);
+    for (UINT format : {CF_DIB, CF_BITMAP, CF_PALETTE}) EXPECT_TRUE(IsClipboardFormatAvailable(format)) << format;
+
+    const HGLOBAL back = GetClipboardData(CF_DIB);
+    ASSERT_NE(back, 0u);
+    ASSERT_EQ(GlobalSize(back), original.size());
+    EXPECT_EQ(std::memcmp(win32::resolve(back).data(), original.data(), original.size()), 0);
+
+    const HGLOBAL palette = GetClipboardData(CF_PALETTE);
+    ASSERT_NE(palette, 0u);
+    const BYTE* record = win32::resolve(palette).data();
+    EXPECT_EQ(record[0] | record[1] << 8, 0x300);
+    EXPECT_EQ(record[2] | record[3] << 8, 2);
+    EXPECT_EQ(record[8], 200);  // red of entry 1
+
+    HBITMAP bitmap = GetClipboardBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(win32::imageOfBitmap(bitmap)->pixel(2, 1) | 0xFF000000u, qRgb(200, 100, 50));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    CloseClipboard();
+    DestroyWindow(owner);
+}
+
+TEST_F(ClipboardPictures, PictureOfAnotherProgramIsOfferedAsDibAndBitmap) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(qRgb(1, 2, 3));
+    QGuiApplication::clipboard()->setImage(image);
+    const HWND owner = window();
+    ASSERT_TRUE(OpenClipboard(owner));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_BITMAP));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_PALETTE));  // true colour has no table
+    imaging::Picture dib = imaging::fromDibHandle(GetClipboardData(CF_DIB));
+    ASSERT_FALSE(dib.isNull());
+    EXPECT_EQ(dib.image.pixel(3, 3) | 0xFF000000u, qRgb(1, 2, 3));
+    HBITMAP bitmap = GetClipboardBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+
+    // A bitmap handed in shows up the same way; a damaged DIB is refused.
+    ASSERT_TRUE(EmptyClipboard());
+    HBITMAP ours = win32::bitmapFromImage(image);
+    EXPECT_TRUE(SetClipboardBitmap(ours));
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    EXPECT_FALSE(SetClipboardBitmap(nullptr));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(ours));
+    const HGLOBAL damaged = GlobalAlloc(GHND, 20);
+    EXPECT_EQ(SetClipboardData(CF_DIB, damaged), 0u);
+    GlobalFree(damaged);
+    CloseClipboard();
+    DestroyWindow(owner);
 }
 
 }  // namespace

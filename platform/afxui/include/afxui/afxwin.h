@@ -20,3 +20,6 @@
 #include "afxui/CFileDialog.h"
 #include "afxui/CMDIFrameWnd.h"
 #include "afxui/CommandIds.h"
+#include "afxui/COleDataSource.h"
+#include "afxui/CKitImageCtrl.h"
+#include "afxui/CTabWnd.h"

@@ -3,15 +3,28 @@
 // own type, readable by this process and every other one of the suite), and
 // the viewer chain that tells windows of each change.
 //
+// Pictures: CF_DIB is a packed DIB in a global block (kept as MIME data of
+// its own type and as Qt image data, so other programs see the picture); a
+// picture another program put there (Qt image data) is offered as both
+// CF_DIB and CF_BITMAP. CF_BITMAP and CF_PALETTE hold GDI objects, which a
+// 32-bit handle cannot carry here, so they travel through the calls below
+// that take and give bitmap handles, and through CF_PALETTE blocks that hold
+// a palette record (version 0x300, entry count, then red, green, blue, flags
+// per entry) made from the DIB's colour table.
+//
 // Data blocks are global memory handles. A block handed to SetClipboardData
 // belongs to the clipboard from then on; one returned by GetClipboardData
 // stays the clipboard's and lives until the clipboard is emptied or changed.
 #pragma once
 
 #include "win32/types.h"
+#include "win32ui/gdi.h"
 #include "win32ui/window.h"
 
 #define CF_TEXT 1
+#define CF_BITMAP 2
+#define CF_DIB 8
+#define CF_PALETTE 9
 #define WM_DRAWCLIPBOARD 0x0308
 #define WM_CHANGECBCHAIN 0x030D
 
@@ -35,4 +48,10 @@ HWND SetClipboardViewer(HWND viewer);
 // Takes the window out of the chain: WM_CHANGECBCHAIN (removed, next) goes to
 // the head, which passes it along until it reaches the viewer before it.
 BOOL ChangeClipboardChain(HWND removed, HWND next);
+// Only while open: the bitmap's picture as CF_BITMAP (and so CF_DIB); the
+// handle stays the caller's. FALSE for a handle that is no bitmap.
+BOOL SetClipboardBitmap(HBITMAP bitmap);
+// Only while open: a new bitmap of the held picture, which the caller deletes;
+// null when the clipboard holds none.
+HBITMAP GetClipboardBitmap();
 }

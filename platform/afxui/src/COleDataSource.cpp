@@ -1,0 +1,56 @@
+#include "afxui/COleDataSource.h"
+
+#include <cstring>
+
+#include "win32/memory.h"
+#include "win32ui/clipboard.h"
+
+namespace {
+
+HGLOBAL copyOf(HGLOBAL block) {
+    const SIZE_T size = GlobalSize(block);
+    const HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
+    void* target = GlobalLock(copy);
+    const void* source = GlobalLock(block);
+    if (target && source && size) std::memcpy(target, source, size);
+    GlobalUnlock(block);
+    GlobalUnlock(copy);
+    return target ? copy : 0;
+}
+
+}  // namespace
+
+COleDataSource::~COleDataSource() { Empty(); }
+
+void COleDataSource::CacheGlobalData(UINT format, HGLOBAL data) {
+    if (data == 0) return;
+    auto [slot, added] = data_.try_emplace(format, data);
+    if (!added) {
+        if (slot->second != data) GlobalFree(slot->second);
+        slot->second = data;
+    }
+}
+
+HGLOBAL COleDataSource::GetGlobalData(UINT format) const {
+    auto found = data_.find(format);
+    return found == data_.end() ? 0 : found->second;
+}
+
+void COleDataSource::Empty() {
+    for (auto& [format, block] : data_) GlobalFree(block);
+    data_.clear();
+}
+
+BOOL COleDataSource::SetClipboard() {
+    if (!OpenClipboard(nullptr)) return FALSE;
+    BOOL all = EmptyClipboard();
+    for (const auto& [format, block] : data_) {
+        const HGLOBAL copy = copyOf(block);
+        if (!copy || SetClipboardData(format, copy) == 0) {
+            if (copy) GlobalFree(copy);
+            all = FALSE;
+        }
+    }
+    CloseClipboard();
+    return all;
+}
