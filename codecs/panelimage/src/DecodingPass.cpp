@@ -81,7 +81,7 @@ void readSetupValues(const ImageView& image, UploadState& state) {
     state.panelSetup = image.u16(kHeadPanelSetup);
     state.protocol = image.u8(state.panelSetup + 24);
     state.ownNode = image.u16(state.panelSetup + 16);
-    state.addressLength = image.u8(state.panelSetup + 26) == kLongAddressLength ? kLongAddressLength : 10;
+    state.addressLength = image.u8(state.panelSetup + 26);
     state.networkMode = image.u8(state.panelSetup) & 3;
 }
 

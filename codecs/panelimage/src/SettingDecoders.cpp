@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CodecSupport.h"
 #include "DriverBinding.h"
@@ -99,6 +100,11 @@ DWORD pageStartOf(DWORD linear) { return linear / kImagePageSize * kImagePageSiz
 
 UploadState& CurrentUpload() { return currentUpload; }
 
+DWORD AddressBytesRead(DWORD a) {
+    // Bytes 10-13 (node and tag index) exist only in the 14-byte form.
+    return a == kLongAddressLength ? kLongAddressLength : std::min<DWORD>(a, 10);
+}
+
 VADDR AllocateForProject(DWORD size) {
     const APPFMALLOCPROC allocator = CodecAllocator();
     if (!allocator || size == 0) return 0;
@@ -117,8 +123,9 @@ void DecodePanelSetupFirstHalf(sPROJECT& project, const ImageView& image, DWORD 
     const DWORD a = currentUpload.addressLength;
     const BYTE* bytes = image.at(s, 104 + 8 * a);
     if (!bytes) return;
-    BYTE setup[104 + 8 * kLongAddressLength];
-    std::memcpy(setup, bytes, 104 + 8 * a);
+    // A copy the plug-in's conversions may write into.
+    std::vector<BYTE> copy(bytes, bytes + 104 + 8 * a);
+    BYTE* setup = copy.data();
     const BYTE mode = setup[0] & 3;
     putByte(project, project::kNetworkMode, mode);
     if (mode == 2) putByte(project, project::kDoubleNetwork, 1);
@@ -170,7 +177,7 @@ void DecodePanelSetupSecondHalf(sPROJECT& project, const ImageView& image, DWORD
     const DWORD addresses[8] = {33, a + 36, 2 * a + 39, 3 * a + 44, 4 * a + 48, 5 * a + 55, 6 * a + 59, 7 * a + 59};
     for (int area = 0; area < 8; ++area) {
         BYTE generic[kGenericAddressRoom] = {};
-        std::memcpy(generic, bytes + addresses[area], a);
+        std::memcpy(generic, bytes + addresses[area], AddressBytesRead(a));
         DecodeSetupAddress(project, generic, bytesOf(project) + project::kArea[area]);
     }
     auto cycle = [](BYTE value) { return static_cast<BYTE>(value ? value : 10); };

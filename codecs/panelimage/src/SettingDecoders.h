@@ -25,6 +25,10 @@ struct UploadState {
 
 UploadState& CurrentUpload();
 
+// How many bytes of an image address of length `a` are read: the node and
+// tag bytes 10-13 only in the 14-byte form.
+DWORD AddressBytesRead(DWORD a);
+
 // A zeroed block of the codec's allocator; 0 when it cannot be had.
 VADDR AllocateForProject(DWORD size);
 

@@ -6,6 +6,7 @@
 #include "CodecSupport.h"
 #include "DriverBinding.h"
 #include "ProjectFields.h"
+#include "SettingDecoders.h"
 #include "UploadFields.h"
 #include "win32/memory.h"
 
@@ -36,10 +37,10 @@ void clearSets(BYTE* record) {
 // One reserved area of the map: its address, its value byte; the offset past
 // its module entries.
 DWORD readArea(sPROJECT& project, const ImageView& image, DWORD p, std::size_t areaField, std::size_t valueField) {
-    const DWORD a = CurrentRun().longAddress ? kLongAddressLength : 10;
+    const DWORD a = CurrentUpload().addressLength;
     if (const BYTE* address = image.at(p, a)) {
         BYTE generic[kGenericAddressRoom] = {};
-        std::memcpy(generic, address, a);
+        std::memcpy(generic, address, AddressBytesRead(a));
         DecodeSetupAddress(project, generic, bytesOf(project) + areaField);
     }
     p += a;

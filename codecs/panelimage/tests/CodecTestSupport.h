@@ -69,10 +69,12 @@ public:
     using SaveProjectProc = LONG (*)(ProjectReference, HGLOBAL*, HGLOBAL*, const SaveCallbacks*, const BYTE*);
     using SizeofProjectProc = DWORD (*)(const BYTE*);
     using IsUploadSupportedProc = int (*)(const BYTE*, DWORD);
+    using GetProjectProc = HGLOBAL (*)(ProjectReference, const void*, const BYTE*);
     HMODULE module = nullptr;
     SaveProjectProc saveProject = nullptr;
     SizeofProjectProc sizeofProject = nullptr;
     IsUploadSupportedProc isUploadSupported = nullptr;
+    GetProjectProc getProject = nullptr;
 };
 
 // The bytes of a global block.
