@@ -1,0 +1,85 @@
+// Fuzz entry for the panel image decoder: any bytes go through GetProject's
+// pass with the reference plug-in as the image's controller; a project that
+// comes out is freed whole.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "CodecSupport.h"
+#include "DecodingPass.h"
+#include "ProjectFields.h"
+#include "StringFolder.h"
+#include "UploadFields.h"
+#include "UtilityFrame.h"
+#include "win32/memory.h"
+#include "win32/messagebox.h"
+#include "win32/module.h"
+
+namespace {
+
+HMODULE plugin = nullptr;
+std::vector<VADDR> allocated;
+
+// The codec's blocks of this run, freed after it.
+VADDR trackingAllocator(DWORD size) {
+    const VADDR block = AppFmallocExport(size);
+    if (block) allocated.push_back(block);
+    return block;
+}
+
+// The plug-in stays loaded for the whole run.
+HMODULE load(DWORD, DriverRequest*) { return plugin; }
+void release(HMODULE) {}
+HMODULE loadByProtocol(WORD, sPROJECT*, WORD, uPLCSETUP*, WORD, HMODULE) { return nullptr; }
+
+bool prepare() {
+    SetAppFmalloc(&AppFmallocExport);
+    saveget::SetCodecAllocator(&trackingAllocator);
+    // A damaged image asks whether to go on: the fuzz run always does.
+    win32::setMessageBoxPresenter([](const win32::MessageBoxRequest&) { return IDYES; });
+    plugin = LoadLibrary("P32MPLC014.dll");
+    return plugin != nullptr;
+}
+
+void freeHandle(const BYTE* record, std::size_t at) {
+    DWORD handle = 0;
+    std::memcpy(&handle, record + at, 4);
+    if (handle) GlobalFree(handle);
+}
+
+void releaseProject(HGLOBAL handle) {
+    auto* project = static_cast<sPROJECT*>(GlobalLock(handle));
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(project);
+    for (std::size_t at : {saveget::project::kPasswords, saveget::project::kCharacterData,
+                           saveget::project::kByteStrings, saveget::project::kByteStrings + 4,
+                           saveget::project::kTextList, saveget::project::kCommRecord + saveget::comm::kSetTable})
+        freeHandle(bytes, at);
+    for (WORD index = project->stringCount; index > 0; --index)
+        for (int uses = 0; uses < 0x10000 && RemoveString(index, project, nullptr, 0, TRUE); ++uses) {
+        }
+    if (project->strings) GlobalFree(project->strings);
+    GlobalUnlock(handle);
+    GlobalFree(handle);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = prepare();
+    if (!ready) return 0;
+    const HGLOBAL image = GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
+    if (!image) return 0;
+    if (size) std::memcpy(win32::resolve(image, size).data(), data, size);
+    saveget::UploadCallbacks callbacks{};
+    callbacks.loadDriver = &load;
+    callbacks.releaseDriver = &release;
+    callbacks.loadDriverByProtocol = &loadByProtocol;
+    const BYTE capability[200] = {};
+    const HGLOBAL project = saveget::DecodeProjectImage({image, 0, 0}, &callbacks, capability);
+    if (project) releaseProject(project);
+    for (VADDR block : allocated) win32::heapFree(block);
+    allocated.clear();
+    GlobalFree(image);
+    return 0;
+}
