@@ -6,6 +6,7 @@
 #include "DriverBinding.h"
 #include "Image.h"
 #include "ImageView.h"
+#include "NodeTable.h"
 #include "ProjectFields.h"
 #include "SettingDecoders.h"
 #include "UploadFields.h"
@@ -178,6 +179,8 @@ void decodeElements(sPROJECT& project, const ImageView& image) {
     if (elements.slot(93, at)) DecodeModemStrings(project, image, at);
     if (elements.nearHead(kHeadProjectInfo, at)) DecodeTitle(project, image, at);
     if (!elements.directory()) bytesOf(project)[project::kPanelNetwork] = 0;
+    const bool nodeTable = elements.slot(0, at) || elements.slot(111, at);
+    DecodeNetworkNodeTable(project, image, nodeTable ? &at : nullptr);
     if (elements.nearHead(kHeadPanelSetup, at)) DecodePanelSetupFirstHalf(project, image, at);
     if (elements.nearHead(kHeadPanelSetup, at)) DecodePanelSetupSecondHalf(project, image, at);
     if (elements.nearHead(kHeadPasswords, at)) DecodePasswordTable(project, image, at);

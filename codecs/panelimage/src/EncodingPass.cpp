@@ -10,6 +10,7 @@
 #include "Image.h"
 #include "ModemStrings.h"
 #include "NetworkBlocks.h"
+#include "NodeTable.h"
 #include "PassState.h"
 #include "ProjectFields.h"
 #include "ProjectSetupBlocks.h"
@@ -117,7 +118,7 @@ DWORD writeCharacterTranslation(sPROJECT&, Image& image, DWORD cursor) {
 // Writers that place their element themselves (page rule, fix-ups) do so
 // inside; the slot receives the element's final start.
 constexpr Step kSteps[] = {
-    {5, "network node table", SlotKind::Directory, 0, false, nullptr},
+    {5, "network node table", SlotKind::Directory, 0, false, WriteNetworkNodeTable},
     {6, "character translation table", SlotKind::Directory, slot::kCharacterTranslation, false,
      writeCharacterTranslation},
     {7, "network block", SlotKind::Directory, 27, false, WriteNetworkBlock},
@@ -240,9 +241,12 @@ DWORD runWriters(sPROJECT& project, Image& image) {
     cursor = placeDirectory(image, cursor, directory);
     for (const Step& step : kSteps) {
         currentPass.elementStart = cursor;
+        currentPass.elementSlot = -1;
         const DWORD end = step.writer ? step.writer(project, image, cursor) : cursor;
         const bool written = end > cursor;
-        setSlot(image, directory, step, currentPass.elementStart, written);
+        Step placed = step;
+        if (currentPass.elementSlot >= 0) placed.slot = static_cast<DWORD>(currentPass.elementSlot);
+        setSlot(image, directory, placed, currentPass.elementStart, written);
         if (written) cursor = end;
         if (step.limitAfter) limitCheck(image, cursor);
     }

@@ -11,6 +11,7 @@
 #include "StringFolder.h"
 #include "UploadFields.h"
 #include "win32/memory.h"
+#include "win32/module.h"
 
 namespace savegettest {
 namespace {
@@ -275,6 +276,71 @@ TEST_F(DecodingPassTest, AnEncodedProjectComesBack) {
     EXPECT_EQ(decoded.byte(855), 1);
     EXPECT_EQ(DriverCallbacks::loads, 1);
     EXPECT_EQ(DriverCallbacks::releases, 1);
+}
+
+// Every node is served by the main plug-in, the reference one.
+HMODULE loadReferenceForNode(WORD, sPROJECT*, WORD, uPLCSETUP*, WORD, HMODULE main) { return main; }
+
+TEST_F(DecodingPassTest, NetworkNodeTableComesBack) {
+    BYTE* p = project.bytes();
+    project.project().targetSetup.networkKind = 1;
+    project.project().targetSetup.networkNode = 1;
+    p[saveget::project::kNetworkMode] = 1;
+    std::vector<BYTE> nodes(2 * 64);
+    for (int i = 0; i < 2; ++i) {
+        BYTE* node = nodes.data() + 64 * i;
+        writeField<WORD>(node, 34, static_cast<WORD>(1 + i));
+        node[45] = static_cast<BYTE>(0x40 + i);
+        writeField<WORD>(node, 46, static_cast<WORD>(0x1111 * (i + 1)));
+        writeField<WORD>(node, 48, 0x0203);
+        node[52] = 30;
+        node[53] = 3;
+        node[54] = 4;
+        node[55] = 5;
+        node[56] = 6;
+    }
+    nodes[62] = 0x05;  // node 1 asks for sub-addresses 0 and 2
+    writeField<WORD>(p, 630 + 38, 2);
+    writeField<VADDR>(p, 630 + 40, block(nodes));
+    p[630 + 44] = 1;
+
+    SaveCallbacks save = callbacksFor(kReferencePlugin);
+    save.loadDriverByProtocol = &loadReferenceForNode;
+    HGLOBAL encoded = 0;
+    HGLOBAL defaults = 0;
+    ASSERT_GT(codec.saveProject(project.reference(), &encoded, &defaults, &save, capability), 0);
+    const auto image = blockBytes(encoded);
+    GlobalFree(encoded);
+    EXPECT_EQ(DriverCallbacks::releases, DriverCallbacks::loads);
+
+    const DWORD table = farPtr(image, directorySlot(image, 0));
+    ASSERT_EQ(readField<WORD>(image.data(), table + 30), 4);  // two nodes, two sub-addresses
+    EXPECT_EQ(image[table + 5], 0x40);                        // byte 45 of the own node
+    const WORD expected[4] = {1, 2, 0x8001, 0x8201};
+    for (int i = 0; i < 4; ++i) {
+        const DWORD record = table + 32 + 31 * i;
+        EXPECT_EQ(image[record], 1) << i;
+        EXPECT_EQ(readField<WORD>(image.data(), record + 1), expected[i]) << i;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + record + 20), 2), "VP") << i;
+        EXPECT_NE(image[record + 28], 0) << i;  // the parameter sets
+    }
+
+    Decoded decoded(decode(image));
+    ASSERT_TRUE(decoded);
+    // The sub-address records mark their node instead of adding one.
+    ASSERT_EQ(decoded.word(630 + 38), 2);
+    EXPECT_EQ(decoded.byte(630 + 44) & 1, 1);
+    const auto back = decoded.block(decoded.dword(630 + 40), 128);
+    ASSERT_EQ(back.size(), 128u);
+    for (int i = 0; i < 2; ++i) {
+        const BYTE* node = back.data() + 64 * i;
+        const BYTE* original = nodes.data() + 64 * i;
+        EXPECT_EQ(readField<WORD>(node, 34), 1 + i);
+        for (std::size_t at : {45u, 46u, 47u, 48u, 49u, 52u, 53u, 54u, 55u, 56u})
+            EXPECT_EQ(node[at], original[at]) << "node " << i << " byte " << at;
+    }
+    EXPECT_EQ(back[62], 0x05);
+    EXPECT_EQ(decoded.byte(saveget::project::kNetworkMode), 1);
 }
 
 TEST_F(DecodingPassTest, DamagedBlockAsksWhetherToGoOn) {

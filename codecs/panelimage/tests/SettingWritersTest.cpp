@@ -13,6 +13,7 @@
 #include "Image.h"
 #include "ModemStrings.h"
 #include "NetworkBlocks.h"
+#include "NodeTable.h"
 #include "PassState.h"
 #include "ProjectFields.h"
 #include "StringFolder.h"
@@ -265,6 +266,25 @@ TEST_F(SettingWritersTest, RecipeGroupsWithoutPagesAreAbsent) {
     EXPECT_EQ(farPtr(6), 12u);
     EXPECT_EQ(farPtr(9), 24u);
     EXPECT_EQ(slice(12, 12), (std::vector<BYTE>{0, 0, 0, 0, 3, 0, 1, 0, 2, 0, 3, 0}));
+}
+
+TEST_F(SettingWritersTest, NodeTablePointersMoveWithTheTable) {
+    // Two records: sets in the table's page and sets already in the next one.
+    const DWORD table = 0x8000;
+    image.put16(table + 30, 3);
+    image.putFarPtr(table + 32 + 28, 0x8100);
+    image.putFarPtr(table + 32 + 31 + 28, 0x10010);
+    EXPECT_EQ(image.readFarPtr(table + 32 + 62 + 28), 0u);
+    FixNodeTablePointers(image, table, 0x200);
+    EXPECT_EQ(image.readFarPtr(table + 32 + 28), 0x8300u);
+    EXPECT_EQ(image.readFarPtr(table + 32 + 31 + 28), 0x10210u);
+    EXPECT_EQ(image.readFarPtr(table + 32 + 62 + 28), 0u);  // no sets stay none
+
+    WORD nodes[8];
+    EXPECT_EQ(SubAddressNodes(0x0007, 0x85, nodes), 3);
+    EXPECT_EQ(nodes[1], 0x8007);
+    EXPECT_EQ(nodes[2], 0x8207);
+    EXPECT_EQ(SubAddressNodes(0x0007, 0x80, nodes), 1);  // bit 7 adds none
 }
 
 }  // namespace
