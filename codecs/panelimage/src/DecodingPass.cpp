@@ -7,6 +7,7 @@
 #include "Image.h"
 #include "ImageView.h"
 #include "NodeTable.h"
+#include "SecondProtocol.h"
 #include "ProjectFields.h"
 #include "SettingDecoders.h"
 #include "UploadFields.h"
@@ -168,7 +169,7 @@ void decodeElements(sPROJECT& project, const ImageView& image) {
     DWORD at = 0;
     if (elements.slot(114, at)) DecodeTransferSetup(project, image, at);
     attachSecondProtocolBlock(project);
-    if (elements.slot(123, at)) CurrentRun().longAddress = true;
+    if (elements.slot(123, at)) DecodeSecondProtocol(project, image, at);
     state.translationActive = false;
     if (elements.slot(30, at) && image.has(at + 4, 256)) {
         std::memcpy(state.translation, image.at(at + 4, 256), 256);

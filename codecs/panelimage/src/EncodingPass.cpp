@@ -11,6 +11,7 @@
 #include "ModemStrings.h"
 #include "NetworkBlocks.h"
 #include "NodeTable.h"
+#include "SecondProtocol.h"
 #include "PassState.h"
 #include "ProjectFields.h"
 #include "ProjectSetupBlocks.h"
@@ -155,7 +156,7 @@ constexpr Step kSteps[] = {
     {36, "tag list", SlotKind::Directory, 57, false, nullptr},
     {37, "upload protection block", SlotKind::Directory, 87, false, nullptr},
     {38, "language table", SlotKind::Directory, 75, true, nullptr},
-    {39, "second protocol block", SlotKind::Directory, 123, false, nullptr},
+    {39, "second protocol block", SlotKind::Directory, 123, false, WriteSecondProtocol},
     {40, "modem string block", SlotKind::Directory, 93, false, WriteModemStrings},
     {41, "132-byte setup block", SlotKind::Directory, 114, false, WriteTransferSetup},
     {42, "data exchange end", SlotKind::Directory, slot::kDataExchangeEnd, false, nullptr},

@@ -343,6 +343,68 @@ TEST_F(DecodingPassTest, NetworkNodeTableComesBack) {
     EXPECT_EQ(decoded.byte(saveget::project::kNetworkMode), 1);
 }
 
+// The plug-in file of a protocol: the reference plug-in for 30, a second one else.
+std::string secondPluginFile;
+HMODULE loadByRequest(DWORD, DriverRequest* request) {
+    const HMODULE module = LoadLibrary(request->protocol == 30 ? kReferencePlugin : secondPluginFile.c_str());
+    if (module) ++DriverCallbacks::loads;
+    return module;
+}
+
+TEST_F(DecodingPassTest, SecondProtocolComesBack) {
+    struct Case {
+        const char* plugin;
+        WORD protocol;
+        bool areaDefaults;  // the plug-in fills the area parameters
+    } cases[] = {{"TestPlcPlugin.dll", 238, true}, {"SaveGetStubDriver.dll", 30, false}};
+    for (const Case& c : cases) {
+        secondPluginFile = c.plugin;
+        std::vector<BYTE> second(80);
+        second[10] = 3;
+        second[11] = 1;
+        writeField<WORD>(second.data(), 12, c.protocol);
+        writeField<WORD>(second.data(), 14, 0x4321);
+        second[16] = 0x16;  // 9600 baud, 8 data bits, parity 0, one stop bit
+        writeField<VADDR>(project.bytes(), 971, block(second));
+
+        SaveCallbacks save = callbacksFor(kReferencePlugin);
+        save.loadDriver = &loadByRequest;
+        HGLOBAL encoded = 0;
+        HGLOBAL defaults = 0;
+        ASSERT_GT(codec.saveProject(project.reference(), &encoded, &defaults, &save, capability), 0) << c.plugin;
+        const auto image = blockBytes(encoded);
+        GlobalFree(encoded);
+        EXPECT_EQ(DriverCallbacks::releases, DriverCallbacks::loads) << c.plugin;
+        ASSERT_NE(image[directorySlot(image, 123)], 0) << c.plugin;
+        const DWORD at = farPtr(image, directorySlot(image, 123));
+        EXPECT_EQ(readField<WORD>(image.data(), at + 4), 9600);
+        EXPECT_EQ(image[at + 7], 8);
+        EXPECT_EQ(image[at + 8], 1);
+        EXPECT_EQ(image[at + 9], c.protocol & 0xFF) << c.plugin;
+        const std::vector<BYTE> area(image.begin() + at + 47, image.begin() + at + 67);
+        EXPECT_EQ(area != std::vector<BYTE>(20, 0), c.areaDefaults) << c.plugin;
+        const DWORD trailer = farPtr(image, at + 14);
+        EXPECT_EQ(std::vector<BYTE>(image.begin() + trailer, image.begin() + trailer + 4),
+                  (std::vector<BYTE>{1, 0x21, 0x43, 3}));
+
+        DriverCallbacks::reset(kReferencePlugin);
+        saveget::UploadCallbacks upload = uploadCallbacks(kReferencePlugin);
+        upload.loadDriver = &loadByRequest;
+        const HGLOBAL block = GlobalAlloc(GHND, image.size());
+        std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
+        Decoded decoded(codec.getProject({block, 0, 0}, &upload, capability));
+        GlobalFree(block);
+        ASSERT_TRUE(decoded) << c.plugin;
+        EXPECT_EQ(DriverCallbacks::releases, DriverCallbacks::loads) << c.plugin;
+        const auto back = decoded.block(decoded.dword(971), 80);
+        ASSERT_EQ(back.size(), 80u);
+        EXPECT_EQ(back[10], 3);
+        EXPECT_EQ(back[11], 1);
+        EXPECT_EQ(readField<WORD>(back.data(), 12), c.protocol);
+        EXPECT_EQ(readField<WORD>(back.data(), 14), 0x4321);
+    }
+}
+
 TEST_F(DecodingPassTest, DamagedBlockAsksWhetherToGoOn) {
     auto image = encode();
     ASSERT_GT(image.size(), 600u);
