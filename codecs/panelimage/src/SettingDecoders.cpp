@@ -8,6 +8,7 @@
 #include "CodecSupport.h"
 #include "DriverBinding.h"
 #include "ImageTexts.h"
+#include "NetworkFolder.h"
 #include "ProjectFields.h"
 #include "StringFolder.h"
 #include "UploadHelpers.h"
@@ -94,6 +95,45 @@ void attachSmallRecord(sPROJECT& project, const BYTE* setup) {
     writeField<VADDR>(extension, setupext::kSmallRecord, record);
 }
 
+sNETNODEREC* folderOf(sPROJECT& project) {
+    return reinterpret_cast<sNETNODEREC*>(bytesOf(project) + project::kNetworkFolder);
+}
+
+bool folderHolds(sPROJECT& project, DWORD node, sNETNODEREC& found) {
+    return ExpGetNetNodeData(folderOf(project), TRUE, node, &found) != FALSE;
+}
+
+// The second protocol's setup from the folder's entry of node + 0x2000.
+void takeSecondProtocolNode(sPROJECT& project, WORD node) {
+    sNETNODEREC found{};
+    if (!folderHolds(project, (node & 0xFF) + 0x2000u, found)) return;
+    BYTE* second = win32::resolve(projectDword(project, project::kSecondProtocol), secondprotocol::kSize).data();
+    if (!second) return;
+    auto* setup = reinterpret_cast<sNETNODEREC*>(second + secondprotocol::kCommRecord);
+    ExpDeleteNetworkFolder(setup);
+    ExpDuplicateNetworkFolder(setup, &found);
+}
+
+// On a panel network the main protocol setup is the own node's entry of the folder.
+void takeOwnNode(sPROJECT& project) {
+    auto* setup = reinterpret_cast<sNETNODEREC*>(commRecord(project));
+    if (setup->childCount || setup->children) ExpDeleteNetworkFolder(setup);
+    const WORD own = projectWord(project, project::kOwnNode);
+    sNETNODEREC found{};
+    if (folderHolds(project, own, found) || folderHolds(project, own | 0x1000u, found))
+        ExpDuplicateNetworkFolder(setup, &found);
+    WORD n = setup->nodeId;
+    putWord(project, project::kOwnNode, n);
+    bool second = (n & 0x1000) != 0;
+    if (!folderHolds(project, n, found) && folderHolds(project, (n & 0xFF) + 0x1000u, found)) {
+        n = static_cast<WORD>((n & 0xFF) + 0x1000);
+        putWord(project, project::kOwnNode, n);
+        setup->nodeId = n;
+        second = true;
+    }
+    if (second) takeSecondProtocolNode(project, n);
+}
+
 DWORD pageStartOf(DWORD linear) { return linear / kImagePageSize * kImagePageSize; }
 
 }  // namespace
@@ -166,6 +206,7 @@ void DecodePanelSetupFirstHalf(sPROJECT& project, const ImageView& image, DWORD 
         setBit(record[comm::kFlags], kExtraBytePresent, callbacks && (callbacks->uploadFlags & 1));
     }
     readMainParameterSets(project, image, s);
+    if (mode != 0) takeOwnNode(project);
     putByte(project, project::kUploadMark, 2);
     attachSmallRecord(project, setup);
 }

@@ -341,6 +341,10 @@ TEST_F(DecodingPassTest, NetworkNodeTableComesBack) {
     }
     EXPECT_EQ(back[62], 0x05);
     EXPECT_EQ(decoded.byte(saveget::project::kNetworkMode), 1);
+    // The main protocol setup is the own node's entry of the folder.
+    EXPECT_EQ(decoded.word(409), 1);
+    EXPECT_EQ(readField<WORD>(decoded.bytes() + 17, 34), 1);
+    EXPECT_EQ(decoded.byte(17 + 45), 0x40);
 }
 
 // The plug-in file of a protocol: the reference plug-in for 30, a second one else.
