@@ -76,11 +76,12 @@ DWORD WriteMessageTable(sPROJECT& project, Image& image, DWORD cursor) {
     PassState& pass = CurrentPass();
     pass.messageTable = 0;
     const WORD count = projectWord(project, kMessageCount);
-    // The live project stays as it is: records that cannot be reached are
-    // written as no messages.
     const auto records = messageRecords(project);
-    if (records.empty() && pass.downloadFlags == 1) return cursor;
-    const DWORD kept = records.empty() ? 0 : count;
+    // Records that cannot be reached leave the table out; the live project
+    // keeps its count and its records.
+    if (count != 0 && records.empty()) return cursor;
+    if (count == 0 && pass.downloadFlags == 1) return cursor;
+    const DWORD kept = count;
     for (DWORD i = 0; i < kMessageEntries * kMessageEntrySize; ++i) image.put8(cursor + i, 0);
     for (DWORD i = 0; i < kept && i < kMessageEntries; ++i) {
         const BYTE* record = records.data() + i * kMessageRecordSize;

@@ -81,9 +81,14 @@ TEST_F(SettingWritersTest, MessageTablePointsEveryEntryAtItsText) {
 TEST_F(SettingWritersTest, MessageTableWithoutReachableRecords) {
     writeField<WORD>(p(), 448, 3);
     writeField<VADDR>(p(), 450, 0x7FFFFFF0);  // names no block
-    EXPECT_EQ(WriteMessageTable(project.project(), image, 100), 100u + 1280);
+    EXPECT_EQ(WriteMessageTable(project.project(), image, 100), 100u);
     EXPECT_EQ(WriteMessageTexts(project.project(), image, 2000), 2000u);
     EXPECT_EQ(projectWord(project.project(), 448), 3);  // the project is left as it was
+    EXPECT_EQ(projectDword(project.project(), 450), 0x7FFFFFF0u);
+    // No messages: an empty table, unless the download flags leave it out.
+    writeField<WORD>(p(), 448, 0);
+    EXPECT_EQ(WriteMessageTable(project.project(), image, 100), 100u + 1280);
+    EXPECT_EQ(WriteMessageTexts(project.project(), image, 2000), 2000u);
     CurrentPass().downloadFlags = 1;
     EXPECT_EQ(WriteMessageTable(project.project(), image, 100), 100u);
 }
