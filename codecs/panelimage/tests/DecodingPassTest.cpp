@@ -300,6 +300,11 @@ TEST_F(DecodingPassTest, NetworkNodeTableComesBack) {
         node[56] = 6;
     }
     nodes[62] = 0x05;  // node 1 asks for sub-addresses 0 and 2
+    // Node 2 has two further parameter sets.
+    const HGLOBAL sets = GlobalAlloc(GHND, 2 * 64);
+    writeField<WORD>(nodes.data() + 64, 38, 2);
+    writeField<DWORD>(nodes.data() + 64, 40, sets);
+    nodes[64 + 44] = 0x01;
     writeField<WORD>(p, 630 + 38, 2);
     writeField<VADDR>(p, 630 + 40, block(nodes));
     p[630 + 44] = 1;
@@ -311,6 +316,7 @@ TEST_F(DecodingPassTest, NetworkNodeTableComesBack) {
     ASSERT_GT(codec.saveProject(project.reference(), &encoded, &defaults, &save, capability), 0);
     const auto image = blockBytes(encoded);
     GlobalFree(encoded);
+    GlobalFree(sets);
     EXPECT_EQ(DriverCallbacks::releases, DriverCallbacks::loads);
 
     const DWORD table = farPtr(image, directorySlot(image, 0));
@@ -340,6 +346,11 @@ TEST_F(DecodingPassTest, NetworkNodeTableComesBack) {
             EXPECT_EQ(node[at], original[at]) << "node " << i << " byte " << at;
     }
     EXPECT_EQ(back[62], 0x05);
+    EXPECT_EQ(back[64 + 44] & 1, 1);
+    ASSERT_EQ(readField<WORD>(back.data() + 64, 38), 2);
+    const HGLOBAL backSets = readField<DWORD>(back.data() + 64, 40);
+    EXPECT_EQ(GlobalSize(backSets), 128u);
+    EXPECT_EQ(readField<WORD>(back.data(), 38), 0);
     EXPECT_EQ(decoded.byte(saveget::project::kNetworkMode), 1);
     // The main protocol setup is the own node's entry of the folder.
     EXPECT_EQ(decoded.word(409), 1);

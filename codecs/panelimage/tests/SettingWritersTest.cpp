@@ -14,6 +14,7 @@
 #include "ModemStrings.h"
 #include "NetworkBlocks.h"
 #include "NodeTable.h"
+#include "SecondProtocol.h"
 #include "PassState.h"
 #include "ProjectFields.h"
 #include "StringFolder.h"
@@ -271,6 +272,15 @@ TEST_F(SettingWritersTest, RecipeGroupsWithoutPagesAreAbsent) {
     EXPECT_EQ(farPtr(6), 12u);
     EXPECT_EQ(farPtr(9), 24u);
     EXPECT_EQ(slice(12, 12), (std::vector<BYTE>{0, 0, 0, 0, 3, 0, 1, 0, 2, 0, 3, 0}));
+}
+
+TEST_F(SettingWritersTest, SecondProtocolLineSpeeds) {
+    const struct {
+        BYTE communication;
+        WORD baud;
+    } cases[] = {{0x00, 150}, {0x13, 1200}, {0x05, 4800}, {0x06, 9600}, {0x07, 19200}, {0x98, 38400}, {0x09, 9600},
+                 {0x0F, 9600}};
+    for (const auto& c : cases) EXPECT_EQ(SecondProtocolBaudRate(c.communication), c.baud) << int(c.communication);
 }
 
 TEST_F(SettingWritersTest, NodeTablePointersMoveWithTheTable) {
