@@ -22,7 +22,6 @@ constexpr DWORD kProjectSize = sizeof(sPROJECT);
 constexpr DWORD kZeroBlockSize = 8;
 constexpr BYTE kSetupExtensionId[16] = {0x2F, 0x88, 0x77, 0x47, 0xD5, 0x6F, 0xF8, 0x48,
                                         0xA3, 0x66, 0x2F, 0x78, 0x3D, 0x42, 0x4D, 0xDF};
-constexpr DWORD kSecondProtocolSize = 80;
 constexpr WORD kDefaultPasswordTimeout = 600;
 
 // The image of the reference, locked for the call when it is a handle. Its
@@ -115,9 +114,9 @@ bool attachSetupExtension(sPROJECT& project) {
 }
 
 void attachSecondProtocolBlock(sPROJECT& project) {
-    const VADDR block = AllocateForProject(kSecondProtocolSize);
+    const VADDR block = AllocateForProject(secondprotocol::kSize);
     if (!block) return;
-    win32::resolve(block, kSecondProtocolSize)[secondprotocol::kProtocolBytes] = 1;
+    win32::resolve(block, secondprotocol::kSize)[secondprotocol::kProtocolBytes] = 1;
     writeField<DWORD>(&project, project::kSecondProtocol, block);
 }
 

@@ -35,11 +35,6 @@ constexpr NodeLayout kMode2{11, 21, 22, 23};
 
 const NodeLayout& layoutOf(BYTE mode) { return mode == 2 ? kMode2 : kMode1; }
 
-template <class Proc, class Bound>
-Proc as(Bound bound) {
-    return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(bound));
-}
-
 bool bothDoubleProtocolFlags(const sPROJECT& project) {
     return projectByte(project, project::kDoubleNetwork) && (projectByte(project, project::kNetworkEnable) & 1);
 }
@@ -238,15 +233,15 @@ void DecodeNetworkNodeTable(sPROJECT& project, const ImageView& image, const DWO
         record[56] = r[layout.byte56];
 
         HMODULE module = run.mainModule;
-        LocalPlc2ProjectProc local = as<LocalPlc2ProjectProc>(run.exports.localProtocParamPlc2Project);
-        CommPlc2ProjectProc comm = as<CommPlc2ProjectProc>(run.exports.commParamPlc2Project);
+        LocalPlc2ProjectProc local = ExportAs<LocalPlc2ProjectProc>(run.exports.localProtocParamPlc2Project);
+        CommPlc2ProjectProc comm = ExportAs<CommPlc2ProjectProc>(run.exports.commParamPlc2Project);
         if (r[7] != state.protocol) {
             DriverRequest request{};
             request.kind = 2;
             request.protocol = request.protocolAgain = r[7];
             module = run.loadDriver ? run.loadDriver(0, &request) : nullptr;
-            local = module ? as<LocalPlc2ProjectProc>(GetProcAddress(module, "ExpConvertLocalProtocParamPLC2Project")) : nullptr;
-            comm = module ? as<CommPlc2ProjectProc>(GetProcAddress(module, "ExpConvertCommParamPLC2Project")) : nullptr;
+            local = module ? ExportAs<LocalPlc2ProjectProc>(GetProcAddress(module, "ExpConvertLocalProtocParamPLC2Project")) : nullptr;
+            comm = module ? ExportAs<CommPlc2ProjectProc>(GetProcAddress(module, "ExpConvertCommParamPLC2Project")) : nullptr;
             if (!local || !comm) {
                 if (module && run.releaseDriver) run.releaseDriver(module);
                 break;  // the records decoded so far stay

@@ -26,11 +26,6 @@ constexpr DWORD kNameAt = 87;
 constexpr DWORD kFixedSize = 92;
 using InitDefaultsProc = BOOL (*)(void* target, void* network, void* setup, void* field, WORD request);
 
-template <class Proc, class Bound>
-Proc as(Bound bound) {
-    return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(bound));
-}
-
 // The second plug-in bound in place of the main one; the main one again when it ends.
 class SecondPlugin {
 public:
@@ -155,7 +150,7 @@ void DecodeSecondProtocol(sPROJECT& project, const ImageView& image, DWORD eleme
         BYTE protocolBytes[17] = {};
         std::memcpy(protocolBytes, head + 67, 17);
         if (e.protocParamPlc2Project)
-            as<DWORD (*)(BYTE*, BYTE*)>(e.protocParamPlc2Project)(protocolBytes, scratch.data());
+            ExportAs<DWORD (*)(BYTE*, BYTE*)>(e.protocParamPlc2Project)(protocolBytes, scratch.data());
         BYTE record[kCommRecordSize] = {};
         std::memcpy(protocolBytes, head + 71, 13);
         if (e.localProtocParamPlc2Project)
@@ -163,8 +158,8 @@ void DecodeSecondProtocol(sPROJECT& project, const ImageView& image, DWORD eleme
         DWORD sets = 0;
         const bool present = image.farPtr(element + 84, sets);
         ReadProtocolParameterSets(image, present ? &sets : nullptr, record,
-                                  as<LocalPlc2ProjectProc>(e.localProtocParamPlc2Project),
-                                  as<CommPlc2ProjectProc>(e.commParamPlc2Project));
+                                  ExportAs<LocalPlc2ProjectProc>(e.localProtocParamPlc2Project),
+                                  ExportAs<CommPlc2ProjectProc>(e.commParamPlc2Project));
         std::memcpy(block + secondprotocol::kCommRecord, record, kCommRecordSize);
     }
     CurrentRun().longAddress = true;

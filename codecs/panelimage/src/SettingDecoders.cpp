@@ -19,12 +19,6 @@ namespace {
 
 UploadState currentUpload;
 
-// An export bound under a generic type, called with its own signature.
-template <class Proc, class Bound>
-Proc as(Bound bound) {
-    return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(bound));
-}
-
 constexpr DWORD kPanelInfoSize = 131;
 constexpr std::size_t kExtraByte = 57;
 constexpr BYTE kExtraBytePresent = 0x08;
@@ -61,18 +55,18 @@ void convertProtocols(sPROJECT& project, const ImageView& image, DWORD s, BYTE* 
     const DWORD a = currentUpload.addressLength;
     const DriverExports& e = CurrentRun().exports;
     BYTE comm = setup[10];
-    if (e.commParamPlc2Project) as<CommPlc2ProjectProc>(e.commParamPlc2Project)(&comm, commRecord(project));
+    if (e.commParamPlc2Project) ExportAs<CommPlc2ProjectProc>(e.commParamPlc2Project)(&comm, commRecord(project));
     BYTE protocol[17];
     std::memcpy(protocol, setup + 81 + 8 * a, sizeof protocol);
     if (e.protocParamPlc2Project)
-        as<DWORD (*)(BYTE*, sPROJECT*)>(e.protocParamPlc2Project)(protocol, &project);
+        ExportAs<DWORD (*)(BYTE*, sPROJECT*)>(e.protocParamPlc2Project)(protocol, &project);
     std::memcpy(protocol, setup + 81 + 8 * a, sizeof protocol);
     if (e.localProtocParamPlc2Project)
         e.localProtocParamPlc2Project(protocol + 4, reinterpret_cast<uPLCSETUP*>(commRecord(project)), &project);
     DWORD name = 0;
     std::string text;
     if (image.farPtr(s + 27, name) && image.text(name, text) && e.plcStringPlc2Project)
-        as<const char* (*)(const char*, sPROJECT*)>(e.plcStringPlc2Project)(text.c_str(), &project);
+        ExportAs<const char* (*)(const char*, sPROJECT*)>(e.plcStringPlc2Project)(text.c_str(), &project);
 }
 
 void readMainParameterSets(sPROJECT& project, const ImageView& image, DWORD s) {
@@ -80,8 +74,8 @@ void readMainParameterSets(sPROJECT& project, const ImageView& image, DWORD s) {
     DWORD sets = 0;
     const bool present = image.farPtr(s + 98 + 8 * currentUpload.addressLength, sets);
     ReadProtocolParameterSets(image, present ? &sets : nullptr, commRecord(project),
-                              as<LocalPlc2ProjectProc>(e.localProtocParamPlc2Project),
-                              as<CommPlc2ProjectProc>(e.commParamPlc2Project));
+                              ExportAs<LocalPlc2ProjectProc>(e.localProtocParamPlc2Project),
+                              ExportAs<CommPlc2ProjectProc>(e.commParamPlc2Project));
 }
 
 void attachSmallRecord(sPROJECT& project, const BYTE* setup) {

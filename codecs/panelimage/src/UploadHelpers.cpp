@@ -18,17 +18,6 @@ constexpr std::size_t kOwnerByte57 = 57;
 constexpr std::size_t kUsageBits = 62;
 constexpr BYTE kFlagBit3 = 0x08;
 
-// A zeroed block of the codec's allocator; 0 when it cannot be had.
-VADDR allocateZeroed(DWORD size) {
-    const APPFMALLOCPROC allocator = CodecAllocator();
-    if (!allocator || size == 0) return 0;
-    const VADDR block = allocator(size);
-    auto bytes = win32::resolve(block, size);
-    if (bytes.empty()) return 0;
-    std::memset(bytes.data(), 0, size);
-    return block;
-}
-
 void clearSets(BYTE* record) {
     writeField<WORD>(record, comm::kSetCount, 0);
     writeField<DWORD>(record, comm::kSetTable, 0);
@@ -112,7 +101,7 @@ int MarkNodeProtocolUse(BYTE* first, BYTE* end, const WORD* usageWord) {
 }
 
 void ReadAreaMap(sPROJECT& project, const ImageView& image, DWORD element) {
-    const VADDR list = allocateZeroed(kAreaListSize);
+    const VADDR list = AllocateForProject(kAreaListSize);
     if (!list) return;
     writeField<DWORD>(&project, project::kAreaList, list);
     BYTE* bytes = win32::resolve(list, kAreaListSize).data();
@@ -128,7 +117,7 @@ void ReadAreaMap(sPROJECT& project, const ImageView& image, DWORD element) {
 }
 
 void ReadRecipeGroups(sPROJECT& project, const ImageView& image, DWORD element) {
-    const VADDR head = allocateZeroed(10);
+    const VADDR head = AllocateForProject(10);
     if (!head) return;
     writeField<DWORD>(&project, project::kRecipeGroups, head);
     BYTE* headBytes = win32::resolve(head, 10).data();
@@ -136,7 +125,7 @@ void ReadRecipeGroups(sPROJECT& project, const ImageView& image, DWORD element) 
     if (g <= 0) return;
     // Groups whose bytes leave the image are not kept.
     DWORD p = element + 6 + 3 * static_cast<DWORD>(g);
-    const VADDR groups = allocateZeroed(10 * static_cast<DWORD>(g));
+    const VADDR groups = AllocateForProject(10 * static_cast<DWORD>(g));
     if (!groups) return;
     writeField<DWORD>(headBytes, 6, groups);
     BYTE* groupBytes = win32::resolve(groups, 10 * static_cast<DWORD>(g)).data();
@@ -150,7 +139,7 @@ void ReadRecipeGroups(sPROJECT& project, const ImageView& image, DWORD element) 
         BYTE* group = groupBytes + 10 * i;
         writeField<WORD>(group, 4, m);
         if (m) {
-            const VADDR numbers = allocateZeroed(2 * DWORD{m});
+            const VADDR numbers = AllocateForProject(2 * DWORD{m});
             if (!numbers) break;
             std::memcpy(win32::resolve(numbers, 2 * DWORD{m}).data(), pages, 2 * DWORD{m});
             writeField<DWORD>(group, 6, numbers);

@@ -9,6 +9,12 @@
 
 namespace saveget {
 
+// An export bound under a generic type, called with its own signature.
+template <class Proc, class Bound>
+Proc ExportAs(Bound bound) {
+    return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(bound));
+}
+
 using LocalPlc2ProjectProc = DWORD (*)(BYTE* entry, BYTE* record, void* project);
 using CommPlc2ProjectProc = DWORD (*)(BYTE* in, BYTE* out);
 
