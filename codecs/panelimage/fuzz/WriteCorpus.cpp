@@ -10,7 +10,9 @@
 
 #include "CodecTestSupport.h"
 #include "StringFolder.h"
+#include "UtilityFrame.h"
 #include "win32/memory.h"
+#include "win32/module.h"
 
 namespace {
 
@@ -82,6 +84,10 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder(argv[1]);
     std::filesystem::create_directories(folder);
+    // Both libraries stay loaded until the process ends, so what they keep
+    // for their lifetime is still theirs when the leak check runs.
+    SetAppFmalloc(&AppFmallocExport);  // the codec refuses to load without it
+    if (!LoadLibrary("P32SAVEGET.dll") || !LoadLibrary("P32MPLC014.dll")) return 1;
     savegettest::Codec codec;
     if (!codec.saveProject) return 1;
     for (const bool full : {false, true}) {

@@ -233,14 +233,14 @@ void DecodeNetworkNodeTable(sPROJECT& project, const ImageView& image, const DWO
         record[56] = r[layout.byte56];
 
         HMODULE module = run.mainModule;
-        LocalPlc2ProjectProc local = ExportAs<LocalPlc2ProjectProc>(run.exports.localProtocParamPlc2Project);
+        LocalPlc2ProjectProc local = run.exports.localProtocParamPlc2Project;
         CommPlc2ProjectProc comm = ExportAs<CommPlc2ProjectProc>(run.exports.commParamPlc2Project);
         if (r[7] != state.protocol) {
             DriverRequest request{};
             request.kind = 2;
             request.protocol = request.protocolAgain = r[7];
             module = run.loadDriver ? run.loadDriver(0, &request) : nullptr;
-            local = module ? ExportAs<LocalPlc2ProjectProc>(GetProcAddress(module, "ExpConvertLocalProtocParamPLC2Project")) : nullptr;
+            local = module ? reinterpret_cast<LocalPlc2ProjectProc>(GetProcAddress(module, "ExpConvertLocalProtocParamPLC2Project")) : nullptr;
             comm = module ? ExportAs<CommPlc2ProjectProc>(GetProcAddress(module, "ExpConvertCommParamPLC2Project")) : nullptr;
             if (!local || !comm) {
                 if (module && run.releaseDriver) run.releaseDriver(module);

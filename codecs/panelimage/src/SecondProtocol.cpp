@@ -24,7 +24,8 @@ constexpr std::size_t kSecondProtocolWord = 12;
 constexpr std::size_t kSecondWord14 = 14;
 constexpr DWORD kNameAt = 87;
 constexpr DWORD kFixedSize = 92;
-using InitDefaultsProc = BOOL (*)(void* target, void* network, void* setup, void* field, WORD request);
+using InitDefaultsProc = BOOL (*)(sTARGSETUP* target, uPLCSETUP* network, uPLCSETUP* setup, tagFIELDREC* field,
+                                  WORD request);
 
 // The second plug-in bound in place of the main one; the main one again when it ends.
 class SecondPlugin {
@@ -76,7 +77,7 @@ void writeDefaults(Image& image, DWORD at, HMODULE module, const std::vector<BYT
     std::vector<BYTE> defaults(setup);
     uPLCSETUP scratchSetup{};
     tagFIELDREC scratchField{};
-    init(defaults.data(), nullptr, &scratchSetup, &scratchField, 0);
+    init(reinterpret_cast<sTARGSETUP*>(defaults.data()), nullptr, &scratchSetup, &scratchField, 0);
     image.putBytes(at + 47, defaults.data() + project::kAreaParameters, 20);
 }
 
@@ -110,9 +111,9 @@ DWORD WriteSecondProtocol(sPROJECT& project, Image& image, DWORD cursor) {
     writeLine(image, cursor, record.bytes[0]);
     image.put8(cursor + 9, static_cast<BYTE>(e.getPlcType()));
     writeDefaults(image, cursor, plugin.module(), setup);
-    e.protocParamProject2Plc(image.at(cursor + 67, 4), temporary);
+    e.protocParamProject2Plc(image.at(cursor + 67, 4), &temporary->targetSetup);
     uPLCSETUP local = record;
-    e.localProtocParamProject2Plc(image.at(cursor + 71, 13), &local, temporary);
+    e.localProtocParamProject2Plc(image.at(cursor + 71, 13), &local, setup.data());
     image.put8(cursor + kNameAt, static_cast<BYTE>(length));
     image.putBytes(cursor + kNameAt + 1, name, length);
     const DWORD trailer = cursor + kNameAt + 1 + length;
@@ -150,7 +151,8 @@ void DecodeSecondProtocol(sPROJECT& project, const ImageView& image, DWORD eleme
         BYTE protocolBytes[17] = {};
         std::memcpy(protocolBytes, head + 67, 17);
         if (e.protocParamPlc2Project)
-            ExportAs<DWORD (*)(BYTE*, BYTE*)>(e.protocParamPlc2Project)(protocolBytes, scratch.data());
+            ExportAs<DWORD (*)(BYTE*, sTARGSETUP*)>(e.protocParamPlc2Project)(
+                protocolBytes, reinterpret_cast<sTARGSETUP*>(scratch.data()));
         BYTE record[kCommRecordSize] = {};
         std::memcpy(protocolBytes, head + 71, 13);
         if (e.localProtocParamPlc2Project)
@@ -158,7 +160,7 @@ void DecodeSecondProtocol(sPROJECT& project, const ImageView& image, DWORD eleme
         DWORD sets = 0;
         const bool present = image.farPtr(element + 84, sets);
         ReadProtocolParameterSets(image, present ? &sets : nullptr, record,
-                                  ExportAs<LocalPlc2ProjectProc>(e.localProtocParamPlc2Project),
+                                  e.localProtocParamPlc2Project,
                                   ExportAs<CommPlc2ProjectProc>(e.commParamPlc2Project));
         std::memcpy(block + secondprotocol::kCommRecord, record, kCommRecordSize);
     }

@@ -59,7 +59,7 @@ void convertProtocols(sPROJECT& project, const ImageView& image, DWORD s, BYTE* 
     BYTE protocol[17];
     std::memcpy(protocol, setup + 81 + 8 * a, sizeof protocol);
     if (e.protocParamPlc2Project)
-        ExportAs<DWORD (*)(BYTE*, sPROJECT*)>(e.protocParamPlc2Project)(protocol, &project);
+        ExportAs<DWORD (*)(BYTE*, sTARGSETUP*)>(e.protocParamPlc2Project)(protocol, &project.targetSetup);
     std::memcpy(protocol, setup + 81 + 8 * a, sizeof protocol);
     if (e.localProtocParamPlc2Project)
         e.localProtocParamPlc2Project(protocol + 4, reinterpret_cast<uPLCSETUP*>(commRecord(project)), &project);
@@ -74,7 +74,7 @@ void readMainParameterSets(sPROJECT& project, const ImageView& image, DWORD s) {
     DWORD sets = 0;
     const bool present = image.farPtr(s + 98 + 8 * currentUpload.addressLength, sets);
     ReadProtocolParameterSets(image, present ? &sets : nullptr, commRecord(project),
-                              ExportAs<LocalPlc2ProjectProc>(e.localProtocParamPlc2Project),
+                              e.localProtocParamPlc2Project,
                               ExportAs<CommPlc2ProjectProc>(e.commParamPlc2Project));
 }
 

@@ -73,13 +73,13 @@ int ReadProtocolParameterSets(const ImageView& image, const DWORD* block, BYTE* 
     if (whole >= 1 && local) {
         BYTE entry[kSetEntrySize];
         std::memcpy(entry, image.at(*block + 3, kSetEntrySize), kSetEntrySize);
-        local(entry, record, nullptr);
+        local(entry, reinterpret_cast<uPLCSETUP*>(record), nullptr);
     }
     for (DWORD i = 1; i < whole && extra; ++i) {
         BYTE* set = extra + (i - 1) * kCommRecordSize;
         BYTE entry[kSetEntrySize];
         std::memcpy(entry, image.at(*block + 3 + kSetEntrySize * i, kSetEntrySize), kSetEntrySize);
-        if (local) local(entry, set, nullptr);
+        if (local) local(entry, reinterpret_cast<uPLCSETUP*>(set), nullptr);
         writeField<WORD>(set, comm::kSetKey, readField<WORD>(set, comm::kProtocolWord));
         set[kOwnerByte57] = record[kOwnerByte57];
         set[comm::kFlags] = static_cast<BYTE>((set[comm::kFlags] & ~kFlagBit3) | (record[comm::kFlags] & kFlagBit3));

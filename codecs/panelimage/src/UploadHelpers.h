@@ -3,8 +3,10 @@
 // reserved area map, the multi-page recipe groups and the editor version.
 #pragma once
 
+#include "DriverBinding.h"
 #include "ImageView.h"
 #include "sPROJECT.h"
+#include "uPLCSETUP.h"
 #include "win32/types.h"
 
 namespace saveget {
@@ -15,7 +17,7 @@ Proc ExportAs(Bound bound) {
     return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(bound));
 }
 
-using LocalPlc2ProjectProc = DWORD (*)(BYTE* entry, BYTE* record, void* project);
+using LocalPlc2ProjectProc = LocalProtocParamPlc2ProjectProc;
 using CommPlc2ProjectProc = DWORD (*)(BYTE* in, BYTE* out);
 
 // `block` is the sets' element (null: none). 1 read, 0 none or failed.

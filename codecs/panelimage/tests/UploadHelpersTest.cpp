@@ -21,9 +21,9 @@ namespace {
 using savegettest::TestProject;
 
 // A local converter that stores the entry's first byte as the set's node words.
-DWORD fakeLocal(BYTE* entry, BYTE* record, void*) {
-    writeField<WORD>(record, comm::kProtocolWord, entry[0]);
-    record[0] = entry[1];
+DWORD fakeLocal(BYTE* entry, uPLCSETUP* record, void*) {
+    writeField<WORD>(record->bytes, comm::kProtocolWord, entry[0]);
+    record->bytes[0] = entry[1];
     return 1;
 }
 
