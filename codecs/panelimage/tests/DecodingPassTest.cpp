@@ -561,6 +561,42 @@ TEST_F(DecodingPassTest, PanelInformationIsCutOrPaddedTo131Bytes) {
     }
 }
 
+TEST_F(DecodingPassTest, LanguageTableCountAndCurrentLanguage) {
+    const auto image = encode();
+    // A language element laid over the modem string block: two null names, codes 7 and 9.
+    const DWORD at = farPtr(image, directorySlot(image, 93));
+    struct Case {
+        BYTE count;
+        BYTE current;  // as stored: the current language plus 1
+        BYTE expectedCount;
+        BYTE expectedCurrent;
+    } cases[] = {{2, 2, 2, 1}, {2, 1, 2, 0}, {2, 0, 2, 0}, {2, 3, 2, 0}, {0, 1, 1, 0}};
+    for (const Case& c : cases) {
+        auto changed = image;
+        std::copy(image.begin() + directorySlot(image, 93), image.begin() + directorySlot(image, 93) + 3,
+                  changed.begin() + directorySlot(image, 75));
+        std::fill(changed.begin() + at, changed.begin() + at + 14, 0);
+        changed[at + 4] = c.count;
+        changed[at + 5] = c.current;
+        changed[at + 6 + 3 * c.count] = 7;
+        changed[at + 7 + 3 * c.count] = 9;
+        resum(changed);
+        Decoded decoded(decode(changed));
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(decoded.byte(855), c.expectedCount) << int(c.count) << "/" << int(c.current);
+        EXPECT_EQ(decoded.byte(856), c.expectedCurrent) << int(c.count) << "/" << int(c.current);
+        if (c.count == 0) {
+            EXPECT_EQ(decoded.dword(861), 0u);
+            continue;
+        }
+        const auto languages = decoded.block(decoded.dword(861), 22);
+        ASSERT_EQ(languages.size(), 22u);
+        EXPECT_EQ(languages[2], 7);
+        EXPECT_EQ(languages[13], 9);
+        EXPECT_EQ(readField<WORD>(languages.data(), 0), 0);  // no name
+    }
+}
+
 TEST_F(DecodingPassTest, LanguageTableAbsentGivesOneLanguage) {
     auto image = encode();
     ASSERT_EQ(image[directorySlot(image, 75)], 0);  // no language element in this project
