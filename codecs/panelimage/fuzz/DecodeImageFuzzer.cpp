@@ -48,13 +48,33 @@ void freeHandle(const BYTE* record, std::size_t at) {
     if (handle) GlobalFree(handle);
 }
 
+// A communication record's table of further records, each with its own
+// table (the decoder builds two levels at most).
+void freeRecordTable(const BYTE* record, int depth = 0) {
+    DWORD handle = 0;
+    WORD count = 0;
+    std::memcpy(&count, record + saveget::comm::kSetCount, 2);
+    std::memcpy(&handle, record + saveget::comm::kSetTable, 4);
+    if (!handle) return;
+    const auto children = win32::resolve(handle, std::size_t{count} * 64);
+    for (std::size_t i = 0; i < count && !children.empty() && depth < 1; ++i)
+        freeRecordTable(children.data() + 64 * i, depth + 1);
+    GlobalFree(handle);
+}
+
 void releaseProject(HGLOBAL handle) {
     auto* project = static_cast<sPROJECT*>(GlobalLock(handle));
     const BYTE* bytes = reinterpret_cast<const BYTE*>(project);
+    freeRecordTable(bytes + saveget::project::kNetworkFolder);
+    DWORD second = 0;
+    std::memcpy(&second, bytes + saveget::project::kSecondProtocol, 4);
+    if (const auto block = win32::resolve(second, saveget::secondprotocol::kSize); !block.empty())
+        freeRecordTable(block.data() + saveget::secondprotocol::kCommRecord);
     for (std::size_t at : {saveget::project::kPasswords, saveget::project::kCharacterData,
                            saveget::project::kByteStrings, saveget::project::kByteStrings + 4,
-                           saveget::project::kTextList, saveget::project::kCommRecord + saveget::comm::kSetTable})
+                           saveget::project::kTextList})
         freeHandle(bytes, at);
+    freeRecordTable(bytes + saveget::project::kCommRecord);
     for (WORD index = project->stringCount; index > 0; --index)
         for (int uses = 0; uses < 0x10000 && RemoveString(index, project, nullptr, 0, TRUE); ++uses) {
         }
