@@ -464,10 +464,10 @@ private:
     }
 
     void readShortWords() {
-        if (u32(record_, L::kShortWords) == 0) return;
+        if (u32(record_, L::kAreaList) == 0) return;
         const auto head = in_.peek(2);
         const auto words = in_.take(2 + 2 * std::size_t{head[1]});
-        put<VADDR>(record_, L::kShortWords, blocks_.applicationCopy(words, words.size() < 24 ? 24 - words.size() : 0));
+        put<VADDR>(record_, L::kAreaList, blocks_.applicationCopy(words, words.size() < 24 ? 24 - words.size() : 0));
     }
 
     void readRaw() {
@@ -523,7 +523,7 @@ private:
             in_.skip(8);
             put<VADDR>(record_, L::kForthRecord, blocks_.applicationCopy(in_.take(L::kForthSize)));
         }
-        readImage(L::kWordLists, skipWordLists);
+        readImage(L::kRecipeGroups, skipWordLists);
         readPanelInfo();
         readSecondProtocol();
         readItemLists(L::kItems10, 10);

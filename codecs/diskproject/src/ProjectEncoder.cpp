@@ -142,10 +142,10 @@ private:
         auto dropUnless = [&](std::size_t offset, bool keep) {
             if (!keep) put<VADDR>(image(), offset, 0);
         };
-        dropUnless(L::kShortWords, shortWordsReachable());
+        dropUnless(L::kAreaList, shortWordsReachable());
         dropUnless(L::kRemoteAccess, remoteAccessReachable());
         dropUnless(L::kForthRecord, !block(at(L::kForthRecord), L::kForthSize).empty());
-        dropUnless(L::kWordLists, !measured(win32::resolve(at(L::kWordLists)), skipWordLists).empty());
+        dropUnless(L::kRecipeGroups, !measured(win32::resolve(at(L::kRecipeGroups)), skipWordLists).empty());
         dropUnless(L::kPanelInfo, !block(at(L::kPanelInfo), L::kPanelInfoSize).empty());
         dropUnless(L::kSecondProtocol, !block(at(L::kSecondProtocol), L::kSecondProtocolSize).empty());
         dropUnless(L::kItems10, !block(at(L::kItems10), 8).empty());
@@ -156,8 +156,8 @@ private:
     }
 
     bool shortWordsReachable() {
-        auto head = block(at(L::kShortWords), 2);
-        return !head.empty() && head[1] <= 11 && !block(at(L::kShortWords), 2 + 2 * std::size_t{head[1]}).empty();
+        auto head = block(at(L::kAreaList), 2);
+        return !head.empty() && head[1] <= 11 && !block(at(L::kAreaList), 2 + 2 * std::size_t{head[1]}).empty();
     }
 
     bool remoteAccessReachable() {
@@ -406,8 +406,8 @@ private:
     }
 
     void writeLateBlocks() {
-        if (auto words = block(at(L::kShortWords), 2); !words.empty()) {
-            out_.put(block(at(L::kShortWords), 2 + 2 * std::size_t{words[1]}));
+        if (auto words = block(at(L::kAreaList), 2); !words.empty()) {
+            out_.put(block(at(L::kAreaList), 2 + 2 * std::size_t{words[1]}));
         }
         if (u32(image_, L::kRawLength) != 0 && at(L::kRaw) != 0) out_.put(block(at(L::kRaw), u32(image_, L::kRawLength)));
         if (auto remote = block(at(L::kRemoteAccess), 8); !remote.empty()) {
@@ -419,7 +419,7 @@ private:
             out_.zeros(8);
             out_.put(forth);
         }
-        out_.put(measured(win32::resolve(at(L::kWordLists)), skipWordLists));
+        out_.put(measured(win32::resolve(at(L::kRecipeGroups)), skipWordLists));
         if (auto info = block(at(L::kPanelInfo), L::kPanelInfoSize); !info.empty()) {
             std::array<BYTE, L::kPanelInfoSize> folder;
             std::copy(info.begin(), info.end(), folder.begin());

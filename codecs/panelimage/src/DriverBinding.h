@@ -20,8 +20,9 @@ using GetLengthProc = DWORD (*)();
 using PutSpecialFileProc = DWORD (*)(void* project, void* image, DWORD offset);
 using CommParamProc = DWORD (*)(BYTE* out, BYTE* in);
 using PlcStringProc = DWORD (*)(char* text, sPROJECT* project);
-using ProtocParamProc = DWORD (*)(BYTE* block, sPROJECT* project);
-using LocalProtocParamProc = DWORD (*)(BYTE* record, uPLCSETUP* setup, void* project);
+using ProtocParamProc = DWORD (*)(BYTE* block, sTARGSETUP* target);
+using LocalProtocParamProc = DWORD (*)(BYTE* record, uPLCSETUP* setup, BYTE* context);
+using LocalProtocParamPlc2ProjectProc = DWORD (*)(BYTE* record, uPLCSETUP* setup, void* unused);
 using AddressProject2PlcProc = DWORD (*)(BYTE* generic, uPLCADR* address, uPLCSETUP* setup, BYTE* scratch, int a,
                                          int b);
 using AddressPlc2ProjectProc = DWORD (*)(uPLCADR* address, BYTE* generic, uPLCSETUP* setup, BYTE* type, int a,
@@ -66,7 +67,7 @@ struct DriverExports {
     ExportProc attributeDataFormPlc2Project = nullptr;
     ExportProc displayFormPlc2Project = nullptr;
     ExportProc maxMinPlc2Project = nullptr;
-    LocalProtocParamProc localProtocParamPlc2Project = nullptr;
+    LocalProtocParamPlc2ProjectProc localProtocParamPlc2Project = nullptr;
     ExportProc recDefPlc2Project = nullptr;
     // Optional.
     ExportProc isWriteOptimizationSupported = nullptr;

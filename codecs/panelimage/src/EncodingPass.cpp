@@ -4,8 +4,14 @@
 #include <cstring>
 
 #include "CodecMessages.h"
+#include "AreaMapWriters.h"
 #include "DriverBinding.h"
+#include "HeadTableWriters.h"
 #include "Image.h"
+#include "ModemStrings.h"
+#include "NetworkBlocks.h"
+#include "NodeTable.h"
+#include "SecondProtocol.h"
 #include "PassState.h"
 #include "ProjectFields.h"
 #include "ProjectSetupBlocks.h"
@@ -113,23 +119,24 @@ DWORD writeCharacterTranslation(sPROJECT&, Image& image, DWORD cursor) {
 // Writers that place their element themselves (page rule, fix-ups) do so
 // inside; the slot receives the element's final start.
 constexpr Step kSteps[] = {
-    {5, "network node table", SlotKind::Directory, 0, false, nullptr},
+    {5, "network node table", SlotKind::Directory, 0, false, WriteNetworkNodeTable},
     {6, "character translation table", SlotKind::Directory, slot::kCharacterTranslation, false,
      writeCharacterTranslation},
-    {7, "network block", SlotKind::Directory, 27, false, nullptr},
-    {8, "password table", SlotKind::HeadNear, kHeadPasswords, false, nullptr},
-    {9, "message table", SlotKind::HeadNear, kHeadMessages, false, nullptr},
+    {7, "network block", SlotKind::Directory, 27, false, WriteNetworkBlock},
+    {8, "password table", SlotKind::HeadNear, kHeadPasswords, false, WritePasswordTable},
+    {9, "message table", SlotKind::HeadNear, kHeadMessages, false, WriteMessageTable},
     {10, "page table", SlotKind::HeadPageOffset, kHeadPageTable, false, nullptr},
     {11, "shared file names", SlotKind::None, 0, false, nullptr},
     {12, "alarm element and texts", SlotKind::Directory, 6, false, nullptr},
+    {12, "message texts", SlotKind::None, 0, false, WriteMessageTexts},
     {13, "extra reserved data area", SlotKind::Directory, 18, false, nullptr},
     {14, "controller transfer jobs", SlotKind::Directory, 21, false, nullptr},
     {15, "16-byte record table", SlotKind::Directory, 24, false, nullptr},
     {16, "setup word", SlotKind::Directory, 66, false, nullptr},
-    {17, "password timeout", SlotKind::Directory, 54, false, nullptr},
-    {18, "user character set", SlotKind::HeadFar, kHeadCharacterSet, false, nullptr},
-    {19, "two byte strings", SlotKind::HeadFar, kHeadByteStrings, false, nullptr},
-    {20, "text list", SlotKind::HeadFar, kHeadTextList, false, nullptr},
+    {17, "password timeout", SlotKind::Directory, 54, false, WritePasswordTimeout},
+    {18, "user character set", SlotKind::HeadFar, kHeadCharacterSet, false, WriteCharacterDefinitions},
+    {19, "two byte strings", SlotKind::HeadFar, kHeadByteStrings, false, WriteByteStrings},
+    {20, "text list", SlotKind::HeadFar, kHeadTextList, false, WriteTextList},
     {21, "recipe element", SlotKind::Directory, 12, false, nullptr},
     {21, "recipe field index", SlotKind::Directory, 96, false, nullptr},
     {22, "optimised write table", SlotKind::Directory, 105, false, nullptr},
@@ -142,20 +149,20 @@ constexpr Step kSteps[] = {
     {29, "bitmap table", SlotKind::Directory, 51, false, nullptr},  // step 47 in extended mode
     {30, "special pages", SlotKind::Directory, 48, true, nullptr},
     {31, "report folder", SlotKind::Directory, 84, false, nullptr},
-    {32, "stored block A", SlotKind::Directory, 108, false, nullptr},
-    {33, "stored block B", SlotKind::Directory, 141, false, nullptr},
+    {32, "stored block A", SlotKind::Directory, 108, false, WriteStoredBlockA},
+    {33, "stored block B", SlotKind::Directory, 141, false, WriteStoredBlockB},
     {34, "double-protocol value block", SlotKind::Directory, 117, false, nullptr},
     {35, "Forth program", SlotKind::Directory, 81, false, nullptr},
     {36, "tag list", SlotKind::Directory, 57, false, nullptr},
     {37, "upload protection block", SlotKind::Directory, 87, false, nullptr},
     {38, "language table", SlotKind::Directory, 75, true, nullptr},
-    {39, "second protocol block", SlotKind::Directory, 123, false, nullptr},
-    {40, "modem string block", SlotKind::Directory, 93, false, nullptr},
-    {41, "132-byte setup block", SlotKind::Directory, 114, false, nullptr},
+    {39, "second protocol block", SlotKind::Directory, 123, false, WriteSecondProtocol},
+    {40, "modem string block", SlotKind::Directory, 93, false, WriteModemStrings},
+    {41, "132-byte setup block", SlotKind::Directory, 114, false, WriteTransferSetup},
     {42, "data exchange end", SlotKind::Directory, slot::kDataExchangeEnd, false, nullptr},
-    {43, "reserved area map", SlotKind::Directory, 99, false, nullptr},
-    {44, "multi-page recipe groups", SlotKind::Directory, 102, false, nullptr},
-    {45, "panel information copy", SlotKind::Directory, 120, false, nullptr},
+    {43, "reserved area map", SlotKind::Directory, 99, false, WriteAreaMap},
+    {44, "multi-page recipe groups", SlotKind::Directory, 102, false, WriteRecipeGroups},
+    {45, "panel information copy", SlotKind::Directory, 120, false, WritePanelInfoCopy},
     {46, "scheduler", SlotKind::Directory, 138, false, nullptr},
     {48, "stored list of 10-byte items", SlotKind::Directory, 126, true, nullptr},
     {49, "stored list of 6-byte items", SlotKind::Directory, 129, true, nullptr},
@@ -234,10 +241,13 @@ DWORD runWriters(sPROJECT& project, Image& image) {
     DWORD directory = 0;
     cursor = placeDirectory(image, cursor, directory);
     for (const Step& step : kSteps) {
-        const DWORD start = cursor;
+        currentPass.elementStart = cursor;
+        currentPass.elementSlot = -1;
         const DWORD end = step.writer ? step.writer(project, image, cursor) : cursor;
-        const bool written = end > start;
-        setSlot(image, directory, step, start, written);
+        const bool written = end > cursor;
+        Step placed = step;
+        if (currentPass.elementSlot >= 0) placed.slot = static_cast<DWORD>(currentPass.elementSlot);
+        setSlot(image, directory, placed, currentPass.elementStart, written);
         if (written) cursor = end;
         if (step.limitAfter) limitCheck(image, cursor);
     }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "CodecSupport.h"
+#include "DecodingPass.h"
 #include "EncodingPass.h"
 #include "FrameReader.h"
 #include "Image.h"
@@ -24,24 +25,6 @@ Result guarded(const char* message, Body body) {
         MessageBox(nullptr, message, "", MB_OK);
         return Result{};
     }
-}
-
-HGLOBAL decodeImage(sPROJECTREF reference) {
-    HGLOBAL handle = 0;
-    std::span<const BYTE> bytes;
-    if (reference.isPointer) {
-        bytes = win32::resolve(reference.reference);
-    } else if (GlobalLock(reference.reference)) {
-        handle = reference.reference;
-        // The image is as long as its block: every offset is checked against that.
-        bytes = win32::resolve(handle, GlobalSize(handle)).first(GlobalSize(handle));
-    }
-    saveget::ImageFrame frame;
-    const saveget::FrameStatus status = saveget::ReadImageFrame(bytes, frame);
-    if (handle) GlobalUnlock(handle);
-    (void)status;
-    // The decoding of the elements is not built yet: no project comes back.
-    return 0;
 }
 
 }  // namespace
@@ -71,8 +54,9 @@ WIN32_EXPORT int IsUploadSupported(const BYTE* head, DWORD length) {
     return head[info + 15] & 1;
 }
 
-WIN32_EXPORT HGLOBAL GetProject(sPROJECTREF image, const void*, const BYTE*) {
-    return guarded<HGLOBAL>("Exception during project decoding...", [&] { return decodeImage(image); });
+WIN32_EXPORT HGLOBAL GetProject(sPROJECTREF image, const void* callbacks, const BYTE* panelCapability) {
+    return guarded<HGLOBAL>("Exception during project decoding...",
+                            [&] { return saveget::DecodeProjectImage(image, callbacks, panelCapability); });
 }
 
 WIN32_EXPORT WORD GetURFFileStatus(const BYTE* file, DWORD length) { return saveget::RecoveryFileStatus(file, length); }

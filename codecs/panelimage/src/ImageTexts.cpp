@@ -93,6 +93,17 @@ void RelocateTextOffsets(const sPROJECT& project, BYTE* text, DWORD position) {
         writeField<WORD>(text, 2 * i, static_cast<WORD>(readField<WORD>(text, 2 * i) + inPage));
 }
 
+namespace {
+
+void translateBytes(char* text, const BYTE* table, DWORD length) {
+    for (DWORD i = 0; i < length; ++i) {
+        const BYTE replacement = table[static_cast<BYTE>(text[i])];
+        if (replacement) text[i] = static_cast<char>(replacement);
+    }
+}
+
+}  // namespace
+
 void TranslateText(char* text, const BYTE* table, DWORD length) {
     if (!text || !table) return;
     if (length == 0) length = static_cast<DWORD>(std::strlen(text));
@@ -104,7 +115,8 @@ void TranslateText(char* text, const BYTE* table, DWORD length) {
         for (int i = 0; i < LMLNumLanguages(object); ++i) {
             char language[kLanguageBuffer] = {};
             LMLStringGetLanguage(object, i, language, kLanguageBuffer);
-            TranslateText(language, table, 0);
+            // One language's bytes, whatever they hold: no second split.
+            translateBytes(language, table, static_cast<DWORD>(strnlen(language, kLanguageBuffer)));
             LMLStringPutLanguage(object, i, language);
         }
         std::vector<char> packed(std::max<std::size_t>(length, std::strlen(text)) + 1);
@@ -113,10 +125,7 @@ void TranslateText(char* text, const BYTE* table, DWORD length) {
         LMLStringDestruct(object);
         return;
     }
-    for (DWORD i = 0; i < length; ++i) {
-        const BYTE replacement = table[static_cast<BYTE>(text[i])];
-        if (replacement) text[i] = static_cast<char>(replacement);
-    }
+    translateBytes(text, table, length);
 }
 
 void TranslateBlock(BYTE* bytes, const BYTE* table, DWORD length) {

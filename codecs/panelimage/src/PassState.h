@@ -21,6 +21,12 @@ struct PassState {
     DWORD recipeBytes = 0;
     bool wrongData = false;
     DWORD panelSetupOffset = 0;  // where the panel setup block starts
+    DWORD elementStart = 0;      // the start of the current element, after any page move
+    DWORD messageTable = 0;      // where the message table lies, 0 when not written
+    DWORD messageCount = 0;      // its entries taken from the project
+    int elementSlot = -1;        // a directory slot the writer chose instead of its step's
+    DWORD doubleProtocolValue = 0;      // the own node's value for the double-protocol block
+    bool doubleProtocolValueSet = false;
 };
 
 PassState& CurrentPass();

@@ -175,14 +175,14 @@ void applyPluginOverride(Image& image, DWORD s, HMODULE plugin) {
 void writeProtocolParameters(sPROJECT& project, Image& image, DWORD at, uPLCSETUP& record) {
     const DriverExports& e = CurrentRun().exports;
     BYTE* block = image.at(at, 17);
-    e.protocParamProject2Plc(block, &project);
+    e.protocParamProject2Plc(block, &project.targetSetup);
     if (areaDisabled(project, 0)) block[0] = 0;
     if (areaDisabled(project, 1)) block[1] &= 0xF8;
     if (areaDisabled(project, 2)) {
         block[3] = 0;
         block[2] &= 0xFC;
     }
-    e.localProtocParamProject2Plc(block + 4, &record, &project);
+    e.localProtocParamProject2Plc(block + 4, &record, bytesOf(project));
 }
 
 }  // namespace

@@ -83,6 +83,7 @@ Codec::Codec() {
     saveProject = reinterpret_cast<SaveProjectProc>(GetProcAddress(module, "SaveProject"));
     sizeofProject = reinterpret_cast<SizeofProjectProc>(GetProcAddress(module, "SizeofProject"));
     isUploadSupported = reinterpret_cast<IsUploadSupportedProc>(GetProcAddress(module, "IsUploadSupported"));
+    getProject = reinterpret_cast<GetProjectProc>(GetProcAddress(module, "GetProject"));
 }
 
 Codec::~Codec() {

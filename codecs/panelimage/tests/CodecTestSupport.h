@@ -62,10 +62,12 @@ public:
     using SaveProjectProc = LONG (*)(sPROJECTREF, HGLOBAL*, HGLOBAL*, const SaveCallbacks*, const BYTE*);
     using SizeofProjectProc = DWORD (*)(const BYTE*);
     using IsUploadSupportedProc = int (*)(const BYTE*, DWORD);
+    using GetProjectProc = HGLOBAL (*)(sPROJECTREF, const void*, const BYTE*);
     HMODULE module = nullptr;
     SaveProjectProc saveProject = nullptr;
     SizeofProjectProc sizeofProject = nullptr;
     IsUploadSupportedProc isUploadSupported = nullptr;
+    GetProjectProc getProject = nullptr;
 };
 
 // The bytes of a global block.

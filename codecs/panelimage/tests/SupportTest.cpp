@@ -204,6 +204,11 @@ TEST_F(SupportTest, TranslationKeepsAttributePairs) {
     char text[] = "ABA";
     TranslateText(text, table, 0);
     EXPECT_STREQ(text, "\xC1" "B\xC1");
+    // An empty text reads as a packed one of empty languages: it stays empty
+    // (it used to be split again and again without end).
+    char empty[4] = {};
+    TranslateText(empty, table, 0);
+    EXPECT_STREQ(empty, "");
 }
 
 // Touch records for the font table: a list of records of the given kinds

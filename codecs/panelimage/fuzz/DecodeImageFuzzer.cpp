@@ -1,0 +1,105 @@
+// Fuzz entry for the panel image decoder: any bytes go through GetProject's
+// pass with the reference plug-in as the image's controller; a project that
+// comes out is freed whole.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "CodecSupport.h"
+#include "DecodingPass.h"
+#include "ProjectFields.h"
+#include "StringFolder.h"
+#include "UploadFields.h"
+#include "UtilityFrame.h"
+#include "win32/memory.h"
+#include "win32/messagebox.h"
+#include "win32/module.h"
+
+namespace {
+
+HMODULE plugin = nullptr;
+std::vector<VADDR> allocated;
+
+// The codec's blocks of this run, freed after it.
+VADDR trackingAllocator(DWORD size) {
+    const VADDR block = AppFmallocExport(size);
+    if (block) allocated.push_back(block);
+    return block;
+}
+
+// The plug-in stays loaded for the whole run.
+HMODULE load(DWORD, DriverRequest*) { return plugin; }
+void release(HMODULE) {}
+HMODULE loadByProtocol(WORD, sPROJECT*, WORD, uPLCSETUP*, WORD, HMODULE) { return nullptr; }
+
+bool prepare() {
+    SetAppFmalloc(&AppFmallocExport);
+    saveget::SetCodecAllocator(&trackingAllocator);
+    // A damaged image asks whether to go on: the fuzz run always does.
+    win32::setMessageBoxPresenter([](const win32::MessageBoxRequest&) { return IDYES; });
+    plugin = LoadLibrary("P32MPLC014.dll");
+    return plugin != nullptr;
+}
+
+void freeHandle(const BYTE* record, std::size_t at) {
+    DWORD handle = 0;
+    std::memcpy(&handle, record + at, 4);
+    if (handle) GlobalFree(handle);
+}
+
+// A communication record's table of further records, each with its own
+// table (the decoder builds two levels at most).
+void freeRecordTable(const BYTE* record, int depth = 0) {
+    DWORD handle = 0;
+    WORD count = 0;
+    std::memcpy(&count, record + saveget::comm::kSetCount, 2);
+    std::memcpy(&handle, record + saveget::comm::kSetTable, 4);
+    if (!handle) return;
+    const auto children = win32::resolve(handle, std::size_t{count} * 64);
+    for (std::size_t i = 0; i < count && !children.empty() && depth < 1; ++i)
+        freeRecordTable(children.data() + 64 * i, depth + 1);
+    GlobalFree(handle);
+}
+
+void releaseProject(HGLOBAL handle) {
+    auto* project = static_cast<sPROJECT*>(GlobalLock(handle));
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(project);
+    freeRecordTable(bytes + saveget::project::kNetworkRecord);
+    DWORD second = 0;
+    std::memcpy(&second, bytes + saveget::project::kSecondProtocol, 4);
+    if (const auto block = win32::resolve(second, saveget::secondprotocol::kSize); !block.empty())
+        freeRecordTable(block.data() + saveget::secondprotocol::kCommRecord);
+    for (std::size_t at : {saveget::project::kPasswords, saveget::project::kCharData,
+                           saveget::project::kByteBlockA, saveget::project::kByteBlockA + 4,
+                           saveget::project::kTextList})
+        freeHandle(bytes, at);
+    freeRecordTable(bytes + saveget::project::kCommRecord);
+    for (WORD index = project->stringCount; index > 0; --index)
+        for (int uses = 0; uses < 0x10000 && RemoveString(index, project, nullptr, 0, TRUE); ++uses) {
+        }
+    if (project->strings) GlobalFree(project->strings);
+    GlobalUnlock(handle);
+    GlobalFree(handle);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool ready = prepare();
+    if (!ready) return 0;
+    const HGLOBAL image = GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
+    if (!image) return 0;
+    if (size) std::memcpy(win32::resolve(image, size).data(), data, size);
+    saveget::UploadCallbacks callbacks{};
+    callbacks.loadDriver = &load;
+    callbacks.releaseDriver = &release;
+    callbacks.loadDriverByProtocol = &loadByProtocol;
+    const BYTE capability[200] = {};
+    const HGLOBAL project = saveget::DecodeProjectImage({image, 0, 0}, &callbacks, capability);
+    if (project) releaseProject(project);
+    for (VADDR block : allocated) win32::heapFree(block);
+    allocated.clear();
+    GlobalFree(image);
+    return 0;
+}

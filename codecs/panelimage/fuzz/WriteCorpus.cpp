@@ -1,0 +1,111 @@
+// Writes the fuzz corpus: images the encoder wrote from synthetic projects
+// through the reference plug-in, from a bare project to one with every
+// element the decoder rebuilds.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CodecTestSupport.h"
+#include "StringFolder.h"
+#include "UtilityFrame.h"
+#include "win32/memory.h"
+#include "win32/module.h"
+
+namespace {
+
+using savegettest::TestProject;
+
+template <typename T>
+void put(BYTE* at, T value) {
+    std::memcpy(at, &value, sizeof value);
+}
+
+VADDR keep(TestProject& project, const std::vector<BYTE>& bytes) {
+    const VADDR at = project.keep(bytes.size());
+    std::memcpy(win32::resolve(at, bytes.size()).data(), bytes.data(), bytes.size());
+    return at;
+}
+
+// Settings, head tables, modem strings, recipe groups and the area map.
+void fill(TestProject& project) {
+    BYTE* p = project.bytes();
+    std::vector<BYTE> passwords(20);
+    std::memcpy(passwords.data(), "4321", 4);
+    p[427] = 1;
+    put<VADDR>(p + 428, keep(project, passwords));
+    put<WORD>(p + 432, 30);
+    p[525] = 3;
+    p[526] = 2;
+    put<VADDR>(p + 527, keep(project, {1, 2}));
+    put<VADDR>(p + 531, keep(project, {3}));
+    put<WORD>(p + 492, 1);
+    put<WORD>(p + 503, 2);
+    put<VADDR>(p + 505, keep(project, {'Q', 0, 5, 6}));
+    std::vector<BYTE> textList(14);
+    put<WORD>(textList.data() + 2, CheckStringIn("Pump", &project.project()));
+    put<WORD>(p + 551, 1);
+    put<VADDR>(p + 553, keep(project, textList));
+    put<WORD>(p + 874, CheckStringIn("ATDT", &project.project()));
+    put<WORD>(p + 880, CheckStringIn("CONNECT", &project.project()));
+    std::vector<BYTE> messages(2 * 16);
+    put<WORD>(messages.data() + 2, CheckStringIn("Overheat", &project.project()));
+    put<WORD>(p + 448, 2);
+    put<VADDR>(p + 450, keep(project, messages));
+    std::vector<BYTE> groups(10);
+    put<WORD>(groups.data() + 4, 2);
+    put<VADDR>(groups.data() + 6, keep(project, {1, 0, 2, 0}));
+    std::vector<BYTE> head(10);
+    put<WORD>(head.data() + 4, 1);
+    put<VADDR>(head.data() + 6, keep(project, groups));
+    put<VADDR>(p + 934, keep(project, head));
+    std::vector<BYTE> list(24);
+    list[0] = 1;
+    list[1] = 2;
+    put<WORD>(list.data() + 2, 0x21);
+    put<WORD>(list.data() + 4, 0x22);
+    put<VADDR>(list.data() + 18, keep(project, {0x21, 0, 3, 1, 0x22, 0, 0, 2}));
+    put<WORD>(list.data() + 22, 2);
+    put<VADDR>(p + 930, keep(project, list));
+    project.project().targetSetup.panelInputCycle = 5;
+    std::vector<BYTE> stored(5, 0x5A);
+    put<DWORD>(p + 924, 5);
+    put<VADDR>(p + 967, keep(project, stored));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s folder\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder(argv[1]);
+    std::filesystem::create_directories(folder);
+    // Both libraries stay loaded until the process ends, so what they keep
+    // for their lifetime is still theirs when the leak check runs.
+    SetAppFmalloc(&AppFmallocExport);  // the codec refuses to load without it
+    if (!LoadLibrary("P32SAVEGET.dll") || !LoadLibrary("P32MPLC014.dll")) return 1;
+    savegettest::Codec codec;
+    if (!codec.saveProject) return 1;
+    for (const bool full : {false, true}) {
+        TestProject project;
+        project.setTitle(full ? "Full line" : "Bare");
+        project.addPanelInfo(2, 5, 0);
+        project.project().targetSetup.projectMemory = 4;
+        if (full) fill(project);
+        const SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
+        HGLOBAL image = 0;
+        HGLOBAL defaults = 0;
+        BYTE capability[200] = {};
+        if (codec.saveProject(project.reference(), &image, &defaults, &callbacks, capability) <= 0 || !image) return 1;
+        const auto bytes = savegettest::blockBytes(image);
+        GlobalFree(image);
+        std::ofstream out(folder / (full ? "full.img" : "bare.img"), std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return 1;
+    }
+    return 0;
+}

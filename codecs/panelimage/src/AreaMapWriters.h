@@ -1,0 +1,21 @@
+// The reserved area map (the panel I/O setting: reserved areas 5 and 6 and
+// the connected modules of the area list) and the multi-page recipe groups.
+#pragma once
+
+#include "Image.h"
+#include "sPROJECT.h"
+#include "win32/types.h"
+
+namespace saveget {
+
+// An entry of the panel model's module table: its key, then the values of
+// the input and the output area.
+inline constexpr DWORD kAreaEntrySize = 4;
+
+DWORD WriteAreaMap(sPROJECT& project, Image& image, DWORD cursor);
+// Kept inside one page; its start after a move is the pass's element start.
+DWORD WriteRecipeGroups(sPROJECT& project, Image& image, DWORD cursor);
+// The module table entry of the key; null when none.
+const BYTE* FindAreaEntry(const sPROJECT& project, WORD key);
+
+}  // namespace saveget

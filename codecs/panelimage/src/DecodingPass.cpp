@@ -1,0 +1,262 @@
+#include "DecodingPass.h"
+
+#include <cstring>
+
+#include "CodecMessages.h"
+#include "DriverBinding.h"
+#include "Image.h"
+#include "ImageView.h"
+#include "NodeTable.h"
+#include "SecondProtocol.h"
+#include "ProjectFields.h"
+#include "SettingDecoders.h"
+#include "UploadFields.h"
+#include "UploadHelpers.h"
+#include "win32/memory.h"
+
+namespace saveget {
+namespace {
+
+constexpr UINT kMessageBadChecksums = 505;
+constexpr DWORD kProjectSize = sizeof(sPROJECT);
+constexpr DWORD kZeroBlockSize = 8;
+constexpr BYTE kSetupExtensionId[16] = {0x2F, 0x88, 0x77, 0x47, 0xD5, 0x6F, 0xF8, 0x48,
+                                        0xA3, 0x66, 0x2F, 0x78, 0x3D, 0x42, 0x4D, 0xDF};
+constexpr WORD kDefaultPasswordTimeout = 600;
+
+// The image of the reference, locked for the call when it is a handle. Its
+// length is what its block holds from the given address.
+class LockedImage {
+public:
+    explicit LockedImage(sPROJECTREF reference) {
+        if (reference.isPointer) {
+            bytes_ = win32::resolve(reference.reference);
+            valid_ = !bytes_.empty();
+            return;
+        }
+        if (!GlobalLock(reference.reference)) return;
+        handle_ = reference.reference;
+        const SIZE_T size = GlobalSize(handle_);
+        bytes_ = win32::resolve(handle_, size).first(size);
+        valid_ = true;
+    }
+    ~LockedImage() { unlock(); }
+    void unlock() {
+        if (handle_) GlobalUnlock(handle_);
+        handle_ = 0;
+    }
+    bool valid() const { return valid_; }
+    std::span<const BYTE> bytes() const { return bytes_; }
+
+private:
+    std::span<const BYTE> bytes_;
+    HGLOBAL handle_ = 0;
+    bool valid_ = false;
+};
+
+// The main plug-in of the call, released on every exit.
+struct MainPlugin {
+    ~MainPlugin() {
+        DriverRun& run = CurrentRun();
+        if (run.mainModule && run.releaseDriver) run.releaseDriver(run.mainModule);
+        run.mainModule = nullptr;
+    }
+};
+
+bool askToContinue() {
+    const std::string text = CodecString(kMessageBadChecksums);
+    return MessageBox(nullptr, text.c_str(), nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+bool blockMatches(std::span<const BYTE> image, DWORD block, BYTE stored) {
+    unsigned sum = 0;
+    for (DWORD i = 0; i < kChecksumBlock; ++i) sum += image[block * kChecksumBlock + i];
+    if (static_cast<BYTE>(sum) == stored) return true;
+    // Our encoder sums block 0 before it writes the end pointer into it.
+    if (block != 0) return false;
+    sum -= image[kHeadEndOfData] + image[kHeadEndOfData + 1] + image[kHeadEndOfData + 2];
+    return static_cast<BYTE>(sum) == stored;
+}
+
+void readSetupValues(const ImageView& image, UploadState& state) {
+    state.panelSetup = image.u16(kHeadPanelSetup);
+    state.protocol = image.u8(state.panelSetup + 24);
+    state.ownNode = image.u16(state.panelSetup + 16);
+    state.addressLength = image.u8(state.panelSetup + 26);
+    state.networkMode = image.u8(state.panelSetup) & 3;
+}
+
+bool bindMainPlugin(const UploadCallbacks& callbacks, const UploadState& state) {
+    DriverRun& run = CurrentRun();
+    DriverRequest request{};
+    request.kind = 2;
+    request.protocol = request.protocolAgain = static_cast<BYTE>(state.protocol);
+    run.mainModule = callbacks.loadDriver ? callbacks.loadDriver(0, &request) : nullptr;
+    if (!run.mainModule) {
+        ShowPassError(CodecString(kMessageCantLoadDriver));
+        return false;
+    }
+    if (!BindDriverExports(run.mainModule, run.exports)) {
+        ShowPassError(CodecString(kMessageCantFindExport));
+        return false;
+    }
+    return true;
+}
+
+bool attachSetupExtension(sPROJECT& project) {
+    const VADDR block = AllocateForProject(setupext::kSize);
+    if (!block) return false;
+    BYTE* bytes = win32::resolve(block, setupext::kSize).data();
+    std::memcpy(bytes, kSetupExtensionId, sizeof kSetupExtensionId);
+    writeField<DWORD>(bytes, setupext::kMarker, 24);
+    writeField<DWORD>(&project, project::kSetupBlock, block);
+    return true;
+}
+
+void attachSecondProtocolBlock(sPROJECT& project) {
+    const VADDR block = AllocateForProject(secondprotocol::kSize);
+    if (!block) return;
+    win32::resolve(block, secondprotocol::kSize)[secondprotocol::kProtocolBytes] = 1;
+    writeField<DWORD>(&project, project::kSecondProtocol, block);
+}
+
+void attachZeroBlock(sPROJECT& project) {
+    BYTE* extension = win32::resolve(projectDword(project, project::kSetupBlock), setupext::kSize).data();
+    if (!extension) return;
+    if (const VADDR block = AllocateForProject(kZeroBlockSize)) writeField<VADDR>(extension, setupext::kZeroBlock, block);
+}
+
+// The elements of the image, found through the head and the directory.
+class Elements {
+public:
+    explicit Elements(const ImageView& image) : image_(image) {
+        directoryPresent_ = image.farPtr(kHeadDirectory, directory_) && image.has(directory_, kDirectorySize);
+    }
+    bool directory() const { return directoryPresent_; }
+    // A directory slot whose element lies in the image at a non-zero offset.
+    bool slot(DWORD n, DWORD& linear) const {
+        return directoryPresent_ && image_.farPtr(directory_ + n, linear) && linear != 0;
+    }
+    // A slot whose element lies in the image, at whatever offset.
+    bool slotInImage(DWORD n, DWORD& linear) const {
+        return directoryPresent_ && image_.farPtr(directory_ + n, linear);
+    }
+    bool nearHead(DWORD field, DWORD& linear) const {
+        linear = image_.u16(field);
+        return linear != 0 && linear < image_.size();
+    }
+    bool farHead(DWORD field, DWORD& linear) const { return image_.farPtr(field, linear) && linear != 0; }
+
+private:
+    const ImageView& image_;
+    DWORD directory_ = 0;
+    bool directoryPresent_ = false;
+};
+
+void decodePasswordTimeout(sPROJECT& project, const ImageView& image, const Elements& elements) {
+    DWORD at = 0;
+    if (!elements.slotInImage(54, at)) return;
+    // A pointer to offset 0 stands for the panel's default.
+    if (at == 0) writeField<WORD>(&project, project::kPasswordTimeout, kDefaultPasswordTimeout);
+    else DecodePasswordTimeout(project, image, at);
+}
+
+// The elements in the order the panel's project is rebuilt.
+void decodeElements(sPROJECT& project, const ImageView& image) {
+    UploadState& state = CurrentUpload();
+    const Elements elements(image);
+    DWORD at = 0;
+    if (elements.slot(114, at)) DecodeTransferSetup(project, image, at);
+    attachSecondProtocolBlock(project);
+    if (elements.slot(123, at)) DecodeSecondProtocol(project, image, at);
+    state.translationActive = false;
+    if (elements.slot(30, at) && image.has(at + 4, 256)) {
+        std::memcpy(state.translation, image.at(at + 4, 256), 256);
+        state.translationActive = true;
+    }
+    const bool languages = elements.slot(75, at);
+    DecodeLanguageTable(project, image, languages ? &at : nullptr);
+    if (elements.slot(93, at)) DecodeModemStrings(project, image, at);
+    if (elements.nearHead(kHeadProjectInfo, at)) DecodeTitle(project, image, at);
+    if (!elements.directory()) bytesOf(project)[project::kPanelNetwork] = 0;
+    const bool nodeTable = elements.slot(0, at) || elements.slot(111, at);
+    DecodeNetworkNodeTable(project, image, nodeTable ? &at : nullptr);
+    if (elements.nearHead(kHeadPanelSetup, at)) DecodePanelSetupFirstHalf(project, image, at);
+    if (elements.nearHead(kHeadPanelSetup, at)) DecodePanelSetupSecondHalf(project, image, at);
+    if (elements.nearHead(kHeadPasswords, at)) DecodePasswordTable(project, image, at);
+    if (elements.farHead(kHeadCharacterSet, at)) DecodeCharacterDefinitions(project, image, at);
+    if (elements.farHead(kHeadByteStrings, at)) DecodeByteStrings(project, image, at);
+    const bool panelInfo = elements.slot(120, at);
+    DecodePanelInfo(project, image, panelInfo ? &at : nullptr);
+    if (elements.farHead(kHeadTextList, at)) DecodeTextList(project, image, at);
+    const bool network = elements.slot(27, at);
+    DecodeNetworkBlock(project, image, network ? &at : nullptr);
+    decodePasswordTimeout(project, image, elements);
+    if (elements.slot(99, at)) ReadAreaMap(project, image, at);
+    if (elements.slot(102, at)) ReadRecipeGroups(project, image, at);
+    attachZeroBlock(project);
+    if (elements.directory()) CopyHeadBytesToSetup(project, image);
+}
+
+}  // namespace
+
+bool ImageChecksumsMatch(std::span<const BYTE> image) {
+    if (image.size() < kHeadSize) return false;
+    const BYTE* end = image.data() + kHeadEndOfData;
+    if (end[0] == 0) return false;  // no end pointer: nothing says what was summed
+    const DWORD endOfData = (DWORD{end[0]} - 1) * kImagePageSize + (end[1] | (DWORD{end[2]} << 8));
+    const DWORD blocks = endOfData / kChecksumBlock;
+    if (std::size_t{endOfData} + blocks > image.size()) return false;
+    for (DWORD block = 0; block < blocks; ++block)
+        if (!blockMatches(image, block, image[endOfData + block])) return false;
+    return true;
+}
+
+HGLOBAL DecodeProjectImage(sPROJECTREF reference, const void* callbackRecord, const BYTE* panelCapability) {
+    UploadState& state = CurrentUpload();
+    state = {};
+    state.panelCapability = panelCapability;
+    LockedImage locked(reference);
+    if (!locked.valid()) return 0;
+    if (!ImageChecksumsMatch(locked.bytes()) && !askToContinue()) return 0;
+    const auto* callbacks = static_cast<const UploadCallbacks*>(callbackRecord);
+    if (!callbacks) return 0;
+    const ImageView image(locked.bytes());
+    state.callbacks = callbacks;
+    readSetupValues(image, state);
+
+    DriverRun& run = CurrentRun();
+    run = {};
+    run.loadDriver = callbacks->loadDriver;
+    run.releaseDriver = callbacks->releaseDriver;
+    run.loadDriverByProtocol = callbacks->loadDriverByProtocol;
+    run.longAddress = state.networkMode != 0;
+    run.addressLength = state.addressLength;
+    MainPlugin plugin;
+    if (!bindMainPlugin(*callbacks, state)) return 0;
+
+    const HGLOBAL handle = GlobalAlloc(GHND, kProjectSize);
+    if (!handle) return 0;
+    if (!GlobalLock(handle)) {
+        GlobalFree(handle);
+        return 0;
+    }
+    sPROJECT& project = *win32::resolveAs<sPROJECT>(handle);
+    run.project = &project;
+    if (!attachSetupExtension(project)) {
+        GlobalUnlock(handle);
+        GlobalFree(handle);
+        return 0;
+    }
+    try {
+        decodeElements(project, image);
+    } catch (...) {
+        GlobalUnlock(handle);
+        GlobalFree(handle);
+        throw;
+    }
+    GlobalUnlock(handle);
+    return handle;
+}
+
+}  // namespace saveget

@@ -1,0 +1,50 @@
+// The decoders of the settings, protocols and head tables of an uploaded
+// image: each rebuilds one element into the new project.
+#pragma once
+
+#include "ImageView.h"
+#include "UploadFields.h"
+#include "sPROJECT.h"
+#include "win32/types.h"
+
+namespace saveget {
+
+// What the decoding pass knows about the image while it runs.
+struct UploadState {
+    const UploadCallbacks* callbacks = nullptr;
+    const BYTE* panelCapability = nullptr;
+    DWORD panelSetup = 0;      // linear offset of the panel setup block
+    WORD protocol = 0;         // panel setup byte 24
+    WORD ownNode = 0;
+    DWORD addressLength = 10;  // panel setup byte 26
+    BYTE networkMode = 0;
+    WORD firmwareVersion = 0;
+    bool translationActive = false;
+    BYTE translation[256] = {};
+};
+
+UploadState& CurrentUpload();
+
+// How many bytes of an image address of length `a` are read: the node and
+// tag bytes 10-13 only in the 14-byte form.
+DWORD AddressBytesRead(DWORD a);
+
+// A zeroed block of the codec's allocator; 0 when it cannot be had.
+VADDR AllocateForProject(DWORD size);
+
+void DecodeTitle(sPROJECT& project, const ImageView& image, DWORD block);
+void DecodePanelSetupFirstHalf(sPROJECT& project, const ImageView& image, DWORD s);
+void DecodePanelSetupSecondHalf(sPROJECT& project, const ImageView& image, DWORD s);
+void DecodeNetworkBlock(sPROJECT& project, const ImageView& image, const DWORD* element);
+void DecodeTransferSetup(sPROJECT& project, const ImageView& image, DWORD element);
+void DecodePanelInfo(sPROJECT& project, const ImageView& image, const DWORD* element);
+void DecodePasswordTable(sPROJECT& project, const ImageView& image, DWORD element);
+void DecodePasswordTimeout(sPROJECT& project, const ImageView& image, DWORD element);
+void DecodeCharacterDefinitions(sPROJECT& project, const ImageView& image, DWORD element);
+void DecodeByteStrings(sPROJECT& project, const ImageView& image, DWORD element);
+void DecodeTextList(sPROJECT& project, const ImageView& image, DWORD element);
+// element null: no language element (one language).
+void DecodeLanguageTable(sPROJECT& project, const ImageView& image, const DWORD* element);
+void DecodeModemStrings(sPROJECT& project, const ImageView& image, DWORD element);
+
+}  // namespace saveget
