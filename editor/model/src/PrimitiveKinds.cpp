@@ -108,3 +108,14 @@ void CPrimitiveSetToggleKey::NumberToggleKey(int number) {
     std::memcpy(parameters_.data() + kToggleNumberAt, &toggle, sizeof toggle);
     std::memcpy(parameters_.data() + kToggleStateAt, &kToggleStatePressed, sizeof kToggleStatePressed);
 }
+
+int CPrimitiveGotoField::GetFieldNumber() const {
+    SHORT number = 0;
+    if (parameters_.size() >= sizeof number) std::memcpy(&number, parameters_.data(), sizeof number);
+    return number;
+}
+
+void CPrimitiveGotoField::SetFieldNumber(int number) {
+    const SHORT value = static_cast<SHORT>(number);
+    if (parameters_.size() >= sizeof value) std::memcpy(parameters_.data(), &value, sizeof value);
+}

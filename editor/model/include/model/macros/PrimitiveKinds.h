@@ -24,7 +24,6 @@ DECLARE_RAW_PRIMITIVE_KIND(CPrimitivePrint)
 DECLARE_RAW_PRIMITIVE_KIND(CPrimitivePrintAlarms)
 DECLARE_RAW_PRIMITIVE_KIND(CPrimitiveScrolltoLine)
 DECLARE_RAW_PRIMITIVE_KIND(CPrimitivePrintReport)
-DECLARE_RAW_PRIMITIVE_KIND(CPrimitiveGotoField)
 DECLARE_RAW_PRIMITIVE_KIND(CPrimitiveBeginDataEntry)
 DECLARE_RAW_PRIMITIVE_KIND(CPrimitiveDataEditing)
 DECLARE_RAW_PRIMITIVE_KIND(CPrimitiveDataEntryPopup)
@@ -101,4 +100,15 @@ public:
     CPrimitiveSetToggleKey();
     int GetToggleKeyNumber() const override;
     void NumberToggleKey(int number) override;
+};
+
+// Select data-entry field: the field's 1-based position among the page's
+// fields, an int16 at parameter offset 0 (0: none).
+class CPrimitiveGotoField : public CPrimitiveRawData {
+    DECLARE_DYNCREATE(CPrimitiveGotoField)
+
+public:
+    CPrimitiveGotoField();
+    int GetFieldNumber() const;
+    void SetFieldNumber(int number);
 };

@@ -13,6 +13,7 @@
 #include "win32/types.h"
 
 class CDataChunk;
+class CPageData;
 class CPrimitiveData;
 class CPrimitiveDataVector;
 
@@ -31,9 +32,9 @@ public:
     // A key macro left its list (the document's chunk-removed notice).
     virtual void ChunkRemoved(PavimoDocServices* document, CDataChunk& chunk) {}
 
-    // The page (or special screen) of that number has a touch object of the
-    // key kind carrying the key code.
-    virtual bool PageHasTouchKey(int pageNumber, WORD keyCode) const { return false; }
+    // The page (or special screen) has a touch object of the key kind
+    // carrying the key code.
+    virtual bool PageHasTouchKey(const CPageData& page, WORD keyCode) const { return false; }
     // The highest toggle number of the system page's set-toggle-key actions.
     virtual int SystemMaxToggleKeyNumber() const { return 0; }
 
@@ -43,11 +44,12 @@ public:
     // Name of the trend buffer with that id; none when it does not exist.
     virtual std::optional<std::string> TrendBufferName(LONG id) const { return std::nullopt; }
     struct TrendWindow {
-        std::string name;
+        std::string name;  // in the current language
         bool timeBased = false;
     };
-    // The n-th (from 1) trend window of a page; none when it does not exist.
-    virtual std::optional<TrendWindow> FindTrendWindow(int pageNumber, int n) const { return std::nullopt; }
+    // The trend window a trend-window action names by its number; none when
+    // it does not exist.
+    virtual std::optional<TrendWindow> FindTrendWindow(int number) const { return std::nullopt; }
     // The text of a multi-language project string in the current language.
     virtual std::string CurrentLanguageText(WORD stringId) const { return {}; }
     // The id of a clipboard format that the page view registered by name;
