@@ -6,6 +6,9 @@
 #include "ModelTestSupport.h"
 #include "afx/CMemFile.h"
 #include "model/PageData.h"
+#include "model/fields/FieldKinds.h"
+#include "model/fields/FieldRecVector.h"
+#include "model/fields/FieldRecord.h"
 #include "model/macros/KeyMacroTables.h"
 #include "model/macros/PrimitiveFactory.h"
 #include "model/macros/PrimitiveKinds.h"
@@ -274,6 +277,39 @@ TEST(KeyMacroList, ArchiveRoundTrip) {
     }
 }
 
+TEST(KeyMacroList, SelectFieldActionsFollowTheirFieldsWhenTheListIsSorted) {
+    ModelEnvironment env;
+    std::vector<std::unique_ptr<CNumericField>> owned;
+    CFieldRecVector fields;
+    for (BYTE row : {3, 1, 2}) {
+        tagFIELDREC record{};
+        record.row = row;
+        record.width = 4;
+        record.height = 1;
+        record.display.numerator = record.display.denominator = 1;
+        owned.push_back(std::make_unique<CNumericField>());
+        owned.back()->Init();
+        owned.back()->LoadFromPageRecord(&record, nullptr, nullptr);
+        fields.push_back(owned.back().get());
+    }
+    CMacroKeyDataVector list;
+    // Fields 1 (row 3), 3 (row 2), none, and one past the list.
+    list.Append(Key(5));
+    for (SHORT number : {1, 3, 0, 5}) {
+        auto* select = static_cast<CPrimitiveGotoField*>(CPrimitiveFactory::CreateByCommandId(32876));
+        select->SetFieldNumber(number);
+        list.Keys()[0]->GetPrimitiveList(2)->Append(select);
+    }
+    list.RenumberFieldReferences(fields);
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_EQ(fields[0], owned[1].get());
+    EXPECT_EQ(fields[2], owned[0].get());
+    std::vector<int> numbers;
+    for (CPrimitiveData* p : list.Keys()[0]->GetPrimitiveList(2)->Primitives())
+        numbers.push_back(static_cast<CPrimitiveGotoField*>(p)->GetFieldNumber());
+    EXPECT_EQ(numbers, (std::vector<int>{3, 2, 0, 5}));
+}
+
 // ---- Packed tables ----
 
 std::vector<BYTE> BlockBytes(VADDR block) {
@@ -490,7 +526,9 @@ TEST(MacroText, PackedActionTexts) {
         const bool described = DescribePackedAction(text, c.opcode, static_cast<WORD>(c.parameters.size()),
                                                     c.parameters.empty() ? nullptr : c.parameters.data());
         EXPECT_EQ(described, c.text != nullptr) << c.opcode;
-        if (c.text) EXPECT_EQ(text, c.text) << c.opcode;
+        if (c.text) {
+            EXPECT_EQ(text, c.text) << c.opcode;
+        }
     }
 }
 
