@@ -34,7 +34,9 @@ struct sPROJECT {
     BYTE textPanelFont[81];        // 492: text-panel font record
     WORD stringCount;              // 573: entries of the string folder
     HGLOBAL strings;               // 575: string folder table
-    BYTE reserved579[22];
+    BYTE reserved579[16];
+    WORD keyMacroTableCount;       // 595: tables in the key-macro table array
+    HGLOBAL keyMacroTables;        // 597: the key-macro table array
     BYTE transferJobs[29];         // 601: controller transfer jobs
     sNETNODEREC network;           // 630: root node of the panel network
     BYTE reserved694[8];
@@ -68,7 +70,8 @@ struct sPROJECT {
     VADDR charObjectTable;         // 975: sPAGEITEMTABLE, transient
     VADDR objectExtrasTable;       // 979: sPAGEITEMTABLE, transient
     VADDR networkTable;            // 983
-    BYTE reserved987[8];
+    VADDR triggers;                // 987: {count, 61-byte trigger records}
+    BYTE reserved991[4];
     VADDR setupBlock;              // 995
     BYTE reserved999[3];
 };
@@ -83,6 +86,8 @@ static_assert(offsetof(sPROJECT, pages) == 472);
 static_assert(offsetof(sPROJECT, textPanelFont) == 492);
 static_assert(offsetof(sPROJECT, stringCount) == 573);
 static_assert(offsetof(sPROJECT, strings) == 575);
+static_assert(offsetof(sPROJECT, keyMacroTableCount) == 595);
+static_assert(offsetof(sPROJECT, keyMacroTables) == 597);
 static_assert(offsetof(sPROJECT, transferJobs) == 601);
 static_assert(offsetof(sPROJECT, network) == 630);
 static_assert(offsetof(sPROJECT, extensionFlags) == 702);
@@ -103,4 +108,5 @@ static_assert(offsetof(sPROJECT, secondProtocol) == 971);
 static_assert(offsetof(sPROJECT, charObjectTable) == 975);
 static_assert(offsetof(sPROJECT, objectExtrasTable) == 979);
 static_assert(offsetof(sPROJECT, networkTable) == 983);
+static_assert(offsetof(sPROJECT, triggers) == 987);
 static_assert(offsetof(sPROJECT, setupBlock) == 995);
