@@ -218,6 +218,13 @@ public:
     // matched. Answers whether every entry matched.
     bool Remove(BYTE type, BYTE subtype, bool* allMatched = nullptr);
     void StoreDirectory();
+    struct Entry {
+        BYTE type;
+        BYTE subtype;
+        CSSFDCAddr address;
+        DWORD size;
+    };
+    std::vector<Entry> Entries() const;
     WORD count() const { return be16(m_data.data() + 1); }
     BYTE entrySize() const { return m_data[3]; }
     BYTE specialBytes() const { return m_data[4]; }
