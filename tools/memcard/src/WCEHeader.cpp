@@ -4,6 +4,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "DeviceShared.h"
+
 namespace memcard::wce {
 
 bool parse(const BYTE* data, std::size_t length, Header& header) {
@@ -110,6 +112,16 @@ std::string entryName(CMirSSFDCDevice& device, mirfs::CSSFDCMainHeader& header,
     const std::vector<BYTE> head = readHead(device, header, entry);
     Header parsed;
     return parse(head.data(), head.size(), parsed) ? parsed.name : std::string();
+}
+
+void storeEntry(mirfs::CSSFDCWCEDirectory& directory, mirfs::CSSFDCFile& data, BYTE type, BYTE subtype) {
+    if (data.m_size == 0) ThrowSSFDC(SSFDC_INPUT_FILE_EMPTY);
+    progress(CPM_ENABLEPROGRESS, 1);
+    CSSFDCAddr address;
+    data.Store(address, 1, 1, true);
+    progress(CPM_ENABLEPROGRESS, 0);
+    directory.AddEntry(type, subtype, address, data.m_size);
+    directory.StoreDirectory();
 }
 
 }  // namespace memcard::wce

@@ -51,4 +51,8 @@ std::vector<BYTE> readHead(CMirSSFDCDevice& device, mirfs::CSSFDCMainHeader& hea
 std::string entryName(CMirSSFDCDevice& device, mirfs::CSSFDCMainHeader& header,
                       const mirfs::CSSFDCWCEDirectory::Entry& entry);
 
+// Stores a file's data as a new chained file, adds its entry and stores the
+// directory with the main header. 4105 for a file without data.
+void storeEntry(mirfs::CSSFDCWCEDirectory& directory, mirfs::CSSFDCFile& data, BYTE type, BYTE subtype);
+
 }  // namespace memcard::wce

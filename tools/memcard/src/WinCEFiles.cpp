@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "DeviceShared.h"
+#include "FatTransfer.h"
 #include "FatNames.h"
 #include "WCEHeader.h"
 #include "afx/Exceptions.h"
@@ -84,54 +85,6 @@ bool isProtectedFatFile(const CString& path) {
     return false;
 }
 
-// Copies a disk file's bytes from its current position into a new card file.
-void copyDiskToCard(CSSFDCInterface* device, CFile& file, const CString& path, DWORD base, DWORD total) {
-    auto card = std::make_unique<CFatCard>(device);
-    int made = card->FatOpen(path.GetString(), FAT_CREATE);
-    if (made == FAT_ERR_NO_FOLDER && path.Left(5).CompareNoCase("MIRAK") == 0) {
-        card.reset();
-        const int folder = CFatCard(device).FatMakeDir("MIRAK");
-        if (folder != FAT_OK && folder != FAT_ERR_IS_DIRECTORY) ThrowSSFDC(SSFDC_WRITE_PROBLEM);
-        card = std::make_unique<CFatCard>(device);
-        made = card->FatOpen(path.GetString(), FAT_CREATE);
-    }
-    if (made != FAT_OK) ThrowSSFDC(SSFDC_WRITE_PROBLEM);
-    progress(CPM_ENABLEPROGRESS, 1);
-    progress(CPM_SETSIZE, 0, total);
-    progress(CPM_SETRANGE, 0, total);
-    progress(CPM_SETPOS, 0, base);
-    BYTE buffer[kPiece];
-    DWORD done = 0;
-    for (UINT got; (got = file.Read(buffer, kPiece)) > 0;) {
-        if (card->FatWrite(buffer, int(got)) != int(got)) ThrowSSFDC(SSFDC_WRITE_PROBLEM);
-        done += got;
-        progress(CPM_SETPOS, 0, done + base);
-    }
-    if (card->FatClose() != FAT_OK) ThrowSSFDC(SSFDC_WRITE_PROBLEM);
-    progress(CPM_ENABLEPROGRESS, 0);
-}
-
-// Copies an open card file into a new disk file.
-void copyCardToDisk(CFatCard& card, const CString& file) {
-    CFile disk;
-    openDiskFile(disk, file, CFile::modeCreate | CFile::modeWrite);
-    const DWORD size = card.FatGetSize();
-    progress(CPM_ENABLEPROGRESS, 1);
-    progress(CPM_SETSIZE, 0, size);
-    progress(CPM_SETRANGE, 0, size);
-    BYTE buffer[kPiece];
-    for (DWORD done = 0; done < size;) {
-        const DWORD count = std::min(kPiece, size - done);
-        if (card.FatRead(buffer, int(count)) != int(count)) ThrowSSFDC(SSFDC_READ_PROBLEM);
-        disk.Write(buffer, count);
-        done += count;
-        progress(CPM_SETPOS, 0, done);
-    }
-    if (card.FatClose() != FAT_OK) ThrowSSFDC(SSFDC_READ_PROBLEM);
-    progress(CPM_ENABLEPROGRESS, 0);
-    disk.Close();
-}
-
 // The n-th file (from 1) the FAT layer lists for the pattern; empty when fewer.
 CString nthFile(CSSFDCInterface* device, const char* pattern, DWORD n) {
     CFatCard card(device);
@@ -176,12 +129,7 @@ void CMirSSFDCDevice::DownloadWinCEFile(const CString& file, const CString& name
             data.Allocate(DWORD(head.size()), head.data());
             data.ReadDiskFilePart(input, DWORD(disk.length), DWORD(head.size()));
         }
-        progress(CPM_ENABLEPROGRESS, 1);
-        CSSFDCAddr address;
-        data.Store(address, 1, 1, true);
-        progress(CPM_ENABLEPROGRESS, 0);
-        directory.AddEntry(record.type, record.subtype, address, data.m_size);
-        directory.StoreDirectory();
+        wce::storeEntry(directory, data, record.type, record.subtype);
         memcard::progressEnd("Successfully finished.");
     });
 }
@@ -205,7 +153,7 @@ void CMirSSFDCDevice::FATDownloadWinCEFile(const CString& file, const CString& n
         // FAT files hold the bare data; keyboards keep their header.
         if (disk.valid && record.type != 6) input.Seek(LONG(disk.header.bytes()), CFile::begin);
         const DWORD total = m_progressTotal != 0 ? m_progressTotal : DWORD(disk.length);
-        copyDiskToCard(this, input, path, m_progressBase, total);
+        memcard::copyDiskToCard(this, input, path, m_progressBase, total);
         memcard::progressEnd("Successfully finished.");
     });
 }
@@ -279,7 +227,10 @@ void CMirSSFDCDevice::FATUploadWinCEFile(const CString& file, const CString& nam
         }
         CFatCard card(this);
         if (path.IsEmpty() || card.FatOpen(path.GetString(), FAT_READ) != FAT_OK) ThrowSSFDC(SSFDC_WCE_NOT_FOUND);
-        copyCardToDisk(card, file);
+        CFile disk;
+        openDiskFile(disk, file, CFile::modeCreate | CFile::modeWrite);
+        memcard::copyCardToDisk(card, disk);
+        disk.Close();
         memcard::progressEnd("Successfully finished.");
     });
 }
