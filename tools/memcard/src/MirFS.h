@@ -60,7 +60,10 @@ class CSSFDCMainHeader;
 struct FileClusterBadBlock {
     unsigned block;
 };
-struct DoContinuousRetry {};
+// A store in retry mode 2 stopped at a block that refused its data.
+struct DoContinuousRetry {
+    unsigned block = 0;
+};
 
 // A file on the card: a start address, a size and the data held in memory.
 class CSSFDCFile : public CObject {
