@@ -2,6 +2,7 @@
 // records print, as plain text or with HTML tags.
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "DeviceShared.h"
 #include "GraphicsTable.h"
@@ -301,10 +302,15 @@ void collectGraphics(CMirSSFDCDevice& device, CSSFDCMainHeader& header, CGraphic
 }
 
 // A file record of an entry: kind, place and size, and what its header says.
-CWCEFile* fileRecord(CMirSSFDCDevice& device, CSSFDCMainHeader& header, const CSSFDCWCEDirectory::Entry& entry) {
-    CWCEFile* record = entry.type == WCE_KIND_FONT          ? new CWCEFont
-                       : entry.type == WCE_KIND_MIRAK_CODE ? static_cast<CWCEFile*>(new CWCEMirakCode)
-                                                            : new CWCEFile;
+std::unique_ptr<CWCEFile> fileRecord(CMirSSFDCDevice& device, CSSFDCMainHeader& header,
+                                     const CSSFDCWCEDirectory::Entry& entry) {
+    std::unique_ptr<CWCEFile> record;
+    if (entry.type == WCE_KIND_FONT)
+        record = std::make_unique<CWCEFont>();
+    else if (entry.type == WCE_KIND_MIRAK_CODE)
+        record = std::make_unique<CWCEMirakCode>();
+    else
+        record = std::make_unique<CWCEFile>();
     record->kind = entry.type;
     record->subtype = entry.subtype;
     record->offset = entry.address;
@@ -312,23 +318,20 @@ CWCEFile* fileRecord(CMirSSFDCDevice& device, CSSFDCMainHeader& header, const CS
     if (entry.type == WCE_KIND_PLACEHOLDER) return record;
     const std::vector<BYTE> head = wce::readHead(device, header, entry);
     wce::Header parsed;
-    if (!wce::parse(head.data(), head.size(), parsed)) {
-        delete record;
-        ThrowSSFDC(SSFDC_EOF_WHILE_READING);
-    }
+    if (!wce::parse(head.data(), head.size(), parsed)) ThrowSSFDC(SSFDC_EOF_WHILE_READING);
     record->version = parsed.version;
     record->fileName = CString(parsed.name.c_str());
     record->dateTime = timeOf(parsed.second, parsed.minute, parsed.hour, parsed.day, parsed.month, parsed.year);
     record->flags = parsed.flagsLowFirst;
     record->recordSize = parsed.recordSize;
     const std::vector<BYTE>& rest = parsed.rest;
-    if (auto* font = dynamic_cast<CWCEFont*>(record); font != nullptr && rest.size() >= 11) {
+    if (auto* font = dynamic_cast<CWCEFont*>(record.get()); font != nullptr && rest.size() >= 11) {
         font->fontRecordSize = le32(rest.data());
         font->recordCount = le32(rest.data() + 4);
         font->characterWidth = rest[9];
         font->characterHeight = rest[10];
     }
-    if (auto* code = dynamic_cast<CWCEMirakCode*>(record); code != nullptr && rest.size() >= 13) {
+    if (auto* code = dynamic_cast<CWCEMirakCode*>(record.get()); code != nullptr && rest.size() >= 13) {
         code->compatibilityMark = CString(std::string(reinterpret_cast<const char*>(rest.data()), 2).c_str());
         code->versionName = CString(std::string(reinterpret_cast<const char*>(rest.data() + 2), 11).c_str());
     }
@@ -344,7 +347,7 @@ void collectWinCE(CMirSSFDCDevice& device, CSSFDCMainHeader& header, CWCEHeaderI
     info.fileCount = directory.count();
     info.specialUseBytes = directory.specialBytes();
     info.checksum = be32(directory.m_data.data() + directory.m_size - 4);
-    for (const auto& entry : directory.Entries()) info.files.push_back(fileRecord(device, header, entry));
+    for (const auto& entry : directory.Entries()) info.files.push_back(fileRecord(device, header, entry).release());
 }
 
 }  // namespace

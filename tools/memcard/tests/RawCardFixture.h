@@ -6,6 +6,7 @@
 
 #include "CardFixture.h"
 #include "MirFS.h"
+#include "memcard/CardProgress.h"
 #include "memcard/MirSSFDCDevice.h"
 
 namespace cardtest {
@@ -25,6 +26,17 @@ DWORD cardError(Body body) {
 
 class RawCardTest : public CardTest {
 protected:
+    // Operations that ask for the progress window get a layer without one:
+    // a test never starts the window library's thread.
+    void SetUp() override {
+        CardTest::SetUp();
+        memcard::setProgressWindowLayer({nullptr, [] {}});
+    }
+    void TearDown() override {
+        memcard::setProgressWindowLayer({});
+        memcard::setProgressThreadStarted(false);
+        CardTest::TearDown();
+    }
     void insertRawCard(unsigned megabytes) {
         insertCard(megabytes);
         ASSERT_TRUE(device_.getSSFDCInfo(device_.m_status));  // the page size of the image helpers
