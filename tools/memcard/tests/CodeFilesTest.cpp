@@ -23,10 +23,10 @@ Bytes codeFile(const std::string& name, const std::string& mark, const std::stri
     return bytes;
 }
 
-class CodeFiles : public RawCardTest {
+class CodeFiles : public WindowlessCardTest {
 protected:
     void SetUp() override {
-        RawCardTest::SetUp();
+        WindowlessCardTest::SetUp();
         previous_ = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& request) {
             boxes_.push_back(request.text);
             return IDOK;
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override {
         win32::setMessageBoxPresenter(previous_);
-        RawCardTest::TearDown();
+        WindowlessCardTest::TearDown();
     }
     CString disk(const Bytes& bytes, const char* name = "in.bin") {
         const auto path = folder_.path() / name;

@@ -57,10 +57,10 @@ Bytes areaFile(const std::string& name, const Bytes& rest, const Bytes& data) {
     return bytes;
 }
 
-class ContentsListing : public RawCardTest {
+class ContentsListing : public WindowlessCardTest {
 protected:
     void SetUp() override {
-        RawCardTest::SetUp();
+        WindowlessCardTest::SetUp();
         setenv("TZ", "UTC", 1);
         tzset();
         setenv("MTOOLS_SKIP_CHECK", "1", 1);
@@ -68,7 +68,7 @@ protected:
     }
     void TearDown() override {
         win32::setMessageBoxPresenter(previous_);
-        RawCardTest::TearDown();
+        WindowlessCardTest::TearDown();
     }
     CString disk(const Bytes& bytes) {
         const auto path = folder_.path() / "in.bin";

@@ -27,10 +27,10 @@ Bytes fontFile(BYTE subtype, const std::string& name, DWORD recordSize, DWORD re
     return bytes;
 }
 
-class FontTransfers : public RawCardTest {
+class FontTransfers : public WindowlessCardTest {
 protected:
     void SetUp() override {
-        RawCardTest::SetUp();
+        WindowlessCardTest::SetUp();
         setenv("MTOOLS_SKIP_CHECK", "1", 1);
     }
     CString disk(const Bytes& bytes, const char* name = "in.bin") {

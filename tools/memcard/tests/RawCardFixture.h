@@ -26,17 +26,6 @@ DWORD cardError(Body body) {
 
 class RawCardTest : public CardTest {
 protected:
-    // Operations that ask for the progress window get a layer without one:
-    // a test never starts the window library's thread.
-    void SetUp() override {
-        CardTest::SetUp();
-        memcard::setProgressWindowLayer({nullptr, [] {}});
-    }
-    void TearDown() override {
-        memcard::setProgressWindowLayer({});
-        memcard::setProgressThreadStarted(false);
-        CardTest::TearDown();
-    }
     void insertRawCard(unsigned megabytes) {
         insertCard(megabytes);
         ASSERT_TRUE(device_.getSSFDCInfo(device_.m_status));  // the page size of the image helpers
@@ -71,6 +60,21 @@ protected:
     }
 
     CMirSSFDCDevice card_;
+};
+
+// Operations that ask for the progress window get a layer without one: the
+// test never starts the window library's thread.
+class WindowlessCardTest : public RawCardTest {
+protected:
+    void SetUp() override {
+        RawCardTest::SetUp();
+        memcard::setProgressWindowLayer({nullptr, [] {}});
+    }
+    void TearDown() override {
+        memcard::setProgressWindowLayer({});
+        memcard::setProgressThreadStarted(false);
+        RawCardTest::TearDown();
+    }
 };
 
 }  // namespace cardtest

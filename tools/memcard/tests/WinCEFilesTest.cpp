@@ -2,6 +2,7 @@
 // deletes by pattern and kind, the placeholder.
 #include "RawCardFixture.h"
 #include "WCEHeader.h"
+#include "memcard/CardProgress.h"
 #include "memcard/FatCard.h"
 #include "win32/messagebox.h"
 
@@ -10,10 +11,10 @@ namespace {
 using namespace cardtest;
 using namespace memcard::mirfs;
 
-class WinCEFiles : public RawCardTest {
+class WinCEFiles : public WindowlessCardTest {
 protected:
     void SetUp() override {
-        RawCardTest::SetUp();
+        WindowlessCardTest::SetUp();
         setenv("MTOOLS_SKIP_CHECK", "1", 1);
         previous_ = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& request) {
             boxes_.push_back(request.text);
@@ -22,7 +23,7 @@ protected:
     }
     void TearDown() override {
         win32::setMessageBoxPresenter(previous_);
-        RawCardTest::TearDown();
+        WindowlessCardTest::TearDown();
     }
     CString disk(const char* name, const Bytes& bytes) {
         const auto path = folder_.path() / name;
@@ -58,11 +59,24 @@ protected:
     win32::MessageBoxPresenter previous_;
 };
 
+// Mode texts a progress window was sent.
+std::vector<std::string> modes;
+LRESULT recordMode(HWND, UINT message, WPARAM, LPARAM lParam) {
+    if (message == CPM_SETMODE) modes.emplace_back(reinterpret_cast<const CString*>(lParam)->GetString());
+    return 0;
+}
+
 const Bytes kSvg = {'<', 's', 'v', 'g', '/', '>', 1, 2, 3};
 
 TEST_F(WinCEFiles, GenericFilesRoundTripOnRawCards) {
     insertFormattedRawCard(16);
+    memcard::setProgressWindowLayer({recordMode, [] {}});
+    memcard::setProgressWindow(reinterpret_cast<HWND>(1));
     card_.DownloadWinCEFile(disk("x.svg", kSvg), "x.svg", 64, 0, true);
+    card_.DownloadWinCEFile(disk("x.bin", {1}), "x.bin", 80, 0, true);
+    memcard::setProgressWindow(nullptr);
+    card_.DeleteWinCEFile("X.BIN");
+    EXPECT_EQ(modes, (std::vector<std::string>{"Downloading SVG graphic file", "Downloading generic file"}));
     const auto stored = entries();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].type, 64);
