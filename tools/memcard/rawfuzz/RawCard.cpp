@@ -53,6 +53,18 @@ void writeBaseCard(CMirSSFDCDevice& device, const std::string& folder) {
         directory.AddEntry(4, subtype, address, file.m_size);
     }
     directory.StoreDirectory();
+
+    // WinCE area files with headers: a keyboard and a font.
+    const std::string keyboard = folder + "/keys.kbd";
+    std::ofstream(keyboard, std::ios::binary) << "keyboard layout";
+    device.DownloadWinCEFile(keyboard.c_str(), "KEYS", 6, 3, false);
+    const std::string font = folder + "/font.nft";
+    romimage::Bytes fontBytes = {2, 3, 0, 0, 1, 0, 0, 0, 0, 1, 2, 3, 4, 5, 0xE8, 0x07, 5, 'A', 'R', 'I', 'A', 'L'};
+    const romimage::Bytes description = {0, 0, 0, 0, 0, 0, 0, 0, 12, 15, 4, 0, 0, 0, 2, 0, 0, 0, 0, 6, 9};
+    fontBytes.insert(fontBytes.end(), description.begin(), description.end());
+    fontBytes.insert(fontBytes.end(), 8 + 4, 0x5A);
+    std::ofstream(font, std::ios::binary).write(reinterpret_cast<const char*>(fontBytes.data()), std::streamsize(fontBytes.size()));
+    device.FontDownload(font.c_str());
 }
 
 }  // namespace rawfuzz

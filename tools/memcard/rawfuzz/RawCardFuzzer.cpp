@@ -1,12 +1,16 @@
 // libFuzzer target: a raw 1 MB card, damaged by the input, is read the ways
 // the card device reads it: main header and block table, WinCE directory,
-// graphics table, a ROM file upload, image uploads, and on request a ROM
+// graphics table, a ROM file upload, image uploads, the contents listings,
+// code and keyboard versions, WinCE file and font uploads, and on request a ROM
 // download and a project delete over the damage.
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 #include "GraphicsTable.h"
 #include "RawCard.h"
+#include "memcard/CardContents.h"
+#include "memcard/CardProgress.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -43,6 +47,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     folder = rawfuzz::prepareFolder();
     image = folder + "/card.img";
     win32::setMessageBoxPresenter([](const win32::MessageBoxRequest&) { return IDOK; });
+    // Uploads ask for the progress window: a layer without one keeps the
+    // window library out of the fuzzer.
+    memcard::setProgressWindowLayer({nullptr, [] {}});
     device = new CMirSSFDCDevice;
     rawfuzz::writeBaseCard(*device, folder);
     baseImage = rawfuzz::readImage(image);
@@ -79,6 +86,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tolerate([&] { device->UploadROMFile(out.c_str()); });
     tolerate([&] { device->UploadApplication(out.c_str()); });
     tolerate([&] { device->UploadProject(out.c_str()); });
+    // The listings and the WinCE area's readers over the damage.
+    static FILE* sink = std::fopen("/dev/null", "w");
+    tolerate([] {
+        SSFDCContentsInfo info;
+        device->MirakContents(info, false);
+        info.Dump(sink, false);
+    });
+    tolerate([] { device->DumpBadBlocks(sink); });
+    tolerate([] { device->DumpControlBlock(sink); });
+    tolerate([] { device->getCodeVersion(MIRAKCODE_FIRMWARE, nullptr); });
+    tolerate([] { device->getKbdVersion(3); });
+    tolerate([] { device->CheckWCEHeaderIntegrity(); });
+    tolerate([&] { device->UploadWinCEFile(out.c_str(), "", 2, 3); });
+    tolerate([&] { device->FontUpload(out.c_str(), FONT_LARGE); });
     if (data[0] & rawfuzz::DOWNLOAD) tolerate([] { device->DownloadROMFile(rawfuzz::romFile(folder).c_str()); });
     if (data[0] & rawfuzz::DELETE_PROJECT) tolerate([] { device->DeleteProject(); });
     return 0;

@@ -60,7 +60,10 @@ class CSSFDCMainHeader;
 struct FileClusterBadBlock {
     unsigned block;
 };
-struct DoContinuousRetry {};
+// A store in retry mode 2 stopped at a block that refused its data.
+struct DoContinuousRetry {
+    unsigned block = 0;
+};
 
 // A file on the card: a start address, a size and the data held in memory.
 class CSSFDCFile : public CObject {
@@ -218,6 +221,13 @@ public:
     // matched. Answers whether every entry matched.
     bool Remove(BYTE type, BYTE subtype, bool* allMatched = nullptr);
     void StoreDirectory();
+    struct Entry {
+        BYTE type;
+        BYTE subtype;
+        CSSFDCAddr address;
+        DWORD size;
+    };
+    std::vector<Entry> Entries() const;
     WORD count() const { return be16(m_data.data() + 1); }
     BYTE entrySize() const { return m_data[3]; }
     BYTE specialBytes() const { return m_data[4]; }

@@ -86,7 +86,7 @@ bool CSSFDCFile::Store(CSSFDCAddr& address, int mode, int retryMode, bool fill) 
             progress(CPM_SETPOS, 0, ++pagesWritten);
         }
         if (!written) {
-            if (retryMode == 2) throw DoContinuousRetry{};
+            if (retryMode == 2) throw DoContinuousRetry{block};
             if (retryMode == 0 || m_device.m_errorState == 5) ThrowSSFDC(SSFDC_WRITE_PROBLEM);
             if (verbose) std::printf("CSSFDCFile::Store failed at block %ld. Retrying...\n", long(block));
             m_header->markBad(block);

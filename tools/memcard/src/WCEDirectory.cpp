@@ -99,6 +99,19 @@ bool CSSFDCWCEDirectory::Remove(BYTE type, BYTE subtype, bool* allMatched) {
     return true;
 }
 
+std::vector<CSSFDCWCEDirectory::Entry> CSSFDCWCEDirectory::Entries() const {
+    std::vector<Entry> entries;
+    const DWORD first = kFixedBytes + specialBytes();
+    for (DWORD i = 0; i < count(); ++i) {
+        const DWORD at = first + i * entrySize();
+        if (at + kEntryBytes > m_data.size()) break;
+        CSSFDCAddr address;
+        address.ConvertFromLong(be32(m_data.data() + at + 2));
+        entries.push_back({m_data[at], m_data[at + 1], address, be32(m_data.data() + at + 6)});
+    }
+    return entries;
+}
+
 void CSSFDCWCEDirectory::StoreDirectory() {
     if (m_header->byte(H_WCE_PRESENT) != 0 && m_header->word(H_WCE_ADDRESS) != 0) {
         CSSFDCAddr old;

@@ -6,6 +6,7 @@
 
 #include "CardFixture.h"
 #include "MirFS.h"
+#include "memcard/CardProgress.h"
 #include "memcard/MirSSFDCDevice.h"
 
 namespace cardtest {
@@ -59,6 +60,21 @@ protected:
     }
 
     CMirSSFDCDevice card_;
+};
+
+// Operations that ask for the progress window get a layer without one: the
+// test never starts the window library's thread.
+class WindowlessCardTest : public RawCardTest {
+protected:
+    void SetUp() override {
+        RawCardTest::SetUp();
+        memcard::setProgressWindowLayer({nullptr, [] {}});
+    }
+    void TearDown() override {
+        memcard::setProgressWindowLayer({});
+        memcard::setProgressThreadStarted(false);
+        RawCardTest::TearDown();
+    }
 };
 
 }  // namespace cardtest

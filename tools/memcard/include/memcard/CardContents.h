@@ -4,6 +4,7 @@
 // (the pointer arrays are copied as pointers).
 #pragma once
 
+#include <cstdio>
 #include <vector>
 
 #include "afx/CObject.h"
@@ -35,7 +36,13 @@ enum WCEFILEKIND : BYTE {
     WCE_KIND_PLACEHOLDER = 6,
 };
 
+// Whether the listings carry HTML tags: one switch for the whole library.
+void enableHTMLTags(bool on);
+bool htmlTagsEnabled();
+
 struct CProjectInfo {
+    void Dump(FILE* stream) const;
+
     BYTE version = 0;  // 0 = no project on the card
     DWORD date = 0;
     DWORD size = 0;
@@ -43,6 +50,8 @@ struct CProjectInfo {
 };
 
 struct CApplicationInfo {
+    void Dump(FILE* stream) const;
+
     BYTE version = 0;  // 0 = no application
     DWORD size = 0;
     CSSFDCAddr offset;
@@ -53,6 +62,7 @@ public:
     CBitmapDesc() = default;
     CBitmapDesc(const CBitmapDesc& other);
     CBitmapDesc& operator=(const CBitmapDesc& other);
+    void Dump(FILE* stream) const;
 
     WORD type = 0;
     WORD width = 0;
@@ -63,6 +73,8 @@ public:
 };
 
 struct CGraphicsInfo {
+    void Dump(FILE* stream, bool inconsistent) const;
+
     BYTE version = 0;  // 0 = no graphics
     DWORD date = 0;
     DWORD size = 0;
@@ -92,6 +104,7 @@ public:
     // The listing's title of a kind and subtype ("- Font file: double\n");
     // empty for a pair the listing has no title for.
     static const char* KindTitle(BYTE kind, BYTE subtype);
+    virtual void Dump(FILE* stream) const;
 
     CSSFDCAddr offset;
     BYTE kind = 0;
@@ -111,6 +124,8 @@ public:
     CWCEMirakCode(const CWCEMirakCode&) = default;
     CWCEMirakCode& operator=(const CWCEMirakCode&) = default;
 
+    void Dump(FILE* stream) const override;
+
     CString compatibilityMark;
     CString versionName;
 };
@@ -121,6 +136,8 @@ public:
     CWCEFont(const CWCEFont&) = default;
     CWCEFont& operator=(const CWCEFont&) = default;
 
+    void Dump(FILE* stream) const override;
+
     DWORD fontRecordSize = 0;
     DWORD recordCount = 0;
     BYTE characterWidth = 0;
@@ -129,7 +146,11 @@ public:
 
 class CWCEHeaderInfo {
 public:
-    virtual ~CWCEHeaderInfo() = default;
+    virtual ~CWCEHeaderInfo();
+    CWCEHeaderInfo() = default;
+    CWCEHeaderInfo(const CWCEHeaderInfo&) = delete;
+    CWCEHeaderInfo& operator=(const CWCEHeaderInfo&) = delete;
+    virtual void Dump(FILE* stream, bool inconsistent) const;
 
     BYTE version = 0;  // 0 = no WinCE directory
     CSSFDCAddr offset;
@@ -138,4 +159,42 @@ public:
     DWORD checksum = 0;
     BYTE specialUseBytes = 0;
     std::vector<CWCEFile*> files;
+};
+
+// What a card holds, as the dump options print it.
+class SSFDCContentsInfo {
+public:
+    // Turns the HTML tags on.
+    SSFDCContentsInfo();
+    virtual ~SSFDCContentsInfo();
+    SSFDCContentsInfo(const SSFDCContentsInfo&) = delete;
+    SSFDCContentsInfo& operator=(const SSFDCContentsInfo&) = delete;
+
+    // Plain text or HTML; `wceInconsistent` suppresses the WinCE area's files.
+    void Dump(FILE* stream, bool wceInconsistent) const;
+
+    CString identification;
+    int formatVersion = 0;
+    int headerSize = 0;
+    int hardwareCode = 0, hardwareSubcode = 0;
+    int displayCode = 0, displaySubcode = 0;
+    int keyboardCode = 0, keyboardSubcode = 0;
+    int touchScreenCode = 0;
+    int subversionCode = 0;
+    int checksumOffset = 0;
+    int numberOfBlocks = 0;
+    CSSFDCAddr bitmapIndexOffset;
+    CSSFDCAddr savedPointersOffset;
+
+    CGraphicsInfo graphics;
+    CApplicationInfo application;
+    CProjectInfo project;
+    CWCEHeaderInfo wce;
+
+    bool graphicsInconsistent = false;
+    bool wceInconsistent = false;
+    bool fatCard = false;
+    std::vector<CString> rootLines;
+    std::vector<CString> mirakLines;
+    long long freeSize = 0;
 };

@@ -22,6 +22,8 @@ enum : UINT {
     CPM_HIDEMARK = 0x1421,
 };
 
+struct CWCEFileProperties;
+
 namespace memcard {
 
 // What a window layer offers: a sender that hands a message to a window and
@@ -30,6 +32,8 @@ namespace memcard {
 struct ProgressWindowLayer {
     LRESULT (*send)(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = nullptr;
     void (*runDialog)() = nullptr;
+    // Shows the WinCE file properties window (dialog 8001) modally; false on Cancel.
+    bool (*editProperties)(CWCEFileProperties& properties) = nullptr;
 };
 
 void setProgressWindowLayer(const ProgressWindowLayer& layer);

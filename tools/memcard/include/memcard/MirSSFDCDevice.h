@@ -5,14 +5,31 @@
 // CSSFDCLibException, which the catcher deletes.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "afx/CString.h"
+#include "memcard/CardContents.h"
+#include "memcard/CodeFileDesc.h"
 #include "memcard/SSFDCLibException.h"
 #include "memcard/SupportedTypesList.h"
 #include "memcard/ThreadSync.h"
 #include "ssfdc/P32SSFDCLib10.h"
+
+class SSFDCContentsInfo;
+
+// What a WinCE area file is stored as, and the record its properties window edits.
+struct CWCEFileProperties {
+    unsigned char type = 0;
+    unsigned char subtype = 0;
+    CString fileName;
+    std::int64_t time = 0;  // seconds since 1970
+    bool hwCopying = false;
+    bool equalSizeRecords = false;
+    bool permanent = true;
+};
 
 class CMirSSFDCDevice : public CSSFDCInterface {
 public:
@@ -54,6 +71,46 @@ public:
     void FATDeleteApplication();
     void FATDeleteProject();
 
+    // WinCE area files.
+    void DownloadWinCEFile(const CString& file, const CString& name, unsigned type, unsigned subtype, bool showDialog);
+    void FATDownloadWinCEFile(const CString& file, const CString& name, unsigned type, unsigned subtype, bool showDialog);
+    void UploadWinCEFile(const CString& file, const CString& name, unsigned type, unsigned subtype);
+    void FATUploadWinCEFile(const CString& file, const CString& name, unsigned type, unsigned subtype);
+    void DeleteWinCEFile(const CString& pattern);
+    void FATDeleteWinCEFile(const CString& pattern);
+    void DeleteWCEFile(unsigned type, unsigned subtype);
+    void FATDeleteWCEFile(unsigned type, unsigned subtype);
+    void DeleteFont(FONTTYPE type, bool showBox);
+    void HandleFileByName(const CString& name, unsigned& type, unsigned& subtype);
+    bool CheckWCEHeaderIntegrity();
+    void CreateWCEFSPlaceholder(int blocks, int type, int subtype);
+
+    // Panel code files and keyboards.
+    static bool GetFileType(MIRAKCODETYPE kind, unsigned& type, unsigned& subtype);
+    void DownloadMirakCode(const CString& file, MIRAKCODETYPE kind);
+    void FATDownloadMirakCode(const CString& file, MIRAKCODETYPE kind);
+    void UploadMirakCode(const CString& file, MIRAKCODETYPE kind);
+    void FATUploadMirakCode(const CString& file, MIRAKCODETYPE kind);
+    void DeleteMirakCode(MIRAKCODETYPE kind, bool showBox);
+    void FATDeleteMirakCode(MIRAKCODETYPE kind);
+    CString getCodeVersion(MIRAKCODETYPE kind, CCodeFileDesc* descriptor);
+    CString getFATCodeVersion(MIRAKCODETYPE kind, CCodeFileDesc* descriptor);
+    CString getKbdVersion(unsigned char keyboard);
+    CString getFATKbdVersion(unsigned char keyboard);
+    int FATListKeyboards(CString& list);
+
+    // Fonts and raw block ranges.
+    void FontDownload(const CString& file);
+    void FontUpload(const CString& file, FONTTYPE type);
+    void RawDownload(const CString& file, unsigned blocks, unsigned first);
+    void RawUpload(const CString& file, unsigned blocks, unsigned first);
+
+    // Contents listings.
+    void MirakContents(SSFDCContentsInfo& info, bool skipWCE);
+    void FATMirakContents(SSFDCContentsInfo& info);
+    void DumpBadBlocks(FILE* stream);
+    int DumpControlBlock(FILE* stream);
+
     // The progress window.
     void StartDialogThread(bool show);
     void ShowSMMark(bool show);
@@ -79,6 +136,10 @@ private:
     void downloadImage(bool project, const CString& fileName);
     void uploadImage(bool project, const CString& fileName);
     void deleteImage(bool project);
+    void fontDownloadFAT(const CString& file);
+    void fontDownloadRaw(const CString& file);
+    void fontUploadFAT(const CString& file, unsigned subtype);
+    void fontUploadRaw(const CString& file, unsigned subtype);
 };
 
 // Throws a new card exception with the code.
