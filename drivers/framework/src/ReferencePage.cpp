@@ -44,6 +44,11 @@ constexpr UINT kVersionMessage = 813;
 constexpr std::size_t kSecondNumberEnd = offsetof(sPLCADRCOMMON, block) + sizeof(WORD);
 
 const DriverVariants& variants() { return driverDescription().variants; }
+bool hasSecondNumber() { return variants().pageSecondNumber || variants().pageDataBlockArea != 0; }
+// The data-block build shows its number in decimal, the others in the area's radix.
+BYTE secondNumberRadix(WORD model, WORD area) {
+    return variants().pageDataBlockArea != 0 ? 10 : GetAreaOffsetRadix(model, area);
+}
 bool hasNodeList() { return variants().pageForm == PageForm::Common; }
 // A context of another version is refused by the builds that check it.
 bool refused(const _tagDEFIELD& context) {
@@ -53,14 +58,21 @@ bool refused(const _tagDEFIELD& context) {
 // the block word when the page edits it as the second number.
 std::size_t keptAddressBytes() {
     if (variants().pageKeptAddressBytes != 0) return variants().pageKeptAddressBytes;
-    const bool blockBehind = variants().pageSecondNumber &&
+    const bool blockBehind = hasSecondNumber() &&
                              driverDescription().addressLayout.member == AddressMember::Long10;
     return blockBehind ? std::max(AddressMemberSize(), kSecondNumberEnd) : AddressMemberSize();
 }
 
 int maxBitItems() { return driverDescription().variants.maxBitItems; }
-// The mask-bit-0 builds pass bit 0 to the area list as well.
-int areaListMask() { return driverDescription().variants.maskBitZero ? kAreaListMask | 0x1 : kAreaListMask; }
+// The mask-bit-0 and label builds pass bit 0 to the area list as well.
+int areaListMask() {
+    const auto& v = driverDescription().variants;
+    return v.maskBitZero || v.pageLabels ? kAreaListMask | 0x1 : kAreaListMask;
+}
+WORD lastListedArea() {
+    const WORD count = driverDescription().areaCount, last = driverDescription().variants.pageLastArea;
+    return last != 0 && last < count ? last : count;
+}
 constexpr DWORD kBlockFormFlag = 1u << 22;
 constexpr BYTE kDynamicAttribute = 0x80, kTagLink = 0x80;
 constexpr WORD kAttributeClass = 3;
@@ -236,12 +248,13 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         return;
     }
     case kPageSecondNumber: {
-        if (!focusLost || !variants().pageSecondNumber) return;
+        if (!focusLost || !hasSecondNumber()) return;
         const std::string text = textOf(page, id);
         if (text.empty()) return;
         const WORD area = AddressArea(address);
-        const DWORD value = ReadNumber(text, GetAreaOffsetRadix(model, area), false);
-        const LONG number = SpinBitIndex(model, static_cast<LONG>(std::min<DWORD>(value, 0xFFFF)), area, 2);
+        const DWORD value = ReadNumber(text, secondNumberRadix(model, area), false);
+        const LONG number = SpinBitIndex(model, static_cast<LONG>(std::min<DWORD>(value, 0xFFFF)), area, 2,
+                                         AddressFormat(address));
         SetAddressBlock(address, static_cast<WORD>(number));
         FillLocalDBControls(page, context, kChangePlain);
         return;
@@ -274,7 +287,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
 }
 
 void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
-    const bool secondNumber = variants().pageSecondNumber && spin == item(page, kPageSecondSpin);
+    const bool secondNumber = hasSecondNumber() && spin == item(page, kPageSecondSpin);
     if (spin != item(page, kPageOffsetSpin) && !secondNumber) return;
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return;
@@ -282,7 +295,8 @@ void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
     uPLCADR& address = field->address;
     const int step = direction == 0 || direction == 1 ? direction : 2;
     if (secondNumber) {
-        const LONG number = SpinBitIndex(modelOf(context), AddressBlock(address), AddressArea(address), step);
+        const LONG number =
+            SpinBitIndex(modelOf(context), AddressBlock(address), AddressArea(address), step, AddressFormat(address));
         SetAddressBlock(address, static_cast<WORD>(number));
         FillLocalDBControls(page, context, kChangePlain);
         return;
@@ -291,6 +305,21 @@ void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
                                        AddressArea(address), field->width, FieldUsageMask(context) & kOffsetMask, step);
     SetAddressOffset(address, static_cast<DWORD>(offset));
     FillLocalDBControls(page, context, kChangePlain);
+}
+
+// The second number's text; the data-block build shows it, its label, spin
+// and static only for the data-block area, the static framed as the spin has the focus.
+void showSecondNumber(HWND page, WORD model, const uPLCADR& address) {
+    const WORD area = AddressArea(address);
+    if (const WORD blockArea = variants().pageDataBlockArea) {
+        for (const int id : {kPageSecondNumber, kPageSecondLabel, kPageSecondSpin, kPageSecondSpinLabel})
+            showAndEnable(page, id, area == blockArea);
+        if (HWND spin = item(page, kPageSecondSpin))
+            SetProp(spin, "FocHwnd", reinterpret_cast<HANDLE>(item(page, kPageSecondSpinLabel)));
+    }
+    std::string number = WriteNumber(AddressBlock(address), secondNumberRadix(model, area), false);
+    std::transform(number.begin(), number.end(), number.begin(), [](unsigned char c) { return std::toupper(c); });
+    setTextIfDifferent(page, kPageSecondNumber, number);
 }
 
 std::vector<LONG> acceptedIds(WORD last, auto accepts) {
@@ -318,8 +347,14 @@ LRESULT NotifyFieldPageChange(HWND page, int change) {
     return parent ? SendMessage(parent, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&block)) : 0;
 }
 
-LONG SpinBitIndex(WORD model, LONG value, WORD area, int direction) {
-    const LONG first = GetAreaMinBlockNumber(model, area), last = GetAreaMaxBlockNumber(model, area);
+LONG SpinBitIndex(WORD model, LONG value, WORD area, int direction, WORD format) {
+    const LONG first = GetAreaMinBlockNumber(model, area);
+    LONG last = GetAreaMaxBlockNumber(model, area);
+    if (variants().bitFormatSpin) {
+        const LONG bits = 8 * GetAreaElementSize(model, area);
+        if (format != FormatBit() || bits == 0) return first;
+        last = first + bits - 1;
+    }
     const LONG stepped = direction == 0 ? value + 1 : direction == 1 ? value - 1 : value;
     if (stepped < first) return last;
     if (stepped > last) return first;
@@ -362,15 +397,16 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     const int mask = FieldUsageMask(context);
     const WORD area = FindValidArea(model, type, enteredArea, field->fieldClass, mask);
     SetAddressArea(address, area);
-    const bool secondNumber = variants().pageSecondNumber;
+    const bool secondNumber = hasSecondNumber();
     if (area != enteredArea || (change & 4)) {
         SetAddressFormat(address, GetAreaDefaultFormat(model, area));
         SetAddressOffset(address, GetAreaMinOffset(model, area));
         if (secondNumber) SetAddressBlock(address, GetAreaMinBlockNumber(model, area));
     }
-    if (secondNumber) SetAddressBlock(address, static_cast<WORD>(SpinBitIndex(model, AddressBlock(address), area, 2)));
     SetAddressFormat(address, FindAllowedDataFormat(model, type, AddressFormat(address), area, field->fieldClass, mask));
     const WORD format = AddressFormat(address);
+    if (secondNumber)
+        SetAddressBlock(address, static_cast<WORD>(SpinBitIndex(model, AddressBlock(address), area, 2, format)));
     SetAddressOffset(address, static_cast<DWORD>(SpinAreaOffset(model, AddressOffset(address), format, area,
                                                                 field->width, mask, 2)));
     const int elementSize = GetAreaElementSize(model, area);
@@ -437,13 +473,16 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     LocalDBApplyArea(context, change);
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return FALSE;
-    if (field->fieldClass == kAttributeClass && (field->attribute & kDynamicAttribute) == 0) return TRUE;
+    const bool hasAddress = field->fieldClass != kAttributeClass || (field->attribute & kDynamicAttribute) != 0;
+    if (variants().pageLabels)
+        for (const int id : {kPageAddressLabel, kPageFormatLabel}) ShowWindow(item(page, id), hasAddress ? SW_SHOW : SW_HIDE);
+    if (!hasAddress) return TRUE;
     const uPLCADR& address = field->address;
     const WORD model = modelOf(context), area = AddressArea(address), format = AddressFormat(address);
     const WORD type = field->display.displayType;
     const int mask = FieldUsageMask(context);
     FillCodeList(page, kPageArea, kAreaNameBase,
-                 acceptedIds(driverDescription().areaCount,
+                 acceptedIds(lastListedArea(),
                              [&](WORD id) { return CheckTagContext(model, type, id, field->fieldClass, mask & areaListMask()); }),
                  area);
     std::string offset = WriteNumber(AddressOffset(address), GetAreaOffsetRadix(model, area), false);
@@ -452,11 +491,7 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     const bool fixed = GetAreaMinOffset(model, area) == GetAreaMaxOffset(model, area);
     EnableWindow(item(page, kPageOffset), fixed ? FALSE : TRUE);
     ShowWindow(item(page, kPageOffsetSpin), fixed ? SW_HIDE : SW_SHOW);
-    if (variants().pageSecondNumber) {
-        std::string number = WriteNumber(AddressBlock(address), GetAreaOffsetRadix(model, area), false);
-        std::transform(number.begin(), number.end(), number.begin(), [](unsigned char c) { return std::toupper(c); });
-        setTextIfDifferent(page, kPageSecondNumber, number);
-    }
+    if (hasSecondNumber()) showSecondNumber(page, model, address);
     const int bits = 8 * GetAreaElementSize(model, area);
     const bool bitList = format == FormatBit() && bits > 0;
     if (bitList) {

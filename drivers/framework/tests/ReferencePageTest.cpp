@@ -255,30 +255,31 @@ TEST_F(ReferencePageVariantTest, TheNodeListShowsTheFamilysNodeTexts) {
 
 namespace {
 
-// The variant build's second number (the block word) and its version check.
-TEST_F(ReferencePageVariantTest, TheSecondNumberIsEditedAndSpunInsideTheAreasBounds) {
-    field->address.common.block = 150;  // beyond the data area's last block
+// The variant build's second number (the block word) is a bit: a BIT field's
+// runs over the element's bits from the area's first, any other format takes
+// the first.
+TEST_F(ReferencePageVariantTest, TheSecondNumberIsABitOfTheElement) {
+    field->address.common.block = 150;
     field->address.bytes[12] = 0xAA;
     win32::DialogPilot page = open();
     EXPECT_EQ(field->address.bytes[12], 0) << "cleared behind the block word";
-    EXPECT_EQ(WORD{field->address.common.block}, 1) << "beyond the last: the first";
+    EXPECT_EQ(WORD{field->address.common.block}, 1) << "a WORD field: the first bit";
     EXPECT_EQ(page.text(plc::kPageSecondNumber), "1");
+    ASSERT_TRUE(page.chooseText(plc::kPageFormat, "BIT"));
     const auto spin = [&](LPARAM direction) {
         SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(page.control(plc::kPageSecondSpin)), direction);
     };
     spin(1);
-    EXPECT_EQ(WORD{field->address.common.block}, 99) << "below the first: the last";
+    EXPECT_EQ(WORD{field->address.common.block}, 16) << "below the first: the last bit of a 2-byte element";
     spin(0);
     EXPECT_EQ(WORD{field->address.common.block}, 1);
-    const struct { const char* text; WORD block; } typed[] = {{"42", 42}, {"7x", 7}, {"100", 1}, {"", 1}};
+    const struct { const char* text; WORD block; } typed[] = {{"12", 12}, {"7x", 7}, {"17", 1}, {"", 1}};
     for (const auto& c : typed) {
         page.setText(plc::kPageSecondNumber, c.text);
         SendMessage(g_page, WM_COMMAND, MAKEWPARAM(plc::kPageSecondNumber, EN_KILLFOCUS),
                     reinterpret_cast<LPARAM>(page.control(plc::kPageSecondNumber)));
         EXPECT_EQ(WORD{field->address.common.block}, c.block) << c.text;
     }
-    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Status"));
-    EXPECT_EQ(WORD{field->address.common.block}, 0) << "an area without blocks: its first number";
 }
 
 TEST_F(ReferencePageVariantTest, AContextOfAnotherVersionLeavesThePageUnfilled) {
@@ -375,6 +376,92 @@ TEST_F(ReferencePageWideTest, BaseAndSignStayAndTheLimitsAreOrderedOnEveryPass) 
     PLC_EXPORT(ExpInitFieldControls)(g_page, context.get(), 8);
     EXPECT_EQ(BYTE{field->display.flags}, kHex | kDispSigned);
     EXPECT_EQ(DWORD{field->display.maximum}, 10u) << "a maximum below the minimum moves up to it";
+}
+
+}  // namespace
+
+namespace {
+
+// The build over the 7-byte member (data block in address byte 0): the page
+// shows the data block of the data-block area, lists areas up to 3, shows its
+// labels while the field has a controller address and has no node list.
+class ReferencePageBlockTest : public ReferencePageTest {
+protected:
+    void SetUp() override {
+        ReferencePageTest::SetUp();
+        driver.FreeDrivers();
+        driver.LoadDriver(CString("TestPlcBlockPlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+        context->nodeSetup = setupOf(2);  // a model with the area "T"
+        field->address = {};
+        field->address.reference.node = 5;  // the data block
+        field->address.reference.offset = 10;
+        field->address.reference.format = kWord;
+        field->address.reference.area = kData;
+    }
+    WORD block() const { return field->address.reference.node; }
+    void typeBlock(win32::DialogPilot& page, const char* text) {
+        page.setText(plc::kPageSecondNumber, text);
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(plc::kPageSecondNumber, EN_KILLFOCUS),
+                    reinterpret_cast<LPARAM>(page.control(plc::kPageSecondNumber)));
+    }
+};
+
+TEST_F(ReferencePageBlockTest, TheDataBlockIsShownEditedAndSpunInItsArea) {
+    win32::DialogPilot page = open();
+    EXPECT_EQ(page.items(plc::kPageArea), (std::vector<std::string>{"Data Words", "Markers", "Status"}))
+        << "the list ends at area 3";
+    EXPECT_EQ(page.text(plc::kPageSecondNumber), "5");
+    for (const int id : {plc::kPageSecondNumber, plc::kPageSecondLabel, plc::kPageSecondSpin, plc::kPageSecondSpinLabel})
+        EXPECT_TRUE(page.isVisible(id) && page.isEnabled(id)) << id;
+    EXPECT_EQ(GetProp(page.control(plc::kPageSecondSpin), "FocHwnd"),
+              reinterpret_cast<HANDLE>(page.control(plc::kPageSecondSpinLabel)));
+    EXPECT_EQ(page.text(plc::kPageAddress), "DW10");
+    const auto spin = [&](LPARAM direction) {
+        SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(page.control(plc::kPageSecondSpin)), direction);
+    };
+    typeBlock(page, "1");
+    spin(1);
+    EXPECT_EQ(block(), 99) << "below the first: the last";
+    spin(0);
+    EXPECT_EQ(block(), 1);
+    const struct { const char* text; WORD block; } typed[] = {{"42", 42}, {"0x", 99}, {"100", 1}};
+    for (const auto& c : typed) {
+        typeBlock(page, c.text);
+        EXPECT_EQ(block(), c.block) << c.text;
+    }
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Status"));
+    EXPECT_EQ(block(), 0) << "an area without data blocks";
+    for (const int id : {plc::kPageSecondNumber, plc::kPageSecondLabel, plc::kPageSecondSpin, plc::kPageSecondSpinLabel})
+        EXPECT_FALSE(page.isVisible(id) || page.isEnabled(id)) << id;
+}
+
+TEST_F(ReferencePageBlockTest, TheAddressOnlyPageKeepsOkAndNotificationsButHasNoNodeList) {
+    field->address.record.linkFlags = 0x80;
+    field->address.record.tagIndex = 9;
+    win32::DialogPilot page = open();
+    EXPECT_FALSE(page.isVisible(plc::kPageNodeList));
+    g_notified.clear();
+    ASSERT_TRUE(page.chooseText(plc::kPageFormat, "BYTE(Bin)"));
+    EXPECT_EQ(g_notified, (std::vector<DWORD>{1, 2}));
+    SendMessage(g_page, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(field->address.record.linkFlags, 0);
+    EXPECT_EQ(WORD{field->address.record.tagIndex}, 0);
+}
+
+TEST_F(ReferencePageBlockTest, TheLabelsShowOnlyWithAControllerAddress) {
+    const struct { WORD fieldClass; BYTE attribute; bool shown; } cases[] = {
+        {2, 0, true}, {3, 0x80, true}, {3, 0, false},
+    };
+    for (const auto& c : cases) {
+        field->fieldClass = c.fieldClass;
+        field->attribute = c.attribute;
+        win32::DialogPilot page = open();
+        EXPECT_EQ(page.isVisible(plc::kPageAddressLabel), c.shown) << c.fieldClass << " " << int{c.attribute};
+        EXPECT_EQ(page.isVisible(plc::kPageFormatLabel), c.shown) << c.fieldClass << " " << int{c.attribute};
+        DestroyWindow(g_host);
+        g_page = g_host = nullptr;
+    }
 }
 
 }  // namespace

@@ -182,6 +182,14 @@ struct DriverVariants {
     // to the host's words); 0: the address member (with the second number).
     BYTE pageKeptAddressBytes = 0;
     bool pageSecondNumber = false;            // the block word as a second number (405, spin 418)
+    // The data-block build: the second number is the data block of this area,
+    // shown in decimal with its label and spin only while the field is in it; 0: none.
+    WORD pageDataBlockArea = 0;
+    bool pageLabels = false;                  // labels 414 and 448 shown with a controller address; area list mask bit 0
+    WORD pageLastArea = 0;                    // highest area id the page's area list offers; 0: the area count
+    // The second number is a bit: a BIT field's runs from the area's first
+    // bit over 8 bits per element byte, every other format takes the first bit.
+    bool bitFormatSpin = false;
     bool pageChecksVersion = false;           // the page refuses a context of another version (string 813)
 };
 

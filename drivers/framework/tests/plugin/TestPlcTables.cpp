@@ -96,7 +96,7 @@ constexpr AreaEntry dataArea() {
     a.optimizableFormats = 0x7E;
     a.readSpan = 32;
     a.maxReadSpan = 64;
-#ifdef PLC_TEST_VARIANTS
+#if defined(PLC_TEST_VARIANTS) || defined(PLC_TEST_BLOCK)
     a.minBlock = 1;  // the second number of the reference page
     a.maxBlock = 99;
 #endif
@@ -246,6 +246,7 @@ DriverDescription makeDescription() {
     d.variants.areaReport = AreaReport::OnLeaveOrDeactivation;
     d.hooks.pageNodeText = ipPageNodeText;
     d.variants.pageSecondNumber = true;
+    d.variants.bitFormatSpin = true;
     d.variants.pageChecksVersion = true;
     // "T" is a special area (the skip bit read), "M" the further area class.
     d.hooks.checkTagArea = [](WORD, WORD area, int mask) {
@@ -260,6 +261,16 @@ DriverDescription makeDescription() {
     d.variants.baseSign = BaseSignRule::Untouched;
     d.variants.pageForm = PageForm::Short;
     d.variants.pageKeptAddressBytes = 16;
+#endif
+#ifdef PLC_TEST_BLOCK
+    // The build over the 7-byte member (the data block in byte 0): the page
+    // shows the data block of area "D", lists areas 1 to 3 only, shows its
+    // labels with a controller address and has no node list.
+    d.addressLayout.member = AddressMember::Short7;
+    d.variants.pageDataBlockArea = 1;
+    d.variants.pageLabels = true;
+    d.variants.pageLastArea = 3;
+    d.variants.pageForm = PageForm::AddressOnly;
 #endif
     return d;
 }
