@@ -417,6 +417,7 @@ TEST_F(ReferencePageBlockTest, TheDataBlockIsShownEditedAndSpunInItsArea) {
     EXPECT_EQ(GetProp(page.control(plc::kPageSecondSpin), "FocHwnd"),
               reinterpret_cast<HANDLE>(page.control(plc::kPageSecondSpinLabel)));
     EXPECT_EQ(page.text(plc::kPageAddress), "DW10");
+    EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / "TestPlcBlockPlugin-FIELDREFPPG.png").string()));
     const auto spin = [&](LPARAM direction) {
         SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(page.control(plc::kPageSecondSpin)), direction);
     };
