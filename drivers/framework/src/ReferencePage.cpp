@@ -25,6 +25,7 @@
 #include "plcframework/PluginModule.h"
 #include "sNETNODEREC.h"
 #include "win32/memory.h"
+#include "win32/messagebox.h"
 #include "win32ui/controls.h"
 #include "win32ui/messages.h"
 #include "win32ui/window.h"
@@ -39,10 +40,39 @@ constexpr int kDeleteButton = 480;
 constexpr int kPageLosesActivation = -201;
 constexpr DWORD kAreaReportedFlag = 0x2;
 constexpr int kChangeBitsOfSign = 0x0E;
+constexpr UINT kVersionMessage = 813;
+constexpr std::size_t kSecondNumberEnd = offsetof(sPLCADRCOMMON, block) + sizeof(WORD);
+
+const DriverVariants& variants() { return driverDescription().variants; }
+bool hasSecondNumber() { return variants().pageSecondNumber || variants().pageDataBlockArea != 0; }
+// The data-block build shows its number in decimal, the others in the area's radix.
+BYTE secondNumberRadix(WORD model, WORD area) {
+    return variants().pageDataBlockArea != 0 ? 10 : GetAreaOffsetRadix(model, area);
+}
+bool hasNodeList() { return variants().pageForm == PageForm::Common; }
+// A context of another version is refused by the builds that check it.
+bool refused(const _tagDEFIELD& context) {
+    return variants().pageChecksVersion && context.version != kDeFieldVersion;
+}
+// The address bytes the start keeps: the member, and in the 10-byte member
+// the block word when the page edits it as the second number.
+std::size_t keptAddressBytes() {
+    if (variants().pageKeptAddressBytes != 0) return variants().pageKeptAddressBytes;
+    const bool blockBehind = hasSecondNumber() &&
+                             driverDescription().addressLayout.member == AddressMember::Long10;
+    return blockBehind ? std::max(AddressMemberSize(), kSecondNumberEnd) : AddressMemberSize();
+}
 
 int maxBitItems() { return driverDescription().variants.maxBitItems; }
-// The mask-bit-0 builds pass bit 0 to the area list as well.
-int areaListMask() { return driverDescription().variants.maskBitZero ? kAreaListMask | 0x1 : kAreaListMask; }
+// The mask-bit-0 and label builds pass bit 0 to the area list as well.
+int areaListMask() {
+    const auto& v = driverDescription().variants;
+    return v.maskBitZero || v.pageLabels ? kAreaListMask | 0x1 : kAreaListMask;
+}
+WORD lastListedArea() {
+    const WORD count = driverDescription().areaCount, last = driverDescription().variants.pageLastArea;
+    return last != 0 && last < count ? last : count;
+}
 constexpr DWORD kBlockFormFlag = 1u << 22;
 constexpr BYTE kDynamicAttribute = 0x80, kTagLink = 0x80;
 constexpr WORD kAttributeClass = 3;
@@ -86,13 +116,22 @@ std::string addressText(const _tagDEFIELD& context, tagFIELDREC& field) {
 // --- the node list -----------------------------------------------------------
 
 BOOL onInit(HWND page, _tagDEFIELD* context) {
-    if (context == nullptr || SetDlgContext(page, context) != 0) return 1;
+    if (context == nullptr) return 1;
+    if (refused(*context)) {
+        MessageBox(page, LoadDriverString(kVersionMessage).c_str(), "", MB_ICONINFORMATION);
+        return 1;
+    }
+    if (SetDlgContext(page, context) != 0) return 1;
     tagFIELDREC* field = FieldOf(*context);
     if (field == nullptr) return 1;
-    // Clear what follows the family's address member, up to the host's words
+    // Clear what follows the family's address bytes, up to the host's words
     // (the protocol code at address byte 22 stays).
-    const std::size_t member = AddressMemberSize();
-    std::memset(field->address.bytes + member, 0, kHostWordsAt - member);
+    const std::size_t kept = std::min(keptAddressBytes(), kHostWordsAt);
+    std::memset(field->address.bytes + kept, 0, kHostWordsAt - kept);
+    if (!hasNodeList()) {
+        for (const int id : {kPageNodeList, kPageNodeLabel}) showAndEnable(page, id, false);
+        return 1;
+    }
     const auto* project = win32::resolveAs<sNETNODEREC>(context->plcSetup);
     const bool network = project && (project->flags & kPlcSetupMultipleControllers) && project->children != 0 &&
                          project->childCount != 0;
@@ -155,6 +194,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         reportArea(context);
     switch (id) {
     case IDOK:
+        if (variants().pageForm == PageForm::Short) return;
         address.record.linkFlags &= static_cast<BYTE>(~kTagLink);
         address.record.tagIndex = 0;
         return;
@@ -164,7 +204,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         if (format == -1 || format == AddressFormat(address)) return;
         SetAddressFormat(address, static_cast<WORD>(format));
         FillLocalDBControls(page, context, kChangeFormat);
-        NotifyFieldPageChange(page, kNotifyFormatChosen);
+        if (variants().pageForm != PageForm::Short) NotifyFieldPageChange(page, kNotifyFormatChosen);
         return;
     }
     case kPageArea: {
@@ -182,7 +222,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         const WORD area = AddressArea(address);
         const DWORD value = ReadNumber(text, GetAreaOffsetRadix(model, area), false);
         const int mask = FieldUsageMask(context) & kOffsetMask;
-        const LONG offset = SpinAreaOffset(model, static_cast<LONG>(std::min<DWORD>(value, 0xFFFF)),
+        const LONG offset = SpinAreaOffset(model, static_cast<LONG>(std::min<DWORD>(value, 0x7FFFFFFF)),
                                            AddressFormat(address), area, field->width, mask, 2);
         SetAddressOffset(address, static_cast<DWORD>(offset));
         FillLocalDBControls(page, context, kChangePlain);
@@ -207,8 +247,20 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         FillLocalDBControls(page, context, kChangePlain);
         return;
     }
+    case kPageSecondNumber: {
+        if (!focusLost || !hasSecondNumber()) return;
+        const std::string text = textOf(page, id);
+        if (text.empty()) return;
+        const WORD area = AddressArea(address);
+        const DWORD value = ReadNumber(text, secondNumberRadix(model, area), false);
+        const LONG number = SpinBitIndex(model, static_cast<LONG>(std::min<DWORD>(value, 0xFFFF)), area, 2,
+                                         AddressFormat(address));
+        SetAddressBlock(address, static_cast<WORD>(number));
+        FillLocalDBControls(page, context, kChangePlain);
+        return;
+    }
     case kPageNodeList: {
-        if (!listChosen) return;
+        if (!listChosen || !hasNodeList()) return;
         const LONG key = GetCBSelectionData(item(page, id));
         const auto* project = win32::resolveAs<sNETNODEREC>(context.plcSetup);
         auto& nodeCopy = *reinterpret_cast<sNETNODEREC*>(&context.nodeSetup);
@@ -235,16 +287,39 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
 }
 
 void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
-    if (spin != item(page, kPageOffsetSpin)) return;
+    const bool secondNumber = hasSecondNumber() && spin == item(page, kPageSecondSpin);
+    if (spin != item(page, kPageOffsetSpin) && !secondNumber) return;
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return;
     SetFocus(spin);
     uPLCADR& address = field->address;
     const int step = direction == 0 || direction == 1 ? direction : 2;
+    if (secondNumber) {
+        const LONG number =
+            SpinBitIndex(modelOf(context), AddressBlock(address), AddressArea(address), step, AddressFormat(address));
+        SetAddressBlock(address, static_cast<WORD>(number));
+        FillLocalDBControls(page, context, kChangePlain);
+        return;
+    }
     const LONG offset = SpinAreaOffset(modelOf(context), AddressOffset(address), AddressFormat(address),
                                        AddressArea(address), field->width, FieldUsageMask(context) & kOffsetMask, step);
     SetAddressOffset(address, static_cast<DWORD>(offset));
     FillLocalDBControls(page, context, kChangePlain);
+}
+
+// The second number's text; the data-block build shows it, its label, spin
+// and static only for the data-block area, the static framed as the spin has the focus.
+void showSecondNumber(HWND page, WORD model, const uPLCADR& address) {
+    const WORD area = AddressArea(address);
+    if (const WORD blockArea = variants().pageDataBlockArea) {
+        for (const int id : {kPageSecondNumber, kPageSecondLabel, kPageSecondSpin, kPageSecondSpinLabel})
+            showAndEnable(page, id, area == blockArea);
+        if (HWND spin = item(page, kPageSecondSpin))
+            SetProp(spin, "FocHwnd", reinterpret_cast<HANDLE>(item(page, kPageSecondSpinLabel)));
+    }
+    std::string number = WriteNumber(AddressBlock(address), secondNumberRadix(model, area), false);
+    std::transform(number.begin(), number.end(), number.begin(), [](unsigned char c) { return std::toupper(c); });
+    setTextIfDifferent(page, kPageSecondNumber, number);
 }
 
 std::vector<LONG> acceptedIds(WORD last, auto accepts) {
@@ -272,8 +347,14 @@ LRESULT NotifyFieldPageChange(HWND page, int change) {
     return parent ? SendMessage(parent, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&block)) : 0;
 }
 
-LONG SpinBitIndex(WORD model, LONG value, WORD area, int direction) {
-    const LONG first = GetAreaMinBlockNumber(model, area), last = GetAreaMaxBlockNumber(model, area);
+LONG SpinBitIndex(WORD model, LONG value, WORD area, int direction, WORD format) {
+    const LONG first = GetAreaMinBlockNumber(model, area);
+    LONG last = GetAreaMaxBlockNumber(model, area);
+    if (variants().bitFormatSpin) {
+        const LONG bits = 8 * GetAreaElementSize(model, area);
+        if (format != FormatBit() || bits == 0) return first;
+        last = first + bits - 1;
+    }
     const LONG stepped = direction == 0 ? value + 1 : direction == 1 ? value - 1 : value;
     if (stepped < first) return last;
     if (stepped > last) return first;
@@ -316,12 +397,16 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     const int mask = FieldUsageMask(context);
     const WORD area = FindValidArea(model, type, enteredArea, field->fieldClass, mask);
     SetAddressArea(address, area);
+    const bool secondNumber = hasSecondNumber();
     if (area != enteredArea || (change & 4)) {
         SetAddressFormat(address, GetAreaDefaultFormat(model, area));
         SetAddressOffset(address, GetAreaMinOffset(model, area));
+        if (secondNumber) SetAddressBlock(address, GetAreaMinBlockNumber(model, area));
     }
     SetAddressFormat(address, FindAllowedDataFormat(model, type, AddressFormat(address), area, field->fieldClass, mask));
     const WORD format = AddressFormat(address);
+    if (secondNumber)
+        SetAddressBlock(address, static_cast<WORD>(SpinBitIndex(model, AddressBlock(address), area, 2, format)));
     SetAddressOffset(address, static_cast<DWORD>(SpinAreaOffset(model, AddressOffset(address), format, area,
                                                                 field->width, mask, 2)));
     const int elementSize = GetAreaElementSize(model, area);
@@ -336,9 +421,10 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     const bool keep = size != 0 && size < elementSize && position < elementSize && position % size == 0;
     SetAddressByteIndex(address, keep ? position : 0);
     const bool changed = area != enteredArea || format != enteredFormat;
-    field->display.flags = settledBaseAndSign(*field, model, area, format, driverDescription().variants.baseSign,
-                                              changed || (change & kChangeBitsOfSign));
-    if (changed) {
+    const BaseSignRule rule = variants().baseSign;
+    if (rule != BaseSignRule::Untouched)
+        field->display.flags = settledBaseAndSign(*field, model, area, format, rule, changed || (change & kChangeBitsOfSign));
+    if (changed || rule == BaseSignRule::Untouched) {
         DWORD maximum = field->display.maximum, minimum = field->display.minimum;
         ValidateMaxMinPair(field->display, maximum, minimum, address, false, true);
         field->display.maximum = maximum;
@@ -387,13 +473,16 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     LocalDBApplyArea(context, change);
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return FALSE;
-    if (field->fieldClass == kAttributeClass && (field->attribute & kDynamicAttribute) == 0) return TRUE;
+    const bool hasAddress = field->fieldClass != kAttributeClass || (field->attribute & kDynamicAttribute) != 0;
+    if (variants().pageLabels)
+        for (const int id : {kPageAddressLabel, kPageFormatLabel}) ShowWindow(item(page, id), hasAddress ? SW_SHOW : SW_HIDE);
+    if (!hasAddress) return TRUE;
     const uPLCADR& address = field->address;
     const WORD model = modelOf(context), area = AddressArea(address), format = AddressFormat(address);
     const WORD type = field->display.displayType;
     const int mask = FieldUsageMask(context);
     FillCodeList(page, kPageArea, kAreaNameBase,
-                 acceptedIds(driverDescription().areaCount,
+                 acceptedIds(lastListedArea(),
                              [&](WORD id) { return CheckTagContext(model, type, id, field->fieldClass, mask & areaListMask()); }),
                  area);
     std::string offset = WriteNumber(AddressOffset(address), GetAreaOffsetRadix(model, area), false);
@@ -402,6 +491,7 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     const bool fixed = GetAreaMinOffset(model, area) == GetAreaMaxOffset(model, area);
     EnableWindow(item(page, kPageOffset), fixed ? FALSE : TRUE);
     ShowWindow(item(page, kPageOffsetSpin), fixed ? SW_HIDE : SW_SHOW);
+    if (hasSecondNumber()) showSecondNumber(page, model, address);
     const int bits = 8 * GetAreaElementSize(model, area);
     const bool bitList = format == FormatBit() && bits > 0;
     if (bitList) {
@@ -461,7 +551,7 @@ WIN32_EXPORT PLC_OVERRIDABLE INT_PTR DefineLocalDBProc(HWND page, UINT message, 
 }
 
 WIN32_EXPORT PLC_OVERRIDABLE BOOL ExpInitFieldControls(HWND page, _tagDEFIELD* context, int change) {
-    if (page == nullptr || context == nullptr) return FALSE;
+    if (page == nullptr || context == nullptr || refused(*context)) return FALSE;
     return FillLocalDBControls(page, *context, change);
 }
 

@@ -17,11 +17,32 @@ namespace {
 
 HWND g_host = nullptr;
 HWND g_page = nullptr;
+std::vector<DWORD> g_notified;  // the change codes the page told its host
+
+// The host window keeps the change codes of the page's notifications.
+LRESULT hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY) {
+        struct Block { NMHDR header; const DWORD* change; };
+        const auto* block = reinterpret_cast<const Block*>(lParam);
+        if (block->header.code == plc::kFieldPageNotifyCode) g_notified.push_back(*block->change);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
 
 // The host's callback: the page becomes a child of the host's own window.
 int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, UINT, WPARAM, LPARAM),
                LPARAM parameter, DWORD) {
-    g_host = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 420, 140, nullptr, nullptr, nullptr, nullptr);
+    static const ATOM hostClass = [] {
+        WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = hostProc;
+        windowClass.lpszClassName = "ReferencePageHost";
+        return RegisterClass(&windowClass);
+    }();
+    EXPECT_NE(hostClass, 0);
+    g_notified.clear();
+    g_host = CreateWindowEx(0, "ReferencePageHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 420, 160, nullptr, nullptr,
+                            nullptr, nullptr);
     g_page = CreateDialogParam(module, name, g_host, procedure, parameter);
     return g_page ? 1 : 0;
 }
@@ -73,8 +94,13 @@ TEST_F(ReferencePageTest, ThePageShowsTheAddressAndWritesEachChangeIntoTheField)
     EXPECT_FALSE(page.isEnabled(plc::kPageNodeList)) << "no PLC network";
     EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / "TestPlcPlugin-FIELDREFPPG.png").string()));
 
+    g_notified.clear();
     ASSERT_TRUE(page.chooseText(plc::kPageFormat, "BIT"));
     EXPECT_EQ(WORD{field->address.common.format}, kBit);
+    EXPECT_EQ(g_notified, (std::vector<DWORD>{1, 2})) << "the new address text, then the chosen format";
+    g_notified.clear();
+    ASSERT_TRUE(page.chooseText(plc::kPageFormat, "BIT"));
+    EXPECT_TRUE(g_notified.empty()) << "the same format again";
     EXPECT_TRUE(page.isVisible(plc::kPageBitIndex));
     EXPECT_EQ(WORD{field->address.common.bit}, 1) << "a BIT field gets bit 1";
 
@@ -223,6 +249,220 @@ TEST_F(ReferencePageVariantTest, TheNodeListShowsTheFamilysNodeTexts) {
     EXPECT_EQ(page.items(plc::kPageNodeList), (std::vector<std::string>{" 10.  0.  0.  5(502)"}));
     ExpDeleteNetworkFolder(project);
     GlobalFree(setupBlock);
+}
+
+}  // namespace
+
+namespace {
+
+// The variant build's second number (the block word) is a bit: a BIT field's
+// runs over the element's bits from the area's first, any other format takes
+// the first.
+TEST_F(ReferencePageVariantTest, TheSecondNumberIsABitOfTheElement) {
+    field->address.common.block = 150;
+    field->address.bytes[12] = 0xAA;
+    win32::DialogPilot page = open();
+    EXPECT_EQ(field->address.bytes[12], 0) << "cleared behind the block word";
+    EXPECT_EQ(WORD{field->address.common.block}, 1) << "a WORD field: the first bit";
+    EXPECT_EQ(page.text(plc::kPageSecondNumber), "1");
+    ASSERT_TRUE(page.chooseText(plc::kPageFormat, "BIT"));
+    const auto spin = [&](LPARAM direction) {
+        SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(page.control(plc::kPageSecondSpin)), direction);
+    };
+    spin(1);
+    EXPECT_EQ(WORD{field->address.common.block}, 16) << "below the first: the last bit of a 2-byte element";
+    spin(0);
+    EXPECT_EQ(WORD{field->address.common.block}, 1);
+    const struct { const char* text; WORD block; } typed[] = {{"12", 12}, {"7x", 7}, {"17", 1}, {"", 1}};
+    for (const auto& c : typed) {
+        page.setText(plc::kPageSecondNumber, c.text);
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(plc::kPageSecondNumber, EN_KILLFOCUS),
+                    reinterpret_cast<LPARAM>(page.control(plc::kPageSecondNumber)));
+        EXPECT_EQ(WORD{field->address.common.block}, c.block) << c.text;
+    }
+}
+
+TEST_F(ReferencePageVariantTest, AContextOfAnotherVersionLeavesThePageUnfilled) {
+    win32::MessageBoxSink boxes;
+    context->version = 187;
+    field->address.bytes[12] = 0xAA;
+    EXPECT_EQ(PLC_EXPORT(AttachPLCFieldDialog)(context.get(), createPage, nullptr, 0), 1);
+    EXPECT_FALSE(PLC_EXPORT(ExpInitFieldControls)(g_page, context.get(), 0));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.rfind("Incompatible Controller driver version.", 0), 0u);
+    win32::DialogPilot page(g_page);
+    EXPECT_TRUE(page.items(plc::kPageArea).empty());
+    EXPECT_EQ(field->address.bytes[12], 0xAA) << "the field is left alone";
+}
+
+// The build over the 12-byte member: a 32-bit offset at 5, the bit field at
+// 9 and the byte index at 11; its page has no node list, no OK action and no
+// format notification, keeps 16 address bytes and leaves base and sign alone.
+class ReferencePageWideTest : public ReferencePageTest {
+protected:
+    void SetUp() override {
+        ReferencePageTest::SetUp();
+        driver.FreeDrivers();
+        driver.LoadDriver(CString("TestPlcWidePlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+        field->address = wideAddress(kData, 10, kWord);
+    }
+    static uPLCADR wideAddress(WORD area, DWORD offset, WORD format, WORD bit = 0, BYTE byteIndex = 0) {
+        uPLCADR address{};
+        std::memcpy(address.bytes + 1, &format, 2);
+        std::memcpy(address.bytes + 3, &area, 2);
+        std::memcpy(address.bytes + 5, &offset, 4);
+        std::memcpy(address.bytes + 9, &bit, 2);
+        address.bytes[11] = byteIndex;
+        return address;
+    }
+    DWORD offset() const { DWORD value; std::memcpy(&value, field->address.bytes + 5, 4); return value; }
+    WORD bit() const { WORD value; std::memcpy(&value, field->address.bytes + 9, 2); return value; }
+};
+
+TEST_F(ReferencePageWideTest, BitAndBytePositionLieBehindTheWideOffset) {
+    field->address = wideAddress(kData, 1000, kByte, 0, 1);
+    for (int at = 12; at < 22; ++at) field->address.bytes[at] = 0xAA;
+    field->address.record.protocolCode = 0x1000;
+    win32::DialogPilot page = open();
+    EXPECT_EQ(offset(), 1000u);
+    EXPECT_EQ(page.text(plc::kPageOffset), "1000");
+    EXPECT_TRUE(page.isChecked(plc::kPageByte0 + 1)) << "the position from address byte 11";
+    for (int at = 12; at < 16; ++at) EXPECT_EQ(field->address.bytes[at], 0xAA) << "kept: " << at;
+    for (int at = 16; at < 22; ++at) EXPECT_EQ(field->address.bytes[at], 0) << "cleared: " << at;
+    EXPECT_EQ(WORD{field->address.record.protocolCode}, 0x1000);
+    page.check(plc::kPageByte0, true);
+    EXPECT_EQ(field->address.bytes[11], 0);
+    ASSERT_TRUE(page.chooseText(plc::kPageFormat, "BIT"));
+    EXPECT_EQ(bit(), 1) << "a BIT field gets bit 1, at address byte 9";
+    EXPECT_EQ(offset(), 1000u);
+    ASSERT_TRUE(page.choose(plc::kPageBitIndex, 15));
+    EXPECT_EQ(bit(), 16);
+    EXPECT_EQ(offset(), 1000u) << "the bit field leaves the offset alone";
+}
+
+TEST_F(ReferencePageWideTest, TheShortPageHasNoNodeListNoOkActionAndNoFormatNotification) {
+    const HGLOBAL setupBlock = GlobalAlloc(GHND, sizeof(sNETNODEREC));
+    auto* project = static_cast<sNETNODEREC*>(GlobalLock(setupBlock));
+    project->flags = kPlcSetupMultipleControllers;
+    uPLCSETUP node = setupOf(1);
+    node.common.nodeKey = 7;
+    node.common.nodeId = 7;
+    ASSERT_TRUE(ExpRegisterNetNodeData(project, reinterpret_cast<const sNETNODEREC*>(&node)));
+    context->plcSetup = setupBlock;
+    field->address.record.nodeKey = 55;
+    field->address.record.linkFlags = 0x80;
+    field->address.record.tagIndex = 9;
+    win32::DialogPilot page = open();
+    EXPECT_FALSE(page.isVisible(plc::kPageNodeList));
+    EXPECT_TRUE(page.items(plc::kPageNodeList).empty());
+    EXPECT_EQ(WORD{field->address.record.nodeKey}, 55) << "no node is loaded";
+    g_notified.clear();
+    ASSERT_TRUE(page.chooseText(plc::kPageFormat, "BYTE(Bin)"));
+    EXPECT_EQ(g_notified, std::vector<DWORD>{1}) << "only the new address text";
+    SendMessage(g_page, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(field->address.record.linkFlags, 0x80);
+    EXPECT_EQ(WORD{field->address.record.tagIndex}, 9);
+    ExpDeleteNetworkFolder(project);
+    GlobalFree(setupBlock);
+}
+
+TEST_F(ReferencePageWideTest, BaseAndSignStayAndTheLimitsAreOrderedOnEveryPass) {
+    open();
+    constexpr BYTE kHex = 3 << 3;
+    field->display.flags = kHex | kDispSigned;
+    field->display.maximum = 5;
+    field->display.minimum = 10;
+    PLC_EXPORT(ExpInitFieldControls)(g_page, context.get(), 8);
+    EXPECT_EQ(BYTE{field->display.flags}, kHex | kDispSigned);
+    EXPECT_EQ(DWORD{field->display.maximum}, 10u) << "a maximum below the minimum moves up to it";
+}
+
+}  // namespace
+
+namespace {
+
+// The build over the 7-byte member (data block in address byte 0): the page
+// shows the data block of the data-block area, lists areas up to 3, shows its
+// labels while the field has a controller address and has no node list.
+class ReferencePageBlockTest : public ReferencePageTest {
+protected:
+    void SetUp() override {
+        ReferencePageTest::SetUp();
+        driver.FreeDrivers();
+        driver.LoadDriver(CString("TestPlcBlockPlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+        context->nodeSetup = setupOf(2);  // a model with the area "T"
+        field->address = {};
+        field->address.reference.node = 5;  // the data block
+        field->address.reference.offset = 10;
+        field->address.reference.format = kWord;
+        field->address.reference.area = kData;
+    }
+    WORD block() const { return field->address.reference.node; }
+    void typeBlock(win32::DialogPilot& page, const char* text) {
+        page.setText(plc::kPageSecondNumber, text);
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(plc::kPageSecondNumber, EN_KILLFOCUS),
+                    reinterpret_cast<LPARAM>(page.control(plc::kPageSecondNumber)));
+    }
+};
+
+TEST_F(ReferencePageBlockTest, TheDataBlockIsShownEditedAndSpunInItsArea) {
+    win32::DialogPilot page = open();
+    EXPECT_EQ(page.items(plc::kPageArea), (std::vector<std::string>{"Data Words", "Markers", "Status"}))
+        << "the list ends at area 3";
+    EXPECT_EQ(page.text(plc::kPageSecondNumber), "5");
+    for (const int id : {plc::kPageSecondNumber, plc::kPageSecondLabel, plc::kPageSecondSpin, plc::kPageSecondSpinLabel})
+        EXPECT_TRUE(page.isVisible(id) && page.isEnabled(id)) << id;
+    EXPECT_EQ(GetProp(page.control(plc::kPageSecondSpin), "FocHwnd"),
+              reinterpret_cast<HANDLE>(page.control(plc::kPageSecondSpinLabel)));
+    EXPECT_EQ(page.text(plc::kPageAddress), "DW10");
+    EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / "TestPlcBlockPlugin-FIELDREFPPG.png").string()));
+    const auto spin = [&](LPARAM direction) {
+        SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(page.control(plc::kPageSecondSpin)), direction);
+    };
+    typeBlock(page, "1");
+    spin(1);
+    EXPECT_EQ(block(), 99) << "below the first: the last";
+    spin(0);
+    EXPECT_EQ(block(), 1);
+    const struct { const char* text; WORD block; } typed[] = {{"42", 42}, {"0x", 99}, {"100", 1}};
+    for (const auto& c : typed) {
+        typeBlock(page, c.text);
+        EXPECT_EQ(block(), c.block) << c.text;
+    }
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Status"));
+    EXPECT_EQ(block(), 0) << "an area without data blocks";
+    for (const int id : {plc::kPageSecondNumber, plc::kPageSecondLabel, plc::kPageSecondSpin, plc::kPageSecondSpinLabel})
+        EXPECT_FALSE(page.isVisible(id) || page.isEnabled(id)) << id;
+}
+
+TEST_F(ReferencePageBlockTest, TheAddressOnlyPageKeepsOkAndNotificationsButHasNoNodeList) {
+    field->address.record.linkFlags = 0x80;
+    field->address.record.tagIndex = 9;
+    win32::DialogPilot page = open();
+    EXPECT_FALSE(page.isVisible(plc::kPageNodeList));
+    g_notified.clear();
+    ASSERT_TRUE(page.chooseText(plc::kPageFormat, "BYTE(Bin)"));
+    EXPECT_EQ(g_notified, (std::vector<DWORD>{1, 2}));
+    SendMessage(g_page, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(field->address.record.linkFlags, 0);
+    EXPECT_EQ(WORD{field->address.record.tagIndex}, 0);
+}
+
+TEST_F(ReferencePageBlockTest, TheLabelsShowOnlyWithAControllerAddress) {
+    const struct { WORD fieldClass; BYTE attribute; bool shown; } cases[] = {
+        {2, 0, true}, {3, 0x80, true}, {3, 0, false},
+    };
+    for (const auto& c : cases) {
+        field->fieldClass = c.fieldClass;
+        field->attribute = c.attribute;
+        win32::DialogPilot page = open();
+        EXPECT_EQ(page.isVisible(plc::kPageAddressLabel), c.shown) << c.fieldClass << " " << int{c.attribute};
+        EXPECT_EQ(page.isVisible(plc::kPageFormatLabel), c.shown) << c.fieldClass << " " << int{c.attribute};
+        DestroyWindow(g_host);
+        g_page = g_host = nullptr;
+    }
 }
 
 }  // namespace

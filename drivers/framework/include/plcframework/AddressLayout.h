@@ -2,6 +2,8 @@
 // set of accessors so that every framework routine works on either layout:
 //  - the 10-byte member (node 0, format 1-2, area 3-4, offset 5-6, 1-based
 //    bit field 7-8, byte index 9, block 10-11);
+//  - the 12-byte member (node 0, format 1-2, area 3-4, offset 5-8, 1-based
+//    bit field 9-10, byte index 11; no block);
 //  - the 7-byte member (block 0, offset 1-2, format 3, bit number 4, area
 //    5-6), whose word areas may store byte addresses (word number x 2, + 1
 //    for the right-hand byte).
@@ -17,7 +19,7 @@
 
 namespace plc {
 
-enum class AddressMember : BYTE { Long10, Short7 };
+enum class AddressMember : BYTE { Long10, Short7, Long12 };
 
 struct AddressLayout {
     AddressMember member = AddressMember::Long10;
@@ -53,7 +55,7 @@ void SetAddressNode(uPLCADR& address, BYTE node);
 DWORD AddressElementOffset(WORD model, const uPLCADR& address);
 DWORD StoredOffsetOfElement(WORD model, WORD area, DWORD elementOffset);
 
-// Bytes of the member (7, 10, or 12 with the offset's high word): what a tag hands to a field by default.
+// Bytes of the member (7, 10, or 12 with the offset's high word or a 32-bit offset): what a tag hands to a field by default.
 std::size_t AddressMemberSize();
 
 }  // namespace plc

@@ -136,6 +136,13 @@ enum class BaseSignRule : BYTE {
     Always,    // a supported base; signed for every base but hexadecimal, never for BCD
     OnChange,  // signed set only when area, format or base changed and the base is decimal;
                // cleared for the other bases, BCD, BIT and ASCII
+    Untouched, // base and sign stay as the field has them; the limits are checked on every pass
+};
+// What the reference page does besides the address controls.
+enum class PageForm : BYTE {
+    Common,       // the PLC node list of a network (435/436); OK drops the tag link; a chosen format is notified
+    AddressOnly,  // no node list
+    Short,        // no node list, no OK action; a chosen format refreshes without a notification
 };
 // When the reference page tells the host the chosen area (context +24, kind flag bit 1).
 enum class AreaReport : BYTE {
@@ -170,6 +177,20 @@ struct DriverVariants {
     BYTE maxBitItems = 16;                    // bit index limit of the field pages (16 or 32)
     AreaReport areaReport = AreaReport::None;
     WORD lastPrintedFormat = 0;               // highest format id with a printed short name; 0: the format count
+    PageForm pageForm = PageForm::Common;
+    // Address bytes the reference page keeps as it starts (it clears the rest up
+    // to the host's words); 0: the address member (with the second number).
+    BYTE pageKeptAddressBytes = 0;
+    bool pageSecondNumber = false;            // the block word as a second number (405, spin 418)
+    // The data-block build: the second number is the data block of this area,
+    // shown in decimal with its label and spin only while the field is in it; 0: none.
+    WORD pageDataBlockArea = 0;
+    bool pageLabels = false;                  // labels 414 and 448 shown with a controller address; area list mask bit 0
+    WORD pageLastArea = 0;                    // highest area id the page's area list offers; 0: the area count
+    // The second number is a bit: a BIT field's runs from the area's first
+    // bit over 8 bits per element byte, every other format takes the first bit.
+    bool bitFormatSpin = false;
+    bool pageChecksVersion = false;           // the page refuses a context of another version (string 813)
 };
 
 // The family's own controls of the setup dialog (template 500): shown after

@@ -17,7 +17,7 @@ enum PageControl : int {
     kPageFormat = 402, kPageArea = 403, kPageOffset = 404, kPageSecondNumber = 405, kPageAddress = 407,
     kPageAreaLabel = 410, kPageOffsetLabel = 411, kPageSecondLabel = 412, kPageOffsetSpin = 417,
     kPageSecondSpin = 418, kPageOffsetSpinLabel = 423, kPageSecondSpinLabel = 424, kPageBitIndex = 428,
-    kPageBitLabel = 429, kPageNodeLabel = 435, kPageNodeList = 436, kPageWordGroup = 490, kPageWord0 = 491,
+    kPageBitLabel = 429, kPageAddressLabel = 414, kPageFormatLabel = 448, kPageNodeLabel = 435, kPageNodeList = 436, kPageWordGroup = 490, kPageWord0 = 491,
     kPageWord1 = 492, kPageByteGroup = 493, kPageByte0 = 494, kPageByte3 = 497,
 };
 // Change codes of a refresh.
@@ -34,7 +34,10 @@ using PageCreateCallback = int (*)(HINSTANCE module, LPCSTR templateName, HWND p
 tagFIELDREC* FieldOf(const _tagDEFIELD& context);
 int FieldUsageMask(const _tagDEFIELD& context);
 LRESULT NotifyFieldPageChange(HWND page, int change);
-LONG SpinBitIndex(WORD model, LONG value, WORD area, int direction);
+// The second number stepped (direction 0 up, 1 down, other none) and wrapped
+// between the area's first and last number; the format matters to the
+// bit-format build only.
+LONG SpinBitIndex(WORD model, LONG value, WORD area, int direction, WORD format);
 WORD FindSupportedNumericBase(WORD model, WORD displayType, WORD base, WORD format, WORD area, WORD fieldClass);
 void LocalDBApplyArea(_tagDEFIELD& context, int change);
 BOOL ShowBytePositionControls(HWND page, _tagDEFIELD& context);

@@ -96,6 +96,10 @@ constexpr AreaEntry dataArea() {
     a.optimizableFormats = 0x7E;
     a.readSpan = 32;
     a.maxReadSpan = 64;
+#if defined(PLC_TEST_VARIANTS) || defined(PLC_TEST_BLOCK)
+    a.minBlock = 1;  // the second number of the reference page
+    a.maxBlock = 99;
+#endif
     return a;
 }
 constexpr AreaEntry bitArea() {
@@ -241,10 +245,32 @@ DriverDescription makeDescription() {
     d.variants.maskBitZero = true;
     d.variants.areaReport = AreaReport::OnLeaveOrDeactivation;
     d.hooks.pageNodeText = ipPageNodeText;
+    d.variants.pageSecondNumber = true;
+    d.variants.bitFormatSpin = true;
+    d.variants.pageChecksVersion = true;
     // "T" is a special area (the skip bit read), "M" the further area class.
     d.hooks.checkTagArea = [](WORD, WORD area, int mask) {
         return SpecialTagAreaAccepted(area == 4, mask, true) && FurtherClassTagAreaAccepted(area == 2, mask);
     };
+#endif
+#ifdef PLC_TEST_WIDE
+    // The build with the 12-byte member (a 32-bit offset, the bit field at 9 and
+    // the byte index at 11), whose page leaves base and sign alone, has no node
+    // list, no OK action and no format notification, and keeps 16 address bytes.
+    d.addressLayout.member = AddressMember::Long12;
+    d.variants.baseSign = BaseSignRule::Untouched;
+    d.variants.pageForm = PageForm::Short;
+    d.variants.pageKeptAddressBytes = 16;
+#endif
+#ifdef PLC_TEST_BLOCK
+    // The build over the 7-byte member (the data block in byte 0): the page
+    // shows the data block of area "D", lists areas 1 to 3 only, shows its
+    // labels with a controller address and has no node list.
+    d.addressLayout.member = AddressMember::Short7;
+    d.variants.pageDataBlockArea = 1;
+    d.variants.pageLabels = true;
+    d.variants.pageLastArea = 3;
+    d.variants.pageForm = PageForm::AddressOnly;
 #endif
     return d;
 }
