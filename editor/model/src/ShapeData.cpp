@@ -11,6 +11,9 @@
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelPalette.h"
 #include "resource.h"
+#include "SVGColor.h"
+#include "SVGElement.h"
+#include "SVGNumber.h"
 
 IMPLEMENT_SERIAL(CLineData, CCharShapeData, 0)
 IMPLEMENT_SERIAL(CCharLineData, CLineData, 0)
@@ -410,4 +413,82 @@ BOOL COvalData::AdaptToPanelModel(model::PavimoDocServices* document, const mode
         SetRecordByte(SVG_TEXT_COLOUR_OFFSET, ConvertIndex(RecordByte(SVG_TEXT_COLOUR_OFFSET), oldMode, newMode));
     }
     return TRUE;
+}
+
+// ---- SVG form ---------------------------------------------------------------
+
+namespace {
+
+constexpr unsigned kAttrHeight = 3, kAttrWidth = 4, kAttrX1 = 7, kAttrX2 = 8, kAttrY1 = 9, kAttrY2 = 10;
+constexpr unsigned kAttrX = 11, kAttrY = 12, kAttrCx = 13, kAttrCy = 14, kAttrRx = 16, kAttrRy = 17;
+constexpr unsigned kAttrFill = 22, kAttrStroke = 23, kAttrStrokeWidth = 24;
+
+void SetInt(SVGElement& element, unsigned code, int value) {
+    SVGLength length;
+    length.setIntValue(value);
+    element.setAttributeValue(code, length);
+}
+
+void SetReal(SVGElement& element, unsigned code, double value) {
+    SVGLength length;
+    length.setRealValue(static_cast<float>(value));
+    element.setAttributeValue(code, length);
+}
+
+void SetPaint(SVGElement& element, unsigned code, DWORD colour) {
+    SVGPaint paint;
+    paint.setRGBValue(colour);
+    element.setAttributeValue(code, paint);
+}
+
+}  // namespace
+
+void CLineData::FillSvgElement(SVGElement& element) const {
+    CCharShapeData::FillSvgElement(element);
+    const Rect r = GetRect();
+    SetInt(element, kAttrX1, startAtLeft ? r.left : r.right);
+    SetInt(element, kAttrY1, startAtTop ? r.top : r.bottom);
+    SetInt(element, kAttrX2, startAtLeft ? r.right : r.left);
+    SetInt(element, kAttrY2, startAtTop ? r.bottom : r.top);
+    SetPaint(element, kAttrStroke, PaintColour(GetColour1()));
+    SetInt(element, kAttrStrokeWidth, record_.head.gridCode);
+    element.setAttributeString(kAttrFill, "none");
+}
+
+namespace {
+
+// Stroke, stroke width and fill of the closed shapes.
+void SetClosedPaint(SVGElement& element, DWORD stroke, int thickness, bool filled, DWORD fill) {
+    SetPaint(element, kAttrStroke, stroke);
+    SetInt(element, kAttrStrokeWidth, thickness);
+    if (filled)
+        SetPaint(element, kAttrFill, fill);
+    else
+        element.setAttributeString(kAttrFill, "none");
+}
+
+}  // namespace
+
+void CRectData::FillSvgElement(SVGElement& element) const {
+    CCharShapeData::FillSvgElement(element);
+    const Rect r = GetRect();
+    const int t = record_.head.gridCode;
+    SetReal(element, kAttrX, r.left + t / 2.0);
+    SetReal(element, kAttrY, r.top + t / 2.0);
+    SetReal(element, kAttrWidth, r.Width() - t);
+    SetReal(element, kAttrHeight, r.Height() - t);
+    SetClosedPaint(element, PaintColour(GetColour1()), t, record_.head.drawMode == CHARSHAPE_MODE_FILLED,
+                   PaintColour(FillColourValue()));
+}
+
+void COvalData::FillSvgElement(SVGElement& element) const {
+    CSVGDataChunk::FillSvgElement(element);
+    const Rect r = GetRect();
+    const int t = record_.head.gridCode;
+    SetReal(element, kAttrCx, r.left + r.Width() / 2.0);
+    SetReal(element, kAttrCy, r.top + r.Height() / 2.0);
+    SetReal(element, kAttrRx, r.Width() / 2.0 - t / 2.0);
+    SetReal(element, kAttrRy, r.Height() / 2.0 - t / 2.0);
+    SetClosedPaint(element, PaintColour(GetColour1()), t, record_.head.drawMode == CHARSHAPE_MODE_FILLED,
+                   PaintColour(FillColourValue()));
 }

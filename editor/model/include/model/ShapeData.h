@@ -8,6 +8,7 @@
 #include <array>
 
 #include "model/CharShapeData.h"
+#include "model/services/PanelDescription.h"
 
 #define SHAPE_TYPE_RECTANGLE 2
 #define SHAPE_TYPE_OVAL 3
@@ -71,6 +72,8 @@ public:
     BOOL ReplaceInDocument(const CCharShapeData& replaced);
     void LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) override;
     void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
+    // x1/y1 at the start corner, x2/y2 at the other; stroke only.
+    void FillSvgElement(SVGElement& element) const override;
 
     // Byte 42 with bit 0 replaced by the vertical flag in a cell style.
     BYTE GetShapeStyle() const;
@@ -119,6 +122,8 @@ public:
     BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
                            bool showMessage) override;
     bool IsSameShape(const CObDataChunk& other) const { return GetRectInCells() == other.GetRectInCells(); }
+    // The rectangle inside the stroke; filled when the draw mode says so.
+    void FillSvgElement(SVGElement& element) const override;
 
 private:
     void ApplyRectDefaults();
@@ -144,8 +149,14 @@ public:
     std::string GetTypeName() const override;
     bool IsSizeValid(const model::Rect& r) const override;
     void GetRegion(model::Region& region) const override;
+    // Ovals are drawn from the SVG file: pixel panels only.
+    bool IsSupportedByPanel(model::PavimoDocServices*, const model::PanelDescription& panel) const override {
+        return panel.IsPixelAddressed();
+    }
     BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
                            bool showMessage) override;
+    // The ellipse inside the stroke; filled when the draw mode says so.
+    void FillSvgElement(SVGElement& element) const override;
 };
 
 namespace model {
