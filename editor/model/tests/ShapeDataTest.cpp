@@ -3,7 +3,11 @@
 #include <array>
 
 #include "ModelTestSupport.h"
+#include "model/EditBuffer.h"
+#include "model/PageVector.h"
 #include "model/ShapeData.h"
+#include "sPAGEITEMTABLE.h"
+#include "win32/memory.h"
 
 namespace {
 
@@ -256,6 +260,29 @@ TEST_F(ShapeDataTest, OvalColoursFollowThePalette) {
     oval.AdaptToPanelModel(&env.document, env.panel, false);
     EXPECT_EQ(oval.GetRecord()->paletteKind, 1);
     EXPECT_EQ(oval.GetRecord()->colour1, 9);
+}
+
+TEST_F(ShapeDataTest, OnlyCellShapesBecomeCellItemsOfTheirPage) {
+    TestImage image{env.document};
+    CPageVector pages;
+    pages.LoadPages(image.Project());
+    model::AllocWorkBuffer();
+    CPageData* page = pages.FindPage(1);
+    ASSERT_NE(page, nullptr);
+    auto* cells = new CCharRectData();
+    cells->SetRectInCells({1, 1, 5, 4});
+    auto* pixels = new CRectData();
+    pixels->SetRect({100, 100, 140, 130});
+    ASSERT_TRUE(page->AddObject(nullptr, cells, false, false));
+    ASSERT_TRUE(page->AddObject(nullptr, pixels, false, false));
+
+    ASSERT_TRUE(pages.StoreCharObjects(image.Project()));
+    const auto* table = win32::resolveAs<sPAGEITEMTABLE>(image.Project().charObjectTable);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->entryCount, 1);
+    EXPECT_EQ(win32::resolveAs<sPAGEITEMENTRY>(table->entries)->itemCount, 1);
+    pages.DeleteAllPages();
+    model::FreeWorkBuffer();
 }
 
 }  // namespace
