@@ -9,6 +9,7 @@ IMPLEMENT_DYNAMIC(CGroupData, CSVGDataChunk)
 
 CGroupData::CGroupData() {
     record_.head.type = OBTYPE_GROUP;
+    record_.head.subKind = 0;  // a group's number, given when it joins a document
     record_.head.drawingLevel = GROUP_DRAWING_LEVEL;
 }
 

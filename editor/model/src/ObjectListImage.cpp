@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/ObDataChunkVector.h"
+#include "model/SVGDataChunk.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PavimoDoc.h"
 #include "win32/memory.h"
@@ -112,7 +113,12 @@ bool CObDataChunkVector::StoreToImageList(sOBLISTREC& list, const sPROJECT* proj
 namespace model {
 
 void FreeImageList(sOBLISTREC& list) {
-    for (VADDR address : RecordAddresses(list)) win32::heapFree(address);
+    for (VADDR address : RecordAddresses(list)) {
+        // Vector shape records own their name texts.
+        if (auto record = win32::resolve(address); !record.empty() && record[0] == SVG_SHAPE_KIND)
+            model::ReleaseShapeRecordTexts(record);
+        win32::heapFree(address);
+    }
     win32::heapFree(list.records);
     list.count = 0;
     list.records = 0;

@@ -534,7 +534,9 @@ bool CPageVector::StoreCharObjects(sPROJECT& project) const {
         };
         for (CObDataChunk* object : page->GetList(model::PageList::SvgObjects)) {
             if (auto* box = dynamic_cast<CColorBoxData*>(object)) boxes.push_back(box);
-            if (auto* shape = dynamic_cast<CCharShapeData*>(object)) shapes.push_back(shape);
+            // Pixel lines and rectangles are drawn from the page's SVG file, not from cells.
+            if (auto* shape = dynamic_cast<CCharShapeData*>(object); shape && shape->IsCharacterMode())
+                shapes.push_back(shape);
         }
         for (const CColorBoxData* box : boxes) append(*box);
         for (const CCharShapeData* shape : shapes) append(*shape);
