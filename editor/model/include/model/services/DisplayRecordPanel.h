@@ -19,6 +19,7 @@ public:
     int ColourBits() const override;
     bool IsPixelAddressed() const override;
     bool Has256ColourObjects() const override;
+    bool HasLargeVariableTable() const override { return (record_.capabilities & 0x4000) != 0; }
 
 private:
     const sDISPLAYREC& record_;

@@ -33,6 +33,8 @@ public:
     virtual bool HasCustomScreens() const { return false; }
     // Pages store their full height as used rows (capability 0x08).
     virtual bool StoresAllRows() const { return false; }
+    // The model keeps a large table of internal variables (capability bit 14).
+    virtual bool HasLargeVariableTable() const { return false; }
 };
 
 // The description of the current panel; a built-in 40 x 4 monochrome text
