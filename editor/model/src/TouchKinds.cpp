@@ -41,10 +41,14 @@ Record* RecordOfKind(VADDR address) {
     return static_cast<Record*>(static_cast<void*>(win32::resolve(address, sizeof(Record)).data()));
 }
 
-void FreeTexts(VADDR* texts, int count) {
+// The addresses may lie unaligned in the packed record: copied, not bound.
+void FreeTexts(void* texts, int count) {
+    auto* bytes = static_cast<BYTE*>(texts);
     for (int i = 0; i < count; ++i) {
-        win32::heapFree(texts[i]);
-        texts[i] = 0;
+        VADDR text = 0;
+        std::memcpy(&text, bytes + i * sizeof(VADDR), sizeof text);
+        win32::heapFree(text);
+        std::memset(bytes + i * sizeof(VADDR), 0, sizeof text);
     }
 }
 

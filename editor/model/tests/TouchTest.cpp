@@ -95,11 +95,11 @@ TEST(TouchKinds, ArchiveBlockIs85BytesAndEightZerosAndReadsBack) {
     BYTE after = 0;
     ar >> after;
     EXPECT_EQ(after, 0xAB);
-    EXPECT_EQ(back.head.type, model::kTouchTimeBox);
-    EXPECT_EQ(back.column, 3);
-    EXPECT_EQ(back.width, 11);
-    EXPECT_EQ(back.colourA, 14);
-    EXPECT_EQ(back.verticalAlign, TOUCHREC_FIXED_FONT | 2);
+    EXPECT_EQ(+back.head.type, model::kTouchTimeBox);
+    EXPECT_EQ(+back.column, 3);
+    EXPECT_EQ(+back.width, 11);
+    EXPECT_EQ(+back.colourA, 14);
+    EXPECT_EQ(+back.verticalAlign, TOUCHREC_FIXED_FONT | 2);
     EXPECT_EQ(std::memcmp(back.logFont, record.logFont, TOUCHREC_LOGFONT_SIZE), 0);
 }
 
@@ -257,8 +257,8 @@ TEST_F(InternalVariables, ImageBlockKeepsNamesCountsAndOrder) {
     const VADDR blockAddress = win32::heapCalloc(sizeof(sINTVARBLOCK));
     auto* block = win32::resolveAs<sINTVARBLOCK>(blockAddress);
     ASSERT_TRUE(list.StoreToImage(*block));
-    EXPECT_EQ(block->listFlag, 1);
-    EXPECT_EQ(block->count, 3);
+    EXPECT_EQ(+block->listFlag, 1);
+    EXPECT_EQ(+block->count, 3);
 
     CInternalVarList back;
     back.AddReference("gone");
@@ -279,8 +279,8 @@ TEST_F(InternalVariables, ImageBlockKeepsNamesCountsAndOrder) {
     CInternalVarList empty;
     sINTVARBLOCK emptyBlock{7, 7, 7};
     ASSERT_TRUE(empty.StoreToImage(emptyBlock));
-    EXPECT_EQ(emptyBlock.first, 0u);
-    EXPECT_EQ(emptyBlock.count, 0);
+    EXPECT_EQ(+emptyBlock.first, 0u);
+    EXPECT_EQ(+emptyBlock.count, 0);
 }
 
 }  // namespace
