@@ -198,6 +198,12 @@ void CTimeBoxData::Serialize(CArchive& ar) {
     }
 }
 
+void CTimeBoxData::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) {
+    CTouchCellData::StoreObjectRecord(image, project, pageNumber);
+    if (record_.touch.head.drawMode == 1 && image.size() > offsetof(sOBHDR, colour2))
+        image[offsetof(sOBHDR, colour2)] = record_.touch.head.colour5Index;
+}
+
 BOOL CTimeBoxData::AddToDocument(model::PavimoDocServices* document) {
     if (CTouchCellData::AddToDocument(document))
         if (CInternalVarList* variables = DocumentVariables()) variables->AddReference(GetVariableName());

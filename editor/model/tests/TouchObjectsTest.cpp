@@ -211,6 +211,21 @@ TEST_F(TouchObjects, ObjectsOutOfUseLeaveANullRecordAndStillCount) {
     win32::heapFree(entry.records);
 }
 
+TEST_F(TouchObjects, TransparentTimeBoxStoresItsTransparentColourAsTextBackground) {
+    panel.pixelAddressed = panel.colour = true;
+    panel.colourBits = 4;
+    for (BYTE drawMode : {1, 2}) {
+        CTimeBoxData box;
+        box.GetTouchRecord().head.drawMode = drawMode;
+        box.GetTouchRecord().head.colour2 = 9;
+        box.PrepareForStore();
+        std::vector<BYTE> image(464, 0);
+        box.StoreObjectRecord(image, nullptr, 1);
+        // Colour 1 is the first index the box does not use (0, 7, 8 and 15 always count as used).
+        EXPECT_EQ(image[37], drawMode == 1 ? 1 : 9) << int{drawMode};
+    }
+}
+
 TEST_F(TouchObjects, DrawingOrderOfTextAndGraphicPanels) {
     for (bool graphic : {false, true}) {
         SCOPED_TRACE(graphic);

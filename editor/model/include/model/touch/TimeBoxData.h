@@ -27,6 +27,8 @@ public:
     void CopyCommonFromRecord(const sTOUCHREC& source) override;
     void CopyRecordOut(sTOUCHREC& target) const override;
     void Serialize(CArchive& ar) override;
+    // A transparent box stores its transparent colour as its text background.
+    void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
 
     // The variable's uses follow the box into and out of the document.
     BOOL AddToDocument(model::PavimoDocServices* document) override;
