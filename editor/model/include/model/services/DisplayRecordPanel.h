@@ -19,6 +19,9 @@ public:
     int ColourBits() const override;
     bool IsPixelAddressed() const override;
     bool Has256ColourObjects() const override;
+    bool HasLargeVariableTable() const override { return (record_.capabilities & 0x4000) != 0; }
+    bool HasTouchScreen() const override { return (record_.displayFlags & DISPLAY_FLAG_TOUCH) != 0; }
+    bool HasTextObjects() const override { return (record_.capabilities & DISPLAY_CAP_TEXT_OBJECTS) != 0; }
 
 private:
     const sDISPLAYREC& record_;

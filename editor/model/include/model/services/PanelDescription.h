@@ -33,6 +33,12 @@ public:
     virtual bool HasCustomScreens() const { return false; }
     // Pages store their full height as used rows (capability 0x08).
     virtual bool StoresAllRows() const { return false; }
+    // The model keeps a large table of internal variables (capability bit 14).
+    virtual bool HasLargeVariableTable() const { return false; }
+    // The panel has a touch screen (display flag bit 3).
+    virtual bool HasTouchScreen() const { return false; }
+    // The model shows text objects (capability bit 5).
+    virtual bool HasTextObjects() const { return false; }
 };
 
 // The description of the current panel; a built-in 40 x 4 monochrome text

@@ -1,0 +1,32 @@
+// What the touch objects ask of the rest of the editor: the document's
+// internal-variable list, whether the user has stopped the message about
+// unsupported objects, and the key macros that generic command buttons
+// start (the macro classes join through this narrow door, not by name).
+#pragma once
+
+#include <string>
+
+#include "win32/types.h"
+
+class CInternalVarList;
+
+namespace model {
+
+class TouchHost {
+public:
+    virtual ~TouchHost() = default;
+    // The document's list; null while no document is open.
+    virtual CInternalVarList* GetInternalVarList() { return nullptr; }
+    // Tells the user an object the panel does not support was dropped;
+    // the built-in host shows the message box until the run ends.
+    virtual void ReportUnsupportedObject(const std::string& message);
+    // Clears the in-use flag of the key macro of a touch object's key code.
+    virtual void ReleaseKeyMacro(WORD keyCode) {}
+};
+
+// The host in use; a built-in one (no list, message box) until the editor
+// installs its own.
+TouchHost& CurrentTouchHost();
+void SetCurrentTouchHost(TouchHost* host);
+
+}  // namespace model

@@ -1,0 +1,39 @@
+// CBitmapTCData: the panel-image form of a placed bitmap beyond the first
+// 511 of the project's bitmap table, made when the document commits. The
+// panel check never passes, so an image record never stays on a page.
+#pragma once
+
+#include <string>
+
+#include "model/touch/TouchCellData.h"
+#include "sBITMAPENTRY.h"
+#include "sBITMAPTCREC.h"
+
+class CBitmapTCData : public CTouchCellData {
+    DECLARE_SERIAL(CBitmapTCData)
+
+public:
+    CBitmapTCData();
+    ~CBitmapTCData() override;
+
+    sTOUCHREC& GetTouchRecord() override { return record_.touch; }
+    const sBITMAPTCREC& GetBitmapRecord() const { return record_; }
+    WORD GetDrawClass() const override { return 2; }
+    bool IsSupportedByPanel(model::PavimoDocServices*, const model::PanelDescription&) const override { return false; }
+    int GetStateCount() const override { return 0; }
+    int GetShownStateCount() const override { return 0; }
+
+    void SetDefaults() override;
+    void CopyFrom(const CTouchCellData& other) override;
+    void CopyCommonFromRecord(const sTOUCHREC& source) override;
+    void CopyRecordOut(sTOUCHREC& target) const override;
+
+    // Takes size, cells, bitmap and name from a bitmap of the table and one
+    // of its placements.
+    void InitFromBitmapEntry(const sBITMAPENTRY& bitmap, const sBMPPLACEMENT& names, const sBMPUSE& placement);
+    std::string GetBitmapName() const;
+
+private:
+    void FreeOwnBlocks();
+    sBITMAPTCREC record_{};
+};

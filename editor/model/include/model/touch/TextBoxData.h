@@ -1,0 +1,31 @@
+// CTextBoxData: the panel-image form of a multi-line static text, one text
+// per line. The document makes text boxes when it commits and takes them
+// away again afterwards; an image record never becomes one again.
+#pragma once
+
+#include "model/touch/TouchCellData.h"
+#include "sTEXTBOXREC.h"
+
+class CTextBoxData : public CTouchCellData {
+    DECLARE_SERIAL(CTextBoxData)
+
+public:
+    CTextBoxData();
+    ~CTextBoxData() override;
+
+    sTOUCHREC& GetTouchRecord() override { return record_.touch; }
+    sTEXTBOXREC& GetTextBoxRecord() { return record_; }
+    std::string GetTypeName() const override { return model::GetTouchTypeName(model::kTouchTextBox); }
+    WORD GetDrawClass() const override { return 9; }
+    bool IsSupportedByPanel(model::PavimoDocServices* document, const model::PanelDescription& panel) const override;
+
+    void SetDefaults() override;
+    void CopyFrom(const CTouchCellData& other) override;
+    void CopyCommonFromRecord(const sTOUCHREC& source) override;
+    void CopyRecordOut(sTOUCHREC& target) const override;
+    void Serialize(CArchive& ar) override;
+
+private:
+    void FreeOwnBlocks();
+    sTEXTBOXREC record_{};
+};

@@ -1,0 +1,108 @@
+// CTouchCellData: the base of every touch object on a page. Each kind holds
+// its touch record (the 289-byte common part and a region of its own) as a
+// private copy; the base gives the common part's defaults, its copy from and
+// to the project image and the archive, the texts per language, the state
+// bitmaps, the text of the character screen and the fit to a new panel.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "model/BitmapData.h"
+#include "model/ObDataChunk.h"
+#include "model/touch/TouchKinds.h"
+#include "sTOUCHREC.h"
+
+class CTouchCellData : public CObDataChunk {
+    DECLARE_DYNAMIC(CTouchCellData)
+
+public:
+    CTouchCellData();
+    CTouchCellData(const CTouchCellData&) = delete;
+    CTouchCellData& operator=(const CTouchCellData&) = delete;
+    ~CTouchCellData() override;
+
+    // The kind's whole record; its size is the kind's image record size.
+    virtual sTOUCHREC& GetTouchRecord() = 0;
+    const sTOUCHREC& GetTouchRecord() const { return const_cast<CTouchCellData*>(this)->GetTouchRecord(); }
+    // A zeroed heap block of the kind's record size.
+    VADDR NewRecord() const;
+    // Writes the kind's whole record into an image record of its size, each
+    // owned block duplicated; the base writes the common part.
+    virtual void CopyRecordOut(sTOUCHREC& target) const;
+    // Takes an image record: the common part (see the load rules) and what
+    // the kind adds.
+    virtual void CopyCommonFromRecord(const sTOUCHREC& source);
+
+    // Copies the other's common part, state bitmaps and font flags.
+    virtual void CopyFrom(const CTouchCellData& other);
+
+    sOBHDR* GetRecord() override { return &GetTouchRecord().head; }
+    UINT GetRecordSize() const override { return model::GetTouchRecordSize(GetKindCode()); }
+    BYTE GetKindCode() const override { return GetTouchRecord().head.type; }
+    // Sort rank among objects at one position; drawing-order class 9.
+    WORD GetDrawClass() const override { return 7; }
+    DWORD GetPlacementFlags() const override { return 2; }
+    DWORD GetOverlapMask() const override { return 713; }
+    DWORD GetTypeTag() const override { return 0x54630020; }
+    int GetTouchOrder() const override { return 9; }
+    std::string GetTypeName() const override { return model::GetTouchTypeName(12); }
+    bool IsSupportedByPanel(model::PavimoDocServices* document, const model::PanelDescription& panel) const override;
+    void PrepareForStore() override;
+    void UpdateRecord() override;
+    void Serialize(CArchive& ar) override;
+    void LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) override;
+    void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
+    bool UsesColourIndex(int index) const override;
+
+    // The defaults of the common part: font, style 1, colours by the panel,
+    // cells 1,1 of 4 x 2, revision 5.
+    void InitTouchRecord(sTOUCHREC& record);
+    static void InitTouchColours(sTOUCHREC& record, const model::PanelDescription& panel);
+    // Copies the common part of a source record (header only when the
+    // source has a pixel size; never bytes 277 to 288); the text is
+    // replaced by a copy of the source's.
+    void CopyTouchRecordCommon(const sTOUCHREC& source);
+
+    // States. The base has none; kinds report theirs (held to 4).
+    virtual int GetStateCount() const { return 0; }
+    virtual int GetShownStateCount() const { return GetStateCount(); }
+    CBitmapData* GetStateBitmap(int state) const;
+    HGLOBAL GetStateDib(int state) const;
+    int GetBitmapCount() const override;
+
+    // Texts: the text of one language, and its replacement (normalized to
+    // the project's languages).
+    std::string GetText(int language) const;
+    void SetText(int language, const std::string& text);
+    bool HasText() const { return GetTouchRecord().text != 0; }
+    // Rows the text takes on a text panel's screen: 1 with the fixed font.
+    virtual int GetTextRows() const;
+    // The text of a language centred into the first line of the box.
+    virtual std::string RenderText(int language) const;
+
+    void SetUseFontTable(bool on);
+    bool UsesFontTable() const { return useFontTable_; }
+    bool UsesCodePages() const { return useCodePages_; }
+    void SetBlinkOnTouch(bool on) { SetAttributeBit(0x01, on); }
+    bool IsBlinkOnTouch() const { return (GetTouchRecord().head.colourFlags & 0x01) != 0; }
+    void SetReverseOnTouch(bool on) { SetAttributeBit(0x02, on); }
+    bool IsReverseOnTouch() const { return (GetTouchRecord().head.colourFlags & 0x02) != 0; }
+    void SetDisableCyclicRefresh(bool on) { SetAttributeBit(0x08, on); }
+    bool IsCyclicRefreshDisabled() const { return (GetTouchRecord().head.colourFlags & 0x08) != 0; }
+
+protected:
+    static int ProjectLanguageCount();
+    // Releases a heap text; answers 0, the address to store back.
+    static VADDR FreeText(VADDR text);
+    static VADDR DupText(VADDR text);
+    void SetAttributeBit(BYTE bit, bool on);
+
+private:
+    std::array<std::unique_ptr<CBitmapData>, TOUCHREC_STATES> states_;
+    WORD flagWord_ = 1;
+    bool stateTransparency_ = false;
+    bool useFontTable_ = false;
+    bool useCodePages_ = false;
+};

@@ -1,0 +1,114 @@
+#include "model/touch/TouchPageList.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "model/ModelStrings.h"
+#include "model/services/PanelDescription.h"
+#include "model/services/PavimoDoc.h"
+#include "model/services/TouchHost.h"
+#include "model/touch/BitmapTCData.h"
+#include "model/touch/TextBoxData.h"
+#include "model/touch/TimeBoxData.h"
+#include "resource.h"
+#include "win32/memory.h"
+
+namespace model {
+namespace {
+
+std::span<VADDR> RecordArray(const sOBLISTREC& entry) {
+    if (entry.count == 0) return {};
+    auto bytes = win32::resolve(entry.records, std::size_t{entry.count} * sizeof(VADDR));
+    if (bytes.empty()) return {};
+    return {reinterpret_cast<VADDR*>(bytes.data()), entry.count};
+}
+
+void ReportUnsupported(const CTouchCellData& object, int pageNumber) {
+    const std::string type = object.GetTypeName();
+    char message[512];
+    std::snprintf(message, sizeof message, LoadModelString(IDS_UNSUPPORTED_TOUCH_OBJECT).c_str(), type.c_str(),
+                  pageNumber, type.c_str());
+    CurrentTouchHost().ReportUnsupportedObject(message);
+}
+
+}  // namespace
+
+CTouchCellData* CreateTouchObjectFromRecord(std::span<const BYTE> record, const sPROJECT* project, int pageNumber) {
+    if (record.empty()) return nullptr;
+    const BYTE kind = record[0];
+    if (record.size() < GetTouchRecordSize(kind)) return nullptr;
+    CTouchCellData* object = nullptr;
+    switch (kind) {
+    case kTouchTimeBox: object = new CTimeBoxData; break;
+    case kTouchBitmap: object = new CBitmapTCData; break;
+    default: return nullptr;  // 7 and 10 never, the other kinds come with their own classes
+    }
+    object->LoadObjectRecord(record, project, pageNumber);
+    return object;
+}
+
+CTouchCellData* CreateTouchObjectOfKind(WORD kind) {
+    switch (kind) {
+    case kTouchTextBox: return new CTextBoxData;
+    case kTouchTimeBox: return new CTimeBoxData;
+    default: return nullptr;
+    }
+}
+
+void InsertTouchObject(CTouchCellVector& list, CTouchCellData* object, const PanelDescription& panel) {
+    auto at = list.begin();
+    if (panel.IsPixelAddressed()) {
+        const BYTE level = object->GetRecord()->drawingLevel;
+        while (at != list.end() && (*at)->GetRecord()->drawingLevel < level) ++at;
+    } else {
+        while (at != list.end() && (*at)->GetTouchOrder() <= object->GetTouchOrder()) ++at;
+    }
+    list.insert(at, object);
+}
+
+void BuildCellList(CTouchCellVector& list, const sOBLISTREC& entry, const sPROJECT* project, int pageNumber) {
+    list.pageNumber = entry.pageIndex;
+    list.recordCount = entry.count;
+    const PanelDescription& panel = CurrentPanelDescription();
+    const std::span<VADDR> records = RecordArray(entry);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const auto head = win32::resolve(records[i], 1);
+        if (head.empty()) continue;
+        const BYTE kind = head[0];
+        if (kind == kTouchTrendBuffer || kind > kLastTouchKind) continue;
+        const auto record = win32::resolve(records[i], GetTouchRecordSize(kind));
+        CTouchCellData* object = CreateTouchObjectFromRecord(record, project, pageNumber);
+        if (!object) continue;
+        if (object->IsSupportedByPanel(GetCurrentDoc(), panel)) {
+            InsertTouchObject(list, object, panel);
+            object->GetRecord()->link = static_cast<DWORD>(i);
+            continue;
+        }
+        ReportUnsupported(*object, entry.pageIndex + 1);
+        object->SetValid(FALSE);
+        object->RemoveFromDocument(GetCurrentDoc());
+        delete object;
+    }
+}
+
+bool StorePageList(CTouchCellVector& list, sOBLISTREC& entry, const sPROJECT* project, int pageNumber) {
+    entry.count = static_cast<WORD>(list.size());
+    entry.records = list.empty() ? 0 : win32::heapCalloc(list.size() * sizeof(VADDR));
+    if (!list.empty() && !entry.records) return entry.count = 0, false;
+    const std::span<VADDR> records = RecordArray(entry);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        auto* object = dynamic_cast<CTouchCellData*>(list[i]);
+        if (!object || !object->IsValid()) continue;
+        const VADDR address = object->NewRecord();
+        const auto bytes = win32::resolve(address, object->GetRecordSize());
+        if (bytes.empty()) return false;
+        object->PrepareForStore();
+        object->CopyRecordOut(*reinterpret_cast<sTOUCHREC*>(bytes.data()));
+        object->StoreObjectRecord(bytes, project, pageNumber);
+        records[i] = address;
+        object->GetRecord()->link = static_cast<DWORD>(i);
+    }
+    return true;
+}
+
+}  // namespace model
