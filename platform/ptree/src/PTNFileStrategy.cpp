@@ -11,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "win32/file.h"
 #include "win32/ini.h"
 
 namespace {
@@ -101,19 +102,7 @@ bool SECPTNFileStrategy::StoreTree(const SECPersistentTreeNode& root) {
     if (!writeNode(root, root.GetNodeName(), text)) return false;
     // Written to a unique file beside the target and renamed over it, so a
     // reader never sees half a tree and the profile cache sees a new file.
-    const std::filesystem::path target = win32::iniFilePath(m_fileName.c_str());
-    std::string pattern = (target.parent_path() / (target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(pattern.data());
-    if (fd < 0) return false;
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    const bool closed = ::close(fd) == 0;
-    std::error_code error;
-    if (written && closed) std::filesystem::rename(pattern, target, error);
-    if (!written || !closed || error) {
-        std::filesystem::remove(pattern, error);
-        return false;
-    }
-    return true;
+    return win32::replaceFileContents(win32::iniFilePath(m_fileName.c_str()), text);
 }
 
 bool SECPTNFileStrategy::LoadTree(SECPersistentTreeNode& root, SECPTNFactory& factory) {
