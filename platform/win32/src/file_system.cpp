@@ -9,6 +9,7 @@
 #include "file_support.h"
 #include "win32/file.h"
 #include "win32/path.h"
+#include "win32/sharelock.h"
 
 namespace win32 {
 
@@ -205,6 +206,8 @@ bool replaceFileContents(const std::string& path, std::string_view bytes)
         ::umask(mask);
         mode = 0666 & ~mask;
     }
+    if (isWriteDenied(target))
+        return detail::fail(ERROR_SHARING_VIOLATION);
     std::string temporary = target + ".~XXXXXX";
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
