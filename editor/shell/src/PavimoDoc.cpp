@@ -50,7 +50,6 @@ constexpr std::size_t kSetupExtension = 64;
 constexpr std::size_t kSetupBlockSize = 420;
 constexpr BYTE kPlcModeMask = 0x06;
 constexpr BYTE kInternalControllerMode = 0x02;
-constexpr const char* kInternalControllerDriver = "P32MPLC089.DLL";
 // The character cell of the display until the panel display model gives the
 // panel's own: the grid of a project defaults to it.
 constexpr int kDefaultCellWidth = 6;
@@ -179,13 +178,7 @@ CString CPavimoDoc::resolvedDataFilePath() const {
 }
 
 void CPavimoDoc::LoadNewProjectDriver() {
-    const BYTE mode = reinterpret_cast<const BYTE*>(g_pProject)[kPlcMode] & kPlcModeMask;
-    CString name = kInternalControllerDriver;
-    if (mode != kInternalControllerMode) {
-        char value[260] = {};
-        GetPrivateProfileString("Pavimo", "TargetLib", "", value, sizeof value, iniPath().c_str());
-        name = value;
-    }
+    const CString name = GetNewProjectDriverFile(reinterpret_cast<const BYTE*>(g_pProject), iniPath()).c_str();
     storedDriverFileName() = name;
     sDRIVERREQUEST request{};
     request.kind = DRIVER_REQUEST_BY_NAME;

@@ -17,6 +17,7 @@
 #include "shell/PavimoApp.h"
 #include "shell/ProjectData.h"
 #include "win32/file.h"
+#include "win32/ini.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
@@ -221,6 +222,14 @@ HMODULE LoadDriverLibrary(const BYTE* body, std::size_t length, const sDRIVERREQ
         module = loadInstalledDriver(driver);
     }
     return module;
+}
+
+std::string GetNewProjectDriverFile(const BYTE* root, const std::string& iniPath) {
+    constexpr std::size_t kPlcMode = 405;
+    if ((root[kPlcMode] & 0x06) == 0x02) return "P32MPLC089.DLL";
+    char value[kMaxModuleName + 2] = {};
+    GetPrivateProfileString("Pavimo", "TargetLib", "", value, sizeof value, iniPath.c_str());
+    return value;
 }
 
 void ShowMissingDriverMessage(WORD driver) {

@@ -14,6 +14,7 @@
 #include "testsupport/TempFolder.h"
 #include "win32/memory.h"
 #include "win32/module.h"
+#include "win32/path.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -189,6 +190,43 @@ TEST_F(DataFileTest, FailedWriteKeepsTheOldDataFile) {
     EXPECT_FALSE(WriteProjectDataFile((folder.path() / "Keep.mpr.~dir").string(), g_hProject));
     EXPECT_TRUE(std::filesystem::is_directory(folder.path() / "Keep.mpr.~dir"));
     EXPECT_EQ(readText(path("Keep.mpr")), "old");
+}
+
+TEST_F(DataFileTest, NewProjectDriverIsTheInternalControllersWhateverTargetLibSays) {
+    folder.write("Pavimo32.ini", "[Pavimo]\nTargetLib=P32MPLC160.DLL\n");
+    const std::string ini = (folder.path() / "Pavimo32.ini").string();
+    BYTE root[1002] = {};
+    const struct {
+        BYTE mode;
+        const char* file;
+    } cases[] = {{0x00, "P32MPLC160.DLL"}, {0x02, "P32MPLC089.DLL"}, {0x03, "P32MPLC089.DLL"}, {0x04, "P32MPLC160.DLL"}};
+    for (const auto& c : cases) {
+        root[405] = c.mode;
+        EXPECT_EQ(GetNewProjectDriverFile(root, ini), c.file) << int(c.mode);
+    }
+}
+
+TEST_F(DataFileTest, PluginsLoadByBareNameFromTheProgramFolderOnly) {
+    const auto load = [](const std::string& name) {
+        const VADDR text = win32::heapCalloc(name.size() + 1);
+        std::memcpy(win32::resolve(text, name.size() + 1).data(), name.c_str(), name.size());
+        sDRIVERREQUEST request{};
+        request.kind = DRIVER_REQUEST_BY_NAME;
+        request.fileName = text;
+        HMODULE module = LoadDriverLibrary(nullptr, 0, request);
+        win32::heapFree(text);
+        if (module != nullptr) FreeLibrary(module);
+        return module != nullptr;
+    };
+    EXPECT_TRUE(load("P32MPLC160.DLL"));
+    const std::string inFolder = win32::programFolder() + "/P32MPLC160.DLL";
+    const struct {
+        std::string name;
+    } refused[] = {{inFolder}, {"../bin/P32MPLC160.DLL"}, {std::string(300, 'a') + ".DLL"}, {""}};
+    for (const auto& c : refused) EXPECT_FALSE(load(c.name)) << c.name;
+    // A locator that points outside the body names no driver.
+    const BYTE body[4] = {0xFF, 0xFF, 0, 0};
+    EXPECT_EQ(LoadDriverLibrary(body, sizeof body, sDRIVERREQUEST{}), nullptr);
 }
 
 TEST_F(DataFileTest, DamagedDataFilesNeverCrashTheReader) {

@@ -44,6 +44,9 @@ HMODULE LoadProjectCodec(const BYTE* body, std::size_t length);
 // is not installed or cannot be loaded.
 HMODULE LoadDriverLibrary(const BYTE* body, std::size_t length, const sDRIVERREQUEST& request);
 void ShowMissingDriverMessage(WORD driver);
+// The plug-in file of a new project: the internal controller's when the
+// panel setup selects it, else "TargetLib" of section "Pavimo" in the INI file.
+std::string GetNewProjectDriverFile(const BYTE* root, const std::string& iniPath);
 
 // Decodes the whole-file block (text header and body) into a new image;
 // null after the message that says why.
