@@ -164,6 +164,17 @@ void CPavimoDoc::SetModifiedFlag(BOOL modified) {
     if (m_strTitle.Find('*') < 0) SetTitle((m_strTitle + "*").GetString());
 }
 
+void CPavimoDoc::SetPathName(LPCSTR path, BOOL addToRecent) {
+    const std::string extension = lowerExtensionOf(path != nullptr ? path : "");
+    if (extension == ".rom" || extension == ".prj") return;
+    const CString previous = m_strPathName;
+    const std::string full = path != nullptr && *path != '\0' ? win32::resolvePath(path) : std::string();
+    CDocument::SetPathName(full.c_str(), FALSE);
+    if (m_strPathName != previous) DoCommand(new CProjectNameChangedCmd(this));
+    CWinApp* app = AfxGetApp();
+    if (addToRecent && extension == ".ppr" && app != nullptr) app->AddToRecentFileList(m_strPathName.GetString());
+}
+
 CFile* CPavimoDoc::GetFile(LPCSTR path, UINT openFlags, CFileException* error) {
     CFile* file = CDocument::GetFile(path, openFlags | CFile::shareDenyWrite, error);
     if (file != nullptr) m_lockFiles.Add(path);

@@ -162,7 +162,8 @@ TEST_F(ProjectFilesTest, SavingAChangedProjectKeepsOneBackupOfEachFile) {
     const std::string firstHeader = readText(at("X.ppr"));
     const std::string firstData = readText(at("X.mpr"));
     doc->SetDataChanged(TRUE);
-    doc->OnFileSave();
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(readText(at("X.ppr.bak")), firstHeader);
     EXPECT_EQ(readText(at("X.mpr.bak")), firstData);
 }
@@ -195,6 +196,26 @@ TEST_F(ProjectFilesTest, OpenRefusesMissingFilesAndKeepsTheDataFileInTheProjectF
     EXPECT_EQ(boxes.shown()[0].text,
               "A required  project file .\\Z.mpr does not exist at this location.\nMake sure this file is present at "
               "this location and open this project again.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectFilesTest, RomAndOldProjectPathsNeverNameTheDocumentAndOnlyProjectsAreRecent) {
+    CPavimoDoc* doc = newProject();
+    ASSERT_NE(doc, nullptr);
+    const std::string project = (folder.path() / "Plant.PPR").string();
+    doc->SetPathName(project.c_str(), TRUE);
+    EXPECT_EQ(std::string(doc->GetPathName().GetString()), project);
+    ASSERT_FALSE(app->GetRecentFiles().empty());
+    EXPECT_EQ(std::string(app->GetRecentFiles().front().GetString()), project);
+    for (const char* other : {"Plant.rom", "Plant.PRJ"}) {
+        doc->SetPathName((folder.path() / other).string().c_str(), TRUE);
+        EXPECT_EQ(std::string(doc->GetPathName().GetString()), project) << other;
+    }
+    doc->SetPathName((folder.path() / "Notes.txt").string().c_str(), TRUE);
+    EXPECT_EQ(std::string(app->GetRecentFiles().front().GetString()), project);
 }
 
 }  // namespace

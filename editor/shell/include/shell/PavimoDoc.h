@@ -32,6 +32,10 @@ public:
     BOOL IsDataChanged() const { return m_bDataChanged; }
     BOOL IsModified() override;
     void SetModifiedFlag(BOOL modified = TRUE) override;
+    // ROM and old-project paths never name the document (their import names
+    // it after the ".ppr" it becomes); a changed name is broadcast; only
+    // project files enter the recent list.
+    void SetPathName(LPCSTR path, BOOL addToRecent = TRUE) override;
     // The configured undo levels (the project manager's "UndoRedoSize").
     int GetUndoLevels() const { return m_nUndoLevels; }
 
