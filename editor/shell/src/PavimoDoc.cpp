@@ -14,6 +14,7 @@
 #include "shell/ProjectData.h"
 #include "shell/ProjectDataFile.h"
 #include "shell/ShellCommands.h"
+#include "mec/MECPlcDriver.h"
 #include "model/ProjectImage.h"
 #include "win32/file.h"
 #include "win32/ini.h"
@@ -218,7 +219,14 @@ BOOL CPavimoDoc::OnNewDocument() {
     if (g_hProject == 0 && CreateNewProjectImage(0, settings) != 0) {
         m_pProject = g_pProject;
         if (g_hPlcDriver == nullptr) LoadNewProjectDriver();
-        if (g_hPlcDriver != nullptr) storeModuleFileName(g_hPlcDriver);
+        if (g_hPlcDriver != nullptr) {
+            storeModuleFileName(g_hPlcDriver);
+            // The plug-in fills the controller setup and the field defaults of the new project.
+            BYTE* root = reinterpret_cast<BYTE*>(g_pProject);
+            MECPlcDriver(g_hPlcDriver)
+                .InitPlcDefaults(reinterpret_cast<sTARGSETUP*>(root), nullptr,
+                                 reinterpret_cast<uPLCSETUP*>(root + kControllerSetup), &GetDefaultFieldRecord(), 0);
+        }
         m_layers = MakeDefaultLayers();
         m_viewSettings = HeaderViewSettings{kDefaultCellWidth, kDefaultCellHeight};
         DoCommand(new CProjectLoadCmd(this));

@@ -85,12 +85,6 @@ bool isDriverInstalled(BYTE driver) {
     return list.FindVersion(driver) != nullptr;
 }
 
-// The application's default field record, the template of new fields.
-tagFIELDREC& defaultFieldRecord() {
-    static tagFIELDREC record{};
-    return record;
-}
-
 void loadProjectDriver(sPROJECT& project) {
     BYTE* root = reinterpret_cast<BYTE*>(&project);
     sDRIVERREQUEST request{};
@@ -105,7 +99,7 @@ void loadProjectDriver(sPROJECT& project) {
     if (g_hPlcDriver != nullptr && g_hPlcDriver != module) FreeLibrary(g_hPlcDriver);
     g_hPlcDriver = module;
     MECPlcDriver driver(module);
-    driver.InitPlcDefaults(nullptr, nullptr, reinterpret_cast<uPLCSETUP*>(root + 17), &defaultFieldRecord(), 4);
+    driver.InitPlcDefaults(nullptr, nullptr, reinterpret_cast<uPLCSETUP*>(root + 17), &GetDefaultFieldRecord(), 4);
 }
 
 void checkSecondProtocol(const sPROJECT& project) {
@@ -167,6 +161,11 @@ HGLOBAL decodeBody(HGLOBAL data, std::size_t bodyOffset, std::size_t bodyLength,
 }
 
 }  // namespace
+
+tagFIELDREC& GetDefaultFieldRecord() {
+    static tagFIELDREC record{};
+    return record;
+}
 
 const BYTE* SkipTextHeader(const BYTE* data, std::size_t length) {
     if (data == nullptr) return nullptr;

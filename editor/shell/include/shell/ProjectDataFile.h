@@ -37,6 +37,11 @@ const BYTE* SkipTextHeader(const BYTE* data, std::size_t length);
 // The format version byte of a body; -1 when the locator points outside it.
 int GetFormatVersion(const BYTE* body, std::size_t length);
 
+struct tagFIELDREC;
+// The application's default field record, the template of new fields, which
+// the plug-ins fill with their defaults.
+tagFIELDREC& GetDefaultFieldRecord();
+
 // The codec for a body of this format; null for an unknown format (after
 // the old-controller message for format family 1).
 HMODULE LoadProjectCodec(const BYTE* body, std::size_t length);
