@@ -242,6 +242,18 @@ void ShowMissingDriverMessage(WORD driver) {
     showMessage(text, MB_ICONEXCLAMATION);
 }
 
+void AfterProjectLoad(sPROJECT& project) {
+    const BYTE* root = reinterpret_cast<const BYTE*>(&project);
+    const auto second = win32::resolve(project.secondProtocol, kSecondDriver + 2);
+    const bool secondEnabled = !second.empty() && second[kSecondEnabled] != 0;
+    HMODULE firstModule = loadInstalledDriver(static_cast<BYTE>(u16(root + kProtocolOffset)));
+    HMODULE secondModule = secondEnabled ? loadInstalledDriver(static_cast<BYTE>(u16(second.data() + kSecondDriver))) : nullptr;
+    MECPlcDriver(firstModule).AfterPrjLoadAndUpload(&project, secondEnabled ? 0x1000 : 0);
+    if (secondEnabled) MECPlcDriver(secondModule).AfterPrjLoadAndUpload(&project, 0x2000);
+    for (HMODULE module : {firstModule, secondModule})
+        if (module != nullptr) FreeLibrary(module);
+}
+
 HGLOBAL DecodeProjectData(HGLOBAL data, DWORD length, int kind) {
     if (data == 0) {
         showString(IDS_PROJECT_CORRUPTED, MB_ICONEXCLAMATION);
@@ -306,7 +318,9 @@ bool ReadProjectDataFile(const std::string& path) {
     if (image == 0) return false;
     g_hProject = image;
     g_pProject = static_cast<sPROJECT*>(GlobalLock(image));
-    return g_pProject != nullptr;
+    if (g_pProject == nullptr) return false;
+    AfterProjectLoad(*g_pProject);
+    return true;
 }
 
 bool WriteProjectDataFile(const std::string& path, HGLOBAL project) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "sPROJECT.h"
 #include "win32/types.h"
 
 // The text written before the body.
@@ -52,6 +53,11 @@ void ShowMissingDriverMessage(WORD driver);
 // The plug-in file of a new project: the internal controller's when the
 // panel setup selects it, else "TargetLib" of section "Pavimo" in the INI file.
 std::string GetNewProjectDriverFile(const BYTE* root, const std::string& iniPath);
+
+// Tells the plug-ins of the project's protocols that the project was
+// loaded: the first one (with 0x1000 when a second protocol is enabled) and
+// the second one (0x2000), also when the second could not be loaded.
+void AfterProjectLoad(sPROJECT& project);
 
 // Decodes the whole-file block (text header and body) into a new image;
 // null after the message that says why.
