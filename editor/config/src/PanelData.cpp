@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "UtilityFrame.h"
 #include "win32/ini.h"
+#include "win32/memory.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -35,6 +37,9 @@ WORD readWord(const std::string& section, LPCSTR key, int fallback, LPCSTR file)
 }  // namespace
 
 int InitPanelData(HINSTANCE, LPCSTR displaysIniPath) {
+    // The utility library, and the codecs through it, allocate image blocks
+    // with the program's allocator.
+    SetAppFmalloc(&AppFmallocExport);
     table().clear();
     for (const auto& [key, value] : sectionEntries("Panel Model1", displaysIniPath)) {
         PanelDisplayEntry entry;

@@ -1,12 +1,27 @@
 #include "shell/PavimoDoc.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
 
 #include "pageview/NotificationCmds.h"
 #include "resource.h"
 #include "shell/Managers.h"
 #include "shell/PavimoApp.h"
+#include "shell/NewProjectImage.h"
+#include "shell/ProjectData.h"
+#include "shell/ProjectDataFile.h"
 #include "shell/ShellCommands.h"
+#include "mec/MECPlcDriver.h"
+#include "model/ProjectImage.h"
+#include "win32/file.h"
+#include "win32/ini.h"
+#include "win32/memory.h"
+#include "win32/messagebox.h"
+#include "win32/module.h"
+#include "win32/path.h"
 
 IMPLEMENT_DYNCREATE(CPavimoDoc, CDocument)
 
@@ -15,7 +30,83 @@ BEGIN_MESSAGE_MAP(CPavimoDoc, CDocument)
     ON_COMMAND(ID_EDIT_REDO_ACTION, OnEditRedo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO_ACTION, OnUpdateEditUndo)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REDO_ACTION, OnUpdateEditRedo)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
 END_MESSAGE_MAP()
+
+namespace {
+
+// Root record bytes the document reads.
+constexpr std::size_t kPrinterFlags = 3;
+constexpr std::size_t kPageWidth = 4;
+constexpr std::size_t kPageLength = 5;
+constexpr std::size_t kPrinterType = 10;
+constexpr std::size_t kFormats = 11;
+constexpr std::size_t kProtocol = 15;
+constexpr std::size_t kControllerSetup = 17;
+constexpr std::size_t kPlcMode = 405;
+// Setup block: the editor version stamp and the target setup extension record.
+constexpr std::size_t kSetupVersion = 36;
+constexpr std::size_t kSetupExtension = 64;
+constexpr std::size_t kSetupBlockSize = 420;
+constexpr BYTE kPlcModeMask = 0x06;
+constexpr BYTE kInternalControllerMode = 0x02;
+// The character cell of the display until the panel display model gives the
+// panel's own: the grid of a project defaults to it.
+constexpr int kDefaultCellWidth = 6;
+constexpr int kDefaultCellHeight = 8;
+
+// The file name of the project's plug-in as it was last loaded.
+CString& storedDriverFileName() {
+    static CString name;
+    return name;
+}
+
+void storeModuleFileName(HMODULE module) {
+    char path[260] = {};
+    if (GetModuleFileName(module, path, sizeof path) == 0) return;
+    storedDriverFileName() = std::filesystem::path(path).filename().string().c_str();
+}
+
+std::string folderOf(const std::string& path) {
+    std::string native = path;
+    std::replace(native.begin(), native.end(), '\\', '/');
+    const std::size_t slash = native.rfind('/');
+    return slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+}
+
+std::string baseNameOf(const std::string& path) {
+    std::string native = path;
+    std::replace(native.begin(), native.end(), '\\', '/');
+    return std::filesystem::path(native).stem().string();
+}
+
+std::string lowerExtensionOf(const std::string& path) {
+    std::string extension = std::filesystem::path(path).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    return extension;
+}
+
+bool fileExists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(win32::resolvePath(path), error);
+}
+
+void showProjectMessage(const CString& text, UINT icon) { MessageBox(nullptr, text.GetString(), PavGetCaption(), MB_OK | icon); }
+
+std::string iniPath() {
+    CString path;
+    if (CPavimoApp* app = PavGetApp()) app->GetIniFileName(path);
+    return path.GetString();
+}
+
+BYTE* setupBlockOf(sPROJECT* project) {
+    if (project == nullptr) return nullptr;
+    const auto bytes = win32::resolve(project->setupBlock, kSetupBlockSize);
+    return bytes.empty() ? nullptr : bytes.data();
+}
+
+}  // namespace
 
 // The undo levels are the project manager's; the history keeps at least one step.
 CPavimoDoc::CPavimoDoc() {
@@ -24,6 +115,7 @@ CPavimoDoc::CPavimoDoc() {
 }
 
 CPavimoDoc::~CPavimoDoc() {
+    if (m_pProject != nullptr) releaseProject();
     CPavimoApp* app = PavGetApp();
     if (app != nullptr && app->GetCurrentDoc() == this) app->SetCurrentDoc(nullptr);
 }
@@ -55,22 +147,279 @@ void CPavimoDoc::OnCommandExecuted(void*, CPavCmd* command, void*, int flag) {
     if (flag == 1) BroadcastCommand(command);
 }
 
+void CPavimoDoc::SetDataChanged(BOOL changed) {
+    m_bDataChanged = changed;
+    if (changed) SetModifiedFlag(TRUE);
+}
+
+BOOL CPavimoDoc::IsModified() { return m_bDataChanged || m_bModified; }
+
+// Setting the flag marks the title with one "*"; clearing leaves the title
+// to SetPathName, which rebuilds it.
+void CPavimoDoc::SetModifiedFlag(BOOL modified) {
+    if (IsModified() != modified) m_bModified = modified;
+    if (!modified) {
+        m_bModified = FALSE;
+        return;
+    }
+    if (m_strTitle.Find('*') < 0) SetTitle((m_strTitle + "*").GetString());
+}
+
+void CPavimoDoc::SetPathName(LPCSTR path, BOOL addToRecent) {
+    const std::string extension = lowerExtensionOf(path != nullptr ? path : "");
+    if (extension == ".rom" || extension == ".prj") return;
+    const CString previous = m_strPathName;
+    const std::string full = path != nullptr && *path != '\0' ? win32::resolvePath(path) : std::string();
+    CDocument::SetPathName(full.c_str(), FALSE);
+    if (m_strPathName != previous) DoCommand(new CProjectNameChangedCmd(this));
+    CWinApp* app = AfxGetApp();
+    if (addToRecent && extension == ".ppr" && app != nullptr) app->AddToRecentFileList(m_strPathName.GetString());
+}
+
+CFile* CPavimoDoc::GetFile(LPCSTR path, UINT openFlags, CFileException* error) {
+    CFile* file = CDocument::GetFile(path, openFlags | CFile::shareDenyWrite, error);
+    if (file != nullptr) m_lockFiles.Add(path);
+    return file;
+}
+
+CString CPavimoDoc::resolvedDataFilePath() const {
+    std::string path = m_strDataFilePath.GetString();
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (!path.empty() && path.front() != '/') path = std::string(m_strProjectFolder.GetString()) + path;
+    return std::filesystem::path(path).lexically_normal().string().c_str();
+}
+
+void CPavimoDoc::LoadNewProjectDriver() {
+    const CString name = GetNewProjectDriverFile(reinterpret_cast<const BYTE*>(g_pProject), iniPath()).c_str();
+    storedDriverFileName() = name;
+    sDRIVERREQUEST request{};
+    request.kind = DRIVER_REQUEST_BY_NAME;
+    const std::string text = name.GetString();
+    const VADDR buffer = win32::heapCalloc(text.size() + 1);
+    if (buffer) std::memcpy(win32::resolve(buffer, text.size() + 1).data(), text.c_str(), text.size());
+    request.fileName = buffer;
+    HMODULE module = buffer ? LoadDriverLibrary(nullptr, 0, request) : nullptr;
+    win32::heapFree(buffer);
+    if (module == nullptr) {
+        ShowMissingDriverMessage(0);
+        return;
+    }
+    g_hPlcDriver = module;
+}
+
 BOOL CPavimoDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument()) return FALSE;
+    m_strProjectFolder = (std::filesystem::current_path().string() + "/").c_str();
+    m_strDataFilePath.Empty();
+    m_lockFiles.Clear();
     if (CPavimoApp* app = PavGetApp()) app->SetCurrentDoc(this);
-    DoCommand(new CProjectLoadCmd(this));
+    NewProjectSettings settings;
+    settings.iniPath = iniPath();
+    settings.description = std::string("This is a ") + PavGetCaption() + " application";
+    if (g_hProject == 0 && CreateNewProjectImage(0, settings) != 0) {
+        m_pProject = g_pProject;
+        if (g_hPlcDriver == nullptr) LoadNewProjectDriver();
+        if (g_hPlcDriver != nullptr) {
+            storeModuleFileName(g_hPlcDriver);
+            // The plug-in fills the controller setup and the field defaults of the new project.
+            BYTE* root = reinterpret_cast<BYTE*>(g_pProject);
+            MECPlcDriver(g_hPlcDriver)
+                .InitPlcDefaults(reinterpret_cast<sTARGSETUP*>(root), nullptr,
+                                 reinterpret_cast<uPLCSETUP*>(root + kControllerSetup), &GetDefaultFieldRecord(), 0);
+        }
+        m_layers = MakeDefaultLayers();
+        m_viewSettings = HeaderViewSettings{kDefaultCellWidth, kDefaultCellHeight};
+        DoCommand(new CProjectLoadCmd(this));
+    }
+    SetDataChanged(TRUE);
     return TRUE;
+}
+
+void CPavimoDoc::applyParallelMode() {
+    BYTE* setup = setupBlockOf(m_pProject);
+    if (setup == nullptr) return;
+    VADDR extension;
+    std::memcpy(&extension, setup + kSetupExtension, sizeof extension);
+    const auto record = win32::resolve(extension, 5);
+    if (record.empty()) return;
+    WORD word;
+    std::memcpy(&word, record.data() + 3, sizeof word);
+    word = static_cast<WORD>((word & ~1u) | (m_bParallelModeDisabled ? 1u : 0u));
+    std::memcpy(record.data() + 3, &word, sizeof word);
 }
 
 BOOL CPavimoDoc::OnOpenDocument(LPCSTR path) {
+    m_lockFiles.Clear();
+    const std::string headerPath = path != nullptr ? path : "";
+    m_strProjectFolder = folderOf(win32::resolvePath(headerPath)).c_str();
+    if (g_hProject != 0) return FALSE;  // one project at a time
+
+    SECPTNFactory factory;
+    SECPersistentTreeNode tree(kHeaderRootName);
+    const bool headerRead = ReadHeaderFile(headerPath, tree, factory);
+    m_layers = ReadLayers(tree);
+    if (!headerRead && !fileExists(headerPath)) {
+        CString notFound, text;
+        notFound.LoadString(IDS_FILE_NOT_FOUND);
+        text.Format("%s %s", headerPath.c_str(), notFound.GetString());
+        showProjectMessage(text, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    bool parallelDisabled = false;
+    const std::string entry = ReadDataFileEntry(tree, parallelDisabled);
+    m_bParallelModeDisabled = parallelDisabled;
+    m_strDataFilePath = ChooseDataFilePath(m_strProjectFolder.GetString(), entry, headerPath).c_str();
+    const CString dataPath = resolvedDataFilePath();
+    if (!fileExists(dataPath.GetString())) {
+        CString text;
+        text.Format(IDS_DATA_FILE_MISSING, m_strDataFilePath.GetString());
+        showProjectMessage(text, MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     if (!CDocument::OnOpenDocument(path)) return FALSE;
+    // Both files are opened through GetFile, which registers them for the locks.
+    CFile* header = GetFile(path, CFile::modeRead, nullptr);
+    if (header == nullptr) return FALSE;
+    ReleaseFile(header, FALSE);
+    CFile* data = GetFile(dataPath.GetString(), CFile::modeRead, nullptr);
+    if (data == nullptr) return FALSE;
+    ReleaseFile(data, FALSE);
+    if (!ReadProjectDataFile(dataPath.GetString())) {
+        m_lockFiles.Clear();
+        return FALSE;
+    }
+    m_pProject = g_pProject;
+    if (g_hPlcDriver != nullptr) storeModuleFileName(g_hPlcDriver);
     if (CPavimoApp* app = PavGetApp()) app->SetCurrentDoc(this);
+    applyParallelMode();
+    m_viewSettings = LoadGridSettings(tree, kDefaultCellWidth, kDefaultCellHeight);
+    SetPathName(path, TRUE);
     DoCommand(new CProjectLoadCmd(this));
+    m_lockFiles.LockAll();
     return TRUE;
 }
 
+void CPavimoDoc::WriteHeaderFile(const CString& target) {
+    ProjectHeader header;
+    header.dataFilePath = m_strDataFilePath.GetString();
+    header.parallelModeDisabled = m_bParallelModeDisabled != FALSE;
+    header.layers = m_layers;
+    header.view = m_viewSettings;
+    ::WriteHeaderFile(target.GetString(), header);
+}
+
+void CPavimoDoc::BackupProjectFiles(const CString& headerPath) {
+    const std::string path = headerPath.GetString();
+    if (!fileExists(path)) return;
+    // Each copy replaces its backup whole, so a failed copy keeps the older one.
+    CopyFile(path.c_str(), (path + ".bak").c_str(), FALSE);
+    const std::string data = folderOf(path) + baseNameOf(path) + ".mpr";
+    CopyFile(data.c_str(), (data + ".bak").c_str(), FALSE);
+}
+
+BOOL CPavimoDoc::SaveDataFile() { return WriteProjectDataFile(resolvedDataFilePath().GetString(), g_hProject); }
+
+BOOL CPavimoDoc::OnSaveDocument(LPCSTR path) {
+    m_lockFiles.Clear();
+    if (m_pProject == nullptr || path == nullptr) return FALSE;
+    const std::string target = path;
+    const std::string folder = folderOf(target);
+    const std::string base = baseNameOf(target);
+    // The header that is written is the target's: it is the one to lock.
+    m_lockFiles.Add((folder + base + ".ppr").c_str());
+    if (m_bSaveAsRunning || m_strDataFilePath.IsEmpty()) {
+        m_strProjectFolder = folder.c_str();
+        m_strDataFilePath = GetDefaultDataFileName(target).c_str();
+    }
+    if (BYTE* setup = setupBlockOf(m_pProject)) std::memcpy(setup + kSetupVersion, kEditorVersion, sizeof kEditorVersion);
+
+    const std::string dataFile = folder + base + ".mpr";
+    const DWORD attributes = GetFileAttributes(dataFile.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+        CString text;
+        text.Format(IDS_DATA_FILE_READ_ONLY, dataFile.c_str());
+        showProjectMessage(text, MB_ICONINFORMATION);
+    }
+    m_lockFiles.Add(dataFile.c_str());
+    if (m_bDataChanged || m_bSaveAsRunning) {
+        BackupProjectFiles(path);
+        if (!SaveDataFile()) {
+            showProjectMessage("unable to save the binary project", MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+    }
+    m_bDataChanged = FALSE;
+    WriteHeaderFile(path);
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CPavimoDoc::OnFileSave() {
+    m_lockFiles.Clear();
+    if (fileExists(m_strPathName.GetString()))
+        DoFileSave();
+    else
+        DoSave(m_strPathName.IsEmpty() ? nullptr : m_strPathName.GetString(), TRUE);
+    m_lockFiles.LockAll();
+}
+
+void CPavimoDoc::OnFileSaveAs() {
+    m_lockFiles.Clear();
+    m_bSaveAsRunning = TRUE;
+    DoSave(nullptr, TRUE);
+    m_bSaveAsRunning = FALSE;
+    DoCommand(new CProjectNameChangedCmd(this));
+    m_lockFiles.LockAll();
+}
+
+// Settings of the closed project become the defaults of the next new one.
+void CPavimoDoc::writeClosingDefaults() {
+    const std::string ini = iniPath();
+    const BYTE* root = reinterpret_cast<const BYTE*>(m_pProject);
+    WORD protocol;
+    std::memcpy(&protocol, root + kProtocol, sizeof protocol);
+    const CString& driver = storedDriverFileName();
+    if (protocol != 2 && protocol != 107 && (driver.IsEmpty() || driver[0] != '\n'))
+        WritePrivateProfileString("Pavimo", "TargetLib", driver.GetString(), ini.c_str());
+    CString text;
+    text.LoadString((root[kFormats] & 0xF0) != 0 ? IDS_DATE_FORMAT_MDY : IDS_DATE_FORMAT_DMY);
+    WritePrivateProfileString("Panel Setup", "DateFormat", text.GetString(), ini.c_str());
+    text.LoadString((root[kFormats] & 0x0F) != 0 ? IDS_TIME_FORMAT_24 : IDS_TIME_FORMAT_12);
+    WritePrivateProfileString("Panel Setup", "TimeFormat", text.GetString(), ini.c_str());
+    const auto number = [&](const char* section, const char* key, int value) {
+        WritePrivateProfileString(section, key, std::to_string(value).c_str(), ini.c_str());
+    };
+    number("dORO", "iPLCmode", root[kPlcMode] & kPlcModeMask);
+    WritePrivateProfileString("Panel Printer", "PrinterType", root[kPrinterType] == 0 ? PrinterTypeName(0) : "",
+                              ini.c_str());
+    number("Panel Printer", "PageWidth", root[kPageWidth]);
+    number("Panel Printer", "PageLength", root[kPageLength]);
+    number("Panel Printer", "AutoLF", (root[kPrinterFlags] >> 6) & 1);
+    number("Panel Printer", "UseFFLF", (root[kPrinterFlags] >> 7) & 1);
+    number("Panel Printer", "Protocol", root[kPrinterFlags] & 0x3F);
+}
+
+void CPavimoDoc::releaseProject() {
+    if (g_hProject != 0) {
+        GlobalUnlock(g_hProject);
+        model::ReleaseProjectImage(g_hProject);
+    }
+    g_hProject = 0;
+    g_pProject = nullptr;
+    m_pProject = nullptr;
+    if (g_hPlcDriver != nullptr) FreeLibrary(g_hPlcDriver);
+    g_hPlcDriver = nullptr;
+}
+
 void CPavimoDoc::OnCloseDocument() {
-    DoCommand(new CProjectUnloadCmd(this));
+    m_lockFiles.Clear();
+    if (m_pProject != nullptr) {
+        DoCommand(new CProjectUnloadCmd(this));
+        writeClosingDefaults();
+        releaseProject();
+    } else {
+        DoCommand(new CProjectUnloadCmd(this));
+    }
     ClearHistory();
     if (CPavimoApp* app = PavGetApp(); app != nullptr && app->GetCurrentDoc() == this) app->SetCurrentDoc(nullptr);
     CDocument::OnCloseDocument();

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "win32/path.h"
+#include "win32/sharelock.h"
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 
@@ -76,6 +77,10 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
     };
     if (fileName == nullptr || *fileName == '\0') return reportFailure(ENOENT);
     const std::string path = win32::resolvePath(fileName);
+    // Writing (or truncating) a file that another open denies writing to is
+    // refused, as Windows refuses it.
+    const bool writes = (openFlags & (modeWrite | modeReadWrite)) != 0 || (openFlags & modeCreate) != 0;
+    if (writes && win32::isWriteDenied(path)) return reportFailure(EBUSY);
     const int handle = ::open(path.c_str(), openFlagsOf(openFlags), 0666);
     if (handle < 0) return reportFailure(errno);
     // A folder opens on Linux but is no file to read or write, as on Windows.
@@ -83,6 +88,11 @@ BOOL CFile::Open(LPCTSTR fileName, UINT openFlags, CFileException* error) {
     if (::fstat(handle, &info) == 0 && S_ISDIR(info.st_mode)) {
         ::close(handle);
         return reportFailure(EACCES);
+    }
+    const UINT share = openFlags & 0x70;
+    if ((share == shareDenyWrite || share == shareExclusive) && !win32::denyWriteByOthers(handle)) {
+        ::close(handle);
+        return reportFailure(EBUSY);
     }
     m_hFile = handle;
     m_bCloseOnDelete = TRUE;

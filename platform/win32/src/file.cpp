@@ -10,6 +10,7 @@
 
 #include "file_support.h"
 #include "win32/path.h"
+#include "win32/sharelock.h"
 
 namespace win32 {
 
@@ -176,10 +177,12 @@ bool admissible(const std::string& path, DWORD access, DWORD disposition, bool& 
                          disposition == TRUNCATE_EXISTING;
     if (changes && detail::isReadOnly(st))
         return fail(ERROR_ACCESS_DENIED);
+    if (changes && isWriteDenied(path))
+        return fail(ERROR_SHARING_VIOLATION);
     return true;
 }
 
-HANDLE openFile(const std::string& path, DWORD access, DWORD disposition, DWORD flagsAndAttributes)
+HANDLE openFile(const std::string& path, DWORD access, DWORD shareMode, DWORD disposition, DWORD flagsAndAttributes)
 {
     bool existed = false;
     if (!admissible(path, access, disposition, existed))
@@ -189,6 +192,10 @@ HANDLE openFile(const std::string& path, DWORD access, DWORD disposition, DWORD 
     if (fd < 0) {
         SetLastError(errno == ENOENT ? detail::missingEntryError(path) : detail::windowsErrorOf(errno));
         return INVALID_HANDLE_VALUE;
+    }
+    if (!(shareMode & FILE_SHARE_WRITE) && !denyWriteByOthers(fd)) {
+        ::close(fd);
+        return fail(ERROR_SHARING_VIOLATION), INVALID_HANDLE_VALUE;
     }
     const bool deleteOnClose = flagsAndAttributes & FILE_FLAG_DELETE_ON_CLOSE;
     HANDLE handle = registerHandle(std::make_shared<FileObject>(fd, access, deleteOnClose ? path : std::string()));
@@ -210,7 +217,7 @@ void setDeviceOpener(DeviceOpener opener)
 
 extern "C" {
 
-HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRIBUTES, DWORD creationDisposition,
+HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode, LPSECURITY_ATTRIBUTES, DWORD creationDisposition,
                   DWORD flagsAndAttributes, HANDLE)
 {
     if (!fileName || !*fileName) {
@@ -220,7 +227,8 @@ HANDLE CreateFile(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURITY_ATTRIB
     std::string_view device;
     if (win32::deviceNameOf(fileName, device))
         return win32::openDevice(device, desiredAccess, flagsAndAttributes);
-    return win32::openFile(win32::resolvePath(fileName), desiredAccess, creationDisposition, flagsAndAttributes);
+    return win32::openFile(win32::resolvePath(fileName), desiredAccess, shareMode, creationDisposition,
+                           flagsAndAttributes);
 }
 
 DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD moveMethod)

@@ -9,6 +9,7 @@
 #include "file_support.h"
 #include "win32/file.h"
 #include "win32/path.h"
+#include "win32/sharelock.h"
 
 namespace win32 {
 
@@ -190,3 +191,45 @@ BOOL SetFileAttributes(LPCSTR fileName, DWORD attributes)
 }
 
 } // extern "C"
+
+namespace win32 {
+
+bool replaceFileContents(const std::string& path, std::string_view bytes)
+{
+    const std::string target = resolvePath(path);
+    struct stat existing {};
+    mode_t mode = 0;
+    if (::stat(target.c_str(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    if (isWriteDenied(target))
+        return detail::fail(ERROR_SHARING_VIOLATION);
+    std::string temporary = target + ".~XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        return detail::failFromErrno();
+    std::size_t done = 0;
+    bool written = true;
+    while (written && done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put <= 0)
+            written = false;
+        else
+            done += static_cast<std::size_t>(put);
+    }
+    written = written && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    const int savedError = errno;
+    ::close(fd);
+    if (!written || ::rename(temporary.c_str(), target.c_str()) != 0) {
+        SetLastError(detail::windowsErrorOf(written ? errno : savedError));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace win32

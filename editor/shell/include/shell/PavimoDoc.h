@@ -3,9 +3,14 @@
 // undoable; views and observers hear of each command by its type number.
 #pragma once
 
+#include <vector>
+
 #include "afxui/afxwin.h"
 #include "mvc/MvcTransactionModel.h"
 #include "pageview/PavCmd.h"
+#include "shell/LayerData.h"
+#include "shell/LockFile.h"
+#include "shell/ProjectHeaderFile.h"
 
 class CPavimoDoc : public CDocument, public MvcTransactionModel, public PavCommandHost {
     DECLARE_DYNCREATE(CPavimoDoc)
@@ -22,14 +27,46 @@ public:
     void BroadcastCommand(CPavCmd* command) override;
     void NotifyObservers(void* sender, MvcCommand* message) override;
     void OnCommandExecuted(void* sender, CPavCmd* command, void* extra, int flag) override;
-    void SetDataChanged(BOOL changed) { m_bDataChanged = changed; }
+    // Marks the packed data for rewriting on save; TRUE also marks the document modified.
+    void SetDataChanged(BOOL changed);
     BOOL IsDataChanged() const { return m_bDataChanged; }
+    BOOL IsModified() override;
+    void SetModifiedFlag(BOOL modified = TRUE) override;
+    // ROM and old-project paths never name the document (their import names
+    // it after the ".ppr" it becomes); a changed name is broadcast; only
+    // project files enter the recent list.
+    void SetPathName(LPCSTR path, BOOL addToRecent = TRUE) override;
     // The configured undo levels (the project manager's "UndoRedoSize").
     int GetUndoLevels() const { return m_nUndoLevels; }
 
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCSTR path) override;
+    BOOL OnSaveDocument(LPCSTR path) override;
     void OnCloseDocument() override;
+    // Opens a file of the project with writing by others denied and
+    // registers it for the project's locks.
+    CFile* GetFile(LPCSTR path, UINT openFlags, CFileException* error) override;
+
+    void OnFileSave();
+    void OnFileSaveAs();
+
+    // The project's files and editor-side settings.
+    const CString& GetProjectFolder() const { return m_strProjectFolder; }
+    const CString& GetDataFilePath() const { return m_strDataFilePath; }
+    const std::vector<CLayerData>& GetLayers() const { return m_layers; }
+    const HeaderViewSettings& GetViewSettings() const { return m_viewSettings; }
+    BOOL IsParallelModeDisabled() const { return m_bParallelModeDisabled; }
+    const CLockFileList& GetLockFiles() const { return m_lockFiles; }
+    BOOL HasProject() const { return m_pProject != nullptr; }
+
+    // The header file of a target, the data file beside it, and the backups
+    // made before the data file is rewritten.
+    void WriteHeaderFile(const CString& target);
+    void BackupProjectFiles(const CString& headerPath);
+    BOOL SaveDataFile();
+    // The plug-in of a new project: the internal controller's or the one
+    // "TargetLib" names, from the program folder.
+    void LoadNewProjectDriver();
 
     void OnEditUndo();
     void OnEditRedo();
@@ -42,7 +79,21 @@ protected:
     void updateUndoRedoItem(CCmdUI* ui, MvcCommand* top, UINT promptId, LPCSTR accelerator);
     BOOL canReverse(MvcCommand* top) const;
 
+    // The data file as a path to open (relative ones lie in the project folder).
+    CString resolvedDataFilePath() const;
+    void applyParallelMode();
+    void writeClosingDefaults();
+    void releaseProject();
+
     int m_nUndoLevels = 0;
     BOOL m_bDataChanged = FALSE;
+    struct sPROJECT* m_pProject = nullptr;
+    CLockFileList m_lockFiles;
+    BOOL m_bParallelModeDisabled = FALSE;
+    std::vector<CLayerData> m_layers;
+    HeaderViewSettings m_viewSettings;
+    BOOL m_bSaveAsRunning = FALSE;
+    CString m_strProjectFolder;
+    CString m_strDataFilePath;
     DECLARE_MESSAGE_MAP()
 };

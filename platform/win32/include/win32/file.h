@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "win32/error.h"
@@ -146,5 +147,11 @@ void setDeviceOpener(DeviceOpener opener);
 // True when the wildcard pattern ('*' any run, '?' one character) matches the name,
 // ignoring case as Windows does; "*.*" matches every name.
 bool matchesWildcard(std::string_view pattern, std::string_view name);
+
+// Replaces a file's contents whole: the bytes go to a unique temporary file
+// beside it, which is renamed over it, so readers see the old or the new file
+// and a failed write leaves the old one. The file keeps its permissions; a new
+// one gets the default ones. False with the last error set on failure.
+bool replaceFileContents(const std::string& path, std::string_view bytes);
 
 } // namespace win32

@@ -1,0 +1,25 @@
+// The packed image of a new project with its defaults: from scratch with the
+// printer and format defaults of the main INI file, or from the open project,
+// whose panel setup and fonts it keeps while dropping its network.
+#pragma once
+
+#include <string>
+
+#include "win32/types.h"
+
+// What the new image takes from the panel display model and the program.
+struct NewProjectSettings {
+    BYTE displayType = 0;         // byte 12
+    DWORD capabilities = 0;       // the panel's capability word (bit 0x10: graphic fonts)
+    std::string iniPath;          // the main INI file
+    std::string description;      // the project description text
+};
+
+// Printer type names; a name not in the table gives the last index.
+int PrinterTypeIndex(const std::string& name);
+const char* PrinterTypeName(int index);
+
+// The new image; on success g_hProject and g_pProject refer to it (a given
+// current project handle is unlocked). 0 when memory runs out, and then the
+// globals are untouched.
+HGLOBAL CreateNewProjectImage(HGLOBAL current, const NewProjectSettings& settings);

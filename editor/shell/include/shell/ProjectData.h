@@ -1,0 +1,13 @@
+// The open project's packed image and its controller plug-in, shared by the
+// whole editor; the project document fills and empties them.
+#pragma once
+
+#include "sPROJECT.h"
+#include "win32/types.h"
+
+extern HGLOBAL g_hProject;
+extern sPROJECT* g_pProject;
+extern HMODULE g_hPlcDriver;
+
+// The version of the running editor, stamped into every saved image.
+inline constexpr BYTE kEditorVersion[4] = {6, 10, 2, 3};

@@ -1,0 +1,5 @@
+#include "shell/ProjectData.h"
+
+HGLOBAL g_hProject = 0;
+sPROJECT* g_pProject = nullptr;
+HMODULE g_hPlcDriver = nullptr;

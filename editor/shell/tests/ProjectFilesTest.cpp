@@ -1,0 +1,221 @@
+// Projects created, saved, closed, opened and saved under another name, with
+// the editor started as its main starts it.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "EditorFixture.h"
+#include "afx/CFile.h"
+#include "afxui/CFileDialog.h"
+#include "afxui/CommandIds.h"
+#include "shell/PavDocTemplate.h"
+#include "shell/PavimoDoc.h"
+#include "shell/ProjectData.h"
+#include "shell/ShellCommands.h"
+#include "win32/ini.h"
+#include "win32/memory.h"
+
+namespace {
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ino_t inodeOf(const std::filesystem::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info.st_ino;
+}
+
+bool canWrite(const std::filesystem::path& path) {
+    CFile file;
+    return file.Open(path.c_str(), CFile::modeWrite | CFile::modeNoTruncate) != FALSE;
+}
+
+// The header text with its "PATH" line left out.
+std::string withoutPath(const std::string& header) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < header.size()) {
+        const std::size_t end = header.find('\n', start);
+        const std::string line = header.substr(start, end == std::string::npos ? std::string::npos : end - start + 1);
+        if (line.rfind("PATH=", 0) != 0) out += line;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+class ProjectFilesTest : public shelltest::EditorFixture {
+protected:
+    void SetUp() override {
+        shipIniFiles();
+        ASSERT_TRUE(start());
+        previous = AfxSetFileDialogPresenter([this](CFileDialog& dialog) -> INT_PTR {
+            if (answer.empty()) return IDCANCEL;
+            dialog.m_strFileName = answer.c_str();
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        AfxSetFileDialogPresenter(previous);
+        EditorFixture::TearDown();
+    }
+
+    CPavimoDoc* newProject() {
+        app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+        return app->GetCurrentDoc();
+    }
+    void saveAs(CPavimoDoc* doc, const std::filesystem::path& target) {
+        answer = target.string();
+        doc->OnFileSaveAs();
+        answer.clear();
+    }
+    CPavimoDoc* open(const std::filesystem::path& header) {
+        app->OpenDocumentFile(header.string().c_str());
+        return app->GetCurrentDoc();
+    }
+    void close(CPavimoDoc* doc) { doc->OnCloseDocument(); }
+
+    std::filesystem::path at(const char* name) { return folder.path() / "projects" / name; }
+
+    FileDialogPresenter previous;
+    std::string answer;
+};
+
+TEST_F(ProjectFilesTest, NewSaveCloseOpenSaveAsKeepsTheProject) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    CPavimoDoc* doc = newProject();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->HasProject());
+    EXPECT_TRUE(doc->IsModified());
+    saveAs(doc, at("X.ppr"));
+    EXPECT_FALSE(doc->IsModified());
+
+    const std::string data = readText(at("X.mpr"));
+    ASSERT_GT(data.size(), 19u);
+    EXPECT_EQ(data.substr(0, 19), std::string("Mirak Project File\x1A"));
+    const auto setup = win32::resolve(g_pProject->setupBlock, 40);
+    ASSERT_FALSE(setup.empty());
+    EXPECT_EQ(std::memcmp(setup.data() + 36, "\x06\x0A\x02\x03", 4), 0);
+    EXPECT_EQ(std::memcmp(data.data() + 19 + 8, "\x06\x0A\x02\x03", 4), 0);
+    const std::string header = readText(at("X.ppr"));
+    EXPECT_NE(header.find("{243A3AB1-C0F4-454A-A13C-1874FD336C96}Pavimo Project"), std::string::npos);
+    EXPECT_NE(header.find("VERSION=6.3"), std::string::npos);
+    EXPECT_NE(header.find("PATH=.\\X.mpr"), std::string::npos);
+
+    // Both files are locked while the project is open.
+    EXPECT_FALSE(canWrite(at("X.ppr")));
+    EXPECT_FALSE(canWrite(at("X.mpr")));
+
+    // An unchanged project rewrites only its header file.
+    const ino_t dataFile = inodeOf(at("X.mpr"));
+    const ino_t headerFile = inodeOf(at("X.ppr"));
+    doc->OnFileSave();
+    EXPECT_EQ(inodeOf(at("X.mpr")), dataFile);
+    EXPECT_NE(inodeOf(at("X.ppr")), headerFile);
+    EXPECT_FALSE(std::filesystem::exists(at("X.mpr.bak")));
+    EXPECT_FALSE(canWrite(at("X.mpr")));
+
+    close(doc);
+    EXPECT_TRUE(canWrite(at("X.ppr")));
+    EXPECT_TRUE(canWrite(at("X.mpr")));
+    char printer[64] = {};
+    GetPrivateProfileString("Panel Printer", "PrinterType", "?", printer, sizeof printer,
+                            (folder.path() / "Pavimo32.ini").string().c_str());
+    EXPECT_STREQ(printer, "TTY-printer");
+    EXPECT_EQ(g_hProject, 0u);
+
+    doc = open(at("X.ppr"));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->HasProject());
+    EXPECT_FALSE(canWrite(at("X.mpr")));
+    saveAs(doc, at("Y.ppr"));
+    // The codec stores block addresses of the image, which differ from one
+    // load to the next, so bodies are compared within one load (below); the
+    // reopened project holds what was saved.
+    const std::string reopened = readText(at("Y.mpr"));
+    EXPECT_EQ(reopened.substr(0, 19 + 8), data.substr(0, 19 + 8));
+    const WORD pages = g_pProject->pageCount;
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(reinterpret_cast<const BYTE*>(g_pProject)[4], 80);
+    EXPECT_EQ(reinterpret_cast<const BYTE*>(g_pProject)[869], 8);
+    EXPECT_EQ(withoutPath(readText(at("Y.ppr"))), withoutPath(header));
+    EXPECT_NE(readText(at("Y.ppr")).find("PATH=.\\Y.mpr"), std::string::npos);
+    // Save As releases the old files and locks the new ones.
+    EXPECT_TRUE(canWrite(at("X.mpr")));
+    EXPECT_FALSE(canWrite(at("Y.mpr")));
+    // Within one load, bodies are byte-identical.
+    saveAs(doc, at("W.ppr"));
+    EXPECT_EQ(readText(at("W.mpr")), reopened);
+}
+
+TEST_F(ProjectFilesTest, SavingAChangedProjectKeepsOneBackupOfEachFile) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    CPavimoDoc* doc = newProject();
+    saveAs(doc, at("X.ppr"));
+    EXPECT_FALSE(std::filesystem::exists(at("X.ppr.bak")));
+    const std::string firstHeader = readText(at("X.ppr"));
+    const std::string firstData = readText(at("X.mpr"));
+    doc->SetDataChanged(TRUE);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(readText(at("X.ppr.bak")), firstHeader);
+    EXPECT_EQ(readText(at("X.mpr.bak")), firstData);
+}
+
+TEST_F(ProjectFilesTest, OpenRefusesMissingFilesAndKeepsTheDataFileInTheProjectFolder) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    CPavimoDoc* doc = newProject();
+    saveAs(doc, at("X.ppr"));
+    close(doc);
+
+    boxes.clear();
+    EXPECT_EQ(open(at("Missing.ppr")), nullptr);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, at("Missing.ppr").string() + " was not found.");
+
+    // A header whose "PATH" leads out of the project folder uses the project's own data file.
+    std::string header = readText(at("X.ppr"));
+    header.replace(header.find("PATH=.\\X.mpr"), 12, "PATH=..\\..\\X.mpr");
+    folder.write("projects/Z.ppr", header);
+    std::filesystem::copy_file(at("X.mpr"), at("Z.mpr"));
+    doc = open(at("Z.ppr"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(std::string(doc->GetDataFilePath().GetString()), ".\\Z.mpr");
+    close(doc);
+
+    std::filesystem::remove(at("Z.mpr"));
+    boxes.clear();
+    EXPECT_EQ(open(at("Z.ppr")), nullptr);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "A required  project file .\\Z.mpr does not exist at this location.\nMake sure this file is present at "
+              "this location and open this project again.");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProjectFilesTest, RomAndOldProjectPathsNeverNameTheDocumentAndOnlyProjectsAreRecent) {
+    CPavimoDoc* doc = newProject();
+    ASSERT_NE(doc, nullptr);
+    const std::string project = (folder.path() / "Plant.PPR").string();
+    doc->SetPathName(project.c_str(), TRUE);
+    EXPECT_EQ(std::string(doc->GetPathName().GetString()), project);
+    ASSERT_FALSE(app->GetRecentFiles().empty());
+    EXPECT_EQ(std::string(app->GetRecentFiles().front().GetString()), project);
+    for (const char* other : {"Plant.rom", "Plant.PRJ"}) {
+        doc->SetPathName((folder.path() / other).string().c_str(), TRUE);
+        EXPECT_EQ(std::string(doc->GetPathName().GetString()), project) << other;
+    }
+    doc->SetPathName((folder.path() / "Notes.txt").string().c_str(), TRUE);
+    EXPECT_EQ(std::string(app->GetRecentFiles().front().GetString()), project);
+}
+
+}  // namespace
