@@ -22,6 +22,7 @@ LRESULT DialogClassProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT ListViewProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT ToolbarProcedure(HWND, UINT, WPARAM, LPARAM);
 LRESULT IpAddressProcedure(HWND, UINT, WPARAM, LPARAM);
+LRESULT DateTimeProcedure(HWND, UINT, WPARAM, LPARAM);
 
 // The window of a system procedure's message, taking on the kind when the
 // window is of a registered copy that has none yet. Null for a stale handle.
@@ -46,6 +47,7 @@ QWidget* createDialogWidget(Window& window, QWidget* parent);
 QWidget* createListViewWidget(Window& window, QWidget* parent);
 QWidget* createToolbarWidget(Window& window, QWidget* parent);
 QWidget* createIpAddressWidget(Window& window, QWidget* parent);
+QWidget* createDateTimeWidget(Window& window, QWidget* parent);
 QWidget* createTabWidget(Window& window, QWidget* parent);
 QWidget* createTrackbarWidget(Window& window, QWidget* parent);
 QWidget* createTreeViewWidget(Window& window, QWidget* parent);

@@ -1,6 +1,7 @@
 // The test driver's hands: acting on a dialog's controls as a user would.
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,6 +84,19 @@ QToolButton* toolButton(HWND toolbar, int command) {
 
 }  // namespace
 
+namespace {
+
+// Types a date or a time into a picker in the form it shows; text in
+// another form changes nothing.
+void typeDateTime(QDateTimeEdit& picker, const std::string& text) {
+    const QDateTime typed = QDateTime::fromString(ui::toQString(text), picker.displayFormat());
+    if (!typed.isValid()) return;
+    if (picker.displayedSections() & QDateTimeEdit::DateSections_Mask) picker.setDate(typed.date());
+    if (picker.displayedSections() & QDateTimeEdit::TimeSections_Mask) picker.setTime(typed.time());
+}
+
+}  // namespace
+
 void DialogPilot::settle() {
     ui::onGuiThread([] { ui::runPendingWork(); });
 }
@@ -94,6 +108,8 @@ void DialogPilot::setText(int id, const std::string& text) {
         const HWND handle = control(id);
         if (const ui::Window* window = ui::peekWindow(handle); window && window->kind == ui::Kind::IpAddress) {
             typeAddress(handle, text);
+        } else if (auto* picker = widgetAs<QDateTimeEdit>(handle)) {
+            typeDateTime(*picker, text);
         } else if (auto* line = widgetAs<QLineEdit>(handle)) {
             line->setFocus();
             line->selectAll();

@@ -53,9 +53,10 @@ ClassTable& classTable() {
             systemClass("SysTabControl32", TabProcedure, Kind::Tab, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, 8),
             systemClass("msctls_trackbar32", TrackbarProcedure, Kind::Trackbar, CS_DBLCLKS, 8),
             systemClass("SysTreeView32", TreeViewProcedure, Kind::TreeView, CS_DBLCLKS, 8),
+            systemClass("SysDateTimePick32", DateTimeProcedure, Kind::DateTime, CS_DBLCLKS, 8),
         };
         // The atoms of the classes that templates name by number.
-        const ATOM atoms[] = {0x80, 0x82, 0x81, 0x85, 0x83, 0x84, 0, 0, 0x8002, 0, 0, 0, 0, 0, 0};
+        const ATOM atoms[] = {0x80, 0x82, 0x81, 0x85, 0x83, 0x84, 0, 0, 0x8002, 0, 0, 0, 0, 0, 0, 0};
         for (std::size_t i = 0; i < t->classes.size(); ++i)
             std::const_pointer_cast<WindowClass>(t->classes[i])->atom = atoms[i] ? atoms[i] : t->nextAtom++;
         return t;

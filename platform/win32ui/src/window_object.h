@@ -23,7 +23,7 @@ namespace win32::ui {
 // its kind when the system procedure first sees the window.
 enum class Kind {
     Unknown, Generic, Dialog, Button, Static, Edit, ComboBox, ListBox, ScrollBar, UpDown, Progress,
-    ListView, Toolbar, IpAddress, Tab, Trackbar, TreeView
+    ListView, Toolbar, IpAddress, Tab, Trackbar, TreeView, DateTime
 };
 
 struct WindowClass {

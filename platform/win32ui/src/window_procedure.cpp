@@ -122,6 +122,7 @@ QWidget* createControlWidget(Window& window, QWidget* parent) {
     case Kind::IpAddress: return createIpAddressWidget(window, parent);
     case Kind::Tab: return createTabWidget(window, parent);
     case Kind::Trackbar: return createTrackbarWidget(window, parent);
+    case Kind::DateTime: return createDateTimeWidget(window, parent);
     case Kind::TreeView: return createTreeViewWidget(window, parent);
     default: return createGenericWidget(window, parent);
     }

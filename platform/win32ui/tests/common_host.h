@@ -89,6 +89,16 @@ inline void hearNotify(HWND dialog, NMHDR& header) {
         h.data = notice.iValue;
         break;
     }
+    case DTN_DATETIMECHANGE: {
+        const auto& notice = reinterpret_cast<NMDATETIMECHANGE&>(header);
+        h.item = static_cast<int>(header.idFrom);
+        h.oldState = notice.dwFlags;
+        // The picked moment as YYYYMMDDhhmmss.
+        const SYSTEMTIME& t = notice.st;
+        h.data = ((((LPARAM(t.wYear) * 100 + t.wMonth) * 100 + t.wDay) * 100 + t.wHour) * 100 + t.wMinute) * 100 +
+                 t.wSecond;
+        break;
+    }
     default: break;
     }
     host.heard.push_back(h);

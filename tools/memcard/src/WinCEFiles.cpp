@@ -12,6 +12,7 @@
 #include "afx/Exceptions.h"
 #include "memcard/FatCard.h"
 #include "win32/messagebox.h"
+#include "win32/module.h"
 
 using namespace memcard::mirfs;
 using memcard::framed;
@@ -56,6 +57,8 @@ bool properties(CWCEFileProperties& record, unsigned type, unsigned subtype, con
     record.fileName = name;
     record.time = std::int64_t(std::time(nullptr));
     if (!showDialog) return true;
+    // The window lives in the window library, loaded when first asked for.
+    if (memcard::shared().layer.editProperties == nullptr) LoadLibrary("P32SSFDCAppUI.dll");
     const auto edit = memcard::shared().layer.editProperties;
     return edit == nullptr || edit(record);
 }

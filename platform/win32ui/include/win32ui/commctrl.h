@@ -488,12 +488,53 @@ using LPNMIPADDRESS = NMIPADDRESS*;
 #define THIRD_IPADDRESS(x) (((x) >> 8) & 0xff)
 #define FOURTH_IPADDRESS(x) ((x) & 0xff)
 
+// ---------------------------------------------------- date and time pickers
+#define DATETIMEPICK_CLASS "SysDateTimePick32"
+
+// A calendar date and a time of day; wDayOfWeek is 0 for Sunday.
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+using LPSYSTEMTIME = SYSTEMTIME*;
+
+#define DTS_UPDOWN 0x0001
+#define DTS_SHOWNONE 0x0002
+#define DTS_SHORTDATEFORMAT 0x0000
+#define DTS_LONGDATEFORMAT 0x0004
+#define DTS_TIMEFORMAT 0x0009
+
+#define DTM_FIRST 0x1000
+#define DTM_GETSYSTEMTIME (DTM_FIRST + 1)  // lParam: SYSTEMTIME*; answers GDT_
+#define DTM_SETSYSTEMTIME (DTM_FIRST + 2)  // wParam: GDT_; lParam: const SYSTEMTIME*
+
+#define GDT_ERROR (-1)
+#define GDT_VALID 0
+#define GDT_NONE 1
+
+#define DTN_FIRST2 (0U - 753U)
+#define DTN_DATETIMECHANGE (DTN_FIRST2 - 6)
+
+struct NMDATETIMECHANGE {
+    NMHDR nmhdr;
+    DWORD dwFlags;  // GDT_
+    SYSTEMTIME st;
+};
+using LPNMDATETIMECHANGE = NMDATETIMECHANGE*;
+
 struct INITCOMMONCONTROLSEX {
     DWORD dwSize;
     DWORD dwICC;
 };
 #define ICC_LISTVIEW_CLASSES 0x00000001
 #define ICC_BAR_CLASSES 0x00000004
+#define ICC_DATE_CLASSES 0x00000100
 #define ICC_INTERNET_CLASSES 0x00000800
 
 extern "C" {

@@ -1,4 +1,5 @@
-// Resource ids of P32SSFDCAppUI, the card library's progress window.
+// Resource ids of P32SSFDCAppUI: the card library's progress window and the
+// WinCE file properties window.
 #pragma once
 
 #define IDD_CARD_PROGRESS 140
@@ -14,3 +15,13 @@
 #define IDC_CARD_MARK 8012
 #define IDB_CARD_PICTURE 8007
 #define IDB_CARD_MARK 10205
+
+#define IDD_WCE_PROPERTIES 8001
+#define IDC_WCE_NAME 8101
+#define IDC_WCE_DATE 8102
+#define IDC_WCE_TIME 8103
+#define IDC_WCE_TYPE 8104
+#define IDC_WCE_SUBTYPE 8105
+#define IDC_WCE_HW_COPYING 8106
+#define IDC_WCE_EQUAL_RECORDS 8107
+#define IDC_WCE_PERMANENT 8108
