@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <map>
 
 #include "device_context.h"
@@ -80,6 +82,13 @@ LRESULT notifyTree(TreeWidget& tree, UINT code, UINT action, const QTreeWidgetIt
     return SendMessage(window->parent, WM_NOTIFY, static_cast<WPARAM>(window->id), reinterpret_cast<LPARAM>(&notice));
 }
 
+// An item that says it has children shows its expand button before they
+// are inserted, so a folder can be filled when it is first opened.
+void setChildButton(QTreeWidgetItem* item, int children) {
+    item->setChildIndicatorPolicy(children > 0 ? QTreeWidgetItem::ShowIndicator
+                                               : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
 LRESULT insertItem(TreeWidget& tree, const TVINSERTSTRUCT* insert) {
     if (!insert) return 0;
     QTreeWidgetItem* parent = (insert->hParent == nullptr || insert->hParent == TVI_ROOT) ? nullptr : tree.itemOf(insert->hParent);
@@ -89,6 +98,7 @@ LRESULT insertItem(TreeWidget& tree, const TVINSERTSTRUCT* insert) {
     item->setData(0, Qt::UserRole + 1, QVariant::fromValue<qulonglong>(handle));
     if (insert->item.mask & TVIF_TEXT) item->setText(0, toQString(textOf(insert->item.pszText)));
     if (insert->item.mask & TVIF_PARAM) item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(insert->item.lParam));
+    if (insert->item.mask & TVIF_CHILDREN) setChildButton(item, insert->item.cChildren);
     const int count = parent ? parent->childCount() : tree.topLevelItemCount();
     int at = count;
     if (insert->hInsertAfter == TVI_FIRST) at = 0;
@@ -166,6 +176,8 @@ LRESULT getItem(const TreeWidget& tree, TVITEM* info) {
         info->state = (item->isSelected() ? TVIS_SELECTED : 0u) | (item->isExpanded() ? TVIS_EXPANDED : 0u);
         info->state &= info->stateMask;
     }
+    if (info->mask & TVIF_CHILDREN)
+        info->cChildren = (item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator) ? 1 : 0;
     return TRUE;
 }
 
@@ -174,6 +186,39 @@ LRESULT setItem(TreeWidget& tree, const TVITEM* info) {
     if (!item) return FALSE;
     if (info->mask & TVIF_TEXT) item->setText(0, toQString(textOf(info->pszText)));
     if (info->mask & TVIF_PARAM) item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(info->lParam));
+    if (info->mask & TVIF_CHILDREN) setChildButton(item, info->cChildren);
+    return TRUE;
+}
+
+// A stable sort of the parent's children by the caller's comparison of
+// their item data.
+LRESULT sortChildren(TreeWidget& tree, const TVSORTCB* sort) {
+    if (!sort || !sort->lpfnCompare) return FALSE;
+    const bool root = sort->hParent == nullptr || sort->hParent == TVI_ROOT;
+    QTreeWidgetItem* parent = root ? tree.invisibleRootItem() : tree.itemOf(sort->hParent);
+    if (!parent) return FALSE;
+    const auto dataOf = [](const QTreeWidgetItem* item) { return static_cast<LPARAM>(item->data(0, Qt::UserRole).toLongLong()); };
+    ++tree.quiet;
+    QTreeWidgetItem* current = tree.currentItem();
+    // Taking an item out of the view forgets which of its descendants were
+    // open, so that is noted first and given back afterwards.
+    std::vector<QTreeWidgetItem*> open;
+    std::vector<QTreeWidgetItem*> pending;
+    for (int i = 0; i < parent->childCount(); ++i) pending.push_back(parent->child(i));
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        if (item->isExpanded()) open.push_back(item);
+        for (int i = 0; i < item->childCount(); ++i) pending.push_back(item->child(i));
+    }
+    QList<QTreeWidgetItem*> children = parent->takeChildren();
+    std::stable_sort(children.begin(), children.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+        return sort->lpfnCompare(dataOf(a), dataOf(b), sort->lParam) < 0;
+    });
+    parent->addChildren(children);
+    for (QTreeWidgetItem* item : open) item->setExpanded(true);
+    if (current) tree.setCurrentItem(current);
+    --tree.quiet;
     return TRUE;
 }
 
@@ -262,6 +307,7 @@ LRESULT TreeViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     case TVM_GETITEM: return getItem(*tree, reinterpret_cast<TVITEM*>(lParam));
     case TVM_SETITEM: return setItem(*tree, reinterpret_cast<const TVITEM*>(lParam));
     case TVM_GETITEMRECT: return itemRect(*tree, static_cast<BOOL>(wParam), reinterpret_cast<RECT*>(lParam));
+    case TVM_SORTCHILDRENCB: return sortChildren(*tree, reinterpret_cast<const TVSORTCB*>(lParam));
     case TVM_HITTEST: return hitTest(*tree, reinterpret_cast<TVHITTESTINFO*>(lParam));
     case TVM_ENSUREVISIBLE: {
         QTreeWidgetItem* item = tree->itemOf(reinterpret_cast<HTREEITEM>(lParam));

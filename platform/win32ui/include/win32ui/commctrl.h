@@ -94,6 +94,7 @@ using HTREEITEM = HTREEITEM__*;
 #define TVM_SETITEM (TV_FIRST + 13)
 #define TVM_HITTEST (TV_FIRST + 17)
 #define TVM_ENSUREVISIBLE (TV_FIRST + 20)
+#define TVM_SORTCHILDRENCB (TV_FIRST + 21)
 #define TVGN_ROOT 0x0000
 #define TVGN_NEXT 0x0001
 #define TVGN_PREVIOUS 0x0002
@@ -107,6 +108,7 @@ using HTREEITEM = HTREEITEM__*;
 #define TVIF_TEXT 0x0001
 #define TVIF_PARAM 0x0004
 #define TVIF_STATE 0x0008
+#define TVIF_CHILDREN 0x0040
 #define TVIS_SELECTED 0x0002
 #define TVIS_EXPANDED 0x0020
 #define TVHT_NOWHERE 0x0001
@@ -143,6 +145,13 @@ struct NMTREEVIEW {
     TVITEM itemOld;
     TVITEM itemNew;
     POINT ptDrag;
+};
+// Orders two items by their item data; negative when the first comes first.
+using PFNTVCOMPARE = int(CALLBACK*)(LPARAM first, LPARAM second, LPARAM sortData);
+struct TVSORTCB {
+    HTREEITEM hParent;
+    PFNTVCOMPARE lpfnCompare;
+    LPARAM lParam;
 };
 struct TVHITTESTINFO {
     POINT pt;
