@@ -12,6 +12,7 @@ IMPLEMENT_DYNAMIC(CShellTree, CTreeCtrl)
 BEGIN_MESSAGE_MAP(CShellTree, CTreeCtrl)
     ON_NOTIFY_REFLECT_EX(TVN_ITEMEXPANDED, OnItemExpanded)
     ON_NOTIFY_REFLECT_EX(TVN_SELCHANGED, OnSelChanged)
+    ON_NOTIFY_REFLECT(NM_RCLICK, OnRClick)
 END_MESSAGE_MAP()
 
 namespace fs = std::filesystem;
@@ -147,6 +148,26 @@ void CShellTree::LoadTree() {
     if (const HTREEITEM first = GetRootItem()) {
         Expand(first, TVE_EXPAND);
         EnsureVisible(first);
+    }
+}
+
+// The root filled from the documents folder; other numbers name nothing
+// here, and give the whole namespace.
+void CShellTree::LoadTree(int specialFolder) {
+    if (specialFolder != CSIDL_PERSONAL) {
+        LoadTree();
+        if (const HTREEITEM first = GetRootItem()) SelectItem(first);
+        return;
+    }
+    DeleteTreeItem(TVI_ROOT);
+    const CString documents = ShellDocumentsFolder();
+    LPITEMIDLIST folderId = CreateItemID(documents);
+    FillTreeView(documents, folderId, TVI_ROOT);
+    Free(folderId);
+    SortChildren(TVI_ROOT);
+    if (const HTREEITEM first = GetRootItem()) {
+        Expand(first, TVE_EXPAND);
+        SelectItem(first);
     }
 }
 
@@ -411,6 +432,22 @@ void CShellTree::DoItemSelected(HTREEITEM item) {
 }
 
 void CShellTree::OnFileSelected(const CString&) {}
+
+// The item under the cursor is selected; the desktop offers no context menu
+// for it, so none is shown.
+void CShellTree::OnRClick(NMHDR*, LRESULT* result) {
+    POINT screen{};
+    ::GetCursorPos(&screen);
+    TVHITTESTINFO hit{};
+    hit.pt = screen;
+    ::ScreenToClient(m_hWnd, &hit.pt);
+    const HTREEITEM item = HitTest(&hit);
+    if (item != nullptr) SelectItem(item);
+    const ShellItemData* data = GetItemDataRecord(item);
+    if (data != nullptr && (hit.flags & TVHT_ONITEM))
+        ShowContextMenu(::GetParent(m_hWnd), data->parentFolder, data->relative, screen);
+    *result = 0;
+}
 
 BOOL CShellTree::SearchTree(HTREEITEM parent, const CString& text, int kind) {
     const CString wanted = upper(text);

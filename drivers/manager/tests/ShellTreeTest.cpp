@@ -156,6 +156,19 @@ TEST_F(ShellTreeTest, TunnelTreeWalksToFolders) {
     EXPECT_NE(tree.GetDriveTreeItem(tree.GetRootItem(), "/", 1), nullptr);
 }
 
+TEST_F(ShellTreeTest, DocumentsFolderAsTheRoot) {
+    tree.LoadTree(CSIDL_PERSONAL);
+    CString path;
+    ASSERT_TRUE(tree.GetItemPath(tree.GetRootItem(), path));
+    EXPECT_STREQ(path, (documents / "pics").c_str()) << "the folder's entries make the root";
+    EXPECT_EQ(tree.GetSelectedItem(), tree.GetRootItem());
+    tree.LoadTree(CString((documents / "pics").c_str()));
+    ASSERT_TRUE(tree.GetItemPath(tree.GetRootItem(), path));
+    EXPECT_STREQ(path, (documents / "pics").c_str());
+    EXPECT_EQ(tree.GetNextSiblingItem(tree.GetRootItem()), nullptr);
+    EXPECT_TRUE(tree.GetItemState(tree.GetRootItem(), TVIS_EXPANDED) & TVIS_EXPANDED);
+}
+
 TEST_F(ShellTreeTest, SelectingAFileTellsItsPath) {
     struct Listening : CShellTree {
         CString heard;

@@ -19,6 +19,11 @@ struct ShellItemData {
     ~ShellItemData();
 };
 
+// Special folders LoadTree can take as its root; any other number gives the
+// whole namespace.
+#define CSIDL_DESKTOP 0x0000
+#define CSIDL_PERSONAL 0x0005
+
 // The kinds of SearchTree: by item text, or by path.
 enum FindAttribs { type_drive = 0, type_folder = 1 };
 
@@ -34,6 +39,7 @@ public:
     ~CShellTree() override;
 
     void LoadTree();
+    void LoadTree(int specialFolder);
     void LoadTree(const CString& path);
     void SetFilterExt(const CString& patterns);
     const CString& GetFilterExt() const { return m_filter; }
@@ -75,6 +81,7 @@ protected:
     void FillOnOpen(HTREEITEM item);
     BOOL OnItemExpanded(NMHDR* header, LRESULT* result);
     BOOL OnSelChanged(NMHDR* header, LRESULT* result);
+    void OnRClick(NMHDR* header, LRESULT* result);
 
     CString m_filter;
     std::map<HTREEITEM, std::unique_ptr<ShellItemData>> m_data;
