@@ -146,6 +146,12 @@ BOOL CFileListTree::TransferFiles(const std::string& fileList, const CString& de
         const fs::path to = fs::path(static_cast<LPCSTR>(destination)) / from.filename();
         std::error_code error;
         if (fs::equivalent(from, to, error)) continue;
+        // A folder never goes into itself or one of its own folders.
+        const std::string inside = fs::path(static_cast<LPCSTR>(destination)).lexically_normal().string() + "/";
+        if (inside.rfind(from.lexically_normal().string() + "/", 0) == 0) {
+            succeeded = FALSE;
+            continue;
+        }
         if (fs::exists(to, error)) {
             const CString question = "The file \"" + fileNameOf(source) +
                                      "\" already exists in the destination folder.\nDo you want to replace it?";
@@ -294,9 +300,13 @@ void CFileListTree::OnEndLabelEdit(NMHDR* header, LRESULT* result) {
     if (!RenameFile(oldPath, newPath)) return;
     ShellItemData* data = CreatePidlData(newPath);
     if (data == nullptr) return;
-    data->filledOnce = false;
     m_data[item].reset(data);
     SetItemData(item, reinterpret_cast<DWORD_PTR>(data));
+    // The entries below a renamed folder carry its old path: read them again.
+    if (IsFolderItem(item)) {
+        DeleteChildren(item);
+        if (GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) FillOnOpen(item);
+    }
     *result = TRUE;
 }
 
@@ -482,6 +492,7 @@ void CFileListTree::StopDragging() {
     if (m_nTimerId != 0) ::KillTimer(m_hWnd, FLT_DRAG_TIMER);
     m_nTimerId = 0;
     m_bDragging = FALSE;
+    m_dwDragKeys = 0;
 }
 
 LRESULT CFileListTree::OnDropFiles(WPARAM wParam, LPARAM) {

@@ -233,6 +233,21 @@ TEST_F(FileListTreeTest, AnExistingFileIsReplacedOnlyWhenTheUserAgrees) {
     EXPECT_EQ(text, "src/a.bmp");
 }
 
+TEST_F(FileListTreeTest, AFolderNeverMovesIntoItself) {
+    EXPECT_FALSE(tree.MoveFileItems(JoinFileList({path("closed")}), {}, item("closed/inner")));
+    EXPECT_TRUE(fs::is_directory(path("closed/inner")));
+    EXPECT_FALSE(fs::exists(path("closed/inner/closed")));
+}
+
+TEST_F(FileListTreeTest, RenamingAnOpenFolderRereadsItsEntries) {
+    const HTREEITEM folder = item("src");
+    EXPECT_EQ(endLabelEdit(folder, "moved"), TRUE);
+    ASSERT_TRUE(fs::exists(path("moved/a.bmp")));
+    CString inside;
+    ASSERT_TRUE(tree.GetItemPath(tree.GetChildItem(folder), inside));
+    EXPECT_EQ(inside.Find(path("moved/").c_str()), 0) << inside;
+}
+
 TEST_F(FileListTreeTest, DragFeedbackAndHoverOpenACollapsedFolderOnTheSeventhTick) {
     COleDataObject nothing;
     COleDataObject files({path("src/a.bmp")});
