@@ -29,3 +29,4 @@
 #define IDC_MEC_MODE_EXTERNAL 43827
 #define IDC_MEC_MODE_BOTH 43828
 #include "../include/mec/ViewerIds.h"
+#include "../include/mec/FileListIds.h"

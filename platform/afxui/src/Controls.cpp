@@ -126,6 +126,44 @@ CString CTreeCtrl::GetItemText(HTREEITEM item) const {
     return CString(text);
 }
 
+BOOL CTreeCtrl::SetItemText(HTREEITEM item, LPCSTR text) {
+    TVITEM info{};
+    info.mask = TVIF_TEXT;
+    info.hItem = item;
+    info.pszText = const_cast<LPSTR>(text);
+    return SetItem(&info);
+}
+
+DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM item) const {
+    TVITEM info{};
+    info.mask = TVIF_PARAM;
+    info.hItem = item;
+    return GetItem(&info) ? static_cast<DWORD_PTR>(info.lParam) : 0;
+}
+
+BOOL CTreeCtrl::SetItemData(HTREEITEM item, DWORD_PTR data) {
+    TVITEM info{};
+    info.mask = TVIF_PARAM;
+    info.hItem = item;
+    info.lParam = static_cast<LPARAM>(data);
+    return SetItem(&info);
+}
+
+BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const {
+    TVITEM info{};
+    info.mask = TVIF_CHILDREN;
+    info.hItem = item;
+    return GetItem(&info) && info.cChildren > 0;
+}
+
+UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const {
+    TVITEM info{};
+    info.mask = TVIF_STATE;
+    info.hItem = item;
+    info.stateMask = mask;
+    return GetItem(&info) ? info.state : 0;
+}
+
 BOOL CTreeCtrl::GetItemRect(HTREEITEM item, LPRECT rect, BOOL textOnly) const {
     if (rect == nullptr) return FALSE;
     std::memcpy(rect, &item, sizeof item);  // the item travels in the rectangle

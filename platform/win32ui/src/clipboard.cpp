@@ -1,15 +1,18 @@
 // The clipboard over QClipboard. Only the GUI thread touches it.
 #include "win32ui/clipboard.h"
+#include "win32ui/shellapi.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QUrl>
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "imaging/Dib.h"
 #include "text_convert.h"
@@ -48,6 +51,27 @@ QString mimeTypeOf(UINT format) {
 
 // Our own packed DIB bytes, beside the Qt image data other programs read.
 const QString kDibType = QStringLiteral("application/x-pavimo-clipboard-dib");
+// Our file-drop block, beside the URL list the desktop reads.
+const QString kDropFilesType = QStringLiteral("application/x-pavimo-clipboard-hdrop");
+
+bool holdsLocalFiles(const QMimeData& held) {
+    for (const QUrl& url : held.urls())
+        if (url.isLocalFile()) return true;
+    return false;
+}
+
+// A file list of the desktop (local file URLs) as a file-drop block.
+QByteArray dropFilesFromUrls(const QMimeData& held) {
+    std::vector<std::string> paths;
+    for (const QUrl& url : held.urls())
+        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+    const HGLOBAL block = win32::ui::makeDropFilesBlock(paths);
+    const std::size_t size = GlobalSize(block);
+    const auto bytes = win32::resolve(block, size);
+    QByteArray result(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(std::min(bytes.size(), size)));
+    GlobalFree(block);
+    return result;
+}
 
 void putPicture(QMimeData& mime, const QByteArray& dib, const QImage& image) {
     mime.setData(kDibType, dib);
@@ -158,6 +182,14 @@ extern "C" HGLOBAL SetClipboardData(UINT format, HGLOBAL data) {
         imaging::Picture picture = imaging::fromPackedDib(dib, bytes.size());
         if (picture.isNull()) return 0;  // a damaged DIB stays the caller's
         putPicture(*mime, QByteArray(reinterpret_cast<const char*>(dib), qsizetype(bytes.size())), picture.image);
+    } else if (format == CF_HDROP) {
+        const auto* block = reinterpret_cast<const BYTE*>(bytes.data());
+        const auto paths = win32::ui::readDropFiles(block, bytes.size());
+        if (!paths) return 0;  // a malformed block stays the caller's
+        QList<QUrl> urls;
+        for (const std::string& path : *paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+        mime->setUrls(urls);
+        mime->setData(kDropFilesType, QByteArray(reinterpret_cast<const char*>(block), qsizetype(bytes.size())));
     } else if (format == CF_TEXT) {
         const char* text = reinterpret_cast<const char*>(bytes.data());
         mime->setText(win32::ui::toQString(std::string_view(text, strnlen(text, bytes.size()))));
@@ -180,6 +212,7 @@ extern "C" HGLOBAL GetClipboardData(UINT format) {
     else if (format == CF_DIB) bytes = heldDib(*held);
     else if (format == CF_PALETTE) bytes = paletteOf(heldDib(*held));
     else if (format == CF_BITMAP) return 0;  // a bitmap handle: GetClipboardBitmap
+    else if (format == CF_HDROP) bytes = held->hasFormat(kDropFilesType) ? held->data(kDropFilesType) : dropFilesFromUrls(*held);
     else bytes = held->data(mimeTypeOf(format));
     if (bytes.isEmpty() && (format == CF_DIB || format == CF_PALETTE)) return 0;
     const HGLOBAL block = blockWith(bytes, format == CF_TEXT);
@@ -196,6 +229,7 @@ extern "C" BOOL IsClipboardFormatAvailable(UINT format) {
     if (format == CF_TEXT) return held->hasText() ? TRUE : FALSE;
     if (format == CF_DIB || format == CF_BITMAP) return held->hasFormat(kDibType) || held->hasImage() ? TRUE : FALSE;
     if (format == CF_PALETTE) return paletteOf(heldDib(*held)).isEmpty() ? FALSE : TRUE;
+    if (format == CF_HDROP) return held->hasFormat(kDropFilesType) || holdsLocalFiles(*held) ? TRUE : FALSE;
     const QString type = mimeTypeOf(format);
     return !type.isEmpty() && held->hasFormat(type) ? TRUE : FALSE;
 }

@@ -1,5 +1,8 @@
 // Tree views over QTreeWidget: items with a text and item data under a parent,
-// expanded and collapsed, selected, hit-tested. The parent hears of a change
+// expanded and collapsed, selected, hit-tested, one item drop-highlighted.
+// The parent hears of a drag starting (TVN_BEGINDRAG; the drag itself is the
+// parent's to run), of a right click (NM_RCLICK) and of label editing
+// (TVN_BEGINLABELEDIT, TVN_ENDLABELEDIT). The parent hears of a change
 // of selection (TVN_SELCHANGED, also for TVM_SELECTITEM) and of the user's
 // expanding or collapsing (TVN_ITEMEXPANDED). Scrolling
 // tells the tree itself with WM_VSCROLL and WM_HSCROLL, as its scroll bars
@@ -7,11 +10,15 @@
 // WM_ERASEBKGND with a device context on the items' area; an answer of TRUE
 // means the background was drawn, otherwise the window colour fills it.
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 #include <map>
+#include <string>
 
 #include "device_context.h"
 #include "system_procedures.h"
@@ -32,6 +39,9 @@ public:
     std::map<ULONG_PTR, QTreeWidgetItem*> items;  // by handle
     ULONG_PTR nextHandle = 1;
     int quiet = 0;  // inside a change made by a message
+    QTreeWidgetItem* dropHighlight = nullptr;
+    QTreeWidgetItem* editing = nullptr;  // the item whose label is being edited
+    QString textBeforeEdit;
 
     HTREEITEM handleOf(const QTreeWidgetItem* item) const {
         return item ? reinterpret_cast<HTREEITEM>(item->data(0, Qt::UserRole + 1).toULongLong()) : nullptr;
@@ -42,10 +52,16 @@ public:
     }
     void forget(QTreeWidgetItem* item) {
         for (int i = 0; i < item->childCount(); ++i) forget(item->child(i));
+        if (item == dropHighlight) dropHighlight = nullptr;
+        if (item == editing) editing = nullptr;
         items.erase(reinterpret_cast<ULONG_PTR>(handleOf(item)));
     }
 
+    void deliverNative(QEvent* event) override;
+
 protected:
+    // A drag of an item is the parent's to run: the tree only tells it.
+    void startDrag(Qt::DropActions) override;
     bool viewportEvent(QEvent* event) override {
         if (event->type() == QEvent::Paint) eraseBackground(static_cast<QPaintEvent*>(event)->rect());
         return QTreeWidget::viewportEvent(event);
@@ -62,6 +78,18 @@ private:
         if (!erased) painter.fillRect(area, palette().color(QPalette::Base));
     }
 };
+
+void TreeWidget::deliverNative(QEvent* event) {
+    const HWND handle = window();
+    Bridged<QTreeWidget>::deliverNative(event);
+    const auto* mouse = dynamic_cast<QMouseEvent*>(event);
+    if (!mouse || event->type() != QEvent::MouseButtonRelease || mouse->button() != Qt::RightButton) return;
+    const Window* self = peekWindow(handle);
+    if (!self) return;
+    NMHDR notice{handle, static_cast<UINT_PTR>(self->id), NM_RCLICK};
+    const WidgetEventScope scope;
+    SendMessage(self->parent, WM_NOTIFY, static_cast<WPARAM>(self->id), reinterpret_cast<LPARAM>(&notice));
+}
 
 TreeWidget* widgetOf(const Window& window) { return dynamic_cast<TreeWidget*>(window.widget.data()); }
 
@@ -80,6 +108,70 @@ LRESULT notifyTree(TreeWidget& tree, UINT code, UINT action, const QTreeWidgetIt
     return SendMessage(window->parent, WM_NOTIFY, static_cast<WPARAM>(window->id), reinterpret_cast<LPARAM>(&notice));
 }
 
+// An item that says it has children shows its expand button before they
+// are inserted, so a folder can be filled when it is first opened.
+void setChildButton(QTreeWidgetItem* item, int children) {
+    item->setChildIndicatorPolicy(children > 0 ? QTreeWidgetItem::ShowIndicator
+                                               : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void TreeWidget::startDrag(Qt::DropActions) {
+    QTreeWidgetItem* item = currentItem();
+    if (item) notifyTree(*this, TVN_BEGINDRAG, 0, nullptr, item);
+}
+
+LRESULT notifyLabel(TreeWidget& tree, UINT code, QTreeWidgetItem* item, const std::string* text) {
+    const HWND handle = tree.window();
+    const Window* window = peekWindow(handle);
+    if (!window) return 0;
+    NMTVDISPINFO notice{};
+    notice.hdr = NMHDR{handle, static_cast<UINT_PTR>(window->id), code};
+    notice.item.mask = TVIF_TEXT | TVIF_PARAM;
+    notice.item.hItem = tree.handleOf(item);
+    notice.item.lParam = static_cast<LPARAM>(item->data(0, Qt::UserRole).toLongLong());
+    std::string buffer = text ? *text : std::string();
+    notice.item.pszText = text ? buffer.data() : nullptr;
+    notice.item.cchTextMax = static_cast<int>(buffer.size() + 1);
+    const WidgetEventScope scope;
+    return SendMessage(window->parent, WM_NOTIFY, static_cast<WPARAM>(window->id), reinterpret_cast<LPARAM>(&notice));
+}
+
+// Starts editing the label unless the parent refuses; the edit's result goes
+// to the parent, which decides whether the new text stays.
+LRESULT editLabel(TreeWidget& tree, HTREEITEM handle) {
+    QTreeWidgetItem* item = tree.itemOf(handle);
+    if (!item || notifyLabel(tree, TVN_BEGINLABELEDIT, item, nullptr)) return 0;
+    tree.editing = item;
+    tree.textBeforeEdit = item->text(0);
+    ++tree.quiet;
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    --tree.quiet;
+    tree.editItem(item, 0);
+    return reinterpret_cast<LRESULT>(handle);
+}
+
+void endLabelEdit(TreeWidget& tree, QTreeWidgetItem* item) {
+    if (item != tree.editing) return;
+    tree.editing = nullptr;
+    const std::string typed = fromQString(item->text(0));
+    ++tree.quiet;
+    item->setText(0, tree.textBeforeEdit);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    --tree.quiet;
+    if (notifyLabel(tree, TVN_ENDLABELEDIT, item, &typed) && tree.itemOf(tree.handleOf(item)) == item) {
+        ++tree.quiet;
+        item->setText(0, toQString(typed));
+        --tree.quiet;
+    }
+}
+
+LRESULT setDropHighlight(TreeWidget& tree, QTreeWidgetItem* item) {
+    if (tree.dropHighlight) tree.dropHighlight->setBackground(0, QBrush());
+    tree.dropHighlight = item;
+    if (item) item->setBackground(0, tree.palette().brush(QPalette::Highlight));
+    return TRUE;
+}
+
 LRESULT insertItem(TreeWidget& tree, const TVINSERTSTRUCT* insert) {
     if (!insert) return 0;
     QTreeWidgetItem* parent = (insert->hParent == nullptr || insert->hParent == TVI_ROOT) ? nullptr : tree.itemOf(insert->hParent);
@@ -89,6 +181,7 @@ LRESULT insertItem(TreeWidget& tree, const TVINSERTSTRUCT* insert) {
     item->setData(0, Qt::UserRole + 1, QVariant::fromValue<qulonglong>(handle));
     if (insert->item.mask & TVIF_TEXT) item->setText(0, toQString(textOf(insert->item.pszText)));
     if (insert->item.mask & TVIF_PARAM) item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(insert->item.lParam));
+    if (insert->item.mask & TVIF_CHILDREN) setChildButton(item, insert->item.cChildren);
     const int count = parent ? parent->childCount() : tree.topLevelItemCount();
     int at = count;
     if (insert->hInsertAfter == TVI_FIRST) at = 0;
@@ -139,6 +232,7 @@ LRESULT nextItem(const TreeWidget& tree, UINT relation, HTREEITEM handle) {
     switch (relation) {
     case TVGN_ROOT: return reinterpret_cast<LRESULT>(tree.handleOf(tree.topLevelItem(0)));
     case TVGN_CARET: return reinterpret_cast<LRESULT>(tree.handleOf(tree.currentItem()));
+    case TVGN_DROPHILITE: return reinterpret_cast<LRESULT>(tree.handleOf(tree.dropHighlight));
     case TVGN_FIRSTVISIBLE: return reinterpret_cast<LRESULT>(tree.handleOf(tree.itemAt(0, 0)));
     case TVGN_CHILD:
         if (handle == nullptr || handle == TVI_ROOT) return reinterpret_cast<LRESULT>(tree.handleOf(tree.topLevelItem(0)));
@@ -163,9 +257,12 @@ LRESULT getItem(const TreeWidget& tree, TVITEM* info) {
     if ((info->mask & TVIF_TEXT) && info->pszText) copyToBuffer(fromQString(item->text(0)), info->pszText, info->cchTextMax);
     if (info->mask & TVIF_PARAM) info->lParam = static_cast<LPARAM>(item->data(0, Qt::UserRole).toLongLong());
     if (info->mask & TVIF_STATE) {
-        info->state = (item->isSelected() ? TVIS_SELECTED : 0u) | (item->isExpanded() ? TVIS_EXPANDED : 0u);
+        info->state = (item->isSelected() ? TVIS_SELECTED : 0u) | (item->isExpanded() ? TVIS_EXPANDED : 0u) |
+                      (item == tree.dropHighlight ? TVIS_DROPHILITED : 0u);
         info->state &= info->stateMask;
     }
+    if (info->mask & TVIF_CHILDREN)
+        info->cChildren = (item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator) ? 1 : 0;
     return TRUE;
 }
 
@@ -174,6 +271,39 @@ LRESULT setItem(TreeWidget& tree, const TVITEM* info) {
     if (!item) return FALSE;
     if (info->mask & TVIF_TEXT) item->setText(0, toQString(textOf(info->pszText)));
     if (info->mask & TVIF_PARAM) item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(info->lParam));
+    if (info->mask & TVIF_CHILDREN) setChildButton(item, info->cChildren);
+    return TRUE;
+}
+
+// A stable sort of the parent's children by the caller's comparison of
+// their item data.
+LRESULT sortChildren(TreeWidget& tree, const TVSORTCB* sort) {
+    if (!sort || !sort->lpfnCompare) return FALSE;
+    const bool root = sort->hParent == nullptr || sort->hParent == TVI_ROOT;
+    QTreeWidgetItem* parent = root ? tree.invisibleRootItem() : tree.itemOf(sort->hParent);
+    if (!parent) return FALSE;
+    const auto dataOf = [](const QTreeWidgetItem* item) { return static_cast<LPARAM>(item->data(0, Qt::UserRole).toLongLong()); };
+    ++tree.quiet;
+    QTreeWidgetItem* current = tree.currentItem();
+    // Taking an item out of the view forgets which of its descendants were
+    // open, so that is noted first and given back afterwards.
+    std::vector<QTreeWidgetItem*> open;
+    std::vector<QTreeWidgetItem*> pending;
+    for (int i = 0; i < parent->childCount(); ++i) pending.push_back(parent->child(i));
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        if (item->isExpanded()) open.push_back(item);
+        for (int i = 0; i < item->childCount(); ++i) pending.push_back(item->child(i));
+    }
+    QList<QTreeWidgetItem*> children = parent->takeChildren();
+    std::stable_sort(children.begin(), children.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+        return sort->lpfnCompare(dataOf(a), dataOf(b), sort->lParam) < 0;
+    });
+    parent->addChildren(children);
+    for (QTreeWidgetItem* item : open) item->setExpanded(true);
+    if (current) tree.setCurrentItem(current);
+    --tree.quiet;
     return TRUE;
 }
 
@@ -201,6 +331,9 @@ void connectSignals(TreeWidget* tree) {
     QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [tree](QTreeWidgetItem* now, QTreeWidgetItem* before) {
         if (!tree->quiet) notifyTree(*tree, TVN_SELCHANGED, 0, before, now);
     });
+    QObject::connect(tree, &QTreeWidget::itemChanged, tree, [tree](QTreeWidgetItem* item, int) {
+        if (!tree->quiet) endLabelEdit(*tree, item);
+    });
     QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [tree](QTreeWidgetItem* item) {
         if (!tree->quiet) notifyTree(*tree, TVN_ITEMEXPANDED, TVE_EXPAND, nullptr, item);
     });
@@ -223,6 +356,7 @@ QWidget* createTreeViewWidget(Window& window, QWidget* parent) {
     tree->setRootIsDecorated((window.style & TVS_LINESATROOT) != 0);
     tree->setSelectionMode(QAbstractItemView::SingleSelection);
     tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree->setDragEnabled(!(window.style & TVS_DISABLEDRAGDROP));
     if (!(window.style & WS_BORDER) && !(window.exStyle & WS_EX_CLIENTEDGE)) tree->setFrameShape(QFrame::NoFrame);
     connectSignals(tree);
     return tree;
@@ -242,6 +376,11 @@ LRESULT TreeViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KEYUP: deliverInput(*window, message, wParam, lParam, true); return 0;
     case WM_ERASEBKGND: return 0;  // the tree fills the window colour itself
     case WM_VSCROLL:
+        // A line step asked for from outside (a drag near the edge); the
+        // scroll bar's own moves come back here and are done already.
+        if (LOWORD(wParam) == SB_LINEUP) tree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        else if (LOWORD(wParam) == SB_LINEDOWN) tree->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        return 0;
     case WM_HSCROLL: return 0;
     case WM_SETFONT:
         DefWindowProc(handle, message, wParam, lParam);
@@ -255,13 +394,17 @@ LRESULT TreeViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     case TVM_GETNEXTITEM: return nextItem(*tree, static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam));
     case TVM_SELECTITEM: {
         QTreeWidgetItem* item = tree->itemOf(reinterpret_cast<HTREEITEM>(lParam));
-        if (wParam != TVGN_CARET || (!item && lParam != 0)) return FALSE;
+        if (!item && lParam != 0) return FALSE;
+        if (wParam == TVGN_DROPHILITE) return setDropHighlight(*tree, item);
+        if (wParam != TVGN_CARET) return FALSE;
         tree->setCurrentItem(item);
         return TRUE;
     }
     case TVM_GETITEM: return getItem(*tree, reinterpret_cast<TVITEM*>(lParam));
     case TVM_SETITEM: return setItem(*tree, reinterpret_cast<const TVITEM*>(lParam));
     case TVM_GETITEMRECT: return itemRect(*tree, static_cast<BOOL>(wParam), reinterpret_cast<RECT*>(lParam));
+    case TVM_EDITLABEL: return editLabel(*tree, reinterpret_cast<HTREEITEM>(lParam));
+    case TVM_SORTCHILDRENCB: return sortChildren(*tree, reinterpret_cast<const TVSORTCB*>(lParam));
     case TVM_HITTEST: return hitTest(*tree, reinterpret_cast<TVHITTESTINFO*>(lParam));
     case TVM_ENSUREVISIBLE: {
         QTreeWidgetItem* item = tree->itemOf(reinterpret_cast<HTREEITEM>(lParam));

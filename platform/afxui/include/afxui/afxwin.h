@@ -21,5 +21,6 @@
 #include "afxui/CMDIFrameWnd.h"
 #include "afxui/CommandIds.h"
 #include "afxui/COleDataSource.h"
+#include "afxui/COleDropTarget.h"
 #include "afxui/CKitImageCtrl.h"
 #include "afxui/CTabWnd.h"

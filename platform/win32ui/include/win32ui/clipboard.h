@@ -12,6 +12,10 @@
 // a palette record (version 0x300, entry count, then red, green, blue, flags
 // per entry) made from the DIB's colour table.
 //
+// File lists: CF_HDROP (win32ui/shellapi.h) is a file-drop block, kept as its
+// own MIME data and as local file URLs, so the desktop's file lists arrive as
+// blocks too and ours reach the desktop. A malformed block is refused.
+//
 // Data blocks are global memory handles. A block handed to SetClipboardData
 // belongs to the clipboard from then on; one returned by GetClipboardData
 // stays the clipboard's and lives until the clipboard is emptied or changed.

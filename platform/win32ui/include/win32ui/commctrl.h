@@ -91,15 +91,18 @@ using HTREEITEM = HTREEITEM__*;
 #define TVM_GETNEXTITEM (TV_FIRST + 10)
 #define TVM_SELECTITEM (TV_FIRST + 11)
 #define TVM_GETITEM (TV_FIRST + 12)
+#define TVM_EDITLABEL (TV_FIRST + 14)
 #define TVM_SETITEM (TV_FIRST + 13)
 #define TVM_HITTEST (TV_FIRST + 17)
 #define TVM_ENSUREVISIBLE (TV_FIRST + 20)
+#define TVM_SORTCHILDRENCB (TV_FIRST + 21)
 #define TVGN_ROOT 0x0000
 #define TVGN_NEXT 0x0001
 #define TVGN_PREVIOUS 0x0002
 #define TVGN_PARENT 0x0003
 #define TVGN_CHILD 0x0004
 #define TVGN_FIRSTVISIBLE 0x0005
+#define TVGN_DROPHILITE 0x0008
 #define TVGN_CARET 0x0009
 #define TVE_COLLAPSE 0x0001
 #define TVE_EXPAND 0x0002
@@ -107,7 +110,9 @@ using HTREEITEM = HTREEITEM__*;
 #define TVIF_TEXT 0x0001
 #define TVIF_PARAM 0x0004
 #define TVIF_STATE 0x0008
+#define TVIF_CHILDREN 0x0040
 #define TVIS_SELECTED 0x0002
+#define TVIS_DROPHILITED 0x0008
 #define TVIS_EXPANDED 0x0020
 #define TVHT_NOWHERE 0x0001
 #define TVHT_ONITEMLABEL 0x0004
@@ -116,6 +121,11 @@ using HTREEITEM = HTREEITEM__*;
 #define TVN_SELCHANGED (TVN_FIRST - 2)
 #define TVN_ITEMEXPANDING (TVN_FIRST - 5)
 #define TVN_ITEMEXPANDED (TVN_FIRST - 6)
+#define TVN_BEGINDRAG (TVN_FIRST - 7)
+#define TVN_BEGINLABELEDIT (TVN_FIRST - 10)
+#define TVN_ENDLABELEDIT (TVN_FIRST - 11)
+#define TVS_EDITLABELS 0x0008
+#define TVS_DISABLEDRAGDROP 0x0010
 #define TVS_HASBUTTONS 0x0001
 #define TVS_HASLINES 0x0002
 #define TVS_LINESATROOT 0x0004
@@ -143,6 +153,20 @@ struct NMTREEVIEW {
     TVITEM itemOld;
     TVITEM itemNew;
     POINT ptDrag;
+};
+// Orders two items by their item data; negative when the first comes first.
+using PFNTVCOMPARE = int(CALLBACK*)(LPARAM first, LPARAM second, LPARAM sortData);
+struct TVSORTCB {
+    HTREEITEM hParent;
+    PFNTVCOMPARE lpfnCompare;
+    LPARAM lParam;
+};
+// Label editing: the item (pszText the new text at the end, null when the
+// edit was cancelled). A TRUE answer to the begin notice refuses the edit, a
+// TRUE answer to the end notice accepts the new text.
+struct NMTVDISPINFO {
+    NMHDR hdr;
+    TVITEM item;
 };
 struct TVHITTESTINFO {
     POINT pt;

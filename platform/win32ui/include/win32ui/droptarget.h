@@ -1,0 +1,48 @@
+// Windows as drop targets over Qt's drag and drop. A registered target hears
+// a drag entering, moving over and leaving its window (the point in client
+// coordinates, MK_* key bits, the dragged file list when there is one) and
+// answers the DROPEFFECT it would take. A drop on a window with
+// WS_EX_ACCEPTFILES reaches it as WM_DROPFILES with a file-drop block
+// (win32ui/shellapi.h) that the window releases with DragFinish.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win32/types.h"
+#include "win32ui/geometry.h"
+#include "win32ui/window.h"
+
+using DROPEFFECT = DWORD;
+#define DROPEFFECT_NONE 0
+#define DROPEFFECT_COPY 1
+#define DROPEFFECT_MOVE 2
+
+namespace win32::ui {
+
+struct DragState {
+    POINT point{};                   // client coordinates of the window
+    DWORD keyState = 0;              // MK_CONTROL, MK_SHIFT, MK_LBUTTON
+    bool hasFiles = false;           // the data holds a file list
+    std::vector<std::string> files;  // the listed paths
+};
+
+class DropTarget {
+public:
+    virtual ~DropTarget() = default;
+    virtual DWORD dragEnter(HWND window, const DragState& state) = 0;
+    virtual DWORD dragOver(HWND window, const DragState& state) = 0;
+    virtual void dragLeave(HWND window) = 0;
+};
+
+// One target per window; FALSE for a window that is not ours. Revoking is
+// also done when the window is destroyed.
+BOOL registerDropTarget(HWND window, DropTarget* target);
+void revokeDropTarget(HWND window);
+DropTarget* dropTargetOf(HWND window);
+
+// What a drop delivers: WM_DROPFILES with a new block of the files at the
+// point, when the window accepts files. FALSE when it does not.
+BOOL deliverDroppedFiles(HWND window, const std::vector<std::string>& files, POINT point);
+
+}  // namespace win32::ui
