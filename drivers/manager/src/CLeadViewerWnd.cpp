@@ -108,8 +108,6 @@ BOOL CLeadViewerWnd::Init() {
         reportMissingKit(this);
         return FALSE;
     }
-    // Hidden for good: a dialog showing its controls must not show it.
-    m_pSourceCtrl->ShowWindow(SW_HIDE);
     CRect inside = client;
     if (m_pTabWnd) m_pTabWnd->GetInsideRect(&inside);
     for (auto [frame, id] : {std::pair{&m_pPanelFrame, LEAD_VIEWER_PANEL_ID}, {&m_pOriginalFrame, LEAD_VIEWER_ORIGINAL_ID}}) {

@@ -1,6 +1,8 @@
 // The viewer's property pages in their sheet, and the image settings dialog.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include "ViewerTestSupport.h"
 #include "mec/CImageSettingsDlg.h"
 #include "mec/CLeadViewerWnd.h"
@@ -8,6 +10,7 @@
 #include "mec/ViewerIds.h"
 #include "mec/ViewerPages.h"
 #include "testsupport/DialogPictures.h"
+#include "win32ui/application.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -185,6 +188,10 @@ TEST(ImageSettingsDialog, ReturnsThePanelImageOnceAndRendersItsPicture) {
             ASSERT_NE(dialog.GetSheet(), nullptr);
             sawPages = dialog.GetSheet()->GetPageCount() == 1 && dialog.GetViewer()->GetImagePage() != nullptr;
             EXPECT_FALSE(pilot.isVisible(IDC_MEC_SETTINGS_SHEET));
+            // The source picture stays hidden, and undrawn, inside the shown dialog.
+            const CWnd* sourceCtrl = dialog.GetViewer()->GetSourceCtrl();
+            EXPECT_FALSE(sourceCtrl->IsWindowVisible());
+            EXPECT_FALSE(win32::widgetOfWindow(sourceCtrl->m_hWnd)->isVisible());
             win32::DialogPilot::settle();
             win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "mec-bitmap-settings.png").string());
             pilot.press(IDOK);

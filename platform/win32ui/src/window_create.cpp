@@ -128,7 +128,9 @@ HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD styl
     }
     created = peekWindow(handle);
     if (!created) return nullptr;
-    if (created->style & WS_VISIBLE) created->widget->show();
+    // Qt shows a child widget with its parent unless it was hidden itself; a
+    // window created without WS_VISIBLE stays hidden until ShowWindow.
+    created->widget->setVisible(created->style & WS_VISIBLE);
     return handle;
 }
 

@@ -6,6 +6,7 @@
 #include "testsupport/DialogPictures.h"
 
 #include <QImage>
+#include <QWidget>
 #include <atomic>
 #include <filesystem>
 #include <thread>
@@ -388,6 +389,33 @@ TEST_F(DialogTest, DialogsRenderToPngAndTheirLayoutIsChecked) {
         EXPECT_EQ(picture.height(), client.bottom + win32::pictureCaptionHeight(dialog));
         DestroyWindow(dialog);
     }
+}
+
+// A template control without WS_VISIBLE stays hidden when its dialog is
+// shown, and the dialog's picture leaves its place empty.
+TEST_F(DialogTest, TemplateControlWithoutVisibleStaysHiddenAndUndrawn) {
+    const HWND dialog = CreateDialogParam(nullptr, MAKEINTRESOURCE(IDD_HIDDEN_CONTROL), nullptr, recordingProcedure, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    const HWND label = GetDlgItem(dialog, IDC_LABEL);
+    const HWND hidden = GetDlgItem(dialog, IDC_NAME);
+    ASSERT_TRUE(label && hidden);
+    EXPECT_TRUE(IsWindowVisible(label));
+    EXPECT_TRUE(win32::widgetOfWindow(label)->isVisible());
+    EXPECT_FALSE(IsWindowVisible(hidden));
+    EXPECT_FALSE(win32::widgetOfWindow(hidden)->isVisible());
+
+    const auto path = testsupport::dialogPictureFolder() / "win32ui-test-hidden-control.png";
+    ASSERT_TRUE(win32::renderWindowToPng(dialog, path.string()));
+    const QImage picture(QString::fromStdString(path.string()));
+    const int bar = win32::pictureCaptionHeight(dialog);
+    const QPoint middle = win32::widgetOfWindow(hidden)->geometry().center();
+    EXPECT_EQ(picture.pixel(middle.x(), middle.y() + bar), picture.pixel(2, bar + 2)) << "the dialog's background";
+
+    ShowWindow(hidden, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(hidden));
+    EXPECT_TRUE(win32::widgetOfWindow(hidden)->isVisible());
+    DestroyWindow(dialog);
 }
 
 // Pixels of the caption bar's text: white on the bar's blue shades.

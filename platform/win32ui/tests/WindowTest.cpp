@@ -334,6 +334,30 @@ TEST_F(WindowTest, GeometryTextAndStateFollowTheCalls) {
     EXPECT_EQ(GetWindowTextLength(window), 6);
 }
 
+// Qt shows every child that was never hidden itself when its parent is
+// shown; a child created without WS_VISIBLE must stay hidden until shown.
+TEST_F(WindowTest, ChildCreatedWithoutVisibleStaysHiddenWhenItsParentIsShown) {
+    const HWND hidden = child("TestPlain", 0, 7);
+    const HWND hiddenEdit = child("EDIT", 0, 8);
+    const HWND shown = child("TestPlain", WS_VISIBLE, 9);
+    ASSERT_TRUE(hidden && hiddenEdit && shown);
+    ShowWindow(top, SW_SHOW);
+    for (const HWND window : {hidden, hiddenEdit}) {
+        EXPECT_FALSE(IsWindowVisible(window));
+        EXPECT_FALSE(win32::widgetOfWindow(window)->isVisible());
+    }
+    EXPECT_TRUE(IsWindowVisible(shown));
+    EXPECT_TRUE(win32::widgetOfWindow(shown)->isVisible());
+
+    ShowWindow(hidden, SW_SHOW);
+    EXPECT_TRUE(IsWindowVisible(hidden));
+    EXPECT_TRUE(win32::widgetOfWindow(hidden)->isVisible());
+    ShowWindow(top, SW_HIDE);
+    ShowWindow(top, SW_SHOW);
+    EXPECT_TRUE(win32::widgetOfWindow(hidden)->isVisible());
+    EXPECT_FALSE(win32::widgetOfWindow(hiddenEdit)->isVisible());
+}
+
 TEST_F(WindowTest, CaptureAndCursorCallsAnswerAsOnWindows) {
     const HWND window = child();
     EXPECT_EQ(SetCapture(window), nullptr);
