@@ -34,7 +34,12 @@ inline constexpr BYTE kExtendedMemory = 0x02;
 
 // The setup extension block (through the project's setup block pointer).
 namespace setupext {
+inline constexpr std::size_t kSize = 420;
+inline constexpr std::size_t kMarker = 16;
 inline constexpr std::size_t kProxyRecord = 20;
+inline constexpr std::size_t kAlarmOptions = 32;
+inline constexpr std::size_t kEditorVersion = 36;
+inline constexpr std::size_t kZeroBlock = 40;
 inline constexpr std::size_t kSmallRecord = 64;
 }  // namespace setupext
 

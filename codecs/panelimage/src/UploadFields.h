@@ -10,14 +10,6 @@
 
 namespace saveget {
 
-namespace setupext {
-inline constexpr std::size_t kSize = 420;
-inline constexpr std::size_t kMarker = 16;
-inline constexpr std::size_t kAlarmOptions = 32;
-inline constexpr std::size_t kEditorVersion = 36;
-inline constexpr std::size_t kZeroBlock = 40;
-}  // namespace setupext
-
 inline constexpr std::size_t kPasswordRecordSize = 20;
 inline constexpr std::size_t kPasswordEntrySize = 11;
 inline constexpr std::size_t kLanguageRecordSize = 11;
