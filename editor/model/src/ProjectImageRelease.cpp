@@ -159,9 +159,21 @@ void FreeNetworkTable(sPROJECT& image) {
     image.networkTable = 0;
 }
 
+// +934: the multi-page recipe block, its 10-byte entries (count at 4) and
+// each entry's page list (pointer at 6).
+void FreeRecipeList(sPROJECT& image) {
+    const VADDR block = image.recipeList;
+    if (block) {
+        FreeEntryBlocks(ReadDword(block, 6), ReadWord(block, 4), 10, 6);
+        FreeAny(block);
+    }
+    image.recipeList = 0;
+}
+
 void FreeModelDataBlocks(sPROJECT& image) {
     FreeObjectLists(image);
     FreeBitmapTable(image.bitmapTable);
+    FreeRecipeList(image);
 }
 
 // ---- the panel setup extension block -------------------------------------
