@@ -234,7 +234,9 @@ TEST_F(SpecialFolderTest, FoldersComeFromTheDesktopsNaming) {
     for (const Case& c : cases) {
         char path[MAX_PATH] = {};
         EXPECT_EQ(SHGetSpecialFolderPath(nullptr, path, c.folder, c.create), c.found) << c.folder;
-        if (c.found) EXPECT_STREQ(path, c.path.c_str()) << c.folder;
+        if (c.found) {
+            EXPECT_STREQ(path, c.path.c_str()) << c.folder;
+        }
     }
     ::unsetenv("XDG_DOCUMENTS_DIR");
     char path[MAX_PATH] = {};
