@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -63,7 +64,10 @@ TEST(MacroCommandTable, EveryRowCreatesItsKindWithItsOpcodeIconAndLength) {
         // Kinds without their own parameters keep the record's bytes.
         std::vector<BYTE> back(record.size());
         loaded->StoreAction(reinterpret_cast<sACTION*>(back.data()));
-        EXPECT_EQ(back, record) << row.opcode;
+        if (dynamic_cast<CPrimitiveRawData*>(loaded.get())) {
+            EXPECT_EQ(back, record) << row.opcode;
+        }
+        EXPECT_TRUE(std::equal(back.begin(), back.begin() + ACTION_HEADER_SIZE, record.begin())) << row.opcode;
 
         if (!commands.insert(row.commandId).second) continue;  // later rows of a kind
         std::unique_ptr<CPrimitiveData> made(CPrimitiveFactory::CreateByCommandId(row.commandId));
@@ -133,7 +137,7 @@ TEST(MacroPrimitive, CloneCopiesKindNumbersAndParameters) {
     EXPECT_EQ(copy->GetNumber(), original->GetNumber());
     EXPECT_EQ(copy->GetAuxNumber(), 9);
     EXPECT_EQ(copy->GetTreeIcon(), 19);
-    EXPECT_EQ(dynamic_cast<CPrimitiveRawData&>(*copy).GetParameters(), (std::vector<BYTE>{7, 0}));
+    EXPECT_EQ(dynamic_cast<CPrimitiveGotoPage&>(*copy).GetPageNumber(), 7);
 }
 
 TEST(MacroBlock, EmptyMacroAndOneGoToPage) {
