@@ -103,6 +103,35 @@ TEST_F(DiskProjectBodyTest, RoundTripGivesTheSameProject) {
     EXPECT_TRUE(shown.empty());
 }
 
+// A body holds no block addresses of the project that wrote it: a body read
+// back and written again is the same body, byte for byte. (The first body of
+// a built project differs from it in its string numbers alone: reading
+// enters the texts in the order it meets them.)
+TEST_F(DiskProjectBodyTest, BodyReadAndWrittenAgainIsTheSameBody) {
+    for (const ProjectOptions& options : {ProjectOptions{3, 1, true, true}, ProjectOptions{2, 2, true, true}}) {
+        SCOPED_TRACE(options.languages);
+        const auto first = Save(codec, BuildProject(options));
+        const auto body = Save(codec, Load(codec, first));
+        ASSERT_EQ(body.size(), first.size());
+        const auto again = Save(codec, Load(codec, body));
+        ASSERT_EQ(again.size(), body.size());
+        std::size_t differences = 0;
+        for (std::size_t i = 0; i < body.size(); ++i)
+            if (body[i] != again[i] && ++differences <= 10) ADD_FAILURE() << "byte " << i << " differs";
+        EXPECT_EQ(differences, 0u);
+        // Presence marks stay marks: the setup block's sub-block and the
+        // panel setup folder are still found.
+        const HGLOBAL loaded = Load(codec, again);
+        ASSERT_NE(loaded, 0u);
+        EXPECT_NE(field<DWORD>(loaded, 963), 0u);
+        const VADDR setup = field<DWORD>(loaded, 995);
+        DWORD subBlock;
+        std::memcpy(&subBlock, win32::resolve(setup).data() + 20, 4);
+        EXPECT_NE(subBlock, 0u);
+        EXPECT_EQ(win32::resolve(subBlock)[4], 0x44);
+    }
+}
+
 TEST_F(DiskProjectBodyTest, LoadKeepsWhatTheFullProjectHolds) {
     ProjectOptions options{2, 1, true, true};
     options.badTagName = true;
