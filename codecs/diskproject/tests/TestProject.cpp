@@ -95,26 +95,31 @@ void fillTouchDescriptor(BYTE* record, bool badTagName) {
     put<WORD>(memory, 2, 1);
     put<WORD>(memory, 4, 1);
     put<WORD>(memory, 6, 4);
-    // Main list 1 with one type-0 object and one of unknown type 12.
-    std::vector<BYTE> object(300, 0x11);
-    object[2] = 0;
-    std::vector<BYTE> unknown(20, 0);
-    unknown[2] = 12;
+    // Main list 1 with a panel key (kind 0) and a record of kind 12, which
+    // descriptors do not keep.
+    std::vector<BYTE> key(327, 0);
+    key[0] = 0;
+    key[173] = 1;
+    put<WORD>(key.data(), 293, 0x41);
+    std::vector<BYTE> unknown(307, 0);
+    unknown[0] = 12;
+    const VADDR keyRecord = heapBytes(key);
+    put<DWORD>(keyRecord, 260, zeroText("key"));
     const VADDR pointers = heapZeros(8);
-    put<DWORD>(pointers, 0, heapBytes(object));
+    put<DWORD>(pointers, 0, keyRecord);
     put<DWORD>(pointers, 4, heapBytes(unknown));
     const VADDR list = heapZeros(10);
     put<WORD>(list, 0, 100);
     put<WORD>(list, 4, 2);
     put<DWORD>(list, 6, pointers);
     put<DWORD>(memory, 16 + 4 * 1, list);
-    // Tag names: one kept, one with a blank.
-    const VADDR second = heapZeros(10);
-    put<DWORD>(second, 4, zeroText("has blank"));
-    const VADDR first = heapZeros(10);
-    put<DWORD>(first, 0, badTagName ? second : 0);
-    put<DWORD>(first, 4, zeroText("Motor_1"));
-    put<WORD>(first, 8, 7);
+    // Internal variables {name, use count, next}: one kept, one with a blank.
+    const VADDR second = heapZeros(12);
+    put<DWORD>(second, 0, zeroText("has blank"));
+    const VADDR first = heapZeros(12);
+    put<DWORD>(first, 0, zeroText("Motor_1"));
+    put<LONG>(first, 4, 7);
+    put<DWORD>(first, 8, badTagName ? second : 0);
     const VADDR names = heapZeros(12);
     put<DWORD>(names, 4, badTagName ? 2 : 1);
     put<DWORD>(names, 8, first);
