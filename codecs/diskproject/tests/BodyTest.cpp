@@ -108,7 +108,9 @@ TEST_F(DiskProjectBodyTest, RoundTripGivesTheSameProject) {
 // a built project differs from it in its string numbers alone: reading
 // enters the texts in the order it meets them.)
 TEST_F(DiskProjectBodyTest, BodyReadAndWrittenAgainIsTheSameBody) {
-    for (const ProjectOptions& options : {ProjectOptions{3, 1, true, true}, ProjectOptions{2, 2, true, true}}) {
+    ProjectOptions touchKinds{3, 1, true, true};
+    touchKinds.everyTouchKind = true;
+    for (const ProjectOptions& options : {touchKinds, ProjectOptions{2, 2, true, true}}) {
         SCOPED_TRACE(options.languages);
         const auto first = Save(codec, BuildProject(options));
         const auto body = Save(codec, Load(codec, first));
@@ -169,12 +171,26 @@ TEST_F(DiskProjectBodyTest, LoadKeepsWhatTheFullProjectHolds) {
     DWORD count;
     std::memcpy(&count, win32::resolve(names).data() + 4, 4);
     EXPECT_EQ(count, 1u);
-    // The object of an unknown type was not written.
+    // The names are the panel's internal variables: {name, use count, next}.
+    VADDR node, name;
+    LONG uses;
+    std::memcpy(&node, win32::resolve(names).data() + 8, 4);
+    std::memcpy(&name, win32::resolve(node).data(), 4);
+    std::memcpy(&uses, win32::resolve(node).data() + 4, 4);
+    EXPECT_STREQ(reinterpret_cast<const char*>(win32::resolve(name).data()), "Motor_1");
+    EXPECT_EQ(uses, 7);
+    // The object of an unknown type was not written; the panel key is its
+    // touch record again.
     VADDR list;
     std::memcpy(&list, win32::resolve(descriptor).data() + 16 + 4, 4);
     WORD objects;
     std::memcpy(&objects, win32::resolve(list).data() + 4, 2);
     EXPECT_EQ(objects, 1);
+    VADDR pointers, key;
+    std::memcpy(&pointers, win32::resolve(list).data() + 6, 4);
+    std::memcpy(&key, win32::resolve(pointers).data(), 4);
+    ASSERT_EQ(win32::resolve(key).size(), 327u);
+    EXPECT_EQ(win32::resolve(key)[293], 0x41);
     // The key macro table has page count + 7 entries, the record in entry 0.
     EXPECT_EQ(field<WORD>(loaded, 595), 9);
     // Byte block A keeps its three bytes.
