@@ -318,6 +318,8 @@ public:
         record_ = newBlock(layout.recordSize);
         if (!base.empty()) readMoves(kBaseMoves, base, record_);
         readCommon(base.empty());
+        // The record is of the size its type chose; its kind byte says the same.
+        record_[0] = type;
         switch (type) {
         case 7: readBuffer(); break;
         case 8: readWindow(); break;

@@ -181,6 +181,15 @@ TEST_F(TouchObjectsTest, TypesWithoutTouchPartAndUnknownTypes) {
     win32::resolve(bitmap)[0] = 12;
     EXPECT_FALSE(mprj::touchObjectWritable(bitmap, 3));
 
+    // A common head naming another kind than the base part does not change
+    // the record's kind: the record has the size of the base part's type.
+    auto mixed = mprj::writeTouchObject(record(2), 4);
+    mixed[54] = 8;
+    const VADDR two = mprj::readTouchObject(mixed, 4, blocks);
+    ASSERT_NE(two, 0u);
+    EXPECT_EQ(win32::resolve(two)[0], 2);
+    EXPECT_EQ(win32::resolve(two).size(), 438u);
+
     // An object shorter than its type needs is refused, not read past.
     const auto whole = mprj::writeTouchObject(record(3), 3);
     for (std::size_t cut : {std::size_t{0}, std::size_t{40}, std::size_t{85}, whole.size() - 1}) {
