@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "FontRecords.h"
 #include "win32/module.h"
 
 namespace mprj {
@@ -13,25 +14,28 @@ constexpr WORD kDefaultToMultiLang = 246;
 constexpr WORD kMultiLangToDefault = 247;
 constexpr WORD kLogFont32to16 = 255;
 constexpr WORD kLogFont16to32 = 256;
-constexpr std::size_t kFont16Size = 50;
-constexpr std::size_t kFont32Size = 60;
 
 using GETAPPFMALLOCPROC = APPFMALLOCPROC (*)();
 using PROJECTPROC = BOOL (*)(sPROJECT*);
 using PALETTESIZEPROC = DWORD (*)(LPCVOID);
-using FONTPROC = const void* (*)(const void*);
-
+using FONT16TO32PROC = sLOGFONT32* (*)(const sLOGFONT16*);
+using FONT32TO16PROC = sLOGFONT16* (*)(const sLOGFONT32*);
 
 FARPROC utilityExport(WORD ordinal) {
     const HMODULE utility = GetModuleHandle("P32PAVUTIL1.dll");
     return utility ? GetProcAddress(utility, MAKEINTRESOURCE(ordinal)) : nullptr;
 }
 
-bool convertFont(WORD ordinal, const BYTE* from, BYTE* to, std::size_t size) {
-    auto call = reinterpret_cast<FONTPROC>(utilityExport(ordinal));
-    const void* converted = call ? call(from) : nullptr;
+// Converts a font through the utility library's export of that direction.
+template <typename Proc, typename From, typename To>
+bool convertFont(WORD ordinal, const BYTE* from, BYTE* to) {
+    auto call = reinterpret_cast<Proc>(utilityExport(ordinal));
+    if (!call) return false;
+    From source;
+    std::memcpy(&source, from, sizeof source);
+    const To* converted = call(&source);
     if (!converted) return false;
-    std::memcpy(to, converted, size);
+    std::memcpy(to, converted, sizeof(To));
     return true;
 }
 
@@ -55,7 +59,11 @@ DWORD paletteSize(const void* header) {
     return call ? call(header) : 0;
 }
 
-bool logFont16to32(const BYTE* font16, BYTE* font32) { return convertFont(kLogFont16to32, font16, font32, kFont32Size); }
-bool logFont32to16(const BYTE* font32, BYTE* font16) { return convertFont(kLogFont32to16, font32, font16, kFont16Size); }
+bool logFont16to32(const BYTE* font16, BYTE* font32) {
+    return convertFont<FONT16TO32PROC, sLOGFONT16, sLOGFONT32>(kLogFont16to32, font16, font32);
+}
+bool logFont32to16(const BYTE* font32, BYTE* font16) {
+    return convertFont<FONT32TO16PROC, sLOGFONT32, sLOGFONT16>(kLogFont32to16, font32, font16);
+}
 
 }  // namespace mprj
