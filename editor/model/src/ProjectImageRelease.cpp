@@ -16,6 +16,7 @@
 #include "model/fields/FieldRecord.h"
 #include "model/macros/KeyMacroTables.h"
 #include "model/services/EditorState.h"
+#include "model/touch/TouchFolderData.h"
 #include "win32/memory.h"
 
 namespace model {
@@ -170,8 +171,16 @@ void FreeRecipeList(sPROJECT& image) {
     image.recipeList = 0;
 }
 
+// The block at +706 holds object lists or, in the touch layouts, the touch
+// folder whose lists own their touch records.
+void FreeObjectsOrTouchFolder(sPROJECT& image) {
+    const sPROJECTEXT* extension = GetExtension(image);
+    if (extension && extension->layout != PROJECTEXT_LAYOUT_OBJECT_LISTS) CTouchFolderData::FreeImageFolder(image);
+    else FreeObjectLists(image);
+}
+
 void FreeModelDataBlocks(sPROJECT& image) {
-    FreeObjectLists(image);
+    FreeObjectsOrTouchFolder(image);
     FreeBitmapTable(image.bitmapTable);
     FreeRecipeList(image);
 }

@@ -12,6 +12,9 @@
 #include "model/ProjectImage.h"
 #include "sLANGREC.h"
 #include "sPAGEITEMTABLE.h"
+#include "sPROJECTEXT.h"
+#include "sOBLISTREC.h"
+#include "sTOUCHREC.h"
 #include "model/ProjectImageRelease.h"
 #include "model/fields/FieldRecord.h"
 #include "win32/memory.h"
@@ -219,6 +222,30 @@ TEST_F(ImageReleaseTest, ATemporaryImageTakesOnlyItsOwnReportImage) {
     model::FreeProjectImage(&temporary.Project());
     EXPECT_EQ(VADDR{temporary.Project().reportDefinitions}, 0u);
     EXPECT_FALSE(win32::resolve(kept).empty()) << "the document's report image stays";
+}
+
+// In the touch layouts the lists own their touch records.
+TEST_F(ImageReleaseTest, TouchListsGiveBackTheirTouchRecords) {
+    const std::size_t before = win32::liveBlockCount();
+    {
+        TestImage image(env.document);
+        sPROJECT& p = image.Project();
+        p.extension = Heap(sizeof(sPROJECTEXT));
+        p.extensionFlags |= PROJECTEXT_PRESENT_MASK;
+        auto* extension = win32::resolveAs<sPROJECTEXT>(p.extension);
+        extension->layout = PROJECTEXT_LAYOUT_TOUCH_LISTS;
+        extension->pageListCount = 1;
+        extension->pageLists = Heap(sizeof(sOBLISTREC));
+        auto* list = win32::resolveAs<sOBLISTREC>(extension->pageLists);
+        list->count = 2;
+        list->records = Heap(2 * sizeof(VADDR));
+        for (std::size_t i = 0; i < 2; ++i) {
+            const VADDR record = Heap(sizeof(sTOUCHREC));
+            win32::resolveAs<sTOUCHREC>(record)->text = Heap(8);
+            Put(list->records, i * sizeof(VADDR), record);
+        }
+    }
+    EXPECT_EQ(win32::liveBlockCount(), before);
 }
 
 TEST_F(ImageReleaseTest, BadPointersAndCountsAreSkipped) {
