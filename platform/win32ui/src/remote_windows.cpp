@@ -16,6 +16,7 @@
 #include <strings.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
@@ -49,6 +50,13 @@ bool fillAddress(const std::string& path, sockaddr_un& address) {
     if (path.size() >= sizeof address.sun_path) return false;
     std::memcpy(address.sun_path, path.c_str(), path.size());
     return true;
+}
+
+// A peer that stops answering holds up neither side for long.
+void limitWaiting(int connection) {
+    const timeval limit{2, 0};
+    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    ::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
 }
 
 bool sameUser(int connection) {
@@ -124,6 +132,7 @@ void serve(int listener) {
             if (errno == EINTR) continue;
             return;
         }
+        limitWaiting(connection);
         if (sameUser(connection)) {
             const std::string reply = answer(readLine(connection)) + "\n";
             [[maybe_unused]] const auto written = ::write(connection, reply.data(), reply.size());
@@ -147,6 +156,7 @@ std::string ask(const std::string& socketPath, const std::string& request) {
     if (!fillAddress(socketPath, address)) return {};
     const int connection = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (connection < 0) return {};
+    limitWaiting(connection);
     std::string reply;
     if (::connect(connection, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
         const std::string line = request + "\n";

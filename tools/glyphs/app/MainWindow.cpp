@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "GlyphBenchApp.h"
+#include "FileFind.h"
 #include "afxui/CFileDialog.h"
 #include "resource.h"
 #include "win32/module.h"
@@ -95,7 +96,8 @@ void onDestroy() {
     if (g.shadowBitmap) DeleteObject(gdiObject(g.shadowBitmap));
     g.shadowBitmap = nullptr;
     // The help opened for this program is closed with it.
-    HtmlHelp(nullptr, nullptr, HH_CLOSE_ALL, 0);
+    char help[MAX_PATH] = {};
+    if (GetHelpFileName(g.instance, help, sizeof help)) HtmlHelp(nullptr, help, HH_CLOSE_ALL, 0);
     PostQuitMessage(0);
 }
 
