@@ -109,6 +109,25 @@ TEST_F(GlyphBenchTest, SaveKeepsTheFileAndAFailedSaveSaysSo) {
     EXPECT_EQ(boxes.shown()[0].text, "Can not save font.fon.");
 }
 
+TEST_F(GlyphBenchTest, TheHeaderDialogChangesTheCopyrightInBothBlocks) {
+    const std::string path = openFont(fontSpec(8, 8));
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.text(IDC_HEAD_FACE), "TESTFONT");
+        EXPECT_TRUE(pilot.isChecked(IDC_HEAD_VERSION_30));
+        EXPECT_TRUE(pilot.isChecked(IDC_HEAD_ANSI));
+        pilot.setText(IDC_HEAD_COPYRIGHT, "Edited notice 2026");
+        pilot.press(IDOK);
+    });
+    command(IDM_HEADER);
+    EXPECT_TRUE(app().modified);
+    command(IDM_SAVE);
+    PanelFontFile reread;
+    ASSERT_EQ(reread.open(path), FontOpenResult::Ok);
+    EXPECT_EQ(reread.copyright(), "Edited notice 2026");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(reread.directoryBlock().data()) + kDirectoryCopyrightOffset),
+              "Edited notice 2026");
+}
+
 TEST_F(GlyphBenchTest, InstallingChecksTheCharacterMatrix) {
     openFont(fontSpec(8, 16), "tall.fon");
     auto installOn = [&](int model) {
