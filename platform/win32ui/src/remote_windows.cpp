@@ -31,11 +31,15 @@ namespace {
 constexpr std::size_t kLongestRequest = 1024;
 
 // The user's folder for the sockets, made private; empty when it cannot be
-// trusted (someone else's, or open to others).
+// trusted (someone else's, or open to others). PAVIMO_WINDOWS_FOLDER names
+// another one, so that a group of processes (a test and the programs it
+// starts) can keep to themselves.
 std::string socketFolder() {
+    const char* chosen = std::getenv("PAVIMO_WINDOWS_FOLDER");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string base = runtime && *runtime ? runtime : "/tmp";
-    const std::string folder = base + "/pavimo-windows-" + std::to_string(getuid());
+    const std::string base = runtime && *runtime ? runtime : "/tmp";
+    const std::string folder =
+        chosen && *chosen ? std::string(chosen) : base + "/pavimo-windows-" + std::to_string(getuid());
     ::mkdir(folder.c_str(), 0700);
     struct stat info {};
     if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid() ||
@@ -200,15 +204,17 @@ HWND findRemoteWindow(const char* className, const char* caption) {
     const std::string folder = socketFolder();
     if (folder.empty()) return nullptr;
     const std::string own = std::to_string(getpid()) + ".sock";
+    // Other processes come and go meanwhile: the listing never throws.
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name == own || entry.path().extension() != ".sock") continue;
+    std::vector<std::filesystem::path> sockets;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (it->path().filename().string() != own && it->path().extension() == ".sock") sockets.push_back(it->path());
+    for (const auto& socket : sockets) {
         const std::string reply =
-            ask(entry.path().string(), std::string("FIND ") + (className ? className : "") + "\t" + (caption ? caption : ""));
+            ask(socket.string(), std::string("FIND ") + (className ? className : "") + "\t" + (caption ? caption : ""));
         if (reply.empty() || reply == "0") continue;
         try {
-            return proxyFor(entry.path().string(), std::stoull(reply));
+            return proxyFor(socket.string(), std::stoull(reply));
         } catch (const std::exception&) {
         }
     }

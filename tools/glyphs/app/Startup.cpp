@@ -185,6 +185,15 @@ void shutDownGlyphBench() {
     g.accelerators = nullptr;
     g.menu = nullptr;
     g.main = nullptr;
+    // Nothing of this run is left for a next start in the same process.
+    g.font = PanelFontFile();
+    g.editor.reset(6, 8, 255);
+    g.ranges = DownloadRanges();
+    g.codes = FontCodes();
+    g.modified = false;
+    g.mainEditor = nullptr;
+    g.commandLineFont.clear();
+    g.startCharacter = -1;
 }
 
 int GlyphBenchMain(int argc, char** argv) {
