@@ -74,6 +74,36 @@ TEST_F(GlyphBenchTest, EditsOutsideTheDownloadableRangesAsk) {
     EXPECT_NE(app().editor.isInk(1, 1), isInk(cell, 1, 1));
 }
 
+TEST_F(GlyphBenchTest, KeysMoveTheCaretAndSpaceToggles) {
+    openFont(fontSpec(8, 8));
+    app::selectCharacter('B' - 32);
+    for (WPARAM key : {WPARAM{VK_END}, WPARAM{VK_RIGHT}, WPARAM{VK_NEXT}, WPARAM{VK_UP}})
+        SendMessage(app().main, WM_KEYDOWN, key, 0);  // the main window passes keys to the grid
+    EXPECT_EQ(app().caretX, 7);  // not past the edge
+    EXPECT_EQ(app().caretY, 6);
+    const bool before = app().editor.isInk(7, 6);
+    SendMessage(app().grid, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_NE(app().editor.isInk(7, 6), before);
+    command(IDM_UNDO);
+    EXPECT_EQ(app().editor.isInk(7, 6), before);
+    SendMessage(app().grid, WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(app().caretX, 0);
+}
+
+TEST_F(GlyphBenchTest, ScrollingAtTheLeftEdgeMovesTheCurrentCharacter) {
+    openFont(fontSpec(8, 8));
+    app::selectCharacter(1);
+    SendMessage(app().listFrame, WM_HSCROLL, SB_LINELEFT, 0);
+    EXPECT_EQ(app().editor.current(), 0);
+    EXPECT_EQ(app().firstShown, 0);
+    SendMessage(app().listFrame, WM_HSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(app().editor.current(), app().lastIndex());
+    EXPECT_EQ(app().firstShown, app().lastIndex() - app().shown + 1);
+    // A click in the list makes the clicked character current.
+    SendMessage(app().list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2 * 8 * 1 + 3, 4));
+    EXPECT_EQ(app().editor.current(), app().firstShown + 1);
+}
+
 TEST_F(GlyphBenchTest, CopyPasteAndUndoThroughTheCommands) {
     openFont(fontSpec(12, 10));
     app::selectCharacter('A' - 32);
