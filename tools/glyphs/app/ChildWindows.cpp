@@ -59,7 +59,7 @@ void paintGrid(HWND window, HDC dc) {
                 InvertRect(dc, &square);
             }
     if (GetFocus() == window) {
-        const RECT caret{g.caretX * s + 3, g.caretY * s + 3, (g.caretX + 1) * s - 2, (g.caretY + 1) * s - 2};
+        const RECT caret{g.caretX * s + 1, g.caretY * s + 1, (g.caretX + 1) * s, (g.caretY + 1) * s};
         InvertRect(dc, &caret);
     }
 }
