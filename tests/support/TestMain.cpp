@@ -21,6 +21,10 @@ int main(int argc, char** argv) {
     setenv("PAVIMO_REGISTRY_USER", (root / "registry-user").c_str(), 1);
     setenv("PAVIMO_REGISTRY_MACHINE", (root / "registry-machine").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Windows are found across processes only among this test and the programs it starts.
+    fs::create_directories(root / "windows");
+    fs::permissions(root / "windows", fs::perms::owner_all, fs::perm_options::replace);
+    setenv("PAVIMO_WINDOWS_FOLDER", (root / "windows").c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -14,6 +14,7 @@
 #include "gui_thread.h"
 #include "message_queue.h"
 #include "native_event.h"
+#include "remote_windows.h"
 
 #include "win32/thread.h"
 #include "win32/time.h"
@@ -152,6 +153,7 @@ extern "C" LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM 
 extern "C" BOOL InSendMessage() { return sendDepth > 0; }
 
 extern "C" BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (win32::ui::isRemoteWindow(window)) return win32::ui::postToRemoteWindow(window, message, wParam, lParam);
     if (window && !peekWindow(window)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
@@ -238,8 +240,8 @@ extern "C" void PostQuitMessage(int exitCode) {
 extern "C" DWORD GetMessageTime() { return lastMessageTime; }
 
 extern "C" UINT RegisterWindowMessage(LPCSTR name) {
-    static std::mutex mutex;
-    static std::vector<std::string> names;
+    std::mutex& mutex = win32::ui::registeredMessageMutex();
+    std::vector<std::string>& names = win32::ui::registeredMessageNames();
     if (!name || !*name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;

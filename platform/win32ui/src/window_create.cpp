@@ -4,6 +4,7 @@
 
 #include "gui_thread.h"
 #include "native_event.h"
+#include "remote_windows.h"
 #include "system_procedures.h"
 #include "text_convert.h"
 
@@ -131,6 +132,7 @@ HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD styl
     // Qt shows a child widget with its parent unless it was hidden itself; a
     // window created without WS_VISIBLE stays hidden until ShowWindow.
     created->widget->setVisible(created->style & WS_VISIBLE);
+    if (!(style & WS_CHILD)) announceWindowsToOtherProcesses();
     return handle;
 }
 

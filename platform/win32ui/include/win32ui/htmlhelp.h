@@ -1,0 +1,35 @@
+// A stand-in for HTML Help: there is no compiled help viewer on this platform,
+// so the calls are recorded (tests read what a program asked for) and no
+// window opens.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "win32/types.h"
+#include "win32ui/window.h"
+
+#define HH_DISPLAY_TOPIC 0x0000
+#define HH_HELP_FINDER 0x0000
+#define HH_DISPLAY_TOC 0x0001
+#define HH_CLOSE_ALL 0x0012
+
+extern "C" {
+// Records the request; answers null, as HTML Help does when it shows no window.
+HWND HtmlHelp(HWND caller, LPCSTR file, UINT command, DWORD_PTR data);
+}
+
+namespace win32 {
+
+struct HelpRequest {
+    HWND caller = nullptr;
+    std::string file;
+    UINT command = 0;
+    DWORD_PTR data = 0;
+};
+
+// Every request since the last clear, oldest first.
+std::vector<HelpRequest> helpRequests();
+void clearHelpRequests();
+
+}  // namespace win32

@@ -1,0 +1,71 @@
+// The records of a font resource file that the font file code reads: the DOS
+// header, the NE header and the resource table's type and name records. All
+// numbers are little-endian.
+#pragma once
+
+#include "win32/types.h"
+
+namespace glyphs {
+
+#pragma pack(push, 1)
+struct DosHeader {
+    WORD signature;  // "MZ"
+    BYTE unused[58];
+    DWORD neOffset;  // file offset of the NE header
+};
+struct NeHeader {
+    WORD signature;  // "NE"
+    BYTE unused1[34];
+    WORD resourceTableOffset;  // relative to the NE header
+    BYTE unused2[16];
+    BYTE targetSystem;  // 2: Windows
+    BYTE unused3[7];
+    WORD expectedVersion;  // major in the high byte
+};
+struct ResourceTypeRecord {
+    WORD typeId;
+    WORD count;
+    DWORD reserved;
+};
+struct ResourceNameRecord {
+    WORD dataOffset;  // in units of 2^shift
+    WORD length;
+    WORD flags;
+    WORD id;
+    WORD handle;
+    WORD usage;
+};
+#pragma pack(pop)
+static_assert(sizeof(DosHeader) == 64);
+static_assert(sizeof(NeHeader) == 64);
+static_assert(sizeof(ResourceTypeRecord) == 8);
+static_assert(sizeof(ResourceNameRecord) == 12);
+
+constexpr WORD kMzSignature = 0x5A4D;
+constexpr WORD kNeSignature = 0x454E;
+constexpr BYTE kWindowsTarget = 2;
+constexpr WORD kLowestFontSystemVersion = 0x0300;
+constexpr WORD kFontDirectoryType = 0x8007;
+constexpr WORD kFontType = 0x8008;
+constexpr WORD kLargestAlignmentShift = 16;
+
+// Fields of the font header block.
+constexpr std::size_t kFontVersionField = 0;
+constexpr std::size_t kFontTypeField = 66;
+constexpr std::size_t kInternalLeadingField = 76;
+constexpr std::size_t kExternalLeadingField = 78;
+constexpr std::size_t kCharacterSetField = 85;
+constexpr std::size_t kPixelHeightField = 88;
+constexpr std::size_t kMaximumWidthField = 93;
+constexpr std::size_t kFirstCodeField = 95;
+constexpr std::size_t kLastCodeField = 96;
+constexpr std::size_t kDefaultCodeField = 97;
+constexpr std::size_t kFaceNameOffsetField = 105;
+// Where the character table starts, and the size of its entries, by version.
+constexpr DWORD kVersion2HeaderSize = 118;
+constexpr DWORD kVersion3HeaderSize = 148;
+// The font directory block: count, ordinal, the 113-byte entry, then the
+// device name and the face name.
+constexpr std::size_t kDirectoryNamesOffset = 117;
+
+}  // namespace glyphs

@@ -1,0 +1,373 @@
+#include "glyphs/PanelFontFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <new>
+#include <vector>
+
+#include "FontFileAccess.h"
+#include "FontFileRecords.h"
+#include "win32/file.h"
+#include "win32/handle.h"
+#include "win32/sysinfo.h"
+
+namespace glyphs {
+
+namespace {
+
+WORD wordAt(const BYTE* bytes, std::size_t offset) {
+    return static_cast<WORD>(bytes[offset] | (bytes[offset + 1] << 8));
+}
+DWORD dwordAt(const BYTE* bytes, std::size_t offset) {
+    return static_cast<DWORD>(wordAt(bytes, offset)) | (static_cast<DWORD>(wordAt(bytes, offset + 2)) << 16);
+}
+
+WORD runningWindowsVersion() {
+    const DWORD version = GetVersion();
+    return static_cast<WORD>((LOBYTE(version) << 8) | HIBYTE(LOWORD(version)));
+}
+
+struct ResourceEntry {
+    WORD type;
+    WORD dataOffset;
+};
+
+// Checks the DOS and NE headers; answers the status and the file offset of the
+// resource table.
+int checkModule(FontFileAccess& file, std::uint64_t& resourceTable) {
+    DosHeader dos{};
+    if (const int status = file.readAt(0, &dos, sizeof dos); status != kFontOk) return status;
+    if (dos.signature != kMzSignature) return kFontBadSignature;
+    if (dos.neOffset < sizeof dos || dos.neOffset > file.size() - sizeof dos) return kFontBadNeOffset;
+    NeHeader ne{};
+    if (const int status = file.readAt(dos.neOffset, &ne, sizeof ne); status != kFontOk) return status;
+    if (ne.signature != kNeSignature) return kFontBadSignature;
+    if (ne.targetSystem != kWindowsTarget) return kFontBadNeOffset;
+    if (ne.expectedVersion < kLowestFontSystemVersion || ne.expectedVersion > runningWindowsVersion())
+        return kFontBadWindowsVersion;
+    if (ne.resourceTableOffset == 0) return kFontNoResourceTable;
+    resourceTable = static_cast<std::uint64_t>(dos.neOffset) + ne.resourceTableOffset;
+    return kFontOk;
+}
+
+// Lists the font directory and font resources in table order.
+int listFontResources(FontFileAccess& file, std::uint64_t table, WORD& shift, std::vector<ResourceEntry>& list) {
+    if (file.readAt(table, &shift, sizeof shift) != kFontOk || shift > kLargestAlignmentShift)
+        return kFontNoResourceList;
+    std::uint64_t at = table + sizeof shift;
+    for (;;) {
+        ResourceTypeRecord type{};
+        if (const int status = file.readAt(at, &type, sizeof type); status != kFontOk) return status;
+        if (type.typeId == 0) break;
+        if (type.typeId == kFontDirectoryType || type.typeId == kFontType) {
+            for (WORD i = 0; i < type.count; ++i) {
+                ResourceNameRecord name{};
+                if (const int status = file.readAt(at + sizeof type + i * sizeof name, &name, sizeof name);
+                    status != kFontOk)
+                    return status;
+                try {
+                    list.push_back({type.typeId, name.dataOffset});
+                } catch (const std::bad_alloc&) {
+                    return kFontOutOfMemory;
+                }
+            }
+        }
+        at += sizeof type + static_cast<std::uint64_t>(type.count) * sizeof(ResourceNameRecord);
+        if (at > file.size()) return kFontReadFailure;
+    }
+    return list.empty() ? kFontNoFontResources : kFontOk;
+}
+
+DWORD characterEntrySize(int version) { return version < 0x0300 ? 4u : 6u; }
+DWORD characterTableStart(int version) { return version < 0x0300 ? kVersion2HeaderSize : kVersion3HeaderSize; }
+
+// The file offset of a glyph, from its entry in the character table.
+int glyphOffset(FontFileAccess& file, std::uint64_t table, std::uint64_t fontStart, int version, int index,
+                std::uint64_t& offset) {
+    const std::uint64_t entry = table + static_cast<std::uint64_t>(index) * characterEntrySize(version) + 2;
+    BYTE bytes[4] = {};
+    const DWORD size = version < 0x0300 ? 2u : 4u;
+    if (const int status = file.readAt(entry, bytes, size); status != kFontOk) return status;
+    offset = fontStart + (size == 2 ? wordAt(bytes, 0) : dwordAt(bytes, 0));
+    return kFontOk;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) return true;
+    return std::filesystem::weakly_canonical(a, error) == std::filesystem::weakly_canonical(b, error);
+}
+
+}  // namespace
+
+// The walk over the first two font resources, reading (Open) or writing
+// (Save). Reading takes the last raster font met; writing puts the header
+// block and the face name back into that same resource only, so that a vector
+// font beside it is never overwritten.
+class FontFileWalk {
+public:
+    FontFileWalk(PanelFontFile& font, FontFileAccess& file, bool writing)
+        : font_(font), file_(file), writing_(writing) {}
+
+    // The file offset of the character table, 0 on failure.
+    DWORD run(std::uint64_t resourceTable) {
+        WORD shift = 0;
+        std::vector<ResourceEntry> list;
+        if (const int status = listFontResources(file_, resourceTable, shift, list); status != kFontOk) {
+            font_.status_ = status;
+            return 0;
+        }
+        font_.severalFonts_ = list.size() > 2;
+        DWORD table = 0;
+        for (std::size_t i = 0; i < list.size() && i < 2; ++i) {
+            const std::uint64_t start = static_cast<std::uint64_t>(list[i].dataOffset) << shift;
+            const int status = list[i].type == kFontDirectoryType ? transferDirectory(start)
+                                                                   : transferFont(start, static_cast<int>(i), table);
+            if (status != kFontOk) {
+                font_.status_ = status;
+                return 0;
+            }
+        }
+        if (table == 0 && font_.status_ == kFontOk) font_.status_ = kFontNoFontResources;
+        return table;
+    }
+
+private:
+    int transferDirectory(std::uint64_t start) {
+        auto& block = font_.directory_;
+        return writing_ ? file_.writeAt(start, block.data(), block.size())
+                        : file_.readAt(start, block.data(), block.size());
+    }
+
+    int transferFont(std::uint64_t start, int entry, DWORD& table) {
+        if (writing_) return entry == font_.fontEntry_ ? writeFont(start, table) : kFontOk;
+        std::array<BYTE, kFontHeaderBlockSize> header{};
+        if (const int status = file_.readAt(start, header.data(), header.size()); status != kFontOk) return status;
+        if (wordAt(header.data(), kFontTypeField) & 1) return kFontOk;  // vector fonts are skipped
+        return readFont(start, entry, header, table);
+    }
+
+    int readFont(std::uint64_t start, int entry, const std::array<BYTE, kFontHeaderBlockSize>& header, DWORD& table) {
+        std::array<BYTE, kFaceNameSize> face{};
+        const std::uint64_t faceAt = start + dwordAt(header.data(), kFaceNameOffsetField);
+        if (const int status = file_.readAt(faceAt, face.data(), face.size()); status != kFontOk) return status;
+        const int version = wordAt(header.data(), kFontVersionField);
+        const std::uint64_t characters = start + characterTableStart(version);
+        if (characters > file_.size()) return kFontReadFailure;
+        font_.header_ = header;
+        font_.face_ = face;
+        font_.version_ = version;
+        font_.height_ = wordAt(header.data(), kPixelHeightField);
+        font_.width_ = wordAt(header.data(), kMaximumWidthField);
+        font_.first_ = header[kFirstCodeField];
+        font_.last_ = header[kLastCodeField];
+        font_.default_ = header[kDefaultCodeField];
+        font_.fontStart_ = static_cast<DWORD>(start);
+        font_.fontEntry_ = entry;
+        table = static_cast<DWORD>(characters);
+        return kFontOk;
+    }
+
+    int writeFont(std::uint64_t start, DWORD& table) {
+        if (const int status = file_.writeAt(start, font_.header_.data(), font_.header_.size()); status != kFontOk)
+            return status;
+        const std::uint64_t faceAt = start + dwordAt(font_.header_.data(), kFaceNameOffsetField);
+        if (const int status = file_.writeAt(faceAt, font_.face_.data(), font_.face_.size()); status != kFontOk)
+            return status;
+        font_.fontStart_ = static_cast<DWORD>(start);
+        table = static_cast<DWORD>(start + characterTableStart(font_.version_));
+        return kFontOk;
+    }
+
+    PanelFontFile& font_;
+    FontFileAccess& file_;
+    bool writing_;
+};
+
+GlyphCell whiteCell() {
+    GlyphCell cell;
+    std::memset(cell.bytes, 0xFF, sizeof cell.bytes);
+    return cell;
+}
+
+GlyphCell cellFromGlyph(const BYTE* glyph, int width, int height) {
+    GlyphCell cell = whiteCell();
+    const int columns = (width + 7) / 8;
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < height; ++r) cell.bytes[2 * r + c] = static_cast<BYTE>(~glyph[c * height + r]);
+    return cell;
+}
+
+void glyphFromCell(const GlyphCell& cell, int width, int height, BYTE* glyph) {
+    const int columns = (width + 7) / 8;
+    for (int c = 0; c < columns; ++c)
+        for (int r = 0; r < height; ++r) glyph[c * height + r] = static_cast<BYTE>(~cell.bytes[2 * r + c]);
+}
+
+std::string fileTitleOf(const std::string& path) {
+    const auto slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+PanelFontFile::PanelFontFile() { cells_.fill(whiteCell()); }
+
+FontOpenResult PanelFontFile::open(const std::string& path) {
+    PanelFontFile next;
+    FontFileAccess file;
+    std::uint64_t resourceTable = 0;
+    if (!file.open(path, false)) {
+        status_ = kFontCannotOpen;
+        return FontOpenResult::CannotOpen;
+    }
+    if (const int status = checkModule(file, resourceTable); status != kFontOk) {
+        status_ = status;
+        return FontOpenResult::CannotOpen;
+    }
+    const DWORD table = FontFileWalk(next, file, false).run(resourceTable);
+    // A cell holds 16 x 16 pixels; a larger font, or one without characters,
+    // cannot be edited here.
+    if (table == 0 || next.height_ < 1 || next.height_ > kCellRows || next.width_ < 1 ||
+        next.width_ > kCellPixels || next.first_ > next.last_) {
+        status_ = table == 0 ? next.status_ : kFontNoFontResources;
+        return FontOpenResult::NoFontData;
+    }
+    std::vector<BYTE> glyph(static_cast<std::size_t>(next.glyphBytes()));
+    for (int code = next.first_; code <= next.last_; ++code) {
+        std::uint64_t at = 0;
+        int status = glyphOffset(file, table, next.fontStart_, next.version_, code - next.first_, at);
+        if (status == kFontOk) status = file.readAt(at, glyph.data(), static_cast<DWORD>(glyph.size()));
+        if (status != kFontOk) {
+            status_ = status;
+            return FontOpenResult::CannotReadCharacters;
+        }
+        next.cells_[code - next.first_] = cellFromGlyph(glyph.data(), next.width_, next.height_);
+    }
+    next.characterTable_ = table;
+    next.fileSize_ = file.size();
+    next.path_ = path;
+    next.title_ = fileTitleOf(path);
+    next.open_ = true;
+    *this = next;
+    status_ = kFontOk;
+    return FontOpenResult::Ok;
+}
+
+bool PanelFontFile::writeInto(const std::string& path) {
+    FontFileAccess file;
+    std::uint64_t resourceTable = 0;
+    if (!file.open(path, true)) {
+        status_ = kFontCannotOpen;
+        return false;
+    }
+    if (const int status = checkModule(file, resourceTable); status != kFontOk) {
+        status_ = status;
+        return false;
+    }
+    status_ = kFontOk;
+    const DWORD table = FontFileWalk(*this, file, true).run(resourceTable);
+    if (table == 0) return false;
+    std::vector<BYTE> glyph(static_cast<std::size_t>(glyphBytes()));
+    for (int code = first_; code <= last_; ++code) {
+        std::uint64_t at = 0;
+        int status = glyphOffset(file, table, fontStart_, version_, code - first_, at);
+        glyphFromCell(cells_[code - first_], width_, height_, glyph.data());
+        if (status == kFontOk) status = file.writeAt(at, glyph.data(), static_cast<DWORD>(glyph.size()));
+        if (status != kFontOk) {
+            status_ = status;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PanelFontFile::save() { return open_ && writeInto(path_); }
+
+void PanelFontFile::setFaceName(const std::string& name) {
+    // Only the name and its terminator change; the bytes after it stay as read.
+    std::memcpy(face_.data(), name.c_str(), std::min(name.size() + 1, face_.size()));
+    face_.back() = 0;
+    const auto namesBegin = directory_.begin() + kDirectoryNamesOffset;
+    const auto deviceEnd = std::find(namesBegin, directory_.end(), BYTE{0});
+    if (deviceEnd == directory_.end()) return;  // no room after the device name
+    const std::size_t faceAt = static_cast<std::size_t>(deviceEnd - directory_.begin()) + 1;
+    if (faceAt >= directory_.size()) return;
+    const std::size_t room = directory_.size() - faceAt;
+    const std::size_t length = std::min(name.size(), room - 1);
+    std::memcpy(directory_.data() + faceAt, name.data(), length);
+    directory_[faceAt + length] = 0;
+}
+
+bool PanelFontFile::saveAs(const std::string& newPath, bool rename) {
+    if (!open_) return false;
+    const auto savedFace = face_;
+    const auto savedDirectory = directory_;
+    std::string name = rename ? fileTitleOf(newPath) : faceName();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    name = name.substr(0, std::min(name.find('.'), std::size_t{8}));
+    setFaceName(name);
+    const bool inPlace = sameFile(newPath, path_);
+    const bool written = (inPlace || copyFile(path_, newPath)) && writeInto(newPath);
+    if (!written) {
+        face_ = savedFace;
+        directory_ = savedDirectory;
+        return false;
+    }
+    path_ = newPath;
+    title_ = fileTitleOf(newPath);
+    return true;
+}
+
+bool PanelFontFile::copyFile(const std::string& source, const std::string& target) {
+    HANDLE from = CreateFile(source.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (from == INVALID_HANDLE_VALUE || from == nullptr) return false;
+    HANDLE to = CreateFile(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (to == INVALID_HANDLE_VALUE || to == nullptr) {
+        CloseHandle(from);
+        return false;
+    }
+    // The copy holds only when every byte read was written and the source was
+    // read to its end.
+    BYTE buffer[4096];
+    bool copied = false;
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(from, buffer, sizeof buffer, &got, nullptr)) break;
+        if (got == 0) {
+            copied = true;
+            break;
+        }
+        DWORD put = 0;
+        if (!WriteFile(to, buffer, got, &put, nullptr) || put != got) break;
+    }
+    CloseHandle(from);
+    CloseHandle(to);
+    return copied;
+}
+
+std::string PanelFontFile::faceName() const {
+    const auto end = std::find(face_.begin(), face_.end(), BYTE{0});
+    return std::string(face_.begin(), end);
+}
+
+std::string PanelFontFile::copyright() const {
+    const auto* begin = header_.data() + kHeaderCopyrightOffset;
+    const auto* end = std::find(begin, begin + kCopyrightSize, BYTE{0});
+    return std::string(begin, end);
+}
+
+void PanelFontFile::setCopyright(const std::string& text) {
+    // Both copies: the font's header and the directory's entry of it.
+    for (BYTE* field : {header_.data() + kHeaderCopyrightOffset, directory_.data() + kDirectoryCopyrightOffset}) {
+        std::memset(field, 0, kCopyrightSize);
+        std::memcpy(field, text.data(), std::min(text.size(), kCopyrightSize - 1));
+    }
+}
+
+int PanelFontFile::internalLeading() const { return wordAt(header_.data(), kInternalLeadingField); }
+int PanelFontFile::externalLeading() const { return wordAt(header_.data(), kExternalLeadingField); }
+int PanelFontFile::characterSet() const { return header_[kCharacterSetField]; }
+
+}  // namespace glyphs

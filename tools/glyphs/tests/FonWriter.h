@@ -1,0 +1,46 @@
+// Writes small panel font files for the tests and the fuzz corpus: an NE
+// module with a font directory and raster (or vector) fonts of version 2.0 or
+// 3.0, laid out as the system's own font files are. Every glyph has a pattern
+// of its own, so a misplaced byte shows.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "win32/types.h"
+
+namespace glyphs::testing {
+
+struct FonFontSpec {
+    int version = 0x0300;
+    int width = 8;
+    int height = 8;
+    int first = 32;
+    int last = 127;
+    bool vector = false;
+    int characterSet = 0;
+    std::string faceName = "TESTFONT";
+};
+
+struct FonFileSpec {
+    std::vector<FonFontSpec> fonts{FonFontSpec{}};
+    WORD expectedVersion = 0x0300;
+    bool directory = true;
+};
+
+struct FonFile {
+    std::string bytes;
+    // File offsets of each font's resource and of each of its glyphs.
+    std::vector<std::size_t> fontOffsets;
+    std::vector<std::vector<std::size_t>> glyphOffsets;
+    std::size_t directoryOffset = 0;
+};
+
+FonFile writeFon(const FonFileSpec& spec);
+
+// The glyph byte the writer stores: column c, row r of character `code`
+// (1 = ink), with the pixels past the width clear.
+BYTE patternByte(int code, int column, int row, int width);
+
+}  // namespace glyphs::testing
