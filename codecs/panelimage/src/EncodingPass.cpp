@@ -11,6 +11,8 @@
 #include "ModemStrings.h"
 #include "NetworkBlocks.h"
 #include "NodeTable.h"
+#include "PageTable.h"
+#include "StringPool.h"
 #include "SecondProtocol.h"
 #include "PassState.h"
 #include "ProjectFields.h"
@@ -88,7 +90,13 @@ void setPassState(sPROJECT& project, const SaveCallbacks& callbacks, const BYTE*
     run.releaseDriver = callbacks.releaseDriver;
     run.loadDriverByProtocol = callbacks.loadDriverByProtocol;
     run.longAddress = UsesLongAddresses(project);
+    ResetStringPool();
 }
+
+// The pass's temporary tables go on every exit.
+struct PassTables {
+    ~PassTables() { FreeStringPool(); }
+};
 
 enum class SlotKind { None, HeadNear, HeadPageOffset, HeadFar, Directory };
 
@@ -125,8 +133,8 @@ constexpr Step kSteps[] = {
     {7, "network block", SlotKind::Directory, 27, false, WriteNetworkBlock},
     {8, "password table", SlotKind::HeadNear, kHeadPasswords, false, WritePasswordTable},
     {9, "message table", SlotKind::HeadNear, kHeadMessages, false, WriteMessageTable},
-    {10, "page table", SlotKind::HeadPageOffset, kHeadPageTable, false, nullptr},
-    {11, "shared file names", SlotKind::None, 0, false, nullptr},
+    {10, "page table", SlotKind::HeadPageOffset, kHeadPageTable, false, WritePageTable},
+    {11, "shared file names", SlotKind::None, 0, false, WriteSharedFileNames},
     {12, "alarm element and texts", SlotKind::Directory, 6, false, nullptr},
     {12, "message texts", SlotKind::None, 0, false, WriteMessageTexts},
     {13, "extra reserved data area", SlotKind::Directory, 18, false, nullptr},
@@ -283,6 +291,7 @@ LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recip
     if (imageOut) *imageOut = 0;
     if (!callbacks || !imageOut) return 0;
     LockedProject locked(reference);
+    PassTables tables;
     sPROJECT* project = locked.get();
     if (!project) return 0;
     setPassState(*project, *callbacks, panelCapability);

@@ -185,8 +185,9 @@ TEST_F(SaveProjectTest, ImageBeyondThePanelMemoryReturnsTheNeededSize) {
     reinterpret_cast<void (*)(DWORD)>(GetProcAddress(stub, "StubSetSpecialFileEnd"))(0);
     FreeLibrary(stub);
     // Directory, then the password table (1 byte), the empty message table,
-    // the password timeout and the empty byte strings before the first check.
-    const DWORD end = 0x9000 + 257 + 1 + 1280 + 2 + 2;
+    // the empty page table, the two shared file names, the password timeout
+    // and the empty byte strings before the first check.
+    const DWORD end = 0x9000 + 257 + 1 + 1280 + 2 + 16 + 13 + 2 + 2;
     EXPECT_EQ(needed, static_cast<LONG>(end + end / 10));
     EXPECT_EQ(image, 0u);
     EXPECT_EQ(DWORD{result().reportedSize}, static_cast<DWORD>(needed));
