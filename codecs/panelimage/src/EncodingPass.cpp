@@ -12,6 +12,8 @@
 #include "NetworkBlocks.h"
 #include "NodeTable.h"
 #include "PageTable.h"
+#include "RecipeElement.h"
+#include "WriteGroups.h"
 #include "StringPool.h"
 #include "SecondProtocol.h"
 #include "PassState.h"
@@ -95,7 +97,11 @@ void setPassState(sPROJECT& project, const SaveCallbacks& callbacks, const BYTE*
 
 // The pass's temporary tables go on every exit.
 struct PassTables {
-    ~PassTables() { FreeStringPool(); }
+    ~PassTables() {
+        FreeStringPool();
+        FreeWriteTable();
+        if (const HGLOBAL unclaimed = TakeRecipeDefaults()) GlobalFree(unclaimed);
+    }
 };
 
 enum class SlotKind { None, HeadNear, HeadPageOffset, HeadFar, Directory };
@@ -145,9 +151,9 @@ constexpr Step kSteps[] = {
     {18, "user character set", SlotKind::HeadFar, kHeadCharacterSet, false, WriteCharacterDefinitions},
     {19, "two byte strings", SlotKind::HeadFar, kHeadByteStrings, false, WriteByteStrings},
     {20, "text list", SlotKind::HeadFar, kHeadTextList, false, WriteTextList},
-    {21, "recipe element", SlotKind::Directory, 12, false, nullptr},
-    {21, "recipe field index", SlotKind::Directory, 96, false, nullptr},
-    {22, "optimised write table", SlotKind::Directory, 105, false, nullptr},
+    {21, "recipe element", SlotKind::Directory, 12, false, WriteRecipes},
+    {21, "recipe field index", SlotKind::Directory, 96, false, WriteRecipeFieldIndex},
+    {22, "optimised write table", SlotKind::Directory, 105, false, WriteOptimisedWriteTable},
     {23, "macro directory and sets", SlotKind::Directory, 9, false, nullptr},
     {24, "plug-in extension block", SlotKind::Directory, 33, false, nullptr},
     {25, "page object section", SlotKind::Directory, 39, false, nullptr},  // 90 from version 3; step 47 in extended mode
@@ -287,8 +293,8 @@ PassState& CurrentPass() { return currentPass; }
 
 LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recipeDefaultsOut,
                         const SaveCallbacks* callbacks, const BYTE* panelCapability) {
-    (void)recipeDefaultsOut;
     if (imageOut) *imageOut = 0;
+    if (recipeDefaultsOut) *recipeDefaultsOut = 0;
     if (!callbacks || !imageOut) return 0;
     LockedProject locked(reference);
     PassTables tables;
@@ -363,6 +369,7 @@ LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recip
         return 0;  // a failure is a failure: no image and no size
     }
     *imageOut = finished;
+    if (recipeDefaultsOut) *recipeDefaultsOut = TakeRecipeDefaults();
     return static_cast<LONG>(total);
 }
 
