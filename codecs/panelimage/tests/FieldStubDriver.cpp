@@ -116,6 +116,11 @@ WIN32_EXPORT DWORD ExpConvertMaxMinPLC2Project(BYTE* block, BYTE* display, int s
         const DWORD width = widthOf(static_cast<BYTE>(sizeClass));
         std::memcpy(&minimum, block, width);
         std::memcpy(&maximum, block + width, width);
+        if (width < 4) {  // signed values of the class width
+            const DWORD sign = 1u << (8 * width - 1);
+            minimum = (minimum ^ sign) - sign;
+            maximum = (maximum ^ sign) - sign;
+        }
     }
     std::memcpy(display + 4, &minimum, 4);
     std::memcpy(display + 8, &maximum, 4);
