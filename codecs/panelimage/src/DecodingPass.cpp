@@ -8,6 +8,7 @@
 #include "ImageView.h"
 #include "NodeTable.h"
 #include "PageDecoder.h"
+#include "PageObjectSection.h"
 #include "SecondProtocol.h"
 #include "ProjectFields.h"
 #include "SettingDecoders.h"
@@ -199,6 +200,9 @@ void decodeElements(sPROJECT& project, const ImageView& image) {
     if (elements.farHead(kHeadByteStrings, at)) DecodeByteStrings(project, image, at);
     const bool panelInfo = elements.slot(120, at);
     DecodePanelInfo(project, image, panelInfo ? &at : nullptr);
+    if (elements.nearHead(kHeadPageTable, at)) project.pageCount = image.u16(at);
+    for (const DWORD section : {39u, 90u})
+        if (elements.slot(section, at)) DecodePageObjectSection(project, image, at);
     if (elements.nearHead(kHeadPageTable, at)) DecodePages(project, image, at);
     if (elements.farHead(kHeadTextList, at)) DecodeTextList(project, image, at);
     const bool network = elements.slot(27, at);

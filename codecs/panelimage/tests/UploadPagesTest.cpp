@@ -275,5 +275,115 @@ TEST_F(UploadPagesTest, HostileCountsStayInsideTheImage) {
     EXPECT_LE(static_cast<WORD>(parent[97] | parent[98] << 8), 0xFFFF - 1);
 }
 
+// An element appended behind the image's data, named by directory slot `slot`.
+void appendElement(std::vector<BYTE>& image, DWORD slot, const std::vector<BYTE>& element) {
+    const DWORD at = static_cast<DWORD>(image.size());
+    image.insert(image.end(), element.begin(), element.end());
+    const DWORD directory = FarPtr(image, 25);
+    image[directory + slot] = static_cast<BYTE>(at / 0x8000 + 1);
+    image[directory + slot + 1] = static_cast<BYTE>(at % 0x8000);
+    image[directory + slot + 2] = static_cast<BYTE>((at % 0x8000) >> 8);
+    resum(image);
+}
+
+void putFar(std::vector<BYTE>& bytes, DWORD at, DWORD linear) {
+    bytes[at] = static_cast<BYTE>(linear / 0x8000 + 1);
+    bytes[at + 1] = static_cast<BYTE>(linear % 0x8000);
+    bytes[at + 2] = static_cast<BYTE>((linear % 0x8000) >> 8);
+}
+
+// The object lists of a decoded page object table: {marker, page, records of 14 words}.
+struct DecodedList {
+    SHORT marker;
+    WORD page;
+    std::vector<std::vector<WORD>> objects;
+};
+std::vector<DecodedList> objectLists(Decoded& decoded) {
+    std::vector<DecodedList> lists;
+    VADDR table = 0;
+    std::memcpy(&table, reinterpret_cast<BYTE*>(&decoded.project()) + 706, 4);
+    const BYTE* bytes = win32::resolve(table, 70).data();
+    if (!bytes) return lists;
+    WORD count = 0;
+    VADDR heads = 0;
+    std::memcpy(&count, bytes + 56, 2);
+    std::memcpy(&heads, bytes + 58, 4);
+    for (WORD i = 0; i < count; ++i) {
+        const BYTE* head = win32::resolve(heads + 10 * i, 10).data();
+        DecodedList list{static_cast<SHORT>(head[0] | head[1] << 8), static_cast<WORD>(head[2] | head[3] << 8), {}};
+        const WORD objects = static_cast<WORD>(head[4] | head[5] << 8);
+        VADDR array = 0;
+        std::memcpy(&array, head + 6, 4);
+        for (WORD k = 0; k < objects; ++k) {
+            VADDR record = 0;
+            std::memcpy(&record, win32::resolve(array + 4 * k, 4).data(), 4);
+            std::vector<WORD> words(14);
+            std::memcpy(words.data(), win32::resolve(record, 28).data(), 28);
+            list.objects.push_back(words);
+        }
+        lists.push_back(list);
+    }
+    return lists;
+}
+
+TEST_F(UploadPagesTest, ThePageObjectSectionOfKindOneHoldsOneListOfWordFours) {
+    fixture.setPages({{"", {}}});
+    std::vector<BYTE> image;
+    roundTrip(&image);
+    std::vector<BYTE> element(52 + 6 + 2 + 2 * 7, 0);
+    element[4] = 1;
+    element[5] = 9;
+    const DWORD list = static_cast<DWORD>(image.size()) + 58;
+    putFar(element, 37, list);
+    element[58] = 2;
+    element[60 + 4] = 0x34;
+    element[60 + 5] = 0x12;
+    element[67 + 4] = 0x78;
+    appendElement(image, 39, element);
+    Decoded decoded(upload(image));
+    ASSERT_TRUE(decoded);
+    const auto lists = objectLists(decoded);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].marker, 10);
+    ASSERT_EQ(lists[0].objects.size(), 2u);
+    EXPECT_EQ(lists[0].objects[0][4], 0x1234);
+    EXPECT_EQ(lists[0].objects[1][4], 0x78);
+    const BYTE* project = reinterpret_cast<BYTE*>(&decoded.project());
+    VADDR table = 0;
+    std::memcpy(&table, project + 706, 4);
+    EXPECT_EQ(win32::resolve(table, 70)[2], 9);
+    EXPECT_EQ(project[702], 1);
+}
+
+TEST_F(UploadPagesTest, ThePageObjectSectionListsObjectsByKindAndByPage) {
+    fixture.setPages({{"", {}}, {"", {}}});
+    std::vector<BYTE> image;
+    roundTrip(&image);
+    const DWORD at = static_cast<DWORD>(image.size());
+    std::vector<BYTE> element(52 + 6 * 2, 0);
+    element[3] = 1;
+    element[4] = 3;
+    const BYTE object[16] = {1, 2, 3, 4, 6, 7, 8, 9, 0xFD, 0x05, 0x01, 0xFF, 0xFF, 0, 0, 0};
+    auto addList = [&](DWORD pointer) {
+        putFar(element, pointer, at + static_cast<DWORD>(element.size()));
+        element.push_back(1);
+        element.push_back(0);
+        element.insert(element.end(), object, object + 16);
+    };
+    addList(7 + 3 * 1);  // objects of kind 2
+    addList(49 + 3 * 1);  // page 1's own list
+    appendElement(image, 39, element);
+    Decoded decoded(upload(image));
+    ASSERT_TRUE(decoded);
+    const auto lists = objectLists(decoded);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0].marker, 2);
+    EXPECT_EQ(lists[1].marker, 100);
+    EXPECT_EQ(lists[1].page, 1);
+    const std::vector<WORD> words{1, 2, 3, 4, 0x0105, 5, 6, 7, 8, 9, 0, 0xFFFF, 0, 0};
+    EXPECT_EQ(lists[0].objects.at(0), words);
+    EXPECT_EQ(lists[1].objects.at(0), words);
+}
+
 }  // namespace
 }  // namespace savegettest
