@@ -363,6 +363,15 @@ LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recip
         result->prefixForm = currentPass.prefixForm ? 1 : 0;
         if (!currentPass.extendedMemory) result->reportedSize = total;
     }
+    if (currentPass.recipeOverflow) {
+        char text[256];
+        std::snprintf(text, sizeof text, CodecString(kMessageRecipeMemory).c_str(),
+                      static_cast<unsigned>(static_cast<WORD>(currentPass.recipeMemory)),
+                      static_cast<unsigned>(currentPass.recipeBytes));
+        ShowPassError(text);
+        GlobalFree(finished);
+        return 0;
+    }
     if (currentPass.wrongData) {
         ShowCodecMessage(kMessageWrongProjectData, MB_ICONINFORMATION);
         GlobalFree(finished);

@@ -80,6 +80,8 @@ DWORD layOutPages(sPROJECT& project, Image& image, DWORD at, std::vector<BYTE>& 
         if (next < 0) {
             totals.overflow = true;
             totals.dataSize = total;
+            ++totals.pages;
+            totals.largestSets = std::max<WORD>(totals.largestSets, sets);
             break;
         }
         if (next == 0) continue;
@@ -130,7 +132,10 @@ DWORD WriteRecipes(sPROJECT& project, Image& image, DWORD cursor) {
     RecipeTotals totals;
     DWORD at = layOutPages(project, image, cursor + kRecipeHeadSize, data, totals);
     pass.recipeBytes = recipeBytes(totals);
-    if (totals.overflow) return cursor;
+    if (totals.overflow) {
+        pass.recipeOverflow = true;  // the pass reports it: an image without its recipes is no success
+        return cursor;
+    }
     image.put16(cursor + 4, totals.pages);
     image.put16(cursor + 6, totals.largestSets);
     const bool separate = (pass.optionFlagsB & kOptionSeparateRecipeDefaults) != 0;

@@ -151,6 +151,22 @@ TEST_F(RecipeTest, TheSeparateBlockNamesItsFileAndHoldsTheData) {
     EXPECT_EQ(DWORD{fixture.result().recipeDefaultBlockSize}, dataSize + 40);
 }
 
+TEST_F(RecipeTest, RecipeDataOf64KBIsReportedUnlessItGoesIntoTheSeparateBlock) {
+    fixture.setPages({{"", {RecipeField(0, 4, 3, 0)}, 20000}});
+    {
+        MessageLog log;
+        EXPECT_EQ(fixture.save(), 0);
+        EXPECT_EQ(fixture.image, 0u);
+        ASSERT_EQ(log.boxes.size(), 1u);
+        EXPECT_EQ(log.boxes[0].text, "Insufficient panel memory for Recipes. Panel has 32768 bytes available for "
+                                     "Recipes. Project uses " + std::to_string(0xFFFF + 14 + 2 * 20000 + 20) + " bytes.");
+    }
+    fixture.callbacks.optionFlagsB = 0x04;
+    const auto image = save();
+    ASSERT_FALSE(image.empty());
+    EXPECT_EQ(GlobalSize(fixture.recipeDefaults), 20000u * 4 + 40);
+}
+
 TEST_F(RecipeTest, TheRecipeFieldIndexListsTheMarkedFieldsBigEndian) {
     FieldBytes plain = DataField(0, 0, 3, 2);
     FieldBytes marked = RecipeField(1, 3, 2, 4);
