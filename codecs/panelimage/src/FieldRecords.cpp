@@ -9,6 +9,7 @@
 #include "CodecSupport.h"
 #include "DriverBinding.h"
 #include "ImageOffsets.h"
+#include "InternalVariables.h"
 #include "PassState.h"
 #include "ProjectPages.h"
 #include "StringPool.h"
@@ -132,25 +133,6 @@ void writeAddress(sPROJECT& project, Image& image, DWORD at, BYTE* field, Conver
     image.putBytes(at, generic, std::min<DWORD>(a, sizeof generic));
 }
 
-// The index of the named variable in the project's internal variable list, or 0.
-WORD variableIndex(const sPROJECT& project, const char* name) {
-    const BYTE* directory = win32::resolve(projectDword(project, project::kTouchDescriptor), 70).data();
-    if (!directory || !name) return 0;
-    const BYTE* head = win32::resolve(readField<VADDR>(directory, 66), 12).data();
-    if (!head) return 0;
-    VADDR node = readField<VADDR>(head, 8);
-    for (WORD index = 0; node && index < 0xFFFF; ++index) {
-        const BYTE* bytes = win32::resolve(node, 10).data();
-        if (!bytes) return 0;
-        const auto text = win32::resolve(readField<VADDR>(bytes, 4));
-        if (!text.empty() && strnlen(reinterpret_cast<const char*>(text.data()), text.size()) < text.size() &&
-            std::strcmp(reinterpret_cast<const char*>(text.data()), name) == 0)
-            return index;
-        node = readField<VADDR>(bytes, 0);
-    }
-    return 0;
-}
-
 std::string fieldText(const BYTE* field) {
     const auto text = win32::resolve(readField<VADDR>(field, fieldbyte::kText));
     if (text.empty()) return {};
@@ -176,7 +158,7 @@ DWORD panelExtension(const sPROJECT& project, Image& image, DWORD at, const BYTE
     if (converted[1] == kIndexedExtension) {
         const BYTE bytes[8] = {8, kIndexedExtension, 0, 0, 0, 0, 0, 0};
         image.putBytes(at, bytes, sizeof bytes);
-        image.put16(at + 2, variableIndex(project, fieldText(field).c_str()));
+        image.put16(at + 2, InternalVariableIndex(project, fieldText(field).c_str()));
         return 8;
     }
     image.putBytes(at, converted, converted[0]);

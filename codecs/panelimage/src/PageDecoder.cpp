@@ -8,6 +8,7 @@
 #include "CodecSupport.h"
 #include "DriverBinding.h"
 #include "ImageTexts.h"
+#include "InternalVariables.h"
 #include "ProjectPages.h"
 #include "SettingDecoders.h"
 #include "StringFolder.h"
@@ -29,6 +30,7 @@ constexpr std::size_t kLanguagePageList = 3;
 constexpr DWORD kLanguageEntrySize = 20;
 constexpr BYTE kClassRecipe = 4;
 constexpr BYTE kClassNamed = 0x30;
+constexpr BYTE kClassIndexed = 0x40;
 constexpr int kSpecialSubFields = 5;
 
 // The seven conversions of the plug-in that serves one field object.
@@ -272,6 +274,10 @@ int decodeDataField(sPROJECT& project, BYTE* record, const ImageView& image, DWO
     record[fieldbyte::kNodeKind] = static_cast<BYTE>((record[fieldbyte::kNodeKind] & ~1) | (descriptor[4] & 1));
     record[fieldbyte::kVariableKind] = variable ? (variableClass == kClassRecipe ? 2 : 1) : 0;
     if (variable && variableClass == kClassNamed) decodeNamedVariable(image, descriptorAt, record);
+    if (variable && variableClass == kClassIndexed) {
+        const std::string name = InternalVariableName(project, image.u16(descriptorAt + 2));
+        if (!name.empty()) writeField<VADDR>(record, fieldbyte::kText, CopyForApplication(name.c_str()));
+    }
     c.dataForm(addressOf(record), displayOf(record), descriptor, descriptor[2]);
     c.address(addressOf(record), generic.bytes, &c.setup, descriptor, 1, static_cast<int>(a));
     if (CurrentRun().longAddress && !panelVariable && a >= 13) {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "PageFixtures.h"
+#include "uPLCSETUP.h"
+#include "win32/memory.h"
 #include "win32/module.h"
 
 namespace savegettest {
@@ -216,6 +219,52 @@ TEST_F(PageTableTest, AGroupedFieldWithFlagsWritesALimitSourceRecord) {
     EXPECT_EQ(values[3], 99u);
     EXPECT_EQ(image[FieldRecordAt(image, 0, 1) + 2], 7);
     EXPECT_EQ(image[FieldRecordAt(image, 0, 2) + 2], 7);
+}
+
+TEST_F(PageTableTest, APanelVariableCarriesItsNameOrItsIndexInTheExtension) {
+    const HMODULE panel = LoadLibrary("P32MPANEL.dll");
+    ASSERT_NE(panel, nullptr);
+    using Decode = BOOL (*)(char*, sPROJECT*, uPLCSETUP*, BYTE*, BYTE, int, int);
+    const auto decode = reinterpret_cast<Decode>(GetProcAddress(panel, "ExpDecodeLogicalAddressString"));
+    ASSERT_NE(decode, nullptr);
+    FieldBytes named = DataField(0, 0, 2, 0);
+    FieldBytes indexed = DataField(0, 1, 2, 0);
+    uPLCSETUP setup{};
+    char text4th[] = "4TH", textMir[] = "MIR";
+    ASSERT_TRUE(decode(text4th, &fixture.project.project(), &setup, named.data() + 63, 2, 0, 1));
+    ASSERT_TRUE(decode(textMir, &fixture.project.project(), &setup, indexed.data() + 63, 4, 0, 1));
+    named[95] = indexed[95] = 1;
+    const VADDR name = fixture.project.keep(6);
+    std::memcpy(win32::resolve(name, 6).data(), "Speed", 6);
+    std::memcpy(named.data() + 104, &name, 4);
+    const WORD count = 3;
+    std::memcpy(named.data() + 108, &count, 2);
+    // The internal variable list: "Other", then "Speed".
+    const VADDR speedNode = fixture.project.keep(10), otherNode = fixture.project.keep(10);
+    const VADDR other = fixture.project.keep(6);
+    std::memcpy(win32::resolve(other, 6).data(), "Other", 6);
+    std::memcpy(win32::resolve(otherNode, 10).data(), &speedNode, 4);
+    std::memcpy(win32::resolve(otherNode, 10).data() + 4, &other, 4);
+    std::memcpy(win32::resolve(speedNode, 10).data() + 4, &name, 4);
+    const VADDR list = fixture.project.keep(12), directory = fixture.project.keep(70);
+    std::memcpy(win32::resolve(list, 12).data() + 8, &otherNode, 4);
+    std::memcpy(win32::resolve(directory, 70).data() + 66, &list, 4);
+    std::memcpy(fixture.project.bytes() + 706, &directory, 4);
+    std::memcpy(indexed.data() + 104, &name, 4);
+    fixture.setPages({{"", {named, indexed}}});
+    const auto image = save();
+    FreeLibrary(panel);
+    ASSERT_FALSE(image.empty());
+    const DWORD first = FieldRecordAt(image, 0, 0), second = FieldRecordAt(image, 0, 1);
+    EXPECT_EQ(image[first + 2], 0x82);
+    const DWORD extension = first + 12 + kA;
+    EXPECT_EQ(image[extension], 2 + 7);
+    // The element type (the address record's second byte) counts words twice and double words four times.
+    const unsigned elements = named[64] == 4 ? 6 : named[64] == 6 ? 12 : 3;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + extension + 1), 8),
+              "0Speed," + std::to_string(elements));
+    const BYTE indexedExtension[] = {8, '@', 1, 0, 0, 0, 0, 0};
+    EXPECT_EQ(std::memcmp(image.data() + second + 12 + kA, indexedExtension, 8), 0);
 }
 
 }  // namespace
