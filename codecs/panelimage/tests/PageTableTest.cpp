@@ -158,6 +158,24 @@ TEST_F(PageTableTest, APageEndingExactlyOnA32KBBoundaryIsRewrittenFromTheNextPag
     EXPECT_EQ(image[moved - 1], 0xFF);
 }
 
+TEST_F(PageTableTest, APageOf32KBIsReportedAndEndsThePassWithTheNeededSize) {
+    std::vector<FieldBytes> fields;
+    for (BYTE i = 0; i < 11; ++i) {
+        FieldBytes texts = DataField(0, i, 4, 2);
+        texts[6] = 1;
+        SetLimits(texts, 0, 1023);  // 1024 far pointers: 3 KB a field
+        fields.push_back(texts);
+    }
+    fixture.setPages({{"", {DataField(0, 0, 2, 2)}}, {"", fields}});
+    MessageLog log;
+    const LONG needed = fixture.save();
+    EXPECT_EQ(fixture.image, 0u);
+    EXPECT_GT(needed, 0x80000);
+    EXPECT_EQ(fixture.result().pageError & 1, 1);
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_EQ(log.boxes[0].text, "The page 2 is too large. Please reduce the page size.");
+}
+
 TEST_F(PageTableTest, AFieldWhosePluginLacksAConversionIsLeftOutOfItsPage) {
     fixture.project.bytes()[405] = 0x02;  // long addresses: a field's node chooses its plug-in
     FieldBytes own = DataField(0, 0, 2, 2);
