@@ -234,6 +234,32 @@ TEST_F(UploadPagesTest, SubFieldsComeBackUnderTheirGroupedField) {
     EXPECT_EQ(decoded.page(1)[52] | decoded.page(1)[53], 0);
 }
 
+TEST_F(UploadPagesTest, FlaggedSubFieldsComeBackInTheirSpecialRecords) {
+    FieldBytes group = DataField(0, 0, 3, 2);
+    group[96] = 0x01 | 0x04 | 0x40;  // sub-fields 0 and 2
+    SetLimits(group, 1, 99);
+    FieldBytes first = DataField(1, 1, 2, 2, 4, 20), third = DataField(2, 2, 2, 2, 4, 30);
+    fixture.setPages({{"", {group}}});
+    fixture.setSubFields(fixture.field(0, 0), {first, DataField(0, 9, 2, 2), third});
+    Decoded decoded(roundTrip());
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded.fieldCount(0), 1);
+    const BYTE* parent = decoded.field(0, 0);
+    EXPECT_EQ(parent[96], 0x01 | 0x04 | 0x40);
+    EXPECT_EQ(i32(parent, 14), 99);
+    ASSERT_EQ(parent[97], 5);
+    VADDR table = 0;
+    std::memcpy(&table, parent + 99, 4);
+    const auto subs = win32::resolve(table, 5 * 111);
+    ASSERT_FALSE(subs.empty());
+    EXPECT_EQ(subs[63], 4);
+    EXPECT_EQ(subs[64], 20);
+    EXPECT_EQ(subs[2 * 111 + 64], 30);
+    // The records without an object keep what they took from the group.
+    EXPECT_EQ(subs[111 + 2], 3);
+    EXPECT_EQ(subs[111 + 63], 0);
+}
+
 TEST_F(UploadPagesTest, PageLinksNeverLeaveThePageTable) {
     fixture.setPages({{"", {}}, {"", {}}});
     std::vector<BYTE> image;
