@@ -28,6 +28,7 @@ constexpr WORD kNoPicture = 0xFFFF;
 constexpr BYTE kTextExtension = '0';
 constexpr BYTE kIndexedExtension = '@';
 constexpr BYTE kInternalExtension[] = {6, 4, 0, 0, 0, 0};
+constexpr DWORD kConvertedRoom = 2 * kGenericAddressRoom;
 
 // The five conversions of the plug-in that serves one field, released with it.
 class Converters {
@@ -161,8 +162,10 @@ DWORD panelExtension(const sPROJECT& project, Image& image, DWORD at, const BYTE
         image.put16(at + 2, InternalVariableIndex(project, fieldText(field).c_str()));
         return 8;
     }
-    image.putBytes(at, converted, converted[0]);
-    return converted[0];
+    // The plug-in's own length byte, never more than it had room to write.
+    const DWORD length = std::min<DWORD>(converted[0], kConvertedRoom);
+    image.putBytes(at, converted, length);
+    return length;
 }
 
 DWORD classWidth(BYTE sizeClass) { return sizeClass == 1 ? 1 : sizeClass == 2 ? 2 : sizeClass == 3 ? 4 : 0; }
@@ -295,7 +298,7 @@ LONG writeDataField(sPROJECT& project, Image& image, DWORD r, BYTE* field, BYTE 
     const BYTE variableKind = field[fieldbyte::kVariableKind];
     for (DWORD i = 4; i < 12 + a; ++i) image.put8(r + i, 0);
     BYTE bit = 0;
-    BYTE converted[kGenericAddressRoom * 2] = {};
+    BYTE converted[kConvertedRoom] = {};
     DWORD x = 0;
     if (variableKind == 1) {
         c.address(converted, reinterpret_cast<uPLCADR*>(field + fieldbyte::kAddress), &c.setup, &bit, 0,
