@@ -176,6 +176,25 @@ TEST_F(PageTableTest, APageOf32KBIsReportedAndEndsThePassWithTheNeededSize) {
     EXPECT_EQ(log.boxes[0].text, "The page 2 is too large. Please reduce the page size.");
 }
 
+TEST_F(PageTableTest, ThePageValueIsTheLargestOfItsLanguagesPlusOne) {
+    fixture.setPages({{"", {}}, {"", {}}});
+    fixture.page(0)[49] = 4;  // the one-language value, not read with two languages
+    std::vector<VADDR> lists;
+    const BYTE values[2][2] = {{2, 7}, {5, 1}};  // [language][page]
+    const VADDR records = fixture.project.keep(2 * 11);
+    for (int language = 0; language < 2; ++language) {
+        const VADDR list = fixture.project.keep(2 * 20);
+        for (int page = 0; page < 2; ++page) win32::resolve(list + 20 * page, 20)[0] = values[language][page];
+        std::memcpy(win32::resolve(records + 11 * language, 11).data() + 3, &list, 4);
+    }
+    fixture.project.bytes()[855] = 2;
+    std::memcpy(fixture.project.bytes() + 861, &records, 4);
+    const auto image = save();
+    ASSERT_FALSE(image.empty());
+    EXPECT_EQ(image[PageRecord(image, 0) + 5], 1 + 5);
+    EXPECT_EQ(image[PageRecord(image, 1) + 5], 1 + 7);
+}
+
 TEST_F(PageTableTest, AFieldWhosePluginLacksAConversionIsLeftOutOfItsPage) {
     fixture.project.bytes()[405] = 0x02;  // long addresses: a field's node chooses its plug-in
     FieldBytes own = DataField(0, 0, 2, 2);
