@@ -62,6 +62,33 @@ void freeRecordTable(const BYTE* record, int depth = 0) {
     GlobalFree(handle);
 }
 
+// The value lists of the pages' fields and of their sub-fields.
+void freeFieldLists(const BYTE* fields, WORD count, int depth = 0) {
+    for (WORD i = 0; i < count; ++i) {
+        const BYTE* field = fields + 111 * i;
+        freeHandle(field, 32);
+        freeHandle(field, 42);
+        WORD subCount = 0;
+        DWORD subTable = 0;
+        std::memcpy(&subCount, field + 97, 2);
+        std::memcpy(&subTable, field + 99, 4);
+        const auto subs = win32::resolve(subTable, std::size_t{subCount} * 111);
+        if (depth < 1 && !subs.empty()) freeFieldLists(subs.data(), subCount, depth + 1);
+    }
+}
+
+void freePageLists(const sPROJECT& project) {
+    const auto pages = win32::resolve(project.pages, std::size_t{project.pageCount} * 76);
+    for (WORD p = 0; p < project.pageCount && !pages.empty(); ++p) {
+        WORD count = 0;
+        DWORD table = 0;
+        std::memcpy(&count, pages.data() + 76 * p + 50, 2);
+        std::memcpy(&table, pages.data() + 76 * p + 52, 4);
+        const auto fields = win32::resolve(table, std::size_t{count} * 111);
+        if (!fields.empty()) freeFieldLists(fields.data(), count);
+    }
+}
+
 void releaseProject(HGLOBAL handle) {
     auto* project = static_cast<sPROJECT*>(GlobalLock(handle));
     const BYTE* bytes = reinterpret_cast<const BYTE*>(project);
@@ -75,6 +102,7 @@ void releaseProject(HGLOBAL handle) {
                            saveget::project::kTextList})
         freeHandle(bytes, at);
     freeRecordTable(bytes + saveget::project::kCommRecord);
+    freePageLists(*project);
     for (WORD index = project->stringCount; index > 0; --index)
         for (int uses = 0; uses < 0x10000 && RemoveString(index, project, nullptr, 0, TRUE); ++uses) {
         }

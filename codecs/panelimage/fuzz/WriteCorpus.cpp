@@ -75,6 +75,61 @@ void fill(TestProject& project) {
     put<VADDR>(p + 967, keep(project, stored));
 }
 
+std::vector<BYTE> field(BYTE row, BYTE sizeClass, BYTE display) {
+    std::vector<BYTE> f(111);
+    f[1] = row;
+    f[2] = 4;
+    f[3] = 1;
+    put<WORD>(f.data() + 4, 2);
+    f[6] = display;
+    put<LONG>(f.data() + 14, 3);
+    f[68] = sizeClass;
+    return f;
+}
+
+// Pages with data fields, a text list, a grouped field with sub-fields, a
+// date field, a recipe field marked for transfer and a page text block.
+void fillPages(TestProject& project) {
+    sPROJECT& root = project.project();
+    std::vector<BYTE> fields;
+    for (BYTE row = 0; row < 3; ++row) {
+        const auto f = field(row, row, row == 1 ? 1 : 0);
+        fields.insert(fields.end(), f.begin(), f.end());
+    }
+    auto recipe = field(3, 2, 0);
+    recipe[95] = 2;
+    recipe[103] = 1;
+    fields.insert(fields.end(), recipe.begin(), recipe.end());
+    auto date = field(4, 0, 0);
+    put<WORD>(date.data() + 4, 3);
+    fields.insert(fields.end(), date.begin(), date.end());
+    auto sub = field(6, 1, 0);
+    sub[96] = 2;
+    std::vector<BYTE> subs(sub);
+    subs.insert(subs.end(), sub.begin(), sub.end());
+    fields[96 + 111 * 0] = 1;
+    put<WORD>(fields.data() + 97, 2);
+    put<VADDR>(fields.data() + 99, keep(project, subs));
+    const WORD text = CheckStringIn("Valve", &root);
+    std::vector<BYTE> folder(16);
+    put<SHORT>(folder.data() + 2, 3);
+    put<WORD>(folder.data() + 4, text);
+    const HGLOBAL list = project.keepBlock(GlobalAlloc(GHND, 16));
+    std::memcpy(win32::resolve(list, 16).data(), folder.data(), 16);
+    put<WORD>(fields.data() + 111 + 30, 1);
+    put<HGLOBAL>(fields.data() + 111 + 32, list);
+    std::vector<BYTE> pages(2 * 76);
+    put<WORD>(pages.data(), CheckStringIn("Start", &root));
+    put<WORD>(pages.data() + 39, 1);
+    put<WORD>(pages.data() + 50, 5);
+    put<VADDR>(pages.data() + 52, keep(project, fields));
+    put<WORD>(pages.data() + 60, 2);
+    put<VADDR>(pages.data() + 45, keep(project, {2, 0, 0, 0, 'o', 'k'}));
+    put<WORD>(pages.data() + 76 + 41, 0);
+    root.pageCount = 2;
+    root.pages = keep(project, pages);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,12 +145,15 @@ int main(int argc, char** argv) {
     if (!LoadLibrary("P32SAVEGET.dll") || !LoadLibrary("P32MPLC014.dll")) return 1;
     savegettest::Codec codec;
     if (!codec.saveProject) return 1;
-    for (const bool full : {false, true}) {
+    const char* names[] = {"bare.img", "full.img", "pages.img"};
+    for (int kind = 0; kind < 3; ++kind) {
+        const bool full = kind == 1;
         TestProject project;
         project.setTitle(full ? "Full line" : "Bare");
         project.addPanelInfo(2, 5, 0);
         project.project().targetSetup.projectMemory = 4;
         if (full) fill(project);
+        if (kind == 2) fillPages(project);
         const SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
         HGLOBAL image = 0;
         HGLOBAL defaults = 0;
@@ -103,7 +161,7 @@ int main(int argc, char** argv) {
         if (codec.saveProject(project.reference(), &image, &defaults, &callbacks, capability) <= 0 || !image) return 1;
         const auto bytes = savegettest::blockBytes(image);
         GlobalFree(image);
-        std::ofstream out(folder / (full ? "full.img" : "bare.img"), std::ios::binary);
+        std::ofstream out(folder / names[kind], std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out) return 1;
     }

@@ -7,6 +7,8 @@
 #include "Image.h"
 #include "ImageView.h"
 #include "NodeTable.h"
+#include "PageDecoder.h"
+#include "PageObjectSection.h"
 #include "SecondProtocol.h"
 #include "ProjectFields.h"
 #include "SettingDecoders.h"
@@ -161,6 +163,16 @@ void decodePasswordTimeout(sPROJECT& project, const ImageView& image, const Elem
     else DecodePasswordTimeout(project, image, at);
 }
 
+// The page text tables of kinds 1 and 2; a decoded second kind marks the
+// project as a colour project.
+void decodePageTextTables(sPROJECT& project, const ImageView& image, const Elements& elements) {
+    DWORD at = 0;
+    if (!elements.slot(45, at)) return;
+    DecodePageTexts(1, project, image, at);
+    if (elements.slot(60, at) && DecodePageTexts(2, project, image, at))
+        bytesOf(project)[project::kColourProject] |= 1;
+}
+
 // The elements in the order the panel's project is rebuilt.
 void decodeElements(sPROJECT& project, const ImageView& image) {
     UploadState& state = CurrentUpload();
@@ -188,10 +200,16 @@ void decodeElements(sPROJECT& project, const ImageView& image) {
     if (elements.farHead(kHeadByteStrings, at)) DecodeByteStrings(project, image, at);
     const bool panelInfo = elements.slot(120, at);
     DecodePanelInfo(project, image, panelInfo ? &at : nullptr);
+    if (elements.nearHead(kHeadPageTable, at)) project.pageCount = image.u16(at);
+    for (const DWORD section : {39u, 90u})
+        if (elements.slot(section, at)) DecodePageObjectSection(project, image, at);
+    if (elements.nearHead(kHeadPageTable, at)) DecodePages(project, image, at);
     if (elements.farHead(kHeadTextList, at)) DecodeTextList(project, image, at);
     const bool network = elements.slot(27, at);
     DecodeNetworkBlock(project, image, network ? &at : nullptr);
+    if (elements.slot(96, at)) DecodeRecipeFieldIndex(project, image, at);
     decodePasswordTimeout(project, image, elements);
+    decodePageTextTables(project, image, elements);
     if (elements.slot(99, at)) ReadAreaMap(project, image, at);
     if (elements.slot(102, at)) ReadRecipeGroups(project, image, at);
     attachZeroBlock(project);

@@ -28,7 +28,7 @@ using AddressProject2PlcProc = DWORD (*)(BYTE* generic, uPLCADR* address, uPLCSE
 using AddressPlc2ProjectProc = DWORD (*)(uPLCADR* address, BYTE* generic, uPLCSETUP* setup, BYTE* type, int a,
                                          int b);
 using DataFormProject2PlcProc = DWORD (*)(uPLCADR* address, int option, int scratch, int length, BYTE* pair);
-using DataFormPlc2ProjectProc = DWORD (*)(uPLCADR* address, void* display, BYTE* pair, int code);
+using DataFormPlc2ProjectProc = DWORD (*)(uPLCADR* address, sDISPFORMAT* display, BYTE* pair, int code);
 using TagIndexProc = DWORD (*)(BYTE* generic, int set, DWORD value, DWORD length);
 using SlaveIdProc = DWORD (*)(BYTE* generic, uPLCSETUP* setup, WORD* id);
 using ProxyProc = DWORD (*)(WORD value);

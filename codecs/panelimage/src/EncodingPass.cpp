@@ -11,6 +11,10 @@
 #include "ModemStrings.h"
 #include "NetworkBlocks.h"
 #include "NodeTable.h"
+#include "PageTable.h"
+#include "RecipeElement.h"
+#include "WriteGroups.h"
+#include "StringPool.h"
 #include "SecondProtocol.h"
 #include "PassState.h"
 #include "ProjectFields.h"
@@ -88,7 +92,17 @@ void setPassState(sPROJECT& project, const SaveCallbacks& callbacks, const BYTE*
     run.releaseDriver = callbacks.releaseDriver;
     run.loadDriverByProtocol = callbacks.loadDriverByProtocol;
     run.longAddress = UsesLongAddresses(project);
+    ResetStringPool();
 }
+
+// The pass's temporary tables go on every exit.
+struct PassTables {
+    ~PassTables() {
+        FreeStringPool();
+        FreeWriteTable();
+        if (const HGLOBAL unclaimed = TakeRecipeDefaults()) GlobalFree(unclaimed);
+    }
+};
 
 enum class SlotKind { None, HeadNear, HeadPageOffset, HeadFar, Directory };
 
@@ -125,8 +139,8 @@ constexpr Step kSteps[] = {
     {7, "network block", SlotKind::Directory, 27, false, WriteNetworkBlock},
     {8, "password table", SlotKind::HeadNear, kHeadPasswords, false, WritePasswordTable},
     {9, "message table", SlotKind::HeadNear, kHeadMessages, false, WriteMessageTable},
-    {10, "page table", SlotKind::HeadPageOffset, kHeadPageTable, false, nullptr},
-    {11, "shared file names", SlotKind::None, 0, false, nullptr},
+    {10, "page table", SlotKind::HeadPageOffset, kHeadPageTable, false, WritePageTable},
+    {11, "shared file names", SlotKind::None, 0, false, WriteSharedFileNames},
     {12, "alarm element and texts", SlotKind::Directory, 6, false, nullptr},
     {12, "message texts", SlotKind::None, 0, false, WriteMessageTexts},
     {13, "extra reserved data area", SlotKind::Directory, 18, false, nullptr},
@@ -137,9 +151,9 @@ constexpr Step kSteps[] = {
     {18, "user character set", SlotKind::HeadFar, kHeadCharacterSet, false, WriteCharacterDefinitions},
     {19, "two byte strings", SlotKind::HeadFar, kHeadByteStrings, false, WriteByteStrings},
     {20, "text list", SlotKind::HeadFar, kHeadTextList, false, WriteTextList},
-    {21, "recipe element", SlotKind::Directory, 12, false, nullptr},
-    {21, "recipe field index", SlotKind::Directory, 96, false, nullptr},
-    {22, "optimised write table", SlotKind::Directory, 105, false, nullptr},
+    {21, "recipe element", SlotKind::Directory, 12, false, WriteRecipes},
+    {21, "recipe field index", SlotKind::Directory, 96, false, WriteRecipeFieldIndex},
+    {22, "optimised write table", SlotKind::Directory, 105, false, WriteOptimisedWriteTable},
     {23, "macro directory and sets", SlotKind::Directory, 9, false, nullptr},
     {24, "plug-in extension block", SlotKind::Directory, 33, false, nullptr},
     {25, "page object section", SlotKind::Directory, 39, false, nullptr},  // 90 from version 3; step 47 in extended mode
@@ -279,10 +293,11 @@ PassState& CurrentPass() { return currentPass; }
 
 LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recipeDefaultsOut,
                         const SaveCallbacks* callbacks, const BYTE* panelCapability) {
-    (void)recipeDefaultsOut;
     if (imageOut) *imageOut = 0;
+    if (recipeDefaultsOut) *recipeDefaultsOut = 0;
     if (!callbacks || !imageOut) return 0;
     LockedProject locked(reference);
+    PassTables tables;
     sPROJECT* project = locked.get();
     if (!project) return 0;
     setPassState(*project, *callbacks, panelCapability);
@@ -348,12 +363,22 @@ LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recip
         result->prefixForm = currentPass.prefixForm ? 1 : 0;
         if (!currentPass.extendedMemory) result->reportedSize = total;
     }
+    if (currentPass.recipeOverflow) {
+        char text[256];
+        std::snprintf(text, sizeof text, CodecString(kMessageRecipeMemory).c_str(),
+                      static_cast<unsigned>(static_cast<WORD>(currentPass.recipeMemory)),
+                      static_cast<unsigned>(currentPass.recipeBytes));
+        ShowPassError(text);
+        GlobalFree(finished);
+        return 0;
+    }
     if (currentPass.wrongData) {
         ShowCodecMessage(kMessageWrongProjectData, MB_ICONINFORMATION);
         GlobalFree(finished);
         return 0;  // a failure is a failure: no image and no size
     }
     *imageOut = finished;
+    if (recipeDefaultsOut) *recipeDefaultsOut = TakeRecipeDefaults();
     return static_cast<LONG>(total);
 }
 

@@ -236,6 +236,24 @@ int EncodePageTextBlock(int kind, const sPROJECT& project, WORD pageIndex, Image
     return 1;
 }
 
+std::vector<BYTE> PageTextBlockBytes(int kind, const sPROJECT& project, WORD pageIndex) {
+    if (kind < 0 || kind > 2) return {};
+    const bool languages = perLanguage(kind, project);
+    const int count = languages ? static_cast<int>(languageCount(project)) : 1;
+    std::vector<BYTE> bytes;
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        const BYTE* pointer = blockPointer(project, kind, pageIndex, languages ? i : -1);
+        any = any || (pointer && readField<VADDR>(pointer, 0) != 0);
+        const auto block = projectBlock(pointer);
+        const DWORD length = static_cast<DWORD>(block.size());
+        bytes.insert(bytes.end(), reinterpret_cast<const BYTE*>(&length), reinterpret_cast<const BYTE*>(&length) + 4);
+        bytes.insert(bytes.end(), block.begin(), block.end());
+    }
+    if (!any) return {};
+    return bytes;
+}
+
 bool DecodeImageText(const sPROJECT& project, std::span<char> out, std::span<const BYTE> source) {
     if (out.empty() || source.empty()) return false;
     out[0] = '\0';

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "sPROJECT.h"
 #include "win32/types.h"
@@ -31,6 +32,9 @@ class Image;
 // page and moves `offset` to its final start; `end` receives the offset after
 // it. 1 when written, 0 when the page has no block of that kind.
 int EncodePageTextBlock(int kind, const sPROJECT& project, WORD pageIndex, Image& image, DWORD& offset, DWORD& end);
+// The page's blocks of that kind as one comparable byte string (each
+// language's block with its length); empty when the page has none.
+std::vector<BYTE> PageTextBlockBytes(int kind, const sPROJECT& project, WORD pageIndex);
 
 // Upload: a text of the image (length-prefixed, or the multi-language form)
 // as the project's null-ended text in `out`; false when the source runs past

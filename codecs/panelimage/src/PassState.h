@@ -20,6 +20,7 @@ struct PassState {
     DWORD recipeMemory = 0x8000;
     DWORD recipeBytes = 0;
     bool wrongData = false;
+    bool recipeOverflow = false;  // a recipe page's data reached 0xFFFF bytes
     DWORD panelSetupOffset = 0;  // where the panel setup block starts
     DWORD elementStart = 0;      // the start of the current element, after any page move
     DWORD messageTable = 0;      // where the message table lies, 0 when not written

@@ -57,8 +57,8 @@ TEST_F(SaveProjectTest, EncodesASyntheticProjectThatAnIndependentReaderWalks) {
     EXPECT_EQ(walked.projectName, "Line 3");
     EXPECT_FALSE(walked.controllerName.empty());
     EXPECT_EQ(walked.parameterSets, 1u);
-    // Only the elements every image carries: password timeout, modem strings, panel information.
-    EXPECT_EQ(walked.presentSlots, (std::vector<DWORD>{54, 93, 120}));
+    // Only the elements every image carries: recipe element, password timeout, modem strings, panel information.
+    EXPECT_EQ(walked.presentSlots, (std::vector<DWORD>{12, 54, 93, 120}));
 
     const HMODULE plugin = LoadLibrary(kReferencePlugin);
     const auto gaLength = reinterpret_cast<DWORD (*)()>(GetProcAddress(plugin, "ExpGetGALength"));
@@ -167,7 +167,7 @@ TEST_F(SaveProjectTest, WritesTheCallersCharacterTranslationTable) {
     const auto bytes = blockBytes(image);
     const WalkedImage walked = WalkImage(bytes);
     ASSERT_TRUE(walked.faults.empty());
-    EXPECT_EQ(walked.presentSlots, (std::vector<DWORD>{30, 54, 93, 120}));
+    EXPECT_EQ(walked.presentSlots, (std::vector<DWORD>{12, 30, 54, 93, 120}));
     const BYTE* slot = bytes.data() + walked.directory + 30;
     const DWORD at = (slot[0] - 1) * 0x8000 + (slot[1] | slot[2] << 8);
     EXPECT_EQ(std::vector<BYTE>(bytes.begin() + at, bytes.begin() + at + 4), std::vector<BYTE>(4, 0));
@@ -185,8 +185,10 @@ TEST_F(SaveProjectTest, ImageBeyondThePanelMemoryReturnsTheNeededSize) {
     reinterpret_cast<void (*)(DWORD)>(GetProcAddress(stub, "StubSetSpecialFileEnd"))(0);
     FreeLibrary(stub);
     // Directory, then the password table (1 byte), the empty message table,
-    // the password timeout and the empty byte strings before the first check.
-    const DWORD end = 0x9000 + 257 + 1 + 1280 + 2 + 2;
+    // the empty page table, the two shared file names, the password timeout,
+    // the empty byte strings and the recipe head with its form word before
+    // the first check.
+    const DWORD end = 0x9000 + 257 + 1 + 1280 + 2 + 16 + 13 + 2 + 2 + 12;
     EXPECT_EQ(needed, static_cast<LONG>(end + end / 10));
     EXPECT_EQ(image, 0u);
     EXPECT_EQ(DWORD{result().reportedSize}, static_cast<DWORD>(needed));

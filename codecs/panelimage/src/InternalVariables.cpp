@@ -1,0 +1,59 @@
+#include "InternalVariables.h"
+
+#include <cstring>
+
+#include "ProjectFields.h"
+#include "win32/memory.h"
+
+namespace saveget {
+namespace {
+
+constexpr DWORD kDirectorySize = 70;
+constexpr std::size_t kVariableList = 66;
+constexpr std::size_t kFirstNode = 8;
+constexpr DWORD kNodeSize = 10;
+
+// Calls visit(index, name) for each node until it answers true; a damaged
+// link ends the walk.
+template <class Visit>
+void walk(const sPROJECT& project, Visit visit) {
+    const BYTE* directory = win32::resolve(projectDword(project, project::kTouchDescriptor), kDirectorySize).data();
+    if (!directory) return;
+    const BYTE* head = win32::resolve(readField<VADDR>(directory, kVariableList), kFirstNode + 4).data();
+    if (!head) return;
+    VADDR node = readField<VADDR>(head, kFirstNode);
+    for (DWORD index = 0; node && index < 0xFFFF; ++index) {
+        const BYTE* bytes = win32::resolve(node, kNodeSize).data();
+        if (!bytes) return;
+        const auto text = win32::resolve(readField<VADDR>(bytes, 4));
+        const auto* chars = reinterpret_cast<const char*>(text.data());
+        const std::string name = text.empty() ? std::string() : std::string(chars, strnlen(chars, text.size()));
+        if (visit(static_cast<WORD>(index), name)) return;
+        node = readField<VADDR>(bytes, 0);
+    }
+}
+
+}  // namespace
+
+WORD InternalVariableIndex(const sPROJECT& project, const char* name) {
+    WORD found = 0;
+    if (!name || !name[0]) return 0;
+    walk(project, [&](WORD index, const std::string& text) {
+        if (text != name) return false;
+        found = index;
+        return true;
+    });
+    return found;
+}
+
+std::string InternalVariableName(const sPROJECT& project, WORD index) {
+    std::string found;
+    walk(project, [&](WORD at, const std::string& text) {
+        if (at != index) return false;
+        found = text;
+        return true;
+    });
+    return found;
+}
+
+}  // namespace saveget

@@ -1,0 +1,18 @@
+// The project's list of panel (internal) variables, which hangs off the
+// page-object directory: a linked list of nodes {next, name, i16 value}.
+// Indexed panel variables are named in the image by their position in it.
+#pragma once
+
+#include <string>
+
+#include "sPROJECT.h"
+#include "win32/types.h"
+
+namespace saveget {
+
+// The position of the named variable in the list, or 0 when it is not there.
+WORD InternalVariableIndex(const sPROJECT& project, const char* name);
+// The name of the variable at `index`, or "" when there is none.
+std::string InternalVariableName(const sPROJECT& project, WORD index);
+
+}  // namespace saveget

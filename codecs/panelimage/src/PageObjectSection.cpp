@@ -1,0 +1,134 @@
+#include "PageObjectSection.h"
+
+#include <cstring>
+#include <vector>
+
+#include "CodecSupport.h"
+#include "ProjectFields.h"
+#include "SettingDecoders.h"
+#include "StringFolder.h"
+#include "win32/memory.h"
+
+namespace saveget {
+namespace {
+
+constexpr DWORD kTableSize = 70;
+constexpr DWORD kListHeadSize = 10;
+constexpr DWORD kObjectSize = 28;
+constexpr DWORD kImageObjectSize = 16;
+constexpr DWORD kSingleEntrySize = 7;
+constexpr std::size_t kListCount = 56;
+constexpr std::size_t kListHeads = 58;
+constexpr SHORT kSingleList = 10;
+constexpr SHORT kPageList = 100;
+constexpr int kObjectKinds = 10;
+
+struct ObjectList {
+    SHORT marker;
+    WORD page;
+    std::vector<VADDR> objects;
+};
+
+// A picture index of the image as the project keeps it: 0 and -1 as they
+// are, any other the string number of the bitmap's name (0 when none has it).
+WORD pictureWord(sPROJECT& project, WORD index) {
+    if (index == 0 || index == 0xFFFF) return index;
+    const BYTE* entry = PictureEntryByIndex(project, index);
+    if (!entry || entry[0] == 0) return 0;
+    char name[10] = {};
+    std::memcpy(name, entry, 8);
+    return CheckStringIn(name, &project);
+}
+
+VADDR objectRecord(sPROJECT& project, const ImageView& image, DWORD at) {
+    const VADDR record = AllocateForProject(kObjectSize);
+    BYTE* words = win32::resolve(record, kObjectSize).data();
+    if (!words) return 0;
+    for (int w = 0; w < 4; ++w) writeField<WORD>(words, 2 * w, image.u8(at + w));
+    for (int w = 0; w < 4; ++w) writeField<WORD>(words, 2 * (6 + w), image.u8(at + 4 + w));
+    writeField<WORD>(words, 2 * 5, image.u8(at + 8) & 7);
+    writeField<WORD>(words, 2 * 4, image.u16(at + 9));
+    writeField<WORD>(words, 2 * 11, pictureWord(project, image.u16(at + 11)));
+    writeField<WORD>(words, 2 * 10, pictureWord(project, image.u16(at + 13)));
+    return record;
+}
+
+// A list of 16-byte object records {u16 count, records}; the count is cut to what the image holds.
+std::vector<VADDR> objectList(sPROJECT& project, const ImageView& image, DWORD list) {
+    std::vector<VADDR> objects;
+    const DWORD room = image.size() > list + 2 ? (image.size() - list - 2) / kImageObjectSize : 0;
+    const DWORD count = std::min<DWORD>(image.u16(list), room);
+    for (DWORD i = 0; i < count; ++i)
+        if (const VADDR record = objectRecord(project, image, list + 2 + kImageObjectSize * i)) objects.push_back(record);
+    return objects;
+}
+
+std::vector<VADDR> singleEntries(const ImageView& image, DWORD list) {
+    std::vector<VADDR> objects;
+    const DWORD room = image.size() > list + 2 ? (image.size() - list - 2) / kSingleEntrySize : 0;
+    const DWORD count = std::min<DWORD>(image.u16(list), room);
+    for (DWORD i = 0; i < count; ++i) {
+        const VADDR record = AllocateForProject(kObjectSize);
+        BYTE* words = win32::resolve(record, kObjectSize).data();
+        if (!words) continue;
+        writeField<WORD>(words, 2 * 4, image.u16(list + 2 + kSingleEntrySize * i + 4));
+        objects.push_back(record);
+    }
+    return objects;
+}
+
+// The lists as the project holds them: 10-byte heads with arrays of record pointers.
+bool attachLists(BYTE* table, const std::vector<ObjectList>& lists) {
+    const VADDR heads = AllocateForProject(static_cast<DWORD>(std::max<std::size_t>(lists.size(), 1) * kListHeadSize));
+    BYTE* bytes = win32::resolve(heads, lists.size() * kListHeadSize).data();
+    if (!heads || (!lists.empty() && !bytes)) return false;
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        BYTE* head = bytes + i * kListHeadSize;
+        writeField<SHORT>(head, 0, lists[i].marker);
+        writeField<WORD>(head, 2, lists[i].page);
+        const auto count = static_cast<DWORD>(lists[i].objects.size());
+        writeField<WORD>(head, 4, static_cast<WORD>(count));
+        if (count == 0) continue;
+        const VADDR pointers = AllocateForProject(4 * count);
+        BYTE* array = win32::resolve(pointers, 4 * count).data();
+        if (!array) continue;
+        for (DWORD k = 0; k < count; ++k) writeField<VADDR>(array, 4 * k, lists[i].objects[k]);
+        writeField<VADDR>(head, 6, pointers);
+    }
+    writeField<WORD>(table, kListCount, static_cast<WORD>(lists.size()));
+    writeField<VADDR>(table, kListHeads, heads);
+    return true;
+}
+
+}  // namespace
+
+int DecodePageObjectSection(sPROJECT& project, const ImageView& image, DWORD element) {
+    const BYTE version = image.u8(element + 3);
+    const BYTE kind = image.u8(element + 4);
+    if (kind == 0 || version > 2 || !image.has(element, 49)) return 1;
+    std::vector<ObjectList> lists;
+    DWORD list = 0;
+    if (kind == 1) {
+        if (!image.farPtr(element + 37, list)) return 1;
+        lists.push_back({kSingleList, 0, singleEntries(image, list)});
+    } else {
+        for (int k = 1; k <= kObjectKinds; ++k)
+            if (image.farPtr(element + 7 + 3 * (k - 1), list))
+                lists.push_back({static_cast<SHORT>(k), 0, objectList(project, image, list)});
+        for (WORD p = 0; p < project.pageCount; ++p)
+            if (image.farPtr(element + 49 + 3 * DWORD{p}, list))
+                lists.push_back({kPageList, p, objectList(project, image, list)});
+    }
+    const VADDR table = AllocateForProject(kTableSize);
+    BYTE* bytes = win32::resolve(table, kTableSize).data();
+    if (!bytes) return 1;
+    writeField<WORD>(bytes, 0, kind);
+    writeField<WORD>(bytes, 2, image.u8(element + 5));
+    writeField<WORD>(bytes, 4, image.u8(element + 6));
+    if (!attachLists(bytes, lists)) return 1;
+    writeField<VADDR>(&project, project::kTouchDescriptor, table);
+    writeField<DWORD>(&project, project::kObjectFlags, 1);
+    return 0;
+}
+
+}  // namespace saveget

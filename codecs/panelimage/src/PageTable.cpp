@@ -1,0 +1,256 @@
+#include "PageTable.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "CodecMessages.h"
+#include "FieldRecords.h"
+#include "ImageOffsets.h"
+#include "ImageTexts.h"
+#include "PassState.h"
+#include "ProjectPages.h"
+#include "StringFolder.h"
+#include "StringPool.h"
+#include "UploadFields.h"
+#include "win32/module.h"
+#include "win32/resources.h"
+
+namespace saveget {
+namespace {
+
+constexpr DWORD kPageHeadSize = 11;
+constexpr DWORD kPageLimit = kImagePageSize;
+constexpr DWORD kTitleCap = 32767;
+constexpr UINT kMessagePageTooLarge = 1982;
+constexpr std::size_t kNextPage = 39;
+constexpr std::size_t kPreviousPage = 41;
+constexpr std::size_t kPageValue = 49;
+constexpr std::size_t kLanguagePageList = 3;
+constexpr std::size_t kLanguageEntrySize = 20;
+constexpr int kSpecialSubFields = 5;
+
+std::vector<WrittenField> writtenFields;
+
+// Where each page's text blocks went, for pages that share them.
+struct PlacedTexts {
+    WORD page;
+    DWORD offset;
+};
+std::vector<PlacedTexts> placedTexts;
+
+// A sub-field waiting for the page's fields to be written, and the slot of
+// its parent that receives its record number.
+struct PendingSubField {
+    const BYTE* record;
+    bool limitSource;
+    DWORD slot;         // 0: none
+    bool wideSlot;      // a u32 slot of a limit source record
+};
+
+const BYTE* pageRecord(const sPROJECT& project, WORD index) {
+    const auto pages = ProjectPageRecords(project);
+    return pages.empty() || index >= project.pageCount ? nullptr : pages.data() + std::size_t{index} * kPageRecordSize;
+}
+
+BYTE pageValue(const sPROJECT& project, const BYTE* page, WORD index) {
+    const unsigned languages = languageCount(project);
+    if (languages < 2) return page[kPageValue];
+    BYTE largest = 0;
+    const auto records = win32::resolve(project.languages, std::size_t{languages} * kLanguageRecordSize);
+    for (unsigned i = 0; i < languages && !records.empty(); ++i) {
+        const VADDR list = readField<VADDR>(records.data() + i * kLanguageRecordSize, kLanguagePageList);
+        const auto entry = win32::resolve(list + DWORD{index} * kLanguageEntrySize, kLanguageEntrySize);
+        if (!entry.empty()) largest = std::max(largest, entry[0]);
+    }
+    return largest;
+}
+
+BYTE linkBits(const BYTE* page, WORD index, WORD count) {
+    BYTE bits = 0;
+    if (index + 1 < count && readField<WORD>(page, kNextPage) == index + 1) bits |= 1;
+    if (index > 0 && readField<WORD>(page, kPreviousPage) == index - 1) bits |= 2;
+    return bits;
+}
+
+// The number of records the page may write: its fields and their sub-fields.
+DWORD recordRoom(std::span<BYTE> fields) {
+    DWORD room = 0;
+    for (std::size_t f = 0; f < fields.size(); f += kFieldRecordSize)
+        room += 1 + static_cast<DWORD>(SubFields(fields.data() + f).size() / kFieldRecordSize);
+    return room;
+}
+
+void queueSubFields(const BYTE* field, const SubFieldSlots& slots, std::vector<PendingSubField>& pending) {
+    const auto subs = SubFields(field);
+    const DWORD count = static_cast<DWORD>(subs.size() / kFieldRecordSize);
+    const bool special = HasSpecialSubFields(field);
+    for (DWORD k = 0; k < count; ++k) {
+        const BYTE* sub = subs.data() + k * kFieldRecordSize;
+        if (!special) {
+            pending.push_back({sub, false, slots.numbers ? slots.numbers + 2 * k : 0, false});
+        } else if (k < kSpecialSubFields) {
+            if (SpecialPair(field, static_cast<int>(k)))
+                pending.push_back({sub, true, slots.limitValues ? slots.limitValues + 4 * k : 0, true});
+        } else {
+            pending.push_back({sub, false, 0, false});
+        }
+    }
+}
+
+// The page record and its field records from `start`; the offset after the last record.
+DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start) {
+    std::erase_if(writtenFields, [index](const WrittenField& f) { return f.page == index; });
+    const BYTE* page = pageRecord(project, index);
+    const auto fields = PageFields(page);
+    const DWORD room = recordRoom(fields);
+    for (DWORD i = 0; i < kPageHeadSize + 2 * room; ++i) image.put8(start + i, 0);
+    image.put8(start + 3, linkBits(page, index, project.pageCount));
+    image.put8(start + 5, static_cast<BYTE>(1 + pageValue(project, page, index)));
+    DWORD at = start + kPageHeadSize + 2 * room;
+    WORD written = 0;
+    WORD limitRecords = 0;
+    std::vector<PendingSubField> pending;
+    auto place = [&](const BYTE* source, bool limitSource, bool topLevel, SubFieldSlots& slots) -> bool {
+        BYTE copy[kFieldRecordSize];
+        std::memcpy(copy, source, sizeof copy);
+        const bool special = topLevel && (copy[fieldbyte::kListFlags] & 1) && HasSpecialSubFields(copy);
+        const LONG end = WriteFieldRecord(project, copy, index, image, at, limitSource,
+                                          special ? static_cast<WORD>(limitRecords + 1) : 0, slots);
+        if (end < 0) return false;
+        if (special) ++limitRecords;
+        image.put16(start + kPageHeadSize + 2 * written, static_cast<WORD>(at % kImagePageSize));
+        ++written;
+        writtenFields.push_back({index, written, at, source, topLevel});
+        at = static_cast<DWORD>(end);
+        return true;
+    };
+    for (std::size_t f = 0; f < fields.size(); f += kFieldRecordSize) {
+        SubFieldSlots slots;
+        if (place(fields.data() + f, false, true, slots) && (fields[f + fieldbyte::kListFlags] & 1))
+            queueSubFields(fields.data() + f, slots, pending);
+    }
+    for (const PendingSubField& sub : pending) {
+        SubFieldSlots ignored;
+        if (!place(sub.record, sub.limitSource, false, ignored) || sub.slot == 0) continue;
+        if (sub.wideSlot) image.put32(sub.slot, written);
+        else image.put16(sub.slot, written);
+    }
+    image.put16(start + 9, written);
+    return at;
+}
+
+// An image text of string `number` at `cursor`, kept in one page; its start.
+DWORD writeTitle(sPROJECT& project, Image& image, DWORD& cursor, WORD number) {
+    std::vector<char> text(kTitleCap + 1, '\0');
+    if (number <= project.stringCount) RemoveString(number, &project, text.data(), static_cast<int>(text.size()), FALSE);
+    text.resize(std::strlen(text.data()) + 1);
+    std::vector<BYTE> form(text.size() + 3 * std::max(languageCount(project), 1u) + 8, 0);
+    std::memcpy(form.data(), text.data(), text.size());
+    BYTE allEmpty = 0;
+    DWORD size = EncodeImageText(project, form, allEmpty);
+    if (size == 0) size = EncodeEmptyText(project, form);
+    DWORD start = cursor;
+    DWORD end = cursor + size;
+    image.at(start, size);
+    image.KeepInPage(start, end);
+    image.putBytes(start, form.data(), size);
+    RelocateTextOffsets(project, image.at(start, size), start);
+    cursor = end;
+    return start;
+}
+
+void writeTextBlocks(sPROJECT& project, WORD index, Image& image, DWORD page, DWORD& cursor) {
+    if (const DWORD shared = FindSharedPageTexts(project, index)) {
+        image.putFarPtr(page + 6, shared);
+        return;
+    }
+    DWORD offset = cursor;
+    DWORD end = cursor;
+    if (!EncodePageTextBlock(0, project, index, image, offset, end)) {
+        image.clearFarPtr(page + 6);
+        return;
+    }
+    image.putFarPtr(page + 6, offset);
+    placedTexts.push_back({index, offset});
+    cursor = end;
+}
+
+std::string pageTooLargeText(WORD pageNumber) {
+    char format[256] = {};
+    if (!LoadString(GetModuleHandle(nullptr), kMessagePageTooLarge, format, sizeof format))
+        std::strcpy(format, "The page %d is too large. Please reduce the page size.");
+    char text[320];
+    std::snprintf(text, sizeof text, format, pageNumber);
+    return text;
+}
+
+// The page error: the message, bit 0 of the result's page error byte and an
+// overflow abort sized for the rest of the image.
+[[noreturn]] void reportPageTooLarge(Image& image, DWORD cursor, WORD pageNumber) {
+    MessageBox(nullptr, pageTooLargeText(pageNumber).c_str(), nullptr, MB_OK | MB_ICONERROR);
+    const PassState& pass = CurrentPass();
+    if (SaveResult* result = pass.callbacks ? win32::resolveAs<SaveResult>(pass.callbacks->result) : nullptr)
+        result->pageError |= 1;
+    DWORD start = cursor;
+    DWORD end = image.limit() + 10;
+    image.KeepInPage(start, end);
+    throw ImageOverflow{end + end / 10};
+}
+
+}  // namespace
+
+const std::vector<WrittenField>& WrittenFields() { return writtenFields; }
+
+DWORD FindSharedPageTexts(const sPROJECT& project, WORD pageIndex) {
+    const std::vector<BYTE> own = PageTextBlockBytes(0, project, pageIndex);
+    if (own.empty()) return 0;
+    for (const PlacedTexts& placed : placedTexts)
+        if (placed.page < pageIndex && PageTextBlockBytes(0, project, placed.page) == own) return placed.offset;
+    return 0;
+}
+
+LONG WritePage(sPROJECT& project, WORD pageIndex, Image& image, DWORD& cursor) {
+    DWORD start = cursor;
+    DWORD end = writePageRecords(project, pageIndex, image, start);
+    if (end - start >= kPageLimit) return -1;
+    DWORD moved = start;
+    DWORD movedEnd = end;
+    image.KeepInPage(moved, movedEnd);
+    if (moved != start) {
+        // The in-page offsets of the records change with the page: write them again.
+        start = moved;
+        end = writePageRecords(project, pageIndex, image, start);
+    }
+    cursor = start;
+    const BYTE* page = pageRecord(project, pageIndex);
+    DWORD at = end;
+    image.putFarPtr(start, writeTitle(project, image, at, readField<WORD>(page, 0)));
+    writeTextBlocks(project, pageIndex, image, start, at);
+    return static_cast<LONG>(at);
+}
+
+DWORD WritePageTable(sPROJECT& project, Image& image, DWORD cursor) {
+    writtenFields.clear();
+    placedTexts.clear();
+    const WORD n = ProjectPageRecords(project).empty() ? 0 : project.pageCount;
+    DWORD table = cursor;
+    DWORD end = cursor + 2 + 3 * DWORD{n};
+    image.at(table, end - table);
+    image.KeepInPage(table, end);
+    CurrentPass().elementStart = table;
+    image.put16(table, n);
+    DWORD at = end;
+    WriteStringPool(project, image, at);
+    for (WORD i = 0; i < n; ++i) {
+        DWORD start = at;
+        const LONG next = WritePage(project, i, image, start);
+        if (next < 0) reportPageTooLarge(image, at, static_cast<WORD>(i + 1));
+        image.putFarPtr(table + 2 + 3 * DWORD{i}, start);
+        at = static_cast<DWORD>(next);
+    }
+    return at;
+}
+
+}  // namespace saveget

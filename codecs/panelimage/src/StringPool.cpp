@@ -1,0 +1,152 @@
+#include "StringPool.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "ImageOffsets.h"
+#include "ImageTexts.h"
+#include "PassState.h"
+#include "ProjectPages.h"
+#include "StringFolder.h"
+#include "UploadFields.h"
+
+namespace saveget {
+namespace {
+
+constexpr DWORD kPoolTextCap = 32767;
+constexpr DWORD kTagRecordSize = 45;
+constexpr DWORD kTagNameAt = 2;
+
+// Offsets by string number; 0 = not written (no string lies at the head).
+std::vector<DWORD> offsets;
+DWORD sharedFiles[2] = {};
+
+bool poolLimited() { return CurrentPass().downloadFlags == 1; }
+
+// The project's text of a string, translated for the panel when the caller asks for it.
+std::vector<char> projectText(sPROJECT& project, WORD number) {
+    std::vector<char> text(kPoolTextCap + 1, '\0');
+    RemoveString(number, &project, text.data(), static_cast<int>(text.size()), FALSE);
+    const PassState& pass = CurrentPass();
+    if (pass.callbacks && pass.callbacks->translationFlag) {
+        const auto table = win32::resolve(pass.callbacks->textTranslation, 256);
+        if (!table.empty()) TranslateText(text.data(), table.data(), 0);
+    }
+    text.resize(std::strlen(text.data()) + 1);
+    return text;
+}
+
+// Writes string `number` once; later calls keep the first offset.
+void putString(sPROJECT& project, Image& image, DWORD& cursor, WORD number) {
+    // A number beyond the table names no string: the image gets no text for it.
+    if (number == 0 || number >= offsets.size() || offsets[number] != 0) return;
+    const std::vector<char> text = projectText(project, number);
+    const unsigned languages = languageCount(project);
+    std::vector<BYTE> form(text.size() + 3 * std::max(languages, 1u) + 8, 0);
+    std::memcpy(form.data(), text.data(), text.size());
+    BYTE allEmpty = 0;
+    const DWORD size = EncodeImageText(project, form, allEmpty);
+    if (size == 0) return;
+    DWORD start = cursor;
+    DWORD end = cursor + size;
+    image.at(start, size);
+    image.KeepInPage(start, end);
+    image.putBytes(start, form.data(), size);
+    RelocateTextOffsets(project, image.at(start, size), start);
+    offsets[number] = start;
+    cursor = end;
+}
+
+void putFolderTexts(sPROJECT& project, Image& image, DWORD& cursor, const BYTE* field) {
+    for (const sFOLDERREC& entry : FolderEntries(field, fieldbyte::kListA)) putString(project, image, cursor, entry.text);
+}
+
+// Pass 1: the entry lists of grouped fields; pass 2: the lists of all other fields.
+void putFieldTexts(sPROJECT& project, Image& image, DWORD& cursor, bool grouped) {
+    const auto pages = ProjectPageRecords(project);
+    for (DWORD p = 0; p < project.pageCount && !pages.empty(); ++p) {
+        const auto fields = PageFields(pages.data() + p * kPageRecordSize);
+        for (std::size_t f = 0; f < fields.size(); f += kFieldRecordSize) {
+            const BYTE* field = fields.data() + f;
+            const bool isGrouped = (field[fieldbyte::kListFlags] & 1) != 0;
+            if (isGrouped != grouped) continue;
+            putFolderTexts(project, image, cursor, field);
+            if (!grouped) continue;
+            const auto subs = SubFields(field);
+            for (std::size_t s = 0; s < subs.size(); s += kFieldRecordSize)
+                putFolderTexts(project, image, cursor, subs.data() + s);
+        }
+    }
+}
+
+std::span<const BYTE> tagRecords(const sPROJECT& project) {
+    const WORD count = projectWord(project, project::kTagCount);
+    if (count == 0) return {};
+    return win32::resolve(projectDword(project, project::kTagRecords), std::size_t{count} * kTagRecordSize);
+}
+
+void putLanguageNames(sPROJECT& project, Image& image, DWORD& cursor) {
+    const unsigned languages = languageCount(project);
+    const auto records = win32::resolve(project.languages, std::size_t{languages} * kLanguageRecordSize);
+    for (unsigned i = 0; i < languages && !records.empty(); ++i)
+        putString(project, image, cursor, readField<WORD>(records.data() + i * kLanguageRecordSize, 0));
+}
+
+}  // namespace
+
+void ResetStringPool() {
+    offsets.clear();
+    sharedFiles[0] = sharedFiles[1] = 0;
+}
+
+void FreeStringPool() {
+    offsets.clear();
+    offsets.shrink_to_fit();
+}
+
+LONG WriteStringPool(sPROJECT& project, Image& image, DWORD& cursor) {
+    if (project.stringCount == 0) return -1;
+    const bool controllerRecords = !tagRecords(project).empty();
+    if (project.pageCount == 0 && (!controllerRecords || poolLimited())) return -1;
+    offsets.assign(DWORD{project.stringCount} + 1, 0);
+    putFieldTexts(project, image, cursor, true);
+    putFieldTexts(project, image, cursor, false);
+    if (!poolLimited()) {
+        putString(project, image, cursor, projectWord(project, project::kTitle));
+        const auto tags = tagRecords(project);
+        for (std::size_t t = 0; t < tags.size(); t += kTagRecordSize)
+            putString(project, image, cursor, readField<WORD>(tags.data() + t, kTagNameAt));
+    }
+    if (languageCount(project) > 1) putLanguageNames(project, image, cursor);
+    return static_cast<LONG>(cursor);
+}
+
+LONG StringPoolOffset(WORD number) {
+    if (number == 0 || number >= offsets.size() || offsets[number] == 0) return -1;
+    return static_cast<LONG>(offsets[number]);
+}
+
+DWORD SharedFileNameOffset(Image& image, DWORD& cursor, SharedFile file) {
+    DWORD& remembered = sharedFiles[file == SharedFile::AlarmIcons ? 0 : 1];
+    if (remembered) return remembered;
+    const char* name = file == SharedFile::AlarmIcons ? "Alarm_icons.gfx" : "Graphics.gfx";
+    const DWORD length = static_cast<DWORD>(std::strlen(name));
+    DWORD start = cursor;
+    DWORD end = cursor + 1 + length;
+    image.at(start, 1 + length);
+    image.KeepInPage(start, end);
+    image.put8(start, static_cast<BYTE>(length));
+    image.putBytes(start + 1, name, length);
+    cursor = end;
+    remembered = start;
+    return start;
+}
+
+DWORD WriteSharedFileNames(sPROJECT&, Image& image, DWORD cursor) {
+    SharedFileNameOffset(image, cursor, SharedFile::AlarmIcons);
+    SharedFileNameOffset(image, cursor, SharedFile::Graphics);
+    return cursor;
+}
+
+}  // namespace saveget

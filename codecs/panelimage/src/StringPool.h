@@ -1,0 +1,31 @@
+// The shared string pool of the image: every project string that pages,
+// fields and controller records name is written once behind the page table,
+// and later writers store its offset instead of a copy. Also the two shared
+// file names that several elements point to.
+#pragma once
+
+#include "Image.h"
+#include "sPROJECT.h"
+#include "win32/types.h"
+
+namespace saveget {
+
+// Forgets the strings and file names of an earlier pass.
+void ResetStringPool();
+// Frees the pass's table of string offsets (every exit of the pass calls it).
+void FreeStringPool();
+
+// Writes the pool at `cursor` and moves it past the strings; -1 when the
+// project has nothing to put there.
+LONG WriteStringPool(sPROJECT& project, Image& image, DWORD& cursor);
+// The offset where string `number` was written, or -1.
+LONG StringPoolOffset(WORD number);
+
+enum class SharedFile { AlarmIcons, Graphics };
+// The offset of the shared file name, written at `cursor` (moved past it) the
+// first time a pass asks for it.
+DWORD SharedFileNameOffset(Image& image, DWORD& cursor, SharedFile file);
+// The pass step that places both file names.
+DWORD WriteSharedFileNames(sPROJECT& project, Image& image, DWORD cursor);
+
+}  // namespace saveget

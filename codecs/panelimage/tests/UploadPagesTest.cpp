@@ -1,0 +1,415 @@
+// Pages, fields, value lists, sub-fields, page texts and recipe transfer
+// flags: encoded with the field stub plug-in and decoded again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PageFixtures.h"
+#include "StringFolder.h"
+#include "UploadFields.h"
+#include "sFOLDER.h"
+#include "win32/memory.h"
+
+namespace savegettest {
+namespace {
+
+constexpr const char* kPlugin = "SaveGetFieldDriver.dll";
+
+saveget::UploadCallbacks uploadCallbacks() {
+    DriverCallbacks::reset(kPlugin);
+    saveget::UploadCallbacks callbacks{};
+    callbacks.loadDriver = &DriverCallbacks::load;
+    callbacks.releaseDriver = &DriverCallbacks::release;
+    callbacks.loadDriverByProtocol = &DriverCallbacks::loadByProtocol;
+    return callbacks;
+}
+
+void resum(std::vector<BYTE>& image) {
+    const DWORD end = (image[34] - 1) * 0x8000u + (image[35] | image[36] << 8);
+    for (DWORD block = 0; block < end / 256; ++block) {
+        unsigned sum = 0;
+        for (DWORD i = 0; i < 256; ++i) sum += image[block * 256 + i];
+        image[end + block] = static_cast<BYTE>(sum);
+    }
+}
+
+// A decoded project, locked while the test reads it.
+class Decoded {
+public:
+    explicit Decoded(HGLOBAL handle) : handle_(handle) {
+        if (handle_) GlobalLock(handle_);
+    }
+    ~Decoded() {
+        if (!handle_) return;
+        GlobalUnlock(handle_);
+        GlobalFree(handle_);
+    }
+    explicit operator bool() const { return handle_ != 0; }
+    sPROJECT& project() { return *win32::resolveAs<sPROJECT>(handle_); }
+    BYTE* page(WORD index) { return win32::resolve(project().pages + 76 * index, 76).data(); }
+    WORD fieldCount(WORD index) { return static_cast<WORD>(page(index)[50] | page(index)[51] << 8); }
+    BYTE* field(WORD pageIndex, WORD index) {
+        VADDR fields = 0;
+        std::memcpy(&fields, page(pageIndex) + 52, 4);
+        return win32::resolve(fields + 111 * index, 111).data();
+    }
+    std::string text(WORD number) {
+        char buffer[256] = {};
+        RemoveString(number, &project(), buffer, sizeof buffer, FALSE);
+        return buffer;
+    }
+
+private:
+    HGLOBAL handle_;
+};
+
+struct Range {
+    LONG first, last;
+    std::string text;
+    bool operator==(const Range&) const = default;
+};
+
+std::vector<Range> ranges(Decoded& decoded, const BYTE* field, size_t at = 30) {
+    WORD count = 0;
+    HGLOBAL block = 0;
+    std::memcpy(&count, field + at, 2);
+    std::memcpy(&block, field + at + 2, 4);
+    std::vector<Range> out;
+    const auto* records = count ? win32::resolveAs<sFOLDERREC>(block) : nullptr;
+    for (WORD i = 0; i < count && records; ++i)
+        out.push_back({records[i].first, records[i].last, decoded.text(records[i].text)});
+    return out;
+}
+
+LONG i32(const BYTE* field, size_t at) {
+    LONG value = 0;
+    std::memcpy(&value, field + at, 4);
+    return value;
+}
+
+class UploadPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(fixture.codec.getProject, nullptr); }
+    HGLOBAL roundTrip(std::vector<BYTE>* changed = nullptr) {
+        MessageLog log;
+        EXPECT_GT(fixture.save(), 0);
+        std::vector<BYTE> image = fixture.bytes();
+        if (changed) {
+            *changed = image;
+            return 0;
+        }
+        return upload(image);
+    }
+    HGLOBAL upload(const std::vector<BYTE>& image) {
+        const HGLOBAL block = GlobalAlloc(GHND, image.size());
+        std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
+        const saveget::UploadCallbacks callbacks = uploadCallbacks();
+        const HGLOBAL decoded = fixture.codec.getProject({block, 0, 0}, &callbacks, fixture.capability);
+        GlobalFree(block);
+        return decoded;
+    }
+    PageProject fixture;
+};
+
+TEST_F(UploadPagesTest, PagesAndTheirFieldsComeBack) {
+    FieldBytes word = DataField(3, 2, 5, 2, 7, 0x1234);
+    word[7] = 0xC0;
+    word[110] = 0x30;
+    SetLimits(word, -5, 300);
+    FieldBytes texts = DataField(0, 4, 4, 1);
+    texts[6] = 1;
+    SetLimits(texts, 0, 3);
+    FieldBytes scaled = DataField(1, 5, 8, 3, 2, 40);
+    scaled[7] = 0x20;
+    SetLimits(scaled, 10, 1000);
+    const LONG scaling[3] = {3, 2, -1};
+    std::memcpy(scaled.data() + 18, scaling, sizeof scaling);
+    FieldBytes bit = DataField(2, 6, 1, 0, 3, 8);
+    bit[69] = 5;
+    SetLimits(bit, 0, 1);
+    FieldBytes marked = DataField(0, 7, 2, 2);
+    marked[103] = 1;
+    FieldBytes date = DataField(0, 8, 8, 0);
+    date[4] = 3;
+    date[62] = 2;
+    FieldBytes graphic = DataField(0, 9, 4, 0);
+    graphic[4] = 6;
+    graphic[3] = 2;
+    graphic[6] = 3;
+    graphic[62] = 5;
+    fixture.setPages({{"Main", {word, texts, scaled, bit, marked, date, graphic}}, {"Second", {}}});
+    fixture.setTexts(fixture.field(0, 1), {{0, 1, fixture.string("Off")}, {3, 3, fixture.string("On")}});
+    const VADDR block = fixture.project.keep(7);
+    const BYTE blockBytes[7] = {3, 0, 0, 0, 'a', 0xFF, 2};
+    std::memcpy(win32::resolve(block, 7).data(), blockBytes, 7);
+    std::memcpy(fixture.page(0) + 45, &block, 4);
+    std::memcpy(fixture.page(1) + 45, &block, 4);  // shared with the first page in the image
+
+    Decoded decoded(roundTrip());
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded.project().pageCount, 2);
+    EXPECT_EQ(decoded.text(static_cast<WORD>(decoded.page(0)[0] | decoded.page(0)[1] << 8)), "Main");
+    EXPECT_EQ(decoded.text(static_cast<WORD>(decoded.page(1)[0] | decoded.page(1)[1] << 8)), "Second");
+    EXPECT_EQ(decoded.page(0)[39], 1);  // next
+    EXPECT_EQ(decoded.page(1)[41], 0);  // previous
+    for (WORD p = 0; p < 2; ++p) {
+        VADDR texts = 0;
+        std::memcpy(&texts, decoded.page(p) + 45, 4);
+        const auto copy = win32::resolve(texts, 7);
+        ASSERT_FALSE(copy.empty());
+        EXPECT_EQ(std::memcmp(copy.data(), blockBytes, 7), 0);
+    }
+    ASSERT_EQ(decoded.fieldCount(0), 7);
+    const FieldBytes sources[] = {word, texts, scaled, bit, marked, date, graphic};
+    for (WORD k = 0; k < 7; ++k) {
+        const BYTE* f = decoded.field(0, k);
+        const FieldBytes& source = sources[k];
+        EXPECT_EQ(std::memcmp(f, source.data(), 6), 0) << k;  // position, sizes and type
+        if (source[4] != 2) continue;
+        EXPECT_EQ(f[6], source[6]) << k;
+        EXPECT_EQ(f[7], source[7]) << k;
+        EXPECT_EQ(i32(f, 10), i32(source.data(), 10)) << k;
+        EXPECT_EQ(i32(f, 14), i32(source.data(), 14)) << k;
+        EXPECT_EQ(std::memcmp(f + 63, source.data() + 63, 7), 0) << k;  // the stub's address
+        EXPECT_EQ(f[103], source[103]) << k;
+    }
+    EXPECT_EQ(decoded.field(0, 0)[110], 0x30);
+    EXPECT_EQ(i32(decoded.field(0, 2), 18), 3);
+    EXPECT_EQ(i32(decoded.field(0, 2), 22), 2);
+    EXPECT_EQ(i32(decoded.field(0, 2), 26), -1);
+    EXPECT_EQ(i32(decoded.field(0, 0), 18), 1);  // no scaling: 1, 1, 0
+    EXPECT_EQ(ranges(decoded, decoded.field(0, 1)), (std::vector<Range>{{0, 1, "Off"}, {3, 3, "On"}}));
+    EXPECT_EQ(decoded.field(0, 5)[62], 2);
+    EXPECT_EQ(decoded.field(0, 6)[62], 5);
+    EXPECT_EQ(decoded.field(0, 6)[6], 3);
+}
+
+TEST_F(UploadPagesTest, ValueListsAreCappedAtTheirPanelLengthAndEqualTextsMerge) {
+    FieldBytes wide = DataField(0, 0, 4, 2);
+    wide[6] = 1;
+    SetLimits(wide, 0, 2000);
+    FieldBytes same = DataField(0, 1, 4, 1);
+    same[6] = 1;
+    SetLimits(same, 0, 4);
+    fixture.setPages({{"", {wide, same}}});
+    const WORD text = fixture.string("Same");
+    fixture.setTexts(fixture.field(0, 0), {{1500, 1600, fixture.string("Far")}, {0, 0, text}});
+    fixture.setTexts(fixture.field(0, 1), {{1, 1, text}, {2, 3, text}});
+    Decoded decoded(roundTrip());
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded.fieldCount(0), 2);
+    EXPECT_EQ(i32(decoded.field(0, 0), 14), 1023);
+    EXPECT_EQ(ranges(decoded, decoded.field(0, 0)), (std::vector<Range>{{0, 0, "Same"}}));
+    EXPECT_EQ(ranges(decoded, decoded.field(0, 1)), (std::vector<Range>{{1, 3, "Same"}}));
+}
+
+TEST_F(UploadPagesTest, SubFieldsComeBackUnderTheirGroupedField) {
+    FieldBytes group = DataField(0, 0, 2, 1);
+    SetLimits(group, 0, 1);
+    FieldBytes sub = DataField(4, 1, 2, 1, 5, 9);
+    sub[96] = 0x02;
+    FieldBytes onlySub = DataField(0, 3, 2, 1);
+    onlySub[96] = 0x02;
+    fixture.setPages({{"", {group}}, {"", {onlySub}}});
+    fixture.setSubFields(fixture.field(0, 0), {sub, sub});
+    Decoded decoded(roundTrip());
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded.fieldCount(0), 1);
+    const BYTE* parent = decoded.field(0, 0);
+    EXPECT_EQ(parent[96], 1);
+    ASSERT_EQ(parent[97], 2);
+    VADDR table = 0;
+    std::memcpy(&table, parent + 99, 4);
+    const auto subs = win32::resolve(table, 2 * 111);
+    ASSERT_FALSE(subs.empty());
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_EQ(subs[111 * k], 4);
+        EXPECT_EQ(subs[111 * k + 96], 2);
+        EXPECT_EQ(subs[111 * k + 63], 5);
+    }
+    // Objects of the sub-field kinds only: no field table.
+    EXPECT_EQ(decoded.fieldCount(1), 0);
+    EXPECT_EQ(decoded.page(1)[52] | decoded.page(1)[53], 0);
+}
+
+TEST_F(UploadPagesTest, FlaggedSubFieldsComeBackInTheirSpecialRecords) {
+    FieldBytes group = DataField(0, 0, 3, 2);
+    group[96] = 0x01 | 0x04 | 0x40;  // sub-fields 0 and 2
+    SetLimits(group, 1, 99);
+    FieldBytes first = DataField(1, 1, 2, 2, 4, 20), third = DataField(2, 2, 2, 2, 4, 30);
+    fixture.setPages({{"", {group}}});
+    fixture.setSubFields(fixture.field(0, 0), {first, DataField(0, 9, 2, 2), third});
+    Decoded decoded(roundTrip());
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded.fieldCount(0), 1);
+    const BYTE* parent = decoded.field(0, 0);
+    EXPECT_EQ(parent[96], 0x01 | 0x04 | 0x40);
+    EXPECT_EQ(i32(parent, 14), 99);
+    ASSERT_EQ(parent[97], 5);
+    VADDR table = 0;
+    std::memcpy(&table, parent + 99, 4);
+    const auto subs = win32::resolve(table, 5 * 111);
+    ASSERT_FALSE(subs.empty());
+    EXPECT_EQ(subs[63], 4);
+    EXPECT_EQ(subs[64], 20);
+    EXPECT_EQ(subs[2 * 111 + 64], 30);
+    // The records without an object keep what they took from the group.
+    EXPECT_EQ(subs[111 + 2], 3);
+    EXPECT_EQ(subs[111 + 63], 0);
+}
+
+TEST_F(UploadPagesTest, PageLinksNeverLeaveThePageTable) {
+    fixture.setPages({{"", {}}, {"", {}}});
+    std::vector<BYTE> image;
+    roundTrip(&image);
+    const DWORD first = PageRecord(image, 0), last = PageRecord(image, 1);
+    image[first + 3] |= 0x02;  // a previous page before the first
+    image[last + 3] |= 0x01;   // a next page after the last
+    resum(image);
+    Decoded decoded(upload(image));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded.page(0)[41], 0);
+    EXPECT_EQ(decoded.page(0)[39], 1);
+    EXPECT_EQ(decoded.page(1)[39], 1);
+    EXPECT_EQ(decoded.page(1)[41], 0);
+}
+
+TEST_F(UploadPagesTest, HostileCountsStayInsideTheImage) {
+    FieldBytes group = DataField(0, 0, 2, 3);
+    SetLimits(group, 0, 1);
+    FieldBytes sub = DataField(0, 1, 2, 1);
+    sub[96] = 0x02;
+    fixture.setPages({{"", {group}}});
+    fixture.setSubFields(fixture.field(0, 0), {sub, sub});
+    std::vector<BYTE> image;
+    roundTrip(&image);
+    const DWORD page = PageRecord(image, 0);
+    const DWORD groupRecord = FieldRecordAt(image, 0, 0);
+    // The group claims 100000 sub-fields and the page 0xFFFF objects.
+    const LONG maximum = 99999;
+    std::memcpy(image.data() + groupRecord + 12 + 5 + 1 + 4, &maximum, 4);
+    image[page + 9] = 0xFF;
+    image[page + 10] = 0xFF;
+    resum(image);
+    Decoded decoded(upload(image));
+    ASSERT_TRUE(decoded);
+    ASSERT_EQ(decoded.project().pageCount, 1);
+    const BYTE* parent = decoded.field(0, 0);
+    ASSERT_NE(parent, nullptr);
+    EXPECT_LE(static_cast<WORD>(parent[97] | parent[98] << 8), 0xFFFF - 1);
+}
+
+// An element appended behind the image's data, named by directory slot `slot`.
+void appendElement(std::vector<BYTE>& image, DWORD slot, const std::vector<BYTE>& element) {
+    const DWORD at = static_cast<DWORD>(image.size());
+    image.insert(image.end(), element.begin(), element.end());
+    const DWORD directory = FarPtr(image, 25);
+    image[directory + slot] = static_cast<BYTE>(at / 0x8000 + 1);
+    image[directory + slot + 1] = static_cast<BYTE>(at % 0x8000);
+    image[directory + slot + 2] = static_cast<BYTE>((at % 0x8000) >> 8);
+    resum(image);
+}
+
+void putFar(std::vector<BYTE>& bytes, DWORD at, DWORD linear) {
+    bytes[at] = static_cast<BYTE>(linear / 0x8000 + 1);
+    bytes[at + 1] = static_cast<BYTE>(linear % 0x8000);
+    bytes[at + 2] = static_cast<BYTE>((linear % 0x8000) >> 8);
+}
+
+// The object lists of a decoded page object table: {marker, page, records of 14 words}.
+struct DecodedList {
+    SHORT marker;
+    WORD page;
+    std::vector<std::vector<WORD>> objects;
+};
+std::vector<DecodedList> objectLists(Decoded& decoded) {
+    std::vector<DecodedList> lists;
+    VADDR table = 0;
+    std::memcpy(&table, reinterpret_cast<BYTE*>(&decoded.project()) + 706, 4);
+    const BYTE* bytes = win32::resolve(table, 70).data();
+    if (!bytes) return lists;
+    WORD count = 0;
+    VADDR heads = 0;
+    std::memcpy(&count, bytes + 56, 2);
+    std::memcpy(&heads, bytes + 58, 4);
+    for (WORD i = 0; i < count; ++i) {
+        const BYTE* head = win32::resolve(heads + 10 * i, 10).data();
+        DecodedList list{static_cast<SHORT>(head[0] | head[1] << 8), static_cast<WORD>(head[2] | head[3] << 8), {}};
+        const WORD objects = static_cast<WORD>(head[4] | head[5] << 8);
+        VADDR array = 0;
+        std::memcpy(&array, head + 6, 4);
+        for (WORD k = 0; k < objects; ++k) {
+            VADDR record = 0;
+            std::memcpy(&record, win32::resolve(array + 4 * k, 4).data(), 4);
+            std::vector<WORD> words(14);
+            std::memcpy(words.data(), win32::resolve(record, 28).data(), 28);
+            list.objects.push_back(words);
+        }
+        lists.push_back(list);
+    }
+    return lists;
+}
+
+TEST_F(UploadPagesTest, ThePageObjectSectionOfKindOneHoldsOneListOfWordFours) {
+    fixture.setPages({{"", {}}});
+    std::vector<BYTE> image;
+    roundTrip(&image);
+    std::vector<BYTE> element(52 + 6 + 2 + 2 * 7, 0);
+    element[4] = 1;
+    element[5] = 9;
+    const DWORD list = static_cast<DWORD>(image.size()) + 58;
+    putFar(element, 37, list);
+    element[58] = 2;
+    element[60 + 4] = 0x34;
+    element[60 + 5] = 0x12;
+    element[67 + 4] = 0x78;
+    appendElement(image, 39, element);
+    Decoded decoded(upload(image));
+    ASSERT_TRUE(decoded);
+    const auto lists = objectLists(decoded);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0].marker, 10);
+    ASSERT_EQ(lists[0].objects.size(), 2u);
+    EXPECT_EQ(lists[0].objects[0][4], 0x1234);
+    EXPECT_EQ(lists[0].objects[1][4], 0x78);
+    const BYTE* project = reinterpret_cast<BYTE*>(&decoded.project());
+    VADDR table = 0;
+    std::memcpy(&table, project + 706, 4);
+    EXPECT_EQ(win32::resolve(table, 70)[2], 9);
+    EXPECT_EQ(project[702], 1);
+}
+
+TEST_F(UploadPagesTest, ThePageObjectSectionListsObjectsByKindAndByPage) {
+    fixture.setPages({{"", {}}, {"", {}}});
+    std::vector<BYTE> image;
+    roundTrip(&image);
+    const DWORD at = static_cast<DWORD>(image.size());
+    std::vector<BYTE> element(52 + 6 * 2, 0);
+    element[3] = 1;
+    element[4] = 3;
+    const BYTE object[16] = {1, 2, 3, 4, 6, 7, 8, 9, 0xFD, 0x05, 0x01, 0xFF, 0xFF, 0, 0, 0};
+    auto addList = [&](DWORD pointer) {
+        putFar(element, pointer, at + static_cast<DWORD>(element.size()));
+        element.push_back(1);
+        element.push_back(0);
+        element.insert(element.end(), object, object + 16);
+    };
+    addList(7 + 3 * 1);  // objects of kind 2
+    addList(49 + 3 * 1);  // page 1's own list
+    appendElement(image, 39, element);
+    Decoded decoded(upload(image));
+    ASSERT_TRUE(decoded);
+    const auto lists = objectLists(decoded);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_EQ(lists[0].marker, 2);
+    EXPECT_EQ(lists[1].marker, 100);
+    EXPECT_EQ(lists[1].page, 1);
+    const std::vector<WORD> words{1, 2, 3, 4, 0x0105, 5, 6, 7, 8, 9, 0, 0xFFFF, 0, 0};
+    EXPECT_EQ(lists[0].objects.at(0), words);
+    EXPECT_EQ(lists[1].objects.at(0), words);
+}
+
+}  // namespace
+}  // namespace savegettest
