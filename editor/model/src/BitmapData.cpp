@@ -8,6 +8,7 @@
 #include "model/DibLayout.h"
 #include "model/ModelStrings.h"
 #include "model/PageData.h"
+#include "model/PageVector.h"
 #include "model/services/EditorState.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PavimoDoc.h"
@@ -282,6 +283,22 @@ std::size_t CBitmapData::LoadFromCatalogueRecord(std::span<const BYTE> record) {
     return kDibOffset + count;
 }
 
+void CBitmapData::Serialize(CArchive& ar) {
+    CObDataChunk::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar.Write(&block_, sizeof block_);
+        ar.Write(&placement_, sizeof placement_);
+        model::SerializeDibArray(&dib_, 1, ar);
+        return;
+    }
+    if (ar.Read(&block_, sizeof block_) != sizeof block_ || ar.Read(&placement_, sizeof placement_) != sizeof placement_)
+        AfxThrowArchiveException(CArchiveException::endOfFile);
+    FreeDib();
+    HGLOBAL dib = 0;
+    model::SerializeDibArray(&dib, 1, ar);
+    SetDibHandle(dib);
+}
+
 bool DibsEqual(HGLOBAL a, HGLOBAL b) {
     if (!a || !b) return false;
     const auto layoutA = LayoutOf(a), layoutB = LayoutOf(b);
@@ -344,6 +361,48 @@ CBitmapData* CBitmapDataVector::FindSameDib(const CBitmapData& object) const {
     for (CBitmapData* head : *this)
         if (head && head != &object && DibsEqual(head->GetDibHandle(), object.GetDibHandle())) return head;
     return nullptr;
+}
+
+CBitmapData* CBitmapDataVector::FindSameSize(const std::vector<CBitmapData*>& list, const CBitmapData& object) {
+    const model::Size size = object.GetDibSize();
+    for (CBitmapData* other : list) {
+        if (!other || other == &object) continue;
+        const model::Size otherSize = other->GetDibSize();
+        if (otherSize.cx == size.cx && otherSize.cy == size.cy) return other;
+    }
+    return nullptr;
+}
+
+bool CBitmapDataVector::FindNameOfDib(HGLOBAL dib, std::string& name) const {
+    for (CBitmapData* head : *this) {
+        if (head && DibsEqual(head->GetDibHandle(), dib)) {
+            name = head->GetBitmapName();
+            return true;
+        }
+    }
+    return false;
+}
+
+void CBitmapDataVector::RemoveAll(const std::vector<CBitmapData*>& objects) {
+    for (CBitmapData* object : objects)
+        if (object) RemoveByNumber(object->GetNumber());
+}
+
+void CBitmapDataVector::EnsureNames(CBitmapDB* database) {
+    for (CBitmapData* object : *this)
+        if (object) object->EnsureName(database);
+}
+
+void CBitmapDataVector::Rebuild(CPageVector& pages) {
+    for (CPageData* page : pages) {
+        if (!page) continue;
+        CBitmapDataVector found;
+        for (model::PageList list : {model::PageList::Bitmaps, model::PageList::TouchCells, model::PageList::Fields})
+            for (CObDataChunk* object : page->GetList(list))
+                if (object) object->CollectBitmaps(found);
+        for (CBitmapData* bitmap : found) Merge(bitmap);
+        found.clear();
+    }
 }
 
 CBitmapData* CBitmapDataVector::FindByName(const std::string& name) const {
@@ -487,6 +546,34 @@ bool CBitmapDataVector::StoreAll(sBITMAPTABLE& table) {
 }
 
 namespace model {
+
+int FindNameInGroupedTable(const sBITMAPTABLE& table, const std::string& name, int& bitmapIndex) {
+    bitmapIndex = -1;
+    const auto entries = ArrayAt<const sBITMAPENTRY>(table.bitmaps, table.bitmapCount);
+    const auto placements = ArrayAt<const sBMPPLACEMENT>(table.placements, table.placementCount);
+    std::size_t placement = 0;
+    for (std::size_t entry = 0; entry < entries.size(); ++entry) {
+        for (WORD k = 0; k < entries[entry].placements && placement < placements.size(); ++k, ++placement) {
+            if (NameOf(placements[placement].text) == name) {
+                bitmapIndex = static_cast<int>(entry);
+                return static_cast<int>(placement);
+            }
+        }
+    }
+    return -1;
+}
+
+int FindEntryName(const sBITMAPTABLE& table, const std::string& name) {
+    const auto entries = ArrayAt<const sBITMAPENTRY>(table.bitmaps, table.bitmapCount);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (NameOf(entries[i].name) == name) return static_cast<int>(i);
+    return -1;
+}
+
+int FindKeyIndex(const std::vector<DWORD>& keys, DWORD key) {
+    const auto found = std::find(keys.begin(), keys.end(), key);
+    return found == keys.end() ? -1 : static_cast<int>(found - keys.begin());
+}
 
 void FreeBitmapTable(sBITMAPTABLE& table) {
     for (const sBITMAPENTRY& entry : ArrayAt<sBITMAPENTRY>(table.bitmaps, table.bitmapCount))

@@ -4,7 +4,9 @@
 
 #include "ModelTestSupport.h"
 #include "model/BitmapData.h"
+#include "model/PageVector.h"
 #include "model/ProjectImage.h"
+#include "afx/Exceptions.h"
 #include "win32/memory.h"
 
 namespace {
@@ -176,6 +178,104 @@ TEST_F(BitmapTest, CatalogueRecordsAreCheckedAgainstTheirLength) {
     CBitmapData damaged;
     EXPECT_EQ(damaged.LoadFromCatalogueRecord(record), 0u);
     EXPECT_EQ(damaged.GetDibHandle(), 0u);
+}
+
+// A table written with one placement per bitmap, then regrouped by hand:
+// bitmap 0 counts two placements, bitmap 1 one.
+TEST_F(BitmapTest, NamesAreFoundInGroupedAndPlainTables) {
+    TestImage image(env.document);
+    CBitmapDataVector page;
+    for (auto [name, seed] : {std::pair{"ONE", 1}, std::pair{"TWO", 2}, std::pair{"THREE", 3}}) {
+        CBitmapData* bitmap = Bitmap(name, static_cast<BYTE>(seed));
+        bitmap->SetText(name);
+        bitmap->SetPageNumber(1);
+        page.push_back(bitmap);
+    }
+    sBITMAPTABLE& table = image.Project().bitmapTable;
+    ASSERT_TRUE(page.StoreAll(table));
+    page.clear();
+    EXPECT_EQ(model::FindEntryName(table, "TWO"), 1);
+    EXPECT_EQ(model::FindEntryName(table, "FOUR"), -1);
+
+    auto* entries = win32::resolveAs<sBITMAPENTRY>(table.bitmaps);
+    entries[0].placements = 2;
+    entries[1].placements = 1;
+    int bitmap = 0;
+    EXPECT_EQ(model::FindNameInGroupedTable(table, "TWO", bitmap), 1);
+    EXPECT_EQ(bitmap, 0) << "the second placement belongs to the first bitmap";
+    EXPECT_EQ(model::FindNameInGroupedTable(table, "THREE", bitmap), 2);
+    EXPECT_EQ(bitmap, 1);
+    EXPECT_EQ(model::FindNameInGroupedTable(table, "FOUR", bitmap), -1);
+    EXPECT_EQ(bitmap, -1);
+    entries[0].placements = 60;  // more placements than the table holds
+    EXPECT_EQ(model::FindNameInGroupedTable(table, "FOUR", bitmap), -1);
+    entries[0].placements = entries[1].placements = 1;
+
+    EXPECT_EQ(model::FindKeyIndex({7, 9, 11}, 11), 2);
+    EXPECT_EQ(model::FindKeyIndex({7, 9, 11}, 8), -1);
+}
+
+TEST_F(BitmapTest, TheArchiveFormCarriesBlockPlacementAndPicture) {
+    CBitmapData* original = Bitmap("LOGO", 5, {12, 16, 36, 48});
+    original->SetAttributeFlag(BMPUSE_ATTR_DITHER, true);
+    original->SetPageNumber(4);
+    const std::vector<BYTE> bytes = SerializeToBytes(*original);
+    CBitmapData copy;
+    SerializeFromBytes(copy, bytes);
+    EXPECT_EQ(copy.GetBitmapName(), "LOGO");
+    EXPECT_TRUE(copy.HasAttributeFlag(BMPUSE_ATTR_DITHER));
+    EXPECT_EQ(+copy.GetPlacement().pageIndex, 3);
+    EXPECT_TRUE(DibsEqual(copy.GetDibHandle(), original->GetDibHandle()));
+    EXPECT_NE(copy.GetDibHandle(), original->GetDibHandle());
+
+    // Cut anywhere, the form is an archive error and never a half picture.
+    for (std::size_t cut : {bytes.size() - 1, bytes.size() - 40, std::size_t{20}}) {
+        CBitmapData damaged;
+        bool archiveError = false;
+        try {
+            SerializeFromBytes(damaged, std::vector<BYTE>(bytes.begin(), bytes.begin() + cut));
+        } catch (CArchiveException* e) {
+            e->Delete();
+            archiveError = true;
+        }
+        EXPECT_TRUE(archiveError) << cut;
+    }
+}
+
+TEST_F(BitmapTest, ListQueriesAndRebuildFromPages) {
+    CBitmapDB database;
+    CBitmapData* a = Bitmap("A", 1);
+    CBitmapData* b = Bitmap("B", 2);
+    database.Merge(a);
+    database.Merge(b);
+    std::string name;
+    EXPECT_TRUE(database.FindNameOfDib(b->GetDibHandle(), name));
+    EXPECT_EQ(name, "B");
+    HGLOBAL unknown = MakeDib(4, 4, 8, 0, 9);
+    EXPECT_FALSE(database.FindNameOfDib(unknown, name));
+    GlobalFree(unknown);
+
+    CBitmapData* wide = Bitmap("W", 3);
+    wide->SetDibHandle(MakeDib(8, 4, 8, 0, 3));
+    EXPECT_EQ(CBitmapDataVector::FindSameSize({a, wide, b}, *a), b);
+    EXPECT_EQ(CBitmapDataVector::FindSameSize({a, wide}, *wide), nullptr);
+
+    database.RemoveAll({a, b});
+    EXPECT_TRUE(database.empty());
+
+    // Two pages showing the same picture and one of their own.
+    CPageVector pages;
+    for (int number = 1; number <= 2; ++number) {
+        auto* page = new CPageData(number);
+        pages.push_back(page);
+        page->GetList(model::PageList::Bitmaps).push_back(Bitmap("SAME", 7));
+    }
+    pages[1]->GetList(model::PageList::Bitmaps).push_back(Bitmap("OWN", 8));
+    database.Rebuild(pages);
+    ASSERT_EQ(database.size(), 2u) << "one head per picture";
+    ASSERT_NE(database[0]->nextSamePicture, nullptr);
+    for (CPageData* page : pages) page->GetList(model::PageList::Bitmaps).clear();
+    database.clear();
 }
 
 }  // namespace

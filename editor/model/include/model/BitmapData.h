@@ -19,6 +19,8 @@
 #define FIRST_PROVISIONAL_BITMAP_NUMBER 0x9000FFFFu
 #define BITMAP_DRAWING_LEVEL 2
 
+class CPageVector;
+
 class CBitmapData : public CObDataChunk {
     DECLARE_DYNAMIC(CBitmapData)
 
@@ -72,6 +74,10 @@ public:
     void LoadFromEntry(const sBITMAPENTRY& entry, const sBMPPLACEMENT& placement, const sBMPUSE& use);
     // Fills a new table entry; false when the DIB cannot be copied.
     bool StoreToEntry(sBITMAPENTRY& entry, sBMPPLACEMENT& placement, VADDR uses) const;
+    // Clipboard and catalogue form: the object base, the 31-byte block, the
+    // 14-byte placement, a 32-bit DIB byte count and the DIB bytes (0: none).
+    void Serialize(CArchive& ar) override;
+
     // A catalogue record: name, position, size, attribute and the DIB bytes;
     // the bytes taken, 0 when the record is damaged.
     std::size_t LoadFromCatalogueRecord(std::span<const BYTE> record);
@@ -98,6 +104,15 @@ public:
     // head's place.
     bool RemoveByNumber(DWORD number);
     CBitmapData* FindSameDib(const CBitmapData& object) const;
+    // The first other member of the same pixel size in the list.
+    static CBitmapData* FindSameSize(const std::vector<CBitmapData*>& list, const CBitmapData& object);
+    // The name of the first head showing the picture; false when none does.
+    bool FindNameOfDib(HGLOBAL dib, std::string& name) const;
+    // Takes each object of the list out, wherever it is.
+    void RemoveAll(const std::vector<CBitmapData*>& objects);
+    void EnsureNames(CBitmapDB* database);
+    // Merges every page's bitmaps, its touch objects' and its fields'.
+    void Rebuild(CPageVector& pages);
     CBitmapData* FindByName(const std::string& name) const;
     // No head or chained object has the name, the chain of `ignore` aside.
     bool IsNameFree(const std::string& name, const CBitmapData* ignore) const;
@@ -124,4 +139,13 @@ class CBitmapDB : public CBitmapDataVector {};
 namespace model {
 // Frees the bitmap table's DIBs, uses and entry arrays.
 void FreeBitmapTable(sBITMAPTABLE& table);
+
+// The placement entry named `name` in a table whose bitmap entries are each
+// followed by as many placement entries as they count; its bitmap entry's
+// index goes to `bitmapIndex`. -1 for both when absent.
+int FindNameInGroupedTable(const sBITMAPTABLE& table, const std::string& name, int& bitmapIndex);
+// The first bitmap entry with the name; -1 when absent.
+int FindEntryName(const sBITMAPTABLE& table, const std::string& name);
+// The position of a key in a list of 32-bit keys; -1 when absent.
+int FindKeyIndex(const std::vector<DWORD>& keys, DWORD key);
 }  // namespace model
