@@ -21,6 +21,7 @@
 #include "model/fields/FieldKinds.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/RefField.h"
+#include "model/fields/TrueTypeMessageBlock.h"
 #include "model/fields/TrueTypeSize.h"
 #include "model/fields/ValueTextFolder.h"
 #include "model/services/FieldHost.h"
@@ -1011,4 +1012,42 @@ TEST_F(FieldKinds, AFieldOfEveryKindRoundTripsThroughAnArchive) {
         ASSERT_NE(copy, nullptr);
         EXPECT_EQ(SerializeToBytes(*copy), bytes);
     }
+}
+
+// ---- the document's block of TrueType message texts ------------------------------
+
+TEST_F(FieldKinds, TrueTypeMessageTextsComeBackFromTheDocumentsBlock) {
+    TrueTypePanel();
+    image.AddLanguages(2);
+    auto shown = NewField<CTTFMsgTextField>();
+    shown->SetFontKind(CHUNK_FONT_TRUETYPE);
+    shown->SetNumber(41);
+    SetMessages(*shown->GetMessageLists()[0], {"eins", "zwei"});
+    shown->GetMessageLists()[0]->GetStringVector()[1]->PutLanguage(1, "two");
+    auto panelFont = NewField<CTTFMsgTextField>();  // kind 30: not in the block
+    panelFont->SetNumber(42);
+    std::vector<CFieldRec*> fields{shown.get(), panelFont.get()};
+    const VADDR block = model::BuildTrueTypeMessageBlock(fields);
+    ASSERT_NE(block, 0u);
+    EXPECT_EQ(win32::resolveAs<sTTFMSGBLOCK>(block)->fieldCount, 1u);
+
+    auto loaded = NewField<CTTFMsgTextField>();
+    loaded->SetFontKind(CHUNK_FONT_TRUETYPE);
+    loaded->SetNumber(41);
+    SetMessages(*loaded->GetMessageLists()[0], {"", ""});
+    std::vector<CFieldRec*> targets{loaded.get()};
+    EXPECT_EQ(model::ApplyTrueTypeMessageBlock(block, targets), 1);
+    const CMLStringVector& messages = loaded->GetMessageLists()[0]->GetStringVector();
+    EXPECT_EQ(std::string(messages[0]->GetLanguage(0).str()), "eins");
+    EXPECT_EQ(std::string(messages[1]->GetLanguage(1).str()), "two");
+
+    // Packed lengths beyond the stored bytes are not followed.
+    auto& list = *win32::resolveAs<sTTFMSGLIST>(win32::resolveAs<sTTFMSGFIELD>(
+        win32::resolveAs<sTTFMSGBLOCK>(block)->fields)->lists);
+    win32::resolve(list.bytes)[1] = 0x7F;
+    list.byteSize = 0xFFFFFF;
+    SetMessages(*loaded->GetMessageLists()[0], {"kept", "kept"});
+    EXPECT_EQ(model::ApplyTrueTypeMessageBlock(block, targets), 1);
+    EXPECT_EQ(Texts(*loaded->GetMessageLists()[0]), (std::vector<std::string>{"kept", "kept"}));
+    model::FreeTrueTypeMessageBlock(block);
 }
