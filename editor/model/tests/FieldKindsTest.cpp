@@ -17,6 +17,9 @@
 #include "model/fields/FieldDefaults.h"
 #include "afx/Exceptions.h"
 #include "model/ChunkUtils.h"
+#include "model/PageData.h"
+#include "model/ProjectChunks.h"
+#include "model/ProjectImage.h"
 #include "model/fields/FieldDialogs.h"
 #include "model/fields/FieldKinds.h"
 #include "model/fields/FieldRecord.h"
@@ -1050,4 +1053,41 @@ TEST_F(FieldKinds, TrueTypeMessageTextsComeBackFromTheDocumentsBlock) {
     EXPECT_EQ(model::ApplyTrueTypeMessageBlock(block, targets), 1);
     EXPECT_EQ(Texts(*loaded->GetMessageLists()[0]), (std::vector<std::string>{"kept", "kept"}));
     model::FreeTrueTypeMessageBlock(block);
+}
+
+// ---- fields on a page ------------------------------------------------------------------
+
+TEST_F(FieldKinds, MessagesAndAttributesOfAPageSurviveRepeatedCommits) {
+    model::ProjectChunks first;
+    first.Build(image.Project());
+    auto* message = NewField<CTTFMsgTextField>().release();
+    message->GetFieldRecord()->fieldClass = model::kFieldTypeValue;
+    message->GetFieldRecord()->display.maximum = 2;
+    SetMessages(*message->GetMessageLists()[0], {"stop", "stop", "run"});
+    ASSERT_TRUE(first.pages[0]->AddObject(nullptr, message, false, false));
+    auto* attribute = NewField<CAttributeField>().release();
+    attribute->SetPositionInCells({0, 3});
+    attribute->SetReverse(true);
+    attribute->UpdateRecord();
+    ASSERT_TRUE(first.pages[0]->AddObject(nullptr, attribute, false, false));
+    // Each commit replaces the page's stored folders and releases the old ones.
+    for (int commit = 0; commit < 3; ++commit) ASSERT_TRUE(first.Commit(image.Project(), model::kCommitPerKind));
+
+    model::ProjectChunks second;
+    second.Build(image.Project());
+    const CObDataChunkVector& fields = second.pages[0]->GetList(model::PageList::Fields);
+    ASSERT_EQ(fields.size(), 2u);
+    const auto* read = dynamic_cast<const CTTFMsgTextField*>(fields[0]);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(Texts(*read->GetMessageLists()[0]), (std::vector<std::string>{"stop", "stop", "run"}));
+    EXPECT_EQ(model::ValueFolder(*read->GetFieldRecord())->block, 0u);  // the page keeps the folder
+    const auto* readAttribute = dynamic_cast<const CAttributeField*>(fields[1]);
+    ASSERT_NE(readAttribute, nullptr);
+    EXPECT_TRUE(readAttribute->IsReverse());
+    EXPECT_TRUE(readAttribute->IsBlink());
+    // The stored record holds two runs of pooled texts.
+    sPAGEREC* page = model::GetPageRecord(image.Project(), 1);
+    auto* stored = win32::resolveAs<tagFIELDREC>(page->fields);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(Runs(*stored).size(), 2u);
 }
