@@ -1091,3 +1091,36 @@ TEST_F(FieldKinds, MessagesAndAttributesOfAPageSurviveRepeatedCommits) {
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(Runs(*stored).size(), 2u);
 }
+
+TEST_F(FieldKinds, AGraphicFieldsRectangleSizesItsImagesAndItsCells) {
+    auto field = NewField<CDynGraphicField>();
+    field->SetImageCount(2);
+    (*field->GetImageList())[1] = NamedImage("PIC");
+    field->SetRect({60, 16, 0, 0});  // drawn from the bottom right
+    EXPECT_EQ(field->GetSize(), (model::Size{60, 16}));
+    EXPECT_EQ((*field->GetImageList())[1]->GetSize(), (model::Size{60, 16}));
+    EXPECT_EQ(field->GetFieldRecord()->width, 10);
+    EXPECT_EQ(field->GetFieldRecord()->height, 2);
+    env.panel.capabilityFlags = DISPLAY_CAP_PIXEL_ZORDER;  // a graphic panel keeps the cells
+    field->SetRect({0, 0, 30, 8});
+    EXPECT_EQ(field->GetFieldRecord()->width, 10);
+    EXPECT_EQ((*field->GetImageList())[1]->GetSize(), (model::Size{30, 8}));
+}
+
+TEST_F(FieldKinds, ARecipeMenuDropsItsRecipeMarkBesideAnotherRecipeParameter) {
+    struct PageWithRecipe : ScriptedHost {
+        bool CurrentPageHasRecipeValues() const override { return true; }
+    } page;
+    model::SetCurrentFieldKindHost(&page);
+    auto field = NewField<CRecipeMenuField>();
+    tagFIELDREC& record = *field->GetFieldRecord();
+    record.usage = model::kSourceRecipe;
+    record.recipeMark = 1;
+    ASSERT_TRUE(field->AdaptToPanelModel(&env.document, env.panel, false));
+    EXPECT_EQ(record.recipeMark, 1);  // no recipe values of its own
+    model::RecipeFolder(record)->count = 1;
+    ASSERT_TRUE(field->AdaptToPanelModel(&env.document, env.panel, false));
+    EXPECT_EQ(record.recipeMark, 0);
+    model::RecipeFolder(record)->count = 0;
+    model::SetCurrentFieldKindHost(&host);
+}
