@@ -67,6 +67,11 @@ BOOL CRecipeMenuField::AdaptToPanelModel(model::PavimoDocServices* document, con
     return TRUE;
 }
 
+void CRecipeMenuField::PasteFormat() {
+    CFieldRec::PasteFormat();
+    GetRecord()->drawMode = DrawModeForPanel();
+}
+
 void CRecipeMenuField::SetAttributeBit(BYTE bit, bool on) {
     if (tagFIELDREC* record = GetFieldRecord())
         record->attribute = static_cast<BYTE>(on ? record->attribute | bit : record->attribute & ~bit);

@@ -1124,3 +1124,26 @@ TEST_F(FieldKinds, ARecipeMenuDropsItsRecipeMarkBesideAnotherRecipeParameter) {
     model::RecipeFolder(record)->count = 0;
     model::SetCurrentFieldKindHost(&host);
 }
+
+TEST_F(FieldKinds, PastedFormatsBringColoursAndFillToTheFieldsColourMode) {
+    auto source = NewField<CNumericField>();
+    source->GetRecord()->colour3 = 3;
+    source->GetRecord()->colour2 = 12;
+    source->GetRecord()->drawMode = 2;
+    auto target = NewField<CNumericField>();
+    target->GetRecord()->paletteKind = model::kPalette16Colours;
+    target->PasteFormat();  // nothing remembered yet
+    EXPECT_NE(target->GetRecord()->colour3, 3);
+    CFieldRec::CopyFormat(*source->GetRecord());
+    target->PasteFormat();
+    EXPECT_EQ(target->GetRecord()->colour3, 3);
+    EXPECT_EQ(target->GetRecord()->colour2, 12);
+    EXPECT_EQ(target->GetRecord()->drawMode, 2);
+
+    auto menu = NewField<CRecipeMenuField>();
+    env.panel.capabilityFlags = DISPLAY_CAP_PIXEL_ZORDER;
+    env.panel.displayFlags = DISPLAY_FLAG_FOUR_COLOURS;
+    menu->PasteFormat();
+    EXPECT_EQ(menu->GetRecord()->drawMode, 1);  // a graphic colour panel draws it transparent
+    CFieldRec::CopyFormat(sOBHDR{});
+}

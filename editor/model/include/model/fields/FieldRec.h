@@ -93,6 +93,11 @@ public:
     virtual BOOL EditProperties(HWND parent);
     // Fills a field-dialog parameter block for this field.
     BOOL FillDlgParams(_tagDEFIELD& block, model::FieldDialogDriver* driver);
+    // The format painter of fields: CopyFormat keeps a header as the one
+    // format shared by all fields; PasteFormat gives this field its colours
+    // and fill, brought to its own colour mode.
+    static void CopyFormat(const sOBHDR& header);
+    virtual void PasteFormat();
     // Back to the panel font and whole character cells.
     void ConvertToPanelFont();
     // Fills an image list from a record's value-text folder and the

@@ -13,6 +13,8 @@ public:
 
     void SetDefaults() override;
     void FitToRect(const model::Rect&) override {}
+    // Beside the colours, the fill that the panel model calls for.
+    void PasteFormat() override;
     BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
                            bool showMessage) override;
     void SetHighlight(bool on) override;
