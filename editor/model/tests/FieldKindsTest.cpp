@@ -1147,3 +1147,34 @@ TEST_F(FieldKinds, PastedFormatsBringColoursAndFillToTheFieldsColourMode) {
     EXPECT_EQ(menu->GetRecord()->drawMode, 1);  // a graphic colour panel draws it transparent
     CFieldRec::CopyFormat(sOBHDR{});
 }
+
+TEST_F(FieldKinds, LanguageEditsAndCharacterTablesReachEveryMessage) {
+    image.AddLanguages(2);
+    auto field = NewField<CTTFMsgTextField>();
+    field->GetMessageLists().push_back(std::make_unique<CMsgString>());
+    SetMessages(*field->GetMessageLists()[0], {"ab"});
+    SetMessages(*field->GetMessageLists()[1], {"cd"});
+    for (const auto& list : field->GetMessageLists()) list->GetStringVector()[0]->PutLanguage(1, "xy");
+    auto languages = [&](int list) {
+        const CLightMLStringBasic& message = *field->GetMessageLists()[list]->GetStringVector()[0];
+        std::vector<std::string> out;
+        for (int i = 0; i < message.NumLanguages(); ++i) out.push_back(message.GetLanguage(i).str());
+        return out;
+    };
+    EXPECT_TRUE(field->InsertLanguage(0, 1));
+    EXPECT_EQ(languages(0), (std::vector<std::string>{"xy", "ab", "xy"}));
+    EXPECT_EQ(languages(1), (std::vector<std::string>{"xy", "cd", "xy"}));
+    field->MoveLanguage(1, 2, 1);
+    EXPECT_EQ(languages(1), (std::vector<std::string>{"xy", "xy", "cd"}));
+    field->DeleteLanguage(0);
+    EXPECT_EQ(languages(0), (std::vector<std::string>{"xy", "ab"}));
+    EXPECT_EQ(languages(1), (std::vector<std::string>{"xy", "cd"}));
+
+    model::FontCharTable table;
+    field->CollectCharacters(table);
+    EXPECT_TRUE(table.used['a'] && table.used['d'] && table.used['y'] && !table.used['z']);
+    model::FontCharTable other;
+    other.size = 2;
+    field->CollectCharacters(other);
+    EXPECT_EQ(other.CountMarked(), 0);
+}
