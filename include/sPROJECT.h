@@ -9,6 +9,8 @@
 
 #include "sBITMAPTABLE.h"
 #include "sNETNODEREC.h"
+#include "sPASSTHROUGH.h"
+#include "sPASSWORDHEADER.h"
 #include "sTAGFOLDER.h"
 #include "sTARGSETUP.h"
 #include "win32/types.h"
@@ -60,7 +62,8 @@ struct sPROJECT {
     WORD languagePageEntries;      // 857
     WORD languageSpecialEntries;   // 859
     VADDR languages;               // 861: 11-byte language records
-    BYTE panelReport[69];          // 865: report header and footer
+    sPASSTHROUGHIMAGE passThrough; // 865: pass-through settings
+    BYTE reserved892[42];
     VADDR recipeList;              // 934
     VADDR forthTransfer;           // 938: 262-byte record, 0 when absent
     BYTE reserved942[21];
@@ -101,7 +104,7 @@ static_assert(offsetof(sPROJECT, tagFolder) + offsetof(sTAGFOLDER, records) == 8
 static_assert(offsetof(sPROJECT, reportDefinitions) == 834);
 static_assert(offsetof(sPROJECT, languageCount) == 855);
 static_assert(offsetof(sPROJECT, languages) == 861);
-static_assert(offsetof(sPROJECT, panelReport) == 865);
+static_assert(offsetof(sPROJECT, passThrough) == 865);
 static_assert(offsetof(sPROJECT, forthTransfer) == 938);
 static_assert(offsetof(sPROJECT, panelModel) == 963);
 static_assert(offsetof(sPROJECT, secondProtocol) == 971);
@@ -110,3 +113,9 @@ static_assert(offsetof(sPROJECT, objectExtrasTable) == 979);
 static_assert(offsetof(sPROJECT, networkTable) == 983);
 static_assert(offsetof(sPROJECT, triggers) == 987);
 static_assert(offsetof(sPROJECT, setupBlock) == 995);
+
+// The password set's head starts at the password count.
+static_assert(offsetof(sPROJECT, passwords) - offsetof(sPROJECT, passwordCount) == offsetof(sPASSWORDHEADER, records));
+inline sPASSWORDHEADER& PasswordHeaderOf(sPROJECT& project) {
+    return *reinterpret_cast<sPASSWORDHEADER*>(&project.passwordCount);
+}

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
         {"languages.mpr", {2, 2, false, false}},
         {"full.mpr", {3, 1, true, true, true}},
         {"full-languages.mpr", {2, 3, true, true}},
+        {"touch-kinds.mpr", {2, 1, false, true, false, true}},
     };
     for (const auto& sample : samples) {
         const HGLOBAL project = mprjtest::BuildProject(sample.options);

@@ -29,3 +29,11 @@ namespace mprj {
 // library's PaletteSize); 0 when the library is missing.
 DWORD paletteSize(const void* header);
 }  // namespace mprj
+
+namespace mprj {
+// A font between the 50-byte form of the body and the 60-byte form of a
+// record (the utility library's conversions); false when the library is
+// missing.
+bool logFont16to32(const BYTE* font16, BYTE* font32);
+bool logFont32to16(const BYTE* font32, BYTE* font16);
+}  // namespace mprj

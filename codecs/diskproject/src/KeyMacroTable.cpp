@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "PresenceSlots.h"
 #include "ProjectLayout.h"
 
 namespace mprj {
@@ -79,11 +80,14 @@ void writeRecord(BodyOutput& out, WORD identifier, const std::vector<std::span<c
         out.u16(static_cast<WORD>(lists.size()));
         for (auto list : lists) out.u16(static_cast<WORD>(list.size()));
         for (auto list : lists) {
-            out.put(list);
-            forEachPrimitive(list, [&](WORD code, std::span<BYTE> parameters) {
-                if (carriesText(code) && parameters.size() >= kTextPointerAt + 4 && u32(parameters, kTextPointerAt) != 0)
-                    texts.push_back(textAt(u32(parameters, kTextPointerAt)));
+            // The text's address becomes a presence mark; the text follows in its slot.
+            std::vector<BYTE> written(list.begin(), list.end());
+            forEachPrimitive(std::span<BYTE>(written), [&](WORD code, std::span<BYTE> parameters) {
+                if (!carriesText(code) || parameters.size() < kTextPointerAt + 4) return;
+                if (u32(parameters, kTextPointerAt) != 0) texts.push_back(textAt(u32(parameters, kTextPointerAt)));
+                markPresence(parameters, {kTextPointerAt});
             });
+            out.put(written);
         }
     }
     for (std::string_view text : texts) {

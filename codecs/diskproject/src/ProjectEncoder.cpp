@@ -10,6 +10,7 @@
 #include "HostServices.h"
 #include "KeyMacroTable.h"
 #include "PictureFolder.h"
+#include "PresenceSlots.h"
 #include "ProjectBlocks.h"
 #include "ProjectBody.h"
 #include "ProjectLayout.h"
@@ -184,8 +185,33 @@ private:
         out_.put(header);
     }
 
+    // The record as the body stores it: its own block addresses cleared, the
+    // slots that mark following data as 1, and the fields a reader never
+    // carries over as 0.
+    std::vector<BYTE> writtenRecord() {
+        std::vector<BYTE> written(image_);
+        std::span<BYTE> bytes(written);
+        clearSlots(bytes, {L::kPasswords, L::kAlarms, L::kAlarmBlocks, L::kReservedArea, L::kPages, L::kCharData,
+                           L::kByteBlockA, L::kByteBlockB, L::kTextList, L::kStringTable, L::kKeyMacros, L::kJobs,
+                           L::kEntry16, L::kListBlock, L::kTouchDescriptor, L::kPictures, L::kPictureUses,
+                           L::kCharFont, L::kSpecialPages, L::kReportSettings, L::kLanguages});
+        put<WORD>(bytes, L::kUserCharCount, 0);
+        if (languages_ < 2) put<WORD>(bytes, L::kLanguageSpecialEntries, 0);
+        clearSetupListSlot(bytes, L::kCommRecord);
+        clearSetupListSlot(bytes, L::kNetworkRecord);
+        markPresence(bytes, {L::kTagRecords, L::kAreaList, L::kRecipeGroups, L::kForthRecord, L::kPanelInfo, L::kRaw,
+                             L::kSecondProtocol, L::kItems10, L::kItems6, L::kNetworkConfig, L::kClockEvents,
+                             L::kRemoteAccess, L::kSetupBlock});
+        return written;
+    }
+
+    static void clearSetupListSlot(std::span<BYTE> setup, std::size_t at) {
+        if ((u8(setup, at + L::kSetupListFlags) & 1) != 0) clearSlots(setup, {at + L::kSetupList});
+    }
+
     void writeHeadBlocks() {
-        out_.put(std::span<const BYTE>(image_).first(L::kHeadSize));
+        record_ = writtenRecord();
+        out_.put(std::span<const BYTE>(record_).first(L::kHeadSize));
         out_.put(passwords_);
         out_.put(alarms_);
         writeAlarmBlocks();
@@ -208,6 +234,7 @@ private:
             auto entry = std::span<BYTE>(table).subspan(i * L::kAlarmBlockSize, L::kAlarmBlockSize);
             auto list = records<WORD>(4, 108, L::kAlarmSize, entry);
             lists.push_back(list);
+            clearSlots(entry, {108, 112});
         }
         out_.put(table);
         for (auto list : lists) out_.put(list);
@@ -231,8 +258,10 @@ private:
             if (!live.empty()) std::copy_n(live.begin() + p * L::kPageRecordSize, L::kPageRecordSize, page.begin());
             if (languages_ <= 1) writeTitleText(page);
             auto fields = records<WORD>(L::kPageFieldCount, L::kPageFields, L::kFieldSize, page);
-            out_.put(page);
             const auto name = counted(u32(page, L::kPageName));
+            markPresence(page, {L::kPageName});
+            clearSlots(page, {L::kPageFields, L::kPageExtension1, L::kPageExtension2});
+            out_.put(page);
             if (sizedNames_)
                 out_.sized(name);
             else
@@ -269,25 +298,31 @@ private:
             children = records<WORD>(L::kFieldChildCount, L::kFieldChildren, L::kFieldSize, field);
             if (children.empty()) field[L::kFieldChildFlags] &= ~1;
         }
+        const VADDR text = u32(field, L::kFieldText);
+        markPresence(field, {L::kFieldText});
+        clearSlots(field, {L::kFieldListA, L::kFieldListB, L::kFieldChildren});
         out_.put(field);
         out_.put(listA);
         out_.put(listB);
         for (std::size_t c = 0; c < children.size() / L::kFieldSize; ++c)
             writeField(children.subspan(c * L::kFieldSize, L::kFieldSize), true, format);
-        if (u32(field, L::kFieldText) != 0) {
-            const std::string_view text = textAt(u32(field, L::kFieldText)).substr(0, 255);
-            out_.u8(static_cast<BYTE>(text.size()));
+        if (text != 0) {
+            const std::string_view bytes = textAt(text).substr(0, 255);
+            out_.u8(static_cast<BYTE>(bytes.size()));
             const bool plainText = u16(field, L::kFieldKind) == 2 && field[L::kFieldNodeKind] == 1 && field[L::kFieldByte66] == 12;
             if (!plainText) out_.u16(u16(field, L::kFieldTextAttribute));
-            out_.text(text);
+            out_.text(bytes);
         }
     }
 
     void writeJobs() {
         std::vector<BYTE> table(jobs_.begin(), jobs_.end());
         std::vector<std::span<const BYTE>> lists;
-        for (std::size_t i = 0; i < table.size() / L::kJobSize; ++i)
-            lists.push_back(records<WORD>(300, 302, L::kDestinationSize, std::span<BYTE>(table).subspan(i * L::kJobSize, L::kJobSize)));
+        for (std::size_t i = 0; i < table.size() / L::kJobSize; ++i) {
+            auto job = std::span<BYTE>(table).subspan(i * L::kJobSize, L::kJobSize);
+            lists.push_back(records<WORD>(300, 302, L::kDestinationSize, job));
+            clearSlots(job, {302});
+        }
         out_.put(table);
         for (auto list : lists) out_.put(list);
     }
@@ -301,7 +336,7 @@ private:
     }
 
     void writeTailBlocks() {
-        out_.put(std::span<const BYTE>(image_).subspan(L::kTailAt, L::kTailSize));
+        out_.put(std::span<const BYTE>(record_).subspan(L::kTailAt, L::kTailSize));
         writeSetupLists();
         if ((u32(image_, L::kObjectFlags) & 7) != 0) writeTouchDescriptor(out_, image_);
         writePageExtensions();
@@ -331,7 +366,9 @@ private:
         if (networkList.empty()) return;
         auto& nodes = networkList.front();
         for (std::size_t i = 0; i < nodes.size() / 64; ++i) normaliseSetupList(std::span<BYTE>(nodes), i * 64);
-        out_.put(nodes);
+        std::vector<BYTE> written(nodes);
+        for (std::size_t i = 0; i < written.size() / 64; ++i) clearSetupListSlot(std::span<BYTE>(written), i * 64);
+        out_.put(written);
         for (std::size_t i = 0; i < nodes.size() / 64; ++i) writeSetupList(std::span<BYTE>(nodes), i * 64, nullptr);
     }
 
@@ -381,7 +418,10 @@ private:
 
     void writeLanguages() {
         auto table = block(at(L::kLanguages), std::size_t{languages_} * L::kLanguageRecordSize);
-        out_.put(table);
+        std::vector<BYTE> written(table.begin(), table.end());
+        for (std::size_t i = 0; i < languages_; ++i)
+            clearSlots(std::span<BYTE>(written), {i * L::kLanguageRecordSize + 3, i * L::kLanguageRecordSize + 7});
+        out_.put(written);
         const WORD pageEntries = u16(image_, L::kLanguagePageEntries);
         const WORD specialEntries = u16(image_, L::kLanguageSpecialEntries);
         for (BYTE language = 1; language < languages_; ++language) {
@@ -445,6 +485,7 @@ private:
             if (list.empty() && u16(record, 54) != 0) put<DWORD>(record, 56, 0);
             if (u16(record, 54) == 0) put<DWORD>(record, 56, 0);
         }
+        markPresence(record, {56});
         out_.put(record);
         out_.put(list);
     }
@@ -457,6 +498,7 @@ private:
         const std::int16_t lists = get<std::int16_t>(head, 2);
         auto entries = lists > 0 ? block(u32(head, 4), std::size_t(lists) * 8) : std::span<BYTE>{};
         if (u16(head, 0) == 1 && entries.empty()) put<std::int16_t>(written, 2, 0);
+        clearSlots(written, {4});
         out_.put(written);
         if (u16(head, 0) != 1 || entries.empty()) return;
         std::vector<BYTE> heads(entries.begin(), entries.end());
@@ -467,6 +509,7 @@ private:
             auto bytes = count > 0 ? block(u32(entry, 4), std::size_t(count) * itemSize) : std::span<BYTE>{};
             if (bytes.empty()) put<std::int16_t>(entry, 2, 0);
             items.push_back(bytes);
+            clearSlots(entry, {4});
         }
         out_.put(heads);
         for (auto list : items) out_.put(list);
@@ -485,11 +528,14 @@ private:
         auto list = listHead.empty() ? listHead : block(u32(listHead, 4), std::size_t{u16(listHead, 0)} * 60);
         const bool listUsable = !listHead.empty() && (u16(listHead, 0) == 0 || !list.empty());
         if (!listUsable) put<DWORD>(written, L::kSetupRecordList, 0);
+        markPresence(written, {L::kSetupSubBlock, L::kSetupRecordList});
+        clearSlots(written, {L::kSetupRuntime});
         out_.put(written);
         out_.put(subBlock);
         if (listUsable) {
             std::array<BYTE, 8> head;
             std::copy(listHead.begin(), listHead.end(), head.begin());
+            clearSlots(head, {4});
             out_.put(head);
             out_.put(list);
         }
@@ -498,6 +544,7 @@ private:
     sPROJECT* project_;
     std::span<BYTE> live_;
     std::vector<BYTE> image_;
+    std::vector<BYTE> record_;  // the record as written
     BodyOutput out_;
     BYTE languages_ = 0;
     bool sizedNames_ = false;

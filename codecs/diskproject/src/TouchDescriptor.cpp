@@ -4,6 +4,8 @@
 #include <array>
 
 #include "ProjectLayout.h"
+#include "TouchObjects.h"
+#include "sINTVARBLOCK.h"
 #include "win32/messagebox.h"
 
 namespace mprj {
@@ -25,8 +27,8 @@ constexpr std::size_t kTagListAt = 66;
 constexpr std::size_t kListRecordSize = 10;
 constexpr std::size_t kLongKeySize = 28;
 constexpr std::size_t kShortKeySize = 12;
-constexpr std::size_t kTagNodeSize = 10;
-constexpr std::size_t kTagListHeadSize = 12;
+constexpr std::size_t kTagNodeSize = sizeof(sINTVARNODE);
+constexpr std::size_t kTagListHeadSize = sizeof(sINTVARBLOCK);
 constexpr BYTE kObjectListsMarker = 4;
 constexpr std::array<int, 10> kStoredOrder = {1, 5, 7, 8, 3, 6, 4, 2, 9, 0};
 constexpr DWORD kTouchBits = 0x7;
@@ -34,35 +36,33 @@ constexpr DWORD kTouchBits = 0x7;
 bool hasObjects(WORD layoutValue) { return layoutValue == 3 || layoutValue == 4; }
 std::size_t keySize(std::span<const BYTE> head) { return u16(head, 0) > 2 ? kLongKeySize : kShortKeySize; }
 
-// Object types that a layout keeps; others are skipped on reading and never written.
-bool knownObjectType(WORD layoutValue, std::span<const BYTE> object, bool writing) {
-    if (layoutValue == 3) return object.size() >= 2 && u16(object, 0) <= 11;
-    if (object.size() < 3) return false;
-    const BYTE type = object[2];
-    if (type <= 11 || type == 13 || type == 36) return true;
-    if (type == 32) return !writing;
-    return type >= 23 && type <= 34;
-}
-
 std::span<BYTE> listRecord(VADDR address) { return block(address, kListRecordSize); }
 
-std::span<BYTE> entryOf(std::span<const BYTE> list, WORD index) {
+VADDR entryAddress(std::span<const BYTE> list, WORD index) {
     auto pointers = block(u32(list, 6), std::size_t{u16(list, 4)} * 4);
-    if (pointers.empty()) return {};
-    const VADDR entry = u32(pointers, 4 * std::size_t{index});
+    return pointers.empty() ? 0 : u32(pointers, 4 * std::size_t{index});
+}
+
+std::span<BYTE> entryOf(std::span<const BYTE> list, WORD index) {
+    const VADDR entry = entryAddress(list, index);
     return entry ? win32::resolve(entry) : std::span<BYTE>{};
+}
+
+// Whether an entry of a list is written: a key entry whole, an object of a
+// type its layout keeps.
+bool entryWritable(std::span<const BYTE> head, std::span<const BYTE> list, WORD index) {
+    const WORD layoutValue = u16(head, 6);
+    if (hasObjects(layoutValue)) return touchObjectWritable(entryAddress(list, index), layoutValue);
+    return entryOf(list, index).size() >= keySize(head);
 }
 
 // ---- writing ----
 
 WORD writtenEntries(std::span<const BYTE> head, std::span<const BYTE> list) {
     if (list.empty()) return 0;
-    const WORD layoutValue = u16(head, 6);
     WORD written = 0;
-    for (WORD i = 0; i < u16(list, 4); ++i) {
-        auto entry = entryOf(list, i);
-        if (hasObjects(layoutValue) ? knownObjectType(layoutValue, entry, true) : entry.size() >= keySize(head)) ++written;
-    }
+    for (WORD i = 0; i < u16(list, 4); ++i)
+        if (entryWritable(head, list, i)) ++written;
     return written;
 }
 
@@ -72,13 +72,14 @@ void writeList(BodyOutput& out, std::span<const BYTE> head, std::span<const BYTE
     out.u16(list.empty() ? 0 : u16(list, 2));
     out.u16(writtenEntries(head, list));
     for (WORD i = 0; !list.empty() && i < u16(list, 4); ++i) {
-        auto entry = entryOf(list, i);
+        if (!entryWritable(head, list, i)) continue;
         if (!hasObjects(layoutValue)) {
-            if (entry.size() >= keySize(head)) out.put(entry.first(keySize(head)));
-        } else if (knownObjectType(layoutValue, entry, true)) {
-            out.u32(static_cast<DWORD>(entry.size() + 4));
-            out.put(entry);
+            out.put(entryOf(list, i).first(keySize(head)));
+            continue;
         }
+        const auto object = writeTouchObject(entryAddress(list, i), layoutValue);
+        out.u32(static_cast<DWORD>(object.size() + 4));
+        out.put(object);
     }
 }
 
@@ -91,12 +92,13 @@ std::vector<TagName> tagNames(std::span<const BYTE> memory) {
     std::vector<TagName> names;
     auto head = block(u32(memory, kTagListAt), kTagListHeadSize);
     if (head.empty()) return names;
-    VADDR node = u32(head, 8);
-    for (DWORD i = 0; i < u32(head, 4) && node; ++i) {
+    VADDR node = u32(head, offsetof(sINTVARBLOCK, first));
+    for (DWORD i = 0; i < u32(head, offsetof(sINTVARBLOCK, count)) && node; ++i) {
         auto bytes = block(node, kTagNodeSize);
         if (bytes.empty()) break;
-        names.push_back({textAt(u32(bytes, 4)), u16(bytes, 8)});
-        node = u32(bytes, 0);
+        names.push_back({textAt(u32(bytes, offsetof(sINTVARNODE, name))),
+                         static_cast<WORD>(u32(bytes, offsetof(sINTVARNODE, useCount)))});
+        node = u32(bytes, offsetof(sINTVARNODE, next));
     }
     return names;
 }
@@ -198,14 +200,17 @@ public:
                 break;
             }
             auto nodeBytes = block(node, kTagNodeSize);
-            put<VADDR>(nodeBytes, 4, text);
-            put<WORD>(nodeBytes, 8, value);
+            put<VADDR>(nodeBytes, offsetof(sINTVARNODE, name), text);
+            put<LONG>(nodeBytes, offsetof(sINTVARNODE, useCount), static_cast<std::int16_t>(value));
             // Each node is linked behind the last one, the first from the head.
-            put<VADDR>(last ? block(last, kTagNodeSize) : block(head, kTagListHeadSize), last ? 0 : 8, node);
+            if (last)
+                put<VADDR>(block(last, kTagNodeSize), offsetof(sINTVARNODE, next), node);
+            else
+                put<VADDR>(block(head, kTagListHeadSize), offsetof(sINTVARBLOCK, first), node);
             last = node;
             ++kept;
         }
-        if (head) put<DWORD>(block(head, kTagListHeadSize), 4, kept);
+        if (head) put<DWORD>(block(head, kTagListHeadSize), offsetof(sINTVARBLOCK, count), kept);
     }
 
 private:
@@ -222,9 +227,7 @@ private:
     VADDR readObject() {
         const DWORD length = in_.u32();
         if (length < 4) throw BodyFault("touch object shorter than its length word");
-        const auto object = in_.take(length - 4);
-        if (!knownObjectType(u16(memory_, 6), object, false)) return 0;
-        return blocks_.applicationCopy(object);
+        return readTouchObject(in_.take(length - 4), u16(memory_, 6), blocks_);
     }
 
     static bool acceptableTagName(std::span<const BYTE> name) {

@@ -7,10 +7,9 @@
 // 62 a pointer to the extra object list; at 66 a pointer to the tag name list.
 // A list record is 10 bytes {u16 value, u16 value, u16 entry count, pointer to
 // the array of entry pointers}. A key entry is held as its 28 or 12 stored
-// bytes; an object as its stored bytes after the length word (the object's
-// length is its block's size). The tag name list is {u32 0, u32 name count,
-// pointer to the first node}; a node is {pointer to the next, pointer to the
-// zero-ended name, i16 value}.
+// bytes; an object as the touch record of its kind (TouchObjects.h). The tag
+// name list is the panel's internal-variable block (sINTVARBLOCK.h): the
+// names with their use counts.
 #pragma once
 
 #include "Allocations.h"

@@ -103,6 +103,37 @@ TEST_F(DiskProjectBodyTest, RoundTripGivesTheSameProject) {
     EXPECT_TRUE(shown.empty());
 }
 
+// A body holds no block addresses of the project that wrote it: a body read
+// back and written again is the same body, byte for byte. (The first body of
+// a built project differs from it in its string numbers alone: reading
+// enters the texts in the order it meets them.)
+TEST_F(DiskProjectBodyTest, BodyReadAndWrittenAgainIsTheSameBody) {
+    ProjectOptions touchKinds{3, 1, true, true};
+    touchKinds.everyTouchKind = true;
+    for (const ProjectOptions& options : {touchKinds, ProjectOptions{2, 2, true, true}}) {
+        SCOPED_TRACE(options.languages);
+        const auto first = Save(codec, BuildProject(options));
+        const auto body = Save(codec, Load(codec, first));
+        ASSERT_EQ(body.size(), first.size());
+        const auto again = Save(codec, Load(codec, body));
+        ASSERT_EQ(again.size(), body.size());
+        std::size_t differences = 0;
+        for (std::size_t i = 0; i < body.size(); ++i)
+            if (body[i] != again[i] && ++differences <= 10) ADD_FAILURE() << "byte " << i << " differs";
+        EXPECT_EQ(differences, 0u);
+        // Presence marks stay marks: the setup block's sub-block and the
+        // panel setup folder are still found.
+        const HGLOBAL loaded = Load(codec, again);
+        ASSERT_NE(loaded, 0u);
+        EXPECT_NE(field<DWORD>(loaded, 963), 0u);
+        const VADDR setup = field<DWORD>(loaded, 995);
+        DWORD subBlock;
+        std::memcpy(&subBlock, win32::resolve(setup).data() + 20, 4);
+        EXPECT_NE(subBlock, 0u);
+        EXPECT_EQ(win32::resolve(subBlock)[4], 0x44);
+    }
+}
+
 TEST_F(DiskProjectBodyTest, LoadKeepsWhatTheFullProjectHolds) {
     ProjectOptions options{2, 1, true, true};
     options.badTagName = true;
@@ -140,12 +171,26 @@ TEST_F(DiskProjectBodyTest, LoadKeepsWhatTheFullProjectHolds) {
     DWORD count;
     std::memcpy(&count, win32::resolve(names).data() + 4, 4);
     EXPECT_EQ(count, 1u);
-    // The object of an unknown type was not written.
+    // The names are the panel's internal variables: {name, use count, next}.
+    VADDR node, name;
+    LONG uses;
+    std::memcpy(&node, win32::resolve(names).data() + 8, 4);
+    std::memcpy(&name, win32::resolve(node).data(), 4);
+    std::memcpy(&uses, win32::resolve(node).data() + 4, 4);
+    EXPECT_STREQ(reinterpret_cast<const char*>(win32::resolve(name).data()), "Motor_1");
+    EXPECT_EQ(uses, 7);
+    // The object of an unknown type was not written; the panel key is its
+    // touch record again.
     VADDR list;
     std::memcpy(&list, win32::resolve(descriptor).data() + 16 + 4, 4);
     WORD objects;
     std::memcpy(&objects, win32::resolve(list).data() + 4, 2);
     EXPECT_EQ(objects, 1);
+    VADDR pointers, key;
+    std::memcpy(&pointers, win32::resolve(list).data() + 6, 4);
+    std::memcpy(&key, win32::resolve(pointers).data(), 4);
+    ASSERT_EQ(win32::resolve(key).size(), 327u);
+    EXPECT_EQ(win32::resolve(key)[293], 0x41);
     // The key macro table has page count + 7 entries, the record in entry 0.
     EXPECT_EQ(field<WORD>(loaded, 595), 9);
     // Byte block A keeps its three bytes.

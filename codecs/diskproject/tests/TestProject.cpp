@@ -90,31 +90,64 @@ VADDR keyMacroEntry(sPROJECT* project, WORD identifier) {
     return entry;
 }
 
-void fillTouchDescriptor(BYTE* record, bool badTagName) {
+constexpr std::size_t kTouchRecordSizes[] = {327, 327, 438, 585, 813, 480, 480, 1031, 825, 864, 515, 464};
+
+// A touch record of a kind with a text, a font and, for a trend window, one
+// curve.
+VADDR touchRecord(BYTE kind) {
+    std::vector<BYTE> bytes(kTouchRecordSizes[kind], 0);
+    bytes[0] = kind;
+    bytes[173] = 4;
+    put<WORD>(bytes.data(), 174, 3);
+    put<LONG>(bytes.data(), 176, kind + 1);
+    put<LONG>(bytes.data(), 200, -13);
+    std::memcpy(bytes.data() + 228, "Courier", 8);
+    if (kind == 9) bytes[296] = 5;
+    const VADDR block = heapBytes(bytes);
+    put<DWORD>(block, 260, zeroText("kind " + std::to_string(kind)));
+    if (kind == 8) {
+        std::vector<BYTE> curve(400, 0);
+        curve[18] = 3;
+        const VADDR curves = heapBytes(curve);
+        put<DWORD>(curves, 0, zeroText("curve buffer"));
+        put<BYTE>(block, 820, 1);
+        put<DWORD>(block, 821, curves);
+    }
+    return block;
+}
+
+void fillTouchDescriptor(BYTE* record, bool badTagName, bool everyKind) {
     const VADDR memory = heapZeros(70);
     put<WORD>(memory, 2, 1);
     put<WORD>(memory, 4, 1);
     put<WORD>(memory, 6, 4);
-    // Main list 1 with one type-0 object and one of unknown type 12.
-    std::vector<BYTE> object(300, 0x11);
-    object[2] = 0;
-    std::vector<BYTE> unknown(20, 0);
-    unknown[2] = 12;
-    const VADDR pointers = heapZeros(8);
-    put<DWORD>(pointers, 0, heapBytes(object));
+    // Main list 1 with a panel key (kind 0) and a record of kind 12, which
+    // descriptors do not keep.
+    std::vector<BYTE> key(327, 0);
+    key[0] = 0;
+    key[173] = 1;
+    put<WORD>(key.data(), 293, 0x41);
+    std::vector<BYTE> unknown(307, 0);
+    unknown[0] = 12;
+    const VADDR keyRecord = heapBytes(key);
+    put<DWORD>(keyRecord, 260, zeroText("key"));
+    const WORD count = everyKind ? 2 + 12 : 2;
+    const VADDR pointers = heapZeros(4 * std::size_t{count});
+    put<DWORD>(pointers, 0, keyRecord);
     put<DWORD>(pointers, 4, heapBytes(unknown));
+    for (BYTE kind = 0; everyKind && kind < 12; ++kind) put<DWORD>(pointers, 8 + 4 * kind, touchRecord(kind));
     const VADDR list = heapZeros(10);
     put<WORD>(list, 0, 100);
-    put<WORD>(list, 4, 2);
+    put<WORD>(list, 4, count);
     put<DWORD>(list, 6, pointers);
     put<DWORD>(memory, 16 + 4 * 1, list);
-    // Tag names: one kept, one with a blank.
-    const VADDR second = heapZeros(10);
-    put<DWORD>(second, 4, zeroText("has blank"));
-    const VADDR first = heapZeros(10);
-    put<DWORD>(first, 0, badTagName ? second : 0);
-    put<DWORD>(first, 4, zeroText("Motor_1"));
-    put<WORD>(first, 8, 7);
+    // Internal variables {name, use count, next}: one kept, one with a blank.
+    const VADDR second = heapZeros(12);
+    put<DWORD>(second, 0, zeroText("has blank"));
+    const VADDR first = heapZeros(12);
+    put<DWORD>(first, 0, zeroText("Motor_1"));
+    put<LONG>(first, 4, 7);
+    put<DWORD>(first, 8, badTagName ? second : 0);
     const VADDR names = heapZeros(12);
     put<DWORD>(names, 4, badTagName ? 2 : 1);
     put<DWORD>(names, 8, first);
@@ -286,7 +319,7 @@ HGLOBAL BuildProject(const ProjectOptions& options) {
         const HGLOBAL texts = global(14);
         put<WORD>(texts, 2, CheckStringIn("text list", project));
         put<DWORD>(record, 553, texts);
-        fillTouchDescriptor(record, options.badTagName);
+        fillTouchDescriptor(record, options.badTagName, options.everyTouchKind);
         put<WORD>(record, 802, 1);
         const HGLOBAL tags = global(45);
         put<WORD>(tags, 2, CheckStringIn("TagName", project));

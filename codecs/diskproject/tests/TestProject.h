@@ -30,6 +30,7 @@ struct ProjectOptions {
     bool picture = false;
     bool full = false;  // every optional block
     bool badTagName = false;  // a touch tag name with a blank
+    bool everyTouchKind = false;  // the touch list also holds a record of every kind, 0 to 11
 };
 
 // A new project record (handle) built from the options.

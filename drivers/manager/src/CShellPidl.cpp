@@ -1,5 +1,7 @@
 #include "mec/CShellPidl.h"
 
+#include "win32ui/shellapi.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -82,3 +84,14 @@ BOOL CShellPidl::GetPathFromIDList(LPCITEMIDLIST list, CString& path) {
 }
 
 int CShellPidl::ShowContextMenu(HWND, const CString&, LPCITEMIDLIST, POINT) { return 0; }
+
+int CShellPidl::GetItemIcon(LPCITEMIDLIST absolute, UINT flags) {
+    CString path;
+    return GetPathFromIDList(absolute, path) ? GetItemIcon(path, flags) : -1;
+}
+
+int CShellPidl::GetItemIcon(const CString& path, UINT flags) {
+    SHFILEINFO info{};
+    if (SHGetFileInfo(path, 0, &info, sizeof info, SHGFI_SYSICONINDEX | flags) == 0) return -1;
+    return info.iIcon;
+}

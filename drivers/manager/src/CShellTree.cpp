@@ -1,6 +1,5 @@
 #include "mec/CShellTree.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -13,6 +12,8 @@ BEGIN_MESSAGE_MAP(CShellTree, CTreeCtrl)
     ON_NOTIFY_REFLECT_EX(TVN_ITEMEXPANDED, OnItemExpanded)
     ON_NOTIFY_REFLECT_EX(TVN_SELCHANGED, OnSelChanged)
     ON_NOTIFY_REFLECT(NM_RCLICK, OnRClick)
+    ON_NOTIFY_REFLECT(NM_CLICK, OnClick)
+    ON_MESSAGE(WM_LBUTTONDOWN, OnLButtonDown)
 END_MESSAGE_MAP()
 
 namespace fs = std::filesystem;
@@ -77,15 +78,8 @@ ShellItemData::~ShellItemData() {
 }
 
 CString ShellDocumentsFolder() {
-    CString folder;
-    if (const char* documents = std::getenv("XDG_DOCUMENTS_DIR"); documents && *documents && isFolder(documents))
-        folder = documents;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        folder = home;
-    else
-        folder = "/";
-    while (folder.GetLength() > 1 && folder.Right(1) == "/") folder = folder.Left(folder.GetLength() - 1);
-    return folder;
+    char folder[MAX_PATH] = {};
+    return SHGetSpecialFolderPath(nullptr, folder, CSIDL_PERSONAL, FALSE) ? CString(folder) : CString("/");
 }
 
 CShellTree::~CShellTree() = default;
@@ -97,10 +91,11 @@ HTREEITEM CShellTree::InsertEntry(ShellItemData* data, const CString& text, bool
     TVINSERTSTRUCT insert{};
     insert.hParent = parent;
     insert.hInsertAfter = after;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     insert.item.pszText = const_cast<LPSTR>(static_cast<LPCSTR>(text));
     insert.item.lParam = reinterpret_cast<LPARAM>(data);
     insert.item.cChildren = folder ? 1 : 0;
+    insert.item.iImage = insert.item.iSelectedImage = GetItemIcon(data->absolute, SHGFI_SMALLICON);
     const HTREEITEM item = InsertItem(&insert);
     if (item != nullptr) m_data[item] = std::move(owned);
     return item;
@@ -144,6 +139,7 @@ void CShellTree::LoadTree() {
         data->absolute = CopyItemID(data->relative);
         InsertEntry(data, root == "/" ? CString("/") : fileNamePart(root), true, TVI_ROOT, TVI_LAST);
     }
+    EnableImages();
     SortChildren(TVI_ROOT);
     if (const HTREEITEM first = GetRootItem()) {
         Expand(first, TVE_EXPAND);
@@ -151,29 +147,53 @@ void CShellTree::LoadTree() {
     }
 }
 
-// The root filled from the documents folder; other numbers name nothing
-// here, and give the whole namespace.
+// The root filled from a special folder: the drives' folder is "/", the
+// desktop is the whole namespace, and so is a folder the user has none of.
 void CShellTree::LoadTree(int specialFolder) {
-    if (specialFolder != CSIDL_PERSONAL) {
+    char path[MAX_PATH] = {};
+    const int folder = specialFolder & ~CSIDL_FLAG_CREATE;
+    if (folder == CSIDL_DRIVES) {
+        FillRootFromFolder("/");
+    } else if (folder != CSIDL_DESKTOP && SHGetSpecialFolderPath(nullptr, path, folder, FALSE)) {
+        FillRootFromFolder(path);
+    } else {
         LoadTree();
         if (const HTREEITEM first = GetRootItem()) SelectItem(first);
         return;
     }
-    DeleteTreeItem(TVI_ROOT);
-    const CString documents = ShellDocumentsFolder();
-    LPITEMIDLIST folderId = CreateItemID(documents);
-    FillTreeView(documents, folderId, TVI_ROOT);
-    Free(folderId);
-    SortChildren(TVI_ROOT);
     if (const HTREEITEM first = GetRootItem()) {
         Expand(first, TVE_EXPAND);
         SelectItem(first);
     }
 }
 
+void CShellTree::FillRootFromFolder(const CString& folder) {
+    DeleteTreeItem(TVI_ROOT);
+    LPITEMIDLIST folderId = CreateItemID(folder);
+    FillTreeView(folder, folderId, TVI_ROOT);
+    Free(folderId);
+    EnableImages();
+    SortChildren(TVI_ROOT);
+}
+
 void CShellTree::LoadTree(const CString& path) {
     DeleteTreeItem(TVI_ROOT);
+    EnableImages();
     if (const HTREEITEM root = InsertPidlItem(path, TVI_ROOT)) Expand(root, TVE_EXPAND);
+}
+
+// The image list is the system's, taken for the root that holds the drives.
+void CShellTree::EnableImages() {
+    SHFILEINFO info{};
+    const auto images = reinterpret_cast<HIMAGELIST>(SHGetFileInfo("/", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+    if (images != nullptr) SetImageList(images, TVSIL_NORMAL);
+}
+
+void CShellTree::ShowItemIcon(HTREEITEM item, bool open) {
+    const ShellItemData* data = GetItemDataRecord(item);
+    if (data == nullptr) return;
+    const int icon = GetItemIcon(data->absolute, SHGFI_SMALLICON | (open ? SHGFI_OPENICON : 0));
+    if (icon >= 0) SetItemImage(item, icon, icon);
 }
 
 ShellItemData* CShellTree::CreatePidlData(const CString& rawPath) const {
@@ -406,7 +426,9 @@ void CShellTree::FillOnOpen(HTREEITEM item) {
 }
 
 BOOL CShellTree::Expand(HTREEITEM item, UINT code) {
-    if (code == TVE_EXPAND || (code == TVE_TOGGLE && !(GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED))) FillOnOpen(item);
+    const bool opening = code == TVE_EXPAND || (code == TVE_TOGGLE && !(GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED));
+    if (code == TVE_EXPAND || code == TVE_COLLAPSE || code == TVE_TOGGLE) ShowItemIcon(item, opening);
+    if (opening) FillOnOpen(item);
     return CTreeCtrl::Expand(item, code);
 }
 
@@ -414,6 +436,7 @@ BOOL CShellTree::Expand(HTREEITEM item, UINT code) {
 // the last reset.
 BOOL CShellTree::OnItemExpanded(NMHDR* header, LRESULT* result) {
     const auto* notice = reinterpret_cast<const NMTREEVIEW*>(header);
+    ShowItemIcon(notice->itemNew.hItem, notice->action == TVE_EXPAND);
     if (notice->action == TVE_EXPAND) FillOnOpen(notice->itemNew.hItem);
     if (result) *result = 0;
     return FALSE;
@@ -432,6 +455,23 @@ void CShellTree::DoItemSelected(HTREEITEM item) {
 }
 
 void CShellTree::OnFileSelected(const CString&) {}
+
+LRESULT CShellTree::OnLButtonDown(WPARAM, LPARAM point) {
+    m_selectedAtPress = GetSelectedItem();
+    m_pressPoint = POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+    return Default();
+}
+
+// A click on the item that was already selected reports it again, so the
+// same file can be taken twice in a row.
+void CShellTree::OnClick(NMHDR*, LRESULT* result) {
+    TVHITTESTINFO hit{};
+    hit.pt = m_pressPoint;
+    const HTREEITEM item = HitTest(&hit);
+    if (item != nullptr && item == m_selectedAtPress && item == GetSelectedItem()) DoItemSelected(item);
+    m_selectedAtPress = nullptr;
+    *result = 0;
+}
 
 // The item under the cursor is selected; the desktop offers no context menu
 // for it, so none is shown.

@@ -187,3 +187,129 @@ TEST_F(ShellTreeTest, SelectingAFileTellsItsPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Folders the desktop names, each in its own place under a temporary home.
+class SpecialFolderTest : public ShellTreeTest {
+protected:
+    void SetUp() override {
+        ShellTreeTest::SetUp();
+        home = documents / "home";
+        fs::create_directories(home / ".config");
+        fs::create_directories(home / "Bilder" / "icons");
+        savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+        ::setenv("HOME", home.c_str(), 1);
+        ::unsetenv("XDG_CONFIG_HOME");
+        std::ofstream(home / ".config" / "user-dirs.dirs") << "# written by the desktop\n"
+                                                               "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+                                                               "XDG_MUSIC_DIR=\"$HOME/Musik\"\n";
+    }
+    void TearDown() override {
+        ::setenv("HOME", savedHome.c_str(), 1);
+        ShellTreeTest::TearDown();
+    }
+    CString rootPath() {
+        CString path;
+        tree.GetItemPath(tree.GetRootItem(), path);
+        return path;
+    }
+    fs::path home;
+    std::string savedHome;
+};
+
+TEST_F(SpecialFolderTest, FoldersComeFromTheDesktopsNaming) {
+    struct Case { int folder; BOOL create; BOOL found; fs::path path; };
+    const Case cases[] = {
+        {CSIDL_PERSONAL, FALSE, TRUE, documents},             // the variable wins over the file
+        {CSIDL_MYPICTURES, FALSE, TRUE, home / "Bilder"},     // "$HOME" in the file is the home folder
+        {CSIDL_PROFILE, FALSE, TRUE, home},
+        {CSIDL_MYMUSIC, FALSE, FALSE, {}},                    // named but not there
+        {CSIDL_MYMUSIC, TRUE, TRUE, home / "Musik"},          // made when asked to
+        {CSIDL_MYVIDEO, TRUE, FALSE, {}},                     // not named at all
+        {CSIDL_DESKTOP, FALSE, FALSE, {}},                    // no path: the namespace itself
+        {CSIDL_DRIVES, FALSE, FALSE, {}},
+        {0x7F, FALSE, FALSE, {}},
+    };
+    for (const Case& c : cases) {
+        char path[MAX_PATH] = {};
+        EXPECT_EQ(SHGetSpecialFolderPath(nullptr, path, c.folder, c.create), c.found) << c.folder;
+        if (c.found) {
+            EXPECT_STREQ(path, c.path.c_str()) << c.folder;
+        }
+    }
+    ::unsetenv("XDG_DOCUMENTS_DIR");
+    char path[MAX_PATH] = {};
+    ASSERT_TRUE(SHGetSpecialFolderPath(nullptr, path, CSIDL_PERSONAL, FALSE));
+    EXPECT_STREQ(path, home.c_str()) << "documents go home when the desktop names no folder";
+}
+
+TEST_F(SpecialFolderTest, LoadTreeTakesTheRootFromTheFolder) {
+    tree.LoadTree(CSIDL_MYPICTURES);
+    EXPECT_STREQ(rootPath(), (home / "Bilder" / "icons").c_str());
+    EXPECT_EQ(tree.GetSelectedItem(), tree.GetRootItem());
+
+    tree.LoadTree(CSIDL_DRIVES);
+    CString path;
+    ASSERT_TRUE(tree.GetItemPath(tree.GetRootItem(), path));
+    EXPECT_EQ(path.Left(1), "/");
+    EXPECT_NE(path, "/") << "the drives' folder holds the root's entries";
+
+    for (int missing : {CSIDL_MYVIDEO, CSIDL_DESKTOP}) {
+        tree.LoadTree(missing);
+        EXPECT_STREQ(rootPath(), documents.c_str()) << "the whole namespace instead: " << missing;
+        EXPECT_EQ(tree.GetSelectedItem(), tree.GetRootItem());
+    }
+}
+
+TEST_F(ShellTreeTest, ItemsShowTheSystemIconsOpenFoldersTheirOpenIcon) {
+    ASSERT_NE(tree.GetImageList(TVSIL_NORMAL), nullptr) << "the tree takes the system image list";
+    const int folder = CShellPidl::GetItemIcon(CString(documents.c_str()), SHGFI_SMALLICON);
+    const int open = CShellPidl::GetItemIcon(CString(documents.c_str()), SHGFI_SMALLICON | SHGFI_OPENICON);
+    ASSERT_GE(folder, 0);
+    EXPECT_NE(folder, open);
+
+    tree.SetFilterExt("*.BMP");
+    int image = -1, selected = -1;
+    tree.Expand(pics(), TVE_EXPAND);
+    ASSERT_TRUE(tree.GetItemImage(pics(), image, selected));
+    EXPECT_EQ(image, open) << "an opened folder shows its open icon";
+    tree.Expand(pics(), TVE_COLLAPSE);
+    ASSERT_TRUE(tree.GetItemImage(pics(), image, selected));
+    EXPECT_EQ(image, folder);
+    EXPECT_EQ(selected, folder);
+
+    const HTREEITEM file = child(pics(), "a.bmp");
+    ASSERT_TRUE(tree.GetItemImage(file, image, selected));
+    EXPECT_EQ(image, CShellPidl::GetItemIcon(CString((documents / "pics" / "a.bmp").c_str()), SHGFI_SMALLICON));
+    EXPECT_NE(image, folder);
+    EXPECT_EQ(CShellPidl::GetItemIcon(CString((documents / "missing.bmp").c_str()), SHGFI_SMALLICON), -1);
+}
+
+TEST_F(ShellTreeTest, ClickOnTheSelectedFileTellsItAgain) {
+    struct Listening : CShellTree {
+        int heard = 0;
+        void OnFileSelected(const CString&) override { ++heard; }
+    };
+    Listening listening;
+    ASSERT_TRUE(listening.CreateEx(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 300), &host, 8));
+    host.ShowWindow(SW_SHOW);
+    listening.LoadTree(CString(documents.c_str()));
+    listening.SetFilterExt("*.BMP");
+    HTREEITEM file = listening.GetChildItem(listening.GetRootItem());
+    while (file != nullptr && listening.GetItemText(file) != "top.bmp") file = listening.GetNextSiblingItem(file);
+    ASSERT_NE(file, nullptr);
+    CRect line;
+    ASSERT_TRUE(listening.GetItemRect(file, &line, TRUE));
+    const LPARAM centre = MAKELPARAM((line.left + line.right) / 2, (line.top + line.bottom) / 2);
+    const auto click = [&] {
+        listening.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, centre);
+        listening.SendMessage(WM_LBUTTONUP, 0, centre);
+    };
+    click();
+    EXPECT_EQ(listening.heard, 1) << "a click that selects tells once, through the selection";
+    click();
+    EXPECT_EQ(listening.heard, 2) << "a click on the selected file tells again";
+}
+
+}  // namespace

@@ -7,10 +7,12 @@
 #include <set>
 
 #include "model/ModelStrings.h"
+#include "model/TouchCellVector.h"
 #include "model/fields/FieldRecVector.h"
 #include "model/macros/PrimitiveKinds.h"
 #include "model/services/MacroHost.h"
 #include "model/services/PavimoDoc.h"
+#include "model/touch/TouchCellData.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 
@@ -175,6 +177,11 @@ void CMacroKeyDataVector::AppendCopy(const CMacroKeyData* key) {
 void CMacroKeyDataVector::AppendCopiesOf(const CMacroKeyDataVector& other) {
     if (&other == this) return;
     for (const CMacroKeyData* key : other.keys_) AppendCopy(key);
+}
+
+void CMacroKeyDataVector::AppendTouchObjectKeys(CTouchCellVector& objects) {
+    for (CObDataChunk* object : objects)
+        if (auto* touchObject = dynamic_cast<CTouchCellData*>(object)) AppendCopy(touchObject->GetKeyMacro());
 }
 
 void CMacroKeyDataVector::RemoveKeysOf(const CMacroKeyDataVector& other) {

@@ -71,6 +71,11 @@ sDISPLAYREC& CurrentDisplayRecord() {
     return record;
 }
 
+int CurrentPanelFirmware() {
+    const sDISPLAYREC& display = CurrentDisplayRecord();
+    return 100 * display.firmwareMajor + display.firmwareMinor;
+}
+
 CPanelDisplayData* CurrentPanelModel() { return currentChunk; }
 void SetCurrentPanelModel(CPanelDisplayData* chunk) { currentChunk = chunk; }
 

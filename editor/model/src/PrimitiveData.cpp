@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "StringFolder.h"
 #include "afx/Exceptions.h"
 #include "model/ModelStrings.h"
+#include "model/macros/KeyMacroTables.h"
 #include "model/macros/PrimitiveFactory.h"
 #include "model/services/PavimoDoc.h"
 
@@ -18,11 +20,50 @@ constexpr WORD kArchiveVersion = 0x0100;
 constexpr SHORT kDisplayTextOpcode = 81;
 constexpr SHORT kSendCommandOpcode = 74;
 
-int ProjectLanguageCount() {
+// Where the action record keeps the string-folder index of its text.
+constexpr std::size_t kSendCommandStringAt = 115;
+constexpr std::size_t kDisplayTextStringAt = 7;
+constexpr char kLanguageSeparator = '\xFF';
+constexpr int kLongestFolderText = 32768;
+
+sPROJECT* CurrentProject() {
     model::PavimoDocServices* document = model::GetCurrentDoc();
-    const sPROJECT* project = document ? document->GetProject() : nullptr;
+    return document ? document->GetProject() : nullptr;
+}
+
+int ProjectLanguageCount() {
+    const sPROJECT* project = CurrentProject();
     if (!project || project->languageCount == 0) return 1;
     return project->languageCount;
+}
+
+// Whether the archive form carries a text behind the action: always for a
+// send-command action, and for a display-text action of a multi-language
+// project. The flag follows the opcode, not whether the kind decodes its
+// text, so that readers always find the text they expect.
+bool CarriesArchiveText(SHORT opcode) {
+    return opcode == kSendCommandOpcode || (opcode == kDisplayTextOpcode && ProjectLanguageCount() >= 2);
+}
+
+// The text of a kind that keeps its record as bytes, from the string folder
+// entry its record names: the command string in its escaped form, or the
+// display text's first language.
+std::string FolderTextOfRecord(SHORT opcode, const std::vector<BYTE>& record) {
+    const std::size_t at = opcode == kSendCommandOpcode ? kSendCommandStringAt : kDisplayTextStringAt;
+    WORD index = 0;
+    sPROJECT* project = CurrentProject();
+    if (record.size() < at + sizeof index || !project) return {};
+    std::memcpy(&index, record.data() + at, sizeof index);
+    if (index == 0) return {};
+    std::vector<char> buffer(kLongestFolderText, 0);
+    if (!RemoveString(index, project, buffer.data(), kLongestFolderText, FALSE)) return {};
+    std::string text(buffer.data());
+    if (opcode == kSendCommandOpcode) {
+        ConvertMacroText(0, text);
+    } else {
+        text = text.substr(0, text.find(kLanguageSeparator));
+    }
+    return text;
 }
 
 }  // namespace
@@ -72,10 +113,8 @@ CPrimitiveData* CPrimitiveData::SerializeAction(CArchive& ar) {
         StoreAction(reinterpret_cast<sACTION*>(record.data()));
         ar.Write(record.data(), static_cast<UINT>(record.size()));
         std::string text;
-        bool hasText = false;
-        if (GetOpcode() == kSendCommandOpcode ||
-            (GetOpcode() == kDisplayTextOpcode && ProjectLanguageCount() >= 2))
-            hasText = GetArchiveText(text);
+        const bool hasText = CarriesArchiveText(GetOpcode());
+        if (hasText && !GetArchiveText(text)) text = FolderTextOfRecord(GetOpcode(), record);
         ar << static_cast<LONG>(hasText ? 1 : 0);
         if (hasText) {
             ar << static_cast<WORD>(text.size());

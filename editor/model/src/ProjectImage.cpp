@@ -1,5 +1,7 @@
 #include "model/ProjectImage.h"
 
+#include "model/ProjectImageRelease.h"
+
 #include "model/BitmapData.h"
 #include "model/fields/FieldRecord.h"
 #include "model/PageLayers.h"
@@ -68,6 +70,8 @@ bool HasListRecords(const sPROJECTEXT& extension) {
 
 bool IsSpecialCode(int kind) { return kind >= 1 && kind <= kSpecialPageCodes; }
 
+}  // namespace
+
 // The string folder: a global table of 8-byte entries, each with its own
 // heap copy of its text.
 void FreeStringFolder(sPROJECT& project) {
@@ -80,27 +84,6 @@ void FreeStringFolder(sPROJECT& project) {
     project.strings = 0;
     project.stringCount = 0;
 }
-
-// The setup block with the tables the model keeps in it: the language fonts
-// (offset 24) and the TrueType descriptions (offset 68).
-void FreeSetupBlock(sPROJECT& project) {
-    for (std::size_t offset : {kSetupLanguageFontsOffset, kSetupTrueTypeOffset}) {
-        const auto slot = win32::resolve(project.setupBlock + static_cast<VADDR>(offset), sizeof(VADDR));
-        if (slot.empty()) continue;
-        VADDR table = 0;
-        std::memcpy(&table, slot.data(), sizeof table);
-        if (const auto entries = win32::resolve(table + 4, sizeof(VADDR)); !entries.empty()) {
-            VADDR records = 0;
-            std::memcpy(&records, entries.data(), sizeof records);
-            win32::heapFree(records);
-        }
-        win32::heapFree(table);
-    }
-    win32::heapFree(project.setupBlock);
-    project.setupBlock = 0;
-}
-
-}  // namespace
 
 int SpecialPageNumberFromCode(int typeCode) {
     if (typeCode >= 1 && typeCode <= 9) return kFirstSpecialPage - 1 + typeCode;
@@ -206,22 +189,7 @@ std::vector<PageObjects> LoadObjectLists(const sPROJECT& project) {
 
 void ReleaseProjectImage(HGLOBAL image) {
     if (auto* project = static_cast<sPROJECT*>(GlobalLock(image))) {
-        if (GlobalSize(image) >= sizeof(sPROJECT)) {
-            FreeObjectLists(*project);
-            FreeTextBlocks(*project);
-            FreeBitmapTable(project->bitmapTable);
-            win32::heapFree(project->forthTransfer);
-            project->forthTransfer = 0;
-            FreeSetupBlock(*project);
-            FreeStringFolder(*project);
-            project->charObjectTable = FreePageItemTable(project->charObjectTable);
-            project->objectExtrasTable = FreePageItemTable(project->objectExtrasTable);
-            for (int number = 1; number <= project->pageCount; ++number)
-                if (sPAGEREC* page = GetPageRecord(*project, number)) FreeFieldBlock(*page, project);
-            win32::heapFree(project->pages);
-            project->pages = 0;
-            project->pageCount = 0;
-        }
+        if (GlobalSize(image) >= sizeof(sPROJECT)) FreeProjectImage(project);
         GlobalUnlock(image);
     }
     GlobalFree(image);

@@ -67,11 +67,6 @@ LONG MemoryOfCode(BYTE code) {
     }
 }
 
-int CurrentFirmwareVersion() {
-    const sDISPLAYREC& display = CurrentDisplayRecord();
-    return 100 * display.firmwareMajor + display.firmwareMinor;
-}
-
 std::string CurrentModelFile() {
     const CPanelDisplayData* panel = CurrentPanelModel();
     return panel ? panel->GetModelFileName() : std::string{};
@@ -166,7 +161,7 @@ BOOL CTargetSetupData::StoreIntoImage(sTARGSETUP& target, BYTE* extension) {
 void CTargetSetupData::ApplyIniDefaults() {
     if (!record_) return;
     const std::string modelFile = model::CurrentModelFile();
-    if (!modelFile.empty()) ApplyMemoryDefaults(model::CPanelFile(modelFile), model::CurrentFirmwareVersion());
+    if (!modelFile.empty()) ApplyMemoryDefaults(model::CPanelFile(modelFile), model::CurrentPanelFirmware());
 
     const std::string dateDefault = model::LoadModelString(IDS_DEFAULT_DATE_FORMAT);
     const std::string date = model::ReadIni("Panel Setup", "DateFormat", dateDefault.c_str());
@@ -272,7 +267,7 @@ void CTargetSetupData::RecalculateProjectMemory() {
     const std::string modelFile = model::CurrentModelFile();
     if (!record_ || modelFile.empty()) return;
     const model::CPanelFile file(modelFile);
-    const int version = model::CurrentFirmwareVersion();
+    const int version = model::CurrentPanelFirmware();
     const LONG memory = model::MemoryOfCode(record_->memoryCardCode);
     const int position = std::max(0, file.GetList("PanelMemory", version).PositionOf(memory));
     const LONG blockSize = file.GetList("BlockSize", version).At(position).value_or(memory);

@@ -12,7 +12,9 @@
 #include "model/macros/KeyMacroTables.h"
 #include "model/macros/PrimitiveFactory.h"
 #include "model/macros/PrimitiveKinds.h"
+#include "model/TouchCellVector.h"
 #include "model/services/MacroHost.h"
+#include "model/touch/TouchCellData.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 
@@ -275,6 +277,41 @@ TEST(KeyMacroList, ArchiveRoundTrip) {
             e->Delete();
         }
     }
+}
+
+// A touch object that starts the key macro it is given (none for null).
+class KeyTouchObject : public CTouchCellData {
+public:
+    explicit KeyTouchObject(CMacroKeyData* key) : key_(key) {}
+    sTOUCHREC& GetTouchRecord() override { return record_; }
+    CMacroKeyData* GetKeyMacro() override { return key_.get(); }
+
+private:
+    sTOUCHREC record_{};
+    std::unique_ptr<CMacroKeyData> key_;
+};
+
+TEST(KeyMacroList, TouchObjectKeysAreAppendedAsCopies) {
+    ModelEnvironment environment;
+    CTouchCellVector objects;
+    auto* withKey = new KeyTouchObject(Key(0x203, {{2, 79}, {6, 1}}));
+    objects.push_back(withKey);
+    objects.push_back(new KeyTouchObject(nullptr));
+    objects.push_back(new TestObject(3, 1));  // a page object that is no touch object
+    objects.push_back(nullptr);
+    objects.push_back(new KeyTouchObject(Key(0x201)));
+
+    CMacroKeyDataVector list;
+    list.Append(Key(5));
+    list.AppendTouchObjectKeys(objects);
+    ASSERT_EQ(Codes(list), (std::vector<WORD>{5, 0x203, 0x201}));
+    CMacroKeyData* copy = list.Keys()[1];
+    EXPECT_NE(copy, withKey->GetKeyMacro());
+    ASSERT_EQ(copy->GetPrimitiveList(2)->GetCount(), 1);
+    EXPECT_EQ(copy->GetPrimitiveList(2)->Primitives()[0]->GetOpcode(), 79);
+    EXPECT_NE(copy->GetPrimitiveList(2)->Primitives()[0], withKey->GetKeyMacro()->GetPrimitiveList(2)->Primitives()[0]);
+    EXPECT_EQ(copy->GetPrimitiveList(6)->Primitives()[0]->GetOpcode(), 1);
+    EXPECT_EQ(withKey->GetKeyMacro()->GetPrimitiveList(2)->GetCount(), 1);  // the object keeps its own
 }
 
 TEST(KeyMacroList, SelectFieldActionsFollowTheirFieldsWhenTheListIsSorted) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
 
 #include "ModelTestSupport.h"
+#include "StringFolder.h"
 #include "afx/CMemFile.h"
 #include "afx/Exceptions.h"
 #include "afx/TypedArrays.h"
@@ -63,7 +65,10 @@ TEST(MacroCommandTable, EveryRowCreatesItsKindWithItsOpcodeIconAndLength) {
         // Kinds without their own parameters keep the record's bytes.
         std::vector<BYTE> back(record.size());
         loaded->StoreAction(reinterpret_cast<sACTION*>(back.data()));
-        EXPECT_EQ(back, record) << row.opcode;
+        if (dynamic_cast<CPrimitiveRawData*>(loaded.get())) {
+            EXPECT_EQ(back, record) << row.opcode;
+        }
+        EXPECT_TRUE(std::equal(back.begin(), back.begin() + ACTION_HEADER_SIZE, record.begin())) << row.opcode;
 
         if (!commands.insert(row.commandId).second) continue;  // later rows of a kind
         std::unique_ptr<CPrimitiveData> made(CPrimitiveFactory::CreateByCommandId(row.commandId));
@@ -133,7 +138,7 @@ TEST(MacroPrimitive, CloneCopiesKindNumbersAndParameters) {
     EXPECT_EQ(copy->GetNumber(), original->GetNumber());
     EXPECT_EQ(copy->GetAuxNumber(), 9);
     EXPECT_EQ(copy->GetTreeIcon(), 19);
-    EXPECT_EQ(dynamic_cast<CPrimitiveRawData&>(*copy).GetParameters(), (std::vector<BYTE>{7, 0}));
+    EXPECT_EQ(dynamic_cast<CPrimitiveGotoPage&>(*copy).GetPageNumber(), 7);
 }
 
 TEST(MacroBlock, EmptyMacroAndOneGoToPage) {
@@ -204,6 +209,70 @@ TEST(MacroBlock, MacroPastTheLengthWordIsRefused) {
     std::vector<BYTE> fits(macro.GetBlockSize());
     EXPECT_TRUE(macro.StoreToBlock(fits, 1));
     EXPECT_FALSE(macro.StoreToBlock(std::span(fits).first(fits.size() - 5), 1));  // too small a buffer
+}
+
+// What one action's archive form carries behind its record: the text flag
+// and, with flag 1, the text.
+struct ArchivedText {
+    LONG flag = -1;
+    WORD characters = 0;
+    std::string text;
+};
+
+ArchivedText ArchiveOneAction(CPrimitiveData& primitive) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        primitive.SerializeAction(ar);
+        ar.Close();
+    }
+    const DWORD length = file.GetLength();
+    BYTE* buffer = file.Detach();
+    std::vector<BYTE> bytes(buffer, buffer + length);
+    std::free(buffer);
+    CMemFile in(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&in, CArchive::load);
+    WORD version = 0, recordLength = 0;
+    SHORT opcode = 0;
+    ar >> version >> opcode >> recordLength;
+    std::vector<BYTE> record(ACTION_HEADER_SIZE + recordLength);
+    ar.Read(record.data(), static_cast<UINT>(record.size()));
+    ArchivedText archived;
+    ar >> archived.flag;
+    if (archived.flag == 1) {
+        CString text;
+        ar >> archived.characters >> text;
+        archived.text = text.GetString();
+    }
+    return archived;
+}
+
+TEST(MacroArchive, SendCommandsAlwaysCarryTheirTextDisplayTextsOnlyWithLanguages) {
+    ModelEnvironment environment;
+    TestImage image(environment.document);
+    const WORD command = CheckStringIn("GO\r", &image.Project());
+    std::vector<BYTE> sendParameters(115, 0);
+    std::memcpy(sendParameters.data() + 111, &command, sizeof command);
+    auto send = FromRecord(Record(74, sendParameters));
+    const ArchivedText sent = ArchiveOneAction(*send);
+    EXPECT_EQ(sent.flag, 1);
+    EXPECT_EQ(sent.text, "GO\\13");  // the command string as the editor shows it
+    EXPECT_EQ(sent.characters, sent.text.size());
+
+    auto empty = FromRecord(Record(74, std::vector<BYTE>(115, 0)));
+    const ArchivedText none = ArchiveOneAction(*empty);
+    EXPECT_EQ(none.flag, 1);
+    EXPECT_EQ(none.text, "");
+
+    auto single = FromRecord(Record(81, {1, 2, 3, 'a', 'b', 'c'}));
+    EXPECT_EQ(ArchiveOneAction(*single).flag, 0);
+
+    image.AddLanguages(2);
+    const WORD shown = CheckStringIn("Hallo\xFFHello", &image.Project());
+    auto multi = FromRecord(Record(81, {1, 2, 0, static_cast<BYTE>(shown), static_cast<BYTE>(shown >> 8)}));
+    const ArchivedText displayed = ArchiveOneAction(*multi);
+    EXPECT_EQ(displayed.flag, 1);
+    EXPECT_EQ(displayed.text, "Hallo");  // its first language
 }
 
 TEST(MacroArchive, RoundTripKeepsHeaderAndActionsAndDropsUnknownOnes) {

@@ -112,8 +112,10 @@ public:
     model::CellSize PreviousCellSize() const override { return previous; }
     bool IsPixelMode() const override { return pixelMode; }
     int PageRowWord() const override { return pageRows; }
+    int UsedPageCount() const override { return usedPages; }
 
     unsigned layer = 0;
+    int usedPages = 0;
     int pageRows = 0;
     int snap = 0;
     model::CellSize previous{6, 8};

@@ -52,7 +52,7 @@ TEST(ProjectRecord, RootRecordFieldsLieAtTheirOffsets) {
         {"languagePageEntries", offsetof(sPROJECT, languagePageEntries), 857},
         {"languageSpecialEntries", offsetof(sPROJECT, languageSpecialEntries), 859},
         {"languages", offsetof(sPROJECT, languages), 861},
-        {"panelReport", offsetof(sPROJECT, panelReport), 865},
+        {"passThrough", offsetof(sPROJECT, passThrough), 865},
         {"recipeList", offsetof(sPROJECT, recipeList), 934},
         {"forthTransfer", offsetof(sPROJECT, forthTransfer), 938},
         {"panelModel", offsetof(sPROJECT, panelModel), 963},

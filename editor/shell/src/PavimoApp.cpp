@@ -6,6 +6,7 @@
 
 #include "PavAbout.h"
 #include "config/PanelData.h"
+#include "macrodlg/MacroParamDialogSet.h"
 #include "resource.h"
 #include "shell/ChildFrames.h"
 #include "shell/MainFrame.h"
@@ -142,6 +143,9 @@ BOOL CPavimoApp::InitInstance() {
     m_strDisplaysIniPath = m_strProgramFolder + ownString(IDS_DISPLAYS_INI);
 
     if (!InitPanelData(m_hInstance, m_strDisplaysIniPath.GetString())) return FALSE;
+
+    // The macro commands open their parameter dialogs through this library.
+    macrodlg::InstallMacroParamDialogs();
 
     m_nFontMessage = RegisterWindowMessage("WM_MIRAKFONT");
     m_nKeyChangeMessage = RegisterWindowMessage("MirKeyChg");

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "afxui/CPropertySheet.h"
+
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -59,6 +61,14 @@ BOOL CDialog::OnInitDialog() {
 }
 
 void CDialog::OnSetFont(CFont*) {}
+
+BOOL CDialog::PreTranslateMessage(MSG* message) {
+    // As the class library's message filter does for dialog boxes: F1 asks
+    // the dialog for help; a dialog that answers the request consumes the key.
+    if (message->message != WM_KEYDOWN || message->wParam != VK_F1) return FALSE;
+    if (GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0) return FALSE;
+    return SendMessage(WM_COMMANDHELP, 0, 0) != 0;
+}
 
 void CDialog::OnOK() {
     if (!UpdateData(TRUE)) return;
@@ -170,6 +180,18 @@ void DDX_Text(CDataExchange* exchange, int id, UINT& value) {
     }
 }
 
+void DDX_Text(CDataExchange* exchange, int id, BYTE& value) {
+    if (exchange->m_bSaveAndValidate) {
+        long long number = 0;
+        if (!readNumber(exchange, id, number) || number < 0 || number > 255)
+            failWith(exchange, "Please enter an integer between 0 and 255.");
+        value = static_cast<BYTE>(number);
+    } else {
+        exchange->PrepareEditCtrl(id);
+        ::SetDlgItemInt(exchange->m_pDlgWnd->m_hWnd, id, value, FALSE);
+    }
+}
+
 void DDX_Check(CDataExchange* exchange, int id, int& value) {
     const HWND control = exchange->PrepareCtrl(id);
     if (control == nullptr) return;
@@ -221,6 +243,17 @@ void DDV_MinMaxInt(CDataExchange* exchange, int value, int minimum, int maximum)
     if (!exchange->m_bSaveAndValidate || (value >= minimum && value <= maximum)) return;
     char text[128];
     std::snprintf(text, sizeof text, "Please enter an integer between %d and %d.", minimum, maximum);
+    failWith(exchange, text);
+}
+
+void DDV_MinMaxByte(CDataExchange* exchange, BYTE value, BYTE minimum, BYTE maximum) {
+    DDV_MinMaxUInt(exchange, value, minimum, maximum);
+}
+
+void DDV_MinMaxUInt(CDataExchange* exchange, UINT value, UINT minimum, UINT maximum) {
+    if (!exchange->m_bSaveAndValidate || (value >= minimum && value <= maximum)) return;
+    char text[128];
+    std::snprintf(text, sizeof text, "Please enter an integer between %u and %u.", minimum, maximum);
     failWith(exchange, text);
 }
 

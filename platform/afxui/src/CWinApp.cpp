@@ -38,6 +38,8 @@ private:
 
 CWinApp* AfxGetApp() { return currentApp(); }
 
+CWnd* AfxGetMainWnd() { return currentApp() ? currentApp()->m_pMainWnd : nullptr; }
+
 CWinApp::CWinApp(LPCSTR appName) : appName_(appName ? appName : "") {
     m_pszAppName = appName_.GetString();
     currentApp() = this;

@@ -149,6 +149,25 @@ BOOL CTreeCtrl::SetItemData(HTREEITEM item, DWORD_PTR data) {
     return SetItem(&info);
 }
 
+BOOL CTreeCtrl::SetItemImage(HTREEITEM item, int image, int selectedImage) {
+    TVITEM info{};
+    info.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    info.hItem = item;
+    info.iImage = image;
+    info.iSelectedImage = selectedImage;
+    return SetItem(&info);
+}
+
+BOOL CTreeCtrl::GetItemImage(HTREEITEM item, int& image, int& selectedImage) const {
+    TVITEM info{};
+    info.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    info.hItem = item;
+    if (!GetItem(&info)) return FALSE;
+    image = info.iImage;
+    selectedImage = info.iSelectedImage;
+    return TRUE;
+}
+
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM item) const {
     TVITEM info{};
     info.mask = TVIF_CHILDREN;

@@ -1,7 +1,8 @@
 // Tree views over QTreeWidget: items with a text and item data under a parent,
 // expanded and collapsed, selected, hit-tested, one item drop-highlighted.
-// The parent hears of a drag starting (TVN_BEGINDRAG; the drag itself is the
-// parent's to run), of a right click (NM_RCLICK) and of label editing
+// Items show the pictures of the tree's image list, a second one while
+// selected. The parent hears of a drag starting (TVN_BEGINDRAG; the drag
+// itself is the parent's to run), of clicks (NM_CLICK, NM_RCLICK) and of label editing
 // (TVN_BEGINLABELEDIT, TVN_ENDLABELEDIT). The parent hears of a change
 // of selection (TVN_SELCHANGED, also for TVM_SELECTITEM) and of the user's
 // expanding or collapsing (TVN_ITEMEXPANDED). Scrolling
@@ -10,6 +11,8 @@
 // WM_ERASEBKGND with a device context on the items' area; an answer of TRUE
 // means the background was drawn, otherwise the window colour fills it.
 #include <QHeaderView>
+#include <QIcon>
+#include <QPixmap>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -42,6 +45,10 @@ public:
     QTreeWidgetItem* dropHighlight = nullptr;
     QTreeWidgetItem* editing = nullptr;  // the item whose label is being edited
     QString textBeforeEdit;
+    HIMAGELIST images = nullptr;
+
+    static constexpr int kImageRole = Qt::UserRole + 2;
+    static constexpr int kSelectedImageRole = Qt::UserRole + 3;
 
     HTREEITEM handleOf(const QTreeWidgetItem* item) const {
         return item ? reinterpret_cast<HTREEITEM>(item->data(0, Qt::UserRole + 1).toULongLong()) : nullptr;
@@ -83,10 +90,11 @@ void TreeWidget::deliverNative(QEvent* event) {
     const HWND handle = window();
     Bridged<QTreeWidget>::deliverNative(event);
     const auto* mouse = dynamic_cast<QMouseEvent*>(event);
-    if (!mouse || event->type() != QEvent::MouseButtonRelease || mouse->button() != Qt::RightButton) return;
+    if (!mouse || event->type() != QEvent::MouseButtonRelease) return;
+    if (mouse->button() != Qt::RightButton && mouse->button() != Qt::LeftButton) return;
     const Window* self = peekWindow(handle);
     if (!self) return;
-    NMHDR notice{handle, static_cast<UINT_PTR>(self->id), NM_RCLICK};
+    NMHDR notice{handle, static_cast<UINT_PTR>(self->id), mouse->button() == Qt::RightButton ? NM_RCLICK : NM_CLICK};
     const WidgetEventScope scope;
     SendMessage(self->parent, WM_NOTIFY, static_cast<WPARAM>(self->id), reinterpret_cast<LPARAM>(&notice));
 }
@@ -106,6 +114,38 @@ LRESULT notifyTree(TreeWidget& tree, UINT code, UINT action, const QTreeWidgetIt
     notice.itemNew.lParam = newItem ? static_cast<LPARAM>(newItem->data(0, Qt::UserRole).toLongLong()) : 0;
     const WidgetEventScope scope;
     return SendMessage(window->parent, WM_NOTIFY, static_cast<WPARAM>(window->id), reinterpret_cast<LPARAM>(&notice));
+}
+
+// The picture an item shows: its selected image while it is the current
+// item, else its normal one; none without an image list.
+void showImage(const TreeWidget& tree, QTreeWidgetItem* item) {
+    if (!item) return;
+    const int role = item == tree.currentItem() ? TreeWidget::kSelectedImageRole : TreeWidget::kImageRole;
+    const QVariant index = item->data(0, role);
+    const QImage picture = index.isValid() ? win32::imageListPicture(tree.images, index.toInt()) : QImage();
+    item->setIcon(0, picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+}
+
+void showAllImages(TreeWidget& tree) {
+    ++tree.quiet;
+    for (const auto& [handle, item] : tree.items) showImage(tree, item);
+    --tree.quiet;
+}
+
+LRESULT setImageList(TreeWidget& tree, WPARAM which, LPARAM lParam) {
+    if (which != TVSIL_NORMAL) return 0;
+    const HIMAGELIST previous = tree.images;
+    tree.images = reinterpret_cast<HIMAGELIST>(lParam);
+    int cx = 0, cy = 0;
+    if (ImageList_GetIconSize(tree.images, &cx, &cy)) tree.setIconSize(QSize(cx, cy));
+    showAllImages(tree);
+    return reinterpret_cast<LRESULT>(previous);
+}
+
+void storeImages(const TreeWidget& tree, QTreeWidgetItem* item, const TVITEM& info) {
+    if (info.mask & TVIF_IMAGE) item->setData(0, TreeWidget::kImageRole, info.iImage);
+    if (info.mask & TVIF_SELECTEDIMAGE) item->setData(0, TreeWidget::kSelectedImageRole, info.iSelectedImage);
+    if (info.mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)) showImage(tree, item);
 }
 
 // An item that says it has children shows its expand button before they
@@ -182,6 +222,7 @@ LRESULT insertItem(TreeWidget& tree, const TVINSERTSTRUCT* insert) {
     if (insert->item.mask & TVIF_TEXT) item->setText(0, toQString(textOf(insert->item.pszText)));
     if (insert->item.mask & TVIF_PARAM) item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(insert->item.lParam));
     if (insert->item.mask & TVIF_CHILDREN) setChildButton(item, insert->item.cChildren);
+    storeImages(tree, item, insert->item);
     const int count = parent ? parent->childCount() : tree.topLevelItemCount();
     int at = count;
     if (insert->hInsertAfter == TVI_FIRST) at = 0;
@@ -263,6 +304,8 @@ LRESULT getItem(const TreeWidget& tree, TVITEM* info) {
     }
     if (info->mask & TVIF_CHILDREN)
         info->cChildren = (item->childCount() > 0 || item->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator) ? 1 : 0;
+    if (info->mask & TVIF_IMAGE) info->iImage = item->data(0, TreeWidget::kImageRole).toInt();
+    if (info->mask & TVIF_SELECTEDIMAGE) info->iSelectedImage = item->data(0, TreeWidget::kSelectedImageRole).toInt();
     return TRUE;
 }
 
@@ -272,6 +315,9 @@ LRESULT setItem(TreeWidget& tree, const TVITEM* info) {
     if (info->mask & TVIF_TEXT) item->setText(0, toQString(textOf(info->pszText)));
     if (info->mask & TVIF_PARAM) item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(info->lParam));
     if (info->mask & TVIF_CHILDREN) setChildButton(item, info->cChildren);
+    ++tree.quiet;
+    storeImages(tree, item, *info);
+    --tree.quiet;
     return TRUE;
 }
 
@@ -321,14 +367,24 @@ LRESULT itemRect(const TreeWidget& tree, BOOL textOnly, RECT* rect) {
 
 LRESULT hitTest(const TreeWidget& tree, TVHITTESTINFO* info) {
     if (!info) return 0;
-    QTreeWidgetItem* item = tree.itemAt(QPoint(info->pt.x, info->pt.y));
+    const QPoint point(info->pt.x, info->pt.y);
+    QTreeWidgetItem* item = tree.itemAt(point);
     info->hItem = tree.handleOf(item);
     info->flags = item ? TVHT_ONITEMLABEL : TVHT_NOWHERE;
+    if (item && !item->icon(0).isNull()) {
+        // The icon stands at the left of the item's rectangle, before the text.
+        const QRect line = tree.visualItemRect(item);
+        if (point.x() < line.left() + tree.iconSize().width() + 2) info->flags = TVHT_ONITEMICON;
+    }
     return reinterpret_cast<LRESULT>(info->hItem);
 }
 
 void connectSignals(TreeWidget* tree) {
     QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, [tree](QTreeWidgetItem* now, QTreeWidgetItem* before) {
+        ++tree->quiet;
+        showImage(*tree, before);
+        showImage(*tree, now);
+        --tree->quiet;
         if (!tree->quiet) notifyTree(*tree, TVN_SELCHANGED, 0, before, now);
     });
     QObject::connect(tree, &QTreeWidget::itemChanged, tree, [tree](QTreeWidgetItem* item, int) {
@@ -391,6 +447,8 @@ LRESULT TreeViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     case TVM_DELETEITEM: return deleteItem(*tree, reinterpret_cast<HTREEITEM>(lParam));
     case TVM_EXPAND: return expand(*tree, static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam));
     case TVM_GETCOUNT: return static_cast<LRESULT>(tree->items.size());
+    case TVM_SETIMAGELIST: return setImageList(*tree, wParam, lParam);
+    case TVM_GETIMAGELIST: return wParam == TVSIL_NORMAL ? reinterpret_cast<LRESULT>(tree->images) : 0;
     case TVM_GETNEXTITEM: return nextItem(*tree, static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam));
     case TVM_SELECTITEM: {
         QTreeWidgetItem* item = tree->itemOf(reinterpret_cast<HTREEITEM>(lParam));

@@ -186,4 +186,14 @@ QImage imageListPicture(HIMAGELIST handle, int index) {
     return list->images[static_cast<std::size_t>(index)];
 }
 
+int addImageListPicture(HIMAGELIST handle, const QImage& picture) {
+    const auto list = ui::findList(handle);
+    if (!list || picture.isNull()) return -1;
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    if (image.size() != QSize(list->cx, list->cy))
+        image = image.scaled(list->cx, list->cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    list->images.push_back(std::move(image));
+    return static_cast<int>(list->images.size()) - 1;
+}
+
 }  // namespace win32

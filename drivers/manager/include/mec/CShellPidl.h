@@ -35,4 +35,8 @@ public:
     static BOOL GetPathFromIDList(LPCITEMIDLIST list, CString& path);
     // There is no desktop context menu to show: nothing is shown, 0.
     static int ShowContextMenu(HWND owner, const CString& folder, LPCITEMIDLIST id, POINT point);
+    // The index of the item's icon in the system image list (SHGFI_SMALLICON,
+    // SHGFI_OPENICON); -1 when the item names nothing there is.
+    static int GetItemIcon(LPCITEMIDLIST absolute, UINT flags);
+    static int GetItemIcon(const CString& path, UINT flags);
 };

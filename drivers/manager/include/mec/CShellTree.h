@@ -9,6 +9,7 @@
 
 #include "afxui/afxwin.h"
 #include "mec/CShellPidl.h"
+#include "win32/shlobj.h"
 
 // What a tree item knows of its entry.
 struct ShellItemData {
@@ -19,16 +20,12 @@ struct ShellItemData {
     ~ShellItemData();
 };
 
-// Special folders LoadTree can take as its root; any other number gives the
-// whole namespace.
-#define CSIDL_DESKTOP 0x0000
-#define CSIDL_PERSONAL 0x0005
 
 // The kinds of SearchTree: by item text, or by path.
 enum FindAttribs { type_drive = 0, type_folder = 1 };
 
-// The user's documents folder: XDG_DOCUMENTS_DIR when it names a folder,
-// else the home folder. No trailing "/".
+// The user's documents folder (as the desktop names it, else the home
+// folder). No trailing "/".
 CString ShellDocumentsFolder();
 
 class CShellTree : public CTreeCtrl, public CShellPidl {
@@ -72,6 +69,8 @@ public:
     HTREEITEM GetDriveTreeItem(HTREEITEM start, const CString& drive, int depth);
     void TunnelTree(CString path);
     void DoItemSelected(HTREEITEM item);
+    // Gives the tree the system image list of small icons.
+    void EnableImages();
 
 protected:
     void FillTreeView(const CString& folder, LPCITEMIDLIST folderId, HTREEITEM parent);
@@ -82,9 +81,16 @@ protected:
     BOOL OnItemExpanded(NMHDR* header, LRESULT* result);
     BOOL OnSelChanged(NMHDR* header, LRESULT* result);
     void OnRClick(NMHDR* header, LRESULT* result);
+    void OnClick(NMHDR* header, LRESULT* result);
+    LRESULT OnLButtonDown(WPARAM flags, LPARAM point);
+    // The item's open or normal icon, as it opens or closes.
+    void ShowItemIcon(HTREEITEM item, bool open);
+    void FillRootFromFolder(const CString& folder);
 
     CString m_filter;
     std::map<HTREEITEM, std::unique_ptr<ShellItemData>> m_data;
+    HTREEITEM m_selectedAtPress = nullptr;  // the selection when the left button went down
+    POINT m_pressPoint{};                   // where it went down, in client coordinates
 
     DECLARE_MESSAGE_MAP()
 };

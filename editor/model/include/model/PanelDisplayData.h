@@ -94,6 +94,8 @@ namespace model {
 // The application's one current display record, shared by every reader of
 // the panel in use.
 sDISPLAYREC& CurrentDisplayRecord();
+// The current panel's firmware as major x 100 + minor (bytes 112 and 113).
+int CurrentPanelFirmware();
 // The document's panel model chunk (attached to the current record); null
 // while no document has one.
 CPanelDisplayData* CurrentPanelModel();

@@ -54,13 +54,14 @@ std::vector<PageObjects> LoadObjectLists(const sPROJECT& project);
 // Frees the extension block (and, with the object-list or the touch-list
 // layout, its list records and the records they name) and marks it absent.
 void FreeObjectLists(sPROJECT& project);
+// The string folder with every text it holds, whatever their use counts.
+void FreeStringFolder(sPROJECT& project);
 
 // Frees a per-page table (char objects or extras) with its entries and
 // items; answers 0, the address to store back.
 VADDR FreePageItemTable(VADDR tableAddress);
 
-// Frees the blocks this model knows (page records, object lists, the
-// transient per-page tables) and the root block itself.
+// Frees every block of the image (FreeProjectImage) and the root block.
 void ReleaseProjectImage(HGLOBAL image);
 
 }  // namespace model

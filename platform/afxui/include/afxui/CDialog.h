@@ -28,12 +28,15 @@ public:
 void DDX_Text(CDataExchange* exchange, int id, CString& value);
 void DDX_Text(CDataExchange* exchange, int id, int& value);
 void DDX_Text(CDataExchange* exchange, int id, UINT& value);
+void DDX_Text(CDataExchange* exchange, int id, BYTE& value);
 void DDX_Check(CDataExchange* exchange, int id, int& value);
 void DDX_Radio(CDataExchange* exchange, int id, int& value);
 void DDX_CBIndex(CDataExchange* exchange, int id, int& index);
 void DDX_LBIndex(CDataExchange* exchange, int id, int& index);
 void DDX_Control(CDataExchange* exchange, int id, CWnd& control);
 void DDV_MinMaxInt(CDataExchange* exchange, int value, int minimum, int maximum);
+void DDV_MinMaxByte(CDataExchange* exchange, BYTE value, BYTE minimum, BYTE maximum);
+void DDV_MinMaxUInt(CDataExchange* exchange, UINT value, UINT minimum, UINT maximum);
 void DDV_MaxChars(CDataExchange* exchange, const CString& value, int count);
 
 class CDialog : public CWnd {
@@ -62,6 +65,8 @@ public:
     virtual void OnOK();
     virtual void OnCancel();
     void DoDataExchange(CDataExchange* exchange) override;
+    // F1 asks the dialog for help with WM_COMMANDHELP.
+    BOOL PreTranslateMessage(MSG* message) override;
 
 protected:
     LPCSTR m_lpszTemplateName = nullptr;

@@ -77,3 +77,5 @@ private:
 
 // The application object of the process, null when none was made.
 CWinApp* AfxGetApp();
+// The application's main window, null without an application or window.
+CWnd* AfxGetMainWnd();

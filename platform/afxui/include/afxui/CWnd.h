@@ -70,6 +70,9 @@ public:
     virtual void PostNcDestroy();
     // Dialog data exchange between the window's controls and members.
     virtual void DoDataExchange(CDataExchange* exchange);
+    // Shows a help topic (data: its context id) with a help command. The
+    // base shows none; a program's main frame brings its help viewer.
+    virtual void WinHelp(DWORD_PTR data, UINT command = 1);
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
     // Sends the reflected form of a child's message to the child's object;

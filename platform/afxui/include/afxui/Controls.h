@@ -180,4 +180,11 @@ public:
     HTREEITEM HitTest(TVHITTESTINFO* info) const {
         return reinterpret_cast<HTREEITEM>(SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(info)));
     }
+    // The image list the items' pictures come from; the one it replaces.
+    HIMAGELIST SetImageList(HIMAGELIST images, int which) {
+        return reinterpret_cast<HIMAGELIST>(SendMessage(TVM_SETIMAGELIST, which, reinterpret_cast<LPARAM>(images)));
+    }
+    HIMAGELIST GetImageList(int which) const { return reinterpret_cast<HIMAGELIST>(SendMessage(TVM_GETIMAGELIST, which)); }
+    BOOL SetItemImage(HTREEITEM item, int image, int selectedImage);
+    BOOL GetItemImage(HTREEITEM item, int& image, int& selectedImage) const;
 };

@@ -88,6 +88,8 @@ using HTREEITEM = HTREEITEM__*;
 #define TVM_EXPAND (TV_FIRST + 2)
 #define TVM_GETITEMRECT (TV_FIRST + 4)
 #define TVM_GETCOUNT (TV_FIRST + 5)
+#define TVM_GETIMAGELIST (TV_FIRST + 8)
+#define TVM_SETIMAGELIST (TV_FIRST + 9)
 #define TVM_GETNEXTITEM (TV_FIRST + 10)
 #define TVM_SELECTITEM (TV_FIRST + 11)
 #define TVM_GETITEM (TV_FIRST + 12)
@@ -108,13 +110,17 @@ using HTREEITEM = HTREEITEM__*;
 #define TVE_EXPAND 0x0002
 #define TVE_TOGGLE 0x0003
 #define TVIF_TEXT 0x0001
+#define TVIF_IMAGE 0x0002
 #define TVIF_PARAM 0x0004
 #define TVIF_STATE 0x0008
+#define TVIF_SELECTEDIMAGE 0x0020
 #define TVIF_CHILDREN 0x0040
+#define TVSIL_NORMAL 0
 #define TVIS_SELECTED 0x0002
 #define TVIS_DROPHILITED 0x0008
 #define TVIS_EXPANDED 0x0020
 #define TVHT_NOWHERE 0x0001
+#define TVHT_ONITEMICON 0x0002
 #define TVHT_ONITEMLABEL 0x0004
 #define TVHT_ONITEM 0x0046
 #define TVN_FIRST (0U - 400U)
@@ -594,6 +600,9 @@ namespace win32 {
 // The picture of one image of a list (transparent where masked); null image
 // for a bad handle or index.
 QImage imageListPicture(HIMAGELIST list, int index);
+// Appends a picture, scaled to the list's image size; its index, -1 for a
+// bad handle or a null picture.
+int addImageListPicture(HIMAGELIST list, const QImage& picture);
 
 // A TOOLBAR resource: button size and the commands (0 for separators).
 struct ToolbarResource {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "win32/file.h"
 #include "win32/types.h"
 #include "win32ui/geometry.h"
 #include "win32ui/window.h"
@@ -44,6 +45,30 @@ BOOL DragQueryPoint(HDROP drop, POINT* point);
 void DragFinish(HDROP drop);
 // Sets or clears the window's WS_EX_ACCEPTFILES.
 void DragAcceptFiles(HWND window, BOOL accept);
+}
+
+// The system's icons of files and folders, from the desktop's icon theme.
+#define SHGFI_SYSICONINDEX 0x000004000
+#define SHGFI_OPENICON 0x000000002
+#define SHGFI_SMALLICON 0x000000001
+#define SHGFI_LARGEICON 0x000000000
+#define SHGFI_USEFILEATTRIBUTES 0x000000010
+
+struct SHFILEINFO {
+    HICON hIcon;
+    int iIcon;  // index in the system image list
+    DWORD dwAttributes;
+    CHAR szDisplayName[MAX_PATH];
+    CHAR szTypeName[80];
+};
+
+extern "C" {
+// With SHGFI_SYSICONINDEX: the system image list of small (16x16) or large
+// (32x32) icons, and in iIcon the index of the item's icon there (the open
+// form of a folder with SHGFI_OPENICON). With SHGFI_USEFILEATTRIBUTES the
+// path need not exist: FILE_ATTRIBUTE_DIRECTORY in `attributes` makes it a
+// folder. 0 when the path names nothing or no index was asked for.
+DWORD_PTR SHGetFileInfo(LPCSTR path, DWORD attributes, SHFILEINFO* info, UINT infoSize, UINT flags);
 }
 
 namespace win32::ui {

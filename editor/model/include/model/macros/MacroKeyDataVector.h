@@ -10,6 +10,7 @@
 #include "model/macros/MacroKeyData.h"
 
 class CFieldRecVector;
+class CTouchCellVector;
 
 // How CopyKeysFrom treats a key that the target already has.
 #define COPY_KEYS_APPEND 1
@@ -54,6 +55,8 @@ public:
     void DeleteKeyData(CMacroKeyData* key);
     void AppendCopy(const CMacroKeyData* key);
     void AppendCopiesOf(const CMacroKeyDataVector& other);
+    // Appends a copy of the key macro of each touch object that has one.
+    void AppendTouchObjectKeys(CTouchCellVector& objects);
     void RemoveKeysOf(const CMacroKeyDataVector& other);
     void CopyFrom(const CMacroKeyDataVector& other);
     void KeepTouchKeys();

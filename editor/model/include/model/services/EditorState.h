@@ -29,6 +29,9 @@ public:
     virtual int CurrentTextRows() const;
     // The page the editor shows (1-based).
     virtual int CurrentPageNumber() const { return 1; }
+    // The number of pages the document uses: the limit of data-entry page
+    // ranges.
+    virtual int UsedPageCount() const { return 0; }
 };
 
 // Layer 0, no snapping, previous cell 6 x 8, no pixel mode until the editor

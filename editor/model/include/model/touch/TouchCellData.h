@@ -14,6 +14,8 @@
 #include "model/touch/TouchKinds.h"
 #include "sTOUCHREC.h"
 
+class CMacroKeyData;
+
 class CTouchCellData : public CObDataChunk {
     DECLARE_DYNAMIC(CTouchCellData)
 
@@ -64,6 +66,9 @@ public:
     // source has a pixel size; never bytes 277 to 288); the text is
     // replaced by a copy of the source's.
     void CopyTouchRecordCommon(const sTOUCHREC& source);
+
+    // The key macro the object starts on the panel; none for kinds without one.
+    virtual CMacroKeyData* GetKeyMacro() { return nullptr; }
 
     // States. The base has none; kinds report theirs (held to 4).
     virtual int GetStateCount() const { return 0; }

@@ -1,0 +1,48 @@
+// Giving back everything a packed project image holds: every block its root
+// record points to, with the tables, texts and sub-blocks they own, and the
+// heap parts of packed field records. Every pointer, handle and count is
+// resolved through the address table and checked; a bad entry is skipped,
+// never followed. Each released pointer or handle and its count become 0.
+#pragma once
+
+#include <functional>
+
+#include "sPROJECT.h"
+#include "tagFIELDREC.h"
+
+namespace model {
+
+// Releases that belong to parts of the editor outside the model core; each
+// has a default that frees what the model itself keeps there.
+struct ImageReleaseServices {
+    // The report image at +834 of the given image (default: the block alone).
+    std::function<void(sPROJECT&)> freeReportImage;
+    // The document's own project data blocks (default: the object lists,
+    // the bitmap table and the page item tables the model keeps).
+    std::function<void(sPROJECT&)> freeProjectDataBlocks;
+    // The touch-graphics value-text folder of a page (default: nothing).
+    std::function<void(int pageIndex)> freeTouchGraphicsFolder;
+    // Repaints a field's area in the page view (default: nothing).
+    std::function<void(const tagFIELDREC&)> invalidateFieldArea;
+};
+// Installs the services; an empty member keeps its default.
+void SetImageReleaseServices(const ImageReleaseServices& services);
+
+// Releases every block of the image (not the root record itself); 1, or 0
+// when the image had no panel setup extension block.
+int FreeProjectImage(sPROJECT* image);
+// The panel setup extension block (+995) with its sub-blocks; 0 for none.
+int FreeSetupExtension(VADDR block);
+// Every field record of a page and the page's field array; 1.
+int FreePageFields(sPROJECT* image, int pageIndex);
+void FreeAllPageFields(sPROJECT* image);
+// What one field record owns; the record itself stays. 0 for no record.
+int FreeFieldRecordData(sPROJECT* image, tagFIELDREC* record, int pageIndex);
+void FreeFieldExtraRecords(sPROJECT* image, tagFIELDREC* record);
+void FreeValueTextBlock(tagFIELDREC* record);
+// Removes field `field` from page `pageIndex` of the image, releasing what it
+// owns; 0 when the index is not below the page's field count. The caller
+// lowers the page's field count itself.
+int DeleteFieldFromPage(sPROJECT* image, int pageIndex, int field);
+
+}  // namespace model
