@@ -1178,3 +1178,56 @@ TEST_F(FieldKinds, LanguageEditsAndCharacterTablesReachEveryMessage) {
     field->CollectCharacters(other);
     EXPECT_EQ(other.CountMarked(), 0);
 }
+
+TEST_F(FieldKinds, ImageFoldersAndBitmapTablesAreReadOnlyAsFarAsTheyReach) {
+    // A bitmap table that claims more entries than its block holds, with
+    // one real picture "REAL".
+    sBITMAPTABLE table{};
+    table.bitmapCount = 50;
+    table.bitmaps = win32::heapCalloc(sizeof(sBITMAPENTRY));
+    auto* entry = win32::resolveAs<sBITMAPENTRY>(table.bitmaps);
+    std::memcpy(entry->name, "REAL", 4);
+    entry->dib = SmallDib(2, 2);
+    table.placementCount = 9;  // and no placement block at all
+
+    tagFIELDREC record{};
+    record.fieldClass = model::kFieldTypeValue;
+    record.display.displayType = model::kDisplayGraphics;
+    record.display.maximum = 3;
+    const WORD real = CheckStringIn("REAL", &image.Project());
+    const WORD missing = CheckStringIn("GONE", &image.Project());
+    model::StoreValueRuns(*model::ValueFolder(record), 0, std::vector<WORD>{real, missing}, model::kFolderKindGraphics,
+                          &image.Project());
+    model::ValueFolder(record)->count = 40;  // more runs than the block holds
+
+    CDynGraphicField field;
+    field.Init();
+    field.LoadFromPageRecord(&record, nullptr, &table);
+    const CBitmapDataVector& images = *field.GetImageList();
+    ASSERT_EQ(images.size(), 4u);
+    ASSERT_NE(images[0], nullptr);
+    EXPECT_EQ(images[0]->GetBitmapName(), "REAL");
+    EXPECT_EQ(images[0]->GetAttributeWord(), FIELD_IMAGE_ATTRIBUTE);
+    EXPECT_EQ(images[1], nullptr);  // a name the table does not hold
+    EXPECT_EQ(images[2], nullptr);  // values past the runs
+    EXPECT_EQ(model::ValueFolder(*field.GetFieldRecord())->block, 0u);  // the page keeps its folder
+
+    model::ValueFolder(record)->count = 2;
+    model::ReleaseValueTextFolders(record, &image.Project());
+    GlobalFree(entry->dib);
+    win32::heapFree(table.bitmaps);
+}
+
+TEST_F(FieldKinds, ARecipeMenuInATrueTypeFontTakesItsCellsFromTheFont) {
+    host.metrics = model::FontMetrics{10, 6};
+    CRecipeMenuField source;
+    source.Init();
+    source.SetFontKind(CHUNK_FONT_TRUETYPE);
+    source.SetSize({60, 20});
+    tagFIELDREC record = *source.GetFieldRecord();
+    record.width = 1;
+    record.height = 1;
+    source.LoadFromPageRecord(&record, nullptr, nullptr);
+    EXPECT_EQ(source.GetFieldRecord()->width, 10);
+    EXPECT_EQ(source.GetFieldRecord()->height, 2);
+}
