@@ -7,6 +7,7 @@
 #include "model/ChunkUtils.h"
 #include "sFOLDER.h"
 #include "sPAGEREC.h"
+#include "model/fields/ValueTextFolder.h"
 #include "win32/memory.h"
 
 namespace model {
@@ -106,8 +107,12 @@ void FreeFieldBlock(sPAGEREC& page, sPROJECT* project) {
     if (page.fields) {
         const auto block = win32::resolve(page.fields);
         const std::size_t count = std::min<std::size_t>(page.fieldCount, block.size() / sizeof(tagFIELDREC));
-        for (std::size_t i = 0; i < count; ++i)
-            FreeOwnedParts(*reinterpret_cast<tagFIELDREC*>(block.data() + i * sizeof(tagFIELDREC)), project);
+        for (std::size_t i = 0; i < count; ++i) {
+            auto& stored = *reinterpret_cast<tagFIELDREC*>(block.data() + i * sizeof(tagFIELDREC));
+            // The stored value-text folders (messages, image names) are the page's.
+            ReleaseValueTextFolders(stored, project);
+            FreeOwnedParts(stored, project);
+        }
         win32::heapFree(page.fields);
     }
     page.fields = 0;

@@ -571,9 +571,11 @@ TEST_F(Fields, APageWithFieldsOfEveryKindIsCommittedAndRebuiltEqual) {
         tagFIELDREC& r = *field->GetFieldRecord();
         r.fieldClass = s.type;
         r.display.displayType = s.display;
-        r.display.numerator = 2;
+        // Message and graphics fields show values unscaled: they drop a scaling.
+        const bool scales = s.type != 2 || (s.display != 1 && s.display != 5);
+        r.display.numerator = scales ? 2 : 1;
         r.display.denominator = 1;
-        r.display.flags = kDispScaling;
+        r.display.flags = scales ? kDispScaling : 0;
         r.address.common.offset = static_cast<WORD>(10 + n);
         r.address.record.protocolCode = 0x1000;
         r.address.record.nodeKey = static_cast<WORD>(n);

@@ -87,11 +87,17 @@ public:
     bool HasFontDescriptor() const override { return fontDescriptor; }
     int ModelLevel() const override { return level; }
     bool HasCustomScreens() const override { return customScreens; }
+    WORD DisplayFlags() const override { return displayFlags; }
+    WORD CapabilityFlags() const override { return capabilityFlags; }
+    bool TrueTypeNumericFields() const override { return trueTypeNumericFields; }
 
     bool attributes = false;
     bool fontDescriptor = false;
     int level = 600;
     bool customScreens = false;
+    WORD displayFlags = 0;
+    WORD capabilityFlags = 0;
+    bool trueTypeNumericFields = false;
     int rows = 16, columns = 40, charWidth = 6, charHeight = 8;
     bool colour = false;
     int colourBits = 1;

@@ -7,6 +7,7 @@
 #include "PavAbout.h"
 #include "config/PanelData.h"
 #include "macrodlg/MacroParamDialogSet.h"
+#include "FieldKindGdiHost.h"
 #include "resource.h"
 #include "shell/ChildFrames.h"
 #include "shell/MainFrame.h"
@@ -146,6 +147,9 @@ BOOL CPavimoApp::InitInstance() {
 
     // The macro commands open their parameter dialogs through this library.
     macrodlg::InstallMacroParamDialogs();
+    // The field kinds measure TrueType fonts through the window layer's GDI.
+    static CFieldKindGdiHost fieldKindHost;
+    model::SetCurrentFieldKindHost(&fieldKindHost);
 
     m_nFontMessage = RegisterWindowMessage("WM_MIRAKFONT");
     m_nKeyChangeMessage = RegisterWindowMessage("MirKeyChg");

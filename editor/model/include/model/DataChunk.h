@@ -58,6 +58,9 @@ public:
     SHORT GetVersion() const { return version_; }
     SHORT GetFontKind() const { return fontKind_; }
     void SetFontKind(SHORT kind) { fontKind_ = kind; }
+    // The version word Serialize writes next (a class with a newer archive
+    // form sets its own).
+    void SetVersion(SHORT version) { version_ = version; }
 
     // A text of a 32-bit character count and the characters holds only
     // blanks; 0xFF escapes the byte after it. An absent text counts as blank,

@@ -18,7 +18,11 @@ class CFieldRecipeData;
 
 namespace model {
 class FieldDriver;
+class FieldDialogDriver;
+struct FontCharTable;
 }
+struct _tagDEFIELD;
+class CBitmapDataVector;
 
 #define FIELD_CLASS_SIGNATURE 0x46570043u
 #define FIELD_SORT_RANK 6
@@ -76,6 +80,29 @@ public:
     virtual bool IsHighlight() const;
     virtual void LoadFromPageRecord(const tagFIELDREC* record, CEditBuffer* buffer, const sBITMAPTABLE* bitmaps);
     virtual void StoreToPageRecord(tagFIELDREC* target, CEditBuffer* buffer);
+    // Marks the characters the field can show in the table of its font size.
+    virtual void CollectCharacters(model::FontCharTable& table);
+    // The font size code (header byte 30) that the rectangle calls for.
+    virtual void FitToRect(const model::Rect& r);
+    // The registered clipboard format the object is copied under.
+    virtual const char* GetClipboardFormatName() const { return "PavFieldOb"; }
+    // The field's own address dialog with `newObject` at offset 20 of the
+    // parameter block; the result of the sheet runner.
+    virtual BOOL EditAddress(HWND parent, DWORD newObject);
+    // The full field property sheet; 1 when it ended with OK.
+    virtual BOOL EditProperties(HWND parent);
+    // Fills a field-dialog parameter block for this field.
+    BOOL FillDlgParams(_tagDEFIELD& block, model::FieldDialogDriver* driver);
+    // The format painter of fields: CopyFormat keeps a header as the one
+    // format shared by all fields; PasteFormat gives this field its colours
+    // and fill, brought to its own colour mode.
+    static void CopyFormat(const sOBHDR& header);
+    virtual void PasteFormat();
+    // Back to the panel font and whole character cells.
+    void ConvertToPanelFont();
+    // Fills an image list from a record's value-text folder and the
+    // project's bitmap table; the number of values (0 when there are none).
+    int LoadImageTable(tagFIELDREC& record, const sBITMAPTABLE* bitmaps, CBitmapDataVector& images);
 
     // The full copy: header, record with its heap parts, the kind's content.
     void CopyFrom(const CFieldRec& other);

@@ -22,6 +22,8 @@ public:
     bool HasLargeVariableTable() const override { return (record_.capabilities & 0x4000) != 0; }
     bool HasTouchScreen() const override { return (record_.displayFlags & DISPLAY_FLAG_TOUCH) != 0; }
     bool HasTextObjects() const override { return (record_.capabilities & DISPLAY_CAP_TEXT_OBJECTS) != 0; }
+    WORD DisplayFlags() const override { return record_.displayFlags; }
+    WORD CapabilityFlags() const override { return record_.capabilities; }
 
 private:
     const sDISPLAYREC& record_;

@@ -4,6 +4,8 @@
 // changes; the data model reaches it through CurrentPanelDescription().
 #pragma once
 
+#include "win32/types.h"
+
 namespace model {
 
 class PanelDescription {
@@ -39,6 +41,17 @@ public:
     virtual bool HasTouchScreen() const { return false; }
     // The model shows text objects (capability bit 5).
     virtual bool HasTextObjects() const { return false; }
+    // The raw display flags (offset 102) and capability flags (offset 116)
+    // of the model's display record.
+    virtual WORD DisplayFlags() const { return 0; }
+    virtual WORD CapabilityFlags() const { return 0; }
+    // The panel model shows numeric fields in TrueType fonts (model key
+    // "TTFNumericField" is 1).
+    virtual bool TrueTypeNumericFields() const { return false; }
+    // The font sizes the panel offers beyond size 1: the large sizes 2 and 3,
+    // and size 4.
+    virtual bool OffersLargeFontSizes() const { return false; }
+    virtual bool OffersFontSize4() const { return false; }
 };
 
 // The description of the current panel; a built-in 40 x 4 monochrome text

@@ -1,0 +1,95 @@
+// Writes the corpus of the field fuzz target: message text fields (plain and
+// indexed, with several messages) and dynamic graphic fields with pictures,
+// in their archive forms.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CLightMLStringBasic.h"
+#include "FieldInputs.h"
+#include "afx/CArchive.h"
+#include "afx/CMemFile.h"
+#include "model/fields/FieldKinds.h"
+#include "model/fields/FieldRecord.h"
+#include "win32/memory.h"
+
+namespace {
+
+void Write(const std::filesystem::path& folder, const std::string& name, FieldInputKind kind, CObject& object) {
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        object.Serialize(ar);
+        ar.Close();
+    }
+    const DWORD length = file.GetLength();
+    BYTE* buffer = file.Detach();
+    std::ofstream out(folder / name, std::ios::binary);
+    out.put(static_cast<char>(kind));
+    out.write(reinterpret_cast<const char*>(buffer), static_cast<std::streamsize>(length));
+    std::free(buffer);
+}
+
+void FillMessages(CMsgString& list, int count) {
+    list.DeleteAll();
+    for (int i = 0; i < count; ++i) list.Append(model::NewMessage(("message " + std::to_string(i)).c_str()));
+}
+
+HGLOBAL Picture(LONG width, LONG height) {
+    const DWORD row = ((width * 3 + 3) / 4) * 4;
+    const HGLOBAL dib = GlobalAlloc(GHND, 40 + row * height);
+    BYTE* bytes = win32::resolve(dib).data();
+    const DWORD header = 40;
+    const WORD planes = 1, bits = 24;
+    std::memcpy(bytes, &header, 4);
+    std::memcpy(bytes + 4, &width, 4);
+    std::memcpy(bytes + 8, &height, 4);
+    std::memcpy(bytes + 12, &planes, 2);
+    std::memcpy(bytes + 14, &bits, 2);
+    return dib;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder(argv[1]);
+    std::filesystem::create_directories(folder);
+    for (int messages : {1, 3, 12}) {
+        CTTFMsgTextField field;
+        field.Init();
+        FillMessages(*field.GetMessageLists()[0], messages);
+        Write(folder, "message-" + std::to_string(messages), kMessageFieldInput, field);
+    }
+    {
+        CTTFMsgTextField indexed;
+        indexed.Init();
+        tagFIELDREC& record = *indexed.GetFieldRecord();
+        record.indexFlags = model::kExtraBlock;
+        record.extraCount = 2;
+        record.extraRecords = win32::heapCalloc(2 * sizeof(tagFIELDREC));
+        indexed.GetMessageLists().clear();
+        for (int i = 0; i < 2; ++i) {
+            indexed.GetMessageLists().push_back(std::make_unique<CMsgString>());
+            FillMessages(*indexed.GetMessageLists().back(), 2 + i);
+        }
+        Write(folder, "message-indexed", kMessageFieldInput, indexed);
+    }
+    for (int images : {1, 3}) {
+        CDynGraphicField field;
+        field.Init();
+        field.SetImageCount(images);
+        auto* picture = new CBitmapData;
+        picture->SetDibHandle(Picture(3, 2));
+        picture->SetBitmapName("PIC");
+        (*field.GetImageList())[0] = picture;
+        Write(folder, "graphic-" + std::to_string(images), kGraphicFieldInput, field);
+    }
+    return 0;
+}

@@ -1,0 +1,52 @@
+// The attribute field gives the page objects inside its rectangle a display
+// attribute (highlight, reverse or blink): always when it is static, by the
+// controller value when it is dynamic (bit 7 of record byte 62). Its record
+// lists the numbers of the objects it covers.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "model/fields/FieldRec.h"
+
+#define ATTRIBUTE_FIELD_KIND 26
+#define ATTRIBUTE_FIELD_SIGNATURE 0x41540046u
+#define ATTRIBUTE_FIELD_SORT_RANK 10
+#define ATTRIBUTE_FIELD_CATEGORY 8
+#define ATTRIBUTE_FIELD_PLACEMENT_CODE 765
+#define ATTRIBUTE_FIELD_BASE_SIZE 174
+
+class CAttributeField : public CFieldRec {
+    DECLARE_SERIAL(CAttributeField)
+
+public:
+    void SetDefaults() override;
+    DWORD GetClassSignature() const override { return ATTRIBUTE_FIELD_SIGNATURE; }
+    using CFieldRec::GetRecord;
+    sOBHDR* GetRecord() override { return reinterpret_cast<sOBHDR*>(buffer_.data()); }
+    UINT GetRecordSize() const override {
+        return ATTRIBUTE_FIELD_BASE_SIZE + static_cast<UINT>(covered_.size() * sizeof(DWORD));
+    }
+    BYTE GetKindCode() const override { return ATTRIBUTE_FIELD_KIND; }
+    void FitToRect(const model::Rect&) override {}
+    WORD GetDrawClass() const override { return ATTRIBUTE_FIELD_SORT_RANK; }
+    DWORD GetPlacementFlags() const override { return ATTRIBUTE_FIELD_CATEGORY; }
+    DWORD GetOverlapMask() const override { return ATTRIBUTE_FIELD_PLACEMENT_CODE; }
+    // Switches off the attributes the panel cannot show.
+    BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
+                           bool showMessage) override;
+    void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
+    void LoadFromPageRecord(const tagFIELDREC* record, CEditBuffer* buffer, const sBITMAPTABLE* bitmaps) override;
+    void CopyContentFrom(const CFieldRec& other) override;
+
+    // Two dynamic fields of the same address, or two static ones with the
+    // same three attributes.
+    bool SameAttributeAs(const CAttributeField& other) const;
+    bool IsDynamic() const;
+    void SetCoveredObjects(const std::vector<DWORD>& numbers) { covered_ = numbers; }
+    const std::vector<DWORD>& GetCoveredObjects() const { return covered_; }
+
+private:
+    std::vector<DWORD> covered_;
+    std::array<BYTE, ATTRIBUTE_FIELD_BASE_SIZE> buffer_{};
+};

@@ -1,0 +1,44 @@
+// The value-text folder of a field record (offset 30) as the message and
+// graphics kinds write and read it: runs of consecutive values that share
+// one pooled text (a message, or an image name), each run holding one
+// reference in the project's string pool.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "sFOLDER.h"
+#include "sPROJECT.h"
+#include "tagFIELDREC.h"
+
+namespace model {
+
+inline constexpr WORD kFolderKindMessages = 0;
+inline constexpr WORD kFolderKindGraphics = 3;
+
+// One text identifier per value from `first` on, each holding one pool
+// reference. Equal neighbours merge into one run (the extra reference is
+// released). The folder gets a new zero-filled block; when none can be had
+// every reference is released and the folder is left with count 0 and no
+// block. False in that case.
+bool StoreValueRuns(sFOLDER& folder, LONG first, std::span<const WORD> ids, WORD kind, sPROJECT* project);
+
+// The pooled text identifier of the first run that holds the value; 0 when
+// none does or the folder's block cannot be read.
+WORD FindValueText(const sFOLDER& folder, LONG value);
+
+// The values a folder of the record spans, from its minimum: at most
+// kMaxMessageRange, none when the maximum lies below the minimum.
+int ValueCount(const tagFIELDREC& record);
+
+// Releases the value-text folders of a record and of its extra records with
+// their pooled texts (message and graphics folders), leaving them empty.
+void ReleaseValueTextFolders(tagFIELDREC& record, sPROJECT* project);
+// The current document's project image; null without one.
+sPROJECT* CurrentProjectImage();
+
+// Forgets the folders of a record and its extra records without releasing
+// anything (they were copied from a record that owns them).
+void ClearValueTextFolders(tagFIELDREC& record);
+
+}  // namespace model

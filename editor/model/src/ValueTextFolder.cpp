@@ -1,0 +1,98 @@
+#include "model/fields/ValueTextFolder.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "StringFolder.h"
+#include "model/fields/FieldRecord.h"
+#include "model/services/PavimoDoc.h"
+#include "win32/memory.h"
+
+namespace model {
+
+namespace {
+
+std::span<sFOLDERREC> Entries(const sFOLDER& folder) {
+    if (!folder.count || !folder.block) return {};
+    const auto bytes = win32::resolve(folder.block);
+    const std::size_t count = std::min<std::size_t>(folder.count, bytes.size() / sizeof(sFOLDERREC));
+    return {reinterpret_cast<sFOLDERREC*>(bytes.data()), count};
+}
+
+void ReleaseIds(std::span<const WORD> ids, sPROJECT* project) {
+    for (WORD id : ids)
+        if (id) RemoveString(id, project, nullptr, 0, TRUE);
+}
+
+void ReleaseFolder(sFOLDER& folder, sPROJECT* project) {
+    if (folder.kind == kFolderKindMessages || folder.kind == kFolderKindGraphics) {
+        for (const sFOLDERREC& entry : Entries(folder))
+            if (entry.text) RemoveString(entry.text, project, nullptr, 0, TRUE);
+    }
+    if (folder.block) GlobalFree(folder.block);
+    folder.count = 0;
+    folder.block = 0;
+}
+
+}  // namespace
+
+bool StoreValueRuns(sFOLDER& folder, LONG first, std::span<const WORD> ids, WORD kind, sPROJECT* project) {
+    folder.kind = kind;
+    const HGLOBAL block = ids.empty() ? 0 : GlobalAlloc(GHND, ids.size() * sizeof(sFOLDERREC));
+    const auto bytes = win32::resolve(block, ids.size() * sizeof(sFOLDERREC));
+    if (bytes.empty()) {
+        if (block) GlobalFree(block);
+        ReleaseIds(ids, project);
+        folder.count = 0;
+        folder.block = 0;
+        return false;
+    }
+    auto* entries = reinterpret_cast<sFOLDERREC*>(bytes.data());
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const auto value = static_cast<SHORT>(first + static_cast<LONG>(i));
+        if (runs && entries[runs - 1].text == ids[i]) {
+            entries[runs - 1].last = value;
+            if (ids[i]) RemoveString(ids[i], project, nullptr, 0, TRUE);
+            continue;
+        }
+        entries[runs].first = entries[runs].last = value;
+        entries[runs].text = ids[i];
+        ++runs;
+    }
+    folder.count = static_cast<WORD>(runs);
+    folder.block = block;
+    return true;
+}
+
+WORD FindValueText(const sFOLDER& folder, LONG value) {
+    for (const sFOLDERREC& entry : Entries(folder))
+        if (entry.first <= value && value <= entry.last) return entry.text;
+    return 0;
+}
+
+sPROJECT* CurrentProjectImage() {
+    PavimoDocServices* document = GetCurrentDoc();
+    return document ? document->GetProject() : nullptr;
+}
+
+int ValueCount(const tagFIELDREC& record) {
+    const long long span = static_cast<long long>(FieldMaximum(record)) - FieldMinimum(record) + 1;
+    return static_cast<int>(std::clamp<long long>(span, 0, kMaxMessageRange));
+}
+
+void ReleaseValueTextFolders(tagFIELDREC& record, sPROJECT* project) {
+    for (tagFIELDREC& extra : ExtraRecords(record)) ReleaseFolder(*ValueFolder(extra), project);
+    ReleaseFolder(*ValueFolder(record), project);
+}
+
+void ClearValueTextFolders(tagFIELDREC& record) {
+    for (tagFIELDREC& extra : ExtraRecords(record)) {
+        ValueFolder(extra)->count = 0;
+        ValueFolder(extra)->block = 0;
+    }
+    ValueFolder(record)->count = 0;
+    ValueFolder(record)->block = 0;
+}
+
+}  // namespace model

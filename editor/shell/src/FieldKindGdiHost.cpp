@@ -1,0 +1,29 @@
+#include "FieldKindGdiHost.h"
+
+#include <cstring>
+
+#include "win32ui/application.h"
+#include "win32ui/gdi.h"
+
+static_assert(sizeof(LOGFONT) == TTF_LOGFONT_SIZE);
+
+std::optional<model::FontMetrics> CFieldKindGdiHost::GetTrueTypeMetrics(const model::LogFontBytes& bytes) const {
+    // Fonts are made by the GUI application, created here when the host has none.
+    win32::ensureGuiApplication();
+    LOGFONT font;
+    std::memcpy(&font, bytes.data(), sizeof font);
+    const HDC screen = GetDC(nullptr);
+    const HDC memory = CreateCompatibleDC(screen);
+    const HFONT created = CreateFontIndirect(&font);
+    std::optional<model::FontMetrics> result;
+    if (memory && created) {
+        const HGDIOBJ previous = SelectObject(memory, reinterpret_cast<HGDIOBJ>(created));
+        TEXTMETRIC metrics{};
+        if (GetTextMetrics(memory, &metrics)) result = model::FontMetrics{metrics.tmHeight, metrics.tmAveCharWidth};
+        SelectObject(memory, previous);
+    }
+    if (created) DeleteObject(reinterpret_cast<HGDIOBJ>(created));
+    if (memory) DeleteDC(memory);
+    if (screen) ReleaseDC(nullptr, screen);
+    return result;
+}
