@@ -34,6 +34,15 @@ void pumpMessages() {
     }
 }
 
+// Ends the progress window of the run and waits until its thread is gone.
+// Called off the GUI thread, whose modal loop runs the window.
+void closeProgressWindow() {
+    while (memcard::progressThreadRunning()) {
+        if (HWND window = memcard::progressWindow()) PostMessage(window, WM_COMMAND, IDOK, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
 // Runs the work while this thread serves the windows; the progress window
 // goes with the run.
 int runServingWindows(CardRun& run) {
@@ -41,6 +50,7 @@ int runServingWindows(CardRun& run) {
     int code = 0;
     std::thread worker([&] {
         code = run.Run();
+        closeProgressWindow();
         done = true;
     });
     while (!done) {
@@ -48,11 +58,6 @@ int runServingWindows(CardRun& run) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     worker.join();
-    while (memcard::progressThreadRunning()) {
-        if (HWND window = memcard::progressWindow()) PostMessage(window, WM_COMMAND, IDOK, 0);
-        pumpMessages();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
     return code;
 }
 
