@@ -67,6 +67,7 @@ protected:
         EXPECT_EQ(pilot.text(IDC_STEP_TEXT), "Mirak ausschalten und OK dr\xFC" "cken");
         pilot.press(IDOK);
         EXPECT_EQ(dialog.step(), 2);
+        picture(pilot, "step2");
         ASSERT_TRUE(settleUntil([&] { return dialog.step() != 2; }));
         ASSERT_EQ(dialog.step(), 3);
     }

@@ -233,6 +233,67 @@ TEST_F(CardProgram, RawImagesWithoutARangeTakeTheWholeCard) {
     EXPECT_EQ(readFile(path("two.img")).size(), 2u * 16384u);
 }
 
+TEST_F(CardProgram, AnInconsistentCardIsReformattedOnlyWhenTheUserAgrees) {
+    formattedCard();
+    card_.initSSFDC(0);
+    card_.checkCard();
+    {
+        auto damaged = header();
+        *damaged->at(memcard::mirfs::H_WCE_PRESENT) = 1;  // a WinCE directory that is not there
+        damaged->StoreHeader();
+    }
+    ASSERT_FALSE(card_.CheckWCEHeaderIntegrity());
+    boxes_.queueAnswer(IDNO);
+    EXPECT_EQ(run({"/info"}).code, -1);
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].text,
+              "Inconsistency has been found with the card's contents. Do you want to proceed with the formatting procedure?");
+    EXPECT_EQ(boxes_.shown()[0].type & MB_TYPEMASK, UINT(MB_YESNO));
+
+    boxes_.clear();
+    EXPECT_EQ(run({"/uplraw", path("first.img"), "0:1"}).code, 0);
+    EXPECT_TRUE(boxes_.shown().empty()) << "raw transfers are not asked";
+
+    boxes_.queueAnswer(IDYES);
+    const ProgramRun agreed = run({"/info"});
+    EXPECT_EQ(agreed.code, 0);
+    EXPECT_NE(agreed.out.find("Formatted:    Yes\n"), std::string::npos);
+    EXPECT_TRUE(card_.CheckWCEHeaderIntegrity());
+}
+
+TEST_F(CardProgram, CommandsConsumeTheirParametersAndGoOn) {
+    formattedCard();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string printed;
+    };
+    const Case cases[] = {
+        {{"/types", "/ver"}, "Boot version:         -\n"},
+        {{"/verbose", "/checkcardfs"}, "Card files OK\n"},
+        {{"/wcefs", "20", "70", "0", "/kbd"}, "No keyboard.\n"},
+        {{"/card", "16", "/port", "888", "/flagcode", "3", "/nochk", "/fullchk", "/ver"}, "MIPS service version: -\n"},
+        {{"/delfont", "/info"}, ""},
+        {{"/unformat", "/info"}, ""},
+        {{"/info"}, "Formatted:    No\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramRun result = run(c.arguments);
+        EXPECT_EQ(result.code, 0) << c.arguments[0];
+        EXPECT_NE(result.out.find(c.printed), std::string::npos) << c.arguments[0] << "\n" << result.out;
+        EXPECT_EQ(result.out.find("Blocks:"), c.arguments[0] == "/info" ? result.out.find("Blocks:") : std::string::npos)
+            << c.arguments[0] << " ends the run";
+    }
+}
+
+TEST_F(CardProgram, AnOptionsSuffixReplacesTheSimulatedBadBlocks) {
+    formattedCard();
+    const std::string rom = disk("p.rom", romimage::build(romimage::RomLayout{}).all());
+    EXPECT_EQ(run({"/rom:900:901", rom}).code, 0);
+    EXPECT_EQ(simulated_bad_blocks, (std::set<unsigned>{900, 901}));
+    EXPECT_EQ(run({"/rom", rom}).code, 0);
+    EXPECT_TRUE(simulated_bad_blocks.empty());
+}
+
 class CodeDownload : public CardProgram {
 protected:
     void SetUp() override {
