@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "codesel/PathDialog.h"
 #include "memcard/MirSSFDCDevice.h"
@@ -91,12 +92,33 @@ BOOL CCodeSelDialog::OnInitDialog() {
         if (GetBootTypesFromDat(types) == 0) m_dat.Empty();
     }
     CDialog::OnInitDialog();
-    SetFilenames();
+    if (!refreshFromCard()) return TRUE;
     if (CWnd* browse = GetDlgItem(IDC_BROWSE)) browse->ShowWindow(m_path.IsEmpty() ? SW_SHOW : SW_HIDE);
     useFixedPitchFont();
     exitRequested = false;
     if (CWnd* first = GetDlgItem(IDOK)) GotoDlgCtrl(first);
     return FALSE;
+}
+
+INT_PTR CCodeSelDialog::DoModal() {
+    m_failure = nullptr;
+    const INT_PTR result = CDialog::DoModal();
+    if (CSSFDCLibException* failure = std::exchange(m_failure, nullptr)) throw failure;
+    return result;
+}
+
+// The window runs in the window layer's thread: a card error must not cross
+// its event loop, so it ends the window and DoModal throws it.
+bool CCodeSelDialog::refreshFromCard() {
+    try {
+        SetFilenames();
+        return true;
+    } catch (CSSFDCLibException* failure) {
+        delete m_failure;
+        m_failure = failure;
+        EndDialog(IDCANCEL);
+        return false;
+    }
 }
 
 void CCodeSelDialog::useFixedPitchFont() {
@@ -301,5 +323,5 @@ void CCodeSelDialog::OnBrowse() {
     if (browser.DoModal() != IDOK) return;
     m_path = browser.GetPathName();
     if (m_path.IsEmpty() || m_path[m_path.GetLength() - 1] != '/') m_path += "/";
-    SetFilenames();
+    refreshFromCard();
 }

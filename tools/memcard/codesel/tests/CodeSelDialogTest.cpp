@@ -126,6 +126,12 @@ TEST_F(CodeSelection, ButtonsEndTheWindow) {
     EXPECT_FALSE(dialog_.exitRequested);
 }
 
+TEST_F(CodeSelection, ACardErrorEndsTheWindowAndReachesTheCaller) {
+    std::filesystem::remove(image_);
+    EXPECT_EQ(cardError([&] { dialog_.DoModal(); }), SSFDC_CANNOT_ACCESS);
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+}
+
 TEST_F(CodeSelection, ADescriptionFileNarrowsTheOfferedFiles) {
     codeFiles({"boot05-100 00-07.bin", "boot06-100 00-07.bin", "firm05-100 00-07.bin", "firm06-100 00-07.bin",
                "mips12-100 00-07.bin", "mips05-100 00-07.bin", "mser13-100 00-07.bin", "mser05-100 00-07.bin"});

@@ -114,10 +114,38 @@ const std::string& CardRun::parameter(std::size_t index) const {
     return m_args[index];
 }
 
-void CardRun::inform(const CString& text) const {
-    if (m_silent) std::fprintf(stderr, "%s\n", text.GetString());
-    else MessageBox(nullptr, text.GetString(), kCaption, MB_OK);
-}
+// Under "/silent" (which callers append) the boxes that only inform go to
+// the error stream; questions are still asked.
+void CardRun::inform(const CString& text) const { MessageBox(nullptr, text.GetString(), kCaption, MB_OK); }
+
+namespace {
+
+class SilentBoxes {
+public:
+    explicit SilentBoxes(bool silent) : m_active(silent) {
+        if (!m_active) return;
+        m_previous = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& request) {
+            if ((request.type & MB_TYPEMASK) == MB_OK) {
+                std::fprintf(stderr, "%s\n", request.text.c_str());
+                return IDOK;
+            }
+            return m_previous ? m_previous(request) : win32::defaultMessageBoxAnswer(request.type);
+        });
+    }
+    ~SilentBoxes() {
+        if (m_active) win32::setMessageBoxPresenter(m_previous);
+    }
+    SilentBoxes(const SilentBoxes&) = delete;
+    SilentBoxes& operator=(const SilentBoxes&) = delete;
+
+private:
+    bool m_active;
+    win32::MessageBoxPresenter m_previous;
+};
+
+void reportCardError(CSSFDCLibException* failure) { failure->Report(REPORT_MESSAGE_BOX); }
+
+}  // namespace
 
 void CardRun::missingParameter(std::size_t before) const {
     inform(formatted(kParameterMissing, before < m_args.size() ? m_args[before] : std::string()));
@@ -133,6 +161,7 @@ int CardRun::Run() {
         PrintUsage(nullptr);
         return -1;
     }
+    const SilentBoxes boxes(m_silent);
     try {
         m_device = std::make_unique<CMirSSFDCDevice>(CString((win32::programFolder() + "/").c_str()));
         m_codeDialog = std::make_unique<CCodeSelDialog>(nullptr);
@@ -140,8 +169,7 @@ int CardRun::Run() {
             passOne();
             for (std::optional<std::size_t> next = 0; next && *next < m_args.size();) next = command(*next);
         } catch (CSSFDCLibException* failure) {
-            if (m_silent) std::fprintf(stderr, "%s\n", failure->Report(REPORT_RETURN_ONLY).GetString());
-            else failure->Report(REPORT_MESSAGE_BOX);
+            reportCardError(failure);
             m_exitCode = static_cast<int>(failure->m_code);
             delete failure;
         }
@@ -595,8 +623,7 @@ void CardRun::uploadFonts(const CString& base) {
         try {
             m_device->FontUpload(base + suffix, type);
         } catch (CSSFDCLibException* failure) {
-            if (m_silent) std::fprintf(stderr, "%s\n", failure->Report(REPORT_RETURN_ONLY).GetString());
-            else failure->Report(REPORT_MESSAGE_BOX);
+            reportCardError(failure);
             delete failure;
         }
     }

@@ -331,6 +331,11 @@ TEST_F(CardProgram, SilentRunsInformOnTheErrorStream) {
     EXPECT_EQ(result.code, -1);
     EXPECT_TRUE(boxes_.shown().empty());
     EXPECT_NE(errors.find("Unknown command '/xyz' is found."), std::string::npos) << errors;
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(run({"/delproj", "/silent"}).code, SSFDC_NO_PROJECT);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Project file does not exists."), std::string::npos);
+    EXPECT_TRUE(boxes_.shown().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "afxui/afxwin.h"
 #include "codesel/CodeFiles.h"
 #include "memcard/CodeFileDesc.h"
+#include "memcard/SSFDCLibException.h"
 
 class CMirSSFDCDevice;
 
@@ -32,6 +33,9 @@ public:
     // Enables "&Update" and answers true when the choice may be written;
     // otherwise shows why in the message line.
     bool CheckCompatibility();
+    // Runs the window; a card error met while it reads the card's versions
+    // ends it and is thrown on to the caller.
+    INT_PTR DoModal() override;
     // Refreshes the controls from the members.
     void FillFilesCombo();
 
@@ -55,6 +59,8 @@ private:
     CString chosenPath(const CString& name) const;
     void refillList(CCodeFiles& files, CComboBox& box, const CString& pattern, const CCodeFileDesc& card, int bit);
     void useFixedPitchFont();
+    // SetFilenames, ending the window on a card error (kept for DoModal).
+    bool refreshFromCard();
 
     CString m_path;
     CCodeFiles m_bootFiles, m_firmFiles, m_mipsFiles, m_mserFiles;
@@ -66,6 +72,7 @@ private:
     CComboBox m_comboType, m_comboBoot, m_comboFirm, m_comboMips, m_comboMser;
     CString m_versionFirm, m_versionMips, m_versionMser, m_versionBoot, m_message;
     CMirSSFDCDevice* m_device = nullptr;
+    CSSFDCLibException* m_failure = nullptr;
     CString m_mserName, m_mipsName, m_firmName, m_bootName;
 
     DECLARE_MESSAGE_MAP()
