@@ -13,7 +13,7 @@
 bool IsOlderPanel(const std::uint8_t* identification) { return identification[3] == 0; }
 
 std::string BootFilePattern(std::uint8_t modelByte) {
-    std::string pattern = "??????-??????-??.bin";
+    std::string pattern = "?????\?-?????\?-??.bin";
     pattern.replace(0, 4, "Boot");
     if (modelByte >= 58 && modelByte <= 99) {
         char digits[3];

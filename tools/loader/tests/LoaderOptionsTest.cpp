@@ -69,9 +69,9 @@ TEST(LoaderRegistry, ReadsWhatTheCommandLineLeftOpen) {
 }
 
 TEST(BootFiles, TheModelChoosesTheFiles) {
-    EXPECT_EQ(BootFilePattern(0), "Boot??-??????-??.bin");
-    EXPECT_EQ(BootFilePattern(57), "Boot??-??????-??.bin");
-    EXPECT_EQ(BootFilePattern(60), "Boot60-??????-??.bin");
+    EXPECT_EQ(BootFilePattern(0), "Boot?\?-?????\?-??.bin");
+    EXPECT_EQ(BootFilePattern(57), "Boot?\?-?????\?-??.bin");
+    EXPECT_EQ(BootFilePattern(60), "Boot60-?????\?-??.bin");
     EXPECT_EQ(BootFilePattern(120), "");
 
     testsupport::TempFolder folder;
