@@ -44,11 +44,7 @@ std::vector<std::string> ListBootFiles(const std::string& folder, std::uint8_t m
     return names;
 }
 
-std::optional<std::vector<std::uint8_t>> LoadBootImage(const std::string& path, bool olderPanel) {
-    std::ifstream file(win32::resolvePath(path), std::ios::binary);
-    if (!file) return std::nullopt;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
-    if (file.bad()) return std::nullopt;
+std::optional<std::vector<std::uint8_t>> BootImageOf(const std::vector<std::uint8_t>& bytes, bool olderPanel) {
     std::size_t header = 0;
     if (olderPanel) {
         if (bytes.size() < 13) return std::nullopt;
@@ -59,4 +55,12 @@ std::optional<std::vector<std::uint8_t>> LoadBootImage(const std::string& path, 
     }
     if (bytes.size() <= header) return std::nullopt;
     return std::vector<std::uint8_t>(bytes.begin() + std::ptrdiff_t(header), bytes.end());
+}
+
+std::optional<std::vector<std::uint8_t>> LoadBootImage(const std::string& path, bool olderPanel) {
+    std::ifstream file(win32::resolvePath(path), std::ios::binary);
+    if (!file) return std::nullopt;
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
+    if (file.bad()) return std::nullopt;
+    return BootImageOf(bytes, olderPanel);
 }

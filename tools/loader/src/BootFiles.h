@@ -23,3 +23,5 @@ std::vector<std::string> ListBootFiles(const std::string& folder, std::uint8_t m
 // newer one the whole file. Nothing when the file cannot be read, is shorter
 // than its header or leaves no data.
 std::optional<std::vector<std::uint8_t>> LoadBootImage(const std::string& path, bool olderPanel);
+// The same for the bytes of a file.
+std::optional<std::vector<std::uint8_t>> BootImageOf(const std::vector<std::uint8_t>& file, bool olderPanel);

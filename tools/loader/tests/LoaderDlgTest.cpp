@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "LoaderDlg.h"
+#include "afxui/CFileDialog.h"
 #include "MirLoader.h"
 #include "SettingsDlg.h"
 #include "resource.h"
@@ -172,8 +173,16 @@ TEST_F(Loader, TheWatchdogEndsADownloadThatMakesNoProgress) {
     win32::setManualTimers(false);
 }
 
-TEST_F(Loader, AFileThatCannotBeLoadedKeepsTheChoice) {
+TEST_F(Loader, AFileThatCannotBeLoadedKeepsTheChoiceAndSearchFindsAnother) {
     identifyAs(60);
+    std::filesystem::create_directories(folder_.path() / "elsewhere");
+    const std::string chosen = folder_.write("elsewhere/mine.bin", std::string(300, 'F')).string();
+    std::vector<CFileDialog> asked;
+    const FileDialogPresenter previous = AfxSetFileDialogPresenter([&](CFileDialog& dialog) {
+        asked.push_back(dialog);
+        dialog.m_strFileName = chosen.c_str();
+        return INT_PTR(IDOK);
+    });
     run([&](CLoaderDlg& dialog, win32::DialogPilot& pilot) {
         connect(dialog, pilot);
         EXPECT_TRUE(pilot.items(IDC_BOOT_FILES).empty());
@@ -181,8 +190,22 @@ TEST_F(Loader, AFileThatCannotBeLoadedKeepsTheChoice) {
         EXPECT_EQ(dialog.step(), 3);
         ASSERT_EQ(boxes_.shown().size(), 1u);
         EXPECT_EQ(boxes_.shown()[0].text, "Ausgew\xE4hlte Datei nicht OK");
-        pilot.press(IDCANCEL);
+
+        pilot.press(IDC_SEARCH);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(asked[0].m_bOpenFileDialog);
+        EXPECT_EQ(std::string(asked[0].m_strDefExt.GetString()), "bin");
+        EXPECT_EQ(std::string(asked[0].m_strFileName.GetString()), options_.firmwareFolder + "*.bin");
+        ASSERT_EQ(asked[0].m_filters.size(), 2u);
+        EXPECT_EQ(std::string(asked[0].m_filters[0].second.GetString()), "*.bin");
+        EXPECT_EQ(pilot.text(IDC_BOOT_FILES), "mine.bin");
+        pilot.press(IDOK);
+        ASSERT_TRUE(settleUntil([&] { return dialog.step() != 5; }));
+        EXPECT_EQ(dialog.step(), 6);
+        EXPECT_EQ(dialog.image(), Bytes(300, 'F'));
+        pilot.press(IDC_CLOSE);
     });
+    AfxSetFileDialogPresenter(previous);
 }
 
 TEST_F(Loader, SettingsAndHelp) {

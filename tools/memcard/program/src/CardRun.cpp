@@ -109,8 +109,10 @@ bool CardRun::isOption(std::size_t index) const {
     return false;
 }
 
+// An option is never taken as a parameter: a path here may begin with "/",
+// so "/boot /info" lacks its file rather than naming the file "/info".
 const std::string& CardRun::parameter(std::size_t index) const {
-    if (index >= m_args.size()) missingParameter(index - 1);
+    if (index >= m_args.size() || isOption(index)) missingParameter(index - 1);
     return m_args[index];
 }
 
@@ -492,7 +494,7 @@ std::size_t CardRun::downloadGeneralFiles(std::size_t i) {
     if (i + 1 >= lastFile) missingParameter(i);
     std::vector<std::string> paths;
     for (std::size_t j = i + 1; j < lastFile; ++j) {
-        const std::string pattern = m_args[j].substr(0, 255);
+        const std::string& pattern = m_args[j];  // the search refuses one over 255 characters
         const std::string folder = win32::folderOf(pattern);
         _find_t record;
         bool found = false;
@@ -563,7 +565,7 @@ void CardRun::printVersions() {
 }
 
 void CardRun::dump(std::size_t i) {
-    if (i + 1 >= m_args.size()) {
+    if (i + 1 >= m_args.size() || isOption(i + 1)) {
         inform(cardText(kDumpNameMissing));
         m_exitCode = SSFDC_NOT_ENOUGH_PARAMETERS;
         return;

@@ -140,6 +140,8 @@ TEST_F(CardProgram, FaultyCommandLinesFailWithTheirReason) {
         {{"/wince", "f.bin", "6"}, SSFDC_NOT_ENOUGH_PARAMETERS, "Parameter of the '6' option missing."},
         {{"/dump"}, SSFDC_NOT_ENOUGH_PARAMETERS, "Missing name of the file for the '-dump' command."},
         {{"/pathcode"}, SSFDC_NOT_ENOUGH_PARAMETERS, "Parameter of the '/pathcode' option missing."},
+        {{"/boot", "/info"}, SSFDC_NOT_ENOUGH_PARAMETERS, "Parameter of the '/boot' option missing."},
+        {{"/dump", "/info"}, SSFDC_NOT_ENOUGH_PARAMETERS, "Missing name of the file for the '-dump' command."},
         {{"/delproj"}, SSFDC_NO_PROJECT, "Project file does not exists."},
         {{"/boot", "/no/such/file.bin"}, SSFDC_DISK_FILE_ERROR, "Disk file IO system error: "},
     };
