@@ -79,6 +79,7 @@ public:
     LONG onOffButton = 0;
 
 private:
+    void AdoptCurrentPanelForOlderProject(sTARGSETUP& setup);
     void RecomputeSemiGraphicsBit();
     // Video channels and windows from "channels,windows": at most 3 and 2;
     // missing parts and values of 0 or below give 3 and 1.
