@@ -39,6 +39,12 @@ public:
     virtual bool HasTouchScreen() const { return false; }
     // The model shows text objects (capability bit 5).
     virtual bool HasTextObjects() const { return false; }
+    // The panel renders TrueType texts (display flag bit 15).
+    virtual bool HasTrueTypeText() const { return false; }
+    // The panel keeps no text lines in static-text records (capability bit 8).
+    virtual bool KeepsNoTextLines() const { return false; }
+    // New static texts are right-aligned (capability bit 12).
+    virtual bool AlignsTextsRight() const { return false; }
 };
 
 // The description of the current panel; a built-in 40 x 4 monochrome text
