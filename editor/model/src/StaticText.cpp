@@ -196,8 +196,9 @@ bool CStaticText::CanEditText(int language, const std::string& text) const {
 }
 
 bool CStaticText::IsShownInLanguage(int language) const {
+    // The mask has a bit for the first eight languages only.
     const BYTE empty = record_.touch.head.derived[3];
-    return empty == 0 || language > 8 || (language < 8 && (empty & (1u << language)) == 0);
+    return empty == 0 || language < 0 || language >= 8 || (empty & (1u << language)) == 0;
 }
 
 model::Size CStaticText::MeasureText() const {
@@ -381,7 +382,8 @@ void CStaticText::Serialize(CArchive& ar) {
     LONG count = 1;
     CString normalized;
     ar >> count >> normalized;
-    TakeText(CLightMLStringBasic(normalized, std::max<LONG>(1, count)));
+    // The count comes from the archive: at most the languages a project has.
+    TakeText(CLightMLStringBasic(normalized, std::clamp<LONG>(count, 1, 255)));
     record_.touch.head.derived[3] = 0;
 }
 

@@ -251,10 +251,58 @@ TEST_F(StaticTextCellsTest, TextsOfTwoLanguagesSurviveTheLayers) {
         EXPECT_EQ(rebuilt[i]->GetPositionInCells(), written[i]->GetPositionInCells()) << i;
         for (int language : {0, 1}) {
             EXPECT_EQ(rebuilt[i]->IsShownInLanguage(language), written[i]->IsShownInLanguage(language)) << i;
-            if (written[i]->IsShownInLanguage(language))
+            if (written[i]->IsShownInLanguage(language)) {
                 EXPECT_EQ(rebuilt[i]->GetText(language), written[i]->GetText(language)) << i;
+            }
         }
     }
+}
+
+TEST_F(StaticTextCellsTest, ColoursOfCellsDecideTheBackgroundMode) {
+    struct Case {
+        const char* name;
+        bool pixel;
+        BYTE colour;           // cell colour byte (text in the low nibble)
+        bool withEntry;
+        BYTE opaqueBit;
+        bool touchObject;
+        BYTE mode;
+    };
+    // Default background and default colour index are both 0.
+    const Case cases[] = {
+        {"cells: text colour not the background", false, Colours(15, 0), false, 0, false, STATIC_TEXT_TRANSPARENT},
+        {"cells: text in the background colour", false, Colours(0, 3), false, 0, false, STATIC_TEXT_OPAQUE},
+        {"entry: default background, bit clear", false, Colours(15, 0), true, 0, false, STATIC_TEXT_TRANSPARENT},
+        {"entry: default background, bit set", false, Colours(15, 0), true, 1, false, STATIC_TEXT_OPAQUE},
+        {"entry: over a touch object", false, Colours(15, 0), true, 0, true, STATIC_TEXT_OPAQUE},
+        {"entry: other background", false, Colours(15, 5), true, 0, false, STATIC_TEXT_OPAQUE},
+        {"pixel panel: default background", true, Colours(15, 0), true, 1, false, STATIC_TEXT_TRANSPARENT},
+        {"pixel panel: other background", true, Colours(15, 5), true, 0, false, STATIC_TEXT_OPAQUE},
+    };
+    for (const Case& c : cases) {
+        text.panel.pixelAddressed = c.pixel;
+        text.host.touchCells.clear();
+        if (c.touchObject) text.host.touchCells = {{0, 0, 1, 1}};
+        buffer.LoadLanguage(0);
+        Put(0, 0, "AB", c.colour);
+        const BYTE entry[10] = {0, 0, 0, 0, 1, 2, 0x11, static_cast<BYTE>(((c.colour & 0x0F)) | (c.colour & 0xF0)),
+                                0, c.opaqueBit};
+        CTTFText t;
+        t.ReadFromCells(0, buffer, c.withEntry ? entry : nullptr, 0, 0);
+        EXPECT_EQ(t.GetRecord()->drawMode, c.mode) << c.name;
+        EXPECT_EQ(t.GetRecord()->colour3, c.colour & 0x0F) << c.name;
+        EXPECT_EQ(t.GetRecord()->colour2, c.colour >> 4) << c.name;
+    }
+}
+
+TEST_F(StaticTextCellsTest, MonochromeCellsGiveOpaqueTextsInTheDefaultColours) {
+    text.panel.colour = false;
+    Put(0, 0, "AB", Colours(3, 2));
+    CTTFText t;
+    t.ReadFromCells(0, buffer, nullptr, 0, 0);
+    EXPECT_EQ(t.GetRecord()->drawMode, STATIC_TEXT_OPAQUE);
+    EXPECT_EQ(t.GetRecord()->colour3, 15);
+    EXPECT_EQ(t.GetRecord()->colour2, 0);
 }
 
 }  // namespace

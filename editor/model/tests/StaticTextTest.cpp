@@ -466,4 +466,73 @@ TEST_F(StaticTextTest, TrueTypeTextOnAPanelWithoutTrueTypeFallsBackToThePanelFon
     EXPECT_EQ(object.GetText(0), "A\r\nB");
 }
 
+TEST_F(StaticTextTest, TrueTypeTextsMeasureTheirWidestLanguage) {
+    FixedWidthFactory factory;
+    model::SetCurrentTextDeviceFactory(&factory);
+    UseLanguages(2);
+    CTTFText object;
+    object.UseTrueTypeFont(false);
+    object.SetText(0, "ab\ncde\n");
+    object.SetText(1, "abcd");
+    EXPECT_EQ(object.MeasureTrueTypeText(), (model::Size{40, 20}));
+    object.SetPosition({220, 250});  // the page is 240 x 256 (at least 32 rows)
+    EXPECT_EQ(object.MeasureTrueTypeText(), (model::Size{20, 6}));
+    model::SetCurrentTextDeviceFactory(nullptr);
+    EXPECT_EQ(object.MeasureTrueTypeText(), (model::Size{}));
+}
+
+TEST_F(StaticTextTest, ClipboardOffersTheFirstLanguageWithWindowsLineBreaks) {
+    struct Source : model::ClipboardDataSource {
+        void CacheData(UINT format, const std::string& bytes) override { offered.emplace_back(format, bytes); }
+        std::vector<std::pair<UINT, std::string>> offered;
+    } source;
+    CTTFText object("one|two");
+    object.AddTextToDataSource(source);
+    ASSERT_EQ(source.offered.size(), 1u);
+    EXPECT_EQ(source.offered[0].first, 1u);
+    EXPECT_EQ(source.offered[0].second, std::string("one\r\ntwo\0", 9));
+}
+
+TEST_F(StaticTextTest, PastedFormatTakesColoursAndBackgroundMode) {
+    CTTFText source, target;
+    source.GetRecord()->paletteKind = target.GetRecord()->paletteKind = model::kPalette16Colours;
+    source.GetRecord()->colour3 = 9;
+    source.GetRecord()->colour2 = 4;
+    source.GetRecord()->drawMode = STATIC_TEXT_OPAQUE;
+    source.CopyFormat();
+    target.PasteFormat();
+    EXPECT_EQ(target.GetRecord()->colour3, 9);
+    EXPECT_EQ(target.GetRecord()->colour2, 4);
+    EXPECT_EQ(target.GetRecord()->drawMode, STATIC_TEXT_OPAQUE);
+}
+
+TEST_F(StaticTextTest, LanguageEditsFollowTheText) {
+    UseLanguages(3);
+    CTTFText object;
+    object.SetText(0, "a");
+    object.SetText(1, "b");
+    object.SetText(2, "c");
+    object.DeleteLanguage(1);
+    EXPECT_EQ(object.GetLanguageCount(), 2);
+    EXPECT_EQ(object.GetText(1), "c");
+    object.InsertLanguage(1, 0);
+    EXPECT_EQ(object.GetLanguageCount(), 3);
+    EXPECT_EQ(object.GetText(1), "a");
+    object.SetLanguageCount(1);
+    EXPECT_EQ(object.GetText(1), "");
+}
+
+TEST_F(StaticTextTest, TransparentTextsStoreTheirBackgroundAsPanelBackground) {
+    CTTFText object("AB");
+    object.SetSizeInCells({2, 1});
+    object.GetRecord()->colour2 = 6;
+    object.GetRecord()->drawMode = STATIC_TEXT_TRANSPARENT;
+    object.PrepareForStore();
+    EXPECT_EQ(object.GetRecord()->colour5Index, 6);
+    EXPECT_EQ(object.RecordByte(184), 2);  // column + width
+    object.GetRecord()->drawMode = STATIC_TEXT_OPAQUE;
+    object.PrepareForStore();
+    EXPECT_EQ(object.GetRecord()->colour5Index, 0);
+}
+
 }  // namespace
