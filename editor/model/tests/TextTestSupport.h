@@ -3,6 +3,7 @@
 // characters are all 10 units wide.
 #pragma once
 
+#include <cctype>
 #include <string>
 #include <vector>
 
