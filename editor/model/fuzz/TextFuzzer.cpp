@@ -33,7 +33,7 @@ public:
 
 void LoadRecord(const std::vector<BYTE>& bytes, bool textBox) {
     const VADDR block = win32::heapCalloc(std::max<std::size_t>(bytes.size(), 1));
-    std::memcpy(win32::resolve(block).data(), bytes.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(win32::resolve(block).data(), bytes.data(), bytes.size());
     const std::span<const BYTE> record = win32::resolve(block);
     if (textBox) {
         const VADDR array = win32::heapCalloc(sizeof(VADDR));

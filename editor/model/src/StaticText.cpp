@@ -310,28 +310,35 @@ void CStaticText::WriteTextLines(std::span<BYTE> record, const CLightMLStringBas
 // ---- load and store ---------------------------------------------------------
 
 void CStaticText::KeepOnPage() {
+    // Worked in 64 bits: a record's position and size are outside input and
+    // their sums may not fit; every result lies inside the page area.
     const model::Rect area = model::GetPageRect();
-    model::Rect r = GetRect();
-    const model::Rect before = r;
-    if (r.left < area.left) {
-        if (r.right < area.left) r.right = r.right + area.left - r.left;
-        r.left = area.left;
+    const sOBHDR& head = record_.touch.head;
+    long long left = head.x, top = head.y;
+    long long right = left + head.width, bottom = top + head.height;
+    const long long oldLeft = left, oldTop = top, oldRight = right, oldBottom = bottom;
+    if (left < area.left) {
+        if (right < area.left) right = right + area.left - left;
+        left = area.left;
     }
-    if (area.right < r.right) {
-        if (area.right < r.left) r.left = area.right - 8;
-        r.right = area.right;
+    if (area.right < right) {
+        if (area.right < left) left = area.right - 8;
+        right = area.right;
     }
-    if (r.top < area.top) {
-        if (r.bottom < area.top) r.bottom = r.bottom + area.top - r.top;
-        r.top = area.top;
+    if (top < area.top) {
+        if (bottom < area.top) bottom = bottom + area.top - top;
+        top = area.top;
     }
-    if (area.bottom < r.bottom) {
-        if (area.bottom < r.top) r.top = area.bottom - 16;
-        r.bottom = area.bottom;
+    if (area.bottom < bottom) {
+        if (area.bottom < top) top = area.bottom - 16;
+        bottom = area.bottom;
     }
-    if (r == before) return;
-    SetPosition(r.TopLeft());
-    SetSize(r.GetSize());
+    if (left == oldLeft && top == oldTop && right == oldRight && bottom == oldBottom) return;
+    // A damaged record's negative size becomes empty rather than wrapping.
+    right = std::max(right, left);
+    bottom = std::max(bottom, top);
+    SetPosition({static_cast<LONG>(left), static_cast<LONG>(top)});
+    SetSize({static_cast<LONG>(right - left), static_cast<LONG>(bottom - top)});
 }
 
 void CStaticText::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {

@@ -108,22 +108,23 @@ std::string CStaticText::SetTextFromUnicode(int language, const std::u16string& 
 
 bool CStaticText::ImportTextBoxRecord(std::span<const BYTE> record) {
     if (record.size() < STATIC_TEXT_RECORD_SIZE) return false;
-    const LONG column = RecordLong(record, offsetof(sTOUCHREC, column)) - 1;
-    const LONG row = RecordLong(record, offsetof(sTOUCHREC, row)) - 1;
-    const LONG width = RecordLong(record, offsetof(sTOUCHREC, width));
-    const LONG height = RecordLong(record, offsetof(sTOUCHREC, height));
+    // Cells come from the record: checked in 64 bits against the grid.
+    const long long column = static_cast<long long>(RecordLong(record, offsetof(sTOUCHREC, column))) - 1;
+    const long long row = static_cast<long long>(RecordLong(record, offsetof(sTOUCHREC, row))) - 1;
+    const long long width = RecordLong(record, offsetof(sTOUCHREC, width));
+    const long long height = RecordLong(record, offsetof(sTOUCHREC, height));
     if (column < 0 || row < 0 || width <= 0 || height <= 0 || column + width > model::kWorkColumns ||
         row + height > model::kWorkRows)
         return false;
 
     sOBHDR& head = record_.touch.head;
-    SetPositionInCells({column, row});
+    SetPositionInCells({static_cast<LONG>(column), static_cast<LONG>(row)});
     head.colour3 = static_cast<BYTE>(RecordWord(record, offsetof(sTOUCHREC, foreground)));
     head.colour2 = static_cast<BYTE>(RecordWord(record, offsetof(sTOUCHREC, background)));
     head.gridCode = (RecordWord(record, offsetof(sTOUCHREC, verticalAlign)) & TOUCHREC_FIXED_FONT)
                         ? ObjectSizeCode(record[offsetof(sTOUCHREC, style)])
                         : 1;
-    SetSizeInCells({width, height});
+    SetSizeInCells({static_cast<LONG>(width), static_cast<LONG>(height)});
     TakeText(ReadTextLines(record));
     head.byte31 = static_cast<BYTE>(RecordWord(record, offsetof(sTOUCHREC, horizontalAlign)));
 

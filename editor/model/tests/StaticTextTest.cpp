@@ -205,6 +205,8 @@ TEST_F(StaticTextTest, LoadingKeepsTheTextOnThePage) {
         {-20, 30, 0, 10},    // partly left: cut at the edge
         {250, 12, 232, 8},   // wholly right: to 8 before the edge
         {12, 30, 12, 30},    // inside: unchanged
+        {0x7FFFFF00, 0x7FFFFF00, 232, 8},  // a damaged record whose right edge passes the 32-bit range
+        {-0x7FFFFF00, 0x7FFFFFFF, 0, 240},
     };
     for (const Case& c : cases) {
         ImageRecord record(515);
@@ -319,7 +321,9 @@ TEST_F(StaticTextTest, TextBoxRecordsOutsideTheGridGiveNoText) {
     struct Case {
         LONG column, row, width, height;
     };
-    const Case cases[] = {{0, 1, 2, 1}, {1, 0, 2, 1}, {180, 1, 2, 1}, {1, 54, 1, 2}, {1, 1, 0, 1}, {1, 1, -5, 1}};
+    const Case cases[] = {{0, 1, 2, 1},  {1, 0, 2, 1},          {180, 1, 2, 1},
+                          {1, 54, 1, 2}, {1, 1, 0, 1},          {1, 1, -5, 1},
+                          {0x7FFFFFFF, 1, 0x7FFFFFFF, 1},      {-0x7FFFFFFF - 1, 1, 2, 1}};
     for (const Case& c : cases) {
         ImageRecord record(515);
         auto& box = record.At<sTEXTBOXREC>(0);
