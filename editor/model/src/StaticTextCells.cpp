@@ -20,8 +20,6 @@ constexpr int kRunEntrySize = 10;
 constexpr BYTE kFrameFirst = 180;
 constexpr BYTE kFrameLast = 218;
 
-bool IsBlank(const model::EditCell& cell) { return cell.character == ' ' && !(cell.kind & CELL_MARK_OTHER_LANGUAGE); }
-
 bool EndsRun(const model::EditCell& cell) {
     return (cell.kind & (CELL_MARK_FREED_BY_SHAPE | CELL_MARK_BITMAP_ROW | CELL_MARK_OBJECT)) != 0 ||
            (cell.kind & CELL_KIND_MASK) == CELL_FIELD;
@@ -57,7 +55,7 @@ model::Size CStaticText::MeasureRun(const CEditBuffer& buffer, int row, int colu
     for (int c = column; c < columns; c += w) {
         const model::EditCell* cell = buffer.CellAt(row, c);
         if (!cell || cell->colour != start->colour || EndsRun(*cell)) break;
-        if (IsBlank(*cell)) {
+        if (CStaticText::IsBlankCell(*cell)) {
             if (++blanksInRow == 3) break;
             trailing += w;
         } else {

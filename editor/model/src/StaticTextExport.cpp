@@ -16,12 +16,7 @@ namespace {
 // project always gives the same image.
 constexpr WORD kTextBoxRevision = 0x0105;
 
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-    if (from.empty()) return text;
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
+using model::ReplaceAll;
 
 // Text size codes between the object's numbering and the panel's.
 BYTE PanelSizeCode(BYTE code) {

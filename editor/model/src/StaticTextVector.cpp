@@ -16,8 +16,6 @@ constexpr std::size_t kRunEntrySize = 10;
 constexpr BYTE kRunEntryText = 0;
 constexpr BYTE kNoCharacter = 127;
 
-bool IsBlank(const model::EditCell& cell) { return cell.character == ' ' && !(cell.kind & CELL_MARK_OTHER_LANGUAGE); }
-
 bool IsFree(const model::EditCell& cell, char fill) {
     const bool empty = cell.character == ' ' || cell.character == static_cast<BYTE>(fill);
     return empty && !(cell.kind & CELL_MARK_OTHER_LANGUAGE);
@@ -49,7 +47,7 @@ std::vector<VADDR> RecordAddresses(const sOBLISTREC& list) {
 bool AreaIsBlank(const CEditBuffer& buffer, model::Point at, model::Size size) {
     for (int r = at.y; r < at.y + size.cy; ++r)
         for (int c = at.x; c < at.x + size.cx; ++c)
-            if (const model::EditCell* cell = buffer.CellAt(r, c); cell && !IsBlank(*cell)) return false;
+            if (const model::EditCell* cell = buffer.CellAt(r, c); cell && !CStaticText::IsBlankCell(*cell)) return false;
     return true;
 }
 
@@ -126,7 +124,7 @@ void CStaticTextVector::AddLanguageFromCells(int language, int count, CEditBuffe
     for (int row = 0; row < grid.cy; ++row) {
         for (int column = 0; column < grid.cx;) {
             const model::EditCell* cell = buffer.CellAt(row, column);
-            if (!cell || IsBlank(*cell) || cell->character == kNoCharacter || IsTaken(*cell)) {
+            if (!cell || CStaticText::IsBlankCell(*cell) || cell->character == kNoCharacter || IsTaken(*cell)) {
                 ++column;
                 continue;
             }

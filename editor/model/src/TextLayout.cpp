@@ -40,6 +40,13 @@ std::vector<std::string> SplitText(std::string_view text, char at) {
     return pieces;
 }
 
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
+    if (from.empty()) return text;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 std::string TrimTrailing(std::string text, char separator) {
     while (!text.empty() && (text.back() == ' ' || text.back() == separator)) text.pop_back();
     return text;

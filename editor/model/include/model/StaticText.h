@@ -111,6 +111,10 @@ public:
     virtual BYTE StoreRunEntry(BYTE* entry);
     void ReadTextFromCells(int language, const CEditBuffer& buffer, int row, int column, int width, int height,
                            int sizeCode);
+    // A blank: a space in a cell that no other language marked.
+    static bool IsBlankCell(const model::EditCell& cell) {
+        return cell.character == ' ' && !(cell.kind & CELL_MARK_OTHER_LANGUAGE);
+    }
     // (width, height) in cells of the text run that starts at a cell.
     static model::Size MeasureRun(const CEditBuffer& buffer, int row, int column);
     bool OverlapsTouchObject(int pageNumber) const;

@@ -42,6 +42,8 @@ std::string LayOutTextLines(std::string_view text, int width, int height, int al
 
 // Splits at a character (an empty text gives one empty piece).
 std::vector<std::string> SplitText(std::string_view text, char at);
+// Every occurrence of `from` replaced by `to`, left to right.
+std::string ReplaceAll(std::string text, std::string_view from, std::string_view to);
 // Drops trailing blanks and separators.
 std::string TrimTrailing(std::string text, char separator);
 
