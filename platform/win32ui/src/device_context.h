@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "win32ui/gdi.h"
+#include "win32ui/gdi_dib.h"
 #include "window_surface.h"
 
 namespace win32::ui {
@@ -23,6 +24,9 @@ struct GdiObject {
     std::shared_ptr<QImage> image;  // bitmaps
     bool stock = false;
     HDC selectedInto = nullptr;     // a bitmap lives in one memory DC at a time
+    std::shared_ptr<struct DibSection> dib;  // DIB sections: the Windows-layout bits
+    bool monochrome = false;                 // a 1-bit device-dependent bitmap
+    std::vector<PALETTEENTRY> palette;       // palettes
 };
 
 struct DeviceContext {
@@ -46,6 +50,7 @@ struct DeviceContext {
     UINT textAlign = 0;
     QPoint position;
     int stretchMode = BLACKONWHITE;
+    HPALETTE palette = nullptr;
     struct Saved {
         HPEN pen;
         HBRUSH brush;
@@ -59,6 +64,7 @@ struct DeviceContext {
 };
 
 GdiObject* findGdiObject(HGDIOBJ handle);
+HGDIOBJ addGdiObject(std::shared_ptr<GdiObject> object);
 GdiObject* findGdiObject(HGDIOBJ handle, DWORD type);
 DeviceContext* findDC(HDC handle);
 

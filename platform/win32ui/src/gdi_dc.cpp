@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "device_context.h"
+#include "dib_section.h"
 #include "native_event.h"
 #include "system_procedures.h"
 #include "win32ui/application.h"
@@ -69,7 +70,10 @@ void detachBitmap(DeviceContext& context) {
     context.ownPainter.reset();
     context.painter = nullptr;
     context.surface.reset();
-    if (GdiObject* bitmap = findGdiObject(reinterpret_cast<HGDIOBJ>(context.bitmap), OBJ_BITMAP)) bitmap->selectedInto = nullptr;
+    if (GdiObject* bitmap = findGdiObject(reinterpret_cast<HGDIOBJ>(context.bitmap), OBJ_BITMAP)) {
+        dibDeselected(*bitmap);
+        bitmap->selectedInto = nullptr;
+    }
     context.bitmap = nullptr;
 }
 
@@ -79,6 +83,7 @@ HGDIOBJ selectBitmap(HDC dc, DeviceContext& context, HGDIOBJ handle, GdiObject& 
     detachBitmap(context);
     context.bitmap = reinterpret_cast<HBITMAP>(handle);
     bitmap.selectedInto = dc;
+    dibSelected(bitmap);
     context.surface = bitmap.image;
     context.ownPainter = std::make_unique<QPainter>(bitmap.image.get());
     context.painter = context.ownPainter.get();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "device_context.h"
+#include "dib_section.h"
 #include "text_convert.h"
 
 namespace win32::ui {
@@ -81,6 +82,7 @@ extern "C" BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length) {
     DeviceContext* context = findDC(dc);
     if (!context || length < 0) return FALSE;
     if (!context->painter || !context->painter->isActive()) return TRUE;
+    beginPictureDrawing(*context);
     drawLine(*context, x, y, textFor(*context, text, length), nullptr, true);
     return TRUE;
 }
@@ -89,6 +91,7 @@ extern "C" BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect,
     DeviceContext* context = findDC(dc);
     if (!context) return FALSE;
     if (!context->painter || !context->painter->isActive()) return TRUE;
+    beginPictureDrawing(*context);
     QRect box;
     if (rect) box = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
     if (rect && (options & ETO_OPAQUE)) context->painter->fillRect(box, qcolor(context->backColor));
@@ -114,6 +117,7 @@ extern "C" int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT forma
         return height;
     }
     if (!context->painter || !context->painter->isActive()) return height;
+    beginPictureDrawing(*context);
     QPainter& painter = *context->painter;
     painter.save();
     if (!(format & DT_NOCLIP)) painter.setClipRect(area, Qt::IntersectClip);
