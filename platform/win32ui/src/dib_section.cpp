@@ -231,8 +231,16 @@ DibSection* dibOfContext(const DeviceContext& context) {
     return bitmap ? bitmap->dib.get() : nullptr;
 }
 
+void ensureDibPainter(DeviceContext& context) {
+    if (context.painter || !context.surface || !dibOfContext(context)) return;
+    context.ownPainter = std::make_unique<QPainter>(context.surface.get());
+    context.painter = context.ownPainter.get();
+    context.painter->setRenderHint(QPainter::Antialiasing, false);
+}
+
 void beginPictureDrawing(DeviceContext& context) {
     if (DibSection* dib = dibOfContext(context)) {
+        ensureDibPainter(context);
         dib->flushBits();
         dib->refreshImage();
         dib->bitsCurrent = false;

@@ -63,6 +63,8 @@ struct DibSection {
 
 DibSection* dibOf(const GdiObject& bitmap);
 DibSection* dibOfContext(const DeviceContext& context);
+// The painter of a DC holding a DIB section, made on first need.
+void ensureDibPainter(DeviceContext& context);
 // Drawing through QPainter is about to change the context's picture.
 void beginPictureDrawing(DeviceContext& context);
 // The picture of a DC used as a blit source, up to date.

@@ -85,6 +85,9 @@ HGDIOBJ selectBitmap(HDC dc, DeviceContext& context, HGDIOBJ handle, GdiObject& 
     bitmap.selectedInto = dc;
     dibSelected(bitmap);
     context.surface = bitmap.image;
+    // A DIB section gets its painter when drawing starts: painting it pixel
+    // by pixel selects it into a new DC for every pixel.
+    if (bitmap.dib) return previous;
     context.ownPainter = std::make_unique<QPainter>(bitmap.image.get());
     context.painter = context.ownPainter.get();
     context.painter->setRenderHint(QPainter::Antialiasing, false);
@@ -243,6 +246,7 @@ extern "C" BOOL DeleteDC(HDC dc) {
 extern "C" int SaveDC(HDC dc) {
     DeviceContext* c = findDC(dc);
     if (!c) return 0;
+    ensureDibPainter(*c);
     c->saved.push_back({c->pen, c->brush, c->font, c->textColor, c->backColor, c->backMode, c->rop2, c->textAlign, c->position});
     if (c->painter) c->painter->save();
     return static_cast<int>(c->saved.size());

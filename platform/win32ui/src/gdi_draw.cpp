@@ -54,9 +54,9 @@ void prepareBrush(DeviceContext& context) {
 
 DeviceContext* drawable(HDC dc) {
     DeviceContext* context = findDC(dc);
-    if (!context || !context->painter || !context->painter->isActive()) return nullptr;
+    if (!context) return nullptr;
     beginPictureDrawing(*context);
-    return context;
+    return context->painter && context->painter->isActive() ? context : nullptr;
 }
 
 QRect rectOf(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }

@@ -81,8 +81,8 @@ using namespace win32::ui;
 extern "C" BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length) {
     DeviceContext* context = findDC(dc);
     if (!context || length < 0) return FALSE;
-    if (!context->painter || !context->painter->isActive()) return TRUE;
     beginPictureDrawing(*context);
+    if (!context->painter || !context->painter->isActive()) return TRUE;
     drawLine(*context, x, y, textFor(*context, text, length), nullptr, true);
     return TRUE;
 }
@@ -90,8 +90,8 @@ extern "C" BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length) {
 extern "C" BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const int*) {
     DeviceContext* context = findDC(dc);
     if (!context) return FALSE;
-    if (!context->painter || !context->painter->isActive()) return TRUE;
     beginPictureDrawing(*context);
+    if (!context->painter || !context->painter->isActive()) return TRUE;
     QRect box;
     if (rect) box = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
     if (rect && (options & ETO_OPAQUE)) context->painter->fillRect(box, qcolor(context->backColor));
@@ -116,8 +116,8 @@ extern "C" int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT forma
         rect->bottom = rect->top + height;
         return height;
     }
-    if (!context->painter || !context->painter->isActive()) return height;
     beginPictureDrawing(*context);
+    if (!context->painter || !context->painter->isActive()) return height;
     QPainter& painter = *context->painter;
     painter.save();
     if (!(format & DT_NOCLIP)) painter.setClipRect(area, Qt::IntersectClip);

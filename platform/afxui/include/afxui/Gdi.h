@@ -73,6 +73,13 @@ public:
 class CPalette : public CGdiObject {
 public:
     operator HPALETTE() const { return reinterpret_cast<HPALETTE>(m_hObject); }
+    BOOL CreatePalette(const LOGPALETTE* palette) { return Attach(reinterpret_cast<HGDIOBJ>(::CreatePalette(palette))); }
+    int GetEntryCount() const {
+        return m_hObject ? static_cast<int>(::GetPaletteEntries(*this, 0, 0, nullptr)) : 0;
+    }
+    UINT GetPaletteEntries(UINT start, UINT count, PALETTEENTRY* entries) const {
+        return ::GetPaletteEntries(*this, start, count, entries);
+    }
 };
 
 class CFont : public CGdiObject {
