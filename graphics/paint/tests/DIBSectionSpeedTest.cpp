@@ -1,7 +1,8 @@
 // Pixel-by-pixel painting must cost each pixel, not each image: a million
 // SetPixel and GetPixel calls and a whole-image flood fill on a 1024 x 1024
 // 8-bit image. The optimised build holds each to a second; the sanitizer
-// build, several times slower, only to ten.
+// build, some twenty times slower, only to a minute, which still catches a
+// cost per image instead of per pixel.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -15,7 +16,7 @@ namespace {
 #ifdef NDEBUG
 constexpr double kLimitSeconds = 1.0;
 #else
-constexpr double kLimitSeconds = 10.0;
+constexpr double kLimitSeconds = 60.0;
 #endif
 
 template <class Work>
