@@ -12,6 +12,7 @@
 #include "paint/CDIBSection.h"
 #include "win32/memory.h"
 #include "win32ui/application.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -358,6 +359,11 @@ TEST_F(DIBSectionTest, CopyToClipboardWritesTheImagesFormat) {
 }
 
 TEST_F(DIBSectionTest, PastingAMonochromeDibNeedsNoConversion) {
+    bool asked = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        asked = true;
+        pilot.press(IDCANCEL);
+    });
     CDIBSection source;
     ASSERT_TRUE(source.CreateBitmap(4, 3, 1, 1));
     source.SetPixel(1, 0, RGB(0, 0, 0));
@@ -372,6 +378,26 @@ TEST_F(DIBSectionTest, PastingAMonochromeDibNeedsNoConversion) {
     EXPECT_EQ(target.GetPixel(5, 4), kWhite);
     EXPECT_EQ(target.GetPixel(6, 5), kRed);  // past the pasted 4 x 3
     EXPECT_EQ(target.GetPixel(1, 1), kRed);
+    EXPECT_FALSE(asked);
+    win32::clearDialogScripts();
+}
+
+TEST_F(DIBSectionTest, PastingADeeperDibAsksForItsConversion) {
+    CDIBSection source;
+    ASSERT_TRUE(source.CreateBitmap(6, 4, 1, 4));
+    source.SetPixel(1, 1, kRed);
+    ASSERT_TRUE(source.CopyToClipboard());
+    CDIBSection target;
+    ASSERT_TRUE(target.CreateBitmap(10, 10, 1, 8));
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
+    EXPECT_FALSE(target.GetClipDitheredData());
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+    EXPECT_EQ(target.GetPixel(1, 1), kWhite);
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });
+    EXPECT_TRUE(target.GetClipDitheredData());
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+    EXPECT_NE(target.GetPixel(1, 1), kWhite);
+    EXPECT_EQ(target.GetPixel(8, 8), kWhite);
 }
 
 TEST_F(DIBSectionTest, PastingADamagedDibChangesNothing) {
