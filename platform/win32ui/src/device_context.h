@@ -78,5 +78,7 @@ const LOGFONT& logFontOf(HFONT font);
 UINT codePageOfFont(HFONT font);
 // The colour of a brush handle, also of a system-colour one (COLOR_x + 1).
 bool brushColor(HBRUSH brush, QColor& color);
+// The brush of a pattern brush handle, in the DC's colours; false for others.
+bool patternBrushFor(const DeviceContext& context, HBRUSH brush, QBrush& result);
 
 }  // namespace win32::ui

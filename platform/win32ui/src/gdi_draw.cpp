@@ -38,6 +38,10 @@ bool preparePen(DeviceContext& context) {
 
 void prepareBrush(DeviceContext& context) {
     QColor color;
+    if (QBrush pattern; patternBrushFor(context, context.brush, pattern)) {
+        context.painter->setBrush(pattern);
+        return;
+    }
     const GdiObject* brush = findGdiObject(reinterpret_cast<HGDIOBJ>(context.brush), OBJ_BRUSH);
     if (!brushColor(context.brush, color)) {
         context.painter->setBrush(Qt::NoBrush);
@@ -100,7 +104,10 @@ bool patternBlit(DeviceContext& context, const QRect& target, DWORD rop) {
         break;
     case PATCOPY:
     case PATINVERT:
-        if (brushColor(context.brush, color)) {
+        if (QBrush pattern; patternBrushFor(context, context.brush, pattern)) {
+            if (rop == PATINVERT) painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            painter.fillRect(target, pattern);
+        } else if (brushColor(context.brush, color)) {
             if (rop == PATINVERT) painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             painter.fillRect(target, color);
         }
@@ -201,6 +208,10 @@ extern "C" BOOL Polyline(HDC dc, const POINT* points, int count) { return drawPo
 extern "C" int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     DeviceContext* context = drawable(dc);
     QColor color;
+    if (QBrush pattern; context && rect && patternBrushFor(*context, brush, pattern)) {
+        context->painter->fillRect(rectOf(rect->left, rect->top, rect->right, rect->bottom), pattern);
+        return 1;
+    }
     if (!context || !rect || !brushColor(brush, color)) return 0;
     context->painter->fillRect(rectOf(rect->left, rect->top, rect->right, rect->bottom), color);
     return 1;

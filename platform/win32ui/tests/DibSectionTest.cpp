@@ -203,3 +203,33 @@ TEST_F(DibSectionTest, PalettesKeepTheirEntries) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DibSectionTest, PatternBrushesRepeatFromTheOriginInTheDcsColours) {
+    const HBITMAP target = CreateCompatibleBitmap(dc, 8, 4);
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(target));
+    // A monochrome 2 x 1 pattern: 0 then 1.
+    const BYTE row[2] = {0x40, 0x00};
+    const HBITMAP pattern = CreateBitmap(2, 1, 1, 1, row);
+    const HBRUSH brush = CreatePatternBrush(pattern);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(pattern));  // the brush keeps its own copy
+    ASSERT_TRUE(brush);
+    SetTextColor(dc, RGB(255, 0, 0));
+    SetBkColor(dc, RGB(0, 0, 255));
+    const RECT all{0, 0, 8, 4};
+    FillRect(dc, &all, brush);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 1, 3), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 6, 2), RGB(255, 0, 0));
+    // PATINVERT with it twice gives the picture back.
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(brush));
+    PatBlt(dc, 1, 1, 4, 2, PATINVERT);
+    EXPECT_EQ(GetPixel(dc, 2, 1), RGB(0, 0, 0));  // red XOR red
+    PatBlt(dc, 1, 1, 4, 2, PATINVERT);
+    EXPECT_EQ(GetPixel(dc, 2, 1), RGB(255, 0, 0));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
+}
+
+}  // namespace

@@ -113,6 +113,15 @@ public:
     void FillSolidRect(const RECT* rect, COLORREF colour);
     int DrawText(const char* text, int count, LPRECT rect, UINT format) { return ::DrawText(m_hDC, text, count, rect, format); }
     HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
+    BOOL PatBlt(int x, int y, int width, int height, DWORD rop) { return ::PatBlt(m_hDC, x, y, width, height, rop); }
+    // The frame of a rectangle being dragged, `size` thick inside it, drawn
+    // by inverting through a brush (the halftone brush when none is given),
+    // so drawing it again takes it away. The last frame, when given, is
+    // taken away in the same call.
+    void DrawDragRect(const RECT* rect, SIZE size, const RECT* lastRect, SIZE lastSize, CBrush* brush = nullptr,
+                      CBrush* lastBrush = nullptr);
+    // An 8 x 8 checkerboard of the DC's text and background colours; shared.
+    static CBrush* GetHalftoneBrush();
 
 private:
     bool owned_ = false;

@@ -15,6 +15,7 @@
 
 #include "win32ui/gdi.h"
 
+#define BS_PATTERN 3
 #define BI_RGB 0
 #define BI_BITFIELDS 3
 #define DIB_PAL_COLORS 1
@@ -97,4 +98,8 @@ UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF color);
 // selected brush. FALSE when the seed point is outside or does not qualify.
 BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type);
 BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
+// A brush that repeats a copy of the bitmap from the DC's origin; with a
+// monochrome bitmap, 0 bits draw in the text colour and 1 bits in the
+// background colour of the DC it is used in.
+HBRUSH CreatePatternBrush(HBITMAP bitmap);
 }
