@@ -51,6 +51,7 @@ struct DeviceContext {
     QPoint position;
     int stretchMode = BLACKONWHITE;
     HPALETTE palette = nullptr;
+    std::shared_ptr<struct PrintJob> printJob;  // printer DCs
     struct Saved {
         HPEN pen;
         HBRUSH brush;
@@ -67,6 +68,8 @@ GdiObject* findGdiObject(HGDIOBJ handle);
 HGDIOBJ addGdiObject(std::shared_ptr<GdiObject> object);
 GdiObject* findGdiObject(HGDIOBJ handle, DWORD type);
 DeviceContext* findDC(HDC handle);
+
+int printerDeviceCaps(const DeviceContext& context, int index);
 
 // A DC over a painter that somebody else owns (a paint event, owner drawing).
 HDC createPainterDC(QPainter* painter, HWND window);

@@ -280,6 +280,7 @@ extern "C" BOOL RestoreDC(HDC dc, int level) {
 extern "C" int GetDeviceCaps(HDC dc, int index) {
     const DeviceContext* context = findDC(dc);
     if (!context && dc) return 0;
+    if (context && context->printJob) return printerDeviceCaps(*context, index);
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().size() : QSize(1024, 768);
     switch (index) {
     case HORZRES: return screen.width();

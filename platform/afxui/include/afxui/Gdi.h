@@ -114,6 +114,12 @@ public:
     int DrawText(const char* text, int count, LPRECT rect, UINT format) { return ::DrawText(m_hDC, text, count, rect, format); }
     HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop) { return ::PatBlt(m_hDC, x, y, width, height, rop); }
+    int StartDoc(const DOCINFO* document) { return ::StartDoc(m_hDC, document); }
+    int StartPage() { return ::StartPage(m_hDC); }
+    int EndPage() { return ::EndPage(m_hDC); }
+    int EndDoc() { return ::EndDoc(m_hDC); }
+    int AbortDoc() { return ::AbortDoc(m_hDC); }
+    int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
     // The frame of a rectangle being dragged, `size` thick inside it, drawn
     // by inverting through a brush (the halftone brush when none is given),
     // so drawing it again takes it away. The last frame, when given, is

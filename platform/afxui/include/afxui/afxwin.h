@@ -24,3 +24,4 @@
 #include "afxui/COleDropTarget.h"
 #include "afxui/CKitImageCtrl.h"
 #include "afxui/CTabWnd.h"
+#include "afxui/CPrintDialog.h"
