@@ -25,3 +25,4 @@
 #include "afxui/CKitImageCtrl.h"
 #include "afxui/CTabWnd.h"
 #include "afxui/CPrintDialog.h"
+#include "afxui/CFontDialog.h"
