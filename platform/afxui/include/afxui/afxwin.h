@@ -26,3 +26,4 @@
 #include "afxui/CTabWnd.h"
 #include "afxui/CPrintDialog.h"
 #include "afxui/CFontDialog.h"
+#include "afxui/CRectTracker.h"
