@@ -163,8 +163,11 @@ BOOL CDIBSection::adoptPackedDib(const BITMAPINFO* info, const void* bits, std::
     m_Info.header = given;
     m_Info.header.biSize = sizeof(BITMAPINFOHEADER);
     m_Info.header.biSizeImage = static_cast<DWORD>(size);
-    const auto* tail = reinterpret_cast<const BYTE*>(info) + given.biSize;
-    std::memcpy(m_Info.colors, tail, bitfields ? 3 * sizeof(DWORD) : entries * sizeof(RGBQUAD));
+    // Masks follow a 40-byte header and sit at the same place inside longer
+    // ones; a colour table follows the header, however long it is.
+    const auto* start = reinterpret_cast<const BYTE*>(info);
+    if (bitfields) std::memcpy(m_Info.colors, start + sizeof(BITMAPINFOHEADER), 3 * sizeof(DWORD));
+    else std::memcpy(m_Info.colors, start + given.biSize, entries * sizeof(RGBQUAD));
     const HDC screen = CreateCompatibleDC(nullptr);
     m_hBitmap = CreateDIBSection(screen, GetBitmapInfo(), DIB_RGB_COLORS, &m_pBits, nullptr, 0);
     DeleteDC(screen);
