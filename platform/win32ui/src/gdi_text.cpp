@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "device_context.h"
+#include "dib_section.h"
 #include "text_convert.h"
 
 namespace win32::ui {
@@ -109,6 +110,7 @@ using namespace win32::ui;
 extern "C" BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length) {
     DeviceContext* context = findDC(dc);
     if (!context || length < 0) return FALSE;
+    beginPictureDrawing(*context);
     if (!context->painter || !context->painter->isActive()) return TRUE;
     drawLine(*context, x, y, textFor(*context, text, length), nullptr, true);
     return TRUE;
@@ -117,6 +119,7 @@ extern "C" BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length) {
 extern "C" BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const int* dx) {
     DeviceContext* context = findDC(dc);
     if (!context) return FALSE;
+    beginPictureDrawing(*context);
     if (!context->painter || !context->painter->isActive()) return TRUE;
     if (dx && text && length > 0) return drawSpaced(*context, x, y, options, rect, text, length, dx);
     QRect box;
@@ -143,6 +146,7 @@ extern "C" int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT forma
         rect->bottom = rect->top + height;
         return height;
     }
+    beginPictureDrawing(*context);
     if (!context->painter || !context->painter->isActive()) return height;
     QPainter& painter = *context->painter;
     painter.save();
