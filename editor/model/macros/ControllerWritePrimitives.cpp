@@ -156,8 +156,13 @@ void CPrimitiveWriteOnlyCtrlr::StoreAction(sACTION* record) const {
 BOOL CPrimitiveWriteOnlyCtrlr::EditParameters(BOOL isNew, HWND parent) {
     tagFIELDREC record = record_;
     if (!RunFieldDialog(record, isNew, kWriteClear, kWriteSet, parent)) return FALSE;
-    if (auto driver = model::CurrentControllerCommandHost().LoadDriverForField(record))
-        driver->FullRange(record.display, record.display.maximum, record.display.minimum, record.address);
+    if (auto driver = model::CurrentControllerCommandHost().LoadDriverForField(record)) {
+        DWORD maximum = record.display.maximum;
+        DWORD minimum = record.display.minimum;
+        driver->FullRange(record.display, maximum, minimum, record.address);
+        record.display.maximum = maximum;
+        record.display.minimum = minimum;
+    }
     model::SetDefaultFieldRecord(record);
     record_ = record;
     return TRUE;

@@ -78,8 +78,15 @@ void CopyPartial(tagFIELDREC& target, const tagFIELDREC& source) {
     std::memcpy(to + kPartialFirst, from + kPartialFirst, kPartialEnd - kPartialFirst);
 }
 
+CRefField* AttachRefField(tagFIELDREC& record) {
+    auto* field = new CRefField;
+    field->SetFieldRecord(&record);
+    return field;
+}
+
 void RepairReference(tagFIELDREC& record) {
-    CRefField field(&record);
+    std::unique_ptr<CRefField> attached(AttachRefField(record));
+    CRefField& field = *attached;
     field.FixNetworkNode();
     field.DropExtraRecords();
 }
@@ -119,11 +126,11 @@ bool RunFieldDialog(tagFIELDREC& record, BOOL isNew, DWORD clear, DWORD set, HWN
 }
 
 void SwapProtocol(tagFIELDREC& record) {
-    WORD& code = record.address.record.protocolCode;
+    const WORD code = record.address.record.protocolCode;
     if (code & kFirstProtocol)
-        code = kSecondProtocol;
+        record.address.record.protocolCode = kSecondProtocol;
     else if (code & kSecondProtocol)
-        code = kFirstProtocol;
+        record.address.record.protocolCode = kFirstProtocol;
 }
 
 }  // namespace model::fieldcmd
@@ -134,13 +141,13 @@ void CPrimitiveFieldCommand::CheckTagBindings(std::vector<std::unique_ptr<model:
         auto change = model::CurrentControllerCommandHost().CheckTagBinding(record, TagUsageCode(), label);
         if (!change) continue;
         changes.push_back(std::move(change));
-        references.push_back(new CRefField(&record));
+        references.push_back(model::fieldcmd::AttachRefField(record));
     }
 }
 
 void CPrimitiveFieldCommand::CollectTags(CTagVector* tags) {
     for (tagFIELDREC& record : FieldRecords()) {
-        const std::string name = CRefField(&record).GetTagName();
+        const std::string name = std::unique_ptr<CRefField>(model::fieldcmd::AttachRefField(record))->GetTagName();
         if (name.empty()) continue;
         const sPLCADRRECORD& address = record.address.record;
         const int index = model::CurrentControllerCommandHost().FindOrAddTag(tags, name, address.protocolCode,

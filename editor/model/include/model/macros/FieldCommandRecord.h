@@ -36,6 +36,9 @@ void ApplyCommonDefaults(tagFIELDREC& record);
 void CleanWriteRecord(tagFIELDREC& record, bool writeOnly);
 // Takes bytes 0-1, 3-94 of the source; width and 95-110 stay zero.
 void CopyPartial(tagFIELDREC& target, const tagFIELDREC& source);
+// A reference field attached to the record in place (its loading from a
+// page record would also size the record as a page object: not wanted).
+CRefField* AttachRefField(tagFIELDREC& record);
 // The network node and index repairs of a loaded record.
 void RepairReference(tagFIELDREC& record);
 // The record at a parameter offset; false when the record is too short.
