@@ -1,6 +1,5 @@
 #include "macrodlg/CMacroDlgControllerCmd.h"
 
-#include "afxui/Controls.h"
 #include "resource.h"
 
 namespace {
@@ -18,7 +17,7 @@ void CMacroDlgControllerCmd::DoDataExchange(CDataExchange* exchange) {
 
 BOOL CMacroDlgControllerCmd::OnInitDialog() {
     CMacroParamDlgBase::OnInitDialog();
-    if (auto* edit = static_cast<CEdit*>(GetDlgItem(IDC_MACRO_EDIT_FIRST))) edit->LimitText(kCommandTextLimit);
+    if (CWnd* edit = GetDlgItem(IDC_MACRO_EDIT_FIRST)) edit->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(kCommandTextLimit));
     SetDlgItemText(IDC_MACRO_EDIT_FIRST, m_strCommand);
     return TRUE;
 }

@@ -1,6 +1,5 @@
 #include "macrodlg/CMacroDlgWritetoController.h"
 
-#include "afxui/Controls.h"
 #include "resource.h"
 
 namespace {
@@ -20,7 +19,7 @@ void CMacroDlgWritetoController::DoDataExchange(CDataExchange* exchange) {
 
 BOOL CMacroDlgWritetoController::OnInitDialog() {
     CMacroParamDlgBase::OnInitDialog();
-    if (auto* edit = static_cast<CEdit*>(GetDlgItem(IDC_MACRO_WRITE_VALUE))) edit->LimitText(kValueTextLimit);
+    if (CWnd* edit = GetDlgItem(IDC_MACRO_WRITE_VALUE)) edit->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(kValueTextLimit));
     SetDlgItemText(IDC_MACRO_WRITE_VALUE, m_strValue);
     return TRUE;
 }
