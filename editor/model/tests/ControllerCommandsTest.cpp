@@ -4,6 +4,7 @@
 // of the send command, and where the commands may stand.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -33,11 +34,11 @@ using model::fieldcmd::Kind;
 constexpr std::size_t kValueAt = ACTION_HEADER_SIZE + 111;
 
 std::vector<BYTE> Record(SHORT opcode, std::vector<BYTE> parameters) {
-    std::vector<BYTE> bytes(ACTION_HEADER_SIZE);
     const WORD length = static_cast<WORD>(parameters.size());
+    std::vector<BYTE> bytes(ACTION_HEADER_SIZE + parameters.size());
     std::memcpy(bytes.data(), &opcode, 2);
     std::memcpy(bytes.data() + 2, &length, 2);
-    bytes.insert(bytes.end(), parameters.begin(), parameters.end());
+    std::copy(parameters.begin(), parameters.end(), bytes.begin() + ACTION_HEADER_SIZE);
     return bytes;
 }
 
