@@ -65,7 +65,8 @@ void placeControls(HWND dialog) {
     const SIZE picture{bitmapSize().cx + 2 * kPictureBorder, bitmapSize().cy + 2 * kPictureBorder};
     HWND name = GetDlgItem(dialog, IDC_COMPOSE_NAME);
     const int fieldHeight = windowSize(name).cy;
-    MoveWindow(name, kFieldLeft, kFieldTop, picture.cx - 2 * kPictureBorder + 8, fieldHeight, TRUE);
+    const int fieldWidth = compose.scale * app().width() * columns() + 8;
+    MoveWindow(name, kFieldLeft, kFieldTop, fieldWidth, fieldHeight, TRUE);
     const int pictureTop = kFieldTop + fieldHeight + kGap;
     MoveWindow(GetDlgItem(dialog, IDC_COMPOSE_PICTURE), kFieldLeft, pictureTop, picture.cx, picture.cy, TRUE);
     MoveWindow(GetDlgItem(dialog, IDC_COMPOSE_FRAME), kFieldLeft - 2, pictureTop - 2, picture.cx + 4, picture.cy + 4, TRUE);
@@ -74,8 +75,7 @@ void placeControls(HWND dialog) {
     const int buttonsLeft = kFieldLeft + picture.cx + kButtonsPastPicture;
     MoveWindow(ok, buttonsLeft, pictureTop, button.cx, button.cy, TRUE);
     MoveWindow(GetDlgItem(dialog, IDCANCEL), buttonsLeft, pictureTop + button.cy + kGap, button.cx, button.cy, TRUE);
-    const int clientWidth = std::max<int>(buttonsLeft + button.cx + kMarginRight,
-                                          kFieldLeft + picture.cx - 2 * kPictureBorder + 8 + kMarginRight);
+    const int clientWidth = std::max<int>(buttonsLeft + button.cx, kFieldLeft + fieldWidth) + kMarginRight;
     const int clientHeight = std::max<int>(pictureTop + picture.cy + 2, pictureTop + 2 * button.cy + kGap) + kGap + 6;
     RECT client{};
     GetClientRect(dialog, &client);

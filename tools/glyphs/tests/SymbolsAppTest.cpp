@@ -7,6 +7,7 @@
 #include "resource.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/ini.h"
+#include "win32ui/htmlhelp.h"
 #include "win32ui/menus.h"
 
 namespace glyphs::testing {
@@ -358,6 +359,26 @@ TEST_F(RomImportTest, IncompleteDifferentOrMissingFonts) {
         }
         app().modified = false;
     }
+}
+
+TEST_F(SymbolsAppTest, HelpPagesOfTheSymbolAndRectangleDialogs) {
+    openFont(fontSpec(8, 8));
+    const std::string folder = app().programFolder + "Pavimo.chm::/Reference/Tools_Menu/GlyphBench/Options_Menu/";
+    win32::clearHelpRequests();
+    for (auto [command, button] : {std::pair{IDM_SYMBOL_DIMENSIONS, IDC_SYMBOL_SIZE_HELP},
+                                   std::pair{IDM_SYMBOL_BROWSER, IDC_BROWSER_HELP}}) {
+        win32::scriptNextDialog([button = button](win32::DialogPilot& pilot) {
+            pilot.press(button);
+            pilot.press(IDCANCEL);
+        });
+        this->command(command);
+    }
+    command(IDM_RECTANGLES);
+    win32::DialogPilot(app().rectanglesDialog).press(IDC_RECT_HELP);
+    ASSERT_EQ(win32::helpRequests().size(), 3u);
+    EXPECT_EQ(win32::helpRequests()[0].file, folder + "Tools_GlyphBench_Options_Define_Symbol.htm");
+    EXPECT_EQ(win32::helpRequests()[1].file, folder + "Tools_GlyphBench_Symbol_Browser.htm");
+    EXPECT_EQ(win32::helpRequests()[2].file, folder + "Tools_GlyphBench_Options_Rectangles.htm");
 }
 
 TEST_F(SymbolsAppTest, PicturesOfTheSymbolAndRectangleDialogs) {
