@@ -203,7 +203,6 @@ void drawNewSymbol() {
     if (g.symbolSize.hidesLargerPreview()) setLargerPreviewHidden(true);
     g.pixelSize = g.symbolSize.pixelSize();
     SetFocus(g.main);
-    g.caretX = g.caretY = g.confirmedX = g.confirmedY = 0;
     applyEditSpan();
     loadCurrentCharacter();
 }

@@ -281,7 +281,17 @@ TEST_F(SymbolsAppTest, TheRectangleCharactersDialog) {
     win32::DialogPilot again(app().rectanglesDialog);
     again.press(IDC_RECT_DELETE_ALL);
     EXPECT_TRUE(app().rectangles.styleEmpty(0));
+    // The picture keeps its bitmap and grid in properties, and the bitmap
+    // goes with the control.
+    HWND arrangement = again.control(IDC_RECT_PICTURE);
+    const auto bitmap = reinterpret_cast<HGDIOBJ>(GetProp(arrangement, "SBmp"));
+    BITMAP info{};
+    ASSERT_NE(GetObject(bitmap, sizeof info, &info), 0);
+    EXPECT_EQ(info.bmWidth, 3 * 8);
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(GetProp(arrangement, "Xdiv")), 3);
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(GetProp(arrangement, "Slct")), 1);  // cell (0, 0)
     again.press(IDCANCEL);
+    EXPECT_EQ(GetObject(bitmap, sizeof info, &info), 0);
     EXPECT_EQ(app().rectangles.code(0, kTopLeft), 201);
     EXPECT_EQ(app().rectangles.code(1, kTopLeft), 100);
 }
