@@ -157,6 +157,15 @@ TEST_F(SymbolsAppTest, NamingADrawnSymbolStoresItsFirstCharacter) {
 TEST_F(SymbolsAppTest, ComposingFromDoubleClickedCharacters) {
     openFont(fontSpec(8, 8));
     setSymbolSize(2, 2);
+    // Composing leaves drawing mode; leaving symbol mode closes the dialog.
+    command(IDM_DRAW_SYMBOL);
+    command(IDM_COMPOSE_SYMBOL);
+    EXPECT_FALSE(app().drawingMode);
+    EXPECT_EQ(app().pixelSize, 20);
+    ASSERT_NE(app().composeDialog, nullptr);
+    command(IDM_EXIT_SYMBOL);
+    EXPECT_EQ(app().composeDialog, nullptr);
+    EXPECT_TRUE(IsWindowVisible(app().grid));
     command(IDM_COMPOSE_SYMBOL);
     ASSERT_NE(app().composeDialog, nullptr);
     EXPECT_EQ(app().modeless, app().composeDialog);
