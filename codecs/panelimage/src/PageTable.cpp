@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "CodecMessages.h"
@@ -33,12 +34,20 @@ constexpr int kSpecialSubFields = 5;
 
 std::vector<WrittenField> writtenFields;
 
-// Where each page's text blocks went, for pages that share them.
+// Where each page's text blocks went, for pages that share them: by their
+// bytes, the first page that placed them. Looking a page's blocks up by their
+// bytes keeps the pass linear in the pages.
 struct PlacedTexts {
     WORD page;
     DWORD offset;
 };
-std::vector<PlacedTexts> placedTexts;
+std::map<std::vector<BYTE>, PlacedTexts> placedTexts;
+
+DWORD sharedPlacement(const std::vector<BYTE>& own, WORD pageIndex) {
+    if (own.empty()) return 0;
+    const auto placed = placedTexts.find(own);
+    return placed != placedTexts.end() && placed->second.page < pageIndex ? placed->second.offset : 0;
+}
 
 // A sub-field waiting for the page's fields to be written, and the slot of
 // its parent that receives its record number.
@@ -162,7 +171,8 @@ DWORD writeTitle(sPROJECT& project, Image& image, DWORD& cursor, WORD number) {
 }
 
 void writeTextBlocks(sPROJECT& project, WORD index, Image& image, DWORD page, DWORD& cursor) {
-    if (const DWORD shared = FindSharedPageTexts(project, index)) {
+    std::vector<BYTE> own = PageTextBlockBytes(0, project, index);
+    if (const DWORD shared = sharedPlacement(own, index)) {
         image.putFarPtr(page + 6, shared);
         return;
     }
@@ -173,7 +183,7 @@ void writeTextBlocks(sPROJECT& project, WORD index, Image& image, DWORD page, DW
         return;
     }
     image.putFarPtr(page + 6, offset);
-    placedTexts.push_back({index, offset});
+    if (!own.empty()) placedTexts.emplace(std::move(own), PlacedTexts{index, offset});
     cursor = end;
 }
 
@@ -204,11 +214,7 @@ std::string pageTooLargeText(WORD pageNumber) {
 const std::vector<WrittenField>& WrittenFields() { return writtenFields; }
 
 DWORD FindSharedPageTexts(const sPROJECT& project, WORD pageIndex) {
-    const std::vector<BYTE> own = PageTextBlockBytes(0, project, pageIndex);
-    if (own.empty()) return 0;
-    for (const PlacedTexts& placed : placedTexts)
-        if (placed.page < pageIndex && PageTextBlockBytes(0, project, placed.page) == own) return placed.offset;
-    return 0;
+    return sharedPlacement(PageTextBlockBytes(0, project, pageIndex), pageIndex);
 }
 
 LONG WritePage(sPROJECT& project, WORD pageIndex, Image& image, DWORD& cursor) {
