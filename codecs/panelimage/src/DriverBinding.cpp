@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "NetworkFolder.h"
 #include "ProjectFields.h"
@@ -155,10 +156,15 @@ FARPROC RunExport(HMODULE module, const char* name) {
     DriverRun& run = currentRun;
     const bool byOrdinal = reinterpret_cast<std::uintptr_t>(name) < 0x10000;
     if (!module || module != run.mainModule || byOrdinal) return GetProcAddress(module, name);
+    // Callers name exports with literals, so the same pointer mostly comes
+    // back; the name itself decides.
+    const std::string_view wanted(name);
     for (const DriverRun::KnownExport& known : run.mainExports)
-        if (known.module == module && known.name == name) return known.proc;
+        if (known.literal == name && known.module == module && known.name == wanted) return known.proc;
+    for (const DriverRun::KnownExport& known : run.mainExports)
+        if (known.module == module && known.name.size() == wanted.size() && known.name == wanted) return known.proc;
     const FARPROC proc = GetProcAddress(module, name);
-    run.mainExports.push_back({module, name, proc});
+    run.mainExports.push_back({module, name, name, proc});
     return proc;
 }
 

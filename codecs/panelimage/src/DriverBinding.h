@@ -90,6 +90,7 @@ struct DriverRun {
     // The main plug-in's exports as RunExport found them (null: missing).
     struct KnownExport {
         HMODULE module;
+        const char* literal;  // the name as the first caller passed it
         std::string name;
         FARPROC proc;
     };

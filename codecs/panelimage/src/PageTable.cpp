@@ -33,6 +33,18 @@ constexpr std::size_t kLanguageEntrySize = 20;
 constexpr int kSpecialSubFields = 5;
 
 std::vector<WrittenField> writtenFields;
+// True while the pages were written in order, so that the records of the
+// page being written are the last ones of the list.
+bool writtenInOrder = true;
+
+// Forgets the records of a page that is written (again).
+void forgetWrittenFields(WORD index) {
+    if (!writtenInOrder) {
+        std::erase_if(writtenFields, [index](const WrittenField& f) { return f.page == index; });
+        return;
+    }
+    while (!writtenFields.empty() && writtenFields.back().page == index) writtenFields.pop_back();
+}
 
 // Where each page's text blocks went, for pages that share them: by their
 // bytes, the first page that placed them. Looking a page's blocks up by their
@@ -110,7 +122,8 @@ void queueSubFields(const BYTE* field, const SubFieldSlots& slots, std::vector<P
 
 // The page record and its field records from `start`; the offset after the last record.
 DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start) {
-    std::erase_if(writtenFields, [index](const WrittenField& f) { return f.page == index; });
+    forgetWrittenFields(index);
+    if (!writtenFields.empty() && writtenFields.back().page > index) writtenInOrder = false;
     const BYTE* page = pageRecord(project, index);
     const auto fields = PageFields(page);
     const DWORD room = recordRoom(fields);
@@ -239,6 +252,7 @@ LONG WritePage(sPROJECT& project, WORD pageIndex, Image& image, DWORD& cursor) {
 
 DWORD WritePageTable(sPROJECT& project, Image& image, DWORD cursor) {
     writtenFields.clear();
+    writtenInOrder = true;
     placedTexts.clear();
     const WORD n = ProjectPageRecords(project).empty() ? 0 : project.pageCount;
     DWORD table = cursor;
