@@ -1,5 +1,6 @@
 #include "testsupport/SyntheticProject.h"
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -110,7 +111,8 @@ private:
         const VADDR layer = counted("Screen " + std::to_string(index + 1) + " " + kWords[choices_.below(10)]);
         BYTE* page = pageRecord(index);
         put<WORD>(page, 0, title);
-        put<WORD>(page, kPageNext, static_cast<WORD>(index + 1 < static_cast<std::size_t>(spec_.pages) ? index + 1 : index));
+        const bool last = index + 1 == static_cast<std::size_t>(spec_.pages);
+        put<WORD>(page, kPageNext, static_cast<WORD>(last ? index : index + 1));
         put<WORD>(page, kPagePrevious, static_cast<WORD>(index > 0 ? index - 1 : 0));
         put<DWORD>(page, 45, layer);
         const auto fields = static_cast<std::size_t>(spec_.fieldsPerPage);
@@ -119,7 +121,7 @@ private:
         if (fields == 0) return;
         const VADDR array = heapZeros(kFieldSize * fields);
         for (std::size_t k = 0; k < fields; ++k) {
-            FieldBytes f = recipePage ? recipeField(k, sets) : field(k);
+            FieldBytes f = recipePage ? recipeField(k) : field(k);
             std::memcpy(win32::resolve(array + kFieldSize * k, kFieldSize).data(), f.data(), kFieldSize);
             BYTE* placed = win32::resolve(array + kFieldSize * k, kFieldSize).data();
             attachLists(placed, f, sets);
@@ -192,7 +194,7 @@ private:
     }
 
     // Field k of a recipe page: a recipe variable of one of the number classes.
-    FieldBytes recipeField(std::size_t k, WORD) {
+    FieldBytes recipeField(std::size_t k) {
         const BYTE sizeClass = static_cast<BYTE>(1 + k % 3);
         FieldBytes f = DataField(0, row(k), 6, sizeClass, 1, static_cast<WORD>(8 * k));
         f[95] = 2;
@@ -284,7 +286,8 @@ private:
     }
 
     void alarmBlocks() {
-        const std::size_t count = static_cast<std::size_t>((spec_.pages + kPagesPerAlarmBlock - 1) / kPagesPerAlarmBlock);
+        const auto wanted = static_cast<std::size_t>((spec_.pages + kPagesPerAlarmBlock - 1) / kPagesPerAlarmBlock);
+        const std::size_t count = std::min<std::size_t>(wanted, 255);  // the count is one byte
         if (count == 0) return;
         constexpr std::size_t kBlock = 118, kAlarm = 16;
         const HGLOBAL blocks = global(kBlock * count);

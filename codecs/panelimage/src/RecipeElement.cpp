@@ -75,7 +75,8 @@ DWORD layOutPages(sPROJECT& project, Image& image, DWORD at, std::vector<BYTE>& 
         const WORD sets = parameterSets(project, page);
         RecipePageLayout layout(project, image, page, sets, totals.dataSize);
         for (const WrittenField* field : byPage[page])
-            if (isRecipeRecord(image, field->record)) layout.AddRecipeField(field->item, field->projectField, field->record);
+            if (isRecipeRecord(image, field->record))
+                layout.AddRecipeField(field->item, field->projectField, field->record);
         DWORD total = 0;
         WORD recordSize = 0;
         const LONG next = layout.LayOut(at, data, total, recordSize);
