@@ -165,9 +165,8 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
 
 // An image text of string `number` at `cursor`, kept in one page; its start.
 DWORD writeTitle(sPROJECT& project, Image& image, DWORD& cursor, WORD number) {
-    std::vector<char> text(kTitleCap + 1, '\0');
-    if (number <= project.stringCount) RemoveString(number, &project, text.data(), static_cast<int>(text.size()), FALSE);
-    text.resize(std::strlen(text.data()) + 1);
+    const std::vector<char> text =
+        number <= project.stringCount ? CappedProjectText(project, number, kTitleCap) : std::vector<char>(1, '\0');
     std::vector<BYTE> form(text.size() + 3 * std::max(languageCount(project), 1u) + 8, 0);
     std::memcpy(form.data(), text.data(), text.size());
     BYTE allEmpty = 0;
