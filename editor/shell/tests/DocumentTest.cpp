@@ -57,7 +57,7 @@ protected:
         writeIni("Pavimo32.ini", ini);
         shipIniFiles();
         if (!start()) return nullptr;
-        app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+        newProjectThroughWizard();
         return app->GetCurrentDoc();
     }
     CString itemText(CPavimoDoc* doc, UINT id, BOOL* enabled = nullptr) {
@@ -78,7 +78,8 @@ TEST_F(DocumentTest, ANewProjectOpensMaximizedAndTellsItsViewsOnce) {
     EXPECT_TRUE(maximized);
     auto* view = dynamic_cast<CPageView*>(frame->GetActiveChildView());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->GetHints(), std::vector<LPARAM>{PAVCMD_PROJECT_LOAD});
+    // Loaded, then named by the wizard.
+    EXPECT_EQ(view->GetHints(), (std::vector<LPARAM>{PAVCMD_PROJECT_LOAD, PAVCMD_PROJECT_NAME_CHANGED}));
     // The load notification is not a step that can be undone.
     EXPECT_EQ(doc->PeekUndo(), nullptr);
 }

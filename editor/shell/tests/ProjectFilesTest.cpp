@@ -66,8 +66,8 @@ protected:
         EditorFixture::TearDown();
     }
 
-    CPavimoDoc* newProject() {
-        app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+    CPavimoDoc* newProject(const std::string& name = "Untitled") {
+        newProjectThroughWizard(name);
         return app->GetCurrentDoc();
     }
     void saveAs(CPavimoDoc* doc, const std::filesystem::path& target) {
@@ -88,12 +88,13 @@ protected:
 };
 
 TEST_F(ProjectFilesTest, NewSaveCloseOpenSaveAsKeepsTheProject) {
-    std::filesystem::create_directories(folder.path() / "projects");
-    CPavimoDoc* doc = newProject();
+    CPavimoDoc* doc = newProject("X");
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->HasProject());
     EXPECT_TRUE(doc->IsModified());
-    saveAs(doc, at("X.ppr"));
+    // The wizard named the project: Save asks for nothing.
+    EXPECT_EQ(std::filesystem::path(doc->GetPathName().str()), at("X.ppr"));
+    doc->OnFileSave();
     EXPECT_FALSE(doc->IsModified());
 
     const std::string data = readText(at("X.mpr"));
