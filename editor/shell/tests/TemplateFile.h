@@ -2,6 +2,7 @@
 // lays them out: the directory, then each element appended in turn.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
