@@ -229,6 +229,7 @@ BOOL CPavimoDoc::OnNewDocument() {
         }
         m_layers = MakeDefaultLayers();
         m_viewSettings = HeaderViewSettings{kDefaultCellWidth, kDefaultCellHeight};
+        startPanelDisplay();
         DoCommand(new CProjectLoadCmd(this));
     }
     SetDataChanged(TRUE);
@@ -293,6 +294,7 @@ BOOL CPavimoDoc::OnOpenDocument(LPCSTR path) {
     if (CPavimoApp* app = PavGetApp()) app->SetCurrentDoc(this);
     applyParallelMode();
     m_viewSettings = LoadGridSettings(tree, kDefaultCellWidth, kDefaultCellHeight);
+    startPanelDisplay();
     SetPathName(path, TRUE);
     DoCommand(new CProjectLoadCmd(this));
     m_lockFiles.LockAll();
@@ -399,6 +401,18 @@ void CPavimoDoc::writeClosingDefaults() {
     number("Panel Printer", "Protocol", root[kPrinterFlags] & 0x3F);
 }
 
+void CPavimoDoc::startPanelDisplay() {
+    m_pMirakWindow = std::make_unique<CMirakWindow>();
+    m_pMirakWindow->ResetPanelWindow();
+    m_pMirakWindow->LoadSettings();
+    sPANELWINDOW& panel = PanelWindow();
+    if (m_viewSettings.gridSizeX > 0) panel.gridSizeX = m_viewSettings.gridSizeX;
+    if (m_viewSettings.gridSizeY > 0) panel.gridSizeY = m_viewSettings.gridSizeY;
+    panel.zoom = m_viewSettings.zoom;
+    if (panel.zoom <= 50) panel.editOptions |= EDIT_OPENED_ZOOMED_OUT;
+    panel.showAllLayers = static_cast<WORD>(m_viewSettings.showAllLayers != 0);
+}
+
 void CPavimoDoc::releaseProject() {
     if (g_hProject != 0) {
         GlobalUnlock(g_hProject);
@@ -416,6 +430,8 @@ void CPavimoDoc::OnCloseDocument() {
     if (m_pProject != nullptr) {
         DoCommand(new CProjectUnloadCmd(this));
         writeClosingDefaults();
+        if (m_pMirakWindow) m_pMirakWindow->SaveSettings();
+        m_pMirakWindow.reset();
         releaseProject();
     } else {
         DoCommand(new CProjectUnloadCmd(this));
