@@ -142,7 +142,7 @@ TEST(SharedHelpers, SmallHelpers) {
 }
 
 TEST(SharedHelpers, TheProgramsExportsAreFoundByName) {
-    for (const char* name : {"AppFmallocExport", "CenterDlgHookProc", "GetCreateControlFont"})
+    for (const char* name : {"AppFmallocExport", "CenterDlgHookProc", "GetCreateControlFont", "ExpValidateAllAddressesForNetwork"})
         EXPECT_NE(dlsym(RTLD_DEFAULT, name), nullptr) << name;
 }
 
