@@ -91,6 +91,8 @@ protected:
     // A new panel display model with the INI files' settings and the
     // project's grid and zoom.
     void startPanelDisplay();
+    BOOL importOldProject(const std::string& path);
+    bool mustSaveImportAtOnce() const;
 
     int m_nUndoLevels = 0;
     BOOL m_bDataChanged = FALSE;
