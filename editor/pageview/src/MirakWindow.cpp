@@ -123,7 +123,8 @@ void CMirakWindow::ZoomCellSize() {
 
 void CMirakWindow::ResetPanelWindow() {
     sPANELWINDOW& w = PanelWindow();
-    w = sPANELWINDOW{};
+    static_cast<PanelWindowValues&>(w) = PanelWindowValues{};
+    std::memset(&w.display, 0, sizeof w.display);
     m_pDisplayData->SetDefaults();
     w.zoom = 100;
     ZoomCellSize();

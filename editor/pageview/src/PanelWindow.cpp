@@ -1,7 +1,9 @@
 #include "pageview/PanelWindow.h"
 
+#include "model/PanelDisplayData.h"
+
 sPANELWINDOW& PanelWindow() {
-    static sPANELWINDOW record;
+    static sPANELWINDOW record{{}, model::CurrentDisplayRecord()};
     return record;
 }
 

@@ -74,6 +74,8 @@ TEST_F(MirakWindowTest, ResetGivesTheDefaultRecord) {
     EXPECT_EQ(w.fonts[3].outPrecision, 2);
     EXPECT_EQ(w.workBuffer.size(), kPanelWorkBufferSize);
     EXPECT_STREQ(w.fileFilter, "*.prj");
+    // The panel window shows the display record every other reader of the panel reads.
+    EXPECT_EQ(&w.display, &model::CurrentDisplayRecord());
 }
 
 TEST_F(MirakWindowTest, TwoUnicodePairsMapBothWaysAndUnmappedCodesAreReported) {

@@ -68,12 +68,13 @@ struct PanelRect {
     LONG left = 0, top = 0, right = 0, bottom = 0;
 };
 
-struct sPANELWINDOW {
+// Every value of the record but the display record, so that a reset can
+// assign them all at once.
+struct PanelWindowValues {
     void* viewWindow = nullptr;
     int screenWidth = 0, screenHeight = 0;
     int verticalScrollBar = 0, horizontalScrollBar = 0;
     PanelRect visible, screenFrame;
-    sDISPLAYREC display{};
     LONG caretX = 0, caretY = 0;
     int scrollX = 0, scrollY = 0;
     int zoom = 100;
@@ -96,6 +97,12 @@ struct sPANELWINDOW {
     std::array<BYTE, 256> keyboardForward{}, keyboardReverse{};
     BOOL touchFontValid = FALSE;
     PanelLogFont touchFont;
+};
+
+struct sPANELWINDOW : PanelWindowValues {
+    // The application's one current display record, which every reader of
+    // the panel in use shares.
+    sDISPLAYREC& display;
 };
 
 // The one record of the process.
