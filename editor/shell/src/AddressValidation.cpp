@@ -13,6 +13,8 @@
 #include "tagFIELDREC.h"
 #include "win32/memory.h"
 #include "win32/module.h"
+#include "win32ui/controls.h"
+#include "win32ui/window.h"
 
 // A controller setup carries its network folder where a node record does.
 static_assert(offsetof(sPLCSETUPCOMMON, nodeCount) == offsetof(sNETNODEREC, childCount));
@@ -338,6 +340,30 @@ BOOL ValidateAllAddresses(sPROJECT* project, WORD protocolOverride, const Addres
 BOOL ExpValidateAllAddressesForNetwork(sPROJECT* project, DWORD, DWORD) {
     if (project == nullptr) return FALSE;
     return ValidateAllAddresses(project, 0, CurrentAddressContext(*project));
+}
+
+BOOL ConvertLogicalAddressString(sPROJECT* project, uPLCADR* address, int conversion, HMODULE keptModule, BOOL toText,
+                                 HWND edit, char* text, BYTE option, const AddressContext& context) {
+    if (project == nullptr || address == nullptr || text == nullptr) return FALSE;
+    bool owned = false;
+    const WORD word = address->record.protocolCode;
+    const HMODULE module = resolver()(*project, word, address->record.nodeKey, owned);
+    if (module == nullptr) return FALSE;
+    using Conversion = BOOL (*)(char*, sPROJECT*, uPLCSETUP*, uPLCADR*, BYTE, int, int);
+    auto convert = reinterpret_cast<Conversion>(GetProcAddress(module, MAKEINTRESOURCE(toText ? 63 : 64)));
+    auto* setup = reinterpret_cast<uPLCSETUP*>(bytesOf(project) + kFirstSetup);
+    if ((word & 0xF000) == 0x2000 && context.secondSetup != nullptr) setup = context.secondSetup;
+    BOOL result = FALSE;
+    if (convert != nullptr) {
+        if (!toText && edit != nullptr) GetWindowText(edit, text, static_cast<int>(kAddressTextSize));
+        result = convert(text, project, setup, address, option, conversion, 0);
+        if (toText && result && edit != nullptr) {
+            SetWindowText(edit, text);
+            SendMessage(edit, EM_SETMODIFY, FALSE, 0);
+        }
+    }
+    if (owned && module != keptModule) FreeLibrary(module);
+    return result;
 }
 
 namespace {

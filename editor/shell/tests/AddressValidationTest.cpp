@@ -11,6 +11,9 @@
 #include "shell/ProjectDataFile.h"
 #include "tagFIELDREC.h"
 #include "win32/memory.h"
+#include "win32/module.h"
+#include "win32ui/controls.h"
+#include "win32ui/window.h"
 
 namespace {
 
@@ -225,6 +228,46 @@ TEST_F(AddressValidationTest, ProtocolAndSpecialNodesOfASetup) {
     EXPECT_EQ(FindProtocolNetNode(&setup), 0x0003);
     EXPECT_FALSE(HasSpecialNetNode(&setup));
     ExpDeleteNetworkFolder(setupFolder);
+}
+
+TEST_F(AddressValidationTest, AddressTextsGoThroughTheProtocolsPlugin) {
+    char text[kAddressTextSize] = "";
+    uPLCADR address{};
+    EXPECT_FALSE(ConvertLogicalAddressString(&project, &address, 0, nullptr, TRUE, nullptr, text, 0, {}))
+        << "no plug-in";
+    int loads = 0;
+    SetAddressDriverResolver([&](const sPROJECT&, WORD, WORD, bool& owned) -> HMODULE {
+        owned = true;
+        ++loads;
+        return LoadLibrary("P32MPLC014.dll");
+    });
+    const HWND edit = CreateWindowEx(0, "EDIT", "", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    // A flag word of the first model of the serial S5 plug-in.
+    const WORD model = 1;
+    std::memcpy(root() + 17 + 1, &model, sizeof model);
+    address.reference.area = 4;
+    address.reference.offset = 10;
+    address.reference.format = 3;
+    SendMessage(edit, EM_SETMODIFY, TRUE, 0);
+    ASSERT_TRUE(ConvertLogicalAddressString(&project, &address, 0, nullptr, TRUE, edit, text, 0, {}));
+    const std::string written = text;
+    EXPECT_FALSE(written.empty());
+    char shown[64] = "";
+    GetWindowText(edit, shown, sizeof shown);
+    EXPECT_EQ(written, shown);
+    EXPECT_EQ(SendMessage(edit, EM_GETMODIFY, 0, 0), 0) << "the shown text is not a change";
+
+    // The edit's text decodes into an address that writes the same text.
+    uPLCADR decoded{};
+    std::memset(text, 0, sizeof text);
+    ASSERT_TRUE(ConvertLogicalAddressString(&project, &decoded, 0, nullptr, FALSE, edit, text, 0, {}));
+    EXPECT_EQ(std::string(text), written);
+    char again[kAddressTextSize] = "";
+    ASSERT_TRUE(ConvertLogicalAddressString(&project, &decoded, 0, nullptr, TRUE, nullptr, again, 0, {}));
+    EXPECT_EQ(std::string(again), written);
+    EXPECT_EQ(loads, 3);
+    DestroyWindow(edit);
 }
 
 TEST_F(AddressValidationTest, TheBridgeItemLeavesWithThePluginsCapability) {

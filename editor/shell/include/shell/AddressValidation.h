@@ -42,6 +42,12 @@ BOOL HasSpecialNetNode(const uPLCSETUP* setup);
 void RefreshNetworkFolders(sNETNODEREC* projectFolder, sPROJECT* project, BOOL network, const AddressContext& context);
 // Re-addresses the project; TRUE when the configuration is consistent.
 BOOL ValidateAllAddresses(sPROJECT* project, WORD protocolOverride, const AddressContext& context);
+// Converts an address to text (with `toText`) or text to an address through
+// the plug-in of its protocol; the edit control, when given, shows the text
+// or gives it. The plug-in's result; 0 when it or its export is missing.
+inline constexpr std::size_t kAddressTextSize = 32;
+BOOL ConvertLogicalAddressString(sPROJECT* project, uPLCADR* address, int conversion, HMODULE keptModule, BOOL toText,
+                                 HWND edit, char* text, BYTE option, const AddressContext& context);
 // With bit 0x02 of the flags: the item 32861 is put into the menu when the
 // plug-in can bridge, or taken out when it cannot.
 BOOL UpdateBridgeSetupMenu(DWORD flags, HMODULE module, HMENU menu);
