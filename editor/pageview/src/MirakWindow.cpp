@@ -325,11 +325,30 @@ void CMirakWindow::ReadFontKeys() {
     sPANELWINDOW& w = PanelWindow();
     const std::string file = DisplaysIniFile();
     const std::string section = FontSection();
+    LoadKbdTranslation(w.fonts[0].faceName);
     LoadBoxChars(w.fonts[0].faceName);
     m_lineFeed = static_cast<BYTE>(readInt(file, section.c_str(), "Linefeed", 225));
     m_blank = static_cast<BYTE>(readInt(file, section.c_str(), "BlankChar", 127));
     if (readInt(file, section.c_str(), "RToLSupport", 0) != 0) w.display.capabilities |= SETUP_RIGHT_TO_LEFT;
     else w.display.capabilities &= static_cast<WORD>(~SETUP_RIGHT_TO_LEFT);
+}
+
+BOOL CMirakWindow::LoadKbdTranslation(const char* face) {
+    sPANELWINDOW& w = PanelWindow();
+    w.keyboardForward.fill(0);
+    w.keyboardReverse.fill(0);
+    w.editOptions &= static_cast<WORD>(~EDIT_KEYBOARD_XLAT);
+    if (face == nullptr || *face == '\0') return FALSE;
+    const NumberGroups pairs = readNumbers(DisplaysIniFile(), std::string(face) + " Font", "KbdXlat", kMax2UnicodeNumbers);
+    if (pairs.groups == 0 || pairs.perGroup != 2) return FALSE;
+    for (std::size_t i = 0; i + 1 < pairs.numbers.size(); i += 2) {
+        const auto from = static_cast<BYTE>(pairs.numbers[i]);
+        const auto to = static_cast<BYTE>(pairs.numbers[i + 1]);
+        w.keyboardForward[from] = to;
+        w.keyboardReverse[to] = from;
+    }
+    w.editOptions |= EDIT_KEYBOARD_XLAT;
+    return TRUE;
 }
 
 void CMirakWindow::ReadFontList() {

@@ -226,6 +226,21 @@ TEST_F(MirakWindowTest, BoxCharactersFillTheTableInTheirOrder) {
     EXPECT_TRUE(window->GetBoxConnectList().empty());
 }
 
+TEST_F(MirakWindowTest, KeyboardPairsFillBothTablesAndSwitchTheTranslationOn) {
+    displays("[Kbd Font]\nKbdXlat=0x41,0x8E;0x61,0x84\n[Odd Font]\nKbdXlat=1,2,3\n");
+    auto window = panel();
+    ASSERT_TRUE(window->LoadKbdTranslation("Kbd"));
+    const sPANELWINDOW& w = PanelWindow();
+    EXPECT_EQ(w.keyboardForward['A'], 0x8E);
+    EXPECT_EQ(w.keyboardReverse[0x84], 'a');
+    EXPECT_NE(w.editOptions & EDIT_KEYBOARD_XLAT, 0);
+    for (const char* face : {"Odd", "Missing", ""}) {
+        EXPECT_FALSE(window->LoadKbdTranslation(face)) << face;
+        EXPECT_EQ(w.keyboardForward['A'], 0) << face;
+        EXPECT_EQ(w.editOptions & EDIT_KEYBOARD_XLAT, 0) << face;
+    }
+}
+
 TEST_F(MirakWindowTest, RowAndColumnCountsHaveTheirMinimums) {
     auto window = panel();
     EXPECT_EQ(window->GetPageRowCount(), 32);

@@ -50,6 +50,9 @@ public:
     CString UnicodeToPanelString(const WORD* text);
 
     BOOL LoadBoxChars(const char* face);
+    // The face's "KbdXlat" pairs fill the keyboard tables and switch the
+    // translation on; without pairs both tables are empty and it is off.
+    BOOL LoadKbdTranslation(const char* face);
     void LoadListSeparator();
 
     int GetPageRowCount() const;
