@@ -42,6 +42,7 @@ public:
     sDISPLAYREC* GetRecord() const { return record_; }
     void CopyRecordFrom(const sDISPLAYREC& record);
     const std::string& GetModelFileName() const { return modelFile_; }
+    void SetModelFileName(std::string fileName) { modelFile_ = std::move(fileName); }
     int GetFirmwareVersion() const;
 
     // The display part of the record from DISPLAYS32.INI.
