@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CorpusFiles.h"
 #include "TextInputs.h"
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
@@ -17,23 +18,7 @@ namespace {
 
 void Write(const std::filesystem::path& folder, const std::string& name, TextInputKind kind,
            const std::vector<BYTE>& bytes) {
-    std::ofstream out(folder / name, std::ios::binary);
-    out.put(static_cast<char>(kind));
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<BYTE> Archive(CTTFText& text) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        text.Serialize(ar);
-        ar.Close();
-    }
-    const DWORD length = file.GetLength();
-    BYTE* buffer = file.Detach();
-    std::vector<BYTE> bytes(buffer, buffer + length);
-    std::free(buffer);
-    return bytes;
+    modelfuzz::WriteCorpusFile(folder, name, kind, bytes);
 }
 
 CTTFText* MakeText(const char* content, LONG column, LONG row, LONG width, LONG height) {
@@ -71,7 +56,7 @@ int main(int argc, char** argv) {
     Write(folder, "text-box", kTextBoxRecordInput, box);
 
     text->UseTrueTypeFont(true);
-    Write(folder, "archive", kTextArchiveInput, Archive(*text));
+    Write(folder, "archive", kTextArchiveInput, modelfuzz::ArchiveBytes(*text));
 
     model::AllocWorkBuffer();
     CEditBuffer buffer(1);
