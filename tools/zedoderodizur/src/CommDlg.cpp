@@ -57,7 +57,7 @@ std::vector<std::string> ListRemovableDrives() {
         std::string device, mountPoint;
         if (!(fields >> device >> mountPoint)) continue;
         mountPoint = mountField(mountPoint);
-        for (const char* root : {"/media/", "/run/media/", "/mnt/"})
+        for (const char* root : {"/media/", "/run/media/"})
             if (mountPoint.rfind(root, 0) == 0 && mountPoint.size() > std::strlen(root)) {
                 drives.push_back(mountPoint + "/");
                 break;

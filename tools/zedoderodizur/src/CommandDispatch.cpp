@@ -11,7 +11,10 @@ std::map<int, CommandStarter>& starters() {
 
 }  // namespace
 
-void RegisterCommandStarter(int command, CommandStarter starter) { starters()[command] = std::move(starter); }
+void RegisterCommandStarter(int command, CommandStarter starter) {
+    if (starter) starters()[command] = std::move(starter);
+    else starters().erase(command);
+}
 
 const CommandStarter* FindCommandStarter(int command) {
     const auto found = starters().find(command);

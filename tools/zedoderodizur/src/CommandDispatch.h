@@ -15,5 +15,6 @@ constexpr int kLastCommand = 39;
 
 using CommandStarter = std::function<bool(CMirZedoDerodizurDlg& dialog, std::unique_ptr<TransferJob> job)>;
 
+// An empty starter removes the command.
 void RegisterCommandStarter(int command, CommandStarter starter);
 const CommandStarter* FindCommandStarter(int command);

@@ -118,7 +118,9 @@ void CMirZedoDerodizurDlg::ReadSettings(CWinApp& app) {
     m_isagrafEthPort = int(app.GetProfileInt(kSection, "IsagrafEthPort", 1100));
     m_usbDisk = app.GetProfileString(kSection, "UsbDisk", "");
     TheUsbStick().SetRoot(m_usbDisk.GetString());
-    m_mpiEnabled = int(GetPrivateProfileInt(kSection, "EnableMPI ", 0, ProgramIniPath().GetString()));
+    // The key is "EnableMPI " with a trailing blank; INI files keep their
+    // keys without the blanks around them, so it is looked up without it.
+    m_mpiEnabled = int(GetPrivateProfileInt(kSection, "EnableMPI", 0, ProgramIniPath().GetString()));
 
     g_linkKind = m_transferPort;
     SetTransferPort(DWORD(m_transferPort));
