@@ -41,7 +41,10 @@ CString CMyFileDialog::GetFileName() const {
 CString CMyFileDialog::GetFileExt() const {
     const std::string path = chosen().GetString();
     const std::size_t dot = path.rfind('.');
-    return dot == std::string::npos ? CString(path.c_str()) : CString(path.substr(dot + 1).c_str());
+    if (dot != std::string::npos) return path.substr(dot + 1).c_str();
+    // Without a '.', the batch answer is all of the -file value, as its
+    // callers expect; a chosen file simply has no extension.
+    return unattended() ? CString(path.c_str()) : CString();
 }
 
 CString CMyFileDialog::GetFileTitle() const {

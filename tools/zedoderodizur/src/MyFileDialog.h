@@ -14,7 +14,7 @@ public:
     INT_PTR DoModal() override;
     CString GetPathName() const;
     CString GetFileName() const;
-    // The text after the last '.' (all of the name when it has none).
+    // The text after the last '.' (in a batch run all of the -file value when it has none).
     CString GetFileExt() const;
     // The name without its folder and extension.
     CString GetFileTitle() const;

@@ -1,5 +1,6 @@
 // The main dialog: start-up from the command line, settings, the two lists,
 // the status display, the menu commands and the small dialogs.
+#include <filesystem>
 #include <regex>
 
 #include "CommDlg.h"
@@ -329,6 +330,12 @@ TEST_F(ZedoRun, MenuCommands) {
         EXPECT_EQ(CSplashWnd::Current(), nullptr);
         MSG later = click;
         EXPECT_FALSE(CSplashWnd::FilterInputMessage(&later));
+        // The About entry of the system menu, whatever its low four bits.
+        ::SendMessage(pilot.dialog(), WM_SYSCOMMAND, IDM_ABOUT_SYSTEM | 3, 0);
+        ASSERT_NE(CSplashWnd::Current(), nullptr);
+        CSplashWnd::HideSplash();
+        win32::DialogPilot::settle();
+        EXPECT_EQ(CSplashWnd::Current(), nullptr);
     });
 }
 
@@ -368,6 +375,48 @@ TEST_F(ZedoRun, TheCommunicationDialogChangesTheLink) {
         command(pilot, IDM_COMMUNICATION);
         EXPECT_EQ(dialogOf(pilot).TransferPort(), kLinkEthernet);
     });
+}
+
+// The folder browser's path edit.
+constexpr int kBrowserPath = 14148;
+
+void chooseFolderInBrowser(const std::string& folder) {
+    win32::scriptNextDialog([folder](win32::DialogPilot& browser) {
+        browser.setText(kBrowserPath, folder);
+        browser.press(IDOK);
+    });
+}
+
+TEST_F(ZedoRun, FolderCommands) {
+    std::filesystem::create_directories(folder_.path() / "empty");
+    std::filesystem::create_directories(folder_.path() / "drivers");
+    folder_.write("drivers/p32mplc030.SO", "not a plug-in");
+    const std::string empty = (folder_.path() / "empty").string();
+    const std::string drivers = (folder_.path() / "drivers").string();
+    run("", [&](win32::DialogPilot& pilot) {
+        chooseFolderInBrowser(empty);
+        command(pilot, IDM_PLC_DIRECTORY);
+        EXPECT_EQ(std::string(dialogOf(pilot).DriverFolder().GetString()), empty);
+        ASSERT_EQ(boxes_.shown().size(), 1u);
+        EXPECT_EQ(boxes_.shown()[0].text, "Selected directory does not contain any PLC dll.");
+        chooseFolderInBrowser(drivers);
+        command(pilot, IDM_PLC_DIRECTORY);
+        EXPECT_EQ(std::string(dialogOf(pilot).DriverFolder().GetString()), drivers);
+        EXPECT_EQ(boxes_.shown().size(), 1u) << "a plug-in file whatever the case of its name";
+
+        chooseFolderInBrowser(empty);
+        command(pilot, IDM_BINARIES_DIRECTORY);
+        EXPECT_EQ(std::string(dialogOf(pilot).BinariesFolder().GetString()), empty);
+        chooseFolderInBrowser(drivers);
+        command(pilot, IDM_IMPORT_EXPORT_DIRECTORY);
+        EXPECT_EQ(std::string(dialogOf(pilot).ImportExportFolder().GetString()), drivers);
+        win32::scriptNextDialog([](win32::DialogPilot& browser) { browser.press(IDCANCEL); });
+        command(pilot, IDM_IMPORT_EXPORT_DIRECTORY);
+        EXPECT_EQ(std::string(dialogOf(pilot).ImportExportFolder().GetString()), drivers) << "cancelled";
+    });
+    CApp reader;
+    reader.SetRegistryKey("QUEN R&D");
+    EXPECT_EQ(std::string(reader.GetProfileString("Preferences", "Binaries Directory", "").GetString()), empty);
 }
 
 // --- small dialogs --------------------------------------------------------------------------
