@@ -22,6 +22,7 @@
 #include "win32ui/controls.h"
 #include "win32ui/gdi.h"
 #include "win32ui/menus.h"
+#include "win32ui/messages.h"
 
 #ifndef WM_QUERYDRAGICON
 #define WM_QUERYDRAGICON 0x0037
@@ -354,13 +355,12 @@ LRESULT CMirZedoDerodizurDlg::OnPaint(WPARAM, LPARAM) {
 
 LRESULT CMirZedoDerodizurDlg::OnQueryDragIcon(WPARAM, LPARAM) { return LRESULT(m_icon); }
 
-LRESULT CMirZedoDerodizurDlg::OnSysCommand(WPARAM id, LPARAM value) {
+LRESULT CMirZedoDerodizurDlg::OnSysCommand(WPARAM id, LPARAM) {
     if ((id & 0xFFF0) == IDM_ABOUT_SYSTEM) {
         OnAbout();
         return 0;
     }
     return Default();
-    (void)value;
 }
 
 BOOL CMirZedoDerodizurDlg::PreTranslateMessage(MSG* message) {
@@ -382,6 +382,15 @@ void CMirZedoDerodizurDlg::StartWorker(std::function<void()> body) {
 }
 
 void CMirZedoDerodizurDlg::joinWorkers() {
+    // A worker may be waiting for a call that the window layer carries to
+    // this thread: keep the messages going until every worker has ended.
+    if (m_hWnd != nullptr) {
+        while (m_runningWorkers != 0) {
+            MSG message{};
+            while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+            Sleep(10);
+        }
+    }
     std::vector<std::thread> workers;
     {
         std::lock_guard lock(m_workersLock);

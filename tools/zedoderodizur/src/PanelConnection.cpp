@@ -1,5 +1,7 @@
 #include "PanelConnection.h"
 
+#include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "panellink/EthPanLink.h"
@@ -158,6 +160,18 @@ void PostStatus(UINT code, LPARAM value) {
         if (statusSink) statusSink(code, value);
     }
     if (const HWND window = StatusWindow()) ::PostMessage(window, WM_COMMAND, code, value);
+}
+
+void PostStatusText(UINT code, const std::string& text) {
+    const HWND window = StatusWindow();
+    {
+        std::lock_guard lock(sinkLock);
+        if (statusSink) statusSink(code, 0);
+    }
+    if (window == nullptr) return;
+    auto copy = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(copy.get(), text.c_str(), text.size() + 1);
+    if (::PostMessage(window, WM_COMMAND, code, LPARAM(copy.get()))) copy.release();
 }
 
 void RouteLinkMessagesToWindows() {

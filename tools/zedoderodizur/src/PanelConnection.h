@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 
 #include "TransferJob.h"
 #include "win32/types.h"
@@ -44,6 +45,9 @@ const char* BaudIndexName(int index);
 void SetStatusWindow(HWND window);
 HWND StatusWindow();
 void PostStatus(UINT code, LPARAM value = 0);
+// Posts a status whose value is a text ("Cannot load " and a file name): the
+// text travels as a copy that the dialog frees.
+void PostStatusText(UINT code, const std::string& text);
 // Tests watch the codes here; an empty sink posts them again.
 using StatusSink = std::function<void(UINT code, LPARAM value)>;
 StatusSink SetStatusSink(StatusSink sink);

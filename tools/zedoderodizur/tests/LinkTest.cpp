@@ -114,6 +114,24 @@ TEST_F(PanelLink, ConfigurationModeNeedsANetworkLink) {
     EXPECT_EQ(panel_.mode(), 0);
 }
 
+TEST_F(PanelLink, AShortUploadConnectsRunsItsOperationAndCloses) {
+    int operations = 0;
+    const ShortUpload events{false, [&] { return ++operations == 1; }, IDS_EVENTS_UPLOAD_DONE, IDS_EVENTS_UPLOAD_FAILED};
+    const ShortUpload trends{true, [&] { return ++operations == 1; }, IDS_TREND_UPLOAD_DONE, IDS_TREND_UPLOAD_FAILED};
+    {
+        StatusLog log;
+        RunShortUpload(new TransferJob, events);
+        RunShortUpload(new TransferJob, trends);
+        EXPECT_EQ(log.messages(), (std::vector<UINT>{IDS_ESTABLISHING, IDS_EVENTS_UPLOAD_DONE, IDS_ESTABLISHING,
+                                                     IDS_TREND_UPLOAD_FAILED}));
+    }
+    panel_.misbehave({.alwaysSilent = true});
+    StatusLog log;
+    RunShortUpload(new TransferJob, events);
+    EXPECT_EQ(log.messages(), (std::vector<UINT>{IDS_ESTABLISHING, IDS_COMMUNICATION_FAILURE}));
+    EXPECT_EQ(operations, 2) << "no operation without a connection";
+}
+
 TEST_F(PanelLink, TheMenuSwitchesThePanelToOperationMode) {
     panel_.answerOnlyAtLineSpeeds({9600, 19200});
     panel_.setMode(0);

@@ -273,9 +273,8 @@ TEST_F(ZedoRun, StatusCodesFillTheDisplay) {
         EXPECT_TRUE(pilot.isEnabled(IDC_START));
         EXPECT_EQ(pilot.text(IDC_LAST_MESSAGE), " Panel did not acknowledge Start command");
         EXPECT_EQ(GetMenuState(dialogOf(pilot).Menu(), 1, MF_BYPOSITION) & MF_GRAYED, 0u);
-        char* name = new char[8];
-        std::strcpy(name, "P32X");
-        command(pilot, IDS_CANNOT_LOAD, LPARAM(name));
+        PostStatusText(IDS_CANNOT_LOAD, "P32X");
+        win32::DialogPilot::settle();
         EXPECT_EQ(pilot.text(IDC_LAST_MESSAGE), " Cannot load P32X");
     });
 }
