@@ -93,6 +93,16 @@ void CPntRectTracker::KeepNearImage(LPRECT rect) const {
     m_pCanvas->LPtoDP(image);
     CRect widened(image);
     widened.InflateRect(m_nMyHandleSize, m_nMyHandleSize);
+    POINT pointer{};
+    if (::GetCursorPos(&pointer)) {
+        m_pCanvas->ScreenToClient(&pointer);
+        const POINT held{std::clamp(pointer.x, widened.left, widened.right), std::clamp(pointer.y, widened.top, widened.bottom)};
+        if (held.x != pointer.x || held.y != pointer.y) {
+            POINT screen = held;
+            m_pCanvas->ClientToScreen(&screen);
+            ::SetCursorPos(screen.x, screen.y);
+        }
+    }
     auto clampX = [&](LONG& x) { x = std::clamp(x, widened.left, widened.right); };
     auto clampY = [&](LONG& y) { y = std::clamp(y, widened.top, widened.bottom); };
     switch (m_nHitTest) {

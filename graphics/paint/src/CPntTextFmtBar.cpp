@@ -100,7 +100,7 @@ CString formatFont(const LOGFONT& f) {
 }  // namespace
 
 CPntTextFmtBar::CPntTextFmtBar(CWnd* parent)
-    : CPntDlg(IDD_PNT_TEXTFMTBAR, parent), m_pCanvas(reinterpret_cast<CPntCtrl*>(parent)) {}
+    : CPntDlg(IDD_PNT_TEXTFMTBAR, parent), m_pCanvas(dynamic_cast<CPntCtrl*>(parent)) {}
 
 CPntTextFmtBar::~CPntTextFmtBar() { DeleteButtonBitmaps(); }
 

@@ -276,6 +276,34 @@ TEST_F(PntCtrlTest, DraggingAnAreaThreeTimesIsOneUndoStep) {
     EXPECT_FALSE(canvas.Undo());
 }
 
+TEST_F(PntCtrlTest, CtrlDragCopiesTheArea) {
+    const RECT area{4, 4, 8, 8};
+    image().ClearRect(&area, kRed);
+    canvas.SetToolMode(CPntCtrl::modeSelectArea);
+    trackedDrag(POINT{4, 4}, POINT{8, 8});
+    canvas.SendMessage(WM_KEYDOWN, VK_CONTROL, 1);
+    trackedDrag(POINT{5, 5}, POINT{15, 5});
+    canvas.SendMessage(WM_KEYUP, VK_CONTROL, 1);
+    EXPECT_EQ(image().GetPixel(4, 4), kRed) << "the source keeps its pixels";
+    EXPECT_EQ(image().GetPixel(14, 4), kRed);
+    EXPECT_EQ(canvas.GetUndoListSize(), 1);
+}
+
+TEST_F(PntCtrlTest, AFailedPasteChangesNothing) {
+    CDIBSection clip;
+    ASSERT_TRUE(clip.CreateBitmap(10, 10, 1, 24));
+    clip.Clear(kRed);
+    ASSERT_TRUE(clip.CopyToClipboard());
+    ASSERT_TRUE(image().CreateBitmap(40, 30, 1, 8));
+    image().Clear(kWhite);
+    canvas.Reset();
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDCANCEL); });
+    EXPECT_FALSE(canvas.Paste());
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the colour conversion was offered";
+    EXPECT_EQ(image().GetPixel(1, 1), kWhite);
+    EXPECT_EQ(canvas.GetUndoListSize(), 0);
+}
+
 TEST_F(PntCtrlTest, PastingALargerPictureIntoASelectionAsks) {
     CDIBSection clip;
     ASSERT_TRUE(clip.CreateBitmap(100, 50, 1, 1));

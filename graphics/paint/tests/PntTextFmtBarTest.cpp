@@ -131,8 +131,9 @@ TEST_F(PntTextFmtBarTest, TypedTextIsOneUndoStepWhateverItsColour) {
     for (const COLORREF colour : {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)}) canvas.SetDrawColor(colour);
     EXPECT_EQ(canvas.GetUndoListSize(), 1);
     // Ctrl+Z takes the text out and empties the bar.
-    canvas.SendMessage(WM_KEYDOWN, 'Z', 1);  // without Ctrl: passed to the bar
-    canvas.Undo();
+    canvas.SendMessage(WM_KEYDOWN, VK_CONTROL, 1);
+    canvas.SendMessage(WM_KEYDOWN, 'Z', 1);
+    canvas.SendMessage(WM_KEYUP, VK_CONTROL, 1);
     EXPECT_FALSE(imageHasInk());
     EXPECT_EQ(bar().text(IDC_PNT_EDIT_LEFT), "");
     EXPECT_FALSE(canvas.Undo());
