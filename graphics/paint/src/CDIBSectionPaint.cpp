@@ -38,9 +38,12 @@ BOOL CDIBSection::paintWith(HGDIOBJ pen, HGDIOBJ brush, const std::function<BOOL
 }
 
 BOOL CDIBSection::DrawPoint(POINT point, int width, COLORREF colour) {
-    if (width == 1) return SetPixel(point, colour);
-    return paintWith(solidPen(width, colour), GetStockObject(NULL_BRUSH), [&](HDC dc) {
-        return Ellipse(dc, point.x, point.y, point.x + 1, point.y + 1);
+    if (width <= 1) return SetPixel(point, colour);
+    // A dot as wide as the pen: a filled circle around the point (a wide
+    // pen on an empty ellipse paints nothing here).
+    const int left = point.x - width / 2, top = point.y - width / 2;
+    return paintWith(GetStockObject(NULL_PEN), reinterpret_cast<HGDIOBJ>(CreateSolidBrush(colour)), [&](HDC dc) {
+        return Ellipse(dc, left, top, left + width, top + width);
     });
 }
 

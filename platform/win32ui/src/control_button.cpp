@@ -153,6 +153,11 @@ QWidget* createButtonWidget(Window& window, QWidget* parent) {
     case BS_AUTO3STATE: {
         auto* box = new CheckableWidget<QCheckBox>(handle, parent, isAuto(type));
         box->setTristate(type == BS_3STATE || type == BS_AUTO3STATE);
+        // A push-like check box is a button that stays pressed while checked.
+        if (window.style & BS_PUSHLIKE)
+            box->setStyleSheet("QCheckBox { border: 1px outset gray; background: palette(button); padding-left: 1px; }"
+                               "QCheckBox:checked { border: 1px inset gray; background: palette(midlight); }"
+                               "QCheckBox::indicator { width: 0px; height: 0px; }");
         button = box;
         break;
     }

@@ -1,0 +1,54 @@
+// Resource numbers of the paint library: shared by its resource script and
+// its code, and by the dialogs that host a paint canvas.
+#pragma once
+
+// The text tool's format bar.
+#define IDD_PNT_TEXTFMTBAR 28104
+#define IDC_PNT_FONT 28013
+#define IDC_PNT_EDIT_LEFT 28014
+#define IDC_PNT_EDIT_CENTRE 28015
+#define IDC_PNT_EDIT_RIGHT 28016
+#define IDC_PNT_ALIGN_LEFT 28017
+#define IDC_PNT_ALIGN_CENTRE 28018
+#define IDC_PNT_ALIGN_RIGHT 28019
+#define IDC_PNT_BOLD 28020
+#define IDC_PNT_ITALIC 28021
+#define IDC_PNT_UNDERLINE 28022
+#define IDB_PNT_ALIGN_LEFT 28134
+#define IDB_PNT_ALIGN_CENTRE 28135
+#define IDB_PNT_ALIGN_RIGHT 28136
+#define IDB_PNT_BOLD 28137
+#define IDB_PNT_ITALIC 28138
+#define IDB_PNT_UNDERLINE 28139
+
+// The canvas's tool cursors.
+#define IDC_PNT_CROSS 28145
+#define IDC_PNT_PICKER 28146
+#define IDC_PNT_PEN 28147
+#define IDC_PNT_MAGNIFY 28148
+#define IDC_PNT_AIRBRUSH 28149
+#define IDC_PNT_FILL 28150
+#define IDC_PNT_ERASER 28151
+
+// The tools' status texts: modes 1 to 7 use 28169 to 28175, modes 9 to 17
+// 28176 to 28184; mode 8 has its own.
+#define IDS_PNT_TOOL_FIRST 28169
+#define IDS_PNT_TOOL_SELECT_TRANSPARENT 28213
+
+// The tool palette's commands.
+#define ID_PNT_MAGNIFY 52774
+#define ID_PNT_SELECT_AREA 52777
+#define ID_PNT_SELECT_COLOR 52778
+#define ID_PNT_SELECT_TRANSPARENT 52779
+#define ID_PNT_FLOOD_FILL 52780
+#define ID_PNT_ADD_TEXT 52781
+#define ID_PNT_AIR_BRUSH 52782
+#define ID_PNT_FREEHAND_ERASE 52783
+#define ID_PNT_FREEHAND_DRAW 52784
+#define ID_PNT_LINE 52785
+#define ID_PNT_RECTANGLE 52789
+#define ID_PNT_ROUND_RECTANGLE 52790
+#define ID_PNT_ELLIPSE 52791
+#define ID_PNT_FILLED_RECTANGLE 52792
+#define ID_PNT_FILLED_ROUND_RECTANGLE 52793
+#define ID_PNT_FILLED_ELLIPSE 52794

@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Draws the paint library's seven tool cursors (32x32 monochrome .cur files)
+and the text bar's six button bitmaps (16x16, 4-bit, light grey background,
+which the bar shows in the button-face colour). The files are small and kept
+in the repository; run this script again after changing a drawing.
+
+usage: make_resources.py [OUTPUT_FOLDER]
+"""
+import os
+import struct
+import sys
+
+BLACK, WHITE, CLEAR = 0, 1, 2
+
+# name: (hot spot, drawing function)
+def cross(p):
+    for i in range(4, 29):
+        if abs(i - 16) > 2:
+            p[16][i] = p[i][16] = BLACK
+
+def picker(p):
+    for i in range(12):
+        x, y = 8 + i, 23 - i
+        for d in (-1, 0, 1):
+            p[y][x + d] = BLACK
+    for y in range(6, 14):
+        for x in range(18, 26):
+            if (x - 22) ** 2 + (y - 10) ** 2 <= 12:
+                p[y][x] = BLACK
+
+def pen(p):
+    for i in range(14):
+        x, y = 13 + i, 24 - i
+        p[y][x] = p[y][x + 1] = p[y - 1][x + 1] = BLACK
+        if 0 < i < 13:
+            p[y - 1][x] = WHITE
+
+def magnify(p):
+    for y in range(32):
+        for x in range(32):
+            d = (x - 14) ** 2 + (y - 13) ** 2
+            if 36 <= d <= 56:
+                p[y][x] = BLACK
+            elif d < 36:
+                p[y][x] = WHITE
+    for i in range(8):
+        p[19 + i][19 + i] = p[19 + i][20 + i] = BLACK
+
+def airbrush(p):
+    for y in range(14, 28):
+        for x in range(12, 20):
+            p[y][x] = BLACK if x in (12, 19) or y in (14, 27) else WHITE
+    for (x, y) in ((7, 22), (5, 18), (9, 17), (4, 24), (8, 26)):
+        p[y][x] = BLACK
+
+def fill(p):
+    for y in range(10, 22):
+        for x in range(10, 24):
+            p[y][x] = BLACK if x in (10, 23) or y in (10, 21) else WHITE
+    for y in range(14, 23):
+        p[y][8] = BLACK
+
+def eraser(p):
+    for y in range(12, 20):
+        for x in range(8, 22):
+            p[y][x] = BLACK if x in (8, 21) or y in (12, 19) else WHITE
+
+CURSORS = {
+    28145: ((16, 16), cross), 28146: ((8, 23), picker), 28147: ((13, 24), pen),
+    28148: ((14, 13), magnify), 28149: ((7, 22), airbrush), 28150: ((8, 22), fill),
+    28151: ((8, 19), eraser),
+}
+
+
+def cur_bytes(pixels, hotspot):
+    xor_rows, and_rows = [], []
+    for row in reversed(pixels):
+        xor_bits = and_bits = 0
+        for x, v in enumerate(row):
+            bit = 1 << (31 - x)
+            if v == WHITE:
+                xor_bits |= bit
+            elif v == CLEAR:
+                and_bits |= bit
+        xor_rows.append(struct.pack(">I", xor_bits))
+        and_rows.append(struct.pack(">I", and_bits))
+    masks = b"".join(xor_rows) + b"".join(and_rows)
+    info = struct.pack("<IiiHHIIiiII", 40, 32, 64, 1, 1, 0, len(masks), 0, 0, 2, 0)
+    image = info + bytes((0, 0, 0, 0, 255, 255, 255, 0)) + masks
+    entry = struct.pack("<BBBBHHII", 32, 32, 2, 0, hotspot[0], hotspot[1], len(image), 22)
+    return struct.pack("<HHH", 0, 2, 1) + entry + image
+
+
+# Button bitmaps: '#' black, '.' light grey.
+def lines(widths, align):
+    rows = ["." * 16 for _ in range(16)]
+    for i, w in enumerate(widths):
+        y = 3 + 2 * i
+        start = {"left": 2, "centre": (16 - w) // 2, "right": 14 - w}[align]
+        rows[y] = "." * start + "#" * w + "." * (16 - start - w)
+    return rows
+
+GLYPHS = {
+    28134: lines([12, 8, 12, 6, 10], "left"),
+    28135: lines([12, 8, 12, 6, 10], "centre"),
+    28136: lines([12, 8, 12, 6, 10], "right"),
+    28137: ["................", "................", "...#######......", "....##...##.....", "....##...##.....",
+            "....##...##.....", "....######......", "....##....##....", "....##....##....", "....##....##....",
+            "...########.....", "................", "................", "................", "................",
+            "................"],
+    28138: ["................", "................", "......#####.....", "........#.......", "........#.......",
+            ".......#........", ".......#........", "......#.........", "......#.........", ".....#..........",
+            "...#####........", "................", "................", "................", "................",
+            "................"],
+    28139: ["................", "................", "....##....##....", "....##....##....", "....##....##....",
+            "....##....##....", "....##....##....", "....##....##....", ".....##..##.....", "......####......",
+            "................", "...##########...", "................", "................", "................",
+            "................"],
+}
+
+
+def bmp_bytes(rows):
+    palette = [(0, 0, 0), (192, 192, 192)] + [(0, 0, 0)] * 14
+    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
+    bits = b""
+    for row in reversed(rows):
+        nibbles = [0 if c == "#" else 1 for c in row]
+        bits += bytes((nibbles[i] << 4) | nibbles[i + 1] for i in range(0, 16, 2))
+    info = struct.pack("<IiiHHIIiiII", 40, 16, 16, 1, 4, 0, len(bits), 0, 0, 16, 0)
+    offset = 14 + len(info) + len(table)
+    header = struct.pack("<2sIHHI", b"BM", offset + len(bits), 0, 0, offset)
+    return header + info + table + bits
+
+
+def main():
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
+    for number, (hotspot, draw) in CURSORS.items():
+        pixels = [[CLEAR] * 32 for _ in range(32)]
+        draw(pixels)
+        with open(os.path.join(folder, "cursor%d.cur" % number), "wb") as out:
+            out.write(cur_bytes(pixels, hotspot))
+    for number, rows in GLYPHS.items():
+        assert len(rows) == 16 and all(len(r) == 16 for r in rows), number
+        with open(os.path.join(folder, "button%d.bmp" % number), "wb") as out:
+            out.write(bmp_bytes(rows))
+
+
+if __name__ == "__main__":
+    main()
