@@ -77,10 +77,9 @@ void CMultiPageRecipeData::SyncFromProject() {
     if (pages.size() != pages_.size()) pages_ = pages;
 }
 
-bool CMultiPageRecipeData::StoreToProject(VADDR* block) const {
-    if (!block) return false;
-    model::FreeRecipePageBlock(*block);
-    *block = 0;
+bool CMultiPageRecipeData::StoreToProject(sPROJECT& project) const {
+    model::FreeRecipePageBlock(project.recipeList);
+    project.recipeList = 0;
     if (pages_.empty()) return true;
     const VADDR outer = win32::heapCalloc(sizeof(sRECIPELISTREC));
     const VADDR entry = win32::heapCalloc(sizeof(sRECIPELISTREC));
@@ -98,7 +97,7 @@ bool CMultiPageRecipeData::StoreToProject(VADDR* block) const {
     }
     *win32::resolveAs<sRECIPELISTREC>(entry) = {0, static_cast<WORD>(pages_.size()), numbers};
     *win32::resolveAs<sRECIPELISTREC>(outer) = {0, 1, entry};
-    *block = outer;
+    project.recipeList = outer;
     return true;
 }
 

@@ -88,9 +88,8 @@ void CSecProtocolData::CopyNumbers(const CDataChunk& other) {
 
 bool CSecProtocolData::IsInUse() const { return model::PanelHasDoubleProtocol() && used == 1; }
 
-void CSecProtocolData::LoadFromImage(const VADDR* block) {
-    if (!block) return;
-    const auto* record = win32::resolveAs<sSECPROTOCOL>(*block);
+void CSecProtocolData::LoadFromImage(const sPROJECT& project) {
+    const auto* record = win32::resolveAs<sSECPROTOCOL>(project.secondProtocol);
     if (!record) return;
     multiPort = record->multiPort;
     used = record->used;
@@ -99,10 +98,9 @@ void CSecProtocolData::LoadFromImage(const VADDR* block) {
     setup = record->setup;
 }
 
-void CSecProtocolData::StoreIntoImage(VADDR* block) {
-    if (!block) return;
-    if (!*block) *block = win32::heapCalloc(sizeof(sSECPROTOCOL));
-    auto* record = win32::resolveAs<sSECPROTOCOL>(*block);
+void CSecProtocolData::StoreIntoImage(sPROJECT& project) {
+    if (!project.secondProtocol) project.secondProtocol = win32::heapCalloc(sizeof(sSECPROTOCOL));
+    auto* record = win32::resolveAs<sSECPROTOCOL>(project.secondProtocol);
     if (!record) return;
     record->multiPort = multiPort;
     record->used = model::PanelHasDoubleProtocol() ? used : 0;

@@ -310,22 +310,22 @@ TEST(MultiPageRecipe, PageNumbersFollowDeletedAndInsertedPages) {
 TEST(MultiPageRecipe, BlockRoundTripAndEmptyListStoresNull) {
     CMultiPageRecipeData list;
     for (int page : {4, 1, 9}) list.AddPage(page);
-    VADDR block = 0;
-    ASSERT_TRUE(list.StoreToProject(&block));
-    const auto* outer = win32::resolveAs<sRECIPELISTREC>(block);
+    sPROJECT project{};
+    ASSERT_TRUE(list.StoreToProject(project));
+    const auto* outer = win32::resolveAs<sRECIPELISTREC>(project.recipeList);
     ASSERT_NE(outer, nullptr);
-    EXPECT_EQ(outer->count, 1);
-    EXPECT_EQ(win32::resolveAs<sRECIPELISTREC>(outer->items)->count, 3);
+    EXPECT_EQ(+outer->count, 1);
+    EXPECT_EQ(+win32::resolveAs<sRECIPELISTREC>(outer->items)->count, 3);
 
     CMultiPageRecipeData loaded;
-    loaded.LoadFromProject(block);
+    loaded.LoadFromProject(project.recipeList);
     EXPECT_EQ(loaded.GetPages(), (std::vector<int>{4, 1, 9}));
 
     // Storing again frees the old block; an empty list leaves null.
     const std::size_t before = win32::liveBlockCount();
     CMultiPageRecipeData empty;
-    ASSERT_TRUE(empty.StoreToProject(&block));
-    EXPECT_EQ(block, 0u);
+    ASSERT_TRUE(empty.StoreToProject(project));
+    EXPECT_EQ(+project.recipeList, 0u);
     EXPECT_EQ(win32::liveBlockCount(), before - 3);
 }
 

@@ -124,9 +124,9 @@ TEST_F(SecProtocol, StoreWritesTheBlockAndClearsUsedWithoutDoubleProtocol) {
     chunk.setup.bytes[63] = 7;
     for (const bool doubleProtocol : {false, true}) {
         SetPanel(doubleProtocol);
-        VADDR block = 0;
-        chunk.StoreIntoImage(&block);
-        const auto* record = win32::resolveAs<sSECPROTOCOL>(block);
+        sPROJECT project{};
+        chunk.StoreIntoImage(project);
+        const auto* record = win32::resolveAs<sSECPROTOCOL>(project.secondProtocol);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->used, doubleProtocol ? 1 : 0);
         EXPECT_EQ(record->multiPort, 2);
@@ -135,10 +135,10 @@ TEST_F(SecProtocol, StoreWritesTheBlockAndClearsUsedWithoutDoubleProtocol) {
         EXPECT_EQ(record->setup.bytes[63], 7);
 
         CSecProtocolData loaded;
-        loaded.LoadFromImage(&block);
+        loaded.LoadFromImage(project);
         EXPECT_EQ(loaded.used, record->used);
         EXPECT_EQ(loaded.optionWord, 0x1234);
-        win32::heapFree(block);
+        win32::heapFree(project.secondProtocol);
     }
 }
 

@@ -66,8 +66,9 @@ public:
 
     void CopyNumbers(const CDataChunk& other) override;
 
-    void LoadFromImage(const VADDR* block);
-    void StoreIntoImage(VADDR* block);
+    // The block that sPROJECT +971 points to.
+    void LoadFromImage(const sPROJECT& project);
+    void StoreIntoImage(sPROJECT& project);
     void LoadFromIni();
     void SaveToIni() const;
 

@@ -31,9 +31,9 @@ public:
     void LoadFromProject(VADDR block);
     // Takes the image's list when its length differs from this one's.
     void SyncFromProject();
-    // Frees the old block; stores a new one, or 0 for an empty list.
-    // False when memory runs out (the pointer is then 0).
-    bool StoreToProject(VADDR* block) const;
+    // Frees the block at sPROJECT +934; stores a new one, or 0 for an
+    // empty list. False when memory runs out (the pointer is then 0).
+    bool StoreToProject(sPROJECT& project) const;
 
     void PageDeleted(int number);
     void PageInserted(int number);

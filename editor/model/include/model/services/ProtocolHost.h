@@ -56,6 +56,8 @@ public:
     virtual std::unique_ptr<ProtocolDriver> LoadFirstProtocolDriver() { return nullptr; }
     virtual std::unique_ptr<ProtocolDriver> LoadDriverByType(WORD controllerType) { return nullptr; }
     virtual std::unique_ptr<ProtocolDriver> LoadDriverFile(const std::string& fileName) { return nullptr; }
+    // The driver of the panel's internal controller.
+    virtual std::unique_ptr<ProtocolDriver> LoadInternalControllerDriver() { return nullptr; }
     // The installed driver list: whether a controller type has a plug-in,
     // and its file name part and description for the missing-driver text.
     virtual bool IsDriverInstalled(WORD controllerType) { return false; }

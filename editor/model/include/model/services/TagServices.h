@@ -29,6 +29,7 @@ struct TagItem {
     std::string name;
     std::string address;
     std::string dataFormat;
+    std::string comment;
 };
 
 // The tag database: the dictionaries and whether one is open.
