@@ -25,10 +25,6 @@ const sDRIVERBANKHEADER* FirstHeader(const std::vector<BYTE>& image) {
     return reinterpret_cast<const sDRIVERBANKHEADER*>(image.data());
 }
 
-void CopyHeader(const std::vector<BYTE>& image, sDRIVERBANKHEADER* out) {
-    if (const sDRIVERBANKHEADER* header = FirstHeader(image); header && out) *out = *header;
-}
-
 // Writes `header` with the total bank count at the start of `banks` banks
 // from `offset`.
 void RewriteBankHeaders(std::vector<BYTE>& buffer, std::size_t offset, int banks, sDRIVERBANKHEADER header,
@@ -137,36 +133,35 @@ void CSecProtocolData::SaveToIni() const {
     WritePrivateProfileString(kSection, "MultiPortSelection", number, ini.c_str());
 }
 
-DWORD CSecProtocolData::GetProtocolDriverSize(sDRIVERBANKHEADER* first, sDRIVERBANKHEADER* second) const {
+DWORD CSecProtocolData::GetProtocolDriverSize(sSPROTINFO* first, sSPROTINFO* second) const {
     model::ProtocolHost& host = model::CurrentProtocolHost();
+    sSPROTINFO info{};
     DWORD size = 0;
     if (auto driver = host.LoadFirstProtocolDriver()) {
-        const std::vector<BYTE> image = driver->GetPanelDriverImage();
-        CopyHeader(image, first);
-        size = static_cast<DWORD>(image.size());
+        size = static_cast<DWORD>(driver->GetPanelDriverImage(info).size());
+        if (first) *first = info;
     }
     if (!IsInUse()) return size;
     if (auto driver = host.LoadDriverByType(controllerType)) {
-        const std::vector<BYTE> image = driver->GetPanelDriverImage();
-        CopyHeader(image, second);
-        size += static_cast<DWORD>(image.size());
+        size += static_cast<DWORD>(driver->GetPanelDriverImage(info).size());
+        if (second) *second = info;
     }
     return size;
 }
 
-std::vector<BYTE> CSecProtocolData::GetMergedProtocolDriver(sDRIVERBANKHEADER* first,
-                                                            sDRIVERBANKHEADER* second) const {
+std::vector<BYTE> CSecProtocolData::GetMergedProtocolDriver(sSPROTINFO* first, sSPROTINFO* second) const {
     model::ProtocolHost& host = model::CurrentProtocolHost();
     auto firstDriver = host.LoadFirstProtocolDriver();
     if (!firstDriver) return {};
-    std::vector<BYTE> firstImage = firstDriver->GetPanelDriverImage();
+    sSPROTINFO info{};
+    std::vector<BYTE> firstImage = firstDriver->GetPanelDriverImage(info);
     if (firstImage.empty()) return {};
-    CopyHeader(firstImage, first);
+    if (first) *first = info;
     if (!IsInUse()) return firstImage;
     auto secondDriver = host.LoadDriverByType(controllerType);
     if (!secondDriver) return {};
-    const std::vector<BYTE> secondImage = secondDriver->GetPanelDriverImage();
-    CopyHeader(secondImage, second);
+    const std::vector<BYTE> secondImage = secondDriver->GetPanelDriverImage(info);
+    if (second) *second = info;
     return model::MergeDriverImages(firstImage, secondImage);
 }
 
@@ -174,8 +169,9 @@ bool CSecProtocolData::CheckProtocolPair(model::ProtocolDriver* first, model::Pr
                                          int networkKind, int controllerOrder, bool internalController,
                                          std::string& message) const {
     if (!first || !second) return true;
-    const std::vector<BYTE> imageA = first->GetPanelDriverImage();
-    const std::vector<BYTE> imageB = second->GetPanelDriverImage();
+    sSPROTINFO info{};
+    const std::vector<BYTE> imageA = first->GetPanelDriverImage(info);
+    const std::vector<BYTE> imageB = second->GetPanelDriverImage(info);
     const sDRIVERBANKHEADER* a = FirstHeader(imageA);
     const sDRIVERBANKHEADER* b = FirstHeader(imageB);
     if (!a || !b) return true;

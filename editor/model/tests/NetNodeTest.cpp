@@ -30,7 +30,7 @@ struct DriverLog {
 class NodeDriver : public model::ProtocolDriver {
 public:
     NodeDriver(BYTE type, DriverLog& log) : type_(type), log_(log) {}
-    std::vector<BYTE> GetPanelDriverImage() override { return {}; }
+    std::vector<BYTE> GetPanelDriverImage(sSPROTINFO&) override { return {}; }
     BYTE GetPlcType() override { return type_; }
     std::string GetFileName() override { return "P32MPLC" + std::to_string(type_) + ".DLL"; }
     void InitPlcDefaults(uPLCSETUP& setup, tagFIELDREC&) override { setup.bytes[0] = 0x77; }

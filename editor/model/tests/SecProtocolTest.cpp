@@ -37,7 +37,11 @@ class FakeProtocolDriver : public model::ProtocolDriver {
 public:
     FakeProtocolDriver(std::vector<BYTE> image, BYTE type, std::string file)
         : image_(std::move(image)), type_(type), file_(std::move(file)) {}
-    std::vector<BYTE> GetPanelDriverImage() override { return image_; }
+    std::vector<BYTE> GetPanelDriverImage(sSPROTINFO& info) override {
+        info = {};
+        info.protocol = type_;
+        return image_;
+    }
     BYTE GetPlcType() override { return type_; }
     std::string GetFileName() override { return file_; }
     void InitPlcDefaults(uPLCSETUP& setup, tagFIELDREC&) override { setup.bytes[0] = 0x5A; }
@@ -162,10 +166,10 @@ TEST_F(SecProtocol, DriverSizeCountsTheSecondDriverOnlyWhenInUse) {
     SetPanel(false);
     EXPECT_EQ(chunk.GetProtocolDriverSize(nullptr, nullptr), DWORD{DRIVER_BANK_SIZE});
     SetPanel(true);
-    sDRIVERBANKHEADER first{}, second{};
+    sSPROTINFO first{}, second{};
     EXPECT_EQ(chunk.GetProtocolDriverSize(&first, &second), DWORD{3 * DRIVER_BANK_SIZE});
-    EXPECT_EQ(first.ownBanks, 1);
-    EXPECT_EQ(second.ownBanks, 2);
+    EXPECT_EQ(first.protocol, 14);
+    EXPECT_EQ(second.protocol, 33);
 }
 
 TEST_F(SecProtocol, MergedDriverRewritesEveryBankHeaderWithTheTotal) {

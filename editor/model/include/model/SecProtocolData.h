@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/DataChunk.h"
+#include "sSPROTINFO.h"
 #include "uPLCSETUP.h"
 #include "win32/types.h"
 
@@ -73,12 +74,12 @@ public:
     void SaveToIni() const;
 
     // Bytes of the first protocol's panel-side driver plus, while the panel
-    // has two protocols and the second is used, the second's. The first
-    // bank header of each driver is copied out when given.
-    DWORD GetProtocolDriverSize(sDRIVERBANKHEADER* first, sDRIVERBANKHEADER* second) const;
+    // has two protocols and the second is used, the second's. The protocol
+    // identification of each driver is copied out when asked for.
+    DWORD GetProtocolDriverSize(sSPROTINFO* first, sSPROTINFO* second) const;
     // The driver image to download; empty when an image is missing or
     // damaged.
-    std::vector<BYTE> GetMergedProtocolDriver(sDRIVERBANKHEADER* first, sDRIVERBANKHEADER* second) const;
+    std::vector<BYTE> GetMergedProtocolDriver(sSPROTINFO* first, sSPROTINFO* second) const;
     // Whether two drivers can run together; otherwise false with the reason.
     bool CheckProtocolPair(model::ProtocolDriver* first, model::ProtocolDriver* second, int networkKind,
                            int controllerOrder, bool internalController, std::string& message) const;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "sSPROTINFO.h"
 #include "tagFIELDREC.h"
 #include "uPLCSETUP.h"
 #include "win32/types.h"
@@ -21,9 +22,9 @@ class ProtocolDriver {
 public:
     virtual ~ProtocolDriver() = default;
 
-    // The panel-side driver image (whole 16 KB banks); empty when the
-    // plug-in carries none.
-    virtual std::vector<BYTE> GetPanelDriverImage() = 0;
+    // The panel-side driver image (whole 16 KB banks) and the protocol
+    // identification it carries; empty when the plug-in carries none.
+    virtual std::vector<BYTE> GetPanelDriverImage(sSPROTINFO& info) = 0;
     virtual BYTE GetPlcType() = 0;
     // The plug-in's file name ("P32MPLC014.DLL").
     virtual std::string GetFileName() = 0;
