@@ -13,6 +13,12 @@ CMultiPageRecipeData* currentList = nullptr;
 
 namespace model {
 
+void FreeBlocksOnce(std::vector<VADDR> blocks) {
+    std::sort(blocks.begin(), blocks.end());
+    blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+    for (VADDR block : blocks) win32::heapFree(block);
+}
+
 std::vector<int> ReadRecipePageList(VADDR block) {
     const auto* outer = win32::resolveAs<sRECIPELISTREC>(block);
     if (!outer || outer->count == 0) return {};
@@ -32,12 +38,16 @@ std::vector<int> ReadRecipePageList(VADDR block) {
 void FreeRecipePageBlock(VADDR block) {
     const auto* outer = win32::resolveAs<sRECIPELISTREC>(block);
     if (!outer) return;
+    // Every address is read before anything is freed: a damaged block may
+    // name one block twice, or itself.
+    std::vector<VADDR> owned;
     const auto entries = win32::resolve(outer->items);
     const std::size_t held = std::min<std::size_t>(outer->count, entries.size() / sizeof(sRECIPELISTREC));
     for (std::size_t i = 0; i < held; ++i)
-        win32::heapFree(reinterpret_cast<const sRECIPELISTREC*>(entries.data())[i].items);
-    win32::heapFree(outer->items);
-    win32::heapFree(block);
+        owned.push_back(VADDR{reinterpret_cast<const sRECIPELISTREC*>(entries.data())[i].items});
+    owned.push_back(VADDR{outer->items});
+    owned.push_back(block);
+    FreeBlocksOnce(owned);
 }
 
 CMultiPageRecipeData* CurrentMultiPageRecipe() { return currentList; }

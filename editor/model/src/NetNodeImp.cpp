@@ -11,6 +11,7 @@
 #include "model/ForthTransferData.h"
 #include "model/ModelStrings.h"
 #include "model/SecProtocolData.h"
+#include "model/fields/MultiPageRecipeData.h"
 #include "model/fields/PlcAddress.h"
 #include "model/services/PavimoDoc.h"
 #include "model/services/ProtocolHost.h"
@@ -110,16 +111,17 @@ namespace model {
 void FreeProjectTagBlock(VADDR block) {
     const auto* header = win32::resolveAs<sPROJECTTAGBLOCK>(block);
     if (!header) return;
+    // Every address is read before anything is freed: a damaged block may
+    // name one block twice, or itself.
+    std::vector<VADDR> owned;
     for (const sPROJECTTAGREC& tag : Records<sPROJECTTAGREC>(header->tags, header->tagCount)) {
-        win32::heapFree(tag.name);
-        win32::heapFree(tag.address);
+        owned.push_back(VADDR{tag.name});
+        owned.push_back(VADDR{tag.address});
     }
     for (const sNODENAMEREC& node : Records<sNODENAMEREC>(header->nodes, header->nodeCount))
-        win32::heapFree(node.name);
-    win32::heapFree(header->tags);
-    win32::heapFree(header->nodes);
-    win32::heapFree(header->path);
-    win32::heapFree(block);
+        owned.push_back(VADDR{node.name});
+    owned.insert(owned.end(), {header->tags, header->nodes, header->path, block});
+    FreeBlocksOnce(owned);
 }
 
 }  // namespace model

@@ -47,6 +47,9 @@ namespace model {
 // The page numbers of the first entry of a block; empty for a missing or
 // damaged block.
 std::vector<int> ReadRecipePageList(VADDR block);
+// Frees heap blocks, each once (0 and addresses of no live block are
+// ignored).
+void FreeBlocksOnce(std::vector<VADDR> blocks);
 // Frees a multi-page recipe block with its entries and page lists.
 void FreeRecipePageBlock(VADDR block);
 // The document's multi-page recipe list; null while no document has one.
