@@ -13,6 +13,9 @@
 #include "StringFolder.h"
 #include "ValueFolder.h"
 #include "model/PageData.h"
+#include "model/PanelDisplayData.h"
+#include "model/SecProtocolData.h"
+#include "sDISPLAYREC.h"
 #include "model/fields/FieldRecipeData.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/MultiPageRecipeData.h"
@@ -61,7 +64,13 @@ public:
     std::unique_ptr<model::FieldDriver> LoadDriverForProtocol(WORD) override {
         return loads ? std::make_unique<RecipeDriver>() : nullptr;
     }
+    bool TagsInUse() const override { return tags; }
+    std::string TagName(int number) const override { return number == 1 ? "Speed" : ""; }
+    bool HasTagDictionary(WORD, WORD) const override { return true; }
+    bool SecondProtocolOn() const override { return secondProtocol; }
     bool loads = true;
+    bool tags = false;
+    bool secondProtocol = false;
 };
 
 tagFIELDREC RecipeRecord(BYTE kind, WORD folderKind, WORD offset = 10) {
@@ -342,4 +351,50 @@ TEST(MultiPageRecipe, DamagedBlocksGiveNoPages) {
     EXPECT_TRUE(model::ReadRecipePageList(outer).empty());
     win32::resolveAs<sRECIPELISTREC>(outer)->items = entry;
     model::FreeRecipePageBlock(outer);
+}
+
+TEST_F(Recipes, DisplayNameMovesTheProtocolMarkerToTheEnd) {
+    const sDISPLAYREC saved = model::CurrentDisplayRecord();
+    model::CurrentDisplayRecord().capabilities |= DISPLAY_CAP_DOUBLE_PROTOCOL;
+    CSecProtocolData second;
+    second.used = 1;
+    model::SetCurrentSecProtocol(&second);
+    host.secondProtocol = true;
+    struct Case {
+        bool tags;
+        WORD protocol;
+        WORD tag;
+        const char* name;
+    };
+    const Case cases[] = {
+        {false, 0x1000, 1, "DB10"},                     // without tags: the name
+        {true, 0x1000, 0, "DB10"},                      // the marker alone: the name
+        {true, 0x1000, 1, "Tag : Speed (Primary)"},
+        {true, 0x2000, 1, "Tag : Speed (Secondary)"},
+    };
+    for (const Case& c : cases) {
+        tagFIELDREC& record = Keep(RecipeRecord(RECIPE_KIND_NUMERIC, 1));
+        record.address.record.protocolCode = c.protocol;
+        record.address.record.tagListIndex = c.tag;
+        host.tags = c.tags;
+        std::unique_ptr<CNumericField> field(Field(record));
+        CFieldRecipeData parameter;
+        parameter.BuildFromField(field.get());
+        EXPECT_EQ(parameter.GetDisplayName(), c.name) << c.protocol << " " << c.tag;
+    }
+    model::SetCurrentSecProtocol(nullptr);
+    model::CurrentDisplayRecord() = saved;
+}
+
+TEST_F(Recipes, SyncTakesTheImagesListWhenItsLengthDiffers) {
+    CMultiPageRecipeData stored, list;
+    for (int page : {1, 4}) stored.AddPage(page);
+    ASSERT_TRUE(stored.StoreToProject(image.Project()));
+    list.AddPage(1);
+    list.AddPage(2);
+    list.SyncFromProject();
+    EXPECT_EQ(list.GetPages(), (std::vector<int>{1, 2}));  // same length: kept
+    list.AddPage(3);
+    list.SyncFromProject();
+    EXPECT_EQ(list.GetPages(), (std::vector<int>{1, 4}));
 }
