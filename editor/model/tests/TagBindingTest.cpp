@@ -346,3 +346,22 @@ TEST_F(TagBinding, ConnectBindsTheAddressToTheDatabaseTag) {
     ASSERT_EQ(projectTags.GetCount(), 1);
     EXPECT_EQ(projectTags.GetItemName(1), "Motors.Speed");
 }
+
+TEST_F(TagBinding, EmbeddedReferencesOfPageObjectsUseTheFieldChecks) {
+    tagHost.manager.tags[{4, "Speed"}].address = "DB8";
+    TestObject object(1, 1, {12, 24, 6, 8});
+    object.GetRecord()->refFlags |= OBHDR_REF_PRESENT;
+    *object.GetFieldRef() = BoundRecord(1);
+
+    model::RefTagContext context;
+    object.CollectRefTags(context);
+    ASSERT_EQ(context.entries.size(), 1u);
+    auto* entry = dynamic_cast<model::TagChangeRecord*>(context.entries[0].get());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->addressText, "DB7");
+    EXPECT_TRUE(entry->tag.has_value());
+
+    // Re-binding takes the tag into the document's list.
+    object.UpdateEmbeddedFieldRef();
+    EXPECT_EQ(projectTags.GetItemName(object.GetFieldRef()->address.record.tagListIndex), "Motors.Speed");
+}
