@@ -85,7 +85,8 @@ HGLOBAL getProject(sPROJECTREF body, const DecodeOptions& options) {
 
 // The bytes in a new movable global block whose handle goes to the slot.
 DWORD handOver(const std::vector<BYTE>& bytes, HGLOBAL* slot) {
-    const HGLOBAL block = bytes.empty() ? 0 : GlobalAlloc(GHND, bytes.size());
+    // Every byte is copied in, so the block needs no zero fill first.
+    const HGLOBAL block = bytes.empty() ? 0 : GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     *slot = block;
     if (!block) return 0;
     std::memcpy(win32::resolve(block).data(), bytes.data(), bytes.size());

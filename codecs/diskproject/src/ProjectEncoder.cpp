@@ -62,6 +62,7 @@ public:
         image_.assign(live_.begin(), live_.end());
         normalise();
         decideForm();
+        out_.bytes().reserve(expectedSize());
         writeHeader();
         writeHeadBlocks();
         writeTailBlocks();
@@ -69,6 +70,21 @@ public:
     }
 
 private:
+    // Room for the body before it is written: its page and field records with
+    // as much again for their lists and texts, and a start for the rest. The
+    // body is then seldom moved while it grows.
+    std::size_t expectedSize() {
+        constexpr std::size_t kRest = 64 * 1024;
+        const std::size_t pages = u16(image_, L::kPageCount);
+        const auto records = block(at(L::kPages), pages * L::kPageRecordSize);
+        std::size_t size = kRest;
+        for (std::size_t p = 0; p < records.size() / L::kPageRecordSize; ++p) {
+            const std::size_t fields = u16(records, p * L::kPageRecordSize + L::kPageFieldCount);
+            size += L::kPageRecordSize + 2 * fields * L::kFieldSize;
+        }
+        return size;
+    }
+
     std::span<BYTE> image() { return image_; }
     VADDR at(std::size_t offset) { return u32(image_, offset); }
 

@@ -9,39 +9,20 @@
 #include "StringFolder.h"
 #include "sPROJECT.h"
 #include "testsupport/LoadedLibraries.h"
+#include "testsupport/ProjectBlocks.h"
+#include "testsupport/SyntheticProject.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 
 namespace mprjtest {
 namespace {
 
-template <typename T>
-void put(VADDR block, std::size_t at, T value) {
-    std::memcpy(win32::resolve(block).data() + at, &value, sizeof value);
-}
-template <typename T>
-void put(BYTE* bytes, std::size_t at, T value) {
-    std::memcpy(bytes + at, &value, sizeof value);
-}
-
-VADDR heapBytes(const std::vector<BYTE>& bytes) {
-    const VADDR block = AppFmallocExport(static_cast<DWORD>(bytes.size()));
-    std::memcpy(win32::resolve(block).data(), bytes.data(), bytes.size());
-    return block;
-}
-VADDR heapZeros(std::size_t size) { return heapBytes(std::vector<BYTE>(size, 0)); }
-VADDR counted(const std::string& text) {
-    std::vector<BYTE> bytes(4 + text.size());
-    put<DWORD>(bytes.data(), 0, static_cast<DWORD>(text.size()));
-    std::memcpy(bytes.data() + 4, text.data(), text.size());
-    return heapBytes(bytes);
-}
-VADDR zeroText(const std::string& text) { return heapBytes(std::vector<BYTE>(text.c_str(), text.c_str() + text.size() + 1)); }
-HGLOBAL global(std::size_t size, BYTE fill = 0) {
-    const HGLOBAL block = GlobalAlloc(GHND, size);
-    std::memset(win32::resolve(block).data(), fill, size);
-    return block;
-}
+using testsupport::counted;
+using testsupport::global;
+using testsupport::heapBytes;
+using testsupport::heapZeros;
+using testsupport::put;
+using testsupport::zeroText;
 
 // A field with list A of two entries, a text, and one child.
 void fillField(BYTE* field, sPROJECT* project, int index) {
@@ -61,33 +42,6 @@ void fillField(BYTE* field, sPROJECT* project, int index) {
     put<DWORD>(field, 99, heapBytes(child));
     put<DWORD>(field, 104, zeroText("field text " + std::to_string(index)));
     put<WORD>(field, 108, 0x1234);
-}
-
-// A key macro entry of one key with a code 74 primitive and a text primitive.
-VADDR keyMacroEntry(sPROJECT* project, WORD identifier) {
-    std::vector<BYTE> list(2 + 6 + 4 + 117 + 4 + 112, 0);
-    put<WORD>(list.data(), 0, static_cast<WORD>(list.size() - 2));
-    put<WORD>(list.data(), 2, 1);  // state 1
-    put<WORD>(list.data(), 6, 2);  // two primitives
-    std::size_t at = 8;
-    put<WORD>(list.data(), at, 74);
-    put<WORD>(list.data(), at + 2, 117);
-    put<WORD>(list.data(), at + 4 + 115, CheckStringIn("macro text", project));
-    at += 4 + 117;
-    put<WORD>(list.data(), at, 143);
-    put<WORD>(list.data(), at + 2, 112);
-    const VADDR listBlock = heapBytes(list);
-    put<DWORD>(listBlock, at + 4 + 108, zeroText("attached"));
-    const VADDR key = heapZeros(34);
-    put<WORD>(key, 0, 0x3B);
-    put<DWORD>(key, 2, listBlock);
-    const VADDR keys = heapZeros(4);
-    put<DWORD>(keys, 0, key);
-    const VADDR entry = heapZeros(10);
-    put<WORD>(entry, 0, identifier);
-    put<WORD>(entry, 2, 1);
-    put<DWORD>(entry, 6, keys);
-    return entry;
 }
 
 constexpr std::size_t kTouchRecordSizes[] = {327, 327, 438, 585, 813, 480, 480, 1031, 825, 864, 515, 464};
@@ -264,7 +218,7 @@ HGLOBAL BuildProject(const ProjectOptions& options) {
     const WORD entries = static_cast<WORD>(options.pages + 7);
     const HGLOBAL table = GlobalAlloc(GHND, 2 + 4 * std::size_t{entries});
     put<WORD>(table, 0, 0x4C4D);
-    put<DWORD>(table, 2 + 4, keyMacroEntry(project, 0x21));
+    put<DWORD>(table, 2 + 4, testsupport::KeyMacroEntry(project, 0x21));
     put<WORD>(record, 595, entries);
     put<DWORD>(record, 597, table);
     if (options.picture) {

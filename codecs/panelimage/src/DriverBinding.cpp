@@ -1,6 +1,8 @@
 #include "DriverBinding.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string_view>
 
 #include "NetworkFolder.h"
 #include "ProjectFields.h"
@@ -15,7 +17,7 @@ DriverRun currentRun;
 
 template <class Proc>
 bool bind(HMODULE module, const char* name, Proc& proc) {
-    proc = reinterpret_cast<Proc>(GetProcAddress(module, name));
+    proc = reinterpret_cast<Proc>(RunExport(module, name));
     return proc != nullptr;
 }
 
@@ -148,6 +150,22 @@ bool UsesLongAddresses(const sPROJECT& project) {
     if (const BYTE* second = win32::resolve(projectDword(project, project::kSecondProtocol), secondprotocol::kSize).data())
         if (second[secondprotocol::kEnabledByte] != 0) return true;
     return false;
+}
+
+FARPROC RunExport(HMODULE module, const char* name) {
+    DriverRun& run = currentRun;
+    const bool byOrdinal = reinterpret_cast<std::uintptr_t>(name) < 0x10000;
+    if (!module || module != run.mainModule || byOrdinal) return GetProcAddress(module, name);
+    // Callers name exports with literals, so the same pointer mostly comes
+    // back; the name itself decides.
+    const std::string_view wanted(name);
+    for (const DriverRun::KnownExport& known : run.mainExports)
+        if (known.literal == name && known.module == module && known.name == wanted) return known.proc;
+    for (const DriverRun::KnownExport& known : run.mainExports)
+        if (known.module == module && known.name.size() == wanted.size() && known.name == wanted) return known.proc;
+    const FARPROC proc = GetProcAddress(module, name);
+    run.mainExports.push_back({module, name, name, proc});
+    return proc;
 }
 
 HMODULE SelectNodePlugin(sPROJECT& project, WORD nodeWord, const BYTE* generic, WORD slave, uPLCSETUP& setup) {

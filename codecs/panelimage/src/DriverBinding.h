@@ -3,6 +3,9 @@
 // serves one controller reference.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "P32SAVEGET.h"
 #include "tagFIELDREC.h"
 #include "uPLCADR.h"
@@ -84,10 +87,24 @@ struct DriverRun {
     LOADDRIVERBYPROTOCOLPROC loadDriverByProtocol = nullptr;
     bool longAddress = false;
     DWORD addressLength = 0;
+    // The main plug-in's exports as RunExport found them (null: missing).
+    struct KnownExport {
+        HMODULE module;
+        const char* literal;  // the name as the first caller passed it
+        std::string name;
+        FARPROC proc;
+    };
+    std::vector<KnownExport> mainExports;
 };
 
 // The run of this process (one at a time).
 DriverRun& CurrentRun();
+
+// An export of a plug-in by name. The main plug-in stays loaded for the
+// whole run, so its answers are kept and each name is looked up once; any
+// other module may be released and another loaded in its place, so it is
+// asked every time.
+FARPROC RunExport(HMODULE module, const char* name);
 
 // Looks the exports up by name; false at the first required one missing.
 bool BindDriverExports(HMODULE module, DriverExports& exports);

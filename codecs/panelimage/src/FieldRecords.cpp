@@ -66,7 +66,7 @@ public:
 private:
     template <class Proc>
     void lookUp(const char* name, Proc& proc) {
-        proc = reinterpret_cast<Proc>(GetProcAddress(module_, name));
+        proc = reinterpret_cast<Proc>(RunExport(module_, name));
     }
     // The main plug-in is asked by name as well: the same exports the pass bound.
     void bind() {

@@ -76,7 +76,7 @@ public:
 private:
     template <class Proc>
     void lookUp(const char* name, Proc& proc) {
-        proc = reinterpret_cast<Proc>(GetProcAddress(module_, name));
+        proc = reinterpret_cast<Proc>(RunExport(module_, name));
     }
     HMODULE module_ = nullptr;
     bool loadedHere_ = false;

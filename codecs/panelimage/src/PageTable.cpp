@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "CodecMessages.h"
@@ -32,13 +33,33 @@ constexpr std::size_t kLanguageEntrySize = 20;
 constexpr int kSpecialSubFields = 5;
 
 std::vector<WrittenField> writtenFields;
+// True while the pages were written in order, so that the records of the
+// page being written are the last ones of the list.
+bool writtenInOrder = true;
 
-// Where each page's text blocks went, for pages that share them.
+// Forgets the records of a page that is written (again).
+void forgetWrittenFields(WORD index) {
+    if (!writtenInOrder) {
+        std::erase_if(writtenFields, [index](const WrittenField& f) { return f.page == index; });
+        return;
+    }
+    while (!writtenFields.empty() && writtenFields.back().page == index) writtenFields.pop_back();
+}
+
+// Where each page's text blocks went, for pages that share them: by their
+// bytes, the first page that placed them. Looking a page's blocks up by their
+// bytes keeps the pass linear in the pages.
 struct PlacedTexts {
     WORD page;
     DWORD offset;
 };
-std::vector<PlacedTexts> placedTexts;
+std::map<std::vector<BYTE>, PlacedTexts> placedTexts;
+
+DWORD sharedPlacement(const std::vector<BYTE>& own, WORD pageIndex) {
+    if (own.empty()) return 0;
+    const auto placed = placedTexts.find(own);
+    return placed != placedTexts.end() && placed->second.page < pageIndex ? placed->second.offset : 0;
+}
 
 // A sub-field waiting for the page's fields to be written, and the slot of
 // its parent that receives its record number.
@@ -101,7 +122,8 @@ void queueSubFields(const BYTE* field, const SubFieldSlots& slots, std::vector<P
 
 // The page record and its field records from `start`; the offset after the last record.
 DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start) {
-    std::erase_if(writtenFields, [index](const WrittenField& f) { return f.page == index; });
+    forgetWrittenFields(index);
+    if (!writtenFields.empty() && writtenFields.back().page > index) writtenInOrder = false;
     const BYTE* page = pageRecord(project, index);
     const auto fields = PageFields(page);
     const DWORD room = recordRoom(fields);
@@ -143,9 +165,8 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
 
 // An image text of string `number` at `cursor`, kept in one page; its start.
 DWORD writeTitle(sPROJECT& project, Image& image, DWORD& cursor, WORD number) {
-    std::vector<char> text(kTitleCap + 1, '\0');
-    if (number <= project.stringCount) RemoveString(number, &project, text.data(), static_cast<int>(text.size()), FALSE);
-    text.resize(std::strlen(text.data()) + 1);
+    const std::vector<char> text =
+        number <= project.stringCount ? CappedProjectText(project, number, kTitleCap) : std::vector<char>(1, '\0');
     std::vector<BYTE> form(text.size() + 3 * std::max(languageCount(project), 1u) + 8, 0);
     std::memcpy(form.data(), text.data(), text.size());
     BYTE allEmpty = 0;
@@ -162,7 +183,8 @@ DWORD writeTitle(sPROJECT& project, Image& image, DWORD& cursor, WORD number) {
 }
 
 void writeTextBlocks(sPROJECT& project, WORD index, Image& image, DWORD page, DWORD& cursor) {
-    if (const DWORD shared = FindSharedPageTexts(project, index)) {
+    std::vector<BYTE> own = PageTextBlockBytes(0, project, index);
+    if (const DWORD shared = sharedPlacement(own, index)) {
         image.putFarPtr(page + 6, shared);
         return;
     }
@@ -173,7 +195,7 @@ void writeTextBlocks(sPROJECT& project, WORD index, Image& image, DWORD page, DW
         return;
     }
     image.putFarPtr(page + 6, offset);
-    placedTexts.push_back({index, offset});
+    if (!own.empty()) placedTexts.emplace(std::move(own), PlacedTexts{index, offset});
     cursor = end;
 }
 
@@ -204,11 +226,7 @@ std::string pageTooLargeText(WORD pageNumber) {
 const std::vector<WrittenField>& WrittenFields() { return writtenFields; }
 
 DWORD FindSharedPageTexts(const sPROJECT& project, WORD pageIndex) {
-    const std::vector<BYTE> own = PageTextBlockBytes(0, project, pageIndex);
-    if (own.empty()) return 0;
-    for (const PlacedTexts& placed : placedTexts)
-        if (placed.page < pageIndex && PageTextBlockBytes(0, project, placed.page) == own) return placed.offset;
-    return 0;
+    return sharedPlacement(PageTextBlockBytes(0, project, pageIndex), pageIndex);
 }
 
 LONG WritePage(sPROJECT& project, WORD pageIndex, Image& image, DWORD& cursor) {
@@ -233,6 +251,7 @@ LONG WritePage(sPROJECT& project, WORD pageIndex, Image& image, DWORD& cursor) {
 
 DWORD WritePageTable(sPROJECT& project, Image& image, DWORD cursor) {
     writtenFields.clear();
+    writtenInOrder = true;
     placedTexts.clear();
     const WORD n = ProjectPageRecords(project).empty() ? 0 : project.pageCount;
     DWORD table = cursor;

@@ -67,13 +67,16 @@ struct RecipeTotals {
 
 // The recipe page records from `at`; the offset after them.
 DWORD layOutPages(sPROJECT& project, Image& image, DWORD at, std::vector<BYTE>& data, RecipeTotals& totals) {
-    const auto& written = WrittenFields();
+    // The written fields of each page, in their order, gathered in one walk.
+    std::vector<std::vector<const WrittenField*>> byPage(project.pageCount);
+    for (const WrittenField& field : WrittenFields())
+        if (field.page < byPage.size()) byPage[field.page].push_back(&field);
     for (WORD page = 0; page < project.pageCount && !totals.overflow; ++page) {
         const WORD sets = parameterSets(project, page);
         RecipePageLayout layout(project, image, page, sets, totals.dataSize);
-        for (const WrittenField& field : written)
-            if (field.page == page && isRecipeRecord(image, field.record))
-                layout.AddRecipeField(field.item, field.projectField, field.record);
+        for (const WrittenField* field : byPage[page])
+            if (isRecipeRecord(image, field->record))
+                layout.AddRecipeField(field->item, field->projectField, field->record);
         DWORD total = 0;
         WORD recordSize = 0;
         const LONG next = layout.LayOut(at, data, total, recordSize);

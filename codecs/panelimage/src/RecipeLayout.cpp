@@ -35,7 +35,7 @@ public:
 
     template <class Proc>
     Proc find(const char* name) const {
-        return module_ ? reinterpret_cast<Proc>(GetProcAddress(module_, name)) : nullptr;
+        return module_ ? reinterpret_cast<Proc>(RunExport(module_, name)) : nullptr;
     }
     uPLCSETUP setup{};
 

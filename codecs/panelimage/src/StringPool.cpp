@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "ImageOffsets.h"
@@ -26,8 +27,7 @@ bool poolLimited() { return CurrentPass().downloadFlags == 1; }
 
 // The project's text of a string, translated for the panel when the caller asks for it.
 std::vector<char> projectText(sPROJECT& project, WORD number) {
-    std::vector<char> text(kPoolTextCap + 1, '\0');
-    RemoveString(number, &project, text.data(), static_cast<int>(text.size()), FALSE);
+    std::vector<char> text = CappedProjectText(project, number, kPoolTextCap);
     const PassState& pass = CurrentPass();
     if (pass.callbacks && pass.callbacks->translationFlag) {
         const auto table = win32::resolve(pass.callbacks->textTranslation, 256);
@@ -94,6 +94,15 @@ void putLanguageNames(sPROJECT& project, Image& image, DWORD& cursor) {
 }
 
 }  // namespace
+
+std::vector<char> CappedProjectText(sPROJECT& project, WORD number, DWORD cap) {
+    // Only the text is copied out: the capped buffer is neither zero-filled
+    // first nor cleared behind the text, as it is for every title and string.
+    const std::unique_ptr<char[]> buffer(new char[std::size_t{cap} + 1]);
+    buffer[0] = '\0';
+    RemoveStringEx(number, &project, buffer.get(), static_cast<int>(cap + 1), FALSE, 0);
+    return std::vector<char>(buffer.get(), buffer.get() + std::strlen(buffer.get()) + 1);
+}
 
 void ResetStringPool() {
     offsets.clear();

@@ -4,6 +4,8 @@
 // file names that several elements point to.
 #pragma once
 
+#include <vector>
+
 #include "Image.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
@@ -14,6 +16,10 @@ namespace saveget {
 void ResetStringPool();
 // Frees the pass's table of string offsets (every exit of the pass calls it).
 void FreeStringPool();
+
+// The zero-ended text of project string `number`, at most `cap` characters
+// (cut where a character ends); just the terminator for a free entry.
+std::vector<char> CappedProjectText(sPROJECT& project, WORD number, DWORD cap);
 
 // Writes the pool at `cursor` and moves it past the strings; -1 when the
 // project has nothing to put there.

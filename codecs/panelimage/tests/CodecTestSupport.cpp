@@ -68,6 +68,15 @@ SaveCallbacks callbacksFor(const std::string& pluginFile) {
     return callbacks;
 }
 
+saveget::UploadCallbacks uploadCallbacksFor(const std::string& pluginFile) {
+    DriverCallbacks::reset(pluginFile);
+    saveget::UploadCallbacks callbacks{};
+    callbacks.loadDriver = &DriverCallbacks::load;
+    callbacks.releaseDriver = &DriverCallbacks::release;
+    callbacks.loadDriverByProtocol = &DriverCallbacks::loadByProtocol;
+    return callbacks;
+}
+
 MessageLog::MessageLog() {
     previous_ = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& request) {
         boxes.push_back(request);

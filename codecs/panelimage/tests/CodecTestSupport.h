@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "P32SAVEGET.h"
+#include "UploadFields.h"
 #include "sPROJECT.h"
 #include "testsupport/ProjectRoot.h"
 #include "win32/memory.h"
@@ -42,6 +43,7 @@ struct DriverCallbacks {
 };
 
 SaveCallbacks callbacksFor(const std::string& pluginFile);
+saveget::UploadCallbacks uploadCallbacksFor(const std::string& pluginFile);
 
 // Records every message box and answers with its default button.
 class MessageLog {

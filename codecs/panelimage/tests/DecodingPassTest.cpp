@@ -21,15 +21,6 @@ using saveget::writeField;
 
 constexpr const char* kReferencePlugin = "P32MPLC014.dll";
 
-saveget::UploadCallbacks uploadCallbacks(const std::string& pluginFile) {
-    DriverCallbacks::reset(pluginFile);
-    saveget::UploadCallbacks callbacks{};
-    callbacks.loadDriver = &DriverCallbacks::load;
-    callbacks.releaseDriver = &DriverCallbacks::release;
-    callbacks.loadDriverByProtocol = &DriverCallbacks::loadByProtocol;
-    return callbacks;
-}
-
 // Recomputes the block sums of an image whose bytes a test changed.
 void resum(std::vector<BYTE>& image) {
     const DWORD end = (image[34] - 1) * 0x8000u + (image[35] | image[36] << 8);
@@ -101,7 +92,7 @@ protected:
     HGLOBAL decode(const std::vector<BYTE>& image, const std::string& plugin = kReferencePlugin) {
         const HGLOBAL block = GlobalAlloc(GHND, image.size());
         std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
-        const saveget::UploadCallbacks callbacks = uploadCallbacks(plugin);
+        const saveget::UploadCallbacks callbacks = uploadCallbacksFor(plugin);
         const HGLOBAL decoded = codec.getProject({block, 0, 0}, &callbacks, capability);
         lockCountAfter = GlobalFlags(block) & GMEM_LOCKCOUNT;
         GlobalFree(block);
@@ -403,7 +394,7 @@ TEST_F(DecodingPassTest, SecondProtocolComesBack) {
                   (std::vector<BYTE>{1, 0x21, 0x43, 3}));
 
         DriverCallbacks::reset(kReferencePlugin);
-        saveget::UploadCallbacks upload = uploadCallbacks(kReferencePlugin);
+        saveget::UploadCallbacks upload = uploadCallbacksFor(kReferencePlugin);
         upload.loadDriver = &loadByRequest;
         const HGLOBAL block = GlobalAlloc(GHND, image.size());
         std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
@@ -476,7 +467,7 @@ TEST_F(DecodingPassTest, UnloadableProtocolFailsBeforeProjectMemoryIsTaken) {
     const HGLOBAL block = GlobalAlloc(GHND, image.size());
     std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
     MessageLog log;
-    const saveget::UploadCallbacks callbacks = uploadCallbacks("");
+    const saveget::UploadCallbacks callbacks = uploadCallbacksFor("");
     const std::size_t before = win32::liveBlockCount();
     EXPECT_EQ(codec.getProject({block, 0, 0}, &callbacks, capability), 0u);
     EXPECT_EQ(win32::liveBlockCount(), before);

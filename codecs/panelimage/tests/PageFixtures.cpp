@@ -8,25 +8,6 @@
 
 namespace savegettest {
 
-FieldBytes DataField(BYTE column, BYTE row, BYTE width, BYTE sizeClass, BYTE area, WORD offset) {
-    FieldBytes f{};
-    f[0] = column;
-    f[1] = row;
-    f[2] = width;
-    f[3] = 1;
-    f[4] = 2;
-    f[63] = area;
-    f[64] = static_cast<BYTE>(offset);
-    f[65] = static_cast<BYTE>(offset >> 8);
-    f[68] = sizeClass;
-    return f;
-}
-
-void SetLimits(FieldBytes& field, LONG minimum, LONG maximum) {
-    std::memcpy(field.data() + 10, &minimum, 4);
-    std::memcpy(field.data() + 14, &maximum, 4);
-}
-
 PageProject::PageProject() {
     project.addPanelInfo(4, 60, 0);
     resultBlock = project.keep(sizeof(SaveResult));

@@ -8,16 +8,14 @@
 #include <vector>
 
 #include "CodecTestSupport.h"
+#include "testsupport/DataFields.h"
 #include "win32/types.h"
 
 namespace savegettest {
 
-using FieldBytes = std::array<BYTE, 111>;
-
-// A data field (type 2) at column, row of `width` characters whose address
-// lies in `area` at controller byte `offset` with the data size class.
-FieldBytes DataField(BYTE column, BYTE row, BYTE width, BYTE sizeClass, BYTE area = 1, WORD offset = 0);
-void SetLimits(FieldBytes& field, LONG minimum, LONG maximum);
+using testsupport::DataField;
+using testsupport::FieldBytes;
+using testsupport::SetLimits;
 
 struct PageSpec {
     std::string title;

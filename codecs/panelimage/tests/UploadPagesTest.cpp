@@ -17,15 +17,6 @@ namespace {
 
 constexpr const char* kPlugin = "SaveGetFieldDriver.dll";
 
-saveget::UploadCallbacks uploadCallbacks() {
-    DriverCallbacks::reset(kPlugin);
-    saveget::UploadCallbacks callbacks{};
-    callbacks.loadDriver = &DriverCallbacks::load;
-    callbacks.releaseDriver = &DriverCallbacks::release;
-    callbacks.loadDriverByProtocol = &DriverCallbacks::loadByProtocol;
-    return callbacks;
-}
-
 void resum(std::vector<BYTE>& image) {
     const DWORD end = (image[34] - 1) * 0x8000u + (image[35] | image[36] << 8);
     for (DWORD block = 0; block < end / 256; ++block) {
@@ -105,7 +96,7 @@ protected:
     HGLOBAL upload(const std::vector<BYTE>& image) {
         const HGLOBAL block = GlobalAlloc(GHND, image.size());
         std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
-        const saveget::UploadCallbacks callbacks = uploadCallbacks();
+        const saveget::UploadCallbacks callbacks = uploadCallbacksFor(kPlugin);
         const HGLOBAL decoded = fixture.codec.getProject({block, 0, 0}, &callbacks, fixture.capability);
         GlobalFree(block);
         return decoded;

@@ -9,6 +9,7 @@
 #include "macrodlg/CMacroDlgPrintOut.h"
 #include "macrodlg/CMacroDlgPrintReport.h"
 #include "macrodlg/CMacroDlgRecipeControl.h"
+#include "macrodlg/ControllerMacroDialogSet.h"
 #include "macrodlg/MacroParamDialogSet.h"
 
 namespace macrodlg {
@@ -131,6 +132,7 @@ bool MacroParamDialogSet::EditAttribute(HWND parent, int opcode, model::Attribut
 void InstallMacroParamDialogs() {
     static MacroParamDialogSet dialogs;
     model::SetCurrentMacroParamDialogs(&dialogs);
+    InstallControllerMacroDialogs();
 }
 
 }  // namespace macrodlg

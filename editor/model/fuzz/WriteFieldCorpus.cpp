@@ -11,6 +11,7 @@
 #include "CLightMLStringBasic.h"
 #include "FieldInputs.h"
 #include "afx/CArchive.h"
+#include "CorpusFiles.h"
 #include "afx/CMemFile.h"
 #include "model/fields/FieldKinds.h"
 #include "model/fields/FieldRecord.h"
@@ -19,18 +20,7 @@
 namespace {
 
 void Write(const std::filesystem::path& folder, const std::string& name, FieldInputKind kind, CObject& object) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    const DWORD length = file.GetLength();
-    BYTE* buffer = file.Detach();
-    std::ofstream out(folder / name, std::ios::binary);
-    out.put(static_cast<char>(kind));
-    out.write(reinterpret_cast<const char*>(buffer), static_cast<std::streamsize>(length));
-    std::free(buffer);
+    modelfuzz::WriteCorpusFile(folder, name, kind, modelfuzz::ArchiveBytes(object));
 }
 
 void FillMessages(CMsgString& list, int count) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CorpusFiles.h"
 #include "MacroInputs.h"
 #include "afx/CMemFile.h"
 #include "model/macros/MacroKeyDataVector.h"
@@ -16,24 +17,7 @@ namespace {
 
 void Write(const std::filesystem::path& folder, const std::string& name, MacroInputKind kind,
            const std::vector<BYTE>& bytes) {
-    std::ofstream out(folder / name, std::ios::binary);
-    out.put(static_cast<char>(kind));
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-template <typename Archived>
-std::vector<BYTE> Archive(Archived& object) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    const DWORD length = file.GetLength();
-    BYTE* buffer = file.Detach();
-    std::vector<BYTE> bytes(buffer, buffer + length);
-    std::free(buffer);
-    return bytes;
+    modelfuzz::WriteCorpusFile(folder, name, kind, bytes);
 }
 
 // A macro of every command of the editor, with its default parameters.
@@ -61,7 +45,7 @@ int main(int argc, char** argv) {
         block.resize(block.size() - 4);
         const std::string suffix = std::to_string(first);
         Write(folder, "block" + suffix, kMacroBlockInput, block);
-        Write(folder, "macro" + suffix, kMacroArchiveInput, Archive(macro));
+        Write(folder, "macro" + suffix, kMacroArchiveInput, modelfuzz::ArchiveBytes(macro));
     }
     CMacroKeyDataVector list;
     list.SetContext(1);
@@ -72,6 +56,6 @@ int main(int argc, char** argv) {
         FillMacro(*key->GetPrimitiveList(6), code % 80, 2);
         list.Append(key);
     }
-    Write(folder, "keys", kKeyListArchiveInput, Archive(list));
+    Write(folder, "keys", kKeyListArchiveInput, modelfuzz::ArchiveBytes(list));
     return 0;
 }

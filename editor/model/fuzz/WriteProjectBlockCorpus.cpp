@@ -3,10 +3,10 @@
 // pairs of panel-side driver images.
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "CorpusFiles.h"
 #include "ProjectBlockInputs.h"
 #include "model/SecProtocolData.h"
 #include "model/network/NetNodeImp.h"
@@ -15,10 +15,9 @@ namespace {
 
 void Write(const std::filesystem::path& folder, const std::string& name, ProjectBlockInputKind kind,
            const std::vector<std::vector<BYTE>>& blocks) {
-    std::vector<BYTE> input{kind};
+    std::vector<BYTE> input;
     for (const auto& block : blocks) AppendInputBlock(input, block);
-    std::ofstream out(folder / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
+    modelfuzz::WriteCorpusFile(folder, name, kind, input);
 }
 
 std::vector<BYTE> Text(const char* text) { return std::vector<BYTE>(text, text + std::strlen(text) + 1); }

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
+#include "StringFolder.h"
 #include "afx/CString.h"
 #include "model/ModelStrings.h"
 #include "model/PageData.h"
@@ -17,6 +19,12 @@ namespace {
 // Event types in the order their blocks are stored and loaded.
 constexpr int kStoreOrder[] = {KEY_EVENT_PRESSED, KEY_EVENT_RELEASED, KEY_EVENT_FAST_AUTOREPEAT, KEY_EVENT_POWER_UP};
 constexpr SHORT kImageDisplayOpcode = 134;
+constexpr SHORT kSendCommandOpcode = 74;
+constexpr std::size_t kSendStringIndexAt = 111;
+
+// The project whose tables are being freed; the current document's project
+// otherwise.
+sPROJECT* releasingProject = nullptr;
 constexpr std::size_t kArrayHead = 2;
 
 WORD ReadWord(std::span<const BYTE> bytes, std::size_t at) {
@@ -54,6 +62,19 @@ void ForEachAction(std::span<const BYTE> block, Visit visit) {
         if (!visit(i, opcode, length, block.data() + at + ACTION_HEADER_SIZE)) return;
         at += ACTION_HEADER_SIZE + std::size_t{length};
     }
+}
+
+// A stored send-command action holds one reference to its command string.
+void ReleaseCommandString(const BYTE* parameters, WORD length) {
+    DWORD index = 0;
+    if (length < kSendStringIndexAt + sizeof index) return;
+    std::memcpy(&index, parameters + kSendStringIndexAt, sizeof index);
+    sPROJECT* project = releasingProject;
+    if (!project) {
+        model::PavimoDocServices* document = model::GetCurrentDoc();
+        project = document ? document->GetProject() : nullptr;
+    }
+    if (project && index != 0 && index <= 0xFFFF) RemoveString(static_cast<WORD>(index), project, nullptr, 0, TRUE);
 }
 
 void FreeKeyRecord(VADDR address) {
@@ -244,6 +265,7 @@ void FreeKeyMacroTable(VADDR* table) {
 }
 
 void FreeKeyMacroTables(sPROJECT& project) {
+    sPROJECT* const previous = std::exchange(releasingProject, &project);
     auto array = win32::resolve(project.keyMacroTables);
     if (array.size() >= kArrayHead) {
         const std::size_t count =
@@ -256,12 +278,14 @@ void FreeKeyMacroTables(sPROJECT& project) {
     if (project.keyMacroTables) GlobalFree(project.keyMacroTables);
     project.keyMacroTables = 0;
     project.keyMacroTableCount = 0;
+    releasingProject = previous;
 }
 
 void FreeMacroBlock(VADDR block) {
     if (!block) return;
     ForEachAction(MacroBlockBytes(block), [](WORD, SHORT opcode, WORD length, const BYTE* parameters) {
         if (opcode == kImageDisplayOpcode) model::CurrentMacroHost().ReleaseActionImage(parameters, length);
+        if (opcode == kSendCommandOpcode) ReleaseCommandString(parameters, length);
         return true;
     });
     win32::heapFree(block);

@@ -7,6 +7,9 @@
 #include "model/ModelStrings.h"
 #include "model/PanelFile.h"
 #include "model/TargetSetupData.h"
+#include "model/services/EditorState.h"
+#include "model/services/PavimoDoc.h"
+#include "sPROJECTEXT.h"
 #include "resource.h"
 
 namespace model {
@@ -205,6 +208,17 @@ void CPanelDisplayData::RecomputeSemiGraphicsBit() {
     if (record_) SetFlag(record_->displayFlags, DISPLAY_FLAG_SEMIGRAPHICS, record_->displayFlags & model::kSemiGraphicsOneToThree);
 }
 
+namespace {
+
+// Touch-screen columns, rows and type of the display, when it describes them.
+void ReadTouchScreen(sDISPLAYREC& record, const model::CDisplaysFile& displays) {
+    if (const auto columns = displays.GetTouchColumns()) record.touchColumns = static_cast<WORD>(*columns);
+    if (const auto rows = displays.GetTouchRows()) record.touchRows = static_cast<WORD>(*rows);
+    if (const auto type = displays.GetTouchType()) record.touchType = static_cast<WORD>(*type);
+}
+
+}  // namespace
+
 void CPanelDisplayData::ReadDisplayType(int displayType) {
     if (!record_) return;
     record_->displayType = static_cast<WORD>(displayType);
@@ -222,6 +236,7 @@ void CPanelDisplayData::ReadDisplayType(int displayType) {
     if (displays.GetString("ExtSemiGraphics"))
         for (int item = 0; item < 6; ++item)
             SetFlag(flags, model::kSemiGraphicsBits[item], displays.IsListItemSet("ExtSemiGraphics", item));
+    ReadTouchScreen(*record_, displays);
     RecomputeSemiGraphicsBit();
     record_->colourCode = static_cast<WORD>(displays.ColourCount());
 }
@@ -309,6 +324,7 @@ BOOL CPanelDisplayData::ReadModelDescription(const model::CPanelFile& file, int 
     member(enhancedAlarmEvents, "EnhancedAlarmEventsSupport");
     keepOrClear(flags, DISPLAY_FLAG_TRUETYPE_TEXT, supportBit("TTFTextSupport"));
     SetFlag(caps, DISPLAY_CAP_OLD_FIRMWARE, version < model::kNewFirmwareVersion);
+    ReadTouchScreen(r, modelDisplays);
 
     const char* colourKeys[] = {"ScreenTextColor", "GridColor", "ScreenDataColor", "PageBgrColor",
                                 "ScreenBgrColor",  "AttributeColor", "TSGridColor"};
@@ -390,9 +406,16 @@ void CPanelDisplayData::ReadVideoChannels(const model::CPanelFile& file, int ver
 }
 
 BOOL CPanelDisplayData::SyncWithTargetSetup(CTargetSetupData& setup) {
-    const sTARGSETUP* s = setup.GetRecord();
+    sTARGSETUP* s = setup.GetRecord();
     if (!record_ || !s) return TRUE;
     WORD& caps = record_->capabilities;
+    if (model::CurrentEditorState().OpeningSecondFileType()) {
+        if (s->syncedColourCode == 0) {
+            AdoptCurrentPanelForOlderProject(*s);
+            return TRUE;
+        }
+        record_->colourCode = (record_->displayFlags & DISPLAY_FLAG_FOUR_COLOURS) ? s->syncedColourCode : 1;
+    }
     SetFlag(caps, DISPLAY_CAP_ENHANCED_FONTS, s->features2 & 0x20);
     SetFlag(record_->displayFlags, DISPLAY_FLAG_TOUCH_OBJECTS, s->features1 & 0x40);
     SetFlag(caps, DISPLAY_CAP_TRENDS, s->features1 & 0x80);
@@ -403,8 +426,26 @@ BOOL CPanelDisplayData::SyncWithTargetSetup(CTargetSetupData& setup) {
     return TRUE;
 }
 
+// An older project carries no panel settings of its own: it takes the
+// current panel's colours and touch screen, and its feature switches follow.
+void CPanelDisplayData::AdoptCurrentPanelForOlderProject(sTARGSETUP& setup) {
+    const sDISPLAYREC& current = model::CurrentDisplayRecord();
+    record_->colourCode = current.colourCode;
+    record_->capabilities &= static_cast<WORD>(~(DISPLAY_CAP_ENHANCED_FONTS | DISPLAY_CAP_TRENDS | DISPLAY_CAP_METERS |
+                                                  DISPLAY_CAP_TEXT_OBJECTS | DISPLAY_CAP_FORTH));
+    const model::PavimoDocServices* document = model::GetCurrentDoc();
+    const sPROJECT* project = document ? const_cast<model::PavimoDocServices*>(document)->GetProject() : nullptr;
+    const bool touchObjects = project && (project->extensionFlags & PROJECTEXT_PRESENT_MASK) != 0;
+    const bool touch = current.touchType > 2 && touchObjects;
+    SetFlag(record_->displayFlags, DISPLAY_FLAG_TOUCH_OBJECTS | DISPLAY_FLAG_TOUCH, touch);
+    setup.features1 = static_cast<BYTE>(touch ? setup.features1 | 0x40 : setup.features1 & ~0x40);
+    setup.syncedColourCode = static_cast<BYTE>(record_->colourCode);
+}
+
 void CPanelDisplayData::StoreIntoProject(BYTE* b) {
     if (!b || !record_) return;
+    if (model::CurrentEditorState().OpeningSecondFileType())
+        record_->capabilities &= static_cast<WORD>(~(DISPLAY_CAP_PIXEL_ZORDER | DISPLAY_CAP_DOUBLE_PROTOCOL));
     const sDISPLAYREC& r = *record_;
     model::PutDword(b, 0, PANEL_MODEL_BLOCK_SIZE);
     model::PutWord(b, 4, r.mfgCode);
@@ -442,6 +483,9 @@ void CPanelDisplayData::StoreIntoProject(BYTE* b) {
 void CPanelDisplayData::LoadFromProject(const BYTE* b) {
     if (!b || !record_) return;
     sDISPLAYREC& r = *record_;
+    // An older project's block names no pixel ordering or second protocol,
+    // and its colours are the panel's.
+    const bool older = model::CurrentEditorState().OpeningSecondFileType();
     r.mfgCode = model::GetWord(b, 4);
     r.firmwareMajor = b[6];
     r.firmwareMinor = b[7];
@@ -455,7 +499,7 @@ void CPanelDisplayData::LoadFromProject(const BYTE* b) {
     r.charWidth = model::GetWord(b, 106);
     r.charHeight = model::GetWord(b, 108);
     r.bargraphStart = model::GetWord(b, 110);
-    const WORD word = model::GetWord(b, 112);
+    const WORD word = static_cast<WORD>(model::GetWord(b, 112) & (older ? ~0x3000 : 0xFFFF));
     r.displayFlags = static_cast<WORD>((r.displayFlags & 0xF000) | (word & 0x0FFF));
     SetFlag(r.capabilities, DISPLAY_CAP_PIXEL_ZORDER, word & 0x1000);
     SetFlag(r.capabilities, DISPLAY_CAP_DOUBLE_PROTOCOL, word & 0x2000);
@@ -464,7 +508,7 @@ void CPanelDisplayData::LoadFromProject(const BYTE* b) {
     r.touchColumns = model::GetWord(b, 114);
     r.touchRows = model::GetWord(b, 116);
     r.touchType = model::GetWord(b, 118);
-    r.colourCode = b[120];
+    if (!older) r.colourCode = b[120];
     onOffButton = b[121] & 1;
     optionWord = model::GetWord(b, 122);
     const WORD options = model::GetWord(b, 125);

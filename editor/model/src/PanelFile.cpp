@@ -131,6 +131,40 @@ bool CDisplaysFile::IsListItemSet(const char* key, int index) const {
     return value && *value != 0;
 }
 
+std::optional<CDisplaysFile::TouchScreen> CDisplaysFile::ReadTouchScreen() const {
+    const LONG type = GetInt("TSType").value_or(-1);
+    if (type == -1) return std::nullopt;
+    const auto text = ReadValue("Touchscreens", ("TS" + std::to_string(type)).c_str(), DisplaysFileName());
+    if (!text) return std::nullopt;
+    const auto items = Split(*text, ',');
+    if (items.size() < 4) return std::nullopt;
+    std::array<LONG, 3> numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const auto number = LeadingNumber(items[i]);
+        if (!number) return std::nullopt;
+        numbers[i] = *number;
+    }
+    if (numbers[0] != type) return std::nullopt;
+    return TouchScreen{numbers[0], numbers[1], numbers[2]};
+}
+
+std::optional<LONG> CDisplaysFile::GetTouchType() const {
+    const auto touch = ReadTouchScreen();
+    return touch ? std::optional<LONG>(touch->type) : std::nullopt;
+}
+
+std::optional<LONG> CDisplaysFile::GetTouchColumns() const {
+    const auto touch = ReadTouchScreen();
+    if (!touch) return std::nullopt;
+    return touch->columns ? touch->columns : GetInt("Columns").value_or(0);
+}
+
+std::optional<LONG> CDisplaysFile::GetTouchRows() const {
+    const auto touch = ReadTouchScreen();
+    if (!touch) return std::nullopt;
+    return touch->rows ? touch->rows : GetInt("Rows").value_or(0);
+}
+
 std::optional<std::array<LONG, 3>> CDisplaysFile::GetColour(const char* key) const {
     const auto text = GetString(key);
     if (!text) return std::nullopt;

@@ -39,6 +39,7 @@ VADDR CopyRecordText(const std::string& text) {
 std::string RecordText(VADDR address) {
     if (address == 0) return {};
     auto bytes = win32::resolve(address);
+    if (bytes.empty()) return {};  // an address that names no live block
     const void* end = std::memchr(bytes.data(), 0, bytes.size());
     if (!end) return {};
     return std::string(reinterpret_cast<const char*>(bytes.data()), static_cast<const BYTE*>(end) - bytes.data());

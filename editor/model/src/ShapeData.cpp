@@ -402,6 +402,8 @@ BYTE ConvertIndex(BYTE index, BYTE oldMode, BYTE newMode) {
 
 }  // namespace
 
+BYTE model::ShapePaletteMode(const model::PanelDescription& panel) { return OvalPaletteMode(panel); }
+
 BOOL COvalData::AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
                                   bool showMessage) {
     const BYTE oldMode = record_.head.paletteKind;

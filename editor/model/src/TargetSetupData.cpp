@@ -1,5 +1,7 @@
 #include "model/TargetSetupData.h"
 
+#include "model/services/EditorState.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -256,6 +258,15 @@ BOOL CTargetSetupData::ReadModelDescription(const model::CPanelFile& file, int v
         record_->screenSaverSeconds = static_cast<WORD>(saver);
     else if (!file.IsGeneric())
         record_->screenSaverSeconds = 0;
+    if (model::CurrentEditorState().OpeningSecondFileType() && record_->memoryCardCode != 0) {
+        // An older project names its card by code; its project memory is the
+        // model's for that card.
+        const BYTE code = record_->memoryCardCode;
+        const LONG memory = code >= 1 && code <= 11 ? (1L << (code + 5)) - 1 : 63;
+        const int position = file.GetList("PanelMemory", version).PositionOf(memory);
+        const auto internal = position < 0 ? std::nullopt : file.GetList("InternalProjectMemory", version).At(position);
+        record_->projectMemory = static_cast<BYTE>(internal.value_or(22));
+    }
     return TRUE;
 }
 

@@ -112,9 +112,11 @@ public:
     model::CellSize PreviousCellSize() const override { return previous; }
     bool IsPixelMode() const override { return pixelMode; }
     int PageRowWord() const override { return pageRows; }
+    bool OpeningSecondFileType() const override { return secondFileType; }
     int UsedPageCount() const override { return usedPages; }
 
     unsigned layer = 0;
+    bool secondFileType = false;
     int usedPages = 0;
     int pageRows = 0;
     int snap = 0;

@@ -229,10 +229,16 @@ TEST_F(PanelSetup, DisplayTypesComeFromTheDisplaysFile) {
     // Highlight and reverse, touch, sets 1, 2 and 3 (items 0, 2, 3), bit 4.
     EXPECT_EQ(+r.displayFlags, 0x0001 | 0x0004 | 0x0008 | 0x0040 | 0x0080 | 0x0200 | 0x0010);
     EXPECT_EQ(+r.colourCode, 4);
+    EXPECT_EQ(+r.touchType, 2);
+    EXPECT_EQ(+r.touchColumns, 40) << "columns of 0 take the display's";
+    EXPECT_EQ(+r.touchRows, 8);
 
     chunk.ReadDisplayType(42);  // no such section: the values stay
     EXPECT_STREQ(r.sectionName, "DTYPE42");
     EXPECT_EQ(+r.rows, 16);
+
+    chunk.ReadDisplayType(5);  // a touch type the table does not describe
+    EXPECT_EQ(+r.touchType, 2) << "the touch values stay";
 }
 
 TEST_F(PanelSetup, ModelDescriptionFillsTheRecordAndTheCapabilities) {
@@ -255,6 +261,9 @@ TEST_F(PanelSetup, ModelDescriptionFillsTheRecordAndTheCapabilities) {
     EXPECT_EQ(panel.colours[3].blue, 128);
     EXPECT_EQ(model::CurrentApplicationLimits().maxBitmaps, 1023);
     EXPECT_EQ(panel.GetModelFileName(), kData + "/TESTPANEL.INI");
+    EXPECT_EQ(+r.touchType, 2);
+    EXPECT_EQ(+r.touchColumns, 40);
+    EXPECT_EQ(+r.touchRows, 8);
 
     const struct {
         int version;
@@ -394,3 +403,81 @@ TEST_F(PanelSetup, ProjectChunksKeepSetupAndModelBlockInLine) {
     win32::heapFree(project.panelModel);
     project.panelModel = 0;
 }
+
+namespace {
+
+// A project of the document's second file type carries no panel settings of
+// its own: it takes them from the current panel and the model file.
+class OlderProject : public PanelSetup {
+protected:
+    OlderProject() { env.editor.secondFileType = true; }
+    ~OlderProject() override {
+        model::CurrentDisplayRecord().colourCode = 1;
+        model::CurrentDisplayRecord().touchType = 0;
+    }
+    ModelEnvironment env;
+};
+
+TEST_F(OlderProject, ProjectMemoryComesFromTheCardCode) {
+    struct Case { BYTE code; BYTE memory; };
+    for (const Case& c : {Case{0, 99}, Case{2, 32}, Case{3, 40}, Case{12, 31}, Case{5, 22}}) {
+        CTargetSetupData setup;
+        setup.GetRecord()->projectMemory = 99;
+        setup.GetRecord()->memoryCardCode = c.code;
+        setup.ReadModelDescriptionFile(kData + "/TESTPANEL.INI", 400, FALSE);
+        EXPECT_EQ(setup.GetRecord()->projectMemory, c.memory) << "code " << int(c.code);
+    }
+    env.editor.secondFileType = false;
+    CTargetSetupData setup;
+    setup.GetRecord()->projectMemory = 99;
+    setup.GetRecord()->memoryCardCode = 2;
+    setup.ReadModelDescriptionFile(kData + "/TESTPANEL.INI", 400, FALSE);
+    EXPECT_EQ(setup.GetRecord()->projectMemory, 99) << "a project of the first type keeps its memory";
+}
+
+TEST_F(OlderProject, TheFirstSyncTakesTheCurrentPanel) {
+    TestImage image(env.document);
+    image.Project().extensionFlags = 0x01;  // the project has touch objects
+    model::CurrentDisplayRecord().colourCode = 4;
+    model::CurrentDisplayRecord().touchType = 3;
+    CTargetSetupData setup;
+    sTARGSETUP& s = *setup.GetRecord();
+    s.features1 = 0x80;  // trends
+    s.features2 = 0x25;
+    panel.GetRecord()->colourCode = 1;
+    panel.SyncWithTargetSetup(setup);
+    const sDISPLAYREC& r = *panel.GetRecord();
+    EXPECT_EQ(+r.colourCode, 4);
+    EXPECT_EQ(r.capabilities & (DISPLAY_CAP_TRENDS | DISPLAY_CAP_METERS | DISPLAY_CAP_ENHANCED_FONTS), 0);
+    EXPECT_EQ(r.displayFlags & (DISPLAY_FLAG_TOUCH | DISPLAY_FLAG_TOUCH_OBJECTS), DISPLAY_FLAG_TOUCH | DISPLAY_FLAG_TOUCH_OBJECTS);
+    EXPECT_TRUE(s.features1 & 0x40);
+    EXPECT_EQ(s.syncedColourCode, 4);
+
+    // Later syncs keep the colour code the setup took, on a four-colour display.
+    panel.GetRecord()->displayFlags &= static_cast<WORD>(~DISPLAY_FLAG_FOUR_COLOURS);
+    panel.SyncWithTargetSetup(setup);
+    EXPECT_EQ(+r.colourCode, 1);
+    panel.GetRecord()->displayFlags |= DISPLAY_FLAG_FOUR_COLOURS;
+    panel.SyncWithTargetSetup(setup);
+    EXPECT_EQ(+r.colourCode, 4);
+    EXPECT_TRUE(r.capabilities & DISPLAY_CAP_TRENDS) << "the ordinary sync follows";
+}
+
+TEST_F(OlderProject, TheModelBlockNamesNoOrderingOrSecondProtocol) {
+    sDISPLAYREC& r = *panel.GetRecord();
+    r.capabilities |= DISPLAY_CAP_PIXEL_ZORDER | DISPLAY_CAP_DOUBLE_PROTOCOL | DISPLAY_CAP_GATEWAY;
+    r.colourCode = 4;
+    BYTE block[PANEL_MODEL_BLOCK_SIZE] = {};
+    panel.StoreIntoProject(block);
+    EXPECT_EQ(r.capabilities & (DISPLAY_CAP_PIXEL_ZORDER | DISPLAY_CAP_DOUBLE_PROTOCOL), 0);
+    EXPECT_EQ(block[113] & 0x30, 0);
+    EXPECT_EQ(block[113] & 0x40, 0x40) << "the gateway stays";
+
+    block[113] |= 0x30;
+    block[120] = 1;
+    panel.LoadFromProject(block);
+    EXPECT_EQ(r.capabilities & (DISPLAY_CAP_PIXEL_ZORDER | DISPLAY_CAP_DOUBLE_PROTOCOL), 0);
+    EXPECT_EQ(+r.colourCode, 4) << "the colours are the panel's";
+}
+
+}  // namespace

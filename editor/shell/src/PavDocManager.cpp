@@ -4,6 +4,7 @@
 
 #include "resource.h"
 #include "shell/Managers.h"
+#include "shell/NewPropertySheet.h"
 #include "shell/PavDocTemplate.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
@@ -182,21 +183,22 @@ void CPavDocManager::OnFileNew() {
     RunProjectWizard(nullptr, 0);
 }
 
-// The new-project wizard comes with the project's own pages; until then a
-// new project opens untitled through the project template.
-CPavimoDoc* CPavDocManager::RunProjectWizard(CPavimoDoc*, int) {
-    for (CDocTemplate* docTemplate : m_templateList) {
-        if (kindOf(docTemplate) != PAVDOC_KIND_PROJECT) continue;
-        auto* doc = dynamic_cast<CPavimoDoc*>(docTemplate->OpenDocumentFile(nullptr, TRUE));
-        if (doc == nullptr) return nullptr;
-        CPavimoApp* app = PavGetApp();
-        if (auto* frame = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr) {
-            BOOL maximized = FALSE;
-            CMDIChildWnd* child = frame->MDIGetActive(&maximized);
-            if (child != nullptr && !maximized) child->MDIMaximize();
-            frame->SetFocus();
-        }
-        return doc;
+// The sheet picks the template and the new file's path; the template opens
+// a new document that takes that path without entering the recent list.
+CPavimoDoc* CPavDocManager::RunProjectWizard(CPavimoDoc*, int mode) {
+    CPavimoApp* app = PavGetApp();
+    CNewPropertySheet sheet(this, mode == 0 ? IDS_NEW_PROJECT : IDS_UPLOAD_PROJECT, app ? app->m_pMainWnd : nullptr);
+    sheet.AddProjectPage();
+    const INT_PTR result = sheet.DoModal();
+    if ((result != IDOK && result != ID_WIZFINISH) || sheet.GetTemplate() == nullptr) return nullptr;
+    auto* doc = dynamic_cast<CPavimoDoc*>(sheet.GetTemplate()->OpenDocumentFile(nullptr, TRUE));
+    if (doc == nullptr) return nullptr;
+    if (!sheet.GetPath().IsEmpty()) doc->SetPathName(sheet.GetPath().GetString(), FALSE);
+    if (auto* frame = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr) {
+        BOOL maximized = FALSE;
+        CMDIChildWnd* child = frame->MDIGetActive(&maximized);
+        if (child != nullptr && !maximized) child->MDIMaximize();
+        frame->SetFocus();
     }
-    return nullptr;
+    return doc;
 }

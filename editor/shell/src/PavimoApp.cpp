@@ -22,6 +22,7 @@
 #include "win32/ini.h"
 #include "win32/module.h"
 #include "win32/path.h"
+#include "model/PanelFile.h"
 #include "win32/registry.h"
 #include "win32/resources.h"
 #include "win32ui/window.h"
@@ -142,6 +143,9 @@ BOOL CPavimoApp::InitInstance() {
         return FALSE;
     }
     m_strDisplaysIniPath = m_strProgramFolder + ownString(IDS_DISPLAYS_INI);
+    // The panel readers read the same two files as the program.
+    model::SetMainIniFileName(m_strIniPath.str());
+    model::SetDisplaysFileName(m_strDisplaysIniPath.str());
 
     if (!InitPanelData(m_hInstance, m_strDisplaysIniPath.GetString())) return FALSE;
 

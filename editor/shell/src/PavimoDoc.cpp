@@ -41,6 +41,12 @@ constexpr std::size_t kPrinterFlags = 3;
 constexpr std::size_t kPageWidth = 4;
 constexpr std::size_t kPageLength = 5;
 constexpr std::size_t kPrinterType = 10;
+// Root record bytes an import looks at: the old tag block and the network
+// block with the name of its file.
+constexpr std::size_t kOldTagBlock = 818;
+constexpr std::size_t kNetworkBlock = 983;
+constexpr std::size_t kNetworkFileName = 14;
+constexpr const char* kOldProjectExtension = ".prj";
 constexpr std::size_t kFormats = 11;
 constexpr std::size_t kProtocol = 15;
 constexpr std::size_t kControllerSetup = 17;
@@ -229,6 +235,7 @@ BOOL CPavimoDoc::OnNewDocument() {
         }
         m_layers = MakeDefaultLayers();
         m_viewSettings = HeaderViewSettings{kDefaultCellWidth, kDefaultCellHeight};
+        startPanelDisplay();
         DoCommand(new CProjectLoadCmd(this));
     }
     SetDataChanged(TRUE);
@@ -251,6 +258,7 @@ void CPavimoDoc::applyParallelMode() {
 BOOL CPavimoDoc::OnOpenDocument(LPCSTR path) {
     m_lockFiles.Clear();
     const std::string headerPath = path != nullptr ? path : "";
+    if (lowerExtensionOf(headerPath) == kOldProjectExtension) return importOldProject(headerPath);
     m_strProjectFolder = folderOf(win32::resolvePath(headerPath)).c_str();
     if (g_hProject != 0) return FALSE;  // one project at a time
 
@@ -293,6 +301,7 @@ BOOL CPavimoDoc::OnOpenDocument(LPCSTR path) {
     if (CPavimoApp* app = PavGetApp()) app->SetCurrentDoc(this);
     applyParallelMode();
     m_viewSettings = LoadGridSettings(tree, kDefaultCellWidth, kDefaultCellHeight);
+    startPanelDisplay();
     SetPathName(path, TRUE);
     DoCommand(new CProjectLoadCmd(this));
     m_lockFiles.LockAll();
@@ -399,6 +408,77 @@ void CPavimoDoc::writeClosingDefaults() {
     number("Panel Printer", "Protocol", root[kPrinterFlags] & 0x3F);
 }
 
+// A project of the older generation is a data file without a header file:
+// it becomes a project of the same name in the same folder, changed but not
+// yet saved unless it must be converted at once.
+BOOL CPavimoDoc::importOldProject(const std::string& path) {
+    m_strProjectFolder = folderOf(win32::resolvePath(path)).c_str();
+    if (g_hProject != 0) return FALSE;  // one project at a time
+    const std::string target = folderOf(win32::resolvePath(path)) + baseNameOf(path) + ".ppr";
+    if (fileExists(target)) {
+        CString text;
+        text.Format(IDS_IMPORT_TARGET_EXISTS, target.c_str());
+        if (MessageBox(nullptr, text.GetString(), PavGetCaption(), MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
+    }
+    m_strDataFilePath = GetDefaultDataFileName(path).c_str();
+    m_bParallelModeDisabled = FALSE;
+    if (!CDocument::OnOpenDocument(path.c_str())) return FALSE;
+    CFile* file = GetFile(path.c_str(), CFile::modeRead, nullptr);
+    if (file == nullptr) return FALSE;
+    ReleaseFile(file, FALSE);
+    if (!ReadProjectDataFile(path)) {
+        m_lockFiles.Clear();
+        return FALSE;
+    }
+    m_pProject = g_pProject;
+    if (g_hPlcDriver != nullptr) storeModuleFileName(g_hPlcDriver);
+    if (CPavimoApp* app = PavGetApp()) app->SetCurrentDoc(this);
+    applyParallelMode();
+    const bool saveNow = mustSaveImportAtOnce();
+    const SECPersistentTreeNode noHeader(kHeaderRootName);
+    m_layers = ReadLayers(noHeader);
+    m_viewSettings = LoadGridSettings(noHeader, kDefaultCellWidth, kDefaultCellHeight);
+    startPanelDisplay();
+    SetPathName(target.c_str(), TRUE);
+    SetDataChanged(TRUE);
+    DoCommand(new CProjectLoadCmd(this));
+    if (saveNow) {
+        m_lockFiles.Clear();
+        OnSaveDocument(target.c_str());
+    }
+    m_lockFiles.LockAll();
+    return TRUE;
+}
+
+// An imported project is saved at once when it holds old tags, or when its
+// network block names a file that is not there.
+bool CPavimoDoc::mustSaveImportAtOnce() const {
+    const auto* root = reinterpret_cast<const BYTE*>(m_pProject);
+    if (root == nullptr) return false;
+    DWORD oldTags = 0;
+    std::memcpy(&oldTags, root + kOldTagBlock, sizeof oldTags);
+    if (oldTags != 0) return true;
+    VADDR network = 0;
+    std::memcpy(&network, root + kNetworkBlock, sizeof network);
+    const auto block = win32::resolve(network, kNetworkFileName + 1);
+    if (block.empty()) return false;
+    const std::string name(reinterpret_cast<const char*>(block.data() + kNetworkFileName),
+                           strnlen(reinterpret_cast<const char*>(block.data() + kNetworkFileName), block.size() - kNetworkFileName));
+    return !name.empty() && !fileExists(name);
+}
+
+void CPavimoDoc::startPanelDisplay() {
+    m_pMirakWindow = std::make_unique<CMirakWindow>();
+    m_pMirakWindow->ResetPanelWindow();
+    m_pMirakWindow->LoadSettings();
+    sPANELWINDOW& panel = PanelWindow();
+    if (m_viewSettings.gridSizeX > 0) panel.gridSizeX = m_viewSettings.gridSizeX;
+    if (m_viewSettings.gridSizeY > 0) panel.gridSizeY = m_viewSettings.gridSizeY;
+    panel.zoom = m_viewSettings.zoom;
+    if (panel.zoom <= 50) panel.editOptions |= EDIT_OPENED_ZOOMED_OUT;
+    panel.showAllLayers = static_cast<WORD>(m_viewSettings.showAllLayers != 0);
+}
+
 void CPavimoDoc::releaseProject() {
     if (g_hProject != 0) {
         GlobalUnlock(g_hProject);
@@ -416,6 +496,8 @@ void CPavimoDoc::OnCloseDocument() {
     if (m_pProject != nullptr) {
         DoCommand(new CProjectUnloadCmd(this));
         writeClosingDefaults();
+        if (m_pMirakWindow) m_pMirakWindow->SaveSettings();
+        m_pMirakWindow.reset();
         releaseProject();
     } else {
         DoCommand(new CProjectUnloadCmd(this));

@@ -16,6 +16,7 @@
 #include "resource.h"
 #include "shell/PavimoApp.h"
 #include "shell/ProjectData.h"
+#include "shell/TemplateContainer.h"
 #include "win32/file.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
@@ -306,14 +307,74 @@ bool ReadWholeFile(const std::string& path, HGLOBAL& block, DWORD& length) {
     return ok;
 }
 
+namespace {
+
+// The project data element of a template, read whole into a new movable block.
+bool readTemplateProjectData(const TemplateContainer& container, HGLOBAL& block, DWORD& length) {
+    TemplateElementPtr element = OpenTemplateElement(container, TEMPLATE_ELEMENT_PROJECT_DATA, nullptr, 0);
+    if (!element) return false;
+    length = GetTemplateElementLength(*element);
+    block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length);
+    const auto bytes = win32::resolve(block, length);
+    const bool ok = block != 0 && (length == 0 || !bytes.empty()) &&
+                    ReadTemplateElement(*element, bytes.data(), length) == length;
+    CloseTemplateElement(std::move(element));
+    if (!ok && block != 0) block = GlobalFree(block);
+    return ok;
+}
+
+// The bitmap folder of a template goes to a new unique "NCode" file in the
+// temporary folder; its path, or empty when there is none.
+std::string extractTemplatePictures(const TemplateContainer& container) {
+    char folder[MAX_PATH] = "";
+    char name[MAX_PATH] = "";
+    if (GetTempPath(sizeof folder, folder) == 0 || GetTempFileName(folder, "NCode", 0, name) == 0) return {};
+    if (ExtractTemplateElement(name, container, TEMPLATE_ELEMENT_BITMAP_FOLDER, nullptr)) return name;
+    DeleteFile(name);
+    return {};
+}
+
+// Reads the data file, or a template's project data and its bitmap folder.
+bool readDataOrTemplate(const std::string& path, HGLOBAL& data, DWORD& length, std::string& pictures) {
+    const int fd = ::open(win32::resolvePath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool isTemplate = IsTemplateFile(fd);
+    bool ok = false;
+    if (isTemplate) {
+        if (TemplateContainerPtr container = OpenTemplateContainer(fd)) {
+            ok = readTemplateProjectData(*container, data, length);
+            if (ok) pictures = extractTemplatePictures(*container);
+        }
+    }
+    ::close(fd);
+    return isTemplate ? ok : ReadWholeFile(path, data, length);
+}
+
+// Reads the picture folder extracted from a template into the new image.
+void applyTemplatePictures(HGLOBAL image, const std::string& pictures) {
+    if (HMODULE codec = loadFromProgramFolder(kProjectCodecFile)) {
+        auto readFolder = reinterpret_cast<READDIBFOLDERPROC>(GetProcAddress(codec, "ReadDIBFolder"));
+        const int fd = ::open(pictures.c_str(), O_RDONLY | O_CLOEXEC);
+        if (readFolder != nullptr && fd >= 0) readFolder(sPROJECTREF{image, 0, 0}, fd, 0);
+        if (fd >= 0) ::close(fd);
+        FreeLibrary(codec);
+    }
+}
+
+}  // namespace
+
 bool ReadProjectDataFile(const std::string& path) {
     HGLOBAL data = 0;
     DWORD length = 0;
-    if (!ReadWholeFile(path, data, length)) {
+    std::string pictures;
+    if (!readDataOrTemplate(path, data, length, pictures)) {
         showString(IDS_PROJECT_CORRUPTED, MB_ICONEXCLAMATION);
         return false;
     }
     const HGLOBAL image = DecodeProjectData(data, length, DECODE_OPEN_PROJECT);
+    if (image != 0 && !pictures.empty()) applyTemplatePictures(image, pictures);
+    // The extracted folder is never left behind, whatever the decoding gave.
+    if (!pictures.empty()) DeleteFile(pictures.c_str());
     GlobalFree(data);
     if (image == 0) return false;
     g_hProject = image;

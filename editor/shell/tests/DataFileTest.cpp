@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "StringFolder.h"
+#include "TemplateFile.h"
 #include "UtilityFrame.h"
 #include "model/ProjectImage.h"
 #include "shell/NewProjectImage.h"
@@ -241,6 +244,71 @@ TEST_F(DataFileTest, DamagedDataFilesNeverCrashTheReader) {
         else
             EXPECT_FALSE(boxes.shown().empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture folder of one 2 x 2 bitmap named "LOGO", as the codec stores it.
+std::string oneBitmapFolder() {
+    std::string folder(20, '\0');
+    folder[0] = 1;  // pictures
+    std::string head(19, '\0');
+    head.replace(0, 4, "LOGO");
+    head[9] = 2;
+    head[11] = 2;
+    std::string dib(56, '\0');
+    dib[0] = 40;
+    dib[4] = 2;
+    dib[8] = 2;
+    dib[12] = 1;
+    dib[14] = 1;
+    return folder + head + dib;
+}
+
+std::size_t temporaryPictureFiles(const std::filesystem::path& folder) {
+    std::size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("NCode", 0) == 0) ++count;
+    return count;
+}
+
+class TemplateDataFileTest : public DataFileTest {
+protected:
+    void SetUp() override {
+        DataFileTest::SetUp();
+        temporary = folder.path() / "tmp";
+        std::filesystem::create_directories(temporary);
+        previousTmp = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+        setenv("TMPDIR", temporary.c_str(), 1);
+    }
+    void TearDown() override {
+        if (previousTmp.empty()) unsetenv("TMPDIR");
+        else setenv("TMPDIR", previousTmp.c_str(), 1);
+        DataFileTest::TearDown();
+    }
+    std::filesystem::path temporary;
+    std::string previousTmp;
+};
+
+TEST_F(TemplateDataFileTest, ATemplateGivesItsProjectDataAndItsPictures) {
+    const std::string data = savedNewProject();
+    folder.write("New.npt", shelltest::templateFile({{TEMPLATE_ELEMENT_BITMAP_FOLDER, "", oneBitmapFolder()},
+                                                     {TEMPLATE_ELEMENT_PROJECT_DATA, "", data}}));
+    ASSERT_TRUE(ReadProjectDataFile(path("New.npt"))) << shownTexts();
+    ASSERT_NE(g_pProject, nullptr);
+    EXPECT_EQ(g_pProject->pageCount, 1);
+    EXPECT_EQ(u16At(reinterpret_cast<const BYTE*>(g_pProject) + 714), 1) << "the picture folder was read";
+    EXPECT_EQ(temporaryPictureFiles(temporary), 0u) << "the extracted folder is removed";
+}
+
+TEST_F(TemplateDataFileTest, ATemplateWithoutProjectDataIsRefused) {
+    folder.write("New.npt", shelltest::templateFile({{TEMPLATE_ELEMENT_BITMAP_FOLDER, "", oneBitmapFolder()}}));
+    EXPECT_FALSE(ReadProjectDataFile(path("New.npt")));
+    EXPECT_EQ(shownTexts(), "This project file is corrupted. It can not be opened.|");
+    EXPECT_EQ(g_hProject, 0u);
+    EXPECT_EQ(temporaryPictureFiles(temporary), 0u);
 }
 
 }  // namespace

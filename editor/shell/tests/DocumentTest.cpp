@@ -1,14 +1,18 @@
 // The project document's commands: running, logging, undo and redo with the
 // configured levels, the Undo and Redo items, and the project notifications.
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "EditorFixture.h"
+#include "model/PanelFile.h"
 #include "pageview/NotificationCmds.h"
 #include "shell/MainFrame.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ShellCommands.h"
 #include "shell/Views.h"
+#include "win32/ini.h"
+#include "win32/path.h"
 
 namespace {
 
@@ -57,7 +61,7 @@ protected:
         writeIni("Pavimo32.ini", ini);
         shipIniFiles();
         if (!start()) return nullptr;
-        app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+        newProjectThroughWizard();
         return app->GetCurrentDoc();
     }
     CString itemText(CPavimoDoc* doc, UINT id, BOOL* enabled = nullptr) {
@@ -78,7 +82,8 @@ TEST_F(DocumentTest, ANewProjectOpensMaximizedAndTellsItsViewsOnce) {
     EXPECT_TRUE(maximized);
     auto* view = dynamic_cast<CPageView*>(frame->GetActiveChildView());
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->GetHints(), std::vector<LPARAM>{PAVCMD_PROJECT_LOAD});
+    // Loaded, then named by the wizard.
+    EXPECT_EQ(view->GetHints(), (std::vector<LPARAM>{PAVCMD_PROJECT_LOAD, PAVCMD_PROJECT_NAME_CHANGED}));
     // The load notification is not a step that can be undone.
     EXPECT_EQ(doc->PeekUndo(), nullptr);
 }
@@ -170,6 +175,41 @@ TEST_F(DocumentTest, DeletingAnInvalidChunkTellsTheObserversFirst) {
     EXPECT_EQ(doc->DoCommand(new CDeleteInvalidChunks(doc, &place)), 1);
     EXPECT_EQ(observer.types, std::vector<UINT>{PAVCMD_REMOVE_DATA_CHUNK});
     doc->RemoveObserver(&observer);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentTest, AProjectHasItsPanelDisplayModelWhoseSettingsCloseWrites) {
+    CPavimoDoc* doc = openProject("3");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetMirakWindow(), nullptr);
+    EXPECT_EQ(PanelWindow().zoom, 100);
+    EXPECT_EQ(PanelWindow().gridSizeX, doc->GetViewSettings().gridSizeX);
+    PanelWindow().gridMode = 2;
+    doc->OnCloseDocument();
+    const std::string ini = (folder.path() / "Pavimo32.ini").string();
+    EXPECT_EQ(GetPrivateProfileInt("Pavimo", "GridMode", -1, ini.c_str()), 2u);
+    EXPECT_EQ(GetPrivateProfileInt("Pavimo", "ZoomSize", -1, ini.c_str()), 100u);
+    EXPECT_NE(GetPrivateProfileInt("Panel Setup", "DisplayType", 9999, ini.c_str()), 9999u);
+}
+
+// The program folder holds a character and a graphic panel model that the
+// model file reader understands, beside the user settings file.
+TEST(ShippedPanels, ACharacterAndAGraphicModelAreInThePanelsFolder) {
+    const std::filesystem::path panels = std::filesystem::path(win32::programFolder()) / "Panels";
+    EXPECT_TRUE(std::filesystem::exists(panels / "userset.dat"));
+    const struct {
+        const char* file;
+        const char* name;
+        int displayType;
+    } models[] = {{"MK40.dat", "MK40", 1}, {"MG320.dat", "MG320", 12}};
+    for (const auto& m : models) {
+        model::CPanelFile file((panels / m.file).string());
+        EXPECT_EQ(file.GetString("ModelName", model::CPanelFile::kModel).value_or(""), m.name);
+        EXPECT_EQ(file.GetInt("DisplayCode", model::CPanelFile::kDisplay).value_or(-1), m.displayType);
+    }
 }
 
 }  // namespace

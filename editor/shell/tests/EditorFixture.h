@@ -18,6 +18,24 @@
 
 namespace shelltest {
 
+// The page of the new-project sheet: the sheet's child that holds the name edit.
+inline HWND wizardPage(HWND sheet) {
+    for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, 1079) != nullptr) return child;
+    return nullptr;
+}
+
+// Answers the next new-project sheet as a user would: the name and the
+// folder typed, then OK.
+inline void answerWizard(const std::string& name, const std::string& location) {
+    win32::scriptNextDialog([name, location](win32::DialogPilot& sheet) {
+        win32::DialogPilot page(wizardPage(sheet.dialog()));
+        page.setText(1080, location);
+        page.setText(1079, name);
+        sheet.press(IDOK);
+    });
+}
+
 inline std::string shippedFile(const std::string& name) {
     std::ifstream in(std::filesystem::path(win32::programFolder()) / name, std::ios::binary);
     std::stringstream bytes;
@@ -33,6 +51,14 @@ protected:
         if (!std::filesystem::exists(folder.path() / "Pavimo32.ini")) writeIni("Pavimo32.ini", shippedFile("Pavimo32.ini"));
         if (!std::filesystem::exists(folder.path() / "DISPLAYS32.INI"))
             writeIni("DISPLAYS32.INI", shippedFile("DISPLAYS32.INI"));
+    }
+
+    // File New through the wizard: a project of this name in the folder's
+    // "projects" folder, which is made first.
+    void newProjectThroughWizard(const std::string& name = "Untitled") {
+        std::filesystem::create_directories(folder.path() / "projects");
+        answerWizard(name, (folder.path() / "projects").string());
+        app->m_pMainWnd->SendMessage(WM_COMMAND, 57600);
     }
 
     BOOL start(std::vector<const char*> arguments = {}) {

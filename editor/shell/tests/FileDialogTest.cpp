@@ -104,18 +104,19 @@ TEST_F(FileDialogTest, OpenStartsInTheRememberedOrThePredefinedFolder) {
 }
 
 TEST_F(FileDialogTest, ANewProjectOverAModifiedOneAsksAndCancelKeepsTheOld) {
-    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+    newProjectThroughWizard();
     CPavimoDoc* first = app->GetCurrentDoc();
     ASSERT_NE(first, nullptr);
     first->SetModifiedFlag(TRUE);
+    boxes.clear();
     boxes.queueAnswer(IDCANCEL);
-    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+    newProjectThroughWizard();
     EXPECT_EQ(app->GetCurrentDoc(), first);
-    ASSERT_EQ(boxes.shown().size(), 1u);
+    ASSERT_GE(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_YESNOCANCEL));
 
     boxes.queueAnswer(IDNO);
-    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+    newProjectThroughWizard();
     ASSERT_NE(app->GetCurrentDoc(), nullptr);
     EXPECT_EQ(app->m_pProjectTemplate->GetDocuments().size(), 1u);
 }
@@ -163,7 +164,7 @@ TEST_F(GridEditorTest, GridEditorsOpenOncePerDataObjectAndOnlyWithAProject) {
     int first = 1, second = 2;
     EXPECT_EQ(alarms->OpenGridDocument("Alarms", nullptr, &first), nullptr);
 
-    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+    newProjectThroughWizard();
     ASSERT_NE(app->GetCurrentDoc(), nullptr);
     CDocument* doc = alarms->OpenGridDocument("Alarms", nullptr, &first);
     ASSERT_NE(doc, nullptr);

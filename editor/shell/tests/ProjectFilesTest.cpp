@@ -66,8 +66,8 @@ protected:
         EditorFixture::TearDown();
     }
 
-    CPavimoDoc* newProject() {
-        app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+    CPavimoDoc* newProject(const std::string& name = "Untitled") {
+        newProjectThroughWizard(name);
         return app->GetCurrentDoc();
     }
     void saveAs(CPavimoDoc* doc, const std::filesystem::path& target) {
@@ -88,12 +88,13 @@ protected:
 };
 
 TEST_F(ProjectFilesTest, NewSaveCloseOpenSaveAsKeepsTheProject) {
-    std::filesystem::create_directories(folder.path() / "projects");
-    CPavimoDoc* doc = newProject();
+    CPavimoDoc* doc = newProject("X");
     ASSERT_NE(doc, nullptr);
     ASSERT_TRUE(doc->HasProject());
     EXPECT_TRUE(doc->IsModified());
-    saveAs(doc, at("X.ppr"));
+    // The wizard named the project: Save asks for nothing.
+    EXPECT_EQ(std::filesystem::path(doc->GetPathName().str()), at("X.ppr"));
+    doc->OnFileSave();
     EXPECT_FALSE(doc->IsModified());
 
     const std::string data = readText(at("X.mpr"));
@@ -201,6 +202,43 @@ TEST_F(ProjectFilesTest, OpenRefusesMissingFilesAndKeepsTheDataFileInTheProjectF
 }  // namespace
 
 namespace {
+
+TEST_F(ProjectFilesTest, AnOldProjectBecomesAChangedProjectOfTheSameName) {
+    CPavimoDoc* doc = newProject("X");
+    ASSERT_NE(doc, nullptr);
+    doc->OnFileSave();
+    close(doc);
+    std::filesystem::copy_file(at("X.mpr"), at("Old.PRJ"));
+
+    doc = open(at("Old.PRJ"));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->HasProject());
+    EXPECT_EQ(std::filesystem::path(doc->GetPathName().str()), at("Old.ppr"));
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(doc->IsDataChanged());
+    EXPECT_FALSE(std::filesystem::exists(at("Old.ppr"))) << "nothing is written before Save";
+    EXPECT_FALSE(canWrite(at("Old.PRJ"))) << "the imported file is held while open";
+    ASSERT_FALSE(app->GetRecentFiles().empty());
+    EXPECT_EQ(std::filesystem::path(app->GetRecentFiles().front().str()), at("Old.ppr"));
+    doc->OnFileSave();
+    EXPECT_TRUE(std::filesystem::exists(at("Old.ppr")));
+    EXPECT_TRUE(std::filesystem::exists(at("Old.mpr")));
+    EXPECT_NE(readText(at("Old.ppr")).find("PATH=.\\Old.mpr"), std::string::npos);
+    close(doc);
+    EXPECT_TRUE(canWrite(at("Old.PRJ")));
+
+    // Importing again asks before the project of that name is replaced.
+    boxes.clear();
+    boxes.queueAnswer(IDNO);
+    EXPECT_EQ(open(at("Old.PRJ")), nullptr);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "A project  file named " + at("Old.ppr").string() +
+                                         " already exists. Do you want to overwrite it?");
+    boxes.queueAnswer(IDYES);
+    doc = open(at("Old.PRJ"));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsModified());
+}
 
 TEST_F(ProjectFilesTest, RomAndOldProjectPathsNeverNameTheDocumentAndOnlyProjectsAreRecent) {
     CPavimoDoc* doc = newProject();

@@ -101,7 +101,7 @@ TEST_F(RoutingTest, ACommandTwoManagersMapRunsInBothProjectManagerFirst) {
 }
 
 TEST_F(RoutingTest, TheOptionsManagerEndsTheRoutingBeforeTheActiveChild) {
-    frame->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+    newProjectThroughWizard();
     ASSERT_NE(app->GetCurrentDoc(), nullptr);
     // The project document answers Redo itself; Undo the options manager takes first.
     EXPECT_EQ(updateText(ID_EDIT_REDO_ACTION), CString("&Redo\tCtrl+Y"));

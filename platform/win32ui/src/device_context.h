@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "win32ui/gdi.h"
+#include "win32ui/gdi_dib.h"
 #include "window_surface.h"
 
 namespace win32::ui {
@@ -23,6 +24,9 @@ struct GdiObject {
     std::shared_ptr<QImage> image;  // bitmaps
     bool stock = false;
     HDC selectedInto = nullptr;     // a bitmap lives in one memory DC at a time
+    std::shared_ptr<struct DibSection> dib;  // DIB sections: the Windows-layout bits
+    bool monochrome = false;                 // a 1-bit device-dependent bitmap
+    std::vector<PALETTEENTRY> palette;       // palettes
 };
 
 struct DeviceContext {
@@ -46,6 +50,8 @@ struct DeviceContext {
     UINT textAlign = 0;
     QPoint position;
     int stretchMode = BLACKONWHITE;
+    HPALETTE palette = nullptr;
+    std::shared_ptr<struct PrintJob> printJob;  // printer DCs
     struct Saved {
         HPEN pen;
         HBRUSH brush;
@@ -59,8 +65,11 @@ struct DeviceContext {
 };
 
 GdiObject* findGdiObject(HGDIOBJ handle);
+HGDIOBJ addGdiObject(std::shared_ptr<GdiObject> object);
 GdiObject* findGdiObject(HGDIOBJ handle, DWORD type);
 DeviceContext* findDC(HDC handle);
+
+int printerDeviceCaps(const DeviceContext& context, int index);
 
 // A DC over a painter that somebody else owns (a paint event, owner drawing).
 HDC createPainterDC(QPainter* painter, HWND window);
@@ -72,5 +81,7 @@ const LOGFONT& logFontOf(HFONT font);
 UINT codePageOfFont(HFONT font);
 // The colour of a brush handle, also of a system-colour one (COLOR_x + 1).
 bool brushColor(HBRUSH brush, QColor& color);
+// The brush of a pattern brush handle, in the DC's colours; false for others.
+bool patternBrushFor(const DeviceContext& context, HBRUSH brush, QBrush& result);
 
 }  // namespace win32::ui

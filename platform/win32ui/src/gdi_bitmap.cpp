@@ -103,5 +103,7 @@ extern "C" HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPer
             for (int x = 0; x < width; ++x) image.setPixel(x, y, 0xFF000000u | (row[x] & 0xFFFFFF));
         }
     }
-    return win32::bitmapFromImage(image);
+    const HBITMAP made = win32::bitmapFromImage(image);
+    if (auto* object = win32::ui::findGdiObject(reinterpret_cast<HGDIOBJ>(made))) object->monochrome = bitsPerPixel == 1;
+    return made;
 }

@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "device_context.h"
+#include "dib_section.h"
 #include "native_event.h"
 #include "system_procedures.h"
 #include "win32ui/application.h"
@@ -69,7 +70,10 @@ void detachBitmap(DeviceContext& context) {
     context.ownPainter.reset();
     context.painter = nullptr;
     context.surface.reset();
-    if (GdiObject* bitmap = findGdiObject(reinterpret_cast<HGDIOBJ>(context.bitmap), OBJ_BITMAP)) bitmap->selectedInto = nullptr;
+    if (GdiObject* bitmap = findGdiObject(reinterpret_cast<HGDIOBJ>(context.bitmap), OBJ_BITMAP)) {
+        dibDeselected(*bitmap);
+        bitmap->selectedInto = nullptr;
+    }
     context.bitmap = nullptr;
 }
 
@@ -79,7 +83,11 @@ HGDIOBJ selectBitmap(HDC dc, DeviceContext& context, HGDIOBJ handle, GdiObject& 
     detachBitmap(context);
     context.bitmap = reinterpret_cast<HBITMAP>(handle);
     bitmap.selectedInto = dc;
+    dibSelected(bitmap);
     context.surface = bitmap.image;
+    // A DIB section gets its painter when drawing starts: painting it pixel
+    // by pixel selects it into a new DC for every pixel.
+    if (bitmap.dib) return previous;
     context.ownPainter = std::make_unique<QPainter>(bitmap.image.get());
     context.painter = context.ownPainter.get();
     context.painter->setRenderHint(QPainter::Antialiasing, false);
@@ -238,6 +246,7 @@ extern "C" BOOL DeleteDC(HDC dc) {
 extern "C" int SaveDC(HDC dc) {
     DeviceContext* c = findDC(dc);
     if (!c) return 0;
+    ensureDibPainter(*c);
     c->saved.push_back({c->pen, c->brush, c->font, c->textColor, c->backColor, c->backMode, c->rop2, c->textAlign, c->position});
     if (c->painter) c->painter->save();
     return static_cast<int>(c->saved.size());
@@ -271,6 +280,7 @@ extern "C" BOOL RestoreDC(HDC dc, int level) {
 extern "C" int GetDeviceCaps(HDC dc, int index) {
     const DeviceContext* context = findDC(dc);
     if (!context && dc) return 0;
+    if (context && context->printJob) return printerDeviceCaps(*context, index);
     const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry().size() : QSize(1024, 768);
     switch (index) {
     case HORZRES: return screen.width();

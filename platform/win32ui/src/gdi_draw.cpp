@@ -2,6 +2,7 @@
 // without its right and bottom edges, as GDI's do, and are drawn without
 // antialiasing.
 #include "device_context.h"
+#include "dib_section.h"
 
 namespace win32::ui {
 namespace {
@@ -37,6 +38,10 @@ bool preparePen(DeviceContext& context) {
 
 void prepareBrush(DeviceContext& context) {
     QColor color;
+    if (QBrush pattern; patternBrushFor(context, context.brush, pattern)) {
+        context.painter->setBrush(pattern);
+        return;
+    }
     const GdiObject* brush = findGdiObject(reinterpret_cast<HGDIOBJ>(context.brush), OBJ_BRUSH);
     if (!brushColor(context.brush, color)) {
         context.painter->setBrush(Qt::NoBrush);
@@ -53,7 +58,9 @@ void prepareBrush(DeviceContext& context) {
 
 DeviceContext* drawable(HDC dc) {
     DeviceContext* context = findDC(dc);
-    return context && context->painter && context->painter->isActive() ? context : nullptr;
+    if (!context) return nullptr;
+    beginPictureDrawing(*context);
+    return context->painter && context->painter->isActive() ? context : nullptr;
 }
 
 QRect rectOf(int left, int top, int right, int bottom) { return QRect(left, top, right - left, bottom - top); }
@@ -65,7 +72,8 @@ QRect outlineRect(const DeviceContext& context, int left, int top, int right, in
 }
 
 const QImage* sourceImage(HDC source) {
-    const DeviceContext* context = findDC(source);
+    DeviceContext* context = findDC(source);
+    if (context) refreshSourcePicture(*context);
     return context && context->surface ? context->surface.get() : nullptr;
 }
 
@@ -78,6 +86,7 @@ QPainter::CompositionMode blitMode(DWORD rop, bool& usesSource, bool& ok) {
     case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
     case SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
     case NOTSRCCOPY: return QPainter::RasterOp_NotSource;
+    case MERGEPAINT: return QPainter::RasterOp_NotSourceOrDestination;
     default: usesSource = false; ok = false; return QPainter::CompositionMode_Source;
     }
 }
@@ -95,7 +104,10 @@ bool patternBlit(DeviceContext& context, const QRect& target, DWORD rop) {
         break;
     case PATCOPY:
     case PATINVERT:
-        if (brushColor(context.brush, color)) {
+        if (QBrush pattern; patternBrushFor(context, context.brush, pattern)) {
+            if (rop == PATINVERT) painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            painter.fillRect(target, pattern);
+        } else if (brushColor(context.brush, color)) {
             if (rop == PATINVERT) painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
             painter.fillRect(target, color);
         }
@@ -116,7 +128,7 @@ bool blit(HDC dc, const QRect& target, HDC source, const QRect& from, DWORD rop)
     const QImage* image = sourceImage(source);
     if (!image) return false;
     // Copy first when source and target are the same picture.
-    const QImage piece = image->copy(from);
+    const QImage piece = applyMonochromeRules(image->copy(from), findDC(source), *context);
     QPainter& painter = *context->painter;
     painter.save();
     painter.setCompositionMode(mode);
@@ -196,6 +208,10 @@ extern "C" BOOL Polyline(HDC dc, const POINT* points, int count) { return drawPo
 extern "C" int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
     DeviceContext* context = drawable(dc);
     QColor color;
+    if (QBrush pattern; context && rect && patternBrushFor(*context, brush, pattern)) {
+        context->painter->fillRect(rectOf(rect->left, rect->top, rect->right, rect->bottom), pattern);
+        return 1;
+    }
     if (!context || !rect || !brushColor(brush, color)) return 0;
     context->painter->fillRect(rectOf(rect->left, rect->top, rect->right, rect->bottom), color);
     return 1;
@@ -280,6 +296,7 @@ extern "C" BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC sour
 }
 
 extern "C" COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+    if (DeviceContext* section = findDC(dc); section && dibSetPixel(*section, x, y, color)) return color;
     DeviceContext* context = drawable(dc);
     if (!context) return CLR_INVALID;
     context->painter->setPen(qcolor(color));
@@ -288,6 +305,7 @@ extern "C" COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
 }
 
 extern "C" COLORREF GetPixel(HDC dc, int x, int y) {
+    if (COLORREF colour = 0; findDC(dc) && dibGetPixel(*findDC(dc), x, y, colour)) return colour;
     const DeviceContext* context = findDC(dc);
     if (!context || !context->surface || !context->surface->valid(x, y)) return CLR_INVALID;
     const QRgb pixel = context->surface->pixel(x, y);
@@ -299,4 +317,56 @@ extern "C" int IntersectClipRect(HDC dc, int left, int top, int right, int botto
     if (!context) return 0;
     context->painter->setClipRect(rectOf(left, top, right, bottom), Qt::IntersectClip);
     return 2;  // SIMPLEREGION
+}
+
+extern "C" BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height) {
+    DeviceContext* context = drawable(dc);
+    if (!context) return FALSE;
+    preparePen(*context);
+    prepareBrush(*context);
+    context->painter->drawRoundedRect(outlineRect(*context, left, top, right, bottom), width / 2.0, height / 2.0);
+    context->painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return TRUE;
+}
+
+// Span by span, so that a whole picture costs each pixel a few visits.
+extern "C" BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) {
+    DeviceContext* context = drawable(dc);
+    QColor fill;
+    if (!context || !context->surface || !context->surface->valid(x, y) || !brushColor(context->brush, fill)) return FALSE;
+    QImage& image = *context->surface;
+    const QRgb key = qcolor(color).rgb() | 0xFF000000u;
+    auto pixelAt = [&](int px, int py) { return reinterpret_cast<const QRgb*>(image.constScanLine(py))[px] | 0xFF000000u; };
+    const bool surface = type == FLOODFILLSURFACE;
+    if ((pixelAt(x, y) == key) != surface) return FALSE;
+    const int w = image.width(), h = image.height();
+    std::vector<uint8_t> done(static_cast<std::size_t>(w) * h, 0);
+    auto inside = [&](int px, int py) {
+        return !done[static_cast<std::size_t>(py) * w + px] && ((pixelAt(px, py) == key) == surface);
+    };
+    // Filled pixels are collected first and painted at the end, so the test
+    // always sees the picture as it was.
+    std::vector<QPoint> stack{QPoint(x, y)};
+    std::vector<QRect> spans;
+    while (!stack.empty()) {
+        const QPoint seed = stack.back();
+        stack.pop_back();
+        if (!inside(seed.x(), seed.y())) continue;
+        int from = seed.x(), to = seed.x();
+        while (from > 0 && inside(from - 1, seed.y())) --from;
+        while (to < w - 1 && inside(to + 1, seed.y())) ++to;
+        for (int px = from; px <= to; ++px) done[static_cast<std::size_t>(seed.y()) * w + px] = 1;
+        spans.emplace_back(from, seed.y(), to - from + 1, 1);
+        for (const int ny : {seed.y() - 1, seed.y() + 1}) {
+            if (ny < 0 || ny >= h) continue;
+            for (int px = from; px <= to; ++px)
+                if (inside(px, ny) && (px == from || !inside(px - 1, ny))) stack.emplace_back(px, ny);
+        }
+    }
+    QPainter& painter = *context->painter;
+    painter.save();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& span : spans) painter.fillRect(span, fill);
+    painter.restore();
+    return TRUE;
 }

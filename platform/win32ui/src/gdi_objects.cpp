@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "device_context.h"
+#include "dib_section.h"
 #include "system_procedures.h"
 #include "text_convert.h"
 
@@ -59,6 +60,18 @@ LOGFONT defaultLogFont(int height, const char* face, BYTE pitch) {
     return font;
 }
 
+// The twenty static colours of the default palette.
+std::vector<PALETTEENTRY> defaultPaletteEntries() {
+    static constexpr BYTE colours[20][3] = {
+        {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
+        {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
+        {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
+        {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
+    std::vector<PALETTEENTRY> entries;
+    for (const auto& c : colours) entries.push_back(PALETTEENTRY{c[0], c[1], c[2], 0});
+    return entries;
+}
+
 HGDIOBJ makeStock(int index) {
     auto object = std::make_shared<GdiObject>();
     object->stock = true;
@@ -72,6 +85,7 @@ HGDIOBJ makeStock(int index) {
     case WHITE_PEN: object->type = OBJ_PEN; object->color = RGB(255, 255, 255); break;
     case BLACK_PEN: object->type = OBJ_PEN; object->color = 0; break;
     case NULL_PEN: object->type = OBJ_PEN; object->style = PS_NULL; break;
+    case DEFAULT_PALETTE: object->type = OBJ_PAL; object->palette = defaultPaletteEntries(); break;
     case OEM_FIXED_FONT:
     case ANSI_FIXED_FONT:
     case SYSTEM_FIXED_FONT: object->type = OBJ_FONT; object->font = defaultLogFont(-13, "Monospace", FIXED_PITCH); break;
@@ -85,6 +99,8 @@ HGDIOBJ makeStock(int index) {
 }
 
 }  // namespace
+
+HGDIOBJ addGdiObject(std::shared_ptr<GdiObject> object) { return addObject(std::move(object)); }
 
 GdiObject* findGdiObject(HGDIOBJ handle) {
     ObjectTable& t = objects();
@@ -236,7 +252,11 @@ extern "C" int GetObject(HGDIOBJ handle, int size, LPVOID buffer) {
     case OBJ_PEN: return copyOut(LOGPEN{static_cast<UINT>(object->style), POINT{object->width, 0}, object->color});
     case OBJ_BRUSH: return copyOut(LOGBRUSH{static_cast<UINT>(object->style), object->color, static_cast<ULONG_PTR>(object->hatch)});
     case OBJ_FONT: return copyOut(object->font);
+    case OBJ_PAL: return copyOut(static_cast<WORD>(object->palette.size()));
     case OBJ_BITMAP: {
+        if (object->dib) return dibGetObject(*const_cast<GdiObject*>(object), size, buffer);
+        if (object->monochrome)
+            return copyOut(BITMAP{0, object->image->width(), object->image->height(), ((object->image->width() + 15) / 16) * 2, 1, 1, nullptr});
         const QImage& image = *object->image;
         return copyOut(BITMAP{0, image.width(), image.height(), image.width() * 4, 1, 32, nullptr});
     }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "device_context.h"
+#include "dib_section.h"
 #include "text_convert.h"
 
 namespace win32::ui {
@@ -53,6 +54,35 @@ void drawLine(DeviceContext& context, int x, int y, const QString& text, const Q
     if (useCurrent) context.position.rx() = (align & TA_RIGHT) ? left : left + width;
 }
 
+// Draws each character at its own advance from the reference point, which
+// the DC's alignment places against the sum of the advances.
+BOOL drawSpaced(DeviceContext& context, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length,
+                const int* dx) {
+    QPainter& painter = *context.painter;
+    const QFont font = qfontOf(context.font);
+    const QFontMetrics metrics(font);
+    const UINT count = std::min<UINT>(length, 0x7FFFFFF);
+    long total = 0;
+    for (UINT i = 0; i < count; ++i) total += dx[i];
+    int left = x;
+    if ((context.textAlign & TA_CENTER) == TA_CENTER) left = x - static_cast<int>(total / 2);
+    else if (context.textAlign & TA_RIGHT) left = x - static_cast<int>(total);
+    painter.save();
+    QRect box;
+    if (rect) box = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    if (rect && (options & ETO_OPAQUE)) painter.fillRect(box, qcolor(context.backColor));
+    if (rect && (options & ETO_CLIPPED)) painter.setClipRect(box, Qt::IntersectClip);
+    painter.setFont(font);
+    painter.setPen(qcolor(context.textColor));
+    const UINT codePage = codePageOfFont(context.font);
+    for (UINT i = 0; i < count; ++i) {
+        painter.drawText(QPoint(left, y + metrics.ascent()), toQString(std::string_view(text + i, 1), codePage));
+        left += dx[i];
+    }
+    painter.restore();
+    return TRUE;
+}
+
 int qtFlags(UINT format) {
     int flags = 0;
     if (format & DT_CENTER) flags |= Qt::AlignHCenter;
@@ -80,15 +110,18 @@ using namespace win32::ui;
 extern "C" BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int length) {
     DeviceContext* context = findDC(dc);
     if (!context || length < 0) return FALSE;
+    beginPictureDrawing(*context);
     if (!context->painter || !context->painter->isActive()) return TRUE;
     drawLine(*context, x, y, textFor(*context, text, length), nullptr, true);
     return TRUE;
 }
 
-extern "C" BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const int*) {
+extern "C" BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT length, const int* dx) {
     DeviceContext* context = findDC(dc);
     if (!context) return FALSE;
+    beginPictureDrawing(*context);
     if (!context->painter || !context->painter->isActive()) return TRUE;
+    if (dx && text && length > 0) return drawSpaced(*context, x, y, options, rect, text, length, dx);
     QRect box;
     if (rect) box = QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
     if (rect && (options & ETO_OPAQUE)) context->painter->fillRect(box, qcolor(context->backColor));
@@ -113,6 +146,7 @@ extern "C" int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT forma
         rect->bottom = rect->top + height;
         return height;
     }
+    beginPictureDrawing(*context);
     if (!context->painter || !context->painter->isActive()) return height;
     QPainter& painter = *context->painter;
     painter.save();
@@ -161,4 +195,28 @@ extern "C" BOOL GetTextMetrics(HDC dc, LPTEXTMETRIC tm) {
     tm->tmPitchAndFamily = static_cast<BYTE>((font.fixedPitch() ? 0 : 0x01) | 0x06 | (lf.lfPitchAndFamily & 0xF0));
     tm->tmCharSet = lf.lfCharSet;
     return TRUE;
+}
+
+extern "C" BOOL GetCharABCWidths(HDC dc, UINT first, UINT last, LPABC widths) {
+    const DeviceContext* context = findDC(dc);
+    if (!context || !widths || last < first || last > 0xFF) return FALSE;
+    const QFontMetrics metrics(qfontOf(context->font));
+    const UINT codePage = codePageOfFont(context->font);
+    for (UINT code = first; code <= last; ++code) {
+        const char byte = static_cast<char>(code);
+        const QString character = toQString(std::string_view(&byte, 1), codePage);
+        const QChar glyph = character.isEmpty() ? QChar(u' ') : character.at(0);
+        const int a = metrics.leftBearing(glyph);
+        const int c = metrics.rightBearing(glyph);
+        const int advance = metrics.horizontalAdvance(glyph);
+        widths[code - first] = ABC{a, static_cast<UINT>(std::max(0, advance - a - c)), c};
+    }
+    return TRUE;
+}
+
+extern "C" int SelectClipRgn(HDC dc, HRGN region) {
+    DeviceContext* context = findDC(dc);
+    if (!context || region) return RGN_ERROR;
+    if (context->painter && context->painter->isActive()) context->painter->setClipping(false);
+    return NULLREGION;
 }

@@ -15,6 +15,10 @@ QWidget* widgetOf(HWND handle) {
 QPoint screenOrigin(QWidget* widget) { return widget->mapToGlobal(QPoint(0, 0)); }
 
 void notifyMoved(HWND handle, const QRect& before, const QRect& after) {
+    if (before != after) {
+        WINDOWPOS position{handle, nullptr, after.x(), after.y(), after.width(), after.height(), 0};
+        SendMessage(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
+    }
     if (before.topLeft() != after.topLeft())
         SendMessage(handle, WM_MOVE, 0, MAKELPARAM(after.x(), after.y()));
     if (before.size() != after.size())

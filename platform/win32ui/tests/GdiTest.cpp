@@ -185,4 +185,47 @@ TEST(GdiObjectsTest, StockObjectsAndSystemColoursAreFixed) {
     EXPECT_EQ(brush.lbColor, GetSysColor(COLOR_HIGHLIGHT));
 }
 
+// Text output that the data model's texts use: clipping to a rectangle,
+// ABC widths, and characters spaced by explicit advances.
+TEST_F(GdiTest, TextIsClippedSpacedAndMeasuredByCharacterWidths) {
+    LOGFONT font{};
+    font.lfHeight = -20;
+    font.lfWeight = FW_BOLD;
+    std::strcpy(font.lfFaceName, "Arial");
+    const HFONT bold = CreateFontIndirect(&font);
+    const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bold));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+
+    ABC widths[2]{};
+    ASSERT_TRUE(GetCharABCWidths(dc, 'M', 'N', widths));
+    SIZE extent{};
+    GetTextExtentPoint32(dc, "M", 1, &extent);
+    EXPECT_EQ(widths[0].abcA + static_cast<int>(widths[0].abcB) + widths[0].abcC, extent.cx);
+    EXPECT_FALSE(GetCharABCWidths(dc, 'N', 'M', widths));
+
+    auto darkColumns = [this](int from, int to) {
+        int dark = 0;
+        for (int x = from; x < to; ++x)
+            for (int y = 0; y < 30; ++y) dark += GetPixel(dc, x, y) != white;
+        return dark;
+    };
+    EXPECT_EQ(IntersectClipRect(dc, 0, 0, 10, 30), SIMPLEREGION);
+    TextOut(dc, 0, 0, "MMMM", 4);
+    EXPECT_GT(darkColumns(0, 10), 0);
+    EXPECT_EQ(darkColumns(10, 40), 0);
+    EXPECT_EQ(SelectClipRgn(dc, nullptr), NULLREGION);
+
+    const RECT all{0, 0, 40, 30};
+    FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    const int advances[2] = {30, 30};
+    ExtTextOut(dc, 0, 0, 0, nullptr, "II", 2, advances);
+    EXPECT_GT(darkColumns(0, 15), 0);
+    EXPECT_EQ(darkColumns(15, 30), 0);  // the second character starts 30 to the right
+    EXPECT_GT(darkColumns(30, 40), 0);
+
+    SelectObject(dc, oldFont);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(bold));
+}
+
 }  // namespace

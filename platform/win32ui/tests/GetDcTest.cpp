@@ -261,3 +261,22 @@ TEST_F(GetDcTest, GetDcRefusesAStaleHandleAndGivesAScreenDc) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GetDcTest, ScrollWindowMovesThePictureAndRepaintsOnlyTheUncoveredBand) {
+    const HWND window = canvas();
+    UpdateWindow(window);
+    drawOutsidePaint(window, [](HDC dc) { fill(dc, {10, 10, 20, 20}, kDrawColour); });
+    const int paintsBefore = paintCount;
+    ASSERT_TRUE(ScrollWindow(window, 0, -5, nullptr, nullptr));
+    UpdateWindow(window);
+    win32::DialogPilot::settle();
+    EXPECT_EQ(pixel(window, 10, 5), kDrawColour);  // moved up by 5
+    EXPECT_EQ(pixel(window, 19, 14), kDrawColour);
+    EXPECT_EQ(pixel(window, 10, 15), kPaintColour);
+    EXPECT_EQ(pixel(window, 10, 77), kPaintColour);  // the uncovered band, painted again
+    EXPECT_EQ(paintCount, paintsBefore + 1);
+}
+
+}  // namespace

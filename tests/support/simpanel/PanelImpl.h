@@ -51,6 +51,11 @@ struct SimPanel::Impl {
     // Whether the next request is to be ignored; takes the lock itself.
     bool staySilent();
 
+    // The line speeds the serial side answers at; empty: any.
+    std::vector<unsigned> lineSpeeds;
+    // Whether the serial line now runs at a speed the panel answers at.
+    bool hearsLineSpeed();
+
     // UDP side.
     std::string ip;
     int udpSocket = -1;

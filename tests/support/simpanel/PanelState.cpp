@@ -1,5 +1,8 @@
 #include "PanelImpl.h"
 
+#include <algorithm>
+#include <termios.h>
+
 namespace simpanel {
 
 void SimPanel::setIdentification(const Bytes& record) {
@@ -111,6 +114,42 @@ std::vector<std::string> SimPanel::datagramSenders() const {
 Bytes SimPanel::serialBytes() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->serialBytes;
+}
+
+}  // namespace simpanel
+
+namespace simpanel {
+
+void SimPanel::answerOnlyAtLineSpeeds(std::vector<unsigned> bauds) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->lineSpeeds = std::move(bauds);
+}
+
+namespace {
+
+unsigned bitsPerSecond(speed_t speed) {
+    switch (speed) {
+    case B1200: return 1200;
+    case B2400: return 2400;
+    case B4800: return 4800;
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+bool SimPanel::Impl::hearsLineSpeed() {
+    std::lock_guard lock(mutex);
+    if (lineSpeeds.empty()) return true;
+    termios settings{};
+    if (slave < 0 || tcgetattr(slave, &settings) != 0) return false;
+    const unsigned speed = bitsPerSecond(cfgetospeed(&settings));
+    return std::find(lineSpeeds.begin(), lineSpeeds.end(), speed) != lineSpeeds.end();
 }
 
 }  // namespace simpanel

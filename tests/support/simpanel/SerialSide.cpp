@@ -172,6 +172,7 @@ bool sendReply(Line& line, const Bytes& reply) {
 // of turn.
 void serveRequest(Line& line, SimPanel::Impl& panel) {
     if (panel.staySilent()) return;
+    if (!panel.hearsLineSpeed()) return;
     line.put({DLE, ACK});
     auto command = line.get();
     if (!command) return;

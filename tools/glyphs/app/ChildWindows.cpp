@@ -48,12 +48,14 @@ void paintGrid(HWND window, HDC dc) {
         MoveToEx(dc, x0, y0, nullptr);
         LineTo(dc, x1, y1);
     };
-    for (int x = 1; x < g.width(); ++x) line(x * s, 1, x * s, bottom, x % g.width() == 0);
-    for (int y = 1; y < g.height(); ++y) line(1, y * s, right, y * s, y % g.height() == 0);
+    const int gridWidth = g.editor.pixelWidth();
+    const int gridHeight = g.editor.pixelHeight();
+    for (int x = 1; x < gridWidth; ++x) line(x * s, 1, x * s, bottom, x % g.width() == 0);
+    for (int y = 1; y < gridHeight; ++y) line(1, y * s, right, y * s, y % g.height() == 0);
     SelectObject(dc, oldPen);
     DeleteObject(gdiObject(grey));
-    for (int y = 0; y < g.height(); ++y)
-        for (int x = 0; x < g.width(); ++x)
+    for (int y = 0; y < gridHeight; ++y)
+        for (int x = 0; x < gridWidth; ++x)
             if (g.editor.isInk(x, y)) {
                 const RECT square{x * s + 1, y * s + 1, (x + 1) * s, (y + 1) * s};
                 InvertRect(dc, &square);
@@ -76,11 +78,16 @@ void drawCell(HDC dc, const GlyphCell& cell, int left, int top, int scale) {
 }
 
 void paintPreview(HDC dc, int scale) {
-    // The character beside and below itself, so that it is seen in a text.
-    const GlyphCell& cell = app().editor.display();
-    for (int row = 0; row < 2; ++row)
-        for (int column = 0; column < 2; ++column)
-            drawCell(dc, cell, 4 + column * app().width() * scale, 4 + row * app().height() * scale, scale);
+    // The character (or symbol) beside and below itself, so that it is seen
+    // in a text.
+    const CharacterEditor& editor = app().editor;
+    const int w = app().width() * scale;
+    const int h = app().height() * scale;
+    for (int row = 0; row < 2 * editor.rows(); ++row)
+        for (int column = 0; column < 2 * editor.columns(); ++column) {
+            const int k = (row % editor.rows()) * editor.columns() + column % editor.columns();
+            drawCell(dc, editor.displayCell(k), 4 + column * w, 4 + row * h, scale);
+        }
 }
 
 void paintInformation(HWND window, HDC dc) {
@@ -118,13 +125,14 @@ POINT gridPixel(LPARAM lParam) {
     const int s = app().pixelSize;
     const int x = static_cast<short>(LOWORD(lParam));
     const int y = static_cast<short>(HIWORD(lParam));
-    return {std::clamp((x - 1) / s, 0, app().width() - 1), std::clamp((y - 1) / s, 0, app().height() - 1)};
+    return {std::clamp((x - 1) / s, 0, app().editor.pixelWidth() - 1),
+            std::clamp((y - 1) / s, 0, app().editor.pixelHeight() - 1)};
 }
 
 void moveCaret(int x, int y) {
     GlyphBench& g = app();
-    g.caretX = g.confirmedX = std::clamp(x, 0, g.width() - 1);
-    g.caretY = g.confirmedY = std::clamp(y, 0, g.height() - 1);
+    g.caretX = g.confirmedX = std::clamp(x, 0, g.editor.pixelWidth() - 1);
+    g.caretY = g.confirmedY = std::clamp(y, 0, g.editor.pixelHeight() - 1);
     InvalidateRect(g.grid, nullptr, TRUE);
 }
 
@@ -146,13 +154,13 @@ bool gridKey(WPARAM key) {
     int y = g.caretY;
     switch (key) {
     case VK_HOME: case VK_BACK: x = 0; break;
-    case VK_END: x = g.width() - 1; break;
+    case VK_END: x = g.editor.pixelWidth() - 1; break;
     case VK_PRIOR: y = 0; break;
-    case VK_NEXT: y = g.height() - 1; break;
+    case VK_NEXT: y = g.editor.pixelHeight() - 1; break;
     case VK_LEFT: x = std::max(0, x - 1); break;
-    case VK_RIGHT: x = std::min(g.width() - 1, x + 1); break;
+    case VK_RIGHT: x = std::min(g.editor.pixelWidth() - 1, x + 1); break;
     case VK_UP: y = std::max(0, y - 1); break;
-    case VK_DOWN: y = std::min(g.height() - 1, y + 1); break;
+    case VK_DOWN: y = std::min(g.editor.pixelHeight() - 1, y + 1); break;
     case VK_SPACE: case VK_RETURN: toggleWithUndo(x, y); break;
     default: return false;
     }
@@ -166,11 +174,14 @@ bool gridKey(WPARAM key) {
     return true;
 }
 
+// Symbols larger than 2 x 2 repaint their previews once a drag ends.
+bool isLargeSymbol() { return app().editor.columns() > 2 || app().editor.rows() > 2; }
+
 void gridDrag(WPARAM buttons, LPARAM lParam) {
     GlyphBench& g = app();
     if (!(buttons & (MK_LBUTTON | MK_RBUTTON)) || !g.ranges.contains(g.currentCode())) return;
     const POINT at = gridPixel(lParam);
-    commandPixel(at.x, at.y, buttons & MK_LBUTTON ? PixelEdit::Draw : PixelEdit::Erase, true);
+    commandPixel(at.x, at.y, buttons & MK_LBUTTON ? PixelEdit::Draw : PixelEdit::Erase, !isLargeSymbol());
     g.mouseDrew = true;
 }
 
@@ -224,6 +235,10 @@ LRESULT CALLBACK gridProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_RBUTTONUP: {
         const POINT at = gridPixel(lParam);
         moveCaret(at.x, at.y);
+        if (app().mouseDrew && isLargeSymbol()) {
+            InvalidateRect(app().smallPreview, nullptr, FALSE);
+            InvalidateRect(app().largePreview, nullptr, FALSE);
+        }
         return 0;
     }
     case WM_SETFOCUS:
@@ -264,6 +279,15 @@ LRESULT CALLBACK listProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_LBUTTONDOWN: {
         const int clicked = app().firstShown + static_cast<short>(LOWORD(lParam)) / (2 * app().width());
         if (clicked <= app().lastIndex()) selectCharacter(clicked);
+        return 0;
+    }
+    case WM_LBUTTONDBLCLK: {
+        // The clicked character goes to the open modeless dialog.
+        const int clicked = app().firstShown + static_cast<short>(LOWORD(lParam)) / (2 * app().width());
+        if (clicked <= app().lastIndex()) {
+            selectCharacter(clicked);
+            sendCharacterToDialog(clicked + app().font.firstCode());
+        }
         return 0;
     }
     default: break;

@@ -9,6 +9,8 @@
 #include "glyphs/CharacterEditor.h"
 #include "glyphs/FontSettings.h"
 #include "glyphs/PanelFontFile.h"
+#include "glyphs/RectangleCharacters.h"
+#include "glyphs/SymbolSize.h"
 #include "win32ui/accelerators.h"
 #include "win32ui/windows.h"
 
@@ -41,6 +43,11 @@ struct GlyphBench {
     HMENU menu = nullptr;
     HBITMAP shadowBitmap = nullptr;
     HMODULE ctl3d = nullptr;
+    // The open modeless dialogs, and the one that takes command 1019 and
+    // sees the main loop's messages first.
+    HWND composeDialog = nullptr;
+    HWND rectanglesDialog = nullptr;
+    HWND modeless = nullptr;
 
     std::string className = "GBENCH";
     std::string caption = "GlyphBench";
@@ -55,6 +62,13 @@ struct GlyphBench {
     CharacterEditor editor{font.cells()};
     DownloadRanges ranges;
     FontCodes codes;
+    RectangleCharacters rectangles;
+
+    SymbolSize symbolSize;
+    bool drawingMode = false;   // the grid shows columns x rows characters
+    bool viewing = false;       // the compose dialog shows a stored symbol
+    bool largerPreviewHidden = false;
+    std::string symbolName;     // the symbol being named or viewed
 
     int firstShown = 0;
     int shown = 1;
@@ -116,6 +130,45 @@ void commandPixel(int x, int y, PixelEdit how, bool repaintPreviews);
 std::string helpFolderPath(const char* page);
 int messageBox(const std::string& text, UINT type);
 std::string format(const char* pattern, const std::string& value);
+
+// Symbols: the commands of the Define Symbol menu and the browser.
+bool symbolCommandEnabled(int command);
+void updateSymbolMenu(HMENU popup);
+void showSymbolSizeDialog();
+void drawNewSymbol();
+void exitSymbolMode();
+void showSymbolNameDialog();
+void composeSymbol();
+void showSymbolBrowser();
+// The columns and rows the edit area spans: the symbol size in drawing mode.
+void applyEditSpan();
+// Command 1019: a character double-clicked in the list.
+constexpr int kCharacterChosenCommand = 1019;
+// The low word of WM_ACTIVATE's first parameter when a window loses activation.
+constexpr WORD kDeactivated = 0;
+void sendCharacterToDialog(int code);
+// The modeless dialog that closes hands 1019 to the other one, if open.
+void forgetModelessDialog(HWND dialog);
+
+// Rectangle characters.
+void showRectanglesDialog();
+
+// Font import from a panel ROM file.
+void importRomFont();
+
+// Picture controls: static controls that paint a bitmap stretched into their
+// client area, inset by 2, and a focus rectangle around the selected cell of
+// a grid. The control owns the bitmap from then on.
+void attachPicture(HWND control, int columns, int rows);
+void setPictureBitmap(HWND control, HBITMAP bitmap);
+// -1 for no selected cell.
+void selectPictureCell(HWND control, int cell);
+// The cell of the grid under a point of the dialog, -1 outside the picture.
+int pictureCellAt(HWND control, POINT dialogPoint);
+// A monochrome-looking bitmap of the given size, white, with glyphs drawn into
+// it at a scale.
+HBITMAP createWhiteBitmap(int width, int height);
+void drawGlyph(HBITMAP bitmap, const GlyphCell& cell, int left, int top, int scale);
 
 // Clipboard.
 bool copyCharacter();

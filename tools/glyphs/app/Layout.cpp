@@ -24,20 +24,22 @@ SIZE textSize(const std::string& text) {
 
 void layOutWindows() {
     GlyphBench& g = app();
-    const int w = g.width();
-    const int h = g.height();
+    // The grid and the previews show the whole edit area: one character, or
+    // the columns x rows characters of a symbol being drawn.
+    const int w = g.editor.pixelWidth();
+    const int h = g.editor.pixelHeight();
     const int s = g.pixelSize;
     const RECT grid{kMargin, kMargin, kMargin + w * s + 1 + kShadow, kMargin + h * s + 1 + kShadow};
     const int smallWidth = 2 * w + 26;
     const int smallHeight = 2 * h + 26;
     const int largeWidth = 4 * w + 26;
-    const int largeHeight = 4 * h + 26;
+    const int largeHeight = g.largerPreviewHidden ? 0 : 4 * h + 26;
     const int smallX = grid.right + kGap;
     const int largeX = smallX + smallWidth + kGap;
-    const int smallY = kMargin + (largeHeight - smallHeight) / 2;
+    const int smallY = g.largerPreviewHidden ? kMargin : kMargin + (largeHeight - smallHeight) / 2;
     MoveWindow(g.grid, grid.left, grid.top, grid.right - grid.left, grid.bottom - grid.top, TRUE);
     MoveWindow(g.smallPreview, smallX, smallY, smallWidth, smallHeight, TRUE);
-    MoveWindow(g.largePreview, largeX, kMargin, largeWidth, largeHeight, TRUE);
+    MoveWindow(g.largePreview, largeX, kMargin, largeWidth, 4 * h + 26, TRUE);
 
     const SIZE sizeLine = textSize(g.labelHeight + g.labelWidth + "4567");
     const SIZE codeLine = textSize(g.labelCode + "4567");
@@ -77,6 +79,7 @@ void layOutList() {
 
 void loadCurrentCharacter() {
     GlyphBench& g = app();
+    applyEditSpan();
     g.editor.load(g.editor.current());
     layOutWindows();
     InvalidateRect(g.main, nullptr, TRUE);

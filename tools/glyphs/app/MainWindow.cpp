@@ -91,8 +91,17 @@ void onClose() {
     DestroyWindow(app().main);
 }
 
+void closeModelessDialogs() {
+    GlyphBench& g = app();
+    for (HWND dialog : {g.composeDialog, g.rectanglesDialog})
+        if (dialog) SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    g.composeDialog = g.rectanglesDialog = g.modeless = nullptr;
+}
+
 void onDestroy() {
     GlyphBench& g = app();
+    closeModelessDialogs();
+    g.symbolName.clear();  // the stored symbol name goes with the window
     if (g.shadowBitmap) DeleteObject(gdiObject(g.shadowBitmap));
     g.shadowBitmap = nullptr;
     // The help opened for this program is closed with it.
@@ -101,7 +110,10 @@ void onDestroy() {
     PostQuitMessage(0);
 }
 
-void editCommand(void (CharacterEditor::*command)(int), int where) {
+// Row and column commands work on the first character of a symbol; with the
+// caret on another one they do nothing.
+void editCommand(void (CharacterEditor::*command)(int), int where, int limit) {
+    if (where >= limit) return;
     app().editor.saveUndo();
     (app().editor.*command)(where);
     setModified();
@@ -132,10 +144,10 @@ bool runCommand(int id) {
     case IDM_FILL_WHITE: fillCommand(Fill::White); return true;
     case IDM_FILL_BLACK: fillCommand(Fill::Black); return true;
     case IDM_INVERT: fillCommand(Fill::Invert); return true;
-    case IDM_ROW_INSERT: editCommand(&CharacterEditor::insertRow, g.caretY); return true;
-    case IDM_ROW_DELETE: editCommand(&CharacterEditor::deleteRow, g.caretY); return true;
-    case IDM_COLUMN_INSERT: editCommand(&CharacterEditor::insertColumn, g.caretX); return true;
-    case IDM_COLUMN_DELETE: editCommand(&CharacterEditor::deleteColumn, g.caretX); return true;
+    case IDM_ROW_INSERT: editCommand(&CharacterEditor::insertRow, g.caretY, g.height()); return true;
+    case IDM_ROW_DELETE: editCommand(&CharacterEditor::deleteRow, g.caretY, g.height()); return true;
+    case IDM_COLUMN_INSERT: editCommand(&CharacterEditor::insertColumn, g.caretX, g.width()); return true;
+    case IDM_COLUMN_DELETE: editCommand(&CharacterEditor::deleteColumn, g.caretX, g.width()); return true;
     case IDM_WIDTH: showWidthDialog(); return true;
     case IDM_BARGRAPHS:
     case IDM_LINEFEED:
@@ -145,6 +157,14 @@ bool runCommand(int id) {
     case IDM_LARGE_CHARACTERS:
         if (g.ranges.installed()) showLargeCharactersDialog();
         return true;
+    case IDM_IMPORT_ROM: importRomFont(); return true;
+    case IDM_RECTANGLES: showRectanglesDialog(); return true;
+    case IDM_DRAW_SYMBOL: drawNewSymbol(); return true;
+    case IDM_SYMBOL_DIMENSIONS: showSymbolSizeDialog(); return true;
+    case IDM_EXIT_SYMBOL: exitSymbolMode(); return true;
+    case IDM_SYMBOL_NAME: showSymbolNameDialog(); return true;
+    case IDM_COMPOSE_SYMBOL: composeSymbol(); return true;
+    case IDM_SYMBOL_BROWSER: showSymbolBrowser(); return true;
     case IDM_HELP_CONTENTS: showHelp("Tools_GlyphBench.htm"); return true;
     case IDM_ABOUT: showAbout(); return true;
     default: return false;
@@ -155,6 +175,7 @@ void updateOptionsMenu(HMENU popup) {
     const UINT state = app().ranges.installed() ? MF_ENABLED : MF_GRAYED;
     for (UINT id : {IDM_RECTANGLES, IDM_LARGE_CHARACTERS, IDM_BARGRAPHS, IDM_LINEFEED, IDM_BLANKCHAR})
         EnableMenuItem(popup, id, MF_BYCOMMAND | state);
+    updateSymbolMenu(popup);
 }
 
 }  // namespace
@@ -213,6 +234,7 @@ bool openFont(bool askForFile) {
     if (start < 0 || start > last) start = 0;  // a start character the font lacks
     g.startCharacter = -1;
     g.editor.reset(g.font.width(), g.font.height(), last);
+    applyEditSpan();
     g.firstShown = start;
     g.caretX = g.caretY = g.confirmedX = g.confirmedY = 0;
     g.editor.load(start);
@@ -221,6 +243,7 @@ bool openFont(bool askForFile) {
     const FontSettings settings(g.displaysPath);
     g.ranges = settings.findInstallation(g.font.title());
     g.codes = settings.readCodes(g.font.faceName());
+    g.rectangles.read(g.displaysPath, g.font.faceName());
     loadCurrentCharacter();
     enableFontCommands(true);
     return true;

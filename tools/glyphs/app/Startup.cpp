@@ -169,6 +169,7 @@ bool startGlyphBench(const std::vector<std::string>& arguments) {
 int runMessageLoop() {
     MSG message{};
     while (GetMessage(&message, nullptr, 0, 0) > 0) {
+        if (app().modeless && IsDialogMessage(app().modeless, &message)) continue;
         if (TranslateAccelerator(app().main, app().accelerators, &message)) continue;
         TranslateMessage(&message);
         DispatchMessage(&message);
@@ -190,6 +191,12 @@ void shutDownGlyphBench() {
     g.editor.reset(6, 8, 255);
     g.ranges = DownloadRanges();
     g.codes = FontCodes();
+    g.rectangles = RectangleCharacters();
+    g.symbolSize = SymbolSize();
+    g.drawingMode = g.viewing = g.largerPreviewHidden = false;
+    g.symbolName.clear();
+    g.pixelSize = 20;
+    g.editor.setSpan(1, 1);
     g.modified = false;
     g.mainEditor = nullptr;
     g.commandLineFont.clear();

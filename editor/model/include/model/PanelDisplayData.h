@@ -42,6 +42,7 @@ public:
     sDISPLAYREC* GetRecord() const { return record_; }
     void CopyRecordFrom(const sDISPLAYREC& record);
     const std::string& GetModelFileName() const { return modelFile_; }
+    void SetModelFileName(std::string fileName) { modelFile_ = std::move(fileName); }
     int GetFirmwareVersion() const;
 
     // The display part of the record from DISPLAYS32.INI.
@@ -79,6 +80,7 @@ public:
     LONG onOffButton = 0;
 
 private:
+    void AdoptCurrentPanelForOlderProject(sTARGSETUP& setup);
     void RecomputeSemiGraphicsBit();
     // Video channels and windows from "channels,windows": at most 3 and 2;
     // missing parts and values of 0 or below give 3 and 1.

@@ -48,7 +48,24 @@ public:
     // 4 when item 3 of "ExtSemiGraphics" is set, else 1.
     int ColourCount() const { return IsListItemSet("ExtSemiGraphics", 3) ? 4 : 1; }
 
+    // The display's touch screen ("TSType" of the section, -1 for none) as
+    // the "Touchscreens" section describes it ("TS<type>": type, columns,
+    // rows, flag). Each answers only when the description is of the
+    // display's touch screen; columns and rows of 0 mean the text grid's.
+    std::optional<LONG> GetTouchType() const;
+    std::optional<LONG> GetTouchColumns() const;
+    std::optional<LONG> GetTouchRows() const;
+
 private:
+    struct TouchScreen {
+        LONG type = -1;
+        LONG columns = 0;
+        LONG rows = 0;
+    };
+    // The description of the display's touch screen; none when the display
+    // has none or the table does not describe it.
+    std::optional<TouchScreen> ReadTouchScreen() const;
+
     std::string section_;
 };
 

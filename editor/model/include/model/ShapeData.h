@@ -166,4 +166,6 @@ void SetShapeStyle(CSVGDataChunk& shape, BYTE style);
 // Minimum size of a rectangle or oval: twice the thickness, the snapping
 // grid, one cell for a cell shape.
 bool IsShapeSizeValid(const sOBHDR& record, const Rect& r, bool cells);
+// The palette mode that shapes and texts take on a panel model.
+BYTE ShapePaletteMode(const PanelDescription& panel);
 }  // namespace model

@@ -3,10 +3,12 @@
 // undoable; views and observers hear of each command by its type number.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "afxui/afxwin.h"
 #include "mvc/MvcTransactionModel.h"
+#include "pageview/MirakWindow.h"
 #include "pageview/PavCmd.h"
 #include "shell/LayerData.h"
 #include "shell/LockFile.h"
@@ -55,6 +57,8 @@ public:
     const CString& GetDataFilePath() const { return m_strDataFilePath; }
     const std::vector<CLayerData>& GetLayers() const { return m_layers; }
     const HeaderViewSettings& GetViewSettings() const { return m_viewSettings; }
+    // The panel display model of the open project; null without one.
+    CMirakWindow* GetMirakWindow() const { return m_pMirakWindow.get(); }
     BOOL IsParallelModeDisabled() const { return m_bParallelModeDisabled; }
     const CLockFileList& GetLockFiles() const { return m_lockFiles; }
     BOOL HasProject() const { return m_pProject != nullptr; }
@@ -84,6 +88,11 @@ protected:
     void applyParallelMode();
     void writeClosingDefaults();
     void releaseProject();
+    // A new panel display model with the INI files' settings and the
+    // project's grid and zoom.
+    void startPanelDisplay();
+    BOOL importOldProject(const std::string& path);
+    bool mustSaveImportAtOnce() const;
 
     int m_nUndoLevels = 0;
     BOOL m_bDataChanged = FALSE;
@@ -95,5 +104,6 @@ protected:
     BOOL m_bSaveAsRunning = FALSE;
     CString m_strProjectFolder;
     CString m_strDataFilePath;
+    std::unique_ptr<CMirakWindow> m_pMirakWindow;
     DECLARE_MESSAGE_MAP()
 };

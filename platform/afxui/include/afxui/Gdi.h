@@ -73,6 +73,13 @@ public:
 class CPalette : public CGdiObject {
 public:
     operator HPALETTE() const { return reinterpret_cast<HPALETTE>(m_hObject); }
+    BOOL CreatePalette(const LOGPALETTE* palette) { return Attach(reinterpret_cast<HGDIOBJ>(::CreatePalette(palette))); }
+    int GetEntryCount() const {
+        return m_hObject ? static_cast<int>(::GetPaletteEntries(*this, 0, 0, nullptr)) : 0;
+    }
+    UINT GetPaletteEntries(UINT start, UINT count, PALETTEENTRY* entries) const {
+        return ::GetPaletteEntries(*this, start, count, entries);
+    }
 };
 
 class CFont : public CGdiObject {
@@ -106,6 +113,21 @@ public:
     void FillSolidRect(const RECT* rect, COLORREF colour);
     int DrawText(const char* text, int count, LPRECT rect, UINT format) { return ::DrawText(m_hDC, text, count, rect, format); }
     HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
+    BOOL PatBlt(int x, int y, int width, int height, DWORD rop) { return ::PatBlt(m_hDC, x, y, width, height, rop); }
+    int StartDoc(const DOCINFO* document) { return ::StartDoc(m_hDC, document); }
+    int StartPage() { return ::StartPage(m_hDC); }
+    int EndPage() { return ::EndPage(m_hDC); }
+    int EndDoc() { return ::EndDoc(m_hDC); }
+    int AbortDoc() { return ::AbortDoc(m_hDC); }
+    int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
+    // The frame of a rectangle being dragged, `size` thick inside it, drawn
+    // by inverting through a brush (the halftone brush when none is given),
+    // so drawing it again takes it away. The last frame, when given, is
+    // taken away in the same call.
+    void DrawDragRect(const RECT* rect, SIZE size, const RECT* lastRect, SIZE lastSize, CBrush* brush = nullptr,
+                      CBrush* lastBrush = nullptr);
+    // An 8 x 8 checkerboard of the DC's text and background colours; shared.
+    static CBrush* GetHalftoneBrush();
 
 private:
     bool owned_ = false;

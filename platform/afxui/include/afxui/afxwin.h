@@ -24,3 +24,6 @@
 #include "afxui/COleDropTarget.h"
 #include "afxui/CKitImageCtrl.h"
 #include "afxui/CTabWnd.h"
+#include "afxui/CPrintDialog.h"
+#include "afxui/CFontDialog.h"
+#include "afxui/CRectTracker.h"

@@ -369,6 +369,22 @@ BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR tex
 int DrawText(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format);
 BOOL GetTextExtentPoint32(HDC dc, LPCSTR text, int length, LPSIZE size);
 BOOL GetTextMetrics(HDC dc, LPTEXTMETRIC metrics);
+// The A, B and C widths of the characters first to last (byte codes) in the
+// selected font.
+struct ABC {
+    int abcA;
+    UINT abcB;
+    int abcC;
+};
+using LPABC = ABC*;
+BOOL GetCharABCWidths(HDC dc, UINT first, UINT last, LPABC widths);
+// SelectClipRgn with a null region removes the clip that IntersectClipRect
+// set. Region objects are not kept: a region other than null is refused
+// (RGN_ERROR).
+#define RGN_ERROR 0
+#define NULLREGION 1
+#define SIMPLEREGION 2
+int SelectClipRgn(HDC dc, HRGN region);
 
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL LineTo(HDC dc, int x, int y);

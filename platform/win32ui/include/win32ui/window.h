@@ -285,6 +285,9 @@ BOOL EnableWindow(HWND window, BOOL enable);
 BOOL ShowWindow(HWND window, int command);
 BOOL UpdateWindow(HWND window);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+// Moves the picture of the client area (or of `rect`), within `clip`, by
+// (dx, dy) and invalidates the band it uncovers; children do not move.
+BOOL ScrollWindow(HWND window, int dx, int dy, const RECT* rect, const RECT* clip);
 BOOL ValidateRect(HWND window, const RECT* rect);
 BOOL RedrawWindow(HWND window, const RECT* rect, void* region, UINT flags);
 HWND GetParent(HWND window);

@@ -24,6 +24,9 @@ public:
     bool HasTextObjects() const override { return (record_.capabilities & DISPLAY_CAP_TEXT_OBJECTS) != 0; }
     WORD DisplayFlags() const override { return record_.displayFlags; }
     WORD CapabilityFlags() const override { return record_.capabilities; }
+    bool HasTrueTypeText() const override { return (record_.displayFlags & DISPLAY_FLAG_TRUETYPE_TEXT) != 0; }
+    bool KeepsNoTextLines() const override { return (record_.capabilities & 0x0100) != 0; }
+    bool AlignsTextsRight() const override { return (record_.capabilities & DISPLAY_CAP_FROM_CURRENT) != 0; }
 
 private:
     const sDISPLAYREC& record_;

@@ -29,6 +29,9 @@ public:
     virtual int CurrentTextRows() const;
     // The page the editor shows (1-based).
     virtual int CurrentPageNumber() const { return 1; }
+    // The document is opening a project of its second file type (an older
+    // project form whose panel settings are taken over from the model).
+    virtual bool OpeningSecondFileType() const { return false; }
     // The number of pages the document uses: the limit of data-entry page
     // ranges.
     virtual int UsedPageCount() const { return 0; }

@@ -52,6 +52,12 @@ public:
     // and size 4.
     virtual bool OffersLargeFontSizes() const { return false; }
     virtual bool OffersFontSize4() const { return false; }
+    // The panel renders TrueType texts (display flag bit 15).
+    virtual bool HasTrueTypeText() const { return false; }
+    // The panel keeps no text lines in static-text records (capability bit 8).
+    virtual bool KeepsNoTextLines() const { return false; }
+    // New static texts are right-aligned (capability bit 12).
+    virtual bool AlignsTextsRight() const { return false; }
 };
 
 // The description of the current panel; a built-in 40 x 4 monochrome text

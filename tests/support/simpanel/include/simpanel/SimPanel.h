@@ -88,6 +88,10 @@ public:
     // the line could carry it, and the panel's own bytes leave at that pace.
     // 0 (the default) paces nothing.
     void paceSerialLine(unsigned baud);
+    // Answers serial requests only while the line runs at one of these
+    // speeds (the pseudo-terminal's setting, which the link chooses), as a
+    // panel whose port cannot follow every rate; empty: at any speed.
+    void answerOnlyAtLineSpeeds(std::vector<unsigned> bauds);
     // Bytes the panel has taken and sent in all, serial bytes and whole UDP
     // datagrams alike.
     std::size_t bytesReceived() const;

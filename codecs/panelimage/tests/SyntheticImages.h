@@ -1,0 +1,39 @@
+// Projects through the image codec as a download and an upload pass them,
+// with the field stub plug-in as the controller: for the round-trip test of
+// the synthetic project and the codec's benchmark.
+#pragma once
+
+#include "CodecTestSupport.h"
+#include "win32/types.h"
+
+namespace savegettest {
+
+inline constexpr const char* kFieldPlugin = "SaveGetFieldDriver.dll";
+
+class ImageSession {
+public:
+    ImageSession();
+    ~ImageSession();
+    ImageSession(const ImageSession&) = delete;
+    ImageSession& operator=(const ImageSession&) = delete;
+
+    // SaveProject of a project handle: its result, and the image handle
+    // (the caller's) or 0.
+    LONG save(HGLOBAL project, HGLOBAL& image);
+    // GetProject of an image block: the new project handle or 0.
+    HGLOBAL upload(HGLOBAL image);
+    // Gives the project the smallest panel memory that holds its image with
+    // a quarter to spare, so the buffer the codec fills fits the image;
+    // false when the image does not fit the largest memory code.
+    bool fitPanelMemory(HGLOBAL project);
+
+    Codec codec;
+
+private:
+    SaveCallbacks callbacks_{};
+    saveget::UploadCallbacks uploadCallbacks_{};
+    BYTE capability_[200] = {};
+    HGLOBAL result_ = 0;
+};
+
+}  // namespace savegettest

@@ -1,0 +1,347 @@
+// The panel display model: settings of the main INI file, display colours,
+// fonts, the panel character maps and box characters, from INI files in a
+// temporary program folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "model/PanelDisplayData.h"
+#include "model/PanelFile.h"
+#include "pageview/MirakWindow.h"
+#include "testsupport/TempFolder.h"
+#include "win32/ini.h"
+#include "win32/registry.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+class MirakWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousDisplays = model::DisplaysFileName();
+        previousMain = model::MainIniFileName();
+        model::SetDisplaysFileName((folder.path() / "DISPLAYS32.INI").string());
+        model::SetMainIniFileName((folder.path() / "Pavimo32.ini").string());
+        displays("[DTYPE12]\nRows=30\nColumns=40\nCharWidth=8\nCharHeight=8\n");
+        main("");
+    }
+    void TearDown() override {
+        model::SetDisplaysFileName(previousDisplays);
+        model::SetMainIniFileName(previousMain);
+    }
+    void displays(const std::string& text) { folder.write("DISPLAYS32.INI", text); }
+    void main(const std::string& text) { folder.write("Pavimo32.ini", text); }
+    void userSettings(const std::string& text) { folder.write("Panels/userset.dat", text); }
+    std::string mainValue(const char* section, const char* key) {
+        char value[256] = "";
+        GetPrivateProfileString(section, key, "<none>", value, sizeof value, (folder.path() / "Pavimo32.ini").c_str());
+        return value;
+    }
+    // A model on a 30 x 40 graphic panel of 8 x 8 cells with the given font.
+    std::unique_ptr<CMirakWindow> panel(const char* font = "MyFont") {
+        auto window = std::make_unique<CMirakWindow>();
+        window->ResetPanelWindow();
+        sDISPLAYREC& d = PanelWindow().display;
+        d.displayType = 12;
+        d.rows = 30;
+        d.columns = 40;
+        d.charWidth = 8;
+        d.charHeight = 8;
+        window->SetFontName(font);
+        return window;
+    }
+
+    testsupport::TempFolder folder;
+    win32::MessageBoxSink boxes;
+    std::string previousDisplays, previousMain;
+};
+
+TEST_F(MirakWindowTest, ResetGivesTheDefaultRecord) {
+    PanelWindow().zoom = 300;
+    PanelWindow().gridMode = 2;
+    CMirakWindow window;
+    window.ResetPanelWindow();
+    const sPANELWINDOW& w = PanelWindow();
+    EXPECT_EQ(w.zoom, 100);
+    EXPECT_EQ(w.gridMode, 1);
+    EXPECT_EQ(w.specialPage, 100);
+    EXPECT_EQ(w.languageCount, 1);
+    EXPECT_EQ(w.editOptions, 0x0080 | 0x0800 | 0x1000 | 0x2000 | 0x4000);
+    EXPECT_EQ(w.colours[PANEL_SCREEN_BACKGROUND], (std::array<int, 3>{255, 255, 200}));
+    EXPECT_EQ(w.colours[PANEL_PAGE_BACKGROUND], (std::array<int, 3>{224, 224, 224}));
+    EXPECT_EQ(w.fonts[0].height, 8);
+    EXPECT_EQ(w.fonts[3].outPrecision, 2);
+    EXPECT_EQ(w.workBuffer.size(), kPanelWorkBufferSize);
+    EXPECT_STREQ(w.fileFilter, "*.prj");
+    // The panel window shows the display record every other reader of the panel reads.
+    EXPECT_EQ(&w.display, &model::CurrentDisplayRecord());
+}
+
+TEST_F(MirakWindowTest, TwoUnicodePairsMapBothWaysAndUnmappedCodesAreReported) {
+    displays("[DTYPE12 Fonts]\nMyFont=MYFONT.FON\n[MyFont Font]\n2Unicode=0x80,0x20AC;0x81,0x0410;0x82,0x20AC;0x80,0x0411\n");
+    auto window = panel();
+    window->Load2UnicodeMap();
+    EXPECT_TRUE(window->Has2UnicodeMap());
+    const struct {
+        WORD panel;
+        WORD unicode;
+    } panelToUnicode[] = {{0x81, 0x0410}, {65, 65}, {0x0181, 0x0410} /* only the low byte counts */, {0x80, 0x0411} /* the last pair wins */};
+    for (const auto& c : panelToUnicode) EXPECT_EQ(window->PanelCharToUnicode(c.panel), c.unicode) << c.panel;
+    const struct {
+        WORD unicode;
+        BYTE panel;
+    } unicodeToPanel[] = {{8364, 128} /* the first pair wins */, {0x0410, 0x81}, {65, 65}, {255, 255}};
+    for (const auto& c : unicodeToPanel) EXPECT_EQ(window->UnicodeToPanelChar(c.unicode), c.panel) << c.unicode;
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(window->UnicodeToPanelChar(9472), 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "The char code 0x2500 is not found in MyFont Font's 2Unicode map of displays32.ini");
+
+    WORD* wide = window->PanelStringToUnicode("A\x81");
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(wide[0], 'A');
+    EXPECT_EQ(wide[1], 0x0410);
+    EXPECT_EQ(wide[2], 0);
+    EXPECT_EQ(window->UnicodeToPanelString(wide), CString("A\x81"));
+    std::free(wide);
+}
+
+TEST_F(MirakWindowTest, TwoUnicodeGroupsOfOtherSizesGiveNoPairs) {
+    for (const char* value : {"0x80,0x20AC,1;0x81,0x0410,2", "0x80", ""}) {
+        displays(std::string("[DTYPE12 Fonts]\nMyFont=MYFONT.FON\n[MyFont Font]\n2Unicode=") + value + "\n");
+        auto window = panel();
+        window->Load2UnicodeMap();
+        EXPECT_FALSE(window->Has2UnicodeMap()) << value;
+        EXPECT_EQ(window->PanelCharToUnicode(0x80), 0x80) << value;
+    }
+}
+
+TEST_F(MirakWindowTest, MainIniSettingsAreReadWithTheirLimits) {
+    main("[Panel Setup]\nDisplayType=12\nModelCode=77\nModelSWVersion=1203\nModelFileName=MG320.dat\n"
+         "[Pavimo]\nGridMode=3\nSnapToGrid=0\nWordWrap=3\n"
+         "[Touch Font]\nFaceName=Arial\nLFData=12,7,0,0,400,1,0,0,0,3,2,1,34\n");
+    CMirakWindow window;
+    window.ResetPanelWindow();
+    PanelWindow().gridMode = 2;
+    window.LoadSettings();
+    const sPANELWINDOW& w = PanelWindow();
+    EXPECT_STREQ(w.display.sectionName, "DTYPE12");
+    EXPECT_EQ(w.display.mfgCode, 77);
+    EXPECT_EQ(w.display.firmwareMajor, 12);
+    EXPECT_EQ(w.display.firmwareMinor, 3);
+    EXPECT_EQ(window.GetPanelDisplayData()->GetModelFileName(), "MG320.dat");
+    EXPECT_EQ(w.gridMode, 2) << "a grid mode above 2 keeps the current one";
+    EXPECT_EQ(w.editOptions & (EDIT_SNAP_TO_GRID | EDIT_WORD_WRAP | EDIT_SHOW_CROP_MARKS), EDIT_WORD_WRAP | EDIT_SHOW_CROP_MARKS);
+    ASSERT_TRUE(w.touchFontValid);
+    EXPECT_STREQ(w.touchFont.faceName, "Arial");
+    EXPECT_EQ(w.touchFont.weight, 400);
+    EXPECT_EQ(w.touchFont.italic, 1);
+    EXPECT_EQ(w.touchFont.pitchAndFamily, 34);
+}
+
+TEST_F(MirakWindowTest, ATouchFontNeedsAFaceAndThirteenNumbers) {
+    for (const char* touch : {"FaceName=Arial\nLFData=12,7,0,0,400,1,0,0,0,3,2,1\n", "LFData=12,7,0,0,400,1,0,0,0,3,2,1,34\n",
+                              "FaceName=Arial\nLFData=12,7,0,0,400,1,0;0,0,3,2,1,34\n"}) {
+        main(std::string("[Touch Font]\n") + touch);
+        CMirakWindow window;
+        window.ResetPanelWindow();
+        window.LoadSettings();
+        EXPECT_FALSE(PanelWindow().touchFontValid) << touch;
+    }
+}
+
+TEST_F(MirakWindowTest, SavedSettingsAreWhatTheNextStartReads) {
+    userSettings("");
+    auto window = panel();
+    sPANELWINDOW& w = PanelWindow();
+    w.zoom = 200;
+    w.gridMode = 2;
+    w.editOptions &= static_cast<WORD>(~EDIT_WORD_WRAP);
+    w.display.mfgCode = 5;
+    w.display.firmwareMajor = 4;
+    w.display.firmwareMinor = 7;
+    w.display.displayFlags |= SETUP_TOUCH_USED;
+    w.display.touchType = 3;
+    std::snprintf(w.display.modelName, sizeof w.display.modelName, "MG320");
+    std::snprintf(w.fonts[0].faceName, sizeof w.fonts[0].faceName, "MyFont");
+    window->SaveSettings();
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } expected[] = {{"Pavimo", "ZoomSize", "200"},        {"Pavimo", "GridMode", "2"},
+                    {"Pavimo", "WordWrap", "0"},          {"Pavimo", "SnapToGrid", "1"},
+                    {"Panel Setup", "DisplayType", "12"}, {"Panel Setup", "ModelName", "MG320"},
+                    {"Panel Setup", "ModelCode", "5"},    {"Panel Setup", "ModelSWVersion", "407"},
+                    {"Panel Setup", "TouchUsed", "1"},    {"Panel Setup", "LastTouch", "3"}};
+    for (const auto& e : expected) EXPECT_EQ(mainValue(e.section, e.key), e.value) << e.key;
+    char font[64] = "";
+    GetPrivateProfileString("DTYPE12", "DefaultFont", "", font, sizeof font, (folder.path() / "Panels/userset.dat").c_str());
+    EXPECT_STREQ(font, "MyFont");
+
+    CMirakWindow next;
+    next.ResetPanelWindow();
+    next.LoadSettings();
+    EXPECT_EQ(PanelWindow().gridMode, 2);
+    EXPECT_EQ(PanelWindow().display.firmwareMinor, 7);
+    EXPECT_EQ(PanelWindow().editOptions & EDIT_WORD_WRAP, 0);
+}
+
+TEST_F(MirakWindowTest, UserColoursOverrideTheDisplayTypesAndOnlyChangesAreReported) {
+    displays("[DTYPE12]\nScreenTextColor=1,2,3\nGridColor=0,0,0\nScreenDataColor=9,9\nPageBgrColor=7,7,7;8,8,8\n"
+             "AttributeColor=10,20,30\n");
+    userSettings("[DTYPE12]\nAttributeColor=40,50,60\n");
+    auto window = panel();
+    EXPECT_EQ(window->LoadDisplayColors(false), (1 << PANEL_SCREEN_TEXT) | (1 << PANEL_ATTRIBUTE))
+        << "unchanged, two-number and two-group values change nothing";
+    EXPECT_EQ(PanelWindow().colours[PANEL_ATTRIBUTE], (std::array<int, 3>{10, 20, 30}));
+    EXPECT_EQ(window->LoadDisplayColors(true), 1 << PANEL_ATTRIBUTE);
+    EXPECT_EQ(PanelWindow().colours[PANEL_ATTRIBUTE], (std::array<int, 3>{40, 50, 60}));
+    EXPECT_EQ(PanelWindow().colours[PANEL_SCREEN_DATA], (std::array<int, 3>{255, 0, 0}));
+}
+
+TEST_F(MirakWindowTest, BoxCharactersFillTheTableInTheirOrder) {
+    displays("[DTYPE12 Fonts]\nMyFont=MYFONT.FON\n"
+             "[MyFont Font]\nBoxChars=200,201,202,203,204,205,206,7,300;210,211,212,213,214,215,216,217,218\n"
+             "BoxConnectChars=1,2,3;4,5,6\n"
+             "[Short Font]\nBoxChars=200,201,202,203,204,205,206,207\nBoxConnectChars=9\n");
+    auto window = panel();
+    ASSERT_TRUE(window->LoadBoxChars("MyFont"));
+    const auto& table = window->GetBoxCharTable();
+    // Positions 2 to 9 take the numbers 0, 4, 1, 7, 3, 6, 2, 5; out-of-range numbers become blanks.
+    EXPECT_EQ((std::array<BYTE, 8>{table[0][2], table[0][3], table[0][4], table[0][5], table[0][6], table[0][7], table[0][8],
+                                   table[0][9]}),
+              (std::array<BYTE, 8>{200, 204, 201, 32, 203, 206, 202, 205}));
+    EXPECT_EQ(table[1][2], 210);
+    EXPECT_EQ(table[1][5], 217);
+    EXPECT_EQ(window->GetBoxConnectList(), (std::vector<BYTE>{4, 5, 6}));
+    // A group of 8 stops at once: the connect list of the previous face stays.
+    EXPECT_FALSE(window->LoadBoxChars("Short"));
+    EXPECT_EQ(window->GetBoxConnectList(), (std::vector<BYTE>{4, 5, 6}));
+    EXPECT_FALSE(window->LoadBoxChars(""));
+    // Without the keys the table stays and the connect list empties.
+    EXPECT_TRUE(window->LoadBoxChars("Other"));
+    EXPECT_EQ(window->GetBoxCharTable()[0][2], 200);
+    EXPECT_TRUE(window->GetBoxConnectList().empty());
+}
+
+TEST_F(MirakWindowTest, KeyboardPairsFillBothTablesAndSwitchTheTranslationOn) {
+    displays("[Kbd Font]\nKbdXlat=0x41,0x8E;0x61,0x84\n[Odd Font]\nKbdXlat=1,2,3\n");
+    auto window = panel();
+    ASSERT_TRUE(window->LoadKbdTranslation("Kbd"));
+    const sPANELWINDOW& w = PanelWindow();
+    EXPECT_EQ(w.keyboardForward['A'], 0x8E);
+    EXPECT_EQ(w.keyboardReverse[0x84], 'a');
+    EXPECT_NE(w.editOptions & EDIT_KEYBOARD_XLAT, 0);
+    for (const char* face : {"Odd", "Missing", ""}) {
+        EXPECT_FALSE(window->LoadKbdTranslation(face)) << face;
+        EXPECT_EQ(w.keyboardForward['A'], 0) << face;
+        EXPECT_EQ(w.editOptions & EDIT_KEYBOARD_XLAT, 0) << face;
+    }
+}
+
+TEST_F(MirakWindowTest, RowAndColumnCountsHaveTheirMinimums) {
+    auto window = panel();
+    EXPECT_EQ(window->GetPageRowCount(), 32);
+    EXPECT_EQ(window->GetPageColumnCount(), 80);
+    EXPECT_EQ(window->GetCurrentPageRowCount(), 32);
+    PanelWindow().editOptions |= EDIT_SPECIAL_PAGE;
+    EXPECT_EQ(window->GetCurrentPageRowCount(), 30) << "special pages are the panel's size";
+    PanelWindow().editOptions &= static_cast<WORD>(~EDIT_SPECIAL_PAGE);
+    PanelWindow().display.displayFlags |= SETUP_TOUCH_USED;
+    PanelWindow().display.touchType = 3;
+    EXPECT_EQ(window->GetCurrentPageRowCount(), 30);
+    PanelWindow().display.rows = 64;
+    PanelWindow().display.columns = 120;
+    EXPECT_EQ(window->GetPageRowCount(), 64);
+    EXPECT_EQ(window->GetPageColumnCount(), 120);
+}
+
+TEST_F(MirakWindowTest, FontsAreChosenFromTheDisplayTypesListAndAMissingOneFallsBack) {
+    displays("[DTYPE12]\nFont=Std\n[DTYPE12 Fonts]\nStd=STD.FON\nBig=BIG.FON\n"
+             "[Std Font]\nLinefeed=10\nBlankChar=32\nRToLSupport=1\n[Big Font]\nBigCharStart=160\n");
+    auto window = panel("Big");
+    EXPECT_EQ(window->GetFontName(), CString("Big"));
+    window->SetFontName("Unlisted");
+    EXPECT_EQ(window->GetFontName(), CString("Big")) << "only fonts of the display type are taken";
+    window->SetFontName("std");
+    EXPECT_EQ(window->GetFontName(), CString("std"));
+    EXPECT_EQ(window->GetFontFileName(), CString("STD.FON"));
+
+    // The user's default font wins over the display type's.
+    userSettings("[DTYPE12]\nDefaultFont=Big\n");
+    window->SelectDefaultFont(true);
+    EXPECT_EQ(window->GetFontName(), CString("Big"));
+    window->SelectDefaultFont(false);
+    EXPECT_EQ(window->GetFontName(), CString("Std"));
+
+    // No font file anywhere: the missing one is named, then the panel shows Courier.
+    userSettings("");
+    EXPECT_FALSE(window->LoadPanelFont("Missing"));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text,
+              "The Font Missing  used in this Project does not exist in your system. Default font will be selected");
+    EXPECT_STREQ(PanelWindow().fonts[0].faceName, "Courier");
+    EXPECT_EQ(window->GetFontName(), CString("Std"));
+    EXPECT_EQ(window->GetFontList()[0], CString("Std"));
+    EXPECT_EQ(window->GetFontList()[1], CString("Big"));
+    EXPECT_EQ(window->GetBigCharStarts()[1], 159);
+    EXPECT_EQ(window->GetFontFlag("BIG"), 0);
+}
+
+TEST_F(MirakWindowTest, AFoundFontGivesItsCodesAndCharacterSet) {
+    folder.write("STD.FON", "font");
+    displays("[DTYPE12]\nFont=Std\n[DTYPE12 Fonts]\nStd=" + (folder.path() / "STD.FON").string() +
+             "\n[Std Font]\nLinefeed=10\nBlankChar=32\nRToLSupport=1\nCharacter Set=238\n");
+    auto window = panel();
+    EXPECT_TRUE(window->LoadPanelFont("Std"));
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_STREQ(PanelWindow().fonts[0].faceName, "Std");
+    EXPECT_EQ(window->GetLineFeedCode(), 10);
+    EXPECT_EQ(window->GetBlankCode(), 32);
+    EXPECT_EQ(PanelWindow().fonts[0].charSet, 238);
+    EXPECT_NE(PanelWindow().display.capabilities & SETUP_RIGHT_TO_LEFT, 0);
+    EXPECT_EQ(std::string(PanelWindow().fontFile).find("STD.FON") != std::string::npos, true);
+    // A second load remembers the line feed of the face before it.
+    displays("[DTYPE12]\nFont=Std\n[DTYPE12 Fonts]\nStd=" + (folder.path() / "STD.FON").string() + "\n[Std Font]\nLinefeed=13\n");
+    window->LoadPanelFont("Std");
+    EXPECT_EQ(window->GetPreviousLineFeedCode(), 10);
+    EXPECT_EQ(window->GetLineFeedCode(), 13);
+}
+
+TEST_F(MirakWindowTest, ACharacterPanelSnapsToItsCells) {
+    auto window = panel();
+    PanelWindow().editOptions &= static_cast<WORD>(~EDIT_SNAP_TO_GRID);
+    PanelWindow().gridSizeX = 20;
+    window->ApplyDisplaySetup(false);
+    EXPECT_NE(PanelWindow().editOptions & EDIT_SNAP_TO_GRID, 0);
+    EXPECT_EQ(PanelWindow().gridSizeX, 8);
+    EXPECT_EQ(CurrentPageRowCount(), 32);
+    PanelWindow().display.capabilities |= SETUP_GRAPHIC_PANEL;
+    PanelWindow().editOptions &= static_cast<WORD>(~EDIT_SNAP_TO_GRID);
+    PanelWindow().gridSizeX = 20;
+    window->ApplyDisplaySetup(false);
+    EXPECT_EQ(PanelWindow().editOptions & EDIT_SNAP_TO_GRID, 0);
+    EXPECT_EQ(PanelWindow().gridSizeX, 20);
+}
+
+TEST_F(MirakWindowTest, TheListSeparatorIsTheUsersOrASemicolon) {
+    auto window = panel();
+    window->LoadListSeparator();
+    const char before = window->GetListSeparator();
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Control Panel\\International", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                             nullptr),
+              ERROR_SUCCESS);
+    RegSetValueEx(key, "sList", 0, REG_SZ, reinterpret_cast<const BYTE*>("|x"), 3);
+    window->LoadListSeparator();
+    EXPECT_EQ(window->GetListSeparator(), '|');
+    RegSetValueEx(key, "sList", 0, REG_SZ, reinterpret_cast<const BYTE*>(""), 1);
+    window->LoadListSeparator();
+    EXPECT_EQ(window->GetListSeparator(), ';');
+    RegCloseKey(key);
+    EXPECT_TRUE(before == ';' || before == '|');
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+#!/usr/bin/env python3
+"""Draws bitmap 176 of the new-project list: one 32 x 32 project icon (a page
+with a panel screen on it) at 24 bits per pixel. Pure green (0, 255, 0) is the
+mask colour the list makes transparent.
+Run it from this folder to write new_project.bmp."""
+import struct
+
+SIZE = 32
+GREEN, BLACK, WHITE, GREY, BLUE, CYAN = (0, 255, 0), (0, 0, 0), (255, 255, 255), (128, 128, 128), (32, 64, 160), (96, 200, 230)
+pixels = [[GREEN] * SIZE for _ in range(SIZE)]  # row 0 is the top
+
+
+def rect(x0, y0, x1, y1, colour, outline=BLACK):
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            pixels[y][x] = outline if x in (x0, x1) or y in (y0, y1) else colour
+
+
+rect(6, 2, 25, 29, WHITE)            # the page
+rect(9, 6, 22, 17, BLUE, GREY)       # the panel's screen
+rect(11, 8, 20, 15, CYAN, CYAN)
+for x in range(9, 23, 3):            # the panel's keys
+    rect(x, 20, x + 1, 21, GREY, GREY)
+for y in (24, 26):                   # text lines
+    rect(9, y, 22, y, GREY, GREY)
+
+rows = []
+for line in reversed(pixels):        # bottom-up rows
+    rows.append(b"".join(bytes((b, g, r)) for (r, g, b) in line))
+data = b"".join(rows)
+header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 54)
+info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+with open("new_project.bmp", "wb") as out:
+    out.write(header + info + data)

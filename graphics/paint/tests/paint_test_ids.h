@@ -1,0 +1,2 @@
+#pragma once
+#define IDD_PNT_TEST 28101

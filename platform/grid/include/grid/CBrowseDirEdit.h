@@ -1,0 +1,27 @@
+// An edit box with a browse button that asks for a folder and puts the
+// chosen folder into the edit.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "grid/CBrowseFileEdit.h"
+
+namespace grid {
+
+// Answers a folder request: the chosen folder, or nothing when cancelled.
+// The argument is the folder the edit holds.
+using FolderDialogPresenter = std::function<std::optional<std::string>(const std::string& initialFolder)>;
+
+// Replaces the presenter (tests answer through it); an empty function
+// restores the Qt folder dialog. Returns the presenter in place.
+FolderDialogPresenter setFolderDialogPresenter(FolderDialogPresenter presenter);
+
+}  // namespace grid
+
+class CBrowseDirEdit : public CBrowseFileEdit {
+    DECLARE_DYNAMIC(CBrowseDirEdit)
+public:
+    void OnBrowse() override;
+};

@@ -1,0 +1,153 @@
+// The print dialog and printer DCs over QPrinter.
+#include "win32ui/print.h"
+
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinterInfo>
+#include <mutex>
+
+#include "device_context.h"
+#include "print_job.h"
+#include "win32ui/application.h"
+
+namespace win32 {
+namespace {
+
+std::mutex presenterMutex;
+PrintDialogPresenter& presenterSlot() {
+    static PrintDialogPresenter presenter;
+    return presenter;
+}
+
+// The system's print dialog, with printing to a PDF file among its choices.
+PrintDialogAnswer systemPrintDialog(const PrintDialogRequest& request) {
+    QPrinter printer(QPrinter::ScreenResolution);
+    QPrintDialog dialog(&printer, widgetOfWindow(request.owner));
+    PrintDialogAnswer answer;
+    if (dialog.exec() != QDialog::Accepted) return answer;
+    answer.ok = true;
+    if (printer.outputFormat() == QPrinter::PdfFormat) answer.outputFile = printer.outputFileName().toStdString();
+    else answer.printer = printer.printerName().toStdString();
+    return answer;
+}
+
+}  // namespace
+
+PrintDialogPresenter setPrintDialogPresenter(PrintDialogPresenter presenter) {
+    std::lock_guard lock(presenterMutex);
+    return std::exchange(presenterSlot(), std::move(presenter));
+}
+
+}  // namespace win32
+
+namespace win32::ui {
+
+int printerDeviceCaps(const DeviceContext& context, int index) {
+    const QPrinter& printer = *context.printJob->printer;
+    switch (index) {
+    case HORZRES: return printer.width();
+    case VERTRES: return printer.height();
+    case LOGPIXELSX:
+    case LOGPIXELSY: return printer.resolution();
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    default: return 0;
+    }
+}
+
+}  // namespace win32::ui
+
+using namespace win32::ui;
+
+namespace {
+
+PrintJob* jobOf(HDC dc, DeviceContext** context = nullptr) {
+    DeviceContext* found = findDC(dc);
+    if (context) *context = found;
+    return found && found->printJob ? found->printJob.get() : nullptr;
+}
+
+}  // namespace
+
+extern "C" BOOL PrintDlg(LPPRINTDLG dialog) {
+    if (!dialog) return FALSE;
+    win32::ensureGuiApplication();
+    win32::PrintDialogPresenter presenter;
+    {
+        std::lock_guard lock(win32::presenterMutex);
+        presenter = win32::presenterSlot();
+    }
+    const win32::PrintDialogRequest request{dialog->hwndOwner, dialog->Flags};
+    const win32::PrintDialogAnswer answer = presenter ? presenter(request) : win32::systemPrintDialog(request);
+    dialog->hDC = nullptr;
+    if (!answer.ok) return FALSE;
+    if (!(dialog->Flags & PD_RETURNDC)) return TRUE;
+    auto job = std::make_shared<PrintJob>();
+    job->printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    if (answer.printer.empty()) {
+        job->printer->setOutputFormat(QPrinter::PdfFormat);
+        job->printer->setOutputFileName(QString::fromStdString(answer.outputFile));
+    } else {
+        job->printer->setPrinterName(QString::fromStdString(answer.printer));
+    }
+    const HDC dc = createPainterDC(nullptr, dialog->hwndOwner);
+    findDC(dc)->printJob = std::move(job);
+    dialog->hDC = dc;
+    return TRUE;
+}
+
+extern "C" int StartDoc(HDC dc, const DOCINFO* document) {
+    DeviceContext* context = nullptr;
+    PrintJob* job = jobOf(dc, &context);
+    if (!job || job->inDocument) return SP_ERROR;
+    if (document && document->lpszDocName) job->printer->setDocName(QString::fromLocal8Bit(document->lpszDocName));
+    if (document && document->lpszOutput) {
+        job->printer->setOutputFormat(QPrinter::PdfFormat);
+        job->printer->setOutputFileName(QString::fromLocal8Bit(document->lpszOutput));
+    }
+    context->ownPainter = std::make_unique<QPainter>();
+    if (!context->ownPainter->begin(job->printer.get())) {
+        context->ownPainter.reset();
+        return SP_ERROR;
+    }
+    context->painter = context->ownPainter.get();
+    context->painter->setRenderHint(QPainter::Antialiasing, false);
+    job->inDocument = true;
+    job->pages = 0;
+    return 1;
+}
+
+extern "C" int StartPage(HDC dc) {
+    PrintJob* job = jobOf(dc);
+    if (!job || !job->inDocument) return SP_ERROR;
+    // The painter's first page is open from the start; later ones are added.
+    if (job->pages > 0 && !job->printer->newPage()) return SP_ERROR;
+    ++job->pages;
+    return 1;
+}
+
+extern "C" int EndPage(HDC dc) {
+    PrintJob* job = jobOf(dc);
+    return job && job->inDocument && job->pages > 0 ? 1 : SP_ERROR;
+}
+
+namespace {
+
+int finishDocument(HDC dc, bool abort) {
+    DeviceContext* context = nullptr;
+    PrintJob* job = jobOf(dc, &context);
+    if (!job || !job->inDocument) return SP_ERROR;
+    if (abort) job->printer->abort();
+    if (context->ownPainter) context->ownPainter->end();
+    context->ownPainter.reset();
+    context->painter = nullptr;
+    job->inDocument = false;
+    if (abort && job->printer->outputFormat() == QPrinter::PdfFormat) QFile::remove(job->printer->outputFileName());
+    return 1;
+}
+
+}  // namespace
+
+extern "C" int EndDoc(HDC dc) { return finishDocument(dc, false); }
+extern "C" int AbortDoc(HDC dc) { return finishDocument(dc, true); }

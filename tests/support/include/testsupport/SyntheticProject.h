@@ -1,0 +1,41 @@
+// A synthetic project of any size for the codecs' round-trip tests and
+// benchmarks: pages of data fields of every kind (numbers, scaled numbers,
+// bits, value lists with their texts, dates, dynamic graphics, grouped fields
+// with sub-fields, recipe fields), page texts, texts in one or more
+// languages, pictures, alarm blocks, key macros and recipe pages. The same
+// specification always gives the same project, byte for byte.
+#pragma once
+
+#include <cstdint>
+
+#include "sPROJECT.h"
+#include "win32/types.h"
+
+namespace testsupport {
+
+struct SyntheticProjectSpec {
+    int pages = 100;
+    int fieldsPerPage = 20;
+    std::uint32_t seed = 1;
+    int languages = 2;
+    bool recipes = true;  // every 50th page a recipe page
+    BYTE memoryCode = 0;  // panel memory: 0 = 512 KB, c = c x 32 KB
+};
+
+// The controller protocol the project names: the codec tests' field plug-in
+// answers to it.
+inline constexpr WORD kSyntheticProtocol = 30;
+
+// A new project record in movable memory (unlocked) with every block it
+// points to.
+HGLOBAL BuildSyntheticProject(const SyntheticProjectSpec& spec);
+
+// Gives back a project record and everything it points to, whoever built it
+// (the generator or a codec's decoder).
+void ReleaseProject(HGLOBAL project);
+
+// A key macro entry of one key whose state 1 holds a text primitive (code 74)
+// and a primitive with an attached text (code 143).
+VADDR KeyMacroEntry(sPROJECT* project, WORD identifier);
+
+}  // namespace testsupport

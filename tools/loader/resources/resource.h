@@ -1,0 +1,49 @@
+// Resource ids of MirLoader, shared by its resource script and its code.
+#pragma once
+
+#define IDD_MIRLOADER 102
+#define IDD_SETTINGS 130
+#define IDD_HELP 131
+
+// Main window.
+#define IDC_STEP_TEXT 1000
+#define IDC_STEP_INFO 1001
+#define IDC_BOOT_FILES 1002
+#define IDC_SEARCH 1004
+#define IDC_PROGRESS 1005
+#define IDC_PROGRESS_TEXT 1007
+#define IDC_SETTINGS 1008
+#define IDC_CLOSE 8
+#define IDC_START 1104
+
+// Settings.
+#define IDC_FW_FOLDER 1009
+#define IDC_FW_BROWSE 1015
+#define IDC_PORT 1012
+#define IDC_BAUD 1013
+
+// Help.
+#define IDC_HELP_TEXT 1013
+
+// Texts.
+#define IDS_HELP 1101
+#define IDS_ATTEMPTS 1144
+#define IDS_BAUD_TOO_LOW 1110
+#define IDS_BAUD_TOO_HIGH 1111
+#define IDS_PORT_TOO_LOW 1112
+#define IDS_PORT_TOO_HIGH 1113
+#define IDS_PORT_UNREADABLE 1114
+#define IDS_BAUD_UNREADABLE 1115
+#define IDS_FOLDER_UNREADABLE 1116
+#define IDS_FILE_NOT_OK 1117
+#define IDS_RUNTIME_ERROR 1118
+#define IDS_STEP1 1120
+#define IDS_STEP2 1121
+#define IDS_STEP3 1122
+#define IDS_STEP4 1123
+#define IDS_STEP5 1124
+#define IDS_STEP6 1125
+#define IDS_CHOOSE_BOOT 1126
+#define IDS_PROGRESS 1127
+#define IDS_FILE_FILTER 1128
+#define IDS_FOLDER_BROWSE 1129

@@ -1,0 +1,26 @@
+// Resource ids of P32CodeSel, shared by its resource script and its code.
+#pragma once
+
+#define IDS_BROWSE_CAPTION 1
+#define IDS_BROWSE_INSTRUCTION 2
+
+#define IDD_CODE_SELECTION 13000
+#define IDC_BROWSE 3
+#define IDC_CODE_EXIT 4
+#define IDC_VERSION_BOOT 13000
+#define IDC_VERSION_FIRM 13001
+#define IDC_VERSION_MIPS 13002
+#define IDC_VERSION_MSER 13003
+#define IDC_COMBO_BOOT 13004
+#define IDC_COMBO_FIRM 13005
+#define IDC_COMBO_MIPS 13006
+#define IDC_COMBO_MSER 13007
+#define IDC_CODE_MESSAGE 13008
+#define IDC_COMBO_TYPE 13009
+
+// The folder browser.
+#define IDD_FOLDER_BROWSER 14140
+#define IDC_BROWSE_INSTRUCTION 14146
+#define IDC_BROWSE_TREE 14145
+#define IDC_BROWSE_STATUS 14147
+#define IDC_BROWSE_PATH 14148
