@@ -153,6 +153,10 @@ void FreeNetworkTable(sPROJECT& image) {
     const VADDR block = image.networkTable;
     if (block) {
         FreeEntryBlocks(ReadDword(block, 10), ReadWord(block, 4), 12, 4);
+        // Each tag record also holds a copy of its 32-byte address at 4.
+        const VADDR tags = ReadDword(block, 6);
+        for (std::size_t i = 0, n = EntriesHeld(tags, ReadWord(block, 2), 15); i < n; ++i)
+            FreeAny(ReadDword(tags + static_cast<VADDR>(i * 15), 4));
         FreeEntryBlocks(ReadDword(block, 6), ReadWord(block, 2), 15, 0);
         FreeAny(ReadDword(block, 14));
         FreeAny(block);

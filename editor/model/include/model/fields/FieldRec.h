@@ -6,7 +6,9 @@
 // classes give the object record buffer, its size and the kind code.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "model/ObDataChunk.h"
 #include "model/fields/FieldRecord.h"
@@ -15,9 +17,11 @@
 
 class CEditBuffer;
 class CFieldRecipeData;
+class CTagVector;
 
 namespace model {
 class FieldDriver;
+class TagBinding;
 class FieldDialogDriver;
 struct FontCharTable;
 }
@@ -121,6 +125,13 @@ public:
     // Font bits of the record's format flags (panel font number - 1).
     int GetFontBits() const;
 
+    // Tag bindings: the report entries of every address of the field (and
+    // of its embedded reference), their binding to a new tag list, and the
+    // binding of the field's own address to the database tag with its
+    // address.
+    void CheckAllTagBindings(std::vector<std::unique_ptr<model::TagBinding>>& list, const std::string& pageText);
+    void RebindTags(CTagVector& tags);
+    void ConnectToTag();
     CFieldRecipeData* GetRecipeLink() const { return recipeLink_; }
     void SetRecipeLink(CFieldRecipeData* link) { recipeLink_ = link; }
 

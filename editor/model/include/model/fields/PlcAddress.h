@@ -5,6 +5,7 @@
 // the controller, node and tag.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "tagFIELDREC.h"
@@ -12,6 +13,7 @@
 
 namespace model {
 class FieldDriver;
+class TagChangeRecord;
 }
 
 // Protocol codes and their flags.
@@ -53,6 +55,10 @@ public:
     std::string GetAddressText(model::FieldDriver* driver, BYTE option, int option2, int option3) const;
     // Controller, tag and node of the address; `nodeFormat` holds one %d.
     std::string GetControllerText(const char* nodeFormat) const;
+    // The report entry when the address's tag binding no longer agrees
+    // with the tag database; null when it does or the address has no tag.
+    std::unique_ptr<model::TagChangeRecord> CheckTagBinding(int usage, BYTE row, BYTE column,
+                                                            const std::string& pageText) const;
 
 private:
     uPLCADR* part_ = nullptr;

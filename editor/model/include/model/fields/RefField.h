@@ -6,6 +6,8 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <string>
 
 #include "model/fields/FieldRec.h"
 
@@ -28,6 +30,10 @@ public:
     void FixNetworkNode();
     void SwapAddressDirection();
     BOOL DropExtraRecords();
+    // The report entry of the field's own address, or for usage codes 21 to
+    // 26 of extra record `extraIndex`; null when the binding agrees.
+    std::unique_ptr<model::TagChangeRecord> CheckTagBinding(int usage, BYTE row, BYTE column,
+                                                            const std::string& pageText, int extraIndex);
 
 private:
     std::array<BYTE, REF_FIELD_RECORD_SIZE> header_{};

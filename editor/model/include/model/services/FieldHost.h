@@ -45,6 +45,24 @@ public:
     virtual WORD GetPreferredDataFormat(uPLCADR& address) = 0;
     virtual void SetDataFormat(uPLCADR& address, WORD format) = 0;
     virtual bool IsValidAddressAndDataFormat(tagFIELDREC& field, WORD format) = 0;
+    // A value of the field's display format and address as the plug-in
+    // writes it, the text parsed back (false when it is no value of the
+    // format), and the range the format allows.
+    virtual std::string ConvertMaxMin2String(const tagFIELDREC& field, DWORD value) {
+        return std::to_string(static_cast<LONG>(value));
+    }
+    virtual bool ConvertString2MaxMin(const tagFIELDREC& field, const std::string& text, DWORD& value) {
+        return false;
+    }
+    virtual void ValidateMaxMin(const tagFIELDREC& field, int& lower, int& upper) {}
+    // What the tag checks ask: the id of a data format name, whether a tag
+    // fits every format, whether the plug-in checks tags itself and its
+    // answer, and whether a format is ASCII.
+    virtual WORD GetDataFormatIdFromString(const std::string& name) { return 0; }
+    virtual bool UseTagforAllFormats() { return false; }
+    virtual bool UseCustomTagValidation() { return false; }
+    virtual bool IsCompatibleTag(const std::string& tagAddress, WORD format, uPLCADR& address) { return true; }
+    virtual bool IsASCIIDataFormat(WORD format) { return false; }
 };
 
 class FieldHost {

@@ -1,0 +1,12 @@
+#include "model/services/ProtocolHost.h"
+
+namespace model {
+namespace {
+ProtocolHost builtInHost;
+ProtocolHost* installedHost = nullptr;
+}  // namespace
+
+ProtocolHost& CurrentProtocolHost() { return installedHost ? *installedHost : builtInHost; }
+void SetCurrentProtocolHost(ProtocolHost* host) { installedHost = host; }
+
+}  // namespace model
