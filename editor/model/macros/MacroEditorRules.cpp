@@ -10,6 +10,13 @@
 #include "model/macros/TrendPrimitives.h"
 #include "model/macros/CommandRules.h"
 #include "model/macros/PrimitiveData.h"
+#include "model/macros/ControllerWritePrimitives.h"
+#include "model/PanelDisplayData.h"
+#include "model/services/ControllerCommandHost.h"
+#include "model/services/MacroCommandHost.h"
+#include "model/services/MacroEditorHost.h"
+#include "model/services/PanelDisplayProperties.h"
+#include "model/services/TrendCommandHost.h"
 
 namespace model {
 namespace {
@@ -51,6 +58,35 @@ void HidePageCommands(std::set<int>& hidden, const MacroEditorFacts& facts) {
 }
 
 }  // namespace
+
+MacroEditorFacts GatherMacroEditorFacts() {
+    MacroEditorFacts facts;
+    const PanelDisplayProperties& properties = CurrentPanelDisplayProperties();
+    facts.pixelObjects = properties.flags & kDisplayPixelObjects;
+    facts.popupSupport = properties.popupSupport;
+    facts.keyDialogValue = properties.keyDialogValue;
+    ControllerCommandHost& controllers = CurrentControllerCommandHost();
+    facts.driverCapability = controllers.FirstProtocolCapability()[0];
+    if (const auto second = controllers.SecondProtocolDriver())
+        facts.driverCapability |= controllers.DriverCapabilityOf(*second)[0];
+    const MacroEditorHost& editor = CurrentMacroEditorHost();
+    facts.displayControls = editor.DisplayControls();
+    facts.dimmingBrightness = editor.DimmingBrightness();
+    facts.hasTrendWindow = editor.ProjectHasTrendWindow();
+    facts.internalController = editor.InternalControllerEnabled();
+    const TrendCommandHost& trends = CurrentTrendCommandHost();
+    facts.hasTrendBuffer = !trends.TrendBuffers().empty();
+    facts.oldControllerProtocol = trends.OldControllerProtocol();
+    const sDISPLAYREC& display = CurrentDisplayRecord();
+    facts.trendSupport = display.capabilities & DISPLAY_CAP_TRENDS;
+    facts.firmware = 100 * display.firmwareMajor + display.firmwareMinor;
+    facts.genericToggleSupport = PanelHasWriteOnlyGenToggle();
+    const CPanelDisplayData* panel = CurrentPanelModel();
+    facts.selectionViaObjectId = panel && panel->selectionByObjectId != 0;
+    const auto passwords = CurrentMacroCommandHost().PasswordCount();
+    facts.hasPasswords = passwords && *passwords > 0;
+    return facts;
+}
 
 std::vector<int> MacroToolBars(bool touchKeyMode, int context, int eventType) {
     if (touchKeyMode) return {IDR_MACRO_TB_TOUCH_KEY};

@@ -8,3 +8,18 @@ PanelDisplayProperties& CurrentPanelDisplayProperties() {
 }
 
 }  // namespace model
+
+#include "model/services/MacroEditorHost.h"
+
+namespace model {
+namespace {
+
+MacroEditorHost builtInEditorHost;
+MacroEditorHost* installedEditorHost = nullptr;
+
+}  // namespace
+
+MacroEditorHost& CurrentMacroEditorHost() { return installedEditorHost ? *installedEditorHost : builtInEditorHost; }
+void SetCurrentMacroEditorHost(MacroEditorHost* host) { installedEditorHost = host; }
+
+}  // namespace model

@@ -88,6 +88,9 @@ struct MacroEditorFacts {
     bool hasPasswords = false;
 };
 
+// The facts as the installed services and the current panel tell them.
+MacroEditorFacts GatherMacroEditorFacts();
+
 // The tool-bar resources of the editor, in the order of its group boxes.
 std::vector<int> MacroToolBars(bool touchKeyMode, int context, int eventType);
 // The commands the editor hides in that context (the "More" buttons always).
