@@ -73,8 +73,7 @@ void CPrimitiveDisplayText::CopyFrom(const CPrimitiveData& source) {
         row_ = other->row_;
         column_ = other->column_;
         count_ = other->count_;
-        text_.SetNumLangs(other->text_.NumLanguages());
-        text_ = other->text_;
+        SetText(other->text_);
         stringIndex_ = other->stringIndex_;
     }
 }
@@ -98,8 +97,14 @@ void CPrimitiveDisplayText::SetDefaults() {
     row_ = static_cast<BYTE>(row + 1);
 }
 
+void CPrimitiveDisplayText::SetText(const CLightMLStringBasic& text) {
+    // Assignment keeps languages beyond the source's: match the count first.
+    text_.SetNumLangs(text.NumLanguages());
+    text_ = text;
+}
+
 void CPrimitiveDisplayText::SetNormalizedText(const std::string& normalized) {
-    text_ = CLightMLStringBasic(CString(normalized.c_str()), ProjectLanguageCount());
+    SetText(CLightMLStringBasic(CString(normalized.c_str()), ProjectLanguageCount()));
 }
 
 void CPrimitiveDisplayText::LoadAction(const sACTION* record) {

@@ -244,6 +244,17 @@ TEST_F(DisplayText, FourLanguagesOfEightyCharactersSurviveStoreAndLoad) {
         EXPECT_EQ(std::string(loaded->GetText().GetLanguage(i).GetString()), languages[static_cast<std::size_t>(i)]);
 }
 
+TEST_F(DisplayText, ReplacingTheTextDropsLanguagesItNoLongerHas) {
+    CPrimitiveDisplayText command;
+    command.SetText(Texts({"a", "b", "c"}));
+    command.SetText(Texts({"x"}));
+    EXPECT_EQ(command.GetText().NumLanguages(), 1);
+    CPrimitiveDisplayText copy;
+    copy.SetText(Texts({"p", "q", "r", "s"}));
+    copy.CopyFrom(command);
+    EXPECT_EQ(copy.GetText().NumLanguages(), 1);
+}
+
 TEST_F(DisplayText, DescriptionShowsTheWorkingLanguageOfAMultiLanguageProject) {
     CPrimitiveDisplayText command;
     command.SetPosition(2, 7);

@@ -40,7 +40,7 @@ public:
         column_ = column;
     }
     const CLightMLStringBasic& GetText() const { return text_; }
-    void SetText(const CLightMLStringBasic& text) { text_ = text; }
+    void SetText(const CLightMLStringBasic& text);
     void SetNormalizedText(const std::string& normalized);
 
     // The characters of language 0 a single-language record carries: the
