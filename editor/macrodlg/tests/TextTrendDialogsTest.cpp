@@ -187,6 +187,8 @@ TEST_F(TextTrendDialogs, DisplayTextSwitchesToTheLanguageThatDoesNotFit) {
 
 TEST_F(TextTrendDialogs, LanguageSwitchKeepsTheLanguageWhileItsTextIsTooLong) {
     document.project.languageCount = 2;
+    win32::PopupMenuSink menus;
+    menus.queueChoice(32770);  // the first language
     CPrimitiveDisplayText command;
     command.SetPosition(1, 36);
     command.SetText(Texts({"abc", "de"}));
@@ -198,11 +200,18 @@ TEST_F(TextTrendDialogs, LanguageSwitchKeepsTheLanguageWhileItsTextIsTooLong) {
         pilot.setText(kText, "abcd");
         ::SendMessage(pilot.dialog(), WM_PROJ_LANG_SELECTED, 0, reinterpret_cast<LPARAM>(&second));
         EXPECT_EQ(pilot.text(kText), "de");
+        // Back to the first language through the tool bar's language list (the
+        // tool bar's id is 1, as OK's: its click arrives as the command).
+        ::SendMessage(pilot.dialog(), WM_COMMAND, 32822, 0);
+        EXPECT_EQ(pilot.text(kText), "abcd");
         pilot.press(IDOK);
     });
     EXPECT_EQ(Boxes(), std::vector<std::string>{"The Entered Text can't fit to display"});
     ASSERT_TRUE(answer);
     EXPECT_EQ(std::string(command.GetText().GetLanguage(0).GetString()), "abcd");
+    ASSERT_EQ(menus.shown().size(), 1u);
+    ASSERT_EQ(menus.shown()[0].items.size(), 2u);
+    EXPECT_TRUE(menus.shown()[0].items[1].checked);
 }
 
 TEST_F(TextTrendDialogs, BufferListFollowsTheContext) {
@@ -246,11 +255,13 @@ TEST_F(TextTrendDialogs, TrendWindowValueControlsFollowTheActionAndTheAxis) {
         EXPECT_TRUE(pilot.isVisible(kValue));
         EXPECT_EQ(pilot.text(kValue), "50");
         EXPECT_EQ(pilot.text(kValueLabel), "Zoom percentage:");
+        // A new working language lists the windows again in it.
+        ::SendMessage(pilot.dialog(), 0x8068, 2, 0);
         pilot.press(IDOK);
     });
     EXPECT_TRUE(zoomed);
     EXPECT_EQ(zoom.GetValue(), 50u);
-    EXPECT_EQ(trends.askedLanguage, 1);
+    EXPECT_EQ(trends.askedLanguage, 2);
 
     CPrimitiveTrendWindow scroll;
     scroll.SetContext(2);
