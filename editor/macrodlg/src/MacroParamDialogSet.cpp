@@ -11,6 +11,7 @@
 #include "macrodlg/CMacroDlgRecipeControl.h"
 #include "macrodlg/ControllerMacroDialogSet.h"
 #include "macrodlg/MacroParamDialogSet.h"
+#include "macrodlg/TextTrendDialogSet.h"
 
 namespace macrodlg {
 namespace {
@@ -133,6 +134,7 @@ void InstallMacroParamDialogs() {
     static MacroParamDialogSet dialogs;
     model::SetCurrentMacroParamDialogs(&dialogs);
     InstallControllerMacroDialogs();
+    InstallTextTrendDialogs();
 }
 
 }  // namespace macrodlg

@@ -21,6 +21,7 @@ constexpr int kStoreOrder[] = {KEY_EVENT_PRESSED, KEY_EVENT_RELEASED, KEY_EVENT_
 constexpr SHORT kImageDisplayOpcode = 134;
 constexpr SHORT kSendCommandOpcode = 74;
 constexpr std::size_t kSendStringIndexAt = 111;
+constexpr SHORT kDisplayTextOpcode = 81;
 
 // The project whose tables are being freed; the current document's project
 // otherwise.
@@ -75,6 +76,21 @@ void ReleaseCommandString(const BYTE* parameters, WORD length) {
         project = document ? document->GetProject() : nullptr;
     }
     if (project && index != 0 && index <= 0xFFFF) RemoveString(static_cast<WORD>(index), project, nullptr, 0, TRUE);
+}
+
+// A multi-language display-text action (length 5, count byte 0) holds one
+// reference to its text; a single-language one carries its text inline.
+void ReleaseDisplayText(const BYTE* parameters, WORD length) {
+    constexpr WORD kMultiLength = 5;
+    if (length != kMultiLength || parameters[2] != 0) return;
+    WORD index = 0;
+    std::memcpy(&index, parameters + 3, sizeof index);
+    sPROJECT* project = releasingProject;
+    if (!project) {
+        model::PavimoDocServices* document = model::GetCurrentDoc();
+        project = document ? document->GetProject() : nullptr;
+    }
+    if (project && index != 0) RemoveString(index, project, nullptr, 0, TRUE);
 }
 
 void FreeKeyRecord(VADDR address) {
@@ -286,6 +302,7 @@ void FreeMacroBlock(VADDR block) {
     ForEachAction(MacroBlockBytes(block), [](WORD, SHORT opcode, WORD length, const BYTE* parameters) {
         if (opcode == kImageDisplayOpcode) model::CurrentMacroHost().ReleaseActionImage(parameters, length);
         if (opcode == kSendCommandOpcode) ReleaseCommandString(parameters, length);
+        if (opcode == kDisplayTextOpcode) ReleaseDisplayText(parameters, length);
         return true;
     });
     win32::heapFree(block);

@@ -7,6 +7,3 @@
         SetParamLength(length); \
     }
 
-IMPLEMENT_RAW_PRIMITIVE_KIND(CPrimitiveTrendBuffer, 155, 4)
-IMPLEMENT_RAW_PRIMITIVE_KIND(CPrimitiveTrendWindow, 156, 8)
-IMPLEMENT_RAW_PRIMITIVE_KIND(CPrimitiveDisplayText, 81, 0)

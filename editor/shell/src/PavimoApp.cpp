@@ -7,6 +7,7 @@
 #include "PavAbout.h"
 #include "config/PanelData.h"
 #include "macrodlg/MacroParamDialogSet.h"
+#include "macrodlg/KeySelect.h"
 #include "FieldKindGdiHost.h"
 #include "resource.h"
 #include "shell/ChildFrames.h"
@@ -157,6 +158,8 @@ BOOL CPavimoApp::InitInstance() {
 
     m_nFontMessage = RegisterWindowMessage("WM_MIRAKFONT");
     m_nKeyChangeMessage = RegisterWindowMessage("MirKeyChg");
+    // The panel key strip's window class "MirKeys".
+    macrodlg::RegisterKeySelectClass();
 
     // The splash window of the about-box library; the library stays loaded.
     m_hSplashLibrary = LoadLibrary("PavAbout.dll");

@@ -6,6 +6,7 @@
 
 #include "model/macros/PrimitiveData.h"
 #include "model/macros/AttributePrimitive.h"
+#include "model/macros/DisplayTextPrimitive.h"
 #include "model/macros/ControllerWritePrimitives.h"
 #include "model/macros/FieldEntryPrimitives.h"
 #include "model/macros/ObjectPrimitives.h"
@@ -18,6 +19,7 @@
 #include "model/macros/RelayPrimitives.h"
 #include "model/macros/SendCommandPrimitive.h"
 #include "model/macros/StepPrimitives.h"
+#include "model/macros/TrendPrimitives.h"
 #include "model/macros/WaitScrollPrimitives.h"
 
 #define DECLARE_RAW_PRIMITIVE_KIND(name) \
@@ -28,6 +30,3 @@
         name(); \
     };
 
-DECLARE_RAW_PRIMITIVE_KIND(CPrimitiveTrendBuffer)
-DECLARE_RAW_PRIMITIVE_KIND(CPrimitiveTrendWindow)
-DECLARE_RAW_PRIMITIVE_KIND(CPrimitiveDisplayText)

@@ -1,0 +1,39 @@
+// The text tool bar: eighteen text-editing buttons, all hidden until the
+// owner shows the ones it uses, and a language selector (command 32822)
+// that lists the project's languages and reports the chosen one to the
+// owner with a CProjLangSelectedMsg.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "controls/CPavToolBarCtrl.h"
+#include "controls/CProjLangSelectedMsg.h"
+
+#define ID_TEXT_SELECT_LANGUAGE 32822
+#define ID_TEXT_SPECIAL_CHARACTERS 32847
+// Menu commands of the language list: this base + language index.
+#define ID_TEXT_LANGUAGE_BASE 32770
+
+class CTextToolBarCtrl : public CPavToolBarCtrl {
+public:
+    // The eighteen buttons (bitmap 141), enabled and hidden.
+    BOOL CreateButtons();
+
+    // The project's language names; the selector offers them.
+    void SetLanguageNames(std::vector<std::string> names) { m_languageNames = std::move(names); }
+    const std::vector<std::string>& GetLanguageNames() const { return m_languageNames; }
+    int GetCurrentLanguage() const { return m_nCurrentLanguage; }
+    void SetCurrentLanguage(int language) { m_nCurrentLanguage = language; }
+
+    // Shows the language list below the selector button and takes the
+    // choice.
+    void ShowLanguageMenu();
+    // Makes a project language current and tells the owner; FALSE for an
+    // index beyond the languages.
+    BOOL SelectLanguage(int language);
+
+private:
+    int m_nCurrentLanguage = 0;
+    std::vector<std::string> m_languageNames;
+};

@@ -1,0 +1,76 @@
+#include "controls/CTextToolBarCtrl.h"
+
+#include "resource.h"
+#include "win32/module.h"
+#include "win32ui/menus.h"
+#include "win32ui/styles.h"
+
+namespace {
+
+struct TextButton {
+    int command;
+    BYTE style;
+};
+
+// In picture order: button i shows picture i of the strip.
+constexpr TextButton kButtons[] = {
+    {57635, TBSTYLE_BUTTON}, {57634, TBSTYLE_BUTTON}, {57637, TBSTYLE_BUTTON},
+    {57632, TBSTYLE_BUTTON}, {ID_TEXT_SPECIAL_CHARACTERS, TBSTYLE_BUTTON},
+    {ID_TEXT_SELECT_LANGUAGE, TBSTYLE_BUTTON},
+    {32968, TBSTYLE_CHECK | TBSTYLE_GROUP}, {32969, TBSTYLE_CHECK | TBSTYLE_GROUP},
+    {32990, TBSTYLE_BUTTON},
+    {32993, TBSTYLE_CHECK | TBSTYLE_GROUP}, {32992, TBSTYLE_CHECK | TBSTYLE_GROUP},
+    {32991, TBSTYLE_CHECK | TBSTYLE_GROUP},
+    {33230, TBSTYLE_CHECK}, {33231, TBSTYLE_CHECK}, {33232, TBSTYLE_CHECK},
+    {33242, TBSTYLE_BUTTON}, {33243, TBSTYLE_BUTTON}, {33244, TBSTYLE_BUTTON},
+};
+constexpr int kButtonCount = static_cast<int>(std::size(kButtons));
+static_assert(kButtonCount == 18);
+
+const int kModuleAnchor = 0;
+
+}  // namespace
+
+BOOL CTextToolBarCtrl::CreateButtons() {
+    SendMessage(TB_SETBITMAPSIZE, 0, MAKELONG(16, 15));
+    TBADDBITMAP source{win32::moduleOfAddress(&kModuleAnchor), IDB_TEXT_TOOLBAR};
+    if (SendMessage(TB_ADDBITMAP, kButtonCount, reinterpret_cast<LPARAM>(&source)) < 0) return FALSE;
+    std::vector<TBBUTTON> buttons;
+    for (int i = 0; i < kButtonCount; ++i) {
+        TBBUTTON button{};
+        button.iBitmap = i;
+        button.idCommand = kButtons[i].command;
+        button.fsStyle = kButtons[i].style;
+        button.fsState = TBSTATE_ENABLED | TBSTATE_HIDDEN;
+        buttons.push_back(button);
+    }
+    SendMessage(TB_ADDBUTTONS, buttons.size(), reinterpret_cast<LPARAM>(buttons.data()));
+    SendMessage(TB_AUTOSIZE);
+    return TRUE;
+}
+
+void CTextToolBarCtrl::ShowLanguageMenu() {
+    if (m_languageNames.empty()) return;
+    HMENU menu = CreatePopupMenu();
+    for (std::size_t i = 0; i < m_languageNames.size(); ++i) {
+        UINT flags = MF_STRING;
+        if (static_cast<int>(i) == m_nCurrentLanguage) flags |= MF_CHECKED;
+        AppendMenu(menu, flags, ID_TEXT_LANGUAGE_BASE + i, m_languageNames[i].c_str());
+    }
+    RECT button{};
+    SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(CommandToIndex(ID_TEXT_SELECT_LANGUAGE)),
+                reinterpret_cast<LPARAM>(&button));
+    POINT below{button.left, button.bottom};
+    ::ClientToScreen(m_hWnd, &below);
+    const int chosen = TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTBUTTON, below.x, below.y, 0, m_hWnd, nullptr);
+    DestroyMenu(menu);
+    if (chosen >= ID_TEXT_LANGUAGE_BASE) SelectLanguage(chosen - ID_TEXT_LANGUAGE_BASE);
+}
+
+BOOL CTextToolBarCtrl::SelectLanguage(int language) {
+    if (language < 0 || language >= static_cast<int>(m_languageNames.size())) return FALSE;
+    m_nCurrentLanguage = language;
+    CProjLangSelectedMsg notice{language};
+    if (CWnd* owner = GetParent()) owner->SendMessage(WM_PROJ_LANG_SELECTED, 0, reinterpret_cast<LPARAM>(&notice));
+    return TRUE;
+}

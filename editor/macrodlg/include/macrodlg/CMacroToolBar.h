@@ -1,0 +1,24 @@
+// A command tool bar of the macro editor: made from a tool-bar resource and
+// the bitmap of the same id; the editor hides the buttons of commands the
+// project cannot use, and the "More" buttons with the separators next to
+// them always.
+#pragma once
+
+#include <set>
+
+#include "controls/CPavToolBarCtrl.h"
+
+class CMacroToolBar : public CPavToolBarCtrl {
+public:
+    // FALSE when the resource or its bitmap is missing.
+    BOOL CreateFromResource(CWnd* parent, UINT resourceId);
+    // Hides the buttons of the commands; separators next to a hidden "More"
+    // button go with it.
+    void HideCommands(const std::set<int>& commands);
+    // Width and height of the visible buttons side by side.
+    SIZE VisibleSize() const;
+};
+
+// Places a tool bar inside a group box: half a character width from the
+// box's left edge, centred vertically.
+void PlaceToolBarInGroupBox(CWnd& toolBar, CWnd& groupBox, int charWidth);

@@ -1,0 +1,114 @@
+// The key configuration (dialog 628) driven headlessly on a copy of a key
+// list: what the two bars offer, adding and deleting keys, and what the
+// document's list keeps on OK and on Cancel.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "macrodlg/CMacroDlgConfigureKeys.h"
+#include "model/macros/MacroKeyData.h"
+#include "model/macros/MacroKeyDataVector.h"
+#include "testsupport/DialogPictures.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+using win32::DialogPilot;
+
+std::vector<int> Codes(const CMacroKeyDataVector& list) {
+    std::vector<int> codes;
+    for (const CMacroKeyData* key : list.Keys()) codes.push_back(key->GetKeyCode());
+    return codes;
+}
+
+std::vector<int> FolderSizes(CGfxOutBarCtrl& bar) {
+    std::vector<int> sizes;
+    for (int folder = 0; folder < bar.GetFolderCount(); ++folder) {
+        bar.SetSelFolder(folder);
+        sizes.push_back(bar.GetItemCount());
+    }
+    bar.SetSelFolder(0);
+    return sizes;
+}
+
+class ConfigureKeys : public ::testing::Test {
+protected:
+    ConfigureKeys() {
+        for (WORD code : {WORD{33}, WORD{5}, WORD{0x201}, WORD{253}}) documentList.Append(new CMacroKeyData(code));
+    }
+    ~ConfigureKeys() override { win32::clearDialogScripts(); }
+    static CMacroDlgConfigureKeys& DialogOf(DialogPilot& pilot) {
+        return *dynamic_cast<CMacroDlgConfigureKeys*>(CWnd::FromHandlePermanent(pilot.dialog()));
+    }
+
+    CMacroKeyDataVector documentList;
+};
+
+TEST_F(ConfigureKeys, AddingAndDeletingKeysChangeTheCopyTheDocumentGetsOnOk) {
+    win32::PopupMenuSink menus;
+    menus.queueChoice(2);  // "&Delete Key"
+    win32::scriptNextDialog([](DialogPilot& pilot) {
+        CMacroDlgConfigureKeys& dialog = DialogOf(pilot);
+        EXPECT_EQ(FolderSizes(dialog.m_availableBar), (std::vector<int>{35, 16, 13}));
+        ASSERT_EQ(dialog.m_configuredBar.GetItemCount(), 2);
+        EXPECT_EQ(dialog.m_configuredBar.GetItemText(0), "F 1");
+        for (const auto& problem : win32::findLayoutProblems(pilot.dialog())) ADD_FAILURE() << problem;
+        win32::renderWindowToPng(pilot.dialog(),
+                                 (testsupport::dialogPictureFolder() / "macro-628-configure-keys.png").string());
+
+        ASSERT_EQ(dialog.m_availableBar.GetItemText(3), "F5");
+        dialog.m_availableBar.ActivateItem(3);
+        EXPECT_EQ(dialog.m_availableBar.GetItemCount(), 34);
+        ASSERT_EQ(dialog.m_configuredBar.GetItemCount(), 3);
+        EXPECT_EQ(dialog.m_configuredBar.GetItemText(2), "F5");
+        EXPECT_EQ(dialog.m_configuredBar.GetItemData(2), 37u);
+        EXPECT_EQ(Codes(*dialog.m_pKeyList), (std::vector<int>{33, 5, 0x201, 253, 37}));
+
+        dialog.m_configuredBar.ShowContextMenu(0);  // F1 goes back
+        EXPECT_EQ(dialog.m_configuredBar.GetItemCount(), 2);
+        EXPECT_EQ(dialog.m_availableBar.GetItemText(0), "F1");
+        EXPECT_EQ(dialog.m_availableBar.GetItemText(3), "F4");
+        // The configured bar rebuilt from the list names keys as they name themselves.
+        EXPECT_EQ(dialog.m_configuredBar.GetItemText(1), "F 5");
+        pilot.press(IDOK);
+    });
+    std::unique_ptr<CMacroKeyDataVector> applied;
+    EXPECT_TRUE(macrodlg::ConfigureKeysOnCopy(documentList, nullptr,
+                                              [&](std::unique_ptr<CMacroKeyDataVector> copy) { applied = std::move(copy); }));
+    ASSERT_TRUE(applied);
+    EXPECT_EQ(Codes(*applied), (std::vector<int>{5, 0x201, 253, 37}));
+    EXPECT_EQ(Codes(documentList), (std::vector<int>{33, 5, 0x201, 253}));
+    ASSERT_EQ(menus.shown().size(), 1u);
+    EXPECT_EQ(menus.shown()[0].items.at(0).text, "&Delete Key");
+}
+
+TEST_F(ConfigureKeys, CancelLeavesTheDocumentsListAsItWas) {
+    win32::scriptNextDialog([](DialogPilot& pilot) {
+        CMacroDlgConfigureKeys& dialog = DialogOf(pilot);
+        dialog.m_availableBar.ActivateItem(0);
+        dialog.m_configuredBar.ActivateItem(0);  // the configured bar adds nothing
+        EXPECT_EQ(dialog.m_configuredBar.GetItemCount(), 3);
+        pilot.press(IDCANCEL);
+    });
+    bool applied = false;
+    EXPECT_FALSE(macrodlg::ConfigureKeysOnCopy(documentList, nullptr,
+                                               [&](std::unique_ptr<CMacroKeyDataVector>) { applied = true; }));
+    EXPECT_FALSE(applied);
+    EXPECT_EQ(Codes(documentList), (std::vector<int>{33, 5, 0x201, 253}));
+}
+
+TEST_F(ConfigureKeys, NoticesFromOtherBarsOrWithoutARecordAreRefused) {
+    win32::scriptNextDialog([](DialogPilot& pilot) {
+        OUTBAR_INFO other{0, 1234};
+        EXPECT_EQ(::SendMessage(pilot.dialog(), WM_OUTBAR_NOTIFY, OUTBAR_ADD_KEY, 0), -1);
+        EXPECT_EQ(::SendMessage(pilot.dialog(), WM_OUTBAR_NOTIFY, OUTBAR_ADD_KEY, reinterpret_cast<LPARAM>(&other)), 0);
+        OUTBAR_INFO moved{0, 6395};
+        EXPECT_EQ(::SendMessage(pilot.dialog(), WM_OUTBAR_NOTIFY, OUTBAR_ITEM_MOVED, reinterpret_cast<LPARAM>(&moved)), 1);
+        pilot.press(IDCANCEL);
+    });
+    EXPECT_FALSE(macrodlg::ConfigureKeysOnCopy(documentList, nullptr, [](std::unique_ptr<CMacroKeyDataVector>) {}));
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#include "model/services/TextTrendDialogs.h"
+#include "model/services/TrendCommandHost.h"
+
+namespace model {
+namespace {
+
+TrendCommandHost builtIn;
+TrendCommandHost* installed = nullptr;
+TextTrendDialogs* installedDialogs = nullptr;
+
+}  // namespace
+
+TrendCommandHost& CurrentTrendCommandHost() { return installed ? *installed : builtIn; }
+void SetCurrentTrendCommandHost(TrendCommandHost* host) { installed = host; }
+
+TextTrendDialogs* CurrentTextTrendDialogs() { return installedDialogs; }
+void SetCurrentTextTrendDialogs(TextTrendDialogs* dialogs) { installedDialogs = dialogs; }
+
+}  // namespace model
