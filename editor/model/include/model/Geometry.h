@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <limits>
 
 #include "win32/types.h"
 
@@ -26,7 +27,12 @@ struct Rect {
     LONG right = 0;
     LONG bottom = 0;
 
-    static Rect FromPointSize(Point p, Size s) { return {p.x, p.y, p.x + s.cx, p.y + s.cy}; }
+    // Edges past the 32-bit range (sizes read from damaged records) stop at its ends.
+    static Rect FromPointSize(Point p, Size s) { return {p.x, p.y, ClampedSum(p.x, s.cx), ClampedSum(p.y, s.cy)}; }
+    static LONG ClampedSum(LONG a, LONG b) {
+        const long long sum = static_cast<long long>(a) + b;
+        return static_cast<LONG>(std::clamp<long long>(sum, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+    }
     LONG Width() const { return right - left; }
     LONG Height() const { return bottom - top; }
     Point TopLeft() const { return {left, top}; }
