@@ -9,6 +9,7 @@
 #include <mutex>
 #include <new>
 #include <shared_mutex>
+#include <vector>
 
 #include "win32/error.h"
 
@@ -99,6 +100,73 @@ struct ResolveCache {
 
 thread_local ResolveCache tlsResolveCache;
 
+// Live blocks by their base address. Most lookups name a block's base (a
+// handle, the address of a text or a list), and one probe of this open
+// table answers them where a walk down the ordered tree of every block would
+// touch a cold node at each level. Linear probing; a removal shifts the run
+// behind it back, so no marks of removed entries pile up.
+class BaseIndex {
+public:
+    Block* find(VADDR base) const {
+        if (slots_.empty() || base == 0) return nullptr;
+        for (std::size_t i = home(base);; i = (i + 1) & mask()) {
+            if (slots_[i].base == base) return slots_[i].block;
+            if (slots_[i].base == 0) return nullptr;
+        }
+    }
+
+    void insert(VADDR base, Block* block) {
+        if ((used_ + 1) * 2 > slots_.size()) regrow(std::max<std::size_t>(slots_.size() * 2, 1024));
+        place(base, block);
+        ++used_;
+    }
+
+    void erase(VADDR base) {
+        if (slots_.empty()) return;
+        std::size_t hole = home(base);
+        while (slots_[hole].base != base) {
+            if (slots_[hole].base == 0) return;
+            hole = (hole + 1) & mask();
+        }
+        for (std::size_t next = (hole + 1) & mask(); slots_[next].base != 0; next = (next + 1) & mask()) {
+            // An entry may fill the hole only if its home does not lie
+            // (cyclically) after the hole and up to where it sits.
+            const std::size_t wanted = home(slots_[next].base);
+            const bool homeBetween = hole <= next ? (hole < wanted && wanted <= next) : (hole < wanted || wanted <= next);
+            if (homeBetween) continue;
+            slots_[hole] = slots_[next];
+            hole = next;
+        }
+        slots_[hole] = Slot{};
+        --used_;
+    }
+
+private:
+    struct Slot {
+        VADDR base = 0;  // 0 marks an empty slot: no block starts at 0
+        Block* block = nullptr;
+    };
+
+    std::size_t mask() const { return slots_.size() - 1; }
+    std::size_t home(VADDR base) const {
+        return static_cast<std::size_t>((std::uint64_t{base} * 0x9E3779B97F4A7C15ull) >> 32) & mask();
+    }
+    void place(VADDR base, Block* block) {
+        std::size_t i = home(base);
+        while (slots_[i].base != 0) i = (i + 1) & mask();
+        slots_[i] = Slot{base, block};
+    }
+    void regrow(std::size_t size) {
+        std::vector<Slot> old(size);
+        old.swap(slots_);
+        for (const Slot& slot : old)
+            if (slot.base != 0) place(slot.base, slot.block);
+    }
+
+    std::vector<Slot> slots_;  // a power of two in size, at most half full
+    std::size_t used_ = 0;
+};
+
 // The table of live blocks and of the free parts of the address space. Free
 // ranges are handed out next-fit from a roving cursor, so a freed address is
 // reused as late as possible and a stale address mostly names no block.
@@ -125,6 +193,7 @@ public:
         Block* raw = block.get();
         raw->byPointer = byPointer_.emplace(raw->data.get(), raw).first;
         blocks_[raw->base] = std::move(block);
+        byBase_.insert(raw->base, raw);
         return raw;
     }
 
@@ -135,6 +204,7 @@ public:
         noteChange();
         PAV_UNPOISON(it->second->data.get(), it->second->capacity);
         byPointer_.erase(it->second->byPointer);
+        byBase_.erase(base);
         giveRange(it->second->base, it->second->reserve);
         blocks_.erase(it);
         return true;
@@ -157,11 +227,13 @@ public:
             std::uint64_t range = takeRange(newReserve);
             if (!range) return 0;
             auto node = blocks_.extract(it);
+            byBase_.erase(block.base);
             giveRange(block.base, block.reserve);
             block.base = static_cast<VADDR>(range);
             block.reserve = newReserve;
             node.key() = block.base;
             blocks_.insert(std::move(node));
+            byBase_.insert(block.base, &block);
         }
         noteChange();
         if (moved) {
@@ -177,8 +249,8 @@ public:
     template <typename F>
     auto withBlock(VADDR base, F&& f) -> decltype(f(static_cast<Block*>(nullptr))) {
         std::unique_lock lock(mutex_);
-        auto it = blocks_.find(base);
-        return f(it == blocks_.end() || it->second->kind != BlockKind::Global ? nullptr : it->second.get());
+        Block* block = byBase_.find(base);
+        return f(block == nullptr || block->kind != BlockKind::Global ? nullptr : block);
     }
 
     std::span<BYTE> resolve(VADDR address) const {
@@ -187,10 +259,13 @@ public:
             if (auto hit = cache.find(address); !hit.empty()) return hit;
         }
         std::shared_lock lock(mutex_);
-        auto it = blocks_.upper_bound(address);
-        if (it == blocks_.begin()) return {};
-        --it;
-        const Block& block = *it->second;
+        const Block* found = byBase_.find(address);
+        if (found == nullptr) {
+            auto it = blocks_.upper_bound(address);
+            if (it == blocks_.begin()) return {};
+            found = std::prev(it)->second.get();
+        }
+        const Block& block = *found;
         std::size_t offset = address - block.base;
         if (offset >= block.size) return {};
         // Read under the lock: no free or resize can slip in between.
@@ -217,8 +292,8 @@ public:
 
     std::uint64_t serialOf(VADDR base) const {
         std::shared_lock lock(mutex_);
-        auto it = blocks_.find(base);
-        return it == blocks_.end() ? 0 : it->second->serial;
+        const Block* block = byBase_.find(base);
+        return block == nullptr ? 0 : block->serial;
     }
 
 private:
@@ -323,6 +398,7 @@ private:
     std::uint64_t serials_ = 0;
     std::map<VADDR, std::unique_ptr<Block>> blocks_;
     PointerIndex byPointer_;
+    BaseIndex byBase_;
     std::map<std::uint64_t, std::uint64_t> free_;
     std::uint64_t rover_ = kSpaceStart;
 };

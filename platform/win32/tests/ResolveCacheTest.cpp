@@ -3,7 +3,9 @@
 // lookup happens on another thread.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -117,4 +119,37 @@ TEST(BlockSerial, NamesOneBlockForItsWholeLife) {
     EXPECT_NE(win32::blockSerial(later), serial);
     GlobalFree(later);
     EXPECT_EQ(win32::blockSerial(0), 0u);
+}
+
+// Blocks freed in a random order, among many live ones: every live block is
+// still found at its base and inside, every freed one nowhere.
+TEST(BlockLookup, LiveAndFreedBlocksAfterRandomFrees) {
+    struct Made {
+        VADDR base;
+        std::size_t size;
+        bool live;
+    };
+    std::vector<Made> made;
+    for (std::size_t n = 0; n < 6000; ++n) {
+        const std::size_t size = 1 + n % 97;
+        made.push_back({win32::heapAlloc(size), size, true});
+    }
+    std::mt19937 random(7);
+    std::vector<std::size_t> order(made.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::shuffle(order.begin(), order.end(), random);
+    for (std::size_t i = 0; i < order.size() * 2 / 3; ++i) {
+        ASSERT_TRUE(win32::heapFree(made[order[i]].base));
+        made[order[i]].live = false;
+    }
+    for (const Made& m : made) {
+        if (m.live) {
+            ASSERT_EQ(win32::resolve(m.base).size(), m.size);
+            ASSERT_EQ(win32::resolve(m.base + static_cast<VADDR>(m.size - 1)).size(), 1u);
+            ASSERT_TRUE(win32::heapFree(m.base));
+        } else {
+            ASSERT_TRUE(win32::resolve(m.base).empty());
+            ASSERT_FALSE(win32::heapFree(m.base)) << "a second free is refused";
+        }
+    }
 }
