@@ -17,6 +17,7 @@
 #include "StringFolderEntry.h"
 #include "StringFolderHash.h"
 #include "StringFolderHost.h"
+#include "win32/codepage.h"
 #include "win32/memory.h"
 
 using namespace pavutil2mfc;
@@ -273,4 +274,15 @@ TEST(StringFolderIndex, ManyHostsInTurn) {
         }
     }
     for (Host& host : hosts) EXPECT_EQ(host.entry(1).refCount, 3);
+}
+
+// Text widths skip the code page for bytes below 0x80; that holds only while
+// no double-byte code page has a lead byte there.
+TEST(StringFolderText, NoDoubleByteCodePageLeadsBelow0x80) {
+    for (UINT codePage : {932u, 936u, 949u, 950u, 1361u}) {
+        SCOPED_TRACE(codePage);
+        ASSERT_TRUE(IsValidCodePage(codePage));
+        for (int byte = 0; byte < 0x80; ++byte) EXPECT_FALSE(IsDBCSLeadByteEx(codePage, static_cast<BYTE>(byte)));
+        EXPECT_TRUE(IsDBCSLeadByteEx(codePage, 0x88)) << "the code page has lead bytes at all";
+    }
 }

@@ -181,18 +181,18 @@ public:
         std::unique_lock lock(mutex_);
         std::uint64_t base = takeRange(reserve);
         if (!base) return nullptr;
-        auto block = std::make_unique<Block>();
-        block->base = static_cast<VADDR>(base);
-        block->size = size;
-        block->capacity = size ? size : 1;
-        block->serial = ++serials_;
-        block->reserve = reserve;
-        block->data = std::move(data);
-        block->kind = kind;
-        block->flags = flags;
-        Block* raw = block.get();
+        // The block lives in its tree node, which keeps its place through a
+        // move of the block, so pointers to it stay good while it lives.
+        Block* raw = &blocks_.try_emplace(static_cast<VADDR>(base)).first->second;
+        raw->base = static_cast<VADDR>(base);
+        raw->size = size;
+        raw->capacity = size ? size : 1;
+        raw->serial = ++serials_;
+        raw->reserve = reserve;
+        raw->data = std::move(data);
+        raw->kind = kind;
+        raw->flags = flags;
         raw->byPointer = byPointer_.emplace(raw->data.get(), raw).first;
-        blocks_[raw->base] = std::move(block);
         byBase_.insert(raw->base, raw);
         return raw;
     }
@@ -200,12 +200,12 @@ public:
     bool release(VADDR base, BlockKind kind) {
         std::unique_lock lock(mutex_);
         auto it = blocks_.find(base);
-        if (it == blocks_.end() || it->second->kind != kind) return false;
+        if (it == blocks_.end() || it->second.kind != kind) return false;
         noteChange();
-        PAV_UNPOISON(it->second->data.get(), it->second->capacity);
-        byPointer_.erase(it->second->byPointer);
+        PAV_UNPOISON(it->second.data.get(), it->second.capacity);
+        byPointer_.erase(it->second.byPointer);
         byBase_.erase(base);
-        giveRange(it->second->base, it->second->reserve);
+        giveRange(it->second.base, it->second.reserve);
         blocks_.erase(it);
         return true;
     }
@@ -215,8 +215,8 @@ public:
     VADDR resize(VADDR base, std::size_t size, std::uint64_t newReserve) {
         std::unique_lock lock(mutex_);
         auto it = blocks_.find(base);
-        if (it == blocks_.end() || it->second->kind != BlockKind::Global) return 0;
-        Block& block = *it->second;
+        if (it == blocks_.end() || it->second.kind != BlockKind::Global) return 0;
+        Block& block = it->second;
         std::unique_ptr<BYTE[]> moved;
         const std::size_t capacity = roomAfterResize(block, size);
         if (capacity != block.capacity) {
@@ -263,7 +263,7 @@ public:
         if (found == nullptr) {
             auto it = blocks_.upper_bound(address);
             if (it == blocks_.begin()) return {};
-            found = std::prev(it)->second.get();
+            found = &std::prev(it)->second;
         }
         const Block& block = *found;
         std::size_t offset = address - block.base;
@@ -396,7 +396,7 @@ private:
     mutable std::shared_mutex mutex_;
     std::atomic<std::uint64_t> changes_{0};
     std::uint64_t serials_ = 0;
-    std::map<VADDR, std::unique_ptr<Block>> blocks_;
+    std::map<VADDR, Block> blocks_;
     PointerIndex byPointer_;
     BaseIndex byBase_;
     std::map<std::uint64_t, std::uint64_t> free_;
