@@ -343,10 +343,13 @@ private:
         for (auto list : lists) out_.put(list);
     }
 
+    // Only the text up to its terminator is written, so the copy need not
+    // clear the rest of the 32 KB buffer for every entry (RemoveStringEx
+    // copies as RemoveString does, without that clearing).
     void writeStringFolder() {
         std::vector<char> text(kFolderTextMax + 1);
         for (WORD i = 0; i < u16(image_, L::kStringCount); ++i) {
-            if (!RemoveString(i, project_, text.data(), static_cast<int>(text.size()), FALSE)) text[0] = 0;
+            if (!RemoveStringEx(i, project_, text.data(), static_cast<int>(text.size()), FALSE, 0)) text[0] = 0;
             out_.zeroText(text.data());
         }
     }

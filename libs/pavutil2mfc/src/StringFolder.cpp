@@ -37,25 +37,9 @@ WORD withoutReference(WORD refCount) {
 
 WORD firstReference(bool marked) { return marked ? kMarkedReference : 1; }
 
-WORD findEqualText(FolderTable& table, WORD hash, std::string_view text) {
-    for (WORD index = 1; index < table.count(); ++index) {
-        const sSTRINGFOLDERENTRY* candidate = table.entry(index);
-        if (!isFreeEntry(*candidate) && candidate->hash == hash && folderTextAt(candidate->text) == text)
-            return index;
-    }
-    return 0;
-}
-
-WORD findFreeEntry(FolderTable& table) {
-    for (WORD index = 1; index < table.count(); ++index) {
-        if (isFreeEntry(*table.entry(index))) return index;
-    }
-    return 0;
-}
-
 WORD storeNewText(FolderTable& table, WORD hash, std::string_view text, bool marked,
                   const OutOfMemoryTexts& messages) {
-    WORD index = findFreeEntry(table);
+    WORD index = table.findFreeEntry();
     const VADDR copy = copyFolderText(text);
     if (copy == 0) {
         reportOutOfMemory(index != 0 ? messages.reusedEntry : messages.newEntry);
@@ -69,7 +53,7 @@ WORD storeNewText(FolderTable& table, WORD hash, std::string_view text, bool mar
         freeFolderText(copy);
         return 0;
     }
-    *table.entry(index) = sSTRINGFOLDERENTRY{hash, firstReference(marked), copy};
+    table.write(index, sSTRINGFOLDERENTRY{hash, firstReference(marked), copy});
     return index;
 }
 
@@ -81,10 +65,9 @@ WORD putText(LPCSTR text, sPROJECT* host, bool marked, const OutOfMemoryTexts& m
     const std::string_view wanted(text);
     const WORD hash = hashFolderText(wanted);
     if (hash == 0) return 0;
-    if (const WORD index = findEqualText(table, hash, wanted); index != 0) {
-        sSTRINGFOLDERENTRY& shared = *table.entry(index);
-        shared.refCount = marked ? static_cast<WORD>(shared.refCount | kMarkedReference)
-                                 : withReference(shared.refCount);
+    if (const WORD index = table.findEqualText(hash, wanted); index != 0) {
+        const WORD refCount = table.entry(index)->refCount;
+        table.setRefCount(index, marked ? static_cast<WORD>(refCount | kMarkedReference) : withReference(refCount));
         return index;
     }
     return storeNewText(table, hash, wanted, marked, messages);
@@ -99,13 +82,14 @@ void copyOut(std::string_view text, LPSTR out, int outSize, bool clearRest) {
 }
 
 void dropReference(FolderTable& table, WORD index, bool marked) {
-    sSTRINGFOLDERENTRY& held = *table.entry(index);
-    if (marked && (held.refCount & kKeptMark) != 0) {
-        held.refCount = static_cast<WORD>(held.refCount & ~kSeenMark);
+    const WORD refCount = table.entry(index)->refCount;
+    if (marked && (refCount & kKeptMark) != 0) {
+        table.setRefCount(index, static_cast<WORD>(refCount & ~kSeenMark));
         return;
     }
-    held.refCount = withoutReference(held.refCount);
-    if (held.refCount != 0) return;
+    const WORD dropped = withoutReference(refCount);
+    table.setRefCount(index, dropped);
+    if (dropped != 0) return;
     table.release(index);
     table.trimUnreferencedTail();
 }
@@ -139,8 +123,8 @@ extern "C" WORD CheckStringInEx(LPCSTR text, sPROJECT* host, DWORD flags) {
 extern "C" WORD CheckIndexIn(WORD index, sPROJECT* host) {
     if (host == nullptr) return index;
     FolderTable table(host);
-    sSTRINGFOLDERENTRY* held = table.entry(index);
-    if (held != nullptr && held->refCount != 0) held->refCount = withReference(held->refCount);
+    const sSTRINGFOLDERENTRY* held = table.entry(index);
+    if (held != nullptr && held->refCount != 0) table.setRefCount(index, withReference(held->refCount));
     return index;
 }
 
@@ -156,16 +140,15 @@ extern "C" LPSTR RemoveStringEx(WORD index, sPROJECT* host, LPSTR out, int outSi
 extern "C" BOOL ReplaceString(WORD index, LPCSTR text, sPROJECT* host) {
     if (text == nullptr || host == nullptr) return FALSE;
     FolderTable table(host);
-    sSTRINGFOLDERENTRY* held = table.entry(index);
+    const sSTRINGFOLDERENTRY* held = table.entry(index);
     if (held == nullptr || held->refCount == 0 || held->text == 0) return FALSE;
     const VADDR copy = copyFolderText(text);
     if (copy == 0) return FALSE;
     freeFolderText(held->text);
-    held->text = copy;
     // An emptied entry keeps a non-zero hash: its holders still name it, so
     // it must not look free and be handed to another text.
     const WORD hash = hashFolderText(text);
-    held->hash = hash != 0 ? hash : kZeroHashSubstitute;
+    table.write(index, sSTRINGFOLDERENTRY{hash != 0 ? hash : kZeroHashSubstitute, held->refCount, copy});
     return TRUE;
 }
 

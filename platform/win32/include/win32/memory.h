@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "win32/types.h"
@@ -85,6 +86,12 @@ bool heapFree(VADDR base);
 
 // Number of live blocks of every kind (for tests that check nothing leaks).
 std::size_t liveBlockCount();
+
+// A number that the live block starting at `base` holds for its whole life
+// (through resizes and moves) and that no other block of the process ever
+// holds; 0 when no live block starts there. Lets a cache tell a block from a
+// later one that happens to get the same address.
+std::uint64_t blockSerial(VADDR base);
 
 }  // namespace win32
 
