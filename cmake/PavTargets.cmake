@@ -17,16 +17,22 @@ endfunction()
 # Qt's offscreen platform and a private temporary registry; the sanitizer
 # settings are compiled in by the test support library.
 #   pav_test(NAME SOURCES a.cpp b.cpp LIBS x y [DEPENDS plugin...])
+# RESOURCE_LOCK names a shared file the program's tests write (a settings file
+# of the program folder), so that no two tests holding the same lock overlap.
 function(pav_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(T "" "RESOURCE_LOCK" "SOURCES;LIBS;DEPENDS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} pav_test_support GTest::gtest GTest::gmock)
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
+  set(lock)
+  if(T_RESOURCE_LOCK)
+    set(lock RESOURCE_LOCK ${T_RESOURCE_LOCK})
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${PAV_BIN_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300 ${lock})
 endfunction()
