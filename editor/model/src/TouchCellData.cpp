@@ -63,6 +63,9 @@ VADDR CTouchCellData::FreeText(VADDR text) {
 
 VADDR CTouchCellData::DupText(VADDR text) { return text ? NewHeapText(ReadHeapText(text)) : 0; }
 
+std::string CTouchCellData::HeapText(VADDR text) { return ReadHeapText(text); }
+VADDR CTouchCellData::HeapCopy(const std::string& text) { return NewHeapText(text); }
+
 void CTouchCellData::SetAttributeBit(BYTE bit, bool on) {
     BYTE& flags = GetTouchRecord().head.colourFlags;
     flags = static_cast<BYTE>(on ? flags | bit : flags & ~bit);

@@ -12,6 +12,8 @@ class CInternalVarList;
 
 namespace model {
 
+class PanelDescription;
+
 class TouchHost {
 public:
     virtual ~TouchHost() = default;
@@ -22,6 +24,10 @@ public:
     virtual void ReportUnsupportedObject(const std::string& message);
     // Clears the in-use flag of the key macro of a touch object's key code.
     virtual void ReleaseKeyMacro(WORD keyCode) {}
+    // Loads the TrueType fonts of a panel model (named by its font setting)
+    // that text boxes are drawn with; false when they cannot be loaded. The
+    // built-in host has no font files to load and answers true.
+    virtual bool LoadPanelTrueTypeFonts(const PanelDescription& panel) { return true; }
 };
 
 // The host in use; a built-in one (no list, message box) until the editor

@@ -6,14 +6,18 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "model/BitmapData.h"
+#include "model/EditCell.h"
 #include "model/ObDataChunk.h"
 #include "model/touch/TouchKinds.h"
 #include "sTOUCHREC.h"
 
+class CLightMLStringBasic;
 class CMacroKeyData;
 
 class CTouchCellData : public CObDataChunk {
@@ -67,6 +71,31 @@ public:
     // replaced by a copy of the source's.
     void CopyTouchRecordCommon(const sTOUCHREC& source);
 
+    // The base fitting, the state bitmaps, then every colour index carried
+    // over into the new panel's colour mode; 0 when a part cannot be fitted.
+    BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
+                           bool showMessage) override;
+    // With the panel's fixed font the box must be taller than one cell.
+    bool IsSizeValid(const model::Rect& r) const override;
+    // Whether two objects look the same on the panel (the download shares
+    // the pictures of objects that do).
+    virtual bool IsSameAs(const CTouchCellData& other) const;
+    // Whether any language shows the object differently from language 0.
+    virtual bool HasLanguageVariants() const;
+    // The text's languages follow the project's.
+    BOOL InsertLanguage(int position, int source) override;
+    void DeleteLanguage(int position) override;
+    void MoveLanguage(int from, int to, int after) override;
+    // The picture name of a state; kinds with state pictures keep them.
+    virtual std::string GetPictureName(int state) const { return {}; }
+
+    // The character screen of text panels: `cells` holds the rows of the
+    // screen, `columns` cells each, the first of them being `firstRow`.
+    // Fill blanks the object's cells in the page colours; render writes the
+    // text of a language in the object's colours.
+    void FillTextCells(std::span<model::EditCell> cells, int columns, int firstRow) const;
+    void RenderTextCells(std::span<model::EditCell> cells, int columns, int language, int firstRow) const;
+
     // The key macro the object starts on the panel; none for kinds without one.
     virtual CMacroKeyData* GetKeyMacro() { return nullptr; }
 
@@ -103,6 +132,10 @@ protected:
     static VADDR FreeText(VADDR text);
     static VADDR DupText(VADDR text);
     void SetAttributeBit(BYTE bit, bool on);
+    // Rewrites a normalized multi-language text through `edit`; 0 stays 0.
+    static VADDR EditLanguages(VADDR text, const std::function<void(CLightMLStringBasic&)>& edit);
+    static std::string HeapText(VADDR text);
+    static VADDR HeapCopy(const std::string& text);
 
 private:
     std::array<std::unique_ptr<CBitmapData>, TOUCHREC_STATES> states_;
