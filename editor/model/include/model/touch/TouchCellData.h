@@ -10,11 +10,13 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "model/BitmapData.h"
 #include "model/EditCell.h"
 #include "model/ObDataChunk.h"
 #include "model/touch/TouchKinds.h"
+#include "sBITMAPTABLE.h"
 #include "sTOUCHREC.h"
 
 class CLightMLStringBasic;
@@ -88,6 +90,45 @@ public:
     void MoveLanguage(int from, int to, int after) override;
     // The picture name of a state; kinds with state pictures keep them.
     virtual std::string GetPictureName(int state) const { return {}; }
+    virtual void SetPictureName(int state, const std::string& name) {}
+
+    // State bitmaps. GetBitmaps gives one entry per state (null where the
+    // state has no picture), each prepared as a picture of a touch object;
+    // SetStateBitmaps takes their names back as the picture names.
+    void GetBitmaps(std::vector<CBitmapData*>& list);
+    void SetStateBitmaps(const std::vector<CBitmapData*>& list);
+    void CollectBitmaps(CBitmapDataVector& list) override;
+    // Names the state pictures after equal pictures of the document's
+    // bitmap list, each name used once within the object.
+    void RegisterBitmaps(model::PavimoDocServices* document);
+    BOOL AddToDocument(model::PavimoDocServices* document) override;
+    // Takes each state's picture from the project's bitmap table by its
+    // picture name (not for the styles that draw no pictures).
+    void ResolveStateBitmaps(const sBITMAPTABLE& table);
+    // Bits per pixel of the object's pictures in the panel image.
+    int GetColourDepth(int state) const;
+    // The picture numbers of the states, from an object that looks the same.
+    void CopyStateImageIndices(const CTouchCellData& other);
+    bool GetStateTransparency() const { return stateTransparency_; }
+
+    // The touch template: the common part of a record kept for the
+    // application; it is set while its revision word is not 0.
+    static void CopyFormat(const sTOUCHREC& record);
+    static void ClearTemplate();
+    // Takes the template's font word, flag byte and font when it is set.
+    void ApplyTemplate();
+
+    // Text tools: one language's text in the export cell's form and back;
+    // the import answers the previous text.
+    std::string GetTextForExport(int language) const;
+    std::string SetTextFromImport(int language, const std::string& text);
+    std::u16string GetTextAsUnicode(int language) const;
+    std::string SetTextFromUnicode(int language, const std::u16string& text);
+    // 0 with the panel's fixed font; else the code page of the font's
+    // character set (0 when it is not known).
+    UINT GetTextCodePage() const;
+    // 0 with the fixed font, the font table or the language code pages.
+    BYTE GetFontCharSet() const;
 
     // The character screen of text panels: `cells` holds the rows of the
     // screen, `columns` cells each, the first of them being `firstRow`.
