@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "CLightMLStringBasic.h"
+#include "sTOUCHARCHIVE.h"
 #include "ModelTestSupport.h"
 #include "model/SVGDataChunk.h"
 #include "model/services/TouchHost.h"
@@ -308,6 +309,63 @@ TEST_F(TouchBase, TextBoxNeedsThePanelFonts) {
     host.fontsLoad = false;
     EXPECT_FALSE(box.AdaptToPanelModel(&env.document, panel, false));
     EXPECT_FALSE(box.IsValid());
+}
+
+TEST_F(TouchBase, ClipboardRecordsOfThePreviousGeneration) {
+    SetLanguages(2);
+    sTOUCHARCHIVE block{};
+    block.kind = 2;
+    block.style = 4;
+    block.revision = 3;
+    block.column = 5, block.row = 6, block.width = 7, block.height = 2;
+    block.textBackground = 0x0102;
+    block.attributes = 0x09;
+    block.colourB = 0x0111, block.buttonColour2 = 12, block.buttonColour1 = 13, block.colourA = 14;
+    block.foreground = 0x0203, block.background = 4;
+    block.verticalAlign = TOUCHREC_FIXED_FONT;
+    block.horizontalAlign = 0x0101;
+    std::vector<BYTE> buffer(sizeof block);
+    std::memcpy(buffer.data(), &block, sizeof block);
+    for (char c : std::string("Go")) buffer.push_back(static_cast<BYTE>(c));
+    buffer.push_back(0);
+    buffer.push_back(0xEE);  // the kind's own fields follow
+
+    KindObject object(2);
+    object.SetText(0, "old");
+    ASSERT_EQ(object.ReadFromClipBuffer(buffer, 2), sizeof block + 3);
+    const sTOUCHREC& record = object.GetTouchRecord();
+    EXPECT_EQ(record.head.subKind, 4);
+    EXPECT_EQ(record.column, 5);
+    EXPECT_EQ(record.height, 2);
+    EXPECT_EQ(record.textBackground, 2);
+    EXPECT_EQ(record.head.colourFlags, 0x09);
+    EXPECT_EQ(record.head.colour2, 0x11);
+    EXPECT_EQ(record.head.derived[1], 12);
+    EXPECT_EQ(record.head.derived[0], 13);
+    EXPECT_EQ(record.head.colour1, 14);
+    EXPECT_EQ(record.head.colour3, 3);
+    EXPECT_EQ(record.head.colour4, 4);
+    EXPECT_EQ(record.head.byte31, 1);
+    EXPECT_EQ(record.verticalAlign, TOUCHREC_FIXED_FONT);
+    EXPECT_EQ(object.GetText(0), "Go");
+    EXPECT_EQ(object.GetText(1), "");
+
+    std::vector<BYTE> unterminated(buffer.begin(), buffer.begin() + sizeof block + 2);
+    KindObject untouched(2);
+    untouched.SetText(0, "kept");
+    EXPECT_EQ(untouched.ReadFromClipBuffer(unterminated, 2), 0u);
+    EXPECT_EQ(untouched.ReadFromClipBuffer(std::span<const BYTE>(buffer.data(), 40), 2), 0u);
+    EXPECT_EQ(untouched.GetText(0), "kept");
+}
+
+TEST_F(TouchBase, RoundAndSquareLightsStartDark) {
+    KindObject button(2), light(5);
+    EXPECT_EQ(button.GetTouchRecord().colourA, 15);
+    EXPECT_EQ(light.GetTouchRecord().colourA, 0);
+    KindObject windowsLight(5);
+    windowsLight.GetTouchRecord().style = 2;
+    CTouchCellData::InitTouchColours(windowsLight.GetTouchRecord(), panel);
+    EXPECT_EQ(windowsLight.GetTouchRecord().colourA, 15);
 }
 
 }  // namespace

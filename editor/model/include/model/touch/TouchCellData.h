@@ -43,6 +43,13 @@ public:
     // the kind adds.
     virtual void CopyCommonFromRecord(const sTOUCHREC& source);
 
+    // Reads a clipboard record of the previous generation: the 85-byte
+    // common block and the NUL-terminated text after it, which is held to
+    // `languages` languages. The bytes taken; 0 for a record that is too
+    // short or whose text does not end inside it (nothing is then changed).
+    // Kinds read their own fields after these bytes.
+    virtual std::size_t ReadFromClipBuffer(std::span<const BYTE> buffer, int languages);
+
     // Copies the other's common part, state bitmaps and font flags.
     virtual void CopyFrom(const CTouchCellData& other);
 
