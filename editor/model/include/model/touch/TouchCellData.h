@@ -146,6 +146,9 @@ public:
 
     // The key macro the object starts on the panel; none for kinds without one.
     virtual CMacroKeyData* GetKeyMacro() { return nullptr; }
+    // The key code of the document's key macro that the object starts (a
+    // generic command button's key-macro action); 0 for none.
+    virtual WORD GetStartedKeyMacroCode() const { return 0; }
 
     // States. The base has none; kinds report theirs (held to 4).
     virtual int GetStateCount() const { return 0; }
