@@ -93,6 +93,11 @@ BOOL CTouchCellData::AdaptToPanelModel(model::PavimoDocServices* document, const
     return TRUE;
 }
 
+int CTouchCellData::GetPanelTextRows() const {
+    const bool fixedFont = (GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT) != 0;
+    return !model::CurrentPanelDescription().IsPixelAddressed() && fixedFont ? GetTextRows() : 0;
+}
+
 bool CTouchCellData::IsSizeValid(const model::Rect& r) const {
     const bool fixedFont = (GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT) != 0;
     if (fixedFont && r.Height() - 1 <= model::CurrentPanelDescription().CharHeight()) return false;

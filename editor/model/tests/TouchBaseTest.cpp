@@ -254,7 +254,14 @@ TEST_F(TouchBase, FixedFontBoxesAreTallerThanACell) {
 }
 
 TEST_F(TouchBase, TextPanelCellsOfAnObject) {
+    KindObject fixed(2);
+    fixed.GetTouchRecord().verticalAlign = TOUCHREC_FIXED_FONT;
+    EXPECT_EQ(fixed.GetPanelTextRows(), 0) << "graphic panels have no character screen";
     panel.pixelAddressed = false;
+    EXPECT_EQ(fixed.GetPanelTextRows(), 1);
+    CTextBoxData box;
+    EXPECT_EQ(box.GetPanelTextRows(), 0) << "text boxes take no rows of their own";
+
     constexpr int kColumns = 10;
     std::vector<model::EditCell> cells(kColumns * 4);
     KindObject object(2);

@@ -164,6 +164,9 @@ public:
     bool HasText() const { return GetTouchRecord().text != 0; }
     // Rows the text takes on a text panel's screen: 1 with the fixed font.
     virtual int GetTextRows() const;
+    // Rows the object takes on the character screen of a text panel; 0 on
+    // graphic panels and without the fixed font.
+    int GetPanelTextRows() const;
     // The text of a language centred into the first line of the box.
     virtual std::string RenderText(int language) const;
 
