@@ -1,5 +1,6 @@
-// The extension block of the project image (70 bytes): the layout word and
-// the list records of the pages and the special pages.
+// The extension block of the project image (70 bytes): the layout word, the
+// list records of the pages and the special pages, and the addresses of the
+// trend-buffer table and the internal-variable block.
 #pragma once
 
 #include <cstddef>
@@ -26,8 +27,8 @@ struct sPROJECTEXT {
     VADDR specialLists[PROJECTEXT_SPECIAL_LISTS];  // 16: index = type code - 1
     WORD pageListCount;                      // 56
     VADDR pageLists;                         // 58: sOBLISTREC x pageListCount
-    BYTE reserved62[6];                      // 62
-    WORD tail;                               // 68: 0
+    VADDR trendBuffers;                      // 62: the global trend-buffer table
+    VADDR variables;                         // 66: the internal-variable block
 };
 #pragma pack(pop)
 
@@ -35,4 +36,5 @@ static_assert(sizeof(sPROJECTEXT) == 70);
 static_assert(offsetof(sPROJECTEXT, specialLists) == 16);
 static_assert(offsetof(sPROJECTEXT, pageListCount) == 56);
 static_assert(offsetof(sPROJECTEXT, pageLists) == 58);
-static_assert(offsetof(sPROJECTEXT, tail) == 68);
+static_assert(offsetof(sPROJECTEXT, trendBuffers) == 62);
+static_assert(offsetof(sPROJECTEXT, variables) == 66);

@@ -1,5 +1,7 @@
 #include "model/EditBuffer.h"
 
+#include "model/LanguagePageTables.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -101,18 +103,14 @@ const sPROJECT* CEditBuffer::Project() const {
 }
 
 VADDR CEditBuffer::GetLayer(LayerKind kind, int pageNumber, int language) const {
-    const sPROJECT* project = Project();
-    if (!project) return 0;
-    return model::PageLayerSlot(*project, kind, pageNumber - 1, language).Get();
+    return model::GetPageBuffer(static_cast<int>(kind), pageNumber - 1, language);
 }
 
+// The image may lack the place (no such page or language entry): the layer
+// is then not taken, and the caller keeps it.
 bool CEditBuffer::SetLayer(LayerKind kind, int pageNumber, int language, VADDR layer) {
-    const sPROJECT* project = Project();
-    const model::LayerSlot slot = project ? model::PageLayerSlot(*project, kind, pageNumber - 1, language)
-                                          : model::LayerSlot();
-    if (!slot) return false;
-    slot.Set(layer);
-    return true;
+    model::SetPageBuffer(static_cast<int>(kind), pageNumber - 1, language, layer);
+    return GetLayer(kind, pageNumber, language) == layer;
 }
 
 void CEditBuffer::ReplaceLayer(LayerKind kind, int language, VADDR layer) {
@@ -136,7 +134,8 @@ void CEditBuffer::TakeWorkCells() {
         cells_ = model::WorkCells();
         cellBytes_ = model::kWorkBufferBytes;
     }
-    std::fill_n(cells_, model::kWorkCells, model::BlankCell());
+    model::FillCharCells(0, 0, model::kWorkColumns, model::kWorkCells / model::kWorkColumns, 1, model::kWorkColumns,
+                         cells_, model::kWorkCells, model::BlankCell(), 0);
 }
 
 void CEditBuffer::DecodeLayers(int language, std::size_t offset, std::size_t limit) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "StringFolder.h"
+#include "model/LanguagePageTables.h"
 #include "model/ModelStrings.h"
 #include "model/PageLayers.h"
 #include "model/ProjectImage.h"
@@ -242,14 +243,16 @@ BOOL CMLImp::InsertLanguage(int index, const std::string& name, int source) {
     const int at = index == -1 ? languageCount_ : index;
     const int count = languageCount_ + 1;
 
+    const int pageEntries = project_->languagePageEntries, specialEntries = project_->languageSpecialEntries;
     sLANGREC added{};
-    if (!model::CopyLanguageRecord(added, *sourceRecord, project_->languagePageEntries,
-                                   project_->languageSpecialEntries))
+    if (!model::InitLanguageEntry(&added, pageEntries, specialEntries) ||
+        !model::CopyLanguageEntry(&added, sourceRecord, pageEntries, specialEntries)) {
+        model::FreeLanguageEntry(project_, &added, pageEntries, specialEntries);
         return FALSE;
+    }
     added.nameText = StoreName(name, count);
     if (!ResizeLanguageTable(count, at, &added, -1)) {
-        RemoveString(added.nameText, project_, nullptr, 0, TRUE);
-        model::FreeLanguageRecord(added, project_->languagePageEntries, project_->languageSpecialEntries);
+        model::FreeLanguageEntry(project_, &added, pageEntries, specialEntries);
         return FALSE;
     }
     const int oldCount = languageCount_;
@@ -271,7 +274,7 @@ BOOL CMLImp::InsertLanguage(int index, const std::string& name, int source) {
     model::CurrentLanguageHost().SetModified();
     if (index != -1) {
         if (project_->startLanguage >= at) ++project_->startLanguage;
-        model::ShiftLanguageGlobalsUp(at);
+        model::AdjustCurrentLanguageOnInsert(at);
         FollowGlobalLanguage();
     }
     model::CurrentLanguageHost().PushInsertLanguage(index, name);
@@ -300,9 +303,9 @@ BOOL CMLImp::DeleteLanguage(int index) {
     sLANGREC removed{};
     if (sLANGREC* record = Record(index)) std::memcpy(&removed, record, sizeof removed);
     if (!ResizeLanguageTable(count, -1, nullptr, index)) return FALSE;
-    model::FreeLanguageRecord(removed, project_->languagePageEntries, project_->languageSpecialEntries);
+    model::FreeLanguageEntry(project_, &removed, project_->languagePageEntries, project_->languageSpecialEntries);
     if (project_->startLanguage > index) --project_->startLanguage;
-    model::ShiftLanguageGlobalsDown(index);
+    model::AdjustCurrentLanguageOnDelete(index);
     languageCount_ = count;
     project_->languageCount = static_cast<BYTE>(count);
     FollowGlobalLanguage();

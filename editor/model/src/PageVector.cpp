@@ -1,5 +1,7 @@
 #include "model/PageVector.h"
 
+#include "model/LanguagePageTables.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -96,13 +98,27 @@ std::string PageListHost::MenuText(int command) const {
     return index >= 0 && index < 9 ? kScreens[index] : std::string();
 }
 
+namespace {
+
+// Keeps every language's page entries in step with the page records: the
+// language tables' own operations while the project has several languages;
+// the one-language table that exists while languages are being switched on
+// is spliced directly.
+bool SpliceLanguagePages(sPROJECT& project, int insertAt, int removeAt) {
+    if (!HasLanguageTable(project)) return ResplicePageEntries(project, insertAt, removeAt);
+    return insertAt >= 0 ? InsertPageIntoLanguages(&project, insertAt) != 0
+                         : RemovePageFromLanguages(&project, removeAt) != 0;
+}
+
+}  // namespace
+
 bool InsertPageRecord(sPROJECT& project, int index) {
     const int count = project.pageCount;
     if (index < 0 || index > count || count >= 0xFFFF) return false;
     const bool entries = project.languages && project.languagePageEntries == count;
     const VADDR records = Respliced(project.pages, count, sizeof(sPAGEREC), index, -1);
     if (!records) return false;
-    if (entries && !ResplicePageEntries(project, index, -1)) {
+    if (entries && !SpliceLanguagePages(project, index, -1)) {
         win32::heapFree(records);
         return false;
     }
@@ -119,7 +135,7 @@ bool RemovePageRecord(sPROJECT& project, int index) {
     const VADDR records = Respliced(project.pages, count, sizeof(sPAGEREC), -1, index);
     if (!records) return false;
     const bool entries = project.languages && project.languagePageEntries == count;
-    if (entries && !ResplicePageEntries(project, -1, index)) {
+    if (entries && !SpliceLanguagePages(project, -1, index)) {
         win32::heapFree(records);
         return false;
     }

@@ -116,6 +116,13 @@ void ProjectChunks::Build(sPROJECT& project) {
     specialPages.ClearDanglingGroupRefs();
 }
 
+void ProjectChunks::AssignSvgPaths(const std::string& folderAndBase) {
+    for (CPageVector* list : {&pages, static_cast<CPageVector*>(&specialPages)})
+        for (CPageData* page : *list)
+            page->SetSvgFilePath(folderAndBase.empty() ? std::string()
+                                                       : SvgPageFileName(folderAndBase, page->GetPageNumber()));
+}
+
 bool ProjectChunks::Commit(sPROJECT& project, int mode) {
     pages.PrepareAllForStore();
     specialPages.PrepareAllForStore();
@@ -138,6 +145,11 @@ bool ProjectChunks::Commit(sPROJECT& project, int mode) {
     if (!storeBitmaps(pages) || !storeBitmaps(specialPages)) return false;
     for (CPageData* page : pages)
         if (!page->StoreFields(project)) return false;
+    // The SVG files first: the shapes keep the name of their file, which
+    // their records then carry. A file that cannot be written does not stop
+    // the commit.
+    for (CPageData* page : pages) page->ExportSvg();
+    for (CPageData* page : specialPages) page->ExportSvg();
     if (mode == kCommitObjectLists) {
         if (!pages.StoreObjectLists(project, &specialPages)) return false;
     } else {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "SVGElement.h"
+#include "model/ShapeData.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelPalette.h"
 #include "win32/memory.h"
@@ -74,6 +75,28 @@ void CSVGDataChunk::CopyNumbers(const CDataChunk& other) {
     record_ = graphic->record_;
     record_.name = model::CopyRecordText(model::RecordText(graphic->record_.name));
     record_.svgFile = model::CopyRecordText(model::RecordText(graphic->record_.svgFile));
+}
+
+BOOL CSVGDataChunk::AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
+                                      bool showMessage) {
+    const BYTE oldMode = record_.head.paletteKind;
+    if (!CObDataChunk::AdaptToPanelModel(document, panel, showMessage)) return FALSE;
+    const BYTE newMode = model::ShapePaletteMode(panel);
+    record_.head.paletteKind = newMode;
+    if (newMode == oldMode) return TRUE;
+    const model::PanelPalette& palette = model::CurrentPanelPalette();
+    BYTE fill = RecordByte(SVG_FILL_COLOUR_OFFSET);
+    if (oldMode == model::kPaletteMonochrome) {
+        // A monochrome index means nothing in colour: start from the default.
+        if (panel.HasColour()) fill = static_cast<BYTE>(palette.DefaultForegroundIndex());
+    } else if (newMode == model::kPaletteMonochrome) {
+        fill = 1;
+    } else {
+        const int converted = palette.GetPaletteIndex(palette.GetPaletteColor(fill, oldMode), newMode);
+        if (converted >= 0) fill = static_cast<BYTE>(converted);
+    }
+    SetRecordByte(SVG_FILL_COLOUR_OFFSET, fill);
+    return TRUE;
 }
 
 void CSVGDataChunk::SetSvgFileName(const std::string& name) {

@@ -407,7 +407,7 @@ BYTE model::ShapePaletteMode(const model::PanelDescription& panel) { return Oval
 BOOL COvalData::AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
                                   bool showMessage) {
     const BYTE oldMode = record_.head.paletteKind;
-    if (!CSVGDataChunk::AdaptToPanelModel(document, panel, showMessage)) return FALSE;
+    if (!CObDataChunk::AdaptToPanelModel(document, panel, showMessage)) return FALSE;
     const BYTE newMode = OvalPaletteMode(panel);
     record_.head.paletteKind = newMode;
     if (newMode != oldMode && oldMode != 1 && newMode != 1) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "model/LanguagePageTables.h"
 #include "model/PageLayers.h"
 #include "model/ProjectImage.h"
 #include "model/services/PanelDescription.h"
@@ -79,18 +80,13 @@ sOVLREC* CreateSpecialPage(sPROJECT& project, int typeCode) {
 // ---- overlay buffer -------------------------------------------------------
 
 VADDR COverlayBuffer::GetLayer(model::LayerKind kind, int pageNumber, int language) const {
-    const sPROJECT* project = Project();
-    if (!project) return 0;
-    return model::SpecialPageLayerSlot(*project, kind, SpecialIndexOf(pageNumber), language).Get();
+    return model::GetSpecialPageBuffer(static_cast<int>(kind), SpecialIndexOf(pageNumber), language);
 }
 
+// As for pages: a layer the image has no place for stays with the caller.
 bool COverlayBuffer::SetLayer(model::LayerKind kind, int pageNumber, int language, VADDR layer) {
-    const sPROJECT* project = Project();
-    const model::LayerSlot slot =
-        project ? model::SpecialPageLayerSlot(*project, kind, SpecialIndexOf(pageNumber), language) : model::LayerSlot();
-    if (!slot) return false;
-    slot.Set(layer);
-    return true;
+    model::SetSpecialPageBuffer(static_cast<int>(kind), SpecialIndexOf(pageNumber), language, layer);
+    return GetLayer(kind, pageNumber, language) == layer;
 }
 
 void COverlayBuffer::LoadArea(const sPROJECT& project) {

@@ -4,7 +4,9 @@
 
 #include "model/ChunkUtils.h"
 #include "afx/CArchive.h"
+#include "CLightMLStringBasic.h"
 #include "model/services/PanelDescription.h"
+#include "model/services/TouchHost.h"
 #include "win32/memory.h"
 
 IMPLEMENT_SERIAL(CTextBoxData, CTouchCellData, 1)
@@ -73,4 +75,33 @@ void CTextBoxData::Serialize(CArchive& ar) {
     std::memcpy(lines, record_.lines, sizeof lines);
     model::SerializeCharStringArray(lines, TEXTBOX_LINES, ar);
     std::memcpy(record_.lines, lines, sizeof lines);
+}
+
+BOOL CTextBoxData::AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
+                                     bool showMessage) {
+    if (!model::CurrentTouchHost().LoadPanelTrueTypeFonts(panel)) {
+        SetValid(FALSE);
+        return FALSE;
+    }
+    return CTouchCellData::AdaptToPanelModel(document, panel, showMessage);
+}
+
+BOOL CTextBoxData::InsertLanguage(int position, int source) {
+    for (int i = 0; i < TEXTBOX_LINES; ++i)
+        record_.lines[i] = EditLanguages(record_.lines[i], [&](CLightMLStringBasic& t) { t.InsertLanguage(position, source); });
+    return TRUE;
+}
+
+void CTextBoxData::DeleteLanguage(int position) {
+    for (int i = 0; i < TEXTBOX_LINES; ++i)
+        record_.lines[i] = EditLanguages(record_.lines[i], [&](CLightMLStringBasic& t) { t.DeleteLanguage(position); });
+}
+
+void CTextBoxData::MoveLanguage(int from, int to, int after) {
+    const int count = ProjectLanguageCount();
+    for (int i = 0; i < TEXTBOX_LINES; ++i)
+        record_.lines[i] = EditLanguages(record_.lines[i], [&](CLightMLStringBasic& t) {
+            t.SetNumLangs(count);
+            t.MoveLang(from, to, after != 0);
+        });
 }

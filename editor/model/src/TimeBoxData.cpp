@@ -237,3 +237,15 @@ void CTimeBoxData::FitSizeToText() {
     const model::Size factor = GetCharCellSize(record_.touch.head.gridCode);
     SetSizeInCells({std::max<LONG>(1, text.cx * factor.cx), std::max<LONG>(1, text.cy * factor.cy)});
 }
+
+void CTimeBoxData::SetRect(const model::Rect& r) {
+    model::Rect sized = r;
+    if (GetFontKind() == CHUNK_FONT_PANEL) {
+        const model::Size text = GetTextSize();
+        const model::Point pixels = model::CellPointToPixels({text.cx, text.cy});
+        const model::Size factor = GetCharCellSize(record_.touch.head.gridCode);
+        sized.right = r.left + std::max<LONG>(1, pixels.x * factor.cx);
+        sized.bottom = r.top + std::max<LONG>(1, pixels.y * factor.cy);
+    }
+    CTouchCellData::SetRect(sized);
+}

@@ -7,6 +7,7 @@
 #include "CLightMLStringBasic.h"
 #include "afx/CArchive.h"
 #include "model/services/PanelDescription.h"
+#include "model/services/PanelPalette.h"
 #include "model/ChunkUtils.h"
 #include "model/services/PavimoDoc.h"
 #include "win32/memory.h"
@@ -63,6 +64,9 @@ VADDR CTouchCellData::FreeText(VADDR text) {
 
 VADDR CTouchCellData::DupText(VADDR text) { return text ? NewHeapText(ReadHeapText(text)) : 0; }
 
+std::string CTouchCellData::HeapText(VADDR text) { return ReadHeapText(text); }
+VADDR CTouchCellData::HeapCopy(const std::string& text) { return NewHeapText(text); }
+
 void CTouchCellData::SetAttributeBit(BYTE bit, bool on) {
     BYTE& flags = GetTouchRecord().head.colourFlags;
     flags = static_cast<BYTE>(on ? flags | bit : flags & ~bit);
@@ -96,6 +100,12 @@ void CTouchCellData::InitTouchColours(sTOUCHREC& record, const model::PanelDescr
     record.head.derived[0] = record.head.derived[1] = static_cast<BYTE>(c.buttons);
     record.head.colour2 = c.head37;
     record.head.colour3 = c.head38;
+    // Round and square lights start dark: colour A is the panel's black.
+    if (record.head.type == model::kTouchIndicatorLight && (record.style == 1 || record.style == 4)) {
+        const LONG black = panel.HasColour() ? model::kPaletteRelativeBlack
+                                             : model::CurrentPanelPalette().GetPaletteColor(0, model::kPaletteMonochrome);
+        record.colourA = static_cast<WORD>(black == model::kNoColour ? 0 : black);
+    }
 }
 
 void CTouchCellData::InitTouchRecord(sTOUCHREC& record) {

@@ -1,10 +1,19 @@
 #include "model/TouchCellVector.h"
 
+#include "model/services/TouchHost.h"
+#include "model/touch/TouchCellData.h"
+
 int CTouchCellVector::PurgeUnused(model::PavimoDocServices* document) {
     int removed = 0;
     for (auto it = begin(); it != end();) {
         CObDataChunk* object = *it;
         if (object && !object->IsValid()) {
+            // A button that started a key macro gives the macro up first.
+            auto* touch = dynamic_cast<CTouchCellData*>(object);
+            if (const WORD key = touch ? touch->GetStartedKeyMacroCode() : 0) {
+                model::CurrentTouchHost().ReleaseKeyMacro(key);
+                model::CurrentTouchHost().ReportPurgedObject(*object);
+            }
             object->RemoveFromDocument(document);
             delete object;
             it = erase(it);

@@ -1,5 +1,6 @@
 #include "model/touch/TouchFolderData.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "model/ProjectImage.h"
@@ -107,19 +108,48 @@ void CTouchFolderData::FreeImageFolder(sPROJECT& project) {
 
 namespace model {
 
+namespace {
+
+bool IsSpecialKind(WORD kind) { return kind >= 1 && kind <= kSpecialPageCodes; }
+
+// The table a special page's list goes into, made when missing; null when
+// memory runs out or the page already has one.
+sOBLISTREC* NewSpecialTable(sPROJECTEXT& block, WORD code) {
+    VADDR& slot = block.specialLists[code - 1];
+    if (slot) return nullptr;
+    slot = win32::heapCalloc(sizeof(sOBLISTREC));
+    return win32::resolveAs<sOBLISTREC>(slot);
+}
+
+}  // namespace
+
 bool StoreTouchPages(sPROJECT& project, std::vector<TouchPage>& pages) {
     auto* block = win32::resolveAs<sPROJECTEXT>(project.extension);
     if (!block || pages.empty()) return block != nullptr;
-    block->pageLists = win32::heapCalloc(pages.size() * sizeof(sOBLISTREC));
-    if (!block->pageLists) return false;
-    block->pageListCount = static_cast<WORD>(pages.size());
-    block->totalLists = block->pageListCount;
+    const auto regular = static_cast<std::size_t>(
+        std::count_if(pages.begin(), pages.end(), [](const TouchPage& p) { return p.kind == OBLIST_KIND_PAGE; }));
+    if (regular) {
+        block->pageLists = win32::heapCalloc(regular * sizeof(sOBLISTREC));
+        if (!block->pageLists) return false;
+        block->pageListCount = static_cast<WORD>(regular);
+    }
     std::span<sOBLISTREC> entries = PageEntries(*block);
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        entries[i].kind = OBLIST_KIND_PAGE;
-        entries[i].pageIndex = pages[i].pageIndex;
-        if (pages[i].list && !StorePageList(*pages[i].list, entries[i], &project, pages[i].pageIndex + 1))
-            return false;
+    std::size_t next = 0;
+    for (TouchPage& page : pages) {
+        sOBLISTREC* entry = nullptr;
+        int pageNumber = page.pageIndex + 1;
+        if (page.kind == OBLIST_KIND_PAGE && next < entries.size()) {
+            entry = &entries[next++];
+        } else if (IsSpecialKind(page.kind)) {
+            entry = NewSpecialTable(*block, page.kind);
+            pageNumber = SpecialPageNumberFromCode(page.kind);
+            if (!entry && block->specialLists[page.kind - 1] == 0) return false;
+        }
+        if (!entry) continue;
+        entry->kind = page.kind;
+        entry->pageIndex = page.pageIndex;
+        ++block->totalLists;
+        if (page.list && !StorePageList(*page.list, *entry, &project, pageNumber)) return false;
     }
     return true;
 }
@@ -133,6 +163,13 @@ std::vector<TouchPage> LoadTouchPages(const sPROJECT& project) {
         auto* list = new CTouchCellVector;
         BuildCellList(*list, entry, &project, entry.pageIndex + 1);
         pages.push_back({entry.pageIndex, list});
+    }
+    for (WORD code = 1; code <= kSpecialPageCodes; ++code) {
+        const auto* table = win32::resolveAs<sOBLISTREC>(block->specialLists[code - 1]);
+        if (!table) continue;
+        auto* list = new CTouchCellVector;
+        BuildCellList(*list, *table, &project, SpecialPageNumberFromCode(code));
+        pages.push_back({table->pageIndex, list, code});
     }
     return pages;
 }

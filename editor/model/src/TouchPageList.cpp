@@ -1,9 +1,11 @@
 #include "model/touch/TouchPageList.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "model/ModelStrings.h"
+#include "model/PageData.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PavimoDoc.h"
 #include "model/services/TouchHost.h"
@@ -80,6 +82,7 @@ void BuildCellList(CTouchCellVector& list, const sOBLISTREC& entry, const sPROJE
         CTouchCellData* object = CreateTouchObjectFromRecord(record, project, pageNumber);
         if (!object) continue;
         if (object->IsSupportedByPanel(GetCurrentDoc(), panel)) {
+            if (project) object->ResolveStateBitmaps(project->bitmapTable);
             InsertTouchObject(list, object, panel);
             object->GetRecord()->link = static_cast<DWORD>(i);
             continue;
@@ -109,6 +112,108 @@ bool StorePageList(CTouchCellVector& list, sOBLISTREC& entry, const sPROJECT* pr
         object->GetRecord()->link = static_cast<DWORD>(i);
     }
     return true;
+}
+
+namespace {
+
+constexpr std::size_t kFirstBitmapAsTouchObject = 511;
+constexpr WORD kKeptFromTouchObjects = 0x0100 | 0x8000;
+
+template <typename T>
+std::span<const T> TableArray(VADDR address, std::size_t count) {
+    if (!address || count == 0) return {};
+    auto bytes = win32::resolve(address, count * sizeof(T));
+    if (bytes.empty()) return {};
+    return {reinterpret_cast<const T*>(bytes.data()), count};
+}
+
+// The page a placement names: a special page's command, a page's number,
+// or 0 for none.
+int PlacementPage(const sBMPUSE& use) {
+    if (use.pageCode >= 1 && use.pageCode <= 99) return CommandFromSpecialPageCode(use.pageCode);
+    if (use.pageCode == BMPUSE_PAGE_CODE_PAGE) return use.pageIndex + 1;
+    return 0;
+}
+
+// Inserts before the first object of a greater drawing-order class.
+void InsertByClass(CTouchCellVector& list, CTouchCellData* object) {
+    auto at = std::find_if(list.begin(), list.end(), [&](CObDataChunk* other) {
+        return other && other->GetTouchOrder() > object->GetTouchOrder();
+    });
+    list.insert(at, object);
+}
+
+int RemoveKind(CTouchCellVector& list, BYTE kind) {
+    int removed = 0;
+    for (auto it = list.begin(); it != list.end();) {
+        if (*it && (*it)->GetKindCode() == kind) {
+            delete *it;
+            it = list.erase(it);
+            ++removed;
+        } else {
+            ++it;
+        }
+    }
+    return removed;
+}
+
+// The objects that take rows of the character screen, time boxes aside.
+template <typename Action>
+void ForEachTextObject(const CTouchCellVector& list, Action action) {
+    for (CObDataChunk* object : list) {
+        auto* touch = dynamic_cast<CTouchCellData*>(object);
+        if (touch && touch->GetTextRows() > 0 && touch->GetKindCode() != kTouchTimeBox) action(*touch);
+    }
+}
+
+}  // namespace
+
+int AddBitmapTouchObjects(CTouchCellVector& list, int pageNumber, const sBITMAPTABLE& table) {
+    if (table.bitmapCount <= kFirstBitmapAsTouchObject) return 0;
+    const auto bitmaps = TableArray<sBITMAPENTRY>(table.bitmaps, table.bitmapCount);
+    const auto names = TableArray<sBMPPLACEMENT>(table.placements, table.placementCount);
+    int added = 0;
+    for (std::size_t i = kFirstBitmapAsTouchObject; i < std::min(bitmaps.size(), names.size()); ++i) {
+        const sBMPPLACEMENT& name = names[i];
+        if (name.text[0] == '#') continue;
+        const auto uses = TableArray<sBMPUSE>(name.uses, name.useCount);
+        if (uses.empty() || (uses[0].attribute & kKeptFromTouchObjects)) continue;
+        for (const sBMPUSE& use : uses) {
+            if (PlacementPage(use) != pageNumber) continue;
+            auto* object = new CBitmapTCData;
+            object->InitFromBitmapEntry(bitmaps[i], name, use);
+            InsertByClass(list, object);
+            ++added;
+        }
+    }
+    return added;
+}
+
+int RemoveBitmapTouchObjects(CTouchCellVector& list) { return RemoveKind(list, kTouchBitmap); }
+int RemoveTextBoxes(CTouchCellVector& list) { return RemoveKind(list, kTouchTextBox); }
+
+void AppendBitmaps(CTouchCellVector& list, std::vector<CBitmapData*>& bitmaps) {
+    for (CObDataChunk* object : list) {
+        auto* touch = dynamic_cast<CTouchCellData*>(object);
+        if (touch && touch->GetBitmapCount() > 0) touch->GetBitmaps(bitmaps);
+    }
+}
+
+bool HasTextRows(const CTouchCellVector& list) {
+    return std::any_of(list.begin(), list.end(), [](CObDataChunk* object) {
+        auto* touch = dynamic_cast<CTouchCellData*>(object);
+        return touch && touch->GetTextRows() > 0;
+    });
+}
+
+void ForwardToCells(const CTouchCellVector& list, std::span<EditCell> cells, int columns, int firstRow) {
+    ForEachTextObject(list, [&](CTouchCellData& object) { object.FillTextCells(cells, columns, firstRow); });
+}
+
+void ForwardRenderToCells(const CTouchCellVector& list, std::span<EditCell> cells, int columns, int language,
+                          int firstRow) {
+    ForEachTextObject(list,
+                      [&](CTouchCellData& object) { object.RenderTextCells(cells, columns, language, firstRow); });
 }
 
 }  // namespace model

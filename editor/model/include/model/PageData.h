@@ -28,6 +28,11 @@ class PanelDescription;
 // The lists of a page, in the order in which a page collects its objects.
 enum class PageList { Bitmaps, Fields, TouchCells, StaticTexts, SvgObjects, Videos, Count };
 
+// The name of a page's SVG file from the project's folder and base name:
+// "P" and the page number in three digits for a page, "SP" and the screen
+// index for a special page.
+std::string SvgPageFileName(const std::string& folderAndBase, int pageNumber);
+
 // Special page type codes and the page numbers (menu commands) of the
 // screens; 100 for every regular page.
 int SpecialPageCodeFromCommand(int pageNumber);
@@ -109,6 +114,17 @@ public:
     // The list an object belongs to; Count for a class without one.
     static model::PageList ListOf(const CObDataChunk& object);
 
+    // The page's SVG file, given by the document before a commit; with none
+    // no file is written.
+    void SetSvgFilePath(std::string path) { svgFilePath_ = std::move(path); }
+    const std::string& GetSvgFilePath() const { return svgFilePath_; }
+    // The page holds objects that its SVG file draws.
+    bool HasSvgShapes() const;
+    // Writes the SVG file when the page has a path and SVG shapes; false only
+    // when a file was due and could not be written. Never throws: a failed
+    // file must not stop the commit.
+    bool ExportSvg();
+
     int GetColumns() const { return columns_; }
     int GetRows() const { return rows_; }
 
@@ -126,4 +142,5 @@ private:
     CEditBuffer editBuffer_;
     int columns_ = 0;
     int rows_ = 0;
+    std::string svgFilePath_;
 };

@@ -37,6 +37,10 @@ public:
     bool Commit(sPROJECT& project, int mode);
     // Forgets every chunk (the image stays as it is).
     void Clear();
+    // Gives every page and special page its SVG file in the project's folder
+    // (folder and base name of the project path); the next commit writes
+    // the files of the pages that hold SVG shapes. An empty text: none.
+    void AssignSvgPaths(const std::string& folderAndBase);
 
     CTTFTable trueTypeFonts;
     CFontData font;

@@ -68,6 +68,10 @@ public:
     virtual BYTE GetStyle() const { return RecordByte(SVG_STYLE_OFFSET); }
     // Bit 1: written into the page's SVG file.
     virtual DWORD GetCapabilities() const { return 0; }
+    // The base fitting, then the palette mode of the new panel; the fill
+    // index follows the change of mode.
+    BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
+                           bool showMessage) override;
     // Vector shape records also hand their name and SVG file name over.
     void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "tagFIELDREC.h"
 
@@ -22,6 +23,14 @@ public:
     // Revalidates a field record against the controller setup of the
     // protocol the driver was loaded for.
     virtual void ValidateFieldOnPlcSetupChange(tagFIELDREC& field) = 0;
+    // The data format word of a field's address as the driver reports it:
+    // its address conversion run on the work record and the field's
+    // address, then its data-format conversion. None when the driver lacks
+    // one of the exports of the query (the two conversions and the tag
+    // index access).
+    virtual std::optional<WORD> QueryDataFormatWord(uPLCADR& addressWork, tagFIELDREC& field) {
+        return std::nullopt;
+    }
 };
 
 class ControllerMgr {

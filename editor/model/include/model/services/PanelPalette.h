@@ -16,6 +16,9 @@ inline constexpr BYTE kPalette8Colours = 4;
 
 // A colour value 0x00BBGGRR; kNoColour where a colour is absent.
 inline constexpr LONG kNoColour = -1;
+// Black as a palette-relative colour value (the panel's black on colour
+// panels).
+inline constexpr LONG kPaletteRelativeBlack = 0x02000000;
 
 class PanelPalette {
 public:

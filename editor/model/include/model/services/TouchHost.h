@@ -9,8 +9,11 @@
 #include "win32/types.h"
 
 class CInternalVarList;
+class CObDataChunk;
 
 namespace model {
+
+class PanelDescription;
 
 class TouchHost {
 public:
@@ -22,6 +25,13 @@ public:
     virtual void ReportUnsupportedObject(const std::string& message);
     // Clears the in-use flag of the key macro of a touch object's key code.
     virtual void ReleaseKeyMacro(WORD keyCode) {}
+    // Tells the document's observers that a touch object that started a key
+    // macro was purged from its list (it is deleted right after).
+    virtual void ReportPurgedObject(CObDataChunk& object) {}
+    // Loads the TrueType fonts of a panel model (named by its font setting)
+    // that text boxes are drawn with; false when they cannot be loaded. The
+    // built-in host has no font files to load and answers true.
+    virtual bool LoadPanelTrueTypeFonts(const PanelDescription& panel) { return true; }
 };
 
 // The host in use; a built-in one (no list, message box) until the editor

@@ -24,6 +24,15 @@ public:
     void CopyCommonFromRecord(const sTOUCHREC& source) override;
     void CopyRecordOut(sTOUCHREC& target) const override;
     void Serialize(CArchive& ar) override;
+    // Only when the panel model's TrueType fonts load; otherwise the box is
+    // marked as not in use for its list to remove.
+    BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
+                           bool showMessage) override;
+    // The languages of the line texts follow the project's (the text of the
+    // common part is not the box's).
+    BOOL InsertLanguage(int position, int source) override;
+    void DeleteLanguage(int position) override;
+    void MoveLanguage(int from, int to, int after) override;
 
 private:
     void FreeOwnBlocks();

@@ -41,6 +41,9 @@ public:
     void SetVariableName(const std::string& name);
     // The text's size in characters from the items shown and the placement.
     model::Size GetTextSize() const;
+    // With the panel font the rectangle is first made as large as the text
+    // (right and bottom move); then it is set as any other.
+    void SetRect(const model::Rect& r) override;
     // With the panel font, the size in cells becomes the text size times the
     // cell factor of the font size code; other fonts keep the size.
     void FitSizeToText();

@@ -6,14 +6,20 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "model/BitmapData.h"
+#include "model/EditCell.h"
 #include "model/ObDataChunk.h"
 #include "model/touch/TouchKinds.h"
+#include "sBITMAPTABLE.h"
 #include "sTOUCHREC.h"
 
+class CLightMLStringBasic;
 class CMacroKeyData;
 
 class CTouchCellData : public CObDataChunk {
@@ -36,6 +42,13 @@ public:
     // Takes an image record: the common part (see the load rules) and what
     // the kind adds.
     virtual void CopyCommonFromRecord(const sTOUCHREC& source);
+
+    // Reads a clipboard record of the previous generation: the 85-byte
+    // common block and the NUL-terminated text after it, which is held to
+    // `languages` languages. The bytes taken; 0 for a record that is too
+    // short or whose text does not end inside it (nothing is then changed).
+    // Kinds read their own fields after these bytes.
+    virtual std::size_t ReadFromClipBuffer(std::span<const BYTE> buffer, int languages);
 
     // Copies the other's common part, state bitmaps and font flags.
     virtual void CopyFrom(const CTouchCellData& other);
@@ -67,8 +80,75 @@ public:
     // replaced by a copy of the source's.
     void CopyTouchRecordCommon(const sTOUCHREC& source);
 
+    // The base fitting, the state bitmaps, then every colour index carried
+    // over into the new panel's colour mode; 0 when a part cannot be fitted.
+    BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
+                           bool showMessage) override;
+    // With the panel's fixed font the box must be taller than one cell.
+    bool IsSizeValid(const model::Rect& r) const override;
+    // Whether two objects look the same on the panel (the download shares
+    // the pictures of objects that do).
+    virtual bool IsSameAs(const CTouchCellData& other) const;
+    // Whether any language shows the object differently from language 0.
+    virtual bool HasLanguageVariants() const;
+    // The text's languages follow the project's.
+    BOOL InsertLanguage(int position, int source) override;
+    void DeleteLanguage(int position) override;
+    void MoveLanguage(int from, int to, int after) override;
+    // The picture name of a state; kinds with state pictures keep them.
+    virtual std::string GetPictureName(int state) const { return {}; }
+    virtual void SetPictureName(int state, const std::string& name) {}
+
+    // State bitmaps. GetBitmaps gives one entry per state (null where the
+    // state has no picture), each prepared as a picture of a touch object;
+    // SetStateBitmaps takes their names back as the picture names.
+    void GetBitmaps(std::vector<CBitmapData*>& list);
+    void SetStateBitmaps(const std::vector<CBitmapData*>& list);
+    void CollectBitmaps(CBitmapDataVector& list) override;
+    // Names the state pictures after equal pictures of the document's
+    // bitmap list, each name used once within the object.
+    void RegisterBitmaps(model::PavimoDocServices* document);
+    BOOL AddToDocument(model::PavimoDocServices* document) override;
+    // Takes each state's picture from the project's bitmap table by its
+    // picture name (not for the styles that draw no pictures).
+    void ResolveStateBitmaps(const sBITMAPTABLE& table);
+    // Bits per pixel of the object's pictures in the panel image.
+    int GetColourDepth(int state) const;
+    // The picture numbers of the states, from an object that looks the same.
+    void CopyStateImageIndices(const CTouchCellData& other);
+    bool GetStateTransparency() const { return stateTransparency_; }
+
+    // The touch template: the common part of a record kept for the
+    // application; it is set while its revision word is not 0.
+    static void CopyFormat(const sTOUCHREC& record);
+    static void ClearTemplate();
+    // Takes the template's font word, flag byte and font when it is set.
+    void ApplyTemplate();
+
+    // Text tools: one language's text in the export cell's form and back;
+    // the import answers the previous text.
+    std::string GetTextForExport(int language) const;
+    std::string SetTextFromImport(int language, const std::string& text);
+    std::u16string GetTextAsUnicode(int language) const;
+    std::string SetTextFromUnicode(int language, const std::u16string& text);
+    // 0 with the panel's fixed font; else the code page of the font's
+    // character set (0 when it is not known).
+    UINT GetTextCodePage() const;
+    // 0 with the fixed font, the font table or the language code pages.
+    BYTE GetFontCharSet() const;
+
+    // The character screen of text panels: `cells` holds the rows of the
+    // screen, `columns` cells each, the first of them being `firstRow`.
+    // Fill blanks the object's cells in the page colours; render writes the
+    // text of a language in the object's colours.
+    void FillTextCells(std::span<model::EditCell> cells, int columns, int firstRow) const;
+    void RenderTextCells(std::span<model::EditCell> cells, int columns, int language, int firstRow) const;
+
     // The key macro the object starts on the panel; none for kinds without one.
     virtual CMacroKeyData* GetKeyMacro() { return nullptr; }
+    // The key code of the document's key macro that the object starts (a
+    // generic command button's key-macro action); 0 for none.
+    virtual WORD GetStartedKeyMacroCode() const { return 0; }
 
     // States. The base has none; kinds report theirs (held to 4).
     virtual int GetStateCount() const { return 0; }
@@ -84,6 +164,9 @@ public:
     bool HasText() const { return GetTouchRecord().text != 0; }
     // Rows the text takes on a text panel's screen: 1 with the fixed font.
     virtual int GetTextRows() const;
+    // Rows the object takes on the character screen of a text panel; 0 on
+    // graphic panels and without the fixed font.
+    int GetPanelTextRows() const;
     // The text of a language centred into the first line of the box.
     virtual std::string RenderText(int language) const;
 
@@ -103,6 +186,10 @@ protected:
     static VADDR FreeText(VADDR text);
     static VADDR DupText(VADDR text);
     void SetAttributeBit(BYTE bit, bool on);
+    // Rewrites a normalized multi-language text through `edit`; 0 stays 0.
+    static VADDR EditLanguages(VADDR text, const std::function<void(CLightMLStringBasic&)>& edit);
+    static std::string HeapText(VADDR text);
+    static VADDR HeapCopy(const std::string& text);
 
 private:
     std::array<std::unique_ptr<CBitmapData>, TOUCHREC_STATES> states_;

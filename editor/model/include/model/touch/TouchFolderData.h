@@ -9,13 +9,14 @@
 #include "model/TouchCellVector.h"
 #include "sDISPLAYREC.h"
 #include "sPROJECT.h"
+#include "sOBLISTREC.h"
 #include "sPROJECTEXT.h"
 
 class CInternalVarList;
 
 // Offsets in the folder block that the extension record keeps as reserved.
 inline constexpr std::size_t kTouchFolderTrendBuffers = 62;
-inline constexpr std::size_t kTouchFolderVariables = 66;
+inline constexpr std::size_t kTouchFolderVariables = offsetof(sPROJECTEXT, variables);
 
 class CTouchFolderData : public CDataChunk {
 public:
@@ -45,16 +46,21 @@ private:
 
 namespace model {
 
-// One page's touch list with the page it belongs to (0-based index).
+// One page's touch list with the page it belongs to (0-based index). The
+// kind is OBLIST_KIND_PAGE for a page, a special page's type code for the
+// touch list of a special page.
 struct TouchPage {
     WORD pageIndex = 0;
     CTouchCellVector* list = nullptr;
+    WORD kind = OBLIST_KIND_PAGE;
 };
 
-// Stores the touch lists into page entries of the image's folder block.
+// Stores the touch lists into the image's folder block: page entries for
+// the pages, a table of its own for each special page (one list per special
+// page; a kind that names no page is skipped).
 bool StoreTouchPages(sPROJECT& project, std::vector<TouchPage>& pages);
-// Builds a touch list per page entry of the image's folder block; the
-// caller owns the lists.
+// Builds a touch list per page entry and per special-page table of the
+// image's folder block; the caller owns the lists.
 std::vector<TouchPage> LoadTouchPages(const sPROJECT& project);
 
 }  // namespace model

@@ -30,4 +30,23 @@ void BuildCellList(CTouchCellVector& list, const sOBLISTREC& entry, const sPROJE
 // others), each a copy with its own blocks. False when memory runs out.
 bool StorePageList(CTouchCellVector& list, sOBLISTREC& entry, const sPROJECT* project, int pageNumber);
 
+// Panel-image forms made for a commit and taken away after it. Bitmaps from
+// the 512th entry of the bitmap table on that are placed on the page
+// (`pageNumber`: a page's number, or a special page's menu command) become
+// bitmap touch objects; the number added. The removals answer how many
+// objects of the kind left the list.
+int AddBitmapTouchObjects(CTouchCellVector& list, int pageNumber, const sBITMAPTABLE& table);
+int RemoveBitmapTouchObjects(CTouchCellVector& list);
+int RemoveTextBoxes(CTouchCellVector& list);
+
+// The state pictures of every object that has some, one entry per state.
+void AppendBitmaps(CTouchCellVector& list, std::vector<CBitmapData*>& bitmaps);
+// Some object takes rows of a text panel's character screen.
+bool HasTextRows(const CTouchCellVector& list);
+// The character screen of a text panel: the objects that take rows (time
+// boxes draw themselves) blank, or write their text into, their cells.
+void ForwardToCells(const CTouchCellVector& list, std::span<EditCell> cells, int columns, int firstRow);
+void ForwardRenderToCells(const CTouchCellVector& list, std::span<EditCell> cells, int columns, int language,
+                          int firstRow);
+
 }  // namespace model

@@ -1,0 +1,160 @@
+// A touch object's text for the text tools (export and import cells, as
+// bytes or as 16-bit text), its code page, and the touch template that the
+// format painter keeps.
+#include <cstring>
+#include <optional>
+
+#include "model/MLImp.h"
+#include "model/TextLayout.h"
+#include "model/services/PanelTextHost.h"
+#include "model/services/PavimoDoc.h"
+#include "model/touch/TouchCellData.h"
+#include "win32/codepage.h"
+
+namespace {
+
+constexpr std::size_t kLogFontCharSetOffset = 23;
+constexpr int kTemplateBytes = 289;
+
+std::optional<std::array<BYTE, kTemplateBytes>>& TouchTemplate() {
+    static std::optional<std::array<BYTE, kTemplateBytes>> common;
+    return common;
+}
+
+std::string Quoted(const std::string& text) {
+    const model::PanelTextHost& host = model::CurrentPanelTextHost();
+    const char quote = host.QuoteCharacter();
+    if (text.find(host.FieldDelimiter()) == std::string::npos && text.find(quote) == std::string::npos) return text;
+    return quote + model::ReplaceAll(text, std::string(1, quote), host.EscapedQuote()) + quote;
+}
+
+// The quoting of Quoted taken away again; other texts stay as they are.
+std::string Unquoted(const std::string& text) {
+    const model::PanelTextHost& host = model::CurrentPanelTextHost();
+    const char quote = host.QuoteCharacter();
+    if (text.size() < 2 || text.front() != quote || text.back() != quote) return text;
+    return model::ReplaceAll(text.substr(1, text.size() - 2), host.EscapedQuote(), std::string(1, quote));
+}
+
+std::string EscapeBreaks(std::string text, bool cr, bool lf) {
+    if (cr) text = model::ReplaceAll(std::move(text), "\r", "\\r");
+    if (lf) text = model::ReplaceAll(std::move(text), "\n", "\\n");
+    return text;
+}
+
+std::string UnescapeBreaks(const std::string& text) {
+    return model::ReplaceAll(model::ReplaceAll(text, "\\r", "\r"), "\\n", "\n");
+}
+
+std::u16string ToUnicode(const std::string& text, UINT codePage) {
+    if (text.empty()) return {};
+    const int length = static_cast<int>(text.size());
+    const int needed = MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
+    if (needed <= 0) return {};
+    std::u16string wide(static_cast<std::size_t>(needed), u'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), length, wide.data(), needed);
+    return wide;
+}
+
+std::string FromUnicode(const std::u16string& text, UINT codePage) {
+    if (text.empty()) return {};
+    const int length = static_cast<int>(text.size());
+    const int needed = WideCharToMultiByte(codePage, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0) return {};
+    std::string narrow(static_cast<std::size_t>(needed), '\0');
+    WideCharToMultiByte(codePage, 0, text.data(), length, narrow.data(), needed, nullptr, nullptr);
+    return narrow;
+}
+
+}  // namespace
+
+// ---- template ---------------------------------------------------------------
+
+void CTouchCellData::CopyFormat(const sTOUCHREC& record) {
+    std::array<BYTE, kTemplateBytes> common{};
+    std::memcpy(common.data(), &record, common.size());
+    TouchTemplate() = common;
+}
+
+void CTouchCellData::ClearTemplate() { TouchTemplate().reset(); }
+
+void CTouchCellData::ApplyTemplate() {
+    const auto& common = TouchTemplate();
+    if (!common) return;
+    sTOUCHREC kept{};
+    std::memcpy(&kept, common->data(), common->size());
+    if (kept.revision == 0) return;
+    sTOUCHREC& own = GetTouchRecord();
+    own.verticalAlign = kept.verticalAlign;
+    own.head.flags = kept.head.flags;
+    std::memcpy(own.logFont, kept.logFont, sizeof own.logFont);
+    SetUseFontTable((own.head.flags & TOUCHREC_FLAG_FONT_TABLE) != 0);
+    useCodePages_ = (own.head.flags & TOUCHREC_FLAG_CODE_PAGES) != 0;
+}
+
+// ---- code pages -------------------------------------------------------------
+
+UINT CTouchCellData::GetTextCodePage() const {
+    const sTOUCHREC& own = GetTouchRecord();
+    if (own.verticalAlign & TOUCHREC_FIXED_FONT) return 0;
+    return model::CharsetToCodePage(own.logFont[kLogFontCharSetOffset]);
+}
+
+BYTE CTouchCellData::GetFontCharSet() const {
+    const sTOUCHREC& own = GetTouchRecord();
+    if ((own.verticalAlign & TOUCHREC_FIXED_FONT) || useFontTable_ || useCodePages_) return 0;
+    return own.logFont[kLogFontCharSetOffset];
+}
+
+// ---- text tools -------------------------------------------------------------
+
+std::string CTouchCellData::GetTextForExport(int language) const {
+    std::string text = GetText(language);
+    if (GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT)
+        text = EscapeBreaks(model::TranslateForPanel(text), true, true);
+    return Quoted(text);
+}
+
+std::string CTouchCellData::SetTextFromImport(int language, const std::string& text) {
+    std::string previous = GetText(language);
+    std::string imported = text;
+    if (GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT)
+        imported = UnescapeBreaks(model::TranslateFromKeyboard(imported));
+    SetText(language, imported);
+    return previous;
+}
+
+std::u16string CTouchCellData::GetTextAsUnicode(int language) const {
+    const model::PanelTextHost& host = model::CurrentPanelTextHost();
+    std::string text = GetText(language);
+    if (GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT) {
+        text = EscapeBreaks(text, host.PanelCharToUnicode('\r') == u'\r', host.PanelCharToUnicode('\n') == u'\n');
+        return host.PanelStringToUnicode(Quoted(model::TranslateForPanel(text)));
+    }
+    UINT codePage = GetTextCodePage();
+    if (useFontTable_ || useCodePages_) {
+        const model::PavimoDocServices* document = model::GetCurrentDoc();
+        const auto face = document ? document->GetLanguageFace(language) : std::nullopt;
+        codePage = face ? model::CharsetToCodePage(face->charSet) : 0;
+    }
+    return ToUnicode(Quoted(text), codePage);
+}
+
+std::string CTouchCellData::SetTextFromUnicode(int language, const std::u16string& text) {
+    const model::PanelTextHost& host = model::CurrentPanelTextHost();
+    std::string narrow;
+    if (GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT) {
+        narrow = UnescapeBreaks(model::TranslateFromKeyboard(Unquoted(host.UnicodeToPanelString(text))));
+    } else {
+        UINT codePage = GetTextCodePage();
+        if (useFontTable_ || useCodePages_) {
+            const model::PavimoDocServices* document = model::GetCurrentDoc();
+            const auto face = document ? document->GetLanguageFace(language) : std::nullopt;
+            codePage = face ? model::CharsetToCodePage(face->charSet) : 0;
+        }
+        narrow = Unquoted(FromUnicode(text, codePage));
+    }
+    std::string previous = GetText(language);
+    SetText(language, narrow);
+    return previous;
+}
