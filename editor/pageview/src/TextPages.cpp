@@ -309,3 +309,57 @@ void TranslatePageKeyboardCodes(int direction, sPROJECT& project, const Keyboard
                 TranslatePlane(slot.Get(), table);
     }
 }
+
+namespace {
+
+constexpr BYTE kLargeTextMark = 0x80;
+constexpr BYTE kLargeTextFirstColumn = 0x40;
+constexpr BYTE kLargeTextHighNumber = 0x01;
+constexpr int kLastMarkedRow = 31;
+constexpr int kUnmarkedObjects = 512;
+constexpr BYTE kTouchPatternMask = 0x70;
+
+// Calls visit(cell, row in box, column in box) for the box's cells inside the grid.
+template <typename Visit>
+void ForEachBoxCell(std::span<model::EditCell> grid, int columns, CellBox box, Visit visit) {
+    if (columns <= 0) return;
+    const int rows = static_cast<int>(grid.size()) / columns;
+    for (int i = 0; i < box.height; ++i) {
+        for (int j = 0; j < box.width; ++j) {
+            const int row = box.row + i, column = box.column + j;
+            if (row < 0 || row >= rows || column < 0 || column >= columns) continue;
+            visit(grid[static_cast<std::size_t>(row * columns + column)], i, j);
+        }
+    }
+}
+
+}  // namespace
+
+void MarkLargeTextCells(std::span<model::EditCell> grid, int columns, int objectNumber, CellBox box, bool set) {
+    if (objectNumber >= kUnmarkedObjects || objectNumber < 0) return;
+    ForEachBoxCell(grid, columns, box, [&](model::EditCell& cell, int i, int j) {
+        if (!set) {
+            if (cell.attribute & kLargeTextMark) {
+                cell.character = kBlank;
+                cell.attribute = 0;
+            }
+            return;
+        }
+        const WORD kind = cell.kind & CELL_KIND_MASK;
+        const bool free = cell.character == kBlank && kind != CELL_FIELD && kind != CELL_DOUBLE_SIZE;
+        if (j != 0 && !free && !(cell.attribute & kLargeTextMark)) return;
+        cell.character = static_cast<BYTE>(objectNumber & 0xFF);
+        cell.attribute = static_cast<BYTE>(kLargeTextMark | (j == 0 ? kLargeTextFirstColumn : 0) |
+                                           (objectNumber >= 256 ? kLargeTextHighNumber : 0) |
+                                           (std::min(i, kLastMarkedRow) << 1));
+    });
+}
+
+void MarkTouchAreaCells(std::span<model::EditCell> grid, int columns, CellBox box, bool set) {
+    ForEachBoxCell(grid, columns, box, [&](model::EditCell& cell, int i, int j) {
+        const int row = box.row + i, column = box.column + j;
+        const int pattern = (row % 2 == 0 ? 1 : 3) + column % 2;
+        cell.attribute = static_cast<BYTE>((cell.attribute & ~kTouchPatternMask) | (set ? pattern << 4 : 0));
+        if (set) cell.kind = static_cast<WORD>((cell.kind & ~CELL_KIND_MASK) | CELL_DOUBLE_SIZE);
+    });
+}

@@ -210,3 +210,43 @@ TEST_F(TextPagesTest, KeyboardTablesMapLiteralsAndRunValuesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CellMarksTest, LargeTextsMarkTheirCellsAndLeaveFieldsAlone) {
+    std::vector<model::EditCell> grid(4 * 3, Blank());
+    grid[1 * 4 + 2].kind = CELL_FIELD;
+    grid[1 * 4 + 2].character = '9';
+    MarkLargeTextCells(grid, 4, 300, {1, 0, 3, 2}, true);
+    EXPECT_EQ(grid[1].character, 300 & 0xFF);
+    EXPECT_EQ(grid[1].attribute, 0x80 | 0x40 | 0x01);
+    EXPECT_EQ(grid[2].attribute, 0x80 | 0x01);
+    EXPECT_EQ(grid[1 * 4 + 1].attribute, 0x80 | 0x40 | 0x01 | (1 << 1));
+    EXPECT_EQ(grid[1 * 4 + 2].character, '9');  // the field keeps its cell
+    EXPECT_EQ(grid[0].attribute, 0);
+
+    MarkLargeTextCells(grid, 4, 600, {0, 0, 4, 3}, true);  // too high a number: no mark
+    EXPECT_EQ(grid[0].attribute, 0);
+    MarkLargeTextCells(grid, 4, 300, {0, 0, 4, 3}, false);
+    for (const auto& cell : grid)
+        if (cell.kind != CELL_FIELD) EXPECT_EQ(cell, Blank());
+
+    std::vector<model::EditCell> tall(1 * 40, Blank());
+    MarkLargeTextCells(tall, 1, 5, {0, 0, 1, 40}, true);
+    EXPECT_EQ(tall[39].attribute, 0x80 | 0x40 | (31 << 1));
+    MarkLargeTextCells(tall, 1, 5, {0, 38, 1, 10}, true);  // cut at the grid's end
+}
+
+TEST(CellMarksTest, TouchAreasGetACheckerboard) {
+    std::vector<model::EditCell> grid(4 * 2, Blank());
+    MarkTouchAreaCells(grid, 4, {0, 0, 2, 2}, true);
+    EXPECT_EQ(grid[0].attribute >> 4, 1);
+    EXPECT_EQ(grid[1].attribute >> 4, 2);
+    EXPECT_EQ(grid[4].attribute >> 4, 3);
+    EXPECT_EQ(grid[5].attribute >> 4, 4);
+    EXPECT_EQ(grid[2].attribute, 0);
+    MarkTouchAreaCells(grid, 4, {0, 0, 2, 2}, false);
+    EXPECT_EQ(grid[5].attribute, 0);
+}
+
+}  // namespace

@@ -67,3 +67,16 @@ inline constexpr WORD kKeyboardTablesInUse = 0x10;
 // Maps every character plane of every page, language and special page
 // through one of the tables, in place (entries of 0 leave a byte alone).
 void TranslatePageKeyboardCodes(int direction, sPROJECT& project, const KeyboardTables& tables);
+
+// A rectangle of cells on a page grid (0-based column and row).
+struct CellBox {
+    int column = 0, row = 0, width = 0, height = 0;
+};
+// Marks (set) or clears the cells a large text object covers: character =
+// low byte of the object number, attribute bit 7, bit 6 in the first column,
+// the row within the object (up to 31) in bits 1-5, bit 0 for numbers of 256
+// and more. Objects numbered 512 and more leave no mark.
+void MarkLargeTextCells(std::span<model::EditCell> grid, int columns, int objectNumber, CellBox box, bool set);
+// Puts (set) or clears the touch area checkerboard in attribute bits 4-6:
+// 1 + column parity on even rows, 3 + column parity on odd rows.
+void MarkTouchAreaCells(std::span<model::EditCell> grid, int columns, CellBox box, bool set);
