@@ -1,0 +1,67 @@
+// The document's key-macro lists (global keys, the special pages, the
+// system page and its extended keys, and one list per ordinary page) and the
+// key-macro table of the image that holds all of them: built on commit, read
+// back on load, cleaned of empty keys and adapted to the panel firmware.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/macros/MacroKeyDataVector.h"
+#include "sPROJECT.h"
+
+class CPageData;
+
+inline constexpr int kGlobalKeysOwner = 128;
+inline constexpr int kSystemPageCommand = 32814;
+inline constexpr int kExtendedKeyCodes = 512;
+
+// The key table code of a page number or special page command: page number
+// | 0x8000 for pages; the codes of the special pages with keys; else -1.
+int GetKeyTableCode(int pageNumber);
+
+class CKeyMacroLists {
+public:
+    CKeyMacroLists();
+
+    // The list of a special page command with keys; null for any other.
+    CMacroKeyDataVector* GetSpecialPageKeyMacros(int command);
+    // 0: the global keys; above 32811: a special page; else a page number
+    // (null when the page does not exist).
+    CMacroKeyDataVector* GetKeyMacros(int number);
+    CMacroKeyDataVector& GlobalKeys() { return global_; }
+    CMacroKeyDataVector& ExtendedKeys() { return extended_; }
+
+    // Ordinary pages 1 to count own one list each.
+    void SetPageCount(int count);
+    int GetPageCount() const { return static_cast<int>(pages_.size()); }
+
+    // Replaces the image's table by one holding every list with macros.
+    // False when a list cannot be stored (the image then has no table).
+    bool StoreKeyMacroTable(sPROJECT& project);
+    // Appends the macros of the image's table to the lists. pageOf gives a
+    // page's data (for its touch keys); null pages are allowed.
+    void LoadKeyMacroTable(const sPROJECT& project,
+                           const std::function<const CPageData*(int pageNumber)>& pageOf = {});
+    void DeleteAll();
+
+private:
+    struct Special {
+        int command;
+        int code;
+        CMacroKeyDataVector list;
+    };
+    CMacroKeyDataVector global_;
+    CMacroKeyDataVector extended_;
+    std::array<Special, 6> special_;
+    std::vector<std::unique_ptr<CMacroKeyDataVector>> pages_;
+};
+
+// Removes keys with code 0 from every table of the image, freeing tables
+// left empty (the count shrinks only for an emptied last table).
+void CleanKeyMacroTable(sPROJECT& project);
+// Fits the macro actions of opcode 173 to the firmware version (major x 100
+// + minor): above 530 their word at byte 5 becomes 174, at 530 it becomes 13.
+void AdaptMacrosToFirmware(sPROJECT& project, int firmwareVersion);

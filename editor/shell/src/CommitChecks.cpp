@@ -1,0 +1,136 @@
+#include "shell/CommitChecks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <span>
+#include <string>
+
+#include "model/ProjectImage.h"
+#include "sPAGEITEMTABLE.h"
+#include "shell/PavimoApp.h"
+#include "tagFIELDREC.h"
+#include "win32/memory.h"
+#include "win32/messagebox.h"
+
+namespace {
+
+constexpr WORD kRecipeNameField = 6;
+constexpr BYTE kRecipeItem = 2;
+constexpr BYTE kRecipeMarked = 1;
+constexpr std::size_t kFieldKindByte = 6;
+constexpr std::size_t kSetupInternalController = 20;
+constexpr std::size_t kSetupBlockBytes = 72;
+constexpr std::size_t kProtocolByte = 81;
+constexpr char kNoRecipeName[] = "Can not download. Recipe Name is not defined.";
+constexpr char kRecipeOutside[] =
+    "Recipe configuration in Page %s  has undefined RecipeName. This project can not be downloaded.";
+
+std::span<const tagFIELDREC> PageFields(const sPROJECT& project, int pageNumber) {
+    const sPAGEREC* page = model::GetPageRecord(project, pageNumber);
+    if (!page) return {};
+    auto bytes = win32::resolve(page->fields);
+    const std::size_t count = std::min<std::size_t>(page->fieldCount, bytes.size() / sizeof(tagFIELDREC));
+    return {reinterpret_cast<const tagFIELDREC*>(bytes.data()), count};
+}
+
+const BYTE* Bytes(const tagFIELDREC& field) { return reinterpret_cast<const BYTE*>(&field); }
+
+bool IsRecipeNameField(const tagFIELDREC& field) { return field.fieldClass == kRecipeNameField; }
+
+bool IsMarkedRecipeItem(const tagFIELDREC& field) {
+    return field.usage == kRecipeItem && field.recipeMark == kRecipeMarked;
+}
+
+bool LiesOutside(const tagFIELDREC& field, const PageGrid& grid) {
+    // The page area, grown by one unit at right and bottom; both corners of
+    // the field must lie inside it.
+    const int right = (grid.columns + 1) * grid.cellWidth + 1;
+    const int bottom = (grid.rows + 1) * grid.cellHeight + 1;
+    const int left = field.column * grid.cellWidth;
+    const int top = field.row * grid.cellHeight;
+    const int fieldRight = (field.column + field.width) * grid.cellWidth;
+    const int fieldBottom = (field.row + field.height) * grid.cellHeight;
+    auto inside = [&](int x, int y) { return x >= 0 && y >= 0 && x < right && y < bottom; };
+    return !inside(left, top) || !inside(fieldRight, fieldBottom);
+}
+
+void Show(const std::string& text) { MessageBox(nullptr, text.c_str(), PavGetCaption(), MB_OK); }
+
+}  // namespace
+
+BOOL CheckRecipeNames(const sPROJECT& project) {
+    bool nameField = false, namedRecipe = false;
+    for (int page = 1; page <= project.pageCount; ++page) {
+        for (const tagFIELDREC& field : PageFields(project, page)) {
+            nameField |= IsRecipeNameField(field);
+            namedRecipe |= IsMarkedRecipeItem(field);
+        }
+    }
+    if (!nameField || namedRecipe) return TRUE;
+    Show(kNoRecipeName);
+    return FALSE;
+}
+
+BOOL CheckRecipeFieldPlacement(const sPROJECT& project, const PageGrid& grid) {
+    std::string pages;
+    for (int page = 1; page <= project.pageCount; ++page) {
+        bool nameField = false, outside = false;
+        for (const tagFIELDREC& field : PageFields(project, page)) {
+            nameField |= IsRecipeNameField(field);
+            outside |= IsMarkedRecipeItem(field) && Bytes(field)[kFieldKindByte] == kRecipeItem && LiesOutside(field, grid);
+        }
+        if (nameField && outside) pages += (pages.empty() ? "" : ",") + std::to_string(page);
+    }
+    if (pages.empty()) return TRUE;
+    char text[512];
+    std::snprintf(text, sizeof text, kRecipeOutside, pages.c_str());
+    Show(text);
+    return FALSE;
+}
+
+void SwapInternalControllerProtocol(sPROJECT& project) {
+    const WORD protocol = project.targetSetup.protocolNumber;
+    if (protocol != 107 && protocol != 214) return;
+    const auto setup = win32::resolve(project.setupBlock, kSetupBlockBytes);
+    if (setup.empty()) return;
+    VADDR record = 0;
+    std::memcpy(&record, setup.data() + kSetupInternalController, sizeof record);
+    const auto controller = win32::resolve(record, 4);
+    if (controller.empty()) return;
+    WORD driver = 0;
+    std::memcpy(&driver, controller.data() + 2, sizeof driver);
+    WORD swapped = protocol;
+    if (driver == 89 && protocol == 214) swapped = 107;
+    if (driver == 175 && protocol == 107) swapped = 214;
+    project.targetSetup.protocolNumber = swapped;
+    reinterpret_cast<BYTE*>(&project)[kProtocolByte] = static_cast<BYTE>(swapped);
+}
+
+VADDR AllocPageItemTable(const std::vector<PageItemCount>& pages, std::size_t itemSize) {
+    const auto used = static_cast<std::size_t>(
+        std::count_if(pages.begin(), pages.end(), [](const PageItemCount& p) { return p.items > 0; }));
+    if (used == 0 || used > 0xFFFF) return 0;
+    const VADDR table = win32::heapCalloc(sizeof(sPAGEITEMTABLE));
+    const VADDR entries = win32::heapCalloc(used * sizeof(sPAGEITEMENTRY));
+    auto* head = win32::resolveAs<sPAGEITEMTABLE>(table);
+    if (!head || !entries) {
+        win32::heapFree(table);
+        win32::heapFree(entries);
+        return 0;
+    }
+    *head = {1, static_cast<WORD>(used), entries};
+    auto* entry = reinterpret_cast<sPAGEITEMENTRY*>(win32::resolve(entries).data());
+    for (const PageItemCount& page : pages) {
+        if (page.items <= 0) continue;
+        entry->pageNumber = page.pageNumber;
+        entry->items = win32::heapCalloc(static_cast<std::size_t>(page.items) * itemSize);
+        ++entry;
+    }
+    return table;
+}
+
+void FreePageTables(sPROJECT& project) {
+    project.charObjectTable = model::FreePageItemTable(project.charObjectTable);
+    project.objectExtrasTable = model::FreePageItemTable(project.objectExtrasTable);
+}
