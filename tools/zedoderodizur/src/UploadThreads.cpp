@@ -6,6 +6,7 @@
 #include "MirZedoDerodizurDlg.h"
 #include "PanelConnection.h"
 #include "afxui/CWinApp.h"
+#include "TrendSelectDlg.h"
 #include "resource.h"
 
 namespace {
@@ -36,3 +37,6 @@ DWORD EventsUploadThread(TransferJob* job) {
     return runUpload(job, false, UploadEventLog, IDS_EVENTS_UPLOAD_DONE, IDS_EVENTS_UPLOAD_FAILED);
 }
 
+DWORD TrendUploadThread(TransferJob* job) {
+    return runUpload(job, true, UploadTrends, IDS_TREND_UPLOAD_DONE, IDS_TREND_UPLOAD_FAILED);
+}
