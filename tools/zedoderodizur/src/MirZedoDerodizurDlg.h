@@ -61,6 +61,10 @@ public:
     const CString& DriverFolder() const { return m_driverFolder; }
     const CString& BinariesFolder() const { return m_currentBinariesFolder; }
     HMENU Menu() const { return m_menu; }
+    int IsagrafSlave() const { return m_isagrafSlave; }
+    int IsagrafEthernetSlave() const { return m_isagrafEthSlave; }
+    int IsagrafEthernetPort() const { return m_isagrafEthPort; }
+    void SetImportExportFolder(const CString& folder) { m_importExportFolder = folder; }
 
 protected:
     BOOL OnInitDialog() override;
