@@ -21,7 +21,8 @@ bool visibleUpTo(const Window* window) {
 void setVisible(Window& window, bool visible) {
     if (visible) window.style |= WS_VISIBLE;
     else window.style &= ~DWORD(WS_VISIBLE);
-    if (window.widget) window.widget->setVisible(visible);
+    if (window.widget && !window.menuFrame) window.widget->setVisible(visible);
+    if (window.menuFrame) window.menuFrame->setVisible(visible);  // the client stays shown inside it
 }
 
 }  // namespace
@@ -70,6 +71,7 @@ extern "C" BOOL EnableWindow(HWND handle, BOOL enable) {
         const BOOL wasDisabled = (window->style & WS_DISABLED) != 0;
         if (enable) window->style &= ~DWORD(WS_DISABLED);
         else window->style |= WS_DISABLED;
+        if (window->menuFrame) window->menuFrame->setEnabled(enable);  // its menu bar with it
         if (window->widget) {
             window->widget->setEnabled(enable);
             if (!enable) keepOwnedWindowsEnabled(*window->widget);
@@ -93,8 +95,9 @@ extern "C" BOOL ShowWindow(HWND handle, int command) {
         }
         setVisible(*window, show);
         if (show && window->widget && !window->isChild()) {
-            if (command == SW_SHOWMAXIMIZED) window->widget->showMaximized();
-            else if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) window->widget->showMinimized();
+            QWidget* outer = outerWidget(*window);
+            if (command == SW_SHOWMAXIMIZED) outer->showMaximized();
+            else if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) outer->showMinimized();
         }
         return wasVisible;
     });
@@ -179,7 +182,7 @@ extern "C" HWND GetActiveWindow() {
 extern "C" HWND SetActiveWindow(HWND handle) {
     const HWND previous = GetActiveWindow();
     onGuiThread([&] {
-        if (Window* window = findWindow(handle); window && window->widget) window->widget->activateWindow();
+        if (Window* window = findWindow(handle); window && window->widget) outerWidget(*window)->activateWindow();
     });
     return previous;
 }
@@ -194,7 +197,7 @@ extern "C" BOOL BringWindowToTop(HWND handle) {
     return onGuiThread([&]() -> BOOL {
         Window* window = findWindow(handle);
         if (!window) return FALSE;
-        if (window->widget) window->widget->raise();
+        if (window->widget) outerWidget(*window)->raise();
         return TRUE;
     });
 }
