@@ -24,6 +24,11 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
     if (target == nullptr) return FALSE;
     m_bEnableChanged = FALSE;
     const BOOL handled = target->OnCmdMsg(m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), this, nullptr);
-    if (!handled && disableIfNoHandler && !m_bEnableChanged) Enable(FALSE);
+    // No update handler: the item is enabled exactly when some target of the
+    // routing handles the command itself.
+    if (!handled && disableIfNoHandler && !m_bEnableChanged) {
+        AFX_CMDHANDLERINFO lookup;
+        Enable(target->OnCmdMsg(m_nID, static_cast<int>(CN_COMMAND), this, &lookup));
+    }
     return handled;
 }

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "DialogTemplateBytes.h"
+#include "afxui/CCmdUI.h"
 #include "afxui/CDocument.h"
+#include "afxui/ResourceChain.h"
 #include "afxui/CWinApp.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -31,6 +33,8 @@ void registerFrameClass() {
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SIZE()
     ON_WM_CLOSE()
+    ON_WM_INITMENUPOPUP()
+    ON_WM_MENUSELECT()
 END_MESSAGE_MAP()
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
@@ -45,6 +49,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
     if (!Create(nullptr, m_strTitle.GetString(), static_cast<DWORD>(cs.style) & ~FWS_ADDTOTITLE & ~FWS_PREFIXTITLE,
                 CRect(0, 0, 0, 0), parent))
         return FALSE;
+    attachResourceMenu(resourceId);
     if (OnCreate(&cs, context) == -1) {
         DestroyWindow();
         return FALSE;
@@ -56,6 +61,61 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
 // A view that outlives its frame forgets it.
 CFrameWnd::~CFrameWnd() {
     if (m_pViewActive != nullptr && m_pViewActive->m_pFrame == this) m_pViewActive->m_pFrame = nullptr;
+}
+
+// A top-level frame shows the menu of its resource id when there is one.
+void CFrameWnd::attachResourceMenu(UINT resourceId) {
+    if (resourceId == 0 || (GetStyle() & WS_CHILD) != 0) return;
+    const HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(resourceId), RT_MENU);
+    if (::FindResource(module, MAKEINTRESOURCE(resourceId), RT_MENU) == nullptr) return;
+    const HMENU menu = ::LoadMenu(module, MAKEINTRESOURCE(resourceId));
+    if (menu == nullptr) return;
+    ::SetMenu(m_hWnd, menu);
+    m_hMenuDefault = menu;
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
+    if (sysMenu || popup == nullptr) return;
+    CCmdUI state;
+    state.m_pMenu = popup;
+    int count = static_cast<int>(popup->GetMenuItemCount());
+    for (int index = 0; index < count; ++index) {
+        state.m_nIndex = static_cast<UINT>(index);
+        state.m_nID = popup->GetMenuItemID(index);
+        state.m_pSubMenu = nullptr;
+        if (state.m_nID == 0) continue;  // a separator
+        if (state.m_nID == static_cast<UINT>(-1)) {
+            // A pop-up item takes its state from its first item's command
+            // and is never disabled for want of a handler.
+            const HMENU inner = ::GetSubMenu(popup->m_hMenu, index);
+            state.m_nID = inner ? ::GetMenuItemID(inner, 0) : 0;
+            if (state.m_nID == 0 || state.m_nID == static_cast<UINT>(-1)) continue;
+            state.m_pSubMenu = CMenu::FromHandle(inner);
+            state.DoUpdate(this, FALSE);
+        } else {
+            // Commands of the window's frame (0xF000 up) keep their state.
+            state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
+        }
+        // An update handler may have removed items: go on after the one
+        // just updated.
+        const int now = static_cast<int>(popup->GetMenuItemCount());
+        if (now < count) {
+            index -= count - now;
+            while (index + 1 < now && popup->GetMenuItemID(index + 1) == state.m_nID) ++index;
+        }
+        count = now;
+    }
+}
+
+void CFrameWnd::OnMenuSelect(UINT item, UINT flags, HMENU menu) {
+    const bool closed = flags == 0xFFFF && menu == nullptr;
+    m_nIDTracking = closed || (flags & (MF_POPUP | MF_SEPARATOR)) != 0 ? 0 : item;
+}
+
+LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCDESTROY && m_hMenuDefault != nullptr && ::GetMenu(m_hWnd) != m_hMenuDefault)
+        ::SetMenu(m_hWnd, m_hMenuDefault);
+    return CWnd::WindowProc(message, wParam, lParam);
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) { return OnCreateClient(cs, context) ? 0 : -1; }

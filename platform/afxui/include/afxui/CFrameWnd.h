@@ -49,6 +49,17 @@ public:
 
     void OnSize(UINT type, int cx, int cy);
     void OnClose();
+    // Before a pop-up of the menu opens, every item asks the command routing
+    // for its state; an item without an update handler is enabled only when
+    // some target handles its command (with m_bAutoMenuEnable).
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+    // Remembers the highlighted item (0 when the menu closed).
+    void OnMenuSelect(UINT item, UINT flags, HMENU menu);
+    UINT GetTrackedCommand() const { return m_nIDTracking; }
+
+    // The frame's own menu, loaded with its resource id; null without one.
+    HMENU m_hMenuDefault = nullptr;
+    BOOL m_bAutoMenuEnable = TRUE;
 
     // The frame deletes itself (and its view) when its window goes.
     BOOL m_bAutoDelete = FALSE;
@@ -60,8 +71,14 @@ protected:
     virtual int OnCreate(LPCREATESTRUCT cs, CCreateContext* context);
     // Makes the context's view inside the frame.
     virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
+    void attachResourceMenu(UINT resourceId);
+
+    // A frame that goes shows its own menu again, so a shared menu that it
+    // showed stays with its owner.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     CView* m_pViewActive = nullptr;
+    UINT m_nIDTracking = 0;
     CString m_strTitle;
     UINT m_nIDResource = 0;
     DWORD m_dwFrameStyle = 0;
