@@ -71,10 +71,15 @@ extern "C" BOOL EnableWindow(HWND handle, BOOL enable) {
         const BOOL wasDisabled = (window->style & WS_DISABLED) != 0;
         if (enable) window->style &= ~DWORD(WS_DISABLED);
         else window->style |= WS_DISABLED;
-        if (window->menuFrame) window->menuFrame->setEnabled(enable);  // its menu bar with it
         if (window->widget) {
             window->widget->setEnabled(enable);
             if (!enable) keepOwnedWindowsEnabled(*window->widget);
+        }
+        // The menu bar goes with the window; windows it owns are children of
+        // its frame then.
+        if (QWidget* frame = window->menuFrame) {
+            frame->setEnabled(enable);
+            if (!enable) keepOwnedWindowsEnabled(*frame);
         }
         if (wasDisabled == !enable) return wasDisabled;
         SendMessage(handle, WM_ENABLE, enable ? TRUE : FALSE, 0);

@@ -136,6 +136,21 @@ TEST_F(MenuBarTest, TheBarTakesItsRoomFromTheClientArea) {
     EXPECT_FALSE(IsMenu(menu)) << "the window's menu goes with it";
 }
 
+TEST_F(MenuBarTest, AWindowItOwnsStaysEnabledWhenTheWindowIsDisabled) {
+    ASSERT_TRUE(open(kClassWithMenu));
+    // As a modal dialog disables its owner.
+    const HWND owned = CreateWindow(kClassWithout, "Owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 100, 80,
+                                    window, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(owned);
+    EnableWindow(window, FALSE);
+    QWidget* widget = win32::widgetOfWindow(owned);
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->isEnabled());
+    EXPECT_FALSE(win32::widgetOfWindow(window)->isEnabled());
+    EnableWindow(window, TRUE);
+    DestroyWindow(owned);
+}
+
 TEST_F(MenuBarTest, CreateWindowsMenuComesBeforeTheClasssAndWindowsWithoutHaveNone) {
     const HMENU given = CreateMenu();
     AppendMenu(given, MF_STRING, 77, "&Go");
