@@ -53,6 +53,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     g_pOptionsMgr->LoadOptions();
 
     RegisterClipboardFormat("Quen_Pavimo");
+    EditFrameMenu();
     return 0;
 }
 

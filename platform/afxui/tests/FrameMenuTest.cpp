@@ -41,7 +41,10 @@ class MenuFrame : public CMDIFrameWnd {
 public:
     void OnHandled() { ran.push_back("handled"); }
     void OnInner() { ran.push_back("inner"); }
-    void OnUpdateChecked(CCmdUI* ui) { ui->SetCheck(1); }
+    void OnUpdateChecked(CCmdUI* ui) {
+        ui->SetCheck(1);
+        ui->SetText("&Checked now");
+    }
     // An update handler may take items away.
     void OnUpdateInner(CCmdUI* ui) {
         if (removeInner && ui->m_pSubMenu == nullptr) ui->m_pMenu->DeleteMenu(ID_FM_INNER, MF_BYCOMMAND);
@@ -98,6 +101,7 @@ TEST_F(FrameMenuTest, ItemsWithoutAHandlerAreDisabledWhenTheirPopUpOpens) {
     EXPECT_TRUE(file[0].enabled) << "a command with a handler";
     EXPECT_FALSE(file[1].enabled) << "a command nobody handles";
     EXPECT_TRUE(file[3].checked) << "an update handler's check";
+    EXPECT_EQ(file[3].text, "&Checked now") << "and its text";
     EXPECT_TRUE(file[4].enabled) << "a pop-up is never disabled for want of a handler";
 
     EXPECT_TRUE(win32::chooseMenuBarItem(window(), ID_FM_HANDLED));

@@ -239,6 +239,13 @@ TEST_F(MenuBarTest, TheShownBarOpensAndChoosesThroughTheSameMessages) {
     ASSERT_TRUE(DrawMenuBar(window));
     ASSERT_EQ(bar->actions().size(), 2);
     EXPECT_EQ(bar->actions()[1]->text().toStdString(), "&Help");
+    // An item replaced in place keeps its position.
+    ASSERT_TRUE(ModifyMenu(GetMenu(window), 99, MF_BYCOMMAND | MF_STRING, 98, "About"));
+    EXPECT_EQ(GetMenuItemID(GetMenu(window), 1), 98u);
+    EXPECT_EQ(GetMenuItemCount(GetMenu(window)), 2);
+    EXPECT_FALSE(ModifyMenu(GetMenu(window), 4242, MF_BYCOMMAND | MF_STRING, 97, "None"));
+    DrawMenuBar(window);
+    EXPECT_EQ(bar->actions()[1]->text().toStdString(), "About");
 
     const auto path = std::filesystem::temp_directory_path() / "menubar_test_popup.png";
     EXPECT_TRUE(win32::renderMenuBarPopupToPng(window, 0, path.string()));

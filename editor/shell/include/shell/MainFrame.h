@@ -24,6 +24,11 @@ public:
     // item of each pop-up, through the target (the frame when null), so the
     // enable and check states are right before the menu shows.
     void UpdateMenuCommandUI(CMenu* menu, CWnd* target = nullptr);
+    // Takes out of the frame's menu what this build does not offer (the
+    // Forth item without the Forth switch, the alarm and keyboard-macro
+    // editors, the download repeats and the card trace) and names the About
+    // item with the brand text; done at creation and whenever a project opens.
+    void EditFrameMenu();
     // The window that receives the managers' hidden work.
     CWnd* GetHiddenStatic() { return &m_hiddenStatic; }
 
