@@ -1,5 +1,6 @@
 #include "afxui/CFrameWnd.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "DialogTemplateBytes.h"
@@ -79,8 +80,10 @@ void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
     CCmdUI state;
     state.m_pMenu = popup;
     int count = static_cast<int>(popup->GetMenuItemCount());
-    for (int index = 0; index < count; ++index) {
-        state.m_nIndex = static_cast<UINT>(index);
+    // The index lives in the CCmdUI: an update handler that puts items in
+    // moves it to the last one it added, so those are not asked again.
+    for (state.m_nIndex = 0; static_cast<int>(state.m_nIndex) < count; ++state.m_nIndex) {
+        const int index = static_cast<int>(state.m_nIndex);
         state.m_nID = popup->GetMenuItemID(index);
         state.m_pSubMenu = nullptr;
         if (state.m_nID == 0) continue;  // a separator
@@ -100,8 +103,9 @@ void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
         // just updated.
         const int now = static_cast<int>(popup->GetMenuItemCount());
         if (now < count) {
-            index -= count - now;
-            while (index + 1 < now && popup->GetMenuItemID(index + 1) == state.m_nID) ++index;
+            int at = static_cast<int>(state.m_nIndex) - (count - now);
+            while (at + 1 < now && popup->GetMenuItemID(at + 1) == state.m_nID) ++at;
+            state.m_nIndex = static_cast<UINT>(std::max(at, -1));
         }
         count = now;
     }

@@ -110,6 +110,25 @@ TEST_F(FrameMenuTest, ItemsWithoutAHandlerAreDisabledWhenTheirPopUpOpens) {
     EXPECT_EQ(ran, (std::vector<std::string>{"handled", "inner"}));
 }
 
+TEST_F(FrameMenuTest, TheRecentFilesStandInPlaceOfTheirFirstItem) {
+    const HMENU file = ::GetSubMenu(::GetMenu(window()), 0);
+    ::InsertMenu(file, 2, MF_BYPOSITION | MF_STRING, ID_FILE_MRU_FILE1, "Recent File");
+    auto shown = win32::openMenuBarPopup(window(), 0);
+    ASSERT_EQ(shown[2].id, UINT(ID_FILE_MRU_FILE1));
+    EXPECT_FALSE(shown[2].enabled) << "no recent file: the placeholder, greyed";
+
+    app.LoadStdProfileSettings(4);
+    app.AddToRecentFileList("/projects/b.sht");
+    app.AddToRecentFileList("/projects/a.sht");
+    shown = win32::openMenuBarPopup(window(), 0);
+    ASSERT_EQ(shown.size(), 7u);
+    EXPECT_EQ(shown[2].text, "&1 /projects/a.sht");
+    EXPECT_EQ(shown[3].text, "&2 /projects/b.sht");
+    EXPECT_EQ(shown[3].id, UINT(ID_FILE_MRU_FILE1 + 1));
+    EXPECT_TRUE(shown[3].enabled);
+    EXPECT_EQ(win32::openMenuBarPopup(window(), 0).size(), 7u) << "opened again, the list is not doubled";
+}
+
 TEST_F(FrameMenuTest, AnUpdateHandlerThatRemovesItemsLeavesTheOthersUpdated) {
     frame->removeInner = true;
     const HMENU more = ::GetSubMenu(::GetSubMenu(::GetMenu(window()), 0), 4);

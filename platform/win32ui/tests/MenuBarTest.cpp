@@ -151,6 +151,14 @@ TEST_F(MenuBarTest, AWindowItOwnsStaysEnabledWhenTheWindowIsDisabled) {
     DestroyWindow(owned);
 }
 
+TEST_F(MenuBarTest, TheActiveWindowIsTheWindowNotItsFrame) {
+    ASSERT_TRUE(open(kClassWithMenu));
+    ShowWindow(window, SW_SHOW);
+    SetActiveWindow(window);
+    QApplication::setActiveWindow(win32::widgetOfWindow(window)->window());
+    EXPECT_EQ(GetActiveWindow(), window);
+}
+
 TEST_F(MenuBarTest, CreateWindowsMenuComesBeforeTheClasssAndWindowsWithoutHaveNone) {
     const HMENU given = CreateMenu();
     AppendMenu(given, MF_STRING, 77, "&Go");
