@@ -7,6 +7,7 @@
 #include "shell/PavimoDoc.h"
 #include "shell/ShellCommands.h"
 #include "testsupport/DialogPictures.h"
+#include "win32/ini.h"
 
 namespace {
 
@@ -108,6 +109,86 @@ TEST_F(MainMenuTest, AnOpenProjectShowsTheProjectMenuWithTheSameEdits) {
     const auto pictures = testsupport::dialogPictureFolder();
     EXPECT_TRUE(win32::renderWindowToPng(frame, (pictures / "Pavimo_MainMenu.png").string()));
     EXPECT_TRUE(win32::renderMenuBarPopupToPng(frame, kFileMenu, (pictures / "Pavimo_FileMenu.png").string()));
+}
+
+std::string statusbarSetting(const std::string& ini) {
+    char value[16] = "";
+    GetPrivateProfileString("Pavimo", "Statusbar", "(none)", value, sizeof value, ini.c_str());
+    return value;
+}
+
+TEST_F(MainMenuTest, TheStatusBarSitsBelowTheClientAndItsToggleIsKept) {
+    const HWND frame = startFrame("0");
+    ASSERT_NE(frame, nullptr);
+    auto* main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    CPavimoStatusBar* bar = main->GetStatusBar();
+    ASSERT_NE(bar->m_hWnd, nullptr);
+    EXPECT_EQ(bar->GetDlgCtrlID(), 59393);
+    EXPECT_EQ(bar->GetCount(), 9);
+    EXPECT_EQ(bar->CommandToIndex(59140), 8);
+    EXPECT_EQ(bar->GetPaneText(8), CString("INS"));
+
+    // The MDI client ends where the bar begins.
+    RECT client{}, barRect{}, mdi{};
+    GetClientRect(frame, &client);
+    GetWindowRect(bar->m_hWnd, &barRect);
+    GetWindowRect(main->m_hWndMDIClient, &mdi);
+    EXPECT_EQ(mdi.bottom, barRect.top);
+    EXPECT_GT(barRect.bottom - barRect.top, 0);
+
+    const std::string ini = (folder.path() / "Pavimo32.ini").string();
+    EXPECT_TRUE(enabledInMenu(frame, ID_VIEW_STATUSBAR));
+    EXPECT_TRUE(entryOf(popupHolding(frame, ID_VIEW_STATUSBAR), ID_VIEW_STATUSBAR)->checked);
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame, ID_VIEW_STATUSBAR));
+    EXPECT_EQ(statusbarSetting(ini), "0");
+    EXPECT_FALSE(bar->IsWindowVisible());
+    GetWindowRect(main->m_hWndMDIClient, &mdi);
+    RECT frameClient{};
+    GetClientRect(main->m_hWndMDIClient, &frameClient);
+    EXPECT_EQ(frameClient.bottom, client.bottom) << "the client takes the whole height again";
+    EXPECT_FALSE(entryOf(popupHolding(frame, ID_VIEW_STATUSBAR), ID_VIEW_STATUSBAR)->checked);
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame, ID_VIEW_STATUSBAR));
+    EXPECT_EQ(statusbarSetting(ini), "1");
+
+    // The Insert key's pane follows the mode.
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_TOGGLE_INSERT);
+    EXPECT_EQ(bar->GetPaneText(8), CString("OVR"));
+}
+
+TEST_F(MainMenuTest, StatusTextsSwitchTheBarBetweenTextAndProjectPanes) {
+    const HWND frame = startFrame("0");
+    ASSERT_NE(frame, nullptr);
+    auto* main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    CPavimoStatusBar* bar = main->GetStatusBar();
+
+    // A text shows in text mode; an empty direct text changes nothing.
+    main->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>("Copying"));
+    EXPECT_EQ(bar->GetMode(), 1);
+    EXPECT_EQ(bar->GetText(), CString("Copying"));
+    main->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(""));
+    EXPECT_EQ(bar->GetText(), CString("Copying"));
+
+    // The idle text: project panes only in mode 0 with a project open.
+    main->SetStatusMode(0);
+    main->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
+    EXPECT_EQ(bar->GetMode(), 1) << "no project";
+    EXPECT_EQ(bar->GetText(), CString("Ready"));
+    main->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    main->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
+    EXPECT_EQ(bar->GetMode(), 0);
+    main->SetStatusMode(1);
+    EXPECT_EQ(bar->GetMode(), 1);
+    win32::DialogPilot::settle();  // the idle text it asked for again
+    EXPECT_EQ(bar->GetMode(), 1);
+    EXPECT_EQ(bar->GetText(), CString("Ready"));
+
+    // Only pane 511 carries the text.
+    bar->SendMessage(WM_PAVSTATUS_TEXT, 12, reinterpret_cast<LPARAM>("other pane"));
+    EXPECT_EQ(bar->GetText(), CString("Ready"));
+
+    const auto pictures = testsupport::dialogPictureFolder();
+    EXPECT_TRUE(win32::renderWindowToPng(frame, (pictures / "Pavimo_StatusBar.png").string()));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "DialogTemplateBytes.h"
 #include "afxui/CCmdUI.h"
 #include "afxui/CDocument.h"
+#include "afxui/CStatusBar.h"
+#include "afxui/CommandIds.h"
 #include "afxui/ResourceChain.h"
 #include "afxui/CWinApp.h"
 
@@ -36,6 +38,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_CLOSE()
     ON_WM_INITMENUPOPUP()
     ON_WM_MENUSELECT()
+    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 END_MESSAGE_MAP()
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
@@ -114,6 +117,22 @@ void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
 void CFrameWnd::OnMenuSelect(UINT item, UINT flags, HMENU menu) {
     const bool closed = flags == 0xFFFF && menu == nullptr;
     m_nIDTracking = closed || (flags & (MF_POPUP | MF_SEPARATOR)) != 0 ? 0 : item;
+    if (::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR) != nullptr)
+        SendMessage(WM_SETMESSAGESTRING, m_nIDTracking != 0 ? m_nIDTracking : AFX_IDS_IDLEMESSAGE, 0);
+}
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM id, LPARAM text) {
+    auto* bar = dynamic_cast<CStatusBar*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR)));
+    if (bar == nullptr) return 0;
+    CString shown;
+    if (text != 0) {
+        shown = reinterpret_cast<LPCSTR>(text);
+    } else if (id != 0 && shown.LoadString(static_cast<UINT>(id))) {
+        const int newline = shown.Find('\n');
+        if (newline >= 0) shown = shown.Left(newline);
+    }
+    bar->SetPaneText(0, shown.GetString());
+    return 0;
 }
 
 LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -194,10 +213,23 @@ BOOL CFrameWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const R
     return window != nullptr && SubclassWindow(window);
 }
 
-void CFrameWnd::RecalcLayout(BOOL) {
-    if (m_pViewActive == nullptr || m_pViewActive->m_hWnd == nullptr) return;
+// A shown status bar takes the bottom of the client area.
+CRect CFrameWnd::layOutBars() {
     CRect client;
     GetClientRect(&client);
+    const HWND bar = ::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR);
+    // Its own style tells, not whether the frame is on screen yet.
+    if (bar == nullptr || (::GetWindowLong(bar, GWL_STYLE) & WS_VISIBLE) == 0) return client;
+    auto* statusBar = dynamic_cast<CStatusBar*>(CWnd::FromHandlePermanent(bar));
+    const int height = std::min(statusBar != nullptr ? statusBar->GetBarHeight() : 20, static_cast<int>(client.Height()));
+    ::SetWindowPos(bar, nullptr, 0, client.bottom - height, client.Width(), height, SWP_NOZORDER | SWP_NOACTIVATE);
+    client.bottom -= height;
+    return client;
+}
+
+void CFrameWnd::RecalcLayout(BOOL) {
+    const CRect client = layOutBars();
+    if (m_pViewActive == nullptr || m_pViewActive->m_hWnd == nullptr) return;
     m_pViewActive->SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER);
 }
 

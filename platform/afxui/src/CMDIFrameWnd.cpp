@@ -51,8 +51,7 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
 
 void CMDIFrameWnd::RecalcLayout(BOOL) {
     if (m_client.m_hWnd == nullptr) return;
-    CRect client;
-    GetClientRect(&client);
+    const CRect client = layOutBars();
     m_client.SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER);
     for (CMDIChildWnd* child : m_children)
         if (child->IsMaximized()) child->MDIMaximize();

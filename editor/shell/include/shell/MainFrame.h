@@ -3,6 +3,7 @@
 #pragma once
 
 #include "afxui/afxwin.h"
+#include "shell/PavimoStatusBar.h"
 
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -29,6 +30,14 @@ public:
     // editors, the download repeats and the card trace) and names the About
     // item with the brand text; done at creation and whenever a project opens.
     void EditFrameMenu();
+    // Stores the mode, tells the status bar (0 project panes, other: text)
+    // and, with a project open, asks for the idle text again.
+    void SetStatusMode(int mode);
+    int GetStatusMode() const { return m_nStatusMode; }
+    CPavimoStatusBar* GetStatusBar() { return &m_wndStatusBar; }
+    void OnViewStatusBar();
+    void OnUpdateViewStatusBar(CCmdUI* ui);
+    LRESULT OnSetMessageString(WPARAM id, LPARAM text);
     // The window that receives the managers' hidden work.
     CWnd* GetHiddenStatic() { return &m_hiddenStatic; }
 
@@ -43,7 +52,11 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT cs, CCreateContext* context) override;
     void deleteManagers();
+    // The status bar at the bottom with its indicators; FALSE when it cannot be made.
+    BOOL createStatusBar();
 
     CWnd m_hiddenStatic;
+    CPavimoStatusBar m_wndStatusBar;
+    int m_nStatusMode = 1;
     DECLARE_MESSAGE_MAP()
 };
