@@ -18,6 +18,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_TOOLS_GLYPHBENCH, OnGlyphBench)
     ON_WM_DESTROY()
     ON_WM_CLOSE()
+    ON_COMMAND(ID_VIEW_STATUSBAR, OnViewStatusBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUSBAR, OnUpdateViewStatusBar)
+    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 END_MESSAGE_MAP()
 
 namespace {
@@ -52,7 +55,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     g_pOptionsMgr = new COptionsMgr(this);
     g_pOptionsMgr->LoadOptions();
 
+    if (!createStatusBar()) return -1;
     RegisterClipboardFormat("Quen_Pavimo");
+    EditFrameMenu();
     return 0;
 }
 
@@ -117,6 +122,7 @@ CView* CMainFrame::GetActiveChildView() const {
 
 void CMainFrame::OnToggleInsert() {
     if (CPavimoApp* app = PavGetApp()) app->ToggleInsertMode();
+    if (m_wndStatusBar.m_hWnd != nullptr) m_wndStatusBar.UpdatePanes(this);
 }
 
 void CMainFrame::OnUpdateInsertIndicator(CCmdUI* ui) {

@@ -1,5 +1,6 @@
 #include "shell/PavDocTemplate.h"
 
+#include "shell/MainFrame.h"
 #include "shell/PavimoApp.h"
 #include "resource.h"
 #include "shell/PavimoDoc.h"
@@ -22,6 +23,8 @@ CDocument* CPavProjTemplate::OpenDocumentFile(LPCSTR path, BOOL makeVisible) {
         app->GetCurrentDoc()->OnCloseDocument();
     }
     CDocument* doc = CPavDocTemplate::OpenDocumentFile(path, makeVisible);
+    // The frame shows this template's menu now: it gets the frame's edits.
+    if (auto* frame = app != nullptr ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr) frame->EditFrameMenu();
     if (doc != nullptr && path != nullptr && app != nullptr) {
         const std::string folder = win32::folderOf(path);
         const DWORD attributes = folder.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributes(folder.c_str());

@@ -22,11 +22,16 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* map, UINT
     return nullptr;
 }
 
-BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* /*pHandlerInfo*/) {
+BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     const UINT message = HIWORD(nCode) == WM_NOTIFY ? WM_NOTIFY : WM_COMMAND;
     const UINT code = message == WM_NOTIFY ? LOWORD(nCode) : static_cast<UINT>(nCode);
     const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(GetMessageMap(), message, code, nID);
     if (entry == nullptr) return FALSE;
+    // Only asked who handles it: nothing runs.
+    if (pHandlerInfo != nullptr) {
+        pHandlerInfo->pTarget = this;
+        return TRUE;
+    }
     if (message == WM_NOTIFY) {
         auto* notify = static_cast<AFX_NOTIFY*>(pExtra);
         return entry->thunk(this, nID, reinterpret_cast<LPARAM>(notify->pNMHDR), notify->pResult);

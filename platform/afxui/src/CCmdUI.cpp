@@ -18,12 +18,24 @@ void CCmdUI::SetCheck(int check) {
 void CCmdUI::SetText(LPCSTR text) {
     m_strText = text ? text : "";
     m_bTextChanged = TRUE;
+    // A menu item shows the new text and keeps its command and state.
+    if (m_pMenu != nullptr && m_pSubMenu == nullptr) {
+        const UINT state = ::GetMenuState(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION);
+        if (state == static_cast<UINT>(-1) || (state & (MF_POPUP | MF_SEPARATOR)) != 0) return;
+        ::ModifyMenu(m_pMenu->m_hMenu, m_nIndex, MF_BYPOSITION | MF_STRING | (state & (MF_GRAYED | MF_DISABLED | MF_CHECKED)),
+                     m_nID, m_strText.GetString());
+    }
 }
 
 BOOL CCmdUI::DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler) {
     if (target == nullptr) return FALSE;
     m_bEnableChanged = FALSE;
     const BOOL handled = target->OnCmdMsg(m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), this, nullptr);
-    if (!handled && disableIfNoHandler && !m_bEnableChanged) Enable(FALSE);
+    // No update handler: the item is enabled exactly when some target of the
+    // routing handles the command itself.
+    if (!handled && disableIfNoHandler && !m_bEnableChanged) {
+        AFX_CMDHANDLERINFO lookup;
+        Enable(target->OnCmdMsg(m_nID, static_cast<int>(CN_COMMAND), this, &lookup));
+    }
     return handled;
 }

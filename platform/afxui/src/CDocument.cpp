@@ -7,6 +7,7 @@
 #include "afxui/CFrameWnd.h"
 #include "afxui/CWinApp.h"
 #include "afxui/CommandIds.h"
+#include "afxui/ResourceChain.h"
 #include "win32/file.h"
 #include "win32/messagebox.h"
 
@@ -163,6 +164,18 @@ CDocTemplate::~CDocTemplate() {
 
 void CDocTemplate::LoadTemplate() {
     if (m_strDocStrings.IsEmpty()) m_strDocStrings.LoadString(m_nIDResource);
+}
+
+void CMultiDocTemplate::LoadTemplate() {
+    CDocTemplate::LoadTemplate();
+    if (m_hMenuShared != nullptr || m_nIDResource == 0) return;
+    const HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(m_nIDResource), RT_MENU);
+    if (::FindResource(module, MAKEINTRESOURCE(m_nIDResource), RT_MENU) != nullptr)
+        m_hMenuShared = ::LoadMenu(module, MAKEINTRESOURCE(m_nIDResource));
+}
+
+CMultiDocTemplate::~CMultiDocTemplate() {
+    if (m_hMenuShared != nullptr) ::DestroyMenu(m_hMenuShared);
 }
 
 BOOL CDocTemplate::GetDocString(CString& text, DocStringIndex index) const {

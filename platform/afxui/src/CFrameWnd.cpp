@@ -1,9 +1,14 @@
 #include "afxui/CFrameWnd.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "DialogTemplateBytes.h"
+#include "afxui/CCmdUI.h"
 #include "afxui/CDocument.h"
+#include "afxui/CStatusBar.h"
+#include "afxui/CommandIds.h"
+#include "afxui/ResourceChain.h"
 #include "afxui/CWinApp.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -31,6 +36,9 @@ void registerFrameClass() {
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SIZE()
     ON_WM_CLOSE()
+    ON_WM_INITMENUPOPUP()
+    ON_WM_MENUSELECT()
+    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 END_MESSAGE_MAP()
 
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
@@ -45,6 +53,7 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
     if (!Create(nullptr, m_strTitle.GetString(), static_cast<DWORD>(cs.style) & ~FWS_ADDTOTITLE & ~FWS_PREFIXTITLE,
                 CRect(0, 0, 0, 0), parent))
         return FALSE;
+    attachResourceMenu(resourceId);
     if (OnCreate(&cs, context) == -1) {
         DestroyWindow();
         return FALSE;
@@ -56,6 +65,80 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
 // A view that outlives its frame forgets it.
 CFrameWnd::~CFrameWnd() {
     if (m_pViewActive != nullptr && m_pViewActive->m_pFrame == this) m_pViewActive->m_pFrame = nullptr;
+}
+
+// A top-level frame shows the menu of its resource id when there is one.
+void CFrameWnd::attachResourceMenu(UINT resourceId) {
+    if (resourceId == 0 || (GetStyle() & WS_CHILD) != 0) return;
+    const HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(resourceId), RT_MENU);
+    if (::FindResource(module, MAKEINTRESOURCE(resourceId), RT_MENU) == nullptr) return;
+    const HMENU menu = ::LoadMenu(module, MAKEINTRESOURCE(resourceId));
+    if (menu == nullptr) return;
+    ::SetMenu(m_hWnd, menu);
+    m_hMenuDefault = menu;
+}
+
+void CFrameWnd::OnInitMenuPopup(CMenu* popup, UINT, BOOL sysMenu) {
+    if (sysMenu || popup == nullptr) return;
+    CCmdUI state;
+    state.m_pMenu = popup;
+    int count = static_cast<int>(popup->GetMenuItemCount());
+    // The index lives in the CCmdUI: an update handler that puts items in
+    // moves it to the last one it added, so those are not asked again.
+    for (state.m_nIndex = 0; static_cast<int>(state.m_nIndex) < count; ++state.m_nIndex) {
+        const int index = static_cast<int>(state.m_nIndex);
+        state.m_nID = popup->GetMenuItemID(index);
+        state.m_pSubMenu = nullptr;
+        if (state.m_nID == 0) continue;  // a separator
+        if (state.m_nID == static_cast<UINT>(-1)) {
+            // A pop-up item takes its state from its first item's command
+            // and is never disabled for want of a handler.
+            const HMENU inner = ::GetSubMenu(popup->m_hMenu, index);
+            state.m_nID = inner ? ::GetMenuItemID(inner, 0) : 0;
+            if (state.m_nID == 0 || state.m_nID == static_cast<UINT>(-1)) continue;
+            state.m_pSubMenu = CMenu::FromHandle(inner);
+            state.DoUpdate(this, FALSE);
+        } else {
+            // Commands of the window's frame (0xF000 up) keep their state.
+            state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
+        }
+        // An update handler may have removed items: go on after the one
+        // just updated.
+        const int now = static_cast<int>(popup->GetMenuItemCount());
+        if (now < count) {
+            int at = static_cast<int>(state.m_nIndex) - (count - now);
+            while (at + 1 < now && popup->GetMenuItemID(at + 1) == state.m_nID) ++at;
+            state.m_nIndex = static_cast<UINT>(std::max(at, -1));
+        }
+        count = now;
+    }
+}
+
+void CFrameWnd::OnMenuSelect(UINT item, UINT flags, HMENU menu) {
+    const bool closed = flags == 0xFFFF && menu == nullptr;
+    m_nIDTracking = closed || (flags & (MF_POPUP | MF_SEPARATOR)) != 0 ? 0 : item;
+    if (::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR) != nullptr)
+        SendMessage(WM_SETMESSAGESTRING, m_nIDTracking != 0 ? m_nIDTracking : AFX_IDS_IDLEMESSAGE, 0);
+}
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM id, LPARAM text) {
+    auto* bar = dynamic_cast<CStatusBar*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR)));
+    if (bar == nullptr) return 0;
+    CString shown;
+    if (text != 0) {
+        shown = reinterpret_cast<LPCSTR>(text);
+    } else if (id != 0 && shown.LoadString(static_cast<UINT>(id))) {
+        const int newline = shown.Find('\n');
+        if (newline >= 0) shown = shown.Left(newline);
+    }
+    bar->SetPaneText(0, shown.GetString());
+    return 0;
+}
+
+LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCDESTROY && m_hMenuDefault != nullptr && ::GetMenu(m_hWnd) != m_hMenuDefault)
+        ::SetMenu(m_hWnd, m_hMenuDefault);
+    return CWnd::WindowProc(message, wParam, lParam);
 }
 
 int CFrameWnd::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) { return OnCreateClient(cs, context) ? 0 : -1; }
@@ -130,10 +213,23 @@ BOOL CFrameWnd::Create(LPCSTR className, LPCSTR windowName, DWORD style, const R
     return window != nullptr && SubclassWindow(window);
 }
 
-void CFrameWnd::RecalcLayout(BOOL) {
-    if (m_pViewActive == nullptr || m_pViewActive->m_hWnd == nullptr) return;
+// A shown status bar takes the bottom of the client area.
+CRect CFrameWnd::layOutBars() {
     CRect client;
     GetClientRect(&client);
+    const HWND bar = ::GetDlgItem(m_hWnd, AFX_IDW_STATUS_BAR);
+    // Its own style tells, not whether the frame is on screen yet.
+    if (bar == nullptr || (::GetWindowLong(bar, GWL_STYLE) & WS_VISIBLE) == 0) return client;
+    auto* statusBar = dynamic_cast<CStatusBar*>(CWnd::FromHandlePermanent(bar));
+    const int height = std::min(statusBar != nullptr ? statusBar->GetBarHeight() : 20, static_cast<int>(client.Height()));
+    ::SetWindowPos(bar, nullptr, 0, client.bottom - height, client.Width(), height, SWP_NOZORDER | SWP_NOACTIVATE);
+    client.bottom -= height;
+    return client;
+}
+
+void CFrameWnd::RecalcLayout(BOOL) {
+    const CRect client = layOutBars();
+    if (m_pViewActive == nullptr || m_pViewActive->m_hWnd == nullptr) return;
     m_pViewActive->SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER);
 }
 

@@ -51,8 +51,7 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*) {
 
 void CMDIFrameWnd::RecalcLayout(BOOL) {
     if (m_client.m_hWnd == nullptr) return;
-    CRect client;
-    GetClientRect(&client);
+    const CRect client = layOutBars();
     m_client.SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER);
     for (CMDIChildWnd* child : m_children)
         if (child->IsMaximized()) child->MDIMaximize();
@@ -68,6 +67,64 @@ void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child) {
     m_pActiveChild = child;
     child->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // on top of its siblings
     OnUpdateFrameTitle(TRUE);
+    OnUpdateFrameMenu();
+}
+
+void CMDIFrameWnd::OnUpdateFrameMenu() {
+    if (m_hWnd == nullptr) return;
+    const HMENU shared = m_pActiveChild != nullptr ? m_pActiveChild->m_hMenuShared : nullptr;
+    const HMENU wanted = shared != nullptr ? shared : m_hMenuDefault;
+    const HMENU shown = ::GetMenu(m_hWnd);
+    if (wanted != nullptr && shown != wanted) {
+        refreshWindowMenu(shown, false);  // the menu going keeps no stale list
+        ::SetMenu(m_hWnd, wanted);
+    }
+    refreshWindowMenu(::GetMenu(m_hWnd));
+    ::DrawMenuBar(m_hWnd);
+}
+
+namespace {
+
+// The pop-up of the bar that holds a window command.
+HMENU windowPopupOf(HMENU bar) {
+    for (int index = 0; index < ::GetMenuItemCount(bar); ++index) {
+        const HMENU popup = ::GetSubMenu(bar, index);
+        for (int item = 0; popup != nullptr && item < ::GetMenuItemCount(popup); ++item) {
+            const UINT id = ::GetMenuItemID(popup, item);
+            if (id >= AFX_IDM_WINDOW_FIRST && id <= AFX_IDM_WINDOW_LAST) return popup;
+        }
+    }
+    return nullptr;
+}
+
+bool isChildItem(HMENU popup, int index) {
+    const UINT id = ::GetMenuItemID(popup, index);
+    return id >= AFX_IDM_FIRST_MDICHILD && id != static_cast<UINT>(-1);
+}
+
+}  // namespace
+
+// The list is a separator and up to nine children, numbered as their
+// mnemonics; an earlier list, in whichever menu, is taken off first.
+void CMDIFrameWnd::refreshWindowMenu(HMENU menu, bool listChildren) {
+    const HMENU popup = windowPopupOf(menu);
+    if (popup == nullptr) return;
+    int first = ::GetMenuItemCount(popup);
+    while (first > 0 && isChildItem(popup, first - 1)) --first;
+    if (first < ::GetMenuItemCount(popup) && first > 0 &&
+        (::GetMenuState(popup, static_cast<UINT>(first - 1), MF_BYPOSITION) & MF_SEPARATOR) != 0)
+        --first;
+    while (::GetMenuItemCount(popup) > first) ::DeleteMenu(popup, static_cast<UINT>(first), MF_BYPOSITION);
+    if (!listChildren || m_children.empty()) return;
+    ::AppendMenu(popup, MF_SEPARATOR, 0, nullptr);
+    for (std::size_t number = 0; number < m_children.size() && number < 9; ++number) {
+        CString title;
+        m_children[number]->GetWindowText(title);
+        CString text;
+        text.Format("&%d %s", static_cast<int>(number + 1), title.GetString());
+        const UINT checked = m_children[number] == m_pActiveChild ? MF_CHECKED : MF_UNCHECKED;
+        ::AppendMenu(popup, MF_STRING | checked, AFX_IDM_FIRST_MDICHILD + number, text.GetString());
+    }
 }
 
 CDocument* CMDIFrameWnd::GetActiveDocument() {
@@ -75,6 +132,14 @@ CDocument* CMDIFrameWnd::GetActiveDocument() {
 }
 
 BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    // The children listed in the Window pop-up.
+    if (nID >= AFX_IDM_FIRST_MDICHILD && nID - AFX_IDM_FIRST_MDICHILD < m_children.size()) {
+        if (static_cast<UINT>(nCode) == CN_COMMAND && pHandlerInfo == nullptr) {
+            CMDIChildWnd* child = m_children[nID - AFX_IDM_FIRST_MDICHILD];
+            child->ActivateFrame();
+        }
+        return TRUE;
+    }
     if (m_pActiveChild != nullptr && m_pActiveChild->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
@@ -87,6 +152,7 @@ void CMDIFrameWnd::OnUpdateFrameTitle(BOOL addToTitle) {
         caption += doc->GetTitle();
     }
     SetWindowText(caption.GetString());
+    if (m_hWnd != nullptr) refreshWindowMenu(::GetMenu(m_hWnd));  // the children's titles may have changed
 }
 
 void CMDIFrameWnd::addChild(CMDIChildWnd* child) { m_children.push_back(child); }
@@ -97,6 +163,7 @@ void CMDIFrameWnd::removeChild(CMDIChildWnd* child) {
         m_pActiveChild = m_children.empty() ? nullptr : m_children.back();
         if (m_hWnd != nullptr) OnUpdateFrameTitle(TRUE);
     }
+    if (m_hWnd != nullptr) OnUpdateFrameMenu();
 }
 
 // ---- CMDIChildWnd ----
@@ -119,6 +186,10 @@ BOOL CMDIChildWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreate
     if (!CreateEx(0, kChildClass, nullptr, static_cast<DWORD>(cs.style) & ~FWS_ADDTOTITLE & ~FWS_PREFIXTITLE, client,
                   m_pMDIFrame->GetClientWindow(), 0))
         return FALSE;
+    if (auto* multi = context != nullptr ? dynamic_cast<CMultiDocTemplate*>(context->m_pNewDocTemplate) : nullptr) {
+        multi->LoadTemplate();
+        m_hMenuShared = multi->m_hMenuShared;
+    }
     m_pMDIFrame->addChild(this);
     m_dwFrameStyle = static_cast<DWORD>(cs.style);
     if (OnCreate(&cs, context) == -1) {

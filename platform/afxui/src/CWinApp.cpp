@@ -1,15 +1,17 @@
 #include "afxui/CWinApp.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "afxui/CCmdUI.h"
 #include "afxui/CCommandLineInfo.h"
+#include "afxui/CommandIds.h"
 #include "afxui/CDocument.h"
 #include "afxui/CWnd.h"
-#include "afxui/CommandIds.h"
 #include "win32/file.h"
 #include "win32/registry.h"
 
@@ -51,7 +53,35 @@ CWinApp::~CWinApp() {
 }
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
+
+// The menu item of the first recent file stands for the list: it becomes one
+// item per file ("&1 path" on), or, with no file, the greyed placeholder.
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* ui) {
+    if (ui->m_pMenu == nullptr) {
+        ui->Enable(!recentFiles_.empty());
+        return;
+    }
+    const HMENU menu = ui->m_pMenu->m_hMenu;
+    for (UINT id = ID_FILE_MRU_FILE1 + 1; id <= ID_FILE_MRU_FILE16; ++id) ::DeleteMenu(menu, id, MF_BYCOMMAND);
+    if (recentFiles_.empty()) {
+        ::ModifyMenu(menu, ui->m_nIndex, MF_BYPOSITION | MF_STRING | MF_GRAYED, ID_FILE_MRU_FILE1, "Recent File");
+        ui->m_bEnableChanged = TRUE;
+        return;
+    }
+    for (std::size_t i = 0; i < recentFiles_.size() && i < 16; ++i) {
+        CString text;
+        text.Format("&%d %s", static_cast<int>(i + 1), recentFiles_[i].GetString());
+        const UINT id = ID_FILE_MRU_FILE1 + static_cast<UINT>(i);
+        const UINT at = ui->m_nIndex + static_cast<UINT>(i);
+        if (i == 0) ::ModifyMenu(menu, at, MF_BYPOSITION | MF_STRING, id, text.GetString());
+        else ::InsertMenu(menu, at, MF_BYPOSITION | MF_STRING, id, text.GetString());
+    }
+    // The items are set: the menu's update goes on after the last of them.
+    ui->m_nIndex += static_cast<UINT>(std::min<std::size_t>(recentFiles_.size(), 16) - 1);
+    ui->m_bEnableChanged = TRUE;
+}
 
 int CWinApp::ExitInstance() {
     SaveStdProfileSettings();

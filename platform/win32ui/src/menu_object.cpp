@@ -213,3 +213,22 @@ extern "C" DWORD CheckMenuItem(HMENU menu, UINT item, UINT check) {
     found->flags = (found->flags & ~UINT(MF_CHECKED)) | (check & MF_CHECKED);
     return previous;
 }
+
+// Replaces an item in place: its flags, command (or pop-up) and text. A pop-up
+// it held before is destroyed when the new item is no pop-up of the same menu.
+extern "C" BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text) {
+    Menu* owner = nullptr;
+    std::size_t index = 0;
+    if (!findMenuItem(menu, position, flags & MF_BYPOSITION, &owner, &index)) return FALSE;
+    const HMENU before = owner->items[index].popup;
+    HMENU ownerHandle = nullptr;
+    {
+        std::lock_guard lock(table().mutex);
+        for (const auto& [handle, entry] : table().menus)
+            if (entry.get() == owner) ownerHandle = reinterpret_cast<HMENU>(handle);
+    }
+    if (!ownerHandle || !insertItem(ownerHandle, index + 1, flags & ~UINT(MF_BYPOSITION), id, text)) return FALSE;
+    owner->items.erase(owner->items.begin() + static_cast<std::ptrdiff_t>(index));
+    if (before && before != owner->items[index].popup) DestroyMenu(before);
+    return TRUE;
+}

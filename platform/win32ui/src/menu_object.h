@@ -7,6 +7,12 @@
 
 #include "win32ui/menus.h"
 
+namespace win32 {
+struct PopupMenuEntry;
+// The items of a menu as a person sees them (texts, states, pop-ups).
+std::vector<PopupMenuEntry> entriesOf(HMENU handle);
+}  // namespace win32
+
 namespace win32::ui {
 
 struct MenuItem {

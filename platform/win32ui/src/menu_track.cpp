@@ -17,6 +17,8 @@ PopupMenuSink*& activeSink() {
     return sink;
 }
 
+}  // namespace
+
 std::vector<PopupMenuEntry> entriesOf(HMENU handle) {
     std::vector<PopupMenuEntry> entries;
     const ui::Menu* menu = ui::findMenu(handle);
@@ -33,6 +35,8 @@ std::vector<PopupMenuEntry> entriesOf(HMENU handle) {
     }
     return entries;
 }
+
+namespace {
 
 bool offersEnabled(HMENU handle, UINT command, int depth = 0) {
     const ui::Menu* menu = ui::findMenu(handle);

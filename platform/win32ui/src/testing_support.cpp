@@ -74,7 +74,8 @@ int pictureCaptionHeight(HWND window) {
 bool renderWindowToPng(HWND window, const std::string& path) {
     return ui::onGuiThread([&] {
         const ui::Window* shown = ui::peekWindow(window);
-        QWidget* widget = widgetOfWindow(window);
+        // A window with a menu bar is pictured with it.
+        QWidget* widget = shown ? ui::outerWidget(*shown) : nullptr;
         if (!shown || !widget) return false;
         const bool wasVisible = widget->isVisible();
         if (!wasVisible) widget->show();

@@ -101,6 +101,7 @@ ATOM registerClass(const WNDCLASSEX& wc) {
     c->cursor = wc.hCursor;
     c->background = wc.hbrBackground;
     c->menuName = IS_INTRESOURCE(wc.lpszMenuName) ? std::string() : textOf(wc.lpszMenuName);
+    c->menuId = IS_INTRESOURCE(wc.lpszMenuName) ? LOWORD(reinterpret_cast<ULONG_PTR>(wc.lpszMenuName)) : WORD(0);
     c->atom = t.nextAtom++;
     t.classes.insert(t.classes.begin(), c);  // registered classes hide system ones of the same name
     return c->atom;

@@ -121,6 +121,7 @@ HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD styl
     if (created->kind == Kind::Unknown) created->kind = Kind::Generic;
     created->widget = createControlWidget(*created, parentWidgetOf(*created));
     placeWidget(*created, x, y, width, height);
+    attachCreationMenu(*created, (style & WS_CHILD) ? nullptr : menuOrId);
     applyInitialState(*created);
     if (SendMessage(handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         DestroyWindow(handle);
@@ -131,7 +132,7 @@ HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD styl
     if (!created) return nullptr;
     // Qt shows a child widget with its parent unless it was hidden itself; a
     // window created without WS_VISIBLE stays hidden until ShowWindow.
-    created->widget->setVisible(created->style & WS_VISIBLE);
+    outerWidget(*created)->setVisible(created->style & WS_VISIBLE);
     if (!(style & WS_CHILD)) announceWindowsToOtherProcesses();
     return handle;
 }
@@ -169,6 +170,7 @@ void releaseWindow(HWND handle) {
         else
             delete widget;
     }
+    releaseMenuFrame(*window);
     if (window->dialog && window->dialog->ownsFont) DeleteObject(reinterpret_cast<HGDIOBJ>(window->dialog->font));
     removeWindow(handle);
 }

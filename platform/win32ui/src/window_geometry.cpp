@@ -14,15 +14,17 @@ QWidget* widgetOf(HWND handle) {
 
 QPoint screenOrigin(QWidget* widget) { return widget->mapToGlobal(QPoint(0, 0)); }
 
-void notifyMoved(HWND handle, const QRect& before, const QRect& after) {
+// The window rectangles before and after, and the client sizes (which a menu
+// bar makes smaller than the window).
+void notifyMoved(HWND handle, const QRect& before, const QRect& after, QSize clientBefore, QSize clientAfter) {
     if (before != after) {
         WINDOWPOS position{handle, nullptr, after.x(), after.y(), after.width(), after.height(), 0};
         SendMessage(handle, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&position));
     }
     if (before.topLeft() != after.topLeft())
         SendMessage(handle, WM_MOVE, 0, MAKELPARAM(after.x(), after.y()));
-    if (before.size() != after.size())
-        SendMessage(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(after.width(), after.height()));
+    if (clientBefore != clientAfter)
+        SendMessage(handle, WM_SIZE, SIZE_RESTORED, MAKELPARAM(clientAfter.width(), clientAfter.height()));
 }
 
 }  // namespace
@@ -43,7 +45,8 @@ extern "C" BOOL GetClientRect(HWND handle, LPRECT rect) {
 extern "C" BOOL GetWindowRect(HWND handle, LPRECT rect) {
     if (!rect) return FALSE;
     return onGuiThread([&]() -> BOOL {
-        QWidget* widget = widgetOf(handle);
+        const Window* window = findWindow(handle);
+        QWidget* widget = window ? outerWidget(*window) : nullptr;  // with its menu bar
         if (!widget) return FALSE;
         const QPoint origin = screenOrigin(widget);
         *rect = RECT{origin.x(), origin.y(), origin.x() + widget->width(), origin.y() + widget->height()};
@@ -94,7 +97,9 @@ extern "C" BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx
     return onGuiThread([&]() -> BOOL {
         Window* window = findWindow(handle);
         if (!window || !window->widget) return FALSE;
-        QWidget* widget = window->widget;
+        // A window with a menu bar is moved and sized with it; its client
+        // area is what the bar leaves.
+        QWidget* widget = outerWidget(*window);
         const QRect before = widget->geometry();
         QRect after = before;
         if (!(flags & SWP_NOMOVE)) after.moveTopLeft(QPoint(x, y));
@@ -103,9 +108,14 @@ extern "C" BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx
         if (!(flags & SWP_NOSIZE) && !window->isChild()) {
             after.setSize(boundedSize(handle, after.size()));
             window = findWindow(handle);
-            if (!window || !window->widget) return FALSE;
+            if (!window || !window->widget || outerWidget(*window) != widget) return FALSE;
+        }
+        const QSize clientBefore = window->widget->size();
+        if (const int bar = menuBarHeightOf(*window)) {
+            window->widget->setGeometry(0, bar, after.width(), std::max(0, after.height() - bar));
         }
         widget->setGeometry(after);
+        const QSize clientAfter = window->widget->size();
         if (!(flags & SWP_NOZORDER)) {
             if (insertAfter == HWND_BOTTOM) widget->lower();
             else if (insertAfter == HWND_TOP || insertAfter == HWND_TOPMOST) widget->raise();
@@ -113,7 +123,7 @@ extern "C" BOOL SetWindowPos(HWND handle, HWND insertAfter, int x, int y, int cx
         }
         if (flags & SWP_SHOWWINDOW) ShowWindow(handle, SW_SHOWNA);
         if (flags & SWP_HIDEWINDOW) ShowWindow(handle, SW_HIDE);
-        notifyMoved(handle, before, after);
+        notifyMoved(handle, before, after, clientBefore, clientAfter);
         return TRUE;
     });
 }

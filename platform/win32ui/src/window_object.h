@@ -37,6 +37,7 @@ struct WindowClass {
     HCURSOR cursor = nullptr;
     HBRUSH background = nullptr;
     std::string menuName;
+    WORD menuId = 0;  // a menu named by number instead of by name
     ATOM atom = 0;
     Kind kind = Kind::Unknown;  // set for the system classes
 };
@@ -94,10 +95,26 @@ struct Window {
     std::unique_ptr<DialogState> dialog;
     ControlState control;
     HMENU systemMenu = nullptr;  // made on the first GetSystemMenu
+    // A top-level window with a menu: the bar and the client widget sit in a
+    // frame widget, which is then the Qt window (see menu_bar.cpp).
+    HMENU menu = nullptr;
+    QPointer<QWidget> menuFrame;
     bool destroying = false;
 
     bool isChild() const { return (style & WS_CHILD) != 0; }
 };
+
+// The Qt window of a top-level window: its menu frame when it has a menu bar,
+// else its own widget.
+inline QWidget* outerWidget(const Window& window) {
+    return window.menuFrame ? window.menuFrame.data() : window.widget.data();
+}
+// The height of the menu bar above the client area: 0 without a menu.
+int menuBarHeightOf(const Window& window);
+// Gives a new top-level window the menu CreateWindow named, else its class's.
+void attachCreationMenu(Window& window, HMENU given);
+// Deletes the frame of a window that goes, with the menu it shows.
+void releaseMenuFrame(Window& window);
 
 // The window of a handle, null (last error ERROR_INVALID_WINDOW_HANDLE) when
 // the handle names no live window.

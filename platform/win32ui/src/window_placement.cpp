@@ -25,8 +25,8 @@ QSize boundedSize(HWND handle, QSize size) {
     const int maxHeight = std::max(minHeight, static_cast<int>(info.ptMaxTrackSize.y));
     // The user's own resizing keeps to the same bounds.
     if (Window* live = peekWindow(handle); live && live->widget) {
-        live->widget->setMinimumSize(minWidth, minHeight);
-        live->widget->setMaximumSize(maxWidth, maxHeight);
+        outerWidget(*live)->setMinimumSize(minWidth, minHeight);
+        outerWidget(*live)->setMaximumSize(maxWidth, maxHeight);
     }
     return QSize(std::clamp(size.width(), minWidth, maxWidth), std::clamp(size.height(), minHeight, maxHeight));
 }

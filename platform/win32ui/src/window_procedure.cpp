@@ -143,7 +143,7 @@ extern "C" LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARA
     case WM_NCCREATE: return TRUE;
     case WM_SETTEXT:
         window->text = textOf(reinterpret_cast<LPCSTR>(lParam));
-        if (window->widget && !window->isChild()) window->widget->setWindowTitle(toQString(window->text));
+        if (window->widget && !window->isChild()) outerWidget(*window)->setWindowTitle(toQString(window->text));
         return TRUE;
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(window->text.size());
     case WM_GETTEXT: return copyToBuffer(window->text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));

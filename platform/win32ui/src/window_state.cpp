@@ -21,7 +21,8 @@ bool visibleUpTo(const Window* window) {
 void setVisible(Window& window, bool visible) {
     if (visible) window.style |= WS_VISIBLE;
     else window.style &= ~DWORD(WS_VISIBLE);
-    if (window.widget) window.widget->setVisible(visible);
+    if (window.widget && !window.menuFrame) window.widget->setVisible(visible);
+    if (window.menuFrame) window.menuFrame->setVisible(visible);  // the client stays shown inside it
 }
 
 }  // namespace
@@ -74,6 +75,12 @@ extern "C" BOOL EnableWindow(HWND handle, BOOL enable) {
             window->widget->setEnabled(enable);
             if (!enable) keepOwnedWindowsEnabled(*window->widget);
         }
+        // The menu bar goes with the window; windows it owns are children of
+        // its frame then.
+        if (QWidget* frame = window->menuFrame) {
+            frame->setEnabled(enable);
+            if (!enable) keepOwnedWindowsEnabled(*frame);
+        }
         if (wasDisabled == !enable) return wasDisabled;
         SendMessage(handle, WM_ENABLE, enable ? TRUE : FALSE, 0);
         return wasDisabled;
@@ -93,8 +100,9 @@ extern "C" BOOL ShowWindow(HWND handle, int command) {
         }
         setVisible(*window, show);
         if (show && window->widget && !window->isChild()) {
-            if (command == SW_SHOWMAXIMIZED) window->widget->showMaximized();
-            else if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) window->widget->showMinimized();
+            QWidget* outer = outerWidget(*window);
+            if (command == SW_SHOWMAXIMIZED) outer->showMaximized();
+            else if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) outer->showMinimized();
         }
         return wasVisible;
     });
@@ -179,7 +187,7 @@ extern "C" HWND GetActiveWindow() {
 extern "C" HWND SetActiveWindow(HWND handle) {
     const HWND previous = GetActiveWindow();
     onGuiThread([&] {
-        if (Window* window = findWindow(handle); window && window->widget) window->widget->activateWindow();
+        if (Window* window = findWindow(handle); window && window->widget) outerWidget(*window)->activateWindow();
     });
     return previous;
 }
@@ -194,7 +202,7 @@ extern "C" BOOL BringWindowToTop(HWND handle) {
     return onGuiThread([&]() -> BOOL {
         Window* window = findWindow(handle);
         if (!window) return FALSE;
-        if (window->widget) window->widget->raise();
+        if (window->widget) outerWidget(*window)->raise();
         return TRUE;
     });
 }

@@ -207,6 +207,7 @@ void enableFontCommands(bool enabled) {
         for (UINT id : {IDM_SAVE, IDM_SAVE_AS, IDM_IMPORT_ROM})
             EnableMenuItem(g.menu, id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
         if (HMENU options = GetSubMenu(g.menu, 7)) updateOptionsMenu(options);
+        DrawMenuBar(g.main);  // the bar's own items changed
     }
     EnableWindow(g.grid, enabled);
     EnableWindow(g.listFrame, enabled);

@@ -143,7 +143,7 @@ bool startGlyphBench(const std::vector<std::string>& arguments) {
         MessageBox(nullptr, "Window creation failed.", g.caption.c_str(), MB_OK | MB_ICONWARNING);
         return false;
     }
-    g.menu = LoadMenu(g.instance, "GBENCH");
+    g.menu = GetMenu(g.main);  // the class's menu "GBENCH", which the window shows
     createChildren();
     layOutWindows();
     enableFontCommands(false);
@@ -179,9 +179,8 @@ int runMessageLoop() {
 
 void shutDownGlyphBench() {
     GlyphBench& g = app();
-    if (g.main && IsWindow(g.main)) DestroyWindow(g.main);
+    if (g.main && IsWindow(g.main)) DestroyWindow(g.main);  // with its menu
     if (g.accelerators) DestroyAcceleratorTable(g.accelerators);
-    if (g.menu) DestroyMenu(g.menu);
     unloadThreeDimensionalLook();
     g.accelerators = nullptr;
     g.menu = nullptr;

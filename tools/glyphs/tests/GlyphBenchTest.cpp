@@ -49,6 +49,18 @@ TEST_F(GlyphBenchTest, OpensTheFontAndFindsItsInstallation) {
     EXPECT_EQ(app().font.title(), "font.fon");
 }
 
+TEST_F(GlyphBenchTest, TheMenuBarIsTheOneTheCommandsAreEnabledIn) {
+    ASSERT_EQ(GetMenu(app().main), app().menu);
+    const auto bar = win32::menuBarEntries(app().main);
+    ASSERT_FALSE(bar.empty());
+    EXPECT_EQ(bar[0].text, "&File");
+    // Without a font the font menus are grayed on the bar itself.
+    EXPECT_FALSE(win32::chooseMenuBarItem(app().main, IDM_FILL_BLACK));
+    openFont(fontSpec(8, 8));
+    EXPECT_TRUE(win32::chooseMenuBarItem(app().main, IDM_FILL_BLACK));
+    EXPECT_TRUE(app().modified) << "the fill ran";
+}
+
 TEST_F(GlyphBenchTest, EditsOutsideTheDownloadableRangesAsk) {
     openFont(fontSpec(8, 8));
     // Code 65 is downloadable: no question.
@@ -276,6 +288,7 @@ TEST_F(GlyphBenchTest, PicturesOfTheWindows) {
     app::selectCharacter('G' - 32);
     const auto pictures = testsupport::dialogPictureFolder();
     EXPECT_TRUE(win32::renderWindowToPng(app().main, (pictures / "GlyphBench_Main.png").string()));
+    EXPECT_TRUE(win32::renderMenuBarPopupToPng(app().main, 0, (pictures / "GlyphBench_FileMenu.png").string()));
     struct Picture {
         int command;
         const char* file;

@@ -17,6 +17,7 @@ public:
     UINT m_nID = 0;
     UINT m_nIndex = 0;            // the item's position in m_pMenu
     CMenu* m_pMenu = nullptr;     // the menu of the item, or null
+    CMenu* m_pSubMenu = nullptr;  // for a pop-up item: its pop-up, asked for by its first item's command
     CWnd* m_pOther = nullptr;     // the toolbar or status bar, or null
 
     virtual void Enable(BOOL on = TRUE);
@@ -25,8 +26,9 @@ public:
     // Kept for the holder to show (menus of the window layer keep their texts).
     virtual void SetText(LPCSTR text);
 
-    // Offers the request to the target; when nobody handles it and
-    // disableIfNoHandler is set, the item is disabled. TRUE when handled.
+    // Offers the request to the target; when no update handler answers and
+    // disableIfNoHandler is set, the item is enabled only when the routing
+    // has a handler for the command. TRUE when an update handler answered.
     BOOL DoUpdate(CCmdTarget* target, BOOL disableIfNoHandler);
 
     // What the handlers set, for holders that apply it themselves.

@@ -119,6 +119,11 @@ class CMultiDocTemplate : public CDocTemplate {
 
 public:
     using CDocTemplate::CDocTemplate;
+    ~CMultiDocTemplate() override;
+    // Also loads the menu of the template's resource id, which the main frame
+    // shows while one of the template's frames is active.
+    void LoadTemplate() override;
+    HMENU m_hMenuShared = nullptr;
 };
 
 class CDocManager : public CObject {

@@ -8,6 +8,10 @@
 // The id of a frame's first view pane.
 #define AFX_IDW_PANE_FIRST 0xE900
 
+// Asks the frame to show a text in its status bar: wParam a string id (its
+// first line shows), or lParam the text itself.
+#define WM_SETMESSAGESTRING 0x0362
+
 // Frame styles: the document title goes into the caption.
 #define FWS_ADDTOTITLE 0x00008000L
 #define FWS_PREFIXTITLE 0x00040000L
@@ -49,6 +53,20 @@ public:
 
     void OnSize(UINT type, int cx, int cy);
     void OnClose();
+    // Before a pop-up of the menu opens, every item asks the command routing
+    // for its state; an item without an update handler is enabled only when
+    // some target handles its command (with m_bAutoMenuEnable).
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+    // Remembers the highlighted item (0 when the menu closed) and shows its
+    // prompt, or the idle text, in the status bar.
+    void OnMenuSelect(UINT item, UINT flags, HMENU menu);
+    // The first pane of the status bar gets the text (see WM_SETMESSAGESTRING).
+    LRESULT OnSetMessageString(WPARAM id, LPARAM text);
+    UINT GetTrackedCommand() const { return m_nIDTracking; }
+
+    // The frame's own menu, loaded with its resource id; null without one.
+    HMENU m_hMenuDefault = nullptr;
+    BOOL m_bAutoMenuEnable = TRUE;
 
     // The frame deletes itself (and its view) when its window goes.
     BOOL m_bAutoDelete = FALSE;
@@ -60,8 +78,16 @@ protected:
     virtual int OnCreate(LPCREATESTRUCT cs, CCreateContext* context);
     // Makes the context's view inside the frame.
     virtual BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context);
+    void attachResourceMenu(UINT resourceId);
+    // Places the frame's status bar, when shown; the rest of the client area.
+    CRect layOutBars();
+
+    // A frame that goes shows its own menu again, so a shared menu that it
+    // showed stays with its owner.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     CView* m_pViewActive = nullptr;
+    UINT m_nIDTracking = 0;
     CString m_strTitle;
     UINT m_nIDResource = 0;
     DWORD m_dwFrameStyle = 0;

@@ -9,6 +9,11 @@
 
 class CMDIChildWnd;
 
+// The commands of the Window pop-up, and those of its list of children.
+#define AFX_IDM_WINDOW_FIRST 0xE130
+#define AFX_IDM_WINDOW_LAST 0xE13F
+#define AFX_IDM_FIRST_MDICHILD 0xFF00
+
 class CMDIFrameWnd : public CFrameWnd {
     DECLARE_DYNCREATE(CMDIFrameWnd)
 
@@ -28,9 +33,14 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     void RecalcLayout(BOOL notify = TRUE) override;
     void OnUpdateFrameTitle(BOOL addToTitle) override;
+    // Shows the active child's shared menu (the frame's own without one) and
+    // lists the children at the end of the Window pop-up, the pop-up that
+    // holds a window command (0xE130 to 0xE13F); choosing one activates it.
+    void OnUpdateFrameMenu();
 
 protected:
     friend class CMDIChildWnd;
+    void refreshWindowMenu(HMENU menu, bool listChildren = true);
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
     void addChild(CMDIChildWnd* child);
     void removeChild(CMDIChildWnd* child);
@@ -52,6 +62,8 @@ public:
     BOOL LoadFrame(UINT resourceId, DWORD style = WS_CHILD | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                    CWnd* parent = nullptr, CCreateContext* context = nullptr) override;
     CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
+    // The menu of the child's document template, shown while it is active.
+    HMENU m_hMenuShared = nullptr;
     void MDIActivate();
     void MDIMaximize();
     void MDIRestore();

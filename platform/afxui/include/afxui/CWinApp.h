@@ -7,6 +7,8 @@
 #include "afxui/CCmdTarget.h"
 #include "afx/CString.h"
 
+class CCmdUI;
+
 class CWnd;
 class CDocManager;
 class CDocTemplate;
@@ -51,6 +53,8 @@ public:
     void OnFileNew();
     void OnFileOpen();
     BOOL OnOpenRecentFile(UINT id);
+    // Shows the recent-file list in the menu that holds its first item.
+    void OnUpdateRecentFileMenu(CCmdUI* ui);
 
     // The registry key of the company; the profile lives under it from now on.
     void SetRegistryKey(LPCSTR key);

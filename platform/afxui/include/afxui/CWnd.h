@@ -162,4 +162,5 @@ public:
         return ::InsertMenu(m_hMenu, position, flags, id, text);
     }
     BOOL AppendMenu(UINT flags, UINT_PTR id = 0, LPCSTR text = nullptr) { return ::AppendMenu(m_hMenu, flags, id, text); }
+    BOOL DeleteMenu(UINT position, UINT flags) { return ::DeleteMenu(m_hMenu, position, flags); }
 };

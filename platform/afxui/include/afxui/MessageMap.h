@@ -35,7 +35,11 @@ struct AFX_NOTIFY {
     LRESULT* pResult;
     NMHDR* pNMHDR;
 };
-struct AFX_CMDHANDLERINFO;
+// Given to OnCmdMsg to look a handler up without running it: the target
+// that would handle the command goes here.
+struct AFX_CMDHANDLERINFO {
+    CCmdTarget* pTarget = nullptr;
+};
 
 #define CN_COMMAND 0
 // The code of a command-update request; pExtra is the CCmdUI to fill.
@@ -143,6 +147,18 @@ protected:                                             \
 #define ON_WM_GETMINMAXINFO()                                                         \
     {WM_GETMINMAXINFO, 0, 0, 0, [](CCmdTarget* t, WPARAM, LPARAM l, LRESULT*) -> BOOL { \
          AFX_THIS(t)->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(l));              \
+         return TRUE;                                                                 \
+     }},
+// A pop-up of the window's menu is about to open: void memberFxn(CMenu*, UINT index, BOOL sysMenu).
+#define ON_WM_INITMENUPOPUP()                                                         \
+    {WM_INITMENUPOPUP, 0, 0, 0, [](CCmdTarget* t, WPARAM w, LPARAM l, LRESULT*) -> BOOL { \
+         AFX_THIS(t)->OnInitMenuPopup(CMenu::FromHandle(reinterpret_cast<HMENU>(w)), LOWORD(l), HIWORD(l)); \
+         return TRUE;                                                                 \
+     }},
+// An item of the window's menu is highlighted: void memberFxn(UINT item, UINT flags, HMENU).
+#define ON_WM_MENUSELECT()                                                            \
+    {WM_MENUSELECT, 0, 0, 0, [](CCmdTarget* t, WPARAM w, LPARAM l, LRESULT*) -> BOOL { \
+         AFX_THIS(t)->OnMenuSelect(LOWORD(w), HIWORD(w), reinterpret_cast<HMENU>(l)); \
          return TRUE;                                                                 \
      }},
 #define ON_WM_CLOSE()                                                                 \

@@ -52,6 +52,7 @@
 #define TPM_RETURNCMD 0x0100L
 
 #define WM_INITMENUPOPUP 0x0117
+#define WM_MENUSELECT 0x011F
 
 #ifndef RT_MENU
 #define RT_MENU MAKEINTRESOURCE(4)
@@ -67,6 +68,8 @@ BOOL IsMenu(HMENU menu);
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, LPCSTR text);
 BOOL InsertMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text);
 BOOL DeleteMenu(HMENU menu, UINT position, UINT flags);
+// Replaces the item (by command or position) with a new one in its place.
+BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT_PTR id, LPCSTR text);
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags);
 int GetMenuItemCount(HMENU menu);
 UINT GetMenuItemID(HMENU menu, int position);
@@ -77,6 +80,18 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 UINT EnableMenuItem(HMENU menu, UINT item, UINT enable);
 // The previous check state, -1 for no such item.
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT check);
+
+// The menu bar of a top-level window. The window rectangle keeps its size and
+// the client area gives the bar its room; a window's menu is destroyed with
+// the window, one replaced by SetMenu is not. DrawMenuBar shows changes made
+// to the bar's own items.
+HMENU GetMenu(HWND window);
+BOOL SetMenu(HWND window, HMENU menu);
+BOOL DrawMenuBar(HWND window);
+// The window rectangle for a client rectangle: windows have no border here,
+// so only a menu bar adds to it.
+BOOL AdjustWindowRect(LPRECT rect, DWORD style, BOOL menu);
+BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 
 HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
 // A MENU or MENUEX template of unknown size: read with a bound of 64 KiB.

@@ -134,6 +134,18 @@ private:
     PopupMenuSink* previous_ = nullptr;
 };
 
+// The menu bar of a window as a person uses it. The items of the bar itself;
+// a pop-up of the bar opened (the window gets WM_INITMENUPOPUP first) with
+// the items it then shows; an item chosen: each pop-up on the way opened, the
+// item highlighted (WM_MENUSELECT) and, when it is enabled then, WM_COMMAND
+// sent. False when the bar does not offer the command enabled.
+std::vector<PopupMenuEntry> menuBarEntries(HWND window);
+std::vector<PopupMenuEntry> openMenuBarPopup(HWND window, int position);
+bool chooseMenuBarItem(HWND window, UINT command);
+// Renders the window with pop-up `position` of its menu bar open below it,
+// as the window shows it after WM_INITMENUPOPUP.
+bool renderMenuBarPopupToPng(HWND window, int position, const std::string& path);
+
 // Timers: in manual mode (the default for tests that ask for it) SetTimer
 // starts no clock; a test fires a timer by hand, which posts its WM_TIMER.
 void setManualTimers(bool manual);

@@ -1,0 +1,32 @@
+// The editor's status bar: in project mode it shows its panes (the project
+// panes and the key indicators); in text mode one text over the project
+// panes, which the frame sends it.
+#pragma once
+
+#include "afxui/CStatusBar.h"
+
+// Switches the mode: wParam 0 project panes, 1 text.
+#define WM_PAVSTATUS_MODE (WM_USER + 9)
+// Sets the text of text mode: wParam 511, lParam the text.
+#define WM_PAVSTATUS_TEXT (WM_USER + 1)
+#define PAVSTATUS_TEXT_PANE 511
+
+class CPavimoStatusBar : public CStatusBar {
+    DECLARE_DYNAMIC(CPavimoStatusBar)
+
+public:
+    int GetMode() const { return m_nMode; }
+    const CString& GetText() const { return m_strText; }
+    // What the page view is doing with the mouse: 0 nothing, 1 dragging the
+    // selection, 2 drawing a new object, 3 a rubber band.
+    int m_nTrackingMode = 0;
+
+protected:
+    LRESULT OnSetMode(WPARAM mode, LPARAM);
+    LRESULT OnSetText(WPARAM pane, LPARAM text);
+    void DrawPanes(HDC dc, const RECT& client) override;
+
+    int m_nMode = 1;
+    CString m_strText;
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,194 @@
+// The editor's main menu: what the frame takes out of it, the items the
+// command routing enables, and pictures of the window with its menu.
+#include <gtest/gtest.h>
+
+#include "EditorFixture.h"
+#include "shell/MainFrame.h"
+#include "shell/PavimoDoc.h"
+#include "shell/ShellCommands.h"
+#include "testsupport/DialogPictures.h"
+#include "win32/ini.h"
+
+namespace {
+
+using shelltest::EditorFixture;
+
+constexpr UINT kConfigureForth = 32985;
+constexpr UINT kDownload = 32794;
+constexpr int kFileMenu = 0;
+
+bool offers(HWND window, UINT command) { return GetMenuState(GetMenu(window), command, MF_BYCOMMAND) != UINT(-1); }
+
+const win32::PopupMenuEntry* entryOf(const std::vector<win32::PopupMenuEntry>& entries, UINT command) {
+    for (const auto& entry : entries)
+        if (entry.id == command && !entry.popup && !entry.separator) return &entry;
+    return nullptr;
+}
+
+// The pop-up of the bar that holds the command, opened as a person opens it.
+std::vector<win32::PopupMenuEntry> popupHolding(HWND window, UINT command) {
+    const HMENU bar = GetMenu(window);
+    for (int position = 0; position < GetMenuItemCount(bar); ++position) {
+        auto entries = win32::openMenuBarPopup(window, position);
+        if (entryOf(entries, command)) return entries;
+    }
+    return {};
+}
+
+bool enabledInMenu(HWND window, UINT command) {
+    const auto entries = popupHolding(window, command);
+    const auto* entry = entryOf(entries, command);
+    return entry != nullptr && entry->enabled;
+}
+
+class MainMenuTest : public EditorFixture {
+protected:
+    HWND startFrame(const char* forth) {
+        writeIni("Pavimo32.ini", std::string("[Forth]\nEnableForth=") + forth + "\n");
+        shipIniFiles();
+        if (!start() || app->m_pMainWnd == nullptr) return nullptr;
+        return app->m_pMainWnd->m_hWnd;
+    }
+};
+
+TEST_F(MainMenuTest, TheFrameTakesOutWhatThisBuildDoesNotOffer) {
+    struct Case {
+        const char* forth;
+        bool forthOffered;
+    };
+    for (const Case c : {Case{"0", false}, Case{"1", true}}) {
+        const HWND frame = startFrame(c.forth);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(offers(frame, kConfigureForth), c.forthOffered) << "EnableForth=" << c.forth;
+        for (UINT removed : {32792u, 32836u, 33309u, 33310u, 33311u}) EXPECT_FALSE(offers(frame, removed)) << removed;
+        char about[64] = "";
+        GetMenuString(GetMenu(frame), ID_APP_ABOUT_PAVIMO, about, sizeof about, MF_BYCOMMAND);
+        EXPECT_STREQ(about, "About Pavimo");
+        TearDown();
+    }
+}
+
+TEST_F(MainMenuTest, ItemsAreEnabledWhereACommandHandlerExists) {
+    const HWND frame = startFrame("0");
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        UINT command;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {ID_FILE_NEW_PROJECT, true},   // the application's
+        {ID_TOOLS_TAG_EDITOR, true},   // the frame's
+        {57603, false},                // Save: no project, no document to handle it
+        {kDownload, false},            // nobody handles it yet
+    };
+    for (const Case& c : cases) EXPECT_EQ(enabledInMenu(frame, c.command), c.enabled) << c.command;
+
+    // Chosen on the bar, a command takes the frame's routing.
+    EXPECT_TRUE(win32::chooseMenuBarItem(frame, ID_TOOLS_TAG_EDITOR));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.rfind("Tag Editor ", 0), 0u) << "the side program is not in the program folder";
+    EXPECT_FALSE(win32::chooseMenuBarItem(frame, kDownload));
+}
+
+TEST_F(MainMenuTest, AnOpenProjectShowsTheProjectMenuWithTheSameEdits) {
+    const HWND frame = startFrame("0");
+    ASSERT_NE(frame, nullptr);
+    const HMENU own = GetMenu(frame);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    EXPECT_NE(GetMenu(frame), own) << "the project template's menu";
+    EXPECT_FALSE(offers(frame, kConfigureForth));
+    EXPECT_FALSE(offers(frame, 32792));
+    // The document's own update: nothing to undo yet.
+    const auto edit = popupHolding(frame, ID_EDIT_UNDO_ACTION);
+    const auto* undo = entryOf(edit, ID_EDIT_UNDO_ACTION);
+    ASSERT_NE(undo, nullptr);
+    EXPECT_FALSE(undo->enabled);
+    EXPECT_EQ(undo->text, "&Undo\tCtrl+Z");
+
+    const auto pictures = testsupport::dialogPictureFolder();
+    EXPECT_TRUE(win32::renderWindowToPng(frame, (pictures / "Pavimo_MainMenu.png").string()));
+    EXPECT_TRUE(win32::renderMenuBarPopupToPng(frame, kFileMenu, (pictures / "Pavimo_FileMenu.png").string()));
+}
+
+std::string statusbarSetting(const std::string& ini) {
+    char value[16] = "";
+    GetPrivateProfileString("Pavimo", "Statusbar", "(none)", value, sizeof value, ini.c_str());
+    return value;
+}
+
+TEST_F(MainMenuTest, TheStatusBarSitsBelowTheClientAndItsToggleIsKept) {
+    const HWND frame = startFrame("0");
+    ASSERT_NE(frame, nullptr);
+    auto* main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    CPavimoStatusBar* bar = main->GetStatusBar();
+    ASSERT_NE(bar->m_hWnd, nullptr);
+    EXPECT_EQ(bar->GetDlgCtrlID(), 59393);
+    EXPECT_EQ(bar->GetCount(), 9);
+    EXPECT_EQ(bar->CommandToIndex(59140), 8);
+    EXPECT_EQ(bar->GetPaneText(8), CString("INS"));
+
+    // The MDI client ends where the bar begins.
+    RECT client{}, barRect{}, mdi{};
+    GetClientRect(frame, &client);
+    GetWindowRect(bar->m_hWnd, &barRect);
+    GetWindowRect(main->m_hWndMDIClient, &mdi);
+    EXPECT_EQ(mdi.bottom, barRect.top);
+    EXPECT_GT(barRect.bottom - barRect.top, 0);
+
+    const std::string ini = (folder.path() / "Pavimo32.ini").string();
+    EXPECT_TRUE(enabledInMenu(frame, ID_VIEW_STATUSBAR));
+    EXPECT_TRUE(entryOf(popupHolding(frame, ID_VIEW_STATUSBAR), ID_VIEW_STATUSBAR)->checked);
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame, ID_VIEW_STATUSBAR));
+    EXPECT_EQ(statusbarSetting(ini), "0");
+    EXPECT_FALSE(bar->IsWindowVisible());
+    GetWindowRect(main->m_hWndMDIClient, &mdi);
+    RECT frameClient{};
+    GetClientRect(main->m_hWndMDIClient, &frameClient);
+    EXPECT_EQ(frameClient.bottom, client.bottom) << "the client takes the whole height again";
+    EXPECT_FALSE(entryOf(popupHolding(frame, ID_VIEW_STATUSBAR), ID_VIEW_STATUSBAR)->checked);
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame, ID_VIEW_STATUSBAR));
+    EXPECT_EQ(statusbarSetting(ini), "1");
+
+    // The Insert key's pane follows the mode.
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_TOGGLE_INSERT);
+    EXPECT_EQ(bar->GetPaneText(8), CString("OVR"));
+}
+
+TEST_F(MainMenuTest, StatusTextsSwitchTheBarBetweenTextAndProjectPanes) {
+    const HWND frame = startFrame("0");
+    ASSERT_NE(frame, nullptr);
+    auto* main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    CPavimoStatusBar* bar = main->GetStatusBar();
+
+    // A text shows in text mode; an empty direct text changes nothing.
+    main->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>("Copying"));
+    EXPECT_EQ(bar->GetMode(), 1);
+    EXPECT_EQ(bar->GetText(), CString("Copying"));
+    main->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(""));
+    EXPECT_EQ(bar->GetText(), CString("Copying"));
+
+    // The idle text: project panes only in mode 0 with a project open.
+    main->SetStatusMode(0);
+    main->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
+    EXPECT_EQ(bar->GetMode(), 1) << "no project";
+    EXPECT_EQ(bar->GetText(), CString("Ready"));
+    main->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    main->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
+    EXPECT_EQ(bar->GetMode(), 0);
+    main->SetStatusMode(1);
+    EXPECT_EQ(bar->GetMode(), 1);
+    win32::DialogPilot::settle();  // the idle text it asked for again
+    EXPECT_EQ(bar->GetMode(), 1);
+    EXPECT_EQ(bar->GetText(), CString("Ready"));
+
+    // Only pane 511 carries the text.
+    bar->SendMessage(WM_PAVSTATUS_TEXT, 12, reinterpret_cast<LPARAM>("other pane"));
+    EXPECT_EQ(bar->GetText(), CString("Ready"));
+
+    const auto pictures = testsupport::dialogPictureFolder();
+    EXPECT_TRUE(win32::renderWindowToPng(frame, (pictures / "Pavimo_StatusBar.png").string()));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// The status bar of a frame: a row of panes along the frame's bottom. A pane
+// is as wide as the text of the string with its indicator id (so a program
+// sizes its panes by their strings; id 0 has no string); the first pane, the
+// message pane, also takes the room the others leave. The frame keeps its client area
+// above the bar while the bar is shown.
+#pragma once
+
+#include <vector>
+
+#include "afxui/CWnd.h"
+
+#define ID_SEPARATOR 0
+
+class CCmdTarget;
+
+class CStatusBar : public CWnd {
+    DECLARE_DYNAMIC(CStatusBar)
+
+public:
+    // A child bar of the parent with the id (the frame's status bar id by default).
+    virtual BOOL Create(CWnd* parent, DWORD style = WS_CHILD | WS_VISIBLE, UINT id = 0xE801);
+    BOOL SetIndicators(const UINT* ids, int count);
+    int GetCount() const { return static_cast<int>(m_panes.size()); }
+    UINT GetItemID(int index) const;
+    // The pane of the indicator id, -1 when there is none.
+    int CommandToIndex(UINT id) const;
+    BOOL SetPaneText(int index, LPCSTR text, BOOL update = TRUE);
+    CString GetPaneText(int index) const;
+    // The pane's rectangle in the bar's client area.
+    void GetItemRect(int index, LPRECT rect) const;
+    // The bar's height for the frame's layout.
+    int GetBarHeight() const;
+    // Asks the routing of the target for the state of every indicator pane
+    // (CCmdUI with m_pOther = the bar); a text an update handler set shows.
+    void UpdatePanes(CCmdTarget* target);
+
+protected:
+    struct Pane {
+        UINT id = 0;
+        int width = 0;  // 0 for the message pane
+        CString text;
+    };
+    LRESULT OnPaint(WPARAM, LPARAM);
+    LRESULT OnEraseBackground(WPARAM, LPARAM) { return TRUE; }
+    // Draws the panes; a bar that shows something else overrides it.
+    virtual void DrawPanes(HDC dc, const RECT& client);
+
+    std::vector<Pane> m_panes;
+    DECLARE_MESSAGE_MAP()
+};

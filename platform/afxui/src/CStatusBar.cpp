@@ -1,0 +1,161 @@
+#include "afxui/CStatusBar.h"
+
+#include <algorithm>
+
+#include "afxui/CCmdUI.h"
+#include "win32ui/gdi.h"
+
+IMPLEMENT_DYNAMIC(CStatusBar, CWnd)
+
+namespace {
+
+constexpr const char* kStatusClass = "AfxStatusBar";
+constexpr int kPaneGap = 2;
+constexpr int kTextMargin = 3;
+
+void registerStatusClass() {
+    WNDCLASS windowClass{};
+    if (GetClassInfo(nullptr, kStatusClass, &windowClass)) return;
+    windowClass.lpfnWndProc = &DefWindowProc;
+    windowClass.lpszClassName = kStatusClass;
+    windowClass.style = CS_GLOBALCLASS;
+    RegisterClass(&windowClass);
+}
+
+int textWidth(HWND window, const CString& text) {
+    HDC dc = ::GetDC(window);
+    if (dc == nullptr) return static_cast<int>(text.GetLength()) * 7;
+    HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size{};
+    ::GetTextExtentPoint32(dc, text.GetString(), text.GetLength(), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(window, dc);
+    return size.cx;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CStatusBar, CWnd)
+    ON_MESSAGE(WM_PAINT, OnPaint)
+    ON_MESSAGE(WM_ERASEBKGND, OnEraseBackground)
+END_MESSAGE_MAP()
+
+BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
+    registerStatusClass();
+    return CreateEx(0, kStatusClass, nullptr, style | WS_CHILD, CRect(0, 0, 0, 0), parent, id);
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
+    if (ids == nullptr || count < 0) return FALSE;
+    m_panes.clear();
+    BOOL all = TRUE;
+    for (int i = 0; i < count; ++i) {
+        Pane pane;
+        pane.id = ids[i];
+        if (pane.id != ID_SEPARATOR) {
+            // The indicator's string sets its width and is its first text.
+            if (!pane.text.LoadString(pane.id)) all = FALSE;
+            pane.width = std::max(textWidth(m_hWnd, pane.text), 1) + 2 * kTextMargin;
+        }
+        m_panes.push_back(pane);
+    }
+    Invalidate(TRUE);
+    return all;
+}
+
+UINT CStatusBar::GetItemID(int index) const {
+    return index >= 0 && index < GetCount() ? m_panes[static_cast<std::size_t>(index)].id : 0;
+}
+
+int CStatusBar::CommandToIndex(UINT id) const {
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_panes[static_cast<std::size_t>(i)].id == id) return i;
+    return -1;
+}
+
+BOOL CStatusBar::SetPaneText(int index, LPCSTR text, BOOL update) {
+    if (index < 0 || index >= GetCount()) return FALSE;
+    m_panes[static_cast<std::size_t>(index)].text = text ? text : "";
+    if (update && m_hWnd != nullptr) Invalidate(TRUE);
+    return TRUE;
+}
+
+CString CStatusBar::GetPaneText(int index) const {
+    return index >= 0 && index < GetCount() ? m_panes[static_cast<std::size_t>(index)].text : CString();
+}
+
+// The first pane takes the room the others leave (at least its own width).
+void CStatusBar::GetItemRect(int index, LPRECT rect) const {
+    if (rect == nullptr) return;
+    *rect = RECT{0, 0, 0, 0};
+    if (index < 0 || index >= GetCount() || m_hWnd == nullptr) return;
+    CRect client;
+    GetClientRect(&client);
+    int others = 0;
+    for (int i = 1; i < GetCount(); ++i) others += m_panes[static_cast<std::size_t>(i)].width + kPaneGap;
+    int left = 0;
+    for (int i = 0; i < GetCount(); ++i) {
+        const int own = m_panes[static_cast<std::size_t>(i)].width;
+        const int width = i == 0 ? std::max(own, static_cast<int>(client.Width()) - others - kPaneGap) : own;
+        if (i == index) {
+            *rect = RECT{left, 2, left + width, client.bottom};
+            return;
+        }
+        left += width + kPaneGap;
+    }
+}
+
+int CStatusBar::GetBarHeight() const {
+    HDC dc = m_hWnd ? ::GetDC(m_hWnd) : nullptr;
+    int height = 16;
+    if (dc != nullptr) {
+        HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+        SIZE size{};
+        ::GetTextExtentPoint32(dc, "Xg", 2, &size);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(m_hWnd, dc);
+        height = size.cy;
+    }
+    return height + 8;
+}
+
+void CStatusBar::UpdatePanes(CCmdTarget* target) {
+    for (int i = 0; i < GetCount(); ++i) {
+        const UINT id = m_panes[static_cast<std::size_t>(i)].id;
+        if (id == ID_SEPARATOR) continue;
+        CCmdUI state;
+        state.m_nID = id;
+        state.m_nIndex = static_cast<UINT>(i);
+        state.m_pOther = this;
+        state.DoUpdate(target, FALSE);
+        if (state.m_bTextChanged) SetPaneText(i, state.m_strText.GetString());
+    }
+}
+
+LRESULT CStatusBar::OnPaint(WPARAM, LPARAM) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(m_hWnd, &paint);
+    if (dc != nullptr) {
+        CRect client;
+        GetClientRect(&client);
+        DrawPanes(dc, client);
+    }
+    EndPaint(m_hWnd, &paint);
+    return 0;
+}
+
+void CStatusBar::DrawPanes(HDC dc, const RECT& client) {
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    HGDIOBJ old = ::SelectObject(dc, ::GetStockObject(DEFAULT_GUI_FONT));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+    for (int i = 0; i < GetCount(); ++i) {
+        RECT pane{};
+        GetItemRect(i, &pane);
+        ::DrawEdge(dc, &pane, BDR_SUNKENOUTER, BF_RECT);
+        RECT text{pane.left + kTextMargin, pane.top, pane.right - kTextMargin, pane.bottom};
+        const CString& shown = m_panes[static_cast<std::size_t>(i)].text;
+        ::DrawText(dc, shown.GetString(), shown.GetLength(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
+    ::SelectObject(dc, old);
+}
