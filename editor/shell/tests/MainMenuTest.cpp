@@ -94,7 +94,7 @@ TEST_F(MainMenuTest, AnOpenProjectShowsTheProjectMenuWithTheSameEdits) {
     const HWND frame = startFrame("0");
     ASSERT_NE(frame, nullptr);
     const HMENU own = GetMenu(frame);
-    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+    newProjectThroughWizard();
     ASSERT_NE(app->GetCurrentDoc(), nullptr);
     EXPECT_NE(GetMenu(frame), own) << "the project template's menu";
     EXPECT_FALSE(offers(frame, kConfigureForth));
@@ -173,7 +173,7 @@ TEST_F(MainMenuTest, StatusTextsSwitchTheBarBetweenTextAndProjectPanes) {
     main->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
     EXPECT_EQ(bar->GetMode(), 1) << "no project";
     EXPECT_EQ(bar->GetText(), CString("Ready"));
-    main->SendMessage(WM_COMMAND, ID_FILE_NEW_PROJECT);
+    newProjectThroughWizard();
     ASSERT_NE(app->GetCurrentDoc(), nullptr);
     main->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
     EXPECT_EQ(bar->GetMode(), 0);
