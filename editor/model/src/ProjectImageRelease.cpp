@@ -199,6 +199,8 @@ void FreeAlarmExtension(VADDR extension) {
         FreeEntryBlocks(ReadDword(table, 8), ReadDword(table, 4), 25, 9);
         FreeAny(table);
     }
+    // The class table at 66: a count and the pointer at 4 to its records.
+    FreeHolder(ReadDword(extension, 66), 4);
     FreeAny(extension);
 }
 
