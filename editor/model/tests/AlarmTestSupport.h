@@ -8,11 +8,33 @@
 #include <span>
 
 #include "model/PanelDisplayData.h"
+#include "ModelTestSupport.h"
+#include "model/alarms/AlarmGroupData.h"
 #include "model/alarms/AlarmRecords.h"
+#include "model/alarms/AlarmSetView.h"
 #include "model/services/PanelPalette.h"
 #include "win32/memory.h"
 
+#include "ProjectRecordOffsets.h"
+#include "StringFolder.h"
+
 namespace alarmtest {
+
+// The use count of a pooled text.
+inline WORD UseCount(const sPROJECT& project, WORD id) {
+    const auto bytes = win32::resolve(project.strings);
+    if (bytes.size() < (id + 1u) * 8u) return 0;
+    return projectrecord::readField<WORD>(bytes.data(), id * 8u + 2u);
+}
+
+inline void FreeStrings(sPROJECT& project) {
+    for (WORD id = 1; id < project.stringCount; ++id)
+        while (UseCount(project, id)) RemoveString(id, &project, nullptr, 0, TRUE);
+    if (project.strings && !win32::heapFree(project.strings)) GlobalFree(project.strings);
+    project.strings = 0;
+    project.stringCount = 0;
+}
+
 
 // Kind 0: index i is grey 0x11 * i (0 black, 15 white); kind 2: grey i;
 // kind 1: 0 black, 15 white.
@@ -28,16 +50,33 @@ public:
     }
 };
 
+// The alarm set as records see it: its classes and font kind.
+class FakeAlarmSet : public model::AlarmSetView {
+public:
+    CAlarmGroupVector& GetClasses() override { return classes; }
+    SHORT GetAlarmFontKind() const override { return fontKind; }
+    UINT GetCodePage(int) const override { return 1252; }
+    model::LogFontBytes GetTextLogFont(int) const override { return {}; }
+
+    CAlarmGroupVector classes;
+    SHORT fontKind = 1;
+};
+
 class AlarmFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = model::CurrentDisplayRecord();
         model::SetCurrentPanelPalette(&palette_);
         SetPanel(40, 8, 16, DISPLAY_FLAG_FOUR_COLOURS, 16);
+        project_.pageCount = 4;
+        document_.project = &project_;
+        model::SetCurrentDoc(&document_);
     }
     void TearDown() override {
         model::CurrentDisplayRecord() = saved_;
         model::SetCurrentPanelPalette(nullptr);
+        model::SetCurrentDoc(nullptr);
+        FreeStrings(project_);
         if (extension_) win32::heapFree(extension_);
     }
     static void SetPanel(WORD columns, WORD charWidth, WORD charHeight, WORD displayFlags, WORD colourCode,
@@ -56,6 +95,8 @@ protected:
     }
 
     GreyPalette palette_;
+    sPROJECT project_{};
+    FakeDocument document_;
     sDISPLAYREC saved_{};
     VADDR extension_ = 0;
 };
