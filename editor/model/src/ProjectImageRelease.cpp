@@ -12,6 +12,7 @@
 #include "model/BitmapData.h"
 #include "model/LanguagePageTables.h"
 #include "model/PageLayers.h"
+#include "model/alarms/AlarmData.h"
 #include "model/ProjectImage.h"
 #include "model/fields/FieldRecord.h"
 #include "model/macros/KeyMacroTables.h"
@@ -201,6 +202,8 @@ void FreeAlarmExtension(VADDR extension) {
     }
     // The class table at 66: a count and the pointer at 4 to its records.
     FreeHolder(ReadDword(extension, 66), 4);
+    // The alarm picture numbers at 199, left when no download freed them.
+    CAlarmData::FreeImageIndexes(win32::resolve(extension, model::alarmext::kMinimumSize));
     FreeAny(extension);
 }
 
