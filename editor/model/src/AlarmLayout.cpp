@@ -64,14 +64,15 @@ constexpr GraphicRow kGraphicRows[5] = {
 constexpr LONG kIconTransparent = 0x800000;  // red 0, green 0, blue 128
 constexpr BYTE kLinkEnabled = 0x01;
 
-WORD Clamp16(long value) { return static_cast<WORD>(std::clamp<long>(value, 0, 0xFFFF)); }
+WORD Clamp16(LONG value) { return static_cast<WORD>(std::clamp<LONG>(value, 0, 0xFFFF)); }
 
-AlarmLineBox Box(long x, long y, long width, long height) {
+AlarmLineBox Box(LONG x, LONG y, LONG width, LONG height) {
     return {Clamp16(x), Clamp16(y), Clamp16(width), Clamp16(height)};
 }
 
-model::Rect Moved(const AlarmLineBox& box, long dx, long dy) {
-    return {box.x + dx, box.y + dy, box.x + dx + box.width, box.y + dy + box.height};
+model::Rect Moved(const AlarmLineBox& box, LONG dx, LONG dy) {
+    const LONG x = static_cast<LONG>(box.x + dx), y = static_cast<LONG>(box.y + dy);
+    return {x, y, x + box.width, y + box.height};
 }
 
 std::string Format(const char* format, int a, int b = 0, int c = 0) {
@@ -148,7 +149,7 @@ void CAlarmData::LayoutLine(int lineWidth) {
 
 void CAlarmData::LayoutTextLine() {
     const sDISPLAYREC& record = model::CurrentDisplayRecord();
-    const long w = record.charWidth, h = record.charHeight, c = record.columns;
+    const LONG w = record.charWidth, h = record.charHeight, c = record.columns;
     rects_[kRectStatus] = Box(0, 0, w, h);
     rects_[kRectAck] = Box(6 * w, 0, 3 * w, h);
     rects_[kRectLink] = Box(2 * w, 0, 3 * w, h);
@@ -166,13 +167,13 @@ void CAlarmData::LayoutTextLine() {
 
 void CAlarmData::LayoutGraphicLine(int lineWidth) {
     const sDISPLAYREC& record = model::CurrentDisplayRecord();
-    const long w = record.charWidth, h = record.charHeight;
+    const LONG w = record.charWidth, h = record.charHeight;
     const GraphicRow& row = kGraphicRows[lineStyle_];
-    const auto x = [&](AlarmLineRect r) { return static_cast<long>(row.origins[r][0]); };
-    const auto y = [&](AlarmLineRect r) { return static_cast<long>(row.origins[r][1]); };
+    const auto x = [&](AlarmLineRect r) { return static_cast<LONG>(row.origins[r][0]); };
+    const auto y = [&](AlarmLineRect r) { return static_cast<LONG>(row.origins[r][1]); };
     rects_[kRectStatus] = Box(x(kRectStatus), y(kRectStatus), row.iconWidth, row.iconHeight);
     rects_[kRectAck] = Box(x(kRectAck), y(kRectAck), row.iconWidth, row.iconHeight);
-    const long linkX = x(kRectLink) + lineWidth;
+    const LONG linkX = x(kRectLink) + lineWidth;
     rects_[kRectLink] = Box(linkX, y(kRectLink), row.iconWidth, row.iconHeight);
     rects_[kRectCounter] = Box(x(kRectCounter), y(kRectCounter), x(kRectDate) - w - x(kRectCounter), 2 * h);
     rects_[kRectDate] = Box(x(kRectDate), y(kRectDate), x(kRectText) - x(kRectDate) - w, h);
@@ -182,17 +183,17 @@ void CAlarmData::LayoutGraphicLine(int lineWidth) {
 
 model::Size CAlarmData::GetLineSize() const {
     const sDISPLAYREC& record = model::CurrentDisplayRecord();
-    const long w = record.charWidth, h = record.charHeight;
+    const LONG w = record.charWidth, h = record.charHeight;
     if (GetFontKind() == CHUNK_FONT_PANEL)
         return {record.columns * w, SizeClass() == 2 ? 4 * h : 2 * h};
     const model::Size icon = IconSize();
-    const long width = (SizeClass() == 0 ? 2 * icon.cx : icon.cx) + rects_[kRectCounter].width +
+    const LONG width = (SizeClass() == 0 ? 2 * icon.cx : icon.cx) + rects_[kRectCounter].width +
                        std::max(rects_[kRectDate].width, rects_[kRectTime].width) + rects_[kRectText].width +
                        icon.cx + 2 * w + 2;
-    const long height = std::max({static_cast<long>(icon.cy), static_cast<long>(rects_[kRectCounter].height),
-                                  static_cast<long>(rects_[kRectDate].height),
-                                  static_cast<long>(rects_[kRectTime].height),
-                                  static_cast<long>(rects_[kRectText].height)}) + 2;
+    const LONG height = std::max({static_cast<LONG>(icon.cy), static_cast<LONG>(rects_[kRectCounter].height),
+                                  static_cast<LONG>(rects_[kRectDate].height),
+                                  static_cast<LONG>(rects_[kRectTime].height),
+                                  static_cast<LONG>(rects_[kRectText].height)}) + 2;
     return {width, height};
 }
 
@@ -276,13 +277,13 @@ void CAlarmData::DrawGraphicLine(model::AlarmCanvas& canvas, const model::Rect& 
     text = RoundedForPanel(text);
     (void)back;  // the text is drawn transparent over the filled line
     const AlarmLineBox& counter = rects_[kRectCounter];
-    const long half = counter.height / 2;
+    const LONG half = counter.height / 2;
     const model::Rect upper{counter.x + 1, line.top + counter.y + 1, counter.x + 1 + counter.width,
                             line.top + counter.y + half};
     canvas.DrawText(upper, Format("%4d", alarmNumber), text, model::kAlarmAlignRight);
     const int offsetClass = CounterOffsetClass();
-    const long dx = offsetClass == 1 ? 1 : offsetClass == 0 ? 2 : 0;
-    const long dy = offsetClass == 1 ? 1 : 0;
+    const LONG dx = offsetClass == 1 ? 1 : offsetClass == 0 ? 2 : 0;
+    const LONG dy = offsetClass == 1 ? 1 : 0;
     const model::Rect lower{counter.x + dx, line.top + counter.y + half + dy, counter.x + dx + counter.width,
                             line.top + counter.y + counter.height + dy};
     canvas.DrawText(lower, Format("%04d", alarmTotal), text, model::kAlarmAlignRight);
