@@ -29,7 +29,7 @@ constexpr BYTE kMatchedAttributes = 0x5F;
 constexpr WORD kMatchedFlags = 0x0F00;
 
 bool ColoursMatch(const CAlarmGroupData& group, const sALARMREC16& record) {
-    const BYTE* own = &group.GetImage().textColour;
+    const BYTE* own = reinterpret_cast<const BYTE*>(&group.GetImage()) + offsetof(sALARMCLASS, textColour);
     const BYTE* colours = record.colours;
     if (record.attributes & 0x40) {
         const bool allZero = !colours[0] && !colours[1] && !colours[2] && !colours[3];

@@ -96,7 +96,7 @@ void LoadStrip(AlarmImageList& list, int id, int size) {
 }
 
 std::string IconName(int number) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "ALM_ICO%d", number);
     return name;
 }

@@ -4,6 +4,7 @@
 // alarm extension record.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
 
@@ -57,8 +58,9 @@ public:
     virtual BOOL AdaptToPanel(model::PavimoDocServices* document, const sDISPLAYREC& newRecord, int flag);
 
 private:
-    BYTE* Colours() { return &image_.textColour; }
-    const BYTE* Colours() const { return &image_.textColour; }
+    // The four colour indexes, back to back from offset 46 of the record.
+    BYTE* Colours() { return reinterpret_cast<BYTE*>(&image_) + offsetof(sALARMCLASS, textColour); }
+    const BYTE* Colours() const { return reinterpret_cast<const BYTE*>(&image_) + offsetof(sALARMCLASS, textColour); }
     LONG ColourAt(int slot) const;
     int SetColourAt(int slot, LONG colour);
 
