@@ -12,6 +12,7 @@
 #include "model/BitmapData.h"
 #include "model/LanguagePageTables.h"
 #include "model/PageLayers.h"
+#include "model/alarms/AlarmData.h"
 #include "model/ProjectImage.h"
 #include "model/fields/FieldRecord.h"
 #include "model/macros/KeyMacroTables.h"
@@ -199,6 +200,10 @@ void FreeAlarmExtension(VADDR extension) {
         FreeEntryBlocks(ReadDword(table, 8), ReadDword(table, 4), 25, 9);
         FreeAny(table);
     }
+    // The class table at 66: a count and the pointer at 4 to its records.
+    FreeHolder(ReadDword(extension, 66), 4);
+    // The alarm picture numbers at 199, left when no download freed them.
+    CAlarmData::FreeImageIndexes(win32::resolve(extension, model::alarmext::kMinimumSize));
     FreeAny(extension);
 }
 

@@ -14,6 +14,7 @@
 #include "model/services/FieldHost.h"
 #include "model/services/TagServices.h"
 #include "win32/memory.h"
+#include "model/alarms/AlarmBlock.h"
 
 namespace {
 
@@ -364,4 +365,29 @@ TEST_F(TagBinding, EmbeddedReferencesOfPageObjectsUseTheFieldChecks) {
     // Re-binding takes the tag into the document's list.
     object.UpdateEmbeddedFieldRef();
     EXPECT_EQ(projectTags.GetItemName(object.GetFieldRef()->address.record.tagListIndex), "Motors.Speed");
+}
+
+TEST_F(TagBinding, AlarmBlockAddressReportsUnderAlarmsAndRebinds) {
+    CAlarmBlock block;
+    block.Settings().address = BoundRecord().address;
+    model::TagChangeList reports;
+    std::vector<std::unique_ptr<CPlcAddress>> addresses;
+    block.AddToTagCheck(reports, addresses);
+    EXPECT_TRUE(reports.empty());  // the tag agrees with the database
+    EXPECT_TRUE(addresses.empty());
+
+    tagHost.manager.tags[{4, "Speed"}].address = "DB8";
+    block.AddToTagCheck(reports, addresses);
+    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_EQ(addresses.size(), 1u);
+    auto* entry = dynamic_cast<model::TagChangeRecord*>(reports[0].get());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->usage, model::kUsageAlarms);
+    EXPECT_EQ(entry->address, addresses[0].get());
+
+    FakeTagVector fresh;
+    fresh.AddTag("Other", {}, 0, 0);
+    block.RebindTag(fresh);
+    EXPECT_EQ(+block.Settings().address.record.tagListIndex, 2);
+    EXPECT_EQ(fresh.GetItemName(2), "Motors.Speed");
 }

@@ -7,6 +7,17 @@
 #include "CLightMLStringBasic.h"
 #include "model/DataChunk.h"
 #include "sPROJECT.h"
+#include "model/Geometry.h"
+#include "model/alarms/AlarmRecords.h"
+#include "model/alarms/AlarmSetView.h"
+#include "sDISPLAYREC.h"
+#include <string>
+
+class CAlarmGroupData;
+namespace model {
+class AlarmCanvas;
+class PavimoDocServices;
+}
 
 // The alarm setup record lies at this offset of the root record: byte 0 the
 // number of alarm blocks, byte 3 option bits, bytes 4-7 the blocks' handle,
@@ -61,4 +72,45 @@ public:
     CString second;
     WORD value1 = 0;
     WORD value2 = 0;
+
+    // The alarm's own operations. `second` holds the class name, `value1`
+    // the link page and `value2` the flags (bit 0: link page enabled).
+    // `alarms` is the alarm set the record belongs to; null: the document's.
+    CString& ClassName() { return second; }
+    const CString& ClassName() const { return second; }
+    WORD GetLinkPage() const { return value1; }
+    void SetLinkPage(WORD page) { value1 = page; }
+    BYTE GetFlags() const { return static_cast<BYTE>(value2); }
+    void SetFlags(BYTE flags) { value2 = flags; }
+    void Assign(const CAlarmRecord& other);
+    void LoadFromRecord(const sALARMREC& record, model::AlarmSetView* alarms = nullptr);
+    void LoadFromRecord16(const sALARMREC16& record, model::AlarmSetView* alarms = nullptr);
+    void StoreToRecord(sALARMREC& record, model::AlarmSetView* alarms = nullptr) const;
+    CString GetLanguageText(int language) const { return text.GetLanguage(language); }
+    void PutLanguageText(int language, const CString& value) { text.PutLanguage(language, value); }
+    void InsertLanguage(int position, int source) { text.InsertLanguage(position, source); }
+    void DeleteLanguage(int index);
+    BOOL MoveLanguage(int from, int to, bool after) { return text.MoveLang(from, to, after); }
+    void ClearText();
+    CAlarmGroupData* GetClass(model::AlarmSetView* alarms = nullptr) const;
+    virtual BOOL AdaptToPanel(model::PavimoDocServices* document, const sDISPLAYREC& record, int flag);
+    void LimitTextToPanel();
+    void SetImageRect(DWORD origin, DWORD size);
+    // The text of a language as a 1-bit packed DIB in global memory of the
+    // image size; 0 when none can be made.
+    HGLOBAL RenderTextImage(int language, model::AlarmSetView* alarms = nullptr) const;
+    void DrawAlarmText(model::AlarmCanvas& canvas, const model::Rect& rect, int language, bool render,
+                       model::AlarmSetView* alarms = nullptr) const;
+    int GetImageBitCount() const;
+
+    virtual CString PutImportText(int language, const CString& exported);
+    virtual CString GetExportText(int language) const;
+    virtual std::u16string GetExportTextWide(int language) const;
+    virtual CString PutImportTextWide(int language, const std::u16string& exported);
+
+    DWORD imageIndex = 0;
+    WORD imageX = 0;
+    WORD imageY = 0;
+    WORD imageWidth = 0;
+    WORD imageHeight = 0;
 };

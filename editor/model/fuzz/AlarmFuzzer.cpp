@@ -1,0 +1,98 @@
+// Feeds hostile alarm headers, block arrays, record arrays, class tables and
+// alarm picture tables to the alarm set: it loads them, stores itself back
+// and loads again. Nothing may crash, read outside its blocks or leak.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "AlarmInputs.h"
+#include "ModelTestSupport.h"
+#include "ProjectRecordOffsets.h"
+#include "StringFolder.h"
+#include "model/PanelDisplayData.h"
+#include "model/ProjectImageRelease.h"
+#include "model/alarms/AlarmData.h"
+
+namespace {
+
+std::vector<HGLOBAL> LayOutGlobalBlocks(const uint8_t* data, size_t size) {
+    std::vector<std::vector<BYTE>> raw;
+    std::size_t at = 0;
+    while (raw.size() < kMaxInputBlocks && at + 2 <= size) {
+        const std::size_t length = std::min<std::size_t>(data[at] | (data[at + 1] << 8), size - at - 2);
+        raw.emplace_back(data + at + 2, data + at + 2 + length);
+        at += 2 + length;
+    }
+    std::vector<HGLOBAL> blocks;
+    for (const auto& bytes : raw) blocks.push_back(GlobalAlloc(GHND, std::max<std::size_t>(bytes.size(), 1)));
+    for (std::size_t b = 0; b < raw.size(); ++b) {
+        auto target = win32::resolve(blocks[b]);
+        if (!raw[b].empty()) std::memcpy(target.data(), raw[b].data(), raw[b].size());
+        for (std::size_t i = 0; i + 4 <= raw[b].size(); ++i) {
+            DWORD value = 0;
+            std::memcpy(&value, target.data() + i, 4);
+            if (value >= kBlockReference && value < kBlockReference + blocks.size())
+                std::memcpy(target.data() + i, &blocks[value - kBlockReference], 4);
+        }
+    }
+    return blocks;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return 0;
+    const std::vector<HGLOBAL> blocks = LayOutGlobalBlocks(data + 1, size - 1);
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const sDISPLAYREC saved = display;
+    display.columns = 40;
+    display.charWidth = 8;
+    display.charHeight = 16;
+    display.colourCode = 16;
+    display.displayFlags = (data[0] & kAlarmInputTrueType) ? DISPLAY_FLAG_FOUR_COLOURS | DISPLAY_FLAG_TRUETYPE_TEXT : 0;
+
+    sPROJECT project{};
+    project.languageCount = static_cast<BYTE>(data[0] & kAlarmInputLanguages);
+    project.pageCount = 4;
+    FakeDocument document;
+    document.project = &project;
+    model::SetCurrentDoc(&document);
+    const auto header = blocks.empty() ? std::span<BYTE>{} : win32::resolve(blocks[0], sizeof(sALARMHEADER));
+    if (!header.empty()) std::memcpy(projectrecord::bytesOf(project) + ALARM_SETUP_OFFSET, header.data(), header.size());
+    // The setup block points at the extension; the alarm code frees its
+    // tables, the input's blocks are freed below.
+    project.setupBlock = win32::heapCalloc(72);
+    if (blocks.size() > 1) {
+        const VADDR extension = win32::heapCalloc(256);
+        const auto given = win32::resolve(blocks[1]);
+        std::memcpy(win32::resolve(extension).data(), given.data(), std::min<std::size_t>(given.size(), 256));
+        projectrecord::writeField<DWORD>(win32::resolve(project.setupBlock).data(), 32, extension);
+    }
+    {
+        CAlarmData alarms;
+        alarms.LoadFromProject(project);
+        // The input's block array and record arrays stay the input's.
+        projectrecord::writeField<DWORD>(projectrecord::bytesOf(project), ALARM_SETUP_OFFSET + 4, 0);
+        projectrecord::bytesOf(project)[ALARM_SETUP_OFFSET] = 0;
+        const auto extension = CAlarmData::FindExtension(project);
+        if (!extension.empty()) {
+            // Its tables too: the set frees only tables it made.
+            projectrecord::writeField<DWORD>(extension.data(), model::alarmext::kImageTable, 0);
+            projectrecord::writeField<DWORD>(extension.data(), model::alarmext::kClassTable, 0);
+            projectrecord::writeField<DWORD>(extension.data(), model::alarmext::kImageIndexTable, 0);
+        }
+        alarms.StoreToProject(project);
+        CAlarmData again;
+        again.LoadFromProject(project);
+    }
+    model::FreeProjectImage(&project);
+    for (WORD id = 1; id < project.stringCount; ++id)
+        while (RemoveString(id, &project, nullptr, 0, TRUE) && id < project.stringCount) {
+        }
+    if (project.strings && !win32::heapFree(project.strings)) GlobalFree(project.strings);
+    model::SetCurrentDoc(nullptr);
+    display = saved;
+    for (HGLOBAL block : blocks) GlobalFree(block);
+    return 0;
+}
