@@ -56,6 +56,8 @@ public:
     ~CPntCtrl() override;
 
     static void RegisterWindowClass();
+    // Also for the module whose dialog templates hold canvas controls.
+    static void RegisterWindowClass(HINSTANCE instance);
     BOOL Create(const RECT& rect, CWnd* parent, UINT id, DWORD style = WS_CHILD | WS_VISIBLE);
     void Reset();
 
