@@ -145,8 +145,16 @@ LRESULT CPntPaletteViewDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
     case WM_ERASEBKGND: {
         CRect client;
         GetClientRect(&client);
-        ::FillRect(reinterpret_cast<HDC>(wParam), &client, ::GetSysColorBrush(COLOR_BTNFACE));
-        DrawPalette();
+        const HDC erase = reinterpret_cast<HDC>(wParam);
+        ::FillRect(erase, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+        // The cells go into the context being erased, so they are part of
+        // the picture the window shows.
+        if (m_pPalette && m_PaletteArea.m_hWnd) {
+            CDC dc;
+            dc.Attach(erase);
+            for (int i = 0; i < m_nEntries; ++i) DrawCell(&dc, i, i == m_nHighlighted);
+            dc.Detach();
+        }
         return TRUE;
     }
     default:

@@ -96,3 +96,7 @@
 #define IDS_PNT_PANE_HINT 28155
 #define IDS_PNT_PANE_SIZE 28156
 #define IDS_PNT_PANE_POSITION 28157
+
+// The icon editor dialog.
+#define IDD_PNT_ICON_EDITOR 28102
+#define IDC_PNT_ICON_PREVIEW 28006
