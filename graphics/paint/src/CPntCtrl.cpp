@@ -74,8 +74,9 @@ CPntCtrl::~CPntCtrl() {
     if (m_hWnd) DestroyWindow();
 }
 
-void CPntCtrl::RegisterWindowClass() {
-    const HINSTANCE instance = AfxGetResourceHandle();
+void CPntCtrl::RegisterWindowClass() { RegisterWindowClass(AfxGetResourceHandle()); }
+
+void CPntCtrl::RegisterWindowClass(HINSTANCE instance) {
     WNDCLASS windowClass{};
     if (GetClassInfo(instance, kClassName, &windowClass)) return;
     windowClass.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;

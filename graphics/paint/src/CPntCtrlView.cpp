@@ -336,7 +336,7 @@ void CPntCtrl::DrawGrid(CDC* dc) {
     if (!m_bShowGrid || percent < m_nGridMinimum || percent < 200) return;
     if (m_bGridWholeMultiples && toInt(percent * 0.01) * 100 != static_cast<int>(percent)) return;
     static const WORD checkerboard[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-    const HBITMAP pattern = CreateBitmap(8, 8, 1, 1, checkerboard);
+    const HBITMAP pattern = ::CreateBitmap(8, 8, 1, 1, checkerboard);
     const HBRUSH brush = CreatePatternBrush(pattern);
     const COLORREF oldText = SetTextColor(*dc, GetSysColor(COLOR_BTNFACE));
     const COLORREF oldBack = SetBkColor(*dc, GetSysColor(COLOR_BTNSHADOW));
@@ -401,7 +401,7 @@ BOOL CPntCtrl::DrawImageTransparentlyOnImage(CDC* dc, CDIBSection& image, POINT 
         return made;
     };
     // Mask: 1 where the image has the transparent colour.
-    const HBITMAP maskBitmap = CreateBitmap(part.cx, part.cy, 1, 1, nullptr);
+    const HBITMAP maskBitmap = ::CreateBitmap(part.cx, part.cy, 1, 1, nullptr);
     const HDC mask = scratch(maskBitmap);
     const COLORREF oldBack = SetBkColor(source, transparent);
     BitBlt(mask, 0, 0, part.cx, part.cy, source, origin.x, origin.y, SRCCOPY);

@@ -105,6 +105,31 @@ void CStatusBar::GetItemRect(int index, LPRECT rect) const {
     }
 }
 
+void CStatusBar::SetPaneInfo(int index, UINT id, UINT style, int width) {
+    if (index < 0 || index >= GetCount()) return;
+    Pane& pane = m_panes[static_cast<std::size_t>(index)];
+    pane.id = id;
+    pane.style = style;
+    pane.width = width;
+    if (m_hWnd) Invalidate();
+}
+
+void CStatusBar::GetPaneInfo(int index, UINT& id, UINT& style, int& width) const {
+    id = 0, style = 0, width = 0;
+    if (index < 0 || index >= GetCount()) return;
+    const Pane& pane = m_panes[static_cast<std::size_t>(index)];
+    id = pane.id, style = pane.style, width = pane.width;
+}
+
+void CStatusBar::RepositionInParent() {
+    const HWND parent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+    if (!parent) return;
+    RECT client{};
+    ::GetClientRect(parent, &client);
+    const int height = GetBarHeight();
+    SetWindowPos(nullptr, 0, client.bottom - height, client.right, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 int CStatusBar::GetBarHeight() const {
     HDC dc = m_hWnd ? ::GetDC(m_hWnd) : nullptr;
     int height = 16;

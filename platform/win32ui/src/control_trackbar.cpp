@@ -3,6 +3,9 @@
 // WM_VSCROLL for TBS_VERT): TB_THUMBTRACK while it moves, TB_ENDTRACK when
 // it ends; positions set by messages are reported to nobody.
 #include <QSlider>
+#include <QStyle>
+#include <vector>
+#include <algorithm>
 #include <functional>
 
 #include "system_procedures.h"
@@ -16,7 +19,18 @@ class TrackbarWidget : public Bridged<QSlider> {
 public:
     using Bridged<QSlider>::Bridged;
     bool quiet = false;  // a change a message made
+    std::vector<int> ticks;  // the marks TBM_SETTIC placed
 };
+
+// The client coordinate of a value along the bar: the centre of the thumb
+// standing at it.
+int positionOf(const TrackbarWidget& bar, int value) {
+    const int thumb = bar.style()->pixelMetric(QStyle::PM_SliderLength, nullptr, &bar);
+    const bool vertical = bar.orientation() == Qt::Vertical;
+    const int length = vertical ? bar.height() : bar.width();
+    return thumb / 2 + QStyle::sliderPositionFromValue(bar.minimum(), bar.maximum(), value, std::max(length - thumb, 0),
+                                                       vertical);
+}
 
 TrackbarWidget* widgetOf(const Window& window) { return dynamic_cast<TrackbarWidget*>(window.widget.data()); }
 
@@ -73,6 +87,13 @@ LRESULT TrackbarProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
         bar->setTickPosition(QSlider::TicksBelow);
         bar->setTickInterval(static_cast<int>(wParam));
         return 0;
+    case TBM_SETTIC:
+        bar->ticks.push_back(static_cast<int>(lParam));
+        if (bar->tickPosition() == QSlider::NoTicks) bar->setTickPosition(QSlider::TicksBelow);
+        return TRUE;
+    case TBM_GETTICPOS:
+        if (wParam >= bar->ticks.size()) return -1;
+        return positionOf(*bar, bar->ticks[wParam]);
     case TBM_SETPAGESIZE: {
         const int previous = bar->pageStep();
         bar->setPageStep(static_cast<int>(lParam));

@@ -13,6 +13,7 @@
 #include "paint/CPntTextFmtBar.h"
 
 class CCmdUI;
+class CDib;
 
 class CPntCtrl : public CWnd {
     DECLARE_DYNCREATE(CPntCtrl)
@@ -55,6 +56,8 @@ public:
     ~CPntCtrl() override;
 
     static void RegisterWindowClass();
+    // Also for the module whose dialog templates hold canvas controls.
+    static void RegisterWindowClass(HINSTANCE instance);
     BOOL Create(const RECT& rect, CWnd* parent, UINT id, DWORD style = WS_CHILD | WS_VISIBLE);
     void Reset();
 
@@ -148,6 +151,29 @@ public:
     void DoChangeSelectionRect(const RECT& rect);
     void DoModifyText(LPCSTR text);
 
+    // Image exchange: adopting, creating, cropping, files, CDib objects.
+    BOOL SetBitmap(const BITMAPINFO* info, const void* bits);
+    BOOL SetBitmap(HBITMAP bitmap);
+    BOOL SetBitmap(UINT resourceId);
+    BOOL SetBitmap(LPCSTR resourceName);
+    BOOL SetBitmapFromCDib(CDib* dib);
+    BOOL CreateBitmap(int width, int height, int planes, int bitsPerPixel, const void* bits, const LOGPALETTE* palette);
+    BOOL Load(LPCSTR path);
+    BOOL Save(LPCSTR path);
+    BOOL PromptNewBitmap(int width, int height, int bitsPerPixel);
+    BOOL Resize();
+    BOOL GetCDibFromBitmap(CDib* dib, BOOL flag);
+    BITMAPINFO* GetBitmapInfo() { return m_Image.GetBitmapInfo(); }
+    void* GetDIBits() { return m_Image.GetDIBits(); }
+
+    // Transparency as a mask (1 = transparent) or as a transparent colour.
+    HBITMAP GetMask();
+    BOOL GetCDibMask(CDib* dib);
+    BOOL SetFixedTransparency(HBITMAP mask, COLORREF colour);
+    BOOL SetFixedTransparency(CDib* mask, COLORREF colour);
+    int SetTransparencyFromMask(HBITMAP mask);
+    int SetTransparencyFromCDib(CDib* mask);
+
     // View: coordinates, magnification, scrolling, grid, printing.
     void IPtoLP(POINT& point) const;
     void IPtoLP(SIZE& size) const;
@@ -209,6 +235,9 @@ protected:
     void DrawUserText(const RECT& rect);
     void RememberedUndo();
     BOOL drawStroke(POINT from, POINT to, int width, COLORREF colour);
+    template <typename Adopt>
+    BOOL adoptImage(Adopt adopt);
+    BOOL askForSize(class CPntBitmapResizeDlg& dialog);
 
     COLORREF m_crErase;
     CDIBSection m_Image;

@@ -10,6 +10,9 @@
 #include "afxui/CWnd.h"
 
 #define ID_SEPARATOR 0
+// Pane styles: a stretching pane takes the room the others leave.
+#define SBPS_NORMAL 0x0000
+#define SBPS_STRETCH 0x0800
 
 class CCmdTarget;
 
@@ -30,6 +33,13 @@ public:
     void GetItemRect(int index, LPRECT rect) const;
     // The bar's height for the frame's layout.
     int GetBarHeight() const;
+    int GetHeight() const { return GetBarHeight(); }
+    // A pane's indicator id, style and width in pixels.
+    void SetPaneInfo(int index, UINT id, UINT style, int width);
+    void GetPaneInfo(int index, UINT& id, UINT& style, int& width) const;
+    // Along the bottom of the parent's client area, at the parent's width
+    // (a bar in a dialog, which no frame lays out).
+    void RepositionInParent();
     // Asks the routing of the target for the state of every indicator pane
     // (CCmdUI with m_pOther = the bar); a text an update handler set shows.
     void UpdatePanes(CCmdTarget* target);
@@ -38,6 +48,7 @@ protected:
     struct Pane {
         UINT id = 0;
         int width = 0;  // 0 for the message pane
+        UINT style = SBPS_NORMAL;
         CString text;
     };
     LRESULT OnPaint(WPARAM, LPARAM);

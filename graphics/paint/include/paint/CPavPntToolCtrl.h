@@ -1,0 +1,12 @@
+#pragma once
+
+#include "paint/CPntToolCtrl.h"
+
+// The palette as the editor embeds it: while the canvas paints
+// transparently, the foreground picker offers "Clear".
+class CPavPntToolCtrl : public CPntToolCtrl {
+    DECLARE_DYNAMIC(CPavPntToolCtrl)
+
+public:
+    BOOL SetupToolbarControls(UINT bitmapId) override;
+};

@@ -1,0 +1,258 @@
+// The tool palette bound to a canvas: its buttons, idle updates, the width
+// lists and colour pickers, and tooltips.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "paint/CPntCtrl.h"
+#include "paint/CPntToolCtrl.h"
+#include "paint/resource.h"
+#include "win32ui/application.h"
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+
+HWND makeOwner() {
+    WNDCLASS windowClass{};
+    if (!GetClassInfo(nullptr, "PntToolCtrlTestOwner", &windowClass)) {
+        windowClass.lpfnWndProc = &DefWindowProc;
+        windowClass.lpszClassName = "PntToolCtrlTestOwner";
+        RegisterClass(&windowClass);
+    }
+    return CreateWindowEx(0, "PntToolCtrlTestOwner", "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 500, nullptr, nullptr,
+                          nullptr, nullptr);
+}
+
+std::vector<std::string> namesOf(const std::vector<ColourTableEntry>& table) {
+    std::vector<std::string> names;
+    for (const ColourTableEntry& entry : table) names.emplace_back(entry.szName);
+    return names;
+}
+
+class PntToolCtrlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32::ensureGuiApplication();
+        owner = makeOwner();
+        ASSERT_NE(owner, nullptr);
+        ASSERT_TRUE(canvas.Create(CRect(200, 0, 560, 300), CWnd::FromHandle(owner), 28004));
+        newImage(40, 30, 24);
+    }
+    void TearDown() override {
+        if (palette.m_hWnd) palette.DestroyWindow();
+        canvas.DestroyWindow();
+        DestroyWindow(owner);
+    }
+    void create(BOOL noMagnification = FALSE) {
+        palette.SetNoMagnificationButtons(noMagnification);
+        ASSERT_TRUE(palette.Create(CWnd::FromHandle(owner), &canvas, IDB_PNT_TOOLS, WS_CHILD | WS_VISIBLE | CBRS_TOP));
+    }
+    void newImage(int width, int height, int bits) {
+        ASSERT_TRUE(canvas.CreateBitmap(width, height, 1, bits, nullptr, nullptr));
+    }
+    void idle() { palette.OnUpdateCmdUI(CWnd::FromHandle(owner), TRUE); }
+    bool enabled(UINT command) { return palette.SendMessage(TB_ISBUTTONENABLED, command) != 0; }
+    bool pressed(UINT command) { return palette.SendMessage(TB_ISBUTTONCHECKED, command) != 0; }
+    LRESULT notify(CWnd& control, UINT code, DWORD value) {
+        NMCOOLSELECT info{};
+        info.hdr = NMHDR{control.m_hWnd, static_cast<UINT_PTR>(control.GetDlgCtrlID()), code};
+        info.dwValue = value;
+        return palette.SendMessage(WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+    }
+
+    HWND owner = nullptr;
+    CPntCtrl canvas;
+    CPntToolCtrl palette;
+};
+
+TEST_F(PntToolCtrlTest, ButtonsRowsAndControlsInTheirPlaces) {
+    create();
+    EXPECT_EQ(palette.GetCount(), 29);
+    EXPECT_EQ(palette.GetRows(), 11);
+    CString title;
+    palette.GetWindowText(title);
+    EXPECT_STREQ(title.GetString(), "Tools");
+    // Each control sits on the item of its command, as wide as the table says.
+    const int width = palette.GetButtonSize().cx;
+    const std::pair<CWnd*, UINT> controls[] = {{&palette.GetEraserWidthList(), 52786},
+                                               {&palette.GetPenWidthList(), 52787},
+                                               {&palette.GetForegroundPicker(), 52795},
+                                               {&palette.GetTransparencyPicker(), 52796}};
+    for (const auto& [control, command] : controls) {
+        ASSERT_NE(control->m_hWnd, nullptr) << command;
+        EXPECT_EQ(control->GetDlgCtrlID(), static_cast<int>(command));
+        CRect item, window;
+        palette.GetItemRect(palette.CommandToIndex(command), &item);
+        control->GetWindowRect(&window);
+        palette.ScreenToClient(&window);
+        EXPECT_TRUE(window.left == item.left && window.top == item.top) << command;
+        const int expected = (command == 52786 || command == 52795) ? 3 * width / 2 : 3 * width - 3 * width / 2;
+        EXPECT_EQ(item.Width(), expected) << command;
+    }
+    EXPECT_STREQ(palette.GetTransparencyPicker().m_strDefaultText.GetString(), "None");
+    EXPECT_TRUE(palette.GetForegroundPicker().m_strDefaultText.IsEmpty());
+    EXPECT_STREQ(palette.GetPenWidthList().m_strTitle.GetString(), "Line Width");
+    EXPECT_EQ(palette.GetPenWidthList().m_nCells, 5);
+    EXPECT_EQ(palette.GetEraserWidthList().m_nCells, 4);
+}
+
+TEST_F(PntToolCtrlTest, WithoutMagnificationButtonsTwentySixButtonsInTenRows) {
+    create(TRUE);
+    EXPECT_EQ(palette.GetCount(), 26);
+    EXPECT_EQ(palette.GetRows(), 10);
+    for (UINT command : {52774u, 52775u, 52776u}) EXPECT_EQ(palette.CommandToIndex(command), -1) << command;
+    CRect item, window;
+    palette.GetItemRect(palette.CommandToIndex(52796), &item);
+    palette.GetTransparencyPicker().GetWindowRect(&window);
+    palette.ScreenToClient(&window);
+    EXPECT_TRUE(window.left == item.left && window.top == item.top) << "the controls follow the buttons";
+}
+
+TEST_F(PntToolCtrlTest, ForegroundColoursFollowTheImagesColourCount) {
+    create();
+    std::vector<std::string> standard;
+    for (const auto& entry : CPntCtrl::ms_StdColours) standard.emplace_back(entry.name);
+    const struct {
+        int bits;
+        BOOL vga;
+        std::vector<std::string> names;
+    } cases[] = {
+        {8, FALSE, {}},
+        {4, FALSE, standard},
+        {1, FALSE, {"Black", "White"}},
+        {8, TRUE, standard},
+    };
+    for (const auto& c : cases) {
+        newImage(10, 10, c.bits);
+        palette.SetVGAPalette(c.vga);
+        idle();
+        const std::vector<std::string>& expected = c.names;
+        EXPECT_EQ(namesOf(palette.GetForegroundPicker().GetColours()), expected) << c.bits << " bits, vga " << c.vga;
+    }
+    // Popup colours are offered whatever the image, named by their values.
+    const COLORREF popup[] = {RGB(1, 2, 3), RGB(255, 128, 0)};
+    palette.SetPopupColors(popup, 2, nullptr);
+    newImage(10, 10, 24);
+    palette.SetVGAPalette(FALSE);
+    idle();
+    EXPECT_EQ(namesOf(palette.GetForegroundPicker().GetColours()),
+              (std::vector<std::string>{"R 1 G 2 B 3", "R 255 G 128 B 0"}));
+    EXPECT_EQ(namesOf(palette.GetTransparencyPicker().GetColours()), namesOf(palette.GetForegroundPicker().GetColours()));
+}
+
+TEST_F(PntToolCtrlTest, WidthListsMarkTheCanvasWidths) {
+    create();
+    const struct {
+        int pen, eraser, penCell, eraserCell;
+    } cases[] = {{1, 4, 0, 0}, {3, 8, 2, 2}, {7, 5, -1, -1}};
+    for (const auto& c : cases) {
+        canvas.SetPenWidth(c.pen);
+        canvas.SetEraserWidth(c.eraser);
+        idle();
+        EXPECT_EQ(palette.GetPenWidthList().GetSelection(), c.penCell) << c.pen;
+        EXPECT_EQ(palette.GetEraserWidthList().GetSelection(), c.eraserCell) << c.eraser;
+    }
+}
+
+TEST_F(PntToolCtrlTest, ChoicesInTheControlsSetTheCanvas) {
+    create();
+    EXPECT_TRUE(palette.GetPenWidthList().ChooseCell(1));
+    EXPECT_EQ(canvas.GetPenWidth(), 2);
+    EXPECT_TRUE(palette.GetEraserWidthList().ChooseCell(3));
+    EXPECT_EQ(canvas.GetEraserWidth(), 10);
+    EXPECT_EQ(notify(palette.GetPenWidthList(), CPN_SELECTED, 9), 1);
+    EXPECT_EQ(canvas.GetPenWidth(), 2) << "an index beyond the widths changes nothing";
+
+    canvas.SetTransparent(TRUE);
+    EXPECT_EQ(notify(palette.GetTransparencyPicker(), CPN_SELECTED, kGreen), 1);
+    EXPECT_EQ(canvas.GetTransparentColor(), kGreen);
+    EXPECT_EQ(notify(palette.GetForegroundPicker(), CPN_SELECTED, kRed), 1);
+    EXPECT_EQ(canvas.GetDrawColor(), kRed);
+    EXPECT_EQ(canvas.GetFillColor(), kRed);
+    // The foreground default paints with the transparent colour.
+    palette.GetForegroundPicker().m_strDefaultText = "Clear";
+    EXPECT_TRUE(palette.GetForegroundPicker().ChooseDefault());
+    EXPECT_EQ(canvas.GetDrawColor(), kGreen);
+    EXPECT_EQ(canvas.GetFillColor(), kGreen);
+    // "None" leaves no transparent colour.
+    EXPECT_TRUE(palette.GetTransparencyPicker().ChooseDefault());
+    EXPECT_EQ(canvas.GetTransparentColor(), 0xFFFFFFFFu);
+
+    palette.SetPaintCtrl(nullptr);
+    EXPECT_EQ(notify(palette.GetTransparencyPicker(), CPN_SELECTED, kRed), 0);
+    EXPECT_EQ(notify(palette.GetForegroundPicker(), CPN_SELECTDEFAULT, 0), 0);
+    EXPECT_EQ(canvas.GetTransparentColor(), 0xFFFFFFFFu);
+}
+
+TEST_F(PntToolCtrlTest, DisplayOnlyLeavesViewingButtonsAndDisablesTheControls) {
+    create();
+    canvas.SetDisplayOnly(TRUE);
+    canvas.SetTransparent(TRUE);
+    idle();
+    const std::vector<UINT> stayEnabled = {52769, 52774, 52775, 52777};
+    for (const auto& entry : CPntToolCtrl::m_StdCommands) {
+        if (!entry.nCommand || entry.nCommand == 52786 || entry.nCommand == 52787 || entry.nCommand >= 52795)
+            continue;
+        const bool expected = std::find(stayEnabled.begin(), stayEnabled.end(), entry.nCommand) != stayEnabled.end();
+        EXPECT_EQ(enabled(entry.nCommand), expected) << entry.nCommand;
+    }
+    for (CWnd* control : std::initializer_list<CWnd*>{&palette.GetEraserWidthList(), &palette.GetPenWidthList(),
+                                                      &palette.GetForegroundPicker(), &palette.GetTransparencyPicker()})
+        EXPECT_FALSE(control->IsWindowEnabled());
+
+    // Editable again: the transparency picker also needs the transparent flag.
+    canvas.SetDisplayOnly(FALSE);
+    canvas.SetTransparent(FALSE);
+    idle();
+    EXPECT_TRUE(palette.GetForegroundPicker().IsWindowEnabled());
+    EXPECT_FALSE(palette.GetTransparencyPicker().IsWindowEnabled());
+    EXPECT_FALSE(enabled(52772)) << "nothing to undo";
+    canvas.EnableTransColorPicker(FALSE);
+    idle();
+    EXPECT_FALSE(enabled(ID_PNT_SELECT_TRANSPARENT));
+}
+
+TEST_F(PntToolCtrlTest, ButtonsRunTheCanvasAndShowItsTool) {
+    create();
+    idle();
+    CRect item;
+    palette.GetItemRect(palette.CommandToIndex(ID_PNT_RECTANGLE), &item);
+    palette.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(item.left + 2, item.top + 2));
+    EXPECT_EQ(canvas.GetToolMode(), CPntCtrl::modeRectangle);
+    EXPECT_TRUE(pressed(ID_PNT_RECTANGLE)) << "the palette updates itself after a command";
+    EXPECT_FALSE(pressed(ID_PNT_LINE));
+    canvas.SetToolMode(CPntCtrl::modeDragSelection);
+    idle();
+    EXPECT_TRUE(pressed(ID_PNT_SELECT_AREA));
+    // Clear empties the selection with one undo step.
+    canvas.GetDIBsection().Clear(kRed);
+    EXPECT_TRUE(palette.ClickButton(52771));
+    EXPECT_TRUE(canvas.CanUndo());
+    EXPECT_NE(canvas.GetDIBsection().GetPixel(0, 0), kRed);
+    EXPECT_TRUE(enabled(52772));
+    EXPECT_TRUE(palette.ClickButton(52772));
+    EXPECT_EQ(canvas.GetDIBsection().GetPixel(0, 0), kRed);
+    EXPECT_FALSE(palette.ClickButton(52772)) << "undo is disabled with nothing left";
+}
+
+TEST_F(PntToolCtrlTest, TooltipsInBothCharacterForms) {
+    create();
+    for (BOOL wide : {FALSE, TRUE}) {
+        EXPECT_STREQ(palette.RequestToolTip(ID_PNT_SELECT_TRANSPARENT, FALSE, wide).GetString(),
+                     "Select Transparent Color");
+        EXPECT_STREQ(palette.RequestToolTip(52768, FALSE, wide).GetString(), "Cut");
+        EXPECT_STREQ(palette.RequestToolTip(52797, FALSE, wide).GetString(), "") << "beyond the button table";
+    }
+    // A control is found under the pointer.
+    CRect window;
+    palette.GetPenWidthList().GetWindowRect(&window);
+    SetCursorPos((window.left + window.right) / 2, (window.top + window.bottom) / 2);
+    EXPECT_STREQ(palette.RequestToolTip(reinterpret_cast<UINT_PTR>(palette.GetPenWidthList().m_hWnd), TRUE, FALSE)
+                     .GetString(),
+                 "Pen Width");
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+// The two child controls of the editor's tool palettes: a drop-down of image
+// cells (CCoolCombo) and a colour button (CColourPicker). Both are static
+// windows that show a face image; choosing an entry notifies the parent with
+// WM_NOTIFY, code 1978 and the chosen cell or colour, and choosing the
+// default entry with code 1980.
+#pragma once
+
+#include <vector>
+
+#include "afxui/afxwin.h"
+#include "mdutil/ColourTableEntry.h"
+
+#define CPN_SELECTED 1978
+#define CPN_SELECTDEFAULT 1980
+
+// The notification: the chosen value is the second 32-bit field after the
+// header.
+struct NMCOOLSELECT {
+    NMHDR hdr;
+    DWORD dwReserved;
+    DWORD dwValue;
+};
+
+class CCoolCtrlBase : public CStatic {
+    DECLARE_DYNAMIC(CCoolCtrlBase)
+
+public:
+    BOOL Create(LPCSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id);
+    // The face: image `index` of the strip in bitmap `bitmapId`, cells
+    // `cellWidth` wide, drawn without the transparent colour.
+    BOOL SetImageFromBitmap(UINT bitmapId, int cellWidth, int index, COLORREF transparent);
+    void SetFlatMode(BOOL flat) { m_bFlat = flat; }
+    BOOL GetFlatMode() const { return m_bFlat; }
+
+    CString m_strTitle;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Notify(UINT code, DWORD value);
+    virtual void OnPaintFace(HDC dc, const RECT& client);
+
+    CBitmap m_Face;
+    COLORREF m_crFaceTransparent = 0;
+    BOOL m_bFlat = FALSE;
+};
+
+class CCoolCombo : public CCoolCtrlBase {
+    DECLARE_DYNAMIC(CCoolCombo)
+
+public:
+    // The cells offered: a strip of `cellWidth`-wide images.
+    BOOL SetCellImages(UINT bitmapId, int cellWidth, COLORREF transparent);
+    void SetSelection(int index) { m_nSelection = index; }
+    int GetSelection() const { return m_nSelection; }
+    // What the popup does when the user picks a cell: notifies the parent.
+    BOOL ChooseCell(int index);
+
+    int m_nCells = 0;
+    BOOL m_bShowTitle = TRUE;
+    BOOL m_bDropDown = TRUE;
+
+protected:
+    CBitmap m_Cells;
+    int m_nCellWidth = 0;
+    int m_nSelection = -1;
+};
+
+class CColourPicker : public CCoolCtrlBase {
+    DECLARE_DYNAMIC(CColourPicker)
+
+public:
+    void SetColours(const ColourTableEntry* table, int count);
+    void SetExtColorTable(const ColourTableEntry* table, int count, const ColourTableEntry* extra, int extraCount);
+    void SetColour(COLORREF colour) { m_crColour = colour; }
+    COLORREF GetColour() const { return m_crColour; }
+    const std::vector<ColourTableEntry>& GetColours() const { return m_Colours; }
+    const std::vector<ColourTableEntry>& GetExtraColours() const { return m_ExtraColours; }
+    // What the popup does when the user picks a colour or the default entry.
+    BOOL ChooseColour(int index);
+    BOOL ChooseDefault();
+
+    CString m_strDefaultText;
+    CStringArray m_ExtraNames;
+    BOOL m_bHighColour = FALSE;
+    BOOL m_bShowTitle = TRUE;
+
+protected:
+    std::vector<ColourTableEntry> m_Colours;
+    std::vector<ColourTableEntry> m_ExtraColours;
+    COLORREF m_crColour = 0;
+};

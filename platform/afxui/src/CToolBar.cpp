@@ -1,0 +1,284 @@
+#include "afxui/CToolBar.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "afxui/CCmdUI.h"
+#include "afxui/CResourceException.h"
+#include "win32ui/messages.h"
+
+IMPLEMENT_DYNAMIC(CControlBar, CWnd)
+IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
+
+namespace {
+
+constexpr const char* kClassName = "AfxToolBar";
+constexpr int kDefaultSeparatorWidth = 8;
+
+void registerClass() {
+    WNDCLASS windowClass{};
+    if (GetClassInfo(nullptr, kClassName, &windowClass)) return;
+    windowClass.lpfnWndProc = &::DefWindowProc;
+    windowClass.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    windowClass.lpszClassName = kClassName;
+    RegisterClass(&windowClass);
+}
+
+bool isSeparator(const TBBUTTON& button) { return (button.fsStyle & TBSTYLE_SEP) != 0; }
+
+// The update of one button: what the handlers set is applied to its state.
+class CToolCmdUI : public CCmdUI {};
+
+}  // namespace
+
+CSize CControlBar::CalcDynamicLayout(int, DWORD) {
+    CRect window;
+    if (m_hWnd) GetWindowRect(&window);
+    return window.Size();
+}
+
+CToolBar::CToolBar() { registerClass(); }
+
+BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
+    m_dwStyle = style;
+    if (!CreateEx(0, kClassName, nullptr, style | WS_CHILD, CRect(0, 0, 0, 0), parent, id)) return FALSE;
+    m_hWndNotify = parent ? parent->m_hWnd : nullptr;
+    return TRUE;
+}
+
+BOOL CToolBar::LoadBitmap(UINT id) {
+    m_Bitmap.DeleteObject();
+    return m_Bitmap.LoadBitmap(id);
+}
+
+BOOL CToolBar::SetButtons(const UINT* ids, int count) {
+    if (count < 0) return FALSE;
+    m_Buttons.assign(static_cast<std::size_t>(count), TBBUTTON{});
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON& button = m_Buttons[static_cast<std::size_t>(i)];
+        button.fsState = TBSTATE_ENABLED;
+        if (ids && ids[i]) {
+            button.idCommand = static_cast<int>(ids[i]);
+            button.iBitmap = i;
+        } else {
+            button.fsStyle = TBSTYLE_SEP;
+            button.iBitmap = kDefaultSeparatorWidth;
+        }
+    }
+    Layout();
+    return TRUE;
+}
+
+void CToolBar::SetButtonInfo(int index, UINT id, UINT style, int image) {
+    if (index < 0 || index >= GetCount()) return;
+    TBBUTTON& button = m_Buttons[static_cast<std::size_t>(index)];
+    button.idCommand = static_cast<int>(id);
+    button.fsStyle = (style & TBBS_SEPARATOR) ? TBSTYLE_SEP : static_cast<BYTE>(style & ~TBBS_SEPARATOR);
+    button.iBitmap = image;
+    Layout();
+}
+
+void CToolBar::GetButtonInfo(int index, UINT& id, UINT& style, int& image) const {
+    id = 0, style = 0, image = 0;
+    if (index < 0 || index >= GetCount()) return;
+    const TBBUTTON& button = m_Buttons[static_cast<std::size_t>(index)];
+    id = static_cast<UINT>(button.idCommand);
+    style = isSeparator(button) ? TBBS_SEPARATOR : button.fsStyle;
+    image = button.iBitmap;
+}
+
+UINT CToolBar::GetItemID(int index) const {
+    if (index < 0 || index >= GetCount()) return 0;
+    return static_cast<UINT>(m_Buttons[static_cast<std::size_t>(index)].idCommand);
+}
+
+void CToolBar::GetItemRect(int index, LPRECT rect) const {
+    if (!rect) return;
+    *rect = index >= 0 && index < static_cast<int>(m_Rects.size()) ? m_Rects[static_cast<std::size_t>(index)]
+                                                                   : RECT{0, 0, 0, 0};
+}
+
+// Separators that hold a control keep its command, so they are found too.
+int CToolBar::CommandToIndex(UINT id) const {
+    for (int i = 0; i < GetCount(); ++i)
+        if (m_Buttons[static_cast<std::size_t>(i)].idCommand == static_cast<int>(id)) return i;
+    return -1;
+}
+
+// Buttons run left to right and wrap so that the bar has the rows asked for:
+// each row holds the count divided by the rows, rounded up.
+void CToolBar::Layout() {
+    m_Rects.assign(m_Buttons.size(), RECT{0, 0, 0, 0});
+    const int count = GetCount();
+    const int rows = std::max(1, m_nRows);
+    const int perRow = std::max(1, (count + rows - 1) / rows);
+    int x = m_rectMargins.left, y = m_rectMargins.top;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && i % perRow == 0) {
+            x = m_rectMargins.left;
+            y += m_sizeButton.cy;
+        }
+        const TBBUTTON& button = m_Buttons[static_cast<std::size_t>(i)];
+        const int width = isSeparator(button) ? std::max(button.iBitmap, 0) : m_sizeButton.cx;
+        m_Rects[static_cast<std::size_t>(i)] = RECT{x, y, x + width, y + m_sizeButton.cy};
+        x += width;
+    }
+    if (!m_hWnd) return;
+    // The window takes the size of its buttons.
+    const CSize size = CToolBar::CalcDynamicLayout(0, 0);
+    SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Invalidate();
+}
+
+CSize CToolBar::CalcDynamicLayout(int, DWORD) {
+    CSize size(0, 0);
+    for (const RECT& rect : m_Rects) {
+        size.cx = std::max<LONG>(size.cx, rect.right + m_rectMargins.right);
+        size.cy = std::max<LONG>(size.cy, rect.bottom + m_rectMargins.bottom);
+    }
+    return size;
+}
+
+void CToolBar::OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler) {
+    for (int i = 0; i < GetCount(); ++i) {
+        TBBUTTON& button = m_Buttons[static_cast<std::size_t>(i)];
+        if (isSeparator(button) || button.idCommand == 0) continue;
+        CToolCmdUI ui;
+        ui.m_nID = static_cast<UINT>(button.idCommand);
+        ui.m_nIndex = static_cast<UINT>(i);
+        ui.m_pOther = this;
+        // The bar's own handlers first, then the target's.
+        if (!ui.DoUpdate(this, FALSE)) ui.DoUpdate(target, disableIfNoHandler);
+        const BYTE before = button.fsState;
+        if (ui.m_bEnableChanged)
+            button.fsState = ui.m_bEnabled ? (button.fsState | TBSTATE_ENABLED) : (button.fsState & ~TBSTATE_ENABLED);
+        if (ui.m_bCheckChanged)
+            button.fsState = ui.m_nCheck ? (button.fsState | TBSTATE_CHECKED) : (button.fsState & ~TBSTATE_CHECKED);
+        if (before != button.fsState && m_hWnd) InvalidateRect(&m_Rects[static_cast<std::size_t>(i)]);
+    }
+}
+
+HWND CToolBar::NotifyWindow() const { return m_hWndNotify ? m_hWndNotify : ::GetParent(m_hWnd); }
+
+CString CToolBar::RequestToolTip(UINT_PTR idOrWindow, BOOL byWindow, BOOL wide) {
+    const HWND notify = NotifyWindow();
+    if (!notify) return CString();
+    const UINT flags = byWindow ? TTF_IDISHWND : 0;
+    if (wide) {
+        NMTTDISPINFOW info{};
+        info.hdr = NMHDR{m_hWnd, idOrWindow, TTN_NEEDTEXTW};
+        info.uFlags = flags;
+        info.lpszText = info.szText;
+        ::SendMessage(notify, WM_NOTIFY, GetDlgCtrlID(), reinterpret_cast<LPARAM>(&info));
+        CString text;
+        for (const WCHAR* c = info.lpszText; c && *c && c < info.szText + 80; ++c)
+            text += static_cast<char>(*c < 0x80 ? *c : '?');
+        return text;
+    }
+    NMTTDISPINFOA info{};
+    info.hdr = NMHDR{m_hWnd, idOrWindow, TTN_NEEDTEXTA};
+    info.uFlags = flags;
+    info.lpszText = info.szText;
+    ::SendMessage(notify, WM_NOTIFY, GetDlgCtrlID(), reinterpret_cast<LPARAM>(&info));
+    if (info.lpszText == info.szText) return CString(info.szText, static_cast<int>(strnlen(info.szText, 80)));
+    return CString(info.lpszText && !IS_INTRESOURCE(info.lpszText) ? info.lpszText : "");
+}
+
+BOOL CToolBar::ClickButton(UINT id) {
+    const int index = CommandToIndex(id);
+    if (index < 0 || !(m_Buttons[static_cast<std::size_t>(index)].fsState & TBSTATE_ENABLED)) return FALSE;
+    ::SendMessage(NotifyWindow(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd));
+    return TRUE;
+}
+
+int CToolBar::HitTest(CPoint point) const {
+    for (std::size_t i = 0; i < m_Rects.size(); ++i)
+        if (!isSeparator(m_Buttons[i]) && ::PtInRect(&m_Rects[i], point)) return static_cast<int>(i);
+    return -1;
+}
+
+void CToolBar::OnPaint() {
+    PAINTSTRUCT paint{};
+    const HDC dc = ::BeginPaint(m_hWnd, &paint);
+    CRect client;
+    GetClientRect(&client);
+    ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_BTNFACE));
+    const HDC strip = m_Bitmap.GetSafeHandle() ? ::CreateCompatibleDC(dc) : nullptr;
+    const HGDIOBJ old = strip ? ::SelectObject(strip, m_Bitmap.GetSafeHandle()) : nullptr;
+    for (std::size_t i = 0; i < m_Buttons.size(); ++i) {
+        const TBBUTTON& button = m_Buttons[i];
+        if (isSeparator(button)) continue;
+        const RECT& r = m_Rects[i];
+        if (button.fsState & TBSTATE_CHECKED) ::DrawEdge(dc, const_cast<RECT*>(&r), BDR_SUNKENOUTER, BF_RECT);
+        if (strip)
+            ::BitBlt(dc, r.left + (m_sizeButton.cx - m_sizeImage.cx) / 2, r.top + (m_sizeButton.cy - m_sizeImage.cy) / 2,
+                     m_sizeImage.cx, m_sizeImage.cy, strip, button.iBitmap * m_sizeImage.cx, 0,
+                     (button.fsState & TBSTATE_ENABLED) ? SRCCOPY : MERGEPAINT);
+    }
+    if (strip) {
+        ::SelectObject(strip, old);
+        ::DeleteDC(strip);
+    }
+    ::EndPaint(m_hWnd, &paint);
+}
+
+LRESULT CToolBar::OnToolbarMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled) {
+    handled = TRUE;
+    const int index = CommandToIndex(static_cast<UINT>(wParam));
+    auto state = [&]() -> BYTE& { return m_Buttons[static_cast<std::size_t>(index)].fsState; };
+    switch (message) {
+    case TB_SETROWS:
+        m_nRows = std::max(1, static_cast<int>(LOWORD(wParam)));
+        Layout();
+        if (lParam) {
+            const CSize size = CalcDynamicLayout(0, 0);
+            *reinterpret_cast<RECT*>(lParam) = RECT{0, 0, size.cx, size.cy};
+        }
+        return 0;
+    case TB_GETROWS: return m_nRows;
+    case TB_SETPARENT: {
+        const HWND previous = m_hWndNotify;
+        m_hWndNotify = reinterpret_cast<HWND>(wParam);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case TB_BUTTONCOUNT: return GetCount();
+    case TB_COMMANDTOINDEX: return index;
+    case TB_GETITEMRECT:
+        if (wParam >= m_Rects.size() || !lParam) return FALSE;
+        *reinterpret_cast<RECT*>(lParam) = m_Rects[wParam];
+        return TRUE;
+    case TB_DELETEBUTTON:
+        if (wParam >= m_Buttons.size()) return FALSE;
+        m_Buttons.erase(m_Buttons.begin() + static_cast<std::ptrdiff_t>(wParam));
+        Layout();
+        return TRUE;
+    case TB_ENABLEBUTTON:
+    case TB_CHECKBUTTON: {
+        if (index < 0) return FALSE;
+        const BYTE bit = message == TB_ENABLEBUTTON ? TBSTATE_ENABLED : TBSTATE_CHECKED;
+        state() = LOWORD(lParam) ? (state() | bit) : (state() & ~bit);
+        if (m_hWnd) Invalidate();
+        return TRUE;
+    }
+    case TB_ISBUTTONENABLED: return index >= 0 && (state() & TBSTATE_ENABLED);
+    case TB_ISBUTTONCHECKED: return index >= 0 && (state() & TBSTATE_CHECKED);
+    case TB_GETSTATE: return index >= 0 ? state() : -1;
+    default: handled = FALSE; return 0;
+    }
+}
+
+LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    BOOL handled = FALSE;
+    const LRESULT result = OnToolbarMessage(message, wParam, lParam, handled);
+    if (handled) return result;
+    switch (message) {
+    case WM_PAINT: OnPaint(); return 0;
+    case WM_LBUTTONDOWN: {
+        const int index = HitTest(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+        if (index >= 0) ClickButton(static_cast<UINT>(m_Buttons[static_cast<std::size_t>(index)].idCommand));
+        return 0;
+    }
+    default: return CControlBar::WindowProc(message, wParam, lParam);
+    }
+}
