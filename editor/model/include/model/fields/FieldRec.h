@@ -107,6 +107,15 @@ public:
     // Fills an image list from a record's value-text folder and the
     // project's bitmap table; the number of values (0 when there are none).
     int LoadImageTable(tagFIELDREC& record, const sBITMAPTABLE* bitmaps, CBitmapDataVector& images);
+    // Append, for every value from the field's minimum to its maximum that
+    // has one, the text of the value-text folder (respectively the recipe
+    // folder); the number of texts appended.
+    int GetValueTexts(std::vector<std::string>& texts) const;
+    int GetRecipeTexts(std::vector<std::string>& texts) const;
+    // The driver's page number bookkeeping and time-scheduler question for
+    // a panel-variable field; nothing / false for any other field.
+    void SetFieldVarPageNum(model::FieldDriver* driver, int value1, int value2);
+    bool IsTimeSchedulerFieldUsed(model::FieldDriver* driver, int value);
 
     // The full copy: header, record with its heap parts, the kind's content.
     void CopyFrom(const CFieldRec& other);
