@@ -10,12 +10,14 @@
 
 #include "ModelTestSupport.h"
 #include "StringFolder.h"
+#include "model/ChunkUtils.h"
 #include "model/CharShapeData.h"
 #include "model/fields/AttributeField.h"
 #include "model/fields/FieldRecVector.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/NumericFields.h"
 #include "model/services/FieldHost.h"
+#include "model/services/FieldKindHost.h"
 #include "win32/memory.h"
 
 namespace {
@@ -45,6 +47,19 @@ public:
 
     std::vector<std::vector<int>> pageCalls;
     int usedOffset = -1;
+};
+
+// Measures "W" 10 pixels and every other character 7 (spacing included),
+// 12 pixels high.
+class MeasuringHost : public model::FieldKindHost {
+public:
+    std::optional<model::TextExtent> MeasureTrueTypeText(const model::LogFontBytes&, std::string_view text) const override {
+        if (!measures) return std::nullopt;
+        LONG width = 0;
+        for (char c : text) width += c == 'W' ? 10 : 7;
+        return model::TextExtent{width, 12};
+    }
+    bool measures = true;
 };
 
 class FieldTexts : public ::testing::Test {
@@ -170,4 +185,60 @@ TEST_F(FieldTexts, ABoxGoesToTheFirstAttributeWhoseFieldsCoverItTogether) {
     list.pop_back();
     EXPECT_FALSE(list.AssignCoveringAttribute(box));
     EXPECT_EQ(left->GetCoveredObjects(), std::vector<DWORD>{77});
+}
+
+TEST_F(FieldTexts, TrueTypeFieldsCountTheSampleCharactersThatFitTheirWidth) {
+    MeasuringHost host;
+    model::SetCurrentFieldKindHost(&host);
+    tagFIELDREC asciiEntry{};
+    asciiEntry.display.displayType = model::kDisplayAscii;
+    struct Case {
+        const char* name;
+        BYTE displayKind;
+        bool asciiIndexEntry;
+        LONG width;
+        int lineLength;
+        int columns;
+    };
+    const Case cases[] = {
+        {"ASCII by W", model::kDisplayAscii, false, 100, 40, 10},
+        {"numeric by 9", model::kDisplayNumeric, false, 100, 40, 14},
+        {"indexed with an ASCII entry", model::kDisplayNumeric, true, 100, 40, 10},
+        {"not even one", model::kDisplayAscii, false, 5, 40, 0},
+        {"every count below twice the line fits", model::kDisplayNumeric, false, 100, 4, 1},
+        {"no line length", model::kDisplayNumeric, false, 100, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        env.panel.columns = c.lineLength;
+        auto field = NumericField(0, 1);
+        tagFIELDREC& record = *field->GetFieldRecord();
+        record.display.displayType = c.displayKind;
+        if (c.asciiIndexEntry) {
+            record.indexFlags = model::kExtraBlock;
+            record.extraCount = 1;
+            record.extraRecords = model::DupBuffer(&asciiEntry, sizeof asciiEntry);
+        }
+        field->SetSize({c.width, 12});
+        int columns = -1, rows = -1;
+        field->GetTTFSizeInChars(columns, rows);
+        EXPECT_EQ(columns, c.columns);
+        EXPECT_EQ(rows, 1);
+    }
+
+    env.panel.columns = 40;
+    auto field = NumericField(0, 1);
+    field->GetFieldRecord()->display.displayType = model::kDisplayAscii;
+    field->SetTTFSizeInChars(3, 2);
+    EXPECT_EQ(field->GetSize(), (model::Size{30, 24}));
+    field->SetTTFSizeInChars(0, 0);
+    EXPECT_EQ(field->GetSize(), (model::Size{8, 8}));
+    // Without measurements the size stays and one character is reported.
+    host.measures = false;
+    field->SetTTFSizeInChars(5, 5);
+    EXPECT_EQ(field->GetSize(), (model::Size{8, 8}));
+    int columns = -1, rows = -1;
+    field->GetTTFSizeInChars(columns, rows);
+    EXPECT_EQ(columns, 1);
+    model::SetCurrentFieldKindHost(nullptr);
 }

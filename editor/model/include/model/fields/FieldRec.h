@@ -104,6 +104,10 @@ public:
     virtual void PasteFormat();
     // Back to the panel font and whole character cells.
     void ConvertToPanelFont();
+    // How many sample characters of the field's TrueType font fit into its
+    // width (rows always 1), and the pixel size for so many characters.
+    void GetTTFSizeInChars(int& columns, int& rows) const;
+    void SetTTFSizeInChars(int columns, int rows);
     // Fills an image list from a record's value-text folder and the
     // project's bitmap table; the number of values (0 when there are none).
     int LoadImageTable(tagFIELDREC& record, const sBITMAPTABLE* bitmaps, CBitmapDataVector& images);
