@@ -8,6 +8,8 @@
 #include "afx/CArchive.h"
 #include "model/ChunkUtils.h"
 #include "model/fields/FieldRec.h"
+#include "model/fields/FieldRecipeData.h"
+#include "model/fields/FieldRecord.h"
 #include "model/fields/RefField.h"
 #include "model/services/PavimoDoc.h"
 #include "sFOLDER.h"
@@ -90,6 +92,8 @@ void LoadRecipeFolder(CArchive& ar, sFOLDER& folder) {
 void CFieldRec::Serialize(CArchive& ar) {
     CObDataChunk::Serialize(ar);
     if (ar.IsStoring()) {
+        // A recipe parameter being edited holds newer values than the folder.
+        if (record_ && recipeLink_ && record_->usage == model::kSourceRecipe) recipeLink_->StoreToField(this);
         tagFIELDREC empty{};
         const tagFIELDREC& record = record_ ? *record_ : empty;
         ar.Write(&record, sizeof record);

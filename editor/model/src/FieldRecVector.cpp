@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/CharShapeData.h"
 #include "model/EditBuffer.h"
+#include "model/fields/AttributeField.h"
 #include "model/fields/FieldRecord.h"
 #include "win32/memory.h"
 
@@ -92,4 +94,30 @@ int CFieldRecVector::GetBitmapCount() const {
 void CFieldRecVector::GetBitmaps(CBitmapDataVector& list) const {
     for (CFieldRec* field : *this)
         if (field->GetBitmapCount() > 0) field->CollectBitmaps(list);
+}
+
+void CFieldRecVector::SetFieldVarPageNum(model::FieldDriver* driver, int value1, int value2) {
+    for (CFieldRec* field : *this)
+        if (field) field->SetFieldVarPageNum(driver, value1, value2);
+}
+
+bool CFieldRecVector::AssignCoveringAttribute(CCharShapeData& shape) {
+    const model::Rect area = shape.GetRectInCells();
+    for (CFieldRec* field : *this) {
+        auto* candidate = dynamic_cast<CAttributeField*>(field);
+        if (!candidate || !candidate->IntersectsRect(area)) continue;
+        // Fields of the same attribute together may cover the shape where
+        // none covers it alone.
+        shape.ResetCoverage();
+        for (CFieldRec* other : *this) {
+            const auto* related = dynamic_cast<const CAttributeField*>(other);
+            if (related && candidate->SameAttributeAs(*related)) shape.MarkCovered(related->GetRectInCells());
+        }
+        if (shape.GetCoverage() != 0xFF) continue;
+        std::vector<DWORD> covered = candidate->GetCoveredObjects();
+        covered.push_back(shape.GetNumber());
+        candidate->SetCoveredObjects(covered);
+        return true;
+    }
+    return false;
 }

@@ -398,3 +398,20 @@ TEST_F(Recipes, SyncTakesTheImagesListWhenItsLengthDiffers) {
     list.SyncFromProject();
     EXPECT_EQ(list.GetPages(), (std::vector<int>{1, 4}));
 }
+
+TEST_F(Recipes, StoringAFieldWritesItsEditedRecipeValuesBackFirst) {
+    tagFIELDREC& record = Keep(RecipeRecord(RECIPE_KIND_NUMERIC, 1));
+    PlaceRuns(record, {{0, 2, 4}}, &image.Project());
+    std::unique_ptr<CNumericField> field(Field(record));
+    CFieldRecipeData parameter;
+    ASSERT_EQ(parameter.BuildFromField(field.get()), 3);
+    parameter.SetValueText(1, "2");
+    SerializeToBytes(*field);
+    EXPECT_EQ(FolderValues(record, 3), (std::vector<DWORD>{4, 2, 4}));
+
+    // A field that is no longer a recipe parameter leaves the folder alone.
+    parameter.SetValueText(1, "3");
+    record.usage = model::kSourceController;
+    SerializeToBytes(*field);
+    EXPECT_EQ(FolderValues(record, 3), (std::vector<DWORD>{4, 2, 4}));
+}

@@ -8,4 +8,6 @@
 class CFieldKindGdiHost : public model::FieldKindHost {
 public:
     std::optional<model::FontMetrics> GetTrueTypeMetrics(const model::LogFontBytes& font) const override;
+    std::optional<model::TextExtent> MeasureTrueTypeText(const model::LogFontBytes& font,
+                                                          std::string_view text) const override;
 };

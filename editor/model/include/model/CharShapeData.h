@@ -83,6 +83,7 @@ public:
     // rectangle (cells, extended by one to the right and below).
     void MarkCovered(const model::Rect& cells);
     BYTE GetCoverage() const { return coverage_; }
+    void ResetCoverage() { coverage_ = 0; }
 
     static int StyleIndex(int code);
     // The style whose top-left character the character is; -1 when none.

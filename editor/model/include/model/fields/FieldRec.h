@@ -104,9 +104,22 @@ public:
     virtual void PasteFormat();
     // Back to the panel font and whole character cells.
     void ConvertToPanelFont();
+    // How many sample characters of the field's TrueType font fit into its
+    // width (rows always 1), and the pixel size for so many characters.
+    void GetTTFSizeInChars(int& columns, int& rows) const;
+    void SetTTFSizeInChars(int columns, int rows);
     // Fills an image list from a record's value-text folder and the
     // project's bitmap table; the number of values (0 when there are none).
     int LoadImageTable(tagFIELDREC& record, const sBITMAPTABLE* bitmaps, CBitmapDataVector& images);
+    // Append, for every value from the field's minimum to its maximum that
+    // has one, the text of the value-text folder (respectively the recipe
+    // folder); the number of texts appended.
+    int GetValueTexts(std::vector<std::string>& texts) const;
+    int GetRecipeTexts(std::vector<std::string>& texts) const;
+    // The driver's page number bookkeeping and time-scheduler question for
+    // a panel-variable field; nothing / false for any other field.
+    void SetFieldVarPageNum(model::FieldDriver* driver, int value1, int value2);
+    bool IsTimeSchedulerFieldUsed(model::FieldDriver* driver, int value);
 
     // The full copy: header, record with its heap parts, the kind's content.
     void CopyFrom(const CFieldRec& other);

@@ -9,6 +9,7 @@
 #include "sPAGEREC.h"
 
 class CBitmapDataVector;
+class CCharShapeData;
 class CEditBuffer;
 
 class CFieldRecVector : public ob_chunk_vector<CFieldRec> {
@@ -28,4 +29,11 @@ public:
     void MarkFieldCells(CEditBuffer& buffer) const;
     int GetBitmapCount() const;
     void GetBitmaps(CBitmapDataVector& list) const;
+    // The driver's page-number bookkeeping for every panel-variable field.
+    void SetFieldVarPageNum(model::FieldDriver* driver, int value1, int value2);
+    // Finds the first attribute field that the shape meets and whose
+    // attribute, over all fields sharing it, covers the whole shape; the
+    // shape's object number joins that field's covered objects. False when
+    // no field covers it.
+    bool AssignCoveringAttribute(CCharShapeData& shape);
 };

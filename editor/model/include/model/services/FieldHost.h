@@ -63,6 +63,10 @@ public:
     virtual bool UseCustomTagValidation() { return false; }
     virtual bool IsCompatibleTag(const std::string& tagAddress, WORD format, uPLCADR& address) { return true; }
     virtual bool IsASCIIDataFormat(WORD format) { return false; }
+    // Page-number bookkeeping of a panel variable, and whether the time
+    // scheduler uses it; drivers without panel variables do nothing.
+    virtual void SetFieldVarPageNum(uPLCADR& address, int value1, int value2) {}
+    virtual bool IsTimeSchedulerFieldUsed(uPLCADR& address, int value) { return false; }
 };
 
 class FieldHost {

@@ -44,6 +44,12 @@ struct FontMetrics {
     LONG averageCharWidth = 0;
 };
 
+// The pixel size of a measured text.
+struct TextExtent {
+    LONG width = 0;
+    LONG height = 0;
+};
+
 // What a field property sheet is asked to show, and how it ended.
 struct FieldSheetRequest {
     _tagDEFIELD* block = nullptr;
@@ -91,6 +97,12 @@ public:
     // The text metrics of a TrueType font (through the graphics interface);
     // none when they cannot be had.
     virtual std::optional<FontMetrics> GetTrueTypeMetrics(const LogFontBytes& font) const { return std::nullopt; }
+    // The width and height of a text in a TrueType font, drawn with one
+    // pixel of extra spacing after every character; none when it cannot be
+    // measured.
+    virtual std::optional<TextExtent> MeasureTrueTypeText(const LogFontBytes& font, std::string_view text) const {
+        return std::nullopt;
+    }
 
     // The controller plug-in of a field record's address; null when none
     // can be loaded (the driver is then not valid).
