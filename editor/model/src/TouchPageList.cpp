@@ -10,6 +10,7 @@
 #include "model/services/PavimoDoc.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/BitmapTCData.h"
+#include "model/touch/KeyTouchData.h"
 #include "model/touch/TextBoxData.h"
 #include "model/touch/TimeBoxData.h"
 #include "resource.h"
@@ -41,6 +42,8 @@ CTouchCellData* CreateTouchObjectFromRecord(std::span<const BYTE> record, const 
     if (record.size() < GetTouchRecordSize(kind)) return nullptr;
     CTouchCellData* object = nullptr;
     switch (kind) {
+    case kTouchPanelKey: object = new CFuncTouchCellData; break;
+    case kTouchAsciiKey: object = new CAsciiTouchCellData; break;
     case kTouchTimeBox: object = new CTimeBoxData; break;
     case kTouchBitmap: object = new CBitmapTCData; break;
     default: return nullptr;  // 7 and 10 never, the other kinds come with their own classes
@@ -51,6 +54,8 @@ CTouchCellData* CreateTouchObjectFromRecord(std::span<const BYTE> record, const 
 
 CTouchCellData* CreateTouchObjectOfKind(WORD kind) {
     switch (kind) {
+    case kTouchPanelKey: return new CFuncTouchCellData;
+    case kTouchAsciiKey: return new CAsciiTouchCellData;
     case kTouchTextBox: return new CTextBoxData;
     case kTouchTimeBox: return new CTimeBoxData;
     default: return nullptr;
