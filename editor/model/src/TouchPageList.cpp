@@ -11,6 +11,7 @@
 #include "model/services/TouchHost.h"
 #include "model/touch/BitmapTCData.h"
 #include "model/touch/KeyTouchData.h"
+#include "model/touch/PushTouchCellData.h"
 #include "model/touch/TextBoxData.h"
 #include "model/touch/TimeBoxData.h"
 #include "resource.h"
@@ -44,6 +45,7 @@ CTouchCellData* CreateTouchObjectFromRecord(std::span<const BYTE> record, const 
     switch (kind) {
     case kTouchPanelKey: object = new CFuncTouchCellData; break;
     case kTouchAsciiKey: object = new CAsciiTouchCellData; break;
+    case kTouchPushButton: object = new CPushTouchCellData; break;
     case kTouchTimeBox: object = new CTimeBoxData; break;
     case kTouchBitmap: object = new CBitmapTCData; break;
     default: return nullptr;  // 7 and 10 never, the other kinds come with their own classes
@@ -56,6 +58,7 @@ CTouchCellData* CreateTouchObjectOfKind(WORD kind) {
     switch (kind) {
     case kTouchPanelKey: return new CFuncTouchCellData;
     case kTouchAsciiKey: return new CAsciiTouchCellData;
+    case kTouchPushButton: return new CPushTouchCellData;
     case kTouchTextBox: return new CTextBoxData;
     case kTouchTimeBox: return new CTimeBoxData;
     default: return nullptr;
