@@ -12,15 +12,14 @@
 
 #pragma pack(push, 1)
 struct sPUSHTOUCHREC {
-  sTOUCHREC touch;
-  WORD mode;         // 289: 1 momentary, 2 on, 3 off, 4 maintained
-  DWORD reserved;    // 291: 0 in new records; 16 bits travel in archives
-  tagFIELDREC field; // 295: the address the button writes
-  VADDR stateTexts[PUSHTOUCHREC_STATES];      // 406: normalized multi-language
-                                              // texts, heap
-  VADDR pictureNames[PUSHTOUCHREC_STATES];    // 414: heap
-  VADDR altPictureNames[PUSHTOUCHREC_STATES]; // 422: heap
-  HGLOBAL pictures[PUSHTOUCHREC_STATES];      // 430: packed DIBs
+    sTOUCHREC touch;
+    WORD mode;                                   // 289: 1 momentary, 2 on, 3 off, 4 maintained
+    DWORD reserved;                              // 291: 0 in new records; 16 bits travel in archives
+    tagFIELDREC field;                           // 295: the address the button writes
+    VADDR stateTexts[PUSHTOUCHREC_STATES];       // 406: multi-language texts, heap
+    VADDR pictureNames[PUSHTOUCHREC_STATES];     // 414: heap
+    VADDR altPictureNames[PUSHTOUCHREC_STATES];  // 422: heap
+    HGLOBAL pictures[PUSHTOUCHREC_STATES];       // 430: packed DIBs
 };
 #pragma pack(pop)
 

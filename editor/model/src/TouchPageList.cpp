@@ -10,6 +10,7 @@
 #include "model/services/PavimoDoc.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/BitmapTCData.h"
+#include "model/touch/IllumTouchCellData.h"
 #include "model/touch/KeyTouchData.h"
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/TextBoxData.h"
@@ -46,6 +47,7 @@ CTouchCellData* CreateTouchObjectFromRecord(std::span<const BYTE> record, const 
     case kTouchPanelKey: object = new CFuncTouchCellData; break;
     case kTouchAsciiKey: object = new CAsciiTouchCellData; break;
     case kTouchPushButton: object = new CPushTouchCellData; break;
+    case kTouchIlluminatedButton: object = new CIllumTouchCellData; break;
     case kTouchTimeBox: object = new CTimeBoxData; break;
     case kTouchBitmap: object = new CBitmapTCData; break;
     default: return nullptr;  // 7 and 10 never, the other kinds come with their own classes
@@ -59,6 +61,7 @@ CTouchCellData* CreateTouchObjectOfKind(WORD kind) {
     case kTouchPanelKey: return new CFuncTouchCellData;
     case kTouchAsciiKey: return new CAsciiTouchCellData;
     case kTouchPushButton: return new CPushTouchCellData;
+    case kTouchIlluminatedButton: return new CIllumTouchCellData;
     case kTouchTextBox: return new CTextBoxData;
     case kTouchTimeBox: return new CTimeBoxData;
     default: return nullptr;
