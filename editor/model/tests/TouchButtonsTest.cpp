@@ -13,6 +13,7 @@
 #include "model/touch/IllumTouchCellData.h"
 #include "model/touch/KeyTouchData.h"
 #include "model/touch/PushTouchCellData.h"
+#include "model/touch/SwitchTouchCellData.h"
 #include "model/touch/TouchPageList.h"
 #include "win32/memory.h"
 
@@ -448,6 +449,126 @@ TEST_F(TouchButtons, IlluminatedButtonArchiveRoundTrip) {
     EXPECT_EQ(DibSeed(back.GetStateDib(3)), 8);
     EXPECT_EQ(back.GetLampReference().GetFieldRecord(), &back.GetIllumRecord().lamp);
     EXPECT_EQ(back.GetButtonReference().GetFieldRecord(), &back.GetIllumRecord().button);
+}
+
+// Labels of a text panel's switch: `cases` give the style, width, count and
+// the expected rows; states 0 to 3 are labelled "aaaa", "bbbb", ... A label
+// longer than its field is cut: at its end when left-aligned, at its start
+// when right-aligned, on both sides when centred.
+TEST_F(TouchButtons, SwitchLaysOutItsLabels) {
+    const struct {
+        BYTE style;
+        int width, count;
+        bool firstHasText;
+        const char* expected;
+    } cases[] = {
+        {1, 11, 3, true, "   bbbb    aaaa   cccc"},
+        {1, 11, 3, false, "   bbbb           cccc"},
+        {2, 10, 3, true, "aaa bbbccc"},
+        {2, 10, 3, false, "    bbbccc"},
+        {0, 10, 2, true, "aaaa  bbbb"},
+        {1, 12, 4, true, "   bbbccc   aaaa    dddd"},
+    };
+    for (const auto& c : cases) {
+        CSwitchTouchCellData sw;
+        sw.GetTouchRecord().style = c.style;
+        sw.GetSwitchRecord().stateCount = static_cast<WORD>(c.count);
+        sw.SetSizeInCells({c.width, 2});
+        const char* labels[] = {"aaaa", "bbbb", "cccc", "dddd"};
+        for (int state = 0; state < 4; ++state)
+            if (state > 0 || c.firstHasText) sw.SetStateText(state, labels[state]);
+        std::string expected = c.expected;
+        expected.resize(static_cast<std::size_t>(c.width * sw.GetTextRows()), ' ');
+        EXPECT_EQ(sw.RenderText(0), expected) << +c.style << " " << c.count;
+    }
+}
+
+TEST_F(TouchButtons, SwitchStatesColoursAndComparison) {
+    CSwitchTouchCellData sw;
+    EXPECT_EQ(sw.GetRecordSize(), 813u);
+    EXPECT_EQ(sw.GetDrawClass(), 7);
+    EXPECT_EQ(sw.GetStateCount(), 2);
+    EXPECT_EQ(Value(sw.GetTouchRecord().verticalAlign), 1);
+    EXPECT_EQ(sw.GetStateColour(3), 8);
+    sw.GetSwitchRecord().stateCount = 3;
+    sw.GetTouchRecord().head.subKind = 3;
+    EXPECT_EQ(sw.GetShownStateCount(), 3);
+    std::vector<std::string> names;
+    sw.GetStateNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"State 1", "State 2", "State 3"}));
+    EXPECT_EQ(sw.GetRefAddress(3), &sw.GetSwitchRecord().fields[3].address);
+    EXPECT_EQ(sw.GetRefAddress(4), nullptr);
+    sw.GetSwitchRecord().stateCount = 9;  // a damaged count never indexes past the slots
+    EXPECT_EQ(sw.GetStateCount(), 4);
+    sw.GetSwitchRecord().stateCount = 3;
+
+    sw.SetRectExact({12, 16, 60, 48});
+    CSwitchTouchCellData other(sw);
+    EXPECT_TRUE(sw.IsSameAs(other));
+    other.SetStateText(3, "beyond the count");
+    other.SetStateColour(3, 1);
+    EXPECT_TRUE(sw.IsSameAs(other));
+    other.SetStateColour(2, 1);
+    EXPECT_FALSE(sw.IsSameAs(other));
+    EXPECT_TRUE(sw.UsesColourIndex(8));
+    EXPECT_FALSE(sw.UsesColourIndex(7));
+}
+
+TEST_F(TouchButtons, SwitchColoursFollowTheColourMode) {
+    CSwitchTouchCellData sw;
+    sw.SetRectExact({12, 16, 60, 48});
+    const WORD start[] = {0, 1, 5, 1};
+    for (int state = 0; state < 4; ++state) sw.SetStateColour(state, start[state]);
+    sw.GetTouchRecord().head.paletteKind = model::kPaletteMonochrome;
+    panel.colour = true;
+    panel.colourBits = 4;
+    panel.displayFlags = 0x200;
+    ASSERT_TRUE(sw.AdaptToPanelModel(&env.document, panel, false));
+    EXPECT_EQ(sw.GetStateColour(0), 8);
+    EXPECT_EQ(sw.GetStateColour(1), 8);
+    EXPECT_EQ(sw.GetStateColour(2), 5);
+    EXPECT_EQ(sw.GetStateColour(3), 8);
+    panel.colour = false;
+    panel.colourBits = 1;
+    ASSERT_TRUE(sw.AdaptToPanelModel(&env.document, panel, false));
+    for (int state = 0; state < 4; ++state) EXPECT_EQ(sw.GetStateColour(state), 0) << state;
+}
+
+TEST_F(TouchButtons, SwitchArchiveFollowsItsCount) {
+    CSwitchTouchCellData sw;
+    sw.GetSwitchRecord().stateCount = 3;
+    sw.SetStateColour(3, 77);
+    for (int state = 0; state < 4; ++state) sw.SetStateText(state, "label" + std::to_string(state));
+    sw.GetSwitchRecord().fields[2].width = 7;
+    auto bytes = Archive(sw);
+    CSwitchTouchCellData back;
+    Restore(back, bytes);
+    EXPECT_EQ(back.GetStateCount(), 3);
+    EXPECT_EQ(back.GetStateText(2), "label2");
+    EXPECT_EQ(back.GetStateText(3), "");  // only as many labels as the count travel
+    EXPECT_EQ(back.GetStateColour(3), 77);
+    EXPECT_EQ(+back.GetSwitchRecord().fields[2].width, 7);
+    EXPECT_EQ(back.GetReference(2).GetFieldRecord(), &back.GetSwitchRecord().fields[2]);
+
+    // The count is the first word of the kind block, after the common part.
+    CSwitchTouchCellData plain;
+    const auto reference = Archive(plain);
+    for (WORD count : {WORD{1}, WORD{5}}) {
+        auto damaged = Archive(plain);
+        const std::size_t at = damaged.size() - (2 + 2 + 2 + 444 + 8 + 8 + 4 + 3 * 2 * 4 + 2 * 4);
+        ASSERT_EQ(damaged[at], 2);
+        damaged[at] = static_cast<BYTE>(count);
+        CSwitchTouchCellData refused;
+        bool archiveError = false;
+        try {
+            Restore(refused, damaged);
+        } catch (CArchiveException* e) {
+            e->Delete();
+            archiveError = true;
+        }
+        EXPECT_TRUE(archiveError) << count;
+    }
+    EXPECT_FALSE(reference.empty());
 }
 
 }  // namespace

@@ -268,7 +268,8 @@ TEST_F(TouchObjects, KindFactories) {
         std::unique_ptr<CTouchCellData> empty(model::CreateTouchObjectOfKind(static_cast<WORD>(kind)));
         const bool expected = kind == model::kTouchTextBox || kind == model::kTouchTimeBox ||
                               kind == model::kTouchPanelKey || kind == model::kTouchAsciiKey ||
-                              kind == model::kTouchPushButton || kind == model::kTouchIlluminatedButton;
+                              kind == model::kTouchPushButton || kind == model::kTouchIlluminatedButton ||
+                              kind == model::kTouchSelectorSwitch;
         EXPECT_EQ(empty != nullptr, expected) << kind;
         if (empty) EXPECT_EQ(empty->GetKindCode(), kind);
     }
