@@ -114,10 +114,10 @@ BOOL CSwitchTouchCellData::AdaptToPanelModel(model::PavimoDocServices* document,
     if (newMode == oldMode) return TRUE;
     if (oldMode == model::kPaletteMonochrome) {
         if (panel.DisplayFlags() & kColourDisplayFlag)
-            for (WORD& colour : record_.colours)
-                if (colour <= 1) colour = 8;
+            for (int state = 0; state < SWITCHTOUCHREC_STATES; ++state)
+                if (record_.colours[state] <= 1) record_.colours[state] = 8;
     } else if (newMode == model::kPaletteMonochrome) {
-        for (WORD& colour : record_.colours) colour = 0;
+        for (int state = 0; state < SWITCHTOUCHREC_STATES; ++state) record_.colours[state] = 0;
     } else {
         const model::PanelPalette& palette = model::CurrentPanelPalette();
         for (int state = 0; state < GetStateCount(); ++state) {
@@ -155,8 +155,8 @@ void CSwitchTouchCellData::MoveLanguage(int from, int to, int after) {
 bool CSwitchTouchCellData::UsesColourIndex(int index) const {
     const sOBHDR& head = record_.touch.head;
     if (index == head.colour3 || index == head.colour4 || index == head.colour1) return true;
-    for (WORD colour : record_.colours)
-        if (colour == index) return true;
+    for (int state = 0; state < SWITCHTOUCHREC_STATES; ++state)
+        if (record_.colours[state] == index) return true;
     return false;
 }
 

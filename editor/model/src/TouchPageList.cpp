@@ -12,6 +12,7 @@
 #include "model/touch/BitmapTCData.h"
 #include "model/touch/IllumTouchCellData.h"
 #include "model/touch/KeyTouchData.h"
+#include "model/touch/LightTouchCellData.h"
 #include "model/touch/SwitchTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/TextBoxData.h"
@@ -50,6 +51,7 @@ CTouchCellData* CreateTouchObjectFromRecord(std::span<const BYTE> record, const 
     case kTouchPushButton: object = new CPushTouchCellData; break;
     case kTouchIlluminatedButton: object = new CIllumTouchCellData; break;
     case kTouchSelectorSwitch: object = new CSwitchTouchCellData; break;
+    case kTouchIndicatorLight: object = new CLightTouchCellData; break;
     case kTouchTimeBox: object = new CTimeBoxData; break;
     case kTouchBitmap: object = new CBitmapTCData; break;
     default: return nullptr;  // 7 and 10 never, the other kinds come with their own classes
@@ -65,6 +67,7 @@ CTouchCellData* CreateTouchObjectOfKind(WORD kind) {
     case kTouchPushButton: return new CPushTouchCellData;
     case kTouchIlluminatedButton: return new CIllumTouchCellData;
     case kTouchSelectorSwitch: return new CSwitchTouchCellData;
+    case kTouchIndicatorLight: return new CLightTouchCellData;
     case kTouchTextBox: return new CTextBoxData;
     case kTouchTimeBox: return new CTimeBoxData;
     default: return nullptr;

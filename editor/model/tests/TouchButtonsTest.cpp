@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -12,6 +13,7 @@
 #include "model/services/FieldHost.h"
 #include "model/touch/IllumTouchCellData.h"
 #include "model/touch/KeyTouchData.h"
+#include "model/touch/LightTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/SwitchTouchCellData.h"
 #include "model/touch/TouchPageList.h"
@@ -138,7 +140,7 @@ TEST_F(TouchButtons, KeyKindsFixedValues) {
     CAsciiTouchCellData asciiKey;
     for (CKeyTouchData* key : {static_cast<CKeyTouchData*>(&panelKey), static_cast<CKeyTouchData*>(&asciiKey)}) {
         EXPECT_EQ(key->GetRecordSize(), 327u);
-        EXPECT_EQ(key->GetDrawClass(), 1);
+        EXPECT_EQ(key->GetTouchOrder(), 1);
         EXPECT_EQ(key->GetStateCount(), 2);
         std::vector<std::string> names;
         key->GetStateNames(names);
@@ -334,7 +336,7 @@ TEST_F(TouchButtons, NewPushButtonDefaults) {
     CPushTouchCellData button;
     const sPUSHTOUCHREC& record = button.GetPushRecord();
     EXPECT_EQ(button.GetRecordSize(), 438u);
-    EXPECT_EQ(button.GetDrawClass(), 2);
+    EXPECT_EQ(button.GetTouchOrder(), 2);
     EXPECT_EQ(button.GetTypeName(), "Pushbutton");
     EXPECT_EQ(Value(record.mode), 1);
     EXPECT_EQ(Value(record.field.fieldClass), 2);
@@ -409,7 +411,7 @@ TEST_F(TouchButtons, IlluminatedButtonLampColoursByPanel) {
 TEST_F(TouchButtons, IlluminatedButtonStatesAndReferences) {
     CIllumTouchCellData button;
     EXPECT_EQ(button.GetRecordSize(), 585u);
-    EXPECT_EQ(button.GetDrawClass(), 3);
+    EXPECT_EQ(button.GetTouchOrder(), 3);
     EXPECT_EQ(button.GetTypeName(), "Illuminated Pushbutton");
     EXPECT_FALSE(button.UsesColourIndex(7));
     EXPECT_EQ(button.GetShownStateCount(), 4);
@@ -486,7 +488,7 @@ TEST_F(TouchButtons, SwitchLaysOutItsLabels) {
 TEST_F(TouchButtons, SwitchStatesColoursAndComparison) {
     CSwitchTouchCellData sw;
     EXPECT_EQ(sw.GetRecordSize(), 813u);
-    EXPECT_EQ(sw.GetDrawClass(), 7);
+    EXPECT_EQ(sw.GetTouchOrder(), 7);
     EXPECT_EQ(sw.GetStateCount(), 2);
     EXPECT_EQ(Value(sw.GetTouchRecord().verticalAlign), 1);
     EXPECT_EQ(sw.GetStateColour(3), 8);
@@ -569,6 +571,160 @@ TEST_F(TouchButtons, SwitchArchiveFollowsItsCount) {
         EXPECT_TRUE(archiveError) << count;
     }
     EXPECT_FALSE(reference.empty());
+}
+
+// Red, green, yellow and blue have their own indices; others index / 0x10.
+class LampPalette : public model::PanelPalette {
+public:
+    LONG GetPaletteColor(int index, int) const override { return index * 0x10; }
+    int GetPaletteIndex(LONG colour, int) const override {
+        switch (colour & 0xFFFFFF) {
+            case 0x0000FF: return 12;
+            case 0x00FF00: return 10;
+            case 0x00FFFF: return 14;
+            case 0xFF0000: return 9;
+            default: return (colour & 0xFFFFFF) / 0x10;
+        }
+    }
+};
+
+TEST_F(TouchButtons, LightDefaultsByPanel) {
+    const struct {
+        WORD flags;
+        int code;
+        std::array<WORD, 4> colours;
+    } cases[] = {{0, 1, {1, 0, 1, 0}}, {0x200, 3, {3, 4, 5, 6}}, {0x200, 4, {9, 10, 11, 12}}};
+    for (const auto& c : cases) {
+        panel.displayFlags = c.flags;
+        panel.colourBits = c.code;
+        CLightTouchCellData light;
+        std::array<WORD, 4> colours{};
+        for (int state = 0; state < 4; ++state) colours[static_cast<std::size_t>(state)] = light.GetStateColour(state);
+        EXPECT_EQ(colours, c.colours) << c.code;
+        EXPECT_EQ(light.GetStateCount(), 2);
+        EXPECT_EQ(+light.GetTouchRecord().head.drawingLevel, 5);
+    }
+    CLightTouchCellData light;
+    EXPECT_EQ(light.GetRecordSize(), 480u);
+    EXPECT_EQ(light.GetTouchOrder(), 8);
+    EXPECT_EQ(light.GetTypeName(), "Indicator Light");
+    EXPECT_STREQ(light.GetClipboardFormatName(), "PavIndLight");
+    EXPECT_EQ(Value(light.GetTouchRecord().colourA), 0);
+    EXPECT_EQ(light.GetRefAddress(0), &light.GetLightRecord().lamp.address);
+}
+
+TEST_F(TouchButtons, LightNeedsTheTouchObjectsFlag) {
+    panel.displayFlags = 0x0008;  // touch screen only
+    CLightTouchCellData light;
+    CPushTouchCellData button;
+    EXPECT_FALSE(light.IsSupportedByPanel(nullptr, panel));
+    EXPECT_TRUE(button.IsSupportedByPanel(nullptr, panel));
+    EXPECT_STREQ(button.GetClipboardFormatName(), "PavTCOb");
+    panel.displayFlags = 0x1008;
+    EXPECT_TRUE(light.IsSupportedByPanel(nullptr, panel));
+}
+
+TEST_F(TouchButtons, LightComparisonAndColourUse) {
+    CLightTouchCellData a, b;
+    a.SetRectExact({12, 16, 60, 48});
+    b.SetRectExact({12, 16, 60, 48});
+    for (CLightTouchCellData* light : {&a, &b}) light->GetTouchRecord().style = 3;
+    a.GetTouchRecord().head.subKind = b.GetTouchRecord().head.subKind = 3;
+    b.SetStateColour(0, 6);
+    EXPECT_TRUE(a.IsSameAs(b));  // two-colour style: one picture, colours do not matter
+    panel.twoColourPictures = true;
+    EXPECT_FALSE(a.IsSameAs(b));
+    b.SetStateColour(0, a.GetStateColour(0));
+    b.SetStateColour(3, 6);  // beyond the count
+    EXPECT_TRUE(a.IsSameAs(b));
+    EXPECT_FALSE(b.UsesColourIndex(6));
+    b.GetLightRecord().stateCount = 4;
+    EXPECT_TRUE(b.UsesColourIndex(6));
+    EXPECT_FALSE(a.IsSameAs(b));
+}
+
+TEST_F(TouchButtons, LightFromMonochromeToColour) {
+    LampPalette palette;
+    model::SetCurrentPanelPalette(&palette);
+    CLightTouchCellData light;
+    light.SetRectExact({12, 16, 60, 48});
+    light.GetTouchRecord().style = 2;
+    light.GetTouchRecord().head.subKind = 2;
+    light.GetTouchRecord().head.paletteKind = model::kPaletteMonochrome;
+    panel.colour = true;
+    panel.colourBits = 4;
+    panel.displayFlags = 0x1200;  // colour panel with touch objects
+    const bool adapted = light.AdaptToPanelModel(&env.document, panel, false);
+    model::SetCurrentPanelPalette(&env.palette);
+    ASSERT_TRUE(adapted);
+    EXPECT_EQ(light.GetStateColour(0), 12);
+    EXPECT_EQ(light.GetStateColour(1), 10);
+    EXPECT_EQ(light.GetStateColour(2), 14);
+    EXPECT_EQ(light.GetStateColour(3), 9);
+    EXPECT_EQ(+light.GetTouchRecord().head.derived[1], 12);
+    EXPECT_EQ(+light.GetTouchRecord().head.derived[0], 10);
+}
+
+TEST_F(TouchButtons, LightArchiveFollowsItsCount) {
+    CLightTouchCellData light;
+    light.GetLightRecord().stateCount = 3;
+    light.SetStateColour(3, 44);
+    for (int state = 0; state < 4; ++state) light.SetPictureName(state, "pic" + std::to_string(state));
+    auto bytes = Archive(light);
+    CLightTouchCellData back;
+    Restore(back, bytes);
+    EXPECT_EQ(back.GetStateCount(), 3);
+    EXPECT_EQ(back.GetPictureName(2), "pic2");
+    EXPECT_EQ(back.GetPictureName(3), "");
+    EXPECT_EQ(back.GetStateColour(3), 44);
+    EXPECT_EQ(back.GetReference().GetFieldRecord(), &back.GetLightRecord().lamp);
+
+    // The count follows the kind block (2 + 111 bytes) and the two zero words.
+    CLightTouchCellData plain;
+    auto damaged = Archive(plain);
+    const std::size_t at = damaged.size() - (4 + 8 + 4 + 3 * 2 * 4 + 2 * 4);
+    ASSERT_EQ(damaged[at], 2);
+    damaged[at] = 5;
+    CLightTouchCellData refused;
+    bool archiveError = false;
+    try {
+        Restore(refused, damaged);
+    } catch (CArchiveException* e) {
+        e->Delete();
+        archiveError = true;
+    }
+    EXPECT_TRUE(archiveError);
+}
+
+// Every kind on one page: committed into the image, rebuilt equal, and
+// through an archive.
+TEST_F(TouchButtons, EveryKindRoundTripsThroughRecordAndArchive) {
+    for (BYTE kind = model::kTouchPanelKey; kind <= model::kTouchIndicatorLight; ++kind) {
+        std::unique_ptr<CTouchCellData> object(model::CreateTouchObjectOfKind(kind));
+        ASSERT_NE(object, nullptr) << +kind;
+        auto& button = dynamic_cast<CTouchButtonData&>(*object);
+        object->SetRectExact({12, 16, 60, 48});
+        button.SetStateText(1, "on");
+        button.SetPictureName(0, "p");
+        object->GetStateBitmap(0)->SetDibHandle(MakeDib(kind));
+        const VADDR address = object->NewRecord();
+        const std::span<BYTE> image(win32::resolve(address, object->GetRecordSize()).data(), object->GetRecordSize());
+        object->StoreObjectRecord(image, nullptr, 1);
+        std::unique_ptr<CTouchCellData> rebuilt(model::CreateTouchObjectFromRecord(image, nullptr, 1));
+        model::FreeTouchRecord(address);
+        ASSERT_NE(rebuilt, nullptr) << +kind;
+        EXPECT_EQ(rebuilt->GetKindCode(), kind);
+        auto& back = dynamic_cast<CTouchButtonData&>(*rebuilt);
+        EXPECT_EQ(back.GetStateText(1), "on") << +kind;
+        EXPECT_EQ(back.GetPictureName(0), "p") << +kind;
+        EXPECT_EQ(DibSeed(back.GetStateDibHandle(0)), kind) << +kind;
+
+        auto bytes = Archive(*object);
+        std::unique_ptr<CTouchCellData> restored(model::CreateTouchObjectOfKind(kind));
+        Restore(*restored, bytes);
+        EXPECT_EQ(dynamic_cast<CTouchButtonData&>(*restored).GetStateText(1), "on") << +kind;
+        EXPECT_EQ(DibSeed(restored->GetStateDib(0)), kind) << +kind;
+    }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ public:
     sTOUCHREC& GetTouchRecord() override { return record_.touch; }
     sPUSHTOUCHREC& GetPushRecord() { return record_; }
     const sPUSHTOUCHREC& GetPushRecord() const { return record_; }
-    WORD GetDrawClass() const override { return 2; }
+    int GetTouchOrder() const override { return 2; }
     int GetStateCount() const override { return PUSHTOUCHREC_STATES; }
     CRefField& GetReference() { return reference_; }
 
