@@ -10,6 +10,7 @@
 #include "sTEXTBOXREC.h"
 #include "sTIMEBOXREC.h"
 #include "sTOUCHARCHIVE.h"
+#include "model/touch/TouchButtonTail.h"
 #include "win32/memory.h"
 
 namespace model {
@@ -55,7 +56,10 @@ void FreeTexts(void* texts, int count) {
 // The kind regions with blocks of their own; other kinds own only the text
 // here (their regions come with their own classes).
 void FreeKindRegion(BYTE kind, VADDR address) {
-    if (kind == kTouchTextBox) {
+    if (kind <= kTouchIndicatorLight) {
+        if (auto* button = win32::resolve(address, GetTouchRecordSize(kind)).data())
+            FreeTouchButtonRecord(*reinterpret_cast<sTOUCHREC*>(button));
+    } else if (kind == kTouchTextBox) {
         if (auto* box = RecordOfKind<sTEXTBOXREC>(address)) FreeTexts(box->lines, TEXTBOX_LINES);
     } else if (kind == kTouchTimeBox) {
         if (auto* box = RecordOfKind<sTIMEBOXREC>(address)) {

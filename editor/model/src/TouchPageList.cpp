@@ -10,6 +10,11 @@
 #include "model/services/PavimoDoc.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/BitmapTCData.h"
+#include "model/touch/IllumTouchCellData.h"
+#include "model/touch/KeyTouchData.h"
+#include "model/touch/LightTouchCellData.h"
+#include "model/touch/SwitchTouchCellData.h"
+#include "model/touch/PushTouchCellData.h"
 #include "model/touch/TextBoxData.h"
 #include "model/touch/TimeBoxData.h"
 #include "resource.h"
@@ -41,6 +46,12 @@ CTouchCellData* CreateTouchObjectFromRecord(std::span<const BYTE> record, const 
     if (record.size() < GetTouchRecordSize(kind)) return nullptr;
     CTouchCellData* object = nullptr;
     switch (kind) {
+    case kTouchPanelKey: object = new CFuncTouchCellData; break;
+    case kTouchAsciiKey: object = new CAsciiTouchCellData; break;
+    case kTouchPushButton: object = new CPushTouchCellData; break;
+    case kTouchIlluminatedButton: object = new CIllumTouchCellData; break;
+    case kTouchSelectorSwitch: object = new CSwitchTouchCellData; break;
+    case kTouchIndicatorLight: object = new CLightTouchCellData; break;
     case kTouchTimeBox: object = new CTimeBoxData; break;
     case kTouchBitmap: object = new CBitmapTCData; break;
     default: return nullptr;  // 7 and 10 never, the other kinds come with their own classes
@@ -51,6 +62,12 @@ CTouchCellData* CreateTouchObjectFromRecord(std::span<const BYTE> record, const 
 
 CTouchCellData* CreateTouchObjectOfKind(WORD kind) {
     switch (kind) {
+    case kTouchPanelKey: return new CFuncTouchCellData;
+    case kTouchAsciiKey: return new CAsciiTouchCellData;
+    case kTouchPushButton: return new CPushTouchCellData;
+    case kTouchIlluminatedButton: return new CIllumTouchCellData;
+    case kTouchSelectorSwitch: return new CSwitchTouchCellData;
+    case kTouchIndicatorLight: return new CLightTouchCellData;
     case kTouchTextBox: return new CTextBoxData;
     case kTouchTimeBox: return new CTimeBoxData;
     default: return nullptr;

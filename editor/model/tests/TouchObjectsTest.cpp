@@ -266,7 +266,10 @@ TEST_F(TouchObjects, UnsupportedObjectsAreReportedAndDropped) {
 TEST_F(TouchObjects, KindFactories) {
     for (int kind = 0; kind <= 13; ++kind) {
         std::unique_ptr<CTouchCellData> empty(model::CreateTouchObjectOfKind(static_cast<WORD>(kind)));
-        const bool expected = kind == model::kTouchTextBox || kind == model::kTouchTimeBox;
+        const bool expected = kind == model::kTouchTextBox || kind == model::kTouchTimeBox ||
+                              kind == model::kTouchPanelKey || kind == model::kTouchAsciiKey ||
+                              kind == model::kTouchPushButton || kind == model::kTouchIlluminatedButton ||
+                              kind == model::kTouchSelectorSwitch || kind == model::kTouchIndicatorLight;
         EXPECT_EQ(empty != nullptr, expected) << kind;
         if (empty) EXPECT_EQ(empty->GetKindCode(), kind);
     }

@@ -58,6 +58,9 @@ public:
     virtual bool KeepsNoTextLines() const { return false; }
     // New static texts are right-aligned (capability bit 12).
     virtual bool AlignsTextsRight() const { return false; }
+    // The model's "Disable2DTCBmpOpt": touch buttons drawn in two colours
+    // still need a picture for each state.
+    virtual bool DisablesTwoColourTouchPictures() const { return false; }
 };
 
 // The description of the current panel; a built-in 40 x 4 monochrome text

@@ -117,6 +117,7 @@ public:
     // The picture numbers of the states, from an object that looks the same.
     void CopyStateImageIndices(const CTouchCellData& other);
     bool GetStateTransparency() const { return stateTransparency_; }
+    void SetStateTransparency(bool on) { stateTransparency_ = on; }
 
     // The touch template: the common part of a record kept for the
     // application; it is set while its revision word is not 0.

@@ -1,0 +1,53 @@
+// CPushTouchCellData: a touch area that writes one controller address when
+// touched, in one of four push modes. Its reference (CRefField) is attached
+// to the field record inside the object's own record.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "model/fields/RefField.h"
+#include "model/touch/TouchButtonData.h"
+#include "sPUSHTOUCHREC.h"
+
+namespace model {
+class TagChangeRecord;
+// Gives a touch object's reference the field defaults of a touch variable:
+// a 1 x 1 value field at 1,1, decimal, unscaled, with input limits.
+void SetTouchVariableDefaults(tagFIELDREC& field);
+// Clears the block addresses and counts of a field record from outside.
+void ClearFieldRecordBlocks(tagFIELDREC& field);
+}  // namespace model
+
+class CPushTouchCellData : public CTouchButtonData {
+    DECLARE_SERIAL(CPushTouchCellData)
+
+public:
+    CPushTouchCellData();
+    CPushTouchCellData(const CPushTouchCellData& other);
+    ~CPushTouchCellData() override;
+
+    sTOUCHREC& GetTouchRecord() override { return record_.touch; }
+    sPUSHTOUCHREC& GetPushRecord() { return record_; }
+    const sPUSHTOUCHREC& GetPushRecord() const { return record_; }
+    int GetTouchOrder() const override { return 2; }
+    int GetStateCount() const override { return PUSHTOUCHREC_STATES; }
+    CRefField& GetReference() { return reference_; }
+
+    // Reference operations, usage code 1.
+    void CollectTagChanges(std::vector<std::unique_ptr<model::TagChangeRecord>>& changes, const std::string& pageText);
+    void CollectFieldRefs(std::vector<CRefField*>& references) { references.push_back(&reference_); }
+    // The controller address of reference `index`; null for none.
+    const uPLCADR* GetRefAddress(int index) const { return index == 0 ? &record_.field.address : nullptr; }
+    void SwapAddressDirection();
+
+protected:
+    BYTE KindCode() const override { return model::kTouchPushButton; }
+    void SetKindDefaults() override;
+    void CopyKindFields(const sTOUCHREC& source) override;
+    void SerializeKindBlock(CArchive& ar) override;
+
+private:
+    sPUSHTOUCHREC record_{};
+    CRefField reference_{&record_.field};
+};
