@@ -8,7 +8,9 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "RecipeItemDescription.h"
@@ -47,6 +49,14 @@ public:
     // empty when there is no data or an item reaches past its data set.
     std::vector<std::uint8_t> BuildPanelFileData(const std::tm& now) const;
     void SetSeparator(const std::string& separator) { m_separator = separator; }
+
+    // The text of the value whose bytes start `value` (the data set's bytes
+    // from the item's offset on).
+    static std::string FormatValue(const CRecipeItemDescription& item, std::span<const std::uint8_t> value);
+    // Reads the value at `pos` of `line` into `value`; answers the position
+    // of the next separator after it, npos when none follows.
+    static std::size_t ParseValue(const CRecipeItemDescription& item, std::string_view line, std::size_t pos,
+                                  std::string_view separator, std::span<std::uint8_t> value);
 
     using ItemArray = std::vector<std::unique_ptr<CRecipeItemDescription>>;
 

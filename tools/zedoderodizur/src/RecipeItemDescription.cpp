@@ -1,6 +1,7 @@
 #include "RecipeItemDescription.h"
 
 #include <algorithm>
+#include <cstdio>
 
 std::uint8_t RecipeValueSize(std::uint8_t typeCode, std::uint8_t length) {
     switch (typeCode) {
@@ -15,6 +16,28 @@ std::uint8_t RecipeValueSize(std::uint8_t typeCode, std::uint8_t length) {
     case kRecipeText:
     case kRecipeArray: return length;
     default: return 0;
+    }
+}
+
+std::string RecipeTypeName(std::uint8_t typeCode, std::uint8_t subFormat, std::uint8_t displayFormat,
+                           std::uint8_t length) {
+    char text[16] = "";
+    if (displayFormat > 0x80) {
+        std::snprintf(text, sizeof text, "SF:%02X", displayFormat);
+        return text;
+    }
+    switch (typeCode) {
+    case kRecipeBit: return "BIT";
+    case kRecipeByte: return "BYTE";
+    case kRecipeWord:
+    case kRecipeWordHighFirst: return "WORD";
+    case kRecipeDword:
+    case kRecipeDwordWordSwapped:
+    case kRecipeDwordHighFirst:
+    case kRecipeDwordHalvesSwapped: return subFormat == kRecipeFloatFormat ? "FLOAT" : "DWORD";
+    case kRecipeText:
+    case kRecipeArray: std::snprintf(text, sizeof text, "ARRAY[%d]", length); return text;
+    default: return "";
     }
 }
 

@@ -27,6 +27,10 @@ constexpr std::uint8_t kRecipeTextFormat = 0x40;
 
 // The bytes a value of this type takes in a data set; 0 for unknown codes.
 std::uint8_t RecipeValueSize(std::uint8_t typeCode, std::uint8_t length);
+// "BIT", "WORD", "ARRAY[8]", "SF:81" and so on; empty for unknown codes.
+std::string RecipeTypeName(std::uint8_t typeCode, std::uint8_t subFormat, std::uint8_t displayFormat,
+                           std::uint8_t length);
+constexpr std::uint8_t kRecipeFloatFormat = 3;
 
 class CRecipeItemDescription {
 public:
@@ -38,6 +42,8 @@ public:
     bool Read(const std::uint8_t* d, std::size_t size, std::uint8_t addressLength);
 
     std::uint8_t GetValueSize() const { return RecipeValueSize(typeCode, length); }
+    // The type column of the recipe text files.
+    std::string GetTypeName() const { return RecipeTypeName(typeCode, subFormat, displayFormat, length); }
 
     std::uint8_t addressLength = 0;
     std::array<std::uint8_t, kRecipeAddressSize> address{};
