@@ -117,7 +117,9 @@ std::uint16_t CLargeRecipeData::GetSetSize(std::size_t page) const {
 void CLargeRecipeData::AllocateData() {
     std::size_t size = 0;
     for (std::size_t page = 0; page < GetPageCount(); ++page) size += GetPageDataSize(page);
-    if (size == 0) {
+    // A description claiming more than any panel holds is refused rather
+    // than allocated.
+    if (size == 0 || size > kMaxLargeRecipeData) {
         m_data.clear();
         return;
     }

@@ -31,6 +31,7 @@ static_assert(sizeof(RecipeFieldItemRecord) == 35, "field description item recor
 
 constexpr std::size_t kRecipeFieldPageHeaderSize = 12;
 constexpr std::size_t kRecipeFieldAddressLength = 10;
+constexpr std::size_t kMaxLargeRecipeData = 64u << 20;
 
 // The item of a field description record (address length 10, a scaling
 // numerator or denominator of 0 taken as 1).
@@ -41,7 +42,8 @@ public:
     // Reads both files whole; one that cannot be read leaves its buffer empty.
     void Load(const std::string& dataPath, const std::string& descriptionPath);
     void SetDescription(std::vector<std::uint8_t> description);
-    // A zero-filled data buffer for every page's data sets and the checksum.
+    // A zero-filled data buffer for every page's data sets and the checksum;
+    // none when there are no data or more than kMaxLargeRecipeData.
     void AllocateData();
     // Stores the 16-bit sum in the last two bytes and writes the file.
     bool Save(const std::string& path);

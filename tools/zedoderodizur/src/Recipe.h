@@ -24,6 +24,15 @@ constexpr std::size_t kPanelRecipeFileHeaderSize = 33;
 enum class RecipeImageCheck { Ok = 0, NoPages = 1, TooShort = 2, BadChecksum = 3 };
 RecipeImageCheck CheckRecipeImage(const std::uint8_t* image, std::size_t size, bool large);
 
+// Where the recipe text readers and writers show their messages, and the
+// string table they take the message texts from.
+class RecipeTextUi {
+public:
+    virtual ~RecipeTextUi() = default;
+    virtual std::string LoadText(unsigned id) = 0;
+    virtual void Show(const std::string& message) = 0;
+};
+
 class CObjectEx : public CObject {
     DECLARE_DYNAMIC(CObjectEx)
 };
@@ -49,6 +58,20 @@ public:
     // empty when there is no data or an item reaches past its data set.
     std::vector<std::uint8_t> BuildPanelFileData(const std::tm& now) const;
     void SetSeparator(const std::string& separator) { m_separator = separator; }
+
+    // The item file of the pages and, beside it, its transposed "r_" file;
+    // false when the item file cannot be created.
+    bool ExportCsv(const std::string& path, RecipeTextUi& ui) const;
+    // Reads an item file into the described pages and rebuilds the image.
+    bool ImportCsv(const std::string& path, RecipeTextUi& ui);
+    // The item file of a card's or stick's recipe files, with the field
+    // description appended as hexadecimal text.
+    bool ExportFilesToCsv(const std::string& textPath, const std::string& dataPath,
+                          const std::string& descriptionPath, RecipeTextUi& ui) const;
+    // Reads an item file into a large recipe data file "recipe.dat" in
+    // `folder`; answers its path, empty on failure.
+    std::string ImportCsvToFile(const std::string& textPath, const std::string& descriptionPath,
+                                const std::string& folder, RecipeTextUi& ui) const;
 
     // The text of the value whose bytes start `value` (the data set's bytes
     // from the item's offset on).
