@@ -107,6 +107,12 @@ std::uint16_t CLargeRecipeData::GetItemOffset(std::size_t page, std::size_t item
     return record == nullptr ? 0 : std::uint16_t(little(record->offset, 2));
 }
 
+std::string CLargeRecipeData::GetItemTypeName(std::size_t page, std::size_t item) const {
+    const RecipeFieldItemRecord* record = GetItemRecord(page, item);
+    return record == nullptr ? std::string()
+                             : RecipeTypeName(record->typeCode, record->subFormat, record->displayFormat, record->length);
+}
+
 std::uint16_t CLargeRecipeData::GetSetSize(std::size_t page) const {
     std::uint16_t size = 0;
     for (std::size_t item = 0; item < GetItemCount(page); ++item)

@@ -58,6 +58,7 @@ public:
     std::uint8_t GetItemSize(std::size_t page, std::size_t item) const;
     std::uint16_t GetItemOffset(std::size_t page, std::size_t item) const;
     std::uint16_t GetSetSize(std::size_t page) const;
+    std::string GetItemTypeName(std::size_t page, std::size_t item) const;
     std::size_t GetPageDataSize(std::size_t page) const { return std::size_t(GetSetCount(page)) * GetSetSize(page); }
     // The page's data inside the data buffer; nullptr when the buffer does not
     // hold all of it.

@@ -58,6 +58,10 @@ public:
     // empty when there is no data or an item reaches past its data set.
     std::vector<std::uint8_t> BuildPanelFileData(const std::tm& now) const;
     void SetSeparator(const std::string& separator) { m_separator = separator; }
+    // Reads the text file into the pages and builds the panel recipe file
+    // into m_panelFile (empty when there is no data); false when the text
+    // file does not fit the description.
+    bool BuildPanelFile(const std::string& textPath, RecipeTextUi& ui);
 
     // The item file of the pages and, beside it, its transposed "r_" file;
     // false when the item file cannot be created.

@@ -4,6 +4,7 @@
 // written with CR LF and read with or without the CR.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -275,4 +276,13 @@ std::string CRecipe::ImportCsvToFile(const std::string& textPath, const std::str
     const std::string path = (std::filesystem::path(folder) / "recipe.dat").string();
     if (!files.Save(path)) return "";
     return path;
+}
+
+bool CRecipe::BuildPanelFile(const std::string& textPath, RecipeTextUi& ui) {
+    if (!ImportCsv(textPath, ui)) return false;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    m_panelFile = BuildPanelFileData(local);
+    return true;
 }

@@ -118,6 +118,19 @@ TEST_F(RecipeText, ImportGivesTheImageBackWithItsChecksum) {
     EXPECT_EQ(recipe.m_image[21], 26);  // data offset of page 7
 }
 
+TEST_F(RecipeText, PanelFileIsBuiltFromTheTextFile) {
+    CRecipe recipe(true);
+    describe(recipe);
+    const fs::path items = folder / "items.csv";
+    ASSERT_TRUE(recipe.ExportCsv(items.string(), ui));
+    const Bytes data = recipe.m_pages[7]->data;
+    ASSERT_TRUE(recipe.BuildPanelFile(items.string(), ui));
+    ASSERT_EQ(recipe.m_panelFile.size(), 33u + 9 + 2);
+    EXPECT_EQ(Bytes(recipe.m_panelFile.begin() + 33, recipe.m_panelFile.end() - 2), data);
+    writeText(items, "#Page 07,Item,DS1\nWORD,,1\n");
+    EXPECT_FALSE(recipe.BuildPanelFile(items.string(), ui));
+}
+
 TEST_F(RecipeText, ImportRefusesUndescribedPagesAndShortLines) {
     const fs::path items = folder / "items.csv";
     const char* texts[] = {"#Page 08,Item,DS1\nWORD,,1\nBIT,,1\n", "#Page 07,Item,DS1,DS2\nWORD,,1,2\nBIT,,1\n",
