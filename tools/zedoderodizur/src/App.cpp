@@ -90,8 +90,7 @@ int RunZedoDerodizur(int argc, const char* const* argv) {
     win32::ensureGuiApplication();
     CApp app;
     app.SetCommandLine(BuildCommandLine(argc, argv));
-    const std::string cardProgram = programFolder() + "MirSSFDC";
-    if (std::error_code error; std::filesystem::exists(cardProgram, error)) TheCardProgram().SetProgramPath(cardProgram);
+    TheCardProgram().Locate(programFolder());
     app.InitInstance();
     return app.ExitCode();
 }

@@ -1,7 +1,7 @@
 // The two media that replace the panel link: the memory card, reached
-// through the card program, and the USB stick. This program part needs only
-// what the Command list and the Communication dialog ask of them; the file
-// transfers through them belong to the media's own commands.
+// through the card program, and the USB stick (a folder "MIRAK" under the
+// stick's root). Files come back as temporary copies; no operation shows a
+// message.
 #pragma once
 
 #include <string>
@@ -17,7 +17,23 @@ public:
     BOOL IsAvailable() const { return m_programPath.empty() ? FALSE : TRUE; }
     static BOOL IsCommandSupported(int command) { return command == 0 || command == 1 ? TRUE : FALSE; }
 
+    // The card program: "FullPath" of the machine key of the card program
+    // when that file can be read, else "MirSSFDC" and then, preferred,
+    // "MirLoad" in `programFolder`.
+    void Locate(const std::string& programFolder);
+    // A temporary file holding the card file `name`; empty when the program
+    // could not be run or did not finish with success.
+    std::string UploadFromCard(const std::string& name);
+    // Writes `path` to the card as a file of `fileType`; TRUE only when the
+    // card program finished with success.
+    BOOL DownloadToCard(const std::string& path, int fileType);
+    // Runs `commandLine` and waits for its end; FALSE when it could not be
+    // started. `exitStatus` receives the process status.
+    static BOOL Run(const std::string& commandLine, DWORD* exitStatus = nullptr);
+    static BOOL FileExists(const std::string& path);
+
 private:
+    BOOL RunCardProgram(const std::string& commandLine);
     std::string m_programPath;
 };
 
@@ -27,6 +43,13 @@ public:
     void SetRoot(const std::string& root) { m_root = root; }
     const std::string& Root() const { return m_root; }
     static BOOL IsCommandSupported(int command) { return CMirSSFDC::IsCommandSupported(command); }
+    static BOOL FileExists(const std::string& path) { return CMirSSFDC::FileExists(path); }
+
+    // A temporary copy of the stick file `name`; empty when there is none.
+    // Names are matched without regard to case, as the panel writes them.
+    std::string CopyFromStick(const std::string& name) const;
+    // Copies `path` to the stick as `name`, making the "MIRAK" folder first.
+    BOOL CopyToStick(const std::string& path, const std::string& name) const;
 
 private:
     std::string m_root;
