@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     document.project = &project;
     model::SetCurrentDoc(&document);
     const auto header = blocks.empty() ? std::span<BYTE>{} : win32::resolve(blocks[0], sizeof(sALARMHEADER));
-    if (!header.empty()) std::memcpy(projectrecord::bytesOf(project) + ALARM_SETUP_OFFSET, header.data(), header.size());
+    // The resolved span runs to the block's end: only the header's own bytes are taken.
+    if (!header.empty()) std::memcpy(projectrecord::bytesOf(project) + ALARM_SETUP_OFFSET, header.data(), sizeof(sALARMHEADER));
     // The setup block points at the extension; the alarm code frees its
     // tables, the input's blocks are freed below.
     project.setupBlock = win32::heapCalloc(72);
