@@ -832,4 +832,62 @@ TEST_F(TouchButtons, EveryKindRoundTripsThroughRecordAndArchive) {
     }
 }
 
+
+// A page holding every kind: stored as the page's touch list, rebuilt, and
+// each rebuilt object looks like its original, keeps its references'
+// addresses and reads back from its own archive.
+TEST_F(TouchButtons, PageWithEveryKindCommitsAndRebuilds) {
+    panel.displayFlags = 0x1008;  // touch screen and touch objects
+    CTouchCellVector page;
+    for (BYTE kind = model::kTouchPanelKey; kind <= model::kTouchIndicatorLight; ++kind) {
+        CTouchCellData* object = model::CreateTouchObjectOfKind(kind);
+        object->SetRectExact({12, 16, 60, 48});
+        auto& button = dynamic_cast<CTouchButtonData&>(*object);
+        button.SetStateText(0, "off");
+        button.SetAltPictureName(1, "alt");
+        object->GetStateBitmap(1)->SetDibHandle(MakeDib(static_cast<BYTE>(kind + 1)));
+        std::vector<CRefField*> references;
+        object->CollectFieldRefs(references);
+        for (std::size_t i = 0; i < references.size(); ++i)
+            references[i]->GetFieldRecord()->address.common.offset = static_cast<WORD>(100 * kind + i);
+        page.push_back(object);
+    }
+    sOBLISTREC entry{OBLIST_KIND_PAGE, 0, 0, 0};
+    ASSERT_TRUE(model::StorePageList(page, entry, nullptr, 1));
+    CTouchCellVector rebuilt;
+    model::BuildCellList(rebuilt, entry, nullptr, 1);
+    const auto records = win32::resolve(entry.records, entry.count * sizeof(VADDR));
+    for (WORD i = 0; i < entry.count; ++i) {
+        VADDR record;
+        std::memcpy(&record, records.data() + i * sizeof record, sizeof record);
+        model::FreeTouchRecord(record);
+    }
+    win32::heapFree(entry.records);
+
+    ASSERT_EQ(rebuilt.size(), page.size());
+    for (CObDataChunk* chunk : page) {
+        auto& original = static_cast<CTouchCellData&>(*chunk);
+        const auto same = std::find_if(rebuilt.begin(), rebuilt.end(), [&](CObDataChunk* other) {
+            return other->GetKindCode() == original.GetKindCode();
+        });
+        ASSERT_NE(same, rebuilt.end()) << +original.GetKindCode();
+        auto& back = static_cast<CTouchCellData&>(**same);
+        SCOPED_TRACE(+back.GetKindCode());
+        EXPECT_TRUE(back.IsSameAs(original));
+        auto& button = dynamic_cast<CTouchButtonData&>(back);
+        EXPECT_EQ(button.GetAltPictureName(1), "alt");
+        // The record carries the picture; the state bitmaps are taken from
+        // the project's bitmap table by name.
+        EXPECT_EQ(DibSeed(button.GetStateDibHandle(1)), original.GetKindCode() + 1);
+        for (int index = 0; original.GetRefAddress(index); ++index)
+            EXPECT_EQ(std::memcmp(back.GetRefAddress(index), original.GetRefAddress(index), sizeof(uPLCADR)), 0) << index;
+
+        auto bytes = Archive(back);
+        std::unique_ptr<CTouchCellData> restored(model::CreateTouchObjectOfKind(back.GetKindCode()));
+        Restore(*restored, bytes);
+        EXPECT_TRUE(restored->IsSameAs(back));
+        EXPECT_EQ(Archive(*restored), bytes);
+    }
+}
+
 }  // namespace
