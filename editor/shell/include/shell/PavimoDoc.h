@@ -10,6 +10,8 @@
 #include "mvc/MvcTransactionModel.h"
 #include "pageview/MirakWindow.h"
 #include "pageview/PavCmd.h"
+#include "shell/DocumentChunks.h"
+#include "shell/DocumentHosts.h"
 #include "shell/LayerData.h"
 #include "shell/LockFile.h"
 #include "shell/ProjectHeaderFile.h"
@@ -72,6 +74,17 @@ public:
     // "TargetLib" names, from the program folder.
     void LoadNewProjectDriver();
 
+    // The data chunks of the open project; null without one.
+    CDocumentChunks* GetChunks() const { return m_pChunks.get(); }
+    // Builds every chunk from the image (the document's hosts are installed
+    // first); quiet leaves out the information messages of a new project.
+    // Always TRUE.
+    BOOL BuildFromImage(sPROJECT* project, BOOL quiet);
+    // Writes every chunk back into the image: target 4 for graphic panels, 3
+    // for character panels (GetCommitTarget chooses by the panel model).
+    void CommitToImage(int target);
+    int GetCommitTarget() const;
+
     void OnEditUndo();
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* ui);
@@ -105,5 +118,12 @@ protected:
     CString m_strProjectFolder;
     CString m_strDataFilePath;
     std::unique_ptr<CMirakWindow> m_pMirakWindow;
+    // Set while a project of the older generation is imported.
+    BOOL m_bImporting = FALSE;
+    // The chunks of the open project, and the model's hosts they are seen
+    // through while the project is open.
+    std::unique_ptr<CDocumentChunks> m_pChunks;
+    std::unique_ptr<CDocumentHosts> m_pHosts;
+    void releaseChunks();
     DECLARE_MESSAGE_MAP()
 };

@@ -1,0 +1,92 @@
+// The project document's side of building its chunks from the project image
+// and committing them back.
+#include <cstring>
+#include <filesystem>
+
+#include "model/PanelDisplayData.h"
+#include "model/ProjectChunks.h"
+#include "model/services/PanelDescription.h"
+#include "shell/DocumentLoad.h"
+#include "shell/KeyMacroLists.h"
+#include "shell/PanelModelFiles.h"
+#include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
+#include "win32/messagebox.h"
+
+namespace {
+
+// Panel model block: model number, firmware major and minor, and the count
+// that is 0 until the block was filled.
+constexpr std::size_t kModelNumberAt = 4;
+constexpr std::size_t kFirmwareMajorAt = 6;
+constexpr std::size_t kFirmwareMinorAt = 7;
+constexpr std::size_t kFilledCountAt = 102;
+// Macros of opcode 173 take the firmware's form above this version.
+constexpr int kMacroAdaptionVersion = 530;
+
+WORD ReadWord(const BYTE* bytes, std::size_t at) {
+    WORD value = 0;
+    std::memcpy(&value, bytes + at, sizeof value);
+    return value;
+}
+
+std::string ProgramFolder() {
+    CString ini;
+    if (CPavimoApp* app = PavGetApp()) app->GetIniFileName(ini);
+    return std::filesystem::path(ini.GetString()).parent_path().string();
+}
+
+// The project's firmware version against the versions its panel model file
+// lists; the version stays as it is when no file describes the panel.
+FirmwareReconciliation ReconcileWithModelFile(const sPROJECT& project, bool quiet) {
+    const BYTE* block = model::GetPanelModelBlock(project);
+    const bool filled = block != nullptr && ReadWord(block, kFilledCountAt) > 0;
+    const int version = filled ? block[kFirmwareMajorAt] * 100 + block[kFirmwareMinorAt] : 0;
+    const int modelNumber = filled ? ReadWord(block, kModelNumberAt) : 0;
+    const std::string file = FindPanelModelFile(modelNumber, ProgramFolder());
+    if (file.empty()) return {version, 0, {}};
+    return ReconcileFirmwareVersion(version, ListFirmwareVersions(file), quiet);
+}
+
+void StoreFirmwareVersion(sPROJECT& project, int version) {
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    display.firmwareMajor = static_cast<BYTE>(version / 100);
+    display.firmwareMinor = static_cast<BYTE>(version % 100);
+    if (BYTE* block = model::GetPanelModelBlock(project)) {
+        block[kFirmwareMajorAt] = display.firmwareMajor;
+        block[kFirmwareMinorAt] = display.firmwareMinor;
+    }
+}
+
+}  // namespace
+
+BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
+    if (project == nullptr) return TRUE;
+    if (!m_pChunks) {
+        m_pChunks = std::make_unique<CDocumentChunks>();
+        m_pHosts = std::make_unique<CDocumentHosts>(*m_pChunks, [this] { SetDataChanged(TRUE); });
+    }
+    const FirmwareReconciliation firmware = ReconcileWithModelFile(*project, quiet != FALSE);
+    // The key macros are read by the chunks: their table is cleaned and
+    // fitted to the firmware first.
+    CleanKeyMacroTable(*project);
+    if (firmware.version > kMacroAdaptionVersion) AdaptMacrosToFirmware(*project, firmware.version);
+    m_pChunks->BuildChunks(*project, m_bImporting != FALSE);
+    if (firmware.version != 0) StoreFirmwareVersion(*project, firmware.version);
+    if (!firmware.message.empty()) MessageBox(nullptr, firmware.message.c_str(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+}
+
+int CPavimoDoc::GetCommitTarget() const {
+    return model::CurrentPanelDescription().IsPixelAddressed() ? kCommitGraphicPanel : kCommitTextPanel;
+}
+
+void CPavimoDoc::CommitToImage(int target) {
+    if (m_pChunks && m_pProject != nullptr) m_pChunks->CommitToImage(*m_pProject, target);
+}
+
+// The chunks go before the image they were built from.
+void CPavimoDoc::releaseChunks() {
+    m_pHosts.reset();
+    m_pChunks.reset();
+}
