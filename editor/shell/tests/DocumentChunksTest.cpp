@@ -17,12 +17,14 @@
 #include "afxui/CFileDialog.h"
 #include "model/BitmapData.h"
 #include "model/PanelDisplayData.h"
+#include "model/ProjectChunks.h"
 #include "model/ShapeData.h"
 #include "model/fields/FieldRec.h"
 #include "model/macros/MacroKeyData.h"
 #include "sDISPLAYREC.h"
 #include "sBITMAPENTRY.h"
 #include "shell/DocumentChunks.h"
+#include "shell/PanelModelFiles.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
 #include "win32/memory.h"
@@ -257,5 +259,97 @@ TEST_F(DocumentChunksTest, GraphicPanelProjectKeepsEveryObjectThroughSaveAndOpen
 TEST_F(DocumentChunksTest, CharacterPanelChunksComeBackFromTheCommittedImage) { ImageRoundTrip(false); }
 
 TEST_F(DocumentChunksTest, GraphicPanelChunksComeBackFromTheCommittedImage) { ImageRoundTrip(true); }
+
+// The project's firmware version against its panel model file.
+class FirmwareOnBuildTest : public DocumentChunksTest {
+protected:
+    void SetUp() override {
+        folder.write("Panels/Line.dat", "[Model]\nMfgCode=77\n[Attributes]\nVersions=v510|v530\n");
+        folder.write("Panels/Generic.dat", "[Model]\nMfgCode=-1\n[Attributes]\nVersions=v100|v200\n");
+        DocumentChunksTest::SetUp();
+    }
+    // A project of the panel model 77 with the firmware version, built again
+    // from its image as an open builds it; the messages shown on the way.
+    std::vector<std::string> BuildWithVersion(int version, int& kept) {
+        std::filesystem::create_directories(folder.path() / "projects");
+        newProjectThroughWizard("Line1");
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        BYTE* block = doc ? model::GetPanelModelBlock(*g_pProject) : nullptr;
+        if (block == nullptr) return {"no project"};
+        sDISPLAYREC& display = model::CurrentDisplayRecord();
+        display.mfgCode = 77;
+        display.firmwareMajor = static_cast<BYTE>(version / 100);
+        display.firmwareMinor = static_cast<BYTE>(version % 100);
+        doc->CommitToImage(doc->GetCommitTarget());
+        boxes.clear();
+        doc->BuildFromImage(g_pProject, FALSE);
+        kept = display.firmwareMajor * 100 + display.firmwareMinor;
+        std::vector<std::string> texts;
+        for (const auto& box : boxes.shown()) texts.push_back(box.text);
+        return texts;
+    }
+};
+
+TEST_F(FirmwareOnBuildTest, MissingAndUnknownVersionsAreReplacedWithAMessage) {
+    int kept = 0;
+    EXPECT_EQ(BuildWithVersion(0, kept),
+              std::vector<std::string>{"The project does not contain the panel firmware version.\n  Please open the "
+                                       "Panel Setup dialog and select the correct version number."});
+    EXPECT_EQ(kept, 530);
+    // The image keeps the substitute.
+    EXPECT_EQ(model::GetPanelModelBlock(*g_pProject)[6], 5);
+    EXPECT_EQ(model::GetPanelModelBlock(*g_pProject)[7], 30);
+}
+
+TEST_F(FirmwareOnBuildTest, AVersionTheFileDoesNotListBecomesTheNextOne) {
+    int kept = 0;
+    EXPECT_EQ(BuildWithVersion(520, kept),
+              std::vector<std::string>{"The project contains FW version 5.20 not described in the Panel Database.\nIt "
+                                       "will be substituted by version 5.30.\""});
+    EXPECT_EQ(kept, 530);
+}
+
+TEST_F(FirmwareOnBuildTest, AListedVersionStaysAndANewProjectIsQuiet) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    boxes.clear();
+    newProjectThroughWizard("Quiet");
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    EXPECT_TRUE(boxes.shown().empty());
+    // The generic panel's default version.
+    EXPECT_EQ(model::CurrentDisplayRecord().firmwareMajor * 100 + model::CurrentDisplayRecord().firmwareMinor, 200);
+    app->GetCurrentDoc()->OnCloseDocument();
+
+    int kept = 0;
+    EXPECT_TRUE(BuildWithVersion(510, kept).empty());
+    EXPECT_EQ(kept, 510);
+}
+
+TEST(PanelModelFilesTest, VersionsOfTheList) {
+    testsupport::TempFolder folder;
+    const struct {
+        const char* list;
+        std::vector<int> versions;
+    } cases[] = {
+        {"v100|v510|v530", {100, 510, 530}},
+        {"v510|V530:1", {510, 530}},
+        {"v510|x|v|v5a0|v12345678|v600", {510, 600}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        folder.write("P.dat", std::string("[Attributes]\nVersions=") + c.list + "\n");
+        EXPECT_EQ(ListFirmwareVersions((folder.path() / "P.dat").string()), c.versions) << c.list;
+    }
+    EXPECT_TRUE(ListFirmwareVersions((folder.path() / "None.dat").string()).empty());
+}
+
+TEST(PanelModelFilesTest, TheModelsFileOrTheGenericOne) {
+    testsupport::TempFolder folder;
+    EXPECT_EQ(FindPanelModelFile(40, folder.path().string()), "");
+    folder.write("Panels/B.dat", "[Model]\nMfgCode=40\n");
+    folder.write("Panels/A.dat", "[Model]\nMfgCode=-1\n");
+    folder.write("Panels/C.txt", "[Model]\nMfgCode=41\n");
+    EXPECT_EQ(std::filesystem::path(FindPanelModelFile(40, folder.path().string())).filename(), "B.dat");
+    EXPECT_EQ(std::filesystem::path(FindPanelModelFile(41, folder.path().string())).filename(), "A.dat");
+}
 
 }  // namespace
