@@ -11,6 +11,7 @@
 #include "shell/PanelModelFiles.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
+#include "shell/SpecialPageTable.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -89,4 +90,17 @@ void CPavimoDoc::CommitToImage(int target) {
 void CPavimoDoc::releaseChunks() {
     m_pHosts.reset();
     m_pChunks.reset();
+}
+
+int CPavimoDoc::GetFitZoom() const {
+    constexpr int kLeastZoom = 50;
+    const std::vector<CView*>& views = GetViews();
+    CFrameWnd* frame = views.empty() ? nullptr : views.front()->GetParentFrame();
+    if (frame == nullptr) return kLeastZoom;
+    CRect client;
+    frame->GetClientRect(&client);
+    const sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const int columns = m_pMirakWindow ? m_pMirakWindow->GetPageColumnCount() : display.columns;
+    const int rows = m_pMirakWindow ? m_pMirakWindow->GetPageRowCount() : display.rows;
+    return FitZoom(client.Width(), client.Height(), columns * display.charWidth, rows * display.charHeight);
 }

@@ -26,6 +26,7 @@
 #include "shell/DocumentChunks.h"
 #include "shell/PanelModelFiles.h"
 #include "shell/PavimoDoc.h"
+#include "shell/SpecialPageTable.h"
 #include "shell/ProjectData.h"
 #include "win32/memory.h"
 
@@ -322,6 +323,28 @@ TEST_F(FirmwareOnBuildTest, AListedVersionStaysAndANewProjectIsQuiet) {
     int kept = 0;
     EXPECT_TRUE(BuildWithVersion(510, kept).empty());
     EXPECT_EQ(kept, 510);
+}
+
+TEST_F(DocumentChunksTest, FitZoomFollowsTheFrameOfTheFirstView) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(doc->GetViews().empty());
+    CFrameWnd* frame = doc->GetViews().front()->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    // Cells of 8 x 8 pixels.
+    const int pageWidth = doc->GetMirakWindow()->GetPageColumnCount() * 8;
+    const int pageHeight = doc->GetMirakWindow()->GetPageRowCount() * 8;
+    frame->MoveWindow(0, 0, 100, 100, FALSE);
+    EXPECT_EQ(doc->GetFitZoom(), 50);
+    frame->MoveWindow(0, 0, 8000, 8000, FALSE);
+    EXPECT_EQ(doc->GetFitZoom(), 800);
+    frame->MoveWindow(0, 0, 1000, 1000, FALSE);
+    CRect client;
+    frame->GetClientRect(&client);
+    EXPECT_EQ(doc->GetFitZoom(), FitZoom(client.Width(), client.Height(), pageWidth, pageHeight));
+    EXPECT_GT(doc->GetFitZoom(), 50);
+    CPavimoDoc empty;
+    EXPECT_EQ(empty.GetFitZoom(), 50);
 }
 
 TEST(PanelModelFilesTest, VersionsOfTheList) {

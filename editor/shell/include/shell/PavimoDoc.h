@@ -84,6 +84,9 @@ public:
     // for character panels (GetCommitTarget chooses by the panel model).
     void CommitToImage(int target);
     int GetCommitTarget() const;
+    // The largest zoom (50 to 800 %) at which the page fits the frame of the
+    // document's first view; 50 without one.
+    int GetFitZoom() const;
 
     void OnEditUndo();
     void OnEditRedo();
