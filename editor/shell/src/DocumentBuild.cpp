@@ -9,6 +9,7 @@
 #include "shell/DocumentLoad.h"
 #include "shell/KeyMacroLists.h"
 #include "shell/PanelModelFiles.h"
+#include "shell/ProjectData.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/SpecialPageTable.h"
@@ -83,7 +84,20 @@ int CPavimoDoc::GetCommitTarget() const {
 }
 
 void CPavimoDoc::CommitToImage(int target) {
-    if (m_pChunks && m_pProject != nullptr) m_pChunks->CommitToImage(*m_pProject, target);
+    if (m_pChunks && m_pProject != nullptr) m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
+}
+
+void CPavimoDoc::SetImageExport(BOOL on, LPCSTR exportPath, BOOL noList) {
+    m_bImageExport = on;
+    m_bNoSvgList = on && noList;
+    m_strExportPath = on && exportPath != nullptr ? exportPath : "";
+}
+
+BOOL CPavimoDoc::BuildFromRomImage() {
+    if (m_pProject == nullptr) m_pProject = g_pProject;
+    BuildFromImage(g_pProject, FALSE);
+    if (m_pChunks && g_pProject != nullptr) m_pChunks->LoadMessageFieldTable(*g_pProject);
+    return TRUE;
 }
 
 // The chunks go before the image they were built from.

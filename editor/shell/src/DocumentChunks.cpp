@@ -4,10 +4,13 @@
 #include <cstring>
 #include <set>
 
+#include "afxui/CWaitCursor.h"
 #include "mec/MECPlcDriver.h"
 #include "model/BitmapData.h"
 #include "model/ChunkNumbering.h"
 #include "model/ProjectImage.h"
+#include "model/fields/FieldRec.h"
+#include "model/fields/TrueTypeMessageBlock.h"
 #include "model/touch/TouchPageList.h"
 #include "shell/DocumentLoad.h"
 #include "shell/ProjectData.h"
@@ -79,6 +82,31 @@ void StoreTouchGrid(sPROJECT& project) {
     const WORD grid[3] = {display.touchType, display.touchColumns ? display.touchColumns : display.columns,
                           display.touchRows ? display.touchRows : display.rows};
     std::memcpy(block->reserved0, grid, sizeof grid);
+}
+
+// The table of TrueType message texts lies in the setup block itself.
+constexpr std::size_t kSetupMessageTable = 56;
+constexpr BYTE kTrueTypeMessageKinds[] = {OBTYPE_TTF_MSG_FIELD, OBTYPE_TTF_MSG_FIELD_2};
+
+VADDR MessageTableAddress(const sPROJECT& project) {
+    const VADDR table = project.setupBlock + static_cast<VADDR>(kSetupMessageTable);
+    return win32::resolve(table, sizeof(sTTFMSGBLOCK)).empty() ? 0 : table;
+}
+
+// Frees the entries of the table (each with its lists and their bytes) and
+// empties it; every count is held to the bytes there are.
+void FreeMessageFieldTable(sTTFMSGBLOCK& table) {
+    auto fields = win32::resolve(table.fields);
+    const std::size_t count = std::min<std::size_t>(table.fieldCount, fields.size() / sizeof(sTTFMSGFIELD));
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& field = reinterpret_cast<const sTTFMSGFIELD*>(fields.data())[i];
+        auto lists = win32::resolve(field.lists);
+        const std::size_t listCount = std::min<std::size_t>(field.listCount, lists.size() / sizeof(sTTFMSGLIST));
+        for (std::size_t k = 0; k < listCount; ++k) win32::heapFree(reinterpret_cast<const sTTFMSGLIST*>(lists.data())[k].bytes);
+        win32::heapFree(field.lists);
+    }
+    win32::heapFree(table.fields);
+    table = {};
 }
 
 }  // namespace
@@ -217,7 +245,41 @@ bool CDocumentChunks::storeTouchLists(sPROJECT& project) {
     return stored;
 }
 
-bool CDocumentChunks::CommitToImage(sPROJECT& project, int target) {
+// The message fields of the page list (the special pages keep none).
+static std::vector<CFieldRec*> TrueTypeMessageFields(const CPageVector& pages) {
+    std::vector<CFieldRec*> fields;
+    for (const CPageData* page : pages)
+        for (CObDataChunk* object : page->GetList(model::PageList::Fields))
+            if (std::find(std::begin(kTrueTypeMessageKinds), std::end(kTrueTypeMessageKinds), object->GetKindCode()) !=
+                std::end(kTrueTypeMessageKinds))
+                if (auto* field = dynamic_cast<CFieldRec*>(object)) fields.push_back(field);
+    return fields;
+}
+
+bool CDocumentChunks::StoreMessageFieldTable(sPROJECT& project) {
+    auto* table = win32::resolveAs<sTTFMSGBLOCK>(MessageTableAddress(project));
+    if (!table) return true;
+    FreeMessageFieldTable(*table);
+    const std::vector<CFieldRec*> fields = TrueTypeMessageFields(chunks.pages);
+    if (fields.empty()) return true;
+    const VADDR built = model::BuildTrueTypeMessageBlock(fields);
+    const auto* block = win32::resolveAs<sTTFMSGBLOCK>(built);
+    if (!block) return false;
+    *table = *block;
+    win32::heapFree(built);  // the table took its entries
+    return true;
+}
+
+int CDocumentChunks::LoadMessageFieldTable(const sPROJECT& project) {
+    const VADDR table = MessageTableAddress(project);
+    const auto* block = win32::resolveAs<sTTFMSGBLOCK>(table);
+    if (!block || !block->fields) return 0;
+    CWaitCursor wait;
+    const std::vector<CFieldRec*> fields = TrueTypeMessageFields(chunks.pages);
+    return model::ApplyTrueTypeMessageBlock(table, fields);
+}
+
+bool CDocumentChunks::CommitToImage(sPROJECT& project, int target, bool forExport) {
     project_ = &project;
     netNodes->StoreIntoImage(project);
     const bool graphic = target == kCommitGraphicPanel;
@@ -233,6 +295,7 @@ bool CDocumentChunks::CommitToImage(sPROJECT& project, int target) {
     stored = keyMacros_.StoreKeyMacroTable(project) && stored;
     stored = recipes.StoreToProject(project) && stored;
     if (!graphic) stored = storeTouchLists(project) && stored;
+    if (forExport) stored = StoreMessageFieldTable(project) && stored;
     ReattachFolder(project, older);
     return stored;
 }

@@ -20,6 +20,9 @@
 #include "model/ProjectChunks.h"
 #include "model/ShapeData.h"
 #include "model/fields/FieldRec.h"
+#include "model/fields/MsgString.h"
+#include "model/fields/MsgTextField.h"
+#include "model/fields/TrueTypeMessageBlock.h"
 #include "model/macros/MacroKeyData.h"
 #include "sDISPLAYREC.h"
 #include "sBITMAPENTRY.h"
@@ -345,6 +348,55 @@ TEST_F(DocumentChunksTest, FitZoomFollowsTheFrameOfTheFirstView) {
     EXPECT_GT(doc->GetFitZoom(), 50);
     CPavimoDoc empty;
     EXPECT_EQ(empty.GetFitZoom(), 50);
+}
+
+// Images that leave the editor carry the texts of the TrueType message
+// fields; an image from a ROM file gives them back to the fields.
+TEST_F(DocumentChunksTest, ExportedImagesCarryTheTrueTypeMessageTexts) {
+    CPavimoDoc* doc = NewProject(true);
+    ASSERT_NE(doc, nullptr);
+    model::CurrentDisplayRecord().displayFlags |= DISPLAY_FLAG_TRUETYPE_TEXT;
+    CDocumentChunks& chunks = *doc->GetChunks();
+    auto* field = new CTTFMsgTextField;
+    field->Init();
+    field->SetFontKind(CHUNK_FONT_TRUETYPE);
+    field->SetRectExact({0, 0, 64, 16});
+    CMsgString& messages = *field->GetMessageLists()[0];
+    messages.DeleteAll();
+    for (const char* text : {"Open", "Closed"}) messages.Append(model::NewMessage(text));
+    ASSERT_TRUE(chunks.chunks.pages.FindPage(1)->AddObject(&chunks, field, false, false));
+    ASSERT_TRUE(field->GetKindCode() == 38 || field->GetKindCode() == 39);
+    const DWORD number = field->GetNumber();
+    const auto* table = win32::resolveAs<sTTFMSGBLOCK>(g_pProject->setupBlock + 56);
+    ASSERT_NE(table, nullptr);
+
+    // A save leaves the table alone; an export writes it, and again the same.
+    doc->CommitToImage(doc->GetCommitTarget());
+    EXPECT_EQ(table->fieldCount, 0u);
+    for (int round = 0; round < 2; ++round) {
+        doc->SetImageExport(TRUE, (folder.path() / "Line1.rom").string().c_str());
+        doc->CommitToImage(doc->GetCommitTarget());
+        doc->SetImageExport(FALSE);
+        ASSERT_EQ(table->fieldCount, 1u);
+        EXPECT_EQ(win32::resolveAs<sTTFMSGFIELD>(table->fields)->objectNumber, number);
+    }
+
+    // The fields of the image built again take their texts from the table
+    // (as many as each field holds messages: a decoded panel image keeps
+    // their number).
+    messages.DeleteAll();
+    ASSERT_TRUE(doc->BuildFromRomImage());
+    auto* loaded = dynamic_cast<CTTFMsgTextField*>(doc->GetChunks()->chunks.pages.FindPage(1)->FindObject(number));
+    ASSERT_NE(loaded, nullptr);
+    CMsgString& back = *loaded->GetMessageLists()[0];
+    ASSERT_FALSE(back.GetStringVector().empty());
+    EXPECT_EQ(std::string(back.GetStringVector()[0]->GetLanguage(0).str()), "Open");
+    back.DeleteAll();
+    for (const char* text : {"", ""}) back.Append(model::NewMessage(text));
+    EXPECT_EQ(doc->GetChunks()->LoadMessageFieldTable(*g_pProject), 1);
+    std::vector<std::string> texts;
+    for (const CLightMLStringBasic* message : back.GetStringVector()) texts.push_back(message->GetLanguage(0).str());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Open", "Closed"}));
 }
 
 TEST(PanelModelFilesTest, VersionsOfTheList) {

@@ -38,7 +38,15 @@ public:
     void BuildChunks(sPROJECT& project, bool importing);
     // Writes every chunk into the image; false when memory ran out on the
     // way (the image then lacks the part that could not be stored).
-    bool CommitToImage(sPROJECT& project, int target);
+    // `forExport`: the image leaves the editor (ROM file, USB image,
+    // download); it then also carries the table of TrueType message texts.
+    bool CommitToImage(sPROJECT& project, int target, bool forExport = false);
+    // The table of TrueType message texts in the setup block (+56: u32
+    // count, entries): written from the message fields of the pages, read
+    // back into them after an image came from a ROM file or a panel; the
+    // number of fields that took their texts.
+    bool StoreMessageFieldTable(sPROJECT& project);
+    int LoadMessageFieldTable(const sPROJECT& project);
     // Drops every chunk and starts the object numbering again.
     void EmptyChunkLists();
 

@@ -84,6 +84,15 @@ public:
     // for character panels (GetCommitTarget chooses by the panel model).
     void CommitToImage(int target);
     int GetCommitTarget() const;
+    // An image that leaves the editor: set by the ROM and USB writers, the
+    // download and the memory-use display for the duration of their commit,
+    // which then writes the tables that only such images carry. `noList`:
+    // the export writes no SVG list file.
+    void SetImageExport(BOOL on, LPCSTR exportPath = nullptr, BOOL noList = FALSE);
+    BOOL IsImageExport() const { return m_bImageExport; }
+    // An image decoded from a ROM file: built as an opened project, then the
+    // fields take their TrueType message texts back from it.
+    BOOL BuildFromRomImage();
     // The largest zoom (50 to 800 %) at which the page fits the frame of the
     // document's first view; 50 without one.
     int GetFitZoom() const;
@@ -123,6 +132,9 @@ protected:
     std::unique_ptr<CMirakWindow> m_pMirakWindow;
     // Set while a project of the older generation is imported.
     BOOL m_bImporting = FALSE;
+    BOOL m_bImageExport = FALSE;
+    BOOL m_bNoSvgList = FALSE;
+    CString m_strExportPath;
     // The chunks of the open project, and the model's hosts they are seen
     // through while the project is open.
     std::unique_ptr<CDocumentChunks> m_pChunks;
