@@ -4,6 +4,7 @@
 #include "model/SecProtocolData.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/services/PanelDescription.h"
+#include "shell/PanelFontSwitches.h"
 #include "shell/PavimoApp.h"
 #include "win32/messagebox.h"
 
@@ -22,9 +23,11 @@ CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> on
     model::SetCurrentSecProtocol(&chunks_.secondProtocol);
     model::SetCurrentMultiPageRecipe(&chunks_.recipes);
     model::SetCurrentPanelModel(&chunks_.chunks.panelModel);
+    SetPanelFontBitmapBuilder([&chunks](sPROJECT& project) { chunks.BuildPanelFontBitmap(project); });
 }
 
 CDocumentHosts::~CDocumentHosts() {
+    SetPanelFontBitmapBuilder(nullptr);
     if (model::CurrentPanelModel() == &chunks_.chunks.panelModel) model::SetCurrentPanelModel(nullptr);
     if (model::CurrentMultiPageRecipe() == &chunks_.recipes) model::SetCurrentMultiPageRecipe(nullptr);
     if (model::CurrentSecProtocol() == &chunks_.secondProtocol) model::SetCurrentSecProtocol(nullptr);

@@ -16,6 +16,7 @@
 #include "EditorFixture.h"
 #include "afxui/CFileDialog.h"
 #include "model/BitmapData.h"
+#include "model/FontData.h"
 #include "model/PanelDisplayData.h"
 #include "model/ProjectChunks.h"
 #include "model/ShapeData.h"
@@ -27,6 +28,7 @@
 #include "sDISPLAYREC.h"
 #include "sBITMAPENTRY.h"
 #include "shell/DocumentChunks.h"
+#include "shell/PanelFontSwitches.h"
 #include "shell/PanelModelFiles.h"
 #include "shell/PavimoDoc.h"
 #include "shell/SpecialPageTable.h"
@@ -397,6 +399,33 @@ TEST_F(DocumentChunksTest, ExportedImagesCarryTheTrueTypeMessageTexts) {
     std::vector<std::string> texts;
     for (const CLightMLStringBasic* message : back.GetStringVector()) texts.push_back(message->GetLanguage(0).str());
     EXPECT_EQ(texts, (std::vector<std::string>{"Open", "Closed"}));
+}
+
+// Switching the panel font bitmap on builds it from the project font while
+// a project is open.
+TEST_F(DocumentChunksTest, ThePanelFontBitmapIsTheProjectFontsGlyphs) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    std::vector<BYTE> table(256 * 8);
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<BYTE>(i * 13 + 1);
+    CFontData& font = doc->GetChunks()->chunks.font;
+    font.SetGlyphs(table, false, 8, 8, 0x80);
+    SetPanelFontBitmapMode(true, *g_pProject, 0);
+    const auto descriptor = win32::resolve(g_pProject->graphicFont);
+    ASSERT_EQ(descriptor.size(), FONTDESC_GLYPHS_OFFSET + table.size());
+    EXPECT_EQ(descriptor[FONTDESC_WIDTH_OFFSET], 8);
+    EXPECT_EQ(descriptor[FONTDESC_HEIGHT_OFFSET], 8);
+    EXPECT_EQ(descriptor[FONTDESC_FIRST_CODE_OFFSET], 0x80);
+    EXPECT_TRUE(std::equal(table.begin(), table.end(), descriptor.begin() + FONTDESC_GLYPHS_OFFSET));
+    EXPECT_EQ(GetPanelFontPages(*g_pProject), +g_pProject->pageCount);
+
+    // Switched off, the bitmap goes; without an open project nothing builds it.
+    SetPanelFontBitmapMode(false, *g_pProject, 0);
+    EXPECT_EQ(+g_pProject->graphicFont, 0u);
+    doc->OnCloseDocument();
+    sPROJECT bare{};
+    SetPanelFontBitmapMode(true, bare, 0);
+    EXPECT_EQ(+bare.graphicFont, 0u);
 }
 
 TEST(PanelModelFilesTest, VersionsOfTheList) {
