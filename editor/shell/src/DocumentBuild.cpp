@@ -6,7 +6,9 @@
 #include "model/PanelDisplayData.h"
 #include "model/ProjectChunks.h"
 #include "model/services/PanelDescription.h"
+#include "model/BitmapData.h"
 #include "shell/DocumentLoad.h"
+#include "shell/ImageBitmaps.h"
 #include "shell/KeyMacroLists.h"
 #include "shell/PanelModelFiles.h"
 #include "shell/ProjectData.h"
@@ -60,6 +62,26 @@ void StoreFirmwareVersion(sPROJECT& project, int version) {
     }
 }
 
+// Pictures of an old project on a panel with 256-colour objects of the
+// 8-colour display kind are fitted to the panel firmware.
+constexpr WORD kDisplay256Colours = 0x0200;
+constexpr WORD kConvertedDisplayKind = 8;
+
+bool ImportedPicturesNeedConversion() {
+    const sDISPLAYREC& display = model::CurrentDisplayRecord();
+    return (display.displayFlags & kDisplay256Colours) != 0 && display.colourCode == kConvertedDisplayKind;
+}
+
+void ConvertImportedPictures(CDocumentChunks& chunks, int version) {
+    for (CPageVector* list : {&chunks.chunks.pages, static_cast<CPageVector*>(&chunks.chunks.specialPages)})
+        for (CPageData* page : *list)
+            for (CObDataChunk* object : page->GetList(model::PageList::Bitmaps)) {
+                auto* bitmap = static_cast<CBitmapData*>(object);
+                const HGLOBAL converted = ConvertImageBitmap(bitmap->GetDibHandle(), version);
+                if (converted != bitmap->GetDibHandle()) bitmap->SetDibHandle(converted);
+            }
+}
+
 }  // namespace
 
 BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
@@ -74,6 +96,9 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     CleanKeyMacroTable(*project);
     if (firmware.version > kMacroAdaptionVersion) AdaptMacrosToFirmware(*project, firmware.version);
     m_pChunks->BuildChunks(*project, m_bImporting != FALSE);
+    // The pictures are converted where the chunks hold them; the next commit
+    // writes them into the bitmap table.
+    if (m_bImporting && ImportedPicturesNeedConversion()) ConvertImportedPictures(*m_pChunks, firmware.version);
     if (firmware.version != 0) StoreFirmwareVersion(*project, firmware.version);
     if (!firmware.message.empty()) MessageBox(nullptr, firmware.message.c_str(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
     return TRUE;
