@@ -245,8 +245,11 @@ protected:
         const std::vector<ObjectView> objects = ViewOf(*doc->GetChunks(), graphic);
         doc->CommitToImage(doc->GetCommitTarget());
         CDocumentChunks rebuilt;
+        EXPECT_FALSE(rebuilt.HasTouchObjectOfKind(2));
         rebuilt.BuildChunks(*g_pProject, false);
         ExpectSameProject(rebuilt, objects, graphic);
+        EXPECT_TRUE(rebuilt.HasTouchObjectOfKind(2));  // the push button
+        EXPECT_FALSE(rebuilt.HasTouchObjectOfKind(11));
         // A second commit of the rebuilt chunks gives what the first gave.
         doc->CommitToImage(doc->GetCommitTarget());
         CDocumentChunks again;
