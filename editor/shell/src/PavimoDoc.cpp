@@ -236,6 +236,7 @@ BOOL CPavimoDoc::OnNewDocument() {
         m_layers = MakeDefaultLayers();
         m_viewSettings = HeaderViewSettings{kDefaultCellWidth, kDefaultCellHeight};
         startPanelDisplay();
+        BuildFromImage(m_pProject, TRUE);
         DoCommand(new CProjectLoadCmd(this));
     }
     SetDataChanged(TRUE);
@@ -302,6 +303,7 @@ BOOL CPavimoDoc::OnOpenDocument(LPCSTR path) {
     applyParallelMode();
     m_viewSettings = LoadGridSettings(tree, kDefaultCellWidth, kDefaultCellHeight);
     startPanelDisplay();
+    BuildFromImage(m_pProject, FALSE);
     SetPathName(path, TRUE);
     DoCommand(new CProjectLoadCmd(this));
     m_lockFiles.LockAll();
@@ -352,6 +354,7 @@ BOOL CPavimoDoc::OnSaveDocument(LPCSTR path) {
     m_lockFiles.Add(dataFile.c_str());
     if (m_bDataChanged || m_bSaveAsRunning) {
         BackupProjectFiles(path);
+        CommitToImage(GetCommitTarget());
         if (!SaveDataFile()) {
             showProjectMessage("unable to save the binary project", MB_ICONEXCLAMATION);
             return FALSE;
@@ -439,6 +442,9 @@ BOOL CPavimoDoc::importOldProject(const std::string& path) {
     m_layers = ReadLayers(noHeader);
     m_viewSettings = LoadGridSettings(noHeader, kDefaultCellWidth, kDefaultCellHeight);
     startPanelDisplay();
+    m_bImporting = TRUE;
+    BuildFromImage(m_pProject, FALSE);
+    m_bImporting = FALSE;
     SetPathName(target.c_str(), TRUE);
     SetDataChanged(TRUE);
     DoCommand(new CProjectLoadCmd(this));
@@ -480,6 +486,7 @@ void CPavimoDoc::startPanelDisplay() {
 }
 
 void CPavimoDoc::releaseProject() {
+    releaseChunks();
     if (g_hProject != 0) {
         GlobalUnlock(g_hProject);
         model::ReleaseProjectImage(g_hProject);
