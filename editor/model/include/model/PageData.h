@@ -104,6 +104,10 @@ public:
 
     // (last used row, first used row) of the objects, in text rows.
     std::pair<int, int> GetUsedRows() const;
+    // Hands each attribute field the numbers of the objects that lie inside
+    // its rectangle (one pixel wider each way); then lets the fields mark
+    // the borders of the page's rectangles that they lie over.
+    void UpdateAttributeCoverage();
 
     CObDataChunkVector& GetList(model::PageList list) { return lists_[static_cast<int>(list)]; }
     const CObDataChunkVector& GetList(model::PageList list) const { return lists_[static_cast<int>(list)]; }
