@@ -108,6 +108,10 @@ public:
     // its rectangle (one pixel wider each way); then lets the fields mark
     // the borders of the page's rectangles that they lie over.
     void UpdateAttributeCoverage();
+    // On a character panel: a line or character rectangle of the page
+    // already takes the place of this line or rectangle. Always false on a
+    // pixel-addressed panel.
+    BOOL OverlapsCharShape(const CObDataChunk& object) const;
 
     CObDataChunkVector& GetList(model::PageList list) { return lists_[static_cast<int>(list)]; }
     const CObDataChunkVector& GetList(model::PageList list) const { return lists_[static_cast<int>(list)]; }
