@@ -1,5 +1,6 @@
 #include "model/CharShapeData.h"
 #include "model/PageData.h"
+#include "model/PageVector.h"
 #include "model/fields/AttributeField.h"
 #include "model/fields/FieldRecVector.h"
 
@@ -41,4 +42,9 @@ void CPageData::UpdateAttributeCoverage() {
         if (record && record->type == kShapeKind && record->subKind == kRectangleShape)
             fields.AssignCoveringAttribute(*shape);
     }
+}
+
+void CPageVector::UpdateAllAttributeCoverage() {
+    for (CPageData* page : *this)
+        if (page) page->UpdateAttributeCoverage();
 }

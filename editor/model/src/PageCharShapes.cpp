@@ -1,5 +1,6 @@
 #include "model/PageData.h"
 #include "model/ShapeData.h"
+#include "model/fields/FieldRec.h"
 #include "model/services/PanelDescription.h"
 
 BOOL CPageData::OverlapsCharShape(const CObDataChunk& object) const {
@@ -12,4 +13,28 @@ BOOL CPageData::OverlapsCharShape(const CObDataChunk& object) const {
         if (rect && dynamic_cast<const CRectData*>(other) && rect->IsSameShape(*other)) return TRUE;
     }
     return FALSE;
+}
+
+int CPageData::CountTouchCellsOfKind(BYTE kind) const {
+    int count = 0;
+    for (const CObDataChunk* object : GetList(model::PageList::TouchCells))
+        if (object && object->GetKindCode() == kind) ++count;
+    return count;
+}
+
+int CPageData::CountFieldsOfType2() const {
+    constexpr BYTE kRecipeItem = 2;
+    int count = 0;
+    for (const CObDataChunk* object : GetList(model::PageList::Fields)) {
+        const auto* field = dynamic_cast<const CFieldRec*>(object);
+        const tagFIELDREC* record = field ? field->GetFieldRecord() : nullptr;
+        if (record && record->usage == kRecipeItem) ++count;
+    }
+    return count;
+}
+
+int CPageData::CollectTexts(CObDataChunkVector& list) const {
+    for (model::PageList kind : {model::PageList::StaticTexts, model::PageList::Fields})
+        for (CObDataChunk* object : GetList(kind)) list.push_back(object);
+    return static_cast<int>(list.size());
 }

@@ -7,7 +7,9 @@
 #include "model/BitmapData.h"
 #include "model/PageData.h"
 #include "model/ShapeData.h"
+#include "model/StaticText.h"
 #include "model/fields/AttributeField.h"
+#include "model/fields/NumericFields.h"
 
 namespace {
 
@@ -62,6 +64,33 @@ TEST_F(PageCoverageTest, AttributeFieldsListTheObjectsInsideThemAndCoverRectangl
     rect->SetRectExact({200, 200, 240, 232});
     page.UpdateAttributeCoverage();
     EXPECT_EQ(std::count(field->GetCoveredObjects().begin(), field->GetCoveredObjects().end(), 6u), 0);
+}
+
+TEST_F(PageCoverageTest, CountsAndTextsOfThePage) {
+    auto* plain = new CNumericField();
+    plain->Init();
+    auto* recipe = new CNumericField();
+    recipe->Init();
+    recipe->GetFieldRecord()->usage = 2;
+    Add(plain, {0, 0, 24, 8}, 1);
+    Add(recipe, {0, 8, 24, 16}, 2);
+    EXPECT_EQ(page.CountFieldsOfType2(), 1);
+    EXPECT_TRUE(page.HasRecipeFields());
+
+    for (BYTE kind : {BYTE{3}, BYTE{3}, BYTE{5}}) {
+        auto* touch = new TestObject(kind, 1, {0, 32, 24, 40});
+        touch->touchOrder = 1;
+        Add(touch, {0, 32, 24, 40}, 10 + kind + static_cast<DWORD>(all.size()));
+    }
+    EXPECT_EQ(page.CountTouchCellsOfKind(3), 2);
+    EXPECT_EQ(page.CountTouchCellsOfKind(5), 1);
+    EXPECT_EQ(page.CountTouchCellsOfKind(4), 0);
+
+    auto* text = Add(new CStaticText("Hello"), {0, 48, 30, 56}, 30);
+    CObDataChunkVector texts{nullptr};
+    EXPECT_EQ(page.CollectTexts(texts), 4);
+    EXPECT_EQ(texts[1], text);  // the static texts come before the fields
+    EXPECT_EQ(texts[2], plain);
 }
 
 }  // namespace
