@@ -12,6 +12,7 @@
 #include "StringFolder.h"
 #include "model/BitmapData.h"
 #include "model/CharShapeData.h"
+#include "model/ShapeData.h"
 #include "model/GroupData.h"
 #include "model/ModelStrings.h"
 #include "model/PageLayers.h"
@@ -428,7 +429,7 @@ namespace {
 // its cells only: boxes drawn with a style's characters become character
 // rectangles, and runs of a colour other than the default become colour
 // boxes.
-void ScanCharObjects(CPageData& page) {
+void ScanCharObjects(CPageData& page, int languages) {
     CEditBuffer& buffer = page.GetEditBuffer();
     if (!buffer.HasText(0)) return;
     buffer.LoadLanguage(0);
@@ -438,8 +439,10 @@ void ScanCharObjects(CPageData& page) {
         for (int column = 0; column < size.cx; ++column) {
             const BYTE c = buffer.CellAt(row, column)->character;
             if (c < 0x80 || CCharShapeData::StyleOfCell(c) < 0) continue;
-            auto* shape = new CCharShapeData();
+            auto* shape = new CCharRectData();
             shape->LoadFromCellRecord(buffer, nullptr, row, column);
+            // Found in the first language's cells: shown in that language only.
+            shape->SetLanguageMask(static_cast<BYTE>(((1u << std::min(languages, 8)) - 1) & ~1u));
             const model::Rect cells = shape->GetRectInCells();
             const bool taken = std::any_of(boxes.begin(), boxes.end(), [&](const model::Rect& r) { return r == cells; });
             if (cells.IsEmpty() || taken || !page.AddObject(nullptr, shape, false, false)) {
@@ -490,7 +493,7 @@ void CPageVector::BuildCharObjects(const sPROJECT& project) {
                 listed |= entry && page && entry->pageNumber == page->GetPageNumber();
             }
             if (page && !listed) {
-                ScanCharObjects(*page);
+                ScanCharObjects(*page, model::LanguageCount(project));
                 page->RebuildDrawList();
             }
         }
@@ -510,9 +513,15 @@ void CPageVector::BuildCharObjects(const sPROJECT& project) {
             CObDataChunk* object = nullptr;
             switch (item[0]) {
                 case CELLSHAPE_KIND_RECTANGLE: {
-                    auto* shape = new CCharShapeData();
+                    auto* shape = new CCharRectData();
                     shape->LoadFromCellRecord(buffer, item, 0, 0);
                     object = shape;
+                    break;
+                }
+                case CELLSHAPE_KIND_LINE: {
+                    auto* line = new CCharLineData();
+                    line->LoadLineFromCellRecord(buffer, item);
+                    object = line;
                     break;
                 }
                 case CELLSHAPE_KIND_COLOUR_BOX: {
@@ -527,9 +536,12 @@ void CPageVector::BuildCharObjects(const sPROJECT& project) {
                     object = group;
                     break;
                 }
-                default: break;  // lines belong to the line shapes of the editor
+                default: break;
             }
-            if (object && !page->AddObject(nullptr, object, false, false)) delete object;
+            // A record that repeats a shape already on the page adds nothing.
+            const bool repeated = object && (item[0] == CELLSHAPE_KIND_RECTANGLE || item[0] == CELLSHAPE_KIND_LINE) &&
+                                  page->OverlapsCharShape(*object);
+            if (object && (repeated || !page->AddObject(nullptr, object, false, false))) delete object;
         }
         page->RebuildDrawList();
     }

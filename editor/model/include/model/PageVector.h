@@ -87,6 +87,8 @@ public:
     int CollectObjects(CObDataChunkVector& list) const;
     int GetObjectCount() const;
     void RemoveInvalidObjects(model::PavimoDocServices* document);
+    // Every page hands its attribute fields the objects they cover.
+    void UpdateAllAttributeCoverage();
     // Objects whose group is not on their page leave that group.
     void ClearDanglingGroupRefs();
     // False, after the warning with the bytes missing, when the trend
