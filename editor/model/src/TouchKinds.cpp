@@ -11,6 +11,7 @@
 #include "sTIMEBOXREC.h"
 #include "sTOUCHARCHIVE.h"
 #include "model/touch/TouchButtonTail.h"
+#include "model/touch/TrendBufferData.h"
 #include "win32/memory.h"
 
 namespace model {
@@ -59,6 +60,8 @@ void FreeKindRegion(BYTE kind, VADDR address) {
     if (kind <= kTouchIndicatorLight) {
         if (auto* button = win32::resolve(address, GetTouchRecordSize(kind)).data())
             FreeTouchButtonRecord(*reinterpret_cast<sTOUCHREC*>(button));
+    } else if (kind == kTouchTrendBuffer) {
+        if (auto* buffer = RecordOfKind<sTRENDBUFREC>(address)) CTrendBufferData::FreeRecord(*buffer);
     } else if (kind == kTouchTextBox) {
         if (auto* box = RecordOfKind<sTEXTBOXREC>(address)) FreeTexts(box->lines, TEXTBOX_LINES);
     } else if (kind == kTouchTimeBox) {
