@@ -10,6 +10,7 @@
 #include "sTEXTBOXREC.h"
 #include "sTIMEBOXREC.h"
 #include "sTOUCHARCHIVE.h"
+#include "model/touch/MeterInstrumentData.h"
 #include "model/touch/TouchButtonTail.h"
 #include "model/touch/TrendBufferData.h"
 #include "win32/memory.h"
@@ -62,6 +63,8 @@ void FreeKindRegion(BYTE kind, VADDR address) {
             FreeTouchButtonRecord(*reinterpret_cast<sTOUCHREC*>(button));
     } else if (kind == kTouchTrendBuffer) {
         if (auto* buffer = RecordOfKind<sTRENDBUFREC>(address)) CTrendBufferData::FreeRecord(*buffer);
+    } else if (kind == kTouchMeter) {
+        if (auto* meter = RecordOfKind<sMETERREC>(address)) CMeterInstrumentData::FreeRecord(*meter);
     } else if (kind == kTouchTextBox) {
         if (auto* box = RecordOfKind<sTEXTBOXREC>(address)) FreeTexts(box->lines, TEXTBOX_LINES);
     } else if (kind == kTouchTimeBox) {

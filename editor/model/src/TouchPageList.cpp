@@ -13,6 +13,7 @@
 #include "model/touch/IllumTouchCellData.h"
 #include "model/touch/KeyTouchData.h"
 #include "model/touch/LightTouchCellData.h"
+#include "model/touch/MeterInstrumentData.h"
 #include "model/touch/SwitchTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/TextBoxData.h"
@@ -52,6 +53,7 @@ CTouchCellData* CreateTouchObjectFromRecord(std::span<const BYTE> record, const 
     case kTouchIlluminatedButton: object = new CIllumTouchCellData; break;
     case kTouchSelectorSwitch: object = new CSwitchTouchCellData; break;
     case kTouchIndicatorLight: object = new CLightTouchCellData; break;
+    case kTouchMeter: object = new CMeterInstrumentData; break;
     case kTouchTimeBox: object = new CTimeBoxData; break;
     case kTouchBitmap: object = new CBitmapTCData; break;
     default: return nullptr;  // 7 and 10 never, the other kinds come with their own classes
@@ -68,6 +70,7 @@ CTouchCellData* CreateTouchObjectOfKind(WORD kind) {
     case kTouchIlluminatedButton: return new CIllumTouchCellData;
     case kTouchSelectorSwitch: return new CSwitchTouchCellData;
     case kTouchIndicatorLight: return new CLightTouchCellData;
+    case kTouchMeter: return new CMeterInstrumentData;
     case kTouchTextBox: return new CTextBoxData;
     case kTouchTimeBox: return new CTimeBoxData;
     default: return nullptr;

@@ -1,0 +1,79 @@
+#include "model/touch/TrendObjectSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "FontRecords.h"
+#include "afx/CArchive.h"
+#include "afx/Exceptions.h"
+#include "model/ModelStrings.h"
+#include "model/ObDataChunkVector.h"
+#include "model/touch/TouchCellData.h"
+#include "win32/memory.h"
+#include "win32/messagebox.h"
+
+namespace model {
+
+void LogFontToArchive(const BYTE* logFont, BYTE* font16) {
+    sLOGFONT32 font{};
+    std::memcpy(&font, logFont, sizeof font);
+    std::memcpy(font16, LogFont32to16(&font), kLogFont16Size);
+}
+
+void LogFontFromArchive(const BYTE* font16, BYTE* logFont) {
+    sLOGFONT16 font{};
+    std::memcpy(&font, font16, sizeof font);
+    std::memcpy(logFont, LogFont16to32(&font), kLogFontSize);
+}
+
+void ReadArchiveBlock(CArchive& ar, void* block, std::size_t size) {
+    if (ar.Read(block, static_cast<UINT>(size)) != size) AfxThrowArchiveException(CArchiveException::endOfFile);
+}
+
+VADDR LoadAddress(const void* at) {
+    VADDR value = 0;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+void StoreAddress(void* at, VADDR value) { std::memcpy(at, &value, sizeof value); }
+
+VADDR DuplicateHeapText(VADDR text) {
+    const auto bytes = win32::resolve(text, 1);
+    if (bytes.empty()) return 0;
+    const auto* begin = reinterpret_cast<const char*>(bytes.data());
+    const auto length = static_cast<std::size_t>(std::find(begin, begin + bytes.size(), '\0') - begin);
+    const VADDR copy = win32::heapCalloc(length + 1);
+    if (auto target = win32::resolve(copy, length + 1); !target.empty()) std::memcpy(target.data(), begin, length);
+    return copy;
+}
+
+bool IsEmptyHeapText(VADDR text) {
+    const auto bytes = win32::resolve(text, 1);
+    return bytes.empty() || bytes[0] == 0;
+}
+
+bool HasNoAddress(const tagFIELDREC& field) {
+    const auto* bytes = reinterpret_cast<const BYTE*>(&field.address);
+    return std::all_of(bytes, bytes + 22, [](BYTE b) { return b == 0; });
+}
+
+int CountTouchObjectsOfKind(const std::vector<CObDataChunk*>& objects, BYTE kind) {
+    return static_cast<int>(std::count_if(objects.begin(), objects.end(), [kind](CObDataChunk* object) {
+        const auto* touch = dynamic_cast<const CTouchCellData*>(object);
+        return touch && touch->GetKindCode() == kind;
+    }));
+}
+
+int CountTouchObjectsOfKind(const CObDataChunkVector& objects, BYTE kind) {
+    return CountTouchObjectsOfKind(std::vector<CObDataChunk*>(objects.begin(), objects.end()), kind);
+}
+
+void ShowLimitMessage(UINT stringId, LONG value) {
+    char message[512];
+    std::snprintf(message, sizeof message, LoadModelString(stringId).c_str(), static_cast<int>(value));
+    MessageBox(nullptr, message, nullptr, MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace model
