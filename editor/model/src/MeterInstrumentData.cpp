@@ -219,6 +219,9 @@ void CMeterInstrumentData::LoadObjectRecord(std::span<const BYTE> image, const s
 
 void CMeterInstrumentData::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) {
     if (image.size() < METERREC_SIZE) return;
+    // A record handed in may already hold a copy (the page list writes one
+    // first); its blocks go before the new ones are written.
+    FreeRecord(*reinterpret_cast<sMETERREC*>(image.data()));
     CopyRecordOut(*reinterpret_cast<sTOUCHREC*>(image.data()));
     CTouchCellData::StoreObjectRecord(image, project, pageNumber);
 }

@@ -13,6 +13,7 @@
 #include "model/touch/MeterInstrumentData.h"
 #include "model/touch/TouchButtonTail.h"
 #include "model/touch/TrendBufferData.h"
+#include "model/touch/TrendWndData.h"
 #include "win32/memory.h"
 
 namespace model {
@@ -63,6 +64,8 @@ void FreeKindRegion(BYTE kind, VADDR address) {
             FreeTouchButtonRecord(*reinterpret_cast<sTOUCHREC*>(button));
     } else if (kind == kTouchTrendBuffer) {
         if (auto* buffer = RecordOfKind<sTRENDBUFREC>(address)) CTrendBufferData::FreeRecord(*buffer);
+    } else if (kind == kTouchTrendWindow) {
+        if (auto* window = RecordOfKind<sTRENDWNDREC>(address)) CTrendWndData::FreeRecord(*window);
     } else if (kind == kTouchMeter) {
         if (auto* meter = RecordOfKind<sMETERREC>(address)) CMeterInstrumentData::FreeRecord(*meter);
     } else if (kind == kTouchTextBox) {

@@ -18,6 +18,7 @@
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/TextBoxData.h"
 #include "model/touch/TimeBoxData.h"
+#include "model/touch/TrendWndData.h"
 #include "resource.h"
 #include "win32/memory.h"
 
@@ -53,6 +54,7 @@ CTouchCellData* CreateTouchObjectFromRecord(std::span<const BYTE> record, const 
     case kTouchIlluminatedButton: object = new CIllumTouchCellData; break;
     case kTouchSelectorSwitch: object = new CSwitchTouchCellData; break;
     case kTouchIndicatorLight: object = new CLightTouchCellData; break;
+    case kTouchTrendWindow: object = new CTrendWndData; break;
     case kTouchMeter: object = new CMeterInstrumentData; break;
     case kTouchTimeBox: object = new CTimeBoxData; break;
     case kTouchBitmap: object = new CBitmapTCData; break;
@@ -70,6 +72,7 @@ CTouchCellData* CreateTouchObjectOfKind(WORD kind) {
     case kTouchIlluminatedButton: return new CIllumTouchCellData;
     case kTouchSelectorSwitch: return new CSwitchTouchCellData;
     case kTouchIndicatorLight: return new CLightTouchCellData;
+    case kTouchTrendWindow: return new CTrendWndData;
     case kTouchMeter: return new CMeterInstrumentData;
     case kTouchTextBox: return new CTextBoxData;
     case kTouchTimeBox: return new CTimeBoxData;

@@ -10,7 +10,9 @@
 #include "model/services/PanelDescription.h"
 #include "model/services/TagServices.h"
 #include "model/touch/FieldDataFormat.h"
+#include "model/PageVector.h"
 #include "model/touch/PushTouchCellData.h"
+#include "model/touch/TrendWndData.h"
 #include "TrendResource.h"
 #include "win32/memory.h"
 
@@ -167,6 +169,9 @@ void CTrendBufferData::LoadObjectRecord(std::span<const BYTE> image, const sPROJ
 
 void CTrendBufferData::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) {
     if (image.size() < TRENDBUFREC_SIZE) return;
+    // A record handed in may already hold a copy (the page list writes one
+    // first); its blocks go before the new ones are written.
+    FreeRecord(*reinterpret_cast<sTRENDBUFREC*>(image.data()));
     CopyRecordOut(*reinterpret_cast<sTOUCHREC*>(image.data()));
     CTouchCellData::StoreObjectRecord(image, project, pageNumber);
 }
@@ -364,4 +369,63 @@ void CTrendBufferData::Serialize(CArchive& ar) {
     }
     record_.touch.text = texts[0];
     for (std::size_t i = 0; i < 6; ++i) SetTextAt(record_, kArchivedTexts[i], texts[i + 1]);
+}
+
+namespace {
+
+// Every curve of every trend window of the pages with its page's slot.
+template <class Visit>
+void ForEachCurve(const CPageVector& pages, Visit visit) {
+    for (std::size_t slot = 0; slot < pages.size(); ++slot) {
+        const CPageData* page = pages[slot];
+        if (!page) continue;
+        for (CObDataChunk* object : page->GetList(model::PageList::TouchCells))
+            if (auto* window = dynamic_cast<CTrendWndData*>(object))
+                for (int i = 0; i < window->GetCurveCount(); ++i)
+                    if (!visit(*window->GetCurve(i), static_cast<int>(slot), page->GetPageNumber())) return;
+    }
+}
+
+bool NamesBuffer(const CTrendCurveData& curve, LONG id) { return curve.GetBufferId() == static_cast<WORD>(id); }
+
+}  // namespace
+
+void CTrendBufferData::TakeNameFromCurves(const CPageVector& pages) {
+    ForEachCurve(pages, [this](CTrendCurveData& curve, int, int) {
+        if (!NamesBuffer(curve, record_.id) || curve.GetBufferName().empty()) return true;
+        SetName(curve.GetBufferName());
+        return false;
+    });
+}
+
+void CTrendBufferData::RenameCurves(const CPageVector& pages) {
+    const std::string name = GetName();
+    ForEachCurve(pages, [&](CTrendCurveData& curve, int, int) {
+        if (NamesBuffer(curve, record_.id)) curve.SetBuffer(curve.GetBufferId(), name);
+        return true;
+    });
+}
+
+BOOL CTrendBufferData::IsUsableOnPage(const CPageVector& pages, int page) const {
+    if (record_.page == 0) return TRUE;
+    bool elsewhere = false;
+    ForEachCurve(pages, [&](CTrendCurveData& curve, int, int number) {
+        elsewhere = NamesBuffer(curve, record_.id) && number != page;
+        return !elsewhere;
+    });
+    return elsewhere ? FALSE : TRUE;
+}
+
+bool CTrendBufferData::FindUsingWindow(const CPageVector& pages, int* outPage) const {
+    int found = 0;
+    int slotFound = -1;
+    ForEachCurve(pages, [&](CTrendCurveData& curve, int slot, int) {
+        if (NamesBuffer(curve, record_.id)) {
+            ++found;
+            slotFound = slot;
+        }
+        return true;
+    });
+    if (outPage) *outPage = found > 1 ? -1 : slotFound;
+    return found > 0;
 }
