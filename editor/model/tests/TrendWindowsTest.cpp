@@ -14,6 +14,7 @@
 #include "model/PanelDisplayData.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/InternalVarList.h"
+#include "model/touch/MeterInstrumentData.h"
 #include "model/touch/TouchPageList.h"
 #include "model/touch/TrendBufferVector.h"
 #include "model/touch/TrendWndData.h"
@@ -338,6 +339,70 @@ TEST_F(TrendWindows, ImageRecordCarriesTheCurves) {
     EXPECT_EQ(loaded->yGridColour, 6);
     EXPECT_EQ(Value(loaded->GetWindowRecord().curves), 0u) << "the chunk's own record keeps no array";
     model::FreeTouchRecord(address);
+}
+
+// ---- the page list's checks before an image is written ---------------------
+
+class PageChecks : public TrendWindows {
+protected:
+    // Page 1 with a window of curves on buffers 1 and 9 (9 is missing).
+    CTrendWndData& WindowWithMissingBuffer() {
+        AddBuffer(1, 0);
+        host.pages.push_back(new CPageData(1));
+        auto* window = new CTrendWndData;
+        window->AssignWindowVariableNames(nullptr);
+        for (WORD id : {1, 9}) {
+            auto curve = Curve(id);
+            window->AssignCurveVariableNames(*curve);
+            window->AddCurve(std::move(curve));
+        }
+        host.pages[0]->GetList(model::PageList::TouchCells).push_back(window);
+        window->AddToDocument(&environment.document);
+        return *window;
+    }
+    std::vector<std::string> shown;
+    int answer = IDYES;
+    win32::MessageBoxPresenter saved = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& r) {
+        shown.push_back(r.text);
+        return answer;
+    });
+    ~PageChecks() override { win32::setMessageBoxPresenter(saved); }
+};
+
+TEST_F(PageChecks, FixingATrendWindowRemovesTheOffendingCurve) {
+    CTrendWndData& window = WindowWithMissingBuffer();
+    EXPECT_EQ(host.variables.GetCount(), 9);
+    EXPECT_TRUE(host.pages.CheckTrendWindows(host.buffers));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Trend viewer '" + window.GetDefaultName() +
+                            "' on page 1 references undefined or incorrectly defined trend buffer 'B9'.\n\nDo you "
+                            "want to check and fix this trend viewer?");
+    ASSERT_EQ(window.GetCurveCount(), 1);
+    EXPECT_EQ(window.GetCurve(0)->GetBufferId(), 1);
+    EXPECT_EQ(host.variables.GetCount(), 6) << "the removed curve's names are given back";
+}
+
+TEST_F(PageChecks, DecliningTheFixLeavesTheWindowAndFails) {
+    answer = IDNO;
+    CTrendWndData& window = WindowWithMissingBuffer();
+    EXPECT_FALSE(host.pages.CheckTrendWindows(host.buffers));
+    EXPECT_EQ(window.GetCurveCount(), 2);
+}
+
+TEST_F(PageChecks, MetersAndTrendMemoryOfThePages) {
+    host.pages.push_back(new CPageData(1));
+    auto* meter = new CMeterInstrumentData;
+    meter->GetMeterRecord().a1 = 2;
+    host.pages[0]->GetList(model::PageList::TouchCells).push_back(meter);
+    host.pages.UpdateMeterScales();
+    EXPECT_EQ(Value(meter->GetMeterRecord().scaledMax), 50);
+
+    AddBuffer(1, 0)->SetFlag(TRENDBUF_SAMPLED_IS_PLC, false);
+    host.buffers.Buffers()[0]->SetSamples(1000);
+    EXPECT_FALSE(host.pages.CheckTrendBufferMemory(host.buffers)) << "4000 bytes and no memory";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], "Total size of all trend buffers exceeds available memory for 4000 bytes.\nPlease correct the "
+                        "sample size.");
 }
 
 }  // namespace
