@@ -11,6 +11,7 @@
 #include "sTIMEBOXREC.h"
 #include "sTOUCHARCHIVE.h"
 #include "model/touch/MeterInstrumentData.h"
+#include "model/touch/OldTouchCellData.h"
 #include "model/touch/TouchButtonTail.h"
 #include "model/touch/TrendBufferData.h"
 #include "model/touch/TrendWndData.h"
@@ -62,6 +63,8 @@ void FreeKindRegion(BYTE kind, VADDR address) {
     if (kind <= kTouchIndicatorLight) {
         if (auto* button = win32::resolve(address, GetTouchRecordSize(kind)).data())
             FreeTouchButtonRecord(*reinterpret_cast<sTOUCHREC*>(button));
+    } else if (kind == kTouchGenericButton) {
+        if (auto* button = RecordOfKind<sOLDTOUCHREC>(address)) COldTouchCellData::FreeRecord(*button);
     } else if (kind == kTouchTrendBuffer) {
         if (auto* buffer = RecordOfKind<sTRENDBUFREC>(address)) CTrendBufferData::FreeRecord(*buffer);
     } else if (kind == kTouchTrendWindow) {

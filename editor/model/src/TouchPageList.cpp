@@ -14,6 +14,7 @@
 #include "model/touch/KeyTouchData.h"
 #include "model/touch/LightTouchCellData.h"
 #include "model/touch/MeterInstrumentData.h"
+#include "model/touch/OldTouchCellData.h"
 #include "model/touch/SwitchTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/TextBoxData.h"
@@ -54,6 +55,7 @@ CTouchCellData* CreateTouchObjectFromRecord(std::span<const BYTE> record, const 
     case kTouchIlluminatedButton: object = new CIllumTouchCellData; break;
     case kTouchSelectorSwitch: object = new CSwitchTouchCellData; break;
     case kTouchIndicatorLight: object = new CLightTouchCellData; break;
+    case kTouchGenericButton: object = new COldTouchCellData; break;
     case kTouchTrendWindow: object = new CTrendWndData; break;
     case kTouchMeter: object = new CMeterInstrumentData; break;
     case kTouchTimeBox: object = new CTimeBoxData; break;
@@ -72,6 +74,7 @@ CTouchCellData* CreateTouchObjectOfKind(WORD kind) {
     case kTouchIlluminatedButton: return new CIllumTouchCellData;
     case kTouchSelectorSwitch: return new CSwitchTouchCellData;
     case kTouchIndicatorLight: return new CLightTouchCellData;
+    case kTouchGenericButton: return new COldTouchCellData;
     case kTouchTrendWindow: return new CTrendWndData;
     case kTouchMeter: return new CMeterInstrumentData;
     case kTouchTextBox: return new CTextBoxData;
