@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 
+#include "CLightMLStringBasic.h"
 #include "afx/CArchive.h"
 #include "afx/Exceptions.h"
 #include "model/ChunkUtils.h"
@@ -563,4 +564,40 @@ void CMeterInstrumentData::Serialize(CArchive& ar) {
     model::SerializeCharString(name, ar);
     win32::heapFree(record_.variableName);
     record_.variableName = name;
+}
+
+BOOL CMeterInstrumentData::InsertLanguage(int position, int source) {
+    record_.captions[0] = EditLanguages(record_.captions[0], [&](CLightMLStringBasic& t) { t.InsertLanguage(position, source); });
+    return TRUE;
+}
+
+void CMeterInstrumentData::DeleteLanguage(int position) {
+    record_.captions[0] = EditLanguages(record_.captions[0], [&](CLightMLStringBasic& t) { t.DeleteLanguage(position); });
+}
+
+void CMeterInstrumentData::MoveLanguage(int from, int to, int after) {
+    const int count = ProjectLanguageCount();
+    record_.captions[0] = EditLanguages(record_.captions[0], [&](CLightMLStringBasic& t) {
+        t.SetNumLangs(count);
+        t.MoveLang(from, to, after != 0);
+    });
+}
+
+std::string CMeterInstrumentData::GetTextForExport(int language) const {
+    const VADDR text = record_.captions[0];
+    if (!text) return {};
+    const CLightMLStringBasic languages(CString(HeapText(text).c_str()), ProjectLanguageCount());
+    return static_cast<const char*>(languages.GetLanguage(language));
+}
+
+std::string CMeterInstrumentData::SetTextFromImport(int language, const std::string& text) {
+    const std::string previous = GetTextForExport(language);
+    const int count = ProjectLanguageCount();
+    const VADDR old = record_.captions[0];
+    CLightMLStringBasic languages = old ? CLightMLStringBasic(CString(HeapText(old).c_str()), count)
+                                        : CLightMLStringBasic(count);
+    languages.PutLanguage(language, CString(text.c_str()));
+    win32::heapFree(old);
+    record_.captions[0] = HeapCopy(static_cast<const char*>(languages.GetNormalized()));
+    return previous;
 }

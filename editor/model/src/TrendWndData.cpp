@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "CLightMLStringBasic.h"
 #include "afx/CArchive.h"
 #include "afx/Exceptions.h"
 #include "model/ChunkUtils.h"
@@ -715,4 +716,40 @@ void CTrendWndData::Serialize(CArchive& ar) {
         curves_.push_back(std::move(curve));
     }
     RebuildCurveArray();
+}
+
+BOOL CTrendWndData::InsertLanguage(int position, int source) {
+    record_.title = EditLanguages(record_.title, [&](CLightMLStringBasic& t) { t.InsertLanguage(position, source); });
+    return TRUE;
+}
+
+void CTrendWndData::DeleteLanguage(int position) {
+    record_.title = EditLanguages(record_.title, [&](CLightMLStringBasic& t) { t.DeleteLanguage(position); });
+}
+
+void CTrendWndData::MoveLanguage(int from, int to, int after) {
+    const int count = ProjectLanguageCount();
+    record_.title = EditLanguages(record_.title, [&](CLightMLStringBasic& t) {
+        t.SetNumLangs(count);
+        t.MoveLang(from, to, after != 0);
+    });
+}
+
+std::string CTrendWndData::GetTextForExport(int language) const {
+    const VADDR text = record_.title;
+    if (!text) return {};
+    const CLightMLStringBasic languages(CString(HeapText(text).c_str()), ProjectLanguageCount());
+    return static_cast<const char*>(languages.GetLanguage(language));
+}
+
+std::string CTrendWndData::SetTextFromImport(int language, const std::string& text) {
+    const std::string previous = GetTextForExport(language);
+    const int count = ProjectLanguageCount();
+    const VADDR old = record_.title;
+    CLightMLStringBasic languages = old ? CLightMLStringBasic(CString(HeapText(old).c_str()), count)
+                                        : CLightMLStringBasic(count);
+    languages.PutLanguage(language, CString(text.c_str()));
+    win32::heapFree(old);
+    record_.title = HeapCopy(static_cast<const char*>(languages.GetNormalized()));
+    return previous;
 }

@@ -15,6 +15,7 @@
 #include "model/services/TouchHost.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/MeterInstrumentData.h"
+#include "model/touch/TouchFolderData.h"
 #include "model/touch/TouchPageList.h"
 #include "model/touch/TrendBufferVector.h"
 #include "model/touch/TrendWndData.h"
@@ -339,6 +340,80 @@ TEST_F(TrendWindows, ImageRecordCarriesTheCurves) {
     EXPECT_EQ(loaded->yGridColour, 6);
     EXPECT_EQ(Value(loaded->GetWindowRecord().curves), 0u) << "the chunk's own record keeps no array";
     model::FreeTouchRecord(address);
+}
+
+TEST_F(TrendWindows, CommitAndRebuildKeepBuffersWindowsAndMeters) {
+    environment.panel.capabilityFlags = 0x18;  // trends and meters
+    sPROJECT project{};
+    CTouchFolderData folder;
+    ASSERT_TRUE(folder.StoreToImage(project, PROJECTEXT_LAYOUT_OBJECT_LISTS, nullptr, host.variables));
+    CTouchCellVector page;
+    auto* window = new CTrendWndData;
+    window->AssignWindowVariableNames(nullptr);
+    window->yGridMarks = 5;
+    for (WORD id : {1, 2}) {
+        auto curve = Curve(id);
+        curve->GetCurveRecord().colour = static_cast<BYTE>(id + 3);
+        window->AssignCurveVariableNames(*curve);
+        window->AddCurve(std::move(curve));
+    }
+    auto* meter = new CMeterInstrumentData;
+    meter->SetCaption(0, "Pressure");
+    meter->GetMeterRecord().displayMax = 250;
+    page.push_back(window);
+    page.push_back(meter);
+    std::vector<model::TouchPage> pages{{1, &page}};
+    ASSERT_TRUE(model::StoreTouchPages(project, pages));
+    AddBuffer(1, 0, 0)->SetName("Global");
+    AddBuffer(2, 0, 2)->SetName("Second page");
+    ASSERT_TRUE(host.buffers.StoreToImageV4(project));
+    ASSERT_TRUE(host.buffers.StorePageBuffers(project));
+
+    std::vector<model::TouchPage> loaded = model::LoadTouchPages(project);
+    ASSERT_EQ(loaded.size(), 1u);
+    ASSERT_EQ(loaded[0].list->size(), 2u) << "the page's buffer is no page object";
+    const CTrendWndData* windowBack = nullptr;
+    const CMeterInstrumentData* meterBack = nullptr;
+    for (CObDataChunk* object : *loaded[0].list) {
+        if (auto* w = dynamic_cast<CTrendWndData*>(object)) windowBack = w;
+        if (auto* m = dynamic_cast<CMeterInstrumentData*>(object)) meterBack = m;
+    }
+    ASSERT_NE(windowBack, nullptr);
+    ASSERT_NE(meterBack, nullptr);
+    ASSERT_EQ(windowBack->GetCurveCount(), 2);
+    EXPECT_EQ(windowBack->GetCurve(1)->GetBufferName(), "B2");
+    EXPECT_EQ(windowBack->GetCurve(1)->GetCurveRecord().colour, 5);
+    EXPECT_EQ(windowBack->GetCurve(1)->GetYMaxName(), "TW1.C2.YMax");
+    EXPECT_EQ(windowBack->GetXMinName(), "TW1.XMin");
+    EXPECT_EQ(windowBack->yGridMarks, 5);
+    EXPECT_EQ(meterBack->GetCaption(0), "Pressure");
+    EXPECT_EQ(Value(meterBack->GetMeterRecord().displayMax), 250);
+
+    CTrendBufferVector buffers;
+    buffers.LoadFromProject(project);
+    ASSERT_EQ(buffers.Buffers().size(), 2u);
+    EXPECT_EQ(buffers.FindById(1)->GetName(), "Global");
+    EXPECT_EQ(buffers.FindById(2)->GetName(), "Second page");
+    EXPECT_EQ(buffers.FindById(2)->GetPage(), 2);
+    buffers.DeleteAll();
+    for (auto& entry : loaded) delete entry.list;
+    CTouchFolderData::FreeImageFolder(project);
+}
+
+TEST_F(TrendWindows, TitleLanguagesFollowTheProject) {
+    TestImage image{environment.document};
+    image.AddLanguages(2);
+    CTrendWndData window;
+    window.SetTextFromImport(0, "Oven");
+    EXPECT_EQ(window.SetTextFromImport(1, "Ofen"), "");
+    EXPECT_EQ(window.GetTextForExport(1), "Ofen");
+    window.MoveLanguage(1, 0, 0);
+    EXPECT_EQ(window.GetTextForExport(0), "Ofen");
+    window.DeleteLanguage(0);
+    EXPECT_EQ(window.GetTextForExport(0), "Oven");
+    CMeterInstrumentData meter;
+    meter.SetTextFromImport(1, "Druck");
+    EXPECT_EQ(meter.GetTextForExport(1), "Druck");
 }
 
 // ---- the page list's checks before an image is written ---------------------

@@ -60,6 +60,13 @@ public:
     void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
     void PrepareForStore() override;
     void Serialize(CArchive& ar) override;
+    // The languages of the title (caption 0) follow the project's; the text tools take
+    // and put one language's text of it unchanged.
+    BOOL InsertLanguage(int position, int source) override;
+    void DeleteLanguage(int position) override;
+    void MoveLanguage(int from, int to, int after) override;
+    std::string GetTextForExport(int language) const;
+    std::string SetTextFromImport(int language, const std::string& text);
 
     // The scaled range into 303 and 307; a zero A1 becomes the pair 1/1.
     void ComputeScaledRange();

@@ -58,6 +58,13 @@ public:
     void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
     void PrepareForStore() override;
     void Serialize(CArchive& ar) override;
+    // The languages of the title follow the project's; the text tools take
+    // and put one language's text of it unchanged.
+    BOOL InsertLanguage(int position, int source) override;
+    void DeleteLanguage(int position) override;
+    void MoveLanguage(int from, int to, int after) override;
+    std::string GetTextForExport(int language) const;
+    std::string SetTextFromImport(int language, const std::string& text);
 
     // Curves.
     int GetCurveCount() const { return static_cast<int>(curves_.size()); }
