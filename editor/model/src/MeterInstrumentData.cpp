@@ -601,3 +601,13 @@ std::string CMeterInstrumentData::SetTextFromImport(int language, const std::str
     record_.captions[0] = HeapCopy(static_cast<const char*>(languages.GetNormalized()));
     return previous;
 }
+
+void CMeterInstrumentData::ValidateAddresses(int flag) {
+    model::ValidateFieldAddress(record_.value, flag);
+    ValidateRefAddress(flag);
+}
+
+void CMeterInstrumentData::ValidateOnPlcSetupChange() {
+    model::RevalidateFieldAddress(record_.value);
+    ValidateFieldOnPlcChange();
+}

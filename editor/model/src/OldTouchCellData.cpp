@@ -624,3 +624,13 @@ void COldTouchCellData::ReadOldKeyMacro(CArchive& ar) {
     }
     AdoptMacro(KeyFromOldTable(table));
 }
+
+void COldTouchCellData::ValidateAddresses(int flag) {
+    model::ValidateFieldAddress(record_.lamp, flag);
+    ValidateRefAddress(flag);
+}
+
+void COldTouchCellData::ValidateOnPlcSetupChange() {
+    model::RevalidateFieldAddress(record_.lamp);
+    ValidateFieldOnPlcChange();
+}

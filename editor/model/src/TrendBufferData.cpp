@@ -12,6 +12,7 @@
 #include "model/touch/FieldDataFormat.h"
 #include "model/PageVector.h"
 #include "model/touch/PushTouchCellData.h"
+#include "model/touch/TrendObjectSupport.h"
 #include "model/touch/TrendWndData.h"
 #include "TrendResource.h"
 #include "win32/memory.h"
@@ -287,6 +288,18 @@ void CTrendBufferData::CollectBufferTagChanges(std::vector<std::unique_ptr<model
 
 void CTrendBufferData::SwapAddressDirection() {
     for (CRefField* reference : ActiveReferences()) reference->SwapAddressDirection();
+}
+
+void CTrendBufferData::ValidateAddresses(int flag) {
+    for (tagFIELDREC* field : {&record_.clear, &record_.second, &record_.stop, &record_.sampled, &record_.event,
+                               &record_.sixth})
+        model::ValidateFieldAddress(*field, flag);
+}
+
+void CTrendBufferData::ValidateOnPlcSetupChange() {
+    for (tagFIELDREC* field : {&record_.clear, &record_.second, &record_.stop, &record_.sampled, &record_.event,
+                               &record_.sixth})
+        model::RevalidateFieldAddress(*field);
 }
 
 const uPLCADR* CTrendBufferData::GetRefAddress(int index) const {

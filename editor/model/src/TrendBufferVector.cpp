@@ -55,6 +55,14 @@ void CTrendBufferVector::CollectFieldRefs(std::vector<CRefField*>& references) {
     for (CTrendBufferData* buffer : buffers_) buffer->CollectFieldRefs(references);
 }
 
+void CTrendBufferVector::ValidateAddresses(int flag) {
+    for (CTrendBufferData* buffer : buffers_) buffer->ValidateAddresses(flag);
+}
+
+void CTrendBufferVector::ValidateOnPlcSetupChange() {
+    for (CTrendBufferData* buffer : buffers_) buffer->ValidateOnPlcSetupChange();
+}
+
 void CTrendBufferVector::LoadFromImage(const sPROJECT& project) {
     owner_ = &project;
     const sPROJECTEXT* folder = Folder(project);

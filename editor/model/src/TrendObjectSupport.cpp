@@ -9,6 +9,8 @@
 #include "afx/Exceptions.h"
 #include "model/ModelStrings.h"
 #include "model/ObDataChunkVector.h"
+#include "model/services/ControllerMgr.h"
+#include "model/services/PavimoDoc.h"
 #include "model/touch/TouchCellData.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
@@ -68,6 +70,21 @@ int CountTouchObjectsOfKind(const std::vector<CObDataChunk*>& objects, BYTE kind
 
 int CountTouchObjectsOfKind(const CObDataChunkVector& objects, BYTE kind) {
     return CountTouchObjectsOfKind(std::vector<CObDataChunk*>(objects.begin(), objects.end()), kind);
+}
+
+void ValidateFieldAddress(tagFIELDREC& field, int flag) {
+    PavimoDocServices* document = GetCurrentDoc();
+    if (!document) return;
+    sPROJECT* project = document->GetProject();
+    const BYTE network = project ? project->targetSetup.networkKind : 0;
+    document->ValidatePlcAddress(project, field.address.bytes, flag, 0, network);
+}
+
+void RevalidateFieldAddress(tagFIELDREC& field) {
+    ControllerMgr* manager = CurrentControllerMgr();
+    if (!manager) return;
+    if (auto driver = manager->LoadDriverForField(GetCurrentDoc(), field))
+        if (driver->IsFieldSaveReqd()) driver->ValidateFieldOnPlcSetupChange(field);
 }
 
 void ShowLimitMessage(UINT stringId, LONG value) {

@@ -6,6 +6,7 @@
 
 #include "ModelTestSupport.h"
 #include "afx/Exceptions.h"
+#include "model/ProjectImage.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TouchFolderData.h"
 #include "model/touch/TrendBufferVector.h"
@@ -128,6 +129,20 @@ TEST_F(TrendBuffers, SamplingOnTheControllerClearsItsCounter) {
     EXPECT_EQ(Value(buffer.GetBufferRecord().imageIndex), 3);
 }
 
+TEST_F(TrendBuffers, PlugInChecksCoverAllSixReferencesInOrder) {
+    TestImage image{environment.document};
+    image.Project().targetSetup.networkKind = 2;
+    CTrendBufferData buffer;
+    sTRENDBUFREC& record = buffer.GetBufferRecord();
+    buffer.ValidateAddresses(1);
+    EXPECT_EQ(environment.document.checkedAddress, record.sixth.address.bytes) << "the sixth comes last";
+    EXPECT_EQ(environment.document.checkedNetwork, 2);
+    buffer.ValidateOnPlcSetupChange();
+    const std::vector<const tagFIELDREC*> order = {&record.clear, &record.second, &record.stop,
+                                                   &record.sampled, &record.event, &record.sixth};
+    EXPECT_EQ(environment.controllers.validated, order);
+}
+
 TEST_F(TrendBuffers, ListGivesIdsStatisticsAndFollowsPages) {
     CTrendBufferVector list;
     EXPECT_EQ(list.NextFreeId(), 1);
@@ -229,6 +244,23 @@ TEST_F(TrendBuffers, GlobalAndPageBuffersSurviveTheImage) {
     EXPECT_EQ(Value(win32::resolveAs<sPROJECTEXT>(project.extension)->trendBuffers), 0u);
     reloaded.DeleteAll();
     CTouchFolderData::FreeImageFolder(project);
+}
+
+TEST_F(TrendBuffers, ReleasingTheObjectListsReleasesTheGlobalTable) {
+    sPROJECT project{};
+    std::vector<model::PageObjects> none;
+    ASSERT_TRUE(model::StoreObjectLists(project, none));
+    CTrendBufferVector list;
+    list.Append(BufferOn(0, 1));
+    list.Buffers()[0]->SetName("Kept");
+    ASSERT_TRUE(list.StoreToImageV4(project));
+    const VADDR table = win32::resolveAs<sPROJECTEXT>(project.extension)->trendBuffers;
+    const VADDR record = win32::resolveAs<sTRENDBUFTABLE>(table)->records;
+    ASSERT_FALSE(win32::resolve(record, 4).empty());
+    model::FreeObjectLists(project);
+    EXPECT_TRUE(win32::resolve(table, 1).empty());
+    EXPECT_TRUE(win32::resolve(record, 1).empty());
+    list.DeleteAll();
 }
 
 TEST_F(TrendBuffers, OlderFolderGetsNoCountWithoutItsArray) {

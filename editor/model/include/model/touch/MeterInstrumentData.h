@@ -94,6 +94,10 @@ public:
     void CollectTagChanges(std::vector<std::unique_ptr<model::TagChangeRecord>>& changes, const std::string& pageText);
     const uPLCADR* GetRefAddress(int index) const { return index == 0 ? &record_.value.address : nullptr; }
     void SwapAddressDirection();
+    // The plug-in's check of the reference's address, then the embedded
+    // reference's; after a change of the controller setup, their revalidation.
+    void ValidateAddresses(int flag);
+    void ValidateOnPlcSetupChange();
 
 private:
     void ConvertOldAngles();

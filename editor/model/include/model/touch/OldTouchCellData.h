@@ -105,6 +105,10 @@ public:
     void CollectFieldRefs(std::vector<CRefField*>& references);
     const uPLCADR* GetRefAddress(int index) const { return index == 0 ? &record_.lamp.address : nullptr; }
     void SwapAddressDirection();
+    // The plug-in's check of the reference's address, then the embedded
+    // reference's; after a change of the controller setup, their revalidation.
+    void ValidateAddresses(int flag);
+    void ValidateOnPlcSetupChange();
 
 private:
     // Files a macro read from an archive under the page's next free key

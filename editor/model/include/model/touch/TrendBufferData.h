@@ -106,6 +106,10 @@ public:
     void CollectFieldRefs(std::vector<CRefField*>& references);
     void CollectBufferTagChanges(std::vector<std::unique_ptr<model::TagChangeRecord>>& changes);
     void SwapAddressDirection();
+    // The plug-in checks of all six references, in the order clear, second,
+    // stop, sampled, event, sixth.
+    void ValidateAddresses(int flag);
+    void ValidateOnPlcSetupChange();
     // Address parts in the order clear, second, stop, sampled, event, sixth.
     const uPLCADR* GetRefAddress(int index) const;
     // Bit 0 sampled, 1 second, 2 stop, 3 clear, 4 and 5 together event.

@@ -22,6 +22,8 @@ public:
     // Operations run on every buffer in list order.
     virtual void SwapAddressDirection();
     virtual void CollectFieldRefs(std::vector<CRefField*>& references);
+    virtual void ValidateAddresses(int flag);
+    virtual void ValidateOnPlcSetupChange();
 
     // Folders of the older layouts (not 4): the global table's buffers, and
     // unless the folder is of version 0, the kind-7 records of every page.

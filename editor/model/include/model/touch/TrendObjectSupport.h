@@ -40,6 +40,12 @@ bool HasNoAddress(const tagFIELDREC& field);
 int CountTouchObjectsOfKind(const std::vector<CObDataChunk*>& objects, BYTE kind);
 int CountTouchObjectsOfKind(const CObDataChunkVector& objects, BYTE kind);
 
+// The controller plug-in's check of a field record's address, with the
+// project's network kind; and, after a change of the controller setup, its
+// revalidation when the driver asks for it.
+void ValidateFieldAddress(tagFIELDREC& field, int flag);
+void RevalidateFieldAddress(tagFIELDREC& field);
+
 // Shows a message of the data model's strings with one number filled in.
 void ShowLimitMessage(UINT stringId, LONG value);
 
