@@ -39,7 +39,8 @@ void ReadArchive(CObject& object, std::vector<BYTE>& bytes) {
 // The window record's curve address names a block holding the bytes after
 // the record, whatever count the record claims.
 void ReadWindowRecord(const std::vector<BYTE>& bytes) {
-    std::vector<BYTE> record(bytes.begin(), bytes.begin() + static_cast<long>(std::min(bytes.size(), std::size_t{TRENDWNDREC_SIZE})));
+    std::vector<BYTE> record(bytes.begin(),
+                             bytes.begin() + static_cast<long>(std::min(bytes.size(), std::size_t{TRENDWNDREC_SIZE})));
     record.resize(TRENDWNDREC_SIZE);
     record[0] = 8;
     auto& window = *reinterpret_cast<sTRENDWNDREC*>(record.data());
@@ -116,8 +117,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ReadArchive(button, bytes);
         break;
     }
-    case kWindowRecordInput: ReadWindowRecord(bytes); break;
-    default: ReadOldKey(bytes); break;
+    case kWindowRecordInput:
+        ReadWindowRecord(bytes);
+        break;
+    default:
+        ReadOldKey(bytes);
+        break;
     }
     return 0;
 }

@@ -35,7 +35,8 @@ std::unique_ptr<CTrendWndData> Window(int curves) {
 std::vector<BYTE> WindowRecord(const CTrendWndData& window) {
     sTRENDWNDREC record{};
     window.CopyRecordOut(record.touch);
-    std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(&record), reinterpret_cast<const BYTE*>(&record) + sizeof record);
+    std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(&record),
+                            reinterpret_cast<const BYTE*>(&record) + sizeof record);
     const auto curves = win32::resolve(record.curves, std::size_t{record.curveCount} * TRENDCURVEREC_SIZE);
     bytes.insert(bytes.end(), curves.begin(), curves.end());
     CTrendWndData::FreeRecord(record);
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
         key.secondBitmapText = 0xFFFF;
         const sOLDTOUCHAREA area{0, 0, {}, 6, 0};
         std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(&key), reinterpret_cast<const BYTE*>(&key) + sizeof key);
-        bytes.insert(bytes.end(), reinterpret_cast<const BYTE*>(&area), reinterpret_cast<const BYTE*>(&area) + sizeof area);
+        bytes.insert(bytes.end(), reinterpret_cast<const BYTE*>(&area),
+                     reinterpret_cast<const BYTE*>(&area) + sizeof area);
         WriteCorpusFile(folder, "old-key", kOldKeyInput, bytes);
     }
     return 0;

@@ -66,9 +66,7 @@ CMeterInstrumentData::CMeterInstrumentData(const CMeterInstrumentData& other) : 
     CopyFrom(other);
 }
 
-CMeterInstrumentData::CMeterInstrumentData(const sMETERREC& record) : CMeterInstrumentData() {
-    CopyFromRecord(record);
-}
+CMeterInstrumentData::CMeterInstrumentData(const sMETERREC& record) : CMeterInstrumentData() { CopyFromRecord(record); }
 
 CMeterInstrumentData::~CMeterInstrumentData() { FreeRecord(record_); }
 
@@ -158,8 +156,6 @@ void CMeterInstrumentData::CopyFromRecord(const sMETERREC& source) {
     if (&source == &record_) return;
     CTouchCellData::CopyCommonFromRecord(source.touch);
     // The own blocks go; the source's are duplicated below.
-    sMETERREC own{};
-    std::memcpy(&own.touch, &record_.touch, sizeof own.touch);
     const VADDR text = record_.touch.text;
     record_.touch.text = 0;
     FreeRecord(record_);
@@ -376,8 +372,8 @@ void CMeterInstrumentData::CollectTagChanges(std::vector<std::unique_ptr<model::
                                              const std::string& pageText) {
     if (UsesVariable()) return;
     const model::Point cells = GetPositionInCells();
-    auto entry = reference_.CheckTagBinding(kMeterUsage, static_cast<BYTE>(cells.y), static_cast<BYTE>(cells.x),
-                                            pageText, 0);
+    auto entry =
+        reference_.CheckTagBinding(kMeterUsage, static_cast<BYTE>(cells.y), static_cast<BYTE>(cells.x), pageText, 0);
     if (entry) changes.push_back(std::move(entry));
 }
 
@@ -425,7 +421,8 @@ void CMeterInstrumentData::Serialize(CArchive& ar) {
         std::memcpy(block.captionX, record_.captionX, METER_CAPTIONS);
         std::memcpy(block.captionY, record_.captionY, METER_CAPTIONS);
         std::memcpy(block.captionColours, record_.captionColours, METER_CAPTIONS);
-        for (int i = 0; i < METER_CAPTIONS; ++i) model::LogFontToArchive(record_.captionFonts[i], block.captionFonts[i]);
+        for (int i = 0; i < METER_CAPTIONS; ++i)
+            model::LogFontToArchive(record_.captionFonts[i], block.captionFonts[i]);
         block.value = record_.value;
         block.valueSource = record_.valueSource;
         block.byte838 = record_.byte838;
@@ -567,12 +564,14 @@ void CMeterInstrumentData::Serialize(CArchive& ar) {
 }
 
 BOOL CMeterInstrumentData::InsertLanguage(int position, int source) {
-    record_.captions[0] = EditLanguages(record_.captions[0], [&](CLightMLStringBasic& t) { t.InsertLanguage(position, source); });
+    record_.captions[0] =
+        EditLanguages(record_.captions[0], [&](CLightMLStringBasic& t) { t.InsertLanguage(position, source); });
     return TRUE;
 }
 
 void CMeterInstrumentData::DeleteLanguage(int position) {
-    record_.captions[0] = EditLanguages(record_.captions[0], [&](CLightMLStringBasic& t) { t.DeleteLanguage(position); });
+    record_.captions[0] =
+        EditLanguages(record_.captions[0], [&](CLightMLStringBasic& t) { t.DeleteLanguage(position); });
 }
 
 void CMeterInstrumentData::MoveLanguage(int from, int to, int after) {
@@ -594,8 +593,8 @@ std::string CMeterInstrumentData::SetTextFromImport(int language, const std::str
     const std::string previous = GetTextForExport(language);
     const int count = ProjectLanguageCount();
     const VADDR old = record_.captions[0];
-    CLightMLStringBasic languages = old ? CLightMLStringBasic(CString(HeapText(old).c_str()), count)
-                                        : CLightMLStringBasic(count);
+    CLightMLStringBasic languages =
+        old ? CLightMLStringBasic(CString(HeapText(old).c_str()), count) : CLightMLStringBasic(count);
     languages.PutLanguage(language, CString(text.c_str()));
     win32::heapFree(old);
     record_.captions[0] = HeapCopy(static_cast<const char*>(languages.GetNormalized()));

@@ -204,12 +204,13 @@ bool CTrendBufferVector::StorePageBuffers(sPROJECT& project) {
 }
 
 int CTrendBufferVector::CountOnPage(LONG page) const {
-    return static_cast<int>(
-        std::count_if(buffers_.begin(), buffers_.end(), [page](const CTrendBufferData* b) { return b->GetPage() == page; }));
+    return static_cast<int>(std::count_if(buffers_.begin(), buffers_.end(),
+                                          [page](const CTrendBufferData* b) { return b->GetPage() == page; }));
 }
 
 CTrendBufferData* CTrendBufferVector::FindById(LONG id) const {
-    auto it = std::find_if(buffers_.begin(), buffers_.end(), [id](const CTrendBufferData* b) { return b->GetId() == id; });
+    auto it =
+        std::find_if(buffers_.begin(), buffers_.end(), [id](const CTrendBufferData* b) { return b->GetId() == id; });
     return it == buffers_.end() ? nullptr : *it;
 }
 

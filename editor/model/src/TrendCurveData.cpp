@@ -155,7 +155,8 @@ void CTrendCurveData::Serialize(CArchive& ar) {
         sTRENDCURVEREC block = record_;
         for (std::size_t offset : kCurveTexts) model::StoreAddress(At(block, offset), 0);
         ar.Write(&block, sizeof block);
-        for (std::size_t i = 0; i < std::size(kCurveTexts); ++i) texts[i] = model::LoadAddress(At(record_, kCurveTexts[i]));
+        for (std::size_t i = 0; i < std::size(kCurveTexts); ++i)
+            texts[i] = model::LoadAddress(At(record_, kCurveTexts[i]));
         model::SerializeCharStringArray(texts, static_cast<int>(std::size(kCurveTexts)), ar);
         return;
     }
@@ -172,7 +173,8 @@ void CTrendCurveData::Serialize(CArchive& ar) {
     try {
         model::SerializeCharStringArray(texts, static_cast<int>(std::size(kCurveTexts)), ar);
     } catch (...) {
-        for (std::size_t i = 0; i < std::size(kCurveTexts); ++i) model::StoreAddress(At(record_, kCurveTexts[i]), texts[i]);
+        for (std::size_t i = 0; i < std::size(kCurveTexts); ++i)
+            model::StoreAddress(At(record_, kCurveTexts[i]), texts[i]);
         throw;
     }
     for (std::size_t i = 0; i < std::size(kCurveTexts); ++i) model::StoreAddress(At(record_, kCurveTexts[i]), texts[i]);

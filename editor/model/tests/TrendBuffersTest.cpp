@@ -138,8 +138,8 @@ TEST_F(TrendBuffers, PlugInChecksCoverAllSixReferencesInOrder) {
     EXPECT_EQ(environment.document.checkedAddress, record.sixth.address.bytes) << "the sixth comes last";
     EXPECT_EQ(environment.document.checkedNetwork, 2);
     buffer.ValidateOnPlcSetupChange();
-    const std::vector<const tagFIELDREC*> order = {&record.clear, &record.second, &record.stop,
-                                                   &record.sampled, &record.event, &record.sixth};
+    const std::vector<const tagFIELDREC*> order = {&record.clear,   &record.second, &record.stop,
+                                                   &record.sampled, &record.event,  &record.sixth};
     EXPECT_EQ(environment.controllers.validated, order);
 }
 
@@ -270,7 +270,8 @@ TEST_F(TrendBuffers, OlderFolderGetsNoCountWithoutItsArray) {
     CTrendBufferVector list;
     list.Append(BufferOn(0, 1));
     ASSERT_TRUE(list.StoreToImage(project));
-    const auto* table = win32::resolveAs<sTRENDBUFTABLE>(win32::resolveAs<sPROJECTEXT>(project.extension)->trendBuffers);
+    const auto* table =
+        win32::resolveAs<sTRENDBUFTABLE>(win32::resolveAs<sPROJECTEXT>(project.extension)->trendBuffers);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(Value(table->count), 0);
     EXPECT_EQ(Value(table->records), 0u);
