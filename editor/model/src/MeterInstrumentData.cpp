@@ -610,3 +610,11 @@ void CMeterInstrumentData::ValidateOnPlcSetupChange() {
     model::RevalidateFieldAddress(record_.value);
     ValidateFieldOnPlcChange();
 }
+
+void CMeterInstrumentData::RegisterTags(CTagVector& tags) {
+    if (!UsesVariable()) model::RegisterReferenceTag(reference_, tags);
+}
+
+void CMeterInstrumentData::RebindTagsByAddress() {
+    if (!UsesVariable()) model::RebindReferenceTag(reference_);
+}

@@ -634,3 +634,11 @@ void COldTouchCellData::ValidateOnPlcSetupChange() {
     model::RevalidateFieldAddress(record_.lamp);
     ValidateFieldOnPlcChange();
 }
+
+void COldTouchCellData::RegisterTags(CTagVector& tags) {
+    model::RegisterReferenceTag(reference_, tags);
+}
+
+void COldTouchCellData::RebindTagsByAddress() {
+    model::RebindReferenceTag(reference_);
+}

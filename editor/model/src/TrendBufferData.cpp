@@ -442,3 +442,11 @@ bool CTrendBufferData::FindUsingWindow(const CPageVector& pages, int* outPage) c
     if (outPage) *outPage = found > 1 ? -1 : slotFound;
     return found > 0;
 }
+
+void CTrendBufferData::RegisterTags(CTagVector& tags) {
+    for (CRefField* reference : ActiveReferences()) model::RegisterReferenceTag(*reference, tags);
+}
+
+void CTrendBufferData::RebindTagsByAddress() {
+    for (CRefField* reference : ActiveReferences()) model::RebindReferenceTag(*reference);
+}

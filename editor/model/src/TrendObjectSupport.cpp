@@ -10,7 +10,9 @@
 #include "model/ModelStrings.h"
 #include "model/ObDataChunkVector.h"
 #include "model/services/ControllerMgr.h"
+#include "model/fields/RefField.h"
 #include "model/services/PavimoDoc.h"
+#include "model/services/TagServices.h"
 #include "model/touch/TouchCellData.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
@@ -85,6 +87,29 @@ void RevalidateFieldAddress(tagFIELDREC& field) {
     if (!manager) return;
     if (auto driver = manager->LoadDriverForField(GetCurrentDoc(), field))
         if (driver->IsFieldSaveReqd()) driver->ValidateFieldOnPlcSetupChange(field);
+}
+
+namespace {
+
+void BindTag(tagFIELDREC& field, const std::string& name, CTagVector& tags) {
+    if (name.empty()) return;
+    uPLCADR& address = field.address;
+    const int index = tags.FindOrAddTag(name, address.record.protocolCode, address.record.nodeKey, address, 0);
+    address.record.tagListIndex = static_cast<WORD>(index);
+}
+
+}  // namespace
+
+void RegisterReferenceTag(CRefField& reference, CTagVector& tags) {
+    if (tagFIELDREC* field = reference.GetFieldRecord()) BindTag(*field, reference.GetTagName(), tags);
+}
+
+void RebindReferenceTag(CRefField& reference) {
+    PavimoDocServices* document = GetCurrentDoc();
+    CTagVector* tags = document ? document->GetTagVector() : nullptr;
+    tagFIELDREC* field = reference.GetFieldRecord();
+    if (!tags || !field) return;
+    BindTag(*field, CurrentTagHost().FindTagNameForAddress(field->address), *tags);
 }
 
 void ShowLimitMessage(UINT stringId, LONG value) {

@@ -7,6 +7,7 @@
 #include "ModelTestSupport.h"
 #include "afx/Exceptions.h"
 #include "model/ProjectImage.h"
+#include "model/services/TagServices.h"
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TouchFolderData.h"
 #include "model/touch/TrendBufferVector.h"
@@ -141,6 +142,45 @@ TEST_F(TrendBuffers, PlugInChecksCoverAllSixReferencesInOrder) {
     const std::vector<const tagFIELDREC*> order = {&record.clear,   &record.second, &record.stop,
                                                    &record.sampled, &record.event,  &record.sixth};
     EXPECT_EQ(environment.controllers.validated, order);
+}
+
+class NamedTags : public CTagVector {
+public:
+    int FindOrAddTag(const std::string& name, WORD, WORD, const uPLCADR&, BYTE) override {
+        names.push_back(name);
+        return static_cast<int>(names.size());
+    }
+    std::string GetItemName(int) const override { return {}; }
+    void DeleteAll() override { names.clear(); }
+    int AddTag(const std::string&, const uPLCADR&, WORD, BYTE) override { return 0; }
+    int GetCount() const override { return static_cast<int>(names.size()); }
+    std::optional<Tag> GetTag(int) const override { return std::nullopt; }
+    std::vector<std::string> names;
+};
+
+class DatabaseNames : public model::TagHost {
+public:
+    std::string FindTagNameForAddress(const uPLCADR&) override { return "Line.Speed"; }
+};
+
+TEST_F(TrendBuffers, RebindingByAddressBindsOnlyTheActiveReferences) {
+    NamedTags tags;
+    DatabaseNames database;
+    environment.document.tags = &tags;
+    model::SetCurrentTagHost(&database);
+    // A new buffer's sampled value and clear variable are controller
+    // references; its stop variable gates nothing.
+    CTrendBufferData buffer;
+    buffer.RebindTagsByAddress();
+    EXPECT_EQ(tags.GetCount(), 2);
+    EXPECT_EQ(Value(buffer.GetBufferRecord().sampled.address.record.tagListIndex), 1);
+    EXPECT_EQ(Value(buffer.GetBufferRecord().clear.address.record.tagListIndex), 2);
+    EXPECT_EQ(Value(buffer.GetBufferRecord().stop.address.record.tagListIndex), 0);
+    buffer.SetFlag(TRENDBUF_STOP_GATED, true);
+    buffer.RebindTagsByAddress();
+    EXPECT_EQ(Value(buffer.GetBufferRecord().stop.address.record.tagListIndex), 4) << "sampled, stop, clear";
+    model::SetCurrentTagHost(nullptr);
+    environment.document.tags = nullptr;
 }
 
 TEST_F(TrendBuffers, ListGivesIdsStatisticsAndFollowsPages) {

@@ -17,6 +17,7 @@ namespace model {
 class TagChangeRecord;
 }
 class CPageData;
+class CTagVector;
 
 class CMeterInstrumentData : public CTouchCellData {
     DECLARE_SERIAL(CMeterInstrumentData)
@@ -94,6 +95,10 @@ public:
     void CollectTagChanges(std::vector<std::unique_ptr<model::TagChangeRecord>>& changes, const std::string& pageText);
     const uPLCADR* GetRefAddress(int index) const { return index == 0 ? &record_.value.address : nullptr; }
     void SwapAddressDirection();
+    // Tag binding of the controller value: by its tag name in the given list, or by the
+    // tag database's name for its address in the document's list.
+    void RegisterTags(CTagVector& tags);
+    void RebindTagsByAddress();
     // The plug-in's check of the reference's address, then the embedded
     // reference's; after a change of the controller setup, their revalidation.
     void ValidateAddresses(int flag);

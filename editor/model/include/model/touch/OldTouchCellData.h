@@ -21,6 +21,7 @@ namespace model {
 class TagChangeRecord;
 }
 class CMacroKeyData;
+class CTagVector;
 class CMacroKeyDataVector;
 
 class COldTouchCellData : public CTouchCellData {
@@ -105,6 +106,10 @@ public:
     void CollectFieldRefs(std::vector<CRefField*>& references);
     const uPLCADR* GetRefAddress(int index) const { return index == 0 ? &record_.lamp.address : nullptr; }
     void SwapAddressDirection();
+    // Tag binding of the lamp: by its tag name in the given list, or by the
+    // tag database's name for its address in the document's list.
+    void RegisterTags(CTagVector& tags);
+    void RebindTagsByAddress();
     // The plug-in's check of the reference's address, then the embedded
     // reference's; after a change of the controller setup, their revalidation.
     void ValidateAddresses(int flag);

@@ -18,6 +18,7 @@ namespace model {
 class TagChangeRecord;
 }
 class CPageVector;
+class CTagVector;
 
 class CTrendBufferData : public CTouchCellData {
     DECLARE_SERIAL(CTrendBufferData)
@@ -106,6 +107,10 @@ public:
     void CollectFieldRefs(std::vector<CRefField*>& references);
     void CollectBufferTagChanges(std::vector<std::unique_ptr<model::TagChangeRecord>>& changes);
     void SwapAddressDirection();
+    // Tag binding of the active references: by its tag name in the given list, or by the
+    // tag database's name for its address in the document's list.
+    void RegisterTags(CTagVector& tags);
+    void RebindTagsByAddress();
     // The plug-in checks of all six references, in the order clear, second,
     // stop, sampled, event, sixth.
     void ValidateAddresses(int flag);

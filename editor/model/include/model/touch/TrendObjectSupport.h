@@ -12,6 +12,8 @@
 #include "win32/types.h"
 
 class CArchive;
+class CRefField;
+class CTagVector;
 class CObDataChunk;
 class CObDataChunkVector;
 
@@ -45,6 +47,13 @@ int CountTouchObjectsOfKind(const CObDataChunkVector& objects, BYTE kind);
 // revalidation when the driver asks for it.
 void ValidateFieldAddress(tagFIELDREC& field, int flag);
 void RevalidateFieldAddress(tagFIELDREC& field);
+
+// Tag binding of a reference: its tag name found or added in the tag list
+// and the number stored in its address (nothing without a name); or the
+// tag database's name for its address bound the same way in the
+// document's tag list.
+void RegisterReferenceTag(CRefField& reference, CTagVector& tags);
+void RebindReferenceTag(CRefField& reference);
 
 // Shows a message of the data model's strings with one number filled in.
 void ShowLimitMessage(UINT stringId, LONG value);
