@@ -23,6 +23,10 @@
 #include "model/services/PageListHost.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PavimoDoc.h"
+#include "model/touch/MeterInstrumentData.h"
+#include "model/touch/TrendBufferVector.h"
+#include "model/touch/TrendWndData.h"
+#include "TrendResource.h"
 #include "resource.h"
 #include "sPAGEITEMTABLE.h"
 #include "win32/memory.h"
@@ -410,10 +414,18 @@ void CPageVector::ClearDanglingGroupRefs() {
 }
 
 BOOL CPageVector::CheckTrendBufferMemory() const {
+    return CheckTrendMemoryNeeds(model::CurrentPageListHost().TrendBuffers());
+}
+
+BOOL CPageVector::CheckTrendBufferMemory(const CTrendBufferVector& buffers) const {
+    return CheckTrendMemoryNeeds(buffers.GetMemoryNeeds());
+}
+
+BOOL CPageVector::CheckTrendMemoryNeeds(const std::vector<model::TrendBufferNeed>& needs) {
     const model::PageListHost& host = model::CurrentPageListHost();
     const unsigned long long available = std::max(host.ModelTrendMemory(), host.PanelMemory());
     unsigned long long needed = 0;
-    for (const model::TrendBufferNeed& buffer : host.TrendBuffers())
+    for (const model::TrendBufferNeed& buffer : needs)
         needed += static_cast<unsigned long long>(buffer.samples) * ((buffer.flags & 0x800) ? buffer.sampleSize : 4);
     if (needed <= available) return TRUE;
     char message[512];
@@ -742,4 +754,48 @@ bool CPageVector::StoreObjectLists(sPROJECT& project, const CSpecialPageVector* 
         }
     }
     return model::StoreObjectLists(project, lists);
+}
+
+namespace {
+
+// The trend windows and meters of the pages' touch lists.
+template <class Kind, class Visit>
+void ForEachOfKind(const CPageVector& pages, Visit visit) {
+    for (CPageData* page : pages) {
+        if (!page) continue;
+        for (CObDataChunk* object : page->GetList(model::PageList::TouchCells))
+            if (auto* kind = dynamic_cast<Kind*>(object)) visit(*kind, *page);
+    }
+}
+
+bool AskToFixWindow(const CTrendWndData& window, int pageNumber, const std::string& bufferName) {
+    const std::string format = model::LoadModelString(IDS_TREND_WINDOW_CHECK);
+    const std::string name = window.GetDefaultName();
+    std::vector<char> message(format.size() + name.size() + bufferName.size() + 32);
+    std::snprintf(message.data(), message.size(), format.c_str(), name.c_str(), pageNumber, bufferName.c_str());
+    return MessageBox(nullptr, message.data(), nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+}  // namespace
+
+BOOL CPageVector::CheckTrendWindows(const CTrendBufferVector& buffers, const CTrendBufferVector* previous) {
+    BOOL passed = TRUE;
+    ForEachOfKind<CTrendWndData>(*this, [&](CTrendWndData& window, CPageData& page) {
+        int index = -1;
+        while (!window.CheckCurveBuffers(index, buffers, previous)) {
+            const CTrendCurveData* curve = window.GetCurve(index);
+            if (!curve || !AskToFixWindow(window, page.GetPageNumber(), curve->GetBufferName())) {
+                passed = FALSE;
+                return;
+            }
+            window.ReleaseCurveVariable(index, true);
+        }
+    });
+    return passed;
+}
+
+void CPageVector::UpdateMeterScales() {
+    ForEachOfKind<CMeterInstrumentData>(*this, [](CMeterInstrumentData& meter, CPageData&) {
+        meter.ComputeScaledRange();
+    });
 }
