@@ -52,6 +52,12 @@ public:
     bool RemoveObjectKeyReferences(DWORD number) override {
         return std::count(keyReferences.begin(), keyReferences.end(), number) > 0;
     }
+    int RunCommand(CPavCmd* command) override {
+        command->SetState(PAVCMD_EXECUTED);
+        const int result = command->Execute();
+        if (result) ran.emplace_back(command);
+        return result;
+    }
     void BroadcastCommand(CPavCmd* command) override { broadcasts.push_back(command->GetTypeID()); }
     void NotifyObservers(void*, MvcCommand*) override {}
     void OnCommandExecuted(void*, CPavCmd* command, void*, int flag) override {
@@ -64,6 +70,7 @@ public:
     CLayerList layers = MakeDefaultLayers();
     std::vector<DWORD> keyReferences;
     std::vector<UINT> broadcasts;
+    std::vector<std::unique_ptr<CPavCmd>> ran;
     int modifications = 0;
 };
 

@@ -28,4 +28,7 @@ public:
     // project (global keys, every page, the System special page); true when
     // any was dropped, which makes the object's removal final.
     virtual bool RemoveObjectKeyReferences(DWORD objectNumber) { return false; }
+    // Runs the command through the transaction model: nonzero when it ran.
+    // A command that did not run stays with the caller.
+    virtual int RunCommand(CPavCmd* command) = 0;
 };
