@@ -6,6 +6,7 @@
 #include "model/services/PanelDescription.h"
 #include "pageview/LayerCmds.h"
 #include "pageview/PageEditStrings.h"
+#include "pageview/PavOb.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -285,4 +286,87 @@ int CChangeObListCmd::Unexecute() {
     m_snapshot->Restore();
     reportChange();
     return 1;
+}
+
+// ---- change one object ---------------------------------------------------------
+
+CChangeObCmd::CChangeObCmd(PageEditHost* document, int pageNumber, CPavOb* viewObject, CObDataChunk* chunk,
+                           const CObDataChunk* newState)
+    : CPageObjectCmd(document, pageNumber),
+      m_pViewObject(viewObject),
+      m_pOldState(chunk ? chunk->Clone() : nullptr),
+      m_pNewState(newState ? newState->Clone() : nullptr),
+      m_nNumber(chunk ? chunk->GetNumber() : 0),
+      m_snapshot(SnapshotPage(findPage(), SNAP_NUMBER)) {
+    m_bUndoable = 1;
+    m_nLabelId = IDS_LABEL_CHANGE_OBJECT;
+}
+
+CChangeObCmd::~CChangeObCmd() {
+    delete m_pOldState;
+    delete m_pNewState;
+}
+
+CObDataChunk* CChangeObCmd::GetChangedObject() const {
+    CPageData* page = findPage();
+    return page ? page->FindObject(m_nNumber) : nullptr;
+}
+
+void CChangeObCmd::apply(const CObDataChunk* state) {
+    CPageData* page = findPage();
+    CObDataChunk* live = page ? page->FindObject(m_nNumber) : nullptr;
+    if (!m_pOldState || !m_pNewState || !live) return;
+    // The page takes a copy: the command's clone stays its own.
+    std::unique_ptr<CObDataChunk> copy(state->Clone());
+    if (!copy) return;
+    page->ReplaceObject(m_pDoc->GetServices(), live, copy.get());
+    if (m_nState == PAVCMD_UNDONE) m_snapshot->Restore();
+    m_nNumber = live->GetNumber();
+    page->RebuildDrawList();
+    reportChange();
+}
+
+int CChangeObCmd::Execute() {
+    m_nState = PAVCMD_EXECUTED;
+    ++m_nCount;
+    apply(m_pNewState);
+    return 1;
+}
+
+int CChangeObCmd::Unexecute() {
+    m_nState = PAVCMD_UNDONE;
+    apply(m_pOldState);
+    return 1;
+}
+
+// ---- typing into a new text ----------------------------------------------------
+
+namespace {
+
+bool IsStaticText(const CObDataChunk* chunk) { return IsChunkOfClass(chunk, "CStaticText"); }
+
+}  // namespace
+
+bool MergeTypedTextIntoInsert(MvcCommand* lastDone, CPavCmd* command, PavCommandHost* document) {
+    // 0 nothing pending, 1 a text was just inserted, 2 its change is merged.
+    static int textMergeState = 0;
+    auto* insert = dynamic_cast<CInsertObCmd*>(command);
+    auto* change = dynamic_cast<CChangeObCmd*>(command);
+    if (insert && IsStaticText(insert->GetChunk())) {
+        textMergeState = 1;
+        return false;
+    }
+    if (textMergeState != 1 || !change || !IsStaticText(change->GetNewState())) {
+        textMergeState = 0;
+        return false;
+    }
+    textMergeState = 2;
+    auto* inserted = dynamic_cast<CInsertObCmd*>(lastDone);
+    CObDataChunk* chunk = inserted ? inserted->GetChunk() : nullptr;
+    if (!IsStaticText(chunk) || chunk->GetNumber() != change->GetNewState()->GetNumber()) return false;
+    chunk->CopyNumbers(*change->GetNewState());
+    if (const sOBHDR* record = chunk->GetRecord()) chunk->RememberStyle(*record);
+    document->OnCommandExecuted(chunk, change, nullptr, 1);
+    delete change;
+    return true;
 }

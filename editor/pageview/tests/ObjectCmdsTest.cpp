@@ -2,6 +2,7 @@
 
 #include "PageEditFixture.h"
 #include "afx/CString.h"
+#include "model/StaticText.h"
 #include "pageview/ObjectCmds.h"
 #include "win32/messagebox.h"
 
@@ -154,6 +155,49 @@ TEST_F(ObjectCmdsTest, AMissingPageIsLeftAlone) {
     EXPECT_EQ(insert.Execute(), 1);
     EXPECT_EQ(host.modifications, 0);
     delete orphan;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectCmdsTest, AChangeKeepsTheObjectAndUndoes) {
+    TestObject* object = Add({0, 0, 6, 8});
+    TestObject edited(10, 6, {12, 8, 30, 16});
+    edited.CopyNumbers(*object);
+    edited.SetRectExact({12, 8, 30, 16});
+    edited.Record().payload = 9;
+    CChangeObCmd change(&host, 1, nullptr, object, &edited);
+    change.Execute();
+    EXPECT_EQ(Page().FindObject(object->GetNumber()), object) << "the live object stays";
+    EXPECT_EQ(DWORD{object->Record().payload}, 9u);
+    EXPECT_EQ(change.GetChangedObject(), object);
+    change.Unexecute();
+    EXPECT_EQ(DWORD{object->Record().payload}, 0u);
+    EXPECT_EQ(object->GetRect(), (model::Rect{0, 0, 6, 8}));
+}
+
+TEST_F(ObjectCmdsTest, TypingIntoANewTextBelongsToItsInsertion) {
+    auto* text = new CTTFText;
+    text->SetNumber(CObDataChunk::GetFreeObjectNumber(&host.services, 50));
+    text->SetRectExact({0, 0, 12, 8});
+    CInsertObCmd insert(&host, text, 1);
+    EXPECT_FALSE(MergeTypedTextIntoInsert(nullptr, &insert, &host));
+    insert.Execute();
+
+    CTTFText typed;
+    typed.CopyNumbers(*text);
+    typed.GetRecord()->byte31 = 3;
+    const int before = host.modifications;
+    ASSERT_TRUE(MergeTypedTextIntoInsert(&insert, new CChangeObCmd(&host, 1, nullptr, text, &typed), &host));
+    EXPECT_EQ(text->GetRecord()->byte31, 3) << "the inserted text took the typing";
+    EXPECT_EQ(host.modifications, before + 1);
+
+    // Only the first change after the insert is merged.
+    CChangeObCmd again(&host, 1, nullptr, text, &typed);
+    EXPECT_FALSE(MergeTypedTextIntoInsert(&insert, &again, &host));
+    insert.Unexecute();
+    EXPECT_EQ(Page().FindObject(text->GetNumber()), nullptr) << "undoing the insert takes the typed text away";
 }
 
 }  // namespace

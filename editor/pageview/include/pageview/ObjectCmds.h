@@ -13,6 +13,7 @@
 #include "pageview/PageEditHost.h"
 
 #define PAVCMD_INSERT_OB 80
+#define PAVCMD_CHANGE_OB 83
 #define PAVCMD_DELETE_OB_LIST 84
 #define PAVCMD_MOVE_OB_LIST 85
 #define PAVCMD_CHANGE_OB_LIST 86
@@ -132,6 +133,43 @@ private:
     CObDataChunkVector m_oldStates;
     std::unique_ptr<CObAttribSnapshot> m_snapshot;
 };
+
+class CPavOb;
+
+// Replaces the content of one object with an edited copy; the object keeps
+// its identity. The command keeps clones of the old and the new state.
+class CChangeObCmd : public CPageObjectCmd {
+public:
+    CChangeObCmd(PageEditHost* document, int pageNumber, CPavOb* viewObject, CObDataChunk* chunk,
+                 const CObDataChunk* newState);
+    ~CChangeObCmd() override;
+    UINT GetTypeID() const override { return PAVCMD_CHANGE_OB; }
+    int Execute() override;
+    int Unexecute() override;
+    // The object that asked for the change, for the views.
+    CPavOb* GetViewObject() const { return m_pViewObject; }
+    // The live object, found on its page by number; null when gone.
+    CObDataChunk* GetChangedObject() const;
+    const CObDataChunk* GetNewState() const { return m_pNewState; }
+
+private:
+    void apply(const CObDataChunk* state);
+
+    CPavOb* m_pViewObject;
+    CObDataChunk* m_pOldState;
+    CObDataChunk* m_pNewState;
+    DWORD m_nNumber;
+    std::unique_ptr<CObAttribSnapshot> m_snapshot;
+    int m_nCount = 0;
+};
+
+// Typing into a text just placed belongs to its insertion: a change of a
+// static text that follows the insert of that same text is applied to the
+// inserted chunk instead of entering the history. True when the change was
+// taken over that way (the change command is then deleted); the caller runs
+// every other command as usual. `lastDone` is the newest command of the undo
+// history.
+bool MergeTypedTextIntoInsert(MvcCommand* lastDone, CPavCmd* command, PavCommandHost* document);
 
 // The messages of a refused move.
 inline constexpr const char* kFieldOutsidePageText = "TTF Numeric Field Object can not be moved outside page boundary";
