@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "model/CharShapeData.h"
 #include "model/GroupData.h"
+#include "model/StaticText.h"
 #include "model/PageData.h"
 #include "model/services/PanelDescription.h"
 #include "pageview/PageEditStrings.h"
@@ -239,5 +241,75 @@ int CUnGroupObCmd::Unexecute() {
         page->AddObject(m_pDoc->GetServices(), m_groups[i], true, true);
     }
     reportChange();
+    return 1;
+}
+
+// ---- character rectangles to text ----------------------------------------------
+
+namespace {
+
+CTTFText* TextForShape(CCharShapeData& shape, int languageCount) {
+    auto* text = new CTTFText;
+    text->SetLanguageCount(languageCount);
+    const std::string characters = shape.BoxText();
+    for (int language = 0; language < languageCount; ++language) text->SetText(language, characters);
+    text->SetRectExact(shape.GetRect());
+    text->SetNumber(shape.GetNumber());
+    sOBHDR& to = *text->GetRecord();
+    const sOBHDR& from = *shape.GetRecord();
+    to.layer = from.layer;
+    to.drawMode = from.drawMode;
+    to.colour2 = from.colour2;
+    to.colour4 = from.colour2;
+    to.colour3 = from.colour1;
+    return text;
+}
+
+}  // namespace
+
+CRectObToCharObCmd::CRectObToCharObCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& selection,
+                                       int languageCount)
+    : CPageObjectCmd(document, pageNumber) {
+    for (CObDataChunk* object : selection) {
+        auto* shape = dynamic_cast<CCharShapeData*>(object);
+        if (!shape || !shape->GetRecord()) continue;
+        m_shapes.push_back(shape);
+        m_texts.push_back(TextForShape(*shape, std::max(1, languageCount)));
+    }
+    m_nLabelId = IDS_LABEL_CONVERT_RECTANGLE;
+}
+
+CRectObToCharObCmd::~CRectObToCharObCmd() {
+    // Whatever is off the page belongs to the command: the shapes once it
+    // ran, the new texts before and after it was undone.
+    if (m_bConverted) {
+        for (CCharShapeData* shape : m_shapes) delete shape;
+    } else {
+        for (CTTFText* text : m_texts) delete text;
+    }
+}
+
+int CRectObToCharObCmd::Execute() {
+    m_nState = PAVCMD_EXECUTED;
+    CPageData* page = findPage();
+    if (!page) return 1;
+    for (CCharShapeData* shape : m_shapes) page->GetList(model::PageList::SvgObjects).Remove(shape);
+    for (CTTFText* text : m_texts) page->GetList(model::PageList::StaticTexts).push_back(text);
+    m_bConverted = true;
+    page->RebuildDrawList();
+    m_pDoc->BroadcastCommand(this);
+    m_bUndoable = 1;
+    return 1;
+}
+
+int CRectObToCharObCmd::Unexecute() {
+    m_nState = PAVCMD_UNDONE;
+    CPageData* page = findPage();
+    if (!page) return 1;
+    for (CTTFText* text : m_texts) page->GetList(model::PageList::StaticTexts).Remove(text);
+    for (CCharShapeData* shape : m_shapes) page->GetList(model::PageList::SvgObjects).push_back(shape);
+    m_bConverted = false;
+    page->RebuildDrawList();
+    m_pDoc->BroadcastCommand(this);
     return 1;
 }

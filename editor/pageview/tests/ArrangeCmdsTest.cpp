@@ -117,3 +117,41 @@ TEST_F(ArrangeCmdsTest, UngroupingAndUndoGiveEachGroupItsOwnMembers) {
 }
 
 }  // namespace
+
+#include "model/ShapeData.h"
+#include "model/StaticText.h"
+
+namespace {
+
+TEST_F(ArrangeCmdsTest, CharacterRectanglesBecomeTextsWithoutMarkingTheProject) {
+    auto* rect = new CCharRectData;
+    rect->SetRectExact({6, 8, 30, 32});
+    rect->GetRecord()->layer = 3;
+    rect->GetRecord()->colour1 = 4;
+    rect->GetRecord()->colour2 = 7;
+    ASSERT_TRUE(Page().AddObject(&host.services, rect, false, true));
+    TestObject* other = Add({60, 0, 66, 8});
+    const DWORD number = rect->GetNumber();
+
+    auto convert = std::make_unique<CRectObToCharObCmd>(&host, 1, CObDataChunkVector{rect, other}, 2);
+    EXPECT_EQ(convert->GetCount(), 1u);
+    EXPECT_EQ(convert->IsUndoable(), 0);
+    convert->Execute();
+    EXPECT_EQ(convert->IsUndoable(), 1);
+    auto* text = dynamic_cast<CTTFText*>(Page().FindObject(number));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetRect(), (model::Rect{6, 8, 30, 32}));
+    EXPECT_EQ(text->GetRecord()->layer, 3);
+    EXPECT_EQ(text->GetRecord()->colour4, 7);
+    EXPECT_EQ(text->GetRecord()->colour3, 4);
+    EXPECT_EQ(text->GetText(1), rect->BoxText());
+    EXPECT_EQ(host.modifications, 0);
+
+    convert->Unexecute();
+    EXPECT_EQ(Page().FindObject(number), rect);
+    convert->Execute();
+    convert.reset();  // takes the rectangle, which is off the page, with it
+    EXPECT_NE(dynamic_cast<CTTFText*>(Page().FindObject(number)), nullptr);
+}
+
+}  // namespace

@@ -8,8 +8,11 @@
 #define PAVCMD_GROUP_OB 88
 #define PAVCMD_UNGROUP_OB 89
 #define PAVCMD_CHANGE_OB_TEXT_ALIGN 343
+#define PAVCMD_RECT_OB_TO_CHAR_OB 344
 
 class CGroupData;
+class CCharShapeData;
+class CTTFText;
 
 // Text alignment bytes.
 inline constexpr BYTE TEXT_ALIGN_LEFT = 1;
@@ -74,4 +77,25 @@ private:
     // The members each group had at construction, by the group's position.
     std::vector<CObDataChunkVector> m_members;
     std::unique_ptr<CObAttribSnapshot> m_snapshot;
+};
+
+// Character-drawn rectangles become TrueType texts that show the same
+// characters. The project is not marked modified; the command becomes
+// undoable once it ran.
+class CRectObToCharObCmd : public CPageObjectCmd {
+public:
+    // Only the character shapes of the selection are converted.
+    CRectObToCharObCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& selection,
+                       int languageCount);
+    ~CRectObToCharObCmd() override;
+    UINT GetTypeID() const override { return PAVCMD_RECT_OB_TO_CHAR_OB; }
+    int Execute() override;
+    int Unexecute() override;
+    std::size_t GetCount() const { return m_shapes.size(); }
+
+private:
+    std::vector<CTTFText*> m_texts;
+    std::vector<CCharShapeData*> m_shapes;
+    // The page holds the texts and the command the shapes.
+    bool m_bConverted = false;
 };
