@@ -58,6 +58,9 @@ public:
         if (result) ran.emplace_back(command);
         return result;
     }
+    int GetCurrentPageNumber() override { return 1; }
+    void AddModelObserver(IMvcObserver* observer) override { observers.push_back(observer); }
+    void RemoveModelObserver(IMvcObserver* observer) override { std::erase(observers, observer); }
     void BroadcastCommand(CPavCmd* command) override { broadcasts.push_back(command->GetTypeID()); }
     void NotifyObservers(void*, MvcCommand*) override {}
     void OnCommandExecuted(void*, CPavCmd* command, void*, int flag) override {
@@ -71,6 +74,7 @@ public:
     std::vector<DWORD> keyReferences;
     std::vector<UINT> broadcasts;
     std::vector<std::unique_ptr<CPavCmd>> ran;
+    std::vector<IMvcObserver*> observers;
     int modifications = 0;
 };
 

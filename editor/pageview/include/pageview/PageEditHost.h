@@ -31,4 +31,10 @@ public:
     // Runs the command through the transaction model: nonzero when it ran.
     // A command that did not run stays with the caller.
     virtual int RunCommand(CPavCmd* command) = 0;
+    // The page the editor shows.
+    virtual int GetCurrentPageNumber() = 0;
+    // Windows that follow the project while they are open hear of every
+    // command the document runs or broadcasts.
+    virtual void AddModelObserver(IMvcObserver* observer) = 0;
+    virtual void RemoveModelObserver(IMvcObserver* observer) = 0;
 };
