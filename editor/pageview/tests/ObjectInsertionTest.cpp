@@ -3,7 +3,10 @@
 #include "PageEditFixture.h"
 #include "model/fields/NumericFields.h"
 #include "pageview/ObjectInsertion.h"
+#include "model/StaticText.h"
+#include "pageview/ObjectCmds.h"
 #include "pageview/ObjectKindTable.h"
+#include "win32ui/testing.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -70,6 +73,31 @@ TEST_F(ObjectInsertionTest, CancellingTheFitQuestionInsertsNothing) {
     win32::setMessageBoxPresenter(previous);
     EXPECT_EQ(Page().GetObjectCount(), 0);
     EXPECT_TRUE(host.ran.empty());
+}
+
+TEST_F(ObjectInsertionTest, TextsPastedOrTypedBecomeTextObjects) {
+    struct Case {
+        const char* text;
+        model::Rect rect;
+    };
+    for (const Case& c : {Case{"AB\r\nCD", {0, 0, 18, 16}}, Case{"ABC", {30, 0, 54, 8}}}) {
+        ASSERT_TRUE(PasteTextAsObject(Target(), c.text, {c.rect.left, c.rect.top}, 2, 1)) << c.text;
+        auto* insert = dynamic_cast<CInsertObCmd*>(host.ran.back().get());
+        ASSERT_NE(insert, nullptr);
+        auto* text = dynamic_cast<CTTFText*>(insert->GetChunk());
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetRect(), c.rect) << c.text;
+        EXPECT_EQ(text->GetText(1), c.text);
+    }
+    ASSERT_TRUE(InsertTypedText(Target(), {60, 16, 66, 24}, "Q", 1, 0));
+    EXPECT_EQ(Page().GetObjectCount(), 3);
+
+    win32::MessageBoxSink sink;
+    PasteTarget full = Target();
+    pageObjects.assign(2000, nullptr);
+    EXPECT_FALSE(InsertTypedText(full, {60, 32, 66, 40}, "Q", 1, 0));
+    ASSERT_EQ(sink.shown().size(), 1u);
+    EXPECT_EQ(sink.shown()[0].text, "Can not place the Object. Panel supports maximum of  2000  Objects in a page.");
 }
 
 }  // namespace
