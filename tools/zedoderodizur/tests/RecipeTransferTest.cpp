@@ -9,6 +9,9 @@
 #include "RecipeCommands.h"
 #include "RecipeTransfer.h"
 #include "ZedoFixture.h"
+#include "CardMedia.h"
+#include "LargeRecipeData.h"
+#include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
 #include "panellink/P32PANLINK.h"
 #include "resource.h"
@@ -372,6 +375,73 @@ TEST_F(RecipeTransfer, LargeRecipesTravelAsThePanelsRecipeFile) {
     EXPECT_EQ(std::string(sent.begin() + 13, sent.begin() + 23), "recipe.dat");
     EXPECT_EQ(sent[27], file.size());
     EXPECT_EQ(sent[43] | sent[44] << 8, 0x35 + 0x12 + 10 + 3 + 2 + 6);
+}
+
+TEST_F(RecipeTransfer, ItemsAreNamedByThePluginOfTheirAddressFlags) {
+    // Addresses of 13 bytes: byte 12 holds the flags.
+    const auto flagged = [](Bytes address, std::uint8_t flags) {
+        address.resize(13, 0);
+        address[12] = flags;
+        return address;
+    };
+    CRecipe recipe;
+    const Bytes described = description(13, {{1, 2, 1, 0x30, 0, 0, flagged(panelWordAddress(10), 0x40)},
+                                             {1, 2, 1, 0x30, 0, 2, flagged(panelWordAddress(11), 0x20)},
+                                             {1, 2, 1, 0x30, 0, 4, flagged(panelWordAddress(12), 0)}});
+    ASSERT_TRUE(recipe.ParseDescription(described.data(), described.size()));
+    // The panel's own variables are served by the plug-in of protocol 222.
+    CPlcInfoList list("");
+    auto* panelVariables = new CPlcInfo;
+    panelVariables->SetProjectCode(222);
+    panelVariables->SetFullPath(CString((win32::programFolder() + "/").c_str()));
+    panelVariables->SetDLLName("TestPlcPlugin.dll");
+    list.AddTail(panelVariables);
+    HMODULE plugin = LoadLibrary("TestPlcPlugin.dll");
+    ASSERT_NE(plugin, nullptr);
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& item : recipe.m_items.at(1)) out.push_back(item->name);
+        return out;
+    };
+    recipe.ResolveItemNames(&list, {nullptr, plugin});
+    EXPECT_EQ(names(), (std::vector<std::string>{"DW10", "DW11", ""})) << "no first protocol: the plain item stays unnamed";
+    for (auto& item : recipe.m_items.at(1)) item->name.clear();
+    recipe.ResolveItemNames(nullptr, {plugin, nullptr});
+    EXPECT_EQ(names(), (std::vector<std::string>{"", "DW11", "DW12"})) << "without a second protocol its items go to the first";
+    FreeLibrary(plugin);
+}
+
+TEST_F(RecipeTransfer, StickTransfersUseTheCommaAndNameItemsByTheirProtocol) {
+    const fs::path mirak = folder_.path() / "stick" / "MIRAK";
+    fs::create_directories(mirak);
+    TheUsbStick().SetRoot((folder_.path() / "stick").string());
+    RecipeFieldItemRecord record{};
+    const Bytes address = panelWordAddress(10);
+    std::copy(address.begin(), address.end(), record.address);
+    record.typeCode = kRecipeWord;
+    record.subFormat = 1;
+    record.displayFormat = 0x30;
+    record.protocol = kTestProtocol;
+    Bytes described{1, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0};  // page 2: 2 sets, 1 item
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&record);
+    described.insert(described.end(), bytes, bytes + sizeof record);
+    std::ofstream(mirak / "rcpfdsc.dat", std::ios::binary).write(reinterpret_cast<const char*>(described.data()),
+                                                                  std::streamsize(described.size()));
+    std::ofstream(mirak / "RECIPE.DAT", std::ios::binary).write("\x05\x00\x06\x00\x0B\x00", 6);
+    g_linkKind = kLinkUsbStick;
+    const fs::path text = folder_.path() / "stick.csv";
+    {
+        PostedMessages posted;
+        RecipeUploadThread(job(text, ';'));
+        EXPECT_EQ(posted.codes(), (std::vector<UINT>{IDS_LARGE_RECIPES_UPLOAD_DONE}));
+    }
+    EXPECT_TRUE(fileText(text).starts_with("#Page 02,Item,DS1,DS2\r\nWORD,DW10,5,6\r\n")) << fileText(text);
+    fs::remove(mirak / "RECIPE.DAT");
+    PostedMessages posted;
+    RecipeDownloadThread(job(text, ';'));
+    g_linkKind = kLinkSerial;
+    EXPECT_EQ(posted.codes(), (std::vector<UINT>{IDS_LARGE_RECIPE_DOWNLOAD_DONE}));
+    EXPECT_EQ(fileText(mirak / "RECIPE.DAT"), std::string("\x05\x00\x06\x00\x0B\x00", 6));
 }
 
 TEST(RecipeDescriptionBank, BlocksAreReadUntilThePanelMarksTheLast) {
