@@ -444,6 +444,39 @@ TEST_F(RecipeTransfer, StickTransfersUseTheCommaAndNameItemsByTheirProtocol) {
     EXPECT_EQ(fileText(mirak / "RECIPE.DAT"), std::string("\x05\x00\x06\x00\x0B\x00", 6));
 }
 
+// A panel recipe file that ends early gives empty values past its end.
+TEST(RecipeLargeExport, AShortPanelFileLeavesTheMissingValuesEmpty) {
+    testsupport::TempFolder folder;
+    CRecipe recipe(true);
+    const Bytes described = description(0, twoPages({}, {}, {}));
+    ASSERT_TRUE(recipe.ParseDescription(described.data(), described.size()));
+    Bytes image(12 + 2 * 16, 0);
+    put16(image, 8, 2);
+    put16(image, 12 + 2, 1), put16(image, 12 + 4, 2), put16(image, 12 + 6, 3);
+    put16(image, 28 + 2, 3), put16(image, 28 + 4, 1), put16(image, 28 + 6, 4);
+    ASSERT_TRUE(recipe.LoadImage(image.data(), image.size()));
+    class NoUi : public RecipeTextUi {
+        std::string LoadText(unsigned) override { return ""; }
+        void Show(const std::string&) override {}
+    } ui;
+    const struct {
+        std::size_t size;
+        const char* text;
+    } cases[] = {
+        {33 + 10 + 2, "#Page 01,Item,DS1,DS2\r\nWORD,,4660,2\r\nBYTE,,9,1\r\n#Page 03,Item,DS1\r\nDWORD,,5\r\n"},
+        {33 + 4 + 2, "#Page 01,Item,DS1,DS2\r\nWORD,,4660,\r\nBYTE,,9,\r\n#Page 03,Item,DS1\r\nDWORD,,\r\n"},
+        {20, "#Page 01,Item,DS1,DS2\r\nWORD,,,\r\nBYTE,,,\r\n#Page 03,Item,DS1\r\nDWORD,,\r\n"},
+    };
+    for (const auto& c : cases) {
+        Bytes file(33, 0);
+        file.insert(file.end(), {0x34, 0x12, 9, 0x02, 0x00, 1, 5, 0, 0, 0, 0, 0});
+        file.resize(c.size);
+        const fs::path text = folder.path() / "large.csv";
+        ASSERT_TRUE(recipe.ExportLargeCsv(text.string(), ui, {}, file));
+        EXPECT_EQ(fileText(text), c.text) << c.size;
+    }
+}
+
 TEST(RecipeDescriptionBank, BlocksAreReadUntilThePanelMarksTheLast) {
     struct Case {
         bool mode512;
