@@ -276,6 +276,8 @@ TEST_F(RecipeTransfer, FailuresEndWithTheirStatus) {
     std::ofstream(text, std::ios::binary) << "#Page 01,Item,DS1\nWORD,,1\nBYTE,,2\n#Page 03,Item,DS1\nDWORD,,3\n";
     const fs::path foreignPage = folder_.path() / "page2.csv";
     std::ofstream(foreignPage, std::ios::binary) << "#Page 02,Item,DS1\nWORD,,1\nBYTE,,2\n";
+    Bytes pastTheEnd = image;
+    put16(pastTheEnd, 12 + 14 + 8, 0xFFF0);  // page 3's data offset
     struct Case {
         const char* what;
         bool download;
@@ -285,6 +287,7 @@ TEST_F(RecipeTransfer, FailuresEndWithTheirStatus) {
         int refusedBlocks;
         fs::path text;
         UINT status;
+        bool large = false;
     } cases[] = {
         {"no recipes: upload", false, 0, described, image, 0, text, IDS_NO_RECIPE_SUPPORT},
         {"no recipes: download", true, 0, described, image, 0, text, IDS_NO_RECIPE_SUPPORT},
@@ -292,13 +295,17 @@ TEST_F(RecipeTransfer, FailuresEndWithTheirStatus) {
         {"description without items", false, 1, {1, 5}, image, 0, text, IDS_NO_RECIPE_DATA},
         {"image of one page", false, 1, described,
          recipeImage({{1, 2, 3, {0, 0, 0, 0, 0, 0}}}, 3, 0, 0xFF), 0, text, IDS_ISF_MISMATCH},
+        {"page data past the image", false, 1, described, pastTheEnd, 0, text, IDS_ISF_MISMATCH},
         {"image without pages", false, 1, described, recipeImage({}, 0, 0, 0xFF), 0, text, IDS_NO_RECIPES},
+        {"large recipes without the panel's file", false, 1, described, image, 0, text, IDS_RECIPE_UPLOAD_FAILED,
+         true},
         {"bank write refused", true, 1, described, image, 1000, text, IDS_RECIPE_DOWNLOAD_ERROR},
         {"undescribed page", true, 1, described, image, 0, foreignPage, IDS_FILE_FORMAT_ERROR},
     };
     for (const Case& c : cases) {
         panel_.misbehave({});
         identification_[0x37] = c.recipeSupport;
+        identification_[0x22] = c.large ? 0x08 : 0;
         setImageSize(image.size() + 16);
         identify();
         panel_.setRecipeDescription(c.description);
