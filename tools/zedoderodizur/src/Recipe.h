@@ -118,16 +118,6 @@ public:
     using ItemArray = std::vector<std::unique_ptr<CRecipeItemDescription>>;
 
     std::vector<std::uint8_t> m_panelFile;
-
-private:
-    // Where a value lies: page, the start of the page's data in a file of
-    // all pages, data set and item offset -> the bytes from the value on.
-    using ValueSource = std::function<std::span<const std::uint8_t>(const CRecipePage&, std::size_t pageStart,
-                                                                    std::size_t set, std::size_t offset)>;
-    bool writeItemFiles(const std::string& path, RecipeTextUi& ui, const RecipePlugins& plugins,
-                        const ValueSource& valueOf) const;
-
-public:
     bool m_large = false;
     std::vector<std::uint8_t> m_image;  // the kept recipe image
     std::uint16_t m_reserved6 = 0;
@@ -141,4 +131,12 @@ public:
     std::uint32_t m_reserved0 = 0;
     std::uint8_t m_addressLength = 0;
     std::uint16_t m_highestPage = 0;
+
+private:
+    // Where a value lies: page, the start of the page's data in a file of
+    // all pages, data set and item offset -> the bytes from the value on.
+    using ValueSource = std::function<std::span<const std::uint8_t>(const CRecipePage&, std::size_t pageStart,
+                                                                    std::size_t set, std::size_t offset)>;
+    bool writeItemFiles(const std::string& path, RecipeTextUi& ui, const RecipePlugins& plugins,
+                        const ValueSource& valueOf) const;
 };
