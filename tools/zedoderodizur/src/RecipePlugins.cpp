@@ -91,7 +91,7 @@ bool ResolveRecipeItemName(CRecipeItemDescription& item, HMODULE module) {
     prepareProject(project, item);
     auto* setup = reinterpret_cast<uPLCSETUP*>(&project[kSetupAt]);
     // Arrays pass their length as the second byte of the data format.
-    BYTE pair[2] = {std::uint8_t(item.typeCode == kRecipeArray ? kRecipeText : item.typeCode),
+    BYTE pair[2] = {item.typeCode == kRecipeArray ? std::uint8_t(kRecipeText) : item.typeCode,
                     item.typeCode == kRecipeText || item.typeCode == kRecipeArray ? item.length : item.subFormat};
     tagFIELDREC field{};
     field.fieldClass = 6;

@@ -323,10 +323,11 @@ TEST_F(RecipeTransfer, FailuresEndWithTheirStatus) {
         const auto requests = panel_.requests();
         for (std::size_t i = before; i < requests.size(); ++i) {
             EXPECT_NE(requests[i].command, 66) << c.what << ": the panel was started";
-            if (c.recipeSupport == 0)
+            if (c.recipeSupport == 0) {
                 EXPECT_FALSE(requests[i].command == 68 && requests[i].request.size() > 1 &&
                              (requests[i].request[1] == 13 || requests[i].request[1] == 4))
                     << c.what << ": a recipe bank was read";
+            }
         }
     }
 }
@@ -519,8 +520,9 @@ TEST(RecipeDescriptionBank, BlocksAreReadUntilThePanelMarksTheLast) {
         EXPECT_EQ(size, c.expectedSize);
         ASSERT_FALSE(asked.empty());
         EXPECT_EQ(asked[0], std::min<DWORD>(255, c.room)) << "at most 255 bytes are asked for";
-        if (size > 0) EXPECT_EQ(buffer[0], 1);
-        if (size > 0) EXPECT_EQ(buffer[size - 1], BYTE(c.failAt == 1 ? 1 : std::min<std::size_t>(c.marks.size(), asked.size())));
+        ASSERT_GT(size, 0u);
+        EXPECT_EQ(buffer[0], 1);
+        EXPECT_EQ(buffer[size - 1], BYTE(c.failAt == 1 ? 1 : std::min<std::size_t>(c.marks.size(), asked.size())));
     }
 }
 
