@@ -269,6 +269,36 @@ TEST_F(RecipeTransfer, UploadDownloadAndUploadAgainKeepTheBankAndRecomputeItsChe
     EXPECT_EQ(fileText(again), expected);
 }
 
+// A panel that takes 512-byte blocks gives its description with the 16-bit
+// end mark; one longer than a block arrives in several.
+TEST_F(RecipeTransfer, TheDescriptionArrivesInBlocksWithEitherEndMark) {
+    std::vector<DescribedItem> items;
+    Bytes data;
+    std::string lines = "#Page 01,Item,DS1\r\n";
+    for (std::uint16_t i = 0; i < 12; ++i) {
+        items.push_back({1, 2, 1, 0x30, 0, std::uint16_t(2 * i), {}});
+        data.insert(data.end(), {std::uint8_t(i), 0});
+        lines += "WORD,T0," + std::to_string(i) + "\r\n";  // the plug-in names address 0 "T0"
+    }
+    const Bytes described = description(0, items);
+    ASSERT_GT(described.size(), 255u);
+    panel_.setRecipeDescription(described);
+    const Bytes image = recipeImage({{1, 1, 24, data}}, 24, 0, 0);
+    setImageSize(image.size() + 56);
+    Bytes bank = image;
+    bank.resize(image.size() + 56, 0);
+    setRecipeBank(bank);
+    for (std::uint8_t blockMode : {0x00, 0x02}) {
+        identification_[0x25] = blockMode;
+        identify();
+        const fs::path text = folder_.path() / "blocks.csv";
+        PostedMessages posted;
+        RecipeUploadThread(job(text));
+        EXPECT_EQ(posted.last(), UINT(IDS_RECIPES_UPLOAD_DONE)) << int(blockMode);
+        EXPECT_EQ(fileText(text), lines) << int(blockMode);
+    }
+}
+
 TEST_F(RecipeTransfer, FailuresEndWithTheirStatus) {
     const Bytes described = description(5, twoPages({}, {}, {}));
     const Bytes image = twoPageImage();
