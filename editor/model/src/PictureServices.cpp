@@ -47,6 +47,8 @@ HGLOBAL PictureServices::ResizeDib(HGLOBAL dib, Size size, bool freeSource) cons
 
 const PictureServices& CurrentPictureServices() { return current ? *current : standIn; }
 
+bool PictureServicesInstalled() { return current != nullptr; }
+
 void SetCurrentPictureServices(const PictureServices* services) { current = services; }
 
 }  // namespace model

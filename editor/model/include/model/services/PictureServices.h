@@ -47,6 +47,8 @@ public:
 };
 
 const PictureServices& CurrentPictureServices();
+// Whether the editor has installed its helpers (the stand-in answers otherwise).
+bool PictureServicesInstalled();
 // Installs the helpers (null restores the stand-in); the caller keeps the
 // object alive while it is installed.
 void SetCurrentPictureServices(const PictureServices* services);
