@@ -8,9 +8,9 @@
 #include "win32/path.h"
 #include "win32ui/clipboard.h"
 
-IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, SECMDIFrameWnd)
 
-BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, SECMDIFrameWnd)
     ON_COMMAND(ID_TOGGLE_INSERT, OnToggleInsert)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_INSERT, OnUpdateInsertIndicator)
     ON_COMMAND(ID_TOOLS_TAG_EDITOR, OnTagEditor)
@@ -21,6 +21,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_VIEW_STATUSBAR, OnViewStatusBar)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUSBAR, OnUpdateViewStatusBar)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+    ON_MESSAGE(WM_EXTENDCONTEXTMENU, OnExtendBarContextMenu)
 END_MESSAGE_MAP()
 
 namespace {
@@ -43,7 +44,21 @@ std::string locateOrTell(HWND owner, const char* fileName, const char* shownName
 
 }  // namespace
 
-CMainFrame::~CMainFrame() { deleteManagers(); }
+// The tool bar manager keeps the user tools in the help file's folder.
+CMainFrame::CMainFrame() {
+    CString help;
+    if (CPavimoApp* app = PavGetApp()) app->GetHelpFilePath(help);
+    const int slash = std::max(help.ReverseFind('\\'), help.ReverseFind('/'));
+    const std::string toolFile = slash < 0 ? std::string() : std::string(help.Left(slash + 1).GetString()) + "Tools.dat";
+    m_pToolBarMgr = new CPavToolBarMgr(this, toolFile);
+    m_pToolBarMgr->EnableCustomToolBars();
+}
+
+CMainFrame::~CMainFrame() {
+    delete m_pToolBarMgr;
+    m_pToolBarMgr = nullptr;
+    deleteManagers();
+}
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     if (CMDIFrameWnd::OnCreate(cs, context) == -1) return -1;
@@ -55,9 +70,13 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     g_pOptionsMgr = new COptionsMgr(this);
     g_pOptionsMgr->LoadOptions();
 
+    m_pToolBarMgr->DefineMainFrameBars();
     if (!createStatusBar()) return -1;
+    EnableDocking(CBRS_ALIGN_ANY);
     RegisterClipboardFormat("Quen_Pavimo");
+    createToolBars();
     EditFrameMenu();
+    editToolBarButtons();
     return 0;
 }
 
@@ -80,7 +99,7 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         if (manager != nullptr && manager->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) handled = TRUE;
     if (g_pOptionsMgr != nullptr && g_pOptionsMgr->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     if (handled) return TRUE;
-    return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    return SECMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* message) {
@@ -89,7 +108,7 @@ BOOL CMainFrame::PreTranslateMessage(MSG* message) {
         SendMessage(WM_COMMAND, ID_TOGGLE_INSERT);
         return TRUE;
     }
-    return CMDIFrameWnd::PreTranslateMessage(message);
+    return SECMDIFrameWnd::PreTranslateMessage(message);
 }
 
 void CMainFrame::UpdateMenuCommandUI(CMenu* menu, CWnd* target) {
@@ -151,7 +170,9 @@ void CMainFrame::OnGlyphBench() {
 
 void CMainFrame::OnClose() {
     if (g_pOptionsMgr != nullptr) g_pOptionsMgr->SaveOptions();
-    CMDIFrameWnd::OnClose();
+    SaveBarState(kBarStateName);
+    m_pToolBarMgr->SaveState(kBarStateName);
+    SECMDIFrameWnd::OnClose();
 }
 
 // Keeps the window placement for the next start and ends the program's loop.

@@ -128,13 +128,18 @@ TEST_F(MainMenuTest, TheStatusBarSitsBelowTheClientAndItsToggleIsKept) {
     EXPECT_EQ(bar->CommandToIndex(59140), 8);
     EXPECT_EQ(bar->GetPaneText(8), CString("INS"));
 
-    // The MDI client ends where the bar begins.
-    RECT client{}, barRect{}, mdi{};
+    // The bar docked at the bottom sits on the status bar, and the MDI
+    // client ends where that bar begins.
+    RECT client{}, barRect{}, mdi{}, drawBar{};
     GetClientRect(frame, &client);
     GetWindowRect(bar->m_hWnd, &barRect);
     GetWindowRect(main->m_hWndMDIClient, &mdi);
-    EXPECT_EQ(mdi.bottom, barRect.top);
+    GetWindowRect(main->GetToolBarMgr()->FindToolBar(ID_BAR_DRAW)->m_hWnd, &drawBar);
+    EXPECT_EQ(drawBar.bottom, barRect.top);
+    EXPECT_EQ(mdi.bottom, drawBar.top);
     EXPECT_GT(barRect.bottom - barRect.top, 0);
+    RECT clientBefore{};
+    GetClientRect(main->m_hWndMDIClient, &clientBefore);
 
     const std::string ini = (folder.path() / "Pavimo32.ini").string();
     EXPECT_TRUE(enabledInMenu(frame, ID_VIEW_STATUSBAR));
@@ -145,7 +150,8 @@ TEST_F(MainMenuTest, TheStatusBarSitsBelowTheClientAndItsToggleIsKept) {
     GetWindowRect(main->m_hWndMDIClient, &mdi);
     RECT frameClient{};
     GetClientRect(main->m_hWndMDIClient, &frameClient);
-    EXPECT_EQ(frameClient.bottom, client.bottom) << "the client takes the whole height again";
+    EXPECT_EQ(frameClient.bottom, clientBefore.bottom + (barRect.bottom - barRect.top))
+        << "the client takes the status bar's height";
     EXPECT_FALSE(entryOf(popupHolding(frame, ID_VIEW_STATUSBAR), ID_VIEW_STATUSBAR)->checked);
     ASSERT_TRUE(win32::chooseMenuBarItem(frame, ID_VIEW_STATUSBAR));
     EXPECT_EQ(statusbarSetting(ini), "1");

@@ -2,14 +2,19 @@
 // which order a command is offered to them, to the active child and to itself.
 #pragma once
 
+#include "afxui/SECMDIFrameWnd.h"
 #include "afxui/afxwin.h"
+#include "shell/PavToolBarMgr.h"
 #include "shell/PavimoStatusBar.h"
 
-class CMainFrame : public CMDIFrameWnd {
+// The profile name under which the bars' places and buttons are kept.
+constexpr const char* kBarStateName = "PavimoBarState";
+
+class CMainFrame : public SECMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 
 public:
-    CMainFrame() = default;
+    CMainFrame();
     ~CMainFrame() override;
 
     // The project, workspace, communication and transfer managers are all
@@ -49,12 +54,33 @@ public:
     void OnDestroy();
     void OnClose();
 
+    CPavToolBarMgr* GetToolBarMgr() { return m_pToolBarMgr; }
+    // Hides or shows the buttons of a command on every customisable bar.
+    void HideCommandButtons(UINT command, BOOL hide);
+    // Sets or clears style flag 0x10000 of a command's buttons on every bar.
+    void SetCommandButtonFlag(UINT command, BOOL on);
+    // Repaints every customisable bar.
+    void InvalidateToolbars();
+    // A bar's combo box reports: Return typed in the zoom combo applies the zoom.
+    LRESULT OnToolBarWndNotify(WPARAM wParam, LPARAM lParam);
+    // Adds to a bar's context menu what the frame offers for it.
+    LRESULT OnExtendBarContextMenu(WPARAM bar, LPARAM menu);
+    // The zoom typed in the zoom combo, in percent (0 until one is applied).
+    int GetTypedZoom() const { return m_nTypedZoom; }
+
 protected:
     int OnCreate(LPCREATESTRUCT cs, CCreateContext* context) override;
     void deleteManagers();
     // The status bar at the bottom with its indicators; FALSE when it cannot be made.
     BOOL createStatusBar();
 
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The pictures, controls and default bars, then the places saved last time.
+    void createToolBars();
+    void editToolBarButtons();
+
+    CPavToolBarMgr* m_pToolBarMgr = nullptr;
+    int m_nTypedZoom = 0;
     CWnd m_hiddenStatic;
     CPavimoStatusBar m_wndStatusBar;
     int m_nStatusMode = 1;

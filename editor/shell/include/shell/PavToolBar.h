@@ -1,0 +1,18 @@
+// The main frame's tool bars: a double click on a tool makes it sticky, so
+// the page view keeps it for the next object instead of going back to the
+// selection cursor.
+#pragma once
+
+#include "afxui/CToolBar.h"
+
+// Set by a double click on a tool; the page view clears it when the text,
+// select cursor or selection tool is chosen and reads it after an object was
+// drawn or selected.
+extern BOOL g_bStickyTool;
+
+class CPavToolBar : public CToolBar {
+    DECLARE_DYNAMIC(CPavToolBar)
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};

@@ -1,0 +1,243 @@
+// The main frame's tool bars: the default bars and their buttons, the places
+// kept under "PavimoBarState" from one start to the next, the zoom typed into
+// its combo box and the bars' context menu.
+#include <gtest/gtest.h>
+
+#include "EditorFixture.h"
+#include "shell/MainFrame.h"
+#include "shell/PavToolBar.h"
+#include "testsupport/DialogPictures.h"
+
+namespace {
+
+using shelltest::EditorFixture;
+
+class ToolBarsTest : public EditorFixture {
+protected:
+    CMainFrame* startFrame() {
+        shipIniFiles();
+        if (!start() || app->m_pMainWnd == nullptr) return nullptr;
+        return dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    }
+    // Closes the frame as the user does, so that it keeps its bars' state.
+    void closeFrame() {
+        app->m_pMainWnd->SendMessage(WM_CLOSE);
+        app->ExitInstance();
+        app.reset();
+    }
+    CToolBar* bar(CMainFrame* frame, UINT id) { return frame->GetToolBarMgr()->FindToolBar(id); }
+    static std::vector<UINT> commandsOf(CToolBar* toolBar) {
+        std::vector<UINT> commands;
+        for (int i = 0; i < toolBar->GetCount(); ++i) {
+            UINT id = 0, style = 0;
+            int image = 0;
+            toolBar->GetButtonInfo(i, id, style, image);
+            commands.push_back((style & TBBS_SEPARATOR) && toolBar->GetButtonControl(id) == nullptr ? 0 : id);
+        }
+        return commands;
+    }
+};
+
+TEST_F(ToolBarsTest, TheDefaultBarsHaveTheirButtonsTitlesAndPlaces) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        UINT id;
+        const char* title;
+        DWORD side;
+        bool floating;
+        bool visible;
+        std::vector<UINT> buttons;
+    };
+    const Case cases[] = {
+        {59392, "Primary", CBRS_ALIGN_TOP, false, true,
+         {57600, 57601, 57603, 57607, 0, 57635, 57634, 57637, 0, 57643, 57644, 0, 32805, 32778, 33167, 32779, 0, 32970}},
+        {59397, "Secondary", CBRS_ALIGN_TOP, false, true,
+         {32788, 32789, 32797, 32790, 32836, 32792, 32793, 0, 32794, 32795, 32796, 33187, 33184, 33183, 0, 32800, 32801}},
+        {59399, "Full Screen", CBRS_ALIGN_TOP, true, false, {32824, 0, 32778, 32779}},
+        {59400, "Tools", CBRS_ALIGN_TOP, false, false, {33124, 33125, 33126, 33127, 33128, 33129, 33130, 33131, 33132}},
+        {59401, "Touchcells & Objects", CBRS_ALIGN_RIGHT, false, true,
+         {33024, 33025, 0, 33019, 33022, 33027, 33023, 33021, 33029, 33037, 33036, 0, 32827, 32828, 32829, 32830,
+          32833, 32831, 0, 32832, 32988, 32995, 33185}},
+        {59403, "Field Objects", CBRS_ALIGN_RIGHT, false, true, {32780, 32781, 32782, 32802, 32783, 32850, 32846, 32989}},
+        {59402, "Draw Commands", CBRS_ALIGN_BOTTOM, false, true,
+         {33050, 33054, 33092, 0, 33065, 33071, 33076, 33104, 33105, 0, 33069, 33070, 33078, 0, 32993, 32992, 32991,
+          0, 32971, 33094, 33090}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        CToolBar* toolBar = bar(frame, c.id);
+        ASSERT_NE(toolBar, nullptr);
+        EXPECT_NE(dynamic_cast<CPavToolBar*>(toolBar), nullptr);
+        CString title;
+        toolBar->GetWindowText(title);
+        EXPECT_EQ(title, CString(c.title));
+        EXPECT_EQ(commandsOf(toolBar), c.buttons);
+        const auto* place = frame->FindBarPlace(toolBar);
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(place->floating, c.floating);
+        if (!c.floating) EXPECT_EQ(place->side, c.side);
+        EXPECT_EQ(frame->IsBarVisible(toolBar) != FALSE, c.visible);
+    }
+    // The secondary bar docks to the right of the primary one.
+    RECT primary{}, secondary{};
+    bar(frame, 59392)->GetWindowRect(&primary);
+    bar(frame, 59397)->GetWindowRect(&secondary);
+    EXPECT_TRUE(secondary.left == primary.right || secondary.top >= primary.bottom);
+
+    // The combo boxes stand in the bars with their control ids.
+    const std::pair<UINT, int> combos[] = {{32805, 307}, {32970, 306}, {32971, 303}, {33167, 181}};
+    for (const auto& [command, control] : combos) {
+        CWnd* combo = frame->GetToolBarMgr()->FindButtonControl(command);
+        ASSERT_NE(combo, nullptr) << command;
+        EXPECT_EQ(combo->GetDlgCtrlID(), control);
+    }
+
+    // What this build does not offer has no button.
+    EXPECT_TRUE(bar(frame, 59397)->IsButtonHidden(32792));
+    EXPECT_TRUE(bar(frame, 59397)->IsButtonHidden(32836));
+    EXPECT_EQ(bar(frame, 59397)->IsButtonHidden(32797) != FALSE, (app->GetFeatureFlags() & 0x02) == 0);
+    EXPECT_FALSE(bar(frame, 59397)->IsButtonHidden(32793));
+
+    // The owner's flag of a command's buttons.
+    frame->SetCommandButtonFlag(32778, TRUE);
+    for (UINT id : {59392u, 59399u}) {
+        CToolBar* toolBar = bar(frame, id);
+        EXPECT_EQ(toolBar->GetButtonFlags(toolBar->CommandToIndex(32778)), DWORD(TBBS_OWNERFLAG));
+    }
+    frame->SetCommandButtonFlag(32778, FALSE);
+    EXPECT_EQ(bar(frame, 59392)->GetButtonFlags(bar(frame, 59392)->CommandToIndex(32778)), 0u);
+}
+
+TEST_F(ToolBarsTest, ThePlacesOfTheBarsAreKeptForTheNextStart) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowControlBar(bar(frame, 59392), FALSE);
+    frame->ShowControlBar(bar(frame, 59400), TRUE);
+    frame->FloatControlBar(bar(frame, 59403), CPoint(140, 160));
+    frame->DockControlBar(bar(frame, 59402), CBRS_ALIGN_LEFT);
+    RECT floated{};
+    frame->FindBarPlace(bar(frame, 59403))->floatFrame->GetWindowRect(&floated);
+    closeFrame();
+
+    frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->IsBarVisible(bar(frame, 59392)));
+    EXPECT_TRUE(frame->IsBarVisible(bar(frame, 59400)));
+    const auto* fields = frame->FindBarPlace(bar(frame, 59403));
+    ASSERT_TRUE(fields->floating);
+    RECT again{};
+    fields->floatFrame->GetWindowRect(&again);
+    EXPECT_EQ(again.left, floated.left);
+    EXPECT_EQ(again.top, floated.top);
+    EXPECT_EQ(frame->FindBarPlace(bar(frame, 59402))->side, DWORD(CBRS_ALIGN_LEFT));
+}
+
+TEST_F(ToolBarsTest, ADamagedBarStateLeavesTheDefaultPlaces) {
+    struct Case {
+        const char* name;
+        std::function<void(CWinApp*)> damage;
+    };
+    const Case cases[] = {
+        {"count out of reason", [](CWinApp* a) { a->WriteProfileInt("PavimoBarState-Summary", "Bars", -4); }},
+        {"unknown bar and side",
+         [](CWinApp* a) {
+             a->WriteProfileInt("PavimoBarState-Summary", "Bars", 2);
+             a->WriteProfileInt("PavimoBarState-Bar0", "BarID", 4711);
+             a->WriteProfileInt("PavimoBarState-Bar1", "BarID", 59392);
+             a->WriteProfileInt("PavimoBarState-Bar1", "DockSide", 7);
+         }},
+        {"buttons not numbers",
+         [](CWinApp* a) {
+             a->WriteProfileInt("PavimoBarState-TBMgr", "Bars", 1);
+             a->WriteProfileString("PavimoBarState-TBMgr", "Bar0", "59392:57600,x,99999999");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame* frame = startFrame();
+        ASSERT_NE(frame, nullptr);
+        AfxGetApp()->WriteProfileString("PavimoBarState-Summary", nullptr, nullptr);
+        c.damage(AfxGetApp());
+        app->m_pMainWnd->DestroyWindow();
+        app->ExitInstance();
+        app.reset();
+        frame = startFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->FindBarPlace(bar(frame, 59392))->side, DWORD(CBRS_ALIGN_TOP));
+        EXPECT_TRUE(frame->IsBarVisible(bar(frame, 59392)));
+        EXPECT_EQ(bar(frame, 59392)->GetCount(), 18);
+        app->m_pMainWnd->DestroyWindow();
+        app->ExitInstance();
+        app.reset();
+    }
+}
+
+TEST_F(ToolBarsTest, ReturnInTheZoomComboTakesAZoomWithinItsRange) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CWnd* combo = frame->GetToolBarMgr()->FindButtonControl(33167);
+    ASSERT_NE(combo, nullptr);
+    const UINT notify = RegisterWindowMessage("WM_SECTOOLBARWNDNOTIFY");
+    struct Case {
+        const char* typed;
+        int zoom;
+        const char* shown;
+    };
+    const Case cases[] = {{"150", 150, "150%"}, {" 75 %", 75, "75%"}, {"9999", 75, "75%"}, {"4O", 75, "75%"}, {"50", 50, "50%"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        combo->SetWindowText(c.typed);
+        frame->SendMessage(notify, MAKEWPARAM(181, 513), 0);
+        EXPECT_EQ(frame->GetTypedZoom(), c.zoom);
+        CString text;
+        combo->GetWindowText(text);
+        EXPECT_EQ(text, CString(c.shown));
+    }
+    // Another control or another event changes nothing.
+    combo->SetWindowText("200");
+    frame->SendMessage(notify, MAKEWPARAM(306, 513), 0);
+    frame->SendMessage(notify, MAKEWPARAM(181, 512), 0);
+    EXPECT_EQ(frame->GetTypedZoom(), 50);
+}
+
+TEST_F(ToolBarsTest, TheContextMenuOffersFloatingInTheMainWindowToBarsThatMay) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    win32::PopupMenuSink menus;
+    CToolBar* primary = bar(frame, 59392);
+    primary->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(3, 3));
+    ASSERT_EQ(menus.shown().size(), 1u);
+    ASSERT_EQ(menus.shown()[0].items.size(), 1u);
+    EXPECT_EQ(menus.shown()[0].items[0].id, UINT(ID_BAR_ALLOW_DOCKING));
+
+    primary->m_dwExStyle = CBRS_EX_ALLOW_MDI_FLOAT;
+    frame->FloatControlBar(primary, CPoint(50, 80));
+    menus.queueChoice(ID_BAR_FLOAT_IN_MAIN);
+    primary->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(3, 3));
+    ASSERT_EQ(menus.shown().size(), 2u);
+    const auto& offered = menus.shown()[1].items;
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_TRUE(offered[1].separator);
+    EXPECT_EQ(offered[2].id, UINT(ID_BAR_FLOAT_IN_MAIN));
+    EXPECT_FALSE(offered[2].checked);
+    EXPECT_TRUE(frame->FindBarPlace(primary)->floatInMain);
+    EXPECT_EQ(::GetParent(frame->FindBarPlace(primary)->floatFrame->m_hWnd), frame->m_hWndMDIClient);
+
+    // Floating inside the main window it cannot be docked from the menu.
+    primary->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(3, 3));
+    ASSERT_EQ(menus.shown().size(), 3u);
+    EXPECT_FALSE(menus.shown()[2].items[0].enabled);
+    EXPECT_TRUE(menus.shown()[2].items[2].checked);
+}
+
+TEST_F(ToolBarsTest, ADoubleClickOnAToolMakesItSticky) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    g_bStickyTool = FALSE;
+    bar(frame, 59401)->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(g_bStickyTool);
+    g_bStickyTool = FALSE;
+}
+
+}  // namespace
