@@ -22,6 +22,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, SECMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUSBAR, OnUpdateViewStatusBar)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_MESSAGE(WM_EXTENDCONTEXTMENU, OnExtendBarContextMenu)
+    ON_COMMAND(ID_VIEW_WORKSPACE, OnViewWorkspace)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_WORKSPACE, OnUpdateViewWorkspace)
+    ON_COMMAND(ID_VIEW_FULLSCREEN, OnViewFullScreen)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_FULLSCREEN, OnUpdateViewFullScreen)
+    ON_COMMAND_RANGE(ID_FIRST_USER_TOOL, ID_LAST_USER_TOOL, OnUserTool)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_FIRST_USER_TOOL, ID_LAST_USER_TOOL, OnUpdateUserTool)
+    ON_WM_INITMENUPOPUP()
 END_MESSAGE_MAP()
 
 namespace {
@@ -46,8 +53,11 @@ std::string locateOrTell(HWND owner, const char* fileName, const char* shownName
 
 // The tool bar manager keeps the user tools in the help file's folder.
 CMainFrame::CMainFrame() {
+    // Without a help path of its own the help file is the one in the program folder.
     CString help;
-    if (CPavimoApp* app = PavGetApp()) app->GetHelpFilePath(help);
+    CPavimoApp* app = PavGetApp();
+    if (app != nullptr) app->GetHelpFilePath(help);
+    if (help.IsEmpty() && app != nullptr) help = app->GetProgramFolder() + "Pavimo.chm";
     const int slash = std::max(help.ReverseFind('\\'), help.ReverseFind('/'));
     const std::string toolFile = slash < 0 ? std::string() : std::string(help.Left(slash + 1).GetString()) + "Tools.dat";
     m_pToolBarMgr = new CPavToolBarMgr(this, toolFile);
@@ -73,6 +83,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     m_pToolBarMgr->DefineMainFrameBars();
     if (!createStatusBar()) return -1;
     EnableDocking(CBRS_ALIGN_ANY);
+    CString workspaceTitle;
+    workspaceTitle.LoadString(IDS_PROJECT_WORKSPACE);
+    if (!m_wndWorkspace.Create(this, workspaceTitle.GetString())) return -1;
+    DockControlBar(&m_wndWorkspace, CBRS_ALIGN_LEFT, nullptr, 260);
     RegisterClipboardFormat("Quen_Pavimo");
     createToolBars();
     EditFrameMenu();
@@ -103,6 +117,11 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* message) {
+    // Escape typed as a character ends full screen.
+    if (message->message == WM_CHAR && message->wParam == VK_ESCAPE && IsFullScreen()) {
+        leaveFullScreen();
+        return TRUE;
+    }
     if (message->message == WM_KEYDOWN && message->wParam == VK_INSERT && GetKeyState(VK_SHIFT) >= 0 &&
         GetKeyState(VK_CONTROL) >= 0) {
         SendMessage(WM_COMMAND, ID_TOGGLE_INSERT);
@@ -181,7 +200,8 @@ void CMainFrame::OnDestroy() {
     placement.length = sizeof placement;
     if (GetWindowPlacement(&placement))
         AfxGetApp()->WriteProfileBinary("MainFrame", "WP", reinterpret_cast<const BYTE*>(&placement), sizeof placement);
-    AfxGetApp()->WriteProfileInt("MainFrame", "FS", 0);
+    AfxGetApp()->WriteProfileInt("MainFrame", "FS", IsFullScreen() ? 1 : 0);
+    if (m_wndWorkspace.m_hWnd != nullptr) m_wndWorkspace.DestroyWindow();
     Default();
     CWinApp* app = AfxGetApp();
     if (app != nullptr && app->m_pMainWnd == this) {

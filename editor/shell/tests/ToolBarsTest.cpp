@@ -241,3 +241,183 @@ TEST_F(ToolBarsTest, ADoubleClickOnAToolMakesItSticky) {
 }
 
 }  // namespace
+
+namespace {
+
+using shelltest::EditorFixture;
+
+class WorkspaceAndToolsTest : public EditorFixture {
+protected:
+    CMainFrame* startFrame() {
+        shipIniFiles();
+        if (!start() || app->m_pMainWnd == nullptr) return nullptr;
+        return dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    }
+    static const win32::PopupMenuEntry* entryOf(const std::vector<win32::PopupMenuEntry>& entries, UINT command) {
+        for (const auto& entry : entries)
+            if (entry.id == command && !entry.popup && !entry.separator) return &entry;
+        return nullptr;
+    }
+    std::vector<win32::PopupMenuEntry> toolsMenu(HWND frame) {
+        for (int position = 0; position < GetMenuItemCount(GetMenu(frame)); ++position) {
+            auto entries = win32::openMenuBarPopup(frame, position);
+            if (entryOf(entries, 33079) != nullptr) return entries;
+        }
+        return {};
+    }
+};
+
+TEST_F(WorkspaceAndToolsTest, TheWorkspaceDocksLeftWithTheProjectTabActiveAndToggles) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CProjectWkspWnd* workspace = frame->GetWorkspace();
+    ASSERT_NE(workspace->m_hWnd, nullptr);
+    EXPECT_EQ(workspace->GetDlgCtrlID(), 3182);
+    const auto* place = frame->FindBarPlace(workspace);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->side, DWORD(CBRS_ALIGN_LEFT));
+    RECT rect{};
+    workspace->GetWindowRect(&rect);
+    EXPECT_EQ(rect.right - rect.left, 260);
+    CString title;
+    workspace->GetWindowText(title);
+    EXPECT_EQ(title, CString("Project Workspace"));
+
+    // Three tabs; the last added, Project, is the active one.
+    CTabWnd& tabs = workspace->GetTabWnd();
+    ASSERT_EQ(tabs.GetTabCount(), 3);
+    EXPECT_EQ(tabs.GetActiveTab(), 2);
+    EXPECT_EQ(tabs.GetActiveWnd(), workspace->GetProjectTree());
+    EXPECT_EQ(workspace->GetProjectTree()->GetDlgCtrlID(), 3183);
+    EXPECT_TRUE(workspace->GetGraphicsCatalogue()->GetFolder().Right(8) == CString("Symbols\\"));
+    EXPECT_TRUE(workspace->GetStockObjects()->GetFolder().Right(14) == CString("Stock Objects\\"));
+
+    // The model's notifications reach the tree unchanged.
+    struct Notification : MvcCommand {
+        UINT GetTypeID() const override { return 1; }
+    } notification;
+    workspace->OnUpdate(nullptr, &notification);
+    EXPECT_EQ(workspace->GetProjectTree()->GetLastNotification(), &notification);
+
+    const auto picture = testsupport::dialogPictureFolder() / "Pavimo_MainFrameBars.png";
+    EXPECT_TRUE(win32::renderWindowToPng(frame->m_hWnd, picture.string()));
+
+    // 32823 hides and shows it, checked while it shows.
+    RECT mdiBefore{}, mdiAfter{};
+    GetWindowRect(frame->m_hWndMDIClient, &mdiBefore);
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame->m_hWnd, 32823));
+    EXPECT_FALSE(frame->IsBarVisible(workspace));
+    GetWindowRect(frame->m_hWndMDIClient, &mdiAfter);
+    EXPECT_LT(mdiAfter.left, mdiBefore.left);
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame->m_hWnd, 32823));
+    EXPECT_TRUE(frame->IsBarVisible(workspace));
+}
+
+TEST_F(WorkspaceAndToolsTest, UserToolsFollowTheToolsMenuAndRunWhenTheyExist) {
+    const std::string toolFile = (folder.path() / "Tools.dat").string();
+    SECUserTool missing;
+    missing.menuText = "&Missing";
+    missing.command = (folder.path() / "no-such-program").string().c_str();
+    SECUserTool shell;
+    shell.menuText = "&Shell";
+    shell.command = "/bin/true";
+    ASSERT_TRUE(SaveUserToolFile(toolFile, {missing, shell}));
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetToolBarMgr()->GetToolFilePath(), toolFile);
+
+    const auto menu = toolsMenu(frame->m_hWnd);
+    ASSERT_NE(entryOf(menu, 33124), nullptr);
+    EXPECT_EQ(entryOf(menu, 33124)->text, "&Missing");
+    EXPECT_EQ(entryOf(menu, 33125)->text, "&Shell");
+    EXPECT_EQ(entryOf(menu, 33126), nullptr);
+    EXPECT_EQ(menu.back().id, 33125u) << "the tools come last";
+    EXPECT_EQ(toolsMenu(frame->m_hWnd).size(), menu.size()) << "opened again, the tools are not added twice";
+
+    CCmdUI third;
+    third.m_nID = 33126;
+    third.DoUpdate(frame, FALSE);
+    EXPECT_FALSE(third.m_bEnabled);
+
+    frame->SendMessage(WM_COMMAND, 33125);
+    EXPECT_TRUE(boxes.shown().empty());
+    frame->SendMessage(WM_COMMAND, 33124);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Could not execute tool");
+    frame->SendMessage(WM_COMMAND, 33130);
+    EXPECT_EQ(boxes.shown().size(), 1u) << "a tool beyond the list is ignored";
+
+    // An empty list removes the file.
+    frame->GetToolBarMgr()->GetUserTools().clear();
+    EXPECT_TRUE(frame->GetToolBarMgr()->SaveUserTools());
+    EXPECT_FALSE(std::filesystem::exists(toolFile));
+}
+
+TEST_F(WorkspaceAndToolsTest, ADamagedToolFileGivesTheToolsReadBeforeTheDamage) {
+    const std::string toolFile = (folder.path() / "Tools.dat").string();
+    SECUserTool tool;
+    tool.menuText = "One";
+    tool.command = "/bin/true";
+    tool.arguments = "-x";
+    tool.initialDirectory = "/tmp";
+    ASSERT_TRUE(SaveUserToolFile(toolFile, {tool, tool}));
+    const auto whole = std::filesystem::file_size(toolFile);
+    for (std::uintmax_t size : {whole - 1, std::uintmax_t(3), std::uintmax_t(1), std::uintmax_t(0)}) {
+        SCOPED_TRACE(size);
+        std::filesystem::resize_file(toolFile, size);
+        const auto tools = LoadUserToolFile(toolFile);
+        EXPECT_LE(tools.size(), 1u);
+        for (const auto& read : tools) EXPECT_EQ(read.initialDirectory, CString("/tmp"));
+    }
+    folder.write("Tools.dat", std::string("\xff\xff", 2));
+    EXPECT_TRUE(LoadUserToolFile(toolFile).empty()) << "a count out of reason";
+}
+
+TEST_F(WorkspaceAndToolsTest, FullScreenHidesTheBarsAndEscapePutsThemBack) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CCmdUI before;
+    before.m_nID = 32824;
+    before.DoUpdate(frame, FALSE);
+    EXPECT_FALSE(before.m_bEnabled) << "no child, no full screen";
+    newProjectThroughWizard("Full");
+    ASSERT_NE(frame->MDIGetActive(), nullptr);
+
+    CToolBar* fullScreenBar = frame->GetToolBarMgr()->FindToolBar(59399);
+    RECT barBefore{};
+    frame->FindBarPlace(fullScreenBar)->floatFrame->GetWindowRect(&barBefore);
+    frame->SendMessage(WM_COMMAND, 32824);
+    ASSERT_TRUE(frame->IsFullScreen());
+    EXPECT_FALSE(frame->IsBarVisible(frame->GetToolBarMgr()->FindToolBar(59392)));
+    EXPECT_FALSE(frame->IsBarVisible(frame->GetWorkspace()));
+    EXPECT_FALSE(frame->GetStatusBar()->IsWindowVisible());
+    EXPECT_TRUE(frame->IsBarVisible(fullScreenBar));
+    RECT barDuring{};
+    frame->FindBarPlace(fullScreenBar)->floatFrame->GetWindowRect(&barDuring);
+    EXPECT_EQ(barDuring.left, 20);
+    EXPECT_EQ(barDuring.top, 20);
+    CCmdUI during;
+    during.m_nID = 32824;
+    during.DoUpdate(frame, FALSE);
+    EXPECT_EQ(during.m_nCheck, 1);
+
+    // A key press of Escape is not enough; the typed character is.
+    MSG key{frame->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    frame->PreTranslateMessage(&key);
+    EXPECT_TRUE(frame->IsFullScreen());
+    MSG typed{frame->m_hWnd, WM_CHAR, VK_ESCAPE, 0, 0, {}};
+    EXPECT_TRUE(frame->PreTranslateMessage(&typed));
+    EXPECT_FALSE(frame->IsFullScreen());
+    EXPECT_TRUE(frame->IsBarVisible(frame->GetToolBarMgr()->FindToolBar(59392)));
+    EXPECT_TRUE(frame->IsBarVisible(frame->GetWorkspace()));
+    EXPECT_TRUE(frame->GetStatusBar()->IsWindowVisible());
+    EXPECT_FALSE(frame->IsBarVisible(frame->GetToolBarMgr()->FindToolBar(59400))) << "a hidden bar stays hidden";
+    const auto* place = frame->FindBarPlace(fullScreenBar);
+    ASSERT_TRUE(place->floating);
+    RECT barAfter{};
+    place->floatFrame->GetWindowRect(&barAfter);
+    EXPECT_EQ(barAfter.left, barBefore.left);
+    EXPECT_EQ(barAfter.top, barBefore.top);
+}
+
+}  // namespace

@@ -6,6 +6,7 @@
 #include "afxui/afxwin.h"
 #include "shell/PavToolBarMgr.h"
 #include "shell/PavimoStatusBar.h"
+#include "shell/ProjectWkspWnd.h"
 
 // The profile name under which the bars' places and buttons are kept.
 constexpr const char* kBarStateName = "PavimoBarState";
@@ -68,6 +69,23 @@ public:
     // The zoom typed in the zoom combo, in percent (0 until one is applied).
     int GetTypedZoom() const { return m_nTypedZoom; }
 
+    CProjectWkspWnd* GetWorkspace() { return &m_wndWorkspace; }
+    void OnViewWorkspace();
+    void OnUpdateViewWorkspace(CCmdUI* ui);
+
+    // Full screen: the active child over the whole screen, the bars hidden
+    // but for the floating "Full Screen" bar; the same command or Escape ends it.
+    void OnViewFullScreen();
+    void OnUpdateViewFullScreen(CCmdUI* ui);
+    BOOL IsFullScreen() const { return m_pFullScreenChild != nullptr; }
+    const CRect& GetFullScreenRect() const { return m_rectFullScreen; }
+
+    // User tools: run, enabled only when the tool exists, listed at the end
+    // of the Tools menu when it opens.
+    void OnUserTool(UINT id);
+    void OnUpdateUserTool(CCmdUI* ui);
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+
 protected:
     int OnCreate(LPCREATESTRUCT cs, CCreateContext* context) override;
     void deleteManagers();
@@ -79,7 +97,21 @@ protected:
     void createToolBars();
     void editToolBarButtons();
 
+    void enterFullScreen();
+    void leaveFullScreen();
+
     CPavToolBarMgr* m_pToolBarMgr = nullptr;
+    CProjectWkspWnd m_wndWorkspace;
+    // What full screen changed, to be put back.
+    CMDIChildWnd* m_pFullScreenChild = nullptr;
+    WINDOWPLACEMENT m_frameBeforeFullScreen{};
+    WINDOWPLACEMENT m_childBeforeFullScreen{};
+    BOOL m_bStatusBarBeforeFullScreen = FALSE;
+    BOOL m_bWorkspaceBeforeFullScreen = FALSE;
+    BOOL m_bFullScreenBarWasDocked = FALSE;
+    DWORD m_dwFullScreenBarSide = 0;
+    CRect m_rectFullScreenBar;
+    CRect m_rectFullScreen;
     int m_nTypedZoom = 0;
     CWnd m_hiddenStatic;
     CPavimoStatusBar m_wndStatusBar;
