@@ -7,6 +7,8 @@
 #include "shell/SidePrograms.h"
 #include "win32/path.h"
 #include "win32ui/clipboard.h"
+#include "win32ui/accelerators.h"
+#include "afxui/ResourceChain.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, SECMDIFrameWnd)
 
@@ -65,6 +67,7 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+    if (m_hAccelTable != nullptr) ::DestroyAcceleratorTable(m_hAccelTable);
     delete m_pToolBarMgr;
     m_pToolBarMgr = nullptr;
     deleteManagers();
@@ -80,6 +83,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     g_pOptionsMgr = new COptionsMgr(this);
     g_pOptionsMgr->LoadOptions();
 
+    m_hAccelTable = ::LoadAccelerators(AfxFindResourceHandle(MAKEINTRESOURCE(IDR_MAINFRAME), RT_ACCELERATOR),
+                                       MAKEINTRESOURCE(IDR_MAINFRAME));
     m_pToolBarMgr->DefineMainFrameBars();
     if (!createStatusBar()) return -1;
     EnableDocking(CBRS_ALIGN_ANY);
@@ -127,6 +132,9 @@ BOOL CMainFrame::PreTranslateMessage(MSG* message) {
         SendMessage(WM_COMMAND, ID_TOGGLE_INSERT);
         return TRUE;
     }
+    if (m_hAccelTable != nullptr && (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN) &&
+        ::TranslateAccelerator(m_hWnd, m_hAccelTable, message))
+        return TRUE;
     return SECMDIFrameWnd::PreTranslateMessage(message);
 }
 

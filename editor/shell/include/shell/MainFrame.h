@@ -4,6 +4,7 @@
 
 #include "afxui/SECMDIFrameWnd.h"
 #include "afxui/afxwin.h"
+#include "win32ui/accelerators.h"
 #include "shell/PavToolBarMgr.h"
 #include "shell/PavimoStatusBar.h"
 #include "shell/ProjectWkspWnd.h"
@@ -100,6 +101,8 @@ protected:
     void enterFullScreen();
     void leaveFullScreen();
 
+    // The frame's keys (accelerator table 96).
+    HACCEL m_hAccelTable = nullptr;
     CPavToolBarMgr* m_pToolBarMgr = nullptr;
     CProjectWkspWnd m_wndWorkspace;
     // What full screen changed, to be put back.
