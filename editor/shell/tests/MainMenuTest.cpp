@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
+#include "shell/AddressValidation.h"
 #include "shell/MainFrame.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ShellCommands.h"
@@ -195,6 +196,29 @@ TEST_F(MainMenuTest, StatusTextsSwitchTheBarBetweenTextAndProjectPanes) {
 
     const auto pictures = testsupport::dialogPictureFolder();
     EXPECT_TRUE(win32::renderWindowToPng(frame, (pictures / "Pavimo_StatusBar.png").string()));
+}
+
+}  // namespace
+
+namespace {
+
+// The bridge item is kept right in the frame's own menu and in the menus the
+// templates show, whichever is on screen.
+TEST_F(MainMenuTest, TheBridgeItemFollowsThePluginInEveryMenuOfTheMainWindow) {
+    const HWND frame = startFrame("0");
+    ASSERT_NE(frame, nullptr);
+    auto* main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    std::vector<HMENU> menus{main->m_hMenuDefault};
+    for (CDocTemplate* docTemplate : app->m_pDocManager->GetTemplates())
+        if (auto* multi = dynamic_cast<CMultiDocTemplate*>(docTemplate); multi && multi->m_hMenuShared)
+            menus.push_back(multi->m_hMenuShared);
+    ASSERT_GE(menus.size(), 2u);
+    for (HMENU menu : menus) AppendMenu(GetSubMenu(menu, 0), MF_STRING, 32861, "Bridge");
+    EXPECT_FALSE(UpdateBridgeSetupMenu(0, nullptr)) << "without bit 0x02 nothing changes";
+    for (HMENU menu : menus) EXPECT_NE(GetMenuState(menu, 32861, MF_BYCOMMAND), UINT(-1));
+    EXPECT_TRUE(UpdateBridgeSetupMenu(0x02, nullptr));
+    for (HMENU menu : menus) EXPECT_EQ(GetMenuState(menu, 32861, MF_BYCOMMAND), UINT(-1));
+    EXPECT_FALSE(offers(frame, 32861));
 }
 
 }  // namespace
