@@ -7,6 +7,7 @@
 #include "shell/MainFrame.h"
 #include "shell/PavToolBar.h"
 #include "testsupport/DialogPictures.h"
+#include "win32ui/htmlhelp.h"
 
 namespace {
 
@@ -437,6 +438,45 @@ TEST_F(WorkspaceAndToolsTest, TheFramesKeysBecomeCommands) {
         MSG key{frame->m_hWnd, WM_KEYDOWN, c.key, 0, 0, {}};
         EXPECT_EQ(frame->PreTranslateMessage(&key) != FALSE, c.command);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorkspaceAndToolsTest, HelpOpensTheTopicOfTheLastHighlightedCommandOrTheDefaultOne) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    const CString helpPath = app->GetProgramFolder() + "Pavimo.chm";
+    win32::clearHelpRequests();
+    frame->SendMessage(WM_COMMAND, 32838);
+    frame->SendMessage(WM_COMMAND, 57670);
+    frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(57601, 0), 0);
+    frame->SendMessage(WM_COMMAND, 57669);
+    const auto requests = win32::helpRequests();
+    ASSERT_EQ(requests.size(), 3u);
+    for (const auto& request : requests) EXPECT_EQ(request.file, std::string(helpPath.GetString()));
+    EXPECT_EQ(requests[0].command, UINT(HH_DISPLAY_TOPIC));
+    EXPECT_EQ(requests[1].command, UINT(HH_DISPLAY_TOPIC));
+    EXPECT_EQ(requests[2].command, 0x000Fu);
+    EXPECT_EQ(requests[2].data, DWORD_PTR(0x10000 + 57601));
+
+    // Pop-up help only for listed controls and the dialog's own buttons.
+    win32::clearHelpRequests();
+    CWnd ok, other;
+    ok.CreateEx(0, "BUTTON", "OK", WS_CHILD, CRect(0, 0, 10, 10), frame, IDOK);
+    other.CreateEx(0, "BUTTON", "?", WS_CHILD, CRect(0, 0, 10, 10), frame, 1234);
+    const DWORD pairs[] = {1234, 77, 0};
+    EXPECT_TRUE(frame->ShowControlHelp(&ok, nullptr));
+    EXPECT_FALSE(frame->ShowControlHelp(&other, nullptr));
+    EXPECT_TRUE(frame->ShowControlHelp(&other, pairs, "Mine.txt"));
+    const auto popups = win32::helpRequests();
+    ASSERT_EQ(popups.size(), 2u);
+    EXPECT_EQ(popups[0].file, std::string(helpPath.GetString()) + "::/Popups.txt");
+    EXPECT_EQ(popups[1].file, std::string(helpPath.GetString()) + "::/Mine.txt");
+    EXPECT_EQ(reinterpret_cast<const DWORD*>(popups[1].data), pairs);
+    ok.DestroyWindow();
+    other.DestroyWindow();
 }
 
 }  // namespace

@@ -70,6 +70,14 @@ public:
     // The zoom typed in the zoom combo, in percent (0 until one is applied).
     int GetTypedZoom() const { return m_nTypedZoom; }
 
+    // Opens the help file: the topic of a context id, else the default topic.
+    void WinHelp(DWORD_PTR data, UINT command = 1) override;
+    void OnHelp();
+    void OnHelpContents();
+    // The pop-up help of a dialog control listed in the pairs (control id,
+    // topic; 0 ends them) or among OK, Cancel, Close and Help; TRUE when shown.
+    BOOL ShowControlHelp(CWnd* control, const DWORD* pairs, LPCSTR popupFile = nullptr);
+
     CProjectWkspWnd* GetWorkspace() { return &m_wndWorkspace; }
     void OnViewWorkspace();
     void OnUpdateViewWorkspace(CCmdUI* ui);
