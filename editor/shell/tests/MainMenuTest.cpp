@@ -222,3 +222,25 @@ TEST_F(MainMenuTest, TheBridgeItemFollowsThePluginInEveryMenuOfTheMainWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The alarm list, alarm class and recipe windows show a menu of their own
+// with the main menu's commands.
+TEST_F(MainMenuTest, TheGridEditorsHaveMenusOfTheirOwn) {
+    ASSERT_NE(startFrame("0"), nullptr);
+    const auto& templates = app->m_pDocManager->GetTemplates();
+    ASSERT_EQ(templates.size(), 4u);
+    std::vector<HMENU> seen;
+    for (CDocTemplate* docTemplate : templates) {
+        auto* multi = dynamic_cast<CMultiDocTemplate*>(docTemplate);
+        ASSERT_NE(multi, nullptr);
+        ASSERT_NE(multi->m_hMenuShared, nullptr);
+        EXPECT_NE(GetMenuState(multi->m_hMenuShared, 57664, MF_BYCOMMAND), UINT(-1));
+        EXPECT_NE(GetMenuState(multi->m_hMenuShared, 57648, MF_BYCOMMAND), UINT(-1));
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), multi->m_hMenuShared), 0) << "each template has its own";
+        seen.push_back(multi->m_hMenuShared);
+    }
+}
+
+}  // namespace
