@@ -1,5 +1,6 @@
 // The main frame's workspace command and the user tools of the Tools menu.
 #include "resource.h"
+#include "shell/CustomizeSheet.h"
 #include "shell/MainFrame.h"
 #include "shell/PavimoApp.h"
 #include "shell/ShellCommands.h"
@@ -46,3 +47,12 @@ void CMainFrame::OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) {
     }
     SECMDIFrameWnd::OnInitMenuPopup(popup, index, sysMenu);
 }
+
+// While the Customize sheet is open the frame is customising.
+void CMainFrame::OnCustomize() {
+    m_bCustomising = TRUE;
+    RunCustomizeSheet(this, m_pToolBarMgr, false);
+    m_bCustomising = FALSE;
+}
+
+void CMainFrame::OnToolbarsSheet() { RunCustomizeSheet(this, m_pToolBarMgr, true); }

@@ -480,3 +480,106 @@ TEST_F(WorkspaceAndToolsTest, HelpOpensTheTopicOfTheLastHighlightedCommandOrTheD
 }
 
 }  // namespace
+
+namespace {
+
+// The page of a sheet that holds a control.
+HWND pageHolding(HWND sheet, int controlId) {
+    for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, controlId) != nullptr) return child;
+    return nullptr;
+}
+
+TEST_F(WorkspaceAndToolsTest, TheCustomizeSheetShowsTheBarsAndEditsTheUserTools) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    bool ran = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        ran = true;
+        EXPECT_EQ(sheet.caption(), "Customize");
+        EXPECT_TRUE(frame->IsCustomising());
+        win32::DialogPilot bars(pageHolding(sheet.dialog(), 1100));
+        ASSERT_NE(bars.dialog(), nullptr);
+        const auto titles = bars.items(1100);
+        ASSERT_EQ(titles.size(), 7u);
+        EXPECT_EQ(titles[3], "Tools");
+        ASSERT_TRUE(bars.choose(1100, 3));
+        EXPECT_FALSE(bars.isChecked(1101));
+        bars.check(1101, true);
+        EXPECT_TRUE(frame->IsBarVisible(frame->GetToolBarMgr()->FindToolBar(59400)));
+
+        auto* sheetObject = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        ASSERT_NE(sheetObject, nullptr);
+        ASSERT_EQ(sheetObject->GetPageCount(), 3);
+        ASSERT_TRUE(sheetObject->SetActivePage(1));
+        win32::DialogPilot commands(pageHolding(sheet.dialog(), 1102));
+        ASSERT_NE(commands.dialog(), nullptr);
+        EXPECT_EQ(commands.items(1102).size(), 7u);
+        EXPECT_EQ(commands.items(1103).size(), 23u) << "the Primary group, separators included";
+
+        ASSERT_TRUE(sheetObject->SetActivePage(2));
+        win32::DialogPilot tools(pageHolding(sheet.dialog(), 1003));
+        ASSERT_NE(tools.dialog(), nullptr);
+        EXPECT_FALSE(tools.isEnabled(1005)) << "no tool chosen";
+        tools.press(1008);
+        EXPECT_EQ(tools.text(1004), "New Tool");
+        tools.setText(1004, "&Editor");
+        EXPECT_TRUE(tools.isEnabled(1005));
+        tools.setText(1005, "/bin/true");
+        tools.setText(1006, "-a");
+        for (int i = 1; i < 9; ++i) {
+            tools.press(1008);
+            tools.setText(1004, "T" + std::to_string(i));
+        }
+        EXPECT_EQ(tools.items(1003).size(), 9u);
+        EXPECT_TRUE(boxes.shown().empty());
+        tools.press(1008);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "Can't Add More than 9 User Tools\n");
+        EXPECT_EQ(tools.items(1003).size(), 9u);
+        EXPECT_EQ(tools.selection(1003), 8);
+
+        // Deleting the chosen tool empties the three fields.
+        tools.press(1009);
+        EXPECT_EQ(tools.items(1003).size(), 8u);
+        EXPECT_EQ(tools.text(1005), "");
+        EXPECT_EQ(tools.text(1006), "");
+        EXPECT_FALSE(tools.isEnabled(1005));
+        ASSERT_TRUE(tools.choose(1003, 0));
+        EXPECT_EQ(tools.text(1005), "/bin/true");
+        EXPECT_EQ(tools.text(1006), "-a");
+        sheet.press(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 32857);
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(frame->IsCustomising());
+    const auto& tools = frame->GetToolBarMgr()->GetUserTools();
+    ASSERT_EQ(tools.size(), 8u);
+    EXPECT_EQ(tools[0].menuText, CString("&Editor"));
+    EXPECT_EQ(tools[0].command, CString("/bin/true"));
+    EXPECT_EQ(tools[7].menuText, CString("T7"));
+    const auto saved = LoadUserToolFile(frame->GetToolBarMgr()->GetToolFilePath());
+    ASSERT_EQ(saved.size(), 8u);
+    EXPECT_EQ(saved[0].arguments, CString("-a"));
+}
+
+TEST_F(WorkspaceAndToolsTest, TheToolbarsSheetHasOnlyTheToolbarsPage) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    bool ran = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        ran = true;
+        EXPECT_FALSE(frame->IsCustomising());
+        EXPECT_NE(pageHolding(sheet.dialog(), 1100), nullptr);
+        auto* sheetObject = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        ASSERT_NE(sheetObject, nullptr);
+        EXPECT_EQ(sheetObject->GetPageCount(), 1);
+        const auto picture = testsupport::dialogPictureFolder() / "Pavimo_ToolbarsSheet.png";
+        EXPECT_TRUE(win32::renderWindowToPng(sheet.dialog(), picture.string()));
+        sheet.press(IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, 32825);
+    EXPECT_TRUE(ran);
+}
+
+}  // namespace

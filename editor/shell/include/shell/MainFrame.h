@@ -94,6 +94,10 @@ public:
     void OnUserTool(UINT id);
     void OnUpdateUserTool(CCmdUI* ui);
     void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+    // The Customize sheet (bars, commands, tools) and the Toolbars sheet.
+    void OnCustomize();
+    void OnToolbarsSheet();
+    BOOL IsCustomising() const { return m_bCustomising; }
 
 protected:
     int OnCreate(LPCREATESTRUCT cs, CCreateContext* context) override;
@@ -124,6 +128,7 @@ protected:
     CRect m_rectFullScreenBar;
     CRect m_rectFullScreen;
     int m_nTypedZoom = 0;
+    BOOL m_bCustomising = FALSE;
     CWnd m_hiddenStatic;
     CPavimoStatusBar m_wndStatusBar;
     int m_nStatusMode = 1;
