@@ -583,3 +583,26 @@ TEST_F(WorkspaceAndToolsTest, TheToolbarsSheetHasOnlyTheToolbarsPage) {
 }
 
 }  // namespace
+
+#include <thread>
+
+#include "shell/ThreadDialog.h"
+
+namespace {
+
+TEST_F(WorkspaceAndToolsTest, ADialogIsFoundByItsTitleOnlyFromItsOwnThread) {
+    ASSERT_NE(startFrame(), nullptr);
+    const HWND plain = CreateWindowEx(0, "STATIC", "Customize", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(FindThreadDialog(10228), nullptr) << "a window of another class";
+    const HWND dialog = CreateWindowEx(0, "#32770", "Customize", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(FindThreadDialog(10228), dialog);
+    EXPECT_EQ(FindThreadDialog(4711), nullptr) << "no such string";
+    HWND fromWorker = dialog;
+    std::thread([&fromWorker] { fromWorker = FindThreadDialog(10228); }).join();
+    EXPECT_EQ(fromWorker, nullptr);
+    DestroyWindow(dialog);
+    DestroyWindow(plain);
+}
+
+}  // namespace
