@@ -128,6 +128,8 @@ TEST_F(MainMenuTest, TheStatusBarSitsBelowTheClientAndItsToggleIsKept) {
     EXPECT_EQ(bar->GetCount(), 9);
     EXPECT_EQ(bar->CommandToIndex(59140), 8);
     EXPECT_EQ(bar->GetPaneText(8), CString("INS"));
+    EXPECT_EQ(bar->GetPaneIcon(3), 183u) << "pane 6003 shows its picture";
+    EXPECT_EQ(bar->GetPaneIcon(2), 0u);
 
     // The bar docked at the bottom sits on the status bar, and the MDI
     // client ends where that bar begins.
