@@ -1,5 +1,7 @@
 // Full-screen mode of the main frame: the active child fills the screen, the
 // frame's bars are hidden and the small "Full Screen" bar floats over it.
+#include <algorithm>
+
 #include "shell/MainFrame.h"
 #include "shell/ShellCommands.h"
 #include "win32ui/sysparams.h"
@@ -58,6 +60,7 @@ void CMainFrame::enterFullScreen() {
         ShowControlBar(bar, TRUE);
     }
     m_childBeforeFullScreen = placementOf(m_pFullScreenChild);
+    m_bChildMaximizedBeforeFullScreen = m_pFullScreenChild->IsMaximized();
     m_frameBeforeFullScreen = placementOf(this);
 
     const CRect screen = screenRect();
@@ -71,10 +74,12 @@ void CMainFrame::enterFullScreen() {
 }
 
 void CMainFrame::leaveFullScreen() {
+    // The child may have closed while the screen was full.
     CMDIChildWnd* child = m_pFullScreenChild;
-    if (child->m_hWnd != nullptr) {
+    const auto& children = GetChildren();
+    if (std::find(children.begin(), children.end(), child) != children.end() && child->m_hWnd != nullptr) {
+        if (!m_bChildMaximizedBeforeFullScreen) child->MDIRestore();
         child->SetWindowPlacement(&m_childBeforeFullScreen);
-        if (!child->IsMaximized()) child->MDIRestore();
     }
     SetWindowPlacement(&m_frameBeforeFullScreen);
     m_pFullScreenChild = nullptr;

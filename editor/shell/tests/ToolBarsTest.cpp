@@ -419,6 +419,15 @@ TEST_F(WorkspaceAndToolsTest, FullScreenHidesTheBarsAndEscapePutsThemBack) {
     place->floatFrame->GetWindowRect(&barAfter);
     EXPECT_EQ(barAfter.left, barBefore.left);
     EXPECT_EQ(barAfter.top, barBefore.top);
+
+    // A child closed while the screen is full leaves the frame to end it alone.
+    frame->SendMessage(WM_COMMAND, 32824);
+    ASSERT_TRUE(frame->IsFullScreen());
+    boxes.queueAnswer(IDNO);
+    frame->MDIGetActive()->SendMessage(WM_CLOSE);
+    frame->SendMessage(WM_COMMAND, 32824);
+    EXPECT_FALSE(frame->IsFullScreen());
+    EXPECT_TRUE(frame->IsBarVisible(frame->GetToolBarMgr()->FindToolBar(59392)));
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ protected:
     CMDIChildWnd* m_pFullScreenChild = nullptr;
     WINDOWPLACEMENT m_frameBeforeFullScreen{};
     WINDOWPLACEMENT m_childBeforeFullScreen{};
+    BOOL m_bChildMaximizedBeforeFullScreen = FALSE;
     BOOL m_bStatusBarBeforeFullScreen = FALSE;
     BOOL m_bWorkspaceBeforeFullScreen = FALSE;
     BOOL m_bFullScreenBarWasDocked = FALSE;
