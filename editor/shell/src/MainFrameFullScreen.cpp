@@ -93,3 +93,10 @@ void CMainFrame::leaveFullScreen() {
     ShowControlBar(&m_wndWorkspace, m_bWorkspaceBeforeFullScreen);
     RecalcLayout();
 }
+
+void CMainFrame::OnGetMinMaxInfo(MINMAXINFO* info) {
+    Default();
+    if (!IsFullScreen() || info == nullptr) return;
+    info->ptMaxSize = POINT{m_rectFullScreen.Width(), m_rectFullScreen.Height()};
+    info->ptMaxTrackSize = info->ptMaxSize;
+}

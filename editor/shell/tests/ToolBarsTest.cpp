@@ -397,6 +397,12 @@ TEST_F(WorkspaceAndToolsTest, FullScreenHidesTheBarsAndEscapePutsThemBack) {
     frame->FindBarPlace(fullScreenBar)->floatFrame->GetWindowRect(&barDuring);
     EXPECT_EQ(barDuring.left, 20);
     EXPECT_EQ(barDuring.top, 20);
+    // The frame may grow to the full-screen rectangle, which lies beyond the screen's edges.
+    MINMAXINFO limits{};
+    frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMaxTrackSize.x, frame->GetFullScreenRect().Width());
+    EXPECT_EQ(limits.ptMaxSize.y, frame->GetFullScreenRect().Height());
+    EXPECT_GT(frame->GetFullScreenRect().Height(), GetSystemMetrics(SM_CYSCREEN)) << "the menu bar lies above the screen";
     CCmdUI during;
     during.m_nID = 32824;
     during.DoUpdate(frame, FALSE);

@@ -88,6 +88,8 @@ public:
     void OnUpdateViewFullScreen(CCmdUI* ui);
     BOOL IsFullScreen() const { return m_pFullScreenChild != nullptr; }
     const CRect& GetFullScreenRect() const { return m_rectFullScreen; }
+    // While full screen the frame may be as large as the full-screen rectangle.
+    void OnGetMinMaxInfo(MINMAXINFO* info);
 
     // User tools: run, enabled only when the tool exists, listed at the end
     // of the Tools menu when it opens.
