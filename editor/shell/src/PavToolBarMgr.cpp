@@ -78,7 +78,11 @@ CPavToolBarMgr::CPavToolBarMgr(SECMDIFrameWnd* frame, std::string toolFilePath)
     if (GetUserTools().size() > static_cast<std::size_t>(kMostUserTools)) GetUserTools().resize(kMostUserTools);
 }
 
-CToolBar* CPavToolBarMgr::CreateToolBar() { return new CPavToolBar; }
+CToolBar* CPavToolBarMgr::CreateToolBar() {
+    auto* bar = new CPavToolBar;
+    bar->m_pManager = this;
+    return bar;
+}
 
 void CPavToolBarMgr::DefineMainFrameBars() {
     const std::pair<UINT, UINT> strips[] = {{215, 216}, {217, 218}, {223, 242}, {226, 224}, {432, 434}, {451, 450}};

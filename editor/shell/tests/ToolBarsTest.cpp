@@ -621,3 +621,36 @@ TEST_F(WorkspaceAndToolsTest, ADialogIsFoundByItsTitleOnlyFromItsOwnThread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ToolBarsTest, ADropDownButtonOffersItsCommands) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    win32::PopupMenuSink menus;
+    CToolBar* draw = frame->GetToolBarMgr()->FindToolBar(59402);
+    struct Case {
+        UINT button;
+        std::vector<UINT> offered;
+    };
+    const Case cases[] = {{33065, {33056, 33059, 33060, 33057, 33058, 33061}},
+                          {33071, {33072, 33073, 33074}},
+                          {33076, {33045, 33046, 33047, 33048}},
+                          {33104, {}},
+                          {33069, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const std::size_t before = menus.shown().size();
+        EXPECT_TRUE(draw->ClickButton(c.button));
+        if (c.offered.empty()) {
+            EXPECT_EQ(menus.shown().size(), before) << "a plain button sends its command";
+            continue;
+        }
+        ASSERT_EQ(menus.shown().size(), before + 1);
+        std::vector<UINT> ids;
+        for (const auto& item : menus.shown().back().items) ids.push_back(item.id);
+        EXPECT_EQ(ids, c.offered);
+    }
+}
+
+}  // namespace

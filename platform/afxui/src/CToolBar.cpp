@@ -213,9 +213,12 @@ CString CToolBar::RequestToolTip(UINT_PTR idOrWindow, BOOL byWindow, BOOL wide) 
     return CString(info.lpszText && !IS_INTRESOURCE(info.lpszText) ? info.lpszText : "");
 }
 
+BOOL CToolBar::OnButtonClicked(UINT, int) { return FALSE; }
+
 BOOL CToolBar::ClickButton(UINT id) {
     const int index = CommandToIndex(id);
     if (index < 0 || !(m_Buttons[static_cast<std::size_t>(index)].fsState & TBSTATE_ENABLED)) return FALSE;
+    if (OnButtonClicked(id, index)) return TRUE;
     ::SendMessage(NotifyWindow(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd));
     return TRUE;
 }

@@ -10,8 +10,17 @@
 // drawn or selected.
 extern BOOL g_bStickyTool;
 
+class CPavToolBarMgr;
+
 class CPavToolBar : public CToolBar {
     DECLARE_DYNAMIC(CPavToolBar)
+
+public:
+    // A drop-down button opens the list of its commands below itself; the
+    // chosen one is sent as the button's own would be.
+    BOOL OnButtonClicked(UINT id, int index) override;
+    // The manager whose button map names the drop-down buttons.
+    CPavToolBarMgr* m_pManager = nullptr;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

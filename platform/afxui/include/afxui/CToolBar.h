@@ -105,6 +105,9 @@ public:
     CString RequestToolTip(UINT_PTR idOrWindow, BOOL byWindow, BOOL wide);
     // Presses a button as a click would; FALSE when it is disabled or absent.
     BOOL ClickButton(UINT id);
+    // A click on an enabled button, before its command is sent; TRUE when
+    // the bar dealt with it itself (a drop-down button opening its list).
+    virtual BOOL OnButtonClicked(UINT id, int index);
     // Hides or shows the buttons of a command; hidden buttons take no room.
     BOOL HideButton(UINT id, BOOL hide = TRUE);
     BOOL IsButtonHidden(UINT id) const;
