@@ -230,3 +230,35 @@ void AdaptMacrosToFirmware(sPROJECT& project, int firmwareVersion) {
                 for (int slot = 0; slot < KEYMACRO_EVENT_SLOTS; ++slot) AdaptBlock(key->blocks[slot], firmwareVersion);
     }
 }
+
+namespace {
+
+// The actions of one macro block, within the block and its length word.
+void VisitBlockActions(VADDR block, const std::function<void(WORD, std::span<BYTE>)>& visit) {
+    auto bytes = win32::resolve(block);
+    if (bytes.size() < kBlockHead) return;
+    bytes = bytes.first(std::min<std::size_t>(bytes.size(), sizeof(WORD) + ReadWord(bytes, 0)));
+    if (bytes.size() < kBlockHead) return;
+    const WORD actions = ReadWord(bytes, kActionCountAt);
+    std::size_t at = kBlockHead;
+    for (WORD i = 0; i < actions && bytes.size() - at >= kActionHead; ++i) {
+        const std::size_t length = ReadWord(bytes, at + 2);
+        if (bytes.size() - at - kActionHead < length) return;
+        visit(ReadWord(bytes, at), bytes.subspan(at, kActionHead + length));
+        at += kActionHead + length;
+    }
+}
+
+}  // namespace
+
+void ForEachImageMacroAction(sPROJECT& project, const std::function<void(WORD opcode, std::span<BYTE> action)>& visit) {
+    const AddressSlots tables = TableSlots(project);
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        const auto* table = win32::resolveAs<sKEYMACROTABLE>(tables[i]);
+        if (!table) continue;
+        const AddressSlots keys = KeySlots(*table);
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (const auto* key = win32::resolveAs<sKEYMACROKEY>(keys[k]))
+                for (int slot = 0; slot < KEYMACRO_EVENT_SLOTS; ++slot) VisitBlockActions(key->blocks[slot], visit);
+    }
+}

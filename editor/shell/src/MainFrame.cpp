@@ -7,10 +7,12 @@
 #include "shell/SidePrograms.h"
 #include "win32/path.h"
 #include "win32ui/clipboard.h"
+#include "win32ui/accelerators.h"
+#include "afxui/ResourceChain.h"
 
-IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, SECMDIFrameWnd)
 
-BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+BEGIN_MESSAGE_MAP(CMainFrame, SECMDIFrameWnd)
     ON_COMMAND(ID_TOGGLE_INSERT, OnToggleInsert)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_INSERT, OnUpdateInsertIndicator)
     ON_COMMAND(ID_TOOLS_TAG_EDITOR, OnTagEditor)
@@ -21,6 +23,20 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_VIEW_STATUSBAR, OnViewStatusBar)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUSBAR, OnUpdateViewStatusBar)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+    ON_MESSAGE(WM_EXTENDCONTEXTMENU, OnExtendBarContextMenu)
+    ON_COMMAND(ID_VIEW_WORKSPACE, OnViewWorkspace)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_WORKSPACE, OnUpdateViewWorkspace)
+    ON_COMMAND(ID_VIEW_FULLSCREEN, OnViewFullScreen)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_FULLSCREEN, OnUpdateViewFullScreen)
+    ON_COMMAND_RANGE(ID_FIRST_USER_TOOL, ID_LAST_USER_TOOL, OnUserTool)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_FIRST_USER_TOOL, ID_LAST_USER_TOOL, OnUpdateUserTool)
+    ON_WM_INITMENUPOPUP()
+    ON_WM_GETMINMAXINFO()
+    ON_COMMAND(ID_VIEW_CUSTOMIZE, OnCustomize)
+    ON_COMMAND(ID_VIEW_TOOLBARS, OnToolbarsSheet)
+    ON_COMMAND(ID_HELP_INDEX_CONTEXT, OnHelp)
+    ON_COMMAND(ID_HELP_FRAMEWORK, OnHelp)
+    ON_COMMAND(ID_HELP_CONTENTS, OnHelpContents)
 END_MESSAGE_MAP()
 
 namespace {
@@ -43,7 +59,25 @@ std::string locateOrTell(HWND owner, const char* fileName, const char* shownName
 
 }  // namespace
 
-CMainFrame::~CMainFrame() { deleteManagers(); }
+// The tool bar manager keeps the user tools in the help file's folder.
+CMainFrame::CMainFrame() {
+    // Without a help path of its own the help file is the one in the program folder.
+    CString help;
+    CPavimoApp* app = PavGetApp();
+    if (app != nullptr) app->GetHelpFilePath(help);
+    if (help.IsEmpty() && app != nullptr) help = app->GetProgramFolder() + "Pavimo.chm";
+    const int slash = std::max(help.ReverseFind('\\'), help.ReverseFind('/'));
+    const std::string toolFile = slash < 0 ? std::string() : std::string(help.Left(slash + 1).GetString()) + "Tools.dat";
+    m_pToolBarMgr = new CPavToolBarMgr(this, toolFile);
+    m_pToolBarMgr->EnableCustomToolBars();
+}
+
+CMainFrame::~CMainFrame() {
+    if (m_hAccelTable != nullptr) ::DestroyAcceleratorTable(m_hAccelTable);
+    delete m_pToolBarMgr;
+    m_pToolBarMgr = nullptr;
+    deleteManagers();
+}
 
 int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     if (CMDIFrameWnd::OnCreate(cs, context) == -1) return -1;
@@ -55,9 +89,19 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     g_pOptionsMgr = new COptionsMgr(this);
     g_pOptionsMgr->LoadOptions();
 
+    m_hAccelTable = ::LoadAccelerators(AfxFindResourceHandle(MAKEINTRESOURCE(IDR_MAINFRAME), RT_ACCELERATOR),
+                                       MAKEINTRESOURCE(IDR_MAINFRAME));
+    m_pToolBarMgr->DefineMainFrameBars();
     if (!createStatusBar()) return -1;
+    EnableDocking(CBRS_ALIGN_ANY);
+    CString workspaceTitle;
+    workspaceTitle.LoadString(IDS_PROJECT_WORKSPACE);
+    if (!m_wndWorkspace.Create(this, workspaceTitle.GetString())) return -1;
+    DockControlBar(&m_wndWorkspace, CBRS_ALIGN_LEFT, nullptr, 260);
     RegisterClipboardFormat("Quen_Pavimo");
+    createToolBars();
     EditFrameMenu();
+    editToolBarButtons();
     return 0;
 }
 
@@ -80,16 +124,24 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         if (manager != nullptr && manager->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) handled = TRUE;
     if (g_pOptionsMgr != nullptr && g_pOptionsMgr->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     if (handled) return TRUE;
-    return CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    return SECMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* message) {
+    // Escape typed as a character ends full screen.
+    if (message->message == WM_CHAR && message->wParam == VK_ESCAPE && IsFullScreen()) {
+        leaveFullScreen();
+        return TRUE;
+    }
     if (message->message == WM_KEYDOWN && message->wParam == VK_INSERT && GetKeyState(VK_SHIFT) >= 0 &&
         GetKeyState(VK_CONTROL) >= 0) {
         SendMessage(WM_COMMAND, ID_TOGGLE_INSERT);
         return TRUE;
     }
-    return CMDIFrameWnd::PreTranslateMessage(message);
+    if (m_hAccelTable != nullptr && (message->message == WM_KEYDOWN || message->message == WM_SYSKEYDOWN) &&
+        ::TranslateAccelerator(m_hWnd, m_hAccelTable, message))
+        return TRUE;
+    return SECMDIFrameWnd::PreTranslateMessage(message);
 }
 
 void CMainFrame::UpdateMenuCommandUI(CMenu* menu, CWnd* target) {
@@ -151,7 +203,9 @@ void CMainFrame::OnGlyphBench() {
 
 void CMainFrame::OnClose() {
     if (g_pOptionsMgr != nullptr) g_pOptionsMgr->SaveOptions();
-    CMDIFrameWnd::OnClose();
+    SaveBarState(kBarStateName);
+    m_pToolBarMgr->SaveState(kBarStateName);
+    SECMDIFrameWnd::OnClose();
 }
 
 // Keeps the window placement for the next start and ends the program's loop.
@@ -160,7 +214,8 @@ void CMainFrame::OnDestroy() {
     placement.length = sizeof placement;
     if (GetWindowPlacement(&placement))
         AfxGetApp()->WriteProfileBinary("MainFrame", "WP", reinterpret_cast<const BYTE*>(&placement), sizeof placement);
-    AfxGetApp()->WriteProfileInt("MainFrame", "FS", 0);
+    AfxGetApp()->WriteProfileInt("MainFrame", "FS", IsFullScreen() ? 1 : 0);
+    if (m_wndWorkspace.m_hWnd != nullptr) m_wndWorkspace.DestroyWindow();
     Default();
     CWinApp* app = AfxGetApp();
     if (app != nullptr && app->m_pMainWnd == this) {

@@ -1,9 +1,13 @@
 // The edits the main frame makes to its menu.
+#include <algorithm>
+#include <vector>
+
 #include "resource.h"
 #include "shell/MainFrame.h"
 #include "shell/Managers.h"
 #include "shell/PavimoApp.h"
 #include "shell/ShellCommands.h"
+#include "shell/AddressValidation.h"
 
 namespace {
 
@@ -27,4 +31,23 @@ void CMainFrame::EditFrameMenu() {
     for (UINT removed : {kAlarms, kKeyboardMacroEditor, kRepeatLastDownload, kContinueDownload, kTraceCardInfo})
         ::DeleteMenu(menu, removed, MF_BYCOMMAND);
     ::DrawMenuBar(m_hWnd);
+}
+
+// Every menu the main window can show gets the bridge item, so it is right
+// whether a project window is active or not.
+BOOL UpdateBridgeSetupMenu(DWORD flags, HMODULE module) {
+    CWinApp* app = AfxGetApp();
+    auto* frame = app != nullptr ? dynamic_cast<CMainFrame*>(app->m_pMainWnd) : nullptr;
+    if (frame == nullptr || frame->m_hWnd == nullptr) return UpdateBridgeSetupMenu(flags, module, nullptr);
+    std::vector<HMENU> menus{frame->m_hMenuDefault};
+    if (app->m_pDocManager != nullptr)
+        for (CDocTemplate* docTemplate : app->m_pDocManager->GetTemplates())
+            if (auto* multi = dynamic_cast<CMultiDocTemplate*>(docTemplate)) menus.push_back(multi->m_hMenuShared);
+    const HMENU shown = ::GetMenu(frame->m_hWnd);
+    if (std::find(menus.begin(), menus.end(), shown) == menus.end()) menus.push_back(shown);
+    BOOL result = UpdateBridgeSetupMenu(flags, module, nullptr);
+    for (HMENU menu : menus)
+        if (menu != nullptr) result = UpdateBridgeSetupMenu(flags, module, menu);
+    ::DrawMenuBar(frame->m_hWnd);
+    return result;
 }

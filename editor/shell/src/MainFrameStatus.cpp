@@ -11,6 +11,8 @@ namespace {
 // The project panes (their strings are blanks that set the widths) and the
 // caps lock, num lock and insert mode indicators.
 constexpr UINT kIndicators[] = {6000, 6001, 6002, 6003, 6004, 6005, 59137, 59138, 59140};
+// The pane that shows the status picture.
+constexpr UINT kIconPane = 6003;
 
 bool projectOpen() {
     CPavimoApp* app = PavGetApp();
@@ -22,6 +24,7 @@ bool projectOpen() {
 BOOL CMainFrame::createStatusBar() {
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE, ID_VIEW_STATUSBAR)) return FALSE;
     m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)));
+    m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(kIconPane), IDI_STATUS_PANE);
     m_wndStatusBar.UpdatePanes(this);
     RecalcLayout();
     return TRUE;

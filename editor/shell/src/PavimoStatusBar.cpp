@@ -1,5 +1,7 @@
 #include "shell/PavimoStatusBar.h"
 
+#include <algorithm>
+
 #include "win32ui/gdi.h"
 
 IMPLEMENT_DYNAMIC(CPavimoStatusBar, CStatusBar)
@@ -8,6 +10,7 @@ namespace {
 
 // The key indicators stay in both modes.
 constexpr UINT kFirstKeyIndicator = 59137;
+constexpr int kIconSize = 15;
 
 }  // namespace
 
@@ -29,9 +32,24 @@ LRESULT CPavimoStatusBar::OnSetText(WPARAM pane, LPARAM text) {
     return 0;
 }
 
+BOOL CPavimoStatusBar::SetPaneIcon(int index, UINT pictureId) {
+    if (index < 0 || index >= GetCount()) return FALSE;
+    m_icon.DeleteObject();
+    if (!m_icon.LoadBitmap(pictureId)) return FALSE;
+    m_nIconPane = index;
+    m_nIconId = pictureId;
+    if (m_hWnd != nullptr) Invalidate(TRUE);
+    return TRUE;
+}
+
+UINT CPavimoStatusBar::GetPaneIcon(int index) const { return index == m_nIconPane ? m_nIconId : 0; }
+
 void CPavimoStatusBar::DrawPanes(HDC dc, const RECT& client) {
     CStatusBar::DrawPanes(dc, client);
-    if (m_nMode == 0) return;
+    if (m_nMode == 0) {
+        drawIcon(dc);
+        return;
+    }
     // Text mode: one pane over the project panes, up to the key indicators.
     const int keys = CommandToIndex(kFirstKeyIndicator);
     RECT first{}, last{};
@@ -45,4 +63,16 @@ void CPavimoStatusBar::DrawPanes(HDC dc, const RECT& client) {
     RECT text{pane.left + 3, pane.top, pane.right - 3, pane.bottom};
     ::DrawText(dc, m_strText.GetString(), m_strText.GetLength(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     ::SelectObject(dc, old);
+}
+
+void CPavimoStatusBar::drawIcon(HDC dc) {
+    if (m_nIconPane < 0 || m_icon.GetSafeHandle() == nullptr) return;
+    RECT pane{};
+    GetItemRect(m_nIconPane, &pane);
+    const HDC picture = ::CreateCompatibleDC(dc);
+    const HGDIOBJ old = ::SelectObject(picture, m_icon.GetSafeHandle());
+    const int top = pane.top + std::max(0, static_cast<int>(pane.bottom - pane.top - kIconSize) / 2);
+    ::BitBlt(dc, pane.left + 2, top, kIconSize, kIconSize, picture, 0, 0, SRCCOPY);
+    ::SelectObject(picture, old);
+    ::DeleteDC(picture);
 }

@@ -11,6 +11,7 @@
 #include "model/macros/KeyMacroTables.h"
 #include "sKEYMACRO.h"
 #include "shell/KeyMacroLists.h"
+#include "shell/MacroTexts.h"
 #include "win32/memory.h"
 
 namespace {
@@ -171,6 +172,43 @@ TEST_F(KeyMacroListsTest, ActionsOfOpcode173FollowTheFirmware) {
         EXPECT_EQ(win32::resolve(key->blocks[0])[8], 173);  // the opcode stays
     }
     EXPECT_EQ(win32::resolve(key->blocks[0])[8 + 8 + 4], 173);  // other actions are left alone
+}
+
+// The texts of display-text actions go through the keyboard tables, each
+// within its own action.
+TEST_F(KeyMacroListsTest, DisplayTextsFollowTheKeyboardTablesWithinTheirActions) {
+    AddKey(lists.GlobalKeys(), 5);
+    ASSERT_TRUE(lists.StoreKeyMacroTable(*project));
+    auto* key = win32::resolveAs<sKEYMACROKEY>(win32::resolveAs<VADDR>(GetKeyMacroTable(*project, 0)->keys)[0]);
+    // A text of 2 inside its action; one that claims 9 characters but has 2;
+    // another opcode with the same bytes.
+    const std::vector<BYTE> text{81, 0, 5, 0, 0, 0, 2, 'a', 'b'};
+    const std::vector<BYTE> claimsMore{81, 0, 5, 0, 0, 0, 9, 'a', 'a'};
+    const std::vector<BYTE> other{12, 0, 5, 0, 0, 0, 2, 'a', 'b'};
+    key->blocks[0] = MacroBlock({text, claimsMore, other});
+    auto bytesAt = [&](std::size_t at, std::size_t n) {
+        const auto block = win32::resolve(key->blocks[0]);
+        return std::string(block.begin() + static_cast<std::ptrdiff_t>(at), block.begin() + static_cast<std::ptrdiff_t>(at + n));
+    };
+    sDISPLAYREC display{};
+    sPANELWINDOW panel{{}, display};
+    panel.keyboardForward['a'] = 'X';
+    panel.keyboardReverse['X'] = 'a';
+
+    EXPECT_FALSE(TranslateMacroTexts(project, 0, panel)) << "the panel does not use the tables";
+    EXPECT_EQ(bytesAt(8 + 7, 2), "ab");
+    display.displayFlags = 0x0010;
+    const struct {
+        int direction;
+        const char* first;
+        const char* second;
+    } cases[] = {{0, "Xb", "XX"}, {1, "ab", "aa"}};
+    for (const auto& c : cases) {
+        EXPECT_TRUE(TranslateMacroTexts(project, c.direction, panel));
+        EXPECT_EQ(bytesAt(8 + 7, 2), c.first) << c.direction;
+        EXPECT_EQ(bytesAt(8 + 9 + 7, 2), c.second) << c.direction;
+        EXPECT_EQ(bytesAt(8 + 18, 9), std::string(other.begin(), other.end())) << "other actions stay";
+    }
 }
 
 }  // namespace

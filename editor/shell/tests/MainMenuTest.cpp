@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EditorFixture.h"
+#include "shell/AddressValidation.h"
 #include "shell/MainFrame.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ShellCommands.h"
@@ -127,14 +128,21 @@ TEST_F(MainMenuTest, TheStatusBarSitsBelowTheClientAndItsToggleIsKept) {
     EXPECT_EQ(bar->GetCount(), 9);
     EXPECT_EQ(bar->CommandToIndex(59140), 8);
     EXPECT_EQ(bar->GetPaneText(8), CString("INS"));
+    EXPECT_EQ(bar->GetPaneIcon(3), 183u) << "pane 6003 shows its picture";
+    EXPECT_EQ(bar->GetPaneIcon(2), 0u);
 
-    // The MDI client ends where the bar begins.
-    RECT client{}, barRect{}, mdi{};
+    // The bar docked at the bottom sits on the status bar, and the MDI
+    // client ends where that bar begins.
+    RECT client{}, barRect{}, mdi{}, drawBar{};
     GetClientRect(frame, &client);
     GetWindowRect(bar->m_hWnd, &barRect);
     GetWindowRect(main->m_hWndMDIClient, &mdi);
-    EXPECT_EQ(mdi.bottom, barRect.top);
+    GetWindowRect(main->GetToolBarMgr()->FindToolBar(ID_BAR_DRAW)->m_hWnd, &drawBar);
+    EXPECT_EQ(drawBar.bottom, barRect.top);
+    EXPECT_EQ(mdi.bottom, drawBar.top);
     EXPECT_GT(barRect.bottom - barRect.top, 0);
+    RECT clientBefore{};
+    GetClientRect(main->m_hWndMDIClient, &clientBefore);
 
     const std::string ini = (folder.path() / "Pavimo32.ini").string();
     EXPECT_TRUE(enabledInMenu(frame, ID_VIEW_STATUSBAR));
@@ -145,7 +153,8 @@ TEST_F(MainMenuTest, TheStatusBarSitsBelowTheClientAndItsToggleIsKept) {
     GetWindowRect(main->m_hWndMDIClient, &mdi);
     RECT frameClient{};
     GetClientRect(main->m_hWndMDIClient, &frameClient);
-    EXPECT_EQ(frameClient.bottom, client.bottom) << "the client takes the whole height again";
+    EXPECT_EQ(frameClient.bottom, clientBefore.bottom + (barRect.bottom - barRect.top))
+        << "the client takes the status bar's height";
     EXPECT_FALSE(entryOf(popupHolding(frame, ID_VIEW_STATUSBAR), ID_VIEW_STATUSBAR)->checked);
     ASSERT_TRUE(win32::chooseMenuBarItem(frame, ID_VIEW_STATUSBAR));
     EXPECT_EQ(statusbarSetting(ini), "1");
@@ -189,6 +198,51 @@ TEST_F(MainMenuTest, StatusTextsSwitchTheBarBetweenTextAndProjectPanes) {
 
     const auto pictures = testsupport::dialogPictureFolder();
     EXPECT_TRUE(win32::renderWindowToPng(frame, (pictures / "Pavimo_StatusBar.png").string()));
+}
+
+}  // namespace
+
+namespace {
+
+// The bridge item is kept right in the frame's own menu and in the menus the
+// templates show, whichever is on screen.
+TEST_F(MainMenuTest, TheBridgeItemFollowsThePluginInEveryMenuOfTheMainWindow) {
+    const HWND frame = startFrame("0");
+    ASSERT_NE(frame, nullptr);
+    auto* main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    std::vector<HMENU> menus{main->m_hMenuDefault};
+    for (CDocTemplate* docTemplate : app->m_pDocManager->GetTemplates())
+        if (auto* multi = dynamic_cast<CMultiDocTemplate*>(docTemplate); multi && multi->m_hMenuShared)
+            menus.push_back(multi->m_hMenuShared);
+    ASSERT_GE(menus.size(), 2u);
+    for (HMENU menu : menus) AppendMenu(GetSubMenu(menu, 0), MF_STRING, 32861, "Bridge");
+    EXPECT_FALSE(UpdateBridgeSetupMenu(0, nullptr)) << "without bit 0x02 nothing changes";
+    for (HMENU menu : menus) EXPECT_NE(GetMenuState(menu, 32861, MF_BYCOMMAND), UINT(-1));
+    EXPECT_TRUE(UpdateBridgeSetupMenu(0x02, nullptr));
+    for (HMENU menu : menus) EXPECT_EQ(GetMenuState(menu, 32861, MF_BYCOMMAND), UINT(-1));
+    EXPECT_FALSE(offers(frame, 32861));
+}
+
+}  // namespace
+
+namespace {
+
+// The alarm list, alarm class and recipe windows show a menu of their own
+// with the main menu's commands.
+TEST_F(MainMenuTest, TheGridEditorsHaveMenusOfTheirOwn) {
+    ASSERT_NE(startFrame("0"), nullptr);
+    const auto& templates = app->m_pDocManager->GetTemplates();
+    ASSERT_EQ(templates.size(), 4u);
+    std::vector<HMENU> seen;
+    for (CDocTemplate* docTemplate : templates) {
+        auto* multi = dynamic_cast<CMultiDocTemplate*>(docTemplate);
+        ASSERT_NE(multi, nullptr);
+        ASSERT_NE(multi->m_hMenuShared, nullptr);
+        EXPECT_NE(GetMenuState(multi->m_hMenuShared, 57664, MF_BYCOMMAND), UINT(-1));
+        EXPECT_NE(GetMenuState(multi->m_hMenuShared, 57648, MF_BYCOMMAND), UINT(-1));
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), multi->m_hMenuShared), 0) << "each template has its own";
+        seen.push_back(multi->m_hMenuShared);
+    }
 }
 
 }  // namespace

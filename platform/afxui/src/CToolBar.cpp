@@ -26,6 +26,7 @@ void registerClass() {
 }
 
 bool isSeparator(const TBBUTTON& button) { return (button.fsStyle & TBSTYLE_SEP) != 0; }
+bool isHidden(const TBBUTTON& button) { return (button.fsState & TBSTATE_HIDDEN) != 0; }
 
 // The update of one button: what the handlers set is applied to its state.
 class CToolCmdUI : public CCmdUI {};
@@ -52,9 +53,16 @@ BOOL CToolBar::LoadBitmap(UINT id) {
     return m_Bitmap.LoadBitmap(id);
 }
 
+void CToolBar::SetBitmap(HBITMAP strip) {
+    m_Bitmap.DeleteObject();
+    if (strip != nullptr) m_Bitmap.Attach(reinterpret_cast<HGDIOBJ>(strip));
+    if (m_hWnd) Invalidate();
+}
+
 BOOL CToolBar::SetButtons(const UINT* ids, int count) {
     if (count < 0) return FALSE;
     m_Buttons.assign(static_cast<std::size_t>(count), TBBUTTON{});
+    m_Flags.assign(static_cast<std::size_t>(count), 0);
     for (int i = 0; i < count; ++i) {
         TBBUTTON& button = m_Buttons[static_cast<std::size_t>(i)];
         button.fsState = TBSTATE_ENABLED;
@@ -120,10 +128,23 @@ void CToolBar::Layout() {
             y += m_sizeButton.cy;
         }
         const TBBUTTON& button = m_Buttons[static_cast<std::size_t>(i)];
+        if (isHidden(button)) {
+            m_Rects[static_cast<std::size_t>(i)] = RECT{x, y, x, y};
+            continue;
+        }
         const int width = isSeparator(button) ? std::max(button.iBitmap, 0) : m_sizeButton.cx;
+        if (m_bVertical) {
+            // A control needs its width across; a plain separator is a gap.
+            const bool gap = isSeparator(button) && GetButtonControl(static_cast<UINT>(button.idCommand)) == nullptr;
+            const int height = gap ? kDefaultSeparatorWidth : m_sizeButton.cy;
+            m_Rects[static_cast<std::size_t>(i)] = RECT{x, y, x + (gap ? m_sizeButton.cx : width), y + height};
+            y += height;
+            continue;
+        }
         m_Rects[static_cast<std::size_t>(i)] = RECT{x, y, x + width, y + m_sizeButton.cy};
         x += width;
     }
+    placeControls();
     if (!m_hWnd) return;
     // The window takes the size of its buttons.
     const CSize size = CToolBar::CalcDynamicLayout(0, 0);
@@ -140,10 +161,17 @@ CSize CToolBar::CalcDynamicLayout(int, DWORD) {
     return size;
 }
 
+CSize CToolBar::CalcFixedLayout(BOOL, BOOL horizontal) {
+    if (m_bVertical == !horizontal && !m_Rects.empty()) return CToolBar::CalcDynamicLayout(0, 0);
+    m_bVertical = !horizontal;
+    Layout();
+    return CToolBar::CalcDynamicLayout(0, 0);
+}
+
 void CToolBar::OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler) {
     for (int i = 0; i < GetCount(); ++i) {
         TBBUTTON& button = m_Buttons[static_cast<std::size_t>(i)];
-        if (isSeparator(button) || button.idCommand == 0) continue;
+        if (isSeparator(button) || isHidden(button) || button.idCommand == 0) continue;
         CToolCmdUI ui;
         ui.m_nID = static_cast<UINT>(button.idCommand);
         ui.m_nIndex = static_cast<UINT>(i);
@@ -185,9 +213,12 @@ CString CToolBar::RequestToolTip(UINT_PTR idOrWindow, BOOL byWindow, BOOL wide) 
     return CString(info.lpszText && !IS_INTRESOURCE(info.lpszText) ? info.lpszText : "");
 }
 
+BOOL CToolBar::OnButtonClicked(UINT, int) { return FALSE; }
+
 BOOL CToolBar::ClickButton(UINT id) {
     const int index = CommandToIndex(id);
     if (index < 0 || !(m_Buttons[static_cast<std::size_t>(index)].fsState & TBSTATE_ENABLED)) return FALSE;
+    if (OnButtonClicked(id, index)) return TRUE;
     ::SendMessage(NotifyWindow(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(m_hWnd));
     return TRUE;
 }
@@ -208,7 +239,7 @@ void CToolBar::OnPaint() {
     const HGDIOBJ old = strip ? ::SelectObject(strip, m_Bitmap.GetSafeHandle()) : nullptr;
     for (std::size_t i = 0; i < m_Buttons.size(); ++i) {
         const TBBUTTON& button = m_Buttons[i];
-        if (isSeparator(button)) continue;
+        if (isSeparator(button) || isHidden(button)) continue;
         const RECT& r = m_Rects[i];
         if (button.fsState & TBSTATE_CHECKED) ::DrawEdge(dc, const_cast<RECT*>(&r), BDR_SUNKENOUTER, BF_RECT);
         if (strip)
@@ -251,6 +282,7 @@ LRESULT CToolBar::OnToolbarMessage(UINT message, WPARAM wParam, LPARAM lParam, B
     case TB_DELETEBUTTON:
         if (wParam >= m_Buttons.size()) return FALSE;
         m_Buttons.erase(m_Buttons.begin() + static_cast<std::ptrdiff_t>(wParam));
+        if (wParam < m_Flags.size()) m_Flags.erase(m_Flags.begin() + static_cast<std::ptrdiff_t>(wParam));
         Layout();
         return TRUE;
     case TB_ENABLEBUTTON:
@@ -261,6 +293,8 @@ LRESULT CToolBar::OnToolbarMessage(UINT message, WPARAM wParam, LPARAM lParam, B
         if (m_hWnd) Invalidate();
         return TRUE;
     }
+    case TB_HIDEBUTTON: return HideButton(static_cast<UINT>(wParam), LOWORD(lParam));
+    case TB_ISBUTTONHIDDEN: return IsButtonHidden(static_cast<UINT>(wParam));
     case TB_ISBUTTONENABLED: return index >= 0 && (state() & TBSTATE_ENABLED);
     case TB_ISBUTTONCHECKED: return index >= 0 && (state() & TBSTATE_CHECKED);
     case TB_GETSTATE: return index >= 0 ? state() : -1;
@@ -280,5 +314,57 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     default: return CControlBar::WindowProc(message, wParam, lParam);
+    }
+}
+
+BOOL CToolBar::HideButton(UINT id, BOOL hide) {
+    BOOL found = FALSE;
+    for (TBBUTTON& button : m_Buttons) {
+        if (button.idCommand != static_cast<int>(id) || id == 0) continue;
+        button.fsState = hide ? (button.fsState | TBSTATE_HIDDEN) : (button.fsState & ~TBSTATE_HIDDEN);
+        found = TRUE;
+    }
+    if (found) Layout();
+    return found;
+}
+
+BOOL CToolBar::IsButtonHidden(UINT id) const {
+    const int index = CommandToIndex(id);
+    return index >= 0 && isHidden(m_Buttons[static_cast<std::size_t>(index)]);
+}
+
+void CToolBar::SetButtonFlags(int index, DWORD flags) {
+    if (index < 0 || index >= GetCount()) return;
+    m_Flags.resize(m_Buttons.size(), 0);
+    m_Flags[static_cast<std::size_t>(index)] = flags;
+}
+
+DWORD CToolBar::GetButtonFlags(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_Flags.size())) return 0;
+    return m_Flags[static_cast<std::size_t>(index)];
+}
+
+void CToolBar::SetButtonControl(UINT id, CWnd* control) {
+    std::erase_if(m_Controls, [id](const auto& entry) { return entry.first == id; });
+    if (control != nullptr) m_Controls.emplace_back(id, control);
+    placeControls();
+}
+
+CWnd* CToolBar::GetButtonControl(UINT id) const {
+    for (const auto& [command, control] : m_Controls)
+        if (command == id) return control;
+    return nullptr;
+}
+
+// A control sits on the separator of its command, and hides with it.
+void CToolBar::placeControls() {
+    for (const auto& [command, control] : m_Controls) {
+        const int index = CommandToIndex(command);
+        if (control == nullptr || control->m_hWnd == nullptr || index < 0) continue;
+        const RECT& place = m_Rects[static_cast<std::size_t>(index)];
+        const bool shown = place.right > place.left;
+        control->SetWindowPos(nullptr, place.left, place.top, place.right - place.left, m_sizeButton.cy,
+                              SWP_NOZORDER | SWP_NOACTIVATE);
+        control->ShowWindow(shown ? SW_SHOW : SW_HIDE);
     }
 }

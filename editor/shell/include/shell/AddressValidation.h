@@ -51,5 +51,8 @@ BOOL ConvertLogicalAddressString(sPROJECT* project, uPLCADR* address, int conver
 // With bit 0x02 of the flags: the item 32861 is put into the menu when the
 // plug-in can bridge, or taken out when it cannot.
 BOOL UpdateBridgeSetupMenu(DWORD flags, HMODULE module, HMENU menu);
+// The same on the main window's menus: the frame's own and those its
+// document templates show while their child is active.
+BOOL UpdateBridgeSetupMenu(DWORD flags, HMODULE module);
 
 WIN32_EXPORT BOOL ExpValidateAllAddressesForNetwork(sPROJECT* project, DWORD, DWORD);

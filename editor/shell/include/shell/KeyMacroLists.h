@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "model/macros/MacroKeyDataVector.h"
@@ -65,3 +66,7 @@ void CleanKeyMacroTable(sPROJECT& project);
 // Fits the macro actions of opcode 173 to the firmware version (major x 100
 // + minor): above 530 their word at byte 5 becomes 174, at 530 it becomes 13.
 void AdaptMacrosToFirmware(sPROJECT& project, int firmwareVersion);
+
+// Visits every action of every macro of the image's key-macro table: its
+// opcode and its bytes (opcode, length word and body), each cut to its block.
+void ForEachImageMacroAction(sPROJECT& project, const std::function<void(WORD opcode, std::span<BYTE> action)>& visit);

@@ -2,14 +2,21 @@
 // which order a command is offered to them, to the active child and to itself.
 #pragma once
 
+#include "afxui/SECMDIFrameWnd.h"
 #include "afxui/afxwin.h"
+#include "win32ui/accelerators.h"
+#include "shell/PavToolBarMgr.h"
 #include "shell/PavimoStatusBar.h"
+#include "shell/ProjectWkspWnd.h"
 
-class CMainFrame : public CMDIFrameWnd {
+// The profile name under which the bars' places and buttons are kept.
+constexpr const char* kBarStateName = "PavimoBarState";
+
+class CMainFrame : public SECMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 
 public:
-    CMainFrame() = default;
+    CMainFrame();
     ~CMainFrame() override;
 
     // The project, workspace, communication and transfer managers are all
@@ -49,12 +56,82 @@ public:
     void OnDestroy();
     void OnClose();
 
+    CPavToolBarMgr* GetToolBarMgr() { return m_pToolBarMgr; }
+    // Hides or shows the buttons of a command on every customisable bar.
+    void HideCommandButtons(UINT command, BOOL hide);
+    // Sets or clears style flag 0x10000 of a command's buttons on every bar.
+    void SetCommandButtonFlag(UINT command, BOOL on);
+    // Repaints every customisable bar.
+    void InvalidateToolbars();
+    // A bar's combo box reports: Return typed in the zoom combo applies the zoom.
+    LRESULT OnToolBarWndNotify(WPARAM wParam, LPARAM lParam);
+    // Adds to a bar's context menu what the frame offers for it.
+    LRESULT OnExtendBarContextMenu(WPARAM bar, LPARAM menu);
+    // The zoom typed in the zoom combo, in percent (0 until one is applied).
+    int GetTypedZoom() const { return m_nTypedZoom; }
+
+    // Opens the help file: the topic of a context id, else the default topic.
+    void WinHelp(DWORD_PTR data, UINT command = 1) override;
+    void OnHelp();
+    void OnHelpContents();
+    // The pop-up help of a dialog control listed in the pairs (control id,
+    // topic; 0 ends them) or among OK, Cancel, Close and Help; TRUE when shown.
+    BOOL ShowControlHelp(CWnd* control, const DWORD* pairs, LPCSTR popupFile = nullptr);
+
+    CProjectWkspWnd* GetWorkspace() { return &m_wndWorkspace; }
+    void OnViewWorkspace();
+    void OnUpdateViewWorkspace(CCmdUI* ui);
+
+    // Full screen: the active child over the whole screen, the bars hidden
+    // but for the floating "Full Screen" bar; the same command or Escape ends it.
+    void OnViewFullScreen();
+    void OnUpdateViewFullScreen(CCmdUI* ui);
+    BOOL IsFullScreen() const { return m_pFullScreenChild != nullptr; }
+    const CRect& GetFullScreenRect() const { return m_rectFullScreen; }
+    // While full screen the frame may be as large as the full-screen rectangle.
+    void OnGetMinMaxInfo(MINMAXINFO* info);
+
+    // User tools: run, enabled only when the tool exists, listed at the end
+    // of the Tools menu when it opens.
+    void OnUserTool(UINT id);
+    void OnUpdateUserTool(CCmdUI* ui);
+    void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu);
+    // The Customize sheet (bars, commands, tools) and the Toolbars sheet.
+    void OnCustomize();
+    void OnToolbarsSheet();
+    BOOL IsCustomising() const { return m_bCustomising; }
+
 protected:
     int OnCreate(LPCREATESTRUCT cs, CCreateContext* context) override;
     void deleteManagers();
     // The status bar at the bottom with its indicators; FALSE when it cannot be made.
     BOOL createStatusBar();
 
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The pictures, controls and default bars, then the places saved last time.
+    void createToolBars();
+    void editToolBarButtons();
+
+    void enterFullScreen();
+    void leaveFullScreen();
+
+    // The frame's keys (accelerator table 96).
+    HACCEL m_hAccelTable = nullptr;
+    CPavToolBarMgr* m_pToolBarMgr = nullptr;
+    CProjectWkspWnd m_wndWorkspace;
+    // What full screen changed, to be put back.
+    CMDIChildWnd* m_pFullScreenChild = nullptr;
+    WINDOWPLACEMENT m_frameBeforeFullScreen{};
+    WINDOWPLACEMENT m_childBeforeFullScreen{};
+    BOOL m_bChildMaximizedBeforeFullScreen = FALSE;
+    BOOL m_bStatusBarBeforeFullScreen = FALSE;
+    BOOL m_bWorkspaceBeforeFullScreen = FALSE;
+    BOOL m_bFullScreenBarWasDocked = FALSE;
+    DWORD m_dwFullScreenBarSide = 0;
+    CRect m_rectFullScreenBar;
+    CRect m_rectFullScreen;
+    int m_nTypedZoom = 0;
+    BOOL m_bCustomising = FALSE;
     CWnd m_hiddenStatic;
     CPavimoStatusBar m_wndStatusBar;
     int m_nStatusMode = 1;

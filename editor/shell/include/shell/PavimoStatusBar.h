@@ -20,13 +20,20 @@ public:
     // What the page view is doing with the mouse: 0 nothing, 1 dragging the
     // selection, 2 drawing a new object, 3 a rubber band.
     int m_nTrackingMode = 0;
+    // A 15 x 15 picture at the left of a pane, shown with the project panes.
+    BOOL SetPaneIcon(int index, UINT pictureId);
+    UINT GetPaneIcon(int index) const;
 
 protected:
     LRESULT OnSetMode(WPARAM mode, LPARAM);
     LRESULT OnSetText(WPARAM pane, LPARAM text);
     void DrawPanes(HDC dc, const RECT& client) override;
+    void drawIcon(HDC dc);
 
     int m_nMode = 1;
     CString m_strText;
+    int m_nIconPane = -1;
+    UINT m_nIconId = 0;
+    CBitmap m_icon;
     DECLARE_MESSAGE_MAP()
 };

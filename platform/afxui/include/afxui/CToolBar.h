@@ -5,6 +5,7 @@
 // state; tooltip texts are asked for with TTN_NEEDTEXTA or TTN_NEEDTEXTW.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "afxui/CWnd.h"
@@ -58,8 +59,18 @@ public:
     void SetBarStyle(DWORD style) { m_dwStyle = style; }
     // Repaints the frame of the bar.
     virtual void OnNcPaint() {}
+    // The size the bar wants when docked on a side (horizontal: top or bottom).
+    virtual CSize CalcFixedLayout(BOOL stretch, BOOL horizontal);
+    // Lets the bar add its own items to its context menu; nonzero to show it.
+    virtual BOOL OnExtendContextMenu(CMenu* menu);
+    // The frame that docks the bar, or null while it is in a dialog.
+    CWnd* m_pDockSite = nullptr;
+    // Docking framework style bits: 0x20 lets the bar float inside the main window.
+    BYTE m_dwExStyle = 0;
 
 protected:
+    // A right click asks the docking frame for the bar's context menu.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     DWORD m_dwStyle = 0;
 };
 
@@ -72,6 +83,8 @@ public:
     BOOL Create(CWnd* parent, DWORD style, UINT id);
     // The button pictures: one strip of images of the bitmap size (16 x 15).
     BOOL LoadBitmap(UINT id);
+    // The button pictures from a strip made by the program; the bar owns it.
+    void SetBitmap(HBITMAP strip);
     // `count` buttons with the given commands, or empty buttons when null.
     BOOL SetButtons(const UINT* ids, int count);
     void SetButtonInfo(int index, UINT id, UINT style, int image);
@@ -84,27 +97,46 @@ public:
 
     void OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler) override;
     CSize CalcDynamicLayout(int length, DWORD mode) override;
+    // Docked on the left or right, the buttons run top to bottom.
+    CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
 
     // Asks the notified window for a tooltip as the pointer resting on a
     // button (by command) or on a child window (by handle) would.
     CString RequestToolTip(UINT_PTR idOrWindow, BOOL byWindow, BOOL wide);
     // Presses a button as a click would; FALSE when it is disabled or absent.
     BOOL ClickButton(UINT id);
+    // A click on an enabled button, before its command is sent; TRUE when
+    // the bar dealt with it itself (a drop-down button opening its list).
+    virtual BOOL OnButtonClicked(UINT id, int index);
+    // Hides or shows the buttons of a command; hidden buttons take no room.
+    BOOL HideButton(UINT id, BOOL hide = TRUE);
+    BOOL IsButtonHidden(UINT id) const;
+    // Style flags of a button beyond the toolbar control's byte (bit 0x10000
+    // and up), kept for the bar's owner.
+    void SetButtonFlags(int index, DWORD flags);
+    DWORD GetButtonFlags(int index) const;
+    // The window a command's separator holds (a combo box in the bar), or null.
+    void SetButtonControl(UINT id, CWnd* control);
+    CWnd* GetButtonControl(UINT id) const;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnToolbarMessage(UINT message, WPARAM wParam, LPARAM lParam, BOOL& handled);
     void Layout();
+    void placeControls();
     void OnPaint();
     int HitTest(CPoint point) const;
     HWND NotifyWindow() const;
 
     std::vector<TBBUTTON> m_Buttons;
+    std::vector<DWORD> m_Flags;
+    std::vector<std::pair<UINT, CWnd*>> m_Controls;
     std::vector<RECT> m_Rects;
     CBitmap m_Bitmap;
     CSize m_sizeImage{16, 15};
     CSize m_sizeButton{23, 22};
     int m_nRows = 1;
+    BOOL m_bVertical = FALSE;
     HWND m_hWndNotify = nullptr;
     // The space between the window's edges and the buttons.
     CRect m_rectMargins{2, 2, 2, 2};

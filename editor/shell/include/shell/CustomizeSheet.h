@@ -1,0 +1,111 @@
+// The Customize and Toolbars sheets of the main frame: the bars and whether
+// they show, the commands of each group of buttons, and the user tools.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "afxui/CPropertySheet.h"
+#include "afxui/Controls.h"
+#include "shell/PavToolBarMgr.h"
+
+#define IDD_TOOLBARS_PAGE 493
+#define IDD_COMMANDS_PAGE 494
+#define IDD_TOOLS_PAGE 115
+#define IDC_TOOLBAR_LIST 1100
+#define IDC_TOOLBAR_VISIBLE 1101
+#define IDC_COMMAND_GROUPS 1102
+#define IDC_COMMAND_LIST 1103
+#define IDC_TOOLS_LIST 1003
+#define IDC_TOOL_MENU_TEXT 1004
+#define IDC_TOOL_COMMAND 1005
+#define IDC_TOOL_ARGUMENTS 1006
+#define IDC_TOOL_DIRECTORY 1007
+#define IDC_TOOL_NEW 1008
+#define IDC_TOOL_DELETE 1009
+#define IDC_TOOL_COMMAND_LABEL 1014
+#define IDC_TOOL_ARGUMENTS_LABEL 1015
+#define IDC_TOOL_DIRECTORY_LABEL 1016
+// What the list of tools tells its page when an item was deleted.
+#define TOOLS_LIST_ITEM_DELETED 0x800F
+
+// The bars of the frame: each one's visibility, changed at once.
+class CToolBarsPage : public CPropertyPage {
+public:
+    CToolBarsPage(SECMDIFrameWnd* frame, CPavToolBarMgr* manager);
+    BOOL OnInitDialog() override;
+    void OnBarChosen();
+    void OnVisibleClicked();
+
+private:
+    CToolBar* chosenBar() const;
+    SECMDIFrameWnd* m_pFrame;
+    CPavToolBarMgr* m_pManager;
+    CListBox m_bars;
+    DECLARE_MESSAGE_MAP()
+};
+
+// The commands of the button groups a user can put on bars.
+class CCommandsPage : public CPropertyPage {
+public:
+    struct Group {
+        UINT nameId;
+        std::vector<UINT> commands;
+    };
+    explicit CCommandsPage(CPavToolBarMgr* manager);
+    BOOL OnInitDialog() override;
+    void OnGroupChosen();
+    static std::vector<Group> MainFrameGroups(const CPavToolBarMgr& manager);
+    const std::vector<Group>& GetGroups() const { return m_groups; }
+
+private:
+    std::vector<Group> m_groups;
+    CListBox m_groupList;
+    CListBox m_commandList;
+    DECLARE_MESSAGE_MAP()
+};
+
+// The list of the user's tools: its items carry their tools.
+class CToolsMenuList : public CListBox {
+public:
+    // A new item with a menu text at the end; its index.
+    int AddItem(LPCSTR text);
+    void DeleteItem(int index);
+};
+
+class CToolsPage : public CPropertyPage {
+public:
+    explicit CToolsPage(CPavToolBarMgr* manager);
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* exchange) override;
+    BOOL OnKillActive() override;
+
+    // The list editor's callbacks.
+    void OnItemAdded(int index, LPCSTR text);
+    void OnItemDeleted(int index);
+    void OnItemTextEdited(int index, LPCSTR text);
+
+    void OnSelectionChanged();
+    void OnNewTool();
+    void OnDeleteTool();
+    void OnMenuTextChanged();
+    void OnToolDeletedNotice();
+    SECUserTool* GetSelectedTool() const { return m_pSelected; }
+
+private:
+    void writeBackSelected();
+    void showTool(const SECUserTool* tool);
+    void updateEnables();
+    SECUserTool* toolAt(int index) const;
+
+    CPavToolBarMgr* m_pManager;
+    CToolsMenuList m_list;
+    std::vector<std::unique_ptr<SECUserTool>> m_tools;
+    SECUserTool* m_pSelected = nullptr;
+    bool m_bShowing = false;
+    DECLARE_MESSAGE_MAP()
+};
+
+// Runs the Customize sheet (toolbars, commands and tools) or, with
+// toolbarsOnly, the Toolbars sheet.
+INT_PTR RunCustomizeSheet(SECMDIFrameWnd* frame, CPavToolBarMgr* manager, bool toolbarsOnly);

@@ -1,0 +1,48 @@
+// The editor's tool bar manager: the pictures and controls of the main
+// frame's commands, its seven default bars, the user tools kept in
+// "Tools.dat" beside the help file, and the bars hidden for full screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "afxui/SECToolBarMgr.h"
+
+// The default bars.
+#define ID_BAR_PRIMARY 59392
+#define ID_BAR_SECONDARY 59397
+#define ID_BAR_FULL_SCREEN 59399
+#define ID_BAR_TOOLS 59400
+#define ID_BAR_TOUCHCELLS 59401
+#define ID_BAR_DRAW 59402
+#define ID_BAR_FIELDS 59403
+// The combo boxes in the bars.
+#define IDC_ZOOM_COMBO 181
+#define ID_SELECT_ZOOM 33167
+#define ID_FIRST_USER_TOOL 33124
+#define ID_LAST_USER_TOOL 33132
+constexpr int kMostUserTools = 9;
+
+class CPavToolBarMgr : public SECToolBarMgr {
+public:
+    // Reads the user tools from the tool file in the help file's folder.
+    CPavToolBarMgr(SECMDIFrameWnd* frame, std::string toolFilePath);
+
+    // The pictures, the controls and the default bars of the main frame.
+    void DefineMainFrameBars();
+    // 0 records which bars are visible and hides them all; 1 shows the
+    // recorded ones again.
+    void HideToolbarsForFullScreen(int flag);
+    // Writes the user tools to the tool file, or deletes it when there are none.
+    BOOL SaveUserTools() const { return SECToolBarMgr::SaveUserTools(m_strToolFile); }
+    const std::string& GetToolFilePath() const { return m_strToolFile; }
+    // Whether tool tips of objects show.
+    BOOL m_bToolTips = TRUE;
+
+protected:
+    CToolBar* CreateToolBar() override;
+
+private:
+    std::string m_strToolFile;
+    std::vector<CToolBar*> m_hiddenForFullScreen;
+};

@@ -1,0 +1,71 @@
+// The docking "Project Workspace" window: a tab window with the graphics
+// library, the stock objects and the project tree. It hears the document's
+// model and hands every notification to the project tree.
+#pragma once
+
+#include "afxui/CTabWnd.h"
+#include "afxui/CToolBar.h"
+#include "afxui/Controls.h"
+#include "mvc/MvcCommand.h"
+
+#define ID_PROJECT_WORKSPACE 3182
+#define IDC_PROJECT_TREE 3183
+#define IDC_GRAPHICS_CATALOGUE 28611
+#define IDC_STOCK_OBJECTS 778
+
+// The project tree of the workspace; it shows the project and carries the
+// tree's commands once a project is open.
+class CProjectTreeWnd : public CTreeCtrl, public IMvcObserver {
+public:
+    void OnUpdate(void* sender, MvcCommand* message) override;
+    // Adds the tree's items to the workspace's context menu; nonzero to show it.
+    virtual BOOL OnExtendContextMenu(CMenu* menu);
+    // The last notification heard (for the tree's own refresh).
+    MvcCommand* GetLastNotification() const { return m_pLastNotification; }
+
+private:
+    MvcCommand* m_pLastNotification = nullptr;
+};
+
+// A catalogue of picture files in one folder.
+class CCatalogueMgr : public CListCtrl {
+public:
+    BOOL Create(CWnd* parent, UINT id);
+    void SetFolder(const CString& folder) { m_strFolder = folder; }
+    const CString& GetFolder() const { return m_strFolder; }
+
+private:
+    CString m_strFolder;
+};
+class CGraphLibCatMgr : public CCatalogueMgr {};
+class CStockObjCatMgr : public CCatalogueMgr {};
+
+class CProjectWkspWnd : public CControlBar, public IMvcObserver {
+public:
+    ~CProjectWkspWnd() override;
+    // The bar with its tabs; FALSE when the bar cannot be made.
+    BOOL Create(CWnd* parent, LPCSTR title);
+    void OnUpdateCmdUI(CWnd*, BOOL) override {}
+    CSize CalcFixedLayout(BOOL stretch, BOOL horizontal) override;
+    // While the Project tab is active the tree adds its items; else nothing.
+    BOOL OnExtendContextMenu(CMenu* menu) override;
+    // While the Project tab is active the tree is asked first.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void OnUpdate(void* sender, MvcCommand* message) override;
+    BOOL DestroyWindow() override;
+
+    CTabWnd& GetTabWnd() { return m_tabs; }
+    CProjectTreeWnd* GetProjectTree() { return m_pTree; }
+    CGraphLibCatMgr* GetGraphicsCatalogue() { return m_pGraphics; }
+    CStockObjCatMgr* GetStockObjects() { return m_pStockObjects; }
+    static constexpr int kProjectTab = 2;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void layOutTabs();
+
+    CTabWnd m_tabs;
+    CProjectTreeWnd* m_pTree = nullptr;
+    CGraphLibCatMgr* m_pGraphics = nullptr;
+    CStockObjCatMgr* m_pStockObjects = nullptr;
+};

@@ -1,0 +1,656 @@
+// The main frame's tool bars: the default bars and their buttons, the places
+// kept under "PavimoBarState" from one start to the next, the zoom typed into
+// its combo box and the bars' context menu.
+#include <gtest/gtest.h>
+
+#include "EditorFixture.h"
+#include "shell/MainFrame.h"
+#include "shell/PavToolBar.h"
+#include "testsupport/DialogPictures.h"
+#include "win32ui/htmlhelp.h"
+
+namespace {
+
+using shelltest::EditorFixture;
+
+class ToolBarsTest : public EditorFixture {
+protected:
+    CMainFrame* startFrame() {
+        shipIniFiles();
+        if (!start() || app->m_pMainWnd == nullptr) return nullptr;
+        return dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    }
+    // Closes the frame as the user does, so that it keeps its bars' state.
+    void closeFrame() {
+        app->m_pMainWnd->SendMessage(WM_CLOSE);
+        app->ExitInstance();
+        app.reset();
+    }
+    CToolBar* bar(CMainFrame* frame, UINT id) { return frame->GetToolBarMgr()->FindToolBar(id); }
+    static std::vector<UINT> commandsOf(CToolBar* toolBar) {
+        std::vector<UINT> commands;
+        for (int i = 0; i < toolBar->GetCount(); ++i) {
+            UINT id = 0, style = 0;
+            int image = 0;
+            toolBar->GetButtonInfo(i, id, style, image);
+            commands.push_back((style & TBBS_SEPARATOR) && toolBar->GetButtonControl(id) == nullptr ? 0 : id);
+        }
+        return commands;
+    }
+};
+
+TEST_F(ToolBarsTest, TheDefaultBarsHaveTheirButtonsTitlesAndPlaces) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        UINT id;
+        const char* title;
+        DWORD side;
+        bool floating;
+        bool visible;
+        std::vector<UINT> buttons;
+    };
+    const Case cases[] = {
+        {59392, "Primary", CBRS_ALIGN_TOP, false, true,
+         {57600, 57601, 57603, 57607, 0, 57635, 57634, 57637, 0, 57643, 57644, 0, 32805, 32778, 33167, 32779, 0, 32970}},
+        {59397, "Secondary", CBRS_ALIGN_TOP, false, true,
+         {32788, 32789, 32797, 32790, 32836, 32792, 32793, 0, 32794, 32795, 32796, 33187, 33184, 33183, 0, 32800, 32801}},
+        {59399, "Full Screen", CBRS_ALIGN_TOP, true, false, {32824, 0, 32778, 32779}},
+        {59400, "Tools", CBRS_ALIGN_TOP, false, false, {33124, 33125, 33126, 33127, 33128, 33129, 33130, 33131, 33132}},
+        {59401, "Touchcells & Objects", CBRS_ALIGN_RIGHT, false, true,
+         {33024, 33025, 0, 33019, 33022, 33027, 33023, 33021, 33029, 33037, 33036, 0, 32827, 32828, 32829, 32830,
+          32833, 32831, 0, 32832, 32988, 32995, 33185}},
+        {59403, "Field Objects", CBRS_ALIGN_RIGHT, false, true, {32780, 32781, 32782, 32802, 32783, 32850, 32846, 32989}},
+        {59402, "Draw Commands", CBRS_ALIGN_BOTTOM, false, true,
+         {33050, 33054, 33092, 0, 33065, 33071, 33076, 33104, 33105, 0, 33069, 33070, 33078, 0, 32993, 32992, 32991,
+          0, 32971, 33094, 33090}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        CToolBar* toolBar = bar(frame, c.id);
+        ASSERT_NE(toolBar, nullptr);
+        EXPECT_NE(dynamic_cast<CPavToolBar*>(toolBar), nullptr);
+        CString title;
+        toolBar->GetWindowText(title);
+        EXPECT_EQ(title, CString(c.title));
+        EXPECT_EQ(commandsOf(toolBar), c.buttons);
+        const auto* place = frame->FindBarPlace(toolBar);
+        ASSERT_NE(place, nullptr);
+        EXPECT_EQ(place->floating, c.floating);
+        if (!c.floating) EXPECT_EQ(place->side, c.side);
+        EXPECT_EQ(frame->IsBarVisible(toolBar) != FALSE, c.visible);
+    }
+    // The secondary bar docks to the right of the primary one.
+    RECT primary{}, secondary{};
+    bar(frame, 59392)->GetWindowRect(&primary);
+    bar(frame, 59397)->GetWindowRect(&secondary);
+    EXPECT_TRUE(secondary.left == primary.right || secondary.top >= primary.bottom);
+
+    // The combo boxes stand in the bars with their control ids.
+    const std::pair<UINT, int> combos[] = {{32805, 307}, {32970, 306}, {32971, 303}, {33167, 181}};
+    for (const auto& [command, control] : combos) {
+        CWnd* combo = frame->GetToolBarMgr()->FindButtonControl(command);
+        ASSERT_NE(combo, nullptr) << command;
+        EXPECT_EQ(combo->GetDlgCtrlID(), control);
+    }
+
+    // What this build does not offer has no button.
+    EXPECT_TRUE(bar(frame, 59397)->IsButtonHidden(32792));
+    EXPECT_TRUE(bar(frame, 59397)->IsButtonHidden(32836));
+    EXPECT_EQ(bar(frame, 59397)->IsButtonHidden(32797) != FALSE, (app->GetFeatureFlags() & 0x02) == 0);
+    EXPECT_FALSE(bar(frame, 59397)->IsButtonHidden(32793));
+
+    // The owner's flag of a command's buttons.
+    frame->SetCommandButtonFlag(32778, TRUE);
+    for (UINT id : {59392u, 59399u}) {
+        CToolBar* toolBar = bar(frame, id);
+        EXPECT_EQ(toolBar->GetButtonFlags(toolBar->CommandToIndex(32778)), DWORD(TBBS_OWNERFLAG));
+    }
+    frame->SetCommandButtonFlag(32778, FALSE);
+    EXPECT_EQ(bar(frame, 59392)->GetButtonFlags(bar(frame, 59392)->CommandToIndex(32778)), 0u);
+}
+
+TEST_F(ToolBarsTest, ThePlacesOfTheBarsAreKeptForTheNextStart) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowControlBar(bar(frame, 59392), FALSE);
+    frame->ShowControlBar(bar(frame, 59400), TRUE);
+    frame->FloatControlBar(bar(frame, 59403), CPoint(140, 160));
+    frame->DockControlBar(bar(frame, 59402), CBRS_ALIGN_LEFT);
+    RECT floated{};
+    frame->FindBarPlace(bar(frame, 59403))->floatFrame->GetWindowRect(&floated);
+    closeFrame();
+
+    frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_FALSE(frame->IsBarVisible(bar(frame, 59392)));
+    EXPECT_TRUE(frame->IsBarVisible(bar(frame, 59400)));
+    const auto* fields = frame->FindBarPlace(bar(frame, 59403));
+    ASSERT_TRUE(fields->floating);
+    RECT again{};
+    fields->floatFrame->GetWindowRect(&again);
+    EXPECT_EQ(again.left, floated.left);
+    EXPECT_EQ(again.top, floated.top);
+    EXPECT_EQ(frame->FindBarPlace(bar(frame, 59402))->side, DWORD(CBRS_ALIGN_LEFT));
+}
+
+TEST_F(ToolBarsTest, ADamagedBarStateLeavesTheDefaultPlaces) {
+    struct Case {
+        const char* name;
+        std::function<void(CWinApp*)> damage;
+    };
+    const Case cases[] = {
+        {"count out of reason", [](CWinApp* a) { a->WriteProfileInt("PavimoBarState-Summary", "Bars", -4); }},
+        {"unknown bar and side",
+         [](CWinApp* a) {
+             a->WriteProfileInt("PavimoBarState-Summary", "Bars", 2);
+             a->WriteProfileInt("PavimoBarState-Bar0", "BarID", 4711);
+             a->WriteProfileInt("PavimoBarState-Bar1", "BarID", 59392);
+             a->WriteProfileInt("PavimoBarState-Bar1", "DockSide", 7);
+         }},
+        {"buttons not numbers",
+         [](CWinApp* a) {
+             a->WriteProfileInt("PavimoBarState-TBMgr", "Bars", 1);
+             a->WriteProfileString("PavimoBarState-TBMgr", "Bar0", "59392:57600,x,99999999");
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame* frame = startFrame();
+        ASSERT_NE(frame, nullptr);
+        AfxGetApp()->WriteProfileString("PavimoBarState-Summary", nullptr, nullptr);
+        c.damage(AfxGetApp());
+        app->m_pMainWnd->DestroyWindow();
+        app->ExitInstance();
+        app.reset();
+        frame = startFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->FindBarPlace(bar(frame, 59392))->side, DWORD(CBRS_ALIGN_TOP));
+        EXPECT_TRUE(frame->IsBarVisible(bar(frame, 59392)));
+        EXPECT_EQ(bar(frame, 59392)->GetCount(), 18);
+        app->m_pMainWnd->DestroyWindow();
+        app->ExitInstance();
+        app.reset();
+    }
+}
+
+TEST_F(ToolBarsTest, ReturnInTheZoomComboTakesAZoomWithinItsRange) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CWnd* combo = frame->GetToolBarMgr()->FindButtonControl(33167);
+    ASSERT_NE(combo, nullptr);
+    const UINT notify = RegisterWindowMessage("WM_SECTOOLBARWNDNOTIFY");
+    struct Case {
+        const char* typed;
+        int zoom;
+        const char* shown;
+    };
+    const Case cases[] = {{"150", 150, "150%"}, {" 75 %", 75, "75%"}, {"9999", 75, "75%"}, {"4O", 75, "75%"}, {"50", 50, "50%"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        combo->SetWindowText(c.typed);
+        frame->SendMessage(notify, MAKEWPARAM(181, 513), 0);
+        EXPECT_EQ(frame->GetTypedZoom(), c.zoom);
+        CString text;
+        combo->GetWindowText(text);
+        EXPECT_EQ(text, CString(c.shown));
+    }
+    // Another control or another event changes nothing.
+    combo->SetWindowText("200");
+    frame->SendMessage(notify, MAKEWPARAM(306, 513), 0);
+    frame->SendMessage(notify, MAKEWPARAM(181, 512), 0);
+    EXPECT_EQ(frame->GetTypedZoom(), 50);
+}
+
+TEST_F(ToolBarsTest, TheContextMenuOffersFloatingInTheMainWindowToBarsThatMay) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    win32::PopupMenuSink menus;
+    CToolBar* primary = bar(frame, 59392);
+    primary->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(3, 3));
+    ASSERT_EQ(menus.shown().size(), 1u);
+    ASSERT_EQ(menus.shown()[0].items.size(), 1u);
+    EXPECT_EQ(menus.shown()[0].items[0].id, UINT(ID_BAR_ALLOW_DOCKING));
+
+    primary->m_dwExStyle = CBRS_EX_ALLOW_MDI_FLOAT;
+    frame->FloatControlBar(primary, CPoint(50, 80));
+    menus.queueChoice(ID_BAR_FLOAT_IN_MAIN);
+    primary->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(3, 3));
+    ASSERT_EQ(menus.shown().size(), 2u);
+    const auto& offered = menus.shown()[1].items;
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_TRUE(offered[1].separator);
+    EXPECT_EQ(offered[2].id, UINT(ID_BAR_FLOAT_IN_MAIN));
+    EXPECT_FALSE(offered[2].checked);
+    EXPECT_TRUE(frame->FindBarPlace(primary)->floatInMain);
+    EXPECT_EQ(::GetParent(frame->FindBarPlace(primary)->floatFrame->m_hWnd), frame->m_hWndMDIClient);
+
+    // Floating inside the main window it cannot be docked from the menu.
+    primary->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(3, 3));
+    ASSERT_EQ(menus.shown().size(), 3u);
+    EXPECT_FALSE(menus.shown()[2].items[0].enabled);
+    EXPECT_TRUE(menus.shown()[2].items[2].checked);
+}
+
+TEST_F(ToolBarsTest, ADoubleClickOnAToolMakesItSticky) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    g_bStickyTool = FALSE;
+    bar(frame, 59401)->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(5, 5));
+    EXPECT_TRUE(g_bStickyTool);
+    g_bStickyTool = FALSE;
+}
+
+}  // namespace
+
+namespace {
+
+using shelltest::EditorFixture;
+
+class WorkspaceAndToolsTest : public EditorFixture {
+protected:
+    CMainFrame* startFrame() {
+        shipIniFiles();
+        if (!start() || app->m_pMainWnd == nullptr) return nullptr;
+        return dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    }
+    static const win32::PopupMenuEntry* entryOf(const std::vector<win32::PopupMenuEntry>& entries, UINT command) {
+        for (const auto& entry : entries)
+            if (entry.id == command && !entry.popup && !entry.separator) return &entry;
+        return nullptr;
+    }
+    std::vector<win32::PopupMenuEntry> toolsMenu(HWND frame) {
+        for (int position = 0; position < GetMenuItemCount(GetMenu(frame)); ++position) {
+            auto entries = win32::openMenuBarPopup(frame, position);
+            if (entryOf(entries, 33079) != nullptr) return entries;
+        }
+        return {};
+    }
+};
+
+TEST_F(WorkspaceAndToolsTest, TheWorkspaceDocksLeftWithTheProjectTabActiveAndToggles) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CProjectWkspWnd* workspace = frame->GetWorkspace();
+    ASSERT_NE(workspace->m_hWnd, nullptr);
+    EXPECT_EQ(workspace->GetDlgCtrlID(), 3182);
+    const auto* place = frame->FindBarPlace(workspace);
+    ASSERT_NE(place, nullptr);
+    EXPECT_EQ(place->side, DWORD(CBRS_ALIGN_LEFT));
+    RECT rect{};
+    workspace->GetWindowRect(&rect);
+    EXPECT_EQ(rect.right - rect.left, 260);
+    CString title;
+    workspace->GetWindowText(title);
+    EXPECT_EQ(title, CString("Project Workspace"));
+
+    // Three tabs; the last added, Project, is the active one.
+    CTabWnd& tabs = workspace->GetTabWnd();
+    ASSERT_EQ(tabs.GetTabCount(), 3);
+    EXPECT_EQ(tabs.GetActiveTab(), 2);
+    EXPECT_EQ(tabs.GetActiveWnd(), workspace->GetProjectTree());
+    EXPECT_EQ(workspace->GetProjectTree()->GetDlgCtrlID(), 3183);
+    EXPECT_TRUE(workspace->GetGraphicsCatalogue()->GetFolder().Right(8) == CString("Symbols\\"));
+    EXPECT_TRUE(workspace->GetStockObjects()->GetFolder().Right(14) == CString("Stock Objects\\"));
+
+    // The model's notifications reach the tree unchanged.
+    struct Notification : MvcCommand {
+        UINT GetTypeID() const override { return 1; }
+    } notification;
+    workspace->OnUpdate(nullptr, &notification);
+    EXPECT_EQ(workspace->GetProjectTree()->GetLastNotification(), &notification);
+
+    const auto picture = testsupport::dialogPictureFolder() / "Pavimo_MainFrameBars.png";
+    EXPECT_TRUE(win32::renderWindowToPng(frame->m_hWnd, picture.string()));
+
+    // 32823 hides and shows it, checked while it shows.
+    RECT mdiBefore{}, mdiAfter{};
+    GetWindowRect(frame->m_hWndMDIClient, &mdiBefore);
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame->m_hWnd, 32823));
+    EXPECT_FALSE(frame->IsBarVisible(workspace));
+    GetWindowRect(frame->m_hWndMDIClient, &mdiAfter);
+    EXPECT_LT(mdiAfter.left, mdiBefore.left);
+    ASSERT_TRUE(win32::chooseMenuBarItem(frame->m_hWnd, 32823));
+    EXPECT_TRUE(frame->IsBarVisible(workspace));
+}
+
+TEST_F(WorkspaceAndToolsTest, UserToolsFollowTheToolsMenuAndRunWhenTheyExist) {
+    const std::string toolFile = (folder.path() / "Tools.dat").string();
+    SECUserTool missing;
+    missing.menuText = "&Missing";
+    missing.command = (folder.path() / "no-such-program").string().c_str();
+    SECUserTool shell;
+    shell.menuText = "&Shell";
+    shell.command = "/bin/true";
+    ASSERT_TRUE(SaveUserToolFile(toolFile, {missing, shell}));
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->GetToolBarMgr()->GetToolFilePath(), toolFile);
+
+    const auto menu = toolsMenu(frame->m_hWnd);
+    ASSERT_NE(entryOf(menu, 33124), nullptr);
+    EXPECT_EQ(entryOf(menu, 33124)->text, "&Missing");
+    EXPECT_EQ(entryOf(menu, 33125)->text, "&Shell");
+    EXPECT_EQ(entryOf(menu, 33126), nullptr);
+    EXPECT_EQ(menu.back().id, 33125u) << "the tools come last";
+    EXPECT_EQ(toolsMenu(frame->m_hWnd).size(), menu.size()) << "opened again, the tools are not added twice";
+
+    CCmdUI third;
+    third.m_nID = 33126;
+    third.DoUpdate(frame, FALSE);
+    EXPECT_FALSE(third.m_bEnabled);
+
+    frame->SendMessage(WM_COMMAND, 33125);
+    EXPECT_TRUE(boxes.shown().empty());
+    frame->SendMessage(WM_COMMAND, 33124);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Could not execute tool");
+    frame->SendMessage(WM_COMMAND, 33130);
+    EXPECT_EQ(boxes.shown().size(), 1u) << "a tool beyond the list is ignored";
+
+    // An empty list removes the file.
+    frame->GetToolBarMgr()->GetUserTools().clear();
+    EXPECT_TRUE(frame->GetToolBarMgr()->SaveUserTools());
+    EXPECT_FALSE(std::filesystem::exists(toolFile));
+}
+
+TEST_F(WorkspaceAndToolsTest, ADamagedToolFileGivesTheToolsReadBeforeTheDamage) {
+    const std::string toolFile = (folder.path() / "Tools.dat").string();
+    SECUserTool tool;
+    tool.menuText = "One";
+    tool.command = "/bin/true";
+    tool.arguments = "-x";
+    tool.initialDirectory = "/tmp";
+    ASSERT_TRUE(SaveUserToolFile(toolFile, {tool, tool}));
+    const auto whole = std::filesystem::file_size(toolFile);
+    for (std::uintmax_t size : {whole - 1, std::uintmax_t(3), std::uintmax_t(1), std::uintmax_t(0)}) {
+        SCOPED_TRACE(size);
+        std::filesystem::resize_file(toolFile, size);
+        const auto tools = LoadUserToolFile(toolFile);
+        EXPECT_LE(tools.size(), 1u);
+        for (const auto& read : tools) EXPECT_EQ(read.initialDirectory, CString("/tmp"));
+    }
+    folder.write("Tools.dat", std::string("\xff\xff", 2));
+    EXPECT_TRUE(LoadUserToolFile(toolFile).empty()) << "a count out of reason";
+}
+
+TEST_F(WorkspaceAndToolsTest, FullScreenHidesTheBarsAndEscapePutsThemBack) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CCmdUI before;
+    before.m_nID = 32824;
+    before.DoUpdate(frame, FALSE);
+    EXPECT_FALSE(before.m_bEnabled) << "no child, no full screen";
+    newProjectThroughWizard("Full");
+    ASSERT_NE(frame->MDIGetActive(), nullptr);
+
+    CToolBar* fullScreenBar = frame->GetToolBarMgr()->FindToolBar(59399);
+    RECT barBefore{};
+    frame->FindBarPlace(fullScreenBar)->floatFrame->GetWindowRect(&barBefore);
+    frame->SendMessage(WM_COMMAND, 32824);
+    ASSERT_TRUE(frame->IsFullScreen());
+    EXPECT_FALSE(frame->IsBarVisible(frame->GetToolBarMgr()->FindToolBar(59392)));
+    EXPECT_FALSE(frame->IsBarVisible(frame->GetWorkspace()));
+    EXPECT_FALSE(frame->GetStatusBar()->IsWindowVisible());
+    EXPECT_TRUE(frame->IsBarVisible(fullScreenBar));
+    RECT barDuring{};
+    frame->FindBarPlace(fullScreenBar)->floatFrame->GetWindowRect(&barDuring);
+    EXPECT_EQ(barDuring.left, 20);
+    EXPECT_EQ(barDuring.top, 20);
+    // The frame may grow to the full-screen rectangle, which lies beyond the screen's edges.
+    MINMAXINFO limits{};
+    frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    EXPECT_EQ(limits.ptMaxTrackSize.x, frame->GetFullScreenRect().Width());
+    EXPECT_EQ(limits.ptMaxSize.y, frame->GetFullScreenRect().Height());
+    EXPECT_GT(frame->GetFullScreenRect().Height(), GetSystemMetrics(SM_CYSCREEN)) << "the menu bar lies above the screen";
+    CCmdUI during;
+    during.m_nID = 32824;
+    during.DoUpdate(frame, FALSE);
+    EXPECT_EQ(during.m_nCheck, 1);
+
+    // A key press of Escape is not enough; the typed character is.
+    MSG key{frame->m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+    frame->PreTranslateMessage(&key);
+    EXPECT_TRUE(frame->IsFullScreen());
+    MSG typed{frame->m_hWnd, WM_CHAR, VK_ESCAPE, 0, 0, {}};
+    EXPECT_TRUE(frame->PreTranslateMessage(&typed));
+    EXPECT_FALSE(frame->IsFullScreen());
+    EXPECT_TRUE(frame->IsBarVisible(frame->GetToolBarMgr()->FindToolBar(59392)));
+    EXPECT_TRUE(frame->IsBarVisible(frame->GetWorkspace()));
+    EXPECT_TRUE(frame->GetStatusBar()->IsWindowVisible());
+    EXPECT_FALSE(frame->IsBarVisible(frame->GetToolBarMgr()->FindToolBar(59400))) << "a hidden bar stays hidden";
+    const auto* place = frame->FindBarPlace(fullScreenBar);
+    ASSERT_TRUE(place->floating);
+    RECT barAfter{};
+    place->floatFrame->GetWindowRect(&barAfter);
+    EXPECT_EQ(barAfter.left, barBefore.left);
+    EXPECT_EQ(barAfter.top, barBefore.top);
+
+    // A child closed while the screen is full leaves the frame to end it alone.
+    frame->SendMessage(WM_COMMAND, 32824);
+    ASSERT_TRUE(frame->IsFullScreen());
+    boxes.queueAnswer(IDNO);
+    frame->MDIGetActive()->SendMessage(WM_CLOSE);
+    frame->SendMessage(WM_COMMAND, 32824);
+    EXPECT_FALSE(frame->IsFullScreen());
+    EXPECT_TRUE(frame->IsBarVisible(frame->GetToolBarMgr()->FindToolBar(59392)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorkspaceAndToolsTest, TheFramesKeysBecomeCommands) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        WPARAM key;
+        bool command;
+    };
+    // Page Up and Down, F7 (add page) are keys of the table; F8 and Home are not.
+    for (const Case c : {Case{VK_PRIOR, true}, Case{0x22, true}, Case{0x76, true}, Case{0x77, false}, Case{0x24, false}}) {
+        SCOPED_TRACE(c.key);
+        MSG key{frame->m_hWnd, WM_KEYDOWN, c.key, 0, 0, {}};
+        EXPECT_EQ(frame->PreTranslateMessage(&key) != FALSE, c.command);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WorkspaceAndToolsTest, HelpOpensTheTopicOfTheLastHighlightedCommandOrTheDefaultOne) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    const CString helpPath = app->GetProgramFolder() + "Pavimo.chm";
+    win32::clearHelpRequests();
+    frame->SendMessage(WM_COMMAND, 32838);
+    frame->SendMessage(WM_COMMAND, 57670);
+    frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(57601, 0), 0);
+    frame->SendMessage(WM_COMMAND, 57669);
+    const auto requests = win32::helpRequests();
+    ASSERT_EQ(requests.size(), 3u);
+    for (const auto& request : requests) EXPECT_EQ(request.file, std::string(helpPath.GetString()));
+    EXPECT_EQ(requests[0].command, UINT(HH_DISPLAY_TOPIC));
+    EXPECT_EQ(requests[1].command, UINT(HH_DISPLAY_TOPIC));
+    EXPECT_EQ(requests[2].command, 0x000Fu);
+    EXPECT_EQ(requests[2].data, DWORD_PTR(0x10000 + 57601));
+
+    // Pop-up help only for listed controls and the dialog's own buttons.
+    win32::clearHelpRequests();
+    CWnd ok, other;
+    ok.CreateEx(0, "BUTTON", "OK", WS_CHILD, CRect(0, 0, 10, 10), frame, IDOK);
+    other.CreateEx(0, "BUTTON", "?", WS_CHILD, CRect(0, 0, 10, 10), frame, 1234);
+    const DWORD pairs[] = {1234, 77, 0};
+    EXPECT_TRUE(frame->ShowControlHelp(&ok, nullptr));
+    EXPECT_FALSE(frame->ShowControlHelp(&other, nullptr));
+    EXPECT_TRUE(frame->ShowControlHelp(&other, pairs, "Mine.txt"));
+    const auto popups = win32::helpRequests();
+    ASSERT_EQ(popups.size(), 2u);
+    EXPECT_EQ(popups[0].file, std::string(helpPath.GetString()) + "::/Popups.txt");
+    EXPECT_EQ(popups[1].file, std::string(helpPath.GetString()) + "::/Mine.txt");
+    EXPECT_EQ(reinterpret_cast<const DWORD*>(popups[1].data), pairs);
+    ok.DestroyWindow();
+    other.DestroyWindow();
+}
+
+}  // namespace
+
+namespace {
+
+// The page of a sheet that holds a control.
+HWND pageHolding(HWND sheet, int controlId) {
+    for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, controlId) != nullptr) return child;
+    return nullptr;
+}
+
+TEST_F(WorkspaceAndToolsTest, TheCustomizeSheetShowsTheBarsAndEditsTheUserTools) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    bool ran = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        ran = true;
+        EXPECT_EQ(sheet.caption(), "Customize");
+        EXPECT_TRUE(frame->IsCustomising());
+        win32::DialogPilot bars(pageHolding(sheet.dialog(), 1100));
+        ASSERT_NE(bars.dialog(), nullptr);
+        const auto titles = bars.items(1100);
+        ASSERT_EQ(titles.size(), 7u);
+        EXPECT_EQ(titles[3], "Tools");
+        ASSERT_TRUE(bars.choose(1100, 3));
+        EXPECT_FALSE(bars.isChecked(1101));
+        bars.check(1101, true);
+        EXPECT_TRUE(frame->IsBarVisible(frame->GetToolBarMgr()->FindToolBar(59400)));
+
+        auto* sheetObject = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        ASSERT_NE(sheetObject, nullptr);
+        ASSERT_EQ(sheetObject->GetPageCount(), 3);
+        ASSERT_TRUE(sheetObject->SetActivePage(1));
+        win32::DialogPilot commands(pageHolding(sheet.dialog(), 1102));
+        ASSERT_NE(commands.dialog(), nullptr);
+        EXPECT_EQ(commands.items(1102).size(), 7u);
+        EXPECT_EQ(commands.items(1103).size(), 23u) << "the Primary group, separators included";
+
+        ASSERT_TRUE(sheetObject->SetActivePage(2));
+        win32::DialogPilot tools(pageHolding(sheet.dialog(), 1003));
+        ASSERT_NE(tools.dialog(), nullptr);
+        EXPECT_FALSE(tools.isEnabled(1005)) << "no tool chosen";
+        tools.press(1008);
+        EXPECT_EQ(tools.text(1004), "New Tool");
+        tools.setText(1004, "&Editor");
+        EXPECT_TRUE(tools.isEnabled(1005));
+        tools.setText(1005, "/bin/true");
+        tools.setText(1006, "-a");
+        for (int i = 1; i < 9; ++i) {
+            tools.press(1008);
+            tools.setText(1004, "T" + std::to_string(i));
+        }
+        EXPECT_EQ(tools.items(1003).size(), 9u);
+        EXPECT_TRUE(boxes.shown().empty());
+        tools.press(1008);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "Can't Add More than 9 User Tools\n");
+        EXPECT_EQ(tools.items(1003).size(), 9u);
+        EXPECT_EQ(tools.selection(1003), 8);
+
+        // Deleting the chosen tool empties the three fields.
+        tools.press(1009);
+        EXPECT_EQ(tools.items(1003).size(), 8u);
+        EXPECT_EQ(tools.text(1005), "");
+        EXPECT_EQ(tools.text(1006), "");
+        EXPECT_FALSE(tools.isEnabled(1005));
+        ASSERT_TRUE(tools.choose(1003, 0));
+        EXPECT_EQ(tools.text(1005), "/bin/true");
+        EXPECT_EQ(tools.text(1006), "-a");
+        sheet.press(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 32857);
+    ASSERT_TRUE(ran);
+    EXPECT_FALSE(frame->IsCustomising());
+    const auto& tools = frame->GetToolBarMgr()->GetUserTools();
+    ASSERT_EQ(tools.size(), 8u);
+    EXPECT_EQ(tools[0].menuText, CString("&Editor"));
+    EXPECT_EQ(tools[0].command, CString("/bin/true"));
+    EXPECT_EQ(tools[7].menuText, CString("T7"));
+    const auto saved = LoadUserToolFile(frame->GetToolBarMgr()->GetToolFilePath());
+    ASSERT_EQ(saved.size(), 8u);
+    EXPECT_EQ(saved[0].arguments, CString("-a"));
+}
+
+TEST_F(WorkspaceAndToolsTest, TheToolbarsSheetHasOnlyTheToolbarsPage) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    bool ran = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        ran = true;
+        EXPECT_FALSE(frame->IsCustomising());
+        EXPECT_NE(pageHolding(sheet.dialog(), 1100), nullptr);
+        auto* sheetObject = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        ASSERT_NE(sheetObject, nullptr);
+        EXPECT_EQ(sheetObject->GetPageCount(), 1);
+        const auto picture = testsupport::dialogPictureFolder() / "Pavimo_ToolbarsSheet.png";
+        EXPECT_TRUE(win32::renderWindowToPng(sheet.dialog(), picture.string()));
+        sheet.press(IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, 32825);
+    EXPECT_TRUE(ran);
+}
+
+}  // namespace
+
+#include <thread>
+
+#include "shell/ThreadDialog.h"
+
+namespace {
+
+TEST_F(WorkspaceAndToolsTest, ADialogIsFoundByItsTitleOnlyFromItsOwnThread) {
+    ASSERT_NE(startFrame(), nullptr);
+    const HWND plain = CreateWindowEx(0, "STATIC", "Customize", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(FindThreadDialog(10228), nullptr) << "a window of another class";
+    const HWND dialog = CreateWindowEx(0, "#32770", "Customize", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(FindThreadDialog(10228), dialog);
+    EXPECT_EQ(FindThreadDialog(4711), nullptr) << "no such string";
+    HWND fromWorker = dialog;
+    std::thread([&fromWorker] { fromWorker = FindThreadDialog(10228); }).join();
+    EXPECT_EQ(fromWorker, nullptr);
+    DestroyWindow(dialog);
+    DestroyWindow(plain);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolBarsTest, ADropDownButtonOffersItsCommands) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    win32::PopupMenuSink menus;
+    CToolBar* draw = frame->GetToolBarMgr()->FindToolBar(59402);
+    struct Case {
+        UINT button;
+        std::vector<UINT> offered;
+    };
+    const Case cases[] = {{33065, {33056, 33059, 33060, 33057, 33058, 33061}},
+                          {33071, {33072, 33073, 33074}},
+                          {33076, {33045, 33046, 33047, 33048}},
+                          {33104, {}},
+                          {33069, {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        const std::size_t before = menus.shown().size();
+        EXPECT_TRUE(draw->ClickButton(c.button));
+        if (c.offered.empty()) {
+            EXPECT_EQ(menus.shown().size(), before) << "a plain button sends its command";
+            continue;
+        }
+        ASSERT_EQ(menus.shown().size(), before + 1);
+        std::vector<UINT> ids;
+        for (const auto& item : menus.shown().back().items) ids.push_back(item.id);
+        EXPECT_EQ(ids, c.offered);
+    }
+}
+
+}  // namespace

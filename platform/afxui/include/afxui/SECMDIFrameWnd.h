@@ -1,0 +1,84 @@
+// A multi-document frame whose control bars dock on its four sides or float
+// in small frames of their own, with a context menu on every bar and a bar
+// state saved in the application profile under a name.
+#pragma once
+
+#include <vector>
+
+#include "afxui/CMDIFrameWnd.h"
+#include "afxui/CToolBar.h"
+
+// Sent to the frame before a bar's context menu shows: wParam the bar
+// (CControlBar*), lParam the menu (CMenu*).
+#define WM_EXTENDCONTEXTMENU 0x38FF
+// Items of a bar's context menu.
+#define ID_BAR_ALLOW_DOCKING 43040
+#define ID_BAR_FLOAT_IN_MAIN 43042
+// Extended style bit of a bar that may float inside the main window.
+#define CBRS_EX_ALLOW_MDI_FLOAT 0x20
+#define CBRS_ALIGN_ANY 0xF000L
+
+class SECMDIFrameWnd : public CMDIFrameWnd {
+    DECLARE_DYNCREATE(SECMDIFrameWnd)
+
+public:
+    // Where one bar is: docked on a side, in the order of its side, or
+    // floating in a small frame of its own.
+    struct BarPlace {
+        CControlBar* bar = nullptr;
+        DWORD side = CBRS_ALIGN_TOP;
+        bool floating = false;
+        bool floatInMain = false;
+        bool allowDocking = true;
+        int extent = 0;  // width of a left or right bar, height of a top or bottom one (0: its own)
+        CRect floatRect;  // the floating frame's window rectangle
+        CWnd* floatFrame = nullptr;
+    };
+
+    SECMDIFrameWnd() = default;
+    ~SECMDIFrameWnd() override;
+
+    // The sides bars may dock on (CBRS_ALIGN_ bits).
+    void EnableDocking(DWORD sides) { m_dwDockSides = sides; }
+    DWORD GetDockingSides() const { return m_dwDockSides; }
+    // Docks the bar at the end of a side (one CBRS_ALIGN_ bit), or right after
+    // `after` when that bar is docked on the same side; extent as in BarPlace.
+    void DockControlBar(CControlBar* bar, DWORD side, CControlBar* after = nullptr, int extent = 0);
+    // Floats the bar in a small frame with its top left corner at the point
+    // (screen coordinates; inside the main window when the bar floats there).
+    void FloatControlBar(CControlBar* bar, CPoint at);
+    void ShowControlBar(CControlBar* bar, BOOL show, BOOL delay = FALSE);
+    BOOL IsBarVisible(const CControlBar* bar) const;
+    // The place of a bar the frame knows, or null.
+    const BarPlace* FindBarPlace(const CControlBar* bar) const;
+    CControlBar* FindControlBar(UINT id) const;
+    const std::vector<BarPlace>& GetBarPlaces() const { return m_bars; }
+    // Lets a floating bar float inside the main window or on the desktop.
+    void SetFloatInMain(CControlBar* bar, bool inMain);
+    void SetAllowDocking(CControlBar* bar, bool allow);
+
+    // Every known bar's place, visibility and size, in the profile sections
+    // "<name>-Summary" and "<name>-Bar<n>"; loading restores the bars found.
+    void SaveBarState(LPCSTR name) const;
+    BOOL LoadBarState(LPCSTR name);
+
+    // The context menu of a bar at a screen point: "Allow Docking", then what
+    // the bar and the frame (WM_EXTENDCONTEXTMENU) add.
+    void ShowBarContextMenu(CControlBar* bar, CPoint screen);
+    // Asks every visible bar's commands for their state.
+    void UpdateBarsCmdUI();
+
+    void RecalcLayout(BOOL notify = TRUE) override;
+    // A floating frame that the user closed hides its bar.
+    void OnFloatFrameClosed(CWnd* floatFrame);
+
+protected:
+    BarPlace* place(const CControlBar* bar);
+    BarPlace& ensurePlace(CControlBar* bar);
+    void unfloat(BarPlace& where);
+    // Lays out the docked bars of one side inside the rectangle, which shrinks.
+    void layOutSide(DWORD side, CRect& free);
+
+    std::vector<BarPlace> m_bars;
+    DWORD m_dwDockSides = 0;
+};

@@ -1,0 +1,105 @@
+// The tool bars of a docking frame as a user can arrange them: the pictures
+// of every command (from tool-bar resources and bitmaps with command lists),
+// the controls that stand in a bar for some commands (combo boxes, drop-down
+// and colour buttons), the default bars with their places, the bars' buttons
+// saved under a name, and the user's tools.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "afxui/Controls.h"
+#include "afxui/SECMDIFrameWnd.h"
+#include "afxui/SECUserTool.h"
+
+// Registered message a bar's control sends its frame: wParam low word the
+// control id, high word what happened (kToolBarWndReturn: Return typed).
+#define SECTOOLBARWNDNOTIFY_MESSAGE "WM_SECTOOLBARWNDNOTIFY"
+constexpr WORD kToolBarWndReturn = 513;
+// Button style flag kept beside a button for its owner.
+#define TBBS_OWNERFLAG 0x10000
+
+class SECToolBarMgr {
+public:
+    // What stands in a bar for a command instead of a plain button.
+    struct ButtonMapEntry {
+        enum Kind { ComboBox, DropDown, ColourDropDown } kind = ComboBox;
+        UINT command = 0;
+        UINT control = 0;             // combo box: its control id
+        int width = 0;                // combo box: its width
+        std::vector<UINT> commands;   // drop-down: the commands it offers
+        UINT image = 0;               // drop-down: bitmap of those commands
+        int columns = 1;
+    };
+    struct ToolBarDefinition {
+        UINT id = 0;
+        CString title;
+        std::vector<UINT> buttons;  // 0 is a separator
+        DWORD dockSide = CBRS_ALIGN_TOP;
+        UINT dockNextTo = 0;        // docks right after this bar when nonzero
+        BOOL docked = TRUE;
+        BOOL visible = TRUE;
+    };
+
+    explicit SECToolBarMgr(SECMDIFrameWnd* frame);
+    virtual ~SECToolBarMgr();
+    SECToolBarMgr(const SECToolBarMgr&) = delete;
+    SECToolBarMgr& operator=(const SECToolBarMgr&) = delete;
+
+    // A tool-bar resource (commands and their pictures) in small and large size.
+    void AddToolBarResource(UINT smallId, UINT largeId);
+    // Reads the added tool-bar resources; FALSE when one is missing or damaged.
+    BOOL LoadToolBarResource();
+    // A bitmap whose pictures belong to the commands in order.
+    void AddBitmapResource(UINT smallId, UINT largeId, const std::vector<UINT>& commands);
+    void SetButtonMap(std::vector<ButtonMapEntry> map) { m_buttonMap = std::move(map); }
+    const ButtonMapEntry* FindButtonMapEntry(UINT command) const;
+    void DefineDefaultToolBar(ToolBarDefinition definition);
+    void EnableCustomToolBars(BOOL enable = TRUE) { m_bCustomToolBars = enable; }
+
+    // Makes every defined bar (once) and puts it in its default place.
+    void SetDefaultDockState();
+    // The bars' buttons under "<name>-TBMgr"; loading changes only bars it knows.
+    void SaveState(LPCSTR name) const;
+    BOOL LoadState(LPCSTR name);
+
+    // The bars made so far, in definition order.
+    const std::vector<CToolBar*>& GetToolBars() const { return m_toolBars; }
+    CToolBar* FindToolBar(UINT id) const;
+    const std::vector<ToolBarDefinition>& GetDefinitions() const { return m_definitions; }
+    // The picture of a command: its bitmap and index there; FALSE without one.
+    BOOL FindCommandImage(UINT command, UINT& bitmap, int& index) const;
+    // The control standing for a command in any bar, or null.
+    CWnd* FindButtonControl(UINT command) const;
+    // Gives the buttons of a bar (0: separator), with their pictures and controls.
+    void SetToolBarButtons(CToolBar* bar, const std::vector<UINT>& buttons);
+
+    std::vector<SECUserTool>& GetUserTools() { return m_userTools; }
+    const std::vector<SECUserTool>& GetUserTools() const { return m_userTools; }
+    void LoadUserTools(const std::string& path) { m_userTools = LoadUserToolFile(path); }
+    BOOL SaveUserTools(const std::string& path) const { return SaveUserToolFile(path, m_userTools); }
+
+protected:
+    // Makes one bar of the frame; derived managers give their own class.
+    virtual CToolBar* CreateToolBar() { return new CToolBar; }
+    CToolBar* makeToolBar(const ToolBarDefinition& definition);
+    void addControls(CToolBar* bar, const std::vector<UINT>& buttons);
+
+    SECMDIFrameWnd* m_pFrame;
+    struct ImageSource {
+        UINT smallId = 0;
+        UINT largeId = 0;
+        std::vector<UINT> commands;
+        bool isToolBarResource = false;
+    };
+    std::vector<ImageSource> m_imageSources;
+    std::map<UINT, std::pair<UINT, int>> m_commandImages;
+    std::vector<ButtonMapEntry> m_buttonMap;
+    std::vector<ToolBarDefinition> m_definitions;
+    std::vector<CToolBar*> m_toolBars;
+    std::vector<std::unique_ptr<CWnd>> m_controls;
+    std::vector<SECUserTool> m_userTools;
+    BOOL m_bCustomToolBars = FALSE;
+};
