@@ -30,9 +30,12 @@ CInsertPageCmd::CInsertPageCmd(PageCmdHost* document, int position) : m_pDoc(doc
     m_nLabelId = IDS_LABEL_INSERT_PAGE;
 }
 
+// References move only when the page list took the new page, so that a
+// refused insertion leaves every page number pointing where it did.
 int CInsertPageCmd::Execute() {
+    m_nState = PAVCMD_EXECUTED;
     CPageVector* pages = m_pDoc->GetPageVector();
-    if (pages != nullptr) pages->InsertPage(m_nPosition);
+    if (pages == nullptr || !pages->InsertPage(m_nPosition)) return 1;
     m_pDoc->SetCurrentPage(m_nPosition + 1);
     m_pDoc->OnCommandExecuted(nullptr, this, nullptr, 1);
     if (CAlarmData* alarms = m_pDoc->GetAlarmData()) alarms->OnPageInsertedOrDeleted(false, m_nPosition);
@@ -40,7 +43,6 @@ int CInsertPageCmd::Execute() {
     if (model::KeyMacroLists* keys = m_pDoc->GetKeyMacroLists())
         model::NotifyPageInserted(*keys, m_pDoc->GetDocServices(), m_nPosition);
     if (CMultiPageRecipeData* recipes = m_pDoc->GetMultiPageRecipe()) recipes->PageInserted(m_nPosition);
-    m_nState = PAVCMD_EXECUTED;
     return 1;
 }
 
@@ -56,7 +58,11 @@ int CDeletePageCmd::Execute() {
         return 1;
     }
     m_pDoc->CommitPendingEdits();
-    pages->DeletePage(m_nPage);
+    if (!pages->DeletePage(m_nPage)) {
+        // No page of that number: no reference may move.
+        m_pDoc->TellAlarmDocuments(this);
+        return 1;
+    }
     followCurrentPage(pages->GetPageCount());
     if (model::KeyMacroLists* keys = m_pDoc->GetKeyMacroLists())
         model::NotifyPageDeleted(*keys, m_pDoc->GetDocServices(), m_nPage);

@@ -109,6 +109,20 @@ TEST_F(PageCommands, DeletingSendsReferencesToTheGonePageToPage1AndMovesLaterOne
     EXPECT_EQ(host.hints, (std::vector<int>{PAVCMD_DELETE_PAGE}));
 }
 
+TEST_F(PageCommands, APageListThatRefusesTheChangeMovesNoReference) {
+    host.alarms.AddBlock(BlockLinkingTo({2, 5}));
+    host.recipes.AddPage(5);
+    host.currentPage = 5;
+    CInsertPageCmd(&host, 9).Execute();  // beyond the end
+    CDeletePageCmd(&host, 7).Execute();  // no such page
+    EXPECT_EQ(host.pages.GetPageCount(), 5);
+    EXPECT_EQ(host.currentPage, 5);
+    EXPECT_EQ(LinkPages(host.alarms), (std::vector<int>{2, 5}));
+    EXPECT_EQ(host.recipes.GetPages(), (std::vector<int>{5}));
+    EXPECT_TRUE(host.keys.log.empty());
+    EXPECT_EQ(host.modified, 0);
+}
+
 TEST_F(PageCommands, TheOnlyPageIsNeverDeleted) {
     FakePageHost single(1);
     CDeletePageCmd command(&single, 1);
