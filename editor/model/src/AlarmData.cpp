@@ -280,6 +280,20 @@ int CAlarmData::RemoveBlock(CAlarmBlock* block) {
     return 1;
 }
 
+int CAlarmData::InsertBlock(CAlarmBlock* block, int position) {
+    if (block == nullptr) return 0;
+    const int index = std::clamp(position - 1, 0, GetBlockCount());
+    blocks_.emplace(blocks_.begin() + index, block);
+    blockCount_ = static_cast<BYTE>(blocks_.size());
+    if (index > 0) {
+        RenumberBlocksAfter(GetBlock(index));
+    } else {
+        block->SetFirstAlarm(1);
+        RenumberBlocksAfter(block);
+    }
+    return 1;
+}
+
 void CAlarmData::RenumberBlocksAfter(const CAlarmBlock* block) {
     const int position = GetBlockPosition(block);
     if (position < 1) return;

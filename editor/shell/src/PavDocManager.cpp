@@ -8,6 +8,8 @@
 #include "shell/PavDocTemplate.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
+#include "pageview/PageCmds.h"
+#include "pageview/PanelWindow.h"
 #include "win32/file.h"
 #include "win32/path.h"
 
@@ -188,6 +190,12 @@ CPavimoDoc* CPavDocManager::RunProjectWizard(CPavimoDoc*, int mode) {
     auto* doc = dynamic_cast<CPavimoDoc*>(sheet.GetTemplate()->OpenDocumentFile(nullptr, TRUE));
     if (doc == nullptr) return nullptr;
     if (!sheet.GetPath().IsEmpty()) doc->SetPathName(sheet.GetPath().GetString(), FALSE);
+    // The new page fits its view; the zoom change never enters the history.
+    if (auto* pages = dynamic_cast<PageCmdHost*>(static_cast<CDocument*>(doc));
+        pages != nullptr && pages->GetFitZoom() != PanelWindow().zoom) {
+        CZoomChangeCmd zoom(pages, pages->GetFitZoom());
+        pages->DoCommand(&zoom);
+    }
     if (auto* frame = app ? dynamic_cast<CMDIFrameWnd*>(app->m_pMainWnd) : nullptr) {
         BOOL maximized = FALSE;
         CMDIChildWnd* child = frame->MDIGetActive(&maximized);

@@ -36,12 +36,7 @@ public:
     BOOL bHangUpOnExit = FALSE;
 };
 
-class CPageMgr : public CPavMgr {
-    DECLARE_DYNAMIC(CPageMgr)
-
-public:
-    using CPavMgr::CPavMgr;
-};
+#include "shell/PageMgr.h"
 
 class CPanelMgr : public CPavMgr {
     DECLARE_DYNAMIC(CPanelMgr)

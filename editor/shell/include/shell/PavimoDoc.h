@@ -101,6 +101,10 @@ public:
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* ui);
     void OnUpdateEditRedo(CCmdUI* ui);
+    void OnUpdateFileSave(CCmdUI* ui);
+    void OnUpdateCheckFirmwareVersions(CCmdUI* ui);
+    void OnUpdateTimeSchedulerTriggers(CCmdUI* ui);
+    void OnUpdateConfigureCameraChannels(CCmdUI* ui);
 
 protected:
     // The Undo or Redo item text: "&" + the prompt's short form, the label

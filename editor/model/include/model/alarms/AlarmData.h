@@ -73,6 +73,9 @@ public:
     CAlarmRecord* GetRecordAt(int blockPosition, int index) const;
     int AddBlock(CAlarmBlock* block);
     int RemoveBlock(CAlarmBlock* block);
+    // Takes the block in at a 1-based position (past the end: appended) and
+    // renumbers the alarms of it and of the blocks after it.
+    int InsertBlock(CAlarmBlock* block, int position);
     void RenumberBlocksAfter(const CAlarmBlock* block);
     int GetTotalBlockSize() const;
     void InsertLanguage(int position, int source);

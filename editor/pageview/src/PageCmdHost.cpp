@@ -1,0 +1,17 @@
+#include "pageview/PageCmdHost.h"
+
+#include "model/PageVector.h"
+
+namespace {
+constexpr int kFirstSpecialPageCommand = 32812;
+}
+
+int PageCmdHost::GetDisplayPage() const {
+    const int page = GetCurrentPage();
+    return page < kFirstSpecialPageCommand ? page : 1;
+}
+
+int PageCmdHost::GetDisplayPageCount() {
+    CPageVector* pages = GetPageVector();
+    return pages != nullptr ? pages->GetPageCount() : 0;
+}
