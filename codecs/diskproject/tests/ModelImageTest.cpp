@@ -45,6 +45,7 @@ struct Placed {
     BYTE seed;
     int page;
     model::Point cell;
+    model::Size cells;
     WORD attribute;
 };
 
@@ -53,11 +54,13 @@ struct BitmapView {
     std::string name;
     int page;
     LONG column, row;
+    LONG width, height;  // cells
     WORD attribute;
     bool operator==(const BitmapView&) const = default;
 };
 void PrintTo(const BitmapView& v, std::ostream* os) {
-    *os << "{" << v.name << " p" << v.page << " " << v.column << "," << v.row << " a" << v.attribute << "}";
+    *os << "{" << v.name << " p" << v.page << " " << v.column << "," << v.row << " " << v.width << "x" << v.height
+        << " a" << v.attribute << "}";
 }
 
 std::vector<BitmapView> LoadedBitmaps(const sPROJECT& project, int pages) {
@@ -67,7 +70,8 @@ std::vector<BitmapView> LoadedBitmaps(const sPROJECT& project, int pages) {
         loaded.LoadPageBitmaps(project.bitmapTable, page);
         for (CBitmapData* bitmap : loaded) {
             const model::Point cell = bitmap->GetPositionInCells();
-            views.push_back({bitmap->GetBitmapName(), bitmap->GetPageNumber(), cell.x, cell.y,
+            const model::Size cells = bitmap->GetSizeInCells();
+            views.push_back({bitmap->GetBitmapName(), bitmap->GetPageNumber(), cell.x, cell.y, cells.cx, cells.cy,
                              bitmap->GetPlacement().attribute});
         }
         loaded.DeleteAll();
@@ -101,13 +105,14 @@ protected:
 };
 
 // The model stores the bitmaps of two pages; the table read back from the body
-// gives the model the same bitmaps, each on its page at its cell with its
-// attribute word, and the placements keep their name, pixel size and uses.
+// gives the model the same bitmaps, each on its page at its cell with its size
+// and attribute word, and the placements keep their name, pixel size and uses.
+// The body keeps no size in cells: the model takes it from the pixel size.
 TEST_F(ModelImageTest, BitmapUsesSurviveTheBody) {
     const Placed placed[] = {
-        {"LOGO", 1, 1, {3, 2}, 0},
-        {"LOGO", 1, 2, {5, 9}, 0},
-        {"SIGN", 2, 2, {0, 12}, BMPUSE_ATTR_DITHER},
+        {"LOGO", 1, 1, {3, 2}, {2, 3}, 0},
+        {"LOGO", 1, 2, {5, 9}, {2, 3}, 0},
+        {"SIGN", 2, 2, {0, 12}, {1, 1}, BMPUSE_ATTR_DITHER},
     };
     const Project project = Own(BuildProject({2, 1, false, false}));
     CBitmapDataVector bitmaps;
@@ -117,7 +122,7 @@ TEST_F(ModelImageTest, BitmapUsesSurviveTheBody) {
         bitmap->SetText(p.name);
         bitmap->SetDibHandle(Dib(p.seed));
         bitmap->SetPositionInCells(p.cell);
-        bitmap->SetSizeInCells({1, 1});
+        bitmap->SetSizeInCells(p.cells);
         bitmap->SetPageNumber(p.page);
         bitmap->SetAttributeFlag(p.attribute, true);
         bitmaps.push_back(bitmap);
