@@ -3,6 +3,7 @@
 #include <span>
 
 #include "model/DibLayout.h"
+#include "model/services/PictureServices.h"
 #include "sBITMAPENTRY.h"
 #include "win32/memory.h"
 
@@ -24,8 +25,6 @@ Palette256 MakePalette(const Levels8& redGreen, const Levels4& blue) {
 
 constexpr Levels8 kOldRedGreen{0, 36, 72, 109, 145, 182, 218, 255};
 constexpr Levels4 kOldBlue{0, 85, 170, 255};
-
-PictureReduction* installedReduction = nullptr;
 
 // The colour table of a packed 8-bit picture (blue, green, red, reserved per
 // entry); empty for any other picture or one too short for its table.
@@ -58,6 +57,14 @@ WORD BitCountOf(HGLOBAL dib) {
     const auto bytes = win32::resolve(dib);
     const auto layout = model::ReadDibLayout(bytes);
     return layout ? layout->bitCount : 0;
+}
+
+// The palette as colour values (red in the low byte, the flag on top).
+model::ColourTable ColourValues(const Palette256& palette) {
+    model::ColourTable values;
+    for (const PaletteEntry& e : palette)
+        values.push_back(DWORD{e.red} | DWORD{e.green} << 8 | DWORD{e.blue} << 16 | DWORD{e.flag} << 24);
+    return values;
 }
 
 // Takes a reduced picture in place of the current one; pictures this
@@ -94,24 +101,20 @@ const Palette256& ReductionPalette() {
     return palette;
 }
 
-void SetPictureReduction(PictureReduction* reduction) { installedReduction = reduction; }
-
 HGLOBAL ConvertImageBitmap(HGLOBAL dib, int version) {
     auto* bytes = static_cast<BYTE*>(GlobalLock(dib));
     if (bytes == nullptr) return dib;
     const std::span<BYTE> table = ColourTable({bytes, static_cast<std::size_t>(GlobalSize(dib))});
     if (!table.empty() && Matches(table, OldPalette())) SetColourTable(table, CurrentPalette());
     GlobalUnlock(dib);
-    PictureReduction* reduction = installedReduction;
-    if (reduction == nullptr) return dib;
+    if (!model::PictureServicesInstalled()) return dib;
+    const model::PictureServices& services = model::CurrentPictureServices();
     HGLOBAL current = dib;
-    if (BitCountOf(current) >= kPaletteDepth && version >= kReductionVersion) {
-        const Palette256& palette = ReductionPalette();
-        TakeReduced(dib, current, reduction->ReduceDibColors(current, kPaletteDepth, {palette.begin(), palette.end()}));
-    }
-    if (!reduction->DibUsesPanelPalette(current)) {
+    if (BitCountOf(current) >= kPaletteDepth && version >= kReductionVersion)
+        TakeReduced(dib, current, services.ReduceDibColors(current, ColourValues(ReductionPalette()), kPaletteDepth, 0, false));
+    if (!services.DibUsesPanelPalette(current)) {
         const int bits = BitCountOf(current);
-        TakeReduced(dib, current, reduction->ReduceDibColors(current, bits, reduction->GetPaletteTable(bits)));
+        TakeReduced(dib, current, services.ReduceDibColors(current, services.GetPaletteTable(bits, 1), bits, 0, false));
     }
     return current;
 }

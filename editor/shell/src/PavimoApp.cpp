@@ -6,6 +6,7 @@
 
 #include "PavAbout.h"
 #include "config/PanelData.h"
+#include "draw/ModelPictureServices.h"
 #include "macrodlg/MacroParamDialogSet.h"
 #include "macrodlg/KeySelect.h"
 #include "FieldKindGdiHost.h"
@@ -155,6 +156,8 @@ BOOL CPavimoApp::InitInstance() {
     // The field kinds measure TrueType fonts through the window layer's GDI.
     static CFieldKindGdiHost fieldKindHost;
     model::SetCurrentFieldKindHost(&fieldKindHost);
+    // Bitmaps convert, scale and test their pictures through the imaging kit.
+    draw::InstallModelPictureServices();
 
     m_nFontMessage = RegisterWindowMessage("WM_MIRAKFONT");
     m_nKeyChangeMessage = RegisterWindowMessage("MirKeyChg");

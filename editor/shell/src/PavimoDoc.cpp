@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "pageview/NotificationCmds.h"
+#include "pageview/ObjectCmds.h"
 #include "resource.h"
 #include "shell/Managers.h"
 #include "shell/PavimoApp.h"
@@ -130,6 +131,8 @@ int CPavimoDoc::Do(MvcCommand* command) { return DoCommand(static_cast<CPavCmd*>
 
 int CPavimoDoc::DoCommand(CPavCmd* command) {
     if (command == nullptr) return 0;
+    // Typing into a text just placed stays part of its insertion.
+    if (MergeTypedTextIntoInsert(PeekUndo(), command, this)) return 0;
     command->SetState(PAVCMD_EXECUTED);
     // The model keeps the command when it ran and is undoable; one that ran
     // and cannot be undone empties the history, whose older steps it may

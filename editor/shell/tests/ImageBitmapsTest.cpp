@@ -8,6 +8,8 @@
 
 #include "sBITMAPENTRY.h"
 #include "shell/ImageBitmaps.h"
+
+#include "model/services/PictureServices.h"
 #include "win32/memory.h"
 
 namespace {
@@ -45,22 +47,25 @@ bool HasPalette(HGLOBAL dib, const Palette256& palette) {
     return same;
 }
 
-// Reductions that log their calls and answer with new pictures.
-class LoggingReduction : public PictureReduction {
+// Picture services whose reductions log their calls and answer with new
+// pictures.
+class LoggingReduction : public model::PictureServices {
 public:
-    HGLOBAL ReduceDibColors(HGLOBAL dib, int bits, const std::vector<PaletteEntry>& palette) override {
-        calls.push_back({bits, palette.size() == 256 && palette[1] == ReductionPalette()[1]});
+    HGLOBAL ReduceDibColors(HGLOBAL, const model::ColourTable& table, int bits, int, bool) const override {
+        const DWORD second = ReductionPalette()[1].red | ReductionPalette()[1].green << 8 |
+                             ReductionPalette()[1].blue << 16 | DWORD{ReductionPalette()[1].flag} << 24;
+        calls.push_back({bits, table.size() == 256 && table[1] == second});
         return Picture(static_cast<WORD>(bits));
     }
-    bool DibUsesPanelPalette(HGLOBAL) override { return usesPanelPalette; }
-    std::vector<PaletteEntry> GetPaletteTable(int bits) override { return std::vector<PaletteEntry>(bits == 8 ? 256 : 16); }
+    bool DibUsesPanelPalette(HGLOBAL) const override { return usesPanelPalette; }
+    model::ColourTable GetPaletteTable(int bits, int) const override { return model::ColourTable(bits == 8 ? 256 : 16); }
 
     struct Call {
         int bits;
         bool reductionPalette;
         bool operator==(const Call&) const = default;
     };
-    std::vector<Call> calls;
+    mutable std::vector<Call> calls;
     bool usesPanelPalette = true;
 };
 
@@ -87,7 +92,7 @@ protected:
         // Entry 3 has no picture.
     }
     void TearDown() override {
-        SetPictureReduction(nullptr);
+        model::SetCurrentPictureServices(nullptr);
         for (int i = 0; i < 4; ++i)
             if (Entry(i).dib) GlobalFree(Entry(i).dib);
         win32::heapFree(table.bitmaps);
@@ -107,7 +112,7 @@ TEST_F(ConvertTableTest, OnlyOldPalettesAreReplacedWithoutPictureServices) {
 
 TEST_F(ConvertTableTest, FirmwareFrom450ReducesWithTheReductionPalette) {
     LoggingReduction reduction;
-    SetPictureReduction(&reduction);
+    model::SetCurrentPictureServices(&reduction);
     const HGLOBAL third = Entry(2).dib;
     ConvertImageBitmaps(table, 450);
     using Call = LoggingReduction::Call;

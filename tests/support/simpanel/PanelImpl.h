@@ -31,6 +31,7 @@ struct SimPanel::Impl {
     std::map<int, Bytes> listings;
     Bytes cardProperties = Bytes(30, 0);
     Bytes cardStatus = Bytes(29, 0);
+    Bytes recipeDescription;  // bank 13
     Misbehaviour faults;
     std::vector<ReceivedRequest> requests;
     std::vector<Bytes> datagrams;
@@ -89,6 +90,7 @@ private:
     Bytes blockUpload(const Bytes& request);
     Bytes listingBlock(int area, std::size_t position, bool wide);
     Bytes cardCommand(const Bytes& request);
+    Bytes descriptionBlock(const Bytes& request);
     Bytes serviceModeEntry(const Bytes& request);
     Bytes serviceXMode(const Bytes& request);
 };

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <vector>
 
 #include "sBITMAPTABLE.h"
 #include "win32/types.h"
@@ -22,23 +21,9 @@ const Palette256& OldPalette();
 const Palette256& CurrentPalette();
 const Palette256& ReductionPalette();
 
-// The colour reduction of pictures, which the picture services provide: a
-// new picture of the depth drawn with the palette (0 when it cannot be
-// made), whether a picture uses the panel palette of its depth, and that
-// palette.
-class PictureReduction {
-public:
-    virtual ~PictureReduction() = default;
-    virtual HGLOBAL ReduceDibColors(HGLOBAL dib, int bitCount, const std::vector<PaletteEntry>& palette) = 0;
-    virtual bool DibUsesPanelPalette(HGLOBAL dib) = 0;
-    virtual std::vector<PaletteEntry> GetPaletteTable(int bitCount) = 0;
-};
-// None until the picture services install theirs; pictures are then only
-// given the current palette.
-void SetPictureReduction(PictureReduction* reduction);
-
 // One picture: the picture to use from now on (the given one, changed in
-// place, or a new one; the given one is then the caller's to free).
+// place, or a new one; the given one is then the caller's to free). Without
+// the editor's picture services a picture only takes the current palette.
 HGLOBAL ConvertImageBitmap(HGLOBAL dib, int version);
 // Converts every picture of the bitmap table for the panel firmware version
 // (major x 100 + minor). A picture whose handle is missing or cannot be read
