@@ -18,5 +18,5 @@ void RegisterCommandStarter(int command, CommandStarter starter) {
 
 const CommandStarter* FindCommandStarter(int command) {
     const auto found = starters().find(command);
-    return found == starters().end() ? nullptr : &found->second;
+    return found == starters().end() ? BuiltInCommandStarter(command) : &found->second;
 }
