@@ -82,6 +82,10 @@ public:
     void setListing(std::uint8_t area, const Bytes& data);
     void setCardProperties(const Bytes& thirtyBytes);
     void setCardStatus(const Bytes& twentyNineBytes);
+    // A file of the memory card, read by its number as area-9 blocks of
+    // kind 0x40 (parameter 3) with the number as parameter 4, in windows of
+    // 16 KB.
+    void setCardFile(std::uint8_t number, const Bytes& contents);
 
     // Paces the serial side like a line at `baud` (10 bits a byte: start, 8
     // data, stop): a byte the link writes reaches the panel no sooner than
