@@ -17,6 +17,7 @@
 #include "MirZedoDerodizurDlg.h"
 #include "MyFileDialog.h"
 #include "PanelConnection.h"
+#include "ProtocolMerge.h"
 #include "SmallDialogs.h"
 #include "SvgTransfer.h"
 #include "TransferThreads.h"
@@ -360,4 +361,13 @@ int CMirZedoDerodizurDlg::SelectedFirmwareFamily() const {
     if (!m_firmwareList.IsWindowEnabled()) return -1;
     const int selected = m_firmwareList.GetCurSel();
     return selected >= 0 ? int(m_firmwareList.GetItemData(selected)) : -1;
+}
+
+CString CMirZedoDerodizurDlg::MergeProtocolFiles(const CString& firstPath, const CString& secondPath) {
+    std::string error;
+    const std::string merged = MergeProtocolDriverFiles(firstPath.GetString(), secondPath.GetString(), error);
+    if (!merged.empty()) return merged.c_str();
+    EndRun();
+    SetLastMessage(error.c_str());
+    return CString();
 }

@@ -1,6 +1,6 @@
 #include "ProtocolMerge.h"
 
-#include "MirZedoDerodizurDlg.h"
+#include <algorithm>
 
 namespace {
 
@@ -59,13 +59,4 @@ std::string MergeProtocolDriverFiles(const std::string& firstPath, const std::st
     if (error.empty()) return output;
     RemoveFile(output);
     return {};
-}
-
-CString CMirZedoDerodizurDlg::MergeProtocolFiles(const CString& firstPath, const CString& secondPath) {
-    std::string error;
-    const std::string merged = MergeProtocolDriverFiles(firstPath.GetString(), secondPath.GetString(), error);
-    if (!merged.empty()) return merged.c_str();
-    EndRun();
-    SetLastMessage(error.c_str());
-    return CString();
 }

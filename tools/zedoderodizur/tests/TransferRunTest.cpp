@@ -10,6 +10,7 @@
 #include "FirmwareTables.h"
 #include "MirROM.h"
 #include "MyFileDialog.h"
+#include "ProtocolMerge.h"
 #include "SvgTransfer.h"
 #include "ZedoFixture.h"
 #include "panellink/EthPanLink.h"
@@ -115,6 +116,7 @@ class TransferRun : public ZedoRun {
 protected:
     void SetUp() override {
         ZedoRun::SetUp();
+        FillTransferParamsTable();
         ASSERT_TRUE(panel_.startUdp());
         identification_.assign(65, 0);
         identification_[1] = 5;
@@ -431,6 +433,70 @@ TEST_F(TransferRun, CodeFilesAreCheckedByNameAndHardware) {
     LoadFirmwareTables("");
 }
 
+TEST_F(TransferRun, TheDoubleProtocolCommandSendsTheMergedDriver) {
+    // In a batch run both file questions answer the -file value: the same
+    // driver twice, which is a double protocol of its own.
+    Bytes driver(kDriverBlockSize, 0x3C);
+    driver[13] = 0;
+    driver[15] = 0x80;
+    driver[16] = 1;
+    folder_.write("drv.bin", text(driver));
+    EXPECT_EQ(run(ethernet() + " -cmd 8 -fw 60 -file " + path("drv.bin") + " -quit"), 0);
+    std::vector<Transfer> sent = downloads(panel_);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(std::pair(sent[0].area, sent[0].type), std::pair(1, 6));
+    ASSERT_EQ(sent[0].data.size(), 36 + 2 * kDriverBlockSize) << "families 5 and 6 send the binary header";
+    EXPECT_EQ(sent[0].data[36 + 13], 2);
+    EXPECT_EQ(sent[0].data[36 + kDriverBlockSize + 16], 1);
+    // A driver that is not enabled for double protocol ends the run with the reason.
+    driver[15] = 0;
+    folder_.write("drv.bin", text(driver));
+    std::string lastMessage;
+    EXPECT_EQ(run(ethernet() + " -cmd 8 -fw 60 -file " + path("drv.bin"), [&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(settleUntil([&] { return pilot.text(IDOK) == "Done"; }));
+        lastMessage = pilot.text(IDC_LAST_MESSAGE);
+    }), 1);
+    EXPECT_EQ(lastMessage, "First file isn't enabled for double protocol");
+    EXPECT_EQ(downloads(panel_).size(), 1u);
+}
+
+TEST_F(TransferRun, MassMemoryChoiceAndFormatting) {
+    writeIni(std::string("[Commands]\nChoose memory=37\nFormat=38\n"));
+    panel_.setCardStatus({0, 0, 0, 1});  // the internal memory is active
+    const auto cardRequests = [&] {
+        std::vector<Bytes> found;
+        for (const auto& received : panel_.requests())
+            if (received.command == 79 && received.request.size() > 12)
+                found.push_back(Bytes(received.request.begin() + 10, received.request.end() - 1));
+        return found;
+    };
+    run(ethernet(), [&](win32::DialogPilot& pilot) {
+        const auto startAndWait = [&](int index) {
+            ASSERT_TRUE(pilot.choose(IDC_COMMAND_LIST, index));
+            pilot.press(IDC_START);
+            EXPECT_TRUE(settleUntil([&] { return pilot.isEnabled(IDC_START); }));
+        };
+        win32::scriptNextDialog([](win32::DialogPilot& memory) {
+            EXPECT_TRUE(memory.isChecked(IDC_MEMORY_INTERNAL));
+            memory.check(IDC_MEMORY_INTERNAL, false);
+            memory.check(IDC_MEMORY_USB, true);
+            memory.press(IDOK);
+        });
+        startAndWait(0);
+        EXPECT_EQ(pilot.text(IDC_LAST_MESSAGE), "Done");
+        EXPECT_EQ(cardRequests().back(), (Bytes{2, 3, 2})) << "the USB stick (index 2) made active";
+        boxes_.queueAnswer(IDCANCEL);
+        startAndWait(1);
+        EXPECT_EQ(boxes_.shown().back().text, "Confirm Formatting?");
+        EXPECT_EQ(pilot.text(IDC_LAST_MESSAGE), "Done");
+        EXPECT_EQ(cardRequests().back(), (Bytes{2, 3, 2})) << "nothing formatted";
+        boxes_.queueAnswer(IDOK);
+        startAndWait(1);
+        EXPECT_EQ(pilot.text(IDC_LAST_MESSAGE), "Done");
+        EXPECT_EQ(cardRequests().back(), (Bytes{2, 4}));
+    });
+}
+
 // --- SVG projects -------------------------------------------------------------------------
 
 TEST_F(TransferRun, SvgFilesComeFromTheCardAndGoBack) {
@@ -549,6 +615,43 @@ TEST_F(ApplicationRun, SendsEveryPartInItsOrderAfterCleaningTheCard) {
         << "a font ROM goes to its card file number";
     EXPECT_EQ(sent[9].data, (Bytes{3, 3}));
     EXPECT_EQ(sent[10].p4, 4);
+}
+
+TEST_F(ApplicationRun, Family3SendsItsApplicationCodeFirstWhenEverythingFits) {
+    Bytes app(2 * kCodeBlockSize, 0xA2);
+    std::fill(app.begin() + kCodeBlockSize, app.end(), 0xA1);  // stored last block first
+    write("base.app", app);
+    write("base.xsg", Bytes(100, 0x0B));
+    std::filesystem::remove(folder_.path() / "app" / "base.xrm");
+    EXPECT_EQ(run(ethernet() + " -cmd 33 -fw 45 -file " + path("app/base.rom") + " -quit"), 0);
+    const std::vector<Transfer> sent = downloads(panel_);
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(std::pair(sent[0].area, sent[0].type), std::pair(1, 2)) << "command 2's row with bank type 1";
+    ASSERT_EQ(sent[0].data.size(), app.size());
+    EXPECT_EQ(sent[0].data.front(), 0xA1);
+    EXPECT_EQ(sent[0].data.back(), 0xA2);
+    EXPECT_EQ(std::pair(sent[1].area, sent[1].type), std::pair(2, 2)) << "no card cleaning for family 3";
+    EXPECT_EQ(std::tuple(sent[2].area, sent[2].type, sent[2].data.back()), std::tuple(6, 2, 0x0B));
+
+    // Image and graphics larger than the project memory: refused before anything is sent.
+    write("base.xsg", Bytes(40000, 0x0B));
+    std::string lastMessage;
+    EXPECT_EQ(run(ethernet() + " -cmd 33 -fw 45 -file " + path("app/base.rom") + " -quit",
+                  [&](win32::DialogPilot& pilot) {
+                      EXPECT_TRUE(settleUntil([&] { return pilot.ended(); }));
+                      lastMessage = pilot.text(IDC_LAST_MESSAGE);
+                  }),
+              1);
+    EXPECT_EQ(lastMessage, " Cannot allocate memory.");
+    EXPECT_EQ(downloads(panel_).size(), sent.size());
+    // An .app file that is not whole blocks is refused; the other steps go on.
+    write("base.xsg", Bytes(100, 0x0B));
+    app.push_back(0);
+    write("base.app", app);
+    EXPECT_EQ(run(ethernet() + " -cmd 33 -fw 45 -file " + path("app/base.rom") + " -quit"), 1);
+    const std::vector<Transfer> after = downloads(panel_);
+    ASSERT_GT(after.size(), sent.size());
+    EXPECT_EQ(after[sent.size()].area, 2) << "the image came next, no code was sent";
 }
 
 TEST_F(ApplicationRun, AFailingStepDoesNotStopTheOthersButTheRunEndsWithIt) {
