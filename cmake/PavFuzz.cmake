@@ -27,3 +27,27 @@ function(pav_fuzz_target name)
     set_tests_properties(${F_TEST} PROPERTIES ENVIRONMENT "${F_ENVIRONMENT}")
   endif()
 endfunction()
+
+# The corpus that fuzz targets read, made by the test NAME before they run:
+# either a writer program built from SOURCES and LIBS and run with the CORPUS
+# folder as its argument, or the SEEDS folder copied there. The test sets up
+# FIXTURE and is labelled "fuzz"; with PAV_FUZZ the writer joins fuzz_targets.
+#   pav_fuzz_corpus(NAME CORPUS folder FIXTURE fixture SOURCES a.cpp LIBS x y [ENVIRONMENT VAR=value ...])
+#   pav_fuzz_corpus(NAME CORPUS folder FIXTURE fixture SEEDS folder)
+function(pav_fuzz_corpus name)
+  cmake_parse_arguments(C "" "CORPUS;FIXTURE;SEEDS" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  if(C_SEEDS)
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E copy_directory ${C_SEEDS} ${C_CORPUS})
+  else()
+    add_executable(${name} ${C_SOURCES})
+    target_link_libraries(${name} PRIVATE ${C_LIBS})
+    add_test(NAME ${name} COMMAND ${name} ${C_CORPUS})
+    if(PAV_FUZZ)
+      add_dependencies(fuzz_targets ${name})
+    endif()
+  endif()
+  set_tests_properties(${name} PROPERTIES FIXTURES_SETUP ${C_FIXTURE} LABELS fuzz)
+  if(C_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${C_ENVIRONMENT}")
+  endif()
+endfunction()

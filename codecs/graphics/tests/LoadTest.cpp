@@ -1,55 +1,5 @@
-// Loading P32XSG as the editor does. This program links no library that
-// brings Qt along: the utility library is loaded at run time like the
-// library itself, so the test sees what loading the coder costs.
-#include <gtest/gtest.h>
+// Loading P32XSG as the editor does: with the application's allocator, and
+// without bringing a window library along.
+#include "testsupport/WindowlessCodecLoadTests.h"
 
-#include <string>
-
-#include "testsupport/LoadedLibraries.h"
-#include "win32/memory.h"
-#include "win32/module.h"
-
-namespace {
-
-using testsupport::neededLibraries;
-using testsupport::qtIsLoaded;
-using testsupport::SETAPPFMALLOCPROC;
-using testsupport::utilityLibraryAllocatorSetter;
-
-TEST(XsgLoad, RefusesToLoadWithoutTheApplicationAllocator) {
-    const SETAPPFMALLOCPROC setAllocator = utilityLibraryAllocatorSetter();
-    ASSERT_NE(setAllocator, nullptr);
-    setAllocator(nullptr);
-    EXPECT_EQ(LoadLibrary("P32XSG.dll"), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DLL_INIT_FAILED));
-    EXPECT_EQ(GetModuleHandle("P32XSG.dll"), nullptr);
-
-    setAllocator(&AppFmallocExport);
-    const HMODULE coder = LoadLibrary("P32XSG.dll");
-    ASSERT_NE(coder, nullptr);
-    EXPECT_NE(GetProcAddress(coder, "SaveProject"), nullptr);
-    FreeLibrary(coder);
-}
-
-TEST(XsgLoad, NamesNoWindowLibrary) {
-    const std::string path = win32::locateModuleFile("P32XSG.dll");
-    ASSERT_FALSE(path.empty());
-    const auto needed = neededLibraries(path);
-    ASSERT_FALSE(needed.empty());
-    for (const std::string& library : needed) {
-        EXPECT_EQ(library.find("Qt"), std::string::npos) << library;
-        EXPECT_EQ(library.find("win32ui"), std::string::npos) << library;
-    }
-}
-
-TEST(XsgLoad, BringsNoQtIntoTheProcess) {
-    if (qtIsLoaded()) GTEST_SKIP() << "an earlier test of this process loaded Qt";
-    const SETAPPFMALLOCPROC setAllocator = utilityLibraryAllocatorSetter();
-    ASSERT_NE(setAllocator, nullptr);
-    if (qtIsLoaded()) GTEST_SKIP() << "P32PAVUTIL1 still loads Qt with its window exports";
-    setAllocator(&AppFmallocExport);
-    ASSERT_NE(LoadLibrary("P32XSG.dll"), nullptr);
-    EXPECT_FALSE(qtIsLoaded());
-}
-
-}  // namespace
+INSTANTIATE_TEST_SUITE_P(Xsg, WindowlessCodecLoad, testing::Values("P32XSG.dll"));

@@ -14,6 +14,7 @@
 #include "plcframework/DialogContext.h"
 #include "plcframework/DriverDescription.h"
 #include "plcframework/FormatTests.h"
+#include "plcframework/PageControls.h"
 #include "plcframework/Limits.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
@@ -33,24 +34,14 @@ constexpr int kIndexEdit = 404, kIndexLabel = 411, kIndexSpin = 417, kIndexSpinL
               kWidthEdit = 440, kTriggerLabel = 20000, kTriggerList = 20001, kAddressLabel = 20002;
 constexpr UINT kPageLabel = 801, kPasswordLabel = 802, kNameLabel = 803, kItemLabel = 805;
 constexpr int kPageActive = -200, kPageLeft = -201;
-constexpr UINT kSpinStepMessage = 4056;
 constexpr WORD kPageNumberVersion = 134;
 constexpr std::size_t kPageLeftByte = 103;
 constexpr BYTE kPasswordWidth = 4;
 constexpr WPARAM kNameTextLimit = 255;
 
 HWND item(HWND page, int id) { return GetDlgItem(page, id); }
-void show(HWND page, int id, bool on) {
-    if (HWND control = item(page, id)) ShowWindow(control, on ? SW_SHOW : SW_HIDE);
-}
-std::string textOf(HWND page, int id) {
-    char text[256] = {};
-    GetDlgItemText(page, id, text, sizeof text);
-    return text;
-}
-_tagDEFIELD* contextOf(HWND page) { return static_cast<_tagDEFIELD*>(GetDlgContext(page)); }
 tagFIELDREC* fieldOf(HWND page) {
-    _tagDEFIELD* context = contextOf(page);
+    _tagDEFIELD* context = PageContext(page);
     return context ? FieldOf(*context) : nullptr;
 }
 bool startsOnPage(WORD variable) {
@@ -85,10 +76,6 @@ std::string forthText(const tagFIELDREC& field) {
     char text[300];
     std::snprintf(text, sizeof text, "%s[%u]", name.c_str(), field.variableIndex);
     return text;
-}
-
-void setIfDifferent(HWND page, int id, const std::string& text) {
-    if (textOf(page, id) != text) SetDlgItemText(page, id, text.c_str());
 }
 
 void fillInternalNames(HWND page, const tagFIELDREC& field) {
@@ -139,8 +126,8 @@ void refreshIndexEntry(HWND page, _tagDEFIELD& context) {
     const WORD index = AddressOffset(field->address);
     bool entry = true, nameList = false, address = true;
     EnableWindow(item(page, kWidthEdit), TRUE);
-    show(page, kTriggerLabel, false);
-    show(page, kTriggerList, false);
+    ShowPageControl(page, kTriggerLabel, false);
+    ShowPageControl(page, kTriggerList, false);
     switch (variable) {
     case kRecipeFileStatus: case kDataEntryStatus: case kDataEntryField: case kRecipePageSelection:
     case kPassThrough: case kPlcPortMode: case kPcPortMode: case kPlcPortModule: case kPcPortModule:
@@ -155,11 +142,11 @@ void refreshIndexEntry(HWND page, _tagDEFIELD& context) {
     case kForth:
         SetDlgItemText(page, kIndexLabel, LoadDriverString(kNameLabel).c_str());
         SendDlgItemMessage(page, kIndexEdit, EM_LIMITTEXT, kNameTextLimit, 0);
-        setIfDifferent(page, kIndexEdit, forthText(*field));
+        SetPageTextIfDifferent(page, kIndexEdit, forthText(*field));
         break;
     case kPassword:
         SetDlgItemText(page, kIndexLabel, LoadDriverString(kPasswordLabel).c_str());
-        setIfDifferent(page, kIndexEdit, std::to_string(index));
+        SetPageTextIfDifferent(page, kIndexEdit, std::to_string(index));
         field->width = kPasswordWidth;
         SetDlgItemInt(page, kWidthEdit, kPasswordWidth, FALSE);
         EnableWindow(item(page, kWidthEdit), FALSE);
@@ -168,28 +155,28 @@ void refreshIndexEntry(HWND page, _tagDEFIELD& context) {
     case kSchedulerSelector: {
         SetDlgItemText(page, kIndexLabel, LoadDriverString(kItemLabel).c_str());
         const std::string name = LoadDriverString(kSchedulerItemBase + index);
-        setIfDifferent(page, kIndexEdit, name.empty() ? std::to_string(index) : name);
+        SetPageTextIfDifferent(page, kIndexEdit, name.empty() ? std::to_string(index) : name);
         address = false;
         if (variable == kScheduler) {
-            show(page, kTriggerLabel, true);
-            show(page, kTriggerList, true);
+            ShowPageControl(page, kTriggerLabel, true);
+            ShowPageControl(page, kTriggerList, true);
             fillTriggers(page, *field);
         }
         break;
     }
     default:
         SetDlgItemText(page, kIndexLabel, LoadDriverString(kPageLabel).c_str());
-        setIfDifferent(page, kIndexEdit, std::to_string(index));
+        SetPageTextIfDifferent(page, kIndexEdit, std::to_string(index));
         break;
     }
-    for (const int id : {kIndexEdit, kIndexSpin, kIndexSpinLabel}) show(page, id, entry);
+    for (const int id : {kIndexEdit, kIndexSpin, kIndexSpinLabel}) ShowPageControl(page, id, entry);
     // The framework greys an entry whose range is a single value; a name or a
     // scheduler item is still typed there.
     EnableWindow(item(page, kIndexEdit), entry ? TRUE : FALSE);
-    show(page, kIndexLabel, entry || nameList);
-    show(page, kNameList, nameList);
-    show(page, kAddressLabel, address);
-    show(page, kPageAddress, address);
+    ShowPageControl(page, kIndexLabel, entry || nameList);
+    ShowPageControl(page, kNameList, nameList);
+    ShowPageControl(page, kAddressLabel, address);
+    ShowPageControl(page, kPageAddress, address);
 }
 
 void startOnEditedPage(_tagDEFIELD& context) {
@@ -214,7 +201,7 @@ struct Refreshing {
 
 void refreshPage(HWND page) {
     Refreshing guard;
-    if (_tagDEFIELD* context = contextOf(page)) ExpInitFieldControls(page, context, 0);
+    if (_tagDEFIELD* context = PageContext(page)) ExpInitFieldControls(page, context, 0);
 }
 
 bool onCommand(HWND page, int id, int code) {
@@ -223,14 +210,14 @@ bool onCommand(HWND page, int id, int code) {
     const WORD variable = AddressArea(field->address);
     if (id == kIndexEdit && code == EN_KILLFOCUS && variable == kForth) {
         if (refreshing > 0) return true;
-        const std::string text = textOf(page, id);
+        const std::string text = PageText(page, id);
         storeName(*field, text.substr(0, text.find('[')));
         field->variableIndex = bracketIndex(text);
         refreshPage(page);
         return true;
     }
     if (id == kNameList && variable == kInternal && (code == CBN_SELCHANGE || code == CBN_SELENDOK || code == CBN_KILLFOCUS)) {
-        std::string text = textOf(page, id);
+        std::string text = PageText(page, id);
         if (code != CBN_KILLFOCUS) {
             const LRESULT at = SendMessage(item(page, id), CB_GETCURSEL, 0, 0);
             char chosen[256] = {};
@@ -254,7 +241,7 @@ bool onCommand(HWND page, int id, int code) {
 bool onSpin(HWND page, HWND spin, int direction) {
     tagFIELDREC* field = fieldOf(page);
     if (field == nullptr || spin != item(page, kIndexSpin) || AddressArea(field->address) != kForth) return false;
-    WORD index = bracketIndex(textOf(page, kIndexEdit));
+    WORD index = bracketIndex(PageText(page, kIndexEdit));
     if (direction == 0) ++index;
     else if (direction == 1 && index > 0) --index;
     field->variableIndex = index;

@@ -20,6 +20,7 @@
 #include "plcframework/DialogContext.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
+#include "plcframework/PageControls.h"
 #include "plcframework/Limits.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
@@ -33,14 +34,11 @@
 namespace plc {
 namespace {
 
-constexpr UINT kAreaNameBase = 900, kFormatNameBase = 150, kBitTextBase = 1000;
-constexpr UINT kSpinStep = 4056;
 constexpr int kAreaListMask = ~0x3, kFormatListMask = 0x278, kOffsetMask = 0x1E;
 constexpr int kDeleteButton = 480;
 constexpr int kPageLosesActivation = -201;
 constexpr DWORD kAreaReportedFlag = 0x2;
 constexpr int kChangeBitsOfSign = 0x0E;
-constexpr UINT kVersionMessage = 813;
 constexpr std::size_t kSecondNumberEnd = offsetof(sPLCADRCOMMON, block) + sizeof(WORD);
 
 const DriverVariants& variants() { return driverDescription().variants; }
@@ -82,23 +80,8 @@ PageCreateCallback g_createPage = nullptr;
 void* g_secondCallback = nullptr;
 DWORD g_cookie = 0;
 
-_tagDEFIELD* contextOf(HWND page) { return static_cast<_tagDEFIELD*>(GetDlgContext(page)); }
 WORD modelOf(const _tagDEFIELD& context) { return context.nodeSetup.common.model; }
 HWND item(HWND page, int id) { return GetDlgItem(page, id); }
-void showAndEnable(HWND page, int id, bool on) {
-    if (HWND control = item(page, id)) {
-        ShowWindow(control, on ? SW_SHOW : SW_HIDE);
-        EnableWindow(control, on ? TRUE : FALSE);
-    }
-}
-std::string textOf(HWND page, int id) {
-    char text[256] = {};
-    GetDlgItemText(page, id, text, sizeof text);
-    return text;
-}
-void setTextIfDifferent(HWND page, int id, const std::string& text) {
-    if (textOf(page, id) != text) SetDlgItemText(page, id, text.c_str());
-}
 bool blockForm(const _tagDEFIELD& context) { return (context.kindFlags & kBlockFormFlag) != 0; }
 
 int valueSize(const tagFIELDREC& field) {
@@ -118,7 +101,7 @@ std::string addressText(const _tagDEFIELD& context, tagFIELDREC& field) {
 BOOL onInit(HWND page, _tagDEFIELD* context) {
     if (context == nullptr) return 1;
     if (refused(*context)) {
-        MessageBox(page, LoadDriverString(kVersionMessage).c_str(), "", MB_ICONINFORMATION);
+        MessageBox(page, LoadDriverString(kPageVersionMessage).c_str(), "", MB_ICONINFORMATION);
         return 1;
     }
     if (SetDlgContext(page, context) != 0) return 1;
@@ -129,7 +112,7 @@ BOOL onInit(HWND page, _tagDEFIELD* context) {
     const std::size_t kept = std::min(keptAddressBytes(), kHostWordsAt);
     std::memset(field->address.bytes + kept, 0, kHostWordsAt - kept);
     if (!hasNodeList()) {
-        for (const int id : {kPageNodeList, kPageNodeLabel}) showAndEnable(page, id, false);
+        for (const int id : {kPageNodeList, kPageNodeLabel}) ShowAndEnablePageControl(page, id, false);
         return 1;
     }
     const auto* project = win32::resolveAs<sNETNODEREC>(context->plcSetup);
@@ -175,13 +158,6 @@ void reportArea(_tagDEFIELD& context) {
     }
 }
 
-// The selected item's code; the stored value is selected again when there is none.
-LONG chosen(HWND page, int id, LONG stored) {
-    const LONG data = GetCBSelectionData(item(page, id));
-    if (data == -1) SelectCBItem(item(page, id), static_cast<UINT>(stored));
-    return data;
-}
-
 void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return;
@@ -200,7 +176,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         return;
     case kPageFormat: {
         if (!listChosen) return;
-        const LONG format = chosen(page, id, AddressFormat(address));
+        const LONG format = ChosenCode(page, id, AddressFormat(address));
         if (format == -1 || format == AddressFormat(address)) return;
         SetAddressFormat(address, static_cast<WORD>(format));
         FillLocalDBControls(page, context, kChangeFormat);
@@ -209,7 +185,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     }
     case kPageArea: {
         if (!listChosen) return;
-        const LONG area = chosen(page, id, AddressArea(address));
+        const LONG area = ChosenCode(page, id, AddressArea(address));
         if (area == -1 || area == AddressArea(address)) return;
         SetAddressArea(address, static_cast<WORD>(area));
         FillLocalDBControls(page, context, kChangeArea);
@@ -217,7 +193,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     }
     case kPageOffset: {
         if (!focusLost) return;
-        const std::string text = textOf(page, id);
+        const std::string text = PageText(page, id);
         if (text.empty()) return;
         const WORD area = AddressArea(address);
         const DWORD value = ReadNumber(text, GetAreaOffsetRadix(model, area), false);
@@ -230,7 +206,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     }
     case kPageAddress: {
         if (!focusLost) return;
-        const std::string text = textOf(page, id);
+        const std::string text = PageText(page, id);
         if (text.empty()) return;
         const WORD before = AddressFormat(address);
         uPLCSETUP setup = context.nodeSetup;
@@ -241,7 +217,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     }
     case kPageBitIndex: {
         if (!listChosen) return;
-        const LONG bit = chosen(page, id, AddressBitField(address));
+        const LONG bit = ChosenCode(page, id, AddressBitField(address));
         if (bit == -1) return;
         SetAddressBitField(address, static_cast<WORD>(bit));
         FillLocalDBControls(page, context, kChangePlain);
@@ -249,7 +225,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     }
     case kPageSecondNumber: {
         if (!focusLost || !hasSecondNumber()) return;
-        const std::string text = textOf(page, id);
+        const std::string text = PageText(page, id);
         if (text.empty()) return;
         const WORD area = AddressArea(address);
         const DWORD value = ReadNumber(text, secondNumberRadix(model, area), false);
@@ -313,20 +289,13 @@ void showSecondNumber(HWND page, WORD model, const uPLCADR& address) {
     const WORD area = AddressArea(address);
     if (const WORD blockArea = variants().pageDataBlockArea) {
         for (const int id : {kPageSecondNumber, kPageSecondLabel, kPageSecondSpin, kPageSecondSpinLabel})
-            showAndEnable(page, id, area == blockArea);
+            ShowAndEnablePageControl(page, id, area == blockArea);
         if (HWND spin = item(page, kPageSecondSpin))
             SetProp(spin, "FocHwnd", reinterpret_cast<HANDLE>(item(page, kPageSecondSpinLabel)));
     }
     std::string number = WriteNumber(AddressBlock(address), secondNumberRadix(model, area), false);
     std::transform(number.begin(), number.end(), number.begin(), [](unsigned char c) { return std::toupper(c); });
-    setTextIfDifferent(page, kPageSecondNumber, number);
-}
-
-std::vector<LONG> acceptedIds(WORD last, auto accepts) {
-    std::vector<LONG> ids;
-    for (WORD id = 1; id <= last; ++id)
-        if (accepts(id)) ids.push_back(id);
-    return ids;
+    SetPageTextIfDifferent(page, kPageSecondNumber, number);
 }
 
 }  // namespace
@@ -439,19 +408,19 @@ BOOL ShowBytePositionControls(HWND page, _tagDEFIELD& context) {
     const int size = field ? valueSize(*field) : 0;
     const BYTE position = field ? AddressByteIndex(field->address) : 0;
     if (size == 1 && size < elementSize) {
-        for (const int id : {kPageWordGroup, kPageWord0, kPageWord1}) showAndEnable(page, id, false);
-        showAndEnable(page, kPageByteGroup, true);
-        for (int i = 0; i < 4; ++i) showAndEnable(page, kPageByte0 + i, i < elementSize);
+        for (const int id : {kPageWordGroup, kPageWord0, kPageWord1}) ShowAndEnablePageControl(page, id, false);
+        ShowAndEnablePageControl(page, kPageByteGroup, true);
+        for (int i = 0; i < 4; ++i) ShowAndEnablePageControl(page, kPageByte0 + i, i < elementSize);
         CheckRadioButton(page, kPageByte0, kPageByte3, kPageByte0 + std::min<int>(position, 3));
         return TRUE;
     }
     if (size == 2 && size < elementSize) {
-        for (int id = kPageByteGroup; id <= kPageByte3; ++id) showAndEnable(page, id, false);
-        for (const int id : {kPageWordGroup, kPageWord0, kPageWord1}) showAndEnable(page, id, true);
+        for (int id = kPageByteGroup; id <= kPageByte3; ++id) ShowAndEnablePageControl(page, id, false);
+        for (const int id : {kPageWordGroup, kPageWord0, kPageWord1}) ShowAndEnablePageControl(page, id, true);
         CheckRadioButton(page, kPageWord0, kPageWord1, position == 0 ? kPageWord0 : kPageWord1);
         return TRUE;
     }
-    for (int id = kPageWordGroup; id <= kPageByte3; ++id) showAndEnable(page, id, false);
+    for (int id = kPageWordGroup; id <= kPageByte3; ++id) ShowAndEnablePageControl(page, id, false);
     return FALSE;
 }
 
@@ -482,12 +451,12 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     const WORD type = field->display.displayType;
     const int mask = FieldUsageMask(context);
     FillCodeList(page, kPageArea, kAreaNameBase,
-                 acceptedIds(lastListedArea(),
+                 CodesWhere(lastListedArea(),
                              [&](WORD id) { return CheckTagContext(model, type, id, field->fieldClass, mask & areaListMask()); }),
                  area);
     std::string offset = WriteNumber(AddressOffset(address), GetAreaOffsetRadix(model, area), false);
     std::transform(offset.begin(), offset.end(), offset.begin(), [](unsigned char c) { return std::toupper(c); });
-    setTextIfDifferent(page, kPageOffset, offset);
+    SetPageTextIfDifferent(page, kPageOffset, offset);
     const bool fixed = GetAreaMinOffset(model, area) == GetAreaMaxOffset(model, area);
     EnableWindow(item(page, kPageOffset), fixed ? FALSE : TRUE);
     ShowWindow(item(page, kPageOffsetSpin), fixed ? SW_HIDE : SW_SHOW);
@@ -499,18 +468,18 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
         for (int i = 1; i <= std::min(bits, maxBitItems()); ++i) items.push_back(i);
         FillCodeList(page, kPageBitIndex, kBitTextBase, items, AddressBitField(address));
     }
-    showAndEnable(page, kPageBitIndex, bitList);
-    showAndEnable(page, kPageBitLabel, bitList);
+    ShowAndEnablePageControl(page, kPageBitIndex, bitList);
+    ShowAndEnablePageControl(page, kPageBitLabel, bitList);
     ShowBytePositionControls(page, context);
     FillCodeList(page, kPageFormat, kFormatNameBase,
-                 acceptedIds(driverDescription().formatCount,
+                 CodesWhere(driverDescription().formatCount,
                              [&](WORD id) {
                                  return IsDataFormatAllowed(model, type, id, area, field->fieldClass, mask & kFormatListMask);
                              }),
                  format);
     if (const auto refresh = driverDescription().hooks.refreshFieldPage) refresh(page, context);
     const std::string text = addressText(context, *field);
-    if (textOf(page, kPageAddress) != text) {
+    if (PageText(page, kPageAddress) != text) {
         SetDlgItemText(page, kPageAddress, text.c_str());
         NotifyFieldPageChange(page, kNotifyAddressText);
     }
@@ -526,15 +495,15 @@ INT_PTR plc::ReferencePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
     case WM_INITDIALOG:
         return onInit(page, reinterpret_cast<_tagDEFIELD*>(lParam));
     case WM_COMMAND:
-        if (_tagDEFIELD* context = contextOf(page)) onCommand(page, *context, LOWORD(wParam), HIWORD(wParam));
+        if (_tagDEFIELD* context = PageContext(page)) onCommand(page, *context, LOWORD(wParam), HIWORD(wParam));
         return 1;
-    case kSpinStep:
-        if (_tagDEFIELD* context = contextOf(page))
+    case kSpinStepMessage:
+        if (_tagDEFIELD* context = PageContext(page))
             onSpin(page, *context, reinterpret_cast<HWND>(wParam), LOWORD(lParam));
         return 1;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        _tagDEFIELD* context = contextOf(page);
+        _tagDEFIELD* context = PageContext(page);
         if (header == nullptr || context == nullptr) return 0;
         if (static_cast<int>(header->code) == kPageLosesActivation &&
             driverDescription().variants.areaReport == AreaReport::OnLeaveOrDeactivation)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mec/CParseStrPart.h"
+#include "win32/path.h"
 
 IMPLEMENT_DYNAMIC(CShellTree, CTreeCtrl)
 
@@ -50,11 +51,6 @@ CString joinPath(const CString& folder, const CString& name) {
     return folder.Right(1) == "/" ? folder + name : folder + "/" + name;
 }
 
-bool isFolder(const CString& path) {
-    std::error_code error;
-    return fs::is_directory(fs::path(static_cast<LPCSTR>(path)), error);
-}
-
 // Folders before files, then by name without case: the order a folder view
 // shows. A namespace root keeps its place.
 int CALLBACK compareEntries(LPARAM first, LPARAM second, LPARAM) {
@@ -64,8 +60,8 @@ int CALLBACK compareEntries(LPARAM first, LPARAM second, LPARAM) {
     CString nameA;
     CString nameB;
     if (!CShellPidl::GetName(a->relative, nameA) || !CShellPidl::GetName(b->relative, nameB)) return 0;
-    const bool folderA = isFolder(joinPath(a->parentFolder, nameA));
-    const bool folderB = isFolder(joinPath(b->parentFolder, nameB));
+    const bool folderA = win32::isFolder(joinPath(a->parentFolder, nameA).GetString());
+    const bool folderB = win32::isFolder(joinPath(b->parentFolder, nameB).GetString());
     if (folderA != folderB) return folderA ? -1 : 1;
     return nameA.CompareNoCase(nameB);
 }
@@ -225,7 +221,7 @@ HTREEITEM CShellTree::InsertPidlItem(const CString& path, HTREEITEM parent, HTRE
     GetPathFromIDList(data->absolute, full);
     CString text;
     GetName(data->relative, text);
-    const HTREEITEM item = InsertEntry(data, text, isFolder(full), parent, TVI_LAST);
+    const HTREEITEM item = InsertEntry(data, text, win32::isFolder(full.GetString()), parent, TVI_LAST);
     if (item == nullptr) return nullptr;
     SortChildren(parent);
     SelectItem(item);

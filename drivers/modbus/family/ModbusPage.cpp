@@ -12,10 +12,10 @@
 #include "plcframework/DialogContext.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
+#include "plcframework/PageControls.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
 #include "plcframework/ReferencePage.h"
-#include "win32/messagebox.h"
 #include "win32ui/controls.h"
 #include "win32ui/messages.h"
 #include "win32ui/window.h"
@@ -25,30 +25,13 @@ using namespace plc::modbus;
 
 namespace {
 
-constexpr UINT kSpinStep = 4056, kVersionMessage = 813;
-constexpr UINT kAreaNameBase = 900, kFormatNameBase = 150, kBitTextBase = 1000;
 constexpr int kAddressLabel = 414;
 constexpr DWORD kPreferredFormatFlag = 1u << 22;
-constexpr int kModePlain = 0, kModeFormat = 2, kModeArea = 6;
+constexpr int kModePlain = kChangePlain, kModeFormat = kChangeFormat, kModeArea = kChangeArea;
 constexpr int kWrittenField = 0x04;  // usage mask: the field reads and writes
 constexpr std::int64_t kModiconSpan = 65536;
 
-_tagDEFIELD* contextOf(HWND page) { return static_cast<_tagDEFIELD*>(GetDlgContext(page)); }
 HWND item(HWND page, int id) { return GetDlgItem(page, id); }
-void show(HWND page, int id, bool on) {
-    if (HWND control = item(page, id)) ShowWindow(control, on ? SW_SHOW : SW_HIDE);
-}
-void enable(HWND page, int id, bool on) {
-    if (HWND control = item(page, id)) EnableWindow(control, on ? TRUE : FALSE);
-}
-std::string textOf(HWND page, int id) {
-    char text[256] = {};
-    GetDlgItemText(page, id, text, sizeof text);
-    return text;
-}
-void setTextIfDifferent(HWND page, int id, const std::string& text) {
-    if (textOf(page, id) != text) SetDlgItemText(page, id, text.c_str());
-}
 bool preferred(const _tagDEFIELD& context) { return (context.kindFlags & kPreferredFormatFlag) != 0; }
 bool isRtuNodeArea(WORD area) {
     return ThisMember().kind == MemberKind::Rtu && (area == kNodeOverride || area == kNodeControl);
@@ -113,22 +96,15 @@ void normalise(_tagDEFIELD& context, tagFIELDREC& field, int mode) {
     if (size == 0 || a.common.byteIndex % size != 0 || a.common.byteIndex + size > element) a.common.byteIndex = 0;
 }
 
-std::vector<LONG> idsWhere(WORD last, auto accepts) {
-    std::vector<LONG> ids;
-    for (WORD id = 1; id <= last; ++id)
-        if (accepts(id)) ids.push_back(id);
-    return ids;
-}
-
 void showBytePosition(HWND page, const uPLCADR& a, WORD model) {
     const BYTE element = GetAreaElementSize(model, a.common.area);
     const BYTE size = GetFormatByteSize(a.common.format);
     const bool bytes = size == 1 && element > 1, words = size == 2 && element > 2;
-    show(page, kPageByteGroup, bytes);
-    for (int i = 0; i < 4; ++i) show(page, kPageByte0 + i, bytes && i < element);
-    show(page, kPageWordGroup, words);
-    show(page, kPageWord0, words);
-    show(page, kPageWord1, words);
+    ShowPageControl(page, kPageByteGroup, bytes);
+    for (int i = 0; i < 4; ++i) ShowPageControl(page, kPageByte0 + i, bytes && i < element);
+    ShowPageControl(page, kPageWordGroup, words);
+    ShowPageControl(page, kPageWord0, words);
+    ShowPageControl(page, kPageWord1, words);
     if (bytes) CheckRadioButton(page, kPageByte0, kPageByte3, kPageByte0 + a.common.byteIndex);
     if (words) CheckRadioButton(page, kPageWord0, kPageWord1, a.common.byteIndex ? kPageWord1 : kPageWord0);
 }
@@ -143,21 +119,21 @@ BOOL refresh(HWND page, _tagDEFIELD& context, int mode) {
     const WORD type = field->display.displayType;
     const int mask = FieldUsageMask(context);
     FillCodeList(page, kPageArea, kAreaNameBase,
-                 idsWhere(static_cast<WORD>(ThisMember().areas.size() - 1),
+                 CodesWhere(static_cast<WORD>(ThisMember().areas.size() - 1),
                           [&](WORD id) { return areaOffered(context, *field, id); }),
                  area);
-    setTextIfDifferent(page, kPageOffset, std::to_string(TextNumberOf(&context.nodeSetup, model, area, StoredOffset(a))));
+    SetPageTextIfDifferent(page, kPageOffset, std::to_string(TextNumberOf(&context.nodeSetup, model, area, StoredOffset(a))));
     const AreaRange range = RangeOf(model, area);
     const bool numbered = range.minOffset != range.maxOffset;
-    enable(page, kPageOffset, numbered);
-    enable(page, kPageOffsetSpin, numbered);
+    EnablePageControl(page, kPageOffset, numbered);
+    EnablePageControl(page, kPageOffsetSpin, numbered);
     const bool nodeOverride = isRtuNodeArea(area) && area == kNodeOverride;
     const bool nodeControl = isRtuNodeArea(area) && area == kNodeControl;
-    for (const int id : {int{kPageOffset}, int{kPageOffsetLabel}}) show(page, id, !nodeOverride && !nodeControl);
-    show(page, kPageOffsetSpin, !nodeControl);
-    show(page, kPageAddress, !nodeControl);
-    show(page, kAddressLabel, !nodeControl);
-    enable(page, kPageFormat, !nodeControl);
+    for (const int id : {int{kPageOffset}, int{kPageOffsetLabel}}) ShowPageControl(page, id, !nodeOverride && !nodeControl);
+    ShowPageControl(page, kPageOffsetSpin, !nodeControl);
+    ShowPageControl(page, kPageAddress, !nodeControl);
+    ShowPageControl(page, kAddressLabel, !nodeControl);
+    EnablePageControl(page, kPageFormat, !nodeControl);
     const BYTE element = GetAreaElementSize(model, area);
     const bool bitList = a.common.format == kBit && element > 0;
     if (bitList) {
@@ -165,16 +141,16 @@ BOOL refresh(HWND page, _tagDEFIELD& context, int mode) {
         for (int i = 1; i <= element * 8; ++i) bits.push_back(i);
         FillCodeList(page, kPageBitIndex, kBitTextBase, bits, a.common.bit);
     }
-    show(page, kPageBitIndex, bitList);
-    show(page, kPageBitLabel, bitList);
+    ShowPageControl(page, kPageBitIndex, bitList);
+    ShowPageControl(page, kPageBitLabel, bitList);
     showBytePosition(page, a, model);
     FillCodeList(page, kPageFormat, kFormatNameBase,
-                 idsWhere(driverDescription().formatCount,
+                 CodesWhere(driverDescription().formatCount,
                           [&](WORD id) { return IsDataFormatAllowed(model, type, id, area, field->fieldClass, mask); }),
                  a.common.format);
     char text[64] = {};
     FormatModbusAddress(text, sizeof text, &context.nodeSetup, &a, field->width, preferred(context) ? 1 : 0);
-    if (textOf(page, kPageAddress) != text) {
+    if (PageText(page, kPageAddress) != text) {
         SetDlgItemText(page, kPageAddress, text);
         NotifyFieldPageChange(page, kNotifyAddressText);
     }
@@ -211,7 +187,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         return;
     case kPageOffset: {
         if (!focusLost) return;
-        const std::string text = textOf(page, id);
+        const std::string text = PageText(page, id);
         char* end = nullptr;
         long long number = std::strtoll(text.c_str(), &end, 10);
         if (end == text.c_str() || number < 0) {
@@ -228,7 +204,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     case kPageAddress: {
         if (!focusLost) return;
         const WORD before = a.common.format;
-        ParseModbusAddress(textOf(page, id).c_str(), &context.nodeSetup, &a, field->width, preferred(context) ? 1 : 0);
+        ParseModbusAddress(PageText(page, id).c_str(), &context.nodeSetup, &a, field->width, preferred(context) ? 1 : 0);
         refresh(page, context, a.common.format != before ? kModeFormat : kModePlain);
         return;
     }
@@ -249,35 +225,14 @@ void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
     refresh(page, context, kModePlain);
 }
 
-INT_PTR onInit(HWND page, _tagDEFIELD* context) {
-    if (context == nullptr || SetDlgContext(page, context) != 0) return 1;
-    if (context->version != kDeFieldVersion) {
-        MessageBox(page, LoadDriverString(kVersionMessage).c_str(), "", MB_ICONINFORMATION);
-        return 0;
-    }
-    refresh(page, *context, kModePlain);
-    return 1;
-}
+const FamilyPage kModbusPage{refresh, onCommand, onSpin};
 
 }  // namespace
 
 INT_PTR DefineLocalDBProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        return onInit(page, reinterpret_cast<_tagDEFIELD*>(lParam));
-    case WM_COMMAND:
-        if (_tagDEFIELD* context = contextOf(page)) onCommand(page, *context, LOWORD(wParam), HIWORD(wParam));
-        return 1;
-    case kSpinStep:
-        if (_tagDEFIELD* context = contextOf(page))
-            onSpin(page, *context, reinterpret_cast<HWND>(wParam), static_cast<int>(LOWORD(lParam)));
-        return 1;
-    default:
-        return 0;
-    }
+    return RunFamilyPage(kModbusPage, page, message, wParam, lParam);
 }
 
 BOOL ExpInitFieldControls(HWND page, _tagDEFIELD* context, int change) {
-    if (page == nullptr || context == nullptr) return FALSE;
-    return refresh(page, *context, change == kChangeArea ? kModeArea : change == kChangeFormat ? kModeFormat : kModePlain);
+    return InitFamilyPage(kModbusPage, page, context, change);
 }

@@ -15,10 +15,10 @@
 #include "plcframework/DialogContext.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
+#include "plcframework/PageControls.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
 #include "plcframework/ReferencePage.h"
-#include "win32/messagebox.h"
 #include "win32ui/controls.h"
 #include "win32ui/messages.h"
 #include "win32ui/window.h"
@@ -29,25 +29,10 @@ using namespace plc::s5;
 namespace {
 
 enum : int { kSideGroup = 413, kRightByte = 430, kLeftByte = 431, kFocusAfterStart = 458 };
-constexpr UINT kSpinStep = 4056;
-constexpr UINT kVersionMessage = 813;
-constexpr UINT kAreaNameBase = 900, kFormatNameBase = 150, kBitTextBase = 1000;
 constexpr DWORD kPreferredFormatFlag = 1u << 22, kFocusFlag = 1u << 30;
-constexpr int kModePlain = 0, kModeFormat = 2, kModeArea = 6;
+constexpr int kModePlain = kChangePlain, kModeFormat = kChangeFormat, kModeArea = kChangeArea;
 
-_tagDEFIELD* contextOf(HWND page) { return static_cast<_tagDEFIELD*>(GetDlgContext(page)); }
 HWND item(HWND page, int id) { return GetDlgItem(page, id); }
-void showAndEnable(HWND page, int id, bool on) {
-    if (HWND control = item(page, id)) {
-        ShowWindow(control, on ? SW_SHOW : SW_HIDE);
-        EnableWindow(control, on ? TRUE : FALSE);
-    }
-}
-std::string textOf(HWND page, int id) {
-    char text[256] = {};
-    GetDlgItemText(page, id, text, sizeof text);
-    return text;
-}
 WORD modelOf(const _tagDEFIELD& context) {
     const WORD model = context.nodeSetup.common.model;
     return IsValidModel(model) ? model : WORD{1};
@@ -117,13 +102,6 @@ void normalise(_tagDEFIELD& context, tagFIELDREC& field, int mode) {
     field.display.minimum = minimum;
 }
 
-std::vector<LONG> idsWhere(WORD last, auto accepts) {
-    std::vector<LONG> ids;
-    for (WORD id = 1; id <= last; ++id)
-        if (accepts(id)) ids.push_back(id);
-    return ids;
-}
-
 BOOL refresh(HWND page, _tagDEFIELD& context, int mode) {
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return FALSE;
@@ -133,41 +111,34 @@ BOOL refresh(HWND page, _tagDEFIELD& context, int mode) {
     const WORD type = field->display.displayType;
     const int mask = FieldUsageMask(context);
     FillCodeList(page, kPageArea, kAreaNameBase,
-                 idsWhere(kAreaCount, [&](WORD id) { return CheckTagContext(model, type, id, field->fieldClass, mask); }),
+                 CodesWhere(kAreaCount, [&](WORD id) { return CheckTagContext(model, type, id, field->fieldClass, mask); }),
                  a.area);
     const bool dataBlock = a.area == kDataBlock;
     SetDlgItemInt(page, kPageSecondNumber, a.node, FALSE);
     for (const int id : {kPageSecondNumber, kPageSecondLabel, kPageSecondSpin, kPageSecondSpinLabel})
-        showAndEnable(page, id, dataBlock);
+        ShowAndEnablePageControl(page, id, dataBlock);
     const std::string offset = std::to_string(elementOffset(model, a));
-    if (textOf(page, kPageOffset) != offset) SetDlgItemText(page, kPageOffset, offset.c_str());
+    if (PageText(page, kPageOffset) != offset) SetDlgItemText(page, kPageOffset, offset.c_str());
     const bool sides = sidesApply(model, a);
     for (const int id : {kSideGroup, kLeftByte, kRightByte}) EnableWindow(item(page, id), sides ? TRUE : FALSE);
     if (!sides && GetAreaElementSize(model, a.area) == 2) a.offset &= static_cast<WORD>(~1u);
     CheckRadioButton(page, kRightByte, kLeftByte, sides && (a.offset & 1) ? kRightByte : kLeftByte);
     const bool bitList = a.format == kBit && GetAreaElementSize(model, a.area) != 0;
     if (bitList) FillCodeList(page, kPageBitIndex, kBitTextBase, {0, 1, 2, 3, 4, 5, 6, 7}, a.bit);
-    showAndEnable(page, kPageBitIndex, bitList);
-    showAndEnable(page, kPageBitLabel, bitList);
+    ShowAndEnablePageControl(page, kPageBitIndex, bitList);
+    ShowAndEnablePageControl(page, kPageBitLabel, bitList);
     FillCodeList(page, kPageFormat, kFormatNameBase,
-                 idsWhere(driverDescription().formatCount,
+                 CodesWhere(driverDescription().formatCount,
                           [&](WORD id) { return IsDataFormatAllowed(model, type, id, a.area, field->fieldClass, mask); }),
                  a.format);
     char text[kAddressTextSize] = {};
     uPLCSETUP setup = context.nodeSetup;
     FormatS5Address(text, sizeof text, &setup, &field->address, field->width, preferred(context) ? 1 : 0);
-    if (textOf(page, kPageAddress) != text) {
+    if (PageText(page, kPageAddress) != text) {
         SetDlgItemText(page, kPageAddress, text);
         NotifyFieldPageChange(page, kNotifyAddressText);
     }
     return TRUE;
-}
-
-// The selected code; the stored value is selected again when there is none.
-LONG chosen(HWND page, int id, LONG stored) {
-    const LONG data = GetCBSelectionData(item(page, id));
-    if (data == -1) SelectCBItem(item(page, id), static_cast<UINT>(stored));
-    return data;
 }
 
 WORD wrapBlock(LONG block) { return static_cast<WORD>(block < kMinDataBlock ? kMaxDataBlock : block > kMaxDataBlock ? kMinDataBlock : block); }
@@ -182,7 +153,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     switch (id) {
     case kPageFormat:
         if (!listChosen) return;
-        if (const LONG format = chosen(page, id, a.format); format > 0) {
+        if (const LONG format = ChosenCode(page, id, a.format); format > 0) {
             a.format = static_cast<BYTE>(format);
             refresh(page, context, kModeFormat);
             NotifyFieldPageChange(page, kNotifyFormatChosen);
@@ -190,14 +161,14 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         return;
     case kPageArea:
         if (!listChosen) return;
-        if (const LONG area = chosen(page, id, a.area); area > 0) {
+        if (const LONG area = ChosenCode(page, id, a.area); area > 0) {
             a.area = static_cast<WORD>(area);
             refresh(page, context, kModeArea);
         }
         return;
     case kPageOffset: {
         if (!focusLost) return;
-        const LONG number = static_cast<LONG>(std::strtoul(textOf(page, id).c_str(), nullptr, 10));
+        const LONG number = static_cast<LONG>(std::strtoul(PageText(page, id).c_str(), nullptr, 10));
         const BYTE right = sidesApply(model, a) && IsDlgButtonChecked(page, kRightByte) ? 1 : 0;
         setElementOffset(model, a, wrapOffset(model, a.area, a.format, std::min<LONG>(number, 0xFFFF)), right);
         refresh(page, context, kModePlain);
@@ -205,7 +176,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     }
     case kPageSecondNumber: {
         if (!focusLost) return;
-        const unsigned long block = std::strtoul(textOf(page, id).c_str(), nullptr, 10);
+        const unsigned long block = std::strtoul(PageText(page, id).c_str(), nullptr, 10);
         a.node = static_cast<BYTE>(block < kMinDataBlock || block > kMaxDataBlock ? kMinDataBlock : block);
         refresh(page, context, kModePlain);
         return;
@@ -214,13 +185,13 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         if (!focusLost) return;
         const BYTE before = a.format;
         uPLCSETUP setup = context.nodeSetup;
-        ParseS5Address(textOf(page, id).c_str(), &setup, &field->address, field->width, preferred(context) ? 1 : 0);
+        ParseS5Address(PageText(page, id).c_str(), &setup, &field->address, field->width, preferred(context) ? 1 : 0);
         refresh(page, context, a.format != before ? kModeFormat : kModePlain);
         return;
     }
     case kPageBitIndex:
         if (!listChosen) return;
-        if (const LONG bit = chosen(page, id, a.bit); bit >= 0) {
+        if (const LONG bit = ChosenCode(page, id, a.bit); bit >= 0) {
             a.bit = static_cast<BYTE>(bit);
             refresh(page, context, kModePlain);
         }
@@ -252,39 +223,14 @@ void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
     refresh(page, context, kModePlain);
 }
 
-INT_PTR onInit(HWND page, _tagDEFIELD* context) {
-    if (context == nullptr || SetDlgContext(page, context) != 0) return 1;
-    if (context->version != kDeFieldVersion) {
-        MessageBox(page, LoadDriverString(kVersionMessage).c_str(), "", MB_ICONINFORMATION);
-        return 0;
-    }
-    refresh(page, *context, kModePlain);
-    if (context->kindFlags & kFocusFlag) {
-        SetFocus(item(page, kFocusAfterStart));
-        return 0;
-    }
-    return 1;
-}
+const FamilyPage kS5Page{refresh, onCommand, onSpin, kFocusFlag, kFocusAfterStart};
 
 }  // namespace
 
 INT_PTR DefineLocalDBProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        return onInit(page, reinterpret_cast<_tagDEFIELD*>(lParam));
-    case WM_COMMAND:
-        if (_tagDEFIELD* context = contextOf(page)) onCommand(page, *context, LOWORD(wParam), HIWORD(wParam));
-        return 1;
-    case kSpinStep:
-        if (_tagDEFIELD* context = contextOf(page))
-            onSpin(page, *context, reinterpret_cast<HWND>(wParam), static_cast<int>(LOWORD(lParam)));
-        return 1;
-    default:
-        return 0;
-    }
+    return RunFamilyPage(kS5Page, page, message, wParam, lParam);
 }
 
 BOOL ExpInitFieldControls(HWND page, _tagDEFIELD* context, int change) {
-    if (page == nullptr || context == nullptr) return FALSE;
-    return refresh(page, *context, change == kChangeArea ? kModeArea : change == kChangeFormat ? kModeFormat : kModePlain);
+    return InitFamilyPage(kS5Page, page, context, change);
 }

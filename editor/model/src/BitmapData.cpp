@@ -11,8 +11,12 @@
 #include "model/PageVector.h"
 #include "model/services/EditorState.h"
 #include "model/services/PanelDescription.h"
+#include "model/services/PanelPalette.h"
 #include "model/services/PavimoDoc.h"
+#include "model/services/PictureServices.h"
+#include "model/StaticText.h"
 #include "resource.h"
+#include "DibFunctions.h"
 #include "win32/memory.h"
 
 IMPLEMENT_DYNAMIC(CBitmapData, CObDataChunk)
@@ -252,6 +256,96 @@ void CBitmapData::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* 
         record_.paletteKind = PaletteKindForDepth(GetBitCount());
     else
         SetSize({0, 0});
+}
+
+BOOL CBitmapData::AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
+                                     bool showMessage) {
+    if (!CObDataChunk::AdaptToPanelModel(document, panel, showMessage) || !dib_) return FALSE;
+    const BOOL converted = ConvertColourDepth(document, panel, showMessage);
+    if (record_.paletteKind == model::kPaletteMonochrome) {
+        const model::PanelPalette& palette = model::CurrentPanelPalette();
+        SetColour1(palette.MonochromeBackground());
+        SetColour2(palette.MonochromeForeground());
+    }
+    return converted;
+}
+
+void CBitmapData::ConvertBits(int bits, bool dither) {
+    if (!dib_) return;
+    const model::PictureServices& pictures = model::CurrentPictureServices();
+    const HGLOBAL converted =
+        pictures.ReduceDibColors(dib_, pictures.GetPaletteTable(bits, 1), bits, dither ? 1 : 0, true);
+    if (!converted) return;
+    // The reduction took the old block over: it is freed or is the result.
+    dib_ = 0;
+    SetDibHandle(converted);
+}
+
+namespace {
+
+// The panel's own 16-bit form: 5-6-5 bit fields.
+void ConvertToRgb565(CBitmapData& bitmap) {
+    const HGLOBAL converted = TransformTrueColorTo16Bpp(bitmap.GetDibHandle(), 16, DIB_BITFIELDS);
+    if (converted) bitmap.SetDibHandle(converted);
+}
+
+constexpr int kTrueColourPanelBits = 16;
+constexpr int kDeepestPaletteBits = 4;
+
+}  // namespace
+
+BOOL CBitmapData::ConvertColourDepth(model::PavimoDocServices* document, const model::PanelDescription& panel,
+                                     bool interactive) {
+    if (!dib_) return FALSE;
+    const model::PictureServices& pictures = model::CurrentPictureServices();
+    const int target = panel.HasColour() ? panel.ColourBits() : 1;
+    const int current = GetBitCount();
+    const bool dither = HasAttributeFlag(BMPUSE_ATTR_DITHER);
+    const bool hasPalette = current <= 8;
+
+    if (target == kTrueColourPanelBits && current == kTrueColourPanelBits && IsRgb565()) {
+        // Already the panel's own form.
+    } else if (target >= current) {
+        if (!pictures.DibUsesPanelPalette(dib_)) {
+            if (target == kTrueColourPanelBits && hasPalette)
+                ConvertToRgb565(*this);
+            else if (target == kTrueColourPanelBits || target > kDeepestPaletteBits)
+                ConvertBits(8, dither);
+            else
+                ConvertBits(target, dither);
+        }
+    } else if (interactive) {
+        const HGLOBAL chosen = pictures.ChooseReducedDib(dib_, target, panel);
+        if (!chosen) return FALSE;
+        SetDibHandle(chosen);
+        if (panel.ColourBits() == kTrueColourPanelBits && GetBitCount() > 15) ConvertToRgb565(*this);
+    } else if (target == kTrueColourPanelBits) {
+        ConvertToRgb565(*this);
+    } else {
+        ConvertBits(target, dither);
+    }
+
+    if (document && document->WantsEightBitBitmaps() && current < target && target == 8) ConvertBits(8, dither);
+    EnsureName(document ? document->GetBitmapDB() : nullptr);
+    return TRUE;
+}
+
+void CBitmapData::Resize(model::Size size) {
+    if (dib_ && !(GetDibSize() == size)) {
+        const model::PictureServices& pictures = model::CurrentPictureServices();
+        const HGLOBAL scaled = HasAttributeFlag(BMPUSE_ATTR_DITHER) ? pictures.ResizeDib(dib_, size, false)
+                                                                     : pictures.StretchDibToPanel(dib_, size, false);
+        // A picture that cannot be scaled stays as it was rather than being lost.
+        if (scaled) SetDibHandle(scaled);
+    }
+    SetSize(size);
+}
+
+void CBitmapData::RenderClipboard(model::ClipboardDataSource& source) const {
+    const DWORD size = model::DibBlockSize(dib_);
+    const auto bytes = win32::resolve(dib_, size);
+    if (size == 0 || bytes.size() < size) return;
+    source.CacheData(model::kClipboardDib, std::string(reinterpret_cast<const char*>(bytes.data()), size));
 }
 
 std::size_t CBitmapData::LoadFromCatalogueRecord(std::span<const BYTE> record) {

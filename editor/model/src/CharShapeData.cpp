@@ -1,6 +1,17 @@
 #include "model/CharShapeData.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "CLightMLStringBasic.h"
+#include "model/StaticTextRecord.h"
+#include "model/ModelStrings.h"
+#include "model/services/PanelDisplayProperties.h"
+#include "model/services/PanelTextHost.h"
+#include "model/services/PavimoDoc.h"
+#include "resource.h"
+#include "win32/memory.h"
+#include "win32/sysinfo.h"
 
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelPalette.h"
@@ -268,18 +279,134 @@ void CCharShapeData::StoreToCellRecord(BYTE* record) const {
     record[8] = GetLanguageMask();
 }
 
-std::string CCharShapeData::BoxText(char separator) const {
+std::vector<std::string> CCharShapeData::BoxRows() const {
     const model::Size size = GetSizeInCells();
-    std::string text;
+    std::vector<std::string> rows;
     for (int i = 0; i < size.cy; ++i) {
+        std::string row;
         for (int j = 0; j < size.cx; ++j) {
             const int part = PartAt(i, j, size.cx, size.cy);
             const BYTE c = part < 0 ? ' ' : StyleChar(static_cast<StylePart>(part));
-            if (c) text.push_back(static_cast<char>(c));
+            if (c) row.push_back(static_cast<char>(c));
         }
-        if (i + 1 < size.cy) text.push_back(separator);
+        rows.push_back(std::move(row));
     }
+    return rows;
+}
+
+std::string CCharShapeData::BoxText(char separator) const {
+    std::string text;
+    for (const std::string& row : BoxRows()) {
+        text += row;
+        text.push_back(separator);
+    }
+    if (!text.empty()) text.pop_back();
     return text;
+}
+
+std::string CCharShapeData::GetTypeName() const { return model::LoadModelString(IDS_CHAR_SHAPE_TYPE_NAME); }
+
+BOOL CCharShapeData::AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
+                                       bool showMessage) {
+    const BYTE oldKind = record_.head.paletteKind;
+    if (!CSVGDataChunk::AdaptToPanelModel(document, panel, showMessage)) return FALSE;
+    const BYTE newKind = record_.head.paletteKind;
+    if (newKind == oldKind) return TRUE;
+    const model::PanelPalette& palette = model::CurrentPanelPalette();
+    if (oldKind == model::kPaletteMonochrome || newKind == model::kPaletteMonochrome) {
+        // An index of two colours means nothing among many, and back.
+        record_.head.colour1 = static_cast<BYTE>(palette.DefaultBackgroundIndex());
+        record_.head.colour2 = static_cast<BYTE>(palette.DefaultForegroundIndex());
+        return TRUE;
+    }
+    for (BYTE* colour : {&record_.head.colour1, &record_.head.colour2}) {
+        const int converted = palette.GetPaletteIndex(palette.GetPaletteColor(*colour, oldKind), newKind);
+        if (converted >= 0) *colour = static_cast<BYTE>(converted);
+    }
+    return TRUE;
+}
+
+namespace {
+
+// Bit of the panel model's flag word at 48: the panel draws character boxes
+// itself; without it they travel as static texts.
+constexpr WORD kDisplayCharacterBoxes = 0x100;
+constexpr WORD kFixedFontAlign = 0x4000;
+constexpr WORD kStaticTextButtonColour = 15;
+
+// The palette index the box's characters show in.
+int TextColourIndexOf(const CCharShapeData& shape, const sOBHDR& head) {
+    if (shape.GetDrawMode() != CHARSHAPE_MODE_OUTLINE) return head.colour2;
+    const model::PanelPalette& palette = model::CurrentPanelPalette();
+    const int index = palette.GetPaletteIndex(palette.MonochromeForeground(), head.paletteKind);
+    return index < 0 ? head.colour2 : index;
+}
+
+int ProjectLanguageCount() {
+    model::PavimoDocServices* document = model::GetCurrentDoc();
+    const sPROJECT* project = document ? document->GetProject() : nullptr;
+    return project && project->languageCount > 1 ? project->languageCount : 1;
+}
+
+// A heap copy of a text with its terminator; 0 when memory runs out.
+VADDR HeapText(const std::string& text) {
+    const VADDR block = win32::heapCalloc(text.size() + 1);
+    auto bytes = win32::resolve(block, text.size() + 1);
+    if (bytes.empty()) return 0;
+    std::memcpy(bytes.data(), text.data(), text.size());
+    return block;
+}
+
+}  // namespace
+
+void CCharShapeData::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) {
+    CSVGDataChunk::StoreObjectRecord(image, project, pageNumber);
+    if (!IsCharacterMode() || image.size() < sizeof(sOBHDR)) return;
+    auto* stored = reinterpret_cast<sOBHDR*>(image.data());
+    stored->colour2 = GetDrawMode() == CHARSHAPE_MODE_OUTLINE ? record_.head.colour5Index : TextColourIndex();
+    stored->colour3 = record_.head.colour1;
+    if (!(model::CurrentPanelDisplayProperties().flags & kDisplayCharacterBoxes)) StoreAsStaticText(image);
+}
+
+void CCharShapeData::StoreAsStaticText(std::span<BYTE> record) const {
+    if (record.size() < CHARSHAPE_IMAGE_RECORD_SIZE) return;
+    model::ReleaseTextRecord(record.first(CHARSHAPE_IMAGE_RECORD_SIZE));
+    auto* text = reinterpret_cast<sTEXTBOXREC*>(record.data());
+    std::memset(record.data() + sizeof(sOBHDR), 0, CHARSHAPE_IMAGE_RECORD_SIZE - sizeof(sOBHDR));
+    sTOUCHREC& touch = text->touch;
+    touch.head.type = STATIC_TEXT_KIND;
+    touch.style = 1;
+    touch.revision = static_cast<WORD>(GetVersion());
+    const model::Rect cells = GetRectInCells();
+    touch.column = cells.left + 1;
+    touch.row = cells.top + 1;
+    touch.width = cells.Width();
+    touch.height = cells.Height();
+    const WORD textColour = static_cast<WORD>(TextColourIndexOf(*this, record_.head));
+    touch.colourB = textColour;
+    touch.buttonColour2 = touch.buttonColour1 = touch.colourA = kStaticTextButtonColour;
+    if (const auto font = model::CurrentPanelTextHost().PanelDisplayFont())
+        std::memcpy(touch.logFont, font->data(), std::min(font->size(), sizeof touch.logFont));
+    touch.foreground = record_.head.colour3;
+    touch.background = textColour;
+    touch.verticalAlign = kFixedFontAlign;
+    touch.horizontalAlign = record_.head.byte31;
+    touch.textBackground = GetDrawMode();
+
+    const int languages = ProjectLanguageCount();
+    const std::vector<std::string> rows = BoxRows();
+    for (std::size_t row = 0; row < rows.size() && row < TEXTBOX_LINES; ++row) {
+        CLightMLStringBasic line(languages);
+        const CString shown(model::TranslateForPanel(rows[row]).c_str());
+        for (int language = 0; language < languages; ++language)
+            line.PutLanguage(language, IsShownInLanguage(language) ? shown : CString());
+        text->lines[row] = HeapText(static_cast<const char*>(line.GetNormalized()));
+    }
+}
+
+void CCharShapeData::BoxTextAllLanguages(CLightMLStringBasic& text) const {
+    const CString box(BoxText(model::CurrentPanelTextHost().LineSeparator()).c_str());
+    for (int language = 0; language < text.NumLanguages(); ++language) text.PutLanguage(language, box);
 }
 
 bool CCharShapeData::IntersectsRect(const model::Rect& cells) const {

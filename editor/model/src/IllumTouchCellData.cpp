@@ -4,14 +4,12 @@
 
 #include "afx/CArchive.h"
 #include "model/services/PanelDescription.h"
-#include "model/services/TagServices.h"
 #include "model/touch/PushTouchCellData.h"
 
 IMPLEMENT_SERIAL(CIllumTouchCellData, CTouchCellData, 0)
 
 namespace {
 
-constexpr int kIllumUsage = 2;
 constexpr WORD kMomentary = 1;
 constexpr WORD kColourDisplayFlag = 0x200;
 
@@ -102,28 +100,13 @@ bool CIllumTouchCellData::UsesColourIndex(int index) const {
     return false;
 }
 
-void CIllumTouchCellData::CollectTagChanges(std::vector<std::unique_ptr<model::TagChangeRecord>>& changes,
-                                            const std::string& pageText) {
-    const model::Point cells = GetPositionInCells();
-    const auto row = static_cast<BYTE>(cells.y), column = static_cast<BYTE>(cells.x);
-    if (auto entry = lamp_.CheckTagBinding(kIllumUsage, row, column, pageText, 0)) changes.push_back(std::move(entry));
-    if (auto entry = button_.CheckTagBinding(kIllumUsage, row, column, std::string{}, 0))
-        changes.push_back(std::move(entry));
-}
-
-void CIllumTouchCellData::CollectFieldRefs(std::vector<CRefField*>& references) {
-    references.push_back(&button_);
-    references.push_back(&lamp_);
+std::vector<CRefField*> CIllumTouchCellData::References(ReferenceOrder order) {
+    if (order == ReferenceOrder::kTagChecks) return {&lamp_, &button_};
+    return {&button_, &lamp_};
 }
 
 const uPLCADR* CIllumTouchCellData::GetRefAddress(int index) const {
     if (index == 0) return &record_.button.address;
     if (index == 1) return &record_.lamp.address;
     return nullptr;
-}
-
-void CIllumTouchCellData::SwapAddressDirection() {
-    button_.SwapAddressDirection();
-    lamp_.SwapAddressDirection();
-    SwapRefAddressDirection();
 }

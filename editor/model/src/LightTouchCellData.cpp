@@ -4,20 +4,20 @@
 #include <cstring>
 
 #include "afx/CArchive.h"
+#include "model/services/EditorState.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelPalette.h"
-#include "model/services/TagServices.h"
 #include "model/touch/PushTouchCellData.h"
 
 IMPLEMENT_SERIAL(CLightTouchCellData, CTouchCellData, 0)
 
 namespace {
 
-constexpr int kLightUsage = 4;
 constexpr WORD kColourDisplayFlag = 0x200;
 constexpr WORD kTouchObjectsDisplayFlag = 0x1000;
 constexpr int kMinStates = 2;
 constexpr BYTE kLightDrawingOrder = 5;
+constexpr BYTE kSecondTypeClearedStyle = 1;
 constexpr LONG kRed = 0x0000FF, kGreen = 0x00FF00, kYellow = 0x00FFFF, kBlue = 0xFF0000;
 constexpr LONG kLampColours[] = {kRed, kGreen, kYellow, kBlue};
 
@@ -80,6 +80,10 @@ void CLightTouchCellData::CopyKindFields(const sTOUCHREC& source) {
     record_.stateCount = light.stateCount;
     record_.reserved = light.reserved;
     if (&light != &record_) std::memcpy(&record_.lamp, &light.lamp, sizeof record_.lamp);
+    // A light of style 1 read from a file of the document's second file
+    // type starts with header byte 36 at 0.
+    if (model::CurrentEditorState().OpeningSecondFileType() && record_.touch.head.subKind == kSecondTypeClearedStyle)
+        record_.touch.head.colour1 = 0;
     reference_.LoadFromPageRecord(&record_.lamp, nullptr, nullptr);
     for (int state = 0; state < LIGHTTOUCHREC_STATES; ++state) record_.colours[state] = light.colours[state];
 }
@@ -176,17 +180,4 @@ bool CLightTouchCellData::IsSameAs(const CTouchCellData& other) const {
     for (int state = 0; state < GetStateCount(); ++state)
         if (theirs->record_.colours[state] != record_.colours[state]) return false;
     return true;
-}
-
-void CLightTouchCellData::CollectTagChanges(std::vector<std::unique_ptr<model::TagChangeRecord>>& changes,
-                                            const std::string& pageText) {
-    const model::Point cells = GetPositionInCells();
-    auto entry = reference_.CheckTagBinding(kLightUsage, static_cast<BYTE>(cells.y), static_cast<BYTE>(cells.x),
-                                            pageText, 0);
-    if (entry) changes.push_back(std::move(entry));
-}
-
-void CLightTouchCellData::SwapAddressDirection() {
-    reference_.SwapAddressDirection();
-    SwapRefAddressDirection();
 }

@@ -1,5 +1,7 @@
 #include "model/MLImp.h"
 
+#include "model/ReportTexts.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -47,6 +49,13 @@ namespace {
 
 // The largest packed multi-language text.
 constexpr int kLongestText = 16386;
+
+// The buffers in which the names and titles are read for display: room for
+// 260 bytes of each language's name and 44 of each page title (46 bytes for
+// a title of one language); longer texts show cut. The structural edits,
+// which store what they read, read whole texts.
+int NameBufferSize(int languages) { return std::min(kLongestText + 1, languages * 260 + 1); }
+int TitleBufferSize(int languages) { return languages <= 1 ? 46 : std::min(kLongestText + 1, languages * 44 + 3); }
 
 }  // namespace
 
@@ -120,8 +129,9 @@ void CMLImp::LoadLanguageTexts() {
             sLANGREC* record = Record(i);
             std::string name;
             if (record && record->nameText) {
-                std::vector<char> buffer(kLongestText + 1, '\0');
-                if (RemoveString(record->nameText, project_, buffer.data(), kLongestText, FALSE))
+                const int size = NameBufferSize(languageCount_);
+                std::vector<char> buffer(static_cast<std::size_t>(size), '\0');
+                if (RemoveString(record->nameText, project_, buffer.data(), size, FALSE))
                     name = CLightMLStringBasic(CString(buffer.data()), languageCount_).GetLanguage(0).GetString();
                 else
                     record->nameText = 0;  // a name that cannot be read is dropped
@@ -138,8 +148,9 @@ void CMLImp::LoadPageTitles() {
     for (int number = 1; number <= project_->pageCount; ++number) {
         sPAGEREC* record = model::GetPageRecord(*project_, number);
         if (!record) break;
-        std::vector<char> buffer(kLongestText + 1, '\0');
-        if (record->nameText && !RemoveString(record->nameText, project_, buffer.data(), kLongestText, FALSE))
+        const int size = TitleBufferSize(languageCount_);
+        std::vector<char> buffer(static_cast<std::size_t>(size), '\0');
+        if (record->nameText && !RemoveString(record->nameText, project_, buffer.data(), size, FALSE))
             record->nameText = 0;
         titles_.push_back(std::make_unique<CLightMLStringBasic>(CString(buffer.data()), languageCount_));
     }
@@ -258,12 +269,12 @@ BOOL CMLImp::InsertLanguage(int index, const std::string& name, int source) {
     const int oldCount = languageCount_;
     languageCount_ = count;
     project_->languageCount = static_cast<BYTE>(count);
-    EditPageTitles(
-        [&](CLightMLStringBasic& title) {
-            title.SetNumLangs(oldCount);
-            title.InsertLanguage(at >= oldCount ? -1 : at, source);
-        },
-        false);
+    const auto insert = [&](CLightMLStringBasic& text) {
+        text.SetNumLangs(oldCount);
+        text.InsertLanguage(at >= oldCount ? -1 : at, source);
+    };
+    EditPageTitles(insert, false);
+    model::EditReportTexts(*project_, oldCount, insert);
     // Every language name shows its first language in all languages.
     for (int i = 0; i < count; ++i) {
         sLANGREC* record = Record(i);
@@ -288,7 +299,9 @@ BOOL CMLImp::DeleteLanguage(int index) {
     if (index < 0 || index >= languageCount_ || index == project_->startLanguage || index == currentLanguage_)
         return FALSE;
     const int count = languageCount_ - 1;
-    EditPageTitles([&](CLightMLStringBasic& title) { title.DeleteLanguage(index); }, true);
+    const auto remove = [&](CLightMLStringBasic& text) { text.DeleteLanguage(index); };
+    EditPageTitles(remove, true);
+    model::EditReportTexts(*project_, languageCount_, remove);
     for (int i = 0; i < languageCount_; ++i) {
         sLANGREC* record = Record(i);
         if (!record) continue;
@@ -355,7 +368,9 @@ BOOL CMLImp::MoveLanguage(int from, int to, const std::string& name) {
     records.insert(records.begin() + to, moved);
     for (int i = 0; i < languageCount_; ++i) std::memcpy(Record(i), &records[i], sizeof(sLANGREC));
 
-    EditPageTitles([&](CLightMLStringBasic& title) { title.MoveLang(from, to, to > from); }, false);
+    const auto move = [&](CLightMLStringBasic& text) { text.MoveLang(from, to, to > from); };
+    EditPageTitles(move, false);
+    model::EditReportTexts(*project_, languageCount_, move);
     project_->startLanguage = static_cast<BYTE>(start);
     currentLanguage_ = current;
     model::CurrentLanguageGlobals().current = current;

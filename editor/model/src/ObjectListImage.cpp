@@ -7,6 +7,7 @@
 
 #include "model/ObDataChunkVector.h"
 #include "model/SVGDataChunk.h"
+#include "model/StaticTextRecord.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PavimoDoc.h"
 #include "win32/memory.h"
@@ -117,6 +118,10 @@ void FreeImageList(sOBLISTREC& list) {
         // Vector shape records own their name texts.
         if (auto record = win32::resolve(address); !record.empty() && record[0] == SVG_SHAPE_KIND)
             model::ReleaseShapeRecordTexts(record);
+        // Static-text records (also character boxes stored as texts) own
+        // their line texts.
+        if (auto record = win32::resolve(address, STATIC_TEXT_RECORD_SIZE); !record.empty() && record[0] == STATIC_TEXT_KIND)
+            model::ReleaseTextRecord(record.first(STATIC_TEXT_RECORD_SIZE));
         win32::heapFree(address);
     }
     win32::heapFree(list.records);

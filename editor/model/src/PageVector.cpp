@@ -12,6 +12,7 @@
 #include "StringFolder.h"
 #include "model/BitmapData.h"
 #include "model/CharShapeData.h"
+#include "model/ShapeData.h"
 #include "model/GroupData.h"
 #include "model/ModelStrings.h"
 #include "model/PageLayers.h"
@@ -22,6 +23,10 @@
 #include "model/services/PageListHost.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PavimoDoc.h"
+#include "model/touch/MeterInstrumentData.h"
+#include "model/touch/TrendBufferVector.h"
+#include "model/touch/TrendWndData.h"
+#include "TrendResource.h"
 #include "resource.h"
 #include "sPAGEITEMTABLE.h"
 #include "win32/memory.h"
@@ -409,10 +414,18 @@ void CPageVector::ClearDanglingGroupRefs() {
 }
 
 BOOL CPageVector::CheckTrendBufferMemory() const {
+    return CheckTrendMemoryNeeds(model::CurrentPageListHost().TrendBuffers());
+}
+
+BOOL CPageVector::CheckTrendBufferMemory(const CTrendBufferVector& buffers) const {
+    return CheckTrendMemoryNeeds(buffers.GetMemoryNeeds());
+}
+
+BOOL CPageVector::CheckTrendMemoryNeeds(const std::vector<model::TrendBufferNeed>& needs) {
     const model::PageListHost& host = model::CurrentPageListHost();
     const unsigned long long available = std::max(host.ModelTrendMemory(), host.PanelMemory());
     unsigned long long needed = 0;
-    for (const model::TrendBufferNeed& buffer : host.TrendBuffers())
+    for (const model::TrendBufferNeed& buffer : needs)
         needed += static_cast<unsigned long long>(buffer.samples) * ((buffer.flags & 0x800) ? buffer.sampleSize : 4);
     if (needed <= available) return TRUE;
     char message[512];
@@ -428,7 +441,7 @@ namespace {
 // its cells only: boxes drawn with a style's characters become character
 // rectangles, and runs of a colour other than the default become colour
 // boxes.
-void ScanCharObjects(CPageData& page) {
+void ScanCharObjects(CPageData& page, int languages) {
     CEditBuffer& buffer = page.GetEditBuffer();
     if (!buffer.HasText(0)) return;
     buffer.LoadLanguage(0);
@@ -438,8 +451,10 @@ void ScanCharObjects(CPageData& page) {
         for (int column = 0; column < size.cx; ++column) {
             const BYTE c = buffer.CellAt(row, column)->character;
             if (c < 0x80 || CCharShapeData::StyleOfCell(c) < 0) continue;
-            auto* shape = new CCharShapeData();
+            auto* shape = new CCharRectData();
             shape->LoadFromCellRecord(buffer, nullptr, row, column);
+            // Found in the first language's cells: shown in that language only.
+            shape->SetLanguageMask(static_cast<BYTE>(((1u << std::min(languages, 8)) - 1) & ~1u));
             const model::Rect cells = shape->GetRectInCells();
             const bool taken = std::any_of(boxes.begin(), boxes.end(), [&](const model::Rect& r) { return r == cells; });
             if (cells.IsEmpty() || taken || !page.AddObject(nullptr, shape, false, false)) {
@@ -490,7 +505,7 @@ void CPageVector::BuildCharObjects(const sPROJECT& project) {
                 listed |= entry && page && entry->pageNumber == page->GetPageNumber();
             }
             if (page && !listed) {
-                ScanCharObjects(*page);
+                ScanCharObjects(*page, model::LanguageCount(project));
                 page->RebuildDrawList();
             }
         }
@@ -510,9 +525,15 @@ void CPageVector::BuildCharObjects(const sPROJECT& project) {
             CObDataChunk* object = nullptr;
             switch (item[0]) {
                 case CELLSHAPE_KIND_RECTANGLE: {
-                    auto* shape = new CCharShapeData();
+                    auto* shape = new CCharRectData();
                     shape->LoadFromCellRecord(buffer, item, 0, 0);
                     object = shape;
+                    break;
+                }
+                case CELLSHAPE_KIND_LINE: {
+                    auto* line = new CCharLineData();
+                    line->LoadLineFromCellRecord(buffer, item);
+                    object = line;
                     break;
                 }
                 case CELLSHAPE_KIND_COLOUR_BOX: {
@@ -527,9 +548,12 @@ void CPageVector::BuildCharObjects(const sPROJECT& project) {
                     object = group;
                     break;
                 }
-                default: break;  // lines belong to the line shapes of the editor
+                default: break;
             }
-            if (object && !page->AddObject(nullptr, object, false, false)) delete object;
+            // A record that repeats a shape already on the page adds nothing.
+            const bool repeated = object && (item[0] == CELLSHAPE_KIND_RECTANGLE || item[0] == CELLSHAPE_KIND_LINE) &&
+                                  page->OverlapsCharShape(*object);
+            if (object && (repeated || !page->AddObject(nullptr, object, false, false))) delete object;
         }
         page->RebuildDrawList();
     }
@@ -730,4 +754,48 @@ bool CPageVector::StoreObjectLists(sPROJECT& project, const CSpecialPageVector* 
         }
     }
     return model::StoreObjectLists(project, lists);
+}
+
+namespace {
+
+// The trend windows and meters of the pages' touch lists.
+template <class Kind, class Visit>
+void ForEachOfKind(const CPageVector& pages, Visit visit) {
+    for (CPageData* page : pages) {
+        if (!page) continue;
+        for (CObDataChunk* object : page->GetList(model::PageList::TouchCells))
+            if (auto* kind = dynamic_cast<Kind*>(object)) visit(*kind, *page);
+    }
+}
+
+bool AskToFixWindow(const CTrendWndData& window, int pageNumber, const std::string& bufferName) {
+    const std::string format = model::LoadModelString(IDS_TREND_WINDOW_CHECK);
+    const std::string name = window.GetDefaultName();
+    std::vector<char> message(format.size() + name.size() + bufferName.size() + 32);
+    std::snprintf(message.data(), message.size(), format.c_str(), name.c_str(), pageNumber, bufferName.c_str());
+    return MessageBox(nullptr, message.data(), nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+}  // namespace
+
+BOOL CPageVector::CheckTrendWindows(const CTrendBufferVector& buffers, const CTrendBufferVector* previous) {
+    BOOL passed = TRUE;
+    ForEachOfKind<CTrendWndData>(*this, [&](CTrendWndData& window, CPageData& page) {
+        int index = -1;
+        while (!window.CheckCurveBuffers(index, buffers, previous)) {
+            const CTrendCurveData* curve = window.GetCurve(index);
+            if (!curve || !AskToFixWindow(window, page.GetPageNumber(), curve->GetBufferName())) {
+                passed = FALSE;
+                return;
+            }
+            window.ReleaseCurveVariable(index, true);
+        }
+    });
+    return passed;
+}
+
+void CPageVector::UpdateMeterScales() {
+    ForEachOfKind<CMeterInstrumentData>(*this, [](CMeterInstrumentData& meter, CPageData&) {
+        meter.ComputeScaledRange();
+    });
 }

@@ -433,8 +433,8 @@ void CPanelDisplayData::AdoptCurrentPanelForOlderProject(sTARGSETUP& setup) {
     record_->colourCode = current.colourCode;
     record_->capabilities &= static_cast<WORD>(~(DISPLAY_CAP_ENHANCED_FONTS | DISPLAY_CAP_TRENDS | DISPLAY_CAP_METERS |
                                                   DISPLAY_CAP_TEXT_OBJECTS | DISPLAY_CAP_FORTH));
-    const model::PavimoDocServices* document = model::GetCurrentDoc();
-    const sPROJECT* project = document ? const_cast<model::PavimoDocServices*>(document)->GetProject() : nullptr;
+    model::PavimoDocServices* document = model::GetCurrentDoc();
+    const sPROJECT* project = document ? document->GetProject() : nullptr;
     const bool touchObjects = project && (project->extensionFlags & PROJECTEXT_PRESENT_MASK) != 0;
     const bool touch = current.touchType > 2 && touchObjects;
     SetFlag(record_->displayFlags, DISPLAY_FLAG_TOUCH_OBJECTS | DISPLAY_FLAG_TOUCH, touch);

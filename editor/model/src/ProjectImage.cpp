@@ -5,6 +5,7 @@
 #include "model/BitmapData.h"
 #include "model/fields/FieldRecord.h"
 #include "model/PageLayers.h"
+#include "model/touch/TrendBufferVector.h"
 #include "StringFolderEntry.h"
 #include "sPAGEITEMTABLE.h"
 
@@ -119,6 +120,11 @@ bool HasObjectListLayout(const sPROJECT& project) {
 void FreeObjectLists(sPROJECT& project) {
     if (sPROJECTEXT* extension = GetExtension(project); extension && HasListRecords(*extension))
         FreeListRecords(*extension);
+    // The global trend-buffer table hangs off the same block.
+    if (sPROJECTEXT* extension = GetExtension(project)) {
+        CTrendBufferVector::FreeImageTable(extension->trendBuffers);
+        extension->trendBuffers = 0;
+    }
     if (project.extensionFlags & PROJECTEXT_PRESENT_MASK) win32::heapFree(project.extension);
     project.extension = 0;
     project.extensionFlags &= static_cast<BYTE>(~PROJECTEXT_PRESENT_MASK);

@@ -99,22 +99,10 @@ void FreeStringEntryTable(sPROJECT& image) {
     Clear(image, projectrecord::kAlarmCount, 2 + sizeof(DWORD));
 }
 
-// The alarm header at +454: 118-byte blocks, each with its record arrays
-// (+108 16-byte records, text at 2; +112 12-byte records, text at 0).
+// The alarm header at +454 with its blocks; the image forgets their count too.
 void ReleaseAlarmBlocks(sPROJECT& image) {
-    const BYTE count = Bytes(image)[projectrecord::kAlarmBlockCount];
-    const VADDR blocks = Dword(image, projectrecord::kAlarmBlocks);
-    constexpr std::size_t kBlockSize = 118;
-    for (std::size_t i = 0, n = EntriesHeld(blocks, count, kBlockSize); i < n; ++i) {
-        const VADDR block = blocks + static_cast<VADDR>(i * kBlockSize);
-        const VADDR older = ReadDword(block, 108);
-        const VADDR records = ReadDword(block, 112);
-        ReleaseEntryTexts(image, older, win32::resolve(older).size() / 16, 16, 2);
-        ReleaseEntryTexts(image, records, win32::resolve(records).size() / 12, 12, 0);
-    }
-    FreeAny(blocks);
+    CAlarmData::ReleaseStoredBlocks(image);
     Bytes(image)[projectrecord::kAlarmBlockCount] = 0;
-    Clear(image, projectrecord::kAlarmBlocks, sizeof(DWORD));
 }
 
 // The transfer job table at +601: 310-byte entries holding a handle at 302.

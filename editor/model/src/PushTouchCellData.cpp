@@ -3,15 +3,15 @@
 #include <cstring>
 
 #include "afx/CArchive.h"
-#include "model/services/TagServices.h"
 
 IMPLEMENT_SERIAL(CPushTouchCellData, CTouchCellData, 0)
 
 namespace {
 
-constexpr int kPushUsage = 1;
 constexpr WORD kMomentary = 1;
 constexpr BYTE kDecimalBase = 2;
+// Panel font number minus 1 in the format flags.
+constexpr BYTE kFontBits = 0xC0;
 
 }  // namespace
 
@@ -20,8 +20,10 @@ namespace model {
 void SetTouchVariableDefaults(tagFIELDREC& field) {
     field.row = field.column = field.width = field.height = 1;
     field.fieldClass = 2;
-    field.display.flags = static_cast<BYTE>((field.display.flags & ~(kDispFixedPoint | kDispBaseMask | kDispScaling)) |
-                                            kDecimalBase << kDispBaseShift);
+    // Font 1 is stored as 0 in the font bits.
+    field.display.flags =
+        static_cast<BYTE>((field.display.flags & ~(kDispFixedPoint | kDispBaseMask | kDispScaling | kFontBits)) |
+                          kDecimalBase << kDispBaseShift);
     field.display.decimals = 0;
     field.display.access |= 0x01;
     field.display.numerator = 1;
@@ -79,17 +81,4 @@ void CPushTouchCellData::SerializeKindBlock(CArchive& ar) {
     record_.field = field;
     reference_.SetFieldRecord(&record_.field);
     reference_.FixNetworkNode();
-}
-
-void CPushTouchCellData::CollectTagChanges(std::vector<std::unique_ptr<model::TagChangeRecord>>& changes,
-                                           const std::string& pageText) {
-    const model::Point cells = GetPositionInCells();
-    auto entry =
-        reference_.CheckTagBinding(kPushUsage, static_cast<BYTE>(cells.y), static_cast<BYTE>(cells.x), pageText, 0);
-    if (entry) changes.push_back(std::move(entry));
-}
-
-void CPushTouchCellData::SwapAddressDirection() {
-    reference_.SwapAddressDirection();
-    SwapRefAddressDirection();
 }

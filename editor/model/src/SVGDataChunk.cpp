@@ -7,6 +7,7 @@
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelPalette.h"
 #include "win32/memory.h"
+#include "model/services/PanelDisplayProperties.h"
 
 IMPLEMENT_DYNAMIC(CSVGDataChunk, CObDataChunk)
 
@@ -97,6 +98,10 @@ BOOL CSVGDataChunk::AdaptToPanelModel(model::PavimoDocServices* document, const 
     }
     SetRecordByte(SVG_FILL_COLOUR_OFFSET, fill);
     return TRUE;
+}
+
+const char* CSVGDataChunk::GetClipboardFormatName() const {
+    return (model::CurrentPanelDisplayProperties().flags & model::kDisplayPixelObjects) ? "PavSVGOb" : "PavCharShapeOb";
 }
 
 void CSVGDataChunk::SetSvgFileName(const std::string& name) {

@@ -289,6 +289,18 @@ void CLineData::ReadLineFromCells(const BYTE* entry, BYTE startCharacter) {
     }
 }
 
+void CLineData::StoreToCellRecord(BYTE* record) const {
+    CCharShapeData::StoreToCellRecord(record);
+    record[0] = CELLSHAPE_KIND_LINE;
+    record[1] = GetShapeStyle();
+    record[6] = static_cast<BYTE>((record[6] & ~LINE_FLAGS_MASK) | PackFlags());
+}
+
+void CLineData::LoadLineFromCellRecord(const CEditBuffer& buffer, const BYTE* record) {
+    LoadFromCellRecord(buffer, record, 0, 0);
+    ReadLineFromCells(record, 0);
+}
+
 void CLineData::StoreRunEntry(BYTE* entry) const {
     const model::Rect cells = GetRectInCells();
     entry[0] = RUN_ENTRY_LINE;

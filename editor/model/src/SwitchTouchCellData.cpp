@@ -6,14 +6,12 @@
 #include "afx/CArchive.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelPalette.h"
-#include "model/services/TagServices.h"
 #include "model/touch/PushTouchCellData.h"
 
 IMPLEMENT_SERIAL(CSwitchTouchCellData, CTouchCellData, 0)
 
 namespace {
 
-constexpr int kSwitchUsage = 3;
 constexpr WORD kColourDisplayFlag = 0x200;
 constexpr int kMinStates = 2;
 
@@ -152,6 +150,38 @@ void CSwitchTouchCellData::MoveLanguage(int from, int to, int after) {
     });
 }
 
+VADDR CSwitchTouchCellData::Label(int state) const {
+    return state >= 0 && state < SWITCHTOUCHREC_STATES ? record_.stateTexts[state] : 0;
+}
+
+std::string CSwitchTouchCellData::ReplaceLabelEntry(int language, int state, const std::string& entry) {
+    const VADDR label = Label(state);
+    if (!label) return {};
+    std::string previous = LanguageEntry(label, language);
+    record_.stateTexts[state] = WithLanguageEntry(label, language, entry);
+    return previous;
+}
+
+std::string CSwitchTouchCellData::GetTextForExport(int language, int state) const {
+    const VADDR label = Label(state);
+    return label ? ExportForm(LanguageEntry(label, language)) : std::string{};
+}
+
+std::string CSwitchTouchCellData::SetTextFromImport(int language, const std::string& text, int state) {
+    return ReplaceLabelEntry(language, state, ImportForm(text));
+}
+
+std::optional<std::u16string> CSwitchTouchCellData::GetTextAsUnicode(int language, int state) const {
+    const VADDR label = Label(state);
+    if (!label) return std::nullopt;
+    return UnicodeForm(LanguageEntry(label, language), language);
+}
+
+std::string CSwitchTouchCellData::SetTextFromUnicode(int language, const std::u16string& text, int state) {
+    if (!Label(state)) return {};
+    return ReplaceLabelEntry(language, state, FromUnicodeForm(text, language));
+}
+
 bool CSwitchTouchCellData::UsesColourIndex(int index) const {
     const sOBHDR& head = record_.touch.head;
     if (index == head.colour3 || index == head.colour4 || index == head.colour1) return true;
@@ -232,27 +262,13 @@ std::string CSwitchTouchCellData::RenderText(int language) const {
     return buffer;
 }
 
-void CSwitchTouchCellData::CollectTagChanges(std::vector<std::unique_ptr<model::TagChangeRecord>>& changes,
-                                             const std::string& pageText) {
-    const model::Point cells = GetPositionInCells();
-    for (int state = 0; state < GetStateCount(); ++state) {
-        auto entry = references_[static_cast<std::size_t>(state)].CheckTagBinding(
-            kSwitchUsage, static_cast<BYTE>(cells.y), static_cast<BYTE>(cells.x), pageText, 0);
-        if (entry) changes.push_back(std::move(entry));
-    }
-}
-
-void CSwitchTouchCellData::CollectFieldRefs(std::vector<CRefField*>& references) {
-    for (int state = 0; state < GetStateCount(); ++state)
-        references.push_back(&references_[static_cast<std::size_t>(state)]);
+std::vector<CRefField*> CSwitchTouchCellData::References(ReferenceOrder order) {
+    const int count = order == ReferenceOrder::kAddressChecks ? SWITCHTOUCHREC_STATES : GetStateCount();
+    std::vector<CRefField*> references;
+    for (int state = 0; state < count; ++state) references.push_back(&references_[static_cast<std::size_t>(state)]);
+    return references;
 }
 
 const uPLCADR* CSwitchTouchCellData::GetRefAddress(int index) const {
     return index >= 0 && index < SWITCHTOUCHREC_STATES ? &record_.fields[index].address : nullptr;
-}
-
-void CSwitchTouchCellData::SwapAddressDirection() {
-    for (int state = 0; state < GetStateCount(); ++state)
-        references_[static_cast<std::size_t>(state)].SwapAddressDirection();
-    SwapRefAddressDirection();
 }

@@ -178,8 +178,8 @@ RefFieldFactory& FieldRefFieldFactory() {
 }
 }  // namespace model
 
-void CFieldRec::CheckAllTagBindings(std::vector<std::unique_ptr<model::TagBinding>>& list,
-                                    const std::string& pageText) {
+void CFieldRec::CheckAllTagBindings(model::RefTagContext& context, const std::string& pageText) {
+    auto& list = context.entries;
     tagFIELDREC* record = GetFieldRecord();
     if (!record) return;
     CRefField own(record);
@@ -197,9 +197,7 @@ void CFieldRec::CheckAllTagBindings(std::vector<std::unique_ptr<model::TagBindin
             list.push_back(std::move(entry));
         }
     }
-    model::RefTagContext context;
     CollectRefTags(context);
-    for (auto& entry : context.entries) list.push_back(std::move(entry));
 }
 
 void CFieldRec::RebindTags(CTagVector& tags) {

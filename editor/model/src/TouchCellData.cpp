@@ -317,21 +317,26 @@ int CTouchCellData::GetBitmapCount() const {
     return count;
 }
 
-std::string CTouchCellData::GetText(int language) const {
-    const VADDR text = GetTouchRecord().text;
+std::string CTouchCellData::LanguageEntry(VADDR text, int language) {
     if (!text) return {};
     CLightMLStringBasic ml(CString(ReadHeapText(text).c_str()), ProjectLanguageCount());
     return static_cast<const char*>(ml.GetLanguage(language));
 }
 
+VADDR CTouchCellData::WithLanguageEntry(VADDR text, int language, const std::string& entry) {
+    const int languages = ProjectLanguageCount();
+    CLightMLStringBasic ml = text ? CLightMLStringBasic(CString(ReadHeapText(text).c_str()), languages)
+                                  : CLightMLStringBasic(languages);
+    ml.PutLanguage(language, CString(entry.c_str()));
+    FreeText(text);
+    return NewHeapText(static_cast<const char*>(ml.GetNormalized()));
+}
+
+std::string CTouchCellData::GetText(int language) const { return LanguageEntry(GetTouchRecord().text, language); }
+
 void CTouchCellData::SetText(int language, const std::string& text) {
     sTOUCHREC& own = GetTouchRecord();
-    const int languages = ProjectLanguageCount();
-    CLightMLStringBasic ml = own.text ? CLightMLStringBasic(CString(ReadHeapText(own.text).c_str()), languages)
-                                      : CLightMLStringBasic(languages);
-    ml.PutLanguage(language, CString(text.c_str()));
-    own.text = FreeText(own.text);
-    own.text = NewHeapText(static_cast<const char*>(ml.GetNormalized()));
+    own.text = WithLanguageEntry(own.text, language, text);
 }
 
 int CTouchCellData::GetTextRows() const {

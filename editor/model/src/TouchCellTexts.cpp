@@ -108,25 +108,21 @@ BYTE CTouchCellData::GetFontCharSet() const {
 
 // ---- text tools -------------------------------------------------------------
 
-std::string CTouchCellData::GetTextForExport(int language) const {
-    std::string text = GetText(language);
+std::string CTouchCellData::ExportForm(const std::string& entry) const {
+    std::string text = entry;
     if (GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT)
         text = EscapeBreaks(model::TranslateForPanel(text), true, true);
     return Quoted(text);
 }
 
-std::string CTouchCellData::SetTextFromImport(int language, const std::string& text) {
-    std::string previous = GetText(language);
-    std::string imported = text;
-    if (GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT)
-        imported = UnescapeBreaks(model::TranslateFromKeyboard(imported));
-    SetText(language, imported);
-    return previous;
+std::string CTouchCellData::ImportForm(const std::string& cell) const {
+    if (!(GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT)) return cell;
+    return UnescapeBreaks(model::TranslateFromKeyboard(cell));
 }
 
-std::u16string CTouchCellData::GetTextAsUnicode(int language) const {
+std::u16string CTouchCellData::UnicodeForm(const std::string& entry, int language) const {
     const model::PanelTextHost& host = model::CurrentPanelTextHost();
-    std::string text = GetText(language);
+    std::string text = entry;
     if (GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT) {
         text = EscapeBreaks(text, host.PanelCharToUnicode('\r') == u'\r', host.PanelCharToUnicode('\n') == u'\n');
         return host.PanelStringToUnicode(Quoted(model::TranslateForPanel(text)));
@@ -140,20 +136,33 @@ std::u16string CTouchCellData::GetTextAsUnicode(int language) const {
     return ToUnicode(Quoted(text), codePage);
 }
 
-std::string CTouchCellData::SetTextFromUnicode(int language, const std::u16string& text) {
+std::string CTouchCellData::FromUnicodeForm(const std::u16string& cell, int language) const {
     const model::PanelTextHost& host = model::CurrentPanelTextHost();
-    std::string narrow;
-    if (GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT) {
-        narrow = UnescapeBreaks(model::TranslateFromKeyboard(Unquoted(host.UnicodeToPanelString(text))));
-    } else {
-        UINT codePage = GetTextCodePage();
-        if (useFontTable_ || useCodePages_) {
-            const model::PavimoDocServices* document = model::GetCurrentDoc();
-            const auto face = document ? document->GetLanguageFace(language) : std::nullopt;
-            codePage = face ? model::CharsetToCodePage(face->charSet) : 0;
-        }
-        narrow = Unquoted(FromUnicode(text, codePage));
+    if (GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT)
+        return UnescapeBreaks(model::TranslateFromKeyboard(Unquoted(host.UnicodeToPanelString(cell))));
+    UINT codePage = GetTextCodePage();
+    if (useFontTable_ || useCodePages_) {
+        const model::PavimoDocServices* document = model::GetCurrentDoc();
+        const auto face = document ? document->GetLanguageFace(language) : std::nullopt;
+        codePage = face ? model::CharsetToCodePage(face->charSet) : 0;
     }
+    return Unquoted(FromUnicode(cell, codePage));
+}
+
+std::string CTouchCellData::GetTextForExport(int language) const { return ExportForm(GetText(language)); }
+
+std::string CTouchCellData::SetTextFromImport(int language, const std::string& text) {
+    std::string previous = GetText(language);
+    SetText(language, ImportForm(text));
+    return previous;
+}
+
+std::u16string CTouchCellData::GetTextAsUnicode(int language) const {
+    return UnicodeForm(GetText(language), language);
+}
+
+std::string CTouchCellData::SetTextFromUnicode(int language, const std::u16string& text) {
+    std::string narrow = FromUnicodeForm(text, language);
     std::string previous = GetText(language);
     SetText(language, narrow);
     return previous;

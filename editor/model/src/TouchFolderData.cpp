@@ -7,6 +7,7 @@
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TouchKinds.h"
 #include "model/touch/TouchPageList.h"
+#include "model/touch/TrendBufferVector.h"
 #include "sINTVARBLOCK.h"
 #include "sOBLISTREC.h"
 #include "win32/memory.h"
@@ -92,6 +93,8 @@ void CTouchFolderData::FreeImageFolder(sPROJECT& project) {
     if (auto* block = win32::resolveAs<sPROJECTEXT>(project.extension)) {
         CInternalVarList::FreeImageBlock(GetAddressAt(*block, kTouchFolderVariables));
         SetAddressAt(*block, kTouchFolderVariables, 0);
+        CTrendBufferVector::FreeImageTable(block->trendBuffers);
+        block->trendBuffers = 0;
         const bool ownRecords = block->layout != 0;
         for (VADDR& special : block->specialLists) {
             if (auto* table = win32::resolveAs<sOBLISTREC>(special)) FreeTable(*table, ownRecords);

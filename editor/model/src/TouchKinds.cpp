@@ -10,7 +10,11 @@
 #include "sTEXTBOXREC.h"
 #include "sTIMEBOXREC.h"
 #include "sTOUCHARCHIVE.h"
+#include "model/touch/MeterInstrumentData.h"
+#include "model/touch/OldTouchCellData.h"
 #include "model/touch/TouchButtonTail.h"
+#include "model/touch/TrendBufferData.h"
+#include "model/touch/TrendWndData.h"
 #include "win32/memory.h"
 
 namespace model {
@@ -59,6 +63,14 @@ void FreeKindRegion(BYTE kind, VADDR address) {
     if (kind <= kTouchIndicatorLight) {
         if (auto* button = win32::resolve(address, GetTouchRecordSize(kind)).data())
             FreeTouchButtonRecord(*reinterpret_cast<sTOUCHREC*>(button));
+    } else if (kind == kTouchGenericButton) {
+        if (auto* button = RecordOfKind<sOLDTOUCHREC>(address)) COldTouchCellData::FreeRecord(*button);
+    } else if (kind == kTouchTrendBuffer) {
+        if (auto* buffer = RecordOfKind<sTRENDBUFREC>(address)) CTrendBufferData::FreeRecord(*buffer);
+    } else if (kind == kTouchTrendWindow) {
+        if (auto* window = RecordOfKind<sTRENDWNDREC>(address)) CTrendWndData::FreeRecord(*window);
+    } else if (kind == kTouchMeter) {
+        if (auto* meter = RecordOfKind<sMETERREC>(address)) CMeterInstrumentData::FreeRecord(*meter);
     } else if (kind == kTouchTextBox) {
         if (auto* box = RecordOfKind<sTEXTBOXREC>(address)) FreeTexts(box->lines, TEXTBOX_LINES);
     } else if (kind == kTouchTimeBox) {

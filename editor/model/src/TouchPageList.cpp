@@ -13,10 +13,13 @@
 #include "model/touch/IllumTouchCellData.h"
 #include "model/touch/KeyTouchData.h"
 #include "model/touch/LightTouchCellData.h"
+#include "model/touch/MeterInstrumentData.h"
+#include "model/touch/OldTouchCellData.h"
 #include "model/touch/SwitchTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
 #include "model/touch/TextBoxData.h"
 #include "model/touch/TimeBoxData.h"
+#include "model/touch/TrendWndData.h"
 #include "resource.h"
 #include "win32/memory.h"
 
@@ -52,6 +55,9 @@ CTouchCellData* CreateTouchObjectFromRecord(std::span<const BYTE> record, const 
     case kTouchIlluminatedButton: object = new CIllumTouchCellData; break;
     case kTouchSelectorSwitch: object = new CSwitchTouchCellData; break;
     case kTouchIndicatorLight: object = new CLightTouchCellData; break;
+    case kTouchGenericButton: object = new COldTouchCellData; break;
+    case kTouchTrendWindow: object = new CTrendWndData; break;
+    case kTouchMeter: object = new CMeterInstrumentData; break;
     case kTouchTimeBox: object = new CTimeBoxData; break;
     case kTouchBitmap: object = new CBitmapTCData; break;
     default: return nullptr;  // 7 and 10 never, the other kinds come with their own classes
@@ -68,6 +74,9 @@ CTouchCellData* CreateTouchObjectOfKind(WORD kind) {
     case kTouchIlluminatedButton: return new CIllumTouchCellData;
     case kTouchSelectorSwitch: return new CSwitchTouchCellData;
     case kTouchIndicatorLight: return new CLightTouchCellData;
+    case kTouchGenericButton: return new COldTouchCellData;
+    case kTouchTrendWindow: return new CTrendWndData;
+    case kTouchMeter: return new CMeterInstrumentData;
     case kTouchTextBox: return new CTextBoxData;
     case kTouchTimeBox: return new CTimeBoxData;
     default: return nullptr;

@@ -5,6 +5,7 @@
 #include "ModelTestSupport.h"
 #include "StringFolder.h"
 #include "model/MLImp.h"
+#include "model/SVGDataChunk.h"
 #include "model/PageLayers.h"
 #include "model/ProjectImage.h"
 #include "model/services/LanguageHost.h"
@@ -196,3 +197,149 @@ TEST_F(LanguagesTest, LanguageFontsRoundTripThroughTheSetupBlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// A report image with one report: its name, a header holding a label and a
+// page-number field, and a footer holding a report-name field.
+class ReportImage {
+public:
+    ReportImage(sPROJECT& project, const std::vector<std::string>& name, const std::vector<std::string>& label,
+                const std::vector<std::string>& footer)
+        : project_(project) {
+        root_ = Block(252);
+        report_ = Block(68);
+        Put<WORD>(root_, 0, 1);
+        Put<VADDR>(root_, 244, report_);
+        Put<VADDR>(root_, 248, report_);
+        Put<VADDR>(report_, 0, Text(name));
+        labelField_ = Field(5, Text(label));
+        pageField_ = Field(0, 0);
+        Put<VADDR>(labelField_, 20, pageField_);
+        Put<WORD>(report_, 28 + 2, 2);
+        Put<VADDR>(report_, 28 + 4, labelField_);
+        footerField_ = Field(6, Text(footer));
+        Put<WORD>(report_, 40 + 2, 1);
+        Put<VADDR>(report_, 40 + 4, footerField_);
+        project.reportDefinitions = root_;
+    }
+    ~ReportImage() {
+        for (VADDR text : {Get<VADDR>(report_, 0), Get<VADDR>(labelField_, 12), Get<VADDR>(footerField_, 12)})
+            win32::heapFree(text);
+        for (VADDR block : {root_, report_, labelField_, pageField_, footerField_}) win32::heapFree(block);
+        project_.reportDefinitions = 0;
+    }
+
+    std::string Name(int language) const { return Language(Get<VADDR>(report_, 0), language); }
+    std::string Label(int language) const { return Language(Get<VADDR>(labelField_, 12), language); }
+    std::string Footer(int language) const { return Language(Get<VADDR>(footerField_, 12), language); }
+    // Each text field's length word against its text.
+    bool LengthsMatch() const {
+        for (VADDR field : {labelField_, footerField_})
+            if (Get<WORD>(field, 6) != model::RecordText(Get<VADDR>(field, 12)).size()) return false;
+        return Get<VADDR>(pageField_, 12) == 0 && Get<WORD>(pageField_, 6) == 0;
+    }
+    VADDR Report() const { return report_; }
+    VADDR LabelField() const { return labelField_; }
+
+    template <typename T>
+    static void Put(VADDR block, std::size_t offset, T value) {
+        std::memcpy(win32::resolve(block, offset + sizeof(T)).data() + offset, &value, sizeof(T));
+    }
+    template <typename T>
+    static T Get(VADDR block, std::size_t offset) {
+        T value{};
+        std::memcpy(&value, win32::resolve(block, offset + sizeof(T)).data() + offset, sizeof(T));
+        return value;
+    }
+
+private:
+    static VADDR Block(std::size_t size) { return win32::heapCalloc(size); }
+    static VADDR Text(const std::vector<std::string>& languages) {
+        CLightMLStringBasic text(static_cast<int>(languages.size()));
+        for (std::size_t i = 0; i < languages.size(); ++i) text.PutLanguage(static_cast<int>(i), languages[i].c_str());
+        return model::CopyRecordText(static_cast<const char*>(text.GetNormalized()));
+    }
+    VADDR Field(WORD type, VADDR text) {
+        const VADDR field = Block(24);
+        Put<WORD>(field, 4, type);
+        Put<VADDR>(field, 12, text);
+        Put<WORD>(field, 6, static_cast<WORD>(model::RecordText(text).size()));
+        return field;
+    }
+    std::string Language(VADDR text, int language) const {
+        const int count = std::max(1, static_cast<int>(project_.languageCount));
+        return static_cast<const char*>(CLightMLStringBasic(model::RecordText(text).c_str(), count).GetLanguage(language));
+    }
+
+    sPROJECT& project_;
+    VADDR root_ = 0, report_ = 0, labelField_ = 0, pageField_ = 0, footerField_ = 0;
+};
+
+}  // namespace
+
+TEST_F(LanguagesTest, LanguageEditsRewriteTheReportTexts) {
+    CEnhMLImp languages;
+    MakeLanguages(languages, 2);
+    ReportImage reports(image.Project(), {"Shift", "Schicht"}, {"Line 4 of 4", "Linie"}, {"Shift", "S"});
+
+    ASSERT_TRUE(languages.InsertLanguage(-1, "Third", 1));
+    EXPECT_EQ(reports.Name(2), "Schicht");
+    EXPECT_EQ(reports.Label(2), "Linie");
+    EXPECT_EQ(reports.Label(0), "Line 4 of 4");
+    EXPECT_EQ(reports.Footer(2), "S");
+    EXPECT_TRUE(reports.LengthsMatch());
+
+    ASSERT_TRUE(languages.MoveLanguage(2, 0, "Third"));
+    EXPECT_EQ(reports.Name(0), "Schicht");
+    EXPECT_EQ(reports.Name(1), "Shift");
+    EXPECT_TRUE(reports.LengthsMatch());
+
+    ASSERT_TRUE(languages.SetStartLanguage(1));
+    languages.SetCurrentLanguage(1);
+    ASSERT_EQ(languages.GetCurrentLanguage(), 1);
+    ASSERT_TRUE(languages.DeleteLanguage(0));
+    ASSERT_TRUE(languages.DeleteLanguage(1));
+    EXPECT_EQ(reports.Name(0), "Shift");
+    EXPECT_EQ(reports.Footer(0), "Shift");
+    EXPECT_EQ(reports.Label(0), "Line 4 of 4");
+    EXPECT_TRUE(reports.LengthsMatch());  // the footer's length follows too
+}
+
+TEST_F(LanguagesTest, DamagedReportChainsAreWalkedNoFurtherThanTheyHold) {
+    CEnhMLImp languages;
+    MakeLanguages(languages, 2);
+    ReportImage reports(image.Project(), {"A", "B"}, {"C", "D"}, {"E", "F"});
+    // The image claims 40 reports, the report names itself as next, and the
+    // header claims more fields than its chain holds.
+    ReportImage::Put<WORD>(image.Project().reportDefinitions, 0, 40);
+    ReportImage::Put<VADDR>(reports.Report(), 64, reports.Report());
+    ReportImage::Put<WORD>(reports.Report(), 28 + 2, 9);
+    const VADDR stub = win32::heapCalloc(4);  // too short for a field record
+    ReportImage::Put<VADDR>(reports.LabelField(), 20, stub);
+    ASSERT_TRUE(languages.InsertLanguage(-1, "Third", 0));
+    EXPECT_EQ(reports.Name(2), "A");
+    EXPECT_EQ(reports.Label(2), "C");
+    CLightMLStringBasic once(3);  // rewritten once, however often the chain leads back
+    for (int i = 0; i < 3; ++i) once.PutLanguage(i, i == 1 ? "B" : "A");
+    EXPECT_EQ(model::RecordText(ReportImage::Get<VADDR>(reports.Report(), 0)),
+              std::string(static_cast<const char*>(once.GetNormalized())));
+    ReportImage::Put<VADDR>(reports.LabelField(), 20, 0);
+    win32::heapFree(stub);
+}
+
+TEST_F(LanguagesTest, TitlesAreShownInTheirDisplayBuffer) {
+    CEnhMLImp languages;
+    const std::string longTitle(60, 'x');
+    sPAGEREC* record = model::GetPageRecord(image.Project(), 1);
+    RemoveString(record->nameText, &image.Project(), nullptr, 0, TRUE);
+    record->nameText = CheckStringIn(longTitle.c_str(), &image.Project());
+    languages.LoadFromImage(&image.Project());
+    EXPECT_EQ(languages.GetPageTitleIn(1, 0), std::string(45, 'x'));
+    // Editing keeps the whole text.
+    ASSERT_TRUE(languages.EnableLanguages());
+    ASSERT_TRUE(languages.InsertLanguage(-1, "Second", 0));
+    std::vector<char> stored(512);
+    ASSERT_NE(RemoveString(record->nameText, &image.Project(), stored.data(), 512, FALSE), nullptr);
+    EXPECT_EQ(CLightMLStringBasic(stored.data(), 2).GetLanguage(1), CString(longTitle.c_str()));
+}

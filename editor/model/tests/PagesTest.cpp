@@ -7,6 +7,7 @@
 #include "model/BitmapData.h"
 #include "model/CharShapeData.h"
 #include "model/PageLayers.h"
+#include "model/ShapeData.h"
 #include "sPAGEITEMTABLE.h"
 #include "model/PageVector.h"
 #include "model/ProjectImage.h"
@@ -365,6 +366,81 @@ TEST_F(PagesTest, SpecialPagesStoreTheirAreaAndLoseEmptyRecords) {
     specials.CompactOverlayTable(image.Project());
     EXPECT_EQ(model::GetOverlayTable(image.Project()), nullptr);
     EXPECT_EQ(+image.Project().overlayTablePresent, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PagesTest, CharacterLinesAndRectanglesComeBackAsTheirKindsOnce) {
+    env.panel.colour = true;
+    env.panel.colourBits = 4;
+    pages.LoadPages(image.Project());
+    model::AllocWorkBuffer();
+    CPageData* page = pages.FindPage(1);
+    ASSERT_NE(page, nullptr);
+    auto* line = new CCharLineData();
+    line->SetRectInCells({2, 3, 3, 9});  // one column wide, six rows
+    line->vertical = 1;
+    line->startAtTop = 0;
+    auto* rect = new CCharRectData();
+    rect->SetRectInCells({10, 2, 16, 6});
+    auto* repeated = new CCharRectData();
+    repeated->SetRectInCells({10, 2, 16, 6});
+    for (CObDataChunk* object : std::initializer_list<CObDataChunk*>{line, rect, repeated})
+        ASSERT_TRUE(page->AddObject(nullptr, object, false, false));
+    ASSERT_TRUE(pages.StoreCharObjects(image.Project()));
+
+    const auto* table = win32::resolveAs<sPAGEITEMTABLE>(image.Project().charObjectTable);
+    ASSERT_NE(table, nullptr);
+    const auto* entry = win32::resolveAs<sPAGEITEMENTRY>(table->entries);
+    ASSERT_EQ(entry->itemCount, 3);
+    const BYTE* items = win32::resolve(entry->items).data();
+    std::vector<int> kinds;
+    for (int i = 0; i < 3; ++i) kinds.push_back(items[i * model::kCharObjectItemSize]);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(kinds, (std::vector<int>{CELLSHAPE_KIND_RECTANGLE, CELLSHAPE_KIND_RECTANGLE, CELLSHAPE_KIND_LINE}));
+
+    CPageVector rebuilt;
+    rebuilt.LoadPages(image.Project());
+    rebuilt.BuildCharObjects(image.Project());
+    int lines = 0, rects = 0;
+    for (CObDataChunk* object : rebuilt.FindPage(1)->GetList(model::PageList::SvgObjects)) {
+        if (auto* found = dynamic_cast<CCharLineData*>(object)) {
+            ++lines;
+            EXPECT_EQ(found->GetRectInCells(), (model::Rect{2, 3, 3, 9}));
+            EXPECT_EQ(found->vertical, 1);
+            EXPECT_EQ(found->startAtTop, 0);
+        } else if (dynamic_cast<CCharRectData*>(object)) {
+            ++rects;
+        }
+    }
+    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(rects, 1);  // the repeated record adds nothing
+    rebuilt.DeleteAllPages();
+    pages.DeleteAllPages();
+    model::FreeWorkBuffer();
+}
+
+TEST_F(PagesTest, BoxesFoundInTheCellsShowInTheFirstLanguageOnly) {
+    image.AddLanguages(3);
+    pages.LoadPages(image.Project());
+    model::AllocWorkBuffer();
+    CEditBuffer& buffer = pages.FindPage(1)->GetEditBuffer();
+    buffer.LoadLanguage(0);
+    CCharShapeData drawn;
+    drawn.SetStyle(129);
+    drawn.SetRectInCells({0, 0, 4, 3});
+    drawn.DrawIntoBuffer(buffer, 0);
+    buffer.StoreLanguage(0);
+    pages.BuildCharObjects(image.Project());
+    const CObDataChunkVector& shapes = pages.FindPage(1)->GetList(model::PageList::SvgObjects);
+    ASSERT_EQ(shapes.size(), 1u);
+    auto* found = dynamic_cast<CCharRectData*>(shapes[0]);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetLanguageMask(), 0x06);
+    buffer.ReleaseCells();
+    model::FreeWorkBuffer();
 }
 
 }  // namespace

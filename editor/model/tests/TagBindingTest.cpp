@@ -178,10 +178,10 @@ protected:
     std::vector<model::TagChangeRecord*> Check(tagFIELDREC& record) {
         CNumericField field;
         field.SetFieldRecord(&record);
-        list_.clear();
-        field.CheckAllTagBindings(list_, "P1");
+        context_ = {};
+        field.CheckAllTagBindings(context_, "P1");
         std::vector<model::TagChangeRecord*> entries;
-        for (auto& entry : list_) entries.push_back(dynamic_cast<model::TagChangeRecord*>(entry.get()));
+        for (auto& entry : context_.entries) entries.push_back(dynamic_cast<model::TagChangeRecord*>(entry.get()));
         return entries;
     }
 
@@ -191,7 +191,7 @@ protected:
     FakeTagVector projectTags;
 
 private:
-    std::vector<std::unique_ptr<model::TagBinding>> list_;
+    model::RefTagContext context_;
 };
 
 }  // namespace

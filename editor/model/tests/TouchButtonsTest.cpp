@@ -8,8 +8,10 @@
 #include <memory>
 
 #include "ModelTestSupport.h"
+#include "CLightMLStringBasic.h"
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
+#include "model/fields/FieldDefaults.h"
 #include "model/services/FieldHost.h"
 #include "model/touch/IllumTouchCellData.h"
 #include "model/touch/KeyTouchData.h"
@@ -573,6 +575,109 @@ TEST_F(TouchButtons, SwitchArchiveFollowsItsCount) {
     EXPECT_FALSE(reference.empty());
 }
 
+// One language's entry of a switch position's label.
+std::string LabelEntry(const CSwitchTouchCellData& sw, int state) {
+    const CLightMLStringBasic label(CString(sw.GetStateText(state).c_str()), 1);
+    return static_cast<const char*>(label.GetLanguage(0));
+}
+
+// The text tools reach each position's label in the record text's forms;
+// a position without a label takes no import.
+TEST_F(TouchButtons, SwitchLabelsThroughTheTextTools) {
+    CSwitchTouchCellData sw;
+    sw.SetStateText(0, "a;b");
+    EXPECT_EQ(sw.GetTextForExport(0, 0), "\"a;b\"");
+    EXPECT_EQ(sw.GetTextForExport(0, 1), "");
+    EXPECT_EQ(sw.GetTextForExport(0, 7), "");
+    EXPECT_EQ(sw.GetTextAsUnicode(0, 0), std::u16string(u"\"a;b\""));
+    EXPECT_FALSE(sw.GetTextAsUnicode(0, 1).has_value());
+
+    EXPECT_EQ(sw.SetTextFromImport(0, "new", 1), "");
+    EXPECT_EQ(Value(sw.GetSwitchRecord().stateTexts[1]), 0u);
+    EXPECT_EQ(sw.SetTextFromUnicode(0, u"new", 2), "");
+    EXPECT_EQ(Value(sw.GetSwitchRecord().stateTexts[2]), 0u);
+    EXPECT_EQ(sw.SetTextFromImport(0, "new", 9), "");
+
+    EXPECT_EQ(sw.SetTextFromImport(0, "c", 0), "a;b");
+    EXPECT_EQ(LabelEntry(sw, 0), "c");
+    EXPECT_EQ(sw.SetTextFromUnicode(0, u"\"d;e\"", 0), "c");
+    EXPECT_EQ(LabelEntry(sw, 0), "d;e");
+    EXPECT_FALSE(sw.HasText());  // the record text is not the labels'
+
+    // With the panel's fixed font, line breaks travel escaped.
+    sw.GetTouchRecord().verticalAlign |= TOUCHREC_FIXED_FONT;
+    EXPECT_EQ(sw.SetTextFromImport(0, "l1\\nl2", 0), "d;e");
+    EXPECT_EQ(LabelEntry(sw, 0), "l1\nl2");
+    EXPECT_EQ(sw.GetTextForExport(0, 0), "l1\\nl2");
+}
+
+// A light of style 1 read while the document opens a file of its second
+// file type starts with header byte 36 at 0.
+TEST_F(TouchButtons, LightHeaderByte36OnFilesOfTheSecondType) {
+    const struct {
+        bool secondType;
+        BYTE style;
+        BYTE expected;
+    } cases[] = {{true, 1, 0}, {true, 2, 7}, {false, 1, 7}};
+    for (const auto& c : cases) {
+        CLightTouchCellData light;
+        light.SetRectExact({12, 16, 60, 48});
+        light.GetTouchRecord().head.subKind = c.style;
+        light.GetTouchRecord().head.colour1 = 7;
+        const VADDR address = light.NewRecord();
+        const std::span<BYTE> image(win32::resolve(address, light.GetRecordSize()).data(), light.GetRecordSize());
+        light.StoreObjectRecord(image, nullptr, 1);
+        env.editor.secondFileType = c.secondType;
+        std::unique_ptr<CTouchCellData> loaded(model::CreateTouchObjectFromRecord(image, nullptr, 1));
+        env.editor.secondFileType = false;
+        model::FreeTouchRecord(address);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(+loaded->GetTouchRecord().head.colour1, c.expected) << c.secondType << " " << +c.style;
+    }
+}
+
+// Every reference of a new button is a touch variable in panel font 1,
+// whatever font the project's field defaults name.
+TEST_F(TouchButtons, TouchVariablesUsePanelFontOne) {
+    tagFIELDREC defaults{};
+    defaults.display.flags = 0xC0;
+    model::SetDefaultFieldRecord(defaults);
+    for (BYTE kind = model::kTouchPushButton; kind <= model::kTouchIndicatorLight; ++kind) {
+        std::unique_ptr<CTouchCellData> object(model::CreateTouchObjectOfKind(kind));
+        std::vector<CRefField*> references;
+        object->CollectFieldRefs(references);
+        ASSERT_FALSE(references.empty()) << +kind;
+        for (CRefField* reference : references) {
+            const tagFIELDREC& field = *reference->GetFieldRecord();
+            EXPECT_EQ(field.display.flags & 0xC0, 0) << +kind;
+            EXPECT_EQ((field.display.flags & kDispBaseMask) >> kDispBaseShift, 2) << +kind;
+        }
+    }
+    tagFIELDREC notBuilt{};
+    notBuilt.row = model::kDefaultNotBuilt;
+    model::SetDefaultFieldRecord(notBuilt);
+}
+
+// The kind blocks of the archive (4 bytes for the keys) and what follows
+// them: a new object of each kind, with its two states, against a panel
+// key.
+TEST_F(TouchButtons, ArchiveKindBlocksBySize) {
+    const struct {
+        BYTE kind;
+        std::size_t block, afterReserved, states;
+    } cases[] = {{model::kTouchAsciiKey, 4, 0, 2},           {model::kTouchPushButton, 117, 0, 2},
+                 {model::kTouchIlluminatedButton, 230, 0, 4}, {model::kTouchSelectorSwitch, 450, 8, 2},
+                 {model::kTouchIndicatorLight, 113, 12, 2}};
+    CFuncTouchCellData key;
+    const std::size_t keySize = Archive(key).size();
+    for (const auto& c : cases) {
+        std::unique_ptr<CTouchCellData> object(model::CreateTouchObjectOfKind(c.kind));
+        // Each state adds three empty strings and an empty picture.
+        const std::size_t expected = keySize - 4 + c.block + c.afterReserved + (c.states - 2) * 16;
+        EXPECT_EQ(Archive(*object).size(), expected) << +c.kind;
+    }
+}
+
 // Red, green, yellow and blue have their own indices; others index / 0x10.
 class LampPalette : public model::PanelPalette {
 public:
@@ -724,6 +829,64 @@ TEST_F(TouchButtons, EveryKindRoundTripsThroughRecordAndArchive) {
         Restore(*restored, bytes);
         EXPECT_EQ(dynamic_cast<CTouchButtonData&>(*restored).GetStateText(1), "on") << +kind;
         EXPECT_EQ(DibSeed(restored->GetStateDib(0)), kind) << +kind;
+    }
+}
+
+
+// A page holding every kind: stored as the page's touch list, rebuilt, and
+// each rebuilt object looks like its original, keeps its references'
+// addresses and reads back from its own archive.
+TEST_F(TouchButtons, PageWithEveryKindCommitsAndRebuilds) {
+    panel.displayFlags = 0x1008;  // touch screen and touch objects
+    CTouchCellVector page;
+    for (BYTE kind = model::kTouchPanelKey; kind <= model::kTouchIndicatorLight; ++kind) {
+        CTouchCellData* object = model::CreateTouchObjectOfKind(kind);
+        object->SetRectExact({12, 16, 60, 48});
+        auto& button = dynamic_cast<CTouchButtonData&>(*object);
+        button.SetStateText(0, "off");
+        button.SetAltPictureName(1, "alt");
+        object->GetStateBitmap(1)->SetDibHandle(MakeDib(static_cast<BYTE>(kind + 1)));
+        std::vector<CRefField*> references;
+        object->CollectFieldRefs(references);
+        for (std::size_t i = 0; i < references.size(); ++i)
+            references[i]->GetFieldRecord()->address.common.offset = static_cast<WORD>(100 * kind + i);
+        page.push_back(object);
+    }
+    sOBLISTREC entry{OBLIST_KIND_PAGE, 0, 0, 0};
+    ASSERT_TRUE(model::StorePageList(page, entry, nullptr, 1));
+    CTouchCellVector rebuilt;
+    model::BuildCellList(rebuilt, entry, nullptr, 1);
+    const auto records = win32::resolve(entry.records, entry.count * sizeof(VADDR));
+    for (WORD i = 0; i < entry.count; ++i) {
+        VADDR record;
+        std::memcpy(&record, records.data() + i * sizeof record, sizeof record);
+        model::FreeTouchRecord(record);
+    }
+    win32::heapFree(entry.records);
+
+    ASSERT_EQ(rebuilt.size(), page.size());
+    for (CObDataChunk* chunk : page) {
+        auto& original = static_cast<CTouchCellData&>(*chunk);
+        const auto same = std::find_if(rebuilt.begin(), rebuilt.end(), [&](CObDataChunk* other) {
+            return other->GetKindCode() == original.GetKindCode();
+        });
+        ASSERT_NE(same, rebuilt.end()) << +original.GetKindCode();
+        auto& back = static_cast<CTouchCellData&>(**same);
+        SCOPED_TRACE(+back.GetKindCode());
+        EXPECT_TRUE(back.IsSameAs(original));
+        auto& button = dynamic_cast<CTouchButtonData&>(back);
+        EXPECT_EQ(button.GetAltPictureName(1), "alt");
+        // The record carries the picture; the state bitmaps are taken from
+        // the project's bitmap table by name.
+        EXPECT_EQ(DibSeed(button.GetStateDibHandle(1)), original.GetKindCode() + 1);
+        for (int index = 0; original.GetRefAddress(index); ++index)
+            EXPECT_EQ(std::memcmp(back.GetRefAddress(index), original.GetRefAddress(index), sizeof(uPLCADR)), 0) << index;
+
+        auto bytes = Archive(back);
+        std::unique_ptr<CTouchCellData> restored(model::CreateTouchObjectOfKind(back.GetKindCode()));
+        Restore(*restored, bytes);
+        EXPECT_TRUE(restored->IsSameAs(back));
+        EXPECT_EQ(Archive(*restored), bytes);
     }
 }
 

@@ -269,7 +269,9 @@ TEST_F(TouchObjects, KindFactories) {
         const bool expected = kind == model::kTouchTextBox || kind == model::kTouchTimeBox ||
                               kind == model::kTouchPanelKey || kind == model::kTouchAsciiKey ||
                               kind == model::kTouchPushButton || kind == model::kTouchIlluminatedButton ||
-                              kind == model::kTouchSelectorSwitch || kind == model::kTouchIndicatorLight;
+                              kind == model::kTouchSelectorSwitch || kind == model::kTouchIndicatorLight ||
+                              kind == model::kTouchMeter || kind == model::kTouchTrendWindow ||
+                              kind == model::kTouchGenericButton;
         EXPECT_EQ(empty != nullptr, expected) << kind;
         if (empty) EXPECT_EQ(empty->GetKindCode(), kind);
     }

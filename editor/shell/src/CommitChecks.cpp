@@ -23,6 +23,7 @@ constexpr std::size_t kSetupInternalController = 20;
 constexpr std::size_t kSetupBlockBytes = 72;
 constexpr std::size_t kProtocolByte = 81;
 constexpr char kNoRecipeName[] = "Can not download. Recipe Name is not defined.";
+constexpr char kNoTransferAddress[] = "Can not download. Data Transfer address is not defined.";
 constexpr char kRecipeOutside[] =
     "Recipe configuration in Page %s  has undefined RecipeName. This project can not be downloaded.";
 
@@ -133,4 +134,16 @@ VADDR AllocPageItemTable(const std::vector<PageItemCount>& pages, std::size_t it
 void FreePageTables(sPROJECT& project) {
     project.charObjectTable = model::FreePageItemTable(project.charObjectTable);
     project.objectExtrasTable = model::FreePageItemTable(project.objectExtrasTable);
+}
+
+BOOL CheckTransferAddresses(const std::vector<TransferJobAddresses>& jobs) {
+    const auto defined = [](const TransferAddress& address) {
+        return std::any_of(address.begin(), address.end(), [](BYTE b) { return b != 0; });
+    };
+    for (const TransferJobAddresses& job : jobs) {
+        if (defined(job.address) && std::all_of(job.items.begin(), job.items.end(), defined)) continue;
+        Show(kNoTransferAddress);
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -25,12 +25,6 @@ constexpr int kImageWidth = 32;
 constexpr COLORREF kImageMask = RGB(0, 255, 0);
 constexpr const char* kNoTemplates = "No Document Servers of this type installed";
 
-bool isFolder(const CString& path) {
-    if (path.IsEmpty()) return false;
-    const DWORD attributes = GetFileAttributes(path.GetString());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 bool exists(const CString& path) { return GetFileAttributes(path.GetString()) != INVALID_FILE_ATTRIBUTES; }
 
 // Device names that no file may take, whatever its case.
@@ -131,7 +125,7 @@ CString CNewPage::InitialFolder() const {
         const BOOL predefined = g_pOptionsMgr != nullptr && g_pOptionsMgr->bPredefinedDirectory;
         folder = app->GetProfileString("Settings", predefined ? "PredefinedDirectory" : "RecentFolder");
     }
-    return isFolder(folder) ? folder : currentFolder();
+    return win32::isFolder(folder.GetString()) ? folder : currentFolder();
 }
 
 BOOL CNewPage::HasSelection() const { return m_bHasTemplates && m_list.GetSelectedCount() > 0; }
@@ -194,11 +188,11 @@ BOOL CNewPage::CheckName(const CString& name) {
 }
 
 BOOL CNewPage::CheckFolder(const CString& folder) {
-    if (isFolder(folder)) return TRUE;
+    if (win32::isFolder(folder.GetString())) return TRUE;
     if (askUser(IDS_CREATE_FOLDER, folder, MB_YESNO | MB_ICONQUESTION) != IDYES) return FALSE;
     std::error_code error;
     std::filesystem::create_directories(win32::toNativeSeparators(folder.str()), error);
-    if (isFolder(folder)) return TRUE;
+    if (win32::isFolder(folder.GetString())) return TRUE;
     askUser(IDS_FOLDER_NOT_CREATED, folder, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }

@@ -39,12 +39,6 @@ CString partOf(const CString& text, int index) {
     return end < 0 ? text.Mid(start) : text.Mid(start, end - start);
 }
 
-bool isFolder(const CString& path) {
-    if (path.IsEmpty()) return false;
-    const DWORD attributes = GetFileAttributes(path.GetString());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 UINT kindOf(CDocTemplate* docTemplate) {
     auto* pav = dynamic_cast<CPavDocTemplate*>(docTemplate);
     return pav ? pav->GetKind() : 0;
@@ -132,7 +126,7 @@ BOOL CPavDocManager::DoPromptFileName(CString& fileName, UINT, DWORD flags, BOOL
         const BOOL predefined = g_pOptionsMgr != nullptr && g_pOptionsMgr->bPredefinedDirectory;
         folder = app->GetProfileString("Settings", predefined ? "PredefinedDirectory" : "RecentFolder");
     }
-    if (!isFolder(folder)) {
+    if (!win32::isFolder(folder.GetString())) {
         char current[4096] = "";
         GetCurrentDirectory(sizeof current, current);
         folder = current;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "pageview/NotificationCmds.h"
+#include "pageview/ObjectCmds.h"
 #include "resource.h"
 #include "shell/Managers.h"
 #include "shell/PavimoApp.h"
@@ -130,6 +131,8 @@ int CPavimoDoc::Do(MvcCommand* command) { return DoCommand(static_cast<CPavCmd*>
 
 int CPavimoDoc::DoCommand(CPavCmd* command) {
     if (command == nullptr) return 0;
+    // Typing into a text just placed stays part of its insertion.
+    if (MergeTypedTextIntoInsert(PeekUndo(), command, this)) return 0;
     command->SetState(PAVCMD_EXECUTED);
     // The model keeps the command when it ran and is undoable; one that ran
     // and cannot be undone empties the history, whose older steps it may
@@ -236,6 +239,7 @@ BOOL CPavimoDoc::OnNewDocument() {
         m_layers = MakeDefaultLayers();
         m_viewSettings = HeaderViewSettings{kDefaultCellWidth, kDefaultCellHeight};
         startPanelDisplay();
+        BuildFromImage(m_pProject, TRUE);
         DoCommand(new CProjectLoadCmd(this));
     }
     SetDataChanged(TRUE);
@@ -302,6 +306,7 @@ BOOL CPavimoDoc::OnOpenDocument(LPCSTR path) {
     applyParallelMode();
     m_viewSettings = LoadGridSettings(tree, kDefaultCellWidth, kDefaultCellHeight);
     startPanelDisplay();
+    BuildFromImage(m_pProject, FALSE);
     SetPathName(path, TRUE);
     DoCommand(new CProjectLoadCmd(this));
     m_lockFiles.LockAll();
@@ -352,6 +357,7 @@ BOOL CPavimoDoc::OnSaveDocument(LPCSTR path) {
     m_lockFiles.Add(dataFile.c_str());
     if (m_bDataChanged || m_bSaveAsRunning) {
         BackupProjectFiles(path);
+        CommitToImage(GetCommitTarget());
         if (!SaveDataFile()) {
             showProjectMessage("unable to save the binary project", MB_ICONEXCLAMATION);
             return FALSE;
@@ -439,6 +445,9 @@ BOOL CPavimoDoc::importOldProject(const std::string& path) {
     m_layers = ReadLayers(noHeader);
     m_viewSettings = LoadGridSettings(noHeader, kDefaultCellWidth, kDefaultCellHeight);
     startPanelDisplay();
+    m_bImporting = TRUE;
+    BuildFromImage(m_pProject, FALSE);
+    m_bImporting = FALSE;
     SetPathName(target.c_str(), TRUE);
     SetDataChanged(TRUE);
     DoCommand(new CProjectLoadCmd(this));
@@ -480,6 +489,7 @@ void CPavimoDoc::startPanelDisplay() {
 }
 
 void CPavimoDoc::releaseProject() {
+    releaseChunks();
     if (g_hProject != 0) {
         GlobalUnlock(g_hProject);
         model::ReleaseProjectImage(g_hProject);

@@ -113,3 +113,31 @@ TEST_F(CommitChecksTest, PageTablesHoldOnlyPagesWithItems) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TransferAddressesTest, EveryJobAndItemNeedsAnAddress) {
+    TransferAddress set{};
+    set[21] = 1;
+    const TransferAddress unset{};
+    const struct {
+        const char* what;
+        std::vector<TransferJobAddresses> jobs;
+        BOOL passes;
+    } cases[] = {
+        {"no jobs", {}, TRUE},
+        {"a job with an address and no items", {{set, {}}}, TRUE},
+        {"a job and its items with addresses", {{set, {set, set}}}, TRUE},
+        {"a job without an address, its items valid", {{unset, {set}}}, FALSE},
+        {"an item without an address", {{set, {set, unset}}}, FALSE},
+        {"the second job", {{set, {}}, {unset, {}}}, FALSE},
+    };
+    for (const auto& c : cases) {
+        win32::MessageBoxSink boxes;
+        EXPECT_EQ(CheckTransferAddresses(c.jobs), c.passes) << c.what;
+        ASSERT_EQ(boxes.shown().size(), c.passes ? 0u : 1u) << c.what;
+        if (!c.passes) EXPECT_EQ(boxes.shown()[0].text, "Can not download. Data Transfer address is not defined.");
+    }
+}
+
+}  // namespace

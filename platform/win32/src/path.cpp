@@ -126,6 +126,14 @@ std::string resolvePath(std::string_view windowsPath)
     return resolved;
 }
 
+bool isFolder(std::string_view windowsPath)
+{
+    if (windowsPath.empty())
+        return false;
+    struct stat info {};
+    return ::stat(resolvePath(windowsPath).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::string programFolder()
 {
     std::string buffer(4096, '\0');

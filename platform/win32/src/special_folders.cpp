@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "win32/file.h"
+#include "win32/path.h"
 #include "win32/shlobj.h"
 
 namespace {
@@ -69,24 +70,19 @@ std::vector<std::string> candidates(int folder) {
     return found;
 }
 
-bool isFolder(const std::string& path) {
-    std::error_code error;
-    return fs::is_directory(path, error);
-}
-
 }  // namespace
 
 extern "C" BOOL SHGetSpecialFolderPath(HWND, LPSTR path, int folder, BOOL create) {
     if (!path) return FALSE;
     const std::vector<std::string> places = candidates(folder & ~CSIDL_FLAG_CREATE);
     if (places.empty()) return FALSE;
-    const auto existing = std::find_if(places.begin(), places.end(), isFolder);
+    const auto existing = std::find_if(places.begin(), places.end(), [](const std::string& place) { return win32::isFolder(place); });
     std::string chosen = existing != places.end() ? *existing : places.front();
     if (existing == places.end()) {
         std::error_code error;
         if (!create && !(folder & CSIDL_FLAG_CREATE)) return FALSE;
         fs::create_directories(chosen, error);
-        if (!isFolder(chosen)) return FALSE;
+        if (!win32::isFolder(chosen)) return FALSE;
     }
     if (chosen.size() >= MAX_PATH) return FALSE;
     std::memcpy(path, chosen.c_str(), chosen.size() + 1);

@@ -43,6 +43,26 @@ TEST(ResolvePath, FindsExistingComponentsWhateverTheirCaseWithEitherSeparator)
         EXPECT_EQ(win32::resolvePath(c.given), c.expected) << c.given;
 }
 
+TEST(IsFolder, NamesExistingFoldersWhateverTheirCaseButNoFiles)
+{
+    testsupport::TempFolder temp;
+    const std::string root = temp.path().string();
+    touch(temp.path() / "Data" / "File.TXT");
+
+    struct Case {
+        std::string given;
+        bool folder;
+    } cases[] = {
+        {root + "/Data", true},
+        {root + "\\DATA\\", true},
+        {root + "\\data\\file.txt", false},
+        {root + "/Missing", false},
+        {"", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(win32::isFolder(c.given), c.folder) << c.given;
+}
+
 TEST(ResolvePath, PrefersTheExactSpellingWhenSeveralNamesDifferOnlyInCase)
 {
     testsupport::TempFolder temp;

@@ -80,6 +80,8 @@ Bytes SimPanel::Impl::blockUpload(const Bytes& request) {
             return listingBlock(area, area == 15 || area == 16 ? offset : position, request[2] == 128);
         case 137:
             return listingBlock(area, position, false);
+        case 13:
+            return descriptionBlock(request);
         case 128: {
             Bytes reply{30};
             reply.insert(reply.end(), cardProperties.begin(), cardProperties.end());
@@ -108,6 +110,20 @@ Bytes SimPanel::Impl::blockUpload(const Bytes& request) {
 Bytes SimPanel::Impl::cardFileBlock(const Bytes& file, std::size_t position, std::size_t n) {
     Bytes reply{0};
     for (std::size_t i = 0; i < n; ++i) reply.push_back(position + i < file.size() ? file[position + i] : 0);
+    return withSum(reply);
+}
+
+Bytes SimPanel::Impl::descriptionBlock(const Bytes& request) {
+    std::size_t n = request[10] | (((request[2] >> 6) & 0x03) << 8);
+    if (n == 0) n = 512;
+    const bool wide = (identification[37] & 0x02) != 0;
+    const std::size_t position = std::size_t(request[6] | (request[7] << 8)) * n;
+    const std::size_t size = recipeDescription.size();
+    const std::size_t valid = position < size ? std::min(n, size - position) : 0;
+    const std::size_t mark = position + n >= size ? valid : 0;
+    Bytes reply = wide ? Bytes{0xFF, static_cast<std::uint8_t>(mark), static_cast<std::uint8_t>(mark >> 8)}
+                       : Bytes{static_cast<std::uint8_t>(mark)};
+    for (std::size_t i = 0; i < n; ++i) reply.push_back(i < valid ? recipeDescription[position + i] : 0);
     return withSum(reply);
 }
 

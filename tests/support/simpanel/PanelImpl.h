@@ -32,6 +32,7 @@ struct SimPanel::Impl {
     std::map<int, Bytes> cardFiles;
     Bytes cardProperties = Bytes(30, 0);
     Bytes cardStatus = Bytes(29, 0);
+    Bytes recipeDescription;  // bank 13
     Misbehaviour faults;
     std::vector<ReceivedRequest> requests;
     std::vector<Bytes> datagrams;
@@ -91,6 +92,7 @@ private:
     Bytes listingBlock(int area, std::size_t position, bool wide);
     Bytes cardCommand(const Bytes& request);
     Bytes cardFileBlock(const Bytes& file, std::size_t position, std::size_t n);
+    Bytes descriptionBlock(const Bytes& request);
     Bytes serviceModeEntry(const Bytes& request);
     Bytes serviceXMode(const Bytes& request);
 };

@@ -96,6 +96,17 @@ void SimPanel::setCardStatus(const Bytes& twentyNineBytes) {
     impl_->cardStatus.resize(29, 0);
 }
 
+void SimPanel::setApplicationResource(const Bytes& record) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->applicationResource = record;
+    impl_->applicationResource.resize(65, 0);
+}
+
+void SimPanel::setRecipeDescription(const Bytes& description) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->recipeDescription = description;
+}
+
 void SimPanel::misbehave(const Misbehaviour& faults) {
     std::lock_guard lock(impl_->mutex);
     impl_->faults = faults;

@@ -1,11 +1,16 @@
 // Feeds arbitrary bytes to the recipe readers: a panel's recipe description
 // followed by a recipe image (checked, loaded, stored and turned into a panel
-// recipe file), and a card's field description with its data file. None may
-// read or write outside the bytes given.
+// recipe file, and its values read from the image's bytes as a panel recipe
+// file), and a card's field description with its data file. None may read or
+// write outside the bytes given.
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "LargeRecipeData.h"
@@ -13,12 +18,29 @@
 
 namespace {
 
+class SilentUi : public RecipeTextUi {
+    std::string LoadText(unsigned) override { return ""; }
+    void Show(const std::string&) override {}
+};
+
+// The text files of the large export go to a folder of this run's own.
+std::string exportPath() {
+    static const std::string path = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-recipeXXXXXX").string();
+        const char* folder = ::mkdtemp(pattern.data());
+        return folder == nullptr ? std::string() : (std::filesystem::path(folder) / "large.csv").string();
+    }();
+    return path;
+}
+
 void panelRecipes(const std::uint8_t* description, std::size_t descriptionSize, const std::uint8_t* image,
                   std::size_t imageSize, bool large) {
     CRecipe recipe(large);
     if (!recipe.ParseDescription(description, descriptionSize)) return;
     CheckRecipeImage(image, imageSize, large);
     if (recipe.LoadImage(image, imageSize)) {
+        SilentUi ui;
+        if (large && !exportPath().empty()) recipe.ExportLargeCsv(exportPath(), ui, {}, {image, imageSize});
         recipe.UpdateChecksum();
         recipe.StoreImage();
     }

@@ -20,3 +20,12 @@ const CommandStarter* FindCommandStarter(int command) {
     const auto found = starters().find(command);
     return found == starters().end() ? BuiltInCommandStarter(command) : &found->second;
 }
+
+// The recipe commands are there from the start.
+#include "RecipeCommands.h"
+
+namespace {
+
+[[maybe_unused]] const bool recipeCommandsRegistered = (RegisterRecipeCommands(), true);
+
+}  // namespace

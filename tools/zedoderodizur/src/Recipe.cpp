@@ -53,6 +53,22 @@ RecipeImageCheck CheckRecipeImage(const std::uint8_t* image, std::size_t size, b
     return RecipeImageCheck::Ok;
 }
 
+std::uint32_t GetLargeImageSize(const std::uint8_t* image, std::size_t size) {
+    if (size < kRecipeImageHeaderSize) return 0;
+    const std::size_t pages = big16(image + 8);
+    if (kRecipeImageHeaderSize + kLargeRecipeRecordSize * pages > size) return 0;
+    std::size_t total = 20 + kLargeRecipeRecordSize * pages + 2 * std::size_t(big16(image + 10));
+    for (std::size_t i = 0; i < pages; ++i) {
+        const std::uint8_t* record = image + kRecipeImageHeaderSize + kLargeRecipeRecordSize * i;
+        total += std::size_t(big16(record + 4)) * big16(record + 6);
+    }
+    return std::uint32_t(total);
+}
+
+std::size_t GetRecipeDataStart(bool large, const std::uint8_t* image) {
+    return kRecipeImageHeaderSize + RecipeRecordSize(large) * big16(image + 8);
+}
+
 bool CRecipe::ParseDescription(const std::uint8_t* description, std::size_t size) {
     if (size < 2 || description[0] != 1) return false;
     m_addressLength = description[1];

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -15,6 +16,7 @@
 
 #include "RecipeItemDescription.h"
 #include "RecipePage.h"
+#include "RecipePlugins.h"
 #include "afx/CObject.h"
 
 constexpr std::size_t kRecipeImageHeaderSize = 12;
@@ -23,6 +25,11 @@ constexpr std::size_t kPanelRecipeFileHeaderSize = 33;
 // Result of checking an uploaded recipe image.
 enum class RecipeImageCheck { Ok = 0, NoPages = 1, TooShort = 2, BadChecksum = 3 };
 RecipeImageCheck CheckRecipeImage(const std::uint8_t* image, std::size_t size, bool large);
+// The size a large image needs: its header, page table, twice its largest
+// set size and every page's data sets; 0 when the page table is cut short.
+std::uint32_t GetLargeImageSize(const std::uint8_t* image, std::size_t size);
+// Where the page data of an image start, right after its page table.
+std::size_t GetRecipeDataStart(bool large, const std::uint8_t* image);
 
 // Where the recipe text readers and writers show their messages, and the
 // string table they take the message texts from.
@@ -61,21 +68,34 @@ public:
     // Reads the text file into the pages and builds the panel recipe file
     // into m_panelFile (empty when there is no data); false when the text
     // file does not fit the description.
-    bool BuildPanelFile(const std::string& textPath, RecipeTextUi& ui);
+    bool BuildPanelFile(const std::string& textPath, RecipeTextUi& ui, const RecipePlugins& plugins = {});
+    // Names every item through its plug-in: the panel's own variables through
+    // the plug-in of protocol 222 from `list`, loaded for the item alone,
+    // the second protocol's items through `plugins.second` when loaded, the
+    // others through `plugins.first`.
+    void ResolveItemNames(const CPlcInfoList* list, const RecipePlugins& plugins);
 
     // The item file of the pages and, beside it, its transposed "r_" file;
     // false when the item file cannot be created.
-    bool ExportCsv(const std::string& path, RecipeTextUi& ui) const;
+    bool ExportCsv(const std::string& path, RecipeTextUi& ui, const RecipePlugins& plugins = {}) const;
+    // The same two files with the values taken from a panel recipe file (the
+    // pages' data set counts and sizes come from the uploaded image).
+    bool ExportLargeCsv(const std::string& path, RecipeTextUi& ui, const RecipePlugins& plugins,
+                        std::span<const std::uint8_t> panelFile) const;
     // Reads an item file into the described pages and rebuilds the image.
-    bool ImportCsv(const std::string& path, RecipeTextUi& ui);
+    bool ImportCsv(const std::string& path, RecipeTextUi& ui, const RecipePlugins& plugins = {});
     // The item file of a card's or stick's recipe files, with the field
-    // description appended as hexadecimal text.
+    // description appended as hexadecimal text; every item is named and its
+    // special formats converted by the plug-in of its protocol number found
+    // in `pluginFolder` (none when it is empty).
     bool ExportFilesToCsv(const std::string& textPath, const std::string& dataPath,
-                          const std::string& descriptionPath, RecipeTextUi& ui) const;
+                          const std::string& descriptionPath, RecipeTextUi& ui,
+                          const std::string& pluginFolder = "") const;
     // Reads an item file into a large recipe data file "recipe.dat" in
     // `folder`; answers its path, empty on failure.
     std::string ImportCsvToFile(const std::string& textPath, const std::string& descriptionPath,
-                                const std::string& folder, RecipeTextUi& ui) const;
+                                const std::string& folder, RecipeTextUi& ui,
+                                const std::string& pluginFolder = "") const;
 
     // The text of the value whose bytes start `value` (the data set's bytes
     // from the item's offset on).
@@ -84,6 +104,16 @@ public:
     // of the next separator after it, npos when none follows.
     static std::size_t ParseValue(const CRecipeItemDescription& item, std::string_view line, std::size_t pos,
                                   std::string_view separator, std::span<std::uint8_t> value);
+
+    // FormatValue, or for a special display format the text of the item's
+    // plug-in (the second protocol's for its items) when it gives one.
+    static std::string FormatValueByPlugin(const CRecipeItemDescription& item, std::span<const std::uint8_t> value,
+                                           const RecipePlugins& plugins);
+    // ParseValue, or for a display format above 0x80 the first protocol's
+    // plug-in when it reads the column.
+    static std::size_t ParseValueByPlugin(const CRecipeItemDescription& item, std::string_view line, std::size_t pos,
+                                          std::string_view separator, std::span<std::uint8_t> value,
+                                          const RecipePlugins& plugins);
 
     using ItemArray = std::vector<std::unique_ptr<CRecipeItemDescription>>;
 
@@ -101,4 +131,12 @@ public:
     std::uint32_t m_reserved0 = 0;
     std::uint8_t m_addressLength = 0;
     std::uint16_t m_highestPage = 0;
+
+private:
+    // Where a value lies: page, the start of the page's data in a file of
+    // all pages, data set and item offset -> the bytes from the value on.
+    using ValueSource = std::function<std::span<const std::uint8_t>(const CRecipePage&, std::size_t pageStart,
+                                                                    std::size_t set, std::size_t offset)>;
+    bool writeItemFiles(const std::string& path, RecipeTextUi& ui, const RecipePlugins& plugins,
+                        const ValueSource& valueOf) const;
 };

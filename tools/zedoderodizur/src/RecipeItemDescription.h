@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "win32/types.h"
+
 // Type codes of a recipe item (value type and byte order).
 enum RecipeTypeCode : std::uint8_t {
     kRecipeBit = 0,
@@ -44,6 +46,9 @@ public:
     std::uint8_t GetValueSize() const { return RecipeValueSize(typeCode, length); }
     // The type column of the recipe text files.
     std::string GetTypeName() const { return RecipeTypeName(typeCode, subFormat, displayFormat, length); }
+    // Names the item with the address text that `module` writes; true when
+    // it wrote one (the name is left alone otherwise).
+    bool ResolveName(HMODULE module);
 
     std::uint8_t addressLength = 0;
     std::array<std::uint8_t, kRecipeAddressSize> address{};

@@ -42,22 +42,22 @@ void removeFile(const std::string& path) {
 }  // namespace
 
 UINT UploadRecipesFromMedia(int linkKind, const std::string& textPath, CMirSSFDC& card, const CUsbStick& stick,
-                            RecipeTextUi& ui) {
+                            RecipeTextUi& ui, const std::string& pluginFolder) {
     const std::string data = fetch(linkKind, card, stick, kDataFile);
     const std::string description = fetchDescription(linkKind, card, stick);
     CRecipe recipe;  // keeps the default separator ","
-    const bool written = recipe.ExportFilesToCsv(textPath, data, description, ui);
+    const bool written = recipe.ExportFilesToCsv(textPath, data, description, ui, pluginFolder);
     removeFile(data);
     removeFile(description);
     return written ? IDS_LARGE_RECIPES_UPLOAD_DONE : IDS_UPLOAD_ERROR;
 }
 
 UINT DownloadRecipesToMedia(int linkKind, const std::string& textPath, CMirSSFDC& card, const CUsbStick& stick,
-                            RecipeTextUi& ui) {
+                            RecipeTextUi& ui, const std::string& pluginFolder) {
     const std::string description = fetchDescription(linkKind, card, stick);
     const std::string folder = privateFolder();
     CRecipe recipe;
-    const std::string written = folder.empty() ? "" : recipe.ImportCsvToFile(textPath, description, folder, ui);
+    const std::string written = folder.empty() ? "" : recipe.ImportCsvToFile(textPath, description, folder, ui, pluginFolder);
     BOOL taken = FALSE;
     if (!written.empty())
         taken = linkKind == kLinkMemoryCard ? card.DownloadToCard(written, kGenericFileType)

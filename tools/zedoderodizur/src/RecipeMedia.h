@@ -6,14 +6,13 @@
 #include <string>
 
 #include "CardMedia.h"
+#include "PanelConnection.h"
 #include "Recipe.h"
 
-constexpr int kLinkMemoryCard = -1;
-constexpr int kLinkUsbStick = -2;
-
 // The status to post: 1504 when the text file was written, else 1241.
+// Items are named through the plug-ins in `pluginFolder`.
 UINT UploadRecipesFromMedia(int linkKind, const std::string& textPath, CMirSSFDC& card, const CUsbStick& stick,
-                            RecipeTextUi& ui);
+                            RecipeTextUi& ui, const std::string& pluginFolder = "");
 // The status to post: 1142 when the medium took the recipe data, else 1260.
 UINT DownloadRecipesToMedia(int linkKind, const std::string& textPath, CMirSSFDC& card, const CUsbStick& stick,
-                            RecipeTextUi& ui);
+                            RecipeTextUi& ui, const std::string& pluginFolder = "");

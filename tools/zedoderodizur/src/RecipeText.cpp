@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "HexStream.h"
 #include "LargeRecipeData.h"
@@ -76,10 +77,10 @@ std::size_t setCountOf(std::string line, const std::string& separator) {
 // when the line runs out of separators before the last set.
 template <typename SetBytes>
 bool parseSets(const CRecipeItemDescription& item, const std::string& line, std::size_t pos, std::size_t sets,
-               const std::string& separator, SetBytes set) {
+               const std::string& separator, const RecipePlugins& plugins, SetBytes set) {
     for (std::size_t k = 0; k < sets; ++k) {
         if (pos == std::string::npos) return false;
-        pos = CRecipe::ParseValue(item, line, pos + separator.size(), separator, set(k));
+        pos = CRecipe::ParseValueByPlugin(item, line, pos + separator.size(), separator, set(k), plugins);
     }
     return true;
 }
@@ -97,11 +98,43 @@ std::size_t readItemColumns(const std::string& line, const std::string& separato
     return nameEnd;
 }
 
+// The installed plug-ins of the folder; none when no folder is given.
+std::unique_ptr<RecipePluginList> pluginListOf(const std::string& folder) {
+    return folder.empty() ? nullptr : std::make_unique<RecipePluginList>(folder);
+}
+
+std::string pluginOf(const RecipePluginList* installed, const RecipeFieldItemRecord& record) {
+    return installed == nullptr ? std::string() : installed->PathOf(record.protocol);
+}
+
 }  // namespace
 
-bool CRecipe::ExportCsv(const std::string& path, RecipeTextUi& ui) const {
+bool CRecipe::ExportCsv(const std::string& path, RecipeTextUi& ui, const RecipePlugins& plugins) const {
+    return writeItemFiles(path, ui, plugins, [](const CRecipePage& p, std::size_t, std::size_t k, std::size_t offset) {
+        const std::size_t setStart = std::size_t(p.setSize) * k;
+        if (setStart + p.setSize > p.data.size()) return std::span<const std::uint8_t>();
+        return valueBytes(p.data.data() + setStart, p.setSize, offset);
+    });
+}
+
+bool CRecipe::ExportLargeCsv(const std::string& path, RecipeTextUi& ui, const RecipePlugins& plugins,
+                             std::span<const std::uint8_t> panelFile) const {
+    // The data end where the file's checksum begins.
+    const std::size_t dataEnd = panelFile.size() >= kPanelRecipeFileHeaderSize + 2 ? panelFile.size() - 2 : 0;
+    return writeItemFiles(path, ui, plugins,
+                          [&](const CRecipePage& p, std::size_t pageStart, std::size_t k, std::size_t offset) {
+                              const std::size_t setAt = kPanelRecipeFileHeaderSize + pageStart + k * p.setSize;
+                              if (setAt >= dataEnd) return std::span<const std::uint8_t>();
+                              return valueBytes(panelFile.data() + setAt, std::min<std::size_t>(p.setSize, dataEnd - setAt),
+                                                offset);
+                          });
+}
+
+bool CRecipe::writeItemFiles(const std::string& path, RecipeTextUi& ui, const RecipePlugins& plugins,
+                             const ValueSource& valueOf) const {
     std::string items;
     std::string transposed;
+    std::size_t pageStart = 0;
     const std::size_t last = std::max<std::size_t>(m_highestPage, m_pageCount);
     for (std::size_t number = 1; number <= last; ++number) {
         const auto page = m_pages.find(std::uint16_t(number));
@@ -119,11 +152,7 @@ bool CRecipe::ExportCsv(const std::string& path, RecipeTextUi& ui) const {
             types += m_separator + item->GetTypeName();
             names += m_separator + item->name;
             for (std::size_t k = 0; k < p.setCount; ++k) {
-                const std::size_t setStart = std::size_t(p.setSize) * k;
-                const std::string value =
-                    setStart + p.setSize <= p.data.size()
-                        ? FormatValue(*item, valueBytes(p.data.data() + setStart, p.setSize, item->offset))
-                        : std::string();
+                const std::string value = FormatValueByPlugin(*item, valueOf(p, pageStart, k, item->offset), plugins);
                 items += m_separator + value;
                 sets[k] += m_separator + value;
             }
@@ -131,6 +160,7 @@ bool CRecipe::ExportCsv(const std::string& path, RecipeTextUi& ui) const {
         }
         transposed += types + "\n" + names + "\n";
         for (const std::string& set : sets) transposed += set + "\n";
+        pageStart += p.DataSize();
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
@@ -146,7 +176,7 @@ bool CRecipe::ExportCsv(const std::string& path, RecipeTextUi& ui) const {
     return true;
 }
 
-bool CRecipe::ImportCsv(const std::string& path, RecipeTextUi& ui) {
+bool CRecipe::ImportCsv(const std::string& path, RecipeTextUi& ui, const RecipePlugins& plugins) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ui.Show(path + " was not found.");
@@ -180,7 +210,7 @@ bool CRecipe::ImportCsv(const std::string& path, RecipeTextUi& ui) {
                 return item->offset < p.setSize ? std::span<std::uint8_t>(p.data.data() + start, p.setSize - item->offset)
                                                 : std::span<std::uint8_t>();
             };
-            if (!parseSets(*item, text, pos, sets, m_separator, set)) return false;
+            if (!parseSets(*item, text, pos, sets, m_separator, plugins, set)) return false;
         }
         running += p.DataSize();
     }
@@ -191,10 +221,17 @@ bool CRecipe::ImportCsv(const std::string& path, RecipeTextUi& ui) {
 }
 
 bool CRecipe::ExportFilesToCsv(const std::string& textPath, const std::string& dataPath,
-                               const std::string& descriptionPath, RecipeTextUi& ui) const {
+                               const std::string& descriptionPath, RecipeTextUi& ui,
+                               const std::string& pluginFolder) const {
     CLargeRecipeData files;
     files.Load(dataPath, descriptionPath);
     if (files.m_data.empty() || files.m_description.empty()) return false;
+    std::ofstream out(textPath, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        ui.Show("Can't open file " + textPath);
+        return false;
+    }
+    const std::unique_ptr<RecipePluginList> installed = pluginListOf(pluginFolder);
     std::string text;
     for (std::size_t page = 0; page < files.GetPageCount(); ++page) {
         const std::uint8_t* data = files.GetPageData(page);
@@ -202,26 +239,26 @@ bool CRecipe::ExportFilesToCsv(const std::string& textPath, const std::string& d
         const std::size_t setSize = files.GetSetSize(page);
         text += pageLine(files.GetPageNumber(page), files.GetSetCount(page), m_separator);
         for (std::size_t index = 0; index < files.GetItemCount(page); ++index) {
-            const CRecipeItemDescription item = ItemFromFieldRecord(*files.GetItemRecord(page, index));
+            CRecipeItemDescription item = ItemFromFieldRecord(*files.GetItemRecord(page, index));
+            const LoadedPlugin plugin(pluginOf(installed.get(), *files.GetItemRecord(page, index)));
+            const RecipePlugins both{plugin.module(), plugin.module()};
+            item.ResolveName(plugin.module());
             text += item.GetTypeName() + m_separator + item.name;
             for (std::size_t k = 0; k < files.GetSetCount(page); ++k)
-                text += m_separator + FormatValue(item, valueBytes(data + k * setSize, setSize, item.offset));
+                text += m_separator +
+                        FormatValueByPlugin(item, valueBytes(data + k * setSize, setSize, item.offset), both);
             text += "\n";
         }
     }
     const CHexStream hex(files.m_description.data(), int(files.m_description.size()));
     text += std::string("\n\n\n") + kFormatDataMark + " (Don't delete this)" + m_separator + hex.text() + "\n";
-    std::ofstream out(textPath, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        ui.Show("Can't open file " + textPath);
-        return false;
-    }
     out << crlf(text);
     return bool(out);
 }
 
 std::string CRecipe::ImportCsvToFile(const std::string& textPath, const std::string& descriptionPath,
-                                     const std::string& folder, RecipeTextUi& ui) const {
+                                     const std::string& folder, RecipeTextUi& ui,
+                                     const std::string& pluginFolder) const {
     std::ifstream in(textPath, std::ios::binary);
     if (!in) return "";
     const std::vector<std::string> lines = readLines(in);
@@ -245,6 +282,7 @@ std::string CRecipe::ImportCsvToFile(const std::string& textPath, const std::str
     }
     files.AllocateData();
     if (files.m_data.empty()) return "";
+    const std::unique_ptr<RecipePluginList> installed = pluginListOf(pluginFolder);
     std::size_t line = 0;  // lines are counted from 1 in messages
     for (std::size_t page = 0; page < files.GetPageCount(); ++page) {
         std::uint8_t* data = files.GetPageData(page);
@@ -262,6 +300,8 @@ std::string CRecipe::ImportCsvToFile(const std::string& textPath, const std::str
         if (data == nullptr) return "";
         for (std::size_t index = 0; index < files.GetItemCount(page); ++index) {
             CRecipeItemDescription item = ItemFromFieldRecord(*files.GetItemRecord(page, index));
+            const LoadedPlugin plugin(pluginOf(installed.get(), *files.GetItemRecord(page, index)));
+            const RecipePlugins both{plugin.module(), plugin.module()};
             // An item reaching past its data set would write into the next one.
             if (item.offset + std::size_t(item.GetValueSize()) > setSize || line >= lines.size()) return "";
             const std::string& text = lines[line++];
@@ -270,7 +310,7 @@ std::string CRecipe::ImportCsvToFile(const std::string& textPath, const std::str
             const auto set = [&](std::size_t k) {
                 return std::span<std::uint8_t>(data + k * setSize + item.offset, setSize - item.offset);
             };
-            if (!parseSets(item, text, pos, sets, m_separator, set)) return "";
+            if (!parseSets(item, text, pos, sets, m_separator, both, set)) return "";
         }
     }
     const std::string path = (std::filesystem::path(folder) / "recipe.dat").string();
@@ -278,8 +318,8 @@ std::string CRecipe::ImportCsvToFile(const std::string& textPath, const std::str
     return path;
 }
 
-bool CRecipe::BuildPanelFile(const std::string& textPath, RecipeTextUi& ui) {
-    if (!ImportCsv(textPath, ui)) return false;
+bool CRecipe::BuildPanelFile(const std::string& textPath, RecipeTextUi& ui, const RecipePlugins& plugins) {
+    if (!ImportCsv(textPath, ui, plugins)) return false;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "CardMedia.h"
+#include "win32/registry.h"
 
 namespace {
 
@@ -56,6 +57,31 @@ TEST_F(CardMedia, TheLoaderBesideTheProgramIsPreferred) {
     const fs::path loader = installProgram("MirLoad");
     card.Locate((folder / "program folder").string());
     EXPECT_EQ(card.ProgramPath(), loader.string());
+}
+
+TEST_F(CardMedia, TheMachinesFullPathComesFirstWhenItNamesAFile) {
+    installProgram("MirSSFDC");
+    const fs::path loader = installProgram("MirLoad");
+    const fs::path registered = folder / "elsewhere" / "card program";
+    fs::create_directories(registered.parent_path());
+    writeText(registered, "");
+    const auto registerPath = [](const std::string& path) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quen\\MirSSFDC", &key), ERROR_SUCCESS);
+        RegSetValueEx(key, "FullPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()), DWORD(path.size() + 1));
+        RegCloseKey(key);
+    };
+    const struct {
+        std::string value;
+        fs::path chosen;
+    } cases[] = {{registered.string(), registered}, {(folder / "missing").string(), loader}, {"", loader}};
+    CMirSSFDC card;
+    for (const auto& c : cases) {
+        registerPath(c.value);
+        card.Locate((folder / "program folder").string());
+        EXPECT_EQ(card.ProgramPath(), c.chosen.string()) << c.value;
+    }
+    RegDeleteTree(HKEY_LOCAL_MACHINE, "SOFTWARE\\Quen\\MirSSFDC");
 }
 
 TEST_F(CardMedia, UploadGivesTheCardFileOnlyWhenTheProgramSucceeds) {

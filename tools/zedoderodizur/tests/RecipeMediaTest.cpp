@@ -11,6 +11,7 @@
 #include "LargeRecipeData.h"
 #include "RecipeMedia.h"
 #include "resource.h"
+#include "win32/path.h"
 
 namespace {
 
@@ -96,6 +97,32 @@ TEST_F(RecipeMedia, CardRoundTripAndFailures) {
     std::ofstream(text) << "#Page 02,Item,DS1\nWORD,,1\n";
     EXPECT_EQ(DownloadRecipesToMedia(kLinkMemoryCard, text.string(), card, stick, ui), IDS_RECIPE_DOWNLOAD_ERROR);
     EXPECT_FALSE(fs::exists(folder / "card" / "recipe.dat"));
+}
+
+// The card program of the suite over a simulated card image.
+TEST_F(RecipeMedia, TheCardProgramKeepsRecipesOnASimulatedCard) {
+    ::setenv("PAVIMO_SSFDC_IMAGE", (folder / "card.img").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string program = (fs::path(win32::programFolder()) / "MirSSFDC").string();
+    card.SetProgramPath(program);
+    DWORD status = 1;
+    ASSERT_TRUE(CMirSSFDC::Run("\"" + program + "\" /card 16 /format", &status));
+    ASSERT_EQ(status, 0u);
+    const fs::path described = folder / "recipefielddesc.dat";
+    writeBytes(described, description());
+    ASSERT_TRUE(card.DownloadToCard(described.string(), 64));
+
+    const fs::path text = folder / "card.csv";
+    std::ofstream(text, std::ios::binary) << "#Page 02,Item,DS1,DS2\r\nWORD,,513,7\r\n";
+    EXPECT_EQ(DownloadRecipesToMedia(kLinkMemoryCard, text.string(), card, stick, ui), IDS_LARGE_RECIPE_DOWNLOAD_DONE);
+    const fs::path back = folder / "back.csv";
+    EXPECT_EQ(UploadRecipesFromMedia(kLinkMemoryCard, back.string(), card, stick, ui), IDS_LARGE_RECIPES_UPLOAD_DONE);
+    EXPECT_TRUE(readText(back).starts_with("#Page 02,Item,DS1,DS2\r\nWORD,,513,7\r\n")) << readText(back);
+
+    // A card the program cannot use: the download fails instead of counting as done.
+    ::setenv("PAVIMO_SSFDC_IMAGE", (folder / "no card.img").c_str(), 1);
+    EXPECT_EQ(DownloadRecipesToMedia(kLinkMemoryCard, text.string(), card, stick, ui), IDS_RECIPE_DOWNLOAD_ERROR);
+    ::unsetenv("PAVIMO_SSFDC_IMAGE");
 }
 
 }  // namespace

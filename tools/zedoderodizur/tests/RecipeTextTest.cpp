@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
 #include <iterator>
 
 #include "LargeRecipeData.h"
@@ -94,6 +95,26 @@ TEST_F(RecipeText, ExportWritesItemAndTransposedFilesWithCrLf) {
               "DS1;12.34;1\r\n"
               "DS2;0.01;0\r\n"
               "DS3;655.35;1\r\n");
+}
+
+// A spreadsheet's reader takes the item file as rows of columns.
+TEST_F(RecipeText, PythonsCsvReaderSplitsTheItemFile) {
+    CRecipe recipe;
+    describe(recipe);
+    recipe.SetSeparator(";");
+    const fs::path items = folder / "items.csv";
+    ASSERT_TRUE(recipe.ExportCsv(items.string(), ui));
+    const std::string command = "python3 -c \"import csv,sys; "
+                                "print('|'.join(str(len(r)) + ':' + '/'.join(r) for r in "
+                                "csv.reader(open(sys.argv[1], newline=''), delimiter=';')))\" '" +
+                                items.string() + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[512] = {};
+    const std::size_t got = std::fread(buffer, 1, sizeof buffer - 1, pipe);
+    ASSERT_EQ(::pclose(pipe), 0);
+    EXPECT_EQ(std::string(buffer, got),
+              "5:#Page 07/Item/DS1/DS2/DS3|5:WORD/Speed/12.34/0.01/655.35|5:BIT//1/0/1\n");
 }
 
 TEST_F(RecipeText, ImportGivesTheImageBackWithItsChecksum) {

@@ -57,6 +57,9 @@ protected:
         g_linkKind = kLinkSerial;
         g_force9600 = FALSE;
         g_stopFlag = 0;
+        // Each test starts without commands (the program registers its own at
+        // start) and registers those it runs.
+        for (int number = 0; number <= kLastCommand; ++number) RegisterCommandStarter(number, {});
         writeIni("[Commands]\nUpload recipes=0\nDownload project=5\n");
     }
     void TearDown() override {

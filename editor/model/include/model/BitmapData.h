@@ -21,6 +21,11 @@
 
 class CPageVector;
 
+namespace model {
+// The clipboard format of a packed DIB.
+inline constexpr UINT kClipboardDib = 8;
+}  // namespace model
+
 class CBitmapData : public CObDataChunk {
     DECLARE_DYNAMIC(CBitmapData)
 
@@ -45,6 +50,28 @@ public:
     bool IntersectsRect(const model::Rect& cells) const override;
     std::string GetTypeName() const override;
     void LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) override;
+    // Brings the picture to the panel's colours (ConvertColourDepth); a
+    // monochrome picture then takes the panel's two colours. FALSE without
+    // a picture or when the user cancelled the conversion.
+    BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
+                           bool showMessage) override;
+    // Scales the picture to the new pixel size (resampled and dithered when
+    // the dither attribute is set, else re-rendered in the panel palette).
+    void Resize(model::Size size) override;
+    const char* GetClipboardFormatName() const override { return "PavDibOb"; }
+    void AddToDataSource(model::ClipboardDataSource& source) const override { RenderClipboard(source); }
+    // Offers the picture's bytes as a packed DIB.
+    void RenderClipboard(model::ClipboardDataSource& source) const;
+
+    // Replaces the picture by its reduction to `bits` with the standard
+    // table of that depth; kept as it is when the reduction fails.
+    void ConvertBits(int bits, bool dither);
+    // Converts the picture for the panel's colour depth: deeper panels take
+    // it as it is unless its table does not fit; shallower ones reduce it,
+    // interactively through the image settings. FALSE without a picture or
+    // when the user cancelled.
+    BOOL ConvertColourDepth(model::PavimoDocServices* document, const model::PanelDescription& panel,
+                            bool interactive);
 
     // The DIB (owned); a new one sets the record's palette kind.
     void SetDibHandle(HGLOBAL dib);

@@ -7,7 +7,9 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "model/EditBuffer.h"
 #include "model/SVGDataChunk.h"
@@ -20,6 +22,8 @@
 #define CELLSHAPE_KIND_RECTANGLE 1
 #define CELLSHAPE_KIND_LINE 2
 #define CELLSHAPE_KIND_COLOUR_BOX 3
+// Image record of a character-mode shape: room for its static-text form.
+#define CHARSHAPE_IMAGE_RECORD_SIZE 515
 // Drawing modes (record byte 32).
 #define CHARSHAPE_MODE_OUTLINE 1
 #define CHARSHAPE_MODE_FILLED 2
@@ -41,6 +45,8 @@ void SetBoxGapsAllowed(bool allowed);
 
 }  // namespace model
 
+class CLightMLStringBasic;
+
 class CCharShapeData : public CSVGDataChunk {
     DECLARE_DYNAMIC(CCharShapeData)
 
@@ -59,6 +65,15 @@ public:
     // At least twice the grid code each way; a character cell in character
     // mode.
     bool IsSizeValid(const model::Rect& r) const override;
+    UINT GetRecordSize() const override { return IsCharacterMode() ? CHARSHAPE_IMAGE_RECORD_SIZE : SVG_RECORD_SIZE; }
+    std::string GetTypeName() const override;
+    // The base fitting; then colour1 and colour2 follow a change of palette
+    // kind, or take the new panel's defaults when either kind is monochrome.
+    BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
+                           bool showMessage) override;
+    // In character mode the stored record carries the colours as the panel
+    // reads them, and becomes a static text on panels without native boxes.
+    void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
 
     void SetStyle(BYTE code) { SetRecordByte(SVG_STYLE_OFFSET, code); }
     BYTE GetLanguageMask() const { return RecordByte(SVG_LANGUAGE_MASK_OFFSET); }
@@ -79,6 +94,15 @@ public:
     virtual void StoreToCellRecord(BYTE* record) const;
     // The shape as text: its rows, separated by `separator`.
     std::string BoxText(char separator = '\n') const;
+    // The box text, one string per row of the shape.
+    std::vector<std::string> BoxRows() const;
+    // Puts the box text, rows separated by the panel's line separator, into
+    // every language of the text.
+    void BoxTextAllLanguages(CLightMLStringBasic& text) const;
+    // Turns a character-mode image record (CHARSHAPE_IMAGE_RECORD_SIZE
+    // bytes) into the record of a static text showing the box text; the
+    // record's first 172 bytes stay. Shorter records are left alone.
+    void StoreAsStaticText(std::span<BYTE> record) const;
     // Sets the coverage bits of the border segments that lie in the
     // rectangle (cells, extended by one to the right and below).
     void MarkCovered(const model::Rect& cells);

@@ -19,6 +19,7 @@
 
 namespace model {
 class PanelDescription;
+class ClipboardDataSource;
 }
 class CBitmapDataVector;
 class CBitmapDB;
@@ -196,6 +197,12 @@ public:
     // Binds the embedded reference to its tag through the field's own tag
     // list; the base does what UpdateEmbeddedFieldRef does.
     virtual void EditReferencedField() { UpdateEmbeddedFieldRef(); }
+    // The name of the clipboard format under which the editor registers the
+    // object's archive form.
+    virtual const char* GetClipboardFormatName() const { return "PavTextOb"; }
+    // Adds what the object offers beside its archive form (a picture, a
+    // text); the base offers nothing.
+    virtual void AddToDataSource(model::ClipboardDataSource& source) const {}
 
     // Record helpers.
     void InitObjectRecord(sOBHDR& record) const;

@@ -104,6 +104,21 @@ public:
 
     // (last used row, first used row) of the objects, in text rows.
     std::pair<int, int> GetUsedRows() const;
+    // Hands each attribute field the numbers of the objects that lie inside
+    // its rectangle (one pixel wider each way); then lets the fields mark
+    // the borders of the page's rectangles that they lie over.
+    void UpdateAttributeCoverage();
+    // On a character panel: a line or character rectangle of the page
+    // already takes the place of this line or rectangle. Always false on a
+    // pixel-addressed panel.
+    BOOL OverlapsCharShape(const CObDataChunk& object) const;
+    // Touch objects of a touch kind (record byte 0).
+    int CountTouchCellsOfKind(BYTE kind) const;
+    // Fields that are recipe items (field record byte 95 is 2).
+    int CountFieldsOfType2() const;
+    BOOL HasRecipeFields() const { return CountFieldsOfType2() > 0; }
+    // Appends the static texts, then the fields; the list's new size.
+    int CollectTexts(CObDataChunkVector& list) const;
 
     CObDataChunkVector& GetList(model::PageList list) { return lists_[static_cast<int>(list)]; }
     const CObDataChunkVector& GetList(model::PageList list) const { return lists_[static_cast<int>(list)]; }

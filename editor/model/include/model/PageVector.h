@@ -10,6 +10,7 @@
 
 #include "model/ChunkVector.h"
 #include "model/PageData.h"
+#include "model/services/PageListHost.h"
 #include "sPROJECT.h"
 
 namespace model {
@@ -47,6 +48,7 @@ static_assert(sizeof(sOBJECTEXTRA) == 6);
 }  // namespace model
 
 class CSpecialPageVector;
+class CTrendBufferVector;
 
 class CPageVector : public chunk_vector<CPageData> {
 public:
@@ -87,11 +89,23 @@ public:
     int CollectObjects(CObDataChunkVector& list) const;
     int GetObjectCount() const;
     void RemoveInvalidObjects(model::PavimoDocServices* document);
+    // Every page hands its attribute fields the objects they cover.
+    void UpdateAllAttributeCoverage();
     // Objects whose group is not on their page leave that group.
     void ClearDanglingGroupRefs();
     // False, after the warning with the bytes missing, when the trend
     // buffers need more memory than the panel has.
     BOOL CheckTrendBufferMemory() const;
+    // The same over the document's trend buffers.
+    BOOL CheckTrendBufferMemory(const CTrendBufferVector& buffers) const;
+    // Before an image is written: each trend window's curves are checked
+    // against the trend buffers; for a window that fails the user is asked
+    // whether to fix it, and Yes removes the offending curve (its variable
+    // names given back) until the window passes. FALSE when a window was
+    // left failing.
+    BOOL CheckTrendWindows(const CTrendBufferVector& buffers, const CTrendBufferVector* previous = nullptr);
+    // Every meter's scaled range from its displayed range and factors.
+    void UpdateMeterScales();
     // Each page's overlap check, stopping at the first that fails.
     BOOL CheckAllOverlaps() const;
 
@@ -118,4 +132,7 @@ public:
 
 protected:
     sPROJECT* project_ = nullptr;
+
+private:
+    static BOOL CheckTrendMemoryNeeds(const std::vector<model::TrendBufferNeed>& needs);
 };

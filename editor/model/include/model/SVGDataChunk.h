@@ -74,6 +74,8 @@ public:
                            bool showMessage) override;
     // Vector shape records also hand their name and SVG file name over.
     void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
+    // "PavSVGOb" on panels with pixel-graphics objects, else "PavCharShapeOb".
+    const char* GetClipboardFormatName() const override;
 
     // The SVG element of the shape type (record byte 1): rectangle, ellipse
     // or line; null for any other type. The caller owns it.

@@ -84,6 +84,11 @@ public:
     // Fills a 10-byte run entry: type 2, style, position and size in cells,
     // the direction in the low bits of byte 6.
     void StoreRunEntry(BYTE* entry) const;
+    // The page's cell-shape record of a line: type 2, the style with its
+    // direction bit, position and size in cells, the direction in byte 6.
+    void StoreToCellRecord(BYTE* record) const override;
+    // From a line's cell-shape record.
+    void LoadLineFromCellRecord(const CEditBuffer& buffer, const BYTE* record);
     bool IsSameShape(const CObDataChunk& other) const { return GetPositionInCells() == other.GetPositionInCells(); }
 
     BYTE startAtLeft = 1;

@@ -96,6 +96,7 @@ public:
     void FitToRect(const model::Rect&) {}
     // Offers language 0 with CR LF line breaks as plain text.
     virtual void AddTextToDataSource(model::ClipboardDataSource& source) const;
+    void AddToDataSource(model::ClipboardDataSource& source) const override { AddTextToDataSource(source); }
 
     // Text export and import for the text tools, one language at a time;
     // the setters answer the language's previous text.

@@ -4,6 +4,7 @@
 // (root offsets 975 and 979) allocated for the pages that need them.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "sPROJECT.h"
@@ -41,3 +42,15 @@ inline constexpr std::size_t kPageObjectSize = 6;
 VADDR AllocPageItemTable(const std::vector<PageItemCount>& pages, std::size_t itemSize);
 // Frees both tables of the image and clears their pointers.
 void FreePageTables(sPROJECT& project);
+
+// A controller transfer job's destination and the destinations of its items,
+// each a 22-byte controller address.
+inline constexpr std::size_t kTransferAddressSize = 22;
+using TransferAddress = std::array<BYTE, kTransferAddressSize>;
+struct TransferJobAddresses {
+    TransferAddress address{};
+    std::vector<TransferAddress> items;
+};
+// Message 10398 and FALSE at the first job or item whose address is all
+// zero (a job with an address and no items passes).
+BOOL CheckTransferAddresses(const std::vector<TransferJobAddresses>& jobs);

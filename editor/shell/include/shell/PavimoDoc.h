@@ -10,6 +10,8 @@
 #include "mvc/MvcTransactionModel.h"
 #include "pageview/MirakWindow.h"
 #include "pageview/PavCmd.h"
+#include "shell/DocumentChunks.h"
+#include "shell/DocumentHosts.h"
 #include "shell/LayerData.h"
 #include "shell/LockFile.h"
 #include "shell/ProjectHeaderFile.h"
@@ -72,6 +74,29 @@ public:
     // "TargetLib" names, from the program folder.
     void LoadNewProjectDriver();
 
+    // The data chunks of the open project; null without one.
+    CDocumentChunks* GetChunks() const { return m_pChunks.get(); }
+    // Builds every chunk from the image (the document's hosts are installed
+    // first); quiet leaves out the information messages of a new project.
+    // Always TRUE.
+    BOOL BuildFromImage(sPROJECT* project, BOOL quiet);
+    // Writes every chunk back into the image: target 4 for graphic panels, 3
+    // for character panels (GetCommitTarget chooses by the panel model).
+    void CommitToImage(int target);
+    int GetCommitTarget() const;
+    // An image that leaves the editor: set by the ROM and USB writers, the
+    // download and the memory-use display for the duration of their commit,
+    // which then writes the tables that only such images carry. `noList`:
+    // the export writes no SVG list file.
+    void SetImageExport(BOOL on, LPCSTR exportPath = nullptr, BOOL noList = FALSE);
+    BOOL IsImageExport() const { return m_bImageExport; }
+    // An image decoded from a ROM file: built as an opened project, then the
+    // fields take their TrueType message texts back from it.
+    BOOL BuildFromRomImage();
+    // The largest zoom (50 to 800 %) at which the page fits the frame of the
+    // document's first view; 50 without one.
+    int GetFitZoom() const;
+
     void OnEditUndo();
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* ui);
@@ -105,5 +130,15 @@ protected:
     CString m_strProjectFolder;
     CString m_strDataFilePath;
     std::unique_ptr<CMirakWindow> m_pMirakWindow;
+    // Set while a project of the older generation is imported.
+    BOOL m_bImporting = FALSE;
+    BOOL m_bImageExport = FALSE;
+    BOOL m_bNoSvgList = FALSE;
+    CString m_strExportPath;
+    // The chunks of the open project, and the model's hosts they are seen
+    // through while the project is open.
+    std::unique_ptr<CDocumentChunks> m_pChunks;
+    std::unique_ptr<CDocumentHosts> m_pHosts;
+    void releaseChunks();
     DECLARE_MESSAGE_MAP()
 };

@@ -21,6 +21,9 @@ namespace win32 {
 // are matched whatever the case of their names (Windows names are case-insensitive).
 std::string resolvePath(std::string_view windowsPath);
 
+// True when the path (either separator, any case) names an existing folder.
+bool isFolder(std::string_view windowsPath);
+
 // The folder of the running program (where INI files, panel model files and plug-ins live).
 std::string programFolder();
 

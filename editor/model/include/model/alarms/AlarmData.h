@@ -109,6 +109,10 @@ public:
     bool StoreImageIndexes(std::span<BYTE> extension) const;
     static void FreeImageIndexes(std::span<BYTE> extension);
 
+    // Drops the texts of the alarm blocks stored in an image and frees the
+    // blocks; the header keeps its count.
+    static void ReleaseStoredBlocks(sPROJECT& project);
+
     // Line layout and preview.
     void UpdateLineStyle();
     void LayoutLine(int lineWidth);
@@ -135,7 +139,6 @@ private:
     void CopyCommon(const CAlarmData& other);
     void LoadBlocks(sPROJECT& project);
     bool StoreBlocks(sPROJECT& project);
-    void ReleaseStoredBlocks(sPROJECT& project);
     void LayoutTextLine();
     void LayoutGraphicLine(int lineWidth);
     model::Size IconSize() const;

@@ -141,8 +141,9 @@ public:
     // Tag bindings: the report entries of every address of the field (and
     // of its embedded reference), their binding to a new tag list, and the
     // binding of the field's own address to the database tag with its
-    // address.
-    void CheckAllTagBindings(std::vector<std::unique_ptr<model::TagBinding>>& list, const std::string& pageText);
+    // address. The entries go to the context's list, with the reference
+    // objects that the embedded reference's entries point to.
+    void CheckAllTagBindings(model::RefTagContext& context, const std::string& pageText);
     void RebindTags(CTagVector& tags);
     void ConnectToTag();
     CFieldRecipeData* GetRecipeLink() const { return recipeLink_; }

@@ -36,6 +36,9 @@ public:
     // The editor's inverse-display setting (monochrome glyphs drawn light
     // on dark).
     virtual bool InverseDisplay() const { return false; }
+    // The two colours of a monochrome panel: background and foreground.
+    virtual LONG MonochromeBackground() const { return GetPaletteColor(0, kPaletteMonochrome); }
+    virtual LONG MonochromeForeground() const { return GetPaletteColor(1, kPaletteMonochrome); }
 };
 
 // The palettes of the current panel. Until the editor installs its own, a

@@ -69,6 +69,9 @@ public:
     virtual int GetGroupNumber(DWORD objectNumber) { return 0; }
     // The document's list of every bitmap of the project; null without one.
     virtual CBitmapDB* GetBitmapDB() { return nullptr; }
+    // The project keeps its pictures at 8 bits at least on 256-colour
+    // panels.
+    virtual bool WantsEightBitBitmaps() const { return false; }
 };
 
 PavimoDocServices* GetCurrentDoc();

@@ -10,6 +10,8 @@
 
 class CInternalVarList;
 class CObDataChunk;
+class CPageVector;
+class CTrendBufferVector;
 
 namespace model {
 
@@ -32,6 +34,10 @@ public:
     // that text boxes are drawn with; false when they cannot be loaded. The
     // built-in host has no font files to load and answers true.
     virtual bool LoadPanelTrueTypeFonts(const PanelDescription& panel) { return true; }
+    // The document's trend buffers and pages that trend windows check their
+    // curves against; null while no document is open.
+    virtual CTrendBufferVector* GetTrendBuffers() { return nullptr; }
+    virtual const CPageVector* GetPages() { return nullptr; }
 };
 
 // The host in use; a built-in one (no list, message box) until the editor

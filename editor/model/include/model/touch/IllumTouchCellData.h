@@ -11,10 +11,6 @@
 #include "model/touch/TouchButtonData.h"
 #include "sILLUMTOUCHREC.h"
 
-namespace model {
-class TagChangeRecord;
-}
-
 class CIllumTouchCellData : public CTouchButtonData {
     DECLARE_SERIAL(CIllumTouchCellData)
 
@@ -33,19 +29,21 @@ public:
     CRefField& GetLampReference() { return lamp_; }
     CRefField& GetButtonReference() { return button_; }
 
-    // Reference operations, usage code 2: tag checks take the lamp first
-    // (with the page text), the others the button first.
-    void CollectTagChanges(std::vector<std::unique_ptr<model::TagChangeRecord>>& changes, const std::string& pageText);
-    void CollectFieldRefs(std::vector<CRefField*>& references);
     // 0: the button's controller address, 1: the lamp's; null for others.
-    const uPLCADR* GetRefAddress(int index) const;
-    void SwapAddressDirection();
+    const uPLCADR* GetRefAddress(int index) const override;
 
 protected:
     BYTE KindCode() const override { return model::kTouchIlluminatedButton; }
     void SetKindDefaults() override;
     void CopyKindFields(const sTOUCHREC& source) override;
     void SerializeKindBlock(CArchive& ar) override;
+    // Tag checks take the lamp first, with the page text, then the button
+    // with none; the other operations the button first.
+    std::vector<CRefField*> References(ReferenceOrder order) override;
+    int TagUsage() const override { return 2; }
+    std::string TagCheckPageText(std::size_t position, const std::string& pageText) const override {
+        return position == 0 ? pageText : std::string{};
+    }
 
 private:
     sILLUMTOUCHREC record_{};

@@ -11,10 +11,6 @@
 #include "model/touch/TouchButtonData.h"
 #include "sLIGHTTOUCHREC.h"
 
-namespace model {
-class TagChangeRecord;
-}
-
 class CLightTouchCellData : public CTouchButtonData {
     DECLARE_SERIAL(CLightTouchCellData)
 
@@ -42,11 +38,7 @@ public:
     bool UsesColourIndex(int index) const override;
     bool IsSameAs(const CTouchCellData& other) const override;
 
-    // Reference operations, usage code 4.
-    void CollectTagChanges(std::vector<std::unique_ptr<model::TagChangeRecord>>& changes, const std::string& pageText);
-    void CollectFieldRefs(std::vector<CRefField*>& references) { references.push_back(&reference_); }
-    const uPLCADR* GetRefAddress(int index) const { return index == 0 ? &record_.lamp.address : nullptr; }
-    void SwapAddressDirection();
+    const uPLCADR* GetRefAddress(int index) const override { return index == 0 ? &record_.lamp.address : nullptr; }
 
 protected:
     BYTE KindCode() const override { return model::kTouchIndicatorLight; }
@@ -56,6 +48,8 @@ protected:
     void SerializeKindBlock(CArchive& ar) override;
     // The state count (refused unless 2 to 4) and the four colour words.
     void SerializeAfterReserved(CArchive& ar) override;
+    std::vector<CRefField*> References(ReferenceOrder) override { return {&reference_}; }
+    int TagUsage() const override { return 4; }
 
 private:
     void ColoursFromMonochrome(BYTE newMode);

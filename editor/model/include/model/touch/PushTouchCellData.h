@@ -11,9 +11,9 @@
 #include "sPUSHTOUCHREC.h"
 
 namespace model {
-class TagChangeRecord;
 // Gives a touch object's reference the field defaults of a touch variable:
-// a 1 x 1 value field at 1,1, decimal, unscaled, with input limits.
+// a 1 x 1 value field at 1,1 in panel font 1, decimal, unscaled, with
+// input limits.
 void SetTouchVariableDefaults(tagFIELDREC& field);
 // Clears the block addresses and counts of a field record from outside.
 void ClearFieldRecordBlocks(tagFIELDREC& field);
@@ -34,18 +34,16 @@ public:
     int GetStateCount() const override { return PUSHTOUCHREC_STATES; }
     CRefField& GetReference() { return reference_; }
 
-    // Reference operations, usage code 1.
-    void CollectTagChanges(std::vector<std::unique_ptr<model::TagChangeRecord>>& changes, const std::string& pageText);
-    void CollectFieldRefs(std::vector<CRefField*>& references) { references.push_back(&reference_); }
     // The controller address of reference `index`; null for none.
-    const uPLCADR* GetRefAddress(int index) const { return index == 0 ? &record_.field.address : nullptr; }
-    void SwapAddressDirection();
+    const uPLCADR* GetRefAddress(int index) const override { return index == 0 ? &record_.field.address : nullptr; }
 
 protected:
     BYTE KindCode() const override { return model::kTouchPushButton; }
     void SetKindDefaults() override;
     void CopyKindFields(const sTOUCHREC& source) override;
     void SerializeKindBlock(CArchive& ar) override;
+    std::vector<CRefField*> References(ReferenceOrder) override { return {&reference_}; }
+    int TagUsage() const override { return 1; }
 
 private:
     sPUSHTOUCHREC record_{};

@@ -7,6 +7,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "model/fields/RefField.h"
@@ -14,10 +16,6 @@
 #include "sSWITCHTOUCHREC.h"
 
 class CLightMLStringBasic;
-
-namespace model {
-class TagChangeRecord;
-}
 
 class CSwitchTouchCellData : public CTouchButtonData {
     DECLARE_SERIAL(CSwitchTouchCellData)
@@ -44,6 +42,17 @@ public:
     BOOL InsertLanguage(int position, int source) override;
     void DeleteLanguage(int position) override;
     void MoveLanguage(int from, int to, int after) override;
+    // The text tools on the label of one position, in the record text's
+    // forms. A position without a label exports an empty text, has no
+    // 16-bit text and takes no import (answering an empty previous text).
+    using CTouchCellData::GetTextAsUnicode;
+    using CTouchCellData::GetTextForExport;
+    using CTouchCellData::SetTextFromImport;
+    using CTouchCellData::SetTextFromUnicode;
+    std::string GetTextForExport(int language, int state) const;
+    std::string SetTextFromImport(int language, const std::string& text, int state);
+    std::optional<std::u16string> GetTextAsUnicode(int language, int state) const;
+    std::string SetTextFromUnicode(int language, const std::u16string& text, int state);
     bool UsesColourIndex(int index) const override;
     // Also the counts, and below the count the colours and labels.
     bool IsSameAs(const CTouchCellData& other) const override;
@@ -53,12 +62,8 @@ public:
     // The labels of a language laid out in rows x width characters.
     std::string RenderText(int language) const override;
 
-    // Reference operations, usage code 3, on the positions below the count.
-    void CollectTagChanges(std::vector<std::unique_ptr<model::TagChangeRecord>>& changes, const std::string& pageText);
-    void CollectFieldRefs(std::vector<CRefField*>& references);
     // The controller address of position 0 to 3; null for others.
-    const uPLCADR* GetRefAddress(int index) const;
-    void SwapAddressDirection();
+    const uPLCADR* GetRefAddress(int index) const override;
 
 protected:
     BYTE KindCode() const override { return model::kTouchSelectorSwitch; }
@@ -68,9 +73,17 @@ protected:
     // An archive whose state count is not 2 to 4 is refused as damaged.
     void SerializeKindBlock(CArchive& ar) override;
     void SerializeAfterReserved(CArchive& ar) override;
+    // The positions below the count; the address checks take all four.
+    std::vector<CRefField*> References(ReferenceOrder order) override;
+    int TagUsage() const override { return 3; }
 
 private:
     void EditLabels(const std::function<void(CLightMLStringBasic&)>& edit);
+    // The label of a position; 0 for none and for positions past the slots.
+    VADDR Label(int state) const;
+    // Puts one language's entry into a present label; answers its previous
+    // entry (empty, with nothing stored, when the position has no label).
+    std::string ReplaceLabelEntry(int language, int state, const std::string& entry);
 
     sSWITCHTOUCHREC record_{};
     // Attached to their field records by the defaults of construction.

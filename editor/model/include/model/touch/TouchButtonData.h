@@ -12,6 +12,8 @@
 #include "model/touch/TouchButtonTail.h"
 #include "model/touch/TouchCellData.h"
 
+class CRefField;
+
 class CTouchButtonData : public CTouchCellData {
 public:
     ~CTouchButtonData() override;
@@ -60,6 +62,18 @@ public:
     // Appends one display name per state.
     virtual void GetStateNames(std::vector<std::string>& names) const;
 
+    // Controller references: each operation takes the kind's references in
+    // the kind's order, then (except CollectFieldRefs) the base's embedded
+    // reference. Tag checks report each reference with the kind's usage
+    // code at the object's cell position.
+    void CollectTagChanges(model::RefTagContext& report, const std::string& pageText) override;
+    void CollectFieldRefs(std::vector<CRefField*>& references) override;
+    void ValidateAddresses(int flag) override;
+    void ValidateOnPlcSetupChange() override;
+    void RegisterTags(CTagVector& tags) override;
+    void SwapAddressDirection() override;
+    void RebindTagsByAddress() override;
+
 protected:
     CTouchButtonData() = default;
     // Zeroes the record, then sets the defaults (construction paths).
@@ -78,6 +92,19 @@ protected:
     virtual void CopyKindFields(const sTOUCHREC& source) = 0;
     virtual void SerializeKindBlock(CArchive& ar) = 0;
     virtual void SerializeAfterReserved(CArchive& ar) {}
+
+    // The orders in which the reference operations take the references:
+    // the tag checks', the address checks' (which may take slots past a
+    // state count), and that of the others.
+    enum class ReferenceOrder { kTagChecks, kAddressChecks, kOthers };
+    virtual std::vector<CRefField*> References(ReferenceOrder order) { return {}; }
+    // The usage code of the kind's references in the tag-change report.
+    virtual int TagUsage() const { return 0; }
+    // The page text that goes with the tag check of the reference at
+    // `position` in the tag checks' order.
+    virtual std::string TagCheckPageText(std::size_t position, const std::string& pageText) const {
+        return pageText;
+    }
 
 private:
     VADDR Entry(UINT arrayOffset, int state) const;

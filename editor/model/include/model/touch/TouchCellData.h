@@ -21,6 +21,8 @@
 
 class CLightMLStringBasic;
 class CMacroKeyData;
+class CRefField;
+class CTagVector;
 
 class CTouchCellData : public CObDataChunk {
     DECLARE_DYNAMIC(CTouchCellData)
@@ -151,6 +153,32 @@ public:
     // generic command button's key-macro action); 0 for none.
     virtual WORD GetStartedKeyMacroCode() const { return 0; }
 
+    // Controller references. The base acts only on the embedded field
+    // reference of the page-object head, and only while the head says it
+    // carries one; kinds with references of their own handle those first
+    // and then call the base (CollectFieldRefs and GetRefAddress excepted).
+    // `report` receives the tag-change entries; its field list keeps the
+    // embedded reference's field alive for the entries that speak of it.
+    virtual void CollectTagChanges(model::RefTagContext& report, const std::string& pageText);
+    using CObDataChunk::CollectFieldRefs;
+    virtual void CollectFieldRefs(std::vector<CRefField*>& references) {}
+    // The controller's check of every address (flag passed on, with the
+    // project's network byte).
+    virtual void ValidateAddresses(int flag);
+    // Lets the controller drivers revalidate the references after a change
+    // of the controller setup, when a driver asks for it.
+    virtual void ValidateOnPlcSetupChange();
+    // The controller address of reference `index`; null for none.
+    virtual const uPLCADR* GetRefAddress(int index) const { return nullptr; }
+    // Enters each reference's tag (by its name) into `tags` and stores the
+    // tag's number in the reference's address.
+    virtual void RegisterTags(CTagVector& tags);
+    // Swaps first and second protocol in each reference's address.
+    virtual void SwapAddressDirection();
+    // Binds each reference to the tag database's tag at its address, in the
+    // project's tag list.
+    virtual void RebindTagsByAddress();
+
     // States. The base has none; kinds report theirs (held to 4).
     virtual int GetStateCount() const { return 0; }
     virtual int GetShownStateCount() const { return GetStateCount(); }
@@ -191,6 +219,18 @@ protected:
     static VADDR EditLanguages(VADDR text, const std::function<void(CLightMLStringBasic&)>& edit);
     static std::string HeapText(VADDR text);
     static VADDR HeapCopy(const std::string& text);
+    // One language's entry of a normalized multi-language text, and a text
+    // with that entry replaced (the old block released; the new one is
+    // answered).
+    static std::string LanguageEntry(VADDR text, int language);
+    static VADDR WithLanguageEntry(VADDR text, int language, const std::string& entry);
+    // The text tools' forms of one language's entry: the export cell and
+    // its 16-bit form, and the entry an imported cell gives. Kinds that keep
+    // texts besides the record text apply them to those.
+    std::string ExportForm(const std::string& entry) const;
+    std::string ImportForm(const std::string& cell) const;
+    std::u16string UnicodeForm(const std::string& entry, int language) const;
+    std::string FromUnicodeForm(const std::u16string& cell, int language) const;
 
 private:
     std::array<std::unique_ptr<CBitmapData>, TOUCHREC_STATES> states_;

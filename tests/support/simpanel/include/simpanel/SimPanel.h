@@ -86,6 +86,13 @@ public:
     // kind 0x40 (parameter 3) with the number as parameter 4, in windows of
     // 16 KB.
     void setCardFile(std::uint8_t number, const Bytes& contents);
+    // The application resource block (64 bytes are answered).
+    void setApplicationResource(const Bytes& record);
+    // The recipe description (bank 13), read block by block: the block
+    // number stands where the offset does, and the block holding the last
+    // byte carries its length as end mark (the 16-bit one after 0xFF when
+    // the identification allows 512-byte blocks).
+    void setRecipeDescription(const Bytes& description);
 
     // Paces the serial side like a line at `baud` (10 bits a byte: start, 8
     // data, stop): a byte the link writes reaches the panel no sooner than

@@ -1,0 +1,17 @@
+// String ids of the trend buffers, trend windows, meters and generic
+// command buttons.
+#pragma once
+
+#define IDS_WINDOW_XMIN_FORMAT 9502
+#define IDS_WINDOW_XMAX_FORMAT 9503
+#define IDS_WINDOW_XCUR_FORMAT 9504
+#define IDS_CURVE_YCUR_FORMAT 9506
+#define IDS_CURVE_YMIN_FORMAT 9507
+#define IDS_CURVE_YMAX_FORMAT 9508
+#define IDS_NEW_TREND_BUFFER 9953
+#define IDS_TREND_CURVE_TYPE_NAME 10363
+#define IDS_METER_LIMIT 10128
+#define IDS_TREND_WINDOW_LIMIT 10129
+#define IDS_TREND_CURVE_LIMIT 10131
+#define IDS_TREND_WINDOW_CHECK 10138
+#define IDS_TOUCH_KEY_LIMIT 10454

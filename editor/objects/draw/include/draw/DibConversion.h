@@ -1,0 +1,49 @@
+// Pictures brought to the size and the colours of the panel. A picture is a
+// packed DIB (header, colour table, pixel rows) in a movable global block.
+// Every function that takes `freeSource` takes the source over when it is
+// true: the source is then freed or returned as the result. A returned block
+// is the caller's. Failures give 0 and leave the source alone. The resampling
+// and colour reduction run through the imaging kit.
+#pragma once
+
+#include <span>
+
+#include "draw/PanelColours.h"
+#include "model/Geometry.h"
+#include "win32/types.h"
+
+namespace draw {
+
+// Kit dither kinds that the callers pass.
+inline constexpr int kNoDither = 0;
+inline constexpr int kErrorDiffusion = 1;
+
+// Scaled to `size` and re-rendered in the panel palette of its depth (up to
+// 8 bits); deeper DIBs go to ResizeDeepDib. At its own size, and unless the
+// display is bright, the source (or a copy) comes back untouched.
+HGLOBAL StretchDibToPanel(HGLOBAL dib, model::Size size, bool freeSource);
+// Resampled to `size` keeping the depth; palette DIBs are reduced again to
+// their depth's standard table with error diffusion.
+HGLOBAL ResizeDib(HGLOBAL dib, model::Size size, bool freeSource);
+// Deeper DIBs scaled without resampling; 16-bit ones through ResizeDib16.
+HGLOBAL ResizeDeepDib(HGLOBAL dib, model::Size size, bool freeSource);
+// A 16-bit DIB resampled through 24 bits and back to 5-6-5.
+HGLOBAL ResizeDib16(HGLOBAL dib, model::Size size, bool freeSource);
+// A 32-bit copy; the source stays the caller's.
+HGLOBAL ConvertDibTo32Bit(HGLOBAL dib);
+// Reduced to at most maxBits bits and the panel's depth with the table's
+// colours; `dither` is the kit's dither kind.
+HGLOBAL ReduceDibColors(HGLOBAL dib, std::span<const DWORD> table, int maxBits, int dither, bool freeSource);
+
+// Whether the DIB's depth and colour table already fit the current panel:
+// 16-colour DIBs are compared without entries 7 and 8 (either order fits).
+bool DibUsesPanelPalette(HGLOBAL dib);
+// An 8-bit DIB carrying exactly the alternative 256-colour set.
+bool IsAlternative256Dib(HGLOBAL dib);
+// False unless the table has 2^bits entries and each equals the DIB's.
+bool DibColorTableEquals(std::span<const BYTE> dib, std::span<const DWORD> table);
+// Writes the colours into the DIB's colour table (reserved bytes kept);
+// false when the DIB's table is shorter.
+bool SetDibColorTable(std::span<BYTE> dib, std::span<const DWORD> table);
+
+}  // namespace draw

@@ -1,0 +1,314 @@
+#include "draw/DibConversion.h"
+
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "DibFunctions.h"
+#include "imaging/ColorReduction.h"
+#include "imaging/Dib.h"
+#include "imaging/Filters.h"
+#include "model/ChunkUtils.h"
+#include "model/DibLayout.h"
+#include "win32/memory.h"
+
+namespace draw {
+namespace {
+
+std::span<BYTE> BlockOf(HGLOBAL dib) { return dib ? win32::resolve(dib, GlobalSize(dib)) : std::span<BYTE>{}; }
+
+std::optional<model::DibLayout> LayoutOf(HGLOBAL dib) {
+    if (!dib) return std::nullopt;
+    return model::ReadDibLayout(BlockOf(dib));
+}
+
+bool HasSize(const model::DibLayout& layout, model::Size size) {
+    return layout.width == size.cx && layout.height == size.cy;
+}
+
+bool IsBitfield16(const model::DibLayout& layout) {
+    return layout.bitCount == 16 && layout.compression == DIB_BITFIELDS;
+}
+
+// The source when it is handed over, else a copy of it.
+HGLOBAL SourceOrCopy(HGLOBAL dib, bool freeSource) { return freeSource ? dib : model::CopyDibHandle(dib); }
+
+// A new result takes the source's place: the source is freed when handed
+// over. A failed result leaves the source to the caller.
+HGLOBAL Replace(HGLOBAL dib, HGLOBAL result, bool freeSource) {
+    if (result && freeSource) GlobalFree(dib);
+    return result;
+}
+
+QRgb ToQRgb(DWORD colour) { return qRgb(colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF); }
+
+std::vector<QRgb> ToQRgbs(std::span<const DWORD> table) {
+    std::vector<QRgb> colours;
+    colours.reserve(table.size());
+    for (DWORD colour : table) colours.push_back(ToQRgb(colour));
+    return colours;
+}
+
+// The user palette the kit reduces a depth with: the caller's table at 8
+// and 4 bits, black and white at 1 bit, the grey levels at 3 bits; none
+// (the kit's own palette) at any other depth.
+std::vector<QRgb> UserPaletteFor(std::span<const DWORD> table, int bits) {
+    switch (bits) {
+    case 8: return ToQRgbs(table.first(std::min<std::size_t>(table.size(), 256)));
+    case 4: return ToQRgbs(table.first(std::min<std::size_t>(table.size(), 16)));
+    case 1: return ToQRgbs(BlackAndWhite());
+    case 3: return ToQRgbs(GreyLevels());
+    default: return {};
+    }
+}
+
+imaging::Picture ReduceTo(const imaging::Picture& picture, int bits, std::span<const DWORD> table, int dither) {
+    if (bits > 8) return imaging::toTrueColor(picture);
+    const std::vector<QRgb> palette = UserPaletteFor(table, bits);
+    const int colours = 1 << bits;
+    if (palette.empty())
+        return imaging::reduceColors(picture, bits, imaging::kFixedPalette, imaging::ditherFromValue(dither), colours);
+    return imaging::reduceColors(picture, bits, imaging::kUserPalette, imaging::ditherFromValue(dither), colours,
+                                 palette);
+}
+
+// A packed DIB of 32 bits per pixel, bottom row first.
+HGLOBAL ToDib32(const imaging::Picture& picture) {
+    if (picture.isNull()) return 0;
+    const QImage image = imaging::toTrueColor(picture).image;
+    const std::size_t width = static_cast<std::size_t>(image.width()), height = static_cast<std::size_t>(image.height());
+    const std::size_t total = DIB_INFO_HEADER_SIZE + width * height * 4;
+    const HGLOBAL dib = GlobalAlloc(GHND, total);
+    auto bytes = win32::resolve(dib, total);
+    if (bytes.empty()) {
+        if (dib) GlobalFree(dib);
+        return 0;
+    }
+    sDIBINFOHEADER header{};
+    header.size = DIB_INFO_HEADER_SIZE;
+    header.width = static_cast<LONG>(width);
+    header.height = static_cast<LONG>(height);
+    header.planes = 1;
+    header.bitCount = 32;
+    header.sizeImage = static_cast<DWORD>(width * height * 4);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    BYTE* pixel = bytes.data() + DIB_INFO_HEADER_SIZE;
+    for (std::size_t y = height; y-- > 0;) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(static_cast<int>(y)));
+        for (std::size_t x = 0; x < width; ++x, pixel += 4) {
+            pixel[0] = static_cast<BYTE>(qBlue(row[x]));
+            pixel[1] = static_cast<BYTE>(qGreen(row[x]));
+            pixel[2] = static_cast<BYTE>(qRed(row[x]));
+        }
+    }
+    return dib;
+}
+
+// The picture as a DIB of the depth it came from: 32 bits stay 32 bits,
+// everything else as the kit stores it.
+HGLOBAL ToDibOfDepth(const imaging::Picture& picture, int bitCount) {
+    if (picture.isNull()) return 0;
+    return bitCount == 32 ? ToDib32(picture) : imaging::toDibHandle(picture);
+}
+
+// Nearest-pixel scaling as a plain stretch does it. For two-colour pictures
+// a shrunk pixel keeps the brightest of the pixels it covers, so that thin
+// light lines survive.
+QImage StretchPixels(const QImage& source, model::Size size, bool keepLight) {
+    QImage out(size.cx, size.cy, QImage::Format_RGB32);
+    if (out.isNull()) return out;
+    const qint64 sourceWidth = source.width(), sourceHeight = source.height();
+    for (int y = 0; y < size.cy; ++y) {
+        const qint64 top = y * sourceHeight / size.cy;
+        const qint64 bottom = std::max(top + 1, (y + 1) * sourceHeight / size.cy);
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < size.cx; ++x) {
+            const qint64 left = x * sourceWidth / size.cx;
+            const qint64 right = keepLight ? std::max(left + 1, (x + 1) * sourceWidth / size.cx) : left + 1;
+            QRgb chosen = source.pixel(static_cast<int>(left), static_cast<int>(top));
+            for (qint64 sy = top; keepLight && sy < bottom; ++sy)
+                for (qint64 sx = left; sx < right; ++sx) {
+                    const QRgb candidate = source.pixel(static_cast<int>(sx), static_cast<int>(sy));
+                    if (qGray(candidate) > qGray(chosen)) chosen = candidate;
+                }
+            row[x] = chosen;
+        }
+    }
+    return out;
+}
+
+bool IsAcceptableTarget(model::Size size) { return size.cx > 0 && size.cy > 0 && imaging::isAcceptableSize(size.cx, size.cy); }
+
+// Re-renders a palette DIB at the target size in the panel table of its
+// depth (the grey levels for 16-colour pictures on 8-grey panels).
+HGLOBAL RenderForPanel(HGLOBAL dib, const model::DibLayout& layout, model::Size size) {
+    if (!IsAcceptableTarget(size)) return 0;
+    const imaging::Picture source = imaging::fromDibHandle(dib);
+    if (source.isNull()) return 0;
+    const int bits = layout.bitCount;
+    const int depth = bits == 4 && PanelColourBits() == kGreyBits ? kGreyBits : bits;
+    const ColourTable table = GetPaletteTable(depth, 0);
+    const QImage stretched = StretchPixels(imaging::toTrueColor(source).image, size, bits == 1);
+    if (stretched.isNull()) return 0;
+    const std::vector<QRgb> palette = ToQRgbs(table);
+    const int colours = static_cast<int>(std::min<std::size_t>(palette.size(), std::size_t(1) << bits));
+    const imaging::Picture rendered = imaging::reduceColors({stretched, 24}, bits, imaging::kUserPalette,
+                                                            imaging::Dither::None, colours, palette);
+    return imaging::toDibHandle(rendered);
+}
+
+}  // namespace
+
+HGLOBAL StretchDibToPanel(HGLOBAL dib, model::Size size, bool freeSource) {
+    const auto layout = LayoutOf(dib);
+    if (!layout) return 0;
+    if (layout->bitCount > 8) return ResizeDeepDib(dib, size, freeSource);
+    if (HasSize(*layout, size) && !IsBrightDisplay()) return SourceOrCopy(dib, freeSource);
+    return Replace(dib, RenderForPanel(dib, *layout, size), freeSource);
+}
+
+HGLOBAL ResizeDib(HGLOBAL dib, model::Size size, bool freeSource) {
+    const auto layout = LayoutOf(dib);
+    if (!layout) return 0;
+    if (HasSize(*layout, size)) return SourceOrCopy(dib, freeSource);
+    if (layout->bitCount == 16) return ResizeDib16(dib, size, freeSource);
+    if (!IsAcceptableTarget(size)) return 0;
+    const imaging::Picture source = imaging::fromDibHandle(dib);
+    const imaging::Picture resized = imaging::resize(imaging::toTrueColor(source), size.cx, size.cy);
+    if (resized.isNull()) return 0;
+    const int bits = layout->bitCount;
+    const ColourTable table = GetPaletteTable(bits, 1);
+    return Replace(dib, ToDibOfDepth(ReduceTo(resized, bits, table, kErrorDiffusion), bits), freeSource);
+}
+
+HGLOBAL ResizeDeepDib(HGLOBAL dib, model::Size size, bool freeSource) {
+    const auto layout = LayoutOf(dib);
+    if (!layout) return 0;
+    if (HasSize(*layout, size)) return SourceOrCopy(dib, freeSource);
+    if (layout->bitCount == 16) return ResizeDib16(dib, size, freeSource);
+    if (!IsAcceptableTarget(size)) return 0;
+    const imaging::Picture source = imaging::fromDibHandle(dib);
+    if (source.isNull()) return 0;
+    const QImage stretched = StretchPixels(imaging::toTrueColor(source).image, size, false);
+    return Replace(dib, ToDibOfDepth({stretched, 24}, layout->bitCount), freeSource);
+}
+
+HGLOBAL ResizeDib16(HGLOBAL dib, model::Size size, bool freeSource) {
+    if (!dib || !IsAcceptableTarget(size)) return 0;
+    const HGLOBAL wide = TransformTrueColorTo16Bpp(dib, 24, DIB_RGB);
+    if (!wide) return 0;
+    const imaging::Picture resized = imaging::resize(imaging::fromDibHandle(wide), size.cx, size.cy);
+    GlobalFree(wide);
+    const HGLOBAL resizedDib = imaging::toDibHandle(resized);
+    if (!resizedDib) return 0;
+    const HGLOBAL result = TransformTrueColorTo16Bpp(resizedDib, 16, DIB_BITFIELDS);
+    GlobalFree(resizedDib);
+    return Replace(dib, result, freeSource);
+}
+
+HGLOBAL ConvertDibTo32Bit(HGLOBAL dib) {
+    if (!dib) return 0;
+    return ToDib32(imaging::fromDibHandle(dib));
+}
+
+HGLOBAL ReduceDibColors(HGLOBAL dib, std::span<const DWORD> table, int maxBits, int dither, bool freeSource) {
+    const auto layout = LayoutOf(dib);
+    if (!layout) return 0;
+    const int panelBits = PanelColourBits();
+    // A table meant for a deeper picture than the panel shows would lend
+    // only its first entries: the panel depth's own standard table serves.
+    ColourTable ownTable;
+    if (maxBits > panelBits) {
+        maxBits = panelBits;
+        if (maxBits <= 8 && table.size() > (std::size_t(1) << maxBits)) {
+            ownTable = GetPaletteTable(maxBits, 1);
+            table = ownTable;
+        }
+    }
+
+    // A picture already reduced to the alternative set's level rule only
+    // needs that set's eight standard colours in its table.
+    if (PanelUsesAlternative256() && layout->bitCount == 8 && maxBits == 8 &&
+        DibColorTableEquals(BlockOf(dib), Reduction256Colours())) {
+        SetDibColorTable(BlockOf(dib), Alternative256Colours());
+        return Replace(dib, model::CopyDibHandle(dib), freeSource);
+    }
+
+    HGLOBAL source = dib;
+    if (IsBitfield16(*layout)) {
+        source = TransformTrueColorTo16Bpp(dib, 24, DIB_RGB);
+        if (!source) return 0;
+    }
+    const imaging::Picture picture = imaging::fromDibHandle(source);
+    if (source != dib) GlobalFree(source);
+    if (picture.isNull()) return 0;
+    imaging::Picture reduced;
+    if (panelBits >= kGreyBits)
+        reduced = ReduceTo(picture, maxBits, table, dither);
+    else
+        reduced = imaging::reduceColors(picture, maxBits, imaging::kFixedPalette, imaging::ditherFromValue(dither),
+                                        1 << std::clamp(maxBits, 1, 8));
+    return Replace(dib, imaging::toDibHandle(reduced), freeSource);
+}
+
+bool DibColorTableEquals(std::span<const BYTE> dib, std::span<const DWORD> table) {
+    const auto layout = model::ReadDibLayout(dib);
+    if (!layout || layout->bitCount > 8 || table.size() != (std::size_t(1) << layout->bitCount)) return false;
+    if (layout->headerSize != DIB_INFO_HEADER_SIZE || layout->paletteSize < table.size() * 4) return false;
+    const BYTE* entry = dib.data() + layout->headerSize;
+    for (std::size_t i = 0; i < table.size(); ++i, entry += 4)
+        if (entry[0] != (table[i] >> 16 & 0xFF) || entry[1] != (table[i] >> 8 & 0xFF) || entry[2] != (table[i] & 0xFF))
+            return false;
+    return true;
+}
+
+bool SetDibColorTable(std::span<BYTE> dib, std::span<const DWORD> table) {
+    const auto layout = model::ReadDibLayout(dib);
+    if (!layout || layout->headerSize != DIB_INFO_HEADER_SIZE || layout->paletteSize < table.size() * 4) return false;
+    BYTE* entry = dib.data() + layout->headerSize;
+    for (std::size_t i = 0; i < table.size(); ++i, entry += 4) {
+        entry[0] = static_cast<BYTE>(table[i] >> 16);
+        entry[1] = static_cast<BYTE>(table[i] >> 8);
+        entry[2] = static_cast<BYTE>(table[i]);
+    }
+    return true;
+}
+
+bool IsAlternative256Dib(HGLOBAL dib) { return DibColorTableEquals(BlockOf(dib), Alternative256Colours()); }
+
+bool DibUsesPanelPalette(HGLOBAL dib) {
+    const auto layout = LayoutOf(dib);
+    if (!layout) return false;
+    const int panelBits = PanelColourBits();
+    int bits = layout->bitCount;
+    if (bits == 4 && layout->usedColours == 8) {
+        if (panelBits != kGreyBits) return false;
+        bits = kGreyBits;
+    }
+    if (panelBits == kGreyBits ? bits != kGreyBits : bits > panelBits) return false;
+    const ColourTable table = GetPaletteTable(bits, 0);
+    const auto block = BlockOf(dib);
+    const BYTE* entries = block.data() + layout->headerSize;
+    const std::size_t available = layout->paletteSize / 4;
+    auto matches = [&](std::size_t i) {
+        const BYTE* entry = entries + i * 4;
+        return i < available && entry[0] == (table[i] >> 16 & 0xFF) && entry[1] == (table[i] >> 8 & 0xFF) &&
+               entry[2] == (table[i] & 0xFF);
+    };
+    if (layout->headerSize != DIB_INFO_HEADER_SIZE) return false;
+    std::size_t count = 0;
+    switch (bits) {
+    case 1: count = 2; break;
+    case 3: count = 8; break;
+    case 4: count = 16; break;
+    case 8: count = 256; break;
+    default: return false;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (bits == 4 && (i == 7 || i == 8)) continue;
+        if (!matches(i)) return false;
+    }
+    return true;
+}
+
+}  // namespace draw

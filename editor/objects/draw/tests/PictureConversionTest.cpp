@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "DibFunctions.h"
+#include "draw/DibConversion.h"
+#include "draw/ModelPictureServices.h"
+#include "draw/PanelColours.h"
+#include "imaging/Dib.h"
+#include "model/DibLayout.h"
+#include "model/services/PanelDescription.h"
+#include "win32/memory.h"
+
+namespace {
+
+class Panel : public model::PanelDescription {
+public:
+    int TextRows() const override { return 16; }
+    int TextColumns() const override { return 40; }
+    int CharWidth() const override { return 8; }
+    int CharHeight() const override { return 8; }
+    bool HasColour() const override { return colour; }
+    int ColourBits() const override { return bits; }
+    bool IsPixelAddressed() const override { return true; }
+    bool Has256ColourObjects() const override { return bits >= 8; }
+    WORD CapabilityFlags() const override { return capability; }
+
+    bool colour = true;
+    int bits = 4;
+    WORD capability = 0;
+};
+
+QRgb AsQRgb(DWORD colour) { return qRgb(colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF); }
+
+// A palette DIB of `bits` whose pixels run through the table's indexes.
+HGLOBAL MakePaletteDib(int bits, const model::ColourTable& table, int width = 6, int height = 3) {
+    QImage image(width, height, QImage::Format_Indexed8);
+    QVector<QRgb> colours;
+    for (DWORD colour : table) colours.push_back(AsQRgb(colour));
+    image.setColorTable(colours);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, static_cast<uint>((x + y * width) % table.size()));
+    return imaging::toDibHandle({image, bits});
+}
+
+HGLOBAL MakeTrueColourDib(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(x * 40 % 256, y * 60 % 256, 128));
+    return imaging::toDibHandle({image, 24});
+}
+
+model::DibLayout LayoutOf(HGLOBAL dib) {
+    const auto layout = model::ReadDibLayout(win32::resolve(dib, GlobalSize(dib)));
+    EXPECT_TRUE(layout.has_value());
+    return layout.value_or(model::DibLayout{});
+}
+
+std::span<BYTE> BytesOf(HGLOBAL dib) { return win32::resolve(dib, GlobalSize(dib)); }
+
+std::span<BYTE> PixelsOf(HGLOBAL dib) {
+    const model::DibLayout layout = LayoutOf(dib);
+    return BytesOf(dib).subspan(layout.headerSize + layout.paletteSize, layout.imageSize);
+}
+
+class PictureConversionTest : public ::testing::Test {
+protected:
+    PictureConversionTest() {
+        model::SetCurrentPanelDescription(&panel);
+        draw::SetDisplayColours({0, 0, 0, 0, 0xFFFFFF, 0, 0});
+    }
+    ~PictureConversionTest() override {
+        model::SetCurrentPanelDescription(nullptr);
+        draw::SetDisplayColours({0, 0, 0, 0, 0xFFFFFF, 0, 0});
+        for (HGLOBAL dib : owned) GlobalFree(dib);
+    }
+    HGLOBAL Own(HGLOBAL dib) {
+        if (dib) owned.push_back(dib);
+        return dib;
+    }
+
+    Panel panel;
+    std::vector<HGLOBAL> owned;
+};
+
+TEST_F(PictureConversionTest, PaletteTablesFollowThePanelModel) {
+    const auto rgb = [](DWORD colour) { return colour & 0xFFFFFF; };
+    EXPECT_EQ(rgb(draw::GetPaletteTable(8, 0)[73]), 0x805656u);  // R 56, G 56, B 80 by the level rule
+    panel.capability = draw::kAlternative256Capability;
+    EXPECT_EQ(rgb(draw::GetPaletteTable(8, 0)[73]), 0x808080u);  // the alternative set's grey
+    EXPECT_EQ(rgb(draw::Reduction256Colours()[73]), 0x554848u);
+
+    EXPECT_EQ(rgb(draw::GetPaletteTable(4, 0)[7]), 0x808080u);
+    EXPECT_EQ(rgb(draw::GetPaletteTable(4, 0)[8]), 0xC0C0C0u);
+    EXPECT_EQ(rgb(draw::GetPaletteTable(4, 1)[7]), 0xC0C0C0u);
+    EXPECT_EQ(rgb(draw::GetPaletteTable(2, 0)[15]), 0xFFFFFFu);  // other depths: 16 colours
+    EXPECT_EQ(draw::GetPaletteTable(3, 0).size(), 8u);
+
+    // A dark panel shows black and its foreground; a bright one its
+    // background and black.
+    draw::SetDisplayColours({0x103010, 0, 0, 0, 0x40FF40, 0, 0});
+    EXPECT_EQ(draw::GetPaletteTable(1, 0), (model::ColourTable{0, 0x40FF40}));
+    draw::SetDisplayColours({0xE0FFE0, 0, 0, 0, 0x202020, 0, 0});
+    EXPECT_TRUE(draw::IsBrightDisplay());
+    EXPECT_EQ(draw::GetPaletteTable(1, 0), (model::ColourTable{0xE0FFE0, 0}));
+}
+
+TEST_F(PictureConversionTest, NearestColourPrefersTheLowerIndexOnATie) {
+    const model::ColourTable table{0x000000, 0x000040, 0x000020};
+    EXPECT_EQ(draw::FindNearestColorIndex(0x000020, table), 2);
+    EXPECT_EQ(draw::FindNearestColorIndex(0x000030, table), 1);   // 0x10 from both 0x20 and 0x40
+    EXPECT_EQ(draw::FindNearestColorIndex(0x000010, table), 0);   // 0x10 from 0 and 0x20
+    EXPECT_EQ(draw::FindNearestColorIndex(0x123456, {}), -1);
+}
+
+TEST_F(PictureConversionTest, StretchAtOwnSizeHandsTheSourceBackUnlessTheDisplayIsBright) {
+    const HGLOBAL dib = Own(MakePaletteDib(4, draw::PanelOrder16Colours()));
+    const HGLOBAL copy = Own(draw::StretchDibToPanel(dib, {6, 3}, false));
+    ASSERT_NE(copy, 0u);
+    EXPECT_NE(copy, dib);
+    EXPECT_EQ(GlobalSize(copy), GlobalSize(dib));
+    EXPECT_EQ(std::memcmp(BytesOf(copy).data(), BytesOf(dib).data(), GlobalSize(dib)), 0);
+    EXPECT_EQ(draw::StretchDibToPanel(dib, {6, 3}, true), dib);
+
+    draw::SetDisplayColours({0xFFFFFF, 0, 0, 0, 0, 0, 0});
+    const HGLOBAL rendered = draw::StretchDibToPanel(copy, {6, 3}, true);
+    ASSERT_NE(rendered, 0u);
+    EXPECT_NE(rendered, copy);  // re-rendered, the source freed
+    owned.erase(std::find(owned.begin(), owned.end(), copy));
+    Own(rendered);
+    EXPECT_EQ(LayoutOf(rendered).bitCount, 4);
+}
+
+TEST_F(PictureConversionTest, StretchRendersInThePanelTableOfTheDepth) {
+    const HGLOBAL dib = Own(MakePaletteDib(4, draw::WindowsOrder16Colours()));
+    const HGLOBAL wide = Own(draw::StretchDibToPanel(dib, {12, 6}, false));
+    ASSERT_NE(wide, 0u);
+    const model::DibLayout layout = LayoutOf(wide);
+    EXPECT_EQ(layout.width, 12);
+    EXPECT_EQ(layout.height, 6);
+    EXPECT_TRUE(draw::DibColorTableEquals(BytesOf(wide), draw::PanelOrder16Colours()));
+
+    // On an 8-grey panel a 16-colour picture is drawn in the grey levels
+    // and keeps 8 of its 16 entries in use.
+    panel.bits = 3;
+    const HGLOBAL grey = Own(draw::StretchDibToPanel(dib, {3, 3}, false));
+    ASSERT_NE(grey, 0u);
+    EXPECT_EQ(LayoutOf(grey).bitCount, 4);
+    EXPECT_EQ(LayoutOf(grey).usedColours, 8u);
+    EXPECT_TRUE(draw::DibUsesPanelPalette(grey));
+}
+
+TEST_F(PictureConversionTest, StretchOfATwoColourPictureKeepsThinLightLines) {
+    QImage image(8, 1, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    image.fill(0);
+    image.setPixel(5, 0, 1);
+    const HGLOBAL dib = Own(imaging::toDibHandle({image, 1}));
+    const HGLOBAL small = Own(draw::StretchDibToPanel(dib, {2, 1}, false));
+    ASSERT_NE(small, 0u);
+    const imaging::Picture shrunk = imaging::fromDibHandle(small);
+    EXPECT_EQ(qGray(shrunk.image.pixel(1, 0)), 255);
+    EXPECT_EQ(qGray(shrunk.image.pixel(0, 0)), 0);
+}
+
+TEST_F(PictureConversionTest, ResizeKeepsTheDepthWithTheStandardTable) {
+    const HGLOBAL dib = Own(MakePaletteDib(4, draw::PanelOrder16Colours()));
+    const HGLOBAL resized = Own(draw::ResizeDib(dib, {9, 5}, false));
+    ASSERT_NE(resized, 0u);
+    EXPECT_EQ(LayoutOf(resized).bitCount, 4);
+    EXPECT_EQ(LayoutOf(resized).width, 9);
+    EXPECT_TRUE(draw::DibColorTableEquals(BytesOf(resized), draw::WindowsOrder16Colours()));
+
+    const HGLOBAL same = Own(draw::ResizeDib(dib, {6, 3}, false));
+    ASSERT_NE(same, 0u);
+    EXPECT_NE(same, dib);
+    EXPECT_EQ(std::memcmp(BytesOf(same).data(), BytesOf(dib).data(), GlobalSize(dib)), 0);
+}
+
+TEST_F(PictureConversionTest, DeepPicturesAreScaledAtTheirDepth) {
+    const HGLOBAL wide = Own(MakeTrueColourDib(4, 4));
+    const HGLOBAL rgb565 = Own(TransformTrueColorTo16Bpp(wide, 16, DIB_BITFIELDS));
+    struct Case {
+        HGLOBAL dib;
+        WORD bits;
+        DWORD compression;
+    };
+    for (const Case& c : {Case{wide, 24, DIB_RGB}, Case{rgb565, 16, DIB_BITFIELDS}}) {
+        const HGLOBAL scaled = Own(draw::StretchDibToPanel(c.dib, {8, 2}, false));
+        ASSERT_NE(scaled, 0u) << c.bits;
+        EXPECT_EQ(LayoutOf(scaled).bitCount, c.bits);
+        EXPECT_EQ(LayoutOf(scaled).compression, c.compression);
+        EXPECT_EQ(LayoutOf(scaled).width, 8);
+        EXPECT_EQ(LayoutOf(scaled).height, 2);
+    }
+}
+
+TEST_F(PictureConversionTest, ConversionTo32BitsKeepsEveryColour) {
+    const HGLOBAL dib = Own(MakePaletteDib(8, draw::Default256Colours(), 16, 16));
+    const HGLOBAL deep = Own(draw::ConvertDibTo32Bit(dib));
+    ASSERT_NE(deep, 0u);
+    EXPECT_EQ(LayoutOf(deep).bitCount, 32);
+    const imaging::Picture before = imaging::fromDibHandle(dib), after = imaging::fromDibHandle(deep);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) ASSERT_EQ(before.image.pixel(x, y), after.image.pixel(x, y)) << x << "," << y;
+}
+
+TEST_F(PictureConversionTest, ReductionStopsAtThePanelDepth) {
+    const HGLOBAL dib = MakeTrueColourDib(5, 5);
+    const HGLOBAL reduced = Own(draw::ReduceDibColors(dib, draw::GetPaletteTable(8, 1), 8, 1, true));
+    ASSERT_NE(reduced, 0u);
+    EXPECT_EQ(LayoutOf(reduced).bitCount, 4);
+    EXPECT_TRUE(draw::DibUsesPanelPalette(reduced));
+}
+
+TEST_F(PictureConversionTest, ReducedLevelTableTakesTheAlternativeSetWithoutTouchingPixels) {
+    panel.bits = 8;
+    panel.capability = draw::kAlternative256Capability;
+    const HGLOBAL dib = MakePaletteDib(8, draw::Reduction256Colours(), 16, 4);
+    const std::vector<BYTE> pixels(PixelsOf(dib).begin(), PixelsOf(dib).end());
+    const HGLOBAL result = Own(draw::ReduceDibColors(dib, draw::Default256Colours(), 8, 0, true));
+    ASSERT_NE(result, 0u);
+    EXPECT_TRUE(draw::IsAlternative256Dib(result));
+    const auto after = PixelsOf(result);
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), after.begin(), after.end()));
+}
+
+TEST_F(PictureConversionTest, PanelPaletteFitDependsOnDepthAndTable) {
+    struct Case {
+        const char* what;
+        int panelBits;
+        int dibBits;
+        model::ColourTable table;
+        bool fits;
+    };
+    model::ColourTable greysIn16(draw::GreyLevels());
+    const Case cases[] = {
+        {"16 colours, Windows order", 4, 4, draw::WindowsOrder16Colours(), true},
+        {"16 colours, panel order", 4, 4, draw::PanelOrder16Colours(), true},
+        {"256 colours on a 16-colour panel", 4, 8, draw::Default256Colours(), false},
+        {"256 colours on a 256-colour panel", 8, 8, draw::Default256Colours(), true},
+        {"16 colours on a 256-colour panel", 8, 4, draw::PanelOrder16Colours(), true},
+        {"grey levels on an 8-grey panel", 3, 4, draw::GreyLevels(), true},
+        {"grey levels on a 16-colour panel", 4, 4, draw::GreyLevels(), false},
+        {"16 colours on an 8-grey panel", 3, 4, draw::PanelOrder16Colours(), false},
+        {"monochrome pair", 4, 1, {0, 0xFFFFFF}, true},
+        {"a stranger's two colours", 4, 1, {0x0000FF, 0xFFFFFF}, false},
+    };
+    for (const Case& c : cases) {
+        panel.bits = c.panelBits;
+        const HGLOBAL dib = Own(MakePaletteDib(c.dibBits, c.table));
+        EXPECT_EQ(draw::DibUsesPanelPalette(dib), c.fits) << c.what;
+    }
+}
+
+TEST_F(PictureConversionTest, DamagedPicturesGiveNothingAndStayTheCallers) {
+    const HGLOBAL dib = Own(MakePaletteDib(8, draw::Default256Colours()));
+    const HGLOBAL damaged = Own(GlobalAlloc(GHND, 60));
+    std::memcpy(BytesOf(damaged).data(), BytesOf(dib).data(), 60);  // header and a bit of the table
+    EXPECT_EQ(draw::StretchDibToPanel(damaged, {3, 3}, true), 0u);
+    EXPECT_EQ(draw::ResizeDib(damaged, {3, 3}, true), 0u);
+    EXPECT_EQ(draw::ReduceDibColors(damaged, draw::Default256Colours(), 4, 0, true), 0u);
+    EXPECT_EQ(draw::ConvertDibTo32Bit(damaged), 0u);
+    EXPECT_FALSE(draw::DibUsesPanelPalette(damaged));
+    EXPECT_EQ(GlobalSize(damaged), 60u);  // not freed
+    for (model::Size size : {model::Size{0, 3}, model::Size{3, -1}, model::Size{1 << 20, 1 << 20}})
+        EXPECT_EQ(draw::ResizeDib(dib, size, false), 0u) << size.cx << "x" << size.cy;
+}
+
+TEST_F(PictureConversionTest, InstalledServicesAnswerForTheModel) {
+    draw::InstallModelPictureServices();
+    const model::PictureServices& services = model::CurrentPictureServices();
+    EXPECT_EQ(services.GetPaletteTable(4, 0), draw::PanelOrder16Colours());
+    const HGLOBAL dib = Own(MakePaletteDib(8, draw::Alternative256Colours()));
+    EXPECT_TRUE(services.HasPanelPalette(dib));
+    model::SetCurrentPictureServices(nullptr);
+    EXPECT_FALSE(model::CurrentPictureServices().HasPanelPalette(dib));
+}
+
+}  // namespace

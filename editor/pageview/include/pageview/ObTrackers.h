@@ -1,0 +1,66 @@
+// The selection of the page view: one tracker per selected object, in the
+// order of selection, with handles sized to the panel (4 x 4 pixels on
+// graphic panels, one character cell on character panels) at the zoom.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "afxui/CRectTracker.h"
+#include "pageview/PageViewGeometry.h"
+#include "pageview/PavOb.h"
+
+// The tracker of one selected object, in client pixels.
+class CObTracker : public CRectTracker {
+public:
+    CObTracker(const ViewMapping& mapping, int handleSize);
+    // The object's rectangle becomes the tracker's.
+    void Attach(CPavOb* object);
+    CPavOb* GetObject() const { return m_pObject; }
+    // The tracker's rectangle in panel units.
+    model::Rect GetPanelRect() const;
+    // Back to the object's rectangle.
+    void Reset();
+
+private:
+    const ViewMapping& m_mapping;
+    CPavOb* m_pObject = nullptr;
+};
+
+class CMultiObTracker {
+public:
+    CMultiObTracker(const ViewMapping& mapping, bool graphicPanel, model::Size cell);
+
+    // Handle size in client pixels at the current zoom.
+    model::Size GetHandleSize() const;
+    void Add(CPavOb* object);
+    bool Remove(CPavOb* object);
+    void Clear() { m_trackers.clear(); }
+    bool IsEmpty() const { return m_trackers.empty(); }
+    std::size_t GetCount() const { return m_trackers.size(); }
+    std::vector<CPavOb*> GetObjects() const;
+    CObDataChunkVector GetChunks() const;
+    // The object of the first tracker under the client point (its handles
+    // included); null for none.
+    CPavOb* HitTest(CPoint client) const;
+    CObTracker* Find(const CPavOb* object) const;
+    // The union of the trackers' rectangles in panel units; empty when
+    // nothing is selected.
+    model::Rect GetBounds() const;
+    // What to repaint: the bounds grown by 8 panel units, in client pixels,
+    // grown by 3 more.
+    CRect GetInvalidArea() const;
+    void Draw(CDC* dc) const;
+    void ResetAll();
+    // 0 after a move, 1 after a copy (Ctrl held when the drag ended).
+    int GetModeAfterDrag() const { return m_nMode; }
+    void SetModeAfterDrag(int mode) { m_nMode = mode; }
+    bool CanResizeAll() const;
+
+private:
+    const ViewMapping& m_mapping;
+    bool m_bGraphic;
+    model::Size m_cell;
+    std::vector<std::unique_ptr<CObTracker>> m_trackers;
+    int m_nMode = 0;
+};

@@ -1,0 +1,32 @@
+// The kinds of page objects: the insertion tool of each, its data chunk
+// class and the class of its editor object, in the order lookups walk them.
+#pragma once
+
+#include <memory>
+#include <span>
+
+#include "pageview/PavOb.h"
+
+struct ObjectKind {
+    UINT tool;
+    const char* chunkClass;
+    const char* editorClass;
+};
+
+// Tools named by the view itself.
+inline constexpr UINT TOOL_SELECTION_CURSOR = 33024;
+inline constexpr UINT TOOL_SELECTION = 33025;
+inline constexpr UINT TOOL_TEXT = 33019;
+inline constexpr UINT TOOL_NUMERIC_FIELD = 32780;
+
+std::span<const ObjectKind> ObjectKindTable();
+// The first row of the tool, or of the chunk's exact class; null for none.
+const ObjectKind* FindKindByTool(UINT tool);
+const ObjectKind* FindKindOfChunk(const CObDataChunk& chunk);
+
+// The editor object of a chunk; null for a class without a row.
+std::unique_ptr<CPavOb> CreateEditorObject(CObDataChunk* chunk);
+// A new chunk of the tool's class, initialised with its defaults and the
+// project's language count, inside its editor object; null for an unknown
+// tool or a class that cannot be created. The caller owns the chunk.
+std::unique_ptr<CPavOb> CreateObjectForTool(UINT tool, int languageCount);

@@ -1,0 +1,40 @@
+// What the page editing commands ask of the project document beyond the
+// reports of PavCommandHost: its pages by number, every page for project-wide
+// edits, its layer list and the data services the page lists call.
+#pragma once
+
+#include <vector>
+
+#include "pageview/LayerData.h"
+#include "pageview/PavCmd.h"
+#include "win32/types.h"
+
+class CPageData;
+namespace model {
+class PavimoDocServices;
+}
+
+class PageEditHost : public PavCommandHost {
+public:
+    // The page with the number: a project page below 32812, a special page
+    // from there on; null when there is none.
+    virtual CPageData* FindEntry(int pageNumber) = 0;
+    // Every project page, then every special page.
+    virtual std::vector<CPageData*> GetAllPages() = 0;
+    virtual CLayerList& GetLayerList() = 0;
+    // The services page lists hand to the chunks that join or leave them.
+    virtual model::PavimoDocServices* GetServices() = 0;
+    // Drops every reference to the object from the key-macro lists of the
+    // project (global keys, every page, the System special page); true when
+    // any was dropped, which makes the object's removal final.
+    virtual bool RemoveObjectKeyReferences(DWORD objectNumber) { return false; }
+    // Runs the command through the transaction model: nonzero when it ran.
+    // A command that did not run stays with the caller.
+    virtual int RunCommand(CPavCmd* command) = 0;
+    // The page the editor shows.
+    virtual int GetCurrentPageNumber() = 0;
+    // Windows that follow the project while they are open hear of every
+    // command the document runs or broadcasts.
+    virtual void AddModelObserver(IMvcObserver* observer) = 0;
+    virtual void RemoveModelObserver(IMvcObserver* observer) = 0;
+};

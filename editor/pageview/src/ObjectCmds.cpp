@@ -1,0 +1,372 @@
+#include "pageview/ObjectCmds.h"
+
+#include <algorithm>
+
+#include "model/PageData.h"
+#include "model/services/PanelDescription.h"
+#include "pageview/LayerCmds.h"
+#include "pageview/PageEditStrings.h"
+#include "pageview/PavOb.h"
+#include "win32/messagebox.h"
+
+namespace {
+
+std::unique_ptr<CObAttribSnapshot> SnapshotPage(CPageData* page, BYTE flags) {
+    return std::make_unique<CObAttribSnapshot>(page ? CollectPageObjectsExpanded(*page) : CObDataChunkVector{}, flags);
+}
+
+// Orders the page for drawing (by rank where the panel draws by rank, by the
+// page's own order elsewhere) and numbers the ranks 1, 2, 3 ...
+void SortPageByRank(CPageData& page) {
+    page.SortForPanel(false);
+    page.RebuildDrawList();
+}
+
+bool PanelDrawsByRank() { return model::CurrentPanelDescription().IsPixelAddressed(); }
+
+model::Rect Normalized(model::Rect r) {
+    if (r.left > r.right) std::swap(r.left, r.right);
+    if (r.top > r.bottom) std::swap(r.top, r.bottom);
+    return r;
+}
+
+}  // namespace
+
+// ---- insert one object -------------------------------------------------------
+
+CInsertObCmd::CInsertObCmd(PageEditHost* document, CObDataChunk* chunk, int pageNumber)
+    : CPageObjectCmd(document, pageNumber), m_pChunk(chunk), m_snapshot(SnapshotPage(findPage(), SNAP_RANK)) {
+    m_bUndoable = 1;
+    m_nLabelId = IDS_LABEL_INSERT_OBJECT;
+}
+
+CInsertObCmd::~CInsertObCmd() {
+    // Off the page only after an undo.
+    if (m_nState == PAVCMD_UNDONE) delete m_pChunk;
+}
+
+int CInsertObCmd::Execute() {
+    m_nState = PAVCMD_EXECUTED;
+    ++m_nCount;
+    CPageData* page = findPage();
+    if (!page || !m_pChunk) return 1;
+    page->AddObject(m_pDoc->GetServices(), m_pChunk, true, true);
+    m_pChunk->SetZOrder(kTopRank);
+    SortPageByRank(*page);
+    reportChange(m_pChunk);
+    return 1;
+}
+
+int CInsertObCmd::Unexecute() {
+    m_nState = PAVCMD_UNDONE;
+    CPageData* page = findPage();
+    if (!page || !m_pChunk) return 1;
+    page->RemoveObject(m_pDoc->GetServices(), m_pChunk->GetNumber(), false, true);
+    m_snapshot->Restore();
+    page->RebuildDrawList();
+    reportChange();
+    return 1;
+}
+
+// ---- insert a list -----------------------------------------------------------
+
+CInsertChunkListCmd::CInsertChunkListCmd(PageEditHost* document, CObDataChunkVector chunks, int pageNumber)
+    : CPageObjectCmd(document, pageNumber), m_snapshot(SnapshotPage(findPage(), SNAP_RANK)) {
+    for (CObDataChunk* chunk : chunks) {
+        if (IsChunkOfClass(chunk, "CDEntryData"))
+            delete chunk;
+        else if (chunk)
+            m_chunks.push_back(chunk);
+    }
+    m_bUndoable = m_chunks.empty() ? 0 : 1;
+    m_nLabelId = m_chunks.size() == 1 ? IDS_LABEL_INSERT_OBJECT : IDS_LABEL_INSERT_OBJECTS;
+}
+
+CInsertChunkListCmd::~CInsertChunkListCmd() {
+    if (m_nState == PAVCMD_UNDONE) m_chunks.DeleteAll();
+}
+
+int CInsertChunkListCmd::Execute() {
+    m_nState = PAVCMD_EXECUTED;
+    ++m_nCount;
+    CPageData* page = findPage();
+    if (!page || m_chunks.empty()) return 1;
+    page->AddObjects(m_pDoc->GetServices(), m_chunks);
+    if (PanelDrawsByRank()) {
+        const LONG first = kTopRank - static_cast<LONG>(m_chunks.size());
+        for (std::size_t i = 0; i < m_chunks.size(); ++i) m_chunks[i]->SetZOrder(first + static_cast<LONG>(i));
+    }
+    SortPageByRank(*page);
+    reportChange();
+    return 1;
+}
+
+int CInsertChunkListCmd::Unexecute() {
+    m_nState = PAVCMD_UNDONE;
+    CPageData* page = findPage();
+    if (!page || m_chunks.empty()) return 1;
+    page->RemoveObjects(m_pDoc->GetServices(), m_chunks, false);
+    m_snapshot->Restore();
+    page->RebuildDrawList();
+    reportChange();
+    return 1;
+}
+
+// ---- delete ------------------------------------------------------------------
+
+CDeleteObListCmd::CDeleteObListCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& selection)
+    : CPageObjectCmd(document, pageNumber), m_snapshot(SnapshotPage(findPage(), SNAP_RANK)) {
+    for (CObDataChunk* chunk : selection)
+        if (chunk && !IsChunkOfClass(chunk, "CDEntryData")) m_chunks.push_back(chunk);
+    m_chunks.ExpandGroups();
+    m_bUndoable = m_chunks.empty() ? 0 : 1;
+    m_nLabelId = m_chunks.size() == 1 ? IDS_LABEL_DELETE_OBJECT : IDS_LABEL_DELETE_OBJECTS;
+}
+
+CDeleteObListCmd::~CDeleteObListCmd() {
+    // Off the page only while executed.
+    if (m_nState == PAVCMD_EXECUTED) m_chunks.DeleteAll();
+}
+
+int CDeleteObListCmd::Execute() {
+    m_nState = PAVCMD_EXECUTED;
+    CPageData* page = findPage();
+    if (!page || m_chunks.empty()) return 1;
+    if (!page->IsSpecial()) {
+        // Key macros that named a deleted object cannot get it back.
+        bool referencesDropped = false;
+        for (CObDataChunk* chunk : m_chunks)
+            referencesDropped |= m_pDoc->RemoveObjectKeyReferences(chunk->GetNumber());
+        if (referencesDropped) SetUndoable(0);
+    }
+    page->RemoveObjects(m_pDoc->GetServices(), m_chunks, false);
+    reportChange();
+    return 1;
+}
+
+int CDeleteObListCmd::Unexecute() {
+    m_nState = PAVCMD_UNDONE;
+    CPageData* page = findPage();
+    if (!page || m_chunks.empty()) return 1;
+    page->AddObjects(m_pDoc->GetServices(), m_chunks);
+    m_snapshot->Restore();
+    page->RebuildDrawList();
+    reportChange();
+    return 1;
+}
+
+// ---- move and resize ---------------------------------------------------------
+
+CMoveObListCmd::CMoveObListCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& objects,
+                               EdgeOffsets offset)
+    : CMoveObListCmd(document, pageNumber, objects, std::vector<EdgeOffsets>{offset}, -1) {}
+
+CMoveObListCmd::CMoveObListCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& objects,
+                               std::vector<EdgeOffsets> offsets, int moveMode, bool dragInsideSelection)
+    : CPageObjectCmd(document, pageNumber),
+      m_chunks(objects),
+      m_offsets(std::move(offsets)),
+      m_nMoveMode(moveMode),
+      m_bDragInside(dragInsideSelection) {
+    for (CObDataChunk* chunk : m_chunks) m_before.push_back(chunk ? chunk->GetRect() : model::Rect{});
+    m_bUndoable = 1;
+    setLabel();
+}
+
+void CMoveObListCmd::setLabel() { m_nLabelId = m_chunks.size() == 1 ? IDS_LABEL_MOVE_OBJECT : IDS_LABEL_MOVE_OBJECTS; }
+
+model::Rect CMoveObListCmd::targetRect(std::size_t index, bool& pureMove) const {
+    const model::Rect r = m_chunks[index]->GetRect();
+    if (m_offsets.empty()) {
+        pureMove = true;
+        return r;
+    }
+    const EdgeOffsets& d = m_offsets[std::min(index, m_offsets.size() - 1)];
+    if (m_nMoveMode == 0 && m_bDragInside) {
+        pureMove = true;
+        return {r.left + d.left, r.top + d.top, r.right + d.left, r.bottom + d.top};
+    }
+    pureMove = d.left == d.right && d.top == d.bottom;
+    return Normalized({r.left + d.left, r.top + d.top, r.right + d.right, r.bottom + d.bottom});
+}
+
+bool CMoveObListCmd::staysOnPage(const CObDataChunk& chunk, const model::Rect& rect) const {
+    const bool field = chunk.IsDataField();
+    const bool bitmap = chunk.GetKindCode() == OBTYPE_BITMAP;
+    if (!field && !bitmap) return true;
+    const model::PanelDescription& panel = model::CurrentPanelDescription();
+    CPageData* page = findPage();
+    const int columns = page && page->GetColumns() ? page->GetColumns() : panel.TextColumns();
+    const int rows = page && page->GetRows() ? page->GetRows() : panel.TextRows();
+    // One pixel of slack on every side.
+    const model::Rect allowed{-1, -1, columns * panel.CharWidth() + 1, rows * panel.CharHeight() + 1};
+    auto inside = [&](LONG x, LONG y) {
+        return x >= allowed.left && x <= allowed.right && y >= allowed.top && y <= allowed.bottom;
+    };
+    if (inside(rect.left, rect.top) && inside(rect.right, rect.bottom)) return true;
+    MessageBox(nullptr, field ? kFieldOutsidePageText : kBitmapOutsidePageText, nullptr, MB_OK);
+    return false;
+}
+
+int CMoveObListCmd::Execute() {
+    if (m_chunks.empty()) return 0;
+    // Every chunk is checked before any moves: a refusal leaves the whole
+    // selection where it was.
+    std::vector<model::Rect> targets(m_chunks.size());
+    std::vector<bool> takes(m_chunks.size(), false);
+    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
+        bool pureMove = false;
+        targets[i] = targetRect(i, pureMove);
+        if (!pureMove && !m_chunks[i]->IsSizeValid(targets[i])) continue;
+        if (pureMove && !staysOnPage(*m_chunks[i], targets[i])) return 0;
+        takes[i] = true;
+    }
+    for (std::size_t i = 0; i < m_chunks.size(); ++i)
+        if (takes[i]) m_chunks[i]->SetRectExact(targets[i]);
+    m_nState = PAVCMD_EXECUTED;
+    if (CPageData* page = findPage()) page->RebuildDrawList();
+    reportChange();
+    return 1;
+}
+
+int CMoveObListCmd::Unexecute() {
+    if (m_chunks.empty()) return 1;
+    m_nState = PAVCMD_UNDONE;
+    for (std::size_t i = 0; i < m_chunks.size(); ++i) m_chunks[i]->SetRectExact(m_before[i]);
+    if (CPageData* page = findPage()) page->RebuildDrawList();
+    reportChange();
+    return 1;
+}
+
+// ---- change ------------------------------------------------------------------
+
+CChangeObListCmd::CChangeObListCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& objects,
+                                   const CObDataChunkVector& newStates)
+    : CPageObjectCmd(document, pageNumber), m_snapshot(SnapshotPage(findPage(), SNAP_NUMBER)) {
+    for (CObDataChunk* object : objects) {
+        m_numbers.push_back(object ? object->GetNumber() : 0);
+        m_oldStates.push_back(object ? object->Clone() : nullptr);
+    }
+    for (CObDataChunk* state : newStates) m_newStates.push_back(state ? state->Clone() : nullptr);
+    m_bUndoable = 1;
+    m_nLabelId = objects.size() == 1 ? IDS_LABEL_CHANGE_OBJECT : IDS_LABEL_CHANGE_OBJECTS;
+}
+
+CChangeObListCmd::~CChangeObListCmd() {
+    m_newStates.DeleteAll();
+    m_oldStates.DeleteAll();
+}
+
+void CChangeObListCmd::apply(const CObDataChunkVector& states) {
+    CPageData* page = findPage();
+    if (!page) return;
+    CObDataChunkVector live;
+    for (DWORD number : m_numbers)
+        if (CObDataChunk* object = page->FindObject(number)) live.push_back(object);
+    // Pairs only line up when every object was found.
+    if (live.size() == states.size())
+        for (std::size_t i = 0; i < live.size(); ++i)
+            if (states[i]) page->ReplaceObject(m_pDoc->GetServices(), live[i], states[i]);
+    m_numbers.clear();
+    for (CObDataChunk* object : live) m_numbers.push_back(object->GetNumber());
+}
+
+int CChangeObListCmd::Execute() {
+    m_nState = PAVCMD_EXECUTED;
+    if (!findPage()) return 1;
+    apply(m_newStates);
+    reportChange();
+    return 1;
+}
+
+int CChangeObListCmd::Unexecute() {
+    m_nState = PAVCMD_UNDONE;
+    if (!findPage()) return 1;
+    apply(m_oldStates);
+    m_snapshot->Restore();
+    reportChange();
+    return 1;
+}
+
+// ---- change one object ---------------------------------------------------------
+
+CChangeObCmd::CChangeObCmd(PageEditHost* document, int pageNumber, CPavOb* viewObject, CObDataChunk* chunk,
+                           const CObDataChunk* newState)
+    : CPageObjectCmd(document, pageNumber),
+      m_pViewObject(viewObject),
+      m_pOldState(chunk ? chunk->Clone() : nullptr),
+      m_pNewState(newState ? newState->Clone() : nullptr),
+      m_nNumber(chunk ? chunk->GetNumber() : 0),
+      m_snapshot(SnapshotPage(findPage(), SNAP_NUMBER)) {
+    m_bUndoable = 1;
+    m_nLabelId = IDS_LABEL_CHANGE_OBJECT;
+}
+
+CChangeObCmd::~CChangeObCmd() {
+    delete m_pOldState;
+    delete m_pNewState;
+}
+
+CObDataChunk* CChangeObCmd::GetChangedObject() const {
+    CPageData* page = findPage();
+    return page ? page->FindObject(m_nNumber) : nullptr;
+}
+
+void CChangeObCmd::apply(const CObDataChunk* state) {
+    CPageData* page = findPage();
+    CObDataChunk* live = page ? page->FindObject(m_nNumber) : nullptr;
+    if (!m_pOldState || !m_pNewState || !live) return;
+    // The page takes a copy: the command's clone stays its own.
+    std::unique_ptr<CObDataChunk> copy(state->Clone());
+    if (!copy) return;
+    page->ReplaceObject(m_pDoc->GetServices(), live, copy.get());
+    if (m_nState == PAVCMD_UNDONE) m_snapshot->Restore();
+    m_nNumber = live->GetNumber();
+    page->RebuildDrawList();
+    reportChange();
+}
+
+int CChangeObCmd::Execute() {
+    m_nState = PAVCMD_EXECUTED;
+    ++m_nCount;
+    apply(m_pNewState);
+    return 1;
+}
+
+int CChangeObCmd::Unexecute() {
+    m_nState = PAVCMD_UNDONE;
+    apply(m_pOldState);
+    return 1;
+}
+
+// ---- typing into a new text ----------------------------------------------------
+
+namespace {
+
+bool IsStaticText(const CObDataChunk* chunk) { return IsChunkOfClass(chunk, "CStaticText"); }
+
+}  // namespace
+
+bool MergeTypedTextIntoInsert(MvcCommand* lastDone, CPavCmd* command, PavCommandHost* document) {
+    // 0 nothing pending, 1 a text was just inserted, 2 its change is merged.
+    static int textMergeState = 0;
+    auto* insert = dynamic_cast<CInsertObCmd*>(command);
+    auto* change = dynamic_cast<CChangeObCmd*>(command);
+    if (insert && IsStaticText(insert->GetChunk())) {
+        textMergeState = 1;
+        return false;
+    }
+    if (textMergeState != 1 || !change || !IsStaticText(change->GetNewState())) {
+        textMergeState = 0;
+        return false;
+    }
+    textMergeState = 2;
+    auto* inserted = dynamic_cast<CInsertObCmd*>(lastDone);
+    CObDataChunk* chunk = inserted ? inserted->GetChunk() : nullptr;
+    if (!IsStaticText(chunk) || chunk->GetNumber() != change->GetNewState()->GetNumber()) return false;
+    chunk->CopyNumbers(*change->GetNewState());
+    if (const sOBHDR* record = chunk->GetRecord()) chunk->RememberStyle(*record);
+    document->OnCommandExecuted(chunk, change, nullptr, 1);
+    delete change;
+    return true;
+}

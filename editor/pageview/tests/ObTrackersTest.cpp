@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ModelTestSupport.h"
+#include "pageview/ObTrackers.h"
+
+namespace {
+
+class ObTrackersTest : public ::testing::Test {
+protected:
+    CPavOb* Object(model::Rect rect) {
+        chunks_.push_back(std::make_unique<TestObject>(10, 6, rect));
+        objects_.push_back(std::make_unique<CGenericPavOb>(chunks_.back().get(), "Text"));
+        return objects_.back().get();
+    }
+
+    ModelEnvironment env;
+    ViewMapping mapping{{10, 0}, 200};
+
+private:
+    std::vector<std::unique_ptr<TestObject>> chunks_;
+    std::vector<std::unique_ptr<CPavOb>> objects_;
+};
+
+TEST_F(ObTrackersTest, HandlesFollowThePanelAndTheZoom) {
+    EXPECT_EQ(CMultiObTracker(mapping, true, {6, 8}).GetHandleSize(), (model::Size{8, 8}));
+    EXPECT_EQ(CMultiObTracker(mapping, false, {6, 8}).GetHandleSize(), (model::Size{12, 16}));
+}
+
+TEST_F(ObTrackersTest, TheSelectionKeepsItsOrderAndBounds) {
+    CMultiObTracker selection(mapping, true, {6, 8});
+    EXPECT_TRUE(selection.GetBounds().IsEmpty());
+    CPavOb* a = Object({20, 10, 30, 20});
+    CPavOb* b = Object({40, 0, 50, 8});
+    selection.Add(b);
+    selection.Add(a);
+    selection.Add(b);  // once only
+    EXPECT_EQ(selection.GetObjects(), (std::vector<CPavOb*>{b, a}));
+    EXPECT_EQ(selection.GetBounds(), (model::Rect{20, 0, 50, 20}));
+    // (20 - 10) * 2 = 20: the tracker lies in client pixels.
+    EXPECT_EQ(selection.HitTest(CPoint(21, 21)), a);
+    EXPECT_EQ(selection.HitTest(CPoint(200, 200)), nullptr);
+    EXPECT_EQ(selection.GetInvalidArea(), CRect(1, -19, 99, 59));
+    EXPECT_TRUE(selection.Remove(b));
+    EXPECT_FALSE(selection.Remove(b));
+    EXPECT_EQ(selection.GetCount(), 1u);
+    EXPECT_TRUE(selection.CanResizeAll());
+}
+
+}  // namespace

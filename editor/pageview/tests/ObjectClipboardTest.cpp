@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "ModelTestSupport.h"
+#include "afxui/COleDataSource.h"
+#include "model/GroupData.h"
+#include "model/StaticText.h"
+#include "model/fields/DynGraphicField.h"
+#include "model/touch/TimeBoxData.h"
+#include "pageview/ObjectClipboard.h"
+
+namespace {
+
+class ObjectClipboardTest : public ::testing::Test {
+protected:
+    TestObject* Object(model::Rect rect, LONG rank) {
+        objects_.push_back(std::make_unique<TestObject>(10, 6, rect));
+        objects_.back()->SetZOrder(rank);
+        return objects_.back().get();
+    }
+    std::vector<BYTE> Archive(int count) {
+        CObDataChunkVector chunks;
+        for (int i = 0; i < count; ++i) chunks.push_back(Object({i, 0, i + 6, 8}, i));
+        return WriteChunkArchive(chunks, {6, 8, false});
+    }
+
+    ModelEnvironment env;
+    std::vector<std::unique_ptr<TestObject>> objects_;
+};
+
+TEST_F(ObjectClipboardTest, ChunksTravelUnderTheFormatOfTheirClass) {
+    CTTFText text;
+    CTimeBoxData box;
+    CDynGraphicField graphic;
+    CGroupData group;
+    TestObject plain;
+    EXPECT_EQ(ObFormatOfChunk(text, true), ObFormat::Text);
+    EXPECT_EQ(ObFormatOfChunk(box, true), ObFormat::Dyn) << "before the touch cells it derives from";
+    EXPECT_EQ(ObFormatOfChunk(graphic, true), ObFormat::DynGraphic) << "before the other fields";
+    EXPECT_EQ(ObFormatOfChunk(group, false), ObFormat::Group) << "before the shapes it derives from";
+    EXPECT_EQ(ObFormatOfChunk(plain, false), ObFormat::Text) << "a chunk without a format of its own";
+    EXPECT_STREQ(ObFormatName(ObFormat::CharShape), "PavCharShapeOb");
+    EXPECT_NE(ObFormatId(ObFormat::Svg), 0u);
+    EXPECT_EQ(ObFormatId(ObFormat::Svg), ObFormatId(ObFormat::Svg));
+}
+
+TEST_F(ObjectClipboardTest, ACopyGoesUnderTheFormatOfTheLastObjectInDrawingOrder) {
+    CTimeBoxData box;
+    box.SetZOrder(1);
+    CTTFText text;
+    text.SetZOrder(2);
+    COleDataSource source;
+    ASSERT_TRUE(CopyChunksToDataSource(source, CObDataChunkVector{&text, &box}, {6, 8, false}));
+    EXPECT_TRUE(source.IsDataAvailable(ObFormatId(ObFormat::Text)));
+    EXPECT_FALSE(source.IsDataAvailable(ObFormatId(ObFormat::Dyn)));
+    COleDataSource nothing;
+    EXPECT_FALSE(CopyChunksToDataSource(nothing, CObDataChunkVector{}, {6, 8, false}));
+}
+
+TEST_F(ObjectClipboardTest, AGroupIsFollowedByItsMembersInDrawingOrder) {
+    TestObject* a = Object({0, 0, 6, 8}, 3);
+    TestObject* b = Object({6, 0, 12, 8}, 1);
+    CGroupData group;
+    group.AddMember(a, true);
+    group.AddMember(b, true);
+    group.SetZOrder(5);
+    TestObject* loose = Object({20, 0, 26, 8}, 4);
+    EXPECT_EQ(CollectChunksForCopy(CObDataChunkVector{&group, loose}), (CObDataChunkVector{b, a, loose, &group}));
+    group.ClearMembers();
+}
+
+TEST_F(ObjectClipboardTest, AnArchiveReadsBackWithItsPanel) {
+    TestObject* a = Object({1, 2, 7, 10}, 1);
+    a->GetRecord()->layer = 3;
+    const std::vector<BYTE> bytes = WriteChunkArchive(CObDataChunkVector{a, Object({0, 0, 6, 8}, 2)}, {6, 8, true});
+    // count, then the chunks, then the three panel words
+    EXPECT_EQ(bytes[0] | bytes[1] << 8, 2);
+    EXPECT_EQ(std::vector<BYTE>(bytes.end() - 6, bytes.end()), (std::vector<BYTE>{6, 0, 8, 0, 1, 0}));
+
+    ChunkArchiveContent content;
+    ASSERT_EQ(ReadChunkArchive(bytes, 0, content), ArchiveReadResult::Ok);
+    ASSERT_EQ(content.chunks.size(), 2u);
+    auto* first = dynamic_cast<TestObject*>(content.chunks[0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(WORD{first->GetRecord()->layer}, 3);
+    EXPECT_EQ(first->GetRect(), (model::Rect{1, 2, 7, 10}));
+    EXPECT_TRUE(content.hasPanel);
+    EXPECT_EQ(content.panel.cellWidth, 6);
+    EXPECT_TRUE(content.panel.graphic);
+}
+
+TEST_F(ObjectClipboardTest, OlderArchivesEndAfterTheirChunks) {
+    TestObject* old = Object({0, 0, 6, 8}, 1);
+    old->SetVersion(0x0100);
+    std::vector<BYTE> bytes = WriteChunkArchive(CObDataChunkVector{old}, {6, 8, false});
+    bytes.resize(bytes.size() - 6);
+    ChunkArchiveContent content;
+    ASSERT_EQ(ReadChunkArchive(bytes, 0, content), ArchiveReadResult::Ok);
+    EXPECT_FALSE(content.hasPanel);
+}
+
+TEST_F(ObjectClipboardTest, ThePageLimitIsCheckedBeforeAnyChunkIsRead) {
+    const std::vector<BYTE> bytes = Archive(5);
+    ChunkArchiveContent content;
+    EXPECT_EQ(ReadChunkArchive(bytes, 1996, content), ArchiveReadResult::TooManyObjects);
+    EXPECT_TRUE(content.chunks.empty());
+    EXPECT_EQ(ReadChunkArchive(bytes, 1995, content), ArchiveReadResult::Ok);
+    // A hostile count alone is refused the same way.
+    std::vector<BYTE> huge = bytes;
+    huge[0] = 0xFF;
+    huge[1] = 0xFF;
+    EXPECT_EQ(ReadChunkArchive(huge, 0, content), ArchiveReadResult::TooManyObjects);
+}
+
+TEST_F(ObjectClipboardTest, ShortOrForeignArchivesPasteNothing) {
+    const std::vector<BYTE> good = Archive(2);
+    ChunkArchiveContent content;
+    for (std::size_t length = 0; length + 6 < good.size(); ++length) {
+        const std::vector<BYTE> shorter(good.begin(), good.begin() + length);
+        EXPECT_EQ(ReadChunkArchive(shorter, 0, content), ArchiveReadResult::Invalid) << length;
+        EXPECT_TRUE(content.chunks.empty());
+    }
+
+    // The second object refers back to the first: the same chunk twice.
+    const std::vector<BYTE> one = Archive(1);
+    std::vector<BYTE> twice(one.begin(), one.end() - 6);
+    twice[0] = 2;
+    twice.insert(twice.end(), {2, 0});
+    twice.insert(twice.end(), one.end() - 6, one.end());
+    EXPECT_EQ(ReadChunkArchive(twice, 0, content), ArchiveReadResult::Invalid);
+
+    // A data chunk that is no page object, and a class nobody knows.
+    for (const char* name : {"CDataChunk", "CNoSuchClass"}) {
+        std::vector<BYTE> foreign = {1, 0, 0xFF, 0xFF, 0, 0, static_cast<BYTE>(std::strlen(name)), 0};
+        foreign.insert(foreign.end(), name, name + std::strlen(name));
+        foreign.insert(foreign.end(), {1, 1});
+        EXPECT_EQ(ReadChunkArchive(foreign, 0, content), ArchiveReadResult::Invalid) << name;
+    }
+    // A null object.
+    EXPECT_EQ(ReadChunkArchive(std::vector<BYTE>{1, 0, 0, 0}, 0, content), ArchiveReadResult::Invalid);
+}
+
+TEST(ObjectPaste, TextSizesInCells) {
+    struct Case {
+        const char* text;
+        model::Size cells;
+    };
+    const Case cases[] = {
+        {"AB\r\nCD", {3, 2}},
+        {"ABC", {4, 1}},
+        {"A\nLONGER\nX", {6, 3}},
+        {"", {1, 1}},
+        {"\n", {0, 2}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TextPasteCells(c.text), c.cells) << c.text;
+}
+
+TEST(ObjectPaste, CharacterCellsRescaleToThisPanel) {
+    const ArchivePanel characterPanel{6, 8, false};
+    EXPECT_EQ(RescaleFromSourceCells({12, 16, 24, 32}, characterPanel, 8, 16), (model::Rect{16, 32, 32, 64}));
+    EXPECT_EQ(RescaleFromSourceCells({12, 16, 24, 32}, {0, 0, false}, 8, 16), (model::Rect{12, 16, 24, 32}))
+        << "a hostile cell size of 0 leaves the rectangle as it is";
+}
+
+}  // namespace

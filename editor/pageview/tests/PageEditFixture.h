@@ -1,0 +1,121 @@
+// A document double for the page editing commands: real pages with test
+// objects, a layer list, and a log of what the commands reported.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "ModelTestSupport.h"
+#include "model/ChunkNumbering.h"
+#include "model/GroupData.h"
+#include "model/PageData.h"
+#include "pageview/PageEditHost.h"
+
+// Stands for the data-entry objects, which stay when their layer goes.
+class CDEntryData : public TestObject {
+    DECLARE_DYNAMIC(CDEntryData)
+
+public:
+    using TestObject::TestObject;
+};
+
+class FakePageHost;
+
+// The data services over the host's pages: objects joining a page get the
+// first free object number of the project, as in the editor.
+class PagesDocument : public FakeDocument {
+public:
+    explicit PagesDocument(FakePageHost& host) : host_(host) {}
+    int CountObjectUses(CObDataChunkVector& list) override;
+
+private:
+    FakePageHost& host_;
+};
+
+class FakePageHost : public PageEditHost {
+public:
+    CPageData* FindEntry(int pageNumber) override {
+        for (auto& page : pages)
+            if (page->GetPageNumber() == pageNumber) return page.get();
+        return nullptr;
+    }
+    std::vector<CPageData*> GetAllPages() override {
+        std::vector<CPageData*> all;
+        for (auto& page : pages) all.push_back(page.get());
+        return all;
+    }
+    CLayerList& GetLayerList() override { return layers; }
+    model::PavimoDocServices* GetServices() override { return &services; }
+    bool RemoveObjectKeyReferences(DWORD number) override {
+        return std::count(keyReferences.begin(), keyReferences.end(), number) > 0;
+    }
+    int RunCommand(CPavCmd* command) override {
+        command->SetState(PAVCMD_EXECUTED);
+        const int result = command->Execute();
+        if (result) ran.emplace_back(command);
+        return result;
+    }
+    int GetCurrentPageNumber() override { return 1; }
+    void AddModelObserver(IMvcObserver* observer) override { observers.push_back(observer); }
+    void RemoveModelObserver(IMvcObserver* observer) override { std::erase(observers, observer); }
+    void BroadcastCommand(CPavCmd* command) override { broadcasts.push_back(command->GetTypeID()); }
+    void NotifyObservers(void*, MvcCommand*) override {}
+    void OnCommandExecuted(void*, CPavCmd* command, void*, int flag) override {
+        ++modifications;
+        if (flag == 1) BroadcastCommand(command);
+    }
+
+    std::vector<std::unique_ptr<CPageData>> pages;
+    PagesDocument services{*this};
+    CLayerList layers = MakeDefaultLayers();
+    std::vector<DWORD> keyReferences;
+    std::vector<UINT> broadcasts;
+    std::vector<std::unique_ptr<CPavCmd>> ran;
+    std::vector<IMvcObserver*> observers;
+    int modifications = 0;
+};
+
+class PageEditTest : public ::testing::Test {
+protected:
+    PageEditTest() {
+        host.pages.push_back(std::make_unique<CPageData>(1));
+        host.pages.push_back(std::make_unique<CPageData>(2));
+    }
+    ~PageEditTest() override {
+        for (auto& page : host.pages) {
+            CObDataChunkVector all;
+            page->CollectObjects(all);
+            page->RemoveObjects(nullptr, all, true);
+        }
+    }
+
+    CPageData& Page(int number = 1) { return *host.FindEntry(number); }
+
+    // A static text (kind 10) or another kind, on the layer, at the rank.
+    TestObject* Add(model::Rect rect, WORD layer = 0, LONG rank = 0, int page = 1, BYTE kind = 10) {
+        auto* object = new TestObject(kind, 6, rect);
+        object->GetRecord()->layer = layer;
+        object->SetZOrder(rank);
+        EXPECT_TRUE(Page(page).AddObject(&host.services, object, false, true));
+        return object;
+    }
+    // A new chunk with a number no object of the project uses.
+    template <class T = TestObject>
+    T* Make(model::Rect rect, BYTE kind = 10) {
+        auto* object = new T(kind, 6, rect);
+        object->SetNumber(CObDataChunk::GetFreeObjectNumber(&host.services, model::NextChunkNumber()));
+        return object;
+    }
+
+    static std::vector<LONG> Ranks(const std::vector<CObDataChunk*>& objects) {
+        std::vector<LONG> ranks;
+        for (CObDataChunk* object : objects) ranks.push_back(object->GetZOrder());
+        return ranks;
+    }
+
+    ModelEnvironment env;
+    FakePageHost host;
+};

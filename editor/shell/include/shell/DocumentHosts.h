@@ -1,0 +1,72 @@
+// The services the data model asks of the editor, installed by the project
+// document for as long as it holds a project: the document itself, the
+// panel description of the project's panel model, the field host (second
+// protocol, panel network), the touch host (internal variables), the alarm
+// host (messages), the language host (changes mark the document) and the
+// document's second-protocol, recipe and panel-model chunks. Destroying the
+// hosts restores the built-in answers.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "model/services/AlarmHost.h"
+#include "model/services/DisplayRecordPanel.h"
+#include "model/services/FieldHost.h"
+#include "model/services/LanguageHost.h"
+#include "model/services/TouchHost.h"
+#include "shell/DocumentChunks.h"
+
+class CDocumentHosts {
+public:
+    // `onModified` runs when a chunk reports a change of its own.
+    CDocumentHosts(CDocumentChunks& chunks, std::function<void()> onModified);
+    CDocumentHosts(const CDocumentHosts&) = delete;
+    CDocumentHosts& operator=(const CDocumentHosts&) = delete;
+    ~CDocumentHosts();
+
+private:
+    class Fields : public model::FieldHost {
+    public:
+        explicit Fields(CDocumentChunks& chunks) : chunks_(chunks) {}
+        bool SecondProtocolOn() const override { return chunks_.secondProtocol.IsInUse(); }
+        bool HasNetworkNodes() const override { return chunks_.netNodes->HasNetworkNodes(); }
+        void AddVariableUse(const std::string& name) override { chunks_.variables.AddReference(name); }
+        void ReleaseVariableUse(const std::string& name) override { chunks_.variables.ReleaseReference(name); }
+        void ReplaceVariableUse(const std::string& previous, const std::string& current) override {
+            chunks_.variables.ReplaceReference(previous, current);
+        }
+
+    private:
+        CDocumentChunks& chunks_;
+    };
+    class Touch : public model::TouchHost {
+    public:
+        explicit Touch(CDocumentChunks& chunks) : chunks_(chunks) {}
+        CInternalVarList* GetInternalVarList() override { return &chunks_.variables; }
+
+    private:
+        CDocumentChunks& chunks_;
+    };
+    class Alarms : public model::AlarmHost {
+    public:
+        void ShowMessage(const std::string& text) override;
+    };
+    class Languages : public model::LanguageHost {
+    public:
+        explicit Languages(std::function<void()> onModified) : onModified_(std::move(onModified)) {}
+        void SetModified() override {
+            if (onModified_) onModified_();
+        }
+
+    private:
+        std::function<void()> onModified_;
+    };
+
+    CDocumentChunks& chunks_;
+    model::DisplayRecordPanel panel_;
+    Fields fields_;
+    Touch touch_;
+    Alarms alarms_;
+    Languages languages_;
+};

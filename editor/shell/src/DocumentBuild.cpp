@@ -1,0 +1,145 @@
+// The project document's side of building its chunks from the project image
+// and committing them back.
+#include <cstring>
+#include <filesystem>
+
+#include "model/PanelDisplayData.h"
+#include "model/ProjectChunks.h"
+#include "model/services/PanelDescription.h"
+#include "model/BitmapData.h"
+#include "shell/DocumentLoad.h"
+#include "shell/ImageBitmaps.h"
+#include "shell/KeyMacroLists.h"
+#include "shell/PanelModelFiles.h"
+#include "shell/ProjectData.h"
+#include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
+#include "shell/SpecialPageTable.h"
+#include "win32/messagebox.h"
+
+namespace {
+
+// Panel model block: model number, firmware major and minor, and the count
+// that is 0 until the block was filled.
+constexpr std::size_t kModelNumberAt = 4;
+constexpr std::size_t kFirmwareMajorAt = 6;
+constexpr std::size_t kFirmwareMinorAt = 7;
+constexpr std::size_t kFilledCountAt = 102;
+// Macros of opcode 173 take the firmware's form above this version.
+constexpr int kMacroAdaptionVersion = 530;
+
+WORD ReadWord(const BYTE* bytes, std::size_t at) {
+    WORD value = 0;
+    std::memcpy(&value, bytes + at, sizeof value);
+    return value;
+}
+
+std::string ProgramFolder() {
+    CString ini;
+    if (CPavimoApp* app = PavGetApp()) app->GetIniFileName(ini);
+    return std::filesystem::path(ini.GetString()).parent_path().string();
+}
+
+// The project's firmware version against the versions its panel model file
+// lists; the version stays as it is when no file describes the panel.
+FirmwareReconciliation ReconcileWithModelFile(const sPROJECT& project, bool quiet) {
+    const BYTE* block = model::GetPanelModelBlock(project);
+    const bool filled = block != nullptr && ReadWord(block, kFilledCountAt) > 0;
+    const int version = filled ? block[kFirmwareMajorAt] * 100 + block[kFirmwareMinorAt] : 0;
+    const int modelNumber = filled ? ReadWord(block, kModelNumberAt) : 0;
+    const std::string file = FindPanelModelFile(modelNumber, ProgramFolder());
+    if (file.empty()) return {version, 0, {}};
+    return ReconcileFirmwareVersion(version, ListFirmwareVersions(file), quiet);
+}
+
+void StoreFirmwareVersion(sPROJECT& project, int version) {
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    display.firmwareMajor = static_cast<BYTE>(version / 100);
+    display.firmwareMinor = static_cast<BYTE>(version % 100);
+    if (BYTE* block = model::GetPanelModelBlock(project)) {
+        block[kFirmwareMajorAt] = display.firmwareMajor;
+        block[kFirmwareMinorAt] = display.firmwareMinor;
+    }
+}
+
+// Pictures of an old project on a panel with 256-colour objects of the
+// 8-colour display kind are fitted to the panel firmware.
+constexpr WORD kDisplay256Colours = 0x0200;
+constexpr WORD kConvertedDisplayKind = 8;
+
+bool ImportedPicturesNeedConversion() {
+    const sDISPLAYREC& display = model::CurrentDisplayRecord();
+    return (display.displayFlags & kDisplay256Colours) != 0 && display.colourCode == kConvertedDisplayKind;
+}
+
+void ConvertImportedPictures(CDocumentChunks& chunks, int version) {
+    for (CPageVector* list : {&chunks.chunks.pages, static_cast<CPageVector*>(&chunks.chunks.specialPages)})
+        for (CPageData* page : *list)
+            for (CObDataChunk* object : page->GetList(model::PageList::Bitmaps)) {
+                auto* bitmap = static_cast<CBitmapData*>(object);
+                const HGLOBAL converted = ConvertImageBitmap(bitmap->GetDibHandle(), version);
+                if (converted != bitmap->GetDibHandle()) bitmap->SetDibHandle(converted);
+            }
+}
+
+}  // namespace
+
+BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
+    if (project == nullptr) return TRUE;
+    if (!m_pChunks) {
+        m_pChunks = std::make_unique<CDocumentChunks>();
+        m_pHosts = std::make_unique<CDocumentHosts>(*m_pChunks, [this] { SetDataChanged(TRUE); });
+    }
+    const FirmwareReconciliation firmware = ReconcileWithModelFile(*project, quiet != FALSE);
+    // The key macros are read by the chunks: their table is cleaned and
+    // fitted to the firmware first.
+    CleanKeyMacroTable(*project);
+    if (firmware.version > kMacroAdaptionVersion) AdaptMacrosToFirmware(*project, firmware.version);
+    m_pChunks->BuildChunks(*project, m_bImporting != FALSE);
+    // The pictures are converted where the chunks hold them; the next commit
+    // writes them into the bitmap table.
+    if (m_bImporting && ImportedPicturesNeedConversion()) ConvertImportedPictures(*m_pChunks, firmware.version);
+    if (firmware.version != 0) StoreFirmwareVersion(*project, firmware.version);
+    if (!firmware.message.empty()) MessageBox(nullptr, firmware.message.c_str(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
+    return TRUE;
+}
+
+int CPavimoDoc::GetCommitTarget() const {
+    return model::CurrentPanelDescription().IsPixelAddressed() ? kCommitGraphicPanel : kCommitTextPanel;
+}
+
+void CPavimoDoc::CommitToImage(int target) {
+    if (m_pChunks && m_pProject != nullptr) m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
+}
+
+void CPavimoDoc::SetImageExport(BOOL on, LPCSTR exportPath, BOOL noList) {
+    m_bImageExport = on;
+    m_bNoSvgList = on && noList;
+    m_strExportPath = on && exportPath != nullptr ? exportPath : "";
+}
+
+BOOL CPavimoDoc::BuildFromRomImage() {
+    if (m_pProject == nullptr) m_pProject = g_pProject;
+    BuildFromImage(g_pProject, FALSE);
+    if (m_pChunks && g_pProject != nullptr) m_pChunks->LoadMessageFieldTable(*g_pProject);
+    return TRUE;
+}
+
+// The chunks go before the image they were built from.
+void CPavimoDoc::releaseChunks() {
+    m_pHosts.reset();
+    m_pChunks.reset();
+}
+
+int CPavimoDoc::GetFitZoom() const {
+    constexpr int kLeastZoom = 50;
+    const std::vector<CView*>& views = GetViews();
+    CFrameWnd* frame = views.empty() ? nullptr : views.front()->GetParentFrame();
+    if (frame == nullptr) return kLeastZoom;
+    CRect client;
+    frame->GetClientRect(&client);
+    const sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const int columns = m_pMirakWindow ? m_pMirakWindow->GetPageColumnCount() : display.columns;
+    const int rows = m_pMirakWindow ? m_pMirakWindow->GetPageRowCount() : display.rows;
+    return FitZoom(client.Width(), client.Height(), columns * display.charWidth, rows * display.charHeight);
+}

@@ -1,0 +1,462 @@
+// Projects with objects of every family go through the editor's save, close
+// and open: the reopened document holds the same pages, objects, key macros
+// and languages, on character panels and on graphic panels; within one load
+// two saves write the same data file.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+// Before the window layer, whose Qt headers define "slots".
+#include "model/touch/PushTouchCellData.h"
+
+#include "EditorFixture.h"
+#include "afxui/CFileDialog.h"
+#include "model/BitmapData.h"
+#include "model/FontData.h"
+#include "model/PanelDisplayData.h"
+#include "model/ProjectChunks.h"
+#include "model/ShapeData.h"
+#include "model/fields/FieldRec.h"
+#include "model/fields/MsgString.h"
+#include "model/fields/MsgTextField.h"
+#include "model/fields/TrueTypeMessageBlock.h"
+#include "model/macros/MacroKeyData.h"
+#include "sDISPLAYREC.h"
+#include "sBITMAPENTRY.h"
+#include "shell/DocumentChunks.h"
+#include "shell/PanelFontSwitches.h"
+#include "shell/PanelModelFiles.h"
+#include "shell/PavimoDoc.h"
+#include "shell/SpecialPageTable.h"
+#include "shell/ProjectData.h"
+#include "win32/memory.h"
+
+namespace {
+
+std::string readText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A 1-bit 8 x 8 picture whose pixels follow the seed.
+HGLOBAL Dib(BYTE seed) {
+    const DWORD size = 40 + 8 + 4 * 8;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
+    const DWORD header = 40;
+    const LONG side = 8;
+    const WORD bits = 1;
+    std::memcpy(bytes, &header, 4);
+    std::memcpy(bytes + 4, &side, 4);
+    std::memcpy(bytes + 8, &side, 4);
+    bytes[12] = 1;
+    std::memcpy(bytes + 14, &bits, 2);
+    for (DWORD i = 40; i < size; ++i) bytes[i] = static_cast<BYTE>(seed * 7 + i);
+    GlobalUnlock(block);
+    return block;
+}
+
+// What a page holds, in a form that compares.
+struct ObjectView {
+    int page;
+    BYTE kind;
+    DWORD number;
+    model::Rect rect;
+    std::string detail;
+    bool operator==(const ObjectView&) const = default;
+};
+void PrintTo(const ObjectView& v, std::ostream* os) {
+    *os << "{p" << v.page << " k" << int(v.kind) << " n" << v.number << " " << v.rect.left << "," << v.rect.top << "," << v.rect.right << "," << v.rect.bottom << " " << v.detail << "}";
+}
+
+// Character pages keep the numbers of some objects only: there the view
+// leaves numbers out (they are checked to be unique).
+std::vector<ObjectView> ViewOf(const CDocumentChunks& chunks, bool withNumbers = true) {
+    std::vector<ObjectView> views;
+    for (const CPageVector* list : {&chunks.chunks.pages, static_cast<const CPageVector*>(&chunks.chunks.specialPages)}) {
+        for (const CPageData* page : *list) {
+            CObDataChunkVector objects;
+            page->CollectObjects(objects);
+            for (CObDataChunk* object : objects) {
+                std::string detail;
+                if (auto* bitmap = dynamic_cast<CBitmapData*>(object)) detail = bitmap->GetBitmapName();
+                views.push_back({page->GetPageNumber(), object->GetKindCode(), withNumbers ? object->GetNumber() : 0,
+                                 object->GetRect(), detail});
+            }
+            objects.clear();
+        }
+    }
+    std::sort(views.begin(), views.end(), [](const ObjectView& a, const ObjectView& b) {
+        return std::tie(a.page, a.number, a.kind, a.rect.left, a.rect.top) <
+               std::tie(b.page, b.number, b.kind, b.rect.left, b.rect.top);
+    });
+    return views;
+}
+
+
+std::vector<WORD> KeyCodes(CMacroKeyDataVector* list) {
+    std::vector<WORD> codes;
+    if (list)
+        for (const CMacroKeyData* key : list->Keys()) codes.push_back(key->GetKeyCode());
+    return codes;
+}
+
+class DocumentChunksTest : public shelltest::EditorFixture {
+protected:
+    void SetUp() override {
+        // The display type of new projects (0) has a touch screen.
+        writeIni("DISPLAYS32.INI", shelltest::shippedFile("DISPLAYS32.INI") +
+                                       "\n[DTYPE0]\nNCode=0\nRows=30\nColumns=40\nCharWidth=8\nCharHeight=8\n"
+                                       "TSType=1\nTouchscreenSupport=1\n");
+        shipIniFiles();
+        ASSERT_TRUE(start());
+        previous = AfxSetFileDialogPresenter([this](CFileDialog& dialog) -> INT_PTR {
+            if (answer.empty()) return IDCANCEL;
+            dialog.m_strFileName = answer.c_str();
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        AfxSetFileDialogPresenter(previous);
+        EditorFixture::TearDown();
+    }
+
+    void saveAs(CPavimoDoc* doc, const std::filesystem::path& target) {
+        answer = target.string();
+        doc->OnFileSaveAs();
+        answer.clear();
+    }
+    CPavimoDoc* open(const std::filesystem::path& header) {
+        app->OpenDocumentFile(header.string().c_str());
+        return app->GetCurrentDoc();
+    }
+    std::filesystem::path at(const char* name) { return folder.path() / "projects" / name; }
+
+    template <typename T>
+    T* Add(CDocumentChunks& chunks, int page, T* object, model::Rect rect) {
+        object->SetRectExact(rect);
+        EXPECT_TRUE(chunks.chunks.pages.FindPage(page)->AddObject(&chunks, object, false, false));
+        return object;
+    }
+
+    // A shape, a field, a touch object, key macros and a second language on
+    // two pages; pictures too when asked.
+    void Fill(CPavimoDoc& doc, bool graphic, bool pictures) {
+        CDocumentChunks& chunks = *doc.GetChunks();
+        ASSERT_TRUE(chunks.chunks.pages.InsertPage(1));
+        if (pictures) {
+            auto* logo = Add(chunks, 1, new CBitmapData(), {0, 0, 8, 8});
+            logo->SetBitmapName("LOGO");
+            logo->SetDibHandle(Dib(1));
+            auto* again = Add(chunks, 2, new CBitmapData(), {16, 8, 24, 16});
+            again->SetBitmapName("LOGO");
+            again->SetDibHandle(Dib(1));
+        }
+        if (graphic) {
+            Add(chunks, 1, new COvalData(), {40, 40, 104, 72});
+            Add(chunks, 2, new CRectData(), {8, 64, 56, 80});
+        } else {
+            Add(chunks, 1, new CCharRectData(), {0, 16, 48, 32});
+        }
+        auto* field = static_cast<CFieldRec*>(CreateFieldForRecord(2, 0));
+        field->Init();
+        field->GetFieldRecord()->fieldClass = 2;
+        field->SetPositionInCells({10, 3});
+        field->SetSizeInCells({4, 1});
+        field->UpdateRecord();
+        ASSERT_TRUE(chunks.chunks.pages.FindPage(1)->AddObject(&chunks, field, false, false));
+        auto* button = new CPushTouchCellData;
+        button->SetRect({96, 0, 144, 16});
+        ASSERT_TRUE(chunks.chunks.pages.FindPage(2)->AddObject(&chunks, button, false, false));
+        for (CPageData* page : chunks.chunks.pages) page->RebuildDrawList();
+
+        chunks.KeyMacros().SetPageCount(2);
+        chunks.KeyMacros().GlobalKeys().Append(new CMacroKeyData(10));
+        chunks.KeyMacros().GetKeyMacros(2)->Append(new CMacroKeyData(5));
+
+        ASSERT_TRUE(chunks.chunks.languages.EnableLanguages());
+        ASSERT_TRUE(chunks.chunks.languages.InsertLanguage(-1, "Deutsch", 0));
+        doc.SetDataChanged(TRUE);
+    }
+
+    static void ExpectSameProject(CDocumentChunks& chunks, const std::vector<ObjectView>& objects, bool graphic) {
+        EXPECT_EQ(chunks.chunks.pages.size(), 2u);
+        EXPECT_EQ(ViewOf(chunks, graphic), objects);
+        std::vector<ObjectView> numbered = ViewOf(chunks);
+        std::set<DWORD> numbers;
+        for (const ObjectView& view : numbered) {
+            EXPECT_NE(view.number, 0u);
+            EXPECT_TRUE(numbers.insert(view.number).second) << "number " << view.number << " twice";
+        }
+        EXPECT_EQ(KeyCodes(&chunks.KeyMacros().GlobalKeys()), std::vector<WORD>{10});
+        EXPECT_EQ(KeyCodes(chunks.KeyMacros().GetKeyMacros(2)), std::vector<WORD>{5});
+        EXPECT_EQ(chunks.chunks.languages.GetLanguageCount(), 2);
+    }
+
+    // A new touch panel project, graphic or not, that the test fills.
+    CPavimoDoc* NewProject(bool graphic) {
+        std::filesystem::create_directories(folder.path() / "projects");
+        newProjectThroughWizard("Line1");
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        if (doc == nullptr || doc->GetChunks() == nullptr) return nullptr;
+        if (graphic) model::CurrentDisplayRecord().capabilities |= DISPLAY_CAP_PIXEL_ZORDER;
+        return doc;
+    }
+
+    void FileRoundTrip(bool graphic) {
+        CPavimoDoc* doc = NewProject(graphic);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->GetCommitTarget(), graphic ? kCommitGraphicPanel : kCommitTextPanel);
+        Fill(*doc, graphic, false);
+        const std::vector<ObjectView> objects = ViewOf(*doc->GetChunks(), graphic);
+        ASSERT_EQ(objects.size(), graphic ? 4u : 3u);
+        saveAs(doc, at("A.ppr"));
+        doc->OnCloseDocument();
+        ASSERT_EQ(g_hProject, 0u);
+
+        doc = open(at("A.ppr"));
+        ASSERT_NE(doc, nullptr);
+        ASSERT_NE(doc->GetChunks(), nullptr);
+        ExpectSameProject(*doc->GetChunks(), objects, graphic);
+        // The graphic capability comes from a panel model file, which this
+        // program folder does not have.
+        if (graphic) model::CurrentDisplayRecord().capabilities |= DISPLAY_CAP_PIXEL_ZORDER;
+
+        // Saved again under other names, within one load: the same bodies,
+        // and the project they hold opens with the same chunks.
+        saveAs(doc, at("B.ppr"));
+        saveAs(doc, at("C.ppr"));
+        EXPECT_EQ(readText(at("B.mpr")), readText(at("C.mpr")));
+        doc->OnCloseDocument();
+        doc = open(at("C.ppr"));
+        ASSERT_NE(doc, nullptr);
+        ExpectSameProject(*doc->GetChunks(), objects, graphic);
+    }
+
+    // Committed into the image and built again from it, with pictures.
+    void ImageRoundTrip(bool graphic) {
+        CPavimoDoc* doc = NewProject(graphic);
+        ASSERT_NE(doc, nullptr);
+        Fill(*doc, graphic, true);
+        const std::vector<ObjectView> objects = ViewOf(*doc->GetChunks(), graphic);
+        doc->CommitToImage(doc->GetCommitTarget());
+        CDocumentChunks rebuilt;
+        EXPECT_FALSE(rebuilt.HasTouchObjectOfKind(2));
+        rebuilt.BuildChunks(*g_pProject, false);
+        ExpectSameProject(rebuilt, objects, graphic);
+        EXPECT_TRUE(rebuilt.HasTouchObjectOfKind(2));  // the push button
+        EXPECT_FALSE(rebuilt.HasTouchObjectOfKind(11));
+        // A second commit of the rebuilt chunks gives what the first gave.
+        doc->CommitToImage(doc->GetCommitTarget());
+        CDocumentChunks again;
+        again.BuildChunks(*g_pProject, false);
+        EXPECT_EQ(ViewOf(again, graphic), ViewOf(rebuilt, graphic));
+    }
+
+    FileDialogPresenter previous;
+    std::string answer;
+};
+
+TEST_F(DocumentChunksTest, CharacterPanelProjectKeepsEveryObjectThroughSaveAndOpen) { FileRoundTrip(false); }
+
+TEST_F(DocumentChunksTest, GraphicPanelProjectKeepsEveryObjectThroughSaveAndOpen) { FileRoundTrip(true); }
+
+TEST_F(DocumentChunksTest, CharacterPanelChunksComeBackFromTheCommittedImage) { ImageRoundTrip(false); }
+
+TEST_F(DocumentChunksTest, GraphicPanelChunksComeBackFromTheCommittedImage) { ImageRoundTrip(true); }
+
+// The project's firmware version against its panel model file.
+class FirmwareOnBuildTest : public DocumentChunksTest {
+protected:
+    void SetUp() override {
+        folder.write("Panels/Line.dat", "[Model]\nMfgCode=77\n[Attributes]\nVersions=v510|v530\n");
+        folder.write("Panels/Generic.dat", "[Model]\nMfgCode=-1\n[Attributes]\nVersions=v100|v200\n");
+        DocumentChunksTest::SetUp();
+    }
+    // A project of the panel model 77 with the firmware version, built again
+    // from its image as an open builds it; the messages shown on the way.
+    std::vector<std::string> BuildWithVersion(int version, int& kept) {
+        std::filesystem::create_directories(folder.path() / "projects");
+        newProjectThroughWizard("Line1");
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        BYTE* block = doc ? model::GetPanelModelBlock(*g_pProject) : nullptr;
+        if (block == nullptr) return {"no project"};
+        sDISPLAYREC& display = model::CurrentDisplayRecord();
+        display.mfgCode = 77;
+        display.firmwareMajor = static_cast<BYTE>(version / 100);
+        display.firmwareMinor = static_cast<BYTE>(version % 100);
+        doc->CommitToImage(doc->GetCommitTarget());
+        boxes.clear();
+        doc->BuildFromImage(g_pProject, FALSE);
+        kept = display.firmwareMajor * 100 + display.firmwareMinor;
+        std::vector<std::string> texts;
+        for (const auto& box : boxes.shown()) texts.push_back(box.text);
+        return texts;
+    }
+};
+
+TEST_F(FirmwareOnBuildTest, MissingAndUnknownVersionsAreReplacedWithAMessage) {
+    int kept = 0;
+    EXPECT_EQ(BuildWithVersion(0, kept),
+              std::vector<std::string>{"The project does not contain the panel firmware version.\n  Please open the "
+                                       "Panel Setup dialog and select the correct version number."});
+    EXPECT_EQ(kept, 530);
+    // The image keeps the substitute.
+    EXPECT_EQ(model::GetPanelModelBlock(*g_pProject)[6], 5);
+    EXPECT_EQ(model::GetPanelModelBlock(*g_pProject)[7], 30);
+}
+
+TEST_F(FirmwareOnBuildTest, AVersionTheFileDoesNotListBecomesTheNextOne) {
+    int kept = 0;
+    EXPECT_EQ(BuildWithVersion(520, kept),
+              std::vector<std::string>{"The project contains FW version 5.20 not described in the Panel Database.\nIt "
+                                       "will be substituted by version 5.30.\""});
+    EXPECT_EQ(kept, 530);
+}
+
+TEST_F(FirmwareOnBuildTest, AListedVersionStaysAndANewProjectIsQuiet) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    boxes.clear();
+    newProjectThroughWizard("Quiet");
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    EXPECT_TRUE(boxes.shown().empty());
+    // The generic panel's default version.
+    EXPECT_EQ(model::CurrentDisplayRecord().firmwareMajor * 100 + model::CurrentDisplayRecord().firmwareMinor, 200);
+    app->GetCurrentDoc()->OnCloseDocument();
+
+    int kept = 0;
+    EXPECT_TRUE(BuildWithVersion(510, kept).empty());
+    EXPECT_EQ(kept, 510);
+}
+
+TEST_F(DocumentChunksTest, FitZoomFollowsTheFrameOfTheFirstView) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_FALSE(doc->GetViews().empty());
+    CFrameWnd* frame = doc->GetViews().front()->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    // Cells of 8 x 8 pixels.
+    const int pageWidth = doc->GetMirakWindow()->GetPageColumnCount() * 8;
+    const int pageHeight = doc->GetMirakWindow()->GetPageRowCount() * 8;
+    frame->MoveWindow(0, 0, 100, 100, FALSE);
+    EXPECT_EQ(doc->GetFitZoom(), 50);
+    frame->MoveWindow(0, 0, 8000, 8000, FALSE);
+    EXPECT_EQ(doc->GetFitZoom(), 800);
+    frame->MoveWindow(0, 0, 1000, 1000, FALSE);
+    CRect client;
+    frame->GetClientRect(&client);
+    EXPECT_EQ(doc->GetFitZoom(), FitZoom(client.Width(), client.Height(), pageWidth, pageHeight));
+    EXPECT_GT(doc->GetFitZoom(), 50);
+    CPavimoDoc empty;
+    EXPECT_EQ(empty.GetFitZoom(), 50);
+}
+
+// Images that leave the editor carry the texts of the TrueType message
+// fields; an image from a ROM file gives them back to the fields.
+TEST_F(DocumentChunksTest, ExportedImagesCarryTheTrueTypeMessageTexts) {
+    CPavimoDoc* doc = NewProject(true);
+    ASSERT_NE(doc, nullptr);
+    model::CurrentDisplayRecord().displayFlags |= DISPLAY_FLAG_TRUETYPE_TEXT;
+    CDocumentChunks& chunks = *doc->GetChunks();
+    auto* field = new CTTFMsgTextField;
+    field->Init();
+    field->SetFontKind(CHUNK_FONT_TRUETYPE);
+    field->SetRectExact({0, 0, 64, 16});
+    CMsgString& messages = *field->GetMessageLists()[0];
+    messages.DeleteAll();
+    for (const char* text : {"Open", "Closed"}) messages.Append(model::NewMessage(text));
+    ASSERT_TRUE(chunks.chunks.pages.FindPage(1)->AddObject(&chunks, field, false, false));
+    ASSERT_TRUE(field->GetKindCode() == 38 || field->GetKindCode() == 39);
+    const DWORD number = field->GetNumber();
+    const auto* table = win32::resolveAs<sTTFMSGBLOCK>(g_pProject->setupBlock + 56);
+    ASSERT_NE(table, nullptr);
+
+    // A save leaves the table alone; an export writes it, and again the same.
+    doc->CommitToImage(doc->GetCommitTarget());
+    EXPECT_EQ(table->fieldCount, 0u);
+    for (int round = 0; round < 2; ++round) {
+        doc->SetImageExport(TRUE, (folder.path() / "Line1.rom").string().c_str());
+        doc->CommitToImage(doc->GetCommitTarget());
+        doc->SetImageExport(FALSE);
+        ASSERT_EQ(table->fieldCount, 1u);
+        EXPECT_EQ(win32::resolveAs<sTTFMSGFIELD>(table->fields)->objectNumber, number);
+    }
+
+    // The fields of the image built again take their texts from the table
+    // (as many as each field holds messages: a decoded panel image keeps
+    // their number).
+    messages.DeleteAll();
+    ASSERT_TRUE(doc->BuildFromRomImage());
+    auto* loaded = dynamic_cast<CTTFMsgTextField*>(doc->GetChunks()->chunks.pages.FindPage(1)->FindObject(number));
+    ASSERT_NE(loaded, nullptr);
+    CMsgString& back = *loaded->GetMessageLists()[0];
+    ASSERT_FALSE(back.GetStringVector().empty());
+    EXPECT_EQ(std::string(back.GetStringVector()[0]->GetLanguage(0).str()), "Open");
+    back.DeleteAll();
+    for (const char* text : {"", ""}) back.Append(model::NewMessage(text));
+    EXPECT_EQ(doc->GetChunks()->LoadMessageFieldTable(*g_pProject), 1);
+    std::vector<std::string> texts;
+    for (const CLightMLStringBasic* message : back.GetStringVector()) texts.push_back(message->GetLanguage(0).str());
+    EXPECT_EQ(texts, (std::vector<std::string>{"Open", "Closed"}));
+}
+
+// Switching the panel font bitmap on builds it from the project font while
+// a project is open.
+TEST_F(DocumentChunksTest, ThePanelFontBitmapIsTheProjectFontsGlyphs) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    std::vector<BYTE> table(256 * 8);
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = static_cast<BYTE>(i * 13 + 1);
+    CFontData& font = doc->GetChunks()->chunks.font;
+    font.SetGlyphs(table, false, 8, 8, 0x80);
+    SetPanelFontBitmapMode(true, *g_pProject, 0);
+    const auto descriptor = win32::resolve(g_pProject->graphicFont);
+    ASSERT_EQ(descriptor.size(), FONTDESC_GLYPHS_OFFSET + table.size());
+    EXPECT_EQ(descriptor[FONTDESC_WIDTH_OFFSET], 8);
+    EXPECT_EQ(descriptor[FONTDESC_HEIGHT_OFFSET], 8);
+    EXPECT_EQ(descriptor[FONTDESC_FIRST_CODE_OFFSET], 0x80);
+    EXPECT_TRUE(std::equal(table.begin(), table.end(), descriptor.begin() + FONTDESC_GLYPHS_OFFSET));
+    EXPECT_EQ(GetPanelFontPages(*g_pProject), +g_pProject->pageCount);
+
+    // Switched off, the bitmap goes; without an open project nothing builds it.
+    SetPanelFontBitmapMode(false, *g_pProject, 0);
+    EXPECT_EQ(+g_pProject->graphicFont, 0u);
+    doc->OnCloseDocument();
+    sPROJECT bare{};
+    SetPanelFontBitmapMode(true, bare, 0);
+    EXPECT_EQ(+bare.graphicFont, 0u);
+}
+
+TEST(PanelModelFilesTest, VersionsOfTheList) {
+    testsupport::TempFolder folder;
+    const struct {
+        const char* list;
+        std::vector<int> versions;
+    } cases[] = {
+        {"v100|v510|v530", {100, 510, 530}},
+        {"v510|V530:1", {510, 530}},
+        {"v510|x|v|v5a0|v12345678|v600", {510, 600}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        folder.write("P.dat", std::string("[Attributes]\nVersions=") + c.list + "\n");
+        EXPECT_EQ(ListFirmwareVersions((folder.path() / "P.dat").string()), c.versions) << c.list;
+    }
+    EXPECT_TRUE(ListFirmwareVersions((folder.path() / "None.dat").string()).empty());
+}
+
+TEST(PanelModelFilesTest, TheModelsFileOrTheGenericOne) {
+    testsupport::TempFolder folder;
+    EXPECT_EQ(FindPanelModelFile(40, folder.path().string()), "");
+    folder.write("Panels/B.dat", "[Model]\nMfgCode=40\n");
+    folder.write("Panels/A.dat", "[Model]\nMfgCode=-1\n");
+    folder.write("Panels/C.txt", "[Model]\nMfgCode=41\n");
+    EXPECT_EQ(std::filesystem::path(FindPanelModelFile(40, folder.path().string())).filename(), "B.dat");
+    EXPECT_EQ(std::filesystem::path(FindPanelModelFile(41, folder.path().string())).filename(), "A.dat");
+}
+
+}  // namespace
