@@ -7,10 +7,12 @@
 #include "model/ProjectChunks.h"
 #include "model/services/PanelDescription.h"
 #include "model/BitmapData.h"
+#include "shell/CommitChecks.h"
 #include "shell/DocumentLoad.h"
 #include "shell/ImageBitmaps.h"
 #include "shell/KeyMacroLists.h"
 #include "shell/PanelModelFiles.h"
+#include "shell/PanelDisplaySync.h"
 #include "shell/ProjectData.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
@@ -100,6 +102,9 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     // writes them into the bitmap table.
     if (m_bImporting && ImportedPicturesNeedConversion()) ConvertImportedPictures(*m_pChunks, firmware.version);
     if (firmware.version != 0) StoreFirmwareVersion(*project, firmware.version);
+    // The panel model of the project is settled: the program-wide display
+    // properties follow it.
+    SyncPanelDisplayProperties();
     if (!firmware.message.empty()) MessageBox(nullptr, firmware.message.c_str(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
     return TRUE;
 }
@@ -123,6 +128,16 @@ BOOL CPavimoDoc::BuildFromRomImage() {
     BuildFromImage(g_pProject, FALSE);
     if (m_pChunks && g_pProject != nullptr) m_pChunks->LoadMessageFieldTable(*g_pProject);
     return TRUE;
+}
+
+void CPavimoDoc::PrepareControllerTags() {
+    if (m_pProject != nullptr) SwapInternalControllerProtocol(*m_pProject);
+}
+
+void CPavimoDoc::LinkAttributeFields() {
+    if (!m_pChunks) return;
+    m_pChunks->chunks.pages.UpdateAllAttributeCoverage();
+    m_pChunks->chunks.specialPages.UpdateAllAttributeCoverage();
 }
 
 // The chunks go before the image they were built from.
