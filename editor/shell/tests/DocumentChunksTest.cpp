@@ -3,6 +3,7 @@
 // and languages, on character panels and on graphic panels; within one load
 // two saves write the same data file.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,8 @@
 #include "shell/SpecialPageTable.h"
 #include "shell/ProjectData.h"
 #include "win32/memory.h"
+#include "NetworkFolder.h"
+#include "sNETNODEREC.h"
 
 namespace {
 
@@ -415,6 +418,49 @@ TEST_F(DocumentChunksTest, TheInternalControllersProtocolSurvivesTheCommit) {
 
     std::memcpy(setup.data() + 20, &previous, sizeof previous);
     win32::heapFree(controller);
+}
+
+// A panel that routes between networks gets a subnet mask when the project
+// has none, and the gateway's use flag when a gateway is set; a controller
+// of the network whose plug-in is missing is named in one message.
+TEST_F(DocumentChunksTest, ABuildFillsTheNetworkDefaultsAndNamesMissingPlugins) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    newProjectThroughWizard("Line1");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    model::CurrentDisplayRecord().capabilities |= 0x0800;
+    doc->CommitToImage(doc->GetCommitTarget());
+    struct Case {
+        std::array<BYTE, 4> mask;
+        BYTE gateway;
+        std::array<BYTE, 4> expectedMask;
+        BYTE expectedUse;
+    };
+    for (const Case& c : {Case{{0, 0, 0, 0}, 10, {255, 255, 255, 0}, 1}, Case{{255, 255, 0, 0}, 0, {255, 255, 0, 0}, 0}}) {
+        BYTE* bytes = reinterpret_cast<BYTE*>(g_pProject);
+        std::copy(c.mask.begin(), c.mask.end(), bytes + 952);
+        bytes[942] = c.gateway;
+        bytes[947] = 0;
+        doc->BuildFromImage(g_pProject, TRUE);
+        bytes = reinterpret_cast<BYTE*>(g_pProject);
+        EXPECT_TRUE(std::equal(c.expectedMask.begin(), c.expectedMask.end(), bytes + 952)) << int(c.gateway);
+        EXPECT_EQ(bytes[947], c.expectedUse);
+    }
+
+    reinterpret_cast<BYTE*>(g_pProject)[411] = 1;
+    sNETNODEREC node{};
+    node.nodeId = 3;
+    const WORD notInstalled = 66;
+    std::memcpy(node.moreData + 5, &notInstalled, sizeof notInstalled);
+    ASSERT_TRUE(ExpRegisterNetNodeData(&g_pProject->network, &node));
+    boxes.clear();
+    doc->BuildFromImage(g_pProject, TRUE);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string& text = boxes.shown()[0].text;
+    EXPECT_EQ(text.rfind("The following dll's configured for Mirnet/RizAvi are Missing ...       \n", 0), 0u) << text;
+    // One line for the one missing plug-in.
+    EXPECT_NE(text.find("\nP32"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 
 TEST_F(DocumentChunksTest, FitZoomFollowsTheFrameOfTheFirstView) {
