@@ -8,6 +8,7 @@
 
 class CPageView : public CPageViewBase, public IMvcObserver {
     DECLARE_DYNCREATE(CPageView)
+    DECLARE_MESSAGE_MAP()
 
 public:
     CPageView() = default;
@@ -20,6 +21,11 @@ public:
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnUpdate(void* sender, MvcCommand* message) override;
     void OnDraw(CDC* dc) override;
+    // Keeps the id of the command routed last; the ids of the "Change
+    // Layer" items move the selection to their layer.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // Moves the selection to the layer of the item id; a hidden layer asks first.
+    void MoveSelectionToLayer(UINT id);
 
     // The document's current page, loaded anew with the layer masks.
     void ReloadPage();
@@ -29,10 +35,37 @@ public:
     // The type numbers of the commands the document told of, in order.
     const std::vector<LPARAM>& GetHints() const { return m_hints; }
 
+    // Edit, arrange and view commands on the selection and the view.
+    void OnEditCopy();
+    void OnEditCut();
+    void OnEditDelete();
+    void OnEditSelectAll();
+    void OnArrange(UINT id);
+    void OnChangeOrder(UINT id);
+    void OnGroup();
+    void OnUngroup();
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnSnapToGrid();
+    void OnSelectionTool(UINT id);
+    void OnUpdateNeedsSelection(CCmdUI* ui);
+    void OnUpdateNeedsTwo(CCmdUI* ui);
+    void OnUpdateChangeOrder(CCmdUI* ui);
+    void OnUpdateUngroup(CCmdUI* ui);
+    void OnUpdateZoomIn(CCmdUI* ui);
+    void OnUpdateZoomOut(CCmdUI* ui);
+    void OnUpdateSnapToGrid(CCmdUI* ui);
+    void OnUpdateSelectionTool(CCmdUI* ui);
+
 private:
     void followDocument(PageEditHost* host);
+    // Runs the command through the document; one that did not run is deleted.
+    void run(CPavCmd* command);
+    // The selectable objects overlapping the object, itself included, by rank.
+    std::vector<CPavOb*> overlapSet(const CPavOb* object) const;
 
     BOOL m_bInitialUpdateDone = FALSE;
+    UINT m_nLastCommandId = 0;
     PageEditHost* m_pObserved = nullptr;
     std::vector<LPARAM> m_hints;
 };

@@ -1,0 +1,180 @@
+// The page view's menu commands, routed as the frame routes them: their
+// enabling, and the object commands they give the document.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PageEditFixture.h"
+#include "model/fields/NumericFields.h"
+#include "pageview/ArrangeCmds.h"
+#include "pageview/LayerCmds.h"
+#include "pageview/ObjectCmds.h"
+#include "pageview/PageEditStrings.h"
+#include "pageview/PageView.h"
+#include "pageview/PanelWindow.h"
+#include "win32/messagebox.h"
+#include "win32ui/application.h"
+
+namespace {
+
+class PageViewCommandsTest : public PageEditTest {
+protected:
+    PageViewCommandsTest() : savedValues_(PanelWindow()), savedDisplay_(PanelWindow().display) {
+        win32::ensureGuiApplication();
+        EditorLayerState() = LayerEditorState{};
+        env.panel.pixelAddressed = true;
+        previous_ = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& request) {
+            shown.push_back(request.text);
+            return answer;
+        });
+        sPANELWINDOW& panel = PanelWindow();
+        panel.display.columns = 40;
+        panel.display.rows = 16;
+        panel.display.charWidth = 8;
+        panel.display.charHeight = 8;
+        panel.display.capabilities |= SETUP_GRAPHIC_PANEL;
+        CurrentPageRowCount() = 16;
+        panel.zoom = 100;
+        panel.gridSizeX = panel.gridSizeY = 1;
+        panel.editOptions = 0;
+        EXPECT_TRUE(frame.Create(nullptr, "Page 1", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 200)));
+    }
+    ~PageViewCommandsTest() override {
+        frame.DestroyWindow();
+        view.reset();
+        win32::setMessageBoxPresenter(previous_);
+        static_cast<PanelWindowValues&>(PanelWindow()) = savedValues_;
+        PanelWindow().display = savedDisplay_;
+        CurrentPageRowCount() = 0;
+        EditorLayerState() = LayerEditorState{};
+    }
+
+    CNumericField* Field(model::Rect rect, LONG rank) {
+        auto* field = new CNumericField;
+        field->SetRectExact(rect);
+        field->SetZOrder(rank);
+        EXPECT_TRUE(Page().AddObject(&host.services, field, false, true));
+        return field;
+    }
+    CPageView& Open() {
+        view = std::make_unique<CPageView>();
+        view->SetEditHost(&host);
+        EXPECT_TRUE(view->Create(&frame));
+        view->OnInitialUpdate();
+        return *view;
+    }
+    CPavOb* ObjectOf(CObDataChunk* chunk) { return view->GetPageObjects().FindObjectOfChunk(chunk); }
+    void Command(UINT id) {
+        const std::size_t ran = host.ran.size();
+        view->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+        if (host.ran.size() > ran) view->OnUpdate(nullptr, host.ran.back().get());
+    }
+    CCmdUI State(UINT id) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(view.get(), FALSE);
+        return ui;
+    }
+
+    CFrameWnd frame;
+    std::unique_ptr<CPageView> view;
+    std::vector<std::string> shown;
+    int answer = IDYES;
+
+private:
+    PanelWindowValues savedValues_;
+    sDISPLAYREC savedDisplay_;
+    win32::MessageBoxPresenter previous_;
+};
+
+TEST_F(PageViewCommandsTest, ZoomStepsAndTheirLimits) {
+    CPageView& page = Open();
+    const struct {
+        int from;
+        UINT command;
+        int to;
+    } steps[] = {{75, 33171, 100}, {75, 32778, 100}, {600, 33171, 600}, {700, 33172, 600}, {50, 32779, 50}, {150, 33172, 100}};
+    for (const auto& step : steps) {
+        page.SetZoom(step.from);
+        Command(step.command);
+        EXPECT_EQ(page.GetMapping().zoom, step.to) << step.from << " by " << step.command;
+    }
+    page.SetZoom(600);
+    EXPECT_FALSE(State(32778).m_bEnabled) << "the tool bar's zoom-in stops at 600 too";
+    EXPECT_FALSE(State(33171).m_bEnabled);
+    EXPECT_TRUE(State(33172).m_bEnabled);
+    page.SetZoom(50);
+    EXPECT_FALSE(State(32779).m_bEnabled);
+}
+
+TEST_F(PageViewCommandsTest, SelectAllAlignAndDelete) {
+    CNumericField* tall = Field({20, 10, 40, 15}, 1);
+    CNumericField* reference = Field({0, 0, 10, 4}, 2);
+    CPageView& page = Open();
+    EXPECT_FALSE(State(32966).m_bEnabled);
+    page.SelectOb(ObjectOf(tall), 0);
+    EXPECT_FALSE(State(33057).m_bEnabled) << "align needs two";
+    page.SelectOb(ObjectOf(reference), MK_SHIFT);
+    EXPECT_TRUE(State(33057).m_bEnabled);
+    Command(33057);  // Horiz Center against the last selected
+    EXPECT_EQ(tall->GetRect(), (model::Rect{20, 0, 40, 5}));
+    EXPECT_EQ(reference->GetRect(), (model::Rect{0, 0, 10, 4}));
+
+    page.OnKeyDownAt(VK_ESCAPE, 0);
+    Command(32769);
+    EXPECT_EQ(page.GetPageObjects().GetSelection().GetCount(), 2u);
+    EXPECT_EQ(page.GetCaret(), (model::Point{20, 0})) << "at the first selectable object in drawing order";
+    EXPECT_TRUE(State(32966).m_bEnabled);
+    Command(32966);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_DELETE_OB_LIST);
+    EXPECT_TRUE(page.GetPageObjects().GetObjects().empty());
+}
+
+TEST_F(PageViewCommandsTest, OrderCommandsFollowTheOverlaps) {
+    CNumericField* low = Field({0, 0, 40, 8}, 1);
+    CNumericField* high = Field({8, 0, 48, 8}, 2);
+    Field({200, 100, 240, 108}, 3);  // overlaps nothing
+    CPageView& page = Open();
+    page.SelectOb(ObjectOf(low), 0);
+    EXPECT_TRUE(State(33045).m_bEnabled);
+    EXPECT_TRUE(State(33046).m_bEnabled);
+    EXPECT_FALSE(State(33047).m_bEnabled);
+    EXPECT_FALSE(State(33048).m_bEnabled);
+    EXPECT_TRUE(State(33076).m_bEnabled);
+    page.SelectOb(ObjectOf(high), 0);
+    EXPECT_FALSE(State(33046).m_bEnabled);
+    EXPECT_TRUE(State(33048).m_bEnabled);
+    Command(33048);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_CHANGE_OB_ZORDER);
+    EXPECT_LT(high->GetZOrder(), low->GetZOrder());
+    page.SelectOb(page.GetPageObjects().GetObjects().back(), 0);
+    EXPECT_FALSE(State(33076).m_bEnabled);
+}
+
+TEST_F(PageViewCommandsTest, MovingToAHiddenLayerAsksFirst) {
+    CNumericField* field = Field({0, 0, 40, 8}, 1);
+    CPageView& page = Open();
+    page.SelectOb(ObjectOf(field), 0);
+    // Only the active layer (0) shows: layer 1 ("Background Layer") is hidden.
+    answer = IDNO;
+    Command(ID_FIRST_LAYER_ITEM + 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("The Layer selected is not visible"), std::string::npos);
+    EXPECT_TRUE(host.ran.empty());
+    answer = IDYES;
+    Command(ID_FIRST_LAYER_ITEM + 1);
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_CHANGE_OB_LAYER);
+    EXPECT_EQ(field->GetRecord()->layer, 1);
+    EXPECT_TRUE(page.GetPageObjects().GetSelection().IsEmpty()) << "moved out of sight";
+    CPavCmd& moved = *host.ran.back();
+    moved.SetState(PAVCMD_UNDONE);
+    moved.Unexecute();
+    page.OnUpdate(nullptr, &moved);
+    EXPECT_EQ(field->GetRecord()->layer, 0);
+    EXPECT_TRUE(page.HasSingleSelection()) << "undo selects them again";
+    Command(ID_FIRST_LAYER_ITEM + 7);  // no such layer
+    EXPECT_EQ(host.ran.size(), 1u);
+}
+
+}  // namespace
