@@ -35,6 +35,8 @@ BEGIN_MESSAGE_MAP(CPageViewBase, CView)
     ON_MESSAGE(WM_KEYDOWN, OnKeyDownMessage)
     ON_MESSAGE(WM_CHAR, OnCharMessage)
     ON_MESSAGE(WM_SIZE, OnSizeMessage)
+    ON_MESSAGE(WM_VSCROLL, OnVScrollMessage)
+    ON_MESSAGE(WM_HSCROLL, OnHScrollMessage)
     ON_MESSAGE(WM_SETFOCUS, OnSetFocusMessage)
     ON_MESSAGE(WM_KILLFOCUS, OnKillFocusMessage)
 END_MESSAGE_MAP()
@@ -282,6 +284,67 @@ void CPageViewBase::SetZoom(int zoom) {
         m_pObjects->GetSelection().ResetAll();
         Invalidate(TRUE);
     }
+}
+
+BOOL CPageViewBase::OnVScrollAt(UINT code, int position) {
+    const int step = GetGridStep().cy;
+    const int scrollY = m_mapping.scroll.y;
+    const int room = std::max<int>(0, GetPageRectPanel().Height() - m_visible.Height() - scrollY);
+    switch (code) {
+        case SB_LINEUP:
+            if (m_screenFrame.top <= m_visible.top) {
+                const int d = std::min(step, scrollY);
+                ScrollView(-d, 0, -d);
+            } else {
+                ScrollView(-std::min<int>(step, m_screenFrame.top - m_visible.top), 0, 0);
+            }
+            return TRUE;
+        case SB_LINEDOWN:
+            if (m_screenFrame.bottom >= m_visible.bottom) {
+                const int d = std::min(step, room);
+                ScrollView(d, 0, d);
+            } else {
+                ScrollView(std::min<int>(step, m_visible.bottom - m_screenFrame.bottom), 0, 0);
+            }
+            return TRUE;
+        case SB_PAGEUP: {
+            const int d = std::min<int>(scrollY, m_visible.Height());
+            ScrollView(-d, 0, -d);
+            return TRUE;
+        }
+        case SB_PAGEDOWN: {
+            const int d = std::min<int>(m_visible.Height(), room);
+            ScrollView(d, 0, d);
+            return TRUE;
+        }
+        case SB_THUMBPOSITION: ScrollView(position - scrollY, 0, position - scrollY); return TRUE;
+        default: return FALSE;
+    }
+}
+
+// The screen frame spans the page's width: only the view scrolls.
+BOOL CPageViewBase::OnHScrollAt(UINT code, int position) {
+    const int step = GetGridStep().cx;
+    const int scrollX = m_mapping.scroll.x;
+    const int room = std::max<int>(0, GetPageRectPanel().Width() - m_visible.Width() - scrollX);
+    switch (code) {
+        case SB_LINELEFT: ScrollView(0, -std::min(step, scrollX), 0); return TRUE;
+        case SB_LINERIGHT: ScrollView(0, std::min(step, room), 0); return TRUE;
+        case SB_PAGELEFT: ScrollView(0, -std::min<int>(m_visible.Width(), scrollX), 0); return TRUE;
+        case SB_PAGERIGHT: ScrollView(0, std::min<int>(m_visible.Width(), room), 0); return TRUE;
+        case SB_THUMBPOSITION: ScrollView(0, position - scrollX, 0); return TRUE;
+        default: return FALSE;
+    }
+}
+
+LRESULT CPageViewBase::OnVScrollMessage(WPARAM w, LPARAM) {
+    if (!OnVScrollAt(LOWORD(w), static_cast<short>(HIWORD(w)))) return Default();
+    return 0;
+}
+
+LRESULT CPageViewBase::OnHScrollMessage(WPARAM w, LPARAM) {
+    if (!OnHScrollAt(LOWORD(w), static_cast<short>(HIWORD(w)))) return Default();
+    return 0;
 }
 
 // --- painting ------------------------------------------------------------

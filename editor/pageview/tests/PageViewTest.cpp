@@ -233,4 +233,37 @@ TEST_F(PageViewTest, ZoomScalesTheMappingAndTheScrollBars) {
     EXPECT_EQ(page.GetMapping().zoom, kMaxZoom);
 }
 
+// A page of 24 rows under a screen of 16: line steps move the screen frame
+// inside the window first, then window and frame together.
+TEST_F(PageViewTest, ScrollingMovesTheScreenFrameFirst) {
+    CPageView& page = Open(360, 160);
+    const int height = page.GetVisibleRect().Height();
+    ASSERT_GT(height, 136);
+    ASSERT_LT(height, 184);
+    EXPECT_EQ(page.GetScreenFrame(), (model::Rect{0, 0, 320, 128}));
+    const int gap = height - 128;
+    const auto frameTop = [&] { return page.GetScreenFrame().top; };
+
+    page.OnVScrollAt(SB_LINEDOWN, 0);
+    EXPECT_EQ(frameTop(), std::min(8, gap));
+    EXPECT_EQ(page.GetMapping().scroll.y, 0) << "only the frame moved";
+    while (page.GetScreenFrame().bottom < page.GetVisibleRect().bottom) page.OnVScrollAt(SB_LINEDOWN, 0);
+    EXPECT_EQ(frameTop(), gap);
+    page.OnVScrollAt(SB_LINEDOWN, 0);
+    EXPECT_EQ(page.GetMapping().scroll.y, 8) << "now the view goes with it";
+    EXPECT_EQ(frameTop(), gap + 8);
+
+    page.OnVScrollAt(SB_PAGEDOWN, 0);
+    EXPECT_EQ(page.GetMapping().scroll.y, 192 - height) << "no further than the page's end";
+    page.OnVScrollAt(SB_PAGEUP, 0);
+    EXPECT_EQ(page.GetMapping().scroll.y, 0);
+    page.OnVScrollAt(SB_THUMBPOSITION, 5);
+    EXPECT_EQ(page.GetMapping().scroll.y, 5);
+    EXPECT_FALSE(page.OnVScrollAt(5 /* thumb tracking */, 9));
+    EXPECT_EQ(page.GetMapping().scroll.y, 5);
+
+    page.OnHScrollAt(SB_LINERIGHT, 0);
+    EXPECT_EQ(page.GetMapping().scroll.x, 0) << "the page is no wider than the window";
+}
+
 }  // namespace

@@ -90,6 +90,12 @@ public:
     // TRUE when the key was the view's.
     BOOL OnKeyDownAt(UINT key, UINT flags);
     void OnCharAt(UINT character);
+    // Scroll bar codes: lines by the grid step, pages by the visible part,
+    // the thumb's position; TRUE when the code was the view's. Vertically
+    // the screen frame moves first while it has room inside the window.
+    BOOL OnVScrollAt(UINT code, int position);
+    BOOL OnHScrollAt(UINT code, int position);
+    const model::Rect& GetVisibleRect() const { return m_visible; }
 
     // Paints the page area of the client rectangle.
     void OnDraw(CDC* dc) override;
@@ -116,6 +122,8 @@ protected:
     LRESULT OnKeyDownMessage(WPARAM, LPARAM);
     LRESULT OnCharMessage(WPARAM, LPARAM);
     LRESULT OnSizeMessage(WPARAM, LPARAM);
+    LRESULT OnVScrollMessage(WPARAM, LPARAM);
+    LRESULT OnHScrollMessage(WPARAM, LPARAM);
     LRESULT OnSetFocusMessage(WPARAM, LPARAM);
     LRESULT OnKillFocusMessage(WPARAM, LPARAM);
 
