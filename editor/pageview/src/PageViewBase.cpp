@@ -591,20 +591,31 @@ void CPageViewBase::deleteSelection() {
     if (!host->RunCommand(command)) delete command;
 }
 
-void CPageViewBase::insertFieldAtCaret() {
+CObDataChunkVector CPageViewBase::pageChunks() const {
+    CObDataChunkVector chunks;
+    for (CPavOb* object : m_pObjects->GetObjects()) chunks.push_back(object->GetChunk());
+    return chunks;
+}
+
+PasteTarget CPageViewBase::pasteTarget(const CObDataChunkVector& chunks) {
     PageEditHost* host = GetEditHost();
-    if (!host) return;
-    CObDataChunkVector all;
-    for (CPavOb* object : m_pObjects->GetObjects()) all.push_back(object->GetChunk());
-    model::PavimoDocServices* services = host->GetServices();
+    model::PavimoDocServices* services = host ? host->GetServices() : nullptr;
     const sPANELWINDOW& panel = PanelWindow();
-    PasteTarget target{host, GetPageShown(),
-                       PlacementPage{all, GetPageRectPanel(), IsGraphicPanel(), services ? services->GetProject() : nullptr},
-                       GetCellSize(), GetGridStep(), (panel.editOptions & EDIT_SNAP_TO_GRID) != 0,
-                       (panel.editOptions & EDIT_SPECIAL_PAGE) != 0, m_block};
+    return PasteTarget{host,
+                       GetPageShown(),
+                       PlacementPage{chunks, GetPageRectPanel(), IsGraphicPanel(), services ? services->GetProject() : nullptr},
+                       GetCellSize(),
+                       GetGridStep(),
+                       (panel.editOptions & EDIT_SNAP_TO_GRID) != 0,
+                       (panel.editOptions & EDIT_SPECIAL_PAGE) != 0,
+                       m_block};
+}
+
+void CPageViewBase::insertFieldAtCaret() {
+    if (!GetEditHost()) return;
+    const CObDataChunkVector chunks = pageChunks();
     const model::Rect rect = EnterFieldRect(m_caret, m_block, GetCellSize(), std::nullopt);
-    InsertObjectAtRect(target, rect, ID_TOOL_NUMERIC_FIELD, panel.languageCount);
-    all.clear();
+    InsertObjectAtRect(pasteTarget(chunks), rect, ID_TOOL_NUMERIC_FIELD, PanelWindow().languageCount);
     ClearBlock();
 }
 
@@ -685,17 +696,10 @@ void CPageViewBase::OnCharAt(UINT character) {
     const sPANELWINDOW& panel = PanelWindow();
     const int sizeCode = ((panel.editOptions & EDIT_TEXT_SIZE_MASK) >> 1) + 1;
     const model::Size size = CObDataChunk::GetCharCellSize(sizeCode);
-    CObDataChunkVector all;
-    for (CPavOb* object : m_pObjects->GetObjects()) all.push_back(object->GetChunk());
-    model::PavimoDocServices* services = host->GetServices();
-    PasteTarget target{host, GetPageShown(),
-                       PlacementPage{all, GetPageRectPanel(), IsGraphicPanel(), services ? services->GetProject() : nullptr},
-                       GetCellSize(), GetGridStep(), (panel.editOptions & EDIT_SNAP_TO_GRID) != 0,
-                       (panel.editOptions & EDIT_SPECIAL_PAGE) != 0, {}};
+    const CObDataChunkVector chunks = pageChunks();
     ClearBlock();
-    InsertTypedText(target, model::Rect::FromPointSize(m_caret, size), std::string(1, static_cast<char>(character)),
-                    panel.languageCount, panel.editLanguage);
-    all.clear();
+    InsertTypedText(pasteTarget(chunks), model::Rect::FromPointSize(m_caret, size),
+                    std::string(1, static_cast<char>(character)), panel.languageCount, panel.editLanguage);
 }
 
 LRESULT CPageViewBase::OnCharMessage(WPARAM w, LPARAM) {

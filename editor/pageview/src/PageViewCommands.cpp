@@ -2,20 +2,26 @@
 // command for the selection and hands it to the document, or changes the
 // view itself.
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "pageview/ArrangeCmds.h"
 #include "pageview/ArrangeSelection.h"
 #include "pageview/LayerCmds.h"
 #include "pageview/ObjectClipboard.h"
+#include "pageview/ObjectInsertion.h"
 #include "pageview/PageEditStrings.h"
 #include "pageview/PageView.h"
 #include "model/services/PavimoDoc.h"
 #include "pageview/PanelWindow.h"
+#include "win32/memory.h"
+#include "win32ui/clipboard.h"
 
 namespace {
 
 constexpr UINT ID_EDIT_COPY_OBJECTS = 57634;
 constexpr UINT ID_EDIT_CUT_OBJECTS = 57635;
+constexpr UINT ID_EDIT_PASTE_OBJECTS = 57637;
 constexpr UINT ID_EDIT_DELETE_OBJECTS = 32966;
 constexpr UINT ID_EDIT_SELECT_ALL_OBJECTS = 32769;
 constexpr UINT ID_ALIGN_LEFT = 33056, ID_ALIGN_BOTTOM = 33061, ID_ALIGN_LEFT_TOOL = 33065;
@@ -64,6 +70,8 @@ BEGIN_MESSAGE_MAP(CPageView, CPageViewBase)
     ON_COMMAND(ID_EDIT_COPY_OBJECTS, OnEditCopy)
     ON_COMMAND(ID_EDIT_CUT_OBJECTS, OnEditCut)
     ON_COMMAND(ID_EDIT_DELETE_OBJECTS, OnEditDelete)
+    ON_COMMAND(ID_EDIT_PASTE_OBJECTS, OnEditPaste)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE_OBJECTS, OnUpdateEditPaste)
     ON_COMMAND(ID_EDIT_SELECT_ALL_OBJECTS, OnEditSelectAll)
     ON_COMMAND_RANGE(ID_ALIGN_LEFT, ID_ALIGN_BOTTOM, OnArrange)
     ON_COMMAND_RANGE(ID_ALIGN_LEFT_TOOL, ID_ALIGN_LEFT_TOOL, OnArrange)
@@ -119,6 +127,51 @@ void CPageView::OnEditCut() {
 }
 
 void CPageView::OnEditDelete() { deleteSelection(); }
+
+namespace {
+
+// The first object format of the paste order the clipboard holds.
+std::optional<UINT> ClipboardObjectFormat() {
+    for (ObFormat format : ObPasteOrder())
+        if (IsClipboardFormatAvailable(ObFormatId(format))) return ObFormatId(format);
+    return std::nullopt;
+}
+
+// The bytes of a clipboard block, within its size.
+std::vector<BYTE> BlockBytes(HGLOBAL block) {
+    std::vector<BYTE> bytes;
+    const auto* data = block ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
+    if (!data) return bytes;
+    bytes.assign(data, data + GlobalSize(block));
+    GlobalUnlock(block);
+    return bytes;
+}
+
+}  // namespace
+
+void CPageView::OnEditPaste() {
+    if (!GetEditHost() || !OpenClipboard(m_hWnd)) return;
+    sPANELWINDOW& panel = PanelWindow();
+    const LONG savedX = panel.caretX, savedY = panel.caretY;
+    const CObDataChunkVector chunks = pageChunks();
+    const PasteTarget target = pasteTarget(chunks);
+    if (const std::optional<UINT> format = ClipboardObjectFormat()) {
+        const std::vector<BYTE> archive = BlockBytes(GetClipboardData(*format));
+        PasteObjectArchive(target, archive, m_caret);
+    } else if (IsClipboardFormatAvailable(CF_TEXT)) {
+        const std::vector<BYTE> bytes = BlockBytes(GetClipboardData(CF_TEXT));
+        const auto end = std::find(bytes.begin(), bytes.end(), BYTE{0});
+        const std::string text(bytes.begin(), end);
+        if (!text.empty()) PasteTextAsObject(target, text, m_caret, panel.languageCount, panel.editLanguage);
+    }
+    CloseClipboard();
+    panel.caretX = savedX;
+    panel.caretY = savedY;
+}
+
+void CPageView::OnUpdateEditPaste(CCmdUI* ui) {
+    ui->Enable(ClipboardObjectFormat().has_value() || IsClipboardFormatAvailable(CF_TEXT));
+}
 
 void CPageView::OnEditSelectAll() {
     const auto& selectable = m_pObjects->GetSelectable();

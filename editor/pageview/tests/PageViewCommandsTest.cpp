@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "PageEditFixture.h"
+#include "model/ShapeData.h"
 #include "model/fields/NumericFields.h"
 #include "pageview/ArrangeCmds.h"
 #include "pageview/LayerCmds.h"
@@ -14,6 +15,10 @@
 #include "pageview/PanelWindow.h"
 #include "win32/messagebox.h"
 #include "win32ui/application.h"
+#include "win32ui/clipboard.h"
+#include "win32/memory.h"
+#include "pageview/ObjectClipboard.h"
+#include <cstring>
 
 namespace {
 
@@ -175,6 +180,52 @@ TEST_F(PageViewCommandsTest, MovingToAHiddenLayerAsksFirst) {
     EXPECT_TRUE(page.HasSingleSelection()) << "undo selects them again";
     Command(ID_FIRST_LAYER_ITEM + 7);  // no such layer
     EXPECT_EQ(host.ran.size(), 1u);
+}
+
+// Puts a block of bytes on the clipboard under the format.
+void PutOnClipboard(UINT format, const std::string& bytes) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+    auto* data = static_cast<char*>(GlobalLock(block));
+    std::memcpy(data, bytes.c_str(), bytes.size() + 1);
+    GlobalUnlock(block);
+    SetClipboardData(format, block);
+    CloseClipboard();
+}
+
+TEST_F(PageViewCommandsTest, PasteTakesObjectsAndTextAtTheCaret) {
+    auto* oval = new COvalData();
+    oval->SetRectExact({0, 0, 32, 8});
+    ASSERT_TRUE(Page().AddObject(&host.services, oval, false, true));
+    CPageView& page = Open();
+    PutOnClipboard(CF_TEXT, "");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_FALSE(State(57637).m_bEnabled) << "an empty clipboard";
+
+    page.SelectOb(ObjectOf(oval), 0);
+    Command(57634);
+    EXPECT_TRUE(State(57637).m_bEnabled);
+    page.OnLButtonDownAt(0, 96, 48);
+    Command(57637);
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_INSERT_CHUNK_LIST);
+    ASSERT_EQ(page.GetPageObjects().GetObjects().size(), 2u);
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetRect().TopLeft(), (model::Point{96, 48})) << "at the caret";
+
+    page.OnLButtonDownAt(0, 8, 80);
+    PutOnClipboard(CF_TEXT, "AB\r\nCD");
+    Command(57637);
+    ASSERT_EQ(host.ran.size(), 2u);
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetRect().GetSize(), (model::Size{24, 16})) << "3 x 2 cells";
+
+    // Another program's data under an object format: nothing is pasted.
+    PutOnClipboard(ObFormatId(ObFormat::Field), std::string("\x05\x00garbage", 9));
+    Command(57637);
+    EXPECT_EQ(host.ran.size(), 2u);
+    EXPECT_EQ(page.GetPageObjects().GetObjects().size(), 3u);
 }
 
 }  // namespace

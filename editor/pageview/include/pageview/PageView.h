@@ -39,6 +39,10 @@ public:
     void OnEditCopy();
     void OnEditCut();
     void OnEditDelete();
+    // Pastes the clipboard at the caret: the first object format present in
+    // paste order, else plain text.
+    void OnEditPaste();
+    void OnUpdateEditPaste(CCmdUI* ui);
     void OnEditSelectAll();
     void OnArrange(UINT id);
     void OnChangeOrder(UINT id);

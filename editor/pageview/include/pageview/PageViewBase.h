@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "afxui/afxwin.h"
+#include "pageview/ObjectPaste.h"
 #include "pageview/PageEditHost.h"
 #include "pageview/PageViewGeometry.h"
 #include "pageview/PageViewObjects.h"
@@ -108,6 +109,10 @@ protected:
     void moveCaretByKey(UINT key);
     void deleteSelection();
     void insertFieldAtCaret();
+    // The chunks of every object of the page, and a paste target over them
+    // (which refers to the list).
+    CObDataChunkVector pageChunks() const;
+    PasteTarget pasteTarget(const CObDataChunkVector& chunks);
     virtual void editObjectProperties(CPavOb* object) {}
     CPavOb* hitSelect(UINT flags, CPoint client);
     std::vector<CPavOb*> selectableObjectsAt(model::Point panel) const;
