@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "model/GroupData.h"
 #include "model/ObDataChunk.h"
+#include "pageview/ContextMenus.h"
 #include "model/services/PavimoDoc.h"
 #include "pageview/ObjectInsertion.h"
 #include "pageview/ObjectPaste.h"
@@ -36,6 +38,7 @@ BEGIN_MESSAGE_MAP(CPageViewBase, CView)
     ON_MESSAGE(WM_CHAR, OnCharMessage)
     ON_MESSAGE(WM_SIZE, OnSizeMessage)
     ON_MESSAGE(WM_VSCROLL, OnVScrollMessage)
+    ON_MESSAGE(WM_RBUTTONDOWN, OnRButtonDownMessage)
     ON_MESSAGE(WM_HSCROLL, OnHScrollMessage)
     ON_MESSAGE(WM_SETFOCUS, OnSetFocusMessage)
     ON_MESSAGE(WM_KILLFOCUS, OnKillFocusMessage)
@@ -525,6 +528,47 @@ void CPageViewBase::OnLButtonDownAt(UINT flags, int x, int y) {
 LRESULT CPageViewBase::OnLButtonDownMessage(WPARAM w, LPARAM l) {
     OnLButtonDownAt(static_cast<UINT>(w), static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
     return 0;
+}
+
+HMENU CPageViewBase::BuildContextMenuAt(CPoint client) {
+    m_lastClick = client;
+    ClearBlock();
+    const model::Point panel = m_mapping.ClientToPanel(model::Point{client.x, client.y});
+    CPavOb* hit = hitSelect(0, client);
+    if (!hit) {
+        DeselectOb(nullptr);
+        if (!GetVisiblePageRect().PtInRect(client)) return nullptr;
+        const model::Point at = m_mapping.ClientToPanel(model::Point{std::max(0, client.x), std::max(0, client.y)});
+        SetCaret(at.x, at.y);
+        ShowTextCaret();
+        return BuildPageMenu({});
+    }
+    // With several selected, the first selected object under the point.
+    CPavOb* clicked = hit;
+    for (CPavOb* object : m_pObjects->GetSelection().GetObjects())
+        if (object->HitTest(panel)) {
+            clicked = object;
+            break;
+        }
+    ObjectMenuInput input;
+    input.clicked = clicked;
+    input.selection = m_pObjects->GetSelection().GetObjects();
+    if (PageEditHost* host = GetEditHost()) input.layers = &host->GetLayerList();
+    if (auto* group = dynamic_cast<CGroupData*>(clicked->GetChunk()))
+        clicked->HitTestGroupMember(group, panel, input.groupMembers);
+    for (CPavOb* object : m_pObjects->GetObjects())
+        if (object->HitTest(panel)) input.covered.push_back(object);
+    return BuildObjectMenu(input);
+}
+
+LRESULT CPageViewBase::OnRButtonDownMessage(WPARAM, LPARAM l) {
+    const CPoint client(static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
+    if (HMENU menu = BuildContextMenuAt(client)) {
+        POINT screen = client;
+        ClientToScreen(&screen);
+        TrackContextMenu(menu, screen, m_hWnd);
+    }
+    return Default();
 }
 
 // --- keyboard ------------------------------------------------------------

@@ -228,4 +228,24 @@ TEST_F(PageViewCommandsTest, PasteTakesObjectsAndTextAtTheCaret) {
     EXPECT_EQ(page.GetPageObjects().GetObjects().size(), 3u);
 }
 
+TEST_F(PageViewCommandsTest, RightClicksOpenTheObjectOrThePageMenu) {
+    Field({0, 0, 40, 8}, 1);
+    CNumericField* top = Field({8, 0, 48, 8}, 2);
+    CPageView& page = Open();
+    HMENU menu = page.BuildContextMenuAt(CPoint(20, 4));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetChunk(), top) << "the topmost object under the click";
+    DestroyMenu(menu);
+
+    menu = page.BuildContextMenuAt(CPoint(200, 100));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GetMenuItemCount(menu), 3) << "Paste, a separator and Properties";
+    EXPECT_TRUE(page.GetPageObjects().GetSelection().IsEmpty());
+    EXPECT_TRUE(page.IsCaretShown());
+    EXPECT_EQ(page.GetCaret(), (model::Point{200, 100}));
+    DestroyMenu(menu);
+
+    EXPECT_EQ(page.BuildContextMenuAt(CPoint(390, 100)), nullptr) << "beside the page";
+}
+
 }  // namespace

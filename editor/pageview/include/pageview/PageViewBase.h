@@ -94,6 +94,10 @@ public:
     // Scroll bar codes: lines by the grid step, pages by the visible part,
     // the thumb's position; TRUE when the code was the view's. Vertically
     // the screen frame moves first while it has room inside the window.
+    // A right click: selects the object under the point (or places the
+    // caret on empty page area) and builds the object or page menu; null
+    // when none opens. The caller tracks and destroys it.
+    HMENU BuildContextMenuAt(CPoint client);
     BOOL OnVScrollAt(UINT code, int position);
     BOOL OnHScrollAt(UINT code, int position);
     const model::Rect& GetVisibleRect() const { return m_visible; }
@@ -128,6 +132,7 @@ protected:
     LRESULT OnCharMessage(WPARAM, LPARAM);
     LRESULT OnSizeMessage(WPARAM, LPARAM);
     LRESULT OnVScrollMessage(WPARAM, LPARAM);
+    LRESULT OnRButtonDownMessage(WPARAM, LPARAM);
     LRESULT OnHScrollMessage(WPARAM, LPARAM);
     LRESULT OnSetFocusMessage(WPARAM, LPARAM);
     LRESULT OnKillFocusMessage(WPARAM, LPARAM);
