@@ -39,6 +39,7 @@ BEGIN_MESSAGE_MAP(CPageViewBase, CView)
     ON_MESSAGE(WM_SIZE, OnSizeMessage)
     ON_MESSAGE(WM_VSCROLL, OnVScrollMessage)
     ON_MESSAGE(WM_RBUTTONDOWN, OnRButtonDownMessage)
+    ON_MESSAGE(WM_LBUTTONDBLCLK, OnLButtonDblClkMessage)
     ON_MESSAGE(WM_HSCROLL, OnHScrollMessage)
     ON_MESSAGE(WM_SETFOCUS, OnSetFocusMessage)
     ON_MESSAGE(WM_KILLFOCUS, OnKillFocusMessage)
@@ -569,6 +570,66 @@ LRESULT CPageViewBase::OnRButtonDownMessage(WPARAM, LPARAM l) {
         TrackContextMenu(menu, screen, m_hWnd);
     }
     return Default();
+}
+
+BOOL CPageViewBase::changeObject(CPavOb* object, const CObDataChunk* edited) {
+    PageEditHost* host = GetEditHost();
+    if (!host) return FALSE;
+    auto* command = new CChangeObCmd(host, GetPageShown(), object, object->GetChunk(), edited);
+    if (host->RunCommand(command)) return TRUE;
+    delete command;
+    return FALSE;
+}
+
+BOOL CPageViewBase::EditObProperties(CPavOb* object, CPoint client) {
+    if (!object || !object->GetChunk()) return FALSE;
+    CPavOb* edited = object;
+    std::vector<CPavOb*> members;
+    const model::Point panel = m_mapping.ClientToPanel(model::Point{client.x, client.y});
+    if (auto* group = dynamic_cast<CGroupData*>(object->GetChunk()))
+        if (object->HitTestGroupMember(group, panel, members) && !members.empty()) {
+            edited = members.front();
+            SelectOb(edited, 0);
+        }
+    std::unique_ptr<CObDataChunk> copy(edited->GetChunk()->Clone());
+    if (!copy || edited->EditProperties(this, copy.get()) != 1) return FALSE;
+    const BOOL changed = changeObject(edited, copy.get());
+    if (edited != object) {
+        DeselectOb(edited);
+        object->Refresh();
+    }
+    return changed;
+}
+
+BOOL CPageViewBase::EditOb(CPavOb* object) {
+    if (!object || !object->GetChunk()) return FALSE;
+    std::unique_ptr<CObDataChunk> copy(object->GetChunk()->Clone());
+    if (!copy || object->Edit(this, copy.get()) != 1) return FALSE;
+    return changeObject(object, copy.get());
+}
+
+void CPageViewBase::editObjectProperties(CPavOb* object) {
+    const model::Point at = m_mapping.PanelToClient(m_caret);
+    EditObProperties(object, CPoint(at.x, at.y));
+}
+
+void CPageViewBase::OnLButtonDblClkAt(UINT flags, int x, int y) {
+    if (m_hWnd) SetFocus();
+    if (flags & MK_CONTROL) return;
+    if (!GetVisiblePageRect().PtInRect(CPoint(x, y))) return;
+    if ((flags & MK_SHIFT) == 0)
+        if (CPavOb* hit = m_pObjects->GetSelection().HitTest(CPoint(x, y))) {
+            EditObProperties(hit, CPoint(x, y));
+            return;
+        }
+    DeselectOb(nullptr);
+    const model::Point panel = m_mapping.ClientToPanel(model::Point{std::max(0, x), std::max(0, y)});
+    SetCaret(panel.x, panel.y);
+}
+
+LRESULT CPageViewBase::OnLButtonDblClkMessage(WPARAM w, LPARAM l) {
+    OnLButtonDblClkAt(static_cast<UINT>(w), static_cast<short>(LOWORD(l)), static_cast<short>(HIWORD(l)));
+    return 0;
 }
 
 // --- keyboard ------------------------------------------------------------

@@ -23,6 +23,7 @@ constexpr UINT ID_EDIT_COPY_OBJECTS = 57634;
 constexpr UINT ID_EDIT_CUT_OBJECTS = 57635;
 constexpr UINT ID_EDIT_PASTE_OBJECTS = 57637;
 constexpr UINT ID_EDIT_DELETE_OBJECTS = 32966;
+constexpr UINT ID_OBJECT_PROPERTIES = 32975;
 constexpr UINT ID_EDIT_SELECT_ALL_OBJECTS = 32769;
 constexpr UINT ID_ALIGN_LEFT = 33056, ID_ALIGN_BOTTOM = 33061, ID_ALIGN_LEFT_TOOL = 33065;
 constexpr UINT ID_SAME_WIDTH = 33072, ID_SAME_BOTH = 33074;
@@ -71,6 +72,8 @@ BEGIN_MESSAGE_MAP(CPageView, CPageViewBase)
     ON_COMMAND(ID_EDIT_CUT_OBJECTS, OnEditCut)
     ON_COMMAND(ID_EDIT_DELETE_OBJECTS, OnEditDelete)
     ON_COMMAND(ID_EDIT_PASTE_OBJECTS, OnEditPaste)
+    ON_COMMAND(ID_OBJECT_PROPERTIES, OnObjectProperties)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, OnUpdateObjectProperties)
     ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE_OBJECTS, OnUpdateEditPaste)
     ON_COMMAND(ID_EDIT_SELECT_ALL_OBJECTS, OnEditSelectAll)
     ON_COMMAND_RANGE(ID_ALIGN_LEFT, ID_ALIGN_BOTTOM, OnArrange)
@@ -127,6 +130,18 @@ void CPageView::OnEditCut() {
 }
 
 void CPageView::OnEditDelete() { deleteSelection(); }
+
+// The properties of the one selected object, then its tracker follows it.
+void CPageView::OnObjectProperties() {
+    if (!HasSingleSelection()) return;
+    EditObProperties(GetFirstSelectedOb(), m_lastClick);
+    m_pObjects->GetSelection().ResetAll();
+}
+
+void CPageView::OnUpdateObjectProperties(CCmdUI* ui) {
+    const CPavOb* object = HasSingleSelection() ? GetFirstSelectedOb() : nullptr;
+    ui->Enable(object && object->GetChunk()->GetKindCode() != kGroupKind);
+}
 
 namespace {
 

@@ -248,4 +248,38 @@ TEST_F(PageViewCommandsTest, RightClicksOpenTheObjectOrThePageMenu) {
     EXPECT_EQ(page.BuildContextMenuAt(CPoint(390, 100)), nullptr) << "beside the page";
 }
 
+// A page object whose property dialog moves the copy 8 pixels right and
+// answers OK.
+class MovingPropertiesOb : public CGenericPavOb {
+public:
+    using CGenericPavOb::CGenericPavOb;
+    int EditProperties(CPageViewBase*, CObDataChunk* copy) override {
+        model::Rect r = copy->GetRect();
+        copy->SetRectExact({r.left + 8, r.top, r.right + 8, r.bottom});
+        return answer;
+    }
+    int answer = 1;
+};
+
+TEST_F(PageViewCommandsTest, PropertiesChangeTheObjectThroughTheDocument) {
+    CNumericField* field = Field({0, 0, 40, 8}, 1);
+    CPageView& page = Open();
+    MovingPropertiesOb object(field, "CFieldNumericOb");
+    object.answer = IDCANCEL;
+    EXPECT_FALSE(page.EditObProperties(&object, CPoint(4, 4)));
+    EXPECT_TRUE(host.ran.empty()) << "Cancel changes nothing";
+    object.answer = 1;
+    EXPECT_TRUE(page.EditObProperties(&object, CPoint(4, 4)));
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_CHANGE_OB);
+    EXPECT_EQ(field->GetRect(), (model::Rect{8, 0, 48, 8}));
+
+    page.SelectOb(ObjectOf(field), 0);
+    EXPECT_TRUE(State(32975).m_bEnabled);
+    page.OnLButtonDblClkAt(0, 200, 100);
+    EXPECT_TRUE(page.GetPageObjects().GetSelection().IsEmpty()) << "a double click beside the objects";
+    EXPECT_EQ(page.GetCaret(), (model::Point{200, 100}));
+    EXPECT_FALSE(State(32975).m_bEnabled);
+}
+
 }  // namespace

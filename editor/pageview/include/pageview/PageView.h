@@ -42,6 +42,8 @@ public:
     // Pastes the clipboard at the caret: the first object format present in
     // paste order, else plain text.
     void OnEditPaste();
+    void OnObjectProperties();
+    void OnUpdateObjectProperties(CCmdUI* ui);
     void OnUpdateEditPaste(CCmdUI* ui);
     void OnEditSelectAll();
     void OnArrange(UINT id);

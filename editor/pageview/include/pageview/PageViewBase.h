@@ -94,6 +94,13 @@ public:
     // Scroll bar codes: lines by the grid step, pages by the visible part,
     // the thumb's position; TRUE when the code was the view's. Vertically
     // the screen frame moves first while it has room inside the window.
+    // The object's property dialog on a copy of its chunk (a group's member
+    // under the point stands for the group); OK changes the object through
+    // the document. TRUE when it changed.
+    BOOL EditObProperties(CPavOb* object, CPoint client);
+    // The object's own edit on a copy of its chunk, the same way.
+    BOOL EditOb(CPavOb* object);
+    void OnLButtonDblClkAt(UINT flags, int x, int y);
     // A right click: selects the object under the point (or places the
     // caret on empty page area) and builds the object or page menu; null
     // when none opens. The caller tracks and destroys it.
@@ -117,7 +124,7 @@ protected:
     // (which refers to the list).
     CObDataChunkVector pageChunks() const;
     PasteTarget pasteTarget(const CObDataChunkVector& chunks);
-    virtual void editObjectProperties(CPavOb* object) {}
+    void editObjectProperties(CPavOb* object);
     CPavOb* hitSelect(UINT flags, CPoint client);
     std::vector<CPavOb*> selectableObjectsAt(model::Point panel) const;
     void drawScreenFrameShade(CDC* dc, const CRect& client) const;
@@ -133,6 +140,9 @@ protected:
     LRESULT OnSizeMessage(WPARAM, LPARAM);
     LRESULT OnVScrollMessage(WPARAM, LPARAM);
     LRESULT OnRButtonDownMessage(WPARAM, LPARAM);
+    LRESULT OnLButtonDblClkMessage(WPARAM, LPARAM);
+    // Runs a change of the object to the edited copy; TRUE when it ran.
+    BOOL changeObject(CPavOb* object, const CObDataChunk* edited);
     LRESULT OnHScrollMessage(WPARAM, LPARAM);
     LRESULT OnSetFocusMessage(WPARAM, LPARAM);
     LRESULT OnKillFocusMessage(WPARAM, LPARAM);
