@@ -1,5 +1,6 @@
 #include "pageview/PageView.h"
 
+#include "controls/SpecialCharacterPicker.h"
 #include "pageview/NotificationCmds.h"
 #include "pageview/PanelWindow.h"
 
@@ -18,7 +19,46 @@ constexpr UINT kZoomChangeHint = 345;
 
 IMPLEMENT_DYNCREATE(CPageView, CPageViewBase)
 
-CPageView::~CPageView() { followDocument(nullptr); }
+namespace {
+
+// Every page view alive, the newest last, and the one the special-characters
+// picker types into.
+std::vector<CPageView*>& LiveViews() {
+    static std::vector<CPageView*> views;
+    return views;
+}
+CPageView* g_pCharInsertView = nullptr;
+
+}  // namespace
+
+CPageView::CPageView() { LiveViews().push_back(this); }
+
+// The picker never types into a view that is gone: its target goes back to
+// the newest page view left, or to none.
+CPageView::~CPageView() {
+    followDocument(nullptr);
+    std::erase(LiveViews(), this);
+    if (g_pCharInsertView == this) {
+        g_pCharInsertView = LiveViews().empty() ? nullptr : LiveViews().back();
+        if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(g_pCharInsertView);
+    }
+}
+
+CPageView* CPageView::GetCharInsertView() { return g_pCharInsertView; }
+
+void CPageView::OnSpecialCharacters() {
+    g_pCharInsertView = this;
+    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(this);
+}
+
+void CPageView::InsertCharacters(const std::string& text) {
+    CPavOb* editing = GetFirstSelectedOb();
+    if (editing && editing->IsEditingInPlace()) {
+        editing->PasteTextIntoEdit(text);
+        return;
+    }
+    for (char character : text) OnCharAt(static_cast<unsigned char>(character));
+}
 
 void CPageView::followDocument(PageEditHost* host) {
     if (m_pObserved == host) return;

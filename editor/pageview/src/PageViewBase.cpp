@@ -824,7 +824,16 @@ LRESULT CPageViewBase::OnSetFocusMessage(WPARAM, LPARAM) {
     return 0;
 }
 
-LRESULT CPageViewBase::OnKillFocusMessage(WPARAM, LPARAM) {
+// Characters picked in the special-characters window go to the caret, so
+// the caret stays while that window has the focus.
+LRESULT CPageViewBase::OnKillFocusMessage(WPARAM w, LPARAM) {
+    if (auto next = reinterpret_cast<HWND>(w)) {
+        CString caption;
+        for (CWnd* window = CWnd::FromHandle(next); window && window->GetSafeHwnd(); window = window->GetParent()) {
+            window->GetWindowText(caption);
+            if (caption == kSpecialCharactersCaption) return 0;
+        }
+    }
     HideTextCaret();
     return 0;
 }

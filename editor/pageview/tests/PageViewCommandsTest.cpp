@@ -11,6 +11,7 @@
 #include "pageview/LayerCmds.h"
 #include "pageview/ObjectCmds.h"
 #include "pageview/PageEditStrings.h"
+#include "controls/SpecialCharacterPicker.h"
 #include "pageview/PageView.h"
 #include "pageview/PanelWindow.h"
 #include "win32/messagebox.h"
@@ -45,7 +46,7 @@ protected:
         EXPECT_TRUE(frame.Create(nullptr, "Page 1", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 200)));
     }
     ~PageViewCommandsTest() override {
-        frame.DestroyWindow();
+        if (frame.GetSafeHwnd()) frame.DestroyWindow();
         view.reset();
         win32::setMessageBoxPresenter(previous_);
         static_cast<PanelWindowValues&>(PanelWindow()) = savedValues_;
@@ -280,6 +281,37 @@ TEST_F(PageViewCommandsTest, PropertiesChangeTheObjectThroughTheDocument) {
     EXPECT_TRUE(page.GetPageObjects().GetSelection().IsEmpty()) << "a double click beside the objects";
     EXPECT_EQ(page.GetCaret(), (model::Point{200, 100}));
     EXPECT_FALSE(State(32975).m_bEnabled);
+}
+
+class RecordingPicker : public controls::SpecialCharacterPicker {
+public:
+    void ShowFor(ICharInsertTarget* target) override { targets.push_back(target); }
+    std::vector<ICharInsertTarget*> targets;
+};
+
+// The picker types at the caret of the view that asked for it, and turns to
+// the page view left when that view goes.
+TEST_F(PageViewCommandsTest, TheSpecialCharactersPickerTypesIntoALiveView) {
+    RecordingPicker picker;
+    controls::SetCurrentSpecialCharacterPicker(&picker);
+    CPageView& page = Open();
+    auto other = std::make_unique<CPageView>();
+    other->SetEditHost(&host);
+
+    Command(32847);
+    ASSERT_EQ(picker.targets, std::vector<ICharInsertTarget*>{&page});
+    EXPECT_EQ(CPageView::GetCharInsertView(), &page);
+    page.OnLButtonDownAt(0, 40, 40);
+    page.InsertCharacters("A");
+    EXPECT_EQ(host.ran.size(), 1u) << "typed at the caret";
+
+    frame.DestroyWindow();
+    view.reset();
+    EXPECT_EQ(picker.targets.back(), other.get());
+    EXPECT_EQ(CPageView::GetCharInsertView(), other.get());
+    other.reset();
+    EXPECT_EQ(CPageView::GetCharInsertView(), nullptr);
+    controls::SetCurrentSpecialCharacterPicker(nullptr);
 }
 
 }  // namespace

@@ -3,15 +3,16 @@
 // document runs, undoes or broadcasts.
 #pragma once
 
+#include "controls/CDropEdit.h"
 #include "mvc/MvcCommand.h"
 #include "pageview/PageViewBase.h"
 
-class CPageView : public CPageViewBase, public IMvcObserver {
+class CPageView : public CPageViewBase, public IMvcObserver, public ICharInsertTarget {
     DECLARE_DYNCREATE(CPageView)
     DECLARE_MESSAGE_MAP()
 
 public:
-    CPageView() = default;
+    CPageView();
     ~CPageView() override;
 
     // Takes the document's current page and starts following its commands.
@@ -43,6 +44,13 @@ public:
     // paste order, else plain text.
     void OnEditPaste();
     void OnObjectProperties();
+    // Shows the special-characters picker typing into this view.
+    void OnSpecialCharacters();
+    // Characters from the picker: into the object editing in place, else
+    // typed at the caret.
+    void InsertCharacters(const std::string& text) override;
+    // The view the picker types into; null when none.
+    static CPageView* GetCharInsertView();
     void OnUpdateObjectProperties(CCmdUI* ui);
     void OnUpdateEditPaste(CCmdUI* ui);
     void OnEditSelectAll();

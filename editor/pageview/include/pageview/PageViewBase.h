@@ -22,6 +22,8 @@ inline constexpr UINT ID_TOOL_NUMERIC_FIELD = 32780;
 inline constexpr COLORREF kScreenFrameShade = RGB(193, 193, 255);
 // Behind the page: above it and to its right and below.
 inline constexpr COLORREF kAbovePageColour = RGB(97, 97, 97);
+// The caption of the special-characters window.
+inline constexpr const char* kSpecialCharactersCaption = "Special Characters";
 
 class CPageViewBase : public CView {
     DECLARE_DYNAMIC(CPageViewBase)
