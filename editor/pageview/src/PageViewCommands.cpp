@@ -25,6 +25,7 @@ constexpr UINT ID_EDIT_PASTE_OBJECTS = 57637;
 constexpr UINT ID_EDIT_DELETE_OBJECTS = 32966;
 constexpr UINT ID_OBJECT_PROPERTIES = 32975;
 constexpr UINT ID_SPECIAL_CHARACTERS = 32847;
+constexpr UINT ID_SELECT_COVERED_OBJECT = 33044;
 constexpr UINT ID_EDIT_SELECT_ALL_OBJECTS = 32769;
 constexpr UINT ID_ALIGN_LEFT = 33056, ID_ALIGN_BOTTOM = 33061, ID_ALIGN_LEFT_TOOL = 33065;
 constexpr UINT ID_SAME_WIDTH = 33072, ID_SAME_BOTH = 33074;
@@ -75,6 +76,8 @@ BEGIN_MESSAGE_MAP(CPageView, CPageViewBase)
     ON_COMMAND(ID_EDIT_PASTE_OBJECTS, OnEditPaste)
     ON_COMMAND(ID_OBJECT_PROPERTIES, OnObjectProperties)
     ON_COMMAND(ID_SPECIAL_CHARACTERS, OnSpecialCharacters)
+    ON_COMMAND(ID_SELECT_COVERED_OBJECT, OnSelectCoveredObject)
+    ON_UPDATE_COMMAND_UI(ID_SELECT_COVERED_OBJECT, OnUpdateSelectCoveredObject)
     ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, OnUpdateObjectProperties)
     ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE_OBJECTS, OnUpdateEditPaste)
     ON_COMMAND(ID_EDIT_SELECT_ALL_OBJECTS, OnEditSelectAll)
@@ -138,6 +141,29 @@ void CPageView::OnObjectProperties() {
     if (!HasSingleSelection()) return;
     EditObProperties(GetFirstSelectedOb(), m_lastClick);
     m_pObjects->GetSelection().ResetAll();
+}
+
+void CPageView::OnSelectCoveredObject() {
+    if (!HasSingleSelection()) return;
+    const model::Point click = m_mapping.ClientToPanel(model::Point{m_lastClick.x, m_lastClick.y});
+    std::vector<CPavOb*> under;
+    for (CPavOb* object : m_pObjects->GetDrawn())
+        if (object->HitTest(click)) under.push_back(object);
+    if (under.size() < 2) return;
+    const auto at = std::find(under.begin(), under.end(), GetFirstSelectedOb());
+    SelectOb(at == under.end() || at == under.begin() ? under.back() : *(at - 1), 0);
+}
+
+// One object selected and at least two drawn objects overlapping it.
+void CPageView::OnUpdateSelectCoveredObject(CCmdUI* ui) {
+    bool enable = false;
+    if (HasSingleSelection()) {
+        const model::Rect area = AtLeastOneUnit(GetFirstSelectedOb()->GetRect());
+        const auto overlapping = std::count_if(m_pObjects->GetDrawn().begin(), m_pObjects->GetDrawn().end(),
+                                               [&](const CPavOb* o) { return AtLeastOneUnit(o->GetRect()).Intersects(area); });
+        enable = overlapping >= 2;
+    }
+    ui->Enable(enable);
 }
 
 void CPageView::OnUpdateObjectProperties(CCmdUI* ui) {

@@ -155,6 +155,16 @@ TEST_F(PageViewCommandsTest, OrderCommandsFollowTheOverlaps) {
     EXPECT_LT(high->GetZOrder(), low->GetZOrder());
     page.SelectOb(page.GetPageObjects().GetObjects().back(), 0);
     EXPECT_FALSE(State(33076).m_bEnabled);
+    EXPECT_FALSE(State(33044).m_bEnabled) << "nothing covers it";
+
+    // Select Covered Object steps down through the objects under the click.
+    page.OnLButtonDownAt(0, 20, 4);
+    ASSERT_EQ(page.GetFirstSelectedOb()->GetChunk(), low) << "the topmost after the order change";
+    EXPECT_TRUE(State(33044).m_bEnabled);
+    Command(33044);
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetChunk(), high);
+    Command(33044);
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetChunk(), low) << "round to the topmost";
 }
 
 TEST_F(PageViewCommandsTest, MovingToAHiddenLayerAsksFirst) {

@@ -44,6 +44,10 @@ public:
     // paste order, else plain text.
     void OnEditPaste();
     void OnObjectProperties();
+    // The object under the last click just below the selected one in
+    // drawing order (the topmost when the selected one is lowest).
+    void OnSelectCoveredObject();
+    void OnUpdateSelectCoveredObject(CCmdUI* ui);
     // Shows the special-characters picker typing into this view.
     void OnSpecialCharacters();
     // Characters from the picker: into the object editing in place, else
