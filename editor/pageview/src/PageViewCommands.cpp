@@ -122,11 +122,10 @@ void CPageView::OnEditCopy() {
     if (selection.IsEmpty()) return;
     const model::Size cell = GetCellSize();
     const ArchivePanel panel{static_cast<WORD>(cell.cx), static_cast<WORD>(cell.cy), IsGraphicPanel()};
-    auto* source = new COleDataSource;
-    CObDataChunkVector chunks = selection.GetChunks();
-    if (CopyChunksToDataSource(*source, chunks, panel)) source->SetClipboard();
-    else delete source;
-    chunks.clear();
+    // The clipboard takes copies of the source's blocks.
+    COleDataSource source;
+    const CObDataChunkVector chunks = selection.GetChunks();
+    if (CopyChunksToDataSource(source, chunks, panel)) source.SetClipboard();
 }
 
 void CPageView::OnEditCut() {
