@@ -179,9 +179,18 @@ void PageViewObjects::OnCommand(UINT hint, CPavCmd* command) {
             UpdateLayerMasks();
             RebuildDrawLists();
             break;
+        case PAVCMD_CHANGE_OB_LAYER:
+            // Objects sent to a hidden layer are left unselected; undo
+            // selects them again.
+            if (auto* layer = dynamic_cast<CChangeObLayerCmd*>(command)) {
+                DeselectAll();
+                if (samePage(layer->GetPageNumber()))
+                    RefreshObjectsForChunks(layer->GetObjects(), !(redo && layer->GetViewFlag()));
+                RebuildDrawLists();
+            }
+            break;
         case PAVCMD_CHANGE_OB:
         case PAVCMD_CHANGE_OB_LIST:
-        case PAVCMD_CHANGE_OB_LAYER:
         case PAVCMD_CHANGE_OB_TEXT_ALIGN:
             if (same) {
                 for (CPavOb* object : m_order) object->Refresh();

@@ -112,6 +112,14 @@ bool patternBlit(DeviceContext& context, const QRect& target, DWORD rop) {
             painter.fillRect(target, color);
         }
         break;
+    // A pattern merged into what is there: the pattern ANDed with the
+    // destination, which tints it.
+    case MERGECOPY:
+        if (brushColor(context.brush, color)) {
+            painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+            painter.fillRect(target, color);
+        }
+        break;
     default: painter.restore(); return false;
     }
     painter.restore();

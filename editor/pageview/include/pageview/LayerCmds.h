@@ -70,6 +70,7 @@ public:
     int GetPageNumber() const { return m_nPage; }
     DWORD GetNewLayer() const { return m_layer; }
     BOOL GetViewFlag() const { return m_bViewFlag; }
+    const CObDataChunkVector& GetObjects() const { return m_objects; }
 
 private:
     PageEditHost* m_pDoc;

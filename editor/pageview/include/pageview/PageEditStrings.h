@@ -55,3 +55,6 @@
 #define ID_LAST_GROUP_MEMBER_ITEM 33147
 #define ID_FIRST_COVERED_ITEM 33148
 #define ID_LAST_COVERED_ITEM 33162
+
+// Moving objects to a layer that is not shown.
+#define IDS_HIDDEN_LAYER_QUESTION 10221

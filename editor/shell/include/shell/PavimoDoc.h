@@ -9,6 +9,7 @@
 #include "afxui/afxwin.h"
 #include "mvc/MvcTransactionModel.h"
 #include "pageview/MirakWindow.h"
+#include "pageview/PageEditHost.h"
 #include "pageview/PavCmd.h"
 #include "shell/DocumentChunks.h"
 #include "shell/DocumentHosts.h"
@@ -16,7 +17,7 @@
 #include "shell/LockFile.h"
 #include "shell/ProjectHeaderFile.h"
 
-class CPavimoDoc : public CDocument, public MvcTransactionModel, public PavCommandHost {
+class CPavimoDoc : public CDocument, public MvcTransactionModel, public PageEditHost {
     DECLARE_DYNCREATE(CPavimoDoc)
 
 public:
@@ -103,6 +104,17 @@ public:
     // The largest zoom (50 to 800 %) at which the page fits the frame of the
     // document's first view; 50 without one.
     int GetFitZoom() const;
+
+    // The page editor's view of the document: its pages, the layer list and
+    // the data services of the open project.
+    CPageData* FindEntry(int pageNumber) override;
+    std::vector<CPageData*> GetAllPages() override;
+    CLayerList& GetLayerList() override { return m_layers; }
+    model::PavimoDocServices* GetServices() override { return m_pChunks.get(); }
+    int RunCommand(CPavCmd* command) override { return DoCommand(command); }
+    int GetCurrentPageNumber() override;
+    void AddModelObserver(IMvcObserver* observer) override { AddObserver(observer); }
+    void RemoveModelObserver(IMvcObserver* observer) override { RemoveObserver(observer); }
 
     void OnEditUndo();
     void OnEditRedo();

@@ -6,18 +6,7 @@
 #include <vector>
 
 #include "afxui/afxwin.h"
-
-class CPageView : public CView {
-    DECLARE_DYNCREATE(CPageView)
-
-public:
-    void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
-    // The type numbers of the commands the document told of, in order.
-    const std::vector<LPARAM>& GetHints() const { return m_hints; }
-
-private:
-    std::vector<LPARAM> m_hints;
-};
+#include "pageview/PageView.h"
 
 // The grid editors' documents: each edits one data object of the project.
 class CPavGridDoc : public CDocument {

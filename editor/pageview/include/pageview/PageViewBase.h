@@ -1,0 +1,168 @@
+// The base of the page editor view: one page of the open project as the
+// panel shows it, at a zoom, over the panel's grid, with the panel screen
+// frame sliding over a page longer than the screen. It maps client pixels to
+// panel units, paints the page, keeps the caret, the marked block and the
+// selection, and turns mouse and keyboard input into selections and object
+// commands, which it hands to the document.
+#pragma once
+
+#include <memory>
+
+#include "afxui/afxwin.h"
+#include "pageview/ObjectPaste.h"
+#include "pageview/PageEditHost.h"
+#include "pageview/PageViewGeometry.h"
+#include "pageview/PageViewObjects.h"
+
+// The default insertion tool: the selection cursor.
+inline constexpr UINT ID_TOOL_SELECTION_CURSOR = 33024;
+inline constexpr UINT ID_TOOL_SELECTION = 33025;
+inline constexpr UINT ID_TOOL_NUMERIC_FIELD = 32780;
+// The shade over the page outside the panel screen frame.
+inline constexpr COLORREF kScreenFrameShade = RGB(193, 193, 255);
+// Behind the page: above it and to its right and below.
+inline constexpr COLORREF kAbovePageColour = RGB(97, 97, 97);
+// The caption of the special-characters window.
+inline constexpr const char* kSpecialCharactersCaption = "Special Characters";
+
+class CPageViewBase : public CView {
+    DECLARE_DYNAMIC(CPageViewBase)
+
+public:
+    CPageViewBase();
+    ~CPageViewBase() override;
+
+    // The document the view edits; a document that is a page host is found
+    // on its own when the view gets it.
+    void SetEditHost(PageEditHost* host);
+    PageEditHost* GetEditHost();
+
+    // Geometry: the scroll position and zoom, the page in panel units and in
+    // client pixels, and the part of the window the page takes.
+    const ViewMapping& GetMapping() const { return m_mapping; }
+    model::Point GetScrollOrigin() const { return {-m_mapping.scroll.x, -m_mapping.scroll.y}; }
+    model::Rect GetPageRectPanel() const;
+    CRect GetPageClientRect() const;
+    CRect GetVisiblePageRect() const;
+    bool IsGraphicPanel() const;
+    model::Size GetCellSize() const;
+    model::Size GetGridStep() const;
+    const ScrollBarLayout& GetScrollBars() const { return m_scrollBars; }
+    // The panel screen frame in panel units.
+    model::Rect GetScreenFrame() const;
+
+    // The objects of the page and the selection.
+    PageViewObjects& GetPageObjects() { return *m_pObjects; }
+    int GetPageShown() const { return m_pObjects->GetPageShown(); }
+    CPavOb* GetFirstSelectedOb() const;
+    CPavOb* GetLastSelectedOb() const;
+    BOOL HasSingleSelection() const;
+    BOOL IsObSelected(const CPavOb* object) const;
+    model::Rect GetSelectionBounds() const;
+    void SelectOb(CPavOb* object, UINT keyFlags);
+    void DeselectOb(CPavOb* object);
+    void InvalidateOb(const CPavOb* object);
+    BOOL HitTestOb(const CPavOb* object, CPoint client) const;
+    void SelectNextOb();
+    void SelectPreviousOb();
+
+    // The marked block in panel units.
+    BOOL HasBlock() const { return !m_block.IsEmpty(); }
+    const model::Rect& GetBlockRect() const { return m_block; }
+    void SetBlock(const model::Rect& block);
+    void ClearBlock();
+
+    // The caret: a grey 6 x 6 block at a panel point.
+    void SetCaret(int x, int y);
+    model::Point GetCaret() const { return m_caret; }
+    BOOL ShowTextCaret();
+    BOOL HideTextCaret();
+    BOOL IsCaretShown() const { return m_bCaretShown; }
+
+    // Scrolling in panel units: the screen frame by frameDy, the view by
+    // (dx, dy).
+    void ScrollView(int frameDy, int dx, int dy);
+    void UpdateScrollBars(int width, int height);
+    void RecalcPanelWindow(int cx, int cy);
+    void SetZoom(int zoom);
+    UINT GetCurrentTool() const { return m_nTool; }
+    void SetCurrentTool(UINT tool) { m_nTool = tool; }
+
+    // Input, in client pixels; the message handlers call these.
+    virtual void OnLButtonDownAt(UINT flags, int x, int y);
+    // TRUE when the key was the view's.
+    BOOL OnKeyDownAt(UINT key, UINT flags);
+    void OnCharAt(UINT character);
+    // Scroll bar codes: lines by the grid step, pages by the visible part,
+    // the thumb's position; TRUE when the code was the view's. Vertically
+    // the screen frame moves first while it has room inside the window.
+    // The object's property dialog on a copy of its chunk (a group's member
+    // under the point stands for the group); OK changes the object through
+    // the document. TRUE when it changed.
+    BOOL EditObProperties(CPavOb* object, CPoint client);
+    // The object's own edit on a copy of its chunk, the same way.
+    BOOL EditOb(CPavOb* object);
+    void OnLButtonDblClkAt(UINT flags, int x, int y);
+    // A right click: selects the object under the point (or places the
+    // caret on empty page area) and builds the object or page menu; null
+    // when none opens. The caller tracks and destroys it.
+    HMENU BuildContextMenuAt(CPoint client);
+    BOOL OnVScrollAt(UINT code, int position);
+    BOOL OnHScrollAt(UINT code, int position);
+    const model::Rect& GetVisibleRect() const { return m_visible; }
+
+    // Paints the page area of the client rectangle.
+    void OnDraw(CDC* dc) override;
+    void DrawGrid(CDC* dc, const model::Rect& area) const;
+
+protected:
+    // Moves or resizes the selection by the edge offsets in panel units;
+    // FALSE when the page or a placement check refuses.
+    BOOL moveSelection(const EdgeOffsets& offsets);
+    void moveCaretByKey(UINT key);
+    void deleteSelection();
+    void insertFieldAtCaret();
+    // The chunks of every object of the page, and a paste target over them
+    // (which refers to the list).
+    CObDataChunkVector pageChunks() const;
+    PasteTarget pasteTarget(const CObDataChunkVector& chunks);
+    void editObjectProperties(CPavOb* object);
+    CPavOb* hitSelect(UINT flags, CPoint client);
+    std::vector<CPavOb*> selectableObjectsAt(model::Point panel) const;
+    void drawScreenFrameShade(CDC* dc, const CRect& client) const;
+    void drawCaret(CDC* dc) const;
+    void invalidatePanelRect(const model::Rect& panel);
+    COLORREF panelColour(int index) const;
+
+    LRESULT OnPaintMessage(WPARAM, LPARAM);
+    LRESULT OnEraseBackground(WPARAM, LPARAM);
+    LRESULT OnLButtonDownMessage(WPARAM, LPARAM);
+    LRESULT OnKeyDownMessage(WPARAM, LPARAM);
+    LRESULT OnCharMessage(WPARAM, LPARAM);
+    LRESULT OnSizeMessage(WPARAM, LPARAM);
+    LRESULT OnVScrollMessage(WPARAM, LPARAM);
+    LRESULT OnRButtonDownMessage(WPARAM, LPARAM);
+    LRESULT OnLButtonDblClkMessage(WPARAM, LPARAM);
+    // Runs a change of the object to the edited copy; TRUE when it ran.
+    BOOL changeObject(CPavOb* object, const CObDataChunk* edited);
+    LRESULT OnHScrollMessage(WPARAM, LPARAM);
+    LRESULT OnSetFocusMessage(WPARAM, LPARAM);
+    LRESULT OnKillFocusMessage(WPARAM, LPARAM);
+
+    PageEditHost* m_pHost = nullptr;
+    ViewMapping m_mapping;
+    std::unique_ptr<PageViewObjects> m_pObjects;
+    ScrollBarLayout m_scrollBars;
+    model::Point m_caret;
+    BOOL m_bCaretShown = FALSE;
+    model::Rect m_block;
+    // Where Ctrl with the arrow keys started the block.
+    std::optional<model::Point> m_blockAnchor;
+    CPoint m_lastClick;
+    UINT m_nTool = ID_TOOL_SELECTION_CURSOR;
+    model::Rect m_screenFrame;
+    model::Rect m_visible;
+    bool m_bInRecalc = false;
+
+    DECLARE_MESSAGE_MAP()
+};

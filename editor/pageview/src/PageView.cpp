@@ -1,0 +1,135 @@
+#include "pageview/PageView.h"
+
+#include "controls/SpecialCharacterPicker.h"
+#include "pageview/NotificationCmds.h"
+#include "pageview/PanelWindow.h"
+
+namespace {
+
+// Commands of the project and its pages that the view reacts to by their
+// type numbers alone.
+constexpr UINT kChangeFontHint = 1;
+constexpr UINT kInsertPageHint = 32;
+constexpr UINT kDeletePageHint = 33;
+constexpr UINT kSelectPageHint = 36;
+constexpr UINT kDisplaySetupHint = 114;
+constexpr UINT kZoomChangeHint = 345;
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(CPageView, CPageViewBase)
+
+namespace {
+
+// Every page view alive, the newest last, and the one the special-characters
+// picker types into.
+std::vector<CPageView*>& LiveViews() {
+    static std::vector<CPageView*> views;
+    return views;
+}
+CPageView* g_pCharInsertView = nullptr;
+
+}  // namespace
+
+CPageView::CPageView() { LiveViews().push_back(this); }
+
+// The picker never types into a view that is gone: its target goes back to
+// the newest page view left, or to none.
+CPageView::~CPageView() {
+    followDocument(nullptr);
+    std::erase(LiveViews(), this);
+    if (g_pCharInsertView == this) {
+        g_pCharInsertView = LiveViews().empty() ? nullptr : LiveViews().back();
+        if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(g_pCharInsertView);
+    }
+}
+
+CPageView* CPageView::GetCharInsertView() { return g_pCharInsertView; }
+
+void CPageView::OnSpecialCharacters() {
+    g_pCharInsertView = this;
+    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(this);
+}
+
+void CPageView::InsertCharacters(const std::string& text) {
+    CPavOb* editing = GetFirstSelectedOb();
+    if (editing && editing->IsEditingInPlace()) {
+        editing->PasteTextIntoEdit(text);
+        return;
+    }
+    for (char character : text) OnCharAt(static_cast<unsigned char>(character));
+}
+
+void CPageView::followDocument(PageEditHost* host) {
+    if (m_pObserved == host) return;
+    if (m_pObserved) m_pObserved->RemoveModelObserver(this);
+    m_pObserved = host;
+    if (m_pObserved) m_pObserved->AddModelObserver(this);
+}
+
+void CPageView::OnInitialUpdate() {
+    CPageViewBase::OnInitialUpdate();
+    followDocument(GetEditHost());
+    ReloadPage();
+    m_bInitialUpdateDone = TRUE;
+}
+
+void CPageView::ReloadPage() {
+    PageEditHost* host = GetEditHost();
+    ClearBlock();
+    SetEditHost(host);
+    if (!host) return;
+    m_pObjects->UpdateLayerMasks();
+    m_pObjects->LoadPageObjects(host->GetCurrentPageNumber(), true);
+    if (m_hWnd) {
+        CRect client;
+        GetClientRect(&client);
+        RecalcPanelWindow(client.Width(), client.Height());
+        Invalidate(TRUE);
+    }
+}
+
+void CPageView::ShowPage(int pageNumber) {
+    ClearBlock();
+    m_pObjects->DeselectAll();
+    m_pObjects->LoadPageObjects(pageNumber, true);
+    if (m_hWnd) Invalidate(TRUE);
+}
+
+void CPageView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+    if (hint != 0) m_hints.push_back(hint);
+    CPageViewBase::OnUpdate(sender, hint, hintObject);
+}
+
+void CPageView::OnUpdate(void*, MvcCommand* message) {
+    auto* command = dynamic_cast<CPavCmd*>(message);
+    if (!command) return;
+    const UINT hint = command->GetTypeID();
+    switch (hint) {
+        case kChangeFontHint:
+        case PAVCMD_PROJECT_LOAD:
+        case kDisplaySetupHint: ReloadPage(); break;
+        case PAVCMD_SAVE_CUR_STATE:
+            m_pObjects->DeselectAll();
+            ClearBlock();
+            break;
+        case PAVCMD_PROJECT_UPLOAD: m_pObjects->LoadPageObjects(-1, true); break;
+        case kInsertPageHint:
+        case kDeletePageHint:
+        case kSelectPageHint:
+            if (PageEditHost* host = GetEditHost()) ShowPage(host->GetCurrentPageNumber());
+            break;
+        case kZoomChangeHint: SetZoom(PanelWindow().zoom); break;
+        default:
+            m_pObjects->OnCommand(hint, command);
+            // The trackers follow the objects' new rectangles.
+            m_pObjects->GetSelection().ResetAll();
+            break;
+    }
+    if (m_hWnd) Invalidate(TRUE);
+}
+
+// Nothing is drawn before the view has its page.
+void CPageView::OnDraw(CDC* dc) {
+    if (m_bInitialUpdateDone) CPageViewBase::OnDraw(dc);
+}

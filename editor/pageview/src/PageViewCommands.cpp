@@ -1,0 +1,355 @@
+// The page view's edit, arrange and view commands: each builds an object
+// command for the selection and hands it to the document, or changes the
+// view itself.
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "pageview/ArrangeCmds.h"
+#include "pageview/ArrangeSelection.h"
+#include "pageview/LayerCmds.h"
+#include "pageview/ObjectClipboard.h"
+#include "pageview/ObjectInsertion.h"
+#include "pageview/PageEditStrings.h"
+#include "pageview/PageView.h"
+#include "model/services/PavimoDoc.h"
+#include "pageview/PanelWindow.h"
+#include "win32/memory.h"
+#include "win32ui/clipboard.h"
+
+namespace {
+
+constexpr UINT ID_EDIT_COPY_OBJECTS = 57634;
+constexpr UINT ID_EDIT_CUT_OBJECTS = 57635;
+constexpr UINT ID_EDIT_PASTE_OBJECTS = 57637;
+constexpr UINT ID_EDIT_DELETE_OBJECTS = 32966;
+constexpr UINT ID_OBJECT_PROPERTIES = 32975;
+constexpr UINT ID_SPECIAL_CHARACTERS = 32847;
+constexpr UINT ID_SELECT_COVERED_OBJECT = 33044;
+constexpr UINT ID_EDIT_SELECT_ALL_OBJECTS = 32769;
+constexpr UINT ID_ALIGN_LEFT = 33056, ID_ALIGN_BOTTOM = 33061, ID_ALIGN_LEFT_TOOL = 33065;
+constexpr UINT ID_SAME_WIDTH = 33072, ID_SAME_BOTH = 33074;
+constexpr UINT ID_MOVE_FORWARD = 33045, ID_MOVE_TO_FRONT = 33046, ID_MOVE_BACK = 33047, ID_MOVE_TO_BACK = 33048;
+constexpr UINT ID_CHANGE_ORDER = 33076;
+constexpr UINT ID_GROUP = 33104, ID_UNGROUP = 33105;
+constexpr UINT ID_ZOOM_IN_TOOL = 32778, ID_ZOOM_OUT_TOOL = 32779, ID_ZOOM_IN = 33171, ID_ZOOM_OUT = 33172;
+constexpr UINT ID_SNAP_TO_GRID = 33054;
+constexpr BYTE kGroupKind = 34;
+
+ArrangeKind ArrangeKindOf(UINT id) {
+    switch (id) {
+        case ID_ALIGN_LEFT:
+        case ID_ALIGN_LEFT_TOOL: return ArrangeKind::Left;
+        case 33057: return ArrangeKind::HorizCenter;
+        case 33058: return ArrangeKind::Right;
+        case 33059: return ArrangeKind::Top;
+        case 33060: return ArrangeKind::VertCenter;
+        case ID_ALIGN_BOTTOM: return ArrangeKind::Bottom;
+        case ID_SAME_WIDTH: return ArrangeKind::SameWidth;
+        case 33073: return ArrangeKind::SameHeight;
+        default: return ArrangeKind::SameSize;
+    }
+}
+
+// The order commands' modes: to back, back, to front, forward.
+int OrderModeOf(UINT id) {
+    switch (id) {
+        case ID_MOVE_TO_BACK: return 0;
+        case ID_MOVE_BACK: return 1;
+        case ID_MOVE_TO_FRONT: return 2;
+        default: return 3;
+    }
+}
+
+// A line (no width or no height) still overlaps over one unit.
+model::Rect AtLeastOneUnit(const model::Rect& rect) {
+    const model::Rect r = rect.Normalized();
+    return {r.left, r.top, std::max(r.right, r.left + 1), std::max(r.bottom, r.top + 1)};
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CPageView, CPageViewBase)
+    ON_COMMAND(ID_EDIT_COPY_OBJECTS, OnEditCopy)
+    ON_COMMAND(ID_EDIT_CUT_OBJECTS, OnEditCut)
+    ON_COMMAND(ID_EDIT_DELETE_OBJECTS, OnEditDelete)
+    ON_COMMAND(ID_EDIT_PASTE_OBJECTS, OnEditPaste)
+    ON_COMMAND(ID_OBJECT_PROPERTIES, OnObjectProperties)
+    ON_COMMAND(ID_SPECIAL_CHARACTERS, OnSpecialCharacters)
+    ON_COMMAND(ID_SELECT_COVERED_OBJECT, OnSelectCoveredObject)
+    ON_UPDATE_COMMAND_UI(ID_SELECT_COVERED_OBJECT, OnUpdateSelectCoveredObject)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_PROPERTIES, OnUpdateObjectProperties)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE_OBJECTS, OnUpdateEditPaste)
+    ON_COMMAND(ID_EDIT_SELECT_ALL_OBJECTS, OnEditSelectAll)
+    ON_COMMAND_RANGE(ID_ALIGN_LEFT, ID_ALIGN_BOTTOM, OnArrange)
+    ON_COMMAND_RANGE(ID_ALIGN_LEFT_TOOL, ID_ALIGN_LEFT_TOOL, OnArrange)
+    ON_COMMAND_RANGE(ID_SAME_WIDTH, ID_SAME_BOTH, OnArrange)
+    ON_COMMAND_RANGE(ID_MOVE_FORWARD, ID_MOVE_TO_BACK, OnChangeOrder)
+    ON_COMMAND(ID_GROUP, OnGroup)
+    ON_COMMAND(ID_UNGROUP, OnUngroup)
+    ON_COMMAND(ID_ZOOM_IN_TOOL, OnZoomIn)
+    ON_COMMAND(ID_ZOOM_IN, OnZoomIn)
+    ON_COMMAND(ID_ZOOM_OUT_TOOL, OnZoomOut)
+    ON_COMMAND(ID_ZOOM_OUT, OnZoomOut)
+    ON_COMMAND(ID_SNAP_TO_GRID, OnSnapToGrid)
+    ON_COMMAND_RANGE(ID_TOOL_SELECTION_CURSOR, ID_TOOL_SELECTION, OnSelectionTool)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY_OBJECTS, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CUT_OBJECTS, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_DELETE_OBJECTS, OnUpdateNeedsSelection)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_ALIGN_LEFT, ID_ALIGN_BOTTOM, OnUpdateNeedsTwo)
+    ON_UPDATE_COMMAND_UI(ID_ALIGN_LEFT_TOOL, OnUpdateNeedsTwo)
+    ON_UPDATE_COMMAND_UI_RANGE(33071, ID_SAME_BOTH, OnUpdateNeedsTwo)
+    ON_UPDATE_COMMAND_UI(ID_GROUP, OnUpdateNeedsTwo)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_MOVE_FORWARD, ID_MOVE_TO_BACK, OnUpdateChangeOrder)
+    ON_UPDATE_COMMAND_UI(ID_CHANGE_ORDER, OnUpdateChangeOrder)
+    ON_UPDATE_COMMAND_UI(ID_UNGROUP, OnUpdateUngroup)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_IN_TOOL, OnUpdateZoomIn)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_IN, OnUpdateZoomIn)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT_TOOL, OnUpdateZoomOut)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, OnUpdateZoomOut)
+    ON_UPDATE_COMMAND_UI(ID_SNAP_TO_GRID, OnUpdateSnapToGrid)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_SELECTION_CURSOR, ID_TOOL_SELECTION, OnUpdateSelectionTool)
+END_MESSAGE_MAP()
+
+void CPageView::run(CPavCmd* command) {
+    PageEditHost* host = GetEditHost();
+    if (!command) return;
+    if (!host || !host->RunCommand(command)) delete command;
+}
+
+void CPageView::OnEditCopy() {
+    CMultiObTracker& selection = m_pObjects->GetSelection();
+    if (selection.IsEmpty()) return;
+    const model::Size cell = GetCellSize();
+    const ArchivePanel panel{static_cast<WORD>(cell.cx), static_cast<WORD>(cell.cy), IsGraphicPanel()};
+    // The clipboard takes copies of the source's blocks.
+    COleDataSource source;
+    const CObDataChunkVector chunks = selection.GetChunks();
+    if (CopyChunksToDataSource(source, chunks, panel)) source.SetClipboard();
+}
+
+void CPageView::OnEditCut() {
+    OnEditCopy();
+    deleteSelection();
+}
+
+void CPageView::OnEditDelete() { deleteSelection(); }
+
+// The properties of the one selected object, then its tracker follows it.
+void CPageView::OnObjectProperties() {
+    if (!HasSingleSelection()) return;
+    EditObProperties(GetFirstSelectedOb(), m_lastClick);
+    m_pObjects->GetSelection().ResetAll();
+}
+
+void CPageView::OnSelectCoveredObject() {
+    if (!HasSingleSelection()) return;
+    const model::Point click = m_mapping.ClientToPanel(model::Point{m_lastClick.x, m_lastClick.y});
+    std::vector<CPavOb*> under;
+    for (CPavOb* object : m_pObjects->GetDrawn())
+        if (object->HitTest(click)) under.push_back(object);
+    if (under.size() < 2) return;
+    const auto at = std::find(under.begin(), under.end(), GetFirstSelectedOb());
+    SelectOb(at == under.end() || at == under.begin() ? under.back() : *(at - 1), 0);
+}
+
+// One object selected and at least two drawn objects overlapping it.
+void CPageView::OnUpdateSelectCoveredObject(CCmdUI* ui) {
+    bool enable = false;
+    if (HasSingleSelection()) {
+        const model::Rect area = AtLeastOneUnit(GetFirstSelectedOb()->GetRect());
+        const auto overlapping = std::count_if(m_pObjects->GetDrawn().begin(), m_pObjects->GetDrawn().end(),
+                                               [&](const CPavOb* o) { return AtLeastOneUnit(o->GetRect()).Intersects(area); });
+        enable = overlapping >= 2;
+    }
+    ui->Enable(enable);
+}
+
+void CPageView::OnUpdateObjectProperties(CCmdUI* ui) {
+    const CPavOb* object = HasSingleSelection() ? GetFirstSelectedOb() : nullptr;
+    ui->Enable(object && object->GetChunk()->GetKindCode() != kGroupKind);
+}
+
+namespace {
+
+// The first object format of the paste order the clipboard holds.
+std::optional<UINT> ClipboardObjectFormat() {
+    for (ObFormat format : ObPasteOrder())
+        if (IsClipboardFormatAvailable(ObFormatId(format))) return ObFormatId(format);
+    return std::nullopt;
+}
+
+// The bytes of a clipboard block, within its size.
+std::vector<BYTE> BlockBytes(HGLOBAL block) {
+    std::vector<BYTE> bytes;
+    const auto* data = block ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
+    if (!data) return bytes;
+    bytes.assign(data, data + GlobalSize(block));
+    GlobalUnlock(block);
+    return bytes;
+}
+
+}  // namespace
+
+void CPageView::OnEditPaste() {
+    if (!GetEditHost() || !OpenClipboard(m_hWnd)) return;
+    sPANELWINDOW& panel = PanelWindow();
+    const LONG savedX = panel.caretX, savedY = panel.caretY;
+    const CObDataChunkVector chunks = pageChunks();
+    const PasteTarget target = pasteTarget(chunks);
+    if (const std::optional<UINT> format = ClipboardObjectFormat()) {
+        const std::vector<BYTE> archive = BlockBytes(GetClipboardData(*format));
+        PasteObjectArchive(target, archive, m_caret);
+    } else if (IsClipboardFormatAvailable(CF_TEXT)) {
+        const std::vector<BYTE> bytes = BlockBytes(GetClipboardData(CF_TEXT));
+        const auto end = std::find(bytes.begin(), bytes.end(), BYTE{0});
+        const std::string text(bytes.begin(), end);
+        if (!text.empty()) PasteTextAsObject(target, text, m_caret, panel.languageCount, panel.editLanguage);
+    }
+    CloseClipboard();
+    panel.caretX = savedX;
+    panel.caretY = savedY;
+}
+
+void CPageView::OnUpdateEditPaste(CCmdUI* ui) {
+    ui->Enable(ClipboardObjectFormat().has_value() || IsClipboardFormatAvailable(CF_TEXT));
+}
+
+void CPageView::OnEditSelectAll() {
+    const auto& selectable = m_pObjects->GetSelectable();
+    for (CPavOb* object : selectable) SelectOb(object, MK_SHIFT);
+    if (!selectable.empty()) {
+        const model::Rect first = selectable.front()->GetRect().Normalized();
+        SetCaret(first.left, first.top);
+    }
+}
+
+void CPageView::OnArrange(UINT id) {
+    PageEditHost* host = GetEditHost();
+    if (!host || m_pObjects->GetSelection().GetCount() < 2) return;
+    CObDataChunkVector all, selected = m_pObjects->GetSelection().GetChunks();
+    for (CPavOb* object : m_pObjects->GetObjects()) all.push_back(object->GetChunk());
+    model::PavimoDocServices* services = host->GetServices();
+    const PlacementPage placement{all, GetPageRectPanel(), IsGraphicPanel(), services ? services->GetProject() : nullptr};
+    std::unique_ptr<CMoveObListCmd> command = ArrangeSelection(host, GetPageShown(), selected, ArrangeKindOf(id), placement);
+    all.clear();
+    selected.clear();
+    run(command.release());
+}
+
+void CPageView::OnChangeOrder(UINT id) {
+    CObDataChunkVector chunks = m_pObjects->GetSelection().GetChunks();
+    if (!chunks.empty()) run(new CChangeObZOrderCmd(GetEditHost(), GetPageShown(), chunks, OrderModeOf(id)));
+    chunks.clear();
+}
+
+void CPageView::OnGroup() {
+    if (m_pObjects->GetSelection().GetCount() < 2) return;
+    CObDataChunkVector chunks = m_pObjects->GetSelection().GetChunks();
+    run(new CGroupObCmd(GetEditHost(), GetPageShown(), chunks));
+    chunks.clear();
+}
+
+void CPageView::OnUngroup() {
+    CObDataChunkVector chunks = m_pObjects->GetSelection().GetChunks();
+    if (!chunks.empty()) run(new CUnGroupObCmd(GetEditHost(), GetPageShown(), chunks));
+    chunks.clear();
+}
+
+void CPageView::OnZoomIn() { SetZoom(ZoomInStep(m_mapping.zoom)); }
+void CPageView::OnZoomOut() { SetZoom(ZoomOutStep(m_mapping.zoom)); }
+
+void CPageView::OnSnapToGrid() { PanelWindow().editOptions ^= EDIT_SNAP_TO_GRID; }
+
+void CPageView::OnSelectionTool(UINT id) { m_nTool = id; }
+
+void CPageView::OnUpdateNeedsSelection(CCmdUI* ui) { ui->Enable(!m_pObjects->GetSelection().IsEmpty()); }
+
+void CPageView::OnUpdateNeedsTwo(CCmdUI* ui) { ui->Enable(m_pObjects->GetSelection().GetCount() >= 2); }
+
+std::vector<CPavOb*> CPageView::overlapSet(const CPavOb* object) const {
+    std::vector<CPavOb*> set;
+    const model::Rect area = AtLeastOneUnit(object->GetRect());
+    for (CPavOb* other : m_pObjects->GetSelectable())
+        if (other == object || AtLeastOneUnit(other->GetRect()).Intersects(area)) set.push_back(other);
+    std::stable_sort(set.begin(), set.end(), [](const CPavOb* a, const CPavOb* b) {
+        return a->GetChunk()->GetZOrder() < b->GetChunk()->GetZOrder();
+    });
+    return set;
+}
+
+// Graphic panels only. Back: some selected object has one before it in its
+// overlap set. Forward: the first selected object with another in its set
+// has one after it. Change Order: some set holds two.
+void CPageView::OnUpdateChangeOrder(CCmdUI* ui) {
+    bool back = false, forward = false, examined = false, anyPair = false;
+    if (IsGraphicPanel()) {
+        for (CPavOb* object : m_pObjects->GetSelection().GetObjects()) {
+            const std::vector<CPavOb*> set = overlapSet(object);
+            const auto at = std::find(set.begin(), set.end(), object);
+            const bool before = at != set.begin() && at != set.end();
+            const bool after = at != set.end() && at + 1 != set.end();
+            back = back || before;
+            anyPair = anyPair || set.size() >= 2;
+            if (!examined && (before || after)) {
+                forward = after;
+                examined = true;
+            }
+        }
+    }
+    switch (ui->m_nID) {
+        case ID_CHANGE_ORDER: ui->Enable(anyPair); break;
+        case ID_MOVE_BACK:
+        case ID_MOVE_TO_BACK: ui->Enable(back); break;
+        default: ui->Enable(forward); break;
+    }
+}
+
+void CPageView::OnUpdateUngroup(CCmdUI* ui) {
+    bool group = false;
+    for (CPavOb* object : m_pObjects->GetSelection().GetObjects())
+        group = group || object->GetChunk()->GetKindCode() == kGroupKind;
+    ui->Enable(group);
+}
+
+// The tool bar's zoom-in stops where the menu's does.
+void CPageView::OnUpdateZoomIn(CCmdUI* ui) { ui->Enable(IsZoomInEnabled(m_mapping.zoom)); }
+void CPageView::OnUpdateZoomOut(CCmdUI* ui) { ui->Enable(IsZoomOutEnabled(m_mapping.zoom)); }
+
+void CPageView::OnUpdateSnapToGrid(CCmdUI* ui) {
+    ui->Enable(IsGraphicPanel());
+    ui->SetCheck((PanelWindow().editOptions & EDIT_SNAP_TO_GRID) != 0);
+}
+
+void CPageView::OnUpdateSelectionTool(CCmdUI* ui) { ui->SetCheck(m_nTool == ui->m_nID); }
+
+BOOL CPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    m_nLastCommandId = nID;
+    PageEditHost* host = GetEditHost();
+    if (host && pHandlerInfo == nullptr && nCode == 0 && nID >= ID_FIRST_LAYER_ITEM &&
+        nID < ID_FIRST_LAYER_ITEM + host->GetLayerList().size()) {
+        MoveSelectionToLayer(nID);
+        return TRUE;
+    }
+    return CPageViewBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CPageView::MoveSelectionToLayer(UINT id) {
+    PageEditHost* host = GetEditHost();
+    if (!host || id < ID_FIRST_LAYER_ITEM) return;
+    const CLayerList& layers = host->GetLayerList();
+    const std::size_t index = id - ID_FIRST_LAYER_ITEM;
+    if (index >= layers.size()) return;
+    const CLayerData& layer = layers[index];
+    const LayerEditorState& state = EditorLayerState();
+    const bool seen = PanelWindow().showAllLayers != 0 || layer.HasId(state.currentLayer) ||
+                      (!state.onlyActive && layer.IsShown());
+    if (!seen) {
+        CString question;
+        question.LoadString(IDS_HIDDEN_LAYER_QUESTION);
+        if (MessageBox(question, nullptr, MB_YESNO) != IDYES) return;
+    }
+    CObDataChunkVector chunks = m_pObjects->GetSelection().GetChunks();
+    if (!chunks.empty()) run(new CChangeObLayerCmd(host, GetPageShown(), chunks, layer.id, seen ? FALSE : TRUE));
+    chunks.clear();
+}

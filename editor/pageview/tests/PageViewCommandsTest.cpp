@@ -1,0 +1,327 @@
+// The page view's menu commands, routed as the frame routes them: their
+// enabling, and the object commands they give the document.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PageEditFixture.h"
+#include "model/ShapeData.h"
+#include "model/fields/NumericFields.h"
+#include "pageview/ArrangeCmds.h"
+#include "pageview/LayerCmds.h"
+#include "pageview/ObjectCmds.h"
+#include "pageview/PageEditStrings.h"
+#include "controls/SpecialCharacterPicker.h"
+#include "pageview/PageView.h"
+#include "pageview/PanelWindow.h"
+#include "win32/messagebox.h"
+#include "win32ui/application.h"
+#include "win32ui/clipboard.h"
+#include "win32/memory.h"
+#include "pageview/ObjectClipboard.h"
+#include <cstring>
+
+namespace {
+
+class PageViewCommandsTest : public PageEditTest {
+protected:
+    PageViewCommandsTest() : savedValues_(PanelWindow()), savedDisplay_(PanelWindow().display) {
+        win32::ensureGuiApplication();
+        EditorLayerState() = LayerEditorState{};
+        env.panel.pixelAddressed = true;
+        previous_ = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& request) {
+            shown.push_back(request.text);
+            return answer;
+        });
+        sPANELWINDOW& panel = PanelWindow();
+        panel.display.columns = 40;
+        panel.display.rows = 16;
+        panel.display.charWidth = 8;
+        panel.display.charHeight = 8;
+        panel.display.capabilities |= SETUP_GRAPHIC_PANEL;
+        CurrentPageRowCount() = 16;
+        panel.zoom = 100;
+        panel.gridSizeX = panel.gridSizeY = 1;
+        panel.editOptions = 0;
+        EXPECT_TRUE(frame.Create(nullptr, "Page 1", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 200)));
+    }
+    ~PageViewCommandsTest() override {
+        if (frame.GetSafeHwnd()) frame.DestroyWindow();
+        view.reset();
+        win32::setMessageBoxPresenter(previous_);
+        static_cast<PanelWindowValues&>(PanelWindow()) = savedValues_;
+        PanelWindow().display = savedDisplay_;
+        CurrentPageRowCount() = 0;
+        EditorLayerState() = LayerEditorState{};
+    }
+
+    CNumericField* Field(model::Rect rect, LONG rank) {
+        auto* field = new CNumericField;
+        field->SetRectExact(rect);
+        field->SetZOrder(rank);
+        EXPECT_TRUE(Page().AddObject(&host.services, field, false, true));
+        return field;
+    }
+    CPageView& Open() {
+        view = std::make_unique<CPageView>();
+        view->SetEditHost(&host);
+        EXPECT_TRUE(view->Create(&frame));
+        view->OnInitialUpdate();
+        return *view;
+    }
+    CPavOb* ObjectOf(CObDataChunk* chunk) { return view->GetPageObjects().FindObjectOfChunk(chunk); }
+    void Command(UINT id) {
+        const std::size_t ran = host.ran.size();
+        view->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr);
+        if (host.ran.size() > ran) view->OnUpdate(nullptr, host.ran.back().get());
+    }
+    CCmdUI State(UINT id) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(view.get(), FALSE);
+        return ui;
+    }
+
+    CFrameWnd frame;
+    std::unique_ptr<CPageView> view;
+    std::vector<std::string> shown;
+    int answer = IDYES;
+
+private:
+    PanelWindowValues savedValues_;
+    sDISPLAYREC savedDisplay_;
+    win32::MessageBoxPresenter previous_;
+};
+
+TEST_F(PageViewCommandsTest, ZoomStepsAndTheirLimits) {
+    CPageView& page = Open();
+    const struct {
+        int from;
+        UINT command;
+        int to;
+    } steps[] = {{75, 33171, 100}, {75, 32778, 100}, {600, 33171, 600}, {700, 33172, 600}, {50, 32779, 50}, {150, 33172, 100}};
+    for (const auto& step : steps) {
+        page.SetZoom(step.from);
+        Command(step.command);
+        EXPECT_EQ(page.GetMapping().zoom, step.to) << step.from << " by " << step.command;
+    }
+    page.SetZoom(600);
+    EXPECT_FALSE(State(32778).m_bEnabled) << "the tool bar's zoom-in stops at 600 too";
+    EXPECT_FALSE(State(33171).m_bEnabled);
+    EXPECT_TRUE(State(33172).m_bEnabled);
+    page.SetZoom(50);
+    EXPECT_FALSE(State(32779).m_bEnabled);
+}
+
+TEST_F(PageViewCommandsTest, SelectAllAlignAndDelete) {
+    CNumericField* tall = Field({20, 10, 40, 15}, 1);
+    CNumericField* reference = Field({0, 0, 10, 4}, 2);
+    CPageView& page = Open();
+    EXPECT_FALSE(State(32966).m_bEnabled);
+    page.SelectOb(ObjectOf(tall), 0);
+    EXPECT_FALSE(State(33057).m_bEnabled) << "align needs two";
+    page.SelectOb(ObjectOf(reference), MK_SHIFT);
+    EXPECT_TRUE(State(33057).m_bEnabled);
+    Command(33057);  // Horiz Center against the last selected
+    EXPECT_EQ(tall->GetRect(), (model::Rect{20, 0, 40, 5}));
+    EXPECT_EQ(reference->GetRect(), (model::Rect{0, 0, 10, 4}));
+
+    page.OnKeyDownAt(VK_ESCAPE, 0);
+    Command(32769);
+    EXPECT_EQ(page.GetPageObjects().GetSelection().GetCount(), 2u);
+    EXPECT_EQ(page.GetCaret(), (model::Point{20, 0})) << "at the first selectable object in drawing order";
+    EXPECT_TRUE(State(32966).m_bEnabled);
+    Command(32966);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_DELETE_OB_LIST);
+    EXPECT_TRUE(page.GetPageObjects().GetObjects().empty());
+}
+
+TEST_F(PageViewCommandsTest, OrderCommandsFollowTheOverlaps) {
+    CNumericField* low = Field({0, 0, 40, 8}, 1);
+    CNumericField* high = Field({8, 0, 48, 8}, 2);
+    Field({200, 100, 240, 108}, 3);  // overlaps nothing
+    CPageView& page = Open();
+    page.SelectOb(ObjectOf(low), 0);
+    EXPECT_TRUE(State(33045).m_bEnabled);
+    EXPECT_TRUE(State(33046).m_bEnabled);
+    EXPECT_FALSE(State(33047).m_bEnabled);
+    EXPECT_FALSE(State(33048).m_bEnabled);
+    EXPECT_TRUE(State(33076).m_bEnabled);
+    page.SelectOb(ObjectOf(high), 0);
+    EXPECT_FALSE(State(33046).m_bEnabled);
+    EXPECT_TRUE(State(33048).m_bEnabled);
+    Command(33048);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_CHANGE_OB_ZORDER);
+    EXPECT_LT(high->GetZOrder(), low->GetZOrder());
+    page.SelectOb(page.GetPageObjects().GetObjects().back(), 0);
+    EXPECT_FALSE(State(33076).m_bEnabled);
+    EXPECT_FALSE(State(33044).m_bEnabled) << "nothing covers it";
+
+    // Select Covered Object steps down through the objects under the click.
+    page.OnLButtonDownAt(0, 20, 4);
+    ASSERT_EQ(page.GetFirstSelectedOb()->GetChunk(), low) << "the topmost after the order change";
+    EXPECT_TRUE(State(33044).m_bEnabled);
+    Command(33044);
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetChunk(), high);
+    Command(33044);
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetChunk(), low) << "round to the topmost";
+}
+
+TEST_F(PageViewCommandsTest, MovingToAHiddenLayerAsksFirst) {
+    CNumericField* field = Field({0, 0, 40, 8}, 1);
+    CPageView& page = Open();
+    page.SelectOb(ObjectOf(field), 0);
+    // Only the active layer (0) shows: layer 1 ("Background Layer") is hidden.
+    answer = IDNO;
+    Command(ID_FIRST_LAYER_ITEM + 1);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("The Layer selected is not visible"), std::string::npos);
+    EXPECT_TRUE(host.ran.empty());
+    answer = IDYES;
+    Command(ID_FIRST_LAYER_ITEM + 1);
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_CHANGE_OB_LAYER);
+    EXPECT_EQ(field->GetRecord()->layer, 1);
+    EXPECT_TRUE(page.GetPageObjects().GetSelection().IsEmpty()) << "moved out of sight";
+    CPavCmd& moved = *host.ran.back();
+    moved.SetState(PAVCMD_UNDONE);
+    moved.Unexecute();
+    page.OnUpdate(nullptr, &moved);
+    EXPECT_EQ(field->GetRecord()->layer, 0);
+    EXPECT_TRUE(page.HasSingleSelection()) << "undo selects them again";
+    Command(ID_FIRST_LAYER_ITEM + 7);  // no such layer
+    EXPECT_EQ(host.ran.size(), 1u);
+}
+
+// Puts a block of bytes on the clipboard under the format.
+void PutOnClipboard(UINT format, const std::string& bytes) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+    auto* data = static_cast<char*>(GlobalLock(block));
+    std::memcpy(data, bytes.c_str(), bytes.size() + 1);
+    GlobalUnlock(block);
+    SetClipboardData(format, block);
+    CloseClipboard();
+}
+
+TEST_F(PageViewCommandsTest, PasteTakesObjectsAndTextAtTheCaret) {
+    auto* oval = new COvalData();
+    oval->SetRectExact({0, 0, 32, 8});
+    ASSERT_TRUE(Page().AddObject(&host.services, oval, false, true));
+    CPageView& page = Open();
+    PutOnClipboard(CF_TEXT, "");
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+    EXPECT_FALSE(State(57637).m_bEnabled) << "an empty clipboard";
+
+    page.SelectOb(ObjectOf(oval), 0);
+    Command(57634);
+    EXPECT_TRUE(State(57637).m_bEnabled);
+    page.OnLButtonDownAt(0, 96, 48);
+    Command(57637);
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_INSERT_CHUNK_LIST);
+    ASSERT_EQ(page.GetPageObjects().GetObjects().size(), 2u);
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetRect().TopLeft(), (model::Point{96, 48})) << "at the caret";
+
+    page.OnLButtonDownAt(0, 8, 80);
+    PutOnClipboard(CF_TEXT, "AB\r\nCD");
+    Command(57637);
+    ASSERT_EQ(host.ran.size(), 2u);
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetRect().GetSize(), (model::Size{24, 16})) << "3 x 2 cells";
+
+    // Another program's data under an object format: nothing is pasted.
+    PutOnClipboard(ObFormatId(ObFormat::Field), std::string("\x05\x00garbage", 9));
+    Command(57637);
+    EXPECT_EQ(host.ran.size(), 2u);
+    EXPECT_EQ(page.GetPageObjects().GetObjects().size(), 3u);
+}
+
+TEST_F(PageViewCommandsTest, RightClicksOpenTheObjectOrThePageMenu) {
+    Field({0, 0, 40, 8}, 1);
+    CNumericField* top = Field({8, 0, 48, 8}, 2);
+    CPageView& page = Open();
+    HMENU menu = page.BuildContextMenuAt(CPoint(20, 4));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetChunk(), top) << "the topmost object under the click";
+    DestroyMenu(menu);
+
+    menu = page.BuildContextMenuAt(CPoint(200, 100));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GetMenuItemCount(menu), 3) << "Paste, a separator and Properties";
+    EXPECT_TRUE(page.GetPageObjects().GetSelection().IsEmpty());
+    EXPECT_TRUE(page.IsCaretShown());
+    EXPECT_EQ(page.GetCaret(), (model::Point{200, 100}));
+    DestroyMenu(menu);
+
+    EXPECT_EQ(page.BuildContextMenuAt(CPoint(390, 100)), nullptr) << "beside the page";
+}
+
+// A page object whose property dialog moves the copy 8 pixels right and
+// answers OK.
+class MovingPropertiesOb : public CGenericPavOb {
+public:
+    using CGenericPavOb::CGenericPavOb;
+    int EditProperties(CPageViewBase*, CObDataChunk* copy) override {
+        model::Rect r = copy->GetRect();
+        copy->SetRectExact({r.left + 8, r.top, r.right + 8, r.bottom});
+        return answer;
+    }
+    int answer = 1;
+};
+
+TEST_F(PageViewCommandsTest, PropertiesChangeTheObjectThroughTheDocument) {
+    CNumericField* field = Field({0, 0, 40, 8}, 1);
+    CPageView& page = Open();
+    MovingPropertiesOb object(field, "CFieldNumericOb");
+    object.answer = IDCANCEL;
+    EXPECT_FALSE(page.EditObProperties(&object, CPoint(4, 4)));
+    EXPECT_TRUE(host.ran.empty()) << "Cancel changes nothing";
+    object.answer = 1;
+    EXPECT_TRUE(page.EditObProperties(&object, CPoint(4, 4)));
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_CHANGE_OB);
+    EXPECT_EQ(field->GetRect(), (model::Rect{8, 0, 48, 8}));
+
+    page.SelectOb(ObjectOf(field), 0);
+    EXPECT_TRUE(State(32975).m_bEnabled);
+    page.OnLButtonDblClkAt(0, 200, 100);
+    EXPECT_TRUE(page.GetPageObjects().GetSelection().IsEmpty()) << "a double click beside the objects";
+    EXPECT_EQ(page.GetCaret(), (model::Point{200, 100}));
+    EXPECT_FALSE(State(32975).m_bEnabled);
+}
+
+class RecordingPicker : public controls::SpecialCharacterPicker {
+public:
+    void ShowFor(ICharInsertTarget* target) override { targets.push_back(target); }
+    std::vector<ICharInsertTarget*> targets;
+};
+
+// The picker types at the caret of the view that asked for it, and turns to
+// the page view left when that view goes.
+TEST_F(PageViewCommandsTest, TheSpecialCharactersPickerTypesIntoALiveView) {
+    RecordingPicker picker;
+    controls::SetCurrentSpecialCharacterPicker(&picker);
+    CPageView& page = Open();
+    auto other = std::make_unique<CPageView>();
+    other->SetEditHost(&host);
+
+    Command(32847);
+    ASSERT_EQ(picker.targets, std::vector<ICharInsertTarget*>{&page});
+    EXPECT_EQ(CPageView::GetCharInsertView(), &page);
+    page.OnLButtonDownAt(0, 40, 40);
+    page.InsertCharacters("A");
+    EXPECT_EQ(host.ran.size(), 1u) << "typed at the caret";
+
+    frame.DestroyWindow();
+    view.reset();
+    EXPECT_EQ(picker.targets.back(), other.get());
+    EXPECT_EQ(CPageView::GetCharInsertView(), other.get());
+    other.reset();
+    EXPECT_EQ(CPageView::GetCharInsertView(), nullptr);
+    controls::SetCurrentSpecialCharacterPicker(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,269 @@
+// The page view window over a page of numeric fields: painting with the
+// grid and the panel screen frame, selection by mouse and Tab, keyboard
+// moves and new objects through the object commands.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "PageEditFixture.h"
+#include "model/fields/NumericFields.h"
+#include "pageview/ObjectCmds.h"
+#include "pageview/PageView.h"
+#include "pageview/PanelWindow.h"
+#include "testsupport/DialogPictures.h"
+#include "win32/messagebox.h"
+#include "win32ui/application.h"
+#include "win32ui/testing.h"
+// After the model headers: Qt's own define "slots".
+#include "imaging/ImageFile.h"
+
+namespace {
+
+constexpr COLORREF kGrid = RGB(0, 0, 255);
+constexpr COLORREF kPage = RGB(255, 255, 255);
+
+class PageViewTest : public PageEditTest {
+protected:
+    PageViewTest() : savedValues_(PanelWindow()), savedDisplay_(PanelWindow().display) {
+        win32::ensureGuiApplication();
+        EditorLayerState() = LayerEditorState{};
+        env.panel.pixelAddressed = true;
+        previous_ = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& request) {
+            shown.push_back(request.text);
+            return IDOK;
+        });
+        sPANELWINDOW& panel = PanelWindow();
+        // A graphic panel of 40 x 16 cells of 8 x 8 pixels; the page is 24 rows long.
+        panel.display.columns = 40;
+        panel.display.rows = 16;
+        panel.display.charWidth = 8;
+        panel.display.charHeight = 8;
+        panel.display.capabilities |= SETUP_GRAPHIC_PANEL;
+        CurrentPageRowCount() = 24;
+        panel.zoom = 100;
+        panel.gridSizeX = panel.gridSizeY = 8;
+        panel.editOptions = EDIT_SNAP_TO_GRID;
+        panel.colours[PANEL_GRID] = {0, 0, 255};
+        panel.colours[PANEL_PAGE_BACKGROUND] = {255, 255, 255};
+        panel.colours[PANEL_SCREEN_TEXT] = {0, 0, 0};
+        panel.colours[PANEL_SCREEN_BACKGROUND] = {255, 255, 255};
+    }
+    ~PageViewTest() override {
+        if (frame.GetSafeHwnd()) frame.DestroyWindow();
+        owner.reset();
+        win32::setMessageBoxPresenter(previous_);
+        static_cast<PanelWindowValues&>(PanelWindow()) = savedValues_;
+        PanelWindow().display = savedDisplay_;
+        CurrentPageRowCount() = 0;
+        EditorLayerState() = LayerEditorState{};
+    }
+
+    CNumericField* Field(model::Rect rect) {
+        auto* field = new CNumericField;
+        field->SetRectExact(rect);
+        EXPECT_TRUE(Page().AddObject(&host.services, field, false, true));
+        return field;
+    }
+
+    // The frame with the view of page 1; the view is the frame's.
+    CPageView& Open(int width = 360, int height = 160) {
+        EXPECT_TRUE(frame.Create(nullptr, "Page 1", WS_OVERLAPPEDWINDOW, CRect(0, 0, width, height)));
+        owner = std::make_unique<CPageView>();
+        view = owner.get();
+        view->SetEditHost(&host);
+        EXPECT_TRUE(view->Create(&frame));
+        view->OnInitialUpdate();
+        return *view;
+    }
+
+    // The view hears of the command the document ran last, as the
+    // document's observers do.
+    void Tell() { view->OnUpdate(nullptr, host.ran.back().get()); }
+
+    CFrameWnd frame;
+    std::unique_ptr<CPageView> owner;
+    CPageView* view = nullptr;
+    std::vector<std::string> shown;
+
+private:
+    PanelWindowValues savedValues_;
+    sDISPLAYREC savedDisplay_;
+    win32::MessageBoxPresenter previous_;
+};
+
+TEST_F(PageViewTest, PaintsTheObjectsOverTheGridInBothModes) {
+    Field({16, 16, 80, 24});
+    Field({40, 48, 120, 56});
+    CNumericField* low = Field({8, 152, 72, 160});
+    CPageView& page = Open();
+    ASSERT_EQ(page.GetPageObjects().GetDrawn().size(), 3u);
+    page.SelectOb(page.GetPageObjects().GetObjects().back(), 0);
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetChunk(), low);
+    EXPECT_TRUE(page.GetScrollBars().vertical) << "24 rows do not fit 160 pixels";
+    EXPECT_FALSE(page.GetScrollBars().horizontal);
+    EXPECT_EQ(page.GetScreenFrame(), (model::Rect{0, 0, 320, 128}));
+
+    const auto folder = testsupport::dialogPictureFolder();
+    for (int mode : {1, 2}) {
+        PanelWindow().gridMode = mode;
+        page.Invalidate(TRUE);
+        const std::string path = (folder / ("PageViewGridMode" + std::to_string(mode) + ".png")).string();
+        ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(), path));
+        imaging::Picture picture;
+        ASSERT_TRUE(imaging::loadFile(path, picture));
+        const int top = win32::pictureCaptionHeight(frame.GetSafeHwnd());
+        const auto at = [&](int x, int y) {
+            const QRgb p = picture.image.pixel(x, top + y);
+            return RGB(qRed(p), qGreen(p), qBlue(p));
+        };
+        EXPECT_EQ(at(8, 8), kGrid) << "a grid point, mode " << mode;
+        EXPECT_EQ(at(12, 8), mode == 2 ? kGrid : kPage) << "between grid points, mode " << mode;
+        EXPECT_NE(at(16, 16), kPage) << "the first field's outline";
+        EXPECT_EQ(at(100, 135), RGB(62, 62, 0)) << "below the screen frame, inverted through the shade";
+    }
+
+    // Light text on a dark screen: the page outside the frame is merged
+    // with the shade instead.
+    PanelWindow().colours[PANEL_SCREEN_TEXT] = {255, 255, 255};
+    PanelWindow().colours[PANEL_SCREEN_BACKGROUND] = {0, 0, 0};
+    const std::string path = (folder / "PageViewLightText.png").string();
+    ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(), path));
+    imaging::Picture picture;
+    ASSERT_TRUE(imaging::loadFile(path, picture));
+    const QRgb below = picture.image.pixel(100, win32::pictureCaptionHeight(frame.GetSafeHwnd()) + 135);
+    EXPECT_EQ(RGB(qRed(below), qGreen(below), qBlue(below)), kScreenFrameShade);
+    std::filesystem::remove(path);
+}
+
+TEST_F(PageViewTest, ClicksSelectTheTopmostObjectAndEmptySpotsPlaceTheCaret) {
+    Field({16, 16, 80, 32});
+    CNumericField* top = Field({24, 24, 88, 40});
+    CPageView& page = Open();
+    page.OnLButtonDownAt(0, 30, 28);
+    ASSERT_TRUE(page.HasSingleSelection());
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetChunk(), top);
+    EXPECT_FALSE(page.IsCaretShown());
+
+    page.OnLButtonDownAt(0, 203, 99);
+    EXPECT_TRUE(page.GetPageObjects().GetSelection().IsEmpty());
+    EXPECT_TRUE(page.IsCaretShown());
+    EXPECT_EQ(page.GetCaret(), (model::Point{200, 96})) << "snapped to the grid";
+
+    page.OnLButtonDownAt(0, 500, 20);  // right of the page
+    EXPECT_EQ(page.GetCaret(), (model::Point{200, 96}));
+}
+
+TEST_F(PageViewTest, TabWalksTheObjectsInDrawingOrderAndWraps) {
+    CNumericField* first = Field({0, 0, 32, 8});
+    CNumericField* second = Field({0, 16, 32, 24});
+    CPageView& page = Open();
+    page.OnKeyDownAt(VK_TAB, 0);
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetChunk(), first);
+    page.OnKeyDownAt(VK_TAB, 0);
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetChunk(), second);
+    page.OnKeyDownAt(VK_TAB, 0);
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetChunk(), first);
+    page.SelectPreviousOb();
+    EXPECT_EQ(page.GetFirstSelectedOb()->GetChunk(), second);
+}
+
+TEST_F(PageViewTest, ArrowKeysMoveTheSelectionOneGridStepWithinThePage) {
+    CNumericField* field = Field({8, 8, 40, 16});
+    CPageView& page = Open();
+    page.SelectOb(page.GetPageObjects().GetObjects().front(), 0);
+    const struct {
+        UINT key;
+        model::Rect after;
+    } moves[] = {
+        {VK_RIGHT, {16, 8, 48, 16}}, {VK_DOWN, {16, 16, 48, 24}}, {VK_LEFT, {8, 16, 40, 24}},
+        {VK_UP, {8, 8, 40, 16}},     {VK_UP, {8, 0, 40, 8}},      {VK_UP, {8, 0, 40, 8}},  // the page's top stops it
+    };
+    for (const auto& move : moves) {
+        page.OnKeyDownAt(move.key, 0);
+        if (!host.ran.empty()) Tell();
+        EXPECT_EQ(field->GetRect(), move.after) << "key " << move.key;
+    }
+    EXPECT_EQ(host.ran.size(), 5u);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_MOVE_OB_LIST);
+    EXPECT_EQ(page.GetSelectionBounds(), field->GetRect()) << "the tracker follows";
+
+    page.OnKeyDownAt(VK_DELETE, 0);
+    Tell();
+    CObDataChunkVector left;
+    Page().CollectObjects(left);
+    EXPECT_TRUE(left.empty());
+    EXPECT_TRUE(page.GetPageObjects().GetObjects().empty());
+    left.clear();
+}
+
+TEST_F(PageViewTest, EnterMakesAFieldAndTypingMakesAText) {
+    CPageView& page = Open();
+    page.OnLButtonDownAt(0, 40, 16);
+    page.OnKeyDownAt(VK_RETURN, 0);
+    ASSERT_EQ(host.ran.size(), 1u);
+    Tell();
+    CObDataChunkVector objects;
+    Page().CollectObjects(objects);
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0]->GetRect(), (model::Rect{40, 16, 72, 24})) << "4 x 1 cells at the caret";
+    EXPECT_TRUE(page.HasSingleSelection());
+
+    page.OnCharAt('A');
+    EXPECT_EQ(host.ran.size(), 1u) << "nothing typed while an object is selected";
+    page.OnKeyDownAt(VK_ESCAPE, 0);
+    page.OnCharAt(' ');
+    EXPECT_EQ(host.ran.size(), 1u) << "a space makes nothing";
+    page.OnLButtonDownAt(0, 8, 64);
+    page.OnCharAt('A');
+    EXPECT_EQ(host.ran.size(), 2u);
+    objects.clear();
+    Page().CollectObjects(objects);
+    EXPECT_EQ(objects.size(), 2u);
+    objects.clear();
+}
+
+TEST_F(PageViewTest, ZoomScalesTheMappingAndTheScrollBars) {
+    CPageView& page = Open(360, 260);
+    EXPECT_FALSE(page.GetScrollBars().vertical);
+    page.SetZoom(200);
+    EXPECT_EQ(page.GetMapping().zoom, 200);
+    EXPECT_TRUE(page.GetScrollBars().vertical);
+    EXPECT_TRUE(page.GetScrollBars().horizontal);
+    page.SetZoom(900);
+    EXPECT_EQ(page.GetMapping().zoom, kMaxZoom);
+}
+
+// A page of 24 rows under a screen of 16: line steps move the screen frame
+// inside the window first, then window and frame together.
+TEST_F(PageViewTest, ScrollingMovesTheScreenFrameFirst) {
+    CPageView& page = Open(360, 160);
+    const int height = page.GetVisibleRect().Height();
+    ASSERT_GT(height, 136);
+    ASSERT_LT(height, 184);
+    EXPECT_EQ(page.GetScreenFrame(), (model::Rect{0, 0, 320, 128}));
+    const int gap = height - 128;
+    const auto frameTop = [&] { return page.GetScreenFrame().top; };
+
+    page.OnVScrollAt(SB_LINEDOWN, 0);
+    EXPECT_EQ(frameTop(), std::min(8, gap));
+    EXPECT_EQ(page.GetMapping().scroll.y, 0) << "only the frame moved";
+    while (page.GetScreenFrame().bottom < page.GetVisibleRect().bottom) page.OnVScrollAt(SB_LINEDOWN, 0);
+    EXPECT_EQ(frameTop(), gap);
+    page.OnVScrollAt(SB_LINEDOWN, 0);
+    EXPECT_EQ(page.GetMapping().scroll.y, 8) << "now the view goes with it";
+    EXPECT_EQ(frameTop(), gap + 8);
+
+    page.OnVScrollAt(SB_PAGEDOWN, 0);
+    EXPECT_EQ(page.GetMapping().scroll.y, 192 - height) << "no further than the page's end";
+    page.OnVScrollAt(SB_PAGEUP, 0);
+    EXPECT_EQ(page.GetMapping().scroll.y, 0);
+    page.OnVScrollAt(SB_THUMBPOSITION, 5);
+    EXPECT_EQ(page.GetMapping().scroll.y, 5);
+    EXPECT_FALSE(page.OnVScrollAt(5 /* thumb tracking */, 9));
+    EXPECT_EQ(page.GetMapping().scroll.y, 5);
+
+    page.OnHScrollAt(SB_LINERIGHT, 0);
+    EXPECT_EQ(page.GetMapping().scroll.x, 0) << "the page is no wider than the window";
+}
+
+}  // namespace
