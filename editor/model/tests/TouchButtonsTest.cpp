@@ -833,6 +833,36 @@ TEST_F(TouchButtons, EveryKindRoundTripsThroughRecordAndArchive) {
 }
 
 
+// The page list writes a copy into the new record before it stores the
+// object there; storing releases that first copy's blocks instead of
+// overwriting them.
+TEST_F(TouchButtons, StoringOverAWrittenCopyLeavesNoBlocks) {
+    for (BYTE kind = model::kTouchPanelKey; kind <= model::kTouchIndicatorLight; ++kind) {
+        const std::size_t blocksBefore = win32::liveBlockCount();
+        {
+            std::unique_ptr<CTouchCellData> object(model::CreateTouchObjectOfKind(kind));
+            ASSERT_NE(object, nullptr) << +kind;
+            object->SetRectExact({12, 16, 60, 48});
+            auto& button = dynamic_cast<CTouchButtonData&>(*object);
+            button.SetStateText(1, "on");
+            button.SetPictureName(0, "p");
+            button.SetAltPictureName(1, "alt");
+            object->GetStateBitmap(0)->SetDibHandle(MakeDib(kind));
+            const VADDR address = object->NewRecord();
+            const std::span<BYTE> image(win32::resolve(address, object->GetRecordSize()).data(),
+                                        object->GetRecordSize());
+            object->CopyRecordOut(*reinterpret_cast<sTOUCHREC*>(image.data()));
+            object->StoreObjectRecord(image, nullptr, 1);
+            std::unique_ptr<CTouchCellData> rebuilt(model::CreateTouchObjectFromRecord(image, nullptr, 1));
+            ASSERT_NE(rebuilt, nullptr) << +kind;
+            EXPECT_EQ(dynamic_cast<CTouchButtonData&>(*rebuilt).GetStateText(1), "on") << +kind;
+            model::FreeTouchRecord(address);
+        }
+        EXPECT_EQ(win32::liveBlockCount(), blocksBefore) << +kind;
+    }
+}
+
+
 // A page holding every kind: stored as the page's touch list, rebuilt, and
 // each rebuilt object looks like its original, keeps its references'
 // addresses and reads back from its own archive.
