@@ -11,6 +11,7 @@
 #include "CLightMLStringBasic.h"
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
+#include "model/ObDataChunkVector.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/services/FieldHost.h"
 #include "model/touch/IllumTouchCellData.h"
@@ -860,6 +861,30 @@ TEST_F(TouchButtons, StoringOverAWrittenCopyLeavesNoBlocks) {
         }
         EXPECT_EQ(win32::liveBlockCount(), blocksBefore) << +kind;
     }
+}
+
+
+// In the object-list layout a page's touch records sit among its other
+// records; releasing the list releases what each touch record owns.
+TEST_F(TouchButtons, ObjectListReleaseFreesTouchRecordBlocks) {
+    const std::size_t blocksBefore = win32::liveBlockCount();
+    CObDataChunkVector page;
+    for (BYTE kind = model::kTouchPanelKey; kind <= model::kTouchIndicatorLight; ++kind) {
+        CTouchCellData* object = model::CreateTouchObjectOfKind(kind);
+        object->SetRectExact({12, 16, 60, 48});
+        auto& button = dynamic_cast<CTouchButtonData&>(*object);
+        button.SetStateText(1, "on");
+        button.SetAltPictureName(0, "alt");
+        object->GetStateBitmap(0)->SetDibHandle(MakeDib(kind));
+        page.push_back(object);
+    }
+    sOBLISTREC list{};
+    ASSERT_TRUE(page.StoreToImageList(list, nullptr, 1));
+    ASSERT_EQ(+list.count, page.size());
+    model::FreeImageList(list);
+    EXPECT_EQ(+list.count, 0);
+    page.DeleteAll();
+    EXPECT_EQ(win32::liveBlockCount(), blocksBefore);
 }
 
 
