@@ -329,7 +329,11 @@ TEST_F(ObjectTest, ReferenceAddressIsCheckedWithTheNetworkByte) {
     sPROJECT project{};
     project.targetSetup.networkKind = 2;
     env.document.project = &project;
+    TestObject plain;
+    EXPECT_EQ(plain.ValidateRefAddress(7), 0) << "no reference, nothing to check";
+    EXPECT_EQ(env.document.checkedAddress, nullptr);
     TestObject object;
+    object.GetRecord()->refFlags = OBHDR_REF_PRESENT;
     EXPECT_EQ(object.ValidateRefAddress(7), 7);
     EXPECT_EQ(env.document.checkedAddress, reinterpret_cast<BYTE*>(object.GetRecord()) + 116);
     EXPECT_EQ(env.document.checkedNetwork, 2);
