@@ -52,18 +52,6 @@ void ReadWindowRecord(const std::vector<BYTE>& bytes) {
     window.xMinName = window.xMaxName = window.xCursorName = 0;
     window.pictureName = window.altPictureName = 0;
     window.picture = 0;
-    // The common part's cell and pixel geometry goes through the shared
-    // placement arithmetic, which takes panel-sized values; this target is
-    // about the window's own fields and its curve array.
-    auto hold = [](LONG value) { return std::clamp<LONG>(value, -10000, 10000); };
-    window.touch.column = hold(window.touch.column);
-    window.touch.row = hold(window.touch.row);
-    window.touch.width = hold(window.touch.width);
-    window.touch.height = hold(window.touch.height);
-    window.touch.head.x = hold(window.touch.head.x);
-    window.touch.head.y = hold(window.touch.head.y);
-    window.touch.head.width = hold(window.touch.head.width);
-    window.touch.head.height = hold(window.touch.head.height);
     for (std::size_t at = 0; at + TRENDCURVEREC_SIZE <= curves.size(); at += TRENDCURVEREC_SIZE) {
         auto& curve = *reinterpret_cast<sTRENDCURVEREC*>(curves.data() + at);
         curve.bufferName = curve.text6 = curve.text10 = 0;

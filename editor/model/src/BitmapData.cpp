@@ -192,6 +192,11 @@ bool CBitmapData::IntersectsRect(const model::Rect& cells) const {
 
 std::string CBitmapData::GetTypeName() const { return model::LoadModelString(IDS_BITMAP_TYPE_NAME); }
 
+bool CBitmapData::IsSupportedByPanel(model::PavimoDocServices*, const model::PanelDescription& panel) const {
+    constexpr WORD kGraphicsDisplayFlag = 0x0080;
+    return (panel.DisplayFlags() & kGraphicsDisplayFlag) != 0;
+}
+
 void CBitmapData::LoadFromEntry(const sBITMAPENTRY& entry, const sBMPPLACEMENT& placement, const sBMPUSE& use) {
     block_ = entry;
     block_.placements = 1;

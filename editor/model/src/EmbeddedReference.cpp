@@ -5,10 +5,17 @@
 #include "model/services/ControllerMgr.h"
 #include "model/services/PavimoDoc.h"
 
+namespace {
+
+bool CarriesReference(const sOBHDR* record) { return record && (record->refFlags & OBHDR_REF_PRESENT); }
+
+}  // namespace
+
 int CObDataChunk::ValidateRefAddress(int mode) {
     sOBHDR* record = GetRecord();
     model::PavimoDocServices* document = model::GetCurrentDoc();
-    if (!record || !document) return 0;
+    // Without a reference the block holds no address the driver could judge.
+    if (!CarriesReference(record) || !document) return 0;
     sPROJECT* project = document->GetProject();
     const BYTE network = project ? project->targetSetup.networkKind : 0;
     return document->ValidatePlcAddress(project, record->fieldRef + FIELDREF_ADDRESS_OFFSET, mode, 0, network);
@@ -40,7 +47,7 @@ namespace {
 std::unique_ptr<model::RefField> MakeRefField(CObDataChunk& object) {
     const sOBHDR* record = object.GetRecord();
     model::RefFieldFactory* factory = model::CurrentRefFieldFactory();
-    if (!record || !(record->refFlags & OBHDR_REF_PRESENT) || !factory) return nullptr;
+    if (!CarriesReference(record) || !factory) return nullptr;
     return factory->CreateRefField(*object.GetFieldRef());
 }
 
@@ -69,7 +76,8 @@ void CObDataChunk::UpdateEmbeddedFieldRef() {
 void CObDataChunk::ValidateFieldOnPlcChange() {
     tagFIELDREC* field = GetFieldRef();
     model::ControllerMgr* controllers = model::CurrentControllerMgr();
-    if (!field || !controllers) return;
+    // A driver must not repair a block that holds no reference.
+    if (!CarriesReference(GetRecord()) || !field || !controllers) return;
     auto driver = controllers->LoadDriverForField(model::GetCurrentDoc(), *field);
     if (driver && driver->IsFieldSaveReqd()) driver->ValidateFieldOnPlcSetupChange(*field);
 }

@@ -10,6 +10,7 @@
 #include "model/StaticTextRecord.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PavimoDoc.h"
+#include "model/touch/TouchKinds.h"
 #include "win32/memory.h"
 
 namespace {
@@ -45,6 +46,13 @@ bool IsTrueTypeTextType(BYTE type) {
 }
 
 bool TakesLink(BYTE kind) { return kind <= kLastLinkedKind || kind == OBTYPE_TTF_TEXT; }
+
+// Touch objects keep their kind as the record type. Two touch codes name
+// other records in these lists (7 the touch group record, 10 the static
+// text), so those are left to their own release.
+bool IsTouchRecordType(BYTE type) {
+    return type <= model::kLastTouchKind && type != OBTYPE_TOUCH_GROUP_RECORD && type != STATIC_TEXT_KIND;
+}
 
 }  // namespace
 
@@ -115,6 +123,11 @@ namespace model {
 
 void FreeImageList(sOBLISTREC& list) {
     for (VADDR address : RecordAddresses(list)) {
+        // Touch records own texts and pictures, released by their kind.
+        if (auto record = win32::resolve(address); !record.empty() && IsTouchRecordType(record[0])) {
+            model::FreeTouchRecord(address);
+            continue;
+        }
         // Vector shape records own their name texts.
         if (auto record = win32::resolve(address); !record.empty() && record[0] == SVG_SHAPE_KIND)
             model::ReleaseShapeRecordTexts(record);

@@ -1,6 +1,7 @@
 // Placement of page objects in pixels, character cells and grid steps, and
 // the fit of an object to a new panel model.
 #include <algorithm>
+#include <limits>
 
 #include "model/ModelStrings.h"
 #include "model/ObDataChunk.h"
@@ -17,6 +18,15 @@ namespace {
 LONG CellWidth() { return std::max(1, CurrentPanelDescription().CharWidth()); }
 LONG CellHeight() { return std::max(1, CurrentPanelDescription().CharHeight()); }
 
+// A count of cells or grid steps times their size in pixels or cells. A
+// count read from a damaged record may reach past the 32-bit range; the
+// product then stops at its ends.
+LONG CellsToPixels(LONG cells, LONG cellSize) {
+    const long long pixels = static_cast<long long>(cells) * cellSize;
+    return static_cast<LONG>(
+        std::clamp<long long>(pixels, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
+}
+
 LONG CeilHalf(LONG value) { return (value + 1) / 2; }
 LONG CeilQuarter(LONG value) { return (value + 3) / 4; }
 
@@ -28,11 +38,15 @@ Size DivideBy(Size s, Size step) {
 
 }  // namespace
 
-Point CellPointToPixels(Point cells) { return {cells.x * CellWidth(), cells.y * CellHeight()}; }
-Size CellSizeToPixels(Size cells) { return {cells.cx * CellWidth(), cells.cy * CellHeight()}; }
+Point CellPointToPixels(Point cells) {
+    return {CellsToPixels(cells.x, CellWidth()), CellsToPixels(cells.y, CellHeight())};
+}
+Size CellSizeToPixels(Size cells) {
+    return {CellsToPixels(cells.cx, CellWidth()), CellsToPixels(cells.cy, CellHeight())};
+}
 Rect CellRectToPixels(const Rect& cells) {
-    return {cells.left * CellWidth(), cells.top * CellHeight(), cells.right * CellWidth(),
-            cells.bottom * CellHeight()};
+    return {CellsToPixels(cells.left, CellWidth()), CellsToPixels(cells.top, CellHeight()),
+            CellsToPixels(cells.right, CellWidth()), CellsToPixels(cells.bottom, CellHeight())};
 }
 Point PixelPointToCells(Point pixels) { return {pixels.x / CellWidth(), pixels.y / CellHeight()}; }
 Size PixelsToCells(Size pixels) { return {pixels.cx / CellWidth(), pixels.cy / CellHeight()}; }
@@ -122,7 +136,7 @@ Size CObDataChunk::GetSizeInGridSteps() const {
 void CObDataChunk::SetSizeInGridSteps(Size steps) {
     const sOBHDR* record = GetRecord();
     Size step = GetCharCellSize(record ? record->gridCode : 1);
-    SetSizeInCells(model::AtLeastOne({steps.cx * step.cx, steps.cy * step.cy}));
+    SetSizeInCells(model::AtLeastOne({model::CellsToPixels(steps.cx, step.cx), model::CellsToPixels(steps.cy, step.cy)}));
 }
 
 Size CObDataChunk::GetPixelSizeInGridSteps() const {
@@ -134,7 +148,7 @@ Size CObDataChunk::GetPixelSizeInGridSteps() const {
 void CObDataChunk::SetPixelSizeInGridSteps(Size steps) {
     const sOBHDR* record = GetRecord();
     Size step = GetCharCellSize(record ? record->gridCode : 1);
-    SetSize(model::AtLeastOne({steps.cx * step.cx, steps.cy * step.cy}));
+    SetSize(model::AtLeastOne({model::CellsToPixels(steps.cx, step.cx), model::CellsToPixels(steps.cy, step.cy)}));
 }
 
 void CObDataChunk::SetRectInCells(const Rect& cells) { SetRectExact(model::CellRectToPixels(cells)); }

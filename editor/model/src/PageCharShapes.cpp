@@ -2,6 +2,9 @@
 #include "model/ShapeData.h"
 #include "model/fields/FieldRec.h"
 #include "model/services/PanelDescription.h"
+#include "win32/memory.h"
+
+#include <algorithm>
 
 BOOL CPageData::OverlapsCharShape(const CObDataChunk& object) const {
     if (model::CurrentPanelDescription().IsPixelAddressed()) return FALSE;
@@ -20,6 +23,16 @@ int CPageData::CountTouchCellsOfKind(BYTE kind) const {
     for (const CObDataChunk* object : GetList(model::PageList::TouchCells))
         if (object && object->GetKindCode() == kind) ++count;
     return count;
+}
+
+const sPAGEITEMENTRY* CPageData::FindPageEntry(const sPAGEITEMTABLE& table) const {
+    const auto bytes = win32::resolve(table.entries);
+    const std::size_t count = std::min<std::size_t>(table.entryCount, bytes.size() / sizeof(sPAGEITEMENTRY));
+    for (std::size_t e = 0; e < count; ++e) {
+        const auto* entry = reinterpret_cast<const sPAGEITEMENTRY*>(bytes.data() + e * sizeof(sPAGEITEMENTRY));
+        if (entry->pageNumber == pageNumber_) return entry;
+    }
+    return nullptr;
 }
 
 int CPageData::CountFieldsOfType2() const {

@@ -498,12 +498,7 @@ void CPageVector::BuildCharObjects(const sPROJECT& project) {
     const auto* table = win32::resolveAs<sPAGEITEMTABLE>(project.charObjectTable);
     if (!model::CurrentPanelDescription().IsPixelAddressed()) {
         for (CPageData* page : *this) {
-            bool listed = false;
-            for (WORD e = 0; table && e < table->entryCount; ++e) {
-                const auto* entry =
-                    win32::resolveAs<sPAGEITEMENTRY>(table->entries + static_cast<VADDR>(e * sizeof(sPAGEITEMENTRY)));
-                listed |= entry && page && entry->pageNumber == page->GetPageNumber();
-            }
+            const bool listed = table && page && page->FindPageEntry(*table);
             if (page && !listed) {
                 ScanCharObjects(*page, model::LanguageCount(project));
                 page->RebuildDrawList();

@@ -135,7 +135,12 @@ void CTouchButtonData::CopyRecordOut(sTOUCHREC& target) const {
 
 void CTouchButtonData::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) {
     if (image.size() < GetRecordSize()) return;
-    CopyRecordOut(*reinterpret_cast<sTOUCHREC*>(image.data()));
+    auto& target = *reinterpret_cast<sTOUCHREC*>(image.data());
+    // A record handed in may already hold a copy (the page list writes one
+    // first); its blocks go before the new ones are written. The block is of
+    // this kind's size, so it is released by this kind's tail.
+    model::FreeTouchButtonRecordOfKind(target, KindCode());
+    CopyRecordOut(target);
     CTouchCellData::StoreObjectRecord(image, project, pageNumber);
 }
 

@@ -59,12 +59,13 @@ void FreeIllumButtonRecord(sTOUCHREC& record) { FreeTail(record, kTouchIlluminat
 void FreeSwitchRecord(sTOUCHREC& record) { FreeTail(record, kTouchSelectorSwitch); }
 void FreeLightRecord(sTOUCHREC& record) { FreeTail(record, kTouchIndicatorLight); }
 
-bool FreeTouchButtonRecord(sTOUCHREC& record) {
+bool FreeTouchButtonRecord(sTOUCHREC& record) { return FreeTouchButtonRecordOfKind(record, record.head.type); }
+
+bool FreeTouchButtonRecordOfKind(sTOUCHREC& record, int kind) {
     using Routine = void (*)(sTOUCHREC&);
     constexpr Routine kRoutines[] = {FreePanelKeyRecord,    FreeAsciiKeyRecord, FreePushButtonRecord,
                                      FreeIllumButtonRecord, FreeSwitchRecord,   FreeLightRecord};
-    const BYTE kind = record.head.type;
-    if (kind > kTouchIndicatorLight) return false;
+    if (kind < kTouchPanelKey || kind > kTouchIndicatorLight) return false;
     kRoutines[kind](record);
     return true;
 }

@@ -177,8 +177,8 @@ void CTouchCellData::CopyCommonFromRecord(const sTOUCHREC& source) {
     }
     if (source.head.width == 0 || source.head.height == 0) {
         // An older record: the header follows from the touch part.
-        const LONG x = own.column && own.row ? own.column - 1 : own.column;
-        const LONG y = own.column && own.row ? own.row - 1 : own.row;
+        const LONG x = own.column && own.row ? model::Rect::ClampedSum(own.column, -1) : own.column;
+        const LONG y = own.column && own.row ? model::Rect::ClampedSum(own.row, -1) : own.row;
         SetPositionInCells({x, y});
         CObDataChunk::SetSizeInCells({own.width, own.height});
         own.head.subKind = own.style;

@@ -164,6 +164,21 @@ TEST_F(BitmapConversionTest, ConversionNamesThePictureAndKeepsItWhenReductionFai
     EXPECT_EQ(BitsOf(bitmap.GetDibHandle()), 4);
 }
 
+// Pictures need a panel that draws graphics; elsewhere they cannot be
+// fitted and their list removes them.
+TEST_F(BitmapConversionTest, PicturesNeedAGraphicsPanel) {
+    CBitmapData bitmap;
+    bitmap.SetRectExact({0, 0, 6, 8});
+    bitmap.SetDibHandle(MakeDib(4, 4, 8));
+    for (const WORD flags : {WORD{0}, WORD{0xFF7F}, WORD{0x0080}}) {
+        env.panel.displayFlags = flags;
+        const bool graphics = (flags & 0x0080) != 0;
+        EXPECT_EQ(bitmap.IsSupportedByPanel(&document, env.panel), graphics) << std::hex << flags;
+        EXPECT_EQ(bitmap.AdaptToPanelModel(&document, env.panel, false) != FALSE, graphics) << std::hex << flags;
+        EXPECT_EQ(bitmap.IsValid() != FALSE, graphics) << std::hex << flags;
+    }
+}
+
 TEST_F(BitmapConversionTest, MonochromePicturesTakeThePanelsTwoColours) {
     struct MonoPalette : FakePalette {
         LONG MonochromeBackground() const override { return 0x20; }
@@ -172,6 +187,7 @@ TEST_F(BitmapConversionTest, MonochromePicturesTakeThePanelsTwoColours) {
     model::SetCurrentPanelPalette(&palette);
     env.panel.colour = false;
     env.panel.colourBits = 1;
+    env.panel.displayFlags = 0x0080;  // draws graphics
     CBitmapData bitmap;
     bitmap.SetRectExact({0, 0, 6, 8});
     EXPECT_FALSE(bitmap.AdaptToPanelModel(&document, env.panel, false));  // no picture

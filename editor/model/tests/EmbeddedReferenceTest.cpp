@@ -74,6 +74,8 @@ TEST_F(EmbeddedReferenceTest, ControllerChangeRevalidatesWhenTheDriverAsks) {
         env.controllers.saveRequired = c.saveRequired;
         env.controllers.validated.clear();
         env.controllers.driversFreed = 0;
+        plain.ValidateFieldOnPlcChange();
+        EXPECT_EQ(env.controllers.driversFreed, 0) << c.name << ": no reference, no driver";
         referring.ValidateFieldOnPlcChange();
         EXPECT_EQ(env.controllers.validated.size(), c.validated) << c.name;
         EXPECT_EQ(env.controllers.driversFreed, c.freed) << c.name;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "ModelTestSupport.h"
 #include "afx/Exceptions.h"
@@ -182,6 +183,25 @@ TEST_F(ObjectTest, ZeroCharacterSizeDoesNotDivideByZero) {
     EXPECT_EQ(object.GetPositionInCells(), (model::Point{10, 10}));
 }
 
+// Cell and grid-step counts from damaged records reach past the pixel
+// range; the conversions stop at its ends instead of wrapping.
+TEST_F(ObjectTest, CellCountsBeyondThePixelRangeSaturate) {
+    constexpr LONG kMax = std::numeric_limits<LONG>::max();
+    constexpr LONG kMin = std::numeric_limits<LONG>::min();
+    TestObject object;
+    object.SetPositionInCells({kMax, kMin});
+    EXPECT_EQ(object.GetPosition(), (model::Point{kMax, kMin}));
+    object.SetSizeInCells({kMax / 2, -kMax});
+    EXPECT_EQ(object.GetSize(), (model::Size{kMax, kMin}));
+    EXPECT_EQ(model::CellRectToPixels({kMin, 1, 2, kMax}), (model::Rect{kMin, 8, 12, kMax}));
+    object.GetRecord()->gridCode = 3;  // steps of a whole cell
+    object.SetSizeInGridSteps({kMax, 3});
+    EXPECT_EQ(object.GetSize(), (model::Size{kMax, 24 * 8}));
+    object.SetPixelSizeInGridSteps({kMax, kMin});
+    EXPECT_EQ(object.GetSize(), (model::Size{kMax, 1}));
+    EXPECT_EQ(model::CellPointToPixels({3, 2}), (model::Point{18, 16})) << "panel-sized values unchanged";
+}
+
 TEST_F(ObjectTest, PlacementMayTouchTheRightAndBottomEdge) {
     TestObject object;
     const model::Rect page{0, 0, 240, 128};
@@ -309,7 +329,11 @@ TEST_F(ObjectTest, ReferenceAddressIsCheckedWithTheNetworkByte) {
     sPROJECT project{};
     project.targetSetup.networkKind = 2;
     env.document.project = &project;
+    TestObject plain;
+    EXPECT_EQ(plain.ValidateRefAddress(7), 0) << "no reference, nothing to check";
+    EXPECT_EQ(env.document.checkedAddress, nullptr);
     TestObject object;
+    object.GetRecord()->refFlags = OBHDR_REF_PRESENT;
     EXPECT_EQ(object.ValidateRefAddress(7), 7);
     EXPECT_EQ(env.document.checkedAddress, reinterpret_cast<BYTE*>(object.GetRecord()) + 116);
     EXPECT_EQ(env.document.checkedNetwork, 2);

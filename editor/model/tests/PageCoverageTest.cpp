@@ -10,6 +10,7 @@
 #include "model/StaticText.h"
 #include "model/fields/AttributeField.h"
 #include "model/fields/NumericFields.h"
+#include "win32/memory.h"
 
 namespace {
 
@@ -91,6 +92,32 @@ TEST_F(PageCoverageTest, CountsAndTextsOfThePage) {
     EXPECT_EQ(page.CollectTexts(texts), 4);
     EXPECT_EQ(texts[1], text);  // the static texts come before the fields
     EXPECT_EQ(texts[2], plain);
+}
+
+// The per-page tables of the image: the first entry naming the page, and
+// only entries inside the table's block even when its count claims more.
+TEST(PageEntries, FirstEntryOfThePageInsideTheBlock) {
+    ModelEnvironment env;
+    const WORD pages[] = {2, 5, 5};
+    const VADDR entries = win32::heapCalloc(sizeof pages / sizeof pages[0] * sizeof(sPAGEITEMENTRY));
+    auto* entry = reinterpret_cast<sPAGEITEMENTRY*>(win32::resolve(entries).data());
+    for (std::size_t i = 0; i < 3; ++i) {
+        entry[i].pageNumber = pages[i];
+        entry[i].itemCount = static_cast<WORD>(i + 1);
+    }
+    const struct {
+        int page;
+        WORD claimed;
+        int expectedItems;  // 0: no entry
+    } cases[] = {{5, 3, 2}, {2, 3, 1}, {7, 3, 0}, {5, 1, 0}, {5, 200, 2}, {2, 0, 0}};
+    for (const auto& c : cases) {
+        const sPAGEITEMTABLE table{0, c.claimed, entries};
+        const sPAGEITEMENTRY* found = CPageData(c.page).FindPageEntry(table);
+        EXPECT_EQ(found ? found->itemCount : 0, c.expectedItems) << c.page << " of " << c.claimed;
+    }
+    const sPAGEITEMTABLE nowhere{0, 3, 0xDEAD0000};
+    EXPECT_EQ(CPageData(5).FindPageEntry(nowhere), nullptr);
+    win32::heapFree(entries);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "CLightMLStringBasic.h"
 #include "sTOUCHARCHIVE.h"
@@ -99,6 +100,32 @@ protected:
     NamedPalette palette;
     FontHost host;
 };
+
+// An older record (no pixel size in its header) places the object from its
+// cells; cells of a damaged record past the pixel range stop at its ends.
+TEST_F(TouchBase, OlderRecordCellsBeyondThePixelRangeSaturate) {
+    constexpr LONG kMax = std::numeric_limits<LONG>::max();
+    constexpr LONG kMin = std::numeric_limits<LONG>::min();
+    const struct {
+        LONG column, row, width, height;
+        model::Point position;
+        model::Size size;
+    } cases[] = {
+        {3, 2, 4, 2, {12, 8}, {24, 16}},
+        {kMin, kMax, kMax, kMin, {kMin, kMax}, {kMax, kMin}},
+    };
+    for (const auto& c : cases) {
+        sTOUCHREC source{};
+        source.column = c.column;
+        source.row = c.row;
+        source.width = c.width;
+        source.height = c.height;
+        KindObject object(model::kTouchPushButton);
+        object.CopyCommonFromRecord(source);
+        EXPECT_EQ(object.GetPosition(), c.position) << c.column;
+        EXPECT_EQ(object.GetSize(), c.size) << c.column;
+    }
+}
 
 TEST_F(TouchBase, ColoursFollowTheNewColourMode) {
     struct Case {

@@ -11,6 +11,7 @@
 #include "CLightMLStringBasic.h"
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
+#include "model/ObDataChunkVector.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/services/FieldHost.h"
 #include "model/touch/IllumTouchCellData.h"
@@ -830,6 +831,60 @@ TEST_F(TouchButtons, EveryKindRoundTripsThroughRecordAndArchive) {
         EXPECT_EQ(dynamic_cast<CTouchButtonData&>(*restored).GetStateText(1), "on") << +kind;
         EXPECT_EQ(DibSeed(restored->GetStateDib(0)), kind) << +kind;
     }
+}
+
+
+// The page list writes a copy into the new record before it stores the
+// object there; storing releases that first copy's blocks instead of
+// overwriting them.
+TEST_F(TouchButtons, StoringOverAWrittenCopyLeavesNoBlocks) {
+    for (BYTE kind = model::kTouchPanelKey; kind <= model::kTouchIndicatorLight; ++kind) {
+        const std::size_t blocksBefore = win32::liveBlockCount();
+        {
+            std::unique_ptr<CTouchCellData> object(model::CreateTouchObjectOfKind(kind));
+            ASSERT_NE(object, nullptr) << +kind;
+            object->SetRectExact({12, 16, 60, 48});
+            auto& button = dynamic_cast<CTouchButtonData&>(*object);
+            button.SetStateText(1, "on");
+            button.SetPictureName(0, "p");
+            button.SetAltPictureName(1, "alt");
+            object->GetStateBitmap(0)->SetDibHandle(MakeDib(kind));
+            const VADDR address = object->NewRecord();
+            const std::span<BYTE> image(win32::resolve(address, object->GetRecordSize()).data(),
+                                        object->GetRecordSize());
+            object->CopyRecordOut(*reinterpret_cast<sTOUCHREC*>(image.data()));
+            object->StoreObjectRecord(image, nullptr, 1);
+            std::unique_ptr<CTouchCellData> rebuilt(model::CreateTouchObjectFromRecord(image, nullptr, 1));
+            ASSERT_NE(rebuilt, nullptr) << +kind;
+            EXPECT_EQ(dynamic_cast<CTouchButtonData&>(*rebuilt).GetStateText(1), "on") << +kind;
+            model::FreeTouchRecord(address);
+        }
+        EXPECT_EQ(win32::liveBlockCount(), blocksBefore) << +kind;
+    }
+}
+
+
+// In the object-list layout a page's touch records sit among its other
+// records; releasing the list releases what each touch record owns.
+TEST_F(TouchButtons, ObjectListReleaseFreesTouchRecordBlocks) {
+    const std::size_t blocksBefore = win32::liveBlockCount();
+    CObDataChunkVector page;
+    for (BYTE kind = model::kTouchPanelKey; kind <= model::kTouchIndicatorLight; ++kind) {
+        CTouchCellData* object = model::CreateTouchObjectOfKind(kind);
+        object->SetRectExact({12, 16, 60, 48});
+        auto& button = dynamic_cast<CTouchButtonData&>(*object);
+        button.SetStateText(1, "on");
+        button.SetAltPictureName(0, "alt");
+        object->GetStateBitmap(0)->SetDibHandle(MakeDib(kind));
+        page.push_back(object);
+    }
+    sOBLISTREC list{};
+    ASSERT_TRUE(page.StoreToImageList(list, nullptr, 1));
+    ASSERT_EQ(+list.count, page.size());
+    model::FreeImageList(list);
+    EXPECT_EQ(+list.count, 0);
+    page.DeleteAll();
+    EXPECT_EQ(win32::liveBlockCount(), blocksBefore);
 }
 
 

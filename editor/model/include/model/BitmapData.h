@@ -50,6 +50,8 @@ public:
     bool IntersectsRect(const model::Rect& cells) const override;
     std::string GetTypeName() const override;
     void LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) override;
+    // Panels that draw graphics (display flag bit 7) show pictures.
+    bool IsSupportedByPanel(model::PavimoDocServices* document, const model::PanelDescription& panel) const override;
     // Brings the picture to the panel's colours (ConvertColourDepth); a
     // monochrome picture then takes the panel's two colours. FALSE without
     // a picture or when the user cancelled the conversion.

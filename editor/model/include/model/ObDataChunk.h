@@ -215,8 +215,9 @@ public:
     void LoadTrueTypeFont(DWORD index);
     void StoreTrueTypeFont();
     // Embedded field reference: the controller address check through the
-    // document (0 without a record or document), and the swap of the
-    // address's direction bits.
+    // document (0 without a record or document, or while the record holds
+    // no reference: refFlags bit 0), and the swap of the address's
+    // direction bits.
     int ValidateRefAddress(int mode);
     void SwapRefAddressDirection();
     // The embedded reference's fields come from the field subsystem's
@@ -231,7 +232,8 @@ public:
     void UpdateEmbeddedFieldRef();
     // Lets the reference's controller driver revalidate it after a change
     // of the controller setup, when the driver asks for that (through the
-    // controller manager; nothing without one).
+    // controller manager; nothing without one, or while the record holds no
+    // reference).
     void ValidateFieldOnPlcChange();
     tagFIELDREC* GetFieldRef();
     // The text of the embedded field reference (carried in the archive form).

@@ -19,6 +19,7 @@
 #include "model/EditBuffer.h"
 #include "model/ObDataChunkVector.h"
 #include "model/TypeTags.h"
+#include "sPAGEITEMTABLE.h"
 #include "sPAGEREC.h"
 #include "sPROJECT.h"
 
@@ -116,6 +117,10 @@ public:
     int CountTouchCellsOfKind(BYTE kind) const;
     // Fields that are recipe items (field record byte 95 is 2).
     int CountFieldsOfType2() const;
+    // The first entry of a per-page table of the image (char objects,
+    // object extras) that names this page; null when none does. Only the
+    // entries that lie inside the table's block are searched.
+    const sPAGEITEMENTRY* FindPageEntry(const sPAGEITEMTABLE& table) const;
     BOOL HasRecipeFields() const { return CountFieldsOfType2() > 0; }
     // Appends the static texts, then the fields; the list's new size.
     int CollectTexts(CObDataChunkVector& list) const;

@@ -36,5 +36,9 @@ void FreeSwitchRecord(sTOUCHREC& record);
 void FreeLightRecord(sTOUCHREC& record);
 // The routine of the record's kind; false for a kind that is no button.
 bool FreeTouchButtonRecord(sTOUCHREC& record);
+// The routine of the given kind, whatever the record's kind byte says (a
+// zeroed block of the kind's size owns nothing); false for a kind that is no
+// button.
+bool FreeTouchButtonRecordOfKind(sTOUCHREC& record, int kind);
 
 }  // namespace model
