@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "afxui/afxwin.h"
+#include "model/macros/MacroChangeWalks.h"
 #include "mvc/MvcTransactionModel.h"
 #include "pageview/MirakWindow.h"
+#include "pageview/PageCmdHost.h"
 #include "pageview/PavCmd.h"
 #include "shell/DocumentChunks.h"
 #include "shell/DocumentHosts.h"
@@ -16,7 +18,7 @@
 #include "shell/LockFile.h"
 #include "shell/ProjectHeaderFile.h"
 
-class CPavimoDoc : public CDocument, public MvcTransactionModel, public PavCommandHost {
+class CPavimoDoc : public CDocument, public MvcTransactionModel, public virtual PavCommandHost, public PageCmdHost {
     DECLARE_DYNCREATE(CPavimoDoc)
 
 public:
@@ -97,6 +99,29 @@ public:
     // document's first view; 50 without one.
     int GetFitZoom() const;
 
+    // The page commands' view of the document: the current page, the data
+    // that names pages by number, the alarm documents and the page frame.
+    int GetCurrentPage() const override { return m_nCurrentPage; }
+    // A changed page becomes current and the title names it.
+    void SetCurrentPage(int page) override;
+    CPageVector* GetPageVector() override;
+    sPROJECT* GetProject() override { return m_pProject; }
+    CAlarmData* GetAlarmData() override;
+    model::KeyMacroLists* GetKeyMacroLists() override;
+    model::PavimoDocServices* GetDocServices() override { return m_pChunks.get(); }
+    CMultiPageRecipeData* GetMultiPageRecipe() override;
+    CTransferPlcData* GetTransferData() override;
+    CMLImp* GetTextTable() override;
+    void TellAlarmDocuments(CPavCmd* command) override;
+    void CloseAlarmBlockDocument(CAlarmBlock* block) override;
+    void ActivatePageFrame() override;
+    int GetFitZoom() override;
+    void RefreshPageNames() override;
+    bool SpecialPageMenusEnabled() const override;
+    // The title: the file title, " : " and the current page's name, with
+    // "*" while the project is modified.
+    void UpdatePageTitle();
+
     void OnEditUndo();
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* ui);
@@ -144,5 +169,9 @@ protected:
     std::unique_ptr<CDocumentChunks> m_pChunks;
     std::unique_ptr<CDocumentHosts> m_pHosts;
     void releaseChunks();
+    // The page being edited (from 1) or the command id of the special page shown.
+    int m_nCurrentPage = 1;
+    // The key-macro lists as the page commands last walked them.
+    std::unique_ptr<model::KeyMacroLists> m_pPageKeyLists;
     DECLARE_MESSAGE_MAP()
 };
