@@ -3,6 +3,7 @@
 // pages, whose page selection undoes, and whose inserted page is saved.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EditorFixture.h"
