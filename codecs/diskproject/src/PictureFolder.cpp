@@ -18,8 +18,14 @@ constexpr std::size_t kNameSize = 9;
 constexpr std::size_t kHeaderSize = 40;
 constexpr std::size_t kUseSize = 10;
 constexpr std::size_t kMemoryUseSize = 14;
+// The placement entry in memory.
+constexpr std::size_t kPlacementUseCount = 21;
+constexpr std::size_t kPlacementUses = 23;
+// A use in memory: page code, attribute word and page index as u16, then
+// column and row as u32; the body holds all five as u16.
+constexpr std::size_t kUseColumn = 6;
+constexpr std::size_t kUseRow = 10;
 constexpr WORD kBitmapStored = 0x1000;
-constexpr std::size_t kLongestPath = 256;
 
 bool bitmapFollows(std::span<const BYTE> head) {
     return u16(head, 17) != 0 || (u16(head, 15) & kBitmapStored) != 0 || head[0] != '#';
@@ -30,6 +36,35 @@ void logPictureRepair() {
         std::fputs("   Fixed bitmap with zero-dimension...\n", log);
         std::fclose(log);
     }
+}
+
+// The five u16 of a stored use from its 14-byte memory form.
+std::array<BYTE, kUseSize> storedUse(std::span<const BYTE> use) {
+    std::array<BYTE, kUseSize> stored{};
+    std::copy_n(use.begin(), kUseColumn, stored.begin());
+    put<WORD>(stored, 6, static_cast<WORD>(u32(use, kUseColumn)));
+    put<WORD>(stored, 8, static_cast<WORD>(u32(use, kUseRow)));
+    return stored;
+}
+
+void loadUse(std::span<const BYTE> stored, std::span<BYTE> use) {
+    std::copy_n(stored.begin(), kUseColumn, use.begin());
+    put<DWORD>(use, kUseColumn, u16(stored, 6));
+    put<DWORD>(use, kUseRow, u16(stored, 8));
+}
+
+void writePlacement(BodyOutput& out, std::span<const BYTE> entry) {
+    const WORD count = u16(entry, kPlacementUseCount);
+    auto items = block(u32(entry, kPlacementUses), std::size_t{count} * kMemoryUseSize);
+    const WORD written = items.empty() ? 0 : count;
+    std::array<BYTE, kHeadSize> head{};
+    std::copy_n(entry.begin(), kNameSize, head.begin());
+    put<WORD>(head, 13, u16(entry, 13));
+    put<WORD>(head, 15, u16(entry, 15));
+    put<WORD>(head, 17, written);
+    out.put(head);
+    for (WORD k = 0; k < written; ++k) out.put(storedUse(items.subspan(k * kMemoryUseSize, kMemoryUseSize)));
+    out.zeroText({});
 }
 
 }  // namespace
@@ -87,20 +122,7 @@ void writePictureFolder(BodyOutput& out, std::span<const BYTE> record) {
     }
     const WORD uses = u16(record, L::kPictureUseCount);
     auto useList = block(u32(record, L::kPictureUses), std::size_t{uses} * L::kPictureEntrySize);
-    for (WORD i = 0; i < uses; ++i) {
-        auto entry = useList.subspan(i * L::kPictureEntrySize, L::kPictureEntrySize);
-        const WORD count = u16(entry, 17);
-        auto items = block(u32(entry, 9), std::size_t{count} * kMemoryUseSize);
-        const WORD written = items.empty() ? 0 : count;
-        std::array<BYTE, kHeadSize> head{};
-        std::copy_n(entry.begin(), kNameSize, head.begin());
-        put<WORD>(head, 13, u16(entry, 13));
-        put<WORD>(head, 15, u16(entry, 15));
-        put<WORD>(head, 17, written);
-        out.put(head);
-        for (WORD k = 0; k < written; ++k) out.put(items.subspan(k * kMemoryUseSize, kUseSize));
-        out.zeroText(textAt(u32(entry, 19)).substr(0, kLongestPath - 1));
-    }
+    for (WORD i = 0; i < uses; ++i) writePlacement(out, useList.subspan(i * L::kPictureEntrySize, L::kPictureEntrySize));
 }
 
 void readPictureFolder(BodyCursor& in, std::span<BYTE> record, WORD pictureCount, WORD useCount,
@@ -156,13 +178,11 @@ void readPictureFolder(BodyCursor& in, std::span<BYTE> record, WORD pictureCount
         if (items) {
             auto itemBytes = block(items, std::size_t{count} * kMemoryUseSize);
             for (WORD k = 0; k < count; ++k)
-                std::copy_n(uses.begin() + k * kUseSize, kUseSize, itemBytes.begin() + k * kMemoryUseSize);
+                loadUse(uses.subspan(k * kUseSize, kUseSize), itemBytes.subspan(k * kMemoryUseSize, kMemoryUseSize));
         }
-        put<WORD>(entry, 17, items ? count : 0);
-        put<VADDR>(entry, 9, items);
-        const std::string_view path = in.zeroText();
-        if (!path.empty())
-            put<VADDR>(entry, 19, blocks.applicationCopy({reinterpret_cast<const BYTE*>(path.data()), path.size()}, 1));
+        put<WORD>(entry, kPlacementUseCount, items ? count : 0);
+        put<VADDR>(entry, kPlacementUses, items);
+        in.zeroText();
         put<WORD>(record, L::kPictureUseCount, static_cast<WORD>(i + 1));
     }
 }

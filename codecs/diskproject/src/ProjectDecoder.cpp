@@ -544,8 +544,9 @@ private:
         if (u32(record_, L::kPanelInfo) == 0) return;
         const DWORD length = u32(in_.peek(4), 0);
         const auto stored = in_.take(std::max<std::size_t>(length, 4));
-        std::array<BYTE, L::kPanelInfoSize> info{};
-        std::copy_n(stored.begin(), std::min(stored.size(), info.size()), info.begin());
+        std::array<BYTE, L::kPanelInfoMemorySize> info{};
+        // Whatever length the body names, it is meant to carry 127 bytes.
+        std::copy_n(stored.begin(), std::min(stored.size(), L::kPanelInfoSize), info.begin());
         put<DWORD>(info, 0, L::kPanelInfoSize);
         put<VADDR>(record_, L::kPanelInfo, blocks_.applicationCopy(info));
     }
@@ -620,7 +621,7 @@ private:
 
     void attachDefaults() {
         if (u32(record_, L::kPanelInfo) == 0) {
-            std::array<BYTE, L::kPanelInfoSize> info{};
+            std::array<BYTE, L::kPanelInfoMemorySize> info{};
             put<DWORD>(info, 0, L::kPanelInfoSize);
             put<VADDR>(record_, L::kPanelInfo, blocks_.applicationCopy(info));
         }

@@ -30,6 +30,10 @@ inline constexpr std::size_t kLanguageRecordSize = 11;
 inline constexpr std::size_t kLanguageEntrySize = 20;
 inline constexpr std::size_t kPictureEntrySize = 31;
 inline constexpr std::size_t kPanelInfoSize = 127;
+// The panel information record in memory is longer than what the body keeps
+// of it: the editor and the image codec use all of it, so a record read from
+// a body gets the whole length, its last bytes 0.
+inline constexpr std::size_t kPanelInfoMemorySize = 131;
 inline constexpr std::size_t kSetupBlockSize = 420;
 inline constexpr std::size_t kForthSize = 262;
 inline constexpr std::size_t kSecondProtocolSize = 80;

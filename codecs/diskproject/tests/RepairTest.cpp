@@ -189,13 +189,18 @@ TEST_F(DiskProjectRepairTest, ShortFileKeepsThePicturesReadWhole) {
     EXPECT_EQ(get<WORD>(record, 716), 0);
 }
 
-TEST_F(DiskProjectRepairTest, PictureUsesAreReadWithTheirPaths) {
+// The five stored u16 of a use widen into the 14-byte use of memory (column
+// and row become u32); the path, which memory has no place for, is consumed.
+TEST_F(DiskProjectRepairTest, PictureUsesAreReadPastTheirPaths) {
     auto file = folderHead(1, 1);
     appendPicture(file, "LOGO", 0, true);
     BYTE use[19] = {'L', 'O', 'G', 'O'};
+    put<WORD>(use, 13, 24);
+    put<WORD>(use, 15, 16);
     put<WORD>(use, 17, 2);
     file.insert(file.end(), use, use + 19);
-    file.insert(file.end(), 20, 7);
+    for (WORD value : {100, 0x10, 4, 7, 3, 200, 0, 0, 0x1234, 0xFFFF})
+        file.insert(file.end(), {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8)});
     for (char c : std::string("C:\\pics\\logo.bmp")) file.push_back(static_cast<BYTE>(c));
     file.push_back(0);
     const int fd = openFile(file);
@@ -205,9 +210,24 @@ TEST_F(DiskProjectRepairTest, PictureUsesAreReadWithTheirPaths) {
     const BYTE* record = win32::resolve(project).data();
     ASSERT_EQ(get<WORD>(record, 716), 1);
     const BYTE* entry = win32::resolve(get<DWORD>(record, 722)).data();
-    EXPECT_EQ(get<WORD>(entry, 17), 2);
-    EXPECT_STREQ(reinterpret_cast<const char*>(win32::resolve(get<DWORD>(entry, 19)).data()), "C:\\pics\\logo.bmp");
-    EXPECT_EQ(win32::resolve(get<DWORD>(entry, 9))[14], 7);
+    EXPECT_STREQ(reinterpret_cast<const char*>(entry), "LOGO");
+    EXPECT_EQ(get<WORD>(entry, 13), 24);
+    EXPECT_EQ(get<WORD>(entry, 15), 16);
+    EXPECT_EQ(get<WORD>(entry, 17), 0);  // the size in cells is not stored
+    EXPECT_EQ(get<WORD>(entry, 21), 2);
+    EXPECT_EQ(get<DWORD>(entry, 27), 0u);
+    const auto uses = win32::resolve(get<DWORD>(entry, 23));
+    ASSERT_GE(uses.size(), 28u);
+    const BYTE* first = uses.data();
+    const BYTE* second = uses.data() + 14;
+    EXPECT_EQ(get<WORD>(first, 0), 100);
+    EXPECT_EQ(get<WORD>(first, 2), 0x10);
+    EXPECT_EQ(get<WORD>(first, 4), 4);
+    EXPECT_EQ(get<DWORD>(first, 6), 7u);
+    EXPECT_EQ(get<DWORD>(first, 10), 3u);
+    EXPECT_EQ(get<WORD>(second, 0), 200);
+    EXPECT_EQ(get<DWORD>(second, 6), 0x1234u);
+    EXPECT_EQ(get<DWORD>(second, 10), 0xFFFFu);
 }
 
 }  // namespace

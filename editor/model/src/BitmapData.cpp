@@ -199,14 +199,14 @@ void CBitmapData::LoadFromEntry(const sBITMAPENTRY& entry, const sBMPPLACEMENT& 
     FreeDib();
     dib_ = model::CopyDibHandle(entry.dib);
     placement_ = use;
-    const WORD cellWidth = placement.cellWidth, cellHeight = placement.cellHeight;
-    block_.width = std::max<WORD>(1, cellWidth);
-    block_.height = std::max<WORD>(1, cellHeight);
+    const model::Size cells = model::PlacementSizeInCells(placement);
+    block_.width = static_cast<WORD>(cells.cx);
+    block_.height = static_cast<WORD>(cells.cy);
     if (dib_) record_.paletteKind = PaletteKindForDepth(GetBitCount());
     pageNumber_ = PageNumberOfUse(use);
     if (record_.x == 0 && record_.y == 0) {
         SetPositionInCells({static_cast<LONG>(use.column), static_cast<LONG>(use.row)});
-        SetSizeInCells({cellWidth ? cellWidth : 1, cellHeight ? cellHeight : 1});
+        SetSizeInCells(cells);
     }
 }
 
@@ -667,6 +667,12 @@ int FindEntryName(const sBITMAPTABLE& table, const std::string& name) {
 int FindKeyIndex(const std::vector<DWORD>& keys, DWORD key) {
     const auto found = std::find(keys.begin(), keys.end(), key);
     return found == keys.end() ? -1 : static_cast<int>(found - keys.begin());
+}
+
+Size PlacementSizeInCells(const sBMPPLACEMENT& placement) {
+    const Size fromPixels = PixelsToCells({placement.width, placement.height});
+    return {std::max<LONG>(1, placement.cellWidth ? placement.cellWidth : fromPixels.cx),
+            std::max<LONG>(1, placement.cellHeight ? placement.cellHeight : fromPixels.cy)};
 }
 
 void FreeBitmapTable(sBITMAPTABLE& table) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/BitmapData.h"
 #include "model/ChunkUtils.h"
 #include "win32/memory.h"
 
@@ -65,8 +66,9 @@ void CBitmapTCData::CopyRecordOut(sTOUCHREC& target) const {
 
 void CBitmapTCData::InitFromBitmapEntry(const sBITMAPENTRY& bitmap, const sBMPPLACEMENT& names,
                                         const sBMPUSE& placement) {
-    record_.touch.width = names.cellWidth;
-    record_.touch.height = names.cellHeight;
+    const model::Size cells = model::PlacementSizeInCells(names);
+    record_.touch.width = cells.cx;
+    record_.touch.height = cells.cy;
     record_.touch.column = static_cast<LONG>(placement.column) + 1;
     record_.touch.row = static_cast<LONG>(placement.row) + 1;
     record_.touch.revision = TOUCHREC_REVISION_NEW;
@@ -76,7 +78,7 @@ void CBitmapTCData::InitFromBitmapEntry(const sBITMAPENTRY& bitmap, const sBMPPL
     record_.name = NameText(names.text, sizeof names.text);
     if (record_.touch.head.width == 0 || record_.touch.head.height == 0) {
         SetPositionInCells({static_cast<LONG>(placement.column), static_cast<LONG>(placement.row)});
-        SetSizeInCells({names.cellWidth, names.cellHeight});
+        SetSizeInCells(cells);
     }
 }
 

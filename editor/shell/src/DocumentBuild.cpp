@@ -1,5 +1,6 @@
 // The project document's side of building its chunks from the project image
 // and committing them back.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -7,10 +8,13 @@
 #include "model/ProjectChunks.h"
 #include "model/services/PanelDescription.h"
 #include "model/BitmapData.h"
+#include "mec/MECPlcDriver.h"
+#include "shell/CommitChecks.h"
 #include "shell/DocumentLoad.h"
 #include "shell/ImageBitmaps.h"
 #include "shell/KeyMacroLists.h"
 #include "shell/PanelModelFiles.h"
+#include "shell/PanelDisplaySync.h"
 #include "shell/ProjectData.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
@@ -82,6 +86,35 @@ void ConvertImportedPictures(CDocumentChunks& chunks, int version) {
             }
 }
 
+// Panels that route between networks (bit 3 of byte 117 of the display
+// record) need a subnet mask and, with a gateway address, its use flag.
+constexpr WORD kDisplayRoutesNetworks = 0x0800;
+constexpr std::size_t kGatewayAt = 942;
+constexpr std::size_t kGatewayUsedAt = 947;
+constexpr std::size_t kSubnetMaskAt = 952;
+constexpr BYTE kDefaultSubnetMask[4] = {255, 255, 255, 0};
+
+void ApplyNetworkDefaults(sPROJECT& project) {
+    if (!(model::CurrentDisplayRecord().capabilities & kDisplayRoutesNetworks)) return;
+    BYTE* bytes = reinterpret_cast<BYTE*>(&project);
+    if (std::all_of(bytes + kSubnetMaskAt, bytes + kSubnetMaskAt + 4, [](BYTE b) { return b == 0; }))
+        std::memcpy(bytes + kSubnetMaskAt, kDefaultSubnetMask, sizeof kDefaultSubnetMask);
+    if (bytes[kGatewayAt] != 0) bytes[kGatewayUsedAt] = 1;
+}
+
+// The controller area's LEDs (in eights): 32 unless the plug-in drives 64.
+constexpr BYTE kLedEightsWithout64 = 4;
+
+void ApplyControllerLimits(sPROJECT& project, const CPanelDisplayData& panel) {
+    if (g_hPlcDriver == nullptr) return;
+    MECPlcDriver driver(g_hPlcDriver);
+    if (!driver.Is64LEDUsed() && project.targetSetup.controllerAreaLeds > kLedEightsWithout64)
+        project.targetSetup.controllerAreaLeds = kLedEightsWithout64;
+    sMPIFEATURESET features{};
+    panel.GetMPIFeatureSet(features);
+    driver.SetMPIFeatureSet(features);
+}
+
 }  // namespace
 
 BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
@@ -96,10 +129,21 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     CleanKeyMacroTable(*project);
     if (firmware.version > kMacroAdaptionVersion) AdaptMacrosToFirmware(*project, firmware.version);
     m_pChunks->BuildChunks(*project, m_bImporting != FALSE);
+    // The project loads without the controllers whose plug-ins are missing;
+    // the user learns which they are.
+    if (m_pChunks->netNodes->HasNetworkNodes()) {
+        const std::string missing = m_pChunks->netNodes->GetMissingDriversMessage();
+        if (!missing.empty()) MessageBox(nullptr, missing.c_str(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
+    }
     // The pictures are converted where the chunks hold them; the next commit
     // writes them into the bitmap table.
     if (m_bImporting && ImportedPicturesNeedConversion()) ConvertImportedPictures(*m_pChunks, firmware.version);
     if (firmware.version != 0) StoreFirmwareVersion(*project, firmware.version);
+    ApplyNetworkDefaults(*project);
+    ApplyControllerLimits(*project, m_pChunks->chunks.panelModel);
+    // The panel model of the project is settled: the program-wide display
+    // properties follow it.
+    SyncPanelDisplayProperties();
     if (!firmware.message.empty()) MessageBox(nullptr, firmware.message.c_str(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
     return TRUE;
 }
@@ -123,6 +167,16 @@ BOOL CPavimoDoc::BuildFromRomImage() {
     BuildFromImage(g_pProject, FALSE);
     if (m_pChunks && g_pProject != nullptr) m_pChunks->LoadMessageFieldTable(*g_pProject);
     return TRUE;
+}
+
+void CPavimoDoc::PrepareControllerTags() {
+    if (m_pProject != nullptr) SwapInternalControllerProtocol(*m_pProject);
+}
+
+void CPavimoDoc::LinkAttributeFields() {
+    if (!m_pChunks) return;
+    m_pChunks->chunks.pages.UpdateAllAttributeCoverage();
+    m_pChunks->chunks.specialPages.UpdateAllAttributeCoverage();
 }
 
 // The chunks go before the image they were built from.

@@ -4,6 +4,7 @@
 #include "model/SecProtocolData.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/services/PanelDescription.h"
+#include "shell/PanelDisplaySync.h"
 #include "shell/PanelFontSwitches.h"
 #include "shell/PavimoApp.h"
 #include "win32/messagebox.h"
@@ -27,6 +28,8 @@ CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> on
 }
 
 CDocumentHosts::~CDocumentHosts() {
+    // Without a project the panel offers nothing beyond the defaults.
+    model::CurrentPanelDisplayProperties() = {};
     SetPanelFontBitmapBuilder(nullptr);
     if (model::CurrentPanelModel() == &chunks_.chunks.panelModel) model::SetCurrentPanelModel(nullptr);
     if (model::CurrentMultiPageRecipe() == &chunks_.recipes) model::SetCurrentMultiPageRecipe(nullptr);

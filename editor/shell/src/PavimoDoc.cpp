@@ -15,6 +15,7 @@
 #include "shell/ProjectData.h"
 #include "shell/ProjectDataFile.h"
 #include "shell/ShellCommands.h"
+#include "shell/PanelDisplaySync.h"
 #include "mec/MECPlcDriver.h"
 #include "model/ProjectImage.h"
 #include "win32/file.h"
@@ -155,6 +156,8 @@ void CPavimoDoc::NotifyObservers(void* sender, MvcCommand* message) {
 }
 
 void CPavimoDoc::OnCommandExecuted(void*, CPavCmd* command, void*, int flag) {
+    // A command (or its undo) may have changed the panel model.
+    if (m_pHosts) SyncPanelDisplayProperties();
     SetModifiedFlag(TRUE);
     SetDataChanged(TRUE);
     if (flag == 1) BroadcastCommand(command);

@@ -3,6 +3,7 @@
 // and languages, on character panels and on graphic panels; within one load
 // two saves write the same data file.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,10 +31,13 @@
 #include "shell/DocumentChunks.h"
 #include "shell/PanelFontSwitches.h"
 #include "shell/PanelModelFiles.h"
+#include "shell/PanelDisplaySync.h"
 #include "shell/PavimoDoc.h"
 #include "shell/SpecialPageTable.h"
 #include "shell/ProjectData.h"
 #include "win32/memory.h"
+#include "NetworkFolder.h"
+#include "sNETNODEREC.h"
 
 namespace {
 
@@ -331,6 +335,132 @@ TEST_F(FirmwareOnBuildTest, AListedVersionStaysAndANewProjectIsQuiet) {
     int kept = 0;
     EXPECT_TRUE(BuildWithVersion(510, kept).empty());
     EXPECT_EQ(kept, 510);
+}
+
+// The program-wide display properties are the panel setup part of the
+// display record: the key dialog, the macro editor and the shapes read them.
+TEST(PanelDisplaySyncTest, TheSetupPartOfTheDisplayRecordBecomesTheProperties) {
+    struct Case {
+        WORD displayFlags, touchType;
+        BYTE major, minor;
+        WORD capabilities;
+        bool popup;
+    };
+    for (const Case c : {Case{0x0008, 2, 5, 30, 0x0180, true}, Case{0xFFF7, 0xFFFF, 0, 0, 0x0000, false}}) {
+        sDISPLAYREC record{};
+        record.displayFlags = c.displayFlags;
+        record.touchType = c.touchType;
+        record.firmwareMajor = c.major;
+        record.firmwareMinor = c.minor;
+        record.capabilities = c.capabilities;
+        const model::PanelDisplayProperties properties = PanelDisplayPropertiesOf(record);
+        EXPECT_EQ(properties.popupSupport, c.popup);
+        EXPECT_EQ(properties.keyDialogValue, static_cast<SHORT>(c.touchType));
+        EXPECT_EQ(properties.firmwareMajor, c.major);
+        EXPECT_EQ(properties.firmwareMinor, c.minor);
+        EXPECT_EQ(properties.flags, c.capabilities);
+    }
+}
+
+// A build takes the panel of the image, with its reconciled firmware, into
+// the properties; closing the project leaves the defaults.
+TEST_F(FirmwareOnBuildTest, TheDisplayPropertiesFollowTheBuiltPanelUntilItCloses) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    newProjectThroughWizard("Line1");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    display.mfgCode = 77;
+    display.firmwareMajor = 5;
+    display.firmwareMinor = 20;
+    display.capabilities |= model::kDisplayPixelObjects | 0x0100;
+    doc->CommitToImage(doc->GetCommitTarget());
+    model::CurrentPanelDisplayProperties() = {};
+    doc->BuildFromImage(g_pProject, TRUE);
+
+    const model::PanelDisplayProperties& properties = model::CurrentPanelDisplayProperties();
+    EXPECT_EQ(properties.firmwareMajor * 100 + properties.firmwareMinor, 530);
+    EXPECT_EQ(properties.flags & (model::kDisplayPixelObjects | 0x0100), model::kDisplayPixelObjects | 0x0100);
+    EXPECT_EQ(properties.keyDialogValue, static_cast<SHORT>(display.touchType));
+
+    // A command that changed the panel model is followed.
+    display.capabilities &= static_cast<WORD>(~model::kDisplayPixelObjects);
+    doc->OnCommandExecuted(nullptr, nullptr, nullptr, 0);
+    EXPECT_EQ(properties.flags & model::kDisplayPixelObjects, 0);
+
+    doc->OnCloseDocument();
+    EXPECT_EQ(model::CurrentPanelDisplayProperties().flags, 0);
+    EXPECT_EQ(model::CurrentPanelDisplayProperties().firmwareMajor, 0);
+}
+
+// Before an image leaves the editor the internal controller takes the
+// protocol number its driver runs under, and the commit keeps it.
+TEST_F(DocumentChunksTest, TheInternalControllersProtocolSurvivesTheCommit) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    newProjectThroughWizard("Line1");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    auto setup = win32::resolve(g_pProject->setupBlock, 24);
+    ASSERT_FALSE(setup.empty());
+    VADDR previous = 0;
+    std::memcpy(&previous, setup.data() + 20, sizeof previous);
+    const VADDR controller = win32::heapCalloc(16);
+    const WORD driver = 89;
+    std::memcpy(win32::resolve(controller).data() + 2, &driver, sizeof driver);
+    std::memcpy(setup.data() + 20, &controller, sizeof controller);
+    g_pProject->targetSetup.protocolNumber = 214;
+    reinterpret_cast<BYTE*>(g_pProject)[81] = 214;
+
+    doc->PrepareControllerTags();
+    doc->CommitToImage(doc->GetCommitTarget());
+    EXPECT_EQ(WORD{g_pProject->targetSetup.protocolNumber}, 107);
+    EXPECT_EQ(reinterpret_cast<BYTE*>(g_pProject)[81], 107);
+
+    std::memcpy(setup.data() + 20, &previous, sizeof previous);
+    win32::heapFree(controller);
+}
+
+// A panel that routes between networks gets a subnet mask when the project
+// has none, and the gateway's use flag when a gateway is set; a controller
+// of the network whose plug-in is missing is named in one message.
+TEST_F(DocumentChunksTest, ABuildFillsTheNetworkDefaultsAndNamesMissingPlugins) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    newProjectThroughWizard("Line1");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    model::CurrentDisplayRecord().capabilities |= 0x0800;
+    doc->CommitToImage(doc->GetCommitTarget());
+    struct Case {
+        std::array<BYTE, 4> mask;
+        BYTE gateway;
+        std::array<BYTE, 4> expectedMask;
+        BYTE expectedUse;
+    };
+    for (const Case& c : {Case{{0, 0, 0, 0}, 10, {255, 255, 255, 0}, 1}, Case{{255, 255, 0, 0}, 0, {255, 255, 0, 0}, 0}}) {
+        BYTE* bytes = reinterpret_cast<BYTE*>(g_pProject);
+        std::copy(c.mask.begin(), c.mask.end(), bytes + 952);
+        bytes[942] = c.gateway;
+        bytes[947] = 0;
+        doc->BuildFromImage(g_pProject, TRUE);
+        bytes = reinterpret_cast<BYTE*>(g_pProject);
+        EXPECT_TRUE(std::equal(c.expectedMask.begin(), c.expectedMask.end(), bytes + 952)) << int(c.gateway);
+        EXPECT_EQ(bytes[947], c.expectedUse);
+    }
+
+    reinterpret_cast<BYTE*>(g_pProject)[411] = 1;
+    sNETNODEREC node{};
+    node.nodeId = 3;
+    const WORD notInstalled = 66;
+    std::memcpy(node.moreData + 5, &notInstalled, sizeof notInstalled);
+    ASSERT_TRUE(ExpRegisterNetNodeData(&g_pProject->network, &node));
+    boxes.clear();
+    doc->BuildFromImage(g_pProject, TRUE);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    const std::string& text = boxes.shown()[0].text;
+    EXPECT_EQ(text.rfind("The following dll's configured for Mirnet/RizAvi are Missing ...       \n", 0), 0u) << text;
+    // One line for the one missing plug-in.
+    EXPECT_NE(text.find("\nP32"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
 }
 
 TEST_F(DocumentChunksTest, FitZoomFollowsTheFrameOfTheFirstView) {

@@ -91,6 +91,8 @@ Bytes SimPanel::Impl::blockUpload(const Bytes& request) {
     }
     std::size_t n = request[10] | (((request[2] >> 6) & 0x03) << 8);
     if (n == 0) n = 512;
+    if (area == 9 && request[3] == 0x40 && cardFiles.count(request[4]) != 0)
+        return cardFileBlock(cardFiles[request[4]], (window - 1) * 16384 + offset, n);
     bool takes512 = (identification[37] & 0x02) != 0;
     Bytes reply;
     if (request[3] == 64 && takes512)
@@ -100,6 +102,14 @@ Bytes SimPanel::Impl::blockUpload(const Bytes& request) {
     const Bytes& stored = windows[{area, request[2] & 0x3F, static_cast<int>(window)}];
     for (std::size_t i = 0; i < n; ++i)
         reply.push_back(offset + i < stored.size() ? stored[offset + i] : 0);
+    return withSum(reply);
+}
+
+// A block of a card file: a one-byte header, then the bytes asked for
+// (zeros past the file's end).
+Bytes SimPanel::Impl::cardFileBlock(const Bytes& file, std::size_t position, std::size_t n) {
+    Bytes reply{0};
+    for (std::size_t i = 0; i < n; ++i) reply.push_back(position + i < file.size() ? file[position + i] : 0);
     return withSum(reply);
 }
 

@@ -29,6 +29,7 @@ struct SimPanel::Impl {
     // (area, type, window) -> bytes of that window
     std::map<std::tuple<int, int, int>, Bytes> windows;
     std::map<int, Bytes> listings;
+    std::map<int, Bytes> cardFiles;
     Bytes cardProperties = Bytes(30, 0);
     Bytes cardStatus = Bytes(29, 0);
     Bytes recipeDescription;  // bank 13
@@ -90,6 +91,7 @@ private:
     Bytes blockUpload(const Bytes& request);
     Bytes listingBlock(int area, std::size_t position, bool wide);
     Bytes cardCommand(const Bytes& request);
+    Bytes cardFileBlock(const Bytes& file, std::size_t position, std::size_t n);
     Bytes descriptionBlock(const Bytes& request);
     Bytes serviceModeEntry(const Bytes& request);
     Bytes serviceXMode(const Bytes& request);

@@ -79,6 +79,11 @@ void SimPanel::setListing(std::uint8_t area, const Bytes& data) {
     impl_->listings[area] = data;
 }
 
+void SimPanel::setCardFile(std::uint8_t number, const Bytes& contents) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->cardFiles[number] = contents;
+}
+
 void SimPanel::setCardProperties(const Bytes& thirtyBytes) {
     std::lock_guard lock(impl_->mutex);
     impl_->cardProperties = thirtyBytes;

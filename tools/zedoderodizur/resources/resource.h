@@ -156,3 +156,15 @@
 #define IDS_RECIPE_NO_FORMAT 20177
 #define IDS_RECIPE_PAGE_EXPECTED 20178
 #define IDS_RECIPE_SET_COUNT 20179
+
+// Code and image transfers, SVG projects, the double-protocol merge and the
+// upload password.
+#define IDD_PASSWORD 147
+#define IDC_PASSWORD 10130
+#define IDS_UPLOADING_PROJECT 1431
+#define IDS_UPLOADING_GRAPHICS 1440
+#define IDS_FIRST_PROTOCOL 20141
+#define IDS_SECOND_PROTOCOL 20151
+#define IDS_OTHER_HW_VERSION 20170
+#define IDS_UNKNOWN_HW_VERSION 20171
+#define IDS_WHERE_TO_SAVE 20174

@@ -18,7 +18,7 @@ void RegisterCommandStarter(int command, CommandStarter starter) {
 
 const CommandStarter* FindCommandStarter(int command) {
     const auto found = starters().find(command);
-    return found == starters().end() ? nullptr : &found->second;
+    return found == starters().end() ? BuiltInCommandStarter(command) : &found->second;
 }
 
 // The recipe commands are there from the start.

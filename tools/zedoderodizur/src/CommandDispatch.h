@@ -15,6 +15,9 @@ constexpr int kLastCommand = 39;
 
 using CommandStarter = std::function<bool(CMirZedoDerodizurDlg& dialog, std::unique_ptr<TransferJob> job)>;
 
-// An empty starter removes the command.
+// A registered starter takes the place of the command's own; an empty one
+// removes the registered starter.
 void RegisterCommandStarter(int command, CommandStarter starter);
 const CommandStarter* FindCommandStarter(int command);
+// The program's own starter of a command; null for a number it does not run here.
+const CommandStarter* BuiltInCommandStarter(int command);

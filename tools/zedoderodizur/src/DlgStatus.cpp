@@ -24,7 +24,7 @@ namespace {
 constexpr UINT kFinalStatus[] = {1021, 1030, 1040, 1060, 1070, 1080, 1120, 1140, 1141, 1142, 1161,
                                  1180, 1200, 1240, 1241, 1250, 1260, 1290, 1321, 1340, 1370, 1391,
                                  1400, 1410, 1420, 1450, 1461, 1470, 1480, 1491, 1500, 1503, 1504,
-                                 2010, 2024, 2026, 20161, 20172, 20173, 20175, 20176, 20182, 20183};
+                                 2010, 2024, 2026, 2030, 20161, 20172, 20173, 20175, 20176, 20182, 20183};
 constexpr UINT kIntermediateStatus[] = {1100, 1210, 1220, 1242, 1360, 1600};
 constexpr UINT kSuccessStatus[] = {1140, 1141, 1142, 1180, 1240, 1450, 1470, 1491, 1503, 1504, 20172, 20176, 20182};
 
@@ -82,6 +82,7 @@ bool CMirZedoDerodizurDlg::handleStatus(UINT id, LPARAM value) {
     }
     case kStatusProgress: m_progress.SendMessage(PBM_SETPOS, WPARAM(value), 0); return true;
     case kStatusBaudIndex: showBaudIndex(value); return true;
+    case kStatusStepResult: SetLastMessage(loadText(UINT(value)).GetString()); return true;
     default: return false;
     }
 }

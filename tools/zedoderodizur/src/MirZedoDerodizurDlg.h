@@ -65,6 +65,12 @@ public:
     int IsagrafEthernetSlave() const { return m_isagrafEthSlave; }
     int IsagrafEthernetPort() const { return m_isagrafEthPort; }
     void SetImportExportFolder(const CString& folder) { m_importExportFolder = folder; }
+    void SetBinariesFolder(const CString& folder) { m_currentBinariesFolder = folder; }
+    // The family of the Firmware list's selection; -1 with none or a disabled list.
+    int SelectedFirmwareFamily() const;
+    // Joins two protocol drivers into a temporary file; on failure ends the
+    // run, shows the reason and answers an empty text.
+    CString MergeProtocolFiles(const CString& firstPath, const CString& secondPath);
 
 protected:
     BOOL OnInitDialog() override;

@@ -24,6 +24,7 @@ constexpr DWORD kMpiTimeoutMs = 1500;
 std::atomic<HWND> statusWindow{nullptr};
 std::mutex sinkLock;
 StatusSink statusSink;
+StatusFilter statusFilter;
 
 // The serial settings byte of this thread's connection.
 thread_local BYTE settingsByte = 0x16;
@@ -154,10 +155,17 @@ StatusSink SetStatusSink(StatusSink sink) {
     return sink;
 }
 
+StatusFilter SetStatusFilter(StatusFilter filter) {
+    std::lock_guard lock(sinkLock);
+    std::swap(statusFilter, filter);
+    return filter;
+}
+
 void PostStatus(UINT code, LPARAM value) {
     {
         std::lock_guard lock(sinkLock);
         if (statusSink) statusSink(code, value);
+        if (statusFilter) statusFilter(code, value);
     }
     if (const HWND window = StatusWindow()) ::PostMessage(window, WM_COMMAND, code, value);
 }

@@ -52,6 +52,14 @@ void PostStatusText(UINT code, const std::string& text);
 using StatusSink = std::function<void(UINT code, LPARAM value)>;
 StatusSink SetStatusSink(StatusSink sink);
 
+// While a run of several steps is on, the steps' final statuses are only
+// shown: the filter sees every status before it is posted and may change it.
+// Returns the filter that was in place.
+using StatusFilter = std::function<void(UINT& code, LPARAM& value)>;
+StatusFilter SetStatusFilter(StatusFilter filter);
+// A status shown without ending the run (lParam: the string id to show).
+constexpr UINT kStatusStepResult = 5030;
+
 // Routes the serial link's progress messages to the window they are for.
 void RouteLinkMessagesToWindows();
 

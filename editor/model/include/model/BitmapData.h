@@ -175,4 +175,8 @@ int FindNameInGroupedTable(const sBITMAPTABLE& table, const std::string& name, i
 int FindEntryName(const sBITMAPTABLE& table, const std::string& name);
 // The position of a key in a list of 32-bit keys; -1 when absent.
 int FindKeyIndex(const std::vector<DWORD>& keys, DWORD key);
+// A placement's size in character cells, at least 1 x 1. A project file does
+// not keep it, so a placement read from one holds 0 there: the size then
+// comes from the placement's size in pixels and the panel's cell.
+Size PlacementSizeInCells(const sBMPPLACEMENT& placement);
 }  // namespace model

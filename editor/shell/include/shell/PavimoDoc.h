@@ -95,6 +95,13 @@ public:
     // An image decoded from a ROM file: built as an opened project, then the
     // fields take their TrueType message texts back from it.
     BOOL BuildFromRomImage();
+    // Before an image is built for the panel (download, ROM or USB image,
+    // memory use): the internal controller takes the protocol number its
+    // driver runs under.
+    void PrepareControllerTags();
+    // Graphic panels, before the commit: every attribute field learns the
+    // objects it covers, and the pixel rectangles the field covering them.
+    void LinkAttributeFields();
     // The largest zoom (50 to 800 %) at which the page fits the frame of the
     // document's first view; 50 without one.
     int GetFitZoom() const;

@@ -82,6 +82,10 @@ public:
     void setListing(std::uint8_t area, const Bytes& data);
     void setCardProperties(const Bytes& thirtyBytes);
     void setCardStatus(const Bytes& twentyNineBytes);
+    // A file of the memory card, read by its number as area-9 blocks of
+    // kind 0x40 (parameter 3) with the number as parameter 4, in windows of
+    // 16 KB.
+    void setCardFile(std::uint8_t number, const Bytes& contents);
     // The application resource block (64 bytes are answered).
     void setApplicationResource(const Bytes& record);
     // The recipe description (bank 13), read block by block: the block

@@ -1,0 +1,13 @@
+// The program-wide display properties of the current panel model (what the
+// macro editor, the key dialog and the shapes read) taken from the panel's
+// display record: they are the record's panel setup part, seen from its
+// byte 68 on.
+#pragma once
+
+#include "model/services/PanelDisplayProperties.h"
+#include "sDISPLAYREC.h"
+
+model::PanelDisplayProperties PanelDisplayPropertiesOf(const sDISPLAYREC& record);
+
+// Brings the program-wide properties in line with the current display record.
+void SyncPanelDisplayProperties();

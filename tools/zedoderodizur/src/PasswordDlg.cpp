@@ -1,0 +1,10 @@
+#include "PasswordDlg.h"
+
+#include "resource.h"
+
+CPasswordDlg::CPasswordDlg(CWnd* parent) : CDialog(IDD_PASSWORD, parent) {}
+
+void CPasswordDlg::DoDataExchange(CDataExchange* exchange) {
+    CDialog::DoDataExchange(exchange);
+    DDX_Text(exchange, IDC_PASSWORD, m_password);
+}
