@@ -166,6 +166,7 @@ void CDocumentChunks::loadTouchLists(sPROJECT& project) {
 void CDocumentChunks::loadKeyMacros(sPROJECT& project) {
     keyMacros_.SetPageCount(static_cast<int>(chunks.pages.size()));
     keyMacros_.LoadKeyMacroTable(project, [this](int number) -> const CPageData* { return chunks.pages.FindPage(number); });
+    keyMacros_.FollowPageList({chunks.pages.begin(), chunks.pages.end()});
 }
 
 std::vector<CObDataChunk*> CDocumentChunks::collectObjects() const {

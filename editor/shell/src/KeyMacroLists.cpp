@@ -149,6 +149,27 @@ void CKeyMacroLists::SetPageCount(int count) {
     const std::size_t old = pages_.size();
     pages_.resize(static_cast<std::size_t>(std::max(count, 0)));
     for (std::size_t i = old; i < pages_.size(); ++i) pages_[i] = std::make_unique<CMacroKeyDataVector>();
+    owners_.clear();
+}
+
+void CKeyMacroLists::FollowPageList(const std::vector<const CPageData*>& pages) {
+    if (owners_.size() != pages_.size()) {
+        SetPageCount(static_cast<int>(pages.size()));
+        owners_ = pages;
+        return;
+    }
+    std::vector<std::unique_ptr<CMacroKeyDataVector>> lists;
+    lists.reserve(pages.size());
+    for (const CPageData* page : pages) {
+        const auto owner = std::find(owners_.begin(), owners_.end(), page);
+        std::unique_ptr<CMacroKeyDataVector> list;
+        if (owner != owners_.end()) list = std::move(pages_[static_cast<std::size_t>(owner - owners_.begin())]);
+        lists.push_back(list ? std::move(list) : std::make_unique<CMacroKeyDataVector>());
+    }
+    for (auto& gone : pages_)
+        if (gone) gone->DeleteAll();
+    pages_ = std::move(lists);
+    owners_ = pages;
 }
 
 bool CKeyMacroLists::StoreKeyMacroTable(sPROJECT& project) {

@@ -2,11 +2,13 @@
 // configured levels, the Undo and Redo items, and the project notifications.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EditorFixture.h"
 #include "model/PanelFile.h"
 #include "pageview/NotificationCmds.h"
+#include "pageview/PageCmds.h"
 #include "shell/MainFrame.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ShellCommands.h"
@@ -82,8 +84,11 @@ TEST_F(DocumentTest, ANewProjectOpensMaximizedAndTellsItsViewsOnce) {
     EXPECT_TRUE(maximized);
     auto* view = dynamic_cast<CPageView*>(frame->GetActiveChildView());
     ASSERT_NE(view, nullptr);
-    // Loaded, then named by the wizard.
-    EXPECT_EQ(view->GetHints(), (std::vector<LPARAM>{PAVCMD_PROJECT_LOAD, PAVCMD_PROJECT_NAME_CHANGED}));
+    // Loaded, then named by the wizard, then zoomed to fit its view when
+    // the fit differed from the zoom it had.
+    std::vector<LPARAM> hints{PAVCMD_PROJECT_LOAD, PAVCMD_PROJECT_NAME_CHANGED};
+    if (std::as_const(*doc).GetFitZoom() != 100) hints.push_back(PAVCMD_ZOOM_CHANGE);
+    EXPECT_EQ(view->GetHints(), hints);
     // The load notification is not a step that can be undone.
     EXPECT_EQ(doc->PeekUndo(), nullptr);
 }
@@ -185,13 +190,15 @@ TEST_F(DocumentTest, AProjectHasItsPanelDisplayModelWhoseSettingsCloseWrites) {
     CPavimoDoc* doc = openProject("3");
     ASSERT_NE(doc, nullptr);
     ASSERT_NE(doc->GetMirakWindow(), nullptr);
-    EXPECT_EQ(PanelWindow().zoom, 100);
+    // The new project's page fits its view.
+    const int fit = std::as_const(*doc).GetFitZoom();
+    EXPECT_EQ(PanelWindow().zoom, fit);
     EXPECT_EQ(PanelWindow().gridSizeX, doc->GetViewSettings().gridSizeX);
     PanelWindow().gridMode = 2;
     doc->OnCloseDocument();
     const std::string ini = (folder.path() / "Pavimo32.ini").string();
     EXPECT_EQ(GetPrivateProfileInt("Pavimo", "GridMode", -1, ini.c_str()), 2u);
-    EXPECT_EQ(GetPrivateProfileInt("Pavimo", "ZoomSize", -1, ini.c_str()), 100u);
+    EXPECT_EQ(GetPrivateProfileInt("Pavimo", "ZoomSize", -1, ini.c_str()), static_cast<UINT>(fit));
     EXPECT_NE(GetPrivateProfileInt("Panel Setup", "DisplayType", 9999, ini.c_str()), 9999u);
 }
 

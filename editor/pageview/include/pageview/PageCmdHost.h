@@ -19,7 +19,9 @@ class KeyMacroLists;
 class PavimoDocServices;
 }  // namespace model
 
-class PageCmdHost : public PavCommandHost {
+// The command reports come from the one PavCommandHost the document is,
+// whichever other host interfaces it also implements.
+class PageCmdHost : public virtual PavCommandHost {
 public:
     // Runs the command through the transaction model: nonzero when it
     // executed. A command that did not run stays with its creator.

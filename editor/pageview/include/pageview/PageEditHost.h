@@ -14,7 +14,7 @@ namespace model {
 class PavimoDocServices;
 }
 
-class PageEditHost : public PavCommandHost {
+class PageEditHost : public virtual PavCommandHost {
 public:
     // The page with the number: a project page below 32812, a special page
     // from there on; null when there is none.

@@ -13,6 +13,7 @@
 #include "model/PanelRPTData.h"
 #include "model/ProjectChunks.h"
 #include "model/SecProtocolData.h"
+#include "model/TransferPlcData.h"
 #include "model/alarms/AlarmData.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/network/NetNodeImp.h"
@@ -82,6 +83,8 @@ public:
     CSecProtocolData secondProtocol;
     CPanelRPTData report;
     CMultiPageRecipeData recipes;
+    // The controller-to-controller transfer jobs.
+    CTransferPlcData transferJobs;
     CInternalVarList variables;
     CTouchFolderData touchFolder;
     std::unique_ptr<CNetNodeImp> netNodes;

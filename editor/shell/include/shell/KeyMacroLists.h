@@ -38,6 +38,11 @@ public:
     // Ordinary pages 1 to count own one list each.
     void SetPageCount(int count);
     int GetPageCount() const { return static_cast<int>(pages_.size()); }
+    // The page lists follow a changed page list: each page keeps the list it
+    // had when the lists last followed, a new page takes an empty one and the
+    // list of a page that went is deleted with its macros. Without such a
+    // record (first call, or after SetPageCount) the lists stand in page order.
+    void FollowPageList(const std::vector<const CPageData*>& pages);
 
     // Replaces the image's table by one holding every list with macros.
     // False when a list cannot be stored (the image then has no table).
@@ -58,6 +63,8 @@ private:
     CMacroKeyDataVector extended_;
     std::array<Special, 6> special_;
     std::vector<std::unique_ptr<CMacroKeyDataVector>> pages_;
+    // The page each list of pages_ belonged to when the lists last followed.
+    std::vector<const CPageData*> owners_;
 };
 
 // Removes keys with code 0 from every table of the image, freeing tables

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "afxui/afxwin.h"
+#include "model/macros/MacroChangeWalks.h"
 #include "mvc/MvcTransactionModel.h"
 #include "pageview/MirakWindow.h"
+#include "pageview/PageCmdHost.h"
 #include "pageview/PageEditHost.h"
 #include "pageview/PavCmd.h"
 #include "shell/DocumentChunks.h"
@@ -17,7 +19,11 @@
 #include "shell/LockFile.h"
 #include "shell/ProjectHeaderFile.h"
 
-class CPavimoDoc : public CDocument, public MvcTransactionModel, public PageEditHost {
+class CPavimoDoc : public CDocument,
+                   public MvcTransactionModel,
+                   public virtual PavCommandHost,
+                   public PageEditHost,
+                   public PageCmdHost {
     DECLARE_DYNCREATE(CPavimoDoc)
 
 public:
@@ -115,6 +121,28 @@ public:
     int GetCurrentPageNumber() override;
     void AddModelObserver(IMvcObserver* observer) override { AddObserver(observer); }
     void RemoveModelObserver(IMvcObserver* observer) override { RemoveObserver(observer); }
+    // The page commands' view of the document: the current page, the data
+    // that names pages by number, the alarm documents and the page frame.
+    int GetCurrentPage() const override { return m_nCurrentPage; }
+    // A changed page becomes current and the title names it.
+    void SetCurrentPage(int page) override;
+    CPageVector* GetPageVector() override;
+    sPROJECT* GetProject() override { return m_pProject; }
+    CAlarmData* GetAlarmData() override;
+    model::KeyMacroLists* GetKeyMacroLists() override;
+    model::PavimoDocServices* GetDocServices() override { return m_pChunks.get(); }
+    CMultiPageRecipeData* GetMultiPageRecipe() override;
+    CTransferPlcData* GetTransferData() override;
+    CMLImp* GetTextTable() override;
+    void TellAlarmDocuments(CPavCmd* command) override;
+    void CloseAlarmBlockDocument(CAlarmBlock* block) override;
+    void ActivatePageFrame() override;
+    int GetFitZoom() override;
+    void RefreshPageNames() override;
+    bool SpecialPageMenusEnabled() const override;
+    // The title: the file title, " : " and the current page's name, with
+    // "*" while the project is modified.
+    void UpdatePageTitle();
 
     void OnEditUndo();
     void OnEditRedo();
@@ -163,5 +191,9 @@ protected:
     std::unique_ptr<CDocumentChunks> m_pChunks;
     std::unique_ptr<CDocumentHosts> m_pHosts;
     void releaseChunks();
+    // The page being edited (from 1) or the command id of the special page shown.
+    int m_nCurrentPage = 1;
+    // The key-macro lists as the page commands last walked them.
+    std::unique_ptr<model::KeyMacroLists> m_pPageKeyLists;
     DECLARE_MESSAGE_MAP()
 };

@@ -1,0 +1,161 @@
+// The page manager's commands on the real project document inside the
+// started editor: a project of three pages, whose key macros stay with their
+// pages, whose page selection undoes, and whose inserted page is saved.
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "EditorFixture.h"
+#include "afxui/CFileDialog.h"
+#include "model/macros/MacroKeyData.h"
+#include "pageview/PageCmds.h"
+#include "shell/DocumentChunks.h"
+#include "shell/Managers.h"
+#include "shell/PageMgr.h"
+#include "shell/PavimoDoc.h"
+
+namespace {
+
+constexpr UINT kInsertPage = 32839;
+constexpr UINT kDeletePage = 32841;
+constexpr UINT kPreviousPage = 32843;
+constexpr UINT kNextPage = 32844;
+
+std::vector<WORD> KeyCodes(CMacroKeyDataVector* list) {
+    std::vector<WORD> codes;
+    if (list)
+        for (const CMacroKeyData* key : list->Keys()) codes.push_back(key->GetKeyCode());
+    return codes;
+}
+
+class DocumentPageCommandsTest : public shelltest::EditorFixture {
+protected:
+    void SetUp() override {
+        shipIniFiles();
+        ASSERT_TRUE(start());
+        previous = AfxSetFileDialogPresenter([this](CFileDialog& dialog) -> INT_PTR {
+            if (answer.empty()) return IDCANCEL;
+            dialog.m_strFileName = answer.c_str();
+            return IDOK;
+        });
+        newProjectThroughWizard("Line1");
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_NE(doc->GetChunks(), nullptr);
+        ASSERT_NE(g_pProjectMgr, nullptr);
+        manager = g_pProjectMgr->GetPageMgr();
+        ASSERT_NE(manager, nullptr);
+        // Three pages; page n holds one key macro with the code n.
+        CDocumentChunks& chunks = *doc->GetChunks();
+        while (chunks.chunks.pages.GetPageCount() < 3)
+            ASSERT_TRUE(chunks.chunks.pages.InsertPage(chunks.chunks.pages.GetPageCount()));
+        chunks.KeyMacros().SetPageCount(3);
+        for (int page = 1; page <= 3; ++page)
+            chunks.KeyMacros().GetKeyMacros(page)->Append(new CMacroKeyData(static_cast<WORD>(page)));
+    }
+    void TearDown() override {
+        AfxSetFileDialogPresenter(previous);
+        EditorFixture::TearDown();
+    }
+
+    void run(UINT id) { manager->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+    bool enabled(UINT id) {
+        CCmdUI ui;
+        ui.m_nID = id;
+        ui.DoUpdate(manager, FALSE);
+        return ui.m_bEnabled != FALSE;
+    }
+    int pageCount() { return doc->GetPageVector()->GetPageCount(); }
+    // The key codes of every page's list, in page order.
+    std::vector<std::vector<WORD>> pageKeys() {
+        std::vector<std::vector<WORD>> keys;
+        for (int page = 1; page <= pageCount(); ++page) keys.push_back(KeyCodes(doc->GetChunks()->KeyMacros().GetKeyMacros(page)));
+        return keys;
+    }
+
+    CPavimoDoc* doc = nullptr;
+    CPageMgr* manager = nullptr;
+    FileDialogPresenter previous;
+    std::string answer;
+};
+
+TEST_F(DocumentPageCommandsTest, PageCommandsAreEnabledByTheirRulesOnTheOpenProject) {
+    struct Case {
+        int page;
+        bool previous;
+        bool next;
+    };
+    for (const Case& c : {Case{1, false, true}, Case{2, true, true}, Case{3, true, false}}) {
+        doc->SetCurrentPage(c.page);
+        EXPECT_TRUE(enabled(kInsertPage)) << c.page;
+        EXPECT_TRUE(enabled(kDeletePage)) << c.page;
+        EXPECT_EQ(enabled(kPreviousPage), c.previous) << c.page;
+        EXPECT_EQ(enabled(kNextPage), c.next) << c.page;
+    }
+    doc->OnCloseDocument();
+    EXPECT_FALSE(enabled(kInsertPage));
+    EXPECT_FALSE(enabled(kNextPage));
+}
+
+TEST_F(DocumentPageCommandsTest, NextAndPreviousSelectPagesThatUndoRestores) {
+    run(kNextPage);
+    run(kNextPage);
+    EXPECT_EQ(doc->GetCurrentPage(), 3);
+    EXPECT_NE(doc->GetTitle().Find(" : "), -1);
+    run(kPreviousPage);
+    EXPECT_EQ(doc->GetCurrentPage(), 2);
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->GetCurrentPage(), 3);
+    doc->OnEditUndo();
+    EXPECT_EQ(doc->GetCurrentPage(), 2);
+    doc->OnEditRedo();
+    EXPECT_EQ(doc->GetCurrentPage(), 3);
+}
+
+TEST_F(DocumentPageCommandsTest, InsertedAndDeletedPagesKeepEveryOtherPageWithItsKeys) {
+    doc->SetCurrentPage(2);
+    run(kInsertPage);
+    EXPECT_EQ(pageCount(), 4);
+    EXPECT_EQ(doc->GetCurrentPage(), 2);
+    EXPECT_EQ(pageKeys(), (std::vector<std::vector<WORD>>{{1}, {}, {2}, {3}}));
+    EXPECT_TRUE(doc->IsModified());
+
+    doc->SetCurrentPage(1);
+    boxes.queueAnswer(IDYES);
+    run(kDeletePage);
+    EXPECT_EQ(pageCount(), 3);
+    EXPECT_EQ(doc->GetCurrentPage(), 1);
+    EXPECT_EQ(pageKeys(), (std::vector<std::vector<WORD>>{{}, {2}, {3}}));
+}
+
+TEST_F(DocumentPageCommandsTest, ASavedAndReopenedProjectKeepsTheInsertedPage) {
+    doc->SetCurrentPage(3);
+    run(kInsertPage);
+    ASSERT_EQ(pageCount(), 4);
+    const std::filesystem::path target = folder.path() / "projects" / "Pages.ppr";
+    answer = target.string();
+    doc->OnFileSaveAs();
+    answer.clear();
+    doc->OnCloseDocument();
+
+    app->OpenDocumentFile(target.string().c_str());
+    doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetChunks(), nullptr);
+    EXPECT_EQ(pageCount(), 4);
+    EXPECT_EQ(pageKeys(), (std::vector<std::vector<WORD>>{{1}, {2}, {}, {3}}));
+    EXPECT_TRUE(enabled(kNextPage));
+}
+
+TEST_F(DocumentPageCommandsTest, BestFitZoomAndTransferJobsComeFromTheDocument) {
+    PageCmdHost& host = *doc;
+    CZoomChangeCmd zoom(&host, kZoomBestFit);
+    doc->DoCommand(&zoom);
+    EXPECT_EQ(zoom.GetZoom(), std::as_const(*doc).GetFitZoom());
+    ASSERT_NE(host.GetTransferData(), nullptr);
+    EXPECT_EQ(host.GetTransferData(), &doc->GetChunks()->transferJobs);
+    EXPECT_EQ(host.GetTextTable(), &doc->GetChunks()->chunks.languages);
+}
+
+}  // namespace
