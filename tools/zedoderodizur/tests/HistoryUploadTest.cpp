@@ -6,6 +6,7 @@
 
 #include "HistoryDialogs.h"
 #include "UploadThreads.h"
+#include "PostedMessages.h"
 #include "ZedoFixture.h"
 #include "panellink/P32PANLINK.h"
 #include "resource.h"
@@ -15,26 +16,6 @@ namespace {
 
 using namespace zedotest;
 using Bytes = std::vector<std::uint8_t>;
-
-// The messages (not the baud indexes) that the workers post.
-class PostedMessages {
-public:
-    PostedMessages() {
-        SetStatusSink([this](UINT code, LPARAM) {
-            std::lock_guard lock(mutex_);
-            if (code != kStatusBaudIndex && code != IDS_ESTABLISHING) codes_.push_back(code);
-        });
-    }
-    ~PostedMessages() { SetStatusSink({}); }
-    std::vector<UINT> codes() const {
-        std::lock_guard lock(mutex_);
-        return codes_;
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<UINT> codes_;
-};
 
 std::string fileText(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

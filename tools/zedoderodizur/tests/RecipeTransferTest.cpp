@@ -8,6 +8,7 @@
 
 #include "RecipeCommands.h"
 #include "RecipeTransfer.h"
+#include "PostedMessages.h"
 #include "ZedoFixture.h"
 #include "CardMedia.h"
 #include "LargeRecipeData.h"
@@ -29,29 +30,6 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kBankOffset = 0x10;
 constexpr std::uint8_t kTestProtocol = 238;
-
-class PostedMessages {
-public:
-    PostedMessages() {
-        SetStatusSink([this](UINT code, LPARAM) {
-            std::lock_guard lock(mutex_);
-            if (code != kStatusBaudIndex && code != IDS_ESTABLISHING) codes_.push_back(code);
-        });
-    }
-    ~PostedMessages() { SetStatusSink({}); }
-    std::vector<UINT> codes() const {
-        std::lock_guard lock(mutex_);
-        return codes_;
-    }
-    UINT last() const {
-        const auto all = codes();
-        return all.empty() ? 0 : all.back();
-    }
-
-private:
-    mutable std::mutex mutex_;
-    std::vector<UINT> codes_;
-};
 
 std::string fileText(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
