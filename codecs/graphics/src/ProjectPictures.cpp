@@ -1,5 +1,7 @@
 #include "ProjectPictures.h"
 
+#include <algorithm>
+
 #include "ByteAccess.h"
 #include "win32/memory.h"
 
@@ -74,7 +76,16 @@ std::vector<PictureSlot> readSlots(VADDR table, std::size_t count, std::size_t r
 }
 
 std::vector<PictureSlot> secondTableSlots(const sPROJECT& project) {
-    return readSlots(project.bitmapTable.placements, project.bitmapTable.placementCount, kPictureEntrySize);
+    const sBITMAPTABLE& tables = project.bitmapTable;
+    std::vector<PictureSlot> slots = readSlots(tables.placements, tables.placementCount, kPictureEntrySize);
+    // The editor's commit keeps each picture's bitmap in the bitmap entry of
+    // the same index and leaves 0 in the placement entry: a slot without a
+    // handle of its own takes the one beside it.
+    const std::size_t paired = std::min<std::size_t>(tables.bitmapCount, slots.size());
+    const std::vector<PictureSlot> bitmaps = readSlots(tables.bitmaps, paired, kPictureEntrySize);
+    for (std::size_t i = 0; i < paired; ++i)
+        if (slots[i].picture == 0) slots[i].picture = bitmaps[i].picture;
+    return slots;
 }
 
 LanguageLists languagePictureLists(const sPROJECT& project) {

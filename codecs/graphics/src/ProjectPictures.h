@@ -51,7 +51,9 @@ struct PictureSlot {
 // 9 (width and height at 17 and 19 for 31-byte picture entries).
 std::vector<PictureSlot> readSlots(VADDR table, std::size_t count, std::size_t recordSize);
 
-// The second picture table, in table order.
+// The second picture table, in table order: each slot's size in cells from
+// its placement entry, its picture from the placement entry or, where that
+// holds none, from the bitmap entry of the same index.
 std::vector<PictureSlot> secondTableSlots(const sPROJECT& project);
 
 // A set of per-language lists: C slots for each language 0 to L - 1.
