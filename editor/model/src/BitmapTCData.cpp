@@ -64,6 +64,10 @@ void CBitmapTCData::CopyRecordOut(sTOUCHREC& target) const {
     out.dib = record_.dib ? model::CopyDibHandle(record_.dib) : 0;
 }
 
+void CBitmapTCData::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) {
+    StoreWholeRecord(image, project, pageNumber, model::kTouchBitmap);
+}
+
 void CBitmapTCData::InitFromBitmapEntry(const sBITMAPENTRY& bitmap, const sBMPPLACEMENT& names,
                                         const sBMPUSE& placement) {
     const model::Size cells = model::PlacementSizeInCells(names);

@@ -47,12 +47,12 @@ bool IsTrueTypeTextType(BYTE type) {
 
 bool TakesLink(BYTE kind) { return kind <= kLastLinkedKind || kind == OBTYPE_TTF_TEXT; }
 
-// Touch objects keep their kind as the record type. Two touch codes name
-// other records in these lists (7 the touch group record, 10 the static
-// text), so those are left to their own release.
-bool IsTouchRecordType(BYTE type) {
-    return type <= model::kLastTouchKind && type != OBTYPE_TOUCH_GROUP_RECORD && type != STATIC_TEXT_KIND;
-}
+// Touch objects keep their kind as the record type. A page's trend buffers
+// are stored among its objects as kind 7 records with texts of their own; a
+// static text shares the text box's kind and layout (its text address at 260
+// stays 0), so one release by kind serves both.
+bool IsTouchRecordType(BYTE type) { return type <= model::kLastTouchKind; }
+static_assert(STATIC_TEXT_KIND == model::kTouchTextBox);
 
 }  // namespace
 
@@ -123,7 +123,9 @@ namespace model {
 
 void FreeImageList(sOBLISTREC& list) {
     for (VADDR address : RecordAddresses(list)) {
-        // Touch records own texts and pictures, released by their kind.
+        // Touch records own texts, pictures and arrays, released by their
+        // kind; static texts (also character boxes stored as texts) go with
+        // the text boxes.
         if (auto record = win32::resolve(address); !record.empty() && IsTouchRecordType(record[0])) {
             model::FreeTouchRecord(address);
             continue;
@@ -131,10 +133,6 @@ void FreeImageList(sOBLISTREC& list) {
         // Vector shape records own their name texts.
         if (auto record = win32::resolve(address); !record.empty() && record[0] == SVG_SHAPE_KIND)
             model::ReleaseShapeRecordTexts(record);
-        // Static-text records (also character boxes stored as texts) own
-        // their line texts.
-        if (auto record = win32::resolve(address, STATIC_TEXT_RECORD_SIZE); !record.empty() && record[0] == STATIC_TEXT_KIND)
-            model::ReleaseTextRecord(record.first(STATIC_TEXT_RECORD_SIZE));
         win32::heapFree(address);
     }
     win32::heapFree(list.records);

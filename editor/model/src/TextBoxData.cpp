@@ -61,6 +61,10 @@ void CTextBoxData::CopyRecordOut(sTOUCHREC& target) const {
     for (int i = 0; i < TEXTBOX_LINES; ++i) out.lines[i] = DupText(record_.lines[i]);
 }
 
+void CTextBoxData::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) {
+    StoreWholeRecord(image, project, pageNumber, model::kTouchTextBox);
+}
+
 void CTextBoxData::Serialize(CArchive& ar) {
     CObDataChunk::Serialize(ar);
     if (ar.IsStoring()) {

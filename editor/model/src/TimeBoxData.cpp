@@ -199,8 +199,9 @@ void CTimeBoxData::Serialize(CArchive& ar) {
 }
 
 void CTimeBoxData::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) {
-    CTouchCellData::StoreObjectRecord(image, project, pageNumber);
-    if (record_.touch.head.drawMode == 1 && image.size() > offsetof(sOBHDR, colour2))
+    if (image.size() < sizeof(sTIMEBOXREC)) return;
+    StoreWholeRecord(image, project, pageNumber, model::kTouchTimeBox);
+    if (record_.touch.head.drawMode == 1)
         image[offsetof(sOBHDR, colour2)] = record_.touch.head.colour5Index;
 }
 

@@ -286,6 +286,13 @@ void CTouchCellData::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* pr
     CObDataChunk::StoreObjectRecord(image, project, pageNumber);
 }
 
+void CTouchCellData::StoreWholeRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber, int kind) {
+    if (image.size() < model::GetTouchRecordSize(kind)) return;
+    model::ReleaseTouchRecordBlocks(image, kind);
+    CopyRecordOut(*reinterpret_cast<sTOUCHREC*>(image.data()));
+    CTouchCellData::StoreObjectRecord(image, project, pageNumber);
+}
+
 void CTouchCellData::Serialize(CArchive& ar) {
     if (ar.IsStoring()) UpdateRecord();
     CObDataChunk::Serialize(ar);

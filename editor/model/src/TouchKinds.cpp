@@ -42,8 +42,8 @@ constexpr std::array<KindEntry, kLastTouchKind + 1> kKinds{{
 }};
 
 template <class Record>
-Record* RecordOfKind(VADDR address) {
-    return static_cast<Record*>(static_cast<void*>(win32::resolve(address, sizeof(Record)).data()));
+Record* RecordOfKind(std::span<BYTE> record) {
+    return record.size() < sizeof(Record) ? nullptr : reinterpret_cast<Record*>(record.data());
 }
 
 // The addresses may lie unaligned in the packed record: copied, not bound.
@@ -59,27 +59,27 @@ void FreeTexts(void* texts, int count) {
 
 // The kind regions with blocks of their own; other kinds own only the text
 // here (their regions come with their own classes).
-void FreeKindRegion(BYTE kind, VADDR address) {
-    if (kind <= kTouchIndicatorLight) {
-        if (auto* button = win32::resolve(address, GetTouchRecordSize(kind)).data())
-            FreeTouchButtonRecord(*reinterpret_cast<sTOUCHREC*>(button));
+void FreeKindRegion(int kind, std::span<BYTE> record) {
+    if (kind >= kTouchPanelKey && kind <= kTouchIndicatorLight) {
+        if (record.size() >= GetTouchRecordSize(kind))
+            FreeTouchButtonRecordOfKind(*reinterpret_cast<sTOUCHREC*>(record.data()), kind);
     } else if (kind == kTouchGenericButton) {
-        if (auto* button = RecordOfKind<sOLDTOUCHREC>(address)) COldTouchCellData::FreeRecord(*button);
+        if (auto* button = RecordOfKind<sOLDTOUCHREC>(record)) COldTouchCellData::FreeRecord(*button);
     } else if (kind == kTouchTrendBuffer) {
-        if (auto* buffer = RecordOfKind<sTRENDBUFREC>(address)) CTrendBufferData::FreeRecord(*buffer);
+        if (auto* buffer = RecordOfKind<sTRENDBUFREC>(record)) CTrendBufferData::FreeRecord(*buffer);
     } else if (kind == kTouchTrendWindow) {
-        if (auto* window = RecordOfKind<sTRENDWNDREC>(address)) CTrendWndData::FreeRecord(*window);
+        if (auto* window = RecordOfKind<sTRENDWNDREC>(record)) CTrendWndData::FreeRecord(*window);
     } else if (kind == kTouchMeter) {
-        if (auto* meter = RecordOfKind<sMETERREC>(address)) CMeterInstrumentData::FreeRecord(*meter);
+        if (auto* meter = RecordOfKind<sMETERREC>(record)) CMeterInstrumentData::FreeRecord(*meter);
     } else if (kind == kTouchTextBox) {
-        if (auto* box = RecordOfKind<sTEXTBOXREC>(address)) FreeTexts(box->lines, TEXTBOX_LINES);
+        if (auto* box = RecordOfKind<sTEXTBOXREC>(record)) FreeTexts(box->lines, TEXTBOX_LINES);
     } else if (kind == kTouchTimeBox) {
-        if (auto* box = RecordOfKind<sTIMEBOXREC>(address)) {
+        if (auto* box = RecordOfKind<sTIMEBOXREC>(record)) {
             FreeTexts(&box->variableName, 1);
             FreeTexts(box->texts, TIMEBOX_TEXTS);
         }
     } else if (kind == kTouchBitmap) {
-        if (auto* object = RecordOfKind<sBITMAPTCREC>(address)) {
+        if (auto* object = RecordOfKind<sBITMAPTCREC>(record)) {
             FreeTexts(&object->name, 1);
             if (object->dib) GlobalFree(object->dib);
             object->dib = 0;
@@ -166,11 +166,15 @@ void FreeTouchTextBuffer(sTOUCHREC& record) {
 
 void FreeTouchRecord(VADDR address) {
     if (address == 0) return;
-    if (auto* record = RecordOfKind<sTOUCHREC>(address)) {
-        FreeTouchTextBuffer(*record);
-        FreeKindRegion(record->head.type, address);
-    }
+    if (auto record = win32::resolve(address); !record.empty()) ReleaseTouchRecordBlocks(record, record[0]);
     win32::heapFree(address);
+}
+
+void ReleaseTouchRecordBlocks(std::span<BYTE> record, int kind) {
+    auto* touch = RecordOfKind<sTOUCHREC>(record);
+    if (!touch) return;
+    FreeTouchTextBuffer(*touch);
+    FreeKindRegion(kind, record);
 }
 
 void AlignCopy(char* target, int targetLength, const char* text, int textLength, int mode) {

@@ -27,6 +27,8 @@ public:
     void CopyFrom(const CTouchCellData& other) override;
     void CopyCommonFromRecord(const sTOUCHREC& source) override;
     void CopyRecordOut(sTOUCHREC& target) const override;
+    // The whole record with its own texts and picture, then the head.
+    void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
 
     // Takes size, cells, bitmap and name from a bitmap of the table and one
     // of its placements.

@@ -23,6 +23,8 @@ public:
     void CopyFrom(const CTouchCellData& other) override;
     void CopyCommonFromRecord(const sTOUCHREC& source) override;
     void CopyRecordOut(sTOUCHREC& target) const override;
+    // The whole record with its own texts, then the head.
+    void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
     void Serialize(CArchive& ar) override;
     // Only when the panel model's TrueType fonts load; otherwise the box is
     // marked as not in use for its list to remove.

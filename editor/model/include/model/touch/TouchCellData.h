@@ -211,6 +211,11 @@ public:
 
 protected:
     static int ProjectLanguageCount();
+    // Writes the kind's whole record with copies of the blocks it names,
+    // then the page-object head. A record handed in may already hold a copy
+    // (the page list writes one first); its blocks go before the new ones are
+    // written. A record shorter than the kind's is left alone.
+    void StoreWholeRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber, int kind);
     // Releases a heap text; answers 0, the address to store back.
     static VADDR FreeText(VADDR text);
     static VADDR DupText(VADDR text);

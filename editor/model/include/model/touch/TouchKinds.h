@@ -3,6 +3,7 @@
 // by kind, and the text placement helpers the touch objects share.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,10 @@ void FreeTouchTextBuffer(sTOUCHREC& record);
 // record block; nothing for 0. A record of a kind this model does not know
 // the region of releases its text and the block.
 void FreeTouchRecord(VADDR record);
+// Releases the blocks a record of `kind` owns (the text at 260 and the
+// kind's own texts, pictures and arrays) and clears their addresses; the
+// record itself stays. Bytes too short for the kind's parts are left alone.
+void ReleaseTouchRecordBlocks(std::span<BYTE> record, int kind);
 
 // Copies min(lengths) characters of text into target: mode 1 from the start,
 // 2 centred, 3 right-aligned; other modes copy nothing.
