@@ -5,6 +5,8 @@
 #include "model/GroupData.h"
 #include "model/ObDataChunk.h"
 #include "pageview/ContextMenus.h"
+#include "model/ShapeData.h"
+#include "pageview/ObjectKindTable.h"
 #include "model/services/PavimoDoc.h"
 #include "pageview/ObjectInsertion.h"
 #include "pageview/ObjectPaste.h"
@@ -642,6 +644,42 @@ void CPageViewBase::OnLButtonDownAt(UINT flags, int x, int y) {
     if (!buttonDown) return;
     if (m_nTool == ID_TOOL_SELECTION_CURSOR) TrackSelectionBand(flags, CPoint(x, y));
     else if (m_nTool == ID_TOOL_SELECTION) TrackSelectionBand(flags | MK_CONTROL, CPoint(x, y));
+    else DrawNewObject(flags, CPoint(x, y));
+}
+
+void CPageViewBase::DrawNewObject(UINT, CPoint client) {
+    if (!GetEditHost() || !m_hWnd) return;
+    const CObDataChunkVector chunks = pageChunks();
+    const PasteTarget target = pasteTarget(chunks);
+    if (RefuseOnFullPage(target)) return;
+    std::unique_ptr<CPavOb> object = CreateObjectForTool(m_nTool, PanelWindow().languageCount);
+    if (!object) return;
+    const bool snap = (PanelWindow().editOptions & EDIT_SNAP_TO_GRID) != 0;
+    const model::Size grid = GetGridStep();
+    model::Point start = m_mapping.ClientToPanel(model::Point{client.x, client.y});
+    if (snap) start = SnapPointToGrid(start, grid.cx, grid.cy);
+    const model::Point from = m_mapping.PanelToClient(start);
+    CRectTracker band;
+    const BOOL tracked = band.TrackRubberBand(this, CPoint(from.x, from.y), TRUE);
+    const CRect& r = band.m_rect;
+    model::Rect drawn = m_mapping.ClientToPanel(model::Rect{r.left, r.top, r.right, r.bottom});
+    if (!tracked || (drawn.left == drawn.right && drawn.top == drawn.bottom)) {
+        delete object->GetChunk();
+        m_nTool = ID_TOOL_SELECTION_CURSOR;
+        return;
+    }
+    DrawnSizeRules rules;
+    rules.graphicPanel = IsGraphicPanel();
+    rules.line = dynamic_cast<const CLineData*>(object->GetChunk()) != nullptr;
+    rules.step = snap ? grid : model::Size{1, 1};
+    rules.cell = GetCellSize();
+    rules.minimum = object->GetMinSize();
+    if (!rules.line) drawn = drawn.Normalized();
+    drawn = SizeDrawnRect(drawn, rules);
+    // A short side can snap to nothing; it gets the size a zero drag gets.
+    if (snap) drawn = SizeDrawnRect(SnapRectToGrid(drawn, grid.cx, grid.cy), rules);
+    InsertDrawnObject(target, std::move(object), drawn);
+    m_nTool = ID_TOOL_SELECTION_CURSOR;
 }
 
 LRESULT CPageViewBase::OnLButtonDownMessage(WPARAM w, LPARAM l) {

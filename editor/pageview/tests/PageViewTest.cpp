@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <tuple>
 
 #include "PageEditFixture.h"
@@ -402,6 +403,49 @@ TEST_F(PageViewTest, TheRubberBandSelectsWhatItEnclosesOrMarksTheBlock) {
         EXPECT_FALSE(page.IsCaretShown()) << band.name;
     }
     EXPECT_TRUE(host.ran.empty());
+}
+
+// An insertion tool draws its object with a band from the (snapped) press
+// point; a click without a drag makes nothing. The tool falls back to the
+// selection cursor either way.
+TEST_F(PageViewTest, AnInsertionToolDrawsItsObject) {
+    constexpr UINT kRectangleTool = 33023, kLineTool = 33022;
+    CPageView& page = Open();
+    const struct {
+        const char* name;
+        UINT tool;
+        WORD options;
+        CPoint to;
+        std::optional<model::Rect> made;
+    } cases[] = {
+        {"a rectangle, snapped", kRectangleTool, EDIT_SNAP_TO_GRID, {50, 34}, model::Rect{8, 8, 48, 32}},
+        {"zero height, one grid step", kRectangleTool, EDIT_SNAP_TO_GRID, {50, 8}, model::Rect{8, 8, 48, 16}},
+        {"snapped to no height", kRectangleTool, EDIT_SNAP_TO_GRID, {50, 10}, model::Rect{8, 8, 48, 16}},
+        {"zero height, one pixel", kRectangleTool, 0, {50, 10}, model::Rect{10, 10, 50, 11}},
+        {"a line stays thin", kLineTool, 0, {50, 10}, model::Rect{10, 10, 50, 10}},
+        {"a click", kRectangleTool, 0, {10, 10}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        host.ran.clear();
+        PanelWindow().editOptions = c.options;
+        page.SetCurrentTool(c.tool);
+        Queue(WM_MOUSEMOVE, MK_LBUTTON, c.to.x, c.to.y);
+        Queue(WM_LBUTTONUP, 0, c.to.x, c.to.y);
+        page.OnLButtonDownAt(MK_LBUTTON, 10, 10);
+        EXPECT_EQ(page.GetCurrentTool(), ID_TOOL_SELECTION_CURSOR) << c.name;
+        if (!c.made) {
+            EXPECT_TRUE(host.ran.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(host.ran.size(), 1u) << c.name;
+        EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_INSERT_OB) << c.name;
+        Tell();
+        CObDataChunkVector objects;
+        Page().CollectObjects(objects);
+        ASSERT_FALSE(objects.empty()) << c.name;
+        EXPECT_EQ(objects.back()->GetRect(), *c.made) << c.name;
+        objects.clear();
+    }
 }
 
 }  // namespace

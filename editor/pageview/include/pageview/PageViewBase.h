@@ -116,6 +116,10 @@ public:
     // objects it encloses, or with Ctrl (and with the Selection tool) marks
     // the block.
     void TrackSelectionBand(UINT flags, CPoint client);
+    // Draws a new object of the current tool with a rubber band from the
+    // client point and inserts it after the placement checks; a click
+    // without a drag, or a cancelled band, makes nothing.
+    void DrawNewObject(UINT flags, CPoint client);
     BOOL OnVScrollAt(UINT code, int position);
     BOOL OnHScrollAt(UINT code, int position);
     const model::Rect& GetVisibleRect() const { return m_visible; }
