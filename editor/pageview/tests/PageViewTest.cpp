@@ -327,6 +327,18 @@ TEST_F(PageViewTest, DraggingTheSelectionMovesItWithOneCommand) {
     EXPECT_FALSE(page.GetPageObjects().GetSelection().GetModeAfterDrag());
 }
 
+// A drag by a tracker's handle resizes the selection instead of moving it.
+TEST_F(PageViewTest, DraggingAHandleResizesTheSelection) {
+    CNumericField* field = Field({16, 16, 48, 24});
+    CPageView& page = Open();
+    page.SelectOb(ObjectOf(field), 0);
+    Queue(WM_LBUTTONUP, 0, 57, 25);
+    page.OnLButtonDownAt(MK_LBUTTON, 49, 25);  // the bottom-right handle
+    ASSERT_EQ(host.ran.size(), 1u);
+    Tell();
+    EXPECT_EQ(field->GetRect(), (model::Rect{16, 16, 56, 24}));
+}
+
 // A drag that would take one of the fields off the page moves none of them.
 TEST_F(PageViewTest, ADragRefusedForOneObjectMovesNone) {
     CNumericField* left = Field({16, 16, 48, 24});
