@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "win32ui/messages.h"
+
 namespace {
 
 constexpr int kGraphicHandle = 4;
@@ -9,6 +11,27 @@ constexpr int kInvalidPanelMargin = 8;
 constexpr int kInvalidClientMargin = 3;
 
 CRect ToCRect(const model::Rect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
+
+CPoint PointOf(LPARAM lParam) { return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); }
+
+// Which edges of a rectangle a tracker handle drags: left, top, right, bottom.
+struct DraggedEdges {
+    bool left, top, right, bottom;
+};
+
+DraggedEdges EdgesOfHandle(int handle) {
+    switch (handle) {
+        case CRectTracker::hitTopLeft: return {true, true, false, false};
+        case CRectTracker::hitTopRight: return {false, true, true, false};
+        case CRectTracker::hitBottomRight: return {false, false, true, true};
+        case CRectTracker::hitBottomLeft: return {true, false, false, true};
+        case CRectTracker::hitTop: return {false, true, false, false};
+        case CRectTracker::hitRight: return {false, false, true, false};
+        case CRectTracker::hitBottom: return {false, false, false, true};
+        case CRectTracker::hitLeft: return {true, false, false, false};
+        default: return {true, true, true, true};
+    }
+}
 
 }  // namespace
 
@@ -109,4 +132,94 @@ void CMultiObTracker::ResetAll() {
 bool CMultiObTracker::CanResizeAll() const {
     return std::all_of(m_trackers.begin(), m_trackers.end(),
                        [](const auto& tracker) { return tracker->GetObject()->CanResize() != FALSE; });
+}
+
+CObTracker* CMultiObTracker::trackerAt(CPoint client) const {
+    for (const auto& tracker : m_trackers)
+        if (tracker->HitTest(client) != CRectTracker::hitNothing) return tracker.get();
+    return nullptr;
+}
+
+std::vector<model::Rect> CMultiObTracker::panelRects() const {
+    std::vector<model::Rect> rects;
+    for (const auto& tracker : m_trackers) rects.push_back(tracker->GetPanelRect());
+    return rects;
+}
+
+void CMultiObTracker::dragBy(const std::vector<CRect>& start, CSize offset) {
+    const DraggedEdges edges = EdgesOfHandle(m_nDragHandle);
+    for (std::size_t i = 0; i < m_trackers.size(); ++i) {
+        CRect r = start[i];
+        if (edges.left) r.left += offset.cx;
+        if (edges.right) r.right += offset.cx;
+        if (edges.top) r.top += offset.cy;
+        if (edges.bottom) r.bottom += offset.cy;
+        m_trackers[i]->m_rect = r;
+    }
+}
+
+bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScroll& scroll) {
+    if (!view || !view->m_hWnd || GetCapture()) return false;
+    const HWND window = view->m_hWnd;
+    // Paint what is pending first: the drag repaints only what it moves.
+    UpdateWindow(window);
+    CObTracker* hit = trackerAt(point);
+    if (!hit) return false;
+    const int handle = hit->HitTest(point);
+    m_nDragHandle = resize && CanResizeAll() ? handle : CRectTracker::hitMiddle;
+    m_nMode = 0;
+    std::vector<CRect> start;
+    for (const auto& tracker : m_trackers) start.push_back(tracker->m_rect);
+    const std::vector<model::Rect> before = panelRects();
+
+    SetCapture(window);
+    SetTimer(window, kAutoScrollTimer, kAutoScrollInterval, nullptr);
+    CPoint mouse = point;
+    bool ended = false, cancelled = false;
+    MSG message{};
+    while (!ended && !cancelled && GetMessage(&message, nullptr, 0, 0)) {
+        if (GetCapture() != window) break;
+        switch (message.message) {
+            case WM_MOUSEMOVE:
+            case WM_LBUTTONUP:
+                view->InvalidateRect(GetInvalidArea());
+                mouse = PointOf(message.lParam);
+                dragBy(start, CSize(mouse.x - point.x, mouse.y - point.y));
+                view->InvalidateRect(GetInvalidArea());
+                if (message.message == WM_LBUTTONUP) {
+                    // Copy when Ctrl is held as the button goes up.
+                    m_nMode = (message.wParam & MK_CONTROL) ? 1 : 0;
+                    ended = true;
+                }
+                break;
+            case WM_KEYDOWN:
+            case WM_KEYUP:
+                if (message.wParam == VK_CONTROL) m_nMode = message.message == WM_KEYDOWN ? 1 : 0;
+                if (message.wParam == VK_ESCAPE && message.message == WM_KEYDOWN) cancelled = true;
+                break;
+            case WM_RBUTTONDOWN:
+            case WM_CANCELMODE: cancelled = true; break;
+            case WM_TIMER:
+                if (message.wParam == kAutoScrollTimer) {
+                    CRect client;
+                    GetClientRect(window, &client);
+                    if (!client.PtInRect(mouse) && scroll) scroll(mouse);
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                TranslateMessage(&message);
+                DispatchMessage(&message);
+        }
+    }
+    KillTimer(window, kAutoScrollTimer);
+    ReleaseCapture();
+    if (!ended) {
+        view->InvalidateRect(GetInvalidArea());
+        for (std::size_t i = 0; i < m_trackers.size(); ++i) m_trackers[i]->m_rect = start[i];
+        m_nMode = 0;
+        view->InvalidateRect(GetInvalidArea());
+        return false;
+    }
+    return panelRects() != before;
 }

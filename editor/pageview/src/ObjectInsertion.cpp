@@ -32,7 +32,9 @@ BOOL PlaceAndInsert(const PasteTarget& target, std::unique_ptr<CPavOb> object) {
     return TRUE;
 }
 
-bool PageIsFull(const PasteTarget& target) {
+}  // namespace
+
+bool RefuseOnFullPage(const PasteTarget& target) {
     if (static_cast<int>(target.placement.objects.size()) < kMaxObjectsPerPage) return false;
     CString text;
     text.LoadString(IDS_PAGE_OBJECT_LIMIT);
@@ -40,6 +42,8 @@ bool PageIsFull(const PasteTarget& target) {
     MessageBox(nullptr, text, nullptr, MB_OK);
     return true;
 }
+
+namespace {
 
 // A text object of the edit language's text; null when none can be made.
 std::unique_ptr<CPavOb> TextObject(const std::string& text, int languageCount, int editLanguage) {
@@ -64,7 +68,7 @@ BOOL InsertObjectAtRect(const PasteTarget& target, const model::Rect& rect, UINT
 
 BOOL InsertTypedText(const PasteTarget& target, const model::Rect& rect, const std::string& text, int languageCount,
                      int editLanguage) {
-    if (PageIsFull(target)) return FALSE;
+    if (RefuseOnFullPage(target)) return FALSE;
     std::unique_ptr<CPavOb> object = TextObject(text, languageCount, editLanguage);
     if (!object) return FALSE;
     object->GetChunk()->SetRectExact(rect);
@@ -86,4 +90,21 @@ model::Rect EnterFieldRect(model::Point caret, const model::Rect& block, model::
     if (!block.IsEmpty()) return block;
     const model::Size cells = defaultFieldCells.value_or(model::Size{4, 1});
     return {caret.x, caret.y, caret.x + cells.cx * cell.cx, caret.y + cells.cy * cell.cy};
+}
+
+model::Rect SizeDrawnRect(model::Rect rect, const DrawnSizeRules& rules) {
+    if (rules.graphicPanel) {
+        if (rules.line) return rect;
+        if (rect.Height() == 0) rect.bottom = rect.top + rules.step.cy;
+        else if (rect.Width() == 0) rect.right = rect.left + rules.step.cx;
+        return rect;
+    }
+    if (rect.Width() < rules.cell.cx) rect.right = rect.left + rules.minimum.cx;
+    if (rect.Height() < rules.cell.cy) rect.bottom = rect.top + rules.minimum.cy;
+    return rect;
+}
+
+BOOL InsertDrawnObject(const PasteTarget& target, std::unique_ptr<CPavOb> object, const model::Rect& rect) {
+    object->GetChunk()->SetRectExact(rect);
+    return PlaceAndInsert(target, std::move(object));
 }

@@ -5,6 +5,8 @@
 #include "model/GroupData.h"
 #include "model/ObDataChunk.h"
 #include "pageview/ContextMenus.h"
+#include "model/ShapeData.h"
+#include "pageview/ObjectKindTable.h"
 #include "model/services/PavimoDoc.h"
 #include "pageview/ObjectInsertion.h"
 #include "pageview/ObjectPaste.h"
@@ -483,7 +485,7 @@ std::vector<CPavOb*> CPageViewBase::selectableObjectsAt(model::Point panel) cons
 }
 
 // Trackers are tested before objects; among objects the topmost wins.
-CPavOb* CPageViewBase::hitSelect(UINT flags, CPoint client) {
+CPavOb* CPageViewBase::hitSelect(UINT flags, CPoint client, bool tracking) {
     CMultiObTracker& selection = m_pObjects->GetSelection();
     const model::Point panel = m_mapping.ClientToPanel(model::Point{client.x, client.y});
     CPavOb* hit = selection.HitTest(client);
@@ -499,11 +501,124 @@ CPavOb* CPageViewBase::hitSelect(UINT flags, CPoint client) {
         SelectOb(at == under.end() || at + 1 == under.end() ? under.front() : *(at + 1), 0);
         return GetFirstSelectedOb();
     }
-    if (hit) return hit;
+    if (hit) {
+        if (!tracking) return hit;
+        // A single selection over covered objects gives way to the topmost.
+        const std::vector<CPavOb*> under = selectableObjectsAt(panel);
+        if (HasSingleSelection() && under.size() >= 2) SelectOb(under.back(), 0);
+        HideTextCaret();
+        if (TrackSelection(client)) return GetLastSelectedOb();
+        return hit;
+    }
     const std::vector<CPavOb*> under = selectableObjectsAt(panel);
     if (under.empty()) return nullptr;
     SelectOb(under.back(), flags);
+    HideTextCaret();
+    if (tracking) TrackSelection(client);
     return under.back();
+}
+
+BOOL CPageViewBase::TrackSelection(CPoint client) {
+    PageEditHost* host = GetEditHost();
+    CMultiObTracker& selection = m_pObjects->GetSelection();
+    if (!host || selection.IsEmpty() || !m_hWnd) return FALSE;
+    const std::vector<CPavOb*> objects = selection.GetObjects();
+    std::vector<model::Rect> before;
+    for (CPavOb* object : objects) before.push_back(selection.Find(object)->GetPanelRect().Normalized());
+    const model::Rect oldBounds = selection.GetBounds();
+    const bool changed =
+        selection.Track(this, client, true, [this](CPoint outside) { autoScrollTowards(outside); });
+    const bool copy = selection.GetModeAfterDrag() == 1;
+    const model::Rect newBounds = selection.GetBounds();
+    BOOL done = FALSE;
+    if (changed && (copy || !(newBounds == oldBounds))) done = dropSelection(objects, before, copy, newBounds);
+    if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
+    selection.ResetAll();
+    if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
+    return done;
+}
+
+// Where a drag ended: every object's new place must pass the placement
+// checks, the dragged objects themselves not counting as obstacles, or
+// nothing moves.
+BOOL CPageViewBase::dropSelection(const std::vector<CPavOb*>& objects, const std::vector<model::Rect>& before,
+                                  bool copy, const model::Rect& newBounds) {
+    PageEditHost* host = GetEditHost();
+    CMultiObTracker& selection = m_pObjects->GetSelection();
+    CObDataChunkVector all = pageChunks(), selected;
+    for (CPavOb* object : objects) selected.push_back(object->GetChunk());
+    model::PavimoDocServices* services = host->GetServices();
+    const PlacementPage placement{all, GetPageRectPanel(), IsGraphicPanel(), services ? services->GetProject() : nullptr};
+    std::vector<EdgeOffsets> offsets;
+    bool valid = true;
+    for (std::size_t i = 0; i < objects.size() && valid; ++i) {
+        const model::Rect after = selection.Find(objects[i])->GetPanelRect().Normalized();
+        offsets.push_back({after.left - before[i].left, after.top - before[i].top, after.right - before[i].right,
+                           after.bottom - before[i].bottom});
+        valid = ValidateObjectPlacement(placement, after, *selected[i], true, &selected, false);
+    }
+    BOOL done = FALSE;
+    if (valid && copy) {
+        copySelectionTo(newBounds.TopLeft());
+        done = TRUE;
+    } else if (valid) {
+        auto* command = new CMoveObListCmd(host, GetPageShown(), selected, std::move(offsets), 0,
+                                           selection.DraggedInside());
+        done = host->RunCommand(command);
+        if (!done) delete command;
+    }
+    all.clear();
+    selected.clear();
+    return done;
+}
+
+void CPageViewBase::autoScrollTowards(CPoint outside) {
+    CRect client;
+    GetClientRect(&client);
+    if (outside.y < client.top) OnVScrollAt(SB_LINEUP, 0);
+    else if (outside.y >= client.bottom) OnVScrollAt(SB_LINEDOWN, 0);
+    if (outside.x < client.left) OnHScrollAt(SB_LINELEFT, 0);
+    else if (outside.x >= client.right) OnHScrollAt(SB_LINERIGHT, 0);
+    UpdateWindow();
+}
+
+void CPageViewBase::TrackSelectionBand(UINT flags, CPoint client) {
+    CRectTracker band;
+    const BOOL tracked = m_hWnd ? band.TrackRubberBand(this, client, TRUE) : FALSE;
+    const CRect& r = band.m_rect;
+    const model::Rect area = model::Rect{r.left, r.top, r.right, r.bottom}.Normalized();
+    if (tracked && !area.IsEmpty()) {
+        model::Rect panel = m_mapping.ClientToPanel(area);
+        if (PanelWindow().editOptions & EDIT_SNAP_TO_GRID) {
+            const model::Size grid = GetGridStep();
+            panel = SnapRectToGrid(panel, grid.cx, grid.cy);
+        }
+        DeselectOb(nullptr);
+        if ((flags & MK_CONTROL) || m_nTool == ID_TOOL_SELECTION) {
+            SetBlock(panel);
+            HideTextCaret();
+        } else {
+            selectEnclosed(panel);
+        }
+    }
+    m_nTool = ID_TOOL_SELECTION_CURSOR;
+}
+
+// Every selectable object with both its top-left and bottom-right corner
+// inside the band (grown by 1) joins the selection.
+void CPageViewBase::selectEnclosed(const model::Rect& band) {
+    const model::Rect grown{band.left - 1, band.top - 1, band.right + 1, band.bottom + 1};
+    const auto inside = [&grown](LONG x, LONG y) {
+        return x >= grown.left && x < grown.right && y >= grown.top && y < grown.bottom;
+    };
+    CMultiObTracker& selection = m_pObjects->GetSelection();
+    for (CPavOb* object : m_pObjects->GetSelectable()) {
+        const model::Rect r = object->GetRect().Normalized();
+        if (inside(r.left, r.top) && inside(r.right, r.bottom)) selection.Add(object);
+    }
+    if (selection.IsEmpty()) return;
+    if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
+    HideTextCaret();
 }
 
 void CPageViewBase::OnLButtonDownAt(UINT flags, int x, int y) {
@@ -511,7 +626,9 @@ void CPageViewBase::OnLButtonDownAt(UINT flags, int x, int y) {
     m_lastClick = CPoint(x, y);
     if (!GetVisiblePageRect().PtInRect(CPoint(x, y))) return;
     if (m_hWnd) SetFocus();
-    if (m_nTool == ID_TOOL_SELECTION_CURSOR && hitSelect(flags, CPoint(x, y))) {
+    // A drag follows only while the left button is down.
+    const bool buttonDown = (flags & MK_LBUTTON) != 0;
+    if (m_nTool == ID_TOOL_SELECTION_CURSOR && hitSelect(flags, CPoint(x, y), buttonDown)) {
         HideTextCaret();
         return;
     }
@@ -524,6 +641,45 @@ void CPageViewBase::OnLButtonDownAt(UINT flags, int x, int y) {
     else if (m_caret.y >= m_screenFrame.bottom && !m_screenFrame.IsEmpty())
         frameDy = m_caret.y - m_screenFrame.bottom + GetGridStep().cy;
     ScrollView(frameDy, 0, 0);
+    if (!buttonDown) return;
+    if (m_nTool == ID_TOOL_SELECTION_CURSOR) TrackSelectionBand(flags, CPoint(x, y));
+    else if (m_nTool == ID_TOOL_SELECTION) TrackSelectionBand(flags | MK_CONTROL, CPoint(x, y));
+    else DrawNewObject(flags, CPoint(x, y));
+}
+
+void CPageViewBase::DrawNewObject(UINT, CPoint client) {
+    if (!GetEditHost() || !m_hWnd) return;
+    const CObDataChunkVector chunks = pageChunks();
+    const PasteTarget target = pasteTarget(chunks);
+    if (RefuseOnFullPage(target)) return;
+    std::unique_ptr<CPavOb> object = CreateObjectForTool(m_nTool, PanelWindow().languageCount);
+    if (!object) return;
+    const bool snap = (PanelWindow().editOptions & EDIT_SNAP_TO_GRID) != 0;
+    const model::Size grid = GetGridStep();
+    model::Point start = m_mapping.ClientToPanel(model::Point{client.x, client.y});
+    if (snap) start = SnapPointToGrid(start, grid.cx, grid.cy);
+    const model::Point from = m_mapping.PanelToClient(start);
+    CRectTracker band;
+    const BOOL tracked = band.TrackRubberBand(this, CPoint(from.x, from.y), TRUE);
+    const CRect& r = band.m_rect;
+    model::Rect drawn = m_mapping.ClientToPanel(model::Rect{r.left, r.top, r.right, r.bottom});
+    if (!tracked || (drawn.left == drawn.right && drawn.top == drawn.bottom)) {
+        delete object->GetChunk();
+        m_nTool = ID_TOOL_SELECTION_CURSOR;
+        return;
+    }
+    DrawnSizeRules rules;
+    rules.graphicPanel = IsGraphicPanel();
+    rules.line = dynamic_cast<const CLineData*>(object->GetChunk()) != nullptr;
+    rules.step = snap ? grid : model::Size{1, 1};
+    rules.cell = GetCellSize();
+    rules.minimum = object->GetMinSize();
+    if (!rules.line) drawn = drawn.Normalized();
+    drawn = SizeDrawnRect(drawn, rules);
+    // A short side can snap to nothing; it gets the size a zero drag gets.
+    if (snap) drawn = SizeDrawnRect(SnapRectToGrid(drawn, grid.cx, grid.cy), rules);
+    InsertDrawnObject(target, std::move(object), drawn);
+    m_nTool = ID_TOOL_SELECTION_CURSOR;
 }
 
 LRESULT CPageViewBase::OnLButtonDownMessage(WPARAM w, LPARAM l) {

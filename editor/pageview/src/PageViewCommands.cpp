@@ -191,7 +191,14 @@ std::vector<BYTE> BlockBytes(HGLOBAL block) {
 
 }  // namespace
 
-void CPageView::OnEditPaste() {
+void CPageView::OnEditPaste() { PasteAt(m_caret); }
+
+void CPageView::copySelectionTo(model::Point topLeft) {
+    OnEditCopy();
+    PasteAt(topLeft);
+}
+
+void CPageView::PasteAt(model::Point point) {
     if (!GetEditHost() || !OpenClipboard(m_hWnd)) return;
     sPANELWINDOW& panel = PanelWindow();
     const LONG savedX = panel.caretX, savedY = panel.caretY;
@@ -199,12 +206,12 @@ void CPageView::OnEditPaste() {
     const PasteTarget target = pasteTarget(chunks);
     if (const std::optional<UINT> format = ClipboardObjectFormat()) {
         const std::vector<BYTE> archive = BlockBytes(GetClipboardData(*format));
-        PasteObjectArchive(target, archive, m_caret);
+        PasteObjectArchive(target, archive, point);
     } else if (IsClipboardFormatAvailable(CF_TEXT)) {
         const std::vector<BYTE> bytes = BlockBytes(GetClipboardData(CF_TEXT));
         const auto end = std::find(bytes.begin(), bytes.end(), BYTE{0});
         const std::string text(bytes.begin(), end);
-        if (!text.empty()) PasteTextAsObject(target, text, m_caret, panel.languageCount, panel.editLanguage);
+        if (!text.empty()) PasteTextAsObject(target, text, point, panel.languageCount, panel.editLanguage);
     }
     CloseClipboard();
     panel.caretX = savedX;

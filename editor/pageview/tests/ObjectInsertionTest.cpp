@@ -100,4 +100,21 @@ TEST_F(ObjectInsertionTest, TextsPastedOrTypedBecomeTextObjects) {
     EXPECT_EQ(sink.shown()[0].text, "Can not place the Object. Panel supports maximum of  2000  Objects in a page.");
 }
 
+TEST(DrawnObjectSize, ZeroSidesAndSidesBelowACellGetTheirSize) {
+    const struct {
+        const char* name;
+        DrawnSizeRules rules;
+        model::Rect drawn, sized;
+    } cases[] = {
+        {"graphic, zero height", {true, false, {8, 8}, {8, 8}, {1, 1}}, {8, 8, 48, 8}, {8, 8, 48, 16}},
+        {"graphic, zero width", {true, false, {1, 1}, {8, 8}, {1, 1}}, {8, 8, 8, 40}, {8, 8, 9, 40}},
+        {"graphic, the height first", {true, false, {8, 8}, {8, 8}, {1, 1}}, {8, 8, 8, 8}, {8, 8, 8, 16}},
+        {"graphic line stays thin", {true, true, {8, 8}, {8, 8}, {1, 1}}, {8, 8, 48, 8}, {8, 8, 48, 8}},
+        {"graphic, no zero side", {true, false, {8, 8}, {8, 8}, {1, 1}}, {8, 8, 10, 11}, {8, 8, 10, 11}},
+        {"character, below a cell", {false, false, {8, 16}, {8, 16}, {24, 16}}, {8, 16, 12, 20}, {8, 16, 32, 32}},
+        {"character, a cell or more", {false, false, {8, 16}, {8, 16}, {24, 16}}, {8, 16, 16, 48}, {8, 16, 16, 48}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SizeDrawnRect(c.drawn, c.rules), c.sized) << c.name;
+}
+
 }  // namespace

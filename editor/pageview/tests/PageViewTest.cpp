@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <tuple>
 
 #include "PageEditFixture.h"
 #include "model/fields/NumericFields.h"
@@ -79,6 +81,26 @@ protected:
     // The view hears of the command the document ran last, as the
     // document's observers do.
     void Tell() { view->OnUpdate(nullptr, host.ran.back().get()); }
+
+    // Queues mouse and key input for the drag loop that the next button
+    // press starts.
+    void Queue(UINT message, WPARAM flags, int x, int y) {
+        PostMessage(view->GetSafeHwnd(), message, flags, MAKELPARAM(x, y));
+    }
+    void QueueKey(UINT message, UINT key) { PostMessage(view->GetSafeHwnd(), message, key, 0); }
+    CPavOb* ObjectOf(const CObDataChunk* chunk) {
+        for (CPavOb* object : view->GetPageObjects().GetObjects())
+            if (object->GetChunk() == chunk) return object;
+        return nullptr;
+    }
+    std::vector<model::Rect> PageRects() {
+        CObDataChunkVector objects;
+        Page().CollectObjects(objects);
+        std::vector<model::Rect> rects;
+        for (CObDataChunk* chunk : objects) rects.push_back(chunk->GetRect());
+        objects.clear();
+        return rects;
+    }
 
     CFrameWnd frame;
     std::unique_ptr<CPageView> owner;
@@ -264,6 +286,178 @@ TEST_F(PageViewTest, ScrollingMovesTheScreenFrameFirst) {
 
     page.OnHScrollAt(SB_LINERIGHT, 0);
     EXPECT_EQ(page.GetMapping().scroll.x, 0) << "the page is no wider than the window";
+}
+
+// Dragging a selection of two fields: one move command for both on release,
+// nothing for a drag that goes nowhere or is cancelled.
+TEST_F(PageViewTest, DraggingTheSelectionMovesItWithOneCommand) {
+    CNumericField* first = Field({16, 16, 48, 24});
+    CNumericField* second = Field({16, 40, 48, 48});
+    CPageView& page = Open();
+    page.SelectOb(ObjectOf(first), 0);
+    page.SelectOb(ObjectOf(second), MK_SHIFT);
+
+    const struct {
+        const char* name;
+        std::vector<std::tuple<UINT, WPARAM, int, int>> input;
+    } idle[] = {
+        {"back to the start", {{WM_MOUSEMOVE, MK_LBUTTON, 40, 30}, {WM_LBUTTONUP, 0, 20, 20}}},
+        {"Esc", {{WM_MOUSEMOVE, MK_LBUTTON, 40, 30}, {WM_KEYDOWN, VK_ESCAPE, 0, 0}}},
+        {"right button", {{WM_MOUSEMOVE, MK_LBUTTON, 40, 30}, {WM_RBUTTONDOWN, MK_RBUTTON, 40, 30}}},
+    };
+    for (const auto& drag : idle) {
+        for (const auto& [message, flags, x, y] : drag.input) Queue(message, flags, x, y);
+        page.OnLButtonDownAt(MK_LBUTTON, 20, 20);
+        EXPECT_TRUE(host.ran.empty()) << drag.name;
+        EXPECT_EQ(page.GetSelectionBounds(), (model::Rect{16, 16, 48, 48})) << drag.name << ": the trackers go back";
+        EXPECT_EQ(GetCapture(), nullptr) << drag.name;
+        MSG rest;
+        while (PeekMessage(&rest, nullptr, 0, 0, PM_REMOVE)) {}
+    }
+
+    Queue(WM_MOUSEMOVE, MK_LBUTTON, 30, 30);
+    Queue(WM_LBUTTONUP, 0, 28, 36);
+    page.OnLButtonDownAt(MK_LBUTTON, 20, 20);
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_MOVE_OB_LIST);
+    Tell();
+    EXPECT_EQ(first->GetRect(), (model::Rect{24, 32, 56, 40}));
+    EXPECT_EQ(second->GetRect(), (model::Rect{24, 56, 56, 64}));
+    EXPECT_EQ(page.GetSelectionBounds(), (model::Rect{24, 32, 56, 64})) << "the trackers follow";
+    EXPECT_FALSE(page.GetPageObjects().GetSelection().GetModeAfterDrag());
+}
+
+// A drag by a tracker's handle resizes the selection instead of moving it.
+TEST_F(PageViewTest, DraggingAHandleResizesTheSelection) {
+    CNumericField* field = Field({16, 16, 48, 24});
+    CPageView& page = Open();
+    page.SelectOb(ObjectOf(field), 0);
+    Queue(WM_LBUTTONUP, 0, 57, 25);
+    page.OnLButtonDownAt(MK_LBUTTON, 49, 25);  // the bottom-right handle
+    ASSERT_EQ(host.ran.size(), 1u);
+    Tell();
+    EXPECT_EQ(field->GetRect(), (model::Rect{16, 16, 56, 24}));
+}
+
+// A drag that would take one of the fields off the page moves none of them.
+TEST_F(PageViewTest, ADragRefusedForOneObjectMovesNone) {
+    CNumericField* left = Field({16, 16, 48, 24});
+    CNumericField* right = Field({240, 16, 304, 24});
+    CPageView& page = Open();
+    page.SelectOb(ObjectOf(left), 0);
+    page.SelectOb(ObjectOf(right), MK_SHIFT);
+    Queue(WM_LBUTTONUP, 0, 60, 20);
+    page.OnLButtonDownAt(MK_LBUTTON, 20, 20);
+    if (!host.ran.empty()) Tell();
+    EXPECT_EQ(left->GetRect(), (model::Rect{16, 16, 48, 24}));
+    EXPECT_EQ(right->GetRect(), (model::Rect{240, 16, 304, 24}));
+    EXPECT_EQ(shown.size(), 1u) << "the field outside the page is named";
+    EXPECT_EQ(page.GetSelectionBounds(), (model::Rect{16, 16, 304, 24}));
+}
+
+// Ctrl held as the button goes up copies the selection to where it was
+// dropped and leaves the original in place.
+TEST_F(PageViewTest, ACtrlDragCopiesTheSelection) {
+    CNumericField* field = Field({16, 16, 48, 24});
+    CPageView& page = Open();
+    Queue(WM_MOUSEMOVE, MK_LBUTTON, 30, 30);
+    QueueKey(WM_KEYDOWN, VK_CONTROL);
+    Queue(WM_LBUTTONUP, MK_CONTROL, 28, 52);
+    page.OnLButtonDownAt(MK_LBUTTON, 20, 20);
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_NE(host.ran.back()->GetTypeID(), PAVCMD_MOVE_OB_LIST);
+    EXPECT_EQ(field->GetRect(), (model::Rect{16, 16, 48, 24}));
+    const std::vector<model::Rect> rects = PageRects();
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_EQ(rects[1].TopLeft(), (model::Point{24, 48})) << "the copy's top-left where the drop put it";
+}
+
+// The mouse held below the window scrolls it on the drag's timer.
+TEST_F(PageViewTest, ADragOutsideTheWindowScrollsOnTheTimer) {
+    Field({16, 16, 48, 24});
+    CPageView& page = Open();
+    Queue(WM_MOUSEMOVE, MK_LBUTTON, 20, 400);
+    PostMessage(page.GetSafeHwnd(), WM_TIMER, CMultiObTracker::kAutoScrollTimer, 0);
+    Queue(WM_LBUTTONUP, 0, 20, 20);
+    page.OnLButtonDownAt(MK_LBUTTON, 20, 20);
+    EXPECT_EQ(page.GetScreenFrame().top, 8) << "one line down";
+    EXPECT_FALSE(win32::isTimerActive(page.GetSafeHwnd(), CMultiObTracker::kAutoScrollTimer));
+}
+
+// The rubber band over empty page: the objects it wholly encloses join the
+// selection; with Ctrl or the Selection tool it marks the block instead.
+TEST_F(PageViewTest, TheRubberBandSelectsWhatItEnclosesOrMarksTheBlock) {
+    CNumericField* inside = Field({16, 16, 48, 24});
+    Field({40, 40, 120, 48});  // only partly inside
+    CPageView& page = Open();
+    const struct {
+        const char* name;
+        UINT tool;
+        UINT flags;
+        std::vector<const CObDataChunk*> selected;
+        model::Rect block;
+    } cases[] = {
+        {"plain", ID_TOOL_SELECTION_CURSOR, 0, {inside}, {}},
+        {"Ctrl", ID_TOOL_SELECTION_CURSOR, MK_CONTROL, {}, {8, 8, 64, 48}},
+        {"the Selection tool", ID_TOOL_SELECTION, 0, {}, {8, 8, 64, 48}},
+    };
+    for (const auto& band : cases) {
+        page.DeselectOb(nullptr);
+        page.SetCurrentTool(band.tool);
+        Queue(WM_MOUSEMOVE, MK_LBUTTON, 40, 30);
+        Queue(WM_LBUTTONUP, band.flags, 62, 46);
+        page.OnLButtonDownAt(MK_LBUTTON | band.flags, 10, 10);
+        std::vector<const CObDataChunk*> selected;
+        for (CPavOb* object : page.GetPageObjects().GetSelection().GetObjects()) selected.push_back(object->GetChunk());
+        EXPECT_EQ(selected, band.selected) << band.name;
+        EXPECT_EQ(page.GetBlockRect(), band.block) << band.name;
+        EXPECT_EQ(page.GetCurrentTool(), ID_TOOL_SELECTION_CURSOR) << band.name;
+        EXPECT_FALSE(page.IsCaretShown()) << band.name;
+    }
+    EXPECT_TRUE(host.ran.empty());
+}
+
+// An insertion tool draws its object with a band from the (snapped) press
+// point; a click without a drag makes nothing. The tool falls back to the
+// selection cursor either way.
+TEST_F(PageViewTest, AnInsertionToolDrawsItsObject) {
+    constexpr UINT kRectangleTool = 33023, kLineTool = 33022;
+    CPageView& page = Open();
+    const struct {
+        const char* name;
+        UINT tool;
+        WORD options;
+        CPoint to;
+        std::optional<model::Rect> made;
+    } cases[] = {
+        {"a rectangle, snapped", kRectangleTool, EDIT_SNAP_TO_GRID, {50, 34}, model::Rect{8, 8, 48, 32}},
+        {"zero height, one grid step", kRectangleTool, EDIT_SNAP_TO_GRID, {50, 8}, model::Rect{8, 8, 48, 16}},
+        {"snapped to no height", kRectangleTool, EDIT_SNAP_TO_GRID, {50, 10}, model::Rect{8, 8, 48, 16}},
+        {"zero height, one pixel", kRectangleTool, 0, {50, 10}, model::Rect{10, 10, 50, 11}},
+        {"a line stays thin", kLineTool, 0, {50, 10}, model::Rect{10, 10, 50, 10}},
+        {"a click", kRectangleTool, 0, {10, 10}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        host.ran.clear();
+        PanelWindow().editOptions = c.options;
+        page.SetCurrentTool(c.tool);
+        Queue(WM_MOUSEMOVE, MK_LBUTTON, c.to.x, c.to.y);
+        Queue(WM_LBUTTONUP, 0, c.to.x, c.to.y);
+        page.OnLButtonDownAt(MK_LBUTTON, 10, 10);
+        EXPECT_EQ(page.GetCurrentTool(), ID_TOOL_SELECTION_CURSOR) << c.name;
+        if (!c.made) {
+            EXPECT_TRUE(host.ran.empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(host.ran.size(), 1u) << c.name;
+        EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_INSERT_OB) << c.name;
+        Tell();
+        CObDataChunkVector objects;
+        Page().CollectObjects(objects);
+        ASSERT_FALSE(objects.empty()) << c.name;
+        EXPECT_EQ(objects.back()->GetRect(), *c.made) << c.name;
+        objects.clear();
+    }
 }
 
 }  // namespace

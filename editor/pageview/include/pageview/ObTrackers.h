@@ -3,6 +3,7 @@
 // graphic panels, one character cell on character panels) at the zoom.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,10 +58,35 @@ public:
     void SetModeAfterDrag(int mode) { m_nMode = mode; }
     bool CanResizeAll() const;
 
+    // Scrolls the view towards a client point outside it during a drag.
+    using AutoScroll = std::function<void(CPoint outside)>;
+    // Drags the selection from a client point over one of the trackers:
+    // captures the mouse and follows it in its own message loop until the
+    // left button goes up. The trackers move by the mouse's offset, or,
+    // when resizing is allowed for all and a handle was hit, that handle's
+    // edges of every tracker do. Every 100 ms a mouse outside the view
+    // scrolls it; Ctrl switches to copy and back; Esc, the right button or
+    // a lost capture cancel and put the trackers back. True when the
+    // trackers' panel rectangles changed.
+    bool Track(CWnd* view, CPoint point, bool resize, const AutoScroll& scroll = {});
+    // Whether the last drag moved the selection from inside a tracker
+    // rather than by a resize handle.
+    bool DraggedInside() const { return m_nDragHandle == CRectTracker::hitMiddle; }
+
+    // The timer of the drag's auto-scroll.
+    static constexpr UINT_PTR kAutoScrollTimer = 0x7E01;
+    static constexpr UINT kAutoScrollInterval = 100;
+
 private:
+    CObTracker* trackerAt(CPoint client) const;
+    std::vector<model::Rect> panelRects() const;
+    // Every tracker from its rectangle at the start, shifted by the offset.
+    void dragBy(const std::vector<CRect>& start, CSize offset);
+
     const ViewMapping& m_mapping;
     bool m_bGraphic;
     model::Size m_cell;
     std::vector<std::unique_ptr<CObTracker>> m_trackers;
     int m_nMode = 0;
+    int m_nDragHandle = CRectTracker::hitNothing;
 };

@@ -43,7 +43,15 @@ public:
     // Pastes the clipboard at the caret: the first object format present in
     // paste order, else plain text.
     void OnEditPaste();
+    // Pastes the clipboard with its top-left at the panel point.
+    void PasteAt(model::Point point);
     void OnObjectProperties();
+
+protected:
+    // A Ctrl drag copies the selection through the clipboard.
+    void copySelectionTo(model::Point topLeft) override;
+
+public:
     // The object under the last click just below the selected one in
     // drawing order (the topmost when the selected one is lowest).
     void OnSelectCoveredObject();

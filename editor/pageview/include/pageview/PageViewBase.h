@@ -107,6 +107,19 @@ public:
     // caret on empty page area) and builds the object or page menu; null
     // when none opens. The caller tracks and destroys it.
     HMENU BuildContextMenuAt(CPoint client);
+    // Drags the selected objects from a client point over their trackers;
+    // on release every new place passes the placement checks and one move
+    // command moves them all, or, with Ctrl held, the selection is copied
+    // there. TRUE when the selection moved or was copied.
+    BOOL TrackSelection(CPoint client);
+    // The rubber band from a client point over empty page: selects the
+    // objects it encloses, or with Ctrl (and with the Selection tool) marks
+    // the block.
+    void TrackSelectionBand(UINT flags, CPoint client);
+    // Draws a new object of the current tool with a rubber band from the
+    // client point and inserts it after the placement checks; a click
+    // without a drag, or a cancelled band, makes nothing.
+    void DrawNewObject(UINT flags, CPoint client);
     BOOL OnVScrollAt(UINT code, int position);
     BOOL OnHScrollAt(UINT code, int position);
     const model::Rect& GetVisibleRect() const { return m_visible; }
@@ -127,7 +140,19 @@ protected:
     CObDataChunkVector pageChunks() const;
     PasteTarget pasteTarget(const CObDataChunkVector& chunks);
     void editObjectProperties(CPavOb* object);
-    CPavOb* hitSelect(UINT flags, CPoint client);
+    // With tracking a hit on the selection starts a drag at once.
+    CPavOb* hitSelect(UINT flags, CPoint client, bool tracking = false);
+    // A copy of the selection put with its top-left at the panel point; the
+    // page view does it through the clipboard.
+    virtual void copySelectionTo(model::Point topLeft) {}
+    // Scrolls one step towards a client point outside the window.
+    void autoScrollTowards(CPoint outside);
+    // Moves (or copies) the dragged objects to their trackers' places when
+    // every place passes the placement checks; `before` holds the trackers'
+    // rectangles at the start, in the order of `objects`.
+    BOOL dropSelection(const std::vector<CPavOb*>& objects, const std::vector<model::Rect>& before, bool copy,
+                       const model::Rect& newBounds);
+    void selectEnclosed(const model::Rect& band);
     std::vector<CPavOb*> selectableObjectsAt(model::Point panel) const;
     void drawScreenFrameShade(CDC* dc, const CRect& client) const;
     void drawCaret(CDC* dc) const;
