@@ -1,6 +1,115 @@
 #include "model/TransferPlcData.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "ProjectRecordOffsets.h"
+#include "sPROJECT.h"
+#include "win32/memory.h"
+
+namespace {
+
+using projectrecord::kJobCount;
+using projectrecord::kJobs;
+
+// The records of type T a block holds, at most `count` of them.
+template <typename T>
+std::size_t RecordsHeld(VADDR block, std::size_t count) {
+    return std::min(count, win32::resolve(block).size() / sizeof(T));
+}
+
+template <typename T>
+T ReadRecord(VADDR block, std::size_t index) {
+    T record;
+    std::memcpy(&record, win32::resolve(block).data() + index * sizeof(T), sizeof(T));
+    return record;
+}
+
+// An end of a transfer from its stored count, codes and address; a count
+// past the code list keeps only the codes there are.
+CPlc2PlcDest EndFrom(WORD count, const BYTE* codes, const BYTE* address) {
+    CPlc2PlcDest end;
+    end.conversionCount = std::min<WORD>(count, TFR_CONVERSION_CODES);
+    std::copy_n(codes, TFR_CONVERSION_CODES, end.conversions.begin());
+    std::copy_n(address, TFR_ADDRESS_SIZE, end.address.begin());
+    return end;
+}
+
+// The table's blocks may come from either allocator of the address table.
+void FreeBlock(VADDR block) {
+    if (block && !win32::heapFree(block)) GlobalFree(block);
+}
+
+// A job keeps one destination; a stored count above that is set back to one
+// in the image as well.
+std::vector<CPlc2PlcDest> LoadDestinations(sTFRJOB& record) {
+    std::vector<CPlc2PlcDest> destinations;
+    if (record.destinationCount > 1) record.destinationCount = 1;
+    const std::size_t held = RecordsHeld<sTFRDEST>(record.destinations, record.destinationCount);
+    for (std::size_t i = 0; i < held; ++i) {
+        const auto stored = ReadRecord<sTFRDEST>(record.destinations, i);
+        destinations.push_back(EndFrom(stored.conversionCount, stored.conversions, stored.address));
+    }
+    return destinations;
+}
+
+sTFRDEST DestinationRecord(const CPlc2PlcDest& destination, WORD size) {
+    sTFRDEST record{};
+    record.size = size;
+    record.one = 1;
+    record.conversionCount = destination.conversionCount;
+    std::copy(destination.conversions.begin(), destination.conversions.end(), record.conversions);
+    std::copy(destination.address.begin(), destination.address.end(), record.address);
+    return record;
+}
+
+// A block of the job's destination records; 0 when it has none or memory
+// ran out (`failed` then set).
+VADDR StoreDestinations(const CPlc2PlcJob& job, bool& failed) {
+    if (job.destinations.empty()) return 0;
+    const std::size_t bytes = job.destinations.size() * sizeof(sTFRDEST);
+    const HGLOBAL block = GlobalAlloc(GHND, bytes);
+    auto target = win32::resolve(block, bytes);
+    if (target.empty()) {
+        failed = true;
+        return 0;
+    }
+    for (std::size_t i = 0; i < job.destinations.size(); ++i) {
+        const sTFRDEST record = DestinationRecord(job.destinations[i], job.transferSize);
+        std::memcpy(target.data() + i * sizeof(sTFRDEST), &record, sizeof record);
+    }
+    return block;
+}
+
+}  // namespace
+
+CPlc2PlcJob CPlc2PlcJob::FromRecord(const sTFRJOB& record, int number) {
+    CPlc2PlcJob job;
+    job.number = number;
+    job.transferSize = record.size;
+    job.cycleTime = record.cycleTime;
+    job.cyclic = record.cycleTime != 0 ? 1 : 0;
+    job.source = EndFrom(record.conversionCount, record.conversions, record.address);
+    job.destinations.clear();
+    const int mode = record.mode & TFRJOB_MODE_MASK;
+    job.transferMode = mode != 0 ? mode : kTransferModeCompatible;
+    return job;
+}
+
+sTFRJOB CPlc2PlcJob::ToRecord() const {
+    sTFRJOB record{};
+    record.cycleTime = cyclic == 1 ? static_cast<WORD>(cycleTime) : 0;
+    record.size = transferSize;
+    record.destinationCount = static_cast<WORD>(destinations.size());
+    record.mode = static_cast<BYTE>(transferMode & TFRJOB_MODE_MASK);
+    // The source end is written with the first destination.
+    if (!destinations.empty()) {
+        record.conversionCount = source.conversionCount;
+        std::copy(source.conversions.begin(), source.conversions.end(), record.conversions);
+        std::copy(source.address.begin(), source.address.end(), record.address);
+    }
+    return record;
+}
 
 CPlc2PlcJob* CTransferPlcData::GetJob(int position) const {
     if (position < 1 || position > GetJobCount()) return nullptr;
@@ -23,4 +132,49 @@ int CTransferPlcData::RemoveJob(CPlc2PlcJob* job) {
     if (position == 0) return 0;
     jobs_.erase(jobs_.begin() + (position - 1));
     return 1;
+}
+
+void CTransferPlcData::LoadFromImage(sPROJECT& project) {
+    DeleteAll();
+    const VADDR table = projectrecord::projectDword(project, kJobs);
+    const std::size_t held = RecordsHeld<sTFRJOB>(table, projectrecord::projectWord(project, kJobCount));
+    for (std::size_t i = 0; i < held; ++i) {
+        sTFRJOB record = ReadRecord<sTFRJOB>(table, i);
+        auto job = std::make_unique<CPlc2PlcJob>(CPlc2PlcJob::FromRecord(record, static_cast<int>(i) + 1));
+        job->destinations = LoadDestinations(record);
+        projectrecord::writeField<WORD>(win32::resolve(table).data() + i * sizeof(sTFRJOB),
+                                        offsetof(sTFRJOB, destinationCount), record.destinationCount);
+        transferMode_ = job->transferMode;
+        jobs_.push_back(std::move(job));
+    }
+}
+
+void CTransferPlcData::FreeImageTable(sPROJECT& project) {
+    const VADDR table = projectrecord::projectDword(project, kJobs);
+    const std::size_t held = RecordsHeld<sTFRJOB>(table, projectrecord::projectWord(project, kJobCount));
+    for (std::size_t i = 0; i < held; ++i)
+        FreeBlock(ReadRecord<sTFRJOB>(table, i).destinations);
+    FreeBlock(table);
+    projectrecord::writeField<WORD>(&project, kJobCount, 0);
+    projectrecord::writeField<DWORD>(&project, kJobs, 0);
+}
+
+bool CTransferPlcData::StoreIntoProject(sPROJECT& project) const {
+    FreeImageTable(project);
+    if (jobs_.empty()) return true;
+    if (jobs_.size() > 0xFFFF) return false;
+    const std::size_t bytes = jobs_.size() * sizeof(sTFRJOB);
+    const HGLOBAL table = GlobalAlloc(GHND, bytes);
+    auto target = win32::resolve(table, bytes);
+    if (target.empty()) return false;
+    projectrecord::writeField<WORD>(&project, kJobCount, static_cast<WORD>(jobs_.size()));
+    projectrecord::writeField<DWORD>(&project, kJobs, table);
+    bool failed = false;
+    for (std::size_t i = 0; i < jobs_.size() && !failed; ++i) {
+        sTFRJOB record = jobs_[i]->ToRecord();
+        record.destinations = StoreDestinations(*jobs_[i], failed);
+        std::memcpy(target.data() + i * sizeof(sTFRJOB), &record, sizeof record);
+    }
+    if (failed) FreeImageTable(project);
+    return !failed;
 }

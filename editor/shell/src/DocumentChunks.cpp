@@ -123,6 +123,7 @@ void CDocumentChunks::EmptyChunkLists() {
     chunks.Clear();
     variables.Clear();
     recipes.Clear();
+    transferJobs.DeleteAll();
     model::ResetChunkNumbering();
 }
 
@@ -138,6 +139,7 @@ void CDocumentChunks::BuildChunks(sPROJECT& project, bool importing) {
     passwords.LoadFromProject(*reinterpret_cast<const sPASSWORDHEADER*>(&project.passwordCount));
     loadKeyMacros(project);
     recipes.LoadFromProject(project.recipeList);
+    transferJobs.LoadFromImage(project);
     numberObjects(importing);
 }
 
@@ -296,6 +298,7 @@ bool CDocumentChunks::CommitToImage(sPROJECT& project, int target, bool forExpor
     stored = keyMacros_.StoreKeyMacroTable(project) && stored;
     stored = recipes.StoreToProject(project) && stored;
     if (!graphic) stored = storeTouchLists(project) && stored;
+    stored = transferJobs.StoreIntoProject(project) && stored;
     if (forExport) stored = StoreMessageFieldTable(project) && stored;
     ReattachFolder(project, older);
     return stored;

@@ -589,4 +589,58 @@ TEST(PanelModelFilesTest, TheModelsFileOrTheGenericOne) {
     EXPECT_EQ(std::filesystem::path(FindPanelModelFile(41, folder.path().string())).filename(), "A.dat");
 }
 
+// Each job's image record followed by its destinations' addresses.
+std::vector<std::vector<BYTE>> JobImages(const CTransferPlcData& jobs) {
+    std::vector<std::vector<BYTE>> images;
+    for (int i = 1; i <= jobs.GetJobCount(); ++i) {
+        const CPlc2PlcJob& job = *jobs.GetJob(i);
+        const sTFRJOB record = job.ToRecord();
+        std::vector<BYTE> bytes(reinterpret_cast<const BYTE*>(&record), reinterpret_cast<const BYTE*>(&record + 1));
+        for (const CPlc2PlcDest& destination : job.destinations)
+            bytes.insert(bytes.end(), destination.address.begin(), destination.address.end());
+        images.push_back(bytes);
+    }
+    return images;
+}
+
+// Transfer jobs with their ends go into the committed image, come back from
+// it, and stay through save, close and open.
+class TransferJobsTest : public DocumentChunksTest {
+protected:
+    void RoundTrip(bool graphic) {
+        CPavimoDoc* doc = NewProject(graphic);
+        ASSERT_NE(doc, nullptr);
+        CTransferPlcData& jobs = doc->GetChunks()->transferJobs;
+        for (BYTE seed : {BYTE{3}, BYTE{9}}) {
+            auto* job = new CPlc2PlcJob();
+            job->transferSize = static_cast<WORD>(2 * seed);
+            job->cyclic = seed == 3;
+            job->cycleTime = seed == 3 ? 0x83 : 0;
+            job->source.address.fill(seed);
+            job->source.conversionCount = 1;
+            job->source.conversions[0] = 1;
+            job->destinations[0].address.fill(static_cast<BYTE>(seed + 100));
+            ASSERT_TRUE(jobs.InsertJob(job, jobs.GetJobCount()));
+        }
+        const auto expected = JobImages(jobs);
+
+        doc->CommitToImage(doc->GetCommitTarget());
+        CDocumentChunks rebuilt;
+        rebuilt.BuildChunks(*g_pProject, false);
+        EXPECT_EQ(JobImages(rebuilt.transferJobs), expected);
+
+        saveAs(doc, at(graphic ? "G.ppr" : "T.ppr"));
+        doc->OnCloseDocument();
+        doc = open(at(graphic ? "G.ppr" : "T.ppr"));
+        ASSERT_NE(doc, nullptr);
+        ASSERT_NE(doc->GetChunks(), nullptr);
+        EXPECT_EQ(JobImages(doc->GetChunks()->transferJobs), expected);
+        doc->OnCloseDocument();
+    }
+};
+
+TEST_F(TransferJobsTest, CharacterPanelProjectKeepsItsJobs) { RoundTrip(false); }
+
+TEST_F(TransferJobsTest, GraphicPanelProjectKeepsItsJobs) { RoundTrip(true); }
+
 }  // namespace
