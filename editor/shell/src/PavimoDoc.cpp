@@ -14,6 +14,7 @@
 #include "shell/NewProjectImage.h"
 #include "shell/ProjectData.h"
 #include "shell/ProjectDataFile.h"
+#include "shell/RomFileDecoder.h"
 #include "shell/ShellCommands.h"
 #include "shell/PanelDisplaySync.h"
 #include "mec/MECPlcDriver.h"
@@ -53,6 +54,7 @@ constexpr std::size_t kOldTagBlock = 818;
 constexpr std::size_t kNetworkBlock = 983;
 constexpr std::size_t kNetworkFileName = 14;
 constexpr const char* kOldProjectExtension = ".prj";
+constexpr const char* kRomExtension = ".rom";
 constexpr std::size_t kFormats = 11;
 constexpr std::size_t kProtocol = 15;
 constexpr std::size_t kControllerSetup = 17;
@@ -105,6 +107,14 @@ bool fileExists(const std::string& path) {
 }
 
 void showProjectMessage(const CString& text, UINT icon) { MessageBox(nullptr, text.GetString(), PavGetCaption(), MB_OK | icon); }
+
+// An import may replace the project of its name only when the user agrees.
+bool importTargetAccepted(const std::string& target) {
+    if (!fileExists(target)) return true;
+    CString text;
+    text.Format(IDS_IMPORT_TARGET_EXISTS, target.c_str());
+    return MessageBox(nullptr, text.GetString(), PavGetCaption(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
 
 std::string iniPath() {
     CString path;
@@ -270,6 +280,7 @@ BOOL CPavimoDoc::OnOpenDocument(LPCSTR path) {
     m_lockFiles.Clear();
     const std::string headerPath = path != nullptr ? path : "";
     if (lowerExtensionOf(headerPath) == kOldProjectExtension) return importOldProject(headerPath);
+    if (lowerExtensionOf(headerPath) == kRomExtension) return importRomFile(headerPath);
     m_strProjectFolder = folderOf(win32::resolvePath(headerPath)).c_str();
     if (g_hProject != 0) return FALSE;  // one project at a time
 
@@ -481,6 +492,46 @@ bool CPavimoDoc::mustSaveImportAtOnce() const {
     const std::string name(reinterpret_cast<const char*>(block.data() + kNetworkFileName),
                            strnlen(reinterpret_cast<const char*>(block.data() + kNetworkFileName), block.size() - kNetworkFileName));
     return !name.empty() && !fileExists(name);
+}
+
+// A panel ROM image becomes a project of the same name in the same folder,
+// changed but not saved; the file stays held while the project is open.
+BOOL CPavimoDoc::importRomFile(const std::string& path) {
+    const std::string folder = folderOf(win32::resolvePath(path));
+    m_strProjectFolder = folder.c_str();
+    if (g_hProject != 0) return FALSE;  // one project at a time
+    const std::string target = folder + baseNameOf(path) + ".ppr";
+    if (!importTargetAccepted(target)) return FALSE;
+    m_strDataFilePath = GetDefaultDataFileName(path).c_str();
+    m_bParallelModeDisabled = FALSE;
+    if (!CDocument::OnOpenDocument(path.c_str())) return FALSE;
+    CFile* file = GetFile(path.c_str(), CFile::modeRead, nullptr);
+    if (file == nullptr) return FALSE;
+    ReleaseFile(file, FALSE);
+    const HGLOBAL image = DecodeRomFile(path);
+    auto* project = image != 0 ? static_cast<sPROJECT*>(GlobalLock(image)) : nullptr;
+    if (project == nullptr) {
+        if (image != 0) GlobalFree(image);
+        m_lockFiles.Clear();
+        return FALSE;
+    }
+    g_hProject = image;
+    g_pProject = project;
+    m_pProject = project;
+    if (CPavimoApp* app = PavGetApp()) app->SetCurrentDoc(this);
+    LoadImageDrivers(*project);
+    if (g_hPlcDriver != nullptr) storeModuleFileName(g_hPlcDriver);
+    applyParallelMode();
+    const SECPersistentTreeNode noHeader(kHeaderRootName);
+    m_layers = ReadLayers(noHeader);
+    m_viewSettings = LoadGridSettings(noHeader, kDefaultCellWidth, kDefaultCellHeight);
+    startPanelDisplay();
+    BuildFromRomImage();
+    SetPathName(target.c_str(), TRUE);
+    SetDataChanged(TRUE);
+    DoCommand(new CProjectLoadCmd(this));
+    m_lockFiles.LockAll();
+    return TRUE;
 }
 
 void CPavimoDoc::startPanelDisplay() {

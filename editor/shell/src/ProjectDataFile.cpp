@@ -255,6 +255,11 @@ void AfterProjectLoad(sPROJECT& project) {
         if (module != nullptr) FreeLibrary(module);
 }
 
+void LoadImageDrivers(sPROJECT& project) {
+    loadProjectDriver(project);
+    checkSecondProtocol(project);
+}
+
 HGLOBAL DecodeProjectData(HGLOBAL data, DWORD length, int kind) {
     if (data == 0) {
         showString(IDS_PROJECT_CORRUPTED, MB_ICONEXCLAMATION);

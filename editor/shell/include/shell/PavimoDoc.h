@@ -169,6 +169,7 @@ protected:
     void startPanelDisplay();
     BOOL importOldProject(const std::string& path);
     bool mustSaveImportAtOnce() const;
+    BOOL importRomFile(const std::string& path);
 
     int m_nUndoLevels = 0;
     BOOL m_bDataChanged = FALSE;

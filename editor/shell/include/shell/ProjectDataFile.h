@@ -59,6 +59,11 @@ std::string GetNewProjectDriverFile(const BYTE* root, const std::string& iniPath
 // the second one (0x2000), also when the second could not be loaded.
 void AfterProjectLoad(sPROJECT& project);
 
+// An image decoded elsewhere (from a ROM file): its controller plug-in into
+// g_hPlcDriver, with the missing-driver message, and the check that its
+// second protocol's plug-in is installed.
+void LoadImageDrivers(sPROJECT& project);
+
 // Decodes the whole-file block (text header and body) into a new image;
 // null after the message that says why.
 HGLOBAL DecodeProjectData(HGLOBAL data, DWORD length, int kind);

@@ -1,0 +1,16 @@
+// Panel ROM image files (".rom"): the project image the panel runs, padded
+// with 0xFF and followed by the panel's code blocks. Only the image part is
+// read back; the panel image codec turns it into a project image.
+#pragma once
+
+#include <string>
+
+#include "win32/types.h"
+
+// The codec's file name, found in the program folder only.
+inline constexpr const char* kPanelImageCodecFile = "P32SAVEGET.DLL";
+
+// The project image decoded from the image part of the ROM file: a new
+// movable block that the caller owns; null after the message that says why
+// (the file unreadable, too short for its image, or the image refused).
+HGLOBAL DecodeRomFile(const std::string& path);
