@@ -14,25 +14,6 @@ CRect ToCRect(const model::Rect& r) { return CRect(r.left, r.top, r.right, r.bot
 
 CPoint PointOf(LPARAM lParam) { return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); }
 
-// Which edges of a rectangle a tracker handle drags: left, top, right, bottom.
-struct DraggedEdges {
-    bool left, top, right, bottom;
-};
-
-DraggedEdges EdgesOfHandle(int handle) {
-    switch (handle) {
-        case CRectTracker::hitTopLeft: return {true, true, false, false};
-        case CRectTracker::hitTopRight: return {false, true, true, false};
-        case CRectTracker::hitBottomRight: return {false, false, true, true};
-        case CRectTracker::hitBottomLeft: return {true, false, false, true};
-        case CRectTracker::hitTop: return {false, true, false, false};
-        case CRectTracker::hitRight: return {false, false, true, false};
-        case CRectTracker::hitBottom: return {false, false, false, true};
-        case CRectTracker::hitLeft: return {true, false, false, false};
-        default: return {true, true, true, true};
-    }
-}
-
 }  // namespace
 
 CObTracker::CObTracker(const ViewMapping& mapping, int handleSize) : m_mapping(mapping) {
@@ -147,7 +128,7 @@ std::vector<model::Rect> CMultiObTracker::panelRects() const {
 }
 
 void CMultiObTracker::dragBy(const std::vector<CRect>& start, CSize offset) {
-    const DraggedEdges edges = EdgesOfHandle(m_nDragHandle);
+    const CRectTracker::MovedEdges edges = CRectTracker::EdgesOfHandle(m_nDragHandle);
     for (std::size_t i = 0; i < m_trackers.size(); ++i) {
         CRect r = start[i];
         if (edges.left) r.left += offset.cx;

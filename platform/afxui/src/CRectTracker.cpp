@@ -15,12 +15,9 @@ POINT pointOf(LPARAM lParam) {
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-// Which edges a handle moves: left, top, right, bottom.
-struct MovedEdges {
-    bool left, top, right, bottom;
-};
+}  // namespace
 
-MovedEdges edgesOf(int handle) {
+CRectTracker::MovedEdges CRectTracker::EdgesOfHandle(int handle) {
     switch (handle) {
     case CRectTracker::hitTopLeft: return {true, true, false, false};
     case CRectTracker::hitTopRight: return {false, true, true, false};
@@ -33,8 +30,6 @@ MovedEdges edgesOf(int handle) {
     default: return {true, true, true, true};
     }
 }
-
-}  // namespace
 
 CRectTracker::CRectTracker(const RECT* rect, UINT style) : m_nStyle(style) {
     if (rect) m_rect = *rect;
@@ -131,7 +126,7 @@ void CRectTracker::DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd
 
 void CRectTracker::AdjustRect(int handle, LPRECT rect) {
     if (handle == hitMiddle) return;
-    const MovedEdges moved = edgesOf(handle);
+    const MovedEdges moved = EdgesOfHandle(handle);
     // Keep the minimum size by moving the edges the handle moves.
     auto keep = [](LONG& movedEdge, LONG fixedEdge, int minimum, bool allowInvert) {
         const LONG length = movedEdge - fixedEdge;
@@ -169,7 +164,7 @@ BOOL CRectTracker::TrackRubberBand(CWnd* window, CPoint point, BOOL allowInvert)
 BOOL CRectTracker::TrackHandle(int handle, CWnd* window, CPoint point, CWnd* clipTo) {
     if (!window || !window->m_hWnd || GetCapture()) return FALSE;
     const CRect saved = m_rect;
-    const MovedEdges moved = edgesOf(handle);
+    const MovedEdges moved = EdgesOfHandle(handle);
     // Where the pointer is against the edges it moves, kept while it moves.
     const POINT offsetStart{point.x - (moved.left ? m_rect.left : m_rect.right), point.y - (moved.top ? m_rect.top : m_rect.bottom)};
     const CSize size(m_rect.Width(), m_rect.Height());

@@ -31,6 +31,13 @@ public:
         hitMiddle = 8,
     };
 
+    // Which edges of the rectangle a handle moves; every edge for the middle
+    // (a move) and for no handle.
+    struct MovedEdges {
+        bool left, top, right, bottom;
+    };
+    static MovedEdges EdgesOfHandle(int handle);
+
     CRectTracker() = default;
     CRectTracker(const RECT* rect, UINT style);
     virtual ~CRectTracker() = default;
