@@ -18,27 +18,11 @@
 #include "sDISPLAYREC.h"
 #include "sPROJECT.h"
 #include "win32/memory.h"
+#include "testsupport/TestDibs.h"
 
 using namespace mprjtest;
 
 namespace {
-
-// A 1-bit 8 x 8 picture whose pixels follow the seed.
-HGLOBAL Dib(BYTE seed) {
-    const DWORD size = 40 + 8 + 4 * 8;
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    BYTE* bytes = win32::resolve(block).data();
-    const DWORD header = 40;
-    const LONG side = 8;
-    const WORD bits = 1;
-    std::memcpy(bytes, &header, 4);
-    std::memcpy(bytes + 4, &side, 4);
-    std::memcpy(bytes + 8, &side, 4);
-    bytes[12] = 1;
-    std::memcpy(bytes + 14, &bits, 2);
-    for (DWORD i = 40; i < size; ++i) bytes[i] = static_cast<BYTE>(seed * 7 + i);
-    return block;
-}
 
 struct Placed {
     const char* name;
@@ -120,7 +104,7 @@ TEST_F(ModelImageTest, BitmapUsesSurviveTheBody) {
         auto* bitmap = new CBitmapData();
         bitmap->SetBitmapName(p.name);
         bitmap->SetText(p.name);
-        bitmap->SetDibHandle(Dib(p.seed));
+        bitmap->SetDibHandle(testsupport::SeededDib(p.seed));
         bitmap->SetPositionInCells(p.cell);
         bitmap->SetSizeInCells(p.cells);
         bitmap->SetPageNumber(p.page);

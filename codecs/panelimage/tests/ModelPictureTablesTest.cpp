@@ -12,28 +12,12 @@
 #include "CodecTestSupport.h"
 #include "model/BitmapData.h"
 #include "sBITMAPENTRY.h"
+#include "testsupport/TestDibs.h"
 
 namespace saveget {
 namespace {
 
 using savegettest::TestProject;
-
-// A 1-bit 8 x 8 picture whose pixels follow the seed.
-HGLOBAL dib(BYTE seed) {
-    const DWORD size = 40 + 8 + 4 * 8;
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    BYTE* bytes = win32::resolve(block).data();
-    const DWORD header = 40;
-    const LONG side = 8;
-    const WORD bits = 1;
-    std::memcpy(bytes, &header, 4);
-    std::memcpy(bytes + 4, &side, 4);
-    std::memcpy(bytes + 8, &side, 4);
-    bytes[12] = 1;
-    std::memcpy(bytes + 14, &bits, 2);
-    for (DWORD i = 40; i < size; ++i) bytes[i] = static_cast<BYTE>(seed * 7 + i);
-    return block;
-}
 
 struct Placed {
     const char* name;
@@ -65,7 +49,7 @@ protected:
             auto* bitmap = new CBitmapData();
             bitmap->SetBitmapName(p.name);
             bitmap->SetText(p.name);
-            bitmap->SetDibHandle(dib(p.seed));
+            bitmap->SetDibHandle(testsupport::SeededDib(p.seed));
             bitmap->SetPositionInCells(p.cell);
             bitmap->SetSizeInCells({1, 1});
             bitmap->SetPageNumber(p.page);

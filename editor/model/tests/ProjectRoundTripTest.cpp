@@ -14,6 +14,7 @@
 #include "model/ProjectImage.h"
 #include "model/services/LanguageHost.h"
 #include "win32/memory.h"
+#include "testsupport/TestDibs.h"
 
 namespace {
 
@@ -47,23 +48,6 @@ public:
         return true;
     }
 };
-
-HGLOBAL Dib(BYTE seed) {
-    const DWORD size = 40 + 8 + 4 * 8;  // 1 bit, 8 x 8
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
-    const DWORD header = 40;
-    const LONG side = 8;
-    const WORD bits = 1;
-    std::memcpy(bytes, &header, 4);
-    std::memcpy(bytes + 4, &side, 4);
-    std::memcpy(bytes + 8, &side, 4);
-    bytes[12] = 1;
-    std::memcpy(bytes + 14, &bits, 2);
-    for (DWORD i = 40; i < size; ++i) bytes[i] = static_cast<BYTE>(seed * 7 + i);
-    GlobalUnlock(block);
-    return block;
-}
 
 // What a page shows, in a form that compares.
 struct ObjectView {
@@ -142,7 +126,7 @@ protected:
         CPageData& one = *first.pages.FindPage(1);
         auto* logo = Add(one, new CBitmapData(), {0, 0, 64, 32}, 11);
         logo->SetBitmapName("LOGO");
-        logo->SetDibHandle(Dib(1));
+        logo->SetDibHandle(testsupport::SeededDib(1));
         auto* group = Add(one, new CGroupData(), {0, 48, 80, 96}, 12);
         group->SetGroupNumber(3);
         auto* member = Add(one, new TestObject(2, 7), {0, 48, 40, 64}, 13);
@@ -155,7 +139,7 @@ protected:
         CPageData& four = *first.pages.FindPage(4);
         auto* again = Add(four, new CBitmapData(), {16, 16, 80, 48}, 21);  // the same picture, stored once
         again->SetBitmapName("LOGO");
-        again->SetDibHandle(Dib(1));
+        again->SetDibHandle(testsupport::SeededDib(1));
         Add(four, new TestObject(5, 4), {0, 160, 24, 176}, 22);
 
         CSpecialPageData& alarm = *first.specialPages.FindScreen(8);

@@ -21,6 +21,7 @@
 #include "model/touch/SwitchTouchCellData.h"
 #include "model/touch/TouchPageList.h"
 #include "win32/memory.h"
+#include "testsupport/TestDibs.h"
 
 namespace {
 
@@ -36,23 +37,6 @@ public:
     bool DisablesTwoColourTouchPictures() const override { return twoColourPictures; }
     bool twoColourPictures = false;
 };
-
-HGLOBAL MakeDib(BYTE seed) {
-    constexpr std::size_t kSize = 40 + 8 + 4;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kSize);
-    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
-    const DWORD header = 40;
-    const LONG width = 8, height = 1;
-    const WORD bits = 1;
-    std::memcpy(bytes, &header, 4);
-    std::memcpy(bytes + 4, &width, 4);
-    std::memcpy(bytes + 8, &height, 4);
-    bytes[12] = 1;
-    std::memcpy(bytes + 14, &bits, 2);
-    bytes[48] = seed;
-    GlobalUnlock(block);
-    return block;
-}
 
 BYTE DibSeed(HGLOBAL dib) {
     if (!dib) return 0;
@@ -84,7 +68,7 @@ VADDR FilledRecord(BYTE kind) {
         model::SetTailEntry(record, tail.stateTexts, state, Text("state"));
         model::SetTailEntry(record, tail.pictureNames, state, Text("name"));
         model::SetTailEntry(record, tail.altPictureNames, state, Text("alt"));
-        model::SetTailEntry(record, tail.pictures, state, MakeDib(1));
+        model::SetTailEntry(record, tail.pictures, state, testsupport::SeededRowDib(1));
     }
     return address;
 }
@@ -215,10 +199,10 @@ TEST_F(TouchButtons, LoadFromRecordDuplicatesTail) {
 // names go to their own array.
 TEST_F(TouchButtons, CopyRecordOutTakesStateBitmaps) {
     CFuncTouchCellData key;
-    key.SetStateDibRaw(0, MakeDib(7));  // the record's own picture; state bitmap 0 has none
+    key.SetStateDibRaw(0, testsupport::SeededRowDib(7));  // the record's own picture; state bitmap 0 has none
     key.SetPictureName(0, "pic");
     key.SetAltPictureName(0, "other");
-    key.GetStateBitmap(1)->SetDibHandle(MakeDib(9));
+    key.GetStateBitmap(1)->SetDibHandle(testsupport::SeededRowDib(9));
     const VADDR address = key.NewRecord();
     auto& out = *reinterpret_cast<sKEYTOUCHREC*>(win32::resolve(address, sizeof(sKEYTOUCHREC)).data());
     key.CopyRecordOut(out.touch);
@@ -238,7 +222,7 @@ TEST_F(TouchButtons, ArchiveRoundTrip) {
     key.SetStateText(1, "on");
     key.SetPictureName(0, "p0");
     key.SetAltPictureName(1, "a1");
-    key.GetStateBitmap(1)->SetDibHandle(MakeDib(5));
+    key.GetStateBitmap(1)->SetDibHandle(testsupport::SeededRowDib(5));
     auto bytes = Archive(key);
 
     CFuncTouchCellData back;
@@ -289,7 +273,7 @@ std::vector<BYTE> ClipRecord(BYTE style, bool bitmaps) {
             std::vector<BYTE> flat(116, 0);
             std::memcpy(flat.data(), seed == 3 ? "bmpA" : "bmpB", 4);
             flat[108] = seed == 4 ? 0x10 : 0;
-            HGLOBAL dib = MakeDib(seed);
+            HGLOBAL dib = testsupport::SeededRowDib(seed);
             const DWORD count = static_cast<DWORD>(GlobalSize(dib));
             std::memcpy(flat.data() + 112, &count, 4);
             const auto* bytes = static_cast<const BYTE*>(GlobalLock(dib));
@@ -442,7 +426,7 @@ TEST_F(TouchButtons, IlluminatedButtonArchiveRoundTrip) {
     button.GetIllumRecord().button.width = 4;
     button.GetIllumRecord().lamp.width = 5;
     button.SetStateText(3, "both on");
-    button.GetStateBitmap(3)->SetDibHandle(MakeDib(8));
+    button.GetStateBitmap(3)->SetDibHandle(testsupport::SeededRowDib(8));
     auto bytes = Archive(button);
     CIllumTouchCellData back;
     Restore(back, bytes);
@@ -812,7 +796,7 @@ TEST_F(TouchButtons, EveryKindRoundTripsThroughRecordAndArchive) {
         object->SetRectExact({12, 16, 60, 48});
         button.SetStateText(1, "on");
         button.SetPictureName(0, "p");
-        object->GetStateBitmap(0)->SetDibHandle(MakeDib(kind));
+        object->GetStateBitmap(0)->SetDibHandle(testsupport::SeededRowDib(kind));
         const VADDR address = object->NewRecord();
         const std::span<BYTE> image(win32::resolve(address, object->GetRecordSize()).data(), object->GetRecordSize());
         object->StoreObjectRecord(image, nullptr, 1);
@@ -848,7 +832,7 @@ TEST_F(TouchButtons, StoringOverAWrittenCopyLeavesNoBlocks) {
             button.SetStateText(1, "on");
             button.SetPictureName(0, "p");
             button.SetAltPictureName(1, "alt");
-            object->GetStateBitmap(0)->SetDibHandle(MakeDib(kind));
+            object->GetStateBitmap(0)->SetDibHandle(testsupport::SeededRowDib(kind));
             const VADDR address = object->NewRecord();
             const std::span<BYTE> image(win32::resolve(address, object->GetRecordSize()).data(),
                                         object->GetRecordSize());
@@ -875,7 +859,7 @@ TEST_F(TouchButtons, ObjectListReleaseFreesTouchRecordBlocks) {
         auto& button = dynamic_cast<CTouchButtonData&>(*object);
         button.SetStateText(1, "on");
         button.SetAltPictureName(0, "alt");
-        object->GetStateBitmap(0)->SetDibHandle(MakeDib(kind));
+        object->GetStateBitmap(0)->SetDibHandle(testsupport::SeededRowDib(kind));
         page.push_back(object);
     }
     sOBLISTREC list{};
@@ -900,7 +884,7 @@ TEST_F(TouchButtons, PageWithEveryKindCommitsAndRebuilds) {
         auto& button = dynamic_cast<CTouchButtonData&>(*object);
         button.SetStateText(0, "off");
         button.SetAltPictureName(1, "alt");
-        object->GetStateBitmap(1)->SetDibHandle(MakeDib(static_cast<BYTE>(kind + 1)));
+        object->GetStateBitmap(1)->SetDibHandle(testsupport::SeededRowDib(static_cast<BYTE>(kind + 1)));
         std::vector<CRefField*> references;
         object->CollectFieldRefs(references);
         for (std::size_t i = 0; i < references.size(); ++i)

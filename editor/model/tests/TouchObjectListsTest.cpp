@@ -19,6 +19,7 @@
 #include "sBITMAPENTRY.h"
 #include "sPROJECTEXT.h"
 #include "win32/memory.h"
+#include "testsupport/TestDibs.h"
 
 namespace {
 
@@ -55,23 +56,6 @@ std::string StringAt(VADDR address) {
     if (bytes.empty()) return "<none>";
     const auto* begin = reinterpret_cast<const char*>(bytes.data());
     return std::string(begin, strnlen(begin, bytes.size()));
-}
-
-HGLOBAL MakeDib(BYTE seed) {
-    constexpr std::size_t kSize = 40 + 8 + 4;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kSize);
-    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
-    const DWORD header = 40;
-    const LONG width = 8, height = 1;
-    const WORD bits = 1;
-    std::memcpy(bytes, &header, 4);
-    std::memcpy(bytes + 4, &width, 4);
-    std::memcpy(bytes + 8, &height, 4);
-    bytes[12] = 1;
-    std::memcpy(bytes + 14, &bits, 2);
-    bytes[48] = seed;
-    GlobalUnlock(block);
-    return block;
 }
 
 std::string DibBytes(HGLOBAL dib) {
@@ -162,7 +146,7 @@ protected:
 
         auto* bitmap = new CBitmapTCData;
         sBITMAPENTRY entry{};
-        entry.dib = MakeDib(0x5A);
+        entry.dib = testsupport::SeededRowDib(0x5A);
         sBMPPLACEMENT names{};
         std::strcpy(names.text, "Logo");
         names.width = 16;

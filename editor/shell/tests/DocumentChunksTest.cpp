@@ -38,30 +38,13 @@
 #include "win32/memory.h"
 #include "NetworkFolder.h"
 #include "sNETNODEREC.h"
+#include "testsupport/TestDibs.h"
 
 namespace {
 
 std::string readText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A 1-bit 8 x 8 picture whose pixels follow the seed.
-HGLOBAL Dib(BYTE seed) {
-    const DWORD size = 40 + 8 + 4 * 8;
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    auto* bytes = static_cast<BYTE*>(GlobalLock(block));
-    const DWORD header = 40;
-    const LONG side = 8;
-    const WORD bits = 1;
-    std::memcpy(bytes, &header, 4);
-    std::memcpy(bytes + 4, &side, 4);
-    std::memcpy(bytes + 8, &side, 4);
-    bytes[12] = 1;
-    std::memcpy(bytes + 14, &bits, 2);
-    for (DWORD i = 40; i < size; ++i) bytes[i] = static_cast<BYTE>(seed * 7 + i);
-    GlobalUnlock(block);
-    return block;
 }
 
 // What a page holds, in a form that compares.
@@ -155,10 +138,10 @@ protected:
         if (pictures) {
             auto* logo = Add(chunks, 1, new CBitmapData(), {0, 0, 8, 8});
             logo->SetBitmapName("LOGO");
-            logo->SetDibHandle(Dib(1));
+            logo->SetDibHandle(testsupport::SeededDib(1));
             auto* again = Add(chunks, 2, new CBitmapData(), {16, 8, 24, 16});
             again->SetBitmapName("LOGO");
-            again->SetDibHandle(Dib(1));
+            again->SetDibHandle(testsupport::SeededDib(1));
         }
         if (graphic) {
             Add(chunks, 1, new COvalData(), {40, 40, 104, 72});
