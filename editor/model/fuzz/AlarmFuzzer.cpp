@@ -14,36 +14,10 @@
 #include "model/ProjectImageRelease.h"
 #include "model/alarms/AlarmData.h"
 
-namespace {
-
-std::vector<HGLOBAL> LayOutGlobalBlocks(const uint8_t* data, size_t size) {
-    std::vector<std::vector<BYTE>> raw;
-    std::size_t at = 0;
-    while (raw.size() < kMaxInputBlocks && at + 2 <= size) {
-        const std::size_t length = std::min<std::size_t>(data[at] | (data[at + 1] << 8), size - at - 2);
-        raw.emplace_back(data + at + 2, data + at + 2 + length);
-        at += 2 + length;
-    }
-    std::vector<HGLOBAL> blocks;
-    for (const auto& bytes : raw) blocks.push_back(GlobalAlloc(GHND, std::max<std::size_t>(bytes.size(), 1)));
-    for (std::size_t b = 0; b < raw.size(); ++b) {
-        auto target = win32::resolve(blocks[b]);
-        if (!raw[b].empty()) std::memcpy(target.data(), raw[b].data(), raw[b].size());
-        for (std::size_t i = 0; i + 4 <= raw[b].size(); ++i) {
-            DWORD value = 0;
-            std::memcpy(&value, target.data() + i, 4);
-            if (value >= kBlockReference && value < kBlockReference + blocks.size())
-                std::memcpy(target.data() + i, &blocks[value - kBlockReference], 4);
-        }
-    }
-    return blocks;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    const std::vector<HGLOBAL> blocks = LayOutGlobalBlocks(data + 1, size - 1);
+    const std::vector<HGLOBAL> blocks =
+        LayOutInputBlocks(SplitInputBlocks(data + 1, size - 1), [](std::size_t bytes) { return GlobalAlloc(GHND, bytes); });
     sDISPLAYREC& display = model::CurrentDisplayRecord();
     const sDISPLAYREC saved = display;
     display.columns = 40;

@@ -17,29 +17,6 @@
 
 namespace {
 
-// The blocks of an input as heap blocks, with their references resolved.
-std::vector<VADDR> LayOutBlocks(const uint8_t* data, size_t size, std::vector<std::vector<BYTE>>& raw) {
-    std::size_t at = 0;
-    while (raw.size() < kMaxInputBlocks && at + 2 <= size) {
-        const std::size_t length = std::min<std::size_t>(data[at] | (data[at + 1] << 8), size - at - 2);
-        raw.emplace_back(data + at + 2, data + at + 2 + length);
-        at += 2 + length;
-    }
-    std::vector<VADDR> blocks;
-    for (const auto& bytes : raw) blocks.push_back(win32::heapCalloc(std::max<std::size_t>(bytes.size(), 1)));
-    for (std::size_t b = 0; b < raw.size(); ++b) {
-        auto target = win32::resolve(blocks[b]);
-        if (!raw[b].empty()) std::memcpy(target.data(), raw[b].data(), raw[b].size());
-        for (std::size_t i = 0; i + 4 <= raw[b].size(); ++i) {
-            DWORD value = 0;
-            std::memcpy(&value, target.data() + i, 4);
-            if (value >= kBlockReference && value < kBlockReference + blocks.size())
-                std::memcpy(target.data() + i, &blocks[value - kBlockReference], 4);
-        }
-    }
-    return blocks;
-}
-
 class ImageDriver : public model::ProtocolDriver {
 public:
     explicit ImageDriver(std::vector<BYTE> image) : image_(std::move(image)) {}
@@ -123,8 +100,8 @@ void CheckDriverPair(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    std::vector<std::vector<BYTE>> raw;
-    const std::vector<VADDR> blocks = LayOutBlocks(data + 1, size - 1, raw);
+    const std::vector<std::vector<BYTE>> raw = SplitInputBlocks(data + 1, size - 1);
+    const std::vector<VADDR> blocks = LayOutInputBlocks(raw, win32::heapCalloc);
     switch (data[0] % kProjectBlockInputKinds) {
         case kRecipeListInput:
             if (!blocks.empty()) ReadRecipeBlock(blocks[0]);
