@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "NetworkFolder.h"
+#include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldDialogs.h"
 #include "model/services/FieldKindHost.h"
 #include "model/services/TouchHost.h"
@@ -361,6 +362,8 @@ BOOL ValidateAllAddresses(sPROJECT* project, WORD protocolOverride, const Addres
         ValidateProjectAddresses(project, base, document != nullptr ? &document->transferJobs : nullptr, context);
     RefreshNetworkFolders(reinterpret_cast<sNETNODEREC*>(root + kProjectFolder), project, network, context);
     ValidatePlcAddress(project, &GetDefaultFieldRecord().address, base, 0, network, context);
+    if (uPLCADR* fieldDefault = model::DefaultFieldAddress())
+        ValidatePlcAddress(project, fieldDefault, base, 0, network, context);
     return consistent ? TRUE : FALSE;
 }
 

@@ -9,6 +9,7 @@
 #include "NetworkFolder.h"
 #include "model/PageVector.h"
 #include "model/TransferPlcData.h"
+#include "model/fields/FieldDefaults.h"
 #include "model/fields/NumericFields.h"
 #include "model/services/ControllerMgr.h"
 #include "model/services/FieldKindHost.h"
@@ -162,6 +163,20 @@ TEST_F(AddressValidationTest, ReAddressingFindsTheDefaultWordInTheNetwork) {
     resetDefaultWord();
     EXPECT_TRUE(ValidateAllAddresses(&project, 0, {}));
     EXPECT_EQ(defaultWord(), 0x02);
+}
+
+TEST_F(AddressValidationTest, BothDefaultFieldRecordsFollowTheDefaultWord) {
+    network({{0x02, 2, 5, 0}}, 5, 0x02);
+    resetDefaultWord();
+    tagFIELDREC fieldDefault{};
+    fieldDefault.display.displayType = 1;
+    fieldDefault.address.record.protocolCode = 0x1F99;
+    model::SetDefaultFieldRecord(fieldDefault);
+    EXPECT_TRUE(ValidateAllAddresses(&project, 0, {}));
+    EXPECT_EQ(defaultWord(), 0x02);
+    EXPECT_EQ(WORD{model::PeekDefaultFieldRecord().address.record.protocolCode}, 0x1002);
+    model::InvalidateDefaultFieldRecord();
+    EXPECT_EQ(model::DefaultFieldAddress(), nullptr) << "a default not built is left alone";
 }
 
 TEST_F(AddressValidationTest, ANetworkWithoutControllersIsInconsistent) {
