@@ -393,9 +393,11 @@ void ValidateProjectAddresses(sPROJECT* project, WORD base, const CTransferPlcDa
     if (project == nullptr) return;
     BYTE* root = bytesOf(project);
     const BOOL network = root[kNetworkSwitch];
-    for (const std::size_t area : kReservedAreas) ValidatePlcAddress(project, addressAt(root + area), base, 1, network, context);
+    for (const std::size_t area : kReservedAreas)
+        ValidatePlcAddress(project, addressAt(root + area), base, 1, network, context);
     const auto block = win32::resolve(read<DWORD>(root + kAddressBlock), kAddressBlockAddress + sizeof(uPLCADR));
-    if (!block.empty()) ValidatePlcAddress(project, addressAt(block.data() + kAddressBlockAddress), base, 1, network, context);
+    if (!block.empty())
+        ValidatePlcAddress(project, addressAt(block.data() + kAddressBlockAddress), base, 1, network, context);
     for (int position = 1; jobs != nullptr && position <= jobs->GetJobCount(); ++position) {
         CPlc2PlcJob* job = jobs->GetJob(position);
         if (job == nullptr) continue;
@@ -436,7 +438,8 @@ namespace {
 // 32-bit address space the plug-in's pages can reach.
 class FieldDefinitionBlocks {
 public:
-    FieldDefinitionBlocks() : record_(win32::heapCalloc(sizeof(tagFIELDREC))), text_(win32::heapCalloc(kCommandTextSize)) {}
+    FieldDefinitionBlocks()
+        : record_(win32::heapCalloc(sizeof(tagFIELDREC))), text_(win32::heapCalloc(kCommandTextSize)) {}
     ~FieldDefinitionBlocks() {
         win32::heapFree(record_);
         win32::heapFree(text_);
