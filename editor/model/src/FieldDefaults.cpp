@@ -88,4 +88,9 @@ void SetDefaultProtocolIfNone(WORD protocolCode) {
     if (stored.address.record.protocolCode == 0) stored.address.record.protocolCode = protocolCode;
 }
 
+uPLCADR* DefaultFieldAddress() {
+    tagFIELDREC& stored = DefaultRecord();
+    return stored.row == kDefaultNotBuilt ? nullptr : &stored.address;
+}
+
 }  // namespace model

@@ -10,6 +10,7 @@
 #include "IniRangeNumbers.h"
 #include "model/PanelDisplayData.h"
 #include "model/PanelFile.h"
+#include "pageview/PanelDisplayGdi.h"
 #include "win32/ini.h"
 #include "win32/messagebox.h"
 #include "win32/path.h"
@@ -105,7 +106,7 @@ std::string CMirakWindow::UserSettingsFile() {
 
 CMirakWindow::CMirakWindow() : m_pDisplayData(std::make_unique<CPanelDisplayData>(&PanelWindow().display)) {}
 
-CMirakWindow::~CMirakWindow() = default;
+CMirakWindow::~CMirakWindow() { FreeDisplayObjects(); }
 
 std::string CMirakWindow::DisplaySection() const {
     char section[16];
@@ -123,6 +124,8 @@ void CMirakWindow::ZoomCellSize() {
 
 void CMirakWindow::ResetPanelWindow() {
     sPANELWINDOW& w = PanelWindow();
+    // The record's drawing objects go with it.
+    FreeDisplayObjects();
     static_cast<PanelWindowValues&>(w) = PanelWindowValues{};
     std::memset(&w.display, 0, sizeof w.display);
     m_pDisplayData->SetDefaults();
@@ -178,7 +181,7 @@ void CMirakWindow::LoadSettings() {
                          &f.outPrecision, &f.clipPrecision, &f.quality, &f.pitchAndFamily};
         for (int i = 0; i < 8; ++i) *bytes[i] = static_cast<BYTE>(data.numbers[5 + i]);
         face.copy(f.faceName, sizeof f.faceName - 1);
-        w.touchFontValid = TRUE;
+        CreateTouchFont();
     }
     LoadDisplayColors(false);
     SelectDefaultFont(true);
@@ -229,9 +232,11 @@ int CMirakWindow::LoadDisplayColors(bool withUserSettings) {
 
 void CMirakWindow::ApplyDisplaySetup(bool withUserSettings) {
     sPANELWINDOW& w = PanelWindow();
+    BuildBitmapFontObjects();
     const bool touch = (w.display.displayFlags & SETUP_TOUCH_USED) != 0;
     CurrentPageRowCount() = touch && w.display.touchType > 2 ? w.display.rows : GetPageRowCount();
     LoadDisplayColors(withUserSettings);
+    BuildColourObjects();
     if ((w.display.capabilities & SETUP_GRAPHIC_PANEL) == 0) {
         w.editOptions |= EDIT_SNAP_TO_GRID;
         w.gridSizeX = w.display.charWidth;
@@ -280,6 +285,7 @@ BOOL CMirakWindow::LoadPanelFont(const char* name) {
     if (name != nullptr) m_strFontName = name;
     w.currentFont = 0;
     for (PanelLogFont& font : w.fonts) font.faceName[0] = '\0';
+    FreePanelFonts();
 
     std::string path;
     bool found = false;
@@ -312,6 +318,7 @@ BOOL CMirakWindow::LoadPanelFont(const char* name) {
     }
     w.fonts[0].height = w.display.charHeight;
     w.fonts[0].width = w.display.charWidth;
+    CreatePanelFonts();
     ZoomCellSize();
     ReadFontList();
     LoadListSeparator();

@@ -1,12 +1,19 @@
 #include "shell/AddressValidation.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "NetworkFolder.h"
+#include "model/fields/FieldDefaults.h"
+#include "model/fields/FieldDialogs.h"
+#include "model/services/FieldKindHost.h"
+#include "model/services/TouchHost.h"
+#include "model/touch/TrendBufferVector.h"
 #include "mec/MECPlcDriver.h"
 #include "mec/PlcInterface.h"
 #include "pageview/PanelWindow.h"
 #include "resource.h"
+#include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
 #include "shell/ProjectData.h"
 #include "shell/ProjectDataFile.h"
@@ -48,6 +55,22 @@ constexpr UINT kBridgeSetupCommand = 32861;
 constexpr UINT kDataTransferCommand = 32772;
 constexpr UINT kConfigureControllerCommand = 32789;
 constexpr DWORD kBridgeCapability = 0x02;
+// Addresses the project manager validates: the reserved areas of the panel
+// setup, the block whose handle is at byte 466 (its address at byte 8), and
+// the image's 118-byte alarm entries (their address at byte 12).
+constexpr std::size_t kReservedAreas[] = {83, 116, 151, 187, 221, 264, 307, 341};
+constexpr std::size_t kAddressBlock = 466;
+constexpr std::size_t kAddressBlockAddress = 8;
+constexpr std::size_t kAlarmEntrySize = 118;
+constexpr std::size_t kAlarmEntryAddress = 12;
+// Special pages with key macros: the commands of screens 1 to 9.
+constexpr int kFirstSpecialPageCommand = 32812;
+constexpr int kLastSpecialPageCommand = 32820;
+// A field defined from the default record: an ordinary field whose display
+// format starts cleared; the sheet's result covers the first 110 bytes.
+constexpr WORD kOrdinaryFieldClass = 2;
+constexpr std::size_t kDisplayFirstByte = 6;
+constexpr std::size_t kFieldDefinitionCopyBytes = 110;
 
 BYTE* bytesOf(sPROJECT* project) { return reinterpret_cast<BYTE*>(project); }
 
@@ -332,9 +355,149 @@ BOOL ValidateAllAddresses(sPROJECT* project, WORD protocolOverride, const Addres
         base = (root[kNetworkRoles] & 0x06) == 0x02 ? 0x8000 : 0;
         if (context.panelAllowsTwoProtocols && context.secondProtocolOn) base = 0x1000;
     }
+    auto* document = dynamic_cast<CDocumentChunks*>(model::GetCurrentDoc());
+    if (document != nullptr && document->GetProject() != project) document = nullptr;
+    if (document != nullptr) RebaseAddressHolders(*document, base);
+    if (g_pProjectMgr != nullptr)
+        ValidateProjectAddresses(project, base, document != nullptr ? &document->transferJobs : nullptr, context);
     RefreshNetworkFolders(reinterpret_cast<sNETNODEREC*>(root + kProjectFolder), project, network, context);
     ValidatePlcAddress(project, &GetDefaultFieldRecord().address, base, 0, network, context);
+    if (uPLCADR* fieldDefault = model::DefaultFieldAddress())
+        ValidatePlcAddress(project, fieldDefault, base, 0, network, context);
     return consistent ? TRUE : FALSE;
+}
+
+void RebaseAddressHolders(CDocumentChunks& document, WORD base) {
+    document.chunks.pages.ValidateAllAddresses(base);
+    CKeyMacroLists& keys = document.KeyMacros();
+    for (int page = 1; page <= keys.GetPageCount(); ++page)
+        if (CMacroKeyDataVector* list = keys.GetKeyMacros(page)) list->ValidateAddresses(base);
+    if (CTrendBufferVector* buffers = model::CurrentTouchHost().GetTrendBuffers()) buffers->ValidateAddresses(base);
+    document.chunks.specialPages.ValidateAllAddresses(base);
+    for (int command = kFirstSpecialPageCommand; command <= kLastSpecialPageCommand; ++command)
+        if (CMacroKeyDataVector* list = keys.GetSpecialPageKeyMacros(command)) list->ValidateAddresses(base);
+    keys.GlobalKeys().ValidateAddresses(base);
+    keys.ExtendedKeys().ValidateAddresses(base);
+    for (int position = 1; position <= document.alarms.GetBlockCount(); ++position)
+        if (CAlarmBlock* block = document.alarms.GetBlock(position)) block->ValidateAddress(base);
+}
+
+namespace {
+
+uPLCADR* addressAt(BYTE* at) { return reinterpret_cast<uPLCADR*>(at); }
+
+}  // namespace
+
+void ValidateProjectAddresses(sPROJECT* project, WORD base, const CTransferPlcData* jobs,
+                              const AddressContext& context) {
+    if (project == nullptr) return;
+    BYTE* root = bytesOf(project);
+    const BOOL network = root[kNetworkSwitch];
+    for (const std::size_t area : kReservedAreas)
+        ValidatePlcAddress(project, addressAt(root + area), base, 1, network, context);
+    const auto block = win32::resolve(read<DWORD>(root + kAddressBlock), kAddressBlockAddress + sizeof(uPLCADR));
+    if (!block.empty())
+        ValidatePlcAddress(project, addressAt(block.data() + kAddressBlockAddress), base, 1, network, context);
+    for (int position = 1; jobs != nullptr && position <= jobs->GetJobCount(); ++position) {
+        CPlc2PlcJob* job = jobs->GetJob(position);
+        if (job == nullptr) continue;
+        ValidatePlcAddress(project, addressAt(job->source.address.data()), base, 0, network, context);
+        for (CPlc2PlcDest& destination : job->destinations)
+            ValidatePlcAddress(project, addressAt(destination.address.data()), base, 0, network, context);
+    }
+    const auto entries = win32::resolve(project->alarmBlocks);
+    const std::size_t count = std::min<std::size_t>(project->alarmBlockCount, entries.size() / kAlarmEntrySize);
+    for (std::size_t entry = 0; entry < count; ++entry)
+        ValidatePlcAddress(project, addressAt(entries.data() + entry * kAlarmEntrySize + kAlarmEntryAddress), base, 1,
+                           network, context);
+}
+
+void ResetAddressState() {
+    auto* document = dynamic_cast<CDocumentChunks*>(model::GetCurrentDoc());
+    if (document == nullptr) return;
+    document->chunks.pages.RevalidateAllFields();
+    if (CTrendBufferVector* buffers = model::CurrentTouchHost().GetTrendBuffers()) buffers->ValidateOnPlcSetupChange();
+    document->chunks.specialPages.RevalidateAllFields();
+    sPROJECT* project = document->GetProject();
+    if (project == nullptr) return;
+    const auto* folder = reinterpret_cast<const sNETNODEREC*>(bytesOf(project) + kProjectFolder);
+    sNETNODEREC node{};
+    for (WORD index = 0; index < folder->childCount && ExpGetNetNodeData(folder, FALSE, index, &node); ++index) {
+        if (nodeProtocol(node) == kNoProtocol) continue;
+        bool owned = false;
+        const HMODULE module = resolver()(*project, node.nodeId, node.nodeId, owned);
+        if (module == nullptr) continue;
+        MECPlcDriver(module).ResetFieldSaveReqdFlag();
+        if (owned) FreeLibrary(module);
+    }
+}
+
+namespace {
+
+// The record the sheet edits and the address text it shows, in blocks of the
+// 32-bit address space the plug-in's pages can reach.
+class FieldDefinitionBlocks {
+public:
+    FieldDefinitionBlocks()
+        : record_(win32::heapCalloc(sizeof(tagFIELDREC))), text_(win32::heapCalloc(kCommandTextSize)) {}
+    ~FieldDefinitionBlocks() {
+        win32::heapFree(record_);
+        win32::heapFree(text_);
+    }
+    FieldDefinitionBlocks(const FieldDefinitionBlocks&) = delete;
+    FieldDefinitionBlocks& operator=(const FieldDefinitionBlocks&) = delete;
+
+    bool Valid() const { return Record() != nullptr && !win32::resolve(text_, kCommandTextSize).empty(); }
+    tagFIELDREC* Record() const { return win32::resolveAs<tagFIELDREC>(record_); }
+    char* Text() const { return reinterpret_cast<char*>(win32::resolve(text_, kCommandTextSize).data()); }
+    VADDR RecordAddress() const { return record_; }
+    VADDR TextAddress() const { return text_; }
+
+private:
+    static constexpr std::size_t kCommandTextSize = 260;
+    VADDR record_;
+    VADDR text_;
+};
+
+// The program's default record as a new ordinary field.
+tagFIELDREC newFieldRecord() {
+    tagFIELDREC record = GetDefaultFieldRecord();
+    record.fieldClass = kOrdinaryFieldClass;
+    reinterpret_cast<BYTE*>(&record)[kDisplayFirstByte] = 0;
+    return record;
+}
+
+}  // namespace
+
+BOOL EditFieldDefinition(HWND owner, int controllerPageFlag, char* addressText, tagFIELDREC* record, DWORD& flags,
+                         DWORD furtherValue) {
+    FieldDefinitionBlocks blocks;
+    if (!blocks.Valid()) return FALSE;
+    tagFIELDREC& edited = *blocks.Record();
+    edited = record != nullptr ? *record : newFieldRecord();
+    if (addressText != nullptr) std::memcpy(blocks.Text(), addressText, kAddressTextSize);
+    blocks.Text()[kAddressTextSize - 1] = '\0';
+
+    _tagDEFIELD block;
+    model::InitFieldDlgParamsBasic(block);
+    block.newField = record == nullptr ? 1 : 0;
+    block.field = blocks.RecordAddress();
+    block.commandText = blocks.TextAddress();
+    block.kindFlags = flags & kFieldDefinitionFlagsIn;
+    if ((flags & kFieldDefinitionTagFlag) != 0) block.indexedResult = furtherValue;
+    model::FieldKindHost& host = model::CurrentFieldKindHost();
+    const std::unique_ptr<model::FieldDialogDriver> driver = host.LoadDriverForField(edited);
+    block.plcSetup = driver ? driver->ControllerSetup() : 0;
+    if (block.plcSetup != 0) host.GetFieldNodeSetup(edited, block.nodeSetup);
+
+    if (!model::RunFieldDialog(block, owner, driver.get(), controllerPageFlag)) return FALSE;
+    if (record != nullptr) std::memcpy(record, &edited, kFieldDefinitionCopyBytes);
+    if (addressText != nullptr) {
+        std::memcpy(addressText, blocks.Text(), kAddressTextSize - 1);
+        addressText[kAddressTextSize - 1] = '\0';
+    }
+    flags = (flags & ~kFieldDefinitionFlagsOut) | (block.kindFlags & kFieldDefinitionFlagsOut);
+    return TRUE;
 }
 
 BOOL ExpValidateAllAddressesForNetwork(sPROJECT* project, DWORD, DWORD) {

@@ -12,15 +12,13 @@
 #include "model/fields/FieldRec.h"
 #include "model/fields/TrueTypeMessageBlock.h"
 #include "model/touch/TouchPageList.h"
+#include "shell/AddressValidation.h"
 #include "shell/DocumentLoad.h"
 #include "shell/ProjectData.h"
 #include "sPROJECTEXT.h"
 #include "win32/memory.h"
 
 namespace {
-
-// The first protocol's controller setup in the root record.
-constexpr std::size_t kControllerSetupOffset = 17;
 
 // Touch objects keep their kind in the type code of their record; the time
 // box shares its code with the page object table.
@@ -338,10 +336,12 @@ CObDataChunk* CDocumentChunks::CreateObjectChunk(BYTE type, BYTE subKind, const 
 
 // The first protocol's plug-in checks the address against the project's
 // controller setup.
-int CDocumentChunks::ValidatePlcAddress(sPROJECT* project, BYTE* address, int, int, BYTE networkFlag) {
-    if (g_hPlcDriver == nullptr || project == nullptr || address == nullptr) return 0;
-    auto* setup = reinterpret_cast<uPLCSETUP*>(reinterpret_cast<BYTE*>(project) + kControllerSetupOffset);
-    return MECPlcDriver(g_hPlcDriver).ValidatePLCAddress(reinterpret_cast<uPLCADR*>(address), setup, project, networkFlag);
+// The objects' addresses are normalised on the default word `mode` like every
+// other address of the project before their plug-in judges them.
+int CDocumentChunks::ValidatePlcAddress(sPROJECT* project, BYTE* address, int mode, int value, BYTE networkFlag) {
+    if (project == nullptr || address == nullptr) return 0;
+    return ::ValidatePlcAddress(project, reinterpret_cast<uPLCADR*>(address), static_cast<WORD>(mode),
+                                static_cast<BYTE>(value), networkFlag, CurrentAddressContext(*project));
 }
 
 bool CDocumentChunks::BuildPanelFontBitmap(sPROJECT& project) {

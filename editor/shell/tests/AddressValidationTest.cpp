@@ -7,7 +7,14 @@
 #include <vector>
 
 #include "NetworkFolder.h"
+#include "model/PageVector.h"
+#include "model/TransferPlcData.h"
+#include "model/fields/FieldDefaults.h"
+#include "model/fields/NumericFields.h"
+#include "model/services/ControllerMgr.h"
+#include "model/services/FieldKindHost.h"
 #include "shell/AddressValidation.h"
+#include "shell/DocumentChunks.h"
 #include "shell/ProjectDataFile.h"
 #include "tagFIELDREC.h"
 #include "win32/memory.h"
@@ -158,6 +165,20 @@ TEST_F(AddressValidationTest, ReAddressingFindsTheDefaultWordInTheNetwork) {
     EXPECT_EQ(defaultWord(), 0x02);
 }
 
+TEST_F(AddressValidationTest, BothDefaultFieldRecordsFollowTheDefaultWord) {
+    network({{0x02, 2, 5, 0}}, 5, 0x02);
+    resetDefaultWord();
+    tagFIELDREC fieldDefault{};
+    fieldDefault.display.displayType = 1;
+    fieldDefault.address.record.protocolCode = 0x1F99;
+    model::SetDefaultFieldRecord(fieldDefault);
+    EXPECT_TRUE(ValidateAllAddresses(&project, 0, {}));
+    EXPECT_EQ(defaultWord(), 0x02);
+    EXPECT_EQ(WORD{model::PeekDefaultFieldRecord().address.record.protocolCode}, 0x1002);
+    model::InvalidateDefaultFieldRecord();
+    EXPECT_EQ(model::DefaultFieldAddress(), nullptr) << "a default not built is left alone";
+}
+
 TEST_F(AddressValidationTest, ANetworkWithoutControllersIsInconsistent) {
     network({{0x01, 1, 2, 0}, {0x02, 2, 2, 0}}, 5, 0x01);
     resetDefaultWord();
@@ -282,6 +303,209 @@ TEST_F(AddressValidationTest, TheBridgeItemLeavesWithThePluginsCapability) {
     EXPECT_EQ(GetMenuItemCount(controller), 1) << "no plug-in, no bridge";
     EXPECT_EQ(GetMenuItemID(controller, 0), 32789u);
     DestroyMenu(bar);
+}
+
+// The open document's chunks, holding the test's project image.
+class ProjectDocument : public CDocumentChunks {
+public:
+    explicit ProjectDocument(sPROJECT* project) : project_(project) {}
+    sPROJECT* GetProject() override { return project_; }
+
+    // A page holding one numeric field whose address carries the word.
+    CNumericField* AddFieldPage(CPageVector& pages, WORD word) {
+        auto* page = new CPageData;
+        auto* field = new CNumericField;
+        field->Init();
+        field->GetFieldRecord()->address.record.protocolCode = word;
+        page->GetList(model::PageList::Fields).push_back(field);
+        pages.push_back(page);
+        return field;
+    }
+
+private:
+    sPROJECT* project_;
+};
+
+class DocumentAddressTest : public AddressValidationTest {
+protected:
+    void SetUp() override {
+        AddressValidationTest::SetUp();
+        model::SetCurrentDoc(&document);
+    }
+    void TearDown() override {
+        model::SetCurrentDoc(nullptr);
+        AddressValidationTest::TearDown();
+    }
+    static WORD wordOf(const CNumericField* field) {
+        return WORD{const_cast<CNumericField*>(field)->GetFieldRecord()->address.record.protocolCode};
+    }
+
+    ProjectDocument document{&project};
+};
+
+TEST_F(DocumentAddressTest, ReAddressingReBasesTheOpenProjectsPagesAndSpecialPages) {
+    network({{0x05, 1, 5, 0}}, 5, 0x05);
+    const CNumericField* onPage = document.AddFieldPage(document.chunks.pages, 0x0099);
+    const CNumericField* onSpecial = document.AddFieldPage(document.chunks.specialPages, 0x1099);
+    const CNumericField* matching = document.AddFieldPage(document.chunks.pages, 0x0005);
+    EXPECT_TRUE(ValidateAllAddresses(&project, 0, {}));
+    EXPECT_EQ(wordOf(onPage), 0x0005) << "a node that is gone: the network's default word";
+    EXPECT_EQ(wordOf(onSpecial), 0x1005) << "keeping the first-protocol bit";
+    EXPECT_EQ(wordOf(matching), 0x0005);
+
+    // Re-addressing another image (a new project being made) leaves the open
+    // document alone.
+    sPROJECT other{};
+    document.AddFieldPage(document.chunks.pages, 0x0099);
+    const CNumericField* untouched = dynamic_cast<CNumericField*>(
+        document.chunks.pages.back()->GetList(model::PageList::Fields).front());
+    ValidateAllAddresses(&other, 0, {});
+    EXPECT_EQ(wordOf(untouched), 0x0099);
+}
+
+// The project manager's pass: in a network without nodes every address is
+// re-based, taking the flag value of its kind.
+TEST_F(AddressValidationTest, TheProjectsOwnAddressesAreReBasedWithTheirFlagValues) {
+    root()[411] = 1;
+    std::vector<std::pair<uPLCADR*, BYTE>> expected;
+    for (const std::size_t area : {83, 116, 151, 187, 221, 264, 307, 341})
+        expected.emplace_back(reinterpret_cast<uPLCADR*>(root() + area), 1);
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 40);
+    std::memcpy(root() + 466, &block, sizeof block);
+    expected.emplace_back(reinterpret_cast<uPLCADR*>(static_cast<BYTE*>(GlobalLock(block)) + 8), 1);
+    // Three alarm entries counted, two in the block: only those two are read.
+    const HGLOBAL alarms = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 2 * 118);
+    project.alarmBlocks = alarms;
+    project.alarmBlockCount = 3;
+    BYTE* entries = static_cast<BYTE*>(GlobalLock(alarms));
+    for (int i = 0; i < 2; ++i) expected.emplace_back(reinterpret_cast<uPLCADR*>(entries + i * 118 + 12), 1);
+    CTransferPlcData jobs;
+    auto* job = new CPlc2PlcJob;
+    job->destinations.resize(2);
+    ASSERT_TRUE(jobs.InsertJob(job, 0));
+    expected.emplace_back(reinterpret_cast<uPLCADR*>(job->source.address.data()), 0);
+    for (CPlc2PlcDest& destination : job->destinations)
+        expected.emplace_back(reinterpret_cast<uPLCADR*>(destination.address.data()), 0);
+    for (auto& [address, flag] : expected) {
+        address->record.protocolCode = 0x1099;
+        address->record.elementFlag = 0x77;
+    }
+
+    ValidateProjectAddresses(&project, 0x0004, &jobs, {});
+    for (const auto& [address, flag] : expected) {
+        EXPECT_EQ(WORD{address->record.protocolCode}, 0x1004);
+        EXPECT_EQ(address->record.elementFlag, flag);
+    }
+    GlobalUnlock(alarms);
+    GlobalFree(alarms);
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+// A controller manager whose drivers log the fields they revalidate.
+class RevalidatingControllers : public model::ControllerMgr {
+public:
+    std::unique_ptr<model::PlcDriverSession> LoadDriverForField(model::PavimoDocServices*,
+                                                                const tagFIELDREC&) override {
+        struct Session : model::PlcDriverSession {
+            explicit Session(std::vector<const tagFIELDREC*>& log) : log_(log) {}
+            bool IsFieldSaveReqd() override { return true; }
+            void ValidateFieldOnPlcSetupChange(tagFIELDREC& field) override { log_.push_back(&field); }
+            std::vector<const tagFIELDREC*>& log_;
+        };
+        return std::make_unique<Session>(revalidated);
+    }
+    std::vector<const tagFIELDREC*> revalidated;
+};
+
+TEST_F(DocumentAddressTest, AnAddressStateResetRevalidatesTheObjectsAndAsksEveryNetworkController) {
+    RevalidatingControllers controllers;
+    model::SetCurrentControllerMgr(&controllers);
+    CNumericField* onPage = document.AddFieldPage(document.chunks.pages, 0x0001);
+    CNumericField* onSpecial = document.AddFieldPage(document.chunks.specialPages, 0x0001);
+    network({{0x05, 1, 5, 0}, {0x06, 2, 2, 0}, {0x07, 3, 9, 0}});
+    asked.clear();
+    ResetAddressState();
+    model::SetCurrentControllerMgr(nullptr);
+    const std::vector<const tagFIELDREC*> fields = {onPage->GetFieldRecord(), onSpecial->GetFieldRecord()};
+    EXPECT_EQ(controllers.revalidated, fields);
+    EXPECT_EQ(asked, (std::vector<WORD>{0x05, 0x07})) << "a node without a controller is left out";
+}
+
+// A field sheet that records what it was given and answers as told.
+class RecordingFieldHost : public model::FieldKindHost {
+public:
+    struct Driver : model::FieldDialogDriver {
+        VADDR ControllerSetup() override { return 0x1234; }
+    };
+    std::unique_ptr<model::FieldDialogDriver> LoadDriverForField(const tagFIELDREC&) override {
+        return std::make_unique<Driver>();
+    }
+    model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, HWND) override {
+        seen = *request.block;
+        tagFIELDREC* record = win32::resolveAs<tagFIELDREC>(request.block->field);
+        seenRecord = *record;
+        char* text = reinterpret_cast<char*>(win32::resolve(request.block->commandText, 260).data());
+        seenText = text;
+        if (ok) {
+            record->address.record.protocolCode = 0x2345;
+            record->variableIndex = 0x0607;
+            record->hostByte = 0x99;
+            std::snprintf(text, 260, "%s", "DB10.DBW4 and a text far longer than the field takes");
+            request.block->kindFlags |= 0x03;
+        }
+        return {ok, ""};
+    }
+    bool ok = true;
+    _tagDEFIELD seen{};
+    tagFIELDREC seenRecord{};
+    std::string seenText;
+};
+
+TEST(EditFieldDefinitionTest, TheSheetEditsACopyAndOnlyOKGivesItBack) {
+    RecordingFieldHost host;
+    model::SetCurrentFieldKindHost(&host);
+    const struct {
+        bool withRecord;
+        bool ok;
+        DWORD flags;
+    } cases[] = {{true, true, 0xFF700000u | 0x8000u | 0x0800u}, {false, true, 0x00400000u}, {true, false, 0x8000u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "record " << c.withRecord << " ok " << c.ok);
+        host.ok = c.ok;
+        tagFIELDREC record{};
+        record.fieldClass = 3;
+        record.hostByte = 0x11;
+        record.address.record.protocolCode = 0x0001;
+        char text[kAddressTextSize] = "M10";
+        DWORD flags = c.flags;
+        const BOOL result =
+            EditFieldDefinition(nullptr, 0, text, c.withRecord ? &record : nullptr, flags, 0xABCD);
+        EXPECT_EQ(result, c.ok ? TRUE : FALSE);
+        EXPECT_EQ(host.seenText, "M10");
+        EXPECT_EQ(DWORD{host.seen.kindFlags}, c.flags & kFieldDefinitionFlagsIn) << "bit 0x800 stays with the caller";
+        EXPECT_EQ(DWORD{host.seen.indexedResult}, (c.flags & 0x400000u) ? 0xABCDu : 0u);
+        EXPECT_EQ(VADDR{host.seen.plcSetup}, 0x1234u);
+        EXPECT_EQ(DWORD{host.seen.newField}, c.withRecord ? 0u : 1u);
+        if (c.withRecord) {
+            EXPECT_EQ(WORD{host.seenRecord.fieldClass}, 3);
+        } else {
+            EXPECT_EQ(WORD{host.seenRecord.fieldClass}, 2) << "a new field starts as an ordinary field";
+            EXPECT_EQ(reinterpret_cast<const BYTE*>(&host.seenRecord)[6], 0);
+        }
+        if (c.ok) {
+            EXPECT_STREQ(text, std::string("DB10.DBW4 and a text far longer than the field takes").substr(0, 31).c_str());
+            EXPECT_EQ(flags & 0x03u, 0x03u);
+        } else {
+            EXPECT_STREQ(text, "M10");
+            EXPECT_EQ(flags, c.flags);
+        }
+        const bool changed = c.withRecord && c.ok;
+        EXPECT_EQ(WORD{record.address.record.protocolCode}, changed ? 0x2345 : 0x0001);
+        EXPECT_EQ(WORD{record.variableIndex}, changed ? 0x0607 : 0) << "the two bytes after the first 108 come back";
+        EXPECT_EQ(record.hostByte, 0x11) << "the last byte stays the caller's";
+    }
+    model::SetCurrentFieldKindHost(nullptr);
 }
 
 }  // namespace

@@ -109,6 +109,14 @@ public:
     // Each page's overlap check, stopping at the first that fails.
     BOOL CheckAllOverlaps() const;
 
+    // Every field, touch object and object with an embedded field reference
+    // of every page has its controller addresses re-based on the default
+    // protocol word `mode` and checked by their plug-ins.
+    void ValidateAllAddresses(int mode);
+    // The same objects let their plug-ins revalidate them after a change of
+    // the controller setup.
+    void RevalidateAllFields();
+
     // The per-page extras table of the image (root offset 979): layer,
     // group and number of each object that takes extras, in placement order.
     void LoadObjectExtras(const sPROJECT& project);

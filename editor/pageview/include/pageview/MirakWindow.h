@@ -12,6 +12,7 @@
 
 #include "afx/CString.h"
 #include "pageview/PanelWindow.h"
+#include "win32ui/gdi.h"
 
 class CPanelDisplayData;
 
@@ -61,6 +62,19 @@ public:
     // Lets the panel model data read its description and stores the
     // firmware version bytes.
     void SetModelVersion(int version);
+
+    // The drawing objects of the panel window record (pageview/PanelDisplayGdi.h).
+    void BuildBitmapFontObjects();
+    void FreeBitmapFontObjects();
+    void BuildColourObjects();
+    void CreatePanelFonts();
+    void FreePanelFonts();
+    // Creates the touch-key font of the record's touch font; TRUE, and the
+    // record's valid flag set, when it exists.
+    BOOL CreateTouchFont();
+    void FreeDisplayObjects();
+    // The font of the panel font table at the current font index.
+    HFONT GetCurrentPanelFont() const;
 
     const CString& GetFontName() const { return m_strFontName; }
     const CString& GetFontFileName() const { return m_strFontFile; }

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "tagFIELDREC.h"
+
 #include "sNETNODEREC.h"
 #include "sPROJECT.h"
 #include "uPLCADR.h"
@@ -13,6 +15,9 @@
 #include "win32/exports.h"
 #include "win32/types.h"
 #include "win32ui/menus.h"
+
+class CDocumentChunks;
+class CTransferPlcData;
 
 // What the validation reads beside the project root record.
 struct AddressContext {
@@ -42,6 +47,32 @@ BOOL HasSpecialNetNode(const uPLCSETUP* setup);
 void RefreshNetworkFolders(sNETNODEREC* projectFolder, sPROJECT* project, BOOL network, const AddressContext& context);
 // Re-addresses the project; TRUE when the configuration is consistent.
 BOOL ValidateAllAddresses(sPROJECT* project, WORD protocolOverride, const AddressContext& context);
+// The document's holders of controller addresses re-base them on the default
+// word, in this order: the pages with their key macros, the trend buffers,
+// the special pages, the other key-macro lists and the alarm blocks.
+void RebaseAddressHolders(CDocumentChunks& document, WORD base);
+// The project manager's pass over the addresses of the image: the reserved
+// areas of the root record and the block at byte 466 (flag value 1), the
+// transfer jobs with their destinations (0) and the image's alarm entries (1).
+void ValidateProjectAddresses(sPROJECT* project, WORD base, const CTransferPlcData* jobs,
+                              const AddressContext& context);
+// The open project's objects let their plug-ins revalidate them after a
+// change of the controller setup, and the plug-in of every controller of the
+// panel network forgets that it asked for fields to be saved.
+void ResetAddressState();
+
+// Caller bits handed to the field definition sheet, and those it hands back.
+inline constexpr DWORD kFieldDefinitionFlagsIn = 0x8000 | 0x100000 | 0x200000 | 0x400000 | 0xFF000000;
+inline constexpr DWORD kFieldDefinitionFlagsOut = 0x03;
+// With this caller bit the further value goes to the sheet as well.
+inline constexpr DWORD kFieldDefinitionTagFlag = 0x400000;
+// Runs the field definition sheet on a copy of `record` (of the program's
+// default record, as a new ordinary field, when none is given). On OK the
+// record's first 110 bytes and the address text (32 bytes, when given) are
+// copied back and the bits of kFieldDefinitionFlagsOut come back in `flags`;
+// TRUE on OK.
+BOOL EditFieldDefinition(HWND owner, int controllerPageFlag, char* addressText, tagFIELDREC* record, DWORD& flags,
+                         DWORD furtherValue = 0);
 // Converts an address to text (with `toText`) or text to an address through
 // the plug-in of its protocol; the edit control, when given, shows the text
 // or gives it. The plug-in's result; 0 when it or its export is missing.

@@ -24,5 +24,8 @@ void InvalidateDefaultFieldRecord();
 const tagFIELDREC& PeekDefaultFieldRecord();
 // Gives the default the protocol code when it has none.
 void SetDefaultProtocolIfNone(WORD protocolCode);
+// The stored default's controller address, which the project's
+// re-addressing keeps in line; null while the default is not built.
+uPLCADR* DefaultFieldAddress();
 
 }  // namespace model
