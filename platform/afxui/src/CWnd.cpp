@@ -3,6 +3,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "afxui/CCmdUI.h"
 #include "win32ui/menus.h"
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -245,13 +246,25 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     return TRUE;
 }
 
+// The notification code of WM_COMMAND sent by TranslateAccelerator.
+constexpr int kAcceleratorCode = 1;
+
 BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
-    const int code = HIWORD(wParam);
+    int code = HIWORD(wParam);
     const auto control = reinterpret_cast<HWND>(lParam);
     if (control != nullptr) {
         LRESULT ignored = 0;
         if (ReflectLastMsg(control, WM_COMMAND, wParam, lParam, &ignored)) return TRUE;
+    } else if (code == kAcceleratorCode) {
+        // A key of an accelerator table is a command too, but it must not
+        // run one that its menu item would show disabled (a menu never
+        // sends a disabled item).
+        CCmdUI state;
+        state.m_nID = id;
+        OnCmdMsg(id, static_cast<int>(CN_UPDATE_COMMAND_UI), &state, nullptr);
+        if (!state.m_bEnabled) return FALSE;
+        code = static_cast<int>(CN_COMMAND);
     }
     return OnCmdMsg(id, code, nullptr, nullptr);
 }

@@ -47,9 +47,11 @@ public:
     }
     // An update handler may take items away.
     void OnUpdateInner(CCmdUI* ui) {
+        ui->Enable(!disableInner);
         if (removeInner && ui->m_pSubMenu == nullptr) ui->m_pMenu->DeleteMenu(ID_FM_INNER, MF_BYCOMMAND);
     }
     bool removeInner = false;
+    bool disableInner = false;
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(MenuFrame, CMDIFrameWnd)
@@ -107,6 +109,17 @@ TEST_F(FrameMenuTest, ItemsWithoutAHandlerAreDisabledWhenTheirPopUpOpens) {
     EXPECT_TRUE(win32::chooseMenuBarItem(window(), ID_FM_HANDLED));
     EXPECT_FALSE(win32::chooseMenuBarItem(window(), ID_FM_UNHANDLED));
     EXPECT_TRUE(win32::chooseMenuBarItem(window(), ID_FM_INNER));
+    EXPECT_EQ(ran, (std::vector<std::string>{"handled", "inner"}));
+}
+
+// A key of an accelerator table (code 1) runs its command's handler, unless
+// the command's update handler disables it.
+TEST_F(FrameMenuTest, KeyCommandsRunOnlyWhileEnabled) {
+    constexpr WORD kFromKey = 1;
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FM_HANDLED, kFromKey));
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FM_INNER, kFromKey));
+    frame->disableInner = true;
+    frame->SendMessage(WM_COMMAND, MAKEWPARAM(ID_FM_INNER, kFromKey));
     EXPECT_EQ(ran, (std::vector<std::string>{"handled", "inner"}));
 }
 

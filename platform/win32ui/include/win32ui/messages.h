@@ -124,6 +124,7 @@ struct WINDOWPOS {
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
 #define VK_F1 0x70
+#define VK_F7 0x76
 
 // PeekMessage options.
 #define PM_NOREMOVE 0x0000
