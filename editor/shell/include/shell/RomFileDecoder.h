@@ -14,3 +14,12 @@ inline constexpr const char* kPanelImageCodecFile = "P32SAVEGET.DLL";
 // movable block that the caller owns; null after the message that says why
 // (the file unreadable, too short for its image, or the image refused).
 HGLOBAL DecodeRomFile(const std::string& path);
+
+// The image a panel sent on an upload (`length` bytes of a movable block
+// the caller keeps), decoded like the image part of a ROM file.
+HGLOBAL DecodeUploadedImage(HGLOBAL bytes, DWORD length);
+
+// The project image file in a USB stick's transfer folder.
+inline constexpr const char* kUsbProjectImageFile = "project.rom";
+// The project image of the USB folder at `folder`, decoded like a ROM file.
+HGLOBAL DecodeUsbProjectFolder(const std::string& folder);
