@@ -73,7 +73,8 @@ HMODULE loadDriverNumber(BYTE driver) {
 HMODULE networkEntryDriver(const sPROJECT& project, WORD flags, uPLCSETUP& setup, WORD driver, HMODULE current) {
     sNETNODEREC entry{};
     static_assert(sizeof entry == sizeof setup);
-    if (!ExpGetNetNodeData(&project.network, TRUE, flags, &entry)) return nullptr;
+    // The key is in bits 0-7 also when a source bit stands beside it.
+    if (!ExpGetNetNodeData(&project.network, TRUE, flags & 0xFF, &entry)) return nullptr;
     std::memcpy(&setup, &entry, sizeof setup);
     const BYTE entryDriver = reinterpret_cast<const BYTE*>(&entry)[kEntryDriver];
     if (current != nullptr && driver == entryDriver) return current;
@@ -104,22 +105,9 @@ bool internalControllerSetup(const sPROJECT& project, uPLCSETUP& setup) {
 // The codec asks for the plug-in of a network node or of a protocol of the
 // image it reads. Modules other than the current one are freed by the codec
 // through releaseDriver.
-HMODULE resolveProtocolDriver(WORD flags, sPROJECT* project, WORD, uPLCSETUP* setup, WORD driver, HMODULE current) {
+HMODULE resolveForCodec(WORD flags, sPROJECT* project, WORD, uPLCSETUP* setup, WORD driver, HMODULE current) {
     if (project == nullptr || setup == nullptr) return nullptr;
-    if (looksUpNetworkEntry(flags)) return networkEntryDriver(*project, flags, *setup, driver, current);
-    const BYTE chosen = driverOfSource(flags, driver);
-    HMODULE module = current;
-    if ((flags & kSourceMask) != kFirstProtocol) {
-        module = loadDriverNumber(chosen);
-        // The current plug-in asked for again keeps its single load.
-        if (module != nullptr && module == current) FreeLibrary(module);
-    }
-    if (chosen == 107 && internalControllerSetup(*project, *setup)) return module;
-    if (chosen != kNoDefaultsDriver) {
-        std::memset(setup, 0, sizeof *setup);
-        if (module != nullptr) MECPlcDriver(module).InitPlcDefaults(nullptr, setup, setup, nullptr, 0);
-    }
-    return module;
+    return ResolveProtocolDriver(*project, flags, *setup, driver, current);
 }
 
 // The image part in a block of its own: the code behind it never reaches
@@ -147,11 +135,28 @@ HGLOBAL decodeImage(HGLOBAL image, HMODULE codec) {
     saveget::UploadCallbacks callbacks{};
     callbacks.loadDriver = &loadDriver;
     callbacks.releaseDriver = &releaseDriver;
-    callbacks.loadDriverByProtocol = &resolveProtocolDriver;
+    callbacks.loadDriverByProtocol = &resolveForCodec;
     return getProject(sPROJECTREF{static_cast<DWORD>(image), 0, 0}, &callbacks, nullptr);
 }
 
 }  // namespace
+
+HMODULE ResolveProtocolDriver(const sPROJECT& project, WORD flags, uPLCSETUP& setup, WORD driver, HMODULE current) {
+    if (looksUpNetworkEntry(flags)) return networkEntryDriver(project, flags, setup, driver, current);
+    const BYTE chosen = driverOfSource(flags, driver);
+    HMODULE module = current;
+    if ((flags & kSourceMask) != kFirstProtocol) {
+        module = loadDriverNumber(chosen);
+        // The current plug-in asked for again keeps its single load.
+        if (module != nullptr && module == current) FreeLibrary(module);
+    }
+    if (chosen == 107 && internalControllerSetup(project, setup)) return module;
+    if (chosen != kNoDefaultsDriver) {
+        std::memset(&setup, 0, sizeof setup);
+        if (module != nullptr) MECPlcDriver(module).InitPlcDefaults(nullptr, &setup, &setup, nullptr, 0);
+    }
+    return module;
+}
 
 HGLOBAL DecodeUploadedImage(HGLOBAL bytes, DWORD length) {
     HMODULE codec = LoadLibrary(kPanelImageCodecFile);

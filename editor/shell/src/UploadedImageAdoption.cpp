@@ -39,9 +39,10 @@ CWnd* mainWindow() {
 
 // The image's panel model file; when none is installed for its model, the
 // user picks a model of the project's display code (or the generic panel).
+// The chunks then take the panel model the image's block names.
 std::string settlePanelModel(sPROJECT& project) {
     const WORD number = PanelModelNumberOf(project);
-    std::string file = FindInstalledPanelModelFile(number, programFolder());
+    const std::string file = FindInstalledPanelModelFile(number, programFolder());
     if (!file.empty() && number != kNoModel) return file;
     CPanelModelOptionDlg choice(project.targetSetup.displayType, mainWindow());
     if (choice.DoModal() == IDOK && choice.GetChosenModel()) {
@@ -91,8 +92,8 @@ void CPavimoDoc::AdoptUploadedImage(LPCSTR target) {
     if (CPavimoApp* app = PavGetApp()) app->SetCurrentDoc(this);
     EnsurePanelModelBlock(project);
     const std::string modelFile = settlePanelModel(project);
-    const bool answered = !modelFile.empty() && std::filesystem::is_regular_file(modelFile) &&
-                          takePanelCapabilities(project);
+    const bool answered =
+        !modelFile.empty() && std::filesystem::is_regular_file(modelFile) && takePanelCapabilities(project);
     m_bParallelModeDisabled = parallelModeDisabledIn(project);
     startHeaderlessProject();
     BuildFromRomImage();
