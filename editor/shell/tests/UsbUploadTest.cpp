@@ -19,6 +19,7 @@
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
 #include "simpanel/SimPanel.h"
+#include "testsupport/DialogPictures.h"
 
 namespace {
 
@@ -52,11 +53,11 @@ protected:
 
     // A project of a character panel with one numeric field, as the panel
     // image a USB stick carries; the project is closed afterwards.
-    std::vector<BYTE> usbImageOfProject() {
+    std::vector<BYTE> usbImageOfProject(BYTE displayType = 1) {
         newProjectThroughWizard("Source");
         CPavimoDoc* doc = app->GetCurrentDoc();
         if (doc == nullptr) return {};
-        g_pProject->targetSetup.displayType = 1;
+        g_pProject->targetSetup.displayType = displayType;
         CPageData* page = doc->GetPageVector()->FindPage(1);
         auto* field = new CNumericField();
         field->Init();
@@ -116,8 +117,12 @@ TEST_F(UsbUploadTest, TheStickProjectReplacesTheOpenOneWithTheChosenModelAndTheP
     // display code ("Generic" comes last).
     std::vector<std::string> offered;
     win32::scriptNextDialog([&offered](win32::DialogPilot& dialog) {
-        for (int i = 0; dialog.choose(kModelChoiceList, i); ++i) offered.push_back(dialog.text(kModelChoiceList));
+        EXPECT_EQ(dialog.caption(), "Panel Model Selection");
+        offered = dialog.items(kModelChoiceList);
+        EXPECT_EQ(dialog.selection(kModelChoiceList), 0);
         dialog.chooseText(kModelChoiceList, "MK42");
+        win32::renderWindowToPng(dialog.dialog(),
+                                 (testsupport::dialogPictureFolder() / "Pavimo_PanelModelOption.png").string());
         dialog.press(IDOK);
     });
     saveAnswer = (projects() / "Uploaded.ppr").string();
@@ -155,6 +160,35 @@ TEST_F(UsbUploadTest, TheStickProjectReplacesTheOpenOneWithTheChosenModelAndTheP
     ASSERT_NE(app->GetCurrentDoc(), nullptr);
     std::memcpy(&number, model::GetPanelModelBlock(*g_pProject) + 4, sizeof number);
     EXPECT_EQ(number, 42);
+}
+
+TEST_F(UsbUploadTest, WithoutAModelOfItsDisplayOnlyGenericIsOfferedAndTheModelStaysUnnamed) {
+    const std::vector<BYTE> image = usbImageOfProject(7);
+    ASSERT_GT(image.size(), 37u);
+    shelltest::writeFile(stick() / "project.rom", image);
+    g_pOptionsMgr->nTransferPort = 2;  // the MPI link: no adapter, no panel asked
+    CPavimoDoc* doc = openProject();
+    ASSERT_NE(doc, nullptr);
+
+    std::vector<std::string> offered;
+    int selection = 0;
+    win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+        offered = dialog.items(kModelChoiceList);
+        selection = dialog.selection(kModelChoiceList);
+        dialog.press(IDOK);
+    });
+    // The user gives no name: the project stays open, changed and unsaved.
+    ASSERT_TRUE(doc->UploadFromUsb(stick().string().c_str()));
+    EXPECT_EQ(offered, std::vector<std::string>{"Generic"});
+    EXPECT_EQ(selection, -1);
+    ASSERT_TRUE(doc->HasProject());
+    EXPECT_EQ(fieldsOnFirstPage(doc), 1u);
+    WORD number = 0xFFFF;
+    std::memcpy(&number, model::GetPanelModelBlock(*g_pProject) + 4, sizeof number);
+    EXPECT_NE(number, 40);
+    EXPECT_NE(number, 42);
+    EXPECT_EQ(saveDialogs.size(), 1u);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(UsbUploadTest, ADamagedStickImageLeavesTheOpenProjectAsItWas) {
