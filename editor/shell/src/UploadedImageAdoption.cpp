@@ -105,6 +105,9 @@ void CPavimoDoc::AdoptUploadedImage(LPCSTR target) {
         if (OnSaveDocument(path.c_str())) SetPathName(path.c_str(), TRUE);
         return;
     }
+    // The uploaded project is no longer the one at the document's old path:
+    // a Save As the user cancels must not leave a plain Save writing over it.
+    SetPathName("", FALSE);
     SetDataChanged(TRUE);
     OnFileSaveAs();
 }

@@ -169,6 +169,9 @@ TEST_F(UsbUploadTest, WithoutAModelOfItsDisplayOnlyGenericIsOfferedAndTheModelSt
     g_pOptionsMgr->nTransferPort = 2;  // the MPI link: no adapter, no panel asked
     CPavimoDoc* doc = openProject();
     ASSERT_NE(doc, nullptr);
+    doc->OnFileSave();
+    ASSERT_TRUE(std::filesystem::exists(projects() / "Open.ppr"));
+    ASSERT_TRUE(saveDialogs.empty());
 
     std::vector<std::string> offered;
     int selection = 0;
@@ -189,6 +192,12 @@ TEST_F(UsbUploadTest, WithoutAModelOfItsDisplayOnlyGenericIsOfferedAndTheModelSt
     EXPECT_NE(number, 42);
     EXPECT_EQ(saveDialogs.size(), 1u);
     EXPECT_TRUE(doc->IsModified());
+    // Nor does a plain Save write it over the project that was open.
+    EXPECT_TRUE(doc->GetPathName().IsEmpty());
+    const auto openedBefore = std::filesystem::last_write_time(projects() / "Open.ppr");
+    doc->OnFileSave();
+    EXPECT_EQ(saveDialogs.size(), 2u);
+    EXPECT_EQ(std::filesystem::last_write_time(projects() / "Open.ppr"), openedBefore);
 }
 
 TEST_F(UsbUploadTest, ADamagedStickImageLeavesTheOpenProjectAsItWas) {
