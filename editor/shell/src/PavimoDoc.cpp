@@ -522,6 +522,11 @@ void CPavimoDoc::releaseForUpload(HGLOBAL oldImage) {
     ClearHistory();
 }
 
+void CPavimoDoc::loadImagePlugin(sPROJECT& project) {
+    LoadImageDrivers(project);
+    if (g_hPlcDriver != nullptr) storeModuleFileName(g_hPlcDriver);
+}
+
 // A panel ROM image becomes a project of the same name in the same folder,
 // changed but not saved; the file stays held while the project is open.
 BOOL CPavimoDoc::importRomFile(const std::string& path) {

@@ -133,7 +133,7 @@ BOOL CPavimoDoc::UploadFromUsb(LPCSTR source) {
     g_pProject = project;
     m_pProject = project;
     // The project's own plug-in serves the build and the save that follow.
-    LoadImageDrivers(*project);
+    loadImagePlugin(*project);
     AdoptUploadedImage("");
     return TRUE;
 }

@@ -187,6 +187,9 @@ protected:
     void startHeaderlessProject();
     // The open project and its plug-in released for an uploaded one.
     void releaseForUpload(HGLOBAL oldImage);
+    // The plug-in of the project now in the image: loaded into g_hPlcDriver,
+    // its file name kept for the next new project.
+    void loadImagePlugin(sPROJECT& project);
     BOOL importRomFile(const std::string& path);
 
     int m_nUndoLevels = 0;
