@@ -485,13 +485,46 @@ bool CPavimoDoc::mustSaveImportAtOnce() const {
     DWORD oldTags = 0;
     std::memcpy(&oldTags, root + kOldTagBlock, sizeof oldTags);
     if (oldTags != 0) return true;
+    return networkFileMissing();
+}
+
+// A relative name lies in the project folder.
+bool CPavimoDoc::networkFileMissing() const {
+    const auto* root = reinterpret_cast<const BYTE*>(m_pProject);
+    if (root == nullptr) return false;
     VADDR network = 0;
     std::memcpy(&network, root + kNetworkBlock, sizeof network);
     const auto block = win32::resolve(network, kNetworkFileName + 1);
     if (block.empty()) return false;
     const std::string name(reinterpret_cast<const char*>(block.data() + kNetworkFileName),
                            strnlen(reinterpret_cast<const char*>(block.data() + kNetworkFileName), block.size() - kNetworkFileName));
-    return !name.empty() && !fileExists(name);
+    if (name.empty()) return false;
+    std::string native = name;
+    std::replace(native.begin(), native.end(), '\\', '/');
+    const bool relative = native.front() != '/' && !(native.size() > 1 && native[1] == ':');
+    return !fileExists(relative ? std::string(m_strProjectFolder.GetString()) + native : name);
+}
+
+void CPavimoDoc::startHeaderlessProject() {
+    const SECPersistentTreeNode noHeader(kHeaderRootName);
+    m_layers = ReadLayers(noHeader);
+    m_viewSettings = LoadGridSettings(noHeader, kDefaultCellWidth, kDefaultCellHeight);
+    startPanelDisplay();
+}
+
+// The project's commands go out before its chunks, image and plug-in are
+// released, so no listener meets a half-released project.
+void CPavimoDoc::releaseForUpload(HGLOBAL oldImage) {
+    DoCommand(new CProjectUploadCmd(this));
+    DoCommand(new CProjectUnloadCmd(this));
+    g_hProject = oldImage;
+    releaseProject();
+    ClearHistory();
+}
+
+void CPavimoDoc::loadImagePlugin(sPROJECT& project) {
+    LoadImageDrivers(project);
+    if (g_hPlcDriver != nullptr) storeModuleFileName(g_hPlcDriver);
 }
 
 // A panel ROM image becomes a project of the same name in the same folder,
@@ -522,6 +555,9 @@ BOOL CPavimoDoc::importRomFile(const std::string& path) {
     LoadImageDrivers(*project);
     if (g_hPlcDriver != nullptr) storeModuleFileName(g_hPlcDriver);
     applyParallelMode();
+    // A ROM image holds no old tags (its word at 818 is the controller's tag
+    // block): only a missing network file makes it saved at once.
+    const bool saveNow = networkFileMissing();
     const SECPersistentTreeNode noHeader(kHeaderRootName);
     m_layers = ReadLayers(noHeader);
     m_viewSettings = LoadGridSettings(noHeader, kDefaultCellWidth, kDefaultCellHeight);
@@ -530,6 +566,10 @@ BOOL CPavimoDoc::importRomFile(const std::string& path) {
     SetPathName(target.c_str(), TRUE);
     SetDataChanged(TRUE);
     DoCommand(new CProjectLoadCmd(this));
+    if (saveNow) {
+        m_lockFiles.Clear();
+        OnSaveDocument(target.c_str());
+    }
     m_lockFiles.LockAll();
     return TRUE;
 }

@@ -260,6 +260,8 @@ void LoadImageDrivers(sPROJECT& project) {
     checkSecondProtocol(project);
 }
 
+void EnsurePanelModelBlock(sPROJECT& project) { ensurePanelModelBlock(project); }
+
 HGLOBAL DecodeProjectData(HGLOBAL data, DWORD length, int kind) {
     if (data == 0) {
         showString(IDS_PROJECT_CORRUPTED, MB_ICONEXCLAMATION);

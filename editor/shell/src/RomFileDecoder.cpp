@@ -11,6 +11,8 @@
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
+#include "NetworkFolder.h"
+#include "mec/MECPlcDriver.h"
 
 namespace {
 
@@ -38,9 +40,75 @@ void releaseDriver(HMODULE module) {
     if (module != nullptr) FreeLibrary(module);
 }
 
-// Network nodes are not served while a ROM file is read: their plug-ins are
-// loaded when the project is opened.
-HMODULE noDriverByProtocol(WORD, sPROJECT*, WORD, uPLCSETUP*, WORD, HMODULE) { return nullptr; }
+// Protocol sources a lookup names in bits 12-15 besides a network node key
+// in bits 0-7.
+constexpr WORD kSourceMask = 0xF000;
+constexpr WORD kFirstProtocol = 0x1000;
+constexpr WORD kSecondProtocol = 0x2000;
+constexpr WORD kDriver222 = 0x4000;
+constexpr WORD kInternalController = 0x8000;
+constexpr WORD kForthController = 0xA000;
+// A network entry keeps its driver number in its byte 50.
+constexpr std::size_t kEntryDriver = 50;
+// The internal controller's record (setup block +20) keeps its controller
+// setup from its byte 4.
+constexpr std::size_t kSetupBlockInternalController = 20;
+constexpr std::size_t kInternalControllerSetup = 4;
+constexpr BYTE kNoDefaultsDriver = 189;
+
+bool looksUpNetworkEntry(WORD flags) {
+    const WORD high = flags >> 8;
+    return high == 0 || ((high == 0x10 || high == 0x20) && (flags & 0xFF) != 0);
+}
+
+HMODULE loadDriverNumber(BYTE driver) {
+    sDRIVERREQUEST request{};
+    request.kind = DRIVER_REQUEST_BY_NUMBER;
+    request.driver = driver;
+    return LoadDriverLibrary(nullptr, 0, request);
+}
+
+// The plug-in of a network entry: the current one when the entry names its
+// driver, else the entry's own; the entry's setup goes to `setup`.
+HMODULE networkEntryDriver(const sPROJECT& project, WORD flags, uPLCSETUP& setup, WORD driver, HMODULE current) {
+    sNETNODEREC entry{};
+    static_assert(sizeof entry == sizeof setup);
+    // The key is in bits 0-7 also when a source bit stands beside it.
+    if (!ExpGetNetNodeData(&project.network, TRUE, flags & 0xFF, &entry)) return nullptr;
+    std::memcpy(&setup, &entry, sizeof setup);
+    const BYTE entryDriver = reinterpret_cast<const BYTE*>(&entry)[kEntryDriver];
+    if (current != nullptr && driver == entryDriver) return current;
+    return loadDriverNumber(entryDriver);
+}
+
+BYTE driverOfSource(WORD flags, WORD driver) {
+    switch (flags & kSourceMask) {
+    case kInternalController: return 107;
+    case kForthController: return 126;
+    case kDriver222: return 222;
+    default: return static_cast<BYTE>(driver);
+    }
+}
+
+// The internal controller's own setup, when the image holds its record.
+bool internalControllerSetup(const sPROJECT& project, uPLCSETUP& setup) {
+    const auto slot = win32::resolve(project.setupBlock + static_cast<VADDR>(kSetupBlockInternalController), sizeof(VADDR));
+    if (slot.empty()) return false;
+    VADDR record = 0;
+    std::memcpy(&record, slot.data(), sizeof record);
+    const auto bytes = win32::resolve(record, kInternalControllerSetup + sizeof setup);
+    if (bytes.empty()) return false;
+    std::memcpy(&setup, bytes.data() + kInternalControllerSetup, sizeof setup);
+    return true;
+}
+
+// The codec asks for the plug-in of a network node or of a protocol of the
+// image it reads. Modules other than the current one are freed by the codec
+// through releaseDriver.
+HMODULE resolveForCodec(WORD flags, sPROJECT* project, WORD, uPLCSETUP* setup, WORD driver, HMODULE current) {
+    if (project == nullptr || setup == nullptr) return nullptr;
+    return ResolveProtocolDriver(*project, flags, *setup, driver, current);
+}
 
 // The image part in a block of its own: the code behind it never reaches
 // the codec. Null when the file is too short for the image it announces.
@@ -67,11 +135,42 @@ HGLOBAL decodeImage(HGLOBAL image, HMODULE codec) {
     saveget::UploadCallbacks callbacks{};
     callbacks.loadDriver = &loadDriver;
     callbacks.releaseDriver = &releaseDriver;
-    callbacks.loadDriverByProtocol = &noDriverByProtocol;
+    callbacks.loadDriverByProtocol = &resolveForCodec;
     return getProject(sPROJECTREF{static_cast<DWORD>(image), 0, 0}, &callbacks, nullptr);
 }
 
 }  // namespace
+
+HMODULE ResolveProtocolDriver(const sPROJECT& project, WORD flags, uPLCSETUP& setup, WORD driver, HMODULE current) {
+    if (looksUpNetworkEntry(flags)) return networkEntryDriver(project, flags, setup, driver, current);
+    const BYTE chosen = driverOfSource(flags, driver);
+    HMODULE module = current;
+    if ((flags & kSourceMask) != kFirstProtocol) {
+        module = loadDriverNumber(chosen);
+        // The current plug-in asked for again keeps its single load.
+        if (module != nullptr && module == current) FreeLibrary(module);
+    }
+    if (chosen == 107 && internalControllerSetup(project, setup)) return module;
+    if (chosen != kNoDefaultsDriver) {
+        std::memset(&setup, 0, sizeof setup);
+        if (module != nullptr) MECPlcDriver(module).InitPlcDefaults(nullptr, &setup, &setup, nullptr, 0);
+    }
+    return module;
+}
+
+HGLOBAL DecodeUploadedImage(HGLOBAL bytes, DWORD length) {
+    HMODULE codec = LoadLibrary(kPanelImageCodecFile);
+    if (codec == nullptr) {
+        MessageBox(nullptr, "P32SAVEGET.DLL not found", PavGetCaption(), MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    const HGLOBAL image = imagePart(bytes, length, codec);
+    const HGLOBAL project = image != 0 ? decodeImage(image, codec) : 0;
+    if (image != 0) GlobalFree(image);
+    FreeLibrary(codec);
+    if (project == 0) showCorrupted();
+    return project;
+}
 
 HGLOBAL DecodeRomFile(const std::string& path) {
     HGLOBAL file = 0;
@@ -80,17 +179,11 @@ HGLOBAL DecodeRomFile(const std::string& path) {
         showCorrupted();
         return 0;
     }
-    HMODULE codec = LoadLibrary(kPanelImageCodecFile);
-    if (codec == nullptr) {
-        GlobalFree(file);
-        MessageBox(nullptr, "P32SAVEGET.DLL not found", PavGetCaption(), MB_OK | MB_ICONEXCLAMATION);
-        return 0;
-    }
-    const HGLOBAL image = imagePart(file, length, codec);
+    const HGLOBAL project = DecodeUploadedImage(file, length);
     GlobalFree(file);
-    const HGLOBAL project = image != 0 ? decodeImage(image, codec) : 0;
-    if (image != 0) GlobalFree(image);
-    FreeLibrary(codec);
-    if (project == 0) showCorrupted();
     return project;
+}
+
+HGLOBAL DecodeUsbProjectFolder(const std::string& folder) {
+    return DecodeRomFile(folder + "/" + kUsbProjectImageFile);
 }

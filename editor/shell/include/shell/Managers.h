@@ -34,6 +34,12 @@ public:
     BOOL bLoadLastProject = FALSE;
     BOOL bPredefinedDirectory = FALSE;
     BOOL bHangUpOnExit = FALSE;
+    // The panel link of transfers: 0 serial line, 1 Ethernet, 2 MPI; the
+    // serial port (0 for COM1) and its line settings byte (baud rate index
+    // in bits 0-3, as the panel link reads it).
+    int nTransferPort = 0;
+    DWORD nCommPort = 0;
+    BYTE byCommSettings = 0x06;
 };
 
 #include "shell/PageMgr.h"
@@ -43,6 +49,15 @@ class CPanelMgr : public CPavMgr {
 
 public:
     using CPavMgr::CPavMgr;
+    // The application's touch level and touch bit, derived from the panel
+    // display setup; with a panel's 65-byte identification reply, the
+    // setup's touch bits are first set from the reply. They start at level
+    // 3 with the bit set.
+    static void UpdateTouchLevel(const BYTE* identification);
+    static int GetTouchLevel();
+    static int GetTouchBit();
+    // The touch folder code the project data file stores for them.
+    static int GetTouchFolderCode(int level, int bit);
 };
 
 class CControllerMgr : public CPavMgr {

@@ -100,6 +100,17 @@ public:
     // An image decoded from a ROM file: built as an opened project, then the
     // fields take their TrueType message texts back from it.
     BOOL BuildFromRomImage();
+    // A project image uploaded from a panel or read from a USB stick (now
+    // g_pProject) becomes the document's project: its panel model is settled
+    // (the user picks one when none is installed), the panel on the
+    // transfer link is asked for its touch and object capabilities, the
+    // chunks are built and the project is saved at `target`, or through
+    // Save As when the target is empty.
+    void AdoptUploadedImage(LPCSTR target);
+    // Replaces the open project (if any) with the project image of a USB
+    // stick's transfer folder; FALSE, with the open project kept, when the
+    // folder holds no image that can be read.
+    BOOL UploadFromUsb(LPCSTR source);
     // Before an image is built for the panel (download, ROM or USB image,
     // memory use): the internal controller takes the protocol number its
     // driver runs under.
@@ -169,6 +180,16 @@ protected:
     void startPanelDisplay();
     BOOL importOldProject(const std::string& path);
     bool mustSaveImportAtOnce() const;
+    // The image's network block names a file that is not there.
+    bool networkFileMissing() const;
+    // A project without a header file: default layers and view settings and
+    // a new panel display model.
+    void startHeaderlessProject();
+    // The open project and its plug-in released for an uploaded one.
+    void releaseForUpload(HGLOBAL oldImage);
+    // The plug-in of the project now in the image: loaded into g_hPlcDriver,
+    // its file name kept for the next new project.
+    void loadImagePlugin(sPROJECT& project);
     BOOL importRomFile(const std::string& path);
 
     int m_nUndoLevels = 0;

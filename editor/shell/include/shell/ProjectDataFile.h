@@ -64,6 +64,10 @@ void AfterProjectLoad(sPROJECT& project);
 // second protocol's plug-in is installed.
 void LoadImageDrivers(sPROJECT& project);
 
+// Gives an image without a panel model block an empty one (131 bytes, its
+// size at byte 0), as every decoded project has.
+void EnsurePanelModelBlock(sPROJECT& project);
+
 // Decodes the whole-file block (text header and body) into a new image;
 // null after the message that says why.
 HGLOBAL DecodeProjectData(HGLOBAL data, DWORD length, int kind);

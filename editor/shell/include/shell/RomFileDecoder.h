@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "sPROJECT.h"
+#include "uPLCSETUP.h"
 #include "win32/types.h"
 
 // The codec's file name, found in the program folder only.
@@ -14,3 +16,23 @@ inline constexpr const char* kPanelImageCodecFile = "P32SAVEGET.DLL";
 // movable block that the caller owns; null after the message that says why
 // (the file unreadable, too short for its image, or the image refused).
 HGLOBAL DecodeRomFile(const std::string& path);
+
+// The image a panel sent on an upload (`length` bytes of a movable block
+// the caller keeps), decoded like the image part of a ROM file.
+HGLOBAL DecodeUploadedImage(HGLOBAL bytes, DWORD length);
+
+// The project image file in a USB stick's transfer folder.
+inline constexpr const char* kUsbProjectImageFile = "project.rom";
+// The project image of the USB folder at `folder`, decoded like a ROM file.
+HGLOBAL DecodeUsbProjectFolder(const std::string& folder);
+
+// The plug-in that serves a protocol of an image being decoded, with its
+// controller setup in `setup`. `flags` names a network entry by its key in
+// bits 0-7 (high byte 0, or 0x10/0x20 with a key), else the source in bits
+// 12-15: 0x1000 the first protocol (the current module), 0x8000 the internal
+// controller (107, its setup from the image), 0xA000 the Forth controller
+// (126), 0x4000 driver 222, any other the given driver. A network entry
+// whose driver is `driver` is served by the current module. Null when no
+// installed plug-in serves it; a module other than `current` is the
+// caller's to free.
+HMODULE ResolveProtocolDriver(const sPROJECT& project, WORD flags, uPLCSETUP& setup, WORD driver, HMODULE current);
