@@ -62,9 +62,17 @@ BOOL CProjectWkspWnd::Create(CWnd* parent, LPCSTR title) {
     m_pStockObjects = new CStockObjCatMgr;
     m_pStockObjects->Create(&m_tabs, IDC_STOCK_OBJECTS);
     m_pStockObjects->SetFolder(programSubFolder(IDS_STOCK_OBJECTS_FOLDER));
-    m_tabs.AddTab(m_pGraphics, ownString(IDS_TAB_GRAPHICS).GetString());
-    m_tabs.AddTab(m_pStockObjects, ownString(IDS_TAB_OBJECTS).GetString());
-    m_tabs.AddTab(m_pTree, ownString(IDS_TAB_PROJECT).GetString());
+    const struct {
+        CWnd* page;
+        UINT title;
+        UINT picture;
+    } tabs[] = {{m_pGraphics, IDS_TAB_GRAPHICS, IDB_TAB_GRAPHICS},
+                {m_pStockObjects, IDS_TAB_OBJECTS, IDB_TAB_OBJECTS},
+                {m_pTree, IDS_TAB_PROJECT, IDB_TAB_PROJECT}};
+    for (const auto& tab : tabs) {
+        const int index = m_tabs.AddTab(tab.page, ownString(tab.title).GetString());
+        m_tabs.SetTabIcon(index, tab.picture);
+    }
     m_tabs.SetTabFont(reinterpret_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
     m_tabs.ActivateTab(kProjectTab);
     layOutTabs();

@@ -22,19 +22,7 @@ public:
     BOOL m_bUploadedProject = FALSE;
 };
 
-// The editor's options, kept in the profile section "Options".
-class COptionsMgr : public CPavMgr {
-    DECLARE_DYNAMIC(COptionsMgr)
-
-public:
-    using CPavMgr::CPavMgr;
-    void LoadOptions();
-    void SaveOptions();
-
-    BOOL bLoadLastProject = FALSE;
-    BOOL bPredefinedDirectory = FALSE;
-    BOOL bHangUpOnExit = FALSE;
-};
+#include "shell/OptionsMgr.h"
 
 #include "shell/PageMgr.h"
 
