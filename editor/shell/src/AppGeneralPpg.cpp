@@ -65,14 +65,15 @@ BOOL CAppGeneralPpg::OnSetActive() {
 }
 
 // The folder is tested whether or not its switch is on: a folder that is not
-// there is made when the user agrees, else the page stays.
+// there is made when the user agrees, else the page stays. An emptied edit
+// keeps the folder shown before.
 BOOL CAppGeneralPpg::OnKillActive() {
     if (!CPropertyPageExt::OnKillActive()) return FALSE;
     CString typed;
     GetDlgItemText(IDC_PREDEFINED_FOLDER, typed);
-    if (typed.IsEmpty()) return TRUE;
-    if (!CNewPage::CheckFolder(typed)) return FALSE;
-    m_strFolder = typed;
+    if (!typed.IsEmpty()) m_strFolder = typed;
+    if (m_strFolder.IsEmpty()) return TRUE;
+    if (!CNewPage::CheckFolder(m_strFolder)) return FALSE;
     if (CPavimoApp* app = PavGetApp()) app->WriteProfileString(kSettings, kPredefinedDirectory, m_strFolder.GetString());
     return TRUE;
 }

@@ -132,6 +132,7 @@ TEST_F(OptionsTest, TheSheetShowsTheOptionsAndOkKeepsTheChangedOnes) {
         page.check(6316, true);
         page.check(1277, true);
         win32::renderWindowToPng(sheet.dialog(), (testsupport::dialogPictureFolder() / "Pavimo_OptionsSheet.png").string());
+        page.setText(2108, "");  // an emptied edit keeps the folder shown
         sheet.press(IDOK);
         EXPECT_TRUE(sheet.ended());
     });
