@@ -2,6 +2,7 @@
 
 #include "resource.h"
 #include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
 
 namespace {
 
@@ -98,8 +99,11 @@ void CProjectWkspWnd::OnUpdate(void* sender, MvcCommand* message) {
     if (m_pTree != nullptr) m_pTree->OnUpdate(sender, message);
 }
 
-// The tree and the two catalogues go before the bar.
+// The tree and the two catalogues go before the bar. An open project's model
+// stops telling the bar, which may go before the project is closed.
 BOOL CProjectWkspWnd::DestroyWindow() {
+    if (CPavimoApp* app = PavGetApp(); app != nullptr && app->GetCurrentDoc() != nullptr)
+        app->GetCurrentDoc()->RemoveObserver(this);
     for (CWnd* page : {static_cast<CWnd*>(m_pTree), static_cast<CWnd*>(m_pGraphics), static_cast<CWnd*>(m_pStockObjects)})
         if (page != nullptr && page->m_hWnd != nullptr) page->DestroyWindow();
     return CControlBar::DestroyWindow();

@@ -703,6 +703,11 @@ TEST_F(WorkspaceAndToolsTest, TheOpenProjectsModelTellsTheWorkspaceWhileItIsRegi
     doc->RegisterObservers();
     doc->NotifyObservers(nullptr, &unheard);
     EXPECT_EQ(tree->GetLastNotification(), &unheard);
+
+    // A workspace destroyed before the project closes hears no more.
+    frame->GetWorkspace()->DestroyWindow();
+    doc->NotifyObservers(nullptr, &heard);
+    EXPECT_EQ(tree->GetLastNotification(), &unheard);
 }
 
 TEST_F(WorkspaceAndToolsTest, TheToolsPageBrowsesForTheProgramAndTheFolder) {
