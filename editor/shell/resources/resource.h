@@ -96,3 +96,11 @@
 #define IDS_CUSTOMIZE 10228
 #define IDS_COMMANDS_PAGE 9608
 #define IDS_MENU_CONTENTS 10196
+
+// The application options sheet.
+#define IDS_APP_OPTIONS 9009
+
+// The pictures of the project workspace's tabs.
+#define IDB_TAB_GRAPHICS 235
+#define IDB_TAB_OBJECTS 419
+#define IDB_TAB_PROJECT 97

@@ -39,6 +39,7 @@ std::vector<UINT> buttonsOf(const CPavToolBarMgr& manager, UINT barId) {
 BEGIN_MESSAGE_MAP(CToolBarsPage, CPropertyPage)
     ON_LBN_SELCHANGE(IDC_TOOLBAR_LIST, OnBarChosen)
     ON_BN_CLICKED(IDC_TOOLBAR_VISIBLE, OnVisibleClicked)
+    ON_BN_CLICKED(IDC_LARGE_BUTTONS, OnLargeButtonsClicked)
 END_MESSAGE_MAP()
 
 CToolBarsPage::CToolBarsPage(SECMDIFrameWnd* frame, CPavToolBarMgr* manager)
@@ -54,6 +55,7 @@ BOOL CToolBarsPage::OnInitDialog() {
     }
     m_bars.SetCurSel(0);
     OnBarChosen();
+    CheckDlgButton(IDC_LARGE_BUTTONS, m_pManager->IsLargeButtons() ? BST_CHECKED : BST_UNCHECKED);
     return TRUE;
 }
 
@@ -69,6 +71,10 @@ void CToolBarsPage::OnBarChosen() {
 
 void CToolBarsPage::OnVisibleClicked() {
     if (CToolBar* bar = chosenBar()) m_pFrame->ShowControlBar(bar, IsDlgButtonChecked(IDC_TOOLBAR_VISIBLE) == BST_CHECKED);
+}
+
+void CToolBarsPage::OnLargeButtonsClicked() {
+    m_pManager->SetLargeButtons(IsDlgButtonChecked(IDC_LARGE_BUTTONS) == BST_CHECKED);
 }
 
 // ---- CCommandsPage ----
@@ -149,6 +155,8 @@ CToolsPage::CToolsPage(CPavToolBarMgr* manager) : CPropertyPage(IDD_TOOLS_PAGE),
 
 BOOL CToolsPage::OnInitDialog() {
     m_list.SubclassDlgItem(IDC_TOOLS_LIST, this);
+    m_commandEdit.Initialize(IDC_TOOL_COMMAND, this);
+    m_directoryEdit.Initialize(IDC_TOOL_DIRECTORY, this);
     CPropertyPage::OnInitDialog();
     updateEnables();
     return TRUE;

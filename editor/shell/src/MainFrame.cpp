@@ -9,6 +9,7 @@
 #include "win32ui/clipboard.h"
 #include "win32ui/accelerators.h"
 #include "afxui/ResourceChain.h"
+#include "afxui/SECWorkspaceManager.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, SECMDIFrameWnd)
 
@@ -37,9 +38,13 @@ BEGIN_MESSAGE_MAP(CMainFrame, SECMDIFrameWnd)
     ON_COMMAND(ID_HELP_INDEX_CONTEXT, OnHelp)
     ON_COMMAND(ID_HELP_FRAMEWORK, OnHelp)
     ON_COMMAND(ID_HELP_CONTENTS, OnHelpContents)
+    ON_COMMAND(ID_TOOLS_OPTIONS, OnToolsOptions)
 END_MESSAGE_MAP()
 
 namespace {
+
+// Where the docking workspace manager keeps the workspace layouts.
+constexpr const char* kWorkspaceRegistryKey = "Software\\Quen\\Pavimo 6.0\\Workspace\\";
 
 // The side program's path in the program folder; the message naming it when
 // it is not there.
@@ -88,6 +93,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     g_pProjectMgr = new CProjectMgr(this, &m_hiddenStatic);
     g_pOptionsMgr = new COptionsMgr(this);
     g_pOptionsMgr->LoadOptions();
+    g_pWorkspaceMgr = new SECWorkspaceManager(kWorkspaceRegistryKey);
 
     m_hAccelTable = ::LoadAccelerators(AfxFindResourceHandle(MAKEINTRESOURCE(IDR_MAINFRAME), RT_ACCELERATOR),
                                        MAKEINTRESOURCE(IDR_MAINFRAME));
@@ -115,6 +121,8 @@ void CMainFrame::deleteManagers() {
     g_pOptionsMgr = nullptr;
     delete g_pProjectMgr;
     g_pProjectMgr = nullptr;
+    delete g_pWorkspaceMgr;
+    g_pWorkspaceMgr = nullptr;
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

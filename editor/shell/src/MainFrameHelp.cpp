@@ -54,7 +54,8 @@ void CMainFrame::WinHelp(DWORD_PTR data, UINT command) {
     cancelModes(m_hWnd);
     const CString path = helpFile();
     try {
-        if (command == kHelpContext && data != 0)
+        // Dialogs ask with the framework's context command or with HTML Help's.
+        if ((command == kHelpContext || command == HH_HELP_CONTEXT) && data != 0)
             ::HtmlHelp(::GetDesktopWindow(), path.GetString(), HH_HELP_CONTEXT, data);
         else
             ::HtmlHelp(::GetDesktopWindow(), path.GetString(), HH_DISPLAY_TOPIC, 0);

@@ -6,7 +6,6 @@
 
 IMPLEMENT_DYNAMIC(CCommMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CTransferMgr, CPavMgr)
-IMPLEMENT_DYNAMIC(COptionsMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CPanelMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CControllerMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CProjectMgr, CPavMgr)
@@ -17,26 +16,6 @@ CProjectMgr* g_pProjectMgr = nullptr;
 COptionsMgr* g_pOptionsMgr = nullptr;
 CCmdTarget* g_pWorkspaceMgr = nullptr;
 CControllerMgr* g_pControllerMgr = nullptr;
-
-namespace {
-constexpr const char* kOptionsSection = "Options";
-}
-
-void COptionsMgr::LoadOptions() {
-    CWinApp* app = AfxGetApp();
-    if (app == nullptr) return;
-    bLoadLastProject = app->GetProfileInt(kOptionsSection, "LoadLastProject", 0) != 0;
-    bPredefinedDirectory = app->GetProfileInt(kOptionsSection, "PredefinedDirectory", 0) != 0;
-    bHangUpOnExit = app->GetProfileInt(kOptionsSection, "HangUpOnExit", 0) != 0;
-}
-
-void COptionsMgr::SaveOptions() {
-    CWinApp* app = AfxGetApp();
-    if (app == nullptr) return;
-    app->WriteProfileInt(kOptionsSection, "LoadLastProject", bLoadLastProject ? 1 : 0);
-    app->WriteProfileInt(kOptionsSection, "PredefinedDirectory", bPredefinedDirectory ? 1 : 0);
-    app->WriteProfileInt(kOptionsSection, "HangUpOnExit", bHangUpOnExit ? 1 : 0);
-}
 
 CProjectMgr::CProjectMgr(CWnd* owner, CWnd* hiddenStatic) : CPavMgr(owner), m_pHiddenStatic(hiddenStatic) {
     CString ini;

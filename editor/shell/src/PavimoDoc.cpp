@@ -9,6 +9,7 @@
 #include "pageview/NotificationCmds.h"
 #include "pageview/ObjectCmds.h"
 #include "resource.h"
+#include "shell/MainFrame.h"
 #include "shell/Managers.h"
 #include "shell/PavimoApp.h"
 #include "shell/NewProjectImage.h"
@@ -257,6 +258,7 @@ BOOL CPavimoDoc::OnNewDocument() {
         m_viewSettings = HeaderViewSettings{kDefaultCellWidth, kDefaultCellHeight};
         startPanelDisplay();
         BuildFromImage(m_pProject, TRUE);
+        RegisterObservers();
         DoCommand(new CProjectLoadCmd(this));
     }
     SetDataChanged(TRUE);
@@ -326,6 +328,7 @@ BOOL CPavimoDoc::OnOpenDocument(LPCSTR path) {
     startPanelDisplay();
     BuildFromImage(m_pProject, FALSE);
     SetPathName(path, TRUE);
+    RegisterObservers();
     DoCommand(new CProjectLoadCmd(this));
     m_lockFiles.LockAll();
     return TRUE;
@@ -468,6 +471,7 @@ BOOL CPavimoDoc::importOldProject(const std::string& path) {
     m_bImporting = FALSE;
     SetPathName(target.c_str(), TRUE);
     SetDataChanged(TRUE);
+    RegisterObservers();
     DoCommand(new CProjectLoadCmd(this));
     if (saveNow) {
         m_lockFiles.Clear();
@@ -565,6 +569,7 @@ BOOL CPavimoDoc::importRomFile(const std::string& path) {
     BuildFromRomImage();
     SetPathName(target.c_str(), TRUE);
     SetDataChanged(TRUE);
+    RegisterObservers();
     DoCommand(new CProjectLoadCmd(this));
     if (saveNow) {
         m_lockFiles.Clear();
@@ -599,10 +604,26 @@ void CPavimoDoc::releaseProject() {
     g_hPlcDriver = nullptr;
 }
 
+namespace {
+CProjectWkspWnd* frameWorkspace() {
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    return frame != nullptr && frame->GetWorkspace()->m_hWnd != nullptr ? frame->GetWorkspace() : nullptr;
+}
+}  // namespace
+
+void CPavimoDoc::RegisterObservers() {
+    if (CProjectWkspWnd* workspace = frameWorkspace()) AddObserver(workspace);
+}
+
+void CPavimoDoc::UnregisterObservers() {
+    if (CProjectWkspWnd* workspace = frameWorkspace()) RemoveObserver(workspace);
+}
+
 void CPavimoDoc::OnCloseDocument() {
     m_lockFiles.Clear();
     if (m_pProject != nullptr) {
         DoCommand(new CProjectUnloadCmd(this));
+        UnregisterObservers();
         writeClosingDefaults();
         if (m_pMirakWindow) m_pMirakWindow->SaveSettings();
         m_pMirakWindow.reset();

@@ -2,6 +2,7 @@
 
 #include "resource.h"
 #include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
 
 namespace {
 
@@ -62,9 +63,17 @@ BOOL CProjectWkspWnd::Create(CWnd* parent, LPCSTR title) {
     m_pStockObjects = new CStockObjCatMgr;
     m_pStockObjects->Create(&m_tabs, IDC_STOCK_OBJECTS);
     m_pStockObjects->SetFolder(programSubFolder(IDS_STOCK_OBJECTS_FOLDER));
-    m_tabs.AddTab(m_pGraphics, ownString(IDS_TAB_GRAPHICS).GetString());
-    m_tabs.AddTab(m_pStockObjects, ownString(IDS_TAB_OBJECTS).GetString());
-    m_tabs.AddTab(m_pTree, ownString(IDS_TAB_PROJECT).GetString());
+    const struct {
+        CWnd* page;
+        UINT title;
+        UINT picture;
+    } tabs[] = {{m_pGraphics, IDS_TAB_GRAPHICS, IDB_TAB_GRAPHICS},
+                {m_pStockObjects, IDS_TAB_OBJECTS, IDB_TAB_OBJECTS},
+                {m_pTree, IDS_TAB_PROJECT, IDB_TAB_PROJECT}};
+    for (const auto& tab : tabs) {
+        const int index = m_tabs.AddTab(tab.page, ownString(tab.title).GetString());
+        m_tabs.SetTabIcon(index, tab.picture);
+    }
     m_tabs.SetTabFont(reinterpret_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
     m_tabs.ActivateTab(kProjectTab);
     layOutTabs();
@@ -90,8 +99,11 @@ void CProjectWkspWnd::OnUpdate(void* sender, MvcCommand* message) {
     if (m_pTree != nullptr) m_pTree->OnUpdate(sender, message);
 }
 
-// The tree and the two catalogues go before the bar.
+// The tree and the two catalogues go before the bar. An open project's model
+// stops telling the bar, which may go before the project is closed.
 BOOL CProjectWkspWnd::DestroyWindow() {
+    if (CPavimoApp* app = PavGetApp(); app != nullptr && app->GetCurrentDoc() != nullptr)
+        app->GetCurrentDoc()->RemoveObserver(this);
     for (CWnd* page : {static_cast<CWnd*>(m_pTree), static_cast<CWnd*>(m_pGraphics), static_cast<CWnd*>(m_pStockObjects)})
         if (page != nullptr && page->m_hWnd != nullptr) page->DestroyWindow();
     return CControlBar::DestroyWindow();

@@ -133,7 +133,7 @@ TEST_F(EditorFixture, TheLastProjectIsReopenedOnlyWhenTheOptionSaysSo) {
         {
             CWinApp profile("Pavimo");
             profile.SetRegistryKey("Quen\\");
-            profile.WriteProfileInt("Options", "LoadLastProject", c.loadLast);
+            profile.WriteProfileInt("Options", "bLoadLastProject", c.loadLast);
             profile.WriteProfileString("Recent File List", "File1", c.recent);
         }
         boxes.clear();

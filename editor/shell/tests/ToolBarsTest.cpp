@@ -654,3 +654,132 @@ TEST_F(ToolBarsTest, ADropDownButtonOffersItsCommands) {
 }
 
 }  // namespace
+
+#include "afxui/SECWorkspaceManager.h"
+#include "grid/CBrowseDirEdit.h"
+#include "shell/Managers.h"
+#include "shell/PavimoDoc.h"
+
+namespace {
+
+TEST_F(WorkspaceAndToolsTest, TheWorkspaceTabsShowTheirPicturesAndItsManagerHasItsKey) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CTabWnd& tabs = frame->GetWorkspace()->GetTabWnd();
+    const HIMAGELIST images = tabs.GetTabRow().GetImageList();
+    ASSERT_NE(images, nullptr);
+    std::vector<QImage> pictures;
+    for (int tab = 0; tab < tabs.GetTabCount(); ++tab) {
+        const int image = tabs.GetTabIcon(tab);
+        ASSERT_GE(image, 0) << tab;
+        pictures.push_back(win32::imageListPicture(images, image));
+        EXPECT_EQ(pictures.back().size(), QSize(16, 16)) << tab;
+    }
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[1], pictures[2]);
+
+    auto* manager = dynamic_cast<SECWorkspaceManager*>(g_pWorkspaceMgr);
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetRegistryKey(), CString("Software\\Quen\\Pavimo 6.0\\Workspace\\"));
+}
+
+TEST_F(WorkspaceAndToolsTest, TheOpenProjectsModelTellsTheWorkspaceWhileItIsRegistered) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    newProjectThroughWizard("Plant");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    CProjectTreeWnd* tree = frame->GetWorkspace()->GetProjectTree();
+    struct Notification : MvcCommand {
+        UINT GetTypeID() const override { return 1; }
+    } heard, unheard;
+    doc->NotifyObservers(nullptr, &heard);
+    EXPECT_EQ(tree->GetLastNotification(), &heard);
+    doc->UnregisterObservers();
+    doc->NotifyObservers(nullptr, &unheard);
+    EXPECT_EQ(tree->GetLastNotification(), &heard);
+    doc->RegisterObservers();
+    doc->RegisterObservers();
+    doc->NotifyObservers(nullptr, &unheard);
+    EXPECT_EQ(tree->GetLastNotification(), &unheard);
+
+    // A workspace destroyed before the project closes hears no more.
+    frame->GetWorkspace()->DestroyWindow();
+    doc->NotifyObservers(nullptr, &heard);
+    EXPECT_EQ(tree->GetLastNotification(), &unheard);
+}
+
+TEST_F(WorkspaceAndToolsTest, TheToolsPageBrowsesForTheProgramAndTheFolder) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    const auto previousFile = grid::setFileDialogPresenter([](const grid::FileDialogRequest&) {
+        return std::optional<std::string>("/usr/bin/env");
+    });
+    const auto previousFolder = grid::setFolderDialogPresenter([](const std::string&) {
+        return std::optional<std::string>("/tmp");
+    });
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        auto* sheetObject = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        ASSERT_NE(sheetObject, nullptr);
+        ASSERT_TRUE(sheetObject->SetActivePage(2));
+        win32::DialogPilot tools(pageHolding(sheet.dialog(), 1003));
+        ASSERT_NE(tools.dialog(), nullptr);
+        tools.press(1008);
+        for (int edit : {1005, 1007}) {
+            const HWND button = GetDlgItem(tools.control(edit), CBrowseFileEdit::kBrowseButtonId);
+            ASSERT_NE(button, nullptr) << edit;
+            SendMessage(tools.control(edit), WM_COMMAND, MAKEWPARAM(CBrowseFileEdit::kBrowseButtonId, BN_CLICKED),
+                        reinterpret_cast<LPARAM>(button));
+        }
+        EXPECT_EQ(tools.text(1005), "/usr/bin/env");
+        EXPECT_EQ(tools.text(1007), "/tmp");
+        win32::renderWindowToPng(sheet.dialog(), (testsupport::dialogPictureFolder() / "Pavimo_CustomizeTools.png").string());
+        sheet.press(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 32857);
+    grid::setFileDialogPresenter(previousFile);
+    grid::setFolderDialogPresenter(previousFolder);
+    const auto& tools = frame->GetToolBarMgr()->GetUserTools();
+    ASSERT_EQ(tools.size(), 1u);
+    EXPECT_EQ(tools[0].command, CString("/usr/bin/env"));
+    EXPECT_EQ(tools[0].initialDirectory, CString("/tmp"));
+}
+
+std::pair<long, long> pairOf(CSize size) { return {size.cx, size.cy}; }
+
+TEST_F(ToolBarsTest, LargeButtonsShowTheLargePicturesOnEveryBarAndAreKept) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    CToolBar* primary = bar(frame, 59392);
+    ASSERT_NE(primary, nullptr);
+    EXPECT_EQ(pairOf(primary->GetButtonSize()), std::make_pair(23L, 22L));
+    frame->HideCommandButtons(57603, TRUE);
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        win32::DialogPilot bars(pageHolding(sheet.dialog(), 1100));
+        ASSERT_NE(bars.dialog(), nullptr);
+        EXPECT_FALSE(bars.isChecked(43103));
+        bars.check(43103, true);
+        sheet.press(IDOK);
+    });
+    frame->SendMessage(WM_COMMAND, 32857);
+    EXPECT_TRUE(frame->GetToolBarMgr()->IsLargeButtons());
+    for (UINT id : {59392u, 59397u, 59401u, 59402u, 59403u}) {
+        EXPECT_EQ(pairOf(bar(frame, id)->GetButtonSize()), std::make_pair(31L, 30L)) << id;
+        EXPECT_EQ(pairOf(bar(frame, id)->GetImageSize()), std::make_pair(24L, 23L)) << id;
+    }
+    EXPECT_TRUE(primary->IsButtonHidden(57603)) << "the bars keep their hidden buttons";
+    const auto picture = testsupport::dialogPictureFolder() / "Pavimo_MainFrameLargeButtons.png";
+    EXPECT_TRUE(win32::renderWindowToPng(frame->m_hWnd, picture.string()));
+
+    closeFrame();
+    frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->GetToolBarMgr()->IsLargeButtons());
+    EXPECT_EQ(pairOf(bar(frame, 59400)->GetImageSize()), std::make_pair(24L, 23L));
+    frame->GetToolBarMgr()->SetLargeButtons(FALSE);
+    EXPECT_EQ(pairOf(bar(frame, 59392)->GetButtonSize()), std::make_pair(23L, 22L));
+    EXPECT_EQ(pairOf(bar(frame, 59392)->GetImageSize()), std::make_pair(16L, 15L));
+}
+
+}  // namespace

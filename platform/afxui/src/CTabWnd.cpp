@@ -1,5 +1,6 @@
 #include "afxui/CTabWnd.h"
 
+#include "afxui/Gdi.h"
 #include "win32ui/commctrl.h"
 
 IMPLEMENT_DYNAMIC(CTabWnd, CWnd)
@@ -7,6 +8,7 @@ IMPLEMENT_DYNAMIC(CTabWnd, CWnd)
 namespace {
 
 constexpr const char* kTabWndClass = "AfxTabWnd";
+constexpr int kTabIconSize = 16;
 
 void registerTabWndClass() {
     WNDCLASS windowClass{};
@@ -60,6 +62,34 @@ BOOL CTabWnd::ActivateTab(int index) {
     for (std::size_t i = 0; i < m_tabs.size(); ++i)
         if (m_tabs[i]->m_hWnd) m_tabs[i]->ShowWindow(int(i) == index ? SW_SHOW : SW_HIDE);
     return TRUE;
+}
+
+CTabWnd::~CTabWnd() {
+    if (m_hTabIcons != nullptr) ImageList_Destroy(m_hTabIcons);
+}
+
+BOOL CTabWnd::SetTabIcon(int index, UINT bitmapId) {
+    if (index < 0 || index >= int(m_tabs.size()) || !m_tabRow.m_hWnd) return FALSE;
+    CBitmap picture;
+    if (!picture.LoadBitmap(bitmapId)) return FALSE;
+    if (m_hTabIcons == nullptr) {
+        m_hTabIcons = ImageList_Create(kTabIconSize, kTabIconSize, ILC_COLOR32, 4, 4);
+        m_tabRow.SetImageList(m_hTabIcons);
+    }
+    const int image = ImageList_Add(m_hTabIcons, static_cast<HBITMAP>(picture), nullptr);
+    if (image < 0) return FALSE;
+    TCITEM item{};
+    item.mask = TCIF_IMAGE;
+    item.iImage = image;
+    return static_cast<BOOL>(m_tabRow.SendMessage(TCM_SETITEM, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)));
+}
+
+int CTabWnd::GetTabIcon(int index) const {
+    TCITEM item{};
+    item.mask = TCIF_IMAGE;
+    item.iImage = -1;
+    if (!m_tabRow.m_hWnd || !m_tabRow.GetItem(index, &item)) return -1;
+    return item.iImage;
 }
 
 BOOL CTabWnd::ActivateTab(CWnd* child) {

@@ -59,6 +59,13 @@ void CToolBar::SetBitmap(HBITMAP strip) {
     if (m_hWnd) Invalidate();
 }
 
+void CToolBar::SetSizes(CSize button, CSize image) {
+    m_sizeButton = button;
+    m_sizeImage = image;
+    Layout();
+    if (m_hWnd) Invalidate();
+}
+
 BOOL CToolBar::SetButtons(const UINT* ids, int count) {
     if (count < 0) return FALSE;
     m_Buttons.assign(static_cast<std::size_t>(count), TBBUTTON{});

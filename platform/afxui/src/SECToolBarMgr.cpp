@@ -14,6 +14,10 @@ namespace {
 constexpr int kSeparatorWidth = 8;
 constexpr int kSmallImageWidth = 16;
 constexpr int kSmallImageHeight = 15;
+constexpr int kLargeImageWidth = 24;
+constexpr int kLargeImageHeight = 23;
+// A button is its picture with a margin of this much in each direction.
+constexpr int kButtonMargin = 7;
 constexpr int kComboDropHeight = 200;
 
 // A combo box in a bar tells its frame when Return is typed in it.
@@ -133,8 +137,59 @@ CWnd* SECToolBarMgr::FindButtonControl(UINT command) const {
     return nullptr;
 }
 
-// The bar's strip is put together from the pictures of its commands, in
-// button order; a command without a picture gets an empty one.
+CSize SECToolBarMgr::GetImageSize() const {
+    return m_bLargeButtons ? CSize(kLargeImageWidth, kLargeImageHeight) : CSize(kSmallImageWidth, kSmallImageHeight);
+}
+
+UINT SECToolBarMgr::largeBitmapOf(UINT smallId) const {
+    for (const ImageSource& source : m_imageSources)
+        if (source.smallId == smallId) return source.largeId;
+    return 0;
+}
+
+// A large picture comes from the large bitmap of the same place; when that
+// bitmap is missing the small picture is stretched.
+void SECToolBarMgr::drawCommandImage(HDC strip, int place, UINT command) const {
+    UINT bitmapId = 0;
+    int index = 0;
+    if (!FindCommandImage(command, bitmapId, index)) return;
+    const CSize size = GetImageSize();
+    CSize sourceSize(kSmallImageWidth, kSmallImageHeight);
+    CBitmap source;
+    if (m_bLargeButtons && largeBitmapOf(bitmapId) != 0 && source.LoadBitmap(largeBitmapOf(bitmapId))) {
+        sourceSize = size;
+    } else if (!source.LoadBitmap(bitmapId)) {
+        return;
+    }
+    const HDC from = ::CreateCompatibleDC(strip);
+    const HGDIOBJ oldFrom = ::SelectObject(from, source.GetSafeHandle());
+    ::StretchBlt(strip, place * size.cx, 0, size.cx, size.cy, from, index * sourceSize.cx, 0, sourceSize.cx, sourceSize.cy,
+                 SRCCOPY);
+    ::SelectObject(from, oldFrom);
+    ::DeleteDC(from);
+}
+
+HBITMAP SECToolBarMgr::makeButtonStrip(const std::vector<UINT>& buttons) const {
+    const CSize size = GetImageSize();
+    const int places = std::max<int>(1, static_cast<int>(buttons.size()));
+    const HDC screen = ::GetDC(nullptr);
+    const HDC strip = ::CreateCompatibleDC(screen);
+    const HBITMAP pictures = ::CreateCompatibleBitmap(screen, places * size.cx, size.cy);
+    const HGDIOBJ oldStrip = ::SelectObject(strip, reinterpret_cast<HGDIOBJ>(pictures));
+    RECT all{0, 0, places * size.cx, size.cy};
+    ::FillRect(strip, &all, ::GetSysColorBrush(COLOR_BTNFACE));
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const ButtonMapEntry* entry = FindButtonMapEntry(buttons[i]);
+        if (buttons[i] != 0 && (entry == nullptr || entry->kind != ButtonMapEntry::ComboBox))
+            drawCommandImage(strip, static_cast<int>(i), buttons[i]);
+    }
+    ::SelectObject(strip, oldStrip);
+    ::DeleteDC(strip);
+    ::ReleaseDC(nullptr, screen);
+    return pictures;
+}
+
+// Every button gets the picture of its command in the size in use.
 void SECToolBarMgr::SetToolBarButtons(CToolBar* bar, const std::vector<UINT>& buttons) {
     std::vector<UINT> ids;
     for (UINT command : buttons) {
@@ -142,12 +197,6 @@ void SECToolBarMgr::SetToolBarButtons(CToolBar* bar, const std::vector<UINT>& bu
         ids.push_back(entry != nullptr && entry->kind == ButtonMapEntry::ComboBox ? 0 : command);
     }
     bar->SetButtons(ids.data(), static_cast<int>(ids.size()));
-    const HDC screen = ::GetDC(nullptr);
-    const HDC strip = ::CreateCompatibleDC(screen);
-    const HBITMAP pictures = ::CreateCompatibleBitmap(screen, std::max<int>(1, buttons.size()) * kSmallImageWidth, kSmallImageHeight);
-    const HGDIOBJ oldStrip = ::SelectObject(strip, reinterpret_cast<HGDIOBJ>(pictures));
-    RECT all{0, 0, std::max<int>(1, buttons.size()) * kSmallImageWidth, kSmallImageHeight};
-    ::FillRect(strip, &all, ::GetSysColorBrush(COLOR_BTNFACE));
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const UINT command = buttons[i];
         const ButtonMapEntry* entry = FindButtonMapEntry(command);
@@ -157,23 +206,31 @@ void SECToolBarMgr::SetToolBarButtons(CToolBar* bar, const std::vector<UINT>& bu
             continue;
         }
         bar->SetButtonInfo(static_cast<int>(i), command, TBBS_BUTTON, static_cast<int>(i));
-        UINT bitmapId = 0;
-        int index = 0;
-        if (!FindCommandImage(command, bitmapId, index)) continue;
-        CBitmap source;
-        if (!source.LoadBitmap(bitmapId)) continue;
-        const HDC from = ::CreateCompatibleDC(screen);
-        const HGDIOBJ oldFrom = ::SelectObject(from, source.GetSafeHandle());
-        ::BitBlt(strip, static_cast<int>(i) * kSmallImageWidth, 0, kSmallImageWidth, kSmallImageHeight, from,
-                 index * kSmallImageWidth, 0, SRCCOPY);
-        ::SelectObject(from, oldFrom);
-        ::DeleteDC(from);
     }
-    ::SelectObject(strip, oldStrip);
-    ::DeleteDC(strip);
-    ::ReleaseDC(nullptr, screen);
-    bar->SetBitmap(pictures);
+    const CSize image = GetImageSize();
+    bar->SetSizes(CSize(image.cx + kButtonMargin, image.cy + kButtonMargin), image);
+    bar->SetBitmap(makeButtonStrip(buttons));
     addControls(bar, buttons);
+}
+
+// The bars keep their buttons (hidden ones and flags too) and get new
+// pictures and button sizes; the frame lays itself out again.
+void SECToolBarMgr::SetLargeButtons(BOOL large) {
+    m_bLargeButtons = large;
+    const CSize image = GetImageSize();
+    for (CToolBar* bar : m_toolBars) {
+        if (bar->m_hWnd == nullptr) continue;
+        std::vector<UINT> buttons;
+        for (int i = 0; i < bar->GetCount(); ++i) {
+            UINT id = 0, style = 0;
+            int index = 0;
+            bar->GetButtonInfo(i, id, style, index);
+            buttons.push_back((style & TBBS_SEPARATOR) ? 0 : id);
+        }
+        bar->SetSizes(CSize(image.cx + kButtonMargin, image.cy + kButtonMargin), image);
+        bar->SetBitmap(makeButtonStrip(buttons));
+    }
+    if (m_pFrame != nullptr && m_pFrame->m_hWnd != nullptr) m_pFrame->RecalcLayout();
 }
 
 void SECToolBarMgr::addControls(CToolBar* bar, const std::vector<UINT>& buttons) {
@@ -230,6 +287,7 @@ void SECToolBarMgr::SaveState(LPCSTR name) const {
                                 (std::to_string(bar->GetDlgCtrlID()) + ":" + buttonList(bar)).c_str());
     }
     app->WriteProfileInt(section.c_str(), "Bars", count);
+    app->WriteProfileInt(section.c_str(), "LargeButtons", m_bLargeButtons ? 1 : 0);
 }
 
 BOOL SECToolBarMgr::LoadState(LPCSTR name) {
@@ -238,6 +296,7 @@ BOOL SECToolBarMgr::LoadState(LPCSTR name) {
     const std::string section = std::string(name) + "-TBMgr";
     const int count = static_cast<int>(app->GetProfileInt(section.c_str(), "Bars", 0));
     if (count <= 0 || count > 1000) return FALSE;
+    m_bLargeButtons = app->GetProfileInt(section.c_str(), "LargeButtons", 0) != 0;
     BOOL restored = FALSE;
     for (int i = 0; i < count; ++i) {
         const CString value = app->GetProfileString(section.c_str(), ("Bar" + std::to_string(i)).c_str(), "");
@@ -254,5 +313,7 @@ BOOL SECToolBarMgr::LoadState(LPCSTR name) {
         SetToolBarButtons(bar, buttons);
         restored = TRUE;
     }
+    // Bars the state does not name get the kept picture size too.
+    if (m_bLargeButtons) SetLargeButtons(TRUE);
     return restored;
 }

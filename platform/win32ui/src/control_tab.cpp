@@ -3,6 +3,7 @@
 // arrow key) asks the parent first with TCN_SELCHANGING, which may refuse
 // it, and then tells it with TCN_SELCHANGE; TCM_SETCURSEL tells nobody.
 // With TCS_OWNERDRAWFIXED the parent draws each tab's inside on WM_DRAWITEM.
+// A tab may show a picture of the control's image list before its text.
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,6 +32,20 @@ public:
     void deliverNative(QEvent* event) override;
 
     std::vector<LPARAM> data;  // by tab
+    std::vector<int> images;   // by tab; -1 for none
+    HIMAGELIST imageList = nullptr;
+
+    // Shows the tab's picture from the image list (none for -1 or a bad index).
+    void showImage(int tab) {
+        const int image = images[static_cast<std::size_t>(tab)];
+        const QImage picture = image >= 0 ? imageListPicture(imageList, image) : QImage();
+        setTabIcon(tab, picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
+    }
+    void showImages() {
+        int cx = 0, cy = 0;
+        if (ImageList_GetIconSize(imageList, &cx, &cy)) setIconSize(QSize(cx, cy));
+        for (int tab = 0; tab < count(); ++tab) showImage(tab);
+    }
 
     int rowHeight() const { return count() > 0 ? tabRect(0).height() : sizeHint().height(); }
     // Changes the tab the way a user does; false when the parent refused.
@@ -110,6 +125,8 @@ LRESULT insertTab(TabWidget& tabs, WPARAM at, const TCITEM* item) {
     const QSignalBlocker quiet(&tabs);
     tabs.insertTab(index, toQString(textOf((item->mask & TCIF_TEXT) ? item->pszText : nullptr)));
     tabs.data.insert(tabs.data.begin() + index, (item->mask & TCIF_PARAM) ? item->lParam : 0);
+    tabs.images.insert(tabs.images.begin() + index, (item->mask & TCIF_IMAGE) ? item->iImage : -1);
+    tabs.showImage(index);
     // The first tab is selected; inserting keeps the one that was.
     if (current >= 0) tabs.setCurrentIndex(index <= current ? current + 1 : current);
     return index;
@@ -120,6 +137,7 @@ LRESULT getTab(const TabWidget& tabs, WPARAM at, TCITEM* item) {
     if ((item->mask & TCIF_TEXT) && item->pszText)
         copyToBuffer(fromQString(tabs.tabText(static_cast<int>(at))), item->pszText, item->cchTextMax);
     if (item->mask & TCIF_PARAM) item->lParam = tabs.data[at];
+    if (item->mask & TCIF_IMAGE) item->iImage = tabs.images[at];
     return TRUE;
 }
 
@@ -127,6 +145,10 @@ LRESULT setTab(TabWidget& tabs, WPARAM at, const TCITEM* item) {
     if (!item || static_cast<int>(at) >= tabs.count()) return FALSE;
     if (item->mask & TCIF_TEXT) tabs.setTabText(static_cast<int>(at), toQString(textOf(item->pszText)));
     if (item->mask & TCIF_PARAM) tabs.data[at] = item->lParam;
+    if (item->mask & TCIF_IMAGE) {
+        tabs.images[at] = item->iImage;
+        tabs.showImage(static_cast<int>(at));
+    }
     return TRUE;
 }
 
@@ -135,6 +157,7 @@ LRESULT deleteTab(TabWidget& tabs, WPARAM at) {
     const QSignalBlocker quiet(&tabs);
     tabs.removeTab(static_cast<int>(at));
     tabs.data.erase(tabs.data.begin() + static_cast<std::ptrdiff_t>(at));
+    tabs.images.erase(tabs.images.begin() + static_cast<std::ptrdiff_t>(at));
     return TRUE;
 }
 
@@ -186,6 +209,13 @@ LRESULT TabProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
         applyFontToWidget(*window);
         return 0;
     case TCM_GETITEMCOUNT: return tabs->count();
+    case TCM_GETIMAGELIST: return reinterpret_cast<LRESULT>(tabs->imageList);
+    case TCM_SETIMAGELIST: {
+        const HIMAGELIST previous = tabs->imageList;
+        tabs->imageList = reinterpret_cast<HIMAGELIST>(lParam);
+        tabs->showImages();
+        return reinterpret_cast<LRESULT>(previous);
+    }
     case TCM_INSERTITEM: return insertTab(*tabs, wParam, reinterpret_cast<const TCITEM*>(lParam));
     case TCM_GETITEM: return getTab(*tabs, wParam, reinterpret_cast<TCITEM*>(lParam));
     case TCM_SETITEM: return setTab(*tabs, wParam, reinterpret_cast<const TCITEM*>(lParam));

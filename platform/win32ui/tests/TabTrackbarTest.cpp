@@ -2,6 +2,8 @@
 // when the user changes them (and does not hear when a message does).
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <vector>
 
 #include "win32ui/application.h"
@@ -88,6 +90,49 @@ TEST_F(TabTrackbarTest, TabsKeepTextsAndDataAndAnswerHitTests) {
     EXPECT_EQ(back.right, 300);
     ASSERT_TRUE(SendMessage(tabs, TCM_DELETEITEM, 0, 0));
     EXPECT_EQ(SendMessage(tabs, TCM_GETITEMCOUNT, 0, 0), 2);
+}
+
+// Tab i's picture index, -1 for none.
+int tabImage(HWND tabs, int tab) {
+    TCITEM item{};
+    item.mask = TCIF_IMAGE;
+    item.iImage = -7;
+    if (!SendMessage(tabs, TCM_GETITEM, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(&item))) return -7;
+    return item.iImage;
+}
+
+TEST_F(TabTrackbarTest, TabsShowPicturesOfTheirImageListThatFollowThem) {
+    EXPECT_EQ(tabImage(tabs, 0), -1) << "inserted without a picture";
+    const HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32, 2, 2);
+    EXPECT_EQ(SendMessage(tabs, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images)), 0);
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessage(tabs, TCM_GETIMAGELIST, 0, 0)), images);
+    RECT before{};
+    SendMessage(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&before));
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_EQ(win32::addImageListPicture(images, red), 0);
+    TCITEM item{};
+    item.mask = TCIF_IMAGE;
+    item.iImage = 0;
+    EXPECT_TRUE(SendMessage(tabs, TCM_SETITEM, 1, reinterpret_cast<LPARAM>(&item)));
+    RECT after{};
+    SendMessage(tabs, TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&after));
+    EXPECT_GT(after.right - after.left, before.right - before.left) << "the picture takes room";
+    EXPECT_EQ(tabImage(tabs, 1), 0);
+
+    // The picture stays with its tab when tabs before it come and go; an
+    // index the list does not have shows nothing and is kept.
+    item.mask = TCIF_TEXT | TCIF_IMAGE;
+    item.pszText = const_cast<char*>("First");
+    item.iImage = 5;
+    SendMessage(tabs, TCM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(tabImage(tabs, 0), 5);
+    EXPECT_EQ(tabImage(tabs, 2), 0);
+    SendMessage(tabs, TCM_DELETEITEM, 0, 0);
+    EXPECT_EQ(tabImage(tabs, 1), 0);
+    EXPECT_EQ(tabImage(tabs, 0), -1);
+    EXPECT_EQ(reinterpret_cast<HIMAGELIST>(SendMessage(tabs, TCM_SETIMAGELIST, 0, 0)), images);
+    ImageList_Destroy(images);
 }
 
 TEST_F(TabTrackbarTest, TheUsersTabChangeIsAskedForAndTold) {

@@ -7,6 +7,7 @@
 
 #include "afxui/CPropertySheet.h"
 #include "afxui/Controls.h"
+#include "grid/CBrowseDirEdit.h"
 #include "shell/PavToolBarMgr.h"
 
 #define IDD_TOOLBARS_PAGE 493
@@ -14,6 +15,7 @@
 #define IDD_TOOLS_PAGE 115
 #define IDC_TOOLBAR_LIST 1100
 #define IDC_TOOLBAR_VISIBLE 1101
+#define IDC_LARGE_BUTTONS 43103
 #define IDC_COMMAND_GROUPS 1102
 #define IDC_COMMAND_LIST 1103
 #define IDC_TOOLS_LIST 1003
@@ -36,6 +38,8 @@ public:
     BOOL OnInitDialog() override;
     void OnBarChosen();
     void OnVisibleClicked();
+    // Every bar shows its large pictures while this is checked.
+    void OnLargeButtonsClicked();
 
 private:
     CToolBar* chosenBar() const;
@@ -100,6 +104,10 @@ private:
 
     CPavToolBarMgr* m_pManager;
     CToolsMenuList m_list;
+    // The command with a button that asks for a program, the initial
+    // directory with one that asks for a folder.
+    CBrowseFileEdit m_commandEdit;
+    CBrowseDirEdit m_directoryEdit;
     std::vector<std::unique_ptr<SECUserTool>> m_tools;
     SECUserTool* m_pSelected = nullptr;
     bool m_bShowing = false;

@@ -100,6 +100,8 @@ public:
     void OnCustomize();
     void OnToolbarsSheet();
     BOOL IsCustomising() const { return m_bCustomising; }
+    // The application options sheet of the Tools menu.
+    void OnToolsOptions();
 
 protected:
     int OnCreate(LPCREATESTRUCT cs, CCreateContext* context) override;

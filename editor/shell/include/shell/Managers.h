@@ -22,25 +22,7 @@ public:
     BOOL m_bUploadedProject = FALSE;
 };
 
-// The editor's options, kept in the profile section "Options".
-class COptionsMgr : public CPavMgr {
-    DECLARE_DYNAMIC(COptionsMgr)
-
-public:
-    using CPavMgr::CPavMgr;
-    void LoadOptions();
-    void SaveOptions();
-
-    BOOL bLoadLastProject = FALSE;
-    BOOL bPredefinedDirectory = FALSE;
-    BOOL bHangUpOnExit = FALSE;
-    // The panel link of transfers: 0 serial line, 1 Ethernet, 2 MPI; the
-    // serial port (0 for COM1) and its line settings byte (baud rate index
-    // in bits 0-3, as the panel link reads it).
-    int nTransferPort = 0;
-    DWORD nCommPort = 0;
-    BYTE byCommSettings = 0x06;
-};
+#include "shell/OptionsMgr.h"
 
 #include "shell/PageMgr.h"
 

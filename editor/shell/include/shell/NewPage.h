@@ -20,7 +20,7 @@ public:
     BOOL FillTemplateList(UINT kind, HIMAGELIST images, BOOL oneImage);
     BOOL CanFinish() const { return m_bNameEntered && m_bTemplateSelected; }
     // TRUE when the folder exists or the user had it created.
-    BOOL CheckFolder(const CString& folder);
+    static BOOL CheckFolder(const CString& folder);
     // TRUE for a usable file name; message 147 otherwise.
     BOOL CheckName(const CString& name);
 

@@ -50,6 +50,11 @@ public:
     // The configured undo levels (the project manager's "UndoRedoSize").
     int GetUndoLevels() const { return m_nUndoLevels; }
 
+    // Adds (removes) the model's observers that live beside the document:
+    // the project workspace window of the main frame, when there is one.
+    void RegisterObservers();
+    void UnregisterObservers();
+
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCSTR path) override;
     BOOL OnSaveDocument(LPCSTR path) override;

@@ -15,6 +15,7 @@ public:
     static constexpr UINT kTabRowId = 0xE900;
 
     CTabWnd() = default;
+    ~CTabWnd() override;
 
     BOOL Create(CWnd* parent, DWORD style, UINT id);
     // Adds a tab for a child window of this window; the first tab added is
@@ -31,6 +32,11 @@ public:
     CTabCtrl& GetTabRow() { return m_tabRow; }
     // The font of the tab labels.
     void SetTabFont(HFONT font);
+    // Shows a 16 x 16 bitmap resource before a tab's label; FALSE when the
+    // tab or the picture is not there.
+    BOOL SetTabIcon(int index, UINT bitmapId);
+    // The tab's picture in GetTabRow()'s image list, -1 for none.
+    int GetTabIcon(int index) const;
 
 protected:
     LRESULT OnSize(WPARAM, LPARAM);
@@ -40,6 +46,7 @@ protected:
 
     CTabCtrl m_tabRow;
     std::vector<CWnd*> m_tabs;
+    HIMAGELIST m_hTabIcons = nullptr;  // owned
     int m_nActive = -1;
 
     DECLARE_MESSAGE_MAP()

@@ -94,6 +94,9 @@ public:
     int CommandToIndex(UINT id) const;
     int GetCount() const { return static_cast<int>(m_Buttons.size()); }
     CSize GetButtonSize() const { return m_sizeButton; }
+    CSize GetImageSize() const { return m_sizeImage; }
+    // The size of a button and of the pictures in its strip.
+    void SetSizes(CSize button, CSize image);
 
     void OnUpdateCmdUI(CWnd* target, BOOL disableIfNoHandler) override;
     CSize CalcDynamicLayout(int length, DWORD mode) override;

@@ -131,6 +131,11 @@ public:
         return static_cast<int>(SendMessage(TCM_HITTEST, 0, reinterpret_cast<LPARAM>(info)));
     }
     void AdjustRect(BOOL larger, LPRECT rect) { SendMessage(TCM_ADJUSTRECT, larger, reinterpret_cast<LPARAM>(rect)); }
+    // The pictures the tabs show (not owned); the previous list.
+    HIMAGELIST SetImageList(HIMAGELIST images) {
+        return reinterpret_cast<HIMAGELIST>(SendMessage(TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images)));
+    }
+    HIMAGELIST GetImageList() const { return reinterpret_cast<HIMAGELIST>(SendMessage(TCM_GETIMAGELIST)); }
 
     // Owner-drawn tabs: the parent's WM_DRAWITEM comes back here.
     virtual void DrawItem(LPDRAWITEMSTRUCT item);

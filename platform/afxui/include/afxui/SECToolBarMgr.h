@@ -76,6 +76,13 @@ public:
     // Gives the buttons of a bar (0: separator), with their pictures and controls.
     void SetToolBarButtons(CToolBar* bar, const std::vector<UINT>& buttons);
 
+    // Large buttons show the large pictures (24 x 23) instead of the small
+    // ones (16 x 15) on every bar; kept with the bars' state.
+    void SetLargeButtons(BOOL large);
+    BOOL IsLargeButtons() const { return m_bLargeButtons; }
+    // The picture size in use.
+    CSize GetImageSize() const;
+
     std::vector<SECUserTool>& GetUserTools() { return m_userTools; }
     const std::vector<SECUserTool>& GetUserTools() const { return m_userTools; }
     void LoadUserTools(const std::string& path) { m_userTools = LoadUserToolFile(path); }
@@ -86,6 +93,12 @@ protected:
     virtual CToolBar* CreateToolBar() { return new CToolBar; }
     CToolBar* makeToolBar(const ToolBarDefinition& definition);
     void addControls(CToolBar* bar, const std::vector<UINT>& buttons);
+    // The pictures of a bar's buttons in one strip, button i at place i, in
+    // the size in use; a button without a picture gets an empty place.
+    HBITMAP makeButtonStrip(const std::vector<UINT>& buttons) const;
+    // Copies a command's picture into place i of the strip.
+    void drawCommandImage(HDC strip, int place, UINT command) const;
+    UINT largeBitmapOf(UINT smallId) const;
 
     SECMDIFrameWnd* m_pFrame;
     struct ImageSource {
@@ -102,4 +115,5 @@ protected:
     std::vector<std::unique_ptr<CWnd>> m_controls;
     std::vector<SECUserTool> m_userTools;
     BOOL m_bCustomToolBars = FALSE;
+    BOOL m_bLargeButtons = FALSE;
 };

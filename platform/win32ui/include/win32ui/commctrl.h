@@ -202,6 +202,8 @@ struct NMHEADER {
 // Tab controls.
 #define WC_TABCONTROL "SysTabControl32"
 #define TCM_FIRST 0x1300
+#define TCM_GETIMAGELIST (TCM_FIRST + 2)
+#define TCM_SETIMAGELIST (TCM_FIRST + 3)
 #define TCM_GETITEMCOUNT (TCM_FIRST + 4)
 #define TCM_GETITEM (TCM_FIRST + 5)
 #define TCM_SETITEM (TCM_FIRST + 6)

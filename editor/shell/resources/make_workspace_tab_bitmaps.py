@@ -1,0 +1,74 @@
+#!/usr/bin/env python3
+"""Draws the pictures of the project workspace's tabs (16 x 16, 24 bits per
+pixel, on the button face grey): 235 the graphics library (a framed
+landscape), 419 the stock objects (a push button and a lamp) and 97 the
+project (a tree of pages). Run it from this folder to write
+workspace_tab_235.bmp, workspace_tab_419.bmp and workspace_tab_97.bmp."""
+import struct
+
+W = H = 16
+FACE, DARK, WHITE = (192, 192, 192), (64, 64, 64), (255, 255, 255)
+SKY, HILL, SUN, LAMP, PAGE = (96, 160, 224), (32, 128, 48), (240, 208, 32), (224, 48, 32), (248, 248, 232)
+
+
+def canvas():
+    return [[FACE] * W for _ in range(H)]
+
+
+def box(px, x0, y0, x1, y1, edge, inside):
+    for y in range(y0, y1 + 1):
+        for x in range(x0, x1 + 1):
+            px[y][x] = edge if x in (x0, x1) or y in (y0, y1) else inside
+
+
+def graphics():
+    px = canvas()
+    box(px, 1, 2, 14, 13, DARK, SKY)
+    for x in range(2, 14):
+        for y in range(8 + abs(x - 7) // 2 if x < 10 else 10, 13):
+            px[y][x] = HILL
+    for y in range(4, 7):
+        for x in range(10, 13):
+            px[y][x] = SUN
+    return px
+
+
+def objects():
+    px = canvas()
+    box(px, 1, 3, 9, 12, DARK, WHITE)
+    box(px, 3, 5, 7, 10, DARK, FACE)
+    for y in range(6, 11):
+        for x in range(11, 15):
+            if (x - 12.5) ** 2 + (y - 8) ** 2 <= 4:
+                px[y][x] = LAMP
+    return px
+
+
+def project():
+    px = canvas()
+    box(px, 1, 1, 6, 5, DARK, PAGE)
+    for y in range(6, 14):
+        px[y][3] = DARK
+    for y0 in (6, 10):
+        px[y0 + 2][4] = DARK
+        px[y0 + 2][5] = DARK
+        box(px, 6, y0, 14, y0 + 3, DARK, PAGE)
+    return px
+
+
+def write(name, px):
+    stride = (W * 3 + 3) & ~3
+    rows = []
+    for line in reversed(px):
+        b = b"".join(bytes((c[2], c[1], c[0])) for c in line)
+        rows.append(b + b"\0" * (stride - len(b)))
+    data = b"".join(rows)
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, W, H, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(name, "wb") as out:
+        out.write(header + info + data)
+
+
+write("workspace_tab_235.bmp", graphics())
+write("workspace_tab_419.bmp", objects())
+write("workspace_tab_97.bmp", project())

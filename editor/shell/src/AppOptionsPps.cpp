@@ -1,0 +1,44 @@
+#include "shell/AppOptionsPps.h"
+
+#include "resource.h"
+#include "shell/AppGeneralPpg.h"
+#include "shell/OptionsMgr.h"
+#include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
+#include "shell/ShellCommands.h"
+#include "afxui/CMDIFrameWnd.h"
+
+IMPLEMENT_DYNAMIC(CAppOptionsPps, CPropertySheetExt)
+
+BEGIN_MESSAGE_MAP(CAppOptionsPps, CPropertySheetExt)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+END_MESSAGE_MAP()
+
+namespace {
+// The help topics of menu commands are numbered from here by command id.
+constexpr DWORD kCommandHelpBase = 0x10000;
+constexpr UINT kHelpContextCommand = 0x000F;
+}  // namespace
+
+CAppOptionsPps::CAppOptionsPps(CWnd* parent) : CPropertySheetExt(IDS_APP_OPTIONS, parent) {}
+
+LRESULT CAppOptionsPps::OnCommandHelp(WPARAM, LPARAM) {
+    if (CWnd* main = AfxGetMainWnd()) main->WinHelp(kCommandHelpBase + ID_TOOLS_OPTIONS, kHelpContextCommand);
+    return TRUE;
+}
+
+INT_PTR RunAppOptions(CWnd* frame, COptionsMgr* options) {
+    CAppOptionsPps sheet(frame);
+    CAppGeneralPpg general(options);
+    sheet.AddPage(&general);
+    const INT_PTR result = sheet.DoModal();
+    if (result != IDOK) return result;
+    CPavimoApp* app = PavGetApp();
+    CPavimoDoc* doc = app != nullptr ? app->GetCurrentDoc() : nullptr;
+    if (doc != nullptr) doc->SetModifiedFlag(TRUE);
+    options->SaveOptions();
+    if (auto* mdi = dynamic_cast<CMDIFrameWnd*>(frame))
+        if (CMDIChildWnd* child = mdi->MDIGetActive())
+            if (CView* view = child->GetActiveView()) view->Invalidate();
+    return result;
+}

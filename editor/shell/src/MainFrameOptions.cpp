@@ -1,0 +1,7 @@
+#include "shell/AppOptionsPps.h"
+#include "shell/MainFrame.h"
+#include "shell/Managers.h"
+
+void CMainFrame::OnToolsOptions() {
+    if (g_pOptionsMgr != nullptr) RunAppOptions(this, g_pOptionsMgr);
+}
