@@ -96,3 +96,5 @@
 #define IDS_CUSTOMIZE 10228
 #define IDS_COMMANDS_PAGE 9608
 #define IDS_MENU_CONTENTS 10196
+// Information message of the document's build.
+#define IDS_COMPAT_ALARMS_CONVERTED 9910

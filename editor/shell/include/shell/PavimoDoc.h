@@ -107,6 +107,16 @@ public:
     // Graphic panels, before the commit: every attribute field learns the
     // objects it covers, and the pixel rectangles the field covering them.
     void LinkAttributeFields();
+    // Export images carry the object link tables of the setup block (+44
+    // graphic panels, +48 and +52 character panels), built from the pages of
+    // both lists; an image from a ROM file gives the objects their entries
+    // back.
+    void StoreObjectLinks(int target);
+    void LoadObjectLinks();
+    // Before the commit: every bitmap of the database gets the name it is
+    // stored under; a bitmap chained to one with the same picture takes that
+    // one's name unless it keeps its own.
+    void AssignBitmapNames();
     // The largest zoom (50 to 800 %) at which the page fits the frame of the
     // document's first view; 50 without one.
     int GetFitZoom() const;
@@ -170,6 +180,10 @@ protected:
     BOOL importOldProject(const std::string& path);
     bool mustSaveImportAtOnce() const;
     BOOL importRomFile(const std::string& path);
+    // Build steps: the compatibility alarms become an alarm block (message
+    // 9910); the old-tag step of PrepareControllerTags.
+    void convertCompatAlarms(sPROJECT& project);
+    void importControllerOldTags();
 
     int m_nUndoLevels = 0;
     BOOL m_bDataChanged = FALSE;

@@ -1,0 +1,156 @@
+#include "model/ObjectLinks.h"
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "model/ObDataChunk.h"
+#include "model/PageData.h"
+#include "win32/memory.h"
+
+namespace {
+
+constexpr int kGraphicTarget = 4;
+
+// The slot of a table in the setup block; null when the block does not
+// reach it.
+VADDR* SlotOf(const sPROJECT& project, std::size_t offset) {
+    auto bytes = win32::resolve(project.setupBlock, offset + sizeof(VADDR));
+    return bytes.empty() ? nullptr : reinterpret_cast<VADDR*>(bytes.data() + offset);
+}
+
+// The table's entries, held to the bytes there are.
+template <typename Entry>
+std::span<Entry> EntriesOf(const sOBJLINKTABLE& table) {
+    auto bytes = win32::resolve(table.entries);
+    const std::size_t count = std::min<std::size_t>(table.count, bytes.size() / sizeof(Entry));
+    return {reinterpret_cast<Entry*>(bytes.data()), count};
+}
+
+void FreeTable(VADDR* slot, bool withPageEntries) {
+    if (!slot || !*slot) return;
+    if (const auto* table = win32::resolveAs<sOBJLINKTABLE>(*slot)) {
+        if (withPageEntries)
+            for (const sOBJLINKPAGE& page : EntriesOf<sOBJLINKPAGE>(*table)) win32::heapFree(page.entries);
+        win32::heapFree(table->entries);
+    }
+    win32::heapFree(*slot);
+    *slot = 0;
+}
+
+// A {count, entries} table of the entries; 0 without entries or memory.
+template <typename Entry>
+VADDR NewTable(const std::vector<Entry>& entries) {
+    if (entries.empty()) return 0;
+    const VADDR table = win32::heapCalloc(sizeof(sOBJLINKTABLE));
+    const VADDR array = win32::heapCalloc(entries.size() * sizeof(Entry));
+    auto* head = win32::resolveAs<sOBJLINKTABLE>(table);
+    if (!head || !array) {
+        win32::heapFree(table);
+        win32::heapFree(array);
+        return 0;
+    }
+    std::memcpy(win32::resolve(array).data(), entries.data(), entries.size() * sizeof(Entry));
+    *head = {static_cast<DWORD>(entries.size()), array};
+    return table;
+}
+
+std::vector<CObDataChunk*> ObjectsOf(const CPageData& page) {
+    CObDataChunkVector list;
+    page.CollectObjects(list);
+    std::vector<CObDataChunk*> objects(list.begin(), list.end());
+    list.clear();
+    return objects;
+}
+
+bool StoreGraphicLinks(sPROJECT& project, const std::vector<const CPageData*>& pages) {
+    std::vector<sOBJLINKENTRY> entries;
+    for (const CPageData* page : pages)
+        for (CObDataChunk* object : ObjectsOf(*page)) {
+            if (!model::HasDynamicProperties(*object)) continue;
+            const sOBHDR* record = object->GetRecord();
+            sOBJLINKENTRY entry{};
+            entry.objectNumber = object->GetNumber();
+            entry.colourValue = static_cast<DWORD>(record->colour5Value);
+            entry.trueTypeIndex = record->trueTypeIndex;
+            entries.push_back(entry);
+        }
+    VADDR* slot = SlotOf(project, model::kSetupObjectLinks);
+    if (!slot) return entries.empty();
+    *slot = NewTable(entries);
+    return entries.empty() || *slot != 0;
+}
+
+// The drawn objects of every page, each page with an entry of its own, and
+// the touch objects of all pages in one table.
+bool StoreCharacterLinks(sPROJECT& project, const std::vector<const CPageData*>& pages) {
+    std::vector<sOBJLINKPAGE> pageEntries;
+    std::vector<sOBJLINKTOUCH> touch;
+    bool stored = true;
+    for (const CPageData* page : pages) {
+        std::vector<sOBJLINKCELL> cells;
+        for (const CObDataChunk* object : page->GetList(model::PageList::SvgObjects))
+            cells.push_back({object->GetNumber(), static_cast<WORD>(object->GetRecord()->link), 0, 0});
+        for (const CObDataChunk* object : page->GetList(model::PageList::TouchCells))
+            touch.push_back({object->GetNumber(), 0, 0});
+        if (cells.empty()) continue;
+        sOBJLINKPAGE entry{static_cast<DWORD>(page->GetPageNumber()), static_cast<DWORD>(cells.size()), 0};
+        entry.entries = win32::heapCalloc(cells.size() * sizeof(sOBJLINKCELL));
+        if (!entry.entries) {
+            stored = false;
+            continue;
+        }
+        std::memcpy(win32::resolve(entry.entries).data(), cells.data(), cells.size() * sizeof(sOBJLINKCELL));
+        pageEntries.push_back(entry);
+    }
+    VADDR* cellSlot = SlotOf(project, model::kSetupCellLinks);
+    VADDR* touchSlot = SlotOf(project, model::kSetupTouchLinks);
+    const VADDR cellTable = cellSlot ? NewTable(pageEntries) : 0;
+    if (cellTable) *cellSlot = cellTable;
+    else
+        for (const sOBJLINKPAGE& entry : pageEntries) win32::heapFree(entry.entries);
+    if (touchSlot) *touchSlot = NewTable(touch);
+    stored &= pageEntries.empty() || cellTable != 0;
+    return stored && (touch.empty() || (touchSlot && *touchSlot));
+}
+
+}  // namespace
+
+namespace model {
+
+bool HasDynamicProperties(const CObDataChunk& object) {
+    const sOBHDR* record = object.GetRecord();
+    return record && (record->refFlags & OBHDR_REF_PRESENT) != 0;
+}
+
+void LoadObjectLink(CObDataChunk& object, const sOBJLINKENTRY& entry) {
+    if (sOBHDR* record = object.GetRecord()) record->colour5Value = static_cast<LONG>(entry.colourValue);
+}
+
+void FreeObjectLinks(sPROJECT& project) {
+    FreeTable(SlotOf(project, kSetupObjectLinks), false);
+    FreeTable(SlotOf(project, kSetupCellLinks), true);
+    FreeTable(SlotOf(project, kSetupTouchLinks), false);
+}
+
+bool StoreObjectLinks(sPROJECT& project, int target, const std::vector<const CPageData*>& pages) {
+    FreeObjectLinks(project);
+    return target == kGraphicTarget ? StoreGraphicLinks(project, pages) : StoreCharacterLinks(project, pages);
+}
+
+int LoadObjectLinks(const sPROJECT& project, const std::vector<CObDataChunk*>& objects) {
+    const VADDR* slot = SlotOf(project, kSetupObjectLinks);
+    const auto* table = slot ? win32::resolveAs<sOBJLINKTABLE>(*slot) : nullptr;
+    if (!table) return 0;
+    int taken = 0;
+    for (const sOBJLINKENTRY& entry : EntriesOf<const sOBJLINKENTRY>(*table)) {
+        const auto match = std::find_if(objects.begin(), objects.end(),
+                                        [&](const CObDataChunk* o) { return o->GetNumber() == entry.objectNumber; });
+        if (match == objects.end()) continue;
+        LoadObjectLink(**match, entry);
+        ++taken;
+    }
+    return taken;
+}
+
+}  // namespace model
