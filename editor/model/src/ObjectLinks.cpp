@@ -27,15 +27,24 @@ std::span<Entry> EntriesOf(const sOBJLINKTABLE& table) {
     return {reinterpret_cast<Entry*>(bytes.data()), count};
 }
 
+// Every block is read before any is freed, and each freed once: a damaged
+// table may name one block twice, or name its own entry array.
 void FreeTable(VADDR* slot, bool withPageEntries) {
     if (!slot || !*slot) return;
+    std::vector<VADDR> owned;
     if (const auto* table = win32::resolveAs<sOBJLINKTABLE>(*slot)) {
         if (withPageEntries)
-            for (const sOBJLINKPAGE& page : EntriesOf<sOBJLINKPAGE>(*table)) win32::heapFree(page.entries);
-        win32::heapFree(table->entries);
+            for (const sOBJLINKPAGE& page : EntriesOf<const sOBJLINKPAGE>(*table)) owned.push_back(page.entries);
+        owned.push_back(table->entries);
     }
-    win32::heapFree(*slot);
+    owned.push_back(*slot);
     *slot = 0;
+    std::vector<VADDR> freed;
+    for (const VADDR block : owned) {
+        if (block == 0 || std::find(freed.begin(), freed.end(), block) != freed.end()) continue;
+        win32::heapFree(block);
+        freed.push_back(block);
+    }
 }
 
 // A {count, entries} table of the entries; 0 without entries or memory.
