@@ -12,12 +12,27 @@ namespace {
 
 constexpr int kGraphicTarget = 4;
 
-// The slot of a table in the setup block; null when the block does not
-// reach it.
-VADDR* SlotOf(const sPROJECT& project, std::size_t offset) {
-    auto bytes = win32::resolve(project.setupBlock, offset + sizeof(VADDR));
-    return bytes.empty() ? nullptr : reinterpret_cast<VADDR*>(bytes.data() + offset);
-}
+// The slot of a table in the setup block, read and written bytewise: an
+// image's setup block need not be aligned.
+class Slot {
+public:
+    Slot(const sPROJECT& project, std::size_t offset) {
+        auto bytes = win32::resolve(project.setupBlock, offset + sizeof(VADDR));
+        at_ = bytes.empty() ? nullptr : bytes.data() + offset;
+    }
+    explicit operator bool() const { return at_ != nullptr; }
+    VADDR Get() const {
+        VADDR value = 0;
+        if (at_) std::memcpy(&value, at_, sizeof value);
+        return value;
+    }
+    void Set(VADDR value) {
+        if (at_) std::memcpy(at_, &value, sizeof value);
+    }
+
+private:
+    BYTE* at_ = nullptr;
+};
 
 // The table's entries, held to the bytes there are.
 template <typename Entry>
@@ -29,16 +44,17 @@ std::span<Entry> EntriesOf(const sOBJLINKTABLE& table) {
 
 // Every block is read before any is freed, and each freed once: a damaged
 // table may name one block twice, or name its own entry array.
-void FreeTable(VADDR* slot, bool withPageEntries) {
-    if (!slot || !*slot) return;
+void FreeTable(Slot slot, bool withPageEntries) {
+    const VADDR address = slot.Get();
+    if (!address) return;
     std::vector<VADDR> owned;
-    if (const auto* table = win32::resolveAs<sOBJLINKTABLE>(*slot)) {
+    if (const auto* table = win32::resolveAs<sOBJLINKTABLE>(address)) {
         if (withPageEntries)
-            for (const sOBJLINKPAGE& page : EntriesOf<const sOBJLINKPAGE>(*table)) owned.push_back(page.entries);
-        owned.push_back(table->entries);
+            for (const sOBJLINKPAGE& page : EntriesOf<const sOBJLINKPAGE>(*table)) owned.push_back(VADDR{page.entries});
+        owned.push_back(VADDR{table->entries});
     }
-    owned.push_back(*slot);
-    *slot = 0;
+    owned.push_back(address);
+    slot.Set(0);
     std::vector<VADDR> freed;
     for (const VADDR block : owned) {
         if (block == 0 || std::find(freed.begin(), freed.end(), block) != freed.end()) continue;
@@ -84,10 +100,10 @@ bool StoreGraphicLinks(sPROJECT& project, const std::vector<const CPageData*>& p
             entry.trueTypeIndex = record->trueTypeIndex;
             entries.push_back(entry);
         }
-    VADDR* slot = SlotOf(project, model::kSetupObjectLinks);
+    Slot slot(project, model::kSetupObjectLinks);
     if (!slot) return entries.empty();
-    *slot = NewTable(entries);
-    return entries.empty() || *slot != 0;
+    slot.Set(NewTable(entries));
+    return entries.empty() || slot.Get() != 0;
 }
 
 // The drawn objects of every page, each page with an entry of its own, and
@@ -112,15 +128,15 @@ bool StoreCharacterLinks(sPROJECT& project, const std::vector<const CPageData*>&
         std::memcpy(win32::resolve(entry.entries).data(), cells.data(), cells.size() * sizeof(sOBJLINKCELL));
         pageEntries.push_back(entry);
     }
-    VADDR* cellSlot = SlotOf(project, model::kSetupCellLinks);
-    VADDR* touchSlot = SlotOf(project, model::kSetupTouchLinks);
+    Slot cellSlot(project, model::kSetupCellLinks);
+    Slot touchSlot(project, model::kSetupTouchLinks);
     const VADDR cellTable = cellSlot ? NewTable(pageEntries) : 0;
-    if (cellTable) *cellSlot = cellTable;
+    if (cellTable) cellSlot.Set(cellTable);
     else
         for (const sOBJLINKPAGE& entry : pageEntries) win32::heapFree(entry.entries);
-    if (touchSlot) *touchSlot = NewTable(touch);
+    if (touchSlot) touchSlot.Set(NewTable(touch));
     stored &= pageEntries.empty() || cellTable != 0;
-    return stored && (touch.empty() || (touchSlot && *touchSlot));
+    return stored && (touch.empty() || touchSlot.Get() != 0);
 }
 
 }  // namespace
@@ -137,9 +153,9 @@ void LoadObjectLink(CObDataChunk& object, const sOBJLINKENTRY& entry) {
 }
 
 void FreeObjectLinks(sPROJECT& project) {
-    FreeTable(SlotOf(project, kSetupObjectLinks), false);
-    FreeTable(SlotOf(project, kSetupCellLinks), true);
-    FreeTable(SlotOf(project, kSetupTouchLinks), false);
+    FreeTable(Slot(project, kSetupObjectLinks), false);
+    FreeTable(Slot(project, kSetupCellLinks), true);
+    FreeTable(Slot(project, kSetupTouchLinks), false);
 }
 
 bool StoreObjectLinks(sPROJECT& project, int target, const std::vector<const CPageData*>& pages) {
@@ -148,8 +164,7 @@ bool StoreObjectLinks(sPROJECT& project, int target, const std::vector<const CPa
 }
 
 int LoadObjectLinks(const sPROJECT& project, const std::vector<CObDataChunk*>& objects) {
-    const VADDR* slot = SlotOf(project, kSetupObjectLinks);
-    const auto* table = slot ? win32::resolveAs<sOBJLINKTABLE>(*slot) : nullptr;
+    const auto* table = win32::resolveAs<sOBJLINKTABLE>(Slot(project, kSetupObjectLinks).Get());
     if (!table) return 0;
     int taken = 0;
     for (const sOBJLINKENTRY& entry : EntriesOf<const sOBJLINKENTRY>(*table)) {

@@ -55,6 +55,16 @@ std::optional<WORD> FirstProtocolNode(const sPROJECT& project, const std::vector
     return std::nullopt;
 }
 
+// A folder this editor did not build (bit 1 of its flag byte clear) came
+// with a project of an older editor and holds that project's only copy of
+// its tags: it is not replaced.
+bool HoldsImportedFolder(const sTAGFOLDER& folder) {
+    constexpr std::size_t kFlagsAt = 8;
+    constexpr BYTE kBuiltByEditor = 0x02;
+    return folder.records != 0 && folder.tagCount > 0 &&
+           (reinterpret_cast<const BYTE*>(&folder)[kFlagsAt] & kBuiltByEditor) == 0;
+}
+
 }  // namespace
 
 std::vector<COldTagFolder::Tag> ProjectTagsOfImage(const sPROJECT& project) {
@@ -87,7 +97,7 @@ bool ImportControllerOldTags(sPROJECT& project, const std::vector<COldTagFolder:
         wanted = true;
         if (answer.downloadsAllTags) folder.ImportDriverTags({}, tags, node.nodeId);
     }
-    if (!wanted) return false;
+    if (!wanted || HoldsImportedFolder(project.tagFolder)) return false;
     const bool built = folder.BuildTagBlock(project.tagFolder, project);
     COldTagFolder::Compact(project.tagFolder);
     return built;

@@ -362,6 +362,12 @@ TEST_F(DocumentBuildStepsTest, ThePanelsOwnNodeGivesTheTagFolder) {
     // Built again, the folder is the same (the old records are released).
     doc->PrepareControllerTags();
     EXPECT_EQ(FolderOf(*g_pProject).size(), 6u);
+
+    // A folder an older editor built is the project's only copy of its tags.
+    reinterpret_cast<BYTE*>(&g_pProject->tagFolder)[8] = 0x01;
+    PutTagBlock(*g_pProject, TagsOf({{"Pumps.Flow", 5, 1}}));
+    doc->PrepareControllerTags();
+    EXPECT_EQ(FolderOf(*g_pProject).size(), 6u);
 }
 
 // On a panel network the first node of a folder protocol and every node

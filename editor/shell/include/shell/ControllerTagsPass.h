@@ -28,7 +28,8 @@ std::vector<COldTagFolder::Tag> ProjectTagsOfImage(const sPROJECT& project);
 // gives the tags of the node in the word at 409. Then every node whose
 // plug-in keeps old tags and downloads all of them gives its tags; a plug-in
 // that keeps them without downloading all only asks for the folder. When
-// anything asked for it, the folder at +802 is built and compacted. True
+// anything asked for it, the folder at +802 is built and compacted, unless
+// it holds the tags of a project of an older editor (not built here). True
 // when the folder was built.
 bool ImportControllerOldTags(sPROJECT& project, const std::vector<COldTagFolder::Tag>& tags,
                              const OldTagDriverProbe& probe, COldTagFolder& folder);
