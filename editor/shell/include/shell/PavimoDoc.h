@@ -103,6 +103,8 @@ public:
     // Before an image is built for the panel (download, ROM or USB image,
     // memory use): the internal controller takes the protocol number its
     // driver runs under.
+    // Before that, the tag folder of the image (+802) is built from the
+    // project's tags for the panel-network nodes whose drivers read it.
     void PrepareControllerTags();
     // Graphic panels, before the commit: every attribute field learns the
     // objects it covers, and the pixel rectangles the field covering them.
