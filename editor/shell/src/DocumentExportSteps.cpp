@@ -56,12 +56,13 @@ void CPavimoDoc::AssignBitmapNames() {
 }
 
 // The old S5 plug-in edits the compatibility list itself and its panel
-// driver reads it there: the list of such a project stays as it is.
+// driver reads it there: the list of such a project stays as it is. The
+// user is told only of a conversion that took place (a list the image
+// cannot convert stays in it).
 void CPavimoDoc::convertCompatAlarms(sPROJECT& project) {
     if (!model::HasCompatAlarms(project)) return;
     if (g_hPlcDriver != nullptr && MECPlcDriver(g_hPlcDriver).IsSimaticS5OldDriver()) return;
-    ShowInformation(IDS_COMPAT_ALARMS_CONVERTED);
-    model::ConvertCompatAlarmsToBlocks(project);
+    if (model::ConvertCompatAlarmsToBlocks(project)) ShowInformation(IDS_COMPAT_ALARMS_CONVERTED);
 }
 
 void CPavimoDoc::importControllerOldTags() {

@@ -252,6 +252,17 @@ TEST_F(DocumentBuildStepsTest, CompatibilityAlarmsBecomeAnAlarmBlock) {
         doc->BuildFromImage(g_pProject, TRUE);
         EXPECT_TRUE(boxes.shown().empty());
     }
+
+    // With alarm blocks in the image a list cannot become one: it stays,
+    // and nothing claims it was converted.
+    doc->CommitToImage(doc->GetCommitTarget());
+    ASSERT_GT(BYTE{g_pProject->alarmBlockCount}, 0);
+    g_pProject->extraPlcDataCount = 1;
+    g_pProject->extraPlcData = GlobalAlloc(GHND, sizeof(sALARMREC16));
+    boxes.clear();
+    doc->BuildFromImage(g_pProject, TRUE);
+    EXPECT_TRUE(boxes.shown().empty());
+    EXPECT_EQ(WORD{g_pProject->extraPlcDataCount}, 1);
 }
 
 // The list stays where the image already has alarm blocks.
