@@ -104,3 +104,5 @@
 #define IDB_TAB_GRAPHICS 235
 #define IDB_TAB_OBJECTS 419
 #define IDB_TAB_PROJECT 97
+// Information message of the document's build.
+#define IDS_COMPAT_ALARMS_CONVERTED 9910

@@ -128,6 +128,7 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     // fitted to the firmware first.
     CleanKeyMacroTable(*project);
     if (firmware.version > kMacroAdaptionVersion) AdaptMacrosToFirmware(*project, firmware.version);
+    convertCompatAlarms(*project);
     m_pChunks->BuildChunks(*project, m_bImporting != FALSE);
     // The project loads without the controllers whose plug-ins are missing;
     // the user learns which they are.
@@ -153,7 +154,10 @@ int CPavimoDoc::GetCommitTarget() const {
 }
 
 void CPavimoDoc::CommitToImage(int target) {
-    if (m_pChunks && m_pProject != nullptr) m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
+    if (!m_pChunks || m_pProject == nullptr) return;
+    AssignBitmapNames();
+    m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
+    if (m_bImageExport) StoreObjectLinks(target);
 }
 
 void CPavimoDoc::SetImageExport(BOOL on, LPCSTR exportPath, BOOL noList) {
@@ -165,11 +169,13 @@ void CPavimoDoc::SetImageExport(BOOL on, LPCSTR exportPath, BOOL noList) {
 BOOL CPavimoDoc::BuildFromRomImage() {
     if (m_pProject == nullptr) m_pProject = g_pProject;
     BuildFromImage(g_pProject, FALSE);
+    LoadObjectLinks();
     if (m_pChunks && g_pProject != nullptr) m_pChunks->LoadMessageFieldTable(*g_pProject);
     return TRUE;
 }
 
 void CPavimoDoc::PrepareControllerTags() {
+    importControllerOldTags();
     if (m_pProject != nullptr) SwapInternalControllerProtocol(*m_pProject);
 }
 

@@ -112,6 +112,9 @@ public:
     std::size_t LoadFromCatalogueRecord(std::span<const BYTE> record);
 
     CBitmapData* nextSamePicture = nullptr;
+    // Keeps its own name when the commit names the pictures, also when it
+    // shows the same picture as an earlier bitmap of its chain.
+    bool retainName = false;
 
 private:
     sOBHDR record_{};

@@ -119,10 +119,22 @@ public:
     // Before an image is built for the panel (download, ROM or USB image,
     // memory use): the internal controller takes the protocol number its
     // driver runs under.
+    // Before that, the tag folder of the image (+802) is built from the
+    // project's tags for the panel-network nodes whose drivers read it.
     void PrepareControllerTags();
     // Graphic panels, before the commit: every attribute field learns the
     // objects it covers, and the pixel rectangles the field covering them.
     void LinkAttributeFields();
+    // Export images carry the object link tables of the setup block (+44
+    // graphic panels, +48 and +52 character panels), built from the pages of
+    // both lists; an image from a ROM file gives the objects their entries
+    // back.
+    void StoreObjectLinks(int target);
+    void LoadObjectLinks();
+    // Before the commit: every bitmap of the database gets the name it is
+    // stored under; a bitmap chained to one with the same picture takes that
+    // one's name unless it keeps its own.
+    void AssignBitmapNames();
     // The largest zoom (50 to 800 %) at which the page fits the frame of the
     // document's first view; 50 without one.
     int GetFitZoom() const;
@@ -196,6 +208,10 @@ protected:
     // its file name kept for the next new project.
     void loadImagePlugin(sPROJECT& project);
     BOOL importRomFile(const std::string& path);
+    // Build steps: the compatibility alarms become an alarm block (message
+    // 9910); the old-tag step of PrepareControllerTags.
+    void convertCompatAlarms(sPROJECT& project);
+    void importControllerOldTags();
 
     int m_nUndoLevels = 0;
     BOOL m_bDataChanged = FALSE;

@@ -1,0 +1,35 @@
+// The old-tag step of the pass over the controller drivers that runs before
+// an image is built for the panel: the tags of the panel-network nodes whose
+// drivers read their tags from the image's tag folder (root +802) are
+// gathered and the folder is built from them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/OldTagFolder.h"
+#include "sPROJECT.h"
+
+// What a controller plug-in says of the image's tag folder.
+struct OldTagDriverAnswer {
+    bool supportsOldTags = false;
+    bool downloadsAllTags = false;
+};
+// Asked once per panel-network node with the node's controller type.
+using OldTagDriverProbe = std::function<OldTagDriverAnswer(WORD controllerType)>;
+
+// The project's tags: the names and references of the image's tag block
+// (root +983); damaged records are skipped.
+std::vector<COldTagFolder::Tag> ProjectTagsOfImage(const sPROJECT& project);
+
+// On a panel network (byte 411) whose first protocol is 2, the first node of
+// controller type 96 or 177 gives its tags; a first protocol of 96 or 177
+// gives the tags of the node in the word at 409. Then every node whose
+// plug-in keeps old tags and downloads all of them gives its tags; a plug-in
+// that keeps them without downloading all only asks for the folder. When
+// anything asked for it, the folder at +802 is built and compacted, unless
+// it holds the tags of a project of an older editor (not built here). True
+// when the folder was built.
+bool ImportControllerOldTags(sPROJECT& project, const std::vector<COldTagFolder::Tag>& tags,
+                             const OldTagDriverProbe& probe, COldTagFolder& folder);
