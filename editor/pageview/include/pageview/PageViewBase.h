@@ -102,6 +102,18 @@ public:
     BOOL EditObProperties(CPavOb* object, CPoint client);
     // The object's own edit on a copy of its chunk, the same way.
     BOOL EditOb(CPavOb* object);
+    // Colours of the selection on copies of the selected objects, all of
+    // them in one change: mode 1 background, 2 line, 3 text, 4 fill; -1 as
+    // background or fill colour means no fill, as line colour no change.
+    void ChangeSelectedObColors(LONG colour, int mode);
+    // One text-alignment command for the objects.
+    void ChangeObTextAlign(const CObDataChunkVector& objects, BYTE alignment);
+    // The object applies the menu command to a copy of its chunk; a change
+    // runs through the document. TRUE when it ran.
+    BOOL ApplyObCommand(CPavOb* object, UINT command);
+    // Places the view in its frame at the page's zoomed size, centred and
+    // limited to the frame's client area.
+    void RecalcLayout();
     void OnLButtonDblClkAt(UINT flags, int x, int y);
     // A right click: selects the object under the point (or places the
     // caret on empty page area) and builds the object or page menu; null
