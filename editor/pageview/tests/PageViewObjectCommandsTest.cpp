@@ -195,4 +195,22 @@ TEST_F(PageViewObjectCommandsTest, LocateMacroShowsTheTouchKeysMacroInTheTree) {
     key->SetOwningKeyList(nullptr);
 }
 
+TEST_F(PageViewObjectCommandsTest, TheCoveredObjectItemsSelectTheirObject) {
+    CNumericField* low = Field({0, 0, 40, 8}, 1);
+    CNumericField* middle = Field({8, 0, 48, 8}, 2);
+    Field({16, 0, 56, 8}, 3);
+    CPageView& page = Open();
+    HMENU menu = page.BuildContextMenuAt(CPoint(20, 4));
+    ASSERT_NE(menu, nullptr);
+    DestroyMenu(menu);
+    Command(ID_FIRST_COVERED_ITEM + 1);
+    EXPECT_EQ(page.GetPageObjects().GetSelection().GetObjects(), std::vector<CPavOb*>{ObjectOf(middle)});
+    Command(ID_FIRST_COVERED_ITEM);
+    EXPECT_EQ(page.GetFirstSelectedOb(), ObjectOf(low));
+    Command(ID_FIRST_COVERED_ITEM + 3);
+    EXPECT_TRUE(page.GetPageObjects().GetSelection().IsEmpty()) << "past the list: nothing but the deselection";
+    Command(ID_FIRST_GROUP_MEMBER_ITEM);
+    EXPECT_TRUE(host.ran.empty()) << "no group was clicked";
+}
+
 }  // namespace

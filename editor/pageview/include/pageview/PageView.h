@@ -135,6 +135,10 @@ public:
     void OnUpdateTrendWindowTool(CCmdUI* ui);
     void OnDataEntryItem(UINT id);
 
+    // The object menu's group-member and covered-object items.
+    void OnGroupMemberItem(UINT id);
+    void OnCoveredObjectItem(UINT id);
+
     // A property sheet changed the object of the chunk: the trackers follow.
     void OnObjectChanged(CObDataChunk* chunk);
     // Every object shows the texts of the language.

@@ -134,6 +134,11 @@ public:
     void DrawNewObject(UINT flags, CPoint client);
     BOOL OnVScrollAt(UINT code, int position);
     BOOL OnHScrollAt(UINT code, int position);
+    // The object menu's "Group Element Properties" and "Overlapped Object
+    // Properties" items: the properties of the member or object of the
+    // item's index; an index past its list does nothing.
+    void EditGroupMemberProperties(std::size_t index);
+    void EditCoveredObjectProperties(std::size_t index);
     const model::Rect& GetVisibleRect() const { return m_visible; }
 
     // Paints the page area of the client rectangle.
@@ -165,6 +170,7 @@ protected:
     BOOL dropSelection(const std::vector<CPavOb*>& objects, const std::vector<model::Rect>& before, bool copy,
                        const model::Rect& newBounds);
     void selectEnclosed(const model::Rect& band);
+    void rememberMenuLists(CPavOb* clicked, const std::vector<CPavOb*>& members, const std::vector<CPavOb*>& covered);
     std::vector<CPavOb*> selectableObjectsAt(model::Point panel) const;
     void drawScreenFrameShade(CDC* dc, const CRect& client) const;
     void drawCaret(CDC* dc) const;
@@ -200,6 +206,11 @@ protected:
     model::Rect m_screenFrame;
     model::Rect m_visible;
     bool m_bInRecalc = false;
+    // Kept from the last object menu for its item ids: the members of the
+    // clicked group under the click (with the group's object) and the
+    // objects under the click.
+    std::vector<CPavOb*> m_menuGroupMembers, m_menuCoveredObjects;
+    CPavOb* m_pMenuGroup = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };
