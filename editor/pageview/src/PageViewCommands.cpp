@@ -178,6 +178,7 @@ BEGIN_MESSAGE_MAP(CPageView, CPageViewBase)
     ON_UPDATE_COMMAND_UI(33185, OnUpdateInsertionTool)
     ON_COMMAND_RANGE(ID_FIRST_GROUP_MEMBER_ITEM, ID_LAST_GROUP_MEMBER_ITEM, OnGroupMemberItem)
     ON_COMMAND_RANGE(ID_FIRST_COVERED_ITEM, ID_LAST_COVERED_ITEM, OnCoveredObjectItem)
+    ON_MESSAGE(MirakFontMessage(), OnMirakFont)
 END_MESSAGE_MAP()
 
 void CPageView::run(CPavCmd* command) {

@@ -3,7 +3,9 @@
 #include "pageview/NotificationCmds.h"
 #include "pageview/PageCmds.h"
 #include "pageview/PageView.h"
+#include "pageview/PanelCapabilities.h"
 #include "pageview/PanelWindow.h"
+#include "win32ui/messages.h"
 
 namespace {
 
@@ -68,4 +70,16 @@ void CPageView::OnObjectChanged(CObDataChunk* chunk) {
     object->Refresh();
     selection.ResetAll();
     if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
+}
+
+LRESULT CPageView::OnMirakFont(WPARAM, LPARAM) {
+    if (PanelWindow().fontFile[0] == '\0') return 0;
+    if (PageEditHost* host = GetEditHost()) host->RebuildPanelFont(CurrentPanelCapabilities().graphicFiles);
+    if (m_hWnd) Invalidate(TRUE);
+    return 0;
+}
+
+UINT MirakFontMessage() {
+    static const UINT message = RegisterWindowMessage("WM_MIRAKFONT");
+    return message;
 }

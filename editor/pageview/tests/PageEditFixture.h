@@ -71,6 +71,7 @@ public:
     bool OffersSvgPictures() override { return svgPictures; }
     void DefineTrendBuffers() override { ++trendBufferDialogs; }
     void ApplyTouchObjectFont(const LOGFONT& font) override { touchFonts.push_back(font.lfFaceName); }
+    void RebuildPanelFont(bool fontBitmap) override { panelFontRebuilds.push_back(fontBitmap); }
     void OnCommandExecuted(void*, CPavCmd* command, void*, int flag) override {
         ++modifications;
         if (flag == 1) BroadcastCommand(command);
@@ -90,6 +91,7 @@ public:
     bool svgPictures = false;
     int trendBufferDialogs = 0;
     std::vector<std::string> touchFonts;
+    std::vector<bool> panelFontRebuilds;
 };
 
 class PageEditTest : public ::testing::Test {

@@ -253,4 +253,16 @@ TEST_F(PageViewDisplayCommandsTest, TrackersFollowAnObjectItsSheetChanged) {
     EXPECT_TRUE(host.ran.empty());
 }
 
+TEST_F(PageViewDisplayCommandsTest, APanelFontWithAFileIsBuiltAgain) {
+    CPageView& page = Open();
+    PanelWindow().fontFile[0] = '\0';
+    ::SendMessage(page.m_hWnd, MirakFontMessage(), 0, 0);
+    EXPECT_TRUE(host.panelFontRebuilds.empty());
+    std::snprintf(PanelWindow().fontFile, sizeof PanelWindow().fontFile, "%s", "PANEL.FNT");
+    ::SendMessage(page.m_hWnd, MirakFontMessage(), 0, 0);
+    PanelWindow().display.displayFlags |= 0x0010;
+    ::SendMessage(page.m_hWnd, MirakFontMessage(), 0, 0);
+    EXPECT_EQ(host.panelFontRebuilds, (std::vector<bool>{false, true})) << "the font bitmap where graphic files show";
+}
+
 }  // namespace

@@ -49,4 +49,8 @@ public:
     // Every touch object of every page and special page takes the font;
     // the font becomes the project's touch-object font.
     virtual void ApplyTouchObjectFont(const LOGFONT& font) {}
+    // The panel font's file changed: the font is installed again from it,
+    // and the project image gets the panel font bitmap (panels that show
+    // graphic files) or the downloadable character set built anew.
+    virtual void RebuildPanelFont(bool fontBitmap) {}
 };

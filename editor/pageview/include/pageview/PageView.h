@@ -135,6 +135,9 @@ public:
     void OnUpdateTrendWindowTool(CCmdUI* ui);
     void OnDataEntryItem(UINT id);
 
+    // The panel font changed ("WM_MIRAKFONT"): the font and what the
+    // project image builds from it are made anew when it has a file.
+    LRESULT OnMirakFont(WPARAM, LPARAM);
     // The object menu's group-member and covered-object items.
     void OnGroupMemberItem(UINT id);
     void OnCoveredObjectItem(UINT id);

@@ -43,3 +43,6 @@ inline constexpr UINT ID_SHOW_MAX_VALUE = 33165;
 
 // A touch key whose macro is gone.
 inline constexpr const char* kUndefinedMacroText = "Undefined Macro. Pl delete the tocuh cell and redefine it";
+
+// The message the font tools send when a panel font was saved.
+UINT MirakFontMessage();
