@@ -87,7 +87,10 @@ void CPageView::chooseInsertionTool(UINT id) {
     m_nTool = id;
     if (id == ID_TOOL_TEXT || !HasBlock()) return;
     const CObDataChunkVector chunks = pageChunks();
-    if (InsertObjectAtRect(pasteTarget(chunks), GetBlockRect(), id, PanelWindow().languageCount)) ClearBlock();
+    if (!InsertObjectAtRect(pasteTarget(chunks), GetBlockRect(), id, PanelWindow().languageCount)) return;
+    ClearBlock();
+    // A made object gives the tool back to the selection cursor.
+    m_nTool = ID_TOOL_SELECTION_CURSOR;
 }
 
 void CPageView::OnInsertionTool(UINT id) { chooseInsertionTool(id); }

@@ -55,10 +55,11 @@ TEST_F(PageViewDisplayCommandsTest, GridAndCropMarksSwitchForEveryView) {
     EXPECT_NE(PanelWindow().editOptions & EDIT_SHOW_CROP_MARKS, 0);
     EXPECT_EQ(State(ID_SHOW_CROP_MARKS).m_nCheck, 1);
     EXPECT_EQ(ObjectOf(field)->GetCropMarks(), 1);
+    page.ReloadPage();
+    EXPECT_EQ(ObjectOf(field)->GetCropMarks(), 1) << "objects made anew follow the switch";
     Command(ID_SHOW_CROP_MARKS);
     EXPECT_EQ(ObjectOf(field)->GetCropMarks(), 0);
     EXPECT_TRUE(host.ran.empty()) << "view settings are no project changes";
-    (void)page;
 }
 
 // A hidden, locked layer's objects are drawn while every layer is shown,

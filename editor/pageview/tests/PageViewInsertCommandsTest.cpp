@@ -85,6 +85,7 @@ TEST_F(PageViewInsertCommandsTest, AToolChosenOverAMarkedBlockMakesItsObjectTher
     ASSERT_EQ(host.ran.size(), 1u);
     EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_INSERT_OB);
     EXPECT_FALSE(page.HasBlock());
+    EXPECT_EQ(page.GetCurrentTool(), ID_TOOL_SELECTION_CURSOR);
     CObDataChunkVector chunks;
     Page().CollectObjects(chunks);
     ASSERT_EQ(chunks.size(), 1u);
