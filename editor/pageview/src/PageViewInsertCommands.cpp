@@ -2,7 +2,6 @@
 // by what the panel offers, the bitmap import and the trend-window tool.
 #include "imaging/Dib.h"
 #include "imaging/ImageFile.h"
-#include "model/BitmapData.h"
 #include "model/services/PavimoDoc.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/TrendBufferVector.h"
@@ -105,14 +104,13 @@ void CPageView::OnUpdateInsertionTool(CCmdUI* ui) {
 // A trend window shows trend buffers: without one the user may define them
 // first, and the tool is taken only when the project then has one.
 void CPageView::OnTrendWindowTool() {
-    const UINT tool = m_nLastCommandId ? m_nLastCommandId : ID_TREND_WINDOW_TOOL;
     PageEditHost* host = GetEditHost();
     if (!HasTrendBuffer()) {
         CString question;
         question.LoadString(IDS_DEFINE_TREND_BUFFER);
         if (MessageBox(question, nullptr, MB_YESNO) == IDYES && host) host->DefineTrendBuffers();
     }
-    if (HasTrendBuffer()) chooseInsertionTool(tool);
+    if (HasTrendBuffer()) chooseInsertionTool(ID_TREND_WINDOW_TOOL);
 }
 
 void CPageView::OnUpdateTrendWindowTool(CCmdUI* ui) {
