@@ -16,6 +16,7 @@
 #include "pageview/PanelWindow.h"
 #include "pageview/ColourButtons.h"
 #include "pageview/ViewCommandIds.h"
+#include "pageview/PasteEnabling.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
 
@@ -289,7 +290,9 @@ void CPageView::PasteAt(model::Point point) {
 }
 
 void CPageView::OnUpdateEditPaste(CCmdUI* ui) {
-    ui->Enable(ClipboardObjectFormat().has_value() || IsClipboardFormatAvailable(CF_TEXT));
+    const bool special = (PanelWindow().editOptions & EDIT_SPECIAL_PAGE) != 0;
+    ui->Enable(IsPasteEnabled([](UINT format) { return IsClipboardFormatAvailable(format) != FALSE; },
+                              CurrentPanelCapabilities(), special));
 }
 
 void CPageView::OnEditSelectAll() {

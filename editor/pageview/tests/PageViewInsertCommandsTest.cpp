@@ -11,6 +11,8 @@
 #include "model/touch/TrendBufferVector.h"
 #include "pageview/BitmapImport.h"
 #include "pageview/InsertionTools.h"
+#include "pageview/PasteEnabling.h"
+#include "win32ui/clipboard.h"
 #include "pageview/ViewCommandIds.h"
 #include "testsupport/TempFolder.h"
 
@@ -216,6 +218,40 @@ TEST_F(BitmapImportViewTest, APictureLargerThanThePageCanBeRefused) {
     CObDataChunkVector chunks;
     Page().CollectObjects(chunks);
     EXPECT_TRUE(chunks.empty());
+}
+
+TEST(PasteEnablingTest, TheClipboardsFormatsAgainstThePanelAndThePage) {
+    PanelCapabilities text;
+    PanelCapabilities graphic;
+    graphic.graphicPanel = graphic.bitmaps = graphic.touchInput = true;
+    const UINT svg = RegisterClipboardFormat("PavSVGOb"), shape = RegisterClipboardFormat("PavCharShapeOb");
+    const UINT field = RegisterClipboardFormat("PavFieldOb"), touch = RegisterClipboardFormat("PavTCOb");
+    const struct {
+        std::vector<UINT> formats;
+        const PanelCapabilities& panel;
+        bool special;
+        bool enabled;
+    } cases[] = {
+        {{}, graphic, false, false},
+        {{CF_TEXT}, text, false, true},
+        {{svg}, text, false, false},
+        {{svg}, graphic, false, true},
+        {{shape}, graphic, false, true},  // the editor's own format goes anywhere
+        {{CF_DIB}, text, false, false},
+        {{CF_DIB}, graphic, false, true},
+        {{touch}, text, false, false},
+        {{touch}, graphic, true, true},
+        // Fields have no place on special pages, even beside text.
+        {{field, CF_TEXT}, graphic, true, false},
+        {{field}, text, false, true},
+    };
+    for (const auto& c : cases) {
+        auto available = [&](UINT format) {
+            return std::find(c.formats.begin(), c.formats.end(), format) != c.formats.end();
+        };
+        EXPECT_EQ(IsPasteEnabled(available, c.panel, c.special), c.enabled)
+            << c.formats.size() << " formats, special " << c.special;
+    }
 }
 
 }  // namespace
