@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "pageview/PanelWindow.h"
+
 namespace {
 
 constexpr ObjectKind kKinds[] = {
@@ -59,7 +61,10 @@ const ObjectKind* FindKindOfChunk(const CObDataChunk& chunk) {
 std::unique_ptr<CPavOb> CreateEditorObject(CObDataChunk* chunk) {
     const ObjectKind* kind = chunk ? FindKindOfChunk(*chunk) : nullptr;
     if (!kind) return nullptr;
-    return std::make_unique<CGenericPavOb>(chunk, kind->editorClass);
+    auto object = std::make_unique<CGenericPavOb>(chunk, kind->editorClass);
+    // Editor objects show crop marks as the view's switch says.
+    object->SetCropMarks((PanelWindow().editOptions & EDIT_SHOW_CROP_MARKS) ? 1 : 0);
+    return object;
 }
 
 std::unique_ptr<CPavOb> CreateObjectForTool(UINT tool, int languageCount) {

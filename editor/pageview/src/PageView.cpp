@@ -14,6 +14,13 @@ constexpr UINT kDeletePageHint = 33;
 constexpr UINT kSelectPageHint = 36;
 constexpr UINT kDisplaySetupHint = 114;
 constexpr UINT kZoomChangeHint = 345;
+// The language commands.
+constexpr UINT kInitLanguageHint = 8;
+constexpr UINT kChangeLanguageHint = 9;
+constexpr UINT kInsertLanguageHint = 10;
+constexpr UINT kDeleteLanguageHint = 11;
+constexpr UINT kMoveLanguageHint = 13;
+constexpr UINT kLanguageSetupHint = 329;
 
 }  // namespace
 
@@ -81,6 +88,7 @@ void CPageView::ReloadPage() {
     if (!host) return;
     m_pObjects->UpdateLayerMasks();
     m_pObjects->LoadPageObjects(host->GetCurrentPageNumber(), true);
+    resetColours();
     if (m_hWnd) {
         CRect client;
         GetClientRect(&client);
@@ -116,10 +124,20 @@ void CPageView::OnUpdate(void*, MvcCommand* message) {
         case PAVCMD_PROJECT_UPLOAD: m_pObjects->LoadPageObjects(-1, true); break;
         case kInsertPageHint:
         case kDeletePageHint:
-        case kSelectPageHint:
-            if (PageEditHost* host = GetEditHost()) ShowPage(host->GetCurrentPageNumber());
+        case kSelectPageHint: onPageHint(hint, command); break;
+        case kInitLanguageHint:
+        case kChangeLanguageHint:
+        case kInsertLanguageHint:
+        case kDeleteLanguageHint:
+        case kMoveLanguageHint:
+        case kLanguageSetupHint: onLanguageHint(hint, command); break;
+        case PAVCMD_OB_CHANGED:
+            if (auto* changed = dynamic_cast<CObChangedMsg*>(command)) OnObjectChanged(changed->GetChunk());
+            return;
+        case kZoomChangeHint:
+            SetZoom(PanelWindow().zoom);
+            RecalcLayout();
             break;
-        case kZoomChangeHint: SetZoom(PanelWindow().zoom); break;
         default:
             m_pObjects->OnCommand(hint, command);
             // The trackers follow the objects' new rectangles.

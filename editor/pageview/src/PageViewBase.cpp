@@ -715,6 +715,7 @@ HMENU CPageViewBase::BuildContextMenuAt(CPoint client) {
         clicked->HitTestGroupMember(group, panel, input.groupMembers);
     for (CPavOb* object : m_pObjects->GetObjects())
         if (object->HitTest(panel)) input.covered.push_back(object);
+    rememberMenuLists(clicked, input.groupMembers, input.covered);
     return BuildObjectMenu(input);
 }
 

@@ -14,6 +14,9 @@
 #include "pageview/PageView.h"
 #include "model/services/PavimoDoc.h"
 #include "pageview/PanelWindow.h"
+#include "pageview/ColourButtons.h"
+#include "pageview/ViewCommandIds.h"
+#include "pageview/PasteEnabling.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
 
@@ -109,6 +112,74 @@ BEGIN_MESSAGE_MAP(CPageView, CPageViewBase)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_OUT, OnUpdateZoomOut)
     ON_UPDATE_COMMAND_UI(ID_SNAP_TO_GRID, OnUpdateSnapToGrid)
     ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_SELECTION_CURSOR, ID_TOOL_SELECTION, OnUpdateSelectionTool)
+    ON_COMMAND_RANGE(ID_LINE_COLOUR, ID_FILL_COLOUR, OnColour)
+    ON_COMMAND_RANGE(ID_TEXT_COLOUR, ID_TEXT_COLOUR, OnColour)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_LINE_COLOUR, ID_FILL_COLOUR, OnUpdateColour)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_COLOUR, OnUpdateColour)
+    ON_NOTIFY(NC_COLOUR_CHOSEN, ID_LINE_COLOUR, OnColourNotify)
+    ON_NOTIFY(NC_COLOUR_CHOSEN, ID_FILL_COLOUR, OnColourNotify)
+    ON_NOTIFY(NC_COLOUR_CHOSEN, ID_TEXT_COLOUR, OnColourNotify)
+    ON_NOTIFY(NC_COLOUR_AUTOMATIC, ID_LINE_COLOUR, OnColourNotify)
+    ON_NOTIFY(NC_COLOUR_AUTOMATIC, ID_FILL_COLOUR, OnColourNotify)
+    ON_NOTIFY(NC_COLOUR_AUTOMATIC, ID_TEXT_COLOUR, OnColourNotify)
+    ON_NOTIFY(NC_COLOUR_ASKED, ID_LINE_COLOUR, OnColourNotify)
+    ON_NOTIFY(NC_COLOUR_ASKED, ID_FILL_COLOUR, OnColourNotify)
+    ON_NOTIFY(NC_COLOUR_ASKED, ID_TEXT_COLOUR, OnColourNotify)
+    ON_COMMAND_RANGE(ID_TEXT_ALIGN_RIGHT, ID_TEXT_ALIGN_LEFT, OnTextAlign)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TEXT_ALIGN_RIGHT, ID_TEXT_ALIGN_LEFT, OnUpdateTextAlign)
+    ON_COMMAND_RANGE(ID_SIZE_TO_FIT, ID_SIZE_TO_FIT, OnObjectCommand)
+    ON_COMMAND_RANGE(ID_ENABLE_ALL_LANGUAGES, ID_ENABLE_ALL_LANGUAGES, OnObjectCommand)
+    ON_COMMAND_RANGE(ID_OBJECT_COMMAND_33169, ID_OBJECT_COMMAND_33169, OnObjectCommand)
+    ON_COMMAND_RANGE(ID_DISABLE_FOR_LANGUAGE, ID_DISABLE_FOR_LANGUAGE, OnObjectCommand)
+    ON_UPDATE_COMMAND_UI(ID_SIZE_TO_FIT, OnUpdateObjectCommand)
+    ON_UPDATE_COMMAND_UI(ID_ENABLE_ALL_LANGUAGES, OnUpdateObjectCommand)
+    ON_UPDATE_COMMAND_UI(ID_OBJECT_COMMAND_33169, OnUpdateObjectCommand)
+    ON_UPDATE_COMMAND_UI(ID_DISABLE_FOR_LANGUAGE, OnUpdateObjectCommand)
+    ON_COMMAND(ID_EDIT_OBJECT, OnEditObject)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_OBJECT, OnUpdateEditObject)
+    ON_COMMAND(ID_CONVERT_TO_TEXT, OnConvertToText)
+    ON_COMMAND(ID_LOCATE_MACRO, OnLocateMacro)
+    ON_UPDATE_COMMAND_UI(ID_LOCATE_MACRO, OnUpdateLocateMacro)
+    ON_COMMAND(ID_SHOW_GRID, OnShowGrid)
+    ON_UPDATE_COMMAND_UI(ID_SHOW_GRID, OnUpdateShowGrid)
+    ON_COMMAND(ID_SHOW_CROP_MARKS, OnShowCropMarks)
+    ON_UPDATE_COMMAND_UI(ID_SHOW_CROP_MARKS, OnUpdateShowCropMarks)
+    ON_COMMAND(ID_SHOW_ALL_LAYERS, OnShowAllLayers)
+    ON_UPDATE_COMMAND_UI(ID_SHOW_ALL_LAYERS, OnUpdateShowAllLayers)
+    ON_COMMAND(ID_OBJECTS_FONT, OnObjectsFont)
+    ON_COMMAND(ID_IMPORT_BITMAP, OnImportBitmap)
+    ON_UPDATE_COMMAND_UI(ID_IMPORT_BITMAP, OnUpdateImportBitmap)
+    ON_COMMAND(ID_TREND_WINDOW_TOOL, OnTrendWindowTool)
+    ON_UPDATE_COMMAND_UI(ID_TREND_WINDOW_TOOL, OnUpdateTrendWindowTool)
+    ON_COMMAND_RANGE(32780, 32783, OnInsertionTool)
+    ON_COMMAND_RANGE(32802, 32802, OnInsertionTool)
+    ON_COMMAND_RANGE(32827, 32833, OnInsertionTool)
+    ON_COMMAND_RANGE(32846, 32846, OnInsertionTool)
+    ON_COMMAND_RANGE(32849, 32850, OnInsertionTool)
+    ON_COMMAND_RANGE(32988, 32989, OnInsertionTool)
+    ON_COMMAND_RANGE(33019, 33019, OnInsertionTool)
+    ON_COMMAND_RANGE(33021, 33023, OnInsertionTool)
+    ON_COMMAND_RANGE(33027, 33027, OnInsertionTool)
+    ON_COMMAND_RANGE(33029, 33029, OnInsertionTool)
+    ON_COMMAND_RANGE(33036, 33037, OnInsertionTool)
+    ON_COMMAND_RANGE(33055, 33055, OnInsertionTool)
+    ON_COMMAND_RANGE(33185, 33185, OnInsertionTool)
+    ON_UPDATE_COMMAND_UI_RANGE(32780, 32783, OnUpdateInsertionTool)
+    ON_UPDATE_COMMAND_UI(32802, OnUpdateInsertionTool)
+    ON_UPDATE_COMMAND_UI_RANGE(32827, 32833, OnUpdateInsertionTool)
+    ON_UPDATE_COMMAND_UI(32846, OnUpdateInsertionTool)
+    ON_UPDATE_COMMAND_UI_RANGE(32849, 32850, OnUpdateInsertionTool)
+    ON_UPDATE_COMMAND_UI_RANGE(32988, 32989, OnUpdateInsertionTool)
+    ON_UPDATE_COMMAND_UI(33019, OnUpdateInsertionTool)
+    ON_UPDATE_COMMAND_UI_RANGE(33021, 33023, OnUpdateInsertionTool)
+    ON_UPDATE_COMMAND_UI(33027, OnUpdateInsertionTool)
+    ON_UPDATE_COMMAND_UI(33029, OnUpdateInsertionTool)
+    ON_UPDATE_COMMAND_UI_RANGE(33036, 33037, OnUpdateInsertionTool)
+    ON_UPDATE_COMMAND_UI(33055, OnUpdateInsertionTool)
+    ON_UPDATE_COMMAND_UI(33185, OnUpdateInsertionTool)
+    ON_COMMAND_RANGE(ID_FIRST_GROUP_MEMBER_ITEM, ID_LAST_GROUP_MEMBER_ITEM, OnGroupMemberItem)
+    ON_COMMAND_RANGE(ID_FIRST_COVERED_ITEM, ID_LAST_COVERED_ITEM, OnCoveredObjectItem)
+    ON_MESSAGE(MirakFontMessage(), OnMirakFont)
 END_MESSAGE_MAP()
 
 void CPageView::run(CPavCmd* command) {
@@ -219,7 +290,9 @@ void CPageView::PasteAt(model::Point point) {
 }
 
 void CPageView::OnUpdateEditPaste(CCmdUI* ui) {
-    ui->Enable(ClipboardObjectFormat().has_value() || IsClipboardFormatAvailable(CF_TEXT));
+    const bool special = (PanelWindow().editOptions & EDIT_SPECIAL_PAGE) != 0;
+    ui->Enable(IsPasteEnabled([](UINT format) { return IsClipboardFormatAvailable(format) != FALSE; },
+                              CurrentPanelCapabilities(), special));
 }
 
 void CPageView::OnEditSelectAll() {

@@ -8,12 +8,13 @@
 #include "pageview/LayerCmds.h"
 #include "pageview/ObjectCmds.h"
 #include "pageview/ObjectKindTable.h"
+#include "pageview/PanelWindow.h"
 
 namespace {
 
 LayerView CurrentLayerView() {
     const LayerEditorState& state = EditorLayerState();
-    return {state.currentLayer, false, state.onlyActive};
+    return {state.currentLayer, (PanelWindow().showAllLayers & 1) != 0, state.onlyActive};
 }
 
 // Drawing order of character panels: by class, then top to bottom and left

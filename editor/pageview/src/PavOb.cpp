@@ -52,3 +52,18 @@ void CGenericPavOb::Draw(CDC* dc, const model::Rect& area, UINT flags) {
 void CGenericPavOb::GetDescription(CString& text) const {
     text.Format("%s %u", m_kindName.c_str(), m_pChunk ? static_cast<unsigned>(m_pChunk->GetNumber()) : 0u);
 }
+
+// The header's background-mode byte: 1 means the object has no fill.
+BOOL CPavOb::CanApplyCommand(UINT command) const {
+    constexpr UINT kLineColour = 33069, kFillColour = 33070, kBackgroundColour = 33103;
+    constexpr BYTE kNoFill = 1;
+    switch (command) {
+        case kLineColour:
+        case kBackgroundColour: return TRUE;
+        case kFillColour: {
+            const sOBHDR* record = m_pChunk ? m_pChunk->GetRecord() : nullptr;
+            return record && record->drawMode != kNoFill;
+        }
+        default: return FALSE;
+    }
+}

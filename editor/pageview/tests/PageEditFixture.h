@@ -13,6 +13,7 @@
 #include "model/GroupData.h"
 #include "model/PageData.h"
 #include "pageview/PageEditHost.h"
+#include "pageview/NotificationCmds.h"
 
 // Stands for the data-entry objects, which stay when their layer goes.
 class CDEntryData : public TestObject {
@@ -62,7 +63,15 @@ public:
     void AddModelObserver(IMvcObserver* observer) override { observers.push_back(observer); }
     void RemoveModelObserver(IMvcObserver* observer) override { std::erase(observers, observer); }
     void BroadcastCommand(CPavCmd* command) override { broadcasts.push_back(command->GetTypeID()); }
-    void NotifyObservers(void*, MvcCommand*) override {}
+    void NotifyObservers(void*, MvcCommand* message) override {
+        if (auto* command = dynamic_cast<CPavCmd*>(message)) notified.push_back(command->GetTypeID());
+        if (auto* select = dynamic_cast<CSelectNodeMsg*>(message)) selectedNodes.push_back(select->GetNodeId());
+    }
+    bool UsesOldControllerDriver() override { return oldDriver; }
+    bool OffersSvgPictures() override { return svgPictures; }
+    void DefineTrendBuffers() override { ++trendBufferDialogs; }
+    void ApplyTouchObjectFont(const LOGFONT& font) override { touchFonts.push_back(font.lfFaceName); }
+    void RebuildPanelFont(bool fontBitmap) override { panelFontRebuilds.push_back(fontBitmap); }
     void OnCommandExecuted(void*, CPavCmd* command, void*, int flag) override {
         ++modifications;
         if (flag == 1) BroadcastCommand(command);
@@ -76,6 +85,13 @@ public:
     std::vector<std::unique_ptr<CPavCmd>> ran;
     std::vector<IMvcObserver*> observers;
     int modifications = 0;
+    std::vector<UINT> notified;
+    std::vector<int> selectedNodes;
+    bool oldDriver = false;
+    bool svgPictures = false;
+    int trendBufferDialogs = 0;
+    std::vector<std::string> touchFonts;
+    std::vector<bool> panelFontRebuilds;
 };
 
 class PageEditTest : public ::testing::Test {

@@ -108,3 +108,20 @@ private:
     PavCommandHost* m_pDoc;
     CDataChunk** m_ppChunk;
 };
+
+#define PAVCMD_OB_CHANGED 32873
+
+class CObDataChunk;
+
+// Told to the observers by a property sheet that changed an object while
+// it is open: the views bring the object's trackers to its new rectangle.
+class CObChangedMsg : public CPavCmd {
+public:
+    CObChangedMsg(PavCommandHost* document, CObDataChunk* chunk) : m_pDoc(document), m_pChunk(chunk) {}
+    UINT GetTypeID() const override { return PAVCMD_OB_CHANGED; }
+    CObDataChunk* GetChunk() const { return m_pChunk; }
+
+private:
+    PavCommandHost* m_pDoc;
+    CObDataChunk* m_pChunk;
+};

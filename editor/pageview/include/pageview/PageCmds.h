@@ -35,6 +35,7 @@ public:
     CInsertPageCmd(PageCmdHost* document, int position);
     UINT GetTypeID() const override { return PAVCMD_INSERT_PAGE; }
     int Execute() override;
+    int GetPosition() const { return m_nPosition; }
 
 private:
     PageCmdHost* m_pDoc;
@@ -81,6 +82,7 @@ public:
     int Execute() override;
     int Unexecute() override;
     int GetTargetPage() const { return m_nTarget; }
+    int GetPreviousPage() const { return m_nPrevious; }
 
 private:
     void selectPage(int page);

@@ -8,6 +8,7 @@
 #include "pageview/LayerData.h"
 #include "pageview/PavCmd.h"
 #include "win32/types.h"
+#include "win32ui/gdi.h"
 
 class CPageData;
 namespace model {
@@ -37,4 +38,19 @@ public:
     // command the document runs or broadcasts.
     virtual void AddModelObserver(IMvcObserver* observer) = 0;
     virtual void RemoveModelObserver(IMvcObserver* observer) = 0;
+    // The project's controller uses the old driver that takes no touch,
+    // picture or drawing objects.
+    virtual bool UsesOldControllerDriver() { return false; }
+    // The editor offers SVG pictures (its SVG key is present).
+    virtual bool OffersSvgPictures() { return false; }
+    // Lets the user define the project's trend buffers (their dialog on a
+    // new empty list; OK sets them up through an undoable command).
+    virtual void DefineTrendBuffers() {}
+    // Every touch object of every page and special page takes the font;
+    // the font becomes the project's touch-object font.
+    virtual void ApplyTouchObjectFont(const LOGFONT& font) {}
+    // The panel font's file changed: the font is installed again from it,
+    // and the project image gets the panel font bitmap (panels that show
+    // graphic files) or the downloadable character set built anew.
+    virtual void RebuildPanelFont(bool fontBitmap) {}
 };

@@ -58,3 +58,9 @@
 
 // Moving objects to a layer that is not shown.
 #define IDS_HIDDEN_LAYER_QUESTION 10221
+
+// The view commands' labels and messages.
+#define IDS_LABEL_CHANGE_COLOUR 10296
+#define IDS_CONVERT_FONT_QUESTION 10117
+#define IDS_DEFINE_TREND_BUFFER 9540
+#define IDS_CANNOT_LOAD_FILE 9887

@@ -83,7 +83,80 @@ public:
     void OnUpdateSnapToGrid(CCmdUI* ui);
     void OnUpdateSelectionTool(CCmdUI* ui);
 
+    // Colours: the view's line, fill and text colour applied to the
+    // selection; the colour buttons of the tool bar store, apply and ask for
+    // them through their notifications.
+    void OnColour(UINT id);
+    void OnUpdateColour(CCmdUI* ui);
+    void OnColourNotify(NMHDR* header, LRESULT* result);
+    // Answers a colour button's notification (chosen, automatic, asked)
+    // for the command id; the colour asked for, else 0.
+    COLORREF HandleColourNotification(UINT code, UINT id, COLORREF colour);
+    COLORREF GetLineColor() const { return m_lineColor; }
+    COLORREF GetFillColor() const { return m_fillColor; }
+    COLORREF GetTextColor() const { return m_textColor; }
+    // Text alignment of the selection; checked when every object that
+    // takes it already has it.
+    void OnTextAlign(UINT id);
+    void OnUpdateTextAlign(CCmdUI* ui);
+    // Commands each selected object applies to a copy of itself.
+    void OnObjectCommand(UINT id);
+    void OnUpdateObjectCommand(CCmdUI* ui);
+
+    // The selected object's own edit; character shapes turned into texts;
+    // the workspace tree shown the key macro of the selected touch key.
+    void OnEditObject();
+    void OnUpdateEditObject(CCmdUI* ui);
+    void OnConvertToText();
+    void OnLocateMacro();
+    void OnUpdateLocateMacro(CCmdUI* ui);
+
+    // The view switches shared by every page view: grid, crop marks, the
+    // objects of every layer.
+    void OnShowGrid();
+    void OnUpdateShowGrid(CCmdUI* ui);
+    void OnShowCropMarks();
+    void OnUpdateShowCropMarks(CCmdUI* ui);
+    void OnShowAllLayers();
+    void OnUpdateShowAllLayers(CCmdUI* ui);
+    // The layers dialog deletes layers: the objects on them go with one
+    // command.
+    void DeleteLayers(const std::vector<DWORD>& layers);
+    // The font of the touch objects, for every page.
+    void OnObjectsFont();
+
+    // Insertion tools, the bitmap import, the trend-window tool and the
+    // data-entry page's value items.
+    void OnInsertionTool(UINT id);
+    void OnUpdateInsertionTool(CCmdUI* ui);
+    void OnImportBitmap();
+    void OnUpdateImportBitmap(CCmdUI* ui);
+    void OnTrendWindowTool();
+    void OnUpdateTrendWindowTool(CCmdUI* ui);
+    void OnDataEntryItem(UINT id);
+
+    // The panel font changed ("WM_MIRAKFONT"): the font and what the
+    // project image builds from it are made anew when it has a file.
+    LRESULT OnMirakFont(WPARAM, LPARAM);
+    // The object menu's group-member and covered-object items.
+    void OnGroupMemberItem(UINT id);
+    void OnCoveredObjectItem(UINT id);
+
+    // A property sheet changed the object of the chunk: the trackers follow.
+    void OnObjectChanged(CObDataChunk* chunk);
+    // Every object shows the texts of the language.
+    void RefreshLanguage(int language);
+
 private:
+    // Reactions to the document's hints about languages and pages.
+    void onLanguageHint(UINT hint, CPavCmd* command);
+    void onPageHint(UINT hint, CPavCmd* command);
+    // The line and fill colours of a page newly shown.
+    void resetColours();
+    // Makes the tool current; with a block marked, its object is made there
+    // at once.
+    void chooseInsertionTool(UINT id);
+
     void followDocument(PageEditHost* host);
     // Runs the command through the document; one that did not run is deleted.
     void run(CPavCmd* command);
@@ -94,4 +167,9 @@ private:
     UINT m_nLastCommandId = 0;
     PageEditHost* m_pObserved = nullptr;
     std::vector<LPARAM> m_hints;
+    COLORREF m_lineColor = 0;
+    COLORREF m_fillColor = RGB(255, 255, 255);
+    // No value until the user first picks a text colour; the automatic
+    // text colour until then.
+    COLORREF m_textColor = 0x02000000;
 };

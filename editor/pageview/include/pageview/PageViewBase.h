@@ -102,6 +102,18 @@ public:
     BOOL EditObProperties(CPavOb* object, CPoint client);
     // The object's own edit on a copy of its chunk, the same way.
     BOOL EditOb(CPavOb* object);
+    // Colours of the selection on copies of the selected objects, all of
+    // them in one change: mode 1 background, 2 line, 3 text, 4 fill; -1 as
+    // background or fill colour means no fill, as line colour no change.
+    void ChangeSelectedObColors(LONG colour, int mode);
+    // One text-alignment command for the objects.
+    void ChangeObTextAlign(const CObDataChunkVector& objects, BYTE alignment);
+    // The object applies the menu command to a copy of its chunk; a change
+    // runs through the document. TRUE when it ran.
+    BOOL ApplyObCommand(CPavOb* object, UINT command);
+    // Places the view in its frame at the page's zoomed size, centred and
+    // limited to the frame's client area.
+    void RecalcLayout();
     void OnLButtonDblClkAt(UINT flags, int x, int y);
     // A right click: selects the object under the point (or places the
     // caret on empty page area) and builds the object or page menu; null
@@ -122,6 +134,11 @@ public:
     void DrawNewObject(UINT flags, CPoint client);
     BOOL OnVScrollAt(UINT code, int position);
     BOOL OnHScrollAt(UINT code, int position);
+    // The object menu's "Group Element Properties" and "Overlapped Object
+    // Properties" items: the properties of the member or object of the
+    // item's index; an index past its list does nothing.
+    void EditGroupMemberProperties(std::size_t index);
+    void EditCoveredObjectProperties(std::size_t index);
     const model::Rect& GetVisibleRect() const { return m_visible; }
 
     // Paints the page area of the client rectangle.
@@ -153,6 +170,7 @@ protected:
     BOOL dropSelection(const std::vector<CPavOb*>& objects, const std::vector<model::Rect>& before, bool copy,
                        const model::Rect& newBounds);
     void selectEnclosed(const model::Rect& band);
+    void rememberMenuLists(CPavOb* clicked, const std::vector<CPavOb*>& members, const std::vector<CPavOb*>& covered);
     std::vector<CPavOb*> selectableObjectsAt(model::Point panel) const;
     void drawScreenFrameShade(CDC* dc, const CRect& client) const;
     void drawCaret(CDC* dc) const;
@@ -188,6 +206,11 @@ protected:
     model::Rect m_screenFrame;
     model::Rect m_visible;
     bool m_bInRecalc = false;
+    // Kept from the last object menu for its item ids: the members of the
+    // clicked group under the click (with the group's object) and the
+    // objects under the click.
+    std::vector<CPavOb*> m_menuGroupMembers, m_menuCoveredObjects;
+    CPavOb* m_pMenuGroup = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -54,6 +54,15 @@ public:
     virtual void PasteTextIntoEdit(const std::string& text) {}
     // A menu command applied to a copy: nonzero when it changed the copy.
     virtual int ApplyCommand(UINT command, CObDataChunk* copy) { return 0; }
+    // Whether a page view command applies to the object (asked by the
+    // commands' enabling): line and background colour always, fill colour
+    // unless the object has no fill; the kinds add their own.
+    virtual BOOL CanApplyCommand(UINT command) const;
+    // Whether the object has an edit of its own beside its property sheet.
+    virtual BOOL OffersEdit() const { return FALSE; }
+    // Crop marks around the object (0 or 1), as the view's switch says.
+    void SetCropMarks(int shown) { m_nCropMarks = shown; }
+    int GetCropMarks() const { return m_nCropMarks; }
     virtual void AddContextMenuItems(CMenu* menu) {}
     // The status bar and tooltip description.
     virtual void GetDescription(CString& text) const;
@@ -76,6 +85,7 @@ protected:
     BOOL m_bInPlaceClick = FALSE;
     BOOL m_bInPlaceEditing = FALSE;
     int m_nLanguage = 0;
+    int m_nCropMarks = 0;
 };
 
 // Stands for every kind of page object: its outline, its kind name.
