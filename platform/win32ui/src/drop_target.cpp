@@ -13,6 +13,7 @@
 #include "win32ui/droptarget.h"
 #include "win32ui/messages.h"
 #include "win32ui/shellapi.h"
+#include "text_convert.h"
 
 namespace win32::ui {
 namespace {
@@ -30,6 +31,10 @@ DragState stateOf(QWidget* from, HWND window, const QDropEvent& event) {
             if (url.isLocalFile()) state.files.push_back(url.toLocalFile().toStdString());
     }
     state.hasFiles = !state.files.empty();
+    if (const QMimeData* data = event.mimeData(); data && data->hasText() && !state.hasFiles) {
+        state.hasText = true;
+        state.text = fromQString(data->text());
+    }
     return state;
 }
 
@@ -66,6 +71,11 @@ public:
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
             const DragState state = stateOf(widget, window_, *drop);
+            if (const DWORD effect = target->drop(window_, state); effect != DROPEFFECT_NONE) {
+                drop->setDropAction(actionOf(effect));
+                drop->accept();
+                return true;
+            }
             if (state.hasFiles && deliverDroppedFiles(window_, state.files, state.point)) drop->acceptProposedAction();
             return true;
         }

@@ -25,6 +25,8 @@ struct DragState {
     DWORD keyState = 0;              // MK_CONTROL, MK_SHIFT, MK_LBUTTON
     bool hasFiles = false;           // the data holds a file list
     std::vector<std::string> files;  // the listed paths
+    bool hasText = false;            // the data holds plain text
+    std::string text;                // that text, in the ANSI code page
 };
 
 class DropTarget {
@@ -33,6 +35,9 @@ public:
     virtual DWORD dragEnter(HWND window, const DragState& state) = 0;
     virtual DWORD dragOver(HWND window, const DragState& state) = 0;
     virtual void dragLeave(HWND window) = 0;
+    // A drop the target takes itself; DROPEFFECT_NONE leaves it to the
+    // window (a file list then goes as WM_DROPFILES).
+    virtual DWORD drop(HWND window, const DragState& state) { return DROPEFFECT_NONE; }
 };
 
 // One target per window; FALSE for a window that is not ours. Revoking is
