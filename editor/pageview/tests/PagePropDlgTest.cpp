@@ -247,4 +247,31 @@ TEST_F(PagePropDlgTest, CopyAndCutTakeOnePagesNameToTheClipboard) {
     EXPECT_EQ(newProps[2].m_bNameChanged, 1);
 }
 
+// The working language chosen on the text tool bar relabels every page; a
+// name edited in one language stays in that language only.
+TEST_F(PagePropDlgTest, WorkingLanguageRelabelsThePagesAndKeepsEditsInTheirLanguage) {
+    host.image.AddLanguages(2);
+    run(1, [](CPagePropDlg& dialog, win32::DialogPilot& pilot) {
+        EXPECT_EQ(dialog.GetTextToolBar().GetLanguageNames(), (std::vector<std::string>{"Language 1", "Language 2"}));
+        auto rename = [&dialog](int page, std::string text) {
+            NMTVDISPINFO edit{};
+            edit.hdr = NMHDR{dialog.GetTree().m_hWnd, IDC_PAGE_OPTION_TREE, TVN_ENDLABELEDIT};
+            edit.item.hItem = dialog.GetPageItem(page);
+            edit.item.pszText = text.data();
+            dialog.SendMessage(WM_NOTIFY, IDC_PAGE_OPTION_TREE, reinterpret_cast<LPARAM>(&edit));
+        };
+        rename(1, "Alpha");
+        ASSERT_TRUE(dialog.GetTextToolBar().SelectLanguage(1));
+        EXPECT_EQ(dialog.GetCurrentLanguage(), 1);
+        EXPECT_NE(itemText(dialog, 1), "Alpha");
+        rename(1, "Beta");
+        EXPECT_FALSE(dialog.GetTextToolBar().SelectLanguage(5)) << "no such language";
+        ASSERT_TRUE(dialog.GetTextToolBar().SelectLanguage(0));
+        EXPECT_EQ(itemText(dialog, 1), "Alpha");
+        pilot.press(IDOK);
+    });
+    EXPECT_EQ(std::string(newProps[0].GetName(0)), "Alpha");
+    EXPECT_EQ(std::string(newProps[0].GetName(1)), "Beta");
+}
+
 }  // namespace
