@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "afxui/COleDataSource.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "model/MLImp.h"
 #include "model/PageLayers.h"
@@ -313,7 +314,15 @@ void CPagePropDlg::OnEndLabelEdit(NMHDR* notice, LRESULT* result) {
     if (CPageProps* record = recordOfItem(info->item.hItem)) renamePage(*record, CString(info->item.pszText));
 }
 
-void CPagePropDlg::OnBeginDrag(NMHDR*, LRESULT* result) { *result = 0; }
+// The dragged item's text travels as plain text; a drop on another page of
+// the tree appends it there.
+void CPagePropDlg::OnBeginDrag(NMHDR* notice, LRESULT* result) {
+    *result = 0;
+    const auto* info = reinterpret_cast<const NMTREEVIEW*>(notice);
+    COleDataSource source;
+    if (HGLOBAL block = TextBlock(m_tree.GetItemText(info->itemNew.hItem))) source.CacheGlobalData(CF_TEXT, block);
+    source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+}
 
 void CPagePropDlg::OnTreeTextChanged(NMHDR*, LRESULT* result) {
     *result = 0;

@@ -15,6 +15,7 @@
 #include "pageview/PagePropIds.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
+#include "win32ui/droptarget.h"
 #include "win32ui/testing.h"
 
 using pagecmdtest::FakePageHost;
@@ -272,6 +273,25 @@ TEST_F(PagePropDlgTest, WorkingLanguageRelabelsThePagesAndKeepsEditsInTheirLangu
     });
     EXPECT_EQ(std::string(newProps[0].GetName(0)), "Alpha");
     EXPECT_EQ(std::string(newProps[0].GetName(1)), "Beta");
+}
+
+TEST_F(PagePropDlgTest, DraggingAnItemOffersItsTextAsPlainText) {
+    std::vector<win32::ui::DragRequest> drags;
+    const auto previous = win32::ui::setDragPresenter([&drags](const win32::ui::DragRequest& request) {
+        drags.push_back(request);
+        return DROPEFFECT_COPY;
+    });
+    run(2, [](CPagePropDlg& dialog, win32::DialogPilot& pilot) {
+        NMTREEVIEW notice{};
+        notice.hdr = NMHDR{dialog.GetTree().m_hWnd, IDC_PAGE_OPTION_TREE, TVN_BEGINDRAG};
+        notice.itemNew.hItem = dialog.GetPageItem(4);
+        dialog.SendMessage(WM_NOTIFY, IDC_PAGE_OPTION_TREE, reinterpret_cast<LPARAM>(&notice));
+        pilot.press(IDCANCEL);
+    });
+    win32::ui::setDragPresenter(previous);
+    ASSERT_EQ(drags.size(), 1u);
+    EXPECT_EQ(drags[0].text, "P4");
+    EXPECT_EQ(drags[0].allowed, DWORD(DROPEFFECT_COPY | DROPEFFECT_MOVE));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // scrolling control) turns Qt's drag events into the target's calls and a
 // drop into WM_DROPFILES.
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -121,6 +123,38 @@ DropTarget* dropTargetOf(HWND window) {
         return nullptr;
     }
     return found->second.first;
+}
+
+namespace {
+
+DragPresenter& dragPresenter() {
+    static DragPresenter presenter;
+    return presenter;
+}
+
+}  // namespace
+
+DragPresenter setDragPresenter(DragPresenter presenter) {
+    DragPresenter previous = std::move(dragPresenter());
+    dragPresenter() = std::move(presenter);
+    return previous;
+}
+
+DWORD runDrag(const DragRequest& request) {
+    if (const DragPresenter& presenter = dragPresenter()) return presenter(request);
+    QObject* source = widgetOfWindow(request.source);
+    if (source == nullptr) source = QApplication::instance();
+    auto* drag = new QDrag(source);
+    auto* data = new QMimeData;
+    data->setText(toQString(request.text));
+    drag->setMimeData(data);
+    Qt::DropActions actions;
+    if (request.allowed & DROPEFFECT_COPY) actions |= Qt::CopyAction;
+    if (request.allowed & DROPEFFECT_MOVE) actions |= Qt::MoveAction;
+    // Qt deletes the drag object once it is over.
+    const Qt::DropAction done = drag->exec(actions, Qt::CopyAction);
+    if (done == Qt::MoveAction) return DROPEFFECT_MOVE;
+    return done == Qt::CopyAction ? DROPEFFECT_COPY : DROPEFFECT_NONE;
 }
 
 BOOL deliverDroppedFiles(HWND window, const std::vector<std::string>& files, POINT point) {

@@ -6,6 +6,7 @@
 // (win32ui/shellapi.h) that the window releases with DragFinish.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,5 +50,19 @@ DropTarget* dropTargetOf(HWND window);
 // What a drop delivers: WM_DROPFILES with a new block of the files at the
 // point, when the window accepts files. FALSE when it does not.
 BOOL deliverDroppedFiles(HWND window, const std::vector<std::string>& files, POINT point);
+
+// A drag this program starts from one of its windows: plain text (CF_TEXT)
+// with the effects the source allows.
+struct DragRequest {
+    HWND source = nullptr;
+    std::string text;
+    DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+};
+// Runs the drag until it is dropped or given up; the effect the target took
+// (DROPEFFECT_NONE when none).
+DWORD runDrag(const DragRequest& request);
+// Tests answer drags themselves; returns the presenter before.
+using DragPresenter = std::function<DWORD(const DragRequest&)>;
+DragPresenter setDragPresenter(DragPresenter presenter);
 
 }  // namespace win32::ui
