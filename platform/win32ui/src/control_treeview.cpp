@@ -34,6 +34,9 @@
 namespace win32::ui {
 namespace {
 
+class TreeWidget;
+LRESULT editLabel(TreeWidget& tree, HTREEITEM handle);
+
 class TreeWidget : public Bridged<QTreeWidget> {
 public:
     TreeWidget(HWND window, QWidget* parent) : Bridged<QTreeWidget>(window, parent) {
@@ -75,6 +78,9 @@ public:
 protected:
     // A drag of an item is the parent's to run: the tree only tells it.
     void startDrag(Qt::DropActions) override;
+    // With TVS_EDITLABELS a click on the item already selected starts
+    // editing its label, asking the parent first as TVM_EDITLABEL does.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool viewportEvent(QEvent* event) override {
         if (event->type() == QEvent::Paint) eraseBackground(static_cast<QPaintEvent*>(event)->rect());
         return QTreeWidget::viewportEvent(event);
@@ -194,6 +200,16 @@ LRESULT editLabel(TreeWidget& tree, HTREEITEM handle) {
     --tree.quiet;
     tree.editItem(item, 0);
     return reinterpret_cast<LRESULT>(handle);
+}
+
+bool TreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const Window* self = peekWindow(window());
+    if (trigger == QAbstractItemView::SelectedClicked && self && (self->style & TVS_EDITLABELS) && !editing) {
+        QTreeWidgetItem* item = itemFromIndex(index);
+        if (item) editLabel(*this, handleOf(item));
+        return item != nullptr;
+    }
+    return QTreeWidget::edit(index, trigger, event);
 }
 
 void endLabelEdit(TreeWidget& tree, QTreeWidgetItem* item) {

@@ -151,4 +151,30 @@ TEST(TreeView, MultiSelectStyleKeepsSeveralItemsSelected) {
     DestroyWindow(parent);
 }
 
+// A click on the item already selected starts editing its label when the
+// tree has TVS_EDITLABELS (the parent is asked first); the first click only
+// selects.
+TEST(TreeView, ClickOnTheSelectedItemEditsItsLabel) {
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = &parentProcedure;
+    windowClass.lpszClassName = "TreeViewEditParent";
+    RegisterClass(&windowClass);
+    const HWND parent = CreateWindowEx(0, "TreeViewEditParent", "p", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                       nullptr, nullptr, nullptr);
+    for (const DWORD style : {DWORD(TVS_EDITLABELS), DWORD(0)}) {
+        const HWND tree = CreateWindowEx(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 300, 200, parent,
+                                         reinterpret_cast<HMENU>(3), nullptr, nullptr);
+        const HTREEITEM a = insert(tree, TVI_ROOT, "A", 1);
+        insert(tree, TVI_ROOT, "B", 2);
+        win32::DialogPilot::settle();
+        heard.clear();
+        click(tree, a, 0);
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), TVN_BEGINLABELEDIT), 0) << style;
+        click(tree, a, 0);
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), TVN_BEGINLABELEDIT), style ? 1 : 0) << style;
+        DestroyWindow(tree);
+    }
+    DestroyWindow(parent);
+}
+
 }  // namespace
