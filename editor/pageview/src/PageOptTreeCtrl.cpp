@@ -29,7 +29,8 @@ void CPageOptTreeCtrl::appendText(HTREEITEM item, const CString& text) {
 void CPageOptTreeCtrl::InsertCharacters(const std::string& text) {
     for (const char character : text) {
         const HTREEITEM item = GetSelectedItem();
-        if (!IsPageItem(item) || GetItemText(item).GetLength() >= CPageProps::kNameLimit) return;
+        if (!IsPageItem(item) || !(GetItemState(item, TVIS_SELECTED) & TVIS_SELECTED)) return;
+        if (GetItemText(item).GetLength() >= CPageProps::kNameLimit) return;
         appendText(item, CString(character, 1));
     }
 }
