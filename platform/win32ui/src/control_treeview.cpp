@@ -3,7 +3,8 @@
 // Items show the pictures of the tree's image list, a second one while
 // selected. The parent hears of a drag starting (TVN_BEGINDRAG; the drag
 // itself is the parent's to run), of clicks (NM_CLICK, NM_RCLICK) and of label editing
-// (TVN_BEGINLABELEDIT, TVN_ENDLABELEDIT). The parent hears of a change
+// (TVN_BEGINLABELEDIT, TVN_ENDLABELEDIT; with TVS_EDITLABELS a click on the
+// selected item starts an edit). The parent hears of a change
 // of selection (TVN_SELCHANGED, also for TVM_SELECTITEM) and of the user's
 // expanding or collapsing (TVN_ITEMEXPANDED). With the extended style
 // TVS_EX_MULTISELECT, Ctrl and Shift clicks select several items; every
