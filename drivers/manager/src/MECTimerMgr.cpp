@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "SpinText.h"
+#include "mec/SubClassControls.h"
 #include "resource.h"
 
 void MECTimerMgr::SetTimerUnit(TIMER_UNIT unit) {
@@ -128,3 +129,7 @@ void MECTimerMgr::SetMirakByte(BYTE flagged) {
 }
 
 void MECTimerMgr::Enable(BOOL enable) { EnableControls(enable); }
+
+BOOL MECTimerMgr::SubClassControls(UINT spinId, UINT editId, HWND parent) {
+    return mec::SubClassControls(*this, spinId, editId, parent);
+}

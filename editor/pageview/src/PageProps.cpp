@@ -1,5 +1,6 @@
 #include "pageview/PageProps.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -80,6 +81,35 @@ void CPageProps::FillFromPage(sPROJECT* project, CMLImp* textTable, void* treeIt
 void CPageProps::SetName(int language, const CString& name) {
     m_name.PutLanguage(language, name);
     m_bNameChanged = 1;
+}
+
+const char* CPageProps::MakeItemText(int language) {
+    const CString name = m_name.GetLanguage(language);
+    const std::size_t length = std::min(static_cast<std::size_t>(name.GetLength()), sizeof m_szItemText - 1);
+    std::memcpy(m_szItemText, name.GetString(), length);
+    m_szItemText[length] = '\0';
+    return m_szItemText;
+}
+
+void CPageProps::SaveValues() {
+    m_bSavedLinkPrev = m_bLinkPrev;
+    m_bSavedLinkNext = m_bLinkNext;
+    m_bSavedScroll = m_bScroll;
+    m_nSavedFrequency = m_nFrequency;
+    m_nSavedRows = m_nRows;
+}
+
+void CPageProps::UpdateScroll(int state, int frequency, int rows) {
+    constexpr int kIndeterminate = 2;
+    if (state == kIndeterminate) {
+        m_bScroll = m_bSavedScroll;
+        m_nFrequency = m_nSavedFrequency;
+        m_nRows = m_nSavedRows;
+        return;
+    }
+    m_bScroll = state != 0 ? 1 : 0;
+    m_nFrequency = frequency;
+    m_nRows = rows;
 }
 
 void CPageProps::ApplyLinksAndScroll(int rowLimit) const {

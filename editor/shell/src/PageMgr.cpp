@@ -1,9 +1,13 @@
 #include "shell/PageMgr.h"
 
+#include <memory>
+#include <vector>
+
 #include "PageResource.h"
 #include "model/PageVector.h"
 #include "pageview/NotificationCmds.h"
 #include "pageview/PageCmds.h"
+#include "pageview/PagePropDlg.h"
 #include "pageview/PanelWindow.h"
 #include "shell/ChildFrames.h"
 #include "shell/ErrorMessage.h"
@@ -31,12 +35,15 @@ constexpr UINT kDeletePage = 32841;
 constexpr UINT kGoToPage = 32842;
 constexpr UINT kPreviousPage = 32843;
 constexpr UINT kNextPage = 32844;
+constexpr UINT kPageOptions = 32845;
 constexpr UINT kGoToPageKey = 32863;
 constexpr UINT kSelectZoom = 33167;
 
 constexpr const char* kWarningsSection = "Warnings";
 constexpr const char* kHideSpecialPageWarning = "HideSpecPageWarn";
 constexpr UINT kPagePrefix = 1266;
+// Bit 7 of the panel's capability word: the panel shows bitmaps.
+constexpr WORD kBitmapSupport = 0x0080;
 
 CString LoadText(UINT id) {
     CString text;
@@ -65,6 +72,8 @@ BEGIN_MESSAGE_MAP(CPageMgr, CPavMgr)
     ON_COMMAND(kPreviousPage, OnPreviousPage)
     ON_COMMAND(kNextPage, OnNextPage)
     ON_COMMAND(kRecipeConfiguration, OnRecipeConfiguration)
+    ON_COMMAND(kPageOptions, OnPageOptions)
+    ON_UPDATE_COMMAND_UI(kPageOptions, OnUpdateFreeCommand)
     ON_COMMAND_RANGE(kFirstSpecialPage, kLastSpecialPage, OnSpecialPage)
     ON_COMMAND(kCurrentPageMode, OnCurrentPageMode)
     ON_UPDATE_COMMAND_UI(kInsertPage, OnUpdateFreeCommand)
@@ -135,6 +144,27 @@ BOOL CPageMgr::ConfirmDeletePage(int page) {
     CString question;
     question.Format(LoadText(IDS_CONFIRM_DELETE_PAGE).GetString(), pages->GetPageDisplayName(page).c_str());
     return ::MessageBox(MainWindow(), question.GetString(), Caption().GetString(), MB_ICONWARNING | MB_YESNO) == IDYES;
+}
+
+void CPageMgr::ShowPageOptions(int page) {
+    PageCmdHost* host = GetPageHost();
+    CPageVector* pages = host != nullptr ? host->GetPageVector() : nullptr;
+    const int count = pages != nullptr ? pages->GetPageCount() : 0;
+    if (count <= 0) return;
+    auto oldProps = std::make_unique<CPageProps[]>(static_cast<std::size_t>(count));
+    auto newProps = std::make_unique<CPageProps[]>(static_cast<std::size_t>(count));
+    CPagePropDlg dialog(host, AfxGetMainWnd(), oldProps.get(), newProps.get(), count, page);
+    if (PanelWindow().display.capabilities & kBitmapSupport) {
+        std::vector<CString> specialPages;
+        for (const auto& [id, name] : GetPageLookup()) specialPages.push_back(name);
+        dialog.SetSpecialPages(std::move(specialPages));
+    }
+    if (dialog.DoModal() != IDOK) return;
+    host->DoCommand(new CPageOptionsCmd(host, std::move(oldProps), std::move(newProps), count));
+}
+
+void CPageMgr::OnPageOptions() {
+    if (PageCmdHost* host = GetPageHost()) ShowPageOptions(host->GetDisplayPage());
 }
 
 void CPageMgr::OnInsertPage() {

@@ -6,6 +6,7 @@
 #include "EditorFixture.h"
 #include "PageCmdTestHost.h"
 #include "pageview/PageCmds.h"
+#include "pageview/PageScrollTable.h"
 #include "pageview/PanelWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/PageMgr.h"
@@ -214,6 +215,37 @@ TEST_F(PageMgrTest, GoToPageWithoutAChoiceOrWithABadCountChangesNothing) {
     run(32842);
     EXPECT_EQ(document.currentPage, 2);
     EXPECT_TRUE(document.commands.empty());
+}
+
+TEST_F(PageMgrTest, PageOptionsRunOneCommandOnOkAndNoneOnCancel) {
+    document.SetCurrentPage(2);
+    const WORD savedCapabilities = PanelWindow().display.capabilities;
+    PanelWindow().display.capabilities |= 0x0080;  // bitmap support: the special pages are listed
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) {
+        EXPECT_EQ(dialog.caption(), "Page Options");
+        EXPECT_FALSE(dialog.isChecked(1214));
+        dialog.press(1214);  // page scroll for page 2
+        win32::renderWindowToPng(dialog.dialog(), (testsupport::dialogPictureFolder() / "Pavimo_PageOptions.png").string());
+        dialog.press(IDOK);
+    });
+    run(32845);
+    PanelWindow().display.capabilities = savedCapabilities;
+    EXPECT_EQ(document.commands, (std::vector<int>{PAVCMD_PAGE_OPTIONS}));
+    ASSERT_EQ(pageview::PageScrollCount(document.image.Project()), 1);
+    EXPECT_EQ(pageview::PageScrollEntries(document.image.Project())[0].page, 2);
+
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) {
+        dialog.press(1214);
+        dialog.press(IDCANCEL);
+    });
+    run(32845);
+    EXPECT_EQ(document.commands.size(), 1u);
+    EXPECT_EQ(pageview::PageScrollCount(document.image.Project()), 1);
+
+    EXPECT_TRUE(update(32845).m_bEnabled);
+    showSpecialPage(kSpecialAlarmPage);
+    EXPECT_FALSE(update(32845).m_bEnabled);
+    win32::clearDialogScripts();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "afxui/COleDataSource.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
@@ -53,4 +55,17 @@ BOOL COleDataSource::SetClipboard() {
     }
     CloseClipboard();
     return all;
+}
+
+DROPEFFECT COleDataSource::DoDragDrop(DWORD allowed) {
+    const HGLOBAL block = GetGlobalData(CF_TEXT);
+    const auto* text = block != 0 ? static_cast<const char*>(GlobalLock(block)) : nullptr;
+    if (text == nullptr) return DROPEFFECT_NONE;
+    const SIZE_T size = GlobalSize(block);
+    win32::ui::DragRequest request;
+    request.source = GetFocus();
+    request.text.assign(text, std::find(text, text + size, '\0'));
+    request.allowed = allowed;
+    GlobalUnlock(block);
+    return win32::ui::runDrag(request);
 }

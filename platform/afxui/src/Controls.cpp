@@ -183,6 +183,15 @@ UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const {
     return GetItem(&info) ? info.state : 0;
 }
 
+BOOL CTreeCtrl::SetItemState(HTREEITEM item, UINT state, UINT mask) {
+    TVITEM info{};
+    info.mask = TVIF_STATE;
+    info.hItem = item;
+    info.state = state;
+    info.stateMask = mask;
+    return SetItem(&info);
+}
+
 BOOL CTreeCtrl::GetItemRect(HTREEITEM item, LPRECT rect, BOOL textOnly) const {
     if (rect == nullptr) return FALSE;
     std::memcpy(rect, &item, sizeof item);  // the item travels in the rectangle

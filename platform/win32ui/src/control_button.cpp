@@ -205,6 +205,12 @@ LRESULT ButtonProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     case BM_SETSTYLE: {
         window->style = (window->style & ~DWORD(0xFFFF)) | (static_cast<DWORD>(wParam) & 0xFFFF);
         if (auto* push = qobject_cast<QPushButton*>(button)) push->setDefault((wParam & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+        // A check box can become three-state and back (the state follows
+        // with BM_SETCHECK).
+        if (auto* box = qobject_cast<QCheckBox*>(button)) {
+            const DWORD newType = static_cast<DWORD>(wParam) & BS_TYPEMASK;
+            box->setTristate(newType == BS_3STATE || newType == BS_AUTO3STATE);
+        }
         return 0;
     }
     case BM_CLICK:

@@ -3,9 +3,13 @@
 // Items show the pictures of the tree's image list, a second one while
 // selected. The parent hears of a drag starting (TVN_BEGINDRAG; the drag
 // itself is the parent's to run), of clicks (NM_CLICK, NM_RCLICK) and of label editing
-// (TVN_BEGINLABELEDIT, TVN_ENDLABELEDIT). The parent hears of a change
+// (TVN_BEGINLABELEDIT, TVN_ENDLABELEDIT; with TVS_EDITLABELS a click on the
+// selected item starts an edit). The parent hears of a change
 // of selection (TVN_SELCHANGED, also for TVM_SELECTITEM) and of the user's
-// expanding or collapsing (TVN_ITEMEXPANDED). Scrolling
+// expanding or collapsing (TVN_ITEMEXPANDED). With the extended style
+// TVS_EX_MULTISELECT, Ctrl and Shift clicks select several items; every
+// change of the selected set is a TVN_SELCHANGED, and TVM_SETITEM with
+// TVIS_SELECTED adds an item to the set or takes it out. Scrolling
 // tells the tree itself with WM_VSCROLL and WM_HSCROLL, as its scroll bars
 // do on Windows. Before items are drawn the tree's procedure gets
 // WM_ERASEBKGND with a device context on the items' area; an answer of TRUE
@@ -31,6 +35,9 @@
 namespace win32::ui {
 namespace {
 
+class TreeWidget;
+LRESULT editLabel(TreeWidget& tree, HTREEITEM handle);
+
 class TreeWidget : public Bridged<QTreeWidget> {
 public:
     TreeWidget(HWND window, QWidget* parent) : Bridged<QTreeWidget>(window, parent) {
@@ -46,6 +53,9 @@ public:
     QTreeWidgetItem* editing = nullptr;  // the item whose label is being edited
     QString textBeforeEdit;
     HIMAGELIST images = nullptr;
+    DWORD extendedStyle = 0;
+
+    bool multiSelect() const { return (extendedStyle & TVS_EX_MULTISELECT) != 0; }
 
     static constexpr int kImageRole = Qt::UserRole + 2;
     static constexpr int kSelectedImageRole = Qt::UserRole + 3;
@@ -69,6 +79,9 @@ public:
 protected:
     // A drag of an item is the parent's to run: the tree only tells it.
     void startDrag(Qt::DropActions) override;
+    // With TVS_EDITLABELS a click on the item already selected starts
+    // editing its label, asking the parent first as TVM_EDITLABEL does.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool viewportEvent(QEvent* event) override {
         if (event->type() == QEvent::Paint) eraseBackground(static_cast<QPaintEvent*>(event)->rect());
         return QTreeWidget::viewportEvent(event);
@@ -188,6 +201,16 @@ LRESULT editLabel(TreeWidget& tree, HTREEITEM handle) {
     --tree.quiet;
     tree.editItem(item, 0);
     return reinterpret_cast<LRESULT>(handle);
+}
+
+bool TreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const Window* self = peekWindow(window());
+    if (trigger == QAbstractItemView::SelectedClicked && self && (self->style & TVS_EDITLABELS) && !editing) {
+        QTreeWidgetItem* item = itemFromIndex(index);
+        if (item) editLabel(*this, handleOf(item));
+        return item != nullptr;
+    }
+    return QTreeWidget::edit(index, trigger, event);
 }
 
 void endLabelEdit(TreeWidget& tree, QTreeWidgetItem* item) {
@@ -317,8 +340,18 @@ LRESULT setItem(TreeWidget& tree, const TVITEM* info) {
     if (info->mask & TVIF_CHILDREN) setChildButton(item, info->cChildren);
     ++tree.quiet;
     storeImages(tree, item, *info);
+    if ((info->mask & TVIF_STATE) && (info->stateMask & TVIS_SELECTED))
+        item->setSelected((info->state & TVIS_SELECTED) != 0);
     --tree.quiet;
     return TRUE;
+}
+
+LRESULT setExtendedStyle(TreeWidget& tree, WPARAM mask, LPARAM style) {
+    const DWORD previous = tree.extendedStyle;
+    const DWORD changed = mask != 0 ? static_cast<DWORD>(mask) : ~DWORD(0);
+    tree.extendedStyle = (previous & ~changed) | (static_cast<DWORD>(style) & changed);
+    tree.setSelectionMode(tree.multiSelect() ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    return static_cast<LRESULT>(previous);
 }
 
 // A stable sort of the parent's children by the caller's comparison of
@@ -385,7 +418,12 @@ void connectSignals(TreeWidget* tree) {
         showImage(*tree, before);
         showImage(*tree, now);
         --tree->quiet;
-        if (!tree->quiet) notifyTree(*tree, TVN_SELCHANGED, 0, before, now);
+        if (!tree->quiet && !tree->multiSelect()) notifyTree(*tree, TVN_SELCHANGED, 0, before, now);
+    });
+    // Several items selected: the set can change while the current item
+    // stays (a Ctrl click on it), so the set's changes are what is told.
+    QObject::connect(tree, &QTreeWidget::itemSelectionChanged, tree, [tree] {
+        if (!tree->quiet && tree->multiSelect()) notifyTree(*tree, TVN_SELCHANGED, 0, nullptr, tree->currentItem());
     });
     QObject::connect(tree, &QTreeWidget::itemChanged, tree, [tree](QTreeWidgetItem* item, int) {
         if (!tree->quiet) endLabelEdit(*tree, item);
@@ -462,6 +500,8 @@ LRESULT TreeViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     case TVM_SETITEM: return setItem(*tree, reinterpret_cast<const TVITEM*>(lParam));
     case TVM_GETITEMRECT: return itemRect(*tree, static_cast<BOOL>(wParam), reinterpret_cast<RECT*>(lParam));
     case TVM_EDITLABEL: return editLabel(*tree, reinterpret_cast<HTREEITEM>(lParam));
+    case TVM_SETEXTENDEDSTYLE: return setExtendedStyle(*tree, wParam, lParam);
+    case TVM_GETEXTENDEDSTYLE: return static_cast<LRESULT>(tree->extendedStyle);
     case TVM_SORTCHILDRENCB: return sortChildren(*tree, reinterpret_cast<const TVSORTCB*>(lParam));
     case TVM_HITTEST: return hitTest(*tree, reinterpret_cast<TVHITTESTINFO*>(lParam));
     case TVM_ENSUREVISIBLE: {

@@ -2,6 +2,8 @@
 // scrolling control) turns Qt's drag events into the target's calls and a
 // drop into WM_DROPFILES.
 #include <QAbstractScrollArea>
+#include <QApplication>
+#include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -13,6 +15,7 @@
 #include "win32ui/droptarget.h"
 #include "win32ui/messages.h"
 #include "win32ui/shellapi.h"
+#include "text_convert.h"
 
 namespace win32::ui {
 namespace {
@@ -30,6 +33,10 @@ DragState stateOf(QWidget* from, HWND window, const QDropEvent& event) {
             if (url.isLocalFile()) state.files.push_back(url.toLocalFile().toStdString());
     }
     state.hasFiles = !state.files.empty();
+    if (const QMimeData* data = event.mimeData(); data && data->hasText() && !state.hasFiles) {
+        state.hasText = true;
+        state.text = fromQString(data->text());
+    }
     return state;
 }
 
@@ -66,6 +73,11 @@ public:
         case QEvent::Drop: {
             auto* drop = static_cast<QDropEvent*>(event);
             const DragState state = stateOf(widget, window_, *drop);
+            if (const DWORD effect = target->drop(window_, state); effect != DROPEFFECT_NONE) {
+                drop->setDropAction(actionOf(effect));
+                drop->accept();
+                return true;
+            }
             if (state.hasFiles && deliverDroppedFiles(window_, state.files, state.point)) drop->acceptProposedAction();
             return true;
         }
@@ -111,6 +123,38 @@ DropTarget* dropTargetOf(HWND window) {
         return nullptr;
     }
     return found->second.first;
+}
+
+namespace {
+
+DragPresenter& dragPresenter() {
+    static DragPresenter presenter;
+    return presenter;
+}
+
+}  // namespace
+
+DragPresenter setDragPresenter(DragPresenter presenter) {
+    DragPresenter previous = std::move(dragPresenter());
+    dragPresenter() = std::move(presenter);
+    return previous;
+}
+
+DWORD runDrag(const DragRequest& request) {
+    if (const DragPresenter& presenter = dragPresenter()) return presenter(request);
+    QObject* source = widgetOfWindow(request.source);
+    if (source == nullptr) source = QApplication::instance();
+    auto* drag = new QDrag(source);
+    auto* data = new QMimeData;
+    data->setText(toQString(request.text));
+    drag->setMimeData(data);
+    Qt::DropActions actions;
+    if (request.allowed & DROPEFFECT_COPY) actions |= Qt::CopyAction;
+    if (request.allowed & DROPEFFECT_MOVE) actions |= Qt::MoveAction;
+    // Qt deletes the drag object once it is over.
+    const Qt::DropAction done = drag->exec(actions, Qt::CopyAction);
+    if (done == Qt::MoveAction) return DROPEFFECT_MOVE;
+    return done == Qt::CopyAction ? DROPEFFECT_COPY : DROPEFFECT_NONE;
 }
 
 BOOL deliverDroppedFiles(HWND window, const std::vector<std::string>& files, POINT point) {

@@ -40,8 +40,12 @@ bool classWantsDoubleClicks(HWND handle) {
 void deliverSyntheticTo(QWidget* widget, NativeTarget* target, UINT message, WPARAM wParam, LPARAM lParam) {
     const QPointF at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     const QPointF global = widget->mapToGlobal(at);
+    // Button messages carry the Ctrl and Shift keys held (MK_CONTROL, MK_SHIFT).
+    Qt::KeyboardModifiers heldKeys = Qt::NoModifier;
+    if (message != WM_MOUSEMOVE && (wParam & MK_CONTROL)) heldKeys |= Qt::ControlModifier;
+    if (message != WM_MOUSEMOVE && (wParam & MK_SHIFT)) heldKeys |= Qt::ShiftModifier;
     auto mouse = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, at, global, button, held, Qt::NoModifier);
+        QMouseEvent event(type, at, global, button, held, heldKeys);
         target->deliverNative(&event);
     };
     switch (message) {

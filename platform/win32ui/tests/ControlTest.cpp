@@ -211,6 +211,19 @@ TEST_F(ControlTest, ButtonsChangeTheirOwnStateOnlyWhenAutomatic) {
         EXPECT_TRUE(notices.empty());
         DestroyWindow(button);
     }
+    // A check box made three-state by BM_SETSTYLE shows and cycles through
+    // the indeterminate state; back as a two-state box it shows none.
+    const HWND box = make("Button", BS_AUTOCHECKBOX, "Merged", 72);
+    send(box, BM_SETSTYLE, BS_AUTO3STATE, TRUE);
+    send(box, BM_SETCHECK, BST_INDETERMINATE);
+    EXPECT_EQ(send(box, BM_GETCHECK), BST_INDETERMINATE);
+    send(box, BM_CLICK);
+    EXPECT_EQ(send(box, BM_GETCHECK), BST_UNCHECKED);
+    send(box, BM_SETSTYLE, BS_AUTOCHECKBOX, TRUE);
+    send(box, BM_SETCHECK, BST_INDETERMINATE);
+    EXPECT_EQ(send(box, BM_GETCHECK), BST_UNCHECKED);
+    DestroyWindow(box);
+    notices.clear();
     const HWND push = make("Button", BS_PUSHBUTTON, "Go", 71);
     EnableWindow(push, FALSE);
     send(push, BM_CLICK);

@@ -65,6 +65,11 @@ struct Recorder : win32::ui::DropTarget {
         return answer;
     }
     void dragLeave(HWND) override { calls.push_back("leave"); }
+    DWORD drop(HWND, const win32::ui::DragState& state) override {
+        calls.push_back("drop");
+        last = state;
+        return DROPEFFECT_NONE;
+    }
 };
 
 HWND makeWindow(const char* className, DWORD exStyle, HWND parent = nullptr) {
@@ -117,6 +122,34 @@ TEST(DropTarget, QtDragsReachTheTargetAndDropsArriveAsDroppedFiles) {
     EXPECT_TRUE(dropped.empty());
     DestroyWindow(window);
     EXPECT_EQ(win32::ui::dropTargetOf(window), nullptr);
+}
+
+// Plain text reaches the target with the drag and with the drop.
+TEST(DropTarget, DraggedTextReachesTheTargetWhichMayTakeTheDrop) {
+    const HWND window = makeWindow("DropTargetHost", WS_EX_ACCEPTFILES);
+    Recorder recorder;
+    ASSERT_TRUE(win32::ui::registerDropTarget(window, &recorder));
+    QWidget* widget = win32::widgetOfWindow(window);
+    ASSERT_NE(widget, nullptr);
+
+    QMimeData text;
+    text.setText("Menu");
+    recorder.answer = DROPEFFECT_COPY;
+    QDragEnterEvent enter(QPoint(3, 4), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &enter);
+    EXPECT_TRUE(recorder.last.hasText);
+    EXPECT_EQ(recorder.last.text, "Menu");
+    EXPECT_FALSE(recorder.last.hasFiles);
+
+    dropped.clear();
+    recorder.last = {};
+    QDropEvent drop(QPointF(7, 8), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &drop);
+    EXPECT_EQ(recorder.calls.back(), "drop");
+    EXPECT_EQ(recorder.last.text, "Menu");
+    EXPECT_EQ(recorder.last.point.x, 7);
+    EXPECT_TRUE(dropped.empty()) << "text is no file list";
+    DestroyWindow(window);
 }
 
 TEST(DropTarget, DroppedPathsAreReadWholeOrCutToTheBuffer) {

@@ -2,6 +2,8 @@
 // expansion, and handles that outlive their items.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -74,6 +76,104 @@ TEST(TreeView, ItemsAreWalkedSelectedAndDeleted) {
     EXPECT_EQ(SendMessage(tree, TVM_GETCOUNT, 0, 0), 0) << "children go with their parent";
     item.hItem = first;
     EXPECT_FALSE(SendMessage(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item))) << "a handle of a deleted item";
+    DestroyWindow(parent);
+}
+
+UINT selectedState(HWND tree, HTREEITEM handle) {
+    TVITEM item{};
+    item.mask = TVIF_STATE;
+    item.hItem = handle;
+    item.stateMask = TVIS_SELECTED;
+    SendMessage(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+    return item.state & TVIS_SELECTED;
+}
+
+void click(HWND tree, HTREEITEM handle, WPARAM keys) {
+    RECT rect{};
+    std::memcpy(&rect, &handle, sizeof handle);
+    ASSERT_TRUE(SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect)));
+    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    SendMessage(tree, WM_LBUTTONDOWN, MK_LBUTTON | keys, at);
+    SendMessage(tree, WM_LBUTTONUP, keys, at);
+}
+
+// With the extended multi-select style, Ctrl clicks add items to the
+// selection and take them out again, each change told; without it a Ctrl
+// click selects only the item clicked.
+TEST(TreeView, MultiSelectStyleKeepsSeveralItemsSelected) {
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = &parentProcedure;
+    windowClass.lpszClassName = "TreeViewMultiParent";
+    RegisterClass(&windowClass);
+    const HWND parent = CreateWindowEx(0, "TreeViewMultiParent", "p", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                       nullptr, nullptr, nullptr);
+    const HWND tree = CreateWindowEx(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, parent,
+                                     reinterpret_cast<HMENU>(3), nullptr, nullptr);
+    const HTREEITEM a = insert(tree, TVI_ROOT, "A", 1);
+    const HTREEITEM b = insert(tree, TVI_ROOT, "B", 2);
+    const HTREEITEM c = insert(tree, TVI_ROOT, "C", 3);
+    win32::DialogPilot::settle();
+
+    SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(a));
+    click(tree, c, MK_CONTROL);
+    EXPECT_FALSE(selectedState(tree, a)) << "single selection by default";
+    EXPECT_TRUE(selectedState(tree, c));
+
+    EXPECT_EQ(SendMessage(tree, TVM_SETEXTENDEDSTYLE, TVS_EX_MULTISELECT, TVS_EX_MULTISELECT), 0);
+    EXPECT_EQ(SendMessage(tree, TVM_GETEXTENDEDSTYLE, 0, 0), TVS_EX_MULTISELECT);
+    heard.clear();
+    click(tree, a, MK_CONTROL);
+    EXPECT_TRUE(selectedState(tree, a));
+    EXPECT_TRUE(selectedState(tree, c));
+    EXPECT_FALSE(selectedState(tree, b));
+    EXPECT_FALSE(heard.empty());
+    EXPECT_EQ(heard.front(), TVN_SELCHANGED);
+
+    heard.clear();
+    click(tree, c, MK_CONTROL);
+    EXPECT_FALSE(selectedState(tree, c)) << "a second Ctrl click takes the item out";
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), TVN_SELCHANGED), 1);
+
+    heard.clear();
+    TVITEM state{};
+    state.mask = TVIF_STATE;
+    state.hItem = b;
+    state.state = TVIS_SELECTED;
+    state.stateMask = TVIS_SELECTED;
+    ASSERT_TRUE(SendMessage(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&state)));
+    EXPECT_TRUE(selectedState(tree, a));
+    EXPECT_TRUE(selectedState(tree, b));
+    EXPECT_TRUE(heard.empty()) << "a state set by message tells nobody";
+
+    SendMessage(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(c));
+    EXPECT_FALSE(selectedState(tree, a)) << "selecting an item by message selects only it";
+    EXPECT_TRUE(selectedState(tree, c));
+    DestroyWindow(parent);
+}
+
+// A click on the item already selected starts editing its label when the
+// tree has TVS_EDITLABELS (the parent is asked first); the first click only
+// selects.
+TEST(TreeView, ClickOnTheSelectedItemEditsItsLabel) {
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = &parentProcedure;
+    windowClass.lpszClassName = "TreeViewEditParent";
+    RegisterClass(&windowClass);
+    const HWND parent = CreateWindowEx(0, "TreeViewEditParent", "p", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                       nullptr, nullptr, nullptr);
+    for (const DWORD style : {DWORD(TVS_EDITLABELS), DWORD(0)}) {
+        const HWND tree = CreateWindowEx(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 300, 200, parent,
+                                         reinterpret_cast<HMENU>(3), nullptr, nullptr);
+        const HTREEITEM a = insert(tree, TVI_ROOT, "A", 1);
+        insert(tree, TVI_ROOT, "B", 2);
+        win32::DialogPilot::settle();
+        heard.clear();
+        click(tree, a, 0);
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), TVN_BEGINLABELEDIT), 0) << style;
+        click(tree, a, 0);
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), TVN_BEGINLABELEDIT), style ? 1 : 0) << style;
+        DestroyWindow(tree);
+    }
     DestroyWindow(parent);
 }
 

@@ -32,6 +32,9 @@ public:
     WORD GetMirakWord() const;
     void SetMirakByte(BYTE flagged);
     void Enable(BOOL enable);
+    // Binds the dialog's time edit and its spin button to this manager;
+    // FALSE when the parent lacks either.
+    BOOL SubClassControls(UINT spinId, UINT editId, HWND parent);
 
     void ParseUserData(CString text) override;
     void IncDecPos(int delta) override;

@@ -26,6 +26,14 @@ public:
     void FillFromPage(sPROJECT* project, CMLImp* textTable, void* treeItem, CPageData* page, int pageNumber);
 
     void SetName(int language, const CString& name);
+    // The name in the language as the tree shows it (at most 63 characters).
+    const char* MakeItemText(int language);
+    // Keeps the links and scroll as they are now, for a check box set back
+    // to its indeterminate state.
+    void SaveValues();
+    // The scroll as the dialog's controls give it; the indeterminate state
+    // (2) puts back the values saved.
+    void UpdateScroll(int state, int frequency, int rows);
     CString GetName(int language) const { return m_name.GetLanguage(language); }
     // 3 both links, 1 previous only, 2 next only, 0 none.
     int GetLinkCode() const { return (m_bLinkPrev ? 1 : 0) | (m_bLinkNext ? 2 : 0); }

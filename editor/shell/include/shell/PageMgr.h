@@ -28,6 +28,9 @@ public:
     // Asks before a page goes; FALSE (after saying why) when the project
     // has one page or a special page is shown.
     BOOL ConfirmDeletePage(int page);
+    // The page options dialog opened on the page; its edits become one
+    // undoable command on OK.
+    void ShowPageOptions(int page);
 
 protected:
     // The open project's document as the page commands see it; null while
@@ -44,6 +47,7 @@ protected:
     void OnPreviousPage();
     void OnNextPage();
     void OnRecipeConfiguration();
+    void OnPageOptions();
     void OnSpecialPage(UINT id);
     void OnCurrentPageMode();
     void OnUpdateFreeCommand(CCmdUI* ui);

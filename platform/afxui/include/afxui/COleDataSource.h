@@ -6,6 +6,7 @@
 
 #include "afx/afx.h"
 #include "win32/types.h"
+#include "win32ui/droptarget.h"
 
 class COleDataSource : public CObject {
 public:
@@ -26,6 +27,9 @@ public:
     // Empties the clipboard and puts a copy of every format on it; FALSE when
     // the clipboard cannot be opened or a format is refused.
     BOOL SetClipboard();
+    // Drags the CF_TEXT block's text from the window that has the focus
+    // until it is dropped or given up; the effect the target took.
+    DROPEFFECT DoDragDrop(DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE);
 
 private:
     std::map<UINT, HGLOBAL> data_;

@@ -9,6 +9,7 @@
 #include "afx/afx.h"
 #include "afxui/CWnd.h"
 #include "afxui/Gdi.h"
+#include "win32ui/clipboard.h"
 #include "win32ui/droptarget.h"
 #include "win32ui/shellapi.h"
 
@@ -17,13 +18,24 @@ public:
     COleDataObject() = default;
     explicit COleDataObject(std::vector<std::string> files) : files_(std::move(files)), hasFiles_(true) {}
 
-    // CF_HDROP when a file list is dragged.
-    BOOL IsDataAvailable(UINT format) const { return format == CF_HDROP && hasFiles_; }
+    // CF_HDROP when a file list is dragged, CF_TEXT for plain text.
+    BOOL IsDataAvailable(UINT format) const { return (format == CF_HDROP && hasFiles_) || (format == CF_TEXT && hasText_); }
     const std::vector<std::string>& Files() const { return files_; }
+    // Plain text being dragged (CF_TEXT).
+    static COleDataObject WithText(std::string text) {
+        COleDataObject data;
+        data.text_ = std::move(text);
+        data.hasText_ = true;
+        return data;
+    }
+    BOOL HasText() const { return hasText_; }
+    const std::string& Text() const { return text_; }
 
 private:
     std::vector<std::string> files_;
     bool hasFiles_ = false;
+    std::string text_;
+    bool hasText_ = false;
 };
 
 class COleDropTarget : public CObject, private win32::ui::DropTarget {
@@ -39,11 +51,16 @@ public:
     virtual DROPEFFECT OnDragEnter(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point);
     virtual DROPEFFECT OnDragOver(CWnd* window, COleDataObject* data, DWORD keyState, CPoint point);
     virtual void OnDragLeave(CWnd* window);
+    // The data dropped with the effect the last drag-over answered; TRUE
+    // when the target took it.
+    virtual BOOL OnDrop(CWnd* window, COleDataObject* data, DROPEFFECT effect, CPoint point);
 
 private:
     DWORD dragEnter(HWND window, const win32::ui::DragState& state) override;
     DWORD dragOver(HWND window, const win32::ui::DragState& state) override;
     void dragLeave(HWND window) override;
+    DWORD drop(HWND window, const win32::ui::DragState& state) override;
 
     HWND m_hWnd = nullptr;
+    DROPEFFECT m_lastEffect = DROPEFFECT_NONE;
 };

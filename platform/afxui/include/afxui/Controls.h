@@ -180,6 +180,12 @@ public:
     // Whether the item has children or shows the button that says it has.
     BOOL ItemHasChildren(HTREEITEM item) const;
     UINT GetItemState(HTREEITEM item, UINT mask) const;
+    BOOL SetItemState(HTREEITEM item, UINT state, UINT mask);
+    // Sets the extended styles under the mask; the styles before.
+    DWORD SetExtendedStyle(DWORD mask, DWORD style) {
+        return static_cast<DWORD>(SendMessage(TVM_SETEXTENDEDSTYLE, mask, static_cast<LPARAM>(style)));
+    }
+    DWORD GetExtendedStyle() const { return static_cast<DWORD>(SendMessage(TVM_GETEXTENDEDSTYLE)); }
     BOOL SortChildrenCB(TVSORTCB* sort) { return static_cast<BOOL>(SendMessage(TVM_SORTCHILDRENCB, 0, reinterpret_cast<LPARAM>(sort))); }
     BOOL EnsureVisible(HTREEITEM item) { return static_cast<BOOL>(SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item))); }
     HTREEITEM HitTest(TVHITTESTINFO* info) const {

@@ -100,6 +100,11 @@ using HTREEITEM = HTREEITEM__*;
 #define TVM_HITTEST (TV_FIRST + 17)
 #define TVM_ENSUREVISIBLE (TV_FIRST + 20)
 #define TVM_SORTCHILDRENCB (TV_FIRST + 21)
+// Extended styles: TVS_EX_MULTISELECT lets Ctrl and Shift clicks select
+// several items; each item's TVIS_SELECTED state says whether it is one.
+#define TVM_SETEXTENDEDSTYLE (TV_FIRST + 44)
+#define TVM_GETEXTENDEDSTYLE (TV_FIRST + 45)
+#define TVS_EX_MULTISELECT 0x0002
 #define TVGN_ROOT 0x0000
 #define TVGN_NEXT 0x0001
 #define TVGN_PREVIOUS 0x0002

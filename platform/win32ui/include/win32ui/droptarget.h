@@ -6,6 +6,7 @@
 // (win32ui/shellapi.h) that the window releases with DragFinish.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ struct DragState {
     DWORD keyState = 0;              // MK_CONTROL, MK_SHIFT, MK_LBUTTON
     bool hasFiles = false;           // the data holds a file list
     std::vector<std::string> files;  // the listed paths
+    bool hasText = false;            // the data holds plain text
+    std::string text;                // that text, in the ANSI code page
 };
 
 class DropTarget {
@@ -33,6 +36,9 @@ public:
     virtual DWORD dragEnter(HWND window, const DragState& state) = 0;
     virtual DWORD dragOver(HWND window, const DragState& state) = 0;
     virtual void dragLeave(HWND window) = 0;
+    // A drop the target takes itself; DROPEFFECT_NONE leaves it to the
+    // window (a file list then goes as WM_DROPFILES).
+    virtual DWORD drop(HWND window, const DragState& state) { return DROPEFFECT_NONE; }
 };
 
 // One target per window; FALSE for a window that is not ours. Revoking is
@@ -44,5 +50,19 @@ DropTarget* dropTargetOf(HWND window);
 // What a drop delivers: WM_DROPFILES with a new block of the files at the
 // point, when the window accepts files. FALSE when it does not.
 BOOL deliverDroppedFiles(HWND window, const std::vector<std::string>& files, POINT point);
+
+// A drag this program starts from one of its windows: plain text (CF_TEXT)
+// with the effects the source allows.
+struct DragRequest {
+    HWND source = nullptr;
+    std::string text;
+    DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+};
+// Runs the drag until it is dropped or given up; the effect the target took
+// (DROPEFFECT_NONE when none).
+DWORD runDrag(const DragRequest& request);
+// Tests answer drags themselves; returns the presenter before.
+using DragPresenter = std::function<DWORD(const DragRequest&)>;
+DragPresenter setDragPresenter(DragPresenter presenter);
 
 }  // namespace win32::ui
