@@ -59,6 +59,7 @@ const ObjectKind* FindKindOfChunk(const CObDataChunk& chunk) {
 std::unique_ptr<CPavOb> CreateEditorObject(CObDataChunk* chunk) {
     const ObjectKind* kind = chunk ? FindKindOfChunk(*chunk) : nullptr;
     if (!kind) return nullptr;
+    if (auto made = MakeRegisteredEditorObject(kind->editorClass, chunk)) return made;
     return std::make_unique<CGenericPavOb>(chunk, kind->editorClass);
 }
 
@@ -74,5 +75,6 @@ std::unique_ptr<CPavOb> CreateObjectForTool(UINT tool, int languageCount) {
     chunk->InitObject();
     chunk->SetDefaults();
     chunk->SetLanguageCount(languageCount);
+    if (auto made = MakeRegisteredEditorObject(kind->editorClass, chunk)) return made;
     return std::make_unique<CGenericPavOb>(chunk, kind->editorClass);
 }
