@@ -146,7 +146,9 @@ void CPageViewBase::SelectOb(CPavOb* object, UINT keyFlags) {
 void CPageViewBase::DeselectOb(CPavOb* object) {
     if (object) CommitInPlaceEdit(object);
     else CommitPendingEdit();
-    if (object ? object->GetSerial() == m_nToolTipObject : GetFirstSelectedOb() != nullptr) m_nToolTipObject = 0;
+    // The tooltip forgets an object that leaves the selection.
+    for (CPavOb* removed : object ? std::vector<CPavOb*>{object} : m_pObjects->GetSelection().GetObjects())
+        if (removed->GetSerial() == m_nToolTipObject) m_nToolTipObject = 0;
     CMultiObTracker& selection = m_pObjects->GetSelection();
     if (m_hWnd && !selection.IsEmpty()) InvalidateRect(selection.GetInvalidArea());
     if (object)
@@ -288,6 +290,8 @@ void CPageViewBase::RecalcPanelWindow(int cx, int cy) {
 }
 
 void CPageViewBase::SetZoom(int zoom) {
+    // An edit box on the page would stay at the old scale.
+    CommitPendingEdit();
     m_mapping.zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     PanelWindow().zoom = m_mapping.zoom;
     CRect client;
