@@ -37,7 +37,7 @@ void CPageViewBase::commitEditUnlessHit(CPoint client) {
 }
 
 CPavOb* CPageViewBase::startInPlaceEdit(CPavOb* hit, CPoint client) {
-    if (hit && HasSingleSelection() && hit->ReactsToInPlaceClick() && !hit->IsEditingInPlace())
+    if (hit && HasSingleSelection() && IsObSelected(hit) && hit->ReactsToInPlaceClick() && !hit->IsEditingInPlace())
         hit->StartInPlaceEdit(m_mapping.ClientToPanel(model::Point{client.x, client.y}));
     return hit;
 }
