@@ -58,9 +58,14 @@ CPavOb* CPageViewBase::toolTipObjectAt(model::Point panel) const {
 
 void CPageViewBase::OnMouseMoveAt(UINT, int x, int y) {
     const CPoint client(x, y);
-    if (HCURSOR cursor = CursorAt(client)) ::SetCursor(cursor);
+    // Off the trackers the arrow comes back; an edit box keeps its own.
+    CPavOb* editing = GetInPlaceEditor();
+    if (!editing || !HitTestOb(editing, client)) {
+        const HCURSOR cursor = CursorAt(client);
+        ::SetCursor(cursor ? cursor : ::LoadCursor(nullptr, IDC_ARROW));
+    }
     // No tooltips while a drag holds the mouse or an object edits its text.
-    if (!m_pToolTip || (m_hWnd && ::GetCapture() == m_hWnd) || GetInPlaceEditor()) return;
+    if (!m_pToolTip || (m_hWnd && ::GetCapture() == m_hWnd) || editing) return;
     CPavOb* object = toolTipObjectAt(m_mapping.ClientToPanel(model::Point{x, y}));
     if (!object) {
         m_pToolTip->Activate(FALSE);

@@ -537,6 +537,8 @@ TEST_F(PageViewTest, TheCursorFollowsTheToolAndTheTrackers) {
     for (const auto& c : cases) {
         page.SetCurrentTool(c.tool);
         EXPECT_EQ(page.CursorAt(c.at), c.cursor ? LoadCursor(nullptr, c.cursor) : nullptr) << c.name;
+        page.OnMouseMoveAt(0, c.at.x, c.at.y);
+        EXPECT_EQ(GetCursor(), LoadCursor(nullptr, c.cursor ? c.cursor : IDC_ARROW)) << c.name << ": the arrow elsewhere";
     }
 }
 
