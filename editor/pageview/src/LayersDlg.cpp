@@ -144,10 +144,12 @@ void CLayersDlg::OnInsertLayer() {
     m_list.ShowLayers();
     m_list.SetFocus();
     selectRow(static_cast<int>(m_layers.size()) - 1);
+    m_list.EditLabel(static_cast<int>(m_layers.size()) - 1);
     applyLayers();
 }
 
 void CLayersDlg::OnDeleteLayer() {
+    if (m_list.GetEditControl()) return;
     const int row = selectedRow();
     if (!ValidRow(m_layers, row)) return;
     CString question;
@@ -214,6 +216,13 @@ BOOL CLayersDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL CLayersDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && header->idFrom == IDC_LAYER_LIST && header->code == LVN_ENDLABELEDIT) {
+        // The name is kept in the working layer; a cancelled edit has no text.
+        const auto* edited = reinterpret_cast<const NMLVDISPINFO*>(lParam);
+        if (edited->item.pszText) RenameLayer(edited->item.iItem, edited->item.pszText);
+        *result = FALSE;
+        return TRUE;
+    }
     if (header && header->idFrom == IDC_LAYER_LIST && (header->code == NM_CLICK || header->code == NM_DBLCLK)) {
         // The cell under the click: the notice names only the row.
         const auto* click = reinterpret_cast<const NMITEMACTIVATE*>(lParam);

@@ -115,6 +115,25 @@ bool CMultiObTracker::CanResizeAll() const {
                        [](const auto& tracker) { return tracker->GetObject()->CanResize() != FALSE; });
 }
 
+HCURSOR CMultiObTracker::GetCursorAt(CPoint client) const {
+    const CObTracker* tracker = trackerAt(client);
+    if (!tracker) return nullptr;
+    const int handle = CanResizeAll() ? tracker->HitTest(client) : CRectTracker::hitMiddle;
+    LPCSTR shape = IDC_SIZEALL;
+    switch (handle) {
+        case CRectTracker::hitTopLeft:
+        case CRectTracker::hitBottomRight: shape = IDC_SIZENWSE; break;
+        case CRectTracker::hitTopRight:
+        case CRectTracker::hitBottomLeft: shape = IDC_SIZENESW; break;
+        case CRectTracker::hitTop:
+        case CRectTracker::hitBottom: shape = IDC_SIZENS; break;
+        case CRectTracker::hitLeft:
+        case CRectTracker::hitRight: shape = IDC_SIZEWE; break;
+        default: break;
+    }
+    return ::LoadCursor(nullptr, shape);
+}
+
 CObTracker* CMultiObTracker::trackerAt(CPoint client) const {
     for (const auto& tracker : m_trackers)
         if (tracker->HitTest(client) != CRectTracker::hitNothing) return tracker.get();

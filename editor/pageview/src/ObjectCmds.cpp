@@ -4,6 +4,7 @@
 
 #include "model/PageData.h"
 #include "model/services/PanelDescription.h"
+#include "pageview/FieldMinimumSize.h"
 #include "pageview/LayerCmds.h"
 #include "pageview/PageEditStrings.h"
 #include "pageview/PavOb.h"
@@ -218,6 +219,7 @@ int CMoveObListCmd::Execute() {
         bool pureMove = false;
         targets[i] = targetRect(i, pureMove);
         if (!pureMove && !m_chunks[i]->IsSizeValid(targets[i])) continue;
+        if (!pureMove && !FieldKeepsMinimumSize(*m_chunks[i], targets[i])) return 0;
         if (pureMove && !staysOnPage(*m_chunks[i], targets[i])) return 0;
         takes[i] = true;
     }

@@ -61,7 +61,8 @@ const ObjectKind* FindKindOfChunk(const CObDataChunk& chunk) {
 std::unique_ptr<CPavOb> CreateEditorObject(CObDataChunk* chunk) {
     const ObjectKind* kind = chunk ? FindKindOfChunk(*chunk) : nullptr;
     if (!kind) return nullptr;
-    auto object = std::make_unique<CGenericPavOb>(chunk, kind->editorClass);
+    std::unique_ptr<CPavOb> object = MakeRegisteredEditorObject(kind->editorClass, chunk);
+    if (!object) object = std::make_unique<CGenericPavOb>(chunk, kind->editorClass);
     // Editor objects show crop marks as the view's switch says.
     object->SetCropMarks((PanelWindow().editOptions & EDIT_SHOW_CROP_MARKS) ? 1 : 0);
     return object;
@@ -79,5 +80,6 @@ std::unique_ptr<CPavOb> CreateObjectForTool(UINT tool, int languageCount) {
     chunk->InitObject();
     chunk->SetDefaults();
     chunk->SetLanguageCount(languageCount);
+    if (auto made = MakeRegisteredEditorObject(kind->editorClass, chunk)) return made;
     return std::make_unique<CGenericPavOb>(chunk, kind->editorClass);
 }

@@ -12,6 +12,8 @@
 #include "pageview/ObjectPaste.h"
 #include "pageview/PanelWindow.h"
 #include "pageview/PlacementChecks.h"
+#include "pageview/PageViewFrameLink.h"
+#include "pageview/PageViewToolTip.h"
 
 namespace {
 
@@ -45,6 +47,8 @@ BEGIN_MESSAGE_MAP(CPageViewBase, CView)
     ON_MESSAGE(WM_HSCROLL, OnHScrollMessage)
     ON_MESSAGE(WM_SETFOCUS, OnSetFocusMessage)
     ON_MESSAGE(WM_KILLFOCUS, OnKillFocusMessage)
+    ON_MESSAGE(WM_MOUSEMOVE, OnMouseMoveMessage)
+    ON_MESSAGE(WM_SETCURSOR, OnSetCursorMessage)
 END_MESSAGE_MAP()
 
 CPageViewBase::CPageViewBase() {
@@ -136,10 +140,15 @@ void CPageViewBase::SelectOb(CPavOb* object, UINT keyFlags) {
     const model::Rect rect = object->GetRect().Normalized();
     m_caret = {rect.left, rect.top};
     HideTextCaret();
-    m_nTool = ID_TOOL_SELECTION_CURSOR;
+    resetToolUnlessSticky();
 }
 
 void CPageViewBase::DeselectOb(CPavOb* object) {
+    if (object) CommitInPlaceEdit(object);
+    else CommitPendingEdit();
+    // The tooltip forgets an object that leaves the selection.
+    for (CPavOb* removed : object ? std::vector<CPavOb*>{object} : m_pObjects->GetSelection().GetObjects())
+        if (removed->GetSerial() == m_nToolTipObject) m_nToolTipObject = 0;
     CMultiObTracker& selection = m_pObjects->GetSelection();
     if (m_hWnd && !selection.IsEmpty()) InvalidateRect(selection.GetInvalidArea());
     if (object)
@@ -281,6 +290,8 @@ void CPageViewBase::RecalcPanelWindow(int cx, int cy) {
 }
 
 void CPageViewBase::SetZoom(int zoom) {
+    // An edit box on the page would stay at the old scale.
+    CommitPendingEdit();
     m_mapping.zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     PanelWindow().zoom = m_mapping.zoom;
     CRect client;
@@ -502,13 +513,13 @@ CPavOb* CPageViewBase::hitSelect(UINT flags, CPoint client, bool tracking) {
         return GetFirstSelectedOb();
     }
     if (hit) {
-        if (!tracking) return hit;
+        if (!tracking) return startInPlaceEdit(hit, client);
         // A single selection over covered objects gives way to the topmost.
         const std::vector<CPavOb*> under = selectableObjectsAt(panel);
         if (HasSingleSelection() && under.size() >= 2) SelectOb(under.back(), 0);
         HideTextCaret();
         if (TrackSelection(client)) return GetLastSelectedOb();
-        return hit;
+        return startInPlaceEdit(hit, client);
     }
     const std::vector<CPavOb*> under = selectableObjectsAt(panel);
     if (under.empty()) return nullptr;
@@ -522,6 +533,7 @@ BOOL CPageViewBase::TrackSelection(CPoint client) {
     PageEditHost* host = GetEditHost();
     CMultiObTracker& selection = m_pObjects->GetSelection();
     if (!host || selection.IsEmpty() || !m_hWnd) return FALSE;
+    const TrackingModeScope tracking(TRACKING_SELECTION);
     const std::vector<CPavOb*> objects = selection.GetObjects();
     std::vector<model::Rect> before;
     for (CPavOb* object : objects) before.push_back(selection.Find(object)->GetPanelRect().Normalized());
@@ -558,6 +570,7 @@ BOOL CPageViewBase::dropSelection(const std::vector<CPavOb*>& objects, const std
         valid = ValidateObjectPlacement(placement, after, *selected[i], true, &selected, false);
     }
     BOOL done = FALSE;
+    if (valid) clearTextBackgroundsUnder(objects);
     if (valid && copy) {
         copySelectionTo(newBounds.TopLeft());
         done = TRUE;
@@ -584,6 +597,7 @@ void CPageViewBase::autoScrollTowards(CPoint outside) {
 
 void CPageViewBase::TrackSelectionBand(UINT flags, CPoint client) {
     CRectTracker band;
+    CurrentPageViewFrameLink().SetTrackingMode(TRACKING_BAND);
     const BOOL tracked = m_hWnd ? band.TrackRubberBand(this, client, TRUE) : FALSE;
     const CRect& r = band.m_rect;
     const model::Rect area = model::Rect{r.left, r.top, r.right, r.bottom}.Normalized();
@@ -601,7 +615,8 @@ void CPageViewBase::TrackSelectionBand(UINT flags, CPoint client) {
             selectEnclosed(panel);
         }
     }
-    m_nTool = ID_TOOL_SELECTION_CURSOR;
+    CurrentPageViewFrameLink().SetTrackingMode(TRACKING_NONE);
+    resetToolUnlessSticky();
 }
 
 // Every selectable object with both its top-left and bottom-right corner
@@ -623,6 +638,7 @@ void CPageViewBase::selectEnclosed(const model::Rect& band) {
 
 void CPageViewBase::OnLButtonDownAt(UINT flags, int x, int y) {
     ClearBlock();
+    commitEditUnlessHit(CPoint(x, y));
     m_lastClick = CPoint(x, y);
     if (!GetVisiblePageRect().PtInRect(CPoint(x, y))) return;
     if (m_hWnd) SetFocus();
@@ -660,7 +676,9 @@ void CPageViewBase::DrawNewObject(UINT, CPoint client) {
     if (snap) start = SnapPointToGrid(start, grid.cx, grid.cy);
     const model::Point from = m_mapping.PanelToClient(start);
     CRectTracker band;
+    CurrentPageViewFrameLink().SetTrackingMode(TRACKING_NEW_OBJECT);
     const BOOL tracked = band.TrackRubberBand(this, CPoint(from.x, from.y), TRUE);
+    CurrentPageViewFrameLink().SetTrackingMode(TRACKING_NONE);
     const CRect& r = band.m_rect;
     model::Rect drawn = m_mapping.ClientToPanel(model::Rect{r.left, r.top, r.right, r.bottom});
     if (!tracked || (drawn.left == drawn.right && drawn.top == drawn.bottom)) {
@@ -679,7 +697,7 @@ void CPageViewBase::DrawNewObject(UINT, CPoint client) {
     // A short side can snap to nothing; it gets the size a zero drag gets.
     if (snap) drawn = SizeDrawnRect(SnapRectToGrid(drawn, grid.cx, grid.cy), rules);
     InsertDrawnObject(target, std::move(object), drawn);
-    m_nTool = ID_TOOL_SELECTION_CURSOR;
+    resetToolUnlessSticky();
 }
 
 LRESULT CPageViewBase::OnLButtonDownMessage(WPARAM w, LPARAM l) {
@@ -690,8 +708,11 @@ LRESULT CPageViewBase::OnLButtonDownMessage(WPARAM w, LPARAM l) {
 HMENU CPageViewBase::BuildContextMenuAt(CPoint client) {
     m_lastClick = client;
     ClearBlock();
+    CommitPendingEdit();
     const model::Point panel = m_mapping.ClientToPanel(model::Point{client.x, client.y});
     CPavOb* hit = hitSelect(0, client);
+    // The menu's object edits no more in place.
+    CommitPendingEdit();
     if (!hit) {
         DeselectOb(nullptr);
         if (!GetVisiblePageRect().PtInRect(client)) return nullptr;
@@ -771,6 +792,9 @@ void CPageViewBase::editObjectProperties(CPavOb* object) {
 }
 
 void CPageViewBase::OnLButtonDblClkAt(UINT flags, int x, int y) {
+    // A double click on the object editing in place is its own.
+    if (CPavOb* editing = GetInPlaceEditor(); editing && HitTestOb(editing, CPoint(x, y))) return;
+    CommitPendingEdit();
     if (m_hWnd) SetFocus();
     if (flags & MK_CONTROL) return;
     if (!GetVisiblePageRect().PtInRect(CPoint(x, y))) return;
@@ -847,6 +871,7 @@ void CPageViewBase::deleteSelection() {
     PageEditHost* host = GetEditHost();
     CMultiObTracker& selection = m_pObjects->GetSelection();
     if (!host || selection.IsEmpty()) return;
+    CommitPendingEdit();
     CObDataChunkVector chunks = selection.GetChunks();
     auto* command = new CDeleteObListCmd(host, GetPageShown(), chunks);
     chunks.clear();
@@ -993,4 +1018,10 @@ LRESULT CPageViewBase::OnKillFocusMessage(WPARAM w, LPARAM) {
     }
     HideTextCaret();
     return 0;
+}
+
+// After a drawing or a selection the tool goes back to the selection cursor
+// unless a double click on its tool bar button made it sticky.
+void CPageViewBase::resetToolUnlessSticky() {
+    if (!CurrentPageViewFrameLink().IsToolSticky()) m_nTool = ID_TOOL_SELECTION_CURSOR;
 }

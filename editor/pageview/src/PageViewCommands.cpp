@@ -19,6 +19,7 @@
 #include "pageview/PasteEnabling.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
+#include "pageview/PageViewFrameLink.h"
 
 namespace {
 
@@ -405,6 +406,8 @@ void CPageView::OnUpdateSelectionTool(CCmdUI* ui) { ui->SetCheck(m_nTool == ui->
 
 BOOL CPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     m_nLastCommandId = nID;
+    if (nCode == CN_COMMAND && pHandlerInfo == nullptr && EndsStickyTool(nID))
+        CurrentPageViewFrameLink().ClearStickyTool();
     PageEditHost* host = GetEditHost();
     if (host && pHandlerInfo == nullptr && nCode == 0 && nID >= ID_FIRST_LAYER_ITEM &&
         nID < ID_FIRST_LAYER_ITEM + host->GetLayerList().size()) {

@@ -73,6 +73,11 @@ TEST_F(LayersDlgTest, InsertsDeletesAndReordersLayers) {
     dialog.SendMessage(WM_COMMAND, ID_LAYER_INSERT);
     EXPECT_EQ(Row(dialog, 2)[0], "Layer 2");
     ASSERT_EQ(host.layers.size(), 3u);
+    // The new layer's name opens for editing; Enter keeps it as it is.
+    const HWND edit = dialog.GetList().GetEditControl();
+    ASSERT_NE(edit, nullptr);
+    ::SendMessage(edit, WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(dialog.GetList().GetEditControl(), nullptr);
 
     dialog.SendMessage(WM_COMMAND, ID_LAYER_MOVE_UP);
     EXPECT_EQ(host.layers[1].name, "Layer 2");
@@ -90,6 +95,42 @@ TEST_F(LayersDlgTest, InsertsDeletesAndReordersLayers) {
     EXPECT_EQ(dialog.GetWorkingLayers().size(), 2u);
     EXPECT_EQ(host.layers.size(), 2u);
     EXPECT_EQ(Page().GetObjectCount(), 0) << "its objects went with it";
+}
+
+// A name typed in place is the layer's new name; Escape or an empty name
+// keeps the old one, and no layer is deleted while a name is being edited.
+TEST_F(LayersDlgTest, RenamesALayerInPlace) {
+    CLayersDlg dialog(&host);
+    ASSERT_TRUE(dialog.Create());
+    const auto type = [&](int row, const char* text, UINT key) {
+        const HWND edit = dialog.GetList().EditLabel(row);
+        ASSERT_NE(edit, nullptr);
+        char shown[64] = {};
+        ::GetWindowText(edit, shown, sizeof shown);
+        EXPECT_EQ(std::string(shown), host.layers[static_cast<std::size_t>(row)].name) << "the edit starts with the name";
+        ::SetWindowText(edit, text);
+        ::SendMessage(edit, WM_KEYDOWN, key, 0);
+    };
+    const struct {
+        const char* typed;
+        UINT key;
+        const char* name;
+    } cases[] = {
+        {"Front", VK_RETURN, "Front"},
+        {"Back", VK_ESCAPE, "Front"},
+        {"", VK_RETURN, "Front"},
+    };
+    for (const auto& edit : cases) {
+        type(0, edit.typed, edit.key);
+        EXPECT_EQ(host.layers[0].name, edit.name) << edit.typed;
+        EXPECT_EQ(Row(dialog, 0)[0], edit.name) << edit.typed;
+    }
+    EXPECT_EQ(Configured(), 1u) << "only the kept name is a change";
+
+    dialog.GetList().EditLabel(1);
+    dialog.SendMessage(WM_COMMAND, ID_LAYER_DELETE);
+    EXPECT_TRUE(shown.empty()) << "no question while a name is edited";
+    EXPECT_EQ(host.layers.size(), 2u);
 }
 
 TEST_F(LayersDlgTest, FollowsTheProject) {

@@ -3,6 +3,8 @@
 #include "PageEditFixture.h"
 #include "afx/CString.h"
 #include "model/StaticText.h"
+#include "model/fields/NumericFields.h"
+#include "model/services/FieldKindHost.h"
 #include "pageview/ObjectCmds.h"
 #include "win32/messagebox.h"
 
@@ -117,6 +119,46 @@ TEST_F(ObjectCmdsTest, ABitmapMayLeaveThePageByOnePixelOnly) {
             EXPECT_EQ(bitmap->GetRect(), (model::Rect{0, 0, 16, 16}));
         }
     }
+}
+
+// A numeric field that is resized must keep room for the digit "9" in its
+// own font (here 7 x 12 pixels); a move, or another kind, is not measured.
+TEST_F(ObjectCmdsTest, AResizedFieldKeepsRoomForOneDigit) {
+    struct DigitHost : model::FieldKindHost {
+        std::optional<model::TextExtent> MeasureTrueTypeText(const model::LogFontBytes&,
+                                                             std::string_view text) const override {
+            measured.emplace_back(text);
+            return model::TextExtent{7, 12};
+        }
+        mutable std::vector<std::string> measured;
+    } digits;
+    model::SetCurrentFieldKindHost(&digits);
+    const std::unique_ptr<DigitHost, void (*)(DigitHost*)> restore(&digits,
+                                                                    [](DigitHost*) { model::SetCurrentFieldKindHost(nullptr); });
+    auto* field = new CNumericField;
+    field->SetRectExact({0, 0, 16, 16});
+    ASSERT_TRUE(Page().AddObject(&host.services, field, false, true));
+    TestObject* other = Add({40, 0, 56, 16});
+    const struct {
+        const char* name;
+        CObDataChunk* object;
+        EdgeOffsets offsets;
+        int result;
+    } cases[] = {
+        {"as wide as the digit", field, {0, 0, -9, 0}, 1},
+        {"narrower", field, {0, 0, -10, 0}, 0},
+        {"lower", field, {0, 0, 0, -5}, 0},
+        {"a move", field, {2, 2, 2, 2}, 1},
+        {"another kind", other, {0, 0, -10, -10}, 1},
+    };
+    for (const auto& c : cases) {
+        const model::Rect before = c.object->GetRect();
+        CMoveObListCmd resize(&host, 1, CObDataChunkVector{c.object}, c.offsets);
+        EXPECT_EQ(resize.Execute(), c.result) << c.name;
+        if (c.result) resize.Unexecute();
+        EXPECT_EQ(c.object->GetRect(), before) << c.name;
+    }
+    EXPECT_EQ(digits.measured, (std::vector<std::string>(3, "9"))) << "only resized fields are measured";
 }
 
 TEST_F(ObjectCmdsTest, OffsetsApplyPerObjectAndTheLastServesTheRest) {

@@ -12,6 +12,12 @@
 #include "pageview/ObjectCmds.h"
 #include "pageview/PageView.h"
 #include "pageview/PanelWindow.h"
+#include "pageview/ObjectKindTable.h"
+#include "pageview/PageViewFrameLink.h"
+#include "pageview/PageViewToolTip.h"
+#include "pageview/TextOverBitmap.h"
+#include "model/BitmapData.h"
+#include "model/StaticText.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/messagebox.h"
 #include "win32ui/application.h"
@@ -458,6 +464,257 @@ TEST_F(PageViewTest, AnInsertionToolDrawsItsObject) {
         EXPECT_EQ(objects.back()->GetRect(), *c.made) << c.name;
         objects.clear();
     }
+}
+
+
+// The main window's side of the view, recorded.
+class RecordingFrameLink : public PageViewFrameLink {
+public:
+    RecordingFrameLink() { SetPageViewFrameLink(this); }
+    ~RecordingFrameLink() override { SetPageViewFrameLink(nullptr); }
+    void SetTrackingMode(int mode) override { modes.push_back(mode); }
+    bool IsToolSticky() const override { return sticky; }
+    void ClearStickyTool() override { sticky = false; }
+    bool ObjectToolTipsEnabled() const override { return toolTips; }
+
+    std::vector<int> modes;
+    bool sticky = false;
+    bool toolTips = true;
+};
+
+// The status bar hears what the mouse does while it does it, and a sticky
+// tool stays after its object was drawn until a selection tool is chosen.
+TEST_F(PageViewTest, TheFrameHearsTheTrackingModeAndKeepsAStickyTool) {
+    constexpr UINT kRectangleTool = 33023;
+    RecordingFrameLink link;
+    CNumericField* field = Field({16, 16, 48, 24});
+    CPageView& page = Open();
+    const struct {
+        const char* name;
+        UINT tool;
+        CPoint from, to;
+        int mode;
+    } cases[] = {
+        {"a drag", ID_TOOL_SELECTION_CURSOR, {20, 20}, {28, 36}, TRACKING_SELECTION},
+        {"a band", ID_TOOL_SELECTION_CURSOR, {100, 60}, {140, 90}, TRACKING_BAND},
+        {"a new object", kRectangleTool, {100, 60}, {140, 90}, TRACKING_NEW_OBJECT},
+    };
+    for (const auto& c : cases) {
+        link.modes.clear();
+        page.SetCurrentTool(c.tool);
+        Queue(WM_LBUTTONUP, 0, c.to.x, c.to.y);
+        page.OnLButtonDownAt(MK_LBUTTON, c.from.x, c.from.y);
+        EXPECT_EQ(link.modes, (std::vector<int>{c.mode, TRACKING_NONE})) << c.name;
+    }
+    EXPECT_EQ(field->GetRect(), (model::Rect{24, 32, 56, 40}));
+
+    link.sticky = true;
+    page.SetCurrentTool(kRectangleTool);
+    Queue(WM_LBUTTONUP, 0, 180, 90);
+    page.OnLButtonDownAt(MK_LBUTTON, 150, 60);
+    EXPECT_EQ(page.GetCurrentTool(), kRectangleTool) << "a sticky tool stays";
+    page.OnCmdMsg(TOOL_SELECTION_CURSOR, CN_COMMAND, nullptr, nullptr);
+    EXPECT_FALSE(link.sticky) << "choosing the selection cursor ends it";
+}
+
+// The cursor shows what a press at the point would do.
+TEST_F(PageViewTest, TheCursorFollowsTheToolAndTheTrackers) {
+    CNumericField* field = Field({16, 16, 64, 48});
+    CPageView& page = Open();
+    page.SelectOb(ObjectOf(field), 0);
+    const struct {
+        const char* name;
+        UINT tool;
+        CPoint at;
+        LPCSTR cursor;
+    } cases[] = {
+        {"inside the tracker", ID_TOOL_SELECTION_CURSOR, {30, 30}, IDC_SIZEALL},
+        {"the bottom-right handle", ID_TOOL_SELECTION_CURSOR, {65, 49}, IDC_SIZENWSE},
+        {"the right handle", ID_TOOL_SELECTION_CURSOR, {65, 32}, IDC_SIZEWE},
+        {"off the selection", ID_TOOL_SELECTION_CURSOR, {120, 80}, nullptr},
+        {"another tool", 33023, {120, 80}, IDC_CROSS},
+    };
+    for (const auto& c : cases) {
+        page.SetCurrentTool(c.tool);
+        EXPECT_EQ(page.CursorAt(c.at), c.cursor ? LoadCursor(nullptr, c.cursor) : nullptr) << c.name;
+        page.OnMouseMoveAt(0, c.at.x, c.at.y);
+        EXPECT_EQ(GetCursor(), LoadCursor(nullptr, c.cursor ? c.cursor : IDC_ARROW)) << c.name << ": the arrow elsewhere";
+    }
+}
+
+// The tooltip describes the object under the pointer (a selected one before
+// the topmost), once the pointer rests; never while the tool bars' option is
+// off, and a description is cut to the tip's buffer.
+TEST_F(PageViewTest, TheTooltipDescribesTheObjectUnderThePointer) {
+    RecordingFrameLink link;
+    CNumericField* lower = Field({16, 16, 64, 32});
+    CNumericField* upper = Field({40, 24, 80, 40});
+    CPageView& page = Open();
+    CPageViewToolTip* tip = page.GetToolTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->GetAutoPopDelay(), 5000u);
+    EXPECT_EQ(tip->GetInitialDelay(), 300u);
+    const auto rest = [&](int x, int y) {
+        page.OnMouseMoveAt(0, x, y);
+        ::SendMessage(tip->GetSafeHwnd(), WM_TIMER, CPageViewToolTip::kInitialTimer, 0);
+    };
+    const auto describe = [&](const CNumericField* field) {
+        CString text;
+        ObjectOf(field)->GetDescription(text);
+        return std::string(text.GetString());
+    };
+
+    rest(50, 28);
+    EXPECT_EQ(page.GetToolTipObject(), ObjectOf(upper)->GetSerial()) << "the topmost";
+    EXPECT_TRUE(tip->IsShowing());
+    EXPECT_EQ(std::string(tip->GetText().GetString()), describe(upper));
+    page.SelectOb(ObjectOf(lower), 0);
+    rest(52, 28);
+    EXPECT_EQ(page.GetToolTipObject(), ObjectOf(lower)->GetSerial()) << "a selected object first";
+    EXPECT_EQ(std::string(tip->GetText().GetString()), describe(lower));
+
+    rest(200, 100);
+    EXPECT_EQ(page.GetToolTipObject(), 0u);
+    EXPECT_FALSE(tip->IsShowing()) << "nothing under the pointer";
+
+    link.toolTips = false;
+    rest(50, 28);
+    EXPECT_FALSE(tip->IsShowing()) << "the option is off";
+    EXPECT_EQ(page.GetToolTipObject(), 0u);
+}
+
+TEST_F(PageViewTest, ALongDescriptionIsCutToTheTooltip) {
+    class Wordy : public CGenericPavOb {
+    public:
+        using CGenericPavOb::CGenericPavOb;
+        void GetDescription(CString& text) const override { text = CString(std::string(400, 'x').c_str()); }
+    };
+    RegisterEditorObjectClass("CFieldNumericOb",
+                              [](CObDataChunk* chunk) { return std::make_unique<Wordy>(chunk, "wordy"); });
+    Field({16, 16, 64, 32});
+    CPageView& page = Open();
+    RegisterEditorObjectClass("CFieldNumericOb", {});
+    page.OnMouseMoveAt(0, 20, 20);
+    ::SendMessage(page.GetToolTip()->GetSafeHwnd(), WM_TIMER, CPageViewToolTip::kInitialTimer, 0);
+    EXPECT_EQ(page.GetToolTip()->GetText().GetLength(), 299);
+}
+
+// An object that edits its text in place: it notes where its edit started
+// and hands back a copy of its chunk moved by one pixel as the change.
+class InPlaceObject : public CGenericPavOb {
+public:
+    explicit InPlaceObject(CObDataChunk* chunk) : CGenericPavOb(chunk, "in place") { m_bInPlaceClick = TRUE; }
+    void StartInPlaceEdit(model::Point at) override {
+        m_bInPlaceEditing = TRUE;
+        started.push_back(at);
+    }
+    int EndInPlaceEdit(CPageViewBase*, CObDataChunk* edited) override {
+        m_bInPlaceEditing = FALSE;
+        if (!edited) return 0;
+        emptyChunks += edited->GetRect().IsEmpty() ? 1 : 0;
+        edited->CopyNumbers(*m_pChunk);
+        const model::Rect r = m_pChunk->GetRect();
+        edited->SetRectExact({r.left + 1, r.top, r.right + 1, r.bottom});
+        return 1;
+    }
+    std::vector<model::Point> started;
+    int emptyChunks = 0;
+};
+
+// A second click on a selected object that edits in place opens its edit;
+// a click elsewhere, Esc or Delete ends it, and the edit becomes one change.
+TEST_F(PageViewTest, ASecondClickEditsInPlaceAndAClickElsewhereCommits) {
+    RegisterEditorObjectClass("CFieldNumericOb", [](CObDataChunk* chunk) { return std::make_unique<InPlaceObject>(chunk); });
+    CNumericField* field = Field({16, 16, 64, 32});
+    CPageView& page = Open();
+    RegisterEditorObjectClass("CFieldNumericOb", {});
+    auto* object = dynamic_cast<InPlaceObject*>(ObjectOf(field));
+    ASSERT_NE(object, nullptr);
+
+    page.OnLButtonDownAt(0, 20, 20);
+    EXPECT_TRUE(page.IsObSelected(object));
+    EXPECT_FALSE(object->IsEditingInPlace()) << "the first click selects";
+    page.OnLButtonDownAt(0, 30, 24);
+    ASSERT_TRUE(object->IsEditingInPlace()) << "the second click edits";
+    EXPECT_EQ(object->started, (std::vector<model::Point>{{30, 24}}));
+    EXPECT_EQ(page.GetInPlaceEditor(), object);
+    page.OnLButtonDblClkAt(0, 30, 24);
+    EXPECT_TRUE(object->IsEditingInPlace()) << "a double click on it is the edit's own";
+    page.OnLButtonDownAt(0, 32, 24);
+    EXPECT_TRUE(object->IsEditingInPlace()) << "a click on it keeps the edit";
+    EXPECT_TRUE(host.ran.empty());
+
+    page.OnLButtonDownAt(0, 200, 100);
+    EXPECT_FALSE(object->IsEditingInPlace());
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_CHANGE_OB);
+    EXPECT_EQ(object->emptyChunks, 1) << "the edit fills an empty chunk";
+    EXPECT_EQ(field->GetRect(), (model::Rect{17, 16, 65, 32}));
+
+    const struct {
+        const char* name;
+        UINT key;
+        UINT command;
+    } endings[] = {
+        {"Esc", VK_ESCAPE, PAVCMD_CHANGE_OB},
+        {"Delete", VK_DELETE, PAVCMD_DELETE_OB_LIST},
+    };
+    for (const auto& ending : endings) {
+        host.ran.clear();
+        page.SelectOb(object, 0);
+        page.OnLButtonDownAt(0, 30, 24);
+        ASSERT_TRUE(object->IsEditingInPlace()) << ending.name;
+        page.OnKeyDownAt(ending.key, 0);
+        EXPECT_FALSE(object->IsEditingInPlace()) << ending.name;
+        ASSERT_FALSE(host.ran.empty()) << ending.name;
+        EXPECT_EQ(host.ran.front()->GetTypeID(), PAVCMD_CHANGE_OB) << ending.name << ": the edit first";
+        EXPECT_EQ(host.ran.back()->GetTypeID(), ending.command) << ending.name;
+    }
+}
+
+// On a character panel a static text dragged over a bitmap (clear of its
+// left column) gets a transparent background as the drag lands; a drag
+// given up, or refused by the placement checks, changes nothing.
+TEST_F(PageViewTest, ATextDroppedOverABitmapOnACharacterPanelLetsItShowThrough) {
+    env.panel.pixelAddressed = false;
+    PanelWindow().display.capabilities &= ~SETUP_GRAPHIC_PANEL;
+    auto* bitmap = new CBitmapData;
+    bitmap->SetRectExact({0, 0, 32, 16});
+    ASSERT_TRUE(Page().AddObject(&host.services, bitmap, false, true));
+    auto* text = new CTTFText;
+    text->InitObject();
+    text->SetRectExact({48, 0, 64, 8});
+    text->GetRecord()->drawMode = 1;  // its background painted
+    ASSERT_TRUE(Page().AddObject(&host.services, text, false, true));
+    CPageView& page = Open();
+    const BYTE before = text->GetRecord()->drawMode;
+    ASSERT_NE(before, DRAW_MODE_TRANSPARENT);
+
+    const struct {
+        const char* name;
+        std::vector<std::tuple<UINT, WPARAM, int, int>> input;
+        std::vector<UINT> commands;
+    } drags[] = {
+        {"given up", {{WM_MOUSEMOVE, MK_LBUTTON, 18, 12}, {WM_KEYDOWN, VK_ESCAPE, 0, 0}}, {}},
+        {"onto the left column", {{WM_LBUTTONUP, 0, 2, 12}}, {}},
+        {"over the bitmap", {{WM_LBUTTONUP, 0, 18, 12}}, {PAVCMD_CHANGE_OB, PAVCMD_MOVE_OB_LIST}},
+    };
+    for (const auto& drag : drags) {
+        host.ran.clear();
+        page.SelectOb(ObjectOf(text), 0);
+        for (const auto& [message, flags, x, y] : drag.input) Queue(message, flags, x, y);
+        page.OnLButtonDownAt(MK_LBUTTON, 50, 4);
+        MSG rest;
+        while (PeekMessage(&rest, nullptr, 0, 0, PM_REMOVE)) {}
+        std::vector<UINT> commands;
+        for (const auto& command : host.ran) commands.push_back(command->GetTypeID());
+        EXPECT_EQ(commands, drag.commands) << drag.name;
+        if (!drag.commands.empty()) continue;
+        EXPECT_EQ(text->GetRecord()->drawMode, before) << drag.name;
+        EXPECT_EQ(text->GetRect(), (model::Rect{48, 0, 64, 8})) << drag.name;
+    }
+    EXPECT_EQ(text->GetRecord()->drawMode, DRAW_MODE_TRANSPARENT);
+    EXPECT_EQ(text->GetRect(), (model::Rect{16, 8, 32, 16}));
 }
 
 }  // namespace

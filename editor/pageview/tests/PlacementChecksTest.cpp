@@ -4,6 +4,7 @@
 
 #include "ModelTestSupport.h"
 #include "pageview/PlacementChecks.h"
+#include "pageview/TextOverBitmap.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -138,6 +139,29 @@ TEST_F(PlacementTest, MovingIntoThePage) {
         EXPECT_EQ(MoveObjectIntoPage({0, 0, 240, 128}, object, true, {12, 16}), c.changed ? TRUE : FALSE);
         EXPECT_EQ(object.GetRect(), c.after);
     }
+}
+
+// The text whose background must go when a dragged object lands: the text
+// a bitmap meets, or the dragged text itself when it meets a bitmap.
+TEST(TextOverBitmap, NamesTheTextABitmapAndATextShare) {
+    PlacedObject bitmap(PLACE_BITMAP, 0, {0, 0, 32, 16});
+    PlacedObject text(PLACE_STATIC_TEXT, 0, {16, 0, 32, 8});
+    PlacedObject field(0x0004, 0, {16, 8, 32, 16});
+    CGenericPavOb bitmapOb(&bitmap, "bitmap"), textOb(&text, "text"), fieldOb(&field, "field");
+    const std::vector<CPavOb*> page{&bitmapOb, &textOb, &fieldOb};
+    PlacedObject movedText(PLACE_STATIC_TEXT, 0, {}), movedBitmap(PLACE_BITMAP, 0, {});
+    const struct {
+        const char* name;
+        PlacedObject* moved;
+        model::Rect to;
+        CObDataChunk* named;
+    } cases[] = {
+        {"a bitmap onto a text", &movedBitmap, {20, 0, 40, 8}, &text},
+        {"a text onto a bitmap", &movedText, {8, 8, 16, 16}, &movedText},
+        {"a bitmap beside the text", &movedBitmap, {40, 8, 60, 16}, nullptr},
+        {"a field onto both", &field, {0, 0, 32, 16}, nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FindTextOverBitmap(page, c.to, *c.moved), c.named) << c.name;
 }
 
 }  // namespace

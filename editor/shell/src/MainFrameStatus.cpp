@@ -21,7 +21,11 @@ bool projectOpen() {
 
 }  // namespace
 
+// Lets the page views reach the status bar and the tool bars.
+void InstallMainFramePageViewLink();
+
 BOOL CMainFrame::createStatusBar() {
+    InstallMainFramePageViewLink();
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE, ID_VIEW_STATUSBAR)) return FALSE;
     m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)));
     m_wndStatusBar.SetPaneIcon(m_wndStatusBar.CommandToIndex(kIconPane), IDI_STATUS_PANE);

@@ -9,6 +9,9 @@
 #include "shell/ShellCommands.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/ini.h"
+#include "shell/PavToolBar.h"
+#include "shell/PavToolBarMgr.h"
+#include "pageview/PageViewFrameLink.h"
 
 namespace {
 
@@ -162,6 +165,26 @@ TEST_F(MainMenuTest, TheStatusBarSitsBelowTheClientAndItsToggleIsKept) {
     // The Insert key's pane follows the mode.
     app->m_pMainWnd->SendMessage(WM_COMMAND, ID_TOGGLE_INSERT);
     EXPECT_EQ(bar->GetPaneText(8), CString("OVR"));
+}
+
+// The page views reach the frame through their link: the tracking mode lands
+// in the status bar, the sticky tool is the tool bars' flag, and objects'
+// tooltips follow the tool bar manager's option.
+TEST_F(MainMenuTest, PageViewsReachTheStatusBarAndTheToolBars) {
+    ASSERT_NE(startFrame("0"), nullptr);
+    auto* main = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    PageViewFrameLink& link = CurrentPageViewFrameLink();
+    link.SetTrackingMode(TRACKING_BAND);
+    EXPECT_EQ(main->GetStatusBar()->m_nTrackingMode, TRACKING_BAND);
+    g_bStickyTool = TRUE;
+    EXPECT_TRUE(link.IsToolSticky());
+    link.ClearStickyTool();
+    EXPECT_FALSE(g_bStickyTool);
+    ASSERT_NE(main->GetToolBarMgr(), nullptr);
+    main->GetToolBarMgr()->m_bToolTips = FALSE;
+    EXPECT_FALSE(link.ObjectToolTipsEnabled());
+    main->GetToolBarMgr()->m_bToolTips = TRUE;
+    EXPECT_TRUE(link.ObjectToolTipsEnabled());
 }
 
 TEST_F(MainMenuTest, StatusTextsSwitchTheBarBetweenTextAndProjectPanes) {

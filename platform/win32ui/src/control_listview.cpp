@@ -4,11 +4,14 @@
 // for the first column. Every change of a line's selection or focus, the
 // user's or a message's, is reported with LVN_ITEMCHANGED; clicks are
 // reported with NM_CLICK, NM_DBLCLK and NM_RCLICK, and a right click or the
-// menu key that the parent leaves alone becomes WM_CONTEXTMENU.
+// menu key that the parent leaves alone becomes WM_CONTEXTMENU. A line's
+// label can be edited in an edit control over it (LVM_EDITLABEL), with
+// LVN_BEGINLABELEDIT before and LVN_ENDLABELEDIT after.
 //
 // The list's client coordinates are those of the whole control, header
 // included, as on Windows.
 #include <algorithm>
+#include <cstring>
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -37,6 +40,10 @@ public:
     HIMAGELIST images[3] = {};
     int selectionMark = -1;
     int structuring = 0;  // inside a change of lines: selection is reported afterwards
+    HWND labelEdit = nullptr;  // the edit control over the label being edited
+    int labelRow = -1;
+    WNDPROC labelEditProcedure = nullptr;  // the edit control's own procedure
+    int labelClickRow = -1;  // a press on the label of the one selected line
 
     QPoint toClient(QPoint viewportPoint) const { return viewportPoint + viewport()->geometry().topLeft(); }
     QPoint toViewport(QPoint clientPoint) const { return clientPoint - viewport()->geometry().topLeft(); }
@@ -48,7 +55,13 @@ public:
 
 private:
     void sendClick(UINT code, const QMouseEvent& mouse);
+    // With LVS_EDITLABELS a click on the label of the line that was already
+    // the one selected opens its edit.
+    void noteLabelPress(const QMouseEvent& mouse);
+    void editClickedLabel(const QMouseEvent& mouse);
 };
+
+LRESULT editLabel(ListViewWidget& list, WPARAM rowParam);
 
 ListViewWidget* widgetOf(const Window& window) { return dynamic_cast<ListViewWidget*>(window.widget.data()); }
 
@@ -116,6 +129,27 @@ void ListViewWidget::sendClick(UINT code, const QMouseEvent& mouse) {
     }
 }
 
+void ListViewWidget::noteLabelPress(const QMouseEvent& mouse) {
+    labelClickRow = -1;
+    const Window* window = peekWindow(this->window());
+    if (!window || !(window->style & LVS_EDITLABELS) || mouse.button() != Qt::LeftButton ||
+        mouse.modifiers() != Qt::NoModifier)
+        return;
+    const QModelIndex index = indexAt(mouse.position().toPoint());
+    const QModelIndexList selected = selectionModel()->selectedRows();
+    if (index.isValid() && index.column() == 0 && selected.size() == 1 && selected.front().row() == index.row() &&
+        selectionModel()->currentIndex().row() == index.row())
+        labelClickRow = index.row();
+}
+
+void ListViewWidget::editClickedLabel(const QMouseEvent& mouse) {
+    const int row = labelClickRow;
+    labelClickRow = -1;
+    const QModelIndex index = indexAt(mouse.position().toPoint());
+    if (row >= 0 && index.isValid() && index.row() == row && index.column() == 0)
+        editLabel(*this, static_cast<WPARAM>(row));
+}
+
 void ListViewWidget::deliverNative(QEvent* event) {
     const HWND handle = this->window();
     if (event->type() == QEvent::KeyPress) {
@@ -126,6 +160,9 @@ void ListViewWidget::deliverNative(QEvent* event) {
             return;
         }
     }
+    const auto* pressed = dynamic_cast<QMouseEvent*>(event);
+    if (pressed && event->type() == QEvent::MouseButtonPress) noteLabelPress(*pressed);
+    else if (pressed && event->type() == QEvent::MouseButtonDblClick) labelClickRow = -1;
     // Qt changes focus and selection one after the other; the parent hears
     // of each line once, when the event is over.
     ++structuring;
@@ -139,6 +176,7 @@ void ListViewWidget::deliverNative(QEvent* event) {
     const bool right = mouse->button() == Qt::RightButton;
     if (event->type() == QEvent::MouseButtonRelease && (right || mouse->button() == Qt::LeftButton))
         sendClick(right ? NM_RCLICK : NM_CLICK, *mouse);
+    if (event->type() == QEvent::MouseButtonRelease && !right && peekWindow(handle)) editClickedLabel(*mouse);
     else if (event->type() == QEvent::MouseButtonDblClick)
         sendClick(right ? NM_RDBLCLK : NM_DBLCLK, *mouse);
 }
@@ -449,8 +487,93 @@ LRESULT onItemMessage(ListViewWidget& list, UINT message, WPARAM wParam, LPARAM 
     }
 }
 
+// ---- label editing ----------------------------------------------------------
+
+LRESULT notifyLabel(ListViewWidget& list, UINT code, int row, LPSTR text) {
+    NMLVDISPINFO notice{};
+    notice.hdr.code = code;
+    notice.item.mask = LVIF_TEXT | LVIF_PARAM;
+    notice.item.iItem = row;
+    notice.item.pszText = text;
+    notice.item.cchTextMax = text ? static_cast<int>(std::strlen(text)) + 1 : 0;
+    notice.item.lParam = list.model.rows()[static_cast<std::size_t>(row)].param;
+    return notifyParentOf(list.window(), notice.hdr);
+}
+
+ListViewWidget* listOfLabelEdit(HWND edit) {
+    Window* window = windowForKind(GetParent(edit), Kind::ListView);
+    ListViewWidget* list = window ? widgetOf(*window) : nullptr;
+    return list && list->labelEdit == edit ? list : nullptr;
+}
+
+// Closes the edit; the parent hears the typed text, or none when the edit
+// was cancelled, and a TRUE answer keeps the text of a line the list holds.
+void endLabelEdit(ListViewWidget& list, bool keep) {
+    const HWND edit = list.labelEdit;
+    const int row = list.labelRow;
+    if (!edit) return;
+    list.labelEdit = nullptr;
+    list.labelRow = -1;
+    std::string typed(static_cast<std::size_t>(GetWindowTextLength(edit)) + 1, '\0');
+    typed.resize(static_cast<std::size_t>(std::max(0, GetWindowText(edit, typed.data(), static_cast<int>(typed.size())))));
+    const HWND handle = list.window();
+    DestroyWindow(edit);
+    if (!peekWindow(handle) || !list.model.validRow(static_cast<WPARAM>(row))) return;
+    const LRESULT taken = notifyLabel(list, LVN_ENDLABELEDIT, row, keep ? typed.data() : nullptr);
+    if (!keep || !taken || !peekWindow(handle) || !list.model.validRow(static_cast<WPARAM>(row))) return;
+    ListViewRow& line = list.model.rows()[static_cast<std::size_t>(row)];
+    if (!line.textOnDemand.empty() && line.textOnDemand[0]) return;
+    list.model.setCellText(row, 0, typed.c_str());
+    list.model.refresh(row, row);
+}
+
+// Enter keeps the typed text, Escape drops it; losing the focus keeps it.
+LRESULT CALLBACK labelEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    ListViewWidget* list = listOfLabelEdit(edit);
+    const WNDPROC own = list ? list->labelEditProcedure : nullptr;
+    if (list && message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE)) {
+        endLabelEdit(*list, wParam == VK_RETURN);
+        return 0;
+    }
+    if (list && message == WM_CHAR && (wParam == '\r' || wParam == 27)) return 0;
+    if (list && message == WM_GETDLGCODE) return DLGC_WANTALLKEYS;
+    const LRESULT result = own ? CallWindowProc(own, edit, message, wParam, lParam) : DefWindowProc(edit, message, wParam, lParam);
+    if (list && message == WM_KILLFOCUS && listOfLabelEdit(edit)) endLabelEdit(*list, true);
+    return result;
+}
+
+LRESULT editLabel(ListViewWidget& list, WPARAM rowParam) {
+    const int row = static_cast<int>(static_cast<LONG_PTR>(rowParam));
+    const HWND handle = list.window();
+    endLabelEdit(list, row >= 0);
+    if (row < 0 || !peekWindow(handle) || !list.model.validRow(static_cast<WPARAM>(row))) return 0;
+    std::string label = list.model.cellText(row, 0);
+    if (notifyLabel(list, LVN_BEGINLABELEDIT, row, label.data())) return 0;
+    if (!peekWindow(handle) || !list.model.validRow(static_cast<WPARAM>(row))) return 0;
+    list.scrollTo(list.model.index(row, 0));
+    RECT cell{LVIR_LABEL, 0, 0, 0};
+    itemRect(list, static_cast<WPARAM>(row), &cell);
+    const HWND edit = CreateWindowEx(0, "EDIT", label.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                                     cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, handle,
+                                     nullptr, nullptr, nullptr);
+    if (!edit) return 0;
+    SendMessage(edit, WM_SETFONT, SendMessage(handle, WM_GETFONT, 0, 0), FALSE);
+    list.labelEdit = edit;
+    list.labelRow = row;
+    list.labelEditProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&labelEditProcedure)));
+    // The caret at the end of the name.
+    const auto end = static_cast<LPARAM>(label.size());
+    SendMessage(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
+    SetFocus(edit);
+    return reinterpret_cast<LRESULT>(edit);
+}
+
 LRESULT onListViewMessage(Window& window, ListViewWidget& list, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case LVM_EDITLABEL: return editLabel(list, wParam);
+    case LVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(list.labelEdit);
+    case LVM_CANCELEDITLABEL: endLabelEdit(list, false); return 0;
     case LVM_INSERTITEM:
     case LVM_DELETEITEM:
     case LVM_DELETEALLITEMS:
@@ -506,6 +629,9 @@ LRESULT onListViewMessage(Window& window, ListViewWidget& list, UINT message, WP
 }
 
 void destroyList(Window& window, ListViewWidget& list) {
+    // The edit control goes with the list, without a notice.
+    list.labelEdit = nullptr;
+    list.labelRow = -1;
     deleteAllItems(list);
     if (!(window.style & LVS_SHAREIMAGELISTS))
         for (HIMAGELIST& images : list.images) {

@@ -221,6 +221,65 @@ TEST_F(ListViewTest, ClicksReachTheParentAsNotifications) {
     EXPECT_EQ(requests[0].data, -1) << "a request from the keyboard has no point";
 }
 
+// A line's label edited in place: the parent may refuse the edit; Enter or
+// a lost focus ends it with the typed text, which stays only when the parent
+// answers TRUE and the list holds the line's text; Escape ends it with none.
+TEST_F(ListViewTest, LabelsAreEditedInPlace) {
+    addLine(0, "held");
+    addLine(1, nullptr);  // its text on demand
+    host.labels.clear();
+    host.refuseLabelEdit = TRUE;
+    EXPECT_EQ(SendMessage(list, LVM_EDITLABEL, 0, 0), 0) << "refused";
+    EXPECT_EQ(host.labels, std::vector<std::string>{"held"});
+    host.refuseLabelEdit = FALSE;
+
+    const struct {
+        const char* what;
+        int line;
+        BOOL keep;
+        const char* typed;
+        UINT ending;  // a key, or 0 for the focus going elsewhere
+        const char* notice;
+        const char* label;
+    } cases[] = {
+        {"Enter, kept", 0, TRUE, "new", VK_RETURN, "new", "new"},
+        {"Enter, refused", 0, FALSE, "other", VK_RETURN, "other", "new"},
+        {"Escape", 0, TRUE, "dropped", VK_ESCAPE, "(none)", "new"},
+        {"focus lost", 0, TRUE, "left", 0, "left", "left"},
+        {"text on demand", 1, TRUE, "mine", VK_RETURN, "mine", "r1c0"},
+    };
+    for (const auto& c : cases) {
+        host.labels.clear();
+        host.keepLabel = c.keep;
+        const auto edit = reinterpret_cast<HWND>(SendMessage(list, LVM_EDITLABEL, static_cast<WPARAM>(c.line), 0));
+        ASSERT_NE(edit, nullptr) << c.what;
+        EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(list, LVM_GETEDITCONTROL, 0, 0)), edit);
+        SetWindowText(edit, c.typed);
+        if (c.ending) SendMessage(edit, WM_KEYDOWN, c.ending, 0);
+        else SetFocus(list);
+        EXPECT_EQ(SendMessage(list, LVM_GETEDITCONTROL, 0, 0), 0) << c.what;
+        EXPECT_FALSE(IsWindow(edit)) << c.what;
+        ASSERT_EQ(host.labels.size(), 2u) << c.what;
+        EXPECT_EQ(host.labels[1], c.notice) << c.what;
+        EXPECT_EQ(textOf(c.line, 0), c.label) << c.what;
+    }
+}
+
+// With LVS_EDITLABELS a click on the label of the line already selected
+// opens its edit; the click that selects it does not.
+TEST_F(ListViewTest, AClickOnTheSelectedLabelOpensItsEdit) {
+    for (int i = 0; i < 2; ++i) addLine(i, "line");
+    SetWindowLongPtr(list, GWL_STYLE, GetWindowLongPtr(list, GWL_STYLE) | LVS_EDITLABELS);
+    win32::DialogPilot pilot(dialog);
+    ASSERT_TRUE(pilot.choose(IDC_LIST, 1));
+    EXPECT_EQ(SendMessage(list, LVM_GETEDITCONTROL, 0, 0), 0) << "the first click selects";
+    ASSERT_TRUE(pilot.choose(IDC_LIST, 1));
+    const auto edit = reinterpret_cast<HWND>(SendMessage(list, LVM_GETEDITCONTROL, 0, 0));
+    ASSERT_NE(edit, nullptr);
+    SendMessage(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(SendMessage(list, LVM_GETEDITCONTROL, 0, 0), 0);
+}
+
 TEST(ImageListTest, MaskColourMakesPixelsClearAndImagesAreCutByWidth) {
     win32::ensureGuiApplication();
     const HIMAGELIST images = ImageList_LoadBitmap(nullptr, MAKEINTRESOURCE(IDB_STRIP), 16, 4, RGB(255, 0, 0));

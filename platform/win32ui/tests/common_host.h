@@ -29,6 +29,9 @@ struct Host {
     LRESULT rightClickAnswer = 0;  // NM_RCLICK: non-zero keeps the context menu back
     BOOL deleteAllAnswer = FALSE;  // LVN_DELETEALLITEMS: TRUE spares the per-line notices
     std::string tip;               // TTN_GETDISPINFO: the tip the parent gives
+    BOOL refuseLabelEdit = FALSE;  // LVN_BEGINLABELEDIT: TRUE refuses the edit
+    BOOL keepLabel = TRUE;         // LVN_ENDLABELEDIT: TRUE keeps the typed text
+    std::vector<std::string> labels;  // the texts of the label notices ("(none)" for null)
 
     std::vector<Heard> of(UINT message, UINT code) const {
         std::vector<Heard> found;
@@ -75,6 +78,14 @@ inline void hearNotify(HWND dialog, NMHDR& header) {
         h.item = notice.iItem;
         h.data = notice.lParam;
         if (header.code == NM_RCLICK) answer(dialog, host.rightClickAnswer);
+        break;
+    }
+    case LVN_BEGINLABELEDIT:
+    case LVN_ENDLABELEDIT: {
+        const auto& notice = reinterpret_cast<NMLVDISPINFO&>(header);
+        h = Heard{WM_NOTIFY, header.code, notice.item.iItem, 0, 0, notice.item.lParam};
+        host.labels.emplace_back(notice.item.pszText ? notice.item.pszText : "(none)");
+        answer(dialog, header.code == LVN_BEGINLABELEDIT ? host.refuseLabelEdit : host.keepLabel);
         break;
     }
     case TTN_GETDISPINFO: {

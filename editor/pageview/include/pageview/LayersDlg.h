@@ -49,7 +49,8 @@ public:
     void OnOnlyActiveLayer();
     // A click or double click on a cell of the list.
     void OnCellClick(int row, int column);
-    // A new name typed for a row; an empty one keeps the old name.
+    // A new name typed for a row (in place, in the list); an empty one keeps
+    // the old name.
     void RenameLayer(int row, const CString& name);
 
     void OnUpdate(void* sender, MvcCommand* message) override;

@@ -57,6 +57,10 @@ public:
     int GetModeAfterDrag() const { return m_nMode; }
     void SetModeAfterDrag(int mode) { m_nMode = mode; }
     bool CanResizeAll() const;
+    // The cursor a drag from the client point would show: moving inside a
+    // tracker, resizing on a handle when every object may be resized; null
+    // off the trackers.
+    HCURSOR GetCursorAt(CPoint client) const;
 
     // Scrolls the view towards a client point outside it during a drag.
     using AutoScroll = std::function<void(CPoint outside)>;

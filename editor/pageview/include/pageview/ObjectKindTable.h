@@ -2,6 +2,7 @@
 // class and the class of its editor object, in the order lookups walk them.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -30,3 +31,11 @@ std::unique_ptr<CPavOb> CreateEditorObject(CObDataChunk* chunk);
 // project's language count, inside its editor object; null for an unknown
 // tool or a class that cannot be created. The caller owns the chunk.
 std::unique_ptr<CPavOb> CreateObjectForTool(UINT tool, int languageCount);
+
+// The editor object classes of the kinds: until a kind's class is
+// registered, a generic object stands for it.
+using EditorObjectMaker = std::function<std::unique_ptr<CPavOb>(CObDataChunk* chunk)>;
+// Registers the maker of an editor class by its name (an empty maker removes it).
+void RegisterEditorObjectClass(const char* editorClass, EditorObjectMaker maker);
+// The registered class's object for the chunk; null when none is registered.
+std::unique_ptr<CPavOb> MakeRegisteredEditorObject(const char* editorClass, CObDataChunk* chunk);

@@ -14,6 +14,8 @@
 #include "pageview/PageViewGeometry.h"
 #include "pageview/PageViewObjects.h"
 
+class CPageViewToolTip;
+
 // The default insertion tool: the selection cursor.
 inline constexpr UINT ID_TOOL_SELECTION_CURSOR = 33024;
 inline constexpr UINT ID_TOOL_SELECTION = 33025;
@@ -141,6 +143,23 @@ public:
     void EditCoveredObjectProperties(std::size_t index);
     const model::Rect& GetVisibleRect() const { return m_visible; }
 
+    // Creates the tooltip and places the caret.
+    void OnInitialUpdate() override;
+    // The pointer over the view: the cursor, and the tooltip of the object
+    // under it.
+    virtual void OnMouseMoveAt(UINT flags, int x, int y);
+    // The cursor for a client point; null leaves it to the window under it.
+    HCURSOR CursorAt(CPoint client) const;
+    CPageViewToolTip* GetToolTip() const { return m_pToolTip.get(); }
+    // The serial number of the object the tooltip describes; 0 for none.
+    DWORD GetToolTipObject() const { return m_nToolTipObject; }
+    // The one selected object while it edits in place; null otherwise.
+    CPavOb* GetInPlaceEditor() const;
+    // Ends the object's in-place edit; a change runs one change command.
+    BOOL CommitInPlaceEdit(CPavOb* object);
+    // Ends the in-place edit of the first selected object.
+    void CommitPendingEdit();
+
     // Paints the page area of the client rectangle.
     void OnDraw(CDC* dc) override;
     void DrawGrid(CDC* dc, const model::Rect& area) const;
@@ -191,6 +210,22 @@ protected:
     LRESULT OnHScrollMessage(WPARAM, LPARAM);
     LRESULT OnSetFocusMessage(WPARAM, LPARAM);
     LRESULT OnKillFocusMessage(WPARAM, LPARAM);
+    void resetToolUnlessSticky();
+    void createToolTip();
+    CPavOb* findObjectBySerial(DWORD serial) const;
+    CPavOb* toolTipObjectAt(model::Point panel) const;
+    CString toolTipText();
+    void paintToolTip(CDC* dc, const CRect& rect, int stage);
+    // A click off the object editing in place ends its edit.
+    void commitEditUnlessHit(CPoint client);
+    // A second click on the one selected object that takes clicks in place
+    // starts its edit at the point; returns the object.
+    CPavOb* startInPlaceEdit(CPavOb* hit, CPoint client);
+    LRESULT OnMouseMoveMessage(WPARAM, LPARAM);
+    LRESULT OnSetCursorMessage(WPARAM, LPARAM);
+    // On a character panel, makes the background of each static text that a
+    // dragged object comes to meet over a bitmap transparent.
+    void clearTextBackgroundsUnder(const std::vector<CPavOb*>& objects);
 
     PageEditHost* m_pHost = nullptr;
     ViewMapping m_mapping;
@@ -211,6 +246,8 @@ protected:
     // objects under the click.
     std::vector<CPavOb*> m_menuGroupMembers, m_menuCoveredObjects;
     CPavOb* m_pMenuGroup = nullptr;
+    std::unique_ptr<CPageViewToolTip> m_pToolTip;
+    DWORD m_nToolTipObject = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -109,6 +109,10 @@ public:
         return static_cast<BOOL>(SendMessage(LVM_SORTITEMS, static_cast<WPARAM>(data), reinterpret_cast<LPARAM>(compare)));
     }
     HWND GetHeaderCtrlHandle() const { return reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER)); }
+    // Opens the edit of the item's label (null when refused); the parent
+    // hears LVN_BEGINLABELEDIT and LVN_ENDLABELEDIT.
+    HWND EditLabel(int index) { return reinterpret_cast<HWND>(SendMessage(LVM_EDITLABEL, static_cast<WPARAM>(index))); }
+    HWND GetEditControl() const { return reinterpret_cast<HWND>(SendMessage(LVM_GETEDITCONTROL)); }
 };
 
 class CTabCtrl : public CWnd {

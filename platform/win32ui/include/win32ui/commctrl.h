@@ -284,6 +284,12 @@ struct TCHITTESTINFO {
 #define LVM_SUBITEMHITTEST (LVM_FIRST + 57)
 #define LVM_GETSELECTIONMARK (LVM_FIRST + 66)
 #define LVM_SETSELECTIONMARK (LVM_FIRST + 67)
+// Label editing (LVS_EDITLABELS): LVM_EDITLABEL opens an edit control over a
+// line's label (wParam: the line; -1 ends an open edit without a change) and
+// returns it; LVM_GETEDITCONTROL returns the open one.
+#define LVM_EDITLABEL (LVM_FIRST + 23)
+#define LVM_GETEDITCONTROL (LVM_FIRST + 24)
+#define LVM_CANCELEDITLABEL (LVM_FIRST + 179)
 
 #define LVSIL_NORMAL 0
 #define LVSIL_SMALL 1
@@ -357,6 +363,10 @@ struct TCHITTESTINFO {
 #define LVN_GETDISPINFO (LVN_FIRST - 50)
 #define LVN_SETDISPINFO (LVN_FIRST - 51)
 #define LVN_KEYDOWN (LVN_FIRST - 55)
+// NMLVDISPINFO; TRUE to the first refuses the edit; to the second, keeps the
+// typed text (pszText, null when the edit was cancelled).
+#define LVN_BEGINLABELEDIT (LVN_FIRST - 5)
+#define LVN_ENDLABELEDIT (LVN_FIRST - 6)
 
 struct LVITEM {
     UINT mask;

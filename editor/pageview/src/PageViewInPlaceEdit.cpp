@@ -1,0 +1,43 @@
+// Objects that edit their text on the page: a second click on a selected
+// object that takes clicks in place starts its edit; a click elsewhere, a
+// deselection or a command ends it, and a change becomes one change command.
+#include <memory>
+
+#include "pageview/PageViewBase.h"
+
+CPavOb* CPageViewBase::GetInPlaceEditor() const {
+    if (!HasSingleSelection()) return nullptr;
+    CPavOb* object = GetFirstSelectedOb();
+    return object && object->IsEditingInPlace() ? object : nullptr;
+}
+
+// The object fills an empty chunk of its own class with what was edited.
+BOOL CPageViewBase::CommitInPlaceEdit(CPavOb* object) {
+    if (!object || !object->IsEditingInPlace() || !object->GetChunk()) return TRUE;
+    // An empty chunk of the object's class, or a copy where the class
+    // cannot be made empty.
+    CObject* created = object->GetChunk()->GetRuntimeClass()->CreateObject();
+    std::unique_ptr<CObDataChunk> edited(dynamic_cast<CObDataChunk*>(created));
+    if (!edited) {
+        delete created;
+        edited.reset(object->GetChunk()->Clone());
+    }
+    if (!edited) return TRUE;
+    edited->InitObject();
+    if (object->EndInPlaceEdit(this, edited.get())) changeObject(object, edited.get());
+    return TRUE;
+}
+
+void CPageViewBase::CommitPendingEdit() {
+    if (CPavOb* first = GetFirstSelectedOb()) CommitInPlaceEdit(first);
+}
+
+void CPageViewBase::commitEditUnlessHit(CPoint client) {
+    if (CPavOb* editing = GetInPlaceEditor(); editing && !HitTestOb(editing, client)) CommitInPlaceEdit(editing);
+}
+
+CPavOb* CPageViewBase::startInPlaceEdit(CPavOb* hit, CPoint client) {
+    if (hit && HasSingleSelection() && IsObSelected(hit) && hit->ReactsToInPlaceClick() && !hit->IsEditingInPlace())
+        hit->StartInPlaceEdit(m_mapping.ClientToPanel(model::Point{client.x, client.y}));
+    return hit;
+}

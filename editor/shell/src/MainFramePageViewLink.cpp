@@ -1,0 +1,33 @@
+// The page views' link to the main frame: the tracking mode goes to the
+// frame's status bar, the sticky tool is the tool bars' flag and the objects'
+// tooltips follow the tool bar manager's tooltip option. The frame is looked
+// up on every call, so the link outlives any frame.
+#include "shell/MainFrame.h"
+#include "shell/PavToolBar.h"
+#include "shell/PavToolBarMgr.h"
+#include "pageview/PageViewFrameLink.h"
+
+namespace {
+
+CMainFrame* mainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+class CMainFramePageViewLink : public PageViewFrameLink {
+public:
+    void SetTrackingMode(int mode) override {
+        if (CMainFrame* frame = mainFrame()) frame->GetStatusBar()->m_nTrackingMode = mode;
+    }
+    bool IsToolSticky() const override { return g_bStickyTool != FALSE; }
+    void ClearStickyTool() override { g_bStickyTool = FALSE; }
+    bool ObjectToolTipsEnabled() const override {
+        CMainFrame* frame = mainFrame();
+        CPavToolBarMgr* bars = frame ? frame->GetToolBarMgr() : nullptr;
+        return bars == nullptr || bars->m_bToolTips != FALSE;
+    }
+};
+
+}  // namespace
+
+void InstallMainFramePageViewLink() {
+    static CMainFramePageViewLink link;
+    SetPageViewFrameLink(&link);
+}
