@@ -101,15 +101,6 @@ protected:
                                        "TSType=1\nTouchscreenSupport=1\n");
         shipIniFiles();
         ASSERT_TRUE(start());
-        previous = AfxSetFileDialogPresenter([this](CFileDialog& dialog) -> INT_PTR {
-            if (answer.empty()) return IDCANCEL;
-            dialog.m_strFileName = answer.c_str();
-            return IDOK;
-        });
-    }
-    void TearDown() override {
-        AfxSetFileDialogPresenter(previous);
-        EditorFixture::TearDown();
     }
 
     void saveAs(CPavimoDoc* doc, const std::filesystem::path& target) {
@@ -244,8 +235,8 @@ protected:
         EXPECT_EQ(ViewOf(again, graphic), ViewOf(rebuilt, graphic));
     }
 
-    FileDialogPresenter previous;
-    std::string answer;
+    shelltest::FileDialogAnswer files;
+    std::string& answer = files.answer;
 };
 
 TEST_F(DocumentChunksTest, CharacterPanelProjectKeepsEveryObjectThroughSaveAndOpen) { FileRoundTrip(false); }

@@ -34,11 +34,6 @@ protected:
     void SetUp() override {
         shipIniFiles();
         ASSERT_TRUE(start());
-        previous = AfxSetFileDialogPresenter([this](CFileDialog& dialog) -> INT_PTR {
-            if (answer.empty()) return IDCANCEL;
-            dialog.m_strFileName = answer.c_str();
-            return IDOK;
-        });
         newProjectThroughWizard("Line1");
         doc = app->GetCurrentDoc();
         ASSERT_NE(doc, nullptr);
@@ -53,10 +48,6 @@ protected:
         chunks.KeyMacros().SetPageCount(3);
         for (int page = 1; page <= 3; ++page)
             chunks.KeyMacros().GetKeyMacros(page)->Append(new CMacroKeyData(static_cast<WORD>(page)));
-    }
-    void TearDown() override {
-        AfxSetFileDialogPresenter(previous);
-        EditorFixture::TearDown();
     }
 
     void run(UINT id) { manager->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
@@ -76,8 +67,8 @@ protected:
 
     CPavimoDoc* doc = nullptr;
     CPageMgr* manager = nullptr;
-    FileDialogPresenter previous;
-    std::string answer;
+    shelltest::FileDialogAnswer files;
+    std::string& answer = files.answer;
 };
 
 TEST_F(DocumentPageCommandsTest, PageCommandsAreEnabledByTheirRulesOnTheOpenProject) {

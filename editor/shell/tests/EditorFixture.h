@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "afxui/CFileDialog.h"
 #include "testsupport/TempFolder.h"
 #include "shell/PavimoApp.h"
 #include "win32/path.h"
@@ -42,6 +43,26 @@ inline std::string shippedFile(const std::string& name) {
     bytes << in.rdbuf();
     return bytes.str();
 }
+
+// Answers the editor's file dialogs with `answer`, or Cancel while it is
+// empty; the presenter before it comes back when it goes.
+class FileDialogAnswer {
+public:
+    FileDialogAnswer()
+        : previous_(AfxSetFileDialogPresenter([this](CFileDialog& dialog) -> INT_PTR {
+              if (answer.empty()) return IDCANCEL;
+              dialog.m_strFileName = answer.c_str();
+              return IDOK;
+          })) {}
+    FileDialogAnswer(const FileDialogAnswer&) = delete;
+    FileDialogAnswer& operator=(const FileDialogAnswer&) = delete;
+    ~FileDialogAnswer() { AfxSetFileDialogPresenter(previous_); }
+
+    std::string answer;
+
+private:
+    FileDialogPresenter previous_;
+};
 
 class EditorFixture : public ::testing::Test {
 protected:

@@ -29,15 +29,6 @@ protected:
     void SetUp() override {
         shipIniFiles();
         ASSERT_TRUE(start());
-        previous = AfxSetFileDialogPresenter([this](CFileDialog& dialog) -> INT_PTR {
-            if (answer.empty()) return IDCANCEL;
-            dialog.m_strFileName = answer.c_str();
-            return IDOK;
-        });
-    }
-    void TearDown() override {
-        AfxSetFileDialogPresenter(previous);
-        EditorFixture::TearDown();
     }
 
     // A menu command as the frame receives it from a menu or a key.
@@ -62,8 +53,8 @@ protected:
         return props;
     }
 
-    FileDialogPresenter previous;
-    std::string answer;
+    shelltest::FileDialogAnswer files;
+    std::string& answer = files.answer;
 };
 
 TEST_F(EndToEndTest, NewProjectWithAnAddedPageSurvivesSaveCloseAndOpen) {

@@ -69,19 +69,10 @@ protected:
                                        "\n[DTYPE0]\nNCode=0\nRows=30\nColumns=40\nCharWidth=8\nCharHeight=8\n");
         shipIniFiles();
         ASSERT_TRUE(start());
-        previous = AfxSetFileDialogPresenter([this](CFileDialog& dialog) -> INT_PTR {
-            if (answer.empty()) return IDCANCEL;
-            dialog.m_strFileName = answer.c_str();
-            return IDOK;
-        });
         newProjectThroughWizard("Line1");
         doc = app->GetCurrentDoc();
         ASSERT_NE(doc, nullptr);
         ASSERT_NE(doc->GetChunks(), nullptr);
-    }
-    void TearDown() override {
-        AfxSetFileDialogPresenter(previous);
-        EditorFixture::TearDown();
     }
 
     // Saved, closed and opened again; the reopened document.
@@ -107,8 +98,8 @@ protected:
 
     std::function<void()> beforeOpening = [] {};
     CPavimoDoc* doc = nullptr;
-    FileDialogPresenter previous;
-    std::string answer;
+    shelltest::FileDialogAnswer files;
+    std::string& answer = files.answer;
 };
 
 // One picture shown on two pages and a second, bigger one: every place, with

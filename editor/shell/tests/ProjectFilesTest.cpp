@@ -55,15 +55,6 @@ protected:
     void SetUp() override {
         shipIniFiles();
         ASSERT_TRUE(start());
-        previous = AfxSetFileDialogPresenter([this](CFileDialog& dialog) -> INT_PTR {
-            if (answer.empty()) return IDCANCEL;
-            dialog.m_strFileName = answer.c_str();
-            return IDOK;
-        });
-    }
-    void TearDown() override {
-        AfxSetFileDialogPresenter(previous);
-        EditorFixture::TearDown();
     }
 
     CPavimoDoc* newProject(const std::string& name = "Untitled") {
@@ -83,8 +74,8 @@ protected:
 
     std::filesystem::path at(const char* name) { return folder.path() / "projects" / name; }
 
-    FileDialogPresenter previous;
-    std::string answer;
+    shelltest::FileDialogAnswer files;
+    std::string& answer = files.answer;
 };
 
 TEST_F(ProjectFilesTest, NewSaveCloseOpenSaveAsKeepsTheProject) {
