@@ -13,6 +13,7 @@
 
 #include "afxui/CFileDialog.h"
 #include "testsupport/TempFolder.h"
+#include "shell/MainFrame.h"
 #include "shell/PavimoApp.h"
 #include "win32/path.h"
 #include "win32ui/testing.h"
@@ -87,6 +88,20 @@ protected:
         app = std::make_unique<CPavimoApp>((folder.path().string() + "/").c_str());
         app->SetCommandLine(static_cast<int>(args.size()), args.data());
         return app->InitInstance();
+    }
+
+    // Starts the editor with the shipped INI files: its main frame, or null.
+    CMainFrame* startFrame() {
+        shipIniFiles();
+        if (!start() || app->m_pMainWnd == nullptr) return nullptr;
+        return dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    }
+    // Closes the frame as the user does, so that it keeps what it saves on
+    // closing (bar state, options).
+    void closeFrame() {
+        app->m_pMainWnd->SendMessage(WM_CLOSE);
+        app->ExitInstance();
+        app.reset();
     }
 
     void TearDown() override {

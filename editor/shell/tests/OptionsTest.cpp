@@ -36,19 +36,7 @@ void storeOption(const char* name, DWORD value) {
     RegCloseKey(key);
 }
 
-class OptionsTest : public EditorFixture {
-protected:
-    CMainFrame* startFrame() {
-        shipIniFiles();
-        if (!start() || app->m_pMainWnd == nullptr) return nullptr;
-        return dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-    }
-    void closeFrame() {
-        app->m_pMainWnd->SendMessage(WM_CLOSE);
-        app->ExitInstance();
-        app.reset();
-    }
-};
+class OptionsTest : public EditorFixture {};
 
 // The page of the options sheet: the sheet's child that holds the folder edit.
 HWND generalPage(HWND sheet) {

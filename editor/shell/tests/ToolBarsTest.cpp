@@ -15,17 +15,6 @@ using shelltest::EditorFixture;
 
 class ToolBarsTest : public EditorFixture {
 protected:
-    CMainFrame* startFrame() {
-        shipIniFiles();
-        if (!start() || app->m_pMainWnd == nullptr) return nullptr;
-        return dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-    }
-    // Closes the frame as the user does, so that it keeps its bars' state.
-    void closeFrame() {
-        app->m_pMainWnd->SendMessage(WM_CLOSE);
-        app->ExitInstance();
-        app.reset();
-    }
     CToolBar* bar(CMainFrame* frame, UINT id) { return frame->GetToolBarMgr()->FindToolBar(id); }
     static std::vector<UINT> commandsOf(CToolBar* toolBar) {
         std::vector<UINT> commands;
@@ -249,11 +238,6 @@ using shelltest::EditorFixture;
 
 class WorkspaceAndToolsTest : public EditorFixture {
 protected:
-    CMainFrame* startFrame() {
-        shipIniFiles();
-        if (!start() || app->m_pMainWnd == nullptr) return nullptr;
-        return dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-    }
     static const win32::PopupMenuEntry* entryOf(const std::vector<win32::PopupMenuEntry>& entries, UINT command) {
         for (const auto& entry : entries)
             if (entry.id == command && !entry.popup && !entry.separator) return &entry;
