@@ -7,8 +7,9 @@ Each picture is a coloured tile on the grey (C0C0C0) face colour, which tool
 bars show through, with the picture's number marked as dots, so that every
 button of a strip looks different. The output depends only on the arguments.
 """
-import struct
 import sys
+
+from bmp24 import write_bmp24
 
 PALETTE = [(0, 0, 128), (0, 128, 0), (128, 0, 0), (0, 128, 128), (128, 0, 128), (128, 128, 0),
            (0, 0, 255), (0, 160, 0), (192, 0, 0), (64, 64, 64)]
@@ -32,21 +33,9 @@ def main():
     out, count = sys.argv[1], int(sys.argv[2])
     width = int(sys.argv[3]) if len(sys.argv) > 3 else 16
     height = int(sys.argv[4]) if len(sys.argv) > 4 else 15
-    total = width * count
-    row_size = (total * 3 + 3) // 4 * 4
-    rows = []
-    for y in reversed(range(height)):
-        row = bytearray()
-        for x in range(total):
-            r, g, b = picture_pixel(x // width, x % width, y, width, height)
-            row += bytes((b, g, r))
-        row += b"\0" * (row_size - len(row))
-        rows.append(bytes(row))
-    data = b"".join(rows)
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, total, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(out, "wb") as f:
-        f.write(header + info + data)
+    rows = [[picture_pixel(x // width, x % width, y, width, height) for x in range(width * count)]
+            for y in range(height)]
+    write_bmp24(out, rows)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Draws the Layers dialog's tool bar strip: four 16 x 15 pictures (insert,
 delete, move up, move down) in one 24-bit bitmap, grey background."""
-import struct
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+from bmp24 import write_bmp24  # noqa: E402
 
 WIDTH, HEIGHT = 64, 15
 GREY, BLACK, RED = (192, 192, 192), (0, 0, 0), (192, 0, 0)
@@ -27,19 +30,5 @@ def glyphs():
     return pixels
 
 
-def write(path):
-    row_size = (WIDTH * 3 + 3) // 4 * 4
-    image = bytearray()
-    for row in reversed(glyphs()):
-        line = bytearray()
-        for r, g, b in row:
-            line += bytes((b, g, r))
-        image += line + bytes(row_size - len(line))
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(image), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, WIDTH, HEIGHT, 1, 24, 0, len(image), 2835, 2835, 0, 0)
-    with open(path, 'wb') as out:
-        out.write(header + info + image)
-
-
 if __name__ == '__main__':
-    write(sys.argv[1] if len(sys.argv) > 1 else 'LayerToolBar.bmp')
+    write_bmp24(sys.argv[1] if len(sys.argv) > 1 else 'LayerToolBar.bmp', glyphs())

@@ -3,8 +3,11 @@
 bitmap on pure green (the mask colour). 0-3 a page with its links (none,
 previous, next, both), 4 a special page, 5 a special page selected, 6 a
 folder."""
-import struct
+import os
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+from bmp24 import write_bmp24  # noqa: E402
 
 CELL, HEIGHT, COUNT = 20, 16, 7
 WIDTH = CELL * COUNT
@@ -46,19 +49,5 @@ def glyphs():
     return pixels
 
 
-def write(path):
-    row_size = (WIDTH * 3 + 3) // 4 * 4
-    image = bytearray()
-    for row in reversed(glyphs()):
-        line = bytearray()
-        for r, g, b in row:
-            line += bytes((b, g, r))
-        image += line + bytes(row_size - len(line))
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(image), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, WIDTH, HEIGHT, 1, 24, 0, len(image), 2835, 2835, 0, 0)
-    with open(path, 'wb') as out:
-        out.write(header + info + image)
-
-
 if __name__ == '__main__':
-    write(sys.argv[1] if len(sys.argv) > 1 else 'PageOptionImages.bmp')
+    write_bmp24(sys.argv[1] if len(sys.argv) > 1 else 'PageOptionImages.bmp', glyphs())

@@ -3,7 +3,11 @@
 with a panel screen on it) at 24 bits per pixel. Pure green (0, 255, 0) is the
 mask colour the list makes transparent.
 Run it from this folder to write new_project.bmp."""
-import struct
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+from bmp24 import write_bmp24  # noqa: E402
 
 SIZE = 32
 GREEN, BLACK, WHITE, GREY, BLUE, CYAN = (0, 255, 0), (0, 0, 0), (255, 255, 255), (128, 128, 128), (32, 64, 160), (96, 200, 230)
@@ -24,11 +28,4 @@ for x in range(9, 23, 3):            # the panel's keys
 for y in (24, 26):                   # text lines
     rect(9, y, 22, y, GREY, GREY)
 
-rows = []
-for line in reversed(pixels):        # bottom-up rows
-    rows.append(b"".join(bytes((b, g, r)) for (r, g, b) in line))
-data = b"".join(rows)
-header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 54)
-info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-with open("new_project.bmp", "wb") as out:
-    out.write(header + info + data)
+write_bmp24("new_project.bmp", pixels)

@@ -5,7 +5,10 @@ coloured tile with a two-letter mark. Small strips are 16 x 15 a picture,
 large ones 24 x 23. The background is the button face grey.
 Run it from this folder to write toolbars/*.bmp."""
 import os
-import struct
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+from bmp24 import write_bmp24  # noqa: E402
 
 FACE = (192, 192, 192)
 FONT = {  # 3 x 5 pixel letters, rows top to bottom
@@ -79,17 +82,8 @@ def picture(mark, colour, width, height, scale):
 
 def write(path, strip, width, height, scale):
     images = [picture(mark, TILES[i % len(TILES)], width, height, scale) for i, (_, mark) in enumerate(strip)]
-    total = width * len(images)
-    stride = (total * 3 + 3) & ~3
-    rows = []
-    for y in reversed(range(height)):
-        line = b"".join(bytes((b, g, r)) for image in images for (r, g, b) in image[y])
-        rows.append(line + b"\0" * (stride - len(line)))
-    data = b"".join(rows)
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, total, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, "wb") as out:
-        out.write(header + info + data)
+    rows = [[pixel for image in images for pixel in image[y]] for y in range(height)]
+    write_bmp24(path, rows)
 
 
 os.makedirs("toolbars", exist_ok=True)

@@ -4,7 +4,11 @@ pixel, on the button face grey): 235 the graphics library (a framed
 landscape), 419 the stock objects (a push button and a lamp) and 97 the
 project (a tree of pages). Run it from this folder to write
 workspace_tab_235.bmp, workspace_tab_419.bmp and workspace_tab_97.bmp."""
-import struct
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+from bmp24 import write_bmp24  # noqa: E402
 
 W = H = 16
 FACE, DARK, WHITE = (192, 192, 192), (64, 64, 64), (255, 255, 255)
@@ -56,19 +60,6 @@ def project():
     return px
 
 
-def write(name, px):
-    stride = (W * 3 + 3) & ~3
-    rows = []
-    for line in reversed(px):
-        b = b"".join(bytes((c[2], c[1], c[0])) for c in line)
-        rows.append(b + b"\0" * (stride - len(b)))
-    data = b"".join(rows)
-    header = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, W, H, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(name, "wb") as out:
-        out.write(header + info + data)
-
-
-write("workspace_tab_235.bmp", graphics())
-write("workspace_tab_419.bmp", objects())
-write("workspace_tab_97.bmp", project())
+write_bmp24("workspace_tab_235.bmp", graphics())
+write_bmp24("workspace_tab_419.bmp", objects())
+write_bmp24("workspace_tab_97.bmp", project())
