@@ -161,8 +161,14 @@ void CPageView::OnObjectsFont() {
 // ---- the view in its frame ------------------------------------------------------
 
 void CPageViewBase::RecalcLayout() {
-    CWnd* frame = m_hWnd ? GetParent() : nullptr;
-    if (!frame) return;
+    if (!m_hWnd) return;
+    CWnd* frame = GetParent();
+    if (!frame) {
+        CRect client;
+        GetClientRect(&client);
+        RecalcPanelWindow(client.Width(), client.Height());
+        return;
+    }
     CRect frameClient, current;
     frame->GetClientRect(&frameClient);
     GetWindowRect(&current);
