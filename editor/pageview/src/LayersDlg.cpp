@@ -5,6 +5,7 @@
 #include "pageview/LayerCmds.h"
 #include "pageview/NotificationCmds.h"
 #include "pageview/PageEditStrings.h"
+#include "pageview/PageView.h"
 #include "win32/messagebox.h"
 #include "win32ui/commctrl.h"
 
@@ -158,8 +159,21 @@ void CLayersDlg::OnDeleteLayer() {
     const DWORD id = m_layers[row].id;
     m_layers.erase(m_layers.begin() + row);
     m_list.ShowLayers();
+    // The document's first view lets go of its objects on the layer (ending
+    // an edit in progress) and deletes the layer; without a page view the
+    // command runs on its own.
+    if (CPageView* view = firstPageView()) {
+        view->DeleteLayers({id});
+        return;
+    }
     auto* remove = new CLayerDeleteCmd(m_pDoc, m_pDoc->GetCurrentPageNumber(), {id});
     if (!m_pDoc->RunCommand(remove)) delete remove;
+}
+
+CPageView* CLayersDlg::firstPageView() const {
+    auto* document = dynamic_cast<CDocument*>(m_pDoc);
+    if (!document || document->GetViews().empty()) return nullptr;
+    return dynamic_cast<CPageView*>(document->GetViews().front());
 }
 
 void CLayersDlg::moveSelected(int step) {

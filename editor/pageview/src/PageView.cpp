@@ -2,6 +2,7 @@
 
 #include "controls/SpecialCharacterPicker.h"
 #include "pageview/NotificationCmds.h"
+#include "pageview/PageViewFrameLink.h"
 #include "pageview/PanelWindow.h"
 
 namespace {
@@ -81,27 +82,38 @@ void CPageView::OnInitialUpdate() {
     m_bInitialUpdateDone = TRUE;
 }
 
+// The page may have another size than the one shown before (another panel,
+// a special page): the view takes its place in the frame anew.
 void CPageView::ReloadPage() {
     PageEditHost* host = GetEditHost();
     ClearBlock();
     SetEditHost(host);
     if (!host) return;
     m_pObjects->UpdateLayerMasks();
+    RecalcLayout();
     m_pObjects->LoadPageObjects(host->GetCurrentPageNumber(), true);
     resetColours();
-    if (m_hWnd) {
-        CRect client;
-        GetClientRect(&client);
-        RecalcPanelWindow(client.Width(), client.Height());
-        Invalidate(TRUE);
-    }
+    if (m_hWnd) Invalidate(TRUE);
 }
 
 void CPageView::ShowPage(int pageNumber) {
     ClearBlock();
     m_pObjects->DeselectAll();
+    RecalcLayout();
     m_pObjects->LoadPageObjects(pageNumber, true);
     if (m_hWnd) Invalidate(TRUE);
+}
+
+void CPageView::OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) {
+    if (!activate) CommitPendingEdit();
+    CurrentPageViewFrameLink().SetStatusMode(activate ? 0 : 1);
+    CPageViewBase::OnActivateView(activate, activateView, deactiveView);
+}
+
+LRESULT CPageView::OnPageSetFocus(WPARAM w, LPARAM l) {
+    const LRESULT result = CPageViewBase::OnSetFocusMessage(w, l);
+    CurrentPageViewFrameLink().SetStatusMode(0);
+    return result;
 }
 
 void CPageView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {

@@ -10,6 +10,7 @@
 #include "model/services/PavimoDoc.h"
 #include "pageview/ObjectInsertion.h"
 #include "pageview/ObjectPaste.h"
+#include "pageview/PanelDisplayGdi.h"
 #include "pageview/PanelWindow.h"
 #include "pageview/PlacementChecks.h"
 #include "pageview/PageViewFrameLink.h"
@@ -378,7 +379,9 @@ void CPageViewBase::DrawGrid(CDC* dc, const model::Rect& area) const {
             for (int x = firstX; x < endX; x += step.cx) ::SetPixel(*dc, x, y, colour);
         return;
     }
-    HPEN pen = CreatePen(PS_SOLID, 0, colour);
+    // Lines with the model's grid pen; one of the grid colour until it has made it.
+    HPEN modelPen = PanelGdi().gridPen;
+    HPEN pen = modelPen ? modelPen : CreatePen(PS_SOLID, 0, colour);
     HGDIOBJ previous = dc->SelectObject(reinterpret_cast<HGDIOBJ>(pen));
     for (int x = firstX; x < endX; x += step.cx) {
         ::MoveToEx(*dc, x, firstY, nullptr);
@@ -389,7 +392,7 @@ void CPageViewBase::DrawGrid(CDC* dc, const model::Rect& area) const {
         ::LineTo(*dc, endX - step.cx + 1, y);
     }
     dc->SelectObject(previous);
-    DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+    if (!modelPen) DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
 }
 
 // The page is drawn in panel units into a bitmap of the page's size, which
@@ -410,7 +413,7 @@ void CPageViewBase::OnDraw(CDC* dc) {
     CDC pageDc;
     pageDc.Attach(memory);
     const CRect whole(0, 0, page.Width(), page.Height());
-    pageDc.FillSolidRect(&whole, panelColour(PANEL_PAGE_BACKGROUND));
+    fillPageBackground(&pageDc, whole);
     DrawGrid(&pageDc, page);
     pageDc.SetTextColor(panelColour(PANEL_SCREEN_TEXT));
     HPEN pen = CreatePen(PS_SOLID, 0, panelColour(PANEL_SCREEN_TEXT));
@@ -440,6 +443,17 @@ void CPageViewBase::OnDraw(CDC* dc) {
     m_pObjects->GetSelection().Draw(dc);
     drawCaret(dc);
     drawScreenFrameShade(dc, client);
+}
+
+// The page takes the panel display model's background brush (the panel
+// screen's background colour); until the model has made its brushes, the
+// same colour from its table.
+void CPageViewBase::fillPageBackground(CDC* dc, const CRect& area) const {
+    if (HBRUSH brush = PanelGdi().pageBackground) {
+        ::FillRect(*dc, &area, brush);
+        return;
+    }
+    dc->FillSolidRect(&area, panelColour(PANEL_SCREEN_BACKGROUND));
 }
 
 void CPageViewBase::drawCaret(CDC* dc) const {

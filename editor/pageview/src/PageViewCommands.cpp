@@ -10,6 +10,7 @@
 #include "pageview/LayerCmds.h"
 #include "pageview/ObjectClipboard.h"
 #include "pageview/ObjectInsertion.h"
+#include "pageview/PageCmds.h"
 #include "pageview/PageEditStrings.h"
 #include "pageview/PageView.h"
 #include "model/services/PavimoDoc.h"
@@ -181,6 +182,7 @@ BEGIN_MESSAGE_MAP(CPageView, CPageViewBase)
     ON_COMMAND_RANGE(ID_FIRST_GROUP_MEMBER_ITEM, ID_LAST_GROUP_MEMBER_ITEM, OnGroupMemberItem)
     ON_COMMAND_RANGE(ID_FIRST_COVERED_ITEM, ID_LAST_COVERED_ITEM, OnCoveredObjectItem)
     ON_MESSAGE(MirakFontMessage(), OnMirakFont)
+    ON_MESSAGE(WM_SETFOCUS, OnPageSetFocus)
 END_MESSAGE_MAP()
 
 void CPageView::run(CPavCmd* command) {
@@ -337,8 +339,24 @@ void CPageView::OnUngroup() {
     chunks.clear();
 }
 
-void CPageView::OnZoomIn() { SetZoom(ZoomInStep(m_mapping.zoom)); }
-void CPageView::OnZoomOut() { SetZoom(ZoomOutStep(m_mapping.zoom)); }
+void CPageView::OnZoomIn() {
+    CommitPendingEdit();
+    changeZoom(ZoomInStep(m_mapping.zoom));
+}
+
+void CPageView::OnZoomOut() {
+    CommitPendingEdit();
+    changeZoom(ZoomOutStep(m_mapping.zoom));
+}
+
+// The command is the handler's own: its Execute answers 0, so the document
+// neither keeps nor deletes it.
+void CPageView::changeZoom(int zoom) {
+    auto* document = dynamic_cast<PageCmdHost*>(GetEditHost());
+    if (!document) return;
+    CZoomChangeCmd command(document, zoom);
+    document->DoCommand(&command);
+}
 
 void CPageView::OnSnapToGrid() { PanelWindow().editOptions ^= EDIT_SNAP_TO_GRID; }
 

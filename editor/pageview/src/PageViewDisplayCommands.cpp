@@ -161,13 +161,22 @@ void CPageView::OnObjectsFont() {
 // ---- the view in its frame ------------------------------------------------------
 
 void CPageViewBase::RecalcLayout() {
-    CWnd* frame = m_hWnd ? GetParent() : nullptr;
-    if (!frame) return;
+    if (!m_hWnd) return;
+    CWnd* frame = GetParent();
+    if (!frame) {
+        CRect client;
+        GetClientRect(&client);
+        RecalcPanelWindow(client.Width(), client.Height());
+        return;
+    }
     CRect frameClient, current;
     frame->GetClientRect(&frameClient);
     GetWindowRect(&current);
-    const model::Size page{m_mapping.Zoom(static_cast<int>(GetPageRectPanel().right)),
-                           m_mapping.Zoom(static_cast<int>(CurrentPageRowCount() * GetCellSize().cy))};
+    // The page's own rectangle: it has the panel's rows while no page row
+    // count was set yet, where a zero count would give the view no height.
+    const model::Rect pageRect = GetPageRectPanel();
+    const model::Size page{m_mapping.Zoom(static_cast<int>(pageRect.right)),
+                           m_mapping.Zoom(static_cast<int>(pageRect.bottom))};
     const model::Rect placed = CalcViewPlacement(page, {frameClient.Width(), frameClient.Height()},
                                                  {kScrollBarWidth, kScrollBarHeight});
     if (placed.Width() == current.Width() && placed.Height() == current.Height()) {

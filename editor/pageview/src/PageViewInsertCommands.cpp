@@ -88,8 +88,9 @@ void CPageView::chooseInsertionTool(UINT id) {
     const CObDataChunkVector chunks = pageChunks();
     if (!InsertObjectAtRect(pasteTarget(chunks), GetBlockRect(), id, PanelWindow().languageCount)) return;
     ClearBlock();
-    // A made object gives the tool back to the selection cursor.
-    m_nTool = ID_TOOL_SELECTION_CURSOR;
+    // A made object gives the tool back to the selection cursor, unless a
+    // double click on its button made it sticky.
+    resetToolUnlessSticky();
 }
 
 void CPageView::OnInsertionTool(UINT id) { chooseInsertionTool(id); }

@@ -12,6 +12,7 @@
 #include "model/ChunkNumbering.h"
 #include "model/GroupData.h"
 #include "model/PageData.h"
+#include "pageview/PageCmdHost.h"
 #include "pageview/PageEditHost.h"
 #include "pageview/NotificationCmds.h"
 
@@ -36,8 +37,16 @@ private:
     FakePageHost& host_;
 };
 
-class FakePageHost : public PageEditHost {
+// The document as the page editing commands and the view's zoom see it;
+// its pages are the only page list it has.
+class FakePageHost : public PageEditHost, public PageCmdHost {
 public:
+    int DoCommand(CPavCmd* command) override { return RunCommand(command); }
+    int GetCurrentPage() const override { return 1; }
+    void SetCurrentPage(int) override {}
+    CPageVector* GetPageVector() override { return nullptr; }
+    sPROJECT* GetProject() override { return nullptr; }
+
     CPageData* FindEntry(int pageNumber) override {
         for (auto& page : pages)
             if (page->GetPageNumber() == pageNumber) return page.get();
@@ -62,7 +71,11 @@ public:
     int GetCurrentPageNumber() override { return 1; }
     void AddModelObserver(IMvcObserver* observer) override { observers.push_back(observer); }
     void RemoveModelObserver(IMvcObserver* observer) override { std::erase(observers, observer); }
-    void BroadcastCommand(CPavCmd* command) override { broadcasts.push_back(command->GetTypeID()); }
+    void BroadcastCommand(CPavCmd* command) override {
+        broadcasts.push_back(command->GetTypeID());
+        if (tellObservers)
+            for (IMvcObserver* observer : std::vector<IMvcObserver*>(observers)) observer->OnUpdate(nullptr, command);
+    }
     void NotifyObservers(void*, MvcCommand* message) override {
         if (auto* command = dynamic_cast<CPavCmd*>(message)) notified.push_back(command->GetTypeID());
         if (auto* select = dynamic_cast<CSelectNodeMsg*>(message)) selectedNodes.push_back(select->GetNodeId());
@@ -87,6 +100,8 @@ public:
     int modifications = 0;
     std::vector<UINT> notified;
     std::vector<int> selectedNodes;
+    // The observers (the views) hear of every broadcast, as the document's do.
+    bool tellObservers = false;
     bool oldDriver = false;
     bool svgPictures = false;
     int trendBufferDialogs = 0;

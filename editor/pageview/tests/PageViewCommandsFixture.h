@@ -13,6 +13,7 @@
 #include "pageview/ArrangeCmds.h"
 #include "pageview/LayerCmds.h"
 #include "pageview/ObjectCmds.h"
+#include "pageview/PageCmds.h"
 #include "pageview/PageEditStrings.h"
 #include "controls/SpecialCharacterPicker.h"
 #include "pageview/PageView.h"

@@ -4,8 +4,12 @@
 
 namespace {
 
+// A zoom step runs a zoom command through the document: the project is
+// marked modified and the view follows the command's hint, but no undo step
+// is kept; a step that changes nothing runs nothing.
 TEST_F(PageViewCommandsTest, ZoomStepsAndTheirLimits) {
     CPageView& page = Open();
+    host.tellObservers = true;
     const struct {
         int from;
         UINT command;
@@ -13,9 +17,14 @@ TEST_F(PageViewCommandsTest, ZoomStepsAndTheirLimits) {
     } steps[] = {{75, 33171, 100}, {75, 32778, 100}, {600, 33171, 600}, {700, 33172, 600}, {50, 32779, 50}, {150, 33172, 100}};
     for (const auto& step : steps) {
         page.SetZoom(step.from);
+        const int modifications = host.modifications;
         Command(step.command);
         EXPECT_EQ(page.GetMapping().zoom, step.to) << step.from << " by " << step.command;
+        EXPECT_EQ(PanelWindow().zoom, step.to) << step.from << " by " << step.command;
+        EXPECT_EQ(host.modifications - modifications, step.from == step.to ? 0 : 1) << step.from << " by " << step.command;
     }
+    EXPECT_EQ(host.broadcasts, (std::vector<UINT>(4, PAVCMD_ZOOM_CHANGE)));
+    EXPECT_TRUE(host.ran.empty()) << "no zoom is an undo step";
     page.SetZoom(600);
     EXPECT_FALSE(State(32778).m_bEnabled) << "the tool bar's zoom-in stops at 600 too";
     EXPECT_FALSE(State(33171).m_bEnabled);

@@ -2,6 +2,8 @@
 // objects of every layer, the touch objects' font), layers deleted, the
 // view's place in its frame, and how it follows languages, pages and
 // objects changed by a property sheet.
+#include <functional>
+
 #include "PageViewCommandsFixture.h"
 #include "model/PanelFile.h"
 #include "pageview/PageCmdHost.h"
@@ -192,6 +194,42 @@ TEST_F(PageViewDisplayCommandsTest, AZoomChangePlacesTheViewAgain) {
     page.GetClientRect(&client);
     EXPECT_EQ(client.Width(), 160) << "40 columns of 8 pixels at 50 %";
     EXPECT_EQ(client.Height(), 64);
+}
+
+// The view takes the zoomed page's size, centred in its frame, when it is
+// first shown and again whenever it loads or shows a page, whose height may
+// differ (a special page has the panel's rows only).
+TEST_F(PageViewDisplayCommandsTest, TheViewIsPlacedForEveryPageItShows) {
+    CPageView& page = Open();
+    CRect frameClient;
+    frame.GetClientRect(&frameClient);
+    const auto placement = [&] {
+        CRect placed;
+        page.GetWindowRect(&placed);
+        frame.ScreenToClient(&placed);
+        return placed;
+    };
+    const auto centred = [&](int rows) {
+        const int top = std::max(0, (static_cast<int>(frameClient.Height()) - rows * 8) / 2);
+        const int left = (static_cast<int>(frameClient.Width()) - 320) / 2;
+        return CRect(left, top, left + 320, top + rows * 8);
+    };
+    ASSERT_GT(frameClient.Height(), 16 * 8);
+    EXPECT_EQ(placement(), centred(16)) << "after the first update";
+    const struct {
+        const char* name;
+        int rows;
+        std::function<void()> show;
+    } cases[] = {
+        {"another page shown", 8, [&] { page.ShowPage(2); }},
+        {"the page loaded again", 12, [&] { page.ReloadPage(); }},
+    };
+    for (const auto& c : cases) {
+        CurrentPageRowCount() = c.rows;
+        c.show();
+        EXPECT_EQ(placement(), centred(c.rows)) << c.name;
+        EXPECT_EQ(page.GetVisibleRect().Height(), c.rows * 8) << c.name;
+    }
 }
 
 TEST_F(PageViewDisplayCommandsTest, LanguageHintsRefreshTheObjects) {

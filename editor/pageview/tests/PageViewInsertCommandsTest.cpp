@@ -11,6 +11,7 @@
 #include "model/touch/TrendBufferVector.h"
 #include "pageview/BitmapImport.h"
 #include "pageview/InsertionTools.h"
+#include "pageview/PageViewFrameLink.h"
 #include "pageview/PasteEnabling.h"
 #include "win32ui/clipboard.h"
 #include "pageview/ViewCommandIds.h"
@@ -96,6 +97,34 @@ TEST_F(PageViewInsertCommandsTest, AToolChosenOverAMarkedBlockMakesItsObjectTher
     EXPECT_FALSE(State(32829).m_bEnabled) << "no touch screen";
     host.oldDriver = true;
     EXPECT_FALSE(State(33029).m_bEnabled);
+}
+
+// A tool made sticky (a double click on its button) stays after it made its
+// object in a marked block, so the next block gets one too; otherwise the
+// selection cursor comes back.
+TEST_F(PageViewInsertCommandsTest, AStickyToolStaysAfterFillingAMarkedBlock) {
+    constexpr UINT kLineTool = 33027;
+    struct StickyLink : PageViewFrameLink {
+        StickyLink() { SetPageViewFrameLink(this); }
+        ~StickyLink() override { SetPageViewFrameLink(nullptr); }
+        bool IsToolSticky() const override { return sticky; }
+        bool sticky = false;
+    } link;
+    CPageView& page = Open();
+    const struct {
+        bool sticky;
+        model::Rect block;
+        UINT toolAfter;
+    } cases[] = {{true, {8, 8, 48, 16}, kLineTool}, {false, {8, 24, 48, 32}, ID_TOOL_SELECTION_CURSOR}};
+    for (const auto& c : cases) {
+        link.sticky = c.sticky;
+        const std::size_t ran = host.ran.size();
+        page.SetBlock(c.block);
+        page.OnInsertionTool(kLineTool);
+        EXPECT_EQ(host.ran.size(), ran + 1) << "sticky " << c.sticky;
+        EXPECT_FALSE(page.HasBlock()) << "sticky " << c.sticky;
+        EXPECT_EQ(page.GetCurrentTool(), c.toolAfter) << "sticky " << c.sticky;
+    }
 }
 
 class TrendBufferHost : public model::TouchHost {

@@ -3,6 +3,7 @@
 // moves and new objects through the object commands.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -10,7 +11,11 @@
 #include "PageEditFixture.h"
 #include "model/fields/NumericFields.h"
 #include "pageview/ObjectCmds.h"
+#include "pageview/LayerCmds.h"
+#include "pageview/LayersDlg.h"
+#include "pageview/PageEditStrings.h"
 #include "pageview/PageView.h"
+#include "pageview/PanelDisplayGdi.h"
 #include "pageview/PanelWindow.h"
 #include "pageview/ObjectKindTable.h"
 #include "pageview/PageViewFrameLink.h"
@@ -132,6 +137,11 @@ TEST_F(PageViewTest, PaintsTheObjectsOverTheGridInBothModes) {
     EXPECT_EQ(page.GetScreenFrame(), (model::Rect{0, 0, 320, 128}));
 
     const auto folder = testsupport::dialogPictureFolder();
+    // Where the view stands in the frame's picture.
+    CRect placed;
+    page.GetWindowRect(&placed);
+    frame.ScreenToClient(&placed);
+    const int top = win32::pictureCaptionHeight(frame.GetSafeHwnd()) + placed.top;
     for (int mode : {1, 2}) {
         PanelWindow().gridMode = mode;
         page.Invalidate(TRUE);
@@ -139,9 +149,8 @@ TEST_F(PageViewTest, PaintsTheObjectsOverTheGridInBothModes) {
         ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(), path));
         imaging::Picture picture;
         ASSERT_TRUE(imaging::loadFile(path, picture));
-        const int top = win32::pictureCaptionHeight(frame.GetSafeHwnd());
         const auto at = [&](int x, int y) {
-            const QRgb p = picture.image.pixel(x, top + y);
+            const QRgb p = picture.image.pixel(placed.left + x, top + y);
             return RGB(qRed(p), qGreen(p), qBlue(p));
         };
         EXPECT_EQ(at(8, 8), kGrid) << "a grid point, mode " << mode;
@@ -150,17 +159,35 @@ TEST_F(PageViewTest, PaintsTheObjectsOverTheGridInBothModes) {
         EXPECT_EQ(at(100, 135), RGB(62, 62, 0)) << "below the screen frame, inverted through the shade";
     }
 
-    // Light text on a dark screen: the page outside the frame is merged
-    // with the shade instead.
+    // The page takes the panel display model's background brush once the
+    // model made it, whatever the colour table's page colour says. Light
+    // text on a dark screen: the page outside the frame is merged with the
+    // shade instead.
+    const struct {
+        const char* name;
+        COLORREF brush;
+        int x, y;
+        COLORREF expected;
+    } brushes[] = {
+        {"the page", RGB(10, 200, 30), 12, 12, RGB(10, 200, 30)},
+        {"below the screen frame", RGB(255, 255, 255), 100, 135, kScreenFrameShade},
+    };
     PanelWindow().colours[PANEL_SCREEN_TEXT] = {255, 255, 255};
     PanelWindow().colours[PANEL_SCREEN_BACKGROUND] = {0, 0, 0};
-    const std::string path = (folder / "PageViewLightText.png").string();
-    ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(), path));
-    imaging::Picture picture;
-    ASSERT_TRUE(imaging::loadFile(path, picture));
-    const QRgb below = picture.image.pixel(100, win32::pictureCaptionHeight(frame.GetSafeHwnd()) + 135);
-    EXPECT_EQ(RGB(qRed(below), qGreen(below), qBlue(below)), kScreenFrameShade);
-    std::filesystem::remove(path);
+    PanelWindow().gridMode = 0;
+    for (const auto& b : brushes) {
+        PanelGdi().pageBackground = CreateSolidBrush(b.brush);
+        page.Invalidate(TRUE);
+        const std::string path = (folder / "PageViewBackgroundBrush.png").string();
+        ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(), path));
+        DeleteObject(reinterpret_cast<HGDIOBJ>(PanelGdi().pageBackground));
+        PanelGdi().pageBackground = nullptr;
+        imaging::Picture picture;
+        ASSERT_TRUE(imaging::loadFile(path, picture));
+        const QRgb pixel = picture.image.pixel(placed.left + b.x, top + b.y);
+        EXPECT_EQ(RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)), b.expected) << b.name;
+        std::filesystem::remove(path);
+    }
 }
 
 TEST_F(PageViewTest, ClicksSelectTheTopmostObjectAndEmptySpotsPlaceTheCaret) {
@@ -473,11 +500,13 @@ public:
     RecordingFrameLink() { SetPageViewFrameLink(this); }
     ~RecordingFrameLink() override { SetPageViewFrameLink(nullptr); }
     void SetTrackingMode(int mode) override { modes.push_back(mode); }
+    void SetStatusMode(int mode) override { statusModes.push_back(mode); }
     bool IsToolSticky() const override { return sticky; }
     void ClearStickyTool() override { sticky = false; }
     bool ObjectToolTipsEnabled() const override { return toolTips; }
 
     std::vector<int> modes;
+    std::vector<int> statusModes;
     bool sticky = false;
     bool toolTips = true;
 };
@@ -670,6 +699,90 @@ TEST_F(PageViewTest, ASecondClickEditsInPlaceAndAClickElsewhereCommits) {
         EXPECT_EQ(host.ran.front()->GetTypeID(), PAVCMD_CHANGE_OB) << ending.name << ": the edit first";
         EXPECT_EQ(host.ran.back()->GetTypeID(), ending.command) << ending.name;
     }
+}
+
+// An edit in progress ends before the view's frame gives way to another and
+// before a zoom step; either way the edit becomes one change command. The
+// status bar hears whether the view is the active one.
+TEST_F(PageViewTest, DeactivationAndZoomEndAnEditInProgress) {
+    RegisterEditorObjectClass("CFieldNumericOb", [](CObDataChunk* chunk) { return std::make_unique<InPlaceObject>(chunk); });
+    CNumericField* field = Field({16, 16, 64, 32});
+    CPageView& page = Open();
+    RegisterEditorObjectClass("CFieldNumericOb", {});
+    RecordingFrameLink link;
+    host.tellObservers = true;
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } endings[] = {
+        {"deactivated", [&] { page.OnActivateView(FALSE, nullptr, &page); }},
+        {"zoomed in", [&] { page.OnCmdMsg(33171, CN_COMMAND, nullptr, nullptr); }},
+    };
+    for (const auto& ending : endings) {
+        host.ran.clear();
+        auto* object = dynamic_cast<InPlaceObject*>(ObjectOf(field));
+        ASSERT_NE(object, nullptr) << ending.name;
+        page.SelectOb(object, 0);
+        const model::Point inside = page.GetMapping().PanelToClient(model::Point{24, 20});
+        page.OnLButtonDownAt(0, inside.x, inside.y);
+        ASSERT_TRUE(object->IsEditingInPlace()) << ending.name;
+        const model::Rect before = field->GetRect();
+        ending.act();
+        EXPECT_FALSE(object->IsEditingInPlace()) << ending.name;
+        ASSERT_EQ(host.ran.size(), 1u) << ending.name;
+        EXPECT_EQ(host.ran.front()->GetTypeID(), PAVCMD_CHANGE_OB) << ending.name;
+        EXPECT_EQ(field->GetRect().left, before.left + 1) << ending.name;
+    }
+    EXPECT_EQ(page.GetMapping().zoom, 150);
+    EXPECT_EQ(link.statusModes, std::vector<int>{1});
+    page.OnActivateView(TRUE, &page, nullptr);
+    EXPECT_EQ(link.statusModes, (std::vector<int>{1, 0}));
+}
+
+// A project document with its page view, as the editor has it.
+class ViewDocument : public CDocument, public FakePageHost {};
+
+// The Layers dialog deletes a layer through the document's page view: the
+// view first lets go of its objects on the layer, ending an edit in
+// progress as its own change, then one command deletes the layer.
+TEST_F(PageViewTest, TheLayersDialogDeletesALayerThroughThePageView) {
+    ViewDocument document;
+    document.tellObservers = true;
+    document.pages.push_back(std::make_unique<CPageData>(1));
+    auto* field = new CNumericField;
+    field->SetRectExact({16, 16, 64, 32});
+    field->GetRecord()->layer = 1;
+    ASSERT_TRUE(document.pages[0]->AddObject(&document.services, field, false, true));
+    ASSERT_TRUE(frame.Create(nullptr, "Page 1", WS_OVERLAPPEDWINDOW, CRect(0, 0, 360, 160)));
+    RegisterEditorObjectClass("CFieldNumericOb", [](CObDataChunk* chunk) { return std::make_unique<InPlaceObject>(chunk); });
+    auto page = std::make_unique<CPageView>();
+    document.AddView(page.get());
+    ASSERT_TRUE(page->Create(&frame));
+    page->OnInitialUpdate();
+    RegisterEditorObjectClass("CFieldNumericOb", {});
+    auto* object = dynamic_cast<InPlaceObject*>(page->GetPageObjects().FindObjectOfChunk(field));
+    ASSERT_NE(object, nullptr);
+    page->SelectOb(object, 0);
+    object->StartInPlaceEdit({20, 20});
+
+    const win32::MessageBoxPresenter previous =
+        win32::setMessageBoxPresenter([](const win32::MessageBoxRequest&) { return IDYES; });
+    {
+        CLayersDlg dialog(&document);
+        ASSERT_TRUE(dialog.Create());
+        dialog.GetList().SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);  // id 1
+        dialog.SendMessage(WM_COMMAND, ID_LAYER_DELETE);
+        dialog.DestroyWindow();
+    }
+    win32::setMessageBoxPresenter(previous);
+
+    std::vector<UINT> ran;
+    for (const auto& command : document.ran) ran.push_back(command->GetTypeID());
+    EXPECT_EQ(ran, (std::vector<UINT>{PAVCMD_CHANGE_OB, PAVCMD_LAYER_DELETE}));
+    EXPECT_TRUE(page->GetPageObjects().GetSelection().IsEmpty());
+    EXPECT_EQ(document.pages[0]->GetObjectCount(), 0) << "the layer's object went with it";
+    page.reset();
+    document.pages.clear();
 }
 
 // On a character panel a static text dragged over a bitmap (clear of its

@@ -1,5 +1,7 @@
 #include "shell/ChildFrames.h"
 
+#include "pageview/PageViewBase.h"
+
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
 IMPLEMENT_DYNCREATE(CPageFrame, CChildFrame)
 IMPLEMENT_DYNCREATE(CScrltabsMDIChildWnd, CChildFrame)
@@ -25,8 +27,11 @@ void CChildFrame::ActivateFrame(int showCommand) {
     CMDIChildWnd::ActivateFrame(showCommand);
 }
 
-// The page view places itself; the frame keeps it where it is.
-void CPageFrame::RecalcLayout(BOOL) {}
+// The page view places itself: centred at the zoomed page's size, limited
+// to the frame's client area, whenever the frame was made or resized.
+void CPageFrame::RecalcLayout(BOOL) {
+    if (auto* view = dynamic_cast<CPageViewBase*>(GetActiveView())) view->RecalcLayout();
+}
 
 BOOL CPageFrame::OnEraseBkgnd(HDC dc) {
     CView* view = GetActiveView();

@@ -23,6 +23,9 @@ public:
         CPavToolBarMgr* bars = frame ? frame->GetToolBarMgr() : nullptr;
         return bars == nullptr || bars->m_bToolTips != FALSE;
     }
+    void SetStatusMode(int mode) override {
+        if (CMainFrame* frame = mainFrame()) frame->SetStatusMode(mode);
+    }
 };
 
 }  // namespace

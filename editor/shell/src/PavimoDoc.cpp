@@ -376,6 +376,8 @@ BOOL CPavimoDoc::OnSaveDocument(LPCSTR path) {
         showProjectMessage(text, MB_ICONINFORMATION);
     }
     m_lockFiles.Add(dataFile.c_str());
+    // An edit still open on a page is part of what is saved.
+    CommitPendingEdits();
     if (m_bDataChanged || m_bSaveAsRunning) {
         BackupProjectFiles(path);
         CommitToImage(GetCommitTarget());
@@ -623,6 +625,7 @@ void CPavimoDoc::OnCloseDocument() {
     m_lockFiles.Clear();
     if (m_pProject != nullptr) {
         DoCommand(new CProjectUnloadCmd(this));
+        CommitPendingEdits();
         UnregisterObservers();
         writeClosingDefaults();
         if (m_pMirakWindow) m_pMirakWindow->SaveSettings();
@@ -640,7 +643,9 @@ BOOL CPavimoDoc::canReverse(MvcCommand* top) const {
     return m_nUndoLevels > 0 && top != nullptr && top->IsUndoable() == 1;
 }
 
+// An edit still open becomes its own step first, and is the step undone.
 void CPavimoDoc::OnEditUndo() {
+    CommitPendingEdits();
     MvcCommand* top = PeekUndo();
     if (!canReverse(top)) return;
     static_cast<CPavCmd*>(top)->SetState(PAVCMD_UNDONE);

@@ -62,9 +62,18 @@ CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* maximized) const {
     return m_pActiveChild;
 }
 
+// The view of the child that gives way hears of it first, then the view of
+// the child that becomes active.
 void CMDIFrameWnd::MDIActivate(CMDIChildWnd* child) {
     if (child == nullptr || std::find(m_children.begin(), m_children.end(), child) == m_children.end()) return;
+    CMDIChildWnd* previous = m_pActiveChild;
     m_pActiveChild = child;
+    if (previous != child) {
+        CView* before = previous != nullptr ? previous->GetActiveView() : nullptr;
+        CView* after = child->GetActiveView();
+        if (before != nullptr) before->OnActivateView(FALSE, after, before);
+        if (after != nullptr) after->OnActivateView(TRUE, after, before);
+    }
     child->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);  // on top of its siblings
     OnUpdateFrameTitle(TRUE);
     OnUpdateFrameMenu();

@@ -42,7 +42,17 @@ public:
     ~TestView() override { --alive; }
     void OnUpdate(CView*, LPARAM hint, CObject*) override { hints.push_back(static_cast<int>(hint)); }
     void OnViewCommand(UINT id) { routeLog().push_back("view " + std::to_string(id)); }
+    void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override {
+        activations.push_back({activate, activateView, deactiveView});
+    }
+    struct Activation {
+        BOOL activate;
+        CView* activated;
+        CView* deactivated;
+        bool operator==(const Activation&) const = default;
+    };
     std::vector<int> hints;
+    std::vector<Activation> activations;
     DECLARE_MESSAGE_MAP()
 };
 int TestView::alive = 0;
@@ -125,6 +135,27 @@ TEST_F(DocumentFrameTest, ANewDocumentOpensInAnActiveChildWithItsView) {
     EXPECT_EQ(frame->MDIGetActive(), nullptr);
     EXPECT_EQ(TestDoc::alive, 0);
     EXPECT_EQ(TestView::alive, 0);
+}
+
+// Moving the activation between children tells the view that gives way,
+// then the view that takes over; activating the active child again tells none.
+TEST_F(DocumentFrameTest, ActivatingAnotherChildTellsBothViews) {
+    CDocument* first = docTemplate->OpenDocumentFile(nullptr);
+    CDocument* second = docTemplate->OpenDocumentFile(nullptr);
+    ASSERT_TRUE(first != nullptr && second != nullptr);
+    auto* firstView = static_cast<TestView*>(first->GetViews().front());
+    auto* secondView = static_cast<TestView*>(second->GetViews().front());
+    ASSERT_EQ(frame->MDIGetActive()->GetActiveView(), secondView);
+    firstView->activations.clear();
+    secondView->activations.clear();
+
+    static_cast<CMDIChildWnd*>(firstView->GetParentFrame())->MDIActivate();
+    EXPECT_EQ(secondView->activations, (std::vector<TestView::Activation>{{FALSE, firstView, secondView}}));
+    EXPECT_EQ(firstView->activations, (std::vector<TestView::Activation>{{TRUE, firstView, secondView}}));
+
+    static_cast<CMDIChildWnd*>(firstView->GetParentFrame())->MDIActivate();
+    EXPECT_EQ(firstView->activations.size(), 1u);
+    EXPECT_EQ(secondView->activations.size(), 1u);
 }
 
 TEST_F(DocumentFrameTest, CommandsGoToTheViewTheDocumentTheFrameAndTheApplicationInThatOrder) {

@@ -10,6 +10,8 @@
 #include "mvc/MvcCommand.h"
 #include "pageview/PageEditHost.h"
 
+class CPageView;
+
 // Columns of the list.
 enum LayerColumn : int { LAYER_COLUMN_NAME = 0, LAYER_COLUMN_SHOW = 1, LAYER_COLUMN_LOCK = 2 };
 
@@ -70,6 +72,8 @@ private:
     void selectRow(int row);
     void moveSelected(int step);
     void applyLayers();
+    // The first view of the document when it is a page view; null otherwise.
+    CPageView* firstPageView() const;
 
     PageEditHost* m_pDoc;
     CLayerList m_layers;

@@ -22,6 +22,10 @@ public:
     void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) override;
     void OnUpdate(void* sender, MvcCommand* message) override;
     void OnDraw(CDC* dc) override;
+    // A view whose frame gives way ends the in-place edit first; the status
+    // bar's mode follows the activation.
+    void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
+    LRESULT OnPageSetFocus(WPARAM, LPARAM);
     // Keeps the id of the command routed last; the ids of the "Change
     // Layer" items move the selection to their layer.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -160,6 +164,10 @@ private:
     void followDocument(PageEditHost* host);
     // Runs the command through the document; one that did not run is deleted.
     void run(CPavCmd* command);
+    // The zoom changes through a zoom command of the document, which marks
+    // the project modified and makes every view follow; it never becomes an
+    // undo step.
+    void changeZoom(int zoom);
     // The selectable objects overlapping the object, itself included, by rank.
     std::vector<CPavOb*> overlapSet(const CPavOb* object) const;
 

@@ -192,6 +192,7 @@ protected:
     void rememberMenuLists(CPavOb* clicked, const std::vector<CPavOb*>& members, const std::vector<CPavOb*>& covered);
     std::vector<CPavOb*> selectableObjectsAt(model::Point panel) const;
     void drawScreenFrameShade(CDC* dc, const CRect& client) const;
+    void fillPageBackground(CDC* dc, const CRect& area) const;
     void drawCaret(CDC* dc) const;
     void invalidatePanelRect(const model::Rect& panel);
     COLORREF panelColour(int index) const;

@@ -1,8 +1,9 @@
 // What the page view tells the main window around it and asks of it: the
-// status bar's tracking mode while the mouse drags, the tool bars' sticky
-// tool and their tooltip option. The page editor does not know the main
-// window; the shell installs a link when it builds the frame, and until then
-// nothing is told and the defaults answer.
+// status bar's tracking mode while the mouse drags and its mode as the view
+// comes and goes, the tool bars' sticky tool and their tooltip option. The
+// page editor does not know the main window; the shell installs a link when
+// it builds the frame, and until then nothing is told and the defaults
+// answer.
 #pragma once
 
 #include "win32/types.h"
@@ -25,6 +26,9 @@ public:
     virtual void ClearStickyTool() {}
     // The tool bars' tooltip option also rules the objects' tooltips.
     virtual bool ObjectToolTipsEnabled() const { return true; }
+    // The status bar's mode: 0 while a page view is active and has the
+    // focus, 1 once its frame gave way to another.
+    virtual void SetStatusMode(int mode) {}
 };
 
 // The installed link, or one that tells nothing and answers the defaults.

@@ -172,6 +172,13 @@ public:
     // "*" while the project is modified.
     void UpdatePageTitle();
 
+    // The page views of the document: each ends its pending in-place edit,
+    // so that what was typed becomes a command before an undo, a save or a
+    // close, or before a page goes. A modified project is asked about only
+    // after that, so no edit in progress is lost unasked.
+    void CommitPendingEdits() override;
+    BOOL SaveModified() override;
+
     void OnEditUndo();
     void OnEditRedo();
     void OnUpdateEditUndo(CCmdUI* ui);

@@ -105,6 +105,10 @@ public:
     virtual void OnDraw(CDC* dc);
     // What the document changed: hint and hint object as UpdateAllViews got them.
     virtual void OnUpdate(CView* sender, LPARAM hint, CObject* hintObject);
+    // The view's frame became the active one (activate TRUE) or gave way to
+    // another (FALSE); the two views are the one now active and the one that
+    // was, either of them null.
+    virtual void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) {}
     CFrameWnd* GetParentFrame() const { return m_pFrame; }
     CDocument* GetDocument() const { return m_pDocument; }
     // The view's own map, then its document's.
