@@ -8,8 +8,10 @@
 
 #include "FileFind.h"
 #include "IniRangeNumbers.h"
+#include "model/FontData.h"
 #include "model/PanelDisplayData.h"
 #include "model/PanelFile.h"
+#include "model/services/PavimoDoc.h"
 #include "pageview/PanelDisplayGdi.h"
 #include "win32/ini.h"
 #include "win32/messagebox.h"
@@ -33,6 +35,29 @@ constexpr const char* kMissingUnicodeChar = "The char code 0x%s is not found in 
 constexpr const char* kFontMissing =
     "The Font %s  used in this Project does not exist in your system. Default font will be selected";
 constexpr const char* kFallbackFace = "Courier";
+constexpr const char* kTrueTypeFontUnsupported =
+    "You are switching to a model which does\nnot support the font you are currently using.\nPlease select one of "
+    "the available fonts";
+
+PanelFontServices builtInFontServices;
+PanelFontServices* installedFontServices = nullptr;
+
+bool projectLoaded() {
+    model::PavimoDocServices* document = model::GetCurrentDoc();
+    return document != nullptr && document->GetProject() != nullptr;
+}
+
+// The display record takes a reported cell size; a character panel's grid
+// follows its cells.
+void takeReportedCellSize(SIZE cell) {
+    sPANELWINDOW& w = PanelWindow();
+    if (cell.cy != 0) w.display.charHeight = static_cast<WORD>(cell.cy);
+    if (cell.cx != 0) w.display.charWidth = static_cast<WORD>(cell.cx);
+    if ((w.display.capabilities & SETUP_GRAPHIC_PANEL) == 0) {
+        w.gridSizeX = w.display.charWidth;
+        w.gridSizeY = w.display.charHeight;
+    }
+}
 
 std::string readString(const std::string& file, const std::string& section, const char* key, const char* fallback = "") {
     char buffer[1024] = "";
@@ -95,6 +120,12 @@ std::vector<std::string> sectionKeys(const std::string& file, const std::string&
 }
 
 }  // namespace
+
+void SetPanelFontServices(PanelFontServices* services) { installedFontServices = services; }
+
+PanelFontServices& CurrentPanelFontServices() {
+    return installedFontServices != nullptr ? *installedFontServices : builtInFontServices;
+}
 
 std::string CMirakWindow::MainIniFile() { return model::MainIniFileName(); }
 std::string CMirakWindow::DisplaysIniFile() { return model::DisplaysFileName(); }
@@ -309,17 +340,28 @@ BOOL CMirakWindow::LoadPanelFont(const char* name) {
     if (!found) path.clear();
     std::snprintf(w.fontFile, sizeof w.fontFile, "%s", upper(path).c_str());
     ReadFontKeys();
-    if (found) {
-        w.fonts[0].charSet = static_cast<BYTE>(readInt(DisplaysIniFile(), FontSection().c_str(), "Character Set", 0));
-        if ((w.display.capabilities & SETUP_GRAPHIC_PANEL) == 0) {
-            w.gridSizeX = w.display.charWidth;
-            w.gridSizeY = w.display.charHeight;
-        }
+    if (found) takeReportedCellSize(EnumeratedCellSize(w.fonts[0].faceName));
+    const bool trueTypeSupported = (w.display.capabilities & SETUP_TRUETYPE_SUPPORTED) != 0;
+    if (projectLoaded() && trueTypeSupported) {
+        if (CurrentPanelFontServices().LoadPanelTrueTypeFonts(w.fonts[0].faceName))
+            w.display.capabilities |= SETUP_TRUETYPE_LOADED;
+        else
+            w.display.capabilities &= static_cast<WORD>(~SETUP_TRUETYPE_LOADED);
     }
+    if (found)
+        w.fonts[0].charSet = static_cast<BYTE>(readInt(DisplaysIniFile(), FontSection().c_str(), "Character Set", 0));
     w.fonts[0].height = w.display.charHeight;
     w.fonts[0].width = w.display.charWidth;
+    // The scaled sizes are made only while the panel takes TrueType texts
+    // and their files were loaded.
     CreatePanelFonts();
     ZoomCellSize();
+    // A panel without TrueType texts cannot show a font that exists only
+    // as TrueType files: the user picks another.
+    if (!trueTypeSupported && CurrentPanelFontServices().LoadPanelTrueTypeFonts(m_strFontName.str())) {
+        showMessage(kTrueTypeFontUnsupported);
+        CurrentPanelFontServices().RunPanelFontDialog();
+    }
     ReadFontList();
     LoadListSeparator();
     Load2UnicodeMap();
@@ -365,7 +407,7 @@ void CMirakWindow::ReadFontList() {
         m_fontNames[i] = listed ? keys[i].c_str() : "";
         std::string path;
         m_fontFound[i] = listed && FindFontFile(keys[i] + ".fon", path) ? 1 : 0;
-        m_trueType[i] = 0;
+        m_trueType[i] = listed && CurrentPanelFontServices().LoadPanelTrueTypeFonts(keys[i]) ? 1 : 0;
         m_bigCharStart[i] = listed ? readInt(DisplaysIniFile(), (keys[i] + " Font").c_str(), "BigCharStart", 0) - 1 : 0;
     }
 }
@@ -474,4 +516,15 @@ void CMirakWindow::SetModelVersion(int version) {
         m_pDisplayData->ReadModelDescriptionFile(m_pDisplayData->GetModelFileName(), version, FALSE);
     PanelWindow().display.firmwareMajor = static_cast<BYTE>(version / 100);
     PanelWindow().display.firmwareMinor = static_cast<BYTE>(version % 100);
+}
+
+// The touch-screen table of the display description: "TS<type>" holds the
+// type, the touch grid's columns and rows, and a flag. Columns or rows of 0
+// leave the grid to the text grid, which a bank transfer must then supply.
+BOOL CMirakWindow::IsModelEntryIncomplete() const {
+    const WORD touchType = PanelWindow().display.touchType;
+    const std::string key = "TS" + std::to_string(touchType);
+    const NumberGroups entry = readNumbers(DisplaysIniFile(), "Touchscreens", key.c_str(), 8);
+    if (entry.groups != 1 || entry.numbers.size() < 3 || entry.numbers[0] != touchType) return FALSE;
+    return entry.numbers[1] == 0 || entry.numbers[2] == 0 ? TRUE : FALSE;
 }

@@ -2,10 +2,13 @@
 // the panel window record and rebuilds when the panel model, its colours or
 // its font change.
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <cstring>
 #include <vector>
 
 #include "draw/PanelColours.h"
+#include "model/FontData.h"
 #include "model/ObDataChunk.h"
 #include "pageview/MirakWindow.h"
 #include "pageview/PanelDisplayGdi.h"
@@ -217,4 +220,88 @@ void CMirakWindow::FreeDisplayObjects() {
     deleteObject(gdi.palette);
     deleteObject(gdi.touchFont);
     gdi.foreColourDarker = FALSE;
+}
+
+SIZE CMirakWindow::EnumeratedCellSize(const char* face) const {
+    SIZE cell{0, 0};
+    // Panel fonts are bitmap fonts: a scalable face of that name has no
+    // cell size of its own, and the panel's stays.
+    const auto report = [](const LOGFONT*, const TEXTMETRIC* metrics, DWORD fontType, LPARAM data) {
+        if ((fontType & RASTER_FONTTYPE) == 0) return 1;
+        auto* size = reinterpret_cast<SIZE*>(data);
+        size->cy = metrics->tmHeight;
+        size->cx = metrics->tmAveCharWidth;
+        return 0;  // the first report is the face's natural size
+    };
+    const HWND view = static_cast<HWND>(PanelWindow().viewWindow);
+    const HDC dc = view != nullptr ? GetDC(view) : nullptr;
+    EnumFontFamilies(dc, face, report, reinterpret_cast<LPARAM>(&cell));
+    if (dc != nullptr) ReleaseDC(view, dc);
+    return cell;
+}
+
+// Each of the 256 codes drawn dark on light at (0, 0) without smoothing, so
+// that the same font always gives the same glyphs: rows top down, the
+// leftmost pixel in the highest bit, one glyph after the other.
+std::vector<BYTE> CMirakWindow::RenderFontGlyphs(const char* face, int width, int height) const {
+    if (width <= 0 || height <= 0) return {};
+    const int rowBytes = (width + 7) / 8;
+    const std::size_t glyphBytes = static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height);
+    LOGFONT request{};
+    request.lfHeight = height;
+    request.lfWidth = width;
+    request.lfQuality = NONANTIALIASED_QUALITY;
+    std::snprintf(request.lfFaceName, sizeof request.lfFaceName, "%s", face);
+    HFONT font = CreateFontIndirect(&request);
+    const HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(rowBytes * 8, height, 1, 32, nullptr);
+    std::vector<BYTE> table;
+    if (font != nullptr && dc != nullptr && bitmap != nullptr) {
+        const HGDIOBJ previousBitmap = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+        const HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(font));
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkMode(dc, TRANSPARENT);
+        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+        const RECT area{0, 0, rowBytes * 8, height};
+        table.assign(glyphBytes * FONT_GLYPHS, 0);
+        for (int code = 0; code < FONT_GLYPHS; ++code) {
+            FillRect(dc, &area, white);
+            const char character = static_cast<char>(code);
+            TextOut(dc, 0, 0, &character, 1);
+            BYTE* glyph = table.data() + glyphBytes * static_cast<std::size_t>(code);
+            for (int row = 0; row < height; ++row)
+                for (int column = 0; column < width; ++column) {
+                    const COLORREF pixel = GetPixel(dc, column, row);
+                    if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < 3 * 128)
+                        glyph[row * rowBytes + column / 8] |= static_cast<BYTE>(0x80 >> (column % 8));
+                }
+        }
+        deleteObject(white);
+        SelectObject(dc, previousFont);
+        SelectObject(dc, previousBitmap);
+    }
+    if (dc != nullptr) DeleteDC(dc);
+    deleteObject(bitmap);
+    deleteObject(font);
+    return table;
+}
+
+CFontData* CMirakWindow::GetBigCharFontData() {
+    if (m_pBigCharFontData) return m_pBigCharFontData.get();
+    for (int i = 0; i < kFontListSize; ++i) {
+        if (m_fontNames[i].IsEmpty() || m_fontFound[i] == 0 || m_trueType[i] != 0) continue;
+        const std::string name = m_fontNames[i].str();
+        // The face is drawn from its own file, which the window layer may not
+        // know yet.
+        std::string path;
+        if (FindFontFile(name + ".fon", path)) AddFontResource(path.c_str());
+        const sDISPLAYREC& display = PanelWindow().display;
+        auto data = std::make_unique<CFontData>();
+        data->SetFontName(name);
+        data->SetGlyphs(RenderFontGlyphs(name.c_str(), display.charWidth, display.charHeight), false,
+                        display.charWidth, display.charHeight, m_bigCharStart[i]);
+        m_pBigCharFontData = std::move(data);
+        break;
+    }
+    return m_pBigCharFontData.get();
 }

@@ -3,15 +3,24 @@
 // temporary program folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <span>
+#include <vector>
+#include <filesystem>
+#include <set>
 #include <string>
 
+#include "model/FontData.h"
 #include "model/PanelDisplayData.h"
 #include "model/PanelFile.h"
+#include "model/services/PavimoDoc.h"
 #include "pageview/MirakWindow.h"
+#include "pageview/PanelDisplayGdi.h"
 #include "testsupport/TempFolder.h"
 #include "win32/ini.h"
 #include "win32/registry.h"
+#include "win32ui/gdi.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -342,6 +351,188 @@ TEST_F(MirakWindowTest, TheListSeparatorIsTheUsersOrASemicolon) {
     EXPECT_EQ(window->GetListSeparator(), ';');
     RegCloseKey(key);
     EXPECT_TRUE(before == ';' || before == '|');
+}
+
+// The language and font services as far as the panel fonts ask them: the
+// faces that have TrueType files, and how often the font dialog ran.
+class FontServices : public PanelFontServices {
+public:
+    FontServices() { SetPanelFontServices(this); }
+    ~FontServices() override { SetPanelFontServices(nullptr); }
+    FontServices(const FontServices&) = delete;
+    FontServices& operator=(const FontServices&) = delete;
+    bool LoadPanelTrueTypeFonts(const std::string& face) override { return trueTypeFaces.count(face) != 0; }
+    void RunPanelFontDialog() override { ++dialogs; }
+
+    std::set<std::string> trueTypeFaces;
+    int dialogs = 0;
+};
+
+// The panel fonts are looked for in the current folder too: the test's.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder) : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() { std::filesystem::current_path(previous_); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    std::filesystem::path previous_;
+};
+
+// An open project, as far as the panel display model asks.
+class OpenProject : public model::PavimoDocServices {
+public:
+    OpenProject() { model::SetCurrentDoc(this); }
+    ~OpenProject() override { model::SetCurrentDoc(nullptr); }
+    OpenProject(const OpenProject&) = delete;
+    OpenProject& operator=(const OpenProject&) = delete;
+    int CountObjectUses(CObDataChunkVector&) override { return 0; }
+    bool GetTrueTypeFont(DWORD, CTTFData&) const override { return false; }
+    DWORD FindOrAddTrueTypeFont(const CTTFData&) override { return 0; }
+    void RegisterObjectBitmaps(CObDataChunk&) override {}
+    void ReleaseObjectBitmaps(CObDataChunk&) override {}
+    CObDataChunk* CreateObjectChunk(BYTE, BYTE, const sOBHDR*) override { return nullptr; }
+    sPROJECT* GetProject() override { return &project; }
+    int ValidatePlcAddress(sPROJECT*, BYTE*, int, int, BYTE) override { return 0; }
+    void FixReferenceNode(BYTE (&)[OBHDR_FIELDREF_SIZE]) override {}
+    CTagVector* GetTagVector() override { return nullptr; }
+    std::optional<LanguageFace> GetLanguageFace(int) const override { return std::nullopt; }
+
+    sPROJECT project{};
+};
+
+// Large characters are built from the first listed font whose file is there
+// and that has no TrueType files; the font is made once.
+TEST_F(MirakWindowTest, BigCharactersComeFromTheFirstPlainFontWhoseFileIsThere) {
+    FontServices services;
+    services.trueTypeFaces = {"Tt"};
+    CurrentFolder here(folder.path());
+    for (const char* file : {"Tt.fon", "Std.fon", "Other.fon"}) folder.write(file, "font");
+    displays("[DTYPE12]\nFont=Std\n[DTYPE12 Fonts]\nTt=TT.FON\nGone=GONE.FON\nStd=STD.FON\nOther=OTHER.FON\n"
+             "[Std Font]\nBigCharStart=128\n[Other Font]\nBigCharStart=200\n");
+    auto window = panel("Std");
+    window->LoadPanelFont("Std");
+    EXPECT_EQ(window->GetFontFlag("tt"), 1);
+    EXPECT_EQ(window->GetFontFlag("Std"), 0);
+    CFontData* font = window->GetBigCharFontData();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetFontName(), "Std");
+    EXPECT_EQ(font->GetFirstCode(), 127);
+    EXPECT_EQ(font->GetLastCode(), 142);
+    EXPECT_EQ(font->GlyphSize().cx, 8);
+    EXPECT_EQ(font->GlyphSize().cy, 8);
+    EXPECT_EQ(window->GetBigCharFontData(), font) << "made once";
+
+    // Without a plain font whose file is there, there is none.
+    std::filesystem::remove(folder.path() / "Std.fon");
+    std::filesystem::remove(folder.path() / "Other.fon");
+    auto another = panel("Tt");
+    another->LoadPanelFont("Tt");
+    EXPECT_EQ(another->GetBigCharFontData(), nullptr);
+}
+
+// TrueType files of the panel font: loaded only for an open project on a
+// panel that takes TrueType texts, where they give the larger text sizes
+// fonts of their own; on a panel without TrueType texts a font that has
+// such files is refused and the user picks another.
+TEST_F(MirakWindowTest, ThePanelFontsTrueTypeFilesFollowThePanel) {
+    CurrentFolder here(folder.path());
+    folder.write("Std.fon", "font");
+    displays("[DTYPE12]\nFont=Std\n[DTYPE12 Fonts]\nStd=STD.FON\n");
+    const struct Case {
+        bool supported;
+        bool hasTrueType;
+        bool projectOpen;
+        bool loaded;
+        bool refused;
+    } cases[] = {{true, true, true, true, false},
+                 {true, false, true, false, false},
+                 {true, true, false, false, false},
+                 {false, true, true, false, true},
+                 {false, false, true, false, false}};
+    for (const Case& c : cases) {
+        FontServices services;
+        if (c.hasTrueType) services.trueTypeFaces = {"Std"};
+        std::unique_ptr<OpenProject> project = c.projectOpen ? std::make_unique<OpenProject>() : nullptr;
+        auto window = panel("Std");
+        WORD& capabilities = PanelWindow().display.capabilities;
+        capabilities = static_cast<WORD>(capabilities & ~(SETUP_TRUETYPE_SUPPORTED | SETUP_TRUETYPE_LOADED));
+        if (c.supported) capabilities |= SETUP_TRUETYPE_SUPPORTED;
+        const std::size_t shown = boxes.shown().size();
+        EXPECT_TRUE(window->LoadPanelFont("Std"));
+        const std::string what = std::to_string(c.supported) + std::to_string(c.hasTrueType) + std::to_string(c.projectOpen);
+        EXPECT_EQ((capabilities & SETUP_TRUETYPE_LOADED) != 0, c.loaded) << what;
+        EXPECT_EQ(PanelGdi().scaledFontsMade[0] != FALSE, c.loaded) << what;
+        EXPECT_EQ(PanelGdi().scaledFonts[0][0] != PanelGdi().fonts[0], c.loaded) << what;
+        EXPECT_EQ(services.dialogs, c.refused ? 1 : 0) << what;
+        ASSERT_EQ(boxes.shown().size(), shown + (c.refused ? 1 : 0)) << what;
+        if (c.refused)
+            EXPECT_EQ(boxes.shown().back().text,
+                      "You are switching to a model which does\nnot support the font you are currently using.\n"
+                      "Please select one of the available fonts");
+    }
+}
+
+// The touch-screen table entry of the display's touch type: incomplete
+// when it leaves the columns or the rows open.
+TEST_F(MirakWindowTest, ATouchScreenEntryWithoutColumnsOrRowsIsIncomplete) {
+    displays("[DTYPE12]\nRows=30\n[Touchscreens]\nTS1=1,0,16,1\nTS2=2,20,16,0\nTS3=4,20,0,0\nTS6=6,20,0\n");
+    auto window = panel();
+    const struct {
+        WORD touchType;
+        BOOL incomplete;
+        const char* why;
+    } cases[] = {{1, TRUE, "no columns"},   {2, FALSE, "complete"},      {3, FALSE, "the entry names another type"},
+                 {5, FALSE, "no entry"},    {6, TRUE, "no rows"}};
+    for (const auto& c : cases) {
+        PanelWindow().display.touchType = c.touchType;
+        EXPECT_EQ(window->IsModelEntryIncomplete(), c.incomplete) << c.why;
+    }
+}
+
+// A bitmap font of 6 x 12 cells with a space and an "A".
+constexpr const char* kCellFont =
+    "STARTFONT 2.1\nFONT -misc-PanelCells-medium-r-normal--12-120-75-75-c-60-iso8859-1\nSIZE 12 75 75\n"
+    "FONTBOUNDINGBOX 6 12 0 -2\nSTARTPROPERTIES 7\nFAMILY_NAME \"PanelCells\"\nPIXEL_SIZE 12\nFONT_ASCENT 10\n"
+    "CHARSET_REGISTRY \"ISO8859\"\nCHARSET_ENCODING \"1\"\n"
+    "FONT_DESCENT 2\nSPACING \"C\"\nENDPROPERTIES\nCHARS 2\n"
+    "STARTCHAR space\nENCODING 32\nSWIDTH 500 0\nDWIDTH 6 0\nBBX 6 12 0 -2\nBITMAP\n"
+    "00\n00\n00\n00\n00\n00\n00\n00\n00\n00\n00\n00\nENDCHAR\n"
+    "STARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 6 0\nBBX 6 12 0 -2\nBITMAP\n"
+    "00\n20\n50\n88\n88\nF8\n88\n88\n00\n00\n00\n00\nENDCHAR\nENDFONT\n";
+
+// The big-character font is drawn from its own file at the panel's cells,
+// and once the window layer knows the face, loading it as the panel font
+// takes the face's own cell size.
+TEST_F(MirakWindowTest, AFontFileGivesItsGlyphsAndCellSize) {
+    CurrentFolder here(folder.path());
+    folder.write("PanelCells.fon", kCellFont);
+    displays("[DTYPE12]\nFont=PanelCells\n[DTYPE12 Fonts]\nPanelCells=PANELCELLS.FON\n");
+    auto window = panel("PanelCells");
+    window->LoadPanelFont("PanelCells");
+    sDISPLAYREC& display = PanelWindow().display;
+    display.charWidth = 6;
+    display.charHeight = 12;
+    CFontData* font = window->GetBigCharFontData();
+    ASSERT_NE(font, nullptr);
+    if (EnumFontFamilies(nullptr, "PanelCells", [](const LOGFONT*, const TEXTMETRIC*, DWORD, LPARAM) { return 0; }, 0) != 0)
+        GTEST_SKIP() << "the window layer reads no bitmap font files here";
+    const std::span<const BYTE> a = font->GlyphOf('A');
+    ASSERT_EQ(a.size(), 12u);
+    EXPECT_EQ(std::vector<BYTE>(a.begin(), a.end()),
+              (std::vector<BYTE>{0x00, 0x20, 0x50, 0x88, 0x88, 0xF8, 0x88, 0x88, 0x00, 0x00, 0x00, 0x00}));
+    const std::span<const BYTE> space = font->GlyphOf(' ');
+    EXPECT_TRUE(std::all_of(space.begin(), space.end(), [](BYTE b) { return b == 0; }));
+
+    display.charWidth = 8;
+    display.charHeight = 8;
+    EXPECT_TRUE(window->LoadPanelFont("PanelCells"));
+    EXPECT_EQ(display.charWidth, 6);
+    EXPECT_EQ(display.charHeight, 12);
+    EXPECT_EQ(PanelWindow().gridSizeY, 12) << "a character panel's grid follows its cells";
 }
 
 }  // namespace

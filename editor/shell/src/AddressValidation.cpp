@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "NetworkFolder.h"
+#include "model/SecProtocolData.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldDialogs.h"
 #include "model/services/FieldKindHost.h"
@@ -43,9 +44,6 @@ constexpr std::size_t kNodeProtocol = 50;
 constexpr std::size_t kNodeSpecial = 62;
 // The panel model block's word that allows addresses of the fourth kind.
 constexpr std::size_t kPanelModelExtension = 127;
-// The second protocol's record in the image: on switch and driver number.
-constexpr std::size_t kSecondOn = 11;
-constexpr std::size_t kSecondDriver = 12;
 
 constexpr WORD kNoProtocol = 2;
 constexpr WORD kInternalProtocolA = 107;
@@ -112,14 +110,31 @@ HMODULE loadDriverNumber(WORD driver) {
     return LoadDriverLibrary(nullptr, 0, request);
 }
 
+// The open document's second-protocol chunk when `project` is that
+// document's project: it holds the switch and setup as the user last set
+// them, which the image receives only at the next commit.
+CSecProtocolData* documentSecondProtocol(const sPROJECT& project) {
+    model::PavimoDocServices* document = model::GetCurrentDoc();
+    if (document == nullptr || document->GetProject() != &project) return nullptr;
+    return model::CurrentSecProtocol();
+}
+
+// The second protocol's driver number: the document's when it has one,
+// else the image record's; 0 without either.
+WORD secondProtocolDriver(const sPROJECT& project) {
+    if (const CSecProtocolData* chunk = documentSecondProtocol(project)) return chunk->controllerType;
+    const auto* record = win32::resolveAs<sSECPROTOCOL>(project.secondProtocol);
+    return record != nullptr ? record->controllerType : 0;
+}
+
 HMODULE defaultResolver(const sPROJECT& project, WORD word, WORD, bool& owned) {
     owned = false;
     auto* root = bytesOf(const_cast<sPROJECT*>(&project));
     if ((word & 0xF000) == 0x2000) {
-        const auto second = win32::resolve(project.secondProtocol, kSecondDriver + 1);
-        if (second.empty()) return nullptr;
+        const WORD driver = secondProtocolDriver(project);
+        if (driver == 0) return nullptr;
         owned = true;
-        return loadDriverNumber(second[kSecondDriver]);
+        return loadDriverNumber(driver);
     }
     if ((word & 0x00FF) != 0 && root[kNetworkSwitch] != 0) {
         sNETNODEREC node{};
@@ -198,8 +213,15 @@ uPLCSETUP* normaliseLocal(sPROJECT* project, sPLCADRRECORD& address, WORD base, 
 AddressContext CurrentAddressContext(const sPROJECT& project) {
     AddressContext context;
     context.panelAllowsTwoProtocols = (PanelWindow().display.capabilities & DISPLAY_CAP_DOUBLE_PROTOCOL) != 0;
-    const auto second = win32::resolve(project.secondProtocol, kSecondOn + 1);
-    context.secondProtocolOn = !second.empty() && second[kSecondOn] == 1;
+    if (CSecProtocolData* chunk = documentSecondProtocol(project)) {
+        context.secondProtocolOn = chunk->used == 1;
+        context.secondSetup = &chunk->setup;
+    } else if (auto* record = win32::resolveAs<sSECPROTOCOL>(project.secondProtocol)) {
+        // A project without a document (a plug-in's call on an image):
+        // the image's record serves.
+        context.secondProtocolOn = record->used == 1;
+        context.secondSetup = &record->setup;
+    }
     context.forthOn = g_pProjectMgr != nullptr && g_pProjectMgr->IsForthEnabled();
     return context;
 }

@@ -155,6 +155,10 @@ int CPavimoDoc::GetCommitTarget() const {
 
 void CPavimoDoc::CommitToImage(int target) {
     if (!m_pChunks || m_pProject == nullptr) return;
+    // An image that leaves the editor for the panel carries the tag folder
+    // the panel-side drivers read and the internal controller's protocol
+    // number; the project file keeps the project as it was edited.
+    if (m_bImageExport) PrepareControllerTags();
     AssignBitmapNames();
     m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
     if (m_bImageExport) StoreObjectLinks(target);

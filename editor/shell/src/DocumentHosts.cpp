@@ -21,6 +21,7 @@ CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> on
     model::SetCurrentTouchHost(&touch_);
     model::SetCurrentAlarmHost(&alarms_);
     model::SetCurrentLanguageHost(&languages_);
+    model::SetCurrentProtocolHost(&protocols_);
     model::SetCurrentSecProtocol(&chunks_.secondProtocol);
     model::SetCurrentMultiPageRecipe(&chunks_.recipes);
     model::SetCurrentPanelModel(&chunks_.chunks.panelModel);
@@ -34,6 +35,7 @@ CDocumentHosts::~CDocumentHosts() {
     if (model::CurrentPanelModel() == &chunks_.chunks.panelModel) model::SetCurrentPanelModel(nullptr);
     if (model::CurrentMultiPageRecipe() == &chunks_.recipes) model::SetCurrentMultiPageRecipe(nullptr);
     if (model::CurrentSecProtocol() == &chunks_.secondProtocol) model::SetCurrentSecProtocol(nullptr);
+    if (&model::CurrentProtocolHost() == &protocols_) model::SetCurrentProtocolHost(nullptr);
     model::SetCurrentLanguageHost(nullptr);
     model::SetCurrentAlarmHost(nullptr);
     model::SetCurrentTouchHost(nullptr);

@@ -8,6 +8,8 @@
 
 #include "NetworkFolder.h"
 #include "model/PageVector.h"
+#include "model/PanelDisplayData.h"
+#include "model/SecProtocolData.h"
 #include "model/TransferPlcData.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/NumericFields.h"
@@ -155,6 +157,34 @@ TEST_F(AddressValidationTest, TheNodeNumberIsTheServingNodesCurrentNumber) {
     ValidatePlcAddress(&project, &address, 0, 0, FALSE, {});
     EXPECT_EQ(address.record.nodeKey, 40) << "an unknown node gives the folder's first";
     EXPECT_EQ(asked.size(), 2u) << "the plug-in is asked each time";
+}
+
+// A project without a document: the second protocol's switch and setup
+// come from the image's record.
+TEST_F(AddressValidationTest, WithoutADocumentTheImagesSecondProtocolServes) {
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const WORD capabilities = display.capabilities;
+    display.capabilities |= DISPLAY_CAP_DOUBLE_PROTOCOL;
+    project.secondProtocol = win32::heapCalloc(sizeof(sSECPROTOCOL));
+    auto* record = win32::resolveAs<sSECPROTOCOL>(project.secondProtocol);
+    ASSERT_NE(record, nullptr);
+    record->used = 1;
+    auto* secondFolder = reinterpret_cast<sNETNODEREC*>(&record->setup);
+    addNode(secondFolder, {0x07, 9, 5, 0});
+
+    const AddressContext context = CurrentAddressContext(project);
+    EXPECT_TRUE(context.secondProtocolOn);
+    EXPECT_EQ(context.secondSetup, &record->setup);
+    uPLCADR address{};
+    address.record.protocolCode = 0x2005;
+    address.record.nodeKey = 0x07;
+    ValidatePlcAddress(&project, &address, 0, 0, FALSE, context);
+    EXPECT_EQ(WORD{address.record.nodeKey}, 9) << "the node of the second protocol's folder";
+
+    ExpDeleteNetworkFolder(secondFolder);
+    win32::heapFree(project.secondProtocol);
+    project.secondProtocol = 0;
+    display.capabilities = capabilities;
 }
 
 TEST_F(AddressValidationTest, ReAddressingFindsTheDefaultWordInTheNetwork) {

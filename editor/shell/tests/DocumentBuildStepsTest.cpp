@@ -20,13 +20,17 @@
 #include "model/CharShapeData.h"
 #include "model/ObjectLinks.h"
 #include "model/PanelDisplayData.h"
+#include "model/SecProtocolData.h"
 #include "model/ShapeData.h"
 #include "model/alarms/AlarmData.h"
 #include "model/alarms/AlarmRecords.h"
 #include "model/alarms/CompatAlarms.h"
 #include "model/network/NetNodeImp.h"
+#include "model/services/ProtocolHost.h"
+#include "mec/MECPlcDriver.h"
 #include "sDISPLAYREC.h"
 #include "sNETNODEREC.h"
+#include "shell/AddressValidation.h"
 #include "shell/BitmapNames.h"
 #include "shell/ControllerTagsPass.h"
 #include "shell/DocumentChunks.h"
@@ -34,6 +38,8 @@
 #include "shell/ProjectData.h"
 #include "testsupport/TestDibs.h"
 #include "win32/memory.h"
+#include "win32/module.h"
+#include "win32/path.h"
 
 namespace {
 
@@ -438,6 +444,107 @@ TEST_F(DocumentBuildStepsTest, TooManyTagsLeaveTheFolderEmpty) {
     EXPECT_FALSE(folder.BuildTagBlock(g_pProject->tagFolder, *g_pProject));
     EXPECT_EQ(WORD{g_pProject->tagFolder.tagCount}, 0);
     EXPECT_EQ(DWORD{g_pProject->tagFolder.records}, 0u);
+}
+
+// The pass before a panel image runs inside the commit of an image that
+// leaves the editor; a save commits the project as it was edited.
+TEST_F(DocumentBuildStepsTest, TheControllerPassRunsOnlyWhenTheImageLeavesTheEditor) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    auto setup = win32::resolve(g_pProject->setupBlock, 24);
+    ASSERT_FALSE(setup.empty());
+    VADDR previous = 0;
+    std::memcpy(&previous, setup.data() + 20, sizeof previous);
+    const VADDR controller = win32::heapCalloc(16);
+    const WORD driver = 89;
+    std::memcpy(win32::resolve(controller).data() + 2, &driver, sizeof driver);
+    std::memcpy(setup.data() + 20, &controller, sizeof controller);
+    struct Case {
+        bool exported;
+        WORD protocol;
+    };
+    for (const Case& c : {Case{false, 214}, Case{true, 107}}) {
+        g_pProject->targetSetup.protocolNumber = 214;
+        reinterpret_cast<BYTE*>(g_pProject)[81] = 214;
+        if (c.exported) ExportCommit(*doc);
+        else doc->CommitToImage(doc->GetCommitTarget());
+        EXPECT_EQ(WORD{g_pProject->targetSetup.protocolNumber}, c.protocol) << c.exported;
+        EXPECT_EQ(reinterpret_cast<BYTE*>(g_pProject)[81], c.protocol) << c.exported;
+    }
+    std::memcpy(setup.data() + 20, &previous, sizeof previous);
+    win32::heapFree(controller);
+}
+
+// While a project is open the data model reaches the controller plug-ins
+// through the driver manager; without one it loads none.
+TEST_F(DocumentBuildStepsTest, TheOpenProjectsModelLoadsControllerPlugins) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    HMODULE reference = LoadLibrary("P32MPLC160.DLL");
+    ASSERT_NE(reference, nullptr);
+    const BYTE type = MECPlcDriver(reference).GetPlcType();
+    {
+        std::unique_ptr<model::ProtocolDriver> driver = model::CurrentProtocolHost().LoadDriverFile("P32MPLC160.DLL");
+        ASSERT_NE(driver, nullptr);
+        EXPECT_EQ(driver->GetPlcType(), type);
+        EXPECT_TRUE(win32::equalsIgnoringCase(driver->GetFileName(), "P32MPLC160.DLL")) << driver->GetFileName();
+        sSPROTINFO info{};
+        const std::vector<BYTE> image = driver->GetPanelDriverImage(info);
+        EXPECT_FALSE(image.empty()) << "the plug-in carries its panel-side driver";
+        EXPECT_EQ(model::CurrentProtocolHost().LoadDriverFile("P32MPLC999.DLL"), nullptr);
+    }
+    // The kept first-protocol module is lent, not released.
+    HMODULE kept = g_hPlcDriver;
+    g_hPlcDriver = reference;
+    if (auto first = model::CurrentProtocolHost().LoadFirstProtocolDriver()) EXPECT_EQ(first->GetPlcType(), type);
+    else ADD_FAILURE() << "no first-protocol driver";
+    EXPECT_EQ(MECPlcDriver(reference).GetPlcType(), type) << "still loaded";
+    g_hPlcDriver = kept;
+
+    doc->OnCloseDocument();
+    EXPECT_EQ(model::CurrentProtocolHost().LoadDriverFile("P32MPLC160.DLL"), nullptr);
+    FreeLibrary(reference);
+}
+
+// On a panel with two protocols, an address of the second protocol takes
+// its node from the second protocol's network folder as the document holds
+// it (the image's record is written only at the next commit).
+TEST_F(DocumentBuildStepsTest, SecondProtocolAddressesUseTheDocumentsSecondSetup) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    const AddressDriverResolver previous =
+        SetAddressDriverResolver([](const sPROJECT&, WORD, WORD, bool& owned) -> HMODULE {
+            owned = false;
+            return nullptr;
+        });
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const WORD capabilities = display.capabilities;
+    display.capabilities |= DISPLAY_CAP_DOUBLE_PROTOCOL;
+    CSecProtocolData& second = doc->GetChunks()->secondProtocol;
+    second.used = 1;
+    sNETNODEREC node{};
+    node.nodeId = 7;
+    const WORD current = 9;
+    std::memcpy(reinterpret_cast<BYTE*>(&node) + 36, &current, sizeof current);
+    auto* folder = reinterpret_cast<sNETNODEREC*>(&second.setup);
+    ASSERT_TRUE(ExpRegisterNetNodeData(folder, &node));
+    folder->flags |= 0x01;
+
+    const AddressContext context = CurrentAddressContext(*g_pProject);
+    EXPECT_TRUE(context.secondProtocolOn);
+    EXPECT_EQ(context.secondSetup, &second.setup);
+    uPLCADR address{};
+    address.record.protocolCode = 0x2005;
+    address.record.nodeKey = 7;
+    ValidatePlcAddress(g_pProject, &address, 0, 0, FALSE, context);
+    EXPECT_EQ(WORD{address.record.protocolCode}, 0x2000);
+    EXPECT_EQ(WORD{address.record.nodeKey}, 9) << "the node of the second protocol's folder";
+
+    second.used = 0;
+    EXPECT_FALSE(CurrentAddressContext(*g_pProject).secondProtocolOn);
+    ExpDeleteNetworkFolder(folder);
+    display.capabilities = capabilities;
+    SetAddressDriverResolver(previous);
 }
 
 }  // namespace

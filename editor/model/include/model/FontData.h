@@ -100,6 +100,8 @@ public:
 
     // Test and editor hook: a font built from a glyph table of its own.
     void SetGlyphs(std::vector<BYTE> table, bool prefixed, int width, int height, int firstCode);
+    // The name of a font the editor builds itself (the big-character font).
+    void SetFontName(std::string name) { fontName_ = std::move(name); }
 
 private:
     bool Pixel(std::span<const BYTE> glyph, int row, int column) const;

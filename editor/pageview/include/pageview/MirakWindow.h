@@ -14,7 +14,23 @@
 #include "pageview/PanelWindow.h"
 #include "win32ui/gdi.h"
 
+class CFontData;
 class CPanelDisplayData;
+
+// What the panel fonts ask of the language and font services: whether the
+// panel's TrueType font files of a face can be loaded, and the panel font
+// dialog. Without installed services no face has TrueType files and no
+// dialog runs.
+class PanelFontServices {
+public:
+    virtual ~PanelFontServices() = default;
+    virtual bool LoadPanelTrueTypeFonts(const std::string& face) { return false; }
+    virtual void RunPanelFontDialog() {}
+};
+// Installs the services (null restores the built-in ones); the caller keeps
+// them alive.
+void SetPanelFontServices(PanelFontServices* services);
+PanelFontServices& CurrentPanelFontServices();
 
 class CMirakWindow {
 public:
@@ -41,6 +57,14 @@ public:
     void SetFontName(const char* name);
     void SelectDefaultFont(bool withUserSettings);
     int GetFontFlag(const char* name) const;
+    // The font that large characters of TrueType texts are built from: the
+    // first listed font whose file was found and that has no TrueType
+    // files, with the 16 block glyphs from its "BigCharStart". Made on
+    // first use and kept; null when no font qualifies.
+    CFontData* GetBigCharFontData();
+    // The touch-screen entry of the display record's touch type leaves its
+    // columns or rows open; FALSE when the table has no such entry.
+    BOOL IsModelEntryIncomplete() const;
 
     void Load2UnicodeMap();
     WORD PanelCharToUnicode(WORD code);
@@ -104,6 +128,11 @@ private:
     void ReadFontList();
     void ReadFontKeys();
     void ZoomCellSize();
+    // Cell height and width the window layer reports for a face; zero
+    // sizes when it knows no such face.
+    SIZE EnumeratedCellSize(const char* face) const;
+    // The font's glyphs drawn at the panel's cell size.
+    std::vector<BYTE> RenderFontGlyphs(const char* face, int width, int height) const;
 
     std::array<CString, kFontListSize> m_fontNames;
     std::array<int, kFontListSize> m_bigCharStart{};
@@ -116,6 +145,7 @@ private:
     CString m_strQuotes = "\"\"";
     char m_quote = '"';
     std::unique_ptr<CPanelDisplayData> m_pDisplayData;
+    std::unique_ptr<CFontData> m_pBigCharFontData;
     CString m_strFontName;
     CString m_strFontFile;
     std::vector<BYTE> m_boxConnect;

@@ -3,8 +3,9 @@
 // panel description of the project's panel model, the field host (second
 // protocol, panel network), the touch host (internal variables), the alarm
 // host (messages), the language host (changes mark the document) and the
-// document's second-protocol, recipe and panel-model chunks. Destroying the
-// hosts restores the built-in answers.
+// document's second-protocol, recipe and panel-model chunks, and the
+// controller plug-ins through the driver manager. Destroying the hosts
+// restores the built-in answers.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include "model/services/FieldHost.h"
 #include "model/services/LanguageHost.h"
 #include "model/services/TouchHost.h"
+#include "shell/ControllerDriverHost.h"
 #include "shell/DocumentChunks.h"
 
 class CDocumentHosts {
@@ -69,4 +71,5 @@ private:
     Touch touch_;
     Alarms alarms_;
     Languages languages_;
+    CControllerDriverHost protocols_;
 };

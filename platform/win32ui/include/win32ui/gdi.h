@@ -429,3 +429,17 @@ HBITMAP bitmapFromImage(const QImage& image);
 // checked for every size and offset; null when damaged.
 HBITMAP bitmapFromPackedDib(const BYTE* data, std::size_t size);
 }  // namespace win32
+
+// Font files made known to the window layer for as long as the program runs
+// (or until removed), and the enumeration of the faces it knows. The
+// enumeration calls back once per face of that name (case-insensitive),
+// with the face's cell height and average width at its natural size;
+// it returns the last callback result, or 1 when no face matched.
+#define RASTER_FONTTYPE 0x0001
+#define TRUETYPE_FONTTYPE 0x0004
+using FONTENUMPROC = int (*)(const LOGFONT* font, const TEXTMETRIC* metrics, DWORD fontType, LPARAM data);
+extern "C" {
+int AddFontResource(LPCSTR file);
+BOOL RemoveFontResource(LPCSTR file);
+int EnumFontFamilies(HDC dc, LPCSTR family, FONTENUMPROC proc, LPARAM data);
+}
