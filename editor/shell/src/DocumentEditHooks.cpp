@@ -47,8 +47,10 @@ bool CPavimoDoc::OffersSvgPictures() { return g_pProjectMgr != nullptr && g_pPro
 void CPavimoDoc::DefineTrendBuffers() {}
 
 // The font goes into the record's own LOGFONT of each touch object. The
-// objects' data changed, so the data file is written on the next save.
+// objects' data changed, so the data file is written on the next save. The
+// panel window record already names the font; its handle is made anew.
 void CPavimoDoc::ApplyTouchObjectFont(const LOGFONT& font) {
+    if (m_pMirakWindow) m_pMirakWindow->CreateTouchFont();
     bool changed = false;
     for (CPageData* page : GetAllPages()) {
         if (page == nullptr) continue;

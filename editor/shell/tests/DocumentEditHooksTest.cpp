@@ -13,6 +13,7 @@
 #include "model/touch/TouchPageList.h"
 #include "pageview/ObjectCmds.h"
 #include "pageview/PageCmds.h"
+#include "pageview/PanelWindow.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
 #include "shell/PavimoDoc.h"
@@ -58,6 +59,10 @@ TEST_F(DocumentEditHooksTest, TouchObjectsTakeTheFontAndTheDataMustBeSaved) {
     doc->ApplyTouchObjectFont(font);
     EXPECT_FALSE(doc->IsDataChanged()) << "a project without touch objects stays as it was";
 
+    // The view names the font in the panel window record; the document
+    // makes the font the touch objects are drawn with.
+    std::strcpy(PanelWindow().touchFont.faceName, "Tahoma");
+    PanelWindow().touchFontValid = FALSE;
     CTouchCellData* button = model::CreateTouchObjectOfKind(model::kTouchPushButton);
     ASSERT_NE(button, nullptr);
     insert(button, {16, 16, 80, 48});
@@ -66,6 +71,7 @@ TEST_F(DocumentEditHooksTest, TouchObjectsTakeTheFontAndTheDataMustBeSaved) {
     EXPECT_EQ(std::memcmp(button->GetTouchRecord().logFont, &font, sizeof font), 0);
     EXPECT_TRUE(doc->IsDataChanged()) << "the data file must be written again";
     EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(PanelWindow().touchFontValid);
 }
 
 TEST_F(DocumentEditHooksTest, PanelFontBitmapIsBuiltOnlyWherePanelsShowIt) {
