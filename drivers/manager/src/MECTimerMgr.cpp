@@ -117,13 +117,23 @@ BYTE MECTimerMgr::GetMirakByte() const { return static_cast<BYTE>(value_ / 100);
 
 WORD MECTimerMgr::GetMirakWord() const { return static_cast<WORD>(value_ & 0xFFFF); }
 
+// A manager bound to one unit keeps it: a byte in the other unit is
+// converted (milliseconds to the nearest second) and snapped into the
+// limits, so a seconds-only box never shows "0 msec" nor hands back a
+// frequency of 0 for a byte that was never set.
 void MECTimerMgr::SetMirakByte(BYTE flagged) {
-    if (flagged & 0x80) {
-        unit_ = TIMER_SECONDS;
-        value_ = flagged & 0x7F;
+    const bool inSeconds = (flagged & 0x80) != 0;
+    const TIMER_UNIT stored = inSeconds ? TIMER_SECONDS : TIMER_MILLISECONDS;
+    const int amount = inSeconds ? flagged & 0x7F : (flagged & 0x7F) * 10;
+    if (mode_ == TIMER_BOTH_UNITS) {
+        unit_ = stored;
+        value_ = amount;
     } else {
-        unit_ = TIMER_MILLISECONDS;
-        value_ = (flagged & 0x7F) * 10;
+        SetTimerUnit(stored);
+        int converted = amount;
+        if (unit_ == TIMER_SECONDS && stored == TIMER_MILLISECONDS) converted = (amount + 500) / 1000;
+        else if (unit_ == TIMER_MILLISECONDS && stored == TIMER_SECONDS) converted = amount * 1000;
+        value_ = AdjustPos(converted);
     }
     RefreshTimerValue();
 }

@@ -275,4 +275,29 @@ TEST(TimerMgrTest, PanelEncodings) {
     EXPECT_EQ(manager.GetMirakWord(), 25600);
 }
 
+// A manager bound to one unit reads a byte of the other unit in its own:
+// a page scroll frequency never set (0) comes back as the least second.
+TEST(TimerMgrTest, PanelBytesOfTheOtherUnitInSingleUnitModes) {
+    struct Case {
+        TIMER_MODE mode;
+        BYTE flagged;
+        const char* shown;
+        BYTE back;
+    } cases[] = {
+        {TIMER_SECONDS_ONLY, 0x00, "1 sec", 0x81},      {TIMER_SECONDS_ONLY, 0x85, "5 sec", 0x85},
+        {TIMER_SECONDS_ONLY, 0x64, "1 sec", 0x81},      {TIMER_SECONDS_ONLY, 0x32, "1 sec", 0x81},
+        {TIMER_MILLISECONDS_ONLY, 0x19, "250 msec", 0x19}, {TIMER_MILLISECONDS_ONLY, 0x85, "990 msec", 0x63},
+        {TIMER_BOTH_UNITS, 0x00, "0 msec", 0x00},
+    };
+    for (const Case& c : cases) {
+        MECTimerMgr manager;
+        FakeControls& view = attach(manager);
+        manager.SetTimerMode(c.mode);
+        if (c.mode == TIMER_SECONDS_ONLY) manager.SetRangeStepSec(1, 127, 1);
+        manager.SetMirakByte(c.flagged);
+        EXPECT_EQ(view.text, c.shown) << int(c.flagged);
+        EXPECT_EQ(manager.GetMirakFlaggedByte(), c.back) << int(c.flagged);
+    }
+}
+
 }  // namespace

@@ -123,10 +123,31 @@ sOVLREC* CSpecialPageData::GetOverlay(const sPROJECT& project) const {
 
 void CSpecialPageData::LoadOverlay(int pageNumber) { SetPageNumber(pageNumber); }
 
+namespace {
+
+// The panel offers the old value, minimum and maximum on the data entry screen.
+bool HasExtendedDataEntry(const sPROJECT& project) { return (project.targetSetup.features2 & 0x80) != 0; }
+
+}  // namespace
+
+void CSpecialPageData::LoadDataEntryPlaces(const sPROJECT& project) {
+    if (GetTypeCode() != kDataEntryScreen) return;
+    dataEntryPlaces_.LoadFromOverlay(GetOverlay(project), model::CurrentPanelDescription().TextColumns(),
+                                     HasExtendedDataEntry(project));
+}
+
+bool CSpecialPageData::NeedsOverlay(const sPROJECT& project) const {
+    if (GetObjectCount()) return true;
+    return GetTypeCode() == kDataEntryScreen &&
+           dataEntryPlaces_.DiffersFromDefaults(model::CurrentPanelDescription().TextColumns(),
+                                                HasExtendedDataEntry(project));
+}
+
 void CSpecialPageData::StoreOverlay(const sPROJECT& project, sOVLREC& record) {
     record.typeCode = static_cast<WORD>(GetTypeCode());
     auto [last, first] = GetUsedRows();
     if (GetTypeCode() == kDataEntryScreen) {
+        dataEntryPlaces_.StoreToOverlay(record);
         first = std::min<int>(first, static_cast<int>(record.entryRow));
         for (int element = 0; element < 3; ++element)
             if (record.elements[element * 2]) first = std::min(first, record.elements[element * 2] - 1);
@@ -154,6 +175,7 @@ void CSpecialPageVector::LoadSpecialPages(const sPROJECT& project) {
     for (int code = 1; code <= SPECIAL_SCREENS; ++code) {
         auto* page = new CSpecialPageData(model::CommandFromSpecialPageCode(code));
         page->LoadOverlay(model::CommandFromSpecialPageCode(code));
+        page->LoadDataEntryPlaces(project);
         push_back(page);
     }
 }
@@ -169,7 +191,7 @@ CSpecialPageData* CSpecialPageVector::FindScreen(int typeCode) const {
 bool CSpecialPageVector::StoreSpecialPages(sPROJECT& project) {
     for (CPageData* page : *this) {
         auto* special = static_cast<CSpecialPageData*>(page);
-        if (!special || !special->GetObjectCount()) continue;
+        if (!special || !special->NeedsOverlay(project)) continue;
         sOVLREC* record = model::CreateSpecialPage(project, special->GetTypeCode());
         if (!record) return false;
         special->StoreOverlay(project, *record);
@@ -182,7 +204,7 @@ void CSpecialPageVector::CompactOverlayTable(sPROJECT& project) {
     if (!table) return;
     for (CPageData* page : *this) {
         auto* special = static_cast<CSpecialPageData*>(page);
-        if (!special || special->GetObjectCount()) continue;
+        if (!special || special->NeedsOverlay(project)) continue;
         const int index = special->GetTypeCode() - 1;
         if (index < 0 || index >= OVLTABLE_SCREENS) continue;
         const VADDR address = table->records[index];

@@ -368,6 +368,47 @@ TEST_F(PagesTest, SpecialPagesStoreTheirAreaAndLoseEmptyRecords) {
     EXPECT_EQ(+image.Project().overlayTablePresent, 0u);
 }
 
+// The data entry screen keeps its places in its record: a screen whose
+// places are the defaults needs none, a hidden old value is stored as 0, 0
+// and comes back hidden, and a panel without the extended data entry hides
+// the old value, minimum and maximum whatever the record holds.
+TEST_F(PagesTest, DataEntryPlacesRoundTripThroughTheScreensRecord) {
+    env.panel.customScreens = true;
+    env.panel.columns = 40;
+    image.Project().targetSetup.features2 = 0x80;
+    specials.LoadSpecialPages(image.Project());
+    CDEntryDataVector& places = specials.FindScreen(1)->GetDataEntryPlaces();
+    ASSERT_EQ(places.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(places.at(i)->IsShown()) << i;
+        EXPECT_EQ(places.at(i)->GetRow(), i);
+        EXPECT_EQ(places.at(i)->GetColumn(), 39);
+    }
+    ASSERT_TRUE(specials.StoreSpecialPages(image.Project()));
+    EXPECT_EQ(model::GetOverlayTable(image.Project()), nullptr) << "default places need no record";
+
+    places.at(1)->SetShown(FALSE);
+    ASSERT_TRUE(specials.StoreSpecialPages(image.Project()));
+    specials.CompactOverlayTable(image.Project());
+    const sOVLREC* record = specials.FindScreen(1)->GetOverlay(image.Project());
+    ASSERT_NE(record, nullptr) << "the hidden old value is kept";
+    EXPECT_EQ(+record->entryColumn, 39u);
+    EXPECT_EQ((std::vector<int>(record->elements, record->elements + 6)), (std::vector<int>{0, 0, 3, 40, 4, 40}));
+
+    specials.LoadSpecialPages(image.Project());
+    CDEntryData* old = specials.FindScreen(1)->GetDataEntryPlaces().at(1);
+    EXPECT_FALSE(old->IsShown());
+    old->SetShown(TRUE);
+    EXPECT_EQ(old->GetRow(), 1) << "shown again at its default cell";
+    EXPECT_EQ(old->GetColumn(), 39);
+
+    image.Project().targetSetup.features2 = 0;
+    specials.LoadSpecialPages(image.Project());
+    CDEntryDataVector& plain = specials.FindScreen(1)->GetDataEntryPlaces();
+    EXPECT_TRUE(plain.at(0)->IsShown());
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(plain.at(i)->IsShown()) << i;
+}
+
 }  // namespace
 
 namespace {

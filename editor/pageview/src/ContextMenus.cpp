@@ -2,6 +2,7 @@
 
 #include "afx/CString.h"
 #include "afxui/afxwin.h"
+#include "model/SpecialPages.h"
 #include "pageview/LayerCmds.h"
 #include "pageview/PageEditStrings.h"
 
@@ -120,6 +121,18 @@ HMENU BuildObjectMenu(const ObjectMenuInput& input) {
     wrapper.m_hMenu = menu;
     input.clicked->AddContextMenuItems(&wrapper);
     return menu;
+}
+
+std::vector<DataEntryDefinition> PageMenuDataEntries(CPageData* page, const sPROJECT* project) {
+    constexpr int kDataEntryScreen = 1;
+    std::vector<DataEntryDefinition> definitions;
+    auto* screen = dynamic_cast<CSpecialPageData*>(page);
+    if (!screen || !project || screen->GetTypeCode() != kDataEntryScreen) return definitions;
+    if ((project->targetSetup.features2 & 0x80) == 0) return definitions;
+    CDEntryDataVector& places = screen->GetDataEntryPlaces();
+    for (int i = 0; i < places.size(); ++i)
+        definitions.push_back({places.at(i)->GetKind(), places.at(i)->IsShown() != FALSE});
+    return definitions;
 }
 
 HMENU BuildPageMenu(const std::vector<DataEntryDefinition>& definitions) {

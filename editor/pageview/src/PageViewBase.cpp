@@ -733,7 +733,10 @@ HMENU CPageViewBase::BuildContextMenuAt(CPoint client) {
         const model::Point at = m_mapping.ClientToPanel(model::Point{std::max(0, client.x), std::max(0, client.y)});
         SetCaret(at.x, at.y);
         ShowTextCaret();
-        return BuildPageMenu({});
+        PageEditHost* host = GetEditHost();
+        model::PavimoDocServices* services = host ? host->GetServices() : nullptr;
+        return BuildPageMenu(PageMenuDataEntries(host ? host->FindEntry(GetPageShown()) : nullptr,
+                                                 services ? services->GetProject() : nullptr));
     }
     // With several selected, the first selected object under the point.
     CPavOb* clicked = hit;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/SpecialPages.h"
 #include "pageview/ArrangeCmds.h"
 #include "pageview/ArrangeSelection.h"
 #include "pageview/LayerCmds.h"
@@ -152,6 +153,7 @@ BEGIN_MESSAGE_MAP(CPageView, CPageViewBase)
     ON_COMMAND(ID_IMPORT_BITMAP, OnImportBitmap)
     ON_UPDATE_COMMAND_UI(ID_IMPORT_BITMAP, OnUpdateImportBitmap)
     ON_COMMAND(ID_TREND_WINDOW_TOOL, OnTrendWindowTool)
+    ON_COMMAND_RANGE(ID_SHOW_OLD_VALUE, ID_SHOW_MAX_VALUE, OnDataEntryItem)
     ON_UPDATE_COMMAND_UI(ID_TREND_WINDOW_TOOL, OnUpdateTrendWindowTool)
     ON_COMMAND_RANGE(32780, 32783, OnInsertionTool)
     ON_COMMAND_RANGE(32802, 32802, OnInsertionTool)
@@ -189,6 +191,20 @@ void CPageView::run(CPavCmd* command) {
     PageEditHost* host = GetEditHost();
     if (!command) return;
     if (!host || !host->RunCommand(command)) delete command;
+}
+
+// The data entry screen's old value, minimum and maximum places are shown
+// or hidden; the screen is drawn again with its places.
+void CPageView::OnDataEntryItem(UINT id) {
+    PageEditHost* host = GetEditHost();
+    auto* screen = host ? dynamic_cast<CSpecialPageData*>(host->FindEntry(GetPageShown())) : nullptr;
+    if (!screen) return;
+    CDEntryData* place = screen->GetDataEntryPlaces().at(static_cast<int>(id - ID_SHOW_OLD_VALUE) + 1);
+    if (!place) return;
+    place->SetShown(place->IsShown() ? FALSE : TRUE);
+    host->OnCommandExecuted(this, nullptr, nullptr, 0);
+    m_pObjects->LoadPageObjects(GetPageShown(), true);
+    if (m_hWnd) Invalidate(TRUE);
 }
 
 void CPageView::OnEditCopy() {

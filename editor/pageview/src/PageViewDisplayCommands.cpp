@@ -149,10 +149,12 @@ void CPageView::OnObjectsFont() {
         CString question;
         question.LoadString(IDS_CONVERT_FONT_QUESTION);
         if (MessageBox(question, nullptr, MB_YESNO) != IDYES) return;
-        if (PageEditHost* host = GetEditHost()) host->ApplyTouchObjectFont(chosen);
-        for (CPavOb* object : m_pObjects->GetObjects()) object->Refresh();
+        // The project's touch-object font is set first, so that the document
+        // makes its font and the objects recompute with it.
         PanelWindow().touchFont = FromLogFont(chosen);
         PanelWindow().touchFontValid = TRUE;
+        if (PageEditHost* host = GetEditHost()) host->ApplyTouchObjectFont(chosen);
+        for (CPavOb* object : m_pObjects->GetObjects()) object->Refresh();
         if (m_hWnd) Invalidate(TRUE);
     }
     WriteTouchFontSettings(chosen, model::MainIniFileName());

@@ -92,7 +92,7 @@ TEST_F(ContextMenusTest, GroupMembersUnderTheClickReplaceProperties) {
 }
 
 TEST_F(ContextMenusTest, DataEntryObjectsOpenNoMenuAndPagesOfferPasteAndProperties) {
-    auto entry = std::make_unique<CDEntryData>(10, 6, model::Rect{0, 0, 6, 8});
+    auto entry = std::make_unique<CDEntryData>();
     CGenericPavOb entryObject(entry.get(), "CDEOb");
     EXPECT_EQ(BuildObjectMenu({&entryObject, {}, &layers, {}, {}}), nullptr);
 

@@ -77,7 +77,7 @@ TEST_F(LayerCommandsTest, DeletingALayerDeletesItsObjectsButDataEntries) {
     TestObject* kept = Add({0, 0, 6, 8}, 0);
     Add({0, 8, 6, 16}, 2);
     Add({0, 16, 6, 24}, 2, 0, 2);
-    auto* entry = Make<CDEntryData>({0, 24, 6, 32});
+    auto* entry = MakeDataEntry();
     entry->GetRecord()->layer = 2;
     ASSERT_TRUE(Page(2).AddObject(&host.services, entry, false, true));
 

@@ -54,7 +54,7 @@ TEST_F(ObjectCmdsTest, PastedChunksKeepTheirOrderAboveTheRest) {
     TestObject* old = Add({0, 0, 6, 8}, 0, 1);
     auto* p = Make({0, 0, 6, 8});
     auto* q = Make({0, 0, 6, 8});
-    auto* entry = Make<CDEntryData>({0, 0, 6, 8});
+    auto* entry = MakeDataEntry();
     CInsertChunkListCmd paste(&host, CObDataChunkVector{p, q, entry}, 1);
     CString label;
     paste.GetLabel(label);
@@ -88,7 +88,7 @@ TEST_F(ObjectCmdsTest, DeletionUndoesUnlessAKeyMacroNamedTheObject) {
     EXPECT_EQ(remove->IsUndoable(), 0);
     remove.reset();  // owns the deleted chunk
 
-    auto* entry = Make<CDEntryData>({0, 8, 6, 16});
+    auto* entry = MakeDataEntry();
     ASSERT_TRUE(Page().AddObject(&host.services, entry, false, true));
     CDeleteObListCmd onlyEntries(&host, 1, CObDataChunkVector{entry});
     EXPECT_EQ(onlyEntries.IsUndoable(), 0);

@@ -1,7 +1,5 @@
 #include "PageEditFixture.h"
 
-IMPLEMENT_DYNAMIC(CDEntryData, TestObject)
-
 int PagesDocument::CountObjectUses(CObDataChunkVector& list) {
     const std::size_t before = list.size();
     for (CPageData* page : host_.GetAllPages()) page->CollectObjects(list);

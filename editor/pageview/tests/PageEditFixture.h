@@ -10,19 +10,12 @@
 
 #include "ModelTestSupport.h"
 #include "model/ChunkNumbering.h"
+#include "model/DEntryData.h"
 #include "model/GroupData.h"
 #include "model/PageData.h"
 #include "pageview/PageCmdHost.h"
 #include "pageview/PageEditHost.h"
 #include "pageview/NotificationCmds.h"
-
-// Stands for the data-entry objects, which stay when their layer goes.
-class CDEntryData : public TestObject {
-    DECLARE_DYNAMIC(CDEntryData)
-
-public:
-    using TestObject::TestObject;
-};
 
 class FakePageHost;
 
@@ -139,6 +132,13 @@ protected:
         auto* object = new T(kind, 6, rect);
         object->SetNumber(CObDataChunk::GetFreeObjectNumber(&host.services, model::NextChunkNumber()));
         return object;
+    }
+
+    // A data-entry place with a number no object of the project uses.
+    CDEntryData* MakeDataEntry() {
+        auto* entry = new CDEntryData();
+        entry->SetNumber(CObDataChunk::GetFreeObjectNumber(&host.services, model::NextChunkNumber()));
+        return entry;
     }
 
     static std::vector<LONG> Ranks(const std::vector<CObDataChunk*>& objects) {

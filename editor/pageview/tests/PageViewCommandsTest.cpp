@@ -1,6 +1,7 @@
 // The page view's menu commands, routed as the frame routes them: their
 // enabling, and the object commands they give the document.
 #include "PageViewCommandsFixture.h"
+#include "model/SpecialPages.h"
 
 namespace {
 
@@ -177,6 +178,57 @@ TEST_F(PageViewCommandsTest, RightClicksOpenTheObjectOrThePageMenu) {
     DestroyMenu(menu);
 
     EXPECT_EQ(page.BuildContextMenuAt(CPoint(390, 100)), nullptr) << "beside the page";
+}
+
+// The data entry screen's page menu lists its places with their check marks
+// where the panel offers them; its items show or hide the old value,
+// minimum and maximum, a place shown for the first time in the last column.
+TEST_F(PageViewCommandsTest, DataEntryPlacesAreShownAndHiddenFromThePageMenu) {
+    env.panel.columns = 40;
+    sPROJECT project{};
+    host.services.project = &project;
+    auto screen = std::make_unique<CSpecialPageData>(32812);
+    sOVLREC record{};
+    record.entryRow = 0;
+    record.entryColumn = 39;
+    record.elements[0] = 2, record.elements[1] = 40;  // the old value at row 1, column 39
+    screen->GetDataEntryPlaces().LoadFromOverlay(&record, 40, true);
+    CDEntryDataVector& places = screen->GetDataEntryPlaces();
+    host.pages.push_back(std::move(screen));
+    CPageView& page = Open();
+    page.ShowPage(32812);
+
+    HMENU menu = page.BuildContextMenuAt(CPoint(100, 60));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GetMenuItemCount(menu), 3) << "a panel that does not list its places";
+    DestroyMenu(menu);
+    project.targetSetup.features2 = 0x80;
+    menu = page.BuildContextMenuAt(CPoint(100, 60));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(menu), 6);
+    const UINT ids[] = {33163, 33164, 33165};
+    const bool checked[] = {true, false, false};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(GetMenuItemID(menu, 3 + i), ids[i]);
+        EXPECT_EQ((GetMenuState(menu, 3 + i, MF_BYPOSITION) & MF_CHECKED) != 0, checked[i]) << ids[i];
+    }
+    DestroyMenu(menu);
+
+    Command(33165);
+    EXPECT_TRUE(places.at(3)->IsShown());
+    EXPECT_EQ(places.at(3)->GetRow(), 3);
+    EXPECT_EQ(places.at(3)->GetColumn(), 39) << "the last column of the panel";
+    Command(33163);
+    EXPECT_FALSE(places.at(1)->IsShown());
+    EXPECT_EQ(host.modifications, 2) << "each toggle changes the project's data";
+    EXPECT_TRUE(State(33164).m_bEnabled);
+
+    // Another page has no places: nothing changes.
+    page.ShowPage(1);
+    Command(33164);
+    EXPECT_FALSE(places.at(2)->IsShown());
+    EXPECT_EQ(host.modifications, 2);
+    host.services.project = nullptr;
 }
 
 // A page object whose property dialog moves the copy 8 pixels right and

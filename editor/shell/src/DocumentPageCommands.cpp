@@ -55,6 +55,7 @@ void CPavimoDoc::UpdatePageTitle() {
     } else {
         CPageVector* pages = GetPageVector();
         if (pages == nullptr || m_nCurrentPage > pages->GetPageCount()) return;
+        m_nDisplayPage = m_nCurrentPage;
         pageText = pages->GetPageDisplayName(m_nCurrentPage).c_str();
     }
     std::string path = m_strPathName.GetString();

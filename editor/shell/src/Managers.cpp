@@ -2,7 +2,9 @@
 
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
+#include "resource.h"
 #include "win32/ini.h"
+#include "win32/registry.h"
 
 IMPLEMENT_DYNAMIC(CCommMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CTransferMgr, CPavMgr)
@@ -17,12 +19,32 @@ COptionsMgr* g_pOptionsMgr = nullptr;
 CCmdTarget* g_pWorkspaceMgr = nullptr;
 CControllerMgr* g_pControllerMgr = nullptr;
 
+namespace {
+
+// Whether the machine store holds the installation key of that name below
+// the company key of the about-box library.
+BOOL InstallationKeyExists(const CPavimoApp* app, const char* name) {
+    CString company;
+    if (app == nullptr || !app->LoadBrandString(IDS_COMPANY_KEY, company)) company = "Quen\\";
+    CString path = "Software\\";
+    path += company;
+    path += name;
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, path.GetString(), 0, KEY_READ, &key) != ERROR_SUCCESS) return FALSE;
+    RegCloseKey(key);
+    return TRUE;
+}
+
+}  // namespace
+
 CProjectMgr::CProjectMgr(CWnd* owner, CWnd* hiddenStatic) : CPavMgr(owner), m_pHiddenStatic(hiddenStatic) {
     CString ini;
-    if (CPavimoApp* app = PavGetApp()) app->GetIniFileName(ini);
+    CPavimoApp* app = PavGetApp();
+    if (app != nullptr) app->GetIniFileName(ini);
     m_nUndoLevels = static_cast<int>(GetPrivateProfileInt("Pavimo", "UndoRedoSize", 0, ini.GetString()));
     if (m_nUndoLevels < 0) m_nUndoLevels = 0;
     m_bForthEnabled = GetPrivateProfileInt("Forth", "EnableForth", 0, ini.GetString()) != 0;
+    m_bSvgInstalled = InstallationKeyExists(app, "SVG");
     m_pPageMgr = new CPageMgr(owner);
     m_pPanelMgr = new CPanelMgr(owner);
     m_pControllerMgr = new CControllerMgr(owner);

@@ -5,6 +5,7 @@
 // screen's overlay record instead of a page record.
 #pragma once
 
+#include "model/DEntryData.h"
 #include "model/EditBuffer.h"
 #include "model/PageVector.h"
 #include "sOVLREC.h"
@@ -44,8 +45,16 @@ public:
     // The screen's overlay record in the image; null without one.
     sOVLREC* GetOverlay(const sPROJECT& project) const;
     void LoadOverlay(int pageNumber);
-    // Writes type code and the used rows of the customised area.
+    // Writes type code and the used rows of the customised area; the data
+    // entry screen also writes its places.
     void StoreOverlay(const sPROJECT& project, sOVLREC& record);
+    // The places of the data entry screen (empty on the other screens).
+    CDEntryDataVector& GetDataEntryPlaces() { return dataEntryPlaces_; }
+    // The data entry screen takes its places from the image's record.
+    void LoadDataEntryPlaces(const sPROJECT& project);
+    // The screen needs its record in the image: it has objects, or its
+    // places are not those a screen without a record shows.
+    bool NeedsOverlay(const sPROJECT& project) const;
 
 protected:
     int PageRows() const override;
@@ -53,6 +62,7 @@ protected:
 
 private:
     COverlayBuffer overlayBuffer_;
+    CDEntryDataVector dataEntryPlaces_;
 };
 
 class CSpecialPageVector : public CPageVector {

@@ -27,6 +27,13 @@ struct DataEntryDefinition {
     bool displayed = false;
 };
 
+class CPageData;
+struct sPROJECT;
+// The data-entry places the page menu offers: those of the data entry
+// screen, on panels whose setup lists them in the page menu (bit 7 of byte
+// 406); none on any other page.
+std::vector<DataEntryDefinition> PageMenuDataEntries(CPageData* page, const sPROJECT* project);
+
 // The object menu (the caller destroys it); none for a data-entry object or
 // when the menu resource cannot be loaded.
 HMENU BuildObjectMenu(const ObjectMenuInput& input);

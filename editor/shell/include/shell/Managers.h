@@ -65,6 +65,9 @@ public:
     int GetUndoLevels() const { return m_nUndoLevels; }
     // [Forth] EnableForth of the main INI file.
     BOOL IsForthEnabled() const { return m_bForthEnabled; }
+    // The machine's installation has the SVG key (below the company key),
+    // which offers SVG pictures on pages.
+    BOOL IsSvgInstalled() const { return m_bSvgInstalled; }
     CPageMgr* GetPageMgr() const { return m_pPageMgr; }
     CPanelMgr* GetPanelMgr() const { return m_pPanelMgr; }
     CControllerMgr* GetControllerMgr() const { return m_pControllerMgr; }
@@ -73,6 +76,7 @@ private:
     CWnd* m_pHiddenStatic;
     int m_nUndoLevels = 0;
     BOOL m_bForthEnabled = FALSE;
+    BOOL m_bSvgInstalled = FALSE;
     CPageMgr* m_pPageMgr = nullptr;
     CPanelMgr* m_pPanelMgr = nullptr;
     CControllerMgr* m_pControllerMgr = nullptr;

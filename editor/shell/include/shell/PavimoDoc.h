@@ -188,6 +188,37 @@ public:
     void OnUpdateTimeSchedulerTriggers(CCmdUI* ui);
     void OnUpdateConfigureCameraChannels(CCmdUI* ui);
 
+    // ---- what the page editor asks of the project (DocumentEditHooks.cpp) ----
+    // The first protocol's plug-in is the old Simatic S5 driver.
+    bool UsesOldControllerDriver() override;
+    bool OffersSvgPictures() override;
+    void DefineTrendBuffers() override;
+    // Every touch object of every page and special page takes the font; the
+    // project's data is then changed.
+    void ApplyTouchObjectFont(const LOGFONT& font) override;
+    // The panel fonts are made again from their descriptions, then the
+    // image's panel font bitmap is built anew where the panel shows one.
+    void RebuildPanelFont(bool fontBitmap) override;
+    // The ordinary page being edited, kept while a special page is shown.
+    int GetDisplayPage() const override;
+    // The project tree's selected item, as the page selection keeps it.
+    long GetSelectedTreeItem() override;
+    void SelectTreeItem(long item) override;
+    // Nested pairs show one wait cursor until the outermost pair ends.
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    // Some object of the current page is a recipe menu field.
+    bool CurrentPageHasRecipe() override;
+    // The recipe window of the page (an open one comes forward); the
+    // workspace node it yields, 0 for none.
+    int OpenPageRecipe(int page, const CString& title) override;
+
+protected:
+    int m_nDisplayPage = 1;
+    int m_nWaitCursorDepth = 0;
+    std::unique_ptr<CWaitCursor> m_pWaitCursor;
+    // ---- end of the page editor's requests ----
+
 protected:
     // The Undo or Redo item text: "&" + the prompt's short form, the label
     // of the top command and the accelerator; the label only when enabled.

@@ -1,0 +1,120 @@
+// What the page editor asks of the open project beyond its pages and
+// commands: the controller's old driver, the SVG offer, trend buffers for a
+// new trend window, the touch objects' font, the panel font after its file
+// changed, and the display page, tree, wait cursor and recipe services of
+// the page commands.
+#include <cstring>
+#include <cstdint>
+
+#include "mec/MECPlcDriver.h"
+#include "model/PageData.h"
+#include "model/fields/RecipeMenuField.h"
+#include "model/touch/TouchCellData.h"
+#include "pageview/PageEditHost.h"
+#include "shell/MainFrame.h"
+#include "shell/Managers.h"
+#include "shell/PavDocTemplate.h"
+#include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
+#include "shell/ProjectData.h"
+
+static_assert(sizeof(LOGFONT) == TOUCHREC_LOGFONT_SIZE, "a touch record holds a whole LOGFONT");
+
+namespace {
+
+constexpr int kFirstSpecialPageCommand = 32812;
+
+CProjectTreeWnd* frameProjectTree() {
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (frame == nullptr || frame->GetWorkspace()->m_hWnd == nullptr) return nullptr;
+    CProjectTreeWnd* tree = frame->GetWorkspace()->GetProjectTree();
+    return tree != nullptr && tree->m_hWnd != nullptr ? tree : nullptr;
+}
+
+}  // namespace
+
+// The plug-in answers from its own description, so a controller changed
+// by the setup commands is seen at once.
+bool CPavimoDoc::UsesOldControllerDriver() {
+    return g_hPlcDriver != nullptr && MECPlcDriver(g_hPlcDriver).IsSimaticS5OldDriver() != FALSE;
+}
+
+bool CPavimoDoc::OffersSvgPictures() { return g_pProjectMgr != nullptr && g_pProjectMgr->IsSvgInstalled() != FALSE; }
+
+// The trend buffers are defined in their configuration dialog, which this
+// editor does not offer yet: the request ends as that dialog's Cancel does,
+// with no buffer defined, so the trend window tool stays unchosen.
+void CPavimoDoc::DefineTrendBuffers() {}
+
+// The font goes into the record's own LOGFONT of each touch object. The
+// objects' data changed, so the data file is written on the next save. The
+// panel window record already names the font; its handle is made anew.
+void CPavimoDoc::ApplyTouchObjectFont(const LOGFONT& font) {
+    if (m_pMirakWindow) m_pMirakWindow->CreateTouchFont();
+    bool changed = false;
+    for (CPageData* page : GetAllPages()) {
+        if (page == nullptr) continue;
+        CObDataChunkVector objects;
+        page->CollectObjects(objects);
+        for (CObDataChunk* object : objects) {
+            auto* touch = dynamic_cast<CTouchCellData*>(object);
+            if (touch == nullptr) continue;
+            std::memcpy(touch->GetTouchRecord().logFont, &font, sizeof font);
+            changed = true;
+        }
+    }
+    if (changed) SetDataChanged(TRUE);
+}
+
+// The downloadable character set of panels without graphic files has no
+// builder in this editor; its block in the image stays as it is.
+void CPavimoDoc::RebuildPanelFont(bool fontBitmap) {
+    if (!m_pMirakWindow) return;
+    m_pMirakWindow->CreatePanelFonts();
+    if (fontBitmap && m_pChunks && m_pProject != nullptr) m_pChunks->BuildPanelFontBitmap(*m_pProject);
+}
+
+int CPavimoDoc::GetDisplayPage() const {
+    return m_nCurrentPage < kFirstSpecialPageCommand ? m_nCurrentPage : m_nDisplayPage;
+}
+
+long CPavimoDoc::GetSelectedTreeItem() {
+    CProjectTreeWnd* tree = frameProjectTree();
+    return tree != nullptr ? static_cast<long>(reinterpret_cast<std::intptr_t>(tree->GetSelectedItem())) : 0;
+}
+
+void CPavimoDoc::SelectTreeItem(long item) {
+    if (CProjectTreeWnd* tree = frameProjectTree())
+        tree->SelectItem(reinterpret_cast<HTREEITEM>(static_cast<std::intptr_t>(item)));
+}
+
+void CPavimoDoc::BeginWaitCursor() {
+    if (m_nWaitCursorDepth++ == 0) m_pWaitCursor = std::make_unique<CWaitCursor>();
+}
+
+void CPavimoDoc::EndWaitCursor() {
+    if (m_nWaitCursorDepth == 0) return;
+    if (--m_nWaitCursorDepth == 0) m_pWaitCursor.reset();
+}
+
+bool CPavimoDoc::CurrentPageHasRecipe() {
+    CPageData* page = FindEntry(m_nCurrentPage);
+    if (page == nullptr) return false;
+    CObDataChunkVector objects;
+    page->CollectObjects(objects);
+    for (CObDataChunk* object : objects)
+        if (dynamic_cast<CRecipeMenuField*>(object) != nullptr) return true;
+    return false;
+}
+
+// The page's recipe window is found again by its page, so a second request
+// brings the open window forward. The recipe grid yields no workspace node
+// of its own yet.
+int CPavimoDoc::OpenPageRecipe(int page, const CString& title) {
+    CPavimoApp* app = PavGetApp();
+    auto* recipes = app != nullptr ? dynamic_cast<CPavGridTemplate*>(app->m_pRecipeTemplate) : nullptr;
+    CPageData* data = FindEntry(page);
+    if (recipes == nullptr || data == nullptr) return 0;
+    recipes->OpenGridDocument(title.GetString(), GetMultiPageRecipe(), data);
+    return 0;
+}
