@@ -77,6 +77,7 @@ void CPageView::followDocument(PageEditHost* host) {
 void CPageView::OnInitialUpdate() {
     CPageViewBase::OnInitialUpdate();
     followDocument(GetEditHost());
+    if (m_hWnd) m_dropTarget.Register(this);
     ReloadPage();
     m_bInitialUpdateDone = TRUE;
 }
