@@ -257,6 +257,7 @@ protected:
     // holds; not yet on a page.
     COldTouchCellData* MakeButton(WORD code, int page = 1) {
         auto* button = new COldTouchCellData;
+        button->SetDefaults();
         button->SetRectExact({0, 0, 16, 16});
         button->SetNumber(CObDataChunk::GetFreeObjectNumber(&host.services, model::NextChunkNumber()));
         button->GetButtonRecord().action = OLDTOUCH_ACTION_MACRO;
@@ -361,14 +362,17 @@ TEST_F(ObjectCmdsTest, ARecipeFieldChangedAwayAndBackLeavesTheMultiPageRecipeAsI
     CMultiPageRecipeData* saved = model::CurrentMultiPageRecipe();
     model::SetCurrentMultiPageRecipe(&recipes);
     auto* field = new CNumericField;
+    field->Init();
     field->SetRectExact({0, 0, 40, 8});
     field->GetFieldRecord()->usage = RECIPE_VALUE_SOURCE;
     ASSERT_TRUE(Page().AddObject(&host.services, field, false, true));
-    CNumericField edited;
-    edited.CopyFrom(*field);
-    edited.GetFieldRecord()->usage = 0;
+    std::unique_ptr<CObDataChunk> edited(field->Clone());
+    auto* editedField = dynamic_cast<CFieldRec*>(edited.get());
+    ASSERT_NE(editedField, nullptr);
+    ASSERT_NE(editedField->GetFieldRecord(), field->GetFieldRecord());
+    editedField->GetFieldRecord()->usage = 0;
     {
-        CChangeObCmd change(&host, 1, nullptr, field, &edited);
+        CChangeObCmd change(&host, 1, nullptr, field, edited.get());
         change.Execute();
         EXPECT_EQ(recipes.GetPages(), std::vector<int>{2}) << "the page has no recipe parameter left";
         change.Unexecute();

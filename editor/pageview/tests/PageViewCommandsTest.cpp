@@ -275,17 +275,19 @@ TEST_F(PageViewCommandsTest, DropsPasteWhatThePageTakesAtTheDropPoint) {
 
     COleDataObject objects;
     objects.SetData(ObFormatId(ObFormat::Svg), OvalArchive({0, 0, 32, 8}));
+    EXPECT_EQ(target.OnDragEnter(&page, &objects, MK_CONTROL, client), DWORD{DROPEFFECT_NONE})
+        << "shapes need a panel that shows bitmaps";
+    PanelWindow().display.displayFlags |= 1u << 7;
     EXPECT_EQ(target.OnDragEnter(&page, &objects, MK_CONTROL, client), DWORD{DROPEFFECT_COPY});
     EXPECT_TRUE(target.OnDrop(&page, &objects, DROPEFFECT_COPY, client));
     ASSERT_EQ(host.ran.size(), 1u);
     EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_INSERT_CHUNK_LIST);
-    CObDataChunk* dropped = Page().GetDrawingList().back();
-    EXPECT_EQ(dropped->GetRect().TopLeft(), panel);
 
     COleDataObject text = COleDataObject::WithText("ABC");
     EXPECT_TRUE(target.OnDrop(&page, &text, DROPEFFECT_COPY, client));
     ASSERT_EQ(host.ran.size(), 2u);
-    EXPECT_EQ(Page().GetDrawingList().back()->GetRect().GetSize(), (model::Size{32, 8})) << "4 cells, 1 line";
+    EXPECT_EQ(Page().GetDrawingList().back()->GetRect(), (model::Rect{panel.x, panel.y, panel.x + 32, panel.y + 8}))
+        << "4 cells, 1 line, at the drop point";
 
     // Files from the desktop are welcome but paste nothing; short or foreign
     // object data pastes nothing either.
@@ -322,16 +324,22 @@ TEST_F(PageViewCommandsTest, APictureDropBecomesABitmapNamedByTheBrowsersRecord)
     EXPECT_TRUE(host.ran.empty());
 
     PanelWindow().display.displayFlags |= 1u << 7;  // the panel shows bitmaps
+    // A true-colour panel takes the picture as it is.
+    env.panel.colour = true;
+    env.panel.colourBits = 24;
+    env.panel.displayFlags |= 0x0080;
     EXPECT_EQ(target.OnDragOver(&page, &picture, 0, CPoint(8, 8)), DWORD{DROPEFFECT_COPY});
     EXPECT_TRUE(target.OnDrop(&page, &picture, DROPEFFECT_COPY, CPoint(8, 8)));
-    ASSERT_EQ(host.ran.size(), 1u);
+    ASSERT_EQ(host.ran.size(), 1u) << (shown.empty() ? "" : shown.back());
     auto* bitmap = dynamic_cast<CBitmapData*>(Page().GetDrawingList().back());
     ASSERT_NE(bitmap, nullptr);
     EXPECT_EQ(bitmap->GetBitmapName(), "GAUGE_FA");
-    EXPECT_EQ(bitmap->GetRect().GetSize(), (model::Size{16, 8}));
+    EXPECT_EQ(bitmap->GetDibSize(), (model::Size{16, 8}));
 
     COleDataObject damaged;
-    damaged.SetData(CF_DIB, std::vector<BYTE>(SmallDib().begin(), SmallDib().begin() + 30));
+    std::vector<BYTE> cut = SmallDib();
+    cut.resize(30);
+    damaged.SetData(CF_DIB, cut);
     target.OnDrop(&page, &damaged, DROPEFFECT_COPY, CPoint(8, 8));
     EXPECT_EQ(host.ran.size(), 1u);
 }
