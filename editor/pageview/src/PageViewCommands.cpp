@@ -11,6 +11,7 @@
 #include "pageview/ArrangeCmds.h"
 #include "pageview/BitmapImport.h"
 #include "pageview/PanelCapabilities.h"
+#include "pageview/RawTouchPaste.h"
 #include "pageview/ArrangeSelection.h"
 #include "pageview/LayerCmds.h"
 #include "pageview/ObjectClipboard.h"
@@ -293,6 +294,9 @@ void CPageView::PasteFromSource(const PasteSource& source, model::Point point) {
         if (!text.empty()) PasteTextAsObject(target, text, point, panel.languageCount, panel.editLanguage);
     } else if (CurrentPanelCapabilities().bitmaps && (source.available(CF_DIB) || source.available(CF_BITMAP))) {
         pasteDib(source, target, point);
+    } else if (source.available(kRawTouchCellFormat)) {
+        CWaitCursor wait;
+        PasteRawTouchCells(target, source.bytes(kRawTouchCellFormat), point, panel.languageCount);
     }
     panel.caretX = savedX;
     panel.caretY = savedY;

@@ -3,6 +3,9 @@
 #include "PageViewCommandsFixture.h"
 #include "model/BitmapData.h"
 #include "pageview/PageDropTarget.h"
+#include "pageview/RawTouchPaste.h"
+#include "model/touch/TouchKinds.h"
+#include "sTOUCHARCHIVE.h"
 
 namespace {
 
@@ -375,4 +378,79 @@ TEST(PageDropEffects, FollowThePanelsCapabilities) {
         EXPECT_EQ(PageDropEffect(available, c.panel, c.capabilityWord), c.effect)
             << "format " << (c.formats.empty() ? 0 : c.formats[0]) << ", word " << c.capabilityWord;
     }
+}
+
+namespace {
+
+// A record of the older raw buffer: the common block of a touch object of
+// the kind at cell (column, row), then its text.
+std::string RawTouchRecord(WORD kind, WORD column, WORD row, const std::string& text) {
+    sTOUCHARCHIVE block{};
+    block.kind = kind;
+    block.column = column;
+    block.row = row;
+    block.width = 4;
+    block.height = 2;
+    return std::string(reinterpret_cast<const char*>(&block), sizeof block) + text + '\0';
+}
+
+std::string RawWord(WORD value) { return std::string(reinterpret_cast<const char*>(&value), sizeof value); }
+
+// The bytes on the clipboard as they are, with no end mark added.
+void PutExactlyOnClipboard(UINT format, const std::string& bytes) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    SetClipboardData(format, block);
+    CloseClipboard();
+}
+
+}  // namespace
+
+// The test panel with a touch screen, which touch objects need, in use
+// while it lives.
+class TouchPanel : public FakePanel {
+public:
+    explicit TouchPanel(FakePanel& usual) : usual_(usual) {
+        static_cast<FakePanel&>(*this) = usual;
+        model::SetCurrentPanelDescription(this);
+    }
+    ~TouchPanel() override { model::SetCurrentPanelDescription(&usual_); }
+    bool HasTouchScreen() const override { return true; }
+
+private:
+    FakePanel& usual_;
+};
+
+TEST_F(PageViewCommandsTest, TheOlderRawBufferPastesItsTouchObjectsOneCommandEach) {
+    env.panel.charWidth = 8;
+    env.editor.previous = {8, 8};
+    TouchPanel touchPanel(env.panel);
+    CPageView& page = Open();
+    const WORD push = model::kTouchPushButton;
+
+    PutOnClipboard(kRawTouchCellFormat, RawWord(5) + RawTouchRecord(push, 0, 0, "GO"));
+    page.SetCaret(16, 8);
+    Command(57637);
+    ASSERT_EQ(host.ran.size(), 1u) << (shown.empty() ? "" : shown.back());
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_INSERT_OB);
+    EXPECT_EQ(Page().GetDrawingList().back()->GetRect().TopLeft(), (model::Point{16, 8})) << "a single one at the caret";
+
+    // Two records, then a kind without a class: reading stops there.
+    const std::string two = RawTouchRecord(push, 0, 4, "A") + RawTouchRecord(push, 8, 4, "B");
+    PutOnClipboard(kRawTouchCellFormat, RawWord(3) + two + RawWord(0x7777) + std::string(90, 'x'));
+    Command(57637);
+    EXPECT_EQ(host.ran.size(), 3u);
+
+    // A record whose text runs past the buffer, and a buffer too short for a count.
+    std::string cut = RawWord(1) + RawTouchRecord(push, 0, 8, "LONG");
+    cut.pop_back();
+    cut.back() = 'X';
+    for (const std::string& bad : {cut, std::string("\x01", 1)}) {
+        PutExactlyOnClipboard(kRawTouchCellFormat, bad);
+        Command(57637);
+    }
+    EXPECT_EQ(host.ran.size(), 3u);
 }

@@ -48,7 +48,8 @@ public:
     void PasteAt(model::Point point);
     // Pastes what the source holds at the panel point: the first object
     // format in paste order, else plain text, else (on panels that show
-    // bitmaps) a picture. Nothing else is pasted.
+    // bitmaps) a picture, else the older raw touch-object buffer. Nothing
+    // else is pasted.
     void PasteFromSource(const PasteSource& source, model::Point point);
 
     // Drags from this and other programs: the copy effect for what the
