@@ -48,26 +48,38 @@ bool PlaceAndInsert(const PasteTarget& target, std::unique_ptr<CObDataChunk> chu
 
 }  // namespace
 
-BOOL PasteRawTouchCells(const PasteTarget& target, std::span<const BYTE> buffer, model::Point point, int languages) {
-    if (!target.document || buffer.size() < sizeof(WORD) || RefuseOnFullPage(target)) return FALSE;
+std::vector<std::unique_ptr<CTouchCellData>> ReadRawTouchCells(std::span<const BYTE> buffer, int languages) {
+    std::vector<std::unique_ptr<CTouchCellData>> objects;
+    if (buffer.size() < sizeof(WORD)) return objects;
     const WORD first = WordAt(buffer);
     const int count = first == kSingleRecordSection ? 1 : first;
     std::span<const BYTE> rest = buffer.subspan(sizeof(WORD));
-    const bool block = target.block.Width() >= 2 && target.block.Height() >= 2;
-    BOOL inserted = FALSE;
     for (int i = 0; i < count && rest.size() >= sizeof(WORD); ++i) {
-        std::unique_ptr<CObDataChunk> chunk(model::CreateTouchObjectOfKind(WordAt(rest)));
-        auto* touch = dynamic_cast<CTouchCellData*>(chunk.get());
+        std::unique_ptr<CTouchCellData> touch(model::CreateTouchObjectOfKind(WordAt(rest)));
         if (!touch) break;
         const std::size_t used = touch->ReadFromClipBuffer(rest, languages);
         if (used == 0 || used > rest.size()) break;
         rest = rest.subspan(used);
         TakeRecordCells(*touch);
-        if (count == 1 && block)
-            chunk->SetRectExact(target.block);
-        else if (count == 1)
-            chunk->SetPosition(point);
-        if (PlaceAndInsert(target, std::move(chunk))) inserted = TRUE;
+        objects.push_back(std::move(touch));
+    }
+    return objects;
+}
+
+BOOL PasteRawTouchCells(const PasteTarget& target, std::span<const BYTE> buffer, model::Point point, int languages) {
+    if (!target.document || RefuseOnFullPage(target)) return FALSE;
+    std::vector<std::unique_ptr<CTouchCellData>> objects = ReadRawTouchCells(buffer, languages);
+    // The object of a buffer of one record goes where the paste goes.
+    const WORD first = buffer.size() >= sizeof(WORD) ? WordAt(buffer) : 0;
+    const bool single = first == kSingleRecordSection || first == 1;
+    const bool block = target.block.Width() >= 2 && target.block.Height() >= 2;
+    BOOL inserted = FALSE;
+    for (std::unique_ptr<CTouchCellData>& touch : objects) {
+        if (single && block)
+            touch->SetRectExact(target.block);
+        else if (single)
+            touch->SetPosition(point);
+        if (PlaceAndInsert(target, std::unique_ptr<CObDataChunk>(touch.release()))) inserted = TRUE;
     }
     return inserted;
 }

@@ -46,8 +46,8 @@ std::string lowered(std::string text) {
 
 const QString kFormatPrefix = QStringLiteral("application/x-pavimo-clipboard-");
 // Standard formats that have no handling of their own (the older raw
-// buffers, say) are kept under their number.
-const QString kNumberedPrefix = QStringLiteral("application/x-pavimo-clipboard-cf");
+// buffers, say) are kept under their number, apart from the names.
+const QString kNumberedPrefix = QStringLiteral("application/x-pavimo-standard-format-");
 
 bool isOwnStandardFormat(UINT format) {
     return format == CF_TEXT || format == CF_BITMAP || format == CF_DIB || format == CF_PALETTE || format == CF_HDROP;
