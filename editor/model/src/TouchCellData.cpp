@@ -206,8 +206,13 @@ void CTouchCellData::CopyRecordOut(sTOUCHREC& target) const {
     target.text = DupText(GetTouchRecord().text);
 }
 
+void CTouchCellData::CopyNumbers(const CDataChunk& other) {
+    CObDataChunk::CopyNumbers(other);
+    if (const auto* touch = dynamic_cast<const CTouchCellData*>(&other); touch && touch != this) CopyFrom(*touch);
+}
+
 void CTouchCellData::CopyFrom(const CTouchCellData& other) {
-    CopyNumbers(other);
+    CObDataChunk::CopyNumbers(other);
     CopyTouchRecordCommon(other.GetTouchRecord());
     for (int state = 0; state < TOUCHREC_STATES; ++state) {
         const CBitmapData& theirs = *other.states_[static_cast<std::size_t>(state)];

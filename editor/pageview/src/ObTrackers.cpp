@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "afxui/afxwin.h"
+#include "pageview/PageEditStrings.h"
+#include "win32/resources.h"
 #include "win32ui/messages.h"
 
 namespace {
@@ -158,6 +161,22 @@ void CMultiObTracker::dragBy(const std::vector<CRect>& start, CSize offset) {
     }
 }
 
+namespace {
+
+// The copy cursor of the module that holds it; null when none does. The
+// resource chain names the program itself by a null handle, which to
+// LoadCursor would mean the system's cursors.
+HCURSOR CopyCursor() {
+    static const HCURSOR cursor = [] {
+        HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(IDC_COPY_CURSOR), RT_GROUP_CURSOR);
+        if (!module) module = AfxGetInstanceHandle();
+        return ::LoadCursor(module, MAKEINTRESOURCE(IDC_COPY_CURSOR));
+    }();
+    return cursor;
+}
+
+}  // namespace
+
 bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScroll& scroll) {
     if (!view || !view->m_hWnd || GetCapture()) return false;
     const HWND window = view->m_hWnd;
@@ -194,7 +213,12 @@ bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScr
                 break;
             case WM_KEYDOWN:
             case WM_KEYUP:
-                if (message.wParam == VK_CONTROL) m_nMode = message.message == WM_KEYDOWN ? 1 : 0;
+                if (message.wParam == VK_CONTROL) {
+                    // Ctrl shows that the drop copies; letting go shows the move again.
+                    m_nMode = message.message == WM_KEYDOWN ? 1 : 0;
+                    const HCURSOR shown = m_nMode == 1 ? CopyCursor() : GetCursorAt(mouse);
+                    if (shown) ::SetCursor(shown);
+                }
                 if (message.wParam == VK_ESCAPE && message.message == WM_KEYDOWN) cancelled = true;
                 break;
             case WM_RBUTTONDOWN:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <exception>
 #include <set>
 
@@ -61,6 +62,15 @@ UINT DibInfoFormatId() {
     static UINT id = 0;
     if (id == 0) id = RegisterClipboardFormat("PavDibInfo");
     return id;
+}
+
+std::string DibInfoShortName(std::span<const BYTE> record) {
+    constexpr std::size_t kOffset = offsetof(sPAVDIBINFO, shortName);
+    constexpr std::size_t kBitmapName = 8;
+    if (record.size() <= kOffset) return {};
+    const std::size_t room = std::min({record.size() - kOffset, sizeof(sPAVDIBINFO::shortName), kBitmapName});
+    const auto* first = reinterpret_cast<const char*>(record.data() + kOffset);
+    return std::string(first, std::find(first, first + room, '\0'));
 }
 
 ObFormat ObFormatOfChunk(const CObDataChunk& chunk, bool graphicPanel) {

@@ -2,10 +2,16 @@
 
 #include <algorithm>
 
+#include "model/ChunkNumbering.h"
 #include "model/PageData.h"
+#include "model/fields/FieldRec.h"
+#include "model/fields/FieldRecipeData.h"
+#include "model/fields/MultiPageRecipeData.h"
+#include "model/touch/OldTouchCellData.h"
 #include "model/services/PanelDescription.h"
 #include "pageview/FieldMinimumSize.h"
 #include "pageview/LayerCmds.h"
+#include "pageview/NotificationCmds.h"
 #include "pageview/PageEditStrings.h"
 #include "pageview/PavOb.h"
 #include "win32/messagebox.h"
@@ -25,6 +31,51 @@ void SortPageByRank(CPageData& page) {
 
 bool PanelDrawsByRank() { return model::CurrentPanelDescription().IsPixelAddressed(); }
 
+// A generic command button whose action starts a key macro.
+COldTouchCellData* MacroButton(CObDataChunk* chunk) {
+    auto* button = dynamic_cast<COldTouchCellData*>(chunk);
+    return button && button->GetButtonRecord().action == OLDTOUCH_ACTION_MACRO ? button : nullptr;
+}
+
+// A button that does not know its page's key-macro list yet finds its
+// macro there from now on.
+void AttachKeyList(CObDataChunk* chunk, CMacroKeyDataVector* list) {
+    if (COldTouchCellData* button = MacroButton(chunk); button && list && !button->GetOwningKeyList())
+        button->SetOwningKeyList(list);
+}
+
+CMacroKeyData* KeyMacroOf(CObDataChunk* chunk) {
+    COldTouchCellData* button = MacroButton(chunk);
+    return button ? button->GetKeyMacro() : nullptr;
+}
+
+std::unique_ptr<CMacroKeyData> CloneKeyMacroOf(CObDataChunk* chunk) {
+    const CMacroKeyData* macro = KeyMacroOf(chunk);
+    return std::unique_ptr<CMacroKeyData>(macro ? macro->Clone() : nullptr);
+}
+
+// A button's key code names its macro in the page's list, one macro per
+// code, so the code finds it whatever id it carries.
+void RemoveKeyMacro(CMacroKeyDataVector* list, const CMacroKeyData& macro) {
+    if (list) list->RemoveKey(macro.GetKeyCode());
+}
+
+// The list takes a copy in place of any macro of the same key code; a copy
+// whose id was cleared gets a new one.
+void RestoreKeyMacro(CMacroKeyDataVector* list, const CMacroKeyData& macro) {
+    if (!list) return;
+    list->RemoveKey(macro.GetKeyCode());
+    CMacroKeyData* copy = macro.Clone();
+    if (copy->GetNumber() == 0) copy->SetNumber(model::NextChunkNumber());
+    list->Append(copy);
+}
+
+bool IsRecipeItem(const CObDataChunk* chunk) {
+    const auto* field = dynamic_cast<const CFieldRec*>(chunk);
+    const tagFIELDREC* record = field ? field->GetFieldRecord() : nullptr;
+    return record && record->usage == RECIPE_VALUE_SOURCE;
+}
+
 model::Rect Normalized(model::Rect r) {
     if (r.left > r.right) std::swap(r.left, r.right);
     if (r.top > r.bottom) std::swap(r.top, r.bottom);
@@ -37,6 +88,8 @@ model::Rect Normalized(model::Rect r) {
 
 CInsertObCmd::CInsertObCmd(PageEditHost* document, CObDataChunk* chunk, int pageNumber)
     : CPageObjectCmd(document, pageNumber), m_pChunk(chunk), m_snapshot(SnapshotPage(findPage(), SNAP_RANK)) {
+    AttachKeyList(m_pChunk, pageKeyMacros());
+    m_keyMacro = CloneKeyMacroOf(m_pChunk);
     m_bUndoable = 1;
     m_nLabelId = IDS_LABEL_INSERT_OBJECT;
 }
@@ -54,6 +107,9 @@ int CInsertObCmd::Execute() {
     page->AddObject(m_pDoc->GetServices(), m_pChunk, true, true);
     m_pChunk->SetZOrder(kTopRank);
     SortPageByRank(*page);
+    // A redo gives the button back the macro its undo took away.
+    if (COldTouchCellData* button = MacroButton(m_pChunk); button && m_keyMacro && m_nCount > 1)
+        button->SetKeyMacro(m_keyMacro.get());
     reportChange(m_pChunk);
     return 1;
 }
@@ -66,6 +122,7 @@ int CInsertObCmd::Unexecute() {
     m_snapshot->Restore();
     page->RebuildDrawList();
     reportChange();
+    if (m_keyMacro) RemoveKeyMacro(pageKeyMacros(), *m_keyMacro);
     return 1;
 }
 
@@ -78,6 +135,10 @@ CInsertChunkListCmd::CInsertChunkListCmd(PageEditHost* document, CObDataChunkVec
             delete chunk;
         else if (chunk)
             m_chunks.push_back(chunk);
+    }
+    for (CObDataChunk* chunk : m_chunks) {
+        AttachKeyList(chunk, pageKeyMacros());
+        m_keyMacros.AppendCopy(KeyMacroOf(chunk));
     }
     m_bUndoable = m_chunks.empty() ? 0 : 1;
     m_nLabelId = m_chunks.size() == 1 ? IDS_LABEL_INSERT_OBJECT : IDS_LABEL_INSERT_OBJECTS;
@@ -98,6 +159,8 @@ int CInsertChunkListCmd::Execute() {
         for (std::size_t i = 0; i < m_chunks.size(); ++i) m_chunks[i]->SetZOrder(first + static_cast<LONG>(i));
     }
     SortPageByRank(*page);
+    if (m_nCount > 1)
+        for (const CMacroKeyData* macro : m_keyMacros.Keys()) RestoreKeyMacro(pageKeyMacros(), *macro);
     reportChange();
     return 1;
 }
@@ -110,6 +173,7 @@ int CInsertChunkListCmd::Unexecute() {
     m_snapshot->Restore();
     page->RebuildDrawList();
     reportChange();
+    if (CMacroKeyDataVector* list = pageKeyMacros()) list->RemoveKeysOf(m_keyMacros);
     return 1;
 }
 
@@ -117,8 +181,15 @@ int CInsertChunkListCmd::Unexecute() {
 
 CDeleteObListCmd::CDeleteObListCmd(PageEditHost* document, int pageNumber, const CObDataChunkVector& selection)
     : CPageObjectCmd(document, pageNumber), m_snapshot(SnapshotPage(findPage(), SNAP_RANK)) {
-    for (CObDataChunk* chunk : selection)
-        if (chunk && !IsChunkOfClass(chunk, "CDEntryData")) m_chunks.push_back(chunk);
+    for (CObDataChunk* chunk : selection) {
+        if (!chunk || IsChunkOfClass(chunk, "CDEntryData")) continue;
+        m_chunks.push_back(chunk);
+        AttachKeyList(chunk, pageKeyMacros());
+        if (const CMacroKeyData* macro = KeyMacroOf(chunk)) {
+            m_keyMacros.AppendCopy(macro);
+            m_keyMacros.Keys().back()->SetNumber(0);
+        }
+    }
     m_chunks.ExpandGroups();
     m_bUndoable = m_chunks.empty() ? 0 : 1;
     m_nLabelId = m_chunks.size() == 1 ? IDS_LABEL_DELETE_OBJECT : IDS_LABEL_DELETE_OBJECTS;
@@ -142,6 +213,7 @@ int CDeleteObListCmd::Execute() {
     }
     page->RemoveObjects(m_pDoc->GetServices(), m_chunks, false);
     reportChange();
+    if (CMacroKeyDataVector* list = pageKeyMacros()) list->RemoveKeysOf(m_keyMacros);
     return 1;
 }
 
@@ -151,6 +223,7 @@ int CDeleteObListCmd::Unexecute() {
     if (!page || m_chunks.empty()) return 1;
     page->AddObjects(m_pDoc->GetServices(), m_chunks);
     m_snapshot->Restore();
+    for (const CMacroKeyData* macro : m_keyMacros.Keys()) RestoreKeyMacro(pageKeyMacros(), *macro);
     page->RebuildDrawList();
     reportChange();
     return 1;
@@ -293,13 +366,25 @@ int CChangeObListCmd::Unexecute() {
 // ---- change one object ---------------------------------------------------------
 
 CChangeObCmd::CChangeObCmd(PageEditHost* document, int pageNumber, CPavOb* viewObject, CObDataChunk* chunk,
-                           const CObDataChunk* newState)
+                           const CObDataChunk* newState, const CMacroKeyData* oldKeyMacro)
     : CPageObjectCmd(document, pageNumber),
       m_pViewObject(viewObject),
       m_pOldState(chunk ? chunk->Clone() : nullptr),
       m_pNewState(newState ? newState->Clone() : nullptr),
       m_nNumber(chunk ? chunk->GetNumber() : 0),
       m_snapshot(SnapshotPage(findPage(), SNAP_NUMBER)) {
+    AttachKeyList(m_pOldState, pageKeyMacros());
+    AttachKeyList(m_pNewState, pageKeyMacros());
+    if (MacroButton(m_pOldState)) {
+        if (oldKeyMacro)
+            m_oldKeyMacro.reset(oldKeyMacro->Clone());
+        else
+            m_oldKeyMacro = CloneKeyMacroOf(m_pOldState);
+    }
+    m_newKeyMacro = CloneKeyMacroOf(m_pNewState);
+    // The copies stand for macros that the page's list will number anew.
+    if (m_oldKeyMacro) m_oldKeyMacro->SetNumber(0);
+    if (m_newKeyMacro) m_newKeyMacro->SetNumber(0);
     m_bUndoable = 1;
     m_nLabelId = IDS_LABEL_CHANGE_OBJECT;
 }
@@ -323,20 +408,75 @@ void CChangeObCmd::apply(const CObDataChunk* state) {
     if (!copy) return;
     page->ReplaceObject(m_pDoc->GetServices(), live, copy.get());
     if (m_nState == PAVCMD_UNDONE) m_snapshot->Restore();
+    syncRecipe(*page, *live);
     m_nNumber = live->GetNumber();
     page->RebuildDrawList();
     reportChange();
 }
 
+// Recipe parameters are the page's fields whose value comes from the
+// recipe; a page left without any leaves the multi-page recipe. An undo puts
+// the page back where it was before the change.
+void CChangeObCmd::syncRecipe(CPageData& page, CObDataChunk& live) {
+    if (!dynamic_cast<CFieldRec*>(m_pOldState) || !dynamic_cast<CFieldRec*>(m_pNewState)) return;
+    CMultiPageRecipeData* recipes = model::CurrentMultiPageRecipe();
+    if (!recipes) return;
+    const int number = page.GetPageNumber();
+    if (m_nState == PAVCMD_EXECUTED) {
+        const bool left = IsRecipeItem(m_pOldState) && !IsRecipeItem(&live);
+        if (left && page.CountFieldsOfType2() == 0) recipes->RemovePage(number);
+        return;
+    }
+    if (m_bInMultiPageRecipe && !recipes->HasPage(number)) recipes->AddPage(number);
+}
+
+void CChangeObCmd::executeKeyMacros() {
+    CMacroKeyDataVector* list = pageKeyMacros();
+    auto* newButton = MacroButton(m_pNewState);
+    if (m_oldKeyMacro && m_newKeyMacro) {
+        if (m_nCount > 1 && newButton) {
+            // The macro keeps the id that the page's list holds for it now.
+            if (CMacroKeyData* held = list ? list->FindKey(m_newKeyMacro->GetKeyCode(), FALSE) : nullptr)
+                m_newKeyMacro->SetNumber(held->GetNumber());
+            newButton->SetKeyMacro(m_newKeyMacro.get());
+        }
+    } else if (m_oldKeyMacro) {
+        CRemoveDataChunkMsg removed(m_pDoc, m_pOldState);
+        m_pDoc->NotifyObservers(nullptr, &removed);
+        RemoveKeyMacro(list, *m_oldKeyMacro);
+    } else if (m_newKeyMacro && m_nCount > 1 && newButton) {
+        newButton->SetKeyMacro(m_newKeyMacro.get());
+    }
+}
+
+void CChangeObCmd::unexecuteKeyMacros() {
+    CMacroKeyDataVector* list = pageKeyMacros();
+    if (m_oldKeyMacro && m_newKeyMacro) {
+        if (CMacroKeyData* now = KeyMacroOf(m_pNewState)) m_oldKeyMacro->SetNumber(now->GetNumber());
+        if (auto* oldButton = MacroButton(m_pOldState)) oldButton->SetKeyMacro(m_oldKeyMacro.get());
+    } else if (m_oldKeyMacro) {
+        m_oldKeyMacro->SetNumber(0);
+        RestoreKeyMacro(list, *m_oldKeyMacro);
+    } else if (m_newKeyMacro) {
+        CRemoveDataChunkMsg removed(m_pDoc, m_pNewState);
+        m_pDoc->NotifyObservers(nullptr, &removed);
+        RemoveKeyMacro(list, *m_newKeyMacro);
+    }
+}
+
 int CChangeObCmd::Execute() {
     m_nState = PAVCMD_EXECUTED;
     ++m_nCount;
+    if (CPageData* page = findPage(); page && model::CurrentMultiPageRecipe())
+        m_bInMultiPageRecipe = model::CurrentMultiPageRecipe()->HasPage(page->GetPageNumber());
+    if (findPage()) executeKeyMacros();
     apply(m_pNewState);
     return 1;
 }
 
 int CChangeObCmd::Unexecute() {
     m_nState = PAVCMD_UNDONE;
+    if (findPage()) unexecuteKeyMacros();
     apply(m_pOldState);
     return 1;
 }

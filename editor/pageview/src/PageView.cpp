@@ -78,6 +78,7 @@ void CPageView::followDocument(PageEditHost* host) {
 void CPageView::OnInitialUpdate() {
     CPageViewBase::OnInitialUpdate();
     followDocument(GetEditHost());
+    if (m_hWnd) m_dropTarget.Register(this);
     ReloadPage();
     m_bInitialUpdateDone = TRUE;
 }

@@ -2,11 +2,17 @@
 // command for the selection and hands it to the document, or changes the
 // view itself.
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "model/SpecialPages.h"
+#include "afxui/CWaitCursor.h"
+#include "imaging/Dib.h"
 #include "pageview/ArrangeCmds.h"
+#include "pageview/BitmapImport.h"
+#include "pageview/PanelCapabilities.h"
+#include "pageview/RawTouchPaste.h"
 #include "pageview/ArrangeSelection.h"
 #include "pageview/LayerCmds.h"
 #include "pageview/ObjectClipboard.h"
@@ -262,13 +268,6 @@ void CPageView::OnUpdateObjectProperties(CCmdUI* ui) {
 
 namespace {
 
-// The first object format of the paste order the clipboard holds.
-std::optional<UINT> ClipboardObjectFormat() {
-    for (ObFormat format : ObPasteOrder())
-        if (IsClipboardFormatAvailable(ObFormatId(format))) return ObFormatId(format);
-    return std::nullopt;
-}
-
 // The bytes of a clipboard block, within its size.
 std::vector<BYTE> BlockBytes(HGLOBAL block) {
     std::vector<BYTE> bytes;
@@ -290,22 +289,66 @@ void CPageView::copySelectionTo(model::Point topLeft) {
 
 void CPageView::PasteAt(model::Point point) {
     if (!GetEditHost() || !OpenClipboard(m_hWnd)) return;
+    PasteSource clipboard;
+    clipboard.available = [](UINT format) { return IsClipboardFormatAvailable(format) != FALSE; };
+    clipboard.bytes = [](UINT format) { return BlockBytes(GetClipboardData(format)); };
+    PasteFromSource(clipboard, point);
+    CloseClipboard();
+}
+
+void CPageView::PasteFromSource(const PasteSource& source, model::Point point) {
+    if (!GetEditHost()) return;
     sPANELWINDOW& panel = PanelWindow();
     const LONG savedX = panel.caretX, savedY = panel.caretY;
     const CObDataChunkVector chunks = pageChunks();
     const PasteTarget target = pasteTarget(chunks);
-    if (const std::optional<UINT> format = ClipboardObjectFormat()) {
-        const std::vector<BYTE> archive = BlockBytes(GetClipboardData(*format));
-        PasteObjectArchive(target, archive, point);
-    } else if (IsClipboardFormatAvailable(CF_TEXT)) {
-        const std::vector<BYTE> bytes = BlockBytes(GetClipboardData(CF_TEXT));
-        const auto end = std::find(bytes.begin(), bytes.end(), BYTE{0});
-        const std::string text(bytes.begin(), end);
+    const auto objectFormat = std::find_if(ObPasteOrder().begin(), ObPasteOrder().end(),
+                                           [&](ObFormat format) { return source.available(ObFormatId(format)); });
+    if (objectFormat != ObPasteOrder().end()) {
+        PasteObjectArchive(target, source.bytes(ObFormatId(*objectFormat)), point);
+    } else if (source.available(CF_TEXT) || source.available(CF_OEMTEXT)) {
+        const std::vector<BYTE> bytes = source.bytes(source.available(CF_TEXT) ? CF_TEXT : CF_OEMTEXT);
+        const std::string text(bytes.begin(), std::find(bytes.begin(), bytes.end(), BYTE{0}));
         if (!text.empty()) PasteTextAsObject(target, text, point, panel.languageCount, panel.editLanguage);
+    } else if (CurrentPanelCapabilities().bitmaps && (source.available(CF_DIB) || source.available(CF_BITMAP))) {
+        pasteDib(source, target, point);
+    } else if (source.available(kRawTouchCellFormat)) {
+        CWaitCursor wait;
+        PasteRawTouchCells(target, source.bytes(kRawTouchCellFormat), point, panel.languageCount);
     }
-    CloseClipboard();
     panel.caretX = savedX;
     panel.caretY = savedY;
+}
+
+void CPageView::pasteDib(const PasteSource& source, const PasteTarget& target, model::Point point) {
+    CWaitCursor wait;
+    std::string name;
+    if (source.available(DibInfoFormatId())) name = DibInfoShortName(source.bytes(DibInfoFormatId()));
+    const std::vector<BYTE> dib = source.bytes(CF_DIB);
+    // Only a picture that reads as one becomes a bitmap object.
+    if (dib.empty() || imaging::fromPackedDib(dib.data(), dib.size()).isNull()) return;
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, dib.size());
+    void* bytes = block ? GlobalLock(block) : nullptr;
+    if (!bytes) {
+        if (block) GlobalFree(block);
+        return;
+    }
+    std::memcpy(bytes, dib.data(), dib.size());
+    GlobalUnlock(block);
+    PageEditHost* host = GetEditHost();
+    ImportBitmap(target, block, name, point, host ? host->GetServices() : nullptr);
+}
+
+DROPEFFECT CPageView::OnDragOver(COleDataObject* data, DWORD, CPoint) {
+    if (!data) return DROPEFFECT_NONE;
+    return PageDropEffect([data](UINT format) { return data->IsDataAvailable(format) != FALSE; },
+                          CurrentPanelCapabilities(), PanelWindow().display.capabilities);
+}
+
+BOOL CPageView::OnDrop(COleDataObject* data, DROPEFFECT, CPoint client) {
+    if (!data) return FALSE;
+    PasteFromSource(PasteSourceOf(*data), m_mapping.ClientToPanel(model::Point{client.x, client.y}));
+    return TRUE;
 }
 
 void CPageView::OnUpdateEditPaste(CCmdUI* ui) {

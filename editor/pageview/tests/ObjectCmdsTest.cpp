@@ -3,7 +3,10 @@
 #include "PageEditFixture.h"
 #include "afx/CString.h"
 #include "model/StaticText.h"
+#include "model/fields/FieldRecipeData.h"
+#include "model/fields/MultiPageRecipeData.h"
 #include "model/fields/NumericFields.h"
+#include "model/touch/OldTouchCellData.h"
 #include "model/services/FieldKindHost.h"
 #include "pageview/ObjectCmds.h"
 #include "win32/messagebox.h"
@@ -240,6 +243,143 @@ TEST_F(ObjectCmdsTest, TypingIntoANewTextBelongsToItsInsertion) {
     EXPECT_FALSE(MergeTypedTextIntoInsert(&insert, &again, &host));
     insert.Unexecute();
     EXPECT_EQ(Page().FindObject(text->GetNumber()), nullptr) << "undoing the insert takes the typed text away";
+}
+
+}  // namespace
+
+namespace {
+
+// Generic command buttons that start key macros kept in the page's list.
+class ObjectKeyMacroCmdsTest : public ObjectCmdsTest {
+protected:
+    CMacroKeyDataVector& Keys(int page = 1) { return *host.GetPageKeyMacros(page); }
+    // A button starting the macro of user key `code`, which the page's list
+    // holds; not yet on a page.
+    COldTouchCellData* MakeButton(WORD code, int page = 1) {
+        auto* button = new COldTouchCellData;
+        button->SetDefaults();
+        button->SetRectExact({0, 0, 16, 16});
+        button->SetNumber(CObDataChunk::GetFreeObjectNumber(&host.services, model::NextChunkNumber()));
+        button->GetButtonRecord().action = OLDTOUCH_ACTION_MACRO;
+        button->GetButtonRecord().keyCode = code;
+        button->SetOwningKeyList(&Keys(page));
+        Keys(page).Append(new CMacroKeyData(static_cast<WORD>(code | KEY_CODE_USER_BASE)));
+        return button;
+    }
+    COldTouchCellData* AddButton(WORD code) {
+        COldTouchCellData* button = MakeButton(code);
+        EXPECT_TRUE(Page().AddObject(&host.services, button, false, true));
+        return button;
+    }
+    bool HasKey(WORD code, int page = 1) {
+        return Keys(page).FindKey(static_cast<WORD>(code | KEY_CODE_USER_BASE), FALSE) != nullptr;
+    }
+};
+
+TEST_F(ObjectKeyMacroCmdsTest, InsertsTakeTheirMacrosAwayOnUndoAndBackOnRedo) {
+    auto insert = std::make_unique<CInsertObCmd>(&host, MakeButton(4), 1);
+    insert->Execute();
+    EXPECT_TRUE(HasKey(4));
+    insert->Unexecute();
+    EXPECT_FALSE(HasKey(4));
+    insert->Execute();
+    EXPECT_TRUE(HasKey(4)) << "a redo gives the button its macro back";
+
+    CInsertChunkListCmd paste(&host, CObDataChunkVector{MakeButton(5), MakeButton(6)}, 1);
+    paste.Execute();
+    paste.Unexecute();
+    EXPECT_FALSE(HasKey(5));
+    EXPECT_FALSE(HasKey(6));
+    EXPECT_TRUE(HasKey(4)) << "other buttons keep their macros";
+    paste.Execute();
+    EXPECT_TRUE(HasKey(5));
+    EXPECT_TRUE(HasKey(6));
+    EXPECT_EQ(Keys().Keys().size(), 3u) << "each macro once";
+}
+
+TEST_F(ObjectKeyMacroCmdsTest, ADeletedButtonsMacroComesBackWithANewId) {
+    COldTouchCellData* button = AddButton(7);
+    TestObject* other = Add({20, 0, 26, 8});
+    {
+        CDeleteObListCmd remove(&host, 1, CObDataChunkVector{button, other});
+        remove.Execute();
+        EXPECT_FALSE(HasKey(7));
+        remove.Unexecute();
+    }
+    ASSERT_TRUE(HasKey(7));
+    EXPECT_NE(Keys().FindKey(7 | KEY_CODE_USER_BASE, FALSE)->GetNumber(), 0u);
+    EXPECT_EQ(button->GetKeyMacro(), Keys().FindKey(7 | KEY_CODE_USER_BASE, FALSE));
+}
+
+TEST_F(ObjectKeyMacroCmdsTest, AButtonThatStopsStartingItsMacroGetsItBackOnUndo) {
+    COldTouchCellData* button = AddButton(3);
+    COldTouchCellData edited(*button);
+    edited.GetButtonRecord().action = 0;
+    CChangeObCmd change(&host, 1, nullptr, button, &edited);
+    change.Execute();
+    EXPECT_FALSE(HasKey(3));
+    ASSERT_EQ(host.removedChunks.size(), 1u) << "the observers drop the macro's node";
+    change.Unexecute();
+    EXPECT_TRUE(HasKey(3));
+    EXPECT_EQ(button->GetKeyMacro(), Keys().FindKey(3 | KEY_CODE_USER_BASE, FALSE));
+
+    // A button given a macro by its edit loses it again on undo.
+    auto* plain = new COldTouchCellData;
+    plain->SetRectExact({20, 0, 36, 16});
+    ASSERT_TRUE(Page().AddObject(&host.services, plain, false, true));
+    COldTouchCellData withMacro(*plain);
+    withMacro.GetButtonRecord().action = OLDTOUCH_ACTION_MACRO;
+    withMacro.GetButtonRecord().keyCode = 9;
+    withMacro.SetOwningKeyList(&Keys());
+    Keys().Append(new CMacroKeyData(9 | KEY_CODE_USER_BASE));
+    CChangeObCmd give(&host, 1, nullptr, plain, &withMacro);
+    give.Execute();
+    give.Unexecute();
+    EXPECT_FALSE(HasKey(9));
+    give.Execute();
+    EXPECT_TRUE(HasKey(9)) << "the redo gives it back";
+}
+
+TEST_F(ObjectKeyMacroCmdsTest, ARedoneChangeTakesTheIdThePageHoldsThen) {
+    COldTouchCellData* button = AddButton(2);
+    COldTouchCellData edited(*button);
+    CChangeObCmd change(&host, 1, nullptr, button, &edited);
+    change.Execute();
+    change.Unexecute();
+    CMacroKeyData* held = Keys().FindKey(2 | KEY_CODE_USER_BASE, FALSE);
+    ASSERT_NE(held, nullptr);
+    held->SetNumber(4242);
+    change.Execute();
+    ASSERT_TRUE(HasKey(2));
+    EXPECT_EQ(Keys().FindKey(2 | KEY_CODE_USER_BASE, FALSE)->GetNumber(), 4242u);
+    EXPECT_EQ(Keys().Keys().size(), 1u);
+}
+
+TEST_F(ObjectCmdsTest, ARecipeFieldChangedAwayAndBackLeavesTheMultiPageRecipeAsItWas) {
+    CMultiPageRecipeData recipes;
+    recipes.AddPage(1);
+    recipes.AddPage(2);
+    CMultiPageRecipeData* saved = model::CurrentMultiPageRecipe();
+    model::SetCurrentMultiPageRecipe(&recipes);
+    auto* field = new CNumericField;
+    field->Init();
+    field->SetRectExact({0, 0, 40, 8});
+    field->GetFieldRecord()->usage = RECIPE_VALUE_SOURCE;
+    ASSERT_TRUE(Page().AddObject(&host.services, field, false, true));
+    std::unique_ptr<CObDataChunk> edited(field->Clone());
+    auto* editedField = dynamic_cast<CFieldRec*>(edited.get());
+    ASSERT_NE(editedField, nullptr);
+    ASSERT_NE(editedField->GetFieldRecord(), field->GetFieldRecord());
+    editedField->GetFieldRecord()->usage = 0;
+    {
+        CChangeObCmd change(&host, 1, nullptr, field, edited.get());
+        change.Execute();
+        EXPECT_EQ(recipes.GetPages(), std::vector<int>{2}) << "the page has no recipe parameter left";
+        change.Unexecute();
+        EXPECT_TRUE(recipes.HasPage(1));
+        EXPECT_EQ(field->GetFieldRecord()->usage, RECIPE_VALUE_SOURCE);
+    }
+    model::SetCurrentMultiPageRecipe(saved);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "model/GroupData.h"
 #include "model/PageData.h"
 #include "pageview/PageCmdHost.h"
+#include "model/macros/MacroKeyDataVector.h"
 #include "pageview/PageEditHost.h"
 #include "pageview/NotificationCmds.h"
 
@@ -55,6 +57,12 @@ public:
     bool RemoveObjectKeyReferences(DWORD number) override {
         return std::count(keyReferences.begin(), keyReferences.end(), number) > 0;
     }
+    CMacroKeyDataVector* GetPageKeyMacros(int pageNumber) override {
+        if (!FindEntry(pageNumber)) return nullptr;
+        auto& list = keyLists[pageNumber];
+        if (!list) list = std::make_unique<CMacroKeyDataVector>();
+        return list.get();
+    }
     int RunCommand(CPavCmd* command) override {
         command->SetState(PAVCMD_EXECUTED);
         const int result = command->Execute();
@@ -72,6 +80,7 @@ public:
     void NotifyObservers(void*, MvcCommand* message) override {
         if (auto* command = dynamic_cast<CPavCmd*>(message)) notified.push_back(command->GetTypeID());
         if (auto* select = dynamic_cast<CSelectNodeMsg*>(message)) selectedNodes.push_back(select->GetNodeId());
+        if (auto* removed = dynamic_cast<CRemoveDataChunkMsg*>(message)) removedChunks.push_back(removed->GetChunk());
     }
     bool UsesOldControllerDriver() override { return oldDriver; }
     bool OffersSvgPictures() override { return svgPictures; }
@@ -87,6 +96,7 @@ public:
     PagesDocument services{*this};
     CLayerList layers = MakeDefaultLayers();
     std::vector<DWORD> keyReferences;
+    std::map<int, std::unique_ptr<CMacroKeyDataVector>> keyLists;
     std::vector<UINT> broadcasts;
     std::vector<std::unique_ptr<CPavCmd>> ran;
     std::vector<IMvcObserver*> observers;
@@ -95,6 +105,7 @@ public:
     std::vector<int> selectedNodes;
     // The observers (the views) hear of every broadcast, as the document's do.
     bool tellObservers = false;
+    std::vector<CDataChunk*> removedChunks;
     bool oldDriver = false;
     bool svgPictures = false;
     int trendBufferDialogs = 0;

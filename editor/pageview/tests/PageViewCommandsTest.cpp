@@ -2,6 +2,11 @@
 // enabling, and the object commands they give the document.
 #include "PageViewCommandsFixture.h"
 #include "model/SpecialPages.h"
+#include "model/BitmapData.h"
+#include "pageview/PageDropTarget.h"
+#include "pageview/RawTouchPaste.h"
+#include "model/touch/TouchKinds.h"
+#include "sTOUCHARCHIVE.h"
 
 namespace {
 
@@ -297,3 +302,216 @@ TEST_F(PageViewCommandsTest, TheSpecialCharactersPickerTypesIntoALiveView) {
 }
 
 }  // namespace
+
+namespace {
+
+// A packed 16 x 8 DIB at 24 bits.
+std::vector<BYTE> SmallDib() {
+    std::vector<BYTE> dib(40 + 48 * 8, 0x40);
+    const DWORD header = 40, width = 16, height = 8, compression = 0;
+    const WORD planes = 1, bits = 24;
+    std::memcpy(dib.data(), &header, 4);
+    std::memcpy(dib.data() + 4, &width, 4);
+    std::memcpy(dib.data() + 8, &height, 4);
+    std::memcpy(dib.data() + 12, &planes, 2);
+    std::memcpy(dib.data() + 14, &bits, 2);
+    std::memcpy(dib.data() + 16, &compression, 4);
+    std::memset(dib.data() + 20, 0, 20);
+    return dib;
+}
+
+// The archive of one oval as a copy writes it.
+std::vector<BYTE> OvalArchive(model::Rect rect) {
+    auto* oval = new COvalData();
+    oval->SetRectExact(rect);
+    std::vector<BYTE> archive = WriteChunkArchive(CObDataChunkVector{oval}, ArchivePanel{8, 8, true});
+    delete oval;
+    return archive;
+}
+
+}  // namespace
+
+TEST_F(PageViewCommandsTest, DropsPasteWhatThePageTakesAtTheDropPoint) {
+    CPageView& page = Open();
+    CPageDropTarget target;
+    const CPoint client(40, 24);
+    const model::Point panel = page.GetMapping().ClientToPanel(model::Point{client.x, client.y});
+
+    COleDataObject objects;
+    objects.SetData(ObFormatId(ObFormat::Svg), OvalArchive({0, 0, 32, 8}));
+    EXPECT_EQ(target.OnDragEnter(&page, &objects, MK_CONTROL, client), DWORD{DROPEFFECT_NONE})
+        << "shapes need a panel that shows bitmaps";
+    PanelWindow().display.displayFlags |= 1u << 7;
+    EXPECT_EQ(target.OnDragEnter(&page, &objects, MK_CONTROL, client), DWORD{DROPEFFECT_COPY});
+    EXPECT_TRUE(target.OnDrop(&page, &objects, DROPEFFECT_COPY, client));
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_INSERT_CHUNK_LIST);
+
+    COleDataObject text = COleDataObject::WithText("ABC");
+    EXPECT_TRUE(target.OnDrop(&page, &text, DROPEFFECT_COPY, client));
+    ASSERT_EQ(host.ran.size(), 2u);
+    EXPECT_EQ(Page().GetDrawingList().back()->GetRect(), (model::Rect{panel.x, panel.y, panel.x + 32, panel.y + 8}))
+        << "4 cells, 1 line, at the drop point";
+
+    // Files from the desktop are welcome but paste nothing; short or foreign
+    // object data pastes nothing either.
+    COleDataObject files(std::vector<std::string>{"/tmp/picture.bmp"});
+    EXPECT_EQ(target.OnDragOver(&page, &files, 0, client), DWORD{DROPEFFECT_COPY});
+    EXPECT_TRUE(target.OnDrop(&page, &files, DROPEFFECT_COPY, client));
+    std::vector<BYTE> cut = OvalArchive({0, 0, 32, 8});
+    cut.resize(cut.size() / 2);
+    COleDataObject shortData, foreign;
+    shortData.SetData(ObFormatId(ObFormat::Svg), cut);
+    foreign.SetData(ObFormatId(ObFormat::Field), {0x05, 0x00, 'x', 'y'});
+    target.OnDrop(&page, &shortData, DROPEFFECT_COPY, client);
+    target.OnDrop(&page, &foreign, DROPEFFECT_COPY, client);
+    EXPECT_EQ(host.ran.size(), 2u);
+    EXPECT_EQ(Page().GetObjectCount(), 2);
+
+    // A drag over a window that is no page view gets no effect.
+    CWnd other;
+    EXPECT_EQ(target.OnDragOver(&other, &objects, 0, client), DWORD{DROPEFFECT_NONE});
+    EXPECT_FALSE(target.OnDrop(&other, &objects, DROPEFFECT_COPY, client));
+}
+
+TEST_F(PageViewCommandsTest, APictureDropBecomesABitmapNamedByTheBrowsersRecord) {
+    CPageView& page = Open();
+    CPageDropTarget target;
+    COleDataObject picture;
+    picture.SetData(CF_DIB, SmallDib());
+    sPAVDIBINFO info{};
+    std::strcpy(info.shortName, "GAUGE_FACE");
+    const auto* record = reinterpret_cast<const BYTE*>(&info);
+    picture.SetData(DibInfoFormatId(), std::vector<BYTE>(record, record + sizeof info));
+    EXPECT_EQ(target.OnDragOver(&page, &picture, 0, CPoint(8, 8)), DWORD{DROPEFFECT_NONE}) << "no bitmaps here";
+    target.OnDrop(&page, &picture, DROPEFFECT_COPY, CPoint(8, 8));
+    EXPECT_TRUE(host.ran.empty());
+
+    PanelWindow().display.displayFlags |= 1u << 7;  // the panel shows bitmaps
+    // A true-colour panel takes the picture as it is.
+    env.panel.colour = true;
+    env.panel.colourBits = 24;
+    env.panel.displayFlags |= 0x0080;
+    EXPECT_EQ(target.OnDragOver(&page, &picture, 0, CPoint(8, 8)), DWORD{DROPEFFECT_COPY});
+    EXPECT_TRUE(target.OnDrop(&page, &picture, DROPEFFECT_COPY, CPoint(8, 8)));
+    ASSERT_EQ(host.ran.size(), 1u) << (shown.empty() ? "" : shown.back());
+    auto* bitmap = dynamic_cast<CBitmapData*>(Page().GetDrawingList().back());
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->GetBitmapName(), "GAUGE_FA");
+    EXPECT_EQ(bitmap->GetDibSize(), (model::Size{16, 8}));
+
+    COleDataObject damaged;
+    std::vector<BYTE> cut = SmallDib();
+    cut.resize(30);
+    damaged.SetData(CF_DIB, cut);
+    target.OnDrop(&page, &damaged, DROPEFFECT_COPY, CPoint(8, 8));
+    EXPECT_EQ(host.ran.size(), 1u);
+}
+
+TEST(PageDropEffects, FollowThePanelsCapabilities) {
+    struct Case {
+        std::vector<UINT> formats;
+        PanelCapabilities panel;
+        WORD capabilityWord;
+        DROPEFFECT effect;
+    };
+    PanelCapabilities plain, bitmaps, touch, graphic;
+    bitmaps.bitmaps = touch.bitmaps = graphic.bitmaps = true;
+    touch.touchScreen = true;
+    graphic.graphicPanel = true;
+    const UINT dyn = ObFormatId(ObFormat::Dyn), touchCells = ObFormatId(ObFormat::TouchCell);
+    const UINT svg = ObFormatId(ObFormat::Svg), group = ObFormatId(ObFormat::Group);
+    const Case cases[] = {
+        {{CF_HDROP}, plain, 0, DROPEFFECT_COPY},
+        {{group}, plain, 0, DROPEFFECT_COPY},
+        {{CF_DIB}, plain, 0, DROPEFFECT_NONE},
+        {{CF_DIB}, bitmaps, 0, DROPEFFECT_COPY},
+        {{dyn}, bitmaps, 0, DROPEFFECT_NONE},
+        {{dyn}, bitmaps, 0x10, DROPEFFECT_COPY},
+        {{touchCells}, bitmaps, 0, DROPEFFECT_NONE},
+        {{touchCells}, touch, 0, DROPEFFECT_COPY},
+        {{svg}, bitmaps, 0, DROPEFFECT_NONE},
+        {{svg}, graphic, 0, DROPEFFECT_COPY},
+        {{}, graphic, 0xFFFF, DROPEFFECT_NONE},
+    };
+    for (const Case& c : cases) {
+        const auto available = [&](UINT format) { return std::count(c.formats.begin(), c.formats.end(), format) > 0; };
+        EXPECT_EQ(PageDropEffect(available, c.panel, c.capabilityWord), c.effect)
+            << "format " << (c.formats.empty() ? 0 : c.formats[0]) << ", word " << c.capabilityWord;
+    }
+}
+
+namespace {
+
+// A record of the older raw buffer: the common block of a touch object of
+// the kind at cell (column, row), then its text.
+std::string RawTouchRecord(WORD kind, WORD column, WORD row, const std::string& text) {
+    sTOUCHARCHIVE block{};
+    block.kind = kind;
+    block.column = column;
+    block.row = row;
+    block.width = 4;
+    block.height = 2;
+    return std::string(reinterpret_cast<const char*>(&block), sizeof block) + text + '\0';
+}
+
+std::string RawWord(WORD value) { return std::string(reinterpret_cast<const char*>(&value), sizeof value); }
+
+// The bytes on the clipboard as they are, with no end mark added.
+void PutExactlyOnClipboard(UINT format, const std::string& bytes) {
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    SetClipboardData(format, block);
+    CloseClipboard();
+}
+
+}  // namespace
+
+// The test panel with a touch screen, which touch objects need, in use
+// while it lives.
+class TouchPanel : public FakePanel {
+public:
+    explicit TouchPanel(FakePanel& usual) : usual_(usual) {
+        static_cast<FakePanel&>(*this) = usual;
+        model::SetCurrentPanelDescription(this);
+    }
+    ~TouchPanel() override { model::SetCurrentPanelDescription(&usual_); }
+    bool HasTouchScreen() const override { return true; }
+
+private:
+    FakePanel& usual_;
+};
+
+TEST_F(PageViewCommandsTest, TheOlderRawBufferPastesItsTouchObjectsOneCommandEach) {
+    env.panel.charWidth = 8;
+    env.editor.previous = {8, 8};
+    TouchPanel touchPanel(env.panel);
+    CPageView& page = Open();
+    const WORD push = model::kTouchPushButton;
+
+    PutOnClipboard(kRawTouchCellFormat, RawWord(5) + RawTouchRecord(push, 0, 0, "GO"));
+    page.SetCaret(16, 8);
+    Command(57637);
+    ASSERT_EQ(host.ran.size(), 1u) << (shown.empty() ? "" : shown.back());
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_INSERT_OB);
+    EXPECT_EQ(Page().GetDrawingList().back()->GetRect().TopLeft(), (model::Point{16, 8})) << "a single one at the caret";
+
+    // Two records, then a kind without a class: reading stops there.
+    const std::string two = RawTouchRecord(push, 0, 4, "A") + RawTouchRecord(push, 8, 4, "B");
+    PutOnClipboard(kRawTouchCellFormat, RawWord(3) + two + RawWord(0x7777) + std::string(90, 'x'));
+    Command(57637);
+    EXPECT_EQ(host.ran.size(), 3u);
+
+    // A record whose text runs past the buffer, and a buffer too short for a count.
+    std::string cut = RawWord(1) + RawTouchRecord(push, 0, 8, "LONG");
+    cut.pop_back();
+    cut.back() = 'X';
+    for (const std::string& bad : {cut, std::string("\x01", 1)}) {
+        PutExactlyOnClipboard(kRawTouchCellFormat, bad);
+        Command(57637);
+    }
+    EXPECT_EQ(host.ran.size(), 3u);
+}

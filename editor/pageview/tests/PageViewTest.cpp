@@ -405,6 +405,38 @@ TEST_F(PageViewTest, ACtrlDragCopiesTheSelection) {
     EXPECT_EQ(rects[1].TopLeft(), (model::Point{24, 48})) << "the copy's top-left where the drop put it";
 }
 
+// Notes the cursor shown whenever it is sent WM_USER.
+class CursorWitness : public CWnd {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_USER) seen.push_back(::GetCursor());
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+    std::vector<HCURSOR> seen;
+};
+
+// While the selection is dragged, Ctrl shows the copy cursor and letting go
+// of it shows the move cursor again.
+TEST_F(PageViewTest, CtrlShowsTheCopyCursorWhileDragging) {
+    EXPECT_NE(LoadCursor(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDC_COPY_CURSOR)), nullptr);
+    Field({16, 16, 48, 24});
+    CPageView& page = Open();
+    CursorWitness witness;
+    ASSERT_TRUE(witness.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+    Queue(WM_MOUSEMOVE, MK_LBUTTON, 40, 30);
+    QueueKey(WM_KEYDOWN, VK_CONTROL);
+    PostMessage(witness.GetSafeHwnd(), WM_USER, 0, 0);
+    QueueKey(WM_KEYUP, VK_CONTROL);
+    PostMessage(witness.GetSafeHwnd(), WM_USER, 0, 0);
+    Queue(WM_LBUTTONUP, 0, 40, 30);
+    page.OnLButtonDownAt(MK_LBUTTON, 32, 20);
+    ASSERT_EQ(witness.seen.size(), 2u);
+    EXPECT_NE(witness.seen[0], nullptr);
+    EXPECT_NE(witness.seen[0], LoadCursor(nullptr, IDC_SIZEALL));
+    EXPECT_EQ(witness.seen[1], LoadCursor(nullptr, IDC_SIZEALL));
+    witness.DestroyWindow();
+}
+
 // The mouse held below the window scrolls it on the drag's timer.
 TEST_F(PageViewTest, ADragOutsideTheWindowScrollsOnTheTimer) {
     Field({16, 16, 48, 24});

@@ -89,6 +89,32 @@ model::KeyMacroLists* CPavimoDoc::GetKeyMacroLists() {
     return m_pPageKeyLists.get();
 }
 
+CMacroKeyDataVector* CPavimoDoc::GetPageKeyMacros(int pageNumber) {
+    if (!m_pChunks) return nullptr;
+    CPageVector& pages = m_pChunks->chunks.pages;
+    m_pChunks->KeyMacros().FollowPageList({pages.begin(), pages.end()});
+    // 0 would name the global keys, which belong to no page.
+    return pageNumber > 0 ? m_pChunks->KeyMacros().GetKeyMacros(pageNumber) : nullptr;
+}
+
+bool CPavimoDoc::RemoveObjectKeyReferences(DWORD objectNumber) {
+    if (!m_pChunks) return false;
+    CKeyMacroLists& keys = m_pChunks->KeyMacros();
+    CPageVector& pages = m_pChunks->chunks.pages;
+    keys.FollowPageList({pages.begin(), pages.end()});
+    std::vector<CMacroKeyDataVector*> lists;
+    for (int number = 0; number <= keys.GetPageCount(); ++number) lists.push_back(keys.GetKeyMacros(number));
+    lists.push_back(keys.GetSpecialPageKeyMacros(kSystemPageCommand));
+    bool removed = false;
+    for (CMacroKeyDataVector* list : lists) {
+        if (!list || list->OnObjectDeleted(objectNumber) <= 0) continue;
+        // Keys whose macros no longer do anything leave the list.
+        list->DeleteInvalid(m_pChunks.get());
+        removed = true;
+    }
+    return removed;
+}
+
 CMultiPageRecipeData* CPavimoDoc::GetMultiPageRecipe() { return m_pChunks ? &m_pChunks->recipes : nullptr; }
 
 CTransferPlcData* CPavimoDoc::GetTransferData() { return m_pChunks ? &m_pChunks->transferJobs : nullptr; }

@@ -1,6 +1,7 @@
 // The page manager's commands on the real project document inside the
 // started editor: a project of three pages, whose key macros stay with their
 // pages, whose page selection undoes, and whose inserted page is saved.
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -9,6 +10,9 @@
 #include "EditorFixture.h"
 #include "afxui/CFileDialog.h"
 #include "model/macros/MacroKeyData.h"
+#include "model/macros/PrimitiveFactory.h"
+#include "model/macros/PrimitiveKinds.h"
+#include "sACTION.h"
 #include "pageview/PageCmds.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
@@ -147,6 +151,35 @@ TEST_F(DocumentPageCommandsTest, BestFitZoomAndTransferJobsComeFromTheDocument) 
     ASSERT_NE(host.GetTransferData(), nullptr);
     EXPECT_EQ(host.GetTransferData(), &doc->GetChunks()->transferJobs);
     EXPECT_EQ(host.GetTextTable(), &doc->GetChunks()->chunks.languages);
+}
+
+// A key whose pressed macro positions on the object with the number.
+CMacroKeyData* KeyNamingObject(WORD keyCode, BYTE objectNumber) {
+    std::vector<BYTE> record(ACTION_HEADER_SIZE);
+    const SHORT positionOnObject = 175;
+    const WORD length = 4;
+    std::memcpy(record.data(), &positionOnObject, 2);
+    std::memcpy(record.data() + 2, &length, 2);
+    record.insert(record.end(), {objectNumber, 0, 0, 0});
+    auto* key = new CMacroKeyData(keyCode);
+    key->GetPrimitiveList(KEY_EVENT_PRESSED)
+        ->Append(CPrimitiveFactory::CreateFromRecord(reinterpret_cast<const sACTION*>(record.data())));
+    return key;
+}
+
+TEST_F(DocumentPageCommandsTest, KeyMacrosOfEveryPageAndTheSystemPageDropADeletedObject) {
+    CKeyMacroLists& keys = doc->GetChunks()->KeyMacros();
+    keys.GetKeyMacros(2)->Append(KeyNamingObject(40, 7));
+    keys.GetSpecialPageKeyMacros(kSystemPageCommand)->Append(KeyNamingObject(41, 7));
+    PageEditHost& host = *doc;
+    EXPECT_FALSE(host.RemoveObjectKeyReferences(8)) << "no key names object 8";
+    EXPECT_TRUE(host.RemoveObjectKeyReferences(7));
+    for (CMacroKeyDataVector* list : {keys.GetKeyMacros(2), keys.GetSpecialPageKeyMacros(kSystemPageCommand)})
+        for (CMacroKeyData* key : list->Keys())
+            EXPECT_TRUE(key->GetPrimitiveList(KEY_EVENT_PRESSED)->IsEmpty()) << "key " << key->GetKeyCode();
+    EXPECT_FALSE(host.RemoveObjectKeyReferences(7)) << "nothing is left to drop";
+    EXPECT_EQ(host.GetPageKeyMacros(2), keys.GetKeyMacros(2));
+    EXPECT_EQ(host.GetPageKeyMacros(0), nullptr);
 }
 
 }  // namespace

@@ -58,14 +58,20 @@ BOOL COleDataSource::SetClipboard() {
 }
 
 DROPEFFECT COleDataSource::DoDragDrop(DWORD allowed) {
-    const HGLOBAL block = GetGlobalData(CF_TEXT);
-    const auto* text = block != 0 ? static_cast<const char*>(GlobalLock(block)) : nullptr;
-    if (text == nullptr) return DROPEFFECT_NONE;
-    const SIZE_T size = GlobalSize(block);
     win32::ui::DragRequest request;
     request.source = GetFocus();
-    request.text.assign(text, std::find(text, text + size, '\0'));
     request.allowed = allowed;
-    GlobalUnlock(block);
+    for (const auto& [format, block] : data_) {
+        const SIZE_T size = GlobalSize(block);
+        const auto* bytes = static_cast<const BYTE*>(GlobalLock(block));
+        if (!bytes) continue;
+        if (format == CF_TEXT)
+            request.text.assign(reinterpret_cast<const char*>(bytes),
+                                static_cast<std::size_t>(std::find(bytes, bytes + size, BYTE{0}) - bytes));
+        else
+            request.formats[format].assign(bytes, bytes + size);
+        GlobalUnlock(block);
+    }
+    if (request.text.empty() && request.formats.empty()) return DROPEFFECT_NONE;
     return win32::ui::runDrag(request);
 }

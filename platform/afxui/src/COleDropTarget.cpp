@@ -1,5 +1,30 @@
 #include "afxui/COleDropTarget.h"
 
+#include <cstring>
+
+#include "win32/memory.h"
+
+HGLOBAL COleDataObject::GetGlobalData(UINT format) const {
+    std::vector<BYTE> bytes;
+    if (format == CF_TEXT && hasText_) {
+        bytes.assign(text_.begin(), text_.end());
+        bytes.push_back(0);
+    } else if (auto found = formats_.find(format); found != formats_.end()) {
+        bytes = found->second;
+    } else {
+        return 0;
+    }
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.empty() ? 1 : bytes.size());
+    void* target = block ? GlobalLock(block) : nullptr;
+    if (!target) {
+        if (block) GlobalFree(block);
+        return 0;
+    }
+    if (!bytes.empty()) std::memcpy(target, bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    return block;
+}
+
 BOOL COleDropTarget::Register(CWnd* window) {
     if (window == nullptr || window->m_hWnd == nullptr) return FALSE;
     Revoke();
@@ -21,8 +46,11 @@ BOOL COleDropTarget::OnDrop(CWnd*, COleDataObject*, DROPEFFECT, CPoint) { return
 namespace {
 
 COleDataObject dataOf(const win32::ui::DragState& state) {
-    if (state.hasFiles) return COleDataObject(state.files);
-    return state.hasText ? COleDataObject::WithText(state.text) : COleDataObject();
+    COleDataObject data = state.hasFiles  ? COleDataObject(state.files)
+                          : state.hasText ? COleDataObject::WithText(state.text)
+                                          : COleDataObject();
+    for (const auto& [format, bytes] : state.formats) data.SetData(format, bytes);
+    return data;
 }
 
 }  // namespace

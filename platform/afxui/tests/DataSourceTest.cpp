@@ -58,4 +58,43 @@ TEST(DataSource, OffersEveryCachedFormatOnTheClipboard) {
     EXPECT_EQ(bytesOf(source.GetGlobalData(record)), "second");
 }
 
+// A drag carries every cached format, and a drop target reads each back;
+// a standard format without handling of its own keeps its number.
+TEST(DataSource, ADragCarriesEveryCachedFormat) {
+    win32::ensureGuiApplication();
+    const UINT record = RegisterClipboardFormat("DataSourceTestRecord");
+    constexpr UINT kRawBuffer = 5;
+    COleDataSource source;
+    source.CacheGlobalData(record, blockOf("objects"));
+    source.CacheGlobalData(kRawBuffer, blockOf("raw"));
+    win32::ui::DragRequest dragged;
+    const auto previous = win32::ui::setDragPresenter([&](const win32::ui::DragRequest& request) {
+        dragged = request;
+        return DWORD{DROPEFFECT_COPY};
+    });
+    EXPECT_EQ(source.DoDragDrop(), DWORD{DROPEFFECT_COPY}) << "no text is needed";
+    win32::ui::setDragPresenter(previous);
+    EXPECT_TRUE(dragged.text.empty());
+    ASSERT_EQ(dragged.formats.size(), 2u);
+    EXPECT_EQ(std::string(dragged.formats[record].begin(), dragged.formats[record].end()), "objects");
+
+    COleDataObject dropped;
+    dropped.SetData(record, dragged.formats[record]);
+    EXPECT_TRUE(dropped.IsDataAvailable(record));
+    EXPECT_FALSE(dropped.IsDataAvailable(kRawBuffer));
+    const HGLOBAL copy = dropped.GetGlobalData(record);
+    EXPECT_EQ(bytesOf(copy), "objects");
+    GlobalFree(copy);
+    EXPECT_EQ(dropped.GetGlobalData(kRawBuffer), HGLOBAL{0});
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    ASSERT_NE(SetClipboardData(kRawBuffer, blockOf("raw")), HGLOBAL{0});
+    CloseClipboard();
+    EXPECT_TRUE(IsClipboardFormatAvailable(kRawBuffer));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EXPECT_EQ(bytesOf(GetClipboardData(kRawBuffer)), "raw");
+    CloseClipboard();
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "clipboard_mime.h"
 #include "imaging/Dib.h"
 #include "text_convert.h"
 #include "win32/memory.h"
@@ -43,10 +44,35 @@ std::string lowered(std::string text) {
     return text;
 }
 
+const QString kFormatPrefix = QStringLiteral("application/x-pavimo-clipboard-");
+// Standard formats that have no handling of their own (the older raw
+// buffers, say) are kept under their number, apart from the names.
+const QString kNumberedPrefix = QStringLiteral("application/x-pavimo-standard-format-");
+
+bool isOwnStandardFormat(UINT format) {
+    return format == CF_TEXT || format == CF_BITMAP || format == CF_DIB || format == CF_PALETTE || format == CF_HDROP;
+}
+
 QString mimeTypeOf(UINT format) {
+    if (format == 0 || isOwnStandardFormat(format)) return {};
+    if (format < kFirstRegisteredFormat) return kNumberedPrefix + QString::number(format);
     for (const auto& [name, id] : state().registered)
-        if (id == format) return QStringLiteral("application/x-pavimo-clipboard-") + QString::fromStdString(name);
+        if (id == format) return kFormatPrefix + QString::fromStdString(name);
     return {};
+}
+
+// The format a MIME type of ours stands for; 0 for any other type. A name
+// another program registered is registered here as well.
+UINT formatOfMimeType(const QString& type) {
+    if (type.startsWith(kNumberedPrefix)) {
+        bool ok = false;
+        const UINT number = type.mid(kNumberedPrefix.size()).toUInt(&ok);
+        return ok && number != 0 && number < kFirstRegisteredFormat && !isOwnStandardFormat(number) ? number : 0;
+    }
+    if (!type.startsWith(kFormatPrefix)) return 0;
+    const std::string name = type.mid(kFormatPrefix.size()).toStdString();
+    if (name.empty() || name == "dib" || name == "hdrop") return 0;
+    return RegisterClipboardFormat(name.c_str());
 }
 
 // Our own packed DIB bytes, beside the Qt image data other programs read.
@@ -149,6 +175,35 @@ HGLOBAL blockWith(const QByteArray& bytes, bool terminate) {
 }
 
 }  // namespace
+
+namespace win32::ui {
+
+std::map<UINT, std::vector<BYTE>> formatsOfMime(const QMimeData& data) {
+    std::map<UINT, std::vector<BYTE>> formats;
+    for (const QString& type : data.formats()) {
+        if (const UINT format = formatOfMimeType(type)) {
+            const QByteArray bytes = data.data(type);
+            formats[format].assign(bytes.begin(), bytes.end());
+        }
+    }
+    const QByteArray dib = heldDib(data);
+    if (!dib.isEmpty()) formats[CF_DIB].assign(dib.begin(), dib.end());
+    return formats;
+}
+
+void putFormatsIntoMime(QMimeData& data, const std::map<UINT, std::vector<BYTE>>& formats) {
+    for (const auto& [format, bytes] : formats) {
+        const QByteArray block(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        if (format == CF_DIB) {
+            imaging::Picture picture = imaging::fromPackedDib(bytes.data(), bytes.size());
+            if (!picture.isNull()) putPicture(data, block, picture.image);
+        } else if (const QString type = mimeTypeOf(format); !type.isEmpty()) {
+            data.setData(type, block);
+        }
+    }
+}
+
+}  // namespace win32::ui
 
 extern "C" BOOL OpenClipboard(HWND owner) {
     ClipboardState& s = state();

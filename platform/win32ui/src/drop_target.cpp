@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <map>
 
+#include "clipboard_mime.h"
 #include "win32ui/application.h"
 #include "win32ui/droptarget.h"
 #include "win32ui/messages.h"
@@ -37,6 +38,7 @@ DragState stateOf(QWidget* from, HWND window, const QDropEvent& event) {
         state.hasText = true;
         state.text = fromQString(data->text());
     }
+    if (const QMimeData* data = event.mimeData()) state.formats = formatsOfMime(*data);
     return state;
 }
 
@@ -146,7 +148,8 @@ DWORD runDrag(const DragRequest& request) {
     if (source == nullptr) source = QApplication::instance();
     auto* drag = new QDrag(source);
     auto* data = new QMimeData;
-    data->setText(toQString(request.text));
+    if (!request.text.empty() || request.formats.empty()) data->setText(toQString(request.text));
+    putFormatsIntoMime(*data, request.formats);
     drag->setMimeData(data);
     Qt::DropActions actions;
     if (request.allowed & DROPEFFECT_COPY) actions |= Qt::CopyAction;

@@ -1,10 +1,14 @@
 // Keyboard focus, mouse capture and cursors.
 #include <QApplication>
 #include <QCursor>
+#include <QImage>
+#include <QPixmap>
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 
 #include "gui_thread.h"
 #include "system_procedures.h"
@@ -19,9 +23,16 @@ HWND lastFocus = nullptr;
 int cursorCount = 0;
 bool cursorBlanked = false;
 
+// A cursor drawn from a module's resource: its picture and hot spot.
+struct CursorPicture {
+    QImage image;
+    QPoint hotSpot;
+};
+
 struct CursorTable {
     std::mutex mutex;
     std::map<ULONG_PTR, Qt::CursorShape> shapes;  // handle -> shape
+    std::map<ULONG_PTR, CursorPicture> pictures;  // handle -> picture, for resource cursors
     ULONG_PTR next = 0x20010;
 };
 
@@ -58,19 +69,90 @@ HCURSOR newCursor(Qt::CursorShape shape, ULONG_PTR fixedHandle = 0) {
     return reinterpret_cast<HCURSOR>(handle);
 }
 
+HCURSOR newPictureCursor(CursorPicture picture) {
+    CursorTable& t = cursors();
+    std::lock_guard lock(t.mutex);
+    const ULONG_PTR handle = t.next += 4;
+    t.shapes[handle] = Qt::BitmapCursor;
+    t.pictures[handle] = std::move(picture);
+    return reinterpret_cast<HCURSOR>(handle);
+}
+
+WORD wordAt(const BYTE* bytes) {
+    WORD value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+LONG longAt(const BYTE* bytes) {
+    LONG value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+std::pair<const BYTE*, DWORD> resourceBytes(HINSTANCE instance, LPCSTR name, LPCSTR type) {
+    const HRSRC found = FindResource(instance, name, type);
+    const HGLOBAL loaded = found ? LoadResource(instance, found) : HGLOBAL{0};
+    const auto* bytes = loaded ? static_cast<const BYTE*>(LockResource(loaded)) : nullptr;
+    return {bytes, bytes ? SizeofResource(instance, found) : 0};
+}
+
+// The first image of a module's cursor: the group names the image, which
+// holds its hot spot and a monochrome DIB of twice the picture's height
+// (the picture's bits, then the mask of its clear pixels). Other forms, and
+// resources too short for what they claim, give none.
+std::optional<CursorPicture> cursorPictureOf(HINSTANCE instance, LPCSTR name) {
+    constexpr DWORD kGroupHeader = 6, kGroupEntry = 14, kInfoHeader = 40, kMonoPalette = 8;
+    const auto [group, groupSize] = resourceBytes(instance, name, RT_GROUP_CURSOR);
+    if (!group || groupSize < kGroupHeader + kGroupEntry || wordAt(group + 4) == 0) return std::nullopt;
+    const WORD imageId = wordAt(group + kGroupHeader + 12);
+    const auto [data, size] = resourceBytes(instance, MAKEINTRESOURCE(imageId), RT_CURSOR);
+    if (!data || size < 4 + kInfoHeader + kMonoPalette) return std::nullopt;
+    const BYTE* info = data + 4;
+    const LONG width = longAt(info + 4), height = longAt(info + 8);
+    if (longAt(info) != LONG(kInfoHeader) || wordAt(info + 14) != 1 || width <= 0 || width > 256 || height <= 0 ||
+        height > 512 || height % 2 != 0)
+        return std::nullopt;
+    const int rows = int(height / 2);
+    const std::size_t stride = std::size_t((width + 31) / 32) * 4;
+    const BYTE* palette = info + kInfoHeader;
+    const BYTE* xorBits = palette + kMonoPalette;
+    const BYTE* andBits = xorBits + stride * std::size_t(rows);
+    if (4 + kInfoHeader + kMonoPalette + 2 * stride * std::size_t(rows) > size) return std::nullopt;
+    const QRgb colours[2] = {qRgb(palette[2], palette[1], palette[0]), qRgb(palette[6], palette[5], palette[4])};
+    QImage image(int(width), rows, QImage::Format_ARGB32);
+    for (int y = 0; y < rows; ++y) {
+        const std::size_t row = std::size_t(rows - 1 - y) * stride;  // bottom row first
+        for (int x = 0; x < int(width); ++x) {
+            const int bit = 7 - (x % 8);
+            const bool clear = (andBits[row + std::size_t(x / 8)] >> bit) & 1;
+            const int index = (xorBits[row + std::size_t(x / 8)] >> bit) & 1;
+            image.setPixel(x, y, clear ? qRgba(0, 0, 0, 0) : colours[index]);
+        }
+    }
+    return CursorPicture{image, QPoint(wordAt(data), wordAt(data + 2))};
+}
+
 void applyCursor() {
     if (!QCoreApplication::instance()) return;
     onGuiThread([] {
         Qt::CursorShape shape = Qt::ArrowCursor;
+        std::optional<CursorPicture> picture;
         {
             CursorTable& t = cursors();
             std::lock_guard lock(t.mutex);
             const auto found = t.shapes.find(reinterpret_cast<ULONG_PTR>(current));
             if (found != t.shapes.end()) shape = found->second;
+            if (const auto drawn = t.pictures.find(reinterpret_cast<ULONG_PTR>(current)); drawn != t.pictures.end())
+                picture = drawn->second;
         }
         if (cursorCount < 0) shape = Qt::BlankCursor;
         while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
-        if (shape != Qt::ArrowCursor) QApplication::setOverrideCursor(QCursor(shape));
+        if (shape == Qt::BitmapCursor && picture)
+            QApplication::setOverrideCursor(QCursor(QPixmap::fromImage(picture->image), picture->hotSpot.x(),
+                                                    picture->hotSpot.y()));
+        else if (shape != Qt::ArrowCursor && shape != Qt::BitmapCursor)
+            QApplication::setOverrideCursor(QCursor(shape));
     });
 }
 
@@ -132,8 +214,9 @@ extern "C" HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
         const WORD id = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name));
         return newCursor(standardShape(id), 0x30000 + id * 4ULL);
     }
-    // A module's cursor resource: found and checked, shown as the busy shape
-    // (the frames' own pictures are not drawn).
+    // A module's cursor resource: drawn from its monochrome picture; one of
+    // another form is found and checked, and shown as the busy shape.
+    if (std::optional<CursorPicture> picture = cursorPictureOf(instance, name)) return newPictureCursor(*picture);
     if (!FindResource(instance, name, MAKEINTRESOURCE(12)) && !FindResource(instance, name, MAKEINTRESOURCE(1)))
         return nullptr;
     return newCursor(Qt::BusyCursor);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,23 @@ const char* ObFormatName(ObFormat format);
 UINT ObFormatId(ObFormat format);
 // "PavDibInfo": the image browser's record written beside a picture.
 UINT DibInfoFormatId();
+
+#pragma pack(push, 1)
+// The image browser's record of a picture it put on the clipboard.
+struct sPAVDIBINFO {
+    char path[260];       // 0: the image file
+    char shortName[32];   // 260: the image's short name
+    BYTE settings[4];     // 292: image settings
+    WORD flags;           // 296: smooth, invert, viewer option, sharpen, flip, mirror
+    BYTE reserved[2];     // 298
+};
+#pragma pack(pop)
+static_assert(sizeof(sPAVDIBINFO) == 300);
+
+// The name a pasted picture's bitmap object takes from the record: the
+// first 8 characters of the short name; empty when the record is too short
+// to hold one.
+std::string DibInfoShortName(std::span<const BYTE> record);
 // The format a chunk travels under; shapes differ between graphic and
 // character panels.
 ObFormat ObFormatOfChunk(const CObDataChunk& chunk, bool graphicPanel);

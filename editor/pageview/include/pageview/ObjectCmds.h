@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Geometry.h"
+#include "model/macros/MacroKeyDataVector.h"
 #include "pageview/ObAttribSnapshot.h"
 #include "pageview/PageEditHost.h"
 
@@ -30,6 +31,9 @@ public:
 
 protected:
     CPageData* findPage() const { return m_pDoc->FindEntry(m_nPage); }
+    // The page's key-macro list, where the macros of its generic command
+    // buttons live; null when the page has none.
+    CMacroKeyDataVector* pageKeyMacros() const { return m_pDoc->GetPageKeyMacros(m_nPage); }
     void reportChange(void* sender = nullptr) { m_pDoc->OnCommandExecuted(sender, this, nullptr, 1); }
 
     PageEditHost* m_pDoc;
@@ -49,6 +53,9 @@ public:
 private:
     CObDataChunk* m_pChunk;
     std::unique_ptr<CObAttribSnapshot> m_snapshot;
+    // The macro the inserted button starts: an undo takes it out of the
+    // page's list, a redo gives it back.
+    std::unique_ptr<CMacroKeyData> m_keyMacro;
     int m_nCount = 0;
 };
 
@@ -67,6 +74,8 @@ public:
 private:
     CObDataChunkVector m_chunks;
     std::unique_ptr<CObAttribSnapshot> m_snapshot;
+    // The macros the inserted buttons start.
+    CMacroKeyDataVector m_keyMacros;
     int m_nCount = 0;
 };
 
@@ -83,6 +92,8 @@ public:
 private:
     CObDataChunkVector m_chunks;
     std::unique_ptr<CObAttribSnapshot> m_snapshot;
+    // The macros the deleted buttons started, given back on undo.
+    CMacroKeyDataVector m_keyMacros;
 };
 
 // Edge offsets (left, top, right, bottom) to add to an object's rectangle.
@@ -137,11 +148,15 @@ private:
 class CPavOb;
 
 // Replaces the content of one object with an edited copy; the object keeps
-// its identity. The command keeps clones of the old and the new state.
+// its identity. The command keeps clones of the old and the new state, of
+// the key macros a generic command button started before and after, and
+// keeps the page's recipe in step when a field joins or leaves it.
 class CChangeObCmd : public CPageObjectCmd {
 public:
+    // `oldKeyMacro` is the macro the object started before it was edited;
+    // null takes the one the page's list holds for it now.
     CChangeObCmd(PageEditHost* document, int pageNumber, CPavOb* viewObject, CObDataChunk* chunk,
-                 const CObDataChunk* newState);
+                 const CObDataChunk* newState, const CMacroKeyData* oldKeyMacro = nullptr);
     ~CChangeObCmd() override;
     UINT GetTypeID() const override { return PAVCMD_CHANGE_OB; }
     int Execute() override;
@@ -154,12 +169,21 @@ public:
 
 private:
     void apply(const CObDataChunk* state);
+    // The key macros before the apply step of an Execute and an Unexecute.
+    void executeKeyMacros();
+    void unexecuteKeyMacros();
+    // The page's recipe follows a field that joined or left it.
+    void syncRecipe(CPageData& page, CObDataChunk& live);
 
     CPavOb* m_pViewObject;
     CObDataChunk* m_pOldState;
     CObDataChunk* m_pNewState;
     DWORD m_nNumber;
     std::unique_ptr<CObAttribSnapshot> m_snapshot;
+    std::unique_ptr<CMacroKeyData> m_oldKeyMacro;
+    std::unique_ptr<CMacroKeyData> m_newKeyMacro;
+    // Whether the page was part of the multi-page recipe before Execute.
+    bool m_bInMultiPageRecipe = false;
     int m_nCount = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "win32ui/gdi.h"
 
 class CPageData;
+class CMacroKeyDataVector;
 namespace model {
 class PavimoDocServices;
 }
@@ -29,6 +30,10 @@ public:
     // project (global keys, every page, the System special page); true when
     // any was dropped, which makes the object's removal final.
     virtual bool RemoveObjectKeyReferences(DWORD objectNumber) { return false; }
+    // The key-macro list of a page (number) or special page (command id),
+    // which holds the macros its generic command buttons start; null when
+    // the page has none.
+    virtual CMacroKeyDataVector* GetPageKeyMacros(int pageNumber) { return nullptr; }
     // Runs the command through the transaction model: nonzero when it ran.
     // A command that did not run stays with the caller.
     virtual int RunCommand(CPavCmd* command) = 0;

@@ -32,6 +32,8 @@
 // The Layers dialog.
 #define IDD_LAYERS 448
 #define IDR_LAYER_TOOLBAR 161
+// The cursor of a drag that copies the selected objects.
+#define IDC_COPY_CURSOR 473
 #define IDC_LAYER_LIST 1164
 #define IDC_ONLY_ACTIVE_LAYER 1277
 #define IDC_LAYER_TOOLBAR_PLACE 6106

@@ -5,6 +5,7 @@
 
 #include "controls/CDropEdit.h"
 #include "mvc/MvcCommand.h"
+#include "pageview/PageDropTarget.h"
 #include "pageview/PageViewBase.h"
 
 class CPageView : public CPageViewBase, public IMvcObserver, public ICharInsertTarget {
@@ -49,6 +50,17 @@ public:
     void OnEditPaste();
     // Pastes the clipboard with its top-left at the panel point.
     void PasteAt(model::Point point);
+    // Pastes what the source holds at the panel point: the first object
+    // format in paste order, else plain text, else (on panels that show
+    // bitmaps) a picture, else the older raw touch-object buffer. Nothing
+    // else is pasted.
+    void PasteFromSource(const PasteSource& source, model::Point point);
+
+    // Drags from this and other programs: the copy effect for what the
+    // page could take; a drop pastes it at the drop point.
+    DROPEFFECT OnDragOver(COleDataObject* data, DWORD keyState, CPoint client);
+    BOOL OnDrop(COleDataObject* data, DROPEFFECT effect, CPoint client);
+    void OnDragLeave() {}
     void OnObjectProperties();
 
 protected:
@@ -171,6 +183,11 @@ private:
     // The selectable objects overlapping the object, itself included, by rank.
     std::vector<CPavOb*> overlapSet(const CPavOb* object) const;
 
+    // A picture becomes a bitmap object named by the image browser's record
+    // beside it, when there is one.
+    void pasteDib(const PasteSource& source, const PasteTarget& target, model::Point point);
+
+    CPageDropTarget m_dropTarget;
     BOOL m_bInitialUpdateDone = FALSE;
     UINT m_nLastCommandId = 0;
     PageEditHost* m_pObserved = nullptr;

@@ -158,6 +158,11 @@ public:
     sPROJECT* GetProject() override { return m_pProject; }
     CAlarmData* GetAlarmData() override;
     model::KeyMacroLists* GetKeyMacroLists() override;
+    CMacroKeyDataVector* GetPageKeyMacros(int pageNumber) override;
+    // The global keys, every page's keys and the System page's keys drop
+    // their references to the object; lists left with invalid keys are
+    // purged.
+    bool RemoveObjectKeyReferences(DWORD objectNumber) override;
     model::PavimoDocServices* GetDocServices() override { return m_pChunks.get(); }
     CMultiPageRecipeData* GetMultiPageRecipe() override;
     CTransferPlcData* GetTransferData() override;

@@ -27,8 +27,8 @@ public:
     // Empties the clipboard and puts a copy of every format on it; FALSE when
     // the clipboard cannot be opened or a format is refused.
     BOOL SetClipboard();
-    // Drags the CF_TEXT block's text from the window that has the focus
-    // until it is dropped or given up; the effect the target took.
+    // Drags every cached format from the window that has the focus until it
+    // is dropped or given up; the effect the target took.
     DROPEFFECT DoDragDrop(DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE);
 
 private:

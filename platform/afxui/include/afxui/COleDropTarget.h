@@ -3,6 +3,7 @@
 // data being dragged is described by a COleDataObject.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,17 @@ public:
     COleDataObject() = default;
     explicit COleDataObject(std::vector<std::string> files) : files_(std::move(files)), hasFiles_(true) {}
 
-    // CF_HDROP when a file list is dragged, CF_TEXT for plain text.
-    BOOL IsDataAvailable(UINT format) const { return (format == CF_HDROP && hasFiles_) || (format == CF_TEXT && hasText_); }
+    // CF_HDROP when a file list is dragged, CF_TEXT for plain text, and each
+    // other format the data carries.
+    BOOL IsDataAvailable(UINT format) const {
+        return (format == CF_HDROP && hasFiles_) || (format == CF_TEXT && hasText_) || formats_.count(format) > 0;
+    }
+    // A new block with the format's bytes (plain text ends in a NUL), which
+    // the caller frees; 0 when the data does not carry the format.
+    HGLOBAL GetGlobalData(UINT format) const;
+    // The data carries the format with these bytes.
+    void SetData(UINT format, std::vector<BYTE> bytes) { formats_[format] = std::move(bytes); }
+    const std::map<UINT, std::vector<BYTE>>& Formats() const { return formats_; }
     const std::vector<std::string>& Files() const { return files_; }
     // Plain text being dragged (CF_TEXT).
     static COleDataObject WithText(std::string text) {
@@ -36,6 +46,7 @@ private:
     bool hasFiles_ = false;
     std::string text_;
     bool hasText_ = false;
+    std::map<UINT, std::vector<BYTE>> formats_;
 };
 
 class COleDropTarget : public CObject, private win32::ui::DropTarget {

@@ -27,6 +27,7 @@
 
 #define CF_TEXT 1
 #define CF_BITMAP 2
+#define CF_OEMTEXT 7
 #define CF_DIB 8
 #define CF_PALETTE 9
 #define WM_DRAWCLIPBOARD 0x0308

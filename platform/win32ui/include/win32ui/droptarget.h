@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct DragState {
     std::vector<std::string> files;  // the listed paths
     bool hasText = false;            // the data holds plain text
     std::string text;                // that text, in the ANSI code page
+    // The other clipboard formats the data holds (registered formats, a
+    // picture as CF_DIB), each with its bytes.
+    std::map<UINT, std::vector<BYTE>> formats;
 };
 
 class DropTarget {
@@ -52,10 +56,11 @@ DropTarget* dropTargetOf(HWND window);
 BOOL deliverDroppedFiles(HWND window, const std::vector<std::string>& files, POINT point);
 
 // A drag this program starts from one of its windows: plain text (CF_TEXT)
-// with the effects the source allows.
+// and any other clipboard formats, with the effects the source allows.
 struct DragRequest {
     HWND source = nullptr;
     std::string text;
+    std::map<UINT, std::vector<BYTE>> formats;
     DWORD allowed = DROPEFFECT_COPY | DROPEFFECT_MOVE;
 };
 // Runs the drag until it is dropped or given up; the effect the target took

@@ -54,6 +54,9 @@ public:
 
     // Copies the other's common part, state bitmaps and font flags.
     virtual void CopyFrom(const CTouchCellData& other);
+    // The copy operation of the chunks (clones, replaced objects): the
+    // numbers, and from another touch object all that CopyFrom copies.
+    void CopyNumbers(const CDataChunk& other) override;
 
     sOBHDR* GetRecord() override { return &GetTouchRecord().head; }
     UINT GetRecordSize() const override { return model::GetTouchRecordSize(GetKindCode()); }
