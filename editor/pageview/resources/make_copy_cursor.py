@@ -8,13 +8,12 @@ this script again after changing the drawing.
 usage: make_copy_cursor.py [OUTPUT_FILE]
 """
 import os
-import struct
 import sys
 
-SIZE = 32
-HOTSPOT = (0, 0)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "scripts"))
+from cursor32 import BLACK, CLEAR, SIZE, WHITE, cur_bytes  # noqa: E402
 
-BLACK, WHITE, CLEAR = 0, 1, 2
+HOTSPOT = (0, 0)
 
 # The arrow: each row's white run after the black edge.
 ARROW = [
@@ -41,34 +40,11 @@ def draw():
     return pixels
 
 
-def cur_bytes(pixels):
-    stride = 4  # 32 one-bit pixels per row
-    xor_rows, and_rows = [], []
-    for row in reversed(pixels):  # bottom row first
-        xor_bits = and_bits = 0
-        for x, p in enumerate(row):
-            bit = 1 << (31 - x)
-            if p == WHITE:
-                xor_bits |= bit
-            elif p == CLEAR:
-                and_bits |= bit
-        xor_rows.append(struct.pack(">I", xor_bits))
-        and_rows.append(struct.pack(">I", and_bits))
-    masks = b"".join(xor_rows) + b"".join(and_rows)
-    info = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 1, 0, len(masks), 0, 0, 2, 0)
-    palette = bytes((0, 0, 0, 0, 255, 255, 255, 0))
-    image = info + palette + masks
-    header = struct.pack("<HHH", 0, 2, 1)
-    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 2, 0, HOTSPOT[0], HOTSPOT[1], len(image), 6 + 16)
-    assert stride * SIZE * 2 == len(masks)
-    return header + entry + image
-
-
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     target = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "CopyCursor.cur")
     with open(target, "wb") as out:
-        out.write(cur_bytes(draw()))
+        out.write(cur_bytes(draw(), HOTSPOT))
 
 
 if __name__ == "__main__":

@@ -37,23 +37,9 @@ HBITMAP patternBitmap(const BYTE (&rows)[8]) {
 }
 
 LOGFONT logFontOf(const PanelLogFont& font, LONG height, LONG width) {
-    LOGFONT out{};
+    LOGFONT out = ToLogFont(font);
     out.lfHeight = height;
     out.lfWidth = width;
-    out.lfEscapement = font.escapement;
-    out.lfOrientation = font.orientation;
-    out.lfWeight = font.weight;
-    out.lfItalic = font.italic;
-    out.lfUnderline = font.underline;
-    out.lfStrikeOut = font.strikeOut;
-    out.lfCharSet = font.charSet;
-    out.lfOutPrecision = font.outPrecision;
-    out.lfClipPrecision = font.clipPrecision;
-    out.lfQuality = font.quality;
-    out.lfPitchAndFamily = font.pitchAndFamily;
-    static_assert(sizeof out.lfFaceName >= sizeof font.faceName);
-    std::memcpy(out.lfFaceName, font.faceName, sizeof font.faceName);
-    out.lfFaceName[sizeof font.faceName - 1] = '\0';
     return out;
 }
 

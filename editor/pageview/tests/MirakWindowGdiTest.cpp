@@ -8,6 +8,7 @@
 
 #include "draw/PanelColours.h"
 #include "model/PanelDisplayData.h"
+#include "PanelSettingsFolder.h"
 #include "model/PanelFile.h"
 #include "pageview/MirakWindow.h"
 #include "pageview/PanelDisplayGdi.h"
@@ -19,12 +20,8 @@ namespace {
 class MirakWindowGdiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousDisplays = model::DisplaysFileName();
-        previousMain = model::MainIniFileName();
-        model::SetDisplaysFileName((folder.path() / "DISPLAYS32.INI").string());
-        model::SetMainIniFileName((folder.path() / "Pavimo32.ini").string());
-        folder.write("DISPLAYS32.INI", "[DTYPE12]\nGridColor=10,20,30\nTouchGridColor=40,50,60\n");
-        folder.write("Pavimo32.ini", "");
+        settings.displays("[DTYPE12]\nGridColor=10,20,30\nTouchGridColor=40,50,60\n");
+        settings.main("");
         window = std::make_unique<CMirakWindow>();
         window->ResetPanelWindow();
         sDISPLAYREC& d = PanelWindow().display;
@@ -37,8 +34,6 @@ protected:
     void TearDown() override {
         window.reset();
         PaletteDeviceFlag() = FALSE;
-        model::SetDisplaysFileName(previousDisplays);
-        model::SetMainIniFileName(previousMain);
     }
     static COLORREF brushColour(HBRUSH brush) {
         LOGBRUSH logBrush{};
@@ -50,9 +45,9 @@ protected:
     }
     static UINT paletteSize(HPALETTE palette) { return palette ? GetPaletteEntries(palette, 0, 0, nullptr) : 0; }
 
-    testsupport::TempFolder folder;
+    PanelSettingsFolder settings;
+    testsupport::TempFolder& folder = settings.folder;
     win32::MessageBoxSink boxes;
-    std::string previousDisplays, previousMain;
     std::unique_ptr<CMirakWindow> window;
 };
 

@@ -13,6 +13,8 @@
 
 #include "model/FontData.h"
 #include "model/PanelDisplayData.h"
+#include "ModelTestSupport.h"
+#include "PanelSettingsFolder.h"
 #include "model/PanelFile.h"
 #include "model/services/PavimoDoc.h"
 #include "pageview/MirakWindow.h"
@@ -28,19 +30,11 @@ namespace {
 class MirakWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousDisplays = model::DisplaysFileName();
-        previousMain = model::MainIniFileName();
-        model::SetDisplaysFileName((folder.path() / "DISPLAYS32.INI").string());
-        model::SetMainIniFileName((folder.path() / "Pavimo32.ini").string());
         displays("[DTYPE12]\nRows=30\nColumns=40\nCharWidth=8\nCharHeight=8\n");
         main("");
     }
-    void TearDown() override {
-        model::SetDisplaysFileName(previousDisplays);
-        model::SetMainIniFileName(previousMain);
-    }
-    void displays(const std::string& text) { folder.write("DISPLAYS32.INI", text); }
-    void main(const std::string& text) { folder.write("Pavimo32.ini", text); }
+    void displays(const std::string& text) { settings.displays(text); }
+    void main(const std::string& text) { settings.main(text); }
     void userSettings(const std::string& text) { folder.write("Panels/userset.dat", text); }
     std::string mainValue(const char* section, const char* key) {
         char value[256] = "";
@@ -61,9 +55,9 @@ protected:
         return window;
     }
 
-    testsupport::TempFolder folder;
+    PanelSettingsFolder settings;
+    testsupport::TempFolder& folder = settings.folder;
     win32::MessageBoxSink boxes;
-    std::string previousDisplays, previousMain;
 };
 
 TEST_F(MirakWindowTest, ResetGivesTheDefaultRecord) {
@@ -383,25 +377,17 @@ private:
 };
 
 // An open project, as far as the panel display model asks.
-class OpenProject : public model::PavimoDocServices {
+class OpenProject : public FakeDocument {
 public:
-    OpenProject() { model::SetCurrentDoc(this); }
+    OpenProject() {
+        project = &record;
+        model::SetCurrentDoc(this);
+    }
     ~OpenProject() override { model::SetCurrentDoc(nullptr); }
     OpenProject(const OpenProject&) = delete;
     OpenProject& operator=(const OpenProject&) = delete;
-    int CountObjectUses(CObDataChunkVector&) override { return 0; }
-    bool GetTrueTypeFont(DWORD, CTTFData&) const override { return false; }
-    DWORD FindOrAddTrueTypeFont(const CTTFData&) override { return 0; }
-    void RegisterObjectBitmaps(CObDataChunk&) override {}
-    void ReleaseObjectBitmaps(CObDataChunk&) override {}
-    CObDataChunk* CreateObjectChunk(BYTE, BYTE, const sOBHDR*) override { return nullptr; }
-    sPROJECT* GetProject() override { return &project; }
-    int ValidatePlcAddress(sPROJECT*, BYTE*, int, int, BYTE) override { return 0; }
-    void FixReferenceNode(BYTE (&)[OBHDR_FIELDREF_SIZE]) override {}
-    CTagVector* GetTagVector() override { return nullptr; }
-    std::optional<LanguageFace> GetLanguageFace(int) const override { return std::nullopt; }
 
-    sPROJECT project{};
+    sPROJECT record{};
 };
 
 // Large characters are built from the first listed font whose file is there

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "PageEditFixture.h"
+#include "PageViewPanelFixture.h"
 #include "model/ShapeData.h"
 #include "model/fields/NumericFields.h"
 #include "pageview/ArrangeCmds.h"
@@ -25,24 +25,11 @@
 #include "pageview/ObjectClipboard.h"
 #include <cstring>
 
-class PageViewCommandsTest : public PageEditTest {
+class PageViewCommandsTest : public PageViewPanelTest {
 protected:
-    PageViewCommandsTest() : savedValues_(PanelWindow()), savedDisplay_(PanelWindow().display) {
-        win32::ensureGuiApplication();
-        EditorLayerState() = LayerEditorState{};
-        env.panel.pixelAddressed = true;
-        previous_ = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& request) {
-            shown.push_back(request.text);
-            return answer;
-        });
+    PageViewCommandsTest() {
         sPANELWINDOW& panel = PanelWindow();
-        panel.display.columns = 40;
-        panel.display.rows = 16;
-        panel.display.charWidth = 8;
-        panel.display.charHeight = 8;
-        panel.display.capabilities |= SETUP_GRAPHIC_PANEL;
         CurrentPageRowCount() = 16;
-        panel.zoom = 100;
         panel.gridSizeX = panel.gridSizeY = 1;
         panel.editOptions = 0;
         EXPECT_TRUE(frame.Create(nullptr, "Page 1", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 200)));
@@ -50,11 +37,6 @@ protected:
     ~PageViewCommandsTest() override {
         if (frame.GetSafeHwnd()) frame.DestroyWindow();
         view.reset();
-        win32::setMessageBoxPresenter(previous_);
-        static_cast<PanelWindowValues&>(PanelWindow()) = savedValues_;
-        PanelWindow().display = savedDisplay_;
-        CurrentPageRowCount() = 0;
-        EditorLayerState() = LayerEditorState{};
     }
 
     CNumericField* Field(model::Rect rect, LONG rank) {
@@ -86,11 +68,4 @@ protected:
 
     CFrameWnd frame;
     std::unique_ptr<CPageView> view;
-    std::vector<std::string> shown;
-    int answer = IDYES;
-
-private:
-    PanelWindowValues savedValues_;
-    sDISPLAYREC savedDisplay_;
-    win32::MessageBoxPresenter previous_;
 };

@@ -6,7 +6,7 @@
 #include "pageview/PageDropTarget.h"
 #include "pageview/RawTouchPaste.h"
 #include "model/touch/TouchKinds.h"
-#include "sTOUCHARCHIVE.h"
+#include "../fuzz/RawTouchRecords.h"
 
 namespace {
 
@@ -442,20 +442,6 @@ TEST(PageDropEffects, FollowThePanelsCapabilities) {
 }
 
 namespace {
-
-// A record of the older raw buffer: the common block of a touch object of
-// the kind at cell (column, row), then its text.
-std::string RawTouchRecord(WORD kind, WORD column, WORD row, const std::string& text) {
-    sTOUCHARCHIVE block{};
-    block.kind = kind;
-    block.column = column;
-    block.row = row;
-    block.width = 4;
-    block.height = 2;
-    return std::string(reinterpret_cast<const char*>(&block), sizeof block) + text + '\0';
-}
-
-std::string RawWord(WORD value) { return std::string(reinterpret_cast<const char*>(&value), sizeof value); }
 
 // The bytes on the clipboard as they are, with no end mark added.
 void PutExactlyOnClipboard(UINT format, const std::string& bytes) {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <tuple>
 
-#include "PageEditFixture.h"
+#include "PageViewPanelFixture.h"
 #include "model/fields/NumericFields.h"
 #include "pageview/ObjectCmds.h"
 #include "pageview/LayerCmds.h"
@@ -35,25 +35,13 @@ namespace {
 constexpr COLORREF kGrid = RGB(0, 0, 255);
 constexpr COLORREF kPage = RGB(255, 255, 255);
 
-class PageViewTest : public PageEditTest {
+class PageViewTest : public PageViewPanelTest {
 protected:
-    PageViewTest() : savedValues_(PanelWindow()), savedDisplay_(PanelWindow().display) {
-        win32::ensureGuiApplication();
-        EditorLayerState() = LayerEditorState{};
-        env.panel.pixelAddressed = true;
-        previous_ = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& request) {
-            shown.push_back(request.text);
-            return IDOK;
-        });
+    PageViewTest() {
+        answer = IDOK;
         sPANELWINDOW& panel = PanelWindow();
-        // A graphic panel of 40 x 16 cells of 8 x 8 pixels; the page is 24 rows long.
-        panel.display.columns = 40;
-        panel.display.rows = 16;
-        panel.display.charWidth = 8;
-        panel.display.charHeight = 8;
-        panel.display.capabilities |= SETUP_GRAPHIC_PANEL;
+        // The page is 24 rows long.
         CurrentPageRowCount() = 24;
-        panel.zoom = 100;
         panel.gridSizeX = panel.gridSizeY = 8;
         panel.editOptions = EDIT_SNAP_TO_GRID;
         panel.colours[PANEL_GRID] = {0, 0, 255};
@@ -64,11 +52,6 @@ protected:
     ~PageViewTest() override {
         if (frame.GetSafeHwnd()) frame.DestroyWindow();
         owner.reset();
-        win32::setMessageBoxPresenter(previous_);
-        static_cast<PanelWindowValues&>(PanelWindow()) = savedValues_;
-        PanelWindow().display = savedDisplay_;
-        CurrentPageRowCount() = 0;
-        EditorLayerState() = LayerEditorState{};
     }
 
     CNumericField* Field(model::Rect rect) {
@@ -116,12 +99,6 @@ protected:
     CFrameWnd frame;
     std::unique_ptr<CPageView> owner;
     CPageView* view = nullptr;
-    std::vector<std::string> shown;
-
-private:
-    PanelWindowValues savedValues_;
-    sDISPLAYREC savedDisplay_;
-    win32::MessageBoxPresenter previous_;
 };
 
 TEST_F(PageViewTest, PaintsTheObjectsOverTheGridInBothModes) {

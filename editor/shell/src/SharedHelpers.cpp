@@ -50,26 +50,6 @@ T valueAt(const BYTE* base, std::size_t offset) {
     return value;
 }
 
-LOGFONT toLogFont(const PanelLogFont& font) {
-    LOGFONT out{};
-    out.lfHeight = font.height;
-    out.lfWidth = font.width;
-    out.lfEscapement = font.escapement;
-    out.lfOrientation = font.orientation;
-    out.lfWeight = font.weight;
-    out.lfItalic = font.italic;
-    out.lfUnderline = font.underline;
-    out.lfStrikeOut = font.strikeOut;
-    out.lfCharSet = font.charSet;
-    out.lfOutPrecision = font.outPrecision;
-    out.lfClipPrecision = font.clipPrecision;
-    out.lfQuality = font.quality;
-    out.lfPitchAndFamily = font.pitchAndFamily;
-    std::memcpy(out.lfFaceName, font.faceName, std::min(sizeof out.lfFaceName, sizeof font.faceName));
-    out.lfFaceName[sizeof out.lfFaceName - 1] = '\0';
-    return out;
-}
-
 }  // namespace
 
 HWND& TransferMessageOwner() { return state().transferOwner; }
@@ -254,7 +234,7 @@ BOOL GetCreateControlFont() {
     if (state().controlFont != nullptr) return TRUE;
     const sPANELWINDOW& panel = PanelWindow();
     const int index = std::clamp(panel.currentFont, 0, kPanelFontSlots - 1);
-    LOGFONT font = toLogFont(panel.fonts[static_cast<std::size_t>(index)]);
+    LOGFONT font = ToLogFont(panel.fonts[static_cast<std::size_t>(index)]);
     const ControlFontCell cell = ControlFontCellSize();
     const bool small = cell.height <= 8;
     font.lfHeight = small ? cell.height * 2 : cell.height;

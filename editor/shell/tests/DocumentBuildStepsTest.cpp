@@ -12,7 +12,7 @@
 // Before the window layer, whose Qt headers define "slots".
 #include "model/touch/PushTouchCellData.h"
 
-#include "EditorFixture.h"
+#include "TouchProjectFixture.h"
 #include "NetworkFolder.h"
 #include "StringFolder.h"
 #include "TagFolder.h"
@@ -54,25 +54,8 @@ VADDR SetupSlot(std::size_t offset) {
     return value;
 }
 
-class DocumentBuildStepsTest : public shelltest::EditorFixture {
+class DocumentBuildStepsTest : public shelltest::TouchProjectFixture {
 protected:
-    void SetUp() override {
-        writeIni("DISPLAYS32.INI", shelltest::shippedFile("DISPLAYS32.INI") +
-                                       "\n[DTYPE0]\nNCode=0\nRows=30\nColumns=40\nCharWidth=8\nCharHeight=8\n"
-                                       "TSType=1\nTouchscreenSupport=1\n");
-        shipIniFiles();
-        ASSERT_TRUE(start());
-    }
-
-    CPavimoDoc* NewProject(bool graphic) {
-        std::filesystem::create_directories(folder.path() / "projects");
-        newProjectThroughWizard("Line1");
-        CPavimoDoc* doc = app->GetCurrentDoc();
-        if (doc == nullptr || doc->GetChunks() == nullptr) return nullptr;
-        if (graphic) model::CurrentDisplayRecord().capabilities |= DISPLAY_CAP_PIXEL_ZORDER;
-        return doc;
-    }
-
     template <typename T>
     T* Add(CPavimoDoc& doc, int page, T* object, model::Rect rect) {
         CDocumentChunks& chunks = *doc.GetChunks();

@@ -14,7 +14,7 @@
 // Before the window layer, whose Qt headers define "slots".
 #include "model/touch/PushTouchCellData.h"
 
-#include "EditorFixture.h"
+#include "TouchProjectFixture.h"
 #include "afxui/CFileDialog.h"
 #include "model/BitmapData.h"
 #include "model/FontData.h"
@@ -92,16 +92,8 @@ std::vector<WORD> KeyCodes(CMacroKeyDataVector* list) {
     return codes;
 }
 
-class DocumentChunksTest : public shelltest::EditorFixture {
+class DocumentChunksTest : public shelltest::TouchProjectFixture {
 protected:
-    void SetUp() override {
-        // The display type of new projects (0) has a touch screen.
-        writeIni("DISPLAYS32.INI", shelltest::shippedFile("DISPLAYS32.INI") +
-                                       "\n[DTYPE0]\nNCode=0\nRows=30\nColumns=40\nCharWidth=8\nCharHeight=8\n"
-                                       "TSType=1\nTouchscreenSupport=1\n");
-        shipIniFiles();
-        ASSERT_TRUE(start());
-    }
 
     void saveAs(CPavimoDoc* doc, const std::filesystem::path& target) {
         answer = target.string();
@@ -173,16 +165,6 @@ protected:
         EXPECT_EQ(KeyCodes(&chunks.KeyMacros().GlobalKeys()), std::vector<WORD>{10});
         EXPECT_EQ(KeyCodes(chunks.KeyMacros().GetKeyMacros(2)), std::vector<WORD>{5});
         EXPECT_EQ(chunks.chunks.languages.GetLanguageCount(), 2);
-    }
-
-    // A new touch panel project, graphic or not, that the test fills.
-    CPavimoDoc* NewProject(bool graphic) {
-        std::filesystem::create_directories(folder.path() / "projects");
-        newProjectThroughWizard("Line1");
-        CPavimoDoc* doc = app->GetCurrentDoc();
-        if (doc == nullptr || doc->GetChunks() == nullptr) return nullptr;
-        if (graphic) model::CurrentDisplayRecord().capabilities |= DISPLAY_CAP_PIXEL_ZORDER;
-        return doc;
     }
 
     void FileRoundTrip(bool graphic) {

@@ -64,6 +64,12 @@ struct PanelLogFont {
     char faceName[32] = {};
 };
 
+struct LOGFONT;
+// The window layer's font description of a panel font, and back; the face
+// name is cut to the shorter of the two buffers and always ends in a zero.
+LOGFONT ToLogFont(const PanelLogFont& font);
+PanelLogFont FromLogFont(const LOGFONT& font);
+
 struct PanelRect {
     LONG left = 0, top = 0, right = 0, bottom = 0;
 };

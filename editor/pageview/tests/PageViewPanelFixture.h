@@ -1,0 +1,48 @@
+// The page view's tests run over a 40 x 16 graphic panel of 8 x 8 cells at
+// 100 %: the process-wide panel window record is set up for each test and
+// restored after it, and every message box is recorded and answered.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "PageEditFixture.h"
+#include "pageview/LayerCmds.h"
+#include "pageview/PanelWindow.h"
+#include "win32/messagebox.h"
+#include "win32ui/application.h"
+
+class PageViewPanelTest : public PageEditTest {
+protected:
+    PageViewPanelTest() : savedValues_(PanelWindow()), savedDisplay_(PanelWindow().display) {
+        win32::ensureGuiApplication();
+        EditorLayerState() = LayerEditorState{};
+        env.panel.pixelAddressed = true;
+        previous_ = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& request) {
+            shown.push_back(request.text);
+            return answer;
+        });
+        sPANELWINDOW& panel = PanelWindow();
+        panel.display.columns = 40;
+        panel.display.rows = 16;
+        panel.display.charWidth = 8;
+        panel.display.charHeight = 8;
+        panel.display.capabilities |= SETUP_GRAPHIC_PANEL;
+        panel.zoom = 100;
+    }
+    ~PageViewPanelTest() override {
+        win32::setMessageBoxPresenter(previous_);
+        static_cast<PanelWindowValues&>(PanelWindow()) = savedValues_;
+        PanelWindow().display = savedDisplay_;
+        CurrentPageRowCount() = 0;
+        EditorLayerState() = LayerEditorState{};
+    }
+
+    std::vector<std::string> shown;
+    int answer = IDYES;
+
+private:
+    PanelWindowValues savedValues_;
+    sDISPLAYREC savedDisplay_;
+    win32::MessageBoxPresenter previous_;
+};
