@@ -434,14 +434,8 @@ TEST_F(DocumentBuildStepsTest, TooManyTagsLeaveTheFolderEmpty) {
 TEST_F(DocumentBuildStepsTest, TheControllerPassRunsOnlyWhenTheImageLeavesTheEditor) {
     CPavimoDoc* doc = NewProject(false);
     ASSERT_NE(doc, nullptr);
-    auto setup = win32::resolve(g_pProject->setupBlock, 24);
-    ASSERT_FALSE(setup.empty());
-    VADDR previous = 0;
-    std::memcpy(&previous, setup.data() + 20, sizeof previous);
-    const VADDR controller = win32::heapCalloc(16);
-    const WORD driver = 89;
-    std::memcpy(win32::resolve(controller).data() + 2, &driver, sizeof driver);
-    std::memcpy(setup.data() + 20, &controller, sizeof controller);
+    shelltest::InternalControllerSlot controller(89);
+    ASSERT_TRUE(controller.installed());
     struct Case {
         bool exported;
         WORD protocol;
@@ -454,8 +448,6 @@ TEST_F(DocumentBuildStepsTest, TheControllerPassRunsOnlyWhenTheImageLeavesTheEdi
         EXPECT_EQ(WORD{g_pProject->targetSetup.protocolNumber}, c.protocol) << c.exported;
         EXPECT_EQ(reinterpret_cast<BYTE*>(g_pProject)[81], c.protocol) << c.exported;
     }
-    std::memcpy(setup.data() + 20, &previous, sizeof previous);
-    win32::heapFree(controller);
 }
 
 // While a project is open the data model reaches the controller plug-ins

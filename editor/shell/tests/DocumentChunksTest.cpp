@@ -356,14 +356,8 @@ TEST_F(DocumentChunksTest, TheInternalControllersProtocolSurvivesTheCommit) {
     newProjectThroughWizard("Line1");
     CPavimoDoc* doc = app->GetCurrentDoc();
     ASSERT_NE(doc, nullptr);
-    auto setup = win32::resolve(g_pProject->setupBlock, 24);
-    ASSERT_FALSE(setup.empty());
-    VADDR previous = 0;
-    std::memcpy(&previous, setup.data() + 20, sizeof previous);
-    const VADDR controller = win32::heapCalloc(16);
-    const WORD driver = 89;
-    std::memcpy(win32::resolve(controller).data() + 2, &driver, sizeof driver);
-    std::memcpy(setup.data() + 20, &controller, sizeof controller);
+    shelltest::InternalControllerSlot controller(89);
+    ASSERT_TRUE(controller.installed());
     g_pProject->targetSetup.protocolNumber = 214;
     reinterpret_cast<BYTE*>(g_pProject)[81] = 214;
 
@@ -372,8 +366,6 @@ TEST_F(DocumentChunksTest, TheInternalControllersProtocolSurvivesTheCommit) {
     EXPECT_EQ(WORD{g_pProject->targetSetup.protocolNumber}, 107);
     EXPECT_EQ(reinterpret_cast<BYTE*>(g_pProject)[81], 107);
 
-    std::memcpy(setup.data() + 20, &previous, sizeof previous);
-    win32::heapFree(controller);
 }
 
 // A panel that routes between networks gets a subnet mask when the project
