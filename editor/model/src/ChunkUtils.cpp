@@ -43,16 +43,6 @@ private:
     BYTE* data_ = nullptr;
 };
 
-HGLOBAL GlobalCopy(std::span<const BYTE> bytes) {
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
-    if (!block) return 0;
-    if (!bytes.empty()) {
-        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
-        GlobalUnlock(block);
-    }
-    return block;
-}
-
 // Reads `count` bytes that a length prefix announced. The bytes are taken in
 // steps, so a damaged prefix ends at the archive's end instead of asking for
 // gigabytes first.
@@ -104,7 +94,7 @@ HGLOBAL CopyDibHandle(HGLOBAL dib) {
     LockedBlock locked(dib);
     const auto layout = ReadDibLayout(locked.Bytes());
     if (!layout || layout->rowSize == 0 || layout->TotalSize() > locked.Bytes().size()) return 0;
-    return GlobalCopy(locked.Bytes().first(layout->TotalSize()));
+    return win32::globalCopy(locked.Bytes().first(layout->TotalSize()));
 }
 
 void SerializeCharString(VADDR& text, CArchive& ar) {
@@ -143,7 +133,7 @@ void SerializeDibArray(HGLOBAL* dibs, int count, CArchive& ar) {
         ar >> size;
         dibs[i] = 0;
         if (size == 0) continue;
-        dibs[i] = GlobalCopy(ReadAnnounced(ar, size));
+        dibs[i] = win32::globalCopy(ReadAnnounced(ar, size));
     }
 }
 

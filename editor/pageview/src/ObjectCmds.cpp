@@ -467,9 +467,11 @@ void CChangeObCmd::unexecuteKeyMacros() {
 int CChangeObCmd::Execute() {
     m_nState = PAVCMD_EXECUTED;
     ++m_nCount;
-    if (CPageData* page = findPage(); page && model::CurrentMultiPageRecipe())
-        m_bInMultiPageRecipe = model::CurrentMultiPageRecipe()->HasPage(page->GetPageNumber());
-    if (findPage()) executeKeyMacros();
+    if (CPageData* page = findPage()) {
+        if (CMultiPageRecipeData* recipes = model::CurrentMultiPageRecipe())
+            m_bInMultiPageRecipe = recipes->HasPage(page->GetPageNumber());
+        executeKeyMacros();
+    }
     apply(m_pNewState);
     return 1;
 }

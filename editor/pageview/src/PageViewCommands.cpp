@@ -2,7 +2,6 @@
 // command for the selection and hands it to the document, or changes the
 // view itself.
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -327,14 +326,8 @@ void CPageView::pasteDib(const PasteSource& source, const PasteTarget& target, m
     const std::vector<BYTE> dib = source.bytes(CF_DIB);
     // Only a picture that reads as one becomes a bitmap object.
     if (dib.empty() || imaging::fromPackedDib(dib.data(), dib.size()).isNull()) return;
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, dib.size());
-    void* bytes = block ? GlobalLock(block) : nullptr;
-    if (!bytes) {
-        if (block) GlobalFree(block);
-        return;
-    }
-    std::memcpy(bytes, dib.data(), dib.size());
-    GlobalUnlock(block);
+    const HGLOBAL block = win32::globalCopy(dib);
+    if (!block) return;
     PageEditHost* host = GetEditHost();
     ImportBitmap(target, block, name, point, host ? host->GetServices() : nullptr);
 }

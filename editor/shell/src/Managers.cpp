@@ -2,7 +2,6 @@
 
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
-#include "resource.h"
 #include "win32/ini.h"
 #include "win32/registry.h"
 
@@ -24,10 +23,8 @@ namespace {
 // Whether the machine store holds the installation key of that name below
 // the company key of the about-box library.
 BOOL InstallationKeyExists(const CPavimoApp* app, const char* name) {
-    CString company;
-    if (app == nullptr || !app->LoadBrandString(IDS_COMPANY_KEY, company)) company = "Quen\\";
     CString path = "Software\\";
-    path += company;
+    path += app != nullptr ? app->GetCompanyKey() : CString("Quen\\");
     path += name;
     HKEY key = nullptr;
     if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, path.GetString(), 0, KEY_READ, &key) != ERROR_SUCCESS) return FALSE;

@@ -89,6 +89,12 @@ CPavimoApp::~CPavimoApp() {
     if (currentPavimoApp() == this) currentPavimoApp() = nullptr;
 }
 
+CString CPavimoApp::GetCompanyKey() const {
+    CString company;
+    if (!LoadBrandString(IDS_COMPANY_KEY, company)) company = "Quen\\";
+    return company;
+}
+
 BOOL CPavimoApp::LoadBrandString(UINT id, CString& text) const {
     const HMODULE library = LoadLibrary("PavAbout.dll");
     if (library == nullptr) return FALSE;
@@ -171,9 +177,7 @@ BOOL CPavimoApp::InitInstance() {
             splash(kSplashMilliseconds, PAVIMO_VERSION_TEXT);
     }
 
-    CString company;
-    if (!LoadBrandString(IDS_COMPANY_KEY, company)) company = "Quen\\";
-    SetRegistryKey(company.GetString());
+    SetRegistryKey(GetCompanyKey().GetString());
 
     m_dwFeatures = 0;
     if (m_hSplashLibrary != nullptr) {

@@ -1,7 +1,5 @@
 #include "afxui/COleDropTarget.h"
 
-#include <cstring>
-
 #include "win32/memory.h"
 
 HGLOBAL COleDataObject::GetGlobalData(UINT format) const {
@@ -14,15 +12,9 @@ HGLOBAL COleDataObject::GetGlobalData(UINT format) const {
     } else {
         return 0;
     }
-    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.empty() ? 1 : bytes.size());
-    void* target = block ? GlobalLock(block) : nullptr;
-    if (!target) {
-        if (block) GlobalFree(block);
-        return 0;
-    }
-    if (!bytes.empty()) std::memcpy(target, bytes.data(), bytes.size());
-    GlobalUnlock(block);
-    return block;
+    // A format carried with no bytes still gives a block of one byte.
+    if (bytes.empty()) bytes.push_back(0);
+    return win32::globalCopy(bytes);
 }
 
 BOOL COleDropTarget::Register(CWnd* window) {

@@ -511,6 +511,16 @@ std::span<BYTE> resolve(VADDR address, std::size_t bytes) {
 
 VADDR addressOf(const void* pointer) { return pointer ? table().addressOf(pointer, false) : 0; }
 
+HGLOBAL globalCopy(std::span<const BYTE> bytes) {
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size());
+    if (!block) return 0;
+    if (!bytes.empty()) {
+        std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+        GlobalUnlock(block);
+    }
+    return block;
+}
+
 VADDR heapAlloc(std::size_t bytes) {
     if (tooLarge(bytes)) return 0;
     Block* block = table().allocate(bytes, heapReserve(bytes), BlockKind::Heap, 0, false);

@@ -35,6 +35,9 @@ public:
     // A text of the about-box library, else of the program's own table; FALSE
     // (text unchanged) when the library cannot be loaded or neither has it.
     BOOL LoadBrandString(UINT id, CString& text) const;
+    // The company key of the brand ("Quen\\" without one), under which the
+    // registry keeps the suite's keys.
+    CString GetCompanyKey() const;
     DWORD GetFeatureFlags() const { return m_dwFeatures; }
     void GetHelpFilePath(CString& path) const;
     int IsSchedulerEnabled() const { return m_nSchedulerEnabled; }

@@ -75,6 +75,10 @@ T* resolveAs(VADDR address) {
 // counts); 0 when the pointer lies in no block.
 VADDR addressOf(const void* pointer);
 
+// A new movable global block holding a copy of the bytes (zero-filled, of
+// exactly their size); 0 when it cannot be made. The caller frees it.
+HGLOBAL globalCopy(std::span<const BYTE> bytes);
+
 // The host's run-time heap: plain malloc/free stand-ins whose blocks have
 // virtual addresses, for texts and arrays that records point to and that the
 // other side frees with the run-time free.
