@@ -122,6 +122,14 @@ void reduceOrdered(const QImage& source, QImage& out, NearestColor& nearest, std
     }
 }
 
+// The carried error in colour levels, rounded to the nearest level (halves
+// away from zero): dropping the fraction would bias every pixel towards the
+// darker side for positive errors and the lighter side for negative ones.
+int shareOf(int scaled, int divisor) {
+    const int half = divisor / 2;
+    return scaled >= 0 ? (scaled + half) / divisor : -((-scaled + half) / divisor);
+}
+
 void reduceDiffused(const QImage& source, QImage& out, NearestColor& nearest, const std::vector<QRgb>& palette,
                     const Kernel& kernel) {
     const int width = source.width(), height = source.height();
@@ -136,8 +144,9 @@ void reduceDiffused(const QImage& source, QImage& out, NearestColor& nearest, co
         int* current = &errors[rowLength * std::size_t(y % kRows)];
         for (int x = 0; x < width; ++x) {
             int* cell = current + std::size_t(x + kMargin) * 3;
-            int wanted[3] = {qRed(in[x]) + cell[0] / kernel.divisor, qGreen(in[x]) + cell[1] / kernel.divisor,
-                             qBlue(in[x]) + cell[2] / kernel.divisor};
+            int wanted[3] = {qRed(in[x]) + shareOf(cell[0], kernel.divisor),
+                             qGreen(in[x]) + shareOf(cell[1], kernel.divisor),
+                             qBlue(in[x]) + shareOf(cell[2], kernel.divisor)};
             for (int& channel : wanted) channel = std::clamp(channel, 0, 255);
             int index = nearest(wanted[0], wanted[1], wanted[2]);
             row[x] = uchar(index);

@@ -66,6 +66,35 @@ TEST(ColorReduction, DitheringMiddleGreyToBlackAndWhiteGivesAboutHalfWhite) {
     EXPECT_EQ(pixel(plain, 0, 0), pixel(plain, 63, 63));
 }
 
+TEST(ColorReduction, CarriedErrorIsRoundedToTheNearestLevel) {
+    // A first grey pixel falls to black and hands part of its error to the
+    // next pixel the kernel reaches on the same row. Each second grey is
+    // chosen so that the carried share, which is just above a half,
+    // lifts it to 128 (nearer white) when rounded but only to 127 (nearer
+    // black) when the fraction is dropped.
+    const struct {
+        Dither dither;
+        int first, reached, second;  // reached: the column the first tap lands on
+    } cases[] = {
+        {Dither::FloydSteinberg, 127, 1, 72},  // 127 * 7 / 16 = 55.56
+        {Dither::Stucki, 125, 1, 104},         // 125 * 8 / 42 = 23.81
+        {Dither::Burkes, 127, 1, 96},          // 127 * 8 / 32 = 31.75
+        {Dither::Sierra, 127, 1, 108},         // 127 * 5 / 32 = 19.84
+        {Dither::StevensonArce, 124, 2, 108},  // 124 * 32 / 200 = 19.84
+        {Dither::Jarvis, 127, 1, 109},         // 127 * 7 / 48 = 18.52
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.dither));
+        QImage image(3, 1, QImage::Format_RGB32);
+        image.fill(qRgb(0, 0, 0));
+        image.setPixel(0, 0, qRgb(c.first, c.first, c.first));
+        image.setPixel(c.reached, 0, qRgb(c.second, c.second, c.second));
+        const Picture reduced = reduceColors({image, 24}, 1, kFixedPalette, c.dither, 2);
+        EXPECT_EQ(pixel(reduced, 0, 0), qRgb(0, 0, 0));
+        EXPECT_EQ(pixel(reduced, c.reached, 0), qRgb(255, 255, 255));
+    }
+}
+
 TEST(ColorReduction, FixedPalettesFillTheirDepth) {
     for (int bits = 1; bits <= 8; ++bits) {
         SCOPED_TRACE(bits);
