@@ -191,7 +191,37 @@ TEST_F(AlarmLine, MissingControlFontIsReportedAndStopsTheLine) {
     EXPECT_EQ(none.fills.size(), 1u);
 }
 
+// The sixteen colours of a colour panel, in the panel's index order, with
+// the nearest entry for any other colour.
+class SixteenColourPalette : public model::PanelPalette {
+public:
+    LONG GetPaletteColor(int index, int) const override {
+        return index >= 0 && index < 16 ? kColours[index] : model::kNoColour;
+    }
+    int GetPaletteIndex(LONG colour, int) const override {
+        int best = 0;
+        long bestDistance = -1;
+        for (int i = 0; i < 16; ++i) {
+            long distance = 0;
+            for (int shift : {0, 8, 16}) {
+                const long d = ((colour >> shift) & 0xFF) - ((kColours[i] >> shift) & 0xFF);
+                distance += d * d;
+            }
+            if (bestDistance < 0 || distance < bestDistance) {
+                best = i;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+    static constexpr LONG kColours[16] = {0x000000, 0x000080, 0x008000, 0x008080, 0x800000, 0x800080,
+                                          0x808000, 0xC0C0C0, 0x808080, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                          0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+};
+
 TEST_F(AlarmLine, GraphicLineFillsTheClassColourAndPlacesItsIcons) {
+    SixteenColourPalette colours;
+    model::SetCurrentPanelPalette(&colours);
     // Four colour bits: the class's indexes are those of the 16-colour palette.
     SetPanel(40, 8, 16, DISPLAY_FLAG_FOUR_COLOURS | DISPLAY_FLAG_TRUETYPE_TEXT | DISPLAY_FLAG_ENHANCED_ALARMS, 4,
              DISPLAY_CAP_PIXEL_ZORDER);
@@ -200,7 +230,7 @@ TEST_F(AlarmLine, GraphicLineFillsTheClassColourAndPlacesItsIcons) {
     auto* group = new CAlarmGroupData("Motor");
     group->GetImage().attributes = 0x40;  // acknowledge required
     group->GetImage().textColour = 15;
-    group->GetImage().backColour = 7;
+    group->GetImage().backColour = 8;
     alarms.GetClasses().push_back(group);
     AddAlarm(alarms, "Motor overload", "Motor");
     alarms.GetRecordAt(1, 1)->SetFlags(1);
@@ -210,23 +240,35 @@ TEST_F(AlarmLine, GraphicLineFillsTheClassColourAndPlacesItsIcons) {
     GdiAlarmCanvas canvas(size.cx, size.cy, 32);
     alarms.DrawLine(canvas, {0, 0, size.cx, size.cy}, 1, 1, 0, 12, 40);
     EXPECT_TRUE(canvas.SavePng((testsupport::dialogPictureFolder() / "alarm-line-graphic.png").string()));
-    const LONG back = 0x777777;
+    const LONG back = 0x808080;
     EXPECT_EQ(canvas.Pixel(size.cx / 2, size.cy - 1), back);
-    // The status icon (a red triangle) and the acknowledge icon (a green
-    // check) sit one pixel into their rectangles.
-    const auto iconHasColour = [&](const AlarmLineBox& box) {
+    // Each icon sits one pixel into its rectangle and shows its own picture:
+    // pixels of the icon's colour on the white the icon is drawn over.
+    const auto pixelsOf = [&](const AlarmLineBox& box, LONG colour) {
+        int count = 0;
         for (int y = 1; y <= box.height; ++y)
-            for (int x = 1; x <= box.width; ++x)
-                if (canvas.Pixel(box.x + x, box.y + y) != back) return true;
-        return false;
+            for (int x = 1; x <= box.width; ++x) count += canvas.Pixel(box.x + x, box.y + y) == colour;
+        return count;
     };
-    EXPECT_TRUE(iconHasColour(alarms.GetRect(kRectStatus)));
-    EXPECT_TRUE(iconHasColour(alarms.GetRect(kRectAck)));
-    EXPECT_TRUE(iconHasColour(alarms.GetRect(kRectLink)));
+    const struct {
+        AlarmLineRect rect;
+        LONG colour;
+        const char* what;
+    } icons[] = {
+        {kRectStatus, 0x0000FF, "the alarm's red triangle"},
+        {kRectAck, 0x00FF00, "the green acknowledge check"},
+        {kRectLink, 0x00FFFF, "the yellow link arrow"},
+    };
+    for (const auto& icon : icons) {
+        const AlarmLineBox box = alarms.GetRect(icon.rect);
+        const int area = box.width * box.height;
+        EXPECT_GT(pixelsOf(box, icon.colour), area / 20) << icon.what;
+        EXPECT_LT(pixelsOf(box, 0xFFFFFF), area) << icon.what << " is more than a white square";
+    }
     alarms.GetRecordAt(1, 1)->SetFlags(0);
     canvas.FillRect({0, 0, size.cx, size.cy}, 0);
     alarms.DrawLine(canvas, {0, 0, size.cx, size.cy}, 1, 1, 0, 12, 40);
-    EXPECT_FALSE(iconHasColour(alarms.GetRect(kRectLink)));
+    EXPECT_EQ(pixelsOf(alarms.GetRect(kRectLink), 0x00FFFF), 0) << "no link page, no arrow";
 }
 
 TEST_F(AlarmLine, TextPanelLineIsDrawnOffscreen) {
