@@ -81,6 +81,55 @@ TEST_F(PntBitmapEditDlgTest, PaletteAndMousePaintARectangleThatOKHandsBack) {
     EXPECT_EQ(back.GetPixel(45, 40), kWhite);
 }
 
+TEST_F(PntBitmapEditDlgTest, ColourAndWidthChosenFromThePopupsPaint) {
+    CPavBmpEditDlg dialog(&names);
+    CDib dib;
+    sixteenColourDib(dib, 60, 50);
+    ASSERT_TRUE(dialog.SetBitmapFromCDib(&dib));
+    const std::filesystem::path folder = testsupport::dialogPictureFolder();
+    std::filesystem::create_directories(folder);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        auto* palette = dynamic_cast<CPntToolCtrl*>(CWnd::FromHandlePermanent(pilot.control(IDB_PNT_TOOLS)));
+        ASSERT_NE(palette, nullptr);
+        // Picks entry `index` of a control's popup as the mouse would.
+        const auto pick = [&](CCoolCtrlBase& control, int index, const char* picture) {
+            SendMessage(control.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+            win32::DialogPilot::settle();
+            ASSERT_TRUE(control.IsPopupOpen());
+            RECT entry{};
+            ASSERT_TRUE(control.GetPopupEntryRect(index, &entry));
+            const LPARAM at = MAKELPARAM((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2);
+            SendMessage(control.GetPopupWindow(), WM_MOUSEMOVE, 0, at);
+            win32::DialogPilot::settle();
+            if (picture) EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (folder / picture).string()));
+            SendMessage(control.GetPopupWindow(), WM_LBUTTONUP, 0, at);
+            win32::DialogPilot::settle();
+            EXPECT_FALSE(control.IsPopupOpen());
+        };
+        pick(palette->GetForegroundPicker(), 5, "MPNT-BitmapEditor-ColourPopup.png");  // red
+        pick(palette->GetPenWidthList(), 2, "MPNT-BitmapEditor-PenWidthPopup.png");   // 3 pixels
+        pressPaletteButton(pilot, ID_PNT_RECTANGLE);
+        CPntCtrl& canvas = *dialog.GetPaintControl();
+        const HWND window = pilot.control(IDC_PNT_CANVAS);
+        SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, windowPointOf(canvas, 10, 10));
+        SendMessage(window, WM_MOUSEMOVE, MK_LBUTTON, windowPointOf(canvas, 40, 35));
+        SendMessage(window, WM_LBUTTONUP, 0, windowPointOf(canvas, 40, 35));
+        win32::DialogPilot::settle();
+        pilot.press(IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    CDib result;
+    ASSERT_TRUE(dialog.GetCDibFromBitmap(&result));
+    CDIBSection back;
+    ASSERT_TRUE(back.SetBitmap(result.m_pBMI, result.GetBits()));
+    // The top edge in the chosen colour and width; the inside untouched.
+    int red = 0;
+    for (int y = 6; y <= 14; ++y) red += back.GetPixel(25, y) == RGB(255, 0, 0);
+    EXPECT_EQ(red, 3);
+    EXPECT_EQ(back.GetPixel(25, 10), RGB(255, 0, 0));
+    EXPECT_EQ(back.GetPixel(25, 20), kWhite);
+}
+
 TEST_F(PntBitmapEditDlgTest, SmallImagesOpenAtSixHundredPercent) {
     const struct {
         int width, height;

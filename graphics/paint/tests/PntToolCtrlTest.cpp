@@ -2,6 +2,7 @@
 // lists and colour pickers, and tooltips.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,88 @@ TEST_F(PntToolCtrlTest, ChoicesInTheControlsSetTheCanvas) {
     EXPECT_EQ(notify(palette.GetTransparencyPicker(), CPN_SELECTED, kRed), 0);
     EXPECT_EQ(notify(palette.GetForegroundPicker(), CPN_SELECTDEFAULT, 0), 0);
     EXPECT_EQ(canvas.GetTransparentColor(), 0xFFFFFFFFu);
+}
+
+// A click on a control opens its popup; a click on an entry of the popup
+// chooses it (entry -1 is the default button) and closes the popup.
+TEST_F(PntToolCtrlTest, PopupsOfTheControlsSetTheCanvas) {
+    create();
+    newImage(20, 20, 4);
+    canvas.SetTransparent(TRUE);
+    canvas.SetTransparentColor(kGreen);
+    idle();
+    const struct {
+        const char* what;
+        CCoolCtrlBase& control;
+        int entry;
+        std::function<bool()> done;
+    } cases[] = {
+        {"pen width 3", palette.GetPenWidthList(), 2, [&] { return canvas.GetPenWidth() == 3; }},
+        {"eraser width 10", palette.GetEraserWidthList(), 3, [&] { return canvas.GetEraserWidth() == 10; }},
+        {"standard colour red", palette.GetForegroundPicker(), 5,
+         [&] { return canvas.GetDrawColor() == kRed && canvas.GetFillColor() == kRed; }},
+        {"foreground default paints transparently", palette.GetForegroundPicker(), -1,
+         [&] { return canvas.GetDrawColor() == kGreen; }},
+        {"no transparent colour", palette.GetTransparencyPicker(), -1,
+         [&] { return canvas.GetTransparentColor() == 0xFFFFFFFFu; }},
+    };
+    palette.GetForegroundPicker().m_strDefaultText = "Clear";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.control.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        c.control.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        ASSERT_TRUE(c.control.IsPopupOpen());
+        const HWND popup = c.control.GetPopupWindow();
+        EXPECT_TRUE(IsWindowVisible(popup));
+        RECT entry{};
+        ASSERT_TRUE(c.control.GetPopupEntryRect(c.entry, &entry));
+        const LPARAM at = MAKELPARAM((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2);
+        SendMessage(popup, WM_MOUSEMOVE, 0, at);
+        SendMessage(popup, WM_LBUTTONUP, 0, at);
+        EXPECT_FALSE(c.control.IsPopupOpen());
+        EXPECT_TRUE(c.done());
+        idle();
+    }
+}
+
+TEST_F(PntToolCtrlTest, PopupsOfferTheControlsEntriesAndCloseWithoutChoosing) {
+    create();
+    newImage(20, 20, 1);
+    canvas.SetDrawColor(kRed);
+    idle();
+    CColourPicker& picker = palette.GetForegroundPicker();
+    picker.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    ASSERT_TRUE(picker.IsPopupOpen());
+    RECT entry{};
+    EXPECT_TRUE(picker.GetPopupEntryRect(1, &entry)) << "black and white";
+    EXPECT_FALSE(picker.GetPopupEntryRect(2, &entry));
+    EXPECT_FALSE(picker.GetPopupEntryRect(-1, &entry)) << "no default button without a label";
+    // The popup lies in the top-level window, below the control.
+    const HWND popup = picker.GetPopupWindow();
+    EXPECT_EQ(GetParent(popup), owner);
+    CRect control, shown;
+    picker.GetWindowRect(&control);
+    GetWindowRect(popup, &shown);
+    EXPECT_EQ(shown.top, control.bottom);
+    // Escape, and a second click on the control, close it with nothing chosen.
+    SendMessage(popup, WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(picker.IsPopupOpen());
+    picker.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    ASSERT_TRUE(picker.IsPopupOpen());
+    picker.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_FALSE(picker.IsPopupOpen());
+    EXPECT_EQ(canvas.GetDrawColor(), kRed);
+    // A click beside the entries chooses nothing and leaves the popup open.
+    picker.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    SendMessage(picker.GetPopupWindow(), WM_LBUTTONUP, 0, MAKELPARAM(1, 1));
+    EXPECT_TRUE(picker.IsPopupOpen());
+    EXPECT_EQ(canvas.GetDrawColor(), kRed);
+    // A display-only canvas disables the controls: no popup, and an open one goes.
+    canvas.SetDisplayOnly(TRUE);
+    idle();
+    EXPECT_FALSE(picker.IsPopupOpen());
+    picker.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    EXPECT_FALSE(picker.IsPopupOpen());
 }
 
 TEST_F(PntToolCtrlTest, DisplayOnlyLeavesViewingButtonsAndDisablesTheControls) {
