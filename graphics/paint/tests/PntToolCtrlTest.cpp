@@ -2,7 +2,11 @@
 // lists and colour pickers, and tooltips.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QWidget>
+
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -296,6 +300,30 @@ TEST_F(PntToolCtrlTest, DisplayOnlyLeavesViewingButtonsAndDisablesTheControls) {
     canvas.EnableTransColorPicker(FALSE);
     idle();
     EXPECT_FALSE(enabled(ID_PNT_SELECT_TRANSPARENT));
+}
+
+TEST_F(PntToolCtrlTest, DisabledButtonsAreDrawnGreyedNotBlank) {
+    create();
+    idle();
+    ASSERT_FALSE(enabled(52772)) << "nothing to undo";
+    ASSERT_TRUE(enabled(ID_PNT_RECTANGLE));
+    const QImage picture = win32::widgetOfWindow(palette.m_hWnd)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto colours = [&](UINT command) {
+        CRect item;
+        palette.GetItemRect(palette.CommandToIndex(command), &item);
+        std::set<QRgb> seen;
+        for (int y = item.top + 2; y < item.bottom - 2; ++y)
+            for (int x = item.left + 2; x < item.right - 2; ++x) seen.insert(picture.pixel(x, y) & 0xFFFFFF);
+        return seen;
+    };
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const QRgb shadowRgb = qRgb(GetRValue(shadow), GetGValue(shadow), GetBValue(shadow)) & 0xFFFFFF;
+    // The disabled Undo shows its shape in the shadow colour; the enabled
+    // rectangle tool keeps its image's black.
+    EXPECT_TRUE(colours(52772).count(shadowRgb)) << "the shape is etched in";
+    EXPECT_FALSE(colours(52772).count(0)) << "no black of the image";
+    EXPECT_GT(colours(52772).size(), 1u) << "more than a plain square";
+    EXPECT_TRUE(colours(ID_PNT_RECTANGLE).count(0));
 }
 
 TEST_F(PntToolCtrlTest, ButtonsRunTheCanvasAndShowItsTool) {

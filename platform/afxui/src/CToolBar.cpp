@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "afxui/CCmdUI.h"
 #include "afxui/CResourceException.h"
@@ -236,6 +238,31 @@ int CToolBar::HitTest(CPoint point) const {
     return -1;
 }
 
+namespace {
+
+// Light pixels (the strip's grey background, white) belong to the button's face.
+bool isLight(COLORREF colour) {
+    return (GetRValue(colour) * 30 + GetGValue(colour) * 59 + GetBValue(colour) * 11) / 100 >= 0xC0;
+}
+
+// The usual look of a disabled button: the dark shapes of the image etched
+// into the face, in the shadow colour over a highlight one pixel down and to
+// the right; the image's own colours are not shown.
+void drawDisabledImage(HDC dc, int x, int y, HDC strip, int fromX, SIZE size) {
+    const COLORREF highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT), shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    std::vector<bool> dark(static_cast<std::size_t>(size.cx) * static_cast<std::size_t>(size.cy));
+    for (int row = 0; row < size.cy; ++row)
+        for (int column = 0; column < size.cx; ++column)
+            dark[static_cast<std::size_t>(row) * size.cx + column] = !isLight(::GetPixel(strip, fromX + column, row));
+    for (const auto& [dx, colour] : {std::pair{1, highlight}, std::pair{0, shadow}})
+        for (int row = 0; row < size.cy; ++row)
+            for (int column = 0; column < size.cx; ++column)
+                if (dark[static_cast<std::size_t>(row) * size.cx + column])
+                    ::SetPixel(dc, x + column + dx, y + row + dx, colour);
+}
+
+}  // namespace
+
 void CToolBar::OnPaint() {
     PAINTSTRUCT paint{};
     const HDC dc = ::BeginPaint(m_hWnd, &paint);
@@ -249,10 +276,13 @@ void CToolBar::OnPaint() {
         if (isSeparator(button) || isHidden(button)) continue;
         const RECT& r = m_Rects[i];
         if (button.fsState & TBSTATE_CHECKED) ::DrawEdge(dc, const_cast<RECT*>(&r), BDR_SUNKENOUTER, BF_RECT);
-        if (strip)
-            ::BitBlt(dc, r.left + (m_sizeButton.cx - m_sizeImage.cx) / 2, r.top + (m_sizeButton.cy - m_sizeImage.cy) / 2,
-                     m_sizeImage.cx, m_sizeImage.cy, strip, button.iBitmap * m_sizeImage.cx, 0,
-                     (button.fsState & TBSTATE_ENABLED) ? SRCCOPY : MERGEPAINT);
+        if (!strip) continue;
+        const int x = r.left + (m_sizeButton.cx - m_sizeImage.cx) / 2;
+        const int y = r.top + (m_sizeButton.cy - m_sizeImage.cy) / 2;
+        if (button.fsState & TBSTATE_ENABLED)
+            ::BitBlt(dc, x, y, m_sizeImage.cx, m_sizeImage.cy, strip, button.iBitmap * m_sizeImage.cx, 0, SRCCOPY);
+        else
+            drawDisabledImage(dc, x, y, strip, button.iBitmap * m_sizeImage.cx, m_sizeImage);
     }
     if (strip) {
         ::SelectObject(strip, old);
