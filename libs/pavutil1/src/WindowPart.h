@@ -7,9 +7,11 @@
 // into a program that already has the window layer (the window classes must
 // exist before any dialog names them), else at the first call of a window
 // export. Attaching registers the custom window classes; when that fails the
-// window part is unloaded again and every window export answers its failure
-// value.
+// window part is unloaded again, the failure is reported once on the error
+// output, and every window export answers its failure value.
 #pragma once
+
+#include <mutex>
 
 #include "win32/types.h"
 
@@ -21,8 +23,24 @@ inline constexpr const char* kWindowLayerModule = "libplatform_win32ui.dll";
 inline constexpr const char* kWindowPartAttach = "AttachWindowPart";
 
 // Loads the module and runs its attach export; null (and the module released)
-// when it cannot be loaded, has no attach export or refuses to attach.
-HMODULE loadWindowPart(const char* moduleName);
+// when it cannot be loaded, has no attach export or refuses to attach. `why`,
+// when given, receives the reason of a failure.
+HMODULE loadWindowPart(const char* moduleName, const char** why = nullptr);
+
+// A window part attached at the first request. A part that cannot be attached
+// is reported once, naming the module and the reason; later requests answer
+// null without trying again.
+class WindowPartBinding {
+public:
+    explicit WindowPartBinding(const char* moduleName) : name_(moduleName) {}
+    HMODULE module();
+    FARPROC exportOf(const char* name);
+
+private:
+    const char* name_;
+    std::once_flag once_;
+    HMODULE module_ = nullptr;
+};
 
 // The attached window part of this process, null when it could not be attached.
 HMODULE windowPart();

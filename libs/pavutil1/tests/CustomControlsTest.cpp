@@ -145,6 +145,28 @@ TEST(WindowPart, AWindowPartThatRefusesToAttachIsNotKept) {
     EXPECT_EQ(pavutil1::loadWindowPart("NoSuchWindowPart.dll"), nullptr);
 }
 
+TEST(WindowPart, AWindowPartThatCannotBeAttachedIsReportedOnce) {
+    const struct {
+        const char* module;
+        const char* reason;
+    } cases[] = {
+        {"NoSuchWindowPart.dll", "cannot be loaded"},
+        {"pavutil1_RefusingWindowPart.dll", "refused to attach"},
+    };
+    for (const auto& c : cases) {
+        pavutil1::WindowPartBinding binding(c.module);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(binding.module(), nullptr);
+        EXPECT_EQ(binding.exportOf("SpinControlProc"), nullptr);
+        EXPECT_EQ(binding.exportOf("CenterDialogBox"), nullptr);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        std::size_t reports = 0;
+        for (std::size_t at = said.find(c.module); at != std::string::npos; at = said.find(c.module, at + 1)) ++reports;
+        EXPECT_EQ(reports, 1u) << said;
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    }
+}
+
 TEST_F(CustomControls, SpinPressTellsTheParentWhichArrowWasHit) {
     struct Case {
         DWORD style;
