@@ -2,6 +2,9 @@
 
 #include <strings.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "MECModule.h"
 #include "mec/CPlcInfoList.h"
 #include "resource.h"
@@ -11,6 +14,8 @@ namespace {
 
 constexpr int kColumnCount = 4;
 constexpr int kColumnPercent[kColumnCount] = {35, 15, 35, 15};
+// Room around a column title in the header.
+constexpr int kTitlePadding = 20;
 constexpr int kFeatureHidesIsagraf = 0x100;
 constexpr BYTE kNetworkClientCode = 2;
 constexpr BYTE kNeverShownCode = 1;
@@ -58,6 +63,46 @@ std::vector<CString> columnTitles() {
     return titles;
 }
 
+// The column widths in per cent of the width the rows show.
+std::vector<int> columnWidths(HWND list, const std::vector<CString>& titles) {
+    RECT client{};
+    ::GetClientRect(list, &client);
+    // The columns share the width that rows show: inside the border and beside
+    // a vertical scroll bar, so that a long list needs no horizontal one.
+    const int shown =
+        std::max(0, static_cast<int>(client.right - client.left) - 2 * ::GetSystemMetrics(SM_CXEDGE) - ::GetSystemMetrics(SM_CXVSCROLL));
+    std::vector<int> widths, needed;
+    const HDC dc = ::GetDC(list);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessage(list, WM_GETFONT, 0, 0)));
+    for (int column = 0; column < kColumnCount; ++column) {
+        widths.push_back(shown * kColumnPercent[column] / 100);
+        const CString& title = titles[static_cast<std::size_t>(column)];
+        SIZE extent{};
+        ::GetTextExtentPoint32(dc, title.GetString(), title.GetLength(), &extent);
+        needed.push_back(extent.cx + kTitlePadding);
+    }
+    ::SelectObject(dc, old);
+    ::ReleaseDC(list, dc);
+    // A narrow column keeps its whole title; the width comes from the columns
+    // with the most to spare.
+    for (int column = 0; column < kColumnCount; ++column) {
+        int missing = needed[column] - widths[column];
+        while (missing > 0) {
+            int donor = -1;
+            for (int other = 0; other < kColumnCount; ++other)
+                if (other != column && widths[other] > needed[other] &&
+                    (donor < 0 || widths[other] - needed[other] > widths[donor] - needed[donor]))
+                    donor = other;
+            if (donor < 0) break;
+            const int taken = std::min(missing, widths[donor] - needed[donor]);
+            widths[donor] -= taken;
+            widths[column] += taken;
+            missing -= taken;
+        }
+    }
+    return widths;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPlcListCtl, CListCtrl)
@@ -71,12 +116,10 @@ BOOL CPlcListCtl::SubclassDlgItem(UINT id, CWnd* parent) {
 }
 
 void CPlcListCtl::Init() {
-    CRect client;
-    GetClientRect(&client);
     const std::vector<CString> titles = columnTitles();
+    const std::vector<int> widths = columnWidths(m_hWnd, titles);
     for (int column = 0; column < kColumnCount; ++column)
-        InsertColumn(column, titles[static_cast<std::size_t>(column)], LVCFMT_LEFT,
-                     client.Width() * kColumnPercent[column] / 100);
+        InsertColumn(column, titles[static_cast<std::size_t>(column)], LVCFMT_LEFT, widths[static_cast<std::size_t>(column)]);
     SetExtendedStyle(GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_nSortColumn = 0;
     m_bAscending = TRUE;

@@ -132,6 +132,10 @@ void CResize::Size() {
         item->m_top = top;
         item->m_right = right;
         item->m_bottom = bottom;
+        // After a refused move the batch is gone and nothing of it is applied,
+        // but the edges of the later controls still take their share: the
+        // next change of size then puts every control in place, where stopping
+        // here would leave the later ones behind for good.
         if (!moved || batch == nullptr) continue;
         const HWND window = AfxHwndOf(item->m_pWnd);
         if (!::IsWindow(window)) continue;

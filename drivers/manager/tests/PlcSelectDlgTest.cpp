@@ -3,6 +3,10 @@
 // driver, removing one, and confirming.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QHeaderView>
+#include <QScrollBar>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -14,6 +18,7 @@
 #include "testsupport/TempFolder.h"
 #include "win32/module.h"
 #include "win32/path.h"
+#include "win32ui/application.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -114,6 +119,34 @@ TEST_F(PlcSelectDlgTest, InternalControllersClientsAndCodeOneStayHidden) {
     EXPECT_EQ(names, (std::vector<std::string>{"Test Bad Version Driver", "Test Bare Driver", "Test Full Driver",
                                                "Test Twin Driver"}))
         << "sorted by name";
+}
+
+TEST_F(PlcSelectDlgTest, AllColumnsAndTheirTitlesFitWithoutAHorizontalScrollBar) {
+    // More drivers than the list shows at once: a vertical scroll bar comes.
+    for (BYTE code = 40; code < 70; ++code) addDescription(code, ("Extra driver " + std::to_string(code)).c_str());
+    SelectDialog dialog(drivers.get(), &project, current, IPLCMODE_EXTERNAL, 0, nullptr);
+    bool horizontalBar = true;
+    std::vector<int> widths, needed;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        win32::DialogPilot::settle();
+        auto* area = qobject_cast<QAbstractScrollArea*>(win32::widgetOfWindow(pilot.control(kList)));
+        ASSERT_NE(area, nullptr);
+        horizontalBar = area->horizontalScrollBar()->isVisible();
+        const auto headers = area->findChildren<QHeaderView*>();
+        for (QHeaderView* header : headers) {
+            if (header->orientation() != Qt::Horizontal) continue;
+            for (int column = 0; column < header->count(); ++column) {
+                widths.push_back(header->sectionSize(column));
+                needed.push_back(header->sectionSizeHint(column));
+            }
+        }
+        pilot.press(IDCANCEL);
+    });
+    dialog.DoModal();
+    EXPECT_FALSE(horizontalBar);
+    ASSERT_EQ(widths.size(), 4u);
+    for (std::size_t column = 0; column < widths.size(); ++column)
+        EXPECT_GE(widths[column], needed[column]) << "the title of column " << column << " is cut";
 }
 
 TEST_F(PlcSelectDlgTest, ColumnClicksSortUpThenDownAndAnotherColumnKeepsTheDirection) {

@@ -127,13 +127,15 @@ TEST_F(ViewerHost, TwoHostsNumberTheirViewerWindowsFromOneCounter) {
     CMainViewerWnd other;
     ASSERT_TRUE(other.Create(WS_VISIBLE, CRect(0, 0, 100, 100), CWnd::FromHandle(parent), 56));
     other.AddViewerList(second);
+    // The counter is the process's: earlier tests in this process may have
+    // moved it on from 1000.
     const UINT first = CMainViewerWnd::m_nChildId;
-    EXPECT_EQ(first, 1000u);  // each test runs in a process of its own
+    EXPECT_GE(first, 1000u);
     ASSERT_NE(host.GetViewer(1), nullptr);
     ASSERT_NE(other.GetViewer(1), nullptr);
-    EXPECT_EQ(host.GetViewer(1)->GetDlgCtrlID(), 1000);
-    EXPECT_EQ(other.GetViewer(1)->GetDlgCtrlID(), 1001);
-    EXPECT_EQ(CMainViewerWnd::m_nChildId, 1002u);
+    EXPECT_EQ(host.GetViewer(1)->GetDlgCtrlID(), static_cast<int>(first));
+    EXPECT_EQ(other.GetViewer(1)->GetDlgCtrlID(), static_cast<int>(first + 1));
+    EXPECT_EQ(CMainViewerWnd::m_nChildId, first + 2);
     other.Reset();
     second.DeleteAll();
 }
