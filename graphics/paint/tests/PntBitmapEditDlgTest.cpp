@@ -32,6 +32,15 @@ LPARAM windowPointOf(CPntCtrl& canvas, int x, int y) {
     return MAKELPARAM(point.x, point.y);
 }
 
+// Drags the mouse over the canvas from one image pixel to another.
+void dragOnCanvas(win32::DialogPilot& pilot, CPntCtrl& canvas, POINT from, POINT to) {
+    const HWND window = pilot.control(IDC_PNT_CANVAS);
+    SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, windowPointOf(canvas, from.x, from.y));
+    SendMessage(window, WM_MOUSEMOVE, MK_LBUTTON, windowPointOf(canvas, to.x, to.y));
+    SendMessage(window, WM_LBUTTONUP, 0, windowPointOf(canvas, to.x, to.y));
+    win32::DialogPilot::settle();
+}
+
 void pressPaletteButton(win32::DialogPilot& pilot, UINT command) {
     const HWND palette = pilot.control(IDB_PNT_TOOLS);
     ASSERT_NE(palette, nullptr);
@@ -43,6 +52,17 @@ void pressPaletteButton(win32::DialogPilot& pilot, UINT command) {
 
 class PntBitmapEditDlgTest : public ::testing::Test {
 protected:
+    // A white 16-colour image of the given size in the editor.
+    static void loadWhiteImage(CPavBmpEditDlg& dialog, int width, int height) {
+        CDib dib;
+        sixteenColourDib(dib, width, height);
+        ASSERT_TRUE(dialog.SetBitmapFromCDib(&dib));
+    }
+    static std::filesystem::path pictureFolder() {
+        const std::filesystem::path folder = testsupport::dialogPictureFolder();
+        std::filesystem::create_directories(folder);
+        return folder;
+    }
     void SetUp() override { win32::ensureGuiApplication(); }
     void TearDown() override { win32::clearDialogScripts(); }
 
@@ -51,21 +71,14 @@ protected:
 
 TEST_F(PntBitmapEditDlgTest, PaletteAndMousePaintARectangleThatOKHandsBack) {
     CPavBmpEditDlg dialog(&names);
-    CDib dib;
-    sixteenColourDib(dib, 60, 50);
-    ASSERT_TRUE(dialog.SetBitmapFromCDib(&dib));
-    const std::filesystem::path folder = testsupport::dialogPictureFolder();
-    std::filesystem::create_directories(folder);
+    ASSERT_NO_FATAL_FAILURE(loadWhiteImage(dialog, 60, 50));
+    const std::filesystem::path folder = pictureFolder();
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         EXPECT_EQ(pilot.caption(), "Bitmap Editor");
         pressPaletteButton(pilot, ID_PNT_RECTANGLE);
         CPntCtrl& canvas = *dialog.GetPaintControl();
         EXPECT_EQ(canvas.GetToolMode(), CPntCtrl::modeRectangle);
-        const HWND window = pilot.control(IDC_PNT_CANVAS);
-        SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, windowPointOf(canvas, 10, 10));
-        SendMessage(window, WM_MOUSEMOVE, MK_LBUTTON, windowPointOf(canvas, 30, 25));
-        SendMessage(window, WM_LBUTTONUP, 0, windowPointOf(canvas, 30, 25));
-        win32::DialogPilot::settle();
+        dragOnCanvas(pilot, canvas, {10, 10}, {30, 25});
         EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (folder / "MPNT-BitmapEditor.png").string()));
         pilot.press(IDOK);
     });
@@ -83,11 +96,8 @@ TEST_F(PntBitmapEditDlgTest, PaletteAndMousePaintARectangleThatOKHandsBack) {
 
 TEST_F(PntBitmapEditDlgTest, ColourAndWidthChosenFromThePopupsPaint) {
     CPavBmpEditDlg dialog(&names);
-    CDib dib;
-    sixteenColourDib(dib, 60, 50);
-    ASSERT_TRUE(dialog.SetBitmapFromCDib(&dib));
-    const std::filesystem::path folder = testsupport::dialogPictureFolder();
-    std::filesystem::create_directories(folder);
+    ASSERT_NO_FATAL_FAILURE(loadWhiteImage(dialog, 60, 50));
+    const std::filesystem::path folder = pictureFolder();
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         auto* palette = dynamic_cast<CPntToolCtrl*>(CWnd::FromHandlePermanent(pilot.control(IDB_PNT_TOOLS)));
         ASSERT_NE(palette, nullptr);
@@ -109,12 +119,7 @@ TEST_F(PntBitmapEditDlgTest, ColourAndWidthChosenFromThePopupsPaint) {
         pick(palette->GetForegroundPicker(), 5, "MPNT-BitmapEditor-ColourPopup.png");  // red
         pick(palette->GetPenWidthList(), 2, "MPNT-BitmapEditor-PenWidthPopup.png");   // 3 pixels
         pressPaletteButton(pilot, ID_PNT_RECTANGLE);
-        CPntCtrl& canvas = *dialog.GetPaintControl();
-        const HWND window = pilot.control(IDC_PNT_CANVAS);
-        SendMessage(window, WM_LBUTTONDOWN, MK_LBUTTON, windowPointOf(canvas, 10, 10));
-        SendMessage(window, WM_MOUSEMOVE, MK_LBUTTON, windowPointOf(canvas, 40, 35));
-        SendMessage(window, WM_LBUTTONUP, 0, windowPointOf(canvas, 40, 35));
-        win32::DialogPilot::settle();
+        dragOnCanvas(pilot, *dialog.GetPaintControl(), {10, 10}, {40, 35});
         pilot.press(IDOK);
     });
     ASSERT_EQ(dialog.DoModal(), IDOK);
