@@ -8,7 +8,8 @@
 //   2     file subtype (parameter 4)
 //   3     flags
 //   4-7   file size in bytes, little-endian
-//   8-    file name, no terminator
+//   17    length of the file name
+//   18-   file name, no terminator
 // so its first 8 bytes are the caller's file type record.
 #include <algorithm>
 #include <cstring>
@@ -24,6 +25,8 @@ namespace {
 
 constexpr DWORD kListingRoom = 65536;
 constexpr std::size_t kRecordHead = sizeof(MirakFileType);
+constexpr std::size_t kNameLengthAt = 17;
+constexpr std::size_t kNameAt = 18;
 constexpr BYTE kFileArea = 9;
 constexpr BYTE kFileType = 6;
 constexpr BYTE kOtherFiles = 64;  // parameter 3 of a file that has no listed type
@@ -38,8 +41,10 @@ std::optional<MirakFileType> findInListing(const std::vector<BYTE>& listing, con
         std::size_t length = listing[at];
         if (length == 0) break;
         // A record too short for its head or running past the listing ends the walk.
-        if (length < kRecordHead || at + length > listing.size()) break;
-        std::string recordName(reinterpret_cast<const char*>(&listing[at + kRecordHead]), length - kRecordHead);
+        if (length < kNameAt || at + length > listing.size()) break;
+        const std::size_t nameLength = listing[at + kNameLengthAt];
+        if (kNameAt + nameLength > length) break;
+        std::string recordName(reinterpret_cast<const char*>(&listing[at + kNameAt]), nameLength);
         if (recordName.size() == name.size() && strncasecmp(recordName.c_str(), name.c_str(), name.size()) == 0) {
             MirakFileType found;
             std::memcpy(&found, &listing[at], kRecordHead);

@@ -12,9 +12,13 @@ namespace {
 using Bytes = std::vector<BYTE>;
 
 // One card listing record: length, type, subtype, flags, size, name.
+// A card listing record: head, size, the name's length at 17 and the name
+// from 18 (bytes 8 to 16 hold other file data).
 Bytes listingRecord(BYTE type, BYTE subtype, DWORD size, const std::string& name) {
-    Bytes record{static_cast<BYTE>(8 + name.size()), type, subtype, 0};
+    Bytes record{static_cast<BYTE>(18 + name.size()), type, subtype, 0};
     for (int i = 0; i < 4; ++i) record.push_back(static_cast<BYTE>(size >> (8 * i)));
+    for (int i = 8; i < 17; ++i) record.push_back(static_cast<BYTE>('a' + i));
+    record.push_back(static_cast<BYTE>(name.size()));
     record.insert(record.end(), name.begin(), name.end());
     return record;
 }
@@ -92,7 +96,11 @@ TEST_P(CardFiles, LookUpFillsTheRecordOfANamedFile) {
 }
 
 TEST_P(CardFiles, GarbageListingsFindNothing) {
-    for (const Bytes& listing : {Bytes{3, 1, 2}, Bytes{200, 64, 5, 0, 1, 0, 0, 0, 'K'}, Bytes{}}) {
+    Bytes nameTooLong = listingRecord(64, 5, 1, "K");
+    nameTooLong[17] = 2;  // the name would run past its record
+    nameTooLong.push_back(0);
+    Bytes shortRecord{9, 64, 5, 0, 1, 0, 0, 0, 'K', 0};  // no room for a name length
+    for (const Bytes& listing : {Bytes{3, 1, 2}, Bytes{200, 64, 5, 0, 1, 0, 0, 0, 'K'}, Bytes{}, nameTooLong, shortRecord}) {
         LinkFixture link(GetParam());
         link.panel.setListing(137, listing);
         MirakFileType record{};

@@ -156,6 +156,8 @@
 #define IDS_RECIPE_NO_FORMAT 20177
 #define IDS_RECIPE_PAGE_EXPECTED 20178
 #define IDS_RECIPE_SET_COUNT 20179
+#define IDS_RECIPE_QUOTED_VALUE 20184
+#define IDS_RECIPE_NOT_A_NUMBER 20185
 
 // Code and image transfers, SVG projects, the double-protocol merge and the
 // upload password.

@@ -31,8 +31,9 @@ CRecipeItemDescription ItemFromFieldRecord(const RecipeFieldItemRecord& record) 
     item.length = record.length;
     item.numerator = little(record.numerator, 4);
     item.denominator = little(record.denominator, 4);
-    if (item.numerator == 0) item.numerator = 1;
-    if (item.denominator == 0) item.denominator = 1;
+    // "0 means 1" in the item's own coding: a float item's 1 is 1.0.
+    if (item.numerator == 0) item.numerator = item.ScalingOne();
+    if (item.denominator == 0) item.denominator = item.ScalingOne();
     item.scaleOffset = little(record.scaleOffset, 4);
     item.offset = std::uint16_t(little(record.offset, 2));
     return item;

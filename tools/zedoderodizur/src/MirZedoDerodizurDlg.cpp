@@ -278,14 +278,15 @@ void CMirZedoDerodizurDlg::enableConfigurationModeItem() {
     EnableMenuItem(m_menu, IDM_CONFIGURATION_MODE, MF_BYCOMMAND | (network ? MF_ENABLED : MF_GRAYED));
 }
 
-void CMirZedoDerodizurDlg::selectCommandOfCommandLine() {
+bool CMirZedoDerodizurDlg::selectCommandOfCommandLine() {
     const int command = ProgramCommandLine().GetSwitchInt("-cmd", -1);
-    if (command == -1) return;
+    if (command == -1) return true;
     for (int index = 0; index < m_commandList.GetCount(); ++index) {
         if (int(m_commandList.GetItemData(index)) != command) continue;
         m_commandIndex = index;
-        return;
+        return true;
     }
+    return false;
 }
 
 void CMirZedoDerodizurDlg::preselectFirmwareOfCommandLine() {
@@ -316,7 +317,10 @@ BOOL CMirZedoDerodizurDlg::OnInitDialog() {
     SendMessage(WM_SETICON, 0, LPARAM(m_icon));
     m_progress.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, 100));
     FillCommandList();
-    selectCommandOfCommandLine();
+    // Nobody watches a run that quits by itself: one whose command is not in
+    // the list would run the stored entry instead, or wait at its file dialog.
+    const bool unattended = ProgramCommandLine().FindSwitch("-quit") != 0;
+    const bool refused = !selectCommandOfCommandLine() && unattended;
     if (m_commandIndex < 0 || m_commandIndex >= m_commandList.GetCount()) m_commandIndex = 0;
     m_commandList.SetCurSel(m_commandIndex);
     FillFirmwareList();
@@ -324,7 +328,13 @@ BOOL CMirZedoDerodizurDlg::OnInitDialog() {
     preselectFirmwareOfCommandLine();
     if (m_portIndex == -1) m_portIndex = 0;
     if (m_startAfter && m_menu) CheckMenuItem(m_menu, IDM_START_AFTER, MF_BYCOMMAND | MF_CHECKED);
-    if (ProgramCommandLine().GetSwitchInt("-cmd", -1) != -1) PostMessage(WM_COMMAND, IDC_START, 0);
+    if (refused) {
+        std::fprintf(stderr, "MirZedoDerodizur: no entry of the Command list has the command number %d; nothing was run\n",
+                     ProgramCommandLine().GetSwitchInt("-cmd", -1));
+        PostMessage(WM_COMMAND, IDOK, 0);
+    } else if (ProgramCommandLine().GetSwitchInt("-cmd", -1) != -1) {
+        PostMessage(WM_COMMAND, IDC_START, 0);
+    }
     return TRUE;
 }
 
@@ -421,6 +431,9 @@ void CMirZedoDerodizurDlg::OnExit() {
     BreakComm();
     while (MPI_IsInitialized() != 0) Sleep(100);
     joinWorkers();
+    // The Ethernet route keeps the abort flag after its transfer returned:
+    // left set, it would break the next connection made in this process.
+    SetCommPortStatus(0);
     UpdateData(TRUE);
     m_commandIndex = m_commandList.GetCurSel();
     if (const int firmware = m_firmwareList.GetCurSel(); firmware >= 0)

@@ -110,7 +110,8 @@ private:
     void enableConfigurationModeItem();
     void initSystemMenu();
     void showSplashOverDialog();
-    void selectCommandOfCommandLine();
+    // Selects the entry of the -cmd number; false when no entry has it.
+    bool selectCommandOfCommandLine();
     void preselectFirmwareOfCommandLine();
     void startModeSwitch(bool configuration);
     void joinWorkers();

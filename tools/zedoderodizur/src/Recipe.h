@@ -105,6 +105,11 @@ public:
     static std::size_t ParseValue(const CRecipeItemDescription& item, std::string_view line, std::size_t pos,
                                   std::string_view separator, std::span<std::uint8_t> value);
 
+    // Whether ParseValue reads the whole column as the item's value: numbers
+    // and bits must be numbers in the item's display format (an empty number
+    // column reads as 0); texts, arrays and special display formats take any
+    // text.
+    static bool ReadsAsValue(const CRecipeItemDescription& item, std::string_view column);
     // FormatValue, or for a special display format the text of the item's
     // plug-in (the second protocol's for its items) when it gives one.
     static std::string FormatValueByPlugin(const CRecipeItemDescription& item, std::span<const std::uint8_t> value,

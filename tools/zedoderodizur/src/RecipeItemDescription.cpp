@@ -1,6 +1,7 @@
 #include "RecipeItemDescription.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 
 std::uint8_t RecipeValueSize(std::uint8_t typeCode, std::uint8_t length) {
@@ -18,6 +19,18 @@ std::uint8_t RecipeValueSize(std::uint8_t typeCode, std::uint8_t length) {
     default: return 0;
     }
 }
+
+bool CRecipeItemDescription::IsFloat() const {
+    switch (typeCode) {
+    case kRecipeDword:
+    case kRecipeDwordWordSwapped:
+    case kRecipeDwordHighFirst:
+    case kRecipeDwordHalvesSwapped: return subFormat == kRecipeFloatFormat;
+    default: return false;
+    }
+}
+
+std::uint32_t CRecipeItemDescription::ScalingOne() const { return IsFloat() ? std::bit_cast<std::uint32_t>(1.0f) : 1; }
 
 std::string RecipeTypeName(std::uint8_t typeCode, std::uint8_t subFormat, std::uint8_t displayFormat,
                            std::uint8_t length) {
@@ -78,8 +91,8 @@ bool CRecipeItemDescription::Read(const std::uint8_t* d, std::size_t size, std::
     std::copy_n(d + 10, std::min(a, kRecipeAddressSize), address.begin());
     offset = std::uint16_t(d[14 + a] | (d[15 + a] << 8));
     const std::size_t scalingAt = 12 + a + d[12 + a];
-    numerator = 1;
-    denominator = 1;
+    numerator = ScalingOne();
+    denominator = ScalingOne();
     scaleOffset = 0;
     // An entry without a scaling block, or with an unknown width code, is
     // unscaled; one whose scaling numbers are cut short is broken.

@@ -44,6 +44,11 @@ public:
     bool Read(const std::uint8_t* d, std::size_t size, std::uint8_t addressLength);
 
     std::uint8_t GetValueSize() const { return RecipeValueSize(typeCode, length); }
+    // A double word read as an IEEE single; its scaling numbers are singles too.
+    bool IsFloat() const;
+    // The scaling number 1 in the item's own coding: the bits of 1.0 for a
+    // float item, the integer 1 otherwise.
+    std::uint32_t ScalingOne() const;
     // The type column of the recipe text files.
     std::string GetTypeName() const { return RecipeTypeName(typeCode, subFormat, displayFormat, length); }
     // Names the item with the address text that `module` writes; true when

@@ -2,30 +2,24 @@
 // data set), its transposed "r_" companion, and the card and stick form
 // that carries its field description as a hexadecimal tail. Lines are
 // written with CR LF and read with or without the CR.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "HexStream.h"
 #include "LargeRecipeData.h"
 #include "Recipe.h"
+#include "TextExport.h"
 #include "resource.h"
 
 namespace {
 
 const char* const kFormatDataMark = "#FORMATDATA";
-
-std::string crlf(std::string text) {
-    std::string out;
-    for (char c : text) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 std::vector<std::string> readLines(std::ifstream& in) {
     std::vector<std::string> lines;
@@ -63,6 +57,15 @@ std::filesystem::path companionPath(const std::string& path) {
     return p.parent_path() / ("r_" + p.filename().string());
 }
 
+// How many data sets the header of a page line names ("DS1", "DS2", ...),
+// whatever its separator.
+std::size_t dataSetLabels(const std::string& line) {
+    std::size_t count = 0;
+    for (std::size_t at = line.find("DS"); at != std::string::npos; at = line.find("DS", at + 2))
+        if (at + 2 < line.size() && std::isdigit(static_cast<unsigned char>(line[at + 2]))) ++count;
+    return count;
+}
+
 // Number of data sets of a page line: separators after trailing ones are
 // dropped, less the one before "Item".
 std::size_t setCountOf(std::string line, const std::string& separator) {
@@ -73,26 +76,66 @@ std::size_t setCountOf(std::string line, const std::string& separator) {
     return count == 0 ? 0 : count - 1;
 }
 
-// Reads the data sets of one item line into `set(k)` from `pos` on; false
-// when the line runs out of separators before the last set.
+// Why an item line could not be read, and at which column (counted from 1,
+// the type column being the first).
+struct LineFault {
+    enum Kind { None, Short, Quoted, NotANumber } kind = None;
+    std::size_t column = 0;
+    explicit operator bool() const { return kind != None; }
+};
+
+constexpr std::size_t kFirstValueColumn = 3;
+
+// A spreadsheet quotes a text that holds the separator; read column by column
+// it would split and move every later value one data set on.
+bool quotedOverSeparator(std::string_view line, std::size_t start, std::string_view separator) {
+    if (start >= line.size() || line[start] != '"') return false;
+    const std::size_t close = line.find('"', start + 1);
+    const std::size_t next = line.find(separator, start);
+    return close != std::string_view::npos && next != std::string_view::npos && next < close;
+}
+
+// Reads the data sets of one item line into `set(k)` from `pos` (the
+// separator before the first value) on.
 template <typename SetBytes>
-bool parseSets(const CRecipeItemDescription& item, const std::string& line, std::size_t pos, std::size_t sets,
-               const std::string& separator, const RecipePlugins& plugins, SetBytes set) {
+LineFault parseSets(const CRecipeItemDescription& item, const std::string& line, std::size_t pos, std::size_t sets,
+                    const std::string& separator, const RecipePlugins& plugins, SetBytes set) {
+    // An array takes its length in characters whatever they are.
+    const bool raw = item.typeCode == kRecipeText && item.displayFormat != kRecipeTextFormat;
     for (std::size_t k = 0; k < sets; ++k) {
-        if (pos == std::string::npos) return false;
-        pos = CRecipe::ParseValueByPlugin(item, line, pos + separator.size(), separator, set(k), plugins);
+        const std::size_t column = kFirstValueColumn + k;
+        if (pos == std::string::npos) return {LineFault::Short, column};
+        const std::size_t start = pos + separator.size();
+        if (!raw) {
+            if (quotedOverSeparator(line, start, separator)) return {LineFault::Quoted, column};
+            const std::size_t end = std::min(line.find(separator, start), line.size());
+            if (!CRecipe::ReadsAsValue(item, std::string_view(line).substr(start, end - start)))
+                return {LineFault::NotANumber, column};
+        }
+        pos = CRecipe::ParseValueByPlugin(item, line, start, separator, set(k), plugins);
     }
-    return true;
+    return {};
+}
+
+// Shows the message of a value that cannot be read; a line that runs out of
+// columns fails without one.
+void reportFault(RecipeTextUi& ui, const LineFault& fault, std::size_t lineNumber) {
+    if (fault.kind == LineFault::Quoted)
+        ui.Show(format(ui.LoadText(IDS_RECIPE_QUOTED_VALUE), int(lineNumber), int(fault.column)));
+    else if (fault.kind == LineFault::NotANumber)
+        ui.Show(format(ui.LoadText(IDS_RECIPE_NOT_A_NUMBER), int(lineNumber), int(fault.column)));
 }
 
 // Splits off the type and name columns; answers the position of the
-// separator before the first value, npos when there is none.
+// separator before the first value, npos when there is none. A quoted name
+// holding the separator is a fault of the second column.
 std::size_t readItemColumns(const std::string& line, const std::string& separator, std::string& type,
-                            std::string& name) {
+                            std::string& name, LineFault& fault) {
     const std::size_t typeEnd = line.find(separator);
     type = line.substr(0, typeEnd);
     if (typeEnd == std::string::npos) return typeEnd;
     const std::size_t nameStart = typeEnd + separator.size();
+    if (quotedOverSeparator(line, nameStart, separator)) fault = {LineFault::Quoted, 2};
     const std::size_t nameEnd = line.find(separator, nameStart);
     name = line.substr(nameStart, nameEnd == std::string::npos ? std::string::npos : nameEnd - nameStart);
     return nameEnd;
@@ -167,12 +210,12 @@ bool CRecipe::writeItemFiles(const std::string& path, RecipeTextUi& ui, const Re
         ui.Show("Can't open file " + path);
         return false;
     }
-    out << crlf(items);
+    out << TextModeLines(items);
     out.close();
     const std::filesystem::path second = companionPath(path);
     std::ofstream outSecond(second, std::ios::binary | std::ios::trunc);
     if (!outSecond) ui.Show("Can't open file " + second.string());
-    else outSecond << crlf(transposed);
+    else outSecond << TextModeLines(transposed);
     return true;
 }
 
@@ -194,6 +237,12 @@ bool CRecipe::ImportCsv(const std::string& path, RecipeTextUi& ui, const RecipeP
         const auto described = m_items.find(std::uint16_t(number));
         if (number < 0 || number > 0xFFFF || page == m_pages.end() || described == m_items.end()) return false;
         CRecipePage& p = *page->second;
+        // A page line without the separator was written with another one:
+        // read on, every page would lose its data sets.
+        if (head.find(m_separator) == std::string::npos) {
+            ui.Show(format(ui.LoadText(IDS_RECIPE_SET_COUNT), int(line), 0, int(dataSetLabels(head))));
+            return false;
+        }
         const std::size_t sets = std::min<std::size_t>(setCountOf(head, m_separator), 0xFFFF);
         p.dataOffset = std::uint32_t(running);
         p.SetSetCount(std::uint16_t(sets));
@@ -201,7 +250,12 @@ bool CRecipe::ImportCsv(const std::string& path, RecipeTextUi& ui, const RecipeP
             if (line >= lines.size()) return false;
             const std::string& text = lines[line++];
             std::string type, name;
-            const std::size_t pos = readItemColumns(text, m_separator, type, name);
+            LineFault fault;
+            const std::size_t pos = readItemColumns(text, m_separator, type, name, fault);
+            if (fault) {
+                reportFault(ui, fault, line);
+                return false;
+            }
             if (type.starts_with("SF:"))
                 item->displayFormat = std::uint8_t(std::strtoul(type.substr(3, 2).c_str(), nullptr, 16));
             item->name = name;
@@ -210,7 +264,10 @@ bool CRecipe::ImportCsv(const std::string& path, RecipeTextUi& ui, const RecipeP
                 return item->offset < p.setSize ? std::span<std::uint8_t>(p.data.data() + start, p.setSize - item->offset)
                                                 : std::span<std::uint8_t>();
             };
-            if (!parseSets(*item, text, pos, sets, m_separator, plugins, set)) return false;
+            if (const LineFault fault = parseSets(*item, text, pos, sets, m_separator, plugins, set)) {
+                reportFault(ui, fault, line);
+                return false;
+            }
         }
         running += p.DataSize();
     }
@@ -252,7 +309,7 @@ bool CRecipe::ExportFilesToCsv(const std::string& textPath, const std::string& d
     }
     const CHexStream hex(files.m_description.data(), int(files.m_description.size()));
     text += std::string("\n\n\n") + kFormatDataMark + " (Don't delete this)" + m_separator + hex.text() + "\n";
-    out << crlf(text);
+    out << TextModeLines(text);
     return bool(out);
 }
 
@@ -306,11 +363,16 @@ std::string CRecipe::ImportCsvToFile(const std::string& textPath, const std::str
             if (item.offset + std::size_t(item.GetValueSize()) > setSize || line >= lines.size()) return "";
             const std::string& text = lines[line++];
             std::string type;
-            const std::size_t pos = readItemColumns(text, m_separator, type, item.name);
+            LineFault fault;
+            const std::size_t pos = readItemColumns(text, m_separator, type, item.name, fault);
             const auto set = [&](std::size_t k) {
                 return std::span<std::uint8_t>(data + k * setSize + item.offset, setSize - item.offset);
             };
-            if (!parseSets(item, text, pos, sets, m_separator, both, set)) return "";
+            if (!fault) fault = parseSets(item, text, pos, sets, m_separator, both, set);
+            if (fault) {
+                reportFault(ui, fault, line);
+                return "";
+            }
         }
     }
     const std::string path = (std::filesystem::path(folder) / "recipe.dat").string();

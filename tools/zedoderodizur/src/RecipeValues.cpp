@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <type_traits>
 
 #include "Recipe.h"
 
@@ -92,7 +93,7 @@ std::uint32_t toBcd(std::int64_t value, std::size_t width) {
 std::string formatNumber(const CRecipeItemDescription& item, const std::uint8_t* bytes, std::size_t width) {
     const std::uint32_t stored = assemble(item.typeCode, bytes);
     char text[64];
-    if (width == 4 && item.subFormat == kRecipeFloatFormat) {
+    if (item.IsFloat()) {
         const float value = std::bit_cast<float>(stored);
         const float result = std::bit_cast<float>(item.numerator) * value /
                                  divisor(std::bit_cast<float>(item.denominator)) +
@@ -116,7 +117,7 @@ std::string formatNumber(const CRecipeItemDescription& item, const std::uint8_t*
 }
 
 void parseNumber(const CRecipeItemDescription& item, const std::string& text, std::uint8_t* bytes, std::size_t width) {
-    if (width == 4 && item.subFormat == kRecipeFloatFormat) {
+    if (item.IsFloat()) {
         float v = std::strtof(text.c_str(), nullptr);
         if (item.displayFormat == kFixedPointFormat) v *= float(std::pow(10.0, item.decimals));
         const float raw = (v - std::bit_cast<float>(item.scaleOffset)) * divisor(std::bit_cast<float>(item.denominator)) /
@@ -187,4 +188,39 @@ std::size_t CRecipe::ParseValue(const CRecipeItemDescription& item, std::string_
     }
     if (consumed == 0) return line.find(separator, pos);
     return line.find(separator, std::min(pos + consumed, line.size()));
+}
+
+namespace {
+
+// The column without the blanks around it.
+std::string_view trimmed(std::string_view column) {
+    const std::size_t first = column.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return column.substr(first, column.find_last_not_of(" \t") - first + 1);
+}
+
+// Whether `read` takes all of the text and gives a usable number.
+template <typename Read>
+bool whollyRead(const std::string& text, Read read) {
+    char* end = nullptr;
+    const auto value = read(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return false;
+    if constexpr (std::is_floating_point_v<decltype(value)>) return std::isfinite(value);
+    return true;
+}
+
+}  // namespace
+
+bool CRecipe::ReadsAsValue(const CRecipeItemDescription& item, std::string_view column) {
+    if (item.displayFormat > kRecipeSpecialFormat || item.displayFormat == kRecipeTextFormat) return true;
+    const std::string text(trimmed(column));
+    const bool bit = item.typeCode == kRecipeBit;
+    if (!bit && !isNumber(item.typeCode)) return true;
+    // A bit takes one character: an empty column would take the separator.
+    if (text.empty()) return !bit;
+    if (bit) return whollyRead(text, [](const char* s, char** end) { return std::strtol(s, end, 10); });
+    if (item.IsFloat()) return whollyRead(text, [](const char* s, char** end) { return std::strtof(s, end); });
+    if (isDecimalFormat(item.displayFormat) || item.displayFormat == kFixedPointFormat)
+        return whollyRead(text, [](const char* s, char** end) { return std::strtod(s, end); });
+    return whollyRead(text, [](const char* s, char** end) { return std::strtoull(s, end, 16); });
 }

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 class CFile;
 
+// The text as a text-mode write stores it: "\n" becomes "\r\n".
+std::string TextModeLines(std::string_view text);
 void WriteTextMode(CFile& file, const std::string& text);
 // Opens (creates or truncates) an export file for writing; false when it
 // cannot be opened.

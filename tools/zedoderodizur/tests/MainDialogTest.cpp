@@ -219,13 +219,21 @@ TEST_F(ZedoRun, CommandAndFirmwareFromTheCommandLine) {
         return false;
     });
     std::string firmware;
-    // An unknown -cmd number starts the stored entry.
-    run("-cmd 42 -fw 39 -quit", [&](win32::DialogPilot& pilot) {
+    // An unknown -cmd number starts the stored entry while someone watches ...
+    run("-cmd 42 -fw 39", [&](win32::DialogPilot& pilot) {
         firmware = pilot.text(IDC_FIRMWARE_LIST);
-        EXPECT_TRUE(settleUntil([&] { return pilot.ended(); }));
+        EXPECT_TRUE(settleUntil([&] { return !selected.empty(); }));
     });
     EXPECT_EQ(selected, (std::vector<std::string>{"5"}));
     EXPECT_EQ(firmware, "FW38 (Boot 38/39/48/49)");
+    // ... but a run that quits by itself runs nothing and says why.
+    for (const char* arguments : {"-cmd 42 -fw 39 -quit", "-quit -cmd:42 -file x.csv"}) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run(arguments), 1) << arguments;
+        const std::string error = testing::internal::GetCapturedStderr();
+        EXPECT_NE(error.find("command number 42"), std::string::npos) << arguments << ": " << error;
+    }
+    EXPECT_EQ(selected, (std::vector<std::string>{"5"}));
     run("-cmd 7 -fw 49 -quit", [&](win32::DialogPilot& pilot) {
         firmware = pilot.text(IDC_FIRMWARE_LIST);
         EXPECT_TRUE(settleUntil([&] { return pilot.ended(); }));

@@ -2,6 +2,8 @@
 // stick files of large recipes.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -318,6 +320,32 @@ TEST(LargeRecipeData, ZeroScalingReadsAsOne) {
     EXPECT_EQ(std::int32_t(item.scaleOffset), -2);
     EXPECT_EQ(item.offset, 4);
     EXPECT_EQ(item.addressLength, 10);
+}
+
+// A float item's scaling numbers are singles: the card's "0 means 1" and the
+// link's unscaled entry are 1.0 for it, so its values come back unchanged.
+TEST(LargeRecipeData, FloatItemsWithoutScalingKeepTheirValues) {
+    RecipeFieldItemRecord record = field(kRecipeDword, 0);
+    record.subFormat = kRecipeFloatFormat;
+    CRecipe recipe;
+    const Bytes block = description({{1, kRecipeDword, 0, kRecipeFloatFormat}});
+    ASSERT_TRUE(recipe.ParseDescription(block.data(), block.size()));
+    const std::pair<const char*, CRecipeItemDescription> items[] = {{"card", ItemFromFieldRecord(record)},
+                                                                    {"link", *recipe.m_items.at(1).at(0)}};
+    for (const auto& [where, item] : items) {
+        for (const float value : {1.5f, 0.1f, -2.25f, 123456.7f}) {
+            const std::uint32_t bits = std::bit_cast<std::uint32_t>(value);
+            const Bytes bytes{std::uint8_t(bits), std::uint8_t(bits >> 8), std::uint8_t(bits >> 16),
+                              std::uint8_t(bits >> 24)};
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%f", double(value));
+            const std::string text = CRecipe::FormatValue(item, bytes);
+            EXPECT_EQ(text, expected) << where;
+            Bytes back(4, 0);
+            CRecipe::ParseValue(item, text, 0, ",", back);
+            EXPECT_EQ(back, bytes) << where << " " << text;
+        }
+    }
 }
 
 }  // namespace

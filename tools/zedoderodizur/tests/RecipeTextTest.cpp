@@ -23,6 +23,8 @@ public:
         switch (id) {
         case IDS_RECIPE_NO_FORMAT: return "no format";
         case IDS_RECIPE_PAGE_EXPECTED: return "Line %d: Error - #Page excepted";
+        case IDS_RECIPE_QUOTED_VALUE: return "Line %d, column %d: quoted";
+        case IDS_RECIPE_NOT_A_NUMBER: return "Line %d, column %d: not a number";
         default: return "Line %d: sets %d, should be %d";
         }
     }
@@ -168,6 +170,56 @@ TEST_F(RecipeText, ImportRefusesUndescribedPagesAndShortLines) {
     EXPECT_EQ(ui.messages.back(), (folder / "missing.csv").string() + " was not found.");
 }
 
+// A file written with another separator than the one set would give every
+// page no data sets; the panel would lose its recipes.
+TEST_F(RecipeText, ImportRefusesAFileOfAnotherSeparator) {
+    CRecipe written;
+    describe(written);
+    const fs::path items = folder / "items.csv";
+    ASSERT_TRUE(written.ExportCsv(items.string(), ui));
+    CRecipe recipe;
+    describe(recipe);
+    recipe.SetSeparator(";");
+    const Bytes before = recipe.m_pages[7]->data;
+    EXPECT_FALSE(recipe.ImportCsv(items.string(), ui));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{"Line 1: sets 0, should be 3"});
+    EXPECT_EQ(recipe.m_pages[7]->data, before);
+    EXPECT_TRUE(recipe.m_image.empty());
+}
+
+// Values that cannot be read stop the import at their line and column: no
+// silent 0, no values moved to the next data set.
+TEST_F(RecipeText, ImportNamesTheLineAndColumnOfAValueItCannotRead) {
+    const fs::path items = folder / "items.csv";
+    struct Case {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"#Page 07,Item,DS1,DS2,DS3\nWORD,Speed,\"1,5\",2,3\nBIT,,1,0,1\n", "Line 2, column 3: quoted"},
+        {"#Page 07,Item,DS1,DS2,DS3\nWORD,\"Spe,ed\",1,2,3\nBIT,,1,0,1\n", "Line 2, column 2: quoted"},
+        {"#Page 07,Item,DS1,DS2,DS3\nWORD,Speed,1,2,3\nBIT,,1,x,1\n", "Line 3, column 4: not a number"},
+        {"#Page 07,Item,DS1,DS2,DS3\nWORD,Speed,1,2.5.1,3\nBIT,,1,0,1\n", "Line 2, column 4: not a number"},
+        {"#Page 07,Item,DS1,DS2,DS3\nWORD,Speed,1,2,nan\nBIT,,1,0,1\n", "Line 2, column 5: not a number"},
+        {"#Page 07,Item,DS1,DS2,DS3\nWORD,Speed,1,2,3\nBIT,,1,,1\n", "Line 3, column 4: not a number"},
+    };
+    for (const Case& c : cases) {
+        CRecipe recipe;
+        describe(recipe);
+        ui.messages.clear();
+        writeText(items, c.text);
+        EXPECT_FALSE(recipe.ImportCsv(items.string(), ui)) << c.text;
+        EXPECT_EQ(ui.messages, std::vector<std::string>{c.message}) << c.text;
+    }
+    // Blanks around a number and an empty number column are read.
+    CRecipe recipe;
+    describe(recipe);
+    ui.messages.clear();
+    writeText(items, "#Page 07,Item,DS1,DS2,DS3\nWORD,Speed, 1.5 ,,-0.25\nBIT,,1,0,1\n");
+    ASSERT_TRUE(recipe.ImportCsv(items.string(), ui));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(recipe.m_pages[7]->data, (Bytes{150, 0, 0x02, 0, 0, 0, 0xE7, 0xFF, 0x02}));
+}
+
 RecipeFieldItemRecord field(std::uint8_t type, std::uint16_t offset, std::uint8_t display = 0x30) {
     RecipeFieldItemRecord r{};
     r.typeCode = type;
@@ -227,6 +279,9 @@ TEST_F(RecipeText, CardImportReportsTheLineAtFault) {
         {"WORD,,1,2\n", "Line 1: Error - #Page excepted"},
         {"#Page 03,Item,DS1,DS2,,\nWORD,,1,2\n", nullptr},  // trailing separators dropped; then no BYTE line
         {"#Page 03,Item,DS1,DS2\nWORD,,1\nBYTE,,1,2\n", nullptr},
+        {"#Page 03,Item,DS1,DS2\nWORD,,10000,abc\nBYTE,,ab,ff\n", "Line 2, column 4: not a number"},
+        {"#Page 03,Item,DS1,DS2\nWORD,,10000,5\nBYTE,,ab,fg\n", "Line 3, column 4: not a number"},
+        {"#Page 03,Item,DS1,DS2\nWORD,,\"10,000\",5\nBYTE,,ab,ff\n", "Line 2, column 3: quoted"},
     };
     const fs::path items = folder / "card.csv";
     for (const Case& c : cases) {

@@ -366,7 +366,10 @@ TEST_F(RecipeTransfer, LargeRecipesTravelAsThePanelsRecipeFile) {
     const Bytes data{0x34, 0x12, 9, 0x02, 0x00, 1, 5, 0, 0, 0};
     file.insert(file.end(), data.begin(), data.end());
     file.insert(file.end(), {0, 0});
-    Bytes listing{18, 64, 0, 0, std::uint8_t(file.size()), 0, 0, 0};
+    // Its card listing entry: size at 4, the name's length at 17, the name from 18.
+    Bytes listing{28, 64, 0, 0, std::uint8_t(file.size()), 0, 0, 0};
+    listing.resize(17, 0);
+    listing.push_back(10);
     for (char c : std::string("recipe.dat")) listing.push_back(std::uint8_t(c));
     panel_.setListing(137, listing);
     panel_.setBank(9, 6, 32768, file);

@@ -247,6 +247,19 @@ TEST_F(TransferRun, MemoryUploadUsesItsOwnRowAndTheSizeOfTheCommandLine) {
     EXPECT_EQ(fileBytes(path("m.bin")), Bytes(memory.begin(), memory.begin() + 200));
 }
 
+// The program's exit breaks off the link; a later run in the same process
+// still connects over Ethernet (the fixture's own runs clear the flag first).
+TEST_F(TransferRun, ARunAfterAnEndedRunStillConnects) {
+    Bytes memory(300, 0x5A);
+    panel_.setBank(19, 4, 16384, memory);
+    SetCommPortStatus(0);
+    for (const char* name : {"first.bin", "second.bin"}) {
+        EXPECT_EQ(ZedoRun::run(ethernet() + " -cmd 26 -size 200 -file " + path(name) + " -quit"), 0) << name;
+        EXPECT_EQ(fileBytes(path(name)), Bytes(200, 0x5A)) << name;
+    }
+    SetCommPortStatus(0);
+}
+
 // --- batch runs over the serial link ------------------------------------------------------
 
 TEST_F(TransferRun, ASerialBatchRunOfTheAlarmsUploadEndsAlone) {
