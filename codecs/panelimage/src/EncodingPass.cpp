@@ -290,6 +290,7 @@ LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recip
     if (!BindDriverExports(run.mainModule, run.exports)) return failWith(kMessageCantFindExport, imageOut);
     if (static_cast<WORD>(run.exports.getPlcType()) != projectWord(*project, project::kProtocolNumber))
         return failWith(kMessageBadDriver, imageOut);
+    if (!EvenRecipeGroups(*project)) return failWith(kMessageTransferAborted, imageOut);
 
     const ImageSizing sizing = currentPass.extendedMemory
                                    ? SizingForExtendedCode(projectByte(*project, project::kExtendedMemoryCode))
