@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "PageFixtures.h"
+#include "ProjectFields.h"
 #include "RecipeElement.h"
 #include "win32/module.h"
 #include "win32/path.h"
