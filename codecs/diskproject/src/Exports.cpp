@@ -29,7 +29,7 @@ namespace {
 
 using namespace mprj;
 
-using Referenced = codecsupport::LockedReference;
+using codecsupport::LockedReference;
 
 template <class Body>
 auto guarded(const char* message, Body body) -> decltype(body()) {
@@ -54,7 +54,7 @@ DecodeOptions optionsFrom(const sLOADOPTIONS* options) {
 }
 
 HGLOBAL getProject(sPROJECTREF body, const DecodeOptions& options) {
-    Referenced bytes(body);
+    LockedReference bytes(body);
     if (bytes.bytes().empty()) return 0;
     return guarded("Exception in geting project...", [&] { return DecodeProjectFile(bytes.bytes(), options); });
 }
@@ -85,7 +85,7 @@ WIN32_EXPORT HGLOBAL GetProjectExt(sPROJECTREF body, const sLOADOPTIONS* options
 WIN32_EXPORT DWORD SaveProject(sPROJECTREF project, HGLOBAL* body) {
     if (!body) return 0;
     *body = 0;
-    Referenced record(project);
+    LockedReference record(project);
     if (!record.as<sPROJECT>()) return 0;
     return guarded("Exception during save project...", [&] { return handOver(EncodeProjectFile(record.as<sPROJECT>()), body); });
 }
@@ -103,7 +103,7 @@ WIN32_EXPORT DWORD SaveProjectElement(sPROJECTREF project, HGLOBAL* body, WORD k
 }
 
 WIN32_EXPORT BOOL GetProjectElement(sPROJECTREF body, WORD kind, void* destination) {
-    Referenced element(body);
+    LockedReference element(body);
     if (element.bytes().empty() || !destination) return FALSE;
     return guarded("Exception in geting project...", [&]() -> BOOL {
         if (kind != PROJECT_ELEMENT_TAGS) {
@@ -117,7 +117,7 @@ WIN32_EXPORT BOOL GetProjectElement(sPROJECTREF body, WORD kind, void* destinati
 }
 
 WIN32_EXPORT DWORD ReadDIBFolder(sPROJECTREF project, int file, int repair) {
-    Referenced record(project);
+    LockedReference record(project);
     if (!record.as<sPROJECT>() || file < 0) return 0;
     const off_t start = lseek(file, 0, SEEK_CUR);
     std::vector<BYTE> rest;
