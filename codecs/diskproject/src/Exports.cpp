@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ElementFiles.h"
+#include "codecsupport/LockedReference.h"
 #include "HostServices.h"
 #include "P32MPRJ200.h"
 #include "PictureFolder.h"
@@ -28,32 +29,7 @@ namespace {
 
 using namespace mprj;
 
-// The bytes of a project or body reference, locked for the call.
-class Referenced {
-public:
-    explicit Referenced(sPROJECTREF reference) {
-        if (reference.isPointer) {
-            bytes_ = win32::resolve(reference.reference);
-        } else if (auto* data = static_cast<BYTE*>(GlobalLock(reference.reference))) {
-            handle_ = reference.reference;
-            bytes_ = {data, GlobalSize(handle_)};
-        }
-    }
-    ~Referenced() {
-        if (handle_) GlobalUnlock(handle_);
-    }
-    Referenced(const Referenced&) = delete;
-    Referenced& operator=(const Referenced&) = delete;
-
-    std::span<BYTE> bytes() const { return bytes_; }
-    sPROJECT* project() const {
-        return bytes_.size() >= layout::kRecordSize ? reinterpret_cast<sPROJECT*>(bytes_.data()) : nullptr;
-    }
-
-private:
-    HGLOBAL handle_ = 0;
-    std::span<BYTE> bytes_;
-};
+using codecsupport::LockedReference;
 
 template <class Body>
 auto guarded(const char* message, Body body) -> decltype(body()) {
@@ -78,7 +54,7 @@ DecodeOptions optionsFrom(const sLOADOPTIONS* options) {
 }
 
 HGLOBAL getProject(sPROJECTREF body, const DecodeOptions& options) {
-    Referenced bytes(body);
+    LockedReference bytes(body);
     if (bytes.bytes().empty()) return 0;
     return guarded("Exception in geting project...", [&] { return DecodeProjectFile(bytes.bytes(), options); });
 }
@@ -109,9 +85,9 @@ WIN32_EXPORT HGLOBAL GetProjectExt(sPROJECTREF body, const sLOADOPTIONS* options
 WIN32_EXPORT DWORD SaveProject(sPROJECTREF project, HGLOBAL* body) {
     if (!body) return 0;
     *body = 0;
-    Referenced record(project);
-    if (!record.project()) return 0;
-    return guarded("Exception during save project...", [&] { return handOver(EncodeProjectFile(record.project()), body); });
+    LockedReference record(project);
+    if (!record.as<sPROJECT>()) return 0;
+    return guarded("Exception during save project...", [&] { return handOver(EncodeProjectFile(record.as<sPROJECT>()), body); });
 }
 
 WIN32_EXPORT DWORD SaveProjectElement(sPROJECTREF project, HGLOBAL* body, WORD kind, void* source) {
@@ -127,7 +103,7 @@ WIN32_EXPORT DWORD SaveProjectElement(sPROJECTREF project, HGLOBAL* body, WORD k
 }
 
 WIN32_EXPORT BOOL GetProjectElement(sPROJECTREF body, WORD kind, void* destination) {
-    Referenced element(body);
+    LockedReference element(body);
     if (element.bytes().empty() || !destination) return FALSE;
     return guarded("Exception in geting project...", [&]() -> BOOL {
         if (kind != PROJECT_ELEMENT_TAGS) {
@@ -141,8 +117,8 @@ WIN32_EXPORT BOOL GetProjectElement(sPROJECTREF body, WORD kind, void* destinati
 }
 
 WIN32_EXPORT DWORD ReadDIBFolder(sPROJECTREF project, int file, int repair) {
-    Referenced record(project);
-    if (!record.project() || file < 0) return 0;
+    LockedReference record(project);
+    if (!record.as<sPROJECT>() || file < 0) return 0;
     const off_t start = lseek(file, 0, SEEK_CUR);
     std::vector<BYTE> rest;
     std::array<BYTE, 65536> chunk;

@@ -8,9 +8,9 @@
 
 #include "CodecSupport.h"
 #include "DecodingPass.h"
+#include "P32SAVEGET.h"
 #include "ProjectFields.h"
 #include "StringFolder.h"
-#include "UploadFields.h"
 #include "UtilityFrame.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"

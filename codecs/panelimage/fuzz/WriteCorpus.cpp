@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "CodecTestSupport.h"
+#include "SyntheticImages.h"
 #include "StringFolder.h"
 #include "UtilityFrame.h"
+#include "testsupport/SyntheticProject.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 
@@ -130,6 +132,49 @@ void fillPages(TestProject& project) {
     root.pages = keep(project, pages);
 }
 
+// A second language: its name and code in the language records, and a page
+// text block of its own for every page (the first language keeps the page
+// records' blocks).
+void addSecondLanguage(TestProject& project) {
+    sPROJECT& root = project.project();
+    const WORD pages = root.pageCount;
+    std::vector<BYTE> records(2 * 11);
+    put<WORD>(records.data(), CheckStringIn("English", &root));
+    records[2] = 1;
+    put<WORD>(records.data() + 11, CheckStringIn("Deutsch", &root));
+    records[11 + 2] = 2;
+    for (int language = 0; language < 2; ++language) {
+        std::vector<BYTE> entries(20 * std::size_t{pages});
+        for (WORD p = 0; p < pages; ++p) {
+            const std::vector<BYTE> block = {3, 0, 0, 0, static_cast<BYTE>('a' + language), 'b', static_cast<BYTE>('0' + p)};
+            put<VADDR>(entries.data() + 20 * p + 12, keep(project, block));
+        }
+        put<VADDR>(records.data() + 11 * language + 3, keep(project, entries));
+    }
+    root.languageCount = 2;
+    root.startLanguage = 1;
+    root.languagePageEntries = pages;
+    root.languages = keep(project, records);
+}
+
+// The synthetic project of the round-trip tests, two languages and pages of
+// every field kind, through the field stub plug-in: an image that spans more
+// than one 32 KB page.
+bool writeSynthetic(const std::filesystem::path& file) {
+    savegettest::ImageSession session;
+    const HGLOBAL project = testsupport::BuildSyntheticProject(
+        {.pages = 80, .fieldsPerPage = 12, .seed = 7, .languages = 2, .recipes = false});
+    HGLOBAL image = 0;
+    const bool saved = session.fitPanelMemory(project) && session.save(project, image) > 0 && image;
+    testsupport::ReleaseProject(project);
+    if (!saved) return false;
+    const auto bytes = savegettest::blockBytes(image);
+    GlobalFree(image);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,15 +190,16 @@ int main(int argc, char** argv) {
     if (!LoadLibrary("P32SAVEGET.dll") || !LoadLibrary("P32MPLC014.dll")) return 1;
     savegettest::Codec codec;
     if (!codec.saveProject) return 1;
-    const char* names[] = {"bare.img", "full.img", "pages.img"};
-    for (int kind = 0; kind < 3; ++kind) {
+    const char* names[] = {"bare.img", "full.img", "pages.img", "languages.img"};
+    for (int kind = 0; kind < 4; ++kind) {
         const bool full = kind == 1;
         TestProject project;
         project.setTitle(full ? "Full line" : "Bare");
         project.addPanelInfo(2, 5, 0);
         project.project().targetSetup.projectMemory = 4;
         if (full) fill(project);
-        if (kind == 2) fillPages(project);
+        if (kind >= 2) fillPages(project);
+        if (kind == 3) addSecondLanguage(project);
         const SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
         HGLOBAL image = 0;
         HGLOBAL defaults = 0;
@@ -165,5 +211,5 @@ int main(int argc, char** argv) {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out) return 1;
     }
-    return 0;
+    return writeSynthetic(folder / "synthetic.img") ? 0 : 1;
 }

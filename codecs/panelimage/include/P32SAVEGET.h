@@ -80,7 +80,35 @@ struct SaveResult {
 static_assert(sizeof(SaveResult) == 56);
 static_assert(offsetof(SaveResult, reportedSize) == 17);
 
+// The caller's record of GetProject (80 bytes in the 32-bit original: its
+// three functions are native pointers here). The decoder reads only the
+// fields named; the reserved bytes belong to the caller.
+struct UploadCallbacks {
+    LOADDRIVERPROC loadDriver;
+    RELEASEDRIVERPROC releaseDriver;
+    LOADDRIVERBYPROTOCOLPROC loadDriverByProtocol;
+    BYTE callerReserved1[4];
+    WORD recoveryDataSize;
+    BYTE callerReserved2[18];
+    BYTE defaultCommByte;
+    BYTE uploadFlags;           // bit 0: extra byte present by default; bit 2: recoveryData valid
+    BYTE callerReserved3[2];
+    VADDR recoveryData;
+    BYTE callerReserved4[4];
+    VADDR bitmapColours;
+    BYTE callerReserved5[16];
+    BYTE projectOption;
+    BYTE callerReserved6[7];
+    VADDR recipeSource;
+};
+static_assert(sizeof(UploadCallbacks) == 3 * sizeof(void*) + 68);
+
 #pragma pack(pop)
+
+// The codec's own code names it within its namespace.
+namespace saveget {
+using ::UploadCallbacks;
+}
 
 extern "C" {
 // Encodes the project into a new movable block (sized exactly). The image
@@ -94,6 +122,7 @@ DWORD SizeofProject(const BYTE* head);
 int IsUploadSupported(const BYTE* head, DWORD length);
 // The status of an upload recovery file: 0 good, 1 no records, 2 short, 3 bad checksum.
 WORD GetURFFileStatus(const BYTE* file, DWORD length);
-// Rebuilds a project from an uploaded image; null when the image is refused.
+// Rebuilds a project from an uploaded image (`callbacks`: an UploadCallbacks);
+// null when the image is refused.
 HGLOBAL GetProject(sPROJECTREF image, const void* callbacks, const BYTE* panelCapability);
 }

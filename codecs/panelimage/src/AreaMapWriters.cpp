@@ -1,11 +1,14 @@
 #include "AreaMapWriters.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "CodecMessages.h"
 #include "DriverBinding.h"
 #include "PassState.h"
+#include "ProjectPages.h"
 #include "ProjectFields.h"
 #include "UploadFields.h"
 #include "UploadHelpers.h"
@@ -84,6 +87,59 @@ DWORD WriteAreaMap(sPROJECT& project, Image& image, DWORD cursor) {
     image.KeepInPage(start, end);
     CurrentPass().elementStart = start;
     return end;
+}
+
+namespace {
+
+// The page numbers (from 1) of every group of the project's group table.
+std::vector<std::vector<WORD>> recipeGroups(const sPROJECT& project) {
+    const auto head = win32::resolve(projectDword(project, project::kRecipeGroups), 10);
+    if (head.empty()) return {};
+    const WORD g = readField<WORD>(head.data(), 4);
+    const auto groups = win32::resolve(readField<VADDR>(head.data(), 6), std::size_t{g} * kGroupRecordSize);
+    if (groups.empty()) return {};
+    std::vector<std::vector<WORD>> pages(g);
+    for (DWORD i = 0; i < g; ++i) {
+        const BYTE* group = groups.data() + i * kGroupRecordSize;
+        const WORD m = readField<WORD>(group, 4);
+        const auto numbers = win32::resolve(readField<VADDR>(group, 6), 2 * std::size_t{m});
+        for (WORD k = 0; k < m && !numbers.empty(); ++k) pages[i].push_back(readField<WORD>(numbers.data(), 2 * k));
+    }
+    return pages;
+}
+
+bool askToEven(DWORD group, WORD sets, WORD page) {
+    char text[512];
+    std::snprintf(text, sizeof text, CodecString(kMessageRecipeParameterSets).c_str(), static_cast<int>(group),
+                  static_cast<int>(sets), static_cast<int>(page));
+    return MessageBox(nullptr, text, ProductCaption().c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+}  // namespace
+
+bool EvenRecipeGroups(const sPROJECT& project) {
+    std::vector<WORD>& evened = CurrentPass().evenedParameterSets;
+    evened.assign(project.pageCount, 0);
+    const auto groups = recipeGroups(project);
+    for (DWORD i = 0; i < groups.size(); ++i) {
+        // Numbers that name no page of the project have no count to compare.
+        std::vector<WORD> pages;
+        for (const WORD number : groups[i])
+            if (number >= 1 && number <= project.pageCount) pages.push_back(number);
+        if (pages.empty()) continue;
+        const WORD first = PageParameterSets(project, static_cast<WORD>(pages.front() - 1));
+        WORD greatest = first, greatestPage = pages.front();
+        bool differ = false;
+        for (const WORD number : pages) {
+            const WORD sets = PageParameterSets(project, static_cast<WORD>(number - 1));
+            differ |= sets != first;
+            if (sets > greatest) greatest = sets, greatestPage = number;
+        }
+        if (!differ) continue;
+        if (!askToEven(i + 1, greatest, greatestPage)) return false;
+        for (const WORD number : pages) evened[number - 1u] = greatest;
+    }
+    return true;
 }
 
 DWORD WriteRecipeGroups(sPROJECT& project, Image& image, DWORD cursor) {

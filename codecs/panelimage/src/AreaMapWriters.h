@@ -15,6 +15,11 @@ inline constexpr DWORD kAreaEntrySize = 4;
 DWORD WriteAreaMap(sPROJECT& project, Image& image, DWORD cursor);
 // Kept inside one page; its start after a move is the pass's element start.
 DWORD WriteRecipeGroups(sPROJECT& project, Image& image, DWORD cursor);
+// Before anything is written: every multi-page recipe group whose pages
+// have different parameter-set counts is offered to be evened out to its
+// greatest count (question 2400). Yes gives its pages that count in this
+// pass only; false when the user refused.
+bool EvenRecipeGroups(const sPROJECT& project);
 // The module table entry of the key; null when none.
 const BYTE* FindAreaEntry(const sPROJECT& project, WORD key);
 

@@ -15,6 +15,7 @@ inline constexpr UINT kMessageBadDriver = 502;
 inline constexpr UINT kMessageNotEnoughMemory = 503;
 inline constexpr UINT kMessageRecipeMemory = 504;
 inline constexpr UINT kMessageTransferAborted = 506;
+inline constexpr UINT kMessageRecipeParameterSets = 2400;
 inline constexpr UINT kMessageWrongProjectData = 2401;
 inline constexpr UINT kMessageTooManyStatusIndices = 2402;
 

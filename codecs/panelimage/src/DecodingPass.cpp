@@ -4,6 +4,7 @@
 
 #include "CodecMessages.h"
 #include "DriverBinding.h"
+#include "FrameReader.h"
 #include "Image.h"
 #include "ImageView.h"
 #include "NodeTable.h"
@@ -14,6 +15,7 @@
 #include "SettingDecoders.h"
 #include "UploadFields.h"
 #include "UploadHelpers.h"
+#include "codecsupport/LockedReference.h"
 #include "win32/memory.h"
 
 namespace saveget {
@@ -25,36 +27,6 @@ constexpr DWORD kZeroBlockSize = 8;
 constexpr BYTE kSetupExtensionId[16] = {0x2F, 0x88, 0x77, 0x47, 0xD5, 0x6F, 0xF8, 0x48,
                                         0xA3, 0x66, 0x2F, 0x78, 0x3D, 0x42, 0x4D, 0xDF};
 constexpr WORD kDefaultPasswordTimeout = 600;
-
-// The image of the reference, locked for the call when it is a handle. Its
-// length is what its block holds from the given address.
-class LockedImage {
-public:
-    explicit LockedImage(sPROJECTREF reference) {
-        if (reference.isPointer) {
-            bytes_ = win32::resolve(reference.reference);
-            valid_ = !bytes_.empty();
-            return;
-        }
-        if (!GlobalLock(reference.reference)) return;
-        handle_ = reference.reference;
-        const SIZE_T size = GlobalSize(handle_);
-        bytes_ = win32::resolve(handle_, size).first(size);
-        valid_ = true;
-    }
-    ~LockedImage() { unlock(); }
-    void unlock() {
-        if (handle_) GlobalUnlock(handle_);
-        handle_ = 0;
-    }
-    bool valid() const { return valid_; }
-    std::span<const BYTE> bytes() const { return bytes_; }
-
-private:
-    std::span<const BYTE> bytes_;
-    HGLOBAL handle_ = 0;
-    bool valid_ = false;
-};
 
 // The main plug-in of the call, released on every exit.
 struct MainPlugin {
@@ -68,16 +40,6 @@ struct MainPlugin {
 bool askToContinue() {
     const std::string text = CodecString(kMessageBadChecksums);
     return MessageBox(nullptr, text.c_str(), nullptr, MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
-
-bool blockMatches(std::span<const BYTE> image, DWORD block, BYTE stored) {
-    unsigned sum = 0;
-    for (DWORD i = 0; i < kChecksumBlock; ++i) sum += image[block * kChecksumBlock + i];
-    if (static_cast<BYTE>(sum) == stored) return true;
-    // Our encoder sums block 0 before it writes the end pointer into it.
-    if (block != 0) return false;
-    sum -= image[kHeadEndOfData] + image[kHeadEndOfData + 1] + image[kHeadEndOfData + 2];
-    return static_cast<BYTE>(sum) == stored;
 }
 
 void readSetupValues(const ImageView& image, UploadState& state) {
@@ -131,9 +93,9 @@ void attachZeroBlock(sPROJECT& project) {
 // The elements of the image, found through the head and the directory.
 class Elements {
 public:
-    explicit Elements(const ImageView& image) : image_(image) {
-        directoryPresent_ = image.farPtr(kHeadDirectory, directory_) && image.has(directory_, kDirectorySize);
-    }
+    // `directory` 0: the image has none.
+    Elements(const ImageView& image, DWORD directory)
+        : image_(image), directory_(directory), directoryPresent_(directory != 0) {}
     bool directory() const { return directoryPresent_; }
     // A directory slot whose element lies in the image at a non-zero offset.
     bool slot(DWORD n, DWORD& linear) const {
@@ -151,8 +113,8 @@ public:
 
 private:
     const ImageView& image_;
-    DWORD directory_ = 0;
-    bool directoryPresent_ = false;
+    DWORD directory_;
+    bool directoryPresent_;
 };
 
 void decodePasswordTimeout(sPROJECT& project, const ImageView& image, const Elements& elements) {
@@ -174,9 +136,9 @@ void decodePageTextTables(sPROJECT& project, const ImageView& image, const Eleme
 }
 
 // The elements in the order the panel's project is rebuilt.
-void decodeElements(sPROJECT& project, const ImageView& image) {
+void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame& frame) {
     UploadState& state = CurrentUpload();
-    const Elements elements(image);
+    const Elements elements(image, frame.directory);
     DWORD at = 0;
     if (elements.slot(114, at)) DecodeTransferSetup(project, image, at);
     attachSecondProtocolBlock(project);
@@ -218,25 +180,16 @@ void decodeElements(sPROJECT& project, const ImageView& image) {
 
 }  // namespace
 
-bool ImageChecksumsMatch(std::span<const BYTE> image) {
-    if (image.size() < kHeadSize) return false;
-    const BYTE* end = image.data() + kHeadEndOfData;
-    if (end[0] == 0) return false;  // no end pointer: nothing says what was summed
-    const DWORD endOfData = (DWORD{end[0]} - 1) * kImagePageSize + (end[1] | (DWORD{end[2]} << 8));
-    const DWORD blocks = endOfData / kChecksumBlock;
-    if (std::size_t{endOfData} + blocks > image.size()) return false;
-    for (DWORD block = 0; block < blocks; ++block)
-        if (!blockMatches(image, block, image[endOfData + block])) return false;
-    return true;
-}
-
 HGLOBAL DecodeProjectImage(sPROJECTREF reference, const void* callbackRecord, const BYTE* panelCapability) {
     UploadState& state = CurrentUpload();
     state = {};
     state.panelCapability = panelCapability;
-    LockedImage locked(reference);
+    codecsupport::LockedReference locked(reference);
     if (!locked.valid()) return 0;
-    if (!ImageChecksumsMatch(locked.bytes()) && !askToContinue()) return 0;
+    ImageFrame frame;
+    const FrameStatus status = ReadImageFrame(locked.bytes(), frame);
+    if (FrameRefused(status)) return 0;
+    if (status != FrameStatus::Good && !askToContinue()) return 0;
     const auto* callbacks = static_cast<const UploadCallbacks*>(callbackRecord);
     if (!callbacks) return 0;
     const ImageView image(locked.bytes());
@@ -267,13 +220,15 @@ HGLOBAL DecodeProjectImage(sPROJECTREF reference, const void* callbackRecord, co
         return 0;
     }
     try {
-        decodeElements(project, image);
+        decodeElements(project, image, frame);
     } catch (...) {
+        // Nothing of a project that failed halfway outlives the call.
         GlobalUnlock(handle);
-        GlobalFree(handle);
+        FreeDecodedProject(handle);
         throw;
     }
     GlobalUnlock(handle);
+    state.blocks.clear();
     return handle;
 }
 

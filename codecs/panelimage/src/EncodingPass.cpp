@@ -7,6 +7,7 @@
 #include "AreaMapWriters.h"
 #include "DriverBinding.h"
 #include "HeadTableWriters.h"
+#include "LanguageTable.h"
 #include "Image.h"
 #include "ModemStrings.h"
 #include "NetworkBlocks.h"
@@ -19,6 +20,7 @@
 #include "PassState.h"
 #include "ProjectFields.h"
 #include "ProjectSetupBlocks.h"
+#include "codecsupport/LockedReference.h"
 #include "win32/memory.h"
 
 namespace saveget {
@@ -27,31 +29,6 @@ namespace {
 PassState currentPass;
 
 constexpr DWORD kTranslationSize = 256;
-
-// The project of the reference, locked for the call when it is a handle.
-class LockedProject {
-public:
-    explicit LockedProject(sPROJECTREF reference) {
-        if (reference.isPointer) {
-            project_ = win32::resolveAs<sPROJECT>(reference.reference);
-            return;
-        }
-        if (GlobalLock(reference.reference)) {
-            handle_ = reference.reference;
-            project_ = win32::resolveAs<sPROJECT>(reference.reference);
-        }
-    }
-    ~LockedProject() { unlock(); }
-    void unlock() {
-        if (handle_) GlobalUnlock(handle_);
-        handle_ = 0;
-    }
-    sPROJECT* get() const { return project_; }
-
-private:
-    sPROJECT* project_ = nullptr;
-    HGLOBAL handle_ = 0;
-};
 
 void releaseMainPlugin() {
     DriverRun& run = CurrentRun();
@@ -169,7 +146,7 @@ constexpr Step kSteps[] = {
     {35, "Forth program", SlotKind::Directory, 81, false, nullptr},
     {36, "tag list", SlotKind::Directory, 57, false, nullptr},
     {37, "upload protection block", SlotKind::Directory, 87, false, nullptr},
-    {38, "language table", SlotKind::Directory, 75, true, nullptr},
+    {38, "language table", SlotKind::Directory, 75, true, WriteLanguageTable},
     {39, "second protocol block", SlotKind::Directory, 123, false, WriteSecondProtocol},
     {40, "modem string block", SlotKind::Directory, 93, false, WriteModemStrings},
     {41, "132-byte setup block", SlotKind::Directory, 114, false, WriteTransferSetup},
@@ -296,9 +273,9 @@ LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recip
     if (imageOut) *imageOut = 0;
     if (recipeDefaultsOut) *recipeDefaultsOut = 0;
     if (!callbacks || !imageOut) return 0;
-    LockedProject locked(reference);
+    codecsupport::LockedReference locked(reference);
     PassTables tables;
-    sPROJECT* project = locked.get();
+    sPROJECT* project = locked.as<sPROJECT>();
     if (!project) return 0;
     setPassState(*project, *callbacks, panelCapability);
     SaveResult* result = resultRecord(*callbacks);
@@ -313,6 +290,7 @@ LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recip
     if (!BindDriverExports(run.mainModule, run.exports)) return failWith(kMessageCantFindExport, imageOut);
     if (static_cast<WORD>(run.exports.getPlcType()) != projectWord(*project, project::kProtocolNumber))
         return failWith(kMessageBadDriver, imageOut);
+    if (!EvenRecipeGroups(*project)) return failWith(kMessageTransferAborted, imageOut);
 
     const ImageSizing sizing = currentPass.extendedMemory
                                    ? SizingForExtendedCode(projectByte(*project, project::kExtendedMemoryCode))

@@ -6,22 +6,21 @@
 namespace saveget {
 namespace {
 
-// A far pointer is valid when it is null or names a byte inside the data.
-bool farPtrInside(const BYTE* at, DWORD endOfData) {
-    const DWORD page = at[0];
-    const DWORD offset = at[1] | (DWORD{at[2]} << 8);
-    if (page == 0 && offset == 0) return true;
-    if (page == 0 || offset >= kImagePageSize) return false;
-    return (page - 1) * kImagePageSize + offset < endOfData;
+unsigned blockSum(std::span<const BYTE> bytes, DWORD block) {
+    unsigned sum = 0;
+    for (DWORD i = 0; i < kChecksumBlock; ++i) sum += bytes[block * kChecksumBlock + i];
+    return sum;
 }
 
 bool checksumsMatch(std::span<const BYTE> bytes, DWORD endOfData, DWORD blocks) {
     for (DWORD block = 0; block < blocks; ++block) {
-        unsigned sum = 0;
-        for (DWORD i = 0; i < kChecksumBlock; ++i) sum += bytes[block * kChecksumBlock + i];
-        // The end pointer is written after the sums: block 0 was summed without it.
-        if (block == 0) sum -= bytes[kHeadEndOfData] + bytes[kHeadEndOfData + 1] + bytes[kHeadEndOfData + 2];
-        if (static_cast<BYTE>(sum) != bytes[endOfData + block]) return false;
+        const unsigned sum = blockSum(bytes, block);
+        const BYTE stored = bytes[endOfData + block];
+        if (static_cast<BYTE>(sum) == stored) continue;
+        // Images written before the end pointer was final summed block 0 without it.
+        const unsigned endPointer = bytes[kHeadEndOfData] + bytes[kHeadEndOfData + 1] + bytes[kHeadEndOfData + 2];
+        if (block == 0 && static_cast<BYTE>(sum - endPointer) == stored) continue;
+        return false;
     }
     return true;
 }
@@ -30,10 +29,11 @@ FrameStatus readEnd(std::span<const BYTE> bytes, ImageFrame& frame) {
     const BYTE* end = bytes.data() + kHeadEndOfData;
     const DWORD page = end[0];
     const DWORD offset = end[1] | (DWORD{end[2]} << 8);
-    if (page == 0 && offset == 0) return FrameStatus::NoEndPointer;
-    if (page == 0 || offset >= kImagePageSize) return FrameStatus::BadEndPointer;
+    // Page 0 names no byte of the image, whatever the offset says.
+    if (page == 0) return FrameStatus::NoEndPointer;
+    if (offset >= kImagePageSize) return FrameStatus::BadEndPointer;
     const DWORD endOfData = (page - 1) * kImagePageSize + offset;
-    if (endOfData < kHeadSize || endOfData % kChecksumBlock != 0) return FrameStatus::BadEndPointer;
+    // Only whole blocks in front of the end have a sum, all of them tested.
     const DWORD blocks = endOfData / kChecksumBlock;
     if (std::size_t{endOfData} + blocks > bytes.size()) return FrameStatus::BadEndPointer;
     frame.endOfData = endOfData;
@@ -41,29 +41,11 @@ FrameStatus readEnd(std::span<const BYTE> bytes, ImageFrame& frame) {
     return FrameStatus::Good;
 }
 
-FrameStatus readHead(std::span<const BYTE> bytes, ImageFrame& frame) {
-    const BYTE* head = bytes.data();
-    for (DWORD near : {kHeadProjectInfo, kHeadPanelSetup, kHeadPasswords, kHeadMessages}) {
-        const DWORD offset = head[near] | (DWORD{head[near + 1]} << 8);
-        if (offset >= frame.endOfData || offset >= kImagePageSize) return FrameStatus::BadHeadOffset;
-    }
-    if ((head[kHeadPageTable] | (DWORD{head[kHeadPageTable + 1]} << 8)) >= kImagePageSize)
-        return FrameStatus::BadHeadOffset;
-    for (DWORD far : {kHeadReadMessages, kHeadCharacterSet, kHeadByteStrings, kHeadTextList})
-        if (!farPtrInside(head + far, frame.endOfData)) return FrameStatus::BadHeadOffset;
-    return FrameStatus::Good;
-}
-
-FrameStatus readDirectory(std::span<const BYTE> bytes, ImageFrame& frame) {
+DWORD directoryOf(std::span<const BYTE> bytes) {
     const BYTE* slot = bytes.data() + kHeadDirectory;
-    if (ReadImageFarPtr(slot) == 0 && slot[0] == 0) return FrameStatus::BadDirectory;
-    if (!farPtrInside(slot, frame.endOfData)) return FrameStatus::BadDirectory;
+    if (slot[0] == 0) return 0;
     const DWORD directory = ReadImageFarPtr(slot);
-    if (std::size_t{directory} + kDirectorySize > frame.endOfData) return FrameStatus::BadDirectory;
-    for (DWORD at = 0; at + kFarPtrSize <= kDirectorySize - 2; at += kFarPtrSize)
-        if (!farPtrInside(bytes.data() + directory + at, frame.endOfData)) return FrameStatus::BadDirectory;
-    frame.directory = directory;
-    return FrameStatus::Good;
+    return std::size_t{directory} + kDirectorySize <= bytes.size() ? directory : 0;
 }
 
 }  // namespace
@@ -71,10 +53,10 @@ FrameStatus readDirectory(std::span<const BYTE> bytes, ImageFrame& frame) {
 FrameStatus ReadImageFrame(std::span<const BYTE> bytes, ImageFrame& frame) {
     frame = {};
     if (bytes.size() < kHeadSize) return FrameStatus::TooShort;
+    frame.directory = directoryOf(bytes);
     if (FrameStatus status = readEnd(bytes, frame); status != FrameStatus::Good) return status;
     if (!checksumsMatch(bytes, frame.endOfData, frame.blockCount)) return FrameStatus::BadChecksum;
-    if (FrameStatus status = readHead(bytes, frame); status != FrameStatus::Good) return status;
-    return readDirectory(bytes, frame);
+    return FrameStatus::Good;
 }
 
 }  // namespace saveget

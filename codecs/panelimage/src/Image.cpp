@@ -93,9 +93,9 @@ void WriteChecksumTrailer(Image& image, DWORD& cursor) {
     DWORD start = blocks * kChecksumBlock;
     DWORD trailerEnd = start + blocks;
     if (image.KeepInPage(start, trailerEnd) != 0) blocks = start / kChecksumBlock;
-    for (DWORD i = 0; i < blocks; ++i) image.put8(start + i, blockSum(image, i));
-    // Written after the sums: block 0 is summed with the end pointer still 0.
+    // The end pointer lies in block 0: it is final before any block is summed.
     image.putFarPtr(kHeadEndOfData, start);
+    for (DWORD i = 0; i < blocks; ++i) image.put8(start + i, blockSum(image, i));
     cursor = start + blocks;
 }
 

@@ -10,6 +10,7 @@
 #include "ImageOffsets.h"
 #include "LightMLStringApi.h"
 #include "ProjectFields.h"
+#include "SettingDecoders.h"
 #include "sPAGEREC.h"
 #include "win32/memory.h"
 
@@ -186,9 +187,8 @@ DWORD putBlock(Image& image, DWORD at, std::span<const BYTE> bytes) {
 
 // A new record {u32 m, m bytes} of the application's allocator; 0 when memory runs out.
 VADDR newBlockRecord(std::span<const BYTE> bytes, const BYTE* translation) {
-    APPFMALLOCPROC allocate = CodecAllocator();
     const DWORD size = 4 + static_cast<DWORD>(bytes.size());
-    const VADDR record = allocate ? allocate(size) : 0;
+    const VADDR record = AllocateForProject(size);
     const auto target = win32::resolve(record, size);
     if (target.empty()) return 0;
     writeField<DWORD>(target.data(), 0, static_cast<DWORD>(bytes.size()));
@@ -197,11 +197,13 @@ VADDR newBlockRecord(std::span<const BYTE> bytes, const BYTE* translation) {
     return record;
 }
 
-// The u16-counted block at `at` of the image; nullopt-like empty + false when it runs past.
-bool readImageBlock(std::span<const BYTE> image, std::size_t at, std::span<const BYTE>& out) {
-    if (at + 2 > image.size()) return false;
+// The u16-counted block at `at` of the image; false when it runs past the
+// image or out of its page, which no block the encoder placed does.
+bool readImageBlock(std::span<const BYTE> image, std::size_t at, std::size_t pageEnd, std::span<const BYTE>& out) {
+    const std::size_t end = std::min(image.size(), pageEnd);
+    if (at + 2 > end) return false;
     const std::size_t length = readField<WORD>(image.data(), at);
-    if (at + 2 + length > image.size()) return false;
+    if (at + 2 + length > end) return false;
     out = image.subspan(at + 2, length);
     return true;
 }
@@ -295,7 +297,7 @@ bool DecodePageTextBlock(int kind, sPROJECT& project, WORD pageIndex, std::span<
         writeField<VADDR>(pointer, 0, 0);
         if (offset == 0) return true;
         std::span<const BYTE> bytes;
-        if (!readImageBlock(image, offset, bytes)) return false;
+        if (!readImageBlock(image, offset, ImageNextPageStart(offset), bytes)) return false;
         writeField<VADDR>(pointer, 0, newBlockRecord(bytes, table));
         return true;
     }
@@ -309,7 +311,8 @@ bool DecodePageTextBlock(int kind, sPROJECT& project, WORD pageIndex, std::span<
     for (unsigned i = 0; i < languages; ++i) {
         const DWORD entry = readField<WORD>(image.data(), offset + 2 * i);
         std::span<const BYTE> bytes;
-        if (entry < inPage || !readImageBlock(image, std::size_t{offset} + (entry - inPage), bytes)) {
+        if (entry < inPage ||
+            !readImageBlock(image, std::size_t{offset} + (entry - inPage), ImageNextPageStart(offset), bytes)) {
             inside = false;
             continue;
         }

@@ -42,7 +42,8 @@ std::vector<BYTE> PageTextBlockBytes(int kind, const sPROJECT& project, WORD pag
 bool DecodeImageText(const sPROJECT& project, std::span<char> out, std::span<const BYTE> source);
 // Upload: the block of kind 0, 1 or 2 at the linear offset (0: absent) into
 // new records of the page or of its language entries; kind 0 is translated
-// when a table is given. False when the block runs past the image.
+// when a table is given. False when the block runs past the image or out of
+// its page, or a language offset points in front of the block.
 bool DecodePageTextBlock(int kind, sPROJECT& project, WORD pageIndex, std::span<const BYTE> image, DWORD offset,
                          const BYTE* translation);
 

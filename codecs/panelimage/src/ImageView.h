@@ -11,6 +11,11 @@
 
 namespace saveget {
 
+// Ends a decoding pass: the image holds an element whose bytes cannot be told
+// from their neighbours', so whatever the pass would rebuild from it would
+// be someone else's bytes.
+struct UnplaceableElement {};
+
 class ImageView {
 public:
     explicit ImageView(std::span<const BYTE> bytes) : bytes_(bytes) {}

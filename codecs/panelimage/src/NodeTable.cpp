@@ -200,7 +200,7 @@ void DecodeNetworkNodeTable(sPROJECT& project, const ImageView& image, const DWO
     }
     const WORD count = readField<WORD>(head, 30);
     if (count == 0) return;
-    const HGLOBAL block = GlobalAlloc(GHND, std::size_t{count} * kCommRecordSize);
+    const HGLOBAL block = AllocateGlobalForProject(std::size_t{count} * kCommRecordSize);
     BYTE* records = block ? win32::resolve(block, std::size_t{count} * kCommRecordSize).data() : nullptr;
     if (!records) {
         if (block) GlobalFree(block);

@@ -209,7 +209,7 @@ void attachList(BYTE* record, std::size_t at, const std::vector<sFOLDERREC>& ran
     writeField<HGLOBAL>(record, at + 2, 0);
     writeField<WORD>(record, at + 6, kind);
     if (ranges.empty()) return;
-    const HGLOBAL block = GlobalAlloc(GHND, ranges.size() * sizeof(sFOLDERREC));
+    const HGLOBAL block = AllocateGlobalForProject(ranges.size() * sizeof(sFOLDERREC));
     const auto bytes = win32::resolve(block, ranges.size() * sizeof(sFOLDERREC));
     if (bytes.empty()) {
         if (block) GlobalFree(block);
@@ -484,7 +484,8 @@ int DecodePages(sPROJECT& project, const ImageView& image, DWORD table) {
         writeField<WORD>(page, kNextPage, static_cast<WORD>((image.u8(r + 3) & 1) && i + 1 < n ? i + 1 : i));
         DWORD texts = 0;
         if (!image.farPtr(r + 6, texts)) texts = 0;
-        DecodePageTextBlock(0, project, i, image.bytes(), texts, state.translationActive ? state.translation : nullptr);
+        if (!DecodePageTextBlock(0, project, i, image.bytes(), texts, state.translationActive ? state.translation : nullptr))
+            throw UnplaceableElement{};
         const BYTE value = static_cast<BYTE>(image.u8(r + 5) - 1);
         if (languages < 2) page[kPageValue] = value;
         for (unsigned l = 0; languages >= 2 && l < languages; ++l)
@@ -499,7 +500,7 @@ int DecodePageTexts(int kind, sPROJECT& project, const ImageView& image, DWORD e
     for (WORD p = 0; p < project.pageCount; ++p) {
         DWORD block = 0;
         if (!image.farPtr(element + 4 + 3 * DWORD{p}, block)) continue;
-        if (!DecodePageTextBlock(kind, project, p, image.bytes(), block, nullptr)) continue;
+        if (!DecodePageTextBlock(kind, project, p, image.bytes(), block, nullptr)) throw UnplaceableElement{};
         decoded = 1;
         if (kind == 1) writeField<WORD>(&project, project::kPageExtensionCount, static_cast<WORD>(p + 1));
     }

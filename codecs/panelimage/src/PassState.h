@@ -1,6 +1,8 @@
 // The state of the one encoding run of this process.
 #pragma once
 
+#include <vector>
+
 #include "Image.h"
 #include "P32SAVEGET.h"
 #include "win32/types.h"
@@ -26,6 +28,10 @@ struct PassState {
     DWORD messageTable = 0;      // where the message table lies, 0 when not written
     DWORD messageCount = 0;      // its entries taken from the project
     int elementSlot = -1;        // a directory slot the writer chose instead of its step's
+    // Per page index: the parameter sets its multi-page recipe group was
+    // evened out to for this image (0: the page's own count). The project
+    // itself keeps its counts.
+    std::vector<WORD> evenedParameterSets;
     DWORD doubleProtocolValue = 0;      // the own node's value for the double-protocol block
     bool doubleProtocolValueSet = false;
 };

@@ -73,6 +73,14 @@ inline std::span<BYTE> SubFields(const BYTE* field) {
     return FieldRecordsAt(readField<VADDR>(field, fieldbyte::kSubTable), readField<WORD>(field, fieldbyte::kSubCount));
 }
 
+// The parameter sets the page record gives a recipe page.
+inline constexpr std::size_t kPageParameterSets = 60;
+inline WORD PageParameterSets(const sPROJECT& project, WORD pageIndex) {
+    const auto pages = ProjectPageRecords(project);
+    if (pageIndex >= project.pageCount || pages.empty()) return 0;
+    return readField<WORD>(pages.data() + std::size_t{pageIndex} * kPageRecordSize, kPageParameterSets);
+}
+
 // The entries of a value folder embedded at `at` of a field record.
 inline std::span<const sFOLDERREC> FolderEntries(const BYTE* field, std::size_t at) {
     const WORD count = readField<WORD>(field, at);

@@ -22,7 +22,6 @@ constexpr WORD kFormInline = 2;
 constexpr WORD kFormSeparate = 3;
 constexpr DWORD kBlockHead = 40;
 constexpr BYTE kRecipeArea = 4;
-constexpr std::size_t kParameterSets = 60;
 constexpr char kDefaultsName[] = "Recipedefault.dat";
 
 HGLOBAL recipeDefaults = 0;
@@ -35,9 +34,11 @@ bool isRecipeRecord(const Image& image, DWORD record) {
     return (kind & 0x7F) == 2 && (kind & 0x80) && image.get8(record + 13 + CurrentRun().addressLength) == kRecipeArea;
 }
 
+// The page's own count, or the count its recipe group was evened out to.
 WORD parameterSets(const sPROJECT& project, WORD page) {
-    const auto pages = ProjectPageRecords(project);
-    return pages.empty() ? 0 : readField<WORD>(pages.data() + std::size_t{page} * saveget::kPageRecordSize, kParameterSets);
+    const auto& evened = CurrentPass().evenedParameterSets;
+    if (page < evened.size() && evened[page] != 0) return evened[page];
+    return PageParameterSets(project, page);
 }
 
 // The separate block: a 40-byte head naming the file, then the data.

@@ -11,6 +11,7 @@
 #include "NetworkFolder.h"
 #include "ProjectFields.h"
 #include "StringFolder.h"
+#include "StringFolderEntry.h"
 #include "UploadHelpers.h"
 #include "win32/memory.h"
 
@@ -41,9 +42,13 @@ WORD plainTextAt(sPROJECT& project, const ImageView& image, DWORD farPosition) {
     return image.farPtr(farPosition, at) ? plainText(project, image, at) : 0;
 }
 
+void remember(VADDR block) {
+    if (block) currentUpload.blocks.emplace_back(block, win32::blockSerial(block));
+}
+
 // A zeroed movable block holding `count` bytes copied from `source`.
 HGLOBAL globalCopy(const BYTE* source, DWORD count, DWORD size) {
-    const HGLOBAL block = GlobalAlloc(GHND, size);
+    const HGLOBAL block = AllocateGlobalForProject(size);
     if (!block) return 0;
     if (count) std::memcpy(win32::resolve(block, size).data(), source, count);
     return block;
@@ -146,7 +151,29 @@ VADDR AllocateForProject(DWORD size) {
     auto bytes = win32::resolve(block, size);
     if (bytes.empty()) return 0;
     std::memset(bytes.data(), 0, size);
+    remember(block);
     return block;
+}
+
+HGLOBAL AllocateGlobalForProject(SIZE_T size) {
+    const HGLOBAL block = GlobalAlloc(GHND, size);
+    remember(block);
+    return block;
+}
+
+void FreeDecodedProject(HGLOBAL project) {
+    // A block the pass already gave back, or whose address a newer block
+    // took, is not the pass's to free.
+    for (const auto& [block, serial] : currentUpload.blocks)
+        if (win32::blockSerial(block) == serial && !win32::heapFree(block)) GlobalFree(block);
+    currentUpload.blocks.clear();
+    if (auto* record = win32::resolveAs<sPROJECT>(project)) {
+        const auto entries = win32::resolve(record->strings);
+        for (std::size_t i = 0; i + sizeof(sSTRINGFOLDERENTRY) <= entries.size(); i += sizeof(sSTRINGFOLDERENTRY))
+            win32::heapFree(readField<VADDR>(entries.data() + i, offsetof(sSTRINGFOLDERENTRY, text)));
+        if (record->strings) GlobalFree(record->strings);
+    }
+    GlobalFree(project);
 }
 
 void DecodeTitle(sPROJECT& project, const ImageView& image, DWORD block) {
@@ -295,7 +322,7 @@ void DecodePasswordTable(sPROJECT& project, const ImageView& image, DWORD elemen
     const BYTE n = image.u8(element);
     const BYTE* entries = image.at(element + 1, n * kPasswordEntrySize);
     if (n == 0 || !entries) return;
-    const HGLOBAL block = GlobalAlloc(GHND, n * kPasswordRecordSize);
+    const HGLOBAL block = AllocateGlobalForProject(n * kPasswordRecordSize);
     BYTE* records = block ? win32::resolve(block, n * kPasswordRecordSize).data() : nullptr;
     if (!records) return;
     for (DWORD i = 0; i < n; ++i) {
@@ -329,7 +356,7 @@ void DecodeCharacterDefinitions(sPROJECT& project, const ImageView& image, DWORD
     const BYTE* characters = image.at(element + 13, k * s + tail);
     if (!characters) return;
     const DWORD entry = s + 1;
-    const HGLOBAL block = GlobalAlloc(GHND, k * entry + tail);
+    const HGLOBAL block = AllocateGlobalForProject(k * entry + tail);
     BYTE* data = block ? win32::resolve(block, k * entry + tail).data() : nullptr;
     if (!data) return;
     for (DWORD i = 0; i < k; ++i) {
@@ -369,7 +396,7 @@ void DecodeByteStrings(sPROJECT& project, const ImageView& image, DWORD element)
 void DecodeTextList(sPROJECT& project, const ImageView& image, DWORD element) {
     const WORD n = image.u16(element);
     if (n == 0 || !image.has(element + 2, 2 * DWORD{n})) return;
-    const HGLOBAL block = GlobalAlloc(GHND, n * kTextListRecordSize);
+    const HGLOBAL block = AllocateGlobalForProject(n * kTextListRecordSize);
     BYTE* records = block ? win32::resolve(block, n * kTextListRecordSize).data() : nullptr;
     if (!records) return;
     const DWORD page = pageStartOf(element);

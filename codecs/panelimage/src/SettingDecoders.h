@@ -2,6 +2,10 @@
 // image: each rebuilds one element into the new project.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "ImageView.h"
 #include "UploadFields.h"
 #include "sPROJECT.h"
@@ -21,6 +25,9 @@ struct UploadState {
     WORD firmwareVersion = 0;
     bool translationActive = false;
     BYTE translation[256] = {};
+    // Every block the pass made for the new project, with the serial that
+    // tells it from a later block at the same address.
+    std::vector<std::pair<VADDR, std::uint64_t>> blocks;
 };
 
 UploadState& CurrentUpload();
@@ -31,6 +38,11 @@ DWORD AddressBytesRead(DWORD a);
 
 // A zeroed block of the codec's allocator; 0 when it cannot be had.
 VADDR AllocateForProject(DWORD size);
+// A zeroed movable global block; 0 when it cannot be had.
+HGLOBAL AllocateGlobalForProject(SIZE_T size);
+// After a fault: gives back every block the pass made that is still alive,
+// the project's string folder and the project record itself.
+void FreeDecodedProject(HGLOBAL project);
 
 void DecodeTitle(sPROJECT& project, const ImageView& image, DWORD block);
 void DecodePanelSetupFirstHalf(sPROJECT& project, const ImageView& image, DWORD s);

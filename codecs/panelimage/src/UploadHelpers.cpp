@@ -60,7 +60,7 @@ int ReadProtocolParameterSets(const ImageView& image, const DWORD* block, BYTE* 
         clearSets(record);
     } else {
         writeField<WORD>(record, comm::kSetCount, static_cast<WORD>(whole - 1));
-        sets = GlobalAlloc(GHND, (whole - 1) * kCommRecordSize);
+        sets = AllocateGlobalForProject((whole - 1) * kCommRecordSize);
         writeField<DWORD>(record, comm::kSetTable, sets);
         if (!sets) return 0;
         if (!GlobalLock(sets)) {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "P32SAVEGET.h"
-#include "UploadFields.h"
 #include "sPROJECT.h"
 #include "testsupport/ProjectRoot.h"
 #include "win32/memory.h"

@@ -439,10 +439,12 @@ TEST_F(DecodingPassTest, EndPointersThatLeaveNothingToTestOrNothingToTrust) {
         BYTE page;
         WORD offset;
         bool asks;
+        bool decodes;  // answered No when asked
     } cases[] = {
-        {"below one block", 1, 200, false},
-        {"zero", 0, 0, true},
-        {"sums past the image", 1, static_cast<WORD>(image.size() - 1), true},
+        {"below one block", 1, 200, false, true},
+        {"zero", 0, 0, false, false},
+        {"page 0 with an offset", 0, 0x300, false, false},
+        {"sums past the image", 1, static_cast<WORD>(image.size() - 1), true, false},
     };
     for (const Case& c : cases) {
         auto changed = image;
@@ -457,9 +459,34 @@ TEST_F(DecodingPassTest, EndPointersThatLeaveNothingToTestOrNothingToTrust) {
         Decoded decoded(decode(changed));
         win32::setMessageBoxPresenter(previous);
         EXPECT_EQ(asked, c.asks ? 1 : 0) << c.name;
-        EXPECT_EQ(static_cast<bool>(decoded), !c.asks) << c.name;
+        EXPECT_EQ(static_cast<bool>(decoded), c.decodes) << c.name;
     }
     EXPECT_GT(end, 256u);
+}
+
+// Shorter than its head, or a head that says nothing about where its data
+// ends: there is nothing to decode, so nothing is asked and nothing is made,
+// whatever the answer to a question would have been.
+TEST_F(DecodingPassTest, AnImageWithNoDataIsRefusedBeforeAnyQuestion) {
+    auto head = encode();
+    head.resize(37);
+    head[34] = head[35] = head[36] = 0;
+    std::vector<std::vector<BYTE>> images = {std::vector<BYTE>(1, 0), std::vector<BYTE>(20, 0x25),
+                                             std::vector<BYTE>(36, 0), head};
+    for (const auto& image : images) {
+        std::vector<win32::MessageBoxRequest> asked;
+        const auto previous = win32::setMessageBoxPresenter([&](const win32::MessageBoxRequest& request) {
+            asked.push_back(request);
+            return IDYES;
+        });
+        const std::size_t before = win32::liveBlockCount();
+        Decoded decoded(decode(image));
+        win32::setMessageBoxPresenter(previous);
+        EXPECT_FALSE(decoded) << image.size() << " bytes";
+        EXPECT_TRUE(asked.empty()) << image.size() << " bytes";
+        EXPECT_EQ(win32::liveBlockCount(), before) << image.size() << " bytes";
+        EXPECT_EQ(lockCountAfter, 0u);
+    }
 }
 
 TEST_F(DecodingPassTest, UnloadableProtocolFailsBeforeProjectMemoryIsTaken) {

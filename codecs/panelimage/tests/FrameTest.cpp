@@ -104,9 +104,8 @@ TEST(ChecksumTrailer, PadsAndSumsEveryBlock) {
         for (DWORD i = c.end; i + 1 < trailer; ++i) EXPECT_EQ(buffer[i], 0xFF) << c.end;
         for (DWORD block = 0; block < c.blocks; ++block) {
             unsigned sum = 0;
+            // Block 0 is summed with its end pointer, as a reader of the frame sums it.
             for (DWORD i = 0; i < 256; ++i) sum += buffer[block * 256 + i];
-            // The end pointer is written after the sums.
-            if (block == 0) sum -= buffer[34] + buffer[35] + buffer[36];
             EXPECT_EQ(buffer[trailer + block], static_cast<BYTE>(sum));
         }
     }
@@ -151,13 +150,16 @@ TEST(FrameReader, RefusesDamagedFrames) {
         FrameStatus expected;
     } mutations[] = {
         {"cut below the head", [](std::vector<BYTE>& b) { b.resize(20); }, FrameStatus::TooShort},
+        {"one byte short of the head", [](std::vector<BYTE>& b) { b.resize(36); }, FrameStatus::TooShort},
         {"no end pointer", [](std::vector<BYTE>& b) { b[34] = b[35] = b[36] = 0; }, FrameStatus::NoEndPointer},
-        {"end off a block", [](std::vector<BYTE>& b) { b[35] = 0x10; }, FrameStatus::BadEndPointer},
+        {"end pointer in page 0", [](std::vector<BYTE>& b) { b[34] = 0; }, FrameStatus::NoEndPointer},
+        {"end off a block, trailer past the image", [](std::vector<BYTE>& b) { b[35] = 0x10; }, FrameStatus::BadEndPointer},
         {"end past the image", [](std::vector<BYTE>& b) { b[34] = 9; }, FrameStatus::BadEndPointer},
         {"end offset out of page", [](std::vector<BYTE>& b) { b[36] = 0x80; }, FrameStatus::BadEndPointer},
         {"truncated trailer", [](std::vector<BYTE>& b) { b.pop_back(); }, FrameStatus::BadEndPointer},
         {"flipped data byte", [](std::vector<BYTE>& b) { b[100] ^= 1; }, FrameStatus::BadChecksum},
-        {"flipped checksum", [](std::vector<BYTE>& b) { b[0x201] ^= 1; }, FrameStatus::BadChecksum},
+        {"flipped block 0 sum", [](std::vector<BYTE>& b) { b[0x200] ^= 1; }, FrameStatus::BadChecksum},
+        {"flipped block 1 sum", [](std::vector<BYTE>& b) { b[0x201] ^= 1; }, FrameStatus::BadChecksum},
     };
     for (const Mutation& m : mutations) {
         auto bytes = validFrame();
@@ -167,33 +169,44 @@ TEST(FrameReader, RefusesDamagedFrames) {
     }
 }
 
-// Mutations that keep the checksums right: the pointers themselves are wrong.
-TEST(FrameReader, RefusesPointersOutsideTheData) {
-    struct Mutation {
+// Images written before the end pointer was final summed block 0 without it;
+// both forms load, and only block 0 has two.
+TEST(FrameReader, AcceptsBlockZeroSummedWithOrWithoutTheEndPointer) {
+    const auto written = validFrame();
+    auto older = written;
+    older[0x200] = static_cast<BYTE>(older[0x200] - older[34] - older[35] - older[36]);
+    auto olderBlockOne = written;
+    olderBlockOne[0x201] = static_cast<BYTE>(olderBlockOne[0x201] - written[34] - written[35] - written[36]);
+    ImageFrame frame;
+    EXPECT_EQ(ReadImageFrame(written, frame), FrameStatus::Good);
+    EXPECT_EQ(ReadImageFrame(older, frame), FrameStatus::Good);
+    EXPECT_EQ(ReadImageFrame(olderBlockOne, frame), FrameStatus::BadChecksum);
+}
+
+// An image without a directory, or whose directory leaves the image, still
+// decodes (its elements read as absent): the frame names no directory then.
+TEST(FrameReader, NamesTheDirectoryOnlyWhenItLiesInTheImage) {
+    struct Case {
         const char* what;
-        DWORD at;
-        BYTE value[3];
-        FrameStatus expected;
-    } mutations[] = {
-        {"project information past the data", 0, {0x00, 0x30, 0}, FrameStatus::BadHeadOffset},
-        {"text list past the data", 19, {1, 0x00, 0x30}, FrameStatus::BadHeadOffset},
-        {"text list in page 0", 19, {0, 0x10, 0}, FrameStatus::BadHeadOffset},
-        {"no directory", 25, {0, 0, 0}, FrameStatus::BadDirectory},
-        {"directory past the data", 25, {1, 0xFF, 0x01}, FrameStatus::BadDirectory},
-        {"directory slot past the data", 46, {2, 0, 0}, FrameStatus::BadDirectory},
+        BYTE pointer[3];
+        DWORD directory;
+    } cases[] = {
+        {"at 40", {1, 40, 0}, 40},
+        {"none", {0, 0, 0}, 0},
+        {"page 0", {0, 40, 0}, 0},
+        {"running past the image", {1, 0xF0, 0x01}, 0},
+        {"past the image", {2, 0, 0}, 0},
     };
-    for (const Mutation& m : mutations) {
-        auto bytes = validFrame();
-        std::vector<BYTE> buffer(bytes.begin(), bytes.begin() + 0x200);
-        buffer.resize(0x1000, 0);
-        buffer[34] = buffer[35] = buffer[36] = 0;  // the trailer is written anew
-        std::copy(m.value, m.value + (m.at == 0 ? 2 : 3), buffer.begin() + m.at);
+    for (const Case& c : cases) {
+        std::vector<BYTE> buffer(0x1000, 0);
+        std::copy(c.pointer, c.pointer + 3, buffer.begin() + kHeadDirectory);
         Image image(buffer, 0x1000);
         DWORD size = 0x200;
         WriteChecksumTrailer(image, size);
         buffer.resize(size);
         ImageFrame frame;
-        EXPECT_EQ(ReadImageFrame(buffer, frame), m.expected) << m.what;
+        EXPECT_EQ(ReadImageFrame(buffer, frame), FrameStatus::Good) << c.what;
+        EXPECT_EQ(frame.directory, c.directory) << c.what;
     }
 }
 

@@ -49,11 +49,9 @@ struct Walker {
         }
         out.endOfData = end;
         for (DWORD block = 0; block < blocks; ++block) {
+            // Every byte of the block counts, the end pointer of block 0 included.
             unsigned sum = 0;
-            for (DWORD i = 0; i < 256; ++i) {
-                const DWORD at = block * 256 + i;
-                if (at < 34 || at > 36) sum += bytes[at];  // the end pointer is set after the sums
-            }
+            for (DWORD i = 0; i < 256; ++i) sum += bytes[block * 256 + i];
             if (static_cast<BYTE>(sum) != bytes[end + block]) fault("checksum of block " + std::to_string(block));
         }
         return true;

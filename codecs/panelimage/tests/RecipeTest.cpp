@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "PageFixtures.h"
+#include "ProjectFields.h"
 #include "RecipeElement.h"
 #include "win32/module.h"
 #include "win32/path.h"
@@ -93,6 +94,72 @@ TEST(RecipeRefreshTime, FollowsTheAreaTwoCycle) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(saveget::RecipeRefreshTime(c.cycle, c.disabled, c.network), c.expected) << int{c.cycle};
+}
+
+// The project's multi-page recipe group table: one group of linked pages (numbered from 1).
+void linkRecipePages(PageProject& fixture, const std::vector<WORD>& pages) {
+    TestProject& project = fixture.project;
+    const VADDR numbers = project.keep(2 * pages.size());
+    std::memcpy(win32::resolve(numbers, 2 * pages.size()).data(), pages.data(), 2 * pages.size());
+    const VADDR group = project.keep(10);
+    BYTE* groupBytes = win32::resolve(group, 10).data();
+    saveget::writeField<WORD>(groupBytes, 4, static_cast<WORD>(pages.size()));
+    saveget::writeField<VADDR>(groupBytes, 6, numbers);
+    const VADDR head = project.keep(10);
+    BYTE* headBytes = win32::resolve(head, 10).data();
+    saveget::writeField<WORD>(headBytes, 4, 1);
+    saveget::writeField<VADDR>(headBytes, 6, group);
+    saveget::writeField<VADDR>(project.bytes(), saveget::project::kRecipeGroups, head);
+}
+
+// Linked recipe pages with 3 and 2 parameter sets: the user is asked whether
+// to give both 3. Yes writes the image with 3 sets on each page and leaves
+// the project's own counts alone; No ends the download with no image.
+TEST(RecipeGroupCheck, LinkedPagesWithDifferentParameterSetsAreEvenedOutInTheImageOnly) {
+    struct Case {
+        const char* what;
+        WORD secondPageSets;
+        int answer;
+        std::vector<std::string> boxes;
+        WORD imageSets[2];  // 0: no image
+    } cases[] = {
+        {"the same counts", 3, IDNO, {}, {3, 3}},
+        {"evened out", 2, IDYES,
+         {"Multipage recipe group 1:\nNot all pages have the same number of parameter sets: greatest parameter set is 3 "
+          "on page 1. Would you like to use the same number of parameter sets for all the linked recipe pages?"},
+         {3, 3}},
+        {"refused", 2, IDNO, {"Multipage recipe group 1:", "Transfer aborted by user"}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        PageProject fixture;
+        ASSERT_NE(fixture.codec.saveProject, nullptr);
+        fixture.setPages({{"", {RecipeField(0, 2, 2, 10)}, 3}, {"", {RecipeField(0, 2, 2, 20)}, c.secondPageSets}});
+        linkRecipePages(fixture, {1, 2});
+        const std::vector<BYTE> pagesBefore(fixture.page(0), fixture.page(0) + 2 * 76);
+        std::vector<win32::MessageBoxRequest> shown;
+        const auto previous = win32::setMessageBoxPresenter([&](const win32::MessageBoxRequest& request) {
+            shown.push_back(request);
+            return c.answer;
+        });
+        const LONG size = fixture.save();
+        win32::setMessageBoxPresenter(previous);
+        ASSERT_EQ(shown.size(), c.boxes.size()) << c.what;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].text.rfind(c.boxes[i], 0), 0u) << c.what << ": " << shown[i].text;
+        if (!shown.empty()) EXPECT_EQ(shown[0].type & 0x0F, UINT{MB_YESNO}) << c.what;
+        EXPECT_EQ(std::vector<BYTE>(fixture.page(0), fixture.page(0) + 2 * 76), pagesBefore) << c.what;
+        if (c.imageSets[0] == 0) {
+            EXPECT_EQ(size, 0) << c.what;
+            EXPECT_EQ(fixture.image, 0u) << c.what;
+            continue;
+        }
+        ASSERT_GT(size, 0) << c.what;
+        const auto image = fixture.bytes();
+        const DWORD element = DirectorySlot(image, kRecipeSlot);
+        ASSERT_NE(element, 0u) << c.what;
+        EXPECT_EQ(U16(image, element + 10 + 4), c.imageSets[0]) << c.what;
+        EXPECT_EQ(U16(image, element + 18 + 4), c.imageSets[1]) << c.what;
+    }
 }
 
 TEST_F(RecipeTest, WordsFollowEachOtherWithoutGapsAndOverlappingFieldsShareBytes) {

@@ -41,34 +41,89 @@ std::vector<BYTE> withoutEncodingTime(std::vector<BYTE> image) {
     return image;
 }
 
-// Recipe values and the language table are not uploaded yet, so the project
-// has one language and no recipe pages; every field kind, value texts,
-// sub-fields and page texts are there.
-TEST(SyntheticRoundTrip, TheImageOfTheUploadedProjectIsTheImageItCameFrom) {
-    MessageLog log;
-    ImageSession session;
-    ASSERT_NE(session.codec.saveProject, nullptr);
-    const HGLOBAL project =
-        BuildSyntheticProject({.pages = 120, .fieldsPerPage = 20, .seed = 5, .languages = 1, .recipes = false});
-    ASSERT_TRUE(session.fitPanelMemory(project));
-    const std::vector<BYTE> first = encode(session, project);
-    ReleaseProject(project);
-    ASSERT_FALSE(first.empty());
-
-    const HGLOBAL block = GlobalAlloc(GHND, first.size());
-    std::copy(first.begin(), first.end(), win32::resolve(block).begin());
+HGLOBAL uploadBytes(ImageSession& session, const std::vector<BYTE>& image) {
+    const HGLOBAL block = GlobalAlloc(GHND, image.size());
+    std::copy(image.begin(), image.end(), win32::resolve(block).begin());
     const HGLOBAL uploaded = session.upload(block);
     GlobalFree(block);
-    ASSERT_NE(uploaded, 0u);
-    const std::vector<BYTE> second = encode(session, uploaded);
-    ReleaseProject(uploaded);
-    ASSERT_EQ(second.size(), first.size());
-    const std::vector<BYTE> expected = withoutEncodingTime(first), actual = withoutEncodingTime(second);
-    std::size_t differences = 0;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        if (expected[i] != actual[i] && ++differences <= 10) ADD_FAILURE() << "byte " << i << " differs";
-    EXPECT_EQ(differences, 0u);
-    for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+    return uploaded;
+}
+
+std::vector<BYTE> encodeSynthetic(ImageSession& session, int languages) {
+    const HGLOBAL project =
+        BuildSyntheticProject({.pages = 100, .fieldsPerPage = 20, .seed = 5, .languages = languages, .recipes = false});
+    EXPECT_TRUE(session.fitPanelMemory(project));
+    std::vector<BYTE> image = encode(session, project);
+    ReleaseProject(project);
+    return image;
+}
+
+// Recipe values are not uploaded yet, so the project has no recipe pages;
+// every field kind, value texts, sub-fields and page texts are there, in one
+// language and in two (whose page texts hold a block per language).
+TEST(SyntheticRoundTrip, TheImageOfTheUploadedProjectIsTheImageItCameFrom) {
+    for (const int languages : {1, 2}) {
+        SCOPED_TRACE(languages);
+        MessageLog log;
+        ImageSession session;
+        ASSERT_NE(session.codec.saveProject, nullptr);
+        const std::vector<BYTE> first = encodeSynthetic(session, languages);
+        ASSERT_FALSE(first.empty());
+        const HGLOBAL uploaded = uploadBytes(session, first);
+        ASSERT_NE(uploaded, 0u);
+        const std::vector<BYTE> second = encode(session, uploaded);
+        ReleaseProject(uploaded);
+        ASSERT_EQ(second.size(), first.size());
+        const std::vector<BYTE> expected = withoutEncodingTime(first), actual = withoutEncodingTime(second);
+        std::size_t differences = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (expected[i] != actual[i] && ++differences <= 10) ADD_FAILURE() << "byte " << i << " differs";
+        EXPECT_EQ(differences, 0u);
+        for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+    }
+}
+
+// The block sums of an image whose bytes a test changed, made again.
+void resum(std::vector<BYTE>& image) {
+    const DWORD end = FarPtr(image, 34);
+    for (DWORD block = 0; block < end / 256; ++block)
+        image.at(end + block) = static_cast<BYTE>(std::accumulate(image.begin() + block * 256, image.begin() + block * 256 + 256, 0u));
+}
+
+// A page whose language offsets name bytes outside its text block is refused
+// with the decoding message, and the half-built project is given back whole.
+TEST(SyntheticRoundTrip, APageWhoseTextOffsetsLeaveItsBlockFailsTheUpload) {
+    ImageSession session;
+    ASSERT_NE(session.codec.saveProject, nullptr);
+    std::vector<BYTE> image;
+    {
+        MessageLog quiet;
+        image = encodeSynthetic(session, 2);
+    }
+    ASSERT_FALSE(image.empty());
+    const DWORD pageTable = image[8] | image[9] << 8;
+    const DWORD page0 = FarPtr(image, pageTable + 2);
+    const DWORD texts = FarPtr(image, page0 + 6);
+    ASSERT_GT(texts, 0u);
+    struct Case {
+        const char* what;
+        WORD secondLanguage;  // in-page offset of language 2's block
+    } cases[] = {
+        {"in front of the block", static_cast<WORD>(texts % 0x8000 - 1)},
+        {"off the end of its page", 0x7FFE},
+    };
+    for (const Case& c : cases) {
+        auto changed = image;
+        changed[texts + 2] = static_cast<BYTE>(c.secondLanguage);
+        changed[texts + 3] = static_cast<BYTE>(c.secondLanguage >> 8);
+        resum(changed);
+        MessageLog log;
+        const std::size_t before = win32::liveBlockCount();
+        EXPECT_EQ(uploadBytes(session, changed), 0u) << c.what;
+        EXPECT_EQ(win32::liveBlockCount(), before) << c.what;
+        ASSERT_EQ(log.boxes.size(), 1u) << c.what;
+        EXPECT_EQ(log.boxes[0].text, "Exception during project decoding...");
+    }
 }
 
 }  // namespace

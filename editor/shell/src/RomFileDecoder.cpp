@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "P32SAVEGET.h"
-#include "UploadFields.h"
 #include "afx/CString.h"
 #include "resource.h"
 #include "shell/PavimoApp.h"
