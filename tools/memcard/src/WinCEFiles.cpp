@@ -253,10 +253,9 @@ void CMirSSFDCDevice::FATUploadWinCEFile(const CString& file, const CString& nam
         }
         CFatCard card(this);
         if (path.IsEmpty() || card.FatOpen(path.GetString(), FAT_READ) != FAT_OK) ThrowSSFDC(SSFDC_WCE_NOT_FOUND);
-        CFile disk;
-        openDiskFile(disk, file, CFile::modeCreate | CFile::modeWrite);
-        memcard::copyCardToDisk(card, disk);
-        disk.Close();
+        memcard::UploadFile disk(file);
+        memcard::copyCardToDisk(card, disk.file());
+        disk.keep();
         memcard::progressEnd("Successfully finished.");
     });
 }
