@@ -9,6 +9,7 @@
 #include "RomImage.h"
 #include "codesel/CodeFiles.h"
 #include "memcard/CardProgress.h"
+#include "memcard/FatCard.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"
 
@@ -324,6 +325,30 @@ TEST_F(CardProgram, ArgumentsBeginningWithASlashAreNeverValues) {
     ASSERT_EQ(run({"/diswcedlg", "/wince", file, "64", "0", "/silent"}).code, 0);
     EXPECT_EQ(run({"/upl", path("back.bin"), "WinCE Image generic name"}).code, 0);
     EXPECT_EQ(readFile(path("back.bin")), data);
+}
+
+TEST_F(CardProgram, ADownloadByNameNeverReplacesTheProjectImage) {
+    formattedCard();
+    ASSERT_EQ(run({"/sm", "/format", "/nochk"}).code, 0);
+    card_.initSSFDC(0);
+    card_.checkCard();
+    card_.SetUseFAT();
+    ASSERT_TRUE(card_.IsFormatted(true));
+    ASSERT_EQ(CFatCard(&card_).FatMakeDir("MIRAK"), FAT_OK);
+    {
+        CFatCard project(&card_);
+        ASSERT_EQ(project.FatOpen("MIRAK\\PROJECT.APP", FAT_CREATE), FAT_OK);
+        ASSERT_EQ(project.FatWrite("project", 7), 7);
+        ASSERT_EQ(project.FatClose(), FAT_OK);
+    }
+    const std::string other = disk("b.bin", Bytes(64, 0x55));
+    EXPECT_EQ(run({"/diswcedlg", "/wince", other, "80", "0", "MIRAK\\PROJECT.APP"}).code, SSFDC_NAME_OCCUPIED);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"File name is already occupied."});
+    CFatCard project(&card_);
+    ASSERT_EQ(project.FatOpen("MIRAK\\PROJECT.APP", FAT_READ), FAT_OK);
+    char kept[16] = {};
+    EXPECT_EQ(project.FatRead(kept, sizeof kept), 7);
+    EXPECT_EQ(std::string(kept), "project");
 }
 
 // An upload that fails leaves no file behind, partial or empty.
