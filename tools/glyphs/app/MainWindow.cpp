@@ -57,7 +57,15 @@ bool saveFontAs() {
         rename = messageBox("Source .fon file have several fonts inside it. Do you realy want to change font name "
                             "inside .fon file?",
                             MB_YESNO) != IDNO;
-    if (!g.font.saveAs(dialog.GetPathName().GetString(), rename)) return false;
+    const std::string target = dialog.GetPathName().GetString();
+    // The font file is written in place, not rebuilt: a name it has no room
+    // for is refused rather than written over what follows it.
+    const std::string face = g.font.saveAsFaceName(target, rename);
+    if (!g.font.faceNameFits(face)) {
+        messageBox(format("The font name %s does not fit into this font file.", face), MB_OK);
+        return false;
+    }
+    if (!g.font.saveAs(target, rename)) return false;
     g.modified = false;
     setWindowTitle();
     notifyProjectEditor();

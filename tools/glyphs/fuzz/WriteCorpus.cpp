@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
             font.last = 70;
             store(FonFileSpec{{font}});
             store(FonFileSpec{{font, font, font}});
+            FonFileSpec packed{{font, font}};
+            packed.packed = true;
+            store(packed);
         }
     FonFontSpec vector;
     vector.vector = true;

@@ -32,6 +32,7 @@ WORD runningWindowsVersion() {
 struct ResourceEntry {
     WORD type;
     WORD dataOffset;
+    WORD length;  // in the same units; 0 when the table does not say
 };
 
 // Checks the DOS and NE headers; answers the status and the file offset of the
@@ -68,7 +69,7 @@ int listFontResources(FontFileAccess& file, std::uint64_t table, WORD& shift, st
                     status != kFontOk)
                     return status;
                 try {
-                    list.push_back({type.typeId, name.dataOffset});
+                    list.push_back({type.typeId, name.dataOffset, name.length});
                 } catch (const std::bad_alloc&) {
                     return kFontOutOfMemory;
                 }
@@ -92,6 +93,29 @@ int glyphOffset(FontFileAccess& file, std::uint64_t table, std::uint64_t fontSta
     if (const int status = file.readAt(entry, bytes, size); status != kFontOk) return status;
     offset = fontStart + (size == 2 ? wordAt(bytes, 0) : dwordAt(bytes, 0));
     return kFontOk;
+}
+
+// Where a listed resource ends: where its length says, but never past the end
+// of the file nor past the start of another listed resource that follows it,
+// so that nothing written into it reaches a neighbour.
+std::uint64_t resourceEnd(const std::vector<ResourceEntry>& list, std::size_t which, WORD shift,
+                          std::uint64_t fileSize) {
+    const std::uint64_t start = static_cast<std::uint64_t>(list[which].dataOffset) << shift;
+    std::uint64_t end = fileSize;
+    if (list[which].length != 0) end = std::min(end, start + (static_cast<std::uint64_t>(list[which].length) << shift));
+    for (const ResourceEntry& other : list) {
+        const std::uint64_t otherStart = static_cast<std::uint64_t>(other.dataOffset) << shift;
+        if (otherStart > start) end = std::min(end, otherStart);
+    }
+    return end;
+}
+
+// Where the face name lies in the directory block: after the device name's
+// terminator; npos when the block holds no terminated device name.
+std::size_t directoryFaceOffset(const std::array<BYTE, kFontDirectoryBlockSize>& block) {
+    const auto deviceEnd = std::find(block.begin() + kDirectoryNamesOffset, block.end(), BYTE{0});
+    if (deviceEnd == block.end()) return std::string::npos;
+    return static_cast<std::size_t>(deviceEnd - block.begin()) + 1;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -123,8 +147,9 @@ public:
         DWORD table = 0;
         for (std::size_t i = 0; i < list.size() && i < 2; ++i) {
             const std::uint64_t start = static_cast<std::uint64_t>(list[i].dataOffset) << shift;
-            const int status = list[i].type == kFontDirectoryType ? transferDirectory(start)
-                                                                   : transferFont(start, static_cast<int>(i), table);
+            const std::uint64_t end = resourceEnd(list, i, shift, file_.size());
+            const int status = list[i].type == kFontDirectoryType ? transferDirectory(start, end)
+                                                                   : transferFont(start, end, static_cast<int>(i), table);
             if (status != kFontOk) {
                 font_.status_ = status;
                 return 0;
@@ -135,24 +160,50 @@ public:
     }
 
 private:
-    int transferDirectory(std::uint64_t start) {
+    // A directory shorter than the block is written only as far as it goes.
+    int transferDirectory(std::uint64_t start, std::uint64_t end) {
         auto& block = font_.directory_;
-        return writing_ ? file_.writeAt(start, block.data(), block.size())
-                        : file_.readAt(start, block.data(), block.size());
+        if (writing_) {
+            const auto bytes = static_cast<DWORD>(std::min<std::uint64_t>(block.size(), end > start ? end - start : 0));
+            return file_.writeAt(start, block.data(), bytes);
+        }
+        if (const int status = file_.readAt(start, block.data(), block.size()); status != kFontOk) return status;
+        font_.directoryFaceRoom_ = directoryFaceRoom(end > start ? end - start : 0);
+        return kFontOk;
     }
 
-    int transferFont(std::uint64_t start, int entry, DWORD& table) {
+    // The bytes the face name may take in the directory block, its terminator
+    // included: up to the end of the directory, or, when another font's entry
+    // follows, as many as the name there has now.
+    std::size_t directoryFaceRoom(std::uint64_t length) const {
+        const auto& block = font_.directory_;
+        const std::size_t valid = static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), length));
+        const std::size_t faceAt = directoryFaceOffset(block);
+        if (faceAt == std::string::npos) return PanelFontFile::kNoDirectoryFace;  // the name is never written there
+        if (faceAt >= valid) return 0;
+        if (wordAt(block.data(), 0) <= 1) return valid - faceAt;
+        const auto nameEnd = std::find(block.begin() + static_cast<std::ptrdiff_t>(faceAt),
+                                       block.begin() + static_cast<std::ptrdiff_t>(valid), BYTE{0});
+        return std::min(static_cast<std::size_t>(nameEnd - block.begin()) + 1 - faceAt, valid - faceAt);
+    }
+
+    int transferFont(std::uint64_t start, std::uint64_t end, int entry, DWORD& table) {
         if (writing_) return entry == font_.fontEntry_ ? writeFont(start, table) : kFontOk;
         std::array<BYTE, kFontHeaderBlockSize> header{};
         if (const int status = file_.readAt(start, header.data(), header.size()); status != kFontOk) return status;
         if (wordAt(header.data(), kFontTypeField) & 1) return kFontOk;  // vector fonts are skipped
-        return readFont(start, entry, header, table);
+        return readFont(start, end, entry, header, table);
     }
 
-    int readFont(std::uint64_t start, int entry, const std::array<BYTE, kFontHeaderBlockSize>& header, DWORD& table) {
+    // A face name near the end of the file is read as far as the file goes;
+    // it may be rewritten only within its own resource.
+    int readFont(std::uint64_t start, std::uint64_t end, int entry, const std::array<BYTE, kFontHeaderBlockSize>& header,
+                 DWORD& table) {
         std::array<BYTE, kFaceNameSize> face{};
         const std::uint64_t faceAt = start + dwordAt(header.data(), kFaceNameOffsetField);
-        if (const int status = file_.readAt(faceAt, face.data(), face.size()); status != kFontOk) return status;
+        if (faceAt >= file_.size()) return kFontReadFailure;
+        const auto available = static_cast<DWORD>(std::min<std::uint64_t>(face.size(), file_.size() - faceAt));
+        if (const int status = file_.readAt(faceAt, face.data(), available); status != kFontOk) return status;
         const int version = wordAt(header.data(), kFontVersionField);
         const std::uint64_t characters = start + characterTableStart(version);
         if (characters > file_.size()) return kFontReadFailure;
@@ -166,6 +217,7 @@ private:
         font_.default_ = header[kDefaultCodeField];
         font_.fontStart_ = static_cast<DWORD>(start);
         font_.fontEntry_ = entry;
+        font_.faceRoom_ = end > faceAt ? static_cast<std::size_t>(std::min<std::uint64_t>(face.size(), end - faceAt)) : 0;
         table = static_cast<DWORD>(characters);
         return kFontOk;
     }
@@ -174,7 +226,8 @@ private:
         if (const int status = file_.writeAt(start, font_.header_.data(), font_.header_.size()); status != kFontOk)
             return status;
         const std::uint64_t faceAt = start + dwordAt(font_.header_.data(), kFaceNameOffsetField);
-        if (const int status = file_.writeAt(faceAt, font_.face_.data(), font_.face_.size()); status != kFontOk)
+        if (const int status = file_.writeAt(faceAt, font_.face_.data(), static_cast<DWORD>(font_.faceRoom_));
+            status != kFontOk)
             return status;
         font_.fontStart_ = static_cast<DWORD>(start);
         table = static_cast<DWORD>(start + characterTableStart(font_.version_));
@@ -284,15 +337,22 @@ bool PanelFontFile::writeInto(const std::string& path) {
 
 bool PanelFontFile::save() { return open_ && writeInto(path_); }
 
+bool PanelFontFile::faceNameFits(const std::string& name) const {
+    return name.size() < faceRoom_ && (directoryFaceRoom_ == kNoDirectoryFace || name.size() < directoryFaceRoom_);
+}
+
+std::string PanelFontFile::saveAsFaceName(const std::string& newPath, bool rename) const {
+    std::string name = rename ? fileTitleOf(newPath) : faceName();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name.substr(0, std::min(name.find('.'), std::size_t{8}));
+}
+
 void PanelFontFile::setFaceName(const std::string& name) {
     // Only the name and its terminator change; the bytes after it stay as read.
     std::memcpy(face_.data(), name.c_str(), std::min(name.size() + 1, face_.size()));
     face_.back() = 0;
-    const auto namesBegin = directory_.begin() + kDirectoryNamesOffset;
-    const auto deviceEnd = std::find(namesBegin, directory_.end(), BYTE{0});
-    if (deviceEnd == directory_.end()) return;  // no room after the device name
-    const std::size_t faceAt = static_cast<std::size_t>(deviceEnd - directory_.begin()) + 1;
-    if (faceAt >= directory_.size()) return;
+    const std::size_t faceAt = directoryFaceOffset(directory_);
+    if (faceAt == std::string::npos || faceAt >= directory_.size()) return;  // no room after the device name
     const std::size_t room = directory_.size() - faceAt;
     const std::size_t length = std::min(name.size(), room - 1);
     std::memcpy(directory_.data() + faceAt, name.data(), length);
@@ -301,15 +361,20 @@ void PanelFontFile::setFaceName(const std::string& name) {
 
 bool PanelFontFile::saveAs(const std::string& newPath, bool rename) {
     if (!open_) return false;
+    const std::string name = saveAsFaceName(newPath, rename);
+    // The file keeps its layout: a name longer than the room the file has
+    // for it would overwrite what follows (in a packed file, the next font).
+    if (!faceNameFits(name)) {
+        status_ = kFontWriteFailure;
+        return false;
+    }
     const auto savedFace = face_;
     const auto savedDirectory = directory_;
-    std::string name = rename ? fileTitleOf(newPath) : faceName();
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    name = name.substr(0, std::min(name.find('.'), std::size_t{8}));
     setFaceName(name);
     const bool inPlace = sameFile(newPath, path_);
-    const bool written = (inPlace || copyFile(path_, newPath)) && writeInto(newPath);
-    if (!written) {
+    const bool copied = inPlace || copyFile(path_, newPath);
+    if (!copied) status_ = kFontWriteFailure;
+    if (!copied || !writeInto(newPath)) {
         face_ = savedFace;
         directory_ = savedDirectory;
         return false;

@@ -22,7 +22,7 @@ int headerSize(const FonFontSpec& font) { return font.version < 0x0300 ? 118 : 1
 int entrySize(const FonFontSpec& font) { return font.version < 0x0300 ? 4 : 6; }
 
 // One font resource; glyph offsets are relative to its start.
-std::string fontResource(const FonFontSpec& font, std::vector<std::size_t>& glyphs) {
+std::string fontResource(const FonFontSpec& font, bool packed, std::vector<std::size_t>& glyphs, std::size_t& faceAt) {
     const int count = font.last - font.first + 1;
     const int columns = (font.width + 7) / 8;
     const std::size_t tableEnd = headerSize(font) + static_cast<std::size_t>(count + 1) * entrySize(font);
@@ -63,9 +63,13 @@ std::string fontResource(const FonFontSpec& font, std::vector<std::size_t>& glyp
             for (int r = 0; r < font.height; ++r) out += static_cast<char>(patternByte(code, c, r, font.width));
     }
     putDword(out, 113, static_cast<unsigned>(tableEnd));  // bits offset
-    putDword(out, 105, static_cast<unsigned>(out.size()));
-    std::string face(32, '\0');
-    std::copy(font.faceName.begin(), font.faceName.end(), face.begin());
+    std::string face = font.faceName + '\0';
+    if (packed)  // the name's terminator falls on the alignment boundary
+        out.resize((out.size() + face.size() + 15) / 16 * 16 - face.size(), '\0');
+    else
+        face.resize(32, '\0');
+    faceAt = out.size();
+    putDword(out, 105, static_cast<unsigned>(faceAt));
     out += face;
     putDword(out, 2, static_cast<unsigned>(out.size()));  // file size
     return out;
@@ -83,7 +87,7 @@ std::string directoryResource(const FonFileSpec& spec, const std::vector<std::st
         entry += '\0';
         out += entry;
     }
-    out.resize(std::max<std::size_t>(out.size(), 200), '\0');
+    if (!spec.packed) out.resize(std::max<std::size_t>(out.size(), 200), '\0');
     return out;
 }
 
@@ -99,7 +103,9 @@ FonFile writeFon(const FonFileSpec& spec) {
     FonFile result;
     std::vector<std::string> fonts;
     result.glyphOffsets.resize(spec.fonts.size());
-    for (std::size_t i = 0; i < spec.fonts.size(); ++i) fonts.push_back(fontResource(spec.fonts[i], result.glyphOffsets[i]));
+    result.faceOffsets.resize(spec.fonts.size());
+    for (std::size_t i = 0; i < spec.fonts.size(); ++i)
+        fonts.push_back(fontResource(spec.fonts[i], spec.packed, result.glyphOffsets[i], result.faceOffsets[i]));
 
     std::string out(64, '\0');
     putWord(out, 0, 0x5A4D);
@@ -128,6 +134,7 @@ FonFile writeFon(const FonFileSpec& spec) {
     for (std::size_t i = 0; i < fonts.size(); ++i) {
         result.fontOffsets.push_back(out.size());
         for (auto& glyph : result.glyphOffsets[i]) glyph += out.size();
+        result.faceOffsets[i] += out.size();
         places.emplace_back(out.size(), fonts[i].size());
         out += fonts[i];
         align(out);

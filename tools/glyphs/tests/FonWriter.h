@@ -27,6 +27,10 @@ struct FonFileSpec {
     std::vector<FonFontSpec> fonts{FonFontSpec{}};
     WORD expectedVersion = 0x0300;
     bool directory = true;
+    // Packed as tight as the format allows: each face name keeps only its
+    // terminator and ends where the next resource (or the file) begins, and
+    // the directory holds nothing after its entries.
+    bool packed = false;
 };
 
 struct FonFile {
@@ -35,6 +39,8 @@ struct FonFile {
     std::vector<std::size_t> fontOffsets;
     std::vector<std::vector<std::size_t>> glyphOffsets;
     std::size_t directoryOffset = 0;
+    // File offset of each font's face name.
+    std::vector<std::size_t> faceOffsets;
 };
 
 FonFile writeFon(const FonFileSpec& spec);

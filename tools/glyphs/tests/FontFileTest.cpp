@@ -225,10 +225,93 @@ TEST(PanelFontFileTest, SaveAsWithoutRenamingUpperCasesTheFaceAndAFailureChanges
     PanelFontFile font;
     ASSERT_EQ(font.open(source.string()), FontOpenResult::Ok);
     EXPECT_FALSE(font.saveAs((folder.path() / "no" / "such" / "folder.fon").string(), true));
+    EXPECT_EQ(font.lastStatus(), kFontWriteFailure) << "the failed copy is reported";
     EXPECT_EQ(font.faceName(), "Mixed.Case");
     EXPECT_EQ(font.path(), source.string());
     ASSERT_TRUE(font.saveAs((folder.path() / "kept.fon").string(), false));
     EXPECT_EQ(font.faceName(), "MIXED");
+}
+
+// In a packed file each face name ends where the next font begins: Save as
+// writes a new name only where the file has room for it, and the font after
+// it stays as it was.
+TEST(PanelFontFileTest, SaveAsInAPackedFileWritesOnlyANameThatFits) {
+    testsupport::TempFolder folder;
+    struct Case {
+        const char* face;
+        const char* file;
+        bool rename;
+        const char* newFace;  // nullptr: refused
+    } cases[] = {
+        {"AB", "newname.fon", true, nullptr},
+        {"AB", "kept.fon", false, "AB"},
+        {"ABCDEFG", "newname.fon", true, "NEWNAME"},
+        {"ABCDEFGH", "longername.fon", true, "LONGERNA"},
+        {"ABCDEFG", "longername.fon", true, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.face << " -> " << c.file);
+        FonFontSpec first = fontOf(0x0300, 8);
+        first.faceName = c.face;
+        FonFontSpec second = fontOf(0x0300, 6);
+        second.faceName = "OTHER";
+        FonFileSpec spec{{first, second}};
+        spec.packed = true;
+        const auto written = writeFon(spec);
+        ASSERT_EQ(written.faceOffsets[0] + std::strlen(c.face) + 1, written.fontOffsets[1]) << "the fixture is packed";
+        const auto source = folder.write("source.fon", written.bytes);
+        const auto target = folder.path() / c.file;
+        std::filesystem::remove(target);
+        PanelFontFile font;
+        ASSERT_EQ(font.open(source.string()), FontOpenResult::Ok);
+        EXPECT_EQ(font.faceNameFits(font.saveAsFaceName(target.string(), c.rename)), c.newFace != nullptr);
+        const bool saved = font.saveAs(target.string(), c.rename);
+        EXPECT_EQ(readAll(source), written.bytes);
+        if (std::filesystem::exists(target)) {  // whatever was written left the second font whole
+            const auto before = testing::readWithFreeType(source.string(), 96, 1);
+            const auto after = testing::readWithFreeType(target.string(), 96, 1);
+            EXPECT_TRUE(after.loaded) << "the second font can still be read";
+            EXPECT_EQ(after.family, "OTHER");
+            EXPECT_EQ(after.glyphs, before.glyphs);
+            const std::string bytes = readAll(target);
+            ASSERT_EQ(bytes.size(), written.bytes.size());
+            const std::size_t second = written.fontOffsets[1];
+            EXPECT_EQ(bytes.compare(second, std::string::npos, written.bytes, second), 0) << "the second font's bytes";
+        }
+        if (c.newFace == nullptr) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(font.lastStatus(), kFontWriteFailure);
+            EXPECT_EQ(font.faceName(), c.face);
+            EXPECT_EQ(font.path(), source.string());
+            EXPECT_FALSE(std::filesystem::exists(target));
+            continue;
+        }
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(testing::readWithFreeType(target.string(), 0).family, c.newFace);
+        PanelFontFile reread;
+        ASSERT_EQ(reread.open(target.string()), FontOpenResult::Ok);
+        EXPECT_EQ(reread.faceName(), c.newFace);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(reread.directoryBlock().data()) + 118), c.newFace);
+    }
+}
+
+// A face name that ends less than 32 bytes before the end of the file is read
+// as far as the file goes, and a save leaves the file as it was.
+TEST(PanelFontFileTest, AFaceNameAtTheEndOfTheFileIsRead) {
+    testsupport::TempFolder folder;
+    FonFileSpec spec;
+    spec.fonts[0].faceName = "LAST";
+    spec.packed = true;
+    const auto written = writeFon(spec);
+    ASSERT_EQ(written.faceOffsets[0] + 5, written.bytes.size()) << "the name ends the file";
+    const auto path = folder.write("last.fon", written.bytes);
+    PanelFontFile font;
+    ASSERT_EQ(font.open(path.string()), FontOpenResult::Ok);
+    EXPECT_EQ(font.faceName(), "LAST");
+    EXPECT_EQ(font.faceName(), testing::readWithFreeType(path.string(), 0).family);
+    expectCellsMatchFreeType(font, path.string());
+    ASSERT_TRUE(font.save());
+    EXPECT_EQ(readAll(path), written.bytes);
 }
 
 TEST(PanelFontFileTest, CopyNeedsEveryByteWritten) {

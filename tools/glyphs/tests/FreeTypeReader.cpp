@@ -5,12 +5,12 @@
 
 namespace glyphs::testing {
 
-FreeTypeFont readWithFreeType(const std::string& path, int characters) {
+FreeTypeFont readWithFreeType(const std::string& path, int characters, long faceIndex) {
     FreeTypeFont result;
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) return result;
     FT_Face face = nullptr;
-    if (FT_New_Face(library, path.c_str(), 0, &face) == 0) {
+    if (FT_New_Face(library, path.c_str(), faceIndex, &face) == 0) {
         result.loaded = true;
         result.family = face->family_name ? face->family_name : "";
         result.faces = face->num_faces;

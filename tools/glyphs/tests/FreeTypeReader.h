@@ -14,6 +14,7 @@ struct FreeTypeFont {
     std::vector<std::vector<std::vector<unsigned char>>> glyphs;
 };
 
-FreeTypeFont readWithFreeType(const std::string& path, int characters);
+// `face` picks one of the file's fonts.
+FreeTypeFont readWithFreeType(const std::string& path, int characters, long face = 0);
 
 }  // namespace glyphs::testing

@@ -265,6 +265,20 @@ TEST_F(GlyphBenchTest, SaveAsCarriesTheCodesOverAndReportsThem) {
     EXPECT_EQ(win32::DialogPilot(app().main).caption(), "GlyphBench - newname.fon");
 }
 
+TEST_F(GlyphBenchTest, SaveAsRefusesANameTheFontFileHasNoRoomFor) {
+    FonFileSpec packed{{fontSpec(8, 8)}};
+    packed.fonts[0].faceName = "AB";
+    packed.packed = true;
+    app().commandLineFont = folder.write("ab.fon", writeFon(packed).bytes).string();
+    ASSERT_TRUE(app::openFont(false));
+    fileAnswers.push_back((folder.path() / "newname.fon").string());
+    command(IDM_SAVE_AS);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "The font name NEWNAME does not fit into this font file.");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "newname.fon"));
+    EXPECT_EQ(app().font.title(), "ab.fon");
+}
+
 TEST_F(GlyphBenchTest, UnsavedChangesAreAskedForBeforeOpening) {
     openFont(fontSpec(8, 8));
     doubleClickPixel(0, 0);

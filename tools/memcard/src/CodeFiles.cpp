@@ -193,12 +193,11 @@ void CMirSSFDCDevice::FATUploadMirakCode(const CString& file, MIRAKCODETYPE kind
     GetFileType(kind, type, subtype);
     memcard::progressStart(kKinds[kind].uploadMode, "Uploading in progress.");
     framed([&] {
-        CFile disk;
-        openDiskFile(disk, file, CFile::modeCreate | CFile::modeWrite);
+        memcard::UploadFile disk(file);
         CFatCard card(this);
         if (card.FatOpen(kKinds[kind].fatName, FAT_READ) != FAT_OK) ThrowSSFDC(SSFDC_READ_PROBLEM);
-        memcard::copyCardToDisk(card, disk);
-        disk.Close();
+        memcard::copyCardToDisk(card, disk.file());
+        disk.keep();
         memcard::progressEnd("Successfully finished.");
     });
 }

@@ -43,6 +43,26 @@ void framed(const std::function<void()>& body);
 // Opens a disk file; 4115 with the file system's reason when it cannot be.
 void openDiskFile(CFile& file, const CString& name, UINT flags);
 
+// The disk file an upload writes: created when it is opened, and removed
+// again unless the upload kept it, so that a failed upload leaves no partial
+// file behind.
+class UploadFile {
+public:
+    explicit UploadFile(const CString& name);  // 4115 when it cannot be created
+    ~UploadFile();
+    UploadFile(const UploadFile&) = delete;
+    UploadFile& operator=(const UploadFile&) = delete;
+
+    CFile& file() { return m_file; }
+    // Closes the finished file and keeps it.
+    void keep();
+
+private:
+    CString m_name;
+    CFile m_file;
+    bool m_kept = false;
+};
+
 // The spinner texts of the surface test.
 const char* spinner(unsigned index);
 

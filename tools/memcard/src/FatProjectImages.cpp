@@ -90,16 +90,22 @@ void CMirSSFDCDevice::UploadFATROMFile(const CString& fileName) {
     checkCard();
     memcard::progressStart("Uploading SSFDC ROM file.", "Application upload in progress...");
     memcard::framed([&] {
-        CFile file;
-        memcard::openDiskFile(file, fileName, CFile::modeCreate | CFile::modeWrite);
+        memcard::UploadFile output(fileName);
+        CFile& file = output.file();
         progress(CPM_ENABLEPROGRESS, 1);
         copyFromCard(this, file, "MIRAK\\PROJECT.APP", SSFDC_NO_APPLICATION, true);
         progress(CPM_ENABLEPROGRESS, 0);
         progressText(CPM_SETMESSAGE, "Project upload in progress...");
         copyFromCard(this, file, "MIRAK\\PROJECT.ROM", SSFDC_NO_PROJECT, true);
         progressText(CPM_SETMESSAGE, "Preparing graphics for uploading...");
-        copyFromCard(this, file, "MIRAK\\PROJECT.XRM", SSFDC_NO_GRAPHICS, false);
-        file.Close();
+        try {
+            copyFromCard(this, file, "MIRAK\\PROJECT.XRM", SSFDC_NO_GRAPHICS, false);
+        } catch (CSSFDCLibException* failure) {
+            // A card without graphics still gives its application and project.
+            if (failure->m_code == SSFDC_NO_GRAPHICS) output.keep();
+            throw;
+        }
+        output.keep();
         memcard::progressEnd("Successfully finished.");
     });
 }

@@ -149,8 +149,8 @@ void CMirSSFDCDevice::FontUpload(const CString& file, FONTTYPE type) {
 }
 
 void CMirSSFDCDevice::fontUploadFAT(const CString& file, unsigned subtype) {
-    CFile disk;
-    openDiskFile(disk, file, CFile::modeCreate | CFile::modeWrite);
+    memcard::UploadFile output(file);
+    CFile& disk = output.file();
     StartDialogThread(true);
     fontWindow("Uploading font file.", "Upload in progress...");
     framed([&] {
@@ -163,7 +163,7 @@ void CMirSSFDCDevice::fontUploadFAT(const CString& file, unsigned subtype) {
         const BYTE head[kFileHead] = {kFontKind, BYTE(subtype), 0, 0};
         disk.Write(head, sizeof head);
         memcard::copyCardToDisk(card, disk);
-        disk.Close();
+        output.keep();
         memcard::progressEnd("Successfully finished.");
     });
 }
@@ -240,8 +240,8 @@ void CMirSSFDCDevice::RawDownload(const CString& file, unsigned count, unsigned 
 
 void CMirSSFDCDevice::RawUpload(const CString& file, unsigned count, unsigned first) {
     const unsigned blocks = rawBlocks(m_status, count, first);
-    CFile output;
-    openDiskFile(output, file, CFile::modeCreate | CFile::modeWrite);
+    memcard::UploadFile upload(file);
+    CFile& output = upload.file();
     rawWindow(m_status, "Raw SSFDC contents upload.", blocks);
     framed([&] {
         const unsigned pagesPerBlock = m_status.pagesPerBlock, pageBytes = m_status.bytesPerPage;
@@ -251,7 +251,7 @@ void CMirSSFDCDevice::RawUpload(const CString& file, unsigned count, unsigned fi
             if (!readPage(first * pagesPerBlock + i, page.data(), pageBytes)) ThrowSSFDC(SSFDC_READ_PROBLEM);
             output.Write(page.data(), pageBytes);
         }
-        output.Close();
+        upload.keep();
         memcard::progressEnd("Successfully finished.");
     });
 }

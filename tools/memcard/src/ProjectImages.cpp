@@ -36,6 +36,25 @@ void openDiskFile(CFile& file, const CString& name, UINT flags) {
     if (!file.Open(name, flags | CFile::typeBinary, &error)) throw new CSSFDCLibException(&error);
 }
 
+UploadFile::UploadFile(const CString& name) : m_name(name) {
+    openDiskFile(m_file, name, CFile::modeCreate | CFile::modeWrite);
+}
+
+UploadFile::~UploadFile() {
+    if (m_kept) return;
+    m_file.Abort();
+    try {
+        CFile::Remove(m_name);
+    } catch (CFileException* error) {
+        error->Delete();
+    }
+}
+
+void UploadFile::keep() {
+    m_file.Close();
+    m_kept = true;
+}
+
 }  // namespace memcard
 
 namespace {
@@ -312,8 +331,8 @@ void CMirSSFDCDevice::UploadROMFile(const CString& fileName) {
     header.ReadAndVerify();
     memcard::progressStart("Uploading SSFDC ROM file.", "Application upload in progress...");
     framed([&] {
-        CFile file;
-        openDiskFile(file, fileName, CFile::modeCreate | CFile::modeWrite);
+        memcard::UploadFile output(fileName);
+        CFile& file = output.file();
         for (const bool project : {false, true}) {
             if (project) progressText(CPM_SETMESSAGE, "Project upload in progress...");
             const HeaderFields& fields = project ? kProjectFields : kApplicationFields;
@@ -332,7 +351,10 @@ void CMirSSFDCDevice::UploadROMFile(const CString& fileName) {
 
         progressText(CPM_SETMESSAGE, "Preparing graphics for uploading...");
         GraphicsTable graphics;
-        if (!LoadGraphicsTable(*this, header, graphics)) ThrowSSFDC(SSFDC_NO_GRAPHICS);
+        if (!LoadGraphicsTable(*this, header, graphics)) {
+            output.keep();  // a card without graphics still gives its application and project
+            ThrowSSFDC(SSFDC_NO_GRAPHICS);
+        }
         const auto& saved = graphics.saved;
         std::vector<BYTE> head(kGraphicsHeaderBytes, 0);
         head[0] = 2;
@@ -375,7 +397,7 @@ void CMirSSFDCDevice::UploadROMFile(const CString& fileName) {
             writeBytes(file, loadAt(*this, header, saved[graphics.savedBodyIndex(i)], graphics.bodySize(i)));
         }
         writeBytes(file, loadAt(*this, header, header.word(H_CHECKSUM_ADDRESS), header.word(H_CHECKSUM_SIZE)));
-        file.Close();
+        output.keep();
         memcard::progressEnd("Successfully finished.");
     });
 }

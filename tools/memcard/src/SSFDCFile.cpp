@@ -198,15 +198,10 @@ BYTE* CSSFDCFile::ReadDiskFilePart(CFile& file, DWORD length, DWORD offset) {
 }
 
 void CSSFDCFile::WriteDiskFile(const CString& fileName) {
-    CFile file;
-    CFileException error;
-    if (!file.Open(fileName, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary, &error)) {
-        auto* failure = new CSSFDCLibException(&error);
-        throw failure;
-    }
+    UploadFile output(fileName);
     try {
-        if (m_size != 0) file.Write(m_data.data(), m_size);
-        file.Close();
+        if (m_size != 0) output.file().Write(m_data.data(), m_size);
+        output.keep();
     } catch (CFileException* fileError) {
         auto* failure = new CSSFDCLibException(fileError);
         fileError->Delete();

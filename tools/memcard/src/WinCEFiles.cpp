@@ -78,14 +78,34 @@ void uploadWindow() {
 }
 
 // Names of the FAT volume that hold the project or the panel's code: no
-// name pattern deletes them.
+// name pattern deletes them and no download by name replaces them. The path
+// is compared as the FAT layer reads it: either separator, empty parts
+// skipped, any case.
 bool isProtectedFatFile(const CString& path) {
     static const char* const kNames[] = {"MIRAK\\PROJECT.APP", "MIRAK\\PROJECT.ROM", "MIRAK\\PROJECT.XRM",
                                          "MIRAK\\BOOT.BIN",    "MIRAK\\FIRM.BIN",    "MIRAK\\MIPS.BIN",
                                          "MIRAK\\MSER.BIN",    "MIRAK\\WCE.BIN"};
+    std::string normal;
+    std::string part;
+    for (const char c : std::string(path.GetString()) + "\\") {
+        if (c != '\\' && c != '/') {
+            part += c;
+        } else if (!part.empty()) {
+            normal += (normal.empty() ? "" : "\\") + part;
+            part.clear();
+        }
+    }
     for (const char* name : kNames)
-        if (memcard::fat::equalsIgnoringCase(path.GetString(), name)) return true;
+        if (memcard::fat::equalsIgnoringCase(normal, name)) return true;
     return false;
+}
+
+// A download whose card name is one of those is refused as a name taken by
+// a system file, on either card kind; only the code file and WinCE image
+// kinds write their own fixed names there.
+void refuseProtectedName(unsigned type, unsigned subtype, const CString& name) {
+    if (type == 4 || type == 5) return;
+    if (isProtectedFatFile(wce::fatName(type, subtype, name))) ThrowSSFDC(SSFDC_NAME_OCCUPIED);
 }
 
 // The n-th file (from 1) the FAT layer lists for the pattern; empty when fewer.
@@ -108,11 +128,13 @@ void CMirSSFDCDevice::DownloadWinCEFile(const CString& file, const CString& name
     if (type > 255 || subtype > 255) ThrowSSFDC(SSFDC_UNKNOWN_WCE_TYPE);
     if (isGeneric(type)) {
         subtype = 1;
+        refuseProtectedName(type, subtype, fileName);  // before a file of that name is replaced
         HandleFileByName(fileName, type, subtype);
         showDialog = false;
     }
     CWCEFileProperties record;
     if (!properties(record, type, subtype, fileName, showDialog)) return;
+    refuseProtectedName(record.type, record.subtype, record.fileName);
     if (isGeneric(record.type)) record.time = disk.modified;
     DeleteWCEFile(record.type, record.subtype);
 
@@ -147,6 +169,7 @@ void CMirSSFDCDevice::FATDownloadWinCEFile(const CString& file, const CString& n
     }
     CWCEFileProperties record;
     if (!properties(record, type, subtype, fileName, showDialog)) return;
+    refuseProtectedName(record.type, record.subtype, record.fileName);
     memcard::progressStart(downloadMode(file, record.type), "Download in progress...");
     framed([&] {
         CFile input;
@@ -230,10 +253,9 @@ void CMirSSFDCDevice::FATUploadWinCEFile(const CString& file, const CString& nam
         }
         CFatCard card(this);
         if (path.IsEmpty() || card.FatOpen(path.GetString(), FAT_READ) != FAT_OK) ThrowSSFDC(SSFDC_WCE_NOT_FOUND);
-        CFile disk;
-        openDiskFile(disk, file, CFile::modeCreate | CFile::modeWrite);
-        memcard::copyCardToDisk(card, disk);
-        disk.Close();
+        memcard::UploadFile disk(file);
+        memcard::copyCardToDisk(card, disk.file());
+        disk.keep();
         memcard::progressEnd("Successfully finished.");
     });
 }

@@ -229,4 +229,50 @@ TEST_F(WinCEFiles, FatCardsHoldNamedFiles) {
     EXPECT_EQ(cardError([&] { card_.UploadWinCEFile(out(), "", 6, 3); }), SSFDC_WCE_NOT_FOUND);
 }
 
+// Card names of the project and of the panel's code, as callers may spell
+// them, downloaded by name under generic and system kinds.
+struct NamedDownload {
+    unsigned type;
+    const char* name;
+};
+const NamedDownload kProtectedNames[] = {
+    {80, "MIRAK\\PROJECT.APP"}, {64, "project.app"},       {100, "/mirak//Project.Rom"},
+    {48, "MIRAK/WCE.BIN"},       {1, "MIRAK\\BOOT.BIN"},  {3, "\\MIRAK\\PROJECT.XRM"},
+};
+
+TEST_F(WinCEFiles, DownloadsByNameNeverReplaceTheProjectOrTheCodeOnRawCards) {
+    insertFormattedRawCard(16);
+    const Bytes before = blockData(0);
+    for (const auto& download : kProtectedNames)
+        EXPECT_EQ(cardError([&] { card_.DownloadWinCEFile(disk("b.bin", {1, 2, 3}), download.name, download.type, 0, false); }),
+                  SSFDC_NAME_OCCUPIED)
+            << download.name;
+    EXPECT_TRUE(blockData(0) == before) << "nothing was stored";
+    EXPECT_EQ(cardError([&] { card_.DownloadWinCEFile(disk("b.bin", {1, 2, 3}), "PROJECT.TXT", 64, 0, false); }),
+              SSFDC_OK);
+}
+
+TEST_F(WinCEFiles, DownloadsByNameNeverReplaceTheProjectOrTheCodeOnFatCards) {
+    insertRawCard(16);
+    card_.formatFAT = true;
+    card_.Format(false);
+    ASSERT_EQ(cardError([&] { card_.DownloadWinCEFile(disk("x.svg", kSvg), "x.svg", 64, 0, false); }), SSFDC_OK);
+    for (const char* name : {"MIRAK\\PROJECT.APP", "MIRAK\\PROJECT.ROM", "MIRAK\\PROJECT.XRM", "MIRAK\\BOOT.BIN"}) {
+        CFatCard fat(&card_);
+        ASSERT_EQ(fat.FatOpen(name, FAT_CREATE), FAT_OK);
+        ASSERT_EQ(fat.FatWrite("kept", 4), 4);
+        ASSERT_EQ(fat.FatClose(), FAT_OK);
+    }
+    for (const auto& download : kProtectedNames)
+        EXPECT_EQ(cardError([&] { card_.DownloadWinCEFile(disk("b.bin", {1, 2, 3}), download.name, download.type, 0, false); }),
+                  SSFDC_NAME_OCCUPIED)
+            << download.name;
+    // The code file kind still writes its own file.
+    EXPECT_EQ(cardError([&] { card_.DownloadWinCEFile(disk("boot.bin", {'n', 'e', 'w'}), "", 4, 1, false); }), SSFDC_OK);
+    const std::string image = exportVolumeFile("card.vol").string() + "@@" + std::to_string(41 * 512);
+    for (const char* name : {"PROJECT.APP", "PROJECT.ROM", "PROJECT.XRM"})
+        EXPECT_EQ(runTool("mtype -i " + image + " ::MIRAK/" + name).output, "kept") << name;
+    EXPECT_EQ(runTool("mtype -i " + image + " ::MIRAK/BOOT.BIN").output, "new");
+}
+
 }  // namespace

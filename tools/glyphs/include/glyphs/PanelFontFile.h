@@ -59,6 +59,10 @@ public:
     // is the open one, else into a copy of the open file. On success the path
     // and title become the new file's; on failure nothing changes.
     bool saveAs(const std::string& newPath, bool rename);
+    // The face name Save as gives the font, and whether the file has room for
+    // it (in the font and in the directory, terminator included).
+    std::string saveAsFaceName(const std::string& newPath, bool rename) const;
+    bool faceNameFits(const std::string& name) const;
 
     // Copies a file whole; true only when every byte of the source was read
     // and written.
@@ -116,6 +120,11 @@ private:
     DWORD characterTable_ = 0; // file offset of its character table
     DWORD fileSize_ = 0;
     int fontEntry_ = -1;       // which of the walked resources is that font
+    // Bytes of the face name that lie inside the font's resource (at most 32),
+    // and those of its copy in the directory block.
+    static constexpr std::size_t kNoDirectoryFace = static_cast<std::size_t>(-1);
+    std::size_t faceRoom_ = 0;
+    std::size_t directoryFaceRoom_ = kNoDirectoryFace;
     bool severalFonts_ = false;
     CellTable cells_;
 };

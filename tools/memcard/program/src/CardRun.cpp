@@ -116,6 +116,17 @@ const std::string& CardRun::parameter(std::size_t index) const {
     return m_args[index];
 }
 
+// Numbers and card file names never begin with "/": such an argument is the
+// next option, known or not (callers append "/silent" to any command line),
+// and never taken as a value. Disk paths may begin with "/" and are taken
+// unless they are options (parameter above).
+bool CardRun::isValue(std::size_t index) const { return index < m_args.size() && !m_args[index].starts_with('/'); }
+
+const std::string& CardRun::value(std::size_t index) const {
+    if (!isValue(index)) missingParameter(index - 1);
+    return m_args[index];
+}
+
 // Under "/silent" (which callers append) the boxes that only inform go to
 // the error stream; questions are still asked.
 void CardRun::inform(const CString& text) const { MessageBox(nullptr, text.GetString(), kCaption, MB_OK); }
@@ -204,7 +215,7 @@ void CardRun::passOne() {
     }
     for (std::size_t i = 0; i < m_args.size(); ++i) {
         if (selects(i, "/port")) ++i;  // the simulated programmer has no port; see initSSFDC below
-        else if (selects(i, "/card")) m_device->setSimCardSize(static_cast<unsigned>(number(parameter(++i))));
+        else if (selects(i, "/card")) m_device->setSimCardSize(static_cast<unsigned>(number(value(++i))));
         else if (selects(i, "/diswcedlg")) m_weceDialog = false;
         else if (selects(i, "/nochk")) m_verify = false;
         else if (selects(i, "/fullchk")) m_device->fullCheck = true;
@@ -220,7 +231,7 @@ void CardRun::passOne() {
             m_codeFolder = parameter(i + 1).c_str();
             if (m_codeFolder.IsEmpty() || (m_codeFolder.Right(1) != "\\" && m_codeFolder.Right(1) != "/")) m_codeFolder += "\\";
         } else if (selects(i, "/flagcode")) {
-            m_codeFlags = static_cast<unsigned char>(number(parameter(i + 1)) & 0xFF);
+            m_codeFlags = static_cast<unsigned char>(number(value(i + 1)) & 0xFF);
         }
     }
     for (std::size_t i = 0; i < m_args.size(); ++i) {
@@ -388,17 +399,17 @@ std::optional<std::size_t> CardRun::winceCommand(std::size_t i) {
     if (selects(i, "/wcefs")) {
         int values[3] = {-1, -1, -1};
         std::size_t next = i + 1;
-        for (int& value : values)
-            if (next < m_args.size()) value = number(m_args[next++]);
+        for (int& given : values)
+            if (isValue(next)) given = number(m_args[next++]);
         if (!m_device->IsFormatted(true)) m_device->Format(false);
         m_device->CreateWCEFSPlaceholder(values[0], values[1], values[2]);
         return next;
     }
     if (selects(i, "/wince")) {
         const CString file = parameter(i + 1).c_str();
-        const unsigned type = static_cast<unsigned>(number(parameter(i + 2)));
-        const unsigned subtype = static_cast<unsigned>(number(parameter(i + 3)));
-        const bool named = i + 4 < m_args.size();
+        const unsigned type = static_cast<unsigned>(number(value(i + 2)));
+        const unsigned subtype = static_cast<unsigned>(number(value(i + 3)));
+        const bool named = isValue(i + 4);
         const CString name = named ? m_args[i + 4].c_str() : "WinCE Image generic name";
         prepare(true);
         m_device->DownloadWinCEFile(file, name, type, subtype, m_weceDialog);
@@ -411,8 +422,8 @@ std::optional<std::size_t> CardRun::winceCommand(std::size_t i) {
     }
     if (selects(i, "/uplwince")) {
         const CString file = parameter(i + 1).c_str();
-        const unsigned type = static_cast<unsigned>(number(parameter(i + 2)));
-        const unsigned subtype = static_cast<unsigned>(number(parameter(i + 3)));
+        const unsigned type = static_cast<unsigned>(number(value(i + 2)));
+        const unsigned subtype = static_cast<unsigned>(number(value(i + 3)));
         m_device->UploadWinCEFile(file, "", type, subtype);
         return i + 4;
     }
@@ -588,11 +599,12 @@ void CardRun::dump(std::size_t i) {
 }
 
 void CardRun::rawTransfer(std::size_t i, bool upload) {
-    const CString file = i + 1 < m_args.size() ? m_args[i + 1].c_str() : "";
+    const bool hasFile = i + 1 < m_args.size() && !isOption(i + 1);
+    const CString file = hasFile ? m_args[i + 1].c_str() : "";
     unsigned first = 0;
     unsigned count = 0;
     bool ranged = false;
-    if (i + 2 < m_args.size()) {
+    if (hasFile && isValue(i + 2)) {
         int start = 0, blocks = 0;
         const int read = std::sscanf(m_args[i + 2].c_str(), "%d:%d", &start, &blocks);
         if (read >= 1) {

@@ -35,6 +35,8 @@ private:
     bool anySelects(const char* option) const;
     bool isOption(std::size_t index) const;
     const std::string& parameter(std::size_t index) const;
+    bool isValue(std::size_t index) const;
+    const std::string& value(std::size_t index) const;
     void inform(const CString& text) const;
     [[noreturn]] void missingParameter(std::size_t optionIndex) const;
 

@@ -9,6 +9,7 @@
 #include "RomImage.h"
 #include "codesel/CodeFiles.h"
 #include "memcard/CardProgress.h"
+#include "memcard/FatCard.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"
 
@@ -284,6 +285,96 @@ TEST_F(CardProgram, CommandsConsumeTheirParametersAndGoOn) {
         EXPECT_NE(result.out.find(c.printed), std::string::npos) << c.arguments[0] << "\n" << result.out;
         EXPECT_EQ(result.out.find("Blocks:"), c.arguments[0] == "/info" ? result.out.find("Blocks:") : std::string::npos)
             << c.arguments[0] << " ends the run";
+    }
+}
+
+// Callers append "/silent" to any command line: an argument that begins with
+// "/" is never taken as a number or a card name, and a required one that is
+// missing ends the run with 4119.
+TEST_F(CardProgram, ArgumentsBeginningWithASlashAreNeverValues) {
+    formattedCard();
+    const Bytes data(100, 0x42);
+    const std::string file = disk("Long File Name.dat", data);
+    struct Case {
+        std::vector<std::string> arguments;
+        int code;
+        std::string printedOrBox;
+    };
+    const Case cases[] = {
+        {{"/diswcedlg", "/wcefs", "/ver"}, 0, "Boot version:"},
+        {{"/diswcedlg", "/wcefs", "20", "/ver"}, 0, "Boot version:"},
+        {{"/diswcedlg", "/wince", file, "64", "0", "/ver"}, 0, "Boot version:"},
+        {{"/diswcedlg", "/wince", file, "64", "/x"}, SSFDC_NOT_ENOUGH_PARAMETERS, "Parameter of the '64' option missing."},
+        {{"/uplwince", path("u.bin"), "64", "/x"}, SSFDC_NOT_ENOUGH_PARAMETERS, "Parameter of the '64' option missing."},
+        {{"/card", "/x", "/info"}, SSFDC_NOT_ENOUGH_PARAMETERS, "Parameter of the '/card' option missing."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        boxes_.clear();
+        const ProgramRun result = run(c.arguments);
+        EXPECT_EQ(result.code, c.code);
+        if (c.code == 0) {
+            EXPECT_NE(result.out.find(c.printedOrBox), std::string::npos) << "the option after it ran\n" << result.out;
+            EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shown()[0].text;
+        } else {
+            EXPECT_EQ(boxTexts(), std::vector<std::string>{c.printedOrBox});
+        }
+    }
+
+    // The name is not "/silent": the file gets the name of an unnamed download.
+    ASSERT_EQ(run({"/diswcedlg", "/wince", file, "64", "0", "/silent"}).code, 0);
+    EXPECT_EQ(run({"/upl", path("back.bin"), "WinCE Image generic name"}).code, 0);
+    EXPECT_EQ(readFile(path("back.bin")), data);
+}
+
+TEST_F(CardProgram, ADownloadByNameNeverReplacesTheProjectImage) {
+    formattedCard();
+    ASSERT_EQ(run({"/sm", "/format", "/nochk"}).code, 0);
+    card_.initSSFDC(0);
+    card_.checkCard();
+    card_.SetUseFAT();
+    ASSERT_TRUE(card_.IsFormatted(true));
+    ASSERT_EQ(CFatCard(&card_).FatMakeDir("MIRAK"), FAT_OK);
+    {
+        CFatCard project(&card_);
+        ASSERT_EQ(project.FatOpen("MIRAK\\PROJECT.APP", FAT_CREATE), FAT_OK);
+        ASSERT_EQ(project.FatWrite("project", 7), 7);
+        ASSERT_EQ(project.FatClose(), FAT_OK);
+    }
+    const std::string other = disk("b.bin", Bytes(64, 0x55));
+    EXPECT_EQ(run({"/diswcedlg", "/wince", other, "80", "0", "MIRAK\\PROJECT.APP"}).code, SSFDC_NAME_OCCUPIED);
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"File name is already occupied."});
+    CFatCard project(&card_);
+    ASSERT_EQ(project.FatOpen("MIRAK\\PROJECT.APP", FAT_READ), FAT_OK);
+    char kept[16] = {};
+    EXPECT_EQ(project.FatRead(kept, sizeof kept), 7);
+    EXPECT_EQ(std::string(kept), "project");
+}
+
+// An upload that fails leaves no file behind, partial or empty.
+TEST_F(CardProgram, AFailedUploadLeavesNoFile) {
+    formattedCard();
+    ssfdc::setFailingReadPages({102 * 32});  // the third block of the range below
+    EXPECT_EQ(run({"/uplraw", path("part.img"), "100:4"}).code, SSFDC_READ_PROBLEM);
+    ssfdc::setFailingReadPages({});
+    EXPECT_FALSE(std::filesystem::exists(path("part.img")));
+
+    ASSERT_EQ(run({"/sm", "/format", "/nochk"}).code, 0);
+    struct Case {
+        std::vector<std::string> arguments;
+        int code;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {{"/uplboot", path("boot.bin")}, SSFDC_READ_PROBLEM, {"boot.bin"}},
+        {{"/uplrom", path("p.rom")}, SSFDC_NO_APPLICATION, {"p.rom"}},
+        {{"/uplwince", path("w.bin"), "6", "3"}, SSFDC_WCE_NOT_FOUND, {"w.bin"}},
+        {{"/uplfont", path("f")}, 0, {"f-d.rom", "f-l.rom", "f-xl.rom"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0]);
+        EXPECT_EQ(run(c.arguments).code, c.code);
+        for (const std::string& name : c.files) EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
     }
 }
 
