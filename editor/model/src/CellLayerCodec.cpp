@@ -61,12 +61,18 @@ std::vector<BYTE> EncodeRleValues(std::span<const BYTE> values) {
 }
 
 VADDR EncodeRleCells(std::span<const EditCell> cells, CellByte which) {
-    const VADDR layer = win32::heapAlloc(sizeof(DWORD) + cells.size() * 3);
+    std::vector<BYTE> values(cells.size() * 3);
+    values.resize(Encode(cells.size(), [&](std::size_t i) { return ByteOf(cells[i], which); }, values.data()));
+    return NewLayer(values);
+}
+
+VADDR NewLayer(std::span<const BYTE> values) {
+    const VADDR layer = win32::heapAlloc(sizeof(DWORD) + values.size());
     if (layer == 0) return 0;
     BYTE* bytes = win32::resolve(layer).data();
-    const DWORD length = static_cast<DWORD>(
-        Encode(cells.size(), [&](std::size_t i) { return ByteOf(cells[i], which); }, bytes + sizeof(DWORD)));
+    const DWORD length = static_cast<DWORD>(values.size());
     std::memcpy(bytes, &length, sizeof length);
+    if (!values.empty()) std::memcpy(bytes + sizeof length, values.data(), values.size());
     return layer;
 }
 

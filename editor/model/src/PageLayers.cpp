@@ -191,13 +191,7 @@ namespace model {
 VADDR DuplicateLayer(VADDR layer) {
     const auto values = LayerValues(layer);
     if (layer == 0 || win32::resolve(layer).empty()) return 0;
-    const VADDR copy = win32::heapAlloc(sizeof(DWORD) + values.size());
-    if (!copy) return 0;
-    BYTE* bytes = win32::resolve(copy).data();
-    const DWORD length = static_cast<DWORD>(values.size());
-    std::memcpy(bytes, &length, sizeof length);
-    if (!values.empty()) std::memcpy(bytes + sizeof length, values.data(), values.size());
-    return copy;
+    return NewLayer(values);
 }
 
 bool AllocLanguageRecord(sLANGREC& record, int pageCount, int specialCount) {

@@ -71,6 +71,31 @@ TEST(CellLayerCodec, CellsRoundTripThroughALayer) {
     }
 }
 
+TEST(CellLayerCodec, ALayerBlockIsItsCountAndItsCodeNothingMore) {
+    struct Case {
+        const char* name;
+        std::vector<BYTE> characters;
+        std::size_t codeSize;
+    };
+    std::vector<BYTE> markers(501);
+    for (std::size_t i = 0; i < markers.size(); ++i) markers[i] = i % 2 ? 0x00 : 0xFF;
+    const Case cases[] = {
+        {"a blank grid of 9720 cells", std::vector<BYTE>(9720, ' '), 39 * 3},
+        {"alternating 0xFF, the worst case", markers, 251 * 3 + 250},
+        {"no cells", {}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<EditCell> cells(c.characters.size());
+        for (std::size_t i = 0; i < cells.size(); ++i) cells[i].character = c.characters[i];
+        const VADDR layer = model::EncodeRleCells(cells, CellByte::Character);
+        ASSERT_NE(layer, 0u) << c.name;
+        EXPECT_EQ(win32::resolve(layer).size(), 4 + c.codeSize) << c.name;
+        const auto code = model::LayerValues(layer);
+        EXPECT_EQ(std::vector<BYTE>(code.begin(), code.end()), model::EncodeRleValues(c.characters)) << c.name;
+        model::FreeLayer(layer);
+    }
+}
+
 TEST(CellLayerCodec, DecodingStaysInsideTheGridAndTheBlock) {
     struct Case {
         const char* name;

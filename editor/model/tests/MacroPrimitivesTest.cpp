@@ -62,12 +62,8 @@ TEST(MacroCommandTable, EveryRowCreatesItsKindWithItsOpcodeIconAndLength) {
         EXPECT_EQ(loaded->GetOpcode(), row.opcode);
         EXPECT_EQ(loaded->GetTreeIcon(), row.treeIcon);
         EXPECT_EQ(loaded->GetParamLength(), row.defaultLength);
-        // Kinds without their own parameters keep the record's bytes.
         std::vector<BYTE> back(record.size());
         loaded->StoreAction(reinterpret_cast<sACTION*>(back.data()));
-        if (dynamic_cast<CPrimitiveRawData*>(loaded.get())) {
-            EXPECT_EQ(back, record) << row.opcode;
-        }
         EXPECT_TRUE(std::equal(back.begin(), back.begin() + ACTION_HEADER_SIZE, record.begin())) << row.opcode;
 
         if (!commands.insert(row.commandId).second) continue;  // later rows of a kind

@@ -71,17 +71,10 @@ void CDownMgr::ChangeParams() {
     dialog.m_data = m_data;
     if (dialog.DoModal() != IDOK) return;
     m_ethernet = dialog.m_ethernet;
-    senddlg::setEthernetChosen(m_ethernet != 0);
     m_useUsb = dialog.m_useUsb;
     m_usbDisk = dialog.m_usbDisk;
     std::copy(dialog.m_ip, dialog.m_ip + 4, m_ip);
-    if (m_ethernet) {
-        senddlg::setIpAddressText(m_ip);
-        SetEthAccess(1);
-        EthSetIPAddress(senddlg::ipAddressText().c_str());
-    } else {
-        SetEthAccess(0);
-    }
+    senddlg::useRoute(m_ethernet != 0, m_ip);
     m_port = dialog.m_port;
     m_parity = dialog.m_parity;
     m_baud = dialog.m_baud;

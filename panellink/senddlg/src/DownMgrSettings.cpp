@@ -53,16 +53,6 @@ void writeNumber(HKEY key, const char* name, DWORD value) {
     RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
-void applyEthernetAccess(const BYTE address[4]) {
-    if (senddlg::ethernetChosen()) {
-        SetEthAccess(1);
-        senddlg::setIpAddressText(address);
-        EthSetIPAddress(senddlg::ipAddressText().c_str());
-    } else {
-        SetEthAccess(0);
-    }
-}
-
 }  // namespace
 
 CString CDownMgr::GetAppPath() { return CString(senddlg::hostIdentity().folder.c_str()); }
@@ -82,20 +72,20 @@ void CDownMgr::setDefaultLine() {
 
 void CDownMgr::LoadRegistry() {
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, optionsKey(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return;
-    DWORD number = 0;
-    if (readNumber(key, kUseUsbValue, number)) m_useUsb = static_cast<int>(number);
-    readText(key, kUsbDiskValue, m_usbDisk);
-    if (readNumber(key, kEthernetValue, number)) {
-        m_ethernet = static_cast<int>(number);
-        senddlg::setEthernetChosen(m_ethernet != 0);
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, optionsKey(), 0, KEY_ALL_ACCESS, &key) == ERROR_SUCCESS) {
+        DWORD number = 0;
+        if (readNumber(key, kUseUsbValue, number)) m_useUsb = static_cast<int>(number);
+        readText(key, kUsbDiskValue, m_usbDisk);
+        if (readNumber(key, kEthernetValue, number)) m_ethernet = static_cast<int>(number);
+        if (readNumber(key, kIpAddressValue, number)) {
+            for (int i = 0; i < 4; ++i) m_ip[i] = static_cast<BYTE>(number >> (8 * i));
+            senddlg::setIpAddressText(m_ip);
+        }
+        RegCloseKey(key);
     }
-    if (readNumber(key, kIpAddressValue, number)) {
-        for (int i = 0; i < 4; ++i) m_ip[i] = static_cast<BYTE>(number >> (8 * i));
-        senddlg::setIpAddressText(m_ip);
-    }
-    applyEthernetAccess(m_ip);
-    RegCloseKey(key);
+    // Also without stored settings: the route an earlier manager chose (a UDP
+    // panel that may be gone) must not carry this manager's serial jobs.
+    senddlg::useRoute(m_ethernet != 0, m_ip);
 }
 
 void CDownMgr::SaveRegistry() {

@@ -7,7 +7,9 @@
 
 #include "afxui/ResourceChain.h"
 #include "panellink/LinkMessages.h"
+#include "panellink/EthPanLink.h"
 #include "panellink/LinkTiming.h"
+#include "panellink/P32PANLINK.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
 #include "win32/resources.h"
@@ -46,6 +48,17 @@ void setIpAddressText(const BYTE address[4]) {
     std::snprintf(buffer, sizeof buffer, "%d.%d.%d.%d", address[0], address[1], address[2], address[3]);
     std::lock_guard lock(addressMutex);
     addressText() = buffer;
+}
+
+void useRoute(bool ethernet, const BYTE address[4]) {
+    setEthernetChosen(ethernet);
+    if (ethernet) {
+        setIpAddressText(address);
+        SetEthAccess(1);
+        EthSetIPAddress(ipAddressText().c_str());
+    } else {
+        SetEthAccess(0);
+    }
 }
 
 const char* baudName(int index) {

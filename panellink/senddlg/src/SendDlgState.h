@@ -16,6 +16,10 @@ bool ethernetChosen();
 void setEthernetChosen(bool on);
 std::string ipAddressText();
 void setIpAddressText(const BYTE address[4]);
+// Makes the link's route and the flag follow one manager's choice: Ethernet to
+// `address`, or the serial line. Both are process-wide, so every manager sets
+// them for itself, never trusting what an earlier one left.
+void useRoute(bool ethernet, const BYTE address[4]);
 
 // "150" ... "38400", then "-" for indexes 9 and 10; "-" for anything else.
 const char* baudName(int index);

@@ -39,14 +39,23 @@ std::string settingsFile(const std::vector<int32_t>& fields, std::size_t size) {
 
 }  // namespace
 
-TEST(DownMgrSettings, NothingStoredGivesTheDefaultsAndLeavesTheRouteAlone) {
+TEST(DownMgrSettings, NothingStoredGivesTheDefaultsAndTheSerialRoute) {
     TestHost host;
-    SetEthAccess(1);
+    SetEthAccess(1);  // left by an earlier manager whose panel was on Ethernet
     CDownMgr manager;
     EXPECT_EQ(lineOf(manager), (Line{1, 0, 8, 1, 1}));
     EXPECT_EQ(manager.IsEthernet(), 0);
     EXPECT_EQ(manager.IsUsbDiskUsed(), 0);
-    EXPECT_TRUE(TestHost::ethernetRouteChosen());
+    EXPECT_FALSE(TestHost::ethernetRouteChosen());
+
+    // The same for a key that holds no link choice, and again at Init.
+    host.setText("USB Disk", "/media/stick/");
+    SetEthAccess(1);
+    CDownMgr another;
+    EXPECT_FALSE(TestHost::ethernetRouteChosen());
+    SetEthAccess(1);
+    another.Init();
+    EXPECT_FALSE(TestHost::ethernetRouteChosen());
 }
 
 TEST(DownMgrSettings, OptionsKeyGivesAddressLinkAndUsbDisk) {

@@ -15,6 +15,10 @@ namespace {
 // How long a statement waits for another process's lock before it fails.
 constexpr int kBusyTimeoutMs = 2000;
 
+void requireOpen(sqlite3* db) {
+    if (db == nullptr) AfxThrowDaoException(0, "The database is not open.", AFX_DAO_ERROR_OBJECT_NOT_OPEN);
+}
+
 bool hasTable(sqlite3* db, const char* name) {
     SqliteStatement statement(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
     statement.bind(1, COleVariant(name));
@@ -72,9 +76,14 @@ void CDaoDatabase::Close() {
 }
 
 void CDaoDatabase::executeStatement(const char* sql) {
-    if (handle_ == nullptr) AfxThrowDaoException(0, "The database is not open.", AFX_DAO_ERROR_OBJECT_NOT_OPEN);
+    requireOpen(handle_);
     char* message = nullptr;
-    const int code = sqlite3_exec(handle_, sql, nullptr, nullptr, &message);
+    long long stepsUsed = 0;
+    int code = SQLITE_OK;
+    {
+        StepBudget budget(handle_, stepsUsed);
+        code = sqlite3_exec(handle_, sql, nullptr, nullptr, &message);
+    }
     if (code != SQLITE_OK) {
         const CString text(message != nullptr ? message : sqlite3_errstr(code));
         sqlite3_free(message);
@@ -83,7 +92,7 @@ void CDaoDatabase::executeStatement(const char* sql) {
 }
 
 short CDaoDatabase::GetQueryDefCount() {
-    if (handle_ == nullptr) AfxThrowDaoException(0, "The database is not open.", AFX_DAO_ERROR_OBJECT_NOT_OPEN);
+    requireOpen(handle_);
     if (!hasTable(handle_, "QueryDefs")) return 0;
     SqliteStatement statement(handle_,
                               "SELECT count(*) FROM QueryDefs q JOIN sqlite_master m "
@@ -104,4 +113,19 @@ void CDaoDatabase::GetQueryDefInfo(int index, CDaoQueryDefInfo& info, DWORD) {
     info.m_strName = statement.column(0).AsText();
     info.m_strSQL = statement.column(1).AsText();
     info.m_bUpdatable = !readOnly_;
+}
+
+void CDaoDatabase::GetTableDefInfo(LPCTSTR name, CDaoTableDefInfo& info, DWORD) {
+    requireOpen(handle_);
+    SqliteStatement statement(handle_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+    statement.bind(1, COleVariant(withoutBrackets(name).c_str()));
+    if (!statement.step()) AfxThrowDaoException(SQLITE_ERROR, "Item not found in this collection.");
+    info.m_strName = statement.column(0).AsText();
+}
+
+CDaoChangeStamp CDaoDatabase::GetChangeStamp() {
+    requireOpen(handle_);
+    SqliteStatement statement(handle_, "PRAGMA data_version");
+    statement.step();
+    return {statement.columnInt64(0), sqlite3_total_changes64(handle_)};
 }

@@ -2,7 +2,33 @@
 
 #include <limits>
 
+namespace {
+
+// Reading the tags of a dictionary of a hundred thousand tags, sorted, takes
+// about a quarter of the budget. A statement that would not end holds the
+// rows it read meanwhile, so the budget is not much larger than that.
+constexpr long long kStepBudget = 10'000'000;
+constexpr int kStepsBetweenChecks = 10'000;
+
+int spendSteps(void* context) {
+    long long& used = *static_cast<long long*>(context);
+    used += kStepsBetweenChecks;
+    return used >= kStepBudget ? 1 : 0;
+}
+
+}  // namespace
+
+StepBudget::StepBudget(sqlite3* db, long long& used) : db_(db) {
+    sqlite3_progress_handler(db, kStepsBetweenChecks, spendSteps, &used);
+}
+
+// No handler stays behind pointing at a count that is gone.
+StepBudget::~StepBudget() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
+
 void throwEngineError(sqlite3* db, int code) {
+    // Only the database's step budget interrupts a statement.
+    if (code == SQLITE_INTERRUPT)
+        AfxThrowDaoException(code, "The query was stopped: it ran far longer than any query of a database may.");
     const char* text = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
     AfxThrowDaoException(code, CString(text != nullptr ? text : sqlite3_errstr(code)));
 }
@@ -54,7 +80,11 @@ void SqliteStatement::bindInt64(int index, long long value) {
 }
 
 bool SqliteStatement::step() {
-    const int code = sqlite3_step(statement_);
+    int code = SQLITE_OK;
+    {
+        StepBudget budget(db_, stepsUsed_);
+        code = sqlite3_step(statement_);
+    }
     if (code == SQLITE_ROW) return true;
     if (code == SQLITE_DONE) return false;
     throwEngineError(db_, code);

@@ -16,6 +16,22 @@ std::string quoteIdentifier(const std::string& name);
 // "[Name]" without its brackets.
 std::string withoutBrackets(const char* name);
 
+// Watches the connection's statements while it lives: once `used` reaches a
+// budget of engine steps far beyond any real query, the running statement is
+// stopped (SQLITE_INTERRUPT). The file is outside input, and a view that
+// recurses without end would otherwise never return. One statement keeps its
+// count over all its steps.
+class StepBudget {
+public:
+    StepBudget(sqlite3* db, long long& used);
+    ~StepBudget();
+    StepBudget(const StepBudget&) = delete;
+    StepBudget& operator=(const StepBudget&) = delete;
+
+private:
+    sqlite3* db_;
+};
+
 class SqliteStatement {
 public:
     SqliteStatement(sqlite3* db, const std::string& sql);
@@ -40,4 +56,5 @@ public:
 private:
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
+    long long stepsUsed_ = 0;
 };

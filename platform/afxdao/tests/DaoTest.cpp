@@ -326,6 +326,28 @@ TEST_F(DaoTest, EngineErrorsCarryTheEngineText) {
     }
 }
 
+TEST_F(DaoTest, AQueryWithoutEndIsStoppedAndTheDatabaseStaysUsable) {
+    runSql(path_, "CREATE VIEW EndlessRows AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+                  "SELECT 'alpha' AS Item, x AS PartId, 'p' || x AS Label FROM n;"
+                  "CREATE VIEW EndlessSearch AS WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+                  "SELECT 'alpha' AS Item, x AS PartId, '' AS Label FROM n WHERE x < 0;"
+                  "CREATE TRIGGER EndlessOnInsert AFTER INSERT ON Items WHEN NEW.Name = 'loop' BEGIN "
+                  "SELECT count(*) FROM EndlessSearch; END;");
+    for (const char* view : {"[EndlessRows]", "[EndlessSearch]"}) {
+        PartSet set(&database_);
+        EXPECT_TRUE(throwsDaoError([&] { set.Open(dbOpenDynaset, view); })) << view;
+        EXPECT_FALSE(set.IsOpen()) << view;
+    }
+    EXPECT_TRUE(throwsDaoError([&] { database_.executeStatement("INSERT INTO Items (Name) VALUES ('loop')"); }));
+
+    ItemSet items(&database_);
+    items.Open();
+    EXPECT_EQ(items.GetRecordCount(), 2) << "the stopped insert left nothing behind";
+    PartSet parts(&database_);
+    parts.Open(dbOpenDynaset, "[AllParts]");
+    EXPECT_EQ(labels(parts), (std::vector<std::string>{"a1", "b1", "a2"}));
+}
+
 TEST_F(DaoTest, NestedTransactionsEndInnermostFirst) {
     ItemSet set(&database_);
     set.Open();

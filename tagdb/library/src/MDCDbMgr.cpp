@@ -1,13 +1,11 @@
 #include "mdb/MDCDbMgr.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "MDBStrings.h"
 #include "resource.h"
 #include "win32/file.h"
 #include "win32/messagebox.h"
-#include "win32/path.h"
 
 IMPLEMENT_DYNCREATE(MDCDbMgr, CCmdTarget)
 
@@ -23,17 +21,6 @@ bool isExistingFile(const CString& path) {
     if (path.IsEmpty()) return false;
     const DWORD attributes = GetFileAttributes(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
-
-// The file change counter of the SQLite header: 4 big-endian bytes at 24,
-// increased by every committed write.
-std::optional<std::uint32_t> fileChangeCounter(const CString& path) {
-    if (path.IsEmpty()) return std::nullopt;
-    std::ifstream file(win32::resolvePath(path.str()), std::ios::binary);
-    unsigned char bytes[4] = {};
-    if (!file.seekg(24) || !file.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return std::nullopt;
-    return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
-           std::uint32_t{bytes[3]};
 }
 
 }  // namespace
@@ -84,6 +71,10 @@ bool MDCDbMgr::OpenDatabase(CString path) {
         m_nPendingTrans = 0;
         if (m_pDicSet == nullptr) m_pDicSet = new MDCDicSet(m_pDatabase);
         m_pDicSet->m_pDatabase = m_pDatabase;
+        // The dictionaries are rows of a table; a view there could select
+        // without end or refuse the rows added, so it fails the open.
+        CDaoTableDefInfo table;
+        m_pDatabase->GetTableDefInfo(m_pDicSet->GetDefaultSQL(), table);
         if (m_pDicSet->IsOpen())
             m_pDicSet->Requery();
         else
@@ -325,9 +316,21 @@ CString MDCDbMgr::GetDefaultDictionaryName() {
     }
 }
 
-BOOL MDCDbMgr::IsModified() {
-    if (m_strDbPath.IsEmpty()) return FALSE;
-    return fileChangeCounter(m_strDbPath) != m_recordedState ? TRUE : FALSE;
+// The engine's own view of the file's state, not its header's change counter:
+// a file in WAL mode leaves that unchanged until a checkpoint.
+std::optional<CDaoChangeStamp> MDCDbMgr::currentState() {
+    if (m_strDbPath.IsEmpty() || !IsValidDatabase()) return std::nullopt;
+    try {
+        return m_pDatabase->GetChangeStamp();
+    } catch (CDaoException* e) {
+        e->Delete();
+        return std::nullopt;
+    }
 }
 
-void MDCDbMgr::UpdateTagFileStatus() { m_recordedState = fileChangeCounter(m_strDbPath); }
+BOOL MDCDbMgr::IsModified() {
+    if (m_strDbPath.IsEmpty()) return FALSE;
+    return currentState() != m_recordedState ? TRUE : FALSE;
+}
+
+void MDCDbMgr::UpdateTagFileStatus() { m_recordedState = currentState(); }

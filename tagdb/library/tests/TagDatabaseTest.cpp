@@ -64,6 +64,37 @@ TEST(TagDatabaseOpenTest, RefusesWhatIsNoTagDatabaseWithoutAMessage) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing.mdb"));
 }
 
+TEST(TagDatabaseOpenTest, ADictionaryTableThatIsAViewIsRefused) {
+    // Rows come from a table; a view there could select without end (and Init
+    // would never return) or refuse the rows the library adds.
+    struct Case {
+        const char* name;
+        const char* view;
+    };
+    const Case cases[] = {
+        {"a view over the dictionaries", "SELECT * FROM Dictionaries"},
+        {"a view without end",
+         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+         "SELECT 'D' || x AS Dictionary, '' AS Driver, '' AS DllName, '' AS Model, x AS ModelNumber FROM n"},
+        {"a view whose query selects nothing, without end",
+         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n) "
+         "SELECT 'D' AS Dictionary, '' AS Driver, '' AS DllName, '' AS Model, x AS ModelNumber FROM n WHERE x < 0"},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempFolder folder;
+        const std::string path = mdbtest::makeTagDatabase(folder);
+        runSql(path, std::string(kDictionaries) +
+                         "ALTER TABLE DictionaryTable RENAME TO Dictionaries;"
+                         "CREATE VIEW DictionaryTable AS " + c.view + ";");
+        MessageLog messages;
+        MDCDbMgr manager;
+        EXPECT_FALSE(manager.Init(path.c_str())) << c.name;
+        EXPECT_FALSE(manager.IsValidDatabase()) << c.name;
+        EXPECT_EQ(manager.GetDatabasePath(), "") << c.name;
+        EXPECT_TRUE(manager.GetDictionaryVector().empty()) << c.name;
+    }
+}
+
 TEST(TagDatabaseOpenTest, TheQueryAtPositionOneMustBeTagQueryExactly) {
     testsupport::TempFolder folder;
     const std::string renamed = mdbtest::makeTagDatabase(folder, "renamed.mdb");
@@ -212,6 +243,31 @@ TEST_F(TagDatabaseTest, AnotherProcessesDictionaryAppearsAndMarksTheFileModified
     runSql(path_, "DELETE FROM DictionaryTable WHERE Dictionary = 'Line X'");
     EXPECT_EQ(manager_.GetMDCDicItem("Line X"), nullptr);
     EXPECT_EQ(names(manager_), (std::vector<std::string>{"Line A", "Line B"})) << "the stale entry is dropped";
+}
+
+TEST(TagDatabaseChangeTest, ChangesAreSeenWhateverTheJournalMode) {
+    // A file in WAL mode keeps its header untouched until a checkpoint: the
+    // change must be seen all the same, from another program and from the
+    // manager's own connection.
+    for (const char* mode : {"delete", "wal"}) {
+        testsupport::TempFolder folder;
+        const std::string path = mdbtest::makeTagDatabase(folder);
+        ASSERT_EQ(queryText(path, std::string("PRAGMA journal_mode = ") + mode), mode);
+        MDCDbMgr manager;
+        ASSERT_TRUE(manager.Init(path.c_str())) << mode;
+        EXPECT_FALSE(manager.IsModified()) << mode;
+        EXPECT_FALSE(manager.IsModified()) << mode << ": asking changes nothing";
+
+        runSql(path, "INSERT INTO DictionaryTable VALUES ('Line X', 'Driver X', 'P32MPLC040.dll', 'MX', 9)");
+        EXPECT_TRUE(manager.IsModified()) << mode << ": another program's row";
+        manager.UpdateTagFileStatus();
+        EXPECT_FALSE(manager.IsModified()) << mode;
+
+        ASSERT_TRUE(manager.OnAddDictionarySet(new MDCDicItem("Line Y", "", "", "", 0))) << mode;
+        EXPECT_TRUE(manager.IsModified()) << mode << ": the manager's own row";
+        manager.UpdateTagFileStatus();
+        EXPECT_FALSE(manager.IsModified()) << mode;
+    }
 }
 
 TEST_F(TagDatabaseTest, TransactionsAreCountedAndNeedAnOpenDatabase) {

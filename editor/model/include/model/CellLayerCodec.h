@@ -21,9 +21,12 @@ inline constexpr int kLongestRun = 254;
 
 // The packed values (without the count) of one byte of the cells.
 std::vector<BYTE> EncodeRleValues(std::span<const BYTE> values);
-// A new layer block for the cells (count and values), allocated for the
-// worst case; 0 when memory runs out.
+// A new layer block for the cells: the count and the packed values, exactly
+// 4 + count bytes (every page, language and layer keeps one, so no room is
+// left spare); 0 when memory runs out.
 VADDR EncodeRleCells(std::span<const EditCell> cells, CellByte which);
+// A new layer block holding `values` after their count; 0 when memory runs out.
+VADDR NewLayer(std::span<const BYTE> values);
 
 // The packed values of a layer block, checked against its block: the count
 // is cut to the bytes that are there. Empty for a missing layer.

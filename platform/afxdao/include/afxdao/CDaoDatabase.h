@@ -24,6 +24,19 @@ struct CDaoQueryDefInfo {
     BOOL m_bUpdatable = TRUE;
 };
 
+struct CDaoTableDefInfo {
+    CString m_strName;
+};
+
+// The committed state of the file as one connection sees it: the engine's data
+// version (it changes when another connection commits, whatever the journal
+// mode) and the rows this connection changed.
+struct CDaoChangeStamp {
+    long long dataVersion = 0;
+    long long ownChanges = 0;
+    bool operator==(const CDaoChangeStamp&) const = default;
+};
+
 #define AFX_DAO_PRIMARY_INFO 0x00000001
 #define AFX_DAO_SECONDARY_INFO 0x00000002
 #define AFX_DAO_ALL_INFO 0x00000004
@@ -36,7 +49,9 @@ public:
 
     // Opens an existing SQLite file (never creates one). Throws CDaoException
     // with the engine's text for an empty name, a missing file, a folder or a
-    // file that is not a database.
+    // file that is not a database. The file is outside input: a statement that
+    // runs past a step budget far beyond any real query (a view that recurses
+    // without end) is stopped with a CDaoException.
     virtual void Open(LPCTSTR name, BOOL exclusive = FALSE, BOOL readOnly = FALSE, LPCTSTR connect = "");
     virtual void Close();
     BOOL IsOpen() const { return handle_ != nullptr; }
@@ -48,6 +63,13 @@ public:
     short GetQueryDefCount();
     // Throws CDaoException for a position that has no query definition.
     void GetQueryDefInfo(int index, CDaoQueryDefInfo& info, DWORD infoOptions = AFX_DAO_PRIMARY_INFO);
+
+    // Throws CDaoException when the file has no table of that name ("[Name]"
+    // or Name, any letter case); a view is no table.
+    void GetTableDefInfo(LPCTSTR name, CDaoTableDefInfo& info, DWORD infoOptions = AFX_DAO_PRIMARY_INFO);
+
+    // Throws CDaoException when the database is not open.
+    CDaoChangeStamp GetChangeStamp();
 
     // Runs one statement whose values are all bound; for the classes' own use.
     void executeStatement(const char* sql);

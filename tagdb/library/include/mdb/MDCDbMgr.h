@@ -3,7 +3,6 @@
 // passes through.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -50,8 +49,8 @@ public:
     void Rollback();
 
     CString GetDefaultDictionaryName();
-    // TRUE when the file changed since its state was recorded (at open or by
-    // UpdateTagFileStatus).
+    // TRUE when the database changed since its state was recorded (at open or
+    // by UpdateTagFileStatus), by another program or through this manager.
     BOOL IsModified();
     void UpdateTagFileStatus();
 
@@ -70,7 +69,9 @@ protected:
     int m_nPendingTrans = 0;
 
 private:
-    std::optional<std::uint32_t> m_recordedState;
+    std::optional<CDaoChangeStamp> currentState();
+
+    std::optional<CDaoChangeStamp> m_recordedState;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,7 +1,6 @@
 // The command kinds of the panel, one class per command family. Each sets
 // the opcode and parameter length of its first row of the command table when
-// it is constructed. Their parameters are kept as the bytes of the record,
-// unchanged through loading and storing, until a kind decodes its own.
+// it is constructed, and decodes its own parameters.
 #pragma once
 
 #include "model/macros/PrimitiveData.h"
@@ -21,12 +20,4 @@
 #include "model/macros/StepPrimitives.h"
 #include "model/macros/TrendPrimitives.h"
 #include "model/macros/WaitScrollPrimitives.h"
-
-#define DECLARE_RAW_PRIMITIVE_KIND(name) \
-    class name : public CPrimitiveRawData { \
-        DECLARE_DYNCREATE(name) \
-\
-    public: \
-        name(); \
-    };
 
