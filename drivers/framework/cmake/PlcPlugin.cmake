@@ -54,7 +54,10 @@ function(pav_plc_plugin name)
   target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,plc_framework>" plc_window_calls)
   # Every call the plug-in makes is resolved when it is linked: a window
   # function without its run-time binding fails here, not at a host's load.
-  target_link_options(${name} PRIVATE "LINKER:-z,defs")
+  # (Under clang's sanitizers their runtime is the program's, not a module's.)
+  if(NOT (PAV_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    target_link_options(${name} PRIVATE "LINKER:-z,defs")
+  endif()
 
   # The module's dynamic symbols are exactly the listed names.
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
