@@ -16,6 +16,8 @@
 # The whole framework is linked in; a linker version script makes exactly the
 # listed names (and the ordinal table) visible, so an export the family lacks
 # is answered by the driver manager's default and no library symbol leaks.
+# The window layer is not linked but bound at the first window call, so a
+# host that only converts never loads Qt (window/WindowLayerCalls.cpp).
 set(PAV_PLC_FRAMEWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/.. CACHE INTERNAL "The controller plug-in framework folder")
 
 function(pav_plc_plugin name)
@@ -45,10 +47,17 @@ function(pav_plc_plugin name)
   file(WRITE ${version_script} "{\n  global:\n    ${export_body};\n  local: *;\n};\n")
 
   pav_plugin(${name} ${P_TABLES})
+  set_property(GLOBAL APPEND PROPERTY PAV_PLC_PLUGINS ${name})
   target_link_options(${name} PRIVATE "LINKER:--version-script=${version_script}")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${version_script})
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,plc_framework>")
+  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,plc_framework>" plc_window_calls)
+  # Every call the plug-in makes is resolved when it is linked: a window
+  # function without its run-time binding fails here, not at a host's load.
+  # (Under clang's sanitizers their runtime is the program's, not a module's.)
+  if(NOT (PAV_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    target_link_options(${name} PRIVATE "LINKER:-z,defs")
+  endif()
 
   # The module's dynamic symbols are exactly the listed names.
   find_package(Python3 REQUIRED COMPONENTS Interpreter)
@@ -72,4 +81,14 @@ function(pav_plc_plugin name)
   if(P_PROTOCOL_BIN)
     add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}_resources.res APPEND DEPENDS ${PLC_PROTOCOL_BIN})
   endif()
+endfunction()
+
+# pav_plc_plugins_under_test(TEST): the test program gets the names of every
+# plug-in built with pav_plc_plugin (PLC_PLUGIN_NAMES, comma-separated) and is
+# built after them. Called when the whole tree has been read.
+function(pav_plc_plugins_under_test test)
+  get_property(plugins GLOBAL PROPERTY PAV_PLC_PLUGINS)
+  list(JOIN plugins "," names)
+  target_compile_definitions(${test} PRIVATE "PLC_PLUGIN_NAMES=\"${names}\"")
+  add_dependencies(${test} ${plugins})
 endfunction()
