@@ -9,6 +9,9 @@
 #include "model/ChunkNumbering.h"
 #include "model/PageLayers.h"
 #include "model/ProjectImage.h"
+#include "model/touch/BitmapTCData.h"
+#include "model/touch/TouchPageList.h"
+#include "model/touch/TrendBufferData.h"
 #include "win32/memory.h"
 
 IMPLEMENT_SERIAL(TestObject, CObDataChunk, 1)
@@ -168,6 +171,13 @@ ModelEnvironment::~ModelEnvironment() {
     model::SetCurrentPanelDescription(nullptr);
 }
 
+
+std::unique_ptr<CTouchCellData> NewTouchObjectOfClass(int kind) {
+    if (kind == model::kTouchTrendBuffer) return std::make_unique<CTrendBufferData>();
+    if (kind == model::kTouchBitmap) return std::make_unique<CBitmapTCData>();
+    if (kind < 0 || kind > model::kLastTouchKind) return nullptr;
+    return std::unique_ptr<CTouchCellData>(model::CreateTouchObjectOfKind(static_cast<WORD>(kind)));
+}
 
 std::vector<BYTE> SerializeToBytes(CObject& object) {
     CMemFile file;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "model/ObDataChunkVector.h"
@@ -13,6 +14,7 @@
 #include "model/services/PanelPalette.h"
 #include "model/services/PavimoDoc.h"
 #include "model/services/RefField.h"
+#include "model/touch/TouchCellData.h"
 
 
 #pragma pack(push, 1)
@@ -220,6 +222,11 @@ public:
     FakeFontFactory fonts;
 };
 
+
+// A new object of the class of a touch kind (0 to 12), the trend buffer and
+// the bitmap touch object included, which the kind factory does not make;
+// null for any other number.
+std::unique_ptr<CTouchCellData> NewTouchObjectOfClass(int kind);
 
 // The bytes an object writes with Serialize into an archive.
 std::vector<BYTE> SerializeToBytes(CObject& object);
