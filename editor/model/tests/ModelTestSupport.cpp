@@ -6,6 +6,7 @@
 
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
+#include "afx/Exceptions.h"
 #include "model/ChunkNumbering.h"
 #include "model/PageLayers.h"
 #include "model/ProjectImage.h"
@@ -197,6 +198,16 @@ void SerializeFromBytes(CObject& object, std::vector<BYTE> bytes) {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
     object.Serialize(ar);
+}
+
+bool RefusedAsArchiveError(CObject& object, const std::vector<BYTE>& bytes) {
+    try {
+        SerializeFromBytes(object, bytes);
+    } catch (CArchiveException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
 }
 
 TestImage::TestImage(FakeDocument& document, WORD pages) : document_(document) {

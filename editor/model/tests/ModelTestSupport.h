@@ -232,6 +232,8 @@ std::unique_ptr<CTouchCellData> NewTouchObjectOfClass(int kind);
 std::vector<BYTE> SerializeToBytes(CObject& object);
 // Reads an object back with Serialize from the given bytes.
 void SerializeFromBytes(CObject& object, std::vector<BYTE> bytes);
+// Whether reading the bytes back into the object ends in an archive error.
+bool RefusedAsArchiveError(CObject& object, const std::vector<BYTE>& bytes);
 
 // A project image with page records, installed as the test document's
 // project while it lives; released (with every block it holds) at the end.

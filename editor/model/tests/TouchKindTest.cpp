@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "ModelTestSupport.h"
-#include "afx/Exceptions.h"
 #include "model/touch/TouchKinds.h"
 #include "sTOUCHARCHIVE.h"
 
@@ -39,16 +38,6 @@ void ExpectOwnKind(const CTouchCellData& object, int kind) {
     EXPECT_EQ(BYTE{object.GetTouchRecord().head.type}, kind);
 }
 
-bool LoadThrowsArchiveError(CTouchCellData& object, const std::vector<BYTE>& bytes) {
-    try {
-        SerializeFromBytes(object, bytes);
-    } catch (CArchiveException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
-
 class TouchKind : public testing::Test {
 protected:
     ModelEnvironment env;
@@ -70,7 +59,7 @@ TEST_F(TouchKind, AnArchiveNamingAnotherKindIsRefused) {
         for (std::size_t at : kindBytes) ASSERT_EQ(bytes[at], kind) << at;
 
         auto sound = NewTouchObjectOfClass(kind);
-        EXPECT_FALSE(LoadThrowsArchiveError(*sound, bytes));
+        EXPECT_FALSE(RefusedAsArchiveError(*sound, bytes));
         ExpectOwnKind(*sound, kind);
 
         for (int other : OtherKinds(kind)) {
@@ -79,7 +68,7 @@ TEST_F(TouchKind, AnArchiveNamingAnotherKindIsRefused) {
                 std::vector<BYTE> relabelled = bytes;
                 relabelled[at] = static_cast<BYTE>(other);
                 auto target = NewTouchObjectOfClass(kind);
-                EXPECT_TRUE(LoadThrowsArchiveError(*target, relabelled));
+                EXPECT_TRUE(RefusedAsArchiveError(*target, relabelled));
                 ExpectOwnKind(*target, kind);
             }
         }
