@@ -1,6 +1,6 @@
-// Feeds hostile bytes to the archive readers of the message text and
-// dynamic graphic fields (clipboard and catalogue forms). None may crash,
-// read outside its input or leak; archive errors are the expected way out.
+// Feeds hostile bytes to the archive readers of the field kinds (clipboard
+// and catalogue forms). None may crash, read outside its input or leak;
+// archive errors are the expected way out.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -9,7 +9,6 @@
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
 #include "afx/Exceptions.h"
-#include "model/fields/FieldKinds.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
@@ -17,13 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     try {
         CArchive ar(&file, CArchive::load);
-        if (data[0] % kFieldInputKinds == kMessageFieldInput) {
-            CTTFMsgTextField field;
-            field.Serialize(ar);
-        } else {
-            CDynGraphicField field;
-            field.Serialize(ar);
-        }
+        NewFieldOfInput(data[0] % kFieldInputKinds)->Serialize(ar);
     } catch (CException* e) {
         e->Delete();
     }

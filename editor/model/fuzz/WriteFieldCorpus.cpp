@@ -1,6 +1,6 @@
 // Writes the corpus of the field fuzz target: message text fields (plain and
-// indexed, with several messages) and dynamic graphic fields with pictures,
-// in their archive forms.
+// indexed, with several messages), dynamic graphic fields with pictures and
+// a field of every other kind, in their archive forms.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -80,6 +80,20 @@ int main(int argc, char** argv) {
         picture->SetBitmapName("PIC");
         (*field.GetImageList())[0] = picture;
         Write(folder, "graphic-" + std::to_string(images), kGraphicFieldInput, field);
+    }
+    const std::pair<FieldInputKind, const char*> others[] = {
+        {kNumericFieldInput, "numeric"},       {kTimeFieldInput, "time"},
+        {kDateFieldInput, "date"},             {kPanelFontMessageFieldInput, "panel-font-message"},
+        {kTouchGraphicFieldInput, "touch-graphic"}, {kBarGraphFieldInput, "bar-graph"},
+        {kAttributeFieldInput, "attribute"},   {kRecipeMenuFieldInput, "recipe-menu"},
+    };
+    for (const auto& [kind, name] : others) {
+        const auto field = NewFieldOfInput(kind);
+        field->Init();
+        field->GetFieldRecord()->width = 4;
+        field->GetFieldRecord()->height = 1;
+        field->SetRectExact({0, 0, 24, 8});
+        Write(folder, name, kind, *field);
     }
     return 0;
 }

@@ -40,7 +40,7 @@ CIllumTouchCellData::CIllumTouchCellData(const CIllumTouchCellData& other) : CIl
     CopyFrom(other);
 }
 
-CIllumTouchCellData::~CIllumTouchCellData() { model::FreeTouchButtonRecord(record_.touch); }
+CIllumTouchCellData::~CIllumTouchCellData() { model::FreeIllumButtonRecord(record_.touch); }
 
 void CIllumTouchCellData::SetKindDefaults() {
     record_.mode = kMomentary;

@@ -60,7 +60,8 @@ UINT GetPanelKeyNameId(WORD code) {
 
 }  // namespace model
 
-CKeyTouchData::~CKeyTouchData() { model::FreeTouchButtonRecord(record_.touch); }
+// Panel and ASCII keys lay out one record, so one release routine serves both.
+CKeyTouchData::~CKeyTouchData() { model::FreePanelKeyRecord(record_.touch); }
 
 void CKeyTouchData::SetKindDefaults() {
     record_.reserved = 0;

@@ -39,7 +39,7 @@ CLightTouchCellData::CLightTouchCellData(const CLightTouchCellData& other) : CLi
     CopyFrom(other);
 }
 
-CLightTouchCellData::~CLightTouchCellData() { model::FreeTouchButtonRecord(record_.touch); }
+CLightTouchCellData::~CLightTouchCellData() { model::FreeLightRecord(record_.touch); }
 
 WORD CLightTouchCellData::GetStateColour(int state) const {
     return state >= 0 && state < LIGHTTOUCHREC_STATES ? record_.colours[state] : 0;

@@ -127,6 +127,7 @@ void CObDataChunk::LoadArchiveForm(CArchive& ar) {
     if (!record) AfxThrowArchiveException(CArchiveException::generic);
     std::array<BYTE, kHeadSize> head{};
     ReadExact(ar, head.data(), kHeadSize);
+    if (!TakesArchivedKind(head[2])) AfxThrowArchiveException(CArchiveException::badClass);
     DecodeHead(head, *record);
     CDataChunk::SetNumber(record->objectNumber);
 

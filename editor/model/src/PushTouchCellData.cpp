@@ -47,7 +47,7 @@ CPushTouchCellData::CPushTouchCellData() { InitRecord(); }
 
 CPushTouchCellData::CPushTouchCellData(const CPushTouchCellData& other) : CPushTouchCellData() { CopyFrom(other); }
 
-CPushTouchCellData::~CPushTouchCellData() { model::FreeTouchButtonRecord(record_.touch); }
+CPushTouchCellData::~CPushTouchCellData() { model::FreePushButtonRecord(record_.touch); }
 
 void CPushTouchCellData::SetKindDefaults() {
     record_.mode = kMomentary;

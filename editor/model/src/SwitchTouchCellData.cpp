@@ -32,7 +32,7 @@ CSwitchTouchCellData::CSwitchTouchCellData(const CSwitchTouchCellData& other) : 
     CopyFrom(other);
 }
 
-CSwitchTouchCellData::~CSwitchTouchCellData() { model::FreeTouchButtonRecord(record_.touch); }
+CSwitchTouchCellData::~CSwitchTouchCellData() { model::FreeSwitchRecord(record_.touch); }
 
 WORD CSwitchTouchCellData::GetStateColour(int state) const {
     return state >= 0 && state < SWITCHTOUCHREC_STATES ? record_.colours[state] : 0;

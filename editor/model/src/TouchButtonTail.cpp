@@ -59,8 +59,6 @@ void FreeIllumButtonRecord(sTOUCHREC& record) { FreeTail(record, kTouchIlluminat
 void FreeSwitchRecord(sTOUCHREC& record) { FreeTail(record, kTouchSelectorSwitch); }
 void FreeLightRecord(sTOUCHREC& record) { FreeTail(record, kTouchIndicatorLight); }
 
-bool FreeTouchButtonRecord(sTOUCHREC& record) { return FreeTouchButtonRecordOfKind(record, record.head.type); }
-
 bool FreeTouchButtonRecordOfKind(sTOUCHREC& record, int kind) {
     using Routine = void (*)(sTOUCHREC&);
     constexpr Routine kRoutines[] = {FreePanelKeyRecord,    FreeAsciiKeyRecord, FreePushButtonRecord,

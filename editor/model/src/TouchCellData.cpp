@@ -138,7 +138,7 @@ void CTouchCellData::InitTouchRecord(sTOUCHREC& record) {
 void CTouchCellData::CopyTouchRecordCommon(const sTOUCHREC& source) {
     sTOUCHREC& own = GetTouchRecord();
     if (source.head.width != 0 && source.head.height != 0) own.head = source.head;
-    own.head.type = source.head.type;
+    own.head.type = KindCode();
     own.byte172 = source.byte172;
     own.style = source.style;
     own.revision = source.revision;
@@ -231,6 +231,7 @@ void CTouchCellData::UpdateRecord() {
     sTOUCHREC& own = GetTouchRecord();
     const model::Point cells = GetPositionInCells();
     const model::Size size = GetSizeInCells();
+    own.head.type = KindCode();
     own.column = cells.x + 1;
     own.row = cells.y + 1;
     own.width = size.cx;
@@ -279,6 +280,7 @@ void CTouchCellData::PrepareForStore() {
 }
 
 void CTouchCellData::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
+    if (!IsOwnKindRecord(image)) return;
     CObDataChunk::LoadObjectRecord(image, project, pageNumber);
     if (image.size() < sizeof(sTOUCHREC)) return;
     // The kind reads its whole record: a short image record reads as zeros.
@@ -306,7 +308,11 @@ void CTouchCellData::Serialize(CArchive& ar) {
         model::WriteTouchArchiveBlock(ar, own);
         return;
     }
-    model::ReadTouchArchiveBlock(ar, own);
+    // The block is read aside so that one of another kind leaves the record as it was.
+    sTOUCHREC block = own;
+    model::ReadTouchArchiveBlock(ar, block);
+    if (block.head.type != KindCode()) AfxThrowArchiveException(CArchiveException::badClass);
+    own = block;
     SetUseFontTable((own.head.flags & TOUCHREC_FLAG_FONT_TABLE) != 0);
     useCodePages_ = (own.head.flags & TOUCHREC_FLAG_CODE_PAGES) != 0;
 }

@@ -25,11 +25,12 @@ std::size_t CTouchCellData::ReadFromClipBuffer(std::span<const BYTE> buffer, int
     if (textEnd == buffer.data() + buffer.size()) return 0;  // the text runs past the record
     sTOUCHARCHIVE block{};
     std::memcpy(&block, buffer.data(), sizeof block);
+    if (block.kind != KindCode()) return 0;
 
     sTOUCHREC& own = GetTouchRecord();
     own.text = FreeText(own.text);
     std::memset(&own, 0, kCommonPart);
-    own.head.type = static_cast<BYTE>(block.kind);
+    own.head.type = KindCode();
     own.head.subKind = block.style;
     own.revision = block.revision;
     own.column = block.column;

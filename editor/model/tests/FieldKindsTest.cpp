@@ -526,16 +526,6 @@ std::vector<BYTE> ArchiveBytes(Write write) {
     return bytes;
 }
 
-bool RefusedAsArchiveError(CObject& object, const std::vector<BYTE>& bytes) {
-    try {
-        SerializeFromBytes(object, bytes);
-    } catch (CArchiveException* e) {
-        e->Delete();
-        return true;
-    }
-    return false;
-}
-
 // The field part of an archive as a message field of the earlier form
 // begins it: the chunk version word, then the field base's part.
 std::vector<BYTE> OldFieldPart(SHORT version, const tagFIELDREC& record) {

@@ -284,6 +284,7 @@ class KeyTouchObject : public CTouchCellData {
 public:
     explicit KeyTouchObject(CMacroKeyData* key) : key_(key) {}
     sTOUCHREC& GetTouchRecord() override { return record_; }
+    BYTE KindCode() const override { return 0; }
     CMacroKeyData* GetKeyMacro() override { return key_.get(); }
 
 private:

@@ -6,9 +6,13 @@
 
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
+#include "afx/Exceptions.h"
 #include "model/ChunkNumbering.h"
 #include "model/PageLayers.h"
 #include "model/ProjectImage.h"
+#include "model/touch/BitmapTCData.h"
+#include "model/touch/TouchPageList.h"
+#include "model/touch/TrendBufferData.h"
 #include "win32/memory.h"
 
 IMPLEMENT_SERIAL(TestObject, CObDataChunk, 1)
@@ -169,6 +173,13 @@ ModelEnvironment::~ModelEnvironment() {
 }
 
 
+std::unique_ptr<CTouchCellData> NewTouchObjectOfClass(int kind) {
+    if (kind == model::kTouchTrendBuffer) return std::make_unique<CTrendBufferData>();
+    if (kind == model::kTouchBitmap) return std::make_unique<CBitmapTCData>();
+    if (kind < 0 || kind > model::kLastTouchKind) return nullptr;
+    return std::unique_ptr<CTouchCellData>(model::CreateTouchObjectOfKind(static_cast<WORD>(kind)));
+}
+
 std::vector<BYTE> SerializeToBytes(CObject& object) {
     CMemFile file;
     {
@@ -187,6 +198,16 @@ void SerializeFromBytes(CObject& object, std::vector<BYTE> bytes) {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
     object.Serialize(ar);
+}
+
+bool RefusedAsArchiveError(CObject& object, const std::vector<BYTE>& bytes) {
+    try {
+        SerializeFromBytes(object, bytes);
+    } catch (CArchiveException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
 }
 
 TestImage::TestImage(FakeDocument& document, WORD pages) : document_(document) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "model/ObDataChunkVector.h"
@@ -13,6 +14,7 @@
 #include "model/services/PanelPalette.h"
 #include "model/services/PavimoDoc.h"
 #include "model/services/RefField.h"
+#include "model/touch/TouchCellData.h"
 
 
 #pragma pack(push, 1)
@@ -221,10 +223,17 @@ public:
 };
 
 
+// A new object of the class of a touch kind (0 to 12), the trend buffer and
+// the bitmap touch object included, which the kind factory does not make;
+// null for any other number.
+std::unique_ptr<CTouchCellData> NewTouchObjectOfClass(int kind);
+
 // The bytes an object writes with Serialize into an archive.
 std::vector<BYTE> SerializeToBytes(CObject& object);
 // Reads an object back with Serialize from the given bytes.
 void SerializeFromBytes(CObject& object, std::vector<BYTE> bytes);
+// Whether reading the bytes back into the object ends in an archive error.
+bool RefusedAsArchiveError(CObject& object, const std::vector<BYTE>& bytes);
 
 // A project image with page records, installed as the test document's
 // project while it lives; released (with every block it holds) at the end.

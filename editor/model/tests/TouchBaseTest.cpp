@@ -49,17 +49,19 @@ public:
 // does by kind and style.
 class KindObject : public CTouchCellData {
 public:
-    explicit KindObject(BYTE kind) {
+    explicit KindObject(BYTE kind) : kind_(kind) {
         record_.head.type = kind;
         InitTouchRecord(record_);
     }
     ~KindObject() override { record_.text = FreeText(record_.text); }
     sTOUCHREC& GetTouchRecord() override { return record_; }
+    BYTE KindCode() const override { return kind_; }
     std::string GetPictureName(int state) const override { return pictures[static_cast<std::size_t>(state)]; }
     std::array<std::string, TOUCHREC_STATES> pictures;
 
 private:
     sTOUCHREC record_{};
+    BYTE kind_;
 };
 
 class FontHost : public model::TouchHost {

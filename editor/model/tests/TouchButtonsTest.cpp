@@ -293,7 +293,10 @@ TEST_F(TouchButtons, ClipboardRecordOfPreviousGeneration) {
         CAsciiTouchCellData asciiKey;
         const std::size_t taken = panelKey.ReadFromClipBuffer(buffer, 1);
         EXPECT_EQ(taken, buffer.size()) << +style;
-        EXPECT_EQ(asciiKey.ReadFromClipBuffer(buffer, 1), taken);
+        // The ASCII key reads the same fields from a record of its own kind.
+        std::vector<BYTE> asciiBuffer = buffer;
+        asciiBuffer[0] = model::kTouchAsciiKey;
+        EXPECT_EQ(asciiKey.ReadFromClipBuffer(asciiBuffer, 1), taken);
         EXPECT_EQ(Value(panelKey.GetKeyRecord().reserved), 0x1234u);
         EXPECT_EQ(panelKey.GetCode(), 0x21);
         EXPECT_EQ(panelKey.GetStateText(1), "s1");

@@ -30,12 +30,13 @@ HGLOBAL Dib(BYTE seed, WORD bits = 1) {
 class PictureObject : public CTouchCellData {
 public:
     explicit PictureObject(BYTE style = 5) {
-        record_.head.type = 5;
+        record_.head.type = KindCode();
         InitTouchRecord(record_);
         record_.style = style;
     }
     ~PictureObject() override { record_.text = FreeText(record_.text); }
     sTOUCHREC& GetTouchRecord() override { return record_; }
+    BYTE KindCode() const override { return 5; }
     int GetStateCount() const override { return states; }
     std::string GetPictureName(int state) const override { return names[static_cast<std::size_t>(state)]; }
     void SetPictureName(int state, const std::string& name) override { names[static_cast<std::size_t>(state)] = name; }

@@ -1,10 +1,13 @@
 // Writes the corpus of the page-object archive reader: archives of the page
-// objects the editor copies, as its copy writes them.
+// objects the editor copies, as its copy writes them, one of them for every
+// touch kind.
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "ModelTestSupport.h"
 #include "model/StaticText.h"
 #include "model/fields/DynGraphicField.h"
 #include "model/touch/TimeBoxData.h"
@@ -12,7 +15,8 @@
 
 namespace {
 
-void Write(const std::filesystem::path& folder, const char* name, const CObDataChunkVector& chunks, bool graphic) {
+void Write(const std::filesystem::path& folder, const std::string& name, const CObDataChunkVector& chunks,
+           bool graphic) {
     const std::vector<BYTE> bytes = WriteChunkArchive(chunks, {6, 8, graphic});
     std::ofstream out(folder / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -35,5 +39,12 @@ int main(int argc, char** argv) {
     Write(folder, "graphic", CObDataChunkVector{&graphic}, false);
     Write(folder, "mixed", CObDataChunkVector{&text, &trueType, &box}, true);
     Write(folder, "empty", CObDataChunkVector{}, false);
+    ModelEnvironment environment;
+    for (int kind = 0; kind <= model::kLastTouchKind; ++kind) {
+        auto touch = NewTouchObjectOfClass(kind);
+        touch->SetRectExact({6, 8, 30, 24});
+        touch->SetText(0, "Touch");
+        Write(folder, "touch-" + std::to_string(kind), CObDataChunkVector{touch.get()}, true);
+    }
     return 0;
 }

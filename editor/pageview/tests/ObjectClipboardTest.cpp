@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "ModelTestSupport.h"
@@ -8,6 +9,7 @@
 #include "model/StaticText.h"
 #include "model/fields/DynGraphicField.h"
 #include "model/touch/TimeBoxData.h"
+#include "model/touch/TouchKinds.h"
 #include "pageview/ObjectClipboard.h"
 
 namespace {
@@ -139,6 +141,46 @@ TEST_F(ObjectClipboardTest, ShortOrForeignArchivesPasteNothing) {
     }
     // A null object.
     EXPECT_EQ(ReadChunkArchive(std::vector<BYTE>{1, 0, 0, 0}, 0, content), ArchiveReadResult::Invalid);
+}
+
+// Byte 0 of a touch object's common block names its kind; in a copy of a
+// key, a button or a trend window changed to another kind, the paste must
+// fail as for any damaged archive, not take the object by the other kind's
+// layout (under the sanitizers that showed as a heap overflow).
+TEST_F(ObjectClipboardTest, ATouchObjectRelabelledToAnotherKindIsNotPasted) {
+    struct Case {
+        int kind;
+        int relabelled;
+    };
+    const Case cases[] = {
+        {model::kTouchAsciiKey, model::kTouchIndicatorLight},
+        {model::kTouchPushButton, model::kTouchSelectorSwitch},
+        {model::kTouchTrendWindow, model::kTouchMeter},
+        {model::kTouchIndicatorLight, model::kTouchAsciiKey},
+    };
+    // The version word, the 54-byte head, the reference block, an empty
+    // reference text and the field reference come before the common block.
+    constexpr std::size_t kBlockKind = 2 + 54 + 116 + 4 + OBHDR_FIELDREF_SIZE;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " as " << c.relabelled);
+        auto object = NewTouchObjectOfClass(c.kind);
+        CStaticText text;
+        const std::vector<BYTE> own = SerializeToBytes(*object);
+        std::vector<BYTE> bytes = WriteChunkArchive(CObDataChunkVector{&text, object.get()}, {6, 8, true});
+        const auto at = std::search(bytes.begin(), bytes.end(), own.begin(), own.end());
+        ASSERT_NE(at, bytes.end());
+        const auto kindByte = static_cast<std::size_t>(at - bytes.begin()) + kBlockKind;
+        ASSERT_EQ(bytes[kindByte], c.kind);
+
+        ChunkArchiveContent content;
+        ASSERT_EQ(ReadChunkArchive(bytes, 0, content), ArchiveReadResult::Ok);
+        ASSERT_EQ(content.chunks.size(), 2u);
+        EXPECT_EQ(content.chunks[1]->GetKindCode(), c.kind);
+
+        bytes[kindByte] = static_cast<BYTE>(c.relabelled);
+        EXPECT_EQ(ReadChunkArchive(bytes, 0, content), ArchiveReadResult::Invalid);
+        EXPECT_TRUE(content.chunks.empty());
+    }
 }
 
 TEST(ObjectPaste, TextSizesInCells) {

@@ -254,8 +254,13 @@ public:
 
 protected:
     // Writes and reads the archive form of the head (after the version word).
+    // Reading refuses, with an archive error and before the record changes, a
+    // head whose kind the object does not take.
     void StoreArchiveForm(CArchive& ar);
     void LoadArchiveForm(CArchive& ar);
+    // Whether an archived head of `kind` may load into this object. Objects
+    // whose kind is fixed by their class take only that kind.
+    virtual bool TakesArchivedKind(BYTE kind) const { return true; }
 
 private:
     LONG zOrder_ = 0;

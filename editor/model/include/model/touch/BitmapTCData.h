@@ -35,6 +35,9 @@ public:
     void InitFromBitmapEntry(const sBITMAPENTRY& bitmap, const sBMPPLACEMENT& names, const sBMPUSE& placement);
     std::string GetBitmapName() const;
 
+protected:
+    BYTE KindCode() const override { return model::kTouchBitmap; }
+
 private:
     void FreeOwnBlocks();
     sBITMAPTCREC record_{};

@@ -104,6 +104,9 @@ public:
     void ValidateAddresses(int flag);
     void ValidateOnPlcSetupChange();
 
+protected:
+    BYTE KindCode() const override { return model::kTouchMeter; }
+
 private:
     void ConvertOldAngles();
 

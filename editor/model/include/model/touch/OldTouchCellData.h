@@ -115,6 +115,9 @@ public:
     void ValidateAddresses(int flag);
     void ValidateOnPlcSetupChange();
 
+protected:
+    BYTE KindCode() const override { return model::kTouchGenericButton; }
+
 private:
     // Files a macro read from an archive under the page's next free key
     // code; with none it is dropped and the key code becomes 0.

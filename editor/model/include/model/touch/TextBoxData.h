@@ -36,6 +36,9 @@ public:
     void DeleteLanguage(int position) override;
     void MoveLanguage(int from, int to, int after) override;
 
+protected:
+    BYTE KindCode() const override { return model::kTouchTextBox; }
+
 private:
     void FreeOwnBlocks();
     sTEXTBOXREC record_{};

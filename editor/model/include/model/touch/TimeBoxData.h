@@ -53,6 +53,9 @@ public:
     static BYTE HeaderSizeCodeFromImage(BYTE imageCode);
     static BYTE ImageSizeCodeFromHeader(BYTE headerCode);
 
+protected:
+    BYTE KindCode() const override { return model::kTouchTimeBox; }
+
 private:
     void InitTimeBoxRecord();
     void FreeOwnBlocks();

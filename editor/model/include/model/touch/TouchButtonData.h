@@ -84,10 +84,9 @@ protected:
     // kind with a state count, that count.
     virtual int ArchivedStateCount() const { return SlotCount(); }
 
-    // Kind hooks: the kind code, the defaults of its fields, their copy from
-    // a source record of the same kind, and its archive block (also any data
-    // that follows the two reserved words).
-    virtual BYTE KindCode() const = 0;
+    // Kind hooks (besides the kind code): the defaults of its fields, their
+    // copy from a source record of the same kind, and its archive block (also
+    // any data that follows the two reserved words).
     virtual void SetKindDefaults() {}
     virtual void CopyKindFields(const sTOUCHREC& source) = 0;
     virtual void SerializeKindBlock(CArchive& ar) = 0;

@@ -34,11 +34,9 @@ void FreePushButtonRecord(sTOUCHREC& record);
 void FreeIllumButtonRecord(sTOUCHREC& record);
 void FreeSwitchRecord(sTOUCHREC& record);
 void FreeLightRecord(sTOUCHREC& record);
-// The routine of the record's kind; false for a kind that is no button.
-bool FreeTouchButtonRecord(sTOUCHREC& record);
 // The routine of the given kind, whatever the record's kind byte says (a
-// zeroed block of the kind's size owns nothing); false for a kind that is no
-// button.
+// zeroed block of the kind's size owns nothing; the caller knows the block's
+// kind and size, the byte may lie); false for a kind that is no button.
 bool FreeTouchButtonRecordOfKind(sTOUCHREC& record, int kind);
 
 }  // namespace model

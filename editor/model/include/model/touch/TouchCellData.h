@@ -48,7 +48,8 @@ public:
     // Reads a clipboard record of the previous generation: the 85-byte
     // common block and the NUL-terminated text after it, which is held to
     // `languages` languages. The bytes taken; 0 for a record that is too
-    // short or whose text does not end inside it (nothing is then changed).
+    // short, whose text does not end inside it or whose kind is not the
+    // object's (nothing is then changed).
     // Kinds read their own fields after these bytes.
     virtual std::size_t ReadFromClipBuffer(std::span<const BYTE> buffer, int languages);
 
@@ -59,8 +60,11 @@ public:
     void CopyNumbers(const CDataChunk& other) override;
 
     sOBHDR* GetRecord() override { return &GetTouchRecord().head; }
-    UINT GetRecordSize() const override { return model::GetTouchRecordSize(GetKindCode()); }
-    BYTE GetKindCode() const override { return GetTouchRecord().head.type; }
+    // The kind and its record size are the class's, whatever byte 0 of the
+    // record holds: a changed byte must not make the object read, write or
+    // free its record by another kind's layout.
+    UINT GetRecordSize() const override { return model::GetTouchRecordSize(KindCode()); }
+    BYTE GetKindCode() const override { return KindCode(); }
     // Sort rank among objects at one position; drawing-order class 9.
     WORD GetDrawClass() const override { return 7; }
     DWORD GetPlacementFlags() const override { return 2; }
@@ -71,7 +75,10 @@ public:
     bool IsSupportedByPanel(model::PavimoDocServices* document, const model::PanelDescription& panel) const override;
     void PrepareForStore() override;
     void UpdateRecord() override;
+    // Reading refuses with an archive error a head or common block of another
+    // kind than the object's.
     void Serialize(CArchive& ar) override;
+    // A record of another kind than the object's is not loaded.
     void LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) override;
     void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
     bool UsesColourIndex(int index) const override;
@@ -82,7 +89,7 @@ public:
     static void InitTouchColours(sTOUCHREC& record, const model::PanelDescription& panel);
     // Copies the common part of a source record (header only when the
     // source has a pixel size; never bytes 277 to 288); the text is
-    // replaced by a copy of the source's.
+    // replaced by a copy of the source's. The kind byte stays the object's.
     void CopyTouchRecordCommon(const sTOUCHREC& source);
 
     // The base fitting, the state bitmaps, then every colour index carried
@@ -213,6 +220,12 @@ public:
     bool IsCyclicRefreshDisabled() const { return (GetTouchRecord().head.colourFlags & 0x08) != 0; }
 
 protected:
+    // The touch kind of the class.
+    virtual BYTE KindCode() const = 0;
+    bool TakesArchivedKind(BYTE kind) const override { return kind == KindCode(); }
+    // Whether an image record is one of this kind (byte 0); records of
+    // another kind are not loaded.
+    bool IsOwnKindRecord(std::span<const BYTE> image) const { return !image.empty() && image[0] == KindCode(); }
     static int ProjectLanguageCount();
     // Writes the kind's whole record with copies of the blocks it names,
     // then the page-object head. A record handed in may already hold a copy

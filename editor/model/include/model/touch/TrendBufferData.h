@@ -130,6 +130,9 @@ public:
     // -1 when more than one curve does.
     bool FindUsingWindow(const CPageVector& pages, int* outPage) const;
 
+protected:
+    BYTE KindCode() const override { return model::kTouchTrendBuffer; }
+
 private:
     void BindReferences();
     void ResetEmptyReferences();

@@ -128,6 +128,9 @@ public:
     BYTE yGridMarks = 0;
     BYTE yGridColour = 0;
 
+protected:
+    BYTE KindCode() const override { return model::kTouchTrendWindow; }
+
 private:
     void DeleteCurves();
     void SetNames(const std::string& xMin, const std::string& xMax, const std::string& xCur);
