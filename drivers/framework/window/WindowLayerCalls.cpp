@@ -16,12 +16,13 @@
 #include "win32/module.h"
 #include "win32ui/dialog.h"
 #include "win32ui/gdi.h"
+#include "win32ui/layer_module.h"
 #include "win32ui/messages.h"
 #include "win32ui/window.h"
 
 namespace {
 
-constexpr const char* kWindowLayerModule = "libplatform_win32ui.dll";
+constexpr const char* kWindowLayerModule = win32ui::kLayerModule;
 
 HMODULE windowLayer() {
     static const HMODULE layer = [] {

@@ -14,11 +14,12 @@
 #include <mutex>
 
 #include "win32/types.h"
+#include "win32ui/layer_module.h"
 
 namespace pavutil1 {
 
 inline constexpr const char* kWindowPartModule = "P32PAVUTIL1Windows.dll";
-inline constexpr const char* kWindowLayerModule = "libplatform_win32ui.dll";
+inline constexpr const char* kWindowLayerModule = win32ui::kLayerModule;
 // The window part's attach export: TRUE when its window classes are registered.
 inline constexpr const char* kWindowPartAttach = "AttachWindowPart";
 

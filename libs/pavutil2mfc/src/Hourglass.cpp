@@ -7,6 +7,7 @@
 #include "win32/resources.h"
 #include "win32/time.h"
 #include "win32ui/dialog.h"
+#include "win32ui/layer_module.h"
 #include "win32ui/messages.h"
 #include "win32ui/window.h"
 
@@ -14,7 +15,7 @@ namespace pavutil2mfc {
 namespace {
 
 // The window layer's file, found among the loaded modules.
-constexpr const char* kWindowLayerModule = "libplatform_win32ui.dll";
+constexpr const char* kWindowLayerModule = win32ui::kLayerModule;
 
 // The window functions the busy cursor needs, bound by name from the window
 // layer the program has loaded. Linking the layer would drag Qt into every
