@@ -10,9 +10,17 @@ const AddressLayout& layout() { return driverDescription().addressLayout; }
 
 // A place that does not fit the member's 22 bytes reads as absent, so that a
 // faulty description can never reach the host's words behind the member.
-bool fits(AddressFieldPlace place) {
+constexpr bool fits(AddressFieldPlace place) {
     return place.width != 0 && place.width <= 4 && place.at + place.width <= sizeof(sPLCADRRECORD::member);
 }
+
+constexpr bool allFieldsFit(const AddressLayout& l) {
+    for (const AddressFieldPlace& place : l.fields)
+        if (place.width != 0 && !fits(place)) return false;
+    return l.size <= sizeof(sPLCADRRECORD::member);
+}
+static_assert(allFieldsFit(TenByteMember()) && allFieldsFit(TenByteMemberWithOffsetHighWord()) &&
+              allFieldsFit(TwelveByteMember()) && allFieldsFit(SevenByteMember()) && allFieldsFit(FileMember()));
 
 bool storesByteAddresses(WORD model, WORD area) {
     return layout().wordAreasHoldByteAddresses && GetAreaElementSize(model, area) == 2;
