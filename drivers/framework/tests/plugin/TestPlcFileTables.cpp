@@ -72,7 +72,7 @@ constexpr std::array<AreaPrefix, 5> kPrefixes = {{
     {"F", kFloat, 0, 0},
 }};
 
-constexpr std::array<ModelEntry, kModels + 1> kModelTable = {{{}, {"SLC500."}}};
+constexpr std::array<ModelEntry, kModels + 1> kModelTable = {{{}, {"FILE-CPU"}}};
 
 const FileTypeRow& row(WORD area) { return kFileTypes[area <= kAreas ? area : 0]; }
 
