@@ -1,103 +1,97 @@
 // The address member accessors over the family's layout.
 #include "plcframework/AddressLayout.h"
 
-#include <cstring>
-
 #include "plcframework/DriverTables.h"
 
 namespace plc {
 namespace {
 
-bool isShort() { return driverDescription().addressLayout.member == AddressMember::Short7; }
+const AddressLayout& layout() { return driverDescription().addressLayout; }
 
-bool isWide() { return driverDescription().addressLayout.member == AddressMember::Long12; }
-
-// The 12-byte member's fields behind the common member's format and area.
-constexpr std::size_t kWideOffsetAt = 5, kWideBitAt = 9, kWideByteIndexAt = 11;
-template <typename T>
-T wideField(const uPLCADR& a, std::size_t at) {
-    T value;
-    std::memcpy(&value, a.bytes + at, sizeof value);
-    return value;
-}
-template <typename T>
-void setWideField(uPLCADR& a, std::size_t at, T value) {
-    std::memcpy(a.bytes + at, &value, sizeof value);
+// A place that does not fit the member's 22 bytes reads as absent, so that a
+// faulty description can never reach the host's words behind the member.
+constexpr bool fits(AddressFieldPlace place) {
+    return place.width != 0 && place.width <= 4 && place.at + place.width <= sizeof(sPLCADRRECORD::member);
 }
 
-bool highWord() { return !isShort() && driverDescription().addressLayout.offsetHighWord; }
+constexpr bool allFieldsFit(const AddressLayout& l) {
+    for (const AddressFieldPlace& place : l.fields)
+        if (place.width != 0 && !fits(place)) return false;
+    return l.size <= sizeof(sPLCADRRECORD::member);
+}
+static_assert(allFieldsFit(TenByteMember()) && allFieldsFit(TenByteMemberWithOffsetHighWord()) &&
+              allFieldsFit(TwelveByteMember()) && allFieldsFit(SevenByteMember()) && allFieldsFit(FileMember()));
 
 bool storesByteAddresses(WORD model, WORD area) {
-    return driverDescription().addressLayout.wordAreasHoldByteAddresses && GetAreaElementSize(model, area) == 2;
+    return layout().wordAreasHoldByteAddresses && GetAreaElementSize(model, area) == 2;
 }
 
 }  // namespace
 
-WORD AddressArea(const uPLCADR& a) { return isShort() ? a.reference.area : a.common.area; }
-void SetAddressArea(uPLCADR& a, WORD area) {
-    if (isShort()) a.reference.area = area;
-    else a.common.area = area;
+DWORD AddressFieldValue(const uPLCADR& a, AddressField field) {
+    const AddressLayout& l = layout();
+    if (DWORD value = 0; l.hooks.read && l.hooks.read(field, a, value)) return value;
+    const AddressFieldPlace place = l.place(field);
+    if (!fits(place)) return 0;
+    DWORD value = 0;
+    for (BYTE i = 0; i < place.width; ++i) value |= DWORD{a.bytes[place.at + i]} << (8 * i);
+    return value;
 }
 
-WORD AddressFormat(const uPLCADR& a) { return isShort() ? a.reference.format : a.common.format; }
-void SetAddressFormat(uPLCADR& a, WORD format) {
-    if (isShort()) a.reference.format = static_cast<BYTE>(format);
-    else a.common.format = format;
+void SetAddressFieldValue(uPLCADR& a, AddressField field, DWORD value) {
+    const AddressLayout& l = layout();
+    if (l.hooks.write && l.hooks.write(field, a, value)) return;
+    const AddressFieldPlace place = l.place(field);
+    if (!fits(place)) return;
+    for (BYTE i = 0; i < place.width; ++i) a.bytes[place.at + i] = static_cast<BYTE>(value >> (8 * i));
 }
+
+WORD AddressArea(const uPLCADR& a) { return static_cast<WORD>(AddressFieldValue(a, AddressField::Area)); }
+void SetAddressArea(uPLCADR& a, WORD area) { SetAddressFieldValue(a, AddressField::Area, area); }
+
+WORD AddressFormat(const uPLCADR& a) { return static_cast<WORD>(AddressFieldValue(a, AddressField::Format)); }
+void SetAddressFormat(uPLCADR& a, WORD format) { SetAddressFieldValue(a, AddressField::Format, format); }
 
 DWORD AddressOffset(const uPLCADR& a) {
-    if (isShort()) return a.reference.offset;
-    if (isWide()) return wideField<DWORD>(a, kWideOffsetAt);
-    return highWord() ? a.common.offset | DWORD{a.common.block} << 16 : a.common.offset;
+    return AddressFieldValue(a, AddressField::Offset) | AddressFieldValue(a, AddressField::OffsetHigh) << 16;
 }
 void SetAddressOffset(uPLCADR& a, DWORD offset) {
-    if (isShort()) {
-        a.reference.offset = static_cast<WORD>(offset);
-        return;
-    }
-    if (isWide()) {
-        setWideField<DWORD>(a, kWideOffsetAt, offset);
-        return;
-    }
-    a.common.offset = static_cast<WORD>(offset);
-    if (highWord()) a.common.block = static_cast<WORD>(offset >> 16);
+    SetAddressFieldValue(a, AddressField::Offset, offset);
+    SetAddressFieldValue(a, AddressField::OffsetHigh, offset >> 16);
 }
 
 WORD AddressBitField(const uPLCADR& a) {
-    if (isWide()) return wideField<WORD>(a, kWideBitAt);
-    if (!isShort()) return a.common.bit;
-    return a.reference.format == FormatBit() ? static_cast<WORD>(a.reference.bit + 1) : WORD{0};
+    const auto stored = static_cast<WORD>(AddressFieldValue(a, AddressField::Bit));
+    if (layout().bitStorage == BitStorage::FieldPlusOne) return stored;
+    return AddressFormat(a) == FormatBit() ? static_cast<WORD>(stored + 1) : WORD{0};
 }
 void SetAddressBitField(uPLCADR& a, WORD bitField) {
-    if (isWide()) setWideField<WORD>(a, kWideBitAt, bitField);
-    else if (isShort()) a.reference.bit = static_cast<BYTE>(bitField ? bitField - 1 : 0);
-    else a.common.bit = bitField;
+    const bool plusOne = layout().bitStorage == BitStorage::FieldPlusOne;
+    SetAddressFieldValue(a, AddressField::Bit, plusOne || bitField == 0 ? bitField : bitField - 1u);
 }
 
-BYTE AddressByteIndex(const uPLCADR& a) {
-    if (isWide()) return a.bytes[kWideByteIndexAt];
-    return isShort() ? 0 : a.common.byteIndex;
-}
-void SetAddressByteIndex(uPLCADR& a, BYTE index) {
-    if (isWide()) a.bytes[kWideByteIndexAt] = index;
-    else if (!isShort()) a.common.byteIndex = index;
+BYTE AddressByteIndex(const uPLCADR& a) { return static_cast<BYTE>(AddressFieldValue(a, AddressField::ByteIndex)); }
+void SetAddressByteIndex(uPLCADR& a, BYTE index) { SetAddressFieldValue(a, AddressField::ByteIndex, index); }
+
+WORD AddressBlock(const uPLCADR& a) { return static_cast<WORD>(AddressFieldValue(a, AddressField::Block)); }
+void SetAddressBlock(uPLCADR& a, WORD block) { SetAddressFieldValue(a, AddressField::Block, block); }
+
+BYTE AddressNode(const uPLCADR& a) { return static_cast<BYTE>(AddressFieldValue(a, AddressField::Node)); }
+void SetAddressNode(uPLCADR& a, BYTE node) { SetAddressFieldValue(a, AddressField::Node, node); }
+
+WORD AddressFileNumber(const uPLCADR& a) { return static_cast<WORD>(AddressFieldValue(a, AddressField::FileNumber)); }
+void SetAddressFileNumber(uPLCADR& a, WORD file) { SetAddressFieldValue(a, AddressField::FileNumber, file); }
+
+WORD AddressElement(const uPLCADR& a) { return static_cast<WORD>(AddressFieldValue(a, AddressField::Element)); }
+void SetAddressElement(uPLCADR& a, WORD element) { SetAddressFieldValue(a, AddressField::Element, element); }
+
+WORD AddressSubElement(const uPLCADR& a) { return static_cast<WORD>(AddressFieldValue(a, AddressField::SubElement)); }
+void SetAddressSubElement(uPLCADR& a, WORD subElement) {
+    SetAddressFieldValue(a, AddressField::SubElement, subElement);
 }
 
-// A family whose block word holds the offset's high word, or whose member
-// has a 32-bit offset, has no blocks.
-WORD AddressBlock(const uPLCADR& a) {
-    if (isShort()) return a.reference.node;
-    return highWord() || isWide() ? WORD{0} : a.common.block;
-}
-void SetAddressBlock(uPLCADR& a, WORD block) {
-    if (isShort()) a.reference.node = static_cast<BYTE>(block);
-    else if (!highWord() && !isWide()) a.common.block = block;
-}
-
-BYTE AddressNode(const uPLCADR& a) { return isShort() ? 0 : a.common.node; }
-void SetAddressNode(uPLCADR& a, BYTE node) {
-    if (!isShort()) a.common.node = node;
-}
+DWORD AddressPassThrough(const uPLCADR& a) { return AddressFieldValue(a, AddressField::PassThrough); }
+void SetAddressPassThrough(uPLCADR& a, DWORD value) { SetAddressFieldValue(a, AddressField::PassThrough, value); }
 
 DWORD AddressElementOffset(WORD model, const uPLCADR& a) {
     const DWORD stored = AddressOffset(a);
@@ -108,6 +102,6 @@ DWORD StoredOffsetOfElement(WORD model, WORD area, DWORD elementOffset) {
     return storesByteAddresses(model, area) ? elementOffset * 2 : elementOffset;
 }
 
-std::size_t AddressMemberSize() { return isShort() ? 7 : highWord() || isWide() ? 12 : 10; }
+std::size_t AddressMemberSize() { return layout().size; }
 
 }  // namespace plc

@@ -25,7 +25,7 @@ constexpr std::size_t kRecordModel = 10, kRecordNode = 11;
 constexpr WORD kRecordNodeSet = 0x8000;
 
 bool holdsByteAddresses() { return driverDescription().addressLayout.wordAreasHoldByteAddresses; }
-bool isShort() { return driverDescription().addressLayout.member == AddressMember::Short7; }
+bool isShort() { return driverDescription().addressLayout.shortPanelAddress; }
 bool isWide() { return !isShort() && driverDescription().addressLayout.widePanelAddress; }
 
 int valueSizeOf(WORD format, int length) { return format == FormatAscii() ? length : GetFormatByteSize(format); }

@@ -19,7 +19,7 @@ constexpr WORD kOrdinaryField = 2, kAttributeField = 3;
 constexpr BYTE kDynamicAttribute = 0x80;
 WORD g_maxMessageLength = 0;  // 0 until a host sets it
 
-bool isShort() { return driverDescription().addressLayout.member == AddressMember::Short7; }
+bool isShort() { return driverDescription().addressLayout.shortPanelAddress; }
 bool isWide() { return !isShort() && driverDescription().addressLayout.widePanelAddress; }
 constexpr WORD kLastSearchedArea = 4;
 

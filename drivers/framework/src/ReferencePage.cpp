@@ -39,7 +39,6 @@ constexpr int kDeleteButton = 480;
 constexpr int kPageLosesActivation = -201;
 constexpr DWORD kAreaReportedFlag = 0x2;
 constexpr int kChangeBitsOfSign = 0x0E;
-constexpr std::size_t kSecondNumberEnd = offsetof(sPLCADRCOMMON, block) + sizeof(WORD);
 
 const DriverVariants& variants() { return driverDescription().variants; }
 bool hasSecondNumber() { return variants().pageSecondNumber || variants().pageDataBlockArea != 0; }
@@ -52,13 +51,13 @@ bool hasNodeList() { return variants().pageForm == PageForm::Common; }
 bool refused(const _tagDEFIELD& context) {
     return variants().pageChecksVersion && context.version != kDeFieldVersion;
 }
-// The address bytes the start keeps: the member, and in the 10-byte member
-// the block word when the page edits it as the second number.
+// The address bytes the start keeps: the member, and the block word when the
+// page edits it as the second number and the word lies behind the member.
 std::size_t keptAddressBytes() {
     if (variants().pageKeptAddressBytes != 0) return variants().pageKeptAddressBytes;
-    const bool blockBehind = hasSecondNumber() &&
-                             driverDescription().addressLayout.member == AddressMember::Long10;
-    return blockBehind ? std::max(AddressMemberSize(), kSecondNumberEnd) : AddressMemberSize();
+    const AddressFieldPlace block = driverDescription().addressLayout.place(AddressField::Block);
+    const std::size_t blockEnd = std::size_t{block.at} + block.width;
+    return hasSecondNumber() ? std::max(AddressMemberSize(), blockEnd) : AddressMemberSize();
 }
 
 int maxBitItems() { return driverDescription().variants.maxBitItems; }

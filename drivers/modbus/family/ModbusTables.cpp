@@ -306,7 +306,7 @@ DriverDescription ModbusDescription(const Member& member) {
     d.formats = std::span<const FormatEntry>(formats.data(), formatCount + 1u);
     d.formatAreas = std::span<const FormatAreaEntry>(formatAreas.data(), (formatCount + 1u) * (areaCount + 1u));
     d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
-    d.addressLayout = {AddressMember::Long10, false, generic};
+    d.addressLayout = generic ? TenByteMemberWithOffsetHighWord() : TenByteMember();
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.fallbackRdaArea = 3;
     d.variants.lastPrintedFormat = 15;  // every member prints ids 1 to 15 by their short names

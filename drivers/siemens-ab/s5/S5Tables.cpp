@@ -189,7 +189,8 @@ DriverDescription S5Description(const Member& member) {
     d.formats = std::span<const FormatEntry>(kFormats.data(), member.formatCount + 1u);
     d.formatAreas = std::span<const FormatAreaEntry>(kFormatAreas.data(), (member.formatCount + 1u) * (kAreaCount + 1u));
     d.areaAccess = access;
-    d.addressLayout = {AddressMember::Short7, true};
+    d.addressLayout = SevenByteMember();
+    d.addressLayout.wordAreasHoldByteAddresses = true;
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.controllerStringLength = member.controllerStringLength;
     if (member.panelNode) {

@@ -1,61 +1,208 @@
-// The family's address member inside uPLCADR, read and written through one
-// set of accessors so that every framework routine works on either layout:
+// The family's address member inside uPLCADR, described as data: every field
+// of the member with its byte position and width, read and written through
+// one set of accessors so that every framework routine works on any family's
+// member. The landed members are rows of that data:
 //  - the 10-byte member (node 0, format 1-2, area 3-4, offset 5-6, 1-based
-//    bit field 7-8, byte index 9, block 10-11);
+//    bit field 7-8, byte index 9, block 10-11), also with the offset's high
+//    word in 10-11 instead of a block;
 //  - the 12-byte member (node 0, format 1-2, area 3-4, offset 5-8, 1-based
 //    bit field 9-10, byte index 11; no block);
 //  - the 7-byte member (block 0, offset 1-2, format 3, bit number 4, area
 //    5-6), whose word areas may store byte addresses (word number x 2, + 1
-//    for the right-hand byte).
+//    for the right-hand byte);
+//  - the file member of data-table controllers (node 0, format 1-2, file
+//    type 3-4, a pass-through byte 5, file number 6-7, element 8-9,
+//    sub-element 10-11, bit number 12-13, byte select 14).
 // The accessors always speak the framework's terms: a 1-based bit field
 // (0 = the whole element) and, through AddressElementOffset, the element
 // offset that the area tables count in.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <initializer_list>
 
 #include "uPLCADR.h"
 #include "win32/types.h"
 
 namespace plc {
 
-enum class AddressMember : BYTE { Long10, Short7, Long12 };
+// The fields an address member may have. The area is the file type of a
+// file member; the offset is what the area tables count (a file member's
+// element).
+enum class AddressField : BYTE {
+    Node,
+    Format,
+    Area,
+    Offset,
+    OffsetHigh,   // bits 16-31 of an offset whose low word sits elsewhere
+    FileNumber,
+    Element,
+    SubElement,
+    Bit,
+    ByteIndex,    // byte or word select inside a wider element
+    PassThrough,  // carried unchanged into and out of the neutral address
+    Block,
+    Count
+};
+inline constexpr std::size_t kAddressFieldCount = static_cast<std::size_t>(AddressField::Count);
+
+// Where a field lives in the member: little-endian, 1, 2 or 4 bytes wide;
+// width 0 means the member has no such field (it reads 0, writes are dropped).
+struct AddressFieldPlace {
+    BYTE at = 0;
+    BYTE width = 0;
+};
+
+// How the bit field is stored.
+enum class BitStorage : BYTE {
+    FieldPlusOne,       // the bit number + 1, 0 = the whole element
+    NumberOfBitFormat,  // the bit number itself, which only a BIT address uses
+};
+
+// A family whose member does not fit places and widths reads and writes a
+// field itself: answering true takes the hook's value (or write), false
+// falls back to the field's place.
+struct AddressFieldHooks {
+    bool (*read)(AddressField field, const uPLCADR& address, DWORD& value) = nullptr;
+    bool (*write)(AddressField field, uPLCADR& address, DWORD value) = nullptr;
+};
+
+// One row entry: a field and its place.
+struct AddressFieldAt {
+    AddressField field;
+    BYTE at;
+    BYTE width;
+};
+using AddressFieldPlaces = std::array<AddressFieldPlace, kAddressFieldCount>;
+
+constexpr AddressFieldPlaces AddressPlaces(std::initializer_list<AddressFieldAt> row) {
+    AddressFieldPlaces places{};
+    for (const AddressFieldAt& f : row) places[static_cast<std::size_t>(f.field)] = {f.at, f.width};
+    return places;
+}
 
 struct AddressLayout {
-    AddressMember member = AddressMember::Long10;
+    AddressFieldPlaces fields = AddressPlaces({{AddressField::Node, 0, 1},
+                                               {AddressField::Format, 1, 2},
+                                               {AddressField::Area, 3, 2},
+                                               {AddressField::Offset, 5, 2},
+                                               {AddressField::Bit, 7, 2},
+                                               {AddressField::ByteIndex, 9, 1},
+                                               {AddressField::Block, 10, 2}});
+    BitStorage bitStorage = BitStorage::FieldPlusOne;
+    // Bytes of the member: what a tag hands to a field by default.
+    BYTE size = 10;
     // Word areas (element size 2) hold byte addresses in the offset field.
     bool wordAreasHoldByteAddresses = false;
-    // The 10-byte member of a family without blocks keeps offset bits 16-31
-    // in the block word (bytes 10-11); the member then spans 12 bytes.
-    bool offsetHighWord = false;
     // The 10-byte member's neutral address has 6 bytes: node, area code and a
     // 32-bit position, in which bit areas count bits rather than bytes.
     bool widePanelAddress = false;
+    // The neutral address of the 7-byte member: 4 bytes (member byte 0,
+    // offset word, area code); the member keeps no node.
+    bool shortPanelAddress = false;
+    AddressFieldHooks hooks;
+
+    constexpr AddressFieldPlace place(AddressField field) const {
+        return fields[static_cast<std::size_t>(field)];
+    }
+    constexpr void set(AddressField field, BYTE at, BYTE width) {
+        fields[static_cast<std::size_t>(field)] = {at, width};
+    }
 };
+
+// The landed members as rows of data.
+// The 10-byte member with its block word.
+constexpr AddressLayout TenByteMember() { return {}; }
+// The 10-byte member of a family without blocks whose areas number beyond
+// 65535: the block word holds the offset's high word, the member spans 12 bytes.
+constexpr AddressLayout TenByteMemberWithOffsetHighWord() {
+    AddressLayout l;
+    l.set(AddressField::Block, 0, 0);
+    l.set(AddressField::OffsetHigh, 10, 2);
+    l.size = 12;
+    return l;
+}
+// The 12-byte member: a 32-bit offset, no block.
+constexpr AddressLayout TwelveByteMember() {
+    AddressLayout l;
+    l.fields = AddressPlaces({{AddressField::Node, 0, 1},
+                              {AddressField::Format, 1, 2},
+                              {AddressField::Area, 3, 2},
+                              {AddressField::Offset, 5, 4},
+                              {AddressField::Bit, 9, 2},
+                              {AddressField::ByteIndex, 11, 1}});
+    l.size = 12;
+    return l;
+}
+// The 7-byte member of the serial reference family: no node, the block in byte 0.
+constexpr AddressLayout SevenByteMember() {
+    AddressLayout l;
+    l.fields = AddressPlaces({{AddressField::Block, 0, 1},
+                              {AddressField::Offset, 1, 2},
+                              {AddressField::Format, 3, 1},
+                              {AddressField::Bit, 4, 1},
+                              {AddressField::Area, 5, 2}});
+    l.bitStorage = BitStorage::NumberOfBitFormat;
+    l.size = 7;
+    l.shortPanelAddress = true;
+    return l;
+}
+// The file member of data-table controllers; the offset the area tables
+// count is the element.
+constexpr AddressLayout FileMember() {
+    AddressLayout l;
+    l.fields = AddressPlaces({{AddressField::Node, 0, 1},
+                              {AddressField::Format, 1, 2},
+                              {AddressField::Area, 3, 2},
+                              {AddressField::PassThrough, 5, 1},
+                              {AddressField::FileNumber, 6, 2},
+                              {AddressField::Element, 8, 2},
+                              {AddressField::Offset, 8, 2},
+                              {AddressField::SubElement, 10, 2},
+                              {AddressField::Bit, 12, 2},
+                              {AddressField::ByteIndex, 14, 1}});
+    l.bitStorage = BitStorage::NumberOfBitFormat;
+    l.size = 15;
+    return l;
+}
+
+// One field as stored, through the family's layout (0 for a field the member
+// lacks); writing cuts the value to the field's width.
+DWORD AddressFieldValue(const uPLCADR& address, AddressField field);
+void SetAddressFieldValue(uPLCADR& address, AddressField field, DWORD value);
 
 WORD AddressArea(const uPLCADR& address);
 void SetAddressArea(uPLCADR& address, WORD area);
 WORD AddressFormat(const uPLCADR& address);
 void SetAddressFormat(uPLCADR& address, WORD format);
 // The offset as stored (a byte address in the word areas of a family whose
-// layout says so).
+// layout says so), with its high word where the layout keeps one.
 DWORD AddressOffset(const uPLCADR& address);
 void SetAddressOffset(uPLCADR& address, DWORD offset);
 // 1-based bit field, 0 = the whole element.
 WORD AddressBitField(const uPLCADR& address);
 void SetAddressBitField(uPLCADR& address, WORD bitField);
-BYTE AddressByteIndex(const uPLCADR& address);  // 0 in the 7-byte member
+BYTE AddressByteIndex(const uPLCADR& address);  // 0 in a member without one
 void SetAddressByteIndex(uPLCADR& address, BYTE index);
-WORD AddressBlock(const uPLCADR& address);
+WORD AddressBlock(const uPLCADR& address);      // 0 in a member without blocks
 void SetAddressBlock(uPLCADR& address, WORD block);
-BYTE AddressNode(const uPLCADR& address);  // 0 in the 7-byte member
+BYTE AddressNode(const uPLCADR& address);       // 0 in a member without a node
 void SetAddressNode(uPLCADR& address, BYTE node);
+WORD AddressFileNumber(const uPLCADR& address);
+void SetAddressFileNumber(uPLCADR& address, WORD file);
+WORD AddressElement(const uPLCADR& address);
+void SetAddressElement(uPLCADR& address, WORD element);
+WORD AddressSubElement(const uPLCADR& address);
+void SetAddressSubElement(uPLCADR& address, WORD subElement);
+DWORD AddressPassThrough(const uPLCADR& address);
+void SetAddressPassThrough(uPLCADR& address, DWORD value);
 
 // Stored offset <-> element offset of the area tables.
 DWORD AddressElementOffset(WORD model, const uPLCADR& address);
 DWORD StoredOffsetOfElement(WORD model, WORD area, DWORD elementOffset);
 
-// Bytes of the member (7, 10, or 12 with the offset's high word or a 32-bit offset): what a tag hands to a field by default.
+// Bytes of the member: what a tag hands to a field by default.
 std::size_t AddressMemberSize();
 
 }  // namespace plc

@@ -257,7 +257,7 @@ DriverDescription makeDescription() {
     // The build with the 12-byte member (a 32-bit offset, the bit field at 9 and
     // the byte index at 11), whose page leaves base and sign alone, has no node
     // list, no OK action and no format notification, and keeps 16 address bytes.
-    d.addressLayout.member = AddressMember::Long12;
+    d.addressLayout = TwelveByteMember();
     d.variants.baseSign = BaseSignRule::Untouched;
     d.variants.pageForm = PageForm::Short;
     d.variants.pageKeptAddressBytes = 16;
@@ -266,7 +266,7 @@ DriverDescription makeDescription() {
     // The build over the 7-byte member (the data block in byte 0): the page
     // shows the data block of area "D", lists areas 1 to 3 only, shows its
     // labels with a controller address and has no node list.
-    d.addressLayout.member = AddressMember::Short7;
+    d.addressLayout = SevenByteMember();
     d.variants.pageDataBlockArea = 1;
     d.variants.pageLabels = true;
     d.variants.pageLastArea = 3;
