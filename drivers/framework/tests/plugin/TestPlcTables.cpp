@@ -272,6 +272,16 @@ DriverDescription makeDescription() {
     d.variants.pageLastArea = 3;
     d.variants.pageForm = PageForm::AddressOnly;
 #endif
+#ifdef PLC_TEST_DATAGRAMS
+    // Read datagrams with small limits, so that each one is reached by a few
+    // items: the page and offset of a datagram in bytes 2-4 of its entry.
+    d.datagrams.marker = 0x80;
+    d.datagrams.positionAt = 2;
+    d.datagrams.sizeWidth = 2;
+    d.datagrams.maxItems = 8;
+    d.datagrams.maxItemBytes = 20;
+    d.datagrams.mergeSpan = 8;
+#endif
     return d;
 }
 

@@ -1,0 +1,274 @@
+// The read datagrams of one encoding. The list keeps the virtual addresses of
+// the codec's message entries and length bytes, never raw pointers: each use
+// resolves them against the live image block, so an entry that has gone (an
+// encoding abandoned before the image moved) is skipped instead of written.
+#include "plcframework/DatagramList.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "plcframework/DriverDescription.h"
+#include "plcframework/PlcExports.h"
+#include "win32/memory.h"
+
+namespace plc {
+
+namespace {
+
+constexpr DWORD kPageBytes = 32768;
+
+struct Datagram {
+    DWORD key = 0;
+    BYTE node = 0;
+    VADDR message = 0;     // the codec's message entry
+    VADDR lengthByte = 0;  // receives the data bytes
+    std::vector<DatagramItem> items;
+    DWORD dataBytes = 0;
+};
+
+std::vector<Datagram> g_list;
+
+const DatagramRules& rules() { return driverDescription().datagrams; }
+
+DWORD entryBytes() { return std::max<DWORD>(ExpGetGALength(), rules().positionAt + 3u); }
+
+// The writable bytes at a virtual address; null unless `bytes` are left in its block.
+BYTE* bytesAt(VADDR address, std::size_t bytes) {
+    if (address == 0) return nullptr;
+    auto span = win32::resolve(address, bytes);
+    return span.empty() ? nullptr : span.data();
+}
+
+// One past the last byte of the block that holds the address.
+const BYTE* blockEnd(VADDR address) {
+    auto span = win32::resolve(address);
+    return span.empty() ? nullptr : span.data() + span.size();
+}
+
+// A list built in another block (or in one that is gone) belongs to an
+// encoding that never reached the move; it is dropped before this one starts.
+void dropForeignList(VADDR message) {
+    if (g_list.empty()) return;
+    const BYTE* end = blockEnd(g_list.front().message);
+    if (end == nullptr || end != blockEnd(message)) g_list.clear();
+}
+
+WORD get16(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
+void put16(BYTE* p, DWORD value) {
+    p[0] = static_cast<BYTE>(value);
+    p[1] = static_cast<BYTE>(value >> 8);
+}
+
+DWORD entryPosition(const BYTE* entry) {
+    const BYTE* at = entry + rules().positionAt;
+    if (at[0] == 0) return 0;
+    return (at[0] - 1u) * kPageBytes + get16(at + 1);
+}
+void putEntryPosition(BYTE* entry, DWORD position) {
+    BYTE* at = entry + rules().positionAt;
+    at[0] = static_cast<BYTE>(position / kPageBytes + 1);
+    put16(at + 1, position % kPageBytes);
+}
+
+bool genericItem(const BYTE* address, DWORD valueBytes, const uPLCSETUP* setup, DatagramItem& item) {
+    const DatagramRules& r = rules();
+    item.node = address[0];
+    DWORD ignored = 0;
+    item.start = ExpGetByteOffsetAndLengthForOpt(const_cast<BYTE*>(address), const_cast<uPLCSETUP*>(setup), 0, 1,
+                                                 &ignored);
+    // The byte that ExpMemoryAreasCompatible compares beside the node.
+    const bool shortForm = driverDescription().addressLayout.member == AddressMember::Short7;
+    item.areaCode = address[shortForm ? 3 : 1];
+    item.block = r.blockAt && r.blockAt + 2u <= ExpGetGALength() ? get16(address + r.blockAt) : 0;
+    item.length = valueBytes;
+    return true;
+}
+
+bool makeItem(const BYTE* address, DWORD valueBytes, const uPLCSETUP* setup, DatagramItem& item) {
+    if (address == nullptr || valueBytes == 0) return false;
+    const DatagramRules& r = rules();
+    const bool made = r.makeItem ? r.makeItem(address, valueBytes, setup, item) : genericItem(address, valueBytes, setup, item);
+    // The image form keeps 16-bit starts and 8-bit lengths.
+    return made && item.length != 0 && item.length <= r.maxItemBytes && item.length <= 0xFF &&
+           item.start + item.length - 1 <= 0xFFFF;
+}
+
+bool sameRun(const DatagramItem& a, const DatagramItem& b) {
+    return a.node == b.node && a.areaCode == b.areaCode && a.block == b.block;
+}
+
+// Puts the item into the datagram when it fits; true when it lies there now.
+bool tryPlace(Datagram& datagram, const DatagramItem& item) {
+    const DatagramRules& r = rules();
+    const DWORD limit = DatagramDataLimit(r);
+    const DWORD end = item.start + item.length;
+    for (DatagramItem& held : datagram.items) {
+        if (!sameRun(held, item)) continue;
+        const DWORD heldEnd = held.start + held.length;
+        if (held.start <= item.start && end <= heldEnd) return true;
+        if (r.mergeSpan == 0) continue;
+        const DWORD start = std::min(held.start, item.start), span = std::max(heldEnd, end) - start;
+        const DWORD growth = span - held.length;
+        if (span <= r.mergeSpan && span <= r.maxItemBytes && datagram.dataBytes + growth <= limit) {
+            held.start = start;
+            held.length = span;
+            datagram.dataBytes += growth;
+            return true;
+        }
+    }
+    if (datagram.items.size() >= r.maxItems || datagram.dataBytes + item.length > limit) return false;
+    datagram.items.push_back(item);
+    datagram.dataBytes += item.length;
+    return true;
+}
+
+// A new datagram on the codec's entry, or null when the entry is unusable.
+Datagram* open(BYTE* message, BYTE* lengthByte, DWORD key, BYTE node) {
+    const VADDR entry = win32::addressOf(message), length = win32::addressOf(lengthByte);
+    BYTE* bytes = bytesAt(entry, entryBytes());
+    if (bytes == nullptr || bytesAt(length, 1) == nullptr) return nullptr;
+    dropForeignList(entry);
+    bytes[0] = node;
+    bytes[1] = rules().marker;
+    Datagram& datagram = g_list.emplace_back();
+    datagram.key = key;
+    datagram.node = node;
+    datagram.message = entry;
+    datagram.lengthByte = length;
+    return &datagram;
+}
+
+void count(WORD* messageCount, WORD* totalCount) {
+    if (messageCount) ++*messageCount;
+    if (totalCount) ++*totalCount;
+}
+
+}  // namespace
+
+DWORD DatagramDataLimit(const DatagramRules& r) {
+    const WORD set = StoredMessageLength();
+    const DWORD limit = set == 0 ? r.unsetLength : set <= r.shortLength ? set : r.longLength;
+    return r.dataBytesCap ? std::min<DWORD>(limit, r.dataBytesCap) : limit;
+}
+
+namespace datagrams {
+
+DWORD Create(BYTE* message, BYTE* lengthByte, WORD* messageCount, WORD* totalCount, DWORD key, BYTE node) {
+    if (!rules().enabled()) return 0;
+    dropForeignList(win32::addressOf(message));
+    for (std::size_t i = 0; i < g_list.size(); ++i)
+        if (g_list[i].key == key && g_list[i].node == node) return static_cast<DWORD>(i + 1);
+    if (open(message, lengthByte, key, node) == nullptr) return 0;
+    count(messageCount, totalCount);
+    return static_cast<DWORD>(g_list.size());
+}
+
+DWORD Place(DWORD valueBytes, const BYTE* address, BYTE* message, BYTE* lengthByte, WORD* messageCount,
+            WORD* totalCount, DWORD key, const uPLCSETUP* setup) {
+    const DatagramRules& r = rules();
+    DatagramItem item;
+    if (!r.enabled() || !makeItem(address, valueBytes, setup, item)) return 0;
+    dropForeignList(win32::addressOf(message));
+    bool keyHasOne = false;
+    for (Datagram& datagram : g_list) {
+        if (datagram.key != key || datagram.node != item.node) continue;
+        keyHasOne = true;
+        if (tryPlace(datagram, item)) return 1;
+    }
+    if (r.onePerKey && keyHasOne) return 0;
+    Datagram* created = open(message, lengthByte, key, item.node);
+    if (created == nullptr) return 0;
+    if (!tryPlace(*created, item)) {
+        g_list.pop_back();
+        return 0;
+    }
+    count(messageCount, totalCount);
+    return 1;
+}
+
+DWORD Write(BYTE* image, DWORD position) {
+    const DatagramRules& r = rules();
+    const VADDR base = win32::addressOf(image);
+    if (!r.enabled() || base == 0) return position;
+    for (Datagram& datagram : g_list) {
+        const DWORD size = r.headBytes() + r.itemBytes() * static_cast<DWORD>(datagram.items.size());
+        BYTE* out = bytesAt(base + position, size);
+        BYTE* entry = bytesAt(datagram.message, entryBytes());
+        BYTE* length = bytesAt(datagram.lengthByte, 1);
+        if (out == nullptr || entry == nullptr || length == nullptr) break;  // left to plain reads
+        if (r.sizeWidth == 1)
+            *out++ = static_cast<BYTE>(size);
+        else {
+            put16(out, size);
+            out += 2;
+        }
+        *out++ = static_cast<BYTE>(datagram.items.size());
+        for (const DatagramItem& item : datagram.items) {
+            *out++ = item.areaCode;
+            if (r.blockAt) {
+                put16(out, item.block);
+                out += 2;
+            }
+            put16(out, item.start);
+            out += 2;
+            *out++ = static_cast<BYTE>(item.length);
+        }
+        *length = static_cast<BYTE>(datagram.dataBytes);
+        putEntryPosition(entry, position);
+        position += size;
+    }
+    return position;
+}
+
+void Align(LONG shift) {
+    if (shift != 0) {
+        for (const Datagram& datagram : g_list) {
+            // The entry moved with the messages.
+            BYTE* entry = bytesAt(static_cast<VADDR>(datagram.message + shift), entryBytes());
+            if (entry == nullptr || entry[1] != rules().marker) continue;
+            const DWORD position = entryPosition(entry);
+            if (position == 0 || static_cast<LONG>(position) + shift < 0) continue;
+            putEntryPosition(entry, static_cast<DWORD>(static_cast<LONG>(position) + shift));
+        }
+    }
+    g_list.clear();
+}
+
+DWORD Locate(const BYTE* message, const BYTE* image, const BYTE* address, const uPLCSETUP* setup, DWORD* offset) {
+    const DatagramRules& r = rules();
+    DatagramItem wanted;
+    if (!r.enabled() || message == nullptr || image == nullptr) return 0;
+    if (!makeItem(address, 1, setup, wanted)) return 0;
+    if (message[1] != r.marker || message[0] != wanted.node) return 0;
+    const DWORD position = entryPosition(message);
+    const VADDR base = win32::addressOf(image);
+    const BYTE* head = base ? bytesAt(base + position, r.headBytes()) : nullptr;
+    if (position == 0 || head == nullptr) return 0;
+    const DWORD size = r.sizeWidth == 1 ? head[0] : get16(head);
+    const DWORD items = head[r.sizeWidth];
+    if (size != r.headBytes() + items * r.itemBytes()) return 0;
+    const BYTE* in = bytesAt(base + position, size);
+    if (in == nullptr) return 0;
+    in += r.headBytes();
+    DWORD before = 0;
+    for (DWORD i = 0; i < items; ++i, in += r.itemBytes()) {
+        const BYTE* p = in + 1;
+        const WORD block = r.blockAt ? get16(p) : 0;
+        if (r.blockAt) p += 2;
+        const DWORD start = get16(p), length = p[2];
+        if (in[0] == wanted.areaCode && block == wanted.block && start <= wanted.start &&
+            wanted.start < start + length) {
+            if (offset) *offset = before + wanted.start - start;
+            return 1;
+        }
+        before += length;
+    }
+    return 0;
+}
+
+std::size_t Count() { return g_list.size(); }
+
+}  // namespace datagrams
+
+}  // namespace plc
