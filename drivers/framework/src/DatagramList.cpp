@@ -89,45 +89,99 @@ bool makeItem(const BYTE* address, DWORD valueBytes, const uPLCSETUP* setup, Dat
     if (address == nullptr || valueBytes == 0) return false;
     const DatagramRules& r = rules();
     const bool made = r.makeItem ? r.makeItem(address, valueBytes, setup, item) : genericItem(address, valueBytes, setup, item);
-    // The image form keeps 16-bit starts and 8-bit lengths.
-    return made && item.length != 0 && item.length <= r.maxItemBytes && item.length <= 0xFF &&
-           item.start + item.length - 1 <= 0xFFFF;
+    if (!made || item.length == 0 || item.length > r.maxItemBytes) return false;
+    // The common image form keeps 16-bit starts and 8-bit lengths.
+    return r.writeItem || (item.length <= 0xFF && item.start + item.length - 1 <= 0xFFFF);
 }
 
 bool sameRun(const DatagramItem& a, const DatagramItem& b) {
     return a.node == b.node && a.areaCode == b.areaCode && a.block == b.block;
 }
 
+DWORD budgetLimit(const DatagramBudget& budget) {
+    return budget.limit == DatagramBudget::kMessageLength ? DatagramDataLimit(rules()) : budget.limit;
+}
+
+bool withinBudget(const DatagramBudget& budget, const std::vector<DatagramItem>& items, WORD DatagramItem::*cost) {
+    if (budget.limit == 0) return true;
+    const DWORD round = std::max<DWORD>(budget.roundTo, 1);
+    DWORD total = budget.start;
+    for (const DatagramItem& item : items) {
+        DWORD share = item.*cost ? item.*cost : budget.perItem + budget.perValueByte * item.length;
+        total += (share + round - 1) / round * round;
+    }
+    return total <= budgetLimit(budget);
+}
+
+bool withinLimits(const Datagram& datagram) {
+    const DatagramRules& r = rules();
+    if (datagram.items.size() > r.maxItems) return false;
+    if (r.dataRule && datagram.dataBytes > DatagramDataLimit(r)) return false;
+    if (r.dataBytesCap && datagram.dataBytes > r.dataBytesCap) return false;
+    return withinBudget(r.request, datagram.items, &DatagramItem::requestCost) &&
+           withinBudget(r.answer, datagram.items, &DatagramItem::answerCost);
+}
+
 // Puts the item into the datagram when it fits; true when it lies there now.
+// A change that breaks a limit is taken back.
 bool tryPlace(Datagram& datagram, const DatagramItem& item) {
     const DatagramRules& r = rules();
-    const DWORD limit = DatagramDataLimit(r);
     const DWORD end = item.start + item.length;
     for (DatagramItem& held : datagram.items) {
         if (!sameRun(held, item)) continue;
         const DWORD heldEnd = held.start + held.length;
         if (held.start <= item.start && end <= heldEnd) return true;
-        if (r.mergeSpan == 0) continue;
         const DWORD start = std::min(held.start, item.start), span = std::max(heldEnd, end) - start;
+        if (r.mergeSpan == 0 || span > r.mergeSpan || span > r.maxItemBytes || span > 0xFF) continue;
+        const DatagramItem before = held;
         const DWORD growth = span - held.length;
-        if (span <= r.mergeSpan && span <= r.maxItemBytes && datagram.dataBytes + growth <= limit) {
-            held.start = start;
-            held.length = span;
-            datagram.dataBytes += growth;
-            return true;
-        }
+        held.start = start;
+        held.length = span;
+        datagram.dataBytes += growth;
+        if (withinLimits(datagram)) return true;
+        held = before;
+        datagram.dataBytes -= growth;
     }
-    if (datagram.items.size() >= r.maxItems || datagram.dataBytes + item.length > limit) return false;
     datagram.items.push_back(item);
     datagram.dataBytes += item.length;
+    if (withinLimits(datagram)) return true;
+    datagram.items.pop_back();
+    datagram.dataBytes -= item.length;
+    return false;
+}
+
+void genericWrite(const DatagramItem& item, BYTE* out) {
+    *out++ = item.areaCode;
+    if (rules().blockAt) {
+        put16(out, item.block);
+        out += 2;
+    }
+    put16(out, item.start);
+    out[2] = static_cast<BYTE>(item.length);
+}
+
+bool genericRead(const BYTE* in, const DatagramItem& wanted, DWORD& size, DWORD& within) {
+    const BYTE* p = in + 1;
+    const WORD block = rules().blockAt ? get16(p) : 0;
+    if (rules().blockAt) p += 2;
+    const DWORD start = get16(p);
+    size = p[2];
+    if (in[0] != wanted.areaCode || block != wanted.block || wanted.start < start || wanted.start >= start + size)
+        return false;
+    within = wanted.start - start;
     return true;
+}
+
+DWORD lengthValue(const Datagram& datagram) {
+    if (rules().lengthValue == DatagramLength::TwoPerItem) return 2 * static_cast<DWORD>(datagram.items.size());
+    return datagram.dataBytes;
 }
 
 // A new datagram on the codec's entry, or null when the entry is unusable.
 Datagram* open(BYTE* message, BYTE* lengthByte, DWORD key, BYTE node) {
     const VADDR entry = win32::addressOf(message), length = win32::addressOf(lengthByte);
     BYTE* bytes = bytesAt(entry, entryBytes());
-    if (bytes == nullptr || bytesAt(length, 1) == nullptr) return nullptr;
+    if (bytes == nullptr || bytesAt(length, rules().lengthWidth) == nullptr) return nullptr;
     dropForeignList(entry);
     bytes[0] = node;
     bytes[1] = rules().marker;
@@ -191,30 +245,29 @@ DWORD Write(BYTE* image, DWORD position) {
     const DatagramRules& r = rules();
     const VADDR base = win32::addressOf(image);
     if (!r.enabled() || base == 0) return position;
+    auto write = r.writeItem ? r.writeItem : genericWrite;
     for (Datagram& datagram : g_list) {
-        const DWORD size = r.headBytes() + r.itemBytes() * static_cast<DWORD>(datagram.items.size());
+        const DWORD items = static_cast<DWORD>(datagram.items.size());
+        const DWORD size = r.headBytes() + r.itemSize() * items;
         BYTE* out = bytesAt(base + position, size);
         BYTE* entry = bytesAt(datagram.message, entryBytes());
-        BYTE* length = bytesAt(datagram.lengthByte, 1);
+        BYTE* length = bytesAt(datagram.lengthByte, r.lengthWidth);
         if (out == nullptr || entry == nullptr || length == nullptr) break;  // left to plain reads
+        const DWORD sizeValue = r.sizeCountsItself ? size : size - r.sizeWidth;
         if (r.sizeWidth == 1)
-            *out++ = static_cast<BYTE>(size);
-        else {
-            put16(out, size);
-            out += 2;
-        }
-        *out++ = static_cast<BYTE>(datagram.items.size());
+            *out = static_cast<BYTE>(sizeValue);
+        else
+            put16(out, sizeValue);
+        out += r.sizeWidth;
+        *out++ = static_cast<BYTE>(items);
         for (const DatagramItem& item : datagram.items) {
-            *out++ = item.areaCode;
-            if (r.blockAt) {
-                put16(out, item.block);
-                out += 2;
-            }
-            put16(out, item.start);
-            out += 2;
-            *out++ = static_cast<BYTE>(item.length);
+            write(item, out);
+            out += r.itemSize();
         }
-        *length = static_cast<BYTE>(datagram.dataBytes);
+        if (r.lengthWidth == 1)
+            *length = static_cast<BYTE>(lengthValue(datagram));
+        else
+            put16(length, lengthValue(datagram));
         putEntryPosition(entry, position);
         position += size;
     }
@@ -245,21 +298,18 @@ DWORD Locate(const BYTE* message, const BYTE* image, const BYTE* address, const 
     const VADDR base = win32::addressOf(image);
     const BYTE* head = base ? bytesAt(base + position, r.headBytes()) : nullptr;
     if (position == 0 || head == nullptr) return 0;
-    const DWORD size = r.sizeWidth == 1 ? head[0] : get16(head);
+    const DWORD size = (r.sizeWidth == 1 ? head[0] : get16(head)) + (r.sizeCountsItself ? 0 : r.sizeWidth);
     const DWORD items = head[r.sizeWidth];
-    if (size != r.headBytes() + items * r.itemBytes()) return 0;
+    if (size != r.headBytes() + items * r.itemSize()) return 0;
     const BYTE* in = bytesAt(base + position, size);
     if (in == nullptr) return 0;
     in += r.headBytes();
+    auto read = r.readItem ? r.readItem : genericRead;
     DWORD before = 0;
-    for (DWORD i = 0; i < items; ++i, in += r.itemBytes()) {
-        const BYTE* p = in + 1;
-        const WORD block = r.blockAt ? get16(p) : 0;
-        if (r.blockAt) p += 2;
-        const DWORD start = get16(p), length = p[2];
-        if (in[0] == wanted.areaCode && block == wanted.block && start <= wanted.start &&
-            wanted.start < start + length) {
-            if (offset) *offset = before + wanted.start - start;
+    for (DWORD i = 0; i < items; ++i, in += r.itemSize()) {
+        DWORD length = 0, within = 0;
+        if (read(in, wanted, length, within)) {
+            if (offset) *offset = before + within;
             return 1;
         }
         before += length;

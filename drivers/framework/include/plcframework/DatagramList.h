@@ -31,19 +31,42 @@ struct DatagramItem {
     BYTE areaCode = 0;
     WORD block = 0;
     DWORD start = 0;
-    DWORD length = 0;
+    DWORD length = 0;     // bytes of the reply
+    WORD requestCost = 0;  // the item's share of the request estimate; 0: by the budget's rule
+    WORD answerCost = 0;   // the same for the reply estimate
 };
+
+// An estimate of a request or of its reply that must stay within a limit:
+// `start`, plus for each item `perItem` and `perValueByte` times its length,
+// each item's share rounded up to a multiple of `roundTo`.
+struct DatagramBudget {
+    static constexpr WORD kMessageLength = 0xFFFF;  // limit: the message length rule below
+    WORD start = 0;
+    WORD perItem = 0;
+    BYTE perValueByte = 0;
+    BYTE roundTo = 1;
+    WORD limit = 0;  // 0: none
+};
+
+// What the length byte of the codec's entry receives.
+enum class DatagramLength : BYTE { DataBytes, TwoPerItem };
 
 struct DatagramRules {
     BYTE marker = 0;          // entry byte 1 of a datagram message; 0: no datagrams
     BYTE positionAt = 2;      // entry byte of the page; the offset word follows
     BYTE sizeWidth = 2;       // bytes of a datagram's size field (1 or 2)
+    bool sizeCountsItself = true;  // the size field counts itself (else only the count byte and the items)
     BYTE blockAt = 0;         // neutral-address byte of a 16-bit block word; 0: items carry no block
+    BYTE itemBytes = 0;       // bytes of one item in the image; 0: 6 with a block, else 4
     BYTE maxItems = 60;       // items in one datagram
     WORD maxItemBytes = 224;  // bytes of one item
     WORD mergeSpan = 0;       // items of one area and block merge while their span stays within; 0: never
+    bool dataRule = true;     // the data bytes follow the message length rule
     WORD dataBytesCap = 0;    // data bytes of one datagram beyond the message length rule; 0: none
     bool onePerKey = false;   // a key has one datagram; an item that does not fit it is left out
+    DatagramLength lengthValue = DatagramLength::DataBytes;
+    BYTE lengthWidth = 1;     // bytes of the entry's length field
+    DatagramBudget request, answer;
     // The data bytes of one datagram follow the length the host set for
     // messages: `unsetLength` while none was set, the set length up to
     // `shortLength`, `longLength` above it.
@@ -54,10 +77,17 @@ struct DatagramRules {
     // field out of datagrams. Null: node byte 0, the area code and position of
     // the family's neutral address, the block word at `blockAt`.
     bool (*makeItem)(const BYTE* address, DWORD valueBytes, const uPLCSETUP* setup, DatagramItem& item) = nullptr;
+    // The image form of an item (`itemSize()` bytes). Null: area code, the
+    // block word when items carry one, the 16-bit start, the 8-bit length.
+    void (*writeItem)(const DatagramItem& item, BYTE* out) = nullptr;
+    // Reads an item of the image form: its reply bytes, and whether it holds
+    // `wanted`, with the byte of `wanted` inside its reply. Null: the form above,
+    // holding what lies in its range of the same area and block.
+    bool (*readItem)(const BYTE* in, const DatagramItem& wanted, DWORD& size, DWORD& within) = nullptr;
 
     bool enabled() const { return marker != 0; }
     DWORD headBytes() const { return sizeWidth + 1u; }
-    DWORD itemBytes() const { return blockAt ? 6u : 4u; }
+    DWORD itemSize() const { return itemBytes ? itemBytes : blockAt ? 6u : 4u; }
 };
 
 // The length the host set for optimised messages (0 while none was set).
