@@ -160,7 +160,7 @@ void genericWrite(const DatagramItem& item, BYTE* out) {
     out[2] = static_cast<BYTE>(item.length);
 }
 
-bool genericRead(const BYTE* in, const DatagramItem& wanted, DWORD& size, DWORD& within) {
+bool genericRead(const BYTE* in, const BYTE*, const DatagramItem& wanted, DWORD& size, DWORD& within) {
     const BYTE* p = in + 1;
     const WORD block = rules().blockAt ? get16(p) : 0;
     if (rules().blockAt) p += 2;
@@ -308,7 +308,7 @@ DWORD Locate(const BYTE* message, const BYTE* image, const BYTE* address, const 
     DWORD before = 0;
     for (DWORD i = 0; i < items; ++i, in += r.itemSize()) {
         DWORD length = 0, within = 0;
-        if (read(in, wanted, length, within)) {
+        if (read(in, address, wanted, length, within)) {
             if (offset) *offset = before + within;
             return 1;
         }

@@ -22,10 +22,12 @@ Address panel(WORD position, BYTE code = kDataCode, BYTE node = 0) {
     return {node, code, static_cast<BYTE>(position), static_cast<BYTE>(position >> 8), 0};
 }
 
-class DatagramTest : public PluginTest {
+class DatagramFixture : public PluginTest {
 protected:
+    // stride: bytes of one message entry of the list (neutral address and length field)
+    DatagramFixture(const char* plugin, DWORD stride) : plugin(plugin), stride(stride) {}
     void SetUp() override {
-        driver.LoadDriver(CString("TestPlcDatagramPlugin.dll"));
+        driver.LoadDriver(CString(plugin));
         ASSERT_TRUE(driver.IsValid());
         image = GlobalAlloc(GHND, kImageSize);
         bytes = static_cast<BYTE*>(GlobalLock(image));
@@ -40,7 +42,7 @@ protected:
     }
 
     void setMessageLength(WORD length) { PLC_EXPORT(SetMaxOptMsgLen)(length); }
-    BYTE* entry(DWORD n, BYTE* base = nullptr) { return (base ? base : bytes) + kListAt + 2 + n * kEntryBytes; }
+    BYTE* entry(DWORD n, BYTE* base = nullptr) { return (base ? base : bytes) + kListAt + 2 + n * stride; }
 
     // Offers one item for the entry the codec has reached; 1 when placed.
     DWORD place(Address address, DWORD valueBytes, DWORD key = 0, BYTE* base = nullptr) {
@@ -59,10 +61,17 @@ protected:
     static DWORD entryPosition(const BYTE* e) { return (e[2] - 1u) * 32768 + (e[3] | e[4] << 8); }
 
     static constexpr DWORD kImageSize = 65536, kListAt = 100;
+    const char* plugin;
+    DWORD stride;
     HGLOBAL image = 0;
     BYTE* bytes = nullptr;
     uPLCSETUP setup = setupOf(1);
     WORD messages = 0, total = 0;
+};
+
+class DatagramTest : public DatagramFixture {
+protected:
+    DatagramTest() : DatagramFixture("TestPlcDatagramPlugin.dll", kEntryBytes) {}
 };
 
 // Three fields offered in the codec's order: the two neighbouring words share
@@ -228,6 +237,47 @@ TEST_F(DatagramTest, LocateChecksTheWrittenBlock) {
     bytes[1002] = 1;
     entry(0)[3] = 0xFE, entry(0)[4] = 0x7F;  // position 65534: the head runs past the block
     EXPECT_EQ(locate(0, panel(20), &offset), 0u);
+}
+
+// Word lists: a family's own item form and request estimate over the same list.
+class WordListTest : public DatagramFixture {
+protected:
+    WordListTest() : DatagramFixture("TestPlcWordListPlugin.dll", 7) {}
+};
+
+// Two request bytes per word within the message length: 60 while none was
+// set, the set length up to 60, 224 above it, and 60 words at most.
+TEST_F(WordListTest, TheMessageLengthBoundsTheWordsOfAKey) {
+    const struct { WORD length; int words; } cases[] = {{0, 30}, {20, 10}, {60, 30}, {100, 60}};
+    for (const auto& c : cases) {
+        setMessageLength(c.length);
+        messages = total = 0;
+        for (int i = 0; i < c.words; ++i) ASSERT_EQ(place(panel(static_cast<WORD>(i * 2)), 2), 1u) << c.length << " " << i;
+        EXPECT_EQ(place(panel(static_cast<WORD>(c.words * 2)), 2), 0u) << c.length;
+        EXPECT_EQ(messages, 1);
+        PLC_EXPORT(ExpAlignPointersToDataGrams)(0);
+    }
+}
+
+TEST_F(WordListTest, WordsAreWrittenInTheFamilysFormAndFoundByTheirByte) {
+    EXPECT_EQ(place(panel(0x1234), 2), 1u);
+    EXPECT_EQ(place(panel(0x1235), 1), 1u) << "the same word";
+    EXPECT_EQ(place(panel(0x0300, 12), 4), 1u);
+    EXPECT_EQ(place(panel(8, 11), 1), 0u) << "a bit area";
+    EXPECT_EQ(write(600), 600u + 3 + 8);
+    const BYTE block[] = {9, 0, 2, kDataCode, 0, 0x09, 0x1A, 12, 0, 0x01, 0x80};
+    EXPECT_EQ(std::memcmp(bytes + 600, block, sizeof block), 0);
+    EXPECT_EQ(entry(0)[5] | entry(0)[6] << 8, 4) << "two reply bytes per word";
+    const struct { Address address; DWORD found, offset; } lookups[] = {
+        {panel(0x1234), 1, 0}, {panel(0x1235), 1, 1}, {panel(0x0301, 12), 1, 3}, {panel(0x1236), 0, 0},
+    };
+    for (const auto& c : lookups) {
+        DWORD offset = 0;
+        EXPECT_EQ(locate(0, c.address, &offset), c.found);
+        if (c.found) {
+            EXPECT_EQ(offset, c.offset);
+        }
+    }
 }
 
 TEST(DatagramPlainTest, AFamilyWithoutDatagramsAnswersThePlainWay) {

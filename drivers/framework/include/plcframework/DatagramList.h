@@ -81,9 +81,11 @@ struct DatagramRules {
     // block word when items carry one, the 16-bit start, the 8-bit length.
     void (*writeItem)(const DatagramItem& item, BYTE* out) = nullptr;
     // Reads an item of the image form: its reply bytes, and whether it holds
-    // `wanted`, with the byte of `wanted` inside its reply. Null: the form above,
-    // holding what lies in its range of the same area and block.
-    bool (*readItem)(const BYTE* in, const DatagramItem& wanted, DWORD& size, DWORD& within) = nullptr;
+    // `wanted` (made from the neutral `address`), with the byte of the address
+    // inside its reply. Null: the form above, holding what lies in its range of
+    // the same area and block.
+    bool (*readItem)(const BYTE* in, const BYTE* address, const DatagramItem& wanted, DWORD& size,
+                     DWORD& within) = nullptr;
 
     bool enabled() const { return marker != 0; }
     DWORD headBytes() const { return sizeWidth + 1u; }
