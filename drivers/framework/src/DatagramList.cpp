@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "plcframework/DriverDescription.h"
@@ -88,7 +89,8 @@ bool genericItem(const BYTE* address, DWORD valueBytes, const uPLCSETUP* setup, 
 bool makeItem(const BYTE* address, DWORD valueBytes, const uPLCSETUP* setup, DatagramItem& item) {
     if (address == nullptr || valueBytes == 0) return false;
     const DatagramRules& r = rules();
-    const bool made = r.makeItem ? r.makeItem(address, valueBytes, setup, item) : genericItem(address, valueBytes, setup, item);
+    const bool made =
+        r.makeItem ? r.makeItem(address, valueBytes, setup, item) : genericItem(address, valueBytes, setup, item);
     if (!made || item.length == 0 || item.length > r.maxItemBytes) return false;
     // The common image form keeps 16-bit starts and 8-bit lengths.
     return r.writeItem || (item.length <= 0xFF && item.start + item.length - 1 <= 0xFFFF);
@@ -113,9 +115,18 @@ bool withinBudget(const DatagramBudget& budget, const std::vector<DatagramItem>&
     return total <= budgetLimit(budget);
 }
 
+DWORD lengthValue(const Datagram& datagram) {
+    if (rules().lengthValue == DatagramLength::TwoPerItem) return 2 * static_cast<DWORD>(datagram.items.size());
+    return datagram.dataBytes;
+}
+
 bool withinLimits(const Datagram& datagram) {
     const DatagramRules& r = rules();
     if (datagram.items.size() > r.maxItems) return false;
+    // What the image's fields can hold.
+    const DWORD size = r.headBytes() + r.itemSize() * static_cast<DWORD>(datagram.items.size());
+    if (r.sizeWidth == 1 && size > 0xFF) return false;
+    if (r.lengthWidth == 1 && lengthValue(datagram) > 0xFF) return false;
     if (r.dataRule && datagram.dataBytes > DatagramDataLimit(r)) return false;
     if (r.dataBytesCap && datagram.dataBytes > r.dataBytesCap) return false;
     return withinBudget(r.request, datagram.items, &DatagramItem::requestCost) &&
@@ -172,25 +183,24 @@ bool genericRead(const BYTE* in, const BYTE*, const DatagramItem& wanted, DWORD&
     return true;
 }
 
-DWORD lengthValue(const Datagram& datagram) {
-    if (rules().lengthValue == DatagramLength::TwoPerItem) return 2 * static_cast<DWORD>(datagram.items.size());
-    return datagram.dataBytes;
-}
-
-// A new datagram on the codec's entry, or null when the entry is unusable.
-Datagram* open(BYTE* message, BYTE* lengthByte, DWORD key, BYTE node) {
+// A new datagram on the codec's entry, holding `first` when given; false when
+// the entry is unusable or the item does not fit even an empty datagram. The
+// entry is marked only once the datagram is kept.
+bool open(BYTE* message, BYTE* lengthByte, DWORD key, BYTE node, const DatagramItem* first = nullptr) {
     const VADDR entry = win32::addressOf(message), length = win32::addressOf(lengthByte);
     BYTE* bytes = bytesAt(entry, entryBytes());
-    if (bytes == nullptr || bytesAt(length, rules().lengthWidth) == nullptr) return nullptr;
-    dropForeignList(entry);
-    bytes[0] = node;
-    bytes[1] = rules().marker;
-    Datagram& datagram = g_list.emplace_back();
+    if (bytes == nullptr || bytesAt(length, rules().lengthWidth) == nullptr) return false;
+    Datagram datagram;
     datagram.key = key;
     datagram.node = node;
     datagram.message = entry;
     datagram.lengthByte = length;
-    return &datagram;
+    if (first && !tryPlace(datagram, *first)) return false;
+    dropForeignList(entry);
+    bytes[0] = node;
+    bytes[1] = rules().marker;
+    g_list.push_back(std::move(datagram));
+    return true;
 }
 
 void count(WORD* messageCount, WORD* totalCount) {
@@ -202,8 +212,7 @@ void count(WORD* messageCount, WORD* totalCount) {
 
 DWORD DatagramDataLimit(const DatagramRules& r) {
     const WORD set = StoredMessageLength();
-    const DWORD limit = set == 0 ? r.unsetLength : set <= r.shortLength ? set : r.longLength;
-    return r.dataBytesCap ? std::min<DWORD>(limit, r.dataBytesCap) : limit;
+    return set == 0 ? r.unsetLength : set <= r.shortLength ? set : r.longLength;
 }
 
 namespace datagrams {
@@ -213,7 +222,7 @@ DWORD Create(BYTE* message, BYTE* lengthByte, WORD* messageCount, WORD* totalCou
     dropForeignList(win32::addressOf(message));
     for (std::size_t i = 0; i < g_list.size(); ++i)
         if (g_list[i].key == key && g_list[i].node == node) return static_cast<DWORD>(i + 1);
-    if (open(message, lengthByte, key, node) == nullptr) return 0;
+    if (!open(message, lengthByte, key, node)) return 0;
     count(messageCount, totalCount);
     return static_cast<DWORD>(g_list.size());
 }
@@ -231,12 +240,7 @@ DWORD Place(DWORD valueBytes, const BYTE* address, BYTE* message, BYTE* lengthBy
         if (tryPlace(datagram, item)) return 1;
     }
     if (r.onePerKey && keyHasOne) return 0;
-    Datagram* created = open(message, lengthByte, key, item.node);
-    if (created == nullptr) return 0;
-    if (!tryPlace(*created, item)) {
-        g_list.pop_back();
-        return 0;
-    }
+    if (!open(message, lengthByte, key, item.node, &item)) return 0;
     count(messageCount, totalCount);
     return 1;
 }
@@ -291,7 +295,7 @@ void Align(LONG shift) {
 DWORD Locate(const BYTE* message, const BYTE* image, const BYTE* address, const uPLCSETUP* setup, DWORD* offset) {
     const DatagramRules& r = rules();
     DatagramItem wanted;
-    if (!r.enabled() || message == nullptr || image == nullptr) return 0;
+    if (!r.enabled() || image == nullptr || bytesAt(win32::addressOf(message), entryBytes()) == nullptr) return 0;
     if (!makeItem(address, 1, setup, wanted)) return 0;
     if (message[1] != r.marker || message[0] != wanted.node) return 0;
     const DWORD position = entryPosition(message);

@@ -79,7 +79,8 @@ protected:
 TEST_F(DatagramTest, FieldsLandInTheDatagramAndAtTheirImageOffsets) {
     setMessageLength(60);
     struct Field { WORD area, offset, format; DWORD expectOptimised; };
-    const Field fields[] = {{kData, 10, kWord, 1}, {kData, 11, kWord, 1}, {kData, 40, kDword, 1}, {kMarkers, 3, kBit, 0}};
+    const Field fields[] = {
+        {kData, 10, kWord, 1}, {kData, 11, kWord, 1}, {kData, 40, kDword, 1}, {kMarkers, 3, kBit, 0}};
     for (const Field& f : fields) {
         tagFIELDREC field{};
         field.fieldClass = 2;
@@ -179,6 +180,8 @@ TEST_F(DatagramTest, RefusedItemsLeaveNoDatagram) {
     EXPECT_EQ(place(panel(0), 21), 0u) << "over the item size";
     EXPECT_EQ(place(panel(0), 0), 0u);
     EXPECT_EQ(place(panel(0xFFFF), 2), 0u) << "past the 16-bit start";
+    setMessageLength(10);
+    EXPECT_EQ(place(panel(0), 20), 0u) << "over the message length";
     EXPECT_EQ(messages, 0);
     EXPECT_EQ(total, 0);
     EXPECT_EQ(write(3000), 3000u);
@@ -252,7 +255,8 @@ TEST_F(WordListTest, TheMessageLengthBoundsTheWordsOfAKey) {
     for (const auto& c : cases) {
         setMessageLength(c.length);
         messages = total = 0;
-        for (int i = 0; i < c.words; ++i) ASSERT_EQ(place(panel(static_cast<WORD>(i * 2)), 2), 1u) << c.length << " " << i;
+        for (int i = 0; i < c.words; ++i)
+            ASSERT_EQ(place(panel(static_cast<WORD>(i * 2)), 2), 1u) << c.length << " " << i;
         EXPECT_EQ(place(panel(static_cast<WORD>(c.words * 2)), 2), 0u) << c.length;
         EXPECT_EQ(messages, 1);
         PLC_EXPORT(ExpAlignPointersToDataGrams)(0);

@@ -95,7 +95,7 @@ struct DatagramRules {
 // The length the host set for optimised messages (0 while none was set).
 WORD StoredMessageLength();
 
-// The data bytes one datagram may hold under the family's rules now.
+// The limit of the message length rule, for the length the host set last.
 DWORD DatagramDataLimit(const DatagramRules& rules);
 
 // The list of one encoding. Every pointer it is given lies in the codec's
