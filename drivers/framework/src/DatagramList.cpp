@@ -203,6 +203,19 @@ bool open(BYTE* message, BYTE* lengthByte, DWORD key, BYTE node, const DatagramI
     return true;
 }
 
+// Under keyOwnsNode, a key already serving another node (and not this one)
+// takes no datagram for this one.
+bool keyServesAnotherNode(DWORD key, BYTE node) {
+    if (!rules().keyOwnsNode) return false;
+    bool other = false;
+    for (const Datagram& datagram : g_list) {
+        if (datagram.key != key) continue;
+        if (datagram.node == node) return false;
+        other = true;
+    }
+    return other;
+}
+
 void count(WORD* messageCount, WORD* totalCount) {
     if (messageCount) ++*messageCount;
     if (totalCount) ++*totalCount;
@@ -222,7 +235,7 @@ DWORD Create(BYTE* message, BYTE* lengthByte, WORD* messageCount, WORD* totalCou
     dropForeignList(win32::addressOf(message));
     for (std::size_t i = 0; i < g_list.size(); ++i)
         if (g_list[i].key == key && g_list[i].node == node) return static_cast<DWORD>(i + 1);
-    if (!open(message, lengthByte, key, node)) return 0;
+    if (keyServesAnotherNode(key, node) || !open(message, lengthByte, key, node)) return 0;
     count(messageCount, totalCount);
     return static_cast<DWORD>(g_list.size());
 }
@@ -233,6 +246,7 @@ DWORD Place(DWORD valueBytes, const BYTE* address, BYTE* message, BYTE* lengthBy
     DatagramItem item;
     if (!r.enabled() || !makeItem(address, valueBytes, setup, item)) return 0;
     dropForeignList(win32::addressOf(message));
+    if (keyServesAnotherNode(key, item.node)) return 0;
     bool keyHasOne = false;
     for (Datagram& datagram : g_list) {
         if (datagram.key != key || datagram.node != item.node) continue;

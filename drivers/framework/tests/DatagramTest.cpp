@@ -284,6 +284,14 @@ TEST_F(WordListTest, WordsAreWrittenInTheFamilysFormAndFoundByTheirByte) {
     }
 }
 
+TEST_F(WordListTest, AKeyServesTheFirstNodeItMet) {
+    EXPECT_EQ(place(panel(0, kDataCode, 1), 2, 5), 1u);
+    EXPECT_EQ(place(panel(0, kDataCode, 2), 2, 5), 0u);
+    EXPECT_EQ(place(panel(0, kDataCode, 2), 2, 6), 1u) << "another key";
+    EXPECT_EQ(place(panel(4, kDataCode, 1), 2, 5), 1u);
+    EXPECT_EQ(messages, 2);
+}
+
 TEST(DatagramPlainTest, AFamilyWithoutDatagramsAnswersThePlainWay) {
     MECPlcDriver driver;
     driver.LoadDriver(CString("TestPlcPlugin.dll"));

@@ -64,6 +64,7 @@ struct DatagramRules {
     bool dataRule = true;     // the data bytes follow the message length rule
     WORD dataBytesCap = 0;    // data bytes of one datagram beyond the message length rule; 0: none
     bool onePerKey = false;   // a key has one datagram; an item that does not fit it is left out
+    bool keyOwnsNode = false;  // a key's datagrams serve the node it met first; items of others are left out
     DatagramLength lengthValue = DatagramLength::DataBytes;
     BYTE lengthWidth = 1;     // bytes of the entry's length field
     DatagramBudget request, answer;

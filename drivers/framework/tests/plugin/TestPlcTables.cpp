@@ -312,15 +312,17 @@ DriverDescription makeDescription() {
     d.datagrams.mergeSpan = 8;
 #endif
 #ifdef PLC_TEST_WORD_LIST
-    // One word list per key and node: two request bytes per word within the
-    // message length, a size field that counts only what follows it, and the
-    // reply length (two bytes per word) in a 16-bit field.
+    // One word list per key, for the first node the key met: two request
+    // bytes per word within the message length, a size field that counts only
+    // what follows it, and the reply length (two bytes per word) in a 16-bit
+    // field.
     d.datagrams.marker = 0x80;
     d.datagrams.sizeCountsItself = false;
     d.datagrams.itemBytes = 4;
     d.datagrams.dataRule = false;
     d.datagrams.request = {.perItem = 2, .limit = DatagramBudget::kMessageLength};
     d.datagrams.onePerKey = true;
+    d.datagrams.keyOwnsNode = true;
     d.datagrams.lengthValue = DatagramLength::TwoPerItem;
     d.datagrams.lengthWidth = 2;
     d.datagrams.makeItem = wordItem;
