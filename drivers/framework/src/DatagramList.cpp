@@ -5,6 +5,7 @@
 #include "plcframework/DatagramList.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -45,6 +46,16 @@ BYTE* bytesAt(VADDR address, std::size_t bytes) {
 const BYTE* blockEnd(VADDR address) {
     auto span = win32::resolve(address);
     return span.empty() ? nullptr : span.data() + span.size();
+}
+
+// `bytes` bytes at `position` of the image that starts at `base` (or of the
+// block around `base`); null unless they lie in that same block: a position
+// past its end may name another.
+BYTE* imageBytes(VADDR base, std::int64_t position, std::size_t bytes) {
+    const std::int64_t at = std::int64_t{base} + position;
+    if (base == 0 || at <= 0 || at > 0xFFFFFFFF) return nullptr;
+    BYTE* p = bytesAt(static_cast<VADDR>(at), bytes);
+    return p && blockEnd(base) == blockEnd(static_cast<VADDR>(at)) ? p : nullptr;
 }
 
 // A list built in another block (or in one that is gone) belongs to an
@@ -267,7 +278,7 @@ DWORD Write(BYTE* image, DWORD position) {
     for (Datagram& datagram : g_list) {
         const DWORD items = static_cast<DWORD>(datagram.items.size());
         const DWORD size = r.headBytes() + r.itemSize() * items;
-        BYTE* out = bytesAt(base + position, size);
+        BYTE* out = imageBytes(base, position, size);
         BYTE* entry = bytesAt(datagram.message, entryBytes());
         BYTE* length = bytesAt(datagram.lengthByte, r.lengthWidth);
         if (out == nullptr || entry == nullptr || length == nullptr) break;  // left to plain reads
@@ -296,7 +307,7 @@ void Align(LONG shift) {
     if (shift != 0) {
         for (const Datagram& datagram : g_list) {
             // The entry moved with the messages.
-            BYTE* entry = bytesAt(static_cast<VADDR>(datagram.message + shift), entryBytes());
+            BYTE* entry = imageBytes(datagram.message, shift, entryBytes());
             if (entry == nullptr || entry[1] != rules().marker) continue;
             const DWORD position = entryPosition(entry);
             if (position == 0 || static_cast<LONG>(position) + shift < 0) continue;
@@ -314,12 +325,12 @@ DWORD Locate(const BYTE* message, const BYTE* image, const BYTE* address, const 
     if (message[1] != r.marker || message[0] != wanted.node) return 0;
     const DWORD position = entryPosition(message);
     const VADDR base = win32::addressOf(image);
-    const BYTE* head = base ? bytesAt(base + position, r.headBytes()) : nullptr;
+    const BYTE* head = imageBytes(base, position, r.headBytes());
     if (position == 0 || head == nullptr) return 0;
     const DWORD size = (r.sizeWidth == 1 ? head[0] : get16(head)) + (r.sizeCountsItself ? 0 : r.sizeWidth);
     const DWORD items = head[r.sizeWidth];
     if (size != r.headBytes() + items * r.itemSize()) return 0;
-    const BYTE* in = bytesAt(base + position, size);
+    const BYTE* in = imageBytes(base, position, size);
     if (in == nullptr) return 0;
     in += r.headBytes();
     auto read = r.readItem ? r.readItem : genericRead;

@@ -230,6 +230,22 @@ TEST_F(DatagramTest, DatagramsBeyondTheImageAreLeftOut) {
     EXPECT_EQ(locate(0, panel(20), &offset), 0u);
 }
 
+// A position past the image's block is not written even when another block
+// lies there.
+TEST_F(DatagramTest, DatagramsAreNotWrittenIntoAnotherBlock) {
+    HGLOBAL other = GlobalAlloc(GHND, 4096);
+    BYTE* neighbour = static_cast<BYTE*>(GlobalLock(other));
+    const VADDR from = win32::addressOf(bytes), to = win32::addressOf(neighbour);
+    ASSERT_GT(to, from + kImageSize);
+    ASSERT_EQ(place(panel(20), 2), 1u);
+    EXPECT_EQ(write(to - from + 16), to - from + 16);
+    const BYTE untouched[16] = {};
+    EXPECT_EQ(std::memcmp(neighbour + 16, untouched, sizeof untouched), 0);
+    EXPECT_EQ(entry(0)[2], 0);
+    GlobalUnlock(other);
+    GlobalFree(other);
+}
+
 // A datagram entry whose stored block does not hold the items it claims is not read.
 TEST_F(DatagramTest, LocateChecksTheWrittenBlock) {
     ASSERT_EQ(place(panel(20), 2), 1u);
