@@ -72,9 +72,10 @@ void put16(BYTE* p, DWORD value) {
     p[1] = static_cast<BYTE>(value >> 8);
 }
 
+// Page 0: no datagram written for the entry yet.
+bool entryWritten(const BYTE* entry) { return entry[rules().positionAt] != 0; }
 DWORD entryPosition(const BYTE* entry) {
     const BYTE* at = entry + rules().positionAt;
-    if (at[0] == 0) return 0;
     return (at[0] - 1u) * kPageBytes + get16(at + 1);
 }
 void putEntryPosition(BYTE* entry, DWORD position) {
@@ -127,7 +128,12 @@ bool withinBudget(const DatagramBudget& budget, const std::vector<DatagramItem>&
 }
 
 DWORD lengthValue(const Datagram& datagram) {
-    if (rules().lengthValue == DatagramLength::TwoPerItem) return 2 * static_cast<DWORD>(datagram.items.size());
+    const DWORD items = static_cast<DWORD>(datagram.items.size());
+    switch (rules().lengthValue) {
+    case DatagramLength::TwoPerItem: return 2 * items;
+    case DatagramLength::ItemCount: return items;
+    case DatagramLength::DataBytes: break;
+    }
     return datagram.dataBytes;
 }
 
@@ -281,14 +287,15 @@ DWORD Write(BYTE* image, DWORD position) {
         BYTE* out = imageBytes(base, position, size);
         BYTE* entry = bytesAt(datagram.message, entryBytes());
         BYTE* length = bytesAt(datagram.lengthByte, r.lengthWidth);
-        if (out == nullptr || entry == nullptr || length == nullptr) break;  // left to plain reads
+        // What cannot be written or named by an 8-bit page is left to plain reads.
+        if (out == nullptr || entry == nullptr || length == nullptr || position >= 0xFF * kPageBytes) break;
         const DWORD sizeValue = r.sizeCountsItself ? size : size - r.sizeWidth;
         if (r.sizeWidth == 1)
             *out = static_cast<BYTE>(sizeValue);
         else
             put16(out, sizeValue);
         out += r.sizeWidth;
-        *out++ = static_cast<BYTE>(items);
+        if (r.countInBlock) *out++ = static_cast<BYTE>(items);
         for (const DatagramItem& item : datagram.items) {
             write(item, out);
             out += r.itemSize();
@@ -309,9 +316,10 @@ void Align(LONG shift) {
             // The entry moved with the messages.
             BYTE* entry = imageBytes(datagram.message, shift, entryBytes());
             if (entry == nullptr || entry[1] != rules().marker) continue;
-            const DWORD position = entryPosition(entry);
-            if (position == 0 || static_cast<LONG>(position) + shift < 0) continue;
-            putEntryPosition(entry, static_cast<DWORD>(static_cast<LONG>(position) + shift));
+            if (!entryWritten(entry)) continue;
+            const std::int64_t position = std::int64_t{entryPosition(entry)} + shift;
+            if (position < 0 || position >= 0xFF * std::int64_t{kPageBytes}) continue;
+            putEntryPosition(entry, static_cast<DWORD>(position));
         }
     }
     g_list.clear();
@@ -326,9 +334,10 @@ DWORD Locate(const BYTE* message, const BYTE* image, const BYTE* address, const 
     const DWORD position = entryPosition(message);
     const VADDR base = win32::addressOf(image);
     const BYTE* head = imageBytes(base, position, r.headBytes());
-    if (position == 0 || head == nullptr) return 0;
+    if (!entryWritten(message) || head == nullptr) return 0;
     const DWORD size = (r.sizeWidth == 1 ? head[0] : get16(head)) + (r.sizeCountsItself ? 0 : r.sizeWidth);
-    const DWORD items = head[r.sizeWidth];
+    if (size < r.headBytes()) return 0;
+    const DWORD items = r.countInBlock ? head[r.sizeWidth] : (size - r.headBytes()) / r.itemSize();
     if (size != r.headBytes() + items * r.itemSize()) return 0;
     const BYTE* in = imageBytes(base, position, size);
     if (in == nullptr) return 0;

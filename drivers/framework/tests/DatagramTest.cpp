@@ -308,6 +308,43 @@ TEST_F(WordListTest, AKeyServesTheFirstNodeItMet) {
     EXPECT_EQ(messages, 2);
 }
 
+// Read groups: the count in the entry's byte only, the family's data limits
+// and reply estimate.
+class GroupTest : public DatagramFixture {
+protected:
+    GroupTest() : DatagramFixture("TestPlcGroupPlugin.dll", kEntryBytes) {}
+};
+
+TEST_F(GroupTest, LimitsAndTheReplyEstimateCloseAGroup) {
+    // {set length, item bytes, items, groups}
+    const struct { WORD length; DWORD bytes; int items; WORD groups; } cases[] = {
+        {0, 40, 3, 1}, {0, 40, 4, 2},      // 128 data bytes
+        {300, 70, 3, 1}, {300, 71, 3, 2},  // 210
+        {300, 2, 10, 1}, {300, 2, 11, 2},  // ten items
+        {300, 30, 6, 1}, {300, 30, 7, 2},  // the reply: 134 + 7 x 42 is over 400
+    };
+    for (const auto& c : cases) {
+        setMessageLength(c.length);
+        messages = total = 0;
+        for (int i = 0; i < c.items; ++i) EXPECT_EQ(place(panel(static_cast<WORD>(i * 100), 10), c.bytes), 1u);
+        EXPECT_EQ(messages, c.groups) << c.length << " " << c.bytes << " " << c.items;
+        PLC_EXPORT(ExpAlignPointersToDataGrams)(0);
+    }
+}
+
+TEST_F(GroupTest, TheCountGoesToTheEntryAndTheBlockHoldsOnlyItems) {
+    ASSERT_EQ(place(panel(10), 2), 1u);
+    ASSERT_EQ(place(panel(200), 4), 1u);
+    EXPECT_EQ(write(0), 10u) << "a group may start the image";
+    const BYTE block[] = {10, 0, kDataCode, 10, 0, 2, kDataCode, 200, 0, 4};
+    EXPECT_EQ(std::memcmp(bytes, block, sizeof block), 0);
+    EXPECT_EQ(entry(0)[1], 0x11);
+    EXPECT_EQ(entry(0)[5], 2) << "the item count";
+    DWORD offset = 0;
+    EXPECT_EQ(locate(0, panel(202), &offset), 1u);
+    EXPECT_EQ(offset, 4u);
+}
+
 TEST(DatagramPlainTest, AFamilyWithoutDatagramsAnswersThePlainWay) {
     MECPlcDriver driver;
     driver.LoadDriver(CString("TestPlcPlugin.dll"));

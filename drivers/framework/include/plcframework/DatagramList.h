@@ -14,8 +14,10 @@
 //    32 KB page counted from 1 (8 bits) and the offset inside it (16 bits);
 //    page and offset 0: not written yet;
 //  - datagram: its size (`sizeWidth` bytes: head plus items), the item count
-//    (8 bits), then the items: area code (8 bits), the block (16 bits, only
-//    when the rules name a block byte), start (16 bits), length (8 bits).
+//    (8 bits, unless the family keeps it out of the block), then the items:
+//    area code (8 bits), the block (16 bits, only when the rules name a block
+//    byte), start (16 bits), length (8 bits), unless the family has its own
+//    item form.
 #pragma once
 
 #include <cstddef>
@@ -49,13 +51,14 @@ struct DatagramBudget {
 };
 
 // What the length byte of the codec's entry receives.
-enum class DatagramLength : BYTE { DataBytes, TwoPerItem };
+enum class DatagramLength : BYTE { DataBytes, TwoPerItem, ItemCount };
 
 struct DatagramRules {
     BYTE marker = 0;          // entry byte 1 of a datagram message; 0: no datagrams
     BYTE positionAt = 2;      // entry byte of the page; the offset word follows
     BYTE sizeWidth = 2;       // bytes of a datagram's size field (1 or 2)
     bool sizeCountsItself = true;  // the size field counts itself (else only the count byte and the items)
+    bool countInBlock = true;      // the item count follows the size field (else only the entry's field has it)
     BYTE blockAt = 0;         // neutral-address byte of a 16-bit block word; 0: items carry no block
     BYTE itemBytes = 0;       // bytes of one item in the image; 0: 6 with a block, else 4
     BYTE maxItems = 60;       // items in one datagram
@@ -89,7 +92,7 @@ struct DatagramRules {
                      DWORD& within) = nullptr;
 
     bool enabled() const { return marker != 0; }
-    DWORD headBytes() const { return sizeWidth + 1u; }
+    DWORD headBytes() const { return sizeWidth + (countInBlock ? 1u : 0u); }
     DWORD itemSize() const { return itemBytes ? itemBytes : blockAt ? 6u : 4u; }
 };
 

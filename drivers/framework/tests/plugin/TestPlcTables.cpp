@@ -311,6 +311,21 @@ DriverDescription makeDescription() {
     d.datagrams.maxItemBytes = 20;
     d.datagrams.mergeSpan = 8;
 #endif
+#ifdef PLC_TEST_GROUPS
+    // Read groups: the size field and the items, the item count only in the
+    // entry's count byte; 128 data bytes while no message length was set, at
+    // most 210 once one was; a reply estimate of 134 bytes plus 12 and the
+    // value per item within 400.
+    d.datagrams.marker = 0x11;
+    d.datagrams.countInBlock = false;
+    d.datagrams.lengthValue = DatagramLength::ItemCount;
+    d.datagrams.maxItems = 10;
+    d.datagrams.maxItemBytes = 82;
+    d.datagrams.mergeSpan = 82;
+    d.datagrams.unsetLength = 128;
+    d.datagrams.shortLength = d.datagrams.longLength = 210;
+    d.datagrams.answer = {.start = 134, .perItem = 12, .perValueByte = 1, .limit = 400};
+#endif
 #ifdef PLC_TEST_WORD_LIST
     // One word list per key, for the first node the key met: two request
     // bytes per word within the message length, a size field that counts only
