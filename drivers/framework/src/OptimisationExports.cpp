@@ -1,11 +1,12 @@
 // Read optimisation and datagrams: which fields may join an optimised read
 // message, how long one message may be, how neutral addresses compare and
-// where they lie, merged writes. The datagram exports give the plain
-// answers of a family that builds no datagrams.
+// where they lie, merged writes, and the read datagrams of the families that
+// build them (DatagramList.cpp).
 #include <algorithm>
 #include <cstring>
 
 #include "plcframework/AddressLayout.h"
+#include "plcframework/DatagramList.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/NeutralAddress.h"
@@ -61,6 +62,8 @@ PLC_OVERRIDABLE DWORD ExpNumBytesForOptimization(uPLCSETUP* setup, uPLCADR* addr
 
 PLC_OVERRIDABLE WORD SetMaxOptMsgLen(WORD length) { return g_maxMessageLength = length; }
 
+WORD plc::StoredMessageLength() { return g_maxMessageLength; }
+
 PLC_OVERRIDABLE DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
     if (first == nullptr || second == nullptr) return 0;
     const int areaByte = isShort() ? 3 : 1;
@@ -95,15 +98,27 @@ PLC_OVERRIDABLE DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP* set
     return 1;
 }
 
-PLC_OVERRIDABLE DWORD ExpCreateNewDataGram(void*, DWORD, void*, void*, DWORD, uPLCSETUP*, DWORD, DWORD, void*) {
-    return 0;
+// Families without datagrams keep the plain answers: no datagram, nothing
+// placed or found, the image unchanged.
+PLC_OVERRIDABLE DWORD ExpCreateNewDataGram(BYTE* message, BYTE* lengthByte, WORD* messageCount, WORD* totalCount,
+                                           DWORD key, uPLCSETUP*, DWORD flag, BYTE*, BYTE* address) {
+    if (flag != 0) return 0;
+    const BYTE node = address ? address[0] : message ? message[0] : 0;
+    return datagrams::Create(message, lengthByte, messageCount, totalCount, key, node);
 }
-PLC_OVERRIDABLE DWORD ExpPlaceDataItemInDataGram(void*, void*, void*, void*, void*, void*, void*, void*, void*) {
-    return 0;
+PLC_OVERRIDABLE DWORD ExpPlaceDataItemInDataGram(DWORD valueBytes, BYTE* address, BYTE* message, BYTE* lengthByte,
+                                                 WORD* messageCount, WORD* totalCount, DWORD key, DWORD,
+                                                 uPLCSETUP* setup) {
+    return datagrams::Place(valueBytes, address, message, lengthByte, messageCount, totalCount, key, setup);
 }
-PLC_OVERRIDABLE DWORD ExpPlaceDataGramsInProjectFile(void*, DWORD length) { return length; }
-PLC_OVERRIDABLE void ExpAlignPointersToDataGrams(LONG) {}
-PLC_OVERRIDABLE DWORD ExpDataItemInDataGram(void*, DWORD, void*, uPLCSETUP*, void*, DWORD*) { return 0; }
+PLC_OVERRIDABLE DWORD ExpPlaceDataGramsInProjectFile(BYTE* image, DWORD position) {
+    return datagrams::Write(image, position);
+}
+PLC_OVERRIDABLE void ExpAlignPointersToDataGrams(LONG shift) { datagrams::Align(shift); }
+PLC_OVERRIDABLE DWORD ExpDataItemInDataGram(BYTE* message, DWORD, BYTE* image, uPLCSETUP* setup, BYTE* address,
+                                            DWORD* offset) {
+    return datagrams::Locate(message, image, address, setup, offset);
+}
 PLC_OVERRIDABLE DWORD ExpPutSpecialFile(void*, void*, DWORD) { return 0; }
 PLC_OVERRIDABLE DWORD ExpGetSlaveIDFromGA(BYTE*, uPLCSETUP*, WORD*) { return 0; }
 PLC_OVERRIDABLE DWORD ExpGetSetGATagIndex(BYTE*, int, DWORD, DWORD) { return 0; }

@@ -14,6 +14,7 @@
 #include <span>
 
 #include "plcframework/AddressLayout.h"
+#include "plcframework/DatagramList.h"
 #include "_tagDEFIELD.h"
 #include "sDISPFORMAT.h"
 #include "sP32TAG.h"
@@ -274,6 +275,7 @@ struct DriverDescription {
     DriverVariants variants;
     DriverHooks hooks;
     SetupDialogHooks setupDialog;
+    DatagramRules datagrams;  // read datagrams; none unless the family sets a marker
 };
 
 // Supplied by each plug-in.

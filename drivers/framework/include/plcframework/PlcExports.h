@@ -161,12 +161,18 @@ WIN32_EXPORT DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second);
 WIN32_EXPORT DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP* setup, DWORD length, DWORD value,
                                                    DWORD* lengthOut);
 WIN32_EXPORT DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP* setup);
-WIN32_EXPORT DWORD ExpCreateNewDataGram(void* buffer, DWORD value, void* messages, void* items, DWORD key,
-                                        uPLCSETUP* setup, DWORD flag, DWORD further, void* field);
-WIN32_EXPORT DWORD ExpPlaceDataItemInDataGram(void*, void*, void*, void*, void*, void*, void*, void*, void*);
-WIN32_EXPORT DWORD ExpPlaceDataGramsInProjectFile(void* image, DWORD length);
+// The datagram exports take the codec's message entry and the byte that
+// receives a datagram's data length inside the image block; the handle
+// ExpCreateNewDataGram answers is the datagram's 1-based number.
+WIN32_EXPORT DWORD ExpCreateNewDataGram(BYTE* message, BYTE* lengthByte, WORD* messageCount, WORD* totalCount,
+                                        DWORD key, uPLCSETUP* setup, DWORD flag, BYTE* secondAddress,
+                                        BYTE* address);
+WIN32_EXPORT DWORD ExpPlaceDataItemInDataGram(DWORD valueBytes, BYTE* address, BYTE* message, BYTE* lengthByte,
+                                              WORD* messageCount, WORD* totalCount, DWORD key, DWORD value,
+                                              uPLCSETUP* setup);
+WIN32_EXPORT DWORD ExpPlaceDataGramsInProjectFile(BYTE* image, DWORD position);
 WIN32_EXPORT void ExpAlignPointersToDataGrams(LONG shift);
-WIN32_EXPORT DWORD ExpDataItemInDataGram(void* message, DWORD flag, void* image, uPLCSETUP* setup, void* field,
+WIN32_EXPORT DWORD ExpDataItemInDataGram(BYTE* message, DWORD flag, BYTE* image, uPLCSETUP* setup, BYTE* address,
                                          DWORD* offset);
 WIN32_EXPORT DWORD ExpPutSpecialFile(void* project, void* image, DWORD length);
 WIN32_EXPORT DWORD ExpGetSlaveIDFromGA(BYTE* panel, uPLCSETUP* setup, WORD* id);

@@ -6,6 +6,7 @@
 //   area 4 "T": double-word area in hexadecimal offsets, models 2 and 3 only
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverDescription.h"
@@ -209,6 +210,34 @@ void ipPageNodeText(const uPLCSETUP& node, char* text, std::size_t size) {
 }
 #endif
 
+#ifdef PLC_TEST_WORD_LIST
+// A family that reads scattered words: an item names one word (area code,
+// then the word number as 24 bits, high byte first) and the reply holds two
+// bytes for it; bit-area fields are not read this way.
+bool wordItem(const BYTE* address, DWORD, const uPLCSETUP*, DatagramItem& item) {
+    if (address[1] == 11) return false;
+    item.node = address[0];
+    item.areaCode = address[1];
+    item.start = static_cast<DWORD>(address[2] | address[3] << 8) & ~1u;
+    item.length = 2;
+    return true;
+}
+void writeWordItem(const DatagramItem& item, BYTE* out) {
+    const DWORD word = item.start / 2;
+    out[0] = item.areaCode;
+    out[1] = static_cast<BYTE>(word >> 16);
+    out[2] = static_cast<BYTE>(word >> 8);
+    out[3] = static_cast<BYTE>(word);
+}
+bool readWordItem(const BYTE* in, const BYTE* address, const DatagramItem& wanted, DWORD& size, DWORD& within) {
+    BYTE form[4];
+    writeWordItem(wanted, form);
+    size = 2;
+    within = address[2] & 1;
+    return std::memcmp(in, form, sizeof form) == 0;
+}
+#endif
+
 DriverDescription makeDescription() {
     DriverDescription d;
     d.protocol = 238;
@@ -271,6 +300,49 @@ DriverDescription makeDescription() {
     d.variants.pageLabels = true;
     d.variants.pageLastArea = 3;
     d.variants.pageForm = PageForm::AddressOnly;
+#endif
+#ifdef PLC_TEST_DATAGRAMS
+    // Read datagrams with small limits, so that each one is reached by a few
+    // items: the page and offset of a datagram in bytes 2-4 of its entry.
+    d.datagrams.marker = 0x80;
+    d.datagrams.positionAt = 2;
+    d.datagrams.sizeWidth = 2;
+    d.datagrams.maxItems = 8;
+    d.datagrams.maxItemBytes = 20;
+    d.datagrams.mergeSpan = 8;
+#endif
+#ifdef PLC_TEST_GROUPS
+    // Read groups: the size field and the items, the item count only in the
+    // entry's count byte; 128 data bytes while no message length was set, at
+    // most 210 once one was; a reply estimate of 134 bytes plus 12 and the
+    // value per item within 400.
+    d.datagrams.marker = 0x11;
+    d.datagrams.countInBlock = false;
+    d.datagrams.lengthValue = DatagramLength::ItemCount;
+    d.datagrams.maxItems = 10;
+    d.datagrams.maxItemBytes = 82;
+    d.datagrams.mergeSpan = 82;
+    d.datagrams.unsetLength = 128;
+    d.datagrams.shortLength = d.datagrams.longLength = 210;
+    d.datagrams.answer = {.start = 134, .perItem = 12, .perValueByte = 1, .limit = 400};
+#endif
+#ifdef PLC_TEST_WORD_LIST
+    // One word list per key, for the first node the key met: two request
+    // bytes per word within the message length, a size field that counts only
+    // what follows it, and the reply length (two bytes per word) in a 16-bit
+    // field.
+    d.datagrams.marker = 0x80;
+    d.datagrams.sizeCountsItself = false;
+    d.datagrams.itemBytes = 4;
+    d.datagrams.dataRule = false;
+    d.datagrams.request = {.perItem = 2, .limit = DatagramBudget::kMessageLength};
+    d.datagrams.onePerKey = true;
+    d.datagrams.keyOwnsNode = true;
+    d.datagrams.lengthValue = DatagramLength::TwoPerItem;
+    d.datagrams.lengthWidth = 2;
+    d.datagrams.makeItem = wordItem;
+    d.datagrams.writeItem = writeWordItem;
+    d.datagrams.readItem = readWordItem;
 #endif
     return d;
 }
