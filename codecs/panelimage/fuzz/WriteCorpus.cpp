@@ -132,6 +132,51 @@ void fillPages(TestProject& project) {
     root.pages = keep(project, pages);
 }
 
+// One action list of `event` and list number `number` in the project's form.
+VADDR macroList(TestProject& project, WORD event, WORD number, const std::vector<BYTE>& actions, WORD count) {
+    std::vector<BYTE> list(8);
+    put<WORD>(list.data(), static_cast<WORD>(6 + actions.size()));
+    put<WORD>(list.data() + 2, event);
+    put<WORD>(list.data() + 4, number);
+    put<WORD>(list.data() + 6, count);
+    list.insert(list.end(), actions.begin(), actions.end());
+    return keep(project, list);
+}
+
+// A global set with a plain and an extended key and a page set whose list
+// holds a field command between two plain ones.
+void addMacros(TestProject& project) {
+    const std::vector<BYTE> plain = {25, 0, 1, 0, 7};
+    std::vector<BYTE> withField = plain;
+    const auto f = field(0, 2, 0);
+    withField.insert(withField.end(), {121, 0, 115, 0});
+    withField.insert(withField.end(), f.begin(), f.end());
+    withField.insert(withField.end(), 4, 0);
+    withField.insert(withField.end(), plain.begin(), plain.end());
+    const auto set = [&](WORD number, const std::vector<std::pair<WORD, VADDR>>& keys) {
+        std::vector<BYTE> keyArray;
+        for (const auto& [code, list] : keys) {
+            std::vector<BYTE> key(34);
+            put<WORD>(key.data(), code);
+            put<VADDR>(key.data() + 2 + 4 * 7, list);
+            const VADDR k = keep(project, key);
+            keyArray.insert(keyArray.end(), {0, 0, 0, 0});
+            put<VADDR>(keyArray.data() + keyArray.size() - 4, k);
+        }
+        std::vector<BYTE> record(10);
+        put<WORD>(record.data(), number);
+        put<WORD>(record.data() + 2, static_cast<WORD>(keys.size()));
+        put<VADDR>(record.data() + 6, keep(project, keyArray));
+        return keep(project, record);
+    };
+    std::vector<BYTE> table(2 + 2 * 4);
+    put<WORD>(table.data(), 0x4C4D);
+    put<VADDR>(table.data() + 2, set(1, {{5, macroList(project, 8, 1, plain, 1)}, {0x205, macroList(project, 8, 2, plain, 1)}}));
+    put<VADDR>(table.data() + 6, set(0x8001, {{9, macroList(project, 8, 1, withField, 3)}}));
+    project.project().keyMacroTableCount = 2;
+    project.project().keyMacroTables = keep(project, table);
+}
+
 // A second language: its name and code in the language records, and a page
 // text block of its own for every page (the first language keeps the page
 // records' blocks).
@@ -199,6 +244,7 @@ int main(int argc, char** argv) {
         project.project().targetSetup.projectMemory = 4;
         if (full) fill(project);
         if (kind >= 2) fillPages(project);
+        if (kind == 2) addMacros(project);
         if (kind == 3) addSecondLanguage(project);
         const SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
         HGLOBAL image = 0;

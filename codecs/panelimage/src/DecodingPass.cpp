@@ -7,6 +7,7 @@
 #include "FrameReader.h"
 #include "Image.h"
 #include "ImageView.h"
+#include "MacroSets.h"
 #include "NodeTable.h"
 #include "PageDecoder.h"
 #include "PageObjectSection.h"
@@ -171,6 +172,7 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     DecodeNetworkBlock(project, image, network ? &at : nullptr);
     if (elements.slot(96, at)) DecodeRecipeFieldIndex(project, image, at);
     decodePasswordTimeout(project, image, elements);
+    if (elements.slot(9, at)) DecodeMacroDirectory(project, image, at);
     decodePageTextTables(project, image, elements);
     if (elements.slot(99, at)) ReadAreaMap(project, image, at);
     if (elements.slot(102, at)) ReadRecipeGroups(project, image, at);

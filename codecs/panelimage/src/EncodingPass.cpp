@@ -8,6 +8,7 @@
 #include "DriverBinding.h"
 #include "HeadTableWriters.h"
 #include "LanguageTable.h"
+#include "MacroSets.h"
 #include "Image.h"
 #include "ModemStrings.h"
 #include "NetworkBlocks.h"
@@ -131,7 +132,7 @@ constexpr Step kSteps[] = {
     {21, "recipe element", SlotKind::Directory, 12, false, WriteRecipes},
     {21, "recipe field index", SlotKind::Directory, 96, false, WriteRecipeFieldIndex},
     {22, "optimised write table", SlotKind::Directory, 105, false, WriteOptimisedWriteTable},
-    {23, "macro directory and sets", SlotKind::Directory, 9, false, nullptr},
+    {23, "macro directory and sets", SlotKind::Directory, 9, false, WriteMacroDirectory},
     {24, "plug-in extension block", SlotKind::Directory, 33, false, nullptr},
     {25, "page object section", SlotKind::Directory, 39, false, nullptr},  // 90 from version 3; step 47 in extended mode
     {26, "picture block", SlotKind::Directory, 42, false, nullptr},

@@ -1,0 +1,269 @@
+// Key and page macro sets: the image form the encoder writes (key directory,
+// event lists, list table, the brackets around runs of field commands) and
+// the project macro table the decoder rebuilds from it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PageFixtures.h"
+#include "sKEYMACRO.h"
+#include "win32/memory.h"
+
+namespace savegettest {
+namespace {
+
+constexpr const char* kPlugin = "SaveGetFieldDriver.dll";
+constexpr DWORD kAddress = 5;  // the field stub's address length
+
+struct Action {
+    WORD code;
+    std::vector<BYTE> params;
+    bool operator==(const Action&) const = default;
+};
+struct List {
+    BYTE event;
+    WORD number;
+    std::vector<Action> actions;
+};
+struct Key {
+    WORD code;
+    std::vector<List> lists;
+};
+struct Set {
+    WORD number;
+    std::vector<Key> keys;
+};
+
+std::vector<BYTE> fieldParams(BYTE sizeClass, BYTE displayKind, size_t size = 115) {
+    FieldBytes f = DataField(0, 0, 4, sizeClass, 3, 0x20);
+    f[6] = displayKind;
+    std::vector<BYTE> params(f.begin(), f.end());
+    params.resize(size, 0);
+    return params;
+}
+
+class MacroSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(fixture.codec.getProject, nullptr);
+        fixture.setPages({{"One", {}}, {"Two", {}}});
+    }
+
+    VADDR listBlock(const List& l) {
+        DWORD size = 8;
+        for (const Action& a : l.actions) size += 4 + static_cast<DWORD>(a.params.size());
+        const VADDR block = fixture.project.keep(size);
+        BYTE* b = win32::resolve(block, size).data();
+        const WORD head[4] = {static_cast<WORD>(size - 2), l.event, l.number, static_cast<WORD>(l.actions.size())};
+        std::memcpy(b, head, sizeof head);
+        DWORD at = 8;
+        for (const Action& a : l.actions) {
+            const WORD h[2] = {a.code, static_cast<WORD>(a.params.size())};
+            std::memcpy(b + at, h, 4);
+            if (!a.params.empty()) std::memcpy(b + at + 4, a.params.data(), a.params.size());
+            at += 4 + static_cast<DWORD>(a.params.size());
+        }
+        return block;
+    }
+
+    void setMacros(const std::vector<Set>& sets) {
+        const VADDR table = fixture.project.keep(2 + 4 * sets.size());
+        BYTE* t = win32::resolve(table, 2 + 4 * sets.size()).data();
+        const WORD marker = KEYMACRO_ARRAY_MARKER;
+        std::memcpy(t, &marker, 2);
+        for (size_t s = 0; s < sets.size(); ++s) {
+            const VADDR record = fixture.project.keep(sizeof(sKEYMACROTABLE));
+            auto* r = win32::resolveAs<sKEYMACROTABLE>(record);
+            r->tableId = sets[s].number;
+            r->keyCount = static_cast<WORD>(sets[s].keys.size());
+            r->keys = fixture.project.keep(4 * sets[s].keys.size() + 4);
+            for (size_t k = 0; k < sets[s].keys.size(); ++k) {
+                const VADDR key = fixture.project.keep(sizeof(sKEYMACROKEY));
+                auto* kr = win32::resolveAs<sKEYMACROKEY>(key);
+                kr->keyCode = sets[s].keys[k].code;
+                for (const List& l : sets[s].keys[k].lists) kr->blocks[l.event - 1] = listBlock(l);
+                std::memcpy(win32::resolve(r->keys + 4 * k, 4).data(), &key, 4);
+            }
+            std::memcpy(t + 2 + 4 * s, &record, 4);
+        }
+        fixture.project.project().keyMacroTableCount = static_cast<WORD>(sets.size());
+        fixture.project.project().keyMacroTables = table;
+    }
+
+    std::vector<BYTE> encode() {
+        MessageLog log;
+        EXPECT_GT(fixture.save(), 0);
+        return fixture.bytes();
+    }
+
+    HGLOBAL upload(const std::vector<BYTE>& image) {
+        const HGLOBAL block = GlobalAlloc(GHND, image.size());
+        std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
+        const saveget::UploadCallbacks callbacks = uploadCallbacksFor(kPlugin);
+        const HGLOBAL decoded = fixture.codec.getProject({block, 0, 0}, &callbacks, fixture.capability);
+        GlobalFree(block);
+        return decoded;
+    }
+
+    // The set of global entry j (or page entry 14 + p) in the image.
+    static DWORD setAt(const std::vector<BYTE>& image, DWORD entry) {
+        const DWORD directory = DirectorySlot(image, 9);
+        return directory ? FarPtr(image, directory + 3 * entry) : 0;
+    }
+
+    PageProject fixture;
+};
+
+// The decoded project's macro sets, read back into the test's form.
+std::vector<Set> readBack(HGLOBAL handle) {
+    std::vector<Set> out;
+    GlobalLock(handle);
+    const sPROJECT& p = *win32::resolveAs<sPROJECT>(handle);
+    const BYTE* table = win32::resolve(p.keyMacroTables, 2 + 4 * p.keyMacroTableCount).data();
+    EXPECT_EQ(table[0] | table[1] << 8, KEYMACRO_ARRAY_MARKER);
+    for (WORD s = 0; s < p.keyMacroTableCount; ++s) {
+        VADDR record = 0;
+        std::memcpy(&record, table + 2 + 4 * s, 4);
+        const auto* r = win32::resolveAs<sKEYMACROTABLE>(record);
+        Set set{r->tableId, {}};
+        for (WORD k = 0; k < r->keyCount; ++k) {
+            VADDR key = 0;
+            std::memcpy(&key, win32::resolve(r->keys + 4 * k, 4).data(), 4);
+            const auto* kr = win32::resolveAs<sKEYMACROKEY>(key);
+            Key out{kr->keyCode, {}};
+            for (int e = 0; e < 8; ++e) {
+                if (!kr->blocks[e]) continue;
+                const BYTE* b = win32::resolve(kr->blocks[e]).data();
+                List l{static_cast<BYTE>(b[2]), static_cast<WORD>(b[4] | b[5] << 8), {}};
+                const WORD count = static_cast<WORD>(b[6] | b[7] << 8);
+                DWORD at = 8;
+                for (WORD i = 0; i < count; ++i) {
+                    const WORD code = static_cast<WORD>(b[at] | b[at + 1] << 8);
+                    const WORD size = static_cast<WORD>(b[at + 2] | b[at + 3] << 8);
+                    l.actions.push_back({code, std::vector<BYTE>(b + at + 4, b + at + 4 + size)});
+                    at += 4 + size;
+                }
+                out.lists.push_back(std::move(l));
+            }
+            set.keys.push_back(std::move(out));
+        }
+        out.push_back(std::move(set));
+    }
+    GlobalUnlock(handle);
+    return out;
+}
+
+TEST_F(MacroSetTest, KeysWithoutListsWriteNoSet) {
+    setMacros({{1, {{5, {}}, {6, {}}}}, {2, {{7, {{1, 1, {{25, {9}}}}}}}}});
+    const auto image = encode();
+    EXPECT_EQ(setAt(image, 0), 0u);
+    EXPECT_NE(setAt(image, 1), 0u);
+}
+
+// The key directory's size shows in the list table's offset: 4 + T + S past the set.
+TEST_F(MacroSetTest, KeyDirectoryOfPlainAndExtendedKeys) {
+    const List one{1, 1, {{25, {9}}}};
+    const List two{2, 2, {{25, {8}}}};
+    struct Case {
+        std::vector<Key> keys;
+        DWORD directory;
+    } cases[] = {
+        {{{5, {one}}, {6, {two}}}, 3 * 2 + 1},
+        {{{5, {one}}, {0x205, {two}}}, 3 * 1 + 8},
+    };
+    for (const Case& c : cases) {
+        setMacros({{3, c.keys}});
+        const auto image = encode();
+        const DWORD set = setAt(image, 2);
+        ASSERT_NE(set, 0u);
+        const DWORD eventBytes = 2 * (3 + 1);
+        EXPECT_EQ(U16(image, set + 2), (set + 4 + c.directory + eventBytes) % 0x8000);
+        EXPECT_EQ(U16(image, set), 2);
+        EXPECT_EQ(image[set + 4], 5);  // the plain key comes first
+        const DWORD events = set % 0x8000 + 4 + c.directory;
+        EXPECT_EQ(U16(image, set + 5), events);
+        if (c.directory == 3 * 1 + 8) {
+            EXPECT_EQ(image[set + 7], 0);
+            EXPECT_EQ(image[set + 8], 0xFC);
+            EXPECT_EQ(U16(image, set + 9), 0x205);
+            EXPECT_EQ(U16(image, set + 11), events + 4);
+            EXPECT_EQ(U16(image, set + 13), 0);
+        }
+    }
+}
+
+TEST_F(MacroSetTest, FieldCommandIsBracketedBetweenPlainOnes) {
+    setMacros({{0x8002, {{9, {{1, 1, {{25, {7}}, {121, fieldParams(2, 0)}, {25, {8}}}}}}}}});
+    const auto image = encode();
+    const DWORD set = setAt(image, 14 + 1);
+    ASSERT_NE(set, 0u);
+    const DWORD table = set / 0x8000 * 0x8000 + U16(image, set + 2);
+    const DWORD list = set / 0x8000 * 0x8000 + U16(image, table);
+    std::vector<WORD> codes;
+    DWORD at = list;
+    for (int i = 0; i < 8; ++i) {
+        const WORD code = U16(image, at);
+        codes.push_back(code);
+        at += 2;
+        if (code == 0) break;
+        if (code == 25) at += 1;
+        if (code == 121) at += kAddress + 8;
+    }
+    EXPECT_EQ(codes, (std::vector<WORD>{25, 128, 121, 127, 25, 0}));
+}
+
+TEST_F(MacroSetTest, KeyCodeZeroIsWrongData) {
+    setMacros({{1, {{0, {{1, 1, {{25, {9}}}}}}}}});
+    MessageLog log;
+    EXPECT_EQ(fixture.save(), 0);
+    ASSERT_FALSE(log.boxes.empty());
+    EXPECT_NE(log.boxes.back().text.find("wrong data"), std::string::npos);
+}
+
+TEST_F(MacroSetTest, SetsComeBackWithTheirCommands) {
+    std::vector<BYTE> text81 = {1, 0, 3, 'a', 'b', 'c'};
+    const std::vector<Set> sets = {
+        {1, {{5, {{1, 1, {{25, {7}}, {77, {1, 2}}, {81, text81}}}, {8, 2, {{90, {1, 2, 3, 4, 5}}}}}},
+             {0x20A, {{2, 3, {{156, {1, 2, 3, 4, 5, 6, 7, 8}}}}}}}},
+        {11, {{0x30, {{1, 1, {{65, fieldParams(2, 0)}, {74, fieldParams(3, 2)}, {121, fieldParams(1, 0)},
+                                 {91, fieldParams(2, 0)}}}}}}},
+        {0x8001, {{3, {{4, 1, {{124, {1, 2, 3, 4, 5, 0, 0, 0}}}}}}}},
+    };
+    setMacros(sets);
+    const auto image = encode();
+    const HGLOBAL decoded = upload(image);
+    ASSERT_NE(decoded, 0u);
+    const std::vector<Set> back = readBack(decoded);
+    ASSERT_EQ(back.size(), sets.size());
+    for (size_t s = 0; s < sets.size(); ++s) {
+        EXPECT_EQ(back[s].number, sets[s].number);
+        ASSERT_EQ(back[s].keys.size(), sets[s].keys.size());
+        for (size_t k = 0; k < sets[s].keys.size(); ++k) {
+            EXPECT_EQ(back[s].keys[k].code, sets[s].keys[k].code);
+            ASSERT_EQ(back[s].keys[k].lists.size(), sets[s].keys[k].lists.size());
+            for (size_t l = 0; l < sets[s].keys[k].lists.size(); ++l) {
+                const List& want = sets[s].keys[k].lists[l];
+                const List& got = back[s].keys[k].lists[l];
+                EXPECT_EQ(got.event, want.event);
+                EXPECT_EQ(got.number, want.number);
+                ASSERT_EQ(got.actions.size(), want.actions.size());
+                for (size_t a = 0; a < want.actions.size(); ++a) {
+                    EXPECT_EQ(got.actions[a].code, want.actions[a].code) << "set " << s << " action " << a;
+                    if (want.actions[a].params.size() < 111) EXPECT_EQ(got.actions[a].params, want.actions[a].params);
+                    else {
+                        // A field command keeps its field's address and display kind.
+                        ASSERT_GE(got.actions[a].params.size(), 111u);
+                        EXPECT_EQ(std::vector<BYTE>(got.actions[a].params.begin() + 63, got.actions[a].params.begin() + 68),
+                                  std::vector<BYTE>(want.actions[a].params.begin() + 63, want.actions[a].params.begin() + 68));
+                    }
+                }
+            }
+        }
+    }
+    GlobalFree(decoded);
+}
+
+}  // namespace
+}  // namespace savegettest
