@@ -13,6 +13,7 @@
 #include "ModemStrings.h"
 #include "NetworkBlocks.h"
 #include "NodeTable.h"
+#include "PageObjectSection.h"
 #include "PageTable.h"
 #include "RecipeElement.h"
 #include "WriteGroups.h"
@@ -134,7 +135,7 @@ constexpr Step kSteps[] = {
     {22, "optimised write table", SlotKind::Directory, 105, false, WriteOptimisedWriteTable},
     {23, "macro directory and sets", SlotKind::Directory, 9, false, WriteMacroDirectory},
     {24, "plug-in extension block", SlotKind::Directory, 33, false, nullptr},
-    {25, "page object section", SlotKind::Directory, 39, false, nullptr},  // 90 from version 3; step 47 in extended mode
+    {25, "page object section", SlotKind::Directory, 39, false, WritePageObjectSection},  // 90 from version 3; step 47 in extended mode
     {26, "picture block", SlotKind::Directory, 42, false, nullptr},
     {27, "page text table of kind 1", SlotKind::Directory, 45, false, nullptr},
     {28, "page text table of kind 2", SlotKind::Directory, 60, false, nullptr},

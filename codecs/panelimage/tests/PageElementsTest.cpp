@@ -1,0 +1,165 @@
+// The elements that hang off the directory by page: the page object section
+// of versions 1-2, the page text tables of kinds 1 and 2, written and read.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "PageFixtures.h"
+#include "win32/memory.h"
+
+namespace savegettest {
+namespace {
+
+constexpr const char* kPlugin = "SaveGetFieldDriver.dll";
+using Words = std::array<WORD, 14>;
+
+class PageElementsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(fixture.codec.getProject, nullptr); }
+
+    // A page object table of `version` and kind word `kind` with lists {marker, page, objects}.
+    struct ListSpec {
+        SHORT marker;
+        WORD page;
+        std::vector<Words> objects;
+    };
+    void setObjectTable(BYTE version, WORD kind, const std::vector<ListSpec>& lists) {
+        const VADDR table = fixture.project.keep(70);
+        BYTE* t = win32::resolve(table, 70).data();
+        std::memcpy(t, &kind, 2);
+        t[2] = 0x21;
+        t[4] = 0x43;
+        t[6] = version;
+        const VADDR heads = fixture.project.keep(10 * lists.size());
+        for (size_t i = 0; i < lists.size(); ++i) {
+            BYTE* head = win32::resolve(heads + 10 * i, 10).data();
+            std::memcpy(head, &lists[i].marker, 2);
+            std::memcpy(head + 2, &lists[i].page, 2);
+            const WORD count = static_cast<WORD>(lists[i].objects.size());
+            std::memcpy(head + 4, &count, 2);
+            const VADDR pointers = fixture.project.keep(4 * count + 4);
+            for (WORD k = 0; k < count; ++k) {
+                const VADDR object = fixture.project.keep(28);
+                std::memcpy(win32::resolve(object, 28).data(), lists[i].objects[k].data(), 28);
+                std::memcpy(win32::resolve(pointers + 4 * k, 4).data(), &object, 4);
+            }
+            std::memcpy(head + 6, &pointers, 4);
+        }
+        const WORD count = static_cast<WORD>(lists.size());
+        std::memcpy(t + 56, &count, 2);
+        std::memcpy(t + 58, &heads, 4);
+        fixture.project.project().extension = table;
+        fixture.project.bytes()[702] = 1;
+    }
+
+    HGLOBAL upload(const std::vector<BYTE>& image) {
+        const HGLOBAL block = GlobalAlloc(GHND, image.size());
+        std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
+        const saveget::UploadCallbacks callbacks = uploadCallbacksFor(kPlugin);
+        const HGLOBAL decoded = fixture.codec.getProject({block, 0, 0}, &callbacks, fixture.capability);
+        GlobalFree(block);
+        return decoded;
+    }
+
+    PageProject fixture;
+};
+
+Words object(WORD x0, WORD y0, WORD x1, WORD y1, WORD word4) {
+    Words w{};
+    w[0] = x0;
+    w[1] = y0;
+    w[2] = 3;
+    w[3] = 4;
+    w[4] = word4;
+    w[5] = 5;  // only bits 0-2 travel
+    w[6] = x0 + 1;
+    w[7] = x1;
+    w[8] = y0 + 1;
+    w[9] = y1;
+    return w;
+}
+
+// The lists of a decoded page object table: {marker, page, objects}.
+std::vector<std::tuple<SHORT, WORD, std::vector<Words>>> decodedLists(HGLOBAL handle) {
+    std::vector<std::tuple<SHORT, WORD, std::vector<Words>>> out;
+    GlobalLock(handle);
+    const sPROJECT& p = *win32::resolveAs<sPROJECT>(handle);
+    const BYTE* t = win32::resolve(p.extension, 70).data();
+    WORD count = 0;
+    VADDR heads = 0;
+    std::memcpy(&count, t + 56, 2);
+    std::memcpy(&heads, t + 58, 4);
+    for (WORD i = 0; i < count; ++i) {
+        const BYTE* head = win32::resolve(heads + 10 * i, 10).data();
+        SHORT marker = 0;
+        WORD page = 0, objects = 0;
+        VADDR pointers = 0;
+        std::memcpy(&marker, head, 2);
+        std::memcpy(&page, head + 2, 2);
+        std::memcpy(&objects, head + 4, 2);
+        std::memcpy(&pointers, head + 6, 4);
+        std::vector<Words> list;
+        for (WORD k = 0; k < objects; ++k) {
+            VADDR object = 0;
+            std::memcpy(&object, win32::resolve(pointers + 4 * k, 4).data(), 4);
+            Words w{};
+            std::memcpy(w.data(), win32::resolve(object, 28).data(), 28);
+            list.push_back(w);
+        }
+        out.emplace_back(marker, page, list);
+    }
+    GlobalUnlock(handle);
+    return out;
+}
+
+TEST_F(PageElementsTest, PageObjectListsComeBackByKindAndPage) {
+    fixture.setPages({{"One", {}}, {"Two", {}}});
+    Words wide = object(1, 2, 9, 8, 0xFF07);
+    const std::vector<ListSpec> lists = {{2, 0, {object(1, 2, 5, 6, 0x1234), object(3, 3, 7, 9, 7)}},
+                                         {100, 1, {wide}}};
+    setObjectTable(2, 3, lists);
+    MessageLog log;
+    ASSERT_GT(fixture.save(), 0);
+    const auto image = fixture.bytes();
+    const DWORD section = DirectorySlot(image, 39);
+    ASSERT_NE(section, 0u);
+    EXPECT_EQ(image[section + 3], 1);
+    EXPECT_EQ(image[section + 4], 3);
+    EXPECT_EQ(image[section + 5], 0x21);
+    EXPECT_EQ(image[section + 6], 0x43);
+    EXPECT_EQ(FarPtr(image, section + 7), 0u);  // kind 1 has no list
+    EXPECT_NE(FarPtr(image, section + 10), 0u);
+    EXPECT_EQ(FarPtr(image, section + 49), 0u);
+    EXPECT_NE(FarPtr(image, section + 52), 0u);
+    const HGLOBAL decoded = upload(image);
+    ASSERT_NE(decoded, 0u);
+    auto back = decodedLists(decoded);
+    GlobalFree(decoded);
+    wide[4] = 0x107;  // an 0xFF high byte keeps the low 9 bits
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0], std::make_tuple(SHORT{2}, WORD{0}, lists[0].objects));
+    EXPECT_EQ(back[1], std::make_tuple(SHORT{100}, WORD{1}, std::vector<Words>{wide}));
+}
+
+TEST_F(PageElementsTest, ObjectsWithImpossibleBoxesAreWrongData) {
+    fixture.setPages({{"One", {}}});
+    struct Case {
+        const char* what;
+        int word;
+        WORD value;
+    } cases[] = {{"w6 zero", 6, 0}, {"w8 zero", 8, 0}, {"w7 one below w6", 7, 1}, {"w9 one below w8", 9, 2}};
+    for (const Case& c : cases) {
+        Words w = object(1, 2, 5, 6, 1);  // w6 = 2, w8 = 3
+        w[c.word] = c.value;
+        setObjectTable(1, 3, {{1, 0, {w}}});
+        MessageLog log;
+        EXPECT_EQ(fixture.save(), 0) << c.what;
+        ASSERT_EQ(log.boxes.size(), 1u) << c.what;
+        EXPECT_NE(log.boxes[0].text.find("wrong data"), std::string::npos) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace savegettest
