@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <cstring>
 #include <vector>
 
@@ -159,6 +160,115 @@ TEST_F(PageElementsTest, ObjectsWithImpossibleBoxesAreWrongData) {
         ASSERT_EQ(log.boxes.size(), 1u) << c.what;
         EXPECT_NE(log.boxes[0].text.find("wrong data"), std::string::npos) << c.what;
     }
+}
+
+VADDR textBlock(TestProject& project, const std::string& text) {
+    const VADDR block = project.keep(4 + text.size());
+    const DWORD length = static_cast<DWORD>(text.size());
+    std::memcpy(win32::resolve(block, 4).data(), &length, 4);
+    std::memcpy(win32::resolve(block + 4, text.size()).data(), text.data(), text.size());
+    return block;
+}
+
+std::string blockText(VADDR block) {
+    if (!block) return "<none>";
+    DWORD length = 0;
+    std::memcpy(&length, win32::resolve(block, 4).data(), 4);
+    const auto bytes = win32::resolve(block + 4, length);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+VADDR pointerAt(const BYTE* record, size_t at) {
+    VADDR value = 0;
+    std::memcpy(&value, record + at, 4);
+    return value;
+}
+
+// One language: kind 1 in the first page extension (56), kind 2 in the second (62).
+TEST_F(PageElementsTest, PagesWithEqualTextsShareOneBlockOfEachKind) {
+    fixture.setPages({{"One", {}}, {"Two", {}}, {"Three", {}}});
+    const std::string kind1[3] = {"ab\xFF\x02c", "xyz", "ab\xFF\x02c"};
+    for (WORD p = 0; p < 3; ++p) {
+        const VADDR one = textBlock(fixture.project, kind1[p]);
+        std::memcpy(fixture.page(p) + 56, &one, 4);
+    }
+    const VADDR two = textBlock(fixture.project, "colours");
+    std::memcpy(fixture.page(1) + 62, &two, 4);
+    fixture.project.bytes()[712] = 1;
+    MessageLog log;
+    ASSERT_GT(fixture.save(), 0);
+    const auto image = fixture.bytes();
+    const DWORD table1 = DirectorySlot(image, 45), table2 = DirectorySlot(image, 60);
+    ASSERT_NE(table1, 0u);
+    ASSERT_NE(table2, 0u);
+    EXPECT_EQ(FarPtr(image, table1 + 4), FarPtr(image, table1 + 4 + 6));
+    EXPECT_NE(FarPtr(image, table1 + 4), FarPtr(image, table1 + 4 + 3));
+    EXPECT_EQ(FarPtr(image, table2 + 4), 0u);
+    EXPECT_NE(FarPtr(image, table2 + 4 + 3), 0u);
+
+    const HGLOBAL decoded = upload(image);
+    ASSERT_NE(decoded, 0u);
+    GlobalLock(decoded);
+    const sPROJECT& back = *win32::resolveAs<sPROJECT>(decoded);
+    for (WORD p = 0; p < 3; ++p) {
+        const BYTE* page = win32::resolve(back.pages + 76 * p, 76).data();
+        EXPECT_EQ(blockText(pointerAt(page, 56)), kind1[p]) << p;
+        EXPECT_EQ(blockText(pointerAt(page, 62)), p == 1 ? "colours" : "<none>") << p;
+    }
+    GlobalUnlock(decoded);
+    GlobalFree(decoded);
+}
+
+TEST_F(PageElementsTest, TheKindTwoTableNeedsTheSecondExtensionFlag) {
+    fixture.setPages({{"One", {}}});
+    const VADDR one = textBlock(fixture.project, "a"), two = textBlock(fixture.project, "b");
+    std::memcpy(fixture.page(0) + 56, &one, 4);
+    std::memcpy(fixture.page(0) + 62, &two, 4);
+    MessageLog log;
+    ASSERT_GT(fixture.save(), 0);
+    EXPECT_NE(DirectorySlot(fixture.bytes(), 45), 0u);
+    EXPECT_EQ(DirectorySlot(fixture.bytes(), 60), 0u);
+}
+
+// Two languages: each language's kind 1 block lives in its per-page entry
+// (at 16); a language whose block equals an earlier one's shares its offset.
+TEST_F(PageElementsTest, KindOneTextsPerLanguageComeBackAndEqualLanguagesShare) {
+    fixture.setPages({{"One", {}}, {"Two", {}}});
+    sPROJECT& root = fixture.project.project();
+    const std::string texts[2][2] = {{"first", "second"}, {"first", "zweite"}};
+    const VADDR records = fixture.project.keep(2 * 11);
+    for (int language = 0; language < 2; ++language) {
+        const VADDR entries = fixture.project.keep(2 * 20);
+        for (WORD p = 0; p < 2; ++p) {
+            const VADDR block = textBlock(fixture.project, texts[language][p]);
+            std::memcpy(win32::resolve(entries + 20 * p + 16, 4).data(), &block, 4);
+        }
+        std::memcpy(win32::resolve(records + 11 * language + 3, 4).data(), &entries, 4);
+    }
+    root.languageCount = 2;
+    root.languagePageEntries = 2;
+    root.languages = records;
+    MessageLog log;
+    ASSERT_GT(fixture.save(), 0);
+    const auto image = fixture.bytes();
+    const DWORD table = DirectorySlot(image, 45);
+    ASSERT_NE(table, 0u);
+    const DWORD first = FarPtr(image, table + 4);
+    EXPECT_EQ(U16(image, first), U16(image, first + 2));  // both languages' offsets name one block
+    const DWORD second = FarPtr(image, table + 7);
+    EXPECT_NE(U16(image, second), U16(image, second + 2));
+
+    const HGLOBAL decoded = upload(image);
+    ASSERT_NE(decoded, 0u);
+    GlobalLock(decoded);
+    const sPROJECT& back = *win32::resolveAs<sPROJECT>(decoded);
+    for (int language = 0; language < 2; ++language) {
+        const VADDR entries = pointerAt(win32::resolve(back.languages + 11 * language, 11).data(), 3);
+        for (WORD p = 0; p < 2; ++p)
+            EXPECT_EQ(blockText(pointerAt(win32::resolve(entries + 20 * p, 20).data(), 16)), texts[language][p]);
+    }
+    GlobalUnlock(decoded);
+    GlobalFree(decoded);
 }
 
 }  // namespace
