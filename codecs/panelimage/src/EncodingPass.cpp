@@ -16,6 +16,7 @@
 #include "PageObjectSection.h"
 #include "PageTable.h"
 #include "PageTextTables.h"
+#include "PictureRecords.h"
 #include "RecipeElement.h"
 #include "WriteGroups.h"
 #include "StringPool.h"
@@ -137,10 +138,10 @@ constexpr Step kSteps[] = {
     {23, "macro directory and sets", SlotKind::Directory, 9, false, WriteMacroDirectory},
     {24, "plug-in extension block", SlotKind::Directory, 33, false, nullptr},
     {25, "page object section", SlotKind::Directory, 39, false, WritePageObjectSection},  // 90 from version 3; step 47 in extended mode
-    {26, "picture block", SlotKind::Directory, 42, false, nullptr},
+    {26, "picture block", SlotKind::Directory, 42, false, WritePictureBlock},
     {27, "page text table of kind 1", SlotKind::Directory, 45, false, WritePageTextsKind1},
     {28, "page text table of kind 2", SlotKind::Directory, 60, false, WritePageTextsKind2},
-    {29, "bitmap table", SlotKind::Directory, 51, false, nullptr},  // step 47 in extended mode
+    {29, "bitmap table", SlotKind::Directory, 51, false, WriteBitmapTable},  // step 47 in extended mode
     {30, "special pages", SlotKind::Directory, 48, true, nullptr},
     {31, "report folder", SlotKind::Directory, 84, false, nullptr},
     {32, "stored block A", SlotKind::Directory, 108, false, WriteStoredBlockA},
