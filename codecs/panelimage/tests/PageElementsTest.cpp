@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "DibFunctions.h"
 #include "PageFixtures.h"
 #include "win32/memory.h"
 
@@ -269,6 +270,114 @@ TEST_F(PageElementsTest, KindOneTextsPerLanguageComeBackAndEqualLanguagesShare) 
     }
     GlobalUnlock(decoded);
     GlobalFree(decoded);
+}
+
+// The character font block with `count` cell pictures of 8 x `height` pixels.
+VADDR fontBlock(TestProject& project, WORD count, BYTE height) {
+    const size_t size = 44 + size_t{count} * height;
+    const VADDR font = project.keep(size);
+    BYTE* f = win32::resolve(font, size).data();
+    f[0] = 0x55;
+    f[36] = height;
+    f[37] = 8;
+    std::memcpy(f + 42, &count, 2);
+    for (size_t i = 44; i < size; ++i) f[i] = static_cast<BYTE>(i * 37);
+    return font;
+}
+
+TEST_F(PageElementsTest, PictureBlockCopiesTheCellsAndAddsAColumnCopyForColumnPanels) {
+    fixture.setPages({{"One", {}}});
+    const VADDR font = fontBlock(fixture.project, 2, 16);
+    const BYTE* f = win32::resolve(font, 44 + 32).data();
+    fixture.project.project().graphicFont = font;
+    for (const bool columns : {false, true}) {
+        fixture.capability[163] = columns ? 0x04 : 0;
+        MessageLog log;
+        ASSERT_GT(fixture.save(), 0);
+        const auto image = fixture.bytes();
+        const DWORD block = DirectorySlot(image, 42);
+        ASSERT_NE(block, 0u);
+        EXPECT_EQ(image[block], 0);  // no full layout asked for
+        EXPECT_EQ(image[block + 36], 16);
+        EXPECT_TRUE(std::equal(f + 44, f + 44 + 32, image.begin() + block + 44));
+        if (!columns) continue;
+        // Output byte 2k holds bit k of item bytes 0-7, byte 2k + 1 bit k of bytes 8-15.
+        for (int item = 0; item < 2; ++item)
+            for (int k = 0; k < 8; ++k)
+                for (int half = 0; half < 2; ++half) {
+                    BYTE want = 0;
+                    for (int i = 0; i < 8; ++i)
+                        if (f[44 + 16 * item + 8 * half + i] & (1 << k)) want |= static_cast<BYTE>(0x80 >> i);
+                    EXPECT_EQ(image[block + 44 + 32 + 16 * item + 2 * k + half], want) << item << " " << k;
+                }
+    }
+}
+
+TEST_F(PageElementsTest, ColumnPanelsGetSixteenRowCellsWhileTheProjectKeepsItsHeight) {
+    fixture.setPages({{"One", {}}});
+    const VADDR font = fontBlock(fixture.project, 1, 16);
+    win32::resolve(font, 44).data()[36] = 8;
+    fixture.project.project().graphicFont = font;
+    fixture.capability[163] = 0x04;
+    MessageLog log;
+    ASSERT_GT(fixture.save(), 0);
+    const auto image = fixture.bytes();
+    ASSERT_NE(DirectorySlot(image, 42), 0u);
+    EXPECT_EQ(image[DirectorySlot(image, 42) + 36], 16);
+    EXPECT_EQ(win32::resolve(font, 44).data()[36], 8);
+}
+
+// A 31-byte picture entry of 8 x 8 pixels named `name`.
+VADDR pictureEntries(TestProject& project, const std::vector<const char*>& names) {
+    const VADDR entries = project.keep(31 * names.size() + 1);
+    for (size_t i = 0; i < names.size(); ++i) {
+        BYTE* e = win32::resolve(entries + 31 * i, 31).data();
+        if (!names[i]) continue;
+        std::memcpy(e, names[i], std::strlen(names[i]));
+        const HGLOBAL dib = project.keepBlock(CreateDIB(8, 8, 1));
+        std::memcpy(e + 9, &dib, 4);
+        e[17] = 1;
+        e[19] = 1;
+    }
+    return entries;
+}
+
+TEST_F(PageElementsTest, BitmapTableListsCommonAndLanguagePictures) {
+    fixture.setPages({{"One", {}}});
+    {
+        MessageLog log;
+        ASSERT_GT(fixture.save(), 0);
+        EXPECT_EQ(DirectorySlot(fixture.bytes(), 51), 0u);  // one language, no bitmaps
+    }
+    sPROJECT& root = fixture.project.project();
+    BYTE* bytes = fixture.project.bytes();
+    const WORD common = 2;
+    std::memcpy(bytes + 716, &common, 2);
+    const VADDR commonEntries = pictureEntries(fixture.project, {"A", "B"});
+    std::memcpy(bytes + 722, &commonEntries, 4);
+    root.languageCount = 2;
+    root.languages = fixture.project.keep(22);
+    const VADDR lists = fixture.project.keep(16);
+    const DWORD perLanguage = 1;
+    std::memcpy(win32::resolve(lists + 4, 4).data(), &perLanguage, 4);
+    const VADDR first = pictureEntries(fixture.project, {"L0"}), second = pictureEntries(fixture.project, {nullptr});
+    std::memcpy(win32::resolve(lists + 8, 4).data(), &first, 4);
+    std::memcpy(win32::resolve(lists + 12, 4).data(), &second, 4);
+    std::memcpy(bytes + 730, &lists, 4);
+    MessageLog log;
+    ASSERT_GT(fixture.save(), 0);
+    const auto image = fixture.bytes();
+    const DWORD table = DirectorySlot(image, 51);
+    ASSERT_NE(table, 0u);
+    EXPECT_EQ(image[table + 1], 1);
+    EXPECT_EQ(U16(image, table + 2), 2);
+    EXPECT_EQ(U16(image, table + 4), 3);
+    std::vector<DWORD> pointers;
+    for (int i = 0; i < 6; ++i) pointers.push_back(FarPtr(image, table + 6 + 3 * i));
+    EXPECT_EQ(std::vector<DWORD>(pointers.begin() + 3, pointers.end()), std::vector<DWORD>(pointers.begin(), pointers.begin() + 3));
+    // Without the full layout the records are header-only: the trailer size, then the name.
+    EXPECT_EQ(image[table], 0);
+    EXPECT_EQ(std::memcmp(image.data() + pointers[2] + 2, "L0", 2), 0);
 }
 
 }  // namespace
