@@ -496,22 +496,14 @@ int EncodeMacroSet(Image& image, DWORD at, VADDR set, sPROJECT& project) {
     return 1;
 }
 
-namespace {
-
-// The page-rule test with the prefix counted in front of the head.
-void keepWhole(Image& image, DWORD& start, DWORD& end) {
-    const DWORD prefix = CurrentPass().prefixForm ? kPrefixSize : 0;
-    DWORD s = start + prefix, e = end + prefix;
-    if (ImagePageOf(s) == ImagePageOf(e - 1)) return;
-    const DWORD next = ImageNextPageStart(s) - prefix;
-    image.at(start, next - start);
+void KeepMacroElementInPage(Image& image, DWORD& start, DWORD& end, bool prefixForm) {
+    const DWORD reach = end + (prefixForm ? kPrefixSize : 0);
+    if (end <= start || ImagePageOf(start) == ImagePageOf(reach - 1)) return;
+    const DWORD next = ImageNextPageStart(start);
     std::memset(image.at(start, next - start), 0xFF, next - start);
     end = next + (end - start);
     start = next;
-    (void)e;
 }
-
-}  // namespace
 
 DWORD WriteMacroDirectory(sPROJECT& project, Image& image, DWORD cursor) {
     const WORD count = projectWord(project, project::kKeyMacroCount);
@@ -524,7 +516,7 @@ DWORD WriteMacroDirectory(sPROJECT& project, Image& image, DWORD cursor) {
     }
     const WORD pages = project.pageCount;
     DWORD start = cursor, end = cursor + kDirectoryHead + 3u * pages;
-    keepWhole(image, start, end);
+    KeepMacroElementInPage(image, start, end, CurrentPass().prefixForm);
     std::memset(image.at(start, end - start), 0, end - start);
     CurrentPass().elementStart = start;
     for (WORD i = 0; i < count; ++i) {
@@ -545,7 +537,7 @@ DWORD WriteMacroDirectory(sPROJECT& project, Image& image, DWORD cursor) {
         const DWORD size = MacroSetSize(project, set);
         if (size == 0) continue;
         DWORD at = end, setEnd = end + size;
-        keepWhole(image, at, setEnd);
+        KeepMacroElementInPage(image, at, setEnd, CurrentPass().prefixForm);
         image.CheckImageLimit(setEnd);
         EncodeMacroSet(image, at, set, project);
         image.putFarPtr(slot, at);

@@ -40,6 +40,10 @@ DWORD MacroSetSize(sPROJECT& project, VADDR set);
 // 1 when written at `at`, 0 when the set has no action list.
 int EncodeMacroSet(Image& image, DWORD at, VADDR set, sPROJECT& project);
 
+// Moves [start, end) whole to the next page when it would cross one; in
+// prefix form the test counts the prefix length onto the end.
+void KeepMacroElementInPage(Image& image, DWORD& start, DWORD& end, bool prefixForm);
+
 // The element of directory slot 9 with its sets; the offset after it, or at
 // most `cursor` when the project has no set to write.
 DWORD WriteMacroDirectory(sPROJECT& project, Image& image, DWORD cursor);

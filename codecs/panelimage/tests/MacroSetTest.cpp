@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Image.h"
+#include "MacroSets.h"
 #include "PageFixtures.h"
 #include "sKEYMACRO.h"
 #include "win32/memory.h"
@@ -263,6 +265,28 @@ TEST_F(MacroSetTest, SetsComeBackWithTheirCommands) {
         }
     }
     GlobalFree(decoded);
+}
+
+TEST(MacroPlacement, PrefixFormCountsThePrefixOntoTheEnd) {
+    std::vector<BYTE> buffer(0x10000, 0);
+    saveget::Image image(std::span<BYTE>(buffer), 0x10000);
+    struct Case {
+        DWORD start, end;
+        bool prefix;
+        DWORD placed;
+    } cases[] = {
+        {0x7F00, 0x8000 - 20, true, 0x8000},   // ends 20 bytes before the boundary
+        {0x7F00, 0x8000 - 20, false, 0x7F00},
+        {0x7F00, 0x8000 - 36, true, 0x7F00},   // the prefix fits exactly
+        {0x7F00, 0x8001, false, 0x8000},
+        {0x100, 0x200, true, 0x100},
+    };
+    for (const Case& c : cases) {
+        DWORD start = c.start, end = c.end;
+        saveget::KeepMacroElementInPage(image, start, end, c.prefix);
+        EXPECT_EQ(start, c.placed) << std::hex << c.start << " " << c.end << " " << c.prefix;
+        EXPECT_EQ(end - start, c.end - c.start);
+    }
 }
 
 }  // namespace
