@@ -12,6 +12,7 @@
 #include "PageDecoder.h"
 #include "PageObjectSection.h"
 #include "SecondProtocol.h"
+#include "SpecialPages.h"
 #include "ProjectFields.h"
 #include "SettingDecoders.h"
 #include "UploadFields.h"
@@ -174,6 +175,7 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     decodePasswordTimeout(project, image, elements);
     if (elements.slot(9, at)) DecodeMacroDirectory(project, image, at);
     decodePageTextTables(project, image, elements);
+    if (elements.slot(48, at)) DecodeSpecialPages(project, image, at);
     if (elements.slot(99, at)) ReadAreaMap(project, image, at);
     if (elements.slot(102, at)) ReadRecipeGroups(project, image, at);
     attachZeroBlock(project);

@@ -21,6 +21,7 @@
 #include "WriteGroups.h"
 #include "StringPool.h"
 #include "SecondProtocol.h"
+#include "SpecialPages.h"
 #include "PassState.h"
 #include "ProjectFields.h"
 #include "ProjectSetupBlocks.h"
@@ -142,7 +143,7 @@ constexpr Step kSteps[] = {
     {27, "page text table of kind 1", SlotKind::Directory, 45, false, WritePageTextsKind1},
     {28, "page text table of kind 2", SlotKind::Directory, 60, false, WritePageTextsKind2},
     {29, "bitmap table", SlotKind::Directory, 51, false, WriteBitmapTable},  // step 47 in extended mode
-    {30, "special pages", SlotKind::Directory, 48, true, nullptr},
+    {30, "special pages", SlotKind::Directory, 48, true, EncodeSpecialPages},
     {31, "report folder", SlotKind::Directory, 84, false, nullptr},
     {32, "stored block A", SlotKind::Directory, 108, false, WriteStoredBlockA},
     {33, "stored block B", SlotKind::Directory, 141, false, WriteStoredBlockB},
