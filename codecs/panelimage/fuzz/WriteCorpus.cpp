@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CodecTestSupport.h"
+#include "DibFunctions.h"
 #include "SyntheticImages.h"
 #include "StringFolder.h"
 #include "UtilityFrame.h"
@@ -177,6 +178,51 @@ void addMacros(TestProject& project) {
     project.project().keyMacroTables = keep(project, table);
 }
 
+// Two clock events (a daily one with a start date and an end time, an
+// every-kind one), the shared special page and one of fixed kind with text
+// blocks, and a picture of the second table.
+void addSchedulerSpecialPagesAndPicture(TestProject& project) {
+    std::vector<BYTE> events(2 * 61);
+    put<VADDR>(events.data(), keep(project, {'a', 'b', 0}));
+    put<WORD>(events.data() + 4, 2);
+    put<WORD>(events.data() + 6, 30);
+    put<WORD>(events.data() + 16, 2009);
+    events[21] = 1;
+    put<DWORD>(events.data() + 25, 1248134400);
+    events[24] = 1;
+    put<DWORD>(events.data() + 37, 3600 * 5);
+    put<VADDR>(events.data() + 61, keep(project, {'c', 0}));
+    put<WORD>(events.data() + 61 + 4, 5);
+    std::vector<BYTE> head(8);
+    put<DWORD>(head.data(), 2);
+    put<VADDR>(head.data() + 4, keep(project, events));
+    project.project().triggers = keep(project, head);
+
+    std::vector<BYTE> shared(44), alarms(44);
+    shared[0] = 1;
+    put<DWORD>(shared.data() + 10, 2);
+    put<DWORD>(shared.data() + 14, 9);
+    put<VADDR>(shared.data() + 26, keep(project, {3, 0, 0, 0, 'x', 0xFF, 1}));
+    alarms[0] = 6;
+    put<VADDR>(alarms.data() + 30, keep(project, {1, 0, 0, 0, 'y'}));
+    std::vector<BYTE> table(52);
+    put<WORD>(table.data(), 2);
+    put<VADDR>(table.data() + 10, keep(project, shared));
+    put<VADDR>(table.data() + 10 + 4 * 5, keep(project, alarms));
+    put<DWORD>(project.bytes() + 766, 1);
+    put<VADDR>(project.bytes() + 770, keep(project, table));
+
+    std::vector<BYTE> picture(31);
+    std::memcpy(picture.data(), "LAMP", 4);
+    put<HGLOBAL>(picture.data() + 9, project.keepBlock(CreateDIB(16, 8, 1)));
+    put<WORD>(picture.data() + 17, 2);
+    put<WORD>(picture.data() + 19, 1);
+    put<WORD>(picture.data() + 21, 1);
+    put<VADDR>(picture.data() + 23, keep(project, std::vector<BYTE>(14, 0)));
+    put<WORD>(project.bytes() + 716, 1);
+    put<VADDR>(project.bytes() + 722, keep(project, picture));
+}
+
 // A second language: its name and code in the language records, and a page
 // text block of its own for every page (the first language keeps the page
 // records' blocks).
@@ -245,6 +291,7 @@ int main(int argc, char** argv) {
         if (full) fill(project);
         if (kind >= 2) fillPages(project);
         if (kind == 2) addMacros(project);
+        if (kind == 2) addSchedulerSpecialPagesAndPicture(project);
         if (kind == 3) addSecondLanguage(project);
         const SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
         HGLOBAL image = 0;

@@ -11,6 +11,7 @@
 #include "NodeTable.h"
 #include "PageDecoder.h"
 #include "PageObjectSection.h"
+#include "SchedulerElement.h"
 #include "SecondProtocol.h"
 #include "SpecialPages.h"
 #include "ProjectFields.h"
@@ -178,6 +179,7 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.slot(48, at)) DecodeSpecialPages(project, image, at);
     if (elements.slot(99, at)) ReadAreaMap(project, image, at);
     if (elements.slot(102, at)) ReadRecipeGroups(project, image, at);
+    if (elements.slot(138, at)) DecodeSchedulerElement(project, image, at);
     attachZeroBlock(project);
     if (elements.directory()) CopyHeadBytesToSetup(project, image);
 }

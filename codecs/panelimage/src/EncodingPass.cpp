@@ -20,6 +20,7 @@
 #include "RecipeElement.h"
 #include "WriteGroups.h"
 #include "StringPool.h"
+#include "SchedulerElement.h"
 #include "SecondProtocol.h"
 #include "SpecialPages.h"
 #include "PassState.h"
@@ -159,7 +160,7 @@ constexpr Step kSteps[] = {
     {43, "reserved area map", SlotKind::Directory, 99, false, WriteAreaMap},
     {44, "multi-page recipe groups", SlotKind::Directory, 102, false, WriteRecipeGroups},
     {45, "panel information copy", SlotKind::Directory, 120, false, WritePanelInfoCopy},
-    {46, "scheduler", SlotKind::Directory, 138, false, nullptr},
+    {46, "scheduler", SlotKind::Directory, 138, false, WriteScheduler},
     {48, "stored list of 10-byte items", SlotKind::Directory, 126, true, nullptr},
     {49, "stored list of 6-byte items", SlotKind::Directory, 129, true, nullptr},
     {50, "named list", SlotKind::Directory, 132, false, nullptr},
