@@ -510,10 +510,7 @@ DWORD WriteMacroDirectory(sPROJECT& project, Image& image, DWORD cursor) {
     const HGLOBAL tableHandle = projectDword(project, project::kKeyMacros);
     if (count == 0 || !tableHandle) return cursor;
     const auto table = win32::resolve(tableHandle, 2 + std::size_t{count} * 4);
-    if (table.empty()) {
-        writeField<WORD>(&project, project::kKeyMacroCount, 0);
-        return cursor;
-    }
+    if (table.empty()) return cursor;  // the element is absent; the project keeps its table
     const WORD pages = project.pageCount;
     DWORD start = cursor, end = cursor + kDirectoryHead + 3u * pages;
     KeepMacroElementInPage(image, start, end, CurrentPass().prefixForm);

@@ -16,7 +16,6 @@
 namespace savegettest {
 namespace {
 
-constexpr const char* kPlugin = "SaveGetFieldDriver.dll";
 constexpr DWORD kAddress = 5;  // the field stub's address length
 
 struct Action {
@@ -100,14 +99,6 @@ protected:
         return fixture.bytes();
     }
 
-    HGLOBAL upload(const std::vector<BYTE>& image) {
-        const HGLOBAL block = GlobalAlloc(GHND, image.size());
-        std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
-        const saveget::UploadCallbacks callbacks = uploadCallbacksFor(kPlugin);
-        const HGLOBAL decoded = fixture.codec.getProject({block, 0, 0}, &callbacks, fixture.capability);
-        GlobalFree(block);
-        return decoded;
-    }
 
     // The set of global entry j (or page entry 14 + p) in the image.
     static DWORD setAt(const std::vector<BYTE>& image, DWORD entry) {
@@ -235,7 +226,7 @@ TEST_F(MacroSetTest, SetsComeBackWithTheirCommands) {
     };
     setMacros(sets);
     const auto image = encode();
-    const HGLOBAL decoded = upload(image);
+    const HGLOBAL decoded = fixture.upload(image);
     ASSERT_NE(decoded, 0u);
     const std::vector<Set> back = readBack(decoded);
     ASSERT_EQ(back.size(), sets.size());

@@ -14,7 +14,6 @@
 namespace savegettest {
 namespace {
 
-constexpr const char* kPlugin = "SaveGetFieldDriver.dll";
 using Words = std::array<WORD, 14>;
 
 class PageElementsTest : public ::testing::Test {
@@ -56,14 +55,6 @@ protected:
         fixture.project.bytes()[702] = 1;
     }
 
-    HGLOBAL upload(const std::vector<BYTE>& image) {
-        const HGLOBAL block = GlobalAlloc(GHND, image.size());
-        std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
-        const saveget::UploadCallbacks callbacks = uploadCallbacksFor(kPlugin);
-        const HGLOBAL decoded = fixture.codec.getProject({block, 0, 0}, &callbacks, fixture.capability);
-        GlobalFree(block);
-        return decoded;
-    }
 
     PageProject fixture;
 };
@@ -135,7 +126,7 @@ TEST_F(PageElementsTest, PageObjectListsComeBackByKindAndPage) {
     EXPECT_NE(FarPtr(image, section + 10), 0u);
     EXPECT_EQ(FarPtr(image, section + 49), 0u);
     EXPECT_NE(FarPtr(image, section + 52), 0u);
-    const HGLOBAL decoded = upload(image);
+    const HGLOBAL decoded = fixture.upload(image);
     ASSERT_NE(decoded, 0u);
     auto back = decodedLists(decoded);
     GlobalFree(decoded);
@@ -163,22 +154,6 @@ TEST_F(PageElementsTest, ObjectsWithImpossibleBoxesAreWrongData) {
     }
 }
 
-VADDR textBlock(TestProject& project, const std::string& text) {
-    const VADDR block = project.keep(4 + text.size());
-    const DWORD length = static_cast<DWORD>(text.size());
-    std::memcpy(win32::resolve(block, 4).data(), &length, 4);
-    std::memcpy(win32::resolve(block + 4, text.size()).data(), text.data(), text.size());
-    return block;
-}
-
-std::string blockText(VADDR block) {
-    if (!block) return "<none>";
-    DWORD length = 0;
-    std::memcpy(&length, win32::resolve(block, 4).data(), 4);
-    const auto bytes = win32::resolve(block + 4, length);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 VADDR pointerAt(const BYTE* record, size_t at) {
     VADDR value = 0;
     std::memcpy(&value, record + at, 4);
@@ -190,10 +165,10 @@ TEST_F(PageElementsTest, PagesWithEqualTextsShareOneBlockOfEachKind) {
     fixture.setPages({{"One", {}}, {"Two", {}}, {"Three", {}}});
     const std::string kind1[3] = {"ab\xFF\x02c", "xyz", "ab\xFF\x02c"};
     for (WORD p = 0; p < 3; ++p) {
-        const VADDR one = textBlock(fixture.project, kind1[p]);
+        const VADDR one = TextBlock(fixture.project, kind1[p]);
         std::memcpy(fixture.page(p) + 56, &one, 4);
     }
-    const VADDR two = textBlock(fixture.project, "colours");
+    const VADDR two = TextBlock(fixture.project, "colours");
     std::memcpy(fixture.page(1) + 62, &two, 4);
     fixture.project.bytes()[712] = 1;
     MessageLog log;
@@ -207,14 +182,14 @@ TEST_F(PageElementsTest, PagesWithEqualTextsShareOneBlockOfEachKind) {
     EXPECT_EQ(FarPtr(image, table2 + 4), 0u);
     EXPECT_NE(FarPtr(image, table2 + 4 + 3), 0u);
 
-    const HGLOBAL decoded = upload(image);
+    const HGLOBAL decoded = fixture.upload(image);
     ASSERT_NE(decoded, 0u);
     GlobalLock(decoded);
     const sPROJECT& back = *win32::resolveAs<sPROJECT>(decoded);
     for (WORD p = 0; p < 3; ++p) {
         const BYTE* page = win32::resolve(back.pages + 76 * p, 76).data();
-        EXPECT_EQ(blockText(pointerAt(page, 56)), kind1[p]) << p;
-        EXPECT_EQ(blockText(pointerAt(page, 62)), p == 1 ? "colours" : "<none>") << p;
+        EXPECT_EQ(BlockText(pointerAt(page, 56)), kind1[p]) << p;
+        EXPECT_EQ(BlockText(pointerAt(page, 62)), p == 1 ? "colours" : "<none>") << p;
     }
     GlobalUnlock(decoded);
     GlobalFree(decoded);
@@ -222,7 +197,7 @@ TEST_F(PageElementsTest, PagesWithEqualTextsShareOneBlockOfEachKind) {
 
 TEST_F(PageElementsTest, TheKindTwoTableNeedsTheSecondExtensionFlag) {
     fixture.setPages({{"One", {}}});
-    const VADDR one = textBlock(fixture.project, "a"), two = textBlock(fixture.project, "b");
+    const VADDR one = TextBlock(fixture.project, "a"), two = TextBlock(fixture.project, "b");
     std::memcpy(fixture.page(0) + 56, &one, 4);
     std::memcpy(fixture.page(0) + 62, &two, 4);
     MessageLog log;
@@ -241,7 +216,7 @@ TEST_F(PageElementsTest, KindOneTextsPerLanguageComeBackAndEqualLanguagesShare) 
     for (int language = 0; language < 2; ++language) {
         const VADDR entries = fixture.project.keep(2 * 20);
         for (WORD p = 0; p < 2; ++p) {
-            const VADDR block = textBlock(fixture.project, texts[language][p]);
+            const VADDR block = TextBlock(fixture.project, texts[language][p]);
             std::memcpy(win32::resolve(entries + 20 * p + 16, 4).data(), &block, 4);
         }
         std::memcpy(win32::resolve(records + 11 * language + 3, 4).data(), &entries, 4);
@@ -259,14 +234,14 @@ TEST_F(PageElementsTest, KindOneTextsPerLanguageComeBackAndEqualLanguagesShare) 
     const DWORD second = FarPtr(image, table + 7);
     EXPECT_NE(U16(image, second), U16(image, second + 2));
 
-    const HGLOBAL decoded = upload(image);
+    const HGLOBAL decoded = fixture.upload(image);
     ASSERT_NE(decoded, 0u);
     GlobalLock(decoded);
     const sPROJECT& back = *win32::resolveAs<sPROJECT>(decoded);
     for (int language = 0; language < 2; ++language) {
         const VADDR entries = pointerAt(win32::resolve(back.languages + 11 * language, 11).data(), 3);
         for (WORD p = 0; p < 2; ++p)
-            EXPECT_EQ(blockText(pointerAt(win32::resolve(entries + 20 * p, 20).data(), 16)), texts[language][p]);
+            EXPECT_EQ(BlockText(pointerAt(win32::resolve(entries + 20 * p, 20).data(), 16)), texts[language][p]);
     }
     GlobalUnlock(decoded);
     GlobalFree(decoded);

@@ -84,6 +84,31 @@ LONG PageProject::save() {
     return codec.saveProject(project.reference(), &image, &recipeDefaults, &callbacks, capability);
 }
 
+HGLOBAL PageProject::upload(const std::vector<BYTE>& bytes) {
+    const HGLOBAL block = GlobalAlloc(GHND, bytes.size());
+    std::memcpy(win32::resolve(block, bytes.size()).data(), bytes.data(), bytes.size());
+    const saveget::UploadCallbacks upload = uploadCallbacksFor("SaveGetFieldDriver.dll");
+    const HGLOBAL decoded = codec.getProject({block, 0, 0}, &upload, capability);
+    GlobalFree(block);
+    return decoded;
+}
+
+VADDR TextBlock(TestProject& project, const std::string& text) {
+    const VADDR block = project.keep(4 + text.size());
+    const DWORD length = static_cast<DWORD>(text.size());
+    std::memcpy(win32::resolve(block, 4).data(), &length, 4);
+    if (length) std::memcpy(win32::resolve(block + 4, length).data(), text.data(), length);
+    return block;
+}
+
+std::string BlockText(VADDR block) {
+    if (!block) return "<none>";
+    DWORD length = 0;
+    std::memcpy(&length, win32::resolve(block, 4).data(), 4);
+    const auto bytes = win32::resolve(block + 4, length);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 SaveResult& PageProject::result() { return *win32::resolveAs<SaveResult>(resultBlock); }
 
 std::vector<BYTE> PageProject::bytes() const { return blockBytes(image); }

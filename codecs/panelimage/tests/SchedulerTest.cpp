@@ -15,7 +15,6 @@
 namespace savegettest {
 namespace {
 
-constexpr const char* kPlugin = "SaveGetFieldDriver.dll";
 
 struct Event {
     std::string name;
@@ -107,11 +106,7 @@ protected:
     }
     // The events of the decoded project.
     std::vector<Event> roundTrip(const std::vector<BYTE>& image) {
-        const HGLOBAL block = GlobalAlloc(GHND, image.size());
-        std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
-        const saveget::UploadCallbacks callbacks = uploadCallbacksFor(kPlugin);
-        const HGLOBAL decoded = fixture.codec.getProject({block, 0, 0}, &callbacks, fixture.capability);
-        GlobalFree(block);
+        const HGLOBAL decoded = fixture.upload(image);
         std::vector<Event> out;
         if (!decoded) return out;
         GlobalLock(decoded);

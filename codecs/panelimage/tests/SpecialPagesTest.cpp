@@ -14,23 +14,6 @@
 namespace savegettest {
 namespace {
 
-constexpr const char* kPlugin = "SaveGetFieldDriver.dll";
-
-VADDR textBlock(TestProject& project, const std::string& text) {
-    const VADDR block = project.keep(4 + text.size());
-    const DWORD length = static_cast<DWORD>(text.size());
-    std::memcpy(win32::resolve(block, 4).data(), &length, 4);
-    std::memcpy(win32::resolve(block + 4, text.size()).data(), text.data(), text.size());
-    return block;
-}
-
-std::string blockText(VADDR block) {
-    if (!block) return "<none>";
-    DWORD length = 0;
-    std::memcpy(&length, win32::resolve(block, 4).data(), 4);
-    const auto bytes = win32::resolve(block + 4, length);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 class SpecialPagesTest : public ::testing::Test {
 protected:
@@ -64,21 +47,13 @@ protected:
         (void)log;
         return fixture.bytes();
     }
-    HGLOBAL upload(const std::vector<BYTE>& image) {
-        const HGLOBAL block = GlobalAlloc(GHND, image.size());
-        std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
-        const saveget::UploadCallbacks callbacks = uploadCallbacksFor(kPlugin);
-        const HGLOBAL decoded = fixture.codec.getProject({block, 0, 0}, &callbacks, fixture.capability);
-        GlobalFree(block);
-        return decoded;
-    }
     PageProject fixture;
     VADDR table = 0;
 };
 
 TEST_F(SpecialPagesTest, OnlyTheSharedPageGivesPageEntriesAndOneRecord) {
     sOVLREC& shared = addSpecial(0, 1, 2, 3, 9);
-    shared.charLayer = textBlock(fixture.project, "chars");
+    shared.charLayer = TextBlock(fixture.project, "chars");
     MessageLog log;
     const auto image = encode(log);
     const DWORD element = DirectorySlot(image, 48);
@@ -98,13 +73,13 @@ TEST_F(SpecialPagesTest, OnlyTheSharedPageGivesPageEntriesAndOneRecord) {
 
 TEST_F(SpecialPagesTest, SpecialPagesComeBack) {
     sOVLREC& alarms = addSpecial(5, 4, 6, 2, 12);
-    alarms.charLayer = textBlock(fixture.project, "alarm\xFF\x02 page");
-    alarms.attributeLayer = textBlock(fixture.project, "attr");
-    alarms.colourLayer = textBlock(fixture.project, "colour");
+    alarms.charLayer = TextBlock(fixture.project, "alarm\xFF\x02 page");
+    alarms.attributeLayer = TextBlock(fixture.project, "attr");
+    alarms.colourLayer = TextBlock(fixture.project, "colour");
     const BYTE settings[6] = {11, 12, 13, 14, 15, 16};
     std::memcpy(alarms.elements, settings, 6);
     sOVLREC& entry = addSpecial(1, 0, 0, 1, 1);
-    entry.attributeLayer = textBlock(fixture.project, "entry");
+    entry.attributeLayer = TextBlock(fixture.project, "entry");
     addSpecial(0, 7, 8, 9, 10);
     fixture.project.bytes()[712] = 1;  // kind 2 blocks travel
     MessageLog log;
@@ -115,7 +90,7 @@ TEST_F(SpecialPagesTest, SpecialPagesComeBack) {
     EXPECT_NE(U16(image, element + 4), 0);      // entry 0: kind 1
     EXPECT_NE(U16(image, element + 4 + 2), 0);  // entry 1 holds kind 5
     EXPECT_EQ(U16(image, element + 4 + 10), 0); // entry 5: kind 6 is absent
-    const HGLOBAL decoded = upload(image);
+    const HGLOBAL decoded = fixture.upload(image);
     ASSERT_NE(decoded, 0u);
     GlobalLock(decoded);
     const sPROJECT& back = *win32::resolveAs<sPROJECT>(decoded);
@@ -137,9 +112,9 @@ TEST_F(SpecialPagesTest, SpecialPagesComeBack) {
         EXPECT_EQ(+got->firstRow, +want->firstRow) << k;
         EXPECT_EQ(+got->lastRow, +want->lastRow) << k;
         EXPECT_EQ(std::memcmp(got->elements, want->elements, 6), 0) << k;
-        EXPECT_EQ(blockText(got->charLayer), blockText(want->charLayer)) << k;
-        EXPECT_EQ(blockText(got->attributeLayer), blockText(want->attributeLayer)) << k;
-        EXPECT_EQ(blockText(got->colourLayer), blockText(want->colourLayer)) << k;
+        EXPECT_EQ(BlockText(got->charLayer), BlockText(want->charLayer)) << k;
+        EXPECT_EQ(BlockText(got->attributeLayer), BlockText(want->attributeLayer)) << k;
+        EXPECT_EQ(BlockText(got->colourLayer), BlockText(want->colourLayer)) << k;
     }
     for (const WORD k : {2, 3, 4, 6, 7, 8}) EXPECT_EQ(+t->records[k], 0u) << k;
     GlobalUnlock(decoded);
@@ -162,7 +137,7 @@ protected:
             auto* entry = win32::resolveAs<sLANGTEXTENTRY>(entries + 2 * sizeof(sLANGTEXTENTRY));
             entry->firstRow = rows.first[i];
             entry->lastRow = rows.last[i];
-            entry->charLayer = textBlock(fixture.project, "lang" + std::to_string(i));
+            entry->charLayer = TextBlock(fixture.project, "lang" + std::to_string(i));
             auto* record = win32::resolveAs<sLANGREC>(records + i * sizeof(sLANGREC));
             record->specialEntries = entries;
             record->pageEntries = fixture.project.keep(3 * sizeof(sLANGTEXTENTRY));
@@ -196,7 +171,7 @@ TEST_F(LanguageRowsTest, EqualRowsGiveNoNoticeAndComeBackInEveryLanguage) {
     const auto [bytes, boxes] = encodeRows({{4, 4, 4}, {9, 9, 9}});
     EXPECT_EQ(bytes, (std::vector<BYTE>{5, 10}));
     EXPECT_TRUE(boxes.empty());
-    const HGLOBAL decoded = upload(fixture.bytes());
+    const HGLOBAL decoded = fixture.upload(fixture.bytes());
     ASSERT_NE(decoded, 0u);
     GlobalLock(decoded);
     const sPROJECT& back = *win32::resolveAs<sPROJECT>(decoded);
@@ -208,7 +183,7 @@ TEST_F(LanguageRowsTest, EqualRowsGiveNoNoticeAndComeBackInEveryLanguage) {
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(+entry->firstRow, 4);
         EXPECT_EQ(+entry->lastRow, 9);
-        EXPECT_EQ(blockText(entry->charLayer), "lang" + std::to_string(i));
+        EXPECT_EQ(BlockText(entry->charLayer), "lang" + std::to_string(i));
     }
     GlobalUnlock(decoded);
     GlobalFree(decoded);
