@@ -258,6 +258,41 @@ TEST_F(MacroSetTest, SetsComeBackWithTheirCommands) {
     GlobalFree(decoded);
 }
 
+// Uploaded sets whose list numbers or list offsets name nothing keep their
+// keys; the lists they cannot reach stay null.
+TEST_F(MacroSetTest, ListsAnUploadedSetCannotReachStayNull) {
+    setMacros({{1, {{5, {{1, 1, {{25, {7}}}}}}, {6, {{2, 2, {{25, {8}}}}}}}}});
+    const auto image = encode();
+    const DWORD set = setAt(image, 0);
+    ASSERT_NE(set, 0u);
+    const DWORD page = set / 0x8000 * 0x8000;
+    const DWORD secondEvents = page + U16(image, set + 8);
+    const DWORD table = page + U16(image, set + 2);
+    struct Case {
+        const char* what;
+        DWORD at;
+        WORD value;
+    } cases[] = {{"list number beyond the list table", secondEvents + 1, 9},
+                 {"list number 0", secondEvents + 1, 0},
+                 {"list offset beyond the image", table + 2, 0xFFF0},
+                 {"event beyond 8", secondEvents, 0x0209}};
+    for (const Case& c : cases) {
+        std::vector<BYTE> changed = image;
+        changed.at(c.at) = static_cast<BYTE>(c.value);
+        changed.at(c.at + 1) = static_cast<BYTE>(c.value >> 8);
+        Resum(changed);
+        MessageLog log;
+        const HGLOBAL decoded = fixture.upload(changed);
+        ASSERT_NE(decoded, 0u) << c.what;
+        const auto back = readBack(decoded);
+        GlobalFree(decoded);
+        ASSERT_EQ(back.size(), 1u) << c.what;
+        ASSERT_EQ(back[0].keys.size(), 2u) << c.what;
+        EXPECT_EQ(back[0].keys[0].lists.size(), 1u) << c.what;
+        EXPECT_TRUE(back[0].keys[1].lists.empty()) << c.what;
+    }
+}
+
 TEST(MacroPlacement, PrefixFormCountsThePrefixOntoTheEnd) {
     std::vector<BYTE> buffer(0x10000, 0);
     saveget::Image image(std::span<BYTE>(buffer), 0x10000);

@@ -113,6 +113,15 @@ SaveResult& PageProject::result() { return *win32::resolveAs<SaveResult>(resultB
 
 std::vector<BYTE> PageProject::bytes() const { return blockBytes(image); }
 
+void Resum(std::vector<BYTE>& image) {
+    const DWORD end = FarPtr(image, 34);
+    for (DWORD block = 0; block < end / 256; ++block) {
+        unsigned sum = 0;
+        for (DWORD i = 0; i < 256; ++i) sum += image.at(block * 256 + i);
+        image.at(end + block) = static_cast<BYTE>(sum);
+    }
+}
+
 WORD U16(const std::vector<BYTE>& image, DWORD at) { return static_cast<WORD>(image.at(at) | image.at(at + 1) << 8); }
 
 DWORD FarPtr(const std::vector<BYTE>& image, DWORD at) {

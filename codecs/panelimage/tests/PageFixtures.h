@@ -58,6 +58,9 @@ public:
 VADDR TextBlock(TestProject& project, const std::string& text);
 std::string BlockText(VADDR block);
 
+// The block sums of an image whose bytes a test changed, made again.
+void Resum(std::vector<BYTE>& image);
+
 // Readers of an encoded image.
 DWORD PageTableOffset(const std::vector<BYTE>& image);
 DWORD FarPtr(const std::vector<BYTE>& image, DWORD at);

@@ -252,5 +252,36 @@ TEST_F(SchedulerTest, LongNamesAreCutToTheirLengthByte) {
     EXPECT_EQ(back[1].name, "next");
 }
 
+// Uploaded entries are read only as far as the image holds them, and a
+// reference index must name a reference entry.
+TEST_F(SchedulerTest, UploadedCountsAndReferencesAreChecked) {
+    Event e{"ab", 2, 30, 7};
+    e.startTime = 1;
+    e.startTimeValue = localTime(6, 15);
+    setEvents({e});
+    const auto image = encode();
+    const DWORD element = DirectorySlot(image, 138);
+    ASSERT_NE(element, 0u);
+    struct Case {
+        const char* what;
+        DWORD at;
+        WORD value;
+        BYTE startTime;
+    } cases[] = {{"count beyond the image", element + 4, 0xFFFF, 1},
+                 {"start naming the event itself", element + 9 + 10, 0, 0},
+                 {"start beyond the entries", element + 9 + 10, 7, 0}};
+    for (const Case& c : cases) {
+        std::vector<BYTE> changed = image;
+        changed.at(c.at) = static_cast<BYTE>(c.value);
+        changed.at(c.at + 1) = static_cast<BYTE>(c.value >> 8);
+        Resum(changed);
+        const auto back = roundTrip(changed);
+        ASSERT_FALSE(back.empty()) << c.what;
+        EXPECT_EQ(back[0].name, "ab") << c.what;
+        EXPECT_EQ(back[0].startTime, c.startTime) << c.what;
+        EXPECT_LE(back.size(), (changed.size() - element - 9) / 19) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace savegettest

@@ -121,6 +121,30 @@ TEST_F(SpecialPagesTest, SpecialPagesComeBack) {
     GlobalFree(decoded);
 }
 
+TEST_F(SpecialPagesTest, UploadedRecordsOutsideTheImageAreLeftOut) {
+    addSpecial(1, 1, 1, 1, 1);
+    addSpecial(0, 2, 2, 2, 2);
+    MessageLog log;
+    std::vector<BYTE> image = encode(log);
+    const DWORD element = DirectorySlot(image, 48);
+    ASSERT_NE(element, 0u);
+    image.at(element + 4) = 0xF0;  // entry 0 (kind 1) beyond the image
+    image.at(element + 5) = 0x7F;
+    Resum(image);
+    const HGLOBAL decoded = fixture.upload(image);
+    ASSERT_NE(decoded, 0u);
+    GlobalLock(decoded);
+    VADDR tableBack = 0;
+    std::memcpy(&tableBack, reinterpret_cast<const BYTE*>(win32::resolveAs<sPROJECT>(decoded)) + 770, 4);
+    const auto* t = win32::resolveAs<sOVLTABLE>(tableBack);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(+t->records[1], 0u);
+    EXPECT_NE(+t->records[0], 0u);
+    EXPECT_EQ(+t->count, 1);
+    GlobalUnlock(decoded);
+    GlobalFree(decoded);
+}
+
 // Three languages, each with its own rows for special page 2 (directory entry 7).
 struct LanguageRows {
     WORD first[3], last[3];
