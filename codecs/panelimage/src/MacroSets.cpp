@@ -7,6 +7,8 @@
 
 #include "CodecSupport.h"
 #include "DriverBinding.h"
+#include "ImageOffsets.h"
+#include "ImageTexts.h"
 #include "InternalVariables.h"
 #include "PassState.h"
 #include "ProjectFields.h"
@@ -33,6 +35,7 @@ constexpr BYTE kExtendedMark = 0xFC;
 constexpr DWORD kMaxTextCount = 255;
 constexpr WORD kLastCommand = 177;
 constexpr DWORD kMaxActionsPerList = 0x4000;
+constexpr std::size_t kDecodedTextRoom = 2568;
 
 // Project parameter sizes of the commands the decoder rebuilds.
 constexpr DWORD kFieldParams = kFieldRecordSize + 4;      // 65, 74, 91, 121
@@ -40,7 +43,8 @@ constexpr DWORD kLimitParams = kFieldRecordSize + 12;     // 96, 122, 123, 143, 
 constexpr DWORD kPairParams = 2 * kFieldRecordSize;       // 176
 constexpr DWORD kValueParams = 8;                         // 124, 125
 constexpr DWORD kBitmapParams = 27;                       // 134
-constexpr DWORD kTextParams = 5;                          // 81 with several languages
+constexpr DWORD kTextParams = 5;                          // 81 with several languages: its string number at 3
+constexpr std::size_t kTextNumberAt = 7;                  // 81's string number in the editor's parameters
 
 bool isFieldRun(WORD command) {
     switch (command) {
@@ -378,8 +382,12 @@ void appendAction(sPROJECT& project, std::vector<BYTE>& out, const ActionRef& ac
         case 81:
             if (severalLanguages(project)) {
                 appendCopy(out, params, 3);
-                // The text's place is the pass's; none is kept for macro texts yet.
-                out.insert(out.end(), {0, 0, 0});
+                // The text in the pass's shared strings; absent when no writer placed it there.
+                const WORD number = params.size() >= kTextNumberAt + 2 ? paramWord(params, kTextNumberAt) : paramWord(params, 3);
+                const LONG at = StringPoolOffset(number);
+                BYTE far[3] = {};
+                if (at >= 0) WriteImageFarPtr(far, 0, static_cast<DWORD>(at));
+                out.insert(out.end(), far, far + 3);
             } else {
                 appendCopy(out, params, 3u + paramByte(params, 2));
             }
@@ -696,6 +704,14 @@ struct Decoder {
                 if (severalLanguages(project)) {
                     out.assign(kTextParams, 0);
                     for (DWORD i = 0; i < 3; ++i) out[i] = image.u8(at + i);
+                    DWORD text = 0;
+                    std::vector<char> buffer(kDecodedTextRoom, '\0');
+                    if (image.farPtr(at + 3, text) && text != 0 &&
+                        DecodeImageText(project, buffer, image.bytes().subspan(text)) && buffer[0]) {
+                        const UploadState& state = CurrentUpload();
+                        if (state.translationActive) TranslateText(buffer.data(), state.translation, 0);
+                        writeField<WORD>(out.data(), 3, CheckStringIn(buffer.data(), &project));
+                    }
                     return;
                 }
                 [[fallthrough]];

@@ -10,6 +10,7 @@
 #include "Image.h"
 #include "MacroSets.h"
 #include "PageFixtures.h"
+#include "StringFolder.h"
 #include "sKEYMACRO.h"
 #include "win32/memory.h"
 
@@ -255,6 +256,46 @@ TEST_F(MacroSetTest, SetsComeBackWithTheirCommands) {
             }
         }
     }
+    GlobalFree(decoded);
+}
+
+// With several languages a text command carries the far pointer of its text
+// in the shared strings, and the upload gives it that text's string number.
+TEST_F(MacroSetTest, TextCommandOfSeveralLanguagesPointsAtItsSharedString) {
+    FieldBytes listed = DataField(0, 0, 4, 1);
+    fixture.setPages({{"One", {listed}}});
+    const WORD motor = fixture.string("Motor");
+    fixture.setTexts(fixture.field(0, 0), {{0, 1, motor}});
+    sPROJECT& root = fixture.project.project();
+    root.languageCount = 2;
+    root.languagePageEntries = 1;
+    const VADDR records = fixture.project.keep(22);
+    for (int language = 0; language < 2; ++language) {
+        const VADDR entries = fixture.project.keep(20);
+        std::memcpy(win32::resolve(records + 11 * language + 3, 4).data(), &entries, 4);
+    }
+    root.languages = records;
+    std::vector<BYTE> text81 = {1, 0, 3, 0, 0, 0, 0, static_cast<BYTE>(motor), static_cast<BYTE>(motor >> 8)};
+    setMacros({{1, {{5, {{1, 1, {{81, text81}}}}}}}});
+    const auto image = encode();
+    const DWORD set = setAt(image, 0);
+    ASSERT_NE(set, 0u);
+    const DWORD list = set / 0x8000 * 0x8000 + U16(image, set / 0x8000 * 0x8000 + U16(image, set + 2));
+    ASSERT_EQ(U16(image, list), 81);
+    EXPECT_NE(FarPtr(image, list + 2 + 3), 0u);
+    const HGLOBAL decoded = fixture.upload(image);
+    ASSERT_NE(decoded, 0u);
+    const auto back = readBack(decoded);
+    GlobalLock(decoded);
+    char buffer[256] = {};
+    ASSERT_EQ(back.size(), 1u);
+    const auto& params = back[0].keys[0].lists[0].actions[0].params;
+    ASSERT_EQ(params.size(), 5u);
+    const WORD number = static_cast<WORD>(params[3] | params[4] << 8);
+    ASSERT_NE(number, 0);
+    RemoveString(number, win32::resolveAs<sPROJECT>(decoded), buffer, sizeof buffer, FALSE);
+    EXPECT_NE(std::string(buffer, sizeof buffer).find("Motor"), std::string::npos);  // in the multi-language form
+    GlobalUnlock(decoded);
     GlobalFree(decoded);
 }
 
