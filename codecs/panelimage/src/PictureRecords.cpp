@@ -246,7 +246,6 @@ DWORD WritePictureBlock(sPROJECT& project, Image& image, DWORD cursor) {
 }
 
 DWORD WriteBitmapTable(sPROJECT& project, Image& image, DWORD cursor) {
-    if (CurrentPass().extendedMemory) return cursor;  // placed after the pages there
     const WORD common = projectWord(project, project::kPictureUseCount);
     const auto commonEntries = win32::resolve(projectDword(project, project::kPictureUses), std::size_t{common} * kPictureEntrySize);
     const unsigned languages = languageCount(project);

@@ -355,5 +355,37 @@ TEST_F(PageElementsTest, BitmapTableListsCommonAndLanguagePictures) {
     EXPECT_EQ(std::memcmp(image.data() + pointers[2] + 2, "L0", 2), 0);
 }
 
+// In extended memory mode the bitmap table (and a page object section) come
+// after the scheduler instead of before it.
+TEST_F(PageElementsTest, ExtendedMemoryPlacesTheBitmapTableLate) {
+    fixture.setPages({{"One", {}}});
+    BYTE* bytes = fixture.project.bytes();
+    const WORD common = 1;
+    std::memcpy(bytes + 716, &common, 2);
+    const VADDR entries = pictureEntries(fixture.project, {"A"});
+    std::memcpy(bytes + 722, &entries, 4);
+    std::vector<BYTE> events(8);
+    const VADDR noRecords = fixture.project.keep(61);
+    std::memcpy(events.data() + 4, &noRecords, 4);
+    const VADDR eventBlock = fixture.project.keep(8);
+    std::memcpy(win32::resolve(eventBlock, 8).data(), events.data(), 8);
+    fixture.project.project().triggers = eventBlock;
+    for (const bool extended : {false, true}) {
+        if (extended) {
+            fixture.project.addPanelInfo(4, 60, 0x02);
+            fixture.callbacks.optionFlagsA = kOptionPrefixForm;
+            bytes[404] = 1;
+        }
+        MessageLog log;
+        ASSERT_GT(fixture.save(), 0) << extended;
+        auto image = fixture.bytes();
+        if (extended) image.erase(image.begin(), image.begin() + 36);
+        const DWORD table = DirectorySlot(image, 51), scheduler = DirectorySlot(image, 138);
+        ASSERT_NE(table, 0u) << extended;
+        ASSERT_NE(scheduler, 0u) << extended;
+        EXPECT_EQ(table > scheduler, extended);
+    }
+}
+
 }  // namespace
 }  // namespace savegettest
