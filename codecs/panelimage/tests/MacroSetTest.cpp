@@ -218,12 +218,23 @@ TEST_F(MacroSetTest, KeyCodeZeroIsWrongData) {
 
 TEST_F(MacroSetTest, SetsComeBackWithTheirCommands) {
     std::vector<BYTE> text81 = {1, 0, 3, 'a', 'b', 'c'};
+    std::vector<BYTE> sequence = fieldParams(1, 0, 123);
+    sequence[111] = 0x34;
+    sequence[112] = 0x12;
+    sequence[113] = 2;  // two values
+    std::vector<BYTE> limits = fieldParams(2, 0, 123);
+    for (size_t i = 111; i < 123; ++i) limits[i] = static_cast<BYTE>(i);
+    limits[116] = limits[117] = limits[118] = 0;  // the middle value is one byte
+    std::vector<BYTE> pair = fieldParams(2, 0, 222);
+    const FieldBytes second = DataField(0, 0, 2, 3, 4, 0x40);
+    std::copy(second.begin(), second.end(), pair.begin() + 111);
     const std::vector<Set> sets = {
         {1, {{5, {{1, 1, {{25, {7}}, {77, {1, 2}}, {81, text81}}}, {8, 2, {{90, {1, 2, 3, 4, 5}}}}}},
              {0x20A, {{2, 3, {{156, {1, 2, 3, 4, 5, 6, 7, 8}}}}}}}},
         {11, {{0x30, {{1, 1, {{65, fieldParams(2, 0)}, {74, fieldParams(3, 2)}, {121, fieldParams(1, 0)},
                                  {91, fieldParams(2, 0)}}}}}}},
-        {0x8001, {{3, {{4, 1, {{124, {1, 2, 3, 4, 5, 0, 0, 0}}}}}}}},
+        {0x8001, {{3, {{4, 1, {{124, {1, 2, 3, 4, 5, 0, 0, 0}}, {96, sequence}, {122, limits}, {176, pair},
+                               {177, fieldParams(2, 0, 111)}, {25, {1}}}}}}}},
     };
     setMacros(sets);
     const auto image = encode();
@@ -245,13 +256,21 @@ TEST_F(MacroSetTest, SetsComeBackWithTheirCommands) {
                 ASSERT_EQ(got.actions.size(), want.actions.size());
                 for (size_t a = 0; a < want.actions.size(); ++a) {
                     EXPECT_EQ(got.actions[a].code, want.actions[a].code) << "set " << s << " action " << a;
-                    if (want.actions[a].params.size() < 111) EXPECT_EQ(got.actions[a].params, want.actions[a].params);
-                    else {
-                        // A field command keeps its field's address and display kind.
-                        ASSERT_GE(got.actions[a].params.size(), 111u);
-                        EXPECT_EQ(std::vector<BYTE>(got.actions[a].params.begin() + 63, got.actions[a].params.begin() + 68),
-                                  std::vector<BYTE>(want.actions[a].params.begin() + 63, want.actions[a].params.begin() + 68));
+                    const auto& w = want.actions[a].params;
+                    const auto& g = got.actions[a].params;
+                    if (w.size() < 111) {
+                        EXPECT_EQ(g, w);
+                        continue;
                     }
+                    // A field command keeps its field's address; the values behind the record come back.
+                    ASSERT_EQ(g.size(), w.size()) << "set " << s << " action " << a;
+                    const auto range = [](const std::vector<BYTE>& v, size_t from, size_t to) {
+                        return std::vector<BYTE>(v.begin() + from, v.begin() + to);
+                    };
+                    EXPECT_EQ(range(g, 63, 68), range(w, 63, 68)) << "set " << s << " action " << a;
+                    if (want.actions[a].code == 176) EXPECT_EQ(range(g, 111 + 63, 111 + 68), range(w, 111 + 63, 111 + 68));
+                    if (want.actions[a].code == 96) EXPECT_EQ(range(g, 111, 114), range(w, 111, 114));
+                    if (want.actions[a].code == 122) EXPECT_EQ(range(g, 111, 123), range(w, 111, 123));
                 }
             }
         }
