@@ -200,8 +200,8 @@ void convertField(sPROJECT& project, BYTE* field, const FieldPlugin& plugin, Con
     FieldPlugin& p = const_cast<FieldPlugin&>(plugin);
     if (auto address = plugin.find<AddressProject2PlcProc>("ExpConvertAddressProject2PLC"))
         address(c.generic, addressOf(field), &p.setup, &bit, 0, field[fieldbyte::kSize1]);
-    TagIndexStep(project, field + fieldbyte::kAddress, c.generic, 1,
-                 plugin.find<TagIndexProc>("ExpGetSetGATagIndex"));
+    if (auto tagIndex = plugin.find<TagIndexProc>("ExpGetSetGATagIndex"))
+        TagIndexStep(project, field + fieldbyte::kAddress, c.generic, 1, tagIndex);
     if (CurrentRun().longAddress && CurrentRun().addressLength >= 13) {
         c.generic[10] = static_cast<BYTE>((c.generic[10] & 0x7E) | (field[fieldbyte::kNodeKind] & 1));
         writeField<WORD>(c.generic, 11, readField<WORD>(field, fieldbyte::kNodeWord) & 0x7FFF);
@@ -579,7 +579,8 @@ struct Decoder {
             dataForm(addressOf(field), displayOf(field), form, form[1]);
         if (auto address = plugin->find<AddressPlc2ProjectProc>("ExpConvertAddressPLC2Project"))
             address(addressOf(field), generic, &plugin->setup, form, 1, static_cast<int>(a));
-        TagIndexStep(project, field + fieldbyte::kAddress, generic, 0, plugin->find<TagIndexProc>("ExpGetSetGATagIndex"));
+        if (auto tagIndex = plugin->find<TagIndexProc>("ExpGetSetGATagIndex"))
+            TagIndexStep(project, field + fieldbyte::kAddress, generic, 0, tagIndex);
         if (!second)
             if (auto display = plugin->find<DisplayFormUpProc>("ExpConvertDisplayFormPLC2Project"))
                 display(addressOf(field), displayOf(field), field + fieldbyte::kSize1, field + fieldbyte::kSize2,
@@ -673,7 +674,8 @@ struct Decoder {
                     dataForm(addressOf(field), displayOf(field), f, f[1]);
                 if (auto address = plugin.find<AddressPlc2ProjectProc>("ExpConvertAddressPLC2Project"))
                     address(addressOf(field), generic, &plugin.setup, f, 1, static_cast<int>(a));
-                TagIndexStep(project, field + fieldbyte::kAddress, generic, 0, plugin.find<TagIndexProc>("ExpGetSetGATagIndex"));
+                if (auto tagIndex = plugin.find<TagIndexProc>("ExpGetSetGATagIndex"))
+                    TagIndexStep(project, field + fieldbyte::kAddress, generic, 0, tagIndex);
                 if (auto display = plugin.find<DisplayFormUpProc>("ExpConvertDisplayFormPLC2Project"))
                     display(addressOf(field), displayOf(field), field + fieldbyte::kSize1, field + fieldbyte::kSize2,
                             image.u8(at + 4), image.u8(at + 5), image.u8(at + 7));
