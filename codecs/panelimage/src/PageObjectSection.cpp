@@ -14,6 +14,7 @@ namespace saveget {
 namespace {
 
 constexpr DWORD kTableSize = 70;
+constexpr std::size_t kTableVersion = 6;
 constexpr DWORD kListHeadSize = 10;
 constexpr DWORD kObjectSize = 28;
 constexpr DWORD kImageObjectSize = 16;
@@ -107,7 +108,6 @@ constexpr DWORD kSectionHead = 52;
 constexpr DWORD kKindLists = 7;
 constexpr DWORD kSingleListSlot = 37;
 constexpr DWORD kPageLists = 49;
-constexpr std::size_t kTableVersion = 6;
 
 struct ListView {
     SHORT marker;
@@ -235,6 +235,9 @@ int DecodePageObjectSection(sPROJECT& project, const ImageView& image, DWORD ele
     writeField<WORD>(bytes, 0, kind);
     writeField<WORD>(bytes, 2, image.u8(element + 5));
     writeField<WORD>(bytes, 4, image.u8(element + 6));
+    // The section does not say whether the table was of version 1 or 2; both
+    // are written alike, and a table without a version would not be written again.
+    bytes[kTableVersion] = 1;
     if (!attachLists(bytes, lists)) return 1;
     writeField<VADDR>(&project, project::kTouchDescriptor, table);
     writeField<DWORD>(&project, project::kObjectFlags, 1);

@@ -129,7 +129,15 @@ TEST_F(PageElementsTest, PageObjectListsComeBackByKindAndPage) {
     const HGLOBAL decoded = fixture.upload(image);
     ASSERT_NE(decoded, 0u);
     auto back = decodedLists(decoded);
+    // The uploaded project writes the same section again.
+    HGLOBAL again = 0, defaults = 0;
+    EXPECT_GT(fixture.codec.saveProject({decoded, 0, 0}, &again, &defaults, &fixture.callbacks, fixture.capability), 0);
+    const auto second = blockBytes(again);
+    GlobalFree(again);
     GlobalFree(decoded);
+    ASSERT_NE(DirectorySlot(second, 39), 0u);
+    EXPECT_EQ(std::vector<BYTE>(second.begin() + DirectorySlot(second, 39), second.begin() + DirectorySlot(second, 39) + 58),
+              std::vector<BYTE>(image.begin() + section, image.begin() + section + 58));
     wide[4] = 0x107;  // an 0xFF high byte keeps the low 9 bits
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0], std::make_tuple(SHORT{2}, WORD{0}, lists[0].objects));
