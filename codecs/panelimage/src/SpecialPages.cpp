@@ -215,6 +215,9 @@ int DecodeSpecialPages(sPROJECT& project, const ImageView& image, DWORD element)
     if (!table) return 0;
     writeField<DWORD>(&project, project::kSpecialPagesPresent, 1);
     writeField<VADDR>(&project, project::kSpecialPages, block);
+    // Kind 2 blocks come from a project whose pages carry the second extension: without the
+    // flag they would not be written again.
+    if (image.u8(element) == 1) bytesOf(project)[project::kColourProject] |= 1;
     if (languageCount(project) >= 2 && !attachLanguageEntries(project)) return 0;
     Reader reader(project, image, element, *table);
     for (DWORD i = 0; i < kEntries; ++i)

@@ -130,10 +130,7 @@ TEST_F(PageElementsTest, PageObjectListsComeBackByKindAndPage) {
     ASSERT_NE(decoded, 0u);
     auto back = decodedLists(decoded);
     // The uploaded project writes the same section again.
-    HGLOBAL again = 0, defaults = 0;
-    EXPECT_GT(fixture.codec.saveProject({decoded, 0, 0}, &again, &defaults, &fixture.callbacks, fixture.capability), 0);
-    const auto second = blockBytes(again);
-    GlobalFree(again);
+    const auto second = fixture.encodeProject(decoded);
     GlobalFree(decoded);
     ASSERT_NE(DirectorySlot(second, 39), 0u);
     EXPECT_EQ(std::vector<BYTE>(second.begin() + DirectorySlot(second, 39), second.begin() + DirectorySlot(second, 39) + 58),

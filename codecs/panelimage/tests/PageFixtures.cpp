@@ -93,6 +93,15 @@ HGLOBAL PageProject::upload(const std::vector<BYTE>& bytes) {
     return decoded;
 }
 
+std::vector<BYTE> PageProject::encodeProject(HGLOBAL other) {
+    HGLOBAL encoded = 0, defaults = 0;
+    if (codec.saveProject({other, 0, 0}, &encoded, &defaults, &callbacks, capability) <= 0 || !encoded) return {};
+    std::vector<BYTE> bytes = blockBytes(encoded);
+    GlobalFree(encoded);
+    if (defaults) GlobalFree(defaults);
+    return bytes;
+}
+
 VADDR TextBlock(TestProject& project, const std::string& text) {
     const VADDR block = project.keep(4 + text.size());
     const DWORD length = static_cast<DWORD>(text.size());

@@ -49,6 +49,8 @@ public:
     LONG save();
     // The project the codec rebuilds from the image (0 when refused), with the field stub plug-in.
     HGLOBAL upload(const std::vector<BYTE>& image);
+    // The image of another project (an uploaded one) with the same callbacks; empty when refused.
+    std::vector<BYTE> encodeProject(HGLOBAL other);
     SaveResult& result();
     std::vector<BYTE> bytes() const;
 };

@@ -196,6 +196,15 @@ TEST_F(SchedulerTest, DailyEventWithStartDateAndEndTimeHasTwoReferences) {
     EXPECT_EQ(back[1].year, 2000);
     EXPECT_EQ(back[1].endDate, 1);
     EXPECT_EQ(back[1].endDateValue, second.endDateValue);
+    // The uploaded project writes the same element again.
+    const HGLOBAL decoded = fixture.upload(image);
+    ASSERT_NE(decoded, 0u);
+    const auto again = fixture.encodeProject(decoded);
+    GlobalFree(decoded);
+    const DWORD at = DirectorySlot(again, 138);
+    ASSERT_NE(at, 0u);
+    const DWORD size = 9 + 5 * 19 + 4 + 3;
+    EXPECT_EQ(bytesAt(again, at, size), bytesAt(image, element, size));
 }
 
 // Each repeat kind opens its calendar bytes and comes back from them.

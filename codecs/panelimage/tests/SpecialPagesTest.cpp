@@ -118,7 +118,14 @@ TEST_F(SpecialPagesTest, SpecialPagesComeBack) {
     }
     for (const WORD k : {2, 3, 4, 6, 7, 8}) EXPECT_EQ(+t->records[k], 0u) << k;
     GlobalUnlock(decoded);
+    // The uploaded project writes the same element again.
+    const auto second = fixture.encodeProject(decoded);
     GlobalFree(decoded);
+    const DWORD again = DirectorySlot(second, 48);
+    ASSERT_NE(again, 0u);
+    const DWORD size = 22 + 2 * 3 + 19 * 3;
+    EXPECT_EQ(std::vector<BYTE>(second.begin() + again, second.begin() + again + size),
+              std::vector<BYTE>(image.begin() + element, image.begin() + element + size));
 }
 
 TEST_F(SpecialPagesTest, UploadedRecordsOutsideTheImageAreLeftOut) {
