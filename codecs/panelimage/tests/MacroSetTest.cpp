@@ -241,6 +241,15 @@ TEST_F(MacroSetTest, SetsComeBackWithTheirCommands) {
     const HGLOBAL decoded = fixture.upload(image);
     ASSERT_NE(decoded, 0u);
     const std::vector<Set> back = readBack(decoded);
+    // The uploaded project writes the same sets again.
+    const auto again = fixture.encodeProject(decoded);
+    for (const DWORD entry : {0u, 10u, 14u}) {
+        const DWORD first = setAt(image, entry), second = setAt(again, entry);
+        ASSERT_NE(first, 0u) << entry;
+        ASSERT_EQ(second, first) << entry;
+        EXPECT_EQ(std::vector<BYTE>(again.begin() + second, again.begin() + second + 96),
+                  std::vector<BYTE>(image.begin() + first, image.begin() + first + 96)) << entry;
+    }
     ASSERT_EQ(back.size(), sets.size());
     for (size_t s = 0; s < sets.size(); ++s) {
         EXPECT_EQ(back[s].number, sets[s].number);
