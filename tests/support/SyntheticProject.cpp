@@ -358,6 +358,7 @@ VADDR KeyMacroEntry(sPROJECT* project, WORD identifier) {
     std::vector<BYTE> list(2 + 6 + 4 + 117 + 4 + 112, 0);
     put<WORD>(list.data(), 0, static_cast<WORD>(list.size() - 2));
     put<WORD>(list.data(), 2, 1);  // state 1
+    put<WORD>(list.data(), 4, 1);  // list number 1, the first of its table
     put<WORD>(list.data(), 6, 2);  // two primitives
     std::size_t at = 8;
     put<WORD>(list.data(), at, 74);

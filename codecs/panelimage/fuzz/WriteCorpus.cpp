@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CodecTestSupport.h"
+#include "DibFunctions.h"
 #include "SyntheticImages.h"
 #include "StringFolder.h"
 #include "UtilityFrame.h"
@@ -132,6 +133,96 @@ void fillPages(TestProject& project) {
     root.pages = keep(project, pages);
 }
 
+// One action list of `event` and list number `number` in the project's form.
+VADDR macroList(TestProject& project, WORD event, WORD number, const std::vector<BYTE>& actions, WORD count) {
+    std::vector<BYTE> list(8);
+    put<WORD>(list.data(), static_cast<WORD>(6 + actions.size()));
+    put<WORD>(list.data() + 2, event);
+    put<WORD>(list.data() + 4, number);
+    put<WORD>(list.data() + 6, count);
+    list.insert(list.end(), actions.begin(), actions.end());
+    return keep(project, list);
+}
+
+// A global set with a plain and an extended key and a page set whose list
+// holds a field command between two plain ones.
+void addMacros(TestProject& project) {
+    const std::vector<BYTE> plain = {25, 0, 1, 0, 7};
+    std::vector<BYTE> withField = plain;
+    const auto f = field(0, 2, 0);
+    withField.insert(withField.end(), {121, 0, 115, 0});
+    withField.insert(withField.end(), f.begin(), f.end());
+    withField.insert(withField.end(), 4, 0);
+    withField.insert(withField.end(), plain.begin(), plain.end());
+    const auto set = [&](WORD number, const std::vector<std::pair<WORD, VADDR>>& keys) {
+        std::vector<BYTE> keyArray;
+        for (const auto& [code, list] : keys) {
+            std::vector<BYTE> key(34);
+            put<WORD>(key.data(), code);
+            put<VADDR>(key.data() + 2 + 4 * 7, list);
+            const VADDR k = keep(project, key);
+            keyArray.insert(keyArray.end(), {0, 0, 0, 0});
+            put<VADDR>(keyArray.data() + keyArray.size() - 4, k);
+        }
+        std::vector<BYTE> record(10);
+        put<WORD>(record.data(), number);
+        put<WORD>(record.data() + 2, static_cast<WORD>(keys.size()));
+        put<VADDR>(record.data() + 6, keep(project, keyArray));
+        return keep(project, record);
+    };
+    std::vector<BYTE> table(2 + 2 * 4);
+    put<WORD>(table.data(), 0x4C4D);
+    put<VADDR>(table.data() + 2, set(1, {{5, macroList(project, 8, 1, plain, 1)}, {0x205, macroList(project, 8, 2, plain, 1)}}));
+    put<VADDR>(table.data() + 6, set(0x8001, {{9, macroList(project, 8, 1, withField, 3)}}));
+    project.project().keyMacroTableCount = 2;
+    project.project().keyMacroTables = keep(project, table);
+}
+
+// Two clock events (a daily one with a start date and an end time, an
+// every-kind one), the shared special page and one of fixed kind with text
+// blocks, and a picture of the second table.
+void addSchedulerSpecialPagesAndPicture(TestProject& project) {
+    std::vector<BYTE> events(2 * 61);
+    put<VADDR>(events.data(), keep(project, {'a', 'b', 0}));
+    put<WORD>(events.data() + 4, 2);
+    put<WORD>(events.data() + 6, 30);
+    put<WORD>(events.data() + 16, 2009);
+    events[21] = 1;
+    put<DWORD>(events.data() + 25, 1248134400);
+    events[24] = 1;
+    put<DWORD>(events.data() + 37, 3600 * 5);
+    put<VADDR>(events.data() + 61, keep(project, {'c', 0}));
+    put<WORD>(events.data() + 61 + 4, 5);
+    std::vector<BYTE> head(8);
+    put<DWORD>(head.data(), 2);
+    put<VADDR>(head.data() + 4, keep(project, events));
+    project.project().triggers = keep(project, head);
+
+    std::vector<BYTE> shared(44), alarms(44);
+    shared[0] = 1;
+    put<DWORD>(shared.data() + 10, 2);
+    put<DWORD>(shared.data() + 14, 9);
+    put<VADDR>(shared.data() + 26, keep(project, {3, 0, 0, 0, 'x', 0xFF, 1}));
+    alarms[0] = 6;
+    put<VADDR>(alarms.data() + 30, keep(project, {1, 0, 0, 0, 'y'}));
+    std::vector<BYTE> table(52);
+    put<WORD>(table.data(), 2);
+    put<VADDR>(table.data() + 10, keep(project, shared));
+    put<VADDR>(table.data() + 10 + 4 * 5, keep(project, alarms));
+    put<DWORD>(project.bytes() + 766, 1);
+    put<VADDR>(project.bytes() + 770, keep(project, table));
+
+    std::vector<BYTE> picture(31);
+    std::memcpy(picture.data(), "LAMP", 4);
+    put<HGLOBAL>(picture.data() + 9, project.keepBlock(CreateDIB(16, 8, 1)));
+    put<WORD>(picture.data() + 17, 2);
+    put<WORD>(picture.data() + 19, 1);
+    put<WORD>(picture.data() + 21, 1);
+    put<VADDR>(picture.data() + 23, keep(project, std::vector<BYTE>(14, 0)));
+    put<WORD>(project.bytes() + 716, 1);
+    put<VADDR>(project.bytes() + 722, keep(project, picture));
+}
+
 // A second language: its name and code in the language records, and a page
 // text block of its own for every page (the first language keeps the page
 // records' blocks).
@@ -199,6 +290,8 @@ int main(int argc, char** argv) {
         project.project().targetSetup.projectMemory = 4;
         if (full) fill(project);
         if (kind >= 2) fillPages(project);
+        if (kind == 2) addMacros(project);
+        if (kind == 2) addSchedulerSpecialPagesAndPicture(project);
         if (kind == 3) addSecondLanguage(project);
         const SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
         HGLOBAL image = 0;

@@ -7,10 +7,13 @@
 #include "FrameReader.h"
 #include "Image.h"
 #include "ImageView.h"
+#include "MacroSets.h"
 #include "NodeTable.h"
 #include "PageDecoder.h"
 #include "PageObjectSection.h"
+#include "SchedulerElement.h"
 #include "SecondProtocol.h"
+#include "SpecialPages.h"
 #include "ProjectFields.h"
 #include "SettingDecoders.h"
 #include "UploadFields.h"
@@ -171,9 +174,12 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     DecodeNetworkBlock(project, image, network ? &at : nullptr);
     if (elements.slot(96, at)) DecodeRecipeFieldIndex(project, image, at);
     decodePasswordTimeout(project, image, elements);
+    if (elements.slot(9, at)) DecodeMacroDirectory(project, image, at);
     decodePageTextTables(project, image, elements);
+    if (elements.slot(48, at)) DecodeSpecialPages(project, image, at);
     if (elements.slot(99, at)) ReadAreaMap(project, image, at);
     if (elements.slot(102, at)) ReadRecipeGroups(project, image, at);
+    if (elements.slot(138, at)) DecodeSchedulerElement(project, image, at);
     attachZeroBlock(project);
     if (elements.directory()) CopyHeadBytesToSetup(project, image);
 }

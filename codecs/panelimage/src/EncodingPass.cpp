@@ -8,15 +8,21 @@
 #include "DriverBinding.h"
 #include "HeadTableWriters.h"
 #include "LanguageTable.h"
+#include "MacroSets.h"
 #include "Image.h"
 #include "ModemStrings.h"
 #include "NetworkBlocks.h"
 #include "NodeTable.h"
+#include "PageObjectSection.h"
 #include "PageTable.h"
+#include "PageTextTables.h"
+#include "PictureRecords.h"
 #include "RecipeElement.h"
 #include "WriteGroups.h"
 #include "StringPool.h"
+#include "SchedulerElement.h"
 #include "SecondProtocol.h"
+#include "SpecialPages.h"
 #include "PassState.h"
 #include "ProjectFields.h"
 #include "ProjectSetupBlocks.h"
@@ -87,6 +93,9 @@ enum class SlotKind { None, HeadNear, HeadPageOffset, HeadFar, Directory };
 // it wrote nothing.
 using ElementWriter = DWORD (*)(sPROJECT& project, Image& image, DWORD cursor);
 
+// Which memory mode runs a step (extended memory places two elements late).
+enum class Mode { Any, Normal, Extended };
+
 struct Step {
     int number;
     const char* element;
@@ -94,6 +103,7 @@ struct Step {
     DWORD slot;
     bool limitAfter;  // CheckImageLimit on the cursor after it, in normal memory mode
     ElementWriter writer;  // null: the element's writer is not part of the codec yet
+    Mode mode = Mode::Any;
 };
 
 DWORD writeCharacterTranslation(sPROJECT&, Image& image, DWORD cursor) {
@@ -131,14 +141,14 @@ constexpr Step kSteps[] = {
     {21, "recipe element", SlotKind::Directory, 12, false, WriteRecipes},
     {21, "recipe field index", SlotKind::Directory, 96, false, WriteRecipeFieldIndex},
     {22, "optimised write table", SlotKind::Directory, 105, false, WriteOptimisedWriteTable},
-    {23, "macro directory and sets", SlotKind::Directory, 9, false, nullptr},
+    {23, "macro directory and sets", SlotKind::Directory, 9, false, WriteMacroDirectory},
     {24, "plug-in extension block", SlotKind::Directory, 33, false, nullptr},
-    {25, "page object section", SlotKind::Directory, 39, false, nullptr},  // 90 from version 3; step 47 in extended mode
-    {26, "picture block", SlotKind::Directory, 42, false, nullptr},
-    {27, "page text table of kind 1", SlotKind::Directory, 45, false, nullptr},
-    {28, "page text table of kind 2", SlotKind::Directory, 60, false, nullptr},
-    {29, "bitmap table", SlotKind::Directory, 51, false, nullptr},  // step 47 in extended mode
-    {30, "special pages", SlotKind::Directory, 48, true, nullptr},
+    {25, "page object section", SlotKind::Directory, 39, false, WritePageObjectSection, Mode::Normal},  // 90 from version 3
+    {26, "picture block", SlotKind::Directory, 42, false, WritePictureBlock},
+    {27, "page text table of kind 1", SlotKind::Directory, 45, false, WritePageTextsKind1},
+    {28, "page text table of kind 2", SlotKind::Directory, 60, false, WritePageTextsKind2},
+    {29, "bitmap table", SlotKind::Directory, 51, false, WriteBitmapTable, Mode::Normal},
+    {30, "special pages", SlotKind::Directory, 48, true, EncodeSpecialPages},
     {31, "report folder", SlotKind::Directory, 84, false, nullptr},
     {32, "stored block A", SlotKind::Directory, 108, false, WriteStoredBlockA},
     {33, "stored block B", SlotKind::Directory, 141, false, WriteStoredBlockB},
@@ -154,7 +164,9 @@ constexpr Step kSteps[] = {
     {43, "reserved area map", SlotKind::Directory, 99, false, WriteAreaMap},
     {44, "multi-page recipe groups", SlotKind::Directory, 102, false, WriteRecipeGroups},
     {45, "panel information copy", SlotKind::Directory, 120, false, WritePanelInfoCopy},
-    {46, "scheduler", SlotKind::Directory, 138, false, nullptr},
+    {46, "scheduler", SlotKind::Directory, 138, false, WriteScheduler},
+    {47, "page object section", SlotKind::Directory, 39, false, WritePageObjectSection, Mode::Extended},
+    {47, "bitmap table", SlotKind::Directory, 51, false, WriteBitmapTable, Mode::Extended},
     {48, "stored list of 10-byte items", SlotKind::Directory, 126, true, nullptr},
     {49, "stored list of 6-byte items", SlotKind::Directory, 129, true, nullptr},
     {50, "named list", SlotKind::Directory, 132, false, nullptr},
@@ -232,6 +244,7 @@ DWORD runWriters(sPROJECT& project, Image& image) {
     DWORD directory = 0;
     cursor = placeDirectory(image, cursor, directory);
     for (const Step& step : kSteps) {
+        if (step.mode == (currentPass.extendedMemory ? Mode::Normal : Mode::Extended)) continue;
         currentPass.elementStart = cursor;
         currentPass.elementSlot = -1;
         const DWORD end = step.writer ? step.writer(project, image, cursor) : cursor;

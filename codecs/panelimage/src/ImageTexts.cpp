@@ -152,18 +152,39 @@ constexpr std::size_t kLanguageBlockAt[2] = {12, 16};
 
 bool perLanguage(int kind, const sPROJECT& project) { return kind != 2 && languageCount(project) >= 2; }
 
-// The address of the pointer to a page's block in the page record, or in
-// language `language`'s per-page entry; null outside the blocks.
-BYTE* blockPointer(const sPROJECT& project, int kind, WORD pageIndex, int language) {
-    if (pageIndex >= project.pageCount) return nullptr;
+// Whose blocks: a page (by index) or a special page (by its index k in the
+// project's special-page block, 0 the shared page).
+struct BlockOwner {
+    bool special;
+    WORD index;
+};
+
+// Where a special page keeps its blocks: in its record with one language, in
+// the 20-byte entries of each language's per-special-page list otherwise.
+constexpr std::size_t kSpecialBlockAt[3] = {26, 30, 34};
+constexpr std::size_t kLanguageSpecialList = 7;
+constexpr std::size_t kSpecialRecordSize = 44;
+constexpr std::size_t kSpecialPageSlots = 9;
+
+// The address of the pointer to the owner's block in its record, or in
+// language `language`'s entry; null outside the blocks.
+BYTE* blockPointer(const sPROJECT& project, int kind, BlockOwner owner, int language) {
+    if (owner.special ? owner.index >= kSpecialPageSlots : owner.index >= project.pageCount) return nullptr;
     if (language < 0) {
-        const auto page = win32::resolve(project.pages + pageIndex * sizeof(sPAGEREC), sizeof(sPAGEREC));
+        if (owner.special) {
+            const auto table = win32::resolve(projectDword(project, project::kSpecialPages), 10 + 4 * kSpecialPageSlots);
+            if (table.empty()) return nullptr;
+            const auto record = win32::resolve(readField<VADDR>(table.data(), 10 + 4 * std::size_t{owner.index}), kSpecialRecordSize);
+            return record.empty() ? nullptr : record.data() + kSpecialBlockAt[kind];
+        }
+        const auto page = win32::resolve(project.pages + owner.index * sizeof(sPAGEREC), sizeof(sPAGEREC));
         return page.empty() ? nullptr : page.data() + kPageBlockAt[kind];
     }
+    if (kind > 1) return nullptr;
     const auto record = win32::resolve(project.languages + language * kLanguageRecordSize, kLanguageRecordSize);
     if (record.empty()) return nullptr;
-    const VADDR list = readField<VADDR>(record.data(), kLanguagePageList);
-    const auto entry = win32::resolve(list + pageIndex * kLanguageEntrySize, kLanguageEntrySize);
+    const VADDR list = readField<VADDR>(record.data(), owner.special ? kLanguageSpecialList : kLanguagePageList);
+    const auto entry = win32::resolve(list + owner.index * kLanguageEntrySize, kLanguageEntrySize);
     return entry.empty() ? nullptr : entry.data() + kLanguageBlockAt[kind];
 }
 
@@ -210,11 +231,14 @@ bool readImageBlock(std::span<const BYTE> image, std::size_t at, std::size_t pag
 
 }  // namespace
 
-int EncodePageTextBlock(int kind, const sPROJECT& project, WORD pageIndex, Image& image, DWORD& offset, DWORD& end) {
+namespace {
+
+int encodeBlock(int kind, const sPROJECT& project, BlockOwner owner, Image& image, DWORD& offset, DWORD& end,
+                bool shareEqualLanguages) {
     if (kind < 0 || kind > 2) return 0;
     const DWORD start = offset;
     if (!perLanguage(kind, project)) {
-        const BYTE* pointer = blockPointer(project, kind, pageIndex, -1);
+        const BYTE* pointer = blockPointer(project, kind, owner, -1);
         if (!pointer || readField<VADDR>(pointer, 0) == 0) return 0;
         end = putBlock(image, start, projectBlock(pointer));
         image.KeepInPage(offset, end);
@@ -223,19 +247,42 @@ int EncodePageTextBlock(int kind, const sPROJECT& project, WORD pageIndex, Image
     const unsigned languages = languageCount(project);
     bool any = false;
     for (unsigned i = 0; i < languages; ++i) {
-        const BYTE* pointer = blockPointer(project, kind, pageIndex, static_cast<int>(i));
+        const BYTE* pointer = blockPointer(project, kind, owner, static_cast<int>(i));
         any = any || (pointer && readField<VADDR>(pointer, 0) != 0);
     }
     if (!any) return 0;
     DWORD at = start + 2 * languages;
     for (unsigned i = 0; i < languages; ++i) {
+        const auto block = projectBlock(blockPointer(project, kind, owner, static_cast<int>(i)));
+        unsigned same = i;
+        if (shareEqualLanguages)
+            for (unsigned j = 0; j < i && same == i; ++j) {
+                const auto earlier = projectBlock(blockPointer(project, kind, owner, static_cast<int>(j)));
+                if (std::equal(block.begin(), block.end(), earlier.begin(), earlier.end())) same = j;
+            }
+        if (same != i) {
+            image.put16(start + 2 * i, image.get16(start + 2 * same));
+            continue;
+        }
         image.put16(start + 2 * i, static_cast<WORD>(at - start));
-        at = putBlock(image, at, projectBlock(blockPointer(project, kind, pageIndex, static_cast<int>(i))));
+        at = putBlock(image, at, block);
     }
     end = at;
     image.KeepInPage(offset, end);
     RelocateTextOffsets(project, image.at(offset, 2 * languages), offset);
     return 1;
+}
+
+}  // namespace
+
+int EncodePageTextBlock(int kind, const sPROJECT& project, WORD pageIndex, Image& image, DWORD& offset, DWORD& end,
+                        bool shareEqualLanguages) {
+    return encodeBlock(kind, project, {false, pageIndex}, image, offset, end, shareEqualLanguages);
+}
+
+int EncodeSpecialPageTextBlock(int kind, const sPROJECT& project, WORD special, Image& image, DWORD& offset,
+                               DWORD& end) {
+    return encodeBlock(kind, project, {true, special}, image, offset, end, false);
 }
 
 std::vector<BYTE> PageTextBlockBytes(int kind, const sPROJECT& project, WORD pageIndex) {
@@ -245,7 +292,7 @@ std::vector<BYTE> PageTextBlockBytes(int kind, const sPROJECT& project, WORD pag
     std::vector<BYTE> bytes;
     bool any = false;
     for (int i = 0; i < count; ++i) {
-        const BYTE* pointer = blockPointer(project, kind, pageIndex, languages ? i : -1);
+        const BYTE* pointer = blockPointer(project, kind, {false, pageIndex}, languages ? i : -1);
         any = any || (pointer && readField<VADDR>(pointer, 0) != 0);
         const auto block = projectBlock(pointer);
         const DWORD length = static_cast<DWORD>(block.size());
@@ -287,12 +334,14 @@ bool DecodeImageText(const sPROJECT& project, std::span<char> out, std::span<con
     return inside;
 }
 
-bool DecodePageTextBlock(int kind, sPROJECT& project, WORD pageIndex, std::span<const BYTE> image, DWORD offset,
-                         const BYTE* translation) {
-    if (kind < 0 || kind > 2 || pageIndex >= project.pageCount) return false;
+namespace {
+
+bool decodeBlock(int kind, sPROJECT& project, BlockOwner owner, std::span<const BYTE> image, DWORD offset,
+                 const BYTE* translation) {
+    if (kind < 0 || kind > 2) return false;
     const BYTE* table = kind == 0 ? translation : nullptr;
     if (!perLanguage(kind, project)) {
-        BYTE* pointer = blockPointer(project, kind, pageIndex, -1);
+        BYTE* pointer = blockPointer(project, kind, owner, -1);
         if (!pointer) return false;
         writeField<VADDR>(pointer, 0, 0);
         if (offset == 0) return true;
@@ -303,7 +352,7 @@ bool DecodePageTextBlock(int kind, sPROJECT& project, WORD pageIndex, std::span<
     }
     const unsigned languages = languageCount(project);
     for (unsigned i = 0; i < languages; ++i)
-        if (BYTE* pointer = blockPointer(project, kind, pageIndex, static_cast<int>(i))) writeField<VADDR>(pointer, 0, 0);
+        if (BYTE* pointer = blockPointer(project, kind, owner, static_cast<int>(i))) writeField<VADDR>(pointer, 0, 0);
     if (offset == 0) return true;
     if (std::size_t{offset} + 2 * languages > image.size()) return false;
     const DWORD inPage = offset % kImagePageSize;
@@ -316,10 +365,23 @@ bool DecodePageTextBlock(int kind, sPROJECT& project, WORD pageIndex, std::span<
             inside = false;
             continue;
         }
-        if (BYTE* pointer = blockPointer(project, kind, pageIndex, static_cast<int>(i)))
+        if (BYTE* pointer = blockPointer(project, kind, owner, static_cast<int>(i)))
             writeField<VADDR>(pointer, 0, newBlockRecord(bytes, table));
     }
     return inside;
+}
+
+}  // namespace
+
+bool DecodePageTextBlock(int kind, sPROJECT& project, WORD pageIndex, std::span<const BYTE> image, DWORD offset,
+                         const BYTE* translation) {
+    if (pageIndex >= project.pageCount) return false;
+    return decodeBlock(kind, project, {false, pageIndex}, image, offset, translation);
+}
+
+bool DecodeSpecialPageTextBlock(int kind, sPROJECT& project, WORD special, std::span<const BYTE> image, DWORD offset,
+                                const BYTE* translation) {
+    return decodeBlock(kind, project, {true, special}, image, offset, translation);
 }
 
 }  // namespace saveget

@@ -31,7 +31,13 @@ class Image;
 // kind 2 or one language, else one block per language), keeps it inside one
 // page and moves `offset` to its final start; `end` receives the offset after
 // it. 1 when written, 0 when the page has no block of that kind.
-int EncodePageTextBlock(int kind, const sPROJECT& project, WORD pageIndex, Image& image, DWORD& offset, DWORD& end);
+// With `shareEqualLanguages` a language whose block equals an earlier
+// language's takes that one's offset instead of a copy.
+int EncodePageTextBlock(int kind, const sPROJECT& project, WORD pageIndex, Image& image, DWORD& offset, DWORD& end,
+                        bool shareEqualLanguages = false);
+// The same for special page `special` (0 the shared page, 1-8 the fixed kinds).
+int EncodeSpecialPageTextBlock(int kind, const sPROJECT& project, WORD special, Image& image, DWORD& offset,
+                               DWORD& end);
 // The page's blocks of that kind as one comparable byte string (each
 // language's block with its length); empty when the page has none.
 std::vector<BYTE> PageTextBlockBytes(int kind, const sPROJECT& project, WORD pageIndex);
@@ -46,6 +52,9 @@ bool DecodeImageText(const sPROJECT& project, std::span<char> out, std::span<con
 // its page, or a language offset points in front of the block.
 bool DecodePageTextBlock(int kind, sPROJECT& project, WORD pageIndex, std::span<const BYTE> image, DWORD offset,
                          const BYTE* translation);
+// The same for special page `special`.
+bool DecodeSpecialPageTextBlock(int kind, sPROJECT& project, WORD special, std::span<const BYTE> image, DWORD offset,
+                                const BYTE* translation);
 
 // The character translation of uploaded texts: entry b replaces byte b
 // unless it is 0. Length 0: the text is null-ended.

@@ -24,6 +24,7 @@ struct UploadState {
     BYTE networkMode = 0;
     WORD firmwareVersion = 0;
     bool translationActive = false;
+    bool event8 = false;  // a decoded list of key event 8 holds an action
     BYTE translation[256] = {};
     // Every block the pass made for the new project, with the serial that
     // tells it from a later block at the same address.

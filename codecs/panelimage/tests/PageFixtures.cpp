@@ -84,9 +84,52 @@ LONG PageProject::save() {
     return codec.saveProject(project.reference(), &image, &recipeDefaults, &callbacks, capability);
 }
 
+HGLOBAL PageProject::upload(const std::vector<BYTE>& bytes) {
+    const HGLOBAL block = GlobalAlloc(GHND, bytes.size());
+    std::memcpy(win32::resolve(block, bytes.size()).data(), bytes.data(), bytes.size());
+    const saveget::UploadCallbacks upload = uploadCallbacksFor("SaveGetFieldDriver.dll");
+    const HGLOBAL decoded = codec.getProject({block, 0, 0}, &upload, capability);
+    GlobalFree(block);
+    return decoded;
+}
+
+std::vector<BYTE> PageProject::encodeProject(HGLOBAL other) {
+    HGLOBAL encoded = 0, defaults = 0;
+    if (codec.saveProject({other, 0, 0}, &encoded, &defaults, &callbacks, capability) <= 0 || !encoded) return {};
+    std::vector<BYTE> bytes = blockBytes(encoded);
+    GlobalFree(encoded);
+    if (defaults) GlobalFree(defaults);
+    return bytes;
+}
+
+VADDR TextBlock(TestProject& project, const std::string& text) {
+    const VADDR block = project.keep(4 + text.size());
+    const DWORD length = static_cast<DWORD>(text.size());
+    std::memcpy(win32::resolve(block, 4).data(), &length, 4);
+    if (length) std::memcpy(win32::resolve(block + 4, length).data(), text.data(), length);
+    return block;
+}
+
+std::string BlockText(VADDR block) {
+    if (!block) return "<none>";
+    DWORD length = 0;
+    std::memcpy(&length, win32::resolve(block, 4).data(), 4);
+    const auto bytes = win32::resolve(block + 4, length);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 SaveResult& PageProject::result() { return *win32::resolveAs<SaveResult>(resultBlock); }
 
 std::vector<BYTE> PageProject::bytes() const { return blockBytes(image); }
+
+void Resum(std::vector<BYTE>& image) {
+    const DWORD end = FarPtr(image, 34);
+    for (DWORD block = 0; block < end / 256; ++block) {
+        unsigned sum = 0;
+        for (DWORD i = 0; i < 256; ++i) sum += image.at(block * 256 + i);
+        image.at(end + block) = static_cast<BYTE>(sum);
+    }
+}
 
 WORD U16(const std::vector<BYTE>& image, DWORD at) { return static_cast<WORD>(image.at(at) | image.at(at + 1) << 8); }
 

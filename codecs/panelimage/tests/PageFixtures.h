@@ -47,9 +47,21 @@ public:
     void setTexts(BYTE* field, const std::vector<std::array<LONG, 3>>& ranges, size_t listAt = 30);
     WORD string(const char* text);
     LONG save();
+    // The project the codec rebuilds from the image (0 when refused), with the field stub plug-in.
+    HGLOBAL upload(const std::vector<BYTE>& image);
+    // The image of another project (an uploaded one) with the same callbacks; empty when refused.
+    std::vector<BYTE> encodeProject(HGLOBAL other);
     SaveResult& result();
     std::vector<BYTE> bytes() const;
 };
+
+// A project text block {u32 m, m bytes} freed with the project, and the text
+// of one ("<none>" for a null block).
+VADDR TextBlock(TestProject& project, const std::string& text);
+std::string BlockText(VADDR block);
+
+// The block sums of an image whose bytes a test changed, made again.
+void Resum(std::vector<BYTE>& image);
 
 // Readers of an encoded image.
 DWORD PageTableOffset(const std::vector<BYTE>& image);
