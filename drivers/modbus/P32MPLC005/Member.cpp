@@ -26,8 +26,18 @@ namespace plc {
 const DriverDescription& driverDescription() {
     using namespace modbus;
     static const DriverDescription description = ModbusDescription({
-        .kind = MemberKind::Modicon, .protocol = 22, .modelCount = 9, .areas = kAreas, .range = ModiconRange,
-        .plcStrings = kPlcStrings, .modiconSwitchByte = 0, .blockLimit = 60,
+        .protocol = 22,
+        .modelCount = 9,
+        .areas = kAreas,
+        .range = ModiconRange,
+        .plcStrings = kPlcStrings,
+        .blockLimit = 60,
+        .formatCount = 14,
+        .formats = ModiconFormats,
+        .formatAreas = ModiconFormatAreas,
+        .referenceNumber = QuantumReferenceNumber,
+        .keepAsciiFieldFormat = true,
+        .sameMemory = AnyFormatSharesMemory,
     });
     return description;
 }

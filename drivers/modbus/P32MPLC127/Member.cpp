@@ -20,11 +20,13 @@ constexpr AreaDefinition kAreas[] = {
 AreaRange range(WORD model, WORD area) {
     if (area == kNodeOverride) return {true, 0, 0, 5, 0};
     if (model != 1) return ModiconRange(model, area);
+    // The first model reads no ASCII and no FLOAT in blocks.
+    constexpr DWORD kNoBlocks = 1u << kAscii | 1u << kSlaveFloat;
     switch (area) {
-    case kCoils: return {true, 1, 2048, 0, -1};
-    case kHolding: return {true, 1, 2048, 1, -1, true};  // bytes swapped within the register
+    case kCoils: return {true, 1, 2048, 0, -1, false, kNoBlocks};
+    case kHolding: return {true, 1, 2048, 1, -1, true, kNoBlocks};  // bytes swapped within the register
     case kInputs:
-    case kInputRegisters: return {false, 0, 0, 99, 0};
+    case kInputRegisters: return {false, 0, 0, 99, 0, false, kNoBlocks};
     default: return {};
     }
 }
@@ -39,9 +41,23 @@ namespace plc {
 const DriverDescription& driverDescription() {
     using namespace modbus;
     static const DriverDescription description = ModbusDescription({
-        .kind = MemberKind::Slave, .protocol = 145, .modelCount = 9, .areas = kAreas, .range = range,
-        .plcStrings = kPlcStrings, .modiconSwitchByte = 5, .blockLimit = 60,
+        .protocol = 145,
+        .modelCount = 9,
+        .areas = kAreas,
+        .range = range,
+        .plcStrings = kPlcStrings,
         .familyText = "AEG Modicon",
+        .blockLimit = 60,
+        .formatCount = 14,
+        .formats = SlaveFormats,
+        .formatAreas = SlaveFormatAreas,
+        .modiconSwitchByte = 5,
+        .zeroBasedText = true,
+        .referenceNumber = QuantumReferenceNumber,
+        .keepAsciiFieldFormat = true,
+        .panelFormatFlags = true,
+        .sameMemory = FlaggedFormatsApart,
+        .setup = SlaveSetup,
     });
     return description;
 }

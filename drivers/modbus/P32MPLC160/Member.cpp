@@ -33,8 +33,26 @@ namespace plc {
 const DriverDescription& driverDescription() {
     using namespace modbus;
     static const DriverDescription description = ModbusDescription({
-        .kind = MemberKind::Tcp, .protocol = 178, .modelCount = 2, .areas = kAreas, .range = range,
-        .plcStrings = kPlcStrings, .modiconSwitchByte = 7, .blockLimit = 224,
+        .protocol = 178,
+        .modelCount = 2,
+        .areas = kAreas,
+        .range = range,
+        .plcStrings = kPlcStrings,
+        .blockLimit = 224,
+        .formatCount = 15,
+        .formats = GenericFormats,
+        .formatAreas = GenericFormatAreas,
+        .lastInvertedFormat = 15,
+        .offsetHighWord = true,
+        .modiconNumbering = true,
+        .modiconSwitchByte = 7,
+        .referenceNumber = GenericReferenceNumber,
+        .bytePositionSuffix = true,
+        .nodeWord = true,
+        .sameMemory = InvertedTextApart,
+        .noBlocksModel = 2,
+        .blockSizeByte = 17,
+        .setup = TcpSetup,
     });
     return description;
 }

@@ -37,8 +37,28 @@ namespace plc {
 const DriverDescription& driverDescription() {
     using namespace modbus;
     static const DriverDescription description = ModbusDescription({
-        .kind = MemberKind::Rtu, .protocol = 184, .modelCount = 2, .areas = kAreas, .range = range,
-        .plcStrings = kPlcStrings, .modiconSwitchByte = 9, .blockLimit = 60,
+        .protocol = 184,
+        .modelCount = 2,
+        .areas = kAreas,
+        .range = range,
+        .plcStrings = kPlcStrings,
+        .blockLimit = 60,
+        .formatCount = 15,
+        .formats = RtuFormats,
+        .formatAreas = RtuFormatAreas,
+        .lastInvertedFormat = 14,
+        .offsetHighWord = true,
+        .modiconNumbering = true,
+        .modiconSwitchByte = 9,
+        .referenceNumber = GenericReferenceNumber,
+        .nodeWord = true,
+        .sameMemory = InvertedTextApart,
+        .nodeControlArea = kNodeControl,
+        .offsetlessNodeArea = kNodeOverride,
+        .noBlocksModel = 2,
+        .singleWriteSwitchByte = 10,  // function 06 chosen
+        .setup = RtuSetup,
+        .mendSetup = MendOldRtuSetup,
     });
     return description;
 }

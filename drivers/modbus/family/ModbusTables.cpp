@@ -9,8 +9,6 @@
 namespace plc::modbus {
 namespace {
 
-constexpr WORD kMaxFormats = 15;
-constexpr WORD kMaxAreas = 6;
 constexpr WORD kMaxModels = 9;
 
 // Display types as bits.
@@ -45,8 +43,6 @@ constexpr FormatEntry format(BYTE size, BYTE kindCode, bool bcd = false, bool is
     f.displayForms = displayForms(isFloat);
     return f;
 }
-
-using Formats = std::array<FormatEntry, kMaxFormats + 1>;
 
 // The generic base; the Modbus RTU member also has fixed point and scaling
 // for INV WORD (BCD) and scales BIT bar graphs.
@@ -97,8 +93,6 @@ Formats modiconFormats(bool slave) {
     return f;
 }
 
-using FormatAreas = std::array<FormatAreaEntry, (kMaxFormats + 1) * (kMaxAreas + 1)>;
-
 struct TableBuilder {
     FormatAreas table{};
     WORD areaCount;
@@ -142,22 +136,23 @@ FormatAreas genericFormatAreas(bool rtu) {
     return t.table;
 }
 
-// The Modicon and April members: registers are H and R (the April member's
-// only register area is MW, its bit areas IX, QX, MX, RX).
-FormatAreas modiconFormatAreas(MemberKind kind) {
-    if (kind == MemberKind::April) {
-        TableBuilder t{{}, 5};
-        const std::initializer_list<WORD> all = {1, 2, 3, 4, 5};
-        t.types({kBit}, all, kBitTypes | kAttribute);
-        t.types({4, 5, 6, 7}, {kAprilMW}, kAsZero);
-        t.types({kFloat}, {kAprilMW}, kNumeric);
-        t.types({kAscii}, {kAprilMW}, kAsciiField);
-        t.types({4, 5, 6, 7, 8}, {kAprilMW}, kAttribute);
-        t.bases({1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, all, kBase2);
-        t.bases({4, 6}, {kAprilMW}, kBase3);
-        return t.table;
-    }
-    const bool slave = kind == MemberKind::Slave;
+// The April areas: MW is the only register area, IX, QX, MX and RX hold bits.
+FormatAreas aprilFormatAreas() {
+    TableBuilder t{{}, 5};
+    const std::initializer_list<WORD> all = {1, 2, 3, 4, 5};
+    t.types({kBit}, all, kBitTypes | kAttribute);
+    t.types({4, 5, 6, 7}, {kAprilMW}, kAsZero);
+    t.types({kFloat}, {kAprilMW}, kNumeric);
+    t.types({kAscii}, {kAprilMW}, kAsciiField);
+    t.types({4, 5, 6, 7, 8}, {kAprilMW}, kAttribute);
+    t.bases({1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, all, kBase2);
+    t.bases({4, 6}, {kAprilMW}, kBase3);
+    return t.table;
+}
+
+// The Modicon base: registers are H and R; the slave adds its node override
+// area and its own formats 9 to 11.
+FormatAreas modiconFormatAreas(bool slave) {
     TableBuilder t{{}, static_cast<WORD>(slave ? 5 : 4)};
     const auto I = kInputs, O = kCoils, H = kHolding, R = kInputRegisters, N = kNodeOverride;
     t.types({kBit}, {I, O, H, R}, kBitTypes | kAttribute);
@@ -212,10 +207,8 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
     a.offsetRadix = 10;
     a.projectCode = range.projectCode;
     a.byteSwapped = def.swapPlain || range.swapped;
-    // The slave member's first model reads no ASCII and no FLOAT in blocks.
-    DWORD optimizable = 0xFFFEu;
-    if (member.kind == MemberKind::Slave && model == 1) optimizable &= ~((1u << kAscii) | (1u << kSlaveFloat));
-    const bool blocks = def.blockRead && !(IsGeneric(member) && model == 2);
+    const DWORD optimizable = 0xFFFEu & ~range.notInBlocks;
+    const bool blocks = def.blockRead && model != member.noBlocksModel;
     a.readSpan = a.maxReadSpan = blocks ? member.blockLimit : 0;
     a.optimizableFormats = blocks ? optimizable : 0;
     a.writeBlockSize = def.writeMerge && model == 1 ? 60 : 0;
@@ -225,6 +218,16 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
 Member g_member{};
 
 }  // namespace
+
+Formats GenericFormats() { return genericFormats(false); }
+Formats RtuFormats() { return genericFormats(true); }
+Formats ModiconFormats() { return modiconFormats(false); }
+Formats SlaveFormats() { return modiconFormats(true); }
+FormatAreas GenericFormatAreas() { return genericFormatAreas(false); }
+FormatAreas RtuFormatAreas() { return genericFormatAreas(true); }
+FormatAreas ModiconFormatAreas() { return modiconFormatAreas(false); }
+FormatAreas SlaveFormatAreas() { return modiconFormatAreas(true); }
+FormatAreas AprilFormatAreas() { return aprilFormatAreas(); }
 
 // The ranges of the Modicon controller models: five-digit references in
 // models 1 to 7, zero-based elements in the Quantum models 8 and 9.
@@ -276,9 +279,8 @@ WORD ModelOfSetup(const uPLCSETUP* setup) {
 
 DriverDescription ModbusDescription(const Member& member) {
     g_member = member;
-    const bool generic = IsGeneric(member);
     const WORD areaCount = static_cast<WORD>(member.areas.size() - 1);
-    const WORD formatCount = generic ? 15 : 14;
+    const WORD formatCount = member.formatCount;
     static std::array<ModelEntry, kMaxModels + 1> models{};
     static std::array<AreaEntry, (kMaxModels + 1) * (kMaxAreas + 1)> areas{};
     static std::array<BYTE, kMaxAreas + 1> access{};
@@ -290,8 +292,8 @@ DriverDescription ModbusDescription(const Member& member) {
             areas[model * (areaCount + 1) + area] = areaEntry(member, model, area);
     }
     for (WORD area = 1; area <= areaCount; ++area) access[area] = member.areas[area].access;
-    formats = generic ? genericFormats(member.kind == MemberKind::Rtu) : modiconFormats(member.kind == MemberKind::Slave);
-    formatAreas = generic ? genericFormatAreas(member.kind == MemberKind::Rtu) : modiconFormatAreas(member.kind);
+    formats = member.formats ? member.formats() : Formats{};
+    formatAreas = member.formatAreas ? member.formatAreas() : FormatAreas{};
 
     DriverDescription d;
     d.protocol = member.protocol;
@@ -306,13 +308,14 @@ DriverDescription ModbusDescription(const Member& member) {
     d.formats = std::span<const FormatEntry>(formats.data(), formatCount + 1u);
     d.formatAreas = std::span<const FormatAreaEntry>(formatAreas.data(), (formatCount + 1u) * (areaCount + 1u));
     d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
-    d.addressLayout = generic ? TenByteMemberWithOffsetHighWord() : TenByteMember();
+    d.addressLayout = member.offsetHighWord ? TenByteMemberWithOffsetHighWord() : TenByteMember();
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.fallbackRdaArea = 3;
     d.variants.lastPrintedFormat = 15;  // every member prints ids 1 to 15 by their short names
     d.hooks.parseAddress = ParseModbusAddress;
     d.hooks.formatAddress = FormatModbusAddress;
-    ApplyMemberSetup(d, member);
+    d.variants.writeNeedsAccess = false;
+    if (member.setup) member.setup(d);
     return d;
 }
 
