@@ -5,7 +5,6 @@
 namespace plc::modbus {
 namespace {
 
-constexpr BYTE kNumericMessage = 0x03, kWithAscii = 0x07;
 constexpr AreaDefinition kAreas[] = {
     {"", 0, 0, 0, false, false, false, false, false},
     {"IX", 0, kBit, 0, false, false, false, false, false},

@@ -7,7 +7,6 @@
 namespace plc::modbus {
 namespace {
 
-constexpr BYTE kNumericMessage = 0x03, kWithAscii = 0x07;
 constexpr AreaDefinition kAreas[] = {
     {"", 0, 0, 0, false, false, false, false, false},
     {"INP", 0, kBit, 0, false, true, false, false, false},

@@ -5,7 +5,6 @@
 namespace plc::modbus {
 namespace {
 
-constexpr BYTE kNumericMessage = 0x03, kWithAscii = 0x07, kNumericOnly = 0x01, kEveryType = 0x7F;
 constexpr AreaDefinition kAreas[] = {
     {"", 0, 0, 0, false, false, false, false, false},
     {"INP", 0, kBit, 0, true, true, false, false, false},

@@ -39,6 +39,9 @@ struct AreaRange {
     DWORD notInBlocks = 0; // bit f: format f is never read in blocks here
 };
 
+// Display types that may write an area (AreaDefinition::access).
+inline constexpr BYTE kNumericOnly = 0x01, kNumericMessage = 0x03, kWithAscii = 0x07, kEveryType = 0x7F;
+
 // One area of the member, the same in every model.
 struct AreaDefinition {
     const char* mnemonic;
@@ -189,7 +192,18 @@ BOOL ParseModbusAddress(const char* text, const uPLCSETUP* setup, uPLCADR* addre
 // The number shown for an address (after the Modicon-mode and zero-based rules).
 std::int64_t TextNumberOf(const uPLCSETUP* setup, WORD model, WORD area, DWORD stored);
 
-// The ranges of the Modicon controller models (Modicon and slave members).
+// The Modicon controllers: their areas, model names and ranges (the
+// Modicon member's, and the slave's ranges from model 2 on).
+inline constexpr AreaDefinition kModiconAreas[] = {
+    {"", 0, 0, 0, false, false, false, false, false},
+    {"INP", 0, kBit, 0, false, true, false, false, false},
+    {"OUTP", 0, kBit, kNumericMessage, false, true, false, false, false},
+    {"HREG", 2, kWord, kWithAscii, true, true, false, true, false},
+    {"IREG", 2, kWord, 0, true, true, false, true, false},
+};
+inline constexpr const char* kModiconModels[] = {"",           "Modicon 084", "Modicon 184", "Modicon 384",
+                                                 "Modicon 484", "Modicon 584", "Modicon 884", "Modicon 984",
+                                                 "Quantum 113", "Quantum 213"};
 AreaRange ModiconRange(WORD model, WORD area);
 
 // Older Modbus RTU setups keep the time-out two bytes later; moves them once.
