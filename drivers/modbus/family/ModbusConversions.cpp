@@ -305,10 +305,7 @@ bool invertedMark(WORD format) {
     return format >= kFirstInvertedFormat && format <= ThisMember().lastInvertedFormat;
 }
 // Double words whose words the format swaps.
-bool dwordSwapMark(WORD format) {
-    const DriverDescription& d = driverDescription();
-    return format >= 1 && format <= d.formatCount && d.formats[format].swapped != 0;
-}
+bool dwordSwapMark(WORD format) { return GetFormatSwapFlag(format) != FALSE; }
 
 }  // namespace
 
