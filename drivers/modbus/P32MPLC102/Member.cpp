@@ -5,6 +5,8 @@
 namespace plc::modbus {
 namespace {
 
+enum AprilArea : WORD { kAprilIX = 1, kAprilQX, kAprilMW, kAprilMX, kAprilRX };
+
 constexpr AreaDefinition kAreas[] = {
     {"", 0, 0, 0, false, false, false, false, false},
     {"IX", 0, kBit, 0, false, false, false, false, false},
@@ -24,6 +26,20 @@ AreaRange range(WORD model, WORD area) {
     static constexpr WORD kProjectCodes[6] = {0, 1, 2, 3, 2, 2};
     if (model < 1 || model > 3 || area < 1 || area > 5) return {};
     return {true, 0, kHighest[model][area], kProjectCodes[area], 0};
+}
+
+// MW is the only register area; IX, QX, MX and RX hold bits.
+FormatAreas formatAreas() {
+    TableBuilder t{{}, 5};
+    const std::initializer_list<WORD> all = {kAprilIX, kAprilQX, kAprilMW, kAprilMX, kAprilRX};
+    t.types({kBit}, all, kBitTypes | kAttribute);
+    t.types({kWord, kWordBcd, kDword, kDwordBcd}, {kAprilMW}, kAsZero);
+    t.types({kFloat}, {kAprilMW}, kNumeric);
+    t.types({kAscii}, {kAprilMW}, kAsciiField);
+    t.types({kWord, kWordBcd, kDword, kDwordBcd, kAscii}, {kAprilMW}, kAttribute);
+    t.bases({1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, all, kBase2);
+    t.bases({kWord, kDword}, {kAprilMW}, kBase3);
+    return t.table;
 }
 
 constexpr const char* kPlcStrings[] = {"", "April 2000 ", "April 5000 ", "April 7000 "};
@@ -80,7 +96,7 @@ const DriverDescription& driverDescription() {
         .blockLimit = 60,
         .formatCount = 14,
         .formats = ModiconFormats,
-        .formatAreas = AprilFormatAreas,
+        .formatAreas = formatAreas,
         .referenceNumber = referenceNumber,
         .keepAsciiFieldFormat = true,
         .protocolElement = protocolElement,

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 
 #include "mec/PlcSetupDlgRecord.h"
@@ -24,9 +25,8 @@ enum Format : WORD {
 // Formats of the slave member that differ.
 enum SlaveFormat : WORD { kSlaveFloatIeee = 9, kSlaveFloat = 10, kSlaveWordInverted = 11 };
 
-// Area numbers of the Modbus areas (the April member names them IX, QX, MW, MX, RX).
+// Area numbers of the Modbus areas.
 enum Area : WORD { kInputs = 1, kCoils, kHolding, kInputRegisters, kNodeOverride, kNodeControl };
-enum AprilArea : WORD { kAprilIX = 1, kAprilQX, kAprilMW, kAprilMX, kAprilRX };
 
 // One area of one model.
 struct AreaRange {
@@ -136,7 +136,29 @@ FormatAreas GenericFormatAreas();
 FormatAreas RtuFormatAreas();
 FormatAreas ModiconFormatAreas();
 FormatAreas SlaveFormatAreas();
-FormatAreas AprilFormatAreas();
+
+// Display types and numeric bases as bits of a format-area table entry.
+inline constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x60;
+inline constexpr BYTE kAttribute = 0x80;
+inline constexpr BYTE kAsZero = kNumeric | kMessage | kBars | kGraphics;  // every type but ASCII
+inline constexpr BYTE kBitTypes = kNumeric | kMessage | kGraphics;        // bar graphs show no bits
+inline constexpr BYTE kBase2 = 0x04, kBase3 = 0x08;
+
+// Fills a format-area table: the display types and bases each format may
+// use in each area.
+struct TableBuilder {
+    FormatAreas table{};
+    WORD areaCount;
+    FormatAreaEntry& at(WORD f, WORD area) { return table[f * (areaCount + 1) + area]; }
+    void types(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
+        for (const WORD f : formats)
+            for (const WORD a : areas) at(f, a).displayTypes |= bits;
+    }
+    void bases(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
+        for (const WORD f : formats)
+            for (const WORD a : areas) at(f, a).numericBases |= bits;
+    }
+};
 
 // Reference numbers: the generic base's six-digit references in every model,
 // the Quantum models' (8 and 9) six-digit references.

@@ -2,7 +2,6 @@
 // each format may stand, and the framework description built from the
 // member's areas and ranges.
 #include <array>
-#include <initializer_list>
 
 #include "ModbusFamily.h"
 
@@ -11,10 +10,7 @@ namespace {
 
 constexpr WORD kMaxModels = 9;
 
-// Display types as bits.
-constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x60;
-constexpr BYTE kAttribute = 0x80;
-constexpr BYTE kBase2 = 0x04, kBase3 = 0x08, kEveryBase = 0x0F;
+constexpr BYTE kEveryBase = 0x0F;
 constexpr BYTE kScalingTypes = 0x19;  // NUMERIC and the two bar graphs
 
 using Forms = std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount>;
@@ -93,23 +89,6 @@ Formats modiconFormats(bool slave) {
     return f;
 }
 
-struct TableBuilder {
-    FormatAreas table{};
-    WORD areaCount;
-    FormatAreaEntry& at(WORD f, WORD area) { return table[f * (areaCount + 1) + area]; }
-    void types(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
-        for (const WORD f : formats)
-            for (const WORD a : areas) at(f, a).displayTypes |= bits;
-    }
-    void bases(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
-        for (const WORD f : formats)
-            for (const WORD a : areas) at(f, a).numericBases |= bits;
-    }
-};
-
-constexpr BYTE kAsZero = kNumeric | kMessage | kBars | kGraphics;  // every type but ASCII
-constexpr BYTE kBitTypes = kNumeric | kMessage | kGraphics;        // bar graphs show no bits
-
 FormatAreas genericFormatAreas(bool rtu) {
     TableBuilder t{{}, static_cast<WORD>(rtu ? 6 : 4)};
     const auto I = kInputs, O = kCoils, H = kHolding, R = kInputRegisters, N = kNodeOverride, C = kNodeControl;
@@ -133,20 +112,6 @@ FormatAreas genericFormatAreas(bool rtu) {
     t.bases({kByte}, {N, C}, kBase2);
     t.bases({4, 6, 10, 13}, {H, R}, kBase3);
     t.bases({kByte}, {H, R, N, C}, kBase3);
-    return t.table;
-}
-
-// The April areas: MW is the only register area, IX, QX, MX and RX hold bits.
-FormatAreas aprilFormatAreas() {
-    TableBuilder t{{}, 5};
-    const std::initializer_list<WORD> all = {1, 2, 3, 4, 5};
-    t.types({kBit}, all, kBitTypes | kAttribute);
-    t.types({4, 5, 6, 7}, {kAprilMW}, kAsZero);
-    t.types({kFloat}, {kAprilMW}, kNumeric);
-    t.types({kAscii}, {kAprilMW}, kAsciiField);
-    t.types({4, 5, 6, 7, 8}, {kAprilMW}, kAttribute);
-    t.bases({1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, all, kBase2);
-    t.bases({4, 6}, {kAprilMW}, kBase3);
     return t.table;
 }
 
@@ -227,7 +192,6 @@ FormatAreas GenericFormatAreas() { return genericFormatAreas(false); }
 FormatAreas RtuFormatAreas() { return genericFormatAreas(true); }
 FormatAreas ModiconFormatAreas() { return modiconFormatAreas(false); }
 FormatAreas SlaveFormatAreas() { return modiconFormatAreas(true); }
-FormatAreas AprilFormatAreas() { return aprilFormatAreas(); }
 
 // The ranges of the Modicon controller models: five-digit references in
 // models 1 to 7, zero-based elements in the Quantum models 8 and 9.

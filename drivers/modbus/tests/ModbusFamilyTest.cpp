@@ -646,6 +646,24 @@ TEST_F(ModbusMember, CapabilityAnswersFollowTheMemberTables) {
 }
 
 
+// The April member's own format table: MW is its only register area.
+TEST_F(ModbusMember, AprilBasesFollowItsFormatTable) {
+    load(102);
+    auto numericBase = exportOf<decltype(&ExpIsNumericBaseSupported)>("ExpIsNumericBaseSupported");
+    constexpr WORD kMW = 3, kMX = 4, kDecimal = 2, kHexadecimal = 3, kNumericType = 0, kOrdinary = 2;
+    const struct { WORD area, format, base; BOOL allowed; } cases[] = {
+        {kMW, kWord, kHexadecimal, TRUE},     {kMW, kDword, kHexadecimal, TRUE}, {kMW, kWordBcd, kHexadecimal, FALSE},
+        {kMW, 9, kDecimal, TRUE},             {kMX, kBit, kDecimal, TRUE},       {kMX, kBit, kHexadecimal, FALSE},
+        {kMX, kWord, kHexadecimal, FALSE},    {1, kBit, kDecimal, TRUE},
+    };
+    uPLCSETUP setup = setupOf(1);
+    for (const auto& c : cases) {
+        uPLCADR a = addressOf(c.area, 0, c.format);
+        EXPECT_EQ(numericBase(&setup, kNumericType, c.base, &a, kOrdinary), c.allowed)
+            << "area " << c.area << " format " << c.format << " base " << c.base;
+    }
+}
+
 TEST_F(ModbusMember, PanelRecordsOfTheModiconBase) {
     load(102);
     uPLCSETUP setup = setupOf(1);
