@@ -2,6 +2,7 @@
 // each format may stand, and the framework description built from the
 // member's areas and ranges.
 #include <array>
+#include <cstdlib>
 
 #include "ModbusFamily.h"
 
@@ -245,6 +246,11 @@ DriverDescription ModbusDescription(const Member& member) {
     g_member = member;
     const WORD areaCount = static_cast<WORD>(member.areas.size() - 1);
     const WORD formatCount = member.formatCount;
+    // The tables below have room for the largest member; a member table
+    // beyond them is a build fault, stopped here before it overwrites them.
+    if (member.areas.empty() || areaCount > kMaxAreas || formatCount > kMaxFormats || member.modelCount > kMaxModels ||
+        member.plcStrings.size() <= member.modelCount)
+        std::abort();
     static std::array<ModelEntry, kMaxModels + 1> models{};
     static std::array<AreaEntry, (kMaxModels + 1) * (kMaxAreas + 1)> areas{};
     static std::array<BYTE, kMaxAreas + 1> access{};
