@@ -29,8 +29,8 @@ AreaRange range(WORD model, WORD area) {
 }
 
 // MW is the only register area; IX, QX, MX and RX hold bits.
-FormatAreas formatAreas() {
-    TableBuilder t{{}, 5};
+FormatAreas formatAreas(WORD areaCount) {
+    TableBuilder t{{}, areaCount};
     const std::initializer_list<WORD> all = {kAprilIX, kAprilQX, kAprilMW, kAprilMX, kAprilRX};
     t.types({kBit}, all, kBitTypes | kAttribute);
     t.types({kWord, kWordBcd, kDword, kDwordBcd}, {kAprilMW}, kAsZero);

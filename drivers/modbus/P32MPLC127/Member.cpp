@@ -30,6 +30,29 @@ AreaRange range(WORD model, WORD area) {
     }
 }
 
+// The Modicon base's formats with the slave's own 9 to 11.
+Formats formats() {
+    Formats f = ModiconFormats();
+    f[kSlaveFloatIeee] = MakeFormat(4, 3, false, true, false, kBase2, kNumeric);
+    f[kSlaveFloat] = MakeFormat(4, 3, false, true, false, kBase2);
+    f[kSlaveWordInverted] = MakeFormat(2, 2, false, false, false, kBase2, kScalingTypes);
+    return f;
+}
+
+// The Modicon base's table with the node override area and the own formats.
+FormatAreas formatAreas(WORD areaCount) {
+    TableBuilder t{ModiconFormatAreas(areaCount), areaCount};
+    const auto I = kInputs, O = kCoils, H = kHolding, R = kInputRegisters, N = kNodeOverride;
+    t.types({kByte}, {N}, kNumeric | kMessage);
+    t.types({kSlaveFloatIeee}, {H, R}, kNumeric | kBars);
+    t.types({kSlaveFloat}, {H, R}, kNumeric);
+    t.types({kSlaveWordInverted}, {H, R}, kAsZero | kAttribute);
+    t.bases({1, 4, 5, 6, 7, 8, 9, 10, 11}, {I, O, H, R, N}, kBase2);
+    t.bases({kByte, kByteBcd}, {N}, kBase2);
+    t.bases({kWord, kDword, kSlaveWordInverted}, {H, R}, kBase3);
+    return t.table;
+}
+
 constexpr const char* kPlcStrings[] = {"", "Mirak-slave", "Modicon 184", "Modicon 384", "Modicon 484", "Modicon 584",
                                        "Modicon 884", "Modicon 984", "Quantum 113", "Quantum 213"};
 
@@ -48,8 +71,8 @@ const DriverDescription& driverDescription() {
         .familyText = "AEG Modicon",
         .blockLimit = 60,
         .formatCount = 14,
-        .formats = SlaveFormats,
-        .formatAreas = SlaveFormatAreas,
+        .formats = formats,
+        .formatAreas = formatAreas,
         .modiconSwitchByte = 5,
         .zeroBasedText = true,
         .referenceNumber = QuantumReferenceNumber,

@@ -72,7 +72,7 @@ struct Member {
     // The data formats (ids 1 to formatCount) and where each may stand.
     WORD formatCount = 14;
     Formats (*formats)() = nullptr;
-    FormatAreas (*formatAreas)() = nullptr;
+    FormatAreas (*formatAreas)(WORD areaCount) = nullptr;  // a table over the member's areas
     // Formats 10 to this one carry the inverted mark in the panel data form (0 none).
     WORD lastInvertedFormat = 0;
 
@@ -127,15 +127,18 @@ struct Member {
 
 // The family's format tables: the generic base's fifteen formats (the RTU
 // variant with fixed point and scaling on more of them), the Modicon base's
-// fourteen (the slave's own 9 to 11), and where each may stand.
+// fourteen, and where each may stand among a member's areas.
 Formats GenericFormats();
 Formats RtuFormats();
 Formats ModiconFormats();
-Formats SlaveFormats();
-FormatAreas GenericFormatAreas();
-FormatAreas RtuFormatAreas();
-FormatAreas ModiconFormatAreas();
-FormatAreas SlaveFormatAreas();
+FormatAreas GenericFormatAreas(WORD areaCount);
+FormatAreas RtuFormatAreas(WORD areaCount);
+FormatAreas ModiconFormatAreas(WORD areaCount);
+
+// One format: its size, neutral value class, BCD, float and word-swap marks,
+// and the numeric bases with fixed point and the display types with scaling.
+FormatEntry MakeFormat(BYTE size, BYTE kindCode, bool bcd = false, bool isFloat = false, bool swapped = false,
+                       BYTE fixedPoint = 0, BYTE scaling = 0);
 
 // Display types and numeric bases as bits of a format-area table entry.
 inline constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x60;
@@ -143,6 +146,7 @@ inline constexpr BYTE kAttribute = 0x80;
 inline constexpr BYTE kAsZero = kNumeric | kMessage | kBars | kGraphics;  // every type but ASCII
 inline constexpr BYTE kBitTypes = kNumeric | kMessage | kGraphics;        // bar graphs show no bits
 inline constexpr BYTE kBase2 = 0x04, kBase3 = 0x08;
+inline constexpr BYTE kScalingTypes = kNumeric | kBars;  // NUMERIC and the two bar graphs
 
 // Fills a format-area table: the display types and bases each format may
 // use in each area.

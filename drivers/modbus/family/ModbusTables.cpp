@@ -12,7 +12,6 @@ namespace {
 constexpr WORD kMaxModels = 9;
 
 constexpr BYTE kEveryBase = 0x0F;
-constexpr BYTE kScalingTypes = 0x19;  // NUMERIC and the two bar graphs
 
 using Forms = std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount>;
 constexpr WORD kFloatForm = 4;
@@ -27,8 +26,9 @@ constexpr Forms displayForms(bool isFloat) {
     return forms;
 }
 
-constexpr FormatEntry format(BYTE size, BYTE kindCode, bool bcd = false, bool isFloat = false, bool swapped = false,
-                             BYTE fixedPoint = 0, BYTE scaling = 0) {
+}  // namespace
+
+FormatEntry MakeFormat(BYTE size, BYTE kindCode, bool bcd, bool isFloat, bool swapped, BYTE fixedPoint, BYTE scaling) {
     FormatEntry f;
     f.byteSize = size;
     f.bcd = bcd;
@@ -41,57 +41,54 @@ constexpr FormatEntry format(BYTE size, BYTE kindCode, bool bcd = false, bool is
     return f;
 }
 
+namespace {
+
 // The generic base; the Modbus RTU member also has fixed point and scaling
 // for INV WORD (BCD) and scales BIT bar graphs.
 Formats genericFormats(bool rtu) {
     const BYTE fp = kBase2, sc = kScalingTypes;
     return {{
         {},
-        format(0, 0, false, false, false, 0, rtu ? kBars : 0),  // 1 BIT
-        format(1, 1, false, false, false, fp, sc),             // 2 BYTE(Bin)
-        format(1, 1, true, false, false, fp, sc),              // 3 BYTE(BCD)
-        format(2, 2, false, false, false, fp, sc),             // 4 WORD(Bin)
-        format(2, 2, true, false, false, fp, sc),              // 5 WORD(BCD)
-        format(4, 3, false, false, false, fp, sc),             // 6 DBLE WORD(Bin)
-        format(4, 3, true, false, false, fp, sc),              // 7 DBLE WORD(BCD)
-        format(0, 4),                                          // 8 ASCII
-        format(4, 3, false, true, false, kEveryBase, sc),      // 9 FLOAT
-        format(4, 3, false, false, true, fp, sc),              // 10 INV DBLE WORD(Bin)
-        format(4, 3, true, false, true, fp, sc),               // 11 INV DBLE WORD(BCD)
-        format(4, 3, false, true, true, fp, sc),               // 12 INV FLOAT
-        format(2, 2, false, false, false, fp, sc),             // 13 INV WORD (Bin)
-        format(2, 2, true, false, false, rtu ? fp : BYTE{0}, rtu ? sc : BYTE{0}),  // 14 INV WORD (BCD)
-        format(0, 4),                                          // 15 ASCII INV
+        MakeFormat(0, 0, false, false, false, 0, rtu ? kBars : 0),  // 1 BIT
+        MakeFormat(1, 1, false, false, false, fp, sc),             // 2 BYTE(Bin)
+        MakeFormat(1, 1, true, false, false, fp, sc),              // 3 BYTE(BCD)
+        MakeFormat(2, 2, false, false, false, fp, sc),             // 4 WORD(Bin)
+        MakeFormat(2, 2, true, false, false, fp, sc),              // 5 WORD(BCD)
+        MakeFormat(4, 3, false, false, false, fp, sc),             // 6 DBLE WORD(Bin)
+        MakeFormat(4, 3, true, false, false, fp, sc),              // 7 DBLE WORD(BCD)
+        MakeFormat(0, 4),                                          // 8 ASCII
+        MakeFormat(4, 3, false, true, false, kEveryBase, sc),      // 9 FLOAT
+        MakeFormat(4, 3, false, false, true, fp, sc),              // 10 INV DBLE WORD(Bin)
+        MakeFormat(4, 3, true, false, true, fp, sc),               // 11 INV DBLE WORD(BCD)
+        MakeFormat(4, 3, false, true, true, fp, sc),               // 12 INV FLOAT
+        MakeFormat(2, 2, false, false, false, fp, sc),             // 13 INV WORD (Bin)
+        MakeFormat(2, 2, true, false, false, rtu ? fp : BYTE{0}, rtu ? sc : BYTE{0}),  // 14 INV WORD (BCD)
+        MakeFormat(0, 4),                                          // 15 ASCII INV
     }};
 }
 
-// The Modicon base: fourteen formats; the slave member has its own 9 to 11.
-Formats modiconFormats(bool slave) {
+// The Modicon base: fourteen formats.
+Formats modiconFormats() {
     const BYTE fp = kBase2, sc = kScalingTypes;
     Formats f = {{
         {},
-        format(0, 0),
-        format(1, 1),
-        format(1, 1, true),
-        format(2, 2, false, false, false, fp, sc),
-        format(2, 2, true, false, false, fp, sc),
-        format(4, 3, false, false, false, fp, sc),
-        format(4, 3, true, false, false, fp, sc),
-        format(0, 4),
-        format(4, 3, false, true, false, kEveryBase),  // 9 FLOAT
-        format(0, 0), format(0, 0), format(0, 0), format(0, 0), format(0, 0),  // SPC FORM 2 to 6
+        MakeFormat(0, 0),
+        MakeFormat(1, 1),
+        MakeFormat(1, 1, true),
+        MakeFormat(2, 2, false, false, false, fp, sc),
+        MakeFormat(2, 2, true, false, false, fp, sc),
+        MakeFormat(4, 3, false, false, false, fp, sc),
+        MakeFormat(4, 3, true, false, false, fp, sc),
+        MakeFormat(0, 4),
+        MakeFormat(4, 3, false, true, false, kEveryBase),  // 9 FLOAT
+        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),  // SPC FORM 2 to 6
         {},
     }};
-    if (slave) {
-        f[kSlaveFloatIeee] = format(4, 3, false, true, false, fp, kNumeric);
-        f[kSlaveFloat] = format(4, 3, false, true, false, fp);
-        f[kSlaveWordInverted] = format(2, 2, false, false, false, fp, sc);
-    }
     return f;
 }
 
-FormatAreas genericFormatAreas(bool rtu) {
-    TableBuilder t{{}, static_cast<WORD>(rtu ? 6 : 4)};
+FormatAreas genericFormatAreas(bool rtu, WORD areaCount) {
+    TableBuilder t{{}, areaCount};
     const auto I = kInputs, O = kCoils, H = kHolding, R = kInputRegisters, N = kNodeOverride, C = kNodeControl;
     t.types({kBit}, {I, O, H, R}, kBitTypes | kAttribute);
     t.types({2, 3, 4, 5, 6, 7, 10, 11, 13, 14}, {H, R}, kAsZero);
@@ -116,28 +113,17 @@ FormatAreas genericFormatAreas(bool rtu) {
     return t.table;
 }
 
-// The Modicon base: registers are H and R; the slave adds its node override
-// area and its own formats 9 to 11.
-FormatAreas modiconFormatAreas(bool slave) {
-    TableBuilder t{{}, static_cast<WORD>(slave ? 5 : 4)};
-    const auto I = kInputs, O = kCoils, H = kHolding, R = kInputRegisters, N = kNodeOverride;
+// The Modicon base: registers are H and R.
+FormatAreas modiconFormatAreas(WORD areaCount) {
+    TableBuilder t{{}, areaCount};
+    const auto I = kInputs, O = kCoils, H = kHolding, R = kInputRegisters;
     t.types({kBit}, {I, O, H, R}, kBitTypes | kAttribute);
     t.types({4, 5, 6, 7}, {H, R}, kAsZero);
     t.types({kAscii}, {H}, kAsciiField);
     t.types({4, 5}, {H, R}, kAttribute);
-    if (!slave) {
-        t.types({kFloat}, {H, R}, kNumeric);
-        t.bases({1, 4, 5, 6, 7, 8, 9}, {I, O, H, R}, kBase2);
-        t.bases({4, 6}, {H, R}, kBase3);
-        return t.table;
-    }
-    t.types({kByte}, {N}, kNumeric | kMessage);
-    t.types({kSlaveFloatIeee}, {H, R}, kNumeric | kBars);
-    t.types({kSlaveFloat}, {H, R}, kNumeric);
-    t.types({kSlaveWordInverted}, {H, R}, kAsZero | kAttribute);
-    t.bases({1, 4, 5, 6, 7, 8, 9, 10, 11}, {I, O, H, R, N}, kBase2);
-    t.bases({2, 3}, {N}, kBase2);
-    t.bases({4, 6, 11}, {H, R}, kBase3);
+    t.types({kFloat}, {H, R}, kNumeric);
+    t.bases({1, 4, 5, 6, 7, 8, 9}, {I, O, H, R}, kBase2);
+    t.bases({4, 6}, {H, R}, kBase3);
     return t.table;
 }
 
@@ -187,12 +173,10 @@ Member g_member{};
 
 Formats GenericFormats() { return genericFormats(false); }
 Formats RtuFormats() { return genericFormats(true); }
-Formats ModiconFormats() { return modiconFormats(false); }
-Formats SlaveFormats() { return modiconFormats(true); }
-FormatAreas GenericFormatAreas() { return genericFormatAreas(false); }
-FormatAreas RtuFormatAreas() { return genericFormatAreas(true); }
-FormatAreas ModiconFormatAreas() { return modiconFormatAreas(false); }
-FormatAreas SlaveFormatAreas() { return modiconFormatAreas(true); }
+Formats ModiconFormats() { return modiconFormats(); }
+FormatAreas GenericFormatAreas(WORD areaCount) { return genericFormatAreas(false, areaCount); }
+FormatAreas RtuFormatAreas(WORD areaCount) { return genericFormatAreas(true, areaCount); }
+FormatAreas ModiconFormatAreas(WORD areaCount) { return modiconFormatAreas(areaCount); }
 
 // The ranges of the Modicon controller models: five-digit references in
 // models 1 to 7, zero-based elements in the Quantum models 8 and 9.
@@ -263,7 +247,7 @@ DriverDescription ModbusDescription(const Member& member) {
     }
     for (WORD area = 1; area <= areaCount; ++area) access[area] = member.areas[area].access;
     formats = member.formats ? member.formats() : Formats{};
-    formatAreas = member.formatAreas ? member.formatAreas() : FormatAreas{};
+    formatAreas = member.formatAreas ? member.formatAreas(areaCount) : FormatAreas{};
 
     DriverDescription d;
     d.protocol = member.protocol;
