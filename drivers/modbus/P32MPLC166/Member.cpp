@@ -27,6 +27,32 @@ AreaRange range(WORD, WORD area) {
     }
 }
 
+// The generic base's formats; BIT bar graphs scale, and INV WORD (BCD) has
+// fixed point and scaling.
+Formats formats() {
+    Formats f = GenericFormats();
+    f[kBit] = MakeFormat(0, 0, false, false, false, 0, kBars);
+    f[14] = MakeFormat(2, 2, true, false, false, kBase2, kScalingTypes);
+    return f;
+}
+
+// The generic base's table with the two node areas; hexadecimal only for
+// plain binary numbers.
+FormatAreas formatAreas(WORD areaCount) {
+    TableBuilder t{GenericFormatAreas(areaCount), areaCount};
+    const auto H = kHolding, R = kInputRegisters, N = kNodeOverride, C = kNodeControl;
+    t.withoutBases({kByteBcd, kWordBcd, kDwordBcd, 11, 14}, {H, R}, kBase3);
+    t.types({kBit, kByte}, {C}, kNumeric | kMessage);
+    t.types({kByte}, {N}, kNumeric | kBars | kGraphics);
+    t.types({kByte}, {H, R, N, C}, kAttribute);
+    t.types({kByteBcd}, {H, R}, kAttribute);
+    t.types({kBit}, {C}, kAttribute);
+    t.bases({kBit}, {C}, kBase2);
+    t.bases({kByte}, {N, C}, kBase2);
+    t.bases({kByte}, {H, R, N, C}, kBase3);
+    return t.table;
+}
+
 constexpr const char* kPlcStrings[] = {"", "Generic Modbus", "Modbus no blocks"};
 
 }  // namespace
@@ -43,8 +69,8 @@ const DriverDescription& driverDescription() {
         .plcStrings = kPlcStrings,
         .blockLimit = 60,
         .formatCount = 15,
-        .formats = RtuFormats,
-        .formatAreas = RtuFormatAreas,
+        .formats = formats,
+        .formatAreas = formatAreas,
         .lastInvertedFormat = 14,
         .offsetHighWord = true,
         .modiconNumbering = true,

@@ -125,14 +125,11 @@ struct Member {
     void (*mendSetup)(uPLCSETUP& setup) = nullptr;
 };
 
-// The family's format tables: the generic base's fifteen formats (the RTU
-// variant with fixed point and scaling on more of them), the Modicon base's
-// fourteen, and where each may stand among a member's areas.
+// The family's format tables: the generic base's fifteen formats, the Modicon
+// base's fourteen, and where each may stand among a member's areas.
 Formats GenericFormats();
-Formats RtuFormats();
 Formats ModiconFormats();
 FormatAreas GenericFormatAreas(WORD areaCount);
-FormatAreas RtuFormatAreas(WORD areaCount);
 FormatAreas ModiconFormatAreas(WORD areaCount);
 
 // One format: its size, neutral value class, BCD, float and word-swap marks,
@@ -161,6 +158,10 @@ struct TableBuilder {
     void bases(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
         for (const WORD f : formats)
             for (const WORD a : areas) at(f, a).numericBases |= bits;
+    }
+    void withoutBases(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
+        for (const WORD f : formats)
+            for (const WORD a : areas) at(f, a).numericBases &= static_cast<BYTE>(~bits);
     }
 };
 

@@ -43,13 +43,12 @@ FormatEntry MakeFormat(BYTE size, BYTE kindCode, bool bcd, bool isFloat, bool sw
 
 namespace {
 
-// The generic base; the Modbus RTU member also has fixed point and scaling
-// for INV WORD (BCD) and scales BIT bar graphs.
-Formats genericFormats(bool rtu) {
+// The generic base.
+Formats genericFormats() {
     const BYTE fp = kBase2, sc = kScalingTypes;
     return {{
         {},
-        MakeFormat(0, 0, false, false, false, 0, rtu ? kBars : 0),  // 1 BIT
+        MakeFormat(0, 0),                                          // 1 BIT
         MakeFormat(1, 1, false, false, false, fp, sc),             // 2 BYTE(Bin)
         MakeFormat(1, 1, true, false, false, fp, sc),              // 3 BYTE(BCD)
         MakeFormat(2, 2, false, false, false, fp, sc),             // 4 WORD(Bin)
@@ -62,7 +61,7 @@ Formats genericFormats(bool rtu) {
         MakeFormat(4, 3, true, false, true, fp, sc),               // 11 INV DBLE WORD(BCD)
         MakeFormat(4, 3, false, true, true, fp, sc),               // 12 INV FLOAT
         MakeFormat(2, 2, false, false, false, fp, sc),             // 13 INV WORD (Bin)
-        MakeFormat(2, 2, true, false, false, rtu ? fp : BYTE{0}, rtu ? sc : BYTE{0}),  // 14 INV WORD (BCD)
+        MakeFormat(2, 2, true),                                    // 14 INV WORD (BCD)
         MakeFormat(0, 4),                                          // 15 ASCII INV
     }};
 }
@@ -87,9 +86,9 @@ Formats modiconFormats() {
     return f;
 }
 
-FormatAreas genericFormatAreas(bool rtu, WORD areaCount) {
+FormatAreas genericFormatAreas(WORD areaCount) {
     TableBuilder t{{}, areaCount};
-    const auto I = kInputs, O = kCoils, H = kHolding, R = kInputRegisters, N = kNodeOverride, C = kNodeControl;
+    const auto I = kInputs, O = kCoils, H = kHolding, R = kInputRegisters;
     t.types({kBit}, {I, O, H, R}, kBitTypes | kAttribute);
     t.types({2, 3, 4, 5, 6, 7, 10, 11, 13, 14}, {H, R}, kAsZero);
     t.types({9, 12}, {H, R}, kNumeric | kBars);
@@ -97,19 +96,7 @@ FormatAreas genericFormatAreas(bool rtu, WORD areaCount) {
     t.types({4, 5, 13, 14}, {H, R}, kAttribute);
     t.bases({1, 4, 5, 6, 7, 8, 9, 15}, {I, O, H, R}, kBase2);
     t.bases({2, 3, 10, 11, 12, 13, 14}, {H, R}, kBase2);
-    if (!rtu) {
-        t.bases({2, 3, 4, 5, 6, 7, 10, 11, 13, 14}, {H, R}, kBase3);
-        return t.table;
-    }
-    t.types({kBit, kByte}, {C}, kNumeric | kMessage);
-    t.types({kByte}, {N}, kNumeric | kBars | kGraphics);
-    t.types({kByte}, {H, R, N, C}, kAttribute);
-    t.types({kByteBcd}, {H, R}, kAttribute);
-    t.types({kBit}, {C}, kAttribute);
-    t.bases({kBit}, {C}, kBase2);
-    t.bases({kByte}, {N, C}, kBase2);
-    t.bases({4, 6, 10, 13}, {H, R}, kBase3);
-    t.bases({kByte}, {H, R, N, C}, kBase3);
+    t.bases({2, 3, 4, 5, 6, 7, 10, 11, 13, 14}, {H, R}, kBase3);
     return t.table;
 }
 
@@ -171,11 +158,9 @@ Member g_member{};
 
 }  // namespace
 
-Formats GenericFormats() { return genericFormats(false); }
-Formats RtuFormats() { return genericFormats(true); }
+Formats GenericFormats() { return genericFormats(); }
 Formats ModiconFormats() { return modiconFormats(); }
-FormatAreas GenericFormatAreas(WORD areaCount) { return genericFormatAreas(false, areaCount); }
-FormatAreas RtuFormatAreas(WORD areaCount) { return genericFormatAreas(true, areaCount); }
+FormatAreas GenericFormatAreas(WORD areaCount) { return genericFormatAreas(areaCount); }
 FormatAreas ModiconFormatAreas(WORD areaCount) { return modiconFormatAreas(areaCount); }
 
 // The ranges of the Modicon controller models: five-digit references in
