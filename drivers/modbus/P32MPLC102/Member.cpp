@@ -5,7 +5,8 @@
 namespace plc::modbus {
 namespace {
 
-constexpr BYTE kNumericMessage = 0x03, kWithAscii = 0x07;
+enum AprilArea : WORD { kAprilIX = 1, kAprilQX, kAprilMW, kAprilMX, kAprilRX };
+
 constexpr AreaDefinition kAreas[] = {
     {"", 0, 0, 0, false, false, false, false, false},
     {"IX", 0, kBit, 0, false, false, false, false, false},
@@ -27,7 +28,58 @@ AreaRange range(WORD model, WORD area) {
     return {true, 0, kHighest[model][area], kProjectCodes[area], 0};
 }
 
+// MW is the only register area; IX, QX, MX and RX hold bits.
+FormatAreas formatAreas(WORD areaCount) {
+    TableBuilder t{{}, areaCount};
+    const std::initializer_list<WORD> all = {kAprilIX, kAprilQX, kAprilMW, kAprilMX, kAprilRX};
+    t.types({kBit}, all, kBitTypes | kAttribute);
+    t.types({kWord, kWordBcd, kDword, kDwordBcd}, {kAprilMW}, kAsZero);
+    t.types({kFloat}, {kAprilMW}, kNumeric);
+    t.types({kAscii}, {kAprilMW}, kAsciiField);
+    t.types({kWord, kWordBcd, kDword, kDwordBcd, kAscii}, {kAprilMW}, kAttribute);
+    t.bases({1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, all, kBase2);
+    t.bases({kWord, kDword}, {kAprilMW}, kBase3);
+    return t.table;
+}
+
 constexpr const char* kPlcStrings[] = {"", "April 2000 ", "April 5000 ", "April 7000 "};
+
+// Input and output points in the text: rack x 10000 + unit x 1000 + group x 100 + point.
+std::int64_t pointToText(std::int64_t p) {
+    return p / 2240 * 10000 + p % 2240 / 320 * 1000 + p % 320 / 32 * 100 + p % 32;
+}
+std::int64_t textToPoint(std::int64_t t) {
+    return t / 10000 * 2240 + t % 10000 / 1000 * 320 + t % 1000 / 100 * 32 + t % 100;
+}
+std::int64_t referenceNumber(WORD, WORD area, int direction, std::int64_t number) {
+    if (area != kAprilIX && area != kAprilQX) return number;
+    return direction == 0 ? pointToText(number) : textToPoint(number);
+}
+
+// Points on the protocol side: rack x 4096 + unit x 512 + point in the unit;
+// the two flag areas follow the data words at fixed bit addresses.
+constexpr LONG kMXBase = 40960, kRXBase = 57344;
+std::int64_t pointToBit(std::int64_t p) { return p / 2240 * 4096 + p % 2240 / 320 * 512 + p % 320; }
+std::int64_t bitToPoint(std::int64_t a) { return a / 4096 * 2240 + a % 4096 / 512 * 320 + a % 512; }
+
+std::int64_t protocolElement(WORD area, std::int64_t stored) {
+    if (area == kAprilIX || area == kAprilQX) return pointToBit(stored);
+    if (area == kAprilMX) return stored + kMXBase;
+    if (area == kAprilRX) return stored + kRXBase;
+    return stored;
+}
+
+// QX, MX and RX share one area code: the address decides, within the model's range.
+bool storedOfProtocol(WORD model, WORD area, DWORD address, std::int64_t& stored) {
+    if (area == kAprilIX || area == kAprilQX) stored = bitToPoint(address);
+    else if (area == kAprilMX) stored = std::int64_t{address} - kMXBase;
+    else if (area == kAprilRX) stored = std::int64_t{address} - kRXBase;
+    else stored = address / 2;
+    if (area == kAprilQX && address >= kMXBase) return false;
+    if (area == kAprilMX && address >= kRXBase) return false;
+    const AreaRange r = range(model, area);
+    return stored >= 0 && stored <= 65535 && stored >= r.minOffset && stored <= r.maxOffset;
+}
 
 }  // namespace
 }  // namespace plc::modbus
@@ -36,8 +88,22 @@ namespace plc {
 const DriverDescription& driverDescription() {
     using namespace modbus;
     static const DriverDescription description = ModbusDescription({
-        .kind = MemberKind::April, .protocol = 120, .modelCount = 3, .areas = kAreas, .range = range,
-        .plcStrings = kPlcStrings, .modiconSwitchByte = 0, .blockLimit = 60,
+        .protocol = 120,
+        .modelCount = 3,
+        .areas = kAreas,
+        .range = range,
+        .plcStrings = kPlcStrings,
+        .blockLimit = 60,
+        .formatCount = 14,
+        .formats = ModiconFormats,
+        .formatAreas = formatAreas,
+        .referenceNumber = referenceNumber,
+        .keepAsciiFieldFormat = true,
+        .protocolElement = protocolElement,
+        .storedOfProtocol = storedOfProtocol,
+        .longAddressLevel = 7,
+        .sameMemory = FloatApart,
+        .setup = AprilSetup,
     });
     return description;
 }

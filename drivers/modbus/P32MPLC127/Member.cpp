@@ -7,7 +7,6 @@
 namespace plc::modbus {
 namespace {
 
-constexpr BYTE kNumericMessage = 0x03, kWithAscii = 0x07;
 constexpr AreaDefinition kAreas[] = {
     {"", 0, 0, 0, false, false, false, false, false},
     {"INP", 0, kBit, 0, false, true, false, false, false},
@@ -20,13 +19,38 @@ constexpr AreaDefinition kAreas[] = {
 AreaRange range(WORD model, WORD area) {
     if (area == kNodeOverride) return {true, 0, 0, 5, 0};
     if (model != 1) return ModiconRange(model, area);
+    // The first model reads no ASCII and no FLOAT in blocks.
+    constexpr DWORD kNoBlocks = 1u << kAscii | 1u << kSlaveFloat;
     switch (area) {
-    case kCoils: return {true, 1, 2048, 0, -1};
-    case kHolding: return {true, 1, 2048, 1, -1, true};  // bytes swapped within the register
+    case kCoils: return {true, 1, 2048, 0, -1, false, kNoBlocks};
+    case kHolding: return {true, 1, 2048, 1, -1, true, kNoBlocks};  // bytes swapped within the register
     case kInputs:
-    case kInputRegisters: return {false, 0, 0, 99, 0};
+    case kInputRegisters: return {false, 0, 0, 99, 0, false, kNoBlocks};
     default: return {};
     }
+}
+
+// The Modicon base's formats with the slave's own 9 to 11.
+Formats formats() {
+    Formats f = ModiconFormats();
+    f[kSlaveFloatIeee] = MakeFormat(4, 3, false, true, false, kBase2, kNumeric);
+    f[kSlaveFloat] = MakeFormat(4, 3, false, true, false, kBase2);
+    f[kSlaveWordInverted] = MakeFormat(2, 2, false, false, false, kBase2, kScalingTypes);
+    return f;
+}
+
+// The Modicon base's table with the node override area and the own formats.
+FormatAreas formatAreas(WORD areaCount) {
+    TableBuilder t{ModiconFormatAreas(areaCount), areaCount};
+    const auto I = kInputs, O = kCoils, H = kHolding, R = kInputRegisters, N = kNodeOverride;
+    t.types({kByte}, {N}, kNumeric | kMessage);
+    t.types({kSlaveFloatIeee}, {H, R}, kNumeric | kBars);
+    t.types({kSlaveFloat}, {H, R}, kNumeric);
+    t.types({kSlaveWordInverted}, {H, R}, kAsZero | kAttribute);
+    t.bases({1, 4, 5, 6, 7, 8, 9, 10, 11}, {I, O, H, R, N}, kBase2);
+    t.bases({kByte, kByteBcd}, {N}, kBase2);
+    t.bases({kWord, kDword, kSlaveWordInverted}, {H, R}, kBase3);
+    return t.table;
 }
 
 constexpr const char* kPlcStrings[] = {"", "Mirak-slave", "Modicon 184", "Modicon 384", "Modicon 484", "Modicon 584",
@@ -39,9 +63,23 @@ namespace plc {
 const DriverDescription& driverDescription() {
     using namespace modbus;
     static const DriverDescription description = ModbusDescription({
-        .kind = MemberKind::Slave, .protocol = 145, .modelCount = 9, .areas = kAreas, .range = range,
-        .plcStrings = kPlcStrings, .modiconSwitchByte = 5, .blockLimit = 60,
+        .protocol = 145,
+        .modelCount = 9,
+        .areas = kAreas,
+        .range = range,
+        .plcStrings = kPlcStrings,
         .familyText = "AEG Modicon",
+        .blockLimit = 60,
+        .formatCount = 14,
+        .formats = formats,
+        .formatAreas = formatAreas,
+        .modiconSwitchByte = 5,
+        .zeroBasedText = true,
+        .referenceNumber = QuantumReferenceNumber,
+        .keepAsciiFieldFormat = true,
+        .panelFormatFlags = true,
+        .sameMemory = FlaggedFormatsApart,
+        .setup = SlaveSetup,
     });
     return description;
 }

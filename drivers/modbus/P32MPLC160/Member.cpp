@@ -5,7 +5,6 @@
 namespace plc::modbus {
 namespace {
 
-constexpr BYTE kNumericMessage = 0x03, kWithAscii = 0x07;
 constexpr AreaDefinition kAreas[] = {
     {"", 0, 0, 0, false, false, false, false, false},
     {"INP", 0, kBit, 0, true, true, false, false, false},
@@ -33,8 +32,26 @@ namespace plc {
 const DriverDescription& driverDescription() {
     using namespace modbus;
     static const DriverDescription description = ModbusDescription({
-        .kind = MemberKind::Tcp, .protocol = 178, .modelCount = 2, .areas = kAreas, .range = range,
-        .plcStrings = kPlcStrings, .modiconSwitchByte = 7, .blockLimit = 224,
+        .protocol = 178,
+        .modelCount = 2,
+        .areas = kAreas,
+        .range = range,
+        .plcStrings = kPlcStrings,
+        .blockLimit = 224,
+        .formatCount = 15,
+        .formats = GenericFormats,
+        .formatAreas = GenericFormatAreas,
+        .lastInvertedFormat = 15,
+        .offsetHighWord = true,
+        .modiconNumbering = true,
+        .modiconSwitchByte = 7,
+        .referenceNumber = GenericReferenceNumber,
+        .bytePositionSuffix = true,
+        .nodeWord = true,
+        .sameMemory = InvertedTextApart,
+        .noBlocksModel = 2,
+        .blockSizeByte = 17,
+        .setup = TcpSetup,
     });
     return description;
 }

@@ -5,7 +5,6 @@
 namespace plc::modbus {
 namespace {
 
-constexpr BYTE kNumericMessage = 0x03, kWithAscii = 0x07, kNumericOnly = 0x01, kEveryType = 0x7F;
 constexpr AreaDefinition kAreas[] = {
     {"", 0, 0, 0, false, false, false, false, false},
     {"INP", 0, kBit, 0, true, true, false, false, false},
@@ -28,6 +27,32 @@ AreaRange range(WORD, WORD area) {
     }
 }
 
+// The generic base's formats; BIT bar graphs scale, and INV WORD (BCD) has
+// fixed point and scaling.
+Formats formats() {
+    Formats f = GenericFormats();
+    f[kBit] = MakeFormat(0, 0, false, false, false, 0, kBars);
+    f[14] = MakeFormat(2, 2, true, false, false, kBase2, kScalingTypes);
+    return f;
+}
+
+// The generic base's table with the two node areas; hexadecimal only for
+// plain binary numbers.
+FormatAreas formatAreas(WORD areaCount) {
+    TableBuilder t{GenericFormatAreas(areaCount), areaCount};
+    const auto H = kHolding, R = kInputRegisters, N = kNodeOverride, C = kNodeControl;
+    t.withoutBases({kByteBcd, kWordBcd, kDwordBcd, 11, 14}, {H, R}, kBase3);
+    t.types({kBit, kByte}, {C}, kNumeric | kMessage);
+    t.types({kByte}, {N}, kNumeric | kBars | kGraphics);
+    t.types({kByte}, {H, R, N, C}, kAttribute);
+    t.types({kByteBcd}, {H, R}, kAttribute);
+    t.types({kBit}, {C}, kAttribute);
+    t.bases({kBit}, {C}, kBase2);
+    t.bases({kByte}, {N, C}, kBase2);
+    t.bases({kByte}, {H, R, N, C}, kBase3);
+    return t.table;
+}
+
 constexpr const char* kPlcStrings[] = {"", "Generic Modbus", "Modbus no blocks"};
 
 }  // namespace
@@ -37,8 +62,28 @@ namespace plc {
 const DriverDescription& driverDescription() {
     using namespace modbus;
     static const DriverDescription description = ModbusDescription({
-        .kind = MemberKind::Rtu, .protocol = 184, .modelCount = 2, .areas = kAreas, .range = range,
-        .plcStrings = kPlcStrings, .modiconSwitchByte = 9, .blockLimit = 60,
+        .protocol = 184,
+        .modelCount = 2,
+        .areas = kAreas,
+        .range = range,
+        .plcStrings = kPlcStrings,
+        .blockLimit = 60,
+        .formatCount = 15,
+        .formats = formats,
+        .formatAreas = formatAreas,
+        .lastInvertedFormat = 14,
+        .offsetHighWord = true,
+        .modiconNumbering = true,
+        .modiconSwitchByte = 9,
+        .referenceNumber = GenericReferenceNumber,
+        .nodeWord = true,
+        .sameMemory = InvertedTextApart,
+        .nodeControlArea = kNodeControl,
+        .offsetlessNodeArea = kNodeOverride,
+        .noBlocksModel = 2,
+        .singleWriteSwitchByte = 10,  // function 06 chosen
+        .setup = RtuSetup,
+        .mendSetup = MendOldRtuSetup,
     });
     return description;
 }

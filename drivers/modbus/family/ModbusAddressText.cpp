@@ -25,15 +25,6 @@ void writeWord(uPLCADR& a, std::size_t at, WORD value) {
     a.bytes[at + 1] = static_cast<BYTE>(value >> 8);
 }
 
-bool isTextFormat(WORD format) { return format == kAscii || (IsGeneric(ThisMember()) && format == kAsciiInverted); }
-
-// April input and output points: rack x 10000 + unit x 1000 + group x 100 + point.
-std::int64_t pointToText(std::int64_t p) {
-    return p / 2240 * 10000 + p % 2240 / 320 * 1000 + p % 320 / 32 * 100 + p % 32;
-}
-std::int64_t textToPoint(std::int64_t t) {
-    return t / 10000 * 2240 + t % 10000 / 1000 * 320 + t % 1000 / 100 * 32 + t % 100;
-}
 
 // The Quantum models' six-digit references.
 std::int64_t quantumShift(WORD area) {
@@ -55,7 +46,7 @@ std::int64_t genericShift(WORD area) {
     }
 }
 
-bool isNodeControl(WORD area) { return ThisMember().kind == MemberKind::Rtu && area == kNodeControl; }
+bool isNodeControl(WORD area) { return area != 0 && area == ThisMember().nodeControlArea; }
 
 std::string upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -78,8 +69,9 @@ bool readNumber(const std::string& text, std::size_t& at, int radix, std::int64_
 }
 
 bool parseNodeControl(const std::string& text, uPLCADR& address) {
+    const WORD area = ThisMember().nodeControlArea;
     if (text == "NCX") {
-        SetAddressAreaFormat(address, kNodeControl, kByte);
+        SetAddressAreaFormat(address, area, kByte);
         SetStoredOffset(address, 0);
         address.common.bit = 0;
         address.common.byteIndex = 0;
@@ -92,7 +84,7 @@ bool parseNodeControl(const std::string& text, uPLCADR& address) {
     if (!readNumber(text, at, 10, number) || number > 0xFFFF) return false;
     while (at < text.size() && text[at] == ' ') ++at;
     if (at != text.size()) return false;
-    SetAddressAreaFormat(address, kNodeControl, kBit);
+    SetAddressAreaFormat(address, area, kBit);
     SetStoredOffset(address, static_cast<DWORD>(number));
     SetNodeWord(address, static_cast<WORD>(number));
     address.common.bit = 0;
@@ -134,12 +126,12 @@ bool tryArea(const std::string& text, const uPLCSETUP* setup, const uPLCADR& add
     if (range.minOffset != range.maxOffset) {
         std::int64_t number = 0;
         if (!readNumber(text, at, 10, number)) return false;
-        if (member.kind == MemberKind::Slave && ZeroBased(setup)) number += 1;
+        if (member.zeroBasedText && ZeroBased(setup)) number += 1;
         const std::int64_t stored = ShiftReferenceNumber(model, area, 1, number);
         if (stored < 0 || stored > 0xFFFFFFFFLL) return false;
         offset = static_cast<DWORD>(stored);
     }
-    const WORD fieldTypeAscii = IsGeneric(member) ? 0 : kDisplayAscii;
+    const WORD fieldTypeAscii = member.keepAsciiFieldFormat ? kDisplayAscii : 0;
     if (!IsAreaFormatSupported(model, kDisplayNumeric, format, area, kFieldClassOrdinary) &&
         !(fieldTypeAscii && IsAreaFormatSupported(model, fieldTypeAscii, format, area, kFieldClassOrdinary)))
         format = def->preferredFormat;
@@ -164,7 +156,7 @@ bool tryArea(const std::string& text, const uPLCSETUP* setup, const uPLCADR& add
         }
         if (!suffix) {
             if (c.format == kBit) c.format = bits == 8 ? kByte : bits == 32 ? kDword : kWord;
-        } else if (member.kind == MemberKind::Tcp) {
+        } else if (member.bytePositionSuffix) {
             if (c.format == kBit) {
                 if (const int position = bitPosition(number, bits)) c.bit = static_cast<WORD>(position);
             } else if (GetFormatByteSize(c.format) < def->elementSize && number < def->elementSize) {
@@ -181,6 +173,11 @@ bool tryArea(const std::string& text, const uPLCSETUP* setup, const uPLCADR& add
 
 }  // namespace
 
+bool IsTextFormat(WORD format) {
+    constexpr BYTE kTextClass = 4;  // the neutral value class of text formats
+    return GetFormatProjectCode(format) == kTextClass;
+}
+
 void SetAddressAreaFormat(uPLCADR& address, WORD area, WORD format) {
     address.common.area = area;
     address.common.format = format;
@@ -188,12 +185,12 @@ void SetAddressAreaFormat(uPLCADR& address, WORD area, WORD format) {
 
 DWORD StoredOffset(const uPLCADR& address) {
     const DWORD low = address.common.offset;
-    return IsGeneric(ThisMember()) ? low | DWORD{readWord(address, kHighOffsetByte)} << 16 : low;
+    return ThisMember().offsetHighWord ? low | DWORD{readWord(address, kHighOffsetByte)} << 16 : low;
 }
 
 void SetStoredOffset(uPLCADR& address, DWORD offset) {
     address.common.offset = static_cast<WORD>(offset);
-    if (IsGeneric(ThisMember())) writeWord(address, kHighOffsetByte, static_cast<WORD>(offset >> 16));
+    if (ThisMember().offsetHighWord) writeWord(address, kHighOffsetByte, static_cast<WORD>(offset >> 16));
 }
 
 WORD NodeWord(const uPLCADR& address) { return readWord(address, kNodeWordByte); }
@@ -205,23 +202,22 @@ bool ZeroBased(const uPLCSETUP* setup) {
 }
 
 std::int64_t ModiconBase(WORD model, WORD area) {
-    if (!IsGeneric(ThisMember()) || area < kInputs || area > kInputRegisters) return -1;
+    if (!ThisMember().modiconNumbering || area < kInputs || area > kInputRegisters) return -1;
     return -std::int64_t{RangeOf(model, area).addressBase} - 1;
+}
+
+std::int64_t GenericReferenceNumber(WORD, WORD area, int direction, std::int64_t number) {
+    return number + (direction == 0 ? 1 : -1) * genericShift(area);
+}
+
+std::int64_t QuantumReferenceNumber(WORD model, WORD area, int direction, std::int64_t number) {
+    if (model != 8 && model != 9) return number;
+    return number + (direction == 0 ? 1 : -1) * quantumShift(area);
 }
 
 std::int64_t ShiftReferenceNumber(WORD model, WORD area, int direction, std::int64_t number) {
     const Member& member = ThisMember();
-    const int sign = direction == 0 ? 1 : -1;
-    switch (member.kind) {
-    case MemberKind::Tcp:
-    case MemberKind::Rtu: return number + sign * genericShift(area);
-    case MemberKind::Modicon:
-    case MemberKind::Slave: return model == 8 || model == 9 ? number + sign * quantumShift(area) : number;
-    case MemberKind::April:
-        if (area != kAprilIX && area != kAprilQX) return number;
-        return direction == 0 ? pointToText(number) : textToPoint(number);
-    }
-    return number;
+    return member.referenceNumber ? member.referenceNumber(model, area, direction, number) : number;
 }
 
 std::int64_t ClipAreaOffset(WORD model, std::int64_t offset, WORD format, WORD area, int width, int flags, int step) {
@@ -230,7 +226,7 @@ std::int64_t ClipAreaOffset(WORD model, std::int64_t offset, WORD format, WORD a
     const std::int64_t lowest = (flags & 4) ? GetAreaValidMinOffset(model, area) : GetAreaMinOffset(model, area);
     std::int64_t highest = (flags & 4) ? GetAreaValidMaxOffset(model, area) : GetAreaMaxOffset(model, area);
     if (flags & 2) {
-        const std::int64_t size = isTextFormat(format) || (flags & 8) ? width : GetFormatByteSize(format);
+        const std::int64_t size = IsTextFormat(format) || (flags & 8) ? width : GetFormatByteSize(format);
         const std::int64_t element = GetAreaElementSize(model, area);
         std::int64_t covered = 1;
         if (size > 0) covered = element > 0 ? (size + element - 1) / element : size * 8;
@@ -243,9 +239,8 @@ std::int64_t ClipAreaOffset(WORD model, std::int64_t offset, WORD format, WORD a
 
 std::int64_t TextNumberOf(const uPLCSETUP* setup, WORD model, WORD area, DWORD stored) {
     std::int64_t number = stored;
-    const MemberKind kind = ThisMember().kind;
-    if (IsGeneric(ThisMember()) && !ZeroBased(setup) && number == ModiconBase(model, area)) ++number;
-    if (kind == MemberKind::Slave && ZeroBased(setup)) --number;
+    if (!ZeroBased(setup) && number == ModiconBase(model, area)) ++number;
+    if (ThisMember().zeroBasedText && ZeroBased(setup)) --number;
     return ShiftReferenceNumber(model, area, 0, number);
 }
 
@@ -273,7 +268,7 @@ BOOL FormatModbusAddress(char* text, std::size_t size, const uPLCSETUP* setup, c
         if (format == kBit && element > 0 && bit >= 1 && bit <= element * 8) {
             out += GetBitSeparatorChar(model);
             out += LoadDriverString(kBitTextBase + bit);
-        } else if (member.kind == MemberKind::Tcp && format != kBit && GetFormatByteSize(format) > 0 &&
+        } else if (member.bytePositionSuffix && format != kBit && GetFormatByteSize(format) > 0 &&
                    GetFormatByteSize(format) < element && address->common.byteIndex * 8 < element * 8) {
             out += GetBitSeparatorChar(model);
             out += static_cast<char>('0' + address->common.byteIndex);
@@ -290,7 +285,7 @@ BOOL ParseModbusAddress(const char* input, const uPLCSETUP* setup, uPLCADR* addr
     std::string text = input;
     text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
     text = upper(text);
-    if (ThisMember().kind == MemberKind::Rtu && text.compare(0, 2, "NC") == 0)
+    if (ThisMember().nodeControlArea != 0 && text.compare(0, 2, "NC") == 0)
         return parseNodeControl(text, *address) ? TRUE : FALSE;
     const WORD areaCount = static_cast<WORD>(ThisMember().areas.size() - 1);
     WORD first = address->common.area;

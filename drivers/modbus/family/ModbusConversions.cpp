@@ -15,14 +15,11 @@ using namespace plc::modbus;
 namespace {
 
 constexpr std::size_t kPanelRecordSize = 12;
-constexpr int kLongAddressLevel = 10, kAprilLongAddressLevel = 7;
-constexpr LONG kAprilMXBase = 40960, kAprilRXBase = 57344;
-
 WORD g_maxMessageLength = 0;  // the host's longest optimised message, 0 until set
-constexpr std::size_t kRtuFunctionByte = 10;
 
 bool singleRegisterWritesOff(const uPLCSETUP* setup) {
-    return ThisMember().kind != MemberKind::Rtu || setup == nullptr || setup->bytes[kRtuFunctionByte] == 0;
+    const BYTE at = ThisMember().singleWriteSwitchByte;
+    return at == 0 || setup == nullptr || setup->bytes[at] == 0;
 }
 
 bool isBitArea(WORD model, WORD area) { return GetAreaElementSize(model, area) == 0; }
@@ -34,21 +31,12 @@ DWORD getDword(const BYTE* at) {
     return DWORD{at[0]} | DWORD{at[1]} << 8 | DWORD{at[2]} << 16 | DWORD{at[3]} << 24;
 }
 
-// April points on the protocol side: rack x 4096 + unit x 512 + point in the unit.
-std::int64_t aprilPointToBit(std::int64_t p) { return p / 2240 * 4096 + p % 2240 / 320 * 512 + p % 320; }
-std::int64_t aprilBitToPoint(std::int64_t a) { return a / 4096 * 2240 + a % 4096 / 512 * 320 + a % 512; }
-
 // The protocol element of a stored offset (before the element size).
 std::int64_t protocolElement(const uPLCSETUP* setup, WORD model, WORD area, DWORD stored) {
     const Member& member = ThisMember();
     std::int64_t offset = stored;
-    if (member.kind == MemberKind::April) {
-        if (area == kAprilIX || area == kAprilQX) return aprilPointToBit(offset);
-        if (area == kAprilMX) return offset + kAprilMXBase;
-        if (area == kAprilRX) return offset + kAprilRXBase;
-        return offset;
-    }
-    if (IsGeneric(member)) {
+    if (member.protocolElement) return member.protocolElement(area, offset);
+    if (member.modiconNumbering) {
         if (ZeroBased(setup)) offset += 1;
         else if (offset == ModiconBase(model, area)) offset += 1;
     }
@@ -95,18 +83,12 @@ bool findArea(WORD model, const BYTE* panel, DWORD address, const uPLCSETUP* set
         const AreaRange range = RangeOf(model, area);
         if (!range.available || range.projectCode != panel[1]) continue;
         std::int64_t offset = 0;
-        if (member.kind == MemberKind::April) {
-            if (area == kAprilIX || area == kAprilQX) offset = aprilBitToPoint(address);
-            else if (area == kAprilMX) offset = std::int64_t{address} - kAprilMXBase;
-            else if (area == kAprilRX) offset = std::int64_t{address} - kAprilRXBase;
-            else offset = address / 2;
-            if (area == kAprilQX && address >= kAprilMXBase) continue;
-            if (area == kAprilMX && address >= kAprilRXBase) continue;
-            if (offset < 0 || offset > 65535 || offset < range.minOffset || offset > range.maxOffset) continue;
+        if (member.storedOfProtocol) {
+            if (!member.storedOfProtocol(model, area, address, offset)) continue;
         } else {
             const BYTE element = GetAreaElementSize(model, area);
             offset = (element ? address / element : address) - std::int64_t{range.addressBase};
-            if (IsGeneric(member) && ZeroBased(setup)) offset -= 1;
+            if (member.modiconNumbering && ZeroBased(setup)) offset -= 1;
         }
         out = {area, offset};
         return true;
@@ -122,7 +104,7 @@ DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* set
                                    int length) {
     if (panel == nullptr || address == nullptr) return 0;
     const Member& member = ThisMember();
-    if (member.kind == MemberKind::Rtu && setup) MendOldRtuSetup(*setup);
+    if (member.mendSetup && setup) member.mendSetup(*setup);
     const WORD model = ModelOfSetup(setup);
     const WORD area = address->common.area;
     const WORD format = address->common.format;
@@ -150,13 +132,13 @@ DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* set
     panel[0] = nodeByte(setup);
     panel[1] = static_cast<BYTE>(RangeOf(model, area).projectCode);
     putDword(panel + 2, at);
-    if (member.kind == MemberKind::Slave) {
+    if (member.panelFormatFlags) {
         panel[6] = format == kSlaveFloatIeee ? 1 : 0;
         panel[7] = format == kAscii ? 1 : 0;
     } else {
         panel[6] = static_cast<BYTE>(format);
     }
-    if (member.kind == MemberKind::Rtu && area == kNodeControl) {
+    if (member.nodeControlArea != 0 && area == member.nodeControlArea) {
         const DWORD number = StoredOffset(*address);
         const WORD node = NodeWord(*address);
         panel[0] = number == node ? static_cast<BYTE>(number) : format == kBit ? static_cast<BYTE>(node) : 0;
@@ -172,8 +154,7 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     const Member& member = ThisMember();
     const WORD model = ModelOfSetup(setup);
     DWORD at = getDword(panel + 2);
-    const int longLevel = member.kind == MemberKind::April ? kAprilLongAddressLevel : kLongAddressLevel;
-    if (level < longLevel) at &= 0xFFFF;
+    if (level < member.longAddressLevel) at &= 0xFFFF;
     address->common.node = dataForm ? 0xFF : panel[0];
     FoundArea found;
     WORD bit = 0;
@@ -193,25 +174,33 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     SetStoredOffset(*address, static_cast<DWORD>(offset));
     address->common.bit = bit;
     address->common.byteIndex = byteIndex;
-    if (IsGeneric(member) && setup && (setup->common.flags & kPlcSetupNodeIdSet)) {
+    if (member.nodeWord && setup && (setup->common.flags & kPlcSetupNodeIdSet)) {
         const WORD node = panel[0];
         SetNodeWord(*address, setup->common.nodeKey == 0 && node > 0 ? static_cast<WORD>(node - 1) : node);
     }
     return 1;
 }
 
+namespace plc::modbus {
+
+DWORD AnyFormatSharesMemory(const BYTE*, const BYTE*) { return 1; }
+DWORD InvertedTextApart(const BYTE* first, const BYTE* second) {
+    return (first[6] == kAsciiInverted) == (second[6] == kAsciiInverted) ? 1 : 0;
+}
+DWORD FloatApart(const BYTE* first, const BYTE* second) {
+    return (first[6] != kFloat && second[6] != kFloat) || first[6] == second[6] ? 1 : 0;
+}
+DWORD FlaggedFormatsApart(const BYTE* first, const BYTE* second) {
+    return ((first[6] | first[7]) != 0) == ((second[6] | second[7]) != 0) ? 1 : 0;
+}
+
+}  // namespace plc::modbus
+
 DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
     if (first == nullptr || second == nullptr) return 0;
     if (first[0] != second[0] || first[1] != second[1]) return 0;
-    switch (ThisMember().kind) {
-    case MemberKind::Tcp:
-    case MemberKind::Rtu: return (first[6] == kAsciiInverted) == (second[6] == kAsciiInverted) ? 1 : 0;
-    case MemberKind::April:
-        return (first[6] != kFloat && second[6] != kFloat) || first[6] == second[6] ? 1 : 0;
-    case MemberKind::Slave: return ((first[6] | first[7]) != 0) == ((second[6] | second[7]) != 0) ? 1 : 0;
-    case MemberKind::Modicon: return 1;
-    }
-    return 0;
+    const auto same = ThisMember().sameMemory;
+    return same ? same(first, second) : 1;
 }
 
 DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP* setup, DWORD length, DWORD, DWORD* lengthOut) {
@@ -247,8 +236,9 @@ DWORD ExpNumBytesForOptimization(uPLCSETUP* setup, uPLCADR* address) {
     if (address == nullptr) return 0;
     const WORD model = ModelOfSetup(setup);
     DWORD limit = GetAreaReadSpan(model, address->common.area);
-    if (ThisMember().kind == MemberKind::Tcp && limit != 0 && setup != nullptr && setup->bytes[17] != 0)
-        limit = std::min<DWORD>(limit, setup->bytes[17]);
+    const BYTE blockSizeAt = ThisMember().blockSizeByte;
+    if (blockSizeAt != 0 && limit != 0 && setup != nullptr && setup->bytes[blockSizeAt] != 0)
+        limit = std::min<DWORD>(limit, setup->bytes[blockSizeAt]);
     if (g_maxMessageLength != 0) limit = std::min<DWORD>(limit, g_maxMessageLength);
     return limit;
 }
@@ -310,14 +300,12 @@ constexpr BYTE kKindMask = 0x3F, kDwordSwapMark = 0x40, kInvertedMark = 0x80;
 constexpr BYTE kKindBit = 0, kKindText = 4;
 enum Representation : BYTE { kSigned = 0, kUnsigned = 1, kBcd = 2, kFloatValue = 3 };
 
+constexpr WORD kFirstInvertedFormat = 10;
 bool invertedMark(WORD format) {
-    switch (ThisMember().kind) {
-    case MemberKind::Tcp: return format >= 10 && format <= 15;
-    case MemberKind::Rtu: return format >= 10 && format <= 14;
-    default: return false;
-    }
+    return format >= kFirstInvertedFormat && format <= ThisMember().lastInvertedFormat;
 }
-bool dwordSwapMark(WORD format) { return IsGeneric(ThisMember()) && format >= 10 && format <= 12; }
+// Double words whose words the format swaps.
+bool dwordSwapMark(WORD format) { return GetFormatSwapFlag(format) != FALSE; }
 
 }  // namespace
 
@@ -355,13 +343,11 @@ DWORD ExpConvertDataFormPLC2Project(uPLCADR* address, sDISPFORMAT* display, BYTE
     return 1;
 }
 
-// Text formats: ASCII, and in the generic base ASCII INV as well.
 namespace {
-bool isText(WORD format) { return format == kAscii || (IsGeneric(ThisMember()) && format == kAsciiInverted); }
 constexpr WORD kHexadecimalBase = 3, kDecimalBase = 2, kFloatForm = 4, kFirstSpecialForm = 128;
 }  // namespace
 
-BOOL ExpIsASCIIDataFormat(uPLCADR* address) { return address && isText(address->common.format) ? TRUE : FALSE; }
+BOOL ExpIsASCIIDataFormat(uPLCADR* address) { return address && IsTextFormat(address->common.format) ? TRUE : FALSE; }
 
 // A signed or unsigned choice for plain binary numbers of ordinary fields
 // shown in another base than hexadecimal.
@@ -369,7 +355,7 @@ BOOL ExpIsSignedUnsignedSupported(uPLCSETUP*, WORD, uPLCADR* address, WORD field
     if (address == nullptr || fieldClass != 2 || base == kHexadecimalBase) return FALSE;
     const WORD format = address->common.format;
     if (format < 1 || format > driverDescription().formatCount) return FALSE;
-    if (IsFormatBCD(format) || format == kBit || isText(format)) return FALSE;
+    if (IsFormatBCD(format) || format == kBit || IsTextFormat(format)) return FALSE;
     const WORD form = driverDescription().formats[format].displayForms[0][kDecimalBase];
     return form != kFloatForm && form < kFirstSpecialForm ? TRUE : FALSE;
 }

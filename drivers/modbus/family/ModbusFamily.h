@@ -1,21 +1,21 @@
 // The Modbus family: one set of routines that five plug-ins share. A member
-// names its identity and its tables (areas, ranges per model, numbering,
-// byte-swap sets, setup bytes); ModbusDescription builds the framework's
-// description from them. Two bases live in the same code as settings of the
-// member: the "generic" base (32-bit offsets, a switchable Modicon
-// numbering, an extra node word) and the "Modicon" base (16-bit offsets,
-// numbering fixed per model).
+// names its identity and its tables (areas, ranges per model, formats,
+// byte-swap sets, setup bytes) and every way it differs from the others as a
+// named setting of its Member; ModbusDescription builds the framework's
+// description from them. The family's routines read those settings and never
+// ask which member they serve, so a new member that combines the settings of
+// two others needs no change here.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverDescription.h"
 
 namespace plc::modbus {
-
-enum class MemberKind : BYTE { Tcp, Rtu, Modicon, Slave, April };
 
 // Format ids shared by every member (the base decides ids 9 to 15).
 enum Format : WORD {
@@ -25,9 +25,8 @@ enum Format : WORD {
 // Formats of the slave member that differ.
 enum SlaveFormat : WORD { kSlaveFloatIeee = 9, kSlaveFloat = 10, kSlaveWordInverted = 11 };
 
-// Area numbers of the Modbus areas (the April member names them IX, QX, MW, MX, RX).
+// Area numbers of the Modbus areas.
 enum Area : WORD { kInputs = 1, kCoils, kHolding, kInputRegisters, kNodeOverride, kNodeControl };
-enum AprilArea : WORD { kAprilIX = 1, kAprilQX, kAprilMW, kAprilMX, kAprilRX };
 
 // One area of one model.
 struct AreaRange {
@@ -37,7 +36,11 @@ struct AreaRange {
     WORD projectCode = 0;
     LONG addressBase = 0;  // turns a stored offset into a zero-based protocol element
     bool swapped = false;  // bytes swapped within the register in this model
+    DWORD notInBlocks = 0; // bit f: format f is never read in blocks here
 };
+
+// Display types that may write an area (AreaDefinition::access).
+inline constexpr BYTE kNumericOnly = 0x01, kNumericMessage = 0x03, kWithAscii = 0x07, kEveryType = 0x7F;
 
 // One area of the member, the same in every model.
 struct AreaDefinition {
@@ -52,19 +55,132 @@ struct AreaDefinition {
     bool writeMerge;       // writes may be merged (model 1)
 };
 
+inline constexpr WORD kMaxFormats = 15;
+inline constexpr WORD kMaxAreas = 6;
+using Formats = std::array<FormatEntry, kMaxFormats + 1>;
+using FormatAreas = std::array<FormatAreaEntry, (kMaxFormats + 1) * (kMaxAreas + 1)>;
+
 struct Member {
-    MemberKind kind;
     WORD protocol;
     WORD modelCount;
     std::span<const AreaDefinition> areas;    // index 0 unused
     AreaRange (*range)(WORD model, WORD area);
     std::span<const char* const> plcStrings;  // per model, index 0 unused
-    BYTE modiconSwitchByte = 0;               // setup byte of "Disable Modicon Mode", 0 none
-    BYTE blockLimit = 60;
     const char* familyText = "";             // head of the controller string
+    BYTE blockLimit = 60;
+
+    // The data formats (ids 1 to formatCount) and where each may stand.
+    WORD formatCount = 14;
+    Formats (*formats)() = nullptr;
+    FormatAreas (*formatAreas)(WORD areaCount) = nullptr;  // a table over the member's areas
+    // Formats 10 to this one carry the inverted mark in the panel data form (0 none).
+    WORD lastInvertedFormat = 0;
+
+    // Numbering. Stored offsets take the address's high offset word (32 bits).
+    bool offsetHighWord = false;
+    // Areas 1 to 4 keep Modicon references whose first element only the
+    // numbering switch opens (the switch then moves the protocol element).
+    bool modiconNumbering = false;
+    BYTE modiconSwitchByte = 0;               // setup byte of the numbering switch, 0 none
+    // The switch only shows numbers one lower; protocol elements stay.
+    bool zeroBasedText = false;
+    // Stored offset -> number in the address text (direction 0) and back
+    // (1); none: the number is the stored offset.
+    std::int64_t (*referenceNumber)(WORD model, WORD area, int direction, std::int64_t number) = nullptr;
+
+    // Address text. A hexadecimal suffix after a register names a byte
+    // position for formats shorter than the register (else only bits).
+    bool bytePositionSuffix = false;
+    // A parsed address keeps a format that an ASCII field may show.
+    bool keepAsciiFieldFormat = false;
+
+    // The panel address record. Real arithmetic between stored offsets and
+    // protocol elements; none: the area's address base (and the numbering).
+    std::int64_t (*protocolElement)(WORD area, std::int64_t stored) = nullptr;
+    bool (*storedOfProtocol)(WORD model, WORD area, DWORD address, std::int64_t& stored) = nullptr;
+    // Below this interface level a record's address has 16 bits only.
+    int longAddressLevel = 10;
+    // Record bytes 6 and 7 flag IEEE float and ASCII instead of the format id.
+    bool panelFormatFlags = false;
+    // A node number set in the setup is kept in the address's node word.
+    bool nodeWord = false;
+    // Whether two records with the same node and area code share memory.
+    DWORD (*sameMemory)(const BYTE* first, const BYTE* second) = nullptr;
+
+    // Node areas (0 none): the node control area ("NC" texts, the node word
+    // as its number, offered with several controllers only) and a node area
+    // whose page shows no offset.
+    WORD nodeControlArea = 0;
+    WORD offsetlessNodeArea = 0;
+
+    // Read blocks: a model that reads none, and a setup byte that limits a block.
+    WORD noBlocksModel = 0;
+    BYTE blockSizeByte = 0;
+    // Merged writes stop while this setup byte asks for single register writes (0 none).
+    BYTE singleWriteSwitchByte = 0;
+
+    // The member's setup (dialog hooks and protocol bytes), and a repair of
+    // an older stored setup run before its record is read.
+    void (*setup)(DriverDescription& description) = nullptr;
+    void (*mendSetup)(uPLCSETUP& setup) = nullptr;
 };
 
-inline bool IsGeneric(const Member& m) { return m.kind == MemberKind::Tcp || m.kind == MemberKind::Rtu; }
+// The family's format tables: the generic base's fifteen formats, the Modicon
+// base's fourteen, and where each may stand among a member's areas.
+Formats GenericFormats();
+Formats ModiconFormats();
+FormatAreas GenericFormatAreas(WORD areaCount);
+FormatAreas ModiconFormatAreas(WORD areaCount);
+
+// One format: its size, neutral value class, BCD, float and word-swap marks,
+// and the numeric bases with fixed point and the display types with scaling.
+FormatEntry MakeFormat(BYTE size, BYTE kindCode, bool bcd = false, bool isFloat = false, bool swapped = false,
+                       BYTE fixedPoint = 0, BYTE scaling = 0);
+
+// Display types and numeric bases as bits of a format-area table entry.
+inline constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x60;
+inline constexpr BYTE kAttribute = 0x80;
+inline constexpr BYTE kAsZero = kNumeric | kMessage | kBars | kGraphics;  // every type but ASCII
+inline constexpr BYTE kBitTypes = kNumeric | kMessage | kGraphics;        // bar graphs show no bits
+inline constexpr BYTE kBase2 = 0x04, kBase3 = 0x08;
+inline constexpr BYTE kScalingTypes = kNumeric | kBars;  // NUMERIC and the two bar graphs
+
+// Fills a format-area table: the display types and bases each format may
+// use in each area.
+struct TableBuilder {
+    FormatAreas table{};
+    WORD areaCount;
+    FormatAreaEntry& at(WORD f, WORD area) { return table[f * (areaCount + 1) + area]; }
+    void types(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
+        for (const WORD f : formats)
+            for (const WORD a : areas) at(f, a).displayTypes |= bits;
+    }
+    void bases(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
+        for (const WORD f : formats)
+            for (const WORD a : areas) at(f, a).numericBases |= bits;
+    }
+    void withoutBases(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
+        for (const WORD f : formats)
+            for (const WORD a : areas) at(f, a).numericBases &= static_cast<BYTE>(~bits);
+    }
+};
+
+// Reference numbers: the generic base's six-digit references in every model,
+// the Quantum models' (8 and 9) six-digit references.
+std::int64_t GenericReferenceNumber(WORD model, WORD area, int direction, std::int64_t number);
+std::int64_t QuantumReferenceNumber(WORD model, WORD area, int direction, std::int64_t number);
+
+// Which formats keep two records with the same node and area apart.
+DWORD AnyFormatSharesMemory(const BYTE* first, const BYTE* second);
+DWORD InvertedTextApart(const BYTE* first, const BYTE* second);
+DWORD FloatApart(const BYTE* first, const BYTE* second);
+DWORD FlaggedFormatsApart(const BYTE* first, const BYTE* second);
+
+// The members' setups.
+void TcpSetup(DriverDescription& description);
+void RtuSetup(DriverDescription& description);
+void SlaveSetup(DriverDescription& description);
+void AprilSetup(DriverDescription& description);
 
 // The member the plug-in was built for (set by ModbusDescription).
 const Member& ThisMember();
@@ -75,11 +191,13 @@ AreaRange RangeOf(WORD model, WORD area);
 const AreaDefinition* DefinitionOf(WORD area);
 WORD ModelOfSetup(const uPLCSETUP* setup);  // 1 for a missing or invalid setup
 
-// The stored offset of an address: both words in the generic base.
+// The stored offset of an address: both words with offsetHighWord.
 void SetAddressAreaFormat(uPLCADR& address, WORD area, WORD format);
+// Formats of the text value class (ASCII, and ASCII INV where the member has it).
+bool IsTextFormat(WORD format);
 DWORD StoredOffset(const uPLCADR& address);
 void SetStoredOffset(uPLCADR& address, DWORD offset);
-// The node word of the generic base (byte 26).
+// The node word (byte 26).
 WORD NodeWord(const uPLCADR& address);
 void SetNodeWord(uPLCADR& address, WORD node);
 
@@ -101,11 +219,20 @@ BOOL ParseModbusAddress(const char* text, const uPLCSETUP* setup, uPLCADR* addre
 // The number shown for an address (after the Modicon-mode and zero-based rules).
 std::int64_t TextNumberOf(const uPLCSETUP* setup, WORD model, WORD area, DWORD stored);
 
-// The ranges of the Modicon controller models (Modicon and slave members).
+// The Modicon controllers: their areas, model names and ranges (the
+// Modicon member's, and the slave's ranges from model 2 on).
+inline constexpr AreaDefinition kModiconAreas[] = {
+    {"", 0, 0, 0, false, false, false, false, false},
+    {"INP", 0, kBit, 0, false, true, false, false, false},
+    {"OUTP", 0, kBit, kNumericMessage, false, true, false, false, false},
+    {"HREG", 2, kWord, kWithAscii, true, true, false, true, false},
+    {"IREG", 2, kWord, 0, true, true, false, true, false},
+};
+inline constexpr const char* kModiconModels[] = {"",           "Modicon 084", "Modicon 184", "Modicon 384",
+                                                 "Modicon 484", "Modicon 584", "Modicon 884", "Modicon 984",
+                                                 "Quantum 113", "Quantum 213"};
 AreaRange ModiconRange(WORD model, WORD area);
 
-// The setup routines of the members (setup dialog hooks and protocol bytes).
-void ApplyMemberSetup(DriverDescription& description, const Member& member);
 // Older Modbus RTU setups keep the time-out two bytes later; moves them once.
 void MendOldRtuSetup(uPLCSETUP& setup);
 

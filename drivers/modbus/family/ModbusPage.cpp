@@ -33,9 +33,8 @@ constexpr std::int64_t kModiconSpan = 65536;
 
 HWND item(HWND page, int id) { return GetDlgItem(page, id); }
 bool preferred(const _tagDEFIELD& context) { return (context.kindFlags & kPreferredFormatFlag) != 0; }
-bool isRtuNodeArea(WORD area) {
-    return ThisMember().kind == MemberKind::Rtu && (area == kNodeOverride || area == kNodeControl);
-}
+bool isNodeControl(WORD area) { return area != 0 && area == ThisMember().nodeControlArea; }
+bool isOffsetlessNode(WORD area) { return area != 0 && area == ThisMember().offsetlessNodeArea; }
 bool multipleSlaves(const _tagDEFIELD& context) {
     return (context.nodeSetup.common.flags & kPlcSetupMultipleControllers) != 0;
 }
@@ -60,7 +59,7 @@ std::int64_t pageOffset(const _tagDEFIELD& context, const tagFIELDREC& field, st
 }
 
 bool areaOffered(const _tagDEFIELD& context, const tagFIELDREC& field, WORD area) {
-    if (ThisMember().kind == MemberKind::Rtu && area == kNodeControl && !multipleSlaves(context)) return false;
+    if (isNodeControl(area) && !multipleSlaves(context)) return false;
     const WORD model = ModelOfSetup(&context.nodeSetup);
     return CheckTagContext(model, field.display.displayType, area, field.fieldClass, FieldUsageMask(context)) != FALSE;
 }
@@ -87,7 +86,7 @@ void normalise(_tagDEFIELD& context, tagFIELDREC& field, int mode) {
     }
     if (!IsDataFormatAllowed(model, type, a.common.format, area, field.fieldClass, mask))
         a.common.format = FindAllowedDataFormat(model, type, a.common.format, area, field.fieldClass, mask);
-    if (ThisMember().kind == MemberKind::Rtu && area == kNodeControl) SetStoredOffset(a, NodeWord(a));
+    if (isNodeControl(area)) SetStoredOffset(a, NodeWord(a));
     else SetStoredOffset(a, static_cast<DWORD>(pageOffset(context, field, StoredOffset(a), 2)));
     const BYTE element = GetAreaElementSize(model, area);
     const bool bitList = a.common.format == kBit && element > 0;
@@ -127,8 +126,8 @@ BOOL refresh(HWND page, _tagDEFIELD& context, int mode) {
     const bool numbered = range.minOffset != range.maxOffset;
     EnablePageControl(page, kPageOffset, numbered);
     EnablePageControl(page, kPageOffsetSpin, numbered);
-    const bool nodeOverride = isRtuNodeArea(area) && area == kNodeOverride;
-    const bool nodeControl = isRtuNodeArea(area) && area == kNodeControl;
+    const bool nodeOverride = isOffsetlessNode(area);
+    const bool nodeControl = isNodeControl(area);
     for (const int id : {int{kPageOffset}, int{kPageOffsetLabel}}) ShowPageControl(page, id, !nodeOverride && !nodeControl);
     ShowPageControl(page, kPageOffsetSpin, !nodeControl);
     ShowPageControl(page, kPageAddress, !nodeControl);
@@ -194,7 +193,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
             refresh(page, context, kModePlain);
             return;
         }
-        if (ThisMember().kind == MemberKind::Slave && ZeroBased(&context.nodeSetup)) ++number;
+        if (ThisMember().zeroBasedText && ZeroBased(&context.nodeSetup)) ++number;
         const std::int64_t stored = ShiftReferenceNumber(model, a.common.area, 1, number);
         if (stored >= 0 && stored <= 0xFFFFFFFFLL)
             SetStoredOffset(a, static_cast<DWORD>(pageOffset(context, *field, stored, 2)));

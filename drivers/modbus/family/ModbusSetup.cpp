@@ -370,45 +370,42 @@ bool ReadCommParams(const char* iniFile, CommParams& out) {
     return true;
 }
 
-void ApplyMemberSetup(DriverDescription& d, const Member& member) {
-    d.variants.writeNeedsAccess = false;
-    switch (member.kind) {
-    case MemberKind::Tcp:
-        d.hooks.modelDefaults = tcpDefaults;
-        d.hooks.packProtocolParams = tcpPack;
-        d.hooks.unpackProtocolParams = tcpUnpack;
-        d.setupDialog.show = tcpShow;
-        d.setupDialog.apply = tcpApply;
-        d.setupDialog.spin = tcpSpin;
-        d.setupDialog.nodeText = tcpNodeText;
-        d.setupDialog.nodeListHead = tcpNodeListHead;
-        d.setupDialog.sameNetworkAddress = tcpSameAddress;
-        d.variants.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
-        return;
-    case MemberKind::Rtu:
-        d.hooks.modelDefaults = rtuDefaults;
-        d.hooks.packProtocolParams = rtuPack;
-        d.hooks.unpackProtocolParams = rtuUnpack;
-        d.setupDialog.show = rtuShow;
-        d.setupDialog.apply = rtuApply;
-        d.setupDialog.spin = rtuSpin;
-        return;
-    case MemberKind::Slave:
-        d.hooks.modelDefaults = slaveDefaults;
-        d.hooks.packProtocolParams = slavePack;
-        d.hooks.unpackProtocolParams = slaveUnpack;
-        d.setupDialog.show = slaveShow;
-        d.setupDialog.apply = slaveApply;
-        return;
-    case MemberKind::April:
-        d.hooks.modelDefaults = aprilDefaults;
-        d.hooks.packProtocolParams = aprilPack;
-        d.hooks.unpackProtocolParams = aprilUnpack;
-        d.setupDialog.show = aprilShow;
-        d.setupDialog.apply = aprilApply;
-        return;
-    case MemberKind::Modicon: return;
-    }
+void TcpSetup(DriverDescription& d) {
+    d.hooks.modelDefaults = tcpDefaults;
+    d.hooks.packProtocolParams = tcpPack;
+    d.hooks.unpackProtocolParams = tcpUnpack;
+    d.setupDialog.show = tcpShow;
+    d.setupDialog.apply = tcpApply;
+    d.setupDialog.spin = tcpSpin;
+    d.setupDialog.nodeText = tcpNodeText;
+    d.setupDialog.nodeListHead = tcpNodeListHead;
+    d.setupDialog.sameNetworkAddress = tcpSameAddress;
+    d.variants.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
+}
+
+void RtuSetup(DriverDescription& d) {
+    d.hooks.modelDefaults = rtuDefaults;
+    d.hooks.packProtocolParams = rtuPack;
+    d.hooks.unpackProtocolParams = rtuUnpack;
+    d.setupDialog.show = rtuShow;
+    d.setupDialog.apply = rtuApply;
+    d.setupDialog.spin = rtuSpin;
+}
+
+void SlaveSetup(DriverDescription& d) {
+    d.hooks.modelDefaults = slaveDefaults;
+    d.hooks.packProtocolParams = slavePack;
+    d.hooks.unpackProtocolParams = slaveUnpack;
+    d.setupDialog.show = slaveShow;
+    d.setupDialog.apply = slaveApply;
+}
+
+void AprilSetup(DriverDescription& d) {
+    d.hooks.modelDefaults = aprilDefaults;
+    d.hooks.packProtocolParams = aprilPack;
+    d.hooks.unpackProtocolParams = aprilUnpack;
+    d.setupDialog.show = aprilShow;
+    d.setupDialog.apply = aprilApply;
 }
 
 }  // namespace plc::modbus

@@ -2,22 +2,16 @@
 // each format may stand, and the framework description built from the
 // member's areas and ranges.
 #include <array>
-#include <initializer_list>
+#include <cstdlib>
 
 #include "ModbusFamily.h"
 
 namespace plc::modbus {
 namespace {
 
-constexpr WORD kMaxFormats = 15;
-constexpr WORD kMaxAreas = 6;
 constexpr WORD kMaxModels = 9;
 
-// Display types as bits.
-constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x60;
-constexpr BYTE kAttribute = 0x80;
-constexpr BYTE kBase2 = 0x04, kBase3 = 0x08, kEveryBase = 0x0F;
-constexpr BYTE kScalingTypes = 0x19;  // NUMERIC and the two bar graphs
+constexpr BYTE kEveryBase = 0x0F;
 
 using Forms = std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount>;
 constexpr WORD kFloatForm = 4;
@@ -32,8 +26,9 @@ constexpr Forms displayForms(bool isFloat) {
     return forms;
 }
 
-constexpr FormatEntry format(BYTE size, BYTE kindCode, bool bcd = false, bool isFloat = false, bool swapped = false,
-                             BYTE fixedPoint = 0, BYTE scaling = 0) {
+}  // namespace
+
+FormatEntry MakeFormat(BYTE size, BYTE kindCode, bool bcd, bool isFloat, bool swapped, BYTE fixedPoint, BYTE scaling) {
     FormatEntry f;
     f.byteSize = size;
     f.bcd = bcd;
@@ -46,79 +41,54 @@ constexpr FormatEntry format(BYTE size, BYTE kindCode, bool bcd = false, bool is
     return f;
 }
 
-using Formats = std::array<FormatEntry, kMaxFormats + 1>;
+namespace {
 
-// The generic base; the Modbus RTU member also has fixed point and scaling
-// for INV WORD (BCD) and scales BIT bar graphs.
-Formats genericFormats(bool rtu) {
+// The generic base.
+Formats genericFormats() {
     const BYTE fp = kBase2, sc = kScalingTypes;
     return {{
         {},
-        format(0, 0, false, false, false, 0, rtu ? kBars : 0),  // 1 BIT
-        format(1, 1, false, false, false, fp, sc),             // 2 BYTE(Bin)
-        format(1, 1, true, false, false, fp, sc),              // 3 BYTE(BCD)
-        format(2, 2, false, false, false, fp, sc),             // 4 WORD(Bin)
-        format(2, 2, true, false, false, fp, sc),              // 5 WORD(BCD)
-        format(4, 3, false, false, false, fp, sc),             // 6 DBLE WORD(Bin)
-        format(4, 3, true, false, false, fp, sc),              // 7 DBLE WORD(BCD)
-        format(0, 4),                                          // 8 ASCII
-        format(4, 3, false, true, false, kEveryBase, sc),      // 9 FLOAT
-        format(4, 3, false, false, true, fp, sc),              // 10 INV DBLE WORD(Bin)
-        format(4, 3, true, false, true, fp, sc),               // 11 INV DBLE WORD(BCD)
-        format(4, 3, false, true, true, fp, sc),               // 12 INV FLOAT
-        format(2, 2, false, false, false, fp, sc),             // 13 INV WORD (Bin)
-        format(2, 2, true, false, false, rtu ? fp : BYTE{0}, rtu ? sc : BYTE{0}),  // 14 INV WORD (BCD)
-        format(0, 4),                                          // 15 ASCII INV
+        MakeFormat(0, 0),                                          // 1 BIT
+        MakeFormat(1, 1, false, false, false, fp, sc),             // 2 BYTE(Bin)
+        MakeFormat(1, 1, true, false, false, fp, sc),              // 3 BYTE(BCD)
+        MakeFormat(2, 2, false, false, false, fp, sc),             // 4 WORD(Bin)
+        MakeFormat(2, 2, true, false, false, fp, sc),              // 5 WORD(BCD)
+        MakeFormat(4, 3, false, false, false, fp, sc),             // 6 DBLE WORD(Bin)
+        MakeFormat(4, 3, true, false, false, fp, sc),              // 7 DBLE WORD(BCD)
+        MakeFormat(0, 4),                                          // 8 ASCII
+        MakeFormat(4, 3, false, true, false, kEveryBase, sc),      // 9 FLOAT
+        MakeFormat(4, 3, false, false, true, fp, sc),              // 10 INV DBLE WORD(Bin)
+        MakeFormat(4, 3, true, false, true, fp, sc),               // 11 INV DBLE WORD(BCD)
+        MakeFormat(4, 3, false, true, true, fp, sc),               // 12 INV FLOAT
+        MakeFormat(2, 2, false, false, false, fp, sc),             // 13 INV WORD (Bin)
+        MakeFormat(2, 2, true),                                    // 14 INV WORD (BCD)
+        MakeFormat(0, 4),                                          // 15 ASCII INV
     }};
 }
 
-// The Modicon base: fourteen formats; the slave member has its own 9 to 11.
-Formats modiconFormats(bool slave) {
+// The Modicon base: fourteen formats.
+Formats modiconFormats() {
     const BYTE fp = kBase2, sc = kScalingTypes;
     Formats f = {{
         {},
-        format(0, 0),
-        format(1, 1),
-        format(1, 1, true),
-        format(2, 2, false, false, false, fp, sc),
-        format(2, 2, true, false, false, fp, sc),
-        format(4, 3, false, false, false, fp, sc),
-        format(4, 3, true, false, false, fp, sc),
-        format(0, 4),
-        format(4, 3, false, true, false, kEveryBase),  // 9 FLOAT
-        format(0, 0), format(0, 0), format(0, 0), format(0, 0), format(0, 0),  // SPC FORM 2 to 6
+        MakeFormat(0, 0),
+        MakeFormat(1, 1),
+        MakeFormat(1, 1, true),
+        MakeFormat(2, 2, false, false, false, fp, sc),
+        MakeFormat(2, 2, true, false, false, fp, sc),
+        MakeFormat(4, 3, false, false, false, fp, sc),
+        MakeFormat(4, 3, true, false, false, fp, sc),
+        MakeFormat(0, 4),
+        MakeFormat(4, 3, false, true, false, kEveryBase),  // 9 FLOAT
+        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),  // SPC FORM 2 to 6
         {},
     }};
-    if (slave) {
-        f[kSlaveFloatIeee] = format(4, 3, false, true, false, fp, kNumeric);
-        f[kSlaveFloat] = format(4, 3, false, true, false, fp);
-        f[kSlaveWordInverted] = format(2, 2, false, false, false, fp, sc);
-    }
     return f;
 }
 
-using FormatAreas = std::array<FormatAreaEntry, (kMaxFormats + 1) * (kMaxAreas + 1)>;
-
-struct TableBuilder {
-    FormatAreas table{};
-    WORD areaCount;
-    FormatAreaEntry& at(WORD f, WORD area) { return table[f * (areaCount + 1) + area]; }
-    void types(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
-        for (const WORD f : formats)
-            for (const WORD a : areas) at(f, a).displayTypes |= bits;
-    }
-    void bases(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
-        for (const WORD f : formats)
-            for (const WORD a : areas) at(f, a).numericBases |= bits;
-    }
-};
-
-constexpr BYTE kAsZero = kNumeric | kMessage | kBars | kGraphics;  // every type but ASCII
-constexpr BYTE kBitTypes = kNumeric | kMessage | kGraphics;        // bar graphs show no bits
-
-FormatAreas genericFormatAreas(bool rtu) {
-    TableBuilder t{{}, static_cast<WORD>(rtu ? 6 : 4)};
-    const auto I = kInputs, O = kCoils, H = kHolding, R = kInputRegisters, N = kNodeOverride, C = kNodeControl;
+FormatAreas genericFormatAreas(WORD areaCount) {
+    TableBuilder t{{}, areaCount};
+    const auto I = kInputs, O = kCoils, H = kHolding, R = kInputRegisters;
     t.types({kBit}, {I, O, H, R}, kBitTypes | kAttribute);
     t.types({2, 3, 4, 5, 6, 7, 10, 11, 13, 14}, {H, R}, kAsZero);
     t.types({9, 12}, {H, R}, kNumeric | kBars);
@@ -126,57 +96,21 @@ FormatAreas genericFormatAreas(bool rtu) {
     t.types({4, 5, 13, 14}, {H, R}, kAttribute);
     t.bases({1, 4, 5, 6, 7, 8, 9, 15}, {I, O, H, R}, kBase2);
     t.bases({2, 3, 10, 11, 12, 13, 14}, {H, R}, kBase2);
-    if (!rtu) {
-        t.bases({2, 3, 4, 5, 6, 7, 10, 11, 13, 14}, {H, R}, kBase3);
-        return t.table;
-    }
-    t.types({kBit, kByte}, {C}, kNumeric | kMessage);
-    t.types({kByte}, {N}, kNumeric | kBars | kGraphics);
-    t.types({kByte}, {H, R, N, C}, kAttribute);
-    t.types({kByteBcd}, {H, R}, kAttribute);
-    t.types({kBit}, {C}, kAttribute);
-    t.bases({kBit}, {C}, kBase2);
-    t.bases({kByte}, {N, C}, kBase2);
-    t.bases({4, 6, 10, 13}, {H, R}, kBase3);
-    t.bases({kByte}, {H, R, N, C}, kBase3);
+    t.bases({2, 3, 4, 5, 6, 7, 10, 11, 13, 14}, {H, R}, kBase3);
     return t.table;
 }
 
-// The Modicon and April members: registers are H and R (the April member's
-// only register area is MW, its bit areas IX, QX, MX, RX).
-FormatAreas modiconFormatAreas(MemberKind kind) {
-    if (kind == MemberKind::April) {
-        TableBuilder t{{}, 5};
-        const std::initializer_list<WORD> all = {1, 2, 3, 4, 5};
-        t.types({kBit}, all, kBitTypes | kAttribute);
-        t.types({4, 5, 6, 7}, {kAprilMW}, kAsZero);
-        t.types({kFloat}, {kAprilMW}, kNumeric);
-        t.types({kAscii}, {kAprilMW}, kAsciiField);
-        t.types({4, 5, 6, 7, 8}, {kAprilMW}, kAttribute);
-        t.bases({1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}, all, kBase2);
-        t.bases({4, 6}, {kAprilMW}, kBase3);
-        return t.table;
-    }
-    const bool slave = kind == MemberKind::Slave;
-    TableBuilder t{{}, static_cast<WORD>(slave ? 5 : 4)};
-    const auto I = kInputs, O = kCoils, H = kHolding, R = kInputRegisters, N = kNodeOverride;
+// The Modicon base: registers are H and R.
+FormatAreas modiconFormatAreas(WORD areaCount) {
+    TableBuilder t{{}, areaCount};
+    const auto I = kInputs, O = kCoils, H = kHolding, R = kInputRegisters;
     t.types({kBit}, {I, O, H, R}, kBitTypes | kAttribute);
     t.types({4, 5, 6, 7}, {H, R}, kAsZero);
     t.types({kAscii}, {H}, kAsciiField);
     t.types({4, 5}, {H, R}, kAttribute);
-    if (!slave) {
-        t.types({kFloat}, {H, R}, kNumeric);
-        t.bases({1, 4, 5, 6, 7, 8, 9}, {I, O, H, R}, kBase2);
-        t.bases({4, 6}, {H, R}, kBase3);
-        return t.table;
-    }
-    t.types({kByte}, {N}, kNumeric | kMessage);
-    t.types({kSlaveFloatIeee}, {H, R}, kNumeric | kBars);
-    t.types({kSlaveFloat}, {H, R}, kNumeric);
-    t.types({kSlaveWordInverted}, {H, R}, kAsZero | kAttribute);
-    t.bases({1, 4, 5, 6, 7, 8, 9, 10, 11}, {I, O, H, R, N}, kBase2);
-    t.bases({2, 3}, {N}, kBase2);
-    t.bases({4, 6, 11}, {H, R}, kBase3);
+    t.types({kFloat}, {H, R}, kNumeric);
+    t.bases({1, 4, 5, 6, 7, 8, 9}, {I, O, H, R}, kBase2);
+    t.bases({4, 6}, {H, R}, kBase3);
     return t.table;
 }
 
@@ -212,10 +146,8 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
     a.offsetRadix = 10;
     a.projectCode = range.projectCode;
     a.byteSwapped = def.swapPlain || range.swapped;
-    // The slave member's first model reads no ASCII and no FLOAT in blocks.
-    DWORD optimizable = 0xFFFEu;
-    if (member.kind == MemberKind::Slave && model == 1) optimizable &= ~((1u << kAscii) | (1u << kSlaveFloat));
-    const bool blocks = def.blockRead && !(IsGeneric(member) && model == 2);
+    const DWORD optimizable = 0xFFFEu & ~range.notInBlocks;
+    const bool blocks = def.blockRead && model != member.noBlocksModel;
     a.readSpan = a.maxReadSpan = blocks ? member.blockLimit : 0;
     a.optimizableFormats = blocks ? optimizable : 0;
     a.writeBlockSize = def.writeMerge && model == 1 ? 60 : 0;
@@ -225,6 +157,11 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
 Member g_member{};
 
 }  // namespace
+
+Formats GenericFormats() { return genericFormats(); }
+Formats ModiconFormats() { return modiconFormats(); }
+FormatAreas GenericFormatAreas(WORD areaCount) { return genericFormatAreas(areaCount); }
+FormatAreas ModiconFormatAreas(WORD areaCount) { return modiconFormatAreas(areaCount); }
 
 // The ranges of the Modicon controller models: five-digit references in
 // models 1 to 7, zero-based elements in the Quantum models 8 and 9.
@@ -276,9 +213,13 @@ WORD ModelOfSetup(const uPLCSETUP* setup) {
 
 DriverDescription ModbusDescription(const Member& member) {
     g_member = member;
-    const bool generic = IsGeneric(member);
     const WORD areaCount = static_cast<WORD>(member.areas.size() - 1);
-    const WORD formatCount = generic ? 15 : 14;
+    const WORD formatCount = member.formatCount;
+    // The tables below have room for the largest member; a member table
+    // beyond them is a build fault, stopped here before it overwrites them.
+    if (member.areas.empty() || areaCount > kMaxAreas || formatCount > kMaxFormats || member.modelCount > kMaxModels ||
+        member.plcStrings.size() <= member.modelCount)
+        std::abort();
     static std::array<ModelEntry, kMaxModels + 1> models{};
     static std::array<AreaEntry, (kMaxModels + 1) * (kMaxAreas + 1)> areas{};
     static std::array<BYTE, kMaxAreas + 1> access{};
@@ -290,8 +231,8 @@ DriverDescription ModbusDescription(const Member& member) {
             areas[model * (areaCount + 1) + area] = areaEntry(member, model, area);
     }
     for (WORD area = 1; area <= areaCount; ++area) access[area] = member.areas[area].access;
-    formats = generic ? genericFormats(member.kind == MemberKind::Rtu) : modiconFormats(member.kind == MemberKind::Slave);
-    formatAreas = generic ? genericFormatAreas(member.kind == MemberKind::Rtu) : modiconFormatAreas(member.kind);
+    formats = member.formats ? member.formats() : Formats{};
+    formatAreas = member.formatAreas ? member.formatAreas(areaCount) : FormatAreas{};
 
     DriverDescription d;
     d.protocol = member.protocol;
@@ -306,13 +247,14 @@ DriverDescription ModbusDescription(const Member& member) {
     d.formats = std::span<const FormatEntry>(formats.data(), formatCount + 1u);
     d.formatAreas = std::span<const FormatAreaEntry>(formatAreas.data(), (formatCount + 1u) * (areaCount + 1u));
     d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
-    d.addressLayout = generic ? TenByteMemberWithOffsetHighWord() : TenByteMember();
+    d.addressLayout = member.offsetHighWord ? TenByteMemberWithOffsetHighWord() : TenByteMember();
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.fallbackRdaArea = 3;
     d.variants.lastPrintedFormat = 15;  // every member prints ids 1 to 15 by their short names
     d.hooks.parseAddress = ParseModbusAddress;
     d.hooks.formatAddress = FormatModbusAddress;
-    ApplyMemberSetup(d, member);
+    d.variants.writeNeedsAccess = false;
+    if (member.setup) member.setup(d);
     return d;
 }
 

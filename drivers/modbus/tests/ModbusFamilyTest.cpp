@@ -646,6 +646,24 @@ TEST_F(ModbusMember, CapabilityAnswersFollowTheMemberTables) {
 }
 
 
+// The April member's own format table: MW is its only register area.
+TEST_F(ModbusMember, AprilBasesFollowItsFormatTable) {
+    load(102);
+    auto numericBase = exportOf<decltype(&ExpIsNumericBaseSupported)>("ExpIsNumericBaseSupported");
+    constexpr WORD kMW = 3, kMX = 4, kDecimal = 2, kHexadecimal = 3, kNumericType = 0, kOrdinary = 2;
+    const struct { WORD area, format, base; BOOL allowed; } cases[] = {
+        {kMW, kWord, kHexadecimal, TRUE},     {kMW, kDword, kHexadecimal, TRUE}, {kMW, kWordBcd, kHexadecimal, FALSE},
+        {kMW, 9, kDecimal, TRUE},             {kMX, kBit, kDecimal, TRUE},       {kMX, kBit, kHexadecimal, FALSE},
+        {kMX, kWord, kHexadecimal, FALSE},    {1, kBit, kDecimal, TRUE},
+    };
+    uPLCSETUP setup = setupOf(1);
+    for (const auto& c : cases) {
+        uPLCADR a = addressOf(c.area, 0, c.format);
+        EXPECT_EQ(numericBase(&setup, kNumericType, c.base, &a, kOrdinary), c.allowed)
+            << "area " << c.area << " format " << c.format << " base " << c.base;
+    }
+}
+
 TEST_F(ModbusMember, PanelRecordsOfTheModiconBase) {
     load(102);
     uPLCSETUP setup = setupOf(1);
@@ -785,3 +803,56 @@ TEST_F(ModbusMember, MovesCrossTheSixteenBitBoundary) {
 }
 
 }  // namespace
+
+// A member made of settings of two others: the Modicon member's Quantum
+// references with the slave's zero-based display switch, and the TCP
+// member's block size byte. Each setting works as in its own member, and
+// only where the member asks for it.
+TEST_F(ModbusMember, SettingsOfTwoMembersCombineWithoutFamilyChanges) {
+    driver.LoadDriver(CString("TestModbusMixedPlugin.dll"));
+    ASSERT_TRUE(driver.IsValid());
+    const struct {
+        uPLCSETUP setup;
+        const char* text;
+        DWORD stored;
+    } cases[] = {
+        {setupOf(8), "HREG400001", 0},
+        {setupOf(8, 5, 1), "HREG400000", 0},
+        {setupOf(8, 5, 1), "HREG409998", 9998},
+        {setupOf(7, 5, 1), "HREG40000", 40001},
+        {setupOf(7), "HREG40001", 40001},
+        {setupOf(9, 5, 1), "INP100000", 0},
+    };
+    for (const auto& c : cases) {
+        uPLCADR a{};
+        a.common.area = 1;
+        ASSERT_TRUE(parse(c.text, a, c.setup)) << c.text;
+        EXPECT_EQ(WORD{a.common.offset}, c.stored) << c.text;
+        EXPECT_EQ(format(a, c.setup), c.text);
+    }
+    uPLCADR beyond{};
+    EXPECT_FALSE(parse("HREG409999", beyond, setupOf(8, 5, 1))) << "one past the last register once numbers start at 0";
+
+    // The switch moves the text only; the panel record stays the Modicon member's.
+    uPLCADR plain{}, zeroBased{};
+    ASSERT_TRUE(parse("HREG400001", plain, setupOf(8)));
+    ASSERT_TRUE(parse("HREG400000", zeroBased, setupOf(8, 5, 1)));
+    EXPECT_EQ(panelRecord(plain, setupOf(8)), panelRecord(zeroBased, setupOf(8, 5, 1)));
+
+    auto blockBytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    uPLCADR holding = addressOf(kHolding, 40001, kWord);
+    uPLCSETUP limited = setupOf(7);
+    EXPECT_EQ(blockBytes(&limited, &holding), 60u) << "no block size in the setup: the member's limit";
+    limited.bytes[17] = 20;
+    EXPECT_EQ(blockBytes(&limited, &holding), 20u) << "the setup's block size";
+    driver.FreeDrivers();
+
+    // The same setup bytes mean nothing to the Modicon member, which has neither setting.
+    load(5);
+    blockBytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    EXPECT_EQ(blockBytes(&limited, &holding), 60u);
+    uPLCADR a{};
+    ASSERT_TRUE(parse("HREG400001", a, setupOf(8, 5, 1)));
+    EXPECT_EQ(WORD{a.common.offset}, 0);
+    EXPECT_EQ(format(a, setupOf(8, 5, 1)), "HREG400001");
+}
