@@ -1,5 +1,5 @@
 // Encoding and decoding rates of the disk project codec for the synthetic
-// project of 100 and 1,000 pages with 20 fields each, in two languages,
+// project of 100, 1,000 and 10,000 pages with 20 fields each, in two languages,
 // through the codec's exports as the editor calls them. Each reports its rate
 // as a share of memcpy of the same bytes in the same run ("ratio") and the
 // body bytes and microseconds per page.
@@ -80,6 +80,6 @@ void BM_DecodeBody(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_EncodeBody)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
-BENCHMARK(BM_DecodeBody)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(BM_EncodeBody)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(BM_DecodeBody)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK_MAIN();

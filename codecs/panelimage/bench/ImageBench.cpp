@@ -1,7 +1,9 @@
 // SaveProject and GetProject of the image codec for the synthetic project of
-// 100 and 1,000 pages with 20 fields each, in two languages, with the field
-// stub plug-in as the controller, through the codec's exports as the editor
-// calls them. The project's panel memory is the smallest that holds its image
+// 100, 1,000 and 10,000 pages of the round-trip test (20 fields each, two
+// languages), with the field stub plug-in as the controller, through the
+// codec's exports as the editor calls them. Before a figure is reported the
+// uploaded project must encode to the image it came from, so both directions
+// time complete work. The project's panel memory is the smallest that holds its image
 // with a quarter to spare, so the buffer the encoder fills fits the image.
 // Each reports its rate as a share of memcpy of the same bytes in the same run
 // ("ratio") and the image bytes and microseconds per page.
@@ -19,13 +21,32 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kFieldsPerPage = 20;
 
 // One project of `pages` pages and its image, made once per size.
 struct Fixture {
     explicit Fixture(int pages) : pages(pages) {
-        project = testsupport::BuildSyntheticProject({.pages = pages, .fieldsPerPage = kFieldsPerPage, .seed = 1});
-        if (session.fitPanelMemory(project)) size = session.save(project, image);
+        project = testsupport::BuildSyntheticProject(savegettest::RoundTripSpec(pages, 1));
+        if (!session.fitPanelMemory(project)) {
+            problem = "the project does not encode";
+            return;
+        }
+        size = session.save(project, image);
+        if (!image) {
+            problem = "the project does not encode";
+            return;
+        }
+        const HGLOBAL uploaded = session.upload(image);
+        if (!uploaded) {
+            problem = "the image does not decode";
+            return;
+        }
+        HGLOBAL again = 0;
+        session.save(uploaded, again);
+        testsupport::ReleaseProject(uploaded);
+        const bool same = again && savegettest::WithoutEncodingTime(savegettest::blockBytes(again)) ==
+                                       savegettest::WithoutEncodingTime(savegettest::blockBytes(image));
+        if (again) GlobalFree(again);
+        if (!same) problem = "the uploaded project does not encode to the image it came from";
     }
     ~Fixture() {
         if (image) GlobalFree(image);
@@ -36,6 +57,7 @@ struct Fixture {
     HGLOBAL project = 0;
     HGLOBAL image = 0;
     LONG size = 0;
+    const char* problem = nullptr;  // why no figure can be given
 };
 
 Fixture& fixture(int pages) {
@@ -47,7 +69,7 @@ Fixture& fixture(int pages) {
 
 void BM_SaveProject(benchmark::State& state) {
     Fixture& f = fixture(static_cast<int>(state.range(0)));
-    if (!f.image) return state.SkipWithError("the project does not encode");
+    if (f.problem) return state.SkipWithError(f.problem);
     double seconds = 0;
     for (auto _ : state) {
         HGLOBAL image = 0;
@@ -64,7 +86,7 @@ void BM_SaveProject(benchmark::State& state) {
 
 void BM_GetProject(benchmark::State& state) {
     Fixture& f = fixture(static_cast<int>(state.range(0)));
-    if (!f.image) return state.SkipWithError("the project does not encode");
+    if (f.problem) return state.SkipWithError(f.problem);
     double seconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -80,6 +102,6 @@ void BM_GetProject(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_SaveProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
-BENCHMARK(BM_GetProject)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(BM_SaveProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(BM_GetProject)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK_MAIN();

@@ -156,15 +156,23 @@ FARPROC RunExport(HMODULE module, const char* name) {
     DriverRun& run = currentRun;
     const bool byOrdinal = reinterpret_cast<std::uintptr_t>(name) < 0x10000;
     if (!module || module != run.mainModule || byOrdinal) return GetProcAddress(module, name);
-    // Callers name exports with literals, so the same pointer mostly comes
-    // back; the name itself decides.
+    // The same pointer mostly comes back; the name itself decides, as a
+    // caller's buffer may hold another name next time.
     const std::string_view wanted(name);
-    for (const DriverRun::KnownExport& known : run.mainExports)
-        if (known.literal == name && known.module == module && known.name == wanted) return known.proc;
-    for (const DriverRun::KnownExport& known : run.mainExports)
-        if (known.module == module && known.name.size() == wanted.size() && known.name == wanted) return known.proc;
+    if (auto at = run.exportAtName.find(name); at != run.exportAtName.end()) {
+        const DriverRun::KnownExport& known = run.mainExports[at->second];
+        if (known.module == module && known.name == wanted) return known.proc;
+    }
+    for (std::size_t i = 0; i < run.mainExports.size(); ++i) {
+        const DriverRun::KnownExport& known = run.mainExports[i];
+        if (known.module == module && known.name == wanted) {
+            run.exportAtName[name] = i;
+            return known.proc;
+        }
+    }
     const FARPROC proc = GetProcAddress(module, name);
-    run.mainExports.push_back({module, name, name, proc});
+    run.exportAtName[name] = run.mainExports.size();
+    run.mainExports.push_back({module, name, proc});
     return proc;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "P32SAVEGET.h"
@@ -90,11 +91,13 @@ struct DriverRun {
     // The main plug-in's exports as RunExport found them (null: missing).
     struct KnownExport {
         HMODULE module;
-        const char* literal;  // the name as the first caller passed it
         std::string name;
         FARPROC proc;
     };
     std::vector<KnownExport> mainExports;
+    // Where in mainExports the name a caller passed was found last: callers
+    // name exports with literals, so one probe answers most lookups.
+    std::unordered_map<const char*, std::size_t> exportAtName;
 };
 
 // The run of this process (one at a time).

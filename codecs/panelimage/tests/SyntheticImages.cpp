@@ -1,6 +1,7 @@
 #include "SyntheticImages.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "win32/memory.h"
 
@@ -16,7 +17,27 @@ void setMemoryCode(HGLOBAL project, BYTE code) {
     if (!bytes.empty()) bytes[kMemoryCode] = code;
 }
 
+// The encoding time: seconds to year in the project information block,
+// which the image head places at offset 37.
+constexpr std::size_t kEncodingTime = 37 + 4;
+constexpr std::size_t kEncodingTimeBytes = 7;
+constexpr std::size_t kChecksumsAt = 34;  // far pointer to the block checksums
+
 }  // namespace
+
+testsupport::SyntheticProjectSpec RoundTripSpec(int pages, std::uint32_t seed) {
+    return {.pages = pages, .fieldsPerPage = 20, .seed = seed, .languages = 2, .recipes = false};
+}
+
+std::vector<BYTE> WithoutEncodingTime(std::vector<BYTE> image) {
+    if (image.size() < 256) return image;
+    std::fill_n(image.begin() + kEncodingTime, kEncodingTimeBytes, BYTE{0});
+    const std::size_t segment = image[kChecksumsAt];
+    if (segment == 0) return image;
+    const std::size_t checksums = (segment - 1) * kMemoryUnit + (image[kChecksumsAt + 1] | image[kChecksumsAt + 2] << 8);
+    if (checksums < image.size()) image[checksums] = static_cast<BYTE>(std::accumulate(image.begin(), image.begin() + 256, 0u));
+    return image;
+}
 
 ImageSession::ImageSession() : result_(GlobalAlloc(GHND, sizeof(SaveResult))) {
     callbacks_ = callbacksFor(kFieldPlugin);

@@ -3,12 +3,26 @@
 // the synthetic project and the codec's benchmark.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "CodecTestSupport.h"
+#include "testsupport/SyntheticProject.h"
 #include "win32/types.h"
 
 namespace savegettest {
 
 inline constexpr const char* kFieldPlugin = "SaveGetFieldDriver.dll";
+
+// The synthetic project that the upload gives back whole: every field kind,
+// value texts, sub-fields and page texts in two languages, but no recipe
+// pages, whose values are not uploaded yet. The round-trip test and the
+// benchmark both use it, so the benchmark times complete work.
+testsupport::SyntheticProjectSpec RoundTripSpec(int pages, std::uint32_t seed);
+
+// An image as if encoded at time 0: its encoding time cleared and its first
+// block's checksum made again, so two encodings of a project compare equal.
+std::vector<BYTE> WithoutEncodingTime(std::vector<BYTE> image);
 
 class ImageSession {
 public:

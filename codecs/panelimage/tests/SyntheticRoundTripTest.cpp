@@ -17,11 +17,6 @@ using testsupport::BuildSyntheticProject;
 using testsupport::ReleaseProject;
 using testsupport::SyntheticProjectSpec;
 
-// The encoding time: seconds to year in the project information block,
-// which the image head places at offset 37.
-constexpr DWORD kEncodingTime = 37 + 4;
-constexpr DWORD kEncodingTimeBytes = 7;
-
 std::vector<BYTE> encode(ImageSession& session, HGLOBAL project) {
     HGLOBAL image = 0;
     const LONG size = session.save(project, image);
@@ -30,15 +25,6 @@ std::vector<BYTE> encode(ImageSession& session, HGLOBAL project) {
     GlobalFree(image);
     EXPECT_EQ(bytes.size(), static_cast<std::size_t>(size));
     return bytes;
-}
-
-// The image as if encoded at time 0: the time fields cleared and the first
-// block's checksum made again.
-std::vector<BYTE> withoutEncodingTime(std::vector<BYTE> image) {
-    std::fill_n(image.begin() + kEncodingTime, kEncodingTimeBytes, BYTE{0});
-    const DWORD end = FarPtr(image, 34);
-    image.at(end) = static_cast<BYTE>(std::accumulate(image.begin(), image.begin() + 256, 0u));
-    return image;
 }
 
 HGLOBAL uploadBytes(ImageSession& session, const std::vector<BYTE>& image) {
@@ -50,17 +36,17 @@ HGLOBAL uploadBytes(ImageSession& session, const std::vector<BYTE>& image) {
 }
 
 std::vector<BYTE> encodeSynthetic(ImageSession& session, int languages) {
-    const HGLOBAL project =
-        BuildSyntheticProject({.pages = 100, .fieldsPerPage = 20, .seed = 5, .languages = languages, .recipes = false});
+    SyntheticProjectSpec spec = RoundTripSpec(100, 5);
+    spec.languages = languages;
+    const HGLOBAL project = BuildSyntheticProject(spec);
     EXPECT_TRUE(session.fitPanelMemory(project));
     std::vector<BYTE> image = encode(session, project);
     ReleaseProject(project);
     return image;
 }
 
-// Recipe values are not uploaded yet, so the project has no recipe pages;
-// every field kind, value texts, sub-fields and page texts are there, in one
-// language and in two (whose page texts hold a block per language).
+// The benchmarks' project, in one language and in two (whose page texts hold
+// a block per language).
 TEST(SyntheticRoundTrip, TheImageOfTheUploadedProjectIsTheImageItCameFrom) {
     for (const int languages : {1, 2}) {
         SCOPED_TRACE(languages);
@@ -74,7 +60,7 @@ TEST(SyntheticRoundTrip, TheImageOfTheUploadedProjectIsTheImageItCameFrom) {
         const std::vector<BYTE> second = encode(session, uploaded);
         ReleaseProject(uploaded);
         ASSERT_EQ(second.size(), first.size());
-        const std::vector<BYTE> expected = withoutEncodingTime(first), actual = withoutEncodingTime(second);
+        const std::vector<BYTE> expected = WithoutEncodingTime(first), actual = WithoutEncodingTime(second);
         std::size_t differences = 0;
         for (std::size_t i = 0; i < expected.size(); ++i)
             if (expected[i] != actual[i] && ++differences <= 10) ADD_FAILURE() << "byte " << i << " differs";

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "win32/memory.h"
@@ -149,4 +150,83 @@ TEST(HeapBlocks, AdjacentBlocksNeverTouch) {
     EXPECT_NE(a + 16, b);
     win32::heapFree(a);
     win32::heapFree(b);
+}
+
+// The sanitizers watch the blocks' real bytes: reading past the size asked for
+// (into the block's spare room or beyond it) and reading a freed block are
+// reported, not passed over.
+#if defined(__SANITIZE_ADDRESS__)
+namespace {
+
+BYTE readByte(const volatile BYTE* at) { return *at; }
+
+}  // namespace
+
+TEST(GlobalMemoryDeathTest, SanitizerReportsReadsPastTheEndAndAfterFree) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        SIZE_T size;
+        SIZE_T shrinkTo;  // 0: no resize
+        SIZE_T readAt;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"one past the end", 24, 0, 24, "AddressSanitizer"},
+        {"into the room a shrink left", 4096, 2000, 2000, "use-after-poison"},
+        {"past the room a block was made with", 100, 0, 100, "heap-buffer-overflow"},
+    };
+    for (const Case& c : cases) {
+        HGLOBAL handle = GlobalAlloc(GHND, c.size);
+        if (c.shrinkTo) handle = GlobalReAlloc(handle, c.shrinkTo, GMEM_MOVEABLE);
+        ASSERT_NE(handle, 0u) << c.what;
+        const BYTE* bytes = win32::resolve(handle).data();
+        EXPECT_DEATH(readByte(bytes + c.readAt), c.report) << c.what;
+        GlobalFree(handle);
+    }
+
+    const VADDR heap = win32::heapAlloc(32);
+    const BYTE* freed = win32::resolve(heap).data();
+    win32::heapFree(heap);
+    EXPECT_DEATH(readByte(freed), "heap-use-after-free");
+}
+#endif
+
+// A real pointer anywhere in a block, one past its end included, gives its
+// address back, whatever the block's size and wherever its bytes lie against
+// the pages of real memory; other pointers give 0.
+TEST(GlobalMemory, RealPointersMapBackToAddressesForEverySize) {
+    const SIZE_T sizes[] = {1, 24, 100, 4000, 4096, 5000, 100000};
+    std::vector<HGLOBAL> blocks;
+    for (SIZE_T size : sizes) blocks.push_back(GlobalAlloc(GHND, size));
+    const VADDR heap = win32::heapAlloc(3000);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        const SIZE_T size = sizes[i];
+        auto* bytes = static_cast<BYTE*>(GlobalLock(blocks[i]));
+        ASSERT_NE(bytes, nullptr) << size;
+        for (SIZE_T offset : {SIZE_T{0}, size / 2, size - 1, size})
+            EXPECT_EQ(win32::addressOf(bytes + offset), blocks[i] + offset) << size << " at " << offset;
+        EXPECT_EQ(GlobalHandle(bytes), blocks[i]) << size;
+        if (size > 1) EXPECT_EQ(GlobalHandle(bytes + 1), 0u) << "only the first byte names the handle";
+        GlobalUnlock(blocks[i]);
+    }
+    BYTE* heapBytes = win32::resolve(heap).data();
+    EXPECT_EQ(win32::addressOf(heapBytes + 2999), heap + 2999);
+    EXPECT_EQ(GlobalHandle(heapBytes), 0u) << "a heap block has no global handle";
+
+    int local = 0;
+    EXPECT_EQ(win32::addressOf(&local), 0u);
+    EXPECT_EQ(win32::addressOf(nullptr), 0u);
+
+    // A block moved by a resize is found at its new bytes, never its old ones.
+    BYTE* before = static_cast<BYTE*>(GlobalLock(blocks[1]));
+    GlobalUnlock(blocks[1]);
+    blocks[1] = GlobalReAlloc(blocks[1], 300000, GMEM_MOVEABLE);
+    ASSERT_NE(blocks[1], 0u);
+    BYTE* after = win32::resolve(blocks[1]).data();
+    EXPECT_EQ(win32::addressOf(after + 200000), blocks[1] + 200000);
+    if (after != before) EXPECT_NE(win32::addressOf(before), blocks[1]);
+
+    for (HGLOBAL block : blocks) GlobalFree(block);
+    win32::heapFree(heap);
 }
