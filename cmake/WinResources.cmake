@@ -12,6 +12,8 @@
 #   win32::registerModuleResources and whose finalizer unregisters them.
 #   GetFileVersionInfo reads the same section from the file, without loading it.
 # - One resource script per target.
+# - Picture strips drawn from the tables beside the script (IconStrips.cmake)
+#   are made first; their folder is searched before the script's own.
 
 # The generated source: the .res bytes in their own section, registered while
 # the module is loaded.
@@ -68,16 +70,21 @@ function(pav_win_resources target rcfile)
   set(res ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.res)
   set(embed ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
   set(depfile ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.d)
+  pav_icon_strips(${rc_dir} picture_dir pictures picture_target)
+  set(picture_include)
+  if(picture_dir)
+    set(picture_include -I ${picture_dir})
+  endif()
 
   add_custom_command(OUTPUT ${res}
     COMMAND ${PAV_WINDRES}
             --preprocessor=cpp --preprocessor-arg=-P --preprocessor-arg=-DRC_INVOKED
             --preprocessor-arg=-MD --preprocessor-arg=-MF --preprocessor-arg=${depfile}
             --preprocessor-arg=-MT --preprocessor-arg=${res}
-            -c 65001 -I ${rc_dir} -I ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/win32/include
+            -c 65001 ${picture_include} -I ${rc_dir} -I ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/win32/include
             -I ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/win32ui/include
             -O res -i ${rc} -o ${res}
-    DEPENDS ${rc}
+    DEPENDS ${rc} ${pictures}
     DEPFILE ${depfile}
     COMMENT "Compiling resources of ${target}"
     VERBATIM)
@@ -88,4 +95,7 @@ function(pav_win_resources target rcfile)
   set_source_files_properties(${embed} PROPERTIES OBJECT_DEPENDS ${res})
   target_sources(${target} PRIVATE ${embed})
   target_link_libraries(${target} PRIVATE platform_win32)
+  if(picture_target)
+    add_dependencies(${target} ${picture_target})
+  endif()
 endfunction()

@@ -7,6 +7,7 @@
 #include "shell/MainFrame.h"
 #include "shell/PavToolBar.h"
 #include "testsupport/DialogPictures.h"
+#include "testsupport/StripPictures.h"
 #include "win32ui/htmlhelp.h"
 
 namespace {
@@ -97,6 +98,31 @@ TEST_F(ToolBarsTest, TheDefaultBarsHaveTheirButtonsTitlesAndPlaces) {
     }
     frame->SetCommandButtonFlag(32778, FALSE);
     EXPECT_EQ(bar(frame, 59392)->GetButtonFlags(bar(frame, 59392)->CommandToIndex(32778)), 0u);
+}
+
+TEST(ToolBarPicturesTest, EveryButtonOfAStripHasAPictureOfItsOwn) {
+    struct Strip {
+        int id;
+        int width, height, count;
+    };
+    // Each small strip and its large twin, then the drop-down buttons' strips.
+    const Strip strips[] = {
+        {215, 16, 15, 11}, {216, 24, 23, 11}, {217, 16, 15, 15}, {218, 24, 23, 15}, {223, 16, 15, 20},
+        {242, 24, 23, 20}, {226, 16, 15, 8},  {224, 24, 23, 8},  {432, 16, 15, 16}, {434, 24, 23, 16},
+        {451, 16, 15, 9},  {450, 24, 23, 9},  {222, 16, 15, 5},  {221, 24, 23, 5},  {220, 16, 15, 7},
+        {219, 24, 23, 7},  {440, 16, 15, 1},  {441, 24, 23, 1},  {445, 16, 15, 6},  {1066, 16, 15, 3},
+        {1067, 16, 15, 4},
+    };
+    for (const Strip& strip : strips) {
+        SCOPED_TRACE(strip.id);
+        const HBITMAP bitmap = LoadBitmap(nullptr, MAKEINTRESOURCE(strip.id));
+        ASSERT_NE(bitmap, nullptr);
+        const QImage* image = win32::imageOfBitmap(bitmap);
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->size(), QSize(strip.width * strip.count, strip.height));
+        testsupport::ExpectPicturesTellApart(*image, strip.width, "bitmap " + std::to_string(strip.id));
+        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    }
 }
 
 TEST_F(ToolBarsTest, ThePlacesOfTheBarsAreKeptForTheNextStart) {

@@ -1,0 +1,280 @@
+// Renders one picture strip of a resource script from its table: each row names
+// a command and either an icon of the installed icon theme or a short label,
+// which is drawn in a real font when no icon fits. The strip is written as a
+// Windows bitmap, pictures side by side in the order of the table, on the mask
+// colour that the tool bars and image lists show through.
+//
+// usage: iconstrip TABLE OUTPUT.bmp WIDTH HEIGHT [DEPTH [MASK]]
+//   DEPTH 24 (default) or 4 (the 16-colour palette), MASK as RRGGBB (C0C0C0).
+//
+// Table rows: "<id> <icon-name>" or "<id> \"<label>\""; '#' starts a comment;
+// "picture NAME.bmp WIDTH HEIGHT [DEPTH [MASK]]" rows tell the build which
+// bitmaps to make from the table.
+// A missing icon, an empty table or an unreadable file fails the build rather
+// than leaving a blank button.
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QFileInfo>
+#include <QtCore/QTextStream>
+#include <QtGui/QFont>
+#include <QtGui/QFontDatabase>
+#include <QtGui/QFontMetrics>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+#include <QtSvg/QSvgRenderer>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const char* const kThemeDir = "/usr/share/icons/breeze";
+const char* const kLabelFont = "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf";
+// The theme's contexts, searched in this order for a name.
+const std::array<const char*, 10> kContexts = {"actions", "places", "devices", "mimetypes", "status",
+                                               "apps", "emblems", "categories", "preferences", "applets"};
+const std::array<int, 5> kThemeSizes = {16, 22, 32, 48, 64};
+
+struct Row {
+    QString id;
+    QString icon;   // theme name, empty for a label
+    QString label;  // text drawn when there is no icon
+};
+
+[[noreturn]] void fail(const QString& message) {
+    std::fprintf(stderr, "iconstrip: %s\n", qPrintable(message));
+    std::exit(1);
+}
+
+std::vector<Row> readTable(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) fail(path + ": cannot be read");
+    std::vector<Row> rows;
+    QTextStream in(&file);
+    int lineNumber = 0;
+    while (!in.atEnd()) {
+        ++lineNumber;
+        QString line = in.readLine();
+        const int hash = line.indexOf('#');
+        if (hash >= 0 && line.left(hash).count('"') % 2 == 0) line.truncate(hash);
+        line = line.trimmed();
+        // The build reads the "picture" rows (file name, cell size, depth).
+        if (line.isEmpty() || line.startsWith(QStringLiteral("picture "))) continue;
+        const int space = line.indexOf(QRegularExpression(QStringLiteral("\\s")));
+        if (space < 0) fail(QStringLiteral("%1:%2: a row is an id and a picture").arg(path).arg(lineNumber));
+        Row row;
+        row.id = line.left(space);
+        const QString rest = line.mid(space).trimmed();
+        if (rest.startsWith('"')) {
+            if (rest.size() < 3 || !rest.endsWith('"'))
+                fail(QStringLiteral("%1:%2: a label is a quoted, non-empty text").arg(path).arg(lineNumber));
+            row.label = rest.mid(1, rest.size() - 2);
+        } else {
+            row.icon = rest;
+        }
+        rows.push_back(row);
+    }
+    if (rows.empty()) fail(path + ": the table has no pictures");
+    return rows;
+}
+
+// The theme's drawing of a name at the size closest to the cell, larger sizes
+// only when the name has no smaller drawing.
+std::optional<QString> findIcon(const QString& name, int side) {
+    std::vector<int> sizes(kThemeSizes.begin(), kThemeSizes.end());
+    std::stable_sort(sizes.begin(), sizes.end(), [side](int a, int b) {
+        const bool aFits = a <= side + 1, bFits = b <= side + 1;
+        if (aFits != bFits) return aFits;
+        return aFits ? a > b : a < b;
+    });
+    for (int size : sizes)
+        for (const char* context : kContexts) {
+            const QString path = QStringLiteral("%1/%2/%3/%4.svg").arg(kThemeDir, context).arg(size).arg(name);
+            if (QFileInfo::exists(path)) return path;
+        }
+    return std::nullopt;
+}
+
+void drawIcon(QPainter& painter, const QString& path, const QRect& cell) {
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid()) fail(path + ": not a drawing Qt SVG can render");
+    const int side = std::min(cell.width(), cell.height());
+    const QRect box(cell.x() + (cell.width() - side) / 2, cell.y() + (cell.height() - side) / 2, side, side);
+    renderer.render(&painter, QRectF(box));
+}
+
+// A label on a rounded key cap, the largest font size that fits the cell.
+void drawLabel(QPainter& painter, const QString& family, const QString& label, const QRect& cell) {
+    const QRectF cap = QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(QColor(0x23, 0x26, 0x29), 1.0));
+    painter.setBrush(QColor(0xEF, 0xF0, 0xF1));
+    painter.drawRoundedRect(cap, 2.5, 2.5);
+    QFont font(family);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    const QRect room = cell.adjusted(2, 1, -2, -1);
+    for (int pixels = cell.height(); pixels >= 5; --pixels) {
+        font.setPixelSize(pixels);
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(label) <= room.width() + 1 && metrics.capHeight() <= room.height() - 2) break;
+    }
+    if (QFontMetrics(font).horizontalAdvance(label) > room.width() + 2)
+        font.setStretch(QFont::ExtraCondensed);
+    painter.setFont(font);
+    painter.setPen(QColor(0x1D, 0x4E, 0x89));
+    painter.drawText(cell, Qt::AlignCenter, label);
+}
+
+// The sixteen colours of the standard Windows palette, in their usual order.
+const std::array<QRgb, 16> kPalette16 = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+
+int nearest16(QRgb colour) {
+    int best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < 16; ++i) {
+        const long dr = qRed(colour) - qRed(kPalette16[i]), dg = qGreen(colour) - qGreen(kPalette16[i]),
+                   db = qBlue(colour) - qBlue(kPalette16[i]);
+        const long distance = dr * dr * 3 + dg * dg * 4 + db * db * 2;
+        if (bestDistance < 0 || distance < bestDistance) bestDistance = distance, best = i;
+    }
+    return best;
+}
+
+void put16(std::vector<unsigned char>& out, unsigned value) {
+    out.push_back(value & 0xFF);
+    out.push_back(value >> 8 & 0xFF);
+}
+void put32(std::vector<unsigned char>& out, unsigned value) {
+    put16(out, value & 0xFFFF);
+    put16(out, value >> 16);
+}
+
+// A bottom-up BITMAPINFOHEADER file, as the resource compiler takes it.
+std::vector<unsigned char> encodeBmp(const QImage& image, int depth) {
+    const int width = image.width(), height = image.height();
+    const int stride = ((width * depth + 31) / 32) * 4;
+    const unsigned paletteBytes = depth == 4 ? 16 * 4 : 0;
+    const unsigned offset = 14 + 40 + paletteBytes;
+    std::vector<unsigned char> out;
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, offset + stride * height);
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 40);
+    put32(out, width);
+    put32(out, height);
+    put16(out, 1);
+    put16(out, depth);
+    put32(out, 0);
+    put32(out, stride * height);
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, depth == 4 ? 16 : 0);
+    put32(out, 0);
+    if (depth == 4)
+        for (QRgb colour : kPalette16) {
+            out.push_back(qBlue(colour));
+            out.push_back(qGreen(colour));
+            out.push_back(qRed(colour));
+            out.push_back(0);
+        }
+    for (int y = height - 1; y >= 0; --y) {
+        std::vector<unsigned char> line(stride, 0);
+        for (int x = 0; x < width; ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (depth == 24) {
+                line[x * 3] = qBlue(pixel);
+                line[x * 3 + 1] = qGreen(pixel);
+                line[x * 3 + 2] = qRed(pixel);
+            } else {
+                line[x / 2] |= nearest16(pixel) << (x % 2 ? 0 : 4);
+            }
+        }
+        out.insert(out.end(), line.begin(), line.end());
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Rendering needs fonts but no screen. Of Qt's messages only the SVG
+    // reader's matter here (a drawing it could not fully read).
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& message) {
+        if (context.category && QByteArray(context.category).startsWith("qt.svg"))
+            std::fprintf(stderr, "iconstrip: %s\n", qPrintable(message));
+    });
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 5 || args.size() > 7) fail("usage: iconstrip TABLE OUTPUT.bmp WIDTH HEIGHT [DEPTH [MASK]]");
+    const int width = args[3].toInt(), height = args[4].toInt();
+    const int depth = args.size() > 5 ? args[5].toInt() : 24;
+    bool maskOk = true;
+    const QRgb mask = args.size() > 6 ? args[6].toUInt(&maskOk, 16) : 0xC0C0C0;
+    if (width < 4 || height < 4 || width > 256 || height > 256) fail("the cell size is out of range");
+    if (depth != 24 && depth != 4) fail("the colour depth is 24 or 4");
+    if (!maskOk) fail("the mask colour is six hexadecimal digits");
+
+    const std::vector<Row> rows = readTable(args[1]);
+    const int fontId = QFontDatabase::addApplicationFont(kLabelFont);
+    if (fontId < 0) fail(QStringLiteral("%1: the label font is missing (package fonts-dejavu-core)").arg(kLabelFont));
+    const QString family = QFontDatabase::applicationFontFamilies(fontId).value(0);
+    if (!QFileInfo::exists(kThemeDir))
+        fail(QStringLiteral("%1: the icon theme is missing (package breeze-icon-theme)").arg(kThemeDir));
+
+    QImage strip(width * static_cast<int>(rows.size()), height, QImage::Format_ARGB32_Premultiplied);
+    strip.fill(Qt::transparent);
+    {
+        QPainter painter(&strip);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const QRect cell(static_cast<int>(i) * width, 0, width, height);
+            painter.save();
+            painter.setClipRect(cell);
+            if (!rows[i].icon.isEmpty()) {
+                const auto path = findIcon(rows[i].icon, std::min(width, height));
+                if (!path) fail(QStringLiteral("%1: %2 has no icon \"%3\" in the theme").arg(args[1], rows[i].id, rows[i].icon));
+                drawIcon(painter, *path, cell);
+            } else {
+                drawLabel(painter, family, rows[i].label, cell);
+            }
+            painter.restore();
+        }
+    }
+    // Edges blend into the mask colour; a pixel that only by chance equals it
+    // is moved off it so that it stays visible.
+    QImage flat(strip.size(), QImage::Format_RGB32);
+    flat.fill(QColor::fromRgb(mask));
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, strip);
+    }
+    for (int y = 0; y < flat.height(); ++y)
+        for (int x = 0; x < flat.width(); ++x)
+            if ((flat.pixel(x, y) & 0xFFFFFF) == (mask & 0xFFFFFF) && qAlpha(strip.pixel(x, y)) > 128)
+                flat.setPixel(x, y, (mask & 0xFFFFFF) ^ 0x010101);
+    if (depth == 4) {
+        // Few colours: the drawing's light half-tones would vanish into the
+        // mask, so only pixels the drawing mostly covers keep a colour.
+        for (int y = 0; y < flat.height(); ++y)
+            for (int x = 0; x < flat.width(); ++x)
+                if (qAlpha(strip.pixel(x, y)) < 96) flat.setPixel(x, y, mask);
+    }
+
+    const std::vector<unsigned char> bytes = encodeBmp(flat, depth);
+    QFile out(args[2]);
+    if (!out.open(QIODevice::WriteOnly) ||
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size()))
+        fail(args[2] + ": cannot be written");
+    return 0;
+}
