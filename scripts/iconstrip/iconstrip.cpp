@@ -4,12 +4,16 @@
 // Windows bitmap, pictures side by side in the order of the table, on the mask
 // colour that the tool bars and image lists show through.
 //
-// usage: iconstrip TABLE OUTPUT.bmp WIDTH HEIGHT [DEPTH [MASK]]
-//   DEPTH 24 (default) or 4 (the 16-colour palette), MASK as RRGGBB (C0C0C0).
+// usage: iconstrip TABLE OUTPUT.bmp WIDTH HEIGHT [depth=24|4] [mask=RRGGBB] [only=N]
+//   depth: 24 (default) or 4 (the standard 16-colour palette); mask: the
+//   colour the pictures stand on (C0C0C0); only: the table's row N alone, for
+//   a resource that holds one button's picture.
 //
-// Table rows: "<id> <icon-name>" or "<id> \"<label>\""; '#' starts a comment;
-// "picture NAME.bmp WIDTH HEIGHT [DEPTH [MASK]]" rows tell the build which
-// bitmaps to make from the table.
+// Table rows: "<id> <icon-name>" or "<id> \"<label>\"", either followed by
+// options: "swatch" (a colour well under the picture), "outline" or "solid"
+// (a shape's outline alone, or filled solid); '#' starts a comment;
+// "picture NAME.bmp WIDTH HEIGHT [options]" rows tell the build which bitmaps
+// to make from the table.
 // A missing icon, an empty table or an unreadable file fails the build rather
 // than leaving a blank button.
 #include <QtCore/QFile>
@@ -40,11 +44,25 @@ const std::array<const char*, 10> kContexts = {"actions", "places", "devices", "
                                                "apps", "emblems", "categories", "preferences", "applets"};
 const std::array<int, 5> kThemeSizes = {16, 22, 32, 48, 64};
 
+// The theme draws its shapes as a dark outline round a see-through fill; a
+// palette that offers a shape both open and filled needs the two apart.
+enum class Look {
+    AsDrawn,
+    Outline,  // the outline alone
+    Solid,    // outline and fill in one solid colour
+};
+
 struct Row {
     QString id;
     QString icon;   // theme name, empty for a label
     QString label;  // text drawn when there is no icon
+    // A colour well under the picture, in the colour its control replaces
+    // with the colour it shows (a colour picker's button).
+    bool swatch = false;
+    Look look = Look::AsDrawn;
 };
+
+const QRgb kSwatchColour = 0xFF0000;
 
 [[noreturn]] void fail(const QString& message) {
     std::fprintf(stderr, "iconstrip: %s\n", qPrintable(message));
@@ -69,13 +87,26 @@ std::vector<Row> readTable(const QString& path) {
         if (space < 0) fail(QStringLiteral("%1:%2: a row is an id and a picture").arg(path).arg(lineNumber));
         Row row;
         row.id = line.left(space);
-        const QString rest = line.mid(space).trimmed();
+        QString rest = line.mid(space).trimmed();
         if (rest.startsWith('"')) {
-            if (rest.size() < 3 || !rest.endsWith('"'))
-                fail(QStringLiteral("%1:%2: a label is a quoted, non-empty text").arg(path).arg(lineNumber));
-            row.label = rest.mid(1, rest.size() - 2);
+            const int close = rest.indexOf('"', 1);
+            if (close < 2) fail(QStringLiteral("%1:%2: a label is a quoted, non-empty text").arg(path).arg(lineNumber));
+            row.label = rest.mid(1, close - 1);
+            rest = rest.mid(close + 1).trimmed();
         } else {
-            row.icon = rest;
+            const int end = rest.indexOf(' ');
+            row.icon = end < 0 ? rest : rest.left(end);
+            rest = end < 0 ? QString() : rest.mid(end).trimmed();
+        }
+        for (const QString& option : rest.split(' ', Qt::SkipEmptyParts)) {
+            if (option == QStringLiteral("swatch"))
+                row.swatch = true;
+            else if (option == QStringLiteral("outline"))
+                row.look = Look::Outline;
+            else if (option == QStringLiteral("solid"))
+                row.look = Look::Solid;
+            else
+                fail(QStringLiteral("%1:%2: \"%3\" is not an option of a picture").arg(path).arg(lineNumber).arg(option));
         }
         rows.push_back(row);
     }
@@ -106,6 +137,21 @@ void drawIcon(QPainter& painter, const QString& path, const QRect& cell) {
     const int side = std::min(cell.width(), cell.height());
     const QRect box(cell.x() + (cell.width() - side) / 2, cell.y() + (cell.height() - side) / 2, side, side);
     renderer.render(&painter, QRectF(box));
+}
+
+void applyLook(QImage& picture, Look look) {
+    if (look == Look::AsDrawn) return;
+    picture = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            const int alpha = qAlpha(pixel);
+            if (look == Look::Outline && alpha < 128)
+                picture.setPixel(x, y, 0);
+            else if (look == Look::Solid && alpha > 24)
+                picture.setPixel(x, y, qRgba(qRed(pixel), qGreen(pixel), qBlue(pixel), 255));
+        }
+    picture = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 // A label on a rounded key cap, the largest font size that fits the cell.
@@ -214,16 +260,29 @@ int main(int argc, char** argv) {
     });
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 5 || args.size() > 7) fail("usage: iconstrip TABLE OUTPUT.bmp WIDTH HEIGHT [DEPTH [MASK]]");
+    if (args.size() < 5) fail("usage: iconstrip TABLE OUTPUT.bmp WIDTH HEIGHT [depth=24|4] [mask=RRGGBB] [only=N]");
     const int width = args[3].toInt(), height = args[4].toInt();
-    const int depth = args.size() > 5 ? args[5].toInt() : 24;
-    bool maskOk = true;
-    const QRgb mask = args.size() > 6 ? args[6].toUInt(&maskOk, 16) : 0xC0C0C0;
+    int depth = 24;
+    QRgb mask = 0xC0C0C0;
+    int only = -1;
+    for (const QString& option : args.mid(5)) {
+        bool ok = false;
+        if (option.startsWith(QStringLiteral("depth=")))
+            depth = option.mid(6).toInt(&ok);
+        else if (option.startsWith(QStringLiteral("mask=")))
+            mask = option.mid(5).toUInt(&ok, 16), ok = ok && option.size() == 11;
+        else if (option.startsWith(QStringLiteral("only=")))
+            only = option.mid(5).toInt(&ok);
+        if (!ok) fail(QStringLiteral("\"%1\" is not depth=24|4, mask=RRGGBB or only=N").arg(option));
+    }
     if (width < 4 || height < 4 || width > 256 || height > 256) fail("the cell size is out of range");
     if (depth != 24 && depth != 4) fail("the colour depth is 24 or 4");
-    if (!maskOk) fail("the mask colour is six hexadecimal digits");
 
-    const std::vector<Row> rows = readTable(args[1]);
+    std::vector<Row> rows = readTable(args[1]);
+    if (only >= 0) {
+        if (only >= static_cast<int>(rows.size())) fail(QStringLiteral("%1 has no row %2").arg(args[1]).arg(only));
+        rows = {rows[static_cast<std::size_t>(only)]};
+    }
     const int fontId = QFontDatabase::addApplicationFont(kLabelFont);
     if (fontId < 0) fail(QStringLiteral("%1: the label font is missing (package fonts-dejavu-core)").arg(kLabelFont));
     const QString family = QFontDatabase::applicationFontFamilies(fontId).value(0);
@@ -234,20 +293,26 @@ int main(int argc, char** argv) {
     strip.fill(Qt::transparent);
     {
         QPainter painter(&strip);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            const QRect cell(static_cast<int>(i) * width, 0, width, height);
-            painter.save();
-            painter.setClipRect(cell);
-            if (!rows[i].icon.isEmpty()) {
-                const auto path = findIcon(rows[i].icon, std::min(width, height));
-                if (!path) fail(QStringLiteral("%1: %2 has no icon \"%3\" in the theme").arg(args[1], rows[i].id, rows[i].icon));
-                drawIcon(painter, *path, cell);
-            } else {
-                drawLabel(painter, family, rows[i].label, cell);
+            const Row& row = rows[i];
+            QImage picture(width, row.swatch ? height - 5 : height, QImage::Format_ARGB32_Premultiplied);
+            picture.fill(Qt::transparent);
+            {
+                QPainter cell(&picture);
+                cell.setRenderHint(QPainter::Antialiasing);
+                cell.setRenderHint(QPainter::TextAntialiasing);
+                if (!row.icon.isEmpty()) {
+                    const auto path = findIcon(row.icon, std::min(width, height));
+                    if (!path) fail(QStringLiteral("%1: %2 has no icon \"%3\" in the theme").arg(args[1], row.id, row.icon));
+                    drawIcon(cell, *path, picture.rect());
+                } else {
+                    drawLabel(cell, family, row.label, picture.rect());
+                }
             }
-            painter.restore();
+            applyLook(picture, row.look);
+            const int left = static_cast<int>(i) * width;
+            painter.drawImage(left, 0, picture);
+            if (row.swatch) painter.fillRect(QRect(left + 1, height - 4, width - 2, 4), QColor::fromRgb(kSwatchColour));
         }
     }
     // Edges blend into the mask colour; a pixel that only by chance equals it

@@ -25,7 +25,7 @@ inline void ExpectPicturesTellApart(const QImage& strip, int cellWidth, const st
             for (int x = 0; x < pictures[i].width() && flat; ++x) flat = pictures[i].pixel(x, y) == pictures[i].pixel(0, 0);
         EXPECT_FALSE(flat) << name << ": picture " << i << " is one flat colour";
         for (std::size_t j = 0; j < i; ++j)
-            EXPECT_NE(pictures[i], pictures[j]) << name << ": pictures " << j << " and " << i << " are the same";
+            EXPECT_TRUE(pictures[i] != pictures[j]) << name << ": pictures " << j << " and " << i << " are the same";
     }
 }
 
