@@ -3,10 +3,13 @@
 # A resource script's folder holds, beside the script, one table per strip
 # (NAME.icons, in the folder or a subfolder): its rows map each button's command
 # or tool, in strip order, to an icon of the theme or to a short label, and its
-# "picture NAME.bmp WIDTH HEIGHT [DEPTH [MASK]]" rows name the bitmaps made from
-# it (a tool bar's small and large strips share one table). pav_iconstrip
-# renders them into the build tree, mirroring the source folders, and the
-# resource compiler finds them there by the names the script uses.
+# "picture NAME.bmp WIDTH HEIGHT [depth=24|4] [mask=RRGGBB] [only=N]" rows name
+# the bitmaps made from it (a tool bar's small and large strips share one table;
+# a bar whose buttons are bitmaps of their own takes one row each with only=N).
+# pav_iconstrip renders them into the build tree, mirroring the source folders,
+# and the resource compiler finds them there by the names the script uses.
+# Strips that share commands take their pictures from one table of those
+# (a "from FILE" row; its name does not end in .icons, as it makes no bitmap).
 
 # pav_icon_strips(rc_dir OUT_DIR OUT_FILES OUT_TARGET): makes the strips of the
 # tables under rc_dir once, whichever module compiles the script first, and
@@ -36,14 +39,17 @@ function(pav_icon_strips rc_dir out_dir out_files out_target)
     get_filename_component(table_dir ${table} DIRECTORY)
     file(RELATIVE_PATH table_rel ${rc_dir} ${table_dir})
     file(STRINGS ${table} pictures REGEX "^picture ")
+    # Tables of shared pictures that this one takes rows from.
+    file(STRINGS ${table} named_tables REGEX "^from ")
+    list(TRANSFORM named_tables REPLACE "^from +" "${table_dir}/")
     if(NOT pictures)
       message(FATAL_ERROR "${table}: names no picture (a row \"picture NAME.bmp WIDTH HEIGHT\")")
     endif()
     foreach(picture ${pictures})
       separate_arguments(words UNIX_COMMAND "${picture}")
       list(LENGTH words count)
-      if(count LESS 4 OR count GREATER 6)
-        message(FATAL_ERROR "${table}: \"${picture}\" is not \"picture NAME.bmp WIDTH HEIGHT [DEPTH [MASK]]\"")
+      if(count LESS 4)
+        message(FATAL_ERROR "${table}: \"${picture}\" is not \"picture NAME.bmp WIDTH HEIGHT [options]\"")
       endif()
       list(POP_FRONT words keyword name)
       if(table_rel)
@@ -55,7 +61,7 @@ function(pav_icon_strips rc_dir out_dir out_files out_target)
       add_custom_command(OUTPUT ${output}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${output_dir}
         COMMAND pav_iconstrip ${table} ${output} ${words}
-        DEPENDS pav_iconstrip ${table}
+        DEPENDS pav_iconstrip ${table} ${named_tables}
         COMMENT "Rendering ${rel}/${table_rel}/${name}"
         VERBATIM)
       list(APPEND outputs ${output})

@@ -13,12 +13,15 @@
 // options: "swatch" (a colour well under the picture), "outline" or "solid"
 // (a shape's outline alone, or filled solid); '#' starts a comment;
 // "picture NAME.bmp WIDTH HEIGHT [options]" rows tell the build which bitmaps
-// to make from the table.
+// to make from the table; "from FILE" names a table of the pictures of commands
+// that several strips share, and a row of an id alone takes its picture there.
 // A missing icon, an empty table or an unreadable file fails the build rather
 // than leaving a blank button.
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
 #include <QtCore/QTextStream>
 #include <QtGui/QFont>
 #include <QtGui/QFontDatabase>
@@ -69,10 +72,14 @@ const QRgb kSwatchColour = 0xFF0000;
     std::exit(1);
 }
 
-std::vector<Row> readTable(const QString& path) {
+// A table's rows; a row that gives only an id takes its picture from the
+// table named by the "from FILE" row, so that a command several strips
+// carry has the same picture in each.
+std::vector<Row> readTable(const QString& path, bool allowBareIds = true) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) fail(path + ": cannot be read");
     std::vector<Row> rows;
+    QHash<QString, Row> dictionary;
     QTextStream in(&file);
     int lineNumber = 0;
     while (!in.atEnd()) {
@@ -83,8 +90,19 @@ std::vector<Row> readTable(const QString& path) {
         line = line.trimmed();
         // The build reads the "picture" rows (file name, cell size, depth).
         if (line.isEmpty() || line.startsWith(QStringLiteral("picture "))) continue;
+        if (line.startsWith(QStringLiteral("from "))) {
+            if (!allowBareIds) fail(QStringLiteral("%1:%2: a named table takes no \"from\"").arg(path).arg(lineNumber));
+            const QString named = QFileInfo(path).dir().filePath(line.mid(5).trimmed());
+            for (const Row& row : readTable(named, false)) dictionary[row.id] = row;
+            continue;
+        }
         const int space = line.indexOf(QRegularExpression(QStringLiteral("\\s")));
-        if (space < 0) fail(QStringLiteral("%1:%2: a row is an id and a picture").arg(path).arg(lineNumber));
+        if (space < 0) {
+            if (!allowBareIds || !dictionary.contains(line))
+                fail(QStringLiteral("%1:%2: %3 has no picture here or in its \"from\" table").arg(path).arg(lineNumber).arg(line));
+            rows.push_back(dictionary[line]);
+            continue;
+        }
         Row row;
         row.id = line.left(space);
         QString rest = line.mid(space).trimmed();
