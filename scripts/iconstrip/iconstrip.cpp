@@ -4,14 +4,16 @@
 // Windows bitmap, pictures side by side in the order of the table, on the mask
 // colour that the tool bars and image lists show through.
 //
-// usage: iconstrip TABLE OUTPUT.bmp WIDTH HEIGHT [depth=24|4] [mask=RRGGBB] [only=N]
+// usage: iconstrip TABLE OUTPUT.bmp WIDTH HEIGHT [depth=24|4] [mask=RRGGBB] [only=N] [row options]
 //   depth: 24 (default) or 4 (the standard 16-colour palette); mask: the
 //   colour the pictures stand on (C0C0C0); only: the table's row N alone, for
-//   a resource that holds one button's picture.
+//   a resource that holds one button's picture; row options apply to every row.
 //
 // Table rows: "<id> <icon-name>" or "<id> \"<label>\"", either followed by
 // options: "swatch" (a colour well under the picture), "outline" or "solid"
-// (a shape's outline alone, or filled solid); '#' starts a comment;
+// (a shape's outline alone, or filled solid), "plain" (a label without its key
+// cap), "ink=RRGGBB" (the drawing in one colour), "on=RRGGBB" (the cell's own
+// colour); '#' starts a comment;
 // "picture NAME.bmp WIDTH HEIGHT [options]" rows tell the build which bitmaps
 // to make from the table; "from FILE" names a table of the pictures of commands
 // that several strips share, and a row of an id alone takes its picture there.
@@ -63,7 +65,38 @@ struct Row {
     // with the colour it shows (a colour picker's button).
     bool swatch = false;
     Look look = Look::AsDrawn;
+    // A label without the key cap round it, for pictures that sit on a key.
+    bool plain = false;
+    std::optional<QRgb> ink;         // the colour the whole drawing takes
+    std::optional<QRgb> background;  // the cell's own colour instead of the mask
 };
+
+std::optional<QRgb> parseColour(const QString& text) {
+    bool ok = false;
+    const QRgb colour = text.toUInt(&ok, 16);
+    if (!ok || text.size() != 6) return std::nullopt;
+    return colour;
+}
+
+// One option of a row, or of every row when the build passes it: "swatch",
+// "outline", "solid", "plain", "ink=RRGGBB", "on=RRGGBB".
+bool applyOption(Row& row, const QString& option) {
+    if (option == QStringLiteral("swatch"))
+        row.swatch = true;
+    else if (option == QStringLiteral("outline"))
+        row.look = Look::Outline;
+    else if (option == QStringLiteral("solid"))
+        row.look = Look::Solid;
+    else if (option == QStringLiteral("plain"))
+        row.plain = true;
+    else if (option.startsWith(QStringLiteral("ink=")) && parseColour(option.mid(4)))
+        row.ink = parseColour(option.mid(4));
+    else if (option.startsWith(QStringLiteral("on=")) && parseColour(option.mid(3)))
+        row.background = parseColour(option.mid(3));
+    else
+        return false;
+    return true;
+}
 
 const QRgb kSwatchColour = 0xFF0000;
 
@@ -75,7 +108,7 @@ const QRgb kSwatchColour = 0xFF0000;
 // A table's rows; a row that gives only an id takes its picture from the
 // table named by the "from FILE" row, so that a command several strips
 // carry has the same picture in each.
-std::vector<Row> readTable(const QString& path, bool allowBareIds = true) {
+std::vector<Row> readTable(const QString& path, const Row& defaults, bool allowBareIds = true) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) fail(path + ": cannot be read");
     std::vector<Row> rows;
@@ -93,7 +126,7 @@ std::vector<Row> readTable(const QString& path, bool allowBareIds = true) {
         if (line.startsWith(QStringLiteral("from "))) {
             if (!allowBareIds) fail(QStringLiteral("%1:%2: a named table takes no \"from\"").arg(path).arg(lineNumber));
             const QString named = QFileInfo(path).dir().filePath(line.mid(5).trimmed());
-            for (const Row& row : readTable(named, false)) dictionary[row.id] = row;
+            for (const Row& row : readTable(named, defaults, false)) dictionary[row.id] = row;
             continue;
         }
         const int space = line.indexOf(QRegularExpression(QStringLiteral("\\s")));
@@ -103,7 +136,7 @@ std::vector<Row> readTable(const QString& path, bool allowBareIds = true) {
             rows.push_back(dictionary[line]);
             continue;
         }
-        Row row;
+        Row row = defaults;
         row.id = line.left(space);
         QString rest = line.mid(space).trimmed();
         if (rest.startsWith('"')) {
@@ -116,16 +149,9 @@ std::vector<Row> readTable(const QString& path, bool allowBareIds = true) {
             row.icon = end < 0 ? rest : rest.left(end);
             rest = end < 0 ? QString() : rest.mid(end).trimmed();
         }
-        for (const QString& option : rest.split(' ', Qt::SkipEmptyParts)) {
-            if (option == QStringLiteral("swatch"))
-                row.swatch = true;
-            else if (option == QStringLiteral("outline"))
-                row.look = Look::Outline;
-            else if (option == QStringLiteral("solid"))
-                row.look = Look::Solid;
-            else
+        for (const QString& option : rest.split(' ', Qt::SkipEmptyParts))
+            if (!applyOption(row, option))
                 fail(QStringLiteral("%1:%2: \"%3\" is not an option of a picture").arg(path).arg(lineNumber).arg(option));
-        }
         rows.push_back(row);
     }
     if (rows.empty()) fail(path + ": the table has no pictures");
@@ -137,7 +163,7 @@ std::vector<Row> readTable(const QString& path, bool allowBareIds = true) {
 std::optional<QString> findIcon(const QString& name, int side) {
     std::vector<int> sizes(kThemeSizes.begin(), kThemeSizes.end());
     std::stable_sort(sizes.begin(), sizes.end(), [side](int a, int b) {
-        const bool aFits = a <= side + 1, bFits = b <= side + 1;
+        const bool aFits = a <= side + 2, bFits = b <= side + 2;
         if (aFits != bFits) return aFits;
         return aFits ? a > b : a < b;
     });
@@ -173,14 +199,16 @@ void applyLook(QImage& picture, Look look) {
 }
 
 // A label on a rounded key cap, the largest font size that fits the cell.
-void drawLabel(QPainter& painter, const QString& family, const QString& label, const QRect& cell) {
-    const QRectF cap = QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(QColor(0x23, 0x26, 0x29), 1.0));
-    painter.setBrush(QColor(0xEF, 0xF0, 0xF1));
-    painter.drawRoundedRect(cap, 2.5, 2.5);
+void drawLabel(QPainter& painter, const QString& family, const QString& label, const QRect& cell, bool plain) {
+    if (!plain) {
+        const QRectF cap = QRectF(cell).adjusted(0.5, 0.5, -0.5, -0.5);
+        painter.setPen(QPen(QColor(0x23, 0x26, 0x29), 1.0));
+        painter.setBrush(QColor(0xEF, 0xF0, 0xF1));
+        painter.drawRoundedRect(cap, 2.5, 2.5);
+    }
     QFont font(family);
     font.setHintingPreference(QFont::PreferFullHinting);
-    const QRect room = cell.adjusted(2, 1, -2, -1);
+    const QRect room = plain ? cell : cell.adjusted(2, 1, -2, -1);
     for (int pixels = cell.height(); pixels >= 5; --pixels) {
         font.setPixelSize(pixels);
         const QFontMetrics metrics(font);
@@ -283,7 +311,9 @@ int main(int argc, char** argv) {
     int depth = 24;
     QRgb mask = 0xC0C0C0;
     int only = -1;
+    Row defaults;
     for (const QString& option : args.mid(5)) {
+        if (applyOption(defaults, option)) continue;
         bool ok = false;
         if (option.startsWith(QStringLiteral("depth=")))
             depth = option.mid(6).toInt(&ok);
@@ -291,12 +321,12 @@ int main(int argc, char** argv) {
             mask = option.mid(5).toUInt(&ok, 16), ok = ok && option.size() == 11;
         else if (option.startsWith(QStringLiteral("only=")))
             only = option.mid(5).toInt(&ok);
-        if (!ok) fail(QStringLiteral("\"%1\" is not depth=24|4, mask=RRGGBB or only=N").arg(option));
+        if (!ok) fail(QStringLiteral("\"%1\" is not depth=24|4, mask=RRGGBB, only=N or a picture option").arg(option));
     }
     if (width < 4 || height < 4 || width > 256 || height > 256) fail("the cell size is out of range");
     if (depth != 24 && depth != 4) fail("the colour depth is 24 or 4");
 
-    std::vector<Row> rows = readTable(args[1]);
+    std::vector<Row> rows = readTable(args[1], defaults);
     if (only >= 0) {
         if (only >= static_cast<int>(rows.size())) fail(QStringLiteral("%1 has no row %2").arg(args[1]).arg(only));
         rows = {rows[static_cast<std::size_t>(only)]};
@@ -324,10 +354,22 @@ int main(int argc, char** argv) {
                     if (!path) fail(QStringLiteral("%1: %2 has no icon \"%3\" in the theme").arg(args[1], row.id, row.icon));
                     drawIcon(cell, *path, picture.rect());
                 } else {
-                    drawLabel(cell, family, row.label, picture.rect());
+                    drawLabel(cell, family, row.label, picture.rect(), row.plain);
                 }
             }
             applyLook(picture, row.look);
+            if (row.ink) {
+                // Keep the drawing's coverage, take the one colour.
+                QPainter recolour(&picture);
+                recolour.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                recolour.fillRect(picture.rect(), QColor::fromRgb(*row.ink));
+            }
+            if (row.background) {
+                QImage cellPicture(picture.size(), QImage::Format_ARGB32_Premultiplied);
+                cellPicture.fill(QColor::fromRgb(*row.background));
+                QPainter(&cellPicture).drawImage(0, 0, picture);
+                picture = cellPicture;
+            }
             const int left = static_cast<int>(i) * width;
             painter.drawImage(left, 0, picture);
             if (row.swatch) painter.fillRect(QRect(left + 1, height - 4, width - 2, 4), QColor::fromRgb(kSwatchColour));

@@ -16,8 +16,6 @@
 #include "model/services/PanelDisplayProperties.h"
 #include "testsupport/DialogPictures.h"
 #include "testsupport/StripPictures.h"
-#include "afxui/ResourceChain.h"
-#include "win32ui/gdi.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/testing.h"
 
@@ -79,15 +77,9 @@ TEST(MacroCommandPictures, EveryButtonOfACommandBarHasAPictureOfItsOwn) {
     const std::pair<int, int> bars[] = {{287, 22}, {154, 25}, {477, 8},  {158, 14}, {160, 7},  {162, 5}, {157, 12},
                                         {156, 6},  {159, 1},  {541, 19}, {542, 14}, {493, 10}, {618, 3}};
     for (const auto& [id, count] : bars) {
-        SCOPED_TRACE(id);
-        const LPCSTR name = MAKEINTRESOURCE(id);
-        const HBITMAP bitmap = ::LoadBitmap(AfxFindResourceHandle(name, RT_BITMAP), name);
-        ASSERT_NE(bitmap, nullptr);
-        const QImage* image = win32::imageOfBitmap(bitmap);
-        ASSERT_NE(image, nullptr);
-        EXPECT_EQ(image->size(), QSize(16 * count, 15));
-        testsupport::ExpectPicturesTellApart(*image, 16, "command bar " + std::to_string(id));
-        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        const QImage image = testsupport::ResourceBitmapImage(id);
+        EXPECT_EQ(image.size(), QSize(16 * count, 15)) << id;
+        testsupport::ExpectPicturesTellApart(image, 16, "command bar " + std::to_string(id));
     }
 }
 

@@ -114,14 +114,9 @@ TEST(ToolBarPicturesTest, EveryButtonOfAStripHasAPictureOfItsOwn) {
         {1067, 16, 15, 4},
     };
     for (const Strip& strip : strips) {
-        SCOPED_TRACE(strip.id);
-        const HBITMAP bitmap = LoadBitmap(nullptr, MAKEINTRESOURCE(strip.id));
-        ASSERT_NE(bitmap, nullptr);
-        const QImage* image = win32::imageOfBitmap(bitmap);
-        ASSERT_NE(image, nullptr);
-        EXPECT_EQ(image->size(), QSize(strip.width * strip.count, strip.height));
-        testsupport::ExpectPicturesTellApart(*image, strip.width, "bitmap " + std::to_string(strip.id));
-        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        const QImage image = testsupport::ResourceBitmapImage(strip.id);
+        EXPECT_EQ(image.size(), QSize(strip.width * strip.count, strip.height)) << strip.id;
+        testsupport::ExpectPicturesTellApart(image, strip.width, "bitmap " + std::to_string(strip.id));
     }
 }
 

@@ -78,21 +78,13 @@ protected:
 // side by side: a user tells every button of either bar from the others.
 TEST(PaintPicturesTest, EveryButtonOfThePaletteAndTheTextBarHasAPictureOfItsOwn) {
     win32::ensureGuiApplication();
-    auto load = [](UINT id) {
-        const LPCSTR name = MAKEINTRESOURCE(id);
-        const HBITMAP bitmap = ::LoadBitmap(AfxFindResourceHandle(name, RT_BITMAP), name);
-        const QImage* image = bitmap ? win32::imageOfBitmap(bitmap) : nullptr;
-        QImage copy = image ? image->copy() : QImage();
-        if (bitmap) DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
-        return copy;
-    };
-    const QImage palette = load(IDB_PNT_TOOLS);
+    const QImage palette = testsupport::ResourceBitmapImage(IDB_PNT_TOOLS);
     EXPECT_EQ(palette.size(), QSize(16 * 29, 15));
     testsupport::ExpectPicturesTellApart(palette, 16, "tool palette");
 
     QImage textBar(16 * 6, 16, QImage::Format_RGB32);
     for (UINT id = IDB_PNT_ALIGN_LEFT; id <= IDB_PNT_UNDERLINE; ++id) {
-        const QImage button = load(id);
+        const QImage button = testsupport::ResourceBitmapImage(id);
         ASSERT_EQ(button.size(), QSize(16, 16)) << id;
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 16; ++x)

@@ -7,10 +7,25 @@
 
 #include <gtest/gtest.h>
 
+#include "afxui/ResourceChain.h"
+#include "win32ui/gdi.h"
+
 #include <string>
 #include <vector>
 
 namespace testsupport {
+
+// A bitmap resource of the program or a loaded module, as an image; null
+// when no module has it.
+inline QImage ResourceBitmapImage(UINT id) {
+    const LPCSTR name = MAKEINTRESOURCE(id);
+    const HBITMAP bitmap = ::LoadBitmap(AfxFindResourceHandle(name, RT_BITMAP), name);
+    if (!bitmap) return {};
+    const QImage* image = win32::imageOfBitmap(bitmap);
+    QImage copy = image ? image->copy() : QImage();
+    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    return copy;
+}
 
 inline void ExpectPicturesTellApart(const QImage& strip, int cellWidth, const std::string& name) {
     ASSERT_FALSE(strip.isNull()) << name;
