@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "afxui/ResourceChain.h"
+#include "win32/module.h"
 #include "win32ui/gdi.h"
 
 #include <string>
@@ -15,11 +16,12 @@
 
 namespace testsupport {
 
-// A bitmap resource of the program or a loaded module, as an image; null
-// when no module has it.
-inline QImage ResourceBitmapImage(UINT id) {
+// A bitmap resource as an image: of the given module (a library that keeps
+// its own resources), else of the program or the modules of its resource
+// chain; null when there is none.
+inline QImage ResourceBitmapImage(UINT id, HMODULE module = nullptr) {
     const LPCSTR name = MAKEINTRESOURCE(id);
-    const HBITMAP bitmap = ::LoadBitmap(AfxFindResourceHandle(name, RT_BITMAP), name);
+    const HBITMAP bitmap = ::LoadBitmap(module ? module : AfxFindResourceHandle(name, RT_BITMAP), name);
     if (!bitmap) return {};
     const QImage* image = win32::imageOfBitmap(bitmap);
     QImage copy = image ? image->copy() : QImage();
