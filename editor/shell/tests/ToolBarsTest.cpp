@@ -3,6 +3,8 @@
 // its combo box and the bars' context menu.
 #include <gtest/gtest.h>
 
+#include <QtGui/QPainter>
+
 #include "EditorFixture.h"
 #include "shell/MainFrame.h"
 #include "shell/PavToolBar.h"
@@ -681,8 +683,10 @@ TEST_F(WorkspaceAndToolsTest, TheWorkspaceTabsShowTheirPicturesAndItsManagerHasI
         EXPECT_EQ(pictures.back().size(), QSize(16, 16)) << tab;
     }
     ASSERT_EQ(pictures.size(), 3u);
-    EXPECT_NE(pictures[0], pictures[1]);
-    EXPECT_NE(pictures[1], pictures[2]);
+    QImage sideBySide(16 * 3, 16, QImage::Format_RGB32);
+    for (int tab = 0; tab < 3; ++tab)
+        QPainter(&sideBySide).drawImage(16 * tab, 0, pictures[static_cast<std::size_t>(tab)]);
+    testsupport::ExpectPicturesTellApart(sideBySide, 16, "workspace tabs");
 
     auto* manager = dynamic_cast<SECWorkspaceManager*>(g_pWorkspaceMgr);
     ASSERT_NE(manager, nullptr);
