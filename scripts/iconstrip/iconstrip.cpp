@@ -375,25 +375,25 @@ int main(int argc, char** argv) {
             if (row.swatch) painter.fillRect(QRect(left + 1, height - 4, width - 2, 4), QColor::fromRgb(kSwatchColour));
         }
     }
-    // Edges blend into the mask colour; a pixel that only by chance equals it
-    // is moved off it so that it stays visible.
+    // Edges blend into the button face grey, which is also the usual mask: a
+    // mask of another colour (one the control keys out, red or teal) takes the
+    // pixels the drawing covers less than half, so no fringe of it shows. A
+    // pixel that only by chance equals the mask is moved off it so that it
+    // stays visible. With few colours the drawing's light half-tones would
+    // vanish anyway, so only pixels it mostly covers keep a colour.
+    const QRgb face = 0xC0C0C0;
     QImage flat(strip.size(), QImage::Format_RGB32);
-    flat.fill(QColor::fromRgb(mask));
-    {
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, strip);
-    }
+    flat.fill(QColor::fromRgb(face));
+    QPainter(&flat).drawImage(0, 0, strip);
+    const int keepFrom = depth == 4 ? 96 : (mask & 0xFFFFFF) == face ? 1 : 128;
     for (int y = 0; y < flat.height(); ++y)
-        for (int x = 0; x < flat.width(); ++x)
-            if ((flat.pixel(x, y) & 0xFFFFFF) == (mask & 0xFFFFFF) && qAlpha(strip.pixel(x, y)) > 128)
+        for (int x = 0; x < flat.width(); ++x) {
+            const int alpha = qAlpha(strip.pixel(x, y));
+            if (alpha < keepFrom)
+                flat.setPixel(x, y, mask);
+            else if (alpha > 128 && (flat.pixel(x, y) & 0xFFFFFF) == (mask & 0xFFFFFF))
                 flat.setPixel(x, y, (mask & 0xFFFFFF) ^ 0x010101);
-    if (depth == 4) {
-        // Few colours: the drawing's light half-tones would vanish into the
-        // mask, so only pixels the drawing mostly covers keep a colour.
-        for (int y = 0; y < flat.height(); ++y)
-            for (int x = 0; x < flat.width(); ++x)
-                if (qAlpha(strip.pixel(x, y)) < 96) flat.setPixel(x, y, mask);
-    }
+        }
 
     const std::vector<unsigned char> bytes = encodeBmp(flat, depth);
     QFile out(args[2]);

@@ -7,27 +7,34 @@
 
 #include <gtest/gtest.h>
 
-#include "afxui/ResourceChain.h"
 #include "win32/module.h"
 #include "win32ui/gdi.h"
+#if __has_include("afxui/ResourceChain.h")
+#include "afxui/ResourceChain.h"
+#endif
 
 #include <string>
 #include <vector>
 
 namespace testsupport {
 
-// A bitmap resource as an image: of the given module (a library that keeps
-// its own resources), else of the program or the modules of its resource
-// chain; null when there is none.
-inline QImage ResourceBitmapImage(UINT id, HMODULE module = nullptr) {
-    const LPCSTR name = MAKEINTRESOURCE(id);
-    const HBITMAP bitmap = ::LoadBitmap(module ? module : AfxFindResourceHandle(name, RT_BITMAP), name);
+// A bitmap resource of a module (null: the program) as an image; null when
+// the module has no such bitmap.
+inline QImage ResourceBitmapImage(UINT id, HMODULE module) {
+    const HBITMAP bitmap = ::LoadBitmap(module, MAKEINTRESOURCE(id));
     if (!bitmap) return {};
     const QImage* image = win32::imageOfBitmap(bitmap);
     QImage copy = image ? image->copy() : QImage();
     DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
     return copy;
 }
+
+#if __has_include("afxui/ResourceChain.h")
+// The same, from whichever module of the program's resource chain has it.
+inline QImage ResourceBitmapImage(UINT id) {
+    return ResourceBitmapImage(id, AfxFindResourceHandle(MAKEINTRESOURCE(id), RT_BITMAP));
+}
+#endif
 
 inline void ExpectPicturesTellApart(const QImage& strip, int cellWidth, const std::string& name) {
     ASSERT_FALSE(strip.isNull()) << name;
