@@ -19,11 +19,11 @@
 // that several strips share, and a row of an id alone takes its picture there.
 // A missing icon, an empty table or an unreadable file fails the build rather
 // than leaving a blank button.
-#include <QtCore/QFile>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTextStream>
 #include <QtGui/QFont>
 #include <QtGui/QFontDatabase>
@@ -306,7 +306,8 @@ int main(int argc, char** argv) {
     });
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
-    if (args.size() < 5) fail("usage: iconstrip TABLE OUTPUT.bmp WIDTH HEIGHT [depth=24|4] [mask=RRGGBB] [only=N]");
+    if (args.size() < 5)
+        fail("usage: iconstrip TABLE OUTPUT.bmp WIDTH HEIGHT [depth=24|4] [mask=RRGGBB] [only=N] [row options]");
     const int width = args[3].toInt(), height = args[4].toInt();
     int depth = 24;
     QRgb mask = 0xC0C0C0;
