@@ -12,6 +12,8 @@
 #   win32::registerModuleResources and whose finalizer unregisters them.
 #   GetFileVersionInfo reads the same section from the file, without loading it.
 # - One resource script per target.
+# - Picture strips drawn from the tables beside the script (IconStrips.cmake)
+#   are made first; their folder is searched before the script's own.
 
 # The generated source: the .res bytes in their own section, registered while
 # the module is loaded.
@@ -68,16 +70,39 @@ function(pav_win_resources target rcfile)
   set(res ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.res)
   set(embed ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
   set(depfile ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.d)
+  # The script's own strips, and those of the folders of scripts it includes,
+  # whose bitmap names are relative to the including script's folder.
+  set(picture_include)
+  set(pictures)
+  set(picture_targets)
+  set(picture_sources ${rc_dir})
+  file(STRINGS ${rc} included REGEX "^#include \"[^\"]+\"")
+  foreach(line ${included})
+    string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" name "${line}")
+    get_filename_component(included_dir ${rc_dir}/${name} DIRECTORY)
+    get_filename_component(included_dir ${included_dir} ABSOLUTE)
+    if(NOT included_dir IN_LIST picture_sources)
+      list(APPEND picture_sources ${included_dir})
+    endif()
+  endforeach()
+  foreach(source_dir ${picture_sources})
+    pav_icon_strips(${source_dir} picture_dir made made_target)
+    if(picture_dir)
+      list(APPEND picture_include -I ${picture_dir})
+      list(APPEND pictures ${made})
+      list(APPEND picture_targets ${made_target})
+    endif()
+  endforeach()
 
   add_custom_command(OUTPUT ${res}
     COMMAND ${PAV_WINDRES}
             --preprocessor=cpp --preprocessor-arg=-P --preprocessor-arg=-DRC_INVOKED
             --preprocessor-arg=-MD --preprocessor-arg=-MF --preprocessor-arg=${depfile}
             --preprocessor-arg=-MT --preprocessor-arg=${res}
-            -c 65001 -I ${rc_dir} -I ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/win32/include
+            -c 65001 ${picture_include} -I ${rc_dir} -I ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/win32/include
             -I ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../platform/win32ui/include
             -O res -i ${rc} -o ${res}
-    DEPENDS ${rc}
+    DEPENDS ${rc} ${pictures}
     DEPFILE ${depfile}
     COMMENT "Compiling resources of ${target}"
     VERBATIM)
@@ -88,4 +113,7 @@ function(pav_win_resources target rcfile)
   set_source_files_properties(${embed} PROPERTIES OBJECT_DEPENDS ${res})
   target_sources(${target} PRIVATE ${embed})
   target_link_libraries(${target} PRIVATE platform_win32)
+  if(picture_targets)
+    add_dependencies(${target} ${picture_targets})
+  endif()
 endfunction()

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "testsupport/DialogPictures.h"
+#include "testsupport/StripPictures.h"
 
 #include <chrono>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <tuple>
 
 #include "PanelPickDialog.h"
+#include "PanelPickResources.h"
 #include "PanelPickSockets.h"
 #include "panellink/EthLinkState.h"
 #include "panellink/EthPanLink.h"
@@ -114,6 +116,17 @@ protected:
     win32::MessageBoxSink boxes;
     win32::PopupMenuSink menus;
 };
+
+// The panel list's tool bar (3007) and its node mode pictures (3009).
+TEST(PanelPickPictures, EveryButtonAndModeHasAPictureOfItsOwn) {
+    win32::ensureGuiApplication();
+    const QImage toolbar = testsupport::ResourceBitmapImage(IDR_PANEL_TOOLBAR, panellink::ethPanLinkInstance());
+    EXPECT_EQ(toolbar.size(), QSize(16 * 4, 15));
+    testsupport::ExpectPicturesTellApart(toolbar, 16, "panel tool bar");
+    const QImage modes = testsupport::ResourceBitmapImage(IDB_PANEL_MODES, panellink::ethPanLinkInstance());
+    EXPECT_EQ(modes.size(), QSize(16 * 4, 16));
+    testsupport::ExpectPicturesTellApart(modes, 16, "node modes");
+}
 
 TEST_F(PanelPickDialogTest, ListsTheAnsweringPanelsAndHandsBackThePickedOne) {
     BYTE mac[6] = {};

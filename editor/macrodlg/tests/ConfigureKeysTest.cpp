@@ -11,6 +11,7 @@
 #include "model/macros/MacroKeyData.h"
 #include "model/macros/MacroKeyDataVector.h"
 #include "testsupport/DialogPictures.h"
+#include "testsupport/StripPictures.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -45,6 +46,16 @@ protected:
 
     CMacroKeyDataVector documentList;
 };
+
+// The bars' key pictures, large (632, 30 pixels) and small (633, 16 pixels):
+// one for each of the 66 panel keys, each its own.
+TEST(ConfigureKeysPictures, EveryKeyHasAPictureOfItsOwnInBothSizes) {
+    for (const auto& [id, side] : {std::pair{632u, 30}, std::pair{633u, 16}}) {
+        const QImage image = testsupport::ResourceBitmapImage(id);
+        EXPECT_EQ(image.size(), QSize(side * 66, side)) << id;
+        testsupport::ExpectPicturesTellApart(image, side, "key pictures " + std::to_string(id));
+    }
+}
 
 TEST_F(ConfigureKeys, AddingAndDeletingKeysChangeTheCopyTheDocumentGetsOnOk) {
     win32::PopupMenuSink menus;

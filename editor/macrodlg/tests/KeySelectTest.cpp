@@ -9,6 +9,7 @@
 #include "macrodlg/KeySelect.h"
 #include "model/services/PanelDisplayProperties.h"
 #include "testsupport/DialogPictures.h"
+#include "testsupport/StripPictures.h"
 #include "win32ui/controls.h"
 #include "win32ui/messages.h"
 #include "win32ui/testing.h"
@@ -40,6 +41,16 @@ protected:
         ::SendMessage(strip, WM_HSCROLL, MAKEWPARAM(code, position), 0);
     }
 };
+
+// The image keys' pictures, enabled (1041) and disabled (553): nine keys a
+// user tells apart by their pictures.
+TEST(KeyStripPictures, EveryImageKeyHasAPictureOfItsOwn) {
+    for (UINT id : {1041u, 553u}) {
+        const QImage image = testsupport::ResourceBitmapImage(id);
+        EXPECT_EQ(image.size(), QSize(16 * 9, 15)) << id;
+        testsupport::ExpectPicturesTellApart(image, 16, "key strip " + std::to_string(id));
+    }
+}
 
 TEST_F(KeySelect, StripStartsAtTheEntryKeyAndScrollsWithinTheMap) {
     struct Case {

@@ -15,6 +15,7 @@
 #include "model/macros/PrimitiveKinds.h"
 #include "model/services/PanelDisplayProperties.h"
 #include "testsupport/DialogPictures.h"
+#include "testsupport/StripPictures.h"
 #include "win32ui/commctrl.h"
 #include "win32ui/testing.h"
 
@@ -70,6 +71,17 @@ protected:
     sDISPLAYREC saved{};
     win32::MessageBoxSink sink;
 };
+
+TEST(MacroCommandPictures, EveryButtonOfACommandBarHasAPictureOfItsOwn) {
+    // Each bar's picture count: its commands without the separators.
+    const std::pair<int, int> bars[] = {{287, 22}, {154, 25}, {477, 8},  {158, 14}, {160, 7},  {162, 5}, {157, 12},
+                                        {156, 6},  {159, 1},  {541, 19}, {542, 14}, {493, 10}, {618, 3}};
+    for (const auto& [id, count] : bars) {
+        const QImage image = testsupport::ResourceBitmapImage(id);
+        EXPECT_EQ(image.size(), QSize(16 * count, 15)) << id;
+        testsupport::ExpectPicturesTellApart(image, 16, "command bar " + std::to_string(id));
+    }
+}
 
 TEST_F(MacroEditor, EachContextGetsItsToolBars) {
     struct Case {

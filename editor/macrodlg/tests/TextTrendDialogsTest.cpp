@@ -19,6 +19,7 @@
 #include "model/services/PavimoDoc.h"
 #include "model/services/TrendCommandHost.h"
 #include "testsupport/DialogPictures.h"
+#include "testsupport/StripPictures.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -119,6 +120,19 @@ protected:
     FakeTrendHost trends;
     win32::MessageBoxSink sink;
 };
+
+// The text tool bar's 18 pictures (bitmap 141 of the controls library),
+// which the text dialogs show.
+TEST(TextToolBarPictures, EveryButtonHasAPictureOfItsOwn) {
+    const HMODULE controls = GetModuleHandle("PavimoControls.dll");
+    ASSERT_NE(controls, nullptr);
+    const QImage image = testsupport::ResourceBitmapImage(141, controls);
+    EXPECT_EQ(image.size(), QSize(16 * 18, 15));
+    testsupport::ExpectPicturesTellApart(image, 16, "text tool bar");
+    // The dialogs show a few buttons each; the whole bar, for a person to look at.
+    image.scaled(image.size() * 3).save(
+        QString::fromStdString((testsupport::dialogPictureFolder() / "controls-141-text-tool-bar.png").string()));
+}
 
 TEST_F(TextTrendDialogs, DisplayTextChecksRowColumnAndLengthBeforeTakingAnything) {
     struct Case {

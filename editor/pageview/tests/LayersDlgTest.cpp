@@ -6,10 +6,18 @@
 #include "pageview/NotificationCmds.h"
 #include "pageview/PageEditStrings.h"
 #include "testsupport/DialogPictures.h"
+#include "testsupport/StripPictures.h"
 #include "win32/messagebox.h"
 #include "win32ui/testing.h"
 
 namespace {
+
+// The Layers dialog's four tool bar pictures (bitmap 161).
+TEST(LayerBarPictures, EveryButtonHasAPictureOfItsOwn) {
+    const QImage image = testsupport::ResourceBitmapImage(IDR_LAYER_TOOLBAR);
+    EXPECT_EQ(image.size(), QSize(16 * 4, 15));
+    testsupport::ExpectPicturesTellApart(image, 16, "layer bar");
+}
 
 class LayersDlgTest : public PageEditTest {
 protected:

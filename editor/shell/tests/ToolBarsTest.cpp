@@ -3,10 +3,13 @@
 // its combo box and the bars' context menu.
 #include <gtest/gtest.h>
 
+#include <QtGui/QPainter>
+
 #include "EditorFixture.h"
 #include "shell/MainFrame.h"
 #include "shell/PavToolBar.h"
 #include "testsupport/DialogPictures.h"
+#include "testsupport/StripPictures.h"
 #include "win32ui/htmlhelp.h"
 
 namespace {
@@ -97,6 +100,26 @@ TEST_F(ToolBarsTest, TheDefaultBarsHaveTheirButtonsTitlesAndPlaces) {
     }
     frame->SetCommandButtonFlag(32778, FALSE);
     EXPECT_EQ(bar(frame, 59392)->GetButtonFlags(bar(frame, 59392)->CommandToIndex(32778)), 0u);
+}
+
+TEST(ToolBarPicturesTest, EveryButtonOfAStripHasAPictureOfItsOwn) {
+    struct Strip {
+        int id;
+        int width, height, count;
+    };
+    // Each small strip and its large twin, then the drop-down buttons' strips.
+    const Strip strips[] = {
+        {215, 16, 15, 11}, {216, 24, 23, 11}, {217, 16, 15, 15}, {218, 24, 23, 15}, {223, 16, 15, 20},
+        {242, 24, 23, 20}, {226, 16, 15, 8},  {224, 24, 23, 8},  {432, 16, 15, 16}, {434, 24, 23, 16},
+        {451, 16, 15, 9},  {450, 24, 23, 9},  {222, 16, 15, 5},  {221, 24, 23, 5},  {220, 16, 15, 7},
+        {219, 24, 23, 7},  {440, 16, 15, 1},  {441, 24, 23, 1},  {445, 16, 15, 6},  {1066, 16, 15, 3},
+        {1067, 16, 15, 4},
+    };
+    for (const Strip& strip : strips) {
+        const QImage image = testsupport::ResourceBitmapImage(strip.id);
+        EXPECT_EQ(image.size(), QSize(strip.width * strip.count, strip.height)) << strip.id;
+        testsupport::ExpectPicturesTellApart(image, strip.width, "bitmap " + std::to_string(strip.id));
+    }
 }
 
 TEST_F(ToolBarsTest, ThePlacesOfTheBarsAreKeptForTheNextStart) {
@@ -660,8 +683,10 @@ TEST_F(WorkspaceAndToolsTest, TheWorkspaceTabsShowTheirPicturesAndItsManagerHasI
         EXPECT_EQ(pictures.back().size(), QSize(16, 16)) << tab;
     }
     ASSERT_EQ(pictures.size(), 3u);
-    EXPECT_NE(pictures[0], pictures[1]);
-    EXPECT_NE(pictures[1], pictures[2]);
+    QImage sideBySide(16 * 3, 16, QImage::Format_RGB32);
+    for (int tab = 0; tab < 3; ++tab)
+        QPainter(&sideBySide).drawImage(16 * tab, 0, pictures[static_cast<std::size_t>(tab)]);
+    testsupport::ExpectPicturesTellApart(sideBySide, 16, "workspace tabs");
 
     auto* manager = dynamic_cast<SECWorkspaceManager*>(g_pWorkspaceMgr);
     ASSERT_NE(manager, nullptr);

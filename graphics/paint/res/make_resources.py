@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Draws the paint library's seven tool cursors (32x32 monochrome .cur files)
-and the text bar's six button bitmaps (16x16, 4-bit, light grey background,
-which the bar shows in the button-face colour). The files are small and kept
-in the repository; run this script again after changing a drawing.
+and the pen and eraser width strips (4-bit, each picture the line width it
+chooses, on the light grey the drop-downs show through). The files are small
+and kept in the repository; run this script again after changing a drawing.
+The tool palette and the text bar are rendered by the build from the icon
+theme (tools.icons, text-bar.icons).
 
 usage: make_resources.py [OUTPUT_FOLDER]
 """
@@ -91,50 +93,9 @@ def cur_bytes(pixels, hotspot):
     return struct.pack("<HHH", 0, 2, 1) + entry + image
 
 
-# Button bitmaps: '#' black, '.' light grey.
-def lines(widths, align):
-    rows = ["." * 16 for _ in range(16)]
-    for i, w in enumerate(widths):
-        y = 3 + 2 * i
-        start = {"left": 2, "centre": (16 - w) // 2, "right": 14 - w}[align]
-        rows[y] = "." * start + "#" * w + "." * (16 - start - w)
-    return rows
-
-GLYPHS = {
-    28134: lines([12, 8, 12, 6, 10], "left"),
-    28135: lines([12, 8, 12, 6, 10], "centre"),
-    28136: lines([12, 8, 12, 6, 10], "right"),
-    28137: ["................", "................", "...#######......", "....##...##.....", "....##...##.....",
-            "....##...##.....", "....######......", "....##....##....", "....##....##....", "....##....##....",
-            "...########.....", "................", "................", "................", "................",
-            "................"],
-    28138: ["................", "................", "......#####.....", "........#.......", "........#.......",
-            ".......#........", ".......#........", "......#.........", "......#.........", ".....#..........",
-            "...#####........", "................", "................", "................", "................",
-            "................"],
-    28139: ["................", "................", "....##....##....", "....##....##....", "....##....##....",
-            "....##....##....", "....##....##....", "....##....##....", ".....##..##.....", "......####......",
-            "................", "...##########...", "................", "................", "................",
-            "................"],
-}
-
-
-def bmp_bytes(rows):
-    palette = [(0, 0, 0), (192, 192, 192)] + [(0, 0, 0)] * 14
-    table = b"".join(struct.pack("<BBBB", b, g, r, 0) for (r, g, b) in palette)
-    bits = b""
-    for row in reversed(rows):
-        nibbles = [0 if c == "#" else 1 for c in row]
-        bits += bytes((nibbles[i] << 4) | nibbles[i + 1] for i in range(0, 16, 2))
-    info = struct.pack("<IiiHHIIiiII", 40, 16, 16, 1, 4, 0, len(bits), 0, 0, 16, 0)
-    offset = 14 + len(info) + len(table)
-    header = struct.pack("<2sIHHI", b"BM", offset + len(bits), 0, 0, offset)
-    return header + info + table + bits
-
-
-# The tool palette's strips: '#' black, '.' light grey (the face colour that
-# shows through), 'r' red (the face colour of the two colour pickers).
-STRIP_COLOURS = {"#": 0, ".": 1, "r": 2}
+# The width strips: '#' black, '.' light grey (the face colour that shows
+# through).
+STRIP_COLOURS = {"#": 0, ".": 1}
 
 
 def strip_bmp_bytes(rows):
@@ -161,57 +122,6 @@ def hline(cells, x0, x1, y, c="#"):
         cells[y][x] = c
 
 
-def vline(cells, x, y0, y1, c="#"):
-    for y in range(y0, y1 + 1):
-        cells[y][x] = c
-
-
-def frame(cells, x0, y0, x1, y1, filled=False, rounded=False):
-    for y in range(y0, y1 + 1):
-        for x in range(x0, x1 + 1):
-            edge = x in (x0, x1) or y in (y0, y1)
-            corner = rounded and x in (x0, x1) and y in (y0, y1)
-            if (edge or filled) and not corner:
-                cells[y][x] = "#"
-
-
-def ellipse(cells, x0, y0, x1, y1, filled=False):
-    cx, cy, rx, ry = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2
-    for y in range(y0, y1 + 1):
-        for x in range(x0, x1 + 1):
-            d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
-            if d <= 1.05 and (filled or d >= 0.55):
-                cells[y][x] = "#"
-
-
-def tool_glyph(index):
-    """One 16 x 15 picture of the palette's button `index`."""
-    g = blank(16, 15)
-    shapes = {
-        21: lambda: frame(g, 2, 3, 13, 11),
-        22: lambda: frame(g, 2, 3, 13, 11, rounded=True),
-        23: lambda: ellipse(g, 2, 3, 13, 11),
-        24: lambda: frame(g, 2, 3, 13, 11, filled=True),
-        25: lambda: frame(g, 2, 3, 13, 11, filled=True, rounded=True),
-        26: lambda: ellipse(g, 2, 3, 13, 11, filled=True),
-        17: lambda: [g[y].__setitem__(y + 1, "#") for y in range(1, 14)],
-        18: lambda: [hline(g, 3, 12, y) for y in (4, 5, 8, 9, 10)],
-        19: lambda: [hline(g, 2, 13, 3), hline(g, 2, 13, 6), hline(g, 2, 13, 7), hline(g, 2, 13, 10),
-                     hline(g, 2, 13, 11), hline(g, 2, 13, 12)],
-        27: lambda: [hline(g, 3, 12, y, "r") for y in range(4, 11)],
-        28: lambda: [frame(g, 3, 4, 12, 10), hline(g, 4, 11, 7, "r")],
-    }
-    if index in shapes:
-        shapes[index]()
-    else:
-        # A distinct mark per command: a frame with the index as dots.
-        frame(g, 1, 1, 14, 13)
-        for bit in range(5):
-            if index & (1 << bit):
-                frame(g, 3 + 2 * bit, 6, 4 + 2 * bit, 8, filled=True)
-    return g
-
-
 def width_cells(widths, cell_width, height):
     cells = blank(cell_width * len(widths), height)
     for i, w in enumerate(widths):
@@ -221,14 +131,9 @@ def width_cells(widths, cell_width, height):
     return cells
 
 
-def join(pictures):
-    return ["".join("".join(p[y]) for p in pictures) for y in range(len(pictures[0]))]
-
-
 STRIPS = {
     28131: lambda: ["".join(r) for r in width_cells([1, 2, 3, 4, 5], 32, 16)],
     28132: lambda: ["".join(r) for r in width_cells([4, 6, 8, 10], 16, 16)],
-    28133: lambda: join([tool_glyph(i) for i in range(29)]),
 }
 
 
@@ -245,10 +150,6 @@ def main():
         draw(pixels)
         with open(os.path.join(folder, "cursor%d.cur" % number), "wb") as out:
             out.write(cur_bytes(pixels, hotspot))
-    for number, rows in GLYPHS.items():
-        assert len(rows) == 16 and all(len(r) == 16 for r in rows), number
-        with open(os.path.join(folder, "button%d.bmp" % number), "wb") as out:
-            out.write(bmp_bytes(rows))
     write_strips(folder)
 
 

@@ -13,6 +13,7 @@
 #include "paint/CPntCtrl.h"
 #include "paint/CPntToolCtrl.h"
 #include "paint/resource.h"
+#include "testsupport/StripPictures.h"
 #include "win32ui/application.h"
 
 namespace {
@@ -72,6 +73,25 @@ protected:
     CPntCtrl canvas;
     CPntToolCtrl palette;
 };
+
+// The palette's 29 pictures, and the text bar's six buttons (a bitmap each)
+// side by side: a user tells every button of either bar from the others.
+TEST(PaintPicturesTest, EveryButtonOfThePaletteAndTheTextBarHasAPictureOfItsOwn) {
+    win32::ensureGuiApplication();
+    const QImage palette = testsupport::ResourceBitmapImage(IDB_PNT_TOOLS);
+    EXPECT_EQ(palette.size(), QSize(16 * 29, 15));
+    testsupport::ExpectPicturesTellApart(palette, 16, "tool palette");
+
+    QImage textBar(16 * 6, 16, QImage::Format_RGB32);
+    for (UINT id = IDB_PNT_ALIGN_LEFT; id <= IDB_PNT_UNDERLINE; ++id) {
+        const QImage button = testsupport::ResourceBitmapImage(id);
+        ASSERT_EQ(button.size(), QSize(16, 16)) << id;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                textBar.setPixel(static_cast<int>(id - IDB_PNT_ALIGN_LEFT) * 16 + x, y, button.pixel(x, y));
+    }
+    testsupport::ExpectPicturesTellApart(textBar, 16, "text bar");
+}
 
 TEST_F(PntToolCtrlTest, ButtonsRowsAndControlsInTheirPlaces) {
     create();
