@@ -233,10 +233,22 @@ TEST_F(DatagramTest, DatagramsBeyondTheImageAreLeftOut) {
 // A position past the image's block is not written even when another block
 // lies there.
 TEST_F(DatagramTest, DatagramsAreNotWrittenIntoAnotherBlock) {
-    HGLOBAL other = GlobalAlloc(GHND, 4096);
+    // The layer places blocks where it likes: take blocks until one lies
+    // after the image, where a position can name it.
+    const VADDR from = win32::addressOf(bytes);
+    std::vector<HGLOBAL> taken;
+    HGLOBAL other = 0;
+    for (int tries = 0; tries < 64 && other == 0; ++tries) {
+        const HGLOBAL block = GlobalAlloc(GHND, kImageSize);
+        const VADDR at = win32::addressOf(static_cast<BYTE*>(GlobalLock(block)));
+        GlobalUnlock(block);
+        if (at > from + kImageSize) other = block;
+        else taken.push_back(block);
+    }
+    for (const HGLOBAL block : taken) GlobalFree(block);
+    ASSERT_NE(other, 0u);
     BYTE* neighbour = static_cast<BYTE*>(GlobalLock(other));
-    const VADDR from = win32::addressOf(bytes), to = win32::addressOf(neighbour);
-    ASSERT_GT(to, from + kImageSize);
+    const VADDR to = win32::addressOf(neighbour);
     ASSERT_EQ(place(panel(20), 2), 1u);
     EXPECT_EQ(write(to - from + 16), to - from + 16);
     const BYTE untouched[16] = {};
