@@ -596,8 +596,11 @@ private:
         }
         const bool subBlock = u32(bytes, L::kSetupSubBlock) != 0;
         const bool recordList = u32(bytes, L::kSetupRecordList) != 0;
-        for (std::size_t at : {L::kSetupSubBlock, L::kSetupRecordList, L::kSetupRuntime, std::size_t{32}, std::size_t{44},
-                               std::size_t{48}, std::size_t{52}, std::size_t{60}, std::size_t{64}, std::size_t{68}})
+        // No stored address names a block of this process: the message
+        // table slot too would otherwise lead a later reader to another block.
+        for (std::size_t at : {L::kSetupSubBlock, L::kSetupRecordList, L::kSetupRuntime, L::kSetupAlarmOptions,
+                               L::kSetupPixelLinks, L::kSetupCellLinks, L::kSetupCellLinksSecond, L::kSetupMessageTable,
+                               std::size_t{60}, L::kSetupExtension, L::kSetupTrueTypeTable})
             put<DWORD>(bytes, at, 0);
         if (subBlock) {
             const auto stored = in_.take(68);

@@ -1,6 +1,8 @@
 // Bodies written and read back through the exports, as the editor does.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstring>
 
 #include "TestProject.h"
@@ -422,6 +424,68 @@ TEST_F(DiskProjectBodyTest, NetworkElementRoundTrip) {
     std::memcpy(win32::resolve(cut).data(), win32::resolve(body).data(), 100);
     EXPECT_FALSE(codec.getElement(Handle(cut), PROJECT_ELEMENT_NETWORK, untouched));
     EXPECT_EQ(untouched[0], 0);
+}
+
+// The same project saves to the same bytes wherever its blocks lie: the slots
+// that held addresses carry only whether their block follows.
+TEST_F(DiskProjectBodyTest, SavedBytesDoNotDependOnWhereTheBlocksLie) {
+    std::vector<HGLOBAL> spacers;
+    // The network record at 3 with a list of one node that has a list of one.
+    auto networkBody = [&] {
+        spacers.push_back(GlobalAlloc(GHND, 96));
+        BYTE network[75] = {};
+        const HGLOBAL inner = GlobalAlloc(GHND, 64);
+        const HGLOBAL nodes = GlobalAlloc(GHND, 64);
+        BYTE* node = win32::resolve(nodes).data();
+        node[44] = 1;
+        node[38] = 1;
+        std::memcpy(node + 40, &inner, 4);
+        network[3 + 44] = 1;
+        network[3 + 38] = 1;
+        std::memcpy(network + 3 + 40, &nodes, 4);
+        HGLOBAL body = 0;
+        const DWORD length =
+            codec.saveElement(Handle(BuildProject({1, 1, false, false})), &body, PROJECT_ELEMENT_NETWORK, network);
+        return std::vector<BYTE>(win32::resolve(body).begin(), win32::resolve(body).begin() + length);
+    };
+    auto tagBody = [&] {
+        spacers.push_back(GlobalAlloc(GHND, 96));
+        const HGLOBAL project = BuildProject({1, 1, false, false});
+        BYTE head[20] = {};
+        head[0] = 1;
+        const HGLOBAL tags = GlobalAlloc(GHND, 45);
+        std::memcpy(head + 16, &tags, 4);
+        sTAGELEMENT element{head, Lock(project)};
+        HGLOBAL body = 0;
+        const DWORD length = codec.saveElement(Handle(project), &body, PROJECT_ELEMENT_TAGS, &element);
+        return std::vector<BYTE>(win32::resolve(body).begin(), win32::resolve(body).begin() + length);
+    };
+    // Each slot of the setup block that the editor fills with an address of
+    // its own (alarm options, link tables, message table, setup extension,
+    // TrueType table) names a block at another place each time.
+    auto projectBody = [&] {
+        spacers.push_back(GlobalAlloc(GHND, 96));
+        const HGLOBAL project = BuildProject({2, 1, false, true});
+        auto setup = win32::resolve(field<DWORD>(project, 995), 420);
+        for (std::size_t at : {32u, 44u, 48u, 52u, 56u, 64u, 68u}) {
+            const HGLOBAL block = GlobalAlloc(GHND, 16);
+            std::memcpy(setup.data() + at, &block, 4);
+        }
+        return Save(codec, project);
+    };
+    const struct {
+        const char* name;
+        std::function<std::vector<BYTE>()> save;
+    } cases[] = {{"network element", networkBody}, {"tag element", tagBody}, {"project", projectBody}};
+    for (const auto& c : cases) {
+        const std::vector<BYTE> first = c.save(), second = c.save();
+        ASSERT_FALSE(first.empty()) << c.name;
+        ASSERT_EQ(first.size(), second.size()) << c.name;
+        const auto differ = std::mismatch(first.begin(), first.end(), second.begin());
+        EXPECT_EQ(differ.first, first.end()) << c.name << ": first difference at byte " << (differ.first - first.begin())
+                                             << " of " << first.size();
+    }
+    for (HGLOBAL spacer : spacers) GlobalFree(spacer);
 }
 
 TEST_F(DiskProjectBodyTest, NothingWorksWithoutTheApplicationAllocator) {
