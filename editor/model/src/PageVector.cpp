@@ -494,6 +494,22 @@ void CPageVector::ClearLanguageBuffers(const sPROJECT& project) {
     }
 }
 
+int CPageVector::RemoveTouchObjectsOfKind(BYTE kind) {
+    int removed = 0;
+    for (CPageData* page : *this) {
+        if (!page) continue;
+        CObDataChunkVector& cells = page->GetList(model::PageList::TouchCells);
+        const auto gone = std::stable_partition(cells.begin(), cells.end(),
+                                                [kind](const CObDataChunk* cell) { return !cell || cell->GetKindCode() != kind; });
+        if (gone == cells.end()) continue;
+        for (auto it = gone; it != cells.end(); ++it) delete *it;
+        removed += static_cast<int>(cells.end() - gone);
+        cells.erase(gone, cells.end());
+        page->RebuildDrawList();
+    }
+    return removed;
+}
+
 void CPageVector::BuildCharObjects(const sPROJECT& project) {
     const auto* table = win32::resolveAs<sPAGEITEMTABLE>(project.charObjectTable);
     if (!model::CurrentPanelDescription().IsPixelAddressed()) {

@@ -7,6 +7,7 @@
 #include "model/PanelDisplayData.h"
 #include "model/ProjectChunks.h"
 #include "model/services/PanelDescription.h"
+#include "model/touch/TouchKinds.h"
 #include "model/BitmapData.h"
 #include "mec/MECPlcDriver.h"
 #include "shell/CommitChecks.h"
@@ -153,15 +154,35 @@ int CPavimoDoc::GetCommitTarget() const {
     return model::CurrentPanelDescription().IsPixelAddressed() ? kCommitGraphicPanel : kCommitTextPanel;
 }
 
-void CPavimoDoc::CommitToImage(int target) {
-    if (!m_pChunks || m_pProject == nullptr) return;
+BOOL CPavimoDoc::CommitToImage(int target) {
+    if (!m_pChunks || m_pProject == nullptr) return FALSE;
     // An image that leaves the editor for the panel carries the tag folder
     // the panel-side drivers read and the internal controller's protocol
     // number; the project file keeps the project as it was edited.
     if (m_bImageExport) PrepareControllerTags();
     AssignBitmapNames();
-    m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
+    const bool stored = m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
     if (m_bImageExport) StoreObjectLinks(target);
+    return stored ? TRUE : FALSE;
+}
+
+BOOL CPavimoDoc::AreAllPagesValid() {
+    if (m_bPagesValid || !m_pChunks) return TRUE;
+    for (const CPageVector* list : {static_cast<const CPageVector*>(&m_pChunks->chunks.pages),
+                                    static_cast<const CPageVector*>(&m_pChunks->chunks.specialPages)})
+        for (const CPageData* page : *list)
+            if (page && !page->IsValid()) return FALSE;
+    m_bPagesValid = TRUE;
+    return TRUE;
+}
+
+void CPavimoDoc::RemoveCommitTouchCells() {
+    if (!m_pChunks) return;
+    for (CPageVector* list : {static_cast<CPageVector*>(&m_pChunks->chunks.pages),
+                              static_cast<CPageVector*>(&m_pChunks->chunks.specialPages)}) {
+        if (GetCommitTarget() != kCommitGraphicPanel) list->RemoveTouchObjectsOfKind(model::kTouchTextBox);
+        list->RemoveTouchObjectsOfKind(model::kTouchBitmap);
+    }
 }
 
 void CPavimoDoc::SetImageExport(BOOL on, LPCSTR exportPath, BOOL noList) {

@@ -5,12 +5,21 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+
+// Before the window layer's headers, whose keyword macros the touch records' field names meet.
+#include "model/touch/BitmapTCData.h"
+#include "model/touch/PushTouchCellData.h"
+#include "model/touch/TextBoxData.h"
 
 #include "EditorFixture.h"
 #include "afx/CFile.h"
 #include "afxui/CFileDialog.h"
 #include "afxui/CommandIds.h"
+#include "model/PageVector.h"
+#include "model/TransferPlcData.h"
+#include "shell/DocumentChunks.h"
 #include "shell/PavDocTemplate.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
@@ -158,6 +167,74 @@ TEST_F(ProjectFilesTest, SavingAChangedProjectKeepsOneBackupOfEachFile) {
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(readText(at("X.ppr.bak")), firstHeader);
     EXPECT_EQ(readText(at("X.mpr.bak")), firstData);
+}
+
+// A save that cannot store the whole project writes neither file nor backup,
+// keeps the project modified and, unless a page check spoke already, says so.
+TEST_F(ProjectFilesTest, ASaveThatCannotStoreTheProjectWritesNothing) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    CPavimoDoc* doc = newProject();
+    saveAs(doc, at("X.ppr"));
+    const std::string header = readText(at("X.ppr")), data = readText(at("X.mpr"));
+    CTransferPlcData& jobs = *doc->GetTransferData();
+    CPageData& page = *doc->GetPageVector()->FindPage(1);
+    const struct {
+        const char* name;
+        std::function<void()> breakIt, repair;
+        std::size_t messages;
+    } cases[] = {
+        // More jobs than the image's job count can hold.
+        {"commit fails",
+         [&] {
+             while (jobs.GetJobCount() <= 0xFFFF) jobs.InsertJob(new CPlc2PlcJob, jobs.GetJobCount());
+         },
+         [&] { jobs.DeleteAll(); },
+         1},
+        {"page fails its check",
+         [&] {
+             doc->RecheckPages();
+             page.SetValid(FALSE);
+         },
+         [&] { page.SetValid(TRUE); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+        doc->SetDataChanged(TRUE);
+        boxes.clear();
+        EXPECT_FALSE(doc->OnSaveDocument(at("X.ppr").string().c_str()));
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_TRUE(doc->IsDataChanged());
+        EXPECT_EQ(readText(at("X.ppr")), header);
+        EXPECT_EQ(readText(at("X.mpr")), data);
+        EXPECT_FALSE(std::filesystem::exists(at("X.mpr.bak")));
+        ASSERT_EQ(boxes.shown().size(), c.messages);
+        if (c.messages) EXPECT_NE(boxes.shown().front().text.find("unable to save the binary project"), std::string::npos);
+        c.repair();
+        EXPECT_TRUE(doc->OnSaveDocument(at("X.ppr").string().c_str()));
+        EXPECT_FALSE(doc->IsModified());
+        std::filesystem::remove(at("X.mpr.bak"));
+        std::filesystem::remove(at("X.ppr.bak"));
+    }
+}
+
+// Text boxes and bitmap touch objects exist only for the image: on a
+// character panel a save takes them off the pages again, and the other touch
+// objects keep their order.
+TEST_F(ProjectFilesTest, ASaveTakesTheImageOnlyTouchObjectsOffThePages) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    CPavimoDoc* doc = newProject();
+    ASSERT_NE(doc->GetCommitTarget(), kCommitGraphicPanel);
+    CObDataChunkVector& cells = doc->GetPageVector()->FindPage(1)->GetList(model::PageList::TouchCells);
+    auto* first = new CPushTouchCellData;
+    auto* last = new CPushTouchCellData;
+    for (CObDataChunk* cell : std::initializer_list<CObDataChunk*>{new CTextBoxData, first, new CBitmapTCData, last,
+                                                                    new CTextBoxData})
+        cells.push_back(cell);
+    doc->SetDataChanged(TRUE);
+    saveAs(doc, at("X.ppr"));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(std::vector<CObDataChunk*>(cells.begin(), cells.end()), (std::vector<CObDataChunk*>{first, last}));
 }
 
 TEST_F(ProjectFilesTest, OpenRefusesMissingFilesAndKeepsTheDataFileInTheProjectFolder) {

@@ -91,6 +91,9 @@ public:
     void RemoveInvalidObjects(model::PavimoDocServices* document);
     // Every page hands its attribute fields the objects they cover.
     void UpdateAllAttributeCoverage();
+    // Deletes every touch object of the touch kind from every page (the
+    // others keep their order); the number deleted.
+    int RemoveTouchObjectsOfKind(BYTE kind);
     // Objects whose group is not on their page leave that group.
     void ClearDanglingGroupRefs();
     // False, after the warning with the bytes missing, when the trend
