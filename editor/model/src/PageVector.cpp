@@ -611,6 +611,7 @@ bool CPageVector::StoreCharObjects(sPROJECT& project) const {
         return false;
     }
     auto* tableRecord = win32::resolveAs<sPAGEITEMTABLE>(table);
+    tableRecord->word0 = model::kPageItemListsFollow;
     tableRecord->entries = entries;
     for (std::size_t e = 0; e < pagesWithItems.size(); ++e) {
         const auto& [number, items] = pagesWithItems[e];
@@ -678,6 +679,7 @@ bool CPageVector::StoreObjectExtras(sPROJECT& project) const {
         return false;
     }
     auto* tableRecord = win32::resolveAs<sPAGEITEMTABLE>(table);
+    tableRecord->word0 = model::kPageItemListsFollow;
     tableRecord->entries = entries;
     for (std::size_t e = 0; e < pagesWithItems.size(); ++e) {
         const auto& [number, items] = pagesWithItems[e];

@@ -312,7 +312,11 @@ TEST_F(ShapeDataTest, OnlyCellShapesBecomeCellItemsOfTheirPage) {
     const auto* table = win32::resolveAs<sPAGEITEMTABLE>(image.Project().charObjectTable);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->entryCount, 1);
-    EXPECT_EQ(win32::resolveAs<sPAGEITEMENTRY>(table->entries)->itemCount, 1);
+    const auto* entry = win32::resolveAs<sPAGEITEMENTRY>(table->entries);
+    EXPECT_EQ(entry->itemCount, 1);
+    // The data file and the panel image carry the lists, as 10-byte items.
+    EXPECT_EQ(table->word0, model::kPageItemListsFollow);
+    EXPECT_EQ(win32::resolve(entry->items).size(), 10u);
     pages.DeleteAllPages();
     model::FreeWorkBuffer();
 }
