@@ -17,6 +17,7 @@
 #include "shell/PanelModelFiles.h"
 #include "shell/PanelDisplaySync.h"
 #include "shell/ProjectData.h"
+#include "shell/ProjectSideFiles.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/SpecialPageTable.h"
@@ -161,9 +162,31 @@ BOOL CPavimoDoc::CommitToImage(int target) {
     // number; the project file keeps the project as it was edited.
     if (m_bImageExport) PrepareControllerTags();
     AssignBitmapNames();
+    prepareSvgPages(target);
     const bool stored = m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
     if (m_bImageExport) StoreObjectLinks(target);
     return stored ? TRUE : FALSE;
+}
+
+// The panel draws the shapes of a graphic page from the page's SVG file: an
+// image that leaves the editor takes the files beside it (the old ones of
+// the project go first, and a list names the new ones unless the export
+// wants none). A project save writes no SVG file.
+void CPavimoDoc::prepareSvgPages(int target) {
+    model::ProjectChunks& chunks = m_pChunks->chunks;
+    if (target != kCommitGraphicPanel || !m_bImageExport) {
+        chunks.AssignSvgPaths({});
+        return;
+    }
+    std::vector<SvgPage> pages;
+    for (const CPageVector* list : {static_cast<const CPageVector*>(&chunks.pages),
+                                    static_cast<const CPageVector*>(&chunks.specialPages)})
+        for (const CPageData* page : *list)
+            if (page) pages.push_back({page->GetPageNumber(), page->HasSvgShapes()});
+    const std::string document = GetPathName().GetString();
+    const std::string folder = FolderOfPath(m_strExportPath.IsEmpty() ? document : m_strExportPath.GetString());
+    WriteSvgPageList(folder, document, pages, {true, m_bNoSvgList != FALSE});
+    chunks.AssignSvgPaths(folder + BaseNameOfPath(document));
 }
 
 BOOL CPavimoDoc::AreAllPagesValid() {

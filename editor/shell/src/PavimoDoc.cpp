@@ -1,4 +1,5 @@
 #include "shell/PavimoDoc.h"
+#include "shell/ProjectSideFiles.h"
 
 #include <unistd.h>
 
@@ -83,18 +84,9 @@ void storeModuleFileName(HMODULE module) {
     storedDriverFileName() = std::filesystem::path(path).filename().string().c_str();
 }
 
-std::string folderOf(const std::string& path) {
-    std::string native = path;
-    std::replace(native.begin(), native.end(), '\\', '/');
-    const std::size_t slash = native.rfind('/');
-    return slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
-}
+std::string folderOf(const std::string& path) { return FolderOfPath(path); }
 
-std::string baseNameOf(const std::string& path) {
-    std::string native = path;
-    std::replace(native.begin(), native.end(), '\\', '/');
-    return std::filesystem::path(native).stem().string();
-}
+std::string baseNameOf(const std::string& path) { return BaseNameOfPath(path); }
 
 std::string lowerExtensionOf(const std::string& path) {
     std::string extension = std::filesystem::path(path).extension().string();

@@ -18,7 +18,11 @@
 #include "afxui/CFileDialog.h"
 #include "afxui/CommandIds.h"
 #include "model/PageVector.h"
+#include "model/PanelDisplayData.h"
+#include "model/ShapeData.h"
 #include "model/TransferPlcData.h"
+#include "pageview/ObjectCmds.h"
+#include "sDISPLAYREC.h"
 #include "shell/DocumentChunks.h"
 #include "shell/PavDocTemplate.h"
 #include "shell/PavimoDoc.h"
@@ -235,6 +239,34 @@ TEST_F(ProjectFilesTest, ASaveTakesTheImageOnlyTouchObjectsOffThePages) {
     saveAs(doc, at("X.ppr"));
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(std::vector<CObDataChunk*>(cells.begin(), cells.end()), (std::vector<CObDataChunk*>{first, last}));
+}
+
+// On a graphic panel the panel draws a page's shapes from the page's SVG
+// file: an image that leaves the editor writes the files beside it, with the
+// list that names them; a project save writes none.
+TEST_F(ProjectFilesTest, AnImageLeavingTheEditorTakesThePagesSvgFilesAlong) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    const std::filesystem::path card = folder.path() / "card";
+    std::filesystem::create_directories(card);
+    CPavimoDoc* doc = newProject();
+    WORD& capabilities = model::CurrentDisplayRecord().capabilities;
+    const WORD before = capabilities;
+    capabilities |= DISPLAY_CAP_PIXEL_ZORDER;
+    saveAs(doc, at("X.ppr"));
+    auto* oval = new COvalData();
+    oval->SetRectExact({8, 8, 40, 24});
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, oval, 1)), 0);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    EXPECT_FALSE(std::filesystem::exists(at("XP001.svg")));
+
+    doc->SetImageExport(TRUE, (card / "X.rom").string().c_str());
+    doc->CommitToImage(kCommitGraphicPanel);
+    doc->SetImageExport(FALSE);
+    EXPECT_NE(readText(card / "XP001.svg").find("<ellipse"), std::string::npos);
+    EXPECT_EQ(readText(card / "X.svg-proj"), "XP001.svg\n");
+    EXPECT_EQ(oval->GetSvgFileName(), "XP001.svg");
+    EXPECT_FALSE(std::filesystem::exists(at("XP001.svg")));
+    capabilities = before;
 }
 
 TEST_F(ProjectFilesTest, OpenRefusesMissingFilesAndKeepsTheDataFileInTheProjectFolder) {

@@ -288,6 +288,9 @@ protected:
     std::unique_ptr<CDocumentChunks> m_pChunks;
     std::unique_ptr<CDocumentHosts> m_pHosts;
     void releaseChunks();
+    // Before a commit: each page's SVG file, for an image that leaves the
+    // editor on a graphic panel; none otherwise.
+    void prepareSvgPages(int target);
     // The page being edited (from 1) or the command id of the special page shown.
     int m_nCurrentPage = 1;
     // The key-macro lists as the page commands last walked them.
