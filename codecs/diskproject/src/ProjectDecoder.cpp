@@ -67,6 +67,7 @@ public:
         finishTitles();
         if (hasTail() && !options_.olderBody) readLateBlocks();
         if (hasTail()) attachDefaults();
+        strings_.releaseFolderOrder(project_);
         if (auto setup = block(u32(record_, L::kSetupBlock), L::kSetupBlockSize); !setup.empty())
             std::copy_n(header.begin() + kEditorVersionAt, 4, setup.begin() + L::kSetupEditorVersion);
         GlobalUnlock(handle_);
@@ -296,6 +297,7 @@ private:
         std::vector<std::string_view> texts(saved);
         for (auto& text : texts) text = in_.zeroText();
         strings_.setFolder(std::move(texts));
+        strings_.holdFolderOrder(project_);
         put<WORD>(record_, L::kTitle, strings_.live(u16(record_, L::kTitle), project_));
         strings_.convertDeferred(project_);
     }

@@ -488,6 +488,34 @@ TEST_F(DiskProjectBodyTest, SavedBytesDoNotDependOnWhereTheBlocksLie) {
     for (HGLOBAL spacer : spacers) GlobalFree(spacer);
 }
 
+// The string folder is written by index: a project read back numbers its
+// texts as the file did, whatever order its records name them in, so it
+// saves again to the same bytes.
+TEST_F(DiskProjectBodyTest, AReadProjectKeepsTheOrderOfItsStringFolder) {
+    // A project read once has every default block a reader attaches.
+    const HGLOBAL project = Load(codec, Save(codec, BuildProject({2, 1, false, true})));
+    ASSERT_NE(project, 0u);
+    sPROJECT* live = Lock(project);
+    constexpr std::size_t kTitleAt = 0, kFirstModemStringAt = 874;
+    ASSERT_EQ(field<WORD>(project, kFirstModemStringAt), 0);
+    // The title, read first, names the text entered last; the old title
+    // moves to a modem string, read late.
+    const WORD title = field<WORD>(project, kTitleAt);
+    const WORD late = CheckStringIn("Entered last, read first", live);
+    std::memcpy(win32::resolve(project).data() + kTitleAt, &late, 2);
+    std::memcpy(win32::resolve(project).data() + kFirstModemStringAt, &title, 2);
+    const std::vector<BYTE> first = Save(codec, project);
+    const HGLOBAL loaded = Load(codec, first);
+    ASSERT_NE(loaded, 0u);
+    EXPECT_EQ(Text(Lock(loaded), field<WORD>(loaded, kTitleAt)), "Entered last, read first");
+    EXPECT_EQ(Text(Lock(loaded), field<WORD>(loaded, kFirstModemStringAt)), "Test project");
+    const std::vector<BYTE> again = Save(codec, loaded);
+    ASSERT_EQ(again.size(), first.size());
+    EXPECT_EQ(std::mismatch(again.begin(), again.end(), first.begin()).first - again.begin(),
+              static_cast<std::ptrdiff_t>(again.size()))
+        << "first difference";
+}
+
 TEST_F(DiskProjectBodyTest, NothingWorksWithoutTheApplicationAllocator) {
     const auto body = Save(codec, BuildProject({1, 1, false, false}));
     SetAppFmalloc(nullptr);
