@@ -756,6 +756,14 @@ bool CPageVector::StoreObjectLists(sPROJECT& project, const CSpecialPageVector* 
         list.pageNumber = number;
         page.CollectObjects(list.objects);
         list.objects.SortByZOrder();
+        // A list read back joins its objects in drawing-level order: stored
+        // in that order, a page comes back as it was saved and saves again
+        // to the same bytes.
+        std::stable_sort(list.objects.begin(), list.objects.end(), [](const CObDataChunk* a, const CObDataChunk* b) {
+            const sOBHDR* left = a ? a->GetRecord() : nullptr;
+            const sOBHDR* right = b ? b->GetRecord() : nullptr;
+            return (left ? left->drawingLevel : 0) < (right ? right->drawingLevel : 0);
+        });
     };
     for (CPageData* page : *this)
         if (page && page->GetObjectCount()) gather(*page, OBLIST_KIND_PAGE, static_cast<WORD>(page->GetPageNumber()));
