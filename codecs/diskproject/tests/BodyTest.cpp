@@ -27,6 +27,21 @@ T field(HGLOBAL project, std::size_t at) {
     return value;
 }
 
+// A network record (75 bytes) whose setup at 3 lists one node, which has a
+// list of `innerRecords` 64-byte records; the inner list's block.
+HGLOBAL FillNetworkWithOneNode(BYTE* network, BYTE innerRecords) {
+    const HGLOBAL inner = GlobalAlloc(GHND, std::size_t{innerRecords} * 64);
+    const HGLOBAL nodes = GlobalAlloc(GHND, 64);
+    BYTE* node = win32::resolve(nodes).data();
+    node[44] = 1;
+    node[38] = innerRecords;
+    std::memcpy(node + 40, &inner, 4);
+    network[3 + 44] = 1;
+    network[3 + 38] = 1;
+    std::memcpy(network + 3 + 40, &nodes, 4);
+    return inner;
+}
+
 struct VersionCase {
     const char* name;
     ProjectOptions options;
@@ -394,16 +409,10 @@ TEST_F(DiskProjectBodyTest, KeyMacroRecordsFillTheFirstEntries) {
 TEST_F(DiskProjectBodyTest, NetworkElementRoundTrip) {
     BYTE network[75] = {};
     // The network record at 3: a list of one node, which has a list of two.
-    const HGLOBAL inner = GlobalAlloc(GHND, 128);
+    const HGLOBAL inner = FillNetworkWithOneNode(network, 2);
     win32::resolve(inner)[0] = 0x42;
-    const HGLOBAL nodes = GlobalAlloc(GHND, 64);
-    BYTE* node = win32::resolve(nodes).data();
-    node[44] = 1;
-    node[38] = 2;
-    std::memcpy(node + 40, &inner, 4);
-    network[3 + 44] = 1;
-    network[3 + 38] = 1;
-    std::memcpy(network + 3 + 40, &nodes, 4);
+    HGLOBAL nodes;
+    std::memcpy(&nodes, network + 3 + 40, 4);
     network[0] = 7;
     const HGLOBAL project = BuildProject({1, 1, false, false});
     HGLOBAL body = 0;
@@ -430,19 +439,10 @@ TEST_F(DiskProjectBodyTest, NetworkElementRoundTrip) {
 // that held addresses carry only whether their block follows.
 TEST_F(DiskProjectBodyTest, SavedBytesDoNotDependOnWhereTheBlocksLie) {
     std::vector<HGLOBAL> spacers;
-    // The network record at 3 with a list of one node that has a list of one.
     auto networkBody = [&] {
         spacers.push_back(GlobalAlloc(GHND, 96));
         BYTE network[75] = {};
-        const HGLOBAL inner = GlobalAlloc(GHND, 64);
-        const HGLOBAL nodes = GlobalAlloc(GHND, 64);
-        BYTE* node = win32::resolve(nodes).data();
-        node[44] = 1;
-        node[38] = 1;
-        std::memcpy(node + 40, &inner, 4);
-        network[3 + 44] = 1;
-        network[3 + 38] = 1;
-        std::memcpy(network + 3 + 40, &nodes, 4);
+        FillNetworkWithOneNode(network, 1);
         HGLOBAL body = 0;
         const DWORD length =
             codec.saveElement(Handle(BuildProject({1, 1, false, false})), &body, PROJECT_ELEMENT_NETWORK, network);
