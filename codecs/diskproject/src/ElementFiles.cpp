@@ -5,6 +5,7 @@
 #include <string>
 
 #include "BodyStreams.h"
+#include "PresenceSlots.h"
 #include "ProjectLayout.h"
 #include "StringFolder.h"
 
@@ -53,10 +54,16 @@ std::vector<BYTE> encodeNetworkElement(const BYTE* networkRecord) {
     std::vector<BYTE> nodeCopy(nodes.begin(), nodes.end());
     std::vector<std::span<const BYTE>> lists;
     for (std::size_t i = 0; i < nodeCopy.size() / L::kSetupRecordSize; ++i) {
-        auto list = listOf(nodeCopy, i * L::kSetupRecordSize);
-        if (list.empty()) put<WORD>(std::span<BYTE>(nodeCopy), i * L::kSetupRecordSize + L::kSetupListCount, 0);
+        const std::size_t at = i * L::kSetupRecordSize;
+        auto list = listOf(nodeCopy, at);
+        if (list.empty()) put<WORD>(std::span<BYTE>(nodeCopy), at + L::kSetupListCount, 0);
         lists.push_back(list);
+        // The reader allocates the list anew: the slot only says it follows.
+        if (list.empty()) clearSlots(std::span<BYTE>(nodeCopy), {at + L::kSetupList});
+        markPresence(std::span<BYTE>(nodeCopy), {at + L::kSetupList});
     }
+    if (nodes.empty()) clearSlots(image, {kNetworkRecordAt + L::kSetupList});
+    markPresence(image, {kNetworkRecordAt + L::kSetupList});
     out.put(image);
     out.put(nodeCopy);
     for (auto list : lists) out.put(list);
@@ -92,6 +99,8 @@ std::vector<BYTE> encodeTagElement(const BYTE* tagHead, sPROJECT* project) {
     const WORD count = u16(head, 0);
     auto tags = block(u32(head, 16), std::size_t{count} * L::kTagSize);
     if (tags.empty()) put<WORD>(head, 0, 0);
+    // The reader allocates the tag list anew from the count.
+    clearSlots(head, {16});
     BodyOutput out;
     out.put(head);
     out.put(tags);

@@ -67,6 +67,7 @@ public:
         finishTitles();
         if (hasTail() && !options_.olderBody) readLateBlocks();
         if (hasTail()) attachDefaults();
+        strings_.releaseFolderOrder(project_);
         if (auto setup = block(u32(record_, L::kSetupBlock), L::kSetupBlockSize); !setup.empty())
             std::copy_n(header.begin() + kEditorVersionAt, 4, setup.begin() + L::kSetupEditorVersion);
         GlobalUnlock(handle_);
@@ -296,6 +297,7 @@ private:
         std::vector<std::string_view> texts(saved);
         for (auto& text : texts) text = in_.zeroText();
         strings_.setFolder(std::move(texts));
+        strings_.holdFolderOrder(project_);
         put<WORD>(record_, L::kTitle, strings_.live(u16(record_, L::kTitle), project_));
         strings_.convertDeferred(project_);
     }
@@ -596,8 +598,11 @@ private:
         }
         const bool subBlock = u32(bytes, L::kSetupSubBlock) != 0;
         const bool recordList = u32(bytes, L::kSetupRecordList) != 0;
-        for (std::size_t at : {L::kSetupSubBlock, L::kSetupRecordList, L::kSetupRuntime, std::size_t{32}, std::size_t{44},
-                               std::size_t{48}, std::size_t{52}, std::size_t{60}, std::size_t{64}, std::size_t{68}})
+        // No stored address names a block of this process: the message
+        // table slot too would otherwise lead a later reader to another block.
+        for (std::size_t at : {L::kSetupSubBlock, L::kSetupRecordList, L::kSetupRuntime, L::kSetupAlarmOptions,
+                               L::kSetupPixelLinks, L::kSetupCellLinks, L::kSetupCellLinksSecond, L::kSetupMessageTable,
+                               std::size_t{60}, L::kSetupExtension, L::kSetupTrueTypeTable})
             put<DWORD>(bytes, at, 0);
         if (subBlock) {
             const auto stored = in_.take(68);

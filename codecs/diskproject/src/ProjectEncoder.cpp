@@ -548,7 +548,11 @@ private:
         const bool listUsable = !listHead.empty() && (u16(listHead, 0) == 0 || !list.empty());
         if (!listUsable) put<DWORD>(written, L::kSetupRecordList, 0);
         markPresence(written, {L::kSetupSubBlock, L::kSetupRecordList});
-        clearSlots(written, {L::kSetupRuntime});
+        // The blocks behind the other slots are the editor's own and never
+        // travel in the file; the reader sets each slot anew.
+        clearSlots(written, {L::kSetupRuntime, L::kSetupAlarmOptions, L::kSetupPixelLinks, L::kSetupCellLinks,
+                             L::kSetupCellLinksSecond, L::kSetupMessageTable, L::kSetupExtension,
+                             L::kSetupTrueTypeTable});
         out_.put(written);
         out_.put(subBlock);
         if (listUsable) {

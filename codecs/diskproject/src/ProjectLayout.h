@@ -74,7 +74,16 @@ inline constexpr std::size_t kSetupListFlags = 44;
 inline constexpr std::size_t kSetupSubBlock = 20;
 inline constexpr std::size_t kSetupRecordList = 24;
 inline constexpr std::size_t kSetupRuntime = 28;
+inline constexpr std::size_t kSetupAlarmOptions = 32;
 inline constexpr std::size_t kSetupEditorVersion = 36;
+// The object link tables of export images: pixel panels, then the two of
+// character panels.
+inline constexpr std::size_t kSetupPixelLinks = 44;
+inline constexpr std::size_t kSetupCellLinks = 48;
+inline constexpr std::size_t kSetupCellLinksSecond = 52;
+inline constexpr std::size_t kSetupMessageTable = 56;
+inline constexpr std::size_t kSetupExtension = 64;
+inline constexpr std::size_t kSetupTrueTypeTable = 68;
 
 // Version bytes of the body.
 inline constexpr unsigned kVersionBase = 0x22;

@@ -26,4 +26,14 @@ void StringFixups::convertDeferred(sPROJECT* project) {
     deferred_.clear();
 }
 
+void StringFixups::holdFolderOrder(sPROJECT* project) {
+    for (std::size_t reference = 1; reference < folder_.size(); ++reference)
+        if (const WORD index = live(static_cast<WORD>(reference), project); index != 0) held_.push_back(index);
+}
+
+void StringFixups::releaseFolderOrder(sPROJECT* project) {
+    for (WORD index : held_) RemoveString(index, project, nullptr, 0, TRUE);
+    held_.clear();
+}
+
 }  // namespace mprj

@@ -31,6 +31,13 @@ public:
     std::size_t deferredCount() const { return deferred_.size(); }
     void convertDeferred(sPROJECT* project);
 
+    // Enters the folder's texts in folder order before any reference is
+    // converted, so that the live table numbers them as the file did and the
+    // project saves again to the same folder; releaseFolderOrder then drops
+    // these extra references (a text no record names leaves the table).
+    void holdFolderOrder(sPROJECT* project);
+    void releaseFolderOrder(sPROJECT* project);
+
 private:
     struct Deferred {
         VADDR address;
@@ -38,6 +45,7 @@ private:
     };
     std::vector<std::string_view> folder_;
     std::vector<Deferred> deferred_;
+    std::vector<WORD> held_;
 };
 
 }  // namespace mprj

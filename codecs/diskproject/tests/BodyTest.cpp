@@ -1,6 +1,8 @@
 // Bodies written and read back through the exports, as the editor does.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstring>
 
 #include "TestProject.h"
@@ -23,6 +25,21 @@ T field(HGLOBAL project, std::size_t at) {
     T value;
     std::memcpy(&value, win32::resolve(project).data() + at, sizeof value);
     return value;
+}
+
+// A network record (75 bytes) whose setup at 3 lists one node, which has a
+// list of `innerRecords` 64-byte records; the inner list's block.
+HGLOBAL FillNetworkWithOneNode(BYTE* network, BYTE innerRecords) {
+    const HGLOBAL inner = GlobalAlloc(GHND, std::size_t{innerRecords} * 64);
+    const HGLOBAL nodes = GlobalAlloc(GHND, 64);
+    BYTE* node = win32::resolve(nodes).data();
+    node[44] = 1;
+    node[38] = innerRecords;
+    std::memcpy(node + 40, &inner, 4);
+    network[3 + 44] = 1;
+    network[3 + 38] = 1;
+    std::memcpy(network + 3 + 40, &nodes, 4);
+    return inner;
 }
 
 struct VersionCase {
@@ -392,16 +409,10 @@ TEST_F(DiskProjectBodyTest, KeyMacroRecordsFillTheFirstEntries) {
 TEST_F(DiskProjectBodyTest, NetworkElementRoundTrip) {
     BYTE network[75] = {};
     // The network record at 3: a list of one node, which has a list of two.
-    const HGLOBAL inner = GlobalAlloc(GHND, 128);
+    const HGLOBAL inner = FillNetworkWithOneNode(network, 2);
     win32::resolve(inner)[0] = 0x42;
-    const HGLOBAL nodes = GlobalAlloc(GHND, 64);
-    BYTE* node = win32::resolve(nodes).data();
-    node[44] = 1;
-    node[38] = 2;
-    std::memcpy(node + 40, &inner, 4);
-    network[3 + 44] = 1;
-    network[3 + 38] = 1;
-    std::memcpy(network + 3 + 40, &nodes, 4);
+    HGLOBAL nodes;
+    std::memcpy(&nodes, network + 3 + 40, 4);
     network[0] = 7;
     const HGLOBAL project = BuildProject({1, 1, false, false});
     HGLOBAL body = 0;
@@ -422,6 +433,87 @@ TEST_F(DiskProjectBodyTest, NetworkElementRoundTrip) {
     std::memcpy(win32::resolve(cut).data(), win32::resolve(body).data(), 100);
     EXPECT_FALSE(codec.getElement(Handle(cut), PROJECT_ELEMENT_NETWORK, untouched));
     EXPECT_EQ(untouched[0], 0);
+}
+
+// The same project saves to the same bytes wherever its blocks lie: the slots
+// that held addresses carry only whether their block follows.
+TEST_F(DiskProjectBodyTest, SavedBytesDoNotDependOnWhereTheBlocksLie) {
+    std::vector<HGLOBAL> spacers;
+    auto networkBody = [&] {
+        spacers.push_back(GlobalAlloc(GHND, 96));
+        BYTE network[75] = {};
+        FillNetworkWithOneNode(network, 1);
+        HGLOBAL body = 0;
+        const DWORD length =
+            codec.saveElement(Handle(BuildProject({1, 1, false, false})), &body, PROJECT_ELEMENT_NETWORK, network);
+        return std::vector<BYTE>(win32::resolve(body).begin(), win32::resolve(body).begin() + length);
+    };
+    auto tagBody = [&] {
+        spacers.push_back(GlobalAlloc(GHND, 96));
+        const HGLOBAL project = BuildProject({1, 1, false, false});
+        BYTE head[20] = {};
+        head[0] = 1;
+        const HGLOBAL tags = GlobalAlloc(GHND, 45);
+        std::memcpy(head + 16, &tags, 4);
+        sTAGELEMENT element{head, Lock(project)};
+        HGLOBAL body = 0;
+        const DWORD length = codec.saveElement(Handle(project), &body, PROJECT_ELEMENT_TAGS, &element);
+        return std::vector<BYTE>(win32::resolve(body).begin(), win32::resolve(body).begin() + length);
+    };
+    // Each slot of the setup block that the editor fills with an address of
+    // its own (alarm options, link tables, message table, setup extension,
+    // TrueType table) names a block at another place each time.
+    auto projectBody = [&] {
+        spacers.push_back(GlobalAlloc(GHND, 96));
+        const HGLOBAL project = BuildProject({2, 1, false, true});
+        auto setup = win32::resolve(field<DWORD>(project, 995), 420);
+        for (std::size_t at : {32u, 44u, 48u, 52u, 56u, 64u, 68u}) {
+            const HGLOBAL block = GlobalAlloc(GHND, 16);
+            std::memcpy(setup.data() + at, &block, 4);
+        }
+        return Save(codec, project);
+    };
+    const struct {
+        const char* name;
+        std::function<std::vector<BYTE>()> save;
+    } cases[] = {{"network element", networkBody}, {"tag element", tagBody}, {"project", projectBody}};
+    for (const auto& c : cases) {
+        const std::vector<BYTE> first = c.save(), second = c.save();
+        ASSERT_FALSE(first.empty()) << c.name;
+        ASSERT_EQ(first.size(), second.size()) << c.name;
+        const auto differ = std::mismatch(first.begin(), first.end(), second.begin());
+        EXPECT_EQ(differ.first, first.end()) << c.name << ": first difference at byte " << (differ.first - first.begin())
+                                             << " of " << first.size();
+    }
+    for (HGLOBAL spacer : spacers) GlobalFree(spacer);
+}
+
+// The string folder is written by index: a project read back numbers its
+// texts as the file did, whatever order its records name them in, so it
+// saves again to the same bytes.
+TEST_F(DiskProjectBodyTest, AReadProjectKeepsTheOrderOfItsStringFolder) {
+    // A project read once has every default block a reader attaches.
+    const HGLOBAL project = Load(codec, Save(codec, BuildProject({2, 1, false, true})));
+    ASSERT_NE(project, 0u);
+    sPROJECT* live = Lock(project);
+    constexpr std::size_t kTitleAt = 0, kFirstModemStringAt = 874;
+    ASSERT_EQ(field<WORD>(project, kFirstModemStringAt), 0);
+    // The title, read first, names the text entered last; the old title
+    // moves to a modem string, read late.
+    const WORD title = field<WORD>(project, kTitleAt);
+    const WORD late = CheckStringIn("Entered last, read first", live);
+    std::memcpy(win32::resolve(project).data() + kTitleAt, &late, 2);
+    std::memcpy(win32::resolve(project).data() + kFirstModemStringAt, &title, 2);
+    const std::vector<BYTE> first = Save(codec, project);
+    const HGLOBAL loaded = Load(codec, first);
+    ASSERT_NE(loaded, 0u);
+    EXPECT_EQ(Text(Lock(loaded), field<WORD>(loaded, kTitleAt)), "Entered last, read first");
+    EXPECT_EQ(Text(Lock(loaded), field<WORD>(loaded, kFirstModemStringAt)), "Test project");
+    const std::vector<BYTE> again = Save(codec, loaded);
+    ASSERT_EQ(again.size(), first.size());
+    EXPECT_EQ(std::mismatch(again.begin(), again.end(), first.begin()).first - again.begin(),
+              static_cast<std::ptrdiff_t>(again.size()))
+        << "first difference";
 }
 
 TEST_F(DiskProjectBodyTest, NothingWorksWithoutTheApplicationAllocator) {

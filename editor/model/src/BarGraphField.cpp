@@ -14,6 +14,7 @@ void CBarGraphField::SetDefaults() {
     CSizedField::SetDefaults();
     tagFIELDREC* record = GetFieldRecord();
     if (!record) return;
+    record->fieldClass = model::kFieldTypeValue;
     record->display.displayType = model::kDisplayBarVertical;
     record->display.access &= static_cast<BYTE>(~kLimitsInUse);
 }

@@ -17,7 +17,7 @@
 #include "model/services/PanelPalette.h"
 
 IMPLEMENT_DYNAMIC(CCharShapeData, CSVGDataChunk)
-IMPLEMENT_DYNAMIC(CColorBoxData, CSVGDataChunk)
+IMPLEMENT_DYNCREATE(CColorBoxData, CSVGDataChunk)
 
 namespace model {
 namespace {

@@ -90,6 +90,7 @@ void CDynGraphicField::SetDefaults() {
     header->drawingLevel = kImageDrawingLevel;
     header->drawMode = kOpaque;
     header->colour5Index = 0;
+    record->fieldClass = model::kFieldTypeValue;
     record->display.displayType = model::kDisplayGraphics;
     record->display.minimum = 0;
     record->display.maximum = 0;

@@ -50,6 +50,7 @@ void CMsgTextField::SetDefaults() {
     if (!record) return;
     buffer_[0] = MSG_FIELD_KIND;
     buffer_[172] = 1;
+    record->fieldClass = model::kFieldTypeValue;
     record->display.displayType = model::kDisplayMessage;
     record->display.minimum = 0;
     record->display.maximum = 0;

@@ -39,6 +39,9 @@ void CNumericField::SetDefaults() {
     if (!record) return;
     GetRecord()->byte31 = 3;
     Buffer()[172] = 1;
+    // The field type belongs to the kind (a stored field is made again from
+    // it), not to the defaults a controller plug-in may or may not give.
+    record->fieldClass = model::kFieldTypeValue;
     record->display.displayType = model::kDisplayNumeric;
 }
 

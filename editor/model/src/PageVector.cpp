@@ -494,6 +494,22 @@ void CPageVector::ClearLanguageBuffers(const sPROJECT& project) {
     }
 }
 
+int CPageVector::RemoveTouchObjectsOfKind(BYTE kind) {
+    int removed = 0;
+    for (CPageData* page : *this) {
+        if (!page) continue;
+        CObDataChunkVector& cells = page->GetList(model::PageList::TouchCells);
+        const auto gone = std::stable_partition(cells.begin(), cells.end(),
+                                                [kind](const CObDataChunk* cell) { return !cell || cell->GetKindCode() != kind; });
+        if (gone == cells.end()) continue;
+        for (auto it = gone; it != cells.end(); ++it) delete *it;
+        removed += static_cast<int>(cells.end() - gone);
+        cells.erase(gone, cells.end());
+        page->RebuildDrawList();
+    }
+    return removed;
+}
+
 void CPageVector::BuildCharObjects(const sPROJECT& project) {
     const auto* table = win32::resolveAs<sPAGEITEMTABLE>(project.charObjectTable);
     if (!model::CurrentPanelDescription().IsPixelAddressed()) {
@@ -595,6 +611,7 @@ bool CPageVector::StoreCharObjects(sPROJECT& project) const {
         return false;
     }
     auto* tableRecord = win32::resolveAs<sPAGEITEMTABLE>(table);
+    tableRecord->word0 = model::kPageItemListsFollow;
     tableRecord->entries = entries;
     for (std::size_t e = 0; e < pagesWithItems.size(); ++e) {
         const auto& [number, items] = pagesWithItems[e];
@@ -662,6 +679,7 @@ bool CPageVector::StoreObjectExtras(sPROJECT& project) const {
         return false;
     }
     auto* tableRecord = win32::resolveAs<sPAGEITEMTABLE>(table);
+    tableRecord->word0 = model::kPageItemListsFollow;
     tableRecord->entries = entries;
     for (std::size_t e = 0; e < pagesWithItems.size(); ++e) {
         const auto& [number, items] = pagesWithItems[e];
@@ -738,6 +756,14 @@ bool CPageVector::StoreObjectLists(sPROJECT& project, const CSpecialPageVector* 
         list.pageNumber = number;
         page.CollectObjects(list.objects);
         list.objects.SortByZOrder();
+        // A list read back joins its objects in drawing-level order: stored
+        // in that order, a page comes back as it was saved and saves again
+        // to the same bytes.
+        std::stable_sort(list.objects.begin(), list.objects.end(), [](const CObDataChunk* a, const CObDataChunk* b) {
+            const sOBHDR* left = a ? a->GetRecord() : nullptr;
+            const sOBHDR* right = b ? b->GetRecord() : nullptr;
+            return (left ? left->drawingLevel : 0) < (right ? right->drawingLevel : 0);
+        });
     };
     for (CPageData* page : *this)
         if (page && page->GetObjectCount()) gather(*page, OBLIST_KIND_PAGE, static_cast<WORD>(page->GetPageNumber()));

@@ -312,7 +312,14 @@ void CLineData::StoreRunEntry(BYTE* entry) const {
     entry[6] = static_cast<BYTE>((entry[6] & ~LINE_FLAGS_MASK) | PackFlags());
 }
 
-CCharLineData::CCharLineData() {
+CCharLineData::CCharLineData() { ApplyCharLineDefaults(); }
+
+void CCharLineData::SetDefaults() {
+    CLineData::SetDefaults();
+    ApplyCharLineDefaults();
+}
+
+void CCharLineData::ApplyCharLineDefaults() {
     record_.head.drawingLevel = 8;
     model::SetShapeStyle(*this, 128);
 }
@@ -358,7 +365,14 @@ BOOL CRectData::AdaptToPanelModel(model::PavimoDocServices* document, const mode
     return result;
 }
 
-CCharRectData::CCharRectData() {
+CCharRectData::CCharRectData() { ApplyCharRectDefaults(); }
+
+void CCharRectData::SetDefaults() {
+    CRectData::SetDefaults();
+    ApplyCharRectDefaults();
+}
+
+void CCharRectData::ApplyCharRectDefaults() {
     record_.head.drawingLevel = 3;
     model::SetShapeStyle(*this, 128);
 }
@@ -372,8 +386,10 @@ COvalData::COvalData() {
 
 COvalData::COvalData(const COvalData& other) : COvalData() { CopyNumbers(other); }
 
+// The whole shape record's defaults, kind included: an oval left with the
+// plain object kind would come back from the file as another object.
 void COvalData::SetDefaults() {
-    InitObjectRecord(record_.head);
+    InitShapeRecord();
     record_.head.subKind = SHAPE_TYPE_OVAL;
     record_.head.drawingLevel = 4;
 }

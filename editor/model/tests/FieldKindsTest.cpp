@@ -210,6 +210,23 @@ TEST_F(FieldKinds, EachKindHasItsCodeRecordSizeSignatureAndPlaceInTheLists) {
     EXPECT_EQ(static_cast<CFieldRec*>(created.get())->GetFieldRecord(), nullptr);
 }
 
+// A field is made again from its stored record: each kind's own defaults
+// lead back to that kind, with no controller plug-in to give defaults.
+TEST_F(FieldKinds, EachKindIsMadeAgainFromItsOwnDefaultRecord) {
+    const std::unique_ptr<CFieldRec> fields[] = {
+        NewField<CNumericField>(),   NewField<CTimeField>(),      NewField<CDateField>(),
+        NewField<CTTFMsgTextField>(), NewField<CDynGraphicField>(), NewField<CBarGraphField>(),
+        NewField<CAttributeField>(), NewField<CRecipeMenuField>(),
+    };
+    for (const auto& field : fields) {
+        const char* name = field->GetRuntimeClass()->m_lpszClassName;
+        const tagFIELDREC& record = *field->GetFieldRecord();
+        std::unique_ptr<CFieldRec> again(CreateFieldForRecord(record.fieldClass, record.display.displayType));
+        ASSERT_NE(again, nullptr) << name;
+        EXPECT_STREQ(again->GetRuntimeClass()->m_lpszClassName, name);
+    }
+}
+
 TEST_F(FieldKinds, TimeAndDateDefaultsGiveEightCellsOfTheirFieldType) {
     auto time = std::make_unique<CTimeField>();
     auto date = std::make_unique<CDateField>();

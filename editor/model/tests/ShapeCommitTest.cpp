@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "ModelTestSupport.h"
 #include "StringFolder.h"
@@ -15,6 +16,8 @@
 #include "model/ProjectChunks.h"
 #include "model/ProjectImage.h"
 #include "model/ShapeData.h"
+#include "sOBLISTREC.h"
+#include "sPROJECTEXT.h"
 #include "testsupport/TempFolder.h"
 #include "win32/memory.h"
 
@@ -61,6 +64,29 @@ std::vector<ShapeView> ShapesOf(const CPageData& page) {
     }
     std::sort(views.begin(), views.end(), [](const auto& a, const auto& b) { return a.number < b.number; });
     return views;
+}
+
+// The object numbers of page 1's list in the image, in stored order.
+std::vector<DWORD> StoredOrder(const sPROJECT& project) {
+    std::vector<DWORD> numbers;
+    const sPROJECTEXT* extension = model::GetExtension(project);
+    if (!extension || extension->pageListCount == 0) return numbers;
+    const auto* list = win32::resolveAs<sOBLISTREC>(extension->pageLists);
+    if (!list) return numbers;
+    // Packed fields: copied out before use.
+    const WORD count = list->count;
+    const VADDR records = list->records;
+    const auto addresses = win32::resolve(records, std::size_t{count} * sizeof(VADDR));
+    for (std::size_t i = 0; i < count && !addresses.empty(); ++i) {
+        VADDR address;
+        std::memcpy(&address, addresses.data() + i * sizeof(VADDR), sizeof address);
+        const auto head = win32::resolve(address, sizeof(sOBHDR));
+        if (head.empty()) continue;
+        DWORD number;
+        std::memcpy(&number, head.data() + offsetof(sOBHDR, objectNumber), sizeof number);
+        numbers.push_back(number);
+    }
+    return numbers;
 }
 
 class ShapeCommitTest : public ::testing::Test {
@@ -142,6 +168,24 @@ TEST_F(ShapeCommitTest, PageWithShapesInTwoLanguagesWritesItsSvgFileAndRebuildsE
     ASSERT_EQ(second.pages.size(), first.pages.size());
     EXPECT_EQ(ShapesOf(*second.pages.FindPage(1)), ShapesOf(one));
     EXPECT_EQ(ShapesOf(*second.pages.FindPage(1)).size(), 3u);
+}
+
+// A page read back joins its objects by drawing level; stored in that order,
+// it comes back as it was stored and is stored again in the same order.
+TEST_F(ShapeCommitTest, ObjectsAreStoredInTheOrderTheyAreReadBackIn) {
+    first.Build(image.Project());
+    CPageData& one = *first.pages.FindPage(1);
+    auto* oval = Add<COvalData>(one, {0, 0, 31, 21}, 42, 1);             // drawing level 4, drawn first
+    auto* cells = Add<CCharRectData>(one, {40, 40, 80, 64}, 51, 1);     // drawing level 3, drawn last
+    oval->SetZOrder(1);
+    cells->SetZOrder(2);
+    one.RebuildDrawList();
+    ASSERT_TRUE(first.Commit(image.Project(), model::kCommitObjectLists));
+    const std::vector<DWORD> stored = StoredOrder(image.Project());
+    EXPECT_EQ(stored, (std::vector<DWORD>{51, 42}));
+    second.Build(image.Project());
+    ASSERT_TRUE(second.Commit(image.Project(), model::kCommitObjectLists));
+    EXPECT_EQ(StoredOrder(image.Project()), stored);
 }
 
 TEST_F(ShapeCommitTest, PageWithoutPathOrShapesWritesNothing) {

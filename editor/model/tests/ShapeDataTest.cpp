@@ -76,6 +76,38 @@ TEST_F(ShapeDataTest, KindsHaveTheirSignaturesAndDefaults) {
     EXPECT_EQ(line.GetTypeName(), "CharShape");
 }
 
+// The insertion tools set the defaults again on a new object: each kind must
+// keep its own form, or a cell shape comes back as a pixel one and an oval
+// as an object of no shape kind.
+TEST_F(ShapeDataTest, DefaultsSetAgainKeepEachKindsForm) {
+    CLineData line;
+    CCharLineData charLine;
+    CRectData rect;
+    CCharRectData charRect;
+    COvalData oval;
+    const struct {
+        const char* name;
+        CSVGDataChunk* shape;
+        BYTE kind, type, level, style;
+    } cases[] = {
+        {"line", &line, 33, 4, 4, 0},
+        {"cell line", &charLine, 10, 4, 8, 128},
+        {"rectangle", &rect, 33, 2, 4, 0},
+        {"cell rectangle", &charRect, 10, 2, 3, 128},
+        {"oval", &oval, 33, 3, 4, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.shape->SetDefaults();
+        const sOBHDR* head = c.shape->GetRecord();
+        EXPECT_EQ(head->type, c.kind);
+        EXPECT_EQ(head->subKind, c.type);
+        EXPECT_EQ(head->drawingLevel, c.level);
+        EXPECT_EQ(c.shape->RecordByte(SVG_STYLE_OFFSET), c.style);
+        EXPECT_EQ(head->gridCode, 1);
+    }
+}
+
 TEST_F(ShapeDataTest, MonochromeRectangleIsNotFilled) {
     env.panel.colour = false;
     EXPECT_EQ(CRectData().GetDrawMode(), CHARSHAPE_MODE_OUTLINE);
@@ -280,7 +312,11 @@ TEST_F(ShapeDataTest, OnlyCellShapesBecomeCellItemsOfTheirPage) {
     const auto* table = win32::resolveAs<sPAGEITEMTABLE>(image.Project().charObjectTable);
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->entryCount, 1);
-    EXPECT_EQ(win32::resolveAs<sPAGEITEMENTRY>(table->entries)->itemCount, 1);
+    const auto* entry = win32::resolveAs<sPAGEITEMENTRY>(table->entries);
+    EXPECT_EQ(entry->itemCount, 1);
+    // The data file and the panel image carry the lists, as 10-byte items.
+    EXPECT_EQ(table->word0, model::kPageItemListsFollow);
+    EXPECT_EQ(win32::resolve(entry->items).size(), 10u);
     pages.DeleteAllPages();
     model::FreeWorkBuffer();
 }

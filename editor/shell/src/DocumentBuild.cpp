@@ -7,6 +7,7 @@
 #include "model/PanelDisplayData.h"
 #include "model/ProjectChunks.h"
 #include "model/services/PanelDescription.h"
+#include "model/touch/TouchKinds.h"
 #include "model/BitmapData.h"
 #include "mec/MECPlcDriver.h"
 #include "shell/CommitChecks.h"
@@ -16,6 +17,7 @@
 #include "shell/PanelModelFiles.h"
 #include "shell/PanelDisplaySync.h"
 #include "shell/ProjectData.h"
+#include "shell/ProjectSideFiles.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/SpecialPageTable.h"
@@ -153,15 +155,57 @@ int CPavimoDoc::GetCommitTarget() const {
     return model::CurrentPanelDescription().IsPixelAddressed() ? kCommitGraphicPanel : kCommitTextPanel;
 }
 
-void CPavimoDoc::CommitToImage(int target) {
-    if (!m_pChunks || m_pProject == nullptr) return;
+BOOL CPavimoDoc::CommitToImage(int target) {
+    if (!m_pChunks || m_pProject == nullptr) return FALSE;
     // An image that leaves the editor for the panel carries the tag folder
     // the panel-side drivers read and the internal controller's protocol
     // number; the project file keeps the project as it was edited.
     if (m_bImageExport) PrepareControllerTags();
     AssignBitmapNames();
-    m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
+    prepareSvgPages(target);
+    const bool stored = m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
     if (m_bImageExport) StoreObjectLinks(target);
+    return stored ? TRUE : FALSE;
+}
+
+// The panel draws the shapes of a graphic page from the page's SVG file: an
+// image that leaves the editor takes the files beside it (the old ones of
+// the project go first, and a list names the new ones unless the export
+// wants none). A project save writes no SVG file.
+void CPavimoDoc::prepareSvgPages(int target) {
+    model::ProjectChunks& chunks = m_pChunks->chunks;
+    if (target != kCommitGraphicPanel || !m_bImageExport) {
+        chunks.AssignSvgPaths({});
+        return;
+    }
+    std::vector<SvgPage> pages;
+    for (const CPageVector* list : {static_cast<const CPageVector*>(&chunks.pages),
+                                    static_cast<const CPageVector*>(&chunks.specialPages)})
+        for (const CPageData* page : *list)
+            if (page) pages.push_back({page->GetPageNumber(), page->HasSvgShapes()});
+    const std::string document = GetPathName().GetString();
+    const std::string folder = FolderOfPath(m_strExportPath.IsEmpty() ? document : m_strExportPath.GetString());
+    WriteSvgPageList(folder, document, pages, {true, m_bNoSvgList != FALSE});
+    chunks.AssignSvgPaths(folder + BaseNameOfPath(document));
+}
+
+BOOL CPavimoDoc::AreAllPagesValid() {
+    if (m_bPagesValid || !m_pChunks) return TRUE;
+    for (const CPageVector* list : {static_cast<const CPageVector*>(&m_pChunks->chunks.pages),
+                                    static_cast<const CPageVector*>(&m_pChunks->chunks.specialPages)})
+        for (const CPageData* page : *list)
+            if (page && !page->IsValid()) return FALSE;
+    m_bPagesValid = TRUE;
+    return TRUE;
+}
+
+void CPavimoDoc::RemoveCommitTouchCells() {
+    if (!m_pChunks) return;
+    for (CPageVector* list : {static_cast<CPageVector*>(&m_pChunks->chunks.pages),
+                              static_cast<CPageVector*>(&m_pChunks->chunks.specialPages)}) {
+        if (GetCommitTarget() != kCommitGraphicPanel) list->RemoveTouchObjectsOfKind(model::kTouchTextBox);
+        list->RemoveTouchObjectsOfKind(model::kTouchBitmap);
+    }
 }
 
 void CPavimoDoc::SetImageExport(BOOL on, LPCSTR exportPath, BOOL noList) {

@@ -1,4 +1,5 @@
 #include "shell/PavimoDoc.h"
+#include "shell/ProjectSideFiles.h"
 
 #include <unistd.h>
 
@@ -83,18 +84,9 @@ void storeModuleFileName(HMODULE module) {
     storedDriverFileName() = std::filesystem::path(path).filename().string().c_str();
 }
 
-std::string folderOf(const std::string& path) {
-    std::string native = path;
-    std::replace(native.begin(), native.end(), '\\', '/');
-    const std::size_t slash = native.rfind('/');
-    return slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
-}
+std::string folderOf(const std::string& path) { return FolderOfPath(path); }
 
-std::string baseNameOf(const std::string& path) {
-    std::string native = path;
-    std::replace(native.begin(), native.end(), '\\', '/');
-    return std::filesystem::path(native).stem().string();
-}
+std::string baseNameOf(const std::string& path) { return BaseNameOfPath(path); }
 
 std::string lowerExtensionOf(const std::string& path) {
     std::string extension = std::filesystem::path(path).extension().string();
@@ -357,11 +349,21 @@ BOOL CPavimoDoc::SaveDataFile() { return WriteProjectDataFile(resolvedDataFilePa
 BOOL CPavimoDoc::OnSaveDocument(LPCSTR path) {
     m_lockFiles.Clear();
     if (m_pProject == nullptr || path == nullptr) return FALSE;
+    // A page that fails its own check is not saved; nothing is written.
+    if (!AreAllPagesValid()) return FALSE;
     const std::string target = path;
     const std::string folder = folderOf(target);
     const std::string base = baseNameOf(target);
     // The header that is written is the target's: it is the one to lock.
     m_lockFiles.Add((folder + base + ".ppr").c_str());
+    // A save that fails leaves the document naming the files it named before.
+    const CString previousFolder = m_strProjectFolder, previousDataFile = m_strDataFilePath;
+    const auto fail = [&] {
+        RemoveCommitTouchCells();
+        m_strProjectFolder = previousFolder;
+        m_strDataFilePath = previousDataFile;
+        return FALSE;
+    };
     if (m_bSaveAsRunning || m_strDataFilePath.IsEmpty()) {
         m_strProjectFolder = folder.c_str();
         m_strDataFilePath = GetDefaultDataFileName(target).c_str();
@@ -379,16 +381,22 @@ BOOL CPavimoDoc::OnSaveDocument(LPCSTR path) {
     // An edit still open on a page is part of what is saved.
     CommitPendingEdits();
     if (m_bDataChanged || m_bSaveAsRunning) {
+        // An image that is missing a part must not replace the file (nor
+        // its backup): the project stays modified, as it was.
+        if (!CommitToImage(GetCommitTarget())) {
+            showProjectMessage("unable to save the binary project", MB_ICONEXCLAMATION);
+            return fail();
+        }
         BackupProjectFiles(path);
-        CommitToImage(GetCommitTarget());
         if (!SaveDataFile()) {
             showProjectMessage("unable to save the binary project", MB_ICONEXCLAMATION);
-            return FALSE;
+            return fail();
         }
     }
     m_bDataChanged = FALSE;
     WriteHeaderFile(path);
     SetModifiedFlag(FALSE);
+    RemoveCommitTouchCells();
     return TRUE;
 }
 

@@ -79,6 +79,14 @@ std::string GetSvgPageFileName(const std::string& documentPath, int pageNumber) 
     return base + name;
 }
 
+std::string BaseNameOfPath(const std::string& path) { return BaseNameOf(path); }
+
+std::string FolderOfPath(const std::string& path) {
+    const std::string native = NativePath(path);
+    const std::size_t slash = native.rfind('/');
+    return slash == std::string::npos ? std::string() : native.substr(0, slash + 1);
+}
+
 std::vector<std::string> CollectSvgPageFiles(const std::string& folder, const std::string& documentPath,
                                              const std::vector<SvgPage>& pages) {
     std::vector<std::string> files;

@@ -1,27 +1,75 @@
 // A user's first session, end to end: the editor started as its main starts
 // it, a project made through File New and the wizard, a page added with F7,
 // saved, closed, opened again through File Open and saved under other names.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "EditorFixture.h"
 #include "afxui/CFileDialog.h"
 #include "afxui/CMDIFrameWnd.h"
 #include "afxui/CommandIds.h"
+#include "model/PageData.h"
+#include "model/PanelDisplayData.h"
 #include "model/PageVector.h"
 #include "model/ProjectImage.h"
+#include "pageview/InsertionTools.h"
+#include "pageview/ObjectKindTable.h"
 #include "pageview/PageProps.h"
+#include "pageview/PageView.h"
+#include "pageview/PanelCapabilities.h"
 #include "shell/DocumentChunks.h"
 #include "shell/PavimoDoc.h"
+#include "sDISPLAYREC.h"
 #include "shell/ProjectData.h"
+#include "win32/memory.h"
 
 namespace {
 
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+
+// What the user would lose of an object: its class, kind, place and size,
+// and its text in the first language.
+struct SavedObject {
+    std::string className;
+    int kind;
+    model::Rect rect;
+    std::string text;
+    auto tied() const { return std::tie(className, kind, rect.left, rect.top, rect.right, rect.bottom, text); }
+    bool operator<(const SavedObject& other) const { return tied() < other.tied(); }
+    bool operator==(const SavedObject& other) const { return tied() == other.tied(); }
+};
+
+std::ostream& operator<<(std::ostream& out, const SavedObject& o) {
+    return out << o.className << " kind " << o.kind << " (" << o.rect.left << "," << o.rect.top << ","
+               << o.rect.right << "," << o.rect.bottom << ") \"" << o.text << "\"";
+}
+
+// Where two files first differ; the size of both when they do not.
+std::size_t firstDifference(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return std::min(a.size(), b.size());
+    return static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin()).first - a.begin());
+}
+
+std::vector<SavedObject> objectsOf(const CPageData& page) {
+    CObDataChunkVector chunks;
+    page.CollectObjects(chunks);
+    std::vector<SavedObject> objects;
+    for (const CObDataChunk* chunk : chunks)
+        objects.push_back({chunk->GetRuntimeClass()->m_lpszClassName, chunk->GetKindCode(), chunk->GetRect(),
+                           chunk->GetObjectText(0, 0)});
+    std::sort(objects.begin(), objects.end());
+    return objects;
 }
 
 class EndToEndTest : public shelltest::EditorFixture {
@@ -51,6 +99,47 @@ protected:
         props.FillFromPage(g_pProject, &doc->GetChunks()->chunks.languages, nullptr,
                            doc->GetPageVector()->FindPage(page), page);
         return props;
+    }
+
+    // One object of every insertion tool the page shown offers, each in a
+    // place of its own, and a text typed at the caret; the tools used.
+    std::vector<UINT> placeEveryTool(CPavimoDoc* doc) {
+        auto* view = dynamic_cast<CPageView*>(doc->GetViews().front());
+        if (view == nullptr) return {};
+        const model::Size cell = view->GetCellSize();
+        const model::Rect page = view->GetPageRectPanel();
+        const LONG slotWidth = 6 * cell.cx, slotHeight = 3 * cell.cy;
+        const LONG perRow = std::max<LONG>(1, page.Width() / slotWidth);
+        std::set<UINT> seen;
+        std::vector<UINT> placed;
+        int slot = 0;
+        auto nextSlot = [&] {
+            const LONG x = (slot % perRow) * slotWidth, y = (slot / perRow) * slotHeight;
+            ++slot;
+            return model::Rect{x, y, x + 4 * cell.cx, y + 2 * cell.cy};
+        };
+        view->GetPageObjects().DeselectAll();
+        // A character panel keeps its texts in the page's character cells,
+        // which the data file does not carry yet: texts are tried on
+        // graphic panels only.
+        if (CurrentPanelCapabilities().graphicPanel) {
+            const model::Rect textAt = nextSlot();
+            view->SetCaret(static_cast<int>(textAt.left), static_cast<int>(textAt.top));
+            view->ShowTextCaret();
+            view->OnCharAt('T');
+            placed.push_back(TOOL_TEXT);
+        }
+        for (const ObjectKind& kind : ObjectKindTable()) {
+            if (kind.tool == TOOL_TEXT || !seen.insert(kind.tool).second) continue;
+            if (!IsInsertionToolEnabled(kind.tool, CPageViewToolContext(doc))) continue;
+            // A line is drawn one cell high, as the user draws one.
+            model::Rect block = nextSlot();
+            if (std::string(kind.chunkClass).find("Line") != std::string::npos) block.bottom = block.top + cell.cy;
+            view->SetBlock(block);
+            view->OnInsertionTool(kind.tool);
+            placed.push_back(kind.tool);
+        }
+        return placed;
     }
 
     shelltest::FileDialogAnswer files;
@@ -112,6 +201,85 @@ TEST_F(EndToEndTest, NewProjectWithAnAddedPageSurvivesSaveCloseAndOpen) {
     const std::string first = readFile(at("Copy1.mpr"));
     ASSERT_GT(first.size(), 19u);
     EXPECT_EQ(readFile(at("Copy2.mpr")), first);
+}
+
+// A touch panel of 30 x 40 cells of 8 x 8 is the display type of new
+// projects, so that every tool has its place; a graphic one places its
+// objects by pixel.
+class EveryToolTest : public EndToEndTest {
+protected:
+    void SetUp() override {
+        writeIni("DISPLAYS32.INI", shelltest::shippedFile("DISPLAYS32.INI") +
+                                       "\n[DTYPE0]\nNCode=0\nRows=30\nColumns=40\nCharWidth=8\nCharHeight=8\n"
+                                       "TSType=1\nTouchscreenSupport=1\n");
+        EndToEndTest::SetUp();
+    }
+    void TearDown() override {
+        model::CurrentDisplayRecord().capabilities &= static_cast<WORD>(~DISPLAY_CAP_PIXEL_ZORDER);
+        EndToEndTest::TearDown();
+    }
+
+    // Every object the tools make comes back from the files as it was saved,
+    // on both pages; the data file is the same whether the project was saved
+    // new or opened and saved under another name, wherever the blocks of the
+    // project lay in memory.
+    void placeSaveCloseOpenAndCompare(bool graphic) {
+        newProjectThroughWizard("Tools");
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        if (graphic) model::CurrentDisplayRecord().capabilities |= DISPLAY_CAP_PIXEL_ZORDER;
+        const std::vector<UINT> tools = placeEveryTool(doc);
+        ASSERT_TRUE(key(VK_F7));
+        ASSERT_EQ(doc->GetPageVector()->GetPageCount(), 2);
+        ASSERT_EQ(doc->GetCurrentPage(), 2);
+        EXPECT_EQ(placeEveryTool(doc), tools);
+        std::vector<SavedObject> before[2];
+        for (int page = 1; page <= 2; ++page) {
+            before[page - 1] = objectsOf(*doc->GetPageVector()->FindPage(page));
+            std::ostringstream list;
+            for (const SavedObject& object : before[page - 1]) list << object << "\n";
+            EXPECT_EQ(before[page - 1].size(), tools.size()) << "page " << page << ":\n" << list.str();
+        }
+        command(ID_FILE_SAVE);
+        EXPECT_FALSE(doc->IsModified());
+        static_cast<CMDIFrameWnd*>(app->m_pMainWnd)->MDIGetActive()->SendMessage(WM_CLOSE);
+        ASSERT_EQ(app->GetCurrentDoc(), nullptr);
+
+        // Blocks the project does not own take the addresses its blocks had.
+        std::vector<HGLOBAL> unrelated;
+        for (SIZE_T bytes : {24u, 420u, 4096u, 70u, 131u}) unrelated.push_back(GlobalAlloc(GHND, bytes));
+        withFileAnswer(at("Tools.ppr"), ID_FILE_OPEN);
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+        ASSERT_EQ(doc->GetPageVector()->GetPageCount(), 2);
+        for (int page = 1; page <= 2; ++page)
+            EXPECT_EQ(objectsOf(*doc->GetPageVector()->FindPage(page)), before[page - 1]) << "page " << page;
+
+        withFileAnswer(at("Copy.ppr"), ID_FILE_SAVE_AS);
+        // Read again, with its blocks elsewhere, and saved under a third name.
+        static_cast<CMDIFrameWnd*>(app->m_pMainWnd)->MDIGetActive()->SendMessage(WM_CLOSE);
+        unrelated.push_back(GlobalAlloc(GHND, 512));
+        withFileAnswer(at("Copy.ppr"), ID_FILE_OPEN);
+        ASSERT_NE(app->GetCurrentDoc(), nullptr);
+        withFileAnswer(at("Again.ppr"), ID_FILE_SAVE_AS);
+        const std::string copy = readFile(at("Copy.mpr"));
+        ASSERT_GT(copy.size(), 19u);
+        EXPECT_EQ(firstDifference(readFile(at("Again.mpr")), copy), copy.size());
+        // The new project's own save is the same, except where a graphic
+        // page's cell shapes, stored as texts, carry a free colour of the
+        // page as their text colour: read back, they keep that colour, so
+        // their next save differs there.
+        if (!graphic) EXPECT_EQ(firstDifference(readFile(at("Tools.mpr")), copy), copy.size());
+        for (HGLOBAL block : unrelated) GlobalFree(block);
+    }
+};
+
+TEST_F(EveryToolTest, ObjectsOfEveryToolSurviveSaveCloseAndOpenOnACharacterPanel) {
+    placeSaveCloseOpenAndCompare(false);
+}
+
+TEST_F(EveryToolTest, ObjectsOfEveryToolSurviveSaveCloseAndOpenOnAGraphicPanel) {
+    placeSaveCloseOpenAndCompare(true);
 }
 
 }  // namespace

@@ -5,12 +5,25 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+
+// Before the window layer's headers, whose keyword macros the touch records' field names meet.
+#include "model/touch/BitmapTCData.h"
+#include "model/touch/PushTouchCellData.h"
+#include "model/touch/TextBoxData.h"
 
 #include "EditorFixture.h"
 #include "afx/CFile.h"
 #include "afxui/CFileDialog.h"
 #include "afxui/CommandIds.h"
+#include "model/PageVector.h"
+#include "model/PanelDisplayData.h"
+#include "model/ShapeData.h"
+#include "model/TransferPlcData.h"
+#include "pageview/ObjectCmds.h"
+#include "sDISPLAYREC.h"
+#include "shell/DocumentChunks.h"
 #include "shell/PavDocTemplate.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
@@ -158,6 +171,102 @@ TEST_F(ProjectFilesTest, SavingAChangedProjectKeepsOneBackupOfEachFile) {
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(readText(at("X.ppr.bak")), firstHeader);
     EXPECT_EQ(readText(at("X.mpr.bak")), firstData);
+}
+
+// A save that cannot store the whole project writes neither file nor backup,
+// keeps the project modified and, unless a page check spoke already, says so.
+TEST_F(ProjectFilesTest, ASaveThatCannotStoreTheProjectWritesNothing) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    CPavimoDoc* doc = newProject();
+    saveAs(doc, at("X.ppr"));
+    const std::string header = readText(at("X.ppr")), data = readText(at("X.mpr"));
+    CTransferPlcData& jobs = *doc->GetTransferData();
+    CPageData& page = *doc->GetPageVector()->FindPage(1);
+    const struct {
+        const char* name;
+        std::function<void()> breakIt, repair;
+        std::size_t messages;
+    } cases[] = {
+        // More jobs than the image's job count can hold.
+        {"commit fails",
+         [&] {
+             while (jobs.GetJobCount() <= 0xFFFF) jobs.InsertJob(new CPlc2PlcJob, jobs.GetJobCount());
+         },
+         [&] { jobs.DeleteAll(); },
+         1},
+        {"page fails its check",
+         [&] {
+             doc->RecheckPages();
+             page.SetValid(FALSE);
+         },
+         [&] { page.SetValid(TRUE); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+        doc->SetDataChanged(TRUE);
+        boxes.clear();
+        EXPECT_FALSE(doc->OnSaveDocument(at("X.ppr").string().c_str()));
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_TRUE(doc->IsDataChanged());
+        EXPECT_EQ(readText(at("X.ppr")), header);
+        EXPECT_EQ(readText(at("X.mpr")), data);
+        EXPECT_FALSE(std::filesystem::exists(at("X.mpr.bak")));
+        ASSERT_EQ(boxes.shown().size(), c.messages);
+        if (c.messages) EXPECT_NE(boxes.shown().front().text.find("unable to save the binary project"), std::string::npos);
+        c.repair();
+        EXPECT_TRUE(doc->OnSaveDocument(at("X.ppr").string().c_str()));
+        EXPECT_FALSE(doc->IsModified());
+        std::filesystem::remove(at("X.mpr.bak"));
+        std::filesystem::remove(at("X.ppr.bak"));
+    }
+}
+
+// Text boxes and bitmap touch objects exist only for the image: on a
+// character panel a save takes them off the pages again, and the other touch
+// objects keep their order.
+TEST_F(ProjectFilesTest, ASaveTakesTheImageOnlyTouchObjectsOffThePages) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    CPavimoDoc* doc = newProject();
+    ASSERT_NE(doc->GetCommitTarget(), kCommitGraphicPanel);
+    CObDataChunkVector& cells = doc->GetPageVector()->FindPage(1)->GetList(model::PageList::TouchCells);
+    auto* first = new CPushTouchCellData;
+    auto* last = new CPushTouchCellData;
+    for (CObDataChunk* cell : std::initializer_list<CObDataChunk*>{new CTextBoxData, first, new CBitmapTCData, last,
+                                                                    new CTextBoxData})
+        cells.push_back(cell);
+    doc->SetDataChanged(TRUE);
+    saveAs(doc, at("X.ppr"));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(std::vector<CObDataChunk*>(cells.begin(), cells.end()), (std::vector<CObDataChunk*>{first, last}));
+}
+
+// On a graphic panel the panel draws a page's shapes from the page's SVG
+// file: an image that leaves the editor writes the files beside it, with the
+// list that names them; a project save writes none.
+TEST_F(ProjectFilesTest, AnImageLeavingTheEditorTakesThePagesSvgFilesAlong) {
+    std::filesystem::create_directories(folder.path() / "projects");
+    const std::filesystem::path card = folder.path() / "card";
+    std::filesystem::create_directories(card);
+    CPavimoDoc* doc = newProject();
+    WORD& capabilities = model::CurrentDisplayRecord().capabilities;
+    const WORD before = capabilities;
+    capabilities |= DISPLAY_CAP_PIXEL_ZORDER;
+    saveAs(doc, at("X.ppr"));
+    auto* oval = new COvalData();
+    oval->SetRectExact({8, 8, 40, 24});
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, oval, 1)), 0);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    EXPECT_FALSE(std::filesystem::exists(at("XP001.svg")));
+
+    doc->SetImageExport(TRUE, (card / "X.rom").string().c_str());
+    doc->CommitToImage(kCommitGraphicPanel);
+    doc->SetImageExport(FALSE);
+    EXPECT_NE(readText(card / "XP001.svg").find("<ellipse"), std::string::npos);
+    EXPECT_EQ(readText(card / "X.svg-proj"), "XP001.svg\n");
+    EXPECT_EQ(oval->GetSvgFileName(), "XP001.svg");
+    EXPECT_FALSE(std::filesystem::exists(at("XP001.svg")));
+    capabilities = before;
 }
 
 TEST_F(ProjectFilesTest, OpenRefusesMissingFilesAndKeepsTheDataFileInTheProjectFolder) {

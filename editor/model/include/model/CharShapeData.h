@@ -126,7 +126,7 @@ private:
 };
 
 class CColorBoxData : public CSVGDataChunk {
-    DECLARE_DYNAMIC(CColorBoxData)
+    DECLARE_DYNCREATE(CColorBoxData)
 
 public:
     CColorBoxData();

@@ -28,8 +28,12 @@ bool MovePageRecord(sPROJECT& project, int from, int to);
 
 inline constexpr std::size_t kLongestPageName = 41;
 // A char-object item: the 9-byte cell-shape record its class reads and
-// writes (groups leave the last byte 0).
-inline constexpr std::size_t kCharObjectItemSize = 9;
+// writes (groups leave the last byte 0) in the 10 bytes an item takes in the
+// data file and the panel image, which carry the items whole.
+inline constexpr std::size_t kCharObjectItemSize = 10;
+// The first word of a per-page item table: only with this value do the data
+// file and the panel image carry its lists.
+inline constexpr WORD kPageItemListsFollow = 1;
 
 // Projects last saved by editor version 6.4.51 or older (or without a setup
 // block) keep their object extras in the legacy placement order. Versions
@@ -91,6 +95,9 @@ public:
     void RemoveInvalidObjects(model::PavimoDocServices* document);
     // Every page hands its attribute fields the objects they cover.
     void UpdateAllAttributeCoverage();
+    // Deletes every touch object of the touch kind from every page (the
+    // others keep their order); the number deleted.
+    int RemoveTouchObjectsOfKind(BYTE kind);
     // Objects whose group is not on their page leave that group.
     void ClearDanglingGroupRefs();
     // False, after the warning with the bytes missing, when the trend

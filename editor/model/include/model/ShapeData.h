@@ -106,6 +106,12 @@ class CCharLineData : public CLineData {
 
 public:
     CCharLineData();
+    // The line's defaults, then the character-cell form again: a line made
+    // by its tool keeps the style its class stands for.
+    void SetDefaults() override;
+
+private:
+    void ApplyCharLineDefaults();
 };
 
 class CRectData : public CCharShapeData {
@@ -139,6 +145,11 @@ class CCharRectData : public CRectData {
 
 public:
     CCharRectData();
+    // As for CCharLineData: the character-cell form survives the defaults.
+    void SetDefaults() override;
+
+private:
+    void ApplyCharRectDefaults();
 };
 
 class COvalData : public CSVGDataChunk {

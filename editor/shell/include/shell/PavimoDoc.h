@@ -94,7 +94,17 @@ public:
     BOOL BuildFromImage(sPROJECT* project, BOOL quiet);
     // Writes every chunk back into the image: target 4 for graphic panels, 3
     // for character panels (GetCommitTarget chooses by the panel model).
-    void CommitToImage(int target);
+    // FALSE when a part could not be stored (memory ran out): the image is
+    // then incomplete and must not be written anywhere.
+    BOOL CommitToImage(int target);
+    // Every page and special page passes its own check; a passed check is
+    // kept until the panel model changes.
+    BOOL AreAllPagesValid();
+    // The panel model changed: the next save checks the pages again.
+    void RecheckPages() { m_bPagesValid = FALSE; }
+    // After every commit: the touch objects made only for the image (text
+    // boxes on character panels, bitmap touch objects) leave the pages.
+    void RemoveCommitTouchCells();
     int GetCommitTarget() const;
     // An image that leaves the editor: set by the ROM and USB writers, the
     // download and the memory-use display for the duration of their commit,
@@ -258,6 +268,7 @@ protected:
 
     int m_nUndoLevels = 0;
     BOOL m_bDataChanged = FALSE;
+    BOOL m_bPagesValid = TRUE;
     struct sPROJECT* m_pProject = nullptr;
     CLockFileList m_lockFiles;
     BOOL m_bParallelModeDisabled = FALSE;
@@ -277,6 +288,9 @@ protected:
     std::unique_ptr<CDocumentChunks> m_pChunks;
     std::unique_ptr<CDocumentHosts> m_pHosts;
     void releaseChunks();
+    // Before a commit: each page's SVG file, for an image that leaves the
+    // editor on a graphic panel; none otherwise.
+    void prepareSvgPages(int target);
     // The page being edited (from 1) or the command id of the special page shown.
     int m_nCurrentPage = 1;
     // The key-macro lists as the page commands last walked them.

@@ -16,6 +16,11 @@ struct SvgPage {
     bool hasSvgShapes = false;
 };
 
+// The folder of a path: up to and including its last slash or backslash
+// (empty without one).
+std::string FolderOfPath(const std::string& path);
+// The file name of a path without folder and extension.
+std::string BaseNameOfPath(const std::string& path);
 // Base + "P%03d.svg", or base + "SP%d.svg" with the special page index.
 std::string GetSvgPageFileName(const std::string& documentPath, int pageNumber);
 // The paths (folder + file name) of the pages with SVG-rendered shapes,
