@@ -3,7 +3,8 @@
 // panel description of the project's panel model, the field host (second
 // protocol, panel network), the touch host (internal variables), the alarm
 // host (messages), the language host (changes mark the document) and the
-// document's second-protocol, recipe and panel-model chunks, and the
+// document's second-protocol, recipe and panel-model chunks, the panel text
+// host (objects font, text size), and the
 // controller plug-ins through the driver manager. Destroying the hosts
 // restores the built-in answers.
 #pragma once
@@ -15,6 +16,7 @@
 #include "model/services/DisplayRecordPanel.h"
 #include "model/services/FieldHost.h"
 #include "model/services/LanguageHost.h"
+#include "model/services/PanelTextHost.h"
 #include "model/services/TouchHost.h"
 #include "shell/ControllerDriverHost.h"
 #include "shell/DocumentChunks.h"
@@ -65,8 +67,17 @@ private:
         std::function<void()> onModified_;
     };
 
+    // What texts and touch objects read of the panel display model: the
+    // objects font and the current text size.
+    class PanelText : public model::PanelTextHost {
+    public:
+        std::optional<model::LogFontBytes> ObjectsFont() const override;
+        int CurrentTextSize() const override;
+    };
+
     CDocumentChunks& chunks_;
     model::DisplayRecordPanel panel_;
+    PanelText text_;
     Fields fields_;
     Touch touch_;
     Alarms alarms_;
