@@ -10,7 +10,12 @@
 #include "model/touch/TouchCellData.h"
 #include "model/touch/TouchKinds.h"
 #include "model/touch/TouchPageList.h"
+#include "pageview/LayerData.h"
+#include "pageview/LayersDlg.h"
+#include "pageview/PageEditStrings.h"
 #include "pageview/PanelWindow.h"
+#include "shell/Managers.h"
+#include "testsupport/DialogPictures.h"
 #include "shell/DocumentChunks.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
@@ -117,6 +122,49 @@ TEST_F(NewProjectPanelTest, AFreshStartTakesTheFirstListedDisplay) {
     EXPECT_STREQ(model::CurrentDisplayRecord().sectionName, "DTYPE1");
     doc->OnCloseDocument();
     EXPECT_EQ(GetPrivateProfileInt("Panel Setup", "DisplayType", 0, ini().c_str()), 1u);
+}
+
+// The data model reads the editor's state through the document: the page
+// shown and the layer new objects go to.
+TEST_F(NewProjectPanelTest, TheModelSeesThePageAndLayerOfTheEditor) {
+    CPavimoDoc* doc = newProject("Layered");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(doc->GetChunks()->chunks.pages.InsertPage(1));
+    EXPECT_EQ(doc->GetCurrentPageNumber(), 1);
+    doc->SetCurrentPage(2);
+    EXPECT_EQ(doc->GetCurrentPageNumber(), 2);
+    EXPECT_EQ(model::CurrentEditorState().UsedPageCount(), 2);
+
+    EditorLayerState().currentLayer = 3;
+    std::unique_ptr<CTouchCellData> button(CreateTouchObjectOfKind(model::kTouchPushButton));
+    ASSERT_NE(button, nullptr);
+    const WORD layer = button->GetTouchRecord().head.layer;
+    EXPECT_EQ(layer, 3);
+    EditorLayerState().currentLayer = 0;
+}
+
+// "&Layers..." opens the one Layers dialog of the project, and the dialog
+// goes with the project.
+TEST_F(NewProjectPanelTest, TheLayersCommandOpensOneLayersDialog) {
+    CPavimoDoc* doc = newProject("Layers");
+    ASSERT_NE(doc, nullptr);
+    const HWND frame = app->m_pMainWnd->m_hWnd;
+    EXPECT_TRUE(shelltest::enabledInMenu(frame, ID_PROJECT_LAYERS));
+    EXPECT_EQ(g_pProjectMgr->GetLayersDialog(), nullptr);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_PROJECT_LAYERS);
+    CLayersDlg* dialog = g_pProjectMgr->GetLayersDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(IsWindowVisible(dialog->m_hWnd));
+    char caption[64] = {};
+    GetWindowText(dialog->m_hWnd, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Layers");
+    EXPECT_EQ(dialog->GetWorkingLayers().size(), doc->GetLayers().size());
+    win32::renderWindowToPng(dialog->m_hWnd, (testsupport::dialogPictureFolder() / "Pavimo_Layers.png").string());
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_PROJECT_LAYERS);
+    EXPECT_EQ(g_pProjectMgr->GetLayersDialog(), dialog) << "one dialog";
+
+    doc->OnCloseDocument();
+    EXPECT_EQ(g_pProjectMgr->GetLayersDialog(), nullptr);
 }
 
 }  // namespace
