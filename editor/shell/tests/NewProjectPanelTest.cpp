@@ -1,11 +1,13 @@
 // A new project in the started editor takes the panel model of the main INI
 // file: its display, colours and capabilities, its special pages, its grid,
 // the objects font for touch objects, and a caption that names file and page.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
 #include "EditorFixture.h"
 #include "model/PanelDisplayData.h"
+#include "model/AlarmOptions.h"
 #include "model/services/PanelDescription.h"
 #include "model/touch/TouchCellData.h"
 #include "model/touch/TouchKinds.h"
@@ -20,6 +22,7 @@
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
 #include "win32/ini.h"
+#include "win32/memory.h"
 
 namespace {
 
@@ -165,6 +168,28 @@ TEST_F(NewProjectPanelTest, TheLayersCommandOpensOneLayersDialog) {
 
     doc->OnCloseDocument();
     EXPECT_EQ(g_pProjectMgr->GetLayersDialog(), nullptr);
+}
+
+// The started editor makes the pictures of alarm texts that panels with
+// TrueType texts show.
+TEST_F(NewProjectPanelTest, AlarmTextsBecomePictures) {
+    chooseColourModel();
+    ASSERT_NE(newProject("Alarms"), nullptr);
+    CAlarmRecord record;
+    record.PutLanguageText(0, "Pressure low");
+    record.SetImageRect(0, MAKELONG(120, 20));
+    const HGLOBAL picture = record.RenderTextImage(0);
+    ASSERT_NE(picture, 0u);
+    BITMAPINFOHEADER header{};
+    const auto bytes = win32::resolve(picture);
+    ASSERT_GE(bytes.size(), sizeof header);
+    std::memcpy(&header, bytes.data(), sizeof header);
+    EXPECT_EQ(header.biWidth, 120);
+    EXPECT_EQ(header.biBitCount, 1);
+    // The text is drawn: the picture is not all black.
+    const auto pixels = bytes.subspan(header.biSize + 2 * sizeof(RGBQUAD));
+    EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](BYTE b) { return b != 0; }));
+    GlobalFree(picture);
 }
 
 }  // namespace
