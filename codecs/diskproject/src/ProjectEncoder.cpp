@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "DefaultReportSettings.h"
 #include "HostServices.h"
 #include "KeyMacroTable.h"
 #include "PictureFolder.h"
@@ -578,26 +579,7 @@ private:
 
 }  // namespace
 
-std::vector<BYTE> defaultReportSettings() {
-    BodyOutput out;
-    out.u16(80);
-    out.u16(60);
-    out.zeros(20);
-    for (WORD value : {0, 1, 0, 0, 6}) out.u16(value);
-    out.zeros(30);
-    out.u16(0);
-    out.u32(0);
-    for (WORD value : {1, 1, 100, 0, 0, 0, 1, 1}) out.u16(value);
-    out.u8(12);
-    out.zeros(41);
-    for (int i = 0; i < 21; ++i) out.u16(0);
-    out.zeros(300);
-    out.u16(0);
-    out.zeros(20);
-    out.zeros(20);
-    out.u16(0);
-    return std::move(out.bytes());
-}
+std::vector<BYTE> defaultReportSettings() { return DefaultReportSettings(); }
 
 std::vector<BYTE> EncodeProjectFile(sPROJECT* project) { return Encoder(project).encode(); }
 

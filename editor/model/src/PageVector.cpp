@@ -603,30 +603,11 @@ bool CPageVector::StoreCharObjects(sPROJECT& project) const {
         }
         pagesWithItems.emplace_back(static_cast<WORD>(page->GetPageNumber()), std::move(items));
     }
-    const VADDR table = win32::heapCalloc(sizeof(sPAGEITEMTABLE));
-    const VADDR entries = win32::heapCalloc(std::max<std::size_t>(1, pagesWithItems.size()) * sizeof(sPAGEITEMENTRY));
-    if (!table || !entries) {
-        win32::heapFree(table);
-        win32::heapFree(entries);
-        return false;
-    }
-    auto* tableRecord = win32::resolveAs<sPAGEITEMTABLE>(table);
-    tableRecord->word0 = model::kPageItemListsFollow;
-    tableRecord->entries = entries;
-    for (std::size_t e = 0; e < pagesWithItems.size(); ++e) {
-        const auto& [number, items] = pagesWithItems[e];
-        const VADDR block = win32::heapCalloc(items.size());
-        if (!block) {
-            model::FreePageItemTable(table);
-            return false;
-        }
-        std::memcpy(win32::resolve(block).data(), items.data(), items.size());
-        auto* entry = win32::resolveAs<sPAGEITEMENTRY>(entries + static_cast<VADDR>(e * sizeof(sPAGEITEMENTRY)));
-        entry->pageNumber = number;
-        entry->itemCount = static_cast<WORD>(items.size() / model::kCharObjectItemSize);
-        entry->items = block;
-        tableRecord->entryCount = static_cast<WORD>(e + 1);
-    }
+    std::vector<model::PageItemBlock> blocks;
+    for (auto& [number, items] : pagesWithItems)
+        blocks.push_back({number, static_cast<WORD>(items.size() / model::kCharObjectItemSize), std::move(items)});
+    const VADDR table = model::BuildPageItemTable(blocks, model::kPageItemListsFollow);
+    if (!table) return false;
     model::FreePageItemTable(project.charObjectTable);
     project.charObjectTable = table;
     return true;
@@ -671,32 +652,14 @@ bool CPageVector::StoreObjectExtras(sPROJECT& project) const {
         }
         if (!items.empty()) pagesWithItems.emplace_back(static_cast<WORD>(page->GetPageNumber()), std::move(items));
     }
-    const VADDR table = win32::heapCalloc(sizeof(sPAGEITEMTABLE));
-    const VADDR entries = win32::heapCalloc(std::max<std::size_t>(1, pagesWithItems.size()) * sizeof(sPAGEITEMENTRY));
-    if (!table || !entries) {
-        win32::heapFree(table);
-        win32::heapFree(entries);
-        return false;
+    std::vector<model::PageItemBlock> blocks;
+    for (const auto& [number, items] : pagesWithItems) {
+        const auto* bytes = reinterpret_cast<const BYTE*>(items.data());
+        blocks.push_back({number, static_cast<WORD>(items.size()),
+                          std::vector<BYTE>(bytes, bytes + items.size() * sizeof(model::sOBJECTEXTRA))});
     }
-    auto* tableRecord = win32::resolveAs<sPAGEITEMTABLE>(table);
-    tableRecord->word0 = model::kPageItemListsFollow;
-    tableRecord->entries = entries;
-    for (std::size_t e = 0; e < pagesWithItems.size(); ++e) {
-        const auto& [number, items] = pagesWithItems[e];
-        const VADDR block = win32::heapCalloc(items.size() * sizeof(model::sOBJECTEXTRA));
-        auto* entry = win32::resolveAs<sPAGEITEMENTRY>(entries + static_cast<VADDR>(e * sizeof(sPAGEITEMENTRY)));
-        entry->pageNumber = number;
-        if (block) {
-            std::memcpy(win32::resolve(block).data(), items.data(), items.size() * sizeof(model::sOBJECTEXTRA));
-            entry->items = block;
-            entry->itemCount = static_cast<WORD>(items.size());
-        }
-        tableRecord->entryCount = static_cast<WORD>(e + 1);
-        if (!block) {
-            model::FreePageItemTable(table);
-            return false;
-        }
-    }
+    const VADDR table = model::BuildPageItemTable(blocks, model::kPageItemListsFollow);
+    if (!table) return false;
     model::FreePageItemTable(project.objectExtrasTable);
     project.objectExtrasTable = table;
     return true;

@@ -9,6 +9,7 @@
 #include "StringFolderEntry.h"
 #include "sPAGEITEMTABLE.h"
 
+#include <algorithm>
 #include <cstring>
 #include "win32/memory.h"
 
@@ -51,6 +52,32 @@ VADDR FreePageItemTable(VADDR tableAddress) {
     }
     win32::heapFree(tableAddress);
     return 0;
+}
+
+VADDR BuildPageItemTable(const std::vector<PageItemBlock>& pages, WORD word0) {
+    if (pages.size() > 0xFFFF) return 0;
+    const VADDR table = win32::heapCalloc(sizeof(sPAGEITEMTABLE));
+    const VADDR entries = win32::heapCalloc(std::max<std::size_t>(1, pages.size()) * sizeof(sPAGEITEMENTRY));
+    auto* head = win32::resolveAs<sPAGEITEMTABLE>(table);
+    if (!head || !entries) {
+        win32::heapFree(table);
+        win32::heapFree(entries);
+        return 0;
+    }
+    head->word0 = word0;
+    head->entries = entries;
+    for (std::size_t e = 0; e < pages.size(); ++e) {
+        const PageItemBlock& page = pages[e];
+        const VADDR block = win32::heapCalloc(page.items.size());
+        if (!block) return FreePageItemTable(table);
+        std::memcpy(win32::resolve(block).data(), page.items.data(), page.items.size());
+        auto* entry = win32::resolveAs<sPAGEITEMENTRY>(entries + static_cast<VADDR>(e * sizeof(sPAGEITEMENTRY)));
+        entry->pageNumber = page.pageNumber;
+        entry->itemCount = page.itemCount;
+        entry->items = block;
+        head->entryCount = static_cast<WORD>(e + 1);
+    }
+    return table;
 }
 
 namespace {

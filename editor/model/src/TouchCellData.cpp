@@ -8,6 +8,7 @@
 #include "afx/CArchive.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelPalette.h"
+#include "model/services/PanelTextHost.h"
 #include "model/ChunkUtils.h"
 #include "model/services/PavimoDoc.h"
 #include "win32/memory.h"
@@ -114,9 +115,15 @@ void CTouchCellData::InitTouchRecord(sTOUCHREC& record) {
     record.head.type = kind;
     const model::PanelDescription& panel = model::CurrentPanelDescription();
     std::memset(record.logFont, 0, sizeof record.logFont);
-    const LONG height = 16, weight = 400;
-    std::memcpy(record.logFont, &height, sizeof height);
-    std::memcpy(record.logFont + kLogFontWeightOffset, &weight, sizeof weight);
+    // The objects font when the user chose one, else the plain default.
+    if (const auto objectsFont = model::CurrentPanelTextHost().ObjectsFont()) {
+        static_assert(sizeof record.logFont == std::tuple_size_v<model::LogFontBytes>);
+        std::memcpy(record.logFont, objectsFont->data(), sizeof record.logFont);
+    } else {
+        const LONG height = 16, weight = 400;
+        std::memcpy(record.logFont, &height, sizeof height);
+        std::memcpy(record.logFont + kLogFontWeightOffset, &weight, sizeof weight);
+    }
     record.style = 1;
     record.head.subKind = 1;
     InitTouchColours(record, panel);

@@ -9,6 +9,7 @@
 #include "model/ModelStrings.h"
 #include "win32/messagebox.h"
 #include "model/services/DisplayRecordPanel.h"
+#include "model/touch/TouchCellData.h"
 
 namespace {
 
@@ -357,22 +358,68 @@ TEST(DisplayRecordPanel, ReadsTheDisplayRecord) {
     model::DisplayRecordPanel panel(record);
     EXPECT_EQ(panel.TextRows(), 16);
     EXPECT_EQ(panel.CharHeight(), 16);
-
-    struct Case {
-        WORD colourCode;
-        bool colour;
-        int bits;
-    };
-    for (const Case c : {Case{1, false, 1}, Case{4, true, 2}, Case{8, true, 3}, Case{16, true, 4},
-                         Case{256, true, 8}, Case{65535, true, 16}}) {
-        record.colourCode = c.colourCode;
-        EXPECT_EQ(panel.HasColour(), c.colour) << c.colourCode;
-        EXPECT_EQ(panel.ColourBits(), c.bits) << c.colourCode;
-    }
     EXPECT_FALSE(panel.IsPixelAddressed());
     record.capabilities = DISPLAY_CAP_PIXEL_ZORDER | DISPLAY_CAP_256_COLOUR_OBJECTS;
     EXPECT_TRUE(panel.IsPixelAddressed());
     EXPECT_TRUE(panel.Has256ColourObjects());
+}
+
+// A colour panel is one with display flag bit 9; its colour code (the word
+// at 114) is 3 for 8 colours, 4 or more for 16 and 8 or more for 256. The
+// touch colour defaults follow from both with the 256-colour flag.
+TEST(DisplayRecordPanel, ColoursFollowTheColourFlagAndCode) {
+    struct Case {
+        WORD displayFlags;
+        WORD colourCode;
+        WORD capabilities;
+        bool colour;
+        int bits;
+        WORD touchBackground;  // touch record word 266
+    };
+    const WORD colour = DISPLAY_FLAG_FOUR_COLOURS, deep = DISPLAY_CAP_256_COLOUR_OBJECTS;
+    const Case cases[] = {
+        {0, 1, 0, false, 1, 1},           {0, 8, deep, false, 8, 1},     // no colour flag: monochrome
+        {colour, 3, 0, true, 3, 5},       {colour, 4, 0, true, 4, 8},    // 8 and 16 colours
+        {colour, 7, 0, true, 4, 8},       {colour, 8, deep, true, 8, 182},
+        {colour, 8, 0, true, 8, 8},       {colour, 16, deep, true, 16, 182},
+    };
+    sDISPLAYREC record{};
+    model::DisplayRecordPanel panel(record);
+    for (const Case& c : cases) {
+        record.displayFlags = c.displayFlags;
+        record.colourCode = c.colourCode;
+        record.capabilities = c.capabilities;
+        EXPECT_EQ(panel.HasColour(), c.colour) << c.displayFlags << "/" << c.colourCode;
+        EXPECT_EQ(panel.ColourBits(), c.bits) << c.colourCode;
+        sTOUCHREC touch{};
+        CTouchCellData::InitTouchColours(touch, panel);
+        EXPECT_EQ(touch.background, c.touchBackground) << c.displayFlags << "/" << c.colourCode;
+    }
+}
+
+// The capabilities the model asks of the display flags word (offset 102)
+// and the firmware version (bytes 112 and 113).
+TEST(DisplayRecordPanel, CapabilitiesComeFromTheRecord) {
+    sDISPLAYREC record{};
+    model::DisplayRecordPanel panel(record);
+    EXPECT_FALSE(panel.HasCharAttributes() || panel.HasCustomScreens() || panel.HasFontDescriptor() ||
+                 panel.StoresAllRows());
+    EXPECT_EQ(panel.ModelLevel(), 0);
+    const struct {
+        WORD displayFlags;
+        bool attributesAndScreens, fontDescriptor, allRows;
+    } flags[] = {{0x0080, true, false, false}, {0x0010, false, true, false}, {0x0008, false, false, true},
+                 {0x0098, true, true, true}};
+    for (const auto& f : flags) {
+        record.displayFlags = f.displayFlags;
+        EXPECT_EQ(panel.HasCharAttributes(), f.attributesAndScreens) << f.displayFlags;
+        EXPECT_EQ(panel.HasCustomScreens(), f.attributesAndScreens) << f.displayFlags;
+        EXPECT_EQ(panel.HasFontDescriptor(), f.fontDescriptor) << f.displayFlags;
+        EXPECT_EQ(panel.StoresAllRows(), f.allRows) << f.displayFlags;
+    }
+    record.firmwareMajor = 5;
+    record.firmwareMinor = 51;
+    EXPECT_EQ(panel.ModelLevel(), 551);
 }
 
 // The archive form carries the head to the clipboard and catalogue files.

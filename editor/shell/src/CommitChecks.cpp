@@ -109,26 +109,11 @@ void SwapInternalControllerProtocol(sPROJECT& project) {
 }
 
 VADDR AllocPageItemTable(const std::vector<PageItemCount>& pages, std::size_t itemSize) {
-    const auto used = static_cast<std::size_t>(
-        std::count_if(pages.begin(), pages.end(), [](const PageItemCount& p) { return p.items > 0; }));
-    if (used == 0 || used > 0xFFFF) return 0;
-    const VADDR table = win32::heapCalloc(sizeof(sPAGEITEMTABLE));
-    const VADDR entries = win32::heapCalloc(used * sizeof(sPAGEITEMENTRY));
-    auto* head = win32::resolveAs<sPAGEITEMTABLE>(table);
-    if (!head || !entries) {
-        win32::heapFree(table);
-        win32::heapFree(entries);
-        return 0;
-    }
-    *head = {1, static_cast<WORD>(used), entries};
-    auto* entry = reinterpret_cast<sPAGEITEMENTRY*>(win32::resolve(entries).data());
-    for (const PageItemCount& page : pages) {
-        if (page.items <= 0) continue;
-        entry->pageNumber = page.pageNumber;
-        entry->items = win32::heapCalloc(static_cast<std::size_t>(page.items) * itemSize);
-        ++entry;
-    }
-    return table;
+    std::vector<model::PageItemBlock> blocks;
+    for (const PageItemCount& page : pages)
+        if (page.items > 0) blocks.push_back({page.pageNumber, 0, std::vector<BYTE>(std::size_t(page.items) * itemSize)});
+    if (blocks.empty() || blocks.size() > 0xFFFF) return 0;
+    return model::BuildPageItemTable(blocks, 1);
 }
 
 void FreePageTables(sPROJECT& project) {

@@ -123,7 +123,8 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     if (project == nullptr) return TRUE;
     if (!m_pChunks) {
         m_pChunks = std::make_unique<CDocumentChunks>();
-        m_pHosts = std::make_unique<CDocumentHosts>(*m_pChunks, [this] { SetDataChanged(TRUE); });
+        m_pHosts = std::make_unique<CDocumentHosts>(*m_pChunks, [this] { SetDataChanged(TRUE); },
+                                                    [this] { return m_nCurrentPage; });
     }
     const FirmwareReconciliation firmware = ReconcileWithModelFile(*project, quiet != FALSE);
     // The key macros are read by the chunks: their table is cleaned and

@@ -1,22 +1,30 @@
 #include "shell/DocumentHosts.h"
 
+#include <cstring>
+
 #include "model/PanelDisplayData.h"
 #include "model/SecProtocolData.h"
 #include "model/fields/MultiPageRecipeData.h"
 #include "model/services/PanelDescription.h"
+#include "pageview/LayerData.h"
+#include "pageview/PanelWindow.h"
 #include "shell/PanelDisplaySync.h"
 #include "shell/PanelFontSwitches.h"
 #include "shell/PavimoApp.h"
 #include "win32/messagebox.h"
 
-CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> onModified)
+CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> onModified,
+                               std::function<int()> currentPage)
     : chunks_(chunks),
       panel_(model::CurrentDisplayRecord()),
+      editor_(chunks, std::move(currentPage)),
       fields_(chunks),
       touch_(chunks),
       languages_(std::move(onModified)) {
     model::SetCurrentDoc(&chunks_);
     model::SetCurrentPanelDescription(&panel_);
+    model::SetCurrentPanelTextHost(&text_);
+    model::SetCurrentEditorState(&editor_);
     model::SetCurrentFieldHost(&fields_);
     model::SetCurrentTouchHost(&touch_);
     model::SetCurrentAlarmHost(&alarms_);
@@ -40,6 +48,8 @@ CDocumentHosts::~CDocumentHosts() {
     model::SetCurrentAlarmHost(nullptr);
     model::SetCurrentTouchHost(nullptr);
     model::SetCurrentFieldHost(nullptr);
+    if (&model::CurrentEditorState() == &editor_) model::SetCurrentEditorState(nullptr);
+    model::SetCurrentPanelTextHost(nullptr);
     model::SetCurrentPanelDescription(nullptr);
     if (model::GetCurrentDoc() == &chunks_) model::SetCurrentDoc(nullptr);
 }
@@ -47,3 +57,31 @@ CDocumentHosts::~CDocumentHosts() {
 void CDocumentHosts::Alarms::ShowMessage(const std::string& text) {
     MessageBox(nullptr, text.c_str(), PavGetCaption(), MB_OK | MB_ICONINFORMATION);
 }
+
+static_assert(sizeof(PanelLogFont) == std::tuple_size_v<model::LogFontBytes>);
+
+// The objects font is the touch font of the panel window record, kept in
+// section "Touch Font" of the main INI file; it counts once it was made.
+std::optional<model::LogFontBytes> CDocumentHosts::PanelText::ObjectsFont() const {
+    const sPANELWINDOW& window = PanelWindow();
+    if (!window.touchFontValid) return std::nullopt;
+    model::LogFontBytes bytes{};
+    std::memcpy(bytes.data(), &window.touchFont, bytes.size());
+    return bytes;
+}
+
+// Bits 1 and 2 of the edit options hold the text size code less one.
+int CDocumentHosts::PanelText::CurrentTextSize() const { return (PanelWindow().editOptions & EDIT_TEXT_SIZE_MASK) >> 1; }
+
+unsigned CDocumentHosts::Editor::CurrentLayer() const { return EditorLayerState().currentLayer; }
+
+int CDocumentHosts::Editor::SnapGridStep() const {
+    const sPANELWINDOW& window = PanelWindow();
+    return (window.editOptions & EDIT_SNAP_TO_GRID) != 0 ? window.gridSizeX : 0;
+}
+
+bool CDocumentHosts::Editor::IsPixelMode() const {
+    return (PanelWindow().display.capabilities & DISPLAY_CAP_PIXEL_ZORDER) != 0;
+}
+
+int CDocumentHosts::Editor::UsedPageCount() const { return chunks_.chunks.pages.GetPageCount(); }

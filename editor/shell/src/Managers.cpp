@@ -1,5 +1,7 @@
 #include "shell/Managers.h"
 
+#include "pageview/LayersDlg.h"
+#include "pageview/PageEditStrings.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "win32/ini.h"
@@ -10,6 +12,11 @@ IMPLEMENT_DYNAMIC(CTransferMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CPanelMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CControllerMgr, CPavMgr)
 IMPLEMENT_DYNAMIC(CProjectMgr, CPavMgr)
+
+BEGIN_MESSAGE_MAP(CProjectMgr, CPavMgr)
+    ON_COMMAND(ID_PROJECT_LAYERS, OnProjectLayers)
+    ON_UPDATE_COMMAND_UI(ID_PROJECT_LAYERS, OnUpdateProjectLayers)
+END_MESSAGE_MAP()
 
 CCommMgr* g_pCommMgr = nullptr;
 CTransferMgr* g_pTransferMgr = nullptr;
@@ -49,6 +56,8 @@ CProjectMgr::CProjectMgr(CWnd* owner, CWnd* hiddenStatic) : CPavMgr(owner), m_pH
 }
 
 CProjectMgr::~CProjectMgr() {
+    if (m_pLayersDlg && m_pLayersDlg->m_hWnd != nullptr) m_pLayersDlg->DestroyWindow();
+    m_pLayersDlg.reset();
     if (g_pControllerMgr == m_pControllerMgr) g_pControllerMgr = nullptr;
     delete m_pControllerMgr;
     delete m_pPanelMgr;
@@ -62,4 +71,31 @@ BOOL CProjectMgr::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO
     if (app == nullptr || app->GetCurrentDoc() == nullptr) return FALSE;
     if (m_pPanelMgr->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
     return m_pControllerMgr->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+CLayersDlg* CProjectMgr::GetLayersDialog() const {
+    return m_pLayersDlg && m_pLayersDlg->m_hWnd != nullptr ? m_pLayersDlg.get() : nullptr;
+}
+
+void CProjectMgr::OnProjectLayers() {
+    CPavimoApp* app = PavGetApp();
+    CPavimoDoc* doc = app != nullptr ? app->GetCurrentDoc() : nullptr;
+    if (doc == nullptr) return;
+    if (CLayersDlg* open = GetLayersDialog()) {
+        open->ShowWindow(SW_SHOW);
+        open->SetFocus();
+        return;
+    }
+    // A dialog closed earlier (by its keys or with the project) goes first.
+    m_pLayersDlg = std::make_unique<CLayersDlg>(doc, app->m_pMainWnd);
+    if (!m_pLayersDlg->Create()) {
+        m_pLayersDlg.reset();
+        return;
+    }
+    m_pLayersDlg->ShowWindow(SW_SHOW);
+}
+
+void CProjectMgr::OnUpdateProjectLayers(CCmdUI* ui) {
+    CPavimoApp* app = PavGetApp();
+    ui->Enable(app != nullptr && app->GetCurrentDoc() != nullptr);
 }

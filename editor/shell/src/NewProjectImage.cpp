@@ -3,11 +3,16 @@
 #include <cstring>
 #include <vector>
 
+#include "DefaultReportSettings.h"
 #include "StringFolder.h"
 #include "afx/CString.h"
+#include "model/PanelDisplayData.h"
 #include "model/ProjectImage.h"
 #include "resource.h"
+#include "shell/Managers.h"
 #include "shell/ProjectData.h"
+#include "shell/SpecialPageTable.h"
+#include "shell/TouchFolder.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
 
@@ -126,6 +131,32 @@ void freeSetupBlock(VADDR setup) {
     win32::heapFree(setup);
 }
 
+// The report settings of a project without printer, reports or triggers,
+// behind their byte count, as the disk project codec keeps them; 0 when
+// memory runs out.
+VADDR newReportSettings() {
+    const std::vector<BYTE> settings = DefaultReportSettings();
+    const VADDR block = win32::heapCalloc(sizeof(DWORD) + settings.size());
+    if (!block) return 0;
+    BYTE* bytes = win32::resolve(block, sizeof(DWORD) + settings.size()).data();
+    put<DWORD>(bytes, static_cast<DWORD>(settings.size()));
+    std::memcpy(bytes + sizeof(DWORD), settings.data(), settings.size());
+    return block;
+}
+
+// What the panel itself brings into a new image: the default touch grid of a
+// touch panel and the table of the built-in screens of a panel that draws
+// its own.
+void addPanelParts(sPROJECT& project, const CPanelDisplayData* panelModel) {
+    const sDISPLAYREC* display = panelModel ? panelModel->GetRecord() : nullptr;
+    if (display == nullptr) return;
+    if (display->displayFlags & DISPLAY_FLAG_TOUCH)
+        CreateDefaultTouchFolder(project, display->touchType, display->touchColumns, display->touchRows,
+                                 static_cast<BYTE>(CPanelMgr::GetTouchFolderCode(CPanelMgr::GetTouchLevel(),
+                                                                                 CPanelMgr::GetTouchBit())));
+    if (display->displayFlags & DISPLAY_FLAG_SEMIGRAPHICS) CreateSpecialPageTable(project);
+}
+
 // The serial and modem defaults at 865-890.
 void writeSerialDefaults(sPROJECT& project, BYTE* root) {
     std::memset(root + kSerial, 0, 26);
@@ -166,7 +197,11 @@ HGLOBAL CreateNewProjectImage(HGLOBAL current, const NewProjectSettings& setting
         return 0;
     }
     BYTE* root = reinterpret_cast<BYTE*>(project);
-    put<DWORD>(win32::resolve(display, kDisplayRecordSize).data(), kDisplayRecordSize);
+    BYTE* block = win32::resolve(display, kDisplayRecordSize).data();
+    // The whole block, colour code and model flags included: the document
+    // builds the panel model back from it.
+    if (settings.panelModel != nullptr) settings.panelModel->StoreIntoProject(block);
+    put<DWORD>(block, kDisplayRecordSize);
 
     if (current) {
         // The panel setup of the open project; its network is not carried over.
@@ -189,12 +224,14 @@ HGLOBAL CreateNewProjectImage(HGLOBAL current, const NewProjectSettings& setting
     project->setupBlock = setup;
 
     std::memset(root + kReportWords, 0, 12);
+    project->reportDefinitions = newReportSettings();
     put<WORD>(root + kDescription, CheckStringIn(settings.description.c_str(), project));
     root[kLanguageCount] = 1;
     root[kStartLanguage] = 0;
     put<DWORD>(root + kLanguages, 0);
     sPAGEREC* page = model::GetPageRecord(*project, 1);
     page->nameText = CheckStringIn((loadString(IDS_PAGE_PREFIX) + "1").c_str(), project);
+    addPanelParts(*project, settings.panelModel);
     writeSerialDefaults(*project, root);
 
     g_hProject = image;

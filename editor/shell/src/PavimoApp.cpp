@@ -6,6 +6,7 @@
 
 #include "PavAbout.h"
 #include "config/PanelData.h"
+#include "draw/GdiAlarmCanvas.h"
 #include "draw/ModelPictureServices.h"
 #include "macrodlg/MacroParamDialogSet.h"
 #include "macrodlg/KeySelect.h"
@@ -164,6 +165,8 @@ BOOL CPavimoApp::InitInstance() {
     model::SetCurrentFieldKindHost(&fieldKindHost);
     // Bitmaps convert, scale and test their pictures through the imaging kit.
     draw::InstallModelPictureServices();
+    // Alarm texts become panel pictures on the window layer's GDI.
+    draw::InstallAlarmCanvas();
 
     m_nFontMessage = RegisterWindowMessage("WM_MIRAKFONT");
     m_nKeyChangeMessage = RegisterWindowMessage("MirKeyChg");

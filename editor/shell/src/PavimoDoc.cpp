@@ -19,8 +19,12 @@
 #include "shell/RomFileDecoder.h"
 #include "shell/ShellCommands.h"
 #include "shell/PanelDisplaySync.h"
+#include "config/PanelData.h"
 #include "mec/MECPlcDriver.h"
+#include "model/PanelDisplayData.h"
+#include "model/PanelFile.h"
 #include "model/ProjectImage.h"
+#include "shell/PanelModelFiles.h"
 #include "win32/file.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
@@ -115,6 +119,21 @@ std::string iniPath() {
     return path.GetString();
 }
 
+// The model file the main INI file names: as written, or in the program
+// folder or its "Panels" folder; by its model code when the name leads
+// nowhere. Empty when there is none.
+std::string newProjectModelFile(const std::string& ini) {
+    const std::string folder = std::filesystem::path(ini).parent_path().string();
+    char name[260] = {};
+    GetPrivateProfileString("Panel Setup", "ModelFileName", "", name, sizeof name, ini.c_str());
+    if (name[0] != '\0')
+        for (const std::string& candidate : {std::string(name), win32::joinPath(folder, name),
+                                             win32::joinPath(win32::joinPath(folder, "Panels"), name)})
+            if (fileExists(candidate)) return win32::resolvePath(candidate);
+    const int modelCode = static_cast<int>(GetPrivateProfileInt("Panel Setup", "ModelCode", 0, ini.c_str()));
+    return modelCode != 0 ? FindPanelModelFile(modelCode, folder) : std::string();
+}
+
 BYTE* setupBlockOf(sPROJECT* project) {
     if (project == nullptr) return nullptr;
     const auto bytes = win32::resolve(project->setupBlock, kSetupBlockSize);
@@ -190,9 +209,22 @@ void CPavimoDoc::SetPathName(LPCSTR path, BOOL addToRecent) {
     const CString previous = m_strPathName;
     const std::string full = path != nullptr && *path != '\0' ? win32::resolvePath(path) : std::string();
     CDocument::SetPathName(full.c_str(), FALSE);
+    // The title names the page being edited beside the file.
+    CPavimoApp* current = PavGetApp();
+    if (current != nullptr && current->GetCurrentDoc() != nullptr && m_nCurrentPage < FIRST_SPECIAL_PAGE_NUMBER &&
+        m_pChunks) {
+        const std::string page = m_pChunks->chunks.pages.GetPageDisplayName(m_nCurrentPage);
+        SetTitle((std::string(m_strTitle.GetString()) + " : " + page).c_str());
+    }
     if (m_strPathName != previous) DoCommand(new CProjectNameChangedCmd(this));
     CWinApp* app = AfxGetApp();
     if (addToRecent && extension == ".ppr" && app != nullptr) app->AddToRecentFileList(m_strPathName.GetString());
+}
+
+void CPavimoDoc::SetTitle(LPCSTR title) {
+    CDocument::SetTitle(title);
+    for (CView* view : GetViews())
+        if (CFrameWnd* frame = view->GetParentFrame()) frame->OnUpdateFrameTitle(TRUE);
 }
 
 CFile* CPavimoDoc::GetFile(LPCSTR path, UINT openFlags, CFileException* error) {
@@ -235,6 +267,18 @@ BOOL CPavimoDoc::OnNewDocument() {
     NewProjectSettings settings;
     settings.iniPath = iniPath();
     settings.description = std::string("This is a ") + PavGetCaption() + " application";
+    if (g_hProject == 0) {
+        m_layers = MakeDefaultLayers();
+        m_viewSettings = HeaderViewSettings{};
+        startPanelDisplay();
+        loadNewProjectPanelModel();
+        // The grid starts at the panel's character cell.
+        sPANELWINDOW& panel = PanelWindow();
+        m_viewSettings.gridSizeX = panel.gridSizeX = panel.display.charWidth;
+        m_viewSettings.gridSizeY = panel.gridSizeY = panel.display.charHeight;
+        settings.displayType = static_cast<BYTE>(panel.display.displayType);
+        settings.panelModel = m_pMirakWindow->GetPanelDisplayData();
+    }
     if (g_hProject == 0 && CreateNewProjectImage(0, settings) != 0) {
         m_pProject = g_pProject;
         if (g_hPlcDriver == nullptr) LoadNewProjectDriver();
@@ -246,9 +290,6 @@ BOOL CPavimoDoc::OnNewDocument() {
                 .InitPlcDefaults(reinterpret_cast<sTARGSETUP*>(root), nullptr,
                                  reinterpret_cast<uPLCSETUP*>(root + kControllerSetup), &GetDefaultFieldRecord(), 0);
         }
-        m_layers = MakeDefaultLayers();
-        m_viewSettings = HeaderViewSettings{kDefaultCellWidth, kDefaultCellHeight};
-        startPanelDisplay();
         BuildFromImage(m_pProject, TRUE);
         RegisterObservers();
         DoCommand(new CProjectLoadCmd(this));
@@ -599,6 +640,30 @@ void CPavimoDoc::startPanelDisplay() {
     panel.zoom = m_viewSettings.zoom;
     if (panel.zoom <= 50) panel.editOptions |= EDIT_OPENED_ZOOMED_OUT;
     panel.showAllLayers = static_cast<WORD>(m_viewSettings.showAllLayers != 0);
+}
+
+void CPavimoDoc::loadNewProjectPanelModel() {
+    CPanelDisplayData* panelModel = m_pMirakWindow->GetPanelDisplayData();
+    sDISPLAYREC& display = PanelWindow().display;
+    const WORD configured = display.displayType;
+    const std::string modelFile = newProjectModelFile(iniPath());
+    if (!modelFile.empty()) {
+        const int version = display.firmwareMajor * 100 + display.firmwareMinor;
+        panelModel->ReadModelDescriptionFile(modelFile, version, TRUE);
+        display.firmwareMajor = static_cast<BYTE>(version / 100);
+        display.firmwareMinor = static_cast<BYTE>(version % 100);
+    } else {
+        // A display type that DISPLAYS32.INI does not describe (none yet on
+        // a fresh start) gives way to the first display it lists.
+        const std::vector<PanelDisplayEntry>& listed = GetPanelDisplays();
+        const bool described = model::CDisplaysFile(configured).HasSection();
+        panelModel->ReadDisplayType(described || listed.empty() ? configured : listed.front().code);
+    }
+    if (display.displayType != configured) {
+        // Colours and the default font belong to the display type.
+        m_pMirakWindow->LoadDisplayColors(true);
+        m_pMirakWindow->SelectDefaultFont(true);
+    }
 }
 
 void CPavimoDoc::releaseProject() {

@@ -38,6 +38,28 @@ inline void answerWizard(const std::string& name, const std::string& location) {
     });
 }
 
+inline const win32::PopupMenuEntry* entryOf(const std::vector<win32::PopupMenuEntry>& entries, UINT command) {
+    for (const auto& entry : entries)
+        if (entry.id == command && !entry.popup && !entry.separator) return &entry;
+    return nullptr;
+}
+
+// The pop-up of the bar that holds the command, opened as a person opens it.
+inline std::vector<win32::PopupMenuEntry> popupHolding(HWND window, UINT command) {
+    const HMENU bar = GetMenu(window);
+    for (int position = 0; position < GetMenuItemCount(bar); ++position) {
+        auto entries = win32::openMenuBarPopup(window, position);
+        if (entryOf(entries, command)) return entries;
+    }
+    return {};
+}
+
+inline bool enabledInMenu(HWND window, UINT command) {
+    const auto entries = popupHolding(window, command);
+    const auto* entry = entryOf(entries, command);
+    return entry != nullptr && entry->enabled;
+}
+
 inline std::string shippedFile(const std::string& name) {
     std::ifstream in(std::filesystem::path(win32::programFolder()) / name, std::ios::binary);
     std::stringstream bytes;

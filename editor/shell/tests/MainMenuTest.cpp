@@ -16,34 +16,15 @@
 namespace {
 
 using shelltest::EditorFixture;
+using shelltest::enabledInMenu;
+using shelltest::entryOf;
+using shelltest::popupHolding;
 
 constexpr UINT kConfigureForth = 32985;
 constexpr UINT kDownload = 32794;
 constexpr int kFileMenu = 0;
 
 bool offers(HWND window, UINT command) { return GetMenuState(GetMenu(window), command, MF_BYCOMMAND) != UINT(-1); }
-
-const win32::PopupMenuEntry* entryOf(const std::vector<win32::PopupMenuEntry>& entries, UINT command) {
-    for (const auto& entry : entries)
-        if (entry.id == command && !entry.popup && !entry.separator) return &entry;
-    return nullptr;
-}
-
-// The pop-up of the bar that holds the command, opened as a person opens it.
-std::vector<win32::PopupMenuEntry> popupHolding(HWND window, UINT command) {
-    const HMENU bar = GetMenu(window);
-    for (int position = 0; position < GetMenuItemCount(bar); ++position) {
-        auto entries = win32::openMenuBarPopup(window, position);
-        if (entryOf(entries, command)) return entries;
-    }
-    return {};
-}
-
-bool enabledInMenu(HWND window, UINT command) {
-    const auto entries = popupHolding(window, command);
-    const auto* entry = entryOf(entries, command);
-    return entry != nullptr && entry->enabled;
-}
 
 class MainMenuTest : public EditorFixture {
 protected:

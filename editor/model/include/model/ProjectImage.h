@@ -61,6 +61,18 @@ void FreeStringFolder(sPROJECT& project);
 // items; answers 0, the address to store back.
 VADDR FreePageItemTable(VADDR tableAddress);
 
+// One page's entry of a per-page table: the page number, the count its
+// entry carries and the bytes of its items.
+struct PageItemBlock {
+    WORD pageNumber = 0;
+    WORD itemCount = 0;
+    std::vector<BYTE> items;
+};
+// A per-page table {word0, entry count, entries}, one entry and one item
+// block per page in the given order (an empty table too); 0, with nothing
+// left allocated, when memory runs out.
+VADDR BuildPageItemTable(const std::vector<PageItemBlock>& pages, WORD word0 = 0);
+
 // Frees every block of the image (FreeProjectImage) and the root block.
 void ReleaseProjectImage(HGLOBAL image);
 

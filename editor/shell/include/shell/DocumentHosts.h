@@ -3,7 +3,8 @@
 // panel description of the project's panel model, the field host (second
 // protocol, panel network), the touch host (internal variables), the alarm
 // host (messages), the language host (changes mark the document) and the
-// document's second-protocol, recipe and panel-model chunks, and the
+// document's second-protocol, recipe and panel-model chunks, the panel text
+// host (objects font, text size), the editor state, and the
 // controller plug-ins through the driver manager. Destroying the hosts
 // restores the built-in answers.
 #pragma once
@@ -12,17 +13,20 @@
 #include <memory>
 
 #include "model/services/AlarmHost.h"
+#include "model/services/EditorState.h"
 #include "model/services/DisplayRecordPanel.h"
 #include "model/services/FieldHost.h"
 #include "model/services/LanguageHost.h"
+#include "model/services/PanelTextHost.h"
 #include "model/services/TouchHost.h"
 #include "shell/ControllerDriverHost.h"
 #include "shell/DocumentChunks.h"
 
 class CDocumentHosts {
 public:
-    // `onModified` runs when a chunk reports a change of its own.
-    CDocumentHosts(CDocumentChunks& chunks, std::function<void()> onModified);
+    // `onModified` runs when a chunk reports a change of its own;
+    // `currentPage` answers the page the editor shows.
+    CDocumentHosts(CDocumentChunks& chunks, std::function<void()> onModified, std::function<int()> currentPage = {});
     CDocumentHosts(const CDocumentHosts&) = delete;
     CDocumentHosts& operator=(const CDocumentHosts&) = delete;
     ~CDocumentHosts();
@@ -65,8 +69,38 @@ private:
         std::function<void()> onModified_;
     };
 
+    // What texts and touch objects read of the panel display model: the
+    // objects font and the current text size.
+    class PanelText : public model::PanelTextHost {
+    public:
+        std::optional<model::LogFontBytes> ObjectsFont() const override;
+        int CurrentTextSize() const override;
+    };
+
+    // The editor's state as the data model reads it: the current layer and
+    // page, the snap grid, pixel mode and the page count.
+    class Editor : public model::EditorState {
+    public:
+        Editor(CDocumentChunks& chunks, std::function<int()> currentPage)
+            : chunks_(chunks), currentPage_(std::move(currentPage)) {}
+        unsigned CurrentLayer() const override;
+        int SnapGridStep() const override;
+        // Until a panel model change records one, the built-in cell.
+        model::CellSize PreviousCellSize() const override { return {6, 8}; }
+        bool IsPixelMode() const override;
+        int PageRowWord() const override { return 0; }
+        int CurrentPageNumber() const override { return currentPage_ ? currentPage_() : 1; }
+        int UsedPageCount() const override;
+
+    private:
+        CDocumentChunks& chunks_;
+        std::function<int()> currentPage_;
+    };
+
     CDocumentChunks& chunks_;
     model::DisplayRecordPanel panel_;
+    PanelText text_;
+    Editor editor_;
     Fields fields_;
     Touch touch_;
     Alarms alarms_;

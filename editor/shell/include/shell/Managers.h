@@ -3,8 +3,13 @@
 // page, panel and controller managers grow with the commands they carry.
 #pragma once
 
+#include <memory>
+
 #include "afx/CString.h"
 #include "shell/PavMgr.h"
+
+class CCmdUI;
+class CLayersDlg;
 
 class CCommMgr : public CPavMgr {
     DECLARE_DYNAMIC(CCommMgr)
@@ -54,6 +59,7 @@ public:
 // switches from the main INI file when it is made.
 class CProjectMgr : public CPavMgr {
     DECLARE_DYNAMIC(CProjectMgr)
+    DECLARE_MESSAGE_MAP()
 
 public:
     CProjectMgr(CWnd* owner, CWnd* hiddenStatic);
@@ -71,8 +77,15 @@ public:
     CPageMgr* GetPageMgr() const { return m_pPageMgr; }
     CPanelMgr* GetPanelMgr() const { return m_pPanelMgr; }
     CControllerMgr* GetControllerMgr() const { return m_pControllerMgr; }
+    // The modeless Layers dialog while it is open; null otherwise.
+    CLayersDlg* GetLayersDialog() const;
+
+    // "&Layers...": one Layers dialog, brought to the front when it is open.
+    void OnProjectLayers();
+    void OnUpdateProjectLayers(CCmdUI* ui);
 
 private:
+    std::unique_ptr<CLayersDlg> m_pLayersDlg;
     CWnd* m_pHiddenStatic;
     int m_nUndoLevels = 0;
     BOOL m_bForthEnabled = FALSE;

@@ -7,10 +7,15 @@
 
 #include "win32/types.h"
 
+class CPanelDisplayData;
+
 // What the new image takes from the panel display model and the program.
 struct NewProjectSettings {
     BYTE displayType = 0;         // byte 12
-    DWORD capabilities = 0;       // the panel's capability word (bit 0x10: graphic fonts)
+    // The panel model: it fills the image's panel model block, and its
+    // display record tells whether the panel has a touch grid (display flag
+    // 0x08) and built-in screens of its own (0x10). None: a bare block.
+    CPanelDisplayData* panelModel = nullptr;
     std::string iniPath;          // the main INI file
     std::string description;      // the project description text
 };

@@ -47,6 +47,8 @@ public:
     // it after the ".ppr" it becomes); a changed name is broadcast; only
     // project files enter the recent list.
     void SetPathName(LPCSTR path, BOOL addToRecent = TRUE) override;
+    // The frames of the document's views show the new title at once.
+    void SetTitle(LPCSTR title) override;
     // The configured undo levels (the project manager's "UndoRedoSize").
     int GetUndoLevels() const { return m_nUndoLevels; }
 
@@ -248,6 +250,9 @@ protected:
     // A new panel display model with the INI files' settings and the
     // project's grid and zoom.
     void startPanelDisplay();
+    // The panel model of a new project: the main INI file's model file, or
+    // its display type (the first listed display when it names none).
+    void loadNewProjectPanelModel();
     BOOL importOldProject(const std::string& path);
     bool mustSaveImportAtOnce() const;
     // The image's network block names a file that is not there.

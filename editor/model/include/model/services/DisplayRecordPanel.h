@@ -15,10 +15,19 @@ public:
     int TextColumns() const override { return record_.columns; }
     int CharWidth() const override { return record_.charWidth; }
     int CharHeight() const override { return record_.charHeight; }
-    bool HasColour() const override { return record_.colourCode > 1; }
+    bool HasColour() const override;
     int ColourBits() const override;
     bool IsPixelAddressed() const override;
     bool Has256ColourObjects() const override;
+    bool HasCharAttributes() const override;
+    bool HasFontDescriptor() const override;
+    int ModelLevel() const override;
+    bool HasCustomScreens() const override;
+    bool StoresAllRows() const override;
+    // What the model description adds beside the record, kept by the
+    // document's panel model chunk.
+    bool TrueTypeNumericFields() const override;
+    bool DisablesTwoColourTouchPictures() const override;
     bool HasLargeVariableTable() const override { return (record_.capabilities & 0x4000) != 0; }
     bool HasTouchScreen() const override { return (record_.displayFlags & DISPLAY_FLAG_TOUCH) != 0; }
     bool HasTextObjects() const override { return (record_.capabilities & DISPLAY_CAP_TEXT_OBJECTS) != 0; }
