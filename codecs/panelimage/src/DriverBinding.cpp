@@ -185,7 +185,10 @@ void ReleaseNodePlugin(HMODULE module) {
 void TagIndexStep(sPROJECT& project, BYTE* reference, BYTE* generic, int direction, TagIndexProc tagIndex) {
     const DWORD length = currentRun.addressLength;
     const auto* folder = reinterpret_cast<const sTAGFOLDER*>(bytesOf(project) + project::kTagHead);
+    // A plug-in without the tag export has no tag binding to move: nothing
+    // goes down, and an uploaded address comes back unbound.
     if (direction == 1) {
+        if (!tagIndex) return;
         const bool bound = reference[reference::kAddressFlags] & reference::kBoundToTag;
         const WORD tag = bound ? readField<WORD>(reference, reference::kTagNumber) : 0;
         WORD position = 0;
@@ -194,7 +197,7 @@ void TagIndexStep(sPROJECT& project, BYTE* reference, BYTE* generic, int directi
         tagIndex(generic, 1, found ? DWORD{position} + 1 : 0, length);
         return;
     }
-    const DWORD index = tagIndex(generic, 0, 0, length);
+    const DWORD index = tagIndex ? tagIndex(generic, 0, 0, length) : 0;
     if (index != 0 && folder->tagCount != 0 && folder->records != 0) {
         writeField<WORD>(reference, reference::kTagNumber, static_cast<WORD>(index));
         reference[reference::kAddressFlags] |= reference::kBoundToTag;

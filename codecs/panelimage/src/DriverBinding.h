@@ -121,7 +121,9 @@ HMODULE SelectNodePlugin(sPROJECT& project, WORD nodeWord, const BYTE* generic, 
 void ReleaseNodePlugin(HMODULE module);
 
 // Moves the tag binding between a 32-byte reference block and a generic
-// address: direction 1 download, 0 upload.
+// address: direction 1 download, 0 upload. A null `tagIndex` (plug-in
+// without the export) leaves the generic address alone and unbinds the
+// reference on upload.
 void TagIndexStep(sPROJECT& project, BYTE* reference, BYTE* generic, int direction, TagIndexProc tagIndex);
 
 // The field's controller reference as a generic address and its data-type
