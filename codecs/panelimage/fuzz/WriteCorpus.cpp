@@ -223,6 +223,50 @@ void addSchedulerSpecialPagesAndPicture(TestProject& project) {
     put<VADDR>(project.bytes() + 722, keep(project, picture));
 }
 
+// Two alarm blocks in the full entry form, with attribute sets and the index
+// switch on: the alarm element, its texts, the sets and the alarm index.
+void addAlarms(TestProject& project, BYTE* capability) {
+    put<WORD>(capability + 162, 0xA000);
+    capability[176] = 0x80;
+    std::vector<BYTE> sets(2 * 66);
+    std::memcpy(sets.data(), "Trip", 4);
+    put<WORD>(sets.data() + 32, 1);
+    sets[34] = 0x45;
+    put<WORD>(sets.data() + 38, 0x1F01);
+    std::memcpy(sets.data() + 66, "Warning", 7);
+    put<WORD>(sets.data() + 66 + 32, 2);
+    std::vector<BYTE> setTable(8);
+    put<DWORD>(setTable.data(), 2);
+    put<VADDR>(setTable.data() + 4, keep(project, sets));
+    std::vector<BYTE> options(203);
+    options[0] = 2;
+    options[61] = 1;
+    put<VADDR>(options.data() + 66, keep(project, setTable));
+    std::vector<BYTE> setup(420);
+    put<VADDR>(setup.data() + 32, keep(project, options));
+    project.project().setupBlock = keep(project, setup);
+    std::vector<BYTE> blocks(2 * 118);
+    for (int b = 0; b < 2; ++b) {
+        BYTE* block = blocks.data() + 118 * b;
+        std::vector<BYTE> records(3 * 12);
+        for (int r = 0; r < 3; ++r) {
+            const std::string text = "Alarm " + std::to_string(3 * b + r);
+            put<WORD>(records.data() + 12 * r, CheckStringIn(text.c_str(), &project.project()));
+            put<WORD>(records.data() + 12 * r + 2, static_cast<WORD>(r));  // key 0 has no set
+            put<WORD>(records.data() + 12 * r + 4, static_cast<WORD>(r + 1));
+            records[12 * r + 6] = 1;
+        }
+        put<WORD>(block + 4, 3);
+        put<WORD>(block + 8, 129);
+        block[10] = static_cast<BYTE>(b == 0);
+        block[12] = static_cast<BYTE>(b + 1);
+        put<VADDR>(block + 112, keep(project, records));
+    }
+    project.project().alarmBlockCount = 2;
+    project.project().alarmFlags = 0x02;
+    project.project().alarmBlocks = keep(project, blocks);
+}
+
 // A second language: its name and code in the language records, and a page
 // text block of its own for every page (the first language keeps the page
 // records' blocks).
@@ -281,8 +325,8 @@ int main(int argc, char** argv) {
     if (!LoadLibrary("P32SAVEGET.dll") || !LoadLibrary("P32MPLC014.dll")) return 1;
     savegettest::Codec codec;
     if (!codec.saveProject) return 1;
-    const char* names[] = {"bare.img", "full.img", "pages.img", "languages.img"};
-    for (int kind = 0; kind < 4; ++kind) {
+    const char* names[] = {"bare.img", "full.img", "pages.img", "languages.img", "alarms.img"};
+    for (int kind = 0; kind < 5; ++kind) {
         const bool full = kind == 1;
         TestProject project;
         project.setTitle(full ? "Full line" : "Bare");
@@ -293,10 +337,11 @@ int main(int argc, char** argv) {
         if (kind == 2) addMacros(project);
         if (kind == 2) addSchedulerSpecialPagesAndPicture(project);
         if (kind == 3) addSecondLanguage(project);
+        BYTE capability[200] = {};
+        if (kind == 4) addAlarms(project, capability);
         const SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
         HGLOBAL image = 0;
         HGLOBAL defaults = 0;
-        BYTE capability[200] = {};
         if (codec.saveProject(project.reference(), &image, &defaults, &callbacks, capability) <= 0 || !image) return 1;
         const auto bytes = savegettest::blockBytes(image);
         GlobalFree(image);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "AlarmElements.h"
 #include "CodecMessages.h"
 #include "DriverBinding.h"
 #include "FrameReader.h"
@@ -138,6 +139,15 @@ void decodePageTextTables(sPROJECT& project, const ImageView& image, const Eleme
         bytesOf(project)[project::kColourProject] |= 1;
 }
 
+// The alarm blocks, or the older message table when the image has none.
+void decodeAlarms(sPROJECT& project, const ImageView& image, const Elements& elements) {
+    DWORD at = 0;
+    ResetAlarmOptions(project);
+    if (elements.slot(6, at) && DecodeAlarmBlocks(project, image, at) == 0) return;
+    if (elements.nearHead(kHeadMessages, at)) DecodeMessageTable(project, image, at);
+    ResetAlarmOptions(project);
+}
+
 // The elements in the order the panel's project is rebuilt.
 void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame& frame) {
     UploadState& state = CurrentUpload();
@@ -161,6 +171,7 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.nearHead(kHeadPanelSetup, at)) DecodePanelSetupFirstHalf(project, image, at);
     if (elements.nearHead(kHeadPanelSetup, at)) DecodePanelSetupSecondHalf(project, image, at);
     if (elements.nearHead(kHeadPasswords, at)) DecodePasswordTable(project, image, at);
+    decodeAlarms(project, image, elements);
     if (elements.farHead(kHeadCharacterSet, at)) DecodeCharacterDefinitions(project, image, at);
     if (elements.farHead(kHeadByteStrings, at)) DecodeByteStrings(project, image, at);
     const bool panelInfo = elements.slot(120, at);
@@ -180,6 +191,8 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.slot(99, at)) ReadAreaMap(project, image, at);
     if (elements.slot(102, at)) ReadRecipeGroups(project, image, at);
     if (elements.slot(138, at)) DecodeSchedulerElement(project, image, at);
+    if (elements.slot(150, at)) DecodeAlarmAttributeSets(project, image, at);
+    if (elements.slot(153, at)) DecodeAlarmIndex(project, image, at);
     attachZeroBlock(project);
     if (elements.directory()) CopyHeadBytesToSetup(project, image);
 }

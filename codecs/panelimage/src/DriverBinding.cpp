@@ -256,15 +256,16 @@ int ConvertFieldAddressProject2PLC(sPROJECT& project, BYTE& type0, BYTE& type1, 
     return 1;
 }
 
-void WriteControllerAddress(sPROJECT& project, BYTE* destination, BYTE* reference, bool nodeCheck) {
+bool WriteControllerAddress(sPROJECT& project, BYTE* destination, BYTE* reference, bool nodeCheck) {
     DriverRun& run = currentRun;
     const WORD node = readField<WORD>(reference, reference::kNodeNumber);
     uPLCSETUP setup{};
     const HMODULE module =
         SelectNodePlugin(project, node, nullptr, readField<WORD>(reference, reference::kSlaveNumber), setup);
-    if (!module) return;
+    if (!module) return false;
     AddressExports e;
-    if (bindAddressExports(module, e, false)) {
+    const bool bound = bindAddressExports(module, e, false);
+    if (bound) {
         if (run.longAddress) {
             destination[10] |= 0x80;
             writeField<WORD>(destination, 11, node);
@@ -277,6 +278,7 @@ void WriteControllerAddress(sPROJECT& project, BYTE* destination, BYTE* referenc
         TagIndexStep(project, reference, destination, 1, e.tagIndex);
     }
     ReleaseNodePlugin(module);
+    return bound;
 }
 
 namespace {
@@ -326,13 +328,15 @@ int DecodeFieldAddress(sPROJECT& project, tagFIELDREC& field, BYTE* generic, BYT
     return 0;
 }
 
-void DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference) {
+bool DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference, uPLCSETUP* nodeSetup) {
     const DriverRun& run = currentRun;
     uPLCSETUP setup{};
     const HMODULE module = SelectNodePlugin(project, readField<WORD>(generic, 11), generic, 0, setup);
-    if (!module) return;
+    if (!module) return false;
+    if (nodeSetup) *nodeSetup = setup;
     UploadExports e;
-    if (bindUploadExports(module, e, false)) {
+    const bool bound = bindUploadExports(module, e, false);
+    if (bound) {
         if (run.longAddress) {
             writeField<WORD>(reference, reference::kNodeNumber, readField<WORD>(generic, 11));
             reference[reference::kFlagByte] = generic[10] >> 7;
@@ -343,6 +347,7 @@ void DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference) {
         TagIndexStep(project, reference, generic, 0, e.tagIndex);
     }
     ReleaseNodePlugin(module);
+    return bound;
 }
 
 }  // namespace saveget

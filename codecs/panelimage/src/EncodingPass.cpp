@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AlarmElements.h"
 #include "CodecMessages.h"
 #include "AreaMapWriters.h"
 #include "DriverBinding.h"
@@ -128,7 +129,7 @@ constexpr Step kSteps[] = {
     {9, "message table", SlotKind::HeadNear, kHeadMessages, false, WriteMessageTable},
     {10, "page table", SlotKind::HeadPageOffset, kHeadPageTable, false, WritePageTable},
     {11, "shared file names", SlotKind::None, 0, false, WriteSharedFileNames},
-    {12, "alarm element and texts", SlotKind::Directory, 6, false, nullptr},
+    {12, "alarm element and texts", SlotKind::Directory, 6, false, WriteAlarmElement},
     {12, "message texts", SlotKind::None, 0, false, WriteMessageTexts},
     {13, "extra reserved data area", SlotKind::Directory, 18, false, nullptr},
     {14, "controller transfer jobs", SlotKind::Directory, 21, false, nullptr},
@@ -172,8 +173,8 @@ constexpr Step kSteps[] = {
     {50, "named list", SlotKind::Directory, 132, false, nullptr},
     {50, "named address list", SlotKind::Directory, 135, true, nullptr},
     {51, "setup extension list", SlotKind::Directory, 147, false, nullptr},
-    {52, "alarm classes", SlotKind::Directory, 150, false, nullptr},
-    {53, "alarm class index", SlotKind::Directory, 153, false, nullptr},
+    {52, "alarm classes", SlotKind::Directory, 150, false, WriteAlarmAttributeSets},
+    {53, "alarm class index", SlotKind::Directory, 153, false, WriteAlarmIndex},
     {54, "binding table", SlotKind::Directory, 165, false, nullptr},
     {55, "text table", SlotKind::Directory, 168, true, nullptr},
     {56, "object binding block", SlotKind::Directory, 159, true, nullptr},

@@ -37,10 +37,14 @@ WORD plainText(sPROJECT& project, const ImageView& image, DWORD at) {
     return CheckStringIn(text.c_str(), &project);
 }
 
-WORD plainTextAt(sPROJECT& project, const ImageView& image, DWORD farPosition) {
+}  // namespace
+
+WORD PlainTextAt(sPROJECT& project, const ImageView& image, DWORD farPosition) {
     DWORD at = 0;
     return image.farPtr(farPosition, at) ? plainText(project, image, at) : 0;
 }
+
+namespace {
 
 void remember(VADDR block) {
     if (block) currentUpload.blocks.emplace_back(block, win32::blockSerial(block));
@@ -177,7 +181,7 @@ void FreeDecodedProject(HGLOBAL project) {
 }
 
 void DecodeTitle(sPROJECT& project, const ImageView& image, DWORD block) {
-    putWord(project, project::kTitle, plainTextAt(project, image, block));
+    putWord(project, project::kTitle, PlainTextAt(project, image, block));
 }
 
 void DecodePanelSetupFirstHalf(sPROJECT& project, const ImageView& image, DWORD s) {
@@ -455,7 +459,7 @@ void DecodeModemStrings(sPROJECT& project, const ImageView& image, DWORD element
     std::memcpy(settings + 7, fixed + 25, 2);
     constexpr DWORD kStrings[9] = {16, 19, 22, 30, 27, 36, 33, 42, 39};
     for (int i = 0; i < 9; ++i)
-        putWord(project, project::kModemStrings + 2 * i, plainTextAt(project, image, element + kStrings[i]));
+        putWord(project, project::kModemStrings + 2 * i, PlainTextAt(project, image, element + kStrings[i]));
 }
 
 }  // namespace saveget
