@@ -57,6 +57,10 @@ void fill(TestProject& project) {
     put<WORD>(messages.data() + 2, CheckStringIn("Overheat", &project.project()));
     put<WORD>(p + 448, 2);
     put<VADDR>(p + 450, keep(project, messages));
+    std::vector<BYTE> records16(2 * 16);
+    for (BYTE i = 0; i < 32; ++i) records16[i] = i;
+    put<WORD>(p + 607, 2);
+    put<VADDR>(p + 609, keep(project, records16));
     std::vector<BYTE> groups(10);
     put<WORD>(groups.data() + 4, 2);
     put<VADDR>(groups.data() + 6, keep(project, {1, 0, 2, 0}));

@@ -4,6 +4,7 @@
 
 #include "AlarmElements.h"
 #include "CodecMessages.h"
+#include "ControllerTables.h"
 #include "DriverBinding.h"
 #include "FrameReader.h"
 #include "Image.h"
@@ -184,6 +185,7 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     const bool network = elements.slot(27, at);
     DecodeNetworkBlock(project, image, network ? &at : nullptr);
     if (elements.slot(96, at)) DecodeRecipeFieldIndex(project, image, at);
+    if (elements.slot(24, at)) DecodeRecordTable16(project, image, at);
     decodePasswordTimeout(project, image, elements);
     if (elements.slot(9, at)) DecodeMacroDirectory(project, image, at);
     decodePageTextTables(project, image, elements);

@@ -5,6 +5,7 @@
 
 #include "AlarmElements.h"
 #include "CodecMessages.h"
+#include "ControllerTables.h"
 #include "AreaMapWriters.h"
 #include "DriverBinding.h"
 #include "HeadTableWriters.h"
@@ -133,7 +134,7 @@ constexpr Step kSteps[] = {
     {12, "message texts", SlotKind::None, 0, false, WriteMessageTexts},
     {13, "extra reserved data area", SlotKind::Directory, 18, false, nullptr},
     {14, "controller transfer jobs", SlotKind::Directory, 21, false, nullptr},
-    {15, "16-byte record table", SlotKind::Directory, 24, false, nullptr},
+    {15, "16-byte record table", SlotKind::Directory, 24, false, WriteRecordTable16},
     {16, "setup word", SlotKind::Directory, 66, false, nullptr},
     {17, "password timeout", SlotKind::Directory, 54, false, WritePasswordTimeout},
     {18, "user character set", SlotKind::HeadFar, kHeadCharacterSet, false, WriteCharacterDefinitions},
