@@ -6,6 +6,7 @@
 #include "AlarmElements.h"
 #include "CodecMessages.h"
 #include "ControllerTables.h"
+#include "ForthProgram.h"
 #include "AreaMapWriters.h"
 #include "DriverBinding.h"
 #include "HeadTableWriters.h"
@@ -155,7 +156,7 @@ constexpr Step kSteps[] = {
     {32, "stored block A", SlotKind::Directory, 108, false, WriteStoredBlockA},
     {33, "stored block B", SlotKind::Directory, 141, false, WriteStoredBlockB},
     {34, "double-protocol value block", SlotKind::Directory, 117, false, nullptr},
-    {35, "Forth program", SlotKind::Directory, 81, false, nullptr},
+    {35, "Forth program", SlotKind::Directory, 81, false, WriteForthProgram},
     {36, "tag list", SlotKind::Directory, 57, false, nullptr},
     {37, "upload protection block", SlotKind::Directory, 87, false, nullptr},
     {38, "language table", SlotKind::Directory, 75, true, WriteLanguageTable},
