@@ -5,6 +5,7 @@
 #include "AlarmElements.h"
 #include "CodecMessages.h"
 #include "ControllerTables.h"
+#include "UploadProtection.h"
 #include "DriverBinding.h"
 #include "FrameReader.h"
 #include "Image.h"
@@ -190,6 +191,7 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.slot(9, at)) DecodeMacroDirectory(project, image, at);
     decodePageTextTables(project, image, elements);
     if (elements.slot(48, at)) DecodeSpecialPages(project, image, at);
+    if (elements.slot(87, at)) DecodeUploadProtection(project, image, at);
     if (elements.slot(99, at)) ReadAreaMap(project, image, at);
     if (elements.slot(102, at)) ReadRecipeGroups(project, image, at);
     if (elements.slot(138, at)) DecodeSchedulerElement(project, image, at);

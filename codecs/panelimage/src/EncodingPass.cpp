@@ -24,6 +24,7 @@
 #include "WriteGroups.h"
 #include "StringPool.h"
 #include "SchedulerElement.h"
+#include "UploadProtection.h"
 #include "SecondProtocol.h"
 #include "SpecialPages.h"
 #include "PassState.h"
@@ -158,7 +159,7 @@ constexpr Step kSteps[] = {
     {34, "double-protocol value block", SlotKind::Directory, 117, false, nullptr},
     {35, "Forth program", SlotKind::Directory, 81, false, WriteForthProgram},
     {36, "tag list", SlotKind::Directory, 57, false, nullptr},
-    {37, "upload protection block", SlotKind::Directory, 87, false, nullptr},
+    {37, "upload protection block", SlotKind::Directory, 87, false, WriteUploadProtection},
     {38, "language table", SlotKind::Directory, 75, true, WriteLanguageTable},
     {39, "second protocol block", SlotKind::Directory, 123, false, WriteSecondProtocol},
     {40, "modem string block", SlotKind::Directory, 93, false, WriteModemStrings},

@@ -1,5 +1,6 @@
-// The table of 16-byte records: its layout, offsets that point at the
-// records, and the records an upload gives back.
+// Small project blocks of the image: the table of 16-byte records (its
+// layout, offsets that point at the records, the records an upload gives
+// back) and the upload protection block.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -71,6 +72,26 @@ TEST_F(ControllerTablesTest, RecordTableComesBack) {
         // Bytes 12-15 are not carried by the panel.
         EXPECT_EQ(std::vector<BYTE>(r, r + 12), std::vector<BYTE>(records[i].begin(), records[i].begin() + 12)) << i;
     }
+    GlobalUnlock(decoded);
+    GlobalFree(decoded);
+}
+
+TEST_F(ControllerTablesTest, UploadProtectionOnlyWithAPassword) {
+    BYTE* block = fixture.project.bytes() + 838;
+    const BYTE word[4] = {1, 2, 3, 4};
+    std::memcpy(block, word, 4);
+    EXPECT_EQ(DirectorySlot(encode(), 87), 0u);  // empty password
+
+    std::memcpy(block + 4, "secret1", 8);
+    const auto image = encode();
+    const DWORD element = DirectorySlot(image, 87);
+    ASSERT_NE(element, 0u);
+    EXPECT_EQ(std::vector<BYTE>(image.begin() + element, image.begin() + element + 13),
+              std::vector<BYTE>(block, block + 13));
+    const HGLOBAL decoded = fixture.upload(image);
+    ASSERT_NE(decoded, 0u);
+    const BYTE* p = static_cast<BYTE*>(GlobalLock(decoded));
+    EXPECT_EQ(std::vector<BYTE>(p + 838, p + 851), std::vector<BYTE>(block, block + 13));
     GlobalUnlock(decoded);
     GlobalFree(decoded);
 }
