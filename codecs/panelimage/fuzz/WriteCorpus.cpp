@@ -26,6 +26,13 @@ void put(BYTE* at, T value) {
     std::memcpy(at, &value, sizeof value);
 }
 
+template <typename T>
+T get(const BYTE* at) {
+    T value{};
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
 VADDR keep(TestProject& project, const std::vector<BYTE>& bytes) {
     const VADDR at = project.keep(bytes.size());
     std::memcpy(win32::resolve(at, bytes.size()).data(), bytes.data(), bytes.size());
@@ -61,6 +68,14 @@ void fill(TestProject& project) {
     for (BYTE i = 0; i < 32; ++i) records16[i] = i;
     put<WORD>(p + 607, 2);
     put<VADDR>(p + 609, keep(project, records16));
+    std::memcpy(p + 842, "guard", 5);
+    for (const std::size_t at : {std::size_t{975}, std::size_t{979}}) {
+        std::vector<BYTE> entries(2 * 8);
+        entries[2] = 2;
+        put<VADDR>(entries.data() + 4, keep(project, std::vector<BYTE>(20, 0x5A)));
+        put<VADDR>(p + at, keep(project, {1, 0, 2, 0, 0, 0, 0, 0}));
+        put<VADDR>(win32::resolve(get<VADDR>(p + at), 8).data() + 4, keep(project, entries));
+    }
     std::vector<BYTE> groups(10);
     put<WORD>(groups.data() + 4, 2);
     put<VADDR>(groups.data() + 6, keep(project, {1, 0, 2, 0}));
@@ -343,7 +358,11 @@ int main(int argc, char** argv) {
         if (kind == 3) addSecondLanguage(project);
         BYTE capability[200] = {};
         if (kind == 4) addAlarms(project, capability);
-        const SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
+        SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
+        if (full) {
+            callbacks.optionFlagsA |= 0x80;  // both stored lists
+            callbacks.optionFlagsB |= 0x01;
+        }
         HGLOBAL image = 0;
         HGLOBAL defaults = 0;
         if (codec.saveProject(project.reference(), &image, &defaults, &callbacks, capability) <= 0 || !image) return 1;

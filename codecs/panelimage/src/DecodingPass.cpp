@@ -5,6 +5,7 @@
 #include "AlarmElements.h"
 #include "CodecMessages.h"
 #include "ControllerTables.h"
+#include "StoredLists.h"
 #include "UploadProtection.h"
 #include "DriverBinding.h"
 #include "FrameReader.h"
@@ -194,6 +195,8 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.slot(87, at)) DecodeUploadProtection(project, image, at);
     if (elements.slot(99, at)) ReadAreaMap(project, image, at);
     if (elements.slot(102, at)) ReadRecipeGroups(project, image, at);
+    if (elements.slot(126, at)) DecodeStoredList(project, image, at, kStoredItemSize10);
+    if (elements.slot(129, at)) DecodeStoredList(project, image, at, kStoredItemSize6);
     if (elements.slot(138, at)) DecodeSchedulerElement(project, image, at);
     if (elements.slot(150, at)) DecodeAlarmAttributeSets(project, image, at);
     if (elements.slot(153, at)) DecodeAlarmIndex(project, image, at);

@@ -24,6 +24,7 @@
 #include "WriteGroups.h"
 #include "StringPool.h"
 #include "SchedulerElement.h"
+#include "StoredLists.h"
 #include "UploadProtection.h"
 #include "SecondProtocol.h"
 #include "SpecialPages.h"
@@ -171,8 +172,8 @@ constexpr Step kSteps[] = {
     {46, "scheduler", SlotKind::Directory, 138, false, WriteScheduler},
     {47, "page object section", SlotKind::Directory, 39, false, WritePageObjectSection, Mode::Extended},
     {47, "bitmap table", SlotKind::Directory, 51, false, WriteBitmapTable, Mode::Extended},
-    {48, "stored list of 10-byte items", SlotKind::Directory, 126, true, nullptr},
-    {49, "stored list of 6-byte items", SlotKind::Directory, 129, true, nullptr},
+    {48, "stored list of 10-byte items", SlotKind::Directory, 126, true, WriteStoredList10},
+    {49, "stored list of 6-byte items", SlotKind::Directory, 129, true, WriteStoredList6},
     {50, "named list", SlotKind::Directory, 132, false, nullptr},
     {50, "named address list", SlotKind::Directory, 135, true, nullptr},
     {51, "setup extension list", SlotKind::Directory, 147, false, nullptr},

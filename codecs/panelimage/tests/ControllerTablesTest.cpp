@@ -1,6 +1,6 @@
 // Small project blocks of the image: the table of 16-byte records (its
 // layout, offsets that point at the records, the records an upload gives
-// back) and the upload protection block.
+// back), the upload protection block and the two stored lists.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -94,6 +94,72 @@ TEST_F(ControllerTablesTest, UploadProtectionOnlyWithAPassword) {
     EXPECT_EQ(std::vector<BYTE>(p + 838, p + 851), std::vector<BYTE>(block, block + 13));
     GlobalUnlock(decoded);
     GlobalFree(decoded);
+}
+
+TEST_F(ControllerTablesTest, StoredListsComeBackWithoutTheEditorsPointers) {
+    struct Case {
+        size_t pointerAt;
+        DWORD slot;
+        DWORD itemSize;
+    } cases[] = {{975, 126, 10}, {979, 129, 6}};
+    fixture.callbacks.optionFlagsA = 0x80;
+    fixture.callbacks.optionFlagsB = 0x01;
+    for (const Case& c : cases) {
+        // Two entries of 2 and 0 items; the pointer words hold the editor's values.
+        std::vector<BYTE> items(2 * c.itemSize);
+        for (size_t i = 0; i < items.size(); ++i) items[i] = static_cast<BYTE>(0x30 + i);
+        const VADDR itemBlock = fixture.project.keep(items.size());
+        std::memcpy(win32::resolve(itemBlock, items.size()).data(), items.data(), items.size());
+        const VADDR entries = fixture.project.keep(16);
+        BYTE* e = win32::resolve(entries, 16).data();
+        const WORD e0[2] = {7, 2}, e1[2] = {8, 0};
+        std::memcpy(e, e0, 4);
+        std::memcpy(e + 4, &itemBlock, 4);
+        std::memcpy(e + 8, e1, 4);
+        const VADDR head = fixture.project.keep(8);
+        const WORD h[2] = {1, 2};
+        std::memcpy(win32::resolve(head, 8).data(), h, 4);
+        std::memcpy(win32::resolve(head, 8).data() + 4, &entries, 4);
+        std::memcpy(fixture.project.bytes() + c.pointerAt, &head, 4);
+    }
+    const auto image = encode();
+    for (const Case& c : cases) {
+        const DWORD element = DirectorySlot(image, c.slot);
+        ASSERT_NE(element, 0u) << c.slot;
+        std::vector<BYTE> expected = {1, 0, 2, 0, 0, 0, 0, 0, 7, 0, 2, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0};
+        for (DWORD i = 0; i < 2 * c.itemSize; ++i) expected.push_back(static_cast<BYTE>(0x30 + i));
+        EXPECT_EQ(std::vector<BYTE>(image.begin() + element, image.begin() + element + expected.size()), expected);
+    }
+    const HGLOBAL decoded = fixture.upload(image);
+    ASSERT_NE(decoded, 0u);
+    const BYTE* p = static_cast<BYTE*>(GlobalLock(decoded));
+    for (const Case& c : cases) {
+        VADDR head = 0, entries = 0, items = 0;
+        std::memcpy(&head, p + c.pointerAt, 4);
+        const BYTE* h = win32::resolve(head, 8).data();
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h[0] | h[1] << 8, 1);
+        EXPECT_EQ(h[2] | h[3] << 8, 2);
+        std::memcpy(&entries, h + 4, 4);
+        const BYTE* e = win32::resolve(entries, 16).data();
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e[0], 7);
+        EXPECT_EQ(e[2], 2);
+        EXPECT_EQ(e[10], 0);
+        std::memcpy(&items, e + 4, 4);
+        const BYTE* i = win32::resolve(items, 2 * c.itemSize).data();
+        ASSERT_NE(i, nullptr);
+        EXPECT_EQ(i[0], 0x30);
+        EXPECT_EQ(i[2 * c.itemSize - 1], 0x30 + 2 * c.itemSize - 1);
+    }
+    GlobalUnlock(decoded);
+    GlobalFree(decoded);
+
+    fixture.callbacks.optionFlagsA = 0;
+    fixture.callbacks.optionFlagsB = 0;
+    const auto without = encode();
+    EXPECT_EQ(DirectorySlot(without, 126), 0u);
+    EXPECT_EQ(DirectorySlot(without, 129), 0u);
 }
 
 }  // namespace
