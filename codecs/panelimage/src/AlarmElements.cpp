@@ -52,8 +52,6 @@ constexpr std::size_t kWidth = 7;
 constexpr DWORD kSize = 8;
 }  // namespace head
 
-DWORD pageStart(DWORD linear) { return linear / kImagePageSize * kImagePageSize; }
-
 std::span<BYTE> optionBlock(const sPROJECT& project) {
     const auto extension = win32::resolve(projectDword(project, project::kSetupBlock), setupext::kSize);
     if (extension.empty()) return {};
@@ -178,7 +176,7 @@ DWORD writeAlarmTexts(sPROJECT& project, Image& image, DWORD element, DWORD curs
     const auto blocks = blockTable(project);
     const DWORD n = image.get8(element + head::kCount);
     const DWORD w = image.get8(element + head::kWidth);
-    const DWORD page = pageStart(element);
+    const DWORD page = ImagePageStart(element);
     for (DWORD i = 0; i < n; ++i) {
         const auto records = alarmRecords(blocks.data() + i * alarmblock::kSize);
         DWORD at = page + readField<WORD>(image.at(element + head::kSize + 2 * i, 2), 0) + 9 +
@@ -218,7 +216,7 @@ void FixAlarmOffsets(sPROJECT& project, Image& image, DWORD start) {
     const DWORD n = image.get8(start + head::kCount);
     const DWORD w = image.get8(start + head::kWidth);
     const bool extended = image.get8(start + head::kExtended) == 1;
-    const DWORD page = pageStart(start);
+    const DWORD page = ImagePageStart(start);
     DWORD at = start + head::kSize + 2 * n + (extended ? kAlarmExtensionSize : 0);
     for (DWORD i = 0; i < n && (i + 1) * alarmblock::kSize <= blocks.size(); ++i) {
         image.put16(start + head::kSize + 2 * i, static_cast<WORD>(at - page));
@@ -319,7 +317,7 @@ DWORD WriteAlarmIndex(sPROJECT& project, Image& image, DWORD cursor) {
         return cursor;
     const DWORD n = image.get8(element + head::kCount);
     const DWORD w = image.get8(element + head::kWidth);
-    const DWORD page = pageStart(element);
+    const DWORD page = ImagePageStart(element);
     image.put32(cursor, n);
     image.putFarPtr(cursor + 4, cursor + 7);
     DWORD at = cursor + 7;
@@ -443,7 +441,7 @@ int DecodeAlarmBlocks(sPROJECT& project, const ImageView& image, DWORD element) 
     const HGLOBAL table = AllocateGlobalForProject(n * alarmblock::kSize);
     BYTE* blocks = table ? win32::resolve(table, n * alarmblock::kSize).data() : nullptr;
     if (!blocks) return 1;
-    const DWORD page = pageStart(element);
+    const DWORD page = ImagePageStart(element);
     DWORD decoded = 0;
     int result = 0;
     for (; decoded < n; ++decoded) {

@@ -14,8 +14,6 @@ namespace {
 
 constexpr DWORD kRecordSize = 16;
 
-DWORD pageStart(DWORD linear) { return linear / kImagePageSize * kImagePageSize; }
-
 }  // namespace
 
 DWORD WriteRecordTable16(sPROJECT& project, Image& image, DWORD cursor) {
@@ -47,7 +45,7 @@ DWORD WriteRecordTable16(sPROJECT& project, Image& image, DWORD cursor) {
 void FixRecordTable16Offsets(Image& image, DWORD start) {
     const DWORD n = image.get8(start + 4);
     for (DWORD i = 0; i < n; ++i)
-        image.put16(start + 5 + 2 * i, static_cast<WORD>(start + 5 + 2 * n + i * kRecordSize - pageStart(start)));
+        image.put16(start + 5 + 2 * i, static_cast<WORD>(start + 5 + 2 * n + i * kRecordSize - ImagePageStart(start)));
 }
 
 void DecodeRecordTable16(sPROJECT& project, const ImageView& image, DWORD element) {
@@ -56,7 +54,7 @@ void DecodeRecordTable16(sPROJECT& project, const ImageView& image, DWORD elemen
     const VADDR block = AllocateForProject(n * kRecordSize);
     BYTE* records = block ? win32::resolve(block, n * kRecordSize).data() : nullptr;
     if (!records) return;
-    const DWORD page = pageStart(element);
+    const DWORD page = ImagePageStart(element);
     DWORD kept = 0;
     for (DWORD i = 0; i < n; ++i) {
         const BYTE* r = image.at(page + image.u16(element + 5 + 2 * i), kRecordSize);

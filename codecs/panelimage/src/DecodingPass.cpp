@@ -198,6 +198,7 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.slot(126, at)) DecodeStoredList(project, image, at, kStoredItemSize10);
     if (elements.slot(129, at)) DecodeStoredList(project, image, at, kStoredItemSize6);
     if (elements.slot(138, at)) DecodeSchedulerElement(project, image, at);
+    if (elements.slot(147, at)) DecodeSetupExtensionList(project, image, at);
     if (elements.slot(150, at)) DecodeAlarmAttributeSets(project, image, at);
     if (elements.slot(153, at)) DecodeAlarmIndex(project, image, at);
     attachZeroBlock(project);

@@ -176,7 +176,7 @@ constexpr Step kSteps[] = {
     {49, "stored list of 6-byte items", SlotKind::Directory, 129, true, WriteStoredList6},
     {50, "named list", SlotKind::Directory, 132, false, nullptr},
     {50, "named address list", SlotKind::Directory, 135, true, nullptr},
-    {51, "setup extension list", SlotKind::Directory, 147, false, nullptr},
+    {51, "setup extension list", SlotKind::Directory, 147, false, WriteSetupExtensionList},
     {52, "alarm classes", SlotKind::Directory, 150, false, WriteAlarmAttributeSets},
     {53, "alarm class index", SlotKind::Directory, 153, false, WriteAlarmIndex},
     {54, "binding table", SlotKind::Directory, 165, false, nullptr},

@@ -137,7 +137,6 @@ void takeOwnNode(sPROJECT& project) {
     if (second) takeSecondProtocolNode(project, n);
 }
 
-DWORD pageStartOf(DWORD linear) { return linear / kImagePageSize * kImagePageSize; }
 
 }  // namespace
 
@@ -273,7 +272,7 @@ void DecodeNetworkBlock(sPROJECT& project, const ImageView& image, const DWORD* 
     }
     options = static_cast<BYTE>((options & 0xF0) | (head[3] & 0x03) | (~head[3] & 0x0C));
     putByte(project, project::kNetworkBytes, head[4]);
-    const DWORD page = pageStartOf(*element);
+    const DWORD page = ImagePageStart(*element);
     for (DWORD i = 0; i < head[5]; ++i) {
         const DWORD record = page + image.u16(*element + 6 + 2 * i);
         const BYTE* bytes = image.at(record, 6);
@@ -403,7 +402,7 @@ void DecodeTextList(sPROJECT& project, const ImageView& image, DWORD element) {
     const HGLOBAL block = AllocateGlobalForProject(n * kTextListRecordSize);
     BYTE* records = block ? win32::resolve(block, n * kTextListRecordSize).data() : nullptr;
     if (!records) return;
-    const DWORD page = pageStartOf(element);
+    const DWORD page = ImagePageStart(element);
     WORD kept = 0;
     for (DWORD i = 0; i < n; ++i) {
         const DWORD at = page + image.u16(element + 2 + 2 * i);

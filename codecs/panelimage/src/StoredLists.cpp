@@ -113,4 +113,43 @@ void DecodeStoredList(sPROJECT& project, const ImageView& image, DWORD element, 
     }
 }
 
+namespace {
+
+constexpr std::size_t kSetupList = 24;  // in the setup extension
+
+BYTE* setupExtension(const sPROJECT& project) {
+    return win32::resolve(projectDword(project, project::kSetupBlock), setupext::kSize).data();
+}
+
+}  // namespace
+
+DWORD WriteSetupExtensionList(sPROJECT& project, Image& image, DWORD cursor) {
+    const BYTE* extension = setupExtension(project);
+    const auto head = extension ? win32::resolve(readField<VADDR>(extension, kSetupList), kListHead) : std::span<BYTE>{};
+    if (head.empty()) return cursor;
+    const DWORD n = readField<WORD>(head.data(), 0);
+    const auto records = win32::resolve(readField<VADDR>(head.data(), 4), std::size_t{n} * kSetupListRecordSize);
+    if (n != 0 && records.empty()) return cursor;
+    image.putBytes(cursor, head.data(), kListHead);
+    if (n != 0) image.putBytes(cursor + kListHead, records.data(), n * kSetupListRecordSize);
+    return cursor + kListHead + n * kSetupListRecordSize;
+}
+
+void DecodeSetupExtensionList(sPROJECT& project, const ImageView& image, DWORD element) {
+    BYTE* extension = setupExtension(project);
+    const BYTE* head = image.at(element, kListHead);
+    if (!extension || !head) return;
+    const VADDR headBlock = hostCopy(head, kListHead);
+    BYTE* own = headBlock ? win32::resolve(headBlock, kListHead).data() : nullptr;
+    if (!own) return;
+    writeField<VADDR>(own, 4, 0);
+    const DWORD n = readField<WORD>(head, 0);
+    // Records beyond the image leave the list empty.
+    const BYTE* records = image.at(element + kListHead, n * kSetupListRecordSize);
+    const VADDR recordBlock = n && records ? hostCopy(records, n * kSetupListRecordSize) : 0;
+    writeField<WORD>(own, 0, recordBlock ? static_cast<WORD>(n) : 0);
+    writeField<VADDR>(own, 4, recordBlock);
+    writeField<VADDR>(extension, kSetupList, headBlock);
+}
+
 }  // namespace saveget

@@ -1,5 +1,6 @@
 // The two stored lists of the image: a head, its entries, and each entry's
-// items of 10 bytes (the first list) or 6 bytes (the second).
+// items of 10 bytes (the first list) or 6 bytes (the second); and the list
+// of the setup extension.
 #pragma once
 
 #include "Image.h"
@@ -18,5 +19,10 @@ DWORD WriteStoredList10(sPROJECT& project, Image& image, DWORD cursor);
 DWORD WriteStoredList6(sPROJECT& project, Image& image, DWORD cursor);
 // Upload: the list at `element` into host blocks of the project.
 void DecodeStoredList(sPROJECT& project, const ImageView& image, DWORD element, DWORD itemSize);
+
+inline constexpr DWORD kSetupListRecordSize = 60;
+// The setup extension's list: its 8-byte head, then its 60-byte records.
+DWORD WriteSetupExtensionList(sPROJECT& project, Image& image, DWORD cursor);
+void DecodeSetupExtensionList(sPROJECT& project, const ImageView& image, DWORD element);
 
 }  // namespace saveget

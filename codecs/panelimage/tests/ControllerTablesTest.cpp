@@ -1,6 +1,7 @@
 // Small project blocks of the image: the table of 16-byte records (its
 // layout, offsets that point at the records, the records an upload gives
-// back), the upload protection block and the two stored lists.
+// back), the upload protection block, the two stored lists and the setup
+// extension's list.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -160,6 +161,41 @@ TEST_F(ControllerTablesTest, StoredListsComeBackWithoutTheEditorsPointers) {
     const auto without = encode();
     EXPECT_EQ(DirectorySlot(without, 126), 0u);
     EXPECT_EQ(DirectorySlot(without, 129), 0u);
+}
+
+TEST_F(ControllerTablesTest, SetupExtensionListComesBack) {
+    std::vector<BYTE> records(2 * 60);
+    for (size_t i = 0; i < records.size(); ++i) records[i] = static_cast<BYTE>(i);
+    const VADDR recordBlock = fixture.project.keep(records.size());
+    std::memcpy(win32::resolve(recordBlock, records.size()).data(), records.data(), records.size());
+    const VADDR head = fixture.project.keep(8);
+    const WORD count = 2;
+    std::memcpy(win32::resolve(head, 8).data(), &count, 2);
+    std::memcpy(win32::resolve(head, 8).data() + 4, &recordBlock, 4);
+    const VADDR extension = fixture.project.keep(420);
+    std::memcpy(win32::resolve(extension, 420).data() + 24, &head, 4);
+    fixture.project.project().setupBlock = extension;
+
+    const auto image = encode();
+    const DWORD element = DirectorySlot(image, 147);
+    ASSERT_NE(element, 0u);
+    EXPECT_EQ(U16(image, element), 2);
+    EXPECT_EQ(std::vector<BYTE>(image.begin() + element + 8, image.begin() + element + 8 + 120), records);
+
+    const HGLOBAL decoded = fixture.upload(image);
+    ASSERT_NE(decoded, 0u);
+    const sPROJECT& p = *static_cast<sPROJECT*>(GlobalLock(decoded));
+    VADDR backHead = 0, backRecords = 0;
+    std::memcpy(&backHead, win32::resolve(p.setupBlock, 420).data() + 24, 4);
+    const BYTE* h = win32::resolve(backHead, 8).data();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h[0], 2);
+    std::memcpy(&backRecords, h + 4, 4);
+    const BYTE* r = win32::resolve(backRecords, 120).data();
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(std::vector<BYTE>(r, r + 120), records);
+    GlobalUnlock(decoded);
+    GlobalFree(decoded);
 }
 
 }  // namespace
