@@ -70,18 +70,18 @@ protected:
         const VADDR table = fixture.project.keep(118 * blocks.size() + 1);
         for (size_t i = 0; i < blocks.size(); ++i) {
             BYTE* b = win32::resolve(table + 118 * i, 118).data();
-            const Block& spec = blocks[i];
-            put<WORD>(b + 4, static_cast<WORD>(spec.alarms.size()));
-            put<WORD>(b + 6, spec.word);
-            b[8] = spec.byte;
-            b[10] = spec.flags;
+            const Block& want = blocks[i];
+            put<WORD>(b + 4, static_cast<WORD>(want.alarms.size()));
+            put<WORD>(b + 6, want.word);
+            b[8] = want.byte;
+            b[10] = want.flags;
             const BYTE address[5] = {0x11, static_cast<BYTE>(i), 0x33, 0x44, 0x55};
             std::memcpy(b + 12, address, sizeof address);
-            if (spec.alarms.empty() || !spec.recordsReachable) continue;
-            const VADDR records = fixture.project.keep(12 * spec.alarms.size());
-            for (size_t r = 0; r < spec.alarms.size(); ++r) {
+            if (want.alarms.empty() || !want.recordsReachable) continue;
+            const VADDR records = fixture.project.keep(12 * want.alarms.size());
+            for (size_t r = 0; r < want.alarms.size(); ++r) {
                 BYTE* rec = win32::resolve(records + 12 * r, 12).data();
-                const Alarm& a = spec.alarms[r];
+                const Alarm& a = want.alarms[r];
                 put<WORD>(rec, a.text.empty() ? 0 : fixture.string(a.text.c_str()));
                 put<WORD>(rec + 2, a.key);
                 put<WORD>(rec + 4, a.word);
