@@ -18,7 +18,6 @@ namespace saveget {
 namespace {
 
 constexpr std::size_t kAlarmOptionBits = 457;
-constexpr std::size_t kAlarmDisplayByte = 462;
 constexpr std::size_t kMessageCount = 448;
 constexpr std::size_t kMessageRecords = 450;
 constexpr DWORD kMessageRecordSize = 16;
@@ -428,7 +427,7 @@ int DecodeAlarmBlocks(sPROJECT& project, const ImageView& image, DWORD element) 
     bits = static_cast<BYTE>((bits & ~0x1D) | (imageBits & 1) | (((imageBits >> 1) & 7) << 2));
     const DWORD setup = image.u16(kHeadPanelSetup);
     if (setup != 0 && image.has(setup + 54 + 5 * a, 1))
-        bytesOf(project)[kAlarmDisplayByte] = image.u8(setup + 54 + 5 * a);
+        bytesOf(project)[project::kOptionByte13] = image.u8(setup + 54 + 5 * a);
     const EntryForm form = formOf(e[head::kWidth]);
     if (form == EntryForm::Full && e[head::kExtended] == 1) {
         const BYTE* font = image.at(element + 138 + 2 * n, 60);
