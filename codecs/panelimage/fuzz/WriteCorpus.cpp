@@ -26,6 +26,13 @@ void put(BYTE* at, T value) {
     std::memcpy(at, &value, sizeof value);
 }
 
+template <typename T>
+T get(const BYTE* at) {
+    T value{};
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
 VADDR keep(TestProject& project, const std::vector<BYTE>& bytes) {
     const VADDR at = project.keep(bytes.size());
     std::memcpy(win32::resolve(at, bytes.size()).data(), bytes.data(), bytes.size());
@@ -57,6 +64,18 @@ void fill(TestProject& project) {
     put<WORD>(messages.data() + 2, CheckStringIn("Overheat", &project.project()));
     put<WORD>(p + 448, 2);
     put<VADDR>(p + 450, keep(project, messages));
+    std::vector<BYTE> records16(2 * 16);
+    for (BYTE i = 0; i < 32; ++i) records16[i] = i;
+    put<WORD>(p + 607, 2);
+    put<VADDR>(p + 609, keep(project, records16));
+    std::memcpy(p + 842, "guard", 5);
+    for (const std::size_t at : {std::size_t{975}, std::size_t{979}}) {
+        std::vector<BYTE> entries(2 * 8);
+        entries[2] = 2;
+        put<VADDR>(entries.data() + 4, keep(project, std::vector<BYTE>(20, 0x5A)));
+        put<VADDR>(p + at, keep(project, {1, 0, 2, 0, 0, 0, 0, 0}));
+        put<VADDR>(win32::resolve(get<VADDR>(p + at), 8).data() + 4, keep(project, entries));
+    }
     std::vector<BYTE> groups(10);
     put<WORD>(groups.data() + 4, 2);
     put<VADDR>(groups.data() + 6, keep(project, {1, 0, 2, 0}));
@@ -223,6 +242,50 @@ void addSchedulerSpecialPagesAndPicture(TestProject& project) {
     put<VADDR>(project.bytes() + 722, keep(project, picture));
 }
 
+// Two alarm blocks in the full entry form, with attribute sets and the index
+// switch on: the alarm element, its texts, the sets and the alarm index.
+void addAlarms(TestProject& project, BYTE* capability) {
+    put<WORD>(capability + 162, 0xA000);
+    capability[176] = 0x80;
+    std::vector<BYTE> sets(2 * 66);
+    std::memcpy(sets.data(), "Trip", 4);
+    put<WORD>(sets.data() + 32, 1);
+    sets[34] = 0x45;
+    put<WORD>(sets.data() + 38, 0x1F01);
+    std::memcpy(sets.data() + 66, "Warning", 7);
+    put<WORD>(sets.data() + 66 + 32, 2);
+    std::vector<BYTE> setTable(8);
+    put<DWORD>(setTable.data(), 2);
+    put<VADDR>(setTable.data() + 4, keep(project, sets));
+    std::vector<BYTE> options(203);
+    options[0] = 2;
+    options[61] = 1;
+    put<VADDR>(options.data() + 66, keep(project, setTable));
+    std::vector<BYTE> setup(420);
+    put<VADDR>(setup.data() + 32, keep(project, options));
+    project.project().setupBlock = keep(project, setup);
+    std::vector<BYTE> blocks(2 * 118);
+    for (int b = 0; b < 2; ++b) {
+        BYTE* block = blocks.data() + 118 * b;
+        std::vector<BYTE> records(3 * 12);
+        for (int r = 0; r < 3; ++r) {
+            const std::string text = "Alarm " + std::to_string(3 * b + r);
+            put<WORD>(records.data() + 12 * r, CheckStringIn(text.c_str(), &project.project()));
+            put<WORD>(records.data() + 12 * r + 2, static_cast<WORD>(r));  // key 0 has no set
+            put<WORD>(records.data() + 12 * r + 4, static_cast<WORD>(r + 1));
+            records[12 * r + 6] = 1;
+        }
+        put<WORD>(block + 4, 3);
+        put<WORD>(block + 8, 129);
+        block[10] = static_cast<BYTE>(b == 0);
+        block[12] = static_cast<BYTE>(b + 1);
+        put<VADDR>(block + 112, keep(project, records));
+    }
+    project.project().alarmBlockCount = 2;
+    project.project().alarmFlags = 0x02;
+    project.project().alarmBlocks = keep(project, blocks);
+}
+
 // A second language: its name and code in the language records, and a page
 // text block of its own for every page (the first language keeps the page
 // records' blocks).
@@ -281,8 +344,8 @@ int main(int argc, char** argv) {
     if (!LoadLibrary("P32SAVEGET.dll") || !LoadLibrary("P32MPLC014.dll")) return 1;
     savegettest::Codec codec;
     if (!codec.saveProject) return 1;
-    const char* names[] = {"bare.img", "full.img", "pages.img", "languages.img"};
-    for (int kind = 0; kind < 4; ++kind) {
+    const char* names[] = {"bare.img", "full.img", "pages.img", "languages.img", "alarms.img"};
+    for (int kind = 0; kind < 5; ++kind) {
         const bool full = kind == 1;
         TestProject project;
         project.setTitle(full ? "Full line" : "Bare");
@@ -293,10 +356,15 @@ int main(int argc, char** argv) {
         if (kind == 2) addMacros(project);
         if (kind == 2) addSchedulerSpecialPagesAndPicture(project);
         if (kind == 3) addSecondLanguage(project);
-        const SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
+        BYTE capability[200] = {};
+        if (kind == 4) addAlarms(project, capability);
+        SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
+        if (full) {
+            callbacks.optionFlagsA |= 0x80;  // both stored lists
+            callbacks.optionFlagsB |= 0x01;
+        }
         HGLOBAL image = 0;
         HGLOBAL defaults = 0;
-        BYTE capability[200] = {};
         if (codec.saveProject(project.reference(), &image, &defaults, &callbacks, capability) <= 0 || !image) return 1;
         const auto bytes = savegettest::blockBytes(image);
         GlobalFree(image);

@@ -2,7 +2,11 @@
 
 #include <cstring>
 
+#include "AlarmElements.h"
 #include "CodecMessages.h"
+#include "ControllerTables.h"
+#include "StoredLists.h"
+#include "UploadProtection.h"
 #include "DriverBinding.h"
 #include "FrameReader.h"
 #include "Image.h"
@@ -138,6 +142,15 @@ void decodePageTextTables(sPROJECT& project, const ImageView& image, const Eleme
         bytesOf(project)[project::kColourProject] |= 1;
 }
 
+// The alarm blocks, or the older message table when the image has none.
+void decodeAlarms(sPROJECT& project, const ImageView& image, const Elements& elements) {
+    DWORD at = 0;
+    ResetAlarmOptions(project);
+    if (elements.slot(6, at) && DecodeAlarmBlocks(project, image, at) == 0) return;
+    if (elements.nearHead(kHeadMessages, at)) DecodeMessageTable(project, image, at);
+    ResetAlarmOptions(project);
+}
+
 // The elements in the order the panel's project is rebuilt.
 void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame& frame) {
     UploadState& state = CurrentUpload();
@@ -161,6 +174,7 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.nearHead(kHeadPanelSetup, at)) DecodePanelSetupFirstHalf(project, image, at);
     if (elements.nearHead(kHeadPanelSetup, at)) DecodePanelSetupSecondHalf(project, image, at);
     if (elements.nearHead(kHeadPasswords, at)) DecodePasswordTable(project, image, at);
+    decodeAlarms(project, image, elements);
     if (elements.farHead(kHeadCharacterSet, at)) DecodeCharacterDefinitions(project, image, at);
     if (elements.farHead(kHeadByteStrings, at)) DecodeByteStrings(project, image, at);
     const bool panelInfo = elements.slot(120, at);
@@ -173,13 +187,20 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     const bool network = elements.slot(27, at);
     DecodeNetworkBlock(project, image, network ? &at : nullptr);
     if (elements.slot(96, at)) DecodeRecipeFieldIndex(project, image, at);
+    if (elements.slot(24, at)) DecodeRecordTable16(project, image, at);
     decodePasswordTimeout(project, image, elements);
     if (elements.slot(9, at)) DecodeMacroDirectory(project, image, at);
     decodePageTextTables(project, image, elements);
     if (elements.slot(48, at)) DecodeSpecialPages(project, image, at);
+    if (elements.slot(87, at)) DecodeUploadProtection(project, image, at);
     if (elements.slot(99, at)) ReadAreaMap(project, image, at);
     if (elements.slot(102, at)) ReadRecipeGroups(project, image, at);
+    if (elements.slot(126, at)) DecodeStoredList(project, image, at, kStoredItemSize10);
+    if (elements.slot(129, at)) DecodeStoredList(project, image, at, kStoredItemSize6);
     if (elements.slot(138, at)) DecodeSchedulerElement(project, image, at);
+    if (elements.slot(147, at)) DecodeSetupExtensionList(project, image, at);
+    if (elements.slot(150, at)) DecodeAlarmAttributeSets(project, image, at);
+    if (elements.slot(153, at)) DecodeAlarmIndex(project, image, at);
     attachZeroBlock(project);
     if (elements.directory()) CopyHeadBytesToSetup(project, image);
 }

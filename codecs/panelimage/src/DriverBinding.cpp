@@ -193,7 +193,10 @@ void ReleaseNodePlugin(HMODULE module) {
 void TagIndexStep(sPROJECT& project, BYTE* reference, BYTE* generic, int direction, TagIndexProc tagIndex) {
     const DWORD length = currentRun.addressLength;
     const auto* folder = reinterpret_cast<const sTAGFOLDER*>(bytesOf(project) + project::kTagHead);
+    // A plug-in without the tag export has no tag binding to move: nothing
+    // goes down, and an uploaded address comes back unbound.
     if (direction == 1) {
+        if (!tagIndex) return;
         const bool bound = reference[reference::kAddressFlags] & reference::kBoundToTag;
         const WORD tag = bound ? readField<WORD>(reference, reference::kTagNumber) : 0;
         WORD position = 0;
@@ -202,7 +205,7 @@ void TagIndexStep(sPROJECT& project, BYTE* reference, BYTE* generic, int directi
         tagIndex(generic, 1, found ? DWORD{position} + 1 : 0, length);
         return;
     }
-    const DWORD index = tagIndex(generic, 0, 0, length);
+    const DWORD index = tagIndex ? tagIndex(generic, 0, 0, length) : 0;
     if (index != 0 && folder->tagCount != 0 && folder->records != 0) {
         writeField<WORD>(reference, reference::kTagNumber, static_cast<WORD>(index));
         reference[reference::kAddressFlags] |= reference::kBoundToTag;
@@ -261,15 +264,16 @@ int ConvertFieldAddressProject2PLC(sPROJECT& project, BYTE& type0, BYTE& type1, 
     return 1;
 }
 
-void WriteControllerAddress(sPROJECT& project, BYTE* destination, BYTE* reference, bool nodeCheck) {
+bool WriteControllerAddress(sPROJECT& project, BYTE* destination, BYTE* reference, bool nodeCheck) {
     DriverRun& run = currentRun;
     const WORD node = readField<WORD>(reference, reference::kNodeNumber);
     uPLCSETUP setup{};
     const HMODULE module =
         SelectNodePlugin(project, node, nullptr, readField<WORD>(reference, reference::kSlaveNumber), setup);
-    if (!module) return;
+    if (!module) return false;
     AddressExports e;
-    if (bindAddressExports(module, e, false)) {
+    const bool bound = bindAddressExports(module, e, false);
+    if (bound) {
         if (run.longAddress) {
             destination[10] |= 0x80;
             writeField<WORD>(destination, 11, node);
@@ -282,6 +286,7 @@ void WriteControllerAddress(sPROJECT& project, BYTE* destination, BYTE* referenc
         TagIndexStep(project, reference, destination, 1, e.tagIndex);
     }
     ReleaseNodePlugin(module);
+    return bound;
 }
 
 namespace {
@@ -331,13 +336,15 @@ int DecodeFieldAddress(sPROJECT& project, tagFIELDREC& field, BYTE* generic, BYT
     return 0;
 }
 
-void DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference) {
+bool DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference, uPLCSETUP* nodeSetup) {
     const DriverRun& run = currentRun;
     uPLCSETUP setup{};
     const HMODULE module = SelectNodePlugin(project, readField<WORD>(generic, 11), generic, 0, setup);
-    if (!module) return;
+    if (!module) return false;
+    if (nodeSetup) *nodeSetup = setup;
     UploadExports e;
-    if (bindUploadExports(module, e, false)) {
+    const bool bound = bindUploadExports(module, e, false);
+    if (bound) {
         if (run.longAddress) {
             writeField<WORD>(reference, reference::kNodeNumber, readField<WORD>(generic, 11));
             reference[reference::kFlagByte] = generic[10] >> 7;
@@ -348,6 +355,7 @@ void DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference) {
         TagIndexStep(project, reference, generic, 0, e.tagIndex);
     }
     ReleaseNodePlugin(module);
+    return bound;
 }
 
 }  // namespace saveget

@@ -124,7 +124,9 @@ HMODULE SelectNodePlugin(sPROJECT& project, WORD nodeWord, const BYTE* generic, 
 void ReleaseNodePlugin(HMODULE module);
 
 // Moves the tag binding between a 32-byte reference block and a generic
-// address: direction 1 download, 0 upload.
+// address: direction 1 download, 0 upload. A null `tagIndex` (plug-in
+// without the export) leaves the generic address alone and unbinds the
+// reference on upload.
 void TagIndexStep(sPROJECT& project, BYTE* reference, BYTE* generic, int direction, TagIndexProc tagIndex);
 
 // The field's controller reference as a generic address and its data-type
@@ -135,11 +137,14 @@ int ConvertFieldAddressProject2PLC(sPROJECT& project, BYTE& type0, BYTE& type1, 
 // Upload: the field's controller reference rebuilt from a generic address
 // and its data-type code; 0 done, 1 failed (the field keeps its address).
 int DecodeFieldAddress(sPROJECT& project, tagFIELDREC& field, BYTE* generic, BYTE type0, BYTE type1);
-// Upload: one address of the panel setup block into a 32-byte reference block.
-void DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference);
+// Upload: one address of the panel setup block into a 32-byte reference
+// block; false when no plug-in serves its node or it lacks a conversion.
+// `nodeSetup` (may be null) receives the node's communication record.
+bool DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference, uPLCSETUP* nodeSetup = nullptr);
 
 // One reserved-area style reference (a 32-byte block) in the image form at
-// `destination` (address length bytes).
-void WriteControllerAddress(sPROJECT& project, BYTE* destination, BYTE* reference, bool nodeCheck);
+// `destination` (address length bytes); false when no plug-in serves its
+// node or it lacks a conversion.
+bool WriteControllerAddress(sPROJECT& project, BYTE* destination, BYTE* reference, bool nodeCheck);
 
 }  // namespace saveget

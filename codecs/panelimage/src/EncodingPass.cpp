@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "AlarmElements.h"
 #include "CodecMessages.h"
+#include "ControllerTables.h"
+#include "ForthProgram.h"
 #include "AreaMapWriters.h"
 #include "DriverBinding.h"
 #include "HeadTableWriters.h"
@@ -21,6 +24,8 @@
 #include "WriteGroups.h"
 #include "StringPool.h"
 #include "SchedulerElement.h"
+#include "StoredLists.h"
+#include "UploadProtection.h"
 #include "SecondProtocol.h"
 #include "SpecialPages.h"
 #include "PassState.h"
@@ -128,11 +133,11 @@ constexpr Step kSteps[] = {
     {9, "message table", SlotKind::HeadNear, kHeadMessages, false, WriteMessageTable},
     {10, "page table", SlotKind::HeadPageOffset, kHeadPageTable, false, WritePageTable},
     {11, "shared file names", SlotKind::None, 0, false, WriteSharedFileNames},
-    {12, "alarm element and texts", SlotKind::Directory, 6, false, nullptr},
+    {12, "alarm element and texts", SlotKind::Directory, 6, false, WriteAlarmElement},
     {12, "message texts", SlotKind::None, 0, false, WriteMessageTexts},
     {13, "extra reserved data area", SlotKind::Directory, 18, false, nullptr},
     {14, "controller transfer jobs", SlotKind::Directory, 21, false, nullptr},
-    {15, "16-byte record table", SlotKind::Directory, 24, false, nullptr},
+    {15, "16-byte record table", SlotKind::Directory, 24, false, WriteRecordTable16},
     {16, "setup word", SlotKind::Directory, 66, false, nullptr},
     {17, "password timeout", SlotKind::Directory, 54, false, WritePasswordTimeout},
     {18, "user character set", SlotKind::HeadFar, kHeadCharacterSet, false, WriteCharacterDefinitions},
@@ -153,9 +158,9 @@ constexpr Step kSteps[] = {
     {32, "stored block A", SlotKind::Directory, 108, false, WriteStoredBlockA},
     {33, "stored block B", SlotKind::Directory, 141, false, WriteStoredBlockB},
     {34, "double-protocol value block", SlotKind::Directory, 117, false, nullptr},
-    {35, "Forth program", SlotKind::Directory, 81, false, nullptr},
+    {35, "Forth program", SlotKind::Directory, 81, false, WriteForthProgram},
     {36, "tag list", SlotKind::Directory, 57, false, nullptr},
-    {37, "upload protection block", SlotKind::Directory, 87, false, nullptr},
+    {37, "upload protection block", SlotKind::Directory, 87, false, WriteUploadProtection},
     {38, "language table", SlotKind::Directory, 75, true, WriteLanguageTable},
     {39, "second protocol block", SlotKind::Directory, 123, false, WriteSecondProtocol},
     {40, "modem string block", SlotKind::Directory, 93, false, WriteModemStrings},
@@ -167,13 +172,13 @@ constexpr Step kSteps[] = {
     {46, "scheduler", SlotKind::Directory, 138, false, WriteScheduler},
     {47, "page object section", SlotKind::Directory, 39, false, WritePageObjectSection, Mode::Extended},
     {47, "bitmap table", SlotKind::Directory, 51, false, WriteBitmapTable, Mode::Extended},
-    {48, "stored list of 10-byte items", SlotKind::Directory, 126, true, nullptr},
-    {49, "stored list of 6-byte items", SlotKind::Directory, 129, true, nullptr},
+    {48, "stored list of 10-byte items", SlotKind::Directory, 126, true, WriteStoredList10},
+    {49, "stored list of 6-byte items", SlotKind::Directory, 129, true, WriteStoredList6},
     {50, "named list", SlotKind::Directory, 132, false, nullptr},
     {50, "named address list", SlotKind::Directory, 135, true, nullptr},
-    {51, "setup extension list", SlotKind::Directory, 147, false, nullptr},
-    {52, "alarm classes", SlotKind::Directory, 150, false, nullptr},
-    {53, "alarm class index", SlotKind::Directory, 153, false, nullptr},
+    {51, "setup extension list", SlotKind::Directory, 147, false, WriteSetupExtensionList},
+    {52, "alarm classes", SlotKind::Directory, 150, false, WriteAlarmAttributeSets},
+    {53, "alarm class index", SlotKind::Directory, 153, false, WriteAlarmIndex},
     {54, "binding table", SlotKind::Directory, 165, false, nullptr},
     {55, "text table", SlotKind::Directory, 168, true, nullptr},
     {56, "object binding block", SlotKind::Directory, 159, true, nullptr},

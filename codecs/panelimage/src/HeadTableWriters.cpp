@@ -96,7 +96,7 @@ DWORD WriteMessageTable(sPROJECT& project, Image& image, DWORD cursor) {
 
 DWORD WriteMessageTexts(sPROJECT& project, Image& image, DWORD cursor) {
     const PassState& pass = CurrentPass();
-    if (!pass.messageTable || pass.messageCount == 0) return cursor;
+    if (!pass.messageTable || pass.messageCount == 0 || pass.alarmElement) return cursor;
     const auto records = messageRecords(project);
     if (records.empty()) return cursor;
     DWORD at = cursor;

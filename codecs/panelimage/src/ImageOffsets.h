@@ -13,6 +13,7 @@ inline constexpr DWORD kFarPtrSize = 3;
 
 inline DWORD ImagePageOf(DWORD offset) { return offset / kImagePageSize + 1; }
 inline DWORD ImageNextPageStart(DWORD offset) { return (offset / kImagePageSize + 1) * kImagePageSize; }
+inline DWORD ImagePageStart(DWORD offset) { return offset / kImagePageSize * kImagePageSize; }
 // A far pointer packed as page in bits 0-7 and the offset in bits 8-23.
 inline DWORD ImageLinearOffset(DWORD packed) {
     const DWORD page = packed & 0xFF;

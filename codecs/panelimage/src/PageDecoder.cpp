@@ -162,16 +162,6 @@ DWORD decodeLimits(const ImageView& image, DWORD s, BYTE* descriptor, BYTE* reco
     return s + 1 + 2 * width;
 }
 
-// A text of the image entered into the project's string folder; 0 for none.
-WORD poolText(sPROJECT& project, const ImageView& image, DWORD at) {
-    DWORD text = 0;
-    if (!image.farPtr(at, text)) return 0;
-    char buffer[kTextBuffer] = {};
-    if (!DecodeImageText(project, buffer, image.bytes().subspan(text))) return 0;
-    const UploadState& state = CurrentUpload();
-    if (state.translationActive) TranslateText(buffer, state.translation, 0);
-    return buffer[0] ? CheckStringIn(buffer, &project) : 0;
-}
 
 WORD pictureName(sPROJECT& project, SHORT index) {
     if (index <= 0) return 0;
@@ -232,7 +222,7 @@ void decodeValueLists(sPROJECT& project, const ImageView& image, DWORD at, BYTE*
     const LONG first = static_cast<LONG>(minimum);
     std::vector<WORD> numbers(count, 0);
     if (kind == 1) {
-        for (DWORD i = 0; i < count; ++i) numbers[i] = poolText(project, image, at + 3 * i);
+        for (DWORD i = 0; i < count; ++i) numbers[i] = PoolImageText(project, image, at + 3 * i);
         attachList(record, fieldbyte::kListA, mergeRanges(project, numbers, first), 0);
         return;
     }
@@ -430,6 +420,16 @@ void decodePageFields(sPROJECT& project, const ImageView& image, DWORD r, BYTE* 
 }
 
 }  // namespace
+
+WORD PoolImageText(sPROJECT& project, const ImageView& image, DWORD farPosition) {
+    DWORD text = 0;
+    if (!image.farPtr(farPosition, text)) return 0;
+    char buffer[kTextBuffer] = {};
+    if (!DecodeImageText(project, buffer, image.bytes().subspan(text))) return 0;
+    const UploadState& state = CurrentUpload();
+    if (state.translationActive) TranslateText(buffer, state.translation, 0);
+    return buffer[0] ? CheckStringIn(buffer, &project) : 0;
+}
 
 int DecodeField(sPROJECT& project, BYTE* record, const ImageView& image, DWORD object) {
     if (!image.has(object, 4)) return 1;

@@ -9,6 +9,10 @@
 
 namespace saveget {
 
+// The image text that the far pointer at `farPosition` names, translated when
+// the image's translation table is active, entered into the project's string
+// folder; 0 for none.
+WORD PoolImageText(sPROJECT& project, const ImageView& image, DWORD farPosition);
 // The pages of the page table at `table`; 1 when a table cannot be allocated.
 int DecodePages(sPROJECT& project, const ImageView& image, DWORD table);
 // The field object at `object` into the 111-byte `record`; 1 when its

@@ -167,19 +167,8 @@ DWORD writePageRecords(sPROJECT& project, WORD index, Image& image, DWORD start)
 DWORD writeTitle(sPROJECT& project, Image& image, DWORD& cursor, WORD number) {
     const std::vector<char> text =
         number <= project.stringCount ? CappedProjectText(project, number, kTitleCap) : std::vector<char>(1, '\0');
-    std::vector<BYTE> form(text.size() + 3 * std::max(languageCount(project), 1u) + 8, 0);
-    std::memcpy(form.data(), text.data(), text.size());
     BYTE allEmpty = 0;
-    DWORD size = EncodeImageText(project, form, allEmpty);
-    if (size == 0) size = EncodeEmptyText(project, form);
-    DWORD start = cursor;
-    DWORD end = cursor + size;
-    image.at(start, size);
-    image.KeepInPage(start, end);
-    image.putBytes(start, form.data(), size);
-    RelocateTextOffsets(project, image.at(start, size), start);
-    cursor = end;
-    return start;
+    return PlaceImageText(project, image, cursor, text, allEmpty, true);
 }
 
 void writeTextBlocks(sPROJECT& project, WORD index, Image& image, DWORD page, DWORD& cursor) {

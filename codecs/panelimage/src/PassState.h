@@ -29,6 +29,7 @@ struct PassState {
     DWORD elementStart = 0;      // the start of the current element, after any page move
     DWORD messageTable = 0;      // where the message table lies, 0 when not written
     DWORD messageCount = 0;      // its entries taken from the project
+    DWORD alarmElement = 0;      // where the alarm element lies, 0 when not written
     int elementSlot = -1;        // a directory slot the writer chose instead of its step's
     // Per page index: the parameter sets its multi-page recipe group was
     // evened out to for this image (0: the page's own count). The project

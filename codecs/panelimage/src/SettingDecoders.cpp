@@ -37,10 +37,14 @@ WORD plainText(sPROJECT& project, const ImageView& image, DWORD at) {
     return CheckStringIn(text.c_str(), &project);
 }
 
-WORD plainTextAt(sPROJECT& project, const ImageView& image, DWORD farPosition) {
+}  // namespace
+
+WORD PlainTextAt(sPROJECT& project, const ImageView& image, DWORD farPosition) {
     DWORD at = 0;
     return image.farPtr(farPosition, at) ? plainText(project, image, at) : 0;
 }
+
+namespace {
 
 void remember(VADDR block) {
     if (block) currentUpload.blocks.emplace_back(block, win32::blockSerial(block));
@@ -133,7 +137,6 @@ void takeOwnNode(sPROJECT& project) {
     if (second) takeSecondProtocolNode(project, n);
 }
 
-DWORD pageStartOf(DWORD linear) { return linear / kImagePageSize * kImagePageSize; }
 
 }  // namespace
 
@@ -177,7 +180,7 @@ void FreeDecodedProject(HGLOBAL project) {
 }
 
 void DecodeTitle(sPROJECT& project, const ImageView& image, DWORD block) {
-    putWord(project, project::kTitle, plainTextAt(project, image, block));
+    putWord(project, project::kTitle, PlainTextAt(project, image, block));
 }
 
 void DecodePanelSetupFirstHalf(sPROJECT& project, const ImageView& image, DWORD s) {
@@ -269,7 +272,7 @@ void DecodeNetworkBlock(sPROJECT& project, const ImageView& image, const DWORD* 
     }
     options = static_cast<BYTE>((options & 0xF0) | (head[3] & 0x03) | (~head[3] & 0x0C));
     putByte(project, project::kNetworkBytes, head[4]);
-    const DWORD page = pageStartOf(*element);
+    const DWORD page = ImagePageStart(*element);
     for (DWORD i = 0; i < head[5]; ++i) {
         const DWORD record = page + image.u16(*element + 6 + 2 * i);
         const BYTE* bytes = image.at(record, 6);
@@ -399,7 +402,7 @@ void DecodeTextList(sPROJECT& project, const ImageView& image, DWORD element) {
     const HGLOBAL block = AllocateGlobalForProject(n * kTextListRecordSize);
     BYTE* records = block ? win32::resolve(block, n * kTextListRecordSize).data() : nullptr;
     if (!records) return;
-    const DWORD page = pageStartOf(element);
+    const DWORD page = ImagePageStart(element);
     WORD kept = 0;
     for (DWORD i = 0; i < n; ++i) {
         const DWORD at = page + image.u16(element + 2 + 2 * i);
@@ -455,7 +458,7 @@ void DecodeModemStrings(sPROJECT& project, const ImageView& image, DWORD element
     std::memcpy(settings + 7, fixed + 25, 2);
     constexpr DWORD kStrings[9] = {16, 19, 22, 30, 27, 36, 33, 42, 39};
     for (int i = 0; i < 9; ++i)
-        putWord(project, project::kModemStrings + 2 * i, plainTextAt(project, image, element + kStrings[i]));
+        putWord(project, project::kModemStrings + 2 * i, PlainTextAt(project, image, element + kStrings[i]));
 }
 
 }  // namespace saveget

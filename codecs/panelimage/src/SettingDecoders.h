@@ -45,6 +45,9 @@ HGLOBAL AllocateGlobalForProject(SIZE_T size);
 // the project's string folder and the project record itself.
 void FreeDecodedProject(HGLOBAL project);
 
+// The plain length-prefixed text that the far pointer at `farPosition` names,
+// entered into the project's string folder; 0 for none.
+WORD PlainTextAt(sPROJECT& project, const ImageView& image, DWORD farPosition);
 void DecodeTitle(sPROJECT& project, const ImageView& image, DWORD block);
 void DecodePanelSetupFirstHalf(sPROJECT& project, const ImageView& image, DWORD s);
 void DecodePanelSetupSecondHalf(sPROJECT& project, const ImageView& image, DWORD s);

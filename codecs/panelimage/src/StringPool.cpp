@@ -25,37 +25,15 @@ DWORD sharedFiles[2] = {};
 
 bool poolLimited() { return CurrentPass().downloadFlags == 1; }
 
-// The project's text of a string, translated for the panel when the caller asks for it.
-std::vector<char> projectText(sPROJECT& project, WORD number) {
-    std::vector<char> text = CappedProjectText(project, number, kPoolTextCap);
-    const PassState& pass = CurrentPass();
-    if (pass.callbacks && pass.callbacks->translationFlag) {
-        const auto table = win32::resolve(pass.callbacks->textTranslation, 256);
-        if (!table.empty()) TranslateText(text.data(), table.data(), 0);
-    }
-    text.resize(std::strlen(text.data()) + 1);
-    return text;
-}
-
 // Writes string `number` once; later calls keep the first offset.
 void putString(sPROJECT& project, Image& image, DWORD& cursor, WORD number) {
     // A number beyond the table names no string: the image gets no text for it.
     if (number == 0 || number >= offsets.size() || offsets[number] != 0) return;
-    const std::vector<char> text = projectText(project, number);
-    const unsigned languages = languageCount(project);
-    std::vector<BYTE> form(text.size() + 3 * std::max(languages, 1u) + 8, 0);
-    std::memcpy(form.data(), text.data(), text.size());
     BYTE allEmpty = 0;
-    const DWORD size = EncodeImageText(project, form, allEmpty);
-    if (size == 0) return;
-    DWORD start = cursor;
-    DWORD end = cursor + size;
-    image.at(start, size);
-    image.KeepInPage(start, end);
-    image.putBytes(start, form.data(), size);
-    RelocateTextOffsets(project, image.at(start, size), start);
+    const DWORD start =
+        PlaceImageText(project, image, cursor, TranslatedProjectText(project, number, kPoolTextCap), allEmpty, false);
+    if (start == kNoImageText) return;
     offsets[number] = start;
-    cursor = end;
 }
 
 void putFolderTexts(sPROJECT& project, Image& image, DWORD& cursor, const BYTE* field) {
@@ -94,6 +72,38 @@ void putLanguageNames(sPROJECT& project, Image& image, DWORD& cursor) {
 }
 
 }  // namespace
+
+std::vector<char> TranslatedProjectText(sPROJECT& project, WORD number, DWORD cap) {
+    std::vector<char> text = CappedProjectText(project, number, cap);
+    const PassState& pass = CurrentPass();
+    if (pass.callbacks && pass.callbacks->translationFlag) {
+        const auto table = win32::resolve(pass.callbacks->textTranslation, 256);
+        if (!table.empty()) TranslateText(text.data(), table.data(), 0);
+    }
+    text.resize(std::strlen(text.data()) + 1);
+    return text;
+}
+
+DWORD PlaceImageText(sPROJECT& project, Image& image, DWORD& cursor, const std::vector<char>& text, BYTE& allEmpty,
+                     bool emptyForm) {
+    std::vector<BYTE> form(text.size() + 3 * std::max(languageCount(project), 1u) + 8, 0);
+    std::memcpy(form.data(), text.data(), text.size());
+    allEmpty = 0;
+    DWORD size = EncodeImageText(project, form, allEmpty);
+    if (size == 0 && emptyForm) {
+        size = EncodeEmptyText(project, form);
+        allEmpty = 1;
+    }
+    if (size == 0 && !emptyForm) return kNoImageText;
+    DWORD start = cursor;
+    DWORD end = cursor + size;
+    image.at(start, size);
+    image.KeepInPage(start, end);
+    image.putBytes(start, form.data(), size);
+    RelocateTextOffsets(project, image.at(start, size), start);
+    cursor = end;
+    return start;
+}
 
 std::vector<char> CappedProjectText(sPROJECT& project, WORD number, DWORD cap) {
     // Only the text is copied out: the capped buffer is neither zero-filled

@@ -20,6 +20,16 @@ void FreeStringPool();
 // The zero-ended text of project string `number`, at most `cap` characters
 // (cut where a character ends); just the terminator for a free entry.
 std::vector<char> CappedProjectText(sPROJECT& project, WORD number, DWORD cap);
+// The same translated for the panel when the pass was given a text
+// translation table.
+std::vector<char> TranslatedProjectText(sPROJECT& project, WORD number, DWORD cap);
+
+// Writes the zero-ended `text` in its image form at `cursor`, kept inside one
+// page, and moves `cursor` past it; its start, or kNoImageText when no form
+// could be built (with `emptyForm` an empty text is written instead).
+inline constexpr DWORD kNoImageText = 0xFFFFFFFF;
+DWORD PlaceImageText(sPROJECT& project, Image& image, DWORD& cursor, const std::vector<char>& text, BYTE& allEmpty,
+                     bool emptyForm);
 
 // Writes the pool at `cursor` and moves it past the strings; -1 when the
 // project has nothing to put there.

@@ -252,5 +252,19 @@ TEST_F(DriverBindingTest, TagStepMovesTheTagBinding) {
     TagIndexCall::answer = 0;
 }
 
+TEST_F(DriverBindingTest, TagStepWithoutTheExportKeepsAddressAndUnbinds) {
+    BYTE reference[32] = {};
+    reference[reference::kAddressFlags] = 0x80;
+    writeField<WORD>(reference, reference::kTagNumber, 9);
+    BYTE generic[kGenericAddressRoom] = {};
+    generic[0] = 0x5a;
+    TagIndexStep(project.project(), reference, generic, 1, nullptr);
+    EXPECT_EQ(generic[0], 0x5a);
+    EXPECT_EQ(reference[reference::kAddressFlags] & 0x80, 0x80);  // download leaves the project alone
+    TagIndexStep(project.project(), reference, generic, 0, nullptr);
+    EXPECT_EQ(readField<WORD>(reference, reference::kTagNumber), 0);
+    EXPECT_EQ(reference[reference::kAddressFlags] & 0x80, 0);
+}
+
 }  // namespace
 }  // namespace saveget

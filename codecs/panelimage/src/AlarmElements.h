@@ -1,0 +1,80 @@
+// The project's alarms in the panel image: the alarm element (blocks watching
+// one controller address each, one fixed-size entry per alarm), the alarm
+// texts behind it, the alarm attribute sets and the alarm index; and their
+// upload, with the older 256-entry message table that stands in for alarm
+// blocks in images without them.
+#pragma once
+
+#include <cstddef>
+
+#include "Image.h"
+#include "ImageView.h"
+#include "sPROJECT.h"
+#include "win32/types.h"
+
+namespace saveget {
+
+// The project's 118-byte alarm block record.
+namespace alarmblock {
+inline constexpr std::size_t kCount = 4;
+inline constexpr std::size_t kWord = 6;
+inline constexpr std::size_t kByte = 8;
+inline constexpr std::size_t kFlags = 10;
+inline constexpr std::size_t kReference = 12;  // 32-byte controller reference
+inline constexpr std::size_t kNodeSetup = 44;  // 64-byte communication record
+inline constexpr std::size_t kRecords16 = 108;
+inline constexpr std::size_t kRecords = 112;
+inline constexpr DWORD kSize = 118;
+inline constexpr BYTE kHistory = 0x01;
+}  // namespace alarmblock
+
+// The alarm option block behind the setup extension (203 bytes).
+namespace alarmoptions {
+inline constexpr std::size_t kFontFlags = 0;
+inline constexpr std::size_t kFont = 1;  // 60 bytes
+inline constexpr std::size_t kIndexSwitch = 61;
+inline constexpr std::size_t kSetTable = 66;  // {u32 count, pointer to 66-byte records}
+inline constexpr std::size_t kIconPairs = 74;
+inline constexpr std::size_t kRects = 138;
+inline constexpr std::size_t kImageIndex = 199;  // pointer to 10-byte entries, one per block
+inline constexpr DWORD kSize = 203;
+}  // namespace alarmoptions
+
+// The project's 66-byte attribute set record: name, key, then the
+// attributes the alarm entries copy.
+namespace alarmset {
+inline constexpr DWORD kNameSize = 32;
+inline constexpr std::size_t kKey = 32;
+inline constexpr std::size_t kAttributes = 34;
+inline constexpr DWORD kAttributeSize = 32;
+inline constexpr DWORD kSize = 66;
+}  // namespace alarmset
+
+inline constexpr DWORD kAlarmExtensionSize = 190;
+inline constexpr DWORD kAlarmRecordSize = 12;
+inline constexpr DWORD kAlarmRecord16Size = 16;
+
+// The attribute part of the set with `key`, or null.
+const BYTE* FindAlarmAttributeSet(const sPROJECT& project, WORD key);
+// Fills the 32-byte attribute part of the set that stands in for a missing key.
+void DefaultAlarmAttributeSet(BYTE* attributes, bool bit12);
+
+// The alarm element, placed inside one page, then its texts; `cursor` when
+// the project has no alarm blocks or a block's plug-in cannot be bound.
+DWORD WriteAlarmElement(sPROJECT& project, Image& image, DWORD cursor);
+// Writes the block offsets of the element at `start` again.
+void FixAlarmOffsets(sPROJECT& project, Image& image, DWORD start);
+DWORD WriteAlarmAttributeSets(sPROJECT& project, Image& image, DWORD cursor);
+DWORD WriteAlarmIndex(sPROJECT& project, Image& image, DWORD cursor);
+
+// Upload. 0 done; 1 when no block was decoded or a block's plug-in lacks a
+// conversion (the blocks before it stay).
+int DecodeAlarmBlocks(sPROJECT& project, const ImageView& image, DWORD element);
+void DecodeAlarmAttributeSets(sPROJECT& project, const ImageView& image, DWORD element);
+void DecodeAlarmIndex(sPROJECT& project, const ImageView& image, DWORD element);
+void DecodeMessageTable(sPROJECT& project, const ImageView& image, DWORD table);
+// The zeroed alarm option block of the project being rebuilt (attached when
+// missing); null when memory runs out.
+BYTE* ResetAlarmOptions(sPROJECT& project);
+
+}  // namespace saveget

@@ -1,0 +1,72 @@
+#include "ControllerTables.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "ImageOffsets.h"
+#include "PassState.h"
+#include "ProjectFields.h"
+#include "SettingDecoders.h"
+#include "win32/memory.h"
+
+namespace saveget {
+namespace {
+
+constexpr DWORD kRecordSize = 16;
+
+}  // namespace
+
+DWORD WriteRecordTable16(sPROJECT& project, Image& image, DWORD cursor) {
+    // The element counts its records in one byte.
+    const DWORD n = std::min<DWORD>(projectWord(project, project::kEntry16Count), 255);
+    if (n == 0) return cursor;
+    const auto source = win32::resolve(projectDword(project, project::kEntry16), std::size_t{n} * kRecordSize);
+    if (source.empty()) return cursor;
+    const DWORD size = 5 + 2 * n + n * kRecordSize;
+    DWORD start = cursor;
+    DWORD end = cursor + size;
+    image.at(start, size);
+    image.KeepInPage(start, end);
+    std::memset(image.at(start, size), 0, size);
+    image.put8(start + 4, static_cast<BYTE>(n));
+    for (DWORD i = 0; i < n; ++i) {
+        const BYTE* s = source.data() + i * kRecordSize;
+        const DWORD r = start + 5 + 2 * n + i * kRecordSize;
+        image.put16(r + 4, readField<WORD>(s, 0));
+        image.put16(r + 6, readField<WORD>(s, 2));
+        image.putBytes(r + 8, s + 4, 6);
+        image.put16(r + 14, readField<WORD>(s, 10));
+    }
+    FixRecordTable16Offsets(image, start);
+    CurrentPass().elementStart = start;
+    return end;
+}
+
+void FixRecordTable16Offsets(Image& image, DWORD start) {
+    const DWORD n = image.get8(start + 4);
+    for (DWORD i = 0; i < n; ++i)
+        image.put16(start + 5 + 2 * i, static_cast<WORD>(start + 5 + 2 * n + i * kRecordSize - ImagePageStart(start)));
+}
+
+void DecodeRecordTable16(sPROJECT& project, const ImageView& image, DWORD element) {
+    const DWORD n = image.u8(element + 4);
+    if (n == 0 || !image.has(element + 5, 2 * n)) return;
+    const VADDR block = AllocateForProject(n * kRecordSize);
+    BYTE* records = block ? win32::resolve(block, n * kRecordSize).data() : nullptr;
+    if (!records) return;
+    const DWORD page = ImagePageStart(element);
+    DWORD kept = 0;
+    for (DWORD i = 0; i < n; ++i) {
+        const BYTE* r = image.at(page + image.u16(element + 5 + 2 * i), kRecordSize);
+        if (!r) continue;
+        BYTE* out = records + kept++ * kRecordSize;
+        writeField<WORD>(out, 0, readField<WORD>(r, 4));
+        writeField<WORD>(out, 2, readField<WORD>(r, 6));
+        std::memcpy(out + 4, r + 8, 6);
+        writeField<WORD>(out, 10, readField<WORD>(r, 14));
+    }
+    writeField<WORD>(&project, project::kEntry16Count, static_cast<WORD>(kept));
+    writeField<DWORD>(&project, project::kEntry16, kept ? block : 0);
+}
+
+}  // namespace saveget

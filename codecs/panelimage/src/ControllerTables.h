@@ -1,0 +1,19 @@
+// Small controller tables written between the alarms and the recipes: the
+// table of 16-byte records.
+#pragma once
+
+#include "Image.h"
+#include "ImageView.h"
+#include "sPROJECT.h"
+#include "win32/types.h"
+
+namespace saveget {
+
+// The table, kept inside one page; `cursor` when the project has no records.
+DWORD WriteRecordTable16(sPROJECT& project, Image& image, DWORD cursor);
+// Fills the record offsets of the table at `start`.
+void FixRecordTable16Offsets(Image& image, DWORD start);
+// Upload: the records the table at `element` lists, those that lie in the image.
+void DecodeRecordTable16(sPROJECT& project, const ImageView& image, DWORD element);
+
+}  // namespace saveget

@@ -1,0 +1,17 @@
+// The Forth program element: the bytes of the file the project names.
+#pragma once
+
+#include "Image.h"
+#include "sPROJECT.h"
+#include "win32/types.h"
+
+namespace saveget {
+
+// The largest file that still fits one image page with the element's head.
+inline constexpr DWORD kForthFileLimit = 32758;
+
+// The element, kept inside one page; `cursor` (after a warning box, except
+// when the project names no file) when the file cannot be taken.
+DWORD WriteForthProgram(sPROJECT& project, Image& image, DWORD cursor);
+
+}  // namespace saveget

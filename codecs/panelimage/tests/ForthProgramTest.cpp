@@ -1,0 +1,102 @@
+// The Forth program element: the file's bytes behind a small head, and the
+// warning each kind of unusable file gives instead.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "PageFixtures.h"
+#include "win32/memory.h"
+
+namespace savegettest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ForthProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(fixture.codec.getProject, nullptr);
+        fixture.setPages({{"One", {}}});
+        folder = fs::temp_directory_path() / ("forth-" + std::to_string(getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    void name(const std::string& file) {
+        const VADDR record = fixture.project.keep(262);
+        std::memcpy(win32::resolve(record, 262).data(), file.c_str(), std::min<size_t>(file.size(), 261));
+        std::memcpy(fixture.project.bytes() + 938, &record, 4);
+    }
+    std::string writeFile(const std::string& leaf, size_t size) {
+        const fs::path path = folder / leaf;
+        std::ofstream out(path, std::ios::binary);
+        for (size_t i = 0; i < size; ++i) out.put(static_cast<char>('a' + i % 26));
+        return path.string();
+    }
+    PageProject fixture;
+    fs::path folder;
+};
+
+TEST_F(ForthProgramTest, FileIsWrittenOrRefusedWithItsMessage) {
+    struct Case {
+        const char* what;
+        size_t size;   // bytes of the file; npos: none, npos - 1: a folder
+        bool enabled;
+        std::string message;  // start of the warning; empty: none
+    } cases[] = {
+        {"largest", 32758, true, ""},
+        {"small", 5, true, ""},
+        {"one too long", 32759, true, "Forth file is too long."},
+        {"empty", 0, true, "Forth file size is 0."},
+        {"missing", std::string::npos, true, "Specified Forth file does not exist."},
+        {"folder", std::string::npos - 1, true, "Cannot open Forth file."},
+        {"not enabled", 5, false, "Forth isn't enabled in panel setup."},
+    };
+    for (const Case& c : cases) {
+        std::string path;
+        if (c.size == std::string::npos) path = (folder / "nothing.4th").string();
+        else if (c.size == std::string::npos - 1) path = folder.string();
+        else path = writeFile("program.4th", c.size);
+        name(path);
+        BYTE& options = fixture.project.bytes()[406];
+        options = c.enabled ? 0x04 : 0;
+        MessageLog log;
+        ASSERT_GT(fixture.save(), 0) << c.what;
+        const auto image = fixture.bytes();
+        const DWORD element = DirectorySlot(image, 81);
+        if (c.message.empty()) {
+            EXPECT_TRUE(log.boxes.empty()) << c.what;
+            ASSERT_NE(element, 0u) << c.what;
+            DWORD size = 0;
+            std::memcpy(&size, image.data() + element, 4);
+            EXPECT_EQ(size, c.size);
+            EXPECT_EQ(image[element + 4], 1);
+            EXPECT_EQ(FarPtr(image, element + 7), element + 10);
+            EXPECT_EQ(element / 0x8000, (element + 10 + size - 1) / 0x8000) << "one page";
+            EXPECT_EQ(image[element + 10], 'a');
+            EXPECT_EQ(image[element + 10 + size - 1], 'a' + (size - 1) % 26);
+        } else {
+            EXPECT_EQ(element, 0u) << c.what;
+            ASSERT_EQ(log.boxes.size(), 1u) << c.what;
+            EXPECT_EQ(log.boxes[0].text.rfind(c.message, 0), 0u) << log.boxes[0].text;
+            if (!c.enabled) EXPECT_EQ(log.boxes[0].caption, "");
+        }
+    }
+}
+
+TEST_F(ForthProgramTest, NoFileNamedMeansNoElementAndNoMessage) {
+    MessageLog log;
+    ASSERT_GT(fixture.save(), 0);
+    name("");
+    ASSERT_GT(fixture.save(), 0);
+    EXPECT_EQ(DirectorySlot(fixture.bytes(), 81), 0u);
+    EXPECT_TRUE(log.boxes.empty());
+}
+
+}  // namespace
+}  // namespace savegettest
