@@ -163,7 +163,7 @@ DriverDescription makeDescription() {
     d.formatAreas = formatAreas;
     d.areaAccess = access;
     d.prefixes = prefixes;
-    d.variants.signedUnsigned = SignedUnsignedRule::Never;
+    d.variants.conversions.signedUnsigned = SignedUnsignedRule::Never;
     d.hooks.formatAddress = PanelFormatAddressHook;
     d.hooks.parseAddress = PanelParseAddressHook;
     d.hooks.refreshFieldPage = PanelRefreshFieldPage;

@@ -40,34 +40,33 @@ constexpr int kPageLosesActivation = -201;
 constexpr DWORD kAreaReportedFlag = 0x2;
 constexpr int kChangeBitsOfSign = 0x0E;
 
-const DriverVariants& variants() { return driverDescription().variants; }
-bool hasSecondNumber() { return variants().pageSecondNumber || variants().pageDataBlockArea != 0; }
+const PageVariants& settings() { return driverDescription().variants.page; }
+bool hasSecondNumber() { return settings().secondNumber || settings().dataBlockArea != 0; }
 // The data-block build shows its number in decimal, the others in the area's radix.
 BYTE secondNumberRadix(WORD model, WORD area) {
-    return variants().pageDataBlockArea != 0 ? 10 : GetAreaOffsetRadix(model, area);
+    return settings().dataBlockArea != 0 ? 10 : GetAreaOffsetRadix(model, area);
 }
-bool hasNodeList() { return variants().pageForm == PageForm::Common; }
+bool hasNodeList() { return settings().form == PageForm::Common; }
 // A context of another version is refused by the builds that check it.
 bool refused(const _tagDEFIELD& context) {
-    return variants().pageChecksVersion && context.version != kDeFieldVersion;
+    return settings().checksVersion && context.version != kDeFieldVersion;
 }
 // The address bytes the start keeps: the member, and the block word when the
 // page edits it as the second number and the word lies behind the member.
 std::size_t keptAddressBytes() {
-    if (variants().pageKeptAddressBytes != 0) return variants().pageKeptAddressBytes;
+    if (settings().keptAddressBytes != 0) return settings().keptAddressBytes;
     const AddressFieldPlace block = driverDescription().addressLayout.place(AddressField::Block);
     const std::size_t blockEnd = std::size_t{block.at} + block.width;
     return hasSecondNumber() ? std::max(AddressMemberSize(), blockEnd) : AddressMemberSize();
 }
 
-int maxBitItems() { return driverDescription().variants.maxBitItems; }
+int maxBitItems() { return settings().maxBitItems; }
 // The mask-bit-0 and label builds pass bit 0 to the area list as well.
 int areaListMask() {
-    const auto& v = driverDescription().variants;
-    return v.maskBitZero || v.pageLabels ? kAreaListMask | 0x1 : kAreaListMask;
+    return driverDescription().variants.address.maskBitZero || settings().labels ? kAreaListMask | 0x1 : kAreaListMask;
 }
 WORD lastListedArea() {
-    const WORD count = driverDescription().areaCount, last = driverDescription().variants.pageLastArea;
+    const WORD count = driverDescription().areaCount, last = settings().lastArea;
     return last != 0 && last < count ? last : count;
 }
 constexpr DWORD kBlockFormFlag = 1u << 22;
@@ -165,11 +164,11 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     const bool focusLost = code == EN_KILLFOCUS;
     const WORD model = modelOf(context);
     if ((id == IDOK || id == IDCANCEL || id == kDeleteButton) &&
-        driverDescription().variants.areaReport != AreaReport::None)
+        settings().areaReport != AreaReport::None)
         reportArea(context);
     switch (id) {
     case IDOK:
-        if (variants().pageForm == PageForm::Short) return;
+        if (settings().form == PageForm::Short) return;
         address.record.linkFlags &= static_cast<BYTE>(~kTagLink);
         address.record.tagIndex = 0;
         return;
@@ -179,7 +178,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         if (format == -1 || format == AddressFormat(address)) return;
         SetAddressFormat(address, static_cast<WORD>(format));
         FillLocalDBControls(page, context, kChangeFormat);
-        if (variants().pageForm != PageForm::Short) NotifyFieldPageChange(page, kNotifyFormatChosen);
+        if (settings().form != PageForm::Short) NotifyFieldPageChange(page, kNotifyFormatChosen);
         return;
     }
     case kPageArea: {
@@ -286,7 +285,7 @@ void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
 // and static only for the data-block area, the static framed as the spin has the focus.
 void showSecondNumber(HWND page, WORD model, const uPLCADR& address) {
     const WORD area = AddressArea(address);
-    if (const WORD blockArea = variants().pageDataBlockArea) {
+    if (const WORD blockArea = settings().dataBlockArea) {
         for (const int id : {kPageSecondNumber, kPageSecondLabel, kPageSecondSpin, kPageSecondSpinLabel})
             ShowAndEnablePageControl(page, id, area == blockArea);
         if (HWND spin = item(page, kPageSecondSpin))
@@ -318,7 +317,7 @@ LRESULT NotifyFieldPageChange(HWND page, int change) {
 LONG SpinBitIndex(WORD model, LONG value, WORD area, int direction, WORD format) {
     const LONG first = GetAreaMinBlockNumber(model, area);
     LONG last = GetAreaMaxBlockNumber(model, area);
-    if (variants().bitFormatSpin) {
+    if (settings().bitFormatSpin) {
         const LONG bits = 8 * GetAreaElementSize(model, area);
         if (format != FormatBit() || bits == 0) return first;
         last = first + bits - 1;
@@ -389,7 +388,7 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     const bool keep = size != 0 && size < elementSize && position < elementSize && position % size == 0;
     SetAddressByteIndex(address, keep ? position : 0);
     const bool changed = area != enteredArea || format != enteredFormat;
-    const BaseSignRule rule = variants().baseSign;
+    const BaseSignRule rule = settings().baseSign;
     if (rule != BaseSignRule::Untouched)
         field->display.flags = settledBaseAndSign(*field, model, area, format, rule, changed || (change & kChangeBitsOfSign));
     if (changed || rule == BaseSignRule::Untouched) {
@@ -442,7 +441,7 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return FALSE;
     const bool hasAddress = field->fieldClass != kAttributeClass || (field->attribute & kDynamicAttribute) != 0;
-    if (variants().pageLabels)
+    if (settings().labels)
         for (const int id : {kPageAddressLabel, kPageFormatLabel}) ShowWindow(item(page, id), hasAddress ? SW_SHOW : SW_HIDE);
     if (!hasAddress) return TRUE;
     const uPLCADR& address = field->address;
@@ -505,7 +504,7 @@ INT_PTR plc::ReferencePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
         _tagDEFIELD* context = PageContext(page);
         if (header == nullptr || context == nullptr) return 0;
         if (static_cast<int>(header->code) == kPageLosesActivation &&
-            driverDescription().variants.areaReport == AreaReport::OnLeaveOrDeactivation)
+            settings().areaReport == AreaReport::OnLeaveOrDeactivation)
             reportArea(*context);
         return 0;
     }

@@ -157,41 +157,64 @@ enum class NodeAddressCheck : BYTE {
     NetworkAddress,  // the same IP address refuses it (2518); a taken node address moves up
 };
 
-struct DriverVariants {
-    SignedUnsignedRule signedUnsigned = SignedUnsignedRule::Common;
+// The builds the plug-ins differ in, grouped by what they serve, so a family
+// author reads only the group that concerns him.
+
+// Address text, the tables behind it and the addresses a field takes.
+struct AddressVariants {
     ResetFormatRule resetDataFormat = ResetFormatRule::AreaFormatOffset;
     bool formatSearchSkipsPreferred = false;  // format search: given format, then 1 .. F
     BYTE formatNameSize = 128;                // buffer of a format name when names are compared (128 or 16)
-    bool floatLimits = true;                  // limit ordering treats float formats as floats
-    FloatLimitRule floatLimitText = FloatLimitRule::Scaled;
     BYTE tagCopyLength = 0;                   // bytes a tag hands to a field; 0 = the address member's size
     WORD fallbackRdaArea = 1;                 // RDA area of a model outside the tables
+    bool writeNeedsAccess = true;             // merged writes only where a numeric field may read and write
+    bool maskBitZero = false;                 // usage mask bit 0 from field-kind flag bit 2
+};
+
+// Values: signed choice, limits and the printout's format names.
+struct ConversionVariants {
+    SignedUnsignedRule signedUnsigned = SignedUnsignedRule::Common;
+    bool floatLimits = true;                  // limit ordering treats float formats as floats
+    FloatLimitRule floatLimitText = FloatLimitRule::Scaled;
+    WORD lastPrintedFormat = 0;               // highest format id with a printed short name; 0: the format count
+};
+
+// The controller setup, its dialog and the controller string.
+struct SetupVariants {
     NodeAddressCheck nodeAddressCheck = NodeAddressCheck::NodeAddress;
     BYTE rdaModeByte = 0;                     // setup byte of the reserved-area mode; 0: the family has none
     BYTE lowestBaudIndex = 0;                 // serial speeds the setup dialog offers
     BYTE highestBaudIndex = 8;
-    bool writeNeedsAccess = true;             // merged writes only where a numeric field may read and write
     bool controllerStringLength = true;       // the controller string export answers its length, else 0
     bool newSetupClearsRdaMode = true;        // a new controller setup starts with the reserved-area mode 0
+};
+
+// The reference page and the field helpers it shares with the field pages.
+struct PageVariants {
     BaseSignRule baseSign = BaseSignRule::Always;
-    bool maskBitZero = false;                 // usage mask bit 0 from field-kind flag bit 2
     BYTE maxBitItems = 16;                    // bit index limit of the field pages (16 or 32)
     AreaReport areaReport = AreaReport::None;
-    WORD lastPrintedFormat = 0;               // highest format id with a printed short name; 0: the format count
-    PageForm pageForm = PageForm::Common;
-    // Address bytes the reference page keeps as it starts (it clears the rest up
-    // to the host's words); 0: the address member (with the second number).
-    BYTE pageKeptAddressBytes = 0;
-    bool pageSecondNumber = false;            // the block word as a second number (405, spin 418)
+    PageForm form = PageForm::Common;
+    // Address bytes the page keeps as it starts (it clears the rest up to the
+    // host's words); 0: the address member (with the second number).
+    BYTE keptAddressBytes = 0;
+    bool secondNumber = false;                // the block word as a second number (405, spin 418)
     // The data-block build: the second number is the data block of this area,
     // shown in decimal with its label and spin only while the field is in it; 0: none.
-    WORD pageDataBlockArea = 0;
-    bool pageLabels = false;                  // labels 414 and 448 shown with a controller address; area list mask bit 0
-    WORD pageLastArea = 0;                    // highest area id the page's area list offers; 0: the area count
+    WORD dataBlockArea = 0;
+    bool labels = false;                      // labels 414 and 448 shown with a controller address; area list mask bit 0
+    WORD lastArea = 0;                        // highest area id the page's area list offers; 0: the area count
     // The second number is a bit: a BIT field's runs from the area's first
     // bit over 8 bits per element byte, every other format takes the first bit.
     bool bitFormatSpin = false;
-    bool pageChecksVersion = false;           // the page refuses a context of another version (string 813)
+    bool checksVersion = false;               // the page refuses a context of another version (string 813)
+};
+
+struct DriverVariants {
+    AddressVariants address;
+    ConversionVariants conversions;
+    SetupVariants setup;
+    PageVariants page;
 };
 
 // The family's own controls of the setup dialog (template 500): shown after

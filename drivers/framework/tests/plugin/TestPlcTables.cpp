@@ -253,30 +253,30 @@ DriverDescription makeDescription() {
     d.formatAreas = kFormatAreas;
     d.areaAccess = kAreaAccess;
     d.prefixes = kPrefixes;
-    d.variants.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
-    d.variants.rdaModeByte = 8;
+    d.variants.setup.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
+    d.variants.setup.rdaModeByte = 8;
     d.setupDialog.show = showIpAddress;
     d.setupDialog.apply = readIpAddress;
     d.setupDialog.nodeText = ipNodeText;
     d.hooks.parseTagFile = ParseTestTagFile;
 #ifdef PLC_TEST_VARIANTS
     // The variant build: the other choice of every routine the plug-ins differ in.
-    d.variants.signedUnsigned = SignedUnsignedRule::IgnoreFloatForm;
-    d.variants.resetDataFormat = ResetFormatRule::AreaFormatOnly;
-    d.variants.formatSearchSkipsPreferred = true;
-    d.variants.formatNameSize = 16;
-    d.variants.tagCopyLength = 12;
-    d.variants.fallbackRdaArea = 3;
-    d.variants.floatLimitText = FloatLimitRule::FormatNineUnscaled;
+    d.variants.conversions.signedUnsigned = SignedUnsignedRule::IgnoreFloatForm;
+    d.variants.address.resetDataFormat = ResetFormatRule::AreaFormatOnly;
+    d.variants.address.formatSearchSkipsPreferred = true;
+    d.variants.address.formatNameSize = 16;
+    d.variants.address.tagCopyLength = 12;
+    d.variants.address.fallbackRdaArea = 3;
+    d.variants.conversions.floatLimitText = FloatLimitRule::FormatNineUnscaled;
     d.addressLayout.widePanelAddress = true;
-    d.variants.baseSign = BaseSignRule::OnChange;
-    d.variants.maxBitItems = 32;
-    d.variants.maskBitZero = true;
-    d.variants.areaReport = AreaReport::OnLeaveOrDeactivation;
+    d.variants.page.baseSign = BaseSignRule::OnChange;
+    d.variants.page.maxBitItems = 32;
+    d.variants.address.maskBitZero = true;
+    d.variants.page.areaReport = AreaReport::OnLeaveOrDeactivation;
     d.hooks.pageNodeText = ipPageNodeText;
-    d.variants.pageSecondNumber = true;
-    d.variants.bitFormatSpin = true;
-    d.variants.pageChecksVersion = true;
+    d.variants.page.secondNumber = true;
+    d.variants.page.bitFormatSpin = true;
+    d.variants.page.checksVersion = true;
     // "T" is a special area (the skip bit read), "M" the further area class.
     d.hooks.checkTagArea = [](WORD, WORD area, int mask) {
         return SpecialTagAreaAccepted(area == 4, mask, true) && FurtherClassTagAreaAccepted(area == 2, mask);
@@ -287,19 +287,19 @@ DriverDescription makeDescription() {
     // the byte index at 11), whose page leaves base and sign alone, has no node
     // list, no OK action and no format notification, and keeps 16 address bytes.
     d.addressLayout = TwelveByteMember();
-    d.variants.baseSign = BaseSignRule::Untouched;
-    d.variants.pageForm = PageForm::Short;
-    d.variants.pageKeptAddressBytes = 16;
+    d.variants.page.baseSign = BaseSignRule::Untouched;
+    d.variants.page.form = PageForm::Short;
+    d.variants.page.keptAddressBytes = 16;
 #endif
 #ifdef PLC_TEST_BLOCK
     // The build over the 7-byte member (the data block in byte 0): the page
     // shows the data block of area "D", lists areas 1 to 3 only, shows its
     // labels with a controller address and has no node list.
     d.addressLayout = SevenByteMember();
-    d.variants.pageDataBlockArea = 1;
-    d.variants.pageLabels = true;
-    d.variants.pageLastArea = 3;
-    d.variants.pageForm = PageForm::AddressOnly;
+    d.variants.page.dataBlockArea = 1;
+    d.variants.page.labels = true;
+    d.variants.page.lastArea = 3;
+    d.variants.page.form = PageForm::AddressOnly;
 #endif
 #ifdef PLC_TEST_DATAGRAMS
     // Read datagrams with small limits, so that each one is reached by a few
