@@ -166,9 +166,9 @@ DriverDescription makeDescription() {
     d.variants.conversions.signedUnsigned = SignedUnsignedRule::Never;
     d.hooks.formatAddress = PanelFormatAddressHook;
     d.hooks.parseAddress = PanelParseAddressHook;
-    d.hooks.refreshFieldPage = PanelRefreshFieldPage;
+    d.pageHooks.refresh = PanelRefreshFieldPage;
     // A Time scheduler field holds its trigger in the bit word.
-    d.hooks.keepsBitField = [](WORD area) { return area == kScheduler; };
+    d.pageHooks.keepsBitField = [](WORD area) { return area == kScheduler; };
     return d;
 }
 

@@ -41,12 +41,14 @@ constexpr DWORD kAreaReportedFlag = 0x2;
 constexpr int kChangeBitsOfSign = 0x0E;
 
 const PageVariants& settings() { return driverDescription().variants.page; }
+const PageHooks& pageHooks() { return driverDescription().pageHooks; }
 bool hasSecondNumber() { return settings().secondNumber || settings().dataBlockArea != 0; }
 // The data-block build shows its number in decimal, the others in the area's radix.
 BYTE secondNumberRadix(WORD model, WORD area) {
     return settings().dataBlockArea != 0 ? 10 : GetAreaOffsetRadix(model, area);
 }
 bool hasNodeList() { return settings().form == PageForm::Common; }
+bool hasOkAction() { return settings().form == PageForm::Common || settings().form == PageForm::AddressOnly; }
 // A context of another version is refused by the builds that check it.
 bool refused(const _tagDEFIELD& context) {
     return settings().checksVersion && context.version != kDeFieldVersion;
@@ -87,6 +89,34 @@ int valueSize(const tagFIELDREC& field) {
     return format == FormatAscii() ? field.width : GetFormatByteSize(format);
 }
 
+// The offset kept within the field's area, stepped (0 up, 1 down, other none):
+// the family's numbering where it has one, else the area's range for the mask.
+DWORD keptOffset(const _tagDEFIELD& context, const tagFIELDREC& field, std::int64_t offset, int step, int mask) {
+    if (const auto kept = pageHooks().offset) return static_cast<DWORD>(kept(context, field, offset, step));
+    const WORD model = modelOf(context), area = AddressArea(field.address);
+    return static_cast<DWORD>(SpinAreaOffset(model, static_cast<LONG>(offset), AddressFormat(field.address), area,
+                                             field.width, mask, step));
+}
+
+// The page's area test: the tables' and the family's further one.
+bool offersArea(const _tagDEFIELD& context, const tagFIELDREC& field, WORD area, int mask) {
+    if (!CheckTagContext(modelOf(context), field.display.displayType, area, field.fieldClass, mask)) return false;
+    const auto offers = pageHooks().offersArea;
+    return offers == nullptr || offers(context, area);
+}
+
+std::string offsetText(const _tagDEFIELD& context, const uPLCADR& address) {
+    if (const auto hook = pageHooks().offsetText) {
+        char text[64] = {};
+        hook(context, address, text, sizeof text);
+        text[sizeof text - 1] = '\0';
+        return text;
+    }
+    std::string text = WriteNumber(AddressOffset(address), GetAreaOffsetRadix(modelOf(context), AddressArea(address)), false);
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
 std::string addressText(const _tagDEFIELD& context, tagFIELDREC& field) {
     char text[kAddressTextSize] = {};
     uPLCSETUP setup = context.nodeSetup;
@@ -94,7 +124,9 @@ std::string addressText(const _tagDEFIELD& context, tagFIELDREC& field) {
     return text;
 }
 
-// --- the node list -----------------------------------------------------------
+// --- the start and the node list ---------------------------------------------
+
+void fillNodeList(HWND page, _tagDEFIELD& context, tagFIELDREC& field);
 
 BOOL onInit(HWND page, _tagDEFIELD* context) {
     if (context == nullptr) return 1;
@@ -109,16 +141,28 @@ BOOL onInit(HWND page, _tagDEFIELD* context) {
     // (the protocol code at address byte 22 stays).
     const std::size_t kept = std::min(keptAddressBytes(), kHostWordsAt);
     std::memset(field->address.bytes + kept, 0, kHostWordsAt - kept);
+    fillNodeList(page, *context, *field);
+    if (settings().refreshesAtStart) FillLocalDBControls(page, *context, kChangePlain);
+    if (settings().focusFlag != 0 && (context->kindFlags & settings().focusFlag) != 0) {
+        SetFocus(item(page, settings().focusControl));
+        return 0;
+    }
+    return 1;
+}
+
+void fillNodeList(HWND page, _tagDEFIELD& contextRef, tagFIELDREC& fieldRef) {
+    _tagDEFIELD* context = &contextRef;
+    tagFIELDREC* field = &fieldRef;
     if (!hasNodeList()) {
         for (const int id : {kPageNodeList, kPageNodeLabel}) ShowAndEnablePageControl(page, id, false);
-        return 1;
+        return;
     }
     const auto* project = win32::resolveAs<sNETNODEREC>(context->plcSetup);
     const bool network = project && (project->flags & kPlcSetupMultipleControllers) && project->children != 0 &&
                          project->childCount != 0;
     if (!network) {
         for (const int id : {kPageNodeList, kPageNodeLabel}) EnableWindow(item(page, id), FALSE);
-        return 1;
+        return;
     }
     auto& nodeCopy = *reinterpret_cast<sNETNODEREC*>(&context->nodeSetup);
     if (!ExpGetNetNodeData(project, TRUE, field->address.record.nodeKey, &nodeCopy) &&
@@ -131,14 +175,13 @@ BOOL onInit(HWND page, _tagDEFIELD* context) {
         const auto& nodeSetup = *reinterpret_cast<const uPLCSETUP*>(&node);
         const WORD address = nodeSetup.common.nodeId;
         char text[64] = {};
-        if (const auto hook = driverDescription().hooks.pageNodeText) hook(nodeSetup, text, sizeof text);
+        if (const auto hook = pageHooks().nodeText) hook(nodeSetup, text, sizeof text);
         else std::snprintf(text, sizeof text, address < 10 ? "0%u" : "%u", address);
         text[sizeof text - 1] = '\0';
         const LRESULT at = SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
         SendMessage(list, CB_SETITEMDATA, static_cast<WPARAM>(at), node.nodeId);
     }
     SelectCBItem(list, field->address.record.nodeKey);
-    return 1;
 }
 
 // --- commands ---------------------------------------------------------------------
@@ -168,7 +211,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         reportArea(context);
     switch (id) {
     case IDOK:
-        if (settings().form == PageForm::Short) return;
+        if (!hasOkAction()) return;
         address.record.linkFlags &= static_cast<BYTE>(~kTagLink);
         address.record.tagIndex = 0;
         return;
@@ -192,13 +235,16 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     case kPageOffset: {
         if (!focusLost) return;
         const std::string text = PageText(page, id);
+        if (const auto read = pageHooks().readOffset) {
+            if (std::int64_t value = 0; read(context, address, text.c_str(), value))
+                SetAddressOffset(address, keptOffset(context, *field, value, 2, FieldUsageMask(context) & kOffsetMask));
+            FillLocalDBControls(page, context, kChangePlain);
+            return;
+        }
         if (text.empty()) return;
-        const WORD area = AddressArea(address);
-        const DWORD value = ReadNumber(text, GetAreaOffsetRadix(model, area), false);
-        const int mask = FieldUsageMask(context) & kOffsetMask;
-        const LONG offset = SpinAreaOffset(model, static_cast<LONG>(std::min<DWORD>(value, 0x7FFFFFFF)),
-                                           AddressFormat(address), area, field->width, mask, 2);
-        SetAddressOffset(address, static_cast<DWORD>(offset));
+        const DWORD value = ReadNumber(text, GetAreaOffsetRadix(model, AddressArea(address)), false);
+        SetAddressOffset(address, keptOffset(context, *field, std::min<DWORD>(value, 0x7FFFFFFF), 2,
+                                             FieldUsageMask(context) & kOffsetMask));
         FillLocalDBControls(page, context, kChangePlain);
         return;
     }
@@ -275,9 +321,8 @@ void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
         FillLocalDBControls(page, context, kChangePlain);
         return;
     }
-    const LONG offset = SpinAreaOffset(modelOf(context), AddressOffset(address), AddressFormat(address),
-                                       AddressArea(address), field->width, FieldUsageMask(context) & kOffsetMask, step);
-    SetAddressOffset(address, static_cast<DWORD>(offset));
+    SetAddressOffset(address, keptOffset(context, *field, AddressOffset(address), step,
+                                         FieldUsageMask(context) & kOffsetMask));
     FillLocalDBControls(page, context, kChangePlain);
 }
 
@@ -362,7 +407,12 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     const WORD type = field->display.displayType;
     const WORD enteredArea = AddressArea(address), enteredFormat = AddressFormat(address);
     const int mask = FieldUsageMask(context);
-    const WORD area = FindValidArea(model, type, enteredArea, field->fieldClass, mask);
+    WORD area = enteredArea;
+    if (!offersArea(context, *field, area, mask)) {
+        area = 0;
+        for (WORD candidate = 1; candidate <= driverDescription().areaCount && area == 0; ++candidate)
+            if (offersArea(context, *field, candidate, mask)) area = candidate;
+    }
     SetAddressArea(address, area);
     const bool secondNumber = hasSecondNumber();
     if (area != enteredArea || (change & 4)) {
@@ -374,11 +424,10 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     const WORD format = AddressFormat(address);
     if (secondNumber)
         SetAddressBlock(address, static_cast<WORD>(SpinBitIndex(model, AddressBlock(address), area, 2, format)));
-    SetAddressOffset(address, static_cast<DWORD>(SpinAreaOffset(model, AddressOffset(address), format, area,
-                                                                field->width, mask, 2)));
+    SetAddressOffset(address, keptOffset(context, *field, AddressOffset(address), 2, mask));
     const int elementSize = GetAreaElementSize(model, area);
     const WORD bit = AddressBitField(address);
-    const auto keepsBitField = driverDescription().hooks.keepsBitField;
+    const auto keepsBitField = pageHooks().keepsBitField;
     if (format == FormatBit() && elementSize >= 1)
         SetAddressBitField(address, bit >= 1 && bit <= maxBitItems() && bit <= 8 * elementSize ? bit : WORD{1});
     else if (keepsBitField == nullptr || !keepsBitField(area))
@@ -389,6 +438,7 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     SetAddressByteIndex(address, keep ? position : 0);
     const bool changed = area != enteredArea || format != enteredFormat;
     const BaseSignRule rule = settings().baseSign;
+    if (rule == BaseSignRule::Unchecked) return;
     if (rule != BaseSignRule::Untouched)
         field->display.flags = settledBaseAndSign(*field, model, area, format, rule, changed || (change & kChangeBitsOfSign));
     if (changed || rule == BaseSignRule::Untouched) {
@@ -450,11 +500,9 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     const int mask = FieldUsageMask(context);
     FillCodeList(page, kPageArea, kAreaNameBase,
                  CodesWhere(lastListedArea(),
-                             [&](WORD id) { return CheckTagContext(model, type, id, field->fieldClass, mask & areaListMask()); }),
+                             [&](WORD id) { return offersArea(context, *field, id, mask & areaListMask()); }),
                  area);
-    std::string offset = WriteNumber(AddressOffset(address), GetAreaOffsetRadix(model, area), false);
-    std::transform(offset.begin(), offset.end(), offset.begin(), [](unsigned char c) { return std::toupper(c); });
-    SetPageTextIfDifferent(page, kPageOffset, offset);
+    SetPageTextIfDifferent(page, kPageOffset, offsetText(context, address));
     const bool fixed = GetAreaMinOffset(model, area) == GetAreaMaxOffset(model, area);
     EnableWindow(item(page, kPageOffset), fixed ? FALSE : TRUE);
     ShowWindow(item(page, kPageOffsetSpin), fixed ? SW_HIDE : SW_SHOW);
@@ -475,7 +523,7 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
                                  return IsDataFormatAllowed(model, type, id, area, field->fieldClass, mask & kFormatListMask);
                              }),
                  format);
-    if (const auto refresh = driverDescription().hooks.refreshFieldPage) refresh(page, context);
+    if (const auto refresh = pageHooks().refresh) refresh(page, context);
     const std::string text = addressText(context, *field);
     if (PageText(page, kPageAddress) != text) {
         SetDlgItemText(page, kPageAddress, text.c_str());

@@ -254,6 +254,7 @@ DriverDescription ModbusDescription(const Member& member) {
     d.hooks.parseAddress = ParseModbusAddress;
     d.hooks.formatAddress = FormatModbusAddress;
     d.variants.address.writeNeedsAccess = false;
+    SetModbusPage(d);
     if (member.setup) member.setup(d);
     return d;
 }

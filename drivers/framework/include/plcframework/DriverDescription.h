@@ -11,6 +11,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "plcframework/AddressLayout.h"
@@ -23,6 +25,7 @@
 #include "win32/types.h"
 
 struct PlcSetupDlgRecord;
+struct tagFIELDREC;
 
 namespace plc {
 
@@ -138,12 +141,14 @@ enum class BaseSignRule : BYTE {
     OnChange,  // signed set only when area, format or base changed and the base is decimal;
                // cleared for the other bases, BCD, BIT and ASCII
     Untouched, // base and sign stay as the field has them; the limits are checked on every pass
+    Unchecked, // base, sign and limits stay as the field has them
 };
 // What the reference page does besides the address controls.
 enum class PageForm : BYTE {
     Common,       // the PLC node list of a network (435/436); OK drops the tag link; a chosen format is notified
     AddressOnly,  // no node list
     Short,        // no node list, no OK action; a chosen format refreshes without a notification
+    NoOkAction,   // no node list, no OK action; a chosen format is notified
 };
 // When the reference page tells the host the chosen area (context +24, kind flag bit 1).
 enum class AreaReport : BYTE {
@@ -208,6 +213,11 @@ struct PageVariants {
     // bit over 8 bits per element byte, every other format takes the first bit.
     bool bitFormatSpin = false;
     bool checksVersion = false;               // the page refuses a context of another version (string 813)
+    bool refreshesAtStart = false;            // the start fills the controls (a plain refresh)
+    // After the start the focus moves to `focusControl` when the context's
+    // kind flags hold `focusFlag`; 0: the dialog's own focus.
+    DWORD focusFlag = 0;
+    int focusControl = 0;
 };
 
 struct DriverVariants {
@@ -267,15 +277,32 @@ struct DriverHooks {
     // The family's further test of a tag's area after the range test of
     // CheckTagContext (special areas, a further area class); true passes.
     bool (*checkTagArea)(WORD model, WORD area, int mask) = nullptr;
-    // The family's part of a field page refresh, after the framework's lists
-    // and before the address text is shown.
-    void (*refreshFieldPage)(HWND page, _tagDEFIELD& context) = nullptr;
+};
+
+// The family's own parts of the reference page; null means the framework's.
+struct PageHooks {
+    // The family's part of a refresh, after the framework's lists and before
+    // the address text is shown.
+    void (*refresh)(HWND page, _tagDEFIELD& context) = nullptr;
     // True for an area whose non-BIT fields keep another value in the bit
-    // word (the field pages then leave it alone).
+    // word (the page then leaves it alone).
     bool (*keepsBitField)(WORD area) = nullptr;
-    // A node's entry in the reference page's PLC node list; default: its
-    // node address, two digits at least.
-    void (*pageNodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
+    // A node's entry in the page's PLC node list; default: its node address,
+    // two digits at least.
+    void (*nodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
+    // A further test of an area the page offers the field (its list and the
+    // area a field falls back to), after CheckTagContext.
+    bool (*offersArea)(const _tagDEFIELD& context, WORD area) = nullptr;
+    // The offset kept within the field's area, stepped (0 up, 1 down, other
+    // none); default: SpinAreaOffset with the field's usage mask.
+    std::int64_t (*offset)(const _tagDEFIELD& context, const tagFIELDREC& field, std::int64_t offset,
+                           int step) = nullptr;
+    // The offset edit's text, and the stored offset read back from it (false:
+    // the text names none; the page then shows the field's again). Default:
+    // the offset in the area's radix.
+    void (*offsetText)(const _tagDEFIELD& context, const uPLCADR& address, char* text, std::size_t size) = nullptr;
+    bool (*readOffset)(const _tagDEFIELD& context, const uPLCADR& address, const char* text,
+                       std::int64_t& offset) = nullptr;
 };
 
 struct DriverDescription {
@@ -297,6 +324,7 @@ struct DriverDescription {
     FormatIds formatIds;
     DriverVariants variants;
     DriverHooks hooks;
+    PageHooks pageHooks;
     SetupDialogHooks setupDialog;
     DatagramRules datagrams;  // read datagrams; none unless the family sets a marker
 };

@@ -273,7 +273,7 @@ DriverDescription makeDescription() {
     d.variants.page.maxBitItems = 32;
     d.variants.address.maskBitZero = true;
     d.variants.page.areaReport = AreaReport::OnLeaveOrDeactivation;
-    d.hooks.pageNodeText = ipPageNodeText;
+    d.pageHooks.nodeText = ipPageNodeText;
     d.variants.page.secondNumber = true;
     d.variants.page.bitFormatSpin = true;
     d.variants.page.checksVersion = true;
