@@ -63,6 +63,8 @@ std::size_t keptAddressBytes() {
 }
 
 int maxBitItems() { return settings().maxBitItems; }
+// The bit list's code (and string) of the first bit.
+LONG firstBitCode() { return settings().bitTextFromZero ? 0 : 1; }
 // The mask-bit-0 and label builds pass bit 0 to the area list as well.
 int areaListMask() {
     return driverDescription().variants.address.maskBitZero || settings().labels ? kAreaListMask | 0x1 : kAreaListMask;
@@ -202,6 +204,10 @@ void reportArea(_tagDEFIELD& context) {
 void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return;
+    if (const auto command = pageHooks().command; command != nullptr && command(page, context, id, code)) {
+        FillLocalDBControls(page, context, kChangePlain);
+        return;
+    }
     uPLCADR& address = field->address;
     const bool listChosen = code == CBN_SELCHANGE || code == CBN_SELENDOK;
     const bool focusLost = code == EN_KILLFOCUS;
@@ -261,9 +267,10 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     }
     case kPageBitIndex: {
         if (!listChosen) return;
-        const LONG bit = ChosenCode(page, id, AddressBitField(address));
+        const LONG first = firstBitCode();
+        const LONG bit = ChosenCode(page, id, AddressBitField(address) - 1 + first);
         if (bit == -1) return;
-        SetAddressBitField(address, static_cast<WORD>(bit));
+        SetAddressBitField(address, static_cast<WORD>(bit + 1 - first));
         FillLocalDBControls(page, context, kChangePlain);
         return;
     }
@@ -368,6 +375,8 @@ LONG SpinBitIndex(WORD model, LONG value, WORD area, int direction, WORD format)
         last = first + bits - 1;
     }
     const LONG stepped = direction == 0 ? value + 1 : direction == 1 ? value - 1 : value;
+    if (direction != 0 && direction != 1 && settings().secondNumberResets && (stepped < first || stepped > last))
+        return first;
     if (stepped < first) return last;
     if (stepped > last) return first;
     return stepped;
@@ -391,6 +400,13 @@ BYTE settledBaseAndSign(const tagFIELDREC& field, WORD model, WORD area, WORD fo
     const BYTE unsignedFlags = flags & ~kDispSigned, signedFlags = flags | kDispSigned;
     if (rule == BaseSignRule::Always)
         return base == kBaseHexadecimal || IsFormatBCD(format) ? unsignedFlags : signedFlags;
+    if (rule == BaseSignRule::BcdDecimal) {
+        const BYTE kept = field.display.flags;
+        if (IsFormatBCD(format))
+            return static_cast<BYTE>(((kept & ~kDispBaseMask) | (kBaseDecimal << kDispBaseShift)) & ~kDispSigned);
+        const bool hexadecimal = ((kept & kDispBaseMask) >> kDispBaseShift) == kBaseHexadecimal;
+        return hexadecimal ? kept & ~kDispSigned : kept | kDispSigned;
+    }
     // Only a change signs a decimal field again; a sign the user cleared stays cleared.
     if (base != kBaseDecimal || IsFormatBCD(format) || format == FormatBit() || format == FormatAscii())
         return unsignedFlags;
@@ -441,7 +457,7 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     if (rule == BaseSignRule::Unchecked) return;
     if (rule != BaseSignRule::Untouched)
         field->display.flags = settledBaseAndSign(*field, model, area, format, rule, changed || (change & kChangeBitsOfSign));
-    if (changed || rule == BaseSignRule::Untouched) {
+    if (changed || rule == BaseSignRule::Untouched || rule == BaseSignRule::BcdDecimal) {
         DWORD maximum = field->display.maximum, minimum = field->display.minimum;
         ValidateMaxMinPair(field->display, maximum, minimum, address, false, true);
         field->display.maximum = maximum;
@@ -511,8 +527,9 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     const bool bitList = format == FormatBit() && bits > 0;
     if (bitList) {
         std::vector<LONG> items;
-        for (int i = 1; i <= std::min(bits, maxBitItems()); ++i) items.push_back(i);
-        FillCodeList(page, kPageBitIndex, kBitTextBase, items, AddressBitField(address));
+        const LONG first = firstBitCode();
+        for (int i = 0; i < std::min(bits, maxBitItems()); ++i) items.push_back(first + i);
+        FillCodeList(page, kPageBitIndex, kBitTextBase, items, AddressBitField(address) - 1 + first);
     }
     ShowAndEnablePageControl(page, kPageBitIndex, bitList);
     ShowAndEnablePageControl(page, kPageBitLabel, bitList);

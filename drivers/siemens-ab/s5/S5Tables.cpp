@@ -200,6 +200,7 @@ DriverDescription S5Description(const Member& member) {
         d.setupDialog.apply = ReadPanelNode;
     }
     d.variants.address.tagCopyLength = 7;
+    SetS5Page(d);
     d.variants.setup.rdaModeByte = 4;
     d.hooks.parseAddress = ParseS5Address;
     d.hooks.formatAddress = FormatS5Address;

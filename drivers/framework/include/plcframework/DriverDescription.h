@@ -142,6 +142,8 @@ enum class BaseSignRule : BYTE {
                // cleared for the other bases, BCD, BIT and ASCII
     Untouched, // base and sign stay as the field has them; the limits are checked on every pass
     Unchecked, // base, sign and limits stay as the field has them
+    BcdDecimal,  // the base stays, BCD takes decimal; signed for every base but hexadecimal, never for
+                 // BCD; the limits are checked on every pass
 };
 // What the reference page does besides the address controls.
 enum class PageForm : BYTE {
@@ -213,6 +215,10 @@ struct PageVariants {
     // bit over 8 bits per element byte, every other format takes the first bit.
     bool bitFormatSpin = false;
     bool checksVersion = false;               // the page refuses a context of another version (string 813)
+    // A second number entered outside the area's numbers takes the first
+    // (the spin still wraps); else it wraps as if stepped.
+    bool secondNumberResets = false;
+    bool bitTextFromZero = false;             // the bit list names bit numbers from 0 (string 1000 + number)
     bool refreshesAtStart = false;            // the start fills the controls (a plain refresh)
     // After the start the focus moves to `focusControl` when the context's
     // kind flags hold `focusFlag`; 0: the dialog's own focus.
@@ -303,6 +309,9 @@ struct PageHooks {
     void (*offsetText)(const _tagDEFIELD& context, const uPLCADR& address, char* text, std::size_t size) = nullptr;
     bool (*readOffset)(const _tagDEFIELD& context, const uPLCADR& address, const char* text,
                        std::int64_t& offset) = nullptr;
+    // A command of the family's own controls; true when it handled it (the
+    // page then refreshes).
+    bool (*command)(HWND page, _tagDEFIELD& context, int id, int code) = nullptr;
 };
 
 struct DriverDescription {
