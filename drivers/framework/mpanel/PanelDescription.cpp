@@ -11,7 +11,7 @@ namespace plc {
 BOOL PanelFormatAddressHook(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
                             int blockForm);
 BOOL PanelParseAddressHook(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm);
-void PanelRefreshFieldPage(HWND page, _tagDEFIELD& context);
+void SetPanelPage(DriverDescription& description);
 
 namespace {
 
@@ -166,7 +166,7 @@ DriverDescription makeDescription() {
     d.variants.conversions.signedUnsigned = SignedUnsignedRule::Never;
     d.hooks.formatAddress = PanelFormatAddressHook;
     d.hooks.parseAddress = PanelParseAddressHook;
-    d.pageHooks.refresh = PanelRefreshFieldPage;
+    SetPanelPage(d);
     // A Time scheduler field holds its trigger in the bit word.
     d.pageHooks.keepsBitField = [](WORD area) { return area == kScheduler; };
     return d;

@@ -36,7 +36,7 @@ namespace {
 
 constexpr int kAreaListMask = ~0x3, kFormatListMask = 0x278, kOffsetMask = 0x1E;
 constexpr int kDeleteButton = 480;
-constexpr int kPageLosesActivation = -201;
+constexpr int kPageGainsActivation = -200, kPageLosesActivation = -201;
 constexpr DWORD kAreaReportedFlag = 0x2;
 constexpr int kChangeBitsOfSign = 0x0E;
 
@@ -79,6 +79,15 @@ constexpr WORD kAttributeClass = 3;
 constexpr std::size_t kHostWordsAt = offsetof(sPLCADRRECORD, protocolCode);
 
 PageCreateCallback g_createPage = nullptr;
+// How deep the page is in handling a command, a spin or a refresh: a command
+// that arrives meanwhile (a focus the page moved) is no user's entry.
+int g_busy = 0;
+struct Busy {
+    Busy() { ++g_busy; }
+    ~Busy() { --g_busy; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
 void* g_secondCallback = nullptr;
 DWORD g_cookie = 0;
 
@@ -132,6 +141,7 @@ void fillNodeList(HWND page, _tagDEFIELD& context, tagFIELDREC& field);
 
 BOOL onInit(HWND page, _tagDEFIELD* context) {
     if (context == nullptr) return 1;
+    if (const auto start = pageHooks().start) start(*context);
     if (refused(*context)) {
         MessageBox(page, LoadDriverString(kPageVersionMessage).c_str(), "", MB_ICONINFORMATION);
         return 1;
@@ -188,6 +198,14 @@ void fillNodeList(HWND page, _tagDEFIELD& contextRef, tagFIELDREC& fieldRef) {
 
 // --- commands ---------------------------------------------------------------------
 
+void reportArea(_tagDEFIELD& context);
+
+// The page is left (OK, Cancel, Delete, or it loses activation).
+void left(HWND page, _tagDEFIELD& context, bool report) {
+    if (report) reportArea(context);
+    if (const auto hook = pageHooks().left) hook(page, context);
+}
+
 // The report builds tell the host, as the page is left, the name of an area
 // that the tables mark (the string id at +24 and kind flag bit 1).
 void reportArea(_tagDEFIELD& context) {
@@ -204,17 +222,13 @@ void reportArea(_tagDEFIELD& context) {
 void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return;
-    if (const auto command = pageHooks().command; command != nullptr && command(page, context, id, code)) {
-        FillLocalDBControls(page, context, kChangePlain);
+    if (const auto command = pageHooks().command; command != nullptr && command(page, context, id, code, g_busy > 1))
         return;
-    }
     uPLCADR& address = field->address;
     const bool listChosen = code == CBN_SELCHANGE || code == CBN_SELENDOK;
     const bool focusLost = code == EN_KILLFOCUS;
     const WORD model = modelOf(context);
-    if ((id == IDOK || id == IDCANCEL || id == kDeleteButton) &&
-        settings().areaReport != AreaReport::None)
-        reportArea(context);
+    if (id == IDOK || id == IDCANCEL || id == kDeleteButton) left(page, context, settings().areaReport != AreaReport::None);
     switch (id) {
     case IDOK:
         if (!hasOkAction()) return;
@@ -314,6 +328,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
 }
 
 void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
+    if (const auto hook = pageHooks().spin; hook != nullptr && hook(page, context, spin, direction)) return;
     const bool secondNumber = hasSecondNumber() && spin == item(page, kPageSecondSpin);
     if (spin != item(page, kPageOffsetSpin) && !secondNumber) return;
     tagFIELDREC* field = FieldOf(context);
@@ -503,6 +518,7 @@ void FillCodeList(HWND page, int id, UINT base, const std::vector<LONG>& ids, LO
 }
 
 BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
+    Busy busy;
     LocalDBApplyArea(context, change);
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return FALSE;
@@ -558,19 +574,30 @@ INT_PTR plc::ReferencePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
     case WM_INITDIALOG:
         return onInit(page, reinterpret_cast<_tagDEFIELD*>(lParam));
     case WM_COMMAND:
-        if (_tagDEFIELD* context = PageContext(page)) onCommand(page, *context, LOWORD(wParam), HIWORD(wParam));
+        if (_tagDEFIELD* context = PageContext(page)) {
+            Busy busy;
+            onCommand(page, *context, LOWORD(wParam), HIWORD(wParam));
+        }
         return 1;
     case kSpinStepMessage:
-        if (_tagDEFIELD* context = PageContext(page))
+        if (_tagDEFIELD* context = PageContext(page)) {
+            Busy busy;
             onSpin(page, *context, reinterpret_cast<HWND>(wParam), LOWORD(lParam));
+        }
         return 1;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         _tagDEFIELD* context = PageContext(page);
         if (header == nullptr || context == nullptr) return 0;
-        if (static_cast<int>(header->code) == kPageLosesActivation &&
-            settings().areaReport == AreaReport::OnLeaveOrDeactivation)
-            reportArea(*context);
+        const int code = static_cast<int>(header->code);
+        if (code == kPageGainsActivation && settings().refreshesOnActivation) {
+            FillLocalDBControls(page, *context, kChangePlain);
+            return 1;
+        }
+        if (code == kPageLosesActivation) {
+            left(page, *context, settings().areaReport == AreaReport::OnLeaveOrDeactivation);
+            return pageHooks().left != nullptr ? 1 : 0;
+        }
         return 0;
     }
     default:

@@ -81,12 +81,13 @@ void refresh(HWND page, _tagDEFIELD& context) {
     CheckRadioButton(page, kRightByte, kLeftByte, sides && (a.offset & 1) ? kRightByte : kLeftByte);
 }
 
-bool command(HWND, _tagDEFIELD& context, int id, int) {
+bool command(HWND page, _tagDEFIELD& context, int id, int, bool) {
     if (id != kLeftByte && id != kRightByte) return false;
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return false;
     sPLCADRSHORT& a = field->address.reference;
     if (wordArea(modelOf(context), a)) a.offset = static_cast<WORD>((a.offset & ~1u) | (id == kRightByte ? 1u : 0u));
+    FillLocalDBControls(page, context, kChangePlain);
     return true;
 }
 

@@ -219,7 +219,8 @@ struct PageVariants {
     // (the spin still wraps); else it wraps as if stepped.
     bool secondNumberResets = false;
     bool bitTextFromZero = false;             // the bit list names bit numbers from 0 (string 1000 + number)
-    bool refreshesAtStart = false;            // the start fills the controls (a plain refresh)
+    bool refreshesAtStart = false;
+    bool refreshesOnActivation = false;       // the page refreshes as it becomes the active one            // the start fills the controls (a plain refresh)
     // After the start the focus moves to `focusControl` when the context's
     // kind flags hold `focusFlag`; 0: the dialog's own focus.
     DWORD focusFlag = 0;
@@ -309,9 +310,15 @@ struct PageHooks {
     void (*offsetText)(const _tagDEFIELD& context, const uPLCADR& address, char* text, std::size_t size) = nullptr;
     bool (*readOffset)(const _tagDEFIELD& context, const uPLCADR& address, const char* text,
                        std::int64_t& offset) = nullptr;
-    // A command of the family's own controls; true when it handled it (the
-    // page then refreshes).
-    bool (*command)(HWND page, _tagDEFIELD& context, int id, int code) = nullptr;
+    // A command or a spin click of the family's own; true when the family
+    // handled it (a refresh it wants it makes itself: FillLocalDBControls).
+    // `nested`: it arrived while the page handled another or refreshed.
+    bool (*command)(HWND page, _tagDEFIELD& context, int id, int code, bool nested) = nullptr;
+    bool (*spin)(HWND page, _tagDEFIELD& context, HWND spin, int direction) = nullptr;
+    // Before the page starts with a context; and when it is left (OK,
+    // Cancel, Delete, or it loses activation).
+    void (*start)(_tagDEFIELD& context) = nullptr;
+    void (*left)(HWND page, _tagDEFIELD& context) = nullptr;
 };
 
 struct DriverDescription {
