@@ -11,6 +11,7 @@
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverDescription.h"
 #include "plcframework/FormatTests.h"
+#include "plcframework/ReferencePage.h"
 #include "plcframework/SetupDialog.h"
 #include "win32ui/dialog.h"
 
@@ -238,6 +239,43 @@ bool readWordItem(const BYTE* in, const BYTE* address, const DatagramItem& wante
 }
 #endif
 
+#ifdef PLC_TEST_HOOKED
+constexpr DWORD kHookedFocusFlag = 1u << 30;
+constexpr std::size_t kLeftMark = 20;
+
+bool hookedOffersArea(const _tagDEFIELD& context, WORD area) {
+    return area != 2 || (context.nodeSetup.common.flags & kPlcSetupMultipleControllers) != 0;
+}
+std::int64_t hookedOffset(const _tagDEFIELD&, const tagFIELDREC& field, std::int64_t offset, int step) {
+    const std::int64_t highest = field.address.reference.area == 1 ? 40 : 0;
+    const std::int64_t stepped = (offset & ~std::int64_t{1}) + (step == 0 ? 2 : step == 1 ? -2 : 0);
+    return stepped < 0 ? highest : stepped > highest ? 0 : stepped;
+}
+void hookedOffsetText(const _tagDEFIELD&, const uPLCADR& address, char* text, std::size_t size) {
+    std::snprintf(text, size, "E%u", address.reference.offset / 2u);
+}
+bool hookedReadOffset(const _tagDEFIELD&, const uPLCADR&, const char* text, std::int64_t& offset) {
+    unsigned number = 0;
+    if (std::sscanf(text, "E%u", &number) != 1) return false;
+    offset = std::int64_t{number} * 2;
+    return true;
+}
+bool hookedCommand(HWND page, _tagDEFIELD& context, int id, int, bool) {
+    tagFIELDREC* field = FieldOf(context);
+    if (id != 411 || field == nullptr) return false;
+    field->address.reference.offset = 0;
+    FillLocalDBControls(page, context, 0);
+    return true;
+}
+void hookedStart(_tagDEFIELD& context) {
+    if (tagFIELDREC* field = FieldOf(context); field != nullptr && context.newField != 0)
+        field->address.reference.offset = 20;
+}
+void hookedLeft(HWND, _tagDEFIELD& context) {
+    if (tagFIELDREC* field = FieldOf(context)) field->address.bytes[kLeftMark] = 1;
+}
+#endif
+
 DriverDescription makeDescription() {
     DriverDescription d;
     d.protocol = 238;
@@ -300,6 +338,27 @@ DriverDescription makeDescription() {
     d.variants.page.labels = true;
     d.variants.page.lastArea = 3;
     d.variants.page.form = PageForm::AddressOnly;
+#endif
+#ifdef PLC_TEST_HOOKED
+    // The page's family parts over the block build: offsets in 2-byte steps
+    // shown halved, "Markers" only for a network, a click on the offset label
+    // taking offset 0, a new field starting at offset 20, the leave marked in
+    // address byte 20; BCD decimal, a data block out of range the first.
+    d.variants.page.form = PageForm::NoOkAction;
+    d.variants.page.baseSign = BaseSignRule::BcdDecimal;
+    d.variants.page.secondNumberResets = true;
+    d.variants.page.refreshesAtStart = true;
+    d.variants.page.refreshesOnActivation = true;
+    d.variants.page.keptAddressBytes = 22;
+    d.variants.page.focusFlag = kHookedFocusFlag;
+    d.variants.page.focusControl = 407;
+    d.pageHooks.offersArea = hookedOffersArea;
+    d.pageHooks.offset = hookedOffset;
+    d.pageHooks.offsetText = hookedOffsetText;
+    d.pageHooks.readOffset = hookedReadOffset;
+    d.pageHooks.command = hookedCommand;
+    d.pageHooks.start = hookedStart;
+    d.pageHooks.left = hookedLeft;
 #endif
 #ifdef PLC_TEST_DATAGRAMS
     // Read datagrams with small limits, so that each one is reached by a few
