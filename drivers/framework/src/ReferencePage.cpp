@@ -78,7 +78,6 @@ constexpr BYTE kDynamicAttribute = 0x80, kTagLink = 0x80;
 constexpr WORD kAttributeClass = 3;
 constexpr std::size_t kHostWordsAt = offsetof(sPLCADRRECORD, protocolCode);
 
-PageCreateCallback g_createPage = nullptr;
 // How deep the page is in handling a command, a spin or a refresh: a command
 // that arrives meanwhile (a focus the page moved) is no user's entry.
 int g_busy = 0;
@@ -88,6 +87,7 @@ struct Busy {
     Busy(const Busy&) = delete;
     Busy& operator=(const Busy&) = delete;
 };
+PageCreateCallback g_createPage = nullptr;
 void* g_secondCallback = nullptr;
 DWORD g_cookie = 0;
 
@@ -162,24 +162,22 @@ BOOL onInit(HWND page, _tagDEFIELD* context) {
     return 1;
 }
 
-void fillNodeList(HWND page, _tagDEFIELD& contextRef, tagFIELDREC& fieldRef) {
-    _tagDEFIELD* context = &contextRef;
-    tagFIELDREC* field = &fieldRef;
+void fillNodeList(HWND page, _tagDEFIELD& context, tagFIELDREC& field) {
     if (!hasNodeList()) {
         for (const int id : {kPageNodeList, kPageNodeLabel}) ShowAndEnablePageControl(page, id, false);
         return;
     }
-    const auto* project = win32::resolveAs<sNETNODEREC>(context->plcSetup);
+    const auto* project = win32::resolveAs<sNETNODEREC>(context.plcSetup);
     const bool network = project && (project->flags & kPlcSetupMultipleControllers) && project->children != 0 &&
                          project->childCount != 0;
     if (!network) {
         for (const int id : {kPageNodeList, kPageNodeLabel}) EnableWindow(item(page, id), FALSE);
         return;
     }
-    auto& nodeCopy = *reinterpret_cast<sNETNODEREC*>(&context->nodeSetup);
-    if (!ExpGetNetNodeData(project, TRUE, field->address.record.nodeKey, &nodeCopy) &&
+    auto& nodeCopy = *reinterpret_cast<sNETNODEREC*>(&context.nodeSetup);
+    if (!ExpGetNetNodeData(project, TRUE, field.address.record.nodeKey, &nodeCopy) &&
         ExpGetNetNodeData(project, FALSE, 0, &nodeCopy))
-        field->address.record.nodeKey = nodeCopy.nodeId;
+        field.address.record.nodeKey = nodeCopy.nodeId;
     HWND list = item(page, kPageNodeList);
     sNETNODEREC node;
     for (DWORD index = 0; index < project->childCount; ++index) {
@@ -193,7 +191,7 @@ void fillNodeList(HWND page, _tagDEFIELD& contextRef, tagFIELDREC& fieldRef) {
         const LRESULT at = SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
         SendMessage(list, CB_SETITEMDATA, static_cast<WPARAM>(at), node.nodeId);
     }
-    SelectCBItem(list, field->address.record.nodeKey);
+    SelectCBItem(list, field.address.record.nodeKey);
 }
 
 // --- commands ---------------------------------------------------------------------
