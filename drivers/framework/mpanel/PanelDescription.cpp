@@ -11,7 +11,7 @@ namespace plc {
 BOOL PanelFormatAddressHook(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
                             int blockForm);
 BOOL PanelParseAddressHook(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int blockForm);
-void PanelRefreshFieldPage(HWND page, _tagDEFIELD& context);
+void SetPanelPage(DriverDescription& description);
 
 namespace {
 
@@ -163,12 +163,12 @@ DriverDescription makeDescription() {
     d.formatAreas = formatAreas;
     d.areaAccess = access;
     d.prefixes = prefixes;
-    d.variants.signedUnsigned = SignedUnsignedRule::Never;
+    d.variants.conversions.signedUnsigned = SignedUnsignedRule::Never;
     d.hooks.formatAddress = PanelFormatAddressHook;
     d.hooks.parseAddress = PanelParseAddressHook;
-    d.hooks.refreshFieldPage = PanelRefreshFieldPage;
+    SetPanelPage(d);
     // A Time scheduler field holds its trigger in the bit word.
-    d.hooks.keepsBitField = [](WORD area) { return area == kScheduler; };
+    d.pageHooks.keepsBitField = [](WORD area) { return area == kScheduler; };
     return d;
 }
 

@@ -40,10 +40,6 @@ constexpr BYTE kPasswordWidth = 4;
 constexpr WPARAM kNameTextLimit = 255;
 
 HWND item(HWND page, int id) { return GetDlgItem(page, id); }
-tagFIELDREC* fieldOf(HWND page) {
-    _tagDEFIELD* context = PageContext(page);
-    return context ? FieldOf(*context) : nullptr;
-}
 bool startsOnPage(WORD variable) {
     return variable == kParameterSetSelect || variable == kRecipeAction || variable == kRecipeKey;
 }
@@ -190,30 +186,20 @@ void startOnEditedPage(_tagDEFIELD& context) {
     field->variableIndex = 0;
 }
 
-// Set while the page refreshes: the framework greys and clears the index
-// edit on the way, and the focus it loses then is no user's entry.
-int refreshing = 0;
+void refreshPage(HWND page, _tagDEFIELD& context) { FillLocalDBControls(page, context, kChangePlain); }
 
-struct Refreshing {
-    Refreshing() { ++refreshing; }
-    ~Refreshing() { --refreshing; }
-};
-
-void refreshPage(HWND page) {
-    Refreshing guard;
-    if (_tagDEFIELD* context = PageContext(page)) ExpInitFieldControls(page, context, 0);
-}
-
-bool onCommand(HWND page, int id, int code) {
-    tagFIELDREC* field = fieldOf(page);
+// `nested`: the framework greys and clears the index edit as it refreshes,
+// and the focus the edit loses then is no user's entry.
+bool onCommand(HWND page, _tagDEFIELD& context, int id, int code, bool nested) {
+    tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return false;
     const WORD variable = AddressArea(field->address);
     if (id == kIndexEdit && code == EN_KILLFOCUS && variable == kForth) {
-        if (refreshing > 0) return true;
+        if (nested) return true;
         const std::string text = PageText(page, id);
         storeName(*field, text.substr(0, text.find('[')));
         field->variableIndex = bracketIndex(text);
-        refreshPage(page);
+        refreshPage(page, context);
         return true;
     }
     if (id == kNameList && variable == kInternal && (code == CBN_SELCHANGE || code == CBN_SELENDOK || code == CBN_KILLFOCUS)) {
@@ -231,15 +217,15 @@ bool onCommand(HWND page, int id, int code) {
     if (id == kTriggerList && (code == CBN_SELCHANGE || code == CBN_SELENDOK)) {
         const LRESULT at = SendMessage(item(page, id), CB_GETCURSEL, 0, 0);
         if (at >= 0) SetAddressBitField(field->address, static_cast<WORD>(at));
-        refreshPage(page);
+        refreshPage(page, context);
         return true;
     }
     return false;
 }
 
 // The spin of a Forth variable steps the bracketed index of its name.
-bool onSpin(HWND page, HWND spin, int direction) {
-    tagFIELDREC* field = fieldOf(page);
+bool onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
+    tagFIELDREC* field = FieldOf(context);
     if (field == nullptr || spin != item(page, kIndexSpin) || AddressArea(field->address) != kForth) return false;
     WORD index = bracketIndex(PageText(page, kIndexEdit));
     if (direction == 0) ++index;
@@ -249,8 +235,8 @@ bool onSpin(HWND page, HWND spin, int direction) {
     return true;
 }
 
-void clearPageLeft(HWND page) {
-    if (tagFIELDREC* field = fieldOf(page)) reinterpret_cast<BYTE*>(field)[kPageLeftByte] = 0;
+void clearPageLeft(HWND, _tagDEFIELD& context) {
+    if (tagFIELDREC* field = FieldOf(context)) reinterpret_cast<BYTE*>(field)[kPageLeftByte] = 0;
 }
 
 // After the framework's normalisation: the scaling factors are written and
@@ -279,38 +265,19 @@ void normaliseScaling(tagFIELDREC& field) {
 }  // namespace
 
 namespace plc {
+
 void PanelRefreshFieldPage(HWND page, _tagDEFIELD& context) {
     if (tagFIELDREC* field = FieldOf(context)) normaliseScaling(*field);
     refreshIndexEntry(page, context);
 }
-}  // namespace plc
 
-WIN32_EXPORT INT_PTR DefineLocalDBProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG: {
-        auto* context = reinterpret_cast<_tagDEFIELD*>(lParam);
-        if (context != nullptr) startOnEditedPage(*context);
-        return ReferencePageProc(page, message, wParam, lParam);
-    }
-    case WM_NOTIFY: {
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        if (header == nullptr) return 0;
-        if (static_cast<int>(header->code) == kPageActive) refreshPage(page);
-        if (static_cast<int>(header->code) == kPageLeft) clearPageLeft(page);
-        return 1;
-    }
-    case WM_COMMAND: {
-        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == 480) clearPageLeft(page);
-        if (onCommand(page, LOWORD(wParam), HIWORD(wParam))) return 1;
-        Refreshing guard;
-        return ReferencePageProc(page, message, wParam, lParam);
-    }
-    case kSpinStepMessage: {
-        if (onSpin(page, reinterpret_cast<HWND>(wParam), LOWORD(lParam))) return 1;
-        Refreshing guard;
-        return ReferencePageProc(page, message, wParam, lParam);
-    }
-    default:
-        return ReferencePageProc(page, message, wParam, lParam);
-    }
+void SetPanelPage(DriverDescription& d) {
+    d.variants.page.refreshesOnActivation = true;
+    d.pageHooks.refresh = PanelRefreshFieldPage;
+    d.pageHooks.command = onCommand;
+    d.pageHooks.spin = onSpin;
+    d.pageHooks.start = startOnEditedPage;
+    d.pageHooks.left = clearPageLeft;
 }
+
+}  // namespace plc

@@ -111,6 +111,6 @@ PLC_OVERRIDABLE BOOL TagCheckFunction(uPLCADR*, uPLCADR*, LONG) { return TRUE; }
 
 PLC_OVERRIDABLE void SetToTagAddress(uPLCADR* field, const uPLCADR* tag, uPLCSETUP*) {
     if (field == nullptr || tag == nullptr) return;
-    const std::size_t length = driverDescription().variants.tagCopyLength;
+    const std::size_t length = driverDescription().variants.address.tagCopyLength;
     std::memcpy(field, tag, length ? std::min<std::size_t>(length, sizeof(uPLCADR)) : AddressMemberSize());
 }

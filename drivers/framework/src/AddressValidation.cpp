@@ -30,7 +30,7 @@ int UsageMaskOf(const _tagDEFIELD& context, BYTE fieldUsage) {
     if (flag(flags, 28)) mask |= kMaskFurtherClass;
     if (flag(flags, 29)) mask |= kMaskSpecialArea;
     if (flag(flags, 15)) mask |= kMaskFlag15;
-    if (driverDescription().variants.maskBitZero && flag(flags, 2)) mask |= kMaskSkipSpecialTest;
+    if (driverDescription().variants.address.maskBitZero && flag(flags, 2)) mask |= kMaskSkipSpecialTest;
     return mask;
 }
 

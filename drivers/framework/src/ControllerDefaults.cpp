@@ -42,7 +42,7 @@ void setModelDefaults(uPLCSETUP& setup) {
     setup.common.flags |= kPlcSetupNodeIdSet;
     // A new controller starts with the new reserved-area layout.
     const auto& variants = driverDescription().variants;
-    if (variants.rdaModeByte != 0 && variants.newSetupClearsRdaMode) setup.bytes[variants.rdaModeByte] = 0;
+    if (variants.setup.rdaModeByte != 0 && variants.setup.newSetupClearsRdaMode) setup.bytes[variants.setup.rdaModeByte] = 0;
     if (const auto hook = driverDescription().hooks.modelDefaults) hook(setup);
 }
 

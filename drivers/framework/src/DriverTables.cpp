@@ -77,7 +77,7 @@ BYTE GetModelMinNode(WORD id) { return modelValue<BYTE>(id, &ModelEntry::minNode
 BYTE GetModelMaxNode(WORD id) { return modelValue<BYTE>(id, &ModelEntry::maxNode, 0); }
 BYTE GetDefaultPlcNode(WORD id) { return modelValue<BYTE>(id, &ModelEntry::defaultNode, 0); }
 WORD GetModelDefaultArea(WORD id) { return modelValue<WORD>(id, &ModelEntry::defaultArea, kFallbackArea); }
-WORD GetModelRdaArea(WORD id) { return modelValue<WORD>(id, &ModelEntry::rdaArea, d().variants.fallbackRdaArea); }
+WORD GetModelRdaArea(WORD id) { return modelValue<WORD>(id, &ModelEntry::rdaArea, d().variants.address.fallbackRdaArea); }
 WORD GetModelDefaultBlock(WORD id) { return modelValue<WORD>(id, &ModelEntry::defaultBlock, 0); }
 char GetBitSeparatorChar(WORD id) { return modelValue<char>(id, &ModelEntry::bitSeparator, ' '); }
 WORD GetDefaultModel() { return d().defaultModel; }

@@ -53,7 +53,7 @@ PLC_OVERRIDABLE BOOL ExpIsScalingSupported(uPLCSETUP* setup, WORD displayType, u
 
 PLC_OVERRIDABLE BOOL ExpIsSignedUnsignedSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address, WORD fieldClass,
                                   WORD base) {
-    const SignedUnsignedRule rule = driverDescription().variants.signedUnsigned;
+    const SignedUnsignedRule rule = driverDescription().variants.conversions.signedUnsigned;
     if (rule == SignedUnsignedRule::Never) return FALSE;
     const WORD format = formatOf(address);
     if (fieldClass != kFieldClassOrdinary || !IsValidFormat(format) || IsFormatBCD(format)) return FALSE;
@@ -76,7 +76,7 @@ PLC_OVERRIDABLE void ExpResetDataFormat(void*, uPLCADR* address, uPLCSETUP* setu
     if (address == nullptr || display == nullptr) return;
     const WORD model = ModelOf(setup);
     const WORD area = FindValidArea(model, display->displayType, AddressArea(*address), fieldClass, 0);
-    const bool keepOffset = driverDescription().variants.resetDataFormat == ResetFormatRule::AreaFormatOnly;
+    const bool keepOffset = driverDescription().variants.address.resetDataFormat == ResetFormatRule::AreaFormatOnly;
     const WORD format = keepOffset
                             ? FindAllowedDataFormatWithoutPreferred(model, display->displayType,
                                                                     AddressFormat(*address), area, fieldClass, 0)
@@ -116,7 +116,7 @@ PLC_OVERRIDABLE DWORD ExpGetDataFormatIdFromString(const char* text) {
     if (text == nullptr) return 0;
     for (WORD format = 1; format <= driverDescription().formatCount; ++format) {
         std::string name = LoadDriverString(kFormatNameBase + format);
-        const std::size_t nameSize = driverDescription().variants.formatNameSize;
+        const std::size_t nameSize = driverDescription().variants.address.formatNameSize;
         if (nameSize > 0 && name.size() >= nameSize) name.resize(nameSize - 1);
         if (!name.empty() && strcasecmp(name.c_str(), text) == 0) return format;
     }

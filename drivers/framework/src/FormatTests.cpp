@@ -75,7 +75,7 @@ BOOL IsDataFormatAllowed(WORD model, WORD displayType, WORD format, WORD area, W
 }
 
 WORD FindAllowedDataFormat(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass, int mask) {
-    if (d().variants.formatSearchSkipsPreferred)
+    if (d().variants.address.formatSearchSkipsPreferred)
         return FindAllowedDataFormatWithoutPreferred(model, displayType, format, area, fieldClass, mask);
     if (IsDataFormatAllowed(model, displayType, format, area, fieldClass, mask)) return format;
     const WORD preferred = GetAreaDefaultFormat(model, area);

@@ -104,7 +104,7 @@ DWORD boundedIntegerLimit(const sDISPFORMAT& d, DWORD shown, WORD format) {
 constexpr WORD kOnlyFloatFormat = 9;
 
 DWORD parseFloatLimit(const sDISPFORMAT& d, std::string_view text, int action, WORD format) {
-    const bool unscaled = driverDescription().variants.floatLimitText == FloatLimitRule::FormatNineUnscaled;
+    const bool unscaled = driverDescription().variants.conversions.floatLimitText == FloatLimitRule::FormatNineUnscaled;
     if (unscaled && format != kOnlyFloatFormat) return 0;
     double value = action == kLimitMaximum   ? double{kFloatLimit}
                    : action == kLimitMinimum ? -double{kFloatLimit}
@@ -184,7 +184,7 @@ void ValidateMaxMinPair(const sDISPFORMAT& d, DWORD& maximum, DWORD& minimum, co
         return;
     }
     // The integer-only build orders every pair as integers.
-    const bool isFloat = driverDescription().variants.floatLimits && IsFormatFloat(formatOf(address));
+    const bool isFloat = driverDescription().variants.conversions.floatLimits && IsFormatFloat(formatOf(address));
     const bool below = isFloat          ? FloatOf(maximum) < FloatOf(minimum)
                        : isSignedText(d) ? static_cast<LONG>(maximum) < static_cast<LONG>(minimum)
                                          : maximum < minimum;

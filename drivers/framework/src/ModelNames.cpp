@@ -91,7 +91,7 @@ PLC_OVERRIDABLE DWORD ExpConvertPLCStringProject2PLC(char* text, sPROJECT* proje
     if (!IsValidModel(model)) model = GetDefaultModel();
     const std::string value = controllerString(model);
     std::memcpy(text, value.c_str(), value.size() + 1);
-    return driverDescription().variants.controllerStringLength ? static_cast<DWORD>(value.size() + 1) : 0;
+    return driverDescription().variants.setup.controllerStringLength ? static_cast<DWORD>(value.size() + 1) : 0;
 }
 
 PLC_OVERRIDABLE const char* ExpConvertPLCStringPLC2Project(const char* stored, sPROJECT* project) {

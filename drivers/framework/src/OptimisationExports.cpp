@@ -34,7 +34,7 @@ BYTE valueSize(const uPLCADR& address, BYTE asciiLength) {
 DWORD writeBlockSize(const uPLCSETUP* setup, WORD area) {
     const WORD model = ModelOf(setup);
     if (!IsValidModel(model) || !IsValidArea(area)) return 0;
-    if (driverDescription().variants.writeNeedsAccess &&
+    if (driverDescription().variants.address.writeNeedsAccess &&
         !IsAreaAccessValid(model, kDisplayNumeric, area, GetAreaValidMinOffset(model, area), kFieldClassOrdinary))
         return 0;
     return GetAreaWriteBlockSize(model, area);

@@ -49,44 +49,4 @@ std::vector<LONG> CodesWhere(WORD last, const std::function<bool(WORD)>& accepts
     return codes;
 }
 
-namespace {
-
-INT_PTR startFamilyPage(const FamilyPage& family, HWND page, _tagDEFIELD* context) {
-    if (context == nullptr || SetDlgContext(page, context) != 0) return 1;
-    if (context->version != kDeFieldVersion) {
-        MessageBox(page, LoadDriverString(kPageVersionMessage).c_str(), "", MB_ICONINFORMATION);
-        return 0;
-    }
-    family.refresh(page, *context, kChangePlain);
-    if (family.focusFlag != 0 && (context->kindFlags & family.focusFlag) != 0) {
-        SetFocus(GetDlgItem(page, family.focusControl));
-        return 0;
-    }
-    return 1;
-}
-
-}  // namespace
-
-INT_PTR RunFamilyPage(const FamilyPage& family, HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        return startFamilyPage(family, page, reinterpret_cast<_tagDEFIELD*>(lParam));
-    case WM_COMMAND:
-        if (_tagDEFIELD* context = PageContext(page)) family.command(page, *context, LOWORD(wParam), HIWORD(wParam));
-        return 1;
-    case kSpinStepMessage:
-        if (_tagDEFIELD* context = PageContext(page))
-            family.spin(page, *context, reinterpret_cast<HWND>(wParam), static_cast<int>(LOWORD(lParam)));
-        return 1;
-    default:
-        return 0;
-    }
-}
-
-BOOL InitFamilyPage(const FamilyPage& family, HWND page, _tagDEFIELD* context, int change) {
-    if (page == nullptr || context == nullptr) return FALSE;
-    const bool known = change == kChangeArea || change == kChangeFormat;
-    return family.refresh(page, *context, known ? change : kChangePlain);
-}
-
 }  // namespace plc

@@ -101,7 +101,7 @@ DWORD printSetup(const PlcPrintRequest& request) {
 // prints the error text rather than whatever string follows the names.
 std::string shortFormatName(const uPLCADR& address) {
     const DriverDescription& description = driverDescription();
-    const WORD last = description.variants.lastPrintedFormat != 0 ? description.variants.lastPrintedFormat
+    const WORD last = description.variants.conversions.lastPrintedFormat != 0 ? description.variants.conversions.lastPrintedFormat
                                                                    : description.formatCount;
     const WORD format = AddressFormat(address);
     return LoadDriverString(format >= 1 && format <= last ? kShortFormatBase + format : kErrorText);

@@ -36,38 +36,41 @@ namespace {
 
 constexpr int kAreaListMask = ~0x3, kFormatListMask = 0x278, kOffsetMask = 0x1E;
 constexpr int kDeleteButton = 480;
-constexpr int kPageLosesActivation = -201;
+constexpr int kPageGainsActivation = -200, kPageLosesActivation = -201;
 constexpr DWORD kAreaReportedFlag = 0x2;
 constexpr int kChangeBitsOfSign = 0x0E;
 
-const DriverVariants& variants() { return driverDescription().variants; }
-bool hasSecondNumber() { return variants().pageSecondNumber || variants().pageDataBlockArea != 0; }
+const PageVariants& settings() { return driverDescription().variants.page; }
+const PageHooks& pageHooks() { return driverDescription().pageHooks; }
+bool hasSecondNumber() { return settings().secondNumber || settings().dataBlockArea != 0; }
 // The data-block build shows its number in decimal, the others in the area's radix.
 BYTE secondNumberRadix(WORD model, WORD area) {
-    return variants().pageDataBlockArea != 0 ? 10 : GetAreaOffsetRadix(model, area);
+    return settings().dataBlockArea != 0 ? 10 : GetAreaOffsetRadix(model, area);
 }
-bool hasNodeList() { return variants().pageForm == PageForm::Common; }
+bool hasNodeList() { return settings().form == PageForm::Common; }
+bool hasOkAction() { return settings().form == PageForm::Common || settings().form == PageForm::AddressOnly; }
 // A context of another version is refused by the builds that check it.
 bool refused(const _tagDEFIELD& context) {
-    return variants().pageChecksVersion && context.version != kDeFieldVersion;
+    return settings().checksVersion && context.version != kDeFieldVersion;
 }
 // The address bytes the start keeps: the member, and the block word when the
 // page edits it as the second number and the word lies behind the member.
 std::size_t keptAddressBytes() {
-    if (variants().pageKeptAddressBytes != 0) return variants().pageKeptAddressBytes;
+    if (settings().keptAddressBytes != 0) return settings().keptAddressBytes;
     const AddressFieldPlace block = driverDescription().addressLayout.place(AddressField::Block);
     const std::size_t blockEnd = std::size_t{block.at} + block.width;
     return hasSecondNumber() ? std::max(AddressMemberSize(), blockEnd) : AddressMemberSize();
 }
 
-int maxBitItems() { return driverDescription().variants.maxBitItems; }
+int maxBitItems() { return settings().maxBitItems; }
+// The bit list's code (and string) of the first bit.
+LONG firstBitCode() { return settings().bitTextFromZero ? 0 : 1; }
 // The mask-bit-0 and label builds pass bit 0 to the area list as well.
 int areaListMask() {
-    const auto& v = driverDescription().variants;
-    return v.maskBitZero || v.pageLabels ? kAreaListMask | 0x1 : kAreaListMask;
+    return driverDescription().variants.address.maskBitZero || settings().labels ? kAreaListMask | 0x1 : kAreaListMask;
 }
 WORD lastListedArea() {
-    const WORD count = driverDescription().areaCount, last = driverDescription().variants.pageLastArea;
+    const WORD count = driverDescription().areaCount, last = settings().lastArea;
     return last != 0 && last < count ? last : count;
 }
 constexpr DWORD kBlockFormFlag = 1u << 22;
@@ -75,6 +78,15 @@ constexpr BYTE kDynamicAttribute = 0x80, kTagLink = 0x80;
 constexpr WORD kAttributeClass = 3;
 constexpr std::size_t kHostWordsAt = offsetof(sPLCADRRECORD, protocolCode);
 
+// How deep the page is in handling a command, a spin or a refresh: a command
+// that arrives meanwhile (a focus the page moved) is no user's entry.
+int g_busy = 0;
+struct Busy {
+    Busy() { ++g_busy; }
+    ~Busy() { --g_busy; }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+};
 PageCreateCallback g_createPage = nullptr;
 void* g_secondCallback = nullptr;
 DWORD g_cookie = 0;
@@ -88,6 +100,34 @@ int valueSize(const tagFIELDREC& field) {
     return format == FormatAscii() ? field.width : GetFormatByteSize(format);
 }
 
+// The offset kept within the field's area, stepped (0 up, 1 down, other none):
+// the family's numbering where it has one, else the area's range for the mask.
+DWORD keptOffset(const _tagDEFIELD& context, const tagFIELDREC& field, std::int64_t offset, int step, int mask) {
+    if (const auto kept = pageHooks().offset) return static_cast<DWORD>(kept(context, field, offset, step));
+    const WORD model = modelOf(context), area = AddressArea(field.address);
+    return static_cast<DWORD>(SpinAreaOffset(model, static_cast<LONG>(offset), AddressFormat(field.address), area,
+                                             field.width, mask, step));
+}
+
+// The page's area test: the tables' and the family's further one.
+bool offersArea(const _tagDEFIELD& context, const tagFIELDREC& field, WORD area, int mask) {
+    if (!CheckTagContext(modelOf(context), field.display.displayType, area, field.fieldClass, mask)) return false;
+    const auto offers = pageHooks().offersArea;
+    return offers == nullptr || offers(context, area);
+}
+
+std::string offsetText(const _tagDEFIELD& context, const uPLCADR& address) {
+    if (const auto hook = pageHooks().offsetText) {
+        char text[64] = {};
+        hook(context, address, text, sizeof text);
+        text[sizeof text - 1] = '\0';
+        return text;
+    }
+    std::string text = WriteNumber(AddressOffset(address), GetAreaOffsetRadix(modelOf(context), AddressArea(address)), false);
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
+    return text;
+}
+
 std::string addressText(const _tagDEFIELD& context, tagFIELDREC& field) {
     char text[kAddressTextSize] = {};
     uPLCSETUP setup = context.nodeSetup;
@@ -95,10 +135,13 @@ std::string addressText(const _tagDEFIELD& context, tagFIELDREC& field) {
     return text;
 }
 
-// --- the node list -----------------------------------------------------------
+// --- the start and the node list ---------------------------------------------
+
+void fillNodeList(HWND page, _tagDEFIELD& context, tagFIELDREC& field);
 
 BOOL onInit(HWND page, _tagDEFIELD* context) {
     if (context == nullptr) return 1;
+    if (const auto start = pageHooks().start) start(*context);
     if (refused(*context)) {
         MessageBox(page, LoadDriverString(kPageVersionMessage).c_str(), "", MB_ICONINFORMATION);
         return 1;
@@ -110,21 +153,31 @@ BOOL onInit(HWND page, _tagDEFIELD* context) {
     // (the protocol code at address byte 22 stays).
     const std::size_t kept = std::min(keptAddressBytes(), kHostWordsAt);
     std::memset(field->address.bytes + kept, 0, kHostWordsAt - kept);
+    fillNodeList(page, *context, *field);
+    if (settings().refreshesAtStart) FillLocalDBControls(page, *context, kChangePlain);
+    if (settings().focusFlag != 0 && (context->kindFlags & settings().focusFlag) != 0) {
+        SetFocus(item(page, settings().focusControl));
+        return 0;
+    }
+    return 1;
+}
+
+void fillNodeList(HWND page, _tagDEFIELD& context, tagFIELDREC& field) {
     if (!hasNodeList()) {
         for (const int id : {kPageNodeList, kPageNodeLabel}) ShowAndEnablePageControl(page, id, false);
-        return 1;
+        return;
     }
-    const auto* project = win32::resolveAs<sNETNODEREC>(context->plcSetup);
+    const auto* project = win32::resolveAs<sNETNODEREC>(context.plcSetup);
     const bool network = project && (project->flags & kPlcSetupMultipleControllers) && project->children != 0 &&
                          project->childCount != 0;
     if (!network) {
         for (const int id : {kPageNodeList, kPageNodeLabel}) EnableWindow(item(page, id), FALSE);
-        return 1;
+        return;
     }
-    auto& nodeCopy = *reinterpret_cast<sNETNODEREC*>(&context->nodeSetup);
-    if (!ExpGetNetNodeData(project, TRUE, field->address.record.nodeKey, &nodeCopy) &&
+    auto& nodeCopy = *reinterpret_cast<sNETNODEREC*>(&context.nodeSetup);
+    if (!ExpGetNetNodeData(project, TRUE, field.address.record.nodeKey, &nodeCopy) &&
         ExpGetNetNodeData(project, FALSE, 0, &nodeCopy))
-        field->address.record.nodeKey = nodeCopy.nodeId;
+        field.address.record.nodeKey = nodeCopy.nodeId;
     HWND list = item(page, kPageNodeList);
     sNETNODEREC node;
     for (DWORD index = 0; index < project->childCount; ++index) {
@@ -132,17 +185,24 @@ BOOL onInit(HWND page, _tagDEFIELD* context) {
         const auto& nodeSetup = *reinterpret_cast<const uPLCSETUP*>(&node);
         const WORD address = nodeSetup.common.nodeId;
         char text[64] = {};
-        if (const auto hook = driverDescription().hooks.pageNodeText) hook(nodeSetup, text, sizeof text);
+        if (const auto hook = pageHooks().nodeText) hook(nodeSetup, text, sizeof text);
         else std::snprintf(text, sizeof text, address < 10 ? "0%u" : "%u", address);
         text[sizeof text - 1] = '\0';
         const LRESULT at = SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
         SendMessage(list, CB_SETITEMDATA, static_cast<WPARAM>(at), node.nodeId);
     }
-    SelectCBItem(list, field->address.record.nodeKey);
-    return 1;
+    SelectCBItem(list, field.address.record.nodeKey);
 }
 
 // --- commands ---------------------------------------------------------------------
+
+void reportArea(_tagDEFIELD& context);
+
+// The page is left (OK, Cancel, Delete, or it loses activation).
+void left(HWND page, _tagDEFIELD& context, bool report) {
+    if (report) reportArea(context);
+    if (const auto hook = pageHooks().left) hook(page, context);
+}
 
 // The report builds tell the host, as the page is left, the name of an area
 // that the tables mark (the string id at +24 and kind flag bit 1).
@@ -160,16 +220,16 @@ void reportArea(_tagDEFIELD& context) {
 void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return;
+    if (const auto command = pageHooks().command; command != nullptr && command(page, context, id, code, g_busy > 1))
+        return;
     uPLCADR& address = field->address;
     const bool listChosen = code == CBN_SELCHANGE || code == CBN_SELENDOK;
     const bool focusLost = code == EN_KILLFOCUS;
     const WORD model = modelOf(context);
-    if ((id == IDOK || id == IDCANCEL || id == kDeleteButton) &&
-        driverDescription().variants.areaReport != AreaReport::None)
-        reportArea(context);
+    if (id == IDOK || id == IDCANCEL || id == kDeleteButton) left(page, context, settings().areaReport != AreaReport::None);
     switch (id) {
     case IDOK:
-        if (variants().pageForm == PageForm::Short) return;
+        if (!hasOkAction()) return;
         address.record.linkFlags &= static_cast<BYTE>(~kTagLink);
         address.record.tagIndex = 0;
         return;
@@ -179,7 +239,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         if (format == -1 || format == AddressFormat(address)) return;
         SetAddressFormat(address, static_cast<WORD>(format));
         FillLocalDBControls(page, context, kChangeFormat);
-        if (variants().pageForm != PageForm::Short) NotifyFieldPageChange(page, kNotifyFormatChosen);
+        if (settings().form != PageForm::Short) NotifyFieldPageChange(page, kNotifyFormatChosen);
         return;
     }
     case kPageArea: {
@@ -193,13 +253,16 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     case kPageOffset: {
         if (!focusLost) return;
         const std::string text = PageText(page, id);
+        if (const auto read = pageHooks().readOffset) {
+            if (std::int64_t value = 0; read(context, address, text.c_str(), value))
+                SetAddressOffset(address, keptOffset(context, *field, value, 2, FieldUsageMask(context) & kOffsetMask));
+            FillLocalDBControls(page, context, kChangePlain);
+            return;
+        }
         if (text.empty()) return;
-        const WORD area = AddressArea(address);
-        const DWORD value = ReadNumber(text, GetAreaOffsetRadix(model, area), false);
-        const int mask = FieldUsageMask(context) & kOffsetMask;
-        const LONG offset = SpinAreaOffset(model, static_cast<LONG>(std::min<DWORD>(value, 0x7FFFFFFF)),
-                                           AddressFormat(address), area, field->width, mask, 2);
-        SetAddressOffset(address, static_cast<DWORD>(offset));
+        const DWORD value = ReadNumber(text, GetAreaOffsetRadix(model, AddressArea(address)), false);
+        SetAddressOffset(address, keptOffset(context, *field, std::min<DWORD>(value, 0x7FFFFFFF), 2,
+                                             FieldUsageMask(context) & kOffsetMask));
         FillLocalDBControls(page, context, kChangePlain);
         return;
     }
@@ -216,9 +279,10 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     }
     case kPageBitIndex: {
         if (!listChosen) return;
-        const LONG bit = ChosenCode(page, id, AddressBitField(address));
+        const LONG first = firstBitCode();
+        const LONG bit = ChosenCode(page, id, AddressBitField(address) - 1 + first);
         if (bit == -1) return;
-        SetAddressBitField(address, static_cast<WORD>(bit));
+        SetAddressBitField(address, static_cast<WORD>(bit + 1 - first));
         FillLocalDBControls(page, context, kChangePlain);
         return;
     }
@@ -262,6 +326,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
 }
 
 void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
+    if (const auto hook = pageHooks().spin; hook != nullptr && hook(page, context, spin, direction)) return;
     const bool secondNumber = hasSecondNumber() && spin == item(page, kPageSecondSpin);
     if (spin != item(page, kPageOffsetSpin) && !secondNumber) return;
     tagFIELDREC* field = FieldOf(context);
@@ -276,9 +341,8 @@ void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
         FillLocalDBControls(page, context, kChangePlain);
         return;
     }
-    const LONG offset = SpinAreaOffset(modelOf(context), AddressOffset(address), AddressFormat(address),
-                                       AddressArea(address), field->width, FieldUsageMask(context) & kOffsetMask, step);
-    SetAddressOffset(address, static_cast<DWORD>(offset));
+    SetAddressOffset(address, keptOffset(context, *field, AddressOffset(address), step,
+                                         FieldUsageMask(context) & kOffsetMask));
     FillLocalDBControls(page, context, kChangePlain);
 }
 
@@ -286,7 +350,7 @@ void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
 // and static only for the data-block area, the static framed as the spin has the focus.
 void showSecondNumber(HWND page, WORD model, const uPLCADR& address) {
     const WORD area = AddressArea(address);
-    if (const WORD blockArea = variants().pageDataBlockArea) {
+    if (const WORD blockArea = settings().dataBlockArea) {
         for (const int id : {kPageSecondNumber, kPageSecondLabel, kPageSecondSpin, kPageSecondSpinLabel})
             ShowAndEnablePageControl(page, id, area == blockArea);
         if (HWND spin = item(page, kPageSecondSpin))
@@ -318,12 +382,14 @@ LRESULT NotifyFieldPageChange(HWND page, int change) {
 LONG SpinBitIndex(WORD model, LONG value, WORD area, int direction, WORD format) {
     const LONG first = GetAreaMinBlockNumber(model, area);
     LONG last = GetAreaMaxBlockNumber(model, area);
-    if (variants().bitFormatSpin) {
+    if (settings().bitFormatSpin) {
         const LONG bits = 8 * GetAreaElementSize(model, area);
         if (format != FormatBit() || bits == 0) return first;
         last = first + bits - 1;
     }
     const LONG stepped = direction == 0 ? value + 1 : direction == 1 ? value - 1 : value;
+    if (direction != 0 && direction != 1 && settings().secondNumberResets && (stepped < first || stepped > last))
+        return first;
     if (stepped < first) return last;
     if (stepped > last) return first;
     return stepped;
@@ -347,6 +413,13 @@ BYTE settledBaseAndSign(const tagFIELDREC& field, WORD model, WORD area, WORD fo
     const BYTE unsignedFlags = flags & ~kDispSigned, signedFlags = flags | kDispSigned;
     if (rule == BaseSignRule::Always)
         return base == kBaseHexadecimal || IsFormatBCD(format) ? unsignedFlags : signedFlags;
+    if (rule == BaseSignRule::BcdDecimal) {
+        const BYTE kept = field.display.flags;
+        if (IsFormatBCD(format))
+            return static_cast<BYTE>(((kept & ~kDispBaseMask) | (kBaseDecimal << kDispBaseShift)) & ~kDispSigned);
+        const bool hexadecimal = ((kept & kDispBaseMask) >> kDispBaseShift) == kBaseHexadecimal;
+        return hexadecimal ? kept & ~kDispSigned : kept | kDispSigned;
+    }
     // Only a change signs a decimal field again; a sign the user cleared stays cleared.
     if (base != kBaseDecimal || IsFormatBCD(format) || format == FormatBit() || format == FormatAscii())
         return unsignedFlags;
@@ -363,7 +436,12 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     const WORD type = field->display.displayType;
     const WORD enteredArea = AddressArea(address), enteredFormat = AddressFormat(address);
     const int mask = FieldUsageMask(context);
-    const WORD area = FindValidArea(model, type, enteredArea, field->fieldClass, mask);
+    WORD area = enteredArea;
+    if (!offersArea(context, *field, area, mask)) {
+        area = 0;
+        for (WORD candidate = 1; candidate <= driverDescription().areaCount && area == 0; ++candidate)
+            if (offersArea(context, *field, candidate, mask)) area = candidate;
+    }
     SetAddressArea(address, area);
     const bool secondNumber = hasSecondNumber();
     if (area != enteredArea || (change & 4)) {
@@ -375,11 +453,10 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     const WORD format = AddressFormat(address);
     if (secondNumber)
         SetAddressBlock(address, static_cast<WORD>(SpinBitIndex(model, AddressBlock(address), area, 2, format)));
-    SetAddressOffset(address, static_cast<DWORD>(SpinAreaOffset(model, AddressOffset(address), format, area,
-                                                                field->width, mask, 2)));
+    SetAddressOffset(address, keptOffset(context, *field, AddressOffset(address), 2, mask));
     const int elementSize = GetAreaElementSize(model, area);
     const WORD bit = AddressBitField(address);
-    const auto keepsBitField = driverDescription().hooks.keepsBitField;
+    const auto keepsBitField = pageHooks().keepsBitField;
     if (format == FormatBit() && elementSize >= 1)
         SetAddressBitField(address, bit >= 1 && bit <= maxBitItems() && bit <= 8 * elementSize ? bit : WORD{1});
     else if (keepsBitField == nullptr || !keepsBitField(area))
@@ -389,10 +466,11 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     const bool keep = size != 0 && size < elementSize && position < elementSize && position % size == 0;
     SetAddressByteIndex(address, keep ? position : 0);
     const bool changed = area != enteredArea || format != enteredFormat;
-    const BaseSignRule rule = variants().baseSign;
+    const BaseSignRule rule = settings().baseSign;
+    if (rule == BaseSignRule::Unchecked) return;
     if (rule != BaseSignRule::Untouched)
         field->display.flags = settledBaseAndSign(*field, model, area, format, rule, changed || (change & kChangeBitsOfSign));
-    if (changed || rule == BaseSignRule::Untouched) {
+    if (changed || rule == BaseSignRule::Untouched || rule == BaseSignRule::BcdDecimal) {
         DWORD maximum = field->display.maximum, minimum = field->display.minimum;
         ValidateMaxMinPair(field->display, maximum, minimum, address, false, true);
         field->display.maximum = maximum;
@@ -438,11 +516,12 @@ void FillCodeList(HWND page, int id, UINT base, const std::vector<LONG>& ids, LO
 }
 
 BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
+    Busy busy;
     LocalDBApplyArea(context, change);
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return FALSE;
     const bool hasAddress = field->fieldClass != kAttributeClass || (field->attribute & kDynamicAttribute) != 0;
-    if (variants().pageLabels)
+    if (settings().labels)
         for (const int id : {kPageAddressLabel, kPageFormatLabel}) ShowWindow(item(page, id), hasAddress ? SW_SHOW : SW_HIDE);
     if (!hasAddress) return TRUE;
     const uPLCADR& address = field->address;
@@ -451,11 +530,9 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     const int mask = FieldUsageMask(context);
     FillCodeList(page, kPageArea, kAreaNameBase,
                  CodesWhere(lastListedArea(),
-                             [&](WORD id) { return CheckTagContext(model, type, id, field->fieldClass, mask & areaListMask()); }),
+                             [&](WORD id) { return offersArea(context, *field, id, mask & areaListMask()); }),
                  area);
-    std::string offset = WriteNumber(AddressOffset(address), GetAreaOffsetRadix(model, area), false);
-    std::transform(offset.begin(), offset.end(), offset.begin(), [](unsigned char c) { return std::toupper(c); });
-    SetPageTextIfDifferent(page, kPageOffset, offset);
+    SetPageTextIfDifferent(page, kPageOffset, offsetText(context, address));
     const bool fixed = GetAreaMinOffset(model, area) == GetAreaMaxOffset(model, area);
     EnableWindow(item(page, kPageOffset), fixed ? FALSE : TRUE);
     ShowWindow(item(page, kPageOffsetSpin), fixed ? SW_HIDE : SW_SHOW);
@@ -464,8 +541,9 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     const bool bitList = format == FormatBit() && bits > 0;
     if (bitList) {
         std::vector<LONG> items;
-        for (int i = 1; i <= std::min(bits, maxBitItems()); ++i) items.push_back(i);
-        FillCodeList(page, kPageBitIndex, kBitTextBase, items, AddressBitField(address));
+        const LONG first = firstBitCode();
+        for (int i = 0; i < std::min(bits, maxBitItems()); ++i) items.push_back(first + i);
+        FillCodeList(page, kPageBitIndex, kBitTextBase, items, AddressBitField(address) - 1 + first);
     }
     ShowAndEnablePageControl(page, kPageBitIndex, bitList);
     ShowAndEnablePageControl(page, kPageBitLabel, bitList);
@@ -476,7 +554,7 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
                                  return IsDataFormatAllowed(model, type, id, area, field->fieldClass, mask & kFormatListMask);
                              }),
                  format);
-    if (const auto refresh = driverDescription().hooks.refreshFieldPage) refresh(page, context);
+    if (const auto refresh = pageHooks().refresh) refresh(page, context);
     const std::string text = addressText(context, *field);
     if (PageText(page, kPageAddress) != text) {
         SetDlgItemText(page, kPageAddress, text.c_str());
@@ -494,19 +572,30 @@ INT_PTR plc::ReferencePageProc(HWND page, UINT message, WPARAM wParam, LPARAM lP
     case WM_INITDIALOG:
         return onInit(page, reinterpret_cast<_tagDEFIELD*>(lParam));
     case WM_COMMAND:
-        if (_tagDEFIELD* context = PageContext(page)) onCommand(page, *context, LOWORD(wParam), HIWORD(wParam));
+        if (_tagDEFIELD* context = PageContext(page)) {
+            Busy busy;
+            onCommand(page, *context, LOWORD(wParam), HIWORD(wParam));
+        }
         return 1;
     case kSpinStepMessage:
-        if (_tagDEFIELD* context = PageContext(page))
+        if (_tagDEFIELD* context = PageContext(page)) {
+            Busy busy;
             onSpin(page, *context, reinterpret_cast<HWND>(wParam), LOWORD(lParam));
+        }
         return 1;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         _tagDEFIELD* context = PageContext(page);
         if (header == nullptr || context == nullptr) return 0;
-        if (static_cast<int>(header->code) == kPageLosesActivation &&
-            driverDescription().variants.areaReport == AreaReport::OnLeaveOrDeactivation)
-            reportArea(*context);
+        const int code = static_cast<int>(header->code);
+        if (code == kPageGainsActivation && settings().refreshesOnActivation) {
+            FillLocalDBControls(page, *context, kChangePlain);
+            return 1;
+        }
+        if (code == kPageLosesActivation) {
+            left(page, *context, settings().areaReport == AreaReport::OnLeaveOrDeactivation);
+            return pageHooks().left != nullptr ? 1 : 0;
+        }
         return 0;
     }
     default:

@@ -120,7 +120,7 @@ void showSettings(HWND dialog, PlcSetupDlgRecord& record) {
     const bool multiple = (setup.common.flags & kPlcSetupMultipleControllers) != 0;
     show(dialog, kSetupComm, !subDialog);
     show(dialog, kSetupMultiple, (record.flags & kSetupHideMultiple) == 0);
-    if (const BYTE at = driverDescription().variants.rdaModeByte) {
+    if (const BYTE at = driverDescription().variants.setup.rdaModeByte) {
         CheckRadioButton(dialog, kSetupRdaNew, kSetupRdaOld, setup.bytes[at] == 0 ? kSetupRdaNew : kSetupRdaOld);
         enable(dialog, kSetupRdaNew, !subDialog);
         enable(dialog, kSetupRdaOld, !subDialog);
@@ -134,7 +134,7 @@ void showSettings(HWND dialog, PlcSetupDlgRecord& record) {
 
 void applySettings(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& setup = RecordSetup(record);
-    if (const BYTE at = driverDescription().variants.rdaModeByte; at != 0 && has(dialog, kSetupRdaNew))
+    if (const BYTE at = driverDescription().variants.setup.rdaModeByte; at != 0 && has(dialog, kSetupRdaNew))
         setup.bytes[at] = IsDlgButtonChecked(dialog, kSetupRdaNew) ? 0 : 1;
     if (const WORD model = selectedModel(dialog)) setup.common.model = model;
     if (has(dialog, kSetupNode)) {
@@ -208,7 +208,7 @@ bool acceptNode(HWND dialog, const PlcSetupDlgRecord& parent, uPLCSETUP& node, b
     std::vector<sNETNODEREC> others = nodesOf(*reinterpret_cast<const sNETNODEREC*>(parent.plcSetup));
     if (modify) std::erase_if(others, [&](const sNETNODEREC& n) { return n.nodeId == node.common.nodeKey; });
     const auto setupOf = [](const sNETNODEREC& n) -> const uPLCSETUP& { return *reinterpret_cast<const uPLCSETUP*>(&n); };
-    if (driverDescription().variants.nodeAddressCheck == NodeAddressCheck::NodeAddress) {
+    if (driverDescription().variants.setup.nodeAddressCheck == NodeAddressCheck::NodeAddress) {
         for (const auto& other : others)
             if (setupOf(other).common.nodeId == node.common.nodeId) {
                 message(dialog, parent, kAddressTaken, kRefusal);
@@ -245,7 +245,7 @@ PlcSetupDlgRecord subRecord(const PlcSetupDlgRecord& parent) {
 }
 
 void giveRdaMode(HWND dialog, uPLCSETUP& node) {
-    const BYTE at = driverDescription().variants.rdaModeByte;
+    const BYTE at = driverDescription().variants.setup.rdaModeByte;
     if (at != 0 && has(dialog, kSetupRdaNew)) node.bytes[at] = IsDlgButtonChecked(dialog, kSetupRdaNew) ? 0 : 1;
 }
 
@@ -319,8 +319,8 @@ void openCommParameters(HWND dialog, PlcSetupDlgRecord& record) {
         if (names[i] == nullptr) names[i] = "";
     }
     const auto& variants = driverDescription().variants;
-    sCOMMPARAMS params{&RecordSetup(record).common.serial, 0, names, variants.lowestBaudIndex,
-                       variants.highestBaudIndex};
+    sCOMMPARAMS params{&RecordSetup(record).common.serial, 0, names, variants.setup.lowestBaudIndex,
+                       variants.setup.highestBaudIndex};
     ExecCommParameters(dialog, &params);
 }
 

@@ -1,5 +1,6 @@
 // The controller reference page of the test plug-in, created through
 // AttachPLCFieldDialog with a host callback and driven headlessly.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -387,10 +388,11 @@ namespace {
 // labels while the field has a controller address and has no node list.
 class ReferencePageBlockTest : public ReferencePageTest {
 protected:
+    virtual const char* plugin() const { return "TestPlcBlockPlugin.dll"; }
     void SetUp() override {
         ReferencePageTest::SetUp();
         driver.FreeDrivers();
-        driver.LoadDriver(CString("TestPlcBlockPlugin.dll"));
+        driver.LoadDriver(CString(plugin()));
         ASSERT_TRUE(driver.IsValid());
         context->nodeSetup = setupOf(2);  // a model with the area "T"
         field->address = {};
@@ -462,6 +464,140 @@ TEST_F(ReferencePageBlockTest, TheLabelsShowOnlyWithAControllerAddress) {
         EXPECT_EQ(page.isVisible(plc::kPageFormatLabel), c.shown) << c.fieldClass << " " << int{c.attribute};
         DestroyWindow(g_host);
         g_page = g_host = nullptr;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The block build with the family's parts of the page (see the hooked build
+// in TestPlcTables.cpp): offsets in steps of 2 shown halved as "E<n>",
+// "Markers" only for a network, the offset label's click, a new field's start
+// at offset 20, the leave marked in address byte 20.
+class ReferencePageHookedTest : public ReferencePageBlockTest {
+protected:
+    const char* plugin() const override { return "TestPlcHookedPlugin.dll"; }
+    win32::DialogPilot attach() {
+        EXPECT_EQ(PLC_EXPORT(AttachPLCFieldDialog)(context.get(), createPage, nullptr, 0), 1);
+        win32::DialogPilot::settle();
+        return win32::DialogPilot(g_page);
+    }
+    WORD offset() const { return field->address.reference.offset; }
+    void send(int id, int code) {
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(GetDlgItem(g_page, id)));
+    }
+    void notify(int code) {
+        NMHDR header{g_page, 0, static_cast<UINT>(code)};
+        SendMessage(g_page, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+    }
+    bool leftMarked() const { return field->address.bytes[20] != 0; }
+};
+
+TEST_F(ReferencePageHookedTest, TheStartFillsThePageAfterTheFamilysStartAndMovesTheFocus) {
+    const struct { DWORD newField; DWORD kindFlags; const char* offset; bool focused; } cases[] = {
+        {0, 0, "E5", false}, {1, 0, "E10", false}, {0, 1u << 30, "E5", true},
+    };
+    for (const auto& c : cases) {
+        field->address.reference.offset = 10;
+        context->newField = c.newField;
+        context->kindFlags = c.kindFlags;
+        win32::DialogPilot page = attach();
+        EXPECT_EQ(page.text(plc::kPageOffset), c.offset) << "filled without the host's refresh";
+        EXPECT_EQ(GetFocus() == page.control(plc::kPageAddress), c.focused) << c.kindFlags;
+        DestroyWindow(g_host);
+        g_page = g_host = nullptr;
+    }
+}
+
+TEST_F(ReferencePageHookedTest, TheOffsetSpeaksTheFamilysNumbering) {
+    win32::DialogPilot page = attach();
+    const struct { const char* text; WORD offset; const char* shown; } typed[] = {
+        {"E7", 14, "E7"}, {"x", 14, "E7"}, {"E99", 0, "E0"},
+    };
+    for (const auto& c : typed) {
+        page.setText(plc::kPageOffset, c.text);
+        send(plc::kPageOffset, EN_KILLFOCUS);
+        EXPECT_EQ(offset(), c.offset) << c.text;
+        EXPECT_EQ(page.text(plc::kPageOffset), c.shown) << c.text;
+    }
+    SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(page.control(plc::kPageOffsetSpin)), 1);
+    EXPECT_EQ(offset(), 40) << "below the first: the family's last";
+    SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(page.control(plc::kPageOffsetSpin)), 0);
+    EXPECT_EQ(offset(), 0);
+    field->address.reference.offset = 30;
+    send(plc::kPageOffsetLabel, BN_CLICKED);
+    EXPECT_EQ(offset(), 0) << "the family's command";
+    EXPECT_EQ(page.text(plc::kPageOffset), "E0") << "and the refresh it asked for";
+}
+
+TEST_F(ReferencePageHookedTest, AnAreaIsOfferedOnlyWhereTheFamilyOffersIt) {
+    field->address.reference.area = kMarkers;
+    field->address.reference.node = 0;
+    field->address.reference.format = kBit;
+    {
+        win32::DialogPilot page = attach();
+        const auto areas = page.items(plc::kPageArea);
+        EXPECT_EQ(std::find(areas.begin(), areas.end(), "Markers"), areas.end());
+        EXPECT_EQ(WORD{field->address.reference.area}, kData) << "a field in an area not offered falls back";
+        DestroyWindow(g_host);
+        g_page = g_host = nullptr;
+    }
+    field->address.reference.area = kMarkers;
+    context->nodeSetup.common.flags = kPlcSetupMultipleControllers;
+    win32::DialogPilot page = attach();
+    const auto areas = page.items(plc::kPageArea);
+    EXPECT_NE(std::find(areas.begin(), areas.end(), "Markers"), areas.end());
+    EXPECT_EQ(WORD{field->address.reference.area}, kMarkers);
+}
+
+TEST_F(ReferencePageHookedTest, LeavingAndActivationReachTheFamily) {
+    field->address.record.linkFlags = 0x80;
+    field->address.record.tagIndex = 9;
+    win32::DialogPilot page = attach();
+    g_notified.clear();
+    ASSERT_TRUE(page.chooseText(plc::kPageFormat, "BYTE(Bin)"));
+    EXPECT_EQ(g_notified, (std::vector<DWORD>{1, 2})) << "a chosen format is notified";
+    for (const int leave : {IDOK, IDCANCEL, 480, -201}) {
+        field->address.bytes[20] = 0;
+        if (leave < 0) notify(leave);
+        else send(leave, BN_CLICKED);
+        EXPECT_TRUE(leftMarked()) << leave;
+    }
+    EXPECT_EQ(field->address.record.linkFlags, 0x80) << "OK has no action of the page's own";
+    EXPECT_EQ(WORD{field->address.record.tagIndex}, 9);
+    field->address.reference.offset = 30;
+    notify(-200);
+    EXPECT_EQ(page.text(plc::kPageOffset), "E15") << "the page refreshes as it becomes active";
+}
+
+TEST_F(ReferencePageHookedTest, ADataBlockOutsideTheAreasNumbersTakesTheFirst) {
+    win32::DialogPilot page = attach();
+    const struct { const char* text; WORD block; } typed[] = {{"42", 42}, {"0x", 1}, {"100", 1}};
+    for (const auto& c : typed) {
+        typeBlock(page, c.text);
+        EXPECT_EQ(block(), c.block) << c.text;
+    }
+    SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(page.control(plc::kPageSecondSpin)), 1);
+    EXPECT_EQ(block(), 99) << "the spin still wraps";
+}
+
+TEST_F(ReferencePageHookedTest, BcdTakesDecimalAndTheLimitsAreOrderedOnEveryPass) {
+    constexpr BYTE kDecimalBase = 2 << 3, kHex = 3 << 3;
+    const struct { WORD format; BYTE flags; BYTE settled; } cases[] = {
+        {kWord, kHex | kDispSigned, kHex},
+        {kWord, kDecimalBase, kDecimalBase | kDispSigned},
+        {WORD{kWord + 1}, kHex | kDispSigned, kDecimalBase},  // WORD(BCD)
+    };
+    attach();
+    for (const auto& c : cases) {
+        field->address.reference.format = static_cast<BYTE>(c.format);
+        field->display.flags = c.flags;
+        field->display.maximum = 5;
+        field->display.minimum = 10;
+        PLC_EXPORT(ExpInitFieldControls)(g_page, context.get(), 0);
+        EXPECT_EQ(BYTE{field->display.flags}, c.settled) << c.format << " " << int{c.flags};
+        EXPECT_EQ(DWORD{field->display.maximum}, 10u) << c.format;
     }
 }
 

@@ -185,6 +185,8 @@ void AprilSetup(DriverDescription& description);
 // The member the plug-in was built for (set by ModbusDescription).
 const Member& ThisMember();
 DriverDescription ModbusDescription(const Member& member);
+// The family's settings and parts of the reference page.
+void SetModbusPage(DriverDescription& description);
 
 // Area tables of the member for a model (an empty range outside them).
 AreaRange RangeOf(WORD model, WORD area);

@@ -380,7 +380,7 @@ void TcpSetup(DriverDescription& d) {
     d.setupDialog.nodeText = tcpNodeText;
     d.setupDialog.nodeListHead = tcpNodeListHead;
     d.setupDialog.sameNetworkAddress = tcpSameAddress;
-    d.variants.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
+    d.variants.setup.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
 }
 
 void RtuSetup(DriverDescription& d) {

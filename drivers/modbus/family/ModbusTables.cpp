@@ -249,11 +249,12 @@ DriverDescription ModbusDescription(const Member& member) {
     d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
     d.addressLayout = member.offsetHighWord ? TenByteMemberWithOffsetHighWord() : TenByteMember();
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
-    d.variants.fallbackRdaArea = 3;
-    d.variants.lastPrintedFormat = 15;  // every member prints ids 1 to 15 by their short names
+    d.variants.address.fallbackRdaArea = 3;
+    d.variants.conversions.lastPrintedFormat = 15;  // every member prints ids 1 to 15 by their short names
     d.hooks.parseAddress = ParseModbusAddress;
     d.hooks.formatAddress = FormatModbusAddress;
-    d.variants.writeNeedsAccess = false;
+    d.variants.address.writeNeedsAccess = false;
+    SetModbusPage(d);
     if (member.setup) member.setup(d);
     return d;
 }

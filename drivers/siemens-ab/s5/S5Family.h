@@ -47,6 +47,8 @@ DriverDescription S5Description(const Member& member);
 
 // The address text (the family's own formatter and parser). preferred: use
 // the area's preferred format instead of the address's format byte.
+// The family's settings and parts of the reference page.
+void SetS5Page(DriverDescription& description);
 BOOL FormatS5Address(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
                      int preferred);
 BOOL ParseS5Address(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int preferred);

@@ -192,15 +192,16 @@ DriverDescription S5Description(const Member& member) {
     d.addressLayout = SevenByteMember();
     d.addressLayout.wordAreasHoldByteAddresses = true;
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
-    d.variants.controllerStringLength = member.controllerStringLength;
+    d.variants.setup.controllerStringLength = member.controllerStringLength;
     if (member.panelNode) {
-        d.variants.newSetupClearsRdaMode = false;
+        d.variants.setup.newSetupClearsRdaMode = false;
         d.hooks.modelDefaults = panelNodeDefaults;
         d.setupDialog.show = ShowPanelNode;
         d.setupDialog.apply = ReadPanelNode;
     }
-    d.variants.tagCopyLength = 7;
-    d.variants.rdaModeByte = 4;
+    d.variants.address.tagCopyLength = 7;
+    SetS5Page(d);
+    d.variants.setup.rdaModeByte = 4;
     d.hooks.parseAddress = ParseS5Address;
     d.hooks.formatAddress = FormatS5Address;
     d.hooks.parseSpecialLimit = ParseS5SpecialLimit;

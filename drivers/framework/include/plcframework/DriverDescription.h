@@ -11,6 +11,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "plcframework/AddressLayout.h"
@@ -23,6 +25,7 @@
 #include "win32/types.h"
 
 struct PlcSetupDlgRecord;
+struct tagFIELDREC;
 
 namespace plc {
 
@@ -138,12 +141,16 @@ enum class BaseSignRule : BYTE {
     OnChange,  // signed set only when area, format or base changed and the base is decimal;
                // cleared for the other bases, BCD, BIT and ASCII
     Untouched, // base and sign stay as the field has them; the limits are checked on every pass
+    Unchecked, // base, sign and limits stay as the field has them
+    BcdDecimal,  // the base stays, BCD takes decimal; signed for every base but hexadecimal, never for
+                 // BCD; the limits are checked on every pass
 };
 // What the reference page does besides the address controls.
 enum class PageForm : BYTE {
     Common,       // the PLC node list of a network (435/436); OK drops the tag link; a chosen format is notified
     AddressOnly,  // no node list
     Short,        // no node list, no OK action; a chosen format refreshes without a notification
+    NoOkAction,   // no node list, no OK action; a chosen format is notified
 };
 // When the reference page tells the host the chosen area (context +24, kind flag bit 1).
 enum class AreaReport : BYTE {
@@ -157,41 +164,74 @@ enum class NodeAddressCheck : BYTE {
     NetworkAddress,  // the same IP address refuses it (2518); a taken node address moves up
 };
 
-struct DriverVariants {
-    SignedUnsignedRule signedUnsigned = SignedUnsignedRule::Common;
+// The builds the plug-ins differ in, grouped by what they serve, so a family
+// author reads only the group that concerns him.
+
+// Address text, the tables behind it and the addresses a field takes.
+struct AddressVariants {
     ResetFormatRule resetDataFormat = ResetFormatRule::AreaFormatOffset;
     bool formatSearchSkipsPreferred = false;  // format search: given format, then 1 .. F
     BYTE formatNameSize = 128;                // buffer of a format name when names are compared (128 or 16)
-    bool floatLimits = true;                  // limit ordering treats float formats as floats
-    FloatLimitRule floatLimitText = FloatLimitRule::Scaled;
     BYTE tagCopyLength = 0;                   // bytes a tag hands to a field; 0 = the address member's size
     WORD fallbackRdaArea = 1;                 // RDA area of a model outside the tables
+    bool writeNeedsAccess = true;             // merged writes only where a numeric field may read and write
+    bool maskBitZero = false;                 // usage mask bit 0 from field-kind flag bit 2
+};
+
+// Values: signed choice, limits and the printout's format names.
+struct ConversionVariants {
+    SignedUnsignedRule signedUnsigned = SignedUnsignedRule::Common;
+    bool floatLimits = true;                  // limit ordering treats float formats as floats
+    FloatLimitRule floatLimitText = FloatLimitRule::Scaled;
+    WORD lastPrintedFormat = 0;               // highest format id with a printed short name; 0: the format count
+};
+
+// The controller setup, its dialog and the controller string.
+struct SetupVariants {
     NodeAddressCheck nodeAddressCheck = NodeAddressCheck::NodeAddress;
     BYTE rdaModeByte = 0;                     // setup byte of the reserved-area mode; 0: the family has none
     BYTE lowestBaudIndex = 0;                 // serial speeds the setup dialog offers
     BYTE highestBaudIndex = 8;
-    bool writeNeedsAccess = true;             // merged writes only where a numeric field may read and write
     bool controllerStringLength = true;       // the controller string export answers its length, else 0
     bool newSetupClearsRdaMode = true;        // a new controller setup starts with the reserved-area mode 0
+};
+
+// The reference page and the field helpers it shares with the field pages.
+struct PageVariants {
     BaseSignRule baseSign = BaseSignRule::Always;
-    bool maskBitZero = false;                 // usage mask bit 0 from field-kind flag bit 2
     BYTE maxBitItems = 16;                    // bit index limit of the field pages (16 or 32)
     AreaReport areaReport = AreaReport::None;
-    WORD lastPrintedFormat = 0;               // highest format id with a printed short name; 0: the format count
-    PageForm pageForm = PageForm::Common;
-    // Address bytes the reference page keeps as it starts (it clears the rest up
-    // to the host's words); 0: the address member (with the second number).
-    BYTE pageKeptAddressBytes = 0;
-    bool pageSecondNumber = false;            // the block word as a second number (405, spin 418)
+    PageForm form = PageForm::Common;
+    // Address bytes the page keeps as it starts (it clears the rest up to the
+    // host's words); 0: the address member (with the second number).
+    BYTE keptAddressBytes = 0;
+    bool secondNumber = false;                // the block word as a second number (405, spin 418)
     // The data-block build: the second number is the data block of this area,
     // shown in decimal with its label and spin only while the field is in it; 0: none.
-    WORD pageDataBlockArea = 0;
-    bool pageLabels = false;                  // labels 414 and 448 shown with a controller address; area list mask bit 0
-    WORD pageLastArea = 0;                    // highest area id the page's area list offers; 0: the area count
+    WORD dataBlockArea = 0;
+    bool labels = false;                      // labels 414 and 448 shown with a controller address; area list mask bit 0
+    WORD lastArea = 0;                        // highest area id the page's area list offers; 0: the area count
     // The second number is a bit: a BIT field's runs from the area's first
     // bit over 8 bits per element byte, every other format takes the first bit.
     bool bitFormatSpin = false;
-    bool pageChecksVersion = false;           // the page refuses a context of another version (string 813)
+    bool checksVersion = false;               // the page refuses a context of another version (string 813)
+    // A second number entered outside the area's numbers takes the first
+    // (the spin still wraps); else it wraps as if stepped.
+    bool secondNumberResets = false;
+    bool bitTextFromZero = false;             // the bit list names bit numbers from 0 (string 1000 + number)
+    bool refreshesAtStart = false;
+    bool refreshesOnActivation = false;       // the page refreshes as it becomes the active one            // the start fills the controls (a plain refresh)
+    // After the start the focus moves to `focusControl` when the context's
+    // kind flags hold `focusFlag`; 0: the dialog's own focus.
+    DWORD focusFlag = 0;
+    int focusControl = 0;
+};
+
+struct DriverVariants {
+    AddressVariants address;
+    ConversionVariants conversions;
+    SetupVariants setup;
+    PageVariants page;
 };
 
 // The family's own controls of the setup dialog (template 500): shown after
@@ -244,15 +284,41 @@ struct DriverHooks {
     // The family's further test of a tag's area after the range test of
     // CheckTagContext (special areas, a further area class); true passes.
     bool (*checkTagArea)(WORD model, WORD area, int mask) = nullptr;
-    // The family's part of a field page refresh, after the framework's lists
-    // and before the address text is shown.
-    void (*refreshFieldPage)(HWND page, _tagDEFIELD& context) = nullptr;
+};
+
+// The family's own parts of the reference page; null means the framework's.
+struct PageHooks {
+    // The family's part of a refresh, after the framework's lists and before
+    // the address text is shown.
+    void (*refresh)(HWND page, _tagDEFIELD& context) = nullptr;
     // True for an area whose non-BIT fields keep another value in the bit
-    // word (the field pages then leave it alone).
+    // word (the page then leaves it alone).
     bool (*keepsBitField)(WORD area) = nullptr;
-    // A node's entry in the reference page's PLC node list; default: its
-    // node address, two digits at least.
-    void (*pageNodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
+    // A node's entry in the page's PLC node list; default: its node address,
+    // two digits at least.
+    void (*nodeText)(const uPLCSETUP& node, char* text, std::size_t size) = nullptr;
+    // A further test of an area the page offers the field (its list and the
+    // area a field falls back to), after CheckTagContext.
+    bool (*offersArea)(const _tagDEFIELD& context, WORD area) = nullptr;
+    // The offset kept within the field's area, stepped (0 up, 1 down, other
+    // none); default: SpinAreaOffset with the field's usage mask.
+    std::int64_t (*offset)(const _tagDEFIELD& context, const tagFIELDREC& field, std::int64_t offset,
+                           int step) = nullptr;
+    // The offset edit's text, and the stored offset read back from it (false:
+    // the text names none; the page then shows the field's again). Default:
+    // the offset in the area's radix.
+    void (*offsetText)(const _tagDEFIELD& context, const uPLCADR& address, char* text, std::size_t size) = nullptr;
+    bool (*readOffset)(const _tagDEFIELD& context, const uPLCADR& address, const char* text,
+                       std::int64_t& offset) = nullptr;
+    // A command or a spin click of the family's own; true when the family
+    // handled it (a refresh it wants it makes itself: FillLocalDBControls).
+    // `nested`: it arrived while the page handled another or refreshed.
+    bool (*command)(HWND page, _tagDEFIELD& context, int id, int code, bool nested) = nullptr;
+    bool (*spin)(HWND page, _tagDEFIELD& context, HWND spin, int direction) = nullptr;
+    // Before the page starts with a context; and when it is left (OK,
+    // Cancel, Delete, or it loses activation).
+    void (*start)(_tagDEFIELD& context) = nullptr;
+    void (*left)(HWND page, _tagDEFIELD& context) = nullptr;
 };
 
 struct DriverDescription {
@@ -274,6 +340,7 @@ struct DriverDescription {
     FormatIds formatIds;
     DriverVariants variants;
     DriverHooks hooks;
+    PageHooks pageHooks;
     SetupDialogHooks setupDialog;
     DatagramRules datagrams;  // read datagrams; none unless the family sets a marker
 };

@@ -1,7 +1,6 @@
-// What every controller reference page procedure shares, the framework's own
-// and the families' that replace it: the page's context, its controls' texts
-// and visibility, the code lists it offers and, for a family page, the
-// message switch around the family's refresh, command and spin handlers.
+// What the controller reference page and the families' page hooks share: the
+// page's context, its controls' texts and visibility and the code lists it
+// offers.
 #pragma once
 
 #include <functional>
@@ -33,20 +32,5 @@ void ShowAndEnablePageControl(HWND page, int id, bool on);
 LONG ChosenCode(HWND page, int id, LONG stored);
 // The codes 1 to `last` that `accepts` takes, in order.
 std::vector<LONG> CodesWhere(WORD last, const std::function<bool(WORD)>& accepts);
-
-// A family's own reference page: it refreshes with a change code (plain,
-// format or area), handles commands and spins; `focusFlag`, when set in the
-// context's kind flags, moves the focus to `focusControl` after start.
-struct FamilyPage {
-    BOOL (*refresh)(HWND page, _tagDEFIELD& context, int change);
-    void (*command)(HWND page, _tagDEFIELD& context, int id, int code);
-    void (*spin)(HWND page, _tagDEFIELD& context, HWND spin, int direction);
-    DWORD focusFlag = 0;
-    int focusControl = 0;
-};
-// The page procedure of a family page (what its DefineLocalDBProc runs).
-INT_PTR RunFamilyPage(const FamilyPage& family, HWND page, UINT message, WPARAM wParam, LPARAM lParam);
-// The family page refreshed on the host's request (ExpInitFieldControls).
-BOOL InitFamilyPage(const FamilyPage& family, HWND page, _tagDEFIELD* context, int change);
 
 }  // namespace plc

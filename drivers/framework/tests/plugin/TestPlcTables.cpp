@@ -11,6 +11,7 @@
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverDescription.h"
 #include "plcframework/FormatTests.h"
+#include "plcframework/ReferencePage.h"
 #include "plcframework/SetupDialog.h"
 #include "win32ui/dialog.h"
 
@@ -238,6 +239,43 @@ bool readWordItem(const BYTE* in, const BYTE* address, const DatagramItem& wante
 }
 #endif
 
+#ifdef PLC_TEST_HOOKED
+constexpr DWORD kHookedFocusFlag = 1u << 30;
+constexpr std::size_t kLeftMark = 20;
+
+bool hookedOffersArea(const _tagDEFIELD& context, WORD area) {
+    return area != 2 || (context.nodeSetup.common.flags & kPlcSetupMultipleControllers) != 0;
+}
+std::int64_t hookedOffset(const _tagDEFIELD&, const tagFIELDREC& field, std::int64_t offset, int step) {
+    const std::int64_t highest = field.address.reference.area == 1 ? 40 : 0;
+    const std::int64_t stepped = (offset & ~std::int64_t{1}) + (step == 0 ? 2 : step == 1 ? -2 : 0);
+    return stepped < 0 ? highest : stepped > highest ? 0 : stepped;
+}
+void hookedOffsetText(const _tagDEFIELD&, const uPLCADR& address, char* text, std::size_t size) {
+    std::snprintf(text, size, "E%u", address.reference.offset / 2u);
+}
+bool hookedReadOffset(const _tagDEFIELD&, const uPLCADR&, const char* text, std::int64_t& offset) {
+    unsigned number = 0;
+    if (std::sscanf(text, "E%u", &number) != 1) return false;
+    offset = std::int64_t{number} * 2;
+    return true;
+}
+bool hookedCommand(HWND page, _tagDEFIELD& context, int id, int, bool) {
+    tagFIELDREC* field = FieldOf(context);
+    if (id != 411 || field == nullptr) return false;
+    field->address.reference.offset = 0;
+    FillLocalDBControls(page, context, 0);
+    return true;
+}
+void hookedStart(_tagDEFIELD& context) {
+    if (tagFIELDREC* field = FieldOf(context); field != nullptr && context.newField != 0)
+        field->address.reference.offset = 20;
+}
+void hookedLeft(HWND, _tagDEFIELD& context) {
+    if (tagFIELDREC* field = FieldOf(context)) field->address.bytes[kLeftMark] = 1;
+}
+#endif
+
 DriverDescription makeDescription() {
     DriverDescription d;
     d.protocol = 238;
@@ -253,30 +291,30 @@ DriverDescription makeDescription() {
     d.formatAreas = kFormatAreas;
     d.areaAccess = kAreaAccess;
     d.prefixes = kPrefixes;
-    d.variants.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
-    d.variants.rdaModeByte = 8;
+    d.variants.setup.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
+    d.variants.setup.rdaModeByte = 8;
     d.setupDialog.show = showIpAddress;
     d.setupDialog.apply = readIpAddress;
     d.setupDialog.nodeText = ipNodeText;
     d.hooks.parseTagFile = ParseTestTagFile;
 #ifdef PLC_TEST_VARIANTS
     // The variant build: the other choice of every routine the plug-ins differ in.
-    d.variants.signedUnsigned = SignedUnsignedRule::IgnoreFloatForm;
-    d.variants.resetDataFormat = ResetFormatRule::AreaFormatOnly;
-    d.variants.formatSearchSkipsPreferred = true;
-    d.variants.formatNameSize = 16;
-    d.variants.tagCopyLength = 12;
-    d.variants.fallbackRdaArea = 3;
-    d.variants.floatLimitText = FloatLimitRule::FormatNineUnscaled;
+    d.variants.conversions.signedUnsigned = SignedUnsignedRule::IgnoreFloatForm;
+    d.variants.address.resetDataFormat = ResetFormatRule::AreaFormatOnly;
+    d.variants.address.formatSearchSkipsPreferred = true;
+    d.variants.address.formatNameSize = 16;
+    d.variants.address.tagCopyLength = 12;
+    d.variants.address.fallbackRdaArea = 3;
+    d.variants.conversions.floatLimitText = FloatLimitRule::FormatNineUnscaled;
     d.addressLayout.widePanelAddress = true;
-    d.variants.baseSign = BaseSignRule::OnChange;
-    d.variants.maxBitItems = 32;
-    d.variants.maskBitZero = true;
-    d.variants.areaReport = AreaReport::OnLeaveOrDeactivation;
-    d.hooks.pageNodeText = ipPageNodeText;
-    d.variants.pageSecondNumber = true;
-    d.variants.bitFormatSpin = true;
-    d.variants.pageChecksVersion = true;
+    d.variants.page.baseSign = BaseSignRule::OnChange;
+    d.variants.page.maxBitItems = 32;
+    d.variants.address.maskBitZero = true;
+    d.variants.page.areaReport = AreaReport::OnLeaveOrDeactivation;
+    d.pageHooks.nodeText = ipPageNodeText;
+    d.variants.page.secondNumber = true;
+    d.variants.page.bitFormatSpin = true;
+    d.variants.page.checksVersion = true;
     // "T" is a special area (the skip bit read), "M" the further area class.
     d.hooks.checkTagArea = [](WORD, WORD area, int mask) {
         return SpecialTagAreaAccepted(area == 4, mask, true) && FurtherClassTagAreaAccepted(area == 2, mask);
@@ -287,19 +325,40 @@ DriverDescription makeDescription() {
     // the byte index at 11), whose page leaves base and sign alone, has no node
     // list, no OK action and no format notification, and keeps 16 address bytes.
     d.addressLayout = TwelveByteMember();
-    d.variants.baseSign = BaseSignRule::Untouched;
-    d.variants.pageForm = PageForm::Short;
-    d.variants.pageKeptAddressBytes = 16;
+    d.variants.page.baseSign = BaseSignRule::Untouched;
+    d.variants.page.form = PageForm::Short;
+    d.variants.page.keptAddressBytes = 16;
 #endif
 #ifdef PLC_TEST_BLOCK
     // The build over the 7-byte member (the data block in byte 0): the page
     // shows the data block of area "D", lists areas 1 to 3 only, shows its
     // labels with a controller address and has no node list.
     d.addressLayout = SevenByteMember();
-    d.variants.pageDataBlockArea = 1;
-    d.variants.pageLabels = true;
-    d.variants.pageLastArea = 3;
-    d.variants.pageForm = PageForm::AddressOnly;
+    d.variants.page.dataBlockArea = 1;
+    d.variants.page.labels = true;
+    d.variants.page.lastArea = 3;
+    d.variants.page.form = PageForm::AddressOnly;
+#endif
+#ifdef PLC_TEST_HOOKED
+    // The page's family parts over the block build: offsets in 2-byte steps
+    // shown halved, "Markers" only for a network, a click on the offset label
+    // taking offset 0, a new field starting at offset 20, the leave marked in
+    // address byte 20; BCD decimal, a data block out of range the first.
+    d.variants.page.form = PageForm::NoOkAction;
+    d.variants.page.baseSign = BaseSignRule::BcdDecimal;
+    d.variants.page.secondNumberResets = true;
+    d.variants.page.refreshesAtStart = true;
+    d.variants.page.refreshesOnActivation = true;
+    d.variants.page.keptAddressBytes = 22;
+    d.variants.page.focusFlag = kHookedFocusFlag;
+    d.variants.page.focusControl = 407;
+    d.pageHooks.offersArea = hookedOffersArea;
+    d.pageHooks.offset = hookedOffset;
+    d.pageHooks.offsetText = hookedOffsetText;
+    d.pageHooks.readOffset = hookedReadOffset;
+    d.pageHooks.command = hookedCommand;
+    d.pageHooks.start = hookedStart;
+    d.pageHooks.left = hookedLeft;
 #endif
 #ifdef PLC_TEST_DATAGRAMS
     // Read datagrams with small limits, so that each one is reached by a few
