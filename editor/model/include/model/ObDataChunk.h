@@ -261,6 +261,9 @@ protected:
     // Whether an archived head of `kind` may load into this object. Objects
     // whose kind is fixed by their class take only that kind.
     virtual bool TakesArchivedKind(BYTE kind) const { return true; }
+    // Whether an image record (kind at byte 0) may load into this object, by
+    // the same rule as an archived head.
+    bool TakesRecordKind(std::span<const BYTE> image) const { return !image.empty() && TakesArchivedKind(image[0]); }
 
 private:
     LONG zOrder_ = 0;
