@@ -173,7 +173,8 @@ public:
     virtual void MoveLanguage(int a, int b, int c) {}
 
     // Copies the head in from an image record (which must hold at least the
-    // head) and takes number, palette, drawing level and font from it.
+    // head, of a kind the object takes) and takes number, palette, drawing
+    // level and font from it.
     virtual void LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber);
     // Copies the head out into an image record of at least the head's size.
     virtual void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber);
