@@ -238,6 +238,7 @@ bool CBitmapData::StoreToEntry(sBITMAPENTRY& entry, sBMPPLACEMENT& placement, VA
 }
 
 void CBitmapData::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
+    if (!TakesRecordKind(image)) return;
     CObDataChunk::LoadObjectRecord(image, project, pageNumber);
     if (!project) return;
     const sBITMAPTABLE& table = project->bitmapTable;

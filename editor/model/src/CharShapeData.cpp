@@ -6,6 +6,7 @@
 #include "CLightMLStringBasic.h"
 #include "model/StaticTextRecord.h"
 #include "model/ModelStrings.h"
+#include "model/ShapeData.h"
 #include "model/services/PanelDisplayProperties.h"
 #include "model/services/PanelTextHost.h"
 #include "model/services/PavimoDoc.h"
@@ -96,6 +97,8 @@ void CCharShapeData::PrepareForStore() {
         record_.head.colour5Index = 0;
     }
 }
+
+bool CCharShapeData::TakesArchivedKind(BYTE kind) const { return kind == SHAPE_KIND_CELLS || kind == SHAPE_KIND_PIXEL; }
 
 bool CCharShapeData::IsSizeValid(const model::Rect& r) const {
     int minimumWidth = 2 * record_.head.gridCode, minimumHeight = 2 * record_.head.gridCode;

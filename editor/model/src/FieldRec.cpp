@@ -270,7 +270,12 @@ void CFieldRec::CopyFrom(const CFieldRec& other) {
     if (&other == this) return;
     sOBHDR* header = GetRecord();
     const sOBHDR* otherHeader = other.GetRecord();
-    if (header && otherHeader) std::memcpy(header, otherHeader, sizeof(sOBHDR));
+    if (header && otherHeader) {
+        // A header of another kind keeps this field's kind byte.
+        const BYTE kind = header->type;
+        std::memcpy(header, otherHeader, sizeof(sOBHDR));
+        if (!TakesArchivedKind(header->type)) header->type = kind;
+    }
     if (!other.record_) return;
     if (!record_) NewFieldRecord();
     win32::heapFree(record_->extraRecords);
@@ -496,6 +501,7 @@ BOOL CFieldRec::AdaptToPanelModel(model::PavimoDocServices* document, const mode
 }
 
 void CFieldRec::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
+    if (!TakesRecordKind(image)) return;
     CObDataChunk::LoadObjectRecord(image, project, pageNumber);
     const sOBHDR* header = GetRecord();
     if (!header) return;

@@ -209,7 +209,7 @@ void CMeterInstrumentData::SetDefaults() {
 }
 
 void CMeterInstrumentData::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
-    if (!IsOwnKindRecord(image)) return;
+    if (!TakesRecordKind(image)) return;
     CTouchCellData::LoadObjectRecord(image, project, pageNumber);
     if (image.size() < METERREC_SIZE) return;
     CopyFromRecord(*reinterpret_cast<const sMETERREC*>(image.data()));

@@ -138,7 +138,7 @@ BYTE CObDataChunk::GetPaletteKindForModel(const model::PanelDescription& panel) 
 
 void CObDataChunk::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
     sOBHDR* record = GetRecord();
-    if (!record || image.size() < sizeof(sOBHDR)) return;
+    if (!record || image.size() < sizeof(sOBHDR) || !TakesRecordKind(image)) return;
     std::memcpy(record, image.data(), sizeof(sOBHDR));
     record->refName = 0;  // a pointer of the writing process, meaningless here
     CDataChunk::SetNumber(record->objectNumber);

@@ -262,6 +262,7 @@ void CLineData::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project
 }
 
 void CLineData::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
+    if (!TakesRecordKind(image)) return;
     CCharShapeData::LoadObjectRecord(image, project, pageNumber);
     if (image.size() < sizeof(sOBHDR)) return;
     if (model::IsPixelPanel() && !IsCharacterMode()) {

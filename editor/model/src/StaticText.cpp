@@ -342,7 +342,7 @@ void CStaticText::KeepOnPage() {
 }
 
 void CStaticText::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
-    if (image.size() < sizeof(sOBHDR)) return;
+    if (image.size() < sizeof(sOBHDR) || !TakesRecordKind(image)) return;
     CObDataChunk::LoadObjectRecord(image, project, pageNumber);
     if (image.size() >= kLogFontOffset + kLogFontSize)
         std::memcpy(record_.touch.logFont, image.data() + kLogFontOffset, kLogFontSize);

@@ -108,6 +108,7 @@ BOOL CTTFMsgTextField::AdaptToPanelModel(model::PavimoDocServices* document, con
 }
 
 void CTTFMsgTextField::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
+    if (!TakesRecordKind(image)) return;
     const bool trueType = image.size() >= TTF_MSG_FIELD_RECORD_SIZE &&
                           (image[0] == TTF_MSG_FIELD_KIND || image[0] == TTF_MSG_FIELD_INDEXED_KIND);
     if (trueType) {

@@ -105,6 +105,7 @@ BOOL CTTFText::AdaptToPanelModel(model::PavimoDocServices* document, const model
 // ---- image record -------------------------------------------------------------
 
 void CTTFText::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
+    if (!TakesRecordKind(image)) return;
     CStaticText::LoadObjectRecord(image, project, pageNumber);
     if (!model::CurrentPanelDescription().HasTrueTypeText() || image.size() < TTF_TEXT_RECORD_SIZE ||
         image[0] != TTF_TEXT_KIND)

@@ -287,7 +287,7 @@ void CTouchCellData::PrepareForStore() {
 }
 
 void CTouchCellData::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
-    if (!IsOwnKindRecord(image)) return;
+    if (!TakesRecordKind(image)) return;
     CObDataChunk::LoadObjectRecord(image, project, pageNumber);
     if (image.size() < sizeof(sTOUCHREC)) return;
     // The kind reads its whole record: a short image record reads as zeros.

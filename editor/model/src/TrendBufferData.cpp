@@ -163,7 +163,7 @@ void CTrendBufferData::SetDefaults() {
 }
 
 void CTrendBufferData::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
-    if (!IsOwnKindRecord(image)) return;
+    if (!TakesRecordKind(image)) return;
     CTouchCellData::LoadObjectRecord(image, project, pageNumber);
     if (image.size() < TRENDBUFREC_SIZE) return;
     CopyFromRecord(*reinterpret_cast<const sTRENDBUFREC*>(image.data()));

@@ -250,7 +250,7 @@ void CTrendWndData::SetDefaults() {
 }
 
 void CTrendWndData::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
-    if (!IsOwnKindRecord(image)) return;
+    if (!TakesRecordKind(image)) return;
     CTouchCellData::LoadObjectRecord(image, project, pageNumber);
     if (image.size() < TRENDWNDREC_SIZE) return;
     CopyFromRecord(*reinterpret_cast<const sTRENDWNDREC*>(image.data()));

@@ -544,10 +544,12 @@ std::vector<BYTE> ArchiveBytes(Write write) {
 }
 
 // The field part of an archive as a message field of the earlier form
-// begins it: the chunk version word, then the field base's part.
+// begins it: the chunk version word, then the field base's part, whose head
+// names the message field's kind.
 std::vector<BYTE> OldFieldPart(SHORT version, const tagFIELDREC& record) {
     CRefField base;
     base.Init();
+    base.GetRecord()->type = MSG_FIELD_KIND;
     *base.GetFieldRecord() = record;
     base.GetFieldRecord()->extraRecords = 0;
     std::vector<BYTE> bytes = SerializeToBytes(base);

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "ModelTestSupport.h"
 #include "afxui/COleDataSource.h"
 #include "model/GroupData.h"
 #include "model/StaticText.h"
-#include "model/fields/DynGraphicField.h"
+#include "model/fields/FieldKinds.h"
 #include "model/touch/TimeBoxData.h"
 #include "model/touch/TouchKinds.h"
 #include "pageview/ObjectClipboard.h"
@@ -176,6 +177,46 @@ TEST_F(ObjectClipboardTest, ATouchObjectRelabelledToAnotherKindIsNotPasted) {
         ASSERT_EQ(ReadChunkArchive(bytes, 0, content), ArchiveReadResult::Ok);
         ASSERT_EQ(content.chunks.size(), 2u);
         EXPECT_EQ(content.chunks[1]->GetKindCode(), c.kind);
+
+        bytes[kindByte] = static_cast<BYTE>(c.relabelled);
+        EXPECT_EQ(ReadChunkArchive(bytes, 0, content), ArchiveReadResult::Invalid);
+        EXPECT_TRUE(content.chunks.empty());
+    }
+}
+
+// Byte 2 of a field's archived head names its kind; a field whose kind was
+// changed there must fail to paste as any damaged archive does, not become a
+// field that lays another kind's record into the page.
+TEST_F(ObjectClipboardTest, AFieldRelabelledToAnotherKindIsNotPasted) {
+    struct Case {
+        const char* name;
+        std::unique_ptr<CFieldRec> field;
+        int relabelled;
+    };
+    Case cases[] = {
+        {"numeric", std::make_unique<CNumericField>(), model::kTouchIndicatorLight},
+        {"time", std::make_unique<CTimeField>(), OBTYPE_NUMERIC_FIELD},
+        {"message", std::make_unique<CTTFMsgTextField>(), OBTYPE_TTF_TEXT},
+        {"dynamic graphic", std::make_unique<CDynGraphicField>(), OBTYPE_BITMAP},
+        {"attribute", std::make_unique<CAttributeField>(), OBTYPE_GROUP},
+    };
+    // The version word comes before the head.
+    constexpr std::size_t kHeadKind = 2 + 2;
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.field->Init();
+        CStaticText text;
+        const std::vector<BYTE> own = SerializeToBytes(*c.field);
+        std::vector<BYTE> bytes = WriteChunkArchive(CObDataChunkVector{&text, c.field.get()}, {6, 8, true});
+        const auto at = std::search(bytes.begin(), bytes.end(), own.begin(), own.end());
+        ASSERT_NE(at, bytes.end());
+        const auto kindByte = static_cast<std::size_t>(at - bytes.begin()) + kHeadKind;
+        ASSERT_EQ(bytes[kindByte], c.field->GetKindCode());
+
+        ChunkArchiveContent content;
+        ASSERT_EQ(ReadChunkArchive(bytes, 0, content), ArchiveReadResult::Ok);
+        ASSERT_EQ(content.chunks.size(), 2u);
+        EXPECT_EQ(content.chunks[1]->GetKindCode(), c.field->GetKindCode());
 
         bytes[kindByte] = static_cast<BYTE>(c.relabelled);
         EXPECT_EQ(ReadChunkArchive(bytes, 0, content), ArchiveReadResult::Invalid);

@@ -116,6 +116,9 @@ public:
     // shows the same picture as an earlier bitmap of its chain.
     bool retainName = false;
 
+protected:
+    bool TakesArchivedKind(BYTE kind) const override { return kind == OBTYPE_BITMAP; }
+
 private:
     sOBHDR record_{};
     sBITMAPENTRY block_{};

@@ -120,6 +120,11 @@ public:
     int gapLimit = CHARSHAPE_DEFAULT_GAP_LIMIT;
     BOOL stopAtLineChars = FALSE;
 
+protected:
+    // Lines and boxes are kept as cell shapes (kind 10) or, drawn in pixels,
+    // as vector shapes (kind 33).
+    bool TakesArchivedKind(BYTE kind) const override;
+
 private:
     BYTE StyleChar(model::StylePart part) const;
     BYTE coverage_ = 0;
@@ -148,4 +153,7 @@ public:
     void StoreToCellRecord(BYTE* record) const;
     // The cells right of and below a cell that share its foreground.
     static model::Size DetectColourArea(const CEditBuffer& buffer, int row, int column);
+
+protected:
+    bool TakesArchivedKind(BYTE kind) const override { return kind == 28; }
 };

@@ -56,6 +56,9 @@ public:
     int NumberMembersDownward(int next) override { return AssignOrder(next); }
     void ExpandMembers(CObDataChunkVector& out) override;
 
+protected:
+    bool TakesArchivedKind(BYTE kind) const override { return kind == OBTYPE_GROUP; }
+
 private:
     CObDataChunkVector members_;
 };

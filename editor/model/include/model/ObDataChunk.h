@@ -173,7 +173,8 @@ public:
     virtual void MoveLanguage(int a, int b, int c) {}
 
     // Copies the head in from an image record (which must hold at least the
-    // head) and takes number, palette, drawing level and font from it.
+    // head, of a kind the object takes) and takes number, palette, drawing
+    // level and font from it.
     virtual void LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber);
     // Copies the head out into an image record of at least the head's size.
     virtual void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber);
@@ -261,6 +262,9 @@ protected:
     // Whether an archived head of `kind` may load into this object. Objects
     // whose kind is fixed by their class take only that kind.
     virtual bool TakesArchivedKind(BYTE kind) const { return true; }
+    // Whether an image record (kind at byte 0) may load into this object, by
+    // the same rule as an archived head.
+    bool TakesRecordKind(std::span<const BYTE> image) const { return !image.empty() && TakesArchivedKind(image[0]); }
 
 private:
     LONG zOrder_ = 0;

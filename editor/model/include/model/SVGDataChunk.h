@@ -97,6 +97,9 @@ protected:
     // display, reduced to the 256-colour palette on older firmware.
     static DWORD PaintColour(LONG colour);
     LONG FillColourValue() const;
+    // A vector shape keeps kind 33; an archive or image record of another
+    // kind is refused.
+    bool TakesArchivedKind(BYTE kind) const override { return kind == SVG_SHAPE_KIND; }
 
     sSVGRECORD record_{};
 };

@@ -160,6 +160,8 @@ protected:
     void TakeText(const CLightMLStringBasic& text);
     // The static-text store, used by the TrueType text for font kind 1.
     void StorePanelFontRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber);
+    // Archives and image records of another kind are refused.
+    bool TakesArchivedKind(BYTE kind) const override { return kind == STATIC_TEXT_KIND; }
 
     sTEXTBOXREC record_{};
 
@@ -209,6 +211,10 @@ public:
     LONG GetBackgroundColourValue() const { return backgroundColour_; }
     // The largest extent over all languages, kept inside the page area.
     model::Size MeasureTrueTypeText() const;
+
+protected:
+    // Panel font texts are kept as kind 10, TrueType texts as kind 37.
+    bool TakesArchivedKind(BYTE kind) const override { return kind == STATIC_TEXT_KIND || kind == TTF_TEXT_KIND; }
 
 private:
     void ToWindowsLineBreaks();

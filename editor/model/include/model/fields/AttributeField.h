@@ -46,7 +46,10 @@ public:
     void SetCoveredObjects(const std::vector<DWORD>& numbers) { covered_ = numbers; }
     const std::vector<DWORD>& GetCoveredObjects() const { return covered_; }
 
+protected:
+    bool TakesArchivedKind(BYTE kind) const override { return kind == ATTRIBUTE_FIELD_KIND; }
+
 private:
     std::vector<DWORD> covered_;
-    std::array<BYTE, ATTRIBUTE_FIELD_BASE_SIZE> buffer_{};
+    std::array<BYTE, ATTRIBUTE_FIELD_BASE_SIZE> buffer_{ATTRIBUTE_FIELD_KIND};
 };

@@ -68,6 +68,7 @@ public:
     BOOL IsDataField() const override { return TRUE; }
     BOOL AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
                            bool showMessage) override;
+    // A record of a kind the class does not take is not loaded.
     void LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) override;
     void StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) override;
     void UpdateRecord() override;
@@ -122,6 +123,7 @@ public:
     bool IsTimeSchedulerFieldUsed(model::FieldDriver* driver, int value);
 
     // The full copy: header, record with its heap parts, the kind's content.
+    // The kind byte stays this field's when the other's is not one it takes.
     void CopyFrom(const CFieldRec& other);
 
     tagFIELDREC* GetFieldRecord() const { return record_; }

@@ -37,7 +37,7 @@ public:
     using CFieldRec::GetRecord;
     sOBHDR* GetRecord() override { return reinterpret_cast<sOBHDR*>(buffer_.data()); }
     UINT GetRecordSize() const override { return MSG_FIELD_RECORD_SIZE; }
-    BYTE GetKindCode() const override { return buffer_[0]; }
+    BYTE GetKindCode() const override { return MSG_FIELD_KIND; }
     int GetColourDepth() const { return 1; }
     BOOL InsertLanguage(int position, int source) override;
     void DeleteLanguage(int position) override;
@@ -72,6 +72,9 @@ protected:
     virtual std::u16string ToUnicode(const std::string& text, int language) const;
     virtual std::string FromUnicode(const std::u16string& text, int language) const;
     virtual bool IsTrueTypeClass() const { return false; }
+    // The kinds the class lays into a page; an archive or image record of
+    // another kind is refused.
+    bool TakesArchivedKind(BYTE kind) const override { return kind == MSG_FIELD_KIND; }
     // Reads chunk versions 0x0100 to 0x0102.
     void ReadOldFormat(CArchive& ar, SHORT version);
     BYTE* Buffer() { return buffer_.data(); }
@@ -82,7 +85,7 @@ private:
     std::string ImportOne(int list, int message, int language, std::string text, bool wide);
 
     std::vector<std::unique_ptr<CMsgString>> lists_;
-    std::array<BYTE, TTF_MSG_FIELD_RECORD_SIZE> buffer_{};
+    std::array<BYTE, TTF_MSG_FIELD_RECORD_SIZE> buffer_{MSG_FIELD_KIND};
 };
 
 class CTTFMsgTextField : public CMsgTextField {
@@ -116,6 +119,9 @@ protected:
     std::u16string ToUnicode(const std::string& text, int language) const override;
     std::string FromUnicode(const std::u16string& text, int language) const override;
     bool IsTrueTypeClass() const override { return true; }
+    bool TakesArchivedKind(BYTE kind) const override {
+        return kind == MSG_FIELD_KIND || kind == TTF_MSG_FIELD_KIND || kind == TTF_MSG_FIELD_INDEXED_KIND;
+    }
 
 private:
     UINT CodePageOf(int language) const;

@@ -8,8 +8,10 @@
 #include "model/fields/FieldRec.h"
 
 // A field whose object record is a buffer of Size bytes starting with the
-// object header; byte 0 is the kind code. Bytes past the header are the
-// object's own: they are written as zero into the page image.
+// object header; byte 0 is the kind code, which is the class's: an archive or
+// image record of another kind is refused, so the field never takes another
+// kind's record. Bytes past the header are the object's own: they are written
+// as zero into the page image.
 template <UINT Size, BYTE Kind, DWORD Signature>
 class CSizedField : public CFieldRec {
     static_assert(Size >= sizeof(sOBHDR));
@@ -18,7 +20,7 @@ public:
     using CFieldRec::GetRecord;
     sOBHDR* GetRecord() override { return reinterpret_cast<sOBHDR*>(buffer_.data()); }
     UINT GetRecordSize() const override { return Size; }
-    BYTE GetKindCode() const override { return buffer_[0]; }
+    BYTE GetKindCode() const override { return Kind; }
     DWORD GetClassSignature() const override { return Signature; }
     void SetDefaults() override {
         CFieldRec::SetDefaults();
@@ -31,9 +33,10 @@ public:
     }
 
 protected:
+    bool TakesArchivedKind(BYTE kind) const override { return kind == Kind; }
     BYTE* Buffer() { return buffer_.data(); }
     const BYTE* Buffer() const { return buffer_.data(); }
 
 private:
-    std::array<BYTE, Size> buffer_{};
+    std::array<BYTE, Size> buffer_{Kind};
 };

@@ -222,10 +222,8 @@ public:
 protected:
     // The touch kind of the class.
     virtual BYTE KindCode() const = 0;
+    // Archives and image records (byte 0) of another kind are not loaded.
     bool TakesArchivedKind(BYTE kind) const override { return kind == KindCode(); }
-    // Whether an image record is one of this kind (byte 0); records of
-    // another kind are not loaded.
-    bool IsOwnKindRecord(std::span<const BYTE> image) const { return !image.empty() && image[0] == KindCode(); }
     static int ProjectLanguageCount();
     // Writes the kind's whole record with copies of the blocks it names,
     // then the page-object head. A record handed in may already hold a copy
