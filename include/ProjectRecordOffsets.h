@@ -139,6 +139,20 @@ inline constexpr std::size_t kClockEvents = 987;
 inline constexpr std::size_t kRemoteAccess = 991;
 inline constexpr std::size_t kSetupBlock = 995;
 
+// The panel setup folder that kPanelInfo points to.
+inline constexpr std::size_t kPanelFolderVersionMajor = 6;
+inline constexpr std::size_t kPanelFolderVersionMinor = 7;
+inline constexpr std::size_t kPanelFolderModelName = 20;
+inline constexpr std::size_t kPanelFolderModelCode = 100;  // u16
+inline constexpr std::size_t kPanelFolderOptions = 112;    // u16
+inline constexpr std::size_t kPanelFolderColours = 120;
+inline constexpr std::size_t kPanelFolderSize = 121;       // the bytes read from it
+// A language table entry (kLanguages): the name's string id first.
+inline constexpr std::size_t kLanguageEntrySize = 11;
+// A string pool entry (kStringTable): the handle of its text at 4.
+inline constexpr std::size_t kStringEntrySize = 8;
+inline constexpr std::size_t kStringEntryText = 4;
+
 // Where the record names a field, the offset is that field's.
 static_assert(kRecordSize == sizeof(sPROJECT));
 static_assert(kPageCount == offsetof(sPROJECT, pageCount));

@@ -1,0 +1,97 @@
+// The report editor's view of one packed project image: settings, texts and
+// languages read in place. The image is never copied, changed or freed here.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "afx/CString.h"
+#include "rpproject/CDisplaysInfo.h"
+#include "rpproject/ImageView.h"
+#include "sPROJECT.h"
+#include "win32/types.h"
+
+enum eRPPROJECTERRORCODE { RPPROJECT_NO_ERROR = 0, RPPROJECT_NO_PANEL_MODEL = 1 };
+
+struct CLngDesc {
+    BYTE selected = 0;
+    CString name;
+};
+
+struct RPSize {
+    int first = 0;
+    int second = 0;
+};
+
+class CProject {
+public:
+    CProject();
+    virtual ~CProject();
+    CProject(const CProject&) = delete;
+    CProject& operator=(const CProject&) = delete;
+
+    void setProjectHandle(sPROJECT* project);
+    int IsProjectLoaded() const { return loaded_; }
+    eRPPROJECTERRORCODE getLastError() const { return lastError_; }
+    bool isPanelSetupFolderAvailable() const;
+    CDisplaysInfo* GetDisplayInfo() const { return displays_.get(); }
+    const rpproject::ImageView& image() const { return image_; }
+
+    // Project texts; the buffer is overwritten by the next call of either.
+    const char* GetStringFromProject(WORD id);
+    const char* GetMLStringFromProject(WORD id, int language);
+    char* mlBorrowString(WORD id, sPROJECT* project, char* destination, int length, int language);
+    CString GetStringFromProjectStringFolder(int index) const;
+
+    // Languages.
+    void SetCurrentLanguage(int language) { currentLanguage_ = language; }
+    int GetCurrentLanguage() const { return currentLanguage_; }
+    int GetNumLanguages() const;
+    bool IsMultilanguage() const { return GetNumLanguages() > 1; }
+    int GetDefaultLanguage() const;
+    CString* GetLanguages();
+    CString GetLanguageName(int language, bool plain);
+    CString GetLangString(const char* text, int language);
+    bool BuildLngList();
+    int EnumSelectedLanguages();
+    int GetNextSelectedLanguage();
+    int GetSelectedLanguage(int n) const;
+    void AddLanguageAfterString(bool add) { addLanguageAfterNames_ = add ? 1 : 0; }
+    std::vector<CLngDesc>& languageList() { return languages_; }
+
+    // Panel model of the project (model -1: the project's own).
+    int GPIDisplayType() const;
+    CString GPIPrinterType() const { return "N.A."; }
+    bool PanSetupTouchCells() const;
+    RPSize GetDisplaySize() const;
+    int GetCharHeight(int model) const;
+    int GetCharWidthA(int model) const;
+    bool IsColored(int model) const;
+    DWORD GetDisplayColor(int kind, int model) const;
+    void setCharSize(int width, int height);
+
+private:
+    CDisplayParam* modelOf(int model) const;
+
+    using RemoveStringProc = LPSTR (*)(WORD, sPROJECT*, LPSTR, int, BOOL);
+    using NetNodeProc = BOOL (*)(const void*, BOOL, DWORD, void*);
+
+    BYTE addLanguageAfterNames_ = 0;
+    std::vector<CLngDesc> languages_;
+    int languageCursor_ = 0;
+    sPROJECT* project_ = nullptr;
+    rpproject::ImageView image_;
+    NetNodeProc netNodeLookup_ = nullptr;
+    int loaded_ = 0;
+    int currentLanguage_ = 0;
+    CString languageNames_[256];
+    HMODULE mlStringModule_ = nullptr;
+    HMODULE utilityModule_ = nullptr;
+    char textBuffer_[1024] = {};
+    RemoveStringProc fetchString_ = nullptr;
+    int cellWidth_ = 8;
+    int cellHeight_ = 16;
+    struct Cell { int left, top, right, bottom; } cells_[4] = {};
+    std::unique_ptr<CDisplaysInfo> displays_;
+    eRPPROJECTERRORCODE lastError_ = RPPROJECT_NO_ERROR;
+};
