@@ -139,6 +139,29 @@ inline constexpr std::size_t kClockEvents = 987;
 inline constexpr std::size_t kRemoteAccess = 991;
 inline constexpr std::size_t kSetupBlock = 995;
 
+// Single settings inside the runs above, named as the report reader reads them.
+inline constexpr std::size_t kPanelSerial = 2;            // bits 0-3 baud, 4 data bits, 5-6 parity, 7 stop bits
+inline constexpr std::size_t kPrinterOptions = 3;
+inline constexpr std::size_t kPageWidth = 4;
+inline constexpr std::size_t kPageHeight = 5;
+inline constexpr std::size_t kDateTimeFormat = 11;        // date in bits 4-7, time in bits 0-3
+inline constexpr std::size_t kCommErrorPage = 412;        // u16
+inline constexpr std::size_t kTimeoutCommandMenu = 418;
+inline constexpr std::size_t kTimeoutFieldSelection = 419;
+inline constexpr std::size_t kTimeoutDataEntry = 420;
+inline constexpr std::size_t kScreenSaverSeconds = 423;   // u16
+inline constexpr std::size_t kColourCount = 425;
+inline constexpr std::size_t kPanelFontName = 734;        // 8 characters
+inline constexpr std::size_t kUploadPassword = 842;       // 8 characters
+inline constexpr std::size_t kTcpIpOn = 942;
+inline constexpr std::size_t kIpAddress = 943;
+inline constexpr std::size_t kGatewayOn = 947;
+inline constexpr std::size_t kGatewayAddress = 948;
+inline constexpr std::size_t kSubnetMask = 952;
+inline constexpr std::size_t kNetworkPort = 961;          // u16
+inline constexpr std::size_t kNetworkNodeCount = 668;     // u16, inside kNetworkRecord
+inline constexpr std::size_t kNetworkNodes = 670;         // handle of 64-byte node records
+
 // The panel setup folder that kPanelInfo points to.
 inline constexpr std::size_t kPanelFolderVersionMajor = 6;
 inline constexpr std::size_t kPanelFolderVersionMinor = 7;

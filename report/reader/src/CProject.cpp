@@ -4,25 +4,16 @@
 #include <string>
 
 #include "CLightMLStringBasic.h"
+#include "LibraryResources.h"
 #include "resource.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 
 using namespace projectrecord;
+using rpproject::resourceText;
 
 namespace {
-
-HINSTANCE libraryInstance() {
-    static const HINSTANCE instance = win32::moduleOfAddress(reinterpret_cast<const void*>(&libraryInstance));
-    return instance;
-}
-
-CString resourceText(UINT id) {
-    char text[512] = {};
-    LoadString(libraryInstance(), id, text, sizeof text);
-    return text;
-}
 
 void showLibraryNotLoaded(const char* fileName) {
     CString message;
@@ -208,19 +199,6 @@ int CProject::GetSelectedLanguage(int n) const {
 }
 
 // ---- panel model
-
-int CProject::GPIDisplayType() const {
-    if (!loaded_) return 0;
-    if (image_.hasPanelFolder()) return image_.panelFolder().word(kPanelFolderModelCode);
-    return image_.byte(kOptionByte7);
-}
-
-bool CProject::PanSetupTouchCells() const {
-    if (!loaded_) return false;
-    const bool folderTouch =
-        !image_.hasPanelFolder() || (image_.panelFolder().word(kPanelFolderOptions) & 0x0008) != 0;
-    return folderTouch && (image_.byte(kTransferOptions) & 0x40) != 0;
-}
 
 CDisplayParam* CProject::modelOf(int model) const {
     if (!loaded_) return nullptr;

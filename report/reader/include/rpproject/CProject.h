@@ -59,10 +59,84 @@ public:
     void AddLanguageAfterString(bool add) { addLanguageAfterNames_ = add ? 1 : 0; }
     std::vector<CLngDesc>& languageList() { return languages_; }
 
-    // Panel model of the project (model -1: the project's own).
-    int GPIDisplayType() const;
+    // General project information (empty, false or 0 without a project).
+    CString GPICommunicationPort();
+    CString GPIPrinterPort();
     CString GPIPrinterType() const { return "N.A."; }
+    CString GPIPageSize() const;
+    CString GPIAutoLF() const;
+    CString GPIUseFF() const;
+    CString GPIPrinterProtocol() const;
+    CString GPIDisplayModel() const;
+    CString GPIDisplayTypeName() const;
+    CString GPIMemorySize() const;
+    CString GPIMemoryType() const;
+    CString GPIMemoryUsed() const;
+    CString GPIPLCSlave() const;
+    CString GPIDateFormat() const;
+    CString GPITimeFormat() const;
+    CString GPITouchScreen() const;
+    CString GPIScreenSaver() const;
+    CString GPIAlarmHistory() const { return "N.A."; }
+    CString GetPavimoVersion() const { return "N.A."; }
+    void GPIGetReservedArea(int area, BYTE* description) const;
+    int GPIDisplayType() const;
+    bool IsTouch() const;
+    bool IsNetwork() const;
+    bool AreObjectsPresent() const;
+
+    // Panel network over TCP/IP.
+    bool TCPIP() const;
+    bool TCPIPGateway() const;
+    CString TCPIPAddress() const;
+    CString TCPIPGatewayAddress() const;
+    CString TCPIPSubnetMask() const;
+    WORD TCPIPMirNETPort() const;
+
+    // Panel setup answers.
+    bool PanSetupGraphics() const;
+    bool PanSetupTouchScreen() const;
     bool PanSetupTouchCells() const;
+    bool PanSetupDoubleProtocol() const;
+    bool PanSetupPixelPosGraphics() const;
+    bool PanSetupBuzzer() const;
+    bool PanSetupDisableBatteryLED() const;
+    bool PanSetupRecipeBackup() const;
+    bool PanSetupEventsBackup() const;
+    bool PanSetupOverlapBitmaps() const;
+    bool PanSetupMultiLanguage() const;
+    bool PanSetupReportPrintout() const;
+    bool PanSetupTrends() const;
+    bool PanSetupInstruments() const;
+    bool PanSetupTextObjects() const;
+    bool PanSetupForth() const;
+    bool PanSetupEnchantedFonts() const;
+    bool PanSetupFirmwareDownload() const;
+    bool PanSetupExtendedDataEntry() const;
+    bool PanSetupHardwareClock() const { return false; }
+    bool PanSetupAuxiliaryPort() const { return false; }
+    bool PanSetupPCPrinterPort() const { return false; }
+    bool PanSetupPLCReferences() const { return false; }
+    bool PanSetupPLCReferencePageUpdate() const { return false; }
+    int PanSetupGetNumColors() const;
+    int PanSetup256ColorObjects() const;
+    CString PanSetupSoftwareVersion() const;
+
+    // Panel setup texts.
+    CString PSGetUploadPassword() const;
+    CString PSGetFontName() const;
+    CString PSGetDateFormat() const;
+    CString PSGetTimeFormat() const;
+    CString PSGetBuzzer() const;
+    CString PSGetBaterryLED() const;
+    CString PSPageOnCommError() const;
+    CString PSTimeoutDataEntry() const;
+    CString PSTimeoutFieldSelDataEntry() const;
+    CString PSTimeoutPanelCommandMenu() const;
+    CString PSBackLightScreenSaver() const;
+    static CString ConvertUpdateCycleTime(BYTE value);
+    // "9600 baud, 8 data bits, parity even, 1 stop bit" of a serial settings byte.
+    static CString SerialSettingsText(BYTE settings);
     RPSize GetDisplaySize() const;
     int GetCharHeight(int model) const;
     int GetCharWidthA(int model) const;
@@ -72,6 +146,9 @@ public:
 
 private:
     CDisplayParam* modelOf(int model) const;
+    bool bit(std::size_t offset, unsigned mask) const { return loaded_ && (image_.byte(offset) & mask) != 0; }
+    bool folderOption(unsigned mask) const;
+    CString timeoutText(std::size_t offset) const;
 
     using RemoveStringProc = LPSTR (*)(WORD, sPROJECT*, LPSTR, int, BOOL);
     using NetNodeProc = BOOL (*)(const void*, BOOL, DWORD, void*);
@@ -87,6 +164,7 @@ private:
     CString languageNames_[256];
     HMODULE mlStringModule_ = nullptr;
     HMODULE utilityModule_ = nullptr;
+    char scratch_[256] = {};
     char textBuffer_[1024] = {};
     RemoveStringProc fetchString_ = nullptr;
     int cellWidth_ = 8;
