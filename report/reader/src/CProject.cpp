@@ -48,6 +48,10 @@ void CProject::setProjectHandle(sPROJECT* project) {
     loaded_ = project ? 1 : 0;
     project_ = project;
     image_ = rpproject::ImageView(project);
+    if (loaded_) {
+        const int protocol = image_.word(kProtocolNumber);
+        if (plcData_.GetIndexOfPLCType(protocol) < 0) IsPLC_DLLNotFoundErrorReported(protocol);
+    }
     BuildLngList();
     if (const CDisplayParam* model = modelOf(-1)) {
         cellHeight_ = model->charHeight;

@@ -7,6 +7,7 @@
 
 #include "afx/CString.h"
 #include "rpproject/CDisplaysInfo.h"
+#include "rpproject/CPLCData.h"
 #include "rpproject/ImageView.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
@@ -17,6 +18,35 @@ struct CLngDesc {
     BYTE selected = 0;
     CString name;
 };
+
+// One controller of the project: the project's own (and its second protocol)
+// in a stand-alone project. The report editor reads the members in order.
+class CPLCDesc {
+public:
+    virtual ~CPLCDesc() = default;
+    DWORD protocol = 0;
+    CString name;
+    CString versions;
+    CString model;
+    DWORD unused = 0;
+};
+
+// One node of the panel network.
+class CNetPLCDesc : public CPLCDesc {
+public:
+    CString port;
+    DWORD node = 0;
+    DWORD printoutNode = 0;
+    DWORD retries = 0;
+    CString timeout;
+    CString ipAddress;
+    DWORD networkPort = 0;
+    BYTE undeclaredAccessDisabled = 0;
+    BYTE internalControllerAttached = 0;
+    BYTE ipConfigured = 0;
+};
+
+enum RDASECTIONTYPE { RDA_KEYS = 0, RDA_PANEL = 1, RDA_PLC = 2, RDA_MAILBOX = 3, RDA_ALARM = 4 };
 
 struct RPSize {
     int first = 0;
@@ -58,6 +88,56 @@ public:
     int GetSelectedLanguage(int n) const;
     void AddLanguageAfterString(bool add) { addLanguageAfterNames_ = add ? 1 : 0; }
     std::vector<CLngDesc>& languageList() { return languages_; }
+
+    // Controller data and missing plug-in reports.
+    CPLCData& GetPLCData() { return plcData_; }
+    bool IsPLC_DLLNotFoundErrorReported(int protocol);
+    void ReportPLC_DLLNotFoundError(int protocol);
+    // The 64-byte node record of a panel-network node, by node number.
+    bool fetchNetNode(DWORD node, uPLCSETUP* out) const;
+    // The address text of a controller reference of the project, as the report prints it.
+    CString referenceText(const uPLCADR& address);
+
+    // Transfer jobs (an index outside the jobs reads as empty).
+    int TJOBGetJobs() const;
+    int TJOBGetNumWords(int job) const;
+    CString TJOBGetExecutionMode(int job) const;
+    CString TJOBSourceReference(int job);
+    CString TJOBDestinationReference(int job);
+    CString TJOBSourceAddress(int job);
+    CString TJOBDestinationAddress(int job);
+    static CString ExecutionModeText(WORD mode);
+
+    // Panel network.
+    enum eIPLCMODE { IPLC_NONE = 0, IPLC_ONLY = 1, IPLC_MIXED = 2 };
+    int RIZAVIGetPanelNodeID() const;
+    CString RIZAVICommunicationPort() const;
+    bool isDoubleProtocol() const;
+    eIPLCMODE RIZAVIGetDOROMode() const;
+    int RIZAVIEnumNodes();
+    CPLCDesc* RIZAVIGetNextDescriptor();
+    CPLCDesc* RIZAVIGetDescriptor(int node) const;
+    void RIZAVIFreePLCDescList();
+
+    // Reserved data areas.
+    class RDASectionData {
+    public:
+        DWORD rows = 0;
+        CString name = "N.A.";
+        CString status = "Disabled";
+        DWORD enabled = 0;
+        CString node = "N.A.";
+        CString reference = "N.A.";
+        CString updateCycle = "N.A.";
+        CString numberOfKeys = "N.A.";
+        CString time = "N.A.";
+        CString statusWord = "N.A.";
+        CString currentPage = "N.A.";
+        CString pageRequest = "N.A.";
+        CString numberOfLeds = "N.A.";
+        CString readMode = "N.A.";
+    };
+    RDASectionData RDAGetReservedArea(int type);
 
     // General project information (empty, false or 0 without a project).
     CString GPICommunicationPort();
@@ -170,6 +250,10 @@ private:
     int cellWidth_ = 8;
     int cellHeight_ = 16;
     struct Cell { int left, top, right, bottom; } cells_[4] = {};
+    std::vector<WORD> reportedDrivers_;
+    std::vector<std::unique_ptr<CPLCDesc>> controllers_;
+    std::size_t controllerCursor_ = 0;
+    CPLCData plcData_;
     std::unique_ptr<CDisplaysInfo> displays_;
     eRPPROJECTERRORCODE lastError_ = RPPROJECT_NO_ERROR;
 };
