@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "CLanguageSelectorDlg.h"
 #include "CLightMLStringBasic.h"
 #include "LibraryResources.h"
 #include "resource.h"
@@ -36,6 +37,8 @@ CProject::CProject() {
     else netNodeLookup_ = reinterpret_cast<NetNodeProc>(GetProcAddress(utilityModule_, "ExpGetNetNodeData"));
     if (!fetchString_ || !netNodeLookup_)
         MessageBox(nullptr, resourceText(IDS_EXPORT_NOT_FOUND), nullptr, MB_OK | MB_ICONSTOP);
+    languageSelector_ = std::make_unique<CLanguageSelectorDlg>();
+    languageSelector_->SetLanguages(&languages_);
     addLanguageAfterNames_ = 1;
 }
 
@@ -53,6 +56,7 @@ void CProject::setProjectHandle(sPROJECT* project) {
         if (plcData_.GetIndexOfPLCType(protocol) < 0) IsPLC_DLLNotFoundErrorReported(protocol);
     }
     BuildLngList();
+    languageSelector_->SetDefaultLanguage(GetDefaultLanguage());
     if (const CDisplayParam* model = modelOf(-1)) {
         cellHeight_ = model->charHeight;
         cellWidth_ = model->charWidth;
@@ -176,6 +180,11 @@ bool CProject::BuildLngList() {
         languages_.push_back(language);
     }
     return true;
+}
+
+bool CProject::DoUserSelection() {
+    if (!IsMultilanguage()) return false;
+    return languageSelector_->DoModal() == IDOK;
 }
 
 int CProject::EnumSelectedLanguages() {

@@ -12,6 +12,8 @@
 #include "sPROJECT.h"
 #include "win32/types.h"
 
+class CLanguageSelectorDlg;
+
 enum eRPPROJECTERRORCODE { RPPROJECT_NO_ERROR = 0, RPPROJECT_NO_PANEL_MODEL = 1 };
 
 struct CLngDesc {
@@ -83,6 +85,8 @@ public:
     CString GetLanguageName(int language, bool plain);
     CString GetLangString(const char* text, int language);
     bool BuildLngList();
+    // Lets the user pick the languages of a multi-language project; true after OK.
+    bool DoUserSelection();
     int EnumSelectedLanguages();
     int GetNextSelectedLanguage();
     int GetSelectedLanguage(int n) const;
@@ -236,6 +240,7 @@ private:
     BYTE addLanguageAfterNames_ = 0;
     std::vector<CLngDesc> languages_;
     int languageCursor_ = 0;
+    std::unique_ptr<CLanguageSelectorDlg> languageSelector_;
     sPROJECT* project_ = nullptr;
     rpproject::ImageView image_;
     NetNodeProc netNodeLookup_ = nullptr;
