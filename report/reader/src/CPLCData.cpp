@@ -9,6 +9,7 @@
 #include <string>
 
 #include "LibraryResources.h"
+#include "afxui/CFileDialog.h"
 #include "ProjectRecordOffsets.h"
 #include "resource.h"
 #include "rpproject/CProject.h"
@@ -251,10 +252,16 @@ bool CPLCData::LoadPLCLibrary(int index, sPROJECT* project) {
     const std::string forthFile = rpproject::ImageView(project).follow(kForthRecord).text(2, 255);
     initForth(forthFile.c_str());
     if (fileReadable(forthFile.c_str())) return true;
-    // No file dialog in this library: the user's answer is taken as a cancel.
     MessageBox(nullptr, resourceText(IDS_FORTH_FILE_NOT_FOUND), nullptr, MB_OK | MB_ICONEXCLAMATION);
-    MessageBox(nullptr, resourceText(IDS_FORTH_FILE_NOT_CHOSEN), nullptr, MB_OK | MB_ICONEXCLAMATION);
-    initForth("");
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       resourceText(IDS_FORTH_FILTER) + "||");
+    if (dialog.DoModal() == IDOK) {
+        initForth(dialog.GetPathName());
+    } else {
+        // The controller is initialised once, without a file.
+        MessageBox(nullptr, resourceText(IDS_FORTH_FILE_NOT_CHOSEN), nullptr, MB_OK | MB_ICONEXCLAMATION);
+        initForth("");
+    }
     return true;
 }
 
@@ -340,7 +347,9 @@ CString CPLCData::GetPLCAddress(int protocol, sPROJECT* project, uPLCSETUP* setu
             protocol = static_cast<int>(descriptor->protocol);
             nodeName = descriptor->name;
         }
-        if (!owner->fetchNetNode(static_cast<DWORD>(node), &current)) current = uPLCSETUP{};
+        // A node the table does not hold (the panel's own controller, node 0) keeps the given setup.
+        uPLCSETUP nodeSetup{};
+        if (owner->fetchNetNode(static_cast<DWORD>(node), &nodeSetup)) current = nodeSetup;
     }
 
     bool internal = false;
