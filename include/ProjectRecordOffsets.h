@@ -139,6 +139,91 @@ inline constexpr std::size_t kClockEvents = 987;
 inline constexpr std::size_t kRemoteAccess = 991;
 inline constexpr std::size_t kSetupBlock = 995;
 
+// Single settings inside the runs above, named as the report reader reads them.
+inline constexpr std::size_t kPanelSerial = 2;            // bits 0-3 baud, 4 data bits, 5-6 parity, 7 stop bits
+inline constexpr std::size_t kPrinterOptions = 3;
+inline constexpr std::size_t kPageWidth = 4;
+inline constexpr std::size_t kPageHeight = 5;
+inline constexpr std::size_t kDateTimeFormat = 11;        // date in bits 4-7, time in bits 0-3
+inline constexpr std::size_t kCommErrorPage = 412;        // u16
+inline constexpr std::size_t kTimeoutCommandMenu = 418;
+inline constexpr std::size_t kTimeoutFieldSelection = 419;
+inline constexpr std::size_t kTimeoutDataEntry = 420;
+inline constexpr std::size_t kScreenSaverSeconds = 423;   // u16
+inline constexpr std::size_t kColourCount = 425;
+inline constexpr std::size_t kPanelFontName = 734;        // 8 characters
+inline constexpr std::size_t kUploadPassword = 842;       // 8 characters
+inline constexpr std::size_t kTcpIpOn = 942;
+inline constexpr std::size_t kIpAddress = 943;
+inline constexpr std::size_t kGatewayOn = 947;
+inline constexpr std::size_t kGatewayAddress = 948;
+inline constexpr std::size_t kSubnetMask = 952;
+inline constexpr std::size_t kNetworkPort = 961;          // u16
+inline constexpr std::size_t kNetworkNodeCount = 668;     // u16, inside kNetworkRecord
+inline constexpr std::size_t kNetworkNodes = 670;         // handle of 64-byte node records
+
+// A transfer job record (kJobs) and its destination record.
+inline constexpr std::size_t kJobRecordSize = 310;
+inline constexpr std::size_t kJobMode = 0;                // u16
+inline constexpr std::size_t kJobByteCount = 2;           // u16
+inline constexpr std::size_t kJobSourceReference = 264;   // 32-byte controller address
+inline constexpr std::size_t kJobDestination = 302;       // handle of the destination record
+inline constexpr std::size_t kJobDestinationReference = 262;
+// A panel-network node record (kNetworkNodes).
+inline constexpr std::size_t kNodeRecordSize = 64;
+inline constexpr std::size_t kNodeNumber = 34;            // u16
+inline constexpr std::size_t kNodePrintout = 48;          // u16
+inline constexpr std::size_t kNodeProtocol = 50;          // u16
+inline constexpr std::size_t kNodeTimeout = 53;
+inline constexpr std::size_t kNodeRetries = 54;
+inline constexpr std::size_t kNodePort = 55;
+inline constexpr std::size_t kNodeIpAddress = 58;         // four bytes in printing order
+inline constexpr std::size_t kNodeFlags = 62;             // bit 0 internal controller attached
+// The second-protocol block (kSecondProtocol).
+inline constexpr std::size_t kSecondInUse = 11;
+inline constexpr std::size_t kSecondProtocolNumber = 12;  // u16
+inline constexpr std::size_t kSecondSetup = 16;           // 64-byte controller setup
+// The internal-controller block (kSetupBlock) and the record its pointer at 20 names.
+inline constexpr std::size_t kInternalRecord = 20;
+inline constexpr std::size_t kInternalProtocolWord = 2;       // u16
+inline constexpr std::size_t kInternalSetup = 4;
+// The interlock mailbox record (kReservedArea).
+inline constexpr std::size_t kMailboxReadMode = 4;        // u16
+inline constexpr std::size_t kMailboxCycle = 6;
+inline constexpr std::size_t kMailboxReference = 8;
+// The reserved data areas inside the root.
+inline constexpr std::size_t kKeysAreaSize = 115;         // number of keys / 8
+inline constexpr std::size_t kPanelAreaTime = 148;
+inline constexpr std::size_t kPanelAreaStatus = 149;
+inline constexpr std::size_t kPanelAreaPage = 150;
+inline constexpr std::size_t kPlcAreaPageRequest = 184;
+inline constexpr std::size_t kPlcAreaLeds = 185;          // number of LEDs / 8
+inline constexpr std::size_t kPlcAreaStatus = 186;
+inline constexpr std::size_t kAlarmAreaCycle = 219;
+// Offsets inside a 32-byte controller address and a 64-byte controller setup.
+inline constexpr std::size_t kAddressSize = 32;
+inline constexpr std::size_t kAddressNodeWord = 22;       // u16
+inline constexpr std::size_t kAddressControllerNumber = 26;  // u16
+inline constexpr std::size_t kSetupSize = 64;
+inline constexpr std::size_t kSetupModel = 1;             // u16
+inline constexpr std::size_t kSetupControllerCount = 38;  // u16
+inline constexpr std::size_t kSetupControllerList = 40;   // u32
+inline constexpr std::size_t kSetupFlags = 44;            // bit 0 multi-controller access
+
+// The panel setup folder that kPanelInfo points to.
+inline constexpr std::size_t kPanelFolderVersionMajor = 6;
+inline constexpr std::size_t kPanelFolderVersionMinor = 7;
+inline constexpr std::size_t kPanelFolderModelName = 20;
+inline constexpr std::size_t kPanelFolderModelCode = 100;  // u16
+inline constexpr std::size_t kPanelFolderOptions = 112;    // u16
+inline constexpr std::size_t kPanelFolderColours = 120;
+inline constexpr std::size_t kPanelFolderSize = 121;       // the bytes read from it
+// A language table entry (kLanguages): the name's string id first.
+inline constexpr std::size_t kLanguageEntrySize = 11;
+// A string pool entry (kStringTable): the handle of its text at 4.
+inline constexpr std::size_t kStringEntrySize = 8;
+inline constexpr std::size_t kStringEntryText = 4;
+
 // Where the record names a field, the offset is that field's.
 static_assert(kRecordSize == sizeof(sPROJECT));
 static_assert(kPageCount == offsetof(sPROJECT, pageCount));

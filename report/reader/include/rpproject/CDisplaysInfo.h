@@ -1,0 +1,66 @@
+// The panel models of the panel model file, read once per project object.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "afx/CString.h"
+#include "win32/types.h"
+
+enum eColorType { ScreenTextColor = 0, ScreenDataColor = 1, ScreenBgrColor = 2, GridColor = 3, AttributeColor = 4 };
+
+class CDisplayParam {
+public:
+    virtual ~CDisplayParam() = default;
+
+    CString modelName;
+    CString modelSection;
+    int displayType = 0;
+    int rows = 32;
+    int columns = 80;
+    int charHeight = 16;
+    int charWidth = 8;
+    int touchScreenType = 0;
+    BYTE coloured = 0;
+    BYTE semiGraphics = 0;
+    CString fontFile;
+    DWORD screenTextColor = 0xFF0000;
+    DWORD gridColor = 0x00FF00;
+    DWORD screenDataColor = 0;
+    DWORD screenBgrColor = 0xFFFFFF;
+    DWORD attributeColor = 0x0000FF;
+
+    DWORD color(int kind, bool* known = nullptr) const;
+};
+
+class CDisplaysInfo {
+public:
+    CDisplaysInfo();
+    virtual ~CDisplaysInfo();
+    CDisplaysInfo(const CDisplaysInfo&) = delete;
+    CDisplaysInfo& operator=(const CDisplaysInfo&) = delete;
+
+    // The panel model file that every CDisplaysInfo reads (set by the
+    // constructor from CIniFile::getDisplaysIni).
+    static void SetDisplaysIniPath(const char* path);
+    static CString GetDisplaysIniPath();
+
+    // Reads every model of the file; answers how many were read.
+    int LoadModels();
+    int GetModelCount() const { return static_cast<int>(models_.size()); }
+    // The first model of that display type; null when none.
+    CDisplayParam* FindModel(int displayType) const;
+
+    // The character translation of a panel font ("NAME.FON" -> section "NAME Font").
+    void LoadKbdXlat(const char* fontFileName);
+    char XlatChar(char character) const;
+
+private:
+    std::vector<std::unique_ptr<CDisplayParam>> models_;
+    std::vector<UINT> xlatCodes_;
+    std::vector<UINT> xlatReplacements_;
+};
+
+// "r,g,b" in decimal (missing parts 0) as a colour with red in the low byte;
+// the default for an empty text.
+DWORD parseIniColor(const char* text, DWORD defaultColor);

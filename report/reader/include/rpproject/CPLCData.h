@@ -1,0 +1,104 @@
+// The installed controller plug-ins: their registry list, loading on first
+// use, and the address and value texts that only a plug-in can write.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "afx/CString.h"
+#include "sPROJECT.h"
+#include "tagFIELDREC.h"
+#include "uPLCADR.h"
+#include "uPLCSETUP.h"
+#include "win32/types.h"
+
+class CProject;
+
+class CPLCParam {
+public:
+    virtual ~CPLCParam() = default;
+
+    using WriteAddressProc = BOOL (*)(char*, sPROJECT*, uPLCSETUP*, uPLCADR*, BYTE, int, int);
+    using MaxMinProc = char* (*)(void*, DWORD, char*, uPLCADR*);
+    using DataFormProc = DWORD (*)(uPLCADR*, int, int, int, BYTE*);
+    using AddressProc = DWORD (*)(BYTE*, uPLCADR*, uPLCSETUP*, BYTE*, int, int);
+    using OpenEndProc = void (*)();
+
+    CString fileName;
+    CString dllVersion;
+    CString firmwareVersion;
+    CString fullPath;
+    CString plcName;
+    BYTE reportLoadFailure = 1;
+    int protocol = -1;
+    WriteAddressProc writeAddress = nullptr;
+    MaxMinProc maxMinToString = nullptr;
+    DataFormProc dataForm = nullptr;
+    AddressProc address = nullptr;
+    OpenEndProc openEnd = nullptr;
+    HMODULE module = nullptr;
+};
+
+class CPLCData {
+public:
+    CPLCData();
+    virtual ~CPLCData();
+    CPLCData(const CPLCData&) = delete;
+    CPLCData& operator=(const CPLCData&) = delete;
+
+    // The plug-in list; "Unknown" for an index outside it.
+    int GetCount() const { return static_cast<int>(plugins_.size()); }
+    CString GetFullPath(int index) const;
+    CString GetDLLVersion(int index) const;
+    CString GetFirmwareVersion(int index) const;
+    CString GetDLLName(int index) const;
+    CString GetPLCName(int index) const;
+    bool IsLoaded(int index) const;
+    HMODULE GetHInstance(int index);
+    int GetIndexOfPLCType(int protocol) const;
+
+    // Appends one entry per registry subkey; -1 when the key cannot be opened.
+    int EnumDLLs();
+    // Rewrites the registry list from the plug-ins found in the folder.
+    void FindAllLibraries(const CString& folder);
+    void SetPLCDriversDirRegKey(const CString& key) { registryKey_ = key; }
+    CString GetPLCDriversDirRegKey() const { return registryKey_; }
+    BOOL FillListFromReg() { return TRUE; }
+
+    CString GetPLCAddress(int protocol, sPROJECT* project, uPLCSETUP* setup, uPLCADR address, bool withNode,
+                          int option1, int option2, bool rawHexOnFailure, CProject* owner, int systemVariable);
+    // "%d.%02d" of a plug-in's version word (high byte the protocol code).
+    static CString FirmwareVersionText(WORD version);
+    static CString GetRawHex(const uPLCADR& address, int count);
+    CString GetMirNETNode(sPROJECT* project, const uPLCADR& address) const;
+    CString GetValue2StringFromPLC(int protocol, sPROJECT* project, const void* page, tagFIELDREC* field,
+                                   DWORD value, CProject* owner);
+    CString ConvertDataFormProject2PLC(int protocol, sPROJECT* project, tagFIELDREC* field, uPLCADR* address,
+                                       BYTE isSigned, BYTE bit, BYTE length, BYTE* pair, CProject* owner);
+    CString ConvertAddressProject2PLC(int protocol, sPROJECT* project, tagFIELDREC* field, BYTE* panel,
+                                      uPLCADR* address, uPLCSETUP* setup, BYTE* bit, int raw, BYTE length,
+                                      CProject* owner);
+
+    // The internal controller's protocol and setup as the image names them.
+    static int RealIntPLCType(sPROJECT* project);
+    static const uPLCSETUP* RealIntPLCSetup(sPROJECT* project, const uPLCSETUP* setup);
+
+private:
+    bool LoadPLCLibrary(int index, sPROJECT* project);
+    bool LoadSysVarLibrary();
+    // The plug-in of the protocol, loaded; null when there is none or it does not load.
+    CPLCParam* loadedPlugin(int protocol, sPROJECT* project);
+    int fieldProtocol(int protocol, sPROJECT* project, const tagFIELDREC* field) const;
+
+    using LogicalTagProc = BOOL (*)(char*, uPLCSETUP*, uPLCADR*);
+
+    BYTE pageShown_ = 0;
+    std::vector<std::unique_ptr<CPLCParam>> plugins_;
+    CString registryKey_;
+    LogicalTagProc systemVariableText_ = nullptr;
+    HMODULE systemVariableModule_ = nullptr;
+};
+
+// The file name of the plug-in of a protocol ("P32MPLC101.DLL" for 119);
+// empty when the table has none.
+CString PLCDllNameOfProtocol(int protocol);

@@ -1,0 +1,264 @@
+// The report editor's view of one packed project image: settings, texts and
+// languages read in place. The image is never copied, changed or freed here.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "afx/CString.h"
+#include "rpproject/CDisplaysInfo.h"
+#include "rpproject/CPLCData.h"
+#include "rpproject/ImageView.h"
+#include "sPROJECT.h"
+#include "win32/types.h"
+
+class CLanguageSelectorDlg;
+
+enum eRPPROJECTERRORCODE { RPPROJECT_NO_ERROR = 0, RPPROJECT_NO_PANEL_MODEL = 1 };
+
+struct CLngDesc {
+    BYTE selected = 0;
+    CString name;
+};
+
+// One controller of the project: the project's own (and its second protocol)
+// in a stand-alone project. The report editor reads the members in order.
+class CPLCDesc {
+public:
+    virtual ~CPLCDesc() = default;
+    DWORD protocol = 0;
+    CString name;
+    CString versions;
+    CString model;
+    DWORD unused = 0;
+};
+
+// One node of the panel network.
+class CNetPLCDesc : public CPLCDesc {
+public:
+    CString port;
+    DWORD node = 0;
+    DWORD printoutNode = 0;
+    DWORD retries = 0;
+    CString timeout;
+    CString ipAddress;
+    DWORD networkPort = 0;
+    BYTE undeclaredAccessDisabled = 0;
+    BYTE internalControllerAttached = 0;
+    BYTE ipConfigured = 0;
+};
+
+enum RDASECTIONTYPE { RDA_KEYS = 0, RDA_PANEL = 1, RDA_PLC = 2, RDA_MAILBOX = 3, RDA_ALARM = 4 };
+
+struct RPSize {
+    int first = 0;
+    int second = 0;
+};
+
+class CProject {
+public:
+    CProject();
+    virtual ~CProject();
+    CProject(const CProject&) = delete;
+    CProject& operator=(const CProject&) = delete;
+
+    void setProjectHandle(sPROJECT* project);
+    int IsProjectLoaded() const { return loaded_; }
+    eRPPROJECTERRORCODE getLastError() const { return lastError_; }
+    bool isPanelSetupFolderAvailable() const;
+    CDisplaysInfo* GetDisplayInfo() const { return displays_.get(); }
+    const rpproject::ImageView& image() const { return image_; }
+
+    // Project texts; the buffer is overwritten by the next call of either.
+    const char* GetStringFromProject(WORD id);
+    const char* GetMLStringFromProject(WORD id, int language);
+    char* mlBorrowString(WORD id, sPROJECT* project, char* destination, int length, int language);
+    CString GetStringFromProjectStringFolder(int index) const;
+
+    // Languages.
+    void SetCurrentLanguage(int language) { currentLanguage_ = language; }
+    int GetCurrentLanguage() const { return currentLanguage_; }
+    int GetNumLanguages() const;
+    bool IsMultilanguage() const { return GetNumLanguages() > 1; }
+    int GetDefaultLanguage() const;
+    CString* GetLanguages();
+    CString GetLanguageName(int language, bool plain);
+    CString GetLangString(const char* text, int language);
+    bool BuildLngList();
+    // Lets the user pick the languages of a multi-language project; true after OK.
+    bool DoUserSelection();
+    int EnumSelectedLanguages();
+    int GetNextSelectedLanguage();
+    int GetSelectedLanguage(int n) const;
+    void AddLanguageAfterString(bool add) { addLanguageAfterNames_ = add ? 1 : 0; }
+    std::vector<CLngDesc>& languageList() { return languages_; }
+
+    // Controller data and missing plug-in reports.
+    CPLCData& GetPLCData() { return plcData_; }
+    bool IsPLC_DLLNotFoundErrorReported(int protocol);
+    void ReportPLC_DLLNotFoundError(int protocol);
+    // The 64-byte node record of a panel-network node, by node number.
+    bool fetchNetNode(DWORD node, uPLCSETUP* out) const;
+    // The address text of a controller reference of the project, as the report prints it.
+    CString referenceText(const uPLCADR& address);
+
+    // Transfer jobs (an index outside the jobs reads as empty).
+    int TJOBGetJobs() const;
+    int TJOBGetNumWords(int job) const;
+    CString TJOBGetExecutionMode(int job) const;
+    CString TJOBSourceReference(int job);
+    CString TJOBDestinationReference(int job);
+    CString TJOBSourceAddress(int job);
+    CString TJOBDestinationAddress(int job);
+    static CString ExecutionModeText(WORD mode);
+
+    // Panel network.
+    enum eIPLCMODE { IPLC_NONE = 0, IPLC_ONLY = 1, IPLC_MIXED = 2 };
+    int RIZAVIGetPanelNodeID() const;
+    CString RIZAVICommunicationPort() const;
+    bool isDoubleProtocol() const;
+    eIPLCMODE RIZAVIGetDOROMode() const;
+    int RIZAVIEnumNodes();
+    CPLCDesc* RIZAVIGetNextDescriptor();
+    CPLCDesc* RIZAVIGetDescriptor(int node) const;
+    void RIZAVIFreePLCDescList();
+
+    // Reserved data areas.
+    class RDASectionData {
+    public:
+        DWORD rows = 0;
+        CString name = "N.A.";
+        CString status = "Disabled";
+        DWORD enabled = 0;
+        CString node = "N.A.";
+        CString reference = "N.A.";
+        CString updateCycle = "N.A.";
+        CString numberOfKeys = "N.A.";
+        CString time = "N.A.";
+        CString statusWord = "N.A.";
+        CString currentPage = "N.A.";
+        CString pageRequest = "N.A.";
+        CString numberOfLeds = "N.A.";
+        CString readMode = "N.A.";
+    };
+    RDASectionData RDAGetReservedArea(int type);
+
+    // General project information (empty, false or 0 without a project).
+    CString GPICommunicationPort();
+    CString GPIPrinterPort();
+    CString GPIPrinterType() const { return "N.A."; }
+    CString GPIPageSize() const;
+    CString GPIAutoLF() const;
+    CString GPIUseFF() const;
+    CString GPIPrinterProtocol() const;
+    CString GPIDisplayModel() const;
+    CString GPIDisplayTypeName() const;
+    CString GPIMemorySize() const;
+    CString GPIMemoryType() const;
+    CString GPIMemoryUsed() const;
+    CString GPIPLCSlave() const;
+    CString GPIDateFormat() const;
+    CString GPITimeFormat() const;
+    CString GPITouchScreen() const;
+    CString GPIScreenSaver() const;
+    CString GPIAlarmHistory() const { return "N.A."; }
+    CString GetPavimoVersion() const { return "N.A."; }
+    void GPIGetReservedArea(int area, BYTE* description) const;
+    int GPIDisplayType() const;
+    bool IsTouch() const;
+    bool IsNetwork() const;
+    bool AreObjectsPresent() const;
+
+    // Panel network over TCP/IP.
+    bool TCPIP() const;
+    bool TCPIPGateway() const;
+    CString TCPIPAddress() const;
+    CString TCPIPGatewayAddress() const;
+    CString TCPIPSubnetMask() const;
+    WORD TCPIPMirNETPort() const;
+
+    // Panel setup answers.
+    bool PanSetupGraphics() const;
+    bool PanSetupTouchScreen() const;
+    bool PanSetupTouchCells() const;
+    bool PanSetupDoubleProtocol() const;
+    bool PanSetupPixelPosGraphics() const;
+    bool PanSetupBuzzer() const;
+    bool PanSetupDisableBatteryLED() const;
+    bool PanSetupRecipeBackup() const;
+    bool PanSetupEventsBackup() const;
+    bool PanSetupOverlapBitmaps() const;
+    bool PanSetupMultiLanguage() const;
+    bool PanSetupReportPrintout() const;
+    bool PanSetupTrends() const;
+    bool PanSetupInstruments() const;
+    bool PanSetupTextObjects() const;
+    bool PanSetupForth() const;
+    bool PanSetupEnchantedFonts() const;
+    bool PanSetupFirmwareDownload() const;
+    bool PanSetupExtendedDataEntry() const;
+    bool PanSetupHardwareClock() const { return false; }
+    bool PanSetupAuxiliaryPort() const { return false; }
+    bool PanSetupPCPrinterPort() const { return false; }
+    bool PanSetupPLCReferences() const { return false; }
+    bool PanSetupPLCReferencePageUpdate() const { return false; }
+    int PanSetupGetNumColors() const;
+    int PanSetup256ColorObjects() const;
+    CString PanSetupSoftwareVersion() const;
+
+    // Panel setup texts.
+    CString PSGetUploadPassword() const;
+    CString PSGetFontName() const;
+    CString PSGetDateFormat() const;
+    CString PSGetTimeFormat() const;
+    CString PSGetBuzzer() const;
+    CString PSGetBaterryLED() const;
+    CString PSPageOnCommError() const;
+    CString PSTimeoutDataEntry() const;
+    CString PSTimeoutFieldSelDataEntry() const;
+    CString PSTimeoutPanelCommandMenu() const;
+    CString PSBackLightScreenSaver() const;
+    static CString ConvertUpdateCycleTime(BYTE value);
+    // "9600 baud, 8 data bits, parity even, 1 stop bit" of a serial settings byte.
+    static CString SerialSettingsText(BYTE settings);
+    RPSize GetDisplaySize() const;
+    int GetCharHeight(int model) const;
+    int GetCharWidthA(int model) const;
+    bool IsColored(int model) const;
+    DWORD GetDisplayColor(int kind, int model) const;
+    void setCharSize(int width, int height);
+
+private:
+    CDisplayParam* modelOf(int model) const;
+    bool bit(std::size_t offset, unsigned mask) const { return loaded_ && (image_.byte(offset) & mask) != 0; }
+    bool folderOption(unsigned mask) const;
+    CString timeoutText(std::size_t offset) const;
+
+    using RemoveStringProc = LPSTR (*)(WORD, sPROJECT*, LPSTR, int, BOOL);
+    using NetNodeProc = BOOL (*)(const void*, BOOL, DWORD, void*);
+
+    BYTE addLanguageAfterNames_ = 0;
+    std::vector<CLngDesc> languages_;
+    int languageCursor_ = 0;
+    std::unique_ptr<CLanguageSelectorDlg> languageSelector_;
+    sPROJECT* project_ = nullptr;
+    rpproject::ImageView image_;
+    NetNodeProc netNodeLookup_ = nullptr;
+    int loaded_ = 0;
+    int currentLanguage_ = 0;
+    CString languageNames_[256];
+    HMODULE mlStringModule_ = nullptr;
+    HMODULE utilityModule_ = nullptr;
+    char scratch_[256] = {};
+    char textBuffer_[1024] = {};
+    RemoveStringProc fetchString_ = nullptr;
+    int cellWidth_ = 8;
+    int cellHeight_ = 16;
+    struct Cell { int left, top, right, bottom; } cells_[4] = {};
+    std::vector<WORD> reportedDrivers_;
+    std::vector<std::unique_ptr<CPLCDesc>> controllers_;
+    std::size_t controllerCursor_ = 0;
+    CPLCData plcData_;
+    std::unique_ptr<CDisplaysInfo> displays_;
+    eRPPROJECTERRORCODE lastError_ = RPPROJECT_NO_ERROR;
+};

@@ -1,0 +1,150 @@
+#include "rpproject/CDisplaysInfo.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "rpproject/CIniFile.h"
+#include "win32/ini.h"
+
+namespace {
+
+constexpr DWORD kReadBufferSize = 8192;
+const char kModelSection[] = "Panel Model";
+
+// The panel model file of the library, shared by every CDisplaysInfo.
+CString& displaysIniPath() {
+    static CString path;
+    return path;
+}
+
+std::string profileText(const char* section, const char* key, DWORD size) {
+    std::string buffer(size, '\0');
+    const DWORD length = GetPrivateProfileString(section, key, "", buffer.data(), size, displaysIniPath());
+    buffer.resize(length);
+    return buffer;
+}
+
+int profileInt(const char* section, const char* key, int defaultValue) {
+    return static_cast<int>(GetPrivateProfileInt(section, key, defaultValue, displaysIniPath()));
+}
+
+// One decimal number from the start of text; false when there is none.
+bool takeNumber(const std::string& text, long& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    value = std::strtol(text.c_str(), &end, 10);
+    return end != text.c_str();
+}
+
+}  // namespace
+
+DWORD parseIniColor(const char* text, DWORD defaultColor) {
+    if (!text || !*text) return defaultColor;
+    long parts[3] = {0, 0, 0};
+    const char* at = text;
+    for (int i = 0; i < 3 && at; ++i) {
+        parts[i] = std::strtol(at, nullptr, 10);
+        at = std::strchr(at, ',');
+        if (at) ++at;
+    }
+    return (static_cast<DWORD>(parts[0]) & 0xFF) | (static_cast<DWORD>(parts[1]) & 0xFF) << 8 |
+           (static_cast<DWORD>(parts[2]) & 0xFF) << 16;
+}
+
+DWORD CDisplayParam::color(int kind, bool* known) const {
+    if (known) *known = true;
+    switch (kind) {
+        case ScreenTextColor: return screenTextColor;
+        case ScreenDataColor: return screenDataColor;
+        case ScreenBgrColor: return screenBgrColor;
+        case GridColor: return gridColor;
+        case AttributeColor: return attributeColor;
+        default:
+            if (known) *known = false;
+            return 0;
+    }
+}
+
+CDisplaysInfo::CDisplaysInfo() { displaysIniPath() = CIniFile::getDisplaysIni(); }
+
+CDisplaysInfo::~CDisplaysInfo() = default;
+
+void CDisplaysInfo::SetDisplaysIniPath(const char* path) { displaysIniPath() = path ? path : ""; }
+
+CString CDisplaysInfo::GetDisplaysIniPath() { return displaysIniPath(); }
+
+int CDisplaysInfo::LoadModels() {
+    models_.clear();
+    std::string names(kReadBufferSize, '\0');
+    const DWORD length = GetPrivateProfileString(kModelSection, nullptr, "", names.data(), kReadBufferSize,
+                                                 displaysIniPath());
+    names.resize(length);
+    for (std::size_t at = 0; at < names.size();) {
+        const std::size_t end = std::min(names.find('\0', at), names.size());
+        if (end > at) {
+            auto model = std::make_unique<CDisplayParam>();
+            model->modelName = names.substr(at, end - at).c_str();
+            model->coloured = std::strstr(model->modelName, "Color") ? 1 : 0;
+            models_.push_back(std::move(model));
+        }
+        at = end + 1;
+    }
+    for (auto& model : models_) {
+        const std::string section = profileText(kModelSection, model->modelName, 256);
+        model->modelSection = section.c_str();
+        if (std::sscanf(section.c_str(), "DTYPE%d", &model->displayType) != 1) model->displayType = 0;
+        const char* s = section.c_str();
+        model->charHeight = profileInt(s, "CharHeight", 16);
+        model->charWidth = profileInt(s, "CharWidth", 8);
+        model->columns = profileInt(s, "Columns", 80);
+        model->rows = profileInt(s, "Rows", 32);
+        model->touchScreenType = profileInt(s, "TSType", 0);
+        const int semi = profileInt(s, "ExtSemiGraphics", 0);
+        model->semiGraphics = (semi != 0 || (model->columns >= 40 && model->rows >= 16)) ? 1 : 0;
+        model->fontFile = (profileText(s, "Font", 256) + ".FON").c_str();
+        model->screenTextColor = parseIniColor(profileText(s, "ScreenTextColor", 256).c_str(), 0xFF0000);
+        model->gridColor = parseIniColor(profileText(s, "GridColor", 256).c_str(), 0x00FF00);
+        model->screenDataColor = parseIniColor(profileText(s, "ScreenDataColor", 256).c_str(), 0);
+        model->screenBgrColor = parseIniColor(profileText(s, "ScreenBgrColor", 256).c_str(), 0xFFFFFF);
+        model->attributeColor = parseIniColor(profileText(s, "AttributeColor", 256).c_str(), 0x0000FF);
+    }
+    return static_cast<int>(models_.size());
+}
+
+CDisplayParam* CDisplaysInfo::FindModel(int displayType) const {
+    for (const auto& model : models_)
+        if (model->displayType == displayType) return model.get();
+    return nullptr;
+}
+
+void CDisplaysInfo::LoadKbdXlat(const char* fontFileName) {
+    std::string section = fontFileName ? fontFileName : "";
+    if (const auto dot = section.rfind('.'); dot != std::string::npos) section.resize(dot);
+    if (section.size() > 255) section.resize(255);
+    section += " Font";
+    const std::string value = profileText(section.c_str(), "KbdXlat", 256);
+    xlatCodes_.clear();
+    xlatReplacements_.clear();
+    for (std::size_t at = 0; at <= value.size();) {
+        const std::size_t end = std::min(value.find(';', at), value.size());
+        const std::string entry = value.substr(at, end - at);
+        const std::size_t comma = entry.find(',');
+        long code = 0;
+        long replacement = 0;
+        if (comma == std::string::npos || !takeNumber(entry.substr(0, comma), code) ||
+            !takeNumber(entry.substr(comma + 1), replacement))
+            break;
+        xlatCodes_.push_back(static_cast<UINT>(code));
+        xlatReplacements_.push_back(static_cast<UINT>(replacement));
+        at = end + 1;
+    }
+}
+
+char CDisplaysInfo::XlatChar(char character) const {
+    const auto code = static_cast<unsigned char>(character);
+    for (std::size_t i = 0; i < xlatCodes_.size(); ++i)
+        if ((xlatCodes_[i] & 0xFF) == code) return static_cast<char>(xlatReplacements_[i] & 0xFF);
+    return character;
+}

@@ -1,0 +1,142 @@
+#include <cstring>
+
+#include <gtest/gtest.h>
+
+#include "ProjectRecordOffsets.h"
+#include "rpproject/CProject.h"
+#include "testsupport/SyntheticProject.h"
+#include "win32/memory.h"
+
+namespace {
+
+using namespace projectrecord;
+
+// A synthetic project of `languages` languages, locked for the test's life.
+class LockedProject {
+public:
+    explicit LockedProject(int languages) {
+        testsupport::SyntheticProjectSpec spec;
+        spec.pages = 2;
+        spec.fieldsPerPage = 2;
+        spec.languages = languages;
+        handle_ = testsupport::BuildSyntheticProject(spec);
+        project_ = static_cast<sPROJECT*>(GlobalLock(handle_));
+    }
+    ~LockedProject() {
+        GlobalUnlock(handle_);
+        testsupport::ReleaseProject(handle_);
+    }
+    sPROJECT* get() const { return project_; }
+
+private:
+    HGLOBAL handle_ = 0;
+    sPROJECT* project_ = nullptr;
+};
+
+TEST(ProjectTest, AnswersDefaultsBeforeAProjectIsAttached) {
+    CProject project;
+    EXPECT_EQ(project.IsProjectLoaded(), 0);
+    EXPECT_EQ(project.GetNumLanguages(), 1);
+    EXPECT_FALSE(project.IsMultilanguage());
+    EXPECT_EQ(project.GetDefaultLanguage(), 0);
+    EXPECT_STREQ(project.GetLanguageName(0, true), "");
+    EXPECT_EQ(project.EnumSelectedLanguages(), 1);
+    EXPECT_EQ(project.GetNextSelectedLanguage(), 0);
+    EXPECT_EQ(project.GetSelectedLanguage(0), 0);
+    EXPECT_STREQ(project.GPIPrinterType(), "N.A.");
+    EXPECT_FALSE(project.isPanelSetupFolderAvailable());
+    EXPECT_STREQ(project.GetStringFromProject(1), "");
+    EXPECT_STREQ(project.GetStringFromProjectStringFolder(0), "");
+    EXPECT_EQ(project.GetCharHeight(-1), 0);
+    EXPECT_EQ(project.GetDisplayColor(0, -1), 0u);
+    const RPSize size = project.GetDisplaySize();
+    EXPECT_EQ(size.first, 32);
+    EXPECT_EQ(size.second, 80);
+}
+
+TEST(ProjectTest, EnumeratesSelectedLanguagesInOrder) {
+    LockedProject image(3);
+    CProject project;
+    project.setProjectHandle(image.get());
+    ASSERT_EQ(project.GetNumLanguages(), 3);
+    ASSERT_EQ(project.languageList().size(), 3u);
+    for (CLngDesc& language : project.languageList()) language.selected = 1;
+    EXPECT_EQ(project.EnumSelectedLanguages(), 3);
+    EXPECT_EQ(project.GetNextSelectedLanguage(), 0);
+    EXPECT_EQ(project.GetNextSelectedLanguage(), 1);
+    EXPECT_EQ(project.GetNextSelectedLanguage(), 2);
+    EXPECT_EQ(project.GetNextSelectedLanguage(), -1);
+
+    project.languageList()[0].selected = 0;
+    EXPECT_EQ(project.GetSelectedLanguage(0), 1);
+    EXPECT_EQ(project.GetSelectedLanguage(2), -1);
+}
+
+TEST(ProjectTest, LanguageNamesComeFromThePool) {
+    LockedProject image(3);
+    CProject project;
+    project.setProjectHandle(image.get());
+    const CString name = project.GetLanguageName(1, true);
+    EXPECT_STRNE(name, "");
+    EXPECT_STREQ(project.GetLanguageName(1, false), CString(" (") + name + ")");
+    project.AddLanguageAfterString(false);
+    EXPECT_STREQ(project.GetLanguageName(1, false), "");
+    EXPECT_STREQ(project.GetLanguageName(3, true), "");
+    EXPECT_STREQ(project.GetLanguages()[1], name);
+}
+
+TEST(ProjectTest, SplitsMultiLanguageTextsKeepingEmptyLanguages) {
+    LockedProject image(3);
+    CProject project;
+    project.setProjectHandle(image.get());
+    const struct {
+        const char* text;
+        int language;
+        const char* expected;
+    } cases[] = {
+        {"A\xFF\xFF" "C", 0, "A"}, {"A\xFF\xFF" "C", 1, ""}, {"A\xFF\xFF" "C", 2, "C"},
+        {"A", 2, ""},           {"A\xFF" "B", 1, "B"},   {"A\xFF" "B", 5, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(project.GetLangString(c.text, c.language), c.expected) << c.text << " " << c.language;
+    project.SetCurrentLanguage(2);
+    EXPECT_STREQ(project.GetLangString("A\xFF\xFF" "C", -1), "C");
+    EXPECT_STREQ(project.GetLangString(nullptr, 0), "");
+}
+
+TEST(ProjectTest, SingleLanguageTextsStayWhole) {
+    LockedProject image(1);
+    CProject project;
+    project.setProjectHandle(image.get());
+    EXPECT_FALSE(project.IsMultilanguage());
+    EXPECT_STREQ(project.GetLangString("A\xFF" "B", 1), "A\xFF" "B");
+    EXPECT_FALSE(project.BuildLngList());
+}
+
+TEST(ProjectTest, StringFolderIndexMustBeBelowTheCount) {
+    LockedProject image(1);
+    CProject project;
+    project.setProjectHandle(image.get());
+    const WORD count = projectWord(*image.get(), kStringCount);
+    ASSERT_GT(count, 1);
+    EXPECT_STREQ(project.GetStringFromProjectStringFolder(count), "");
+    EXPECT_STREQ(project.GetStringFromProjectStringFolder(-1), "");
+}
+
+// Pointers that name no block read as empty instead of being followed.
+TEST(ProjectTest, DanglingPointersReadAsEmpty) {
+    LockedProject image(3);
+    sPROJECT* root = image.get();
+    writeField<DWORD>(root, kPanelInfo, 0x7FFFFFF0);
+    writeField<DWORD>(root, kLanguages, 0x7FFFFFF0);
+    writeField<DWORD>(root, kStringTable, 0x7FFFFFF0);
+    CProject project;
+    project.setProjectHandle(root);
+    EXPECT_TRUE(project.isPanelSetupFolderAvailable());
+    EXPECT_EQ(project.GPIDisplayType(), 0);
+    EXPECT_STREQ(project.GetLanguageName(1, true), "");
+    EXPECT_STREQ(project.GetStringFromProjectStringFolder(0), "");
+    EXPECT_STREQ(project.GetMLStringFromProject(1, 0), "");
+}
+
+}  // namespace
