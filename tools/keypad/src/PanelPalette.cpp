@@ -80,17 +80,21 @@ int CPanelPalette::Distance(COLORREF a, COLORREF b) {
            std::abs(channel(a, 16) - channel(b, 16));
 }
 
-COLORREF CPanelPalette::GetNearestColor(COLORREF colour) const {
+int CPanelPalette::NearestAmong(COLORREF colour, int count, int startDistance) const {
     int best = 0;
-    int bestDistance = 768;
-    for (int i = 0; i < GetEntryCount(); ++i) {
+    int bestDistance = startDistance;
+    for (int i = 0; i < count; ++i) {
         const int distance = Distance(colour, m_entries[static_cast<size_t>(i)]);
         if (distance < bestDistance) {
             bestDistance = distance;
             best = i;
         }
     }
-    return m_entries[static_cast<size_t>(best)];
+    return best;
+}
+
+COLORREF CPanelPalette::GetNearestColor(COLORREF colour) const {
+    return m_entries[static_cast<size_t>(NearestAmong(colour, GetEntryCount(), 768))];
 }
 
 int CPanelPalette::GetNearestIndex(COLORREF colour) const {
@@ -100,16 +104,7 @@ int CPanelPalette::GetNearestIndex(COLORREF colour) const {
         MessageBox(nullptr, "Wrong number of colors", nullptr, MB_OK);
         return 0;
     }
-    int best = 0;
-    int bestDistance = 765;
-    for (int i = 0; i < m_count; ++i) {
-        const int distance = Distance(colour, m_entries[static_cast<size_t>(i)]);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = i;
-        }
-    }
-    return best;
+    return NearestAmong(colour, m_count, 765);
 }
 
 HBRUSH CPanelPalette::CreateBrush(COLORREF colour) const {

@@ -42,6 +42,10 @@ public:
     static int Distance(COLORREF a, COLORREF b);
 
 private:
+    // The first of the first `count` entries nearer than `startDistance`
+    // and nearest of all; 0 when none is.
+    int NearestAmong(COLORREF colour, int count, int startDistance) const;
+
     std::array<COLORREF, 256> m_entries{};
     int m_count = 0;
 };
