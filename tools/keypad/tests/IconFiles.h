@@ -1,0 +1,43 @@
+// Icon files made for the tests and the fuzz corpus.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace keypad::testing {
+
+template <typename T>
+void put(std::vector<uint8_t>& out, size_t at, T value) {
+    std::memcpy(out.data() + at, &value, sizeof value);
+}
+
+// One image as an icon file holds it: bitmap header, colour table, colour
+// bits, mask.
+inline std::vector<uint8_t> iconImage(int32_t width, int32_t height, uint16_t bits) {
+    const size_t colours = bits <= 8 ? (size_t{1} << bits) : 0;
+    const size_t colourRow = (static_cast<size_t>(width) * bits + 31) / 32 * 4;
+    const size_t maskRow = (static_cast<size_t>(width) + 31) / 32 * 4;
+    std::vector<uint8_t> data(40 + colours * 4 + (colourRow + maskRow) * static_cast<size_t>(height), 0x5A);
+    std::memset(data.data(), 0, 40);
+    put<uint32_t>(data, 0, 40);
+    put<int32_t>(data, 4, width);
+    put<int32_t>(data, 8, height * 2);
+    put<uint16_t>(data, 12, 1);
+    put<uint16_t>(data, 14, bits);
+    return data;
+}
+
+inline std::vector<uint8_t> iconFile(const std::vector<std::vector<uint8_t>>& images) {
+    std::vector<uint8_t> file(6 + 16 * images.size(), 0);
+    put<uint16_t>(file, 2, 1);
+    put<uint16_t>(file, 4, static_cast<uint16_t>(images.size()));
+    for (size_t i = 0; i < images.size(); ++i) {
+        put<uint32_t>(file, 6 + 16 * i + 8, static_cast<uint32_t>(images[i].size()));
+        put<uint32_t>(file, 6 + 16 * i + 12, static_cast<uint32_t>(file.size()));
+        file.insert(file.end(), images[i].begin(), images[i].end());
+    }
+    return file;
+}
+
+}  // namespace keypad::testing
