@@ -23,7 +23,7 @@ std::vector<BYTE> recoveryFile(BYTE format, const std::vector<std::pair<WORD, WO
     file[11] = static_cast<BYTE>(m);
     unsigned dataLength = 0;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        BYTE* record = file.data() + 12 + 14 * i;
+        BYTE* record = file.data() + 12 + recordSize * i;
         record[4] = static_cast<BYTE>(records[i].first >> 8);
         record[5] = static_cast<BYTE>(records[i].first);
         record[6] = static_cast<BYTE>(records[i].second >> 8);
@@ -77,6 +77,26 @@ TEST(RecoveryFile, SixteenByteRecordsDoNotReadPastTheFile) {
     ASSERT_GE(file.size(), counted);
     EXPECT_EQ(RecoveryFileStatus(file.data(), counted), kRecoveryShort);
     EXPECT_EQ(RecoveryFileStatus(file.data(), static_cast<DWORD>(file.size())), kRecoveryGood);
+}
+
+TEST(RecoveryFile, SixteenByteRecordsAreReadSixteenBytesApart) {
+    // Three records of different sizes: read 14 bytes apart, the second and
+    // third would count bytes of their neighbours.
+    auto file = recoveryFile(1, {{2, 3}, {1, 5}, {4, 1}});
+    EXPECT_EQ(RecoveryDataStart(file.data()), 12u + 48u);
+    EXPECT_EQ(RecoveryFileStatus(file.data(), static_cast<DWORD>(file.size())), kRecoveryGood);
+    EXPECT_EQ(RecoveryFileStatus(file.data(), static_cast<DWORD>(file.size() - 1)), kRecoveryShort);
+    auto lastByte = file;
+    lastByte[RecoveryDataStart(file.data()) + 6 + 5 + 4 - 1] ^= 0x01;
+    EXPECT_EQ(RecoveryFileStatus(lastByte.data(), static_cast<DWORD>(lastByte.size())), kRecoveryBadChecksum);
+}
+
+TEST(RecoveryFile, RecordsPastTheGivenLengthAreNotRead) {
+    // Forty 16-byte records end at 652; the counted head (580) fits in 600 bytes.
+    std::vector<BYTE> file(600, 0);
+    file[0] = 1;
+    file[9] = 40;
+    EXPECT_EQ(RecoveryFileStatus(file.data(), static_cast<DWORD>(file.size())), kRecoveryShort);
 }
 
 TEST(CodecExports, ByNameAndByNumber) {
