@@ -1,0 +1,148 @@
+#include "TouchReferences.h"
+
+#include <algorithm>
+
+#include "ProjectFields.h"
+#include "win32/memory.h"
+
+namespace saveget {
+namespace {
+
+constexpr DWORD kDirectorySize = 70;
+constexpr std::size_t kDirectoryVersion = 6;
+constexpr std::size_t kEighthSpecialList = 44;
+constexpr std::size_t kListCount = 56;
+constexpr std::size_t kListHeads = 58;
+constexpr std::size_t kListHeadSize = 10;
+
+constexpr std::size_t kCurveSize = 400;
+
+struct ListHead {
+    WORD page;
+    WORD count;
+    VADDR objects;
+};
+
+ListHead listHead(const BYTE* head) {
+    return {readField<WORD>(head, 2), readField<WORD>(head, 4), readField<VADDR>(head, 6)};
+}
+
+// The object list of `page`: the first with that page index and objects.
+// The special page's list comes first and names the page index to look for.
+bool selectList(sPROJECT& project, WORD page, ListHead& selected) {
+    if ((projectByte(project, project::kObjectFlags) & 7) == 0) return false;
+    const auto directory = win32::resolve(projectDword(project, project::kTouchDescriptor), kDirectorySize);
+    if (directory.empty() || directory[kDirectoryVersion] <= 2) return false;
+    if (page == kSpecialObjectPage) {
+        const auto special = win32::resolve(readField<VADDR>(directory.data(), kEighthSpecialList), kListHeadSize);
+        if (special.empty()) return false;
+        selected = listHead(special.data());
+        if (selected.count != 0) return true;
+        page = selected.page;
+    }
+    const WORD lists = readField<WORD>(directory.data(), kListCount);
+    const auto heads = win32::resolve(readField<VADDR>(directory.data(), kListHeads), lists * kListHeadSize);
+    for (WORD i = 0; i < lists && !heads.empty(); ++i) {
+        const ListHead head = listHead(heads.data() + i * kListHeadSize);
+        if (head.page == page && head.count != 0) {
+            selected = head;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool allBits(WORD value, WORD mask) { return (value & mask) == mask; }
+
+// Calls `visit` with each reference of one packed touch record, skipping
+// those that would run past the record's block.
+template <class Visit>
+void objectReferences(std::span<const BYTE> object, Visit& visit) {
+    const auto at = [&](std::size_t offset) {
+        if (offset + kReferenceSize <= object.size()) visit(object.data() + offset);
+    };
+    const auto byte = [&](std::size_t offset) -> BYTE { return offset < object.size() ? object[offset] : 0; };
+    const auto word = [&](std::size_t offset) -> WORD {
+        return offset + 2 <= object.size() ? readField<WORD>(object.data(), offset) : 0;
+    };
+    const auto dword = [&](std::size_t offset) -> DWORD {
+        return offset + 4 <= object.size() ? readField<DWORD>(object.data(), offset) : 0;
+    };
+    switch (byte(0)) {
+    case 2: at(295); break;
+    case 3:
+        at(299);
+        at(410);
+        break;
+    case 4:
+        for (std::size_t i = 0, positions = word(289); i < positions; ++i) at(313 + kReferenceSize * i);
+        break;
+    case 5: at(297); break;
+    case 6: {
+        const BYTE style = byte(173);
+        if ((style == 2 || (style >= 5 && style <= 7)) && dword(301) != 0) at(305);
+        break;
+    }
+    case 7: {
+        const WORD flags = word(297);
+        if (allBits(flags, 1u << 11)) at(319);
+        if (allBits(flags, 1u << 0 | 1u << 12)) at(775);
+        if (allBits(flags, 1u << 2 | 1u << 8)) at(430);
+        if (allBits(flags, 1u << 4 | 1u << 5 | 1u << 9)) at(541);
+        break;
+    }
+    case 8: {
+        if (byte(767) == 0 && (byte(363) & 1)) {
+            at(535);
+            at(646);
+        }
+        const auto curves = win32::resolve(dword(821));
+        const std::size_t count = std::min<std::size_t>(byte(820), curves.size() / kCurveSize);
+        for (std::size_t c = 0; c < count; ++c) {
+            const BYTE* curve = curves.data() + c * kCurveSize;
+            if (curve[4] & 1) {
+                visit(curve + 166);
+                visit(curve + 277);
+            }
+        }
+        break;
+    }
+    case 9:
+        if (byte(833) == 0) at(696);
+        break;
+    case 11:
+        if (byte(303) & 0x80) at(305);
+        break;
+    default: break;
+    }
+}
+
+template <class Visit>
+void walkReferences(sPROJECT& project, WORD page, Visit visit) {
+    ListHead list{};
+    if (!selectList(project, page, list)) return;
+    const auto pointers = win32::resolve(list.objects, std::size_t{list.count} * 4);
+    for (WORD j = 0; j < list.count && !pointers.empty(); ++j) {
+        const auto object = win32::resolve(readField<VADDR>(pointers.data(), 4u * j));
+        if (!object.empty()) objectReferences(std::span<const BYTE>(object), visit);
+    }
+}
+
+}  // namespace
+
+WORD CountTouchReferences(sPROJECT& project, WORD page) {
+    WORD count = 0;
+    walkReferences(project, page, [&](const BYTE*) { ++count; });
+    return count;
+}
+
+DWORD CollectTouchReferences(sPROJECT& project, WORD page, std::span<const BYTE*> out, DWORD first) {
+    DWORD next = first;
+    walkReferences(project, page, [&](const BYTE* reference) {
+        if (next < out.size()) out[next] = reference;
+        ++next;
+    });
+    return std::min<DWORD>(next, std::max<DWORD>(first, static_cast<DWORD>(out.size())));
+}
+
+}  // namespace saveget
