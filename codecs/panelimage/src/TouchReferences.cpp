@@ -2,54 +2,30 @@
 
 #include <algorithm>
 
+#include "ObjectDirectory.h"
 #include "ProjectFields.h"
 #include "win32/memory.h"
 
 namespace saveget {
 namespace {
 
-constexpr DWORD kDirectorySize = 70;
-constexpr std::size_t kDirectoryVersion = 6;
-constexpr std::size_t kEighthSpecialList = 44;
-constexpr std::size_t kListCount = 56;
-constexpr std::size_t kListHeads = 58;
-constexpr std::size_t kListHeadSize = 10;
-
 constexpr std::size_t kCurveSize = 400;
-
-struct ListHead {
-    WORD page;
-    WORD count;
-    VADDR objects;
-};
-
-ListHead listHead(const BYTE* head) {
-    return {readField<WORD>(head, 2), readField<WORD>(head, 4), readField<VADDR>(head, 6)};
-}
+constexpr int kEighthSpecialList = 8;
 
 // The object list of `page`: the first with that page index and objects.
 // The special page's list comes first and names the page index to look for.
-bool selectList(sPROJECT& project, WORD page, ListHead& selected) {
-    if ((projectByte(project, project::kObjectFlags) & 7) == 0) return false;
-    const auto directory = win32::resolve(projectDword(project, project::kTouchDescriptor), kDirectorySize);
-    if (directory.empty() || directory[kDirectoryVersion] <= 2) return false;
+std::optional<ObjectListHead> selectList(sPROJECT& project, WORD page) {
+    const auto directory = ObjectDirectory(project);
+    if (directory.empty()) return std::nullopt;
     if (page == kSpecialObjectPage) {
-        const auto special = win32::resolve(readField<VADDR>(directory.data(), kEighthSpecialList), kListHeadSize);
-        if (special.empty()) return false;
-        selected = listHead(special.data());
-        if (selected.count != 0) return true;
-        page = selected.page;
+        const auto special = SpecialObjectList(directory, kEighthSpecialList);
+        if (!special) return std::nullopt;
+        if (special->count != 0) return special;
+        page = special->page;
     }
-    const WORD lists = readField<WORD>(directory.data(), kListCount);
-    const auto heads = win32::resolve(readField<VADDR>(directory.data(), kListHeads), lists * kListHeadSize);
-    for (WORD i = 0; i < lists && !heads.empty(); ++i) {
-        const ListHead head = listHead(heads.data() + i * kListHeadSize);
-        if (head.page == page && head.count != 0) {
-            selected = head;
-            return true;
-        }
-    }
-    return false;
+    for (const ObjectListHead& list : PageObjectLists(directory))
+        if (list.page == page && list.count != 0) return list;
+    return std::nullopt;
 }
 
 bool allBits(WORD value, WORD mask) { return (value & mask) == mask; }
@@ -119,13 +95,8 @@ void objectReferences(std::span<const BYTE> object, Visit& visit) {
 
 template <class Visit>
 void walkReferences(sPROJECT& project, WORD page, Visit visit) {
-    ListHead list{};
-    if (!selectList(project, page, list)) return;
-    const auto pointers = win32::resolve(list.objects, std::size_t{list.count} * 4);
-    for (WORD j = 0; j < list.count && !pointers.empty(); ++j) {
-        const auto object = win32::resolve(readField<VADDR>(pointers.data(), 4u * j));
-        if (!object.empty()) objectReferences(std::span<const BYTE>(object), visit);
-    }
+    if (const auto list = selectList(project, page))
+        for (const auto object : ListObjects(*list)) objectReferences(std::span<const BYTE>(object), visit);
 }
 
 }  // namespace

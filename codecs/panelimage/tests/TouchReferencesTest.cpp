@@ -166,8 +166,11 @@ TEST(TouchReferences, NoneWithoutAnObjectDirectoryOfVersionThree) {
     EXPECT_EQ(CountTouchReferences(objects.project(), 0), 0);
     writeField<BYTE>(&objects.project(), project::kObjectFlags, 4);
     EXPECT_EQ(CountTouchReferences(objects.project(), 0), 1);
-    // Counts that the blocks do not hold.
+    // Counts beyond what the blocks hold read as far as they do.
     writeField<WORD>(objects.bytes(objects.directory()), 56, 500);
+    EXPECT_EQ(CountTouchReferences(objects.project(), 0), 1);
+    const auto heads = win32::resolve(readField<VADDR>(objects.bytes(objects.directory()), 58));
+    writeField<WORD>(heads.data(), 4, 900);
     EXPECT_EQ(CountTouchReferences(objects.project(), 0), 0);
 }
 
