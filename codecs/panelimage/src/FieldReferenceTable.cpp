@@ -1,0 +1,214 @@
+#include "FieldReferenceTable.h"
+
+#include <algorithm>
+#include <array>
+
+#include "DriverBinding.h"
+#include "ProjectFields.h"
+#include "win32/memory.h"
+
+namespace saveget {
+namespace {
+
+constexpr std::size_t kFieldSize = sizeof(tagFIELDREC);
+constexpr std::size_t kCurveSize = 400;
+constexpr BYTE kHistoryType0 = 4, kHistoryType1 = 60;
+constexpr DWORD kEntryTypeAt = 3, kEntryMessageAt = 5, kEntryAddressAt = 10;
+constexpr DWORD kGlobalMessageBase = 10;
+
+bool allBits(WORD value, WORD mask) { return (value & mask) == mask; }
+
+}  // namespace
+
+DWORD FieldReferenceEntrySize() { return CurrentRun().longAddress ? 24 : 20; }
+
+DWORD FieldReferenceTableSize(DWORD entries, DWORD entrySize) {
+    if (entrySize * entries < kFieldReferenceChunk - 1) return entrySize * entries;
+    const DWORD perChunk = kFieldReferenceChunk / entrySize;
+    const DWORD rest = entries - (kFieldReferenceChunk - 2) / entrySize;
+    return rest / perChunk * kFieldReferenceChunk + rest % perChunk * entrySize + kFieldReferenceChunk;
+}
+
+DWORD FieldReferenceTableSize(sPROJECT& project) {
+    return FieldReferenceTableSize(CountFieldReferences(project), FieldReferenceEntrySize());
+}
+
+DWORD FieldReferenceCursor::next() {
+    if (inChunk_ + entrySize_ > kFieldReferenceChunk) {
+        position_ += kFieldReferenceChunk - inChunk_;
+        inChunk_ = 0;
+    }
+    const DWORD at = position_;
+    position_ += entrySize_;
+    inChunk_ += entrySize_;
+    return at;
+}
+
+std::vector<ObjectFieldReference> ObjectFieldReferences(std::span<BYTE> object) {
+    std::vector<ObjectFieldReference> references;
+    // A field that would run past the record's block has no entry.
+    const auto at = [&](std::size_t offset, bool history = false) {
+        if (offset + kFieldSize <= object.size())
+            references.push_back({reinterpret_cast<tagFIELDREC*>(object.data() + offset), history});
+    };
+    const auto byte = [&](std::size_t offset) -> BYTE { return offset < object.size() ? object[offset] : 0; };
+    const auto word = [&](std::size_t offset) -> WORD {
+        return offset + 2 <= object.size() ? readField<WORD>(object.data(), offset) : 0;
+    };
+    const auto dword = [&](std::size_t offset) -> DWORD {
+        return offset + 4 <= object.size() ? readField<DWORD>(object.data(), offset) : 0;
+    };
+    switch (byte(0)) {
+    case 2: at(295); break;
+    case 3:
+        at(410);
+        at(299);
+        break;
+    case 4:
+        for (std::size_t j = 0, n = word(289); j < n; ++j) at(313 + kFieldSize * j);
+        break;
+    case 5: at(297); break;
+    case 6: {
+        const BYTE style = byte(173);
+        if (dword(301) != 0 && (style == 2 || (style >= 5 && style <= 7))) at(305);
+        break;
+    }
+    case 7: {
+        const WORD flags = word(297);
+        if (flags & 1u << 1) {
+            at(319);
+            if (flags & 1u << 11) at(319, true);
+        } else if (flags & 1u << 11) {
+            at(319);
+        }
+        if (allBits(flags, 1u << 0 | 1u << 12)) at(775);
+        if (allBits(flags, 1u << 2 | 1u << 8)) at(652);
+        if (allBits(flags, 1u << 4 | 1u << 5 | 1u << 9)) at(541);
+        break;
+    }
+    case 8: {
+        if (byte(767) == 0 && (byte(363) & 1)) {
+            at(535);
+            at(646);
+        }
+        const auto pens = win32::resolve(dword(821));
+        const std::size_t count = std::min<std::size_t>(byte(820), pens.size() / kCurveSize);
+        for (std::size_t j = 0; j < count; ++j) {
+            BYTE* pen = pens.data() + j * kCurveSize;
+            if (pen[4] & 1) {
+                references.push_back({reinterpret_cast<tagFIELDREC*>(pen + 166)});
+                references.push_back({reinterpret_cast<tagFIELDREC*>(pen + 277)});
+            }
+        }
+        break;
+    }
+    case 9:
+        if (byte(833) == 0) at(696);
+        break;
+    case 11:
+        if (byte(303) & 0x80) at(305);
+        break;
+    default: break;
+    }
+    return references;
+}
+
+DWORD CountObjectFieldReferences(const ObjectListHead& list) {
+    DWORD count = 0;
+    for (const auto object : ListObjects(list)) count += static_cast<DWORD>(ObjectFieldReferences(object).size());
+    return count;
+}
+
+namespace {
+
+// The lists of the table with their page indexes, in table order.
+std::vector<std::pair<ObjectListHead, int>> tableLists(sPROJECT& project, bool extendedMemory) {
+    std::vector<std::pair<ObjectListHead, int>> lists;
+    const auto directory = ObjectDirectory(project);
+    if (directory.empty()) return lists;
+    const auto extra = ExtraObjectList(directory);
+    if (extra && extendedMemory) lists.push_back({*extra, kGlobalListPage});
+    const bool pageMarkerRequired = ObjectDirectoryVersion(directory) == 3;
+    const auto pageLists = PageObjectLists(directory);
+    for (WORD p = 0; p < project.pageCount; ++p) {
+        const auto found = std::find_if(pageLists.begin(), pageLists.end(), [&](const ObjectListHead& list) {
+            return list.page == p && (!pageMarkerRequired || list.marker == kPageListMarker);
+        });
+        if (found != pageLists.end()) lists.push_back({*found, p});
+    }
+    for (int k = 1; k <= kSpecialObjectLists; ++k)
+        if (const auto special = SpecialObjectList(directory, k))
+            lists.push_back({*special, k == 8 ? kEighthGlobalListPage : kGlobalListPage});
+    if (extra && !extendedMemory) lists.push_back({*extra, kGlobalListPage});
+    return lists;
+}
+
+}  // namespace
+
+DWORD CountFieldReferences(sPROJECT& project) {
+    DWORD count = 0;
+    for (const auto& [list, page] : tableLists(project, false)) count += CountObjectFieldReferences(list);
+    return count;
+}
+
+void WriteFieldReferenceEntry(sPROJECT& project, tagFIELDREC& field, Image& image, DWORD table,
+                              FieldReferenceCursor& cursor, int page, const ReadMessageLookup& lookup,
+                              bool historyCopy) {
+    const DWORD entrySize = cursor.entrySize();
+    const DWORD at = table + cursor.next();
+    std::array<BYTE, 24> entry{};
+    BYTE type0 = 0, type1 = 0;
+    // An entry whose plug-in cannot serve the field keeps zero type and
+    // address, so that the stream keeps its order.
+    if (!ConvertFieldAddressProject2PLC(project, type0, type1, field, entry.data() + kEntryAddressAt)) {
+        type0 = type1 = 0;
+        std::fill(entry.begin() + kEntryAddressAt, entry.end(), BYTE{0});
+    }
+    entry[kEntryTypeAt] = historyCopy ? kHistoryType0 : type0;
+    entry[kEntryTypeAt + 1] = historyCopy ? kHistoryType1 : type1;
+    if (page != kGlobalListPage && lookup) {
+        ReadMessagePlace place = lookup(project, field, page);
+        if (page == kEighthGlobalListPage && place.message != 0) place.message += kGlobalMessageBase;
+        entry[kEntryMessageAt] = place.message;
+        entry[kEntryMessageAt + 1] = place.offset;
+    }
+    image.putBytes(at, entry.data(), entrySize);
+}
+
+void WriteFieldReferenceTable(sPROJECT& project, Image& image, DWORD table, const ReadMessageLookup& lookup,
+                              bool extendedMemory) {
+    FieldReferenceCursor cursor(FieldReferenceEntrySize());
+    DWORD written = 0;
+    for (const auto& [list, page] : tableLists(project, extendedMemory))
+        for (const auto object : ListObjects(list))
+            for (const ObjectFieldReference& reference : ObjectFieldReferences(object)) {
+                WriteFieldReferenceEntry(project, *reference.field, image, table, cursor, page, lookup,
+                                         reference.historyCopy);
+                ++written;
+            }
+    image.put16(table, static_cast<WORD>(written));
+}
+
+FieldReferenceReader::FieldReferenceReader(sPROJECT& project, const ImageView& image, DWORD table)
+    : project_(project),
+      image_(image),
+      table_(table),
+      remaining_(image.u16(table)),
+      cursor_(FieldReferenceEntrySize()) {}
+
+int FieldReferenceReader::Read(tagFIELDREC& field) {
+    if (remaining_ == 0) return 1;
+    --remaining_;
+    const DWORD entrySize = cursor_.entrySize();
+    const DWORD at = table_ + cursor_.next();
+    const BYTE* entry = image_.at(at, entrySize);
+    if (!entry) {
+        remaining_ = 0;
+        return 1;
+    }
+    std::array<BYTE, 24> generic{};
+    std::copy(entry + kEntryAddressAt, entry + entrySize, generic.begin());
+    return DecodeFieldAddress(project_, field, generic.data(), entry[kEntryTypeAt], entry[kEntryTypeAt + 1]);
+}
+
+}  // namespace saveget

@@ -1,0 +1,171 @@
+// The field-reference table of the object section: where its entries lie,
+// how much room it takes, which references of a touch object get one, and
+// the order of the lists.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "FieldReferenceTable.h"
+#include "ProjectFields.h"
+#include "testsupport/ProjectRoot.h"
+#include "win32/memory.h"
+
+namespace saveget {
+namespace {
+
+TEST(FieldReferenceTable, EntriesNeverCrossAChunk) {
+    FieldReferenceCursor cursor(20);
+    std::vector<DWORD> places;
+    for (int i = 0; i < 1640; ++i) places.push_back(cursor.next());
+    EXPECT_EQ(places[0], 2u);
+    EXPECT_EQ(places[1637], 2u + 1637 * 20);
+    EXPECT_EQ(places[1638], 0x8000u);
+    EXPECT_EQ(places[1639], 0x8000u + 20);
+}
+
+TEST(FieldReferenceTable, TheReservedSizeHoldsEveryEntry) {
+    EXPECT_EQ(FieldReferenceTableSize(1639, 20), 0x8000u + 20);
+    EXPECT_EQ(FieldReferenceTableSize(1638, 20), 1638u * 20);
+    EXPECT_EQ(FieldReferenceTableSize(0, 24), 0u);
+    // The object section reserves the size and the count in front of it.
+    for (const DWORD entrySize : {20u, 24u}) {
+        FieldReferenceCursor cursor(entrySize);
+        DWORD end = 2;
+        for (DWORD n = 1; n <= 5000; ++n) {
+            end = cursor.next() + entrySize;
+            ASSERT_GE(FieldReferenceTableSize(n, entrySize) + 2, end) << n << " entries of " << entrySize;
+            ASSERT_EQ((end - entrySize) / kFieldReferenceChunk, (end - 1) / kFieldReferenceChunk);
+        }
+    }
+}
+
+// A project whose object directory (version 4) holds lists of packed touch records.
+class Objects {
+public:
+    Objects() {
+        directory_ = root_.keep(70);
+        bytes(directory_)[6] = 4;
+        writeField<BYTE>(&root_.project(), project::kObjectFlags, 1);
+        writeField<VADDR>(&root_.project(), project::kTouchDescriptor, directory_);
+    }
+    sPROJECT& project() { return root_.project(); }
+    BYTE* bytes(VADDR block) { return win32::resolve(block).data(); }
+    VADDR object(BYTE kind, std::size_t size) {
+        const VADDR block = root_.keep(size);
+        bytes(block)[0] = kind;
+        return block;
+    }
+    VADDR list(WORD page, const std::vector<VADDR>& objects) {
+        const VADDR head = root_.keep(10);
+        writeField<SHORT>(bytes(head), 0, 100);
+        writeField<WORD>(bytes(head), 2, page);
+        writeField<WORD>(bytes(head), 4, static_cast<WORD>(objects.size()));
+        const VADDR array = root_.keep(4 * objects.size() + 4);
+        for (std::size_t i = 0; i < objects.size(); ++i) writeField<VADDR>(bytes(array), 4 * i, objects[i]);
+        writeField<VADDR>(bytes(head), 6, array);
+        return head;
+    }
+    void pageLists(const std::vector<VADDR>& heads) {
+        const VADDR array = root_.keep(10 * heads.size());
+        for (std::size_t i = 0; i < heads.size(); ++i) std::memcpy(bytes(array) + 10 * i, bytes(heads[i]), 10);
+        writeField<WORD>(bytes(directory_), 56, static_cast<WORD>(heads.size()));
+        writeField<VADDR>(bytes(directory_), 58, array);
+    }
+    void specialList(int k, VADDR head) { writeField<VADDR>(bytes(directory_), 16 + 4 * (k - 1), head); }
+    void extraList(VADDR head) { writeField<VADDR>(bytes(directory_), 62, head); }
+
+private:
+    testsupport::ProjectRoot root_;
+    VADDR directory_ = 0;
+};
+
+std::vector<std::pair<std::ptrdiff_t, bool>> referencesOf(std::span<BYTE> object) {
+    std::vector<std::pair<std::ptrdiff_t, bool>> found;
+    for (const ObjectFieldReference& r : ObjectFieldReferences(object))
+        found.push_back({reinterpret_cast<BYTE*>(r.field) - object.data(), r.historyCopy});
+    return found;
+}
+
+TEST(FieldReferenceTable, ReferencesOfTouchObjects) {
+    struct Case {
+        const char* what;
+        BYTE kind;
+        std::size_t size;
+        std::vector<std::pair<std::size_t, BYTE>> bytes;
+        std::vector<std::pair<std::ptrdiff_t, bool>> references;
+    };
+    const Case cases[] = {
+        {"illuminated button", 3, 585, {}, {{410, false}, {299, false}}},
+        {"switch of 2 positions", 4, 813, {{289, 2}}, {{313, false}, {424, false}}},
+        {"trend buffer, bits 1 and 11", 7, 1031, {{297, 0x02}, {298, 0x08}}, {{319, false}, {319, true}}},
+        {"trend buffer, bit 11 alone", 7, 1031, {{298, 0x08}}, {{319, false}}},
+        {"trend buffer, bits 2 and 8", 7, 1031, {{297, 0x04}, {298, 0x01}}, {{652, false}}},
+        {"command button with picture", 6, 480, {{173, 5}, {301, 9}}, {{305, false}}},
+        {"meter cut short", 9, 700, {}, {}},
+        {"key", 1, 327, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> object(c.size, 0);
+        object[0] = c.kind;
+        for (auto [at, value] : c.bytes) object[at] = value;
+        EXPECT_EQ(referencesOf(object), c.references) << c.what;
+    }
+}
+
+TEST(FieldReferenceTable, ListsInSectionOrderWithTheirMessages) {
+    Objects objects;
+    objects.project().pageCount = 2;
+    const VADDR buffer = objects.object(7, 1031);
+    objects.bytes(buffer)[297] = 0x02;
+    objects.bytes(buffer)[298] = 0x08;
+    objects.pageLists({objects.list(1, {buffer}), objects.list(1, {objects.object(5, 480)})});
+    objects.specialList(1, objects.list(0, {objects.object(5, 480)}));
+    objects.specialList(8, objects.list(0, {objects.object(2, 438)}));
+    objects.extraList(objects.list(0, {objects.object(9, 864)}));
+    ASSERT_EQ(CountFieldReferences(objects.project()), 5u);
+
+    std::vector<int> asked;
+    const ReadMessageLookup lookup = [&](sPROJECT&, const tagFIELDREC&, int page) {
+        asked.push_back(page);
+        return ReadMessagePlace{3, 7};
+    };
+    for (const bool extended : {false, true}) {
+        asked.clear();
+        std::vector<BYTE> bytes(0x1000, 0xEE);
+        Image image(bytes, static_cast<DWORD>(bytes.size()));
+        WriteFieldReferenceTable(objects.project(), image, 0x100, lookup, extended);
+        const BYTE* table = bytes.data() + 0x100;
+        EXPECT_EQ(table[0] | table[1] << 8, 5);
+        const auto entry = [&](int i) { return table + 2 + 20 * i; };
+        const int first = extended ? 1 : 0;  // the extra list leads in extended memory
+        // The trend buffer of page 1: its field, then the history copy.
+        EXPECT_EQ(entry(first)[3], 0);
+        EXPECT_EQ(entry(first + 1)[3], 4);
+        EXPECT_EQ(entry(first + 1)[4], 60);
+        EXPECT_EQ(entry(first)[5], 3);
+        EXPECT_EQ(entry(first)[6], 7);
+        // Special list 1 asks nothing; the eighth counts among the global messages.
+        EXPECT_EQ(entry(first + 2)[5], 0);
+        EXPECT_EQ(entry(first + 3)[5], 13);
+        EXPECT_EQ(entry(first + 3)[6], 7);
+        EXPECT_EQ(entry(extended ? 0 : 4)[5], 0);
+        EXPECT_EQ(asked, (std::vector<int>{1, 1, kEighthGlobalListPage}));
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(entry(i)[0] | entry(i)[1] | entry(i)[2] | entry(i)[7], 0) << i;
+    }
+}
+
+TEST(FieldReferenceTable, TheReaderStopsAtItsCountAndTheImage) {
+    Objects objects;
+    std::vector<BYTE> bytes(64, 0);
+    bytes[0] = 200;  // far more entries than the image holds
+    const ImageView image(bytes);
+    FieldReferenceReader reader(objects.project(), image, 0);
+    tagFIELDREC field{};
+    for (int i = 0; i < 300; ++i) EXPECT_EQ(reader.Read(field), 1);
+    FieldReferenceReader empty(objects.project(), ImageView(std::span<const BYTE>()), 0);
+    EXPECT_EQ(empty.Read(field), 1);
+}
+
+}  // namespace
+}  // namespace saveget
