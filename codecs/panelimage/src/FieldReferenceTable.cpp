@@ -189,6 +189,84 @@ void WriteFieldReferenceTable(sPROJECT& project, Image& image, DWORD table, cons
     image.put16(table, static_cast<WORD>(written));
 }
 
+namespace {
+
+constexpr std::size_t kObjectFlagsAt = 52;
+constexpr std::size_t kBindingFieldAt = 53;
+constexpr DWORD kBindingTypeAt = 0, kBindingMessageAt = 2, kBindingPageAt = 4, kBindingAddressAt = 7;
+
+bool getsBinding(std::span<const BYTE> object) {
+    return object.size() >= kBindingFieldAt + kFieldSize && (object[kObjectFlagsAt] & 3) == 1;
+}
+
+template <class Visit>
+void walkBoundObjects(sPROJECT& project, WORD page, Visit visit) {
+    if (page == 0xFFFF) return;
+    const auto directory = ObjectDirectory(project);
+    if (directory.empty()) return;
+    // The first list of the page counts, even an empty one.
+    for (const ObjectListHead& list : PageObjectLists(directory)) {
+        if (list.page != page) continue;
+        for (const auto object : ListObjects(list))
+            if (getsBinding(object)) visit(object.data() + kBindingFieldAt);
+        return;
+    }
+}
+
+}  // namespace
+
+DWORD BindingEntrySize() { return CurrentRun().longAddress ? 21 : 17; }
+
+DWORD WriteBindingEntry(sPROJECT& project, BYTE* object, Image& image, DWORD position, WORD page,
+                        const ReadMessageLookup& lookup) {
+    auto& field = *reinterpret_cast<tagFIELDREC*>(object + kBindingFieldAt);
+    std::array<BYTE, 21> entry{};
+    BYTE type0 = 0, type1 = 0;
+    if (!ConvertFieldAddressProject2PLC(project, type0, type1, field, entry.data() + kBindingAddressAt)) {
+        type0 = type1 = 0;
+        std::fill(entry.begin() + kBindingAddressAt, entry.end(), BYTE{0});
+    }
+    entry[kBindingTypeAt] = type0;
+    entry[kBindingTypeAt + 1] = type1;
+    if (lookup) {
+        const ReadMessagePlace place = lookup(project, field, page);
+        entry[kBindingMessageAt] = place.message;
+        entry[kBindingMessageAt + 1] = place.offset;
+        if (place.message != 0) writeField<WORD>(entry.data(), kBindingPageAt, static_cast<WORD>(page + 1));
+    }
+    const DWORD size = BindingEntrySize();
+    image.putBytes(position, entry.data(), size);
+    return position + size;
+}
+
+int ReadBindingEntry(sPROJECT& project, tagFIELDREC& field, DWORD binding, const ImageView& image, DWORD table) {
+    const DWORD size = BindingEntrySize();
+    if (binding == 0 || !image.has(table, 4) || binding > image.u32(table)) return 0;
+    if (binding - 1 >= (image.size() - table - 4) / size) return 0;
+    const DWORD at = table + 4 + (binding - 1) * size;
+    if (!image.has(at, size)) return 0;
+    const BYTE* entry = image.at(at, size);
+    std::array<BYTE, 24> generic{};
+    std::copy(entry + kBindingAddressAt, entry + size, generic.begin());
+    return DecodeFieldAddress(project, field, generic.data(), entry[kBindingTypeAt], entry[kBindingTypeAt + 1]) == 0
+               ? 1
+               : 0;
+}
+
+WORD CountBoundObjectReferences(sPROJECT& project, WORD page) {
+    WORD count = 0;
+    walkBoundObjects(project, page, [&](const BYTE*) { ++count; });
+    return count;
+}
+
+DWORD CollectBoundObjectReferences(sPROJECT& project, WORD page, std::span<const BYTE*> out, DWORD first) {
+    DWORD next = first;
+    walkBoundObjects(project, page, [&](const BYTE* field) {
+        if (next < out.size()) out[next++] = field;
+    });
+    return next;
+}
+
 FieldReferenceReader::FieldReferenceReader(sPROJECT& project, const ImageView& image, DWORD table)
     : project_(project),
       image_(image),

@@ -70,6 +70,24 @@ void WriteFieldReferenceEntry(sPROJECT& project, tagFIELDREC& field, Image& imag
 void WriteFieldReferenceTable(sPROJECT& project, Image& image, DWORD table, const ReadMessageLookup& lookup,
                               bool extendedMemory);
 
+// The binding table: one entry per page object bound to controller data.
+// 17 bytes, 21 when the run writes long controller addresses.
+DWORD BindingEntrySize();
+// The entry of `object` (a page object record) at `position` for the page
+// `page` of its list; the position after it.
+DWORD WriteBindingEntry(sPROJECT& project, BYTE* object, Image& image, DWORD position, WORD page,
+                        const ReadMessageLookup& lookup);
+// Upload: entry `binding` (from 1) of the table at `table` into `field`;
+// 1 rebuilt, 0 not.
+int ReadBindingEntry(sPROJECT& project, tagFIELDREC& field, DWORD binding, const ImageView& image, DWORD table);
+
+// The binding field records of the page objects of page `page` that get a
+// binding entry, in list order.
+WORD CountBoundObjectReferences(sPROJECT& project, WORD page);
+// Stores their addresses from out[first] on, never past `out`; the index
+// after the last one stored.
+DWORD CollectBoundObjectReferences(sPROJECT& project, WORD page, std::span<const BYTE*> out, DWORD first);
+
 // Upload: the entries of a table in order, never past its count or the image.
 class FieldReferenceReader {
 public:

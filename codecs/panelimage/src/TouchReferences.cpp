@@ -110,10 +110,9 @@ WORD CountTouchReferences(sPROJECT& project, WORD page) {
 DWORD CollectTouchReferences(sPROJECT& project, WORD page, std::span<const BYTE*> out, DWORD first) {
     DWORD next = first;
     walkReferences(project, page, [&](const BYTE* reference) {
-        if (next < out.size()) out[next] = reference;
-        ++next;
+        if (next < out.size()) out[next++] = reference;
     });
-    return std::min<DWORD>(next, std::max<DWORD>(first, static_cast<DWORD>(out.size())));
+    return next;
 }
 
 }  // namespace saveget

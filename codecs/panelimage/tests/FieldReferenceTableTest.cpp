@@ -169,3 +169,78 @@ TEST(FieldReferenceTable, TheReaderStopsAtItsCountAndTheImage) {
 
 }  // namespace
 }  // namespace saveget
+
+namespace saveget {
+namespace {
+
+// A page object of `size` bytes with its flag byte.
+VADDR pageObject(testsupport::ProjectRoot& root, BYTE flags, std::size_t size = 170) {
+    const VADDR block = root.keep(size);
+    win32::resolve(block).data()[52] = flags;
+    return block;
+}
+
+TEST(FieldReferenceTable, BoundObjectsOfThePagesFirstList) {
+    Objects objects;
+    testsupport::ProjectRoot owner;
+    const VADDR bound = pageObject(owner, 1);
+    const VADDR second = pageObject(owner, 0x81);
+    const std::vector<VADDR> list = {bound, pageObject(owner, 3), pageObject(owner, 0), second,
+                                     pageObject(owner, 1, 150)};
+    objects.pageLists({objects.list(2, list), objects.list(2, {pageObject(owner, 1)}), objects.list(3, {}),
+                       objects.list(3, {pageObject(owner, 1)})});
+    EXPECT_EQ(CountBoundObjectReferences(objects.project(), 2), 2);
+    std::vector<const BYTE*> out(4, nullptr);
+    EXPECT_EQ(CollectBoundObjectReferences(objects.project(), 2, out, 1), 3u);
+    EXPECT_EQ(out[1], objects.bytes(bound) + 53);
+    EXPECT_EQ(out[2], objects.bytes(second) + 53);
+    EXPECT_EQ(CollectBoundObjectReferences(objects.project(), 2, std::span(out).first(2), 1), 2u);
+    // An empty first list of the page ends the walk.
+    EXPECT_EQ(CountBoundObjectReferences(objects.project(), 3), 0);
+    EXPECT_EQ(CountBoundObjectReferences(objects.project(), 0xFFFF), 0);
+}
+
+TEST(FieldReferenceTable, BindingNumbersOutsideTheTableRebuildNothing) {
+    Objects objects;
+    std::vector<BYTE> bytes(4 + 17 * 2, 0);
+    bytes[0] = 2;
+    tagFIELDREC field{};
+    const auto untouched = [&] {
+        static const tagFIELDREC zero{};
+        return std::memcmp(&field, &zero, sizeof field) == 0;
+    };
+    for (const DWORD binding : {0u, 3u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(ReadBindingEntry(objects.project(), field, binding, ImageView(bytes), 0), 0) << binding;
+        EXPECT_TRUE(untouched());
+    }
+    bytes[0] = 0xFF;
+    bytes[3] = 0xFF;  // a count beyond the image
+    EXPECT_EQ(ReadBindingEntry(objects.project(), field, 0x10000000, ImageView(bytes), 0), 0);
+    EXPECT_EQ(ReadBindingEntry(objects.project(), field, 3, ImageView(bytes), 0), 0);
+    EXPECT_EQ(ReadBindingEntry(objects.project(), field, 1, ImageView(bytes), 40), 0);
+}
+
+TEST(FieldReferenceTable, BindingEntryCarriesItsPageOnlyWithAMessage) {
+    Objects objects;
+    testsupport::ProjectRoot owner;
+    BYTE* object = win32::resolve(pageObject(owner, 1)).data();
+    std::vector<BYTE> bytes(64, 0xEE);
+    Image image(bytes, static_cast<DWORD>(bytes.size()));
+    BYTE message = 5;
+    const ReadMessageLookup lookup = [&](sPROJECT&, const tagFIELDREC&, int page) {
+        EXPECT_EQ(page, 6);
+        return ReadMessagePlace{message, 9};
+    };
+    EXPECT_EQ(WriteBindingEntry(objects.project(), object, image, 4, 6, lookup), 4u + 17);
+    EXPECT_EQ(bytes[4 + 2], 5);
+    EXPECT_EQ(bytes[4 + 3], 9);
+    EXPECT_EQ(bytes[4 + 4] | bytes[4 + 5] << 8, 7);
+    EXPECT_EQ(bytes[4 + 6], 0);
+    EXPECT_EQ(bytes[4 + 17], 0xEE);
+    message = 0;
+    WriteBindingEntry(objects.project(), object, image, 30, 6, lookup);
+    EXPECT_EQ(bytes[30 + 4] | bytes[30 + 5] << 8, 0);
+}
+
+}  // namespace
+}  // namespace saveget
