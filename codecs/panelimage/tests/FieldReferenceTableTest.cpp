@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "FieldReferenceTable.h"
-#include "ProjectFields.h"
-#include "testsupport/ProjectRoot.h"
+#include "ObjectDirectoryFixture.h"
 #include "win32/memory.h"
 
 namespace saveget {
@@ -40,45 +39,7 @@ TEST(FieldReferenceTable, TheReservedSizeHoldsEveryEntry) {
     }
 }
 
-// A project whose object directory (version 4) holds lists of packed touch records.
-class Objects {
-public:
-    Objects() {
-        directory_ = root_.keep(70);
-        bytes(directory_)[6] = 4;
-        writeField<BYTE>(&root_.project(), project::kObjectFlags, 1);
-        writeField<VADDR>(&root_.project(), project::kTouchDescriptor, directory_);
-    }
-    sPROJECT& project() { return root_.project(); }
-    BYTE* bytes(VADDR block) { return win32::resolve(block).data(); }
-    VADDR object(BYTE kind, std::size_t size) {
-        const VADDR block = root_.keep(size);
-        bytes(block)[0] = kind;
-        return block;
-    }
-    VADDR list(WORD page, const std::vector<VADDR>& objects) {
-        const VADDR head = root_.keep(10);
-        writeField<SHORT>(bytes(head), 0, 100);
-        writeField<WORD>(bytes(head), 2, page);
-        writeField<WORD>(bytes(head), 4, static_cast<WORD>(objects.size()));
-        const VADDR array = root_.keep(4 * objects.size() + 4);
-        for (std::size_t i = 0; i < objects.size(); ++i) writeField<VADDR>(bytes(array), 4 * i, objects[i]);
-        writeField<VADDR>(bytes(head), 6, array);
-        return head;
-    }
-    void pageLists(const std::vector<VADDR>& heads) {
-        const VADDR array = root_.keep(10 * heads.size());
-        for (std::size_t i = 0; i < heads.size(); ++i) std::memcpy(bytes(array) + 10 * i, bytes(heads[i]), 10);
-        writeField<WORD>(bytes(directory_), 56, static_cast<WORD>(heads.size()));
-        writeField<VADDR>(bytes(directory_), 58, array);
-    }
-    void specialList(int k, VADDR head) { writeField<VADDR>(bytes(directory_), 16 + 4 * (k - 1), head); }
-    void extraList(VADDR head) { writeField<VADDR>(bytes(directory_), 62, head); }
-
-private:
-    testsupport::ProjectRoot root_;
-    VADDR directory_ = 0;
-};
+using Objects = savegettest::ObjectDirectoryFixture;
 
 std::vector<std::pair<std::ptrdiff_t, bool>> referencesOf(std::span<BYTE> object) {
     std::vector<std::pair<std::ptrdiff_t, bool>> found;
@@ -174,7 +135,7 @@ namespace saveget {
 namespace {
 
 // A page object of `size` bytes with its flag byte.
-VADDR pageObject(testsupport::ProjectRoot& root, BYTE flags, std::size_t size = 170) {
+VADDR pageObject(Objects& root, BYTE flags, std::size_t size = 170) {
     const VADDR block = root.keep(size);
     win32::resolve(block).data()[52] = flags;
     return block;
@@ -182,7 +143,7 @@ VADDR pageObject(testsupport::ProjectRoot& root, BYTE flags, std::size_t size = 
 
 TEST(FieldReferenceTable, BoundObjectsOfThePagesFirstList) {
     Objects objects;
-    testsupport::ProjectRoot owner;
+    Objects& owner = objects;
     const VADDR bound = pageObject(owner, 1);
     const VADDR second = pageObject(owner, 0x81);
     const std::vector<VADDR> list = {bound, pageObject(owner, 3), pageObject(owner, 0), second,
@@ -222,7 +183,7 @@ TEST(FieldReferenceTable, BindingNumbersOutsideTheTableRebuildNothing) {
 
 TEST(FieldReferenceTable, BindingEntryCarriesItsPageOnlyWithAMessage) {
     Objects objects;
-    testsupport::ProjectRoot owner;
+    Objects& owner = objects;
     BYTE* object = win32::resolve(pageObject(owner, 1)).data();
     std::vector<BYTE> bytes(64, 0xEE);
     Image image(bytes, static_cast<DWORD>(bytes.size()));

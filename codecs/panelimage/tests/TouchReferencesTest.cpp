@@ -4,9 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "ProjectFields.h"
+#include "ObjectDirectoryFixture.h"
 #include "TouchReferences.h"
-#include "testsupport/ProjectRoot.h"
 #include "win32/memory.h"
 
 namespace saveget {
@@ -14,50 +13,7 @@ namespace {
 
 constexpr std::size_t kIlluminatedSize = 585, kSwitchSize = 813;
 
-// A project whose object directory (version 4) holds lists of packed touch records.
-class Objects {
-public:
-    Objects() {
-        directory_ = root_.keep(70);
-        bytes(directory_)[6] = 4;
-        writeField<BYTE>(&root_.project(), project::kObjectFlags, 1);
-        writeField<VADDR>(&root_.project(), project::kTouchDescriptor, directory_);
-    }
-    sPROJECT& project() { return root_.project(); }
-    BYTE* bytes(VADDR block) { return win32::resolve(block).data(); }
-
-    // A zero-filled record of `size` bytes with its kind byte.
-    VADDR object(BYTE kind, std::size_t size) {
-        const VADDR block = root_.keep(size);
-        bytes(block)[0] = kind;
-        return block;
-    }
-    VADDR list(WORD page, const std::vector<VADDR>& objects) {
-        const VADDR head = root_.keep(10);
-        writeField<SHORT>(bytes(head), 0, 100);
-        writeField<WORD>(bytes(head), 2, page);
-        writeField<WORD>(bytes(head), 4, static_cast<WORD>(objects.size()));
-        if (!objects.empty()) {
-            const VADDR array = root_.keep(4 * objects.size());
-            for (std::size_t i = 0; i < objects.size(); ++i) writeField<VADDR>(bytes(array), 4 * i, objects[i]);
-            writeField<VADDR>(bytes(head), 6, array);
-        }
-        return head;
-    }
-    // The directory's array of list heads.
-    void pageLists(const std::vector<VADDR>& heads) {
-        const VADDR array = root_.keep(10 * heads.size());
-        for (std::size_t i = 0; i < heads.size(); ++i) std::memcpy(bytes(array) + 10 * i, bytes(heads[i]), 10);
-        writeField<WORD>(bytes(directory_), 56, static_cast<WORD>(heads.size()));
-        writeField<VADDR>(bytes(directory_), 58, array);
-    }
-    void eighthSpecialList(VADDR head) { writeField<VADDR>(bytes(directory_), 44, head); }
-    VADDR directory() const { return directory_; }
-
-private:
-    testsupport::ProjectRoot root_;
-    VADDR directory_ = 0;
-};
+using Objects = savegettest::ObjectDirectoryFixture;
 
 std::vector<const BYTE*> collect(Objects& objects, WORD page, std::size_t room, DWORD first = 0) {
     std::vector<const BYTE*> out(room, nullptr);
@@ -129,8 +85,7 @@ TEST(TouchReferences, ReferencesByKind) {
 TEST(TouchReferences, TrendWindowCurvesWithTheirBitAndInsideTheirBlock) {
     Objects objects;
     const VADDR window = objects.object(8, 825);
-    testsupport::ProjectRoot curvesOwner;
-    const VADDR curves = curvesOwner.keep(400 * 3);
+    const VADDR curves = objects.keep(400 * 3);
     BYTE* c = objects.bytes(curves);
     c[4] = 1;
     c[800 + 4] = 3;
@@ -148,9 +103,9 @@ TEST(TouchReferences, TheSpecialListAndItsPageIndex) {
     objects.pageLists({objects.list(3, {light})});
     EXPECT_EQ(CountTouchReferences(objects.project(), kSpecialObjectPage), 0);
     // An empty special list sends the walk to the page it names.
-    objects.eighthSpecialList(objects.list(3, {}));
+    objects.specialList(8, objects.list(3, {}));
     EXPECT_EQ(collect(objects, kSpecialObjectPage, 4), std::vector<const BYTE*>{objects.bytes(light) + 297});
-    objects.eighthSpecialList(objects.list(3, {meter}));
+    objects.specialList(8, objects.list(3, {meter}));
     EXPECT_EQ(collect(objects, kSpecialObjectPage, 4), std::vector<const BYTE*>{objects.bytes(meter) + 696});
 }
 
@@ -158,18 +113,18 @@ TEST(TouchReferences, NoneWithoutAnObjectDirectoryOfVersionThree) {
     Objects objects;
     objects.pageLists({objects.list(0, {objects.object(5, 480)})});
     ASSERT_EQ(CountTouchReferences(objects.project(), 0), 1);
-    objects.bytes(objects.directory())[6] = 2;
+    objects.directory()[6] = 2;
     EXPECT_EQ(CountTouchReferences(objects.project(), 0), 0);
     EXPECT_EQ(collect(objects, 0, 4, 1).size(), 1u);
-    objects.bytes(objects.directory())[6] = 3;
+    objects.directory()[6] = 3;
     writeField<BYTE>(&objects.project(), project::kObjectFlags, 8);
     EXPECT_EQ(CountTouchReferences(objects.project(), 0), 0);
     writeField<BYTE>(&objects.project(), project::kObjectFlags, 4);
     EXPECT_EQ(CountTouchReferences(objects.project(), 0), 1);
     // Counts beyond what the blocks hold read as far as they do.
-    writeField<WORD>(objects.bytes(objects.directory()), 56, 500);
+    writeField<WORD>(objects.directory(), 56, 500);
     EXPECT_EQ(CountTouchReferences(objects.project(), 0), 1);
-    const auto heads = win32::resolve(readField<VADDR>(objects.bytes(objects.directory()), 58));
+    const auto heads = win32::resolve(readField<VADDR>(objects.directory(), 58));
     writeField<WORD>(heads.data(), 4, 900);
     EXPECT_EQ(CountTouchReferences(objects.project(), 0), 0);
 }
