@@ -7,6 +7,7 @@
 
 #include "CodecSupport.h"
 #include "FontTable.h"
+#include "InternalVariables.h"
 #include "PassState.h"
 #include "ProjectFields.h"
 #include "win32/memory.h"
@@ -15,9 +16,6 @@ namespace saveget {
 namespace {
 
 constexpr std::size_t kDirectoryExtensionLevel = 8;
-constexpr std::size_t kVariableListAt = 66;
-constexpr std::size_t kFirstVariableNode = 8;
-constexpr DWORD kVariableNodeSize = 10;
 constexpr DWORD kHeadLevel = 2, kHeadVersion = 3, kHeadDirectoryBytes = 4;
 constexpr DWORD kHeadSpecialTables = 7, kHeadReserved = 37, kHeadFieldReferences = 40, kHeadFonts = 43,
                 kHeadExtension = 46, kHeadPageTables = 49;
@@ -27,34 +25,12 @@ constexpr std::size_t kSecondPictureCount = 716;
 
 ObjectWriterCounters counters;
 
-struct Variable {
-    std::string name;
-    WORD value;
-};
-
-// The internal variable list in list order; a damaged link ends it.
-std::vector<Variable> internalVariables(std::span<const BYTE> directory) {
-    std::vector<Variable> variables;
-    if (directory.size() < kVariableListAt + 4) return variables;
-    const auto head = win32::resolve(readField<VADDR>(directory.data(), kVariableListAt), kFirstVariableNode + 4);
-    if (head.empty()) return variables;
-    VADDR node = readField<VADDR>(head.data(), kFirstVariableNode);
-    while (node && variables.size() < 0xFFFF) {
-        const auto bytes = win32::resolve(node, kVariableNodeSize);
-        if (bytes.empty()) break;
-        const auto text = win32::resolve(readField<VADDR>(bytes.data(), 4));
-        const auto* chars = reinterpret_cast<const char*>(text.data());
-        // The image keeps a name's length in one byte.
-        const std::size_t length = text.empty() ? 0 : std::min<std::size_t>(strnlen(chars, text.size()), 255);
-        variables.push_back({std::string(chars ? chars : "", length), readField<WORD>(bytes.data(), 8)});
-        node = readField<VADDR>(bytes.data(), 0);
-    }
+// The image keeps a name's length in one byte.
+std::vector<InternalVariable> imageVariables(const sPROJECT& project) {
+    std::vector<InternalVariable> variables = InternalVariables(project);
+    for (InternalVariable& v : variables)
+        if (v.name.size() > 255) v.name.resize(255);
     return variables;
-}
-
-bool hasVariableList(std::span<const BYTE> directory) {
-    return directory.size() >= kVariableListAt + 4 &&
-           !win32::resolve(readField<VADDR>(directory.data(), kVariableListAt), kFirstVariableNode + 4).empty();
 }
 
 void startCounters(sPROJECT& project) {
@@ -171,16 +147,14 @@ DWORD ExtensionEntryCount(BYTE level) {
 }
 
 DWORD InternalVariableListSize(sPROJECT& project) {
-    const auto directory = win32::resolve(projectDword(project, project::kTouchDescriptor), 70);
-    if (!hasVariableList(directory)) return 0;
+    if (!HasInternalVariableList(project)) return 0;
     DWORD size = 8;
-    for (const Variable& v : internalVariables(directory)) size += 2 + static_cast<DWORD>(v.name.size()) + 3;
+    for (const InternalVariable& v : imageVariables(project)) size += 2 + static_cast<DWORD>(v.name.size()) + 3;
     return size;
 }
 
 DWORD WriteInternalVariableList(sPROJECT& project, Image& image, DWORD position) {
-    const auto directory = win32::resolve(projectDword(project, project::kTouchDescriptor), 70);
-    const std::vector<Variable> variables = internalVariables(directory);
+    const std::vector<InternalVariable> variables = imageVariables(project);
     image.put8(position, 1);
     image.put8(position + 1, 2);
     image.put32(position + 2, 0);
@@ -192,7 +166,7 @@ DWORD WriteInternalVariableList(sPROJECT& project, Image& image, DWORD position)
         image.putBytes(at + 1, variables[j].name.data(), static_cast<DWORD>(variables[j].name.size()));
         at += 1 + static_cast<DWORD>(variables[j].name.size());
     }
-    for (const Variable& v : variables) {
+    for (const InternalVariable& v : variables) {
         image.put16(at, v.value);
         at += 2;
     }
