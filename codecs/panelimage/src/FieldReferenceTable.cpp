@@ -5,18 +5,16 @@
 
 #include "DriverBinding.h"
 #include "ProjectFields.h"
+#include "TouchReferences.h"
 #include "win32/memory.h"
 
 namespace saveget {
 namespace {
 
 constexpr std::size_t kFieldSize = sizeof(tagFIELDREC);
-constexpr std::size_t kCurveSize = 400;
 constexpr BYTE kHistoryType0 = 4, kHistoryType1 = 60;
 constexpr DWORD kEntryTypeAt = 3, kEntryMessageAt = 5, kEntryAddressAt = 10;
 constexpr DWORD kGlobalMessageBase = 10;
-
-bool allBits(WORD value, WORD mask) { return (value & mask) == mask; }
 
 }  // namespace
 
@@ -46,70 +44,8 @@ DWORD FieldReferenceCursor::next() {
 
 std::vector<ObjectFieldReference> ObjectFieldReferences(std::span<BYTE> object) {
     std::vector<ObjectFieldReference> references;
-    // A field that would run past the record's block has no entry.
-    const auto at = [&](std::size_t offset, bool history = false) {
-        if (offset + kFieldSize <= object.size())
-            references.push_back({reinterpret_cast<tagFIELDREC*>(object.data() + offset), history});
-    };
-    const auto byte = [&](std::size_t offset) -> BYTE { return offset < object.size() ? object[offset] : 0; };
-    const auto word = [&](std::size_t offset) -> WORD {
-        return offset + 2 <= object.size() ? readField<WORD>(object.data(), offset) : 0;
-    };
-    const auto dword = [&](std::size_t offset) -> DWORD {
-        return offset + 4 <= object.size() ? readField<DWORD>(object.data(), offset) : 0;
-    };
-    switch (byte(0)) {
-    case 2: at(295); break;
-    case 3:
-        at(410);
-        at(299);
-        break;
-    case 4:
-        for (std::size_t j = 0, n = word(289); j < n; ++j) at(313 + kFieldSize * j);
-        break;
-    case 5: at(297); break;
-    case 6: {
-        const BYTE style = byte(173);
-        if (dword(301) != 0 && (style == 2 || (style >= 5 && style <= 7))) at(305);
-        break;
-    }
-    case 7: {
-        const WORD flags = word(297);
-        if (flags & 1u << 1) {
-            at(319);
-            if (flags & 1u << 11) at(319, true);
-        } else if (flags & 1u << 11) {
-            at(319);
-        }
-        if (allBits(flags, 1u << 0 | 1u << 12)) at(775);
-        if (allBits(flags, 1u << 2 | 1u << 8)) at(652);
-        if (allBits(flags, 1u << 4 | 1u << 5 | 1u << 9)) at(541);
-        break;
-    }
-    case 8: {
-        if (byte(767) == 0 && (byte(363) & 1)) {
-            at(535);
-            at(646);
-        }
-        const auto pens = win32::resolve(dword(821));
-        const std::size_t count = std::min<std::size_t>(byte(820), pens.size() / kCurveSize);
-        for (std::size_t j = 0; j < count; ++j) {
-            BYTE* pen = pens.data() + j * kCurveSize;
-            if (pen[4] & 1) {
-                references.push_back({reinterpret_cast<tagFIELDREC*>(pen + 166)});
-                references.push_back({reinterpret_cast<tagFIELDREC*>(pen + 277)});
-            }
-        }
-        break;
-    }
-    case 9:
-        if (byte(833) == 0) at(696);
-        break;
-    case 11:
-        if (byte(303) & 0x80) at(305);
-        break;
-    default: break;
-    }
+    for (const TouchReference& r : TouchRecordReferences(object, ReferenceOrder::FieldReferenceTable))
+        references.push_back({reinterpret_cast<tagFIELDREC*>(r.field), r.historyCopy});
     return references;
 }
 

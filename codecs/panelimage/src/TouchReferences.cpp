@@ -30,12 +30,21 @@ std::optional<ObjectListHead> selectList(sPROJECT& project, WORD page) {
 
 bool allBits(WORD value, WORD mask) { return (value & mask) == mask; }
 
-// Calls `visit` with each reference of one packed touch record, skipping
-// those that would run past the record's block.
 template <class Visit>
-void objectReferences(std::span<const BYTE> object, Visit& visit) {
-    const auto at = [&](std::size_t offset) {
-        if (offset + kReferenceSize <= object.size()) visit(object.data() + offset);
+void walkReferences(sPROJECT& project, WORD page, Visit visit) {
+    if (const auto list = selectList(project, page))
+        for (const auto object : ListObjects(*list))
+            for (const TouchReference& reference : TouchRecordReferences(object, ReferenceOrder::SequenceNumbers))
+                visit(reference.field);
+}
+
+}  // namespace
+
+std::vector<TouchReference> TouchRecordReferences(std::span<BYTE> object, ReferenceOrder order) {
+    std::vector<TouchReference> references;
+    const bool table = order == ReferenceOrder::FieldReferenceTable;
+    const auto at = [&](std::size_t offset, bool history = false) {
+        if (offset + kReferenceSize <= object.size()) references.push_back({object.data() + offset, history});
     };
     const auto byte = [&](std::size_t offset) -> BYTE { return offset < object.size() ? object[offset] : 0; };
     const auto word = [&](std::size_t offset) -> WORD {
@@ -47,8 +56,8 @@ void objectReferences(std::span<const BYTE> object, Visit& visit) {
     switch (byte(0)) {
     case 2: at(295); break;
     case 3:
-        at(299);
-        at(410);
+        at(table ? 410 : 299);
+        at(table ? 299 : 410);
         break;
     case 4:
         for (std::size_t i = 0, positions = word(289); i < positions; ++i) at(313 + kReferenceSize * i);
@@ -61,9 +70,14 @@ void objectReferences(std::span<const BYTE> object, Visit& visit) {
     }
     case 7: {
         const WORD flags = word(297);
-        if (allBits(flags, 1u << 11)) at(319);
+        if (table && (flags & 1u << 1)) {
+            at(319);
+            if (flags & 1u << 11) at(319, true);
+        } else if (flags & 1u << 11) {
+            at(319);
+        }
         if (allBits(flags, 1u << 0 | 1u << 12)) at(775);
-        if (allBits(flags, 1u << 2 | 1u << 8)) at(430);
+        if (allBits(flags, 1u << 2 | 1u << 8)) at(table ? 652 : 430);
         if (allBits(flags, 1u << 4 | 1u << 5 | 1u << 9)) at(541);
         break;
     }
@@ -75,10 +89,10 @@ void objectReferences(std::span<const BYTE> object, Visit& visit) {
         const auto curves = win32::resolve(dword(821));
         const std::size_t count = std::min<std::size_t>(byte(820), curves.size() / kCurveSize);
         for (std::size_t c = 0; c < count; ++c) {
-            const BYTE* curve = curves.data() + c * kCurveSize;
+            BYTE* curve = curves.data() + c * kCurveSize;
             if (curve[4] & 1) {
-                visit(curve + 166);
-                visit(curve + 277);
+                references.push_back({curve + 166});
+                references.push_back({curve + 277});
             }
         }
         break;
@@ -91,15 +105,8 @@ void objectReferences(std::span<const BYTE> object, Visit& visit) {
         break;
     default: break;
     }
+    return references;
 }
-
-template <class Visit>
-void walkReferences(sPROJECT& project, WORD page, Visit visit) {
-    if (const auto list = selectList(project, page))
-        for (const auto object : ListObjects(*list)) objectReferences(std::span<const BYTE>(object), visit);
-}
-
-}  // namespace
 
 WORD CountTouchReferences(sPROJECT& project, WORD page) {
     WORD count = 0;
