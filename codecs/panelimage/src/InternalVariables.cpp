@@ -13,13 +13,17 @@ constexpr std::size_t kVariableList = 66;
 constexpr std::size_t kFirstNode = 8;
 constexpr DWORD kNodeSize = 10;
 
-// Calls visit(index, name) for each node until it answers true; a damaged
-// link ends the walk.
+const BYTE* listHead(const sPROJECT& project) {
+    const BYTE* directory = win32::resolve(projectDword(project, project::kTouchDescriptor), kDirectorySize).data();
+    if (!directory) return nullptr;
+    return win32::resolve(readField<VADDR>(directory, kVariableList), kFirstNode + 4).data();
+}
+
+// Calls visit(index, name, value) for each node until it answers true; a
+// damaged link ends the walk.
 template <class Visit>
 void walk(const sPROJECT& project, Visit visit) {
-    const BYTE* directory = win32::resolve(projectDword(project, project::kTouchDescriptor), kDirectorySize).data();
-    if (!directory) return;
-    const BYTE* head = win32::resolve(readField<VADDR>(directory, kVariableList), kFirstNode + 4).data();
+    const BYTE* head = listHead(project);
     if (!head) return;
     VADDR node = readField<VADDR>(head, kFirstNode);
     for (DWORD index = 0; node && index < 0xFFFF; ++index) {
@@ -28,7 +32,7 @@ void walk(const sPROJECT& project, Visit visit) {
         const auto text = win32::resolve(readField<VADDR>(bytes, 4));
         const auto* chars = reinterpret_cast<const char*>(text.data());
         const std::string name = text.empty() ? std::string() : std::string(chars, strnlen(chars, text.size()));
-        if (visit(static_cast<WORD>(index), name)) return;
+        if (visit(static_cast<WORD>(index), name, readField<WORD>(bytes, 8))) return;
         node = readField<VADDR>(bytes, 0);
     }
 }
@@ -38,7 +42,7 @@ void walk(const sPROJECT& project, Visit visit) {
 WORD InternalVariableIndex(const sPROJECT& project, const char* name) {
     WORD found = 0;
     if (!name || !name[0]) return 0;
-    walk(project, [&](WORD index, const std::string& text) {
+    walk(project, [&](WORD index, const std::string& text, WORD) {
         if (text != name) return false;
         found = index;
         return true;
@@ -48,12 +52,23 @@ WORD InternalVariableIndex(const sPROJECT& project, const char* name) {
 
 std::string InternalVariableName(const sPROJECT& project, WORD index) {
     std::string found;
-    walk(project, [&](WORD at, const std::string& text) {
+    walk(project, [&](WORD at, const std::string& text, WORD) {
         if (at != index) return false;
         found = text;
         return true;
     });
     return found;
+}
+
+bool HasInternalVariableList(const sPROJECT& project) { return listHead(project) != nullptr; }
+
+std::vector<InternalVariable> InternalVariables(const sPROJECT& project) {
+    std::vector<InternalVariable> variables;
+    walk(project, [&](WORD, const std::string& name, WORD value) {
+        variables.push_back({name, value});
+        return false;
+    });
+    return variables;
 }
 
 }  // namespace saveget

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "sPROJECT.h"
 #include "win32/types.h"
@@ -14,5 +15,14 @@ namespace saveget {
 WORD InternalVariableIndex(const sPROJECT& project, const char* name);
 // The name of the variable at `index`, or "" when there is none.
 std::string InternalVariableName(const sPROJECT& project, WORD index);
+
+struct InternalVariable {
+    std::string name;
+    WORD value;
+};
+// Whether the page-object directory has a variable list, even an empty one.
+bool HasInternalVariableList(const sPROJECT& project);
+// The variables in list order; a damaged link ends the list.
+std::vector<InternalVariable> InternalVariables(const sPROJECT& project);
 
 }  // namespace saveget

@@ -104,4 +104,34 @@ std::vector<BYTE> blockBytes(HGLOBAL block) {
     return std::vector<BYTE>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(GlobalSize(block)));
 }
 
+std::vector<BYTE> recoveryFile(BYTE format, const std::vector<std::pair<WORD, WORD>>& records, WORD m) {
+    const std::size_t recordSize = format == 1 ? 16 : 14;
+    std::vector<BYTE> file(12 + recordSize * records.size(), 0);
+    file[0] = format;
+    file[8] = static_cast<BYTE>(records.size() >> 8);
+    file[9] = static_cast<BYTE>(records.size());
+    file[10] = static_cast<BYTE>(m >> 8);
+    file[11] = static_cast<BYTE>(m);
+    unsigned dataLength = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        BYTE* record = file.data() + 12 + recordSize * i;
+        record[4] = static_cast<BYTE>(records[i].first >> 8);
+        record[5] = static_cast<BYTE>(records[i].first);
+        record[6] = static_cast<BYTE>(records[i].second >> 8);
+        record[7] = static_cast<BYTE>(records[i].second);
+        dataLength += records[i].first * records[i].second;
+    }
+    unsigned sum = 0;
+    for (unsigned i = 0; i < dataLength; ++i) {
+        file.push_back(static_cast<BYTE>(i + 1));
+        sum += i + 1;
+    }
+    // Room up to the counted head size, as the panel writes it.
+    const std::size_t head = 14 * records.size() + 2 * m + 20;
+    if (file.size() < head + dataLength) file.resize(head + dataLength, 0);
+    file[4] = static_cast<BYTE>(sum);
+    file[5] = static_cast<BYTE>(~sum);
+    return file;
+}
+
 }  // namespace savegettest

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "P32SAVEGET.h"
@@ -73,5 +74,9 @@ public:
 
 // The bytes of a global block.
 std::vector<BYTE> blockBytes(HGLOBAL block);
+
+// An upload recovery file of `format` with records of (count, size) pairs,
+// data bytes 1, 2, 3, ... and a good checksum, padded to its counted head.
+std::vector<BYTE> recoveryFile(BYTE format, const std::vector<std::pair<WORD, WORD>>& records, WORD m = 0);
 
 }  // namespace savegettest

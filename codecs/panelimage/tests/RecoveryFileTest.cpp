@@ -12,36 +12,7 @@
 namespace saveget {
 namespace {
 
-// A file with records of (count, size) pairs and data bytes 1, 2, 3, ...
-std::vector<BYTE> recoveryFile(BYTE format, const std::vector<std::pair<WORD, WORD>>& records, WORD m = 0) {
-    const std::size_t recordSize = format == 1 ? 16 : 14;
-    std::vector<BYTE> file(12 + recordSize * records.size(), 0);
-    file[0] = format;
-    file[8] = static_cast<BYTE>(records.size() >> 8);
-    file[9] = static_cast<BYTE>(records.size());
-    file[10] = static_cast<BYTE>(m >> 8);
-    file[11] = static_cast<BYTE>(m);
-    unsigned dataLength = 0;
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        BYTE* record = file.data() + 12 + 14 * i;
-        record[4] = static_cast<BYTE>(records[i].first >> 8);
-        record[5] = static_cast<BYTE>(records[i].first);
-        record[6] = static_cast<BYTE>(records[i].second >> 8);
-        record[7] = static_cast<BYTE>(records[i].second);
-        dataLength += records[i].first * records[i].second;
-    }
-    unsigned sum = 0;
-    for (unsigned i = 0; i < dataLength; ++i) {
-        file.push_back(static_cast<BYTE>(i + 1));
-        sum += i + 1;
-    }
-    // Room up to the counted head size, as the panel writes it.
-    const std::size_t head = 14 * records.size() + 2 * m + 20;
-    if (file.size() < head + dataLength) file.resize(head + dataLength, 0);
-    file[4] = static_cast<BYTE>(sum);
-    file[5] = static_cast<BYTE>(~sum);
-    return file;
-}
+using savegettest::recoveryFile;
 
 TEST(RecoveryFile, Statuses) {
     auto good = recoveryFile(0, {{2, 3}, {1, 4}});
@@ -77,6 +48,26 @@ TEST(RecoveryFile, SixteenByteRecordsDoNotReadPastTheFile) {
     ASSERT_GE(file.size(), counted);
     EXPECT_EQ(RecoveryFileStatus(file.data(), counted), kRecoveryShort);
     EXPECT_EQ(RecoveryFileStatus(file.data(), static_cast<DWORD>(file.size())), kRecoveryGood);
+}
+
+TEST(RecoveryFile, SixteenByteRecordsAreReadSixteenBytesApart) {
+    // Three records of different sizes: read 14 bytes apart, the second and
+    // third would count bytes of their neighbours.
+    auto file = recoveryFile(1, {{2, 3}, {1, 5}, {4, 1}});
+    EXPECT_EQ(RecoveryDataStart(file.data()), 12u + 48u);
+    EXPECT_EQ(RecoveryFileStatus(file.data(), static_cast<DWORD>(file.size())), kRecoveryGood);
+    EXPECT_EQ(RecoveryFileStatus(file.data(), static_cast<DWORD>(file.size() - 1)), kRecoveryShort);
+    auto lastByte = file;
+    lastByte[RecoveryDataStart(file.data()) + 6 + 5 + 4 - 1] ^= 0x01;
+    EXPECT_EQ(RecoveryFileStatus(lastByte.data(), static_cast<DWORD>(lastByte.size())), kRecoveryBadChecksum);
+}
+
+TEST(RecoveryFile, RecordsPastTheGivenLengthAreNotRead) {
+    // Forty 16-byte records end at 652; the counted head (580) fits in 600 bytes.
+    std::vector<BYTE> file(600, 0);
+    file[0] = 1;
+    file[9] = 40;
+    EXPECT_EQ(RecoveryFileStatus(file.data(), static_cast<DWORD>(file.size())), kRecoveryShort);
 }
 
 TEST(CodecExports, ByNameAndByNumber) {

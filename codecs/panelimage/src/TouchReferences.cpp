@@ -1,0 +1,125 @@
+#include "TouchReferences.h"
+
+#include <algorithm>
+
+#include "ObjectDirectory.h"
+#include "ProjectFields.h"
+#include "win32/memory.h"
+
+namespace saveget {
+namespace {
+
+constexpr std::size_t kCurveSize = 400;
+constexpr int kEighthSpecialList = 8;
+
+// The object list of `page`: the first with that page index and objects.
+// The special page's list comes first and names the page index to look for.
+std::optional<ObjectListHead> selectList(sPROJECT& project, WORD page) {
+    const auto directory = ObjectDirectory(project);
+    if (directory.empty()) return std::nullopt;
+    if (page == kSpecialObjectPage) {
+        const auto special = SpecialObjectList(directory, kEighthSpecialList);
+        if (!special) return std::nullopt;
+        if (special->count != 0) return special;
+        page = special->page;
+    }
+    for (const ObjectListHead& list : PageObjectLists(directory))
+        if (list.page == page && list.count != 0) return list;
+    return std::nullopt;
+}
+
+bool allBits(WORD value, WORD mask) { return (value & mask) == mask; }
+
+template <class Visit>
+void walkReferences(sPROJECT& project, WORD page, Visit visit) {
+    if (const auto list = selectList(project, page))
+        for (const auto object : ListObjects(*list))
+            for (const TouchReference& reference : TouchRecordReferences(object, ReferenceOrder::SequenceNumbers))
+                visit(reference.field);
+}
+
+}  // namespace
+
+std::vector<TouchReference> TouchRecordReferences(std::span<BYTE> object, ReferenceOrder order) {
+    std::vector<TouchReference> references;
+    const bool table = order == ReferenceOrder::FieldReferenceTable;
+    const auto at = [&](std::size_t offset, bool history = false) {
+        if (offset + kReferenceSize <= object.size()) references.push_back({object.data() + offset, history});
+    };
+    const auto byte = [&](std::size_t offset) -> BYTE { return offset < object.size() ? object[offset] : 0; };
+    const auto word = [&](std::size_t offset) -> WORD {
+        return offset + 2 <= object.size() ? readField<WORD>(object.data(), offset) : 0;
+    };
+    const auto dword = [&](std::size_t offset) -> DWORD {
+        return offset + 4 <= object.size() ? readField<DWORD>(object.data(), offset) : 0;
+    };
+    switch (byte(0)) {
+    case 2: at(295); break;
+    case 3:
+        at(table ? 410 : 299);
+        at(table ? 299 : 410);
+        break;
+    case 4:
+        for (std::size_t i = 0, positions = word(289); i < positions; ++i) at(313 + kReferenceSize * i);
+        break;
+    case 5: at(297); break;
+    case 6: {
+        const BYTE style = byte(173);
+        if ((style == 2 || (style >= 5 && style <= 7)) && dword(301) != 0) at(305);
+        break;
+    }
+    case 7: {
+        const WORD flags = word(297);
+        if (table && (flags & 1u << 1)) {
+            at(319);
+            if (flags & 1u << 11) at(319, true);
+        } else if (flags & 1u << 11) {
+            at(319);
+        }
+        if (allBits(flags, 1u << 0 | 1u << 12)) at(775);
+        if (allBits(flags, 1u << 2 | 1u << 8)) at(table ? 652 : 430);
+        if (allBits(flags, 1u << 4 | 1u << 5 | 1u << 9)) at(541);
+        break;
+    }
+    case 8: {
+        if (byte(767) == 0 && (byte(363) & 1)) {
+            at(535);
+            at(646);
+        }
+        const auto curves = win32::resolve(dword(821));
+        const std::size_t count = std::min<std::size_t>(byte(820), curves.size() / kCurveSize);
+        for (std::size_t c = 0; c < count; ++c) {
+            BYTE* curve = curves.data() + c * kCurveSize;
+            if (curve[4] & 1) {
+                references.push_back({curve + 166});
+                references.push_back({curve + 277});
+            }
+        }
+        break;
+    }
+    case 9:
+        if (byte(833) == 0) at(696);
+        break;
+    case 11:
+        if (byte(303) & 0x80) at(305);
+        break;
+    default: break;
+    }
+    return references;
+}
+
+WORD CountTouchReferences(sPROJECT& project, WORD page) {
+    WORD count = 0;
+    walkReferences(project, page, [&](const BYTE*) { ++count; });
+    return count;
+}
+
+DWORD CollectTouchReferences(sPROJECT& project, WORD page, std::span<const BYTE*> out, DWORD first) {
+    DWORD next = first;
+    walkReferences(project, page, [&](const BYTE* reference) {
+        if (next < out.size()) out[next++] = reference;
+    });
+    return next;
+}
+
+}  // namespace saveget
