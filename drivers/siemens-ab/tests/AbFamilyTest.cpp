@@ -1,0 +1,233 @@
+// The Allen-Bradley family through the driver manager: identity of the four
+// members, file addresses as text, the file ranges of each model and the
+// table differences between the members.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "mec/MECPlcDriver.h"
+#include "plcframework/PlcExports.h"
+#include "sPROJECT.h"
+#include "sTARGSETUP.h"
+#include "win32/module.h"
+#include "win32/resources.h"
+
+namespace {
+
+enum Format : WORD { kBit = 1, kWordBin = 4, kDwordBin = 6, kAscii = 8, kFloatIeee = 10, kAsciiInverted = 11 };
+enum FileType : WORD { kOutput = 1, kInput, kStatus, kBitFile, kTimer, kCounter, kControl, kInteger };
+constexpr WORD kNumeric = 0, kMessage = 1, kHorzBar = 3, kOrdinaryField = 2;
+
+// The file member: node 0, format 1, file type 3, pass-through 5, file number
+// 6, element 8, sub-element 10, bit 12, byte select 14.
+struct FileAddress { WORD type; WORD file; WORD element; WORD sub; WORD bit; };
+
+WORD wordAt(const uPLCADR& a, std::size_t at) { return static_cast<WORD>(a.bytes[at] | a.bytes[at + 1] << 8); }
+FileAddress fieldsOf(const uPLCADR& a) { return {wordAt(a, 3), wordAt(a, 6), wordAt(a, 8), wordAt(a, 10), wordAt(a, 12)}; }
+
+uPLCADR addressOf(WORD format, FileAddress f = {kInteger, 7, 0, 0, 0}) {
+    uPLCADR a{};
+    const auto put = [&](std::size_t at, WORD v) { a.bytes[at] = static_cast<BYTE>(v); a.bytes[at + 1] = static_cast<BYTE>(v >> 8); };
+    put(1, format);
+    put(3, f.type);
+    put(6, f.file);
+    put(8, f.element);
+    put(10, f.sub);
+    put(12, f.bit);
+    return a;
+}
+
+uPLCSETUP setupOf(WORD model) {
+    uPLCSETUP setup{};
+    setup.common.model = model;
+    return setup;
+}
+
+class AbMember : public ::testing::Test {
+protected:
+    void load(unsigned short dll) {
+        driver.FreeDrivers();
+        driver.LoadDriverByDllCode(dll);
+        ASSERT_TRUE(driver.IsValid()) << "P32MPLC" << dll << " did not load from the program folder";
+    }
+    void TearDown() override { driver.FreeDrivers(); }
+
+    template <typename Proc>
+    Proc exportOf(const char* name) {
+        return reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
+    }
+    std::string text(UINT id) {
+        char buffer[256] = {};
+        LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
+        return buffer;
+    }
+    std::string write(uPLCADR address, WORD model) {
+        uPLCSETUP setup = setupOf(model);
+        char out[256] = {};
+        driver.GetLogicalAddress(out, &setup, &address);
+        return out;
+    }
+    bool read(const char* input, uPLCADR& address, WORD model) {
+        uPLCSETUP setup = setupOf(model);
+        return driver.SetLogicalTag(const_cast<char*>(input), &setup, &address) != FALSE;
+    }
+    BOOL readWrite(WORD model, WORD displayType, uPLCADR address) {
+        uPLCSETUP setup = setupOf(model);
+        return exportOf<decltype(&ExpIsReadWriteSupported)>("ExpIsReadWriteSupported")(&setup, displayType, &address,
+                                                                                      kOrdinaryField);
+    }
+
+    MECPlcDriver driver;
+};
+
+TEST_F(AbMember, MembersIdentifyThemselvesAndCarryTheirPanelDriver) {
+    const struct {
+        unsigned short dll;
+        BYTE type;
+        const char* strings[5];
+        BYTE interfaceByte;
+        BYTE blocks;
+        BYTE version;
+        const char* header;
+    } members[] = {
+        {10, 29, {"29.29.71", "A-B DF1     ", "5.14", "2", "5.01"}, 0xC0, 3, 0x47, "A-B DF1 V4.07"},
+        {15, 28, {"28.28.66", "A-B DH-485  ", "5.06", "2", "5.01"}, 0xC0, 3, 0x42, "A-B DH485 V4.02"},
+        {168, 186, {"186.186.72", "A-B ENET    ", "5.05", "2", "5.01"}, 0x88, 2, 0x48, "A-B ENET v4.08"},
+        {94, 112, {"112.112.65", "A-B DeviceNet  ", "5.04", "2", "5.01"}, 0x90, 2, 0x41, "A-B DeviceNet V4.01"},
+    };
+    for (const auto& m : members) {
+        load(m.dll);
+        EXPECT_EQ(driver.GetPlcType(), m.type);
+        for (UINT id = 1; id <= 5; ++id) EXPECT_EQ(text(id), m.strings[id - 1]) << m.dll << " string " << id;
+        sSPROTINFO header{};
+        EXPECT_EQ(driver.GetQuenBinaryResourceSize(&header), m.blocks * 16384u);
+        char* data = nullptr;
+        ASSERT_GT(driver.GetQuenBinaryResource(&data, &header), 0);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(static_cast<BYTE>(data[15]), m.interfaceByte);
+        EXPECT_EQ(static_cast<BYTE>(data[16]), m.blocks);
+        EXPECT_EQ(header.protocol, m.type);
+        EXPECT_EQ(header.version, m.version);
+        EXPECT_STREQ(reinterpret_cast<const char*>(data + 256 + 7), m.header);
+        driver.FreeQuenBinaryResource();
+    }
+}
+
+TEST_F(AbMember, ControllerStringNamesTheMemberAndTheModel) {
+    const struct { unsigned short dll; WORD model; const char* written; DWORD result; } cases[] = {
+        {10, 5, "A-B DF1-SLC500.", 0},
+        {10, 9, "A-B DF1-Ultra5000", 0},
+        {168, 9, "A-B ENET-1761-NET-ENI", sizeof "A-B ENET-1761-NET-ENI"},
+        {168, 0, "A-B ENET-Modular I/O SLC.", sizeof "A-B ENET-Modular I/O SLC."},  // the default model
+        {94, 5, "A-B DeviceNet-SLC500.", sizeof "A-B DeviceNet-SLC500."},
+    };
+    for (const auto& c : cases) {
+        load(c.dll);
+        auto project = std::make_unique<sPROJECT>();
+        std::memcpy(project->targetSetup.plcSetup + 1, &c.model, sizeof c.model);  // the setup's model word
+        char written[64] = {};
+        EXPECT_EQ(exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(written,
+                                                                                                       project.get()),
+                  c.result)
+            << c.written;
+        EXPECT_STREQ(written, c.written);
+    }
+}
+
+TEST_F(AbMember, AddressTextsReadIntoTheFileMemberAndWriteBack) {
+    load(10);
+    const struct { const char* input; WORD model; WORD format; FileAddress stored; const char* written; } cases[] = {
+        {"N7:0", 5, kWordBin, {kInteger, 7, 0, 0, 0}, "N7:0"},
+        {" n7 : 5 ", 5, kWordBin, {kInteger, 7, 5, 0, 0}, "N7:5"},
+        {"N:5", 5, kWordBin, {kInteger, 7, 5, 0, 0}, "N7:5"},
+        {"N7:-5", 5, kWordBin, {kInteger, 7, 5, 0, 0}, "N7:5"},
+        {"N7:0\\17", 5, kBit, {kInteger, 7, 1, 0, 1}, "N7:1\\1"},
+        {"T4:2.PRE", 5, kWordBin, {kTimer, 4, 2, 1, 0}, "T4:2.PRE"},
+        {"T4:2\\DN", 5, kBit, {kTimer, 4, 2, 0, 13}, "T4:2.0\\DN"},
+        {"T4:0.PRE\\17", 5, kBit, {kTimer, 4, 0, 2, 1}, "T4:0.ACC\\1"},
+        {"C5:1.ACC\\3", 5, kWordBin, {kCounter, 5, 1, 2, 0}, "C5:1.ACC"},
+        {"R6:3.LEN", 5, kWordBin, {kControl, 6, 3, 1, 0}, "R6:3.LEN"},
+        {"R6:3\\FD", 5, kBit, {kControl, 6, 3, 0, 8}, "R6:3.0\\FD"},
+        {"B3:0", 5, kBit, {kBitFile, 3, 0, 0, 0}, "B3:0\\0"},
+        {"B9:0", 5, kWordBin, {kBitFile, 9, 0, 0, 0}, "B9:0"},
+        {"I1:10", 2, kWordBin, {kInput, 1, 8, 0, 0}, "I1:10"},
+        {"I1:17\\7", 2, kBit, {kInput, 1, 15, 0, 7}, "I1:17\\7"},
+        {"B9:0", 2, kWordBin, {kBitFile, 9, 0, 0, 0}, "B9:0"},
+        {"L9:0", 8, kDwordBin, {16, 9, 0, 0, 0}, "L9:0"},
+        {"F8:3", 5, kFloatIeee, {9, 8, 3, 0, 0}, "F8:3"},
+        {"O0:1", 6, kWordBin, {kOutput, 0, 1, 0, 0}, "O0:1"},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf(c.format, {kStatus, 2, 0, 0, 0});
+        ASSERT_TRUE(read(c.input, address, c.model)) << c.input;
+        const FileAddress got = fieldsOf(address);
+        EXPECT_EQ(got.type, c.stored.type) << c.input;
+        EXPECT_EQ(got.file, c.stored.file) << c.input;
+        EXPECT_EQ(got.element, c.stored.element) << c.input;
+        EXPECT_EQ(got.sub, c.stored.sub) << c.input;
+        EXPECT_EQ(got.bit, c.stored.bit) << c.input;
+        EXPECT_EQ(wordAt(address, 1), c.format) << c.input << ": the format stays";
+        EXPECT_EQ(write(address, c.model), c.written) << c.input;
+    }
+}
+
+TEST_F(AbMember, AddressTextsOutsideTheRangesAreRejectedWhole) {
+    load(10);
+    const struct { const char* input; WORD model; } cases[] = {
+        {"B5:0", 5},     // between the default file and the user files
+        {"B5:0", 2},
+        {"I1:8", 2},     // no octal digit
+        {"N7:1000", 5},  // beyond the highest element
+        {"O0:0", 6},     // modular I/O starts at element 1
+        {"N7", 5}, {"N7:0X", 5}, {"Q7:0", 5}, {"", 5}, {"T4:2.7", 5}, {"N300:0", 5},
+        {"N7:0", 0},     // no model
+        {"STR 9:0", 5},  // the String file is chosen on the page only
+        {"F8:0", 7},     // no Float file on the MicroLogix 1000
+        {"N8:0", 7},     // one integer file on the MicroLogix 1000
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf(kBit, {kStatus, 2, 4, 0, 3});
+        const uPLCADR before = address;
+        EXPECT_FALSE(read(c.input, address, c.model)) << c.input << " on model " << c.model;
+        EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input;
+    }
+}
+
+TEST_F(AbMember, MembersDifferInTheirTables) {
+    // DF1: Ultra 5000 I/O in octal, on Ethernet model 9 is an SLC behind an interface in decimal.
+    const struct { unsigned short dll; const char* input; WORD model; bool accepted; WORD element; } cases[] = {
+        {10, "I1:10", 2, true, 8},
+        {168, "I1:10", 2, true, 10},
+        {168, "I1:8", 2, true, 8},
+        {10, "T10:0", 5, true, 0},
+        {168, "T4:0", 5, true, 0},   // the default file
+        {168, "T5:0", 5, false, 0},  // Ethernet timers of the SLC models start at file 10
+        {168, "L3:0", 8, true, 0},
+        {10, "L3:0", 8, false, 0},
+        {10, "O0:0", 9, false, 0},   // the Ultra 5000 has no I/O files
+        {168, "O0:0", 9, true, 0},
+    };
+    for (const auto& c : cases) {
+        load(c.dll);
+        uPLCADR address = addressOf(kWordBin);
+        EXPECT_EQ(read(c.input, address, c.model), c.accepted) << c.dll << " " << c.input;
+        if (c.accepted) EXPECT_EQ(fieldsOf(address).element, c.element) << c.dll << " " << c.input;
+    }
+}
+
+TEST_F(AbMember, DiscOutIsWritableOnlyWhereTheMemberAllowsIt) {
+    const struct { unsigned short dll; BOOL output; } members[] = {{10, FALSE}, {94, TRUE}, {15, TRUE}, {168, FALSE}};
+    for (const auto& m : members) {
+        load(m.dll);
+        for (const WORD type : {kNumeric, kMessage}) {
+            EXPECT_EQ(readWrite(5, type, addressOf(kWordBin, {kOutput, 0, 0, 0, 0})), m.output) << m.dll;
+            EXPECT_FALSE(readWrite(5, type, addressOf(kWordBin, {kInput, 1, 0, 0, 0}))) << m.dll;
+            EXPECT_TRUE(readWrite(5, type, addressOf(kWordBin, {kInteger, 7, 0, 0, 0}))) << m.dll;
+        }
+        EXPECT_FALSE(readWrite(5, kHorzBar, addressOf(kWordBin, {kInteger, 7, 0, 0, 0}))) << m.dll;
+    }
+}
+
+}  // namespace
