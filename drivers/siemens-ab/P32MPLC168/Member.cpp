@@ -21,6 +21,7 @@ const DriverDescription& driverDescription() {
         .writableOutputs = false,
         .bargraphScalesMore = false,
         .controllerStringLength = true,
+        .panelRecordFormat = false,
     });
     return description;
 }

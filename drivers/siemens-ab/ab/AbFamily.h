@@ -45,6 +45,7 @@ struct Member {
     bool writableOutputs;           // "Disc Out" may be read and written
     bool bargraphScalesMore;        // horizontal bargraphs scale BYTE(BCD) and the double words too
     bool controllerStringLength;    // the controller string export answers its length (else 0)
+    bool panelRecordFormat = true;  // the panel address record carries the format in byte 9
 };
 
 // The member the plug-in was built for (set by AbDescription).
@@ -65,6 +66,8 @@ const char* SubElementName(WORD fileType, WORD subElement);  // nullptr: no name
 const char* BitName(WORD fileType, WORD bit);                // names of the control word's bits
 const char* FilePrefix(WORD fileType);                        // nullptr: no text form
 bool OfferedForIndex(WORD model, WORD fileType);
+// The number the panel address record carries for the model (0 outside the models).
+BYTE ModelGroup(WORD model);
 
 // Value checks: mode 0 steps up, 1 steps down, 2 validates the value as it
 // stands. Each answers the value the check keeps.

@@ -292,6 +292,11 @@ bool OfferedForIndex(WORD model, WORD type) {
     return type == kLong && !(model == 9 && g_member.ultraModel9);
 }
 
+BYTE ModelGroup(WORD model) {
+    static constexpr BYTE kGroups[kModelCount + 1] = {0, 0, 1, 1, 1, 2, 2, 3, 3, 4};
+    return model <= kModelCount ? kGroups[model] : 0;
+}
+
 DriverDescription AbDescription(const Member& member) {
     g_member = member;
     const WORD types = member.stringFile ? kString : kLong;

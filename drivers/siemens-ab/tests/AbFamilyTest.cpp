@@ -3,6 +3,7 @@
 // table differences between the members.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -213,7 +214,9 @@ TEST_F(AbMember, MembersDifferInTheirTables) {
         load(c.dll);
         uPLCADR address = addressOf(kWordBin);
         EXPECT_EQ(read(c.input, address, c.model), c.accepted) << c.dll << " " << c.input;
-        if (c.accepted) EXPECT_EQ(fieldsOf(address).element, c.element) << c.dll << " " << c.input;
+        if (c.accepted) {
+            EXPECT_EQ(fieldsOf(address).element, c.element) << c.dll << " " << c.input;
+        }
     }
 }
 
@@ -227,6 +230,78 @@ TEST_F(AbMember, DiscOutIsWritableOnlyWhereTheMemberAllowsIt) {
             EXPECT_TRUE(readWrite(5, type, addressOf(kWordBin, {kInteger, 7, 0, 0, 0}))) << m.dll;
         }
         EXPECT_FALSE(readWrite(5, kHorzBar, addressOf(kWordBin, {kInteger, 7, 0, 0, 0}))) << m.dll;
+    }
+}
+
+TEST_F(AbMember, AddressesMapIntoThePanelRecordAndBack) {
+    // Record: node, model group, pass-through byte, panel code, file, element,
+    // byte inside the element structure, format; the bit inside that byte beside it.
+    const struct {
+        unsigned short dll;
+        WORD model;
+        WORD format;
+        FileAddress address;
+        BYTE byteSelect;
+        std::array<int, 9> record;  // bytes 1 to 9
+        BYTE bit;
+    } cases[] = {
+        {10, 5, kWordBin, {kInteger, 7, 0, 0, 0}, 0, {2, 0, 0x89, 7, 0, 0, 0, 0, 4}, 0},
+        {10, 2, kWordBin, {kInteger, 7, 0, 0, 0}, 0, {1, 0, 7, 7, 0, 0, 0, 0, 4}, 0},
+        {10, 9, kWordBin, {kInteger, 9, 300, 0, 0}, 0, {4, 0, 142, 9, 0, 0x2C, 1, 0, 4}, 0},
+        {10, 5, kBit, {kTimer, 4, 2, 0, 13}, 0, {2, 0, 134, 4, 0, 2, 0, 1, 1}, 5},
+        {10, 5, kWordBin, {kCounter, 5, 1, 2, 0}, 0, {2, 0, 135, 5, 0, 1, 0, 4, 4}, 0},
+        {10, 8, 2 /* BYTE(Bin) */, {16, 9, 3, 0, 0}, 3, {3, 0, 145, 9, 0, 3, 0, 3, 2}, 0},
+        {168, 5, kWordBin, {kInteger, 7, 0, 0, 0}, 0, {2, 0, 0x89, 7, 0, 0, 0, 0, 0xEE}, 0},  // format byte untouched
+    };
+    for (const auto& c : cases) {
+        load(c.dll);
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = addressOf(c.format, c.address);
+        address.bytes[14] = c.byteSelect;
+        std::array<BYTE, 10> panel;
+        panel.fill(0xEE);
+        BYTE bit = 0xFF;
+        ASSERT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel.data(), &address,
+                                                                                               &setup, &bit, 0, 0),
+                  1u);
+        for (std::size_t i = 1; i < panel.size(); ++i)
+            EXPECT_EQ(int{panel[i]}, c.record[i - 1]) << c.dll << " model " << c.model << " byte " << i;
+        EXPECT_EQ(bit, c.bit);
+
+        // Back again: the data form names a bit item (class 0) with its bit, or a value item.
+        BYTE form[2] = {static_cast<BYTE>(c.format == kBit ? 0 : 2), bit};
+        uPLCADR back = addressOf(c.format, {kStatus, 2, 0, 0, 0});
+        ASSERT_EQ(exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(&back, panel.data(),
+                                                                                               &setup, form, 0, 0),
+                  1u);
+        const FileAddress got = fieldsOf(back), want = c.address;
+        EXPECT_EQ(got.type, want.type) << c.dll;
+        EXPECT_EQ(got.file, want.file) << c.dll;
+        EXPECT_EQ(got.element, want.element) << c.dll;
+        EXPECT_EQ(got.sub, want.sub) << c.dll;
+        EXPECT_EQ(got.bit, want.bit) << c.dll;
+        EXPECT_EQ(back.bytes[14], c.byteSelect) << c.dll;
+    }
+}
+
+TEST_F(AbMember, InvertedTextIsTextWhereTheMemberHasItAndReadsApart) {
+    const struct { unsigned short dll; BOOL inverted; } members[] = {{10, TRUE}, {15, TRUE}, {168, FALSE}};
+    for (const auto& m : members) {
+        load(m.dll);
+        const auto isAscii = exportOf<decltype(&ExpIsASCIIDataFormat)>("ExpIsASCIIDataFormat");
+        uPLCADR ascii = addressOf(kAscii), inverted = addressOf(kAsciiInverted), word = addressOf(kWordBin);
+        EXPECT_TRUE(isAscii(&ascii));
+        EXPECT_EQ(isAscii(&inverted), m.inverted) << m.dll;
+        EXPECT_FALSE(isAscii(&word));
+
+        const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+        BYTE a[10] = {1, 2, 0, 0x89, 7, 0, 0, 0, 0, kWordBin}, b[10] = {1, 2, 0, 0x89, 7, 0, 9, 0, 0, kAscii};
+        EXPECT_EQ(compatible(a, b), 1u);
+        b[9] = kAsciiInverted;
+        EXPECT_EQ(compatible(a, b), m.inverted ? 0u : 1u) << m.dll;
+        b[9] = kWordBin;
+        b[4] = 9;  // another file
+        EXPECT_EQ(compatible(a, b), 0u);
     }
 }
 
