@@ -21,6 +21,8 @@ const DriverDescription& driverDescription() {
         .writableOutputs = true,
         .bargraphScalesMore = false,
         .controllerStringLength = true,
+        .setup = &ab::kDh485Setup,
+        .setupModels = (1 << 5) | (1 << 6) | (1 << 8),
     });
     return description;
 }

@@ -21,6 +21,8 @@ const DriverDescription& driverDescription() {
         .writableOutputs = true,
         .bargraphScalesMore = true,
         .controllerStringLength = true,
+        .setup = &ab::kDeviceNetSetup,
+        .setupModels = 0x3FE,
     });
     return description;
 }

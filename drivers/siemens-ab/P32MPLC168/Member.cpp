@@ -22,6 +22,8 @@ const DriverDescription& driverDescription() {
         .bargraphScalesMore = false,
         .controllerStringLength = true,
         .panelRecordFormat = false,
+        .setup = &ab::kEthernetSetup,
+        .setupModels = (1 << 2) | (1 << 6) | (1 << 9),
     });
     return description;
 }

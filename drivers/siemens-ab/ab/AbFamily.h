@@ -7,7 +7,9 @@
 
 #include <array>
 
+#include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverDescription.h"
+#include "win32/exports.h"
 
 namespace plc::ab {
 
@@ -29,6 +31,20 @@ inline constexpr WORD kModelCount = 9;
 // the MicroLogix 1500 long file from 3).
 enum class UserFiles : BYTE { Serial, Ethernet };
 
+// A member's setup: its bytes' defaults, its per-slave protocol parameters and
+// its controls of the setup dialog (null: none).
+struct SetupForm {
+    void (*defaults)(uPLCSETUP& setup);
+    void (*pack)(const uPLCSETUP& setup, BYTE* record);
+    void (*unpack)(const BYTE* record, uPLCSETUP& setup);
+    void (*show)(HWND dialog, PlcSetupDlgRecord& record);
+    void (*apply)(HWND dialog, PlcSetupDlgRecord& record);
+    void (*spin)(HWND dialog, int id, bool up);
+    void (*nodeListHead)(const uPLCSETUP& node, char* text, std::size_t size);  // also: one slave per IP address
+    bool (*sameNetworkAddress)(const uPLCSETUP& first, const uPLCSETUP& second);
+};
+extern const SetupForm kDf1Setup, kDh485Setup, kEthernetSetup, kDeviceNetSetup;
+
 struct Member {
     WORD protocol;
     const char* familyText;         // head of the controller string
@@ -46,6 +62,8 @@ struct Member {
     bool bargraphScalesMore;        // horizontal bargraphs scale BYTE(BCD) and the double words too
     bool controllerStringLength;    // the controller string export answers its length (else 0)
     bool panelRecordFormat = true;  // the panel address record carries the format in byte 9
+    const SetupForm* setup = &kDf1Setup;
+    WORD setupModels = 0x3FE;       // bit m: model m is in the setup dialog's list
 };
 
 // The member the plug-in was built for (set by AbDescription).
@@ -88,3 +106,6 @@ BOOL FormatPlcAddress(char* text, std::size_t size, const uPLCSETUP* setup, cons
 BOOL ParsePlcAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int indexUsage);
 
 }  // namespace plc::ab
+
+// The Ethernet member's setup IP address as 15 characters ("192.168.  0. 10").
+WIN32_EXPORT void ExpGetPLCNodeStringAsIP(uPLCSETUP* setup, char* text);

@@ -341,6 +341,17 @@ DriverDescription AbDescription(const Member& member) {
     d.hooks.parseAddress = ParsePlcAddress;
     d.hooks.formatAddress = FormatPlcAddress;
     d.hooks.checkTagArea = checkTagArea;
+    const SetupForm& setup = *member.setup;
+    d.hooks.modelDefaults = setup.defaults;
+    d.hooks.packProtocolParams = setup.pack;
+    d.hooks.unpackProtocolParams = setup.unpack;
+    d.setupDialog.show = setup.show;
+    d.setupDialog.apply = setup.apply;
+    d.setupDialog.spin = setup.spin;
+    d.setupDialog.nodeListHead = setup.nodeListHead;
+    d.setupDialog.nodeText = setup.nodeListHead;
+    d.setupDialog.sameNetworkAddress = setup.sameNetworkAddress;
+    if (setup.sameNetworkAddress != nullptr) d.variants.setup.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
     return d;
 }
 

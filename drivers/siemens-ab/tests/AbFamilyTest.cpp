@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -12,6 +14,8 @@
 #include "plcframework/PlcExports.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
+#include "testsupport/DialogPictures.h"
+#include "win32ui/testing.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 
@@ -38,6 +42,16 @@ uPLCADR addressOf(WORD format, FileAddress f = {kInteger, 7, 0, 0, 0}) {
     put(10, f.sub);
     put(12, f.bit);
     return a;
+}
+
+// Renders a setup dialog for a person to look at and checks its layout; the
+// framework folds the node list away below the model list while one
+// controller is set up, so controls below the fold are no fault.
+void picture(win32::DialogPilot& pilot, const char* name) {
+    EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / name).string()));
+    auto problems = win32::findLayoutProblems(pilot.dialog());
+    std::erase_if(problems, [](const std::string& p) { return p.find("lies outside the dialog") != std::string::npos; });
+    EXPECT_TRUE(problems.empty()) << name << ": " << problems.front();
 }
 
 uPLCSETUP setupOf(WORD model) {
@@ -303,6 +317,164 @@ TEST_F(AbMember, InvertedTextIsTextWhereTheMemberHasItAndReadsApart) {
         b[4] = 9;  // another file
         EXPECT_EQ(compatible(a, b), 0u);
     }
+}
+
+TEST_F(AbMember, NewSetupsTakeTheMemberDefaults) {
+    const struct { unsigned short dll; WORD model; WORD node; std::array<int, 9> bytes; /* 3 to 11 */ } members[] = {
+        {10, 1, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {15, 5, 1, {2, 2, 0, 0, 0, 0, 0, 0, 0}},
+        {168, 6, 0, {0, 0, 0, 0, 0, 10, 0x12, 0xAF, 0}},  // port 44818, time-out 1000 ms
+        {94, 6, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& m : members) {
+        load(m.dll);
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup{};
+        ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+        EXPECT_EQ(WORD{setup.common.model}, m.model) << m.dll;
+        EXPECT_EQ(WORD{setup.common.nodeId}, m.node) << m.dll;
+        EXPECT_TRUE(setup.common.flags & kPlcSetupNodeIdSet) << m.dll;
+        EXPECT_EQ(setup.common.serial, 7 | 1 << 4 | 2 << 5) << m.dll << ": 19200 baud, 8 data bits, even, 1 stop bit";
+        for (std::size_t i = 0; i < m.bytes.size(); ++i) EXPECT_EQ(int{setup.bytes[3 + i]}, m.bytes[i]) << m.dll << " byte " << 3 + i;
+    }
+}
+
+TEST_F(AbMember, SetupDialogsReplaceValuesOutOfRange) {
+    auto target = std::make_unique<sTARGSETUP>();
+    const auto run = [&](uPLCSETUP& setup, const char* caption, const char* picture_,
+                         const std::function<void(win32::DialogPilot&)>& script) {
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), caption);
+            picture(pilot, picture_);
+            script(pilot);
+            pilot.press(IDOK);
+        });
+        ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0)) << caption;
+    };
+
+    load(10);
+    for (const auto& c : {std::pair<WORD, const char*>{8, "CRC"}, {2, "BCC"}}) {
+        uPLCSETUP setup = setupOf(c.first);
+        setup.bytes[3] = 5;
+        run(setup, "Allen-Bradley - PLC Setup", "P32MPLC010-500.png", [&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.text(542), c.second) << "checksum byte 5 on model " << c.first;
+            pilot.setText(517, "300");
+        });
+        EXPECT_EQ(WORD{setup.common.nodeId}, 0) << "node 300 becomes 0";
+        EXPECT_EQ(setup.bytes[3], c.first == 8 ? 1 : 0);
+    }
+
+    load(15);
+    uPLCSETUP dh485 = setupOf(5);
+    dh485.common.nodeId = 5;
+    run(dh485, "Allen-Bradley - PLC Setup", "P32MPLC015-500.png", [](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.items(518).size(), 3u) << "models 5, 6 and 8";
+        pilot.setText(534, "40");
+        pilot.setText(536, "40");
+        pilot.setText(517, "5");
+    });
+    EXPECT_EQ(dh485.bytes[3], 31);
+    EXPECT_EQ(dh485.bytes[4], 32);
+    run(dh485, "Allen-Bradley - PLC Setup", "P32MPLC015-500.png", [](win32::DialogPilot& pilot) {
+        pilot.setText(534, "2");
+        pilot.setText(536, "2");
+        pilot.setText(517, "5");
+    });
+    EXPECT_EQ(WORD{dh485.common.nodeId}, 1) << "limited to the highest node, then moved off the panel's";
+
+    load(168);
+    uPLCSETUP ethernet = setupOf(6);
+    run(ethernet, "Allen-Bradley - PLC Setup", "P32MPLC168-500.png", [](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.text(545), "44818") << "a port of 0 shows as the default";
+        EXPECT_EQ(pilot.items(518).size(), 3u) << "models 2, 6 and 9";
+        pilot.setText(546, "150");
+        pilot.setText(545, "0");
+        pilot.setText(550, "300");
+        pilot.setText(553, "7");
+    });
+    EXPECT_EQ(ethernet.bytes[8], 3) << "150 ms becomes 300 ms";
+    EXPECT_EQ(ethernet.bytes[9] | ethernet.bytes[10] << 8, 1) << "port 0 becomes 1";
+    EXPECT_EQ(ethernet.bytes[4], 0) << "an IP byte above 255 becomes 0";
+    EXPECT_EQ(ethernet.bytes[7], 7);
+    EXPECT_EQ(ethernet.bytes[3], 1) << "no checksum control: checksum type 1";
+
+    load(94);
+    uPLCSETUP deviceNet = setupOf(6);
+    run(deviceNet, "Allen-Bradley DeviceNet- PLC Setup", "P32MPLC094-500.png", [](win32::DialogPilot& pilot) {
+        pilot.setText(534, "99");
+    });
+    EXPECT_EQ(deviceNet.bytes[3], 63);
+}
+
+TEST_F(AbMember, ProtocolParametersCarryEachMembersSetup) {
+    const auto toPlc = [&](uPLCSETUP& setup, BYTE* record) {
+        return exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(
+            record, &setup, nullptr);
+    };
+    const auto toProject = [&](BYTE* record, uPLCSETUP& setup) {
+        return exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(
+            record, &setup, nullptr);
+    };
+    load(10);
+    uPLCSETUP df1 = setupOf(7);
+    df1.bytes[3] = 9;
+    df1.common.nodeId = 4;
+    df1.common.flags = kPlcSetupNodeIdSet;
+    BYTE record[13] = {};
+    ASSERT_EQ(toPlc(df1, record), 1u);
+    EXPECT_EQ(std::vector<int>(record, record + 13), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7, 4, 0x80}));
+
+    load(15);
+    uPLCSETUP dh485 = setupOf(6);
+    dh485.bytes[3] = 3;
+    dh485.bytes[4] = 9;
+    ASSERT_EQ(toPlc(dh485, record), 1u);
+    EXPECT_EQ(std::vector<int>(record, record + 3), (std::vector<int>{1, 3, 9}));
+
+    load(168);
+    uPLCSETUP ethernet = setupOf(9);
+    const BYTE ip[4] = {192, 168, 0, 10};
+    std::memcpy(ethernet.bytes + 4, ip, 4);
+    ASSERT_EQ(toPlc(ethernet, record), 1u);
+    EXPECT_EQ(std::vector<int>(record, record + 11), (std::vector<int>{0, 192, 168, 0, 10, 0x12, 0xAF, 10, 0, 0, 9}))
+        << "port 0 and time-out 0 go as their defaults";
+    record[5] = record[6] = 0;
+    uPLCSETUP back{};
+    ASSERT_EQ(toProject(record, back), 1u);
+    EXPECT_EQ(back.bytes[9] | back.bytes[10] << 8, 44818);
+    EXPECT_EQ(WORD{back.common.model}, 9);
+    EXPECT_EQ(std::memcmp(back.bytes + 4, ip, 4), 0);
+    char text[32] = {};
+    exportOf<void (*)(uPLCSETUP*, char*)>("ExpGetPLCNodeStringAsIP")(&back, text);
+    EXPECT_STREQ(text, "192.168.  0. 10");
+}
+
+TEST_F(AbMember, EthernetSlaveListRefusesASecondSlaveAtOneIpAddress) {
+    load(168);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    win32::MessageBoxSink boxes;
+    const auto addSlave = [](win32::DialogPilot& pilot) {
+        pilot.setText(550, "10");
+        pilot.setText(551, "0");
+        pilot.setText(552, "0");
+        pilot.setText(553, "5");
+        pilot.press(IDOK);
+    };
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.check(537, true);
+        win32::scriptNextDialog(addSlave);
+        pilot.press(539);
+        win32::scriptNextDialog(addSlave);
+        pilot.press(539);
+        ASSERT_EQ(pilot.items(528).size(), 1u);
+        EXPECT_EQ(pilot.items(528)[0].rfind(" 10.  0.  0.  5\t", 0), 0u) << pilot.items(528)[0];
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.rfind("Entry not accepted. An IP address already exists", 0), 0u);
 }
 
 }  // namespace
