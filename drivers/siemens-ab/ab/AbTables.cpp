@@ -203,6 +203,7 @@ ModelEntry modelEntry(const Member& m, WORD model) {
     e.maxNode = 254;
     e.defaultArea = kInteger;
     e.rdaArea = kInteger;
+    e.defaultBlock = 7;  // new fields and the reserved blocks lie in N7
     e.rdaElements = {8, 8, 2, 10, 2, 4, 2, 6, 32};
     e.bitSeparator = '\\';
     return e;

@@ -14,6 +14,7 @@
 #include "plcframework/PlcExports.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
+#include "tagFIELDREC.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/testing.h"
 #include "win32/module.h"
@@ -475,6 +476,16 @@ TEST_F(AbMember, EthernetSlaveListRefusesASecondSlaveAtOneIpAddress) {
     driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text.rfind("Entry not accepted. An IP address already exists", 0), 0u);
+}
+
+TEST_F(AbMember, ANewFieldIsTheFirstIntegerWord) {
+    load(10);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup = setupOf(5);
+    auto field = std::make_unique<tagFIELDREC>();
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, field.get(), 4));
+    EXPECT_EQ(write(field->address, 5), "N7:0");
+    EXPECT_EQ(wordAt(field->address, 1), kWordBin);
 }
 
 }  // namespace
