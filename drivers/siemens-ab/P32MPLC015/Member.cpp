@@ -21,6 +21,7 @@ const DriverDescription& driverDescription() {
         .writableOutputs = true,
         .bargraphScalesMore = false,
         .controllerStringLength = true,
+        .floatIeeeReadsOnModel9 = true,
         .setup = &ab::kDh485Setup,
         .setupModels = (1 << 5) | (1 << 6) | (1 << 8),
     });

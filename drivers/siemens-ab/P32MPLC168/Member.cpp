@@ -22,6 +22,7 @@ const DriverDescription& driverDescription() {
         .bargraphScalesMore = false,
         .controllerStringLength = true,
         .panelRecordFormat = false,
+        .floatReadsOnPlc5 = true,
         .setup = &ab::kEthernetSetup,
         .setupModels = (1 << 2) | (1 << 6) | (1 << 9),
     });

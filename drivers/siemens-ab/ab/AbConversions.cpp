@@ -110,3 +110,27 @@ DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
         return 0;
     return 1;
 }
+
+// Where an item lies for an optimised read: its element's bytes (every
+// sub-element counted) plus its byte inside the element structure.
+DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP* setup, DWORD length, DWORD, DWORD* lengthOut) {
+    if (lengthOut) *lengthOut = length;
+    if (panel == nullptr) return 0;
+    const WORD model = modelOf(setup);
+    WORD type = kInteger;
+    for (WORD candidate = 1; candidate <= driverDescription().areaCount; ++candidate)
+        if (IsAreaAvailable(model, candidate) && GetAreaProjectCode(model, candidate) == panel[kCode]) {
+            type = candidate;
+            break;
+        }
+    const DWORD subElements = HighestSubElement(type) - LowestSubElement(type) + 1u;
+    return DWORD{wordAt(panel + kElement)} * subElements * GetAreaElementSize(model, type) + panel[kStructureByte];
+}
+
+// A read starts on a word of the element structure.
+DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
+    if (out == nullptr || in == nullptr) return 0;
+    std::memcpy(out, in, kPanelAddressLength);
+    out[kStructureByte] = static_cast<BYTE>(out[kStructureByte] & ~1u);
+    return 1;
+}

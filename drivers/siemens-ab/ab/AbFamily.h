@@ -62,6 +62,8 @@ struct Member {
     bool bargraphScalesMore;        // horizontal bargraphs scale BYTE(BCD) and the double words too
     bool controllerStringLength;    // the controller string export answers its length (else 0)
     bool panelRecordFormat = true;  // the panel address record carries the format in byte 9
+    bool floatReadsOnPlc5 = false;       // FLOAT joins optimised reads on the PLC-5 models
+    bool floatIeeeReadsOnModel9 = false; // FLOAT IEEE joins optimised reads on model 9
     const SetupForm* setup = &kDf1Setup;
     WORD setupModels = 0x3FE;       // bit m: model m is in the setup dialog's list
 };

@@ -174,6 +174,22 @@ bool octal(const Member& m, WORD model, WORD type) {
 
 bool isCommand(WORD type) { return type >= kRunMode && type <= kRamToRom; }
 
+// The formats that may join an optimised read of the file type: BIT to ASCII
+// on S to H and L (the MicroLogix models not on timers and counters), FLOAT
+// where the member reads it, inverted text on integers of the SLC and
+// MicroLogix models.
+DWORD optimizableFormats(const Member& m, WORD model, WORD type) {
+    const bool micrologix = model == 7 || model == 8;
+    if (type < kStatus || (type > kHighInteger && type != kLong)) return 0;
+    if (micrologix && (type == kTimer || type == kCounter)) return 0;
+    DWORD formats = 0;
+    for (WORD f = kBit; f <= kAscii; ++f) formats |= 1u << f;
+    if (!isPlc(model) || model == 1 || m.floatReadsOnPlc5) formats |= 1u << kFloat;
+    if (model == 9 && m.floatIeeeReadsOnModel9) formats |= 1u << kFloatIeee;
+    if (m.asciiInverted && type == kInteger && model >= 5 && model <= 8) formats |= 1u << kAsciiInverted;
+    return formats;
+}
+
 AreaEntry areaEntry(const Member& m, WORD model, WORD type) {
     const FileTypeRow& row = kFileTypes[type];
     AreaEntry a;
@@ -184,8 +200,12 @@ AreaEntry areaEntry(const Member& m, WORD model, WORD type) {
     a.elementSize = a.wordSize = row.elementSize;
     a.offsetRadix = octal(m, model, type) ? 8 : 10;
     a.projectCode = panelCode(m, model, type);
-    a.readSpan = a.maxReadSpan = 60;
-    a.writeBlockSize = 60;
+    // Timers and counters of the MicroLogix models (and the Ultra 5000) are read
+    // and written one word a message.
+    const bool wordMessages = (type == kTimer || type == kCounter) && (model == 7 || likeMicrologix1500(model));
+    a.readSpan = a.maxReadSpan = wordMessages ? 2 : 60;
+    a.writeBlockSize = wordMessages ? 2 : 60;
+    a.optimizableFormats = optimizableFormats(m, model, type);
     return a;
 }
 

@@ -488,4 +488,50 @@ TEST_F(AbMember, ANewFieldIsTheFirstIntegerWord) {
     EXPECT_EQ(wordAt(field->address, 1), kWordBin);
 }
 
+TEST_F(AbMember, OptimisedReadsFollowTheFileTypesAndModels) {
+    const auto supported = [&](WORD model, WORD format, FileAddress at) {
+        uPLCSETUP setup = setupOf(model);
+        auto field = std::make_unique<tagFIELDREC>();
+        field->fieldClass = 2;
+        field->width = 4;
+        field->address = addressOf(format, at);
+        BYTE count = 0;
+        return exportOf<decltype(&ExpOptimizationSupported)>("ExpOptimizationSupported")(&setup, field.get(), &count);
+    };
+    const auto span = [&](WORD model, FileAddress at) {
+        uPLCSETUP setup = setupOf(model);
+        uPLCADR address = addressOf(kWordBin, at);
+        return exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization")(&setup, &address);
+    };
+    const FileAddress n7{kInteger, 7, 0, 0, 0}, t4{kTimer, 4, 0, 0, 0}, i1{kInput, 1, 0, 0, 0}, f8{9, 8, 0, 0, 0};
+    const struct { unsigned short dll; WORD model; WORD format; FileAddress at; DWORD offered; } cases[] = {
+        {10, 5, kWordBin, n7, 1}, {10, 5, kWordBin, i1, 0}, {10, 8, kWordBin, t4, 0}, {10, 5, kWordBin, t4, 1},
+        {10, 2, 9, f8, 0}, {168, 2, 9, f8, 1}, {10, 5, 9, f8, 1},
+        {10, 5, kAsciiInverted, n7, 1}, {10, 2, kAsciiInverted, n7, 0}, {10, 5, kFloatIeee, f8, 0},
+    };
+    for (const auto& c : cases) {
+        load(c.dll);
+        EXPECT_EQ(supported(c.model, c.format, c.at), c.offered) << c.dll << " model " << c.model << " format " << c.format;
+    }
+    load(10);
+    EXPECT_GE(span(5, n7), 60u);
+    EXPECT_EQ(span(9, t4), 2u) << "the Ultra 5000 reads its timers a word at a time";
+    load(168);
+    EXPECT_GE(span(9, t4), 60u);
+
+    // A timer's accumulator: element 3 of three words, byte 4 of the structure.
+    load(10);
+    uPLCSETUP setup = setupOf(5);
+    BYTE record[10] = {0, 2, 0, 134, 4, 0, 3, 0, 5, 4};
+    DWORD length = 0;
+    EXPECT_EQ(exportOf<decltype(&ExpGetByteOffsetAndLengthForOpt)>("ExpGetByteOffsetAndLengthForOpt")(record, &setup, 2,
+                                                                                                      0, &length),
+              3u * 3u * 2u + 5u);
+    EXPECT_EQ(length, 2u);
+    BYTE moved[10] = {};
+    exportOf<decltype(&ExpSetPLCAddressForOpt)>("ExpSetPLCAddressForOpt")(moved, record, &setup);
+    EXPECT_EQ(moved[8], 4);
+    EXPECT_EQ(std::memcmp(moved, record, 8), 0);
+}
+
 }  // namespace
