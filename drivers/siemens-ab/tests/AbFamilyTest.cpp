@@ -534,4 +534,32 @@ TEST_F(AbMember, OptimisedReadsFollowTheFileTypesAndModels) {
     EXPECT_EQ(std::memcmp(moved, record, 8), 0);
 }
 
+TEST_F(AbMember, AddressesMoveByBytesInsideTheirFile) {
+    load(10);
+    const auto move = [&](uPLCADR& address, int forward, LONG bytes, int mode = 1) {
+        uPLCSETUP setup = setupOf(5);
+        return exportOf<decltype(&MoveProjectAddress)>("MoveProjectAddress")(&address, &setup, 0, forward, bytes, mode);
+    };
+    const struct { WORD format; FileAddress from; BYTE select; int forward; LONG bytes; LONG result; WORD element; BYTE selectAfter; }
+        cases[] = {
+            {kWordBin, {kInteger, 7, 5, 0, 0}, 0, 1, 4, 0, 7, 0},
+            {kWordBin, {kInteger, 7, 5, 0, 0}, 0, 0, 4, 0, 3, 0},
+            {kWordBin, {kInteger, 7, 998, 0, 0}, 0, 1, 4, 2, 999, 0},  // stopped at the file's end
+            {kWordBin, {kInteger, 7, 1, 0, 0}, 0, 0, 4, 2, 0, 0},      // stopped at its start
+            {kDwordBin, {kInteger, 7, 997, 0, 0}, 0, 1, 4, 2, 998, 0},  // the whole double word stays inside
+            {2 /* BYTE(Bin) */, {kInteger, 7, 5, 0, 0}, 1, 1, 1, 0, 6, 0},  // the byte select wraps
+        };
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf(c.format, c.from);
+        address.bytes[14] = c.select;
+        EXPECT_EQ(move(address, c.forward, c.bytes), c.result) << c.from.element << " by " << c.bytes;
+        EXPECT_EQ(fieldsOf(address).element, c.element) << c.from.element << " by " << c.bytes;
+        EXPECT_EQ(address.bytes[14], c.selectAfter) << c.from.element << " by " << c.bytes;
+        EXPECT_EQ(fieldsOf(address).file, 7);
+    }
+    uPLCADR address = addressOf(kWordBin);
+    EXPECT_EQ(move(address, 1, 0), -1);
+    EXPECT_EQ(move(address, 1, 2, 0), -1);
+}
+
 }  // namespace
