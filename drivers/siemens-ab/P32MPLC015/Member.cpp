@@ -24,6 +24,7 @@ const DriverDescription& driverDescription() {
         .floatIeeeReadsOnModel9 = true,
         .setup = &ab::kDh485Setup,
         .setupModels = (1 << 5) | (1 << 6) | (1 << 8),
+        .listedModels = (1 << 5) | (1 << 6),
     });
     return description;
 }

@@ -66,6 +66,7 @@ struct Member {
     bool floatIeeeReadsOnModel9 = false; // FLOAT IEEE joins optimised reads on model 9
     const SetupForm* setup = &kDf1Setup;
     WORD setupModels = 0x3FE;       // bit m: model m is in the setup dialog's list
+    WORD listedModels = 0;          // bit m: the model list export names model m; 0: every model
 };
 
 // The member the plug-in was built for (set by AbDescription).

@@ -359,6 +359,7 @@ DriverDescription AbDescription(const Member& member) {
     d.addressLayout = FileMember();
     d.formatIds = {kBit, kByteBin, kWordBin, kDwordBin, kAscii};
     d.variants.setup.controllerStringLength = member.controllerStringLength;
+    d.variants.setup.listedModels = member.listedModels;
     d.hooks.parseAddress = ParsePlcAddress;
     d.hooks.formatAddress = FormatPlcAddress;
     d.hooks.checkTagArea = checkTagArea;

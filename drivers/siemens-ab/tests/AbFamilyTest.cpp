@@ -562,4 +562,21 @@ TEST_F(AbMember, AddressesMoveByBytesInsideTheirFile) {
     EXPECT_EQ(move(address, 1, 2, 0), -1);
 }
 
+TEST_F(AbMember, ModelListsNameTheMembersModels) {
+    const struct { unsigned short dll; std::vector<int> ids; } members[] = {
+        {10, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {15, {5, 6}}, {168, {1, 2, 3, 4, 5, 6, 7, 8, 9}}};
+    for (const auto& m : members) {
+        load(m.dll);
+        int ids[16] = {};
+        char names[512] = {};
+        const LONG count = driver.GetModelIDandNameArrays(nullptr, ids, names);
+        EXPECT_EQ(std::vector<int>(ids, ids + count), m.ids) << m.dll;
+    }
+    load(15);
+    int ids[4] = {};
+    char names[128] = {};
+    driver.GetModelIDandNameArrays(nullptr, ids, names);
+    EXPECT_STREQ(names, "SLC500 Fixed I/O");
+}
+
 }  // namespace

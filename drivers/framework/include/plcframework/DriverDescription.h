@@ -195,6 +195,7 @@ struct SetupVariants {
     BYTE highestBaudIndex = 8;
     bool controllerStringLength = true;       // the controller string export answers its length, else 0
     bool newSetupClearsRdaMode = true;        // a new controller setup starts with the reserved-area mode 0
+    DWORD listedModels = 0;                   // bit m: the model list export names model m; 0: every model
 };
 
 // The reference page and the field helpers it shares with the field pages.
