@@ -12,6 +12,9 @@
 #include "plcframework/PlcExports.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
+#include "_tagDEFIELD.h"
+#include "tagFIELDREC.h"
+#include "win32/memory.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/module.h"
 #include "win32/resources.h"
@@ -37,6 +40,15 @@ uPLCSETUP setupOf(WORD model) {
     uPLCSETUP setup{};
     setup.common.model = model;
     return setup;
+}
+
+HWND g_page = nullptr;
+
+int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, UINT, WPARAM, LPARAM), LPARAM parameter,
+               DWORD) {
+    HWND host = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 420, 150, nullptr, nullptr, nullptr, nullptr);
+    g_page = CreateDialogParam(module, name, host, procedure, parameter);
+    return g_page ? 1 : 0;
 }
 
 class TiMember : public ::testing::Test {
@@ -189,6 +201,47 @@ TEST_F(TiMember, SetupDialogsAndThePanelNode) {
             }
         }
     }
+}
+
+TEST_F(TiMember, ThePageShowsADrumAndItsStep) {
+    load(8);
+    HGLOBAL block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+    auto* field = static_cast<tagFIELDREC*>(GlobalLock(block));
+    field->fieldClass = 2;
+    field->width = 4;
+    field->display.flags = 2 << 3;
+    field->address = addressOf(kDCP, 19, kWordBin);  // drum 2, step 3
+    auto context = std::make_unique<_tagDEFIELD>();
+    context->version = kDeFieldVersion;
+    context->field = block;
+    context->nodeSetup = setupOf(3);  // drums up to offset 512
+    const auto attach = exportOf<decltype(&AttachPLCFieldDialog)>("AttachPLCFieldDialog");
+    ASSERT_EQ(attach(context.get(), createPage, nullptr, 0), 1);
+    win32::DialogPilot pilot(g_page);
+    win32::DialogPilot::settle();
+    EXPECT_EQ(pilot.text(407), "DCP19");
+    EXPECT_EQ(pilot.text(404), "2");
+    EXPECT_EQ(pilot.text(405), "3");
+    EXPECT_EQ(pilot.text(411), "Drum Number");
+    EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / "P32MPLC008-FIELDREFPPG.png").string()));
+
+    const auto enter = [&](int id, const char* text) {
+        pilot.setText(id, text);
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(g_page, id)));
+    };
+    enter(405, "20");
+    EXPECT_EQ(wordAt(field->address, 6), 17) << "a step outside 1..16 becomes 1";
+    EXPECT_EQ(pilot.text(405), "1");
+    enter(404, "3");
+    EXPECT_EQ(wordAt(field->address, 6), 33) << "drum 3 keeps step 1";
+    SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(GetDlgItem(g_page, 418)), 1);
+    EXPECT_EQ(wordAt(field->address, 6), 48) << "the step spins down from 1 to 16";
+    ASSERT_TRUE(pilot.chooseText(403, "V   -Var. Mem."));
+    EXPECT_EQ(pilot.text(411), "Address Offset");
+    EXPECT_FALSE(pilot.isVisible(405));
+    DestroyWindow(g_page);
+    GlobalUnlock(block);
+    GlobalFree(block);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ struct Member {
 
 const Member& ThisMember();
 DriverDescription TiDescription(const Member& member);
+// The family's settings and parts of the reference page.
+void SetTiPage(DriverDescription& description);
 
 const char* AreaPrefix(WORD area);
 bool IsWordArea(WORD area);

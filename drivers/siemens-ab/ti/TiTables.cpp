@@ -182,6 +182,7 @@ DriverDescription TiDescription(const Member& member) {
     d.formatIds = {kBit, kByteBin, kWordBin, kDwordBin, kAscii};
     d.hooks.parseAddress = ParseTiAddress;
     d.hooks.formatAddress = FormatTiAddress;
+    SetTiPage(d);
     if (member.panelNode) {
         d.hooks.modelDefaults = panelNodeDefaults;
         d.hooks.packProtocolParams = packPanelNode;
