@@ -71,7 +71,10 @@ void setFieldAddressDefaults(tagFIELDREC& field, const uPLCSETUP* setup) {
     SetAddressArea(field.address, area);
     SetAddressOffset(field.address, StoredOffsetOfElement(model, area, GetAreaMinOffset(model, area)));
     SetAddressFormat(field.address, GetAreaDefaultFormat(model, area));
-    if (const WORD block = GetModelDefaultBlock(model)) SetAddressBlock(field.address, block);
+    if (const WORD block = GetModelDefaultBlock(model)) {
+        SetAddressBlock(field.address, block);
+        SetAddressFileNumber(field.address, block);
+    }
     const bool hexadecimal = (field.display.flags & kDispBaseMask) == kDispBaseMask;
     field.display.flags = static_cast<BYTE>(hexadecimal ? field.display.flags & ~kDispSigned
                                                         : field.display.flags | kDispSigned);

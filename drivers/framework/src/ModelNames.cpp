@@ -71,7 +71,9 @@ PLC_OVERRIDABLE LONG ExpGetModelIDandNameArrays(uPLCSETUP* setup, int* ids, char
         models.push_back(WORD{setup->common.model});
     } else {
         const std::size_t count = std::min<std::size_t>(driverDescription().modelCount, kMaxListedModels);
-        for (std::size_t model = 1; model <= count; ++model) models.push_back(static_cast<WORD>(model));
+        const DWORD listed = driverDescription().variants.setup.listedModels;
+        for (std::size_t model = 1; model <= count; ++model)
+            if (listed == 0 || (model < 32 && (listed & (1u << model)))) models.push_back(static_cast<WORD>(model));
     }
     std::size_t nameBytes = 0;
     for (const WORD model : models) nameBytes += modelName(model).size() + 1;

@@ -117,7 +117,10 @@ void writeElementAddresses(TargetBytes t, WORD model) {
         SetAddressFormat(address, GetAreaDefaultFormat(model, area));
         SetAddressArea(address, area);
         SetAddressByteIndex(address, 0);
-        if (block != 0) SetAddressBlock(address, block);
+        if (block != 0) {
+            SetAddressBlock(address, block);
+            SetAddressFileNumber(address, block);
+        }
         writeRecord(t, record, address);
     }
 }

@@ -65,6 +65,7 @@ TEST_F(AddressLayoutTest, EachMemberReadsItsFieldsFromItsBytes) {
         {"7-byte", SevenByteMember(), {0, 0x04, 0x0706, 0x0302, 0, 0, 0x01, 0, 0, 0, 0, 7}},
         {"file", FileMember(),
          {0x01, 0x0302, 0x0504, 0x0A09, 0, 0x0F, 0, 0x0807, 0x0A09, 0x0C0B, 0x06, 15}},
+        {"11-byte", ElevenByteMember(), {0x01, 0x0302, 0x0504, 0x0807, 0x0A09, 0x0B, 0, 0, 0, 0, 0, 11}},
     };
     for (const auto& c : cases) {
         use(c.layout);
@@ -81,6 +82,7 @@ TEST_F(AddressLayoutTest, EachMemberWritesOnlyItsOwnBytes) {
         {"7-byte", SevenByteMember(), {0x77, 0x44, 0x44, 0x22, 0x54, 0x33, 0}},
         {"file", FileMember(),
          {0x11, 0x22, 0, 0x33, 0, 0x99, 0x88, 0, 0x44, 0x44, 0xAA, 0, 0x54, 0, 0x66}},
+        {"11-byte", ElevenByteMember(), {0x11, 0x22, 0, 0x33, 0, 0, 0x44, 0x44, 0x55, 0, 0x66}},
     };
     for (const auto& c : cases) {
         use(c.layout);

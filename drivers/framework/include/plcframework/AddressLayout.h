@@ -123,6 +123,19 @@ constexpr AddressLayout TenByteMemberWithOffsetHighWord() {
     l.size = 12;
     return l;
 }
+// The 11-byte member: the offset at 6 (byte 5 stays the host's), the bit
+// number + 1 at 8, the byte select at 10, no block.
+constexpr AddressLayout ElevenByteMember() {
+    AddressLayout l;
+    l.fields = AddressPlaces({{AddressField::Node, 0, 1},
+                              {AddressField::Format, 1, 2},
+                              {AddressField::Area, 3, 2},
+                              {AddressField::Offset, 6, 2},
+                              {AddressField::Bit, 8, 2},
+                              {AddressField::ByteIndex, 10, 1}});
+    l.size = 11;
+    return l;
+}
 // The 12-byte member: a 32-bit offset, no block.
 constexpr AddressLayout TwelveByteMember() {
     AddressLayout l;

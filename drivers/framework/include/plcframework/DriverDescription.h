@@ -48,7 +48,8 @@ struct ModelEntry {
     BYTE defaultNode = 0;
     WORD defaultArea = 0;        // area of a new field
     WORD rdaArea = 0;            // area that holds the reserved data area
-    WORD defaultBlock = 0;       // block number of new fields and of the reserved data area, 0 = none
+    WORD defaultBlock = 0;       // block number (a file member: file number) of new fields and of the reserved
+                                 // data area, 0 = none
     // keys; time, status, current page; page request, LEDs, control, fourth; alarms
     std::array<BYTE, kRdaElementCount> rdaElements{};
     std::array<BYTE, kRdaParamCount> rdaParams{};
@@ -194,6 +195,7 @@ struct SetupVariants {
     BYTE highestBaudIndex = 8;
     bool controllerStringLength = true;       // the controller string export answers its length, else 0
     bool newSetupClearsRdaMode = true;        // a new controller setup starts with the reserved-area mode 0
+    DWORD listedModels = 0;                   // bit m: the model list export names model m; 0: every model
 };
 
 // The reference page and the field helpers it shares with the field pages.
