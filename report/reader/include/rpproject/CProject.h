@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "afx/CString.h"
+#include "afx/TypedArrays.h"
 #include "rpproject/CDisplaysInfo.h"
 #include "rpproject/CPLCData.h"
+#include "rpproject/CTouchDesc.h"
 #include "rpproject/ImageView.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
@@ -53,6 +55,29 @@ enum RDASECTIONTYPE { RDA_KEYS = 0, RDA_PANEL = 1, RDA_PLC = 2, RDA_MAILBOX = 3,
 struct RPSize {
     int first = 0;
     int second = 0;
+};
+
+// Page objects of page-object projects, by how the drawers treat them.
+class CGraphicObject : public CTouchDesc {};
+class CTextBasedFieldObject : public CGraphicObject {};
+class CAreaBasedFieldObject : public CGraphicObject {};
+class CObjectShape : public CGraphicObject {};
+
+// One use of a picture variant; the report editor reads the members in order.
+class bmp_desc : public CObject {
+public:
+    bmp_desc() = default;
+    const BYTE* variant = nullptr;
+    DWORD pictureIndex = 0;
+    DWORD width = 0;
+    DWORD height = 0;
+    DWORD x = 0;
+    DWORD y = 0;
+    DWORD pictureHandle = 0;
+    CBitmap* bitmap = nullptr;
+    char name[16] = {};
+    char description[128] = {};
+    DWORD useKind = 0;
 };
 
 class CProject {
@@ -228,7 +253,46 @@ public:
     DWORD GetDisplayColor(int kind, int model) const;
     void setCharSize(int width, int height);
 
+    int GetNumOfPages() const { return loaded_ ? image_.word(projectrecord::kPageCount) : 0; }
+
+    // Pictures of the pages.
+    int GetNumOfPicturesInProject() const;
+    int GetNumOfPicturesAtPage() const { return 0; }
+    int PreparePagePicturesList(int page, int useKind, bool firstOnly, bool variantName);
+    int GetNextBitmapDescriptor(bmp_desc& out);
+    int GetBitmapDescriptor(int pictureIndex, bmp_desc& out) const;
+    bmp_desc* GetBitmapDescByName(const CString& name) const;
+    CString GetListOfPicturesPages(int entry, CUIntArray* pages) const;
+    void FreeBitmapsList();
+
+    // Touch objects and page objects of the pages.
+    bool IsTouches() const;
+    bool IsOOTC() const;
+    bool IsPageObjects() const;
+    bool AreTrendBuffersSupported() const;
+    int PreparePageTouchesListEx(int page, bool common);
+    int PreparePageTouchesList(int page, bool) { return PreparePageTouchesListEx(page, false); }
+    CTouchDesc* GetNextTouchDescriptor();
+    CTouchDesc* GetNextCommonObject();
+    int GetNumOfTouches();
+    void FreeTouchesList();
+    void FreeCommonTouchesList();
+    int GetNumOfCommonObjects() const { return static_cast<int>(commonObjects_.size()); }
+    CTouchDesc* GetCommonObject(unsigned long id) const;
+    int PrepareCommonTrendBufferList();
+    int PreparePageTrendBufferList(int page);
+    int PrepareAllTrendBufferList();
+    CTouchDesc* getObjectAssociatedWithField(int field) const;
+    // The report editor saves and restores the touch list cursor around a trend buffer preparation.
+    std::size_t touchCursor = 0;
+
 private:
+    rpproject::BlockView touchBlock() const;
+    rpproject::BlockView touchPageEntry(int page, bool trendBuffers) const;
+    std::unique_ptr<CTouchDesc> pageObjectOf(const rpproject::BlockView& record);
+    void ProcessPageTrendBufferList(int page);
+    void setConversionRules(CTouchDesc& desc);
+
     CDisplayParam* modelOf(int model) const;
     bool bit(std::size_t offset, unsigned mask) const { return loaded_ && (image_.byte(offset) & mask) != 0; }
     bool folderOption(unsigned mask) const;
@@ -261,4 +325,10 @@ private:
     CPLCData plcData_;
     std::unique_ptr<CDisplaysInfo> displays_;
     eRPPROJECTERRORCODE lastError_ = RPPROJECT_NO_ERROR;
+    uPLCSETUP controllerSetup_{};
+    std::vector<std::unique_ptr<bmp_desc>> bitmaps_;
+    std::size_t bitmapCursor_ = 0;
+    std::vector<std::unique_ptr<CTouchDesc>> touches_;
+    std::vector<std::unique_ptr<CTouchDesc>> commonObjects_;
+    std::size_t commonCursor_ = 0;
 };
