@@ -170,4 +170,101 @@ TEST_F(PageListsTest, PicturePagesText) {
     EXPECT_NE(project_.GetBitmapDescByName("LOGO"), nullptr);
 }
 
+// One page whose field records are given.
+class VariableListTest : public PageListsTest {
+protected:
+    BYTE* fields(WORD count) {
+        const VADDR pages = image_.block(76);
+        const VADDR records = image_.block(count * sizeof(tagFIELDREC));
+        put<WORD>(image_.bytes(pages), 50, count);
+        put<DWORD>(image_.bytes(pages), 52, records);
+        image_.setWord(kPageCount, 1);
+        image_.setDword(kPages, pages);
+        return image_.bytes(records);
+    }
+    VADDR indexFields(WORD count) {
+        const VADDR records = image_.block(count * sizeof(tagFIELDREC));
+        for (WORD i = 0; i < count; ++i) image_.bytes(records)[i * sizeof(tagFIELDREC) + 63] = static_cast<BYTE>(0x10 + i);
+        return records;
+    }
+};
+
+TEST_F(VariableListTest, FiveSelectorsFillTheReferenceTexts) {
+    BYTE* f = fields(2);
+    f[96] = 0x01 | 0x04 | 0x10 | 0x40;
+    f[110] = 0x01 | 0x04;
+    put<WORD>(f, 97, 5);
+    put<DWORD>(f, 99, indexFields(5));
+    BYTE* g = f + sizeof(tagFIELDREC);
+    g[96] = 0x01;
+    put<WORD>(g, 97, 3);
+    put<DWORD>(g, 99, indexFields(3));
+    project_.setProjectHandle(image_.get());
+    EXPECT_EQ(CProject::hasIndexes(reinterpret_cast<tagFIELDREC*>(f)), 0);
+    EXPECT_EQ(CProject::hasIndexes(reinterpret_cast<tagFIELDREC*>(g)), 1);
+
+    ASSERT_EQ(project_.PreparePageVariablesList(0, false), 2);
+    CVariableDesc* selected = project_.GetNextVariableDescriptor();
+    const CString texts[5] = {selected->limitReference[0], selected->limitReference[1], selected->scalingReference[0],
+                              selected->scalingReference[1], selected->scalingReference[2]};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_FALSE(texts[i].IsEmpty()) << i;
+        for (int j = 0; j < i; ++j) EXPECT_STRNE(texts[i], texts[j]) << i << " " << j;
+    }
+    ASSERT_NE(selected->indexAddresses, nullptr);
+    EXPECT_EQ(selected->indexAddresses->GetSize(), 0);
+    EXPECT_EQ(selected->messages.GetSize(), 0);
+    EXPECT_EQ(CProject::hasIndexes(&selected->field), 0);
+    EXPECT_EQ(reinterpret_cast<const BYTE*>(&selected->field)[96] & 1, 0);
+    EXPECT_EQ(f[96] & 1, 1);  // the image keeps its field
+    EXPECT_EQ(selected->limitsFromVariables, 1u);
+    EXPECT_EQ(selected->scalingFromVariables, 1u);
+
+    CVariableDesc* plain = project_.GetNextVariableDescriptor();
+    EXPECT_EQ(plain->indexAddresses->GetSize(), 3);
+    EXPECT_EQ(plain->messages.GetSize(), 3);
+    EXPECT_EQ(project_.GetNextVariableDescriptor(), nullptr);
+}
+
+TEST_F(VariableListTest, FilterAndValueListMessages) {
+    BYTE* f = fields(3);
+    const std::size_t size = sizeof(tagFIELDREC);
+    put<WORD>(f, 4, 0);  // date field
+    put<WORD>(f + size, 4, 2);
+    f[size + 6] = 5;
+    put<WORD>(f + size, 36, 3);
+    const VADDR messages = image_.block(3 * 16);
+    BYTE* m = image_.bytes(messages);
+    put<WORD>(m, 0, 1);
+    put<WORD>(m, 2, 3);
+    put<WORD>(m, 16, 5);
+    put<WORD>(m, 18, 5);
+    put<WORD>(f + size, 30, 4);  // one more record than the block holds
+    put<DWORD>(f + size, 32, messages);
+    put<WORD>(f + 2 * size, 4, 2);
+    f[2 * size + 6] = 3;  // format 3 without flag bit 7 of byte 62
+    f[2 * size + 0] = 4;
+    f[2 * size + 1] = 9;
+    project_.setProjectHandle(image_.get());
+
+    EXPECT_EQ(project_.PreparePageVariablesList(0, false), 3);
+    EXPECT_EQ(project_.GetNumOfVariables(), 3);
+    ASSERT_EQ(project_.PreparePageVariablesList(0, true), 1);
+    CVariableDesc* desc = project_.GetNextVariableDescriptor();
+    ASSERT_NE(desc->messageList, nullptr);
+    // values 1 to 3, 5, and the empty third record 0 to 0
+    EXPECT_EQ(desc->messageList->GetSize(), 5);
+    EXPECT_EQ(project_.PreparePageVariablesList(0x8001, false), 0);
+    EXPECT_EQ(project_.PreparePageVariablesList(1, false), 0);
+
+    // A damaged value range does not run away.
+    put<WORD>(m, 0, 0);
+    put<WORD>(m, 2, 0xFFFF);
+    put<WORD>(m, 16, 0);
+    put<WORD>(m, 18, 0xFFFF);
+    ASSERT_EQ(project_.PreparePageVariablesList(0, true), 1);
+    EXPECT_LE(project_.GetNextVariableDescriptor()->messageList->GetSize(), 65536);
+
+}
+
 }  // namespace

@@ -11,7 +11,9 @@
 #include "rpproject/CPLCData.h"
 #include "rpproject/CTouchDesc.h"
 #include "rpproject/ImageView.h"
+#include "sOBHDR.h"
 #include "sPROJECT.h"
+#include "tagFIELDREC.h"
 #include "win32/types.h"
 
 class CLanguageSelectorDlg;
@@ -78,6 +80,41 @@ public:
     char name[16] = {};
     char description[128] = {};
     DWORD useKind = 0;
+};
+
+// One data field of a page; the report editor reads the members in order.
+class CVariableDesc : public CObject {
+public:
+    CVariableDesc() = default;
+    ~CVariableDesc() override;
+    DWORD column = 0;
+    DWORD row = 0;
+    DWORD width = 0;
+    DWORD height = 0;
+    DWORD fieldKind = 0;
+    DWORD flags62[4] = {};
+    DWORD radix = 0;
+    DWORD format = 0;
+    DWORD scaling[3] = {};
+    DWORD scalingEnabled = 0;
+    DWORD flag7bit2 = 0;
+    DWORD flag7bit1 = 0;
+    DWORD floatingPoint = 0;
+    DWORD flag7bits67 = 0;
+    DWORD decimals = 0;
+    DWORD limitsEnabled = 0;
+    DWORD scalingFromVariables = 0;
+    DWORD limitsFromVariables = 0;
+    CString scalingReference[3];
+    CString limitReference[2];
+    DWORD minimum = 0;
+    DWORD maximum = 0;
+    DWORD storageKind = 0;
+    CString address;
+    CStringArray* indexAddresses = nullptr;
+    CStringArray* messageList = nullptr;
+    tagFIELDREC field{};
+    CObArray messages;
 };
 
 class CProject {
@@ -283,6 +320,16 @@ public:
     int PreparePageTrendBufferList(int page);
     int PrepareAllTrendBufferList();
     CTouchDesc* getObjectAssociatedWithField(int field) const;
+    // Data fields of the pages.
+    int PreparePageVariablesList(int page, bool filter);
+    CVariableDesc* GetNextVariableDescriptor();
+    int GetNumOfVariables();
+    int GetNumOfProjectVariables() const { return 0; }
+    void FreeVariablesList();
+    void ExtractFieldMessages(tagFIELDREC* field, CObArray* out);
+    static int hasIndexes(const tagFIELDREC* field);
+    CVariableDesc* getVariableAssociatedWithObject(const sOBHDR* object) const;
+
     // The report editor saves and restores the touch list cursor around a trend buffer preparation.
     std::size_t touchCursor = 0;
 
@@ -331,4 +378,6 @@ private:
     std::vector<std::unique_ptr<CTouchDesc>> touches_;
     std::vector<std::unique_ptr<CTouchDesc>> commonObjects_;
     std::size_t commonCursor_ = 0;
+    std::vector<std::unique_ptr<CVariableDesc>> variables_;
+    std::size_t variableCursor_ = 0;
 };
