@@ -117,6 +117,14 @@ public:
     CObArray messages;
 };
 
+// One page as the page table prints it; the caller owns it.
+struct page_desc {
+    int number = 0;
+    int lines = 0;
+    int fields = 0;
+    CString name;
+};
+
 class CProject {
 public:
     CProject();
@@ -330,6 +338,44 @@ public:
     static int hasIndexes(const tagFIELDREC* field);
     CVariableDesc* getVariableAssociatedWithObject(const sOBHDR* object) const;
 
+    // Pages and special pages.
+    CString GetPageName(int page);
+    CStringArray* GetPageNameExt(int page);
+    page_desc* GetPageData(int index, page_desc* desc);
+    static CString GetSpecialPageName(int page);
+    bool IsSpecialPageDefined(int page) const;
+    int GetSpecialPagesMask() const;
+    const BYTE* GetOverlayRecord(int page) const;
+    const BYTE* GetOverlayRecord(int page, int language) const;
+
+    // Key macros of the pages.
+    bool IsMacrosDefined() const;
+    int GetNumberOfPages(int type) const;
+    bool SelectPage(int page, int type);
+    int GetNumOfKeysOnPage() const;
+    int GetNumberOfKeys() const { return GetNumOfKeysOnPage(); }
+    bool SelectKey(int key);
+    WORD GetKeyCode() const;
+    CString GetKeyCodeString() const;
+    static CString KeyName(WORD code);
+    bool Update();
+    int GetNumOfKeyStates() const { return static_cast<int>(stateNames_.size()); }
+    CString GetStateName(int state) const;
+    int GetNumberOfDefinedPrimitives(int state) const;
+    CString GetPrimitiveName(int state, int n) const;
+    CString GetPrimitiveVariableName(int state, int n) const;
+    // The commands of one action record of `size` bytes.
+    void GetAllPrimitivesStrings(const BYTE* action, std::size_t size, CStringArray* names, CStringArray* variables);
+    // One command record of `size` bytes; the caller owns the two strings.
+    void GetPrimitiveStringDefinition(const BYTE* command, std::size_t size, CString*& description,
+                                      CString*& variable);
+    void FreeMacrosPageList();
+
+    // The page's character cells as the page drawing fills them.
+    static constexpr std::size_t kEditBufferCells = 20000;
+    BYTE* editBuffer() { return editBuffer_; }
+    void RemoveTcTitleFromEditbuffer(int page);
+
     // The report editor saves and restores the touch list cursor around a trend buffer preparation.
     std::size_t touchCursor = 0;
 
@@ -380,4 +426,13 @@ private:
     std::size_t commonCursor_ = 0;
     std::vector<std::unique_ptr<CVariableDesc>> variables_;
     std::size_t variableCursor_ = 0;
+    rpproject::BlockView selectedMacroPage_;
+    rpproject::BlockView selectedKey_;
+    struct KeyState {
+        CString name;
+        std::vector<CString> commands;
+        std::vector<CString> variables;
+    };
+    std::vector<KeyState> stateNames_;
+    BYTE editBuffer_[kEditBufferCells] = {};
 };
