@@ -201,9 +201,13 @@ BlockView CProject::touchPageEntry(int page, bool trendBuffers) const {
     return entry.holds(0, kPageEntrySize) ? entry : BlockView();
 }
 
-void CProject::setConversionRules(CTouchDesc& desc) {
+uPLCSETUP* CProject::controllerSetup() {
     std::memcpy(&controllerSetup_, projectrecord::bytesOf(*project_) + kCommRecord, sizeof controllerSetup_);
-    desc.SetConversionRules(&plcData_, this, image_.word(kProtocolNumber), &controllerSetup_);
+    return &controllerSetup_;
+}
+
+void CProject::setConversionRules(CTouchDesc& desc) {
+    desc.SetConversionRules(&plcData_, this, image_.word(kProtocolNumber), controllerSetup());
 }
 
 std::unique_ptr<CTouchDesc> CProject::pageObjectOf(const BlockView& record) {

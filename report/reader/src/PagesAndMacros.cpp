@@ -332,12 +332,9 @@ void CProject::GetPrimitiveStringDefinition(const BYTE* command, std::size_t siz
     if (op == 111 || op == 142) return;
 
     auto fieldAddress = [&](int systemVariable) -> CString {
-        tagFIELDREC field{};
-        std::memcpy(&field, params.data(), kFieldSize);
         uPLCADR address{};
         std::memcpy(&address, params.data() + 63, sizeof address);
-        std::memcpy(&controllerSetup_, projectrecord::bytesOf(*project_) + kCommRecord, sizeof controllerSetup_);
-        return plcData_.GetPLCAddress(image_.word(kProtocolNumber), project_, &controllerSetup_, address, true, 0, 0,
+        return plcData_.GetPLCAddress(image_.word(kProtocolNumber), project_, controllerSetup(), address, true, 0, 0,
                                       true, this, systemVariable);
     };
     const UINT param = IDS_CMD_PARAM_BASE + op;
@@ -372,7 +369,7 @@ void CProject::GetPrimitiveStringDefinition(const BYTE* command, std::size_t siz
         case 91: {
             if (!loaded_ || !needs(kFieldSize + 4)) return;
             const DWORD raw = params.dword(111);
-            CString text = CString();
+            CString text;
             // The plug-in prints the value as the field shows it in the editor.
             tagFIELDREC field{};
             std::memcpy(&field, params.data(), kFieldSize);

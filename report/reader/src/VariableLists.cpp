@@ -57,6 +57,18 @@ CVariableDesc::~CVariableDesc() {
     }
 }
 
+void CProject::appendMessageTexts(const BlockView& field, int language, CStringArray& texts) {
+    const BlockView messages = field.follow(32);
+    for (WORD m = 0; m < field.word(30); ++m) {
+        const BlockView message = messages.record(m, kMessageRecordSize);
+        if (message.empty()) break;
+        for (unsigned v = message.word(0); v <= message.word(2); ++v) {
+            if (static_cast<std::size_t>(texts.GetSize()) >= kMessageLimit) return;
+            texts.Add(GetMLStringFromProject(message.word(4), language));
+        }
+    }
+}
+
 int CProject::hasIndexes(const tagFIELDREC* field) {
     if (!field) return 0;
     const BlockView view = viewOf(*field);
@@ -66,21 +78,11 @@ int CProject::hasIndexes(const tagFIELDREC* field) {
 void CProject::ExtractFieldMessages(tagFIELDREC* field, CObArray* out) {
     if (!loaded_ || !field || !out) return;
     const BlockView view = viewOf(*field);
-    const BlockView records = view.follow(32);
     const int languages = EnumSelectedLanguages();
     for (int n = 0; n < languages; ++n) {
         const int language = GetSelectedLanguage(n);
         auto* texts = new CStringArray;
-        if (view.dword(32) != 0) {
-            for (WORD m = 0; m < view.word(30); ++m) {
-                const BlockView message = records.record(m, kMessageRecordSize);
-                if (message.empty()) break;
-                for (unsigned v = message.word(0); v <= message.word(2); ++v) {
-                    if (static_cast<std::size_t>(texts->GetSize()) >= kMessageLimit) break;
-                    texts->Add(GetMLStringFromProject(message.word(4), language));
-                }
-            }
-        }
+        if (view.dword(32) != 0) appendMessageTexts(view, language, *texts);
         out->Add(texts);
     }
 }
@@ -91,12 +93,11 @@ int CProject::PreparePageVariablesList(int page, bool filter) {
     const BlockView pageRecord = image_.tableEntry(kPageCount, true, kPages, static_cast<std::size_t>(page), kPageRecordSize);
     const BlockView fields = pageRecord.follow(kPageFields);
     const int protocol = image_.word(kProtocolNumber);
-    std::memcpy(&controllerSetup_, projectrecord::bytesOf(*project_) + kCommRecord, sizeof controllerSetup_);
     auto addressText = [&](const tagFIELDREC& field) {
         const BlockView view = viewOf(field);
         uPLCADR address{};
         std::memcpy(&address, bytesOf(field) + 63, sizeof address);
-        return plcData_.GetPLCAddress(protocol, project_, &controllerSetup_, address, true, 0, 0, true, this,
+        return plcData_.GetPLCAddress(protocol, project_, controllerSetup(), address, true, 0, 0, true, this,
                                       view.byte(95));
     };
     for (WORD i = 0; i < pageRecord.word(kPageFieldCount); ++i) {
@@ -185,15 +186,7 @@ int CProject::PreparePageVariablesList(int page, bool filter) {
 
         if (kind == 2 && format == 5 && record.word(36) == 3) {
             desc->messageList = new CStringArray;
-            const BlockView messages = record.follow(32);
-            for (WORD m = 0; m < record.word(30); ++m) {
-                const BlockView message = messages.record(m, kMessageRecordSize);
-                if (message.empty()) break;
-                for (unsigned v = message.word(0); v <= message.word(2); ++v) {
-                    if (static_cast<std::size_t>(desc->messageList->GetSize()) >= kMessageLimit) break;
-                    desc->messageList->Add(GetMLStringFromProject(message.word(4), 0));
-                }
-            }
+            appendMessageTexts(record, 0, *desc->messageList);
         }
         variables_.push_back(std::move(desc));
     }

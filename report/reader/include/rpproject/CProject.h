@@ -385,6 +385,10 @@ private:
     std::unique_ptr<CTouchDesc> pageObjectOf(const rpproject::BlockView& record);
     void ProcessPageTrendBufferList(int page);
     void setConversionRules(CTouchDesc& desc);
+    // The project's controller setup, copied out of the root record.
+    uPLCSETUP* controllerSetup();
+    // One text per value of each message record of a field, in one language.
+    void appendMessageTexts(const rpproject::BlockView& field, int language, CStringArray& texts);
 
     CDisplayParam* modelOf(int model) const;
     bool bit(std::size_t offset, unsigned mask) const { return loaded_ && (image_.byte(offset) & mask) != 0; }
