@@ -263,7 +263,17 @@ TEST_F(VariableListTest, FilterAndValueListMessages) {
     put<WORD>(m, 16, 0);
     put<WORD>(m, 18, 0xFFFF);
     ASSERT_EQ(project_.PreparePageVariablesList(0, true), 1);
-    EXPECT_LE(project_.GetNextVariableDescriptor()->messageList->GetSize(), 65536);
+    CVariableDesc* only = project_.GetNextVariableDescriptor();
+    EXPECT_LE(only->messageList->GetSize(), 65536);
+
+    // An object's link word names a descriptor only below the list's size.
+    std::vector<BYTE> header(sizeof(sOBHDR), 0);
+    const auto* object = reinterpret_cast<const sOBHDR*>(header.data());
+    EXPECT_EQ(project_.getVariableAssociatedWithObject(object), only);
+    for (WORD link : {1, 0xFFFF}) {
+        put<WORD>(header.data(), 44, link);
+        EXPECT_EQ(project_.getVariableAssociatedWithObject(object), nullptr) << link;
+    }
 
 }
 
