@@ -86,6 +86,87 @@ void readEverything(CProject& project, sPROJECT* record) {
     for (int type = 0; type <= 5; ++type) project.RDAGetReservedArea(type);
 }
 
+void describeTouches(CTouchDesc* desc, CProject& project) {
+    if (!desc) return;
+    bool isAddress = false;
+    desc->GetType();
+    desc->GetStyle();
+    desc->GetLabel(0);
+    desc->GetFontName();
+    desc->GetBehaviour();
+    desc->GetCustomBitmapName(0, &project);
+    desc->GetButtonReferenceStr();
+    desc->GetLightReferenceStr();
+    desc->GetSwitchReferenceStr(1);
+    desc->GetMeterInstrumentReferenceStr();
+    for (int type = 0; type <= 3; ++type) desc->GetTrendReferenceStr(static_cast<trReferenceType>(type), 1, isAddress);
+    for (int type = 0; type <= 4; ++type)
+        desc->GetTrendBufferReferenceStr(static_cast<trBufferReferenceType>(type), isAddress, false);
+    CString scroll;
+    desc->GetScrollType(scroll);
+    desc->GetInitMaxXValue();
+    desc->GetXStepValue();
+    desc->GetTimeBoxPlacement();
+    desc->GetTimeBoxRef();
+    desc->GetPosition(8, 16);
+    desc->GetSize(8, 16);
+}
+
+void readPages(CProject& project) {
+    const int pages = std::min(project.GetNumOfPages(), 16);
+    for (int page = -1; page <= pages; ++page) {
+        page_desc desc;
+        project.GetPageData(page, &desc);
+        project.GetPageName(page);
+        delete project.GetPageNameExt(page);
+        for (int count = project.PreparePageTouchesListEx(page, false); count > 0; --count)
+            describeTouches(project.GetNextTouchDescriptor(), project);
+        project.PreparePageVariablesList(page, false);
+        while (CVariableDesc* variable = project.GetNextVariableDescriptor()) {
+            CTouchDesc* object = project.getObjectAssociatedWithField(0);
+            if (object && object->Record().size() >= 46)
+                project.getVariableAssociatedWithObject(reinterpret_cast<const sOBHDR*>(object->Record().data()));
+            (void)variable;
+        }
+        project.PreparePagePicturesList(page, 0xFFFF, false, true);
+        CUIntArray numbers;
+        numbers.Add(static_cast<UINT>(page + 1));
+        project.GetListOfPicturesPages(0, &numbers);
+        project.RemoveTcTitleFromEditbuffer(page);
+    }
+    for (int special = 0x8000; special <= 0x8010; ++special) {
+        project.GetPageName(special);
+        project.IsSpecialPageDefined(special);
+        project.GetOverlayRecord(special, 0);
+        project.PreparePageTouchesListEx(special, true);
+        describeTouches(project.GetNextCommonObject(), project);
+    }
+    project.PreparePageTouchesListEx(0xEE00, true);
+    project.PrepareAllTrendBufferList();
+    project.GetCommonObject(0);
+    project.PreparePagePicturesList(0xFFFF, 0xFFFF, true, true);
+    bmp_desc bitmap;
+    project.GetNextBitmapDescriptor(bitmap);
+
+    project.IsMacrosDefined();
+    for (int type = 0; type <= 1; ++type) {
+        for (int page = 0; page <= 10; ++page) {
+            if (!project.SelectPage(page, type)) continue;
+            const int keys = std::min(project.GetNumOfKeysOnPage(), 32);
+            for (int key = 0; key < keys; ++key) {
+                if (!project.SelectKey(key)) continue;
+                project.GetKeyCodeString();
+                project.Update();
+                for (int state = 0; state < project.GetNumOfKeyStates(); ++state)
+                    for (int n = 0; n < project.GetNumberOfDefinedPrimitives(state); ++n) {
+                        project.GetPrimitiveName(state, n);
+                        project.GetPrimitiveVariableName(state, n);
+                    }
+            }
+        }
+    }
+}
+
 void read(const uint8_t* data, size_t size) {
     std::vector<mprj::Allocations::Block> owned;
     HGLOBAL handle = 0;
@@ -99,6 +180,7 @@ void read(const uint8_t* data, size_t size) {
     {
         CProject project;
         readEverything(project, record);
+        readPages(project);
     }
     // The same with the root's bytes taken from the input; the original
     // root comes back before the project is freed.
@@ -108,6 +190,7 @@ void read(const uint8_t* data, size_t size) {
     {
         CProject project;
         readEverything(project, record);
+        readPages(project);
     }
     std::memcpy(record, saved, sizeof saved);
     mprj::ReleaseStringTable(record);

@@ -24,6 +24,21 @@
 #define IDS_ENABLED 25334
 #define IDS_DISABLED 25335
 #define IDS_PAGE_NUMBER 25336
+#define IDS_TREND_START_WHEN_VARIABLE 25280
+#define IDS_TIME_BOX_PLACEMENTS 25298
+
+// Panel command descriptions: fixed texts at base + opcode, texts with
+// parameters at base + opcode, trend window commands at base + sub-command
+// (zoom variants at 10 to 13).
+#define IDS_CMD_FIXED_BASE 26000
+#define IDS_CMD_PARAM_BASE 26200
+#define IDS_CMD_TREND_BASE 26400
+#define IDS_CMD_NO_DESCRIPTION 26600
+#define IDS_CMD_NOT_IMPLEMENTED 26601
+#define IDS_CMD_WRITE_INTEGER 26602
+#define IDS_CMD_WRITE_FLOAT 26603
+#define IDS_CMD_WRITE_VALUE 26604
+#define IDS_CMD_STEP_SUFFIX 26605
 
 #define IDD_LANGUAGE_SELECTOR 505
 #define IDC_LANGUAGE_LIST 722

@@ -6,10 +6,14 @@
 #include <vector>
 
 #include "afx/CString.h"
+#include "afx/TypedArrays.h"
 #include "rpproject/CDisplaysInfo.h"
 #include "rpproject/CPLCData.h"
+#include "rpproject/CTouchDesc.h"
 #include "rpproject/ImageView.h"
+#include "sOBHDR.h"
 #include "sPROJECT.h"
+#include "tagFIELDREC.h"
 #include "win32/types.h"
 
 class CLanguageSelectorDlg;
@@ -53,6 +57,72 @@ enum RDASECTIONTYPE { RDA_KEYS = 0, RDA_PANEL = 1, RDA_PLC = 2, RDA_MAILBOX = 3,
 struct RPSize {
     int first = 0;
     int second = 0;
+};
+
+// Page objects of page-object projects, by how the drawers treat them.
+class CGraphicObject : public CTouchDesc {};
+class CTextBasedFieldObject : public CGraphicObject {};
+class CAreaBasedFieldObject : public CGraphicObject {};
+class CObjectShape : public CGraphicObject {};
+
+// One use of a picture variant; the report editor reads the members in order.
+class bmp_desc : public CObject {
+public:
+    bmp_desc() = default;
+    const BYTE* variant = nullptr;
+    DWORD pictureIndex = 0;
+    DWORD width = 0;
+    DWORD height = 0;
+    DWORD x = 0;
+    DWORD y = 0;
+    DWORD pictureHandle = 0;
+    CBitmap* bitmap = nullptr;
+    char name[16] = {};
+    char description[128] = {};
+    DWORD useKind = 0;
+};
+
+// One data field of a page; the report editor reads the members in order.
+class CVariableDesc : public CObject {
+public:
+    CVariableDesc() = default;
+    ~CVariableDesc() override;
+    DWORD column = 0;
+    DWORD row = 0;
+    DWORD width = 0;
+    DWORD height = 0;
+    DWORD fieldKind = 0;
+    DWORD flags62[4] = {};
+    DWORD radix = 0;
+    DWORD format = 0;
+    DWORD scaling[3] = {};
+    DWORD scalingEnabled = 0;
+    DWORD flag7bit2 = 0;
+    DWORD flag7bit1 = 0;
+    DWORD floatingPoint = 0;
+    DWORD flag7bits67 = 0;
+    DWORD decimals = 0;
+    DWORD limitsEnabled = 0;
+    DWORD scalingFromVariables = 0;
+    DWORD limitsFromVariables = 0;
+    CString scalingReference[3];
+    CString limitReference[2];
+    DWORD minimum = 0;
+    DWORD maximum = 0;
+    DWORD storageKind = 0;
+    CString address;
+    CStringArray* indexAddresses = nullptr;
+    CStringArray* messageList = nullptr;
+    tagFIELDREC field{};
+    CObArray messages;
+};
+
+// One page as the page table prints it; the caller owns it.
+struct page_desc {
+    int number = 0;
+    int lines = 0;
+    int fields = 0;
+    CString name;
 };
 
 class CProject {
@@ -228,7 +298,98 @@ public:
     DWORD GetDisplayColor(int kind, int model) const;
     void setCharSize(int width, int height);
 
+    int GetNumOfPages() const { return loaded_ ? image_.word(projectrecord::kPageCount) : 0; }
+
+    // Pictures of the pages.
+    int GetNumOfPicturesInProject() const;
+    int GetNumOfPicturesAtPage() const { return 0; }
+    int PreparePagePicturesList(int page, int useKind, bool firstOnly, bool variantName);
+    int GetNextBitmapDescriptor(bmp_desc& out);
+    int GetBitmapDescriptor(int pictureIndex, bmp_desc& out) const;
+    bmp_desc* GetBitmapDescByName(const CString& name) const;
+    CString GetListOfPicturesPages(int entry, CUIntArray* pages) const;
+    void FreeBitmapsList();
+
+    // Touch objects and page objects of the pages.
+    bool IsTouches() const;
+    bool IsOOTC() const;
+    bool IsPageObjects() const;
+    bool AreTrendBuffersSupported() const;
+    int PreparePageTouchesListEx(int page, bool common);
+    int PreparePageTouchesList(int page, bool) { return PreparePageTouchesListEx(page, false); }
+    CTouchDesc* GetNextTouchDescriptor();
+    CTouchDesc* GetNextCommonObject();
+    int GetNumOfTouches();
+    void FreeTouchesList();
+    void FreeCommonTouchesList();
+    int GetNumOfCommonObjects() const { return static_cast<int>(commonObjects_.size()); }
+    CTouchDesc* GetCommonObject(unsigned long id) const;
+    int PrepareCommonTrendBufferList();
+    int PreparePageTrendBufferList(int page);
+    int PrepareAllTrendBufferList();
+    CTouchDesc* getObjectAssociatedWithField(int field) const;
+    // Data fields of the pages.
+    int PreparePageVariablesList(int page, bool filter);
+    CVariableDesc* GetNextVariableDescriptor();
+    int GetNumOfVariables();
+    int GetNumOfProjectVariables() const { return 0; }
+    void FreeVariablesList();
+    void ExtractFieldMessages(tagFIELDREC* field, CObArray* out);
+    static int hasIndexes(const tagFIELDREC* field);
+    CVariableDesc* getVariableAssociatedWithObject(const sOBHDR* object) const;
+
+    // Pages and special pages.
+    CString GetPageName(int page);
+    CStringArray* GetPageNameExt(int page);
+    page_desc* GetPageData(int index, page_desc* desc);
+    static CString GetSpecialPageName(int page);
+    bool IsSpecialPageDefined(int page) const;
+    int GetSpecialPagesMask() const;
+    const BYTE* GetOverlayRecord(int page) const;
+    const BYTE* GetOverlayRecord(int page, int language) const;
+
+    // Key macros of the pages.
+    bool IsMacrosDefined() const;
+    int GetNumberOfPages(int type) const;
+    bool SelectPage(int page, int type);
+    int GetNumOfKeysOnPage() const;
+    int GetNumberOfKeys() const { return GetNumOfKeysOnPage(); }
+    bool SelectKey(int key);
+    WORD GetKeyCode() const;
+    CString GetKeyCodeString() const;
+    static CString KeyName(WORD code);
+    bool Update();
+    int GetNumOfKeyStates() const { return static_cast<int>(stateNames_.size()); }
+    CString GetStateName(int state) const;
+    int GetNumberOfDefinedPrimitives(int state) const;
+    CString GetPrimitiveName(int state, int n) const;
+    CString GetPrimitiveVariableName(int state, int n) const;
+    // The commands of one action record of `size` bytes.
+    void GetAllPrimitivesStrings(const BYTE* action, std::size_t size, CStringArray* names, CStringArray* variables);
+    // One command record of `size` bytes; the caller owns the two strings.
+    void GetPrimitiveStringDefinition(const BYTE* command, std::size_t size, CString*& description,
+                                      CString*& variable);
+    void FreeMacrosPageList();
+
+    // The page's character cells as the page drawing fills them.
+    static constexpr std::size_t kEditBufferCells = 20000;
+    BYTE* editBuffer() { return editBuffer_; }
+    void RemoveTcTitleFromEditbuffer(int page);
+
+    // The report editor saves and restores the touch list cursor around a trend buffer preparation.
+    std::size_t touchCursor = 0;
+
 private:
+    rpproject::BlockView touchBlock() const;
+    rpproject::BlockView touchPageEntry(int page, bool trendBuffers) const;
+    std::unique_ptr<CTouchDesc> pageObjectOf(const rpproject::BlockView& record);
+    void ProcessPageTrendBufferList(int page);
+    void setConversionRules(CTouchDesc& desc);
+    // The project's controller setup, copied out of the root record.
+    uPLCSETUP* controllerSetup();
+    // One text per value of each message record of a field, in one language.
+    void appendMessageTexts(const rpproject::BlockView& field, int language, CStringArray& texts);
+
     CDisplayParam* modelOf(int model) const;
     bool bit(std::size_t offset, unsigned mask) const { return loaded_ && (image_.byte(offset) & mask) != 0; }
     bool folderOption(unsigned mask) const;
@@ -261,4 +422,21 @@ private:
     CPLCData plcData_;
     std::unique_ptr<CDisplaysInfo> displays_;
     eRPPROJECTERRORCODE lastError_ = RPPROJECT_NO_ERROR;
+    uPLCSETUP controllerSetup_{};
+    std::vector<std::unique_ptr<bmp_desc>> bitmaps_;
+    std::size_t bitmapCursor_ = 0;
+    std::vector<std::unique_ptr<CTouchDesc>> touches_;
+    std::vector<std::unique_ptr<CTouchDesc>> commonObjects_;
+    std::size_t commonCursor_ = 0;
+    std::vector<std::unique_ptr<CVariableDesc>> variables_;
+    std::size_t variableCursor_ = 0;
+    rpproject::BlockView selectedMacroPage_;
+    rpproject::BlockView selectedKey_;
+    struct KeyState {
+        CString name;
+        std::vector<CString> commands;
+        std::vector<CString> variables;
+    };
+    std::vector<KeyState> stateNames_;
+    BYTE editBuffer_[kEditBufferCells] = {};
 };
