@@ -7,6 +7,9 @@
 #include <afx/CString.h>
 
 #include <memory>
+
+class CDeviceDriver;
+class CMirakTag;
 #include <vector>
 
 class CP32Tag : public CObject {
@@ -54,6 +57,12 @@ public:
     // its 1-based ordinal among all tags in visiting order; null when none.
     const CP32Tag* FindTag(const CString& dictionary, const CString& group, const CString& tag,
                            long* ordinal = nullptr) const;
+
+    // Turns the named tag's address text and data format into the reference
+    // through the device's plug-in; false, reference untouched, when the tag
+    // is missing or its address text is too long for the plug-in's buffer.
+    bool ImportTag(const CString& dictionary, const CString& group, const CString& tag, CDeviceDriver& driver,
+                   CMirakTag& reference);
 
     CString m_Path;
     std::vector<std::unique_ptr<CP32Dict>> m_Dictionaries;
