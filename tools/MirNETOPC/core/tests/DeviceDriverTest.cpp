@@ -4,6 +4,8 @@
 #include <afx/CMemFile.h>
 #include <afx/Exceptions.h>
 #include <gtest/gtest.h>
+
+#include "ArchiveBytes.h"
 #include <win32/memory.h>
 
 #include <cstdlib>
@@ -12,37 +14,9 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-Bytes store(CDeviceDriver& driver)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        driver.Serialize(ar);
-        ar.Close();
-    }
-    const DWORD length = file.GetLength();
-    BYTE* data = file.Detach();
-    Bytes bytes(data, data + length);
-    std::free(data);
-    return bytes;
-}
-
-// The archive cause, or -1 when the load succeeded.
-int load(CDeviceDriver& driver, Bytes bytes)
-{
-    try {
-        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&file, CArchive::load);
-        driver.Serialize(ar);
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
+using opctest::Bytes;
+using opctest::load;
+using opctest::store;
 
 TEST(DeviceDriver, numberNamesThePluginFile)
 {

@@ -5,6 +5,8 @@
 #include <afx/Exceptions.h>
 #include <gtest/gtest.h>
 
+#include "ArchiveBytes.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -203,17 +205,7 @@ TEST(MirakTag, selectorAndFormatText)
 
 Bytes storeTag(const CMirakTag& tag)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        const_cast<CMirakTag&>(tag).Serialize(ar);
-        ar.Close();
-    }
-    const DWORD length = file.GetLength();
-    BYTE* data = file.Detach();
-    Bytes bytes(data, data + length);
-    std::free(data);
-    return bytes;
+    return opctest::store(const_cast<CMirakTag&>(tag));
 }
 
 TEST(MirakTag, archiveLayoutRoundTrips)
@@ -232,11 +224,7 @@ TEST(MirakTag, archiveLayoutRoundTrips)
     EXPECT_EQ(bytes[165], 0x42);
 
     CMirakTag back;
-    {
-        CMemFile file(const_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
-        CArchive ar(&file, CArchive::load);
-        back.Serialize(ar);
-    }
+    ASSERT_EQ(opctest::load(back, bytes), -1);
     EXPECT_EQ(storeTag(back), bytes);
 
     // Long address texts take the wide length forms.
@@ -256,16 +244,8 @@ TEST(MirakTag, aCutArchiveLeavesTheRecordWhole)
         SCOPED_TRACE(cut);
         CMirakTag target = tagOf(4, 7);
         target.m_AddressText = "keep";
-        bool thrown = false;
-        try {
-            CMemFile file(bytes.data(), static_cast<UINT>(cut));
-            CArchive ar(&file, CArchive::load);
-            target.Serialize(ar);
-        } catch (CArchiveException* e) {
-            e->Delete();
-            thrown = true;
-        }
-        EXPECT_TRUE(thrown);
+        EXPECT_EQ(opctest::load(target, Bytes(bytes.begin(), bytes.begin() + static_cast<long>(cut))),
+                  CArchiveException::endOfFile);
         EXPECT_EQ(std::string(target.GetAddressText()), "keep");
         EXPECT_EQ(target.m_Format[1], 7);
     }

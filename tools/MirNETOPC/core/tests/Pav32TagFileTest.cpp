@@ -5,42 +5,17 @@
 #include <afx/Exceptions.h>
 #include <gtest/gtest.h>
 
+#include "ArchiveBytes.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-Bytes store(CObject& object)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    const DWORD length = file.GetLength();
-    BYTE* data = file.Detach();
-    Bytes bytes(data, data + length);
-    std::free(data);
-    return bytes;
-}
-
-int load(CObject& object, Bytes bytes)
-{
-    try {
-        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&file, CArchive::load);
-        object.Serialize(ar);
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
+using opctest::Bytes;
+using opctest::load;
+using opctest::store;
 
 CP32Tag* addTag(CP32Group& group, const char* name, const char* address)
 {

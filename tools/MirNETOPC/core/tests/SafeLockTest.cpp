@@ -1,6 +1,7 @@
 #include <opccore/SafeLock.h>
 
 #include <gtest/gtest.h>
+#include <testsupport/TempFolder.h>
 #include <win32/time.h>
 
 #include <filesystem>
@@ -32,11 +33,7 @@ class SafeLockTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() /
-              ("opclog-" + std::to_string(::getpid()) + "-" +
-               testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir);
-        log = dir / "MirNETOPC.log";
+        log = folder.path() / "MirNETOPC.log";
         diag.m_bLogFile = TRUE;
         diag.m_bMtChecking = TRUE;
         diag.m_strLogPath = CString(log.string().c_str());
@@ -47,9 +44,9 @@ protected:
     {
         CServerDiagnostics::Install(nullptr);
         DeleteCriticalSection(&section);
-        std::filesystem::remove_all(dir);
     }
-    std::filesystem::path dir, log;
+    testsupport::TempFolder folder;
+    std::filesystem::path log;
     CServerDiagnostics diag;
     CRITICAL_SECTION section;
 };
