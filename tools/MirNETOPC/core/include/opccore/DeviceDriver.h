@@ -1,0 +1,41 @@
+#pragma once
+// A device's controller plug-in: the loaded module, the device's controller
+// setup with its node table, and the reference new tags start from.
+
+#include <opccore/MirakTag.h>
+
+#include <afx/CObject.h>
+#include <afx/CString.h>
+#include <uPLCSETUP.h>
+#include <win32/module.h>
+
+class CDeviceDriver : public CObject {
+public:
+    // Loads "P32Mplc%03ld.dll" for the number.
+    explicit CDeviceDriver(long number);
+    explicit CDeviceDriver(const CString& dllName);
+    ~CDeviceDriver() override;
+    CDeviceDriver(const CDeviceDriver&) = delete;
+    CDeviceDriver& operator=(const CDeviceDriver&) = delete;
+
+    void Serialize(CArchive& ar) override;
+
+    // A plug-in is named by its bare file name; anything with a folder in it
+    // would load a module from wherever the configuration points.
+    static bool IsBarePluginName(const CString& name);
+
+    DWORD m_PlcType = 0;
+    HINSTANCE m_Instance = nullptr;
+    HMODULE m_Module = nullptr;
+    uPLCSETUP m_Setup{};
+    CString m_DllName;
+    LONG m_DriverNumber = 0;
+    CString m_DriverName;
+    CMirakTag m_TagTemplate;
+    BOOL m_DefaultsPending = TRUE;
+
+private:
+    void Load();
+    void LoadModule();
+    void InitDefaults();
+};

@@ -1,0 +1,70 @@
+#pragma once
+// A device's copy of one tag database: dictionaries, their groups and their
+// tags, kept inside the server's configuration so that it still serves when
+// the database file is gone.
+
+#include <afx/CObject.h>
+#include <afx/CString.h>
+
+#include <memory>
+
+class CDeviceDriver;
+class CMirakTag;
+#include <vector>
+
+class CP32Tag : public CObject {
+    DECLARE_SERIAL(CP32Tag)
+public:
+    void Serialize(CArchive& ar) override;
+    CString m_Tag;
+    CString m_Logical_address;
+    CString m_Comment;
+    LONG m_GroupId = 0;
+    CString m_Extra;
+    CString m_Data_Format;
+};
+
+class CP32Group : public CObject {
+    DECLARE_SERIAL(CP32Group)
+public:
+    void Serialize(CArchive& ar) override;
+    CString m_Dictionary;
+    CString m_Group;
+    LONG m_GroupId = 0;
+    std::vector<std::unique_ptr<CP32Tag>> m_Tags;
+};
+
+class CP32Dict : public CObject {
+    DECLARE_SERIAL(CP32Dict)
+public:
+    void Serialize(CArchive& ar) override;
+    CString m_Dictionary;
+    CString m_DllName;
+    CString m_Driver;
+    CString m_Model;
+    LONG m_ModelNumber = 0;
+    std::vector<std::unique_ptr<CP32Group>> m_Groups;
+};
+
+class CPav32TagFile : public CObject {
+    DECLARE_SERIAL(CPav32TagFile)
+public:
+    ~CPav32TagFile() override { RemoveAll(); }
+    void Serialize(CArchive& ar) override;
+    void RemoveAll() { m_Dictionaries.clear(); }
+
+    // The first tag of that dictionary, group and name (exact comparison) and
+    // its 1-based ordinal among all tags in visiting order; null when none.
+    const CP32Tag* FindTag(const CString& dictionary, const CString& group, const CString& tag,
+                           long* ordinal = nullptr) const;
+
+    // Turns the named tag's address text and data format into the reference
+    // through the device's plug-in; false, reference untouched, when the tag
+    // is missing or its address text is too long for the plug-in's buffer.
+    bool ImportTag(const CString& dictionary, const CString& group, const CString& tag, CDeviceDriver& driver,
+                   CMirakTag& reference);
+
+    CString m_Path;
+    std::vector<std::unique_ptr<CP32Dict>> m_Dictionaries;
+    BOOL m_LoadFailed = FALSE;  // not stored
+};

@@ -1,0 +1,139 @@
+#pragma once
+// The server's tree: a root group whose children are devices (panels on the
+// network); devices and groups hold tags and sub-groups. A tag's item
+// identifier is its dotted path, so no name in the tree holds a dot.
+
+#include <opccore/DeviceDriver.h>
+#include <opccore/MirakTag.h>
+#include <opccore/Pav32TagFile.h>
+
+#include <afx/CObject.h>
+#include <afx/CString.h>
+#include <afx/TypedArrays.h>
+#include <com/oleauto.h>
+#include <win32/thread.h>
+
+#include <memory>
+#include <vector>
+
+class ODevice;
+class OTag;
+
+// OPC qualities the tree keeps.
+constexpr WORD kQualityBad = 0x00;
+constexpr WORD kQualityCommFailure = 0x18;
+constexpr WORD kQualityUncertain = 0x40;
+constexpr WORD kQualityGood = 0xC0;
+
+// The current time as a FILETIME (100 ns units since 1601, UTC).
+FILETIME CurrentFileTime();
+
+class OTagGroup : public CObject {
+    DECLARE_SERIAL(OTagGroup)
+public:
+    OTagGroup();
+    ~OTagGroup() override;
+    OTagGroup(const OTagGroup&) = delete;
+    OTagGroup& operator=(const OTagGroup&) = delete;
+
+    virtual ODevice* GetDevice();
+    // The parent's full name, this name and "."; empty without a parent.
+    virtual CString GetFullName() const;
+
+    // Before the first tag whose name compares greater (case-insensitive), or
+    // at the end. The group takes the tag.
+    void AddTagSorted(OTag* tag);
+    // A dotted path relative to this group; null when any part is missing.
+    OTag* FindTag(const CString& path) const;
+    // After loading: every tag of this group and of its sub-groups gets its device.
+    void SetDevices();
+    // Takes the sub-group (or, in the root, the device) at the end.
+    void AddGroup(OTagGroup* group);
+
+    CString m_strName{"Group"};
+    CString m_strDescription;
+    std::vector<std::unique_ptr<OTag>> m_Tags;
+    std::vector<std::unique_ptr<OTagGroup>> m_Groups;
+    OTagGroup* m_pParent = nullptr;
+    WORD m_nNextTagNumber = 1;
+    WORD m_nMonitorCount = 0;
+    void* m_hTreeItem = nullptr;  // not stored
+};
+
+class ODeviceParams : public CObject {
+    DECLARE_SERIAL(ODeviceParams)
+public:
+    ODeviceParams() = default;
+    ODeviceParams(const ODeviceParams&) = delete;
+    ODeviceParams& operator=(const ODeviceParams&) = delete;
+
+    CString m_strIPAddress{"192.168.0.0"};
+    DWORD m_nTimeOut = 1000;
+    // Low byte: the panel's node number; high byte 0x10 first, 0x20 second
+    // node of a double-protocol panel.
+    WORD m_nNode = 0;
+    DWORD m_nPort = 6917;
+    CPav32TagFile m_TagFile;
+    std::unique_ptr<CDeviceDriver> m_pDriver;
+};
+
+class ODevice : public OTagGroup {
+    DECLARE_SERIAL(ODevice)
+public:
+    ODevice();
+    ~ODevice() override;
+
+    ODevice* GetDevice() override { return this; }
+    // The device name and ".".
+    virtual CString GetPrefix() const;
+
+    ODeviceParams m_Params;
+    ODeviceParams* m_pParams = &m_Params;
+    BOOL m_bMonitored = FALSE;
+    CRITICAL_SECTION m_DeviceLock;
+    BYTE m_ReplyBuffer[60] = {};
+};
+
+class OTag : public CObject {
+    DECLARE_SERIAL(OTag)
+public:
+    OTag();
+    ~OTag() override;
+    OTag(const OTag& other);
+    // Leaves quality, device and the item count as they are.
+    OTag& operator=(const OTag& other);
+
+    CString m_strName;
+    CString m_strDescription;
+    VARTYPE m_vtDataType = VT_EMPTY;
+    VARIANT m_Value;
+    LONG m_bPoll = 1;
+    FILETIME m_TimeStamp{};
+    WORD m_nQuality = kQualityUncertain;
+    ODevice* m_pDevice = nullptr;
+    // OPC items made on this tag; a tag with items is not deleted or cut.
+    WORD m_nItemCount = 0;
+};
+
+class OMirNETDemoTag : public OTag {
+    DECLARE_SERIAL(OMirNETDemoTag)
+public:
+    OMirNETDemoTag() = default;
+    // The tag part and the controller reference; the tag-file names stay empty.
+    OMirNETDemoTag(const OMirNETDemoTag& other);
+    // Only the tag part.
+    OMirNETDemoTag& operator=(const OMirNETDemoTag& other);
+
+    // Stamps the reader (exact name) with the current tick count, appending it
+    // when new.
+    void NoteReader(const CString& reader);
+    // "name:HH:MM:SS " per reader, the time since its last read.
+    CString GetReaders() const;
+
+    CMirakTag m_Reference;
+    CString m_strTagFileTag;
+    CString m_strTagFileGroup;
+    CString m_strTagFileDictionary;
+    CDWordArray m_ReaderTimes;
+    CStringArray m_ReaderNames;
+};

@@ -1,0 +1,121 @@
+#include "opccore/SafeLock.h"
+
+#include <win32/time.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+std::atomic<CServerDiagnostics*> g_current{nullptr};
+}
+
+CServerDiagnostics::CServerDiagnostics()
+{
+    InitializeCriticalSection(&m_bookkeeping);
+}
+
+CServerDiagnostics::~CServerDiagnostics()
+{
+    CServerDiagnostics* self = this;
+    g_current.compare_exchange_strong(self, nullptr);
+    DeleteCriticalSection(&m_bookkeeping);
+}
+
+CServerDiagnostics* CServerDiagnostics::Current()
+{
+    return g_current.load();
+}
+
+void CServerDiagnostics::Install(CServerDiagnostics* diagnostics)
+{
+    g_current.store(diagnostics);
+}
+
+CString CServerDiagnostics::LogPathForProgram(const CString& programPath)
+{
+    const int keep = programPath.GetLength() > 4 ? programPath.GetLength() - 4 : 0;
+    return programPath.Left(keep) + ".log";
+}
+
+void CServerDiagnostics::WriteLog(const CString& message)
+{
+    if (!m_bLogFile)
+        return;
+    std::lock_guard guard(m_logMutex);
+    std::FILE* file = std::fopen(static_cast<LPCTSTR>(m_strLogPath), "a");
+    if (!file)
+        return;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%d.%m.%Y %H:%M:%S", &local);
+    std::fprintf(file, "%s - %s\n", stamp, static_cast<LPCTSTR>(message));
+    std::fclose(file);
+}
+
+void CServerDiagnostics::Lock(CRITICAL_SECTION* section, const char* source, int line)
+{
+    if (!m_bMtChecking) {
+        EnterCriticalSection(section);
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    bool reported = false;
+    while (!TryEnterCriticalSection(section)) {
+        Sleep(50);
+        if (reported || std::chrono::steady_clock::now() - start < std::chrono::milliseconds(m_nDeadLockMs))
+            continue;
+        reported = true;
+        CString holder;
+        int holderLine = 0;
+        EnterCriticalSection(&m_bookkeeping);
+        for (const HeldLock& held : m_held)
+            if (held.section == section) {
+                holder = held.source;
+                holderLine = held.line;
+                break;
+            }
+        LeaveCriticalSection(&m_bookkeeping);
+        CString text;
+        text.Format("Fatal error:: Deadly lock detected at %s:%d already locked in %s:%d", source, line,
+                    static_cast<LPCTSTR>(holder), holderLine);
+        WriteLog(text);
+    }
+    EnterCriticalSection(&m_bookkeeping);
+    m_held.push_back({CString(source), line, section});
+    LeaveCriticalSection(&m_bookkeeping);
+}
+
+void CServerDiagnostics::Unlock(CRITICAL_SECTION* section)
+{
+    if (!m_bMtChecking)
+        return;
+    bool found = false;
+    EnterCriticalSection(&m_bookkeeping);
+    for (auto it = m_held.begin(); it != m_held.end(); ++it)
+        if (it->section == section) {
+            m_held.erase(it);
+            found = true;
+            break;
+        }
+    LeaveCriticalSection(&m_bookkeeping);
+    if (!found)
+        WriteLog("Fatal error:: Trying to unlock section which is not locked");
+}
+
+void CSafeLock::Lock(CRITICAL_SECTION* section, const char* source, int line)
+{
+    if (CServerDiagnostics* diagnostics = CServerDiagnostics::Current())
+        diagnostics->Lock(section, source, line);
+    else
+        EnterCriticalSection(section);
+}
+
+void CSafeLock::Unlock(CRITICAL_SECTION* section)
+{
+    if (CServerDiagnostics* diagnostics = CServerDiagnostics::Current())
+        diagnostics->Unlock(section);
+}
