@@ -1,0 +1,38 @@
+// P32MPLC054 "Simatic S7 PPI": the S7-200 over PPI, seven models, on the framework's address text.
+#include "S7Family.h"
+
+namespace plc {
+namespace {
+
+using s7::areaBit;
+using enum s7::Area;
+constexpr WORD kAll = 0x1FFE;
+constexpr WORD kNoAnalogOutput = kAll & ~areaBit(kPeripheralOutput);
+constexpr WORD kNoAnalog = kNoAnalogOutput & ~areaBit(kPeripheralInput);
+
+// PLC string, DB offsets, highest DB, I/Q, M, SM, PI, PQ, T/C, HC, offered areas.
+constexpr s7::ModelRow kModels[] = {
+    {"S7-212.", 1023, 0, 7, 15, 45, 31, 31, 63, 0, kAll},
+    {"S7-214.", 4095, 0, 7, 31, 85, 31, 31, 127, 2, kAll},
+    {"S7-215/216.", 5119, 0, 7, 31, 199, 31, 31, 255, 2, kAll},
+    {"S7-221.", 2047, 0, 15, 31, 179, 0, 0, 255, 5, kNoAnalog},
+    {"S7-222.", 2047, 0, 15, 31, 179, 31, 0, 255, 5, kNoAnalogOutput},
+    {"S7-224/226", 5119, 0, 15, 31, 179, 63, 0, 255, 5, kNoAnalogOutput},
+    {"S7-226XM", 10239, 0, 15, 31, 179, 63, 0, 255, 5, kNoAnalogOutput},
+};
+
+}  // namespace
+
+const DriverDescription& driverDescription() {
+    static const DriverDescription description = s7::S7Description({
+        .protocol = 72,
+        .seriesText = "Simatic S7 PPI",
+        .models = kModels,
+        .dataBlocks = false,
+        .s7200Formats = true,
+        .specialMemoryReadFrom = 30,
+    });
+    return description;
+}
+
+}  // namespace plc

@@ -1,0 +1,37 @@
+// P32MPLC055 "Simatic S7 MPI": the S7 family over MPI, nine models.
+#include "S7Family.h"
+
+namespace plc {
+namespace {
+
+using s7::areaBit;
+using enum s7::Area;
+constexpr WORD kOffered = areaBit(kDataBlock) | areaBit(kInput) | areaBit(kOutput) | areaBit(kMemory) |
+                           areaBit(kTimerValue) | areaBit(kCounterValue);
+
+// PLC string, DB offsets, highest DB, I/Q, M, SM, PI, PQ, T/C, HC, offered areas.
+constexpr s7::ModelRow kModels[] = {
+    {"S7-300.", 8191, 511, 127, 1024, 127, 767, 767, 127, 0, kOffered},
+    {"S7-314.", 8191, 511, 127, 2047, 255, 767, 767, 255, 0, kOffered},
+    {"S7-412.", 8191, 4095, 4097, 8191, 255, 767, 767, 255, 0, kOffered},
+    {"S7-413.", 8191, 8191, 2047, 511, 255, 767, 767, 255, 0, kOffered},
+    {"S7-414.", 8191, 4095, 8191, 8191, 255, 767, 767, 255, 0, kOffered},
+    {"S7-416.", 8191, 4095, 16383, 16383, 255, 767, 767, 511, 0, kOffered},
+    {"S7-315-2.", 8191, 1023, 127, 16383, 255, 767, 767, 255, 0, kOffered},
+    {"S7-318-2.", 8191, 2047, 2047, 8191, 255, 767, 767, 511, 0, kOffered},
+    {"S7-417.", 8191, 8191, 16383, 16383, 255, 767, 767, 511, 0, kOffered},
+};
+
+}  // namespace
+
+const DriverDescription& driverDescription() {
+    static const DriverDescription description = s7::S7Description({
+        .protocol = 73,
+        .seriesText = "Simatic S7 MPI",
+        .models = kModels,
+        .realOnBargraphs = true,
+    });
+    return description;
+}
+
+}  // namespace plc

@@ -1,0 +1,25 @@
+# The S7 family: one set of tables (s7/) over the framework; each member is
+# its identity, its models and its strings, with its panel-side driver.
+set(S7_FAMILY_SOURCES
+  ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7Tables.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7AddressText.cpp)
+
+# s7_member(NAME PROTOCOL SIZE INTERFACE MAJOR MINOR HEADER_NAME)
+function(s7_member name protocol size interface major minor header)
+  set(bin ${CMAKE_CURRENT_BINARY_DIR}/${name}_protocol.bin)
+  add_custom_command(OUTPUT ${bin}
+    COMMAND Python3::Interpreter ${PAV_PLC_FRAMEWORK_DIR}/cmake/make_protocol_bin.py
+            ${bin} ${size} ${interface} ${protocol} ${major} ${minor} ${header}
+    DEPENDS ${PAV_PLC_FRAMEWORK_DIR}/cmake/make_protocol_bin.py
+    VERBATIM)
+  pav_plc_plugin(${name}
+    TABLES ${name}/Member.cpp ${S7_FAMILY_SOURCES}
+    RC ${name}/Strings.rc
+    PROTOCOL_BIN ${bin})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/s7)
+endfunction()
+
+s7_member(P32MPLC178 196 49152 0x88 4 6 "Simatic S7 ETH V4.06")
+s7_member(P32MPLC055 73 49152 0x90 4 5 "Simatic S7 MPI V4.05")
+s7_member(P32MPLC054 72 32768 0xC4 4 5 "Simatic S7 PPI V4.05")
+s7_member(P32MPLC075 93 32768 0x90 4 6 "Profibus DP S7 V4.06")
