@@ -2,7 +2,8 @@
 # its identity, its models and its strings, with its panel-side driver.
 set(S7_FAMILY_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7Tables.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7AddressText.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7AddressText.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7PanelAddress.cpp)
 
 # s7_member(NAME PROTOCOL SIZE INTERFACE MAJOR MINOR HEADER_NAME)
 function(s7_member name protocol size interface major minor header)

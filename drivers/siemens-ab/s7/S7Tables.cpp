@@ -149,7 +149,8 @@ AreaEntry areaEntry(const Member& member, const ModelRow& row, WORD area) {
     a.elementSize = shape.elementSize;
     a.wordSize = shape.wordSize;
     a.projectCode = area - 1;
-    a.optimizableFormats = 0xFFFEu & ~(1u << kSpecialForm6);
+    a.byteSwapped = 1;  // the panel reads every area with its bytes mirrored within the word
+    a.optimizableFormats = area == kHighSpeedCounter ? 0 : 0xFFFEu;
     return a;
 }
 
@@ -238,11 +239,17 @@ Member g_member{};
 
 }  // namespace
 
-const Member& ThisMember() { return g_member; }
+// The member is known once the plug-in's description is built; an export
+// may be the first to ask.
+const Member& ThisMember() {
+    driverDescription();
+    return g_member;
+}
 
 bool OffersArea(WORD model, WORD area) {
-    if (model < 1 || model > g_member.models.size() || area < 1 || area > kAreaCount) return false;
-    return (g_member.models[model - 1].offered & areaBit(area)) != 0;
+    const Member& member = ThisMember();
+    if (model < 1 || model > member.models.size() || area < 1 || area > kAreaCount) return false;
+    return (member.models[model - 1].offered & areaBit(area)) != 0;
 }
 
 DriverDescription S7Description(const Member& member) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
@@ -201,6 +202,80 @@ TEST_F(S7Member, EveryPrintedAddressReadsBack) {
         ASSERT_TRUE(parse(printed.c_str(), back, c.model)) << printed;
         EXPECT_EQ(std::memcmp(&back, &c.address, 12), 0) << printed;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class S7PanelAddress : public S7Member {
+protected:
+    std::vector<BYTE> toPanel(uPLCADR address, WORD model, BYTE& bit) {
+        uPLCSETUP setup = setupOf(model);
+        std::vector<BYTE> panel(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 0xEE);
+        bit = 0xEE;
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(
+                      panel.data(), &address, &setup, &bit, 0, 1),
+                  1u);
+        return panel;
+    }
+    uPLCADR fromPanel(std::vector<BYTE> panel, WORD model, BYTE formClass, BYTE bit) {
+        uPLCSETUP setup = setupOf(model);
+        uPLCADR address{};
+        BYTE dataForm[2] = {formClass, bit};
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(
+                      &address, panel.data(), &setup, dataForm, 1, static_cast<int>(panel.size())),
+                  1u);
+        return address;
+    }
+};
+
+// The panel reads byte and bit values of word areas with the bytes of each
+// word mirrored; the data block travels in the record.
+TEST_F(S7PanelAddress, AddressesTravelToThePanelAndBack) {
+    const struct {
+        unsigned short dll;
+        WORD model;
+        uPLCADR address;
+        BYTE formClass;  // panel data form class of the field's format
+        std::vector<BYTE> panel;
+        BYTE bit;
+    } cases[] = {
+        {178, 1, s7Address(kPeripheralInput, 5, kByte), 1, {0, 5, 0, 0, 0, 4, 0}, 0},
+        {178, 1, s7Address(kPeripheralInput, 4, kByte), 1, {0, 5, 0, 0, 0, 5, 0}, 0},
+        {178, 1, s7Address(kPeripheralInput, 4, kWord), 2, {0, 5, 0, 0, 0, 4, 0}, 0},
+        {178, 1, s7Address(kMemory, 10, kBit, 0, 4), 0, {0, 3, 0, 0, 0, 10, 0}, 3},
+        {178, 5, s7Address(kDataBlock, 10, kWord, 600), 2, {0, 0, 0x58, 0x02, 0, 10, 0}, 0},
+        {178, 1, s7Address(kTimerValue, 7, kSimaticTime), 2, {0, 7, 0, 0, 0, 14, 0}, 0},
+        {178, 1, s7Address(kTimerBit, 13, kBit), 0, {0, 8, 0, 0, 0, 1, 0}, 5},
+        {55, 3, s7Address(kHighSpeedCounter, 0, kDword), 3, {0, 11, 0, 0, 0, 0, 0}, 0},
+        {54, 1, s7Address(kDataBlock, 100, kBit, 0, 4), 0, {0, 0, 0, 100, 0}, 3},
+        {54, 6, s7Address(kPeripheralInput, 3, kByte), 1, {0, 5, 0, 2, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        load(c.dll);
+        BYTE bit = 0;
+        EXPECT_EQ(toPanel(c.address, c.model, bit), c.panel) << c.dll << " area " << WORD{c.address.common.area};
+        EXPECT_EQ(bit, c.bit);
+        const uPLCADR back = fromPanel(c.panel, c.model, c.formClass, c.bit);
+        // The format is the field's; the rest comes back from the record.
+        EXPECT_EQ(std::memcmp(back.bytes + 3, c.address.bytes + 3, 9), 0)
+            << c.dll << " area " << WORD{back.common.area} << " offset " << WORD{back.common.offset} << " bit "
+            << WORD{back.common.bit} << " block " << WORD{back.common.block};
+    }
+}
+
+TEST_F(S7PanelAddress, RecordsOfOneBlockAreCompatible) {
+    load(178);
+    const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    BYTE block5[7] = {1, 0, 5, 0, 0, 10, 0}, block5far[7] = {1, 0, 5, 0, 0, 200, 0}, block6[7] = {1, 0, 6, 0, 0, 10, 0};
+    BYTE otherNode[7] = {2, 0, 5, 0, 0, 10, 0};
+    EXPECT_EQ(compatible(block5, block5far), 1u);
+    EXPECT_EQ(compatible(block5, block6), 0u);
+    EXPECT_EQ(compatible(block5, otherNode), 0u);
+    EXPECT_EQ(exportOf<decltype(&ExpGetByteOffsetAndLengthForOpt)>("ExpGetByteOffsetAndLengthForOpt")(
+                  block5far, nullptr, 2, 0, nullptr),
+              200u);
 }
 
 }  // namespace
