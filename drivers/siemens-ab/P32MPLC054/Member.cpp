@@ -1,5 +1,6 @@
 // P32MPLC054 "Simatic S7 PPI": the S7-200 over PPI, seven models, on the framework's address text.
 #include "S7Family.h"
+#include "plcframework/DatagramList.h"
 
 namespace plc {
 namespace {
@@ -21,16 +22,40 @@ constexpr s7::ModelRow kModels[] = {
     {"S7-226XM", 10239, 0, 15, 31, 179, 63, 0, 255, 5, kNoAnalogOutput},
 };
 
+
+// One datagram per key, items without a data block; the request and reply
+// estimates as the MPI member's within 120 bytes for the S7-212, 230 for the
+// others.
+constexpr DatagramRules kDatagrams = {
+    .marker = 128,
+    .positionAt = 2,
+    .sizeWidth = 1,
+    .maxItems = 255,
+    .maxItemBytes = 20,
+    .mergeSpan = 20,
+    .dataRule = false,
+    .dataBytesCap = 58,
+    .onePerKey = true,
+    .request = {.start = 24, .perItem = 5, .perValueByte = 1, .limit = 230},
+    .answer = {.start = 36, .perItem = 12, .limit = 230},
+};
+
+void datagramLimits(WORD model, DatagramRules& rules) { rules.request.limit = rules.answer.limit = model == 1 ? 120 : 230; }
+
 }  // namespace
 
 const DriverDescription& driverDescription() {
-    static const DriverDescription description = s7::S7Description({
+    // Not const: placing a datagram item sets the model's limits in it.
+    static DriverDescription description = s7::S7Description({
         .protocol = 72,
         .seriesText = "Simatic S7 PPI",
         .models = kModels,
         .dataBlocks = false,
         .s7200Formats = true,
         .specialMemoryReadFrom = 30,
+        .datagrams = kDatagrams,
+        .datagramLimits = datagramLimits,
+        .costlyCounterItems = true,
     });
     return description;
 }

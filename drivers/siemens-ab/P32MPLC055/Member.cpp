@@ -1,5 +1,6 @@
 // P32MPLC055 "Simatic S7 MPI": the S7 family over MPI, nine models.
 #include "S7Family.h"
+#include "plcframework/DatagramList.h"
 
 namespace plc {
 namespace {
@@ -22,6 +23,24 @@ constexpr s7::ModelRow kModels[] = {
     {"S7-417.", 8191, 8191, 16383, 16383, 255, 767, 767, 511, 0, kOffered},
 };
 
+
+// One datagram per key: a request of at most 200 bytes (24 plus 5 and the
+// length of each item), a reply of 36 plus 12 for each item, 58 data bytes.
+constexpr DatagramRules kDatagrams = {
+    .marker = 12,
+    .positionAt = 4,
+    .sizeWidth = 1,
+    .blockAt = 2,
+    .maxItems = 20,
+    .maxItemBytes = 20,
+    .mergeSpan = 20,
+    .dataRule = false,
+    .dataBytesCap = 58,
+    .onePerKey = true,
+    .request = {.start = 24, .perItem = 5, .perValueByte = 1, .limit = 200},
+    .answer = {.start = 36, .perItem = 12, .limit = 200},
+};
+
 }  // namespace
 
 const DriverDescription& driverDescription() {
@@ -30,6 +49,7 @@ const DriverDescription& driverDescription() {
         .seriesText = "Simatic S7 MPI",
         .models = kModels,
         .realOnBargraphs = true,
+        .datagrams = kDatagrams,
     });
     return description;
 }

@@ -1,5 +1,6 @@
 // P32MPLC178 "Simatic S7 ETH": the S7 family over Ethernet, thirteen models.
 #include "S7Family.h"
+#include "plcframework/DatagramList.h"
 
 namespace plc {
 namespace {
@@ -27,14 +28,43 @@ constexpr s7::ModelRow kModels[] = {
     {"S7-1214C.", 16383, 511, 1023, 8191, 255, 0, 0, 0, 0, kBlocksOnly},
 };
 
+
+// A request of at most 222 bytes: 12 plus 5 and the length of each item; the
+// reply 24 plus 12 for each item. The data follow the message length up to
+// 224 and none is read while the host has set none.
+constexpr DatagramRules kDatagrams = {
+    .marker = 12,
+    .positionAt = 4,
+    .sizeWidth = 2,
+    .blockAt = 2,
+    .maxItems = 20,
+    .maxItemBytes = 60,
+    .mergeSpan = 60,
+    .request = {.start = 12, .perItem = 5, .perValueByte = 1, .limit = 222},
+    .answer = {.start = 24, .perItem = 12, .limit = 222},
+    .unsetLength = 0,
+    .shortLength = 224,
+    .longLength = 224,
+};
+
+// The smaller CPUs take 14 items; four of them at most 130 data bytes.
+void datagramLimits(WORD model, DatagramRules& rules) {
+    const bool fewItems = model <= 2 || model == 7 || model == 8 || model == 10 || model == 11 || model == 12;
+    rules.maxItems = fewItems ? 14 : 20;
+    rules.dataBytesCap = model <= 2 || model == 7 || model == 8 ? 130 : 0;
+}
+
 }  // namespace
 
 const DriverDescription& driverDescription() {
-    static const DriverDescription description = s7::S7Description({
+    // Not const: placing a datagram item sets the model's limits in it.
+    static DriverDescription description = s7::S7Description({
         .protocol = 196,
         .seriesText = "Simatic S7 ETH",
         .models = kModels,
         .realOnBargraphs = true,
+        .datagrams = kDatagrams,
+        .datagramLimits = datagramLimits,
     });
     return description;
 }

@@ -52,9 +52,19 @@ struct Member {
     bool realOnBargraphs = false;  // REAL in data block and memory also on bar graphs
     WORD specialMemoryReadFrom = 0;  // lowest read/write offset of the special memory
     BYTE baudRate = 6;
+    // Read datagrams (marker 0: none), with the limits that follow the model
+    // of the field being placed. A member with datagrams keeps its
+    // description non-const: placing a field sets these limits in it.
+    DatagramRules datagrams{};
+    void (*datagramLimits)(WORD model, DatagramRules& rules) = nullptr;
+    // The request share of an item of an area code from 7 (timers, counters,
+    // high speed counters) is 2.5 times its length.
+    bool costlyCounterItems = false;
 };
 
 DriverDescription S7Description(const Member& member);
+// The member's datagram rules with the family's item form.
+void SetS7Datagrams(DriverDescription& description, const Member& member);
 const Member& ThisMember();
 
 // The family's address text: the data block prefix over the framework's

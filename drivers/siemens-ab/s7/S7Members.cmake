@@ -3,7 +3,8 @@
 set(S7_FAMILY_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7Tables.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7AddressText.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7PanelAddress.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7PanelAddress.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7Datagrams.cpp)
 
 # s7_member(NAME PROTOCOL SIZE INTERFACE MAJOR MINOR HEADER_NAME)
 function(s7_member name protocol size interface major minor header)

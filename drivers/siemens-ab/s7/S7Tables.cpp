@@ -294,6 +294,7 @@ DriverDescription S7Description(const Member& member) {
             return OffersArea(context.nodeSetup.common.model, area);
         };
     }
+    SetS7Datagrams(d, member);
     return d;
 }
 

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
+#include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 
@@ -276,6 +278,141 @@ TEST_F(S7PanelAddress, RecordsOfOneBlockAreCompatible) {
     EXPECT_EQ(exportOf<decltype(&ExpGetByteOffsetAndLengthForOpt)>("ExpGetByteOffsetAndLengthForOpt")(
                   block5far, nullptr, 2, 0, nullptr),
               200u);
+}
+
+}  // namespace
+
+namespace {
+
+// Fields offered into the message entries of a list in a global image block,
+// the way the image codec offers them.
+class S7Datagram : public S7Member {
+protected:
+    void SetUp() override {
+        image = GlobalAlloc(GHND, kImageSize);
+        bytes = static_cast<BYTE*>(GlobalLock(image));
+        ASSERT_NE(bytes, nullptr);
+    }
+    void TearDown() override {
+        if (driver.IsValid()) exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(0);
+        GlobalUnlock(image);
+        GlobalFree(image);
+        S7Member::TearDown();
+    }
+    void start(unsigned short dll, WORD model, WORD messageLength) {
+        load(dll);
+        setup = setupOf(model);
+        messages = total = 0;
+        exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen")(messageLength);
+    }
+    BYTE* entry(DWORD n) { return bytes + kListAt + n * kStride; }
+    DWORD place(std::vector<BYTE> address, DWORD valueBytes, DWORD key = 0) {
+        address.resize(8);
+        BYTE* message = entry(messages);
+        return exportOf<decltype(&ExpPlaceDataItemInDataGram)>("ExpPlaceDataItemInDataGram")(
+            valueBytes, address.data(), message, message + 7, &messages, &total, key, 0, &setup);
+    }
+    DWORD write(DWORD position) {
+        return exportOf<decltype(&ExpPlaceDataGramsInProjectFile)>("ExpPlaceDataGramsInProjectFile")(bytes, position);
+    }
+    static std::vector<BYTE> block(WORD number, WORD offset, BYTE code = 0) {
+        return {0, code, static_cast<BYTE>(number), static_cast<BYTE>(number >> 8), 0, static_cast<BYTE>(offset),
+                static_cast<BYTE>(offset >> 8)};
+    }
+
+    static constexpr DWORD kImageSize = 65536, kListAt = 100, kStride = 8;
+    HGLOBAL image = 0;
+    BYTE* bytes = nullptr;
+    uPLCSETUP setup{};
+    WORD messages = 0, total = 0;
+};
+
+TEST_F(S7Datagram, TheEthernetMemberWritesItsDatagramAndFindsItsItems) {
+    start(178, 1, 224);
+    ASSERT_EQ(place(block(5, 10), 2), 1u);
+    EXPECT_EQ(write(40000), 40009u);
+    const BYTE written[] = {0x09, 0x00, 0x01, 0x00, 0x05, 0x00, 0x0A, 0x00, 0x02};
+    EXPECT_EQ(std::memcmp(bytes + 40000, written, sizeof written), 0);
+    // The entry: node, marker 12, page 2, offset 7232; its length byte the data bytes.
+    const BYTE marked[] = {0, 12, 0, 0, 2, 7232 & 0xFF, 7232 >> 8, 2};
+    EXPECT_EQ(std::memcmp(entry(0), marked, sizeof marked), 0);
+
+    DWORD offset = 0;
+    std::vector<BYTE> second = block(5, 11);
+    second.resize(8);
+    EXPECT_EQ(exportOf<decltype(&ExpDataItemInDataGram)>("ExpDataItemInDataGram")(entry(0), 0, bytes, &setup,
+                                                                                 second.data(), &offset),
+              1u);
+    EXPECT_EQ(offset, 1u);
+    std::vector<BYTE> otherBlock = block(6, 10);
+    otherBlock.resize(8);
+    EXPECT_EQ(exportOf<decltype(&ExpDataItemInDataGram)>("ExpDataItemInDataGram")(entry(0), 0, bytes, &setup,
+                                                                                 otherBlock.data(), &offset),
+              0u);
+}
+
+TEST_F(S7Datagram, ItemsFollowTheMembersLimits) {
+    // Timer and counter bits are read singly.
+    start(178, 1, 224);
+    EXPECT_EQ(place({0, 8, 0, 0, 0, 1, 0}, 1), 0u);
+    EXPECT_EQ(place({0, 10, 0, 0, 0, 1, 0}, 1), 0u);
+    // Without a message length no item fits.
+    start(178, 5, 0);
+    EXPECT_EQ(place(block(5, 10), 2), 0u);
+
+    // Bytes 10 and 70 of one block span 61 bytes: two items.
+    start(178, 1, 224);
+    ASSERT_EQ(place(block(5, 10), 1), 1u);
+    ASSERT_EQ(place(block(5, 70), 1), 1u);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(write(1000), 1000u + 3 + 2 * 6);
+    EXPECT_EQ(bytes[1002], 2);
+
+    // Seven runs of 20 bytes: one datagram for a CPU 414, the CPU 315-2 DP's
+    // 130 data bytes take six.
+    for (const auto& [model, datagrams] : {std::pair<WORD, WORD>{5, 1}, {7, 2}}) {
+        start(178, model, 224);
+        for (WORD k = 0; k < 7; ++k) ASSERT_EQ(place(block(5, k * 100), 20), 1u) << model << " " << k;
+        EXPECT_EQ(messages, datagrams) << model;
+        exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(0);
+    }
+
+    // The MPI member takes items of at most 20 bytes into the key's one datagram.
+    start(55, 1, 224);
+    EXPECT_EQ(place(block(5, 0), 21), 0u);
+    EXPECT_EQ(place(block(5, 0), 20), 1u);
+    EXPECT_EQ(place(block(5, 100), 20), 1u);
+    EXPECT_EQ(place(block(5, 200), 20), 0u);  // 58 data bytes
+    EXPECT_EQ(messages, 1);
+}
+
+TEST_F(S7Datagram, ItemsCoverWholeWordsOfTheirArea) {
+    // A byte of the peripheral input (2-byte words) at 5: the word at 4.
+    start(55, 1, 224);
+    ASSERT_EQ(place({0, 5, 0, 0, 0, 5, 0}, 1), 1u);
+    write(2000);
+    const BYTE item[] = {5, 0, 0, 4, 0, 2};
+    EXPECT_EQ(std::memcmp(bytes + 2002, item, sizeof item), 0);
+}
+
+TEST_F(S7Datagram, TheS7200CountsTimerItemsTwoAndAHalfTimes) {
+    // The S7-212 requests at most 120 bytes: 24 plus 5 and 2.5 times each
+    // timer item's 8 bytes takes three; memory items of 8 bytes take seven.
+    const struct { BYTE code; int placed; } runs[] = {{7, 3}, {3, 7}};
+    for (const auto& run : runs) {
+        start(54, 1, 224);
+        int placed = 0;
+        for (WORD k = 0; k < 8; ++k) placed += place({0, run.code, 0, static_cast<BYTE>(k * 30), 0}, 8) ? 1 : 0;
+        EXPECT_EQ(placed, run.placed) << int{run.code};
+        EXPECT_EQ(entry(0)[1], 128);
+        exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(0);
+    }
+}
+
+TEST_F(S7Datagram, TheProfibusMemberBuildsNone) {
+    start(75, 1, 224);
+    EXPECT_EQ(place(block(5, 10), 2), 0u);
+    EXPECT_EQ(write(3000), 3000u);
 }
 
 }  // namespace
