@@ -30,6 +30,8 @@ const DriverDescription& driverDescription() {
         .seriesText = "SINEC L2-DP S7",
         .models = kModels,
         .baudRate = 10,
+        .readSpan = 20,
+        .writeOptimisation = false,
     });
     return description;
 }

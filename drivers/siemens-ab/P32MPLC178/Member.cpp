@@ -63,6 +63,7 @@ const DriverDescription& driverDescription() {
         .seriesText = "Simatic S7 ETH",
         .models = kModels,
         .realOnBargraphs = true,
+        .messageReadSpan = 224,
         .datagrams = kDatagrams,
         .datagramLimits = datagramLimits,
     });

@@ -52,6 +52,11 @@ struct Member {
     bool realOnBargraphs = false;  // REAL in data block and memory also on bar graphs
     WORD specialMemoryReadFrom = 0;  // lowest read/write offset of the special memory
     BYTE baudRate = 6;
+    // Bytes of one optimised read, and with a message length set the most it
+    // may take (0: the same); whether merged writes are offered.
+    BYTE readSpan = 58;
+    BYTE messageReadSpan = 0;
+    bool writeOptimisation = true;
     // Read datagrams (marker 0: none), with the limits that follow the model
     // of the field being placed. A member with datagrams keeps its
     // description non-const: placing a field sets these limits in it.

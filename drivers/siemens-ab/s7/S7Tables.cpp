@@ -149,6 +149,16 @@ AreaEntry areaEntry(const Member& member, const ModelRow& row, WORD area) {
     a.elementSize = shape.elementSize;
     a.wordSize = shape.wordSize;
     a.projectCode = area - 1;
+    // Bit areas are read two bytes at a time (four past the smallest CPU);
+    // timer, counter and high speed counter values of the smallest CPU at
+    // most 30 bytes.
+    const bool bitArea = shape.elementSize == 0, firstModel = &row == member.models.data();
+    const bool counting = area == kTimerValue || area == kCounterValue || area == kHighSpeedCounter;
+    const BYTE span = counting && firstModel ? std::min<BYTE>(30, member.readSpan) : member.readSpan;
+    a.readSpan = bitArea ? (firstModel ? 2 : 4) : span;
+    a.maxReadSpan = bitArea || member.messageReadSpan == 0 ? a.readSpan : member.messageReadSpan;
+    const bool writable = member.writeOptimisation && !bitArea && area != kPeripheralInput && area != kHighSpeedCounter;
+    a.writeBlockSize = !writable ? 0 : counting && firstModel ? 30 : 58;
     a.byteSwapped = 1;  // the panel reads every area with its bytes mirrored within the word
     a.optimizableFormats = area == kHighSpeedCounter ? 0 : 0xFFFEu;
     return a;

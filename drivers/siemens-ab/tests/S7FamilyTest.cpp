@@ -416,3 +416,41 @@ TEST_F(S7Datagram, TheProfibusMemberBuildsNone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(S7Member, OptimisedReadsAndWritesFollowTheArea) {
+    const struct {
+        unsigned short dll;
+        WORD model, area, messageLength;
+        DWORD read, write;
+    } cases[] = {
+        {178, 1, kDataBlock, 0, 58, 58},
+        {178, 1, kDataBlock, 100, 100, 58},
+        {178, 1, kDataBlock, 400, 224, 58},
+        {178, 1, kTimerBit, 400, 2, 0},
+        {178, 2, kCounterBit, 400, 4, 0},
+        {178, 1, kTimerValue, 0, 30, 30},
+        {178, 2, kTimerValue, 0, 58, 58},
+        {178, 1, kPeripheralInput, 0, 58, 0},
+        {178, 1, kHighSpeedCounter, 0, 30, 0},
+        {55, 3, kMemory, 0, 58, 58},
+        {75, 3, kMemory, 0, 20, 0},
+        {75, 3, kTimerBit, 0, 4, 0},
+    };
+    for (const auto& c : cases) {
+        load(c.dll);
+        exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen")(c.messageLength);
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = s7Address(c.area, 0, kByte);
+        EXPECT_EQ(exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization")(&setup, &address),
+                  c.read)
+            << c.dll << " model " << c.model << " area " << c.area;
+        EXPECT_EQ(exportOf<decltype(&ExpNumBytesForWriteOptimization)>("ExpNumBytesForWriteOptimization")(&setup,
+                                                                                                       &address),
+                  c.write)
+            << c.dll << " model " << c.model << " area " << c.area;
+    }
+}
+
+}  // namespace
