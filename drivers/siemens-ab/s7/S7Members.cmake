@@ -4,7 +4,10 @@ set(S7_FAMILY_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7Tables.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7AddressText.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7PanelAddress.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7Datagrams.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7Datagrams.cpp
+  # The S5 family's time and counter encodings, which the S7 formats share.
+  ${CMAKE_CURRENT_SOURCE_DIR}/s5/S5Values.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/s5/S5SpecialValues.cpp)
 
 # s7_member(NAME PROTOCOL SIZE INTERFACE MAJOR MINOR HEADER_NAME)
 function(s7_member name protocol size interface major minor header)
@@ -18,7 +21,7 @@ function(s7_member name protocol size interface major minor header)
     TABLES ${name}/Member.cpp ${S7_FAMILY_SOURCES}
     RC ${name}/Strings.rc
     PROTOCOL_BIN ${bin})
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/s7)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/s7 ${CMAKE_CURRENT_SOURCE_DIR}/s5)
 endfunction()
 
 s7_member(P32MPLC178 196 49152 0x88 4 6 "Simatic S7 ETH V4.06")

@@ -5,6 +5,8 @@
 #include <array>
 #include <utility>
 
+#include "S5Family.h"
+#include "S5Values.h"
 #include "S7Family.h"
 #include "plcframework/DriverTables.h"
 
@@ -12,6 +14,9 @@ namespace plc::s7 {
 namespace {
 
 constexpr WORD kMaxModels = 13;
+
+static_assert(kFormKT == s5::kFormKT && kFormKZ == s5::kFormKZ && kFormTV == s5::kFormTimerValue &&
+              kFormCV == s5::kFormCounterValue);
 
 // Display types as bits of the format/area table.
 constexpr BYTE kNumeric = 0x01, kAsciiField = 0x04, kBargraphs = 0x18, kOrdinary = 0x7B, kAttribute = 0x80;
@@ -303,6 +308,15 @@ DriverDescription S7Description(const Member& member) {
         d.pageHooks.offersArea = [](const _tagDEFIELD& context, WORD area) {
             return OffersArea(context.nodeSetup.common.model, area);
         };
+    }
+    // SIMATIC_TIME, COUNTER [KZ], TIMER FORMAT and COUNTER FORMAT are the S5
+    // encodings KT, KZ, TIMER VALUE and COUNTER VALUE under the same display
+    // codes; the S7-200's placeholders carry no value.
+    if (!member.s7200Formats) {
+        d.hooks.parseSpecialLimit = s5::ParseS5SpecialLimit;
+        d.hooks.formatSpecialLimit = s5::FormatS5SpecialLimit;
+        d.hooks.specialMaxMin = s5::ConvertSpecialMaxMin;
+        d.hooks.specialRecipe = s5::ConvertSpecialRecipe;
     }
     SetS7Datagrams(d, member);
     return d;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "eCONSTRACTION.h"
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
 #include "win32/memory.h"
@@ -450,6 +451,47 @@ TEST_F(S7Member, OptimisedReadsAndWritesFollowTheArea) {
                                                                                                        &address),
                   c.write)
             << c.dll << " model " << c.model << " area " << c.area;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr BYTE kDecimalBase = 2 << 3;
+
+// The S7 times and counters are the S5 encodings.
+TEST_F(S7Member, TimeAndCounterLimitsUseTheS5Encodings) {
+    enum : WORD { kCounterKZ = 10, kTimerFormat = 12, kCounterFormat = 13 };
+    sDISPFORMAT decimal{};
+    decimal.flags = kDecimalBase;
+    const struct {
+        unsigned short dll;
+        WORD format;
+        const char* input;
+        eCONSTRACTION action;
+        DWORD value;
+        const char* shown;
+    } cases[] = {
+        {178, kSimaticTime, "12.34", CONSTR_CONVERT, 0x1123, "12.3"},
+        {178, kSimaticTime, "", CONSTR_MAXIMUM, 0x3999, "9990"},
+        {178, kSimaticTime, "", CONSTR_MINIMUM, 0, "0.00"},
+        {178, kCounterKZ, "", CONSTR_MAXIMUM, 0x9999, "9999"},
+        {55, kCounterKZ, "1234", CONSTR_CONVERT, 0x1234, "1234"},
+        {75, kCounterFormat, "", CONSTR_MAXIMUM, 1023, "1023"},
+        {178, kTimerFormat, "", CONSTR_MAXIMUM, 0x33E7, nullptr},  // 999 in the 10 s base
+    };
+    for (const auto& c : cases) {
+        load(c.dll);
+        uPLCADR address = s7Address(kDataBlock, 0, c.format, 1);
+        DWORD value = 0xDEADBEEF;
+        std::string input = c.input;
+        driver.ConvertString2MaxMin(&decimal, &value, input.data(), &address, c.action);
+        EXPECT_EQ(value, c.value) << c.dll << " " << c.format << " " << c.input;
+        if (c.shown == nullptr) continue;
+        char out[64] = {};
+        driver.ConvertMaxMin2String(&decimal, c.value, out, &address);
+        EXPECT_STREQ(out, c.shown) << c.dll << " " << c.format;
     }
 }
 
