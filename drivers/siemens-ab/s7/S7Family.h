@@ -68,6 +68,8 @@ struct Member {
 };
 
 DriverDescription S7Description(const Member& member);
+// The family's settings and parts of the reference page.
+void SetS7Page(DriverDescription& description, const Member& member);
 // The member's datagram rules with the family's item form.
 void SetS7Datagrams(DriverDescription& description, const Member& member);
 const Member& ThisMember();

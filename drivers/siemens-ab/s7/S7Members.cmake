@@ -5,6 +5,7 @@ set(S7_FAMILY_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7AddressText.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7PanelAddress.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7Datagrams.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7Page.cpp
   # The S5 family's time and counter encodings, which the S7 formats share.
   ${CMAKE_CURRENT_SOURCE_DIR}/s5/S5Values.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/s5/S5SpecialValues.cpp)

@@ -319,6 +319,7 @@ DriverDescription S7Description(const Member& member) {
         d.hooks.specialRecipe = s5::ConvertSpecialRecipe;
     }
     SetS7Datagrams(d, member);
+    SetS7Page(d, member);
     return d;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <string>
 #include <vector>
@@ -10,9 +11,13 @@
 #include "eCONSTRACTION.h"
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
+#include "_tagDEFIELD.h"
+#include "tagFIELDREC.h"
+#include "testsupport/DialogPictures.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/resources.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -493,6 +498,89 @@ TEST_F(S7Member, TimeAndCounterLimitsUseTheS5Encodings) {
         driver.ConvertMaxMin2String(&decimal, c.value, out, &address);
         EXPECT_STREQ(out, c.shown) << c.dll << " " << c.format;
     }
+}
+
+}  // namespace
+
+namespace {
+
+HWND g_page = nullptr;
+
+int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, UINT, WPARAM, LPARAM),
+               LPARAM parameter, DWORD) {
+    HWND host = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 460, 180, nullptr, nullptr, nullptr,
+                               nullptr);
+    g_page = CreateDialogParam(module, name, host, procedure, parameter);
+    return g_page ? 1 : 0;
+}
+
+class S7Page : public S7Member {
+protected:
+    void open(unsigned short dll, WORD model, uPLCADR address) {
+        load(dll);
+        block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        field = static_cast<tagFIELDREC*>(GlobalLock(block));
+        field->fieldClass = 2;
+        field->width = 4;
+        field->display.flags = kDecimalBase;
+        field->address = address;
+        context = std::make_unique<_tagDEFIELD>();
+        context->version = kDeFieldVersion;
+        context->field = block;
+        context->nodeSetup = setupOf(model);
+        ASSERT_EQ(exportOf<decltype(&AttachPLCFieldDialog)>("AttachPLCFieldDialog")(context.get(), createPage, nullptr,
+                                                                                   0),
+                  1);
+        win32::DialogPilot::settle();
+    }
+    void TearDown() override {
+        if (g_page) DestroyWindow(g_page);
+        g_page = nullptr;
+        if (block) {
+            GlobalUnlock(block);
+            GlobalFree(block);
+        }
+        S7Member::TearDown();
+    }
+    void spin(win32::DialogPilot& page, int id, LPARAM direction) {
+        SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(page.control(id)), direction);
+    }
+    void picture(const char* name) {
+        EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / name).string()));
+    }
+
+    HGLOBAL block = 0;
+    tagFIELDREC* field = nullptr;
+    std::unique_ptr<_tagDEFIELD> context;
+};
+
+TEST_F(S7Page, TheDataBlockIsThePagesSecondNumber) {
+    open(178, 1, s7Address(kDataBlock, 4, kWord, 10));
+    win32::DialogPilot page(g_page);
+    EXPECT_EQ(page.items(403), (std::vector<std::string>{"Data Block", "Input", "Output", "Internal Memory",
+                                                         "Timer Value", "Counter Value"}));
+    EXPECT_EQ(page.text(405), "10");
+    EXPECT_EQ(page.text(404), "4");
+    EXPECT_EQ(page.text(407), "DB10.DBW4");
+    EXPECT_FALSE(page.isEnabled(494)) << "a WORD of a byte area has no position";
+    picture("P32MPLC178-FIELDREFPPG.png");
+
+    spin(page, 418, 0);
+    EXPECT_EQ(WORD{field->address.common.block}, 11);
+    EXPECT_EQ(page.text(407), "DB11.DBW4");
+}
+
+TEST_F(S7Page, TheS7200sAnalogWordsStepByTwo) {
+    open(54, 6, s7Address(kPeripheralInput, 4, kWord));
+    win32::DialogPilot page(g_page);
+    EXPECT_EQ(page.text(407), "AIW4");
+    EXPECT_FALSE(page.isVisible(405));
+    picture("P32MPLC054-FIELDREFPPG.png");
+    spin(page, 417, 0);
+    EXPECT_EQ(WORD{field->address.common.offset}, 6);
+    spin(page, 417, 1);
+    spin(page, 417, 1);
+    EXPECT_EQ(WORD{field->address.common.offset}, 2);
 }
 
 }  // namespace
