@@ -1,4 +1,6 @@
 // P32MPLC054 "Simatic S7 PPI": the S7-200 over PPI, seven models, on the framework's address text.
+#include <algorithm>
+
 #include "S7Family.h"
 #include "plcframework/DatagramList.h"
 
@@ -42,6 +44,26 @@ constexpr DatagramRules kDatagrams = {
 
 void datagramLimits(WORD model, DatagramRules& rules) { rules.request.limit = rules.answer.limit = model == 1 ? 120 : 230; }
 
+// Setup byte 3: the panel's ID (1 to 126); 4 PPI (0) or PPI+ (1); 5 the
+// highest ID on the bus (1 to 126).
+constexpr std::size_t kPanelId = 3, kPpiMode = 4, kMaximumId = 5;
+
+void modelDefaults(uPLCSETUP& setup) {
+    setup.bytes[kPanelId] = 1;
+    setup.bytes[kPpiMode] = 0;
+    setup.bytes[kMaximumId] = 1;
+}
+void packProtocolParams(const uPLCSETUP& setup, BYTE* record) {
+    record[0] = s7::Clamped(setup.bytes[kPanelId], 1, 126);
+    record[1] = setup.bytes[kPpiMode] ? 1 : 0;
+    record[2] = s7::Clamped(setup.bytes[kMaximumId], 1, 126);
+}
+void unpackProtocolParams(const BYTE* record, uPLCSETUP& setup) {
+    setup.bytes[kPanelId] = s7::Clamped(record[0], 1, 126);
+    setup.bytes[kPpiMode] = record[1] ? 1 : 0;
+    setup.bytes[kMaximumId] = s7::Clamped(record[2], 1, 126);
+}
+
 }  // namespace
 
 const DriverDescription& driverDescription() {
@@ -56,6 +78,9 @@ const DriverDescription& driverDescription() {
         .datagrams = kDatagrams,
         .datagramLimits = datagramLimits,
         .costlyCounterItems = true,
+        .modelDefaults = modelDefaults,
+        .packProtocolParams = packProtocolParams,
+        .unpackProtocolParams = unpackProtocolParams,
     });
     return description;
 }

@@ -1,4 +1,6 @@
 // P32MPLC055 "Simatic S7 MPI": the S7 family over MPI, nine models.
+#include <algorithm>
+
 #include "S7Family.h"
 #include "plcframework/DatagramList.h"
 
@@ -41,6 +43,30 @@ constexpr DatagramRules kDatagrams = {
     .answer = {.start = 36, .perItem = 12, .limit = 200},
 };
 
+// Setup bytes 3-4: access the controller by its MPI address; 5 the panel's
+// MPI address (1 to 126); 6 the highest MPI address on the bus (15 to 126).
+constexpr std::size_t kAccessByMpi = 3, kPanelMpi = 5, kHighestMpi = 6;
+
+// The bus knows 15, 31, 63 and 126 as its highest address.
+BYTE roundedHighest(BYTE highest) { return highest <= 15 ? 15 : highest <= 31 ? 31 : highest <= 63 ? 63 : 126; }
+
+void modelDefaults(uPLCSETUP& setup) {
+    setup.bytes[kAccessByMpi] = setup.bytes[kAccessByMpi + 1] = 0;
+    setup.bytes[kPanelMpi] = 1;
+    setup.bytes[kHighestMpi] = 15;
+}
+void packProtocolParams(const uPLCSETUP& setup, BYTE* record) {
+    record[0] = setup.bytes[kAccessByMpi] || setup.bytes[kAccessByMpi + 1] ? 1 : 0;
+    record[1] = s7::Clamped(setup.bytes[kPanelMpi], 1, 126);
+    record[2] = roundedHighest(setup.bytes[kHighestMpi]);
+}
+void unpackProtocolParams(const BYTE* record, uPLCSETUP& setup) {
+    setup.bytes[kAccessByMpi] = record[0] ? 1 : 0;
+    setup.bytes[kAccessByMpi + 1] = 0;
+    setup.bytes[kPanelMpi] = s7::Clamped(record[1], 1, 126);
+    setup.bytes[kHighestMpi] = roundedHighest(record[2]);
+}
+
 }  // namespace
 
 const DriverDescription& driverDescription() {
@@ -50,6 +76,9 @@ const DriverDescription& driverDescription() {
         .models = kModels,
         .realOnBargraphs = true,
         .datagrams = kDatagrams,
+        .modelDefaults = modelDefaults,
+        .packProtocolParams = packProtocolParams,
+        .unpackProtocolParams = unpackProtocolParams,
     });
     return description;
 }

@@ -1,4 +1,6 @@
 // P32MPLC075 "Profibus DP S7": the S7 family over Profibus DP, ten models.
+#include <algorithm>
+
 #include "S7Family.h"
 
 namespace plc {
@@ -22,6 +24,25 @@ constexpr s7::ModelRow kModels[] = {
     {"S7-319-3PN.", 65535, 4095, 2047, 8191, 255, 767, 767, 2047, 0, kBlocksOnly},
 };
 
+// Setup byte 5: the panel's node on the bus (3 to 127); 6 a second node
+// value (1 to 127).
+constexpr std::size_t kPanelNode = 5, kSecondNode = 6;
+
+void modelDefaults(uPLCSETUP& setup) {
+    setup.bytes[kPanelNode] = 3;
+    setup.bytes[kSecondNode] = 1;
+}
+void packProtocolParams(const uPLCSETUP& setup, BYTE* record) {
+    record[0] = s7::Clamped(setup.bytes[kPanelNode], 3, 127);
+    record[1] = setup.bytes[0] & 0x0F;  // the baud-rate index
+    record[2] = s7::Clamped(setup.bytes[kSecondNode], 1, 127);
+}
+// The serial settings stay as the setup has them.
+void unpackProtocolParams(const BYTE* record, uPLCSETUP& setup) {
+    setup.bytes[kPanelNode] = s7::Clamped(record[0], 3, 127);
+    setup.bytes[kSecondNode] = s7::Clamped(record[2], 1, 127);
+}
+
 }  // namespace
 
 const DriverDescription& driverDescription() {
@@ -32,6 +53,9 @@ const DriverDescription& driverDescription() {
         .baudRate = 10,
         .readSpan = 20,
         .writeOptimisation = false,
+        .modelDefaults = modelDefaults,
+        .packProtocolParams = packProtocolParams,
+        .unpackProtocolParams = unpackProtocolParams,
     });
     return description;
 }

@@ -1,4 +1,6 @@
 // P32MPLC178 "Simatic S7 ETH": the S7 family over Ethernet, thirteen models.
+#include <algorithm>
+
 #include "S7Family.h"
 #include "plcframework/DatagramList.h"
 
@@ -54,6 +56,19 @@ void datagramLimits(WORD model, DatagramRules& rules) {
     rules.dataBytesCap = model <= 2 || model == 7 || model == 8 ? 130 : 0;
 }
 
+// Setup bytes 3 to 6: the controller's IP address; byte 7 its slot (2 to 255).
+constexpr std::size_t kIp = 3, kSlot = 7;
+
+void modelDefaults(uPLCSETUP& setup) { setup.bytes[kSlot] = 2; }
+void packProtocolParams(const uPLCSETUP& setup, BYTE* record) {
+    std::copy_n(setup.bytes + kIp, 4, record);
+    record[4] = s7::Clamped(setup.bytes[kSlot], 2, 255, 2);
+}
+void unpackProtocolParams(const BYTE* record, uPLCSETUP& setup) {
+    std::copy_n(record, 4, setup.bytes + kIp);
+    setup.bytes[kSlot] = s7::Clamped(record[4], 2, 255, 2);
+}
+
 }  // namespace
 
 const DriverDescription& driverDescription() {
@@ -66,6 +81,9 @@ const DriverDescription& driverDescription() {
         .messageReadSpan = 224,
         .datagrams = kDatagrams,
         .datagramLimits = datagramLimits,
+        .modelDefaults = modelDefaults,
+        .packProtocolParams = packProtocolParams,
+        .unpackProtocolParams = unpackProtocolParams,
     });
     return description;
 }

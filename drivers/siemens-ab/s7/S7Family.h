@@ -6,6 +6,7 @@
 #include <span>
 
 #include "plcframework/DriverDescription.h"
+#include "win32/exports.h"
 
 namespace plc::s7 {
 
@@ -65,7 +66,18 @@ struct Member {
     // The request share of an item of an area code from 7 (timers, counters,
     // high speed counters) is 2.5 times its length.
     bool costlyCounterItems = false;
+    // The member's bytes of the controller setup: defaults after the
+    // framework's, the local protocol parameter bytes 0-9 and their way back,
+    // the setup dialog's own controls.
+    void (*modelDefaults)(uPLCSETUP& setup) = nullptr;
+    void (*packProtocolParams)(const uPLCSETUP& setup, BYTE* record) = nullptr;
+    void (*unpackProtocolParams)(const BYTE* record, uPLCSETUP& setup) = nullptr;
+    SetupDialogHooks setupDialog{};
 };
+
+// A setup value outside low..high takes `fallback` (the nearest bound when
+// none is given).
+BYTE Clamped(int value, int low, int high, int fallback = -1);
 
 DriverDescription S7Description(const Member& member);
 // The family's settings and parts of the reference page.
@@ -83,3 +95,6 @@ BOOL ParseS7Address(const char* text, const uPLCSETUP* setup, uPLCADR* address, 
 bool OffersArea(WORD model, WORD area);
 
 }  // namespace plc::s7
+
+// The Ethernet member's controller address for the host's lists.
+WIN32_EXPORT void ExpGetPLCNodeStringAsIP(uPLCSETUP* setup, char* text);

@@ -6,12 +6,14 @@ set(S7_FAMILY_SOURCES
   ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7PanelAddress.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7Datagrams.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7Page.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/s7/S7Setup.cpp
   # The S5 family's time and counter encodings, which the S7 formats share.
   ${CMAKE_CURRENT_SOURCE_DIR}/s5/S5Values.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/s5/S5SpecialValues.cpp)
 
-# s7_member(NAME PROTOCOL SIZE INTERFACE MAJOR MINOR HEADER_NAME)
+# s7_member(NAME PROTOCOL SIZE INTERFACE MAJOR MINOR HEADER_NAME [EXPORT_LIST])
 function(s7_member name protocol size interface major minor header)
+  set(exports ${PAV_PLC_FRAMEWORK_DIR}/resources/InterfaceExports.txt ${ARGN})
   set(bin ${CMAKE_CURRENT_BINARY_DIR}/${name}_protocol.bin)
   add_custom_command(OUTPUT ${bin}
     COMMAND Python3::Interpreter ${PAV_PLC_FRAMEWORK_DIR}/cmake/make_protocol_bin.py
@@ -21,11 +23,12 @@ function(s7_member name protocol size interface major minor header)
   pav_plc_plugin(${name}
     TABLES ${name}/Member.cpp ${S7_FAMILY_SOURCES}
     RC ${name}/Strings.rc
-    PROTOCOL_BIN ${bin})
+    PROTOCOL_BIN ${bin}
+    EXPORTS ${exports})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/s7 ${CMAKE_CURRENT_SOURCE_DIR}/s5)
 endfunction()
 
-s7_member(P32MPLC178 196 49152 0x88 4 6 "Simatic S7 ETH V4.06")
+s7_member(P32MPLC178 196 49152 0x88 4 6 "Simatic S7 ETH V4.06" s7/S7EthernetExports.txt)
 s7_member(P32MPLC055 73 49152 0x90 4 5 "Simatic S7 MPI V4.05")
 s7_member(P32MPLC054 72 32768 0xC4 4 5 "Simatic S7 PPI V4.05")
 s7_member(P32MPLC075 93 32768 0x90 4 6 "Profibus DP S7 V4.06")

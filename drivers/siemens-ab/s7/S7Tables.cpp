@@ -320,6 +320,11 @@ DriverDescription S7Description(const Member& member) {
     }
     SetS7Datagrams(d, member);
     SetS7Page(d, member);
+    d.variants.setup.controllerStringLength = false;
+    d.hooks.modelDefaults = member.modelDefaults;
+    d.hooks.packProtocolParams = member.packProtocolParams;
+    d.hooks.unpackProtocolParams = member.unpackProtocolParams;
+    d.setupDialog = member.setupDialog;
     return d;
 }
 

@@ -10,6 +10,8 @@
 
 #include "eCONSTRACTION.h"
 #include "mec/MECPlcDriver.h"
+#include "sPROJECT.h"
+#include "sTARGSETUP.h"
 #include "plcframework/PlcExports.h"
 #include "_tagDEFIELD.h"
 #include "tagFIELDREC.h"
@@ -581,6 +583,61 @@ TEST_F(S7Page, TheS7200sAnalogWordsStepByTwo) {
     spin(page, 417, 1);
     spin(page, 417, 1);
     EXPECT_EQ(WORD{field->address.common.offset}, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(S7Member, SetupDefaultsAndProtocolParameters) {
+    const struct {
+        unsigned short dll;
+        std::vector<std::pair<int, BYTE>> defaults;  // setup byte, value after InitPlcDefaults
+        std::vector<std::pair<int, BYTE>> entered;   // setup bytes set before the round trip
+        std::vector<BYTE> record;                    // protocol parameter bytes 0-4
+        std::vector<std::pair<int, BYTE>> back;      // setup bytes after the way back
+    } cases[] = {
+        {178, {{7, 2}}, {{3, 192}, {4, 168}, {5, 0}, {6, 10}, {7, 1}}, {192, 168, 0, 10, 2}, {{7, 2}, {3, 192}}},
+        {55, {{3, 0}, {5, 1}, {6, 15}}, {{3, 1}, {5, 4}, {6, 40}}, {1, 4, 63, 0, 0}, {{3, 1}, {5, 4}, {6, 63}}},
+        {55, {}, {{6, 100}}, {0, 1, 126, 0, 0}, {{6, 126}}},
+        {54, {{3, 1}, {4, 0}, {5, 1}}, {{3, 9}, {4, 1}, {5, 200}}, {9, 1, 126, 0, 0}, {{5, 126}}},
+        {75, {{5, 3}, {6, 1}}, {{5, 2}, {6, 7}}, {3, 0x0A, 7, 0, 0}, {{5, 3}, {6, 7}}},
+    };
+    for (const auto& c : cases) {
+        load(c.dll);
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup{};
+        ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0)) << c.dll;
+        EXPECT_EQ(WORD{setup.common.nodeId}, 2) << c.dll;
+        for (const auto& [at, value] : c.defaults) EXPECT_EQ(setup.bytes[at], value) << c.dll << " default " << at;
+        for (const auto& [at, value] : c.entered) setup.bytes[at] = value;
+        BYTE record[13] = {};
+        exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(
+            record, &setup, nullptr);
+        EXPECT_EQ(std::vector<BYTE>(record, record + 5), c.record) << c.dll;
+        uPLCSETUP back = setup;
+        exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(
+            record, &back, nullptr);
+        for (const auto& [at, value] : c.back) EXPECT_EQ(back.bytes[at], value) << c.dll << " back " << at;
+    }
+}
+
+TEST_F(S7Member, TheEthernetMemberNamesItsControllerByIpAddress) {
+    load(178);
+    uPLCSETUP setup = setupOf(1);
+    const BYTE ip[4] = {192, 168, 0, 10};
+    std::memcpy(setup.bytes + 3, ip, 4);
+    char text[32] = {};
+    exportOf<void (*)(uPLCSETUP*, char*)>("ExpGetPLCNodeStringAsIP")(&setup, text);
+    EXPECT_STREQ(text, "192.168.  0. 10");
+    auto project = std::make_unique<sPROJECT>();
+    char written[64] = {};
+    const uPLCSETUP model7 = setupOf(7);
+    std::memcpy(reinterpret_cast<BYTE*>(project.get()) + 17, &model7, sizeof model7);
+    EXPECT_EQ(exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(written,
+                                                                                                   project.get()),
+              0u);
+    EXPECT_STREQ(written, "Simatic S7 ETH-S7-315-2.");
 }
 
 }  // namespace
