@@ -2,6 +2,10 @@
 #include <algorithm>
 
 #include "S7Family.h"
+#include "mec/PlcSetupDlgRecord.h"
+#include "plcframework/SetupDialog.h"
+#include "win32ui/controls.h"
+#include "win32ui/dialog.h"
 #include "plcframework/DatagramList.h"
 
 namespace plc {
@@ -64,6 +68,31 @@ void unpackProtocolParams(const BYTE* record, uPLCSETUP& setup) {
     setup.bytes[kMaximumId] = s7::Clamped(record[2], 1, 126);
 }
 
+
+enum : int { kPpiButton = 523, kPpiPlusButton = 524, kPanelEdit = 534, kMaximumEdit = 536 };
+
+void showSetup(HWND dialog, PlcSetupDlgRecord& record) {
+    uPLCSETUP& setup = plc::RecordSetup(record);
+    setup.bytes[kPanelId] = s7::Clamped(setup.bytes[kPanelId], 1, 126);
+    setup.bytes[kMaximumId] = s7::Clamped(setup.bytes[kMaximumId], 1, 126);
+    CheckRadioButton(dialog, kPpiButton, kPpiPlusButton, setup.bytes[kPpiMode] ? kPpiPlusButton : kPpiButton);
+    s7::ShowDialogNumber(dialog, kPanelEdit, setup.bytes[kPanelId]);
+    s7::ShowDialogNumber(dialog, kMaximumEdit, setup.bytes[kMaximumId]);
+    // The highest ID counts only on a PPI+ bus.
+    EnableWindow(GetDlgItem(dialog, kMaximumEdit), setup.bytes[kPpiMode] ? TRUE : FALSE);
+}
+void applySetup(HWND dialog, PlcSetupDlgRecord& record) {
+    uPLCSETUP& setup = plc::RecordSetup(record);
+    setup.bytes[kPpiMode] = IsDlgButtonChecked(dialog, kPpiPlusButton) ? 1 : 0;
+    setup.bytes[kPanelId] = s7::Clamped(s7::DialogNumber(dialog, kPanelEdit), 1, 126);
+    setup.bytes[kMaximumId] = s7::Clamped(s7::DialogNumber(dialog, kMaximumEdit), 1, 126);
+}
+bool setupCommand(HWND dialog, PlcSetupDlgRecord&, int id, int) {
+    if (id != kPpiButton && id != kPpiPlusButton) return false;
+    EnableWindow(GetDlgItem(dialog, kMaximumEdit), IsDlgButtonChecked(dialog, kPpiPlusButton) ? TRUE : FALSE);
+    return true;
+}
+
 }  // namespace
 
 const DriverDescription& driverDescription() {
@@ -81,6 +110,7 @@ const DriverDescription& driverDescription() {
         .modelDefaults = modelDefaults,
         .packProtocolParams = packProtocolParams,
         .unpackProtocolParams = unpackProtocolParams,
+        .setupDialog = {.show = showSetup, .apply = applySetup, .command = setupCommand},
     });
     return description;
 }

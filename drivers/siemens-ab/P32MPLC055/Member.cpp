@@ -2,6 +2,10 @@
 #include <algorithm>
 
 #include "S7Family.h"
+#include "mec/PlcSetupDlgRecord.h"
+#include "plcframework/SetupDialog.h"
+#include "win32ui/controls.h"
+#include "win32ui/dialog.h"
 #include "plcframework/DatagramList.h"
 
 namespace plc {
@@ -67,6 +71,26 @@ void unpackProtocolParams(const BYTE* record, uPLCSETUP& setup) {
     setup.bytes[kHighestMpi] = roundedHighest(record[2]);
 }
 
+
+enum : int { kAccessBox = 520, kPanelEdit = 534, kHighestEdit = 536 };
+
+void showSetup(HWND dialog, PlcSetupDlgRecord& record) {
+    uPLCSETUP& setup = plc::RecordSetup(record);
+    setup.bytes[kPanelMpi] = s7::Clamped(setup.bytes[kPanelMpi], 1, 126);
+    setup.bytes[kHighestMpi] = s7::Clamped(setup.bytes[kHighestMpi], 15, 126);
+    s7::ShowDialogNumber(dialog, kPanelEdit, setup.bytes[kPanelMpi]);
+    s7::ShowDialogNumber(dialog, kHighestEdit, setup.bytes[kHighestMpi]);
+    const bool byMpi = setup.bytes[kAccessByMpi] || setup.bytes[kAccessByMpi + 1];
+    CheckDlgButton(dialog, kAccessBox, byMpi ? BST_CHECKED : BST_UNCHECKED);
+}
+void applySetup(HWND dialog, PlcSetupDlgRecord& record) {
+    uPLCSETUP& setup = plc::RecordSetup(record);
+    setup.bytes[kPanelMpi] = s7::Clamped(s7::DialogNumber(dialog, kPanelEdit), 1, 126);
+    setup.bytes[kHighestMpi] = s7::Clamped(s7::DialogNumber(dialog, kHighestEdit), 15, 126);
+    setup.bytes[kAccessByMpi] = IsDlgButtonChecked(dialog, kAccessBox) ? 1 : 0;
+    setup.bytes[kAccessByMpi + 1] = 0;
+}
+
 }  // namespace
 
 const DriverDescription& driverDescription() {
@@ -79,6 +103,7 @@ const DriverDescription& driverDescription() {
         .modelDefaults = modelDefaults,
         .packProtocolParams = packProtocolParams,
         .unpackProtocolParams = unpackProtocolParams,
+        .setupDialog = {.show = showSetup, .apply = applySetup},
     });
     return description;
 }

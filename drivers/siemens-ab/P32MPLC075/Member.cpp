@@ -2,6 +2,10 @@
 #include <algorithm>
 
 #include "S7Family.h"
+#include "mec/PlcSetupDlgRecord.h"
+#include "plcframework/SetupDialog.h"
+#include "win32ui/controls.h"
+#include "win32ui/dialog.h"
 
 namespace plc {
 namespace {
@@ -43,6 +47,21 @@ void unpackProtocolParams(const BYTE* record, uPLCSETUP& setup) {
     setup.bytes[kSecondNode] = s7::Clamped(record[2], 1, 127);
 }
 
+
+enum : int { kPanelEdit = 534 };
+
+void showSetup(HWND dialog, PlcSetupDlgRecord& record) {
+    uPLCSETUP& setup = plc::RecordSetup(record);
+    setup.bytes[kPanelNode] = s7::Clamped(setup.bytes[kPanelNode], 3, 127);
+    setup.bytes[kSecondNode] = s7::Clamped(setup.bytes[kSecondNode], 1, 127);
+    s7::ShowDialogNumber(dialog, kPanelEdit, setup.bytes[kPanelNode]);
+}
+void applySetup(HWND dialog, PlcSetupDlgRecord& record) {
+    uPLCSETUP& setup = plc::RecordSetup(record);
+    setup.bytes[kPanelNode] = s7::Clamped(s7::DialogNumber(dialog, kPanelEdit), 3, 127);
+    setup.bytes[kSecondNode] = s7::Clamped(setup.bytes[kSecondNode], 1, 127);
+}
+
 }  // namespace
 
 const DriverDescription& driverDescription() {
@@ -56,6 +75,7 @@ const DriverDescription& driverDescription() {
         .modelDefaults = modelDefaults,
         .packProtocolParams = packProtocolParams,
         .unpackProtocolParams = unpackProtocolParams,
+        .setupDialog = {.show = showSetup, .apply = applySetup},
     });
     return description;
 }

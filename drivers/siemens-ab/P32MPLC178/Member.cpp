@@ -2,6 +2,10 @@
 #include <algorithm>
 
 #include "S7Family.h"
+#include "mec/PlcSetupDlgRecord.h"
+#include "plcframework/SetupDialog.h"
+#include "win32ui/controls.h"
+#include "win32ui/dialog.h"
 #include "plcframework/DatagramList.h"
 
 namespace plc {
@@ -69,6 +73,21 @@ void unpackProtocolParams(const BYTE* record, uPLCSETUP& setup) {
     setup.bytes[kSlot] = s7::Clamped(record[4], 2, 255, 2);
 }
 
+
+enum : int { kSlotEdit = 525, kIpEdit = 550 };
+
+void showSetup(HWND dialog, PlcSetupDlgRecord& record) {
+    uPLCSETUP& setup = plc::RecordSetup(record);
+    setup.bytes[kSlot] = s7::Clamped(setup.bytes[kSlot], 2, 255, 2);
+    s7::ShowDialogNumber(dialog, kSlotEdit, setup.bytes[kSlot]);
+    for (int i = 0; i < 4; ++i) s7::ShowDialogNumber(dialog, kIpEdit + i, setup.bytes[kIp + i]);
+}
+void applySetup(HWND dialog, PlcSetupDlgRecord& record) {
+    uPLCSETUP& setup = plc::RecordSetup(record);
+    setup.bytes[kSlot] = s7::Clamped(s7::DialogNumber(dialog, kSlotEdit), 2, 255, 2);
+    for (int i = 0; i < 4; ++i) setup.bytes[kIp + i] = s7::Clamped(s7::DialogNumber(dialog, kIpEdit + i), 0, 255, 0);
+}
+
 }  // namespace
 
 const DriverDescription& driverDescription() {
@@ -84,6 +103,7 @@ const DriverDescription& driverDescription() {
         .modelDefaults = modelDefaults,
         .packProtocolParams = packProtocolParams,
         .unpackProtocolParams = unpackProtocolParams,
+        .setupDialog = {.show = showSetup, .apply = applySetup},
     });
     return description;
 }

@@ -78,6 +78,9 @@ struct Member {
 // A setup value outside low..high takes `fallback` (the nearest bound when
 // none is given).
 BYTE Clamped(int value, int low, int high, int fallback = -1);
+// A setup dialog's number edit; -1 when it holds no number.
+int DialogNumber(HWND dialog, int id);
+void ShowDialogNumber(HWND dialog, int id, int value);
 
 DriverDescription S7Description(const Member& member);
 // The family's settings and parts of the reference page.

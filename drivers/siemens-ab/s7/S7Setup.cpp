@@ -5,6 +5,7 @@
 
 #include "S7Family.h"
 #include "plcframework/PlcExports.h"
+#include "win32ui/dialog.h"
 
 namespace plc::s7 {
 
@@ -13,6 +14,14 @@ BYTE Clamped(int value, int low, int high, int fallback) {
     if (fallback >= 0) return static_cast<BYTE>(fallback);
     return static_cast<BYTE>(std::clamp(value, low, high));
 }
+
+int DialogNumber(HWND dialog, int id) {
+    BOOL translated = FALSE;
+    const UINT value = GetDlgItemInt(dialog, id, &translated, FALSE);
+    return translated && value <= 0xFFFF ? static_cast<int>(value) : -1;
+}
+
+void ShowDialogNumber(HWND dialog, int id, int value) { SetDlgItemInt(dialog, id, static_cast<UINT>(value), FALSE); }
 
 }  // namespace plc::s7
 

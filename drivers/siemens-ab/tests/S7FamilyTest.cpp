@@ -641,3 +641,87 @@ TEST_F(S7Member, TheEthernetMemberNamesItsControllerByIpAddress) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each member's setup dialog: its picture, and what its own controls store.
+class S7Setup : public S7Member {
+protected:
+    void TearDown() override {
+        win32::clearDialogScripts();
+        S7Member::TearDown();
+    }
+    BOOL run(unsigned short dll, const char* caption, win32::DialogScript script) {
+        load(dll);
+        auto target = std::make_unique<sTARGSETUP>();
+        setup = uPLCSETUP{};
+        driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0);
+        win32::scriptNextDialog([=](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), caption);
+            const std::string picture = "P32MPLC" + std::string(dll < 100 ? "0" : "") + std::to_string(dll) + "-500.png";
+            EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / picture).string()));
+            // The framework folds the controller list away below the model
+            // list while one controller is set up.
+            auto problems = win32::findLayoutProblems(pilot.dialog());
+            std::erase_if(problems, [](const std::string& p) { return p.find("lies outside the dialog") != std::string::npos; });
+            EXPECT_TRUE(problems.empty()) << problems.front();
+            script(pilot);
+        });
+        return driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+    }
+    uPLCSETUP setup{};
+    win32::MessageBoxSink boxes;
+};
+
+TEST_F(S7Setup, TheEthernetMemberStoresItsAddressAndSlotWithinRange) {
+    ASSERT_TRUE(run(178, "Simatic S7 ETH - Controller Setup", [](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.text(525), "2");
+        pilot.setText(550, "192");
+        pilot.setText(551, "168");
+        pilot.setText(552, "300");
+        pilot.setText(553, "10");
+        pilot.setText(525, "1");
+        pilot.press(IDOK);
+    }));
+    EXPECT_EQ(std::vector<BYTE>(setup.bytes + 3, setup.bytes + 8), (std::vector<BYTE>{192, 168, 0, 10, 2}));
+}
+
+TEST_F(S7Setup, TheMpiMemberClampsItsBusAddresses) {
+    ASSERT_TRUE(run(55, "Simatic S7 MPI - Controller Setup", [](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.text(536), "15");
+        pilot.setText(534, "0");
+        pilot.setText(536, "40");
+        pilot.check(520, true);
+        pilot.press(IDOK);
+    }));
+    EXPECT_EQ(setup.bytes[3], 1);
+    EXPECT_EQ(setup.bytes[5], 1);
+    EXPECT_EQ(setup.bytes[6], 40);
+}
+
+TEST_F(S7Setup, TheProfibusMembersPanelNodeStartsAtThree) {
+    ASSERT_TRUE(run(75, "Profibus DP S7 - Controller Setup", [](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.text(534), "3");
+        pilot.setText(534, "2");
+        pilot.press(IDOK);
+    }));
+    EXPECT_EQ(setup.bytes[5], 3);
+}
+
+TEST_F(S7Setup, ThePpiMemberWantsAControllerWhenItAccessesSeveral) {
+    EXPECT_FALSE(run(54, "Simatic S7 PPI - Panel Setup", [](win32::DialogPilot& pilot) {
+        EXPECT_FALSE(pilot.isEnabled(536)) << "the highest ID counts on a PPI+ bus only";
+        pilot.check(524, true);
+        pilot.press(524);
+        EXPECT_TRUE(pilot.isEnabled(536));
+        pilot.check(537, true);
+        pilot.press(IDOK);
+        EXPECT_FALSE(pilot.ended());
+        pilot.press(IDCANCEL);
+    }));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "There are no configured PLC Slaves. If the PLC network is enabled there must be at "
+                                      "least one configured PLC Slave");
+}
+
+}  // namespace
