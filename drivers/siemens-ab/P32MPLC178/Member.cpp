@@ -1,5 +1,6 @@
 // P32MPLC178 "Simatic S7 ETH": the S7 family over Ethernet, thirteen models.
 #include <algorithm>
+#include <cstdio>
 
 #include "S7Family.h"
 #include "mec/PlcSetupDlgRecord.h"
@@ -82,6 +83,13 @@ void showSetup(HWND dialog, PlcSetupDlgRecord& record) {
     s7::ShowDialogNumber(dialog, kSlotEdit, setup.bytes[kSlot]);
     for (int i = 0; i < 4; ++i) s7::ShowDialogNumber(dialog, kIpEdit + i, setup.bytes[kIp + i]);
 }
+// A controller's line in the list of configured controllers: its address and slot.
+void nodeListHead(const uPLCSETUP& node, char* text, std::size_t size) {
+    char ip[16] = {};
+    ExpGetPLCNodeStringAsIP(const_cast<uPLCSETUP*>(&node), ip);
+    std::snprintf(text, size, "%s (%u)", ip, unsigned{node.bytes[kSlot]});
+}
+
 void applySetup(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& setup = plc::RecordSetup(record);
     setup.bytes[kSlot] = s7::Clamped(s7::DialogNumber(dialog, kSlotEdit), 2, 255, 2);
@@ -103,7 +111,7 @@ const DriverDescription& driverDescription() {
         .modelDefaults = modelDefaults,
         .packProtocolParams = packProtocolParams,
         .unpackProtocolParams = unpackProtocolParams,
-        .setupDialog = {.show = showSetup, .apply = applySetup},
+        .setupDialog = {.show = showSetup, .apply = applySetup, .nodeListHead = nodeListHead},
     });
     return description;
 }

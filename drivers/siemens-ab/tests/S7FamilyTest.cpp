@@ -725,3 +725,26 @@ TEST_F(S7Setup, ThePpiMemberWantsAControllerWhenItAccessesSeveral) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(S7Setup, TheEthernetMemberListsItsControllersByAddressAndSlot) {
+    ASSERT_FALSE(run(178, "Simatic S7 ETH - Controller Setup", [](win32::DialogPilot& pilot) {
+        pilot.check(537, true);
+        win32::scriptNextDialog([](win32::DialogPilot& sub) {
+            sub.setText(550, "10");
+            sub.setText(551, "1");
+            sub.setText(552, "2");
+            sub.setText(553, "3");
+            sub.setText(525, "4");
+            sub.press(IDOK);
+        });
+        pilot.press(539);
+        const auto lines = pilot.items(528);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].substr(0, lines[0].find('\t')), " 10.  1.  2.  3 (4)");
+        pilot.press(IDCANCEL);
+    }));
+}
+
+}  // namespace
