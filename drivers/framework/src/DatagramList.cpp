@@ -116,12 +116,15 @@ DWORD budgetLimit(const DatagramBudget& budget) {
     return budget.limit == DatagramBudget::kMessageLength ? DatagramDataLimit(rules()) : budget.limit;
 }
 
-bool withinBudget(const DatagramBudget& budget, const std::vector<DatagramItem>& items, WORD DatagramItem::*cost) {
+bool withinBudget(const DatagramBudget& budget, const std::vector<DatagramItem>& items, WORD DatagramItem::*cost,
+                  WORD (*shareOf)(const DatagramItem&) = nullptr) {
     if (budget.limit == 0) return true;
     const DWORD round = std::max<DWORD>(budget.roundTo, 1);
     DWORD total = budget.start;
     for (const DatagramItem& item : items) {
-        DWORD share = item.*cost ? item.*cost : budget.perItem + budget.perValueByte * item.length;
+        DWORD share = shareOf       ? shareOf(item)
+                      : item.*cost ? item.*cost
+                                   : budget.perItem + budget.perValueByte * item.length;
         total += (share + round - 1) / round * round;
     }
     return total <= budgetLimit(budget);
@@ -146,7 +149,7 @@ bool withinLimits(const Datagram& datagram) {
     if (r.lengthWidth == 1 && lengthValue(datagram) > 0xFF) return false;
     if (r.dataRule && datagram.dataBytes > DatagramDataLimit(r)) return false;
     if (r.dataBytesCap && datagram.dataBytes > r.dataBytesCap) return false;
-    return withinBudget(r.request, datagram.items, &DatagramItem::requestCost) &&
+    return withinBudget(r.request, datagram.items, &DatagramItem::requestCost, r.requestShare) &&
            withinBudget(r.answer, datagram.items, &DatagramItem::answerCost);
 }
 

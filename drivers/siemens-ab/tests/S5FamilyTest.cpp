@@ -314,10 +314,12 @@ TEST_F(S5Member, TheControllerStringNamesTheSeriesAndTheModel) {
 
 namespace {
 
-TEST_F(S5Member, SetupDialogsOfBothMembers) {
+TEST_F(S5Member, SetupDialogsOfTheSerialMembers) {
     const struct { unsigned short dll; const char* caption; const char* picture; } members[] = {
         {14, "Simatic S5 - PLC Setup", "P32MPLC014-500.png"},
         {30, "Demo Controller Setup", "P32MPLC030-500.png"},
+        {2, "Simatic S5 - PLC Setup", "P32MPLC002-500.png"},
+        {26, "Westinghouse PLC Setup", "P32MPLC026-500.png"},
     };
     for (const auto& m : members) {
         load(m.dll);

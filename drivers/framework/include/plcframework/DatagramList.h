@@ -90,6 +90,10 @@ struct DatagramRules {
     // the same area and block.
     bool (*readItem)(const BYTE* in, const BYTE* address, const DatagramItem& wanted, DWORD& size,
                      DWORD& within) = nullptr;
+    // An item's share of the request estimate, asked again as merges grow it
+    // (a cost that is no whole multiple of the length). Null: `requestCost`
+    // or the budget's rule.
+    WORD (*requestShare)(const DatagramItem& item) = nullptr;
 
     bool enabled() const { return marker != 0; }
     DWORD headBytes() const { return sizeWidth + (countInBlock ? 1u : 0u); }
