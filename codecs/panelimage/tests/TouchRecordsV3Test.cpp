@@ -1,0 +1,179 @@
+// The shared pieces of the character-cell touch records: the cell box with
+// the fixed-font label rows, attribute and colour bytes, picture numbers by
+// name and the extension block in both text forms.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ObjectDirectoryFixture.h"
+#include "P32SAVEGET.h"
+#include "PassState.h"
+#include "TouchRecordsV3.h"
+
+namespace saveget {
+namespace {
+
+constexpr std::size_t kObjectSize = 1200;
+
+class TouchV3 : public testing::Test, public savegettest::ObjectDirectoryFixture {
+public:
+    TouchV3() : object(kObjectSize, 0) { CurrentPass() = {}; }
+    ~TouchV3() override { CurrentPass() = {}; }
+
+    void box(BYTE kind, BYTE c, BYTE r, BYTE w, BYTE h) {
+        object[0] = kind;
+        object[176] = c, object[180] = r, object[184] = w, object[188] = h;
+    }
+    void put16(std::size_t at, WORD v) { writeField<WORD>(object.data(), at, v); }
+    void text(std::size_t pointerAt, const std::string& value) {
+        const VADDR block = keep(value.size() + 1);
+        std::memcpy(bytes(block), value.c_str(), value.size() + 1);
+        writeField<VADDR>(object.data(), pointerAt, block);
+    }
+    void pictures(const std::vector<std::string>& names) {
+        const VADDR table = keep(31 * names.size() + 1);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            std::memcpy(bytes(table) + 31 * i, names[i].c_str(), names[i].size());
+        writeField<WORD>(&project(), projectrecord::kPictureUseCount, static_cast<WORD>(names.size()));
+        writeField<VADDR>(&project(), projectrecord::kPictureUses, table);
+    }
+
+    std::vector<BYTE> object;
+};
+
+TEST_F(TouchV3, FixedFontLabelTakesRowsOnlyWhenThePanelLacksFixedLabels) {
+    struct Case {
+        BYTE kind;
+        WORD positions;
+        BYTE style;
+        bool fixedFont;
+        BYTE capability;
+        BYTE row, height;
+    };
+    const Case cases[] = {
+        {2, 0, 0, true, 0x00, 3, 1},   // push button: one label row
+        {2, 0, 0, true, 0x80, 2, 2},   // the panel draws the labels itself
+        {2, 0, 0, false, 0x00, 2, 2},  // no fixed-font label
+        {10, 0, 0, true, 0x00, 2, 2},  // text boxes keep their box
+        {11, 0, 0, true, 0x00, 2, 2},
+        {4, 3, 1, true, 0x00, 4, 0},   // switch of three positions, style 1: two rows
+        {4, 3, 2, true, 0x00, 3, 1},   // other styles: one
+        {4, 2, 0, true, 0x00, 3, 1},   // two positions: one
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(c.kind) << " capability " << int(c.capability));
+        std::fill(object.begin(), object.end(), 0);
+        box(c.kind, 3, 2, 4, 2);
+        put16(289, c.positions);
+        object[173] = c.style;
+        put16(268, c.fixedFont ? 0x4000 : 0);
+        BYTE capability[200] = {};
+        capability[176] = c.capability;
+        const CellBoxV3 cell = TouchCellBoxV3(object, capability);
+        EXPECT_EQ(cell.column, 3);
+        EXPECT_EQ(cell.width, 4);
+        EXPECT_EQ(cell.row, c.row);
+        EXPECT_EQ(cell.height, c.height);
+        EXPECT_EQ(cell.wrongData, c.height == 0);
+    }
+}
+
+TEST_F(TouchV3, ZeroCellMarksWrongDataExceptForTrendBuffers) {
+    box(2, 3, 2, 0, 2);
+    EXPECT_TRUE(TouchCellBoxV3(object, nullptr).wrongData);
+    box(7, 0, 0, 0, 0);
+    EXPECT_FALSE(TouchCellBoxV3(object, nullptr).wrongData);
+    box(2, 1, 1, 1, 1);
+    EXPECT_FALSE(TouchCellBoxV3(object, nullptr).wrongData);
+}
+
+TEST_F(TouchV3, AttributeAndColourBytes) {
+    object[276] = 0x01;
+    EXPECT_EQ(AttributeByteV3(object), 0x04);
+    object[276] = 0x06 | 0xF0;
+    EXPECT_EQ(AttributeByteV3(object), 0x03);
+    object[192] = 0x05, object[194] = 0x0A, object[196] = 0x0C;
+    EXPECT_EQ(ColourByteV3(object, false, false), 0xC5);
+    EXPECT_EQ(ColourByteV3(object, true, false), 0xA5);
+    EXPECT_EQ(ColourByteV3(object, false, true), 0x10);
+    EXPECT_EQ(ColourByteV3(object, true, true), 0x01);
+    object[196] = 0x0A;
+    EXPECT_EQ(ColourByteV3(object, true, true), 0x10);
+}
+
+TEST_F(TouchV3, PictureNumberByName) {
+    pictures({"LAMP", "VALVE"});
+    EXPECT_EQ(PictureNumberByName(project(), ""), 0);
+    EXPECT_EQ(PictureNumberByName(project(), "VALVE"), 2);
+    EXPECT_EQ(PictureNumberByName(project(), "valve"), 0xFFFF);
+    EXPECT_EQ(PictureNumberByName(project(), "PUMP"), 0xFFFF);
+    EXPECT_EQ(PictureNumberByName(project(), nullptr), 0xFFFF);
+}
+
+struct Out {
+    std::vector<BYTE> bytes = std::vector<BYTE>(0x1000, 0xEE);
+    Image image{bytes, 0x1000};
+};
+
+TEST_F(TouchV3, ExtensionSingleLanguageForm) {
+    object[0] = 2, object[173] = 4, object[174] = 9, object[3] = 7;
+    text(260, std::string(50, 'L'));
+    put16(264, 0x1234), put16(266, 0x5678), put16(268, 0x4000), object[270] = 3;
+    put16(192, 1), put16(274, 6);
+    text(422, "PICTURE_LONG");
+    const std::size_t trailer[] = {422, 426};
+    EXPECT_EQ(TouchExtensionV3Size(project(), object, trailer), 66u + 16);
+    Out out;
+    EXPECT_EQ(WriteTouchExtensionV3(project(), object, trailer, out.image, 4), 4u + 82);
+    const BYTE* e = out.bytes.data() + 4;
+    EXPECT_EQ(e[0], 9);
+    EXPECT_EQ(readField<WORD>(e, 1), 2);
+    EXPECT_EQ(e[3], 4);
+    EXPECT_EQ(e[4], 7);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(e + 5), 41), std::string(41, 'L'));
+    EXPECT_EQ(readField<WORD>(e, 48), 0x1234);
+    EXPECT_EQ(readField<WORD>(e, 50), 0x5678);
+    EXPECT_EQ(e[52], 0xFF);
+    EXPECT_EQ(e[53], 3);
+    EXPECT_EQ(readField<WORD>(e, 54), 1);
+    EXPECT_EQ(readField<WORD>(e, 64), 6);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(e + 66), 8), "PICTURE_");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(e + 74), 8), std::string(8, '\0'));
+    EXPECT_EQ(out.bytes[4 + 82], 0xEE);
+}
+
+TEST_F(TouchV3, ExtensionMultiLanguageForm) {
+    writeField<BYTE>(&project(), projectrecord::kLanguageCount, 2);
+    object[0] = 10, object[173] = 1, object[174] = 2;
+    text(260, "Pump");
+    put16(268, 0x0041);
+    put16(274, 0xABCD);
+    EXPECT_EQ(TouchExtensionV3Size(project(), object, {}), 27u + 5);
+    Out out;
+    EXPECT_EQ(WriteTouchExtensionV3(project(), object, {}, out.image, 0), 32u);
+    const BYTE* e = out.bytes.data();
+    EXPECT_EQ(readField<WORD>(e, 1), 5);
+    EXPECT_STREQ(reinterpret_cast<const char*>(e + 3), "Pump");
+    EXPECT_EQ(readField<WORD>(e, 8), 10);
+    EXPECT_EQ(e[10], 1);
+    EXPECT_EQ(e[13 + 5], 0x41);
+    EXPECT_EQ(readField<WORD>(e, 25 + 5), 0xABCD);
+
+    // no label: length 0 and nothing behind it
+    writeField<VADDR>(object.data(), 260, 0);
+    EXPECT_EQ(TouchExtensionV3Size(project(), object, {}), 27u);
+}
+
+TEST_F(TouchV3, NotUploadableProjectHasNoExtension) {
+    CurrentPass().optionFlagsB = kOptionNotUploadable;
+    const std::size_t trailer[] = {311, 315};
+    EXPECT_EQ(TouchExtensionV3Size(project(), object, trailer), 0u);
+    Out out;
+    EXPECT_EQ(WriteTouchExtensionV3(project(), object, trailer, out.image, 10), 10u);
+    EXPECT_EQ(out.bytes[10], 0xEE);
+}
+
+}  // namespace
+}  // namespace saveget
