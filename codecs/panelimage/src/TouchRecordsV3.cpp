@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "CodecSupport.h"
 #include "FontTable.h"
+#include "ObjectSection.h"
 #include "P32SAVEGET.h"
 #include "PassState.h"
 #include "ProjectFields.h"
+#include "TouchReferences.h"
 #include "win32/memory.h"
 
 namespace saveget {
@@ -24,6 +27,7 @@ constexpr std::size_t kTrailerNameSize = 8;
 constexpr DWORD kSingleLabelSize = 41;
 constexpr DWORD kSingleExtensionFixed = 66;
 constexpr DWORD kMultiExtensionFixed = 27;
+constexpr std::size_t kPanelInfoGraphicCells = 125;
 
 BYTE byteAt(std::span<const BYTE> object, std::size_t offset) { return offset < object.size() ? object[offset] : 0; }
 WORD wordAt(std::span<const BYTE> object, std::size_t offset) {
@@ -64,7 +68,161 @@ WORD fontNumber(std::span<const BYTE> object) {
     return FindFont(font);
 }
 
+bool graphicRecord(std::span<const BYTE> object) {
+    switch (byteAt(object, 173)) {
+    case 1: case 2: case 4: case 5: case 6: case 7: case 8: return true;
+    default: break;
+    }
+    const BYTE* panelInfo = CurrentPass().panelInfo;
+    return panelInfo && (panelInfo[kPanelInfoGraphicCells] & 0x02);
+}
+
+WORD picture(std::span<const BYTE> object, int k) {
+    return static_cast<WORD>(wordAt(object, 281 + 2 * k) + ObjectCounters().pictureBase);
+}
+
+WORD nextSequence() { return ObjectCounters().sequence++; }
+
+WORD statusIndex(sPROJECT& project, std::span<BYTE> object, std::size_t offset) {
+    if (offset + kReferenceSize > object.size()) return 0xFFFF;
+    return StatusIndexForField(project, *reinterpret_cast<tagFIELDREC*>(object.data() + offset));
+}
+
+BYTE bit3(std::span<const BYTE> object) { return (byteAt(object, 276) & 0x08) ? 1 : 0; }
+
+// One record: its fixed part, then the extension block with its trailer.
+struct RecordLayout {
+    BYTE type;
+    DWORD fixed;
+    std::vector<std::size_t> trailer;
+};
+
+RecordLayout layoutOf(std::span<const BYTE> object, bool graphic) {
+    switch (byteAt(object, 0)) {
+    case 0: case 1: return {1, 20, {311, 315}};
+    case 2: return {4, 25, {422, 426}};
+    case 3: return {5, graphic ? 33u : 31u, {553, 557, 561, 565}};
+    case 6: {
+        const bool pictures = dwordAt(object, 301) != 0;
+        std::vector<std::size_t> trailer{448, 452};
+        if (pictures) trailer.insert(trailer.end(), {456, 460});
+        const BYTE style = byteAt(object, 173);
+        const bool withPicture = pictures && (style == 2 || style == 5 || style == 6 || style == 7);
+        return {BYTE(withPicture ? 2 : 1), withPicture ? 33u : 20u, trailer};
+    }
+    default: return {0, 0, {}};
+    }
+}
+
+// Bytes 10 on of the record whose start is `r`.
+void writeBody(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD r, const RecordLayout& layout,
+               bool graphic) {
+    const bool mono = ObjectCounters().monochrome;
+    const BYTE released = ColourByteV3(object, false, mono), pressed = ColourByteV3(object, true, mono);
+    const auto pictureOrColours = [&](DWORD at, int second) {
+        // graphic: two pictures; plain: the colour pair and picture 0
+        if (graphic) {
+            image.put16(at, picture(object, 0));
+            image.put16(at + 2, picture(object, second));
+        } else {
+            image.put8(at, released);
+            image.put8(at + 1, pressed);
+            image.put16(at + 2, picture(object, 0));
+        }
+    };
+    image.put8(r + 10, AttributeByteV3(object));
+    switch (byteAt(object, 0)) {
+    case 0: case 1: {
+        const WORD code = wordAt(object, 293);
+        image.put16(r + 11, byteAt(object, 0) == 1 ? WORD((code & 0xFF) + 0x100) : code);
+        pictureOrColours(r + 13, 1);
+        break;
+    }
+    case 2:
+        image.put16(r + 11, 0xFFFF);
+        image.put8(r + 13, byteAt(object, 289));
+        image.put16(r + 14, nextSequence());
+        image.put16(r + 16, statusIndex(project, object, 295));
+        pictureOrColours(r + 18, 1);
+        image.put8(r + 22, bit3(object));
+        break;
+    case 3:
+        image.put16(r + 11, 0xFFFF);
+        image.put8(r + 13, byteAt(object, 289));
+        image.put16(r + 14, nextSequence());
+        image.put16(r + 16, statusIndex(project, object, 410));
+        image.put16(r + 18, nextSequence());
+        image.put16(r + 20, statusIndex(project, object, 299));
+        if (graphic) {
+            for (int k = 0; k < 4; ++k) image.put16(r + 22 + 2 * k, picture(object, k));
+            image.put8(r + 30, bit3(object));
+        } else {
+            image.put8(r + 22, released);
+            image.put8(r + 23, released);
+            image.put8(r + 24, pressed);
+            image.put8(r + 25, pressed);
+            image.put16(r + 26, picture(object, 0));
+            image.put8(r + 28, bit3(object));
+        }
+        break;
+    case 6: {
+        const WORD mode = wordAt(object, 297);
+        const WORD code = static_cast<WORD>((wordAt(object, 299) & 0xFF) + (mode == 1 ? 0x100 : mode == 3 ? 0x200 : 0));
+        image.put16(r + 11, code);
+        const bool noPictures = byteAt(object, 173) == 8;
+        const auto graphicPicture = [&](int k) { return noPictures ? WORD{0xFFFF} : picture(object, k); };
+        if (layout.type == 2) {
+            image.put16(r + 13, nextSequence());
+            AlignStatusIndexCounter();
+            image.put16(r + 15, statusIndex(project, object, 305));
+            AlignStatusIndexCounter();
+            image.put32(r + 21, 1);
+            if (graphic) {
+                for (int k = 0; k < 4; ++k) image.put16(r + 25 + 2 * k, graphicPicture(k));
+            } else {
+                image.put8(r + 25, released);
+                image.put8(r + 26, pressed);
+                image.put16(r + 27, picture(object, 0));
+                image.put8(r + 29, released);
+                image.put8(r + 30, pressed);
+                image.put16(r + 31, picture(object, 1));
+            }
+        } else if (graphic) {
+            image.put16(r + 13, graphicPicture(0));
+            image.put16(r + 15, graphicPicture(1));
+        } else {
+            pictureOrColours(r + 13, 1);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
 }  // namespace
+
+bool WriteTouchRecordV3(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    const bool graphic = graphicRecord(object);
+    const RecordLayout layout = layoutOf(object, graphic);
+    if (layout.type == 0) return false;
+    const DWORD extension = TouchExtensionV3Size(project, object, layout.trailer);
+    end = start + layout.fixed + extension;
+    image.at(start, end - start);
+    image.KeepInPage(start, end);
+    std::memset(image.at(start, end - start), 0, end - start);
+    const CellBoxV3 box = TouchCellBoxV3(object, CurrentPass().panelCapability);
+    if (box.wrongData) CurrentPass().wrongData = true;
+    image.put8(start, layout.type);
+    image.put8(start + 1, graphic ? 1 : 2);
+    image.putFarPtr(start + 3, start + layout.fixed);  // the next record when there is no extension
+    image.put8(start + 6, box.column);
+    image.put8(start + 7, box.row);
+    image.put8(start + 8, box.width);
+    image.put8(start + 9, box.height);
+    writeBody(project, object, image, start, layout, graphic);
+    WriteTouchExtensionV3(project, object, layout.trailer, image, start + layout.fixed);
+    return true;
+}
 
 CellBoxV3 TouchCellBoxV3(std::span<const BYTE> object, const BYTE* panelCapability) {
     CellBoxV3 box{byteAt(object, kColumn), byteAt(object, kRow), byteAt(object, kWidth), byteAt(object, kHeight)};

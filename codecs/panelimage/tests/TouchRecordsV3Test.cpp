@@ -10,6 +10,7 @@
 #include "ObjectDirectoryFixture.h"
 #include "P32SAVEGET.h"
 #include "PassState.h"
+#include "ObjectSection.h"
 #include "TouchRecordsV3.h"
 
 namespace saveget {
@@ -113,8 +114,8 @@ TEST_F(TouchV3, PictureNumberByName) {
 }
 
 struct Out {
-    std::vector<BYTE> bytes = std::vector<BYTE>(0x1000, 0xEE);
-    Image image{bytes, 0x1000};
+    std::vector<BYTE> bytes = std::vector<BYTE>(0x10000, 0xEE);
+    Image image{bytes, 0x10000};
 };
 
 TEST_F(TouchV3, ExtensionSingleLanguageForm) {
@@ -173,6 +174,130 @@ TEST_F(TouchV3, NotUploadableProjectHasNoExtension) {
     Out out;
     EXPECT_EQ(WriteTouchExtensionV3(project(), object, trailer, out.image, 10), 10u);
     EXPECT_EQ(out.bytes[10], 0xEE);
+}
+
+struct Written {
+    Out out;
+    DWORD start = 0, end = 0;
+    bool written = false;
+    const BYTE* at(DWORD offset) const { return out.bytes.data() + start + offset; }
+    WORD word(DWORD offset) const { return readField<WORD>(at(0), offset); }
+};
+
+class RecordsV3 : public TouchV3 {
+public:
+    RecordsV3() {
+        CurrentPass().panelCapability = capability;
+        ObjectCounters() = {};
+        ObjectCounters().pictureBase = 5;
+        ObjectCounters().sequence = 40;
+    }
+    Written write(DWORD at = 0x10) {
+        Written w;
+        w.start = at;
+        w.written = WriteTouchRecordV3(project(), object, w.out.image, w.start, w.end);
+        return w;
+    }
+    BYTE capability[200] = {};
+};
+
+TEST_F(RecordsV3, PushButtonWithFixedFontLabelMovesDownOneRow) {
+    box(2, 3, 2, 4, 2);
+    put16(268, 0x4000);
+    const Written w = write();
+    ASSERT_TRUE(w.written);
+    EXPECT_EQ(*w.at(0), 4);
+    EXPECT_EQ(std::vector<BYTE>(w.at(6), w.at(10)), (std::vector<BYTE>{3, 3, 4, 1}));
+    EXPECT_FALSE(CurrentPass().wrongData);
+    EXPECT_EQ(w.end - w.start, 25u + 66 + 16);
+    EXPECT_EQ(w.out.image.readFarPtr(w.start + 3), w.start + 25);
+}
+
+TEST_F(RecordsV3, ZeroWidthCellStillWritesItsRecord) {
+    box(2, 3, 2, 0, 2);
+    const Written w = write();
+    ASSERT_TRUE(w.written);
+    EXPECT_EQ(*w.at(0), 4);
+    EXPECT_EQ(*w.at(8), 0);
+    EXPECT_TRUE(CurrentPass().wrongData);
+}
+
+TEST_F(RecordsV3, PushButtonPlainAndGraphic) {
+    box(2, 1, 1, 2, 1);
+    object[289] = 7, object[276] = 0x08, object[192] = 0x02, object[194] = 0x03, object[196] = 0x04;
+    put16(281, 1), put16(283, 2);
+    Written plain = write();
+    EXPECT_EQ(*plain.at(1), 2);
+    EXPECT_EQ(plain.word(11), 0xFFFF);
+    EXPECT_EQ(*plain.at(13), 7);
+    EXPECT_EQ(plain.word(14), 40);  // sequence number
+    EXPECT_EQ(*plain.at(18), 0x42);
+    EXPECT_EQ(*plain.at(19), 0x32);
+    EXPECT_EQ(plain.word(20), 1 + 5);
+    EXPECT_EQ(*plain.at(22), 1);
+
+    object[173] = 1;
+    Written graphic = write();
+    EXPECT_EQ(*graphic.at(1), 1);
+    EXPECT_EQ(graphic.word(14), 41);
+    EXPECT_EQ(graphic.word(18), 6);
+    EXPECT_EQ(graphic.word(20), 7);
+}
+
+TEST_F(RecordsV3, KeyCodesAndKindsWithoutLayout) {
+    struct Case {
+        BYTE kind;
+        WORD code, modeWord;
+        WORD expected;
+    };
+    const Case cases[] = {
+        {0, 0x1234, 0, 0x1234},  // function key: the code as it is
+        {1, 0x1241, 0, 0x141},   // ASCII key: low byte + 0x100
+        {6, 0x1241, 1, 0x141},   // command button, mode 1
+        {6, 0x1241, 3, 0x241},   // mode 3
+        {6, 0x1241, 2, 0x041},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        std::fill(object.begin(), object.end(), 0);
+        box(c.kind, 1, 1, 1, 1);
+        put16(c.kind == 6 ? 299 : 293, c.code);
+        put16(297, c.modeWord);
+        const Written w = write();
+        ASSERT_TRUE(w.written);
+        EXPECT_EQ(*w.at(0), 1);
+        EXPECT_EQ(w.word(11), c.expected);
+    }
+    for (BYTE kind : {BYTE{13}, BYTE{200}}) {
+        box(kind, 1, 1, 1, 1);
+        EXPECT_FALSE(write().written);
+    }
+}
+
+TEST_F(RecordsV3, CommandButtonWithPictures) {
+    box(6, 1, 1, 1, 1);
+    object[173] = 8;  // graphic, but shows no pictures
+    writeField<DWORD>(object.data(), 301, 1);
+    Written none = write();
+    EXPECT_EQ(*none.at(0), 1);
+    EXPECT_EQ(none.word(13), 0xFFFF);
+    EXPECT_EQ(none.end - none.start, 20u + 66 + 32);
+
+    object[173] = 2;
+    put16(281, 3);
+    Written with = write();
+    EXPECT_EQ(*with.at(0), 2);
+    EXPECT_EQ(readField<DWORD>(with.at(0), 21), 1u);
+    EXPECT_EQ(with.word(25), 8);
+    EXPECT_EQ(with.end - with.start, 33u + 66 + 32);
+}
+
+TEST_F(RecordsV3, RecordThatWouldCrossAPageMoves) {
+    box(0, 1, 1, 1, 1);
+    const Written w = write(0x8000 - 30);
+    ASSERT_TRUE(w.written);
+    EXPECT_EQ(w.start, 0x8000u);
+    EXPECT_EQ(*w.at(0), 1);
 }
 
 }  // namespace
