@@ -90,6 +90,18 @@ WORD statusIndex(sPROJECT& project, std::span<BYTE> object, std::size_t offset) 
 
 BYTE bit3(std::span<const BYTE> object) { return (byteAt(object, 276) & 0x08) ? 1 : 0; }
 
+// A button light shows one picture or colour per state, and the object holds
+// four of each; more states would read unrelated bytes of the object.
+constexpr DWORD kMaxLightStates = 4;
+DWORD lightStates(std::span<const BYTE> object) { return std::min(dwordAt(object, 289), kMaxLightStates); }
+
+// A light state's colour byte: the cell colour with the state's colour.
+BYTE lightColour(std::span<const BYTE> object, int state, bool mono) {
+    const std::size_t at = 472 + 2 * static_cast<std::size_t>(state);
+    if (mono) return static_cast<BYTE>((wordAt(object, at) == 0 ? 1 : 0) + 16 * byteAt(object, at));
+    return static_cast<BYTE>(byteAt(object, 192) + 16 * byteAt(object, at));
+}
+
 // One record: its fixed part, then the extension block with its trailer.
 struct RecordLayout {
     BYTE type;
@@ -109,6 +121,11 @@ RecordLayout layoutOf(std::span<const BYTE> object, bool graphic) {
         const BYTE style = byteAt(object, 173);
         const bool withPicture = pictures && (style == 2 || style == 5 || style == 6 || style == 7);
         return {BYTE(withPicture ? 2 : 1), withPicture ? 33u : 20u, trailer};
+    }
+    case 5: {
+        const DWORD states = lightStates(object);
+        if (dwordAt(object, 289) == 2) return {8, 21, {440, 444, 448, 452}};
+        return {2, 25 + 4 * states, {440, 444, 448, 452}};
     }
     default: return {0, 0, {}};
     }
@@ -195,7 +212,131 @@ void writeBody(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD r,
         }
         break;
     }
+    case 5:
+        if (layout.type == 8) {
+            image.put16(r + 10, nextSequence());
+            image.put16(r + 12, statusIndex(project, object, 297));
+            if (graphic) {
+                image.put16(r + 14, picture(object, 0));
+                image.put16(r + 16, picture(object, 1));
+            } else {
+                image.put8(r + 14, lightColour(object, 0, mono));
+                image.put8(r + 15, lightColour(object, 1, mono));
+                image.put16(r + 16, picture(object, 0));
+            }
+        } else {
+            image.put8(r + 10, 0);
+            image.put16(r + 11, 0x00FF);
+            image.put16(r + 13, nextSequence());
+            AlignStatusIndexCounter();
+            image.put16(r + 15, statusIndex(project, object, 305));
+            AlignStatusIndexCounter();
+            image.put32(r + 21, dwordAt(object, 289) - 1);
+            const DWORD states = lightStates(object);
+            for (DWORD i = 0; i < states; ++i) {
+                const DWORD at = r + 25 + 4 * i;
+                if (graphic) {
+                    image.put16(at, picture(object, static_cast<int>(i)));
+                    image.put16(at + 2, picture(object, static_cast<int>(i)));
+                } else {
+                    const BYTE colour = lightColour(object, static_cast<int>(i), mono);
+                    image.put8(at, colour);
+                    image.put8(at + 1, colour);
+                    image.put16(at + 2, picture(object, 0));
+                }
+            }
+        }
+        break;
     default: break;
+    }
+}
+
+constexpr std::size_t kLightColours = 472;
+constexpr DWORD kLightColourBytes = 8;
+constexpr DWORD kMaxSwitchPositions = 4;
+constexpr DWORD kSwitchRecordFixed = 13;
+constexpr DWORD kSingleLabelBlock = 43;
+const std::vector<std::size_t> kSwitchTrailer{773, 777, 781, 785};
+
+DWORD switchLabelSize(const sPROJECT& project, std::span<const BYTE> object, DWORD i) {
+    if (!ProjectUploadable(project)) return 0;
+    if (!MultiLanguageExtensions(project)) return kSingleLabelBlock;
+    const std::string label = ObjectPointerText(object, 291 + 4 * i);
+    return 4 + (label.empty() ? 0 : static_cast<DWORD>(std::min<std::size_t>(label.size(), 0xFFFE) + 1));
+}
+
+DWORD writeSwitchLabel(sPROJECT& project, std::span<const BYTE> object, DWORD i, Image& image, DWORD at) {
+    const DWORD size = switchLabelSize(project, object, i);
+    if (!size) return at;
+    const std::string label = ObjectPointerText(object, 291 + 4 * i);
+    const WORD value = wordAt(object, 805 + 2 * i);
+    if (MultiLanguageExtensions(project)) {
+        const DWORD length = size - 4;
+        image.put16(at, static_cast<WORD>(length));
+        if (length) image.putBytes(at + 2, label.data(), length - 1);
+        image.put16(at + 2 + length, value);
+    } else {
+        image.putBytes(at, label.data(), static_cast<DWORD>(std::min<std::size_t>(label.size(), kSingleLabelSize)));
+        image.put16(at + kSingleLabelSize, value);
+    }
+    return at + size;
+}
+
+// The switch button: its positions split the cell's width, each with its own
+// record and label block behind the extension.
+void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end, bool graphic,
+                 const CellBoxV3& box) {
+    const DWORD positions = std::min<DWORD>(byteAt(object, 289), kMaxSwitchPositions);
+    const DWORD positionFixed = graphic ? 16 : 17;
+    const DWORD extension = TouchExtensionV3Size(project, object, kSwitchTrailer);
+    DWORD size = kSwitchRecordFixed + 3 * positions + extension;
+    for (DWORD i = 0; i < positions; ++i) size += positionFixed + switchLabelSize(project, object, i);
+    end = start + size;
+    image.at(start, size);
+    image.KeepInPage(start, end);
+    std::memset(image.at(start, size), 0, size);
+    const bool mono = ObjectCounters().monochrome;
+
+    image.put8(start, 7);
+    image.put8(start + 1, graphic ? 1 : 2);
+    image.putFarPtr(start + 3, start + kSwitchRecordFixed + 3 * positions);
+    image.put8(start + 6, box.column);
+    image.put8(start + 7, box.row);
+    image.put8(start + 8, box.width);
+    image.put8(start + 9, box.height);
+    AlignStatusIndexCounter();
+    for (DWORD i = 0; i < positions; ++i) {
+        const WORD index = statusIndex(project, object, 313 + 111 * i);
+        if (i == 0) image.put16(start + 10, index);
+    }
+    AlignStatusIndexCounter();
+    image.put8(start + 12, static_cast<BYTE>(positions));
+    DWORD cursor = WriteTouchExtensionV3(project, object, kSwitchTrailer, image,
+                                         start + kSwitchRecordFixed + 3 * positions);
+    BYTE column = box.column;
+    for (DWORD i = 0; i < positions; ++i) {
+        const BYTE width = static_cast<BYTE>(box.width / positions + (i < box.width % positions ? 1 : 0));
+        const DWORD r = cursor;
+        image.putFarPtr(start + kSwitchRecordFixed + 3 * i, r);
+        image.putFarPtr(r, r + positionFixed);
+        image.put8(r + 3, column);
+        image.put8(r + 4, box.row);
+        image.put8(r + 5, width);
+        image.put8(r + 6, box.height);
+        image.put16(r + 7, 0xFFFF);
+        image.put16(r + 9, nextSequence());
+        const BYTE code = i == 0 ? byteAt(object, 311) : i == 1 && (byteAt(object, 276) & 0x08) ? 2 : 0;
+        if (graphic) {
+            image.put16(r + 11, picture(object, static_cast<int>(i)));
+            image.put8(r + 13, code);
+        } else {
+            const BYTE cell = byteAt(object, 192), label = byteAt(object, 264);
+            image.put8(r + 11, mono ? static_cast<BYTE>(label + 16 * cell) : static_cast<BYTE>(cell + 16 * label));
+            image.put16(r + 12, picture(object, static_cast<int>(i)));
+            image.put8(r + 14, code);
+        }
+        column = static_cast<BYTE>(column + width);
+        cursor = writeSwitchLabel(project, object, i, image, r + positionFixed);
     }
 }
 
@@ -203,14 +344,21 @@ void writeBody(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD r,
 
 bool WriteTouchRecordV3(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
     const bool graphic = graphicRecord(object);
+    const CellBoxV3 box = TouchCellBoxV3(object, CurrentPass().panelCapability);
+    if (byteAt(object, 0) == 4) {
+        if (box.wrongData) CurrentPass().wrongData = true;
+        writeSwitch(project, object, image, start, end, graphic, box);
+        return true;
+    }
     const RecordLayout layout = layoutOf(object, graphic);
     if (layout.type == 0) return false;
-    const DWORD extension = TouchExtensionV3Size(project, object, layout.trailer);
+    DWORD extension = TouchExtensionV3Size(project, object, layout.trailer);
+    const bool lightColours = byteAt(object, 0) == 5 && extension != 0;
+    if (lightColours) extension += kLightColourBytes;
     end = start + layout.fixed + extension;
     image.at(start, end - start);
     image.KeepInPage(start, end);
     std::memset(image.at(start, end - start), 0, end - start);
-    const CellBoxV3 box = TouchCellBoxV3(object, CurrentPass().panelCapability);
     if (box.wrongData) CurrentPass().wrongData = true;
     image.put8(start, layout.type);
     image.put8(start + 1, graphic ? 1 : 2);
@@ -220,7 +368,9 @@ bool WriteTouchRecordV3(sPROJECT& project, std::span<BYTE> object, Image& image,
     image.put8(start + 8, box.width);
     image.put8(start + 9, box.height);
     writeBody(project, object, image, start, layout, graphic);
-    WriteTouchExtensionV3(project, object, layout.trailer, image, start + layout.fixed);
+    const DWORD after = WriteTouchExtensionV3(project, object, layout.trailer, image, start + layout.fixed);
+    if (lightColours)
+        for (DWORD i = 0; i < kLightColourBytes; ++i) image.put8(after + i, byteAt(object, kLightColours + i));
     return true;
 }
 

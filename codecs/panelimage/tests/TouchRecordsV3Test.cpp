@@ -292,6 +292,78 @@ TEST_F(RecordsV3, CommandButtonWithPictures) {
     EXPECT_EQ(with.end - with.start, 33u + 66 + 32);
 }
 
+TEST_F(RecordsV3, SwitchSplitsItsWidthOverThePositions) {
+    box(4, 2, 1, 7, 1);
+    object[289] = 3, object[311] = 9, object[276] = 0x08;
+    object[192] = 0x01, object[264] = 0x02;
+    text(291, "OFF"), text(295, "AUTO");
+    put16(805, 10), put16(807, 20);
+    const Written w = write();
+    ASSERT_TRUE(w.written);
+    EXPECT_EQ(*w.at(0), 7);
+    EXPECT_EQ(*w.at(12), 3);
+    const DWORD extension = w.start + 13 + 9;
+    EXPECT_EQ(w.out.image.readFarPtr(w.start + 3), extension);
+    struct Position {
+        BYTE column, width, code;
+        std::string label;
+        WORD value;
+    };
+    const Position positions[] = {{2, 3, 9, "OFF", 10}, {5, 2, 2, "AUTO", 20}, {7, 2, 0, "", 0}};
+    DWORD expected = extension + 66 + 32;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const DWORD r = w.out.image.readFarPtr(w.start + 13 + 3 * i);
+        EXPECT_EQ(r, expected);
+        const BYTE* p = w.out.bytes.data() + r;
+        EXPECT_EQ(p[3], positions[i].column);
+        EXPECT_EQ(p[5], positions[i].width);
+        EXPECT_EQ(readField<WORD>(p, 9), 40 + i);
+        EXPECT_EQ(p[11], 0x21);
+        EXPECT_EQ(p[14], positions[i].code);
+        EXPECT_EQ(w.out.image.readFarPtr(r), r + 17);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(p + 17)), positions[i].label);
+        EXPECT_EQ(readField<WORD>(p, 17 + 41), positions[i].value);
+        expected = r + 17 + 43;
+    }
+    EXPECT_EQ(w.end, expected);
+}
+
+TEST_F(RecordsV3, SwitchWithoutPositionsHasOnlyItsHead) {
+    box(4, 1, 1, 4, 1);
+    const Written w = write();
+    ASSERT_TRUE(w.written);
+    EXPECT_EQ(*w.at(12), 0);
+    EXPECT_EQ(w.end - w.start, 13u + 66 + 32);
+}
+
+TEST_F(RecordsV3, ButtonLightForms) {
+    box(5, 1, 1, 1, 1);
+    object[192] = 0x03;
+    for (int i = 0; i < 8; ++i) object[472 + i] = static_cast<BYTE>(i + 1);
+    writeField<DWORD>(object.data(), 289, 2);
+    Written two = write();
+    EXPECT_EQ(*two.at(0), 8);
+    EXPECT_EQ(*two.at(14), 0x13);
+    EXPECT_EQ(*two.at(15), 0x33);
+    EXPECT_EQ(two.end - two.start, 21u + 66 + 32 + 8);
+    EXPECT_EQ(*two.at(21 + 66 + 32), 1);  // the object's colour bytes close the record
+    EXPECT_EQ(*two.at(21 + 66 + 32 + 7), 8);
+
+    writeField<DWORD>(object.data(), 289, 3);
+    Written three = write();
+    EXPECT_EQ(*three.at(0), 2);
+    EXPECT_EQ(three.word(11), 0x00FF);
+    EXPECT_EQ(readField<DWORD>(three.at(0), 21), 2u);
+    EXPECT_EQ(*three.at(25 + 8), 0x53);
+    EXPECT_EQ(three.end - three.start, 25u + 12 + 66 + 32 + 8);
+
+    // a state count the object cannot back stays within its four states
+    writeField<DWORD>(object.data(), 289, 0x40000000);
+    Written many = write();
+    EXPECT_EQ(many.end - many.start, 25u + 16 + 66 + 32 + 8);
+}
+
 TEST_F(RecordsV3, RecordThatWouldCrossAPageMoves) {
     box(0, 1, 1, 1, 1);
     const Written w = write(0x8000 - 30);
