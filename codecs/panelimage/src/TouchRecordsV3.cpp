@@ -6,6 +6,7 @@
 
 #include "CodecSupport.h"
 #include "FontTable.h"
+#include "InternalVariables.h"
 #include "ObjectSection.h"
 #include "P32SAVEGET.h"
 #include "PassState.h"
@@ -340,6 +341,125 @@ void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
     }
 }
 
+constexpr std::size_t kDisplayCellHeight = 36, kDisplayCellWidth = 37, kDisplayFlags = 44;
+constexpr std::size_t kDisplaySettingsSize = 45;
+constexpr int kTextBoxLines = 54;
+constexpr int kLineBuffer = 181;
+
+struct DisplayCell {
+    BYTE width = 0, height = 0;
+    bool swappedColours = false;
+};
+
+DisplayCell displayCell(const sPROJECT& project) {
+    const auto record = win32::resolve(projectDword(project, project::kCharFont), kDisplaySettingsSize);
+    if (record.empty()) return {};
+    return {record[kDisplayCellWidth], record[kDisplayCellHeight], (record[kDisplayFlags] & 0x80) != 0};
+}
+
+// Bytes 0-27 that text, time and kind 12 boxes share; `extension` is where
+// the extension block goes.
+void writeBoxHead(std::span<const BYTE> object, Image& image, DWORD r, DWORD extension, const CellBoxV3& box,
+                  const DisplayCell& cell) {
+    image.put8(r + 2, byteAt(object, 289));
+    image.put32(r + 3, dwordAt(object, 291));
+    image.put8(r + 7, byteAt(object, 295));
+    image.putFarPtr(r + 11, extension);
+    image.put16(r + 14, static_cast<WORD>((box.column - 1) * cell.width));
+    image.put16(r + 16, static_cast<WORD>((box.row - 1) * cell.height));
+    image.put16(r + 18, static_cast<WORD>(box.width * cell.width));
+    image.put16(r + 20, static_cast<WORD>(box.height * cell.height));
+    BYTE background = byteAt(object, 192);
+    if (wordAt(object, 274) == 2) {
+        // a transparent box takes a colour that none of its own colours uses
+        background = 0;
+        for (unsigned v = 0; v <= 255; ++v)
+            if (v != wordAt(object, 264) && v != wordAt(object, 266) && v != wordAt(object, 192)) {
+                background = static_cast<BYTE>(v);
+                break;
+            }
+    }
+    image.put8(r + 22, background);
+    image.put8(r + 23, byteAt(object, 276));
+    image.put8(r + cell.swappedColours + 24, byteAt(object, 264));
+    image.put8(r + 25 - cell.swappedColours, byteAt(object, 266));
+    image.put8(r + 26, byteAt(object, 192));
+}
+
+// The text box's lines in one language: the highest non-empty line number,
+// then each line up to it with a length byte.
+std::vector<BYTE> languageLines(const sPROJECT& project, std::span<const BYTE> object, int language) {
+    std::vector<std::string> lines;
+    int highest = 0;
+    for (int k = 0; k < kTextBoxLines; ++k) {
+        const std::string text = ObjectPointerText(object, 299 + 4 * static_cast<std::size_t>(k));
+        char buffer[kLineBuffer] = {};
+        if (!text.empty()) ExtractLanguageText(project, text.c_str(), language, kLineBuffer, buffer);
+        lines.emplace_back(buffer);
+        if (!lines.back().empty()) highest = k + 1;
+    }
+    std::vector<BYTE> block{static_cast<BYTE>(highest)};
+    for (int k = 0; k < highest; ++k) {
+        block.push_back(static_cast<BYTE>(lines[k].size()));
+        block.insert(block.end(), lines[k].begin(), lines[k].end());
+    }
+    return block;
+}
+
+void writeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end,
+              const CellBoxV3& box) {
+    const BYTE kind = byteAt(object, 0);
+    const DisplayCell cell = displayCell(project);
+    const DWORD languages = kind == 10 ? languageCount(project) : 0;
+    const DWORD fixed = kind == 10 ? 28 + 3 * languages : kind == 11 ? 34 : 28;
+    const DWORD extension = TouchExtensionV3Size(project, object, {});
+    end = start + fixed + extension;
+    image.at(start, end - start);
+    image.KeepInPage(start, end);
+    std::memset(image.at(start, end - start), 0, end - start);
+    const DWORD r = start;
+    image.put8(r, kind == 10 ? 9 : kind == 11 ? 14 : 13);
+    image.put8(r + 1, byteAt(object, 173));
+    writeBoxHead(object, image, r, r + fixed, box, cell);
+    switch (kind) {
+    case 10:
+        image.put8(r + 27, static_cast<BYTE>(byteAt(object, 270) - 1));
+        break;
+    case 11: {
+        image.put8(r + 27, byteAt(object, 299));
+        const BYTE mode = byteAt(object, 303);
+        image.put16(r + 28, mode);
+        const std::string name = ObjectPointerText(object, 416);
+        image.put16(r + 30, (mode & 0x80) ? nextSequence() : InternalVariableIndex(project, name.c_str()));
+        // four aligned blocks of eight indexes, the first one's start stored
+        AlignStatusIndexCounter();
+        image.put16(r + 32, StatusIndexCounter());
+        for (int block = 0; block < 4; ++block) {
+            NextStatusIndex();
+            AlignStatusIndexCounter();
+        }
+        break;
+    }
+    default: {
+        image.put8(r + 22, byteAt(object, 297));
+        const DWORD address = dwordAt(object, 299);
+        const std::string name = ObjectPointerText(object, 299);
+        image.put16(r + 26, PictureNumberByName(project, address ? name.c_str() : nullptr));
+        break;
+    }
+    }
+    WriteTouchExtensionV3(project, object, {}, image, r + fixed);
+    for (DWORD i = 0; i < languages; ++i) {
+        const std::vector<BYTE> block = languageLines(project, object, static_cast<int>(i));
+        DWORD blockStart = end, blockEnd = end + static_cast<DWORD>(block.size());
+        image.at(blockStart, blockEnd - blockStart);
+        image.KeepInPage(blockStart, blockEnd);
+        image.putBytes(blockStart, block.data(), static_cast<DWORD>(block.size()));
+        image.putFarPtr(r + 28 + 3 * i, blockStart);
+        end = blockEnd;
+    }
+}
+
 }  // namespace
 
 bool WriteTouchRecordV3(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
@@ -348,6 +468,12 @@ bool WriteTouchRecordV3(sPROJECT& project, std::span<BYTE> object, Image& image,
     if (byteAt(object, 0) == 4) {
         if (box.wrongData) CurrentPass().wrongData = true;
         writeSwitch(project, object, image, start, end, graphic, box);
+        return true;
+    }
+    const BYTE kind = byteAt(object, 0);
+    if (kind >= 10 && kind <= 12) {
+        if (box.wrongData) CurrentPass().wrongData = true;
+        writeBox(project, object, image, start, end, box);
         return true;
     }
     const RecordLayout layout = layoutOf(object, graphic);

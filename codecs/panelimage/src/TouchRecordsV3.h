@@ -43,8 +43,9 @@ DWORD TouchExtensionV3Size(const sPROJECT& project, std::span<const BYTE> object
 DWORD WriteTouchExtensionV3(sPROJECT& project, std::span<const BYTE> object, std::span<const std::size_t> trailerNames,
                             Image& image, DWORD position);
 
-// Writes the record of a key or button (kinds 0-3 and 6) at `start`, which it
-// may move to the next page; false for a kind it has no layout for. A cell
+// Writes the record of a key, button, light, text box, time box or kind 12
+// object (kinds 0-6, 10-12) at `start`, which it may move to the next page;
+// false for a kind it has no layout for. A cell
 // with a 0 in its box still gets its record and marks the pass's data wrong.
 bool WriteTouchRecordV3(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end);
 

@@ -9,6 +9,7 @@
 
 #include "ObjectDirectoryFixture.h"
 #include "P32SAVEGET.h"
+#include "CodecSupport.h"
 #include "PassState.h"
 #include "ObjectSection.h"
 #include "TouchRecordsV3.h"
@@ -191,6 +192,7 @@ public:
         ObjectCounters() = {};
         ObjectCounters().pictureBase = 5;
         ObjectCounters().sequence = 40;
+        ResetStatusIndexCounter();
     }
     Written write(DWORD at = 0x10) {
         Written w;
@@ -362,6 +364,81 @@ TEST_F(RecordsV3, ButtonLightForms) {
     writeField<DWORD>(object.data(), 289, 0x40000000);
     Written many = write();
     EXPECT_EQ(many.end - many.start, 25u + 16 + 66 + 32 + 8);
+}
+
+class BoxesV3 : public RecordsV3 {
+public:
+    BoxesV3() {
+        const VADDR display = keep(45);
+        bytes(display)[36] = 16;  // cell height
+        bytes(display)[37] = 8;   // cell width
+        writeField<VADDR>(&project(), projectrecord::kCharFont, display);
+        displayFlags = bytes(display) + 44;
+    }
+    BYTE* displayFlags;
+};
+
+TEST_F(BoxesV3, TextBoxGeometryColoursAndOneBlockPerLanguage) {
+    box(10, 3, 3, 10, 1);
+    object[270] = 4, object[264] = 1, object[266] = 2, object[192] = 0;
+    put16(274, 2);
+    text(299, "first");
+    text(307, "third");
+    for (BYTE languages : {BYTE{0}, BYTE{1}}) {
+        SCOPED_TRACE(int(languages));
+        writeField<BYTE>(&project(), projectrecord::kLanguageCount, languages);
+        const Written w = write();
+        ASSERT_TRUE(w.written);
+        EXPECT_EQ(*w.at(0), 9);
+        EXPECT_EQ(w.word(14), 16);
+        EXPECT_EQ(w.word(16), 32);
+        EXPECT_EQ(w.word(18), 80);
+        EXPECT_EQ(w.word(20), 16);
+        EXPECT_EQ(*w.at(22), 3);  // transparent: the first colour none of 1, 2, 0 uses
+        EXPECT_EQ(*w.at(24), 1);
+        EXPECT_EQ(*w.at(27), 3);
+        EXPECT_EQ(w.out.image.readFarPtr(w.start + 11), w.start + 31);
+        const DWORD block = w.out.image.readFarPtr(w.start + 28);
+        EXPECT_EQ(block, w.start + 31 + 66);
+        const BYTE* b = w.out.bytes.data() + block;
+        EXPECT_EQ(b[0], 3);
+        EXPECT_EQ(b[1], 5);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(b + 2), 5), "first");
+        EXPECT_EQ(b[7], 0);
+        EXPECT_EQ(b[8], 5);
+        EXPECT_EQ(w.end, block + 14);
+    }
+    *displayFlags = 0x80;
+    EXPECT_EQ(*write().at(24), 2);
+}
+
+TEST_F(BoxesV3, TimeBoxTakesFourBlocksOfStatusIndexes) {
+    box(11, 1, 1, 5, 1);
+    object[299] = 6, object[303] = 0x81;
+    NextStatusIndex();
+    const DWORD first = StatusIndexCounter();
+    const Written w = write();
+    EXPECT_EQ(*w.at(0), 14);
+    EXPECT_EQ(*w.at(27), 6);
+    EXPECT_EQ(w.word(28), 0x81);
+    EXPECT_EQ(w.word(30), 40);
+    EXPECT_EQ(w.word(32), (first + 7) / 8 * 8);
+    EXPECT_EQ(StatusIndexCounter(), w.word(32) + 32u);
+    EXPECT_EQ(w.end - w.start, 34u + 66);
+}
+
+TEST_F(BoxesV3, Kind12PictureByName) {
+    pictures({"LOGO"});
+    box(12, 1, 1, 1, 1);
+    object[297] = 5;
+    const Written missing = write();
+    EXPECT_EQ(*missing.at(0), 13);
+    EXPECT_EQ(*missing.at(22), 5);
+    EXPECT_EQ(missing.word(26), 0xFFFF);
+    text(299, "LOGO");
+    EXPECT_EQ(write().word(26), 1);
+    text(299, "");
+    EXPECT_EQ(write().word(26), 0);
 }
 
 TEST_F(RecordsV3, RecordThatWouldCrossAPageMoves) {
