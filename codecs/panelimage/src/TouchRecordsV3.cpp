@@ -148,6 +148,13 @@ void writeBody(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD r,
             image.put16(at + 2, picture(object, 0));
         }
     };
+    // bytes 11-17 of push and illuminated buttons
+    const auto buttonHead = [&](std::size_t reference) {
+        image.put16(r + 11, 0xFFFF);
+        image.put8(r + 13, byteAt(object, 289));
+        image.put16(r + 14, nextSequence());
+        image.put16(r + 16, statusIndex(project, object, reference));
+    };
     image.put8(r + 10, AttributeByteV3(object));
     switch (byteAt(object, 0)) {
     case 0: case 1: {
@@ -157,18 +164,12 @@ void writeBody(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD r,
         break;
     }
     case 2:
-        image.put16(r + 11, 0xFFFF);
-        image.put8(r + 13, byteAt(object, 289));
-        image.put16(r + 14, nextSequence());
-        image.put16(r + 16, statusIndex(project, object, 295));
+        buttonHead(295);
         pictureOrColours(r + 18, 1);
         image.put8(r + 22, bit3(object));
         break;
     case 3:
-        image.put16(r + 11, 0xFFFF);
-        image.put8(r + 13, byteAt(object, 289));
-        image.put16(r + 14, nextSequence());
-        image.put16(r + 16, statusIndex(project, object, 410));
+        buttonHead(410);
         image.put16(r + 18, nextSequence());
         image.put16(r + 20, statusIndex(project, object, 299));
         if (graphic) {

@@ -246,6 +246,26 @@ TEST_F(RecordsV3, PushButtonPlainAndGraphic) {
     EXPECT_EQ(graphic.word(20), 7);
 }
 
+TEST_F(RecordsV3, IlluminatedButtonForms) {
+    box(3, 1, 1, 2, 1);
+    object[289] = 4, object[276] = 0x08, object[192] = 0x02, object[194] = 0x03, object[196] = 0x04;
+    for (int k = 0; k < 4; ++k) put16(281 + 2 * k, static_cast<WORD>(k));
+    const Written plain = write();
+    EXPECT_EQ(*plain.at(0), 5);
+    EXPECT_EQ(plain.word(14), 40);
+    EXPECT_EQ(plain.word(18), 41);
+    EXPECT_EQ(std::vector<BYTE>(plain.at(22), plain.at(26)), (std::vector<BYTE>{0x42, 0x42, 0x32, 0x32}));
+    EXPECT_EQ(plain.word(26), 5);
+    EXPECT_EQ(*plain.at(28), 1);
+    EXPECT_EQ(plain.end - plain.start, 31u + 66 + 32);
+
+    object[173] = 5;
+    const Written graphic = write();
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(graphic.word(22 + 2 * k), 5 + k);
+    EXPECT_EQ(*graphic.at(30), 1);
+    EXPECT_EQ(graphic.end - graphic.start, 33u + 66 + 32);
+}
+
 TEST_F(RecordsV3, KeyCodesAndKindsWithoutLayout) {
     struct Case {
         BYTE kind;
