@@ -1,6 +1,7 @@
 #include "TouchRecordsV3.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -510,6 +511,28 @@ CellBoxV3 TouchCellBoxV3(std::span<const BYTE> object, const BYTE* panelCapabili
     const bool zeroAfter = !box.column || !box.row || !box.width || !box.height;
     box.wrongData = byteAt(object, 0) != 7 && (zeroBefore || zeroAfter);
     return box;
+}
+
+CellBoxV3 StoredCellBoxV3(CellBoxV3 stored, std::span<const BYTE> object, const BYTE* panelCapability) {
+    const BYTE rows = labelRows(object, panelCapability);
+    stored.row = static_cast<BYTE>(stored.row - rows);
+    stored.height = static_cast<BYTE>(stored.height + rows);
+    return stored;
+}
+
+CellBoxV3 CellBoxFromPixels(WORD x, WORD y, WORD width, WORD height, BYTE cellWidth, BYTE cellHeight) {
+    if (!cellWidth || !cellHeight) return {};
+    return {static_cast<BYTE>(x / cellWidth + 1), static_cast<BYTE>(y / cellHeight + 1),
+            static_cast<BYTE>(width / cellWidth), static_cast<BYTE>(height / cellHeight)};
+}
+
+int32_t OlderMeterScaleValue(int32_t value, int16_t angle, int16_t sweep, int32_t lower, int32_t upper) {
+    const double slope = sweep == 0 ? 1.0 : (double(upper) - double(lower)) / sweep;
+    const double offset = lower - slope * angle;
+    const double scaled = std::trunc(value * slope + offset + 0.5);
+    // the panel keeps 16 bits of a scale value
+    const auto low = static_cast<uint16_t>(static_cast<int64_t>(std::clamp(scaled, -9.2e18, 9.2e18)));
+    return static_cast<int16_t>(low);
 }
 
 BYTE AttributeByteV3(std::span<const BYTE> object) {

@@ -4,6 +4,7 @@
 // every record.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -48,6 +49,15 @@ DWORD WriteTouchExtensionV3(sPROJECT& project, std::span<const BYTE> object, std
 // false for a kind it has no layout for. A cell
 // with a 0 in its box still gets its record and marks the pass's data wrong.
 bool WriteTouchRecordV3(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end);
+
+// Upload: the cell box a record stored, with the label rows given back to
+// the cell (the object's kind, flags and positions are already restored).
+CellBoxV3 StoredCellBoxV3(CellBoxV3 stored, std::span<const BYTE> object, const BYTE* panelCapability);
+// Upload: the cell box of a pixel box; a cell size of 0 gives an empty box.
+CellBoxV3 CellBoxFromPixels(WORD x, WORD y, WORD width, WORD height, BYTE cellWidth, BYTE cellHeight);
+// Upload: a meter scale value stored under the older rule, where the start
+// angle `angle` stood for `lower` and angle + `sweep` for `upper`.
+int32_t OlderMeterScaleValue(int32_t value, int16_t angle, int16_t sweep, int32_t lower, int32_t upper);
 
 // Whether the project carries the extension blocks, and in which form.
 bool ProjectUploadable(const sPROJECT& project);

@@ -91,6 +91,48 @@ TEST_F(TouchV3, ZeroCellMarksWrongDataExceptForTrendBuffers) {
     EXPECT_FALSE(TouchCellBoxV3(object, nullptr).wrongData);
 }
 
+TEST_F(TouchV3, UploadGivesTheLabelRowsBack) {
+    box(2, 3, 2, 4, 2);
+    put16(268, 0x4000);
+    BYTE capability[200] = {};
+    const CellBoxV3 written = TouchCellBoxV3(object, capability);
+    EXPECT_EQ(written.row, 3);
+    const CellBoxV3 read = StoredCellBoxV3(written, object, capability);
+    EXPECT_EQ(read.row, 2);
+    EXPECT_EQ(read.height, 2);
+    capability[176] = 0x80;
+    EXPECT_EQ(StoredCellBoxV3(written, object, capability).row, 3);
+}
+
+TEST(CellBoxFromPixels, DividesByTheCellAndEmptiesOnZeroCells) {
+    const CellBoxV3 box = CellBoxFromPixels(16, 32, 80, 16, 8, 16);
+    EXPECT_EQ(std::vector<BYTE>({box.column, box.row, box.width, box.height}), (std::vector<BYTE>{3, 3, 10, 1}));
+    for (const auto& [cw, ch] : {std::pair<BYTE, BYTE>{0, 16}, {8, 0}, {0, 0}}) {
+        const CellBoxV3 empty = CellBoxFromPixels(16, 32, 80, 16, cw, ch);
+        EXPECT_EQ(std::vector<BYTE>({empty.column, empty.row, empty.width, empty.height}),
+                  (std::vector<BYTE>{0, 0, 0, 0}));
+    }
+}
+
+TEST(OlderMeterScaleValue, MapsTheSweepOntoTheRange) {
+    struct Case {
+        int32_t value;
+        int16_t angle, sweep;
+        int32_t lower, upper, expected;
+    };
+    const Case cases[] = {
+        {135, 0, 270, 0, 100, 50},
+        {270, 0, 270, 0, 100, 100},
+        {0, 0, 270, 0, 100, 0},
+        {7, 30, 0, 100, 200, 7 + 100 - 30},  // no sweep: x + lower - angle
+        {40000, 0, 0, 0, 0, -25536},          // 16 bits kept, sign-extended
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(OlderMeterScaleValue(c.value, c.angle, c.sweep, c.lower, c.upper), c.expected);
+    }
+}
+
 TEST_F(TouchV3, AttributeAndColourBytes) {
     object[276] = 0x01;
     EXPECT_EQ(AttributeByteV3(object), 0x04);
