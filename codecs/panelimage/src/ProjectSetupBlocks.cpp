@@ -50,13 +50,8 @@ DWORD putString(Image& image, DWORD at, const char* text, std::size_t cap) {
 }
 
 std::string codecIniPath() {
-    char path[1024] = {};
-    const DWORD length = GetModuleFileName(win32::moduleOfAddress(&moduleAnchor), path, sizeof path);
-    if (length == 0 || length >= sizeof path) return {};
-    std::string folder(path, length);
-    const auto slash = folder.find_last_of("/\\");
-    if (slash == std::string::npos) return {};
-    return folder.substr(0, slash + 1) + kIniFile;
+    const std::string folder = CodecModuleFolder();
+    return folder.empty() ? std::string{} : folder + kIniFile;
 }
 
 BYTE debugSwitches(const sPROJECT& project) {
@@ -186,6 +181,16 @@ void writeProtocolParameters(sPROJECT& project, Image& image, DWORD at, uPLCSETU
 }
 
 }  // namespace
+
+std::string CodecModuleFolder() {
+    char path[1024] = {};
+    const DWORD length = GetModuleFileName(win32::moduleOfAddress(&moduleAnchor), path, sizeof path);
+    if (length == 0 || length >= sizeof path) return {};
+    std::string folder(path, length);
+    const auto slash = folder.find_last_of("/\\");
+    if (slash == std::string::npos) return {};
+    return folder.substr(0, slash + 1);
+}
 
 DWORD WriteProjectInfo(sPROJECT& project, Image& image, DWORD cursor) {
     const DWORD block = cursor;

@@ -3,12 +3,18 @@
 // controller, its parameters, the reserved data areas and the address length).
 #pragma once
 
+#include <string>
+
 #include "Image.h"
 #include "sPROJECT.h"
 #include "uPLCSETUP.h"
 #include "win32/types.h"
 
 namespace saveget {
+
+// The folder of the codec's own module file with its trailing separator; ""
+// when it cannot be told.
+std::string CodecModuleFolder();
 
 DWORD WriteProjectInfo(sPROJECT& project, Image& image, DWORD cursor);
 // Also fixes the run's address length. Returns the cursor after the

@@ -1,0 +1,616 @@
+#include "TouchRecordsV3.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "CodecSupport.h"
+#include "FontTable.h"
+#include "InternalVariables.h"
+#include "ObjectSection.h"
+#include "P32SAVEGET.h"
+#include "PassState.h"
+#include "ProjectFields.h"
+#include "TouchReferences.h"
+#include "win32/memory.h"
+
+namespace saveget {
+namespace {
+
+constexpr std::size_t kColumn = 176, kRow = 180, kWidth = 184, kHeight = 188;
+constexpr std::size_t kCapabilityFontByte = 176;
+constexpr BYTE kCapabilityFixedLabels = 0x80;
+constexpr std::size_t kFlagWord = 268;
+constexpr WORD kFixedFontLabel = 0x4000;
+constexpr std::size_t kSwitchPositions = 289;
+constexpr std::size_t kLabel = 260, kFont = 200;
+constexpr std::size_t kTrailerNameSize = 8;
+constexpr DWORD kSingleLabelSize = 41;
+constexpr DWORD kSingleExtensionFixed = 66;
+constexpr DWORD kMultiExtensionFixed = 27;
+constexpr std::size_t kPanelInfoGraphicCells = 125;
+
+BYTE byteAt(std::span<const BYTE> object, std::size_t offset) { return offset < object.size() ? object[offset] : 0; }
+WORD wordAt(std::span<const BYTE> object, std::size_t offset) {
+    return offset + 2 <= object.size() ? readField<WORD>(object.data(), offset) : 0;
+}
+DWORD dwordAt(std::span<const BYTE> object, std::size_t offset) {
+    return offset + 4 <= object.size() ? readField<DWORD>(object.data(), offset) : 0;
+}
+
+// Rows above the cell that a label in the panel's fixed font takes.
+BYTE labelRows(std::span<const BYTE> object, const BYTE* capability) {
+    if (capability && (capability[kCapabilityFontByte] & kCapabilityFixedLabels)) return 0;
+    if (!(wordAt(object, kFlagWord) & kFixedFontLabel)) return 0;
+    switch (byteAt(object, 0)) {
+    case 10: case 11: return 0;
+    case 4: {
+        const BYTE style = byteAt(object, 173);
+        return wordAt(object, kSwitchPositions) > 2 && (style == 0 || style == 1) ? 2 : 1;
+    }
+    default: return 1;
+    }
+}
+
+// The 8-byte picture name an object pointer names, zero-padded.
+void trailerName(std::span<const BYTE> object, std::size_t offset, BYTE* out) {
+    std::memset(out, 0, kTrailerNameSize);
+    const std::string name = ObjectPointerText(object, offset);
+    std::memcpy(out, name.data(), std::min(name.size(), kTrailerNameSize));
+}
+
+BYTE flagByte(std::span<const BYTE> object) {
+    return wordAt(object, kFlagWord) == kFixedFontLabel ? 0xFF : byteAt(object, kFlagWord);
+}
+
+WORD fontNumber(std::span<const BYTE> object) {
+    sLOGFONT32 font{};
+    if (kFont + sizeof font <= object.size()) std::memcpy(&font, object.data() + kFont, sizeof font);
+    return FindFont(font);
+}
+
+bool graphicRecord(std::span<const BYTE> object) {
+    switch (byteAt(object, 173)) {
+    case 1: case 2: case 4: case 5: case 6: case 7: case 8: return true;
+    default: break;
+    }
+    const BYTE* panelInfo = CurrentPass().panelInfo;
+    return panelInfo && (panelInfo[kPanelInfoGraphicCells] & 0x02);
+}
+
+WORD picture(std::span<const BYTE> object, int k) {
+    return static_cast<WORD>(wordAt(object, 281 + 2 * k) + ObjectCounters().pictureBase);
+}
+
+WORD nextSequence() { return ObjectCounters().sequence++; }
+
+WORD statusIndex(sPROJECT& project, std::span<BYTE> object, std::size_t offset) {
+    if (offset + kReferenceSize > object.size()) return 0xFFFF;
+    return StatusIndexForField(project, *reinterpret_cast<tagFIELDREC*>(object.data() + offset));
+}
+
+BYTE bit3(std::span<const BYTE> object) { return (byteAt(object, 276) & 0x08) ? 1 : 0; }
+
+// A button light shows one picture or colour per state, and the object holds
+// four of each; more states would read unrelated bytes of the object.
+constexpr DWORD kMaxLightStates = 4;
+DWORD lightStates(std::span<const BYTE> object) { return std::min(dwordAt(object, 289), kMaxLightStates); }
+
+// A light state's colour byte: the cell colour with the state's colour.
+BYTE lightColour(std::span<const BYTE> object, int state, bool mono) {
+    const std::size_t at = 472 + 2 * static_cast<std::size_t>(state);
+    if (mono) return static_cast<BYTE>((wordAt(object, at) == 0 ? 1 : 0) + 16 * byteAt(object, at));
+    return static_cast<BYTE>(byteAt(object, 192) + 16 * byteAt(object, at));
+}
+
+// One record: its fixed part, then the extension block with its trailer.
+struct RecordLayout {
+    BYTE type;
+    DWORD fixed;
+    std::vector<std::size_t> trailer;
+};
+
+RecordLayout layoutOf(std::span<const BYTE> object, bool graphic) {
+    switch (byteAt(object, 0)) {
+    case 0: case 1: return {1, 20, {311, 315}};
+    case 2: return {4, 25, {422, 426}};
+    case 3: return {5, graphic ? 33u : 31u, {553, 557, 561, 565}};
+    case 6: {
+        const bool pictures = dwordAt(object, 301) != 0;
+        std::vector<std::size_t> trailer{448, 452};
+        if (pictures) trailer.insert(trailer.end(), {456, 460});
+        const BYTE style = byteAt(object, 173);
+        const bool withPicture = pictures && (style == 2 || style == 5 || style == 6 || style == 7);
+        return {BYTE(withPicture ? 2 : 1), withPicture ? 33u : 20u, trailer};
+    }
+    case 5: {
+        const DWORD states = lightStates(object);
+        if (dwordAt(object, 289) == 2) return {8, 21, {440, 444, 448, 452}};
+        return {2, 25 + 4 * states, {440, 444, 448, 452}};
+    }
+    default: return {0, 0, {}};
+    }
+}
+
+// Bytes 10 on of the record whose start is `r`.
+void writeBody(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD r, const RecordLayout& layout,
+               bool graphic) {
+    const bool mono = ObjectCounters().monochrome;
+    const BYTE released = ColourByteV3(object, false, mono), pressed = ColourByteV3(object, true, mono);
+    const auto pictureOrColours = [&](DWORD at, int second) {
+        // graphic: two pictures; plain: the colour pair and picture 0
+        if (graphic) {
+            image.put16(at, picture(object, 0));
+            image.put16(at + 2, picture(object, second));
+        } else {
+            image.put8(at, released);
+            image.put8(at + 1, pressed);
+            image.put16(at + 2, picture(object, 0));
+        }
+    };
+    // bytes 11-17 of push and illuminated buttons
+    const auto buttonHead = [&](std::size_t reference) {
+        image.put16(r + 11, 0xFFFF);
+        image.put8(r + 13, byteAt(object, 289));
+        image.put16(r + 14, nextSequence());
+        image.put16(r + 16, statusIndex(project, object, reference));
+    };
+    image.put8(r + 10, AttributeByteV3(object));
+    switch (byteAt(object, 0)) {
+    case 0: case 1: {
+        const WORD code = wordAt(object, 293);
+        image.put16(r + 11, byteAt(object, 0) == 1 ? WORD((code & 0xFF) + 0x100) : code);
+        pictureOrColours(r + 13, 1);
+        break;
+    }
+    case 2:
+        buttonHead(295);
+        pictureOrColours(r + 18, 1);
+        image.put8(r + 22, bit3(object));
+        break;
+    case 3:
+        buttonHead(410);
+        image.put16(r + 18, nextSequence());
+        image.put16(r + 20, statusIndex(project, object, 299));
+        if (graphic) {
+            for (int k = 0; k < 4; ++k) image.put16(r + 22 + 2 * k, picture(object, k));
+            image.put8(r + 30, bit3(object));
+        } else {
+            image.put8(r + 22, released);
+            image.put8(r + 23, released);
+            image.put8(r + 24, pressed);
+            image.put8(r + 25, pressed);
+            image.put16(r + 26, picture(object, 0));
+            image.put8(r + 28, bit3(object));
+        }
+        break;
+    case 6: {
+        const WORD mode = wordAt(object, 297);
+        const WORD code = static_cast<WORD>((wordAt(object, 299) & 0xFF) + (mode == 1 ? 0x100 : mode == 3 ? 0x200 : 0));
+        image.put16(r + 11, code);
+        const bool noPictures = byteAt(object, 173) == 8;
+        const auto graphicPicture = [&](int k) { return noPictures ? WORD{0xFFFF} : picture(object, k); };
+        if (layout.type == 2) {
+            image.put16(r + 13, nextSequence());
+            AlignStatusIndexCounter();
+            image.put16(r + 15, statusIndex(project, object, 305));
+            AlignStatusIndexCounter();
+            image.put32(r + 21, 1);
+            if (graphic) {
+                for (int k = 0; k < 4; ++k) image.put16(r + 25 + 2 * k, graphicPicture(k));
+            } else {
+                image.put8(r + 25, released);
+                image.put8(r + 26, pressed);
+                image.put16(r + 27, picture(object, 0));
+                image.put8(r + 29, released);
+                image.put8(r + 30, pressed);
+                image.put16(r + 31, picture(object, 1));
+            }
+        } else if (graphic) {
+            image.put16(r + 13, graphicPicture(0));
+            image.put16(r + 15, graphicPicture(1));
+        } else {
+            pictureOrColours(r + 13, 1);
+        }
+        break;
+    }
+    case 5:
+        if (layout.type == 8) {
+            image.put16(r + 10, nextSequence());
+            image.put16(r + 12, statusIndex(project, object, 297));
+            if (graphic) {
+                image.put16(r + 14, picture(object, 0));
+                image.put16(r + 16, picture(object, 1));
+            } else {
+                image.put8(r + 14, lightColour(object, 0, mono));
+                image.put8(r + 15, lightColour(object, 1, mono));
+                image.put16(r + 16, picture(object, 0));
+            }
+        } else {
+            image.put8(r + 10, 0);
+            image.put16(r + 11, 0x00FF);
+            image.put16(r + 13, nextSequence());
+            AlignStatusIndexCounter();
+            image.put16(r + 15, statusIndex(project, object, 305));
+            AlignStatusIndexCounter();
+            image.put32(r + 21, dwordAt(object, 289) - 1);
+            const DWORD states = lightStates(object);
+            for (DWORD i = 0; i < states; ++i) {
+                const DWORD at = r + 25 + 4 * i;
+                if (graphic) {
+                    image.put16(at, picture(object, static_cast<int>(i)));
+                    image.put16(at + 2, picture(object, static_cast<int>(i)));
+                } else {
+                    const BYTE colour = lightColour(object, static_cast<int>(i), mono);
+                    image.put8(at, colour);
+                    image.put8(at + 1, colour);
+                    image.put16(at + 2, picture(object, 0));
+                }
+            }
+        }
+        break;
+    default: break;
+    }
+}
+
+constexpr std::size_t kLightColours = 472;
+constexpr DWORD kLightColourBytes = 8;
+constexpr DWORD kMaxSwitchPositions = 4;
+constexpr DWORD kSwitchRecordFixed = 13;
+constexpr DWORD kSingleLabelBlock = 43;
+const std::vector<std::size_t> kSwitchTrailer{773, 777, 781, 785};
+
+DWORD switchLabelSize(const sPROJECT& project, std::span<const BYTE> object, DWORD i) {
+    if (!ProjectUploadable(project)) return 0;
+    if (!MultiLanguageExtensions(project)) return kSingleLabelBlock;
+    const std::string label = ObjectPointerText(object, 291 + 4 * i);
+    return 4 + (label.empty() ? 0 : static_cast<DWORD>(std::min<std::size_t>(label.size(), 0xFFFE) + 1));
+}
+
+DWORD writeSwitchLabel(sPROJECT& project, std::span<const BYTE> object, DWORD i, Image& image, DWORD at) {
+    const DWORD size = switchLabelSize(project, object, i);
+    if (!size) return at;
+    const std::string label = ObjectPointerText(object, 291 + 4 * i);
+    const WORD value = wordAt(object, 805 + 2 * i);
+    if (MultiLanguageExtensions(project)) {
+        const DWORD length = size - 4;
+        image.put16(at, static_cast<WORD>(length));
+        if (length) image.putBytes(at + 2, label.data(), length - 1);
+        image.put16(at + 2 + length, value);
+    } else {
+        image.putBytes(at, label.data(), static_cast<DWORD>(std::min<std::size_t>(label.size(), kSingleLabelSize)));
+        image.put16(at + kSingleLabelSize, value);
+    }
+    return at + size;
+}
+
+// The switch button: its positions split the cell's width, each with its own
+// record and label block behind the extension.
+void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end, bool graphic,
+                 const CellBoxV3& box) {
+    const DWORD positions = std::min<DWORD>(byteAt(object, 289), kMaxSwitchPositions);
+    const DWORD positionFixed = graphic ? 16 : 17;
+    const DWORD extension = TouchExtensionV3Size(project, object, kSwitchTrailer);
+    DWORD size = kSwitchRecordFixed + 3 * positions + extension;
+    for (DWORD i = 0; i < positions; ++i) size += positionFixed + switchLabelSize(project, object, i);
+    end = start + size;
+    image.at(start, size);
+    image.KeepInPage(start, end);
+    std::memset(image.at(start, size), 0, size);
+    const bool mono = ObjectCounters().monochrome;
+
+    image.put8(start, 7);
+    image.put8(start + 1, graphic ? 1 : 2);
+    image.putFarPtr(start + 3, start + kSwitchRecordFixed + 3 * positions);
+    image.put8(start + 6, box.column);
+    image.put8(start + 7, box.row);
+    image.put8(start + 8, box.width);
+    image.put8(start + 9, box.height);
+    AlignStatusIndexCounter();
+    for (DWORD i = 0; i < positions; ++i) {
+        const WORD index = statusIndex(project, object, 313 + 111 * i);
+        if (i == 0) image.put16(start + 10, index);
+    }
+    AlignStatusIndexCounter();
+    image.put8(start + 12, static_cast<BYTE>(positions));
+    DWORD cursor = WriteTouchExtensionV3(project, object, kSwitchTrailer, image,
+                                         start + kSwitchRecordFixed + 3 * positions);
+    BYTE column = box.column;
+    for (DWORD i = 0; i < positions; ++i) {
+        const BYTE width = static_cast<BYTE>(box.width / positions + (i < box.width % positions ? 1 : 0));
+        const DWORD r = cursor;
+        image.putFarPtr(start + kSwitchRecordFixed + 3 * i, r);
+        image.putFarPtr(r, r + positionFixed);
+        image.put8(r + 3, column);
+        image.put8(r + 4, box.row);
+        image.put8(r + 5, width);
+        image.put8(r + 6, box.height);
+        image.put16(r + 7, 0xFFFF);
+        image.put16(r + 9, nextSequence());
+        const BYTE code = i == 0 ? byteAt(object, 311) : i == 1 && (byteAt(object, 276) & 0x08) ? 2 : 0;
+        if (graphic) {
+            image.put16(r + 11, picture(object, static_cast<int>(i)));
+            image.put8(r + 13, code);
+        } else {
+            const BYTE cell = byteAt(object, 192), label = byteAt(object, 264);
+            image.put8(r + 11, mono ? static_cast<BYTE>(label + 16 * cell) : static_cast<BYTE>(cell + 16 * label));
+            image.put16(r + 12, picture(object, static_cast<int>(i)));
+            image.put8(r + 14, code);
+        }
+        column = static_cast<BYTE>(column + width);
+        cursor = writeSwitchLabel(project, object, i, image, r + positionFixed);
+    }
+}
+
+constexpr std::size_t kDisplayCellHeight = 36, kDisplayCellWidth = 37, kDisplayFlags = 44;
+constexpr std::size_t kDisplaySettingsSize = 45;
+constexpr int kTextBoxLines = 54;
+constexpr int kLineBuffer = 181;
+
+struct DisplayCell {
+    BYTE width = 0, height = 0;
+    bool swappedColours = false;
+};
+
+DisplayCell displayCell(const sPROJECT& project) {
+    const auto record = win32::resolve(projectDword(project, project::kCharFont), kDisplaySettingsSize);
+    if (record.empty()) return {};
+    return {record[kDisplayCellWidth], record[kDisplayCellHeight], (record[kDisplayFlags] & 0x80) != 0};
+}
+
+// Bytes 0-27 that text, time and kind 12 boxes share; `extension` is where
+// the extension block goes.
+void writeBoxHead(std::span<const BYTE> object, Image& image, DWORD r, DWORD extension, const CellBoxV3& box,
+                  const DisplayCell& cell) {
+    image.put8(r + 2, byteAt(object, 289));
+    image.put32(r + 3, dwordAt(object, 291));
+    image.put8(r + 7, byteAt(object, 295));
+    image.putFarPtr(r + 11, extension);
+    image.put16(r + 14, static_cast<WORD>((box.column - 1) * cell.width));
+    image.put16(r + 16, static_cast<WORD>((box.row - 1) * cell.height));
+    image.put16(r + 18, static_cast<WORD>(box.width * cell.width));
+    image.put16(r + 20, static_cast<WORD>(box.height * cell.height));
+    BYTE background = byteAt(object, 192);
+    if (wordAt(object, 274) == 2) {
+        // a transparent box takes a colour that none of its own colours uses
+        background = 0;
+        for (unsigned v = 0; v <= 255; ++v)
+            if (v != wordAt(object, 264) && v != wordAt(object, 266) && v != wordAt(object, 192)) {
+                background = static_cast<BYTE>(v);
+                break;
+            }
+    }
+    image.put8(r + 22, background);
+    image.put8(r + 23, byteAt(object, 276));
+    image.put8(r + cell.swappedColours + 24, byteAt(object, 264));
+    image.put8(r + 25 - cell.swappedColours, byteAt(object, 266));
+    image.put8(r + 26, byteAt(object, 192));
+}
+
+// The text box's lines in one language: the highest non-empty line number,
+// then each line up to it with a length byte.
+std::vector<BYTE> languageLines(const sPROJECT& project, std::span<const BYTE> object, int language) {
+    std::vector<std::string> lines;
+    int highest = 0;
+    for (int k = 0; k < kTextBoxLines; ++k) {
+        const std::string text = ObjectPointerText(object, 299 + 4 * static_cast<std::size_t>(k));
+        char buffer[kLineBuffer] = {};
+        if (!text.empty()) ExtractLanguageText(project, text.c_str(), language, kLineBuffer, buffer);
+        lines.emplace_back(buffer);
+        if (!lines.back().empty()) highest = k + 1;
+    }
+    std::vector<BYTE> block{static_cast<BYTE>(highest)};
+    for (int k = 0; k < highest; ++k) {
+        block.push_back(static_cast<BYTE>(lines[k].size()));
+        block.insert(block.end(), lines[k].begin(), lines[k].end());
+    }
+    return block;
+}
+
+void writeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end,
+              const CellBoxV3& box) {
+    const BYTE kind = byteAt(object, 0);
+    const DisplayCell cell = displayCell(project);
+    const DWORD languages = kind == 10 ? languageCount(project) : 0;
+    const DWORD fixed = kind == 10 ? 28 + 3 * languages : kind == 11 ? 34 : 28;
+    const DWORD extension = TouchExtensionV3Size(project, object, {});
+    end = start + fixed + extension;
+    image.at(start, end - start);
+    image.KeepInPage(start, end);
+    std::memset(image.at(start, end - start), 0, end - start);
+    const DWORD r = start;
+    image.put8(r, kind == 10 ? 9 : kind == 11 ? 14 : 13);
+    image.put8(r + 1, byteAt(object, 173));
+    writeBoxHead(object, image, r, r + fixed, box, cell);
+    switch (kind) {
+    case 10:
+        image.put8(r + 27, static_cast<BYTE>(byteAt(object, 270) - 1));
+        break;
+    case 11: {
+        image.put8(r + 27, byteAt(object, 299));
+        const BYTE mode = byteAt(object, 303);
+        image.put16(r + 28, mode);
+        const std::string name = ObjectPointerText(object, 416);
+        image.put16(r + 30, (mode & 0x80) ? nextSequence() : InternalVariableIndex(project, name.c_str()));
+        // four aligned blocks of eight indexes, the first one's start stored
+        AlignStatusIndexCounter();
+        image.put16(r + 32, StatusIndexCounter());
+        for (int block = 0; block < 4; ++block) {
+            NextStatusIndex();
+            AlignStatusIndexCounter();
+        }
+        break;
+    }
+    default: {
+        image.put8(r + 22, byteAt(object, 297));
+        const DWORD address = dwordAt(object, 299);
+        const std::string name = ObjectPointerText(object, 299);
+        image.put16(r + 26, PictureNumberByName(project, address ? name.c_str() : nullptr));
+        break;
+    }
+    }
+    WriteTouchExtensionV3(project, object, {}, image, r + fixed);
+    for (DWORD i = 0; i < languages; ++i) {
+        const std::vector<BYTE> block = languageLines(project, object, static_cast<int>(i));
+        DWORD blockStart = end, blockEnd = end + static_cast<DWORD>(block.size());
+        image.at(blockStart, blockEnd - blockStart);
+        image.KeepInPage(blockStart, blockEnd);
+        image.putBytes(blockStart, block.data(), static_cast<DWORD>(block.size()));
+        image.putFarPtr(r + 28 + 3 * i, blockStart);
+        end = blockEnd;
+    }
+}
+
+}  // namespace
+
+bool WriteTouchRecordV3(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    const bool graphic = graphicRecord(object);
+    const CellBoxV3 box = TouchCellBoxV3(object, CurrentPass().panelCapability);
+    if (byteAt(object, 0) == 4) {
+        if (box.wrongData) CurrentPass().wrongData = true;
+        writeSwitch(project, object, image, start, end, graphic, box);
+        return true;
+    }
+    const BYTE kind = byteAt(object, 0);
+    if (kind >= 10 && kind <= 12) {
+        if (box.wrongData) CurrentPass().wrongData = true;
+        writeBox(project, object, image, start, end, box);
+        return true;
+    }
+    const RecordLayout layout = layoutOf(object, graphic);
+    if (layout.type == 0) return false;
+    DWORD extension = TouchExtensionV3Size(project, object, layout.trailer);
+    const bool lightColours = byteAt(object, 0) == 5 && extension != 0;
+    if (lightColours) extension += kLightColourBytes;
+    end = start + layout.fixed + extension;
+    image.at(start, end - start);
+    image.KeepInPage(start, end);
+    std::memset(image.at(start, end - start), 0, end - start);
+    if (box.wrongData) CurrentPass().wrongData = true;
+    image.put8(start, layout.type);
+    image.put8(start + 1, graphic ? 1 : 2);
+    image.putFarPtr(start + 3, start + layout.fixed);  // the next record when there is no extension
+    image.put8(start + 6, box.column);
+    image.put8(start + 7, box.row);
+    image.put8(start + 8, box.width);
+    image.put8(start + 9, box.height);
+    writeBody(project, object, image, start, layout, graphic);
+    const DWORD after = WriteTouchExtensionV3(project, object, layout.trailer, image, start + layout.fixed);
+    if (lightColours)
+        for (DWORD i = 0; i < kLightColourBytes; ++i) image.put8(after + i, byteAt(object, kLightColours + i));
+    return true;
+}
+
+CellBoxV3 TouchCellBoxV3(std::span<const BYTE> object, const BYTE* panelCapability) {
+    CellBoxV3 box{byteAt(object, kColumn), byteAt(object, kRow), byteAt(object, kWidth), byteAt(object, kHeight)};
+    const bool zeroBefore = !box.column || !box.row || !box.width || !box.height;
+    const BYTE rows = labelRows(object, panelCapability);
+    box.row = static_cast<BYTE>(box.row + rows);
+    box.height = static_cast<BYTE>(box.height - rows);
+    const bool zeroAfter = !box.column || !box.row || !box.width || !box.height;
+    box.wrongData = byteAt(object, 0) != 7 && (zeroBefore || zeroAfter);
+    return box;
+}
+
+CellBoxV3 StoredCellBoxV3(CellBoxV3 stored, std::span<const BYTE> object, const BYTE* panelCapability) {
+    const BYTE rows = labelRows(object, panelCapability);
+    stored.row = static_cast<BYTE>(stored.row - rows);
+    stored.height = static_cast<BYTE>(stored.height + rows);
+    return stored;
+}
+
+CellBoxV3 CellBoxFromPixels(WORD x, WORD y, WORD width, WORD height, BYTE cellWidth, BYTE cellHeight) {
+    if (!cellWidth || !cellHeight) return {};
+    return {static_cast<BYTE>(x / cellWidth + 1), static_cast<BYTE>(y / cellHeight + 1),
+            static_cast<BYTE>(width / cellWidth), static_cast<BYTE>(height / cellHeight)};
+}
+
+int32_t OlderMeterScaleValue(int32_t value, int16_t angle, int16_t sweep, int32_t lower, int32_t upper) {
+    const double slope = sweep == 0 ? 1.0 : (double(upper) - double(lower)) / sweep;
+    const double offset = lower - slope * angle;
+    const double scaled = std::trunc(value * slope + offset + 0.5);
+    // the panel keeps 16 bits of a scale value
+    const auto low = static_cast<uint16_t>(static_cast<int64_t>(std::clamp(scaled, -9.2e18, 9.2e18)));
+    return static_cast<int16_t>(low);
+}
+
+BYTE AttributeByteV3(std::span<const BYTE> object) {
+    const BYTE b = byteAt(object, 276);
+    return static_cast<BYTE>(((b >> 1) & 0x01) | ((b >> 1) & 0x02) | ((b & 0x01) << 2));
+}
+
+BYTE ColourByteV3(std::span<const BYTE> object, bool pressed, bool monochrome) {
+    if (monochrome) return !pressed || wordAt(object, 194) == wordAt(object, 196) ? 0x10 : 0x01;
+    return static_cast<BYTE>((byteAt(object, 192) & 0x0F) | (byteAt(object, pressed ? 194 : 196) << 4));
+}
+
+WORD PictureNumberByName(sPROJECT& project, const char* name) {
+    return name ? FindPictureIndex(project, 0, name) : WORD{0xFFFF};
+}
+
+std::string ObjectPointerText(std::span<const BYTE> object, std::size_t offset) {
+    const DWORD address = dwordAt(object, offset);
+    if (!address) return {};
+    const auto block = win32::resolve(address);
+    const auto end = std::find(block.begin(), block.end(), BYTE{0});
+    return std::string(block.begin(), end);
+}
+
+bool ProjectUploadable(const sPROJECT&) { return !(CurrentPass().optionFlagsB & kOptionNotUploadable); }
+bool MultiLanguageExtensions(const sPROJECT& project) { return projectByte(project, project::kLanguageCount) > 1; }
+
+DWORD TouchExtensionV3Size(const sPROJECT& project, std::span<const BYTE> object,
+                           std::span<const std::size_t> trailerNames) {
+    if (!ProjectUploadable(project)) return 0;
+    const DWORD trailer = static_cast<DWORD>(trailerNames.size() * kTrailerNameSize);
+    if (!MultiLanguageExtensions(project)) return kSingleExtensionFixed + trailer;
+    const std::string label = ObjectPointerText(object, kLabel);
+    const DWORD length = label.empty() ? 0 : static_cast<DWORD>(std::min<std::size_t>(label.size(), 0xFFFE) + 1);
+    return kMultiExtensionFixed + length + trailer;
+}
+
+DWORD WriteTouchExtensionV3(sPROJECT& project, std::span<const BYTE> object, std::span<const std::size_t> trailerNames,
+                            Image& image, DWORD position) {
+    if (!ProjectUploadable(project)) return position;
+    const DWORD size = TouchExtensionV3Size(project, object, trailerNames);
+    std::memset(image.at(position, size), 0, size);
+    DWORD p = position;
+    image.put8(p++, byteAt(object, 174));
+    const std::string label = ObjectPointerText(object, kLabel);
+    if (MultiLanguageExtensions(project)) {
+        const DWORD length = label.empty() ? 0 : static_cast<DWORD>(std::min<std::size_t>(label.size(), 0xFFFE) + 1);
+        image.put16(p, static_cast<WORD>(length));
+        if (length) image.putBytes(p + 2, label.data(), length - 1);  // the terminator is already 0
+        p += 2 + length;
+        image.put16(p, byteAt(object, 0));
+        image.put8(p + 2, byteAt(object, 173));
+        image.put8(p + 3, byteAt(object, 3));
+        p += 4;
+    } else {
+        image.put16(p, byteAt(object, 0));
+        image.put8(p + 2, byteAt(object, 173));
+        image.put8(p + 3, byteAt(object, 3));
+        image.putBytes(p + 4, label.data(), static_cast<DWORD>(std::min<std::size_t>(label.size(), kSingleLabelSize)));
+        p += 4 + kSingleLabelSize;
+    }
+    image.put16(p, fontNumber(object));
+    image.put16(p + 2, wordAt(object, 264));
+    image.put16(p + 4, wordAt(object, 266));
+    image.put8(p + 6, flagByte(object));
+    image.put8(p + 7, byteAt(object, 270));
+    p += 8;
+    for (const std::size_t offset : {192, 194, 196, 198, 272, 274}) {
+        image.put16(p, wordAt(object, offset));
+        p += 2;
+    }
+    for (const std::size_t offset : trailerNames) {
+        BYTE name[kTrailerNameSize];
+        trailerName(object, offset, name);
+        image.putBytes(p, name, kTrailerNameSize);
+        p += kTrailerNameSize;
+    }
+    return p;
+}
+
+}  // namespace saveget
