@@ -2,6 +2,7 @@
 // it, a project made through File New and the wizard, a page added with F7,
 // saved, closed, opened again through File Open and saved under other names.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,8 @@
 #include "afxui/CMDIFrameWnd.h"
 #include "afxui/CommandIds.h"
 #include "model/PageData.h"
+#include "model/TransferPlcData.h"
+#include "model/fields/NumericFields.h"
 #include "model/PanelDisplayData.h"
 #include "model/PageVector.h"
 #include "model/ProjectImage.h"
@@ -201,6 +204,69 @@ TEST_F(EndToEndTest, NewProjectWithAnAddedPageSurvivesSaveCloseAndOpen) {
     const std::string first = readFile(at("Copy1.mpr"));
     ASSERT_GT(first.size(), 19u);
     EXPECT_EQ(readFile(at("Copy2.mpr")), first);
+}
+
+// A project the panel could not run leaves the editor as no image: the
+// user is told why. Its project file is still saved, so that the work on an
+// unfinished recipe or transfer is kept.
+TEST_F(EndToEndTest, ImageOfAProjectWithoutRecipeNameOrTransferAddressIsRefused) {
+    constexpr char kNoRecipeName[] = "Can not download. Recipe Name is not defined.";
+    constexpr char kNoAddress[] = "Can not download. Data Transfer address is not defined.";
+    struct Case {
+        const char* what;
+        bool recipeNameField;
+        bool jobAddress;
+        bool destinationAddress;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"recipe name field, no recipe marked as name", true, true, true, kNoRecipeName},
+        {"transfer job without its address", false, false, true, kNoAddress},
+        {"transfer job with a destination without address", false, true, false, kNoAddress},
+        {"transfer job with both addresses", false, true, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        newProjectThroughWizard("Refused");
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr) << c.what;
+        if (c.recipeNameField) {
+            auto* field = new CNumericField;
+            field->Init();
+            field->GetFieldRecord()->fieldClass = 6;
+            doc->GetPageVector()->FindPage(1)->GetList(model::PageList::Fields).push_back(field);
+        } else {
+            auto* job = new CPlc2PlcJob();
+            job->transferSize = 2;
+            if (c.jobAddress) job->source.address.fill(3);
+            if (c.destinationAddress) job->destinations[0].address.fill(7);
+            CTransferPlcData& jobs = doc->GetChunks()->transferJobs;
+            ASSERT_TRUE(jobs.InsertJob(job, jobs.GetJobCount()));
+        }
+        WORD jobsInImage = 0;  // the job count leads the transfer job table
+        std::memcpy(&jobsInImage, g_pProject->transferJobs, sizeof jobsInImage);
+        boxes.clear();
+        doc->SetImageExport(TRUE, at("Refused.rom").string().c_str());
+        const BOOL committed = doc->CommitToImage(doc->GetCommitTarget());
+        doc->SetImageExport(FALSE);
+        if (c.message) {
+            EXPECT_FALSE(committed) << c.what;
+            ASSERT_FALSE(boxes.shown().empty()) << c.what;
+            EXPECT_EQ(boxes.shown()[0].text, c.message) << c.what;
+            // Refused before anything was stored.
+            EXPECT_EQ(std::memcmp(g_pProject->transferJobs, &jobsInImage, sizeof jobsInImage), 0) << c.what;
+        } else {
+            EXPECT_TRUE(committed) << c.what;
+            EXPECT_TRUE(boxes.shown().empty()) << c.what;
+        }
+
+        doc->SetDataChanged(TRUE);
+        command(ID_FILE_SAVE);
+        EXPECT_FALSE(doc->IsModified()) << c.what;
+        EXPECT_TRUE(std::filesystem::exists(at("Refused.mpr"))) << c.what;
+        static_cast<CMDIFrameWnd*>(app->m_pMainWnd)->MDIGetActive()->SendMessage(WM_CLOSE);
+        ASSERT_EQ(app->GetCurrentDoc(), nullptr) << c.what;
+        std::filesystem::remove_all(folder.path() / "projects");
+    }
 }
 
 // A touch panel of 30 x 40 cells of 8 x 8 is the display type of new
