@@ -6,6 +6,7 @@
 
 #include "model/PanelDisplayData.h"
 #include "model/ProjectChunks.h"
+#include "model/ProjectImageRelease.h"
 #include "model/services/PanelDescription.h"
 #include "model/touch/TouchKinds.h"
 #include "model/BitmapData.h"
@@ -188,6 +189,16 @@ std::vector<TransferJobAddresses> TransferAddressesOf(const CTransferPlcData& tr
     return jobs;
 }
 
+// A panel that draws TrueType texts from pictures shows its alarm texts as
+// pictures too: they are rendered into the image's picture table, which an
+// image of an earlier export left behind is replaced by.
+void PrepareAlarmPictures(sPROJECT& project, CAlarmData& alarms) {
+    const model::PanelDescription& panel = model::CurrentPanelDescription();
+    if (!panel.IsPixelAddressed() || !panel.HasTrueTypeText()) return;
+    const VADDR table = model::NewPanelPictureTable(project);
+    if (table) alarms.PrepareAlarmImages(project.languageCount, table, CAlarmData::FindExtension(project));
+}
+
 }  // namespace
 
 BOOL CPavimoDoc::CommitToImage(int target) {
@@ -207,6 +218,7 @@ BOOL CPavimoDoc::CommitToImage(int target) {
     prepareSvgPages(target);
     const bool stored = m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
     if (m_bImageExport) StoreObjectLinks(target);
+    if (m_bImageExport && stored) PrepareAlarmPictures(*m_pProject, m_pChunks->alarms);
     return stored ? TRUE : FALSE;
 }
 

@@ -18,6 +18,8 @@
 #include "afxui/CommandIds.h"
 #include "model/PageData.h"
 #include "model/TransferPlcData.h"
+#include "model/alarms/AlarmBlock.h"
+#include "model/alarms/AlarmData.h"
 #include "model/fields/NumericFields.h"
 #include "model/PanelDisplayData.h"
 #include "model/PageVector.h"
@@ -267,6 +269,82 @@ TEST_F(EndToEndTest, ImageOfAProjectWithoutRecipeNameOrTransferAddressIsRefused)
         ASSERT_EQ(app->GetCurrentDoc(), nullptr) << c.what;
         std::filesystem::remove_all(folder.path() / "projects");
     }
+}
+
+// An image for a panel that draws TrueType texts from pictures carries its
+// alarm texts as pictures, one per distinct text of a block, numbered in the
+// image's picture table; a project file carries none, and a second export
+// renders them anew instead of adding to the first.
+TEST_F(EndToEndTest, ExportedImageCarriesAlarmTextPictures) {
+    struct Case {
+        const char* what;
+        bool pixelZOrder;
+        bool trueType;
+        bool exported;
+        DWORD pictures;  // ~0: no table at all
+    };
+    const Case cases[] = {
+        {"exported for a TrueType picture panel", true, true, true, 2},
+        {"saved, not exported", true, true, false, ~DWORD{0}},
+        {"panel without TrueType text", true, false, true, ~DWORD{0}},
+        {"panel without pixel order", false, true, true, ~DWORD{0}},
+    };
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const sDISPLAYREC original = display;
+    for (const Case& c : cases) {
+        newProjectThroughWizard("Alarms");
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr) << c.what;
+        display.capabilities = static_cast<WORD>(c.pixelZOrder ? original.capabilities | DISPLAY_CAP_PIXEL_ZORDER
+                                                               : original.capabilities & ~DISPLAY_CAP_PIXEL_ZORDER);
+        display.displayFlags = static_cast<WORD>(c.trueType ? original.displayFlags | DISPLAY_FLAG_TRUETYPE_TEXT
+                                                            : original.displayFlags & ~DISPLAY_FLAG_TRUETYPE_TEXT);
+        CAlarmData& alarms = doc->GetChunks()->alarms;
+        alarms.SetFontKind(2);
+        alarms.Relayout();
+        auto* block = new CAlarmBlock;
+        block->AddRecords(16);
+        int index = 1;
+        for (const char* text : {"Pump", "Valve", "Pump"}) block->GetRecord(index++)->PutLanguageText(0, text);
+        alarms.AddBlock(block);
+
+        for (int round = 0; round < 2; ++round) {
+            if (c.exported) doc->SetImageExport(TRUE, at("Alarms.rom").string().c_str());
+            EXPECT_TRUE(doc->CommitToImage(doc->GetCommitTarget())) << c.what;
+            doc->SetImageExport(FALSE);
+        }
+        const auto setup = win32::resolve(g_pProject->setupBlock, 32);
+        ASSERT_FALSE(setup.empty()) << c.what;
+        VADDR cell = 0, table = 0;
+        std::memcpy(&cell, setup.data() + 28, sizeof cell);
+        if (const auto cellBytes = win32::resolve(cell, 4); !cellBytes.empty())
+            std::memcpy(&table, cellBytes.data(), sizeof table);
+        const auto head = win32::resolve(table, 12);
+        if (c.pictures == ~DWORD{0}) {
+            EXPECT_TRUE(head.empty()) << c.what;
+        } else {
+            ASSERT_FALSE(head.empty()) << c.what;
+            DWORD count = 0;
+            VADDR list = 0;
+            std::memcpy(&count, head.data() + 4, sizeof count);
+            std::memcpy(&list, head.data() + 8, sizeof list);
+            EXPECT_EQ(count, c.pictures) << c.what;
+            const auto entries = win32::resolve(list, c.pictures * 31);
+            ASSERT_FALSE(entries.empty()) << c.what;
+            for (DWORD i = 0; i < c.pictures; ++i) {
+                HGLOBAL picture = 0;
+                std::memcpy(&picture, entries.data() + i * 31 + 9, sizeof picture);
+                EXPECT_NE(picture, 0u) << c.what << " picture " << i;
+            }
+            EXPECT_EQ(alarms.GetRecordAt(1, 3)->imageIndex, alarms.GetRecordAt(1, 1)->imageIndex) << c.what;
+        }
+        display = original;
+        boxes.queueAnswer(IDNO);
+        static_cast<CMDIFrameWnd*>(app->m_pMainWnd)->MDIGetActive()->SendMessage(WM_CLOSE);
+        ASSERT_EQ(app->GetCurrentDoc(), nullptr) << c.what;
+        std::filesystem::remove_all(folder.path() / "projects");
+    }
+    display = original;
 }
 
 // A touch panel of 30 x 40 cells of 8 x 8 is the display type of new
