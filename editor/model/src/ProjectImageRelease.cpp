@@ -212,6 +212,50 @@ void SetImageReleaseServices(const ImageReleaseServices& services) {
     installed = services;
 }
 
+namespace {
+
+constexpr std::size_t kSetupPictureCell = 28;
+constexpr std::size_t kPictureCountAt = 4;
+constexpr std::size_t kPictureListsAt = 8;
+constexpr std::size_t kPictureEntrySize = 31;
+constexpr std::size_t kPictureHandleAt = 9;
+constexpr std::size_t kPictureCellSize = 8;
+
+std::size_t LanguagesOf(const sPROJECT& image) { return std::max<std::size_t>(1, image.languageCount); }
+
+}  // namespace
+
+void FreePanelPictureTable(sPROJECT& image) {
+    const auto cell = win32::resolve(ReadDword(image.setupBlock, kSetupPictureCell), kPictureCellSize);
+    if (cell.empty()) return;
+    const VADDR table = readField<DWORD>(cell.data(), 0);
+    const auto head = win32::resolve(table, kPictureListsAt);
+    if (!head.empty()) {
+        const DWORD count = readField<DWORD>(head.data(), kPictureCountAt);
+        for (std::size_t language = 0; language < LanguagesOf(image); ++language) {
+            FreeEntryBlocks(ReadDword(table, kPictureListsAt + 4 * language), count, kPictureEntrySize,
+                            kPictureHandleAt);
+        }
+        FreeAny(table);
+    }
+    writeField<DWORD>(cell.data(), 0, 0);
+}
+
+VADDR NewPanelPictureTable(sPROJECT& image) {
+    const auto setup = win32::resolve(image.setupBlock, kSetupPictureCell + 4);
+    if (setup.empty()) return 0;
+    FreePanelPictureTable(image);
+    VADDR cell = readField<DWORD>(setup.data(), kSetupPictureCell);
+    if (win32::resolve(cell, kPictureCellSize).empty()) {
+        cell = win32::heapCalloc(kPictureCellSize);
+        if (!cell) return 0;
+        writeField<DWORD>(setup.data(), kSetupPictureCell, cell);
+    }
+    const VADDR table = win32::heapCalloc(kPictureListsAt + 4 * LanguagesOf(image));
+    if (table) writeField<DWORD>(win32::resolve(cell, kPictureCellSize).data(), 0, table);
+    return table;
+}
+
 int FreeSetupExtension(VADDR block) {
     if (!block) return 0;
     FreeAny(ReadDword(block, 20));
@@ -247,6 +291,7 @@ int FreeProjectImage(sPROJECT* image) {
     ReleaseAlarmBlocks(p);
     FreeCounted(p, projectrecord::kReservedAreaFlag, 2, projectrecord::kReservedArea);
     FreeTransferJobs(p);
+    FreePanelPictureTable(p);
     FreeCounted(p, projectrecord::kEntry16Count, 2, projectrecord::kEntry16);
     FreeCounted(p, projectrecord::kListBlockFlag, 2, projectrecord::kListBlock);
 

@@ -60,12 +60,24 @@ void Show(const std::string& text) { MessageBox(nullptr, text.c_str(), PavGetCap
 
 }  // namespace
 
-BOOL CheckRecipeNames(const sPROJECT& project) {
-    bool nameField = false, namedRecipe = false;
+PageFieldRecords ImageFieldRecords(const sPROJECT& project) {
+    PageFieldRecords pages;
     for (int page = 1; page <= project.pageCount; ++page) {
-        for (const tagFIELDREC& field : PageFields(project, page)) {
-            nameField |= IsRecipeNameField(field);
-            namedRecipe |= IsMarkedRecipeItem(field);
+        std::vector<const tagFIELDREC*>& fields = pages.emplace_back();
+        for (const tagFIELDREC& field : PageFields(project, page)) fields.push_back(&field);
+    }
+    return pages;
+}
+
+BOOL CheckRecipeNames(const sPROJECT& project) { return CheckRecipeNames(ImageFieldRecords(project)); }
+
+BOOL CheckRecipeNames(const PageFieldRecords& pages) {
+    bool nameField = false, namedRecipe = false;
+    for (const auto& fields : pages) {
+        for (const tagFIELDREC* field : fields) {
+            if (!field) continue;
+            nameField |= IsRecipeNameField(*field);
+            namedRecipe |= IsMarkedRecipeItem(*field);
         }
     }
     if (!nameField || namedRecipe) return TRUE;

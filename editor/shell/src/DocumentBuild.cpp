@@ -6,9 +6,11 @@
 
 #include "model/PanelDisplayData.h"
 #include "model/ProjectChunks.h"
+#include "model/ProjectImageRelease.h"
 #include "model/services/PanelDescription.h"
 #include "model/touch/TouchKinds.h"
 #include "model/BitmapData.h"
+#include "model/fields/FieldRec.h"
 #include "mec/MECPlcDriver.h"
 #include "shell/CommitChecks.h"
 #include "shell/DocumentLoad.h"
@@ -156,8 +158,58 @@ int CPavimoDoc::GetCommitTarget() const {
     return model::CurrentPanelDescription().IsPixelAddressed() ? kCommitGraphicPanel : kCommitTextPanel;
 }
 
+namespace {
+
+PageFieldRecords FieldRecordsOf(const CPageVector& pages) {
+    PageFieldRecords records;
+    for (const CPageData* page : pages) {
+        std::vector<const tagFIELDREC*>& fields = records.emplace_back();
+        if (!page) continue;
+        for (const CObDataChunk* object : page->GetList(model::PageList::Fields))
+            if (const auto* field = dynamic_cast<const CFieldRec*>(object); field && field->GetFieldRecord())
+                fields.push_back(field->GetFieldRecord());
+    }
+    return records;
+}
+
+std::vector<TransferJobAddresses> TransferAddressesOf(const CTransferPlcData& transfers) {
+    const auto address = [](const CPlc2PlcDest& end) {
+        TransferAddress bytes{};
+        std::copy_n(end.address.begin(), std::min(bytes.size(), end.address.size()), bytes.begin());
+        return bytes;
+    };
+    std::vector<TransferJobAddresses> jobs;
+    for (int position = 1; position <= transfers.GetJobCount(); ++position) {
+        const CPlc2PlcJob* job = transfers.GetJob(position);
+        if (!job) continue;
+        TransferJobAddresses& entry = jobs.emplace_back();
+        entry.address = address(job->source);
+        for (const CPlc2PlcDest& destination : job->destinations) entry.items.push_back(address(destination));
+    }
+    return jobs;
+}
+
+// A panel that draws TrueType texts from pictures shows its alarm texts as
+// pictures too: they are rendered into the image's picture table, which an
+// image of an earlier export left behind is replaced by.
+void PrepareAlarmPictures(sPROJECT& project, CAlarmData& alarms) {
+    const model::PanelDescription& panel = model::CurrentPanelDescription();
+    if (!panel.IsPixelAddressed() || !panel.HasTrueTypeText()) return;
+    const VADDR table = model::NewPanelPictureTable(project);
+    if (table) alarms.PrepareAlarmImages(project.languageCount, table, CAlarmData::FindExtension(project));
+}
+
+}  // namespace
+
 BOOL CPavimoDoc::CommitToImage(int target) {
     if (!m_pChunks || m_pProject == nullptr) return FALSE;
+    // A project the panel cannot run (a recipe without its name, a transfer
+    // without an address) leaves the editor as no image; the message says
+    // what to fix. The project file still takes such a project: a recipe
+    // or transfer under construction must not cost the user the save.
+    if (m_bImageExport && (!CheckRecipeNames(FieldRecordsOf(m_pChunks->chunks.pages)) ||
+                           !CheckTransferAddresses(TransferAddressesOf(m_pChunks->transferJobs))))
+        return FALSE;
     // An image that leaves the editor for the panel carries the tag folder
     // the panel-side drivers read and the internal controller's protocol
     // number; the project file keeps the project as it was edited.
@@ -166,6 +218,7 @@ BOOL CPavimoDoc::CommitToImage(int target) {
     prepareSvgPages(target);
     const bool stored = m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
     if (m_bImageExport) StoreObjectLinks(target);
+    if (m_bImageExport && stored) PrepareAlarmPictures(*m_pProject, m_pChunks->alarms);
     return stored ? TRUE : FALSE;
 }
 

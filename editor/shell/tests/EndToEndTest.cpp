@@ -2,6 +2,7 @@
 // it, a project made through File New and the wizard, a page added with F7,
 // saved, closed, opened again through File Open and saved under other names.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +17,10 @@
 #include "afxui/CMDIFrameWnd.h"
 #include "afxui/CommandIds.h"
 #include "model/PageData.h"
+#include "model/TransferPlcData.h"
+#include "model/alarms/AlarmBlock.h"
+#include "model/alarms/AlarmData.h"
+#include "model/fields/NumericFields.h"
 #include "model/PanelDisplayData.h"
 #include "model/PageVector.h"
 #include "model/ProjectImage.h"
@@ -201,6 +206,145 @@ TEST_F(EndToEndTest, NewProjectWithAnAddedPageSurvivesSaveCloseAndOpen) {
     const std::string first = readFile(at("Copy1.mpr"));
     ASSERT_GT(first.size(), 19u);
     EXPECT_EQ(readFile(at("Copy2.mpr")), first);
+}
+
+// A project the panel could not run leaves the editor as no image: the
+// user is told why. Its project file is still saved, so that the work on an
+// unfinished recipe or transfer is kept.
+TEST_F(EndToEndTest, ImageOfAProjectWithoutRecipeNameOrTransferAddressIsRefused) {
+    constexpr char kNoRecipeName[] = "Can not download. Recipe Name is not defined.";
+    constexpr char kNoAddress[] = "Can not download. Data Transfer address is not defined.";
+    struct Case {
+        const char* what;
+        bool recipeNameField;
+        bool jobAddress;
+        bool destinationAddress;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"recipe name field, no recipe marked as name", true, true, true, kNoRecipeName},
+        {"transfer job without its address", false, false, true, kNoAddress},
+        {"transfer job with a destination without address", false, true, false, kNoAddress},
+        {"transfer job with both addresses", false, true, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        newProjectThroughWizard("Refused");
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr) << c.what;
+        if (c.recipeNameField) {
+            auto* field = new CNumericField;
+            field->Init();
+            field->GetFieldRecord()->fieldClass = 6;
+            doc->GetPageVector()->FindPage(1)->GetList(model::PageList::Fields).push_back(field);
+        } else {
+            auto* job = new CPlc2PlcJob();
+            job->transferSize = 2;
+            if (c.jobAddress) job->source.address.fill(3);
+            if (c.destinationAddress) job->destinations[0].address.fill(7);
+            CTransferPlcData& jobs = doc->GetChunks()->transferJobs;
+            ASSERT_TRUE(jobs.InsertJob(job, jobs.GetJobCount()));
+        }
+        WORD jobsInImage = 0;  // the job count leads the transfer job table
+        std::memcpy(&jobsInImage, g_pProject->transferJobs, sizeof jobsInImage);
+        boxes.clear();
+        doc->SetImageExport(TRUE, at("Refused.rom").string().c_str());
+        const BOOL committed = doc->CommitToImage(doc->GetCommitTarget());
+        doc->SetImageExport(FALSE);
+        if (c.message) {
+            EXPECT_FALSE(committed) << c.what;
+            ASSERT_FALSE(boxes.shown().empty()) << c.what;
+            EXPECT_EQ(boxes.shown()[0].text, c.message) << c.what;
+            // Refused before anything was stored.
+            EXPECT_EQ(std::memcmp(g_pProject->transferJobs, &jobsInImage, sizeof jobsInImage), 0) << c.what;
+        } else {
+            EXPECT_TRUE(committed) << c.what;
+            EXPECT_TRUE(boxes.shown().empty()) << c.what;
+        }
+
+        doc->SetDataChanged(TRUE);
+        command(ID_FILE_SAVE);
+        EXPECT_FALSE(doc->IsModified()) << c.what;
+        EXPECT_TRUE(std::filesystem::exists(at("Refused.mpr"))) << c.what;
+        static_cast<CMDIFrameWnd*>(app->m_pMainWnd)->MDIGetActive()->SendMessage(WM_CLOSE);
+        ASSERT_EQ(app->GetCurrentDoc(), nullptr) << c.what;
+        std::filesystem::remove_all(folder.path() / "projects");
+    }
+}
+
+// An image for a panel that draws TrueType texts from pictures carries its
+// alarm texts as pictures, one per distinct text of a block, numbered in the
+// image's picture table; a project file carries none, and a second export
+// renders them anew instead of adding to the first.
+TEST_F(EndToEndTest, ExportedImageCarriesAlarmTextPictures) {
+    struct Case {
+        const char* what;
+        bool pixelZOrder;
+        bool trueType;
+        bool exported;
+        DWORD pictures;  // ~0: no table at all
+    };
+    const Case cases[] = {
+        {"exported for a TrueType picture panel", true, true, true, 2},
+        {"saved, not exported", true, true, false, ~DWORD{0}},
+        {"panel without TrueType text", true, false, true, ~DWORD{0}},
+        {"panel without pixel order", false, true, true, ~DWORD{0}},
+    };
+    sDISPLAYREC& display = model::CurrentDisplayRecord();
+    const sDISPLAYREC original = display;
+    for (const Case& c : cases) {
+        newProjectThroughWizard("Alarms");
+        CPavimoDoc* doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr) << c.what;
+        display.capabilities = static_cast<WORD>(c.pixelZOrder ? original.capabilities | DISPLAY_CAP_PIXEL_ZORDER
+                                                               : original.capabilities & ~DISPLAY_CAP_PIXEL_ZORDER);
+        display.displayFlags = static_cast<WORD>(c.trueType ? original.displayFlags | DISPLAY_FLAG_TRUETYPE_TEXT
+                                                            : original.displayFlags & ~DISPLAY_FLAG_TRUETYPE_TEXT);
+        CAlarmData& alarms = doc->GetChunks()->alarms;
+        alarms.SetFontKind(2);
+        alarms.Relayout();
+        auto* block = new CAlarmBlock;
+        block->AddRecords(16);
+        int index = 1;
+        for (const char* text : {"Pump", "Valve", "Pump"}) block->GetRecord(index++)->PutLanguageText(0, text);
+        alarms.AddBlock(block);
+
+        for (int round = 0; round < 2; ++round) {
+            if (c.exported) doc->SetImageExport(TRUE, at("Alarms.rom").string().c_str());
+            EXPECT_TRUE(doc->CommitToImage(doc->GetCommitTarget())) << c.what;
+            doc->SetImageExport(FALSE);
+        }
+        const auto setup = win32::resolve(g_pProject->setupBlock, 32);
+        ASSERT_FALSE(setup.empty()) << c.what;
+        VADDR cell = 0, table = 0;
+        std::memcpy(&cell, setup.data() + 28, sizeof cell);
+        if (const auto cellBytes = win32::resolve(cell, 4); !cellBytes.empty())
+            std::memcpy(&table, cellBytes.data(), sizeof table);
+        const auto head = win32::resolve(table, 12);
+        if (c.pictures == ~DWORD{0}) {
+            EXPECT_TRUE(head.empty()) << c.what;
+        } else {
+            ASSERT_FALSE(head.empty()) << c.what;
+            DWORD count = 0;
+            VADDR list = 0;
+            std::memcpy(&count, head.data() + 4, sizeof count);
+            std::memcpy(&list, head.data() + 8, sizeof list);
+            EXPECT_EQ(count, c.pictures) << c.what;
+            const auto entries = win32::resolve(list, c.pictures * 31);
+            ASSERT_FALSE(entries.empty()) << c.what;
+            for (DWORD i = 0; i < c.pictures; ++i) {
+                HGLOBAL picture = 0;
+                std::memcpy(&picture, entries.data() + i * 31 + 9, sizeof picture);
+                EXPECT_NE(picture, 0u) << c.what << " picture " << i;
+            }
+            EXPECT_EQ(alarms.GetRecordAt(1, 3)->imageIndex, alarms.GetRecordAt(1, 1)->imageIndex) << c.what;
+        }
+        display = original;
+        boxes.queueAnswer(IDNO);
+        static_cast<CMDIFrameWnd*>(app->m_pMainWnd)->MDIGetActive()->SendMessage(WM_CLOSE);
+        ASSERT_EQ(app->GetCurrentDoc(), nullptr) << c.what;
+        std::filesystem::remove_all(folder.path() / "projects");
+    }
+    display = original;
 }
 
 // A touch panel of 30 x 40 cells of 8 x 8 is the display type of new

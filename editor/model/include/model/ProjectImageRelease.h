@@ -33,6 +33,14 @@ void SetImageReleaseServices(const ImageReleaseServices& services);
 int FreeProjectImage(sPROJECT* image);
 // The panel setup extension block (+995) with its sub-blocks; 0 for none.
 int FreeSetupExtension(VADDR block);
+// The table of pictures rendered for the panel (the cell at setup block +28
+// points to it: u32 count at 4, a list of 31-byte entries per language from
+// 8, each with a picture handle at 9); a new empty one with a list pointer
+// for each of the image's languages, or 0 when memory ran out.
+VADDR NewPanelPictureTable(sPROJECT& image);
+// Gives back the table with its lists and pictures; the cell then points
+// to none.
+void FreePanelPictureTable(sPROJECT& image);
 // Every field record of a page and the page's field array; 1.
 int FreePageFields(sPROJECT* image, int pageIndex);
 void FreeAllPageFields(sPROJECT* image);

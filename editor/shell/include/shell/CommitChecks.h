@@ -8,9 +8,16 @@
 #include <vector>
 
 #include "sPROJECT.h"
+#include "tagFIELDREC.h"
+
+// The field records of each page, page 1 first: as the image holds them or
+// as the document's pages hold them before a commit.
+using PageFieldRecords = std::vector<std::vector<const tagFIELDREC*>>;
+PageFieldRecords ImageFieldRecords(const sPROJECT& project);
 
 // Message 10397 and FALSE when a page holds a recipe-name field (field
 // class 6) but no field is marked as the recipe's name.
+BOOL CheckRecipeNames(const PageFieldRecords& pages);
 BOOL CheckRecipeNames(const sPROJECT& project);
 
 // The page grid in cells and a cell in panel units.
