@@ -40,7 +40,7 @@ struct sOBHDR {
     WORD layer;           // 26
     WORD ownerGroup;      // 28: subKind of the owning group, 0 none
     BYTE gridCode;        // 30
-    BYTE byte31;          // 31
+    BYTE alignment;       // 31: horizontal text alignment (1 left, 2 centred, 3 right); pixel lines keep their direction flags here
     BYTE drawMode;        // 32
     BYTE colourFlags;     // 33
     BYTE paletteKind;     // 34: 0 16 colours, 1 mono, 2 256, 4 8 colours
@@ -49,7 +49,10 @@ struct sOBHDR {
     BYTE colour2;         // 37
     BYTE colour3;         // 38
     BYTE colour4;         // 39
-    BYTE derived[4];      // 40: kept by derived classes
+    BYTE buttonColour1;   // 40: palette index; a text's colour, a shape's fill, a light's off colour
+    BYTE buttonColour2;   // 41: palette index; a light's on colour
+    BYTE shapeStyle;      // 42: bit 7 a character-cell shape
+    BYTE emptyLanguages;  // 43: bit n set when a text is empty in language n
     DWORD link;           // 44: list index in the image's object lists
     LONG colour5Value;    // 48: RGB, 0 none, -1 no colour
     BYTE refFlags;        // 52
@@ -64,6 +67,9 @@ static_assert(offsetof(sOBHDR, objectNumber) == 6);
 static_assert(offsetof(sOBHDR, x) == 10);
 static_assert(offsetof(sOBHDR, layer) == 26);
 static_assert(offsetof(sOBHDR, gridCode) == 30);
+static_assert(offsetof(sOBHDR, alignment) == 31);
+static_assert(offsetof(sOBHDR, buttonColour1) == 40);
+static_assert(offsetof(sOBHDR, emptyLanguages) == 43);
 static_assert(offsetof(sOBHDR, link) == 44);
 static_assert(offsetof(sOBHDR, refFlags) == 52);
 static_assert(offsetof(sOBHDR, fieldRef) == 53);

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "sDISPFORMAT.h"
+#include "sFOLDER.h"
 #include "uPLCADR.h"
 #include "win32/types.h"
 
@@ -19,9 +20,11 @@ struct tagFIELDREC {
     sDISPFORMAT display;      // 6
     WORD messageCount;        // 30
     HGLOBAL messageList;      // 32: 16-byte entries
-    BYTE carried36[4];        // 36
-    BYTE secondFolder[8];     // 40: count, handle, kind of the touch-graphic or recipe list
-    BYTE carried48[14];       // 48
+    WORD messageFolderKind;   // 36: 3 graphics, 4 touch graphics
+    WORD messageFolderSpare;  // 38: cleared in defaults
+    sFOLDER recipeFolder;     // 40: the value of each recipe set; touch-graphic fields keep their picture list here
+    WORD recipeFolderSpare;   // 48: travels with the folder when it is duplicated
+    BYTE carried[12];         // 50: not read by the editor, kept by every copy
     BYTE attribute;           // 62: bit 0 blink, 1 highlight, 2 reverse, 7 dynamic
     uPLCADR address;          // 63: protocol code at 85, link flags at 88, node key at 89, tag index at 91
     BYTE usage;               // 95: 2 recipe item
@@ -38,7 +41,9 @@ struct tagFIELDREC {
 static_assert(sizeof(tagFIELDREC) == 111);
 static_assert(offsetof(tagFIELDREC, display) == 6);
 static_assert(offsetof(tagFIELDREC, messageCount) == 30);
-static_assert(offsetof(tagFIELDREC, secondFolder) == 40);
+static_assert(offsetof(tagFIELDREC, messageFolderKind) == 36);
+static_assert(offsetof(tagFIELDREC, recipeFolder) == 40);
+static_assert(offsetof(tagFIELDREC, carried) == 50);
 static_assert(offsetof(tagFIELDREC, attribute) == 62);
 static_assert(offsetof(tagFIELDREC, address) == 63);
 static_assert(offsetof(tagFIELDREC, usage) == 95);

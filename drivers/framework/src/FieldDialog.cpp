@@ -165,10 +165,8 @@ void openHostEditor(HWND dialog, _tagDEFIELD& context, tagFIELDREC& field) {
         context.messageCopy = backupList(field.messageList, field.messageCount, projectOf(context));
         storeAt<WORD>(context, kMessageBackupCount, field.messageCount);
         if (field.display.displayType == kTouchGraphicsType) {
-            WORD graphics;
-            HGLOBAL list;
-            std::memcpy(&graphics, field.secondFolder, sizeof graphics);
-            std::memcpy(&list, field.secondFolder + 2, sizeof list);
+            const WORD graphics = field.recipeFolder.count;
+            const HGLOBAL list = field.recipeFolder.block;
             context.graphicCopy = list ? backupList(list, graphics, projectOf(context)) : 0;
             storeAt<WORD>(context, kGraphicBackupCount, graphics);
         }

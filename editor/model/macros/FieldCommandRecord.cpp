@@ -54,7 +54,7 @@ void ApplyCommonDefaults(tagFIELDREC& record) {
 void CleanWriteRecord(tagFIELDREC& record, bool writeOnly) {
     auto* bytes = reinterpret_cast<BYTE*>(&record);
     BYTE* messages = bytes + offsetof(tagFIELDREC, messageCount);
-    BYTE* values = bytes + offsetof(tagFIELDREC, secondFolder);
+    BYTE* values = bytes + offsetof(tagFIELDREC, recipeFolder);
     if (DescriptorInUse(messages, 6)) std::memset(messages, 0, 10);
     if (DescriptorInUse(values, 6)) std::memset(values, 0, 10);
     record.indexFlags &= static_cast<BYTE>(~kIndexBits);

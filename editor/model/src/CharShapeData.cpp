@@ -393,7 +393,7 @@ void CCharShapeData::StoreAsStaticText(std::span<BYTE> record) const {
     touch.foreground = record_.head.colour3;
     touch.background = textColour;
     touch.verticalAlign = kFixedFontAlign;
-    touch.horizontalAlign = record_.head.byte31;
+    touch.horizontalAlign = record_.head.alignment;
     touch.textBackground = GetDrawMode();
 
     const int languages = ProjectLanguageCount();

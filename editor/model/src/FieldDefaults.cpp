@@ -39,7 +39,8 @@ void GetDefaultFieldRecord(tagFIELDREC& record) {
     if (stored.row == kDefaultNotBuilt) BuildDefault(stored);
     std::memcpy(&record, &stored, sizeof record);
     record.usage = kSourceController;
-    std::memset(record.secondFolder, 0, 10);
+    record.recipeFolder = {};
+    record.recipeFolderSpare = 0;
     std::memset(ValueFolder(record), 0, 10);
     UpdateFieldDriverFlags(record);
     record.variableName = 0;

@@ -52,7 +52,7 @@ int FolderSetCount(const sFOLDER& folder) {
 }
 
 std::string ValueText(const tagFIELDREC& record, DWORD value, model::FieldDriver* driver) {
-    const auto* folder = reinterpret_cast<const sFOLDER*>(record.secondFolder);
+    const auto* folder = &record.recipeFolder;
     if (folder->kind != FOLDER_KIND_TEXT) return driver ? driver->ConvertMaxMin2String(record, value) : std::string();
     if (value == 0) return {};
     std::array<char, kPooledTextSize> text{};

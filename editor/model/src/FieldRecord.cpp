@@ -89,7 +89,7 @@ sFOLDER* ValueFolder(tagFIELDREC& record) {
     return reinterpret_cast<sFOLDER*>(reinterpret_cast<BYTE*>(&record) + offsetof(tagFIELDREC, messageCount));
 }
 
-sFOLDER* RecipeFolder(tagFIELDREC& record) { return reinterpret_cast<sFOLDER*>(record.secondFolder); }
+sFOLDER* RecipeFolder(tagFIELDREC& record) { return &record.recipeFolder; }
 
 void FreeOwnedParts(tagFIELDREC& record, sPROJECT* project) {
     win32::heapFree(record.extraRecords);

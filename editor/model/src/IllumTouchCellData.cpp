@@ -47,9 +47,9 @@ void CIllumTouchCellData::SetKindDefaults() {
     record_.reserved = 0;
     record_.lampPreview = 0;
     const LampColours colours = DefaultLampColours(model::CurrentPanelDescription());
-    record_.touch.head.derived[0] = colours.off;
+    record_.touch.head.buttonColour1 = colours.off;
     record_.touch.buttonColour1 = colours.off;
-    record_.touch.head.derived[1] = colours.on;
+    record_.touch.head.buttonColour2 = colours.on;
     record_.touch.buttonColour2 = colours.on;
     for (auto [reference, field] : {std::pair{&lamp_, &record_.lamp}, std::pair{&button_, &record_.button}}) {
         reference->SetFieldRecord(field);
@@ -95,7 +95,7 @@ void CIllumTouchCellData::SerializeKindBlock(CArchive& ar) {
 bool CIllumTouchCellData::UsesColourIndex(int index) const {
     const sOBHDR& head = record_.touch.head;
     if (index == record_.touch.buttonColour2 || index == record_.touch.buttonColour1) return true;
-    for (BYTE used : {head.colour3, head.colour4, head.derived[0], head.derived[1], head.colour1})
+    for (BYTE used : {head.colour3, head.colour4, head.buttonColour1, head.buttonColour2, head.colour1})
         if (used == index) return true;
     return false;
 }

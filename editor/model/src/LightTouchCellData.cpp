@@ -131,11 +131,11 @@ void CLightTouchCellData::ColoursFromMonochrome(BYTE newMode) {
         touch.colourA = static_cast<WORD>(black);
         touch.head.colour1 = static_cast<BYTE>(black);
     } else if (newMode == model::kPalette8Colours) {
-        touch.head.derived[1] = 5;
-        touch.head.derived[0] = 2;
+        touch.head.buttonColour2 = 5;
+        touch.head.buttonColour1 = 2;
     } else {
-        touch.head.derived[1] = IndexOf(kRed | model::kPaletteRelativeBlack, newMode);
-        touch.head.derived[0] = IndexOf(kGreen | model::kPaletteRelativeBlack, newMode);
+        touch.head.buttonColour2 = IndexOf(kRed | model::kPaletteRelativeBlack, newMode);
+        touch.head.buttonColour1 = IndexOf(kGreen | model::kPaletteRelativeBlack, newMode);
     }
     if (newMode == model::kPalette16Colours || newMode == model::kPalette256Colours) {
         std::size_t next = 0;

@@ -37,7 +37,7 @@ void CNumericField::SetDefaults() {
     CSizedField::SetDefaults();
     tagFIELDREC* record = GetFieldRecord();
     if (!record) return;
-    GetRecord()->byte31 = 3;
+    GetRecord()->alignment = 3;
     Buffer()[172] = 1;
     // The field type belongs to the kind (a stored field is made again from
     // it), not to the defaults a controller plug-in may or may not give.

@@ -71,7 +71,7 @@ void CObDataChunk::InitObjectRecord(sOBHDR& record) const {
     record.colour5Index = 0;
     record.drawMode = (panel.IsPixelAddressed() && panel.HasColour()) ? 1 : 2;
     record.gridCode = 1;
-    record.byte31 = 1;
+    record.alignment = 1;
     record.x = record.y = record.width = record.height = 0;
     record.layer = static_cast<WORD>(model::CurrentEditorState().CurrentLayer());
     record.ownerGroup = 0;

@@ -418,8 +418,8 @@ void COldTouchCellData::ImportOldKey(const sOLDKEYENTRY& key, std::span<const sO
     if (model::CurrentPanelDescription().HasColour()) {
         touch.head.colour1 = 0;
         if (record_.light) {
-            touch.head.derived[0] = 10;
-            touch.head.derived[1] = 9;
+            touch.head.buttonColour1 = 10;
+            touch.head.buttonColour2 = 9;
         }
     }
     touch.textBackground = TOUCHREC_TEXT_TRANSPARENT;
@@ -445,18 +445,18 @@ BOOL COldTouchCellData::AdaptToPanelModel(model::PavimoDocServices* document, co
     const bool eight = newMode == model::kPalette8Colours;
     if (twoColour) {
         head.colour2 = IndexOf(kWhite, newMode);
-        head.derived[1] = IndexOf(eight ? kGrey : kRed, newMode);
-        head.derived[0] = IndexOf(eight ? kGrey : kGreen, newMode);
+        head.buttonColour2 = IndexOf(eight ? kGrey : kRed, newMode);
+        head.buttonColour1 = IndexOf(eight ? kGrey : kGreen, newMode);
     } else if (framed) {
         head.colour2 = IndexOf(kWhite, newMode);
-        head.derived[0] = head.derived[1] = IndexOf(eight ? kGrey : kLightGrey, newMode);
+        head.buttonColour1 = head.buttonColour2 = IndexOf(eight ? kGrey : kLightGrey, newMode);
         head.colour4 = IndexOf(kWhite, newMode);
         record_.touch.colourA = IndexOf(kWhite, newMode);
     }
     if (record_.light) {
         head.colour2 = IndexOf(eight ? kGrey : kLightGrey, newMode);
-        head.derived[1] = IndexOf(eight ? kDarkGrey : kRed, newMode);
-        head.derived[0] = IndexOf(eight ? kGrey : kGreen, newMode);
+        head.buttonColour2 = IndexOf(eight ? kDarkGrey : kRed, newMode);
+        head.buttonColour1 = IndexOf(eight ? kGrey : kGreen, newMode);
         head.colour4 = IndexOf(eight ? kGrey : kWhite, newMode);
     }
     return TRUE;

@@ -151,9 +151,9 @@ void CLineData::UnpackFlags(BYTE flags) {
 }
 
 void CLineData::Serialize(CArchive& ar) {
-    if (ar.IsStoring()) record_.head.byte31 = PackFlags();
+    if (ar.IsStoring()) record_.head.alignment = PackFlags();
     CCharShapeData::Serialize(ar);
-    if (!ar.IsStoring()) UnpackFlags(record_.head.byte31);
+    if (!ar.IsStoring()) UnpackFlags(record_.head.alignment);
 }
 
 UINT CLineData::GetRecordSize() const { return IsCharacterMode() ? SHAPE_CELL_RECORD_SIZE : SVG_RECORD_SIZE; }
@@ -258,7 +258,7 @@ void CLineData::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project
         stored->x = outer.left, stored->y = outer.top;
         stored->width = outer.Width(), stored->height = outer.Height();
     }
-    record_.head.byte31 = stored->byte31 = PackFlags();
+    record_.head.alignment = stored->alignment = PackFlags();
 }
 
 void CLineData::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* project, int pageNumber) {
@@ -274,7 +274,7 @@ void CLineData::LoadObjectRecord(std::span<const BYTE> image, const sPROJECT* pr
         const Rect outer{head.x, head.y, head.x + head.width, head.y + head.height};
         SetRectExact(model::DeflateRectByThickness(outer, t));
     }
-    UnpackFlags(record_.head.byte31);
+    UnpackFlags(record_.head.alignment);
 }
 
 void CLineData::ReadLineFromCells(const BYTE* entry, BYTE startCharacter) {

@@ -124,12 +124,12 @@ void CStaticText::InitTextRecord() {
         }
     }
     head.colour1 = head.colour3 = 0;
-    head.colour2 = head.colour4 = head.derived[0] = head.derived[1] = others;
+    head.colour2 = head.colour4 = head.buttonColour1 = head.buttonColour2 = others;
     record_.touch.text = 0;
     record_.touch.verticalAlign = 2;
     record_.touch.word272 = 6;
     record_.touch.revision = 4;
-    head.byte31 = panel.AlignsTextsRight() ? 3 : 1;
+    head.alignment = panel.AlignsTextsRight() ? 3 : 1;
     head.drawMode = panel.HasColour() ? STATIC_TEXT_TRANSPARENT : STATIC_TEXT_OPAQUE;
     head.subKind = 0;
     head.drawingLevel = 9;
@@ -197,7 +197,7 @@ bool CStaticText::CanEditText(int language, const std::string& text) const {
 
 bool CStaticText::IsShownInLanguage(int language) const {
     // The mask has a bit for the first eight languages only.
-    const BYTE empty = record_.touch.head.derived[3];
+    const BYTE empty = record_.touch.head.emptyLanguages;
     return empty == 0 || language < 0 || language >= 8 || (empty & (1u << language)) == 0;
 }
 
@@ -241,7 +241,7 @@ void CStaticText::UpdateRecord() {
     const LONG colour = model::CurrentPanelPalette().GetPaletteColor(touch.head.colour2, touch.head.paletteKind);
     touch.background = static_cast<WORD>(colour & 0xFFFF);
     touch.foreground = touch.head.colour3;
-    touch.horizontalAlign = touch.head.byte31;
+    touch.horizontalAlign = touch.head.alignment;
 }
 
 void CStaticText::PrepareForStore() {
@@ -391,7 +391,7 @@ void CStaticText::Serialize(CArchive& ar) {
     ar >> count >> normalized;
     // The count comes from the archive: at most the languages a project has.
     TakeText(CLightMLStringBasic(normalized, std::clamp<LONG>(count, 1, 255)));
-    record_.touch.head.derived[3] = 0;
+    record_.touch.head.emptyLanguages = 0;
 }
 
 // ---- panel model and languages -------------------------------------------

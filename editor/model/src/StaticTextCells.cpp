@@ -74,7 +74,7 @@ void CStaticText::ReadTextFromCells(int language, const CEditBuffer& buffer, int
     const model::Size step = GetCharCellSize(sizeCode);
     const int w = std::max<int>(1, step.cx), h = std::max<int>(1, step.cy);
     const char separator = model::CurrentPanelTextHost().LineSeparator();
-    const bool leftAligned = record_.touch.head.byte31 == 1;
+    const bool leftAligned = record_.touch.head.alignment == 1;
     std::string text;
     for (int r = row; r < row + height; r += h) {
         std::string line;
@@ -98,9 +98,9 @@ void CStaticText::ReadFromCells(int language, const CEditBuffer& buffer, const B
         row = runEntry[2];
         column = runEntry[3];
         size = {runEntry[5], runEntry[4]};
-        head.byte31 = runEntry[6] & 0x0F;
+        head.alignment = runEntry[6] & 0x0F;
         head.gridCode = runEntry[6] >> 4;
-        head.derived[3] = runEntry[8];
+        head.emptyLanguages = runEntry[8];
         textIndex = runEntry[7] & 0x0F;
         backgroundIndex = runEntry[7] >> 4;
     } else {
@@ -108,8 +108,8 @@ void CStaticText::ReadFromCells(int language, const CEditBuffer& buffer, const B
         if (!start) return;
         head.gridCode = static_cast<BYTE>(start->kind & CELL_KIND_MASK);
         size = MeasureRun(buffer, row, column);
-        head.derived[3] = 0;
-        head.byte31 = 1;
+        head.emptyLanguages = 0;
+        head.alignment = 1;
         textIndex = buffer.GetForeColor(row, column);
         backgroundIndex = buffer.GetBackColor(row, column);
     }
@@ -179,7 +179,7 @@ int CStaticText::WriteToCells(CEditBuffer& buffer, int language) {
 
     const char separator = model::CurrentPanelTextHost().LineSeparator();
     const std::string text = model::LayOutTextLines(model::TranslateForPanel(GetText(language)), area.cx / w,
-                                                    area.cy / h, head.byte31, separator);
+                                                    area.cy / h, head.alignment, separator);
     int r = at.y, c = at.x;
     for (char character : text) {
         if (character == separator) {
@@ -210,12 +210,12 @@ BYTE CStaticText::StoreRunEntry(BYTE* entry) {
     entry[3] = ClampByte(at.x);
     entry[4] = ClampByte(size.cy);
     entry[5] = ClampByte(size.cx);
-    entry[6] = static_cast<BYTE>((head.byte31 & 0x0F) | (head.gridCode << 4));
+    entry[6] = static_cast<BYTE>((head.alignment & 0x0F) | (head.gridCode << 4));
     entry[7] = SixteenColourIndex(head.colour3, head.paletteKind);
     if (!model::CurrentPanelDescription().IsPixelAddressed() && IsTransparent())
         head.colour2 = static_cast<BYTE>(model::CurrentPanelTextHost().DefaultBackgroundColourIndex());
     entry[7] |= static_cast<BYTE>(SixteenColourIndex(head.colour2, head.paletteKind) << 4);
-    entry[8] = head.derived[3];
+    entry[8] = head.emptyLanguages;
     entry[9] = IsTransparent() ? 0 : 1;
     return head.drawMode;
 }

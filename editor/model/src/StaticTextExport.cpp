@@ -121,7 +121,7 @@ bool CStaticText::ImportTextBoxRecord(std::span<const BYTE> record) {
                         : 1;
     SetSizeInCells({static_cast<LONG>(width), static_cast<LONG>(height)});
     TakeText(ReadTextLines(record));
-    head.byte31 = static_cast<BYTE>(RecordWord(record, offsetof(sTOUCHREC, horizontalAlign)));
+    head.alignment = static_cast<BYTE>(RecordWord(record, offsetof(sTOUCHREC, horizontalAlign)));
 
     const model::PanelDescription& panel = model::CurrentPanelDescription();
     const model::PanelPalette& palette = model::CurrentPanelPalette();
@@ -175,7 +175,7 @@ void CStaticText::ExportTextBoxRecord(std::span<BYTE> record) const {
     box.touch.text = 0;
     box.touch.head.type = STATIC_TEXT_KIND;
     box.touch.verticalAlign = TOUCHREC_FIXED_FONT;
-    box.touch.horizontalAlign = head.byte31;
+    box.touch.horizontalAlign = head.alignment;
     box.touch.textBackground = head.drawMode;
     box.touch.revision = kTextBoxRevision;
     const model::LogFontBytes font = host.PanelDisplayFont().value_or(model::LogFontBytes{});

@@ -99,7 +99,7 @@ void CStaticTextVector::AddLanguageFromCells(int language, int count, CEditBuffe
     for (CStaticText* text : *this) {
         if (!text) continue;
         const model::Point at = text->GetPositionInCells();
-        BYTE& empty = text->GetRecord()->derived[3];
+        BYTE& empty = text->GetRecord()->emptyLanguages;
         const model::EditCell* start = buffer.CellAt(at.y, at.x);
         if (!start || (start->kind & CELL_KIND_MASK) != text->GetRecord()->gridCode) {
             empty |= mask;
@@ -132,7 +132,7 @@ void CStaticTextVector::AddLanguageFromCells(int language, int count, CEditBuffe
             text->SetLanguageCount(count);
             text->ReadFromCells(language, buffer, nullptr, row, column);
             text->SetCreatedFromCells(true);
-            text->GetRecord()->derived[3] = static_cast<BYTE>(0xFF & ~mask);
+            text->GetRecord()->emptyLanguages = static_cast<BYTE>(0xFF & ~mask);
             push_back(text);
             const model::Size size = text->GetSizeInCells();
             text->ClearCells(buffer, row, column, size);
@@ -141,7 +141,7 @@ void CStaticTextVector::AddLanguageFromCells(int language, int count, CEditBuffe
     }
     if (model::CurrentPanelTextHost().EnableAllLanguages())
         for (CStaticText* text : *this)
-            if (text) text->GetRecord()->derived[3] = 0;
+            if (text) text->GetRecord()->emptyLanguages = 0;
 }
 
 int CStaticTextVector::LoadFromTouchList(const sOBLISTREC& entry) {

@@ -98,7 +98,7 @@ void CTouchCellData::InitTouchColours(sTOUCHREC& record, const model::PanelDescr
     record.colourA = c.colourA;
     record.head.colour1 = static_cast<BYTE>(c.colourA);
     record.buttonColour1 = record.buttonColour2 = c.buttons;
-    record.head.derived[0] = record.head.derived[1] = static_cast<BYTE>(c.buttons);
+    record.head.buttonColour1 = record.head.buttonColour2 = static_cast<BYTE>(c.buttons);
     record.head.colour2 = c.head37;
     record.head.colour3 = c.head38;
     // Round and square lights start dark: colour A is the panel's black.
@@ -134,7 +134,7 @@ void CTouchCellData::InitTouchRecord(sTOUCHREC& record) {
     record.column = record.row = 1;
     record.width = 4;
     record.height = 2;
-    record.head.byte31 = 2;
+    record.head.alignment = 2;
     record.head.drawMode = panel.IsPixelAddressed() && panel.HasColour() ? 1 : 2;
     record.head.colour5Index = 0;
     record.head.drawingLevel = 7;
@@ -192,11 +192,11 @@ void CTouchCellData::CopyCommonFromRecord(const sTOUCHREC& source) {
         own.head.colourFlags = own.attributes;
         own.head.colour2 = static_cast<BYTE>(own.colourB);
         own.head.colour1 = static_cast<BYTE>(own.colourA);
-        own.head.derived[0] = static_cast<BYTE>(own.buttonColour1);
-        own.head.derived[1] = static_cast<BYTE>(own.buttonColour2);
+        own.head.buttonColour1 = static_cast<BYTE>(own.buttonColour1);
+        own.head.buttonColour2 = static_cast<BYTE>(own.buttonColour2);
         own.head.colour3 = static_cast<BYTE>(own.foreground);
         own.head.colour4 = static_cast<BYTE>(own.background);
-        own.head.byte31 = static_cast<BYTE>(own.horizontalAlign);
+        own.head.alignment = static_cast<BYTE>(own.horizontalAlign);
     }
     own.revision = TOUCHREC_REVISION_LOADED;
     if (source.revision < 4 && source.head.format < 4) {
@@ -248,17 +248,17 @@ void CTouchCellData::UpdateRecord() {
     own.attributes = own.head.colourFlags;
     own.colourB = own.head.colour2;
     own.colourA = own.head.colour1;
-    own.buttonColour1 = own.head.derived[0];
-    own.buttonColour2 = own.head.derived[1];
+    own.buttonColour1 = own.head.buttonColour1;
+    own.buttonColour2 = own.head.buttonColour2;
     own.background = own.head.colour4;
     own.foreground = own.head.colour3;
-    own.horizontalAlign = own.head.byte31;
+    own.horizontalAlign = own.head.alignment;
 }
 
 bool CTouchCellData::UsesColourIndex(int index) const {
     const sOBHDR& head = GetTouchRecord().head;
     if (index == 0 || index == 7 || index == 8 || index == 15) return true;
-    for (BYTE used : {head.colour3, head.colour4, head.colour1, head.derived[0], head.derived[1]})
+    for (BYTE used : {head.colour3, head.colour4, head.colour1, head.buttonColour1, head.buttonColour2})
         if (used == index) return true;
     return false;
 }

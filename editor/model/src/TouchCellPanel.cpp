@@ -38,7 +38,7 @@ BYTE NearestIndex(LONG colour, BYTE mode) {
 
 // The six colour indices of a touch object, in the order they are converted.
 std::array<BYTE*, 6> ColourBytes(sOBHDR& head) {
-    return {&head.colour3, &head.colour4, &head.colour2, &head.colour1, &head.derived[1], &head.derived[0]};
+    return {&head.colour3, &head.colour4, &head.colour2, &head.colour1, &head.buttonColour2, &head.buttonColour1};
 }
 
 std::string Upper(std::string text) {
@@ -65,26 +65,26 @@ BOOL CTouchCellData::AdaptToPanelModel(model::PavimoDocServices* document, const
     const auto colours = ColourBytes(head);
     if (oldMode == model::kPaletteMonochrome) {
         if (newMode == model::kPalette8Colours) {
-            head.derived[1] = head.derived[0] = head.colour1 = head.colour2 = 5;
+            head.buttonColour2 = head.buttonColour1 = head.colour1 = head.colour2 = 5;
             head.colour4 = NearestIndex(5, newMode);
         } else {
-            head.derived[1] = head.derived[0] = head.colour1 = NearestIndex(kLightGrey, newMode);
+            head.buttonColour2 = head.buttonColour1 = head.colour1 = NearestIndex(kLightGrey, newMode);
             head.colour2 = head.colour4 = NearestIndex(kWhite, newMode);
         }
         head.colour3 = static_cast<BYTE>(palette.DefaultForegroundIndex());
         if (head.type == model::kTouchIlluminatedButton) {
             // A lamp: red when off, green when on.
             const bool eight = newMode == model::kPalette8Colours;
-            head.derived[1] = eight ? 2 : NearestIndex(kRed, newMode);
-            head.derived[0] = eight ? 5 : NearestIndex(kGreen, newMode);
+            head.buttonColour2 = eight ? 2 : NearestIndex(kRed, newMode);
+            head.buttonColour1 = eight ? 5 : NearestIndex(kGreen, newMode);
         }
         head.drawMode = kTransparent;
     } else if (newMode == model::kPaletteMonochrome) {
         head.colour3 = 0;
         head.colour4 = 1;
         head.colour2 = 1;
-        head.derived[1] = 0;
-        head.derived[0] = 1;
+        head.buttonColour2 = 0;
+        head.buttonColour1 = 1;
         head.colour1 = 0;
     } else {
         for (BYTE* colour : colours) *colour = NearestIndex(palette.GetPaletteColor(*colour, oldMode), newMode);
@@ -111,13 +111,13 @@ bool CTouchCellData::IsSameAs(const CTouchCellData& other) const {
     const sOBHDR& ha = a.head;
     const sOBHDR& hb = b.head;
     if (GetTypeTag() != other.GetTypeTag() || a.style != b.style) return false;
-    if (ha.colour3 != hb.colour3 || ha.colour4 != hb.colour4 || ha.byte31 != hb.byte31 || ha.colour2 != hb.colour2 ||
+    if (ha.colour3 != hb.colour3 || ha.colour4 != hb.colour4 || ha.alignment != hb.alignment || ha.colour2 != hb.colour2 ||
         ha.colour1 != hb.colour1 || ha.drawMode != hb.drawMode)
         return false;
     if (a.verticalAlign != b.verticalAlign || a.word272 != b.word272 ||
         (a.textBackground & 0xFF) != (b.textBackground & 0xFF))
         return false;
-    if (ha.derived[1] != hb.derived[1] || ha.derived[0] != hb.derived[0]) return false;
+    if (ha.buttonColour2 != hb.buttonColour2 || ha.buttonColour1 != hb.buttonColour1) return false;
     if (useFontTable_ != other.useFontTable_ || useCodePages_ != other.useCodePages_) return false;
     if (GetSize() != other.GetSize()) return false;
     if ((a.text != 0) != (b.text != 0) || HeapText(a.text) != HeapText(b.text)) return false;

@@ -41,8 +41,8 @@ std::size_t CTouchCellData::ReadFromClipBuffer(std::span<const BYTE> buffer, int
     own.textBackground = LowByte(block.textBackground);
     own.head.colourFlags = block.attributes;
     own.head.colour2 = LowByte(block.colourB);
-    own.head.derived[1] = LowByte(block.buttonColour2);
-    own.head.derived[0] = LowByte(block.buttonColour1);
+    own.head.buttonColour2 = LowByte(block.buttonColour2);
+    own.head.buttonColour1 = LowByte(block.buttonColour1);
     own.head.colour1 = LowByte(block.colourA);
     sLOGFONT16 font{};
     std::memcpy(&font, block.font16, sizeof font);
@@ -50,7 +50,7 @@ std::size_t CTouchCellData::ReadFromClipBuffer(std::span<const BYTE> buffer, int
     own.head.colour3 = LowByte(block.foreground);
     own.head.colour4 = LowByte(block.background);
     own.verticalAlign = block.verticalAlign;
-    own.head.byte31 = LowByte(block.horizontalAlign);
+    own.head.alignment = LowByte(block.horizontalAlign);
 
     std::string text(reinterpret_cast<const char*>(textStart), reinterpret_cast<const char*>(textEnd));
     if (languages > 1) {

@@ -60,7 +60,7 @@ protected:
         box.GetRecord()->colour1 = 3;
         box.GetRecord()->colour3 = 6;
         box.GetRecord()->colour2 = 4;
-        box.GetRecord()->byte31 = 0x21;
+        box.GetRecord()->alignment = 0x21;
         box.SetRecordByte(SVG_TEXT_COLOUR_OFFSET, 5);
     }
     ~CharShapeStoreTest() override {

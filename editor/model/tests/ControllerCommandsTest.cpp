@@ -260,9 +260,9 @@ TEST_F(ControllerCommands, LoadingCleansWriteRecordsAndCopiesRelayRecordsInPart)
     dirty.display.denominator = 1;
     dirty.display.offset = 5;
     dirty.display.flags = kDispScaling | kDispSigned;
-    dirty.secondFolder[0] = 3;  // value list count
-    dirty.secondFolder[2] = 0x44;
-    dirty.carried48[0] = 0x99;  // last bytes of the value list descriptor
+    dirty.recipeFolder.count = 3;
+    dirty.recipeFolder.block = 0x44;
+    dirty.recipeFolderSpare = 0x99;
     dirty.usage = 2;
     dirty.indexFlags = 0x07;
     dirty.width = 12;

@@ -237,7 +237,7 @@ TEST_F(FieldKinds, TimeAndDateDefaultsGiveEightCellsOfTheirFieldType) {
     for (CFieldRec* field : {static_cast<CFieldRec*>(time.get()), static_cast<CFieldRec*>(date.get())}) {
         EXPECT_EQ(field->GetFieldRecord()->width, 8);
         EXPECT_EQ(field->GetFieldRecord()->height, 1);
-        EXPECT_EQ(field->GetRecord()->byte31, 3);
+        EXPECT_EQ(field->GetRecord()->alignment, 3);
     }
 }
 

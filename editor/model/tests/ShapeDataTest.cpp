@@ -166,7 +166,7 @@ TEST_F(ShapeDataTest, PixelLineImageFormHoldsTheOuterBox) {
     EXPECT_EQ(LONG{stored->y}, 19);
     EXPECT_EQ(LONG{stored->width}, 43);
     EXPECT_EQ(LONG{stored->height}, 3);
-    EXPECT_EQ(stored->byte31, LINE_FLAG_START_TOP);
+    EXPECT_EQ(stored->alignment, LINE_FLAG_START_TOP);
 
     CLineData loaded;
     loaded.LoadObjectRecord(image, nullptr, 1);

@@ -91,7 +91,7 @@ TEST_F(StaticTextCellsTest, RunEntriesDescribeTexts) {
     EXPECT_EQ(t.GetText(0), "HI");
     EXPECT_EQ(t.GetPositionInCells(), (model::Point{4, 3}));
     EXPECT_EQ(t.GetSizeInCells(), (model::Size{2, 1}));
-    EXPECT_EQ(t.GetRecord()->byte31, 3);
+    EXPECT_EQ(t.GetRecord()->alignment, 3);
     EXPECT_EQ(t.GetRecord()->drawMode, STATIC_TEXT_OPAQUE);
     EXPECT_EQ(Row(5, 4, 2), "NO");
 
@@ -105,10 +105,10 @@ TEST_F(StaticTextCellsTest, MultiLineTextsReadWithSeparators) {
     Put(0, 0, "AB");
     Put(1, 0, "_C");
     CTTFText t;
-    t.GetRecord()->byte31 = 3;
+    t.GetRecord()->alignment = 3;
     t.ReadTextFromCells(0, buffer, 0, 0, 2, 2, 1);
     EXPECT_EQ(t.GetText(0), "AB|C");
-    t.GetRecord()->byte31 = 1;
+    t.GetRecord()->alignment = 1;
     t.ReadTextFromCells(0, buffer, 0, 0, 2, 2, 1);
     EXPECT_EQ(t.GetText(0), "AB| C");
 }
@@ -127,16 +127,16 @@ TEST_F(StaticTextCellsTest, ABlankAreaMarksTheLanguageEmptyUntilAllLanguagesAreO
     texts.AddLanguageFromCells(1, 2, buffer, false);
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0]->GetText(1), "ab");
-    EXPECT_EQ(texts[0]->GetRecord()->derived[3] & 2, 0);
-    EXPECT_EQ(texts[1]->GetRecord()->derived[3] & 2, 2);
+    EXPECT_EQ(texts[0]->GetRecord()->emptyLanguages & 2, 0);
+    EXPECT_EQ(texts[1]->GetRecord()->emptyLanguages & 2, 2);
     EXPECT_FALSE(texts[1]->IsShownInLanguage(1));
     EXPECT_EQ(texts[2]->GetText(1), "NEW");
-    EXPECT_EQ(texts[2]->GetRecord()->derived[3], 0xFD);
+    EXPECT_EQ(texts[2]->GetRecord()->emptyLanguages, 0xFD);
 
     text.host.allLanguages = true;
     buffer.LoadLanguage(1);
     texts.AddLanguageFromCells(1, 2, buffer, false);
-    for (const CStaticText* t : texts) EXPECT_EQ(t->GetRecord()->derived[3], 0);
+    for (const CStaticText* t : texts) EXPECT_EQ(t->GetRecord()->emptyLanguages, 0);
 }
 
 TEST_F(StaticTextCellsTest, WritingAlignsAndColoursTheArea) {
@@ -159,7 +159,7 @@ TEST_F(StaticTextCellsTest, WritingAlignsAndColoursTheArea) {
         t.SetText(0, "AB");
         t.SetPositionInCells({0, 0});
         t.SetSizeInCells({5, 1});
-        t.GetRecord()->byte31 = c.alignment;
+        t.GetRecord()->alignment = c.alignment;
         t.GetRecord()->drawMode = c.mode;
         t.GetRecord()->paletteKind = model::kPalette16Colours;
         t.GetRecord()->colour2 = 4;
@@ -177,9 +177,9 @@ TEST_F(StaticTextCellsTest, NothingIsWrittenForAnEmptyLanguageOrOutsideTheBuffer
     CTTFText t;
     t.SetText(0, "AB");
     t.SetSizeInCells({2, 1});
-    t.GetRecord()->derived[3] = 1;
+    t.GetRecord()->emptyLanguages = 1;
     EXPECT_EQ(t.WriteToCells(buffer, 0), 0);
-    t.GetRecord()->derived[3] = 0;
+    t.GetRecord()->emptyLanguages = 0;
     t.SetPositionInCells({41, 0});
     EXPECT_EQ(t.WriteToCells(buffer, 0), 0);
 }
@@ -225,8 +225,8 @@ TEST_F(StaticTextCellsTest, TextsOfTwoLanguagesSurviveTheLayers) {
         t->SetText(1, second);
         t->SetPositionInCells(at);
         t->SetSizeInCells({static_cast<LONG>(std::max(std::string(first).size(), std::string(second).size())), 1});
-        t->GetRecord()->byte31 = 1;
-        if (!*second) t->GetRecord()->derived[3] = 2;
+        t->GetRecord()->alignment = 1;
+        if (!*second) t->GetRecord()->emptyLanguages = 2;
         written.push_back(t);
     };
     add({0, 0}, "HELLO", "HALLO");

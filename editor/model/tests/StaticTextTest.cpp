@@ -79,7 +79,7 @@ TEST_F(StaticTextTest, NewTextTakesTheRecordDefaults) {
     const sOBHDR& head = *object.GetRecord();
     EXPECT_EQ(head.type, 10);
     EXPECT_EQ(head.drawingLevel, 9);
-    EXPECT_EQ(head.byte31, 3);
+    EXPECT_EQ(head.alignment, 3);
     EXPECT_EQ(head.drawMode, STATIC_TEXT_TRANSPARENT);
     EXPECT_EQ(head.colour3, 0);
     EXPECT_EQ(head.colour2, 15);
@@ -431,14 +431,14 @@ TEST_F(StaticTextTest, ArchiveCarriesTextFontAndKind) {
     object.SetText(0, "one");
     object.SetText(1, "uno");
     object.UseTrueTypeFont(false);
-    object.GetRecord()->derived[3] = 2;
+    object.GetRecord()->emptyLanguages = 2;
     std::vector<BYTE> bytes = SerializeToBytes(object);
     CTTFText back;
     SerializeFromBytes(back, bytes);
     EXPECT_EQ(back.GetText(0), "one");
     EXPECT_EQ(back.GetText(1), "uno");
     EXPECT_EQ(back.GetFontKind(), CHUNK_FONT_TRUETYPE);
-    EXPECT_EQ(back.GetRecord()->derived[3], 0);
+    EXPECT_EQ(back.GetRecord()->emptyLanguages, 0);
     EXPECT_STREQ(reinterpret_cast<const char*>(back.GetLogFont().data() + 28), "Arial");
 }
 

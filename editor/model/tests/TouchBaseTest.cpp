@@ -157,11 +157,11 @@ TEST_F(TouchBase, ColoursFollowTheNewColourMode) {
         sOBHDR& head = object.GetTouchRecord().head;
         head.paletteKind = c.oldMode;
         head.colour3 = 1, head.colour4 = 2, head.colour2 = 3, head.colour1 = 4;
-        head.derived[1] = 5, head.derived[0] = 6;
+        head.buttonColour2 = 5, head.buttonColour1 = 6;
         head.drawMode = 3;
         ASSERT_TRUE(object.AdaptToPanelModel(&env.document, panel, false)) << c.name;
         const std::array<BYTE, 7> got{head.colour3, head.colour4,     head.colour2, head.colour1,
-                                      head.derived[1], head.derived[0], head.drawMode};
+                                      head.buttonColour2, head.buttonColour1, head.drawMode};
         EXPECT_EQ(got, c.expected) << c.name;
     }
 }
@@ -376,12 +376,12 @@ TEST_F(TouchBase, ClipboardRecordsOfThePreviousGeneration) {
     EXPECT_EQ(record.textBackground, 2);
     EXPECT_EQ(record.head.colourFlags, 0x09);
     EXPECT_EQ(record.head.colour2, 0x11);
-    EXPECT_EQ(record.head.derived[1], 12);
-    EXPECT_EQ(record.head.derived[0], 13);
+    EXPECT_EQ(record.head.buttonColour2, 12);
+    EXPECT_EQ(record.head.buttonColour1, 13);
     EXPECT_EQ(record.head.colour1, 14);
     EXPECT_EQ(record.head.colour3, 3);
     EXPECT_EQ(record.head.colour4, 4);
-    EXPECT_EQ(record.head.byte31, 1);
+    EXPECT_EQ(record.head.alignment, 1);
     EXPECT_EQ(record.verticalAlign, TOUCHREC_FIXED_FONT);
     EXPECT_EQ(object.GetText(0), "Go");
     EXPECT_EQ(object.GetText(1), "");

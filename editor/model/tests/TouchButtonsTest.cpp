@@ -391,9 +391,9 @@ TEST_F(TouchButtons, IlluminatedButtonLampColoursByPanel) {
         panel.objects256 = c.objects256;
         CIllumTouchCellData button;
         const sTOUCHREC& touch = button.GetTouchRecord();
-        EXPECT_EQ(+touch.head.derived[0], c.off) << c.code;
+        EXPECT_EQ(+touch.head.buttonColour1, c.off) << c.code;
         EXPECT_EQ(Value(touch.buttonColour1), c.off) << c.code;
-        EXPECT_EQ(+touch.head.derived[1], c.on) << c.code;
+        EXPECT_EQ(+touch.head.buttonColour2, c.on) << c.code;
         EXPECT_EQ(Value(touch.buttonColour2), c.on) << c.code;
     }
 }
@@ -754,8 +754,8 @@ TEST_F(TouchButtons, LightFromMonochromeToColour) {
     EXPECT_EQ(light.GetStateColour(1), 10);
     EXPECT_EQ(light.GetStateColour(2), 14);
     EXPECT_EQ(light.GetStateColour(3), 9);
-    EXPECT_EQ(+light.GetTouchRecord().head.derived[1], 12);
-    EXPECT_EQ(+light.GetTouchRecord().head.derived[0], 10);
+    EXPECT_EQ(+light.GetTouchRecord().head.buttonColour2, 12);
+    EXPECT_EQ(+light.GetTouchRecord().head.buttonColour1, 10);
 }
 
 TEST_F(TouchButtons, LightArchiveFollowsItsCount) {

@@ -52,7 +52,7 @@ int CChangeObTextAlignCmd::Execute() {
     m_nState = PAVCMD_EXECUTED;
     if (!findPage()) return 1;
     for (CObDataChunk* object : m_snapshot.GetChunks())
-        if (sOBHDR* record = object ? object->GetRecord() : nullptr) record->byte31 = m_alignment;
+        if (sOBHDR* record = object ? object->GetRecord() : nullptr) record->alignment = m_alignment;
     reportChange();
     return 1;
 }

@@ -26,7 +26,7 @@ void CObAttribSnapshot::capture() {
         if (m_flags & SNAP_LAYER) m_layers.push_back(record ? record->layer : 0);
         if (m_flags & SNAP_RANK) m_ranks.push_back(chunk ? static_cast<WORD>(chunk->GetZOrder()) : 0);
         if (m_flags & SNAP_NUMBER) m_numbers.push_back(chunk ? chunk->GetNumber() : 0);
-        if (m_flags & SNAP_ALIGNMENT) m_alignments.push_back(record ? record->byte31 : 0);
+        if (m_flags & SNAP_ALIGNMENT) m_alignments.push_back(record ? record->alignment : 0);
     }
 }
 
@@ -38,7 +38,7 @@ void CObAttribSnapshot::Restore() {
         if (record && i < m_layers.size()) record->layer = m_layers[i];
         if (i < m_ranks.size()) chunk->SetZOrder(m_ranks[i]);
         if (i < m_numbers.size()) chunk->SetNumber(m_numbers[i]);
-        if (record && i < m_alignments.size()) record->byte31 = m_alignments[i];
+        if (record && i < m_alignments.size()) record->alignment = m_alignments[i];
     }
 }
 

@@ -179,7 +179,7 @@ void CPageView::OnUpdateTextAlign(CCmdUI* ui) {
         if (!object->CanApplyCommand(ID_TEXT_ALIGN_RIGHT)) continue;
         accepted = true;
         const sOBHDR* record = object->GetChunk()->GetRecord();
-        allAligned = allAligned && record && record->byte31 == AlignmentOf(ui->m_nID);
+        allAligned = allAligned && record && record->alignment == AlignmentOf(ui->m_nID);
     }
     ui->Enable(accepted);
     ui->SetCheck(accepted && allAligned ? 1 : 0);

@@ -16,12 +16,12 @@ protected:
 
 TEST_F(ArrangeCmdsTest, TextAlignmentIsSetAndRestored) {
     TestObject* a = Add({0, 0, 6, 8});
-    a->GetRecord()->byte31 = TEXT_ALIGN_LEFT;
+    a->GetRecord()->alignment = TEXT_ALIGN_LEFT;
     CChangeObTextAlignCmd align(&host, 1, CObDataChunkVector{a}, TEXT_ALIGN_RIGHT);
     align.Execute();
-    EXPECT_EQ(a->GetRecord()->byte31, TEXT_ALIGN_RIGHT);
+    EXPECT_EQ(a->GetRecord()->alignment, TEXT_ALIGN_RIGHT);
     align.Unexecute();
-    EXPECT_EQ(a->GetRecord()->byte31, TEXT_ALIGN_LEFT);
+    EXPECT_EQ(a->GetRecord()->alignment, TEXT_ALIGN_LEFT);
 }
 
 // Without drawing by rank an object passes only the objects it overlaps.

@@ -232,10 +232,10 @@ TEST_F(ObjectCmdsTest, TypingIntoANewTextBelongsToItsInsertion) {
 
     CTTFText typed;
     typed.CopyNumbers(*text);
-    typed.GetRecord()->byte31 = 3;
+    typed.GetRecord()->alignment = 3;
     const int before = host.modifications;
     ASSERT_TRUE(MergeTypedTextIntoInsert(&insert, new CChangeObCmd(&host, 1, nullptr, text, &typed), &host));
-    EXPECT_EQ(text->GetRecord()->byte31, 3) << "the inserted text took the typing";
+    EXPECT_EQ(text->GetRecord()->alignment, 3) << "the inserted text took the typing";
     EXPECT_EQ(host.modifications, before + 1);
 
     // Only the first change after the insert is merged.

@@ -112,7 +112,7 @@ TEST_F(PageViewObjectCommandsTest, TextAlignmentIsCheckedWhenEveryTakerHasIt) {
     Command(ID_TEXT_ALIGN_LEFT);
     ASSERT_EQ(host.ran.size(), 1u);
     EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_CHANGE_OB_TEXT_ALIGN);
-    EXPECT_EQ(text->GetRecord()->byte31, TEXT_ALIGN_LEFT);
+    EXPECT_EQ(text->GetRecord()->alignment, TEXT_ALIGN_LEFT);
 
     SelectTaking({text});
     view->GetPageObjects().GetSelection().Add(ObjectOf(other));

@@ -84,7 +84,7 @@ void CClockField<Kind, Signature, FieldType>::SetDefaults() {
     CSizedField<174, Kind, Signature>::SetDefaults();
     tagFIELDREC* record = this->GetFieldRecord();
     if (!record) return;
-    this->GetRecord()->byte31 = 3;
+    this->GetRecord()->alignment = 3;
     this->Buffer()[172] = 1;
     record->fieldClass = FieldType;
     record->display.displayType = 0;
