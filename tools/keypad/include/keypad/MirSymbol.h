@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "diagram/ODComponent.h"
 #include "diagram/ODViewport.h"
+#include "keypad/KeypadImageRecord.h"
 
 namespace keypad {
 
@@ -43,6 +46,10 @@ public:
     // the template's size.
     virtual bool InitSymbol(int width, int height);
     virtual void ToggleState() {}
+    // The records the symbol adds to the keypad image; the caller keeps them.
+    virtual std::vector<std::unique_ptr<KeypadImageRecord>> GetImageRecords(const diagram::CODViewport&) {
+        return {};
+    }
 
     // The keyboard model that owns the symbol, or null while it is not in one.
     CMirKeyModel* GetKeyModel() const;
