@@ -1,6 +1,7 @@
 #include "keypad/KeypadImage.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -33,6 +34,25 @@ uint32_t byteSum(const uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) sum += data[i];
     return sum;
 }
+
+#pragma pack(push, 1)
+struct BitmapRecordHeader {
+    uint8_t type;
+    uint8_t attribute1;
+    uint8_t attribute2;
+    int32_t id;
+    uint8_t reserved1[10];
+    int16_t x;
+    int16_t y;
+    int16_t width;
+    int16_t height;
+    uint8_t bitsPerPixel;
+    uint8_t reserved2;
+    uint16_t reserved3;
+};
+#pragma pack(pop)
+static_assert(sizeof(BitmapRecordHeader) == 29);
+static_assert(offsetof(BitmapRecordHeader, x) == 17 && offsetof(BitmapRecordHeader, bitsPerPixel) == 25);
 
 uint16_t relativePosition(int alignment) {
     switch (alignment) {
@@ -126,6 +146,44 @@ bool KeypadImage::Save(const std::string& path) const {
         return false;
     }
     return true;
+}
+
+bool WriteKeypadImage(CMirKeyModel& model, const diagram::CODViewport& viewport, const std::string& title,
+                      const std::string& path) {
+    if (model.CountSymbols() == 0) {
+        MessageBox(nullptr, "Empty project !", nullptr, MB_OK);
+        return false;
+    }
+    std::string name = title;
+    if (name.empty()) name = model.Properties().GetText(CMirKeyModel::KeyboardName);
+    if (name.empty()) name = "Default Kbd Name";
+    KeypadImage image;
+    image.SetName(1, name, 0);
+    for (CODMirSymbol* symbol : model.GetSymbols())
+        for (auto& record : symbol->GetImageRecords(viewport))
+            if (record && !record->data.empty()) image.AddRecord(std::move(record));
+    for (auto& record : model.BuildImageRecords(viewport)) image.AddRecord(std::move(record));
+    image.SetPlacementFrom(model, model.GetKeypadRect(viewport));
+    return image.Save(path);
+}
+
+std::unique_ptr<KeypadImageRecord> MakeBitmapRecord(int32_t id, int16_t x, int16_t y, int16_t width, int16_t height,
+                                                    uint8_t bitsPerPixel, const std::vector<uint8_t>& pixels) {
+    BitmapRecordHeader header{};
+    header.type = 18;
+    header.id = id;
+    header.x = x;
+    header.y = y;
+    header.width = width;
+    header.height = height;
+    header.bitsPerPixel = bitsPerPixel;
+    auto record = std::make_unique<KeypadImageRecord>();
+    record->type = 18;
+    record->id = id;
+    record->data.resize(sizeof header);
+    std::memcpy(record->data.data(), &header, sizeof header);
+    record->data.insert(record->data.end(), pixels.begin(), pixels.end());
+    return record;
 }
 
 int32_t GetImageDataSize(int32_t width, int32_t height, int bitsPerPixel) {

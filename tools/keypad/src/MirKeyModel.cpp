@@ -1,7 +1,10 @@
 #include "keypad/MirKeyModel.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+
+#include "keypad/KeypadImage.h"
 
 namespace keypad {
 
@@ -115,6 +118,116 @@ void CMirKeyModel::RescaleSymbols(const diagram::CODViewport& viewport, int oldG
     const double sx = double(newGridWidth) / oldGridWidth;
     const double sy = double(newGridHeight) / oldGridHeight;
     for (std::size_t i = 0; i < ChildCount(); ++i) GetChild(i)->Scale(sx, sy);
+}
+
+}  // namespace keypad
+
+namespace keypad {
+
+int32_t CMirKeyModel::GetImageDataSize(int32_t width, int32_t height) const {
+    return keypad::GetImageDataSize(width, height, m_palette.GetBitsPerPixel());
+}
+
+bool CMirKeyModel::PackImageData(HDC dc, int32_t width, int32_t height, int32_t size, std::vector<uint8_t>& out) const {
+    return PackPixels(m_palette, width, height, [dc](int32_t x, int32_t y) { return GetPixel(dc, x, y); }, size, out);
+}
+
+void CMirKeyModel::DrawBackground(HDC dc, const PanelRect& s, const PanelRect& k) const {
+    auto fill = [dc](COLORREF colour, const CPanelPalette& palette, RECT r) {
+        if (HBRUSH brush = palette.CreateBrush(colour)) {
+            FillRect(dc, &r, brush);
+            DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
+        }
+    };
+    fill(static_cast<COLORREF>(GetIntProperty(BackColor)), m_palette, RECT{0, 0, k.right, k.bottom});
+    if (s == k) return;
+
+    // A colour that an older file lacks counts as white.
+    auto colour = [this](int id) {
+        return Properties().Has(id) ? static_cast<COLORREF>(GetIntProperty(id)) : COLORREF(0xFFFFFF);
+    };
+    const COLORREF white = 0xFFFFFF;
+    const COLORREF face = colour(BorderFaceColor);
+    const COLORREF shadow = colour(BorderShadowColor);
+    const COLORREF line = colour(BorderLineColor);
+    const LONG w = k.right - k.left;
+    const LONG h = k.bottom - k.top;
+    const LONG l = s.left - k.left;
+    const LONG t = s.top - k.top;
+    const LONG r = s.right - k.left;
+    const LONG b = s.bottom - k.top;
+    const struct {
+        COLORREF colour;
+        RECT rect;
+    } steps[] = {
+        {face, {0, 0, l, h - 1}},          {face, {r, 0, w - 1, h - 1}},
+        {face, {0, 0, w - 1, t}},          {face, {0, b, r, h - 1}},
+        {white, {1, 1, 2, h - 2}},         {white, {1, 1, w - 2, 2}},
+        {white, {l - 1, b + 1, r + 1, b + 2}}, {white, {r + 1, t, r + 2, b + 2}},
+        {line, {l, t, l + 1, b}},          {line, {l, t, r, t + 1}},
+        {shadow, {1, h - 1, w - 2, h}},    {shadow, {w - 1, 2, w, h - 2}},
+        {shadow, {l - 1, t - 1, l, b + 1}}, {shadow, {l - 1, t - 1, r + 1, t}},
+    };
+    for (const auto& step : steps) fill(step.colour, m_palette, step.rect);
+}
+
+std::vector<std::unique_ptr<KeypadImageRecord>> CMirKeyModel::BuildImageRecords(const diagram::CODViewport& viewport) {
+    std::vector<std::unique_ptr<KeypadImageRecord>> records;
+    const PanelRect s = GetSymbolsRect(viewport);
+    const PanelRect k = GetKeypadRect(viewport);
+    const int32_t width = std::max(0, k.right - k.left);
+    const int32_t height = std::max(0, k.bottom - k.top);
+
+    std::vector<uint8_t> pixels;
+    const int32_t size = GetImageDataSize(width, height);
+    if (width > 0 && height > 0) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        const UINT bits = m_palette.GetColorCount() == 2 ? 1 : 32;
+        HBITMAP bitmap = CreateBitmap(width, height, 1, bits, nullptr);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+        DrawBackground(dc, s, k);
+        PackImageData(dc, width, height, size, pixels);
+        SelectObject(dc, old);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        DeleteDC(dc);
+    }
+    const auto bitmapId = static_cast<int32_t>(GetIdGenerator().NextId());
+    records.push_back(MakeBitmapRecord(bitmapId, 0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height),
+                                       static_cast<uint8_t>(m_palette.GetBitsPerPixel()), pixels));
+
+#pragma pack(push, 1)
+    struct BackgroundObjectRecord {
+        uint8_t type;
+        uint8_t attribute1;
+        uint8_t attribute2;
+        int32_t id;
+        uint8_t reserved1[10];
+        int16_t x;
+        int16_t y;
+        int16_t width;
+        int16_t height;
+        int16_t reserved2;
+        int16_t reserved3;
+        int32_t bitmapId;
+    };
+#pragma pack(pop)
+    static_assert(sizeof(BackgroundObjectRecord) == 33);
+    BackgroundObjectRecord object{};
+    object.type = 21;
+    object.attribute1 = 2;
+    object.attribute2 = 0x82;
+    object.id = static_cast<int32_t>(GetIdGenerator().NextId());
+    object.width = static_cast<int16_t>(width);
+    object.height = static_cast<int16_t>(height);
+    object.bitmapId = bitmapId;
+    auto record = std::make_unique<KeypadImageRecord>();
+    record->type = 21;
+    record->subtype = 2;
+    record->id = bitmapId;
+    record->data.resize(sizeof object);
+    std::memcpy(record->data.data(), &object, sizeof object);
+    records.push_back(std::move(record));
+    return records;
 }
 
 }  // namespace keypad

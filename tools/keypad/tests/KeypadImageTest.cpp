@@ -9,6 +9,7 @@
 
 #include "keypad/KeypadImage.h"
 #include "keypad/MirKeyModel.h"
+#include "keypad/SymValue.h"
 #include "win32ui/testing.h"
 
 using namespace keypad;
@@ -173,6 +174,111 @@ TEST(KeypadImage, PixelsOfAnotherSizeStopAtTheExpectedSize) {
     EXPECT_EQ(out.size(), 3u);
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Wrong Bitmap Size");
+}
+
+}  // namespace
+
+namespace {
+
+struct TempImage {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("keypad-model-image-" + std::to_string(::getpid()));
+    TempImage() { std::filesystem::create_directories(dir); }
+    ~TempImage() { std::filesystem::remove_all(dir); }
+    std::string path() const { return (dir / "k.rom").string(); }
+    std::vector<uint8_t> read() const {
+        std::ifstream in(path(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+};
+
+TEST(KeypadImageOfModel, EmptyProjectWritesNothing) {
+    win32::MessageBoxSink boxes;
+    TempImage temp;
+    CMirKeyModel model;
+    EXPECT_FALSE(WriteKeypadImage(model, diagram::CODViewport{}, "", temp.path()));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Empty project !");
+    EXPECT_FALSE(std::filesystem::exists(temp.path()));
+}
+
+TEST(KeypadImageOfModel, SymbolRecordsThenBackgroundBitmapAndObject) {
+    TempImage temp;
+    CMirKeyModel model;
+    model.SetColorCount(2);
+    auto box = std::make_unique<CSymValue>();
+    box->InitSymbol(6, 2);
+    box->SetBounds({16, 16, 36, 32});  // 20 x 16 on grid 8 x 16 snaps to 24 x 16
+    model.AppendChild(std::move(box));
+    ASSERT_TRUE(WriteKeypadImage(model, diagram::CODViewport{}, "", temp.path()));
+
+    const std::vector<uint8_t> d = temp.read();
+    const std::size_t L = std::string("Keyboard").size();
+    ASSERT_GT(d.size(), 57 + L + 1);
+    EXPECT_EQ(u32(d, 17 + L), d.size());
+    EXPECT_EQ(u32(d, 41 + L), 3u);
+    std::size_t at = 57 + L + 1;  // one field kind
+    // Value box, then the background bitmap, then the object naming it.
+    const uint8_t types[] = {22, 18, 21};
+    int32_t bitmapId = 0;
+    for (uint8_t type : types) {
+        ASSERT_EQ(u32(d, at), 0xFFFFFFFFu);
+        const uint32_t length = u32(d, at + 4);
+        const std::size_t data = at + 12;
+        ASSERT_LE(data + length, d.size());
+        EXPECT_EQ(d[data], type);
+        if (type == 18) {
+            EXPECT_EQ(u16(d, data + 21), 24);
+            EXPECT_EQ(u16(d, data + 23), 16);
+            EXPECT_EQ(d[data + 25], 1);
+            EXPECT_EQ(length, 29u + 16 * 3);
+            bitmapId = static_cast<int32_t>(u32(d, data + 3));
+        }
+        if (type == 21) {
+            EXPECT_EQ(length, 33u);
+            EXPECT_EQ(d[data + 1], 2);
+            EXPECT_EQ(d[data + 2], 0x82);
+            EXPECT_EQ(static_cast<int32_t>(u32(d, data + 29)), bitmapId);
+        }
+        at = data + length;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeypadImageOfModel, BorderIsARaisedFrameWithASunkenEdgeAroundTheSymbols) {
+    CMirKeyModel model;  // 16 colours, grid 8 x 16
+    model.Properties().Set(CMirKeyModel::Border, int32_t{1});
+    auto symbol = std::make_unique<CODMirSymbol>();
+    symbol->InitSymbol(6, 2);
+    symbol->SetBounds({16, 32, 64, 64});
+    model.AppendChild(std::move(symbol));
+    auto records = model.BuildImageRecords(diagram::CODViewport{});
+    ASSERT_EQ(records.size(), 2u);
+    const std::vector<uint8_t>& d = records[0]->data;
+    const int w = 48 + 16;
+    const int h = 32 + 32;
+    ASSERT_EQ(d.size(), 29u + static_cast<std::size_t>(h * (w / 2)));
+    auto index = [&](int x, int y) {
+        const uint8_t byte = d[29 + static_cast<std::size_t>(y * (w / 2) + x / 2)];
+        return x % 2 == 0 ? byte >> 4 : byte & 0x0F;
+    };
+    const int l = 8, t = 16;
+    const struct {
+        int x, y, index;
+    } pixels[] = {
+        {0, 0, 8},            // face
+        {1, 1, 15},           // white top-left edge
+        {l, t, 0},            // line along the symbols' top and left
+        {l - 1, t - 1, 7},    // shadow outside them
+        {w - 1, h / 2, 7},    // shadow right edge
+        {l + 4, t + 4, 15},   // background colour under the symbols
+    };
+    for (const auto& p : pixels) EXPECT_EQ(index(p.x, p.y), p.index) << p.x << "," << p.y;
+    EXPECT_EQ(records[1]->type, 21);
+    EXPECT_EQ(records[1]->subtype, 2);
+    EXPECT_EQ(records[1]->id, records[0]->id);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "diagram/ODViewport.h"
 #include "keypad/KeypadImageRecord.h"
 #include "keypad/PanelPalette.h"
 
@@ -56,6 +57,17 @@ private:
     uint16_t m_width = 0;
     uint16_t m_height = 0;
 };
+
+// Builds the model's keypad image and saves it to path: the symbols' records
+// in component order, then the background's two. title is the document's
+// title; without one the keypad's name is used. False after "Empty project !"
+// when the keypad has no symbol (nothing is written), or when saving failed.
+bool WriteKeypadImage(CMirKeyModel& model, const diagram::CODViewport& viewport, const std::string& title,
+                      const std::string& path);
+
+// A bitmap record (type 18): its 29-byte header and then the packed pixels.
+std::unique_ptr<KeypadImageRecord> MakeBitmapRecord(int32_t id, int16_t x, int16_t y, int16_t width, int16_t height,
+                                                    uint8_t bitsPerPixel, const std::vector<uint8_t>& pixels);
 
 // Bytes of packed pixels of a bitmap record: whole bytes per row.
 int32_t GetImageDataSize(int32_t width, int32_t height, int bitsPerPixel);

@@ -9,7 +9,9 @@
 #include "diagram/ODModel.h"
 #include "diagram/ODViewport.h"
 #include "keypad/MirSymbol.h"
+#include "keypad/KeypadImageRecord.h"
 #include "keypad/PanelPalette.h"
+#include "win32ui/gdi.h"
 
 namespace keypad {
 
@@ -69,6 +71,19 @@ public:
     // grid changes from old to new. Grid sizes below 1 change nothing.
     void RescaleSymbols(const diagram::CODViewport& viewport, int oldGridWidth, int newGridWidth,
                         int oldGridHeight, int newGridHeight);
+
+    // The pixel bytes of a bitmap record of this size on the model's palette.
+    int32_t GetImageDataSize(int32_t width, int32_t height) const;
+    // Packs the DC's pixels as palette indexes; false after "Wrong Bitmap
+    // Size" when they do not make `size` bytes.
+    bool PackImageData(HDC dc, int32_t width, int32_t height, int32_t size, std::vector<uint8_t>& out) const;
+    // Paints the keypad's background into a bitmap whose origin is the
+    // keypad rectangle's top-left: the background colour, and the raised
+    // border cell with a sunken edge around the symbols when there is one.
+    void DrawBackground(HDC dc, const PanelRect& symbols, const PanelRect& keypad) const;
+    // The background bitmap record and the background object that names
+    // it, to follow the symbols' records in the keypad image.
+    std::vector<std::unique_ptr<KeypadImageRecord>> BuildImageRecords(const diagram::CODViewport& viewport);
 
 private:
     CPanelPalette m_palette;
