@@ -37,22 +37,14 @@ uint32_t byteSum(const uint8_t* data, std::size_t size) {
 
 #pragma pack(push, 1)
 struct BitmapRecordHeader {
-    uint8_t type;
-    uint8_t attribute1;
-    uint8_t attribute2;
-    int32_t id;
-    uint8_t reserved1[10];
-    int16_t x;
-    int16_t y;
-    int16_t width;
-    int16_t height;
+    KeypadRecordCommon common;
     uint8_t bitsPerPixel;
     uint8_t reserved2;
     uint16_t reserved3;
 };
 #pragma pack(pop)
 static_assert(sizeof(BitmapRecordHeader) == 29);
-static_assert(offsetof(BitmapRecordHeader, x) == 17 && offsetof(BitmapRecordHeader, bitsPerPixel) == 25);
+static_assert(offsetof(BitmapRecordHeader, bitsPerPixel) == 25);
 
 uint16_t relativePosition(int alignment) {
     switch (alignment) {
@@ -170,18 +162,9 @@ bool WriteKeypadImage(CMirKeyModel& model, const diagram::CODViewport& viewport,
 std::unique_ptr<KeypadImageRecord> MakeBitmapRecord(int32_t id, int16_t x, int16_t y, int16_t width, int16_t height,
                                                     uint8_t bitsPerPixel, const std::vector<uint8_t>& pixels) {
     BitmapRecordHeader header{};
-    header.type = 18;
-    header.id = id;
-    header.x = x;
-    header.y = y;
-    header.width = width;
-    header.height = height;
+    header.common = {18, 0, 0, id, {}, x, y, width, height};
     header.bitsPerPixel = bitsPerPixel;
-    auto record = std::make_unique<KeypadImageRecord>();
-    record->type = 18;
-    record->id = id;
-    record->data.resize(sizeof header);
-    std::memcpy(record->data.data(), &header, sizeof header);
+    auto record = MakeRecord(18, 0, id, header);
     record->data.insert(record->data.end(), pixels.begin(), pixels.end());
     return record;
 }

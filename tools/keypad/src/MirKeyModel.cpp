@@ -197,36 +197,19 @@ std::vector<std::unique_ptr<KeypadImageRecord>> CMirKeyModel::BuildImageRecords(
 
 #pragma pack(push, 1)
     struct BackgroundObjectRecord {
-        uint8_t type;
-        uint8_t attribute1;
-        uint8_t attribute2;
-        int32_t id;
-        uint8_t reserved1[10];
-        int16_t x;
-        int16_t y;
-        int16_t width;
-        int16_t height;
+        KeypadRecordCommon common;
+        int16_t reserved1;
         int16_t reserved2;
-        int16_t reserved3;
         int32_t bitmapId;
     };
 #pragma pack(pop)
     static_assert(sizeof(BackgroundObjectRecord) == 33);
     BackgroundObjectRecord object{};
-    object.type = 21;
-    object.attribute1 = 2;
-    object.attribute2 = 0x82;
-    object.id = static_cast<int32_t>(GetIdGenerator().NextId());
-    object.width = static_cast<int16_t>(width);
-    object.height = static_cast<int16_t>(height);
+    const auto objectId = static_cast<int32_t>(GetIdGenerator().NextId());
+    object.common = {21, 2, 0x82, objectId, {}, 0, 0, static_cast<int16_t>(width), static_cast<int16_t>(height)};
     object.bitmapId = bitmapId;
-    auto record = std::make_unique<KeypadImageRecord>();
-    record->type = 21;
-    record->subtype = 2;
-    record->id = bitmapId;
-    record->data.resize(sizeof object);
-    std::memcpy(record->data.data(), &object, sizeof object);
-    records.push_back(std::move(record));
+    // The image keeps the object under the identifier of the bitmap it shows.
+    records.push_back(MakeRecord(21, 2, bitmapId, object));
     return records;
 }
 

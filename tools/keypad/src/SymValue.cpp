@@ -79,12 +79,7 @@ std::vector<std::unique_ptr<KeypadImageRecord>> CSymValue::GetImageRecords(const
     r.alignment = static_cast<uint8_t>(p.GetInt(Alignment));
     r.valueType = static_cast<int16_t>(p.GetInt(ValueType));
 
-    auto record = std::make_unique<KeypadImageRecord>();
-    record->type = kValueBoxRecordType;
-    record->id = r.id;
-    record->data.resize(sizeof r);
-    std::memcpy(record->data.data(), &r, sizeof r);
-    records.push_back(std::move(record));
+    records.push_back(MakeRecord(kValueBoxRecordType, 0, r.id, r));
     return records;
 }
 
