@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "keypad/KeypadImage.h"
 #include "keypad/MirKeyModel.h"
 
 namespace keypad {
@@ -99,6 +100,54 @@ void CODMirSymbol::RestorePanelGeometry(const diagram::CODViewport& viewport) {
     const auto w = static_cast<int32_t>(viewport.PixelToLogicalX(m_cacheW));
     const auto h = static_cast<int32_t>(viewport.PixelToLogicalY(m_cacheH));
     SetBounds({x, y, x + w, y + h});
+}
+
+HBITMAP CODMirSymbol::RenderFaceBitmap() {
+    if (m_faceWidth <= 0 || m_faceHeight <= 0) return nullptr;
+    const CMirKeyModel* model = GetKeyModel();
+    const bool twoColours = model && model->GetPalette().GetColorCount() == 2;
+    HBITMAP bitmap = CreateBitmap(m_faceWidth, m_faceHeight, 1, twoColours ? 1 : 32, nullptr);
+    if (!bitmap) return nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+    DrawFace(dc, RECT{0, 0, m_faceWidth, m_faceHeight});
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bitmap;
+}
+
+std::unique_ptr<KeypadImageRecord> CODMirSymbol::BuildBitmapRecord(int32_t id, const diagram::CODViewport& viewport) {
+    CMirKeyModel* model = GetKeyModel();
+    if (!model) return nullptr;
+    const int32_t size = model->GetImageDataSize(m_faceWidth, m_faceHeight);
+    std::vector<uint8_t> pixels;
+    if (HBITMAP bitmap = RenderFaceBitmap()) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+        model->PackImageData(dc, m_faceWidth, m_faceHeight, size, pixels);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    }
+    return MakeBitmapRecord(id, static_cast<int16_t>(GetPanelX(viewport)), static_cast<int16_t>(GetPanelY(viewport)),
+                            static_cast<int16_t>(m_faceWidth), static_cast<int16_t>(m_faceHeight),
+                            static_cast<uint8_t>(model->GetPalette().GetBitsPerPixel()), pixels);
+}
+
+void CODMirSymbol::DrawLabel(HDC dc, const std::string& text, RECT rect, const LOGFONT& font, COLORREF colour,
+                             int horizontal, int vertical) {
+    LOGFONT crisp = font;
+    crisp.lfQuality = NONANTIALIASED_QUALITY;
+    HFONT handle = CreateFontIndirect(&crisp);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(handle));
+    SetTextColor(dc, colour);
+    SetBkMode(dc, TRANSPARENT);
+    UINT format = DT_SINGLELINE | DT_NOPREFIX;
+    format |= horizontal == 1 ? DT_CENTER : horizontal == 2 ? DT_RIGHT : DT_LEFT;
+    format |= vertical == 1 ? DT_VCENTER : vertical == 2 ? DT_BOTTOM : DT_TOP;
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
+    SelectObject(dc, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(handle));
 }
 
 }  // namespace keypad

@@ -11,6 +11,7 @@
 #include "diagram/ODComponent.h"
 #include "diagram/ODViewport.h"
 #include "keypad/KeypadImageRecord.h"
+#include "win32ui/gdi.h"
 
 namespace keypad {
 
@@ -46,6 +47,20 @@ public:
     // the template's size.
     virtual bool InitSymbol(int width, int height);
     virtual void ToggleState() {}
+    // Draws the face in its current state into rect of a DC whose units are
+    // panel pixels.
+    virtual void DrawFace(HDC dc, const RECT& rect) {}
+    // The current face at face size, drawn off screen; the caller deletes it.
+    // One bit per pixel on a 2-colour panel.
+    HBITMAP RenderFaceBitmap();
+    // The bitmap record of the current face, placed from the panel's corner.
+    std::unique_ptr<KeypadImageRecord> BuildBitmapRecord(int32_t id, const diagram::CODViewport& viewport);
+    // One line of text in rect, drawn without antialiasing so the panel's
+    // image is the same for the same keypad. horizontal: 1 centre, 2 right;
+    // vertical: 1 centre, 2 bottom; anything else left or top.
+    static void DrawLabel(HDC dc, const std::string& text, RECT rect, const LOGFONT& font, COLORREF colour,
+                          int horizontal, int vertical);
+
     // The records the symbol adds to the keypad image; the caller keeps them.
     virtual std::vector<std::unique_ptr<KeypadImageRecord>> GetImageRecords(const diagram::CODViewport&) {
         return {};
