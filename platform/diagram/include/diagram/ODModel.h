@@ -1,0 +1,69 @@
+// The root of a diagram: owns the component tree, hands out identifiers,
+// runs the undoable commands and tells its observers what changed.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "diagram/ODCommands.h"
+#include "diagram/ODComponent.h"
+#include "mvc/MvcTransactionModel.h"
+
+namespace diagram {
+
+// Identifiers for components and for the records built from them; 0 is
+// never handed out, so it can mean "none".
+class CODIdGenerator {
+public:
+    uint32_t NextId() { return ++m_last == 0 ? ++m_last : m_last; }
+    uint32_t LastId() const { return m_last; }
+    void Reset(uint32_t last = 0) { m_last = last; }
+
+private:
+    uint32_t m_last = 0;
+};
+
+// What observers of a model receive with each change. The command is the one
+// that ran (or the hint sent with NotifyObservers).
+class CODModel : public CODComponent {
+public:
+    CODModel();
+    ~CODModel() override;
+
+    const char* GetClassName() const override { return "CODModel"; }
+    void* QueryGuid(const ODGuid& iid) override;
+
+    // Resets the kit's own state: no components, no history, identifiers
+    // from the start, not modified.
+    virtual void Initialize();
+
+    CODIdGenerator& GetIdGenerator() { return m_ids; }
+    MvcTransactionModel& GetTransactions() { return m_transactions; }
+
+    // Runs a command, keeps it for undo when it ran and is undoable, marks
+    // the model modified and notifies the observers. Returns what Execute
+    // returned; a command that did not run is deleted here.
+    int Do(std::unique_ptr<MvcCommand> command, void* sender = nullptr);
+    BOOL Undo(void* sender = nullptr);
+    BOOL Redo(void* sender = nullptr);
+
+    // Observers hear every change except the ones they sent themselves.
+    void AddObserver(IMvcObserver* observer);
+    void RemoveObserver(IMvcObserver* observer);
+    void NotifyObservers(void* sender, MvcCommand* hint);
+
+    bool IsModified() const { return m_modified; }
+    void SetModified(bool modified) { m_modified = modified; }
+
+    // Components in the tree, depth first, the model itself left out.
+    std::vector<CODComponent*> AllComponents() const;
+
+private:
+    CODIdGenerator m_ids;
+    MvcTransactionModel m_transactions;
+    std::vector<IMvcObserver*> m_observers;
+    bool m_modified = false;
+};
+
+}  // namespace diagram

@@ -1,0 +1,48 @@
+// A key of the keypad: a push key with a key code, a label, an optional
+// icon and three colours, drawn released or pressed as the panel shows it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "keypad/MirSymbol.h"
+
+namespace keypad {
+
+class CMirButton : public CODMirSymbol {
+public:
+    enum Property : int {
+        HorzAlign = 65616,
+        VertAlign = 65617,
+        KeyCode = 65619,
+        Picture = 65624,
+        Always1a = 65625,
+        Always1b = 65626,
+        FaceColor = 65627,
+        ShadowColor = 65628,
+        LineColor = 65629,
+        Label = 65630,
+        LabelFont = 65631,
+    };
+    enum State : int { Released = 1, Pressed = 2 };
+
+    const char* GetClassName() const override { return "CMirButton"; }
+    std::unique_ptr<diagram::CODComponent> Clone() const override;
+    std::string GetTypeName() const override { return "MirButton"; }
+
+    // The label font's size is half the given height.
+    bool InitSymbol(int width, int height) override;
+    void ToggleState() override { m_state = m_state == Pressed ? Released : Pressed; }
+    int GetState() const { return m_state; }
+
+    void DrawFace(HDC dc, const RECT& rect) override;
+    // The key record, then its released and its pressed face. The key shows
+    // its released face afterwards.
+    std::vector<std::unique_ptr<KeypadImageRecord>> GetImageRecords(const diagram::CODViewport& viewport) override;
+
+private:
+    int m_state = Released;
+};
+
+}  // namespace keypad

@@ -1,0 +1,153 @@
+#include "keypad/MirSymbol.h"
+
+#include <algorithm>
+
+#include "keypad/KeypadImage.h"
+#include "keypad/MirKeyModel.h"
+
+namespace keypad {
+
+using diagram::RoundHalfAway;
+
+void* CODMirSymbol::QueryGuid(const diagram::ODGuid& iid) {
+    if (iid == IID_IODMirSymbol) return static_cast<IODMirSymbol*>(this);
+    return CODComponent::QueryGuid(iid);
+}
+
+std::unique_ptr<diagram::CODComponent> CODMirSymbol::Clone() const {
+    return std::unique_ptr<diagram::CODComponent>(new CODMirSymbol(*this));
+}
+
+bool CODMirSymbol::InitSymbol(int, int) {
+    // The template: one 12 by 12 rectangle the symbol is drawn over.
+    RemoveAllChildren();
+    auto rectangle = std::make_unique<diagram::CODComponent>();
+    rectangle->SetBounds({0, 0, 12, 12});
+    SetBounds({0, 0, 12, 12});
+    AppendChild(std::move(rectangle));
+    return true;
+}
+
+CMirKeyModel* CODMirSymbol::GetKeyModel() const {
+    return dynamic_cast<CMirKeyModel*>(GetParent());
+}
+
+int32_t CODMirSymbol::gridWidth() const {
+    const CMirKeyModel* model = GetKeyModel();
+    return model ? std::max(1, model->GetIntProperty(CMirKeyModel::GridWidth)) : 1;
+}
+
+int32_t CODMirSymbol::gridHeight() const {
+    const CMirKeyModel* model = GetKeyModel();
+    return model ? std::max(1, model->GetIntProperty(CMirKeyModel::GridHeight)) : 1;
+}
+
+namespace {
+int32_t snap(double pixels, int32_t grid) {
+    return RoundHalfAway(pixels / grid) * grid;
+}
+}  // namespace
+
+int32_t CODMirSymbol::GetPanelLeft(const diagram::CODViewport& viewport) const {
+    return RoundHalfAway(viewport.LogicalToPixelX(GetBounds().left));
+}
+
+int32_t CODMirSymbol::GetPanelTop(const diagram::CODViewport& viewport) const {
+    return RoundHalfAway(viewport.LogicalToPixelY(GetBounds().top));
+}
+
+int32_t CODMirSymbol::GetPanelX(const diagram::CODViewport& viewport) const {
+    return snap(GetPanelLeft(viewport), gridWidth());
+}
+
+int32_t CODMirSymbol::GetPanelY(const diagram::CODViewport& viewport) const {
+    return snap(GetPanelTop(viewport), gridHeight());
+}
+
+int32_t CODMirSymbol::GetPanelWidth(const diagram::CODViewport& viewport) {
+    m_faceWidth = snap(viewport.LogicalToPixelX(GetBounds().Width()), gridWidth());
+    return m_faceWidth;
+}
+
+int32_t CODMirSymbol::GetPanelHeight(const diagram::CODViewport& viewport) {
+    m_faceHeight = snap(viewport.LogicalToPixelY(GetBounds().Height()), gridHeight());
+    return m_faceHeight;
+}
+
+int32_t CODMirSymbol::GetGridRows(const diagram::CODViewport& viewport) const {
+    return RoundHalfAway(viewport.LogicalToPixelY(GetBounds().Height()) / gridHeight());
+}
+
+void CODMirSymbol::StorePanelGeometry(const diagram::CODViewport& viewport) {
+    m_cacheX = GetPanelX(viewport);
+    m_cacheY = GetPanelY(viewport);
+    m_cacheW = GetPanelWidth(viewport);
+    m_cacheH = GetPanelHeight(viewport);
+    m_cacheSet = true;
+}
+
+void CODMirSymbol::RestorePanelGeometry(const diagram::CODViewport& viewport) {
+    if (!m_cacheSet) {
+        const diagram::ODRect b = GetBounds();
+        m_cacheX = RoundHalfAway(viewport.LogicalToPixelX(b.left));
+        m_cacheY = RoundHalfAway(viewport.LogicalToPixelY(b.top));
+        m_cacheW = RoundHalfAway(viewport.LogicalToPixelX(b.Width()));
+        m_cacheH = RoundHalfAway(viewport.LogicalToPixelY(b.Height()));
+        m_cacheSet = true;
+    }
+    const auto x = static_cast<int32_t>(viewport.PixelToLogicalX(m_cacheX));
+    const auto y = static_cast<int32_t>(viewport.PixelToLogicalY(m_cacheY));
+    const auto w = static_cast<int32_t>(viewport.PixelToLogicalX(m_cacheW));
+    const auto h = static_cast<int32_t>(viewport.PixelToLogicalY(m_cacheH));
+    SetBounds({x, y, x + w, y + h});
+}
+
+HBITMAP CODMirSymbol::RenderFaceBitmap() {
+    if (m_faceWidth <= 0 || m_faceHeight <= 0) return nullptr;
+    const CMirKeyModel* model = GetKeyModel();
+    const bool twoColours = model && model->GetPalette().GetColorCount() == 2;
+    HBITMAP bitmap = CreateBitmap(m_faceWidth, m_faceHeight, 1, twoColours ? 1 : 32, nullptr);
+    if (!bitmap) return nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+    DrawFace(dc, RECT{0, 0, m_faceWidth, m_faceHeight});
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    return bitmap;
+}
+
+std::unique_ptr<KeypadImageRecord> CODMirSymbol::BuildBitmapRecord(int32_t id, const diagram::CODViewport& viewport) {
+    CMirKeyModel* model = GetKeyModel();
+    if (!model) return nullptr;
+    const int32_t size = model->GetImageDataSize(m_faceWidth, m_faceHeight);
+    std::vector<uint8_t> pixels;
+    if (HBITMAP bitmap = RenderFaceBitmap()) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+        model->PackImageData(dc, m_faceWidth, m_faceHeight, size, pixels);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+    }
+    return MakeBitmapRecord(id, static_cast<int16_t>(GetPanelX(viewport)), static_cast<int16_t>(GetPanelY(viewport)),
+                            static_cast<int16_t>(m_faceWidth), static_cast<int16_t>(m_faceHeight),
+                            static_cast<uint8_t>(model->GetPalette().GetBitsPerPixel()), pixels);
+}
+
+void CODMirSymbol::DrawLabel(HDC dc, const std::string& text, RECT rect, const LOGFONT& font, COLORREF colour,
+                             int horizontal, int vertical) {
+    LOGFONT crisp = font;
+    crisp.lfQuality = NONANTIALIASED_QUALITY;
+    HFONT handle = CreateFontIndirect(&crisp);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(handle));
+    SetTextColor(dc, colour);
+    SetBkMode(dc, TRANSPARENT);
+    UINT format = DT_SINGLELINE | DT_NOPREFIX;
+    format |= horizontal == 1 ? DT_CENTER : horizontal == 2 ? DT_RIGHT : DT_LEFT;
+    format |= vertical == 1 ? DT_VCENTER : vertical == 2 ? DT_BOTTOM : DT_TOP;
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &rect, format);
+    SelectObject(dc, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(handle));
+}
+
+}  // namespace keypad
