@@ -615,7 +615,8 @@ void CPageVector::BuildStaticTexts(const sPROJECT& project) {
                     for (CStaticText* text : texts) text->GetRecord()->derived[3] |= static_cast<BYTE>((1u << std::min(language, 8)) - 1);
                 first = false;
             } else {
-                texts.AddLanguageFromCells(language, languages, buffer, false);
+                // A translation may run longer than the first language.
+                texts.AddLanguageFromCells(language, languages, buffer, true);
             }
             buffer.StoreLanguage(language);
         }
