@@ -18,6 +18,7 @@
 #include "model/PageLayers.h"
 #include "model/ProjectImage.h"
 #include "model/SpecialPages.h"
+#include "model/StaticTextVector.h"
 #include "model/services/LanguageHost.h"
 #include "model/services/EditorState.h"
 #include "model/services/PageListHost.h"
@@ -567,6 +568,84 @@ void CPageVector::BuildCharObjects(const sPROJECT& project) {
             if (object && (repeated || !page->AddObject(nullptr, object, false, false))) delete object;
         }
         page->RebuildDrawList();
+    }
+}
+
+namespace {
+
+bool StoresTextsInCells() { return !model::CurrentPanelDescription().IsPixelAddressed(); }
+
+// The languages whose cells of the page hold anything but spaces.
+std::vector<int> LanguagesWithText(const CEditBuffer& buffer, int languages) {
+    std::vector<int> found;
+    for (int language = 0; language < languages; ++language)
+        if (buffer.HasText(language)) found.push_back(language);
+    return found;
+}
+
+}  // namespace
+
+void CPageVector::BuildStaticTexts(const sPROJECT& project) {
+    if (!StoresTextsInCells()) return;
+    const int languages = model::LanguageCount(project);
+    for (CPageData* page : *this) {
+        if (!page) continue;
+        CEditBuffer& buffer = page->GetEditBuffer();
+        const std::vector<int> withText = LanguagesWithText(buffer, languages);
+        if (withText.empty()) continue;
+        std::vector<const CCharShapeData*> shapes;
+        for (CObDataChunk* object : page->GetList(model::PageList::SvgObjects))
+            if (auto* shape = dynamic_cast<CCharShapeData*>(object); shape && shape->IsCharacterMode())
+                shapes.push_back(shape);
+        CStaticTextVector texts;
+        bool first = true;
+        for (int language : withText) {
+            buffer.LoadLanguage(language);
+            // A shape's frame characters are the shape's, not a text.
+            for (const CCharShapeData* shape : shapes) {
+                const model::Point at = shape->GetPositionInCells();
+                shape->EraseFromBuffer(buffer, at.y, at.x);
+            }
+            if (first) {
+                texts.BuildFromCells(language, buffer, {}, true);
+                texts.SetLanguageCountAll(languages);
+                // Texts found first in a later language are empty in the
+                // languages before it.
+                if (language > 0)
+                    for (CStaticText* text : texts) text->GetRecord()->derived[3] |= static_cast<BYTE>((1u << std::min(language, 8)) - 1);
+                first = false;
+            } else {
+                // A translation may run longer than the first language.
+                texts.AddLanguageFromCells(language, languages, buffer, true);
+            }
+            buffer.StoreLanguage(language);
+        }
+        for (CStaticText* text : texts)
+            if (!page->AddObject(nullptr, text, false, false)) delete text;
+        texts.clear();
+        page->RebuildDrawList();
+    }
+}
+
+void CPageVector::StoreStaticTexts(const sPROJECT& project) const {
+    if (!StoresTextsInCells()) return;
+    const int languages = model::LanguageCount(project);
+    for (CPageData* page : *this) {
+        if (!page) continue;
+        std::vector<CStaticText*> texts;
+        for (CObDataChunk* object : page->GetList(model::PageList::StaticTexts))
+            if (auto* text = dynamic_cast<CStaticText*>(object)) texts.push_back(text);
+        CEditBuffer& buffer = page->GetEditBuffer();
+        if (texts.empty() && LanguagesWithText(buffer, languages).empty()) continue;
+        for (int language = 0; language < languages; ++language) {
+            buffer.LoadLanguage(language);
+            // What an earlier commit of this session wrote: its texts may
+            // have moved or gone since.
+            CStaticTextVector written;
+            written.BuildFromCells(language, buffer, {}, true);
+            for (CStaticText* text : texts) text->WriteToCells(buffer, language);
+            buffer.StoreLanguage(language);
+        }
     }
 }
 

@@ -96,6 +96,7 @@ void ProjectChunks::Build(sPROJECT& project) {
         }
         for (CPageData* page : specialPages) loadBitmaps(*page);
         pages.BuildCharObjects(project);
+        pages.BuildStaticTexts(project);
         pages.LoadObjectExtras(project);
     }
     // The per-page tables exist only between load and build.
@@ -153,6 +154,7 @@ bool ProjectChunks::Commit(sPROJECT& project, int mode) {
     if (mode == kCommitObjectLists) {
         if (!pages.StoreObjectLists(project, &specialPages)) return false;
     } else {
+        pages.StoreStaticTexts(project);
         if (!pages.StoreCharObjects(project) || !pages.StoreObjectExtras(project)) return false;
         FreeObjectLists(project);
         project.extensionFlags &= static_cast<BYTE>(~PROJECTEXT_PRESENT_MASK);

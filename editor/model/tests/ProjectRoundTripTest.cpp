@@ -12,6 +12,7 @@
 #include "model/PageLayers.h"
 #include "model/ProjectChunks.h"
 #include "model/ProjectImage.h"
+#include "model/StaticText.h"
 #include "model/services/LanguageHost.h"
 #include "win32/memory.h"
 #include "testsupport/TestDibs.h"
@@ -247,6 +248,49 @@ TEST_F(ProjectRoundTrip, ThePerKindLayoutKeepsThePictures) {
     EXPECT_EQ(buffer.CellAt(4, 1)->character, 201);  // the double-line corner, in the second language too
     buffer.ReleaseCells();
     EXPECT_EQ(+image.Project().charObjectTable, 0u);  // transient tables are gone after building
+}
+
+// On a character panel the static texts travel in the pages' cells: each
+// comes back from the committed image once, where it was last, in every
+// language it has, and the cells hold no copy of it between commits.
+TEST_F(ProjectRoundTrip, CharacterPagesKeepTheirTextsInTheirCells) {
+    env.panel.pixelAddressed = false;
+    first.Build(image.Project());
+    ASSERT_TRUE(first.languages.EnableLanguages());
+    ASSERT_TRUE(first.languages.InsertLanguage(-1, "Deutsch", 0));
+    CPageData& one = *first.pages.FindPage(1);
+    auto* text = new CTTFText();
+    text->SetLanguageCount(2);
+    text->SetText(0, "Pump");
+    text->SetText(1, "Pumpe");
+    text->SetPositionInCells({2, 1});
+    text->SetSizeInCells({5, 1});
+    ASSERT_TRUE(one.AddObject(nullptr, text, false, false));
+    ASSERT_TRUE(first.Commit(image.Project(), model::kCommitPerKind));
+    // Moved after a save: the next commit leaves nothing at the old place.
+    text->SetPositionInCells({10, 4});
+    ASSERT_TRUE(first.Commit(image.Project(), model::kCommitPerKind));
+
+    second.Build(image.Project());
+    struct Seen {
+        model::Point at;
+        std::string texts[2];
+        bool operator==(const Seen&) const = default;
+    };
+    std::vector<Seen> seen;
+    for (CObDataChunk* object : second.pages.FindPage(1)->GetList(model::PageList::StaticTexts)) {
+        const auto* read = dynamic_cast<CStaticText*>(object);
+        ASSERT_NE(read, nullptr);
+        seen.push_back({read->GetPositionInCells(), {read->GetText(0), read->GetText(1)}});
+    }
+    EXPECT_EQ(seen, (std::vector<Seen>{{{10, 4}, {"Pump", "Pumpe"}}}));
+    // Taken out of the cells as they became objects.
+    CEditBuffer& buffer = second.pages.FindPage(1)->GetEditBuffer();
+    for (int language = 0; language < 2; ++language) {
+        buffer.LoadLanguage(language);
+        EXPECT_EQ(buffer.CellAt(4, 10)->character, ' ') << "language " << language;
+    }
+    buffer.ReleaseCells();
 }
 
 }  // namespace

@@ -999,10 +999,13 @@ void CPageViewBase::OnCharAt(UINT character) {
     if (!host || !m_pObjects->GetSelection().IsEmpty() || !m_bCaretShown) return;
     const sPANELWINDOW& panel = PanelWindow();
     const int sizeCode = ((panel.editOptions & EDIT_TEXT_SIZE_MASK) >> 1) + 1;
-    const model::Size size = CObDataChunk::GetCharCellSize(sizeCode);
+    // The size code's cell counts are in cells of the panel's character grid.
+    const model::Size cells = CObDataChunk::GetCharCellSize(sizeCode);
     const CObDataChunkVector chunks = pageChunks();
+    const PasteTarget target = pasteTarget(chunks);
+    const model::Size size{cells.cx * target.cell.cx, cells.cy * target.cell.cy};
     ClearBlock();
-    InsertTypedText(pasteTarget(chunks), model::Rect::FromPointSize(m_caret, size),
+    InsertTypedText(target, model::Rect::FromPointSize(m_caret, size),
                     std::string(1, static_cast<char>(character)), panel.languageCount, panel.editLanguage);
 }
 

@@ -124,10 +124,7 @@ protected:
             return model::Rect{x, y, x + 4 * cell.cx, y + 2 * cell.cy};
         };
         view->GetPageObjects().DeselectAll();
-        // A character panel keeps its texts in the page's character cells,
-        // which the data file does not carry yet: texts are tried on
-        // graphic panels only.
-        if (CurrentPanelCapabilities().graphicPanel) {
+        {
             const model::Rect textAt = nextSlot();
             view->SetCaret(static_cast<int>(textAt.left), static_cast<int>(textAt.top));
             view->ShowTextCaret();

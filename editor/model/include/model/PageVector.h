@@ -139,6 +139,13 @@ public:
     // the default colours; the commit draws the objects back into them.
     void ClearLanguageBuffers(const sPROJECT& project);
     bool StoreCharObjects(sPROJECT& project) const;
+    // The static texts of character pages live in their cells. Building
+    // turns the text runs of every language into text objects and takes
+    // them out of the cells, so that between commits the cells hold no
+    // text; storing writes the texts back into every language's cells,
+    // after taking out what the previous commit wrote there.
+    void BuildStaticTexts(const sPROJECT& project);
+    void StoreStaticTexts(const sPROJECT& project) const;
 
     // Object-list layout: builds the objects of every list of the image
     // into their pages, and writes them back (with the special pages').
