@@ -612,7 +612,7 @@ void CPageVector::BuildStaticTexts(const sPROJECT& project) {
                 // Texts found first in a later language are empty in the
                 // languages before it.
                 if (language > 0)
-                    for (CStaticText* text : texts) text->GetRecord()->derived[3] |= static_cast<BYTE>((1u << std::min(language, 8)) - 1);
+                    for (CStaticText* text : texts) text->GetRecord()->emptyLanguages |= static_cast<BYTE>((1u << std::min(language, 8)) - 1);
                 first = false;
             } else {
                 // A translation may run longer than the first language.
