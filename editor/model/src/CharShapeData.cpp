@@ -95,6 +95,10 @@ void CCharShapeData::PrepareForStore() {
         record_.head.colour5Index = static_cast<BYTE>(free < 0 ? record_.head.colour2 : free);
     } else {
         record_.head.colour5Index = 0;
+        // The box is stored with its text colour as colour2 and read back
+        // that way; holding the same colour now keeps this save identical
+        // to the next save of the box reopened.
+        record_.head.colour2 = static_cast<BYTE>(TextColourIndex());
     }
 }
 

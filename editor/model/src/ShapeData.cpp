@@ -250,6 +250,9 @@ BOOL CLineData::ReplaceInDocument(const CCharShapeData& replaced) {
 }
 
 void CLineData::StoreObjectRecord(std::span<BYTE> image, const sPROJECT* project, int pageNumber) {
+    // Packed first, so that the text a line is stored as carries the same
+    // byte 31 on the first save as on every later one.
+    record_.head.alignment = PackFlags();
     CCharShapeData::StoreObjectRecord(image, project, pageNumber);
     if (image.size() < sizeof(sOBHDR)) return;
     auto* stored = reinterpret_cast<sOBHDR*>(image.data());

@@ -406,11 +406,8 @@ protected:
         const std::string copy = readFile(at("Copy.mpr"));
         ASSERT_GT(copy.size(), 19u);
         EXPECT_EQ(firstDifference(readFile(at("Again.mpr")), copy), copy.size());
-        // The new project's own save is the same, except where a graphic
-        // page's cell shapes, stored as texts, carry a free colour of the
-        // page as their text colour: read back, they keep that colour, so
-        // their next save differs there.
-        if (!graphic) EXPECT_EQ(firstDifference(readFile(at("Tools.mpr")), copy), copy.size());
+        // The new project's own save is the same.
+        EXPECT_EQ(firstDifference(readFile(at("Tools.mpr")), copy), copy.size());
         for (HGLOBAL block : unrelated) GlobalFree(block);
     }
 };
