@@ -124,7 +124,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     callbacks.releaseDriver = &release;
     callbacks.loadDriverByProtocol = &loadByProtocol;
     const BYTE capability[200] = {};
-    const HGLOBAL project = saveget::DecodeProjectImage({image, 0, 0}, &callbacks, capability);
+    // A decoding fault ends the pass with an exception, which GetProject turns
+    // into its message box; the pass has freed what it made by then.
+    HGLOBAL project = 0;
+    try {
+        project = saveget::DecodeProjectImage({image, 0, 0}, &callbacks, capability);
+    } catch (...) {
+        project = 0;
+    }
     if (project) releaseProject(project);
     for (VADDR block : allocated) win32::heapFree(block);
     allocated.clear();

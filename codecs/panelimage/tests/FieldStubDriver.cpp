@@ -9,6 +9,10 @@
 #include "win32/exports.h"
 #include "win32/types.h"
 
+// Records the conversions take by pointer only.
+struct sTARGSETUP;
+union uPLCSETUP;
+
 namespace {
 DWORD writeBytes = 16;
 DWORD specialFileEnd = 0;
@@ -131,9 +135,10 @@ WIN32_EXPORT DWORD ExpGetSlaveIDFromGA(BYTE*, void*, WORD*) { return 0; }
 
 #define STUB_EXPORT(name) \
     WIN32_EXPORT DWORD name(void*, void*, void*, void*, void*, void*) { return 0; }
-STUB_EXPORT(ExpConvertCommParamProject2PLC)
-STUB_EXPORT(ExpConvertProtocParamProject2PLC)
-STUB_EXPORT(ExpConvertLocalProtocParamProject2PLC)
+// The conversions the codec calls through typed pointers keep their types.
+WIN32_EXPORT DWORD ExpConvertCommParamProject2PLC(BYTE*, BYTE*) { return 0; }
+WIN32_EXPORT DWORD ExpConvertProtocParamProject2PLC(BYTE*, sTARGSETUP*) { return 0; }
+WIN32_EXPORT DWORD ExpConvertLocalProtocParamProject2PLC(BYTE*, uPLCSETUP*, BYTE*) { return 0; }
 STUB_EXPORT(ExpOptimizationSupported)
 STUB_EXPORT(ExpDataItemInDataGram)
 STUB_EXPORT(ExpNumBytesForOptimization)
@@ -145,5 +150,5 @@ STUB_EXPORT(ExpSetPLCAddressForOpt)
 STUB_EXPORT(ExpConvertCommParamPLC2Project)
 STUB_EXPORT(ExpConvertPLCStringPLC2Project)
 STUB_EXPORT(ExpConvertProtocParamPLC2Project)
-STUB_EXPORT(ExpConvertLocalProtocParamPLC2Project)
+WIN32_EXPORT DWORD ExpConvertLocalProtocParamPLC2Project(BYTE*, uPLCSETUP*, void*) { return 0; }
 STUB_EXPORT(ExpConvertRecDefPLC2Project)

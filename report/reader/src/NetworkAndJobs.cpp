@@ -41,9 +41,11 @@ void CProject::ReportPLC_DLLNotFoundError(int protocol) { reportedDrivers_.push_
 
 bool CProject::fetchNetNode(DWORD node, uPLCSETUP* out) const {
     if (!loaded_ || !netNodeLookup_ || !out) return false;
-    BYTE record[kNodeRecordSize] = {};
-    if (!netNodeLookup_(projectrecord::bytesOf(*project_) + kNetworkRecord, 1, node, record)) return false;
-    std::memcpy(out, record, sizeof *out);
+    sNETNODEREC record{};
+    static_assert(sizeof record == kNodeRecordSize);
+    const auto* network = reinterpret_cast<const sNETNODEREC*>(projectrecord::bytesOf(*project_) + kNetworkRecord);
+    if (!netNodeLookup_(network, 1, node, &record)) return false;
+    std::memcpy(out, &record, sizeof *out);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "rpproject/CPLCData.h"
 #include "rpproject/CTouchDesc.h"
 #include "rpproject/ImageView.h"
+#include "sNETNODEREC.h"
 #include "sOBHDR.h"
 #include "sPROJECT.h"
 #include "tagFIELDREC.h"
@@ -396,7 +397,7 @@ private:
     CString timeoutText(std::size_t offset) const;
 
     using RemoveStringProc = LPSTR (*)(WORD, sPROJECT*, LPSTR, int, BOOL);
-    using NetNodeProc = BOOL (*)(const void*, BOOL, DWORD, void*);
+    using NetNodeProc = BOOL (*)(const sNETNODEREC*, BOOL, DWORD, sNETNODEREC*);
 
     BYTE addLanguageAfterNames_ = 0;
     std::vector<CLngDesc> languages_;
