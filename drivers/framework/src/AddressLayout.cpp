@@ -1,6 +1,8 @@
 // The address member accessors over the family's layout.
 #include "plcframework/AddressLayout.h"
 
+#include <algorithm>
+
 #include "plcframework/DriverTables.h"
 
 namespace plc {
@@ -58,6 +60,13 @@ DWORD AddressOffset(const uPLCADR& a) {
 void SetAddressOffset(uPLCADR& a, DWORD offset) {
     SetAddressFieldValue(a, AddressField::Offset, offset);
     SetAddressFieldValue(a, AddressField::OffsetHigh, offset >> 16);
+}
+
+DWORD LargestStoredOffset() {
+    const auto bitsOf = [](AddressFieldPlace place) { return fits(place) ? 8u * place.width : 0u; };
+    const unsigned bits = std::min(32u, bitsOf(layout().place(AddressField::Offset)) +
+                                            (bitsOf(layout().place(AddressField::OffsetHigh)) ? 16u : 0u));
+    return bits >= 32 ? 0xFFFFFFFFu : (DWORD{1} << bits) - 1;
 }
 
 WORD AddressBitField(const uPLCADR& a) {

@@ -136,14 +136,14 @@ DWORD ConvertAddressFromPanel(uPLCADR& address, const BYTE* panel, const uPLCSET
             if (bitClass) found.bitField = static_cast<WORD>(bit + rest * 8 + 1);
             else found.byteIndex = rest;
         }
-        const bool inRange = found.offset >= 0 && found.offset <= 0xFFFF;
+        const bool inRange = found.offset >= 0 && found.offset <= std::int64_t{LargestStoredOffset()};
         uPLCADR probe = address;
         SetAddressArea(probe, area);
-        SetAddressOffset(probe, static_cast<WORD>(inRange ? found.offset : 0));
-        const WORD element = AddressElementOffset(model, probe);
-        const LONG checked = SpinAreaOffset(model, element, FormatBit(), area, 0, 0, 2);
-        if (inRange && checked == element) taken = found;
-        else lastMatch = Found{area, StoredOffsetOfElement(model, area, static_cast<WORD>(checked)), 0, 0};
+        SetAddressOffset(probe, static_cast<DWORD>(inRange ? found.offset : 0));
+        const DWORD element = AddressElementOffset(model, probe);
+        const LONG checked = SpinAreaOffset(model, static_cast<LONG>(element), FormatBit(), area, 0, 0, 2);
+        if (inRange && static_cast<DWORD>(checked) == element) taken = found;
+        else lastMatch = Found{area, StoredOffsetOfElement(model, area, static_cast<DWORD>(checked)), 0, 0};
     }
     if (!taken) {
         const WORD area = GetModelDefaultArea(model);
@@ -151,7 +151,7 @@ DWORD ConvertAddressFromPanel(uPLCADR& address, const BYTE* panel, const uPLCSET
                           : Found{area, StoredOffsetOfElement(model, area, GetAreaMinOffset(model, area)), 0, 0};
     }
     SetAddressArea(address, taken->area);
-    SetAddressOffset(address, static_cast<WORD>(taken->offset));
+    SetAddressOffset(address, static_cast<DWORD>(taken->offset));
     SetAddressBitField(address, taken->bitField);
     SetAddressByteIndex(address, taken->byteIndex);
     if (!isShort()) SetAddressNode(address, dataForm ? 255 : node);

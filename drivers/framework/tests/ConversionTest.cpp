@@ -1,6 +1,7 @@
 // The neutral address pair and the local protocol parameters over the test
 // plug-in's tables (10-byte member: node 0, area code 1, position 2-3).
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,28 @@ TEST_F(ConversionTest, AddressesTravelAsPositionAndBitAndComeBack) {
             EXPECT_EQ(WORD{back.common.offset}, WORD{c.address.common.offset});
             EXPECT_EQ(back.common.node, 255);  // a call with a data form marks the node
         }
+    }
+}
+
+// Over the 12-byte member a bit area numbers past 65535: the panel's byte
+// position and bit bring such an offset back whole.
+TEST_F(ConversionTest, ThirtyTwoBitOffsetsComeBackWhole) {
+    driver.FreeDrivers();
+    driver.LoadDriver(CString("TestPlcWidePlugin.dll"));
+    ASSERT_TRUE(driver.IsValid());
+    const uPLCSETUP setup = setupOf(1);
+    for (const DWORD offset : {DWORD{13}, DWORD{65535}, DWORD{65536}, DWORD{400000}}) {
+        uPLCADR address{};
+        const WORD format = kBit, area = kMarkers;
+        std::memcpy(address.bytes + 1, &format, 2);
+        std::memcpy(address.bytes + 3, &area, 2);
+        std::memcpy(address.bytes + 5, &offset, 4);
+        const Panel panel = toPanel(address, setup);
+        const BYTE form[2] = {0, panel.bit};
+        const uPLCADR back = fromPanel(panel, setup, form);
+        DWORD backOffset = 0;
+        std::memcpy(&backOffset, back.bytes + 5, 4);
+        EXPECT_EQ(backOffset, offset);
     }
 }
 

@@ -193,6 +193,8 @@ void SetAddressFormat(uPLCADR& address, WORD format);
 // layout says so), with its high word where the layout keeps one.
 DWORD AddressOffset(const uPLCADR& address);
 void SetAddressOffset(uPLCADR& address, DWORD offset);
+// The largest offset the member can hold (its high word included).
+DWORD LargestStoredOffset();
 // 1-based bit field, 0 = the whole element.
 WORD AddressBitField(const uPLCADR& address);
 void SetAddressBitField(uPLCADR& address, WORD bitField);

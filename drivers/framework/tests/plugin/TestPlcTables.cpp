@@ -109,6 +109,9 @@ constexpr AreaEntry bitArea() {
     a.available = 1;
     a.defaultFormat = BIT;
     a.maxOffset = a.validMaxOffset = 255;
+#ifdef PLC_TEST_WIDE
+    a.maxOffset = a.validMaxOffset = 400000;  // bits beyond what 16 bits can number
+#endif
     a.wordSize = 2;
     a.projectCode = 11;
     return a;
