@@ -48,24 +48,6 @@ void skipWordLists(BodyCursor& in) {
     for (WORD i = 0; i < lists; ++i) in.skip(std::size_t{in.u16()} * 2);
 }
 
-void skipNetworkConfig(BodyCursor& in) {
-    const auto head = in.take(22);
-    const WORD addresses = u16(head, 2);
-    const WORD named = u16(head, 4);
-    in.skip(std::size_t{named} * 12);
-    for (WORD i = 0; i < named; ++i) in.skip(in.u8());
-    in.skip(std::size_t{addresses} * 15);
-    for (WORD i = 0; i < addresses; ++i) in.skip(in.u8() + std::size_t{32});
-    in.skip(in.u8());
-}
-
-void skipClockEvents(BodyCursor& in) {
-    const DWORD count = u32(in.take(18), 0);
-    if (count > in.left() / 61) throw BodyFault("more clock events than bytes");
-    in.skip(std::size_t{count} * 61);
-    for (DWORD i = 0; i < count; ++i) in.skip(in.u32());
-}
-
 void skipListBlock(BodyCursor& in) {
     const WORD entries = u16(in.take(208), 72);
     for (WORD i = 0; i < entries; ++i) {

@@ -11,8 +11,6 @@ namespace mprj {
 // Consume one stored block of the kind, checking every count inside it.
 void skipReportSettings(BodyCursor& in);
 void skipWordLists(BodyCursor& in);
-void skipNetworkConfig(BodyCursor& in);
-void skipClockEvents(BodyCursor& in);
 // Each setup record list: (count, bytes) of the 64-byte records.
 void skipListBlock(BodyCursor& in);
 

@@ -530,9 +530,78 @@ private:
         readSecondProtocol();
         readItemLists(L::kItems10, 10);
         readItemLists(L::kItems6, 6);
-        readImage(L::kNetworkConfig, skipNetworkConfig);
-        readImage(L::kClockEvents, skipClockEvents);
+        readNetworkConfig();
+        readClockEvents();
         readSetupBlock();
+    }
+
+    // The tag database block: its head, the dictionary records and their
+    // names, the tag records each followed by its name and address, and the
+    // database path, rebuilt into the linked blocks the editor works on.
+    void readNetworkConfig() {
+        if (u32(record_, L::kNetworkConfig) == 0) return;
+        const VADDR head = blocks_.applicationCopy(in_.take(L::kNetworkConfigHeadSize));
+        if (!head) throw BodyFault("no memory for the tag database block");
+        put<VADDR>(record_, L::kNetworkConfig, head);
+        auto headBytes = block(head, L::kNetworkConfigHeadSize);
+        for (std::size_t slot : {L::kNetworkTags, L::kNetworkNodes, L::kNetworkPath}) put<VADDR>(headBytes, slot, 0);
+        const WORD nodes = u16(headBytes, L::kNetworkNodeCount);
+        const VADDR nodeRecords = readRecords(nodes, L::kNetworkNodeSize);
+        put<VADDR>(headBytes, L::kNetworkNodes, nodeRecords);
+        for (WORD i = 0; i < nodes; ++i)
+            put<VADDR>(block(nodeRecords + i * L::kNetworkNodeSize, L::kNetworkNodeSize), L::kNetworkNodeName,
+                       readShortText());
+        const WORD tags = u16(headBytes, L::kNetworkTagCount);
+        const VADDR tagRecords = readRecords(tags, L::kNetworkTagSize);
+        put<VADDR>(headBytes, L::kNetworkTags, tagRecords);
+        for (WORD i = 0; i < tags; ++i) {
+            auto tag = block(tagRecords + i * L::kNetworkTagSize, L::kNetworkTagSize);
+            put<VADDR>(tag, L::kNetworkTagName, readShortText());
+            const VADDR address = blocks_.applicationCopy(in_.take(L::kNetworkTagAddressSize));
+            if (!address) throw BodyFault("no memory for a tag address");
+            put<VADDR>(tag, L::kNetworkTagAddress, address);
+        }
+        put<VADDR>(headBytes, L::kNetworkPath, readShortText());
+    }
+
+    // `count` records of `size` bytes as one block; 0 for none.
+    VADDR readRecords(std::size_t count, std::size_t size) {
+        if (count == 0) return 0;
+        if (count > in_.left() / size) throw BodyFault("more records than bytes");
+        const VADDR records = blocks_.applicationCopy(in_.take(count * size));
+        if (!records) throw BodyFault("no memory for a record list");
+        return records;
+    }
+
+    // A short text as a zero-ended text of its own.
+    VADDR readShortText() {
+        const VADDR text = blocks_.applicationCopy(in_.take(in_.u8()), 1);
+        if (!text) throw BodyFault("no memory for a text");
+        return text;
+    }
+
+    // The body keeps the event block's head, the records and their names one
+    // after the other; in memory the head points at the records and each
+    // record at its name, as the image codec and the editor expect.
+    void readClockEvents() {
+        if (u32(record_, L::kClockEvents) == 0) return;
+        const VADDR head = blocks_.applicationCopy(in_.take(L::kClockEventHeadSize));
+        if (!head) throw BodyFault("no memory for the clock events");
+        put<VADDR>(record_, L::kClockEvents, head);
+        auto headBytes = block(head, L::kClockEventHeadSize);
+        put<VADDR>(headBytes, L::kClockEventRecords, 0);
+        const DWORD count = u32(headBytes, 0);
+        if (count > in_.left() / L::kClockEventSize) throw BodyFault("more clock events than bytes");
+        if (count == 0) return;
+        const VADDR records = blocks_.applicationCopy(in_.take(std::size_t{count} * L::kClockEventSize));
+        if (!records) throw BodyFault("no memory for the clock events");
+        put<VADDR>(headBytes, L::kClockEventRecords, records);
+        for (DWORD i = 0; i < count; ++i) {
+            auto record = block(records + i * L::kClockEventSize, L::kClockEventSize);
+            const auto name = in_.take(in_.u32());
+            // One zero byte more, so that a name stored without its end still ends.
+            put<VADDR>(record, L::kClockEventName, name.empty() ? 0 : blocks_.applicationCopy(name, 1));
+        }
     }
 
     void readImage(std::size_t offset, void (*skip)(BodyCursor&)) {

@@ -168,8 +168,8 @@ private:
         dropUnless(L::kSecondProtocol, !block(at(L::kSecondProtocol), L::kSecondProtocolSize).empty());
         dropUnless(L::kItems10, !block(at(L::kItems10), 8).empty());
         dropUnless(L::kItems6, !block(at(L::kItems6), 8).empty());
-        dropUnless(L::kNetworkConfig, !measured(win32::resolve(at(L::kNetworkConfig)), skipNetworkConfig).empty());
-        dropUnless(L::kClockEvents, !measured(win32::resolve(at(L::kClockEvents)), skipClockEvents).empty());
+        dropUnless(L::kNetworkConfig, !block(at(L::kNetworkConfig), L::kNetworkConfigHeadSize).empty());
+        dropUnless(L::kClockEvents, !block(at(L::kClockEvents), L::kClockEventRecords + 4).empty());
         dropUnless(L::kSetupBlock, !block(at(L::kSetupBlock), L::kSetupBlockSize).empty());
     }
 
@@ -489,9 +489,100 @@ private:
         writeSecondProtocol();
         writeItemLists(L::kItems10, 10);
         writeItemLists(L::kItems6, 6);
-        out_.put(measured(win32::resolve(at(L::kNetworkConfig)), skipNetworkConfig));
-        out_.put(measured(win32::resolve(at(L::kClockEvents)), skipClockEvents));
+        writeNetworkConfig();
+        writeClockEvents();
         writeSetupBlock();
+    }
+
+    // The tag database block with its records and texts one after the other;
+    // a record list the block cannot reach is written as empty.
+    void writeNetworkConfig() {
+        const auto live = block(at(L::kNetworkConfig), L::kNetworkConfigHeadSize);
+        if (live.empty()) return;
+        std::array<BYTE, L::kNetworkConfigHeadSize> head;
+        std::copy(live.begin(), live.end(), head.begin());
+        std::vector<BYTE> nodes = recordsOf(head, L::kNetworkNodeCount, L::kNetworkNodes, L::kNetworkNodeSize);
+        std::vector<BYTE> tags = recordsOf(head, L::kNetworkTagCount, L::kNetworkTags, L::kNetworkTagSize);
+        clearSlots(head, {L::kNetworkTags, L::kNetworkNodes, L::kNetworkPath});
+        out_.put(head);
+        std::vector<VADDR> nodeNames;
+        for (std::size_t at = 0; at < nodes.size(); at += L::kNetworkNodeSize) {
+            nodeNames.push_back(u32(nodes, at + L::kNetworkNodeName));
+            put<DWORD>(nodes, at + L::kNetworkNodeName, 0);
+        }
+        out_.put(nodes);
+        for (VADDR name : nodeNames) writeShortText(name);
+        std::vector<std::pair<VADDR, VADDR>> tagParts;
+        for (std::size_t at = 0; at < tags.size(); at += L::kNetworkTagSize) {
+            tagParts.emplace_back(u32(tags, at + L::kNetworkTagName), u32(tags, at + L::kNetworkTagAddress));
+            clearSlots(std::span<BYTE>(tags).subspan(at, L::kNetworkTagSize),
+                       {L::kNetworkTagName, L::kNetworkTagAddress});
+        }
+        out_.put(tags);
+        for (const auto& [name, address] : tagParts) {
+            writeShortText(name);
+            std::array<BYTE, L::kNetworkTagAddressSize> bytes{};
+            if (auto stored = block(address, bytes.size()); !stored.empty()) std::copy(stored.begin(), stored.end(), bytes.begin());
+            out_.put(bytes);
+        }
+        writeShortText(u32(live, L::kNetworkPath));
+    }
+
+    // The `count` records a head names at `pointer`; none (and the count set
+    // to 0 in the head) when the block does not hold them.
+    static std::vector<BYTE> recordsOf(std::span<BYTE> head, std::size_t countAt, std::size_t pointer, std::size_t size) {
+        const WORD count = u16(head, countAt);
+        const auto records = count ? block(u32(head, pointer), count * size) : std::span<BYTE>{};
+        if (records.empty()) put<WORD>(head, countAt, 0);
+        return {records.begin(), records.end()};
+    }
+
+    // A zero-ended text as a short text; one longer than a short text can
+    // count keeps its first 255 bytes.
+    void writeShortText(VADDR text) {
+        const std::string_view value = zeroTextAt(text).substr(0, 255);
+        out_.u8(static_cast<BYTE>(value.size()));
+        out_.put(std::span(reinterpret_cast<const BYTE*>(value.data()), value.size()));
+    }
+
+    // The head (an upload makes it 18 bytes, a shorter block is padded), the
+    // records and then each record's name with its end, pointers cleared.
+    void writeClockEvents() {
+        const auto whole = win32::resolve(at(L::kClockEvents));
+        if (whole.size() < L::kClockEventRecords + 4) return;
+        std::array<BYTE, L::kClockEventHeadSize> head{};
+        std::copy_n(whole.begin(), std::min(whole.size(), head.size()), head.begin());
+        const DWORD count = u32(head, 0);
+        const auto stored = count ? block(u32(head, L::kClockEventRecords), std::size_t{count} * L::kClockEventSize)
+                                  : std::span<BYTE>{};
+        if (stored.empty()) put<DWORD>(head, 0, 0);
+        clearSlots(head, {L::kClockEventRecords});
+        out_.put(head);
+        std::vector<BYTE> records(stored.begin(), stored.end());
+        std::vector<std::string_view> names;
+        for (std::size_t i = 0; i < records.size() / L::kClockEventSize; ++i) {
+            auto record = std::span<BYTE>(records).subspan(i * L::kClockEventSize, L::kClockEventSize);
+            names.push_back(zeroTextAt(u32(record, L::kClockEventName)));
+            clearSlots(record, {L::kClockEventName});
+        }
+        out_.put(records);
+        for (std::string_view name : names) {
+            if (name.data() == nullptr) {
+                out_.u32(0);
+                continue;
+            }
+            out_.u32(static_cast<DWORD>(name.size() + 1));
+            out_.put(std::span(reinterpret_cast<const BYTE*>(name.data()), name.size() + 1));
+        }
+    }
+
+    // The zero-ended text a pointer names, or no text when the pointer is 0,
+    // names no block or the block holds no end.
+    static std::string_view zeroTextAt(VADDR address) {
+        const auto bytes = win32::resolve(address);
+        const auto end = std::find(bytes.begin(), bytes.end(), BYTE{0});
+        if (bytes.empty() || end == bytes.end()) return {};
+        return {reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(end - bytes.begin())};
     }
 
     void writeSecondProtocol() {

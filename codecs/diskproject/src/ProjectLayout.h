@@ -37,8 +37,28 @@ inline constexpr std::size_t kPanelInfoMemorySize = 131;
 inline constexpr std::size_t kSetupBlockSize = 420;
 inline constexpr std::size_t kForthSize = 262;
 inline constexpr std::size_t kSecondProtocolSize = 80;
+// The tag database block: u16 tag count at 2, u16 dictionary count at 4,
+// the tag records' pointer at 6, the dictionary records' at 10 and the
+// database path's at 14. A dictionary record holds its name's pointer at 4,
+// a tag record its name's at 0 and its 32-byte address's at 4.
 inline constexpr std::size_t kNetworkConfigHeadSize = 22;
+inline constexpr std::size_t kNetworkTagCount = 2;
+inline constexpr std::size_t kNetworkNodeCount = 4;
+inline constexpr std::size_t kNetworkTags = 6;
+inline constexpr std::size_t kNetworkNodes = 10;
+inline constexpr std::size_t kNetworkPath = 14;
+inline constexpr std::size_t kNetworkNodeSize = 12;
+inline constexpr std::size_t kNetworkNodeName = 4;
+inline constexpr std::size_t kNetworkTagSize = 15;
+inline constexpr std::size_t kNetworkTagName = 0;
+inline constexpr std::size_t kNetworkTagAddress = 4;
+inline constexpr std::size_t kNetworkTagAddressSize = 32;
 inline constexpr std::size_t kClockEventSize = 61;
+// The clock and date event block: u32 count at 0, the records' pointer at 4;
+// each record's name pointer at 0.
+inline constexpr std::size_t kClockEventHeadSize = 18;
+inline constexpr std::size_t kClockEventRecords = 4;
+inline constexpr std::size_t kClockEventName = 0;
 
 // Page record fields.
 inline constexpr std::size_t kPageTitleBytes = 41;

@@ -188,6 +188,26 @@ TEST_F(DiskProjectBodyTest, LoadKeepsWhatTheFullProjectHolds) {
     DWORD count;
     std::memcpy(&count, win32::resolve(names).data() + 4, 4);
     EXPECT_EQ(count, 1u);
+    // The tag database block and the clock events come back as the linked
+    // blocks the editor and the image codec walk, their texts included.
+    const auto textAt = [](VADDR at) { return std::string(reinterpret_cast<const char*>(win32::resolve(at).data())); };
+    const auto dword = [](VADDR block, std::size_t at) {
+        DWORD value;
+        std::memcpy(&value, win32::resolve(block).data() + at, 4);
+        return value;
+    };
+    const VADDR tagBlock = field<DWORD>(loaded, 983);
+    EXPECT_EQ(textAt(dword(dword(tagBlock, 10), 4)), "abc");
+    EXPECT_EQ(win32::resolve(dword(tagBlock, 10))[0], 0x12);
+    EXPECT_EQ(textAt(dword(dword(tagBlock, 6), 0)), "Pump_2");
+    EXPECT_EQ(win32::resolve(dword(dword(tagBlock, 6), 4)).size(), 32u);
+    EXPECT_EQ(win32::resolve(dword(dword(tagBlock, 6), 4))[31], 0x32);
+    EXPECT_EQ(textAt(dword(tagBlock, 14)), "tags.mdb");
+    const VADDR events = field<DWORD>(loaded, 987);
+    EXPECT_EQ(dword(events, 0), 2u);
+    EXPECT_EQ(textAt(dword(dword(events, 4), 0)), "Morning");
+    EXPECT_EQ(dword(dword(events, 4), 61), 0u) << "an event without a name stays without one";
+    EXPECT_EQ(win32::resolve(dword(events, 4))[60], 0x61);
     // The names are the panel's internal variables: {name, use count, next}.
     VADDR node, name;
     LONG uses;

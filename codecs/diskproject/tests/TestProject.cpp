@@ -140,11 +140,28 @@ void fillLateBlocks(BYTE* record) {
     put<DWORD>(itemHeads, 4, heapBytes(std::vector<BYTE>(20, 0x10)));
     put<DWORD>(items, 4, itemHeads);
     put<DWORD>(record, 975, items);
-    std::vector<BYTE> network(22, 0);
-    put<WORD>(network.data(), 4, 1);
-    network.insert(network.end(), 12, 0x12);
-    network.insert(network.end(), {3, 'a', 'b', 'c', 0});
-    put<DWORD>(record, 983, heapBytes(network));
+    // The tag database block: one dictionary "abc", one tag, the path.
+    const VADDR network = heapZeros(22);
+    put<WORD>(network, 2, 1);
+    put<WORD>(network, 4, 1);
+    const VADDR dictionary = heapBytes(std::vector<BYTE>(12, 0x12));
+    put<DWORD>(dictionary, 4, zeroText("abc"));
+    put<DWORD>(network, 10, dictionary);
+    const VADDR tag = heapZeros(15);
+    put<DWORD>(tag, 0, zeroText("Pump_2"));
+    put<DWORD>(tag, 4, heapBytes(std::vector<BYTE>(32, 0x32)));
+    put<WORD>(tag, 8, 4);
+    put<DWORD>(network, 6, tag);
+    put<DWORD>(network, 14, zeroText("tags.mdb"));
+    put<DWORD>(record, 983, network);
+    // Two clock and date events, the second without a name.
+    const VADDR events = heapZeros(18);
+    put<DWORD>(events, 0, 2);
+    const VADDR eventRecords = heapBytes(std::vector<BYTE>(2 * 61, 0x61));
+    put<DWORD>(eventRecords, 0, zeroText("Morning"));
+    put<DWORD>(eventRecords, 61, 0);
+    put<DWORD>(events, 4, eventRecords);
+    put<DWORD>(record, 987, events);
     // Special page 3 with four bytes of data and its first text.
     const VADDR special = heapZeros(38);
     put<WORD>(special, 0, 0x0303);

@@ -136,6 +136,14 @@ void FreeSecondProtocol(sPROJECT& image) {
     image.secondProtocol = 0;
 }
 
+// +987: the clock and date events {count, records}; each 61-byte record
+// names its event at 0.
+void FreeClockEvents(sPROJECT& image) {
+    if (image.triggers) FreeEntryBlocks(ReadDword(image.triggers, 4), ReadDword(image.triggers, 0), 61, 0);
+    FreeAny(image.triggers);
+    image.triggers = 0;
+}
+
 // +983: the panel network block: A 15-byte entries (a pointer at 0) and
 // B 12-byte entries (a pointer at 4), a pointer at 14, then the block.
 void FreeNetworkTable(sPROJECT& image) {
@@ -331,8 +339,7 @@ int FreeProjectImage(sPROJECT* image) {
     p.charObjectTable = FreePageItemTable(p.charObjectTable);
     p.objectExtrasTable = FreePageItemTable(p.objectExtrasTable);
     FreeNetworkTable(p);
-    FreeHolder(p.triggers, 4);
-    p.triggers = 0;
+    FreeClockEvents(p);
 
     const int result = FreeSetupExtension(p.setupBlock);
     p.setupBlock = 0;

@@ -164,7 +164,11 @@ void Populate(sPROJECT& p) {
     Put(network, 10, EntriesWithBlocks(2, 12, 4));
     Put(network, 14, Heap(4));
     p.networkTable = network;
-    p.triggers = Holder();
+    // Clock and date events: {count, records}, each record naming its text.
+    const VADDR events = Heap(18);
+    Put(events, 0, 2);
+    Put(events, 4, EntriesWithBlocks(2, 61, 0));
+    p.triggers = events;
     p.setupBlock = SetupExtension();
 }
 
