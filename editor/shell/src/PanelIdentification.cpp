@@ -22,7 +22,7 @@ PanelLinkSettings CurrentPanelLinkSettings() {
     if (g_pOptionsMgr == nullptr) return link;
     link.linkKind = g_pOptionsMgr->nTransferPort;
     link.port = g_pOptionsMgr->nCommPort;
-    link.lineSettings = g_pOptionsMgr->byCommSettings;
+    link.lineSettings = *g_pOptionsMgr->GetCommParamByte();
     return link;
 }
 

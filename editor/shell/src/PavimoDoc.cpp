@@ -260,6 +260,7 @@ void CPavimoDoc::LoadNewProjectDriver() {
 
 BOOL CPavimoDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument()) return FALSE;
+    if (g_pOptionsMgr != nullptr) g_pOptionsMgr->ResetSessionOptions();
     m_strProjectFolder = (std::filesystem::current_path().string() + "/").c_str();
     m_strDataFilePath.Empty();
     m_lockFiles.Clear();
@@ -313,6 +314,7 @@ void CPavimoDoc::applyParallelMode() {
 
 BOOL CPavimoDoc::OnOpenDocument(LPCSTR path) {
     m_lockFiles.Clear();
+    if (g_pOptionsMgr != nullptr) g_pOptionsMgr->ResetSessionOptions();
     const std::string headerPath = path != nullptr ? path : "";
     if (lowerExtensionOf(headerPath) == kOldProjectExtension) return importOldProject(headerPath);
     if (lowerExtensionOf(headerPath) == kRomExtension) return importRomFile(headerPath);

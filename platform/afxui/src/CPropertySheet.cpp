@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "DialogTemplateBytes.h"
 
@@ -252,8 +253,9 @@ std::vector<BYTE> CPropertySheet::sheetTemplate(bool child) const {
     } buttons[] = {{IDOK, "OK", BS_DEFPUSHBUTTON | WS_VISIBLE},
                    {IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_VISIBLE},
                    {ID_APPLY_NOW, "&Apply", BS_PUSHBUTTON | WS_VISIBLE | WS_DISABLED}};
-    short x = static_cast<short>(cx - kMargin - 3 * kButtonWidth - 2 * kButtonGap);
-    for (const Button& b : buttons) {
+    const int shown = (m_psh.dwFlags & PSH_NOAPPLYNOW) != 0 ? 2 : 3;
+    short x = static_cast<short>(cx - kMargin - shown * kButtonWidth - (shown - 1) * kButtonGap);
+    for (const Button& b : std::span(buttons, static_cast<std::size_t>(shown))) {
         items.push_back({static_cast<DWORD>(WS_CHILD | WS_TABSTOP | b.style), x, buttonsY, kButtonWidth, kButtonHeight,
                          b.id, "Button", b.text});
         x = static_cast<short>(x + kButtonWidth + kButtonGap);

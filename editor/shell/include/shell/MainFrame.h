@@ -102,6 +102,8 @@ public:
     BOOL IsCustomising() const { return m_bCustomising; }
     // The application options sheet of the Tools menu.
     void OnToolsOptions();
+    // The transfer options sheet; its options are saved when it closes with OK.
+    void OnTransferOptions();
 
 protected:
     int OnCreate(LPCREATESTRUCT cs, CCreateContext* context) override;

@@ -18,6 +18,9 @@
 #define IDHELP 9
 #define WM_COMMANDHELP 0x0365
 
+// Sheet header flags that the sheets here follow.
+#define PSH_NOAPPLYNOW 0x00000080  // no Apply button
+
 class CPropertySheet;
 
 class CPropertyPage : public CDialog {
@@ -92,6 +95,11 @@ public:
     void EndDialog(int result) { ::EndDialog(m_hWnd, result); }
     // The display area of the pages, in the sheet's client coordinates.
     CRect GetPageRect() const;
+
+    // The header flags (PSH_...), read when the sheet is made.
+    struct SheetHeader {
+        DWORD dwFlags = 0;
+    } m_psh;
 
 protected:
     void OnOK();
