@@ -1,0 +1,55 @@
+// Loads mutated configuration files; one that loads must store and load
+// back to the same bytes.
+#include <opcserver/Doc.h>
+
+#include <afx/CMemFile.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+bool load(CDoc& doc, const std::uint8_t* data, std::size_t size)
+{
+    std::vector<BYTE> bytes(data, data + size);
+    try {
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        doc.Serialize(ar);
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+    return true;
+}
+
+std::vector<BYTE> store(CDoc& doc)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        doc.Serialize(ar);
+        ar.Close();
+    }
+    const DWORD length = file.GetLength();
+    BYTE* data = file.Detach();
+    std::vector<BYTE> bytes(data, data + length);
+    std::free(data);
+    return bytes;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    CDoc doc;
+    if (!load(doc, data, size))
+        return 0;
+    const std::vector<BYTE> first = store(doc);
+    CDoc again;
+    if (!load(again, first.data(), first.size()) || store(again) != first)
+        std::abort();
+    return 0;
+}
