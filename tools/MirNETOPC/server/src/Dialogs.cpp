@@ -15,6 +15,23 @@ CSafeLockGuard documentLock(int line)
     return CSafeLockGuard(&CServerState::Get().m_DocumentLock, "Doc", line);
 }
 
+CString typeText(const OTag& tag)
+{
+    switch (tag.m_vtDataType) {
+    case VT_BOOL: return "VT_BOOL";
+    case VT_I2: return "VT_I2";
+    case VT_UI2: return "VT_UI2";
+    case VT_I4: return "VT_I4";
+    case VT_R4: return "VT_R4";
+    case VT_BSTR: return "VT_BSTR";
+    default: {
+        CString text;
+        text.Format("VT %u", static_cast<unsigned>(tag.m_vtDataType));
+        return text;
+    }
+    }
+}
+
 }  // namespace
 
 // --- device --------------------------------------------------------------------
@@ -195,8 +212,10 @@ BOOL CCopyTagDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     ::SetDlgItemText(m_hWnd, IDC_EXISTS_TEXT, m_pNewTag->m_strName + " already exists.");
-    ::SetDlgItemText(m_hWnd, IDC_CURRENT_TAG_TEXT, "Current tag is a " + m_pExisting->m_Reference.GetAddressText());
-    ::SetDlgItemText(m_hWnd, IDC_NEW_TAG_TEXT, "  New  tag  is a " + m_pNewTag->m_Reference.GetAddressText());
+    ::SetDlgItemText(m_hWnd, IDC_CURRENT_TAG_TEXT,
+                     "Current tag is a " + typeText(*m_pExisting) + " at " + m_pExisting->m_Reference.GetAddressText());
+    ::SetDlgItemText(m_hWnd, IDC_NEW_TAG_TEXT,
+                     "  New  tag  is a " + typeText(*m_pNewTag) + " at " + m_pNewTag->m_Reference.GetAddressText());
     ::SetDlgItemText(m_hWnd, IDC_NAME, m_strNewName);
     return TRUE;
 }

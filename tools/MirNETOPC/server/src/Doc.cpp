@@ -14,6 +14,7 @@
 #include <afxui/CFrameWnd.h>
 #include <afxui/CWaitCursor.h>
 #include <afxui/CWinApp.h>
+#include <afxui/ResourceChain.h>
 #include <win32/memory.h>
 #include <win32/time.h>
 #include <win32ui/clipboard.h>
@@ -62,6 +63,11 @@ END_MESSAGE_MAP()
 
 namespace {
 
+const int kModuleAnchor = 0;
+// The server's dialogs and strings are found through the host's resource
+// chain, as those of any extension module.
+CDynLinkLibrary extensionModule(&kModuleAnchor);
+
 std::atomic<CDoc*> g_document{nullptr};
 
 constexpr const char kClientsConnected[] = "Cannot change files while OPC Clients are connected to this server.";
@@ -100,6 +106,13 @@ void skipLegacySocketClass(CArchive& ar, bool first)
 }
 
 }  // namespace
+
+CString ServerString(UINT id)
+{
+    char text[512] = {};
+    AfxLoadString(id, text, sizeof text);
+    return text;
+}
 
 int ServerMessage(const CString& text, UINT type)
 {
@@ -599,9 +612,7 @@ void CDoc::AddTagsFromTagFile()
             tag->m_strName.Replace(".", "_");
             if (!warned) {
                 warned = true;
-                CString text;
-                text.LoadString(IDS_DOT_IN_TAG_NAME);
-                ServerMessage(text, MB_OK | MB_ICONWARNING);
+                ServerMessage(ServerString(IDS_DOT_IN_TAG_NAME), MB_OK | MB_ICONWARNING);
             }
         }
         if (AddTagToGroup(tag.get(), *group)) {
@@ -752,12 +763,8 @@ void CDoc::OnExportXml()
     dialog.m_strTitle = "Export XML file";
     if (dialog.DoModal() != IDOK)
         return;
-    CString text;
-    if (ExportXml(dialog.GetPathName())) {
-        text.LoadString(IDS_XML_EXPORTED);
-        ServerMessage(text, MB_OK | MB_ICONINFORMATION);
-    } else {
-        text.LoadString(IDS_XML_EXPORT_FAILED);
-        ServerMessage(text, MB_OK | MB_ICONSTOP);
-    }
+    if (ExportXml(dialog.GetPathName()))
+        ServerMessage(ServerString(IDS_XML_EXPORTED), MB_OK | MB_ICONINFORMATION);
+    else
+        ServerMessage(ServerString(IDS_XML_EXPORT_FAILED), MB_OK | MB_ICONSTOP);
 }

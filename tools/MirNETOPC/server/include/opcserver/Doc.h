@@ -120,3 +120,5 @@ private:
 // The server's message boxes: owned by the main window, captioned with the
 // application's name.
 int ServerMessage(const CString& text, UINT type);
+// A text of the server's string table.
+CString ServerString(UINT id);
