@@ -83,13 +83,6 @@ protected:
             pilot.press(IDOK);
         });
     }
-    static std::string names(const OTagGroup& group)
-    {
-        std::string out;
-        for (const auto& tag : group.m_Tags)
-            out += std::string(tag->m_strName) + " ";
-        return out;
-    }
 
     FakeLink link;
 };

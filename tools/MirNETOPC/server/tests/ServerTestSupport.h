@@ -57,6 +57,14 @@ inline OMirNETDemoTag* addTag(OTagGroup& group, const char* name, VARTYPE type =
     return tag;
 }
 
+inline std::string names(const OTagGroup& group)
+{
+    std::string out;
+    for (const auto& tag : group.m_Tags)
+        out += std::string(tag->m_strName) + " ";
+    return out;
+}
+
 inline std::vector<std::string> texts(const win32::MessageBoxSink& sink)
 {
     std::vector<std::string> shown;
