@@ -1,5 +1,5 @@
-// Loads mutated configuration files; one that loads must store and load
-// back to the same bytes.
+// Loads mutated configuration files (and clipboard tag lists); a file that
+// loads must store and load back to the same bytes.
 #include <opcserver/Doc.h>
 
 #include <afx/CMemFile.h>
@@ -42,8 +42,22 @@ std::vector<BYTE> store(CDoc& doc)
 
 }  // namespace
 
+// The same bytes as a clipboard tag list.
+void loadTagList(const std::uint8_t* data, std::size_t size)
+{
+    std::vector<BYTE> bytes(data, data + size);
+    try {
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        (void)LoadObjectList<OMirNETDemoTag>(ar, RUNTIME_CLASS(OMirNETDemoTag));
+    } catch (CException* e) {
+        e->Delete();
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    loadTagList(data, size);
     CDoc doc;
     if (!load(doc, data, size))
         return 0;

@@ -6,12 +6,14 @@
 
 #include <afx/CMemFile.h>
 #include <afxui/CCmdUI.h>
+#include <afxui/CFrameWnd.h>
 #include <afxui/CommandIds.h>
 #include <afxui/MessageMap.h>
 #include <win32/memory.h>
 #include <win32ui/application.h>
 #include <win32ui/clipboard.h>
 #include <win32ui/controls.h>
+#include <win32ui/styles.h>
 #include <win32ui/window.h>
 
 #include <chrono>
@@ -86,6 +88,12 @@ protected:
 
     FakeLink link;
 };
+
+TEST_F(DocCommandsTest, theDocumentStringNamesTheFileType)
+{
+    EXPECT_EQ(ServerString(IDR_MIRNETTYPE),
+              "MirNETOPC\n\nMirNETOPC\nMirNET OPC configuration (*.tdb)\n.tdb\nMirNET.Document\nMirNET Document");
+}
 
 TEST_F(DocCommandsTest, aDeviceNameThatDiffersOnlyInCaseIsRefusedAndItsNumberIsReused)
 {
@@ -201,6 +209,41 @@ TEST_F(DocCommandsTest, theMonitorReadsNothingUntilAGroupIsCurrent)
     EXPECT_EQ(device->m_nMonitorCount, 1);
     doc.StopMonitor();
     EXPECT_EQ(device->m_nMonitorCount, 0);
+}
+
+TEST_F(DocCommandsTest, theMonitorTimerRunsOnTheTagViewWhileTheMonitorRuns)
+{
+    win32::setManualTimers(true);
+    CView view;
+    ASSERT_TRUE(view.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    doc.m_pTagView = &view;
+    addDevice(doc, "Panel");
+    command(ID_MONITOR);
+    EXPECT_TRUE(win32::isTimerActive(view.m_hWnd, ID_MONITOR_TIMER));
+    EXPECT_EQ(win32::timerInterval(view.m_hWnd, ID_MONITOR_TIMER), 600u);
+    command(ID_MONITOR);
+    EXPECT_FALSE(win32::isTimerActive(view.m_hWnd, ID_MONITOR_TIMER));
+    doc.m_pTagView = nullptr;
+    view.DestroyWindow();
+    win32::setManualTimers(false);
+}
+
+TEST_F(DocCommandsTest, theDeviceDialogLeavesTheDocumentLockFreeWhileItIsOpen)
+{
+    bool lockFree = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        std::thread other([&] {
+            CRITICAL_SECTION* lock = &CServerState::Get().m_DocumentLock;
+            lockFree = TryEnterCriticalSection(lock);
+            if (lockFree)
+                LeaveCriticalSection(lock);
+        });
+        other.join();
+        pilot.press(IDOK);
+    });
+    command(ID_NEW_DEVICE);
+    EXPECT_TRUE(lockFree);
+    EXPECT_EQ(doc.m_Root.m_Groups.size(), 1u);
 }
 
 TEST_F(DocCommandsTest, filesStayWhileClientsHoldServerObjects)
