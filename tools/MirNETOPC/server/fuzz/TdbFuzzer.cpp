@@ -1,6 +1,6 @@
 // Loads mutated configuration files (and clipboard tag lists); a file that
 // loads must store and load back to the same bytes.
-#include <opcserver/Doc.h>
+#include "StoredDocument.h"
 
 #include <afx/CMemFile.h>
 
@@ -25,21 +25,6 @@ bool load(CDoc& doc, const std::uint8_t* data, std::size_t size)
     return true;
 }
 
-std::vector<BYTE> store(CDoc& doc)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        doc.Serialize(ar);
-        ar.Close();
-    }
-    const DWORD length = file.GetLength();
-    BYTE* data = file.Detach();
-    std::vector<BYTE> bytes(data, data + length);
-    std::free(data);
-    return bytes;
-}
-
 }  // namespace
 
 // The same bytes as a clipboard tag list.
@@ -61,9 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CDoc doc;
     if (!load(doc, data, size))
         return 0;
-    const std::vector<BYTE> first = store(doc);
+    const std::vector<BYTE> first = storeDocument(doc);
     CDoc again;
-    if (!load(again, first.data(), first.size()) || store(again) != first)
+    if (!load(again, first.data(), first.size()) || storeDocument(again) != first)
         std::abort();
     return 0;
 }

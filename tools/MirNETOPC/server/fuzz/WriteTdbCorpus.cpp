@@ -1,9 +1,6 @@
 // Writes configuration files of a few shapes as the fuzzer's corpus.
-#include <opcserver/Doc.h>
+#include "StoredDocument.h"
 
-#include <afx/CMemFile.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,16 +12,8 @@ void write(const std::filesystem::path& folder, const std::string& name, const s
 {
     CDoc doc;
     fill(doc);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        doc.Serialize(ar);
-        ar.Close();
-    }
-    const DWORD length = file.GetLength();
-    BYTE* data = file.Detach();
-    std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(data), length);
-    std::free(data);
+    const std::vector<BYTE> bytes = storeDocument(doc);
+    std::ofstream(folder / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 OMirNETDemoTag* tag(OTagGroup& group, const char* name, VARTYPE type)
