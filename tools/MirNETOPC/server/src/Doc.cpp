@@ -688,13 +688,22 @@ void CDoc::PasteTags(std::vector<std::unique_ptr<OMirNETDemoTag>> tags)
                 return tag.get();
         return nullptr;
     };
+    // A dot would split the tag's item path: such a name is refused like the
+    // names typed for new tags.
+    auto refuseDots = [](const CString& name) {
+        if (name.Find('.') < 0)
+            return false;
+        ServerMessage("Tag Name does not Accept Dots!", MB_OK | MB_ICONEXCLAMATION);
+        return true;
+    };
     for (auto& tag : tags) {
-        bool keep = true, cancel = false;
-        while (OTag* existing = findTag(tag->m_strName)) {
+        bool keep = !refuseDots(tag->m_strName), cancel = false;
+        while (OTag* existing = keep ? findTag(tag->m_strName) : nullptr) {
             CCopyTagDialog dialog(tag.get(), static_cast<OMirNETDemoTag*>(existing), CWnd::FromHandle(mainWindow()));
             const INT_PTR answer = dialog.DoModal();
             if (answer == IDC_RENAME) {
-                tag->m_strName = dialog.m_strNewName;
+                if (!refuseDots(dialog.m_strNewName))
+                    tag->m_strName = dialog.m_strNewName;
                 continue;
             }
             keep = false;

@@ -314,7 +314,7 @@ TEST_F(DocCommandsTest, pastedTagsWithTakenNamesAreRenamedOverwrittenSkippedOrCa
     doc.m_pCurrentGroup = device;
 
     std::vector<std::unique_ptr<OMirNETDemoTag>> pasted;
-    for (const char* name : {"a", "b", "c", "d", "E"}) {
+    for (const char* name : {"x.y", "a", "b", "c", "d", "E"}) {
         pasted.push_back(std::make_unique<OMirNETDemoTag>());
         pasted.back()->m_strName = name;
         pasted.back()->m_strDescription = "pasted";
@@ -339,8 +339,12 @@ TEST_F(DocCommandsTest, pastedTagsWithTakenNamesAreRenamedOverwrittenSkippedOrCa
     CloseClipboard();
     ASSERT_TRUE(enabled(ID_EDIT_PASTE));
 
-    // Renamed to the name it has, the tag is asked about again.
+    // Renamed to the name it has or to a dotted one, the tag is asked about again.
     win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDC_RENAME); });
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        pilot.setText(IDC_NAME, "A.2");
+        pilot.press(IDC_RENAME);
+    });
     win32::scriptNextDialog([](win32::DialogPilot& pilot) {
         pilot.setText(IDC_NAME, "A2");
         pilot.press(IDC_RENAME);
@@ -351,6 +355,7 @@ TEST_F(DocCommandsTest, pastedTagsWithTakenNamesAreRenamedOverwrittenSkippedOrCa
     command(ID_EDIT_PASTE);
 
     EXPECT_EQ(names(*device), "A A2 b C D ");
+    EXPECT_EQ(texts(messages), (std::vector<std::string>{"Tag Name does not Accept Dots!", "Tag Name does not Accept Dots!"}));
     auto description = [&](const char* name) {
         return std::string(doc.FindTagByPath(CString("Panel.") + name, nullptr)->m_strDescription);
     };
