@@ -207,7 +207,7 @@ void CDoc::ImportCsv(const CString& path)
                         SetModifiedFlag();
                     }
                 }
-                m_pCurrentGroup = device;
+                SetCurrentGroup(device);
                 itemPath.erase(0, dot + 1);
             }
             while ((dot = itemPath.find('.')) != std::string::npos) {

@@ -348,7 +348,7 @@ void CDoc::AddGroup(const CString& name, BOOL import)
         if (existing->m_strName.CompareNoCase(group->m_strName) == 0) {
             if (!import)
                 ServerMessage("Group Already Exist!", MB_OK | MB_ICONEXCLAMATION);
-            m_pCurrentGroup = existing.get();
+            SetCurrentGroup(existing.get());
             return;
         }
     OTagGroup* added = group.get();
@@ -362,6 +362,12 @@ void CDoc::AddGroup(const CString& name, BOOL import)
     }
     UpdateAllViews(nullptr, kHintAdded, added);
     SetModifiedFlag();
+}
+
+void CDoc::SetCurrentGroup(OTagGroup* group)
+{
+    auto guard = documentLock(__LINE__);
+    m_pCurrentGroup = group;
 }
 
 void CDoc::DeleteCurrent()

@@ -197,7 +197,7 @@ TEST_F(DocCommandsTest, theMonitorReadsNothingUntilAGroupIsCurrent)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(link.readCount(), 0);
 
-    doc.m_pCurrentGroup = device;
+    doc.SetCurrentGroup(device);
     for (int k = 0; k < 500 && link.readCount() == 0; ++k)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_GT(link.readCount(), 0);

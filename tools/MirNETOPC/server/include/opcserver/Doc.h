@@ -47,6 +47,8 @@ public:
     // Either way the named group is current afterwards.
     void AddGroup(const CString& name, BOOL import);
     void DeleteCurrent();
+    // The monitor reads the current group, so it changes under the document lock.
+    void SetCurrentGroup(OTagGroup* group);
     // Converts again every tag of a device that names a tag of the device's
     // tag-file copy.
     void RefreshTagFileReferences();
