@@ -7,10 +7,65 @@
 #include <cstdio>
 
 IMPLEMENT_SERIAL(OTagGroup, CObject, 1)
-IMPLEMENT_SERIAL(ODeviceParams, CObject, 2)
+// Files of schema 1 lack the tag-file copy (parameters) and names (tags).
+IMPLEMENT_SERIAL(ODeviceParams, CObject, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_SERIAL(ODevice, OTagGroup, 1)
 IMPLEMENT_SERIAL(OTag, CObject, 1)
-IMPLEMENT_SERIAL(OMirNETDemoTag, OTag, 2)
+IMPLEMENT_SERIAL(OMirNETDemoTag, OTag, VERSIONABLE_SCHEMA | 2)
+
+namespace {
+
+constexpr const char kDproto[] = "DPROTO:";
+constexpr int kDprotoLength = 8;  // "DPROTO:" and the digit
+
+}  // namespace
+
+CString DprotoPrefix(WORD node)
+{
+    switch (node & 0xFF00) {
+    case 0x1000: return "DPROTO:1";
+    case 0x2000: return "DPROTO:2";
+    default: return CString();
+    }
+}
+
+WORD StripDprotoPrefix(CString& description)
+{
+    if (description.IsEmpty() || description.Find(kDproto) != 0)
+        return 0;
+    WORD high = 0;
+    if (description.GetLength() > 7) {
+        if (description[7] == '1')
+            high = 0x1000;
+        else if (description[7] == '2')
+            high = 0x2000;
+    }
+    description = description.GetLength() > kDprotoLength ? description.Mid(kDprotoLength) : CString();
+    return high;
+}
+
+CObject* ReadOwnedObject(CArchive& ar, const CRuntimeClass* expected)
+{
+    UINT schema = 0;
+    DWORD objectTag = 0;
+    CRuntimeClass* runtimeClass = ar.ReadClass(expected, &schema, &objectTag);
+    if (!runtimeClass)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    if (runtimeClass != expected)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    CObject* object = runtimeClass->CreateObject();
+    if (!object)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    ar.MapObject(object);
+    ar.SetObjectSchema(schema);
+    try {
+        object->Serialize(ar);
+    } catch (...) {
+        delete object;
+        throw;
+    }
+    return object;
+}
 
 FILETIME CurrentFileTime()
 {
@@ -80,6 +135,45 @@ OTag* OTagGroup::FindTag(const CString& path) const
     return nullptr;
 }
 
+void OTagGroup::StoreFields(CArchive& ar, const CString& description)
+{
+    ar << m_strName << description << m_nNextTagNumber;
+    StoreObjectList(ar, m_Tags);
+    StoreObjectList(ar, m_Groups);
+}
+
+void OTagGroup::LoadFields(CArchive& ar, const CRuntimeClass* childClass)
+{
+    CString name, description;
+    WORD nextTag = 1;
+    ar >> name >> description >> nextTag;
+    auto tags = LoadObjectList<OTag>(ar, RUNTIME_CLASS(OMirNETDemoTag));
+    auto groups = LoadObjectList<OTagGroup>(ar, childClass);
+    m_strName = name;
+    m_strDescription = description;
+    m_nNextTagNumber = nextTag;
+    m_Tags = std::move(tags);
+    m_Groups = std::move(groups);
+    for (auto& group : m_Groups)
+        group->m_pParent = this;
+}
+
+void OTagGroup::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        StoreFields(ar, m_strDescription);
+    else
+        LoadFields(ar, RUNTIME_CLASS(OTagGroup));
+}
+
+void OTagGroup::SerializeRoot(CArchive& ar)
+{
+    if (ar.IsStoring())
+        StoreFields(ar, m_strDescription);
+    else
+        LoadFields(ar, RUNTIME_CLASS(ODevice));
+}
+
 void OTagGroup::SetDevices()
 {
     ODevice* device = GetDevice();
@@ -108,6 +202,56 @@ ODevice::~ODevice()
 CString ODevice::GetPrefix() const
 {
     return m_strName + ".";
+}
+
+void ODevice::Serialize(CArchive& ar)
+{
+    ar.SerializeClass(RUNTIME_CLASS(ODeviceParams));
+    if (ar.IsStoring()) {
+        m_Params.Serialize(ar);
+        ar.SerializeClass(RUNTIME_CLASS(OTagGroup));
+        StoreFields(ar, DprotoPrefix(m_Params.m_nNode) + m_strDescription);
+        return;
+    }
+    m_Params.Load(ar, ar.GetObjectSchema());
+    ar.SerializeClass(RUNTIME_CLASS(OTagGroup));
+    ar.GetObjectSchema();
+    LoadFields(ar, RUNTIME_CLASS(OTagGroup));
+    m_Params.m_nNode = static_cast<WORD>((m_Params.m_nNode & 0x00FF) | StripDprotoPrefix(m_strDescription));
+}
+
+// --- ODeviceParams -----------------------------------------------------------
+
+void ODeviceParams::Serialize(CArchive& ar)
+{
+    if (!ar.IsStoring()) {
+        Load(ar, ar.GetObjectSchema());
+        return;
+    }
+    ar << m_strIPAddress << static_cast<BYTE>(m_nNode & 0xFF) << m_nPort << m_nTimeOut;
+    m_TagFile.Serialize(ar);
+    // The record is in every file; a device that never had a driver stores
+    // the one loading would give it.
+    if (!m_pDriver)
+        m_pDriver = std::make_unique<CDeviceDriver>(0L);
+    m_pDriver->Serialize(ar);
+}
+
+void ODeviceParams::Load(CArchive& ar, UINT schema)
+{
+    CString address;
+    BYTE node = 0;
+    DWORD port = 0, timeOut = 0;
+    ar >> address >> node >> port >> timeOut;
+    if (schema >= 2)
+        m_TagFile.Serialize(ar);
+    if (!m_pDriver)
+        m_pDriver = std::make_unique<CDeviceDriver>(0L);
+    m_pDriver->Serialize(ar);
+    m_strIPAddress = address;
+    m_nNode = node;
+    m_nPort = port;
+    m_nTimeOut = timeOut;
 }
 
 // --- OTag --------------------------------------------------------------------
@@ -148,7 +292,45 @@ OTag& OTag::operator=(const OTag& other)
     return *this;
 }
 
+void OTag::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_strName << m_strDescription << static_cast<WORD>(m_vtDataType) << m_bPoll;
+        return;
+    }
+    CString name, description;
+    WORD type = 0;
+    LONG poll = 0;
+    ar >> name >> description >> type >> poll;
+    m_strName = name;
+    m_strDescription = description;
+    m_vtDataType = type;
+    m_bPoll = poll;
+    VariantClear(&m_Value);
+    VARIANT empty;
+    VariantInit(&empty);
+    // A type no conversion knows leaves the value empty.
+    VariantChangeType(&m_Value, &empty, 0, type);
+}
+
 // --- OMirNETDemoTag ----------------------------------------------------------
+
+void OMirNETDemoTag::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_strTagFileTag << m_strTagFileGroup << m_strTagFileDictionary;
+        m_Reference.Serialize(ar);
+        ar.SerializeClass(RUNTIME_CLASS(OTag));
+        OTag::Serialize(ar);
+        return;
+    }
+    if (ar.GetObjectSchema() >= 2)
+        ar >> m_strTagFileTag >> m_strTagFileGroup >> m_strTagFileDictionary;
+    m_Reference.Serialize(ar);
+    ar.SerializeClass(RUNTIME_CLASS(OTag));
+    ar.GetObjectSchema();
+    OTag::Serialize(ar);
+}
 
 OMirNETDemoTag::OMirNETDemoTag(const OMirNETDemoTag& other) : OTag(other), m_Reference(other.m_Reference) {}
 

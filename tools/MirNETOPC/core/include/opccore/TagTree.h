@@ -7,6 +7,7 @@
 #include <opccore/MirakTag.h>
 #include <opccore/Pav32TagFile.h>
 
+#include <afx/CArchive.h>
 #include <afx/CObject.h>
 #include <afx/CString.h>
 #include <afx/TypedArrays.h>
@@ -27,6 +28,39 @@ constexpr WORD kQualityGood = 0xC0;
 
 // The current time as a FILETIME (100 ns units since 1601, UTC).
 FILETIME CurrentFileTime();
+
+// The node word's high byte as the stored description carries it: 0x10 the
+// first, 0x20 the second node of a double-protocol panel.
+CString DprotoPrefix(WORD node);
+// Takes a "DPROTO:" prefix off a loaded description (always 8 characters)
+// and returns the high byte it names (0 for any character but 1 and 2).
+WORD StripDprotoPrefix(CString& description);
+
+// Reads one new object of exactly `expected` (a subclass is refused too); the
+// caller owns it. A reference to an object read before would give it two
+// owners and is refused, as is a null entry.
+CObject* ReadOwnedObject(CArchive& ar, const CRuntimeClass* expected);
+
+// An object list the way CObList stores it: a count, then the objects.
+template <typename T>
+void StoreObjectList(CArchive& ar, const std::vector<std::unique_ptr<T>>& items)
+{
+    ar.WriteCount(static_cast<DWORD>(items.size()));
+    for (const auto& item : items)
+        ar.WriteObject(item.get());
+}
+
+// Each entry must be of exactly `expected`. The count is not trusted for
+// allocation: every entry takes bytes of the archive.
+template <typename T>
+std::vector<std::unique_ptr<T>> LoadObjectList(CArchive& ar, const CRuntimeClass* expected)
+{
+    const DWORD count = ar.ReadCount();
+    std::vector<std::unique_ptr<T>> items;
+    for (DWORD k = 0; k < count; ++k)
+        items.emplace_back(static_cast<T*>(ReadOwnedObject(ar, expected)));
+    return items;
+}
 
 class OTagGroup : public CObject {
     DECLARE_SERIAL(OTagGroup)
@@ -50,6 +84,13 @@ public:
     // Takes the sub-group (or, in the root, the device) at the end.
     void AddGroup(OTagGroup* group);
 
+    // Name, description, next tag number, tags and sub-groups (devices in the
+    // root). A loaded group replaces its tags and sub-groups only when it was
+    // read whole.
+    void Serialize(CArchive& ar) override;
+    // The root's sub-groups are devices.
+    void SerializeRoot(CArchive& ar);
+
     CString m_strName{"Group"};
     CString m_strDescription;
     std::vector<std::unique_ptr<OTag>> m_Tags;
@@ -58,6 +99,10 @@ public:
     WORD m_nNextTagNumber = 1;
     WORD m_nMonitorCount = 0;
     void* m_hTreeItem = nullptr;  // not stored
+
+protected:
+    void StoreFields(CArchive& ar, const CString& description);
+    void LoadFields(CArchive& ar, const CRuntimeClass* childClass);
 };
 
 class ODeviceParams : public CObject {
@@ -66,6 +111,11 @@ public:
     ODeviceParams() = default;
     ODeviceParams(const ODeviceParams&) = delete;
     ODeviceParams& operator=(const ODeviceParams&) = delete;
+
+    // Loading needs the schema of the class tag read before: the tag-file copy
+    // is in the file only from schema 2 on.
+    void Serialize(CArchive& ar) override;
+    void Load(CArchive& ar, UINT schema);
 
     CString m_strIPAddress{"192.168.0.0"};
     DWORD m_nTimeOut = 1000;
@@ -87,6 +137,10 @@ public:
     // The device name and ".".
     virtual CString GetPrefix() const;
 
+    // The parameters, then the group fields, whose description carries the
+    // node word's double-protocol bits as a "DPROTO:n" prefix.
+    void Serialize(CArchive& ar) override;
+
     ODeviceParams m_Params;
     ODeviceParams* m_pParams = &m_Params;
     BOOL m_bMonitored = FALSE;
@@ -102,6 +156,10 @@ public:
     OTag(const OTag& other);
     // Leaves quality, device and the item count as they are.
     OTag& operator=(const OTag& other);
+
+    // Name, description, data type and poll flag; a loaded tag holds an empty
+    // value of its type.
+    void Serialize(CArchive& ar) override;
 
     CString m_strName;
     CString m_strDescription;
@@ -123,6 +181,10 @@ public:
     OMirNETDemoTag(const OMirNETDemoTag& other);
     // Only the tag part.
     OMirNETDemoTag& operator=(const OMirNETDemoTag& other);
+
+    // The tag-file names (read from schema 2 on), the controller reference,
+    // then the tag part under its own class tag.
+    void Serialize(CArchive& ar) override;
 
     // Stamps the reader (exact name) with the current tick count, appending it
     // when new.

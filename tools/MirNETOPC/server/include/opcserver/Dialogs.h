@@ -1,0 +1,104 @@
+#pragma once
+// The dialogs the document's commands open. They hold what the commands
+// need: the values the user edits and the step that applies them.
+
+#include <opccore/TagTree.h>
+
+#include <afxui/CDialog.h>
+
+#include <vector>
+
+class CDoc;
+
+// A device's name and how the server reaches its panel.
+class CDeviceDialog : public CDialog {
+public:
+    // Copies the device under the document lock.
+    CDeviceDialog(ODevice* device, CDoc* document, CWnd* parent = nullptr);
+    // Writes the values into the device under the document lock.
+    void Apply();
+
+    CString m_strName;
+    CString m_strIPAddress;
+    UINT m_nPort = 0;
+    UINT m_nTimeOut = 0;
+    UINT m_nNode = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override;
+
+private:
+    ODevice* m_pDevice;
+};
+
+class CGroupDialog : public CDialog {
+public:
+    CGroupDialog(OTagGroup* group, CWnd* parent = nullptr);
+    CString m_strName;
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override;
+};
+
+// A tag without a tag-file reference.
+class CTagDialog : public CDialog {
+public:
+    CTagDialog(OMirNETDemoTag* tag, CDoc* document, CWnd* parent = nullptr);
+    void Apply(OMirNETDemoTag& tag);
+
+    CString m_strName;
+    CString m_strDescription;
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override;
+};
+
+// Tags chosen from the tag-file copy of the current group's device.
+class CPav32TagDlg : public CDialog {
+public:
+    CPav32TagDlg(OMirNETDemoTag* tag, CDoc* document, CWnd* parent = nullptr);
+
+    int GetChosenCount() const { return static_cast<int>(m_ChosenTags.GetSize()); }
+    // Fills a server tag from chosen entry `index`.
+    void ApplyTo(int index, OMirNETDemoTag& tag);
+
+    CString m_strName;
+    CString m_strDescription;
+    CStringArray m_ChosenDictionaries;
+    CStringArray m_ChosenGroups;
+    CStringArray m_ChosenTags;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void DoDataExchange(CDataExchange* exchange) override;
+
+private:
+    struct Entry {
+        const CP32Dict* dictionary;
+        const CP32Group* group;
+        const CP32Tag* tag;
+    };
+    CPav32TagFile* m_pTagFile = nullptr;
+    CDeviceDriver* m_pDriver = nullptr;
+    std::vector<Entry> m_Entries;
+    CMirakTag m_Reference;
+};
+
+// A pasted tag meets one of the same name: rename, overwrite, skip, cancel.
+class CCopyTagDialog : public CDialog {
+public:
+    CCopyTagDialog(OMirNETDemoTag* newTag, OMirNETDemoTag* existing, CWnd* parent = nullptr);
+    CString m_strNewName;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnRename();
+    void OnOverwrite();
+    void OnSkip();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    OMirNETDemoTag* m_pNewTag;
+    OMirNETDemoTag* m_pExisting;
+};

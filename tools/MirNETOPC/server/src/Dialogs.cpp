@@ -1,0 +1,239 @@
+#include "opcserver/Dialogs.h"
+
+#include "opcserver/Doc.h"
+#include "opcserver/resource.h"
+
+#include <opccore/SafeLock.h>
+
+#include <win32ui/controls.h>
+#include <win32ui/window.h>
+
+namespace {
+
+CSafeLockGuard documentLock(int line)
+{
+    return CSafeLockGuard(&CServerState::Get().m_DocumentLock, "Doc", line);
+}
+
+CString typeText(const OTag& tag)
+{
+    switch (tag.m_vtDataType) {
+    case VT_BOOL: return "VT_BOOL";
+    case VT_I2: return "VT_I2";
+    case VT_UI2: return "VT_UI2";
+    case VT_I4: return "VT_I4";
+    case VT_R4: return "VT_R4";
+    case VT_BSTR: return "VT_BSTR";
+    default: {
+        CString text;
+        text.Format("VT %u", static_cast<unsigned>(tag.m_vtDataType));
+        return text;
+    }
+    }
+}
+
+}  // namespace
+
+// --- device --------------------------------------------------------------------
+
+CDeviceDialog::CDeviceDialog(ODevice* device, CDoc*, CWnd* parent) : CDialog(IDD_DEVICE, parent), m_pDevice(device)
+{
+    auto guard = documentLock(__LINE__);
+    const ODeviceParams& params = *device->m_pParams;
+    m_strName = device->m_strName;
+    m_strIPAddress = params.m_strIPAddress;
+    m_nPort = params.m_nPort;
+    m_nTimeOut = params.m_nTimeOut;
+    m_nNode = params.m_nNode;
+}
+
+void CDeviceDialog::DoDataExchange(CDataExchange* exchange)
+{
+    CDialog::DoDataExchange(exchange);
+    DDX_Text(exchange, IDC_NAME, m_strName);
+    DDX_Text(exchange, IDC_IP_ADDRESS, m_strIPAddress);
+    DDX_Text(exchange, IDC_PORT, m_nPort);
+    DDX_Text(exchange, IDC_NODE, m_nNode);
+    DDX_Text(exchange, IDC_TIMEOUT, m_nTimeOut);
+    DDV_MinMaxUInt(exchange, m_nTimeOut, 0, 10000);
+}
+
+void CDeviceDialog::Apply()
+{
+    auto guard = documentLock(__LINE__);
+    ODeviceParams& params = *m_pDevice->m_pParams;
+    m_pDevice->m_strName = m_strName;
+    params.m_strIPAddress = m_strIPAddress;
+    params.m_nPort = m_nPort;
+    params.m_nTimeOut = m_nTimeOut;
+    params.m_nNode = static_cast<WORD>(m_nNode);
+}
+
+// --- group -----------------------------------------------------------------------
+
+CGroupDialog::CGroupDialog(OTagGroup* group, CWnd* parent) : CDialog(IDD_GROUP, parent), m_strName(group->m_strName) {}
+
+void CGroupDialog::DoDataExchange(CDataExchange* exchange)
+{
+    CDialog::DoDataExchange(exchange);
+    DDX_Text(exchange, IDC_NAME, m_strName);
+}
+
+// --- tag ---------------------------------------------------------------------------
+
+CTagDialog::CTagDialog(OMirNETDemoTag* tag, CDoc*, CWnd* parent) : CDialog(IDD_TAG, parent)
+{
+    CSafeLockGuard guard(&CServerState::Get().m_ProtocolLock, "Doc", __LINE__);
+    m_strName = tag->m_strName;
+    m_strDescription = tag->m_strDescription;
+}
+
+void CTagDialog::DoDataExchange(CDataExchange* exchange)
+{
+    CDialog::DoDataExchange(exchange);
+    DDX_Text(exchange, IDC_NAME, m_strName);
+    DDX_Text(exchange, IDC_DESCRIPTION, m_strDescription);
+}
+
+void CTagDialog::Apply(OMirNETDemoTag& tag)
+{
+    tag.m_strName = m_strName;
+    tag.m_strDescription = m_strDescription;
+}
+
+// --- tags of the tag-file copy ----------------------------------------------------------
+
+CPav32TagDlg::CPav32TagDlg(OMirNETDemoTag* tag, CDoc* document, CWnd* parent)
+    : CDialog(IDD_PAV32_TAGS, parent), m_strName(tag->m_strName), m_strDescription(tag->m_strDescription)
+{
+    OTagGroup* current = document ? document->m_pCurrentGroup : nullptr;
+    if (ODevice* device = current ? current->GetDevice() : nullptr) {
+        m_pTagFile = &device->m_pParams->m_TagFile;
+        m_pDriver = device->m_pParams->m_pDriver.get();
+    }
+}
+
+void CPav32TagDlg::DoDataExchange(CDataExchange* exchange)
+{
+    CDialog::DoDataExchange(exchange);
+    DDX_Text(exchange, IDC_NAME, m_strName);
+    DDX_Text(exchange, IDC_DESCRIPTION, m_strDescription);
+}
+
+BOOL CPav32TagDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_Entries.clear();
+    HWND list = ::GetDlgItem(m_hWnd, IDC_TAG_TREE);
+    if (!m_pTagFile)
+        return TRUE;
+    for (const auto& dictionary : m_pTagFile->m_Dictionaries) {
+        // Only the dictionaries made for the device's plug-in apply.
+        if (m_pDriver && dictionary->m_DllName.CompareNoCase(m_pDriver->m_DllName) != 0)
+            continue;
+        for (const auto& group : dictionary->m_Groups)
+            for (const auto& tag : group->m_Tags) {
+                m_Entries.push_back({dictionary.get(), group.get(), tag.get()});
+                CString text = group->m_Group + "." + tag->m_Tag;
+                ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+            }
+    }
+    return TRUE;
+}
+
+void CPav32TagDlg::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    HWND list = ::GetDlgItem(m_hWnd, IDC_TAG_TREE);
+    const auto count = static_cast<int>(::SendMessage(list, LB_GETSELCOUNT, 0, 0));
+    std::vector<int> selected(count > 0 ? count : 0);
+    if (count > 0)
+        ::SendMessage(list, LB_GETSELITEMS, count, reinterpret_cast<LPARAM>(selected.data()));
+    m_ChosenDictionaries.RemoveAll();
+    m_ChosenGroups.RemoveAll();
+    m_ChosenTags.RemoveAll();
+    for (int index : selected) {
+        if (index < 0 || index >= static_cast<int>(m_Entries.size()))
+            continue;
+        const Entry& entry = m_Entries[index];
+        m_ChosenDictionaries.Add(entry.group->m_Dictionary);
+        m_ChosenGroups.Add(entry.group->m_Group);
+        m_ChosenTags.Add(entry.tag->m_Tag);
+    }
+    if (m_ChosenTags.GetSize() == 1 && m_strName.IsEmpty())
+        m_strName = m_ChosenTags[0];
+    EndDialog(IDOK);
+}
+
+void CPav32TagDlg::ApplyTo(int index, OMirNETDemoTag& tag)
+{
+    if (index < 0 || index >= GetChosenCount())
+        return;
+    tag.m_strTagFileDictionary = m_ChosenDictionaries[index];
+    tag.m_strTagFileGroup = m_ChosenGroups[index];
+    tag.m_strTagFileTag = m_ChosenTags[index];
+    tag.m_strName = GetChosenCount() == 1 ? m_strName : m_ChosenTags[index];
+    tag.m_strDescription = m_strDescription;
+    CDeviceDriver* driver = tag.m_pDevice && tag.m_pDevice->m_pParams->m_pDriver ? tag.m_pDevice->m_pParams->m_pDriver.get()
+                                                                                 : m_pDriver;
+    if (m_pTagFile && driver)
+        m_pTagFile->ImportTag(tag.m_strTagFileDictionary, tag.m_strTagFileGroup, tag.m_strTagFileTag, *driver,
+                              m_Reference);
+    tag.m_Reference = m_Reference;
+
+    CSafeLockGuard guard(&CServerState::Get().m_ProtocolLock, "Doc", __LINE__);
+    VARTYPE type = VT_I2;
+    switch (tag.m_Reference.TypeCode()) {
+    case CMirakTag::DoubleWord: type = tag.m_Reference.m_Format[1] == 3 ? VT_R4 : VT_I4; break;
+    case CMirakTag::Text: type = VT_BSTR; break;
+    default: break;
+    }
+    tag.m_vtDataType = type;
+    if (tag.m_Value.vt == VT_BSTR && type != VT_BSTR)
+        VariantClear(&tag.m_Value);
+    VariantChangeType(&tag.m_Value, &tag.m_Value, 0, type);
+}
+
+// --- a pasted tag that exists ---------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CCopyTagDialog, CDialog)
+    ON_BN_CLICKED(IDC_RENAME, OnRename)
+    ON_BN_CLICKED(IDC_OVERWRITE, OnOverwrite)
+    ON_BN_CLICKED(IDC_SKIP, OnSkip)
+END_MESSAGE_MAP()
+
+CCopyTagDialog::CCopyTagDialog(OMirNETDemoTag* newTag, OMirNETDemoTag* existing, CWnd* parent)
+    : CDialog(IDD_TAG_EXISTS, parent), m_strNewName(newTag->m_strName), m_pNewTag(newTag), m_pExisting(existing)
+{
+}
+
+BOOL CCopyTagDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    ::SetDlgItemText(m_hWnd, IDC_EXISTS_TEXT, m_pNewTag->m_strName + " already exists.");
+    ::SetDlgItemText(m_hWnd, IDC_CURRENT_TAG_TEXT,
+                     "Current tag is a " + typeText(*m_pExisting) + " at " + m_pExisting->m_Reference.GetAddressText());
+    ::SetDlgItemText(m_hWnd, IDC_NEW_TAG_TEXT,
+                     "  New  tag  is a " + typeText(*m_pNewTag) + " at " + m_pNewTag->m_Reference.GetAddressText());
+    ::SetDlgItemText(m_hWnd, IDC_NAME, m_strNewName);
+    return TRUE;
+}
+
+void CCopyTagDialog::OnRename()
+{
+    char text[256] = {};
+    ::GetDlgItemText(m_hWnd, IDC_NAME, text, sizeof text);
+    m_strNewName = text;
+    EndDialog(IDC_RENAME);
+}
+
+void CCopyTagDialog::OnOverwrite()
+{
+    EndDialog(IDC_OVERWRITE);
+}
+
+void CCopyTagDialog::OnSkip()
+{
+    EndDialog(IDC_SKIP);
+}
