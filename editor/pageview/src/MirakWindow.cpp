@@ -29,6 +29,8 @@ constexpr std::array<std::array<int, 3>, PANEL_COLOUR_COUNT> kResetColours = {
 
 constexpr WORD kEditResetOptions = EDIT_RESET_BITS | EDIT_SNAP_TO_GRID | EDIT_WORD_WRAP;
 constexpr DWORD kMax2UnicodeNumbers = 514;
+// 258 words with the two counts: at most 128 pairs.
+constexpr DWORD kKbdXlatNumbers = 256;
 constexpr DWORD kMaxBoxNumbers = 44;
 constexpr int kBoxRowPositions[8] = {0, 4, 1, 7, 3, 6, 2, 5};
 constexpr const char* kMissingUnicodeChar = "The char code 0x%s is not found in %s Font's 2Unicode map of displays32.ini";
@@ -382,19 +384,24 @@ void CMirakWindow::ReadFontKeys() {
     else w.display.capabilities &= static_cast<WORD>(~SETUP_RIGHT_TO_LEFT);
 }
 
+// "KbdXlat" lists from-code and to-code pairs, the pairs separated by ";";
+// the last pair only ends the list ("0,0") and is not entered. A code above
+// 255 ends the list early.
 BOOL CMirakWindow::LoadKbdTranslation(const char* face) {
     sPANELWINDOW& w = PanelWindow();
     w.keyboardForward.fill(0);
     w.keyboardReverse.fill(0);
     w.editOptions &= static_cast<WORD>(~EDIT_KEYBOARD_XLAT);
     if (face == nullptr || *face == '\0') return FALSE;
-    const NumberGroups pairs = readNumbers(DisplaysIniFile(), std::string(face) + " Font", "KbdXlat", kMax2UnicodeNumbers);
-    if (pairs.groups == 0 || pairs.perGroup != 2) return FALSE;
-    for (std::size_t i = 0; i + 1 < pairs.numbers.size(); i += 2) {
-        const auto from = static_cast<BYTE>(pairs.numbers[i]);
-        const auto to = static_cast<BYTE>(pairs.numbers[i + 1]);
-        w.keyboardForward[from] = to;
-        w.keyboardReverse[to] = from;
+    const NumberGroups pairs = readNumbers(DisplaysIniFile(), std::string(face) + " Font", "KbdXlat", kKbdXlatNumbers);
+    if (pairs.groups < 2 || pairs.perGroup != 2) return FALSE;
+    const std::size_t entered = pairs.numbers.size() / 2 - 1;
+    for (std::size_t pair = 0; pair < entered; ++pair) {
+        const LONG from = pairs.numbers[2 * pair];
+        const LONG to = pairs.numbers[2 * pair + 1];
+        if (from < 0 || from > 255 || to < 0 || to > 255) break;
+        w.keyboardForward[static_cast<std::size_t>(from)] = static_cast<BYTE>(to);
+        w.keyboardReverse[static_cast<std::size_t>(to)] = static_cast<BYTE>(from);
     }
     w.editOptions |= EDIT_KEYBOARD_XLAT;
     return TRUE;

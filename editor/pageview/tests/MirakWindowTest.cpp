@@ -229,17 +229,27 @@ TEST_F(MirakWindowTest, BoxCharactersFillTheTableInTheirOrder) {
     EXPECT_TRUE(window->GetBoxConnectList().empty());
 }
 
+// The pairs of "KbdXlat" fill both tables; the last pair only ends the list.
 TEST_F(MirakWindowTest, KeyboardPairsFillBothTablesAndSwitchTheTranslationOn) {
-    displays("[Kbd Font]\nKbdXlat=0x41,0x8E;0x61,0x84\n[Odd Font]\nKbdXlat=1,2,3\n");
+    displays("[Kbd Font]\nKbdXlat=65,97;66,98;0,0\n[Odd Font]\nKbdXlat=1,2;3,4,5\n[One Font]\nKbdXlat=65,97\n"
+             "[Cut Font]\nKbdXlat=67,99;300,1;68,100;0,0\n");
     auto window = panel();
     ASSERT_TRUE(window->LoadKbdTranslation("Kbd"));
     const sPANELWINDOW& w = PanelWindow();
-    EXPECT_EQ(w.keyboardForward['A'], 0x8E);
-    EXPECT_EQ(w.keyboardReverse[0x84], 'a');
+    EXPECT_EQ(w.keyboardForward[65], 97);
+    EXPECT_EQ(w.keyboardForward[66], 98);
+    EXPECT_EQ(w.keyboardReverse[97], 65);
+    EXPECT_EQ(w.keyboardForward[0], 0) << "the closing pair is not entered";
     EXPECT_NE(w.editOptions & EDIT_KEYBOARD_XLAT, 0);
-    for (const char* face : {"Odd", "Missing", ""}) {
+
+    ASSERT_TRUE(window->LoadKbdTranslation("Cut"));
+    EXPECT_EQ(w.keyboardForward[67], 99);
+    EXPECT_EQ(w.keyboardForward[68], 0) << "a code above 255 ends the list";
+    EXPECT_EQ(w.keyboardForward[65], 0) << "loading another font starts afresh";
+
+    for (const char* face : {"Odd", "One", "Missing", ""}) {
         EXPECT_FALSE(window->LoadKbdTranslation(face)) << face;
-        EXPECT_EQ(w.keyboardForward['A'], 0) << face;
+        EXPECT_EQ(w.keyboardForward[67], 0) << face;
         EXPECT_EQ(w.editOptions & EDIT_KEYBOARD_XLAT, 0) << face;
     }
 }

@@ -10,4 +10,7 @@ public:
     std::optional<model::FontMetrics> GetTrueTypeMetrics(const model::LogFontBytes& font) const override;
     std::optional<model::TextExtent> MeasureTrueTypeText(const model::LogFontBytes& font,
                                                           std::string_view text) const override;
+    // The panel font's keyboard tables, while they are loaded.
+    bool KeyboardTranslationActive() const override;
+    void TranslateKbdText(int direction, std::string& text) const override;
 };

@@ -11,6 +11,8 @@
 #include "shell/PanelDisplaySync.h"
 #include "shell/PanelFontSwitches.h"
 #include "shell/PavimoApp.h"
+#include "text/KbdTranslation.h"
+#include "text/LightMLString.h"
 #include "win32/messagebox.h"
 
 CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> onModified,
@@ -33,6 +35,9 @@ CDocumentHosts::CDocumentHosts(CDocumentChunks& chunks, std::function<void()> on
     model::SetCurrentSecProtocol(&chunks_.secondProtocol);
     model::SetCurrentMultiPageRecipe(&chunks_.recipes);
     model::SetCurrentPanelModel(&chunks_.chunks.panelModel);
+    SetProjectLanguageSource([&chunks] {
+        return ProjectLanguages{chunks.chunks.languages.GetLanguageCount(), chunks.chunks.languages.GetCurrentLanguage()};
+    });
     SetPanelFontBitmapBuilder([&chunks](sPROJECT& project) { chunks.BuildPanelFontBitmap(project); });
 }
 
@@ -40,6 +45,7 @@ CDocumentHosts::~CDocumentHosts() {
     // Without a project the panel offers nothing beyond the defaults.
     model::CurrentPanelDisplayProperties() = {};
     SetPanelFontBitmapBuilder(nullptr);
+    SetProjectLanguageSource({});
     if (model::CurrentPanelModel() == &chunks_.chunks.panelModel) model::SetCurrentPanelModel(nullptr);
     if (model::CurrentMultiPageRecipe() == &chunks_.recipes) model::SetCurrentMultiPageRecipe(nullptr);
     if (model::CurrentSecProtocol() == &chunks_.secondProtocol) model::SetCurrentSecProtocol(nullptr);
@@ -72,6 +78,16 @@ std::optional<model::LogFontBytes> CDocumentHosts::PanelText::ObjectsFont() cons
 
 // Bits 1 and 2 of the edit options hold the text size code less one.
 int CDocumentHosts::PanelText::CurrentTextSize() const { return (PanelWindow().editOptions & EDIT_TEXT_SIZE_MASK) >> 1; }
+
+bool CDocumentHosts::PanelText::KeyboardTranslationOn() const {
+    return (PanelWindow().editOptions & EDIT_KEYBOARD_XLAT) != 0;
+}
+
+std::string CDocumentHosts::PanelText::TranslateKbdText(int direction, const std::string& text) const {
+    std::string translated = text;
+    ::TranslateKbdText(direction, translated.data(), static_cast<int>(translated.size()), PanelWindow());
+    return translated;
+}
 
 unsigned CDocumentHosts::Editor::CurrentLayer() const { return EditorLayerState().currentLayer; }
 

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "pageview/PanelWindow.h"
+#include "text/KbdTranslation.h"
 #include "win32ui/application.h"
 #include "win32ui/gdi.h"
 
@@ -49,4 +51,12 @@ std::optional<model::TextExtent> CFieldKindGdiHost::MeasureTrueTypeText(const mo
     if (memory) DeleteDC(memory);
     if (screen) ReleaseDC(nullptr, screen);
     return result;
+}
+
+bool CFieldKindGdiHost::KeyboardTranslationActive() const {
+    return (PanelWindow().editOptions & EDIT_KEYBOARD_XLAT) != 0;
+}
+
+void CFieldKindGdiHost::TranslateKbdText(int direction, std::string& text) const {
+    ::TranslateKbdText(direction, text.data(), static_cast<int>(text.size()), PanelWindow());
 }

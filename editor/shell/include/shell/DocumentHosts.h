@@ -75,6 +75,8 @@ private:
     public:
         std::optional<model::LogFontBytes> ObjectsFont() const override;
         int CurrentTextSize() const override;
+        bool KeyboardTranslationOn() const override;
+        std::string TranslateKbdText(int direction, const std::string& text) const override;
     };
 
     // The editor's state as the data model reads it: the current layer and

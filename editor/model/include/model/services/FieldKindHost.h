@@ -84,7 +84,8 @@ public:
     // Keyboard translation of the panel font (on only while the editor's
     // switch is on, a table is loaded and no image or transfer is built).
     virtual bool KeyboardTranslationActive() const { return false; }
-    // direction 1 forward (export, panel), 0 reverse (import).
+    // direction 0 through the forward table (PC characters to the panel
+    // font's), 1 through the reverse table (panel to PC).
     virtual void TranslateKbdText(int direction, std::string& text) const {}
     virtual char ListSeparator() const { return ';'; }
     virtual char QuoteChar() const { return '"'; }

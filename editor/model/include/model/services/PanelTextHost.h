@@ -57,8 +57,8 @@ public:
     // translation switch (on only while a table is loaded for the font).
     virtual int CurrentTextSize() const { return 0; }
     virtual bool KeyboardTranslationOn() const { return false; }
-    // Maps every character through the forward (direction 1) or reverse
-    // (direction 0) keyboard table.
+    // Maps every character through the forward (direction 0, PC to panel)
+    // or reverse (direction 1, panel to PC) keyboard table.
     virtual std::string TranslateKbdText(int direction, const std::string& text) const { return text; }
     virtual bool TransferRunning() const { return false; }
     virtual bool BuildingPanelImage() const { return false; }
