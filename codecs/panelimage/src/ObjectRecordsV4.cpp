@@ -148,7 +148,12 @@ std::vector<BYTE> LengthWordText(const std::string& text) {
 }
 
 WORD VariableNumber(const sPROJECT& project, std::span<const BYTE> record, std::size_t pointer) {
-    return InternalVariableIndex(project, ObjectPointerText(record, pointer).c_str());
+    const std::string name = ObjectPointerText(record, pointer);
+    if (name.empty()) return 0;
+    const std::vector<InternalVariable> variables = InternalVariables(project);
+    for (std::size_t i = 0; i < variables.size() && i < 0xFFFF; ++i)
+        if (variables[i].name == name) return static_cast<WORD>(i + 1);
+    return 0;
 }
 
 WORD NextSequence() { return ObjectCounters().sequence++; }

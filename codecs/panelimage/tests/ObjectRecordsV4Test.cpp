@@ -271,6 +271,20 @@ TEST_F(RecordsV4, TimeBoxTakesFourBlocksOfStatusIndexes) {
     EXPECT_EQ(w.word(30), 40);  // the sequence number of its state
 }
 
+TEST_F(RecordsV4, VariablesAreNumberedFromOne) {
+    variables({{"Speed", 1}, {"Level", 2}});
+    const struct {
+        std::string name;
+        WORD number;
+    } cases[] = {{"Speed", 1}, {"Level", 2}, {"level", 0}, {"", 0}};
+    for (const auto& c : cases) {
+        object.assign(kObjectSize, 0);
+        box(11, 0, 0, 10, 10);
+        text(416, c.name);
+        EXPECT_EQ(write().word(30), c.number) << c.name;
+    }
+}
+
 TEST_F(RecordsV4, MeterStartAngleAndRotationInTheExtension) {
     box(9, 0, 0, 10, 10);
     put32(839, 2);
