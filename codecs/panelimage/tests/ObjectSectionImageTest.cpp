@@ -1,0 +1,123 @@
+// The object section of graphic panels through the loaded codec: saved with
+// the field stub plug-in at directory slot 90, and uploaded again with the
+// controller references of every object in their order.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "PageFixtures.h"
+#include "ProjectFields.h"
+#include "win32/memory.h"
+
+namespace savegettest {
+namespace {
+
+constexpr const char* kPlugin = "SaveGetFieldDriver.dll";
+constexpr DWORD kObjectSectionSlot = 90;
+
+using saveget::readField;
+using saveget::writeField;
+
+class ObjectSectionImage : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(fixture.codec.getProject, nullptr); }
+
+    BYTE* object(BYTE kind, std::size_t size) {
+        const VADDR block = fixture.project.keep(size);
+        BYTE* bytes = win32::resolve(block, size).data();
+        bytes[0] = kind;
+        writeField<DWORD>(bytes, 6, 500 + static_cast<DWORD>(objects.size()));
+        objects.push_back(block);
+        return bytes;
+    }
+    // A version 4 directory with page 0's list of the objects made so far.
+    void directory() {
+        const VADDR dir = fixture.project.keep(70);
+        BYTE* d = win32::resolve(dir, 70).data();
+        d[6] = 4;
+        const VADDR array = fixture.project.keep(4 * objects.size());
+        std::memcpy(win32::resolve(array, 4 * objects.size()).data(), objects.data(), 4 * objects.size());
+        const VADDR heads = fixture.project.keep(10);
+        BYTE* h = win32::resolve(heads, 10).data();
+        writeField<SHORT>(h, 0, 100);
+        writeField<WORD>(h, 4, static_cast<WORD>(objects.size()));
+        writeField<VADDR>(h, 6, array);
+        writeField<WORD>(d, 56, 1);
+        writeField<VADDR>(d, 58, heads);
+        writeField<VADDR>(fixture.project.bytes(), projectrecord::kTouchDescriptor, dir);
+        fixture.project.bytes()[projectrecord::kObjectFlags] = 1;
+    }
+    std::vector<BYTE> save() {
+        MessageLog log;
+        EXPECT_GT(fixture.save(), 0);
+        return fixture.bytes();
+    }
+
+    PageProject fixture;
+    std::vector<VADDR> objects;
+};
+
+class ObjectSectionFlags : public ObjectSectionImage, public ::testing::WithParamInterface<WORD> {};
+
+// History (bits 1 and 11) gives the buffer's field two entries; bit 1 alone
+// gives it one, which the upload reads too.
+INSTANTIATE_TEST_SUITE_P(BufferFlags, ObjectSectionFlags, ::testing::Values(WORD{0x0802}, WORD{0x0002}));
+
+TEST_P(ObjectSectionFlags, ObjectsAndTheirReferencesComeBack) {
+    const FieldBytes first = DataField(0, 1, 4, 2, 3, 0x0111);
+    const FieldBytes second = DataField(0, 2, 4, 2, 4, 0x0222);
+    const FieldBytes third = DataField(0, 3, 4, 2, 5, 0x0333);
+    fixture.setPages({{"Main", {first}}});
+    BYTE* buffer = object(7, 1031);
+    writeField<WORD>(buffer, 297, GetParam());
+    std::memcpy(buffer + 319, second.data(), 111);
+    // the next object's reference must still be its own
+    BYTE* button = object(2, 438);
+    std::memcpy(button + 295, third.data(), 111);
+    BYTE* date = object(23, 174);
+    writeField<WORD>(date, 44, 0);
+    directory();
+    const std::vector<BYTE> image = save();
+
+    const DWORD section = DirectorySlot(image, kObjectSectionSlot);
+    ASSERT_NE(section, 0u);
+    EXPECT_EQ(image[section + 3], 4);
+    const DWORD references = FarPtr(image, section + 40);
+    EXPECT_EQ(U16(image, references), GetParam() == 0x0802 ? 3 : 2);
+    // the date object points at the page's first field record
+    const DWORD table = FarPtr(image, section + 49);
+    const DWORD dateRecord = FarPtr(image, table + 2 + 6);
+    EXPECT_EQ(FarPtr(image, dateRecord + 27), FieldRecordAt(image, 0, 0));
+
+    const HGLOBAL block = GlobalAlloc(GHND, image.size());
+    std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
+    const saveget::UploadCallbacks callbacks = uploadCallbacksFor(kPlugin);
+    const HGLOBAL decoded = fixture.codec.getProject({block, 0, 0}, &callbacks, fixture.capability);
+    GlobalFree(block);
+    ASSERT_NE(decoded, 0u);
+    GlobalLock(decoded);
+    sPROJECT& project = *win32::resolveAs<sPROJECT>(decoded);
+    const auto dir = win32::resolve(readField<VADDR>(&project, projectrecord::kTouchDescriptor), 70);
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(dir[6], 4);
+    const auto heads = win32::resolve(readField<VADDR>(dir.data(), 58), 10);
+    ASSERT_FALSE(heads.empty());
+    ASSERT_EQ(readField<WORD>(heads.data(), 4), 3);
+    const auto pointers = win32::resolve(readField<VADDR>(heads.data(), 6), 12);
+    const auto back = [&](int i, std::size_t size) {
+        return win32::resolve(readField<VADDR>(pointers.data(), 4 * i), size).data();
+    };
+    const BYTE* bufferBack = back(0, 1031);
+    const BYTE* buttonBack = back(1, 438);
+    ASSERT_TRUE(bufferBack && buttonBack);
+    EXPECT_EQ(std::memcmp(bufferBack + 319 + 63, second.data() + 63, 7), 0);
+    EXPECT_EQ(std::memcmp(buttonBack + 295 + 63, third.data() + 63, 7), 0);
+    EXPECT_EQ(readField<DWORD>(buttonBack, 6), 501u);
+    EXPECT_EQ(back(2, 174)[0], 23);
+    GlobalUnlock(decoded);
+    GlobalFree(decoded);
+}
+
+}  // namespace
+}  // namespace savegettest
