@@ -183,8 +183,10 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.nearHead(kHeadPageTable, at)) project.pageCount = image.u16(at);
     if (elements.slot(39, at)) DecodePageObjectSection(project, image, at);
     if (elements.slot(90, at)) {
+        DWORD bindings = 0;
+        if (!elements.slot(165, bindings)) bindings = 0;
         // The head's version byte: 4 and above take the records of graphic panels.
-        if (image.u8(at + 3) >= 4) UploadObjectSectionV4(project, image, at);
+        if (image.u8(at + 3) >= 4) UploadObjectSectionV4(project, image, at, bindings);
         else DecodePageObjectSection(project, image, at);
     }
     if (elements.nearHead(kHeadPageTable, at)) DecodePages(project, image, at);

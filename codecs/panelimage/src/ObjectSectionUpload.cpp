@@ -633,14 +633,15 @@ struct Decoder {
 
 // The heads and objects of one list; false when memory runs out for them.
 bool uploadList(sPROJECT& project, const ImageView& image, DWORD table, BYTE* head, SHORT marker, WORD page,
-                FieldReferenceReader& references) {
+                FieldReferenceReader& references, DWORD bindingTable) {
     const WORD listed = image.u16(table);
     const DWORD held = image.has(table + 2, 3 * DWORD{listed}) ? listed : 0;
     std::vector<VADDR> objects;
     for (DWORD j = 0; j < held; ++j) {
         DWORD record = 0;
         if (!image.farPtr(table + 2 + 3 * j, record)) continue;
-        if (const VADDR object = UploadObject(project, image, record, references)) objects.push_back(object);
+        if (const VADDR object = UploadObject(project, image, record, references, bindingTable))
+            objects.push_back(object);
     }
     writeField<SHORT>(head, 0, marker);
     writeField<WORD>(head, 2, page);
@@ -656,11 +657,27 @@ bool uploadList(sPROJECT& project, const ImageView& image, DWORD table, BYTE* he
 
 // A list with a head of its own (special pages and the extra list); 0 when none.
 VADDR uploadOwnList(sPROJECT& project, const ImageView& image, DWORD table, SHORT marker,
-                    FieldReferenceReader& references) {
+                    FieldReferenceReader& references, DWORD bindingTable) {
     const VADDR head = AllocateForProject(kListHeadSize);
     const auto bytes = win32::resolve(head, kListHeadSize);
     if (bytes.empty()) return 0;
-    return uploadList(project, image, table, bytes.data(), marker, 0, references) ? head : 0;
+    return uploadList(project, image, table, bytes.data(), marker, 0, references, bindingTable) ? head : 0;
+}
+
+// The binding the object's number has in the project's list: its colour,
+// and the controller field or panel variable it is bound to.
+void bind(sPROJECT& project, const ImageView& image, Obj& o, DWORD bindingTable) {
+    constexpr std::size_t kColour = 48, kFlags = 52, kField = 53, kText = 164;
+    const auto binding = FindObjectBinding(project, o.u32(6));
+    if (!binding) return;
+    o.put32(kColour, binding->colour);
+    const BYTE flags = o.u8(kFlags);
+    if (!(flags & 0x01)) return;
+    if (flags & 0x02) {
+        variableName(project, o, kText, binding->variable);
+    } else if (tagFIELDREC* field = o.field(kField); field && bindingTable) {
+        ReadBindingEntry(project, *field, binding->binding, image, bindingTable);
+    }
 }
 
 void installFontTable(const ImageView& image, DWORD table) {
@@ -696,9 +713,28 @@ DWORD ObjectRecordSize(BYTE kind) {
     }
 }
 
-VADDR UploadObject(sPROJECT& project, const ImageView& image, DWORD record, FieldReferenceReader& references) {
+std::optional<ObjectBindingRecord> FindObjectBinding(const sPROJECT& project, DWORD objectNumber) {
+    const auto setup = win32::resolve(projectDword(project, project::kSetupBlock), setupext::kSize);
+    if (setup.empty()) return std::nullopt;
+    const auto list = win32::resolve(readField<VADDR>(setup.data(), setupext::kObjectBindings), 8);
+    if (list.empty()) return std::nullopt;
+    const DWORD count = readField<DWORD>(list.data(), 0);
+    const auto records = win32::resolve(readField<VADDR>(list.data(), 4));
+    const std::size_t held = std::min<std::size_t>(count, records.size() / sizeof(ObjectBindingRecord));
+    for (std::size_t i = 0; i < held; ++i) {
+        ObjectBindingRecord record;
+        std::memcpy(&record, records.data() + i * sizeof record, sizeof record);
+        if (record.objectNumber == objectNumber) return record;
+    }
+    return std::nullopt;
+}
+
+VADDR UploadObject(sPROJECT& project, const ImageView& image, DWORD record, FieldReferenceReader& references,
+                   DWORD bindingTable) {
+    constexpr DWORD kRecordHead = 23;
     DWORD descriptor = 0;
-    if (!image.farPtr(record + 11, descriptor) || !image.has(descriptor, 3)) return 0;
+    if (!image.has(record, kRecordHead) || !image.farPtr(record + 11, descriptor) || !image.has(descriptor, 3))
+        return 0;
     const WORD kind = image.u16(descriptor + 1);
     const DWORD size = kind <= 0xFF ? ObjectRecordSize(static_cast<BYTE>(kind)) : 0;
     if (!size) return 0;
@@ -708,6 +744,7 @@ VADDR UploadObject(sPROJECT& project, const ImageView& image, DWORD record, Fiel
     Obj object{bytes};
     object.put8(0, static_cast<BYTE>(kind));
     Decoder{project, image, references}.decode(Rec{image, record}, object, static_cast<BYTE>(kind));
+    bind(project, image, object, bindingTable);
     return block;
 }
 
@@ -742,7 +779,7 @@ VADDR UploadInternalVariableList(const ImageView& image, DWORD list) {
     return head;
 }
 
-int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD section) {
+int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD section, DWORD bindingTable) {
     constexpr DWORD kHeadFieldReferences = 40, kHeadFonts = 43, kHeadExtension = 46, kHeadPageTables = 49;
     if (!image.has(section, kHeadPageTables)) return 1;
     DWORD at = 0;
@@ -777,7 +814,7 @@ int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD secti
         writeField<VADDR>(d, 66, UploadInternalVariableList(image, at));
     const bool extra = hasExtension && entries > 0 && image.farPtr(extension + 2, extraTable);
     const auto uploadExtra = [&] {
-        writeField<VADDR>(d, 62, uploadOwnList(project, image, extraTable, 0, references));
+        writeField<VADDR>(d, 62, uploadOwnList(project, image, extraTable, 0, references, bindingTable));
     };
     if (extra && extendedMemory) uploadExtra();
 
@@ -791,7 +828,7 @@ int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD secti
         writeField<VADDR>(d, 58, heads);
         for (const auto& [page, pageTable] : pages) {
             if (!uploadList(project, image, pageTable, headBytes.data() + kListHeadSize * lists, kPageMarker, page,
-                            references))
+                            references, bindingTable))
                 return 1;
             ++lists;
             writeField<WORD>(d, 56, lists);
@@ -801,7 +838,7 @@ int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD secti
     for (int k = 1; k <= kSpecialObjectLists; ++k) {
         if (!image.farPtr(section + 7 + 3 * static_cast<DWORD>(k - 1), at)) continue;
         writeField<VADDR>(d, 16 + 4 * static_cast<std::size_t>(k - 1),
-                          uploadOwnList(project, image, at, static_cast<SHORT>(k), references));
+                          uploadOwnList(project, image, at, static_cast<SHORT>(k), references, bindingTable));
         ++decoded;
     }
     if (extra && !extendedMemory) uploadExtra();

@@ -254,6 +254,28 @@ TEST_F(SectionUpload, FieldAndGraphicObjects) {
     EXPECT_EQ(textAt(back[7], 172), "second");
 }
 
+TEST_F(SectionUpload, BoundObjectsTakeTheirColourAndVariable) {
+    variables({{"Speed", 1}, {"Level", 2}});
+    BYTE* bound = add(27);
+    writeField<WORD>(bound, 4, 5);  // the header that carries the binding bits
+    bound[52] = 0x03;               // bound to a panel variable
+    add(27);                        // a number the list does not name
+    std::vector<ObjectBindingRecord> records = {{999, 1, 0, 1, 0}, {1000, 0x00112233, 0, 2, 0}, {1000, 7, 0, 1, 0}};
+    const VADDR recordBlock = target.keep(sizeof(ObjectBindingRecord) * records.size());
+    std::memcpy(win32::resolve(recordBlock).data(), records.data(), sizeof(ObjectBindingRecord) * records.size());
+    const VADDR list = target.keep(8);
+    writeField<DWORD>(win32::resolve(list).data(), 0, static_cast<DWORD>(records.size()));
+    writeField<VADDR>(win32::resolve(list).data(), 4, recordBlock);
+    const VADDR setup = target.keep(420);
+    writeField<VADDR>(win32::resolve(setup).data(), 44, list);
+    writeField<VADDR>(&target.project(), projectrecord::kSetupBlock, setup);
+    const auto back = roundTrip();
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(readField<DWORD>(back[0].data(), 48), 0x00112233u);  // the first record of its number
+    EXPECT_EQ(textAt(back[0], 164), "Level");
+    EXPECT_EQ(readField<DWORD>(back[1].data(), 48), 0u);
+}
+
 TEST_F(SectionUpload, ANullFieldReferenceTableGivesNoDirectory) {
     add(2);
     roundTrip();
