@@ -101,9 +101,10 @@ struct Record {
     }
 };
 
+// `slack`: reserved bytes behind the extension that nothing writes.
 Record placeRecord(Image& image, DWORD& start, DWORD& end, std::span<const BYTE> object, BYTE type, BYTE variant,
-                   DWORD fixed, const std::vector<BYTE>& extension) {
-    Place(image, start, end, fixed + static_cast<DWORD>(extension.size()));
+                   DWORD fixed, const std::vector<BYTE>& extension, DWORD slack = 0) {
+    Place(image, start, end, fixed + static_cast<DWORD>(extension.size()) + slack);
     Record rec{image, start};
     rec.put8(0, type);
     rec.put8(1, variant);
@@ -566,14 +567,9 @@ void writeTrendWindow(sPROJECT& project, std::span<BYTE> object, Image& image, D
     const std::vector<BYTE> extension = TouchExtension(project, object, trailer);
     // The extension starts behind the room of every counted curve, written or not.
     const DWORD fixed = 58 + 35 * c;
-    Place(image, start, end, fixed + 8 + static_cast<DWORD>(extension.size()));
-    Record rec{image, start};
-    rec.put8(0, 11);
-    WriteRecordHead(image, start, object);
+    Record rec = placeRecord(image, start, end, object, 11, 0, fixed, extension, 8);
     rec.put8(8, 6);
     image.putPageOffset(start + 9, start + 58);
-    image.putFarPtr(start + 11, start + fixed);
-    rec.bytes(fixed, extension);
 
     const auto i32 = [&](std::size_t at) { return static_cast<int32_t>(dwordAt(object, at)); };
     const int32_t x = i32(10), y = i32(14), w = i32(18), h = i32(22);
@@ -646,14 +642,9 @@ void writeMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
     // The extension's flag byte carries the meter's rotation; the project's
     // flag word keeps its fixed-font bit.
     if (!extension.empty()) extension[ObjectDescriptorSize(object) + 2] = byteAt(object, 839);
-    Place(image, start, end, kFixed + static_cast<DWORD>(extension.size()));
-    Record rec{image, start};
-    rec.put8(0, 10);
-    WriteRecordHead(image, start, object);
+    Record rec = placeRecord(image, start, end, object, 10, 0, kFixed, extension);
     rec.put8(8, 103);
     image.putPageOffset(start + 9, start + 52);
-    image.putFarPtr(start + 11, start + kFixed);
-    rec.bytes(kFixed, extension);
     rec.put8(23, byteAt(object, 300));
     rec.put8(24, byteAt(object, 301));
     rec.put8(25, byteAt(object, 302));

@@ -55,6 +55,19 @@ protected:
         fixture.setPages({{"One", {}}, {"Two", {}}});
     }
 
+    // Two languages with an entry list each for the project's one page.
+    void twoLanguages() {
+        sPROJECT& root = fixture.project.project();
+        root.languageCount = 2;
+        root.languagePageEntries = 1;
+        const VADDR records = fixture.project.keep(22);
+        for (int language = 0; language < 2; ++language) {
+            const VADDR entries = fixture.project.keep(20);
+            std::memcpy(win32::resolve(records + 11 * language + 3, 4).data(), &entries, 4);
+        }
+        root.languages = records;
+    }
+
     VADDR listBlock(const List& l) {
         DWORD size = 8;
         for (const Action& a : l.actions) size += 4 + static_cast<DWORD>(a.params.size());
@@ -296,15 +309,7 @@ TEST_F(MacroSetTest, TextCommandOfSeveralLanguagesPointsAtItsSharedString) {
     fixture.setPages({{"One", {listed}}});
     const WORD motor = fixture.string("Motor");
     fixture.setTexts(fixture.field(0, 0), {{0, 1, motor}});
-    sPROJECT& root = fixture.project.project();
-    root.languageCount = 2;
-    root.languagePageEntries = 1;
-    const VADDR records = fixture.project.keep(22);
-    for (int language = 0; language < 2; ++language) {
-        const VADDR entries = fixture.project.keep(20);
-        std::memcpy(win32::resolve(records + 11 * language + 3, 4).data(), &entries, 4);
-    }
-    root.languages = records;
+    twoLanguages();
     std::vector<BYTE> text81 = {1, 0, 3, 0, 0, 0, 0, static_cast<BYTE>(motor), static_cast<BYTE>(motor >> 8)};
     setMacros({{1, {{5, {{1, 1, {{81, text81}}}}}}}});
     const auto image = encode();
@@ -333,15 +338,7 @@ TEST_F(MacroSetTest, TextCommandOfSeveralLanguagesPointsAtItsSharedString) {
 // strings, once, and every command points at that one copy.
 TEST_F(MacroSetTest, TextOnlyCommandsNameIsWrittenToTheSharedStringsOnce) {
     fixture.setPages({{"One", {}}});
-    sPROJECT& root = fixture.project.project();
-    root.languageCount = 2;
-    root.languagePageEntries = 1;
-    const VADDR records = fixture.project.keep(22);
-    for (int language = 0; language < 2; ++language) {
-        const VADDR entries = fixture.project.keep(20);
-        std::memcpy(win32::resolve(records + 11 * language + 3, 4).data(), &entries, 4);
-    }
-    root.languages = records;
+    twoLanguages();
     const WORD pump = fixture.string("Pump\xFFPumpe\xFF");
     std::vector<BYTE> text81 = {1, 0, 3, 0, 0, 0, 0, static_cast<BYTE>(pump), static_cast<BYTE>(pump >> 8)};
     setMacros({{1, {{5, {{1, 1, {{81, text81}, {81, text81}}}}}}}});
