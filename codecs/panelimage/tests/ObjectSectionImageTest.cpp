@@ -119,5 +119,31 @@ TEST_P(ObjectSectionFlags, ObjectsAndTheirReferencesComeBack) {
     GlobalFree(decoded);
 }
 
+// In extended memory the section's tables all lie before its records, and the
+// reported size is where the tables end.
+TEST_F(ObjectSectionImage, ExtendedMemoryReportsTheEndOfTheTables) {
+    fixture.setPages({{"Main", {}}, {"Second", {}}});
+    object(2, 438);
+    object(23, 174);
+    object(27, 172);
+    directory();
+    fixture.project.addPanelInfo(4, 60, 0x02);
+    fixture.callbacks.optionFlagsA = kOptionPrefixForm;
+    fixture.project.bytes()[404] = 1;
+    std::vector<BYTE> image = save();
+    image.erase(image.begin(), image.begin() + 36);
+    const DWORD section = DirectorySlot(image, kObjectSectionSlot);
+    ASSERT_NE(section, 0u);
+    const DWORD table = FarPtr(image, section + 49);
+    ASSERT_NE(table, 0u);
+    EXPECT_EQ(FarPtr(image, section + 52), 0u);  // the second page has no list
+    const DWORD tablesEnd = table + 2 + 3 * 3;
+    const DWORD reported = fixture.result().reportedSize;
+    EXPECT_EQ(reported, tablesEnd);
+    for (DWORD j = 0; j < 3; ++j) EXPECT_GE(FarPtr(image, table + 2 + 3 * j), tablesEnd) << j;
+    EXPECT_GT(FarPtr(image, section + 40), section);  // the field-reference table comes first
+    EXPECT_LT(FarPtr(image, section + 40), table);
+}
+
 }  // namespace
 }  // namespace savegettest
