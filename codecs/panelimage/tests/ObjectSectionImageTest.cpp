@@ -119,6 +119,84 @@ TEST_P(ObjectSectionFlags, ObjectsAndTheirReferencesComeBack) {
     GlobalFree(decoded);
 }
 
+// Every kind that names controller data reads its references back in the
+// order the table holds them: one misplaced entry would shift every later one.
+TEST_F(ObjectSectionImage, EveryKindReadsItsReferencesInTableOrder) {
+    fixture.setPages({{"Main", {}}});
+    struct Reference {
+        std::size_t object, at;
+        FieldBytes field;
+    };
+    std::vector<Reference> references;
+    std::vector<BYTE*> records;
+    WORD next = 0x100;
+    const auto refer = [&](std::size_t index, BYTE* bytes, std::size_t at) {
+        const FieldBytes field = DataField(0, 1, 4, 2, 3, next++);
+        std::memcpy(bytes + at, field.data(), field.size());
+        references.push_back({index, at, field});
+    };
+    BYTE* illuminated = object(3, 585);
+    refer(0, illuminated, 410);
+    refer(0, illuminated, 299);
+    BYTE* switchButton = object(4, 813);
+    switchButton[289] = 2;
+    refer(1, switchButton, 313);
+    refer(1, switchButton, 424);
+    BYTE* light = object(5, 480);
+    writeField<DWORD>(light, 289, 3);
+    refer(2, light, 297);
+    BYTE* command = object(6, 480);
+    command[173] = 2;
+    writeField<DWORD>(command, 301, 1);
+    refer(3, command, 305);
+    BYTE* window = object(8, 825);
+    window[363] = 1;
+    window[820] = 1;
+    const VADDR curves = fixture.project.keep(400);
+    BYTE* curve = win32::resolve(curves, 400).data();
+    curve[4] = 1;
+    writeField<VADDR>(window, 821, curves);
+    refer(4, window, 535);
+    refer(4, window, 646);
+    BYTE* meter = object(9, 864);
+    refer(5, meter, 696);
+    BYTE* time = object(11, 464);
+    time[303] = 0x80;
+    refer(6, time, 305);
+    const FieldBytes pen = DataField(0, 1, 4, 2, 3, 0x200), pen2 = DataField(0, 1, 4, 2, 3, 0x201);
+    std::memcpy(curve + 166, pen.data(), 111);
+    std::memcpy(curve + 277, pen2.data(), 111);
+    directory();
+    const std::vector<BYTE> image = save();
+
+    const HGLOBAL block = GlobalAlloc(GHND, image.size());
+    std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
+    const saveget::UploadCallbacks callbacks = uploadCallbacksFor(kPlugin);
+    const HGLOBAL decoded = fixture.codec.getProject({block, 0, 0}, &callbacks, fixture.capability);
+    GlobalFree(block);
+    ASSERT_NE(decoded, 0u);
+    GlobalLock(decoded);
+    sPROJECT& project = *win32::resolveAs<sPROJECT>(decoded);
+    const auto dir = win32::resolve(readField<VADDR>(&project, projectrecord::kTouchDescriptor), 70);
+    ASSERT_FALSE(dir.empty());
+    const auto heads = win32::resolve(readField<VADDR>(dir.data(), 58), 10);
+    ASSERT_FALSE(heads.empty());
+    ASSERT_EQ(readField<WORD>(heads.data(), 4), objects.size());
+    const auto pointers = win32::resolve(readField<VADDR>(heads.data(), 6), 4 * objects.size());
+    for (const Reference& r : references) {
+        const BYTE* back = win32::resolve(readField<VADDR>(pointers.data(), 4 * r.object)).data();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(std::memcmp(back + r.at + 63, r.field.data() + 63, 7), 0) << r.object << " at " << r.at;
+    }
+    const BYTE* windowBack = win32::resolve(readField<VADDR>(pointers.data(), 4 * 4)).data();
+    const BYTE* curveBack = win32::resolve(readField<VADDR>(windowBack, 821), 400).data();
+    ASSERT_NE(curveBack, nullptr);
+    EXPECT_EQ(std::memcmp(curveBack + 166 + 63, pen.data() + 63, 7), 0);
+    EXPECT_EQ(std::memcmp(curveBack + 277 + 63, pen2.data() + 63, 7), 0);
+    GlobalUnlock(decoded);
+    GlobalFree(decoded);
+}
+
 // In extended memory the section's tables all lie before its records, and the
 // reported size is where the tables end.
 TEST_F(ObjectSectionImage, ExtendedMemoryReportsTheEndOfTheTables) {
