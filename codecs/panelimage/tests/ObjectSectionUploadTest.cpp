@@ -276,6 +276,43 @@ TEST_F(SectionUpload, BoundObjectsTakeTheirColourAndVariable) {
     EXPECT_EQ(readField<DWORD>(back[1].data(), 48), 0u);
 }
 
+// Damaged sections: what does not fit the image is left out, never read
+// from beyond it.
+TEST_F(SectionUpload, DamagedRecordsAreLeftOut) {
+    add(2);
+    add(27);
+    roundTrip();
+    const DWORD table = Image(image, kImageSize).readFarPtr(section + 49);
+    const DWORD second = Image(image, kImageSize).readFarPtr(table + 5);
+    struct Case {
+        const char* what;
+        std::function<void(std::vector<BYTE>&)> damage;
+        std::size_t objects;
+    };
+    const Case cases[] = {
+        {"record beyond the image", [&](std::vector<BYTE>& b) { b[table + 5] = 0x40; }, 1},
+        {"descriptor beyond the image", [&](std::vector<BYTE>& b) { b[second + 11] = 0x40; }, 1},
+        {"no descriptor", [&](std::vector<BYTE>& b) { std::fill_n(b.begin() + second + 11, 3, 0); }, 1},
+        {"a kind without a record", [&](std::vector<BYTE>& b) {
+             const DWORD d = Image(b, kImageSize).readFarPtr(second + 11);
+             b[d + 1] = 12;
+         }, 1},
+        {"a count beyond the image", [&](std::vector<BYTE>& b) { writeField<WORD>(b.data(), table, 0xFFFF); }, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<BYTE> damaged = image;
+        c.damage(damaged);
+        testsupport::ProjectRoot other;
+        other.project().pageCount = 1;
+        // the image ends right behind the section's last byte that was written
+        damaged.resize(0x10000);
+        EXPECT_EQ(UploadObjectSectionV4(other.project(), ImageView(damaged), section), 0) << c.what;
+        const auto lists = PageObjectLists(ObjectDirectory(other.project()));
+        ASSERT_EQ(lists.size(), 1u) << c.what;
+        EXPECT_EQ(ListObjects(lists[0]).size(), c.objects) << c.what;
+    }
+}
+
 TEST_F(SectionUpload, ANullFieldReferenceTableGivesNoDirectory) {
     add(2);
     roundTrip();
