@@ -13,7 +13,6 @@
 namespace savegettest {
 namespace {
 
-constexpr const char* kPlugin = "SaveGetFieldDriver.dll";
 constexpr DWORD kObjectSectionSlot = 90;
 
 using saveget::readField;
@@ -54,8 +53,33 @@ protected:
         return fixture.bytes();
     }
 
+    // The records of page 0's object list in the project the codec rebuilds
+    // from the image; the project stays locked until the test ends.
+    std::vector<const BYTE*> uploadedObjects(const std::vector<BYTE>& image) {
+        decoded = fixture.upload(image);
+        std::vector<const BYTE*> records;
+        if (!decoded) return records;
+        GlobalLock(decoded);
+        sPROJECT& project = *win32::resolveAs<sPROJECT>(decoded);
+        const auto dir = win32::resolve(readField<VADDR>(&project, projectrecord::kTouchDescriptor), 70);
+        if (dir.empty() || dir[6] != 4) return records;
+        const auto heads = win32::resolve(readField<VADDR>(dir.data(), 58), 10);
+        if (heads.empty()) return records;
+        const WORD count = readField<WORD>(heads.data(), 4);
+        const auto pointers = win32::resolve(readField<VADDR>(heads.data(), 6), 4u * count);
+        for (WORD i = 0; i < count && !pointers.empty(); ++i)
+            records.push_back(win32::resolve(readField<VADDR>(pointers.data(), 4u * i)).data());
+        return records;
+    }
+    void TearDown() override {
+        if (!decoded) return;
+        GlobalUnlock(decoded);
+        GlobalFree(decoded);
+    }
+
     PageProject fixture;
     std::vector<VADDR> objects;
+    HGLOBAL decoded = 0;
 };
 
 class ObjectSectionFlags : public ObjectSectionImage, public ::testing::WithParamInterface<WORD> {};
@@ -90,33 +114,12 @@ TEST_P(ObjectSectionFlags, ObjectsAndTheirReferencesComeBack) {
     const DWORD dateRecord = FarPtr(image, table + 2 + 6);
     EXPECT_EQ(FarPtr(image, dateRecord + 27), FieldRecordAt(image, 0, 0));
 
-    const HGLOBAL block = GlobalAlloc(GHND, image.size());
-    std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
-    const saveget::UploadCallbacks callbacks = uploadCallbacksFor(kPlugin);
-    const HGLOBAL decoded = fixture.codec.getProject({block, 0, 0}, &callbacks, fixture.capability);
-    GlobalFree(block);
-    ASSERT_NE(decoded, 0u);
-    GlobalLock(decoded);
-    sPROJECT& project = *win32::resolveAs<sPROJECT>(decoded);
-    const auto dir = win32::resolve(readField<VADDR>(&project, projectrecord::kTouchDescriptor), 70);
-    ASSERT_FALSE(dir.empty());
-    EXPECT_EQ(dir[6], 4);
-    const auto heads = win32::resolve(readField<VADDR>(dir.data(), 58), 10);
-    ASSERT_FALSE(heads.empty());
-    ASSERT_EQ(readField<WORD>(heads.data(), 4), 3);
-    const auto pointers = win32::resolve(readField<VADDR>(heads.data(), 6), 12);
-    const auto back = [&](int i, std::size_t size) {
-        return win32::resolve(readField<VADDR>(pointers.data(), 4 * i), size).data();
-    };
-    const BYTE* bufferBack = back(0, 1031);
-    const BYTE* buttonBack = back(1, 438);
-    ASSERT_TRUE(bufferBack && buttonBack);
-    EXPECT_EQ(std::memcmp(bufferBack + 319 + 63, second.data() + 63, 7), 0);
-    EXPECT_EQ(std::memcmp(buttonBack + 295 + 63, third.data() + 63, 7), 0);
-    EXPECT_EQ(readField<DWORD>(buttonBack, 6), 501u);
-    EXPECT_EQ(back(2, 174)[0], 23);
-    GlobalUnlock(decoded);
-    GlobalFree(decoded);
+    const auto back = uploadedObjects(image);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(std::memcmp(back[0] + 319 + 63, second.data() + 63, 7), 0);
+    EXPECT_EQ(std::memcmp(back[1] + 295 + 63, third.data() + 63, 7), 0);
+    EXPECT_EQ(readField<DWORD>(back[1], 6), 501u);
+    EXPECT_EQ(back[2][0], 23);
 }
 
 // Every kind that names controller data reads its references back in the
@@ -169,32 +172,14 @@ TEST_F(ObjectSectionImage, EveryKindReadsItsReferencesInTableOrder) {
     directory();
     const std::vector<BYTE> image = save();
 
-    const HGLOBAL block = GlobalAlloc(GHND, image.size());
-    std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
-    const saveget::UploadCallbacks callbacks = uploadCallbacksFor(kPlugin);
-    const HGLOBAL decoded = fixture.codec.getProject({block, 0, 0}, &callbacks, fixture.capability);
-    GlobalFree(block);
-    ASSERT_NE(decoded, 0u);
-    GlobalLock(decoded);
-    sPROJECT& project = *win32::resolveAs<sPROJECT>(decoded);
-    const auto dir = win32::resolve(readField<VADDR>(&project, projectrecord::kTouchDescriptor), 70);
-    ASSERT_FALSE(dir.empty());
-    const auto heads = win32::resolve(readField<VADDR>(dir.data(), 58), 10);
-    ASSERT_FALSE(heads.empty());
-    ASSERT_EQ(readField<WORD>(heads.data(), 4), objects.size());
-    const auto pointers = win32::resolve(readField<VADDR>(heads.data(), 6), 4 * objects.size());
-    for (const Reference& r : references) {
-        const BYTE* back = win32::resolve(readField<VADDR>(pointers.data(), 4 * r.object)).data();
-        ASSERT_NE(back, nullptr);
-        EXPECT_EQ(std::memcmp(back + r.at + 63, r.field.data() + 63, 7), 0) << r.object << " at " << r.at;
-    }
-    const BYTE* windowBack = win32::resolve(readField<VADDR>(pointers.data(), 4 * 4)).data();
-    const BYTE* curveBack = win32::resolve(readField<VADDR>(windowBack, 821), 400).data();
+    const auto back = uploadedObjects(image);
+    ASSERT_EQ(back.size(), objects.size());
+    for (const Reference& r : references)
+        EXPECT_EQ(std::memcmp(back[r.object] + r.at + 63, r.field.data() + 63, 7), 0) << r.object << " at " << r.at;
+    const BYTE* curveBack = win32::resolve(readField<VADDR>(back[4], 821), 400).data();
     ASSERT_NE(curveBack, nullptr);
     EXPECT_EQ(std::memcmp(curveBack + 166 + 63, pen.data() + 63, 7), 0);
     EXPECT_EQ(std::memcmp(curveBack + 277 + 63, pen2.data() + 63, 7), 0);
-    GlobalUnlock(decoded);
-    GlobalFree(decoded);
 }
 
 // In extended memory the section's tables all lie before its records, and the
