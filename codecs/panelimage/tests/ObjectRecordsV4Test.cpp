@@ -271,6 +271,34 @@ TEST_F(RecordsV4, TimeBoxTakesFourBlocksOfStatusIndexes) {
     EXPECT_EQ(w.word(30), 40);  // the sequence number of its state
 }
 
+TEST_F(RecordsV4, ColourOrderFromTheDisplaySettingsOrThePanel) {
+    struct Case {
+        bool displayRecord;
+        BYTE displayFlags;
+        BYTE capabilityByte;
+        std::vector<BYTE> pair;
+    };
+    const Case cases[] = {
+        {false, 0, 0x00, {0x37, 0x38}},  // no settings: swapped unless the panel keeps colour 1
+        {false, 0, 0x02, {0x38, 0x37}},
+        {true, 0x80, 0x02, {0x37, 0x38}},  // the settings decide when they exist
+        {true, 0x00, 0x00, {0x38, 0x37}},
+    };
+    for (const Case& c : cases) {
+        object.assign(kObjectSize, 0);
+        box(11, 0, 0, 10, 10);
+        object[37] = 0x37, object[38] = 0x38;
+        capability[163] = c.capabilityByte;
+        VADDR display = 0;
+        if (c.displayRecord) {
+            display = keep(45);
+            bytes(display)[44] = c.displayFlags;
+        }
+        writeField<VADDR>(&project(), projectrecord::kCharFont, display);
+        EXPECT_EQ(write().range(24, 2), c.pair) << c.displayRecord << " " << int(c.capabilityByte);
+    }
+}
+
 TEST_F(RecordsV4, VariablesAreNumberedFromOne) {
     variables({{"Speed", 1}, {"Level", 2}});
     const struct {

@@ -12,6 +12,7 @@
 #include "CodecTestSupport.h"
 #include "DecodingPass.h"
 #include "DriverBinding.h"
+#include "FontRecords.h"
 #include "FontTable.h"
 #include "ImageView.h"
 #include "InternalVariables.h"
@@ -311,6 +312,36 @@ TEST_F(SectionUpload, DamagedRecordsAreLeftOut) {
         ASSERT_EQ(lists.size(), 1u) << c.what;
         EXPECT_EQ(ListObjects(lists[0]).size(), c.objects) << c.what;
     }
+}
+
+TEST_F(SectionUpload, FontsComeBackThroughTheImagesFontTable) {
+    for (const LONG height : {-20, 14}) {
+        BYTE* button = add(2);
+        sLOGFONT32 font{};
+        font.height = height;
+        font.weight = 700;
+        std::memcpy(font.faceName, "Arial", 5);
+        std::memcpy(button + 200, &font, sizeof font);
+    }
+    roundTrip();
+    // the second object names a font the table does not have
+    std::vector<BYTE> damaged = image;
+    const DWORD table = Image(damaged, kImageSize).readFarPtr(section + 49);
+    const DWORD record = Image(damaged, kImageSize).readFarPtr(table + 5);
+    const DWORD extension = Image(damaged, kImageSize).readFarPtr(record + 11);
+    EXPECT_EQ(readField<WORD>(damaged.data(), extension + 25), 1);
+    writeField<WORD>(damaged.data(), extension + 25, 7);
+    testsupport::ProjectRoot other;
+    other.project().pageCount = 1;
+    ASSERT_EQ(UploadObjectSectionV4(other.project(), ImageView(damaged), section), 0);
+    const auto back = ListObjects(PageObjectLists(ObjectDirectory(other.project())).at(0));
+    ASSERT_EQ(back.size(), 2u);
+    sLOGFONT32 first{};
+    std::memcpy(&first, back[0].data() + 200, sizeof first);
+    EXPECT_EQ(first.height, -20);
+    EXPECT_EQ(first.weight, 700);
+    EXPECT_STREQ(first.faceName, "Arial");
+    EXPECT_EQ(std::vector<BYTE>(back[1].data() + 200, back[1].data() + 260), std::vector<BYTE>(60, 0));
 }
 
 TEST_F(SectionUpload, ANullFieldReferenceTableGivesNoDirectory) {
