@@ -311,6 +311,86 @@ void addSecondLanguage(TestProject& project) {
     root.languages = keep(project, records);
 }
 
+// A version 4 object directory: page 0 with an object of every kind that has
+// a record, a special page's list, an extra list and two panel variables.
+void addObjectSection(TestProject& project) {
+    const auto text = [&](const std::string& value) {
+        return keep(project, std::vector<BYTE>(value.c_str(), value.c_str() + value.size() + 1));
+    };
+    const BYTE kinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 36, 37, 38, 39};
+    const std::size_t sizes[] = {327, 327, 438, 585, 813, 480, 480, 1031, 825, 864, 515, 464, 172, 174, 174, 172, 174,
+                                 172, 172, 174, 174, 174, 178, 188, 172, 233, 1095, 256, 254};
+    std::vector<VADDR> objects;
+    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+        std::vector<BYTE> o(sizes[i]);
+        o[0] = kinds[i];
+        o[1] = static_cast<BYTE>(i % 9);
+        put<DWORD>(o.data() + 6, 100 + static_cast<DWORD>(i));
+        put<DWORD>(o.data() + 18, 60);
+        put<DWORD>(o.data() + 22, 20);
+        put<WORD>(o.data() + 44, 0);
+        if (o.size() > 264) put<VADDR>(o.data() + 260, text("Label"));
+        switch (kinds[i]) {
+        case 4: o[289] = 3; put<VADDR>(o.data() + 291, text("On")); break;
+        case 5: put<DWORD>(o.data() + 289, 3); break;
+        case 7: put<WORD>(o.data() + 297, 0x0F37); put<VADDR>(o.data() + 289, text("Trend")); break;
+        case 8: {
+            o[820] = 2;
+            std::vector<BYTE> curves(800);
+            curves[4] = 1;
+            put<VADDR>(curves.data(), text("Pen"));
+            put<VADDR>(o.data() + 821, keep(project, curves));
+            break;
+        }
+        case 10: put<VADDR>(o.data() + 299, text("Line one")); break;
+        case 11: put<VADDR>(o.data() + 416, text("Speed")); break;
+        case 32: put<WORD>(o.data() + 172, 2); break;
+        case 33: put<VADDR>(o.data() + 176, text("first")); break;
+        case 37: put<VADDR>(o.data() + 583, text("TrueType")); break;
+        case 38: case 39: {
+            put<DWORD>(o.data() + 246, 1);
+            std::vector<BYTE> entries(8, 0x11);
+            std::vector<BYTE> lists(10);
+            put<DWORD>(lists.data(), 2);
+            put<VADDR>(lists.data() + 4, keep(project, entries));
+            put<VADDR>(o.data() + 250, keep(project, kinds[i] == 38 ? entries : lists));
+            break;
+        }
+        default: break;
+        }
+        objects.push_back(keep(project, o));
+    }
+    const auto list = [&](WORD page, SHORT marker, std::size_t first, std::size_t count) {
+        std::vector<BYTE> array(4 * count);
+        std::memcpy(array.data(), objects.data() + first, 4 * count);
+        std::vector<BYTE> head(10);
+        put<SHORT>(head.data(), marker);
+        put<WORD>(head.data() + 2, page);
+        put<WORD>(head.data() + 4, static_cast<WORD>(count));
+        put<VADDR>(head.data() + 6, keep(project, array));
+        return head;
+    };
+    std::vector<BYTE> directory(70);
+    directory[6] = 4;
+    directory[8] = 3;
+    const auto pageList = list(0, 100, 0, objects.size());
+    put<WORD>(directory.data() + 56, 1);
+    put<VADDR>(directory.data() + 58, keep(project, pageList));
+    put<VADDR>(directory.data() + 16 + 4 * 7, keep(project, list(0, 8, 2, 3)));
+    put<VADDR>(directory.data() + 62, keep(project, list(0, 0, 13, 4)));
+    std::vector<BYTE> second(10), first(10), variables(12);
+    put<VADDR>(second.data() + 4, text("Level"));
+    put<WORD>(second.data() + 8, 7);
+    put<VADDR>(first.data(), keep(project, second));
+    put<VADDR>(first.data() + 4, text("Speed"));
+    put<WORD>(first.data() + 8, 3);
+    put<DWORD>(variables.data() + 4, 2);
+    put<VADDR>(variables.data() + 8, keep(project, first));
+    put<VADDR>(directory.data() + 66, keep(project, variables));
+    put<VADDR>(project.bytes() + 706, keep(project, directory));
+    project.bytes()[702] = 1;
+}
+
 // The synthetic project of the round-trip tests, two languages and pages of
 // every field kind, through the field stub plug-in: an image that spans more
 // than one 32 KB page.
@@ -344,8 +424,8 @@ int main(int argc, char** argv) {
     if (!LoadLibrary("P32SAVEGET.dll") || !LoadLibrary("P32MPLC014.dll")) return 1;
     savegettest::Codec codec;
     if (!codec.saveProject) return 1;
-    const char* names[] = {"bare.img", "full.img", "pages.img", "languages.img", "alarms.img"};
-    for (int kind = 0; kind < 5; ++kind) {
+    const char* names[] = {"bare.img", "full.img", "pages.img", "languages.img", "alarms.img", "objects.img"};
+    for (int kind = 0; kind < 6; ++kind) {
         const bool full = kind == 1;
         TestProject project;
         project.setTitle(full ? "Full line" : "Bare");
@@ -356,6 +436,7 @@ int main(int argc, char** argv) {
         if (kind == 2) addMacros(project);
         if (kind == 2) addSchedulerSpecialPagesAndPicture(project);
         if (kind == 3) addSecondLanguage(project);
+        if (kind == 5) addObjectSection(project);
         BYTE capability[200] = {};
         if (kind == 4) addAlarms(project, capability);
         SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");

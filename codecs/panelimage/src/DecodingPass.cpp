@@ -14,6 +14,7 @@
 #include "MacroSets.h"
 #include "NodeTable.h"
 #include "PageDecoder.h"
+#include "ObjectSectionUpload.h"
 #include "PageObjectSection.h"
 #include "SchedulerElement.h"
 #include "SecondProtocol.h"
@@ -180,8 +181,14 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     const bool panelInfo = elements.slot(120, at);
     DecodePanelInfo(project, image, panelInfo ? &at : nullptr);
     if (elements.nearHead(kHeadPageTable, at)) project.pageCount = image.u16(at);
-    for (const DWORD section : {39u, 90u})
-        if (elements.slot(section, at)) DecodePageObjectSection(project, image, at);
+    if (elements.slot(39, at)) DecodePageObjectSection(project, image, at);
+    if (elements.slot(90, at)) {
+        DWORD bindings = 0;
+        if (!elements.slot(165, bindings)) bindings = 0;
+        // The head's version byte: 4 and above take the records of graphic panels.
+        if (image.u8(at + 3) >= 4) UploadObjectSectionV4(project, image, at, bindings);
+        else DecodePageObjectSection(project, image, at);
+    }
     if (elements.nearHead(kHeadPageTable, at)) DecodePages(project, image, at);
     if (elements.farHead(kHeadTextList, at)) DecodeTextList(project, image, at);
     const bool network = elements.slot(27, at);

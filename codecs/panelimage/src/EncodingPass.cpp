@@ -16,6 +16,7 @@
 #include "ModemStrings.h"
 #include "NetworkBlocks.h"
 #include "NodeTable.h"
+#include "ObjectSection.h"
 #include "PageObjectSection.h"
 #include "PageTable.h"
 #include "PageTextTables.h"
@@ -148,7 +149,8 @@ constexpr Step kSteps[] = {
     {22, "optimised write table", SlotKind::Directory, 105, false, WriteOptimisedWriteTable},
     {23, "macro directory and sets", SlotKind::Directory, 9, false, WriteMacroDirectory},
     {24, "plug-in extension block", SlotKind::Directory, 33, false, nullptr},
-    {25, "page object section", SlotKind::Directory, 39, false, WritePageObjectSection, Mode::Normal},  // 90 from version 3
+    {25, "page object section", SlotKind::Directory, 39, false, WritePageObjectSection, Mode::Normal},
+    {25, "object section", SlotKind::Directory, 90, false, WriteObjectSectionElement, Mode::Normal},
     {26, "picture block", SlotKind::Directory, 42, false, WritePictureBlock},
     {27, "page text table of kind 1", SlotKind::Directory, 45, false, WritePageTextsKind1},
     {28, "page text table of kind 2", SlotKind::Directory, 60, false, WritePageTextsKind2},
@@ -171,6 +173,7 @@ constexpr Step kSteps[] = {
     {45, "panel information copy", SlotKind::Directory, 120, false, WritePanelInfoCopy},
     {46, "scheduler", SlotKind::Directory, 138, false, WriteScheduler},
     {47, "page object section", SlotKind::Directory, 39, false, WritePageObjectSection, Mode::Extended},
+    {47, "object section", SlotKind::Directory, 90, false, WriteObjectSectionElement, Mode::Extended},
     {47, "bitmap table", SlotKind::Directory, 51, false, WriteBitmapTable, Mode::Extended},
     {48, "stored list of 10-byte items", SlotKind::Directory, 126, true, WriteStoredList10},
     {49, "stored list of 6-byte items", SlotKind::Directory, 129, true, WriteStoredList6},

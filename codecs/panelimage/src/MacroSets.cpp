@@ -239,6 +239,12 @@ WORD paramWord(std::span<const BYTE> p, std::size_t at) {
     return static_cast<WORD>(paramByte(p, at) | (paramByte(p, at + 1) << 8));
 }
 
+// The string number of a display-text command of several languages: at 7 in
+// the editor's parameters, at 3 in the short form.
+WORD displayTextString(std::span<const BYTE> params) {
+    return params.size() >= kTextNumberAt + 2 ? paramWord(params, kTextNumberAt) : paramWord(params, 3);
+}
+
 // The constant of a 65/74/91 or the two values of a 96 in `count` bytes.
 void appendValue(sPROJECT& project, std::vector<BYTE>& out, const FieldPlugin& plugin, BYTE* field,
                  const Converted& c, BYTE count, DWORD value, WORD textNumber) {
@@ -383,8 +389,7 @@ void appendAction(sPROJECT& project, std::vector<BYTE>& out, const ActionRef& ac
             if (severalLanguages(project)) {
                 appendCopy(out, params, 3);
                 // The text in the pass's shared strings; absent when no writer placed it there.
-                const WORD number = params.size() >= kTextNumberAt + 2 ? paramWord(params, kTextNumberAt) : paramWord(params, 3);
-                const LONG at = StringPoolOffset(number);
+                const LONG at = StringPoolOffset(displayTextString(params));
                 BYTE far[3] = {};
                 if (at >= 0) WriteImageFarPtr(far, 0, static_cast<DWORD>(at));
                 out.insert(out.end(), far, far + 3);
@@ -511,6 +516,20 @@ void KeepMacroElementInPage(Image& image, DWORD& start, DWORD& end, bool prefixF
     std::memset(image.at(start, next - start), 0xFF, next - start);
     end = next + (end - start);
     start = next;
+}
+
+std::vector<WORD> DisplayTextStrings(const sPROJECT& project) {
+    std::vector<WORD> numbers;
+    const WORD count = projectWord(project, project::kKeyMacroCount);
+    const auto table = win32::resolve(projectDword(project, project::kKeyMacros), 2 + std::size_t{count} * 4);
+    for (WORD i = 0; i < count && !table.empty(); ++i) {
+        DWORD plainKeys = 0;
+        for (const KeyRef& key : readSet(readField<VADDR>(table.data(), 2 + 4u * i), plainKeys))
+            for (const ListRef& list : key.lists)
+                for (const ActionRef& action : list.actions)
+                    if (action.command == 81) numbers.push_back(displayTextString(action.params));
+    }
+    return numbers;
 }
 
 DWORD WriteMacroDirectory(sPROJECT& project, Image& image, DWORD cursor) {

@@ -44,6 +44,10 @@ int EncodeMacroSet(Image& image, DWORD at, VADDR set, sPROJECT& project);
 // prefix form the test counts the prefix length onto the end.
 void KeepMacroElementInPage(Image& image, DWORD& start, DWORD& end, bool prefixForm);
 
+// The string numbers of the display-text commands (81) of the project's
+// macro sets, in set, key, list and action order.
+std::vector<WORD> DisplayTextStrings(const sPROJECT& project);
+
 // The element of directory slot 9 with its sets; the offset after it, or at
 // most `cursor` when the project has no set to write.
 DWORD WriteMacroDirectory(sPROJECT& project, Image& image, DWORD cursor);

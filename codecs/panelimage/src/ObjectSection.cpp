@@ -8,6 +8,7 @@
 #include "CodecSupport.h"
 #include "FontTable.h"
 #include "InternalVariables.h"
+#include "ObjectRecordsV4.h"
 #include "PassState.h"
 #include "ProjectFields.h"
 #include "win32/memory.h"
@@ -176,6 +177,7 @@ DWORD WriteInternalVariableList(sPROJECT& project, Image& image, DWORD position)
 DWORD WriteObjectList(sPROJECT& project, const ObjectListHead& list, Image& image, DWORD table, DWORD cursor,
                       const ObjectSectionInput& input) {
     ResetStatusIndexCounter();
+    counters.listPage = list.page;
     WORD written = 0;
     for (const auto object : ListObjects(list)) {
         DWORD start = cursor, end = cursor;
@@ -255,6 +257,32 @@ DWORD WriteObjectSectionSplit(sPROJECT& project, Image& image, DWORD& cursor, co
         if (specialTables[k]) next = WriteObjectList(project, *head.specials[k], image, specialTables[k], next, input);
     writeFontTable(image, next, head.start);
     return next;
+}
+
+DWORD WriteObjectSectionElement(sPROJECT& project, Image& image, DWORD cursor) {
+    const auto directory = ObjectDirectory(project);
+    if (directory.empty() || ObjectDirectoryVersion(directory) < 4) return cursor;
+    PassState& pass = CurrentPass();
+    ObjectSectionInput input;
+    input.writeRecord = WriteObjectRecordV4;
+    if (pass.callbacks) {
+        const auto identity = win32::resolve(pass.callbacks->prefixIdentity, 3);
+        const auto value = win32::resolve(pass.callbacks->prefixValue, 4);
+        input.identity = identity.empty() ? nullptr : identity.data();
+        input.identityValue = value.empty() ? nullptr : value.data();
+    }
+    DWORD head = cursor, end = cursor;
+    if (pass.extendedMemory) {
+        DWORD reported = 0;
+        const DWORD baseLimit = SizingForMemoryCode(projectByte(project, project::kMemoryCode)).limit;
+        end = WriteObjectSectionSplit(project, image, head, input, baseLimit, reported);
+        if (auto* result = win32::resolveAs<SaveResult>(pass.callbacks ? pass.callbacks->result : 0))
+            result->reportedSize = reported;
+    } else {
+        end = WriteObjectSection(project, image, head, input);
+    }
+    pass.elementStart = head;
+    return end;
 }
 
 }  // namespace saveget

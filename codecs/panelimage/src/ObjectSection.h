@@ -21,6 +21,7 @@ struct ObjectWriterCounters {
     WORD pictureBase = 1;  // added to every picture index a record stores
     WORD sequence = 1;     // the next free object sequence number
     WORD currentPage = 0;  // page index + 1 while a page's objects are written
+    WORD listPage = 0;     // the page index of the list being written
     bool monochrome = false;
 };
 ObjectWriterCounters& ObjectCounters();
@@ -56,5 +57,10 @@ DWORD WriteObjectSection(sPROJECT& project, Image& image, DWORD& cursor, const O
 // beyond `baseLimit`.
 DWORD WriteObjectSectionSplit(sPROJECT& project, Image& image, DWORD& cursor, const ObjectSectionInput& input,
                               DWORD baseLimit, DWORD& reportedSize);
+
+// The pass's element of directory slot 90: the section of a version 4
+// directory, in the order of the pass's memory mode, with the records of
+// graphic panels. Nothing (at most `cursor`) for other versions.
+DWORD WriteObjectSectionElement(sPROJECT& project, Image& image, DWORD cursor);
 
 }  // namespace saveget

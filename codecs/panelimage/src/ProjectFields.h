@@ -40,6 +40,7 @@ inline constexpr std::size_t kProxyRecord = 20;
 inline constexpr std::size_t kAlarmOptions = 32;
 inline constexpr std::size_t kEditorVersion = 36;
 inline constexpr std::size_t kZeroBlock = 40;
+inline constexpr std::size_t kObjectBindings = 44;  // {u32 count, pointer to 18-byte records}
 inline constexpr std::size_t kSmallRecord = 64;
 }  // namespace setupext
 

@@ -7,6 +7,7 @@
 
 #include "ImageOffsets.h"
 #include "ImageTexts.h"
+#include "MacroSets.h"
 #include "PassState.h"
 #include "ProjectPages.h"
 #include "StringFolder.h"
@@ -137,7 +138,11 @@ LONG WriteStringPool(sPROJECT& project, Image& image, DWORD& cursor) {
         for (std::size_t t = 0; t < tags.size(); t += kTagRecordSize)
             putString(project, image, cursor, readField<WORD>(tags.data() + t, kTagNameAt));
     }
-    if (languageCount(project) > 1) putLanguageNames(project, image, cursor);
+    if (languageCount(project) > 1) {
+        putLanguageNames(project, image, cursor);
+        // Display-text commands point at their text in the pool.
+        for (const WORD number : DisplayTextStrings(project)) putString(project, image, cursor, number);
+    }
     return static_cast<LONG>(cursor);
 }
 

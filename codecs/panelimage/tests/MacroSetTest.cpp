@@ -3,6 +3,8 @@
 // the project macro table the decoder rebuilds from it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,6 +53,19 @@ protected:
     void SetUp() override {
         ASSERT_NE(fixture.codec.getProject, nullptr);
         fixture.setPages({{"One", {}}, {"Two", {}}});
+    }
+
+    // Two languages with an entry list each for the project's one page.
+    void twoLanguages() {
+        sPROJECT& root = fixture.project.project();
+        root.languageCount = 2;
+        root.languagePageEntries = 1;
+        const VADDR records = fixture.project.keep(22);
+        for (int language = 0; language < 2; ++language) {
+            const VADDR entries = fixture.project.keep(20);
+            std::memcpy(win32::resolve(records + 11 * language + 3, 4).data(), &entries, 4);
+        }
+        root.languages = records;
     }
 
     VADDR listBlock(const List& l) {
@@ -294,15 +309,7 @@ TEST_F(MacroSetTest, TextCommandOfSeveralLanguagesPointsAtItsSharedString) {
     fixture.setPages({{"One", {listed}}});
     const WORD motor = fixture.string("Motor");
     fixture.setTexts(fixture.field(0, 0), {{0, 1, motor}});
-    sPROJECT& root = fixture.project.project();
-    root.languageCount = 2;
-    root.languagePageEntries = 1;
-    const VADDR records = fixture.project.keep(22);
-    for (int language = 0; language < 2; ++language) {
-        const VADDR entries = fixture.project.keep(20);
-        std::memcpy(win32::resolve(records + 11 * language + 3, 4).data(), &entries, 4);
-    }
-    root.languages = records;
+    twoLanguages();
     std::vector<BYTE> text81 = {1, 0, 3, 0, 0, 0, 0, static_cast<BYTE>(motor), static_cast<BYTE>(motor >> 8)};
     setMacros({{1, {{5, {{1, 1, {{81, text81}}}}}}}});
     const auto image = encode();
@@ -325,6 +332,30 @@ TEST_F(MacroSetTest, TextCommandOfSeveralLanguagesPointsAtItsSharedString) {
     EXPECT_NE(std::string(buffer, sizeof buffer).find("Motor"), std::string::npos);  // in the multi-language form
     GlobalUnlock(decoded);
     GlobalFree(decoded);
+}
+
+// A text that only display-text commands name is still placed in the shared
+// strings, once, and every command points at that one copy.
+TEST_F(MacroSetTest, TextOnlyCommandsNameIsWrittenToTheSharedStringsOnce) {
+    fixture.setPages({{"One", {}}});
+    twoLanguages();
+    const WORD pump = fixture.string("Pump\xFFPumpe\xFF");
+    std::vector<BYTE> text81 = {1, 0, 3, 0, 0, 0, 0, static_cast<BYTE>(pump), static_cast<BYTE>(pump >> 8)};
+    setMacros({{1, {{5, {{1, 1, {{81, text81}, {81, text81}}}}}}}});
+    const auto image = encode();
+    const DWORD set = setAt(image, 0);
+    ASSERT_NE(set, 0u);
+    const DWORD list = set / 0x8000 * 0x8000 + U16(image, set / 0x8000 * 0x8000 + U16(image, set + 2));
+    ASSERT_EQ(U16(image, list), 81);
+    const DWORD first = FarPtr(image, list + 2 + 3);
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(FarPtr(image, list + 8 + 2 + 3), first);
+    std::size_t copies = 0;
+    const std::string text = "Pumpe";
+    for (auto at = std::search(image.begin(), image.end(), text.begin(), text.end()); at != image.end();
+         at = std::search(at + 1, image.end(), text.begin(), text.end()))
+        ++copies;
+    EXPECT_EQ(copies, 1u);
 }
 
 // Uploaded sets whose list numbers or list offsets name nothing keep their

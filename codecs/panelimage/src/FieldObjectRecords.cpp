@@ -1,0 +1,294 @@
+// The records of the page objects that show a field of their page (dates,
+// times, numbers, message texts, bar graphs, attribute objects and the like)
+// and of the TrueType objects whose images lie in the graphics file. They end
+// with the object's descriptor, whose bytes stay reserved when the project is
+// marked not uploadable.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ObjectRecordsV4.h"
+#include "ObjectSection.h"
+#include "ProjectFields.h"
+#include "StringPool.h"
+#include "TouchRecordsV3.h"
+#include "win32/memory.h"
+
+namespace saveget {
+namespace objectv4 {
+namespace {
+
+struct Record {
+    Image& image;
+    DWORD r = 0;
+    void put8(DWORD at, BYTE v) { image.put8(r + at, v); }
+    void put16(DWORD at, WORD v) { image.put16(r + at, v); }
+    void put32(DWORD at, DWORD v) { image.put32(r + at, v); }
+    void far(DWORD at, DWORD linear) { image.putFarPtr(r + at, linear); }
+};
+
+// Places fixed part + descriptor; head bytes 11-13 point at the descriptor,
+// which is written only when the project can be uploaded.
+Record placeWithDescriptor(Image& image, DWORD& start, DWORD& end, std::span<const BYTE> object, DWORD fixed,
+                           DWORD extra = 0) {
+    const std::vector<BYTE> descriptor = ObjectDescriptor(object);
+    Place(image, start, end, fixed + extra + static_cast<DWORD>(descriptor.size()));
+    Record rec{image, start};
+    rec.put8(0, byteAt(object, 0));
+    image.putFarPtr(start + 11, start + fixed + extra);
+    if (Uploadable()) image.putBytes(start + fixed + extra, descriptor.data(), static_cast<DWORD>(descriptor.size()));
+    return rec;
+}
+
+// The field the object shows; `nullForNone` writes 00 00 00 instead of the
+// pointer to offset 0 when the link names no field.
+void fieldPointer(Record& rec, DWORD at, std::span<const BYTE> object, bool nullForNone = false) {
+    const DWORD linear = FieldPointer(wordAt(object, 44), ObjectCounters().listPage, rec.image);
+    if (linear == 0 && nullForNone) rec.image.clearFarPtr(rec.r + at);
+    else rec.far(at, linear);
+}
+
+void colours(const sPROJECT& project, Record& rec, DWORD at, std::span<const BYTE> object, std::size_t first,
+             std::size_t second) {
+    const bool swapped = ColourOrderSwapped(project);
+    rec.put8(at, byteAt(object, swapped ? second : first));
+    rec.put8(at + 1, byteAt(object, swapped ? first : second));
+}
+
+// A project colour {b0, b1, b2, b3} as the panel stores it: {b2, b1, b0, 0}.
+DWORD panelColour(std::span<const BYTE> object, std::size_t at) {
+    return DWORD{byteAt(object, at + 2)} | DWORD{byteAt(object, at + 1)} << 8 | DWORD{byteAt(object, at)} << 16;
+}
+
+void writeFieldDisplay(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    Record rec = placeWithDescriptor(image, start, end, object, 30);
+    rec.put8(1, Alignment(object));
+    WriteRecordHead(image, start, object);
+    rec.put8(23, AttributeByte(object, byteAt(object, 34) == 2));
+    colours(project, rec, 24, object, 38, 37);
+    rec.put8(26, static_cast<BYTE>(((byteAt(object, 31) - 1) & 0x0F) | ((byteAt(object, 172) - 1) << 4)));
+    fieldPointer(rec, 27, object);
+}
+
+void writeDynamicGraphic(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    Record rec = placeWithDescriptor(image, start, end, object, 28);
+    WriteRecordHead(image, start, object);
+    rec.put8(8, 1);
+    image.putPageOffset(start + 9, start + 27);
+    rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
+    fieldPointer(rec, 24, object);
+    rec.put8(27, byteAt(object, 35));
+}
+
+void writeAttributeObject(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    const DWORD entries = wordAt(object, 172);
+    Record rec = placeWithDescriptor(image, start, end, object, 32 + 4 * entries);
+    WriteRecordHead(image, start, object, false);
+    rec.put8(22, byteAt(object, 35));
+    rec.put8(23, static_cast<BYTE>((byteAt(object, 1) == 0 ? 7 : 1) | (Bit4OfFlags(object) ? 0x10 : 0)));
+    rec.put8(24, AttributeByte(object, Bit4OfFlags(object)));
+    colours(project, rec, 25, object, 36, 37);
+    fieldPointer(rec, 27, object, true);
+    const BYTE shown = byteAt(object, 172);
+    rec.put16(30, shown);
+    for (DWORD i = 0; i < std::min<DWORD>(shown, entries); ++i) rec.put32(32 + 4 * i, dwordAt(object, 174 + 4 * i));
+}
+
+void writeBarGraph(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    Record rec = placeWithDescriptor(image, start, end, object, 29);
+    WriteRecordHead(image, start, object);
+    rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
+    rec.put8(24, byteAt(object, 38));
+    rec.put8(25, byteAt(object, 37));
+    fieldPointer(rec, 26, object);
+}
+
+void writeKind28(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    Record rec = placeWithDescriptor(image, start, end, object, 32);
+    WriteRecordHead(image, start, object);
+    rec.put8(23, 4);
+    rec.put8(24, AttributeByte(object, byteAt(object, 34) == 2, byteAt(object, 34) == 4));
+    colours(project, rec, 25, object, 36, 37);
+    fieldPointer(rec, 27, object, true);
+}
+
+void writeKind32(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    const DWORD entries = wordAt(object, 172);
+    Record rec = placeWithDescriptor(image, start, end, object, 27 + 3 * entries);
+    rec.put8(2, byteAt(object, 2));
+    rec.put32(3, dwordAt(object, 6));
+    rec.put8(7, byteAt(object, 3));
+    rec.far(14, start + 25);
+    for (DWORD k = 0; k < 4; ++k) rec.put16(17 + 2 * k, wordAt(object, 10 + 4 * k));
+    rec.put16(25, static_cast<WORD>(entries));
+}
+
+std::vector<BYTE> shortText(std::span<const BYTE> object, std::size_t pointer) {
+    std::string text = ObjectPointerText(object, pointer);
+    if (text.size() > 255) text.resize(255);
+    std::vector<BYTE> out{static_cast<BYTE>(text.size())};
+    out.insert(out.end(), text.begin(), text.end());
+    return out;
+}
+
+void writeKind33(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    const std::vector<BYTE> first = shortText(object, 176), second = shortText(object, 172);
+    const DWORD texts = static_cast<DWORD>(first.size() + second.size());
+    Record rec = placeWithDescriptor(image, start, end, object, 28, texts);
+    WriteRecordHead(image, start, object, false);
+    rec.far(22, start + 28);
+    rec.far(25, start + 28 + static_cast<DWORD>(first.size()));
+    image.putBytes(start + 28, first.data(), static_cast<DWORD>(first.size()));
+    image.putBytes(start + 28 + static_cast<DWORD>(first.size()), second.data(), static_cast<DWORD>(second.size()));
+}
+
+void writeKind34(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    placeWithDescriptor(image, start, end, object, 22);
+    WriteRecordHead(image, start, object, false);
+}
+
+void writeKind36(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    Record rec = placeWithDescriptor(image, start, end, object, 62);
+    WriteRecordHead(image, start, object);
+    rec.put8(23, byteAt(object, 36));
+    rec.put8(24, byteAt(object, 37));
+    rec.put16(25, wordAt(object, 172));
+    rec.put8(29, byteAt(object, 174));
+    // {record offset, object u16} pairs and {record offset, name pointer} pairs
+    const std::size_t words[][2] = {{32, 179}, {36, 181}, {40, 175}, {44, 177}};
+    for (const auto& [at, from] : words) rec.put16(static_cast<DWORD>(at), wordAt(object, from));
+    std::vector<std::pair<DWORD, std::size_t>> variables = {{27, 185}, {30, 189}, {34, 201}, {38, 205},
+                                                            {42, 193}, {46, 197}, {54, 217}, {56, 221},
+                                                            {58, 225}, {60, 229}};
+    if (byteAt(object, 174) != 3) {
+        rec.put8(48, byteAt(object, 183));
+        rec.put8(51, byteAt(object, 184));
+        variables.insert(variables.end(), {{49, 209}, {52, 213}});
+    }
+    for (const auto& [at, pointer] : variables) rec.put16(at, VariableNumber(project, object, pointer));
+}
+
+void graphicsFile(Record& rec, DWORD at, DWORD& end) {
+    rec.far(at, SharedFileNameOffset(rec.image, end, SharedFile::Graphics));
+}
+
+BYTE trueTypeFlags(std::span<const BYTE> object, std::size_t flagByte) {
+    return static_cast<BYTE>((byteAt(object, 32) == 1 ? 1 : 0) | (byteAt(object, flagByte) & 0x02));
+}
+
+void writeTrueTypeText(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    constexpr std::size_t kFont = 515, kFontSize = 60;
+    const DWORD languages = languageCount(project);
+    const DWORD fixed = 103 + 3 * languages;
+    const std::vector<BYTE> extension = TouchExtension(project, object);
+    Place(image, start, end, fixed + static_cast<DWORD>(extension.size()));
+    Record rec{image, start};
+    rec.put8(0, 37);
+    WriteRecordHead(image, start, object, false);
+    image.putFarPtr(start + 11, start + fixed);
+    if (!extension.empty()) image.putBytes(start + fixed, extension.data(), static_cast<DWORD>(extension.size()));
+    rec.put8(22, trueTypeFlags(object, 295));
+    rec.put8(23, static_cast<BYTE>(byteAt(object, 31) - 1));
+    rec.put8(24, AttributeByte(object, byteAt(object, 34) == 2));
+    rec.put32(25, panelColour(object, 575));
+    rec.put32(29, panelColour(object, 579));
+    rec.far(36, start + 43 + 3 * languages);
+    rec.put32(39, wordAt(object, 281));
+    for (std::size_t i = 0; i < kFontSize; ++i) rec.put8(43 + 3 * languages + static_cast<DWORD>(i), byteAt(object, kFont + i));
+    for (DWORD i = 0; i < languages; ++i) {
+        std::string text = ObjectPointerText(object, 583 + 4 * i);
+        if (text.size() > 0xFFFF) text.resize(0xFFFF);
+        DWORD textStart = end, textEnd = end + 2 + static_cast<DWORD>(text.size());
+        image.at(textStart, textEnd - textStart);
+        image.KeepInPage(textStart, textEnd);
+        image.put16(textStart, static_cast<WORD>(text.size()));
+        if (!text.empty()) image.putBytes(textStart + 2, text.data(), static_cast<DWORD>(text.size()));
+        rec.far(43 + 3 * i, textStart);
+        end = textEnd;
+    }
+    graphicsFile(rec, 33, end);
+}
+
+// The u32 entries of a global block, as many as it holds of `count`.
+std::vector<DWORD> blockEntries(DWORD handle, DWORD count) {
+    const auto block = win32::resolve(handle);
+    const DWORD held = std::min<DWORD>(count, static_cast<DWORD>(block.size() / 4));
+    std::vector<DWORD> entries(held);
+    if (held) std::memcpy(entries.data(), block.data(), 4 * held);
+    return entries;
+}
+
+void trueTypeHead(std::span<const BYTE> object, Record& rec) {
+    WriteRecordHead(rec.image, rec.r, object, false);
+    rec.put8(22, trueTypeFlags(object, 234));
+    rec.put8(23, static_cast<BYTE>(byteAt(object, 31) - 1));
+    rec.put8(24, AttributeByte(object, Bit4OfFlags(object)));
+    rec.put32(25, panelColour(object, 238));
+    rec.put32(29, panelColour(object, 242));
+}
+
+// A count beyond its memory block is cut to what the block holds.
+void writeTrueTypeMessage(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    const std::vector<DWORD> entries = blockEntries(dwordAt(object, 250), dwordAt(object, 246));
+    const DWORD n = static_cast<DWORD>(entries.size());
+    Record rec = placeWithDescriptor(image, start, end, object, 109 + 4 * n);
+    trueTypeHead(object, rec);
+    rec.far(36, start + 45);
+    fieldPointer(rec, 39, object);
+    rec.far(42, start + 105);
+    for (DWORD i = 0; i < 15; ++i) rec.put32(45 + 4 * i, dwordAt(object, 174 + 4 * i));
+    rec.put32(105, n);
+    for (DWORD j = 0; j < n; ++j) rec.put32(109 + 4 * j, entries[j]);
+    graphicsFile(rec, 33, end);
+}
+
+void writeKind39(sPROJECT&, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    constexpr DWORD kListDescriptor = 10;
+    const auto descriptors = win32::resolve(dwordAt(object, 250));
+    const DWORD m = std::min<DWORD>(dwordAt(object, 246), static_cast<DWORD>(descriptors.size() / kListDescriptor));
+    std::vector<std::vector<DWORD>> lists;
+    DWORD listBytes = 0;
+    for (DWORD k = 0; k < m; ++k) {
+        const BYTE* d = descriptors.data() + kListDescriptor * k;
+        lists.push_back(blockEntries(readField<DWORD>(d, 4), readField<DWORD>(d, 0)));
+        listBytes += 4 + 4 * static_cast<DWORD>(lists.back().size());
+    }
+    Record rec = placeWithDescriptor(image, start, end, object, 106 + 3 * m + listBytes);
+    trueTypeHead(object, rec);
+    rec.far(36, start + 46 + 3 * m);
+    fieldPointer(rec, 39, object);
+    rec.put32(42, m);
+    for (DWORD i = 0; i < 15; ++i) rec.put32(46 + 3 * m + 4 * i, dwordAt(object, 174 + 4 * i));
+    DWORD at = 106 + 3 * m;
+    for (DWORD k = 0; k < m; ++k) {
+        rec.far(46 + 3 * k, start + at);
+        rec.put32(at, static_cast<DWORD>(lists[k].size()));
+        for (std::size_t j = 0; j < lists[k].size(); ++j) rec.put32(at + 4 + 4 * static_cast<DWORD>(j), lists[k][j]);
+        at += 4 + 4 * static_cast<DWORD>(lists[k].size());
+    }
+    graphicsFile(rec, 33, end);
+}
+
+}  // namespace
+
+bool WriteFieldObjectV4(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    switch (byteAt(object, 0)) {
+    case 23: case 24: case 29: case 30: case 31: writeFieldDisplay(project, object, image, start, end); return true;
+    case 25: writeDynamicGraphic(project, object, image, start, end); return true;
+    case 26: writeAttributeObject(project, object, image, start, end); return true;
+    case 27: writeBarGraph(project, object, image, start, end); return true;
+    case 28: writeKind28(project, object, image, start, end); return true;
+    case 32: writeKind32(project, object, image, start, end); return true;
+    case 33: writeKind33(project, object, image, start, end); return true;
+    case 34: writeKind34(project, object, image, start, end); return true;
+    case 36: writeKind36(project, object, image, start, end); return true;
+    case 37: writeTrueTypeText(project, object, image, start, end); return true;
+    case 38: writeTrueTypeMessage(project, object, image, start, end); return true;
+    case 39: writeKind39(project, object, image, start, end); return true;
+    default: return false;
+    }
+}
+
+}  // namespace objectv4
+}  // namespace saveget

@@ -1,0 +1,198 @@
+#include "ObjectRecordsV4.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "CodecSupport.h"
+#include "FontTable.h"
+#include "ImageOffsets.h"
+#include "InternalVariables.h"
+#include "ObjectSection.h"
+#include "P32SAVEGET.h"
+#include "PassState.h"
+#include "ProjectFields.h"
+#include "TouchRecordsV3.h"
+#include "win32/memory.h"
+
+namespace saveget {
+namespace objectv4 {
+namespace {
+
+constexpr std::size_t kHeaderKindWord = 4, kFaceName = 164, kFaceFlags = 52, kFaceValue = 168;
+constexpr WORD kTrueTypeHeader = 5;
+constexpr DWORD kDescriptorFixed = 25, kDescriptorTrueTypeFixed = 32;
+constexpr std::size_t kFont = 200, kFlagWord = 268, kLabel = 260;
+constexpr WORD kFixedFontFlag = 0x4000;
+constexpr std::size_t kCapabilityColourByte = 163;
+constexpr BYTE kCapabilityKeepsColourOne = 0x02;
+constexpr std::size_t kDisplaySettingsSize = 45, kDisplayFlags = 44;
+// Texts the image counts with a u16 keep below that.
+constexpr std::size_t kLongestText = 0xFFFE;
+
+bool capabilityKeepsColourOne() {
+    const BYTE* capability = CurrentPass().panelCapability;
+    return capability && (capability[kCapabilityColourByte] & kCapabilityKeepsColourOne);
+}
+
+std::string faceName(std::span<const BYTE> object) {
+    std::string name = ObjectPointerText(object, kFaceName);
+    if (name.size() > kLongestText) name.resize(kLongestText);
+    return name;
+}
+
+std::string label(std::span<const BYTE> object) {
+    std::string text = ObjectPointerText(object, kLabel);
+    if (text.size() > kLongestText) text.resize(kLongestText);
+    return text;
+}
+
+bool trueTypeHeader(std::span<const BYTE> object) { return wordAt(object, kHeaderKindWord) == kTrueTypeHeader; }
+
+void put16(std::vector<BYTE>& out, WORD value) {
+    out.push_back(static_cast<BYTE>(value));
+    out.push_back(static_cast<BYTE>(value >> 8));
+}
+
+}  // namespace
+
+WORD wordAt(std::span<const BYTE> object, std::size_t offset) {
+    return offset + 2 <= object.size() ? readField<WORD>(object.data(), offset) : 0;
+}
+DWORD dwordAt(std::span<const BYTE> object, std::size_t offset) {
+    return offset + 4 <= object.size() ? readField<DWORD>(object.data(), offset) : 0;
+}
+
+void Place(Image& image, DWORD& start, DWORD& end, DWORD size) {
+    end = start + size;
+    image.at(start, size);
+    image.KeepInPage(start, end);
+    std::memset(image.at(start, size), 0, size);
+}
+
+void WriteRecordHead(Image& image, DWORD r, std::span<const BYTE> object, bool withByte22) {
+    image.put8(r + 2, byteAt(object, 2));
+    image.put32(r + 3, dwordAt(object, 6));
+    image.put8(r + 7, byteAt(object, 3));
+    for (DWORD k = 0; k < 4; ++k) image.put16(r + 14 + 2 * k, wordAt(object, 10 + 4 * k));
+    if (withByte22) image.put8(r + 22, byteAt(object, 35));
+}
+
+BYTE AttributeByte(std::span<const BYTE> object, bool bit4, bool bit5) {
+    const BYTE b = byteAt(object, 33);
+    return static_cast<BYTE>(((b >> 1) & 0x01) | ((b >> 1) & 0x02) | ((b & 0x01) << 2) | (bit4 ? 0x10 : 0) |
+                             (bit5 ? 0x20 : 0));
+}
+
+bool ColourOrderSwapped(const sPROJECT& project) {
+    const auto display = win32::resolve(projectDword(project, project::kCharFont), kDisplaySettingsSize);
+    if (!display.empty()) return (display[kDisplayFlags] & 0x80) != 0;
+    return !capabilityKeepsColourOne();
+}
+
+BYTE CapabilityColour(BYTE colour) { return colour == 1 && !capabilityKeepsColourOne() ? BYTE{15} : colour; }
+
+BYTE Alignment(std::span<const BYTE> object) {
+    switch (byteAt(object, 30)) {
+    case 2: return 3;
+    case 3: return 4;
+    case 4: return 2;
+    default: return 1;
+    }
+}
+
+bool Uploadable() { return !(CurrentPass().optionFlagsB & kOptionNotUploadable); }
+
+std::vector<BYTE> ObjectDescriptor(std::span<const BYTE> object) {
+    std::vector<BYTE> out(kDescriptorFixed, 0);
+    out[0] = byteAt(object, kHeaderKindWord);
+    out[1] = byteAt(object, 0);
+    out[3] = byteAt(object, 1);
+    writeField<WORD>(out.data(), 5, wordAt(object, 26));
+    writeField<WORD>(out.data(), 7, wordAt(object, 28));
+    for (std::size_t i = 0; i < 14; ++i) out[9 + i] = byteAt(object, 30 + i);
+    writeField<WORD>(out.data(), 23, wordAt(object, 44));
+    if (!trueTypeHeader(object)) return out;
+    const std::string name = faceName(object);
+    const WORD n = name.empty() ? 0 : static_cast<WORD>(name.size() + 1);
+    out.push_back(byteAt(object, kFaceFlags) & 0x03);
+    put16(out, n);
+    const DWORD value = dwordAt(object, kFaceValue);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<BYTE>(value >> (8 * i)));
+    out.insert(out.end(), name.begin(), name.end());
+    if (n) out.push_back(0);
+    return out;
+}
+
+std::vector<BYTE> TouchExtension(const sPROJECT&, std::span<const BYTE> object, std::span<const BYTE> trailer) {
+    if (!Uploadable()) return {};
+    std::vector<BYTE> out = ObjectDescriptor(object);
+    sLOGFONT32 font{};
+    if (kFont + sizeof font <= object.size()) std::memcpy(&font, object.data() + kFont, sizeof font);
+    put16(out, FindFont(font));
+    out.push_back((wordAt(object, kFlagWord) & kFixedFontFlag) ? BYTE{255} : byteAt(object, kFlagWord));
+    put16(out, wordAt(object, 272));
+    put16(out, wordAt(object, 274));
+    const auto text = LengthWordText(label(object));
+    out.insert(out.end(), text.begin(), text.end());
+    out.insert(out.end(), trailer.begin(), trailer.end());
+    return out;
+}
+
+std::vector<BYTE> LengthWordText(const std::string& text) {
+    const std::size_t kept = std::min(text.size(), kLongestText);
+    std::vector<BYTE> out;
+    put16(out, kept ? static_cast<WORD>(kept + 1) : WORD{0});
+    out.insert(out.end(), text.begin(), text.begin() + static_cast<std::ptrdiff_t>(kept));
+    if (kept) out.push_back(0);
+    return out;
+}
+
+WORD VariableNumber(const sPROJECT& project, std::span<const BYTE> record, std::size_t pointer) {
+    const std::string name = ObjectPointerText(record, pointer);
+    if (name.empty()) return 0;
+    const std::vector<InternalVariable> variables = InternalVariables(project);
+    for (std::size_t i = 0; i < variables.size() && i < 0xFFFF; ++i)
+        if (variables[i].name == name) return static_cast<WORD>(i + 1);
+    return 0;
+}
+
+WORD NextSequence() { return ObjectCounters().sequence++; }
+
+}  // namespace objectv4
+
+using namespace objectv4;
+
+bool WriteObjectRecordV4(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    if (object.empty()) return false;
+    return object[0] >= 23 ? WriteFieldObjectV4(project, object, image, start, end)
+                           : WriteTouchRecordV4(project, object, image, start, end);
+}
+
+DWORD ObjectDescriptorSize(std::span<const BYTE> object) {
+    return static_cast<DWORD>(ObjectDescriptor(object).size());
+}
+
+DWORD TouchExtensionSize(const sPROJECT& project, std::span<const BYTE> object) {
+    return static_cast<DWORD>(TouchExtension(project, object).size());
+}
+
+DWORD FieldPointer(WORD link, WORD page, const Image& image) {
+    constexpr DWORD kPageFieldCount = 9, kPageFieldOffsets = 11;
+    if (link == 0xFFFF) return 0;
+    const auto inImage = [&](DWORD at, DWORD count) { return at + count <= image.capacity(); };
+    // The page table lies in the image's first page.
+    const DWORD table = image.get16(kHeadPageTable);
+    if (!table || !inImage(table, 2) || page >= image.get16(table)) return 0;
+    const DWORD entry = table + 2 + 3 * DWORD{page};
+    if (!inImage(entry, 3)) return 0;
+    const DWORD record = image.readFarPtr(entry);
+    if (!record || !inImage(record, kPageFieldOffsets) || link >= image.get16(record + kPageFieldCount)) return 0;
+    const DWORD offset = record + kPageFieldOffsets + 2 * DWORD{link};
+    if (!inImage(offset, 2)) return 0;
+    return ImagePageStart(record) + image.get16(offset);
+}
+
+DWORD SecondsOfTime(const BYTE* time) { return time[0] + 60u * time[1] + 3600u * time[2]; }
+DWORD SecondsOfSpan(const BYTE* span) { return SecondsOfTime(span) + 86400u * span[3]; }
+
+}  // namespace saveget

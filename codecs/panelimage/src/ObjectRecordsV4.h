@@ -1,0 +1,73 @@
+// The page-object records of graphic panels (page-object directory version 4
+// and up): touch cells and field and graphic objects, each written from the
+// object's packed project record, with the descriptor and extension block
+// from which an upload rebuilds the editor's object.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "Image.h"
+#include "sPROJECT.h"
+#include "win32/types.h"
+
+namespace saveget {
+
+// Writes the record of the object at `start`, which it may move to the next
+// page; false for a kind without a record layout (the object is left out).
+bool WriteObjectRecordV4(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end);
+
+// The descriptor's size: 25, or 32 + the face name for header kind word 5.
+DWORD ObjectDescriptorSize(std::span<const BYTE> object);
+// The common part of the extension block (descriptor, font, flags, label);
+// 0 when the project is marked not uploadable.
+DWORD TouchExtensionSize(const sPROJECT& project, std::span<const BYTE> object);
+
+// The linear offset of the field record a page object shows: field `link`
+// of page `page`; 0 for the link 0xFFFF or a field the page table lacks.
+DWORD FieldPointer(WORD link, WORD page, const Image& image);
+
+DWORD SecondsOfTime(const BYTE* time);  // {seconds, minutes, hours}
+DWORD SecondsOfSpan(const BYTE* span);  // {seconds, minutes, hours, days}
+
+// Pieces both kinds of record share.
+namespace objectv4 {
+
+inline BYTE byteAt(std::span<const BYTE> object, std::size_t offset) {
+    return offset < object.size() ? object[offset] : 0;
+}
+WORD wordAt(std::span<const BYTE> object, std::size_t offset);
+DWORD dwordAt(std::span<const BYTE> object, std::size_t offset);
+
+// Reserves `size` zeroed bytes at `start` inside one page; `end` after them.
+void Place(Image& image, DWORD& start, DWORD& end, DWORD size);
+// Bytes 2-22 of the record head (x, y, width and height from the object's
+// box; the extension pointer is left to the writer).
+void WriteRecordHead(Image& image, DWORD r, std::span<const BYTE> object, bool withByte22 = true);
+
+BYTE AttributeByte(std::span<const BYTE> object, bool bit4, bool bit5 = false);
+inline bool Bit4OfFlags(std::span<const BYTE> object) { return (byteAt(object, 33) & 0x10) != 0; }
+bool ColourOrderSwapped(const sPROJECT& project);
+// Colour value 1 reads as 15 on panels without the colour-1 capability.
+BYTE CapabilityColour(BYTE colour);
+// The record's alignment byte from the object's alignment.
+BYTE Alignment(std::span<const BYTE> object);
+
+bool Uploadable();
+std::vector<BYTE> ObjectDescriptor(std::span<const BYTE> object);
+std::vector<BYTE> TouchExtension(const sPROJECT& project, std::span<const BYTE> object,
+                                 std::span<const BYTE> trailer = {});
+// The text's length with its terminator (0 for none), then the text.
+std::vector<BYTE> LengthWordText(const std::string& text);
+// The internal variable number of the name an object pointer names.
+WORD VariableNumber(const sPROJECT& project, std::span<const BYTE> record, std::size_t pointer);
+WORD NextSequence();
+
+// The writers by family; false for a kind they have no layout for.
+bool WriteTouchRecordV4(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end);
+bool WriteFieldObjectV4(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end);
+
+}  // namespace objectv4
+}  // namespace saveget

@@ -1,0 +1,849 @@
+#include "ObjectSectionUpload.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CodecSupport.h"
+#include "FontTable.h"
+#include "InternalVariables.h"
+#include "ObjectDirectory.h"
+#include "PanelClock.h"
+#include "ProjectFields.h"
+#include "SettingDecoders.h"
+#include "TouchReferences.h"
+#include "win32/memory.h"
+
+namespace saveget {
+namespace {
+
+constexpr DWORD kObjectDirectorySize = 70;
+constexpr DWORD kListHeadSize = 10;
+constexpr DWORD kFontEntrySize = 50;
+constexpr DWORD kCurveSize = 400;
+constexpr DWORD kVariableHeadSize = 12, kVariableNodeSize = 10;
+constexpr SHORT kPageMarker = 100;
+constexpr WORD kTrueTypeHeader = 5;
+constexpr DWORD kLogFontSize = 60;
+
+// The bytes of one record of the image.
+struct Rec {
+    const ImageView& image;
+    DWORD r;
+    BYTE u8(DWORD at) const { return image.u8(r + at); }
+    WORD u16(DWORD at) const { return image.u16(r + at); }
+    DWORD u32(DWORD at) const { return image.u32(r + at); }
+    bool far(DWORD at, DWORD& linear) const { return image.farPtr(r + at, linear); }
+};
+
+// The project record being rebuilt; writes outside it are dropped.
+struct Obj {
+    std::span<BYTE> o;
+    void put8(std::size_t at, BYTE v) {
+        if (at < o.size()) o[at] = v;
+    }
+    void put16(std::size_t at, WORD v) {
+        if (at + 2 <= o.size()) writeField<WORD>(o.data(), at, v);
+    }
+    void put32(std::size_t at, DWORD v) {
+        if (at + 4 <= o.size()) writeField<DWORD>(o.data(), at, v);
+    }
+    BYTE u8(std::size_t at) const { return at < o.size() ? o[at] : 0; }
+    WORD u16(std::size_t at) const { return at + 2 <= o.size() ? readField<WORD>(o.data(), at) : 0; }
+    DWORD u32(std::size_t at) const { return at + 4 <= o.size() ? readField<DWORD>(o.data(), at) : 0; }
+    tagFIELDREC* field(std::size_t at) {
+        return at + kReferenceSize <= o.size() ? reinterpret_cast<tagFIELDREC*>(o.data() + at) : nullptr;
+    }
+};
+
+VADDR projectText(const std::string& text) {
+    const VADDR block = AllocateForProject(static_cast<DWORD>(text.size() + 1));
+    if (block && !text.empty()) std::memcpy(win32::resolve(block, text.size() + 1).data(), text.data(), text.size());
+    return block;
+}
+
+void setText(Obj& o, std::size_t pointer, const std::string& text) {
+    if (!text.empty()) o.put32(pointer, projectText(text));
+}
+
+// A text of `length` bytes at `at`, up to its first 0; empty when it leaves the image.
+std::string imageText(const ImageView& image, DWORD at, DWORD length) {
+    const BYTE* chars = image.at(at, length);
+    if (!chars) return {};
+    const auto* text = reinterpret_cast<const char*>(chars);
+    return std::string(text, strnlen(text, length));
+}
+
+// A text with a u16 length (its terminator counted) at `at`; `at` moves past it.
+std::string lengthWordText(const ImageView& image, DWORD& at) {
+    const WORD length = image.u16(at);
+    std::string text = imageText(image, at + 2, length);
+    at += 2 + length;
+    return text;
+}
+
+void reference(Obj& o, std::size_t at, FieldReferenceReader& references) {
+    if (tagFIELDREC* field = o.field(at)) {
+        references.Read(*field);
+    } else {
+        tagFIELDREC ignored{};
+        references.Read(ignored);
+    }
+}
+
+void font(Obj& o, std::size_t at, WORD number) {
+    if (number == 0xFFFF || at + kLogFontSize > o.o.size()) return;
+    sLOGFONT16 entry{};
+    // A number beyond the installed table leaves the font empty.
+    if (!GetFont(number, entry)) return;
+    std::memcpy(o.o.data() + at, LogFont16to32(&entry), kLogFontSize);
+}
+
+void pictureName(sPROJECT& project, const ImageView& image, DWORD at, Obj& o, std::size_t pointer) {
+    if (const BYTE* name = image.at(at, 8)) o.put32(pointer, ReferencePictureName(project, name));
+}
+
+// Entry n (from 1) of the project's internal variable list; 0 names none.
+void variableName(sPROJECT& project, Obj& o, std::size_t pointer, WORD number) {
+    if (number == 0) return;
+    const std::vector<InternalVariable> variables = InternalVariables(project);
+    if (number <= variables.size()) setText(o, pointer, variables[number - 1].name);
+}
+
+BYTE attributeBits(BYTE stored) {
+    return static_cast<BYTE>(((stored & 0x01) << 1) | ((stored & 0x02) << 1) | ((stored & 0x04) >> 2) |
+                             (stored & 0x10));
+}
+
+DWORD paletteColour(const Rec& rec, DWORD at) {
+    return 0x02000000u + (DWORD{rec.u8(at)} << 16) + (DWORD{rec.u8(at + 1)} << 8) + rec.u8(at + 2);
+}
+
+void sharedHead(const Rec& rec, Obj& o, DWORD box = 14) {
+    o.put8(2, rec.u8(2));
+    o.put8(3, rec.u8(7));
+    o.put32(6, rec.u32(3));
+    for (DWORD k = 0; k < 4; ++k) o.put32(10 + 4 * k, rec.u16(box + 2 * k));
+}
+
+void attribute(const Rec& rec, Obj& o, DWORD at = 23) { o.put8(33, attributeBits(rec.u8(at))); }
+
+// The descriptor at `d`; the offset behind it, or 0 when it leaves the image.
+DWORD readDescriptor(const ImageView& image, DWORD d, Obj& o) {
+    if (!image.has(d, 25)) return 0;
+    const Rec rec{image, d};
+    o.put16(4, rec.u8(0));
+    o.put8(0, rec.u8(1));
+    o.put8(1, rec.u8(3));
+    o.put16(26, rec.u16(5));
+    o.put16(28, rec.u16(7));
+    for (DWORD i = 0; i < 14; ++i) o.put8(30 + i, rec.u8(9 + i));
+    o.put32(44, rec.u16(23));
+    if (rec.u8(0) != kTrueTypeHeader) return d + 25;
+    if (!image.has(d, 32)) return 0;
+    const BYTE flags = rec.u8(25) & 0x03;
+    o.put8(52, static_cast<BYTE>((o.u8(52) & ~0x03) | flags));
+    const WORD n = rec.u16(26);
+    o.put32(168, rec.u32(28));
+    // The writer always follows the descriptor with the face name.
+    if (!image.has(d + 32, n)) return 0;
+    setText(o, 164, imageText(image, d + 32, n));
+    return d + 32 + n;
+}
+
+// Descriptor and the common part of the extension at `e`; the offset of the
+// kind's trailer, or 0 when the extension leaves the image.
+DWORD readExtension(const ImageView& image, DWORD e, Obj& o) {
+    const DWORD after = readDescriptor(image, e, o);
+    if (!after || !image.has(after, 9)) return 0;
+    font(o, 200, image.u16(after));
+    const BYTE flag = image.u8(after + 2);
+    o.put16(268, flag == 255 ? WORD{0x4000} : flag);
+    o.put16(272, image.u16(after + 3));
+    o.put16(274, image.u16(after + 5));
+    const WORD length = image.u16(after + 7);
+    if (length && !image.has(after + 9, length)) return 0;
+    setText(o, 260, imageText(image, after + 9, length));
+    return after + 9 + length;
+}
+
+struct Decoder {
+    sPROJECT& project;
+    const ImageView& image;
+    FieldReferenceReader& references;
+
+    DWORD extension(const Rec& rec, Obj& o) const {
+        DWORD e = 0;
+        return rec.far(11, e) ? readExtension(image, e, o) : 0;
+    }
+    void names(DWORD trailer, Obj& o, std::initializer_list<std::size_t> pointers) const {
+        if (!trailer) return;
+        DWORD at = trailer;
+        for (const std::size_t p : pointers) {
+            pictureName(project, image, at, o, p);
+            at += 8;
+        }
+    }
+    void ref(Obj& o, std::size_t at) const { reference(o, at, references); }
+    void variable(Obj& o, std::size_t pointer, WORD number) const { variableName(project, o, pointer, number); }
+    void descriptor(const Rec& rec, Obj& o) const {
+        DWORD d = 0;
+        if (rec.far(11, d)) readDescriptor(image, d, o);
+    }
+
+    void key(const Rec& rec, Obj& o) const {
+        sharedHead(rec, o);
+        attribute(rec, o);
+        o.put16(293, rec.u8(24));
+        names(extension(rec, o), o, {303, 307});
+    }
+    void pushButton(const Rec& rec, Obj& o) const {
+        sharedHead(rec, o);
+        attribute(rec, o);
+        if (rec.u8(rec.u8(1) == 3 ? 37 : 35) & 1) o.put8(33, o.u8(33) | 0x08);
+        o.put16(289, rec.u8(26));
+        ref(o, 295);
+        names(extension(rec, o), o, {414, 418});
+    }
+    void illuminatedButton(const Rec& rec, Obj& o) const {
+        sharedHead(rec, o);
+        attribute(rec, o);
+        const BYTE variant = rec.u8(1);
+        if (rec.u8(variant == 1 ? 43 : variant == 3 ? 45 : 41) & 1) o.put8(33, o.u8(33) | 0x08);
+        o.put16(289, rec.u8(26));
+        ref(o, 410);
+        ref(o, 299);
+        names(extension(rec, o), o, {537, 541, 545, 549});
+    }
+    void switchButton(const Rec& rec, Obj& o) const {
+        sharedHead(rec, o);
+        const BYTE positions = rec.u8(25);
+        o.put16(289, positions);
+        const bool graphic = rec.u8(1) == 1;
+        for (DWORD i = 0; i < positions; ++i) {
+            DWORD p = 0;
+            if (!rec.far(26 + 3 * i, p)) continue;
+            const BYTE code = image.u8(p + (graphic ? 17 : 18));
+            if (i == 0) o.put16(311, code);
+            if (i == 1 && (code & 0x02)) o.put8(33, o.u8(33) | 0x08);
+            ref(o, 313 + kReferenceSize * i);
+            DWORD label = 0;
+            if (!image.farPtr(p, label)) continue;
+            setText(o, 291 + 4 * i, lengthWordText(image, label));
+            o.put16(805 + 2 * i, image.u16(label));
+        }
+        names(extension(rec, o), o, {757, 761, 765, 769});
+    }
+    void light(const Rec& rec, Obj& o) const {
+        sharedHead(rec, o);
+        // Both forms carry type 8; the two-state form's fixed part is the shorter.
+        DWORD e = 0;
+        const bool twoStates = !rec.far(11, e) || e - rec.r < 38;
+        o.put32(289, twoStates ? 2 : rec.u32(34) - rec.u32(30) + 1);
+        ref(o, 297);
+        const DWORD trailer = extension(rec, o);
+        names(trailer, o, {424, 428, 432, 436});
+        if (trailer)
+            for (DWORD i = 0; i < 4; ++i) o.put16(472 + 2 * i, image.u16(trailer + 32 + 2 * i));
+    }
+    void commandButton(const Rec& rec, Obj& o) const {
+        sharedHead(rec, o);
+        attribute(rec, o);
+        const bool withPicture = rec.u8(0) == 2;
+        o.put32(301, withPicture ? 1 : 0);
+        if (withPicture) ref(o, 305);
+        const WORD k = rec.u16(24);
+        o.put16(297, k >= 256 && k < 512 ? 1 : k >= 512 && k < 768 ? 3 : 2);
+        o.put16(299, k & 0xFF);
+        const DWORD trailer = extension(rec, o);
+        if (withPicture) names(trailer, o, {432, 436, 440, 444});
+        else names(trailer, o, {432, 436});
+    }
+    void trendBuffer(const Rec& rec, Obj& o) const {
+        o.put8(2, rec.u8(2));
+        o.put8(3, rec.u8(7));
+        o.put32(293, rec.u32(3));
+        WORD f = rec.u16(14) | 0x2000;
+        const auto bit = [&](int b) { return ((f >> b) & 1) != 0; };
+        o.put32(301, rec.u16(18));
+        // The table holds the buffer's field whenever bit 1 or 11 is set, and
+        // a second copy of it when both are.
+        if (bit(1) || bit(11)) {
+            ref(o, 319);
+            if (bit(1) && bit(11)) {
+                tagFIELDREC copy{};
+                references.Read(copy);
+            }
+        }
+        if (!bit(11)) variable(o, 1019, rec.u16(20));
+        if (bit(0)) {
+            if (bit(12)) ref(o, 775);
+            else variable(o, 1023, rec.u16(16));
+        } else if (!bit(1)) {
+            o.put16(299, rec.u16(16));
+        }
+        if (rec.u16(22) != 0 && rec.u16(22) == rec.u16(26) && bit(7)) {
+            f &= static_cast<WORD>(~0x0080);
+            if (bit(0)) f = static_cast<WORD>((f | 0x0100) ^ 0x0400);
+        }
+        if (bit(2)) {
+            if (bit(8)) ref(o, 652);
+            else variable(o, 771, rec.u16(22));
+        }
+        if (bit(4) && bit(5)) {
+            if (bit(9)) ref(o, 541);
+            else variable(o, 767, rec.u16(24));
+        }
+        o.put16(297, f);
+        o.put16(305, rec.u16(28));
+        o.put32(307, rec.u32(30));
+        o.put32(311, rec.u32(34));
+        o.put32(315, rec.u32(38));
+        o.put8(1000, rec.u8(42));
+        o.put8(999, rec.u8(43));
+        o.put8(998, rec.u8(44));
+        DWORD table = 0;
+        if (rec.far(45, table)) {
+            // every language carries the same name: language 0's
+            const DWORD text = ImagePageStart(table) + image.u16(table);
+            std::string name = imageText(image, text + 1, image.u8(text));
+            if (name.size() > 180) name.resize(180);
+            setText(o, 289, name);
+        }
+        extension(rec, o);
+        o.put32(1011, o.u16(272));
+        o.put32(1007, o.u8(32));
+    }
+    void trendWindow(const Rec& rec, Obj& o) const {
+        sharedHead(rec, o);
+        o.put8(35, rec.u8(22));
+        o.put16(363, static_cast<WORD>((o.u16(363) & ~0x07) | (rec.u8(31) & 0x07)));
+        o.put32(527, rec.u32(32));
+        o.put32(531, rec.u32(38));
+        if (rec.u16(36) || rec.u16(42)) {
+            o.put8(767, 0);
+            if (o.u8(363) & 1) {
+                ref(o, 535);
+                ref(o, 646);
+            } else {
+                variable(o, 757, rec.u16(36));
+                variable(o, 761, rec.u16(42));
+            }
+        } else {
+            o.put8(767, 1);
+        }
+        o.put16(765, rec.u16(44));
+        o.put16(194, rec.u8(46));
+        o.put8(368, rec.u8(47));
+        o.put8(455, rec.u8(48));
+        const BYTE c = rec.u8(51);
+        o.put8(820, c);
+        const BYTE e = rec.u8(8);
+        if (e) {
+            variable(o, 809, rec.u16(52));
+            o.put8(808, rec.u8(54));
+        }
+        if (e == 6) {
+            o.put8(817, rec.u8(55));
+            o.put8(819, rec.u8(56));
+            o.put8(818, rec.u8(57));
+            if (rec.u8(56)) o.put32(813, 1);
+        }
+        const DWORD curvePointers = e == 6 ? 58 : e ? 55 : 52;
+        std::span<BYTE> curves;
+        if (c) {
+            const VADDR block = AllocateForProject(kCurveSize * c);
+            curves = win32::resolve(block, kCurveSize * c);
+            if (!curves.empty()) o.put32(821, block);
+        }
+        for (DWORD i = 0; i < c && !curves.empty(); ++i) {
+            Obj curve{curves.subspan(kCurveSize * i, kCurveSize)};
+            DWORD at = 0;
+            if (!rec.far(curvePointers + 3 * i, at)) continue;
+            const Rec q{image, at};
+            curve.put16(4, static_cast<WORD>((curve.u16(4) & ~0x07) | (q.u8(6) & 0x07)));
+            curve.put8(18, q.u8(11));
+            curve.put8(19, q.u8(12));
+            curve.put8(24, q.u8(13));
+            curve.put8(26, q.u8(14));
+            if (q.u8(14)) curve.put32(20, 1);
+            curve.put8(27, q.u8(15));
+            curve.put8(25, q.u8(16));
+            curve.put32(28, q.u32(17));
+            curve.put32(32, q.u32(23));
+            if (curve.u16(4) & 1) {
+                ref(curve, 166);
+                ref(curve, 277);
+            } else {
+                variable(curve, 388, q.u16(21));
+                variable(curve, 392, q.u16(27));
+            }
+            if (e) variable(curve, 396, q.u16(30));
+        }
+        DWORD t = extension(rec, o);
+        if (t) {
+            for (const std::size_t p : {296, 517, 522}) setText(o, p, lengthWordText(image, t));
+            t += 1;
+            for (DWORD i = 0; i < c; ++i) {
+                const std::string name = lengthWordText(image, t);
+                if (!curves.empty()) {
+                    Obj curve{curves.subspan(kCurveSize * i, kCurveSize)};
+                    setText(curve, 0, name);
+                }
+            }
+            const Rec w{image, t};
+            const std::size_t bytes[][2] = {{289, 0}, {290, 1}, {300, 2}, {301, 3}, {302, 4}, {365, 7}, {366, 8},
+                                            {367, 9}, {368, 10}, {436, 13}, {453, 30}, {454, 31}, {455, 32},
+                                            {456, 33}, {521, 36}, {526, 37}};
+            for (const auto& [to, from] : bytes) o.put8(to, w.u8(static_cast<DWORD>(from)));
+            font(o, 303, w.u16(5));
+            o.put16(369, w.u16(11));
+            for (DWORD k = 0; k < 4; ++k) o.put32(437 + 4 * k, w.u32(14 + 4 * k));
+            font(o, 457, w.u16(34));
+            o.put16(765, w.u16(38));
+            for (DWORD i = 0; i < c && !curves.empty(); ++i) {
+                Obj curve{curves.subspan(kCurveSize * i, kCurveSize)};
+                curve.put16(14, w.u16(41 + 18 * i));
+                curve.put16(16, w.u16(43 + 18 * i));
+            }
+        }
+        PanelDateRecord date = {};
+        SecondsToDateTime(o.u32(527), date);
+        PanelTimeRecord span = {}, time = {};
+        SecondsToTime(o.u32(531), span);
+        SecondsToTime(o.u16(765), time);
+        for (DWORD i = 0; i < 7; ++i) o.put8(772 + i, date[i]);
+        for (DWORD i = 0; i < 3; ++i) {
+            o.put8(780 + i, span[i]);
+            o.put8(788 + i, time[i]);
+        }
+    }
+    void meter(const Rec& rec, Obj& o) const {
+        sharedHead(rec, o);
+        o.put8(35, rec.u8(22));
+        for (DWORD i = 0; i < 3; ++i) o.put8(300 + i, rec.u8(23 + i));
+        o.put32(303, rec.u32(26));
+        o.put32(307, rec.u32(30));
+        const auto angle = static_cast<int16_t>(rec.u16(34));
+        o.put16(313, rec.u16(36));
+        o.put32(315, rec.u8(40));
+        o.put32(483, rec.u8(41));
+        o.put16(487, rec.u8(42));
+        for (DWORD i = 0; i < 5; ++i) o.put8(489 + i, rec.u8(43 + i));
+        o.put16(831, rec.u16(50));
+        const BYTE e = rec.u8(8);
+        if (e == 0) {
+            ref(o, 696);
+            o.put8(833, 0);
+            o.put32(843, o.u32(303));
+            o.put32(847, o.u32(307));
+        } else {
+            if (rec.u16(52)) {
+                variable(o, 834, rec.u16(48));
+                o.put8(833, 1);
+            } else {
+                ref(o, 696);
+                o.put8(833, 0);
+            }
+            o.put8(851, rec.u8(54));
+            for (DWORD i = 0; i < 3; ++i) o.put32(852 + 4 * i, rec.u32(55 + 4 * i));
+            if (e > 15) {
+                for (DWORD i = 0; i < 10; ++i) {
+                    o.put32(329 + 4 * i, rec.u32(67 + 4 * i));
+                    o.put32(369 + 4 * i, rec.u32(107 + 4 * i));
+                }
+                o.put32(843, rec.u32(147));
+                o.put32(847, rec.u32(151));
+            }
+        }
+        o.put8(838, 5);
+        o.put8(296, 5);
+        if (const DWORD t = extension(rec, o)) {
+            const Rec tr{image, t};
+            pictureName(project, image, t + 82, o, 807);
+            const std::size_t bytes[] = {289, 290, 296, 319, 320};
+            for (DWORD i = 0; i < 5; ++i) o.put8(bytes[i], tr.u8(i));
+            o.put32(321, tr.u8(5));
+            for (DWORD i = 0; i < 4; ++i) o.put8(325 + i, tr.u8(6 + i));
+            for (DWORD i = 0; i < 10; ++i) {
+                o.put32(329 + 4 * i, static_cast<DWORD>(static_cast<int32_t>(static_cast<int16_t>(tr.u16(10 + 2 * i)))));
+                o.put32(369 + 4 * i, static_cast<DWORD>(static_cast<int32_t>(static_cast<int16_t>(tr.u16(30 + 2 * i)))));
+                o.put8(409 + i, tr.u8(50 + i));
+            }
+            for (DWORD i = 0; i < 4; ++i) o.put8(419 + i, tr.u8(60 + i));
+            font(o, 423, tr.u16(64));
+            o.put8(494, tr.u8(66));
+            for (DWORD j = 0; j < 3; ++j) {
+                o.put8(495 + j, tr.u8(67 + j));
+                o.put8(498 + j, tr.u8(70 + j));
+                o.put8(681 + j, tr.u8(73 + j));
+                font(o, 501 + 60 * j, tr.u16(76 + 2 * j));
+            }
+            DWORD at = t + 90;
+            for (const std::size_t p : {684, 688, 692}) setText(o, p, lengthWordText(image, at));
+        }
+        const WORD rotation = o.u16(268);
+        o.put32(839, rotation);
+        const int d = rotation >= 1 && rotation <= 3 ? -90 * rotation : 0;
+        o.put16(311, static_cast<WORD>(o.u32(315) == 1 ? d - angle : angle - d));
+    }
+    void textBox(const Rec& rec, Obj& o) const {
+        constexpr int kSlots = 54;
+        sharedHead(rec, o);
+        o.put8(35, rec.u8(22));
+        const unsigned languages = languageCount(project);
+        std::vector<std::vector<std::string>> slots(kSlots, std::vector<std::string>(languages));
+        for (unsigned i = 0; i < languages; ++i) {
+            DWORD at = 0;
+            if (!rec.far(28 + 3 * i, at)) continue;
+            const BYTE lines = image.u8(at++);
+            for (int k = 0; k < lines && k < kSlots; ++k) {
+                const BYTE length = image.u8(at);
+                slots[k][i] = imageText(image, at + 1, length);
+                at += 1 + length;
+            }
+        }
+        // Languages in order, each followed by the separator when there are several.
+        for (int k = 0; k < kSlots; ++k) {
+            std::string text;
+            bool empty = true;
+            for (const std::string& language : slots[k]) {
+                empty = empty && language.empty();
+                text += language;
+                if (languages > 1) text += '\xFF';
+            }
+            if (!empty) setText(o, 299 + 4 * static_cast<std::size_t>(k), text);
+        }
+        extension(rec, o);
+    }
+    void timeBox(const Rec& rec, Obj& o) const {
+        sharedHead(rec, o);
+        o.put16(297, rec.u8(22));
+        o.put32(299, rec.u8(27));
+        o.put8(173, rec.u8(1));
+        o.put8(303, rec.u8(28));
+        if (rec.u8(28) & 0x80) ref(o, 305);
+        else variable(o, 416, rec.u16(30));
+        extension(rec, o);
+    }
+    void colourObject(const Rec& rec, Obj& o, bool withOrder) const {
+        o.put8(35, rec.u8(22));
+        if (withOrder) {
+            o.put8(38, rec.u8(24));
+            o.put8(36, rec.u8(24));
+            o.put8(37, rec.u8(25));
+        } else {
+            o.put8(36, rec.u8(25));
+            o.put8(37, rec.u8(26));
+        }
+    }
+    void fieldObject(const Rec& rec, Obj& o) const {
+        sharedHead(rec, o);
+        const BYTE kind = rec.u8(0);
+        switch (kind) {
+        case 13: case 27: colourObject(rec, o, true); break;
+        case 23: case 24: case 29: case 30: case 31:
+            colourObject(rec, o, true);
+            o.put8(31, static_cast<BYTE>((rec.u8(26) & 0x0F) + 1));
+            o.put8(172, static_cast<BYTE>(rec.u8(26) / 16 + 1));
+            break;
+        case 25: o.put8(35, rec.u8(8) ? rec.u8(27) : rec.u8(22)); break;
+        case 26: colourObject(rec, o, false); o.put16(172, 0); break;
+        case 28: colourObject(rec, o, false); break;
+        case 32: {
+            sharedHead(rec, o, 17);
+            DWORD table = 0;
+            if (rec.far(14, table)) o.put16(172, image.u16(table));
+            break;
+        }
+        case 33: {
+            DWORD text = 0;
+            if (rec.far(22, text)) setText(o, 176, imageText(image, text + 1, image.u8(text)));
+            if (rec.far(25, text)) setText(o, 172, imageText(image, text + 1, image.u8(text)));
+            break;
+        }
+        case 36: {
+            o.put8(174, rec.u8(29));
+            const DWORD words[][2] = {{172, 25}, {179, 32}, {181, 36}, {175, 40}, {177, 44}};
+            for (const auto& [to, from] : words) o.put16(to, rec.u16(from));
+            o.put8(183, rec.u8(48));
+            o.put8(184, rec.u8(51));
+            const DWORD names[][2] = {{185, 27}, {189, 30}, {201, 34}, {205, 38}, {193, 42}, {197, 46},
+                                      {209, 49}, {213, 52}, {217, 54}, {221, 56}, {225, 58}, {229, 60}};
+            for (const auto& [pointer, from] : names) variable(o, pointer, rec.u16(from));
+            break;
+        }
+        case 38: case 39: {
+            o.put32(238, paletteColour(rec, 25));
+            o.put32(242, paletteColour(rec, 29));
+            o.put8(32, rec.u8(22) & 1);
+            o.put32(234, (o.u32(234) & ~0x02u) | (rec.u8(22) & 0x02u));
+            DWORD values = 0;
+            if (rec.far(36, values) && image.has(values, 60)) std::memcpy(o.o.data() + 174, image.at(values, 60), 60);
+            break;
+        }
+        default: break;
+        }
+        descriptor(rec, o);
+    }
+    void trueTypeText(const Rec& rec, Obj& o) const {
+        sharedHead(rec, o);
+        o.put32(575, paletteColour(rec, 25));
+        o.put32(579, paletteColour(rec, 29));
+        o.put8(32, rec.u8(22) & 1);
+        o.put16(295, static_cast<WORD>((o.u16(295) & ~0x02) | (rec.u8(22) & 0x02)));
+        const unsigned languages = languageCount(project);
+        for (unsigned i = 0; i < languages && 583 + 4 * i + 4 <= o.o.size(); ++i) {
+            DWORD text = 0;
+            if (!rec.far(43 + 3 * i, text)) continue;
+            const WORD length = image.u16(text);
+            const BYTE* chars = image.at(text + 2, length);
+            if (!chars) continue;
+            const VADDR block = AllocateForProject(DWORD{length} + 1);
+            if (!block) continue;
+            std::memcpy(win32::resolve(block, DWORD{length} + 1).data(), chars, length);
+            o.put32(583 + 4 * i, block);
+        }
+        DWORD fontAt = 0;
+        if (rec.far(36, fontAt) && image.has(fontAt, kLogFontSize))
+            std::memcpy(o.o.data() + 515, image.at(fontAt, kLogFontSize), kLogFontSize);
+        extension(rec, o);
+    }
+
+    void decode(const Rec& rec, Obj& o, BYTE kind) const {
+        switch (kind) {
+        case 0: case 1: key(rec, o); break;
+        case 2: pushButton(rec, o); break;
+        case 3: illuminatedButton(rec, o); break;
+        case 4: switchButton(rec, o); break;
+        case 5: light(rec, o); break;
+        case 6: commandButton(rec, o); break;
+        case 7: trendBuffer(rec, o); break;
+        case 8: trendWindow(rec, o); break;
+        case 9: meter(rec, o); break;
+        case 10: textBox(rec, o); break;
+        case 11: timeBox(rec, o); break;
+        case 37: trueTypeText(rec, o); break;
+        default: fieldObject(rec, o); break;
+        }
+    }
+};
+
+// The heads and objects of one list; false when memory runs out for them.
+bool uploadList(sPROJECT& project, const ImageView& image, DWORD table, BYTE* head, SHORT marker, WORD page,
+                FieldReferenceReader& references, DWORD bindingTable) {
+    const WORD listed = image.u16(table);
+    const DWORD held = image.has(table + 2, 3 * DWORD{listed}) ? listed : 0;
+    std::vector<VADDR> objects;
+    for (DWORD j = 0; j < held; ++j) {
+        DWORD record = 0;
+        if (!image.farPtr(table + 2 + 3 * j, record)) continue;
+        if (const VADDR object = UploadObject(project, image, record, references, bindingTable))
+            objects.push_back(object);
+    }
+    writeField<SHORT>(head, 0, marker);
+    writeField<WORD>(head, 2, page);
+    writeField<WORD>(head, 4, static_cast<WORD>(objects.size()));
+    if (objects.empty()) return true;
+    const VADDR array = AllocateForProject(4 * static_cast<DWORD>(objects.size()));
+    const auto pointers = win32::resolve(array, 4 * objects.size());
+    if (pointers.empty()) return false;
+    std::memcpy(pointers.data(), objects.data(), 4 * objects.size());
+    writeField<VADDR>(head, 6, array);
+    return true;
+}
+
+// A list with a head of its own (special pages and the extra list); 0 when none.
+VADDR uploadOwnList(sPROJECT& project, const ImageView& image, DWORD table, SHORT marker,
+                    FieldReferenceReader& references, DWORD bindingTable) {
+    const VADDR head = AllocateForProject(kListHeadSize);
+    const auto bytes = win32::resolve(head, kListHeadSize);
+    if (bytes.empty()) return 0;
+    return uploadList(project, image, table, bytes.data(), marker, 0, references, bindingTable) ? head : 0;
+}
+
+// The binding the object's number has in the project's list: its colour,
+// and the controller field or panel variable it is bound to.
+void bind(sPROJECT& project, const ImageView& image, Obj& o, DWORD bindingTable) {
+    constexpr std::size_t kColour = 48, kFlags = 52, kField = 53, kText = 164;
+    const auto binding = FindObjectBinding(project, o.u32(6));
+    if (!binding) return;
+    o.put32(kColour, binding->colour);
+    const BYTE flags = o.u8(kFlags);
+    if (!(flags & 0x01)) return;
+    if (flags & 0x02) {
+        variableName(project, o, kText, binding->variable);
+    } else if (tagFIELDREC* field = o.field(kField); field && bindingTable) {
+        ReadBindingEntry(project, *field, binding->binding, image, bindingTable);
+    }
+}
+
+void installFontTable(const ImageView& image, DWORD table) {
+    const auto count = static_cast<SHORT>(image.u16(table));
+    if (count <= 0 || !image.has(table, 2)) return;
+    const DWORD held = std::min<DWORD>(static_cast<DWORD>(count), (image.size() - table - 2) / kFontEntrySize);
+    if (held) InstallFontTable(static_cast<SHORT>(held), reinterpret_cast<const sLOGFONT16*>(image.at(table + 2, held * kFontEntrySize)));
+}
+
+}  // namespace
+
+DWORD ObjectRecordSize(BYTE kind) {
+    switch (kind) {
+    case 0: case 1: return 327;
+    case 2: return 438;
+    case 3: return 585;
+    case 4: return 813;
+    case 5: case 6: return 480;
+    case 7: return 1031;
+    case 8: return 825;
+    case 9: return 864;
+    case 10: return 515;
+    case 11: return 464;
+    case 13: case 25: case 27: case 28: case 34: return 172;
+    case 23: case 24: case 26: case 29: case 30: case 31: return 174;
+    case 32: return 178;
+    case 33: return 188;
+    case 36: return 233;
+    case 37: return 1095;
+    case 38: return 256;
+    case 39: return 254;
+    default: return 0;
+    }
+}
+
+std::optional<ObjectBindingRecord> FindObjectBinding(const sPROJECT& project, DWORD objectNumber) {
+    const auto setup = win32::resolve(projectDword(project, project::kSetupBlock), setupext::kSize);
+    if (setup.empty()) return std::nullopt;
+    const auto list = win32::resolve(readField<VADDR>(setup.data(), setupext::kObjectBindings), 8);
+    if (list.empty()) return std::nullopt;
+    const DWORD count = readField<DWORD>(list.data(), 0);
+    const auto records = win32::resolve(readField<VADDR>(list.data(), 4));
+    const std::size_t held = std::min<std::size_t>(count, records.size() / sizeof(ObjectBindingRecord));
+    for (std::size_t i = 0; i < held; ++i) {
+        ObjectBindingRecord record;
+        std::memcpy(&record, records.data() + i * sizeof record, sizeof record);
+        if (record.objectNumber == objectNumber) return record;
+    }
+    return std::nullopt;
+}
+
+VADDR UploadObject(sPROJECT& project, const ImageView& image, DWORD record, FieldReferenceReader& references,
+                   DWORD bindingTable) {
+    constexpr DWORD kRecordHead = 23;
+    DWORD descriptor = 0;
+    if (!image.has(record, kRecordHead) || !image.farPtr(record + 11, descriptor) || !image.has(descriptor, 3))
+        return 0;
+    const WORD kind = image.u16(descriptor + 1);
+    const DWORD size = kind <= 0xFF ? ObjectRecordSize(static_cast<BYTE>(kind)) : 0;
+    if (!size) return 0;
+    const VADDR block = AllocateForProject(size);
+    const auto bytes = win32::resolve(block, size);
+    if (bytes.empty()) return 0;
+    Obj object{bytes};
+    object.put8(0, static_cast<BYTE>(kind));
+    Decoder{project, image, references}.decode(Rec{image, record}, object, static_cast<BYTE>(kind));
+    bind(project, image, object, bindingTable);
+    return block;
+}
+
+VADDR UploadInternalVariableList(const ImageView& image, DWORD list) {
+    const VADDR head = AllocateForProject(kVariableHeadSize);
+    const auto headBytes = win32::resolve(head, kVariableHeadSize);
+    if (headBytes.empty()) return 0;
+    writeField<DWORD>(headBytes.data(), 0, 1);
+    const WORD count = image.u16(list + 6);
+    const DWORD page = ImagePageStart(list);
+    std::vector<std::string> names;
+    DWORD values = list + 8;
+    for (DWORD j = 0; j < count && image.has(list + 8 + 2 * j, 2); ++j) {
+        const DWORD name = page + image.u16(list + 8 + 2 * j);
+        std::string text;
+        if (!image.text(name, text)) break;
+        names.push_back(text);
+        values = name + 1 + static_cast<DWORD>(text.size());
+    }
+    if (names.empty()) values = list + 8 + 2 * DWORD{count};
+    BYTE* link = headBytes.data() + 8;
+    for (std::size_t j = 0; j < names.size(); ++j) {
+        const VADDR node = AllocateForProject(kVariableNodeSize);
+        const auto nodeBytes = win32::resolve(node, kVariableNodeSize);
+        if (nodeBytes.empty()) break;
+        writeField<VADDR>(nodeBytes.data(), 4, projectText(names[j]));
+        writeField<WORD>(nodeBytes.data(), 8, image.u16(values + 2 * static_cast<DWORD>(j)));
+        writeField<VADDR>(link, 0, node);
+        writeField<DWORD>(headBytes.data(), 4, static_cast<DWORD>(j + 1));
+        link = nodeBytes.data();
+    }
+    return head;
+}
+
+int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD section, DWORD bindingTable) {
+    constexpr DWORD kHeadFieldReferences = 40, kHeadFonts = 43, kHeadExtension = 46, kHeadPageTables = 49;
+    if (!image.has(section, kHeadPageTables)) return 1;
+    DWORD at = 0;
+    struct FontTableScope {
+        ~FontTableScope() { ForgetFontTable(); }
+    } fonts;
+    if (image.farPtr(section + kHeadFonts, at)) installFontTable(image, at);
+    DWORD table = 0;
+    if (!image.farPtr(section + kHeadFieldReferences, table)) return 1;
+    const VADDR directoryBlock = AllocateForProject(kObjectDirectorySize);
+    const auto directory = win32::resolve(directoryBlock, kObjectDirectorySize);
+    if (directory.empty()) return 1;
+    BYTE* d = directory.data();
+    writeField<WORD>(d, 0, image.u8(section + 4));
+    writeField<WORD>(d, 2, image.u8(section + 5));
+    writeField<WORD>(d, 4, image.u8(section + 6));
+    writeField<WORD>(d, 6, image.u8(section + 3));
+    const BYTE level = image.u8(section + 2);
+    d[8] = level;
+    FieldReferenceReader references(project, image, table);
+    writeField<VADDR>(&project, project::kTouchDescriptor, directoryBlock);
+    BYTE& flags = bytesOf(project)[project::kObjectFlags];
+    flags = static_cast<BYTE>((flags & ~0x07) | 0x01);
+    const auto panelInfo = win32::resolve(projectDword(project, project::kPanelInfo), panelinfo::kSize);
+    const bool extendedMemory = !panelInfo.empty() && (panelInfo[panelinfo::kMemoryFlags] & panelinfo::kExtendedMemory);
+
+    WORD lists = 0;
+    DWORD extension = 0, extraTable = 0;
+    const bool hasExtension = level != 0 && image.farPtr(section + kHeadExtension, extension);
+    const WORD entries = hasExtension ? image.u16(extension) : 0;
+    if (hasExtension && entries > 1 && image.farPtr(extension + 5, at))
+        writeField<VADDR>(d, 66, UploadInternalVariableList(image, at));
+    const bool extra = hasExtension && entries > 0 && image.farPtr(extension + 2, extraTable);
+    const auto uploadExtra = [&] {
+        writeField<VADDR>(d, 62, uploadOwnList(project, image, extraTable, 0, references, bindingTable));
+    };
+    if (extra && extendedMemory) uploadExtra();
+
+    std::vector<std::pair<WORD, DWORD>> pages;
+    for (WORD i = 0; i < project.pageCount; ++i)
+        if (image.farPtr(section + kHeadPageTables + 3 * DWORD{i}, at)) pages.emplace_back(i, at);
+    if (!pages.empty()) {
+        const VADDR heads = AllocateForProject(kListHeadSize * static_cast<DWORD>(pages.size()));
+        const auto headBytes = win32::resolve(heads, kListHeadSize * pages.size());
+        if (headBytes.empty()) return 1;
+        writeField<VADDR>(d, 58, heads);
+        for (const auto& [page, pageTable] : pages) {
+            if (!uploadList(project, image, pageTable, headBytes.data() + kListHeadSize * lists, kPageMarker, page,
+                            references, bindingTable))
+                return 1;
+            ++lists;
+            writeField<WORD>(d, 56, lists);
+        }
+    }
+    WORD decoded = lists;
+    for (int k = 1; k <= kSpecialObjectLists; ++k) {
+        if (!image.farPtr(section + 7 + 3 * static_cast<DWORD>(k - 1), at)) continue;
+        writeField<VADDR>(d, 16 + 4 * static_cast<std::size_t>(k - 1),
+                          uploadOwnList(project, image, at, static_cast<SHORT>(k), references, bindingTable));
+        ++decoded;
+    }
+    if (extra && !extendedMemory) uploadExtra();
+    writeField<WORD>(d, 10, decoded);
+    return 0;
+}
+
+}  // namespace saveget

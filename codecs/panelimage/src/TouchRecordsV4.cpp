@@ -1,0 +1,794 @@
+// The touch-cell records of graphic panels: keys, buttons, switches, lights,
+// trend buffers and windows, meters, text and time boxes and the kind 13
+// object.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "CodecSupport.h"
+#include "DriverBinding.h"
+#include "FontTable.h"
+#include "ObjectDirectory.h"
+#include "ObjectRecordsV4.h"
+#include "ObjectSection.h"
+#include "PassState.h"
+#include "ProjectFields.h"
+#include "TouchRecordsV3.h"
+#include "TouchReferences.h"
+#include "win32/memory.h"
+
+namespace saveget {
+namespace objectv4 {
+namespace {
+
+constexpr std::size_t kPanelInfoGraphicCells = 125;
+constexpr DWORD kTrailerNameSize = 8;
+constexpr std::size_t kCurveSize = 400;
+
+enum Variant : BYTE { kGraphic = 1, kPlain = 2, kPlainPaired = 3 };
+
+BYTE style(std::span<const BYTE> object) { return byteAt(object, 1); }
+
+Variant variantOf(std::span<const BYTE> object) {
+    switch (style(object)) {
+    case 1: case 2: case 4: case 5: case 6: case 7: case 8: return kGraphic;
+    default: break;
+    }
+    const BYTE* panelInfo = CurrentPass().panelInfo;
+    if (panelInfo && (panelInfo[kPanelInfoGraphicCells] & 0x02)) return kGraphic;
+    return byteAt(object, 34) == 2 ? kPlainPaired : kPlain;
+}
+
+// The plain record's colour byte of the released or pressed state.
+BYTE colourByte(std::span<const BYTE> object, bool pressed) {
+    if (ObjectCounters().monochrome)
+        return !pressed || wordAt(object, 194) == wordAt(object, 196) ? BYTE{0x10} : BYTE{0x01};
+    return static_cast<BYTE>((byteAt(object, 37) & 0x0F) | (byteAt(object, pressed ? 41 : 40) << 4));
+}
+
+WORD picture(std::span<const BYTE> object, DWORD k) {
+    return static_cast<WORD>(wordAt(object, 281 + 2 * k) + ObjectCounters().pictureBase);
+}
+
+WORD status(sPROJECT& project, std::span<BYTE> object, std::size_t offset) {
+    if (offset + kReferenceSize > object.size()) return 0xFFFF;
+    return StatusIndexForField(project, *reinterpret_cast<tagFIELDREC*>(object.data() + offset));
+}
+
+BYTE bit3(std::span<const BYTE> object) { return (byteAt(object, 33) & 0x08) ? 1 : 0; }
+
+void appendName(std::vector<BYTE>& out, std::span<const BYTE> object, std::size_t pointer) {
+    const std::string name = ObjectPointerText(object, pointer);
+    BYTE bytes[kTrailerNameSize] = {};
+    std::memcpy(bytes, name.data(), std::min<std::size_t>(name.size(), kTrailerNameSize));
+    out.insert(out.end(), bytes, bytes + kTrailerNameSize);
+}
+
+std::vector<BYTE> names(std::span<const BYTE> object, std::initializer_list<std::size_t> pointers) {
+    std::vector<BYTE> out;
+    for (const std::size_t p : pointers) appendName(out, object, p);
+    return out;
+}
+
+void put16(std::vector<BYTE>& out, WORD value) {
+    out.push_back(static_cast<BYTE>(value));
+    out.push_back(static_cast<BYTE>(value >> 8));
+}
+
+// Four bytes of the object, 0 past its end.
+std::array<BYTE, 4> copied(std::span<const BYTE> object, std::size_t at) {
+    return {byteAt(object, at), byteAt(object, at + 1), byteAt(object, at + 2), byteAt(object, at + 3)};
+}
+
+WORD fontNumberAt(std::span<const BYTE> object, std::size_t offset) {
+    sLOGFONT32 font{};
+    if (offset + sizeof font <= object.size()) std::memcpy(&font, object.data() + offset, sizeof font);
+    return FindFont(font);
+}
+
+// The record: fixed part, then the extension; head bytes 11-13 point behind
+// the fixed part, at the next record when there is no extension.
+struct Record {
+    Image& image;
+    DWORD r = 0;
+    void put8(DWORD at, BYTE v) { image.put8(r + at, v); }
+    void put16(DWORD at, WORD v) { image.put16(r + at, v); }
+    void put32(DWORD at, DWORD v) { image.put32(r + at, v); }
+    void bytes(DWORD at, std::span<const BYTE> b) {
+        if (!b.empty()) image.putBytes(r + at, b.data(), static_cast<DWORD>(b.size()));
+    }
+};
+
+// `slack`: reserved bytes behind the extension that nothing writes.
+Record placeRecord(Image& image, DWORD& start, DWORD& end, std::span<const BYTE> object, BYTE type, BYTE variant,
+                   DWORD fixed, const std::vector<BYTE>& extension, DWORD slack = 0) {
+    Place(image, start, end, fixed + static_cast<DWORD>(extension.size()) + slack);
+    Record rec{image, start};
+    rec.put8(0, type);
+    rec.put8(1, variant);
+    WriteRecordHead(image, start, object);
+    image.putFarPtr(start + 11, start + fixed);
+    rec.bytes(fixed, extension);
+    return rec;
+}
+
+// Object bytes 37, 40, 37, 41: the paired plain form's released and pressed colours.
+void pairedColours(Record& rec, DWORD at, std::span<const BYTE> object) {
+    rec.put8(at, byteAt(object, 37));
+    rec.put8(at + 1, byteAt(object, 40));
+    rec.put8(at + 2, byteAt(object, 37));
+    rec.put8(at + 3, byteAt(object, 41));
+}
+
+// Keys: function key (kind 0) and ASCII key (kind 1).
+void writeKey(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    const Variant v = variantOf(object);
+    const DWORD fixed = v == kPlainPaired ? 35 : 33;
+    Record rec = placeRecord(image, start, end, object, 1, v, fixed,
+                             TouchExtension(project, object, names(object, {303, 307})));
+    rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
+    const WORD code = wordAt(object, 293);
+    rec.put16(24, byteAt(object, 0) == 1 ? static_cast<WORD>((code & 0xFF) + 0x100) : code);
+    switch (v) {
+    case kGraphic: rec.put16(26, picture(object, 0)); rec.put16(28, picture(object, 1)); break;
+    case kPlainPaired: pairedColours(rec, 26, object); rec.put16(30, picture(object, 0)); break;
+    case kPlain:
+        rec.put8(26, colourByte(object, false));
+        rec.put8(27, colourByte(object, true));
+        rec.put16(28, picture(object, 0));
+        break;
+    }
+}
+
+void writePushButton(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    const Variant v = variantOf(object);
+    const DWORD fixed = v == kPlainPaired ? 40 : 38;
+    Record rec = placeRecord(image, start, end, object, 4, v, fixed,
+                             TouchExtension(project, object, names(object, {414, 418})));
+    rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
+    rec.put16(24, 0xFFFF);
+    rec.put8(26, byteAt(object, 289));
+    rec.put16(27, NextSequence());
+    rec.put16(29, status(project, object, 295));
+    switch (v) {
+    case kGraphic:
+        rec.put16(31, picture(object, 0));
+        rec.put16(33, picture(object, 1));
+        rec.put8(35, bit3(object));
+        break;
+    case kPlainPaired:
+        pairedColours(rec, 31, object);
+        rec.put16(35, picture(object, 0));
+        rec.put8(37, bit3(object));
+        break;
+    case kPlain:
+        rec.put8(31, colourByte(object, false));
+        rec.put8(32, colourByte(object, true));
+        rec.put16(33, picture(object, 0));
+        rec.put8(35, bit3(object));
+        break;
+    }
+}
+
+void writeIlluminatedButton(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    const Variant v = variantOf(object);
+    const DWORD fixed = v == kGraphic ? 46 : v == kPlainPaired ? 48 : 44;
+    Record rec = placeRecord(image, start, end, object, 5, v, fixed,
+                             TouchExtension(project, object, names(object, {537, 541, 545, 549})));
+    rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
+    rec.put16(24, 0xFFFF);
+    rec.put8(26, byteAt(object, 289));
+    rec.put16(27, NextSequence());
+    rec.put16(29, status(project, object, 410));
+    rec.put16(31, NextSequence());
+    rec.put16(33, status(project, object, 299));
+    switch (v) {
+    case kGraphic:
+        for (DWORD k = 0; k < 4; ++k) rec.put16(35 + 2 * k, picture(object, k));
+        rec.put8(43, bit3(object));
+        break;
+    case kPlainPaired:
+        pairedColours(rec, 35, object);
+        for (DWORD i = 0; i < 4; ++i) rec.put8(39 + i, byteAt(object, i % 2 == 0 ? 37 : 41));
+        rec.put16(43, picture(object, 0));
+        rec.put8(45, bit3(object));
+        break;
+    case kPlain: {
+        const BYTE released = colourByte(object, false), pressed = colourByte(object, true);
+        const bool mono = ObjectCounters().monochrome;
+        rec.put8(35, released);
+        rec.put8(36, mono ? released : pressed);
+        rec.put8(37, pressed);
+        rec.put8(38, pressed);
+        rec.put16(39, picture(object, 0));
+        rec.put8(41, bit3(object));
+        break;
+    }
+    }
+}
+
+// A switch button has at most four positions: the object holds four
+// references, labels, values and pictures.
+constexpr DWORD kMaxSwitchPositions = 4;
+
+std::vector<BYTE> switchLabelBlock(std::span<const BYTE> object, DWORD i) {
+    if (!Uploadable()) return {};
+    std::vector<BYTE> block = LengthWordText(ObjectPointerText(object, 291 + 4 * i));
+    put16(block, wordAt(object, 805 + 2 * i));
+    return block;
+}
+
+void writeSwitch(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    const Variant v = variantOf(object);
+    const DWORD positions = std::min<DWORD>(byteAt(object, 289), kMaxSwitchPositions);
+    const std::vector<BYTE> extension = TouchExtension(project, object, names(object, {757, 761, 765, 769}));
+    const DWORD positionFixed = v == kGraphic ? 20 : 21;
+    const DWORD fixed = 26 + 3 * positions;
+    std::vector<std::vector<BYTE>> labels;
+    DWORD size = fixed + static_cast<DWORD>(extension.size());
+    for (DWORD i = 0; i < positions; ++i) {
+        labels.push_back(switchLabelBlock(object, i));
+        size += positionFixed + static_cast<DWORD>(labels.back().size());
+    }
+    Place(image, start, end, size);
+    Record rec{image, start};
+    rec.put8(0, 7);
+    rec.put8(1, v);
+    WriteRecordHead(image, start, object);
+    image.putFarPtr(start + 11, start + fixed);
+    rec.bytes(fixed, extension);
+    // Only the first position's index is stored; the others follow it.
+    AlignStatusIndexCounter();
+    for (DWORD i = 0; i < positions; ++i) {
+        const WORD index = status(project, object, 313 + 111 * i);
+        if (i == 0) rec.put16(23, index);
+    }
+    AlignStatusIndexCounter();
+    rec.put8(25, static_cast<BYTE>(positions));
+    const WORD width = wordAt(object, 18);
+    WORD x = wordAt(object, 10);
+    DWORD at = start + fixed + static_cast<DWORD>(extension.size());
+    const bool mono = ObjectCounters().monochrome;
+    for (DWORD i = 0; i < positions; ++i) {
+        const WORD part = static_cast<WORD>(width / positions + (i < width % positions ? 1 : 0));
+        Record pos{image, at};
+        image.putFarPtr(start + 26 + 3 * i, at);
+        image.putFarPtr(at, at + positionFixed);
+        pos.put16(3, x);
+        pos.put16(5, wordAt(object, 14));
+        pos.put16(7, part);
+        pos.put16(9, wordAt(object, 22));
+        pos.put16(11, 0xFFFF);
+        pos.put16(13, NextSequence());
+        const BYTE code = i == 0 ? byteAt(object, 311) : i == 1 && bit3(object) ? 2 : 0;
+        const BYTE cell = byteAt(object, 37), text = byteAt(object, 38);
+        if (v == kGraphic) {
+            pos.put16(15, picture(object, i));
+            pos.put8(17, code);
+        } else {
+            pos.put8(15, v == kPlainPaired ? text
+                                           : static_cast<BYTE>(mono ? cell * 16 + text : text * 16 + cell));
+            pos.put16(16, picture(object, i));
+            pos.put8(18, code);
+            pos.put8(19, v == kPlainPaired ? cell : 0);
+        }
+        pos.bytes(positionFixed, labels[i]);
+        at += positionFixed + static_cast<DWORD>(labels[i].size());
+        x = static_cast<WORD>(x + part);
+    }
+}
+
+// A button light shows one picture or colour per state, and the object holds
+// four of each; more states would read unrelated bytes of the object.
+constexpr DWORD kMaxLightStates = 4;
+
+BYTE lightColour(std::span<const BYTE> object, DWORD state) {
+    const std::size_t at = 472 + 2 * state;
+    const BYTE low = ObjectCounters().monochrome ? (wordAt(object, at) == 0 ? 1 : 0) : byteAt(object, 37);
+    return static_cast<BYTE>(low + 16 * byteAt(object, at));
+}
+
+void writeLight(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    const Variant v = variantOf(object);
+    const DWORD states = dwordAt(object, 289);
+    std::vector<BYTE> trailer = names(object, {424, 428, 432, 436});
+    for (std::size_t i = 0; i < 8; ++i) trailer.push_back(byteAt(object, 472 + i));
+    const std::vector<BYTE> extension = TouchExtension(project, object, trailer);
+    if (states == 2) {
+        const DWORD fixed = v == kPlainPaired ? 36 : 34;
+        Record rec = placeRecord(image, start, end, object, 8, v, fixed, extension);
+        rec.put16(23, NextSequence());
+        rec.put16(25, status(project, object, 297));
+        switch (v) {
+        case kGraphic: rec.put16(27, picture(object, 0)); rec.put16(29, picture(object, 1)); break;
+        case kPlainPaired:
+            rec.put8(27, byteAt(object, 37));
+            rec.put8(28, byteAt(object, 472));
+            rec.put8(29, byteAt(object, 37));
+            rec.put8(30, byteAt(object, 474));
+            rec.put16(31, picture(object, 0));
+            break;
+        case kPlain:
+            rec.put8(27, lightColour(object, 0));
+            rec.put8(28, lightColour(object, 1));
+            rec.put16(29, picture(object, 0));
+            break;
+        }
+        return;
+    }
+    const DWORD shown = std::min(states, kMaxLightStates);
+    const DWORD stateSize = v == kPlainPaired ? 6 : 4;
+    Record rec = placeRecord(image, start, end, object, 8, v, 38 + stateSize * shown, extension);
+    rec.put8(23, Bit4OfFlags(object) ? 0x10 : 0);
+    rec.put16(24, 0x00FF);
+    rec.put16(26, NextSequence());
+    AlignStatusIndexCounter();
+    rec.put16(28, status(project, object, 305));
+    AlignStatusIndexCounter();
+    rec.put32(34, states - 1);
+    for (DWORD i = 0; i < shown; ++i) {
+        const DWORD at = 38 + stateSize * i;
+        switch (v) {
+        case kGraphic: rec.put16(at, picture(object, i)); rec.put16(at + 2, picture(object, i)); break;
+        case kPlainPaired:
+            rec.put8(at, byteAt(object, 37));
+            rec.put8(at + 1, byteAt(object, 472 + 2 * i));
+            rec.put8(at + 2, byteAt(object, 37));
+            rec.put8(at + 3, byteAt(object, 472 + 2 * i));
+            rec.put16(at + 4, picture(object, 0));
+            break;
+        case kPlain:
+            rec.put8(at, lightColour(object, i));
+            rec.put8(at + 1, lightColour(object, i));
+            rec.put16(at + 2, picture(object, 0));
+            break;
+        }
+    }
+}
+
+void writeCommandButton(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    const Variant v = variantOf(object);
+    const bool pictures = dwordAt(object, 301) != 0;
+    const BYTE look = byteAt(object, 173);
+    const bool withPicture = pictures && (look == 2 || look == 5 || look == 6 || look == 7);
+    const WORD mode = wordAt(object, 297);
+    const WORD code = static_cast<WORD>((wordAt(object, 299) & 0xFF) + (mode == 1 ? 0x100 : mode == 3 ? 0x200 : 0));
+    const std::vector<BYTE> trailer =
+        pictures ? names(object, {432, 436, 440, 444}) : names(object, {432, 436});
+    const std::vector<BYTE> extension = TouchExtension(project, object, trailer);
+    const bool noPictures = style(object) == 8;
+    const auto graphicPicture = [&](DWORD k) { return noPictures ? WORD{0xFFFF} : picture(object, k); };
+    if (withPicture) {
+        const DWORD fixed = v == kPlainPaired ? 50 : 46;
+        Record rec = placeRecord(image, start, end, object, 2, v, fixed, extension);
+        rec.put8(22, v == kGraphic && noPictures ? BYTE{1} : byteAt(object, 35));
+        rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
+        rec.put16(24, code);
+        rec.put16(26, NextSequence());
+        AlignStatusIndexCounter();
+        rec.put16(28, status(project, object, 305));
+        AlignStatusIndexCounter();
+        rec.put32(34, 1);
+        switch (v) {
+        case kGraphic:
+            for (DWORD k = 0; k < 4; ++k) rec.put16(38 + 2 * k, graphicPicture(k));
+            break;
+        case kPlainPaired:
+            pairedColours(rec, 38, object);
+            rec.put16(42, picture(object, 0));
+            pairedColours(rec, 44, object);
+            rec.put16(48, picture(object, 1));
+            break;
+        case kPlain:
+            rec.put8(38, colourByte(object, false));
+            rec.put8(39, colourByte(object, true));
+            rec.put16(40, picture(object, 0));
+            rec.put8(42, colourByte(object, false));
+            rec.put8(43, colourByte(object, true));
+            rec.put16(44, picture(object, 1));
+            break;
+        }
+        return;
+    }
+    const DWORD fixed = v == kPlainPaired ? 35 : 33;
+    Record rec = placeRecord(image, start, end, object, 1, v, fixed, extension);
+    rec.put8(23, AttributeByte(object, Bit4OfFlags(object), v == kPlain && byteAt(object, 34) == 4));
+    rec.put16(24, code);
+    switch (v) {
+    case kGraphic: rec.put16(26, graphicPicture(0)); rec.put16(28, graphicPicture(1)); break;
+    case kPlainPaired: pairedColours(rec, 26, object); rec.put16(30, picture(object, 0)); break;
+    case kPlain:
+        rec.put8(26, colourByte(object, false));
+        rec.put8(27, colourByte(object, true));
+        rec.put16(28, picture(object, 0));
+        break;
+    }
+}
+
+// --- trend buffers -----------------------------------------------------------
+
+constexpr WORD kBufferFlagAlways = 0x2000;
+
+WORD bufferFlags(sPROJECT& project, std::span<BYTE> object) {
+    WORD flags = wordAt(object, 297) | kBufferFlagAlways;
+    if (319 + kReferenceSize <= object.size()) {
+        BYTE type0 = 0, type1 = 0, generic[16] = {};
+        tagFIELDREC field;
+        std::memcpy(&field, object.data() + 319, sizeof field);
+        if (ConvertFieldAddressProject2PLC(project, type0, type1, field, generic)) {
+            if (type0 == 3 && type1 == 3) flags |= 0x8000;
+            if (type1 == 0) flags |= 0x4000;
+        }
+    }
+    return flags;
+}
+
+void writeTrendBuffer(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    constexpr DWORD kFixed = 54, kNameTableAt = 45;
+    const DWORD languages = languageCount(project);
+    std::string name = ObjectPointerText(object, 289);
+    if (name.size() > 255) name.resize(255);
+    const DWORD nameTable = 2 * languages + languages * (1 + static_cast<DWORD>(name.size()));
+    const std::vector<BYTE> extension = TouchExtension(project, object);
+    Place(image, start, end, kFixed + nameTable + static_cast<DWORD>(extension.size()));
+    Record rec{image, start};
+    rec.put8(0, 12);
+    rec.put8(2, byteAt(object, 2));
+    rec.put32(3, dwordAt(object, 293));
+    rec.put8(7, byteAt(object, 3));
+    rec.put8(8, 9);
+    image.putPageOffset(start + 9, start + kNameTableAt);
+    image.putFarPtr(start + 11, start + kFixed + nameTable);
+    rec.bytes(kFixed + nameTable, extension);
+
+    const WORD given = wordAt(object, 297);
+    const auto bit = [&](int b) { return (given >> b) & 1; };
+    rec.put16(14, bufferFlags(project, object));
+    const DWORD interval = dwordAt(object, 301);
+    rec.put16(18, interval ? static_cast<WORD>(interval) : WORD{10});
+    if (bit(1)) rec.put16(16, NextSequence());
+    rec.put16(20, bit(11) ? NextSequence() : VariableNumber(project, object, 1019));
+    if (bit(0)) rec.put16(16, bit(12) ? NextSequence() : VariableNumber(project, object, 1023));
+    else if (!bit(1)) rec.put16(16, wordAt(object, 299));
+    if (bit(2)) {
+        const WORD value = bit(8) ? NextSequence() : VariableNumber(project, object, 771);
+        rec.put16(22, value);
+        if (bit(8)) rec.put16(26, value);
+    }
+    if (bit(4) && bit(5)) rec.put16(24, bit(9) ? NextSequence() : VariableNumber(project, object, 767));
+    rec.put16(28, wordAt(object, 305));
+    rec.put32(30, dwordAt(object, 307));
+    rec.put32(34, dwordAt(object, 311));
+    rec.put32(38, dwordAt(object, 315));
+    rec.put8(42, byteAt(object, 1000));
+    rec.put8(43, byteAt(object, 999));
+    rec.put8(44, byteAt(object, 998));
+    image.putFarPtr(start + kNameTableAt, start + kFixed);
+    rec.put16(48, wordAt(object, 1007));
+    rec.put32(50, interval);
+    DWORD text = start + kFixed + 2 * languages;
+    for (DWORD i = 0; i < languages; ++i) {
+        image.putPageOffset(start + kFixed + 2 * i, text);
+        image.put8(text, static_cast<BYTE>(name.size()));
+        if (!name.empty()) image.putBytes(text + 1, name.data(), static_cast<DWORD>(name.size()));
+        text += 1 + static_cast<DWORD>(name.size());
+    }
+}
+
+// --- trend windows -----------------------------------------------------------
+
+// The number of the trend buffer a curve draws: the last buffer of that
+// identifier in the page lists, or in the extra list after a page list
+// without one; a buffer local to another page gives 0.
+WORD trendBufferNumber(sPROJECT& project, DWORD identifier) {
+    if (identifier == 0) return 0;
+    const auto directory = ObjectDirectory(project);
+    if (directory.empty()) return 0;
+    const auto extra = ExtraObjectList(directory);
+    const WORD writing = ObjectCounters().currentPage;
+    WORD number = 0;
+    const auto isBuffer = [&](std::span<const BYTE> o) { return byteAt(o, 0) == 7 && dwordAt(o, 293) == identifier; };
+    for (const ObjectListHead& list : PageObjectLists(directory)) {
+        bool matched = false;
+        for (const auto object : ListObjects(list)) {
+            if (!isBuffer(object)) continue;
+            matched = true;
+            const bool otherPage = writing == 0 || list.page + 1 != writing;
+            number = otherPage && dwordAt(object, 1011) != 0 ? WORD{0} : wordAt(object, 1005);
+        }
+        if (matched || !extra) continue;
+        for (const auto object : ListObjects(*extra))
+            if (isBuffer(object)) number = wordAt(object, 1005);
+    }
+    return number;
+}
+
+std::span<BYTE> curveArray(std::span<const BYTE> object, DWORD curves) {
+    if (curves == 0) return {};
+    return win32::resolve(dwordAt(object, 821), kCurveSize * curves);
+}
+
+void writeCurve(sPROJECT& project, std::span<BYTE> q, Image& image, DWORD at) {
+    Record c{image, at};
+    const BYTE flags = byteAt(q, 4);
+    c.put8(6, flags & 0x07);
+    c.put16(9, trendBufferNumber(project, wordAt(q, 16)));
+    c.put8(11, CapabilityColour(byteAt(q, 18)));
+    c.put8(12, byteAt(q, 19));
+    c.put8(13, CapabilityColour(byteAt(q, 24)));
+    c.put8(14, dwordAt(q, 20) ? byteAt(q, 26) : 0);
+    c.put8(16, byteAt(q, 25));
+    c.put32(17, dwordAt(q, 28));
+    c.put32(23, dwordAt(q, 32));
+    if (flags & 1) {
+        c.put16(21, NextSequence());
+        c.put16(27, NextSequence());
+    } else {
+        c.put16(21, VariableNumber(project, q, 388));
+        c.put16(27, VariableNumber(project, q, 392));
+    }
+    c.put8(29, 2);
+    c.put16(30, VariableNumber(project, q, 396));
+}
+
+void writeTrendWindow(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    const DWORD c = byteAt(object, 820);
+    const std::span<BYTE> curves = curveArray(object, c);
+    std::vector<BYTE> trailer;
+    for (const std::size_t p : {296, 517, 522}) {
+        const auto t = LengthWordText(ObjectPointerText(object, p));
+        trailer.insert(trailer.end(), t.begin(), t.end());
+    }
+    trailer.push_back(static_cast<BYTE>(c));
+    if (!curves.empty())
+        for (DWORD i = 0; i < c; ++i) {
+            const auto t = LengthWordText(ObjectPointerText(curves.subspan(kCurveSize * i, kCurveSize), 0));
+            trailer.insert(trailer.end(), t.begin(), t.end());
+        }
+    std::vector<BYTE> block(41 + 18 * c, 0);
+    const std::size_t blockBytes[][2] = {{0, 289}, {1, 290}, {2, 300}, {3, 301}, {4, 302}, {7, 365}, {8, 366},
+                                     {9, 367}, {10, 368}, {13, 436}, {30, 453}, {31, 454}, {32, 455},
+                                     {33, 456}, {36, 521}, {37, 526}};
+    for (const auto& [to, from] : blockBytes) block[to] = byteAt(object, from);
+    writeField<WORD>(block.data(), 5, fontNumberAt(object, 303));
+    writeField<WORD>(block.data(), 11, wordAt(object, 369));
+    for (DWORD k = 0; k < 4; ++k) writeField<DWORD>(block.data(), 14 + 4 * k, dwordAt(object, 437 + 4 * k));
+    writeField<WORD>(block.data(), 34, fontNumberAt(object, 457));
+    writeField<WORD>(block.data(), 38, static_cast<WORD>(SecondsOfTime(copied(object, 788).data())));
+    block[40] = static_cast<BYTE>(c);
+    if (!curves.empty())
+        for (DWORD i = 0; i < c; ++i) {
+            writeField<WORD>(block.data(), 41 + 18 * i, wordAt(curves, kCurveSize * i + 14));
+            writeField<WORD>(block.data(), 43 + 18 * i, wordAt(curves, kCurveSize * i + 16));
+        }
+    trailer.insert(trailer.end(), block.begin(), block.end());
+    const std::vector<BYTE> extension = TouchExtension(project, object, trailer);
+    // The extension starts behind the room of every counted curve, written or not.
+    const DWORD fixed = 58 + 35 * c;
+    Record rec = placeRecord(image, start, end, object, 11, 0, fixed, extension, 8);
+    rec.put8(8, 6);
+    image.putPageOffset(start + 9, start + 58);
+
+    const auto i32 = [&](std::size_t at) { return static_cast<int32_t>(dwordAt(object, at)); };
+    const int32_t x = i32(10), y = i32(14), w = i32(18), h = i32(22);
+    const int32_t border = byteAt(object, 453);
+    const auto share = [](int32_t extent, DWORD percent) {
+        return static_cast<int32_t>(std::trunc(extent * static_cast<double>(percent) * 0.01));
+    };
+    rec.put16(23, static_cast<WORD>(x + border + share(w, dwordAt(object, 437))));
+    rec.put16(25, static_cast<WORD>(y + border + share(h, dwordAt(object, 441))));
+    rec.put16(27, static_cast<WORD>(share(w, dwordAt(object, 445)) - 2 * border));
+    rec.put16(29, static_cast<WORD>(share(h, dwordAt(object, 449)) - 2 * border));
+    rec.put8(31, byteAt(object, 363) & 0x07);
+    if (byteAt(object, 767) == 0) {
+        if (byteAt(object, 363) & 1) {
+            rec.put16(36, NextSequence());
+            rec.put16(42, NextSequence());
+        } else {
+            rec.put16(36, VariableNumber(project, object, 757));
+            rec.put16(42, VariableNumber(project, object, 761));
+        }
+    }
+    rec.put32(38, SecondsOfSpan(copied(object, 780).data()));
+    rec.put16(44, static_cast<WORD>(SecondsOfTime(copied(object, 788).data())));
+    rec.put8(46, CapabilityColour(byteAt(object, 194)));
+    rec.put8(47, static_cast<BYTE>((byteAt(object, 365) & 0x1F) | ((byteAt(object, 368) & 1) << 7)));
+    rec.put8(48, CapabilityColour(byteAt(object, 455)));
+    rec.put16(49, picture(object, 0));
+    rec.put8(51, static_cast<BYTE>(c));
+    rec.put16(52, VariableNumber(project, object, 809));
+    rec.put8(54, CapabilityColour(byteAt(object, 808)));
+    rec.put8(55, CapabilityColour(byteAt(object, 817)));
+    rec.put8(56, dwordAt(object, 813) ? byteAt(object, 819) : 0);
+    rec.put8(57, byteAt(object, 818));
+    if (curves.empty()) return;
+    for (DWORD i = 0; i < c; ++i) {
+        const DWORD at = start + 58 + 3 * c + 32 * i;
+        image.putFarPtr(start + 58 + 3 * i, at);
+        writeCurve(project, curves.subspan(kCurveSize * i, kCurveSize), image, at);
+    }
+}
+
+// --- meters ------------------------------------------------------------------
+
+void writeMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    constexpr DWORD kFixed = 155;
+    std::vector<BYTE> trailer(90, 0);
+    const std::size_t bytes[] = {289, 290, 296, 319, 320, 321, 325, 326, 327, 328};
+    for (DWORD i = 0; i < 10; ++i) {
+        trailer[i] = byteAt(object, bytes[i]);
+        writeField<WORD>(trailer.data(), 10 + 2 * i, wordAt(object, 329 + 4 * i));
+        writeField<WORD>(trailer.data(), 30 + 2 * i, wordAt(object, 369 + 4 * i));
+        trailer[50 + i] = byteAt(object, 409 + i);
+    }
+    for (DWORD i = 0; i < 4; ++i) trailer[60 + i] = byteAt(object, 419 + i);
+    writeField<WORD>(trailer.data(), 64, fontNumberAt(object, 423));
+    trailer[66] = byteAt(object, 494);
+    for (DWORD j = 0; j < 3; ++j) {
+        trailer[67 + j] = byteAt(object, 495 + j);
+        trailer[70 + j] = byteAt(object, 498 + j);
+        trailer[73 + j] = byteAt(object, 681 + j);
+        writeField<WORD>(trailer.data(), 76 + 2 * j, fontNumberAt(object, 501 + 60 * j));
+    }
+    const std::vector<BYTE> name = names(object, {807});
+    std::copy(name.begin(), name.end(), trailer.begin() + 82);
+    for (const std::size_t p : {684, 688, 692}) {
+        const auto t = LengthWordText(ObjectPointerText(object, p));
+        trailer.insert(trailer.end(), t.begin(), t.end());
+    }
+    std::vector<BYTE> extension = TouchExtension(project, object, trailer);
+    // The extension's flag byte carries the meter's rotation; the project's
+    // flag word keeps its fixed-font bit.
+    if (!extension.empty()) extension[ObjectDescriptorSize(object) + 2] = byteAt(object, 839);
+    Record rec = placeRecord(image, start, end, object, 10, 0, kFixed, extension);
+    rec.put8(8, 103);
+    image.putPageOffset(start + 9, start + 52);
+    rec.put8(23, byteAt(object, 300));
+    rec.put8(24, byteAt(object, 301));
+    rec.put8(25, byteAt(object, 302));
+    rec.put32(26, dwordAt(object, 303));
+    rec.put32(30, dwordAt(object, 307));
+    const DWORD rotation = dwordAt(object, 839);
+    const int base = rotation >= 1 && rotation <= 3 ? -90 * static_cast<int>(rotation) : 0;
+    const int angle = wordAt(object, 311);
+    rec.put16(34, static_cast<WORD>(dwordAt(object, 315) == 1 ? base - angle : base + angle));
+    rec.put16(36, wordAt(object, 313));
+    rec.put16(38, picture(object, 0));
+    rec.put8(40, byteAt(object, 315));
+    const std::size_t colours[] = {483, 487, 489, 490, 491, 492, 493};
+    for (DWORD i = 0; i < 7; ++i) {
+        const BYTE value = byteAt(object, colours[i]);
+        rec.put8(41 + i, colours[i] == 491 ? CapabilityColour(value) : value);
+    }
+    const BYTE variable = byteAt(object, 833);
+    rec.put16(48, variable ? VariableNumber(project, object, 834) : NextSequence());
+    AlignStatusIndexCounter();
+    rec.put16(50, status(project, object, 696));
+    AlignStatusIndexCounter();
+    status(project, object, 696);
+    AlignStatusIndexCounter();
+    rec.put16(52, variable);
+    rec.put8(54, byteAt(object, 851));
+    for (DWORD i = 0; i < 3; ++i) rec.put32(55 + 4 * i, dwordAt(object, 852 + 4 * i));
+    for (DWORD i = 0; i < 10; ++i) {
+        rec.put32(67 + 4 * i, dwordAt(object, 329 + 4 * i));
+        rec.put32(107 + 4 * i, dwordAt(object, 369 + 4 * i));
+    }
+    rec.put32(147, dwordAt(object, 843));
+    rec.put32(151, dwordAt(object, 847));
+}
+
+// --- text boxes, time boxes and kind 13 --------------------------------------
+
+constexpr int kTextBoxLines = 54;
+constexpr std::size_t kLongestLine = 180;
+
+// The box's lines in one language: the highest non-empty line, then each line
+// up to it. A line longer than the panel's 180 characters is written empty.
+std::vector<BYTE> languageLines(const sPROJECT& project, std::span<const BYTE> object, int language) {
+    std::vector<std::string> lines;
+    int highest = 0;
+    for (int k = 0; k < kTextBoxLines; ++k) {
+        const std::string text = ObjectPointerText(object, 299 + 4 * static_cast<std::size_t>(k));
+        std::string line;
+        if (!text.empty()) {
+            std::vector<char> buffer(text.size() + 2, '\0');
+            if (ExtractLanguageText(project, text.c_str(), language, static_cast<int>(buffer.size()), buffer.data()))
+                line = buffer.data();
+        }
+        if (line.size() > kLongestLine) line.clear();
+        if (!line.empty()) highest = k + 1;
+        lines.push_back(std::move(line));
+    }
+    std::vector<BYTE> block{static_cast<BYTE>(highest)};
+    for (int k = 0; k < highest; ++k) {
+        block.push_back(static_cast<BYTE>(lines[k].size()));
+        block.insert(block.end(), lines[k].begin(), lines[k].end());
+    }
+    return block;
+}
+
+void colourPair(const sPROJECT& project, Record& rec, DWORD at, std::span<const BYTE> object) {
+    const bool swapped = ColourOrderSwapped(project);
+    rec.put8(at, byteAt(object, swapped ? 37 : 38));
+    rec.put8(at + 1, byteAt(object, swapped ? 38 : 37));
+}
+
+void writeTextBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    const DWORD languages = languageCount(project);
+    const DWORD fixed = 28 + 3 * languages;
+    Record rec = placeRecord(image, start, end, object, 9, Alignment(object), fixed, TouchExtension(project, object));
+    rec.put8(23, AttributeByte(object, byteAt(object, 34) == 2));
+    colourPair(project, rec, 24, object);
+    rec.put8(26, byteAt(object, 37));
+    rec.put8(27, static_cast<BYTE>(byteAt(object, 31) - 1));
+    for (DWORD i = 0; i < languages; ++i) {
+        const std::vector<BYTE> block = languageLines(project, object, static_cast<int>(i));
+        DWORD blockStart = end, blockEnd = end + static_cast<DWORD>(block.size());
+        image.at(blockStart, blockEnd - blockStart);
+        image.KeepInPage(blockStart, blockEnd);
+        image.putBytes(blockStart, block.data(), static_cast<DWORD>(block.size()));
+        image.putFarPtr(start + 28 + 3 * i, blockStart);
+        end = blockEnd;
+    }
+}
+
+void writeTimeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    Record rec = placeRecord(image, start, end, object, 14, byteAt(object, 173), 34, TouchExtension(project, object));
+    rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
+    colourPair(project, rec, 24, object);
+    rec.put8(26, byteAt(object, 37));
+    rec.put8(27, byteAt(object, 299));
+    const BYTE mode = byteAt(object, 303);
+    rec.put16(28, mode);
+    rec.put16(30, (mode & 0x80) ? NextSequence() : VariableNumber(project, object, 416));
+    // four aligned blocks of eight indexes, the first one's start stored
+    AlignStatusIndexCounter();
+    rec.put16(32, StatusIndexCounter());
+    for (int block = 0; block < 4; ++block) {
+        NextStatusIndex();
+        AlignStatusIndexCounter();
+    }
+}
+
+void writeKind13(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    constexpr DWORD kFixed = 28;
+    const std::vector<BYTE> descriptor = ObjectDescriptor(object);
+    Place(image, start, end, kFixed + static_cast<DWORD>(descriptor.size()));
+    Record rec{image, start};
+    rec.put8(0, 13);
+    WriteRecordHead(image, start, object);
+    image.putFarPtr(start + 11, start + kFixed);
+    // Not uploadable: the descriptor's bytes stay reserved and 0.
+    if (Uploadable()) rec.bytes(kFixed, descriptor);
+    rec.put8(23, AttributeByte(object, Bit4OfFlags(object)));
+    const bool swapped = ColourOrderSwapped(project);
+    rec.put8(24, byteAt(object, swapped ? 37 : 36));
+    rec.put8(25, swapped ? byteAt(object, 36) : byteAt(object, 35) ? byteAt(object, 35) : byteAt(object, 37));
+    rec.put16(26, static_cast<WORD>(wordAt(object, 44) + 1));
+}
+
+}  // namespace
+
+bool WriteTouchRecordV4(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+    switch (byteAt(object, 0)) {
+    case 0: case 1: writeKey(project, object, image, start, end); return true;
+    case 2: writePushButton(project, object, image, start, end); return true;
+    case 3: writeIlluminatedButton(project, object, image, start, end); return true;
+    case 4: writeSwitch(project, object, image, start, end); return true;
+    case 5: writeLight(project, object, image, start, end); return true;
+    case 6: writeCommandButton(project, object, image, start, end); return true;
+    case 7: writeTrendBuffer(project, object, image, start, end); return true;
+    case 8: writeTrendWindow(project, object, image, start, end); return true;
+    case 9: writeMeter(project, object, image, start, end); return true;
+    case 10: writeTextBox(project, object, image, start, end); return true;
+    case 11: writeTimeBox(project, object, image, start, end); return true;
+    case 13: writeKind13(project, object, image, start, end); return true;
+    default: return false;
+    }
+}
+
+}  // namespace objectv4
+}  // namespace saveget

@@ -1,0 +1,212 @@
+// The object section of graphic panels through the loaded codec: saved with
+// the field stub plug-in at directory slot 90, and uploaded again with the
+// controller references of every object in their order.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "PageFixtures.h"
+#include "ProjectFields.h"
+#include "win32/memory.h"
+
+namespace savegettest {
+namespace {
+
+constexpr DWORD kObjectSectionSlot = 90;
+
+using saveget::readField;
+using saveget::writeField;
+
+class ObjectSectionImage : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(fixture.codec.getProject, nullptr); }
+
+    BYTE* object(BYTE kind, std::size_t size) {
+        const VADDR block = fixture.project.keep(size);
+        BYTE* bytes = win32::resolve(block, size).data();
+        bytes[0] = kind;
+        writeField<DWORD>(bytes, 6, 500 + static_cast<DWORD>(objects.size()));
+        objects.push_back(block);
+        return bytes;
+    }
+    // A version 4 directory with page 0's list of the objects made so far.
+    void directory() {
+        const VADDR dir = fixture.project.keep(70);
+        BYTE* d = win32::resolve(dir, 70).data();
+        d[6] = 4;
+        const VADDR array = fixture.project.keep(4 * objects.size());
+        std::memcpy(win32::resolve(array, 4 * objects.size()).data(), objects.data(), 4 * objects.size());
+        const VADDR heads = fixture.project.keep(10);
+        BYTE* h = win32::resolve(heads, 10).data();
+        writeField<SHORT>(h, 0, 100);
+        writeField<WORD>(h, 4, static_cast<WORD>(objects.size()));
+        writeField<VADDR>(h, 6, array);
+        writeField<WORD>(d, 56, 1);
+        writeField<VADDR>(d, 58, heads);
+        writeField<VADDR>(fixture.project.bytes(), projectrecord::kTouchDescriptor, dir);
+        fixture.project.bytes()[projectrecord::kObjectFlags] = 1;
+    }
+    std::vector<BYTE> save() {
+        MessageLog log;
+        EXPECT_GT(fixture.save(), 0);
+        return fixture.bytes();
+    }
+
+    // The records of page 0's object list in the project the codec rebuilds
+    // from the image; the project stays locked until the test ends.
+    std::vector<const BYTE*> uploadedObjects(const std::vector<BYTE>& image) {
+        decoded = fixture.upload(image);
+        std::vector<const BYTE*> records;
+        if (!decoded) return records;
+        GlobalLock(decoded);
+        sPROJECT& project = *win32::resolveAs<sPROJECT>(decoded);
+        const auto dir = win32::resolve(readField<VADDR>(&project, projectrecord::kTouchDescriptor), 70);
+        if (dir.empty() || dir[6] != 4) return records;
+        const auto heads = win32::resolve(readField<VADDR>(dir.data(), 58), 10);
+        if (heads.empty()) return records;
+        const WORD count = readField<WORD>(heads.data(), 4);
+        const auto pointers = win32::resolve(readField<VADDR>(heads.data(), 6), 4u * count);
+        for (WORD i = 0; i < count && !pointers.empty(); ++i)
+            records.push_back(win32::resolve(readField<VADDR>(pointers.data(), 4u * i)).data());
+        return records;
+    }
+    void TearDown() override {
+        if (!decoded) return;
+        GlobalUnlock(decoded);
+        GlobalFree(decoded);
+    }
+
+    PageProject fixture;
+    std::vector<VADDR> objects;
+    HGLOBAL decoded = 0;
+};
+
+class ObjectSectionFlags : public ObjectSectionImage, public ::testing::WithParamInterface<WORD> {};
+
+// History (bits 1 and 11) gives the buffer's field two entries; bit 1 alone
+// gives it one, which the upload reads too.
+INSTANTIATE_TEST_SUITE_P(BufferFlags, ObjectSectionFlags, ::testing::Values(WORD{0x0802}, WORD{0x0002}));
+
+TEST_P(ObjectSectionFlags, ObjectsAndTheirReferencesComeBack) {
+    const FieldBytes first = DataField(0, 1, 4, 2, 3, 0x0111);
+    const FieldBytes second = DataField(0, 2, 4, 2, 4, 0x0222);
+    const FieldBytes third = DataField(0, 3, 4, 2, 5, 0x0333);
+    fixture.setPages({{"Main", {first}}});
+    BYTE* buffer = object(7, 1031);
+    writeField<WORD>(buffer, 297, GetParam());
+    std::memcpy(buffer + 319, second.data(), 111);
+    // the next object's reference must still be its own
+    BYTE* button = object(2, 438);
+    std::memcpy(button + 295, third.data(), 111);
+    BYTE* date = object(23, 174);
+    writeField<WORD>(date, 44, 0);
+    directory();
+    const std::vector<BYTE> image = save();
+
+    const DWORD section = DirectorySlot(image, kObjectSectionSlot);
+    ASSERT_NE(section, 0u);
+    EXPECT_EQ(image[section + 3], 4);
+    const DWORD references = FarPtr(image, section + 40);
+    EXPECT_EQ(U16(image, references), GetParam() == 0x0802 ? 3 : 2);
+    // the date object points at the page's first field record
+    const DWORD table = FarPtr(image, section + 49);
+    const DWORD dateRecord = FarPtr(image, table + 2 + 6);
+    EXPECT_EQ(FarPtr(image, dateRecord + 27), FieldRecordAt(image, 0, 0));
+
+    const auto back = uploadedObjects(image);
+    ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(std::memcmp(back[0] + 319 + 63, second.data() + 63, 7), 0);
+    EXPECT_EQ(std::memcmp(back[1] + 295 + 63, third.data() + 63, 7), 0);
+    EXPECT_EQ(readField<DWORD>(back[1], 6), 501u);
+    EXPECT_EQ(back[2][0], 23);
+}
+
+// Every kind that names controller data reads its references back in the
+// order the table holds them: one misplaced entry would shift every later one.
+TEST_F(ObjectSectionImage, EveryKindReadsItsReferencesInTableOrder) {
+    fixture.setPages({{"Main", {}}});
+    struct Reference {
+        std::size_t object, at;
+        FieldBytes field;
+    };
+    std::vector<Reference> references;
+    std::vector<BYTE*> records;
+    WORD next = 0x100;
+    const auto refer = [&](std::size_t index, BYTE* bytes, std::size_t at) {
+        const FieldBytes field = DataField(0, 1, 4, 2, 3, next++);
+        std::memcpy(bytes + at, field.data(), field.size());
+        references.push_back({index, at, field});
+    };
+    BYTE* illuminated = object(3, 585);
+    refer(0, illuminated, 410);
+    refer(0, illuminated, 299);
+    BYTE* switchButton = object(4, 813);
+    switchButton[289] = 2;
+    refer(1, switchButton, 313);
+    refer(1, switchButton, 424);
+    BYTE* light = object(5, 480);
+    writeField<DWORD>(light, 289, 3);
+    refer(2, light, 297);
+    BYTE* command = object(6, 480);
+    command[173] = 2;
+    writeField<DWORD>(command, 301, 1);
+    refer(3, command, 305);
+    BYTE* window = object(8, 825);
+    window[363] = 1;
+    window[820] = 1;
+    const VADDR curves = fixture.project.keep(400);
+    BYTE* curve = win32::resolve(curves, 400).data();
+    curve[4] = 1;
+    writeField<VADDR>(window, 821, curves);
+    refer(4, window, 535);
+    refer(4, window, 646);
+    BYTE* meter = object(9, 864);
+    refer(5, meter, 696);
+    BYTE* time = object(11, 464);
+    time[303] = 0x80;
+    refer(6, time, 305);
+    const FieldBytes pen = DataField(0, 1, 4, 2, 3, 0x200), pen2 = DataField(0, 1, 4, 2, 3, 0x201);
+    std::memcpy(curve + 166, pen.data(), 111);
+    std::memcpy(curve + 277, pen2.data(), 111);
+    directory();
+    const std::vector<BYTE> image = save();
+
+    const auto back = uploadedObjects(image);
+    ASSERT_EQ(back.size(), objects.size());
+    for (const Reference& r : references)
+        EXPECT_EQ(std::memcmp(back[r.object] + r.at + 63, r.field.data() + 63, 7), 0) << r.object << " at " << r.at;
+    const BYTE* curveBack = win32::resolve(readField<VADDR>(back[4], 821), 400).data();
+    ASSERT_NE(curveBack, nullptr);
+    EXPECT_EQ(std::memcmp(curveBack + 166 + 63, pen.data() + 63, 7), 0);
+    EXPECT_EQ(std::memcmp(curveBack + 277 + 63, pen2.data() + 63, 7), 0);
+}
+
+// In extended memory the section's tables all lie before its records, and the
+// reported size is where the tables end.
+TEST_F(ObjectSectionImage, ExtendedMemoryReportsTheEndOfTheTables) {
+    fixture.setPages({{"Main", {}}, {"Second", {}}});
+    object(2, 438);
+    object(23, 174);
+    object(27, 172);
+    directory();
+    fixture.project.addPanelInfo(4, 60, 0x02);
+    fixture.callbacks.optionFlagsA = kOptionPrefixForm;
+    fixture.project.bytes()[404] = 1;
+    std::vector<BYTE> image = save();
+    image.erase(image.begin(), image.begin() + 36);
+    const DWORD section = DirectorySlot(image, kObjectSectionSlot);
+    ASSERT_NE(section, 0u);
+    const DWORD table = FarPtr(image, section + 49);
+    ASSERT_NE(table, 0u);
+    EXPECT_EQ(FarPtr(image, section + 52), 0u);  // the second page has no list
+    const DWORD tablesEnd = table + 2 + 3 * 3;
+    const DWORD reported = fixture.result().reportedSize;
+    EXPECT_EQ(reported, tablesEnd);
+    for (DWORD j = 0; j < 3; ++j) EXPECT_GE(FarPtr(image, table + 2 + 3 * j), tablesEnd) << j;
+    EXPECT_GT(FarPtr(image, section + 40), section);  // the field-reference table comes first
+    EXPECT_LT(FarPtr(image, section + 40), table);
+}
+
+}  // namespace
+}  // namespace savegettest
