@@ -82,6 +82,7 @@ struct AreaEntry {
     WORD rdaStart = 0;           // start value of the reference family's RDA layout
     DWORD optimizableFormats = 0;  // bit f: format f may join an optimised read
     BYTE reportedOnLeave = 0;    // the reference page reports the area's name when left (AreaReport)
+    BYTE markedOnLeave = 0;      // the reference page sets kind flag bit 0 when left in it (marksAreaOnLeave)
 };
 
 // One data format.
@@ -203,6 +204,9 @@ struct PageVariants {
     BaseSignRule baseSign = BaseSignRule::Always;
     BYTE maxBitItems = 16;                    // bit index limit of the field pages (16 or 32)
     AreaReport areaReport = AreaReport::None;
+    // Beside the report, kind flag bit 0 tells the host, as the page is left,
+    // that the field lies in an area marked by AreaEntry::markedOnLeave.
+    bool marksAreaOnLeave = false;
     PageForm form = PageForm::Common;
     // Address bytes the page keeps as it starts (it clears the rest up to the
     // host's words); 0: the address member (with the second number).
