@@ -59,8 +59,12 @@ void setNumber(HWND dialog, int id, long value) {
     SetDlgItemText(dialog, id, text);
 }
 
+// The model the dialog showed last: choosing another one brings its port.
+WORD g_shownModel = 0;
+
 void show(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& s = RecordSetup(record);
+    g_shownModel = s.common.model;
     const bool perSlave = (s.common.flags & kPlcSetupMultipleControllers) == 0;
     setNumber(dialog, kPortEdit, portOf(s));
     for (int i = 0; i < 4; ++i) setNumber(dialog, kIpEdit + i, s.bytes[kIp + i]);
@@ -71,7 +75,8 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
 void apply(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& s = RecordSetup(record);
     const long port = numberIn(dialog, kPortEdit);
-    if (port >= 0) setPort(s, static_cast<WORD>(port));
+    if (s.common.model != g_shownModel) defaults(s);
+    else if (port >= 0) setPort(s, static_cast<WORD>(port));
     for (int i = 0; i < 4; ++i) {
         const long octet = numberIn(dialog, kIpEdit + i);
         s.bytes[kIp + i] = static_cast<BYTE>(octet >= 0 && octet <= 255 ? octet : 0);

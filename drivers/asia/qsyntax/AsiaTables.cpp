@@ -179,6 +179,7 @@ DriverDescription AsiaDescription(const Member& member) {
     d.hooks.parseAddress = ParseAsiaAddress;
     d.hooks.formatAddress = member.formatAddress ? member.formatAddress : FormatAsiaAddress;
     d.hooks.checkTagArea = acceptsArea;
+    d.hooks.checkFieldArea = acceptsArea;
     SetAsiaPage(d, member);
     if (member.setup) member.setup(d);
     return d;

@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "_tagDEFIELD.h"
 #include "mec/MECPlcDriver.h"
+#include "tagFIELDREC.h"
 #include "plcframework/PlcExports.h"
 #include "sPROJECT.h"
+#include "sTARGSETUP.h"
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/resources.h"
@@ -72,8 +75,30 @@ protected:
     bool parse(const char* input, uPLCADR& address, uPLCSETUP setup) {
         return driver.SetLogicalTag(const_cast<char*>(input), &setup, &address) != FALSE;
     }
+    // Whether a field of the display type and kind flags may use the address.
+    bool valid(const uPLCADR& address, WORD model, BYTE displayType, DWORD kindFlags) {
+        HGLOBAL block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        auto* field = static_cast<tagFIELDREC*>(GlobalLock(block));
+        field->fieldClass = 2;
+        field->display.displayType = displayType;
+        field->address = address;
+        _tagDEFIELD context{};
+        context.version = kDeFieldVersion;
+        context.field = win32::addressOf(field);
+        context.kindFlags = kindFlags;
+        context.nodeSetup.common.model = model;
+        uPLCADR copy = address;
+        WORD format = 0;
+        std::memcpy(&format, address.bytes + 1, 2);
+        const auto check = exportOf<decltype(&ExpIsValidAddressAndDataFormat)>("ExpIsValidAddressAndDataFormat");
+        const bool result = check(&context, &copy, format) != FALSE;
+        GlobalUnlock(block);
+        GlobalFree(block);
+        return result;
+    }
     MECPlcDriver driver;
 };
+
 
 TEST_F(AsiaMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
     const struct {
@@ -85,6 +110,9 @@ TEST_F(AsiaMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
         const char* header;
     } members[] = {
         {201, 219, "219.219.65", 0xC0, 0x41, "Mitsubishi Q V4.01"},
+        {205, 223, "223.223.67", 0x88, 0x43, "Mitsubishi Q ET v4.3"},
+        {209, 227, "227.227.68", 0xC0, 0x44, "Fatek PLC v4.4"},
+        {149, 167, "167.167.64", 0xC0, 0x40, "Taian V4.00"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -245,6 +273,167 @@ TEST_F(AsiaMember, QDescriptorTableListsTheModelsAreas) {
     std::memset(image, 0, start + size);
     EXPECT_EQ(put(&project, image, start + 1), 0u);
     EXPECT_EQ(image[start + 1], 0);
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+TEST_F(AsiaMember, EthernetQOffersOnlyItsAreasAndSetsPortsByModel) {
+    load(205);
+    uPLCADR address = address12({kBit, 1, 0, 0, 0});
+    ASSERT_TRUE(parse("SM10", address, setupOf(1)));
+    EXPECT_EQ(read12(address).area, 2);
+    EXPECT_FALSE(valid(address, 1, 0, 0));
+    ASSERT_TRUE(parse("M10", address, setupOf(1)));
+    EXPECT_TRUE(valid(address, 1, 0, 0));
+    const auto init = exportOf<decltype(&InitPlcDefaults)>("InitPlcDefaults");
+    static sTARGSETUP target{};
+    uPLCSETUP network{}, setup{};
+    tagFIELDREC field{};
+    ASSERT_TRUE(init(&target, &network, &setup, &field, 0));
+    WORD port = 0;
+    std::memcpy(&port, setup.bytes + 7, 2);
+    const WORD model = setup.common.model;
+    EXPECT_EQ(model, 1);
+    EXPECT_EQ(port, 5002);
+}
+
+TEST_F(AsiaMember, FatekTextsFollowTheirFormatsPrefixes) {
+    load(209);
+    const struct {
+        const char* input;
+        WORD startFormat;
+        bool taken;
+        Q12 expected;
+        const char* written;
+    } cases[] = {
+        {"X10", kBit, true, {kBit, 1, 10, 0, 0}, "X10"},
+        {"WX10", kWord, true, {kBit, 1, 10, 0, 0}, "X10"},
+        {"STOP", kBit, true, {kBit, 12, 0, 0, 0}, "STOP"},
+        {"RUN", kBit, true, {kBit, 11, 0, 0, 0}, "RUN"},
+        {"RT5", kWord, true, {kWord, 7, 5, 0, 0}, "RT5"},
+        {"R5", kWord, true, {kWord, 9, 5, 0, 0}, "R5"},
+        {"D65535", kDword, false, {}, nullptr},
+        {"D65534", kDword, true, {kDword, 10, 65534, 0, 0}, "D65534"},
+        {"D10.15", kWord, true, {kBit, 10, 10, 16, 0}, "D10.15"},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = address12({c.startFormat, 10, 1, 0, 0});
+        EXPECT_EQ(parse(c.input, address, setupOf(1)), c.taken) << c.input;
+        if (!c.taken) continue;
+        const Q12 got = read12(address);
+        EXPECT_EQ(got.format, c.expected.format) << c.input;
+        EXPECT_EQ(got.area, c.expected.area) << c.input;
+        EXPECT_EQ(got.offset, c.expected.offset) << c.input;
+        if (got.format == kBit && got.area == 10) {
+            EXPECT_EQ(got.bit, c.expected.bit) << c.input;
+        }
+        EXPECT_EQ(format(address, setupOf(1)), c.written) << c.input;
+    }
+}
+
+TEST_F(AsiaMember, FatekReadBlocksFollowTheMessageLength) {
+    load(209);
+    const auto setLength = exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen");
+    const auto bytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR d = address12({kWord, 10, 0, 0, 0});
+    uPLCADR run = address12({kBit, 11, 0, 0, 0});
+    setLength(64);
+    EXPECT_EQ(bytes(&setup, &d), 64u);
+    EXPECT_EQ(bytes(&setup, &run), 0u);
+    setLength(0);
+    EXPECT_EQ(bytes(&setup, &d), 60u);
+    DWORD capability[5] = {};
+    ASSERT_TRUE(exportOf<decltype(&ExpGetDriverCapability)>("ExpGetDriverCapability")(capability));
+    EXPECT_EQ(capability[0], 0x21u);
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 7u);
+
+    // The neutral address carries the format; ASCII keeps blocks apart.
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    BYTE word[8] = {}, ascii[8] = {}, dword[8] = {};
+    uPLCADR a = address12({kAscii, 10, 4, 0, 0});
+    uPLCADR w = address12({kDword, 10, 6, 0, 0});
+    toPanel(word, &d, &setup, nullptr, 0, 0);
+    toPanel(ascii, &a, &setup, nullptr, 0, 8);
+    toPanel(dword, &w, &setup, nullptr, 0, 0);
+    EXPECT_EQ(word[6], kWord);
+    EXPECT_EQ(compatible(word, dword), 1u);
+    EXPECT_EQ(compatible(word, ascii), 0u);
+}
+
+TEST_F(AsiaMember, TaianNumbersFromOneAndGatesItsCommandAreas) {
+    load(149);
+    const struct {
+        const char* input;
+        bool taken;
+        WORD area;
+        WORD offset;
+        WORD bit;
+    } cases[] = {
+        {"X0", false, 0, 0, 0},   {"X385", false, 0, 0, 0}, {"X384", true, 1, 384, 0},
+        {"RUN", true, 13, 1, 0},  {"V10.16", true, 5, 10, 16}, {"SC33", true, 4, 33, 0},
+        {"PS", true, 9, 1, 0},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address{};
+        address.common.format = kWord;
+        address.common.area = 5;
+        address.common.offset = 1;
+        EXPECT_EQ(parse(c.input, address, setupOf(1)), c.taken) << c.input;
+        if (!c.taken) continue;
+        EXPECT_EQ(address.common.area, c.area) << c.input;
+        EXPECT_EQ(address.common.offset, c.offset) << c.input;
+        if (c.bit) {
+            EXPECT_EQ(address.common.bit, c.bit) << c.input;
+        }
+        EXPECT_EQ(format(address, setupOf(1)), c.input) << c.input;
+    }
+    // SC33 lies beyond the range a writing field may use.
+    uPLCADR sc{};
+    sc.common.area = 4;
+    sc.common.format = kBit;
+    sc.common.offset = 1;
+    uPLCSETUP setup = setupOf(1);
+    const auto decode = exportOf<decltype(&ExpDecodeLogicalAddressString)>("ExpDecodeLogicalAddressString");
+    EXPECT_FALSE(decode(const_cast<char*>("SC33"), nullptr, &setup, &sc, 1, 1, 1));
+    EXPECT_TRUE(decode(const_cast<char*>("SC32"), nullptr, &setup, &sc, 1, 1, 1));
+
+    constexpr DWORD kCommandKind = 1u << 29, kClockKind = 1u << 28;
+    uPLCADR run{};
+    run.common.area = 13;
+    run.common.format = kAscii;
+    run.common.offset = 1;
+    EXPECT_FALSE(valid(run, 1, 2, 0));
+    EXPECT_TRUE(valid(run, 1, 2, kCommandKind));
+    uPLCADR clock{};
+    clock.common.area = 10;
+    clock.common.format = kByte;
+    clock.common.offset = 1;
+    EXPECT_FALSE(valid(clock, 1, 0, 0));
+    EXPECT_TRUE(valid(clock, 1, 0, kClockKind));
+    DWORD capability[5] = {};
+    ASSERT_TRUE(exportOf<decltype(&ExpGetDriverCapability)>("ExpGetDriverCapability")(capability));
+    EXPECT_EQ(capability[0], 1u);
+}
+
+TEST_F(AsiaMember, TaianDescriptorListsNineAreasAndTheNodeRange) {
+    load(149);
+    const auto put = exportOf<decltype(&ExpPutSpecialFile)>("ExpPutSpecialFile");
+    static sPROJECT project{};
+    std::memset(&project, 0, sizeof project);
+    uPLCSETUP setup = setupOf(1);
+    setup.common.flags = kPlcSetupMultipleControllers;
+    std::memcpy(project.targetSetup.plcSetup, &setup, sizeof setup);
+    const DWORD size = 7 + 3 + 28 + 9 * 56;
+    HGLOBAL block = GlobalAlloc(GHND, size);
+    auto* image = static_cast<BYTE*>(GlobalLock(block));
+    EXPECT_EQ(put(&project, image, 0), size);
+    EXPECT_EQ(image[1], 99);
+    EXPECT_EQ(image[2], 1);
+    WORD count = 0;
+    std::memcpy(&count, image + 10 + 26, 2);
+    EXPECT_EQ(count, 9);
     GlobalUnlock(block);
     GlobalFree(block);
 }

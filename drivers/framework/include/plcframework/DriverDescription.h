@@ -290,6 +290,9 @@ struct DriverHooks {
     // The family's further test of a tag's area after the range test of
     // CheckTagContext (special areas, a further area class); true passes.
     bool (*checkTagArea)(WORD model, WORD area, int mask) = nullptr;
+    // The same further test where a field's address is validated (areas
+    // only fields of a marked kind may use); null: none.
+    bool (*checkFieldArea)(WORD model, WORD area, int mask) = nullptr;
 };
 
 // The family's own parts of the reference page; null means the framework's.
