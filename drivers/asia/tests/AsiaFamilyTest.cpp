@@ -382,10 +382,11 @@ TEST_F(AsiaMember, TaianNumbersFromOneAndGatesItsCommandAreas) {
         address.common.offset = 1;
         EXPECT_EQ(parse(c.input, address, setupOf(1)), c.taken) << c.input;
         if (!c.taken) continue;
-        EXPECT_EQ(address.common.area, c.area) << c.input;
-        EXPECT_EQ(address.common.offset, c.offset) << c.input;
+        const WORD area = address.common.area, offset = address.common.offset, bit = address.common.bit;
+        EXPECT_EQ(area, c.area) << c.input;
+        EXPECT_EQ(offset, c.offset) << c.input;
         if (c.bit) {
-            EXPECT_EQ(address.common.bit, c.bit) << c.input;
+            EXPECT_EQ(bit, c.bit) << c.input;
         }
         EXPECT_EQ(format(address, setupOf(1)), c.input) << c.input;
     }
