@@ -398,7 +398,8 @@ TEST_F(AsiaMember, TaianNumbersFromOneAndGatesItsCommandAreas) {
     uPLCSETUP setup = setupOf(1);
     const auto decode = exportOf<decltype(&ExpDecodeLogicalAddressString)>("ExpDecodeLogicalAddressString");
     EXPECT_FALSE(decode(const_cast<char*>("SC33"), nullptr, &setup, &sc, 1, 1, 1));
-    EXPECT_TRUE(decode(const_cast<char*>("SC32"), nullptr, &setup, &sc, 1, 1, 1));
+    // A writing field takes a whole byte of bits: 25 to 32.
+    EXPECT_TRUE(decode(const_cast<char*>("SC25"), nullptr, &setup, &sc, 1, 1, 1));
 
     constexpr DWORD kCommandKind = 1u << 29, kClockKind = 1u << 28;
     uPLCADR run{};
