@@ -111,6 +111,9 @@ constexpr AreaEntry bitArea() {
     a.maxOffset = a.validMaxOffset = 255;
     a.wordSize = 2;
     a.projectCode = 11;
+#ifdef PLC_TEST_VARIANTS
+    a.markedOnLeave = 1;
+#endif
     return a;
 }
 constexpr AreaEntry statusArea() {
@@ -319,6 +322,10 @@ DriverDescription makeDescription() {
     d.hooks.checkTagArea = [](WORD, WORD area, int mask) {
         return SpecialTagAreaAccepted(area == 4, mask, true) && FurtherClassTagAreaAccepted(area == 2, mask);
     };
+    // The further class is refused where a field's address is validated too;
+    // leaving the page in it sets kind flag bit 0.
+    d.hooks.checkFieldArea = [](WORD, WORD area, int mask) { return FurtherClassTagAreaAccepted(area == 2, mask); };
+    d.variants.page.marksAreaOnLeave = true;
 #endif
 #ifdef PLC_TEST_WIDE
     // The build with the 12-byte member (a 32-bit offset, the bit field at 9 and
