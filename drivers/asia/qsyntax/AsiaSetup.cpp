@@ -59,12 +59,21 @@ void setNumber(HWND dialog, int id, long value) {
     SetDlgItemText(dialog, id, text);
 }
 
-// The model the dialog showed last: choosing another one brings its port.
-WORD g_shownModel = 0;
+// A model chosen in the list brings its port: the choice is noted before the
+// framework takes it, and the next showing of the settings sets the port.
+WORD g_modelBeforeChoice = 0;
+
+bool command(HWND, PlcSetupDlgRecord& record, int id, int code) {
+    if (id == kModelList && code == CBN_SELCHANGE) g_modelBeforeChoice = RecordSetup(record).common.model;
+    return false;
+}
 
 void show(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& s = RecordSetup(record);
-    g_shownModel = s.common.model;
+    if (g_modelBeforeChoice != 0 && s.common.model != g_modelBeforeChoice) {
+        defaults(s);
+        g_modelBeforeChoice = 0;
+    }
     const bool perSlave = (s.common.flags & kPlcSetupMultipleControllers) == 0;
     setNumber(dialog, kPortEdit, portOf(s));
     for (int i = 0; i < 4; ++i) setNumber(dialog, kIpEdit + i, s.bytes[kIp + i]);
@@ -75,8 +84,7 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
 void apply(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& s = RecordSetup(record);
     const long port = numberIn(dialog, kPortEdit);
-    if (s.common.model != g_shownModel) defaults(s);
-    else if (port >= 0) setPort(s, static_cast<WORD>(port));
+    if (port >= 0) setPort(s, static_cast<WORD>(port));
     for (int i = 0; i < 4; ++i) {
         const long octet = numberIn(dialog, kIpEdit + i);
         s.bytes[kIp + i] = static_cast<BYTE>(octet >= 0 && octet <= 255 ? octet : 0);
@@ -113,6 +121,7 @@ void EthernetSetup(DriverDescription& d) {
     d.hooks.unpackProtocolParams = unpack;
     d.setupDialog.show = show;
     d.setupDialog.apply = apply;
+    d.setupDialog.command = command;
     d.setupDialog.nodeListHead = listHead;
     d.setupDialog.sameNetworkAddress = sameAddress;
     d.variants.setup.nodeAddressCheck = NodeAddressCheck::NetworkAddress;

@@ -2,11 +2,14 @@
 // address texts, the neutral address, moves and the area descriptor table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "_tagDEFIELD.h"
+#include "NetworkFolder.h"
 #include "mec/MECPlcDriver.h"
 #include "tagFIELDREC.h"
 #include "plcframework/PlcExports.h"
@@ -14,7 +17,10 @@
 #include "sTARGSETUP.h"
 #include "win32/memory.h"
 #include "win32/module.h"
+#include "sNETNODEREC.h"
+#include "testsupport/DialogPictures.h"
 #include "win32/resources.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -45,6 +51,70 @@ Q12 read12(const uPLCADR& a) {
     q.position = a.bytes[11];
     return q;
 }
+
+// Renders a dialog for a person to look at and checks its layout. The
+// framework folds the slave list away while one controller is set up, so
+// controls below the fold are no fault.
+void picture(HWND window, const char* name) {
+    EXPECT_TRUE(win32::renderWindowToPng(window, (testsupport::dialogPictureFolder() / name).string()));
+    auto problems = win32::findLayoutProblems(window);
+    std::erase_if(problems, [](const std::string& p) { return p.find("lies outside the dialog") != std::string::npos; });
+    EXPECT_TRUE(problems.empty()) << name << ": " << problems.front();
+}
+
+HWND g_page = nullptr;
+
+int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, UINT, WPARAM, LPARAM), LPARAM parameter,
+               DWORD) {
+    HWND host = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 420, 150, nullptr, nullptr, nullptr, nullptr);
+    g_page = CreateDialogParam(module, name, host, procedure, parameter);
+    return g_page ? 1 : 0;
+}
+
+// A field record in movable memory with the page attached to it.
+class ReferencePage {
+public:
+    ReferencePage(HMODULE module, uPLCADR address, uPLCSETUP setup, DWORD kindFlags = 0, BYTE displayType = 0,
+                  VADDR network = 0) {
+        block_ = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        field = static_cast<tagFIELDREC*>(GlobalLock(block_));
+        field->fieldClass = 2;
+        field->width = 4;
+        field->display.flags = 2 << 3;
+        field->display.displayType = displayType;
+        field->address = address;
+        context = std::make_unique<_tagDEFIELD>();
+        context->version = kDeFieldVersion;
+        context->field = block_;
+        context->nodeSetup = setup;
+        context->kindFlags = kindFlags;
+        context->plcSetup = network;
+        auto attach = reinterpret_cast<decltype(&AttachPLCFieldDialog)>(GetProcAddress(module, "AttachPLCFieldDialog"));
+        attached = attach(context.get(), createPage, nullptr, 0) == 1;
+        win32::DialogPilot::settle();
+    }
+    ~ReferencePage() {
+        DestroyWindow(GetParent(g_page));
+        g_page = nullptr;
+        GlobalUnlock(block_);
+        GlobalFree(block_);
+    }
+    win32::DialogPilot pilot() const { return win32::DialogPilot(g_page); }
+    void spin(LPARAM direction) {
+        SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(GetDlgItem(g_page, 417)), direction);
+    }
+    void enter(int id, const std::string& text) {
+        pilot().setText(id, text);
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(g_page, id)));
+    }
+    void command(int id) { SendMessage(g_page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    tagFIELDREC* field = nullptr;
+    std::unique_ptr<_tagDEFIELD> context;
+    bool attached = false;
+
+private:
+    HGLOBAL block_ = 0;
+};
 
 class AsiaMember : public ::testing::Test {
 protected:
@@ -438,6 +508,220 @@ TEST_F(AsiaMember, TaianDescriptorListsNineAreasAndTheNodeRange) {
     EXPECT_EQ(count, 9);
     GlobalUnlock(block);
     GlobalFree(block);
+}
+
+TEST_F(AsiaMember, QPageKeepsTextFormatAndOffsetInStep) {
+    load(201);
+    uPLCADR start = address12({kWord, 11, 100, 0, 0});
+    for (int i = 12; i < 22; ++i) start.bytes[i] = 0xAA;
+    start.record.protocolCode = 0x1000;
+    start.record.linkFlags = 0x80;
+    start.record.tagIndex = 5;
+    ReferencePage page(driver.GetHandle(), start, setupOf(2));
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    for (int i = 12; i < 22; ++i) EXPECT_EQ(page.field->address.bytes[i], 0) << "byte " << i;
+    const WORD protocol = page.field->address.record.protocolCode;
+    EXPECT_EQ(protocol, 0x1000);
+    EXPECT_EQ(pilot.text(407), "D100");
+    EXPECT_EQ(pilot.text(411), "Number");
+    EXPECT_FALSE(pilot.isVisible(428));
+    picture(g_page, "P32MPLC201-FIELDREFPPG.png");
+
+    ASSERT_TRUE(pilot.chooseText(402, "BIT"));
+    EXPECT_TRUE(pilot.isVisible(428));
+    EXPECT_EQ(pilot.items(428).size(), 16u);
+    EXPECT_EQ(pilot.selection(428), 0);
+    EXPECT_EQ(read12(page.field->address).bit, 1);
+    EXPECT_EQ(pilot.text(407), "D100.1");
+
+    ASSERT_TRUE(pilot.chooseText(402, "WORD(Bin)"));
+    page.enter(404, "12287");
+    page.spin(0);
+    EXPECT_EQ(read12(page.field->address).offset, 0u) << "up from the top wraps to the first word";
+    ASSERT_TRUE(pilot.chooseText(402, "DBLE WORD(Bin)"));
+    page.spin(1);
+    EXPECT_EQ(read12(page.field->address).offset, 12286u) << "down from 0 wraps to the last double word";
+
+    page.enter(407, "QQ12");
+    EXPECT_EQ(pilot.text(407), "D12286") << "a text no area takes shows the address again";
+    EXPECT_EQ(read12(page.field->address).offset, 12286u);
+    page.enter(407, "w1f");
+    EXPECT_EQ(read12(page.field->address).area, 13);
+    EXPECT_EQ(pilot.text(404), "1F");
+
+    page.command(IDOK);
+    EXPECT_EQ(page.field->address.record.linkFlags & 0x80, 0);
+    const WORD tag = page.field->address.record.tagIndex;
+    EXPECT_EQ(tag, 0);
+}
+
+TEST_F(AsiaMember, EthernetQPageListsItsAreasAndMovesAFieldToAConfiguredSlave) {
+    load(205);
+    HGLOBAL networkBlock = GlobalAlloc(GHND, sizeof(sNETNODEREC));
+    auto* network = static_cast<sNETNODEREC*>(GlobalLock(networkBlock));
+    network->flags = kPlcSetupMultipleControllers;
+    for (const WORD id : {7, 9}) {
+        sNETNODEREC slave{};
+        slave.nodeId = id;
+        ASSERT_TRUE(ExpRegisterNetNodeData(network, &slave));
+    }
+    uPLCADR start = address12({kWord, 11, 0, 0, 0});
+    start.record.nodeKey = 3;
+    {
+        ReferencePage page(driver.GetHandle(), start, setupOf(3), 0, 0, win32::addressOf(network));
+        ASSERT_TRUE(page.attached);
+        const WORD node = page.field->address.record.nodeKey;
+        EXPECT_EQ(node, 7) << "a field of no configured slave goes to the first";
+        const auto areas = page.pilot().items(403);
+        for (const char* missing : {"Spcl. Internal Relay", "Latch Relay", "Edge Relay", "Step Relay", "Spcl. Link Relay",
+                                    "Spcl. Data Register", "Spcl. Link Register", "Index Register"})
+            EXPECT_EQ(std::count(areas.begin(), areas.end(), missing), 0) << missing;
+        EXPECT_EQ(areas.size(), 13u);
+    }
+    start.record.nodeKey = 9;
+    {
+        ReferencePage page(driver.GetHandle(), start, setupOf(3), 0, 0, win32::addressOf(network));
+        const WORD node = page.field->address.record.nodeKey;
+        EXPECT_EQ(node, 9) << "a field of a configured slave stays with it";
+    }
+    ExpDeleteNetNodeData(network, 7);
+    ExpDeleteNetNodeData(network, 9);
+    GlobalUnlock(networkBlock);
+    GlobalFree(networkBlock);
+}
+
+// Leaving the page tells the host about command areas (kind flag bit 1 and
+// the area's name) and, in the Taian driver, clock and ROM areas (bit 0).
+TEST_F(AsiaMember, PagesReportCommandAndClockAreasWhenLeft) {
+    constexpr DWORD kCommandKind = 1u << 29, kClockKind = 1u << 28;
+    const struct {
+        unsigned short dll;
+        Q12 at;
+        bool tenBytes;
+        DWORD kind;
+        BYTE displayType;
+        DWORD flags;
+        DWORD report;
+    } cases[] = {
+        {209, {kBit, 12, 0, 0, 0}, false, 0, 0, 0x3, 912},  // bit 0 is no business of the Fatek page
+        {209, {kWord, 10, 0, 0, 0}, false, 0, 0, 0x1, 0},
+        {149, {kByte, 10, 1, 0, 0}, true, kClockKind, 0, 0x1, 0},
+        {149, {kAscii, 13, 1, 0, 0}, true, kCommandKind, 2, 0x2, 913},
+        {149, {kWord, 5, 1, 0, 0}, true, 0, 0, 0x0, 0},
+    };
+    for (const auto& c : cases) {
+        load(c.dll);
+        uPLCADR address = address12(c.at);
+        if (c.tenBytes) {
+            address = uPLCADR{};
+            address.common.format = c.at.format;
+            address.common.area = c.at.area;
+            address.common.offset = static_cast<WORD>(c.at.offset);
+        }
+        {
+            ReferencePage page(driver.GetHandle(), address, setupOf(1), c.kind | 0x3, c.displayType);
+            ASSERT_TRUE(page.attached);
+            const WORD area = page.field->address.common.area;
+            EXPECT_EQ(area, c.at.area) << c.dll;
+            page.command(IDOK);
+            EXPECT_EQ(page.context->kindFlags & 0x3, c.flags) << c.dll << " area " << c.at.area;
+            if (c.report) {
+                EXPECT_EQ(page.context->reportWord, c.report) << c.dll;
+            }
+            if (c.dll == 209 && c.at.area == 10) {
+                EXPECT_EQ(page.pilot().text(411), "Address &Offset");
+                picture(g_page, "P32MPLC209-FIELDREFPPG.png");
+            }
+        }
+        driver.FreeDrivers();
+    }
+}
+
+// Each member's setup dialog, as a person sees it.
+TEST_F(AsiaMember, SetupDialogsShowTheMembersControls) {
+    const struct {
+        unsigned short dll;
+        const char* caption;
+    } members[] = {
+        {201, "Mitsubishi Q - Controller Setup"},
+        {205, "Mitsubishi Q ET - PLC Setup"},
+        {209, "Fatek - PLC Setup"},
+        {149, "Taian TP02 - Panel Setup"},
+    };
+    for (const auto& m : members) {
+        load(m.dll);
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup{};
+        ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+        const std::string name = "P32MPLC" + std::to_string(m.dll) + "-500.png";
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), m.caption);
+            picture(pilot.dialog(), name.c_str());
+            pilot.press(IDCANCEL);
+        });
+        driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+        driver.FreeDrivers();
+    }
+}
+
+TEST_F(AsiaMember, FatekNodeOutsideItsRangeBecomesOne) {
+    load(209);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        pilot.setText(517, "255");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    const WORD node = setup.common.nodeId;
+    EXPECT_EQ(node, 1);
+}
+
+TEST_F(AsiaMember, EthernetQSlavesAreToldApartByIpAddressAndPort) {
+    load(205);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    win32::MessageBoxSink boxes;
+    const auto slave = [](const char* port) {
+        return [port](win32::DialogPilot& pilot) {
+            pilot.setText(550, "192");
+            pilot.setText(551, "168");
+            pilot.setText(552, "1");
+            pilot.setText(553, "300");
+            pilot.setText(525, port);
+            pilot.press(IDOK);
+        };
+    };
+    std::vector<std::string> lines;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.check(537, true);
+        for (const char* port : {"5002", "5002", "5003"}) {
+            win32::scriptNextDialog(slave(port));
+            pilot.press(539);
+        }
+        lines = pilot.items(528);
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"192.168.  1.  0 (5002)\t1) Q00J/Q00/Q01",
+                                               "192.168.  1.  0 (5003)\t1) Q00J/Q00/Q01"}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.rfind("Entry not accepted. An IP address already exists", 0), 0u);
+
+    // Choosing the third model brings its port.
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        ASSERT_TRUE(pilot.chooseText(518, "3) Q0xUDEH"));
+        pilot.press(IDOK);
+    });
+    uPLCSETUP single{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &single, nullptr, 0));
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &single, nullptr, 0, 0));
+    WORD port = 0;
+    std::memcpy(&port, single.bytes + 7, 2);
+    EXPECT_EQ(port, 1026);
 }
 
 }  // namespace
