@@ -1,9 +1,11 @@
 // The framework description of a member of the table-driven Asian family,
 // built from the member's areas, formats and settings.
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
 #include "AsiaFamily.h"
+#include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 
 namespace plc::asia {
@@ -64,6 +66,12 @@ bool acceptsArea(WORD, WORD area, int mask) {
     case AreaUse::Any: return true;
     }
     return true;
+}
+
+// The reserved data area ends with the last element a writing field may use.
+std::int64_t rdaStart(WORD model, WORD area, std::int64_t total, std::int64_t, WORD) {
+    return std::max<std::int64_t>(std::int64_t{GetAreaValidMaxOffset(model, area)} - total + 1,
+                                  GetAreaValidMinOffset(model, area));
 }
 
 using Forms = std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount>;
@@ -180,6 +188,7 @@ DriverDescription AsiaDescription(const Member& member) {
     d.hooks.formatAddress = member.formatAddress ? member.formatAddress : FormatAsiaAddress;
     d.hooks.checkTagArea = acceptsArea;
     d.hooks.checkFieldArea = acceptsArea;
+    d.hooks.rdaStart = rdaStart;
     SetAsiaPage(d, member);
     if (member.setup) member.setup(d);
     return d;

@@ -724,4 +724,29 @@ TEST_F(AsiaMember, EthernetQSlavesAreToldApartByIpAddressAndPort) {
     EXPECT_EQ(port, 1026);
 }
 
+// A new project's protocol identification and reserved data area: the
+// blocks follow one another up to the last word of D.
+TEST_F(AsiaMember, QReservedAreaEndsWithTheLastDataRegister) {
+    load(201);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup = setupOf(2);
+    setup.common.flags = kPlcSetupNodeIdSet;
+    std::memcpy(target->plcSetup, &setup, sizeof setup);
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 1));
+    const WORD protocol = target->protocolNumber;
+    EXPECT_EQ(protocol, 219);
+    EXPECT_EQ(target->protocolVersionMinor, 219);
+    EXPECT_EQ(target->protocolVersion, 0x14);
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 7));
+    std::vector<DWORD> starts;
+    for (const sRDAADDRESS* block : {&target->keysArea, &target->panelArea, &target->controllerArea, &target->alarmArea}) {
+        uPLCADR address{};
+        std::memcpy(&address, block->bytes, sizeof address);
+        EXPECT_EQ(read12(address).area, 11);
+        starts.push_back(read12(address).offset);
+    }
+    // keys 8 bytes, panel 20, controller 14, no alarms: 21 words.
+    EXPECT_EQ(starts, (std::vector<DWORD>{12267, 12271, 12281, 12288}));
+}
+
 }  // namespace

@@ -290,6 +290,10 @@ struct DriverHooks {
     // The family's further test of a tag's area after the range test of
     // CheckTagContext (special areas, a further area class); true passes.
     bool (*checkTagArea)(WORD model, WORD area, int mask) = nullptr;
+    // Where the reserved data area's first block starts, in elements of the
+    // area, given the blocks' total and the start the caller asked for (the
+    // address's offset moved as the layout flags say); null: the framework's rule.
+    std::int64_t (*rdaStart)(WORD model, WORD area, std::int64_t total, std::int64_t requested, WORD flags) = nullptr;
     // The same further test where a field's address is validated (areas
     // only fields of a marked kind may use); null: none.
     bool (*checkFieldArea)(WORD model, WORD area, int mask) = nullptr;

@@ -10,6 +10,7 @@
 
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverDescription.h"
+#include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/ReferencePage.h"
 #include "plcframework/SetupDialog.h"
@@ -326,6 +327,10 @@ DriverDescription makeDescription() {
     // leaving the page in it sets kind flag bit 0.
     d.hooks.checkFieldArea = [](WORD, WORD area, int mask) { return FurtherClassTagAreaAccepted(area == 2, mask); };
     d.variants.page.marksAreaOnLeave = true;
+    // The reserved data area ends with the area's last element.
+    d.hooks.rdaStart = [](WORD model, WORD area, std::int64_t total, std::int64_t, WORD) {
+        return std::int64_t{GetAreaValidMaxOffset(model, area)} - total + 1;
+    };
 #endif
 #ifdef PLC_TEST_WIDE
     // The build with the 12-byte member (a 32-bit offset, the bit field at 9 and
