@@ -45,22 +45,14 @@ constexpr AreaPrefix kPrefixes[] = {
 
 constexpr const char* kModels[] = {"", "TP02."};
 
+// The Q formats, but a double word in BCD is read as binary and a float has
+// its bytes swapped and shows in the numeric base chosen.
 Formats formats() {
-    const BYTE fp = kBase2, sc = kScalingTypes;
-    return {{
-        {},
-        MakeFormat(0, 0),                                                   // BIT
-        MakeFormat(1, 1, false, false, false, fp, sc),                      // BYTE(Bin)
-        MakeFormat(1, 1, true, false, false, fp, sc),                       // BYTE(BCD)
-        MakeFormat(2, 2, false, false, false, fp, sc),                      // WORD(Bin)
-        MakeFormat(2, 2, true, false, false, fp, sc),                       // WORD(BCD)
-        MakeFormat(4, 3, false, false, false, fp, sc),                      // DBLE WORD(Bin)
-        MakeFormat(4, 3, false, false, false, fp, sc),                      // DBLE WORD(BCD)
-        MakeFormat(0, 4),                                                   // ASCII
-        MakeFormat(4, 3, false, true, true, 0x0F, sc, {0, 1, 4, 3}),        // FLOAT, byte-swapped
-        MakeFormat(4, 3),                                                   // SPC FORM 2
-        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),
-    }};
+    Formats f = QFormats();
+    f[kDwordBcd].bcd = 0;
+    f[kFloat].swapped = 1;
+    f[kFloat].displayForms[0] = {0, 1, 4, 3};
+    return f;
 }
 
 FormatAreas formatAreas(WORD count) {

@@ -13,6 +13,7 @@
 #include <span>
 
 #include "plcframework/DriverDescription.h"
+#include "plcframework/FormatAreaTable.h"
 
 namespace plc::asia {
 
@@ -71,23 +72,11 @@ using Formats = std::array<FormatEntry, kFormatCount + 1>;
 using FormatAreas = std::array<FormatAreaEntry, (kFormatCount + 1) * (kMaxAreas + 1)>;
 
 // Fills a format-area table over the member's areas.
-struct TableBuilder {
-    FormatAreas table{};
-    WORD areaCount;
-    FormatAreaEntry& at(WORD f, WORD area) { return table[f * (areaCount + 1) + area]; }
-    void types(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
-        for (const WORD f : formats)
-            for (const WORD a : areas) at(f, a).displayTypes |= bits;
-    }
-    void bases(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
-        for (const WORD f : formats)
-            for (const WORD a : areas) at(f, a).numericBases |= bits;
-    }
-};
+using TableBuilder = FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>;
 
 // One format: size, neutral class, BCD, float and swap marks, fixed point by
-// numeric base, scaling by display type; floatForms: the numeric field's
-// display codes of a float by base (the others show the base itself).
+// numeric base, scaling by display type; numericForms: a numeric field's
+// display codes by numeric base.
 FormatEntry MakeFormat(BYTE size, BYTE projectClass, bool bcd = false, bool isFloat = false, bool swapped = false,
                        BYTE fixedPoint = 0, BYTE scaling = 0, std::array<WORD, 4> numericForms = {0, 1, 2, 3});
 inline constexpr BYTE kScalingTypes = 0x19;  // NUMERIC and the two bar graphs
@@ -135,6 +124,29 @@ struct Member {
 
     // The member's setup dialog, protocol bytes and page start.
     void (*setup)(DriverDescription& description) = nullptr;
+};
+
+// Rows of the Q controllers' bit and word areas (numeric, message and ASCII
+// fields read and write them; reads merge up to 58 bytes); per-model highest
+// offsets for models 1 to 3.
+constexpr AreaRow QBitArea(BYTE radix, std::array<DWORD, kMaxModels + 1> max, WORD code, BYTE models = kAllModels,
+                           BYTE special = kAllModels) {
+    return {.elementSize = 0, .defaultFormat = kBit, .radix = radix, .maxOffset = max, .models = models,
+            .specialModels = special, .projectCode = code, .readSpan = 58, .access = 0x07};
+}
+constexpr AreaRow QWordArea(BYTE radix, std::array<DWORD, kMaxModels + 1> max, WORD code, BYTE models = kAllModels,
+                            BYTE special = kAllModels) {
+    AreaRow row = QBitArea(radix, max, code, models, special);
+    row.elementSize = 2;
+    row.defaultFormat = kWord;
+    return row;
+}
+// The Q controllers' prefixes, one per area; the serial driver has the first 17 areas.
+inline constexpr AreaPrefix kQPrefixes[] = {
+    {"M", 1, 0, 0},   {"SM", 2, 0, 0},  {"L", 3, 0, 0},   {"F", 4, 0, 0},   {"V", 5, 0, 0},   {"S", 6, 0, 0},
+    {"X", 7, 0, 0},   {"Y", 8, 0, 0},   {"B", 9, 0, 0},   {"SB", 10, 0, 0}, {"D", 11, 0, 0},  {"SD", 12, 0, 0},
+    {"W", 13, 0, 0},  {"SW", 14, 0, 0}, {"TN", 15, 0, 0}, {"CN", 16, 0, 0}, {"Z", 17, 0, 0},  {"TS", 18, 0, 0},
+    {"TC", 19, 0, 0}, {"CS", 20, 0, 0}, {"CC", 21, 0, 0},
 };
 
 // The Q controllers' formats and where they stand: bit areas are those with

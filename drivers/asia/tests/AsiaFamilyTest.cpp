@@ -145,6 +145,34 @@ protected:
     bool parse(const char* input, uPLCADR& address, uPLCSETUP setup) {
         return driver.SetLogicalTag(const_cast<char*>(input), &setup, &address) != FALSE;
     }
+    struct TextCase {
+        const char* input;
+        WORD startFormat;
+        bool taken;
+        Q12 expected;
+        const char* written;
+    };
+    // Reads each text into an address of its start format in `startArea` and
+    // writes the result back; a text no area takes leaves the address alone.
+    void checkTexts(WORD model, WORD startArea, std::initializer_list<TextCase> cases) {
+        for (const auto& c : cases) {
+            uPLCADR address = address12({c.startFormat, startArea, 5, 0, 0});
+            const uPLCADR before = address;
+            EXPECT_EQ(parse(c.input, address, setupOf(model)), c.taken) << c.input;
+            if (!c.taken) {
+                EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+                continue;
+            }
+            const Q12 got = read12(address);
+            EXPECT_EQ(got.format, c.expected.format) << c.input;
+            EXPECT_EQ(got.area, c.expected.area) << c.input;
+            EXPECT_EQ(got.offset, c.expected.offset) << c.input;
+            if (got.format == kBit) {
+                EXPECT_EQ(got.bit, c.expected.bit) << c.input;
+            }
+            EXPECT_EQ(format(address, setupOf(model)), c.written) << c.input;
+        }
+    }
     // Whether a field of the display type and kind flags may use the address.
     bool valid(const uPLCADR& address, WORD model, BYTE displayType, DWORD kindFlags) {
         HGLOBAL block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
@@ -206,19 +234,14 @@ TEST_F(AsiaMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
 // address then formats back to.
 TEST_F(AsiaMember, QTextsReadAndWriteBack) {
     load(201);
-    const struct {
-        const char* input;
-        WORD startFormat;
-        bool taken;
-        Q12 expected;
-        const char* written;
-    } cases[] = {
+    checkTexts(2, 11, {
         {"x1f", kBit, true, {kBit, 7, 31, 0, 0}, "X1F"},
         {"SB1F", kBit, true, {kBit, 10, 31, 0, 0}, "SB1F"},
         {"SM10", kBit, true, {kBit, 2, 10, 0, 0}, "SM10"},
         {"D100", kBit, true, {kWord, 11, 100, 0, 0}, "D100"},
         {"D100.3", kWord, true, {kBit, 11, 100, 3, 0}, "D100.3"},
         {"D100.10", kWord, true, {kBit, 11, 100, 10, 0}, "D100.10"},
+        {"D100.xyz", kWord, true, {kWord, 11, 100, 0, 0}, "D100"},
         {"  d 100", kWord, true, {kWord, 11, 100, 0, 0}, "D100"},
         {"W0x1A", kWord, true, {kWord, 13, 0x1A, 0, 0}, "W1A"},
         {"D12287", kDword, false, {}, nullptr},
@@ -228,24 +251,7 @@ TEST_F(AsiaMember, QTextsReadAndWriteBack) {
         {"D100Q", kWord, false, {}, nullptr},
         {"Q100", kWord, false, {}, nullptr},
         {"", kWord, false, {}, nullptr},
-    };
-    for (const auto& c : cases) {
-        uPLCADR address = address12({c.startFormat, 11, 5, 0, 0});
-        const uPLCADR before = address;
-        EXPECT_EQ(parse(c.input, address, setupOf(2)), c.taken) << c.input;
-        if (!c.taken) {
-            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
-            continue;
-        }
-        const Q12 got = read12(address);
-        EXPECT_EQ(got.format, c.expected.format) << c.input;
-        EXPECT_EQ(got.area, c.expected.area) << c.input;
-        EXPECT_EQ(got.offset, c.expected.offset) << c.input;
-        if (got.format == kBit && got.area == 11) {
-            EXPECT_EQ(got.bit, c.expected.bit) << c.input;
-        }
-        EXPECT_EQ(format(address, setupOf(2)), c.written) << c.input;
-    }
+    });
 }
 
 TEST_F(AsiaMember, QAddressesTravelThroughTheNeutralForm) {
@@ -369,13 +375,7 @@ TEST_F(AsiaMember, EthernetQOffersOnlyItsAreasAndSetsPortsByModel) {
 
 TEST_F(AsiaMember, FatekTextsFollowTheirFormatsPrefixes) {
     load(209);
-    const struct {
-        const char* input;
-        WORD startFormat;
-        bool taken;
-        Q12 expected;
-        const char* written;
-    } cases[] = {
+    checkTexts(1, 10, {
         {"X10", kBit, true, {kBit, 1, 10, 0, 0}, "X10"},
         {"WX10", kWord, true, {kBit, 1, 10, 0, 0}, "X10"},
         {"STOP", kBit, true, {kBit, 12, 0, 0, 0}, "STOP"},
@@ -385,20 +385,7 @@ TEST_F(AsiaMember, FatekTextsFollowTheirFormatsPrefixes) {
         {"D65535", kDword, false, {}, nullptr},
         {"D65534", kDword, true, {kDword, 10, 65534, 0, 0}, "D65534"},
         {"D10.15", kWord, true, {kBit, 10, 10, 16, 0}, "D10.15"},
-    };
-    for (const auto& c : cases) {
-        uPLCADR address = address12({c.startFormat, 10, 1, 0, 0});
-        EXPECT_EQ(parse(c.input, address, setupOf(1)), c.taken) << c.input;
-        if (!c.taken) continue;
-        const Q12 got = read12(address);
-        EXPECT_EQ(got.format, c.expected.format) << c.input;
-        EXPECT_EQ(got.area, c.expected.area) << c.input;
-        EXPECT_EQ(got.offset, c.expected.offset) << c.input;
-        if (got.format == kBit && got.area == 10) {
-            EXPECT_EQ(got.bit, c.expected.bit) << c.input;
-        }
-        EXPECT_EQ(format(address, setupOf(1)), c.written) << c.input;
-    }
+    });
 }
 
 TEST_F(AsiaMember, FatekReadBlocksFollowTheMessageLength) {
