@@ -83,8 +83,10 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
 
 void apply(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& s = RecordSetup(record);
+    // A number no port can have keeps the port: cut to 16 bits it would
+    // name another one.
     const long port = numberIn(dialog, kPortEdit);
-    if (port >= 0) setPort(s, static_cast<WORD>(port));
+    if (port >= 0 && port <= 0xFFFF) setPort(s, static_cast<WORD>(port));
     for (int i = 0; i < 4; ++i) {
         const long octet = numberIn(dialog, kIpEdit + i);
         s.bytes[kIp + i] = static_cast<BYTE>(octet >= 0 && octet <= 255 ? octet : 0);

@@ -698,17 +698,24 @@ TEST_F(AsiaMember, EthernetQSlavesAreToldApartByIpAddressAndPort) {
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text.rfind("Entry not accepted. An IP address already exists", 0), 0u);
 
-    // Choosing the third model brings its port.
-    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
-        ASSERT_TRUE(pilot.chooseText(518, "3) Q0xUDEH"));
-        pilot.press(IDOK);
-    });
-    uPLCSETUP single{};
-    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &single, nullptr, 0));
-    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &single, nullptr, 0, 0));
-    WORD port = 0;
-    std::memcpy(&port, single.bytes + 7, 2);
-    EXPECT_EQ(port, 1026);
+    // Choosing the third model brings its port; a number no port can have
+    // keeps the port.
+    const auto portAfter = [&](const char* model, const char* typed) {
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            if (model) EXPECT_TRUE(pilot.chooseText(518, model));
+            if (typed) pilot.setText(525, typed);
+            pilot.press(IDOK);
+        });
+        uPLCSETUP single{};
+        EXPECT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &single, nullptr, 0));
+        EXPECT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &single, nullptr, 0, 0));
+        WORD port = 0;
+        std::memcpy(&port, single.bytes + 7, 2);
+        return port;
+    };
+    EXPECT_EQ(portAfter("3) Q0xUDEH", nullptr), 1026);
+    EXPECT_EQ(portAfter(nullptr, "70000"), 5002);
+    EXPECT_EQ(portAfter(nullptr, "6000"), 6000);
 }
 
 // A new project's protocol identification and reserved data area: the
