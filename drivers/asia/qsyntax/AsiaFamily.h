@@ -112,7 +112,8 @@ struct Member {
     BYTE setLengthCap = 0;
     bool asciiKeepsBlocksApart = false;  // only formats that are not ASCII share a read block
 
-    // The area descriptor file: none, the family's, with multiple-access node bytes from the model's range.
+    // The area descriptor table: whether the member writes one, and whether its header names the
+    // model's node range while several controllers are reached.
     bool specialFile = true;
     bool specialFileNodeRange = false;
 
