@@ -718,6 +718,58 @@ TEST_F(AsiaMember, EthernetQSlavesAreToldApartByIpAddressAndPort) {
     EXPECT_EQ(portAfter(nullptr, "6000"), 6000);
 }
 
+// The 10-byte member and the byte rule of the octal members, on the test member.
+TEST_F(AsiaMember, TenByteMemberReadsTheNumberAfterTheSeparatorAsTheByte) {
+    driver.LoadDriver(CString("TestAsiaMixedPlugin.dll"));
+    ASSERT_TRUE(driver.IsValid());
+    const struct {
+        const char* input;
+        WORD startFormat;
+        bool taken;
+        WORD format;
+        WORD area;
+        WORD offset;
+        WORD bit;
+        BYTE position;
+    } cases[] = {
+        {"V10", kWord, true, kWord, 2, 8, 0, 0},
+        {"VB10.1", kByte, true, kByte, 2, 8, 0, 1},
+        {"V10.1", kByte, true, kByte, 2, 8, 0, 1},
+        {"V10.2", kByte, true, kByte, 2, 8, 0, 0},  // no byte 2 in a word
+        {"V10.5", kWord, true, kWord, 2, 8, 0, 0},  // a whole word names no byte
+        {"V10.3", kBit, true, kBit, 2, 8, 3, 0},
+        {"X777", kBit, true, kBit, 1, 511, 0, 0},
+        {"X778", kBit, false, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address{};
+        address.common.format = c.startFormat;
+        address.common.area = 2;
+        EXPECT_EQ(parse(c.input, address, setupOf(1)), c.taken) << c.input;
+        if (!c.taken) continue;
+        const WORD format = address.common.format, area = address.common.area, offset = address.common.offset,
+                   bit = address.common.bit;
+        EXPECT_EQ(format, c.format) << c.input;
+        EXPECT_EQ(area, c.area) << c.input;
+        EXPECT_EQ(offset, c.offset) << c.input;
+        EXPECT_EQ(bit, c.bit) << c.input;
+        EXPECT_EQ(address.common.byteIndex, c.position) << c.input;
+    }
+    uPLCADR v{};
+    v.common.format = kWord;
+    v.common.area = 2;
+    v.common.offset = 8;
+    EXPECT_EQ(format(v, setupOf(1)), "V10");
+    uPLCSETUP setup = setupOf(1);
+    BYTE panel[8] = {};
+    ASSERT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &v, &setup,
+                                                                                              nullptr, 0, 0), 1u);
+    DWORD position = 0;
+    std::memcpy(&position, panel + 2, 4);
+    EXPECT_EQ(panel[1], 1);
+    EXPECT_EQ(position, 16u);
+}
+
 // A new project's protocol identification and reserved data area: the
 // blocks follow one another up to the last word of D.
 TEST_F(AsiaMember, QReservedAreaEndsWithTheLastDataRegister) {
