@@ -690,9 +690,30 @@ TEST_F(AsiaMember, EthernetQSlavesAreToldApartByIpAddressAndPort) {
             pilot.press(539);
         }
         lines = pilot.items(528);
-        pilot.press(IDCANCEL);
+        pilot.press(IDOK);
     });
-    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    // The second slave's station was taken: it moves to the next free one.
+    std::vector<WORD> stations;
+    for (DWORD index = 0; index < 2; ++index) {
+        uPLCSETUP slaveSetup{};
+        ASSERT_TRUE(ExpGetNetNodeData(reinterpret_cast<sNETNODEREC*>(&setup), FALSE, index,
+                                      reinterpret_cast<sNETNODEREC*>(&slaveSetup)));
+        stations.push_back(slaveSetup.common.nodeId);
+    }
+    EXPECT_EQ(stations, (std::vector<WORD>{0, 1}));
+    // Each slave's bytes of the panel's protocol parameters: IP address, port, model, station.
+    uPLCSETUP first{};
+    ASSERT_TRUE(ExpGetNetNodeData(reinterpret_cast<sNETNODEREC*>(&setup), FALSE, 1, reinterpret_cast<sNETNODEREC*>(&first)));
+    BYTE record[13] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &first,
+                                                                                                         nullptr);
+    EXPECT_EQ(std::vector<BYTE>(record, record + 13),
+              (std::vector<BYTE>{192, 168, 1, 0, 0x8B, 0x13, 0, 0, 0, 0, 1, 0x01, 0x80}));
+    uPLCSETUP back{};
+    exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(record, &back,
+                                                                                                         nullptr);
+    EXPECT_EQ(std::memcmp(back.bytes + 3, first.bytes + 3, 6), 0);
     EXPECT_EQ(lines, (std::vector<std::string>{"192.168.  1.  0 (5002)\t1) Q00J/Q00/Q01",
                                                "192.168.  1.  0 (5003)\t1) Q00J/Q00/Q01"}));
     ASSERT_EQ(boxes.shown().size(), 1u);
