@@ -814,6 +814,16 @@ TEST_F(AsiaMember, QReservedAreaEndsWithTheLastDataRegister) {
     }
     // keys 8 bytes, panel 20, controller 14, no alarms: 21 words.
     EXPECT_EQ(starts, (std::vector<DWORD>{12267, 12271, 12281, 12288}));
+
+    // A new field addresses the first data register.
+    tagFIELDREC field{};
+    field.fieldClass = 2;
+    field.address = address12({kBit, 3, 9, 2, 1});
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, &field, 4));
+    const Q12 fresh = read12(field.address);
+    EXPECT_EQ(fresh.area, 11);
+    EXPECT_EQ(fresh.format, kWord);
+    EXPECT_EQ(fresh.offset, 0u);
 }
 
 }  // namespace
