@@ -43,6 +43,8 @@ BOOL ValidateFieldAddress(const _tagDEFIELD& context, WORD model, WORD displayTy
     if ((mask & kMaskReadWrite) &&
         !IsAreaAccessValid(model, kDisplayNumeric, area, GetAreaValidMinOffset(model, area), kFieldClassOrdinary))
         return FALSE;
+    if (const auto further = driverDescription().hooks.checkFieldArea; further && !further(model, area, mask))
+        return FALSE;
     return IsDataFormatAllowed(model, displayType, format, area, fieldClass, mask);
 }
 

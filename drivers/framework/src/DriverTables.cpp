@@ -139,6 +139,7 @@ BYTE GetAreaReadSpan(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::
 BYTE GetAreaMaxReadSpan(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::maxReadSpan, 0); }
 WORD GetAreaWriteBlockSize(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::writeBlockSize, 0); }
 bool AreaReportedOnLeave(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::reportedOnLeave, 0) != 0; }
+bool AreaMarkedOnLeave(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::markedOnLeave, 0) != 0; }
 WORD GetAreaRdaStart(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::rdaStart, 0); }
 
 BOOL IsFormatOptimizable(WORD m, WORD f, WORD a) {

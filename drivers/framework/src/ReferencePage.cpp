@@ -38,6 +38,7 @@ constexpr int kAreaListMask = ~0x3, kFormatListMask = 0x278, kOffsetMask = 0x1E;
 constexpr int kDeleteButton = 480;
 constexpr int kPageGainsActivation = -200, kPageLosesActivation = -201;
 constexpr DWORD kAreaReportedFlag = 0x2;
+constexpr DWORD kAreaMarkedFlag = 0x1;
 constexpr int kChangeBitsOfSign = 0x0E;
 
 const PageVariants& settings() { return driverDescription().variants.page; }
@@ -215,6 +216,9 @@ void reportArea(_tagDEFIELD& context) {
     } else {
         context.kindFlags &= ~kAreaReportedFlag;
     }
+    if (!settings().marksAreaOnLeave) return;
+    if (field != nullptr && AreaMarkedOnLeave(modelOf(context), area)) context.kindFlags |= kAreaMarkedFlag;
+    else context.kindFlags &= ~kAreaMarkedFlag;
 }
 
 void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {

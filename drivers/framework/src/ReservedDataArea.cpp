@@ -258,7 +258,8 @@ LONG LayoutRdaBlocks(const uPLCADR& address, sTARGSETUP& target, const uPLCSETUP
                                                                           : (flags & kLayoutStartAsGiven) ? 0
                                                                                                           : 1);
     std::int64_t start = highest - total - 1;
-    if (requested >= lowest) start = start < requested ? lowest : requested;
+    if (const auto hook = driverDescription().hooks.rdaStart) start = hook(model, area, total, requested, flags);
+    else if (requested >= lowest) start = start < requested ? lowest : requested;
     // A start below the area would address memory the area does not have.
     start = std::max(start, lowest);
     if (elementSize == 0) start = start / 8 * 8;

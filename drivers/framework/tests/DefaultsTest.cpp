@@ -146,3 +146,14 @@ TEST_F(DefaultsTest, BitAreaStartsOnAByteBoundary) {
     EXPECT_EQ(start % 8, 0u);
     EXPECT_EQ(start, 8u);
 }
+
+TEST_F(DefaultsTest, AFamilyPlacesTheAreaAtTheEndOfItsArea) {
+    driver.FreeDrivers();
+    driver.LoadDriver(CString("TestPlcVariantPlugin.dll"));
+    ASSERT_TRUE(driver.IsValid());
+    ASSERT_TRUE(driver.InitPlcDefaults(&target, nullptr, &setup, nullptr, 7));
+    uPLCADR data = addressOf(kData, 0, kWord);
+    const DWORD start = PLC_EXPORT(ExpSetModelUpdateAreas)(&data, &target, &setup, 0x02);
+    EXPECT_EQ(starts(target)[0], start);
+    EXPECT_EQ(starts(target)[3], 1024) << "the last block starts one past the area's last element";
+}

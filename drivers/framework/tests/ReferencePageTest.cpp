@@ -233,6 +233,28 @@ TEST_F(ReferencePageVariantTest, LeavingThePageReportsAMarkedArea) {
     EXPECT_EQ(context->reportWord, 903u) << "the status area's name string";
 }
 
+TEST_F(ReferencePageVariantTest, LeavingThePageMarksAnAreaInKindFlagBitZero) {
+    context->kindFlags = (1u << 28) | 0x1;
+    win32::DialogPilot page = open();
+    SendMessage(g_page, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    EXPECT_EQ(context->kindFlags & 0x1, 0u) << "the data area is not marked";
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Markers"));
+    SendMessage(g_page, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_EQ(context->kindFlags & 0x1, 0x1u);
+    EXPECT_EQ(context->kindFlags & 0x2, 0u) << "a marked area is not reported by its name";
+}
+
+TEST_F(ReferencePageVariantTest, AFieldOfAnotherKindMayNotUseTheFurtherAreaClass) {
+    context->nodeSetup = setupOf(2);
+    uPLCADR markers = addressOf(kMarkers, 3, kBit);
+    const auto valid = [&](DWORD flags) {
+        context->kindFlags = flags;
+        return PLC_EXPORT(ExpIsValidAddressAndDataFormat)(context.get(), &markers, kBit) != FALSE;
+    };
+    EXPECT_FALSE(valid(0));
+    EXPECT_TRUE(valid(1u << 28));
+}
+
 TEST_F(ReferencePageVariantTest, TheNodeListShowsTheFamilysNodeTexts) {
     const HGLOBAL setupBlock = GlobalAlloc(GHND, sizeof(sNETNODEREC));
     auto* project = static_cast<sNETNODEREC*>(GlobalLock(setupBlock));

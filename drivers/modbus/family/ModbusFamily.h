@@ -14,6 +14,7 @@
 
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverDescription.h"
+#include "plcframework/FormatAreaTable.h"
 
 namespace plc::modbus {
 
@@ -147,23 +148,7 @@ inline constexpr BYTE kScalingTypes = kNumeric | kBars;  // NUMERIC and the two 
 
 // Fills a format-area table: the display types and bases each format may
 // use in each area.
-struct TableBuilder {
-    FormatAreas table{};
-    WORD areaCount;
-    FormatAreaEntry& at(WORD f, WORD area) { return table[f * (areaCount + 1) + area]; }
-    void types(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
-        for (const WORD f : formats)
-            for (const WORD a : areas) at(f, a).displayTypes |= bits;
-    }
-    void bases(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
-        for (const WORD f : formats)
-            for (const WORD a : areas) at(f, a).numericBases |= bits;
-    }
-    void withoutBases(std::initializer_list<WORD> formats, std::initializer_list<WORD> areas, BYTE bits) {
-        for (const WORD f : formats)
-            for (const WORD a : areas) at(f, a).numericBases &= static_cast<BYTE>(~bits);
-    }
-};
+using TableBuilder = FormatAreaTable<(kMaxFormats + 1) * (kMaxAreas + 1)>;
 
 // Reference numbers: the generic base's six-digit references in every model,
 // the Quantum models' (8 and 9) six-digit references.

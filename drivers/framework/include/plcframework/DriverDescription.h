@@ -82,6 +82,7 @@ struct AreaEntry {
     WORD rdaStart = 0;           // start value of the reference family's RDA layout
     DWORD optimizableFormats = 0;  // bit f: format f may join an optimised read
     BYTE reportedOnLeave = 0;    // the reference page reports the area's name when left (AreaReport)
+    BYTE markedOnLeave = 0;      // the reference page sets kind flag bit 0 when left in it (marksAreaOnLeave)
 };
 
 // One data format.
@@ -203,6 +204,9 @@ struct PageVariants {
     BaseSignRule baseSign = BaseSignRule::Always;
     BYTE maxBitItems = 16;                    // bit index limit of the field pages (16 or 32)
     AreaReport areaReport = AreaReport::None;
+    // Beside the report, kind flag bit 0 tells the host, as the page is left,
+    // that the field lies in an area marked by AreaEntry::markedOnLeave.
+    bool marksAreaOnLeave = false;
     PageForm form = PageForm::Common;
     // Address bytes the page keeps as it starts (it clears the rest up to the
     // host's words); 0: the address member (with the second number).
@@ -286,6 +290,13 @@ struct DriverHooks {
     // The family's further test of a tag's area after the range test of
     // CheckTagContext (special areas, a further area class); true passes.
     bool (*checkTagArea)(WORD model, WORD area, int mask) = nullptr;
+    // Where the reserved data area's first block starts, in elements of the
+    // area, given the blocks' total and the start the caller asked for (the
+    // address's offset moved as the layout flags say); null: the framework's rule.
+    std::int64_t (*rdaStart)(WORD model, WORD area, std::int64_t total, std::int64_t requested, WORD flags) = nullptr;
+    // The same further test where a field's address is validated (areas
+    // only fields of a marked kind may use); null: none.
+    bool (*checkFieldArea)(WORD model, WORD area, int mask) = nullptr;
 };
 
 // The family's own parts of the reference page; null means the framework's.

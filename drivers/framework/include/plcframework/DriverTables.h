@@ -60,6 +60,7 @@ BYTE GetAreaReadSpan(WORD model, WORD area);
 BYTE GetAreaMaxReadSpan(WORD model, WORD area);
 WORD GetAreaWriteBlockSize(WORD model, WORD area);
 bool AreaReportedOnLeave(WORD model, WORD area);
+bool AreaMarkedOnLeave(WORD model, WORD area);
 WORD GetAreaRdaStart(WORD model, WORD area);
 BOOL IsFormatOptimizable(WORD model, WORD format, WORD area);
 

@@ -10,6 +10,7 @@
 
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverDescription.h"
+#include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/ReferencePage.h"
 #include "plcframework/SetupDialog.h"
@@ -114,6 +115,9 @@ constexpr AreaEntry bitArea() {
 #endif
     a.wordSize = 2;
     a.projectCode = 11;
+#ifdef PLC_TEST_VARIANTS
+    a.markedOnLeave = 1;
+#endif
     return a;
 }
 constexpr AreaEntry statusArea() {
@@ -321,6 +325,14 @@ DriverDescription makeDescription() {
     // "T" is a special area (the skip bit read), "M" the further area class.
     d.hooks.checkTagArea = [](WORD, WORD area, int mask) {
         return SpecialTagAreaAccepted(area == 4, mask, true) && FurtherClassTagAreaAccepted(area == 2, mask);
+    };
+    // The further class is refused where a field's address is validated too;
+    // leaving the page in it sets kind flag bit 0.
+    d.hooks.checkFieldArea = [](WORD, WORD area, int mask) { return FurtherClassTagAreaAccepted(area == 2, mask); };
+    d.variants.page.marksAreaOnLeave = true;
+    // The reserved data area ends with the area's last element.
+    d.hooks.rdaStart = [](WORD model, WORD area, std::int64_t total, std::int64_t, WORD) {
+        return std::int64_t{GetAreaValidMaxOffset(model, area)} - total + 1;
     };
 #endif
 #ifdef PLC_TEST_WIDE

@@ -1,0 +1,176 @@
+// The table-driven Asian family: controllers whose addresses are written as
+// an area prefix from a prefix table, the offset in the area's radix and an
+// optional bit part after a separator. A member names its tables (models,
+// areas per model, formats, where a format may stand, prefixes) and every way
+// it differs from the others as a named setting; AsiaDescription builds the
+// framework's description from them. Family code reads the settings and never
+// asks which member it serves.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+
+#include "plcframework/DriverDescription.h"
+#include "plcframework/FormatAreaTable.h"
+
+namespace plc::asia {
+
+// Format ids of every member.
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kFloat, kSpecial2 };
+
+inline constexpr WORD kMaxModels = 3;
+inline constexpr WORD kMaxAreas = 21;
+inline constexpr WORD kFormatCount = 14;
+
+// The address members the family runs on.
+enum class AddressMember : BYTE {
+    Long12,  // node, format, area, 32-bit offset at 5, 1-based bit at 9, byte position at 11
+    Long10,  // node, format, area, 16-bit offset at 5, 1-based bit at 7, byte position at 9
+};
+
+// What a number after the separator names when it matched a bit text and
+// the format is not BIT.
+enum class BitPartRule : BYTE {
+    BitText,         // a byte position only after a prefix of one value size; else the bit itself
+    NumberIsPosition // the number itself is the byte position when the format is narrower than the element
+};
+
+// Areas a field may use only when its kind asks for them (usage mask bits).
+enum class AreaUse : BYTE { Any, ClockRom, Command };
+
+// One memory area; the per-model columns are indexed by model id (0 unused).
+struct AreaRow {
+    BYTE elementSize = 0;        // 0 bit area, 1 byte, 2 word
+    WORD defaultFormat = kBit;
+    BYTE radix = 10;
+    std::array<DWORD, kMaxModels + 1> maxOffset{};
+    BYTE models = 0;             // bit m: the area exists in model m
+    BYTE specialModels = 0;      // bit m: offered to fields that ask for special areas in model m
+    DWORD minOffset = 0;
+    DWORD validMaxOffset = 0;    // highest offset a writing field may use; 0: the highest offset
+    LONG bias = 0;
+    WORD projectCode = 0;
+    BYTE wordSize = 2;           // word in which bytes are mirrored
+    bool byteSwapped = false;
+    BYTE readSpan = 0;           // bytes of an optimised read without a set message length
+    BYTE access = 0;             // bit t: a field of display type t may read and write
+    AreaUse use = AreaUse::Any;
+    bool command = false;        // the page reports it as a command (context bit 1 and its name)
+};
+
+inline constexpr BYTE kAllModels = 0x0E;
+
+// Display types and numeric bases as bits of a format-area table entry.
+inline constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x60;
+inline constexpr BYTE kTag = 0x80;  // the tag table's column
+inline constexpr BYTE kAsTags = kMessage | kBars | kGraphics | kTag;
+inline constexpr BYTE kBase2 = 0x04, kBase3 = 0x08;
+
+using Formats = std::array<FormatEntry, kFormatCount + 1>;
+using FormatAreas = std::array<FormatAreaEntry, (kFormatCount + 1) * (kMaxAreas + 1)>;
+
+// Fills a format-area table over the member's areas.
+using TableBuilder = FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>;
+
+// One format: size, neutral class, BCD, float and swap marks, fixed point by
+// numeric base, scaling by display type; numericForms: a numeric field's
+// display codes by numeric base.
+FormatEntry MakeFormat(BYTE size, BYTE projectClass, bool bcd = false, bool isFloat = false, bool swapped = false,
+                       BYTE fixedPoint = 0, BYTE scaling = 0, std::array<WORD, 4> numericForms = {0, 1, 2, 3});
+inline constexpr BYTE kScalingTypes = 0x19;  // NUMERIC and the two bar graphs
+
+struct Member {
+    WORD protocol;
+    WORD modelCount;
+    std::span<const char* const> plcStrings;  // per model, index 0 unused
+    std::span<const AreaRow> areas;           // index 0 unused
+    std::span<const AreaPrefix> prefixes;
+    Formats (*formats)() = nullptr;
+    FormatAreas (*formatAreas)(WORD areaCount) = nullptr;
+
+    // Models: serial defaults, node range, default and RDA area.
+    BYTE baudRate = 7;
+    BYTE parity = 0;
+    BYTE minNode = 0, maxNode = 255, defaultNode = 0;
+    WORD defaultArea = 11;
+
+    // Address text.
+    AddressMember member = AddressMember::Long12;
+    BitPartRule bitPart = BitPartRule::BitText;
+    bool exactKindOneFormat = false;  // a prefix of one format matches that format only
+    // A formatter of the member's own; null: the family's.
+    BOOL (*formatAddress)(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
+                          int special) = nullptr;
+
+    // Neutral address: the framework's 16-bit form, else the family's 32-bit byte position.
+    bool frameworkConversion = false;
+    bool formatInNeutral = false;      // byte 6 of the neutral address holds the format id
+
+    // Read optimisation: with a set message length, at most this many bytes (0: the areas' own limit).
+    BYTE setLengthCap = 0;
+    bool asciiKeepsBlocksApart = false;  // only formats that are not ASCII share a read block
+
+    // The area descriptor table: whether the member writes one, and whether its header names the
+    // model's node range while several controllers are reached.
+    bool specialFile = true;
+    bool specialFileNodeRange = false;
+
+    std::array<DWORD, 5> capability{};
+    WORD defaultPort[kMaxModels + 1] = {};  // setup word at 7; 0: the member has no port
+
+    // The reference page's bit list runs up to this bit.
+    BYTE maxBitItems = 32;
+
+    // The member's setup dialog, protocol bytes and page start.
+    void (*setup)(DriverDescription& description) = nullptr;
+};
+
+// Rows of the Q controllers' bit and word areas (numeric, message and ASCII
+// fields read and write them; reads merge up to 58 bytes); per-model highest
+// offsets for models 1 to 3.
+constexpr AreaRow QBitArea(BYTE radix, std::array<DWORD, kMaxModels + 1> max, WORD code, BYTE models = kAllModels,
+                           BYTE special = kAllModels) {
+    return {.elementSize = 0, .defaultFormat = kBit, .radix = radix, .maxOffset = max, .models = models,
+            .specialModels = special, .projectCode = code, .readSpan = 58, .access = 0x07};
+}
+constexpr AreaRow QWordArea(BYTE radix, std::array<DWORD, kMaxModels + 1> max, WORD code, BYTE models = kAllModels,
+                            BYTE special = kAllModels) {
+    AreaRow row = QBitArea(radix, max, code, models, special);
+    row.elementSize = 2;
+    row.defaultFormat = kWord;
+    return row;
+}
+// The Q controllers' prefixes, one per area; the serial driver has the first 17 areas.
+inline constexpr AreaPrefix kQPrefixes[] = {
+    {"M", 1, 0, 0},   {"SM", 2, 0, 0},  {"L", 3, 0, 0},   {"F", 4, 0, 0},   {"V", 5, 0, 0},   {"S", 6, 0, 0},
+    {"X", 7, 0, 0},   {"Y", 8, 0, 0},   {"B", 9, 0, 0},   {"SB", 10, 0, 0}, {"D", 11, 0, 0},  {"SD", 12, 0, 0},
+    {"W", 13, 0, 0},  {"SW", 14, 0, 0}, {"TN", 15, 0, 0}, {"CN", 16, 0, 0}, {"Z", 17, 0, 0},  {"TS", 18, 0, 0},
+    {"TC", 19, 0, 0}, {"CS", 20, 0, 0}, {"CC", 21, 0, 0},
+};
+
+// The Q controllers' formats and where they stand: bit areas are those with
+// element size 0, word areas take the numeric formats, `asciiAreas` ASCII.
+Formats QFormats();
+FormatAreas QFormatAreas(std::span<const AreaRow> areas, std::initializer_list<WORD> asciiAreas);
+
+// The member the plug-in was built for (set by AsiaDescription).
+const Member& ThisMember();
+DriverDescription AsiaDescription(const Member& member);
+const AreaRow* RowOf(WORD area);
+
+// The family's address text (installed as the description's hooks).
+BOOL ParseAsiaAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int special);
+BOOL FormatAsiaAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
+                       int special);
+// The prefix of an area (kind 0 the general one, kind 1 the one of the format); empty when none.
+bool GetAreaPrefixText(WORD model, WORD area, WORD format, int kind, char* text, std::size_t size);
+
+// The reference page of the family.
+void SetAsiaPage(DriverDescription& description, const Member& member);
+
+// The Ethernet member's setup: IP address, port and the slave list.
+void EthernetSetup(DriverDescription& description);
+
+}  // namespace plc::asia

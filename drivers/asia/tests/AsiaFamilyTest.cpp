@@ -1,0 +1,829 @@
+// The table-driven Asian family through the driver manager: identity,
+// address texts, the neutral address, moves and the area descriptor table.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "_tagDEFIELD.h"
+#include "NetworkFolder.h"
+#include "mec/MECPlcDriver.h"
+#include "tagFIELDREC.h"
+#include "plcframework/PlcExports.h"
+#include "sPROJECT.h"
+#include "sTARGSETUP.h"
+#include "win32/memory.h"
+#include "win32/module.h"
+#include "sNETNODEREC.h"
+#include "testsupport/DialogPictures.h"
+#include "win32/resources.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
+
+struct Q12 {
+    WORD format;
+    WORD area;
+    DWORD offset;
+    WORD bit;
+    BYTE position;
+};
+uPLCADR address12(const Q12& q) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 1, &q.format, 2);
+    std::memcpy(a.bytes + 3, &q.area, 2);
+    std::memcpy(a.bytes + 5, &q.offset, 4);
+    std::memcpy(a.bytes + 9, &q.bit, 2);
+    a.bytes[11] = q.position;
+    return a;
+}
+Q12 read12(const uPLCADR& a) {
+    Q12 q{};
+    std::memcpy(&q.format, a.bytes + 1, 2);
+    std::memcpy(&q.area, a.bytes + 3, 2);
+    std::memcpy(&q.offset, a.bytes + 5, 4);
+    std::memcpy(&q.bit, a.bytes + 9, 2);
+    q.position = a.bytes[11];
+    return q;
+}
+
+// Renders a dialog for a person to look at and checks its layout. The
+// framework folds the slave list away while one controller is set up, so
+// controls below the fold are no fault.
+void picture(HWND window, const char* name) {
+    EXPECT_TRUE(win32::renderWindowToPng(window, (testsupport::dialogPictureFolder() / name).string()));
+    auto problems = win32::findLayoutProblems(window);
+    std::erase_if(problems, [](const std::string& p) { return p.find("lies outside the dialog") != std::string::npos; });
+    EXPECT_TRUE(problems.empty()) << name << ": " << problems.front();
+}
+
+HWND g_page = nullptr;
+
+int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, UINT, WPARAM, LPARAM), LPARAM parameter,
+               DWORD) {
+    HWND host = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 420, 150, nullptr, nullptr, nullptr, nullptr);
+    g_page = CreateDialogParam(module, name, host, procedure, parameter);
+    return g_page ? 1 : 0;
+}
+
+// A field record in movable memory with the page attached to it.
+class ReferencePage {
+public:
+    ReferencePage(HMODULE module, uPLCADR address, uPLCSETUP setup, DWORD kindFlags = 0, BYTE displayType = 0,
+                  VADDR network = 0) {
+        block_ = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        field = static_cast<tagFIELDREC*>(GlobalLock(block_));
+        field->fieldClass = 2;
+        field->width = 4;
+        field->display.flags = 2 << 3;
+        field->display.displayType = displayType;
+        field->address = address;
+        context = std::make_unique<_tagDEFIELD>();
+        context->version = kDeFieldVersion;
+        context->field = block_;
+        context->nodeSetup = setup;
+        context->kindFlags = kindFlags;
+        context->plcSetup = network;
+        auto attach = reinterpret_cast<decltype(&AttachPLCFieldDialog)>(GetProcAddress(module, "AttachPLCFieldDialog"));
+        attached = attach(context.get(), createPage, nullptr, 0) == 1;
+        win32::DialogPilot::settle();
+    }
+    ~ReferencePage() {
+        DestroyWindow(GetParent(g_page));
+        g_page = nullptr;
+        GlobalUnlock(block_);
+        GlobalFree(block_);
+    }
+    win32::DialogPilot pilot() const { return win32::DialogPilot(g_page); }
+    void spin(LPARAM direction) {
+        SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(GetDlgItem(g_page, 417)), direction);
+    }
+    void enter(int id, const std::string& text) {
+        pilot().setText(id, text);
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(g_page, id)));
+    }
+    void command(int id) { SendMessage(g_page, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+    tagFIELDREC* field = nullptr;
+    std::unique_ptr<_tagDEFIELD> context;
+    bool attached = false;
+
+private:
+    HGLOBAL block_ = 0;
+};
+
+class AsiaMember : public ::testing::Test {
+protected:
+    void load(unsigned short dll) {
+        driver.LoadDriverByDllCode(dll);
+        ASSERT_TRUE(driver.IsValid()) << "P32MPLC" << dll << " did not load from the program folder";
+    }
+    void TearDown() override { driver.FreeDrivers(); }
+    template <typename Proc>
+    Proc exportOf(const char* name) {
+        return reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
+    }
+    std::string text(UINT id) {
+        char buffer[256] = {};
+        LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
+        return buffer;
+    }
+    static uPLCSETUP setupOf(WORD model) {
+        uPLCSETUP setup{};
+        setup.common.model = model;
+        return setup;
+    }
+    std::string format(uPLCADR address, uPLCSETUP setup) {
+        char out[256] = {};
+        driver.GetLogicalAddress(out, &setup, &address);
+        return out;
+    }
+    bool parse(const char* input, uPLCADR& address, uPLCSETUP setup) {
+        return driver.SetLogicalTag(const_cast<char*>(input), &setup, &address) != FALSE;
+    }
+    struct TextCase {
+        const char* input;
+        WORD startFormat;
+        bool taken;
+        Q12 expected;
+        const char* written;
+    };
+    // Reads each text into an address of its start format in `startArea` and
+    // writes the result back; a text no area takes leaves the address alone.
+    void checkTexts(WORD model, WORD startArea, std::initializer_list<TextCase> cases) {
+        for (const auto& c : cases) {
+            uPLCADR address = address12({c.startFormat, startArea, 5, 0, 0});
+            const uPLCADR before = address;
+            EXPECT_EQ(parse(c.input, address, setupOf(model)), c.taken) << c.input;
+            if (!c.taken) {
+                EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+                continue;
+            }
+            const Q12 got = read12(address);
+            EXPECT_EQ(got.format, c.expected.format) << c.input;
+            EXPECT_EQ(got.area, c.expected.area) << c.input;
+            EXPECT_EQ(got.offset, c.expected.offset) << c.input;
+            if (got.format == kBit) {
+                EXPECT_EQ(got.bit, c.expected.bit) << c.input;
+            }
+            EXPECT_EQ(format(address, setupOf(model)), c.written) << c.input;
+        }
+    }
+    // Whether a field of the display type and kind flags may use the address.
+    bool valid(const uPLCADR& address, WORD model, BYTE displayType, DWORD kindFlags) {
+        HGLOBAL block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        auto* field = static_cast<tagFIELDREC*>(GlobalLock(block));
+        field->fieldClass = 2;
+        field->display.displayType = displayType;
+        field->address = address;
+        _tagDEFIELD context{};
+        context.version = kDeFieldVersion;
+        context.field = win32::addressOf(field);
+        context.kindFlags = kindFlags;
+        context.nodeSetup.common.model = model;
+        uPLCADR copy = address;
+        WORD format = 0;
+        std::memcpy(&format, address.bytes + 1, 2);
+        const auto check = exportOf<decltype(&ExpIsValidAddressAndDataFormat)>("ExpIsValidAddressAndDataFormat");
+        const bool result = check(&context, &copy, format) != FALSE;
+        GlobalUnlock(block);
+        GlobalFree(block);
+        return result;
+    }
+    MECPlcDriver driver;
+};
+
+
+TEST_F(AsiaMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
+    const struct {
+        unsigned short dll;
+        DWORD type;
+        const char* string1;
+        BYTE interface;
+        BYTE version;
+        const char* header;
+    } members[] = {
+        {201, 219, "219.219.65", 0xC0, 0x41, "Mitsubishi Q V4.01"},
+        {205, 223, "223.223.67", 0x88, 0x43, "Mitsubishi Q ET v4.3"},
+        {209, 227, "227.227.68", 0xC0, 0x44, "Fatek PLC v4.4"},
+        {149, 167, "167.167.64", 0xC0, 0x40, "Taian V4.00"},
+    };
+    for (const auto& m : members) {
+        load(m.dll);
+        EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), m.type);
+        EXPECT_EQ(text(1), m.string1);
+        HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
+        ASSERT_NE(found, nullptr) << m.dll;
+        EXPECT_EQ(SizeofResource(driver.GetHandle(), found), 32768u) << m.dll;
+        const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(driver.GetHandle(), found)));
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(bytes[15], m.interface) << m.dll;
+        EXPECT_EQ(bytes[16], 2) << m.dll;
+        EXPECT_EQ(bytes[256], static_cast<BYTE>(m.type)) << m.dll;
+        EXPECT_EQ(bytes[257], m.version) << m.dll;
+        EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 263), m.header);
+        driver.FreeDrivers();
+    }
+}
+
+// Texts of the serial Q driver, model 2: what each reads as, and what the
+// address then formats back to.
+TEST_F(AsiaMember, QTextsReadAndWriteBack) {
+    load(201);
+    checkTexts(2, 11, {
+        {"x1f", kBit, true, {kBit, 7, 31, 0, 0}, "X1F"},
+        {"SB1F", kBit, true, {kBit, 10, 31, 0, 0}, "SB1F"},
+        {"SM10", kBit, true, {kBit, 2, 10, 0, 0}, "SM10"},
+        {"D100", kBit, true, {kWord, 11, 100, 0, 0}, "D100"},
+        {"D100.3", kWord, true, {kBit, 11, 100, 3, 0}, "D100.3"},
+        {"D100.10", kWord, true, {kBit, 11, 100, 10, 0}, "D100.10"},
+        {"D100.xyz", kWord, true, {kWord, 11, 100, 0, 0}, "D100"},
+        {"  d 100", kWord, true, {kWord, 11, 100, 0, 0}, "D100"},
+        {"W0x1A", kWord, true, {kWord, 13, 0x1A, 0, 0}, "W1A"},
+        {"D12287", kDword, false, {}, nullptr},
+        {"D12287", kWord, true, {kWord, 11, 12287, 0, 0}, "D12287"},
+        {"D12288", kWord, false, {}, nullptr},
+        {"D-1", kWord, false, {}, nullptr},
+        {"D100Q", kWord, false, {}, nullptr},
+        {"Q100", kWord, false, {}, nullptr},
+        {"", kWord, false, {}, nullptr},
+    });
+}
+
+TEST_F(AsiaMember, QAddressesTravelThroughTheNeutralForm) {
+    load(201);
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 6u);
+    uPLCSETUP setup = setupOf(2);
+
+    uPLCADR word = address12({kWord, 11, 100, 0, 1});
+    BYTE panel[8] = {};
+    BYTE bit = 0xEE;
+    ASSERT_EQ(toPanel(panel, &word, &setup, &bit, 0, 0), 1u);
+    EXPECT_EQ(panel[1], 10);
+    DWORD position = 0;
+    std::memcpy(&position, panel + 2, 4);
+    EXPECT_EQ(position, 200u);
+    BYTE wordForm[2] = {2, 1};
+    uPLCADR back = address12({kWord, 1, 0, 0, 7});
+    ASSERT_EQ(fromPanel(&back, panel, &setup, wordForm, 0, 6), 1u);
+    EXPECT_EQ(read12(back).area, 11);
+    EXPECT_EQ(read12(back).offset, 100u);
+    EXPECT_EQ(read12(back).position, 0);
+    EXPECT_EQ(back.bytes[0], 0xFF);
+
+    uPLCADR bitAddress = address12({kBit, 11, 100, 3, 0});
+    ASSERT_EQ(toPanel(panel, &bitAddress, &setup, &bit, 0, 0), 1u);
+    std::memcpy(&position, panel + 2, 4);
+    EXPECT_EQ(position, 200u);
+    EXPECT_EQ(bit, 2);
+    BYTE bitForm[2] = {0, 2};
+    ASSERT_EQ(fromPanel(&back, panel, &setup, bitForm, 0, 6), 1u);
+    EXPECT_EQ(read12(back).offset, 100u);
+    EXPECT_EQ(read12(back).bit, 3);
+
+    // An uploaded position past every area of its code becomes no field
+    // address beyond the area.
+    const DWORD huge = 0xFFFFFFF0u;
+    std::memcpy(panel + 2, &huge, 4);
+    ASSERT_EQ(fromPanel(&back, panel, &setup, wordForm, 0, 6), 1u);
+    EXPECT_EQ(read12(back).area, 11);
+    EXPECT_LE(read12(back).offset, 12287u);
+}
+
+TEST_F(AsiaMember, QMovesStopAtTheAreaEnd) {
+    load(201);
+    const auto move = exportOf<decltype(&MoveProjectAddress)>("MoveProjectAddress");
+    uPLCSETUP setup = setupOf(2);
+    uPLCADR address = address12({kWord, 11, 12286, 0, 0});
+    EXPECT_EQ(move(&address, &setup, 0, 1, 4, 1), 2);
+    EXPECT_EQ(read12(address).offset, 12287u);
+    EXPECT_EQ(move(&address, &setup, 0, 1, 0, 1), -1);
+}
+
+// The descriptor table of one controller of model 2.
+TEST_F(AsiaMember, QDescriptorTableListsTheModelsAreas) {
+    load(201);
+    const auto put = exportOf<decltype(&ExpPutSpecialFile)>("ExpPutSpecialFile");
+    static sPROJECT project{};
+    std::memset(&project, 0, sizeof project);
+    uPLCSETUP setup = setupOf(2);
+    std::memcpy(project.targetSetup.plcSetup, &setup, sizeof setup);
+    const DWORD start = 100;
+    const DWORD size = 7 + 3 + 28 + 17 * 56;
+    HGLOBAL block = GlobalAlloc(GHND, start + size);
+    auto* image = static_cast<BYTE*>(GlobalLock(block));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(put(&project, image, start), start + size);
+    const BYTE* header = image + start;
+    EXPECT_EQ(header[0], 1);
+    EXPECT_EQ(header[7], 1);
+    WORD at = 0;
+    std::memcpy(&at, header + 8, 2);
+    EXPECT_EQ(at, start + 10);
+    const BYTE* model = image + at;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(model), 15), "Q02/Q06/Q12/Q25");
+    for (int j = 0; j < 6; ++j) EXPECT_EQ(model[15 + j], j);
+    WORD count = 0;
+    std::memcpy(&count, model + 26, 2);
+    EXPECT_EQ(count, 17);
+    const BYTE* d = model + 28 + 10 * 56;
+    EXPECT_EQ(d[1], 10);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(d + 10), 4), "D   ");
+    DWORD low = 1, high = 0;
+    std::memcpy(&low, d + 16, 4);
+    std::memcpy(&high, d + 20, 4);
+    EXPECT_EQ(low, 0u);
+    EXPECT_EQ(high, 12287u);
+    EXPECT_EQ(d[48], 2);
+    EXPECT_EQ(d[49], 2);
+    EXPECT_EQ(d[50], 0x88);
+    EXPECT_EQ(d[51], 4);
+
+    // A table that would pass the end of the image block is not written.
+    std::memset(image, 0, start + size);
+    EXPECT_EQ(put(&project, image, start + 1), 0u);
+    EXPECT_EQ(image[start + 1], 0);
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+TEST_F(AsiaMember, EthernetQOffersOnlyItsAreasAndSetsPortsByModel) {
+    load(205);
+    uPLCADR address = address12({kBit, 1, 0, 0, 0});
+    ASSERT_TRUE(parse("SM10", address, setupOf(1)));
+    EXPECT_EQ(read12(address).area, 2);
+    EXPECT_FALSE(valid(address, 1, 0, 0));
+    ASSERT_TRUE(parse("M10", address, setupOf(1)));
+    EXPECT_TRUE(valid(address, 1, 0, 0));
+    const auto init = exportOf<decltype(&InitPlcDefaults)>("InitPlcDefaults");
+    static sTARGSETUP target{};
+    uPLCSETUP network{}, setup{};
+    tagFIELDREC field{};
+    ASSERT_TRUE(init(&target, &network, &setup, &field, 0));
+    WORD port = 0;
+    std::memcpy(&port, setup.bytes + 7, 2);
+    const WORD model = setup.common.model;
+    EXPECT_EQ(model, 1);
+    EXPECT_EQ(port, 5002);
+}
+
+TEST_F(AsiaMember, FatekTextsFollowTheirFormatsPrefixes) {
+    load(209);
+    checkTexts(1, 10, {
+        {"X10", kBit, true, {kBit, 1, 10, 0, 0}, "X10"},
+        {"WX10", kWord, true, {kBit, 1, 10, 0, 0}, "X10"},
+        {"STOP", kBit, true, {kBit, 12, 0, 0, 0}, "STOP"},
+        {"RUN", kBit, true, {kBit, 11, 0, 0, 0}, "RUN"},
+        {"RT5", kWord, true, {kWord, 7, 5, 0, 0}, "RT5"},
+        {"R5", kWord, true, {kWord, 9, 5, 0, 0}, "R5"},
+        {"D65535", kDword, false, {}, nullptr},
+        {"D65534", kDword, true, {kDword, 10, 65534, 0, 0}, "D65534"},
+        {"D10.15", kWord, true, {kBit, 10, 10, 16, 0}, "D10.15"},
+    });
+}
+
+TEST_F(AsiaMember, FatekReadBlocksFollowTheMessageLength) {
+    load(209);
+    const auto setLength = exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen");
+    const auto bytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR d = address12({kWord, 10, 0, 0, 0});
+    uPLCADR run = address12({kBit, 11, 0, 0, 0});
+    setLength(64);
+    EXPECT_EQ(bytes(&setup, &d), 64u);
+    EXPECT_EQ(bytes(&setup, &run), 0u);
+    setLength(0);
+    EXPECT_EQ(bytes(&setup, &d), 60u);
+    DWORD capability[5] = {};
+    ASSERT_TRUE(exportOf<decltype(&ExpGetDriverCapability)>("ExpGetDriverCapability")(capability));
+    EXPECT_EQ(capability[0], 0x21u);
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 7u);
+
+    // The neutral address carries the format; ASCII keeps blocks apart.
+    const auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    BYTE word[8] = {}, ascii[8] = {}, dword[8] = {};
+    uPLCADR a = address12({kAscii, 10, 4, 0, 0});
+    uPLCADR w = address12({kDword, 10, 6, 0, 0});
+    toPanel(word, &d, &setup, nullptr, 0, 0);
+    toPanel(ascii, &a, &setup, nullptr, 0, 8);
+    toPanel(dword, &w, &setup, nullptr, 0, 0);
+    EXPECT_EQ(word[6], kWord);
+    EXPECT_EQ(compatible(word, dword), 1u);
+    EXPECT_EQ(compatible(word, ascii), 0u);
+}
+
+TEST_F(AsiaMember, TaianNumbersFromOneAndGatesItsCommandAreas) {
+    load(149);
+    const struct {
+        const char* input;
+        bool taken;
+        WORD area;
+        WORD offset;
+        WORD bit;
+    } cases[] = {
+        {"X0", false, 0, 0, 0},   {"X385", false, 0, 0, 0}, {"X384", true, 1, 384, 0},
+        {"RUN", true, 13, 1, 0},  {"V10.16", true, 5, 10, 16}, {"SC33", true, 4, 33, 0},
+        {"PS", true, 9, 1, 0},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address{};
+        address.common.format = kWord;
+        address.common.area = 5;
+        address.common.offset = 1;
+        EXPECT_EQ(parse(c.input, address, setupOf(1)), c.taken) << c.input;
+        if (!c.taken) continue;
+        const WORD area = address.common.area, offset = address.common.offset, bit = address.common.bit;
+        EXPECT_EQ(area, c.area) << c.input;
+        EXPECT_EQ(offset, c.offset) << c.input;
+        if (c.bit) {
+            EXPECT_EQ(bit, c.bit) << c.input;
+        }
+        EXPECT_EQ(format(address, setupOf(1)), c.input) << c.input;
+    }
+    // SC33 lies beyond the range a writing field may use.
+    uPLCADR sc{};
+    sc.common.area = 4;
+    sc.common.format = kBit;
+    sc.common.offset = 1;
+    uPLCSETUP setup = setupOf(1);
+    const auto decode = exportOf<decltype(&ExpDecodeLogicalAddressString)>("ExpDecodeLogicalAddressString");
+    EXPECT_FALSE(decode(const_cast<char*>("SC33"), nullptr, &setup, &sc, 1, 1, 1));
+    // A writing field takes a whole byte of bits: 25 to 32.
+    EXPECT_TRUE(decode(const_cast<char*>("SC25"), nullptr, &setup, &sc, 1, 1, 1));
+
+    constexpr DWORD kCommandKind = 1u << 29, kClockKind = 1u << 28;
+    uPLCADR run{};
+    run.common.area = 13;
+    run.common.format = kAscii;
+    run.common.offset = 1;
+    EXPECT_FALSE(valid(run, 1, 2, 0));
+    EXPECT_TRUE(valid(run, 1, 2, kCommandKind));
+    uPLCADR clock{};
+    clock.common.area = 10;
+    clock.common.format = kByte;
+    clock.common.offset = 1;
+    EXPECT_FALSE(valid(clock, 1, 0, 0));
+    EXPECT_TRUE(valid(clock, 1, 0, kClockKind));
+    DWORD capability[5] = {};
+    ASSERT_TRUE(exportOf<decltype(&ExpGetDriverCapability)>("ExpGetDriverCapability")(capability));
+    EXPECT_EQ(capability[0], 1u);
+}
+
+TEST_F(AsiaMember, TaianDescriptorListsNineAreasAndTheNodeRange) {
+    load(149);
+    const auto put = exportOf<decltype(&ExpPutSpecialFile)>("ExpPutSpecialFile");
+    static sPROJECT project{};
+    std::memset(&project, 0, sizeof project);
+    uPLCSETUP setup = setupOf(1);
+    setup.common.flags = kPlcSetupMultipleControllers;
+    std::memcpy(project.targetSetup.plcSetup, &setup, sizeof setup);
+    const DWORD size = 7 + 3 + 28 + 9 * 56;
+    HGLOBAL block = GlobalAlloc(GHND, size);
+    auto* image = static_cast<BYTE*>(GlobalLock(block));
+    EXPECT_EQ(put(&project, image, 0), size);
+    EXPECT_EQ(image[1], 99);
+    EXPECT_EQ(image[2], 1);
+    WORD count = 0;
+    std::memcpy(&count, image + 10 + 26, 2);
+    EXPECT_EQ(count, 9);
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+TEST_F(AsiaMember, QPageKeepsTextFormatAndOffsetInStep) {
+    load(201);
+    uPLCADR start = address12({kWord, 11, 100, 0, 0});
+    for (int i = 12; i < 22; ++i) start.bytes[i] = 0xAA;
+    start.record.protocolCode = 0x1000;
+    start.record.linkFlags = 0x80;
+    start.record.tagIndex = 5;
+    ReferencePage page(driver.GetHandle(), start, setupOf(2));
+    ASSERT_TRUE(page.attached);
+    auto pilot = page.pilot();
+    for (int i = 12; i < 22; ++i) EXPECT_EQ(page.field->address.bytes[i], 0) << "byte " << i;
+    const WORD protocol = page.field->address.record.protocolCode;
+    EXPECT_EQ(protocol, 0x1000);
+    EXPECT_EQ(pilot.text(407), "D100");
+    EXPECT_EQ(pilot.text(411), "Number");
+    EXPECT_FALSE(pilot.isVisible(428));
+    picture(g_page, "P32MPLC201-FIELDREFPPG.png");
+
+    ASSERT_TRUE(pilot.chooseText(402, "BIT"));
+    EXPECT_TRUE(pilot.isVisible(428));
+    EXPECT_EQ(pilot.items(428).size(), 16u);
+    EXPECT_EQ(pilot.selection(428), 0);
+    EXPECT_EQ(read12(page.field->address).bit, 1);
+    EXPECT_EQ(pilot.text(407), "D100.1");
+
+    ASSERT_TRUE(pilot.chooseText(402, "WORD(Bin)"));
+    page.enter(404, "12287");
+    page.spin(0);
+    EXPECT_EQ(read12(page.field->address).offset, 0u) << "up from the top wraps to the first word";
+    ASSERT_TRUE(pilot.chooseText(402, "DBLE WORD(Bin)"));
+    page.spin(1);
+    EXPECT_EQ(read12(page.field->address).offset, 12286u) << "down from 0 wraps to the last double word";
+
+    page.enter(407, "QQ12");
+    EXPECT_EQ(pilot.text(407), "D12286") << "a text no area takes shows the address again";
+    EXPECT_EQ(read12(page.field->address).offset, 12286u);
+    page.enter(407, "w1f");
+    EXPECT_EQ(read12(page.field->address).area, 13);
+    EXPECT_EQ(pilot.text(404), "1F");
+
+    page.command(IDOK);
+    EXPECT_EQ(page.field->address.record.linkFlags & 0x80, 0);
+    const WORD tag = page.field->address.record.tagIndex;
+    EXPECT_EQ(tag, 0);
+}
+
+TEST_F(AsiaMember, EthernetQPageListsItsAreasAndMovesAFieldToAConfiguredSlave) {
+    load(205);
+    HGLOBAL networkBlock = GlobalAlloc(GHND, sizeof(sNETNODEREC));
+    auto* network = static_cast<sNETNODEREC*>(GlobalLock(networkBlock));
+    network->flags = kPlcSetupMultipleControllers;
+    for (const WORD id : {7, 9}) {
+        sNETNODEREC slave{};
+        slave.nodeId = id;
+        ASSERT_TRUE(ExpRegisterNetNodeData(network, &slave));
+    }
+    uPLCADR start = address12({kWord, 11, 0, 0, 0});
+    start.record.nodeKey = 3;
+    {
+        ReferencePage page(driver.GetHandle(), start, setupOf(3), 0, 0, win32::addressOf(network));
+        ASSERT_TRUE(page.attached);
+        const WORD node = page.field->address.record.nodeKey;
+        EXPECT_EQ(node, 7) << "a field of no configured slave goes to the first";
+        const auto areas = page.pilot().items(403);
+        for (const char* missing : {"Spcl. Internal Relay", "Latch Relay", "Edge Relay", "Step Relay", "Spcl. Link Relay",
+                                    "Spcl. Data Register", "Spcl. Link Register", "Index Register"})
+            EXPECT_EQ(std::count(areas.begin(), areas.end(), missing), 0) << missing;
+        EXPECT_EQ(areas.size(), 13u);
+    }
+    start.record.nodeKey = 9;
+    {
+        ReferencePage page(driver.GetHandle(), start, setupOf(3), 0, 0, win32::addressOf(network));
+        const WORD node = page.field->address.record.nodeKey;
+        EXPECT_EQ(node, 9) << "a field of a configured slave stays with it";
+    }
+    ExpDeleteNetNodeData(network, 7);
+    ExpDeleteNetNodeData(network, 9);
+    GlobalUnlock(networkBlock);
+    GlobalFree(networkBlock);
+}
+
+// Leaving the page tells the host about command areas (kind flag bit 1 and
+// the area's name) and, in the Taian driver, clock and ROM areas (bit 0).
+TEST_F(AsiaMember, PagesReportCommandAndClockAreasWhenLeft) {
+    constexpr DWORD kCommandKind = 1u << 29, kClockKind = 1u << 28;
+    const struct {
+        unsigned short dll;
+        Q12 at;
+        bool tenBytes;
+        DWORD kind;
+        BYTE displayType;
+        DWORD flags;
+        DWORD report;
+    } cases[] = {
+        {209, {kBit, 12, 0, 0, 0}, false, 0, 0, 0x3, 912},  // bit 0 is no business of the Fatek page
+        {209, {kWord, 10, 0, 0, 0}, false, 0, 0, 0x1, 0},
+        {149, {kByte, 10, 1, 0, 0}, true, kClockKind, 0, 0x1, 0},
+        {149, {kAscii, 13, 1, 0, 0}, true, kCommandKind, 2, 0x2, 913},
+        {149, {kWord, 5, 1, 0, 0}, true, 0, 0, 0x0, 0},
+    };
+    for (const auto& c : cases) {
+        load(c.dll);
+        uPLCADR address = address12(c.at);
+        if (c.tenBytes) {
+            address = uPLCADR{};
+            address.common.format = c.at.format;
+            address.common.area = c.at.area;
+            address.common.offset = static_cast<WORD>(c.at.offset);
+        }
+        {
+            ReferencePage page(driver.GetHandle(), address, setupOf(1), c.kind | 0x3, c.displayType);
+            ASSERT_TRUE(page.attached);
+            const WORD area = page.field->address.common.area;
+            EXPECT_EQ(area, c.at.area) << c.dll;
+            page.command(IDOK);
+            EXPECT_EQ(page.context->kindFlags & 0x3, c.flags) << c.dll << " area " << c.at.area;
+            if (c.report) {
+                EXPECT_EQ(page.context->reportWord, c.report) << c.dll;
+            }
+            if (c.dll == 209 && c.at.area == 10) {
+                EXPECT_EQ(page.pilot().text(411), "Address &Offset");
+                picture(g_page, "P32MPLC209-FIELDREFPPG.png");
+            }
+        }
+        driver.FreeDrivers();
+    }
+}
+
+// Each member's setup dialog, as a person sees it.
+TEST_F(AsiaMember, SetupDialogsShowTheMembersControls) {
+    const struct {
+        unsigned short dll;
+        const char* caption;
+    } members[] = {
+        {201, "Mitsubishi Q - Controller Setup"},
+        {205, "Mitsubishi Q ET - PLC Setup"},
+        {209, "Fatek - PLC Setup"},
+        {149, "Taian TP02 - Panel Setup"},
+    };
+    for (const auto& m : members) {
+        load(m.dll);
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup{};
+        ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+        const std::string name = "P32MPLC" + std::to_string(m.dll) + "-500.png";
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), m.caption);
+            picture(pilot.dialog(), name.c_str());
+            pilot.press(IDCANCEL);
+        });
+        driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+        driver.FreeDrivers();
+    }
+}
+
+TEST_F(AsiaMember, FatekNodeOutsideItsRangeBecomesOne) {
+    load(209);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        pilot.setText(517, "255");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    const WORD node = setup.common.nodeId;
+    EXPECT_EQ(node, 1);
+}
+
+TEST_F(AsiaMember, EthernetQSlavesAreToldApartByIpAddressAndPort) {
+    load(205);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    win32::MessageBoxSink boxes;
+    const auto slave = [](const char* port) {
+        return [port](win32::DialogPilot& pilot) {
+            pilot.setText(550, "192");
+            pilot.setText(551, "168");
+            pilot.setText(552, "1");
+            pilot.setText(553, "300");
+            pilot.setText(525, port);
+            pilot.press(IDOK);
+        };
+    };
+    std::vector<std::string> lines;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.check(537, true);
+        for (const char* port : {"5002", "5002", "5003"}) {
+            win32::scriptNextDialog(slave(port));
+            pilot.press(539);
+        }
+        lines = pilot.items(528);
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    // The second slave's station was taken: it moves to the next free one.
+    std::vector<WORD> stations;
+    for (DWORD index = 0; index < 2; ++index) {
+        uPLCSETUP slaveSetup{};
+        ASSERT_TRUE(ExpGetNetNodeData(reinterpret_cast<sNETNODEREC*>(&setup), FALSE, index,
+                                      reinterpret_cast<sNETNODEREC*>(&slaveSetup)));
+        stations.push_back(slaveSetup.common.nodeId);
+    }
+    EXPECT_EQ(stations, (std::vector<WORD>{0, 1}));
+    // Each slave's bytes of the panel's protocol parameters: IP address, port, model, station.
+    uPLCSETUP first{};
+    ASSERT_TRUE(ExpGetNetNodeData(reinterpret_cast<sNETNODEREC*>(&setup), FALSE, 1, reinterpret_cast<sNETNODEREC*>(&first)));
+    BYTE record[13] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &first,
+                                                                                                         nullptr);
+    EXPECT_EQ(std::vector<BYTE>(record, record + 13),
+              (std::vector<BYTE>{192, 168, 1, 0, 0x8B, 0x13, 0, 0, 0, 0, 1, 0x01, 0x80}));
+    uPLCSETUP back{};
+    exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(record, &back,
+                                                                                                         nullptr);
+    EXPECT_EQ(std::memcmp(back.bytes + 3, first.bytes + 3, 6), 0);
+    EXPECT_EQ(lines, (std::vector<std::string>{"192.168.  1.  0 (5002)\t1) Q00J/Q00/Q01",
+                                               "192.168.  1.  0 (5003)\t1) Q00J/Q00/Q01"}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.rfind("Entry not accepted. An IP address already exists", 0), 0u);
+
+    // Choosing the third model brings its port; a number no port can have
+    // keeps the port.
+    const auto portAfter = [&](const char* model, const char* typed) {
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            if (model) EXPECT_TRUE(pilot.chooseText(518, model));
+            if (typed) pilot.setText(525, typed);
+            pilot.press(IDOK);
+        });
+        uPLCSETUP single{};
+        EXPECT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &single, nullptr, 0));
+        EXPECT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &single, nullptr, 0, 0));
+        WORD port = 0;
+        std::memcpy(&port, single.bytes + 7, 2);
+        return port;
+    };
+    EXPECT_EQ(portAfter("3) Q0xUDEH", nullptr), 1026);
+    EXPECT_EQ(portAfter(nullptr, "70000"), 5002);
+    EXPECT_EQ(portAfter(nullptr, "6000"), 6000);
+}
+
+// The 10-byte member and the byte rule of the octal members, on the test member.
+TEST_F(AsiaMember, TenByteMemberReadsTheNumberAfterTheSeparatorAsTheByte) {
+    driver.LoadDriver(CString("TestAsiaMixedPlugin.dll"));
+    ASSERT_TRUE(driver.IsValid());
+    const struct {
+        const char* input;
+        WORD startFormat;
+        bool taken;
+        WORD format;
+        WORD area;
+        WORD offset;
+        WORD bit;
+        BYTE position;
+    } cases[] = {
+        {"V10", kWord, true, kWord, 2, 8, 0, 0},
+        {"VB10.1", kByte, true, kByte, 2, 8, 0, 1},
+        {"V10.1", kByte, true, kByte, 2, 8, 0, 1},
+        {"V10.2", kByte, true, kByte, 2, 8, 0, 0},  // no byte 2 in a word
+        {"V10.5", kWord, true, kWord, 2, 8, 0, 0},  // a whole word names no byte
+        {"V10.3", kBit, true, kBit, 2, 8, 3, 0},
+        {"X777", kBit, true, kBit, 1, 511, 0, 0},
+        {"X778", kBit, false, 0, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address{};
+        address.common.format = c.startFormat;
+        address.common.area = 2;
+        EXPECT_EQ(parse(c.input, address, setupOf(1)), c.taken) << c.input;
+        if (!c.taken) continue;
+        const WORD format = address.common.format, area = address.common.area, offset = address.common.offset,
+                   bit = address.common.bit;
+        EXPECT_EQ(format, c.format) << c.input;
+        EXPECT_EQ(area, c.area) << c.input;
+        EXPECT_EQ(offset, c.offset) << c.input;
+        EXPECT_EQ(bit, c.bit) << c.input;
+        EXPECT_EQ(address.common.byteIndex, c.position) << c.input;
+    }
+    uPLCADR v{};
+    v.common.format = kWord;
+    v.common.area = 2;
+    v.common.offset = 8;
+    EXPECT_EQ(format(v, setupOf(1)), "V10");
+    uPLCSETUP setup = setupOf(1);
+    BYTE panel[8] = {};
+    ASSERT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &v, &setup,
+                                                                                              nullptr, 0, 0), 1u);
+    DWORD position = 0;
+    std::memcpy(&position, panel + 2, 4);
+    EXPECT_EQ(panel[1], 1);
+    EXPECT_EQ(position, 16u);
+}
+
+// A new project's protocol identification and reserved data area: the
+// blocks follow one another up to the last word of D.
+TEST_F(AsiaMember, QReservedAreaEndsWithTheLastDataRegister) {
+    load(201);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup = setupOf(2);
+    setup.common.flags = kPlcSetupNodeIdSet;
+    std::memcpy(target->plcSetup, &setup, sizeof setup);
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 1));
+    const WORD protocol = target->protocolNumber;
+    EXPECT_EQ(protocol, 219);
+    EXPECT_EQ(target->protocolVersionMinor, 219);
+    EXPECT_EQ(target->protocolVersion, 0x14);
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 7));
+    std::vector<DWORD> starts;
+    for (const sRDAADDRESS* block : {&target->keysArea, &target->panelArea, &target->controllerArea, &target->alarmArea}) {
+        uPLCADR address{};
+        std::memcpy(&address, block->bytes, sizeof address);
+        EXPECT_EQ(read12(address).area, 11);
+        starts.push_back(read12(address).offset);
+    }
+    // keys 8 bytes, panel 20, controller 14, no alarms: 21 words.
+    EXPECT_EQ(starts, (std::vector<DWORD>{12267, 12271, 12281, 12288}));
+
+    // A new field addresses the first data register.
+    tagFIELDREC field{};
+    field.fieldClass = 2;
+    field.address = address12({kBit, 3, 9, 2, 1});
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, &field, 4));
+    const Q12 fresh = read12(field.address);
+    EXPECT_EQ(fresh.area, 11);
+    EXPECT_EQ(fresh.format, kWord);
+    EXPECT_EQ(fresh.offset, 0u);
+}
+
+}  // namespace
