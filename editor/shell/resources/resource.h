@@ -99,6 +99,7 @@
 
 // The application options sheet.
 #define IDS_APP_OPTIONS 9009
+#define IDS_INVALID_GRID_SIZE 9038
 
 // The pictures of the project workspace's tabs.
 #define IDB_TAB_GRAPHICS 235

@@ -2,6 +2,7 @@
 
 #include "resource.h"
 #include "shell/AppGeneralPpg.h"
+#include "shell/AppLayoutPpg.h"
 #include "shell/OptionsMgr.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
@@ -30,7 +31,9 @@ LRESULT CAppOptionsPps::OnCommandHelp(WPARAM, LPARAM) {
 INT_PTR RunAppOptions(CWnd* frame, COptionsMgr* options) {
     CAppOptionsPps sheet(frame);
     CAppGeneralPpg general(options);
+    CAppLayoutPpg layout(options);
     sheet.AddPage(&general);
+    sheet.AddPage(&layout);
     const INT_PTR result = sheet.DoModal();
     if (result != IDOK) return result;
     CPavimoApp* app = PavGetApp();

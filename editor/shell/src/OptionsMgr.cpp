@@ -331,9 +331,7 @@ BOOL COptionsMgr::ApplyAllColours() {
     return TRUE;
 }
 
-void COptionsMgr::ApplyGrid() {
-    if (currentDocument() != nullptr) PanelWindow().gridMode = nGrid;
-}
+void COptionsMgr::ApplyGrid() { PanelWindow().gridMode = nGrid; }
 
 void COptionsMgr::UpdateTransferParameters() {
     if (nProjectLocation == 1 || nProtocolLocation == 1) {

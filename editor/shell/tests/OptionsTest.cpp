@@ -5,6 +5,7 @@
 #include <string>
 
 #include "EditorFixture.h"
+#include "pageview/PanelWindow.h"
 #include "shell/MainFrame.h"
 #include "shell/Managers.h"
 #include "shell/PavimoDoc.h"
@@ -102,7 +103,7 @@ TEST_F(OptionsTest, TheSheetShowsTheOptionsAndOkKeepsTheChangedOnes) {
         EXPECT_EQ(sheet.caption(), "Options");
         auto* sheetObject = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet.dialog()));
         ASSERT_NE(sheetObject, nullptr);
-        EXPECT_EQ(sheetObject->GetPageCount(), 1);
+        EXPECT_EQ(sheetObject->GetPageCount(), 2) << "general and layout; colours only with a project";
         win32::DialogPilot page(generalPage(sheet.dialog()));
         ASSERT_NE(page.dialog(), nullptr);
         const struct {
@@ -202,6 +203,89 @@ TEST_F(OptionsTest, TheKeptFolderIsShownAndHelpOpensTheCommandsTopic) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].command, 0x000Fu);
     EXPECT_EQ(requests[0].data, DWORD_PTR(0x10000 + 33052));
+}
+
+// The layout page of the sheet.
+HWND layoutPage(HWND sheet) {
+    for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, 6093) != nullptr) return child;
+    return nullptr;
+}
+
+void showLayoutPage(win32::DialogPilot& sheet) {
+    auto* object = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet.dialog()));
+    ASSERT_NE(object, nullptr);
+    object->SetActivePage(1);
+    win32::DialogPilot::settle();
+}
+
+TEST_F(OptionsTest, TheLayoutPageOfACharacterPanelKeepsToTheCells) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    sPANELWINDOW& w = PanelWindow();
+    w.display.capabilities &= static_cast<WORD>(~SETUP_GRAPHIC_PANEL);
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        showLayoutPage(sheet);
+        win32::DialogPilot page(layoutPage(sheet.dialog()));
+        ASSERT_NE(page.dialog(), nullptr);
+        EXPECT_TRUE(page.isChecked(6093));
+        EXPECT_FALSE(page.isEnabled(6094));
+        EXPECT_FALSE(page.isEnabled(2108));
+        EXPECT_TRUE(page.isChecked(1278));
+        EXPECT_FALSE(page.isEnabled(1278));
+        sheet.press(IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, 33052);
+}
+
+TEST_F(OptionsTest, TheLayoutPageRefusesASpacingBelowFourAndCancelKeepsTheGrid) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    sPANELWINDOW& w = PanelWindow();
+    w.display.capabilities |= SETUP_GRAPHIC_PANEL;
+    w.display.charWidth = 6;
+    w.display.charHeight = 8;
+    w.gridSizeX = w.gridSizeY = 12;
+    w.gridMode = 0;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        showLayoutPage(sheet);
+        win32::DialogPilot page(layoutPage(sheet.dialog()));
+        EXPECT_TRUE(page.isChecked(6094)) << "a spacing other than the cell is a custom one";
+        EXPECT_EQ(page.text(2108), "12");
+        EXPECT_FALSE(page.isEnabled(6122)) << "no grid shown";
+        page.check(1277, true);
+        EXPECT_TRUE(page.isChecked(6122));
+        page.check(6123, true);
+        win32::renderWindowToPng(sheet.dialog(), (testsupport::dialogPictureFolder() / "Pavimo_OptionsLayout.png").string());
+        page.setText(2108, "3");
+        page.setText(2109, "10");
+        boxes.queueAnswer(IDOK);
+        sheet.press(IDOK);
+        EXPECT_FALSE(sheet.ended());
+        page.setText(2108, "4");
+        page.setText(2109, "4");
+        sheet.press(IDOK);
+        EXPECT_TRUE(sheet.ended());
+    });
+    frame->SendMessage(WM_COMMAND, 33052);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Please enter a valid grid size.");
+    EXPECT_EQ(w.gridSizeX, 4);
+    EXPECT_EQ(w.gridSizeY, 4);
+    EXPECT_EQ(w.gridMode, 2);
+    EXPECT_EQ(g_pOptionsMgr->nGrid, 2);
+
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        showLayoutPage(sheet);
+        win32::DialogPilot page(layoutPage(sheet.dialog()));
+        page.check(1277, false);
+        page.press(6093);
+        EXPECT_EQ(page.text(2108), "6") << "the character cell";
+        sheet.press(IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, 33052);
+    EXPECT_EQ(w.gridMode, 2) << "Cancel keeps the grid";
+    EXPECT_EQ(w.gridSizeX, 4);
 }
 
 TEST_F(OptionsTest, OkWithAProjectOpenMarksItChanged) {
