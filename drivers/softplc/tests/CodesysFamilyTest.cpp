@@ -1,0 +1,247 @@
+// P32MPLC220 through the driver manager: identity, panel-side driver, the
+// address texts of the IEC type areas and the binding of fields to tags.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "mec/MECPlcDriver.h"
+#include "plcframework/PlcExports.h"
+#include "sTARGSETUP.h"
+#include "win32/module.h"
+#include "win32/resources.h"
+
+namespace {
+
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kReal };
+enum Area : WORD { kBoolean = 1, kByteArea, kWordArea, kDoubleWord, kShortInt, kInteger, kDoubleInt, kRealArea };
+constexpr WORD kString = 15, kNodeOverrideIp = 16;
+
+// The symbol member: the 12-byte fields, then native format, count, array flag.
+struct Symbol {
+    WORD area = 0;
+    DWORD offset = 0;
+    WORD format = 0;
+    WORD bit = 0;
+    BYTE byteIndex = 0;
+    WORD native = 0;
+    WORD count = 0;
+    BYTE array = 0;
+};
+
+uPLCADR addressOf(const Symbol& s) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 1, &s.format, 2);
+    std::memcpy(a.bytes + 3, &s.area, 2);
+    std::memcpy(a.bytes + 5, &s.offset, 4);
+    std::memcpy(a.bytes + 9, &s.bit, 2);
+    a.bytes[11] = s.byteIndex;
+    std::memcpy(a.bytes + 12, &s.native, 2);
+    std::memcpy(a.bytes + 14, &s.count, 2);
+    a.bytes[16] = s.array;
+    return a;
+}
+
+Symbol symbolOf(const uPLCADR& a) {
+    Symbol s;
+    std::memcpy(&s.format, a.bytes + 1, 2);
+    std::memcpy(&s.area, a.bytes + 3, 2);
+    std::memcpy(&s.offset, a.bytes + 5, 4);
+    std::memcpy(&s.bit, a.bytes + 9, 2);
+    s.byteIndex = a.bytes[11];
+    std::memcpy(&s.native, a.bytes + 12, 2);
+    std::memcpy(&s.count, a.bytes + 14, 2);
+    s.array = a.bytes[16];
+    return s;
+}
+
+class Codesys3 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driver.LoadDriverByDllCode(220);
+        ASSERT_TRUE(driver.IsValid()) << "P32MPLC220 did not load from the program folder";
+        setup.common.model = 1;
+    }
+    void TearDown() override { driver.FreeDrivers(); }
+
+    template <typename Proc>
+    Proc exportOf(const char* name) {
+        auto proc = reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
+        EXPECT_NE(proc, nullptr) << name;
+        return proc;
+    }
+    std::string text(UINT id) {
+        char buffer[256] = {};
+        LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
+        return buffer;
+    }
+    std::string format(const uPLCADR& address, int useDefault = 0) {
+        char out[64] = {};
+        uPLCADR copy = address;
+        exportOf<decltype(&ExpWriteLogicalAddressString)>("ExpWriteLogicalAddressString")(out, nullptr, &setup, &copy,
+                                                                                          1, useDefault, 1);
+        return out;
+    }
+    bool parse(const char* input, uPLCADR& address) {
+        std::string copy = input;
+        return exportOf<decltype(&ExpSetLogicalTag)>("ExpSetLogicalTag")(copy.data(), &setup, &address) != FALSE;
+    }
+
+    MECPlcDriver driver;
+    uPLCSETUP setup{};
+};
+
+TEST_F(Codesys3, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetPLCType")(), 238u);
+    EXPECT_EQ(text(1), "238.238.76");
+    EXPECT_EQ(text(2), "CoDeSys v3");
+    EXPECT_EQ(text(301), "CoDeSys 3");
+    DWORD capability[5] = {};
+    exportOf<BOOL (*)(DWORD*)>("ExpGetDriverCapability")(capability);
+    EXPECT_EQ(capability[0], 0x1F20u);
+    EXPECT_EQ(exportOf<BOOL (*)(DWORD*)>("ExpIsGenericTagImportSupported")(nullptr), FALSE);
+
+    HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(SizeofResource(driver.GetHandle(), found), 65536u);
+    const auto* bin = static_cast<const BYTE*>(LockResource(LoadResource(driver.GetHandle(), found)));
+    EXPECT_EQ(bin[0x0F], 0x88);
+    EXPECT_EQ(bin[0x10], 4);
+    EXPECT_EQ(bin[0x100], 238);
+    EXPECT_EQ(bin[0x101], 0x4C);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bin + 0x107), "CoDeSys 3 v4.12");
+}
+
+TEST_F(Codesys3, FormatsEachKindOfAddress) {
+    const struct { Symbol address; const char* text; } cases[] = {
+        {{kInteger, 12, kWord}, "INT 12"},
+        {{kBoolean, 5, kBit, 3}, "BOOL 5.02"},
+        {{kDoubleWord, 7, kByte, 0, 2}, "DWORD 7.2"},
+        {{kDoubleWord, 7, kWord, 0, 2}, "DWORD 7.1"},
+        {{kString, 40, kAscii, 0, 0, 0, 20}, "STRING (20) 40"},
+        {{kInteger, 3, kWord, 0, 0, 0, 10, 1}, "INT (10) 3"},
+        {{kNodeOverrideIp, 0, kByte}, "IP_NO["},
+        // A field bound to a BIT tag names no bit of its own.
+        {{kBoolean, 5, kBit, 3, 0, kBit}, "BOOL 5"},
+        // Areas no text names.
+        {{11, 4, 6}, ""}, {{14, 4, 6}, ""}, {{17, 4, 2}, ""}, {{18, 4, 2}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(format(addressOf(c.address)), c.text) << c.text;
+}
+
+TEST_F(Codesys3, ParsesTheTextsItWrites) {
+    const struct { const char* text; Symbol before; bool ok; Symbol after; } cases[] = {
+        {"  int 12", {kInteger, 0, kWord}, true, {kInteger, 12, kWord}},
+        {"INT 12", {kWordArea, 0, kWord}, true, {kInteger, 12, kWord}},
+        {"INT12", {kInteger, 0, kWord}, false, {kInteger, 0, kWord}},
+        {"INT x", {kInteger, 0, kWord}, false, {kInteger, 0, kWord}},
+        {"INT 12 x", {kInteger, 0, kWord}, false, {kInteger, 0, kWord}},
+        // Areas past the bit strings read no suffix.
+        {"INT 12.1", {kInteger, 0, kWord}, true, {kInteger, 12, kWord}},
+        {"BOOL 5.02", {kBoolean, 0, kBit}, true, {kBoolean, 5, kBit, 3}},
+        {"BOOL 5.07", {kBoolean, 0, kBit}, true, {kBoolean, 5, kBit, 8}},
+        // A Boolean has eight bits: "08" names none and the bit stays.
+        {"BOOL 5.08", {kBoolean, 0, kBit, 4}, true, {kBoolean, 5, kBit, 4}},
+        {"DWORD 7.2", {kDoubleWord, 0, kByte}, true, {kDoubleWord, 7, kByte, 0, 2}},
+        {"DWORD 7.1", {kDoubleWord, 0, kWord}, true, {kDoubleWord, 7, kWord, 0, 2}},
+        // Word 2 of a double word would leave the element.
+        {"DWORD 7.2", {kDoubleWord, 0, kWord}, true, {kDoubleWord, 7, kWord, 0, 0}},
+        {"STRING (20) 40", {kString, 0, kAscii}, true, {kString, 40, kAscii, 0, 0, 0, 20, 0}},
+        {"INT (10) 3", {kInteger, 0, kWord}, true, {kInteger, 3, kWord, 0, 0, 0, 10, 1}},
+        {"IP_NO[", {kInteger, 0, kWord}, true, {kNodeOverrideIp, 0, kByte}},
+        // The area's own format where the field's is not allowed there.
+        {"BOOL 3", {kInteger, 0, kWord}, true, {kBoolean, 3, kBit}},
+        // An offset past 16 bits is refused, not cut to its low word.
+        {"INT 70000", {kInteger, 0, kWord}, false, {kInteger, 0, kWord}},
+        {"INT 99999999999999999999", {kInteger, 0, kWord}, false, {kInteger, 0, kWord}},
+        {"INT 65535", {kInteger, 0, kWord}, true, {kInteger, 65535, kWord}},
+        {"", {kInteger, 1, kWord}, false, {kInteger, 1, kWord}},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf(c.before);
+        EXPECT_EQ(parse(c.text, address), c.ok) << c.text;
+        const Symbol s = symbolOf(address);
+        const Symbol& e = c.after;
+        EXPECT_EQ(s.area, e.area) << c.text;
+        EXPECT_EQ(s.offset, e.offset) << c.text;
+        EXPECT_EQ(s.format, e.format) << c.text;
+        EXPECT_EQ(s.bit, e.bit) << c.text;
+        EXPECT_EQ(s.byteIndex, e.byteIndex) << c.text;
+        EXPECT_EQ(s.count, e.count) << c.text;
+        EXPECT_EQ(s.array, e.array) << c.text;
+    }
+}
+
+TEST_F(Codesys3, AreaElevenAndFourteenAreReachedByNoText) {
+    for (const char* t : {"TIME OF DAY 3", "DATE/TIME 3", "TOD 3", "DT 3"}) {
+        uPLCADR address = addressOf({kInteger, 0, kDword});
+        parse(t, address);
+        EXPECT_NE(symbolOf(address).area, 11) << t;
+        EXPECT_NE(symbolOf(address).area, 14) << t;
+    }
+}
+
+TEST_F(Codesys3, BindsFieldsToTags) {
+    auto bind = exportOf<void (*)(uPLCADR*, const uPLCADR*, uPLCSETUP*)>("SetToTagAddress");
+    const uPLCADR tagInt = addressOf({kInteger, 23, kWord, 0, 0, kWord});
+    const uPLCADR tagReal = addressOf({kRealArea, 23, kReal, 0, 0, kReal});
+    // Same area: the field keeps format, bit and byte index; its offset always.
+    uPLCADR field = addressOf({kInteger, 40, kByte, 0, 1});
+    bind(&field, &tagInt, &setup);
+    Symbol s = symbolOf(field);
+    EXPECT_EQ(s.offset, 40u);
+    EXPECT_EQ(s.format, kByte);
+    EXPECT_EQ(s.byteIndex, 1);
+    EXPECT_EQ(s.native, kWord);
+    field = addressOf({kInteger, 40, kByte, 0, 1});
+    bind(&field, &tagReal, &setup);
+    s = symbolOf(field);
+    EXPECT_EQ(s.area, kRealArea);
+    EXPECT_EQ(s.format, kReal);
+    EXPECT_EQ(s.offset, 40u);
+
+    auto check = exportOf<BOOL (*)(uPLCADR*, uPLCADR*, LONG)>("TagCheckFunction");
+    uPLCADR a = addressOf({kInteger}), b = addressOf({kRealArea});
+    a.record.nodeKey = b.record.nodeKey = 3;
+    EXPECT_TRUE(check(&a, &b, 0));
+    b.record.nodeKey = 4;
+    EXPECT_FALSE(check(&a, &b, 0));
+}
+
+TEST_F(Codesys3, ChecksAndRefreshesFieldsFromTagTexts) {
+    auto compatible = exportOf<BOOL (*)(char*, WORD, uPLCSETUP*, uPLCADR*)>("ExpIsCompatibleTag");
+    auto update = exportOf<BOOL (*)(char*, WORD, uPLCSETUP*, uPLCADR*)>("ExpUpdateFieldFromTagDb");
+    char stringTag[] = "STRING (20) 40", wordTag[] = "DWORD 7", byteTag[] = "DWORD 7", junk[] = "LREAL 3";
+    uPLCADR field = addressOf({kString, 40, kAscii, 0, 0, kAscii, 20});
+    EXPECT_TRUE(compatible(stringTag, kAscii, &setup, &field));
+    // A double word field is no place for a word tag's value.
+    field = addressOf({kDoubleWord, 7, kDword, 0, 0, kWord});
+    EXPECT_FALSE(compatible(wordTag, kWord, &setup, &field));
+    field = addressOf({kDoubleWord, 7, kDword, 0, 0, kDword});
+    EXPECT_TRUE(compatible(wordTag, kDword, &setup, &field));
+    // A tag text that names no address matches nothing.
+    EXPECT_FALSE(compatible(junk, kDword, &setup, &field));
+
+    field = addressOf({kDoubleWord, 0, kDword});
+    EXPECT_TRUE(update(byteTag, kByte, &setup, &field));
+    const Symbol s = symbolOf(field);
+    EXPECT_EQ(s.offset, 7u);
+    EXPECT_EQ(s.format, kByte);
+    EXPECT_EQ(s.native, kByte);
+    uPLCADR before = field;
+    EXPECT_FALSE(update(junk, kByte, &setup, &field));
+    EXPECT_EQ(std::memcmp(before.bytes, field.bytes, sizeof field.bytes), 0);
+}
+
+TEST_F(Codesys3, AnswersTheTagCapabilitiesAndTheNodeText) {
+    EXPECT_EQ(exportOf<BOOL (*)()>("ExpUseTagforAllFormats")(), FALSE);
+    EXPECT_EQ(exportOf<BOOL (*)()>("ExpUseCustomTagValidation")(), TRUE);
+    uPLCSETUP node{};
+    const BYTE ip[4] = {192, 168, 0, 5};
+    std::memcpy(node.bytes + 3, ip, 4);
+    char out[64] = {};
+    EXPECT_EQ(exportOf<int (*)(uPLCSETUP*, char*)>("ExpGetPLCNodeStringAsIP")(&node, out), 10);
+    EXPECT_STREQ(out, "192.168.  0.  5 Port 1740");
+}
+
+}  // namespace
