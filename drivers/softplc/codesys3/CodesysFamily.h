@@ -56,6 +56,10 @@ BOOL FormatCodesysAddress(char* text, std::size_t size, const uPLCSETUP* setup, 
                           int useDefaultFormat);
 BOOL ParseCodesysAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int useDefaultFormat);
 
+// The symbol file import (the framework's tag file hook).
+sP32TAG* ParseSymbolFile(const char* text, std::size_t length, const uPLCSETUP* setup, sP32TAG* block, LONG& count,
+                         BYTE option);
+
 // The format whose name (strings 151 to 164) equals `name` exactly; 0 when none.
 WORD FormatOfName(const char* name);
 

@@ -197,6 +197,7 @@ DriverDescription CodesysDescription(const Member& member) {
     d.variants.address.fallbackRdaArea = kWordArea;
     d.hooks.parseAddress = ParseCodesysAddress;
     d.hooks.formatAddress = FormatCodesysAddress;
+    d.hooks.parseTagFile = ParseSymbolFile;
     return d;
 }
 
