@@ -73,3 +73,6 @@ WIN32_EXPORT _tagDEFIELD* ExpResetNativeDataFormat(_tagDEFIELD* context);
 WIN32_EXPORT BOOL ExpUseTagforAllFormats();
 WIN32_EXPORT BOOL ExpUseCustomTagValidation();
 WIN32_EXPORT int ExpGetPLCNodeStringAsIP(uPLCSETUP* setup, char* text);
+// The family's driver data carried through the project's driver-data slot.
+WIN32_EXPORT bool ExpAfterPrjLoadAndUpload(sPROJECT* project, WORD protocolFlags);
+WIN32_EXPORT bool ExpBeforePrjSaveAndDownload(sPROJECT* project, WORD protocolFlags);

@@ -1,12 +1,14 @@
 // How a field binds to an imported symbol tag: the tag's address copied into
 // the field, the field checked against and refreshed from the tag's text, and
 // the tag's own data format kept as the field's native format.
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "CodesysFamily.h"
 #include "plcframework/AddressLayout.h"
+#include "plcframework/DriverData.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
@@ -119,4 +121,23 @@ int ExpGetPLCNodeStringAsIP(uPLCSETUP* setup, char* text) {
     const BYTE* ip = setup->bytes + 3;
     std::snprintf(text, 26, "%3u.%3u.%3u.%3u Port %d", ip[0], ip[1], ip[2], ip[3], 1740);
     return kPortText;
+}
+
+namespace {
+
+// The driver data a project brought, kept unchanged until the next save; a
+// project that brought none gets zeros.
+std::array<BYTE, 40> g_driverData{};
+
+}  // namespace
+
+bool ExpAfterPrjLoadAndUpload(sPROJECT* project, WORD protocolFlags) {
+    if (project == nullptr) return true;
+    if (DriverDataSlotOf(protocolFlags) != DriverDataSlot::None) LoadDriverData(*project, protocolFlags, g_driverData);
+    return true;
+}
+
+bool ExpBeforePrjSaveAndDownload(sPROJECT* project, WORD protocolFlags) {
+    if (project == nullptr || DriverDataSlotOf(protocolFlags) == DriverDataSlot::None) return true;
+    return SaveDriverData(*project, protocolFlags, g_driverData);
 }

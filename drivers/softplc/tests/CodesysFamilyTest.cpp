@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
+#include "sPROJECT.h"
 #include "sTARGSETUP.h"
+#include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 
@@ -242,6 +246,59 @@ TEST_F(Codesys3, AnswersTheTagCapabilitiesAndTheNodeText) {
     char out[64] = {};
     EXPECT_EQ(exportOf<int (*)(uPLCSETUP*, char*)>("ExpGetPLCNodeStringAsIP")(&node, out), 10);
     EXPECT_STREQ(out, "192.168.  0.  5 Port 1740");
+}
+
+}  // namespace
+
+namespace {
+
+#pragma pack(push, 1)
+struct DriverDataPair {
+    DWORD size;
+    HGLOBAL handle;
+};
+#pragma pack(pop)
+
+// The 40 bytes a project brought go back into the project at its save, in
+// the first protocol's slot (924 size, 967 handle) or the second's pair (991).
+TEST_F(Codesys3, KeepsTheProjectsDriverDataFromLoadToSave) {
+    auto load = exportOf<bool (*)(sPROJECT*, WORD)>("ExpAfterPrjLoadAndUpload");
+    auto save = exportOf<bool (*)(sPROJECT*, WORD)>("ExpBeforePrjSaveAndDownload");
+    std::vector<BYTE> data(48);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<BYTE>(i + 1);
+
+    sPROJECT loaded{};
+    loaded.driverData = win32::globalCopy(data);
+    loaded.driverDataSize = 48;
+    ASSERT_TRUE(load(&loaded, 0x1000));
+    sPROJECT saved{};
+    const VADDR pairAddress = win32::heapCalloc(sizeof(DriverDataPair));
+    saved.secondDriverData = pairAddress;
+    ASSERT_TRUE(save(&saved, 0));
+    ASSERT_EQ(DWORD{saved.driverDataSize}, 40u);
+    ASSERT_EQ(GlobalSize(saved.driverData), 40u);
+    EXPECT_EQ(std::memcmp(win32::resolve(saved.driverData).data(), data.data(), 40), 0);
+
+    // Second protocol with the first slot taken: the pair at 991.
+    ASSERT_TRUE(save(&saved, 0x2000));
+    const auto* pair = win32::resolveAs<DriverDataPair>(pairAddress);
+    ASSERT_EQ(DWORD{pair->size}, 40u);
+    EXPECT_EQ(std::memcmp(win32::resolve(pair->handle).data(), data.data(), 40), 0);
+
+    // A project whose block is too small gives zeros.
+    sPROJECT small{};
+    small.driverData = win32::globalCopy(std::span<const BYTE>(data.data(), 12));
+    small.driverDataSize = 12;
+    ASSERT_TRUE(load(&small, 0));
+    ASSERT_TRUE(save(&small, 0));
+    EXPECT_EQ(std::vector<BYTE>(win32::resolve(small.driverData).begin(), win32::resolve(small.driverData).end()),
+              std::vector<BYTE>(40, 0));
+
+    GlobalFree(loaded.driverData);
+    GlobalFree(saved.driverData);
+    GlobalFree(pair->handle);
+    GlobalFree(small.driverData);
+    win32::heapFree(pairAddress);
 }
 
 }  // namespace
