@@ -48,6 +48,13 @@ void SetWholeArray(uPLCADR& address, bool whole);
 // format's size).
 DWORD ClampAreaOffset(WORD model, std::int64_t value, WORD format, WORD area, int byteCount, int flags, int step);
 
+// The setup dialog's parts and the node list's settings.
+void SetCodesysSetup(DriverDescription& description);
+// The communication timeout in milliseconds (stored high byte first), and
+// a new one kept within 100..60000.
+WORD TimeoutOf(const uPLCSETUP& setup);
+void SetTimeout(uPLCSETUP& setup, unsigned milliseconds);
+
 // The setup's model; the family's only model for a setup that names none.
 WORD ModelOfSetup(const uPLCSETUP* setup);
 

@@ -198,6 +198,7 @@ DriverDescription CodesysDescription(const Member& member) {
     d.hooks.parseAddress = ParseCodesysAddress;
     d.hooks.formatAddress = FormatCodesysAddress;
     d.hooks.parseTagFile = ParseSymbolFile;
+    SetCodesysSetup(d);
     return d;
 }
 

@@ -293,6 +293,7 @@ DriverDescription makeDescription() {
     d.prefixes = kPrefixes;
     d.variants.setup.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
     d.variants.setup.rdaModeByte = 8;
+    d.variants.setup.maxNodes = 2;
     d.setupDialog.show = showIpAddress;
     d.setupDialog.apply = readIpAddress;
     d.setupDialog.nodeText = ipNodeText;
