@@ -55,6 +55,12 @@ void SetCodesysSetup(DriverDescription& description);
 WORD TimeoutOf(const uPLCSETUP& setup);
 void SetTimeout(uPLCSETUP& setup, unsigned milliseconds);
 
+// The local protocol parameters' family bytes.
+void SetCodesysPanelForm(DriverDescription& description);
+
+// The name of a format (string 150 + format); empty for none.
+std::string LoadDriverFormatName(WORD format);
+
 // The setup's model; the family's only model for a setup that names none.
 WORD ModelOfSetup(const uPLCSETUP* setup);
 

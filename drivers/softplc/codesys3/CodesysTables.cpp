@@ -199,6 +199,7 @@ DriverDescription CodesysDescription(const Member& member) {
     d.hooks.formatAddress = FormatCodesysAddress;
     d.hooks.parseTagFile = ParseSymbolFile;
     SetCodesysSetup(d);
+    SetCodesysPanelForm(d);
     return d;
 }
 

@@ -24,6 +24,10 @@ WORD FormatOfName(const char* name) {
     return 0;
 }
 
+std::string LoadDriverFormatName(WORD format) {
+    return format == 0 || format > kFormatCount ? std::string() : LoadDriverString(150u + format);
+}
+
 namespace {
 
 // The field's symbol address read again from a tag's text, starting from the
@@ -35,7 +39,7 @@ bool parsedCopy(const char* text, const uPLCSETUP* setup, const uPLCADR& field, 
 
 // The native format of a field bound to a tag of this format.
 WORD nativeOfTagFormat(WORD tagFormat) {
-    return tagFormat == 0 ? 0 : FormatOfName(LoadDriverString(150u + tagFormat).c_str());
+    return FormatOfName(LoadDriverFormatName(tagFormat).c_str());
 }
 
 }  // namespace

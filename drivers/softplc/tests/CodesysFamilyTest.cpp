@@ -2,6 +2,7 @@
 // address texts of the IEC type areas and the binding of fields to tags.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <span>
 #include <string>
@@ -299,6 +300,110 @@ TEST_F(Codesys3, KeepsTheProjectsDriverDataFromLoadToSave) {
     GlobalFree(pair->handle);
     GlobalFree(small.driverData);
     win32::heapFree(pairAddress);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Codesys3, WritesTheEightBytePanelAddress) {
+    auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetGALength")(), 8u);
+    setup.common.flags |= kPlcSetupNodeIdSet;
+    setup.common.nodeId = 3;
+    const struct { const char* what; Symbol address; int length; std::array<BYTE, 8> panel; BYTE bit; } cases[] = {
+        {"offset past a byte", {kInteger, 300, kWord}, 0, {3, kInteger, 0, 44, 0xEE, 0xEE, 2, 0}, 0},
+        {"a bit of a word", {kWordArea, 5, kBit, 11}, 0, {3, kWordArea, 1, 5, 0xEE, 0xEE, 2, 0}, 2},
+        {"a byte of a double word", {kDoubleWord, 7, kByte, 0, 3}, 0, {3, kDoubleWord, 3, 7, 0xEE, 0xEE, 4, 0}, 0},
+        {"a word of a double word", {kDoubleWord, 7, kWord, 0, 2}, 0, {3, kDoubleWord, 2, 7, 0xEE, 0xEE, 4, 0}, 0},
+        {"a whole array", {kInteger, 9, kByte, 0, 0, 0, 20, 1}, 0, {3, kInteger, 0x80, 9, 0xEE, 0xEE, 20, 0}, 0},
+        {"a string", {kString, 31, kAscii, 0, 0, 0, 81}, 81, {3, kString, 0, 31, 0xEE, 0xEE, 1, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf(c.address);
+        std::array<BYTE, 8> panel;
+        panel.fill(0xEE);
+        BYTE bit = 0xFF;
+        ASSERT_EQ(toPanel(panel.data(), &address, &setup, &bit, 0, c.length), 1u) << c.what;
+        EXPECT_EQ(panel, c.panel) << c.what;
+        EXPECT_EQ(bit, c.bit) << c.what;
+        EXPECT_EQ(symbolOf(address).native, c.address.format) << c.what << ": the native format is filled in";
+    }
+}
+
+TEST_F(Codesys3, APanelAddressWithoutNodeTakesTheTargetsNode) {
+    auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    auto params = exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC");
+    BYTE target[512] = {};
+    target[83] = 9;
+    BYTE record[13];
+    ASSERT_TRUE(params(record, &setup, target));
+    uPLCADR address = addressOf({kInteger, 1, kWord});
+    BYTE panel[8] = {};
+    toPanel(panel, &address, &setup, nullptr, 0, 0);
+    EXPECT_EQ(panel[0], 9);
+}
+
+TEST_F(Codesys3, ReadsThePanelAddressBack) {
+    auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    const struct { const char* what; std::array<BYTE, 8> panel; std::array<BYTE, 2> form; bool withForm; Symbol back; } cases[] = {
+        {"a bit of a word", {3, kWordArea, 1, 5, 0, 0, 2, 0}, {0, 2}, true, {kWordArea, 5, 0, 11}},
+        {"a byte of a double word", {3, kDoubleWord, 3, 7, 0, 0, 4, 0}, {1, 0}, true, {kDoubleWord, 7, 0, 0, 3}},
+        {"no data form", {3, kDoubleWord, 3, 7, 0, 0, 4, 0}, {}, false, {kDoubleWord, 7}},
+        {"a whole array keeps its count, not its flag", {3, kInteger, 0x80, 9, 0, 0, 20, 0}, {2, 0}, true,
+         {kInteger, 9, 0, 0, 0, 0, 20}},
+        {"an unknown area code", {3, 40, 0, 9, 0, 0, 2, 0}, {2, 0}, true, {kWordArea, 9, 0, 0, 0, 0, 2}},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address{};
+        std::array<BYTE, 8> panel = c.panel;
+        std::array<BYTE, 2> form = c.form;
+        ASSERT_EQ(fromPanel(&address, panel.data(), &setup, c.withForm ? form.data() : nullptr, 0, 8), 1u) << c.what;
+        const Symbol s = symbolOf(address);
+        EXPECT_EQ(address.bytes[0], 3) << c.what;
+        EXPECT_EQ(s.area, c.back.area) << c.what;
+        EXPECT_EQ(s.offset, c.back.offset) << c.what;
+        EXPECT_EQ(s.bit, c.back.bit) << c.what;
+        EXPECT_EQ(s.byteIndex, c.back.byteIndex) << c.what;
+        EXPECT_EQ(s.array, 0) << c.what;
+        if (c.back.count) EXPECT_EQ(s.count, c.back.count) << c.what;
+    }
+}
+
+TEST_F(Codesys3, CarriesTheSetupInTheLocalProtocolParameters) {
+    auto toPanel = exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC");
+    auto fromPanel = exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project");
+    const BYTE bytes[] = {192, 168, 0, 5, 0xEA, 0x60, 12};
+    std::memcpy(setup.bytes + 3, bytes, sizeof bytes);
+    setup.common.nodeId = 2;
+    setup.common.flags |= kPlcSetupNodeIdSet;
+    BYTE record[13] = {};
+    ASSERT_TRUE(toPanel(record, &setup, nullptr));
+    const BYTE expected[13] = {192, 168, 0, 5, 0xEA, 0x60, 12, 0, 0, 0, 1, 2, 0x80};
+    EXPECT_EQ(std::memcmp(record, expected, 13), 0);
+    uPLCSETUP back{};
+    ASSERT_TRUE(fromPanel(record, &back, nullptr));
+    EXPECT_EQ(std::memcmp(back.bytes + 3, bytes, sizeof bytes), 0);
+    EXPECT_EQ(WORD{back.common.nodeId}, 2);
+    EXPECT_EQ(WORD{back.common.model}, 1);
+}
+
+TEST_F(Codesys3, MovesAnAddressByBytes) {
+    auto move = exportOf<decltype(&MoveProjectAddress)>("MoveProjectAddress");
+    const struct { const char* what; Symbol from; int forward; LONG bytes; LONG result; DWORD offset; BYTE byteIndex; } cases[] = {
+        {"a word on by one element", {kInteger, 5, kWord}, 1, 2, 0, 6, 0},
+        {"a word back past the start", {kInteger, 5, kWord}, 0, 12, 2, 0, 0},
+        {"a byte back into the element before", {kDoubleWord, 5, kByte, 0, 1}, 0, 2, 0, 4, 3},
+        {"a byte on into the next element", {kDoubleWord, 5, kByte, 0, 1}, 1, 3, 0, 6, 0},
+        {"a double word by less than an element", {kDoubleWord, 5, kDword}, 1, 3, 0, 5, 0},
+        {"no distance", {kInteger, 5, kWord}, 1, 0, -1, 5, 0},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf(c.from);
+        EXPECT_EQ(move(&address, &setup, 0, c.forward, c.bytes, 1), c.result) << c.what;
+        EXPECT_EQ(symbolOf(address).offset, c.offset) << c.what;
+        EXPECT_EQ(symbolOf(address).byteIndex, c.byteIndex) << c.what;
+    }
 }
 
 }  // namespace
