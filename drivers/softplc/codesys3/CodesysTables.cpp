@@ -200,6 +200,7 @@ DriverDescription CodesysDescription(const Member& member) {
     d.hooks.parseTagFile = ParseSymbolFile;
     SetCodesysSetup(d);
     SetCodesysPanelForm(d);
+    SetCodesysDatagrams(d);
     return d;
 }
 
