@@ -230,6 +230,14 @@ struct PageVariants {
     // kind flags hold `focusFlag`; 0: the dialog's own focus.
     DWORD focusFlag = 0;
     int focusControl = 0;
+    // The page's dialog template.
+    const char* templateName = "FIELDREFPPG";
+    // The offset edit, its label and its spin stay hidden in every area (the
+    // offset comes from elsewhere, a bound tag).
+    bool offsetHidden = false;
+    // A field whose native format (the bound tag's, AddressField::NativeFormat)
+    // is BIT shows no bit list and keeps its format list disabled.
+    bool nativeBitLocksFormat = false;
 };
 
 struct DriverVariants {
