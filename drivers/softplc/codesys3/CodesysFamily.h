@@ -58,6 +58,9 @@ void SetTimeout(uPLCSETUP& setup, unsigned milliseconds);
 // The local protocol parameters' family bytes.
 void SetCodesysPanelForm(DriverDescription& description);
 
+// The reference page's settings.
+void SetCodesysPage(DriverDescription& description);
+
 // The read datagrams' rules and item form.
 void SetCodesysDatagrams(DriverDescription& description);
 

@@ -201,6 +201,7 @@ DriverDescription CodesysDescription(const Member& member) {
     SetCodesysSetup(d);
     SetCodesysPanelForm(d);
     SetCodesysDatagrams(d);
+    SetCodesysPage(d);
     return d;
 }
 
