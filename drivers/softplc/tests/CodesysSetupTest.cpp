@@ -2,6 +2,7 @@
 // manager's DoPlc: the dialog's controls, its node list and the defaults.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -143,6 +144,36 @@ TEST_F(CodesysSetup, ANewProjectNamesTheProtocol) {
     EXPECT_EQ(WORD{fresh.common.model}, 1);
     EXPECT_EQ(fresh.bytes[0], 0x47) << "baud index 7, parity 2";
     EXPECT_NE(fresh.common.flags & kPlcSetupNodeIdSet, 0);
+}
+
+// The reserved data area lies in Word from offset 0, its groups one after
+// another: keys (8 bytes), panel (8, 2, 10), controller (2, 4, 2, 6), alarms.
+TEST_F(CodesysSetup, TheReservedDataAreaStartsAtTheFirstWord) {
+    auto init = reinterpret_cast<decltype(&InitPlcDefaults)>(GetProcAddress(driver.GetHandle(), "InitPlcDefaults"));
+    auto layout =
+        reinterpret_cast<decltype(&ExpSetModelUpdateAreas)>(GetProcAddress(driver.GetHandle(), "ExpSetModelUpdateAreas"));
+    ASSERT_TRUE(init(target.get(), nullptr, &setup, nullptr, 7));
+    const auto* t = reinterpret_cast<const BYTE*>(target.get());
+    const auto recordAt = [&](std::size_t at) {
+        uPLCADR address;
+        std::memcpy(&address, t + at, sizeof address);
+        return address;
+    };
+    const struct { std::size_t at; DWORD offset; } records[] = {{83, 0}, {116, 4}, {151, 14}, {187, 21}};
+    for (const auto& r : records) {
+        const uPLCADR address = recordAt(r.at);
+        DWORD offset;
+        std::memcpy(&offset, address.bytes + 5, 4);
+        EXPECT_EQ(address.bytes[3], 3) << "area Word, record " << r.at;
+        EXPECT_EQ(address.bytes[1], 4) << "WORD (Bin), record " << r.at;
+        EXPECT_EQ(offset, r.offset) << "record " << r.at;
+    }
+    uPLCADR start = recordAt(83);
+    const DWORD ten = 10;
+    std::memcpy(start.bytes + 5, &ten, 4);
+    EXPECT_EQ(layout(&start, target.get(), &setup, 2), 10u);
+    EXPECT_EQ(layout(&start, target.get(), &setup, 1), 9u);
+    EXPECT_EQ(layout(&start, target.get(), &setup, 0), 11u);
 }
 
 }  // namespace
