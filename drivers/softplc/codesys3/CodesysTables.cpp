@@ -20,18 +20,6 @@ constexpr BYTE kReadBlock = 224;
 constexpr BYTE kPlainTypes = 0x63, kBarTypes = 0x1C, kAllTypes = 0x7F;
 constexpr BYTE kDecimal = 0x04, kHex = 0x08;
 
-using Forms = std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount>;
-
-constexpr Forms displayForms(WORD decimalForm) {
-    Forms forms{};
-    constexpr WORD other[kDisplayTypeCount] = {0, 16, 64, 48, 49, 80, 81};
-    for (WORD base = 0; base < kNumericBaseCount; ++base) {
-        forms[0][base] = decimalForm && base == 2 ? decimalForm : base;
-        for (int type = 1; type < kDisplayTypeCount; ++type) forms[type][base] = other[type];
-    }
-    return forms;
-}
-
 constexpr FormatEntry format(BYTE size, BYTE formClass, bool bcd = false, bool swapped = false, bool isFloat = false,
                              bool fixedPoint = false, bool scaling = false, WORD decimalForm = 0) {
     FormatEntry f;
@@ -42,7 +30,7 @@ constexpr FormatEntry format(BYTE size, BYTE formClass, bool bcd = false, bool s
     f.projectCode = formClass;
     f.fixedPointBases = fixedPoint ? kDecimal : 0;
     f.scalingDisplayTypes = scaling ? 0x19 : 0;  // NUMERIC and the bar graphs
-    f.displayForms = displayForms(decimalForm);
+    f.displayForms = CommonDisplayForms(decimalForm);
     return f;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SymbolAddress.h"
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
 #include "sPROJECT.h"
@@ -21,44 +22,6 @@ namespace {
 enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kReal };
 enum Area : WORD { kBoolean = 1, kByteArea, kWordArea, kDoubleWord, kShortInt, kInteger, kDoubleInt, kRealArea };
 constexpr WORD kString = 15, kNodeOverrideIp = 16;
-
-// The symbol member: the 12-byte fields, then native format, count, array flag.
-struct Symbol {
-    WORD area = 0;
-    DWORD offset = 0;
-    WORD format = 0;
-    WORD bit = 0;
-    BYTE byteIndex = 0;
-    WORD native = 0;
-    WORD count = 0;
-    BYTE array = 0;
-};
-
-uPLCADR addressOf(const Symbol& s) {
-    uPLCADR a{};
-    std::memcpy(a.bytes + 1, &s.format, 2);
-    std::memcpy(a.bytes + 3, &s.area, 2);
-    std::memcpy(a.bytes + 5, &s.offset, 4);
-    std::memcpy(a.bytes + 9, &s.bit, 2);
-    a.bytes[11] = s.byteIndex;
-    std::memcpy(a.bytes + 12, &s.native, 2);
-    std::memcpy(a.bytes + 14, &s.count, 2);
-    a.bytes[16] = s.array;
-    return a;
-}
-
-Symbol symbolOf(const uPLCADR& a) {
-    Symbol s;
-    std::memcpy(&s.format, a.bytes + 1, 2);
-    std::memcpy(&s.area, a.bytes + 3, 2);
-    std::memcpy(&s.offset, a.bytes + 5, 4);
-    std::memcpy(&s.bit, a.bytes + 9, 2);
-    s.byteIndex = a.bytes[11];
-    std::memcpy(&s.native, a.bytes + 12, 2);
-    std::memcpy(&s.count, a.bytes + 14, 2);
-    s.array = a.bytes[16];
-    return s;
-}
 
 class Codesys3 : public ::testing::Test {
 protected:
@@ -366,7 +329,9 @@ TEST_F(Codesys3, ReadsThePanelAddressBack) {
         EXPECT_EQ(s.bit, c.back.bit) << c.what;
         EXPECT_EQ(s.byteIndex, c.back.byteIndex) << c.what;
         EXPECT_EQ(s.array, 0) << c.what;
-        if (c.back.count) EXPECT_EQ(s.count, c.back.count) << c.what;
+        if (c.back.count) {
+            EXPECT_EQ(s.count, c.back.count) << c.what;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SymbolAddress.h"
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/ReferencePage.h"
@@ -21,7 +22,8 @@ namespace {
 
 enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kReal };
 enum Area : WORD { kBoolean = 1, kByteArea, kWordArea, kDoubleWord, kShortInt, kInteger, kDoubleInt };
-constexpr WORD kDateTime = 12, kDate = 12;
+constexpr WORD kDateTime = 12;
+constexpr Area kDate = static_cast<Area>(12);
 
 HWND g_host = nullptr;
 HWND g_page = nullptr;
@@ -33,17 +35,6 @@ int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, U
                             nullptr);
     g_page = CreateDialogParam(module, name, g_host, procedure, parameter);
     return g_page ? 1 : 0;
-}
-
-uPLCADR addressOf(WORD area, DWORD offset, WORD format, WORD bit = 0, BYTE byteIndex = 0, WORD native = 0) {
-    uPLCADR a{};
-    std::memcpy(a.bytes + 1, &format, 2);
-    std::memcpy(a.bytes + 3, &area, 2);
-    std::memcpy(a.bytes + 5, &offset, 4);
-    std::memcpy(a.bytes + 9, &bit, 2);
-    a.bytes[11] = byteIndex;
-    std::memcpy(a.bytes + 12, &native, 2);
-    return a;
 }
 
 // The selected line's text of a combo box.
@@ -96,7 +87,7 @@ protected:
 };
 
 TEST_F(CodesysPage, ShowsTypeFormatAndPositionButNeverTheOffset) {
-    field->address = addressOf(kWordArea, 23, kByte, 0, 1);
+    field->address = addressOf({kWordArea, 23, kByte, 0, 1});
     win32::DialogPilot page = open();
     const auto picture = testsupport::dialogPictureFolder() / "P32MPLC220-FIELDREFPPG2.png";
     EXPECT_TRUE(win32::renderWindowToPng(g_page, picture.string()));
@@ -109,7 +100,7 @@ TEST_F(CodesysPage, ShowsTypeFormatAndPositionButNeverTheOffset) {
     EXPECT_TRUE(page.isChecked(plc::kPageByte0 + 1));
     EXPECT_EQ(offset(), 23u);
 
-    field->address = addressOf(kDoubleWord, 23, kWord, 0, 2);
+    field->address = addressOf({kDoubleWord, 23, kWord, 0, 2});
     page = open();
     EXPECT_TRUE(page.isVisible(plc::kPageWord0 + 1));
     EXPECT_TRUE(page.isChecked(plc::kPageWord0 + 1));
@@ -117,7 +108,7 @@ TEST_F(CodesysPage, ShowsTypeFormatAndPositionButNeverTheOffset) {
 }
 
 TEST_F(CodesysPage, AnotherDataTypeRepairsFormatAndOffset) {
-    field->address = addressOf(kBoolean, 23, kBit, 3);
+    field->address = addressOf({kBoolean, 23, kBit, 3});
     win32::DialogPilot page = open();
     EXPECT_TRUE(page.isVisible(plc::kPageBitIndex));
     EXPECT_EQ(page.items(plc::kPageBitIndex).size(), 8u);
@@ -128,11 +119,11 @@ TEST_F(CodesysPage, AnotherDataTypeRepairsFormatAndOffset) {
 }
 
 TEST_F(CodesysPage, AFieldBoundToABitTagHasNoBitListAndAFixedFormat) {
-    field->address = addressOf(kByteArea, 23, kBit, 3, 0, kBit);
+    field->address = addressOf({kByteArea, 23, kBit, 3, 0, kBit});
     win32::DialogPilot page = open();
     EXPECT_FALSE(page.isVisible(plc::kPageBitIndex));
     EXPECT_FALSE(page.isEnabled(plc::kPageFormat));
-    field->address = addressOf(kByteArea, 23, kBit, 3, 0, kByte);
+    field->address = addressOf({kByteArea, 23, kBit, 3, 0, kByte});
     page = open();
     EXPECT_TRUE(page.isVisible(plc::kPageBitIndex));
     EXPECT_TRUE(page.isEnabled(plc::kPageFormat));
@@ -151,7 +142,7 @@ TEST_F(CodesysPage, LimitTextsFollowDecimalsSignAndFormat) {
         sDISPFORMAT display{};
         display.flags = c.flags;
         display.decimals = c.decimals;
-        uPLCADR address = addressOf(c.format == kDateTime ? kDate : kInteger, 0, c.format);
+        uPLCADR address = addressOf({c.format == kDateTime ? kDate : kInteger, 0, c.format});
         DWORD value = 0xDEAD;
         std::string text = c.text;
         read(&display, &value, text.data(), &address, 0);
@@ -160,15 +151,15 @@ TEST_F(CodesysPage, LimitTextsFollowDecimalsSignAndFormat) {
     sDISPFORMAT display{};
     display.flags = 2 << 3 | 1;
     display.decimals = 2;
-    uPLCADR address = addressOf(kInteger, 0, kWord);
+    uPLCADR address = addressOf({kInteger, 0, kWord});
     char out[64] = {};
     EXPECT_STREQ(write(&display, 5, out, &address), "0.05");
     display.flags = 2 << 3;
-    address = addressOf(kDate, 0, kDateTime);
+    address = addressOf({kDate, 0, kDateTime});
     EXPECT_STREQ(write(&display, 5, out, &address), "");
 
     auto scale = call<decltype(&ExpConvertString2ScaleFac)>("ExpConvertString2ScaleFac");
-    address = addressOf(kInteger, 0, kWord);
+    address = addressOf({kInteger, 0, kWord});
     DWORD factor = 7;
     char zero[] = "0";
     scale(1, &display, &factor, zero, &address);

@@ -97,6 +97,19 @@ struct FormatEntry {
     std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount> displayForms{};
 };
 
+// The display forms most families give a format: a NUMERIC field's form is
+// its numeric base, or `decimalForm` (when not 0) for the decimal base; the
+// other display types have one form each (16, 64, 48, 49, 80, 81).
+constexpr std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount> CommonDisplayForms(WORD decimalForm) {
+    std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount> forms{};
+    constexpr WORD other[kDisplayTypeCount] = {0, 16, 64, 48, 49, 80, 81};
+    for (WORD base = 0; base < kNumericBaseCount; ++base) {
+        forms[0][base] = decimalForm && base == 2 ? decimalForm : base;
+        for (int type = 1; type < kDisplayTypeCount; ++type) forms[type][base] = other[type];
+    }
+    return forms;
+}
+
 // Where a data format may be used in an area.
 struct FormatAreaEntry {
     BYTE displayTypes = 0;       // bit t: display type t of an ordinary field; bit 7: attribute field
