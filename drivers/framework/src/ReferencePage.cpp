@@ -562,8 +562,9 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
                  format);
     if (settings().nativeBitLocksFormat) EnableWindow(item(page, kPageFormat), nativeBit ? FALSE : TRUE);
     if (const auto refresh = pageHooks().refresh) refresh(page, context);
+    // A page without the address text (the symbol families') has none to report.
     const std::string text = addressText(context, *field);
-    if (PageText(page, kPageAddress) != text) {
+    if (item(page, kPageAddress) != nullptr && PageText(page, kPageAddress) != text) {
         SetDlgItemText(page, kPageAddress, text.c_str());
         NotifyFieldPageChange(page, kNotifyAddressText);
     }

@@ -1,6 +1,8 @@
 // The import of a CoDeSys v3 XML symbol file: the types of its TypeList, the
 // symbol tree of its NodeList, one tag per variable of an IEC elementary type,
 // per whole array of one, per array element and per structure member.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,6 +51,10 @@ constexpr LONG kMostTags = 65535;
 // Structures within structures (or arrays of them) deeper than this are a
 // type that names itself.
 constexpr int kMostTypeDepth = 32;
+// Variables, members and elements visited, tags or not: a file whose arrays
+// and structures multiply beyond this (most of them types without an area)
+// ends the import instead of keeping it busy.
+constexpr long kMostVisits = 4 * 65536;
 
 std::string valueOf(const XmlElement& e, const char* name) {
     const softplc::XmlAttribute* a = e.attribute(name);
@@ -96,8 +102,14 @@ private:
         return nullptr;
     }
 
+    // False (and the import ended) once the file has asked for too much.
+    bool visit() {
+        if (++visits_ > kMostVisits) failed_ = true;
+        return !failed_;
+    }
+
     void variable(const std::string& group, const std::string& name, const std::string& typeId, int depth) {
-        if (failed_ || depth > kMostTypeDepth) return;
+        if (depth > kMostTypeDepth || !visit()) return;
         const XmlElement* type = typeNamed(typeId);
         if (type == nullptr) return;
         if (type->name == "TypeSimple") {
@@ -115,13 +127,13 @@ private:
     }
 
     void array(const std::string& group, const std::string& name, const XmlElement& type, int depth) {
-        long min = 0, max = -1;
+        std::int64_t min = 0, max = -1;
         for (const auto& dimension : type.children) {
             const softplc::XmlAttribute* low = dimension->attribute("minrange");
             const softplc::XmlAttribute* high = dimension->attribute("maxrange");
             if (low && high) {
-                min = std::strtol(low->value.c_str(), nullptr, 10);
-                max = std::strtol(high->value.c_str(), nullptr, 10);
+                min = index32(low->value);
+                max = index32(high->value);
             }
         }
         const std::string baseId = valueOf(type, "basetype");
@@ -130,14 +142,20 @@ private:
         if (max < min) return;
         if (simple) {
             const IecType* iec = iecType(simpleName(*base));
-            const long long bytes = (static_cast<long long>(max) - min + 1) * (iec ? iec->bytes : 0);
+            const long long bytes = (max - min + 1) * (iec ? iec->bytes : 0);
             tag(group, name, simpleName(*base), bytes, true);
         }
-        for (long index = min; index <= max && !failed_; ++index) {
+        for (std::int64_t index = min; index <= max && visit(); ++index) {
             const std::string element = name + "[" + std::to_string(index) + "]";
             if (simple) tag(group, element, simpleName(*base), size(*base), false);
             else variable(group, element, baseId, depth + 1);
         }
+    }
+
+    // An array index as the file gives it, within 32 bits.
+    static std::int64_t index32(const std::string& text) {
+        const long long value = std::strtoll(text.c_str(), nullptr, 10);
+        return std::clamp<long long>(value, INT32_MIN, INT32_MAX);
     }
 
     static std::string simpleName(const XmlElement& type) {
@@ -182,6 +200,7 @@ private:
     sP32TAG* block_;
     LONG& count_;
     std::vector<const XmlElement*> types_;
+    long visits_ = 0;
     bool failed_ = false;
 };
 

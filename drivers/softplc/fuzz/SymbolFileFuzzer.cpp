@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     void* block = std::malloc(1);
     LONG count = 0;
     char* text = static_cast<char*>(std::malloc(size + 1));
-    std::memcpy(text, data, size);
+    if (size != 0) std::memcpy(text, data, size);
     void* tags = importer()(text, &setup, block, static_cast<LONG>(size), &count, 0);
     if (tags == nullptr) {
         std::free(block);

@@ -154,4 +154,19 @@ TEST_F(SymbolImport, ATypeThatContainsItselfEnds) {
     for (const Tag& t : tags) EXPECT_LE(t.group.size() + t.name.size() + 1, 255u) << t.name;
 }
 
+// Arrays that would visit billions of elements (of a type with no area here)
+// end the import; the tags found before them stay.
+TEST_F(SymbolImport, AFileThatAsksForTooMuchEndsTheImport) {
+    const std::string text =
+        "<r><TypeList><TypeSimple name=\"T_INT\" size=\"2\" iecname=\"INT\"/>"
+        "<TypeSimple name=\"T_LREAL\" size=\"8\" iecname=\"LREAL\"/>"
+        "<TypeArray name=\"T_HUGE\" basetype=\"T_LREAL\"><D minrange=\"-9999999999999\" maxrange=\"99999999999\"/>"
+        "</TypeArray></TypeList><NodeList><Node name=\"App\"><Node name=\"GVL\">"
+        "<Node name=\"First\" type=\"T_INT\"/><Node name=\"Huge\" type=\"T_HUGE\"/>"
+        "<Node name=\"Last\" type=\"T_INT\"/></Node></Node></NodeList></r>";
+    const std::vector<Tag> tags = import(text);
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_EQ(tags[0].name, "First");
+}
+
 }  // namespace

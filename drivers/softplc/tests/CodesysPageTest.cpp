@@ -129,6 +129,23 @@ TEST_F(CodesysPage, AFieldBoundToABitTagHasNoBitListAndAFixedFormat) {
     EXPECT_TRUE(page.isEnabled(plc::kPageFormat));
 }
 
+// The host names the bound tag's format when it opens the page for a tag.
+TEST_F(CodesysPage, TheTagsFormatNameSetsTheNativeFormat) {
+    field->address = addressOf({kByteArea, 23, kBit, 3, 0, kByte});
+    open();
+    char bit[] = "BIT", unknown[] = "LREAL";
+    auto init = call<void (*)(HWND, _tagDEFIELD*, WORD, char*, char*)>("ExpInitFieldControls1");
+    init(g_page, context.get(), 0, nullptr, bit);
+    win32::DialogPilot page(g_page);
+    EXPECT_EQ(symbolOf(field->address).native, kBit);
+    EXPECT_FALSE(page.isVisible(plc::kPageBitIndex));
+    init(g_page, context.get(), 0, nullptr, unknown);
+    EXPECT_EQ(symbolOf(field->address).native, 0) << "a name of no format leaves none";
+    EXPECT_TRUE(page.isVisible(plc::kPageBitIndex));
+    call<_tagDEFIELD* (*)(_tagDEFIELD*)>("ExpResetNativeDataFormat")(context.get());
+    EXPECT_EQ(symbolOf(field->address).native, 0);
+}
+
 TEST_F(CodesysPage, LimitTextsFollowDecimalsSignAndFormat) {
     auto read = call<decltype(&ExpConvertString2MaxMin)>("ExpConvertString2MaxMin");
     auto write = call<decltype(&ExpConvertMaxMin2String)>("ExpConvertMaxMin2String");
