@@ -372,3 +372,29 @@ TEST_F(Codesys3, MovesAnAddressByBytes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The panel's display form of a field: the family's codes by format and base.
+TEST_F(Codesys3, GivesEachFieldItsDisplayForm) {
+    auto convert = exportOf<decltype(&ExpConvertDisplayFormProject2PLC)>("ExpConvertDisplayFormProject2PLC");
+    constexpr WORD kDateTime = 12;
+    const struct { WORD format; BYTE type; BYTE flags; BYTE decimals; BYTE code, a, b; } cases[] = {
+        {kWord, 0, 2 << 3 | 1, 2, 2, 5, 2}, {kReal, 0, 2 << 3, 0, 4, 5, 0}, {kDateTime, 0, 2 << 3, 0, 132, 5, 0},
+        {kWord, 0, 3 << 3, 0, 3, 5, 0},     {kWord, 3, 0, 0, 48, 5, 9},     {kWord, 5, 0, 0, 80, 9, 5},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = addressOf({kInteger, 1, c.format});
+        sDISPFORMAT display{};
+        display.displayType = c.type;
+        display.flags = c.flags;
+        display.decimals = c.decimals;
+        BYTE code = 0, a = 0, b = 0;
+        ASSERT_EQ(convert(&address, &display, 5, 9, &code, &a, &b), 1u);
+        EXPECT_EQ(code, c.code) << c.format << "/" << int(c.type);
+        EXPECT_EQ(a, c.a) << c.format << "/" << int(c.type);
+        EXPECT_EQ(b, c.b) << c.format << "/" << int(c.type);
+    }
+}
+
+}  // namespace
