@@ -236,6 +236,9 @@ static_assert(kLanguageCount == offsetof(sPROJECT, languageCount));
 static_assert(kPanelInfo == offsetof(sPROJECT, panelModel));
 static_assert(kSecondProtocol == offsetof(sPROJECT, secondProtocol));
 static_assert(kSetupBlock == offsetof(sPROJECT, setupBlock));
+static_assert(kRawLength == offsetof(sPROJECT, driverDataSize));
+static_assert(kRaw == offsetof(sPROJECT, driverData));
+static_assert(kRemoteAccess == offsetof(sPROJECT, secondDriverData));
 
 // A value of type T at `offset` of a record's bytes; the caller keeps the
 // offset inside the record.

@@ -63,18 +63,20 @@ struct sPROJECT {
     WORD languageSpecialEntries;   // 859
     VADDR languages;               // 861: 11-byte language records
     sPASSTHROUGHIMAGE passThrough; // 865: pass-through settings
-    BYTE reserved892[42];
+    BYTE reserved892[32];
+    DWORD driverDataSize;          // 924: first protocol's driver data: its size (or kind)
+    BYTE reserved928[6];
     VADDR recipeList;              // 934
     VADDR forthTransfer;           // 938: 262-byte record, 0 when absent
     BYTE reserved942[21];
     VADDR panelModel;              // 963: panel model block
-    BYTE reserved967[4];
+    HGLOBAL driverData;            // 967: first protocol's driver data block
     VADDR secondProtocol;          // 971
     VADDR charObjectTable;         // 975: sPAGEITEMTABLE, transient
     VADDR objectExtrasTable;       // 979: sPAGEITEMTABLE, transient
     VADDR networkTable;            // 983
     VADDR triggers;                // 987: {count, 61-byte trigger records}
-    BYTE reserved991[4];
+    VADDR secondDriverData;        // 991: {size or kind, handle} of the second protocol's driver data
     VADDR setupBlock;              // 995
     BYTE reserved999[3];
 };
@@ -82,6 +84,9 @@ struct sPROJECT {
 
 static_assert(sizeof(sPROJECT) == 1002);
 static_assert(offsetof(sPROJECT, passwordCount) == 427);
+static_assert(offsetof(sPROJECT, driverDataSize) == 924);
+static_assert(offsetof(sPROJECT, driverData) == 967);
+static_assert(offsetof(sPROJECT, secondDriverData) == 991);
 static_assert(offsetof(sPROJECT, extraPlcDataCount) == 448);
 static_assert(offsetof(sPROJECT, alarmBlocks) == 458);
 static_assert(offsetof(sPROJECT, pageCount) == 470);

@@ -92,3 +92,18 @@ function(pav_plc_plugins_under_test test)
   target_compile_definitions(${test} PRIVATE "PLC_PLUGIN_NAMES=\"${names}\"")
   add_dependencies(${test} ${plugins})
 endfunction()
+
+# pav_plc_protocol_bin(OUT_VAR NAME SIZE INTERFACE PROTOCOL MAJOR MINOR HEADER_NAME):
+# the rule that writes a member's panel-side driver resource
+# (cmake/make_protocol_bin.py) into <NAME>_protocol.bin of the current binary
+# folder; OUT_VAR receives its path for pav_plc_plugin's PROTOCOL_BIN.
+function(pav_plc_protocol_bin out_var name size interface protocol major minor header)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(bin ${CMAKE_CURRENT_BINARY_DIR}/${name}_protocol.bin)
+  add_custom_command(OUTPUT ${bin}
+    COMMAND Python3::Interpreter ${PAV_PLC_FRAMEWORK_DIR}/cmake/make_protocol_bin.py
+            ${bin} ${size} ${interface} ${protocol} ${major} ${minor} ${header}
+    DEPENDS ${PAV_PLC_FRAMEWORK_DIR}/cmake/make_protocol_bin.py
+    VERBATIM)
+  set(${out_var} ${bin} PARENT_SCOPE)
+endfunction()

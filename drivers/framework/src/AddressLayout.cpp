@@ -22,7 +22,8 @@ constexpr bool allFieldsFit(const AddressLayout& l) {
     return l.size <= sizeof(sPLCADRRECORD::member);
 }
 static_assert(allFieldsFit(TenByteMember()) && allFieldsFit(TenByteMemberWithOffsetHighWord()) &&
-              allFieldsFit(TwelveByteMember()) && allFieldsFit(SevenByteMember()) && allFieldsFit(FileMember()));
+              allFieldsFit(TwelveByteMember()) && allFieldsFit(SeventeenByteMember()) &&
+              allFieldsFit(SevenByteMember()) && allFieldsFit(FileMember()));
 
 bool storesByteAddresses(WORD model, WORD area) {
     return layout().wordAreasHoldByteAddresses && GetAreaElementSize(model, area) == 2;

@@ -537,12 +537,18 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
                              [&](WORD id) { return offersArea(context, *field, id, mask & areaListMask()); }),
                  area);
     SetPageTextIfDifferent(page, kPageOffset, offsetText(context, address));
-    const bool fixed = GetAreaMinOffset(model, area) == GetAreaMaxOffset(model, area);
-    EnableWindow(item(page, kPageOffset), fixed ? FALSE : TRUE);
-    ShowWindow(item(page, kPageOffsetSpin), fixed ? SW_HIDE : SW_SHOW);
+    if (settings().offsetHidden) {
+        for (const int id : {kPageOffset, kPageOffsetLabel, kPageOffsetSpin}) ShowWindow(item(page, id), SW_HIDE);
+    } else {
+        const bool fixed = GetAreaMinOffset(model, area) == GetAreaMaxOffset(model, area);
+        EnableWindow(item(page, kPageOffset), fixed ? FALSE : TRUE);
+        ShowWindow(item(page, kPageOffsetSpin), fixed ? SW_HIDE : SW_SHOW);
+    }
     if (hasSecondNumber()) showSecondNumber(page, model, address);
     const int bits = 8 * GetAreaElementSize(model, area);
-    const bool bitList = format == FormatBit() && bits > 0;
+    const bool nativeBit =
+        settings().nativeBitLocksFormat && AddressFieldValue(address, AddressField::NativeFormat) == FormatBit();
+    const bool bitList = format == FormatBit() && bits > 0 && !nativeBit;
     if (bitList) {
         std::vector<LONG> items;
         const LONG first = firstBitCode();
@@ -558,9 +564,11 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
                                  return IsDataFormatAllowed(model, type, id, area, field->fieldClass, mask & kFormatListMask);
                              }),
                  format);
+    if (settings().nativeBitLocksFormat) EnableWindow(item(page, kPageFormat), nativeBit ? FALSE : TRUE);
     if (const auto refresh = pageHooks().refresh) refresh(page, context);
+    // A page without the address text (the symbol families') has none to report.
     const std::string text = addressText(context, *field);
-    if (PageText(page, kPageAddress) != text) {
+    if (item(page, kPageAddress) != nullptr && PageText(page, kPageAddress) != text) {
         SetDlgItemText(page, kPageAddress, text.c_str());
         NotifyFieldPageChange(page, kNotifyAddressText);
     }
@@ -622,7 +630,7 @@ WIN32_EXPORT PLC_OVERRIDABLE int AttachPLCFieldDialog(_tagDEFIELD* context, Page
     g_secondCallback = secondCallback;
     g_cookie = cookie;
     if (createPage == nullptr) return 0;
-    return createPage(PluginModule(), "FIELDREFPPG", nullptr, DefineLocalDBProc, reinterpret_cast<LPARAM>(context),
+    return createPage(PluginModule(), settings().templateName, nullptr, DefineLocalDBProc, reinterpret_cast<LPARAM>(context),
                       cookie);
 }
 

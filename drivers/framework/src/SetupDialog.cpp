@@ -261,6 +261,16 @@ void modifyNode(HWND dialog, PlcSetupDlgRecord& record) {
     fillNodeList(dialog, record);
 }
 
+// Whether the node list has room for one more node; it says so when not.
+bool roomForNode(HWND dialog, PlcSetupDlgRecord& record) {
+    const WORD most = driverDescription().variants.setup.maxNodes;
+    if (most == 0 || nodesOf(rootOf(record)).size() < most) return true;
+    char text[64];
+    std::snprintf(text, sizeof text, "No more than %d slaves allowed", most);
+    MessageBox(dialog, text, "Warning", MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
 void addNode(HWND dialog, PlcSetupDlgRecord& record) {
     PlcSetupDlgRecord copy = subRecord(record);
     uPLCSETUP& node = RecordSetup(copy);
@@ -268,6 +278,7 @@ void addNode(HWND dialog, PlcSetupDlgRecord& record) {
     node.common.nodeList = 0;
     node.common.flags &= static_cast<BYTE>(~kPlcSetupMultipleControllers);
     if (!RunPlcSetupDialog(dialog, &copy)) return;
+    if (!roomForNode(dialog, record)) return;
     std::vector<bool> taken(kKeyCount, false);
     for (const auto& other : nodesOf(rootOf(record)))
         if (other.nodeId < kKeyCount) taken[other.nodeId] = true;

@@ -163,3 +163,25 @@ TEST_F(AddressLayoutTest, PlacesBeyondTheMemberAreNoFields) {
 }
 
 }  // namespace
+
+// The symbol member keeps the 12-byte fields where they were and adds the
+// tag's format, the value count and the array flag behind them, none of them
+// reaching the host's words.
+TEST_F(AddressLayoutTest, TheSymbolMemberAddsTagFieldsBehindTheTwelveBytes) {
+    use(SeventeenByteMember());
+    const uPLCADR read = numbered();
+    EXPECT_EQ(fieldsOf(read), (Fields{0x01, 0x0302, 0x0504, 0x09080706, 0x0B0A, 0x0C, 0, 0, 0, 0, 0, 17}));
+    EXPECT_EQ(AddressFieldValue(read, AddressField::NativeFormat), 0x0E0Du);
+    EXPECT_EQ(AddressFieldValue(read, AddressField::ValueCount), 0x100Fu);
+    EXPECT_EQ(AddressFieldValue(read, AddressField::ArrayFlag), 0x11u);
+
+    uPLCADR a;
+    std::memset(a.bytes, 0, 22);
+    std::memset(a.bytes + 22, 0xEE, 10);
+    SetAddressFieldValue(a, AddressField::NativeFormat, 0x1234);
+    SetAddressFieldValue(a, AddressField::ValueCount, 0x15678);
+    SetAddressFieldValue(a, AddressField::ArrayFlag, 0x101);
+    const BYTE expected[22] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x34, 0x12, 0x78, 0x56, 0x01};
+    for (std::size_t i = 0; i < 22; ++i) EXPECT_EQ(a.bytes[i], expected[i]) << "byte " << i;
+    for (std::size_t i = 22; i < sizeof a.bytes; ++i) EXPECT_EQ(a.bytes[i], 0xEE) << "byte " << i;
+}

@@ -364,6 +364,42 @@ TEST_F(ReferencePageWideTest, BitAndBytePositionLieBehindTheWideOffset) {
     EXPECT_EQ(offset(), 1000u) << "the bit field leaves the offset alone";
 }
 
+// The symbol build: its own template, no offset in any area, and a field bound
+// to a BIT tag keeps its format and names no bit of its own.
+class ReferencePageSymbolTest : public ReferencePageWideTest {
+protected:
+    void SetUp() override {
+        ReferencePageTest::SetUp();
+        driver.FreeDrivers();
+        driver.LoadDriver(CString("TestPlcSymbolPlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+        field->address = wideAddress(kData, 10, kWord);
+    }
+    void bindTo(WORD nativeFormat) { std::memcpy(field->address.bytes + 12, &nativeFormat, 2); }
+};
+
+TEST_F(ReferencePageSymbolTest, TheOffsetStaysHiddenAndABitTagLocksTheFormat) {
+    field->address = wideAddress(kData, 10, kBit, 3);
+    bindTo(kBit);
+    win32::DialogPilot page = open();
+    EXPECT_EQ(page.caption(), "") << "a child page";
+    for (const int id : {plc::kPageOffset, plc::kPageOffsetLabel, plc::kPageOffsetSpin})
+        EXPECT_FALSE(page.isVisible(id)) << id;
+    EXPECT_FALSE(page.isVisible(plc::kPageBitIndex));
+    EXPECT_FALSE(page.isVisible(plc::kPageBitLabel));
+    EXPECT_FALSE(page.isEnabled(plc::kPageFormat));
+    EXPECT_EQ(bit(), 3) << "the field keeps the bit its tag gave";
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Markers"));
+    for (const int id : {plc::kPageOffset, plc::kPageOffsetLabel, plc::kPageOffsetSpin})
+        EXPECT_FALSE(page.isVisible(id)) << "in every area: " << id;
+
+    field->address = wideAddress(kData, 10, kBit, 3);
+    bindTo(kWord);
+    win32::DialogPilot unbound = open();
+    EXPECT_TRUE(unbound.isVisible(plc::kPageBitIndex));
+    EXPECT_TRUE(unbound.isEnabled(plc::kPageFormat));
+}
+
 TEST_F(ReferencePageWideTest, TheShortPageHasNoNodeListNoOkActionAndNoFormatNotification) {
     const HGLOBAL setupBlock = GlobalAlloc(GHND, sizeof(sNETNODEREC));
     auto* project = static_cast<sNETNODEREC*>(GlobalLock(setupBlock));

@@ -169,6 +169,23 @@ TEST_F(SetupDialogTest, NodesAreAddedCheckedByIpAddressAndDeleted) {
     EXPECT_EQ(WORD{list[0].nodeId}, 0) << "address 5 was the first node's key: the lowest free key";
 }
 
+// The test family takes two nodes: a third one entered is not added.
+TEST_F(SetupDialogTest, AFullNodeListTakesNoFurtherNode) {
+    ASSERT_TRUE(run([&](win32::DialogPilot& pilot) {
+        pilot.check(plc::kSetupMultiple, true);
+        addNode(pilot, "1", "10.0.0.1");
+        addNode(pilot, "2", "10.0.0.2");
+        addNode(pilot, "3", "10.0.0.3");
+        EXPECT_EQ(pilot.items(plc::kSetupNodeList).size(), 2u);
+        pilot.press(IDOK);
+    }));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "No more than 2 slaves allowed");
+    EXPECT_EQ(boxes.shown()[0].caption, "Warning");
+    EXPECT_EQ(boxes.shown()[0].type, UINT{MB_OK | MB_ICONEXCLAMATION});
+    EXPECT_EQ(nodes().size(), 2u);
+}
+
 TEST_F(SetupDialogTest, NodeSelectionListsTheNodesAndHandsBackTheChosenKey) {
     using Select = INT_PTR (*)(HWND, plc::NodeSelectContext*);
     auto select = exportOf<Select>("TestExecNodeSelectDlg");

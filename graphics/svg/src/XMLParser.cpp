@@ -50,6 +50,27 @@ void onEndNamespaceDecl(void* userData, const XML_Char* prefix) {
     self(userData)->endNamespaceDecl(prefix);
 }
 
+void onComment(void* userData, const XML_Char* data) {
+    self(userData)->comment(data);
+}
+
+void onStartCdata(void* userData) {
+    self(userData)->startCdataSection();
+}
+
+void onEndCdata(void* userData) {
+    self(userData)->endCdataSection();
+}
+
+void onStartDoctype(void* userData, const XML_Char* name, const XML_Char* systemId, const XML_Char* publicId,
+                    int hasInternalSubset) {
+    self(userData)->startDoctypeDecl(name, systemId, publicId, hasInternalSubset);
+}
+
+void onEndDoctype(void* userData) {
+    self(userData)->endDoctypeDecl();
+}
+
 } // namespace
 
 XMLParser::XMLParser() : parser_(XML_ParserCreate(nullptr)) {
@@ -84,6 +105,34 @@ void XMLParser::unparsedEntityDecl(const char*, const char*, const char*, const 
 void XMLParser::notationDecl(const char*, const char*, const char*, const char*) {}
 void XMLParser::startNamespaceDecl(const char*, const char*) {}
 void XMLParser::endNamespaceDecl(const char*) {}
+void XMLParser::comment(const char*) {}
+void XMLParser::startCdataSection() {}
+void XMLParser::endCdataSection() {}
+void XMLParser::startDoctypeDecl(const char*, const char*, const char*, int) {}
+void XMLParser::endDoctypeDecl() {}
+
+void XMLParser::askForMarkupEvents() {
+    if (parser_ == nullptr) return;
+    XML_SetCommentHandler(parser_, onComment);
+    XML_SetCdataSectionHandler(parser_, onStartCdata, onEndCdata);
+    XML_SetDoctypeDeclHandler(parser_, onStartDoctype, onEndDoctype);
+}
+
+void XMLParser::stop() {
+    if (parser_ != nullptr) XML_StopParser(parser_, XML_FALSE);
+}
+
+int XMLParser::errorCode() const {
+    return parser_ == nullptr ? XML_ERROR_NO_MEMORY : static_cast<int>(XML_GetErrorCode(parser_));
+}
+
+long XMLParser::errorLine() const {
+    return parser_ == nullptr ? 0 : static_cast<long>(XML_GetCurrentLineNumber(parser_));
+}
+
+long XMLParser::errorColumn() const {
+    return parser_ == nullptr ? 0 : static_cast<long>(XML_GetCurrentColumnNumber(parser_));
+}
 
 int XMLParser::parse(const char* text, int size, int last) {
     if (parser_ == nullptr) return 0;

@@ -7,6 +7,7 @@
 #include "SVGDocument.h"
 #include "SVGElement.h"
 #include "SvgTestFiles.h"
+#include "XMLParser.h"
 
 namespace {
 
@@ -137,3 +138,50 @@ TEST(XMLReaderTest, DeeplyNestedFilesLoadAndGo) {
 }
 
 } // namespace
+
+namespace {
+
+// Records what reaches a reader: the default text, and the markup events
+// once it asks for them.
+class EventLog : public XMLParser {
+public:
+    explicit EventLog(bool named) {
+        if (named) askForMarkupEvents();
+    }
+    void defaultData(const char* text, int length) override { defaults.append(text, static_cast<std::size_t>(length)); }
+    void comment(const char* data) override { events += "comment:" + std::string(data) + ";"; }
+    void startCdataSection() override { events += "cdata("; }
+    void endCdataSection() override { events += ");"; }
+    void characterData(const char* text, int length) override {
+        events.append(text, static_cast<std::size_t>(length));
+    }
+    void startDoctypeDecl(const char* name, const char*, const char*, int) override {
+        events += "doctype:" + std::string(name) + ";";
+    }
+    std::string events, defaults;
+};
+
+}  // namespace
+
+TEST(XMLReaderTest, CommentsCdataAndDoctypeReachAReaderThatAsksForThem) {
+    const std::string text = "<!DOCTYPE a><a><!--note--><![CDATA[x<y]]></a>";
+    EventLog plain(false), named(true);
+    ASSERT_EQ(plain.parse(text.data(), static_cast<int>(text.size()), 1), 1);
+    ASSERT_EQ(named.parse(text.data(), static_cast<int>(text.size()), 1), 1);
+    // A reader that does not ask keeps receiving their markup as before.
+    EXPECT_NE(plain.defaults.find("<!--note-->"), std::string::npos) << plain.defaults;
+    EXPECT_NE(plain.defaults.find("<![CDATA["), std::string::npos) << plain.defaults;
+    EXPECT_NE(plain.defaults.find("<!DOCTYPE"), std::string::npos) << plain.defaults;
+    EXPECT_EQ(plain.events, "x<y");
+    EXPECT_EQ(named.events, "doctype:a;comment:note;cdata(x<y);");
+    EXPECT_EQ(named.defaults.find("<!--"), std::string::npos);
+}
+
+TEST(XMLReaderTest, AnErrorTellsItsLineAndColumn) {
+    const std::string text = "<a>\n  <b></c>\n</a>";
+    EventLog reader(true);
+    EXPECT_EQ(reader.parse(text.data(), static_cast<int>(text.size()), 1), 0);
+    EXPECT_NE(reader.errorCode(), 0);
+    EXPECT_EQ(reader.errorLine(), 2);
+    EXPECT_EQ(reader.errorColumn(), 7);
+}

@@ -10,6 +10,9 @@
 //  - the 7-byte member (block 0, offset 1-2, format 3, bit number 4, area
 //    5-6), whose word areas may store byte addresses (word number x 2, + 1
 //    for the right-hand byte);
+//  - the 17-byte member of the symbol-addressed families: the 12-byte member
+//    followed by the bound tag's native format 12-13, a value count 14-15
+//    and an array flag 16;
 //  - the file member of data-table controllers (node 0, format 1-2, file
 //    type 3-4, a pass-through byte 5, file number 6-7, element 8-9,
 //    sub-element 10-11, bit number 12-13, byte select 14).
@@ -43,6 +46,9 @@ enum class AddressField : BYTE {
     ByteIndex,    // byte or word select inside a wider element
     PassThrough,  // carried unchanged into and out of the neutral address
     Block,
+    NativeFormat,  // data format of the tag the address was bound to, 0 = none
+    ValueCount,    // bytes of a string or of a whole array ("(n)" of the address text)
+    ArrayFlag,     // 1: the address names a whole array
     Count
 };
 inline constexpr std::size_t kAddressFieldCount = static_cast<std::size_t>(AddressField::Count);
@@ -146,6 +152,16 @@ constexpr AddressLayout TwelveByteMember() {
                               {AddressField::Bit, 9, 2},
                               {AddressField::ByteIndex, 11, 1}});
     l.size = 12;
+    return l;
+}
+// The 12-byte member with what a symbol tag adds: the tag's own data format,
+// the byte count of a string or whole array and the array flag.
+constexpr AddressLayout SeventeenByteMember() {
+    AddressLayout l = TwelveByteMember();
+    l.set(AddressField::NativeFormat, 12, 2);
+    l.set(AddressField::ValueCount, 14, 2);
+    l.set(AddressField::ArrayFlag, 16, 1);
+    l.size = 17;
     return l;
 }
 // The 7-byte member of the serial reference family: no node, the block in byte 0.

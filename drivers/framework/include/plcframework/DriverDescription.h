@@ -98,6 +98,19 @@ struct FormatEntry {
     std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount> displayForms{};
 };
 
+// The display forms most families give a format: a NUMERIC field's form is
+// its numeric base, or `decimalForm` (when not 0) for the decimal base; the
+// other display types have one form each (16, 64, 48, 49, 80, 81).
+constexpr std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount> CommonDisplayForms(WORD decimalForm) {
+    std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount> forms{};
+    constexpr WORD other[kDisplayTypeCount] = {0, 16, 64, 48, 49, 80, 81};
+    for (WORD base = 0; base < kNumericBaseCount; ++base) {
+        forms[0][base] = decimalForm && base == 2 ? decimalForm : base;
+        for (int type = 1; type < kDisplayTypeCount; ++type) forms[type][base] = other[type];
+    }
+    return forms;
+}
+
 // Where a data format may be used in an area.
 struct FormatAreaEntry {
     BYTE displayTypes = 0;       // bit t: display type t of an ordinary field; bit 7: attribute field
@@ -197,6 +210,9 @@ struct SetupVariants {
     bool controllerStringLength = true;       // the controller string export answers its length, else 0
     bool newSetupClearsRdaMode = true;        // a new controller setup starts with the reserved-area mode 0
     DWORD listedModels = 0;                   // bit m: the model list export names model m; 0: every model
+    // The most nodes the setup dialog's node list takes; a further Add shows
+    // "No more than %d slaves allowed". 0: as many as there are node keys.
+    WORD maxNodes = 0;
 };
 
 // The reference page and the field helpers it shares with the field pages.
@@ -231,6 +247,14 @@ struct PageVariants {
     // kind flags hold `focusFlag`; 0: the dialog's own focus.
     DWORD focusFlag = 0;
     int focusControl = 0;
+    // The page's dialog template.
+    const char* templateName = "FIELDREFPPG";
+    // The offset edit, its label and its spin stay hidden in every area (the
+    // offset comes from elsewhere, a bound tag).
+    bool offsetHidden = false;
+    // A field whose native format (the bound tag's, AddressField::NativeFormat)
+    // is BIT shows no bit list and keeps its format list disabled.
+    bool nativeBitLocksFormat = false;
 };
 
 struct DriverVariants {

@@ -300,6 +300,7 @@ DriverDescription makeDescription() {
     d.prefixes = kPrefixes;
     d.variants.setup.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
     d.variants.setup.rdaModeByte = 8;
+    d.variants.setup.maxNodes = 2;
     d.setupDialog.show = showIpAddress;
     d.setupDialog.apply = readIpAddress;
     d.setupDialog.nodeText = ipNodeText;
@@ -343,6 +344,15 @@ DriverDescription makeDescription() {
     d.variants.page.baseSign = BaseSignRule::Untouched;
     d.variants.page.form = PageForm::Short;
     d.variants.page.keptAddressBytes = 16;
+#endif
+#ifdef PLC_TEST_SYMBOL
+    // The build over the 17-byte symbol member, whose page (its own template)
+    // hides the offset, which a bound tag gives, and locks the format of a
+    // field bound to a BIT tag.
+    d.addressLayout = SeventeenByteMember();
+    d.variants.page.templateName = "FIELDREFPPG2";
+    d.variants.page.offsetHidden = true;
+    d.variants.page.nativeBitLocksFormat = true;
 #endif
 #ifdef PLC_TEST_BLOCK
     // The build over the 7-byte member (the data block in byte 0): the page

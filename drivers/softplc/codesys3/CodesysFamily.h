@@ -1,0 +1,97 @@
+// The CoDeSys v3 family: controllers whose variables are reached by symbol
+// path. Its memory areas are the IEC elementary types, one area per type;
+// a field normally names a tag imported from the controller's XML symbol
+// file, and the address keeps the tag's own format, the byte count of a
+// string or whole array and an array flag behind the 12-byte member.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "plcframework/DriverDescription.h"
+#include "win32/exports.h"
+
+struct sPROJECT;
+
+namespace plc::codesys3 {
+
+enum Format : WORD {
+    kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kReal, kWordInv, kDwordInv, kDateTime,
+};
+inline constexpr WORD kFormatCount = 14;
+
+enum Area : WORD {
+    kBoolean = 1, kByteArea, kWordArea, kDoubleWord, kShortInteger, kInteger, kDoubleInteger, kRealArea, kTime,
+    kTod, kTimeOfDay, kDate, kDt, kDateAndTime, kString, kNodeOverrideIp, kNodeOverrideEnabled,
+};
+inline constexpr WORD kAreaCount = 18;
+
+// What the members of the family differ in.
+struct Member {
+    WORD protocol;       // the first number of string 1
+    DWORD capability;    // first word of the capability block
+};
+
+DriverDescription CodesysDescription(const Member& member);
+
+// The symbol fields of the address member.
+WORD NativeFormat(const uPLCADR& address);
+void SetNativeFormat(uPLCADR& address, WORD format);
+WORD ValueCount(const uPLCADR& address);
+void SetValueCount(uPLCADR& address, WORD count);
+bool IsWholeArray(const uPLCADR& address);
+void SetWholeArray(uPLCADR& address, bool whole);
+
+// Steps the value (step 0 up, 1 down, 2 none) and keeps it in the area's
+// range: the read/write range under flag 4, with room for one value under
+// flag 2 (its bytes: `byteCount` for ASCII or under flag 8, else the
+// format's size).
+DWORD ClampAreaOffset(WORD model, std::int64_t value, WORD format, WORD area, int byteCount, int flags, int step);
+
+// The setup dialog's parts and the node list's settings.
+void SetCodesysSetup(DriverDescription& description);
+// The communication timeout in milliseconds (stored high byte first), and
+// a new one kept within 100..60000.
+WORD TimeoutOf(const uPLCSETUP& setup);
+void SetTimeout(uPLCSETUP& setup, unsigned milliseconds);
+
+// The local protocol parameters' family bytes.
+void SetCodesysPanelForm(DriverDescription& description);
+
+// The reference page's settings.
+void SetCodesysPage(DriverDescription& description);
+
+// The read datagrams' rules and item form.
+void SetCodesysDatagrams(DriverDescription& description);
+
+// The name of a format (string 150 + format); empty for none.
+std::string LoadDriverFormatName(WORD format);
+
+// The setup's model; the family's only model for a setup that names none.
+WORD ModelOfSetup(const uPLCSETUP* setup);
+
+// The family's address text (the framework's hooks).
+BOOL FormatCodesysAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
+                          int useDefaultFormat);
+BOOL ParseCodesysAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int useDefaultFormat);
+
+// The symbol file import (the framework's tag file hook).
+sP32TAG* ParseSymbolFile(const char* text, std::size_t length, const uPLCSETUP* setup, sP32TAG* block, LONG& count,
+                         BYTE option);
+
+// The format whose name (strings 151 to 164) equals `name` exactly; 0 when none.
+WORD FormatOfName(const char* name);
+
+}  // namespace plc::codesys3
+
+// The family's tag exports beside the framework's.
+WIN32_EXPORT BOOL ExpIsCompatibleTag(char* text, WORD format, uPLCSETUP* setup, uPLCADR* address);
+WIN32_EXPORT BOOL ExpUpdateFieldFromTagDb(char* text, WORD format, uPLCSETUP* setup, uPLCADR* address);
+WIN32_EXPORT void ExpInitFieldControls1(HWND page, _tagDEFIELD* context, WORD mode, char* value, char* formatName);
+WIN32_EXPORT _tagDEFIELD* ExpResetNativeDataFormat(_tagDEFIELD* context);
+WIN32_EXPORT BOOL ExpUseTagforAllFormats();
+WIN32_EXPORT BOOL ExpUseCustomTagValidation();
+WIN32_EXPORT int ExpGetPLCNodeStringAsIP(uPLCSETUP* setup, char* text);
+// The family's driver data carried through the project's driver-data slot.
+WIN32_EXPORT bool ExpAfterPrjLoadAndUpload(sPROJECT* project, WORD protocolFlags);
+WIN32_EXPORT bool ExpBeforePrjSaveAndDownload(sPROJECT* project, WORD protocolFlags);
