@@ -121,10 +121,13 @@ bool withinBudget(const DatagramBudget& budget, const std::vector<DatagramItem>&
     if (budget.limit == 0) return true;
     const DWORD round = std::max<DWORD>(budget.roundTo, 1);
     DWORD total = budget.start;
-    for (const DatagramItem& item : items) {
+    const std::size_t counted = budget.excludesNewest && !items.empty() ? items.size() - 1 : items.size();
+    for (std::size_t i = 0; i < counted; ++i) {
+        const DatagramItem& item = items[i];
         DWORD share = shareOf       ? shareOf(item)
                       : item.*cost ? item.*cost
                                    : budget.perItem + budget.perValueByte * item.length;
+        share += DWORD{budget.perMerge} * item.merges;
         total += (share + round - 1) / round * round;
     }
     return total <= budgetLimit(budget);
@@ -160,14 +163,18 @@ bool tryPlace(Datagram& datagram, const DatagramItem& item) {
     const DWORD end = item.start + item.length;
     for (DatagramItem& held : datagram.items) {
         if (!sameRun(held, item)) continue;
+        if (r.mergesWith && !r.mergesWith(held, item)) continue;
         const DWORD heldEnd = held.start + held.length;
-        if (held.start <= item.start && end <= heldEnd) return true;
+        const bool inside = held.start <= item.start && end <= heldEnd;
+        // A field inside an item costs nothing unless the budgets count merges.
+        if (inside && r.request.perMerge == 0 && r.answer.perMerge == 0) return true;
         const DWORD start = std::min(held.start, item.start), span = std::max(heldEnd, end) - start;
-        if (r.mergeSpan == 0 || span > r.mergeSpan || span > r.maxItemBytes || span > 0xFF) continue;
+        if (!inside && (r.mergeSpan == 0 || span > r.mergeSpan || span > r.maxItemBytes || span > 0xFF)) continue;
         const DatagramItem before = held;
         const DWORD growth = span - held.length;
         held.start = start;
         held.length = span;
+        ++held.merges;
         datagram.dataBytes += growth;
         if (withinLimits(datagram)) return true;
         held = before;

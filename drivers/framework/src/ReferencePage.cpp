@@ -555,6 +555,10 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
                              }),
                  format);
     if (const auto refresh = pageHooks().refresh) refresh(page, context);
+    if (settings().noAddressText) {
+        ShowAndEnablePageControl(page, kPageAddress, false);
+        return TRUE;
+    }
     const std::string text = addressText(context, *field);
     if (PageText(page, kPageAddress) != text) {
         SetDlgItemText(page, kPageAddress, text.c_str());

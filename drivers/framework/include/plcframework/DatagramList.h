@@ -36,6 +36,7 @@ struct DatagramItem {
     DWORD length = 0;     // bytes of the reply
     WORD requestCost = 0;  // the item's share of the request estimate; 0: by the budget's rule
     WORD answerCost = 0;   // the same for the reply estimate
+    WORD merges = 0;       // fields merged into the item after it was made
 };
 
 // An estimate of a request or of its reply that must stay within a limit:
@@ -48,6 +49,10 @@ struct DatagramBudget {
     BYTE perValueByte = 0;
     BYTE roundTo = 1;
     WORD limit = 0;  // 0: none
+    BYTE perMerge = 0;  // added to an item's share for each field merged into it
+    // The newest item's share is not counted: the limit holds what the
+    // datagram had before it (the start reserves room for one more).
+    bool excludesNewest = false;
 };
 
 // What the length byte of the codec's entry receives.
@@ -94,6 +99,9 @@ struct DatagramRules {
     // (a cost that is no whole multiple of the length). Null: `requestCost`
     // or the budget's rule.
     WORD (*requestShare)(const DatagramItem& item) = nullptr;
+    // Whether a field's item may merge with one the datagram holds (same
+    // node, area and block). Null: always, within `mergeSpan`.
+    bool (*mergesWith)(const DatagramItem& held, const DatagramItem& item) = nullptr;
 
     bool enabled() const { return marker != 0; }
     DWORD headBytes() const { return sizeWidth + (countInBlock ? 1u : 0u); }

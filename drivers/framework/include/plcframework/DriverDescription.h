@@ -221,6 +221,9 @@ struct PageVariants {
     // (the spin still wraps); else it wraps as if stepped.
     bool secondNumberResets = false;
     bool bitTextFromZero = false;             // the bit list names bit numbers from 0 (string 1000 + number)
+    // The page shows no address text (a family whose addresses name a tag
+    // has none the user could read back); the control is hidden.
+    bool noAddressText = false;
     bool refreshesAtStart = false;
     bool refreshesOnActivation = false;       // the page refreshes as it becomes the active one            // the start fills the controls (a plain refresh)
     // After the start the focus moves to `focusControl` when the context's
