@@ -33,7 +33,7 @@ std::vector<Datagram> g_list;
 
 const DatagramRules& rules() { return driverDescription().datagrams; }
 
-DWORD entryBytes() { return std::max<DWORD>(ExpGetGALength(), rules().positionAt + 3u); }
+DWORD entryBytes() { return std::max<DWORD>(ExpGetGALength(), rules().positionAt + rules().pageWidth + 2u); }
 
 // The writable bytes at a virtual address; null unless `bytes` are left in its block.
 BYTE* bytesAt(VADDR address, std::size_t bytes) {
@@ -76,12 +76,14 @@ void put16(BYTE* p, DWORD value) {
 bool entryWritten(const BYTE* entry) { return entry[rules().positionAt] != 0; }
 DWORD entryPosition(const BYTE* entry) {
     const BYTE* at = entry + rules().positionAt;
-    return (at[0] - 1u) * kPageBytes + get16(at + 1);
+    return (at[0] - 1u) * kPageBytes + get16(at + rules().pageWidth);
 }
+// Pages stay below 256 (the writer stops before), so a page word's high byte is 0.
 void putEntryPosition(BYTE* entry, DWORD position) {
     BYTE* at = entry + rules().positionAt;
     at[0] = static_cast<BYTE>(position / kPageBytes + 1);
-    put16(at + 1, position % kPageBytes);
+    if (rules().pageWidth == 2) at[1] = 0;
+    put16(at + rules().pageWidth, position % kPageBytes);
 }
 
 bool genericItem(const BYTE* address, DWORD valueBytes, const uPLCSETUP* setup, DatagramItem& item) {

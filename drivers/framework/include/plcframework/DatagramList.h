@@ -11,7 +11,8 @@
 //
 // Image forms:
 //  - message entry: byte 0 the node, byte 1 the marker, at `positionAt` the
-//    32 KB page counted from 1 (8 bits) and the offset inside it (16 bits);
+//    32 KB page counted from 1 (8 bits, or a 16-bit word) and the offset
+//    inside it (16 bits);
 //    page and offset 0: not written yet;
 //  - datagram: its size (`sizeWidth` bytes: head plus items), the item count
 //    (8 bits, unless the family keeps it out of the block), then the items:
@@ -61,6 +62,7 @@ enum class DatagramLength : BYTE { DataBytes, TwoPerItem, ItemCount };
 struct DatagramRules {
     BYTE marker = 0;          // entry byte 1 of a datagram message; 0: no datagrams
     BYTE positionAt = 2;      // entry byte of the page; the offset word follows
+    BYTE pageWidth = 1;       // bytes of the page number (1, or 2 for a page word)
     BYTE sizeWidth = 2;       // bytes of a datagram's size field (1 or 2)
     bool sizeCountsItself = true;  // the size field counts itself (else only the count byte and the items)
     bool countInBlock = true;      // the item count follows the size field (else only the entry's field has it)
