@@ -12,7 +12,6 @@
 #include "plcframework/DatagramList.h"
 #include "plcframework/PlcExports.h"
 #include "sPROJECT.h"
-#include "win32/memory.h"
 
 namespace plc::cip {
 namespace {
@@ -24,7 +23,9 @@ constexpr BYTE kFirstMemberArrayCode = 38, kLastMemberArrayCode = 46;
 constexpr WORD kMemberSymbolExtra = 13;
 constexpr int kNameSize = 256;
 
-VADDR g_project = 0;  // the project whose tag table names the tags
+// The project whose tag table names the tags, from ExpPutSpecialFile to the
+// end of the encoding (ExpAlignPointersToDataGrams).
+sPROJECT* g_project = nullptr;
 
 WORD get16(const BYTE* at) { return static_cast<WORD>(at[0] | at[1] << 8); }
 void put16(BYTE* at, WORD value) {
@@ -41,7 +42,7 @@ const TypeRow* typeOfCode(BYTE code) {
 // The bytes of the tag's symbol in the panel's request: its name, and for a
 // member tag the parent's name too; 0 when no tag table was given.
 WORD symbolLength(WORD tag) {
-    auto* project = win32::resolveAs<sPROJECT>(g_project);
+    sPROJECT* project = g_project;
     if (project == nullptr) return 0;
     char name[kNameSize] = {};
     WORD parent = 0;
@@ -127,6 +128,12 @@ void SetCipDatagrams(DriverDescription& d) {
 
 // The project (its tag table) whose tags the groups will name.
 DWORD ExpPutSpecialFile(void* project, void*, DWORD) {
-    plc::cip::g_project = win32::addressOf(project);
+    plc::cip::g_project = static_cast<sPROJECT*>(project);
     return 0;
+}
+
+// The encoding ends: the groups and the project are let go.
+void ExpAlignPointersToDataGrams(LONG shift) {
+    plc::datagrams::Align(shift);
+    plc::cip::g_project = nullptr;
 }
