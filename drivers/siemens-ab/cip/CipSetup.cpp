@@ -2,7 +2,6 @@
 // and its slot in the chassis (byte 7), in the framework's setup dialog with
 // its list of configured controllers.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "CipFamily.h"
@@ -19,11 +18,9 @@ constexpr BYTE kHighestSlot = 15;
 
 // A decimal number typed into an edit; -1 when the text names none.
 long numberIn(HWND dialog, int id) {
-    char text[32] = {};
-    GetDlgItemText(dialog, id, text, sizeof text);
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return end == text ? -1 : value;
+    BOOL translated = FALSE;
+    const UINT value = GetDlgItemInt(dialog, id, &translated, FALSE);
+    return translated ? static_cast<long>(value) : -1;
 }
 
 void enable(HWND dialog, int id, bool on) {

@@ -84,6 +84,21 @@ struct AreaEntry {
     BYTE reportedOnLeave = 0;    // the reference page reports the area's name when left (AreaReport)
 };
 
+// The display-form codes most families share, by display type and numeric
+// base: a numeric field's form is its base, or `decimalForm` for the decimal
+// base when one is given (a float's form of its own); every other display
+// type has one form.
+using DisplayForms = std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount>;
+constexpr DisplayForms CommonDisplayForms(WORD decimalForm = 0) {
+    DisplayForms forms{};
+    constexpr WORD other[kDisplayTypeCount] = {0, 16, 64, 48, 49, 80, 81};
+    for (WORD base = 0; base < kNumericBaseCount; ++base) {
+        forms[0][base] = decimalForm && base == 2 ? decimalForm : base;
+        for (int type = 1; type < kDisplayTypeCount; ++type) forms[type][base] = other[type];
+    }
+    return forms;
+}
+
 // One data format.
 struct FormatEntry {
     BYTE byteSize = 0;           // 1, 2, 4; 0 for BIT, ASCII and placeholders
@@ -94,7 +109,7 @@ struct FormatEntry {
     BYTE fixedPointBases = 0;    // bit b: fixed point allowed with numeric base b
     BYTE scalingDisplayTypes = 0;  // bit t: scaling allowed for display type t
     // display-form code by display type and numeric base
-    std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount> displayForms{};
+    DisplayForms displayForms{};
 };
 
 // Where a data format may be used in an area.
