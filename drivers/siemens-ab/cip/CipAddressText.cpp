@@ -84,14 +84,7 @@ BOOL ParseCipAddress(const char* input, const uPLCSETUP* setup, uPLCADR* address
         if (row == nullptr || !IsAreaAvailable(model, type) || !rest.starts_with(row->prefix)) return false;
         std::size_t at = std::strlen(row->prefix);
         LONG index = 0;
-        if (row->array) {
-            if (at >= rest.size() || !std::isdigit(static_cast<unsigned char>(rest[at]))) return false;
-            while (at < rest.size() && std::isdigit(static_cast<unsigned char>(rest[at]))) {
-                index = index * 10 + (rest[at] - '0');
-                if (index > 0xFFFF) return false;
-                ++at;
-            }
-        }
+        if (row->array && !ReadDecimalOffset(rest, at, index)) return false;
         while (at < rest.size() && rest[at] == ' ') ++at;
         if (at < rest.size() && rest[at] != '.') return false;
         WORD format = AddressFormat(*address);
