@@ -299,6 +299,19 @@ TEST_F(CipPlugin, ThePageEditsTypeIndexAndBitWithoutAddressText) {
     EXPECT_FALSE(pilot.isVisible(428));
     ASSERT_TRUE(pilot.chooseText(402, "BIT"));
     EXPECT_EQ(pilot.items(428).size(), 16u) << "the bits of an INT";
+    // A byte or a word of a DINT is chosen with the position buttons.
+    ASSERT_TRUE(pilot.chooseText(403, "Long Integer"));
+    ASSERT_TRUE(pilot.chooseText(402, "BYTE(Bin)"));
+    EXPECT_TRUE(pilot.isVisible(497));
+    pilot.check(496, true);
+    EXPECT_EQ(field->address.bytes[9], 2);
+    ASSERT_TRUE(pilot.chooseText(402, "WORD(Bin)"));
+    EXPECT_TRUE(pilot.isVisible(492));
+    EXPECT_FALSE(pilot.isVisible(494));
+    pilot.check(492, true);
+    EXPECT_EQ(field->address.bytes[9], 2) << "the second word";
+    pilot.check(491, true);
+    EXPECT_EQ(field->address.bytes[9], 0);
     DestroyWindow(g_page);
     GlobalUnlock(block);
     GlobalFree(block);
