@@ -211,4 +211,16 @@ bool ParsePlcAddress(const char* text, const uPLCSETUP* setup, uPLCADR& address,
     return false;
 }
 
+bool ReadDecimalOffset(std::string_view text, std::size_t& at, LONG& offset) {
+    if (at >= text.size() || !std::isdigit(static_cast<unsigned char>(text[at]))) return false;
+    offset = 0;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
+        offset = offset * 10 + (text[at] - '0');
+        if (offset > 0xFFFF) return false;
+        ++at;
+    }
+    while (at < text.size() && text[at] == ' ') ++at;
+    return true;
+}
+
 }  // namespace plc

@@ -33,7 +33,7 @@ std::vector<Datagram> g_list;
 
 const DatagramRules& rules() { return driverDescription().datagrams; }
 
-DWORD entryBytes() { return std::max<DWORD>(ExpGetGALength(), rules().positionAt + 3u); }
+DWORD entryBytes() { return std::max<DWORD>(ExpGetGALength(), rules().positionAt + rules().pageWidth + 2u); }
 
 // The writable bytes at a virtual address; null unless `bytes` are left in its block.
 BYTE* bytesAt(VADDR address, std::size_t bytes) {
@@ -76,12 +76,14 @@ void put16(BYTE* p, DWORD value) {
 bool entryWritten(const BYTE* entry) { return entry[rules().positionAt] != 0; }
 DWORD entryPosition(const BYTE* entry) {
     const BYTE* at = entry + rules().positionAt;
-    return (at[0] - 1u) * kPageBytes + get16(at + 1);
+    return (at[0] - 1u) * kPageBytes + get16(at + rules().pageWidth);
 }
+// Pages stay below 256 (the writer stops before), so a page word's high byte is 0.
 void putEntryPosition(BYTE* entry, DWORD position) {
     BYTE* at = entry + rules().positionAt;
     at[0] = static_cast<BYTE>(position / kPageBytes + 1);
-    put16(at + 1, position % kPageBytes);
+    if (rules().pageWidth == 2) at[1] = 0;
+    put16(at + rules().pageWidth, position % kPageBytes);
 }
 
 bool genericItem(const BYTE* address, DWORD valueBytes, const uPLCSETUP* setup, DatagramItem& item) {
@@ -121,10 +123,13 @@ bool withinBudget(const DatagramBudget& budget, const std::vector<DatagramItem>&
     if (budget.limit == 0) return true;
     const DWORD round = std::max<DWORD>(budget.roundTo, 1);
     DWORD total = budget.start;
-    for (const DatagramItem& item : items) {
+    const std::size_t counted = budget.excludesNewest && !items.empty() ? items.size() - 1 : items.size();
+    for (std::size_t i = 0; i < counted; ++i) {
+        const DatagramItem& item = items[i];
         DWORD share = shareOf       ? shareOf(item)
                       : item.*cost ? item.*cost
                                    : budget.perItem + budget.perValueByte * item.length;
+        share += DWORD{budget.perMerge} * item.merges;
         total += (share + round - 1) / round * round;
     }
     return total <= budgetLimit(budget);
@@ -160,14 +165,18 @@ bool tryPlace(Datagram& datagram, const DatagramItem& item) {
     const DWORD end = item.start + item.length;
     for (DatagramItem& held : datagram.items) {
         if (!sameRun(held, item)) continue;
+        if (r.mergesWith && !r.mergesWith(held, item)) continue;
         const DWORD heldEnd = held.start + held.length;
-        if (held.start <= item.start && end <= heldEnd) return true;
+        const bool inside = held.start <= item.start && end <= heldEnd;
+        // A field inside an item costs nothing unless the budgets count merges.
+        if (inside && r.request.perMerge == 0 && r.answer.perMerge == 0) return true;
         const DWORD start = std::min(held.start, item.start), span = std::max(heldEnd, end) - start;
-        if (r.mergeSpan == 0 || span > r.mergeSpan || span > r.maxItemBytes || span > 0xFF) continue;
+        if (!inside && (r.mergeSpan == 0 || span > r.mergeSpan || span > r.maxItemBytes || span > 0xFF)) continue;
         const DatagramItem before = held;
         const DWORD growth = span - held.length;
         held.start = start;
         held.length = span;
+        ++held.merges;
         datagram.dataBytes += growth;
         if (withinLimits(datagram)) return true;
         held = before;

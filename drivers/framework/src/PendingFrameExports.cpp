@@ -38,7 +38,7 @@ WIN32_EXPORT PLC_OVERRIDABLE BOOL IsTagContextValid(const BYTE* context, const u
 
 // Element type 2 (tag data) answers 1 only to the all-ones query: this
 // plug-in keeps no tag-file element of its own.
-WIN32_EXPORT PLC_OVERRIDABLE DWORD GetProjectElement(DWORD data, WORD isPointer, WORD type, WORD) {
+WIN32_EXPORT PLC_OVERRIDABLE DWORD GetProjectElement(DWORD data, WORD isPointer, WORD type, DWORD) {
     if (!isPointer) {
         const auto handle = static_cast<HGLOBAL>(data);
         if (GlobalLock(handle) == nullptr) return 0;

@@ -566,6 +566,10 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
                  format);
     if (settings().nativeBitLocksFormat) EnableWindow(item(page, kPageFormat), nativeBit ? FALSE : TRUE);
     if (const auto refresh = pageHooks().refresh) refresh(page, context);
+    if (settings().noAddressText) {
+        ShowAndEnablePageControl(page, kPageAddress, false);
+        return TRUE;
+    }
     // A page without the address text (the symbol families') has none to report.
     const std::string text = addressText(context, *field);
     if (item(page, kPageAddress) != nullptr && PageText(page, kPageAddress) != text) {

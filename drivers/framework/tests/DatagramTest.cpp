@@ -357,6 +357,45 @@ TEST_F(GroupTest, TheCountGoesToTheEntryAndTheBlockHoldsOnlyItems) {
     EXPECT_EQ(offset, 4u);
 }
 
+// Each field merged into an item, even one it already covers, adds 6 bytes
+// to the reply estimate of 400.
+TEST_F(GroupTest, EveryMergeCountsInTheReplyEstimate) {
+    setMessageLength(300);
+    ASSERT_EQ(place(panel(0), 2), 1u);  // 134 + 14
+    for (int merge = 1; merge <= 42; ++merge) ASSERT_EQ(place(panel(0), 2), 1u) << merge;
+    EXPECT_EQ(messages, 1) << "148 + 42 x 6 = 400";
+    ASSERT_EQ(place(panel(0), 2), 1u);
+    EXPECT_EQ(messages, 2) << "a 43rd merge, or a new item, would pass 400";
+}
+
+// The request estimate holds 142 bytes for the newest item: what it followed
+// (8 bytes and the name, here address byte 4, per item) must stay within 500.
+TEST_F(GroupTest, TheRequestEstimateCountsTheItemsBeforeTheNewest) {
+    setMessageLength(300);
+    for (int i = 0; i < 5; ++i) {
+        Address named = panel(static_cast<WORD>(i * 100));
+        named[4] = 100;
+        ASSERT_EQ(place(named, 2), 1u);
+        EXPECT_EQ(messages, i < 4 ? 1 : 2) << "item " << i << ": 142 + " << i << " x 108";
+    }
+}
+
+TEST_F(GroupTest, TheFamilyDecidesWhichItemsMerge) {
+    // {area code, second field's position, block bytes written}
+    const struct { BYTE code; WORD second; DWORD written; } cases[] = {
+        {kDataCode, 4, 6},  // neighbours merge
+        {9, 4, 10},         // not in area 9
+        {9, 0, 6},          // unless the range is the same
+    };
+    for (const auto& c : cases) {
+        messages = total = 0;
+        ASSERT_EQ(place(panel(0, c.code), 4), 1u);
+        ASSERT_EQ(place(panel(c.second, c.code), 4), 1u);
+        EXPECT_EQ(write(0), c.written) << int{c.code} << " " << c.second;
+        PLC_EXPORT(ExpAlignPointersToDataGrams)(0);
+    }
+}
+
 TEST(DatagramPlainTest, AFamilyWithoutDatagramsAnswersThePlainWay) {
     MECPlcDriver driver;
     driver.LoadDriver(CString("TestPlcPlugin.dll"));

@@ -444,6 +444,27 @@ namespace {
 // The build over the 7-byte member (data block in address byte 0): the page
 // shows the data block of the data-block area, lists areas up to 3, shows its
 // labels while the field has a controller address and has no node list.
+// A family whose addresses name tags: the page shows no address text.
+class ReferencePageNoTextTest : public ReferencePageTest {
+protected:
+    void SetUp() override {
+        ReferencePageTest::SetUp();
+        driver.FreeDrivers();
+        driver.LoadDriver(CString("TestPlcGroupPlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+    }
+};
+
+TEST_F(ReferencePageNoTextTest, TheAddressTextIsHiddenAndNeverAnnounced) {
+    win32::DialogPilot page = open();
+    EXPECT_FALSE(page.isVisible(plc::kPageAddress));
+    EXPECT_EQ(page.text(plc::kPageAddress), "");
+    g_notified.clear();
+    ASSERT_TRUE(page.chooseText(plc::kPageFormat, "BIT"));
+    EXPECT_EQ(WORD{field->address.common.format}, kBit);
+    EXPECT_EQ(g_notified, std::vector<DWORD>{2}) << "only the chosen format";
+}
+
 class ReferencePageBlockTest : public ReferencePageTest {
 protected:
     virtual const char* plugin() const { return "TestPlcBlockPlugin.dll"; }

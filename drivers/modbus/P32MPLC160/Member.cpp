@@ -52,6 +52,10 @@ const DriverDescription& driverDescription() {
         .noBlocksModel = 2,
         .blockSizeByte = 17,
         .setup = TcpSetup,
+        // Bit 8 announces the symbol import to the host.
+        .capability = {0x0F20, 0, 0, 0, 0},
+        .parseTagFile = ImportSymbolFile,
+        .customTagValidation = true,
     });
     return description;
 }

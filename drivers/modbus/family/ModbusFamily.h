@@ -124,6 +124,14 @@ struct Member {
     // an older stored setup run before its record is read.
     void (*setup)(DriverDescription& description) = nullptr;
     void (*mendSetup)(uPLCSETUP& setup) = nullptr;
+
+    // What the member tells the host it can do (ExpGetDriverCapability), its
+    // tag file reader (none: a tag file gives no tags) and whether the host
+    // checks imported tags through the member (ExpUseCustomTagValidation).
+    std::array<DWORD, 5> capability{};
+    sP32TAG* (*parseTagFile)(const char* text, std::size_t length, const uPLCSETUP* setup, sP32TAG* block,
+                             LONG& count, BYTE option) = nullptr;
+    bool customTagValidation = false;
 };
 
 // The family's format tables: the generic base's fifteen formats, the Modicon
@@ -220,6 +228,11 @@ inline constexpr const char* kModiconModels[] = {"",           "Modicon 084", "M
                                                  "Quantum 113", "Quantum 213"};
 AreaRange ModiconRange(WORD model, WORD area);
 
+// The import of a controller's symbol list (a CoDeSys symbol file, or a
+// Schneider variable list) through the ranges of the member's INI file.
+sP32TAG* ImportSymbolFile(const char* text, std::size_t length, const uPLCSETUP* setup, sP32TAG* block, LONG& count,
+                          BYTE option);
+
 // Older Modbus RTU setups keep the time-out two bytes later; moves them once.
 void MendOldRtuSetup(uPLCSETUP& setup);
 
@@ -235,4 +248,6 @@ bool ReadCommParams(const char* iniFile, CommParams& out);
 #include "win32/exports.h"
 WIN32_EXPORT void ExpGetPLCNodeStringAsIP(uPLCSETUP* setup, char* text);
 WIN32_EXPORT BOOL ExpIsCompatibleTag(char* text, WORD format, uPLCSETUP* setup, uPLCADR* address);
+// 1 when the member's imported tags are checked through it.
+WIN32_EXPORT BOOL ExpUseCustomTagValidation();
 WIN32_EXPORT BOOL ExpUpdateFieldFromTagDb(char* text, WORD format, uPLCSETUP* setup, uPLCADR* address);

@@ -253,6 +253,8 @@ DriverDescription ModbusDescription(const Member& member) {
     d.variants.conversions.lastPrintedFormat = 15;  // every member prints ids 1 to 15 by their short names
     d.hooks.parseAddress = ParseModbusAddress;
     d.hooks.formatAddress = FormatModbusAddress;
+    d.hooks.parseTagFile = member.parseTagFile;
+    d.capability = member.capability;
     d.variants.address.writeNeedsAccess = false;
     SetModbusPage(d);
     if (member.setup) member.setup(d);

@@ -19,19 +19,6 @@ constexpr BYTE kBarsAndGraphics = kHorzBar | kVertBar | kGraphics | kTouchGraphi
 constexpr BYTE kDecimalBase = 0x04, kHexBase = 0x08;
 constexpr BYTE kScalingTypes = kNumericType | kHorzBar | kVertBar;
 
-using Forms = std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount>;
-
-// Numeric display forms equal the base; a float shown in decimal has a form of its own.
-constexpr Forms displayForms(WORD decimalForm) {
-    Forms forms{};
-    constexpr WORD other[kDisplayTypeCount] = {0, 16, 64, 48, 49, 80, 81};
-    for (WORD base = 0; base < kNumericBaseCount; ++base) {
-        forms[0][base] = decimalForm && base == 2 ? decimalForm : base;
-        for (int type = 1; type < kDisplayTypeCount; ++type) forms[type][base] = other[type];
-    }
-    return forms;
-}
-
 FormatEntry format(BYTE size, BYTE bcd, BYTE isFloat, BYTE swapped, BYTE projectCode, bool fixedPoint,
                    BYTE scalingTypes, WORD decimalForm = 0) {
     FormatEntry f;
@@ -42,7 +29,7 @@ FormatEntry format(BYTE size, BYTE bcd, BYTE isFloat, BYTE swapped, BYTE project
     f.projectCode = projectCode;
     f.fixedPointBases = fixedPoint ? kDecimalBase : 0;
     f.scalingDisplayTypes = scalingTypes;
-    f.displayForms = displayForms(decimalForm);
+    f.displayForms = CommonDisplayForms(decimalForm);
     return f;
 }
 

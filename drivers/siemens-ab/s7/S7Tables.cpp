@@ -23,18 +23,6 @@ constexpr BYTE kNumeric = 0x01, kAsciiField = 0x04, kBargraphs = 0x18, kOrdinary
 constexpr BYTE kDecimal = 0x04, kDecimalHex = 0x0C;
 constexpr BYTE kScalingTypes = 0x19;  // NUMERIC and the bar graphs
 
-using Forms = std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount>;
-
-constexpr Forms displayForms(WORD decimalSpecial) {
-    Forms forms{};
-    constexpr WORD other[kDisplayTypeCount] = {0, 16, 64, 48, 49, 80, 81};
-    for (WORD base = 0; base < kNumericBaseCount; ++base) {
-        forms[0][base] = decimalSpecial && base == 2 ? decimalSpecial : base;
-        for (int type = 1; type < kDisplayTypeCount; ++type) forms[type][base] = other[type];
-    }
-    return forms;
-}
-
 constexpr FormatEntry format(BYTE size, BYTE bcd, BYTE isFloat, BYTE formClass, bool fixedPoint, bool scaling,
                              WORD special = 0) {
     FormatEntry f;
@@ -45,7 +33,7 @@ constexpr FormatEntry format(BYTE size, BYTE bcd, BYTE isFloat, BYTE formClass, 
     f.projectCode = formClass;
     f.fixedPointBases = fixedPoint ? kDecimal : 0;
     f.scalingDisplayTypes = scaling ? kScalingTypes : 0;
-    f.displayForms = displayForms(special);
+    f.displayForms = CommonDisplayForms(special);
     return f;
 }
 

@@ -62,14 +62,8 @@ BOOL ParseTiAddress(const char* input, const uPLCSETUP* setup, uPLCADR* address,
         const std::string_view rest(text);
         if (!rest.starts_with(prefix)) return false;
         std::size_t at = std::strlen(prefix);
-        if (at >= rest.size() || !std::isdigit(static_cast<unsigned char>(rest[at]))) return false;
         LONG offset = 0;
-        while (at < rest.size() && std::isdigit(static_cast<unsigned char>(rest[at]))) {
-            offset = offset * 10 + (rest[at] - '0');
-            if (offset > 0xFFFF) return false;
-            ++at;
-        }
-        while (at < rest.size() && rest[at] == ' ') ++at;
+        if (!ReadDecimalOffset(rest, at, offset)) return false;
         if (at < rest.size() && rest[at] != '.') return false;
         WORD format = AddressFormat(*address);
         if (!allowedHere(model, format, area)) format = GetAreaDefaultFormat(model, area);

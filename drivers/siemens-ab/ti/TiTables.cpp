@@ -28,11 +28,7 @@ FormatEntry format(BYTE size, BYTE bcd, BYTE swapped, BYTE projectCode, bool fix
     f.projectCode = projectCode;
     f.fixedPointBases = fixedPoint ? kDecimalBase : 0;
     f.scalingDisplayTypes = fixedPoint ? kScalingTypes : 0;
-    constexpr WORD other[kDisplayTypeCount] = {0, 16, 64, 48, 49, 80, 81};
-    for (WORD base = 0; base < kNumericBaseCount; ++base) {
-        f.displayForms[0][base] = isFloat && base == 2 ? 4 : base;
-        for (int type = 1; type < kDisplayTypeCount; ++type) f.displayForms[type][base] = other[type];
-    }
+    f.displayForms = CommonDisplayForms(isFloat ? 4 : 0);
     return f;
 }
 

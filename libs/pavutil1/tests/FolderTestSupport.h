@@ -15,14 +15,21 @@ namespace pavutil1test {
 
 class HostProject {
 public:
-    HostProject() : project_(new sPROJECT{}) {}
+    // The record lies in a global block, as a host's does, so records that
+    // name it by its virtual address find it.
+    HostProject()
+        : block_(GlobalAlloc(GHND, sizeof(sPROJECT))), project_(static_cast<sPROJECT*>(GlobalLock(block_))) {}
     ~HostProject() {
         const HGLOBAL table = pavutil2mfc::folderTableHandle(get());
         for (const sSTRINGFOLDERENTRY& entry : entries())
             if (entry.text != 0) win32::heapFree(entry.text);
         if (table != 0) GlobalFree(table);
+        GlobalUnlock(block_);
+        GlobalFree(block_);
     }
-    sPROJECT* get() { return project_.get(); }
+    HostProject(const HostProject&) = delete;
+    HostProject& operator=(const HostProject&) = delete;
+    sPROJECT* get() { return project_; }
     // The plain reference count of a text, 0 for a free entry.
     int references(WORD index) {
         const auto all = entries();
@@ -37,7 +44,8 @@ private:
         return {reinterpret_cast<sSTRINGFOLDERENTRY*>(bytes.data()), count};
     }
 
-    std::unique_ptr<sPROJECT> project_;
+    HGLOBAL block_;
+    sPROJECT* project_;
 };
 
 }  // namespace pavutil1test

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "_tagDEFIELD.h"
 #include "uPLCADR.h"
@@ -26,6 +27,10 @@ std::string FormatPlcAddress(const uPLCSETUP* setup, const uPLCADR& address, int
 // that the model has and the offset fits; false and the address untouched
 // otherwise.
 bool ParsePlcAddress(const char* text, const uPLCSETUP* setup, uPLCADR& address, int width, int blockForm);
+
+// Reads the decimal offset at `at` of an address text (one digit at least,
+// at most 65535) and the blanks behind it; false when there is none.
+bool ReadDecimalOffset(std::string_view text, std::size_t& at, LONG& offset);
 
 // The next (direction 0), previous (1) or same (other) offset, wrapped
 // inside the area's range for the usage mask.

@@ -11,7 +11,8 @@
 //
 // Image forms:
 //  - message entry: byte 0 the node, byte 1 the marker, at `positionAt` the
-//    32 KB page counted from 1 (8 bits) and the offset inside it (16 bits);
+//    32 KB page counted from 1 (8 bits, or a 16-bit word) and the offset
+//    inside it (16 bits);
 //    page and offset 0: not written yet;
 //  - datagram: its size (`sizeWidth` bytes: head plus items), the item count
 //    (8 bits, unless the family keeps it out of the block), then the items:
@@ -36,6 +37,7 @@ struct DatagramItem {
     DWORD length = 0;     // bytes of the reply
     WORD requestCost = 0;  // the item's share of the request estimate; 0: by the budget's rule
     WORD answerCost = 0;   // the same for the reply estimate
+    WORD merges = 0;       // fields merged into the item after it was made
 };
 
 // An estimate of a request or of its reply that must stay within a limit:
@@ -48,6 +50,10 @@ struct DatagramBudget {
     BYTE perValueByte = 0;
     BYTE roundTo = 1;
     WORD limit = 0;  // 0: none
+    BYTE perMerge = 0;  // added to an item's share for each field merged into it
+    // The newest item's share is not counted: the limit holds what the
+    // datagram had before it (the start reserves room for one more).
+    bool excludesNewest = false;
 };
 
 // What the length byte of the codec's entry receives.
@@ -56,6 +62,7 @@ enum class DatagramLength : BYTE { DataBytes, TwoPerItem, ItemCount };
 struct DatagramRules {
     BYTE marker = 0;          // entry byte 1 of a datagram message; 0: no datagrams
     BYTE positionAt = 2;      // entry byte of the page; the offset word follows
+    BYTE pageWidth = 1;       // bytes of the page number (1, or 2 for a page word)
     BYTE sizeWidth = 2;       // bytes of a datagram's size field (1 or 2)
     bool sizeCountsItself = true;  // the size field counts itself (else only the count byte and the items)
     bool countInBlock = true;      // the item count follows the size field (else only the entry's field has it)
@@ -94,6 +101,9 @@ struct DatagramRules {
     // (a cost that is no whole multiple of the length). Null: `requestCost`
     // or the budget's rule.
     WORD (*requestShare)(const DatagramItem& item) = nullptr;
+    // Whether a field's item may merge with one the datagram holds (same
+    // node, area and block). Null: always, within `mergeSpan`.
+    bool (*mergesWith)(const DatagramItem& held, const DatagramItem& item) = nullptr;
 
     bool enabled() const { return marker != 0; }
     DWORD headBytes() const { return sizeWidth + (countInBlock ? 1u : 0u); }

@@ -85,6 +85,21 @@ struct AreaEntry {
     BYTE markedOnLeave = 0;      // the reference page sets kind flag bit 0 when left in it (marksAreaOnLeave)
 };
 
+// The display-form codes most families share, by display type and numeric
+// base: a numeric field's form is its base, or `decimalForm` for the decimal
+// base when one is given (a float's form of its own); every other display
+// type has one form.
+using DisplayForms = std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount>;
+constexpr DisplayForms CommonDisplayForms(WORD decimalForm = 0) {
+    DisplayForms forms{};
+    constexpr WORD other[kDisplayTypeCount] = {0, 16, 64, 48, 49, 80, 81};
+    for (WORD base = 0; base < kNumericBaseCount; ++base) {
+        forms[0][base] = decimalForm && base == 2 ? decimalForm : base;
+        for (int type = 1; type < kDisplayTypeCount; ++type) forms[type][base] = other[type];
+    }
+    return forms;
+}
+
 // One data format.
 struct FormatEntry {
     BYTE byteSize = 0;           // 1, 2, 4; 0 for BIT, ASCII and placeholders
@@ -95,21 +110,8 @@ struct FormatEntry {
     BYTE fixedPointBases = 0;    // bit b: fixed point allowed with numeric base b
     BYTE scalingDisplayTypes = 0;  // bit t: scaling allowed for display type t
     // display-form code by display type and numeric base
-    std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount> displayForms{};
+    DisplayForms displayForms{};
 };
-
-// The display forms most families give a format: a NUMERIC field's form is
-// its numeric base, or `decimalForm` (when not 0) for the decimal base; the
-// other display types have one form each (16, 64, 48, 49, 80, 81).
-constexpr std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount> CommonDisplayForms(WORD decimalForm) {
-    std::array<std::array<WORD, kNumericBaseCount>, kDisplayTypeCount> forms{};
-    constexpr WORD other[kDisplayTypeCount] = {0, 16, 64, 48, 49, 80, 81};
-    for (WORD base = 0; base < kNumericBaseCount; ++base) {
-        forms[0][base] = decimalForm && base == 2 ? decimalForm : base;
-        for (int type = 1; type < kDisplayTypeCount; ++type) forms[type][base] = other[type];
-    }
-    return forms;
-}
 
 // Where a data format may be used in an area.
 struct FormatAreaEntry {
@@ -241,6 +243,9 @@ struct PageVariants {
     // (the spin still wraps); else it wraps as if stepped.
     bool secondNumberResets = false;
     bool bitTextFromZero = false;             // the bit list names bit numbers from 0 (string 1000 + number)
+    // The page shows no address text (a family whose addresses name a tag
+    // has none the user could read back); the control is hidden.
+    bool noAddressText = false;
     bool refreshesAtStart = false;
     bool refreshesOnActivation = false;       // the page refreshes as it becomes the active one            // the start fills the controls (a plain refresh)
     // After the start the focus moves to `focusControl` when the context's

@@ -96,7 +96,8 @@ WIN32_EXPORT void SetToTagAddress(uPLCADR* field, const uPLCADR* tag, uPLCSETUP*
 // context: the tag context record (field record address at 44, setup address at 52, usage mask at 60).
 WIN32_EXPORT BOOL IsTagContextValid(const BYTE* context, const uPLCADR* tag);
 // data: a memory handle, or (isPointer) a 32-bit pointer value; answers the element type's query.
-WIN32_EXPORT DWORD GetProjectElement(DWORD data, WORD isPointer, WORD type, WORD index);
+// request: the virtual address of the host's sELEMENTREQUEST (0 none).
+WIN32_EXPORT DWORD GetProjectElement(DWORD data, WORD isPointer, WORD type, DWORD request);
 
 // --- data formats -------------------------------------------------------------
 WIN32_EXPORT BOOL ExpIsFormatSupported(uPLCSETUP* setup, WORD displayType, uPLCADR* address, WORD fieldClass,

@@ -408,7 +408,24 @@ DriverDescription makeDescription() {
     d.datagrams.mergeSpan = 82;
     d.datagrams.unsetLength = 128;
     d.datagrams.shortLength = d.datagrams.longLength = 210;
-    d.datagrams.answer = {.start = 134, .perItem = 12, .perValueByte = 1, .limit = 400};
+    d.datagrams.answer = {.start = 134, .perItem = 12, .perValueByte = 1, .limit = 400, .perMerge = 6};
+    // A request of 142 bytes before each new item plus 8 and the item's name
+    // (its block word standing for the name's length) per item it follows.
+    d.datagrams.request = {.start = 142, .limit = 500, .excludesNewest = true};
+    d.datagrams.makeItem = [](const BYTE* address, DWORD valueBytes, const uPLCSETUP*, DatagramItem& item) {
+        item.node = address[0];
+        item.areaCode = address[1];
+        item.start = static_cast<DWORD>(address[2] | address[3] << 8);
+        item.length = valueBytes;
+        item.requestCost = static_cast<WORD>(8 + address[4]);
+        return true;
+    };
+    // Area code 9 merges only a field of the same range.
+    d.datagrams.mergesWith = [](const DatagramItem& held, const DatagramItem& item) {
+        return held.areaCode != 9 || (held.start == item.start && held.length == item.length);
+    };
+    // Its addresses name tags, which the page does not spell out.
+    d.variants.page.noAddressText = true;
 #endif
 #ifdef PLC_TEST_WORD_LIST
     // One word list per key, for the first node the key met: two request
