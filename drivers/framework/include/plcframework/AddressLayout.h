@@ -10,6 +10,8 @@
 //  - the 7-byte member (block 0, offset 1-2, format 3, bit number 4, area
 //    5-6), whose word areas may store byte addresses (word number x 2, + 1
 //    for the right-hand byte);
+//  - the 16-byte member (node 0, format 1-4, area 5-8, offset 9-10, 1-based
+//    bit field 11-14, byte index 15), also with a CPU word in 16-17;
 //  - the file member of data-table controllers (node 0, format 1-2, file
 //    type 3-4, a pass-through byte 5, file number 6-7, element 8-9,
 //    sub-element 10-11, bit number 12-13, byte select 14).
@@ -146,6 +148,28 @@ constexpr AddressLayout TwelveByteMember() {
                               {AddressField::Bit, 9, 2},
                               {AddressField::ByteIndex, 11, 1}});
     l.size = 12;
+    return l;
+}
+// The 16-byte member: 32-bit format, area and bit fields (format at 1, area
+// at 5, offset at 9, the 1-based bit field at 11, the byte index at 15).
+constexpr AddressLayout SixteenByteMember() {
+    AddressLayout l;
+    l.fields = AddressPlaces({{AddressField::Node, 0, 1},
+                              {AddressField::Format, 1, 4},
+                              {AddressField::Area, 5, 4},
+                              {AddressField::Offset, 9, 2},
+                              {AddressField::Bit, 11, 4},
+                              {AddressField::ByteIndex, 15, 1}});
+    l.size = 16;
+    return l;
+}
+// The 16-byte member with a CPU number in the word at 16; the CPU number is
+// the member's second address element, so it takes the block's place (the
+// reference page edits it as its second number).
+constexpr AddressLayout SixteenByteMemberWithCpuWord() {
+    AddressLayout l = SixteenByteMember();
+    l.set(AddressField::Block, 16, 2);
+    l.size = 18;
     return l;
 }
 // The 7-byte member of the serial reference family: no node, the block in byte 0.

@@ -177,6 +177,11 @@ struct AddressVariants {
     WORD fallbackRdaArea = 1;                 // RDA area of a model outside the tables
     bool writeNeedsAccess = true;             // merged writes only where a numeric field may read and write
     bool maskBitZero = false;                 // usage mask bit 0 from field-kind flag bit 2
+    bool blanksBeforeOffset = false;          // address text: blanks may stand between the prefix and the offset
+    // Address text: a byte format narrower than its element carries its byte
+    // index in decimal after the separator ("D100 1"), and only a BIT address
+    // reads a bit text after the offset.
+    bool decimalByteSuffix = false;
 };
 
 // Values: signed choice, limits and the printout's format names.
