@@ -7,6 +7,8 @@
 
 #include "plcframework/DriverDescription.h"
 
+struct PlcSetupDlgRecord;
+
 namespace plc::datalogic {
 
 // Setup bytes of the scanner.
@@ -16,5 +18,14 @@ inline constexpr BYTE kMinByteCount = 1, kMaxByteCount = 60;
 
 // The setup dialog's controls of the scanner.
 SetupDialogHooks SetupDialog();
+
+// Which address of the fast transfer the Reference window edits.
+enum class TransferEntry : BYTE { Destination = 0, Source = 1 };
+
+// Whether the project offers a destination (an active second protocol or
+// the internal controller); when it does not, tells the user so.
+bool DestinationOffered(HWND dialog, const PlcSetupDlgRecord& record);
+// Opens the Reference window on the entry and returns once it is closed.
+void ChooseTransferAddress(HWND dialog, PlcSetupDlgRecord& record, TransferEntry entry);
 
 }  // namespace plc::datalogic

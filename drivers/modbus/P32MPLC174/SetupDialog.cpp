@@ -35,11 +35,20 @@ void apply(HWND dialog, PlcSetupDlgRecord& record) {
 bool command(HWND dialog, PlcSetupDlgRecord& record, int id, int code) {
     switch (id) {
     case kFastTransfer:
+        if (IsDlgButtonChecked(dialog, kFastTransfer) && !DestinationOffered(dialog, record))
+            CheckDlgButton(dialog, kFastTransfer, BST_UNCHECKED);
         apply(dialog, record);
         show(dialog, record);
         return true;
     case kByteCount:
-        if (code == EN_KILLFOCUS) apply(dialog, record);
+        // The focus also leaves the edit as the dialog ends, when its
+        // controls no longer answer: the settings were applied by then.
+        if (code == EN_KILLFOCUS && GetDlgItem(dialog, kByteCount) != nullptr) apply(dialog, record);
+        return true;
+    case kSource:
+    case kDestination:
+        apply(dialog, record);
+        ChooseTransferAddress(dialog, record, id == kSource ? TransferEntry::Source : TransferEntry::Destination);
         return true;
     default:
         return false;
