@@ -148,6 +148,35 @@ TEST_F(Datalogic, CapabilitiesFollowTheScannersTables) {
     EXPECT_FALSE(fixedPoint(&setup, 1, &word, 2, 2)) << "NUMERIC fields only";
 }
 
+TEST_F(Datalogic, MovesStayInTheAreaAndReadsAreGroupedBySixtyBytes) {
+    uPLCSETUP setup = setupOf(1);
+    auto move = exportOf<decltype(&MoveProjectAddress)>("MoveProjectAddress");
+    uPLCADR address = addressOf(kBuffer, 540, kByte);
+    EXPECT_EQ(move(&address, &setup, 0, 1, 5, 1), 0);
+    EXPECT_EQ(offsetOf(address), 545);
+    EXPECT_EQ(move(&address, &setup, 0, 1, 10, 1), 2) << "clipped at the end of the buffer";
+    EXPECT_EQ(offsetOf(address), 550);
+
+    auto optimised = exportOf<decltype(&ExpOptimizationSupported)>("ExpOptimizationSupported");
+    auto blockBytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    const struct { uPLCADR address; WORD width; DWORD supported; BYTE size; } cases[] = {
+        {addressOf(kBuffer, 3, kWord), 4, 1, 2},
+        {addressOf(kString, 1, kAscii), 12, 1, 12},
+        {addressOf(kLength, 0, kAscii), 12, 0, 0},
+        {addressOf(kCommand, 0, kAscii), 12, 0, 0},
+    };
+    for (auto c : cases) {
+        tagFIELDREC field{};
+        field.fieldClass = 2;
+        field.width = c.width;
+        field.address = c.address;
+        BYTE size = 0xEE;
+        EXPECT_EQ(optimised(&setup, &field, &size) != 0, c.supported != 0) << areaOf(c.address);
+        if (c.supported) EXPECT_EQ(size, c.size) << areaOf(c.address);
+        EXPECT_EQ(blockBytes(&setup, &field.address), 60u);
+    }
+}
+
 TEST_F(Datalogic, TheReferencePageLabelsTheStringAndKeepsCommandsToTheCommandCell) {
     {
         ReferencePage page(driver, addressOf(kString, 5, kByte), setupOf(1));

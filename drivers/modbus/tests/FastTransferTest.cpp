@@ -200,6 +200,46 @@ TEST_F(FastTransfer, TheDestinationPageOfTheSecondProtocolWritesItsAddressIntoTh
     convert(panel, &address, &second, &bit, 0, 1);
     EXPECT_EQ(std::vector<BYTE>(block.begin() + 32, block.begin() + 47), std::vector<BYTE>(panel, panel + 15));
     EXPECT_EQ(block[47], bit);
+
+    // The source: the scanner's own page; the destination's bytes stay.
+    ASSERT_TRUE(runSetup([&](win32::DialogPilot& pilot) {
+        openReference(pilot, kSource, [&](HWND window) {
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, 23253))) << "one scanner, no slaves to choose";
+            press(window, kReferenceOk);
+        });
+        pilot.press(IDOK);
+    }));
+    const std::vector<BYTE> withSource = project.firstFile();
+    ASSERT_EQ(withSource.size(), 128u);
+    EXPECT_EQ(std::vector<BYTE>(withSource.begin(), withSource.begin() + 64), std::vector<BYTE>(block.begin(), block.begin() + 64));
+    EXPECT_EQ(areaOf(*reinterpret_cast<const uPLCADR*>(withSource.data() + 64)), 1u) << "the barcode string";
+    EXPECT_EQ(withSource[97], 0) << "area code of the barcode string";
+    EXPECT_EQ(withSource[98], 1) << "its first character";
+}
+
+TEST_F(FastTransfer, AScannerOnTheSecondProtocolKeepsItsBlockThere) {
+    uPLCSETUP scanner = project.firstSetup();
+    project.root()->targetSetup.protocolNumber = 30;  // the 3964R controller is the first protocol
+    uPLCSETUP first{};
+    first.common.model = 1;
+    project.firstSetup() = first;
+    project.addSecondProtocol(192, scanner);
+    project.firstSetup().bytes[6] = 0;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.check(kFastTransfer, true);
+        openReference(pilot, kDestination, [&](HWND window) { press(window, kReferenceOk); });
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 1, &project.root()->targetSetup, &scanner, nullptr, static_cast<int>(project.handle), 0));
+    EXPECT_EQ(dwordAt(project.bytes, kFirstFileHandle), 0u) << "the first protocol's file is not the scanner's";
+    const auto* record = static_cast<const BYTE*>(GlobalLock(dwordAt(project.bytes, kSecondFile)));
+    ASSERT_NE(record, nullptr) << "the second protocol's file record was made";
+    ASSERT_EQ(dwordAt(record, 0), 128u);
+    const auto* block = static_cast<const BYTE*>(GlobalLock(dwordAt(record, 4)));
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::string(block + 120, block + 124), "DTLG");
+    EXPECT_EQ(block[48], 2) << "the first protocol takes the data";
+    EXPECT_NE(block[3], 0) << "the 3964R page's address";
 }
 
 TEST_F(FastTransfer, ABlockWithoutItsSignatureIsReportedAndStampedWithItsBytesKept) {
