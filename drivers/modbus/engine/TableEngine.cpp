@@ -88,6 +88,7 @@ DriverDescription EngineDescription(const Member& member) {
     d.variants.address.decimalByteSuffix = member.decimalByteSuffix;
     d.variants.page.form = PageForm::AddressOnly;
     d.variants.page.secondNumber = member.layout.place(AddressField::Block).width != 0;
+    d.variants.page.secondNumberKeptOnAreaChange = true;  // the CPU number is the controller's
     d.pageHooks.offersArea = offersArea;
     d.pageHooks.offset = keptOffset;
     d.pageHooks.refresh = refresh;

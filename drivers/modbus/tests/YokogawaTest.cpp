@@ -144,6 +144,9 @@ TEST_F(Yokogawa, ThePageEditsTheCpuNumberWithinTheModelsRange) {
         EXPECT_TRUE(win32::renderWindowToPng(page.page(), (testsupport::dialogPictureFolder() / "P32MPLC116-FIELDREFPPG.png").string()));
         page.enter(405, "3");
         EXPECT_EQ(cpuOf(page.field->address), 3);
+        ASSERT_TRUE(pilot.chooseText(403, "TP Curent count-down value"));
+        EXPECT_EQ(areaOf(page.field->address), kTP);
+        EXPECT_EQ(cpuOf(page.field->address), 3) << "another area, the same CPU";
         page.enter(405, "5");
         EXPECT_GE(cpuOf(page.field->address), 1);
         EXPECT_LE(cpuOf(page.field->address), 4);

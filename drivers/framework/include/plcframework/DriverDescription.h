@@ -213,6 +213,9 @@ struct PageVariants {
     // host's words); 0: the address member (with the second number).
     BYTE keptAddressBytes = 0;
     bool secondNumber = false;                // the block word as a second number (405, spin 418)
+    // The second number belongs to the whole address (a CPU number), not to
+    // the area: an area change keeps it (within the new area's numbers).
+    bool secondNumberKeptOnAreaChange = false;
     // The data-block build: the second number is the data block of this area,
     // shown in decimal with its label and spin only while the field is in it; 0: none.
     WORD dataBlockArea = 0;

@@ -126,6 +126,10 @@ constexpr AreaEntry statusArea() {
 #ifdef PLC_TEST_VARIANTS
     a.reportedOnLeave = 1;
 #endif
+#ifdef PLC_TEST_SIXTEEN
+    a.minBlock = 1;  // the CPU number
+    a.maxBlock = 4;
+#endif
     return a;
 }
 constexpr AreaEntry timerArea(bool available) {
@@ -347,6 +351,7 @@ DriverDescription makeDescription() {
     d.variants.address.blanksBeforeOffset = true;
     d.variants.address.decimalByteSuffix = true;
     d.variants.page.secondNumber = true;
+    d.variants.page.secondNumberKeptOnAreaChange = true;
     d.variants.page.form = PageForm::AddressOnly;
 #endif
 #ifdef PLC_TEST_BLOCK
