@@ -386,16 +386,21 @@ void ChooseTransferAddress(HWND, PlcSetupDlgRecord& record, TransferEntry entry)
         g_state.done = true;
         return;
     }
-    // The window lives on the GUI thread: keep its messages moving while waiting.
-    while (!g_state.done) {
+    // The window lives on the GUI thread: keep its messages moving while
+    // waiting, and until the window's thread has ended too, as its last calls
+    // (showing a window that OK already closed) are carried out on this thread.
+    const auto pump = [] {
         MSG message;
         while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessage(&message);
         }
+    };
+    while (!g_state.done) {
+        pump();
         if (!g_state.done) Sleep(kWaitStep);
     }
-    WaitForSingleObject(thread, INFINITE);
+    while (WaitForSingleObject(thread, kWaitStep) == WAIT_TIMEOUT) pump();
     CloseHandle(thread);
     if (g_state.destination) FreeLibrary(g_state.destination);
     g_state.destination = nullptr;
