@@ -38,6 +38,16 @@ bool hasOffsetRange(WORD model, WORD area) { return GetAreaMinOffset(model, area
 
 bool isRadixDigit(char c, int radix) { return IsDigitOfRadix(c, radix); }
 
+const AddressVariants& textSettings() { return driverDescription().variants.address; }
+
+// Where the offset's digits start behind a prefix: at once, or past blanks
+// where the syntax allows them there.
+std::size_t offsetStart(std::string_view rest) {
+    if (!textSettings().blanksBeforeOffset) return 0;
+    const std::size_t at = rest.find_first_not_of(' ');
+    return at == std::string_view::npos ? rest.size() : at;
+}
+
 // A bit text read as a hexadecimal number; nullopt when it holds no hex digit.
 std::optional<DWORD> bitTextValue(UINT bit) {
     const std::string text = bitText(bit);
@@ -55,7 +65,9 @@ struct PrefixMatch {
 bool prefixMatches(std::string_view work, const std::string& prefix, WORD model, WORD area) {
     if (prefix.empty() || !work.starts_with(prefix)) return false;
     if (!hasOffsetRange(model, area)) return true;
-    return prefix.size() < work.size() && isRadixDigit(work[prefix.size()], GetAreaOffsetRadix(model, area));
+    const std::string_view rest = work.substr(prefix.size());
+    const std::size_t at = offsetStart(rest);
+    return at < rest.size() && isRadixDigit(rest[at], GetAreaOffsetRadix(model, area));
 }
 
 std::optional<PrefixMatch> matchPrefix(std::string_view work, WORD model, WORD area, WORD format, bool blockForm) {
@@ -94,6 +106,14 @@ void applySubAddress(std::string_view rest, WORD model, const PrefixMatch& match
         parsed.byteIndex = 0;
         parsed.bit = 0;
     }
+    if (textSettings().decimalByteSuffix && parsed.format != FormatBit()) {
+        // Only a byte format narrower than the element takes a number here: its byte index.
+        const int size = GetFormatByteSize(parsed.format);
+        if (!hasNumber || size == 0 || 8 * size >= elementBits) return;
+        const DWORD index = ReadNumber(rest.substr(at), 10, false);
+        if (index < static_cast<DWORD>(elementBits / 8)) parsed.byteIndex = static_cast<BYTE>(index);
+        return;
+    }
     if (elementBits < 1 || !IsAreaFormatSupported(model, kDisplayNumeric, FormatBit(), parsed.area, kFieldClassOrdinary))
         return;
     if (!hasNumber) {
@@ -131,6 +151,7 @@ std::optional<ParsedAddress> parseInArea(std::string_view work, const uPLCSETUP*
                          AddressByteIndex(address)};
     if (hasOffsetRange(model, area)) {
         const int radix = GetAreaOffsetRadix(model, area);
+        rest = rest.substr(offsetStart(rest));
         std::size_t digits = 0;
         while (digits < rest.size() && isRadixDigit(rest[digits], radix)) ++digits;
         const DWORD offset = ReadNumber(rest.substr(0, digits), radix, false);
@@ -141,8 +162,13 @@ std::optional<ParsedAddress> parseInArea(std::string_view work, const uPLCSETUP*
     if (!IsAreaFormatSupported(model, kDisplayNumeric, parsed.format, area, kFieldClassOrdinary) &&
         !IsAreaFormatSupported(model, kDisplayAscii, parsed.format, area, kFieldClassOrdinary))
         parsed.format = GetAreaDefaultFormat(model, area);
+    // Only the separator may follow the number's blanks; a blank separator is
+    // those blanks themselves.
+    const char separator = GetBitSeparatorChar(model);
     const std::size_t afterBlanks = rest.find_first_not_of(' ');
-    if (afterBlanks != std::string_view::npos && rest[afterBlanks] != GetBitSeparatorChar(model)) return std::nullopt;
+    const bool separated = afterBlanks == std::string_view::npos || rest[afterBlanks] == separator ||
+                           (separator == ' ' && afterBlanks > 0);
+    if (!separated) return std::nullopt;
     const WORD spinFormat = block ? FormatAscii() : parsed.format;
     const int mask = block ? kMaskFitValue | kMaskReadWrite : kMaskFitValue;
     if (SpinAreaOffset(model, parsed.offset, spinFormat, area, width, mask, 2) != parsed.offset) return std::nullopt;
@@ -180,6 +206,9 @@ std::string FormatPlcAddress(const uPLCSETUP* setup, const uPLCADR& address, int
     const char separator = GetBitSeparatorChar(model);
     if (format == FormatBit() && elementSize >= 1 && bit >= 1 && bit <= 8 * elementSize)
         text += separator + bitText(bit);
+    else if (textSettings().decimalByteSuffix && format != FormatBit() && GetFormatByteSize(format) != 0 &&
+             GetFormatByteSize(format) < elementSize && index < elementSize)
+        text += separator + std::to_string(index);
     else if (sizeSpecific && format != FormatBit() && size < elementSize && index < elementSize)
         text += separator + bitText(1 + 8u * index);
     text = upperCase(std::move(text));

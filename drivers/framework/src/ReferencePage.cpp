@@ -451,7 +451,8 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     if (area != enteredArea || (change & 4)) {
         SetAddressFormat(address, GetAreaDefaultFormat(model, area));
         SetAddressOffset(address, GetAreaMinOffset(model, area));
-        if (secondNumber) SetAddressBlock(address, GetAreaMinBlockNumber(model, area));
+        if (secondNumber && !settings().secondNumberKeptOnAreaChange)
+            SetAddressBlock(address, GetAreaMinBlockNumber(model, area));
     }
     SetAddressFormat(address, FindAllowedDataFormat(model, type, AddressFormat(address), area, field->fieldClass, mask));
     const WORD format = AddressFormat(address);

@@ -221,3 +221,71 @@ TEST_F(AddressTest, ProjectElementAnswersOnlyTheTagDataQuery) {
     EXPECT_EQ(element(0xDEAD0000, 0, 2, 0), 0u);  // a handle that names no block
     GlobalFree(block);
 }
+
+// The 16-byte member (32-bit format, area and bit fields, a CPU word at 16)
+// with a blank separator, blanks allowed before the offset and byte indexes
+// in decimal.
+class SixteenByteAddressTest : public PluginTest {
+protected:
+    void SetUp() override {
+        driver.LoadDriver(CString("TestPlcSixteenPlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+    }
+    static uPLCADR sixteen(DWORD area, WORD offset, DWORD format, DWORD bit = 0, BYTE byteIndex = 0, WORD cpu = 3) {
+        uPLCADR address{};
+        std::memcpy(address.bytes + 1, &format, 4);
+        std::memcpy(address.bytes + 5, &area, 4);
+        std::memcpy(address.bytes + 9, &offset, 2);
+        std::memcpy(address.bytes + 11, &bit, 4);
+        address.bytes[15] = byteIndex;
+        std::memcpy(address.bytes + 16, &cpu, 2);
+        return address;
+    }
+    std::string write(uPLCADR address) {
+        uPLCSETUP setup = setupOf(1);
+        char text[64] = {};
+        PLC_EXPORT(ExpWriteLogicalAddressString)(text, nullptr, &setup, &address, 1, 0, 1);
+        return text;
+    }
+};
+
+TEST_F(SixteenByteAddressTest, BitsAndBytesFollowABlankAndReadBack) {
+    const struct { uPLCADR address; const char* text; } cases[] = {
+        {sixteen(kData, 100, kBit, 6), "D100 5"},
+        {sixteen(kData, 100, kByte, 0, 1), "DB100 1"},
+        {sixteen(kData, 100, kByte, 0, 0), "DB100 0"},
+        {sixteen(kData, 100, kWord), "DW100"},
+        {sixteen(kMarkers, 201, kBit), "M201"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(write(c.address), c.text);
+        uPLCSETUP setup = setupOf(1);
+        DWORD format = 0;
+        std::memcpy(&format, c.address.bytes + 1, 4);
+        uPLCADR back = sixteen(kData, 0, format);
+        ASSERT_TRUE(driver.SetLogicalTag(const_cast<char*>(c.text), &setup, &back)) << c.text;
+        EXPECT_EQ(std::memcmp(back.bytes, c.address.bytes, 18), 0) << c.text;
+    }
+}
+
+TEST_F(SixteenByteAddressTest, OnlyABitAddressReadsABitAndOnlyAByteIndexInsideTheElementCounts) {
+    const struct { uPLCADR start; const char* text; uPLCADR expected; } cases[] = {
+        {sixteen(kData, 0, kWord), "d 12", sixteen(kData, 12, kWord)},
+        {sixteen(kData, 0, kWord), "D12 03", sixteen(kData, 12, kWord)},  // no bit for a word
+        {sixteen(kData, 0, kBit, 1), "D12  03", sixteen(kData, 12, kBit, 4)},
+        {sixteen(kData, 0, kByte, 0, 1), "DB12 2", sixteen(kData, 12, kByte, 0, 1)},
+        {sixteen(kData, 0, kByte, 0, 1), "DB12", sixteen(kData, 12, kByte, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(1);
+        uPLCADR address = c.start;
+        ASSERT_TRUE(driver.SetLogicalTag(const_cast<char*>(c.text), &setup, &address)) << c.text;
+        EXPECT_EQ(std::memcmp(address.bytes, c.expected.bytes, 18), 0) << c.text;
+    }
+    for (const char* text : {"D12x", "D12.3", "D", "D 1024"}) {
+        uPLCSETUP setup = setupOf(1);
+        uPLCADR address = sixteen(kData, 7, kWord);
+        EXPECT_FALSE(driver.SetLogicalTag(const_cast<char*>(text), &setup, &address)) << text;
+        EXPECT_EQ(std::memcmp(address.bytes, sixteen(kData, 7, kWord).bytes, 18), 0) << text;
+    }
+}

@@ -10,7 +10,7 @@ using namespace plc;
 TEST(ArithmeticTest, DriverOfAProtocol) {
     const struct { WORD protocol; WORD driver; } cases[] = {
         {238, 220}, {34, 16}, {20, 2}, {22, 5}, {28, 15}, {33, 13}, {2, 0},
-        {0, kNoDriver}, {1, kNoDriver}, {19, kNoDriver}, {3, kNoDriver}};
+        {25, 6}, {192, 174}, {0, kNoDriver}, {1, kNoDriver}, {19, kNoDriver}, {3, kNoDriver}};
     for (const auto& [protocol, driver] : cases) EXPECT_EQ(DriverNumberFromProtocol(protocol), driver) << protocol;
 }
 

@@ -681,3 +681,37 @@ TEST_F(ReferencePageHookedTest, BcdTakesDecimalAndTheLimitsAreOrderedOnEveryPass
 }
 
 }  // namespace
+
+// The build over the 16-byte member whose block word holds a CPU number:
+// the second number belongs to the address, so an area change keeps it.
+class ReferencePageSixteenTest : public ReferencePageTest {
+protected:
+    void SetUp() override {
+        ReferencePageTest::SetUp();
+        driver.FreeDrivers();
+        driver.LoadDriver(CString("TestPlcSixteenPlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+        field->address = uPLCADR{};
+        const DWORD area = kData, format = kWord;
+        const WORD offset = 10, cpu = 3;
+        std::memcpy(field->address.bytes + 1, &format, 4);
+        std::memcpy(field->address.bytes + 5, &area, 4);
+        std::memcpy(field->address.bytes + 9, &offset, 2);
+        std::memcpy(field->address.bytes + 16, &cpu, 2);
+    }
+    WORD cpu() const { WORD value; std::memcpy(&value, field->address.bytes + 16, 2); return value; }
+    DWORD area() const { DWORD value; std::memcpy(&value, field->address.bytes + 5, 4); return value; }
+};
+
+TEST_F(ReferencePageSixteenTest, TheCpuNumberStaysThroughAnAreaChangeAndInItsRange) {
+    auto page = open();
+    EXPECT_EQ(page.text(plc::kPageSecondNumber), "3");
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Status"));
+    EXPECT_EQ(area(), kStatus);
+    EXPECT_EQ(cpu(), 3) << "another area, the same CPU";
+    page.setText(plc::kPageSecondNumber, "9");
+    SendMessage(g_page, WM_COMMAND, MAKEWPARAM(plc::kPageSecondNumber, EN_KILLFOCUS),
+                reinterpret_cast<LPARAM>(GetDlgItem(g_page, plc::kPageSecondNumber)));
+    EXPECT_GE(cpu(), 1);
+    EXPECT_LE(cpu(), 4);
+}

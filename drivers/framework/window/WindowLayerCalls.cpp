@@ -94,6 +94,31 @@ PLC_WINDOW_CALL(int, GetWindowText, (HWND window, LPSTR text, int size), (window
 PLC_WINDOW_CALL(int, GetWindowTextLength, (HWND window), (window))
 PLC_WINDOW_CALL(HWND, SetFocus, (HWND window), (window))
 
+// Windows of their own and their message loop (a plug-in's reference window).
+PLC_WINDOW_CALL(ATOM, RegisterClass, (const WNDCLASS* windowClass), (windowClass))
+PLC_WINDOW_CALL(HWND, CreateWindowEx,
+                (DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width, int height,
+                 HWND parent, HMENU menu, HINSTANCE instance, LPVOID param),
+                (exStyle, className, windowName, style, x, y, width, height, parent, menu, instance, param))
+PLC_WINDOW_CALL(BOOL, DestroyWindow, (HWND window), (window))
+PLC_WINDOW_CALL(LRESULT, DefWindowProc, (HWND window, UINT message, WPARAM wParam, LPARAM lParam),
+                (window, message, wParam, lParam))
+PLC_WINDOW_CALL(HWND, CreateDialogParam,
+                (HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC procedure, LPARAM param),
+                (instance, templateName, parent, procedure, param))
+PLC_WINDOW_CALL(BOOL, MoveWindow, (HWND window, int x, int y, int width, int height, BOOL repaint),
+                (window, x, y, width, height, repaint))
+PLC_WINDOW_CALL(HCURSOR, LoadCursor, (HINSTANCE instance, LPCSTR name), (instance, name))
+PLC_WINDOW_CALL(HICON, LoadIcon, (HINSTANCE instance, LPCSTR name), (instance, name))
+PLC_WINDOW_CALL(HBRUSH, GetSysColorBrush, (int index), (index))
+PLC_WINDOW_CALL(int, GetSystemMetrics, (int index), (index))
+PLC_WINDOW_CALL(BOOL, GetMessage, (LPMSG message, HWND window, UINT low, UINT high), (message, window, low, high))
+PLC_WINDOW_CALL(BOOL, PeekMessage, (LPMSG message, HWND window, UINT low, UINT high, UINT remove),
+                (message, window, low, high, remove))
+PLC_WINDOW_CALL(BOOL, TranslateMessage, (const MSG* message), (message))
+PLC_WINDOW_CALL(LRESULT, DispatchMessage, (const MSG* message), (message))
+PLC_WINDOW_CALL(BOOL, PostThreadMessage, (DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam),
+                (threadId, message, wParam, lParam))
 // Drawing (the printout's device context, the page's fonts).
 PLC_WINDOW_CALL(BOOL, TextOut, (HDC dc, int x, int y, LPCSTR text, int length), (dc, x, y, text, length))
 PLC_WINDOW_CALL(BOOL, DeleteObject, (HGDIOBJ object), (object))

@@ -84,6 +84,7 @@ TEST_F(ModbusPrint, ShortFormatNamesCoverIdsOneToFifteen) {
         {160, 16, "ERR"}, {160, 0, "ERR"},
         {5, 14, "SPCF6"}, {5, 15, ""},  // the Modicon base has 14 formats but prints up to 15 by name
         {5, 16, "ERR"},    {127, 9, "FL_IEEE"},
+        {174, 14, "SPCF6"}, {174, 15, "ERR"}, {116, 8, "ASCII"}, {116, 9, "ERR"},  // the table engine's members
     };
     for (const auto& c : cases) {
         load(c.dll);
@@ -123,4 +124,41 @@ TEST_F(ModbusPrint, FieldRowCarriesTheFamilysAddressText) {
     EXPECT_EQ(row.substr(0, 26), "  1   1   1   NUM|  0 |  3") << row;
     EXPECT_NE(row.find("HREG400001   WORD\\O|  RW"), std::string::npos) << row;
     EXPECT_NE(row.find("        100"), std::string::npos) << row;
+}
+
+// The table engine's row: its own address member and its blank-separated bit.
+TEST_F(ModbusPrint, EngineRowsCarryTheEnginesAddressTextAndModel) {
+    load(116);
+    tagFIELDREC record{};
+    const DWORD format = 1, area = 1, bit = 6;
+    const WORD offset = 100;
+    std::memcpy(record.address.bytes + 1, &format, 4);
+    std::memcpy(record.address.bytes + 5, &area, 4);
+    std::memcpy(record.address.bytes + 9, &offset, 2);
+    std::memcpy(record.address.bytes + 11, &bit, 4);
+    record.display.flags = 2 << 3;
+    record.display.numerator = record.display.denominator = 1;
+    record.width = 1;
+    PlcPrintRequest request{};
+    request.size = 68;
+    request.field = host.add(&record, sizeof record);
+    request.formatName = host.text(10);
+    request.minimumText = host.text();
+    request.maximumText = host.text();
+    request.typeText = host.add("NUM", 4);
+    request.attributeText = host.text();
+    request.output = host.text(200);
+    uPLCSETUP node{};
+    node.common.model = 2;
+    node.common.nodeId = 4;
+    request.nodeSetup = host.add(&node, sizeof node);
+    const int number = 0;
+    request.runningNumber = host.add(&number, sizeof number);
+    request.project = host.add(nullptr, sizeof(sPROJECT));
+    ASSERT_EQ(run(request, 2), 1u);
+    ASSERT_GT(run(request, 3), 0u);
+    const std::string row = HostBlocks::read(request.output);
+    EXPECT_NE(row.find("D100 05      BIT|"), std::string::npos) << row;
+    ASSERT_EQ(run(request, 4), 1u);
+    EXPECT_EQ(HostBlocks::read(request.output), "FA-M3");
 }

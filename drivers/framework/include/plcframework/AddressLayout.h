@@ -13,6 +13,8 @@
 //  - the 17-byte member of the symbol-addressed families: the 12-byte member
 //    followed by the bound tag's native format 12-13, a value count 14-15
 //    and an array flag 16;
+//  - the 16-byte member (node 0, format 1-4, area 5-8, offset 9-10, 1-based
+//    bit field 11-14, byte index 15), also with a CPU word in 16-17;
 //  - the file member of data-table controllers (node 0, format 1-2, file
 //    type 3-4, a pass-through byte 5, file number 6-7, element 8-9,
 //    sub-element 10-11, bit number 12-13, byte select 14).
@@ -162,6 +164,28 @@ constexpr AddressLayout SeventeenByteMember() {
     l.set(AddressField::ValueCount, 14, 2);
     l.set(AddressField::ArrayFlag, 16, 1);
     l.size = 17;
+    return l;
+}
+// The 16-byte member: 32-bit format, area and bit fields (format at 1, area
+// at 5, offset at 9, the 1-based bit field at 11, the byte index at 15).
+constexpr AddressLayout SixteenByteMember() {
+    AddressLayout l;
+    l.fields = AddressPlaces({{AddressField::Node, 0, 1},
+                              {AddressField::Format, 1, 4},
+                              {AddressField::Area, 5, 4},
+                              {AddressField::Offset, 9, 2},
+                              {AddressField::Bit, 11, 4},
+                              {AddressField::ByteIndex, 15, 1}});
+    l.size = 16;
+    return l;
+}
+// The 16-byte member with a CPU number in the word at 16; the CPU number is
+// the member's second address element, so it takes the block's place (the
+// reference page edits it as its second number).
+constexpr AddressLayout SixteenByteMemberWithCpuWord() {
+    AddressLayout l = SixteenByteMember();
+    l.set(AddressField::Block, 16, 2);
+    l.size = 18;
     return l;
 }
 // The 7-byte member of the serial reference family: no node, the block in byte 0.

@@ -193,6 +193,11 @@ struct AddressVariants {
     WORD fallbackRdaArea = 1;                 // RDA area of a model outside the tables
     bool writeNeedsAccess = true;             // merged writes only where a numeric field may read and write
     bool maskBitZero = false;                 // usage mask bit 0 from field-kind flag bit 2
+    bool blanksBeforeOffset = false;          // address text: blanks may stand between the prefix and the offset
+    // Address text: a byte format narrower than its element carries its byte
+    // index in decimal after the separator ("D100 1"), and only a BIT address
+    // reads a bit text after the offset.
+    bool decimalByteSuffix = false;
 };
 
 // Values: signed choice, limits and the printout's format names.
@@ -230,6 +235,9 @@ struct PageVariants {
     // host's words); 0: the address member (with the second number).
     BYTE keptAddressBytes = 0;
     bool secondNumber = false;                // the block word as a second number (405, spin 418)
+    // The second number belongs to the whole address (a CPU number), not to
+    // the area: an area change keeps it (within the new area's numbers).
+    bool secondNumberKeptOnAreaChange = false;
     // The data-block build: the second number is the data block of this area,
     // shown in decimal with its label and spin only while the field is in it; 0: none.
     WORD dataBlockArea = 0;

@@ -103,6 +103,10 @@ constexpr AreaEntry dataArea() {
     a.minBlock = 1;  // the second number of the reference page
     a.maxBlock = 99;
 #endif
+#ifdef PLC_TEST_SIXTEEN
+    a.minBlock = 1;  // the CPU number
+    a.maxBlock = 4;
+#endif
     return a;
 }
 constexpr AreaEntry bitArea() {
@@ -128,6 +132,10 @@ constexpr AreaEntry statusArea() {
     a.elementSize = a.wordSize = 2;
 #ifdef PLC_TEST_VARIANTS
     a.reportedOnLeave = 1;
+#endif
+#ifdef PLC_TEST_SIXTEEN
+    a.minBlock = 1;  // the CPU number
+    a.maxBlock = 4;
 #endif
     return a;
 }
@@ -353,6 +361,23 @@ DriverDescription makeDescription() {
     d.variants.page.templateName = "FIELDREFPPG2";
     d.variants.page.offsetHidden = true;
     d.variants.page.nativeBitLocksFormat = true;
+#endif
+#ifdef PLC_TEST_SIXTEEN
+    // The build over the 16-byte member with its CPU word, edited as the
+    // page's second number; blanks may follow a prefix, the separator is a
+    // blank and byte formats carry their byte index in decimal.
+    static const auto blankSeparated = [] {
+        std::array<ModelEntry, kModels + 1> models = kModelTable;
+        for (ModelEntry& m : models) m.bitSeparator = ' ';
+        return models;
+    }();
+    d.models = blankSeparated;
+    d.addressLayout = SixteenByteMemberWithCpuWord();
+    d.variants.address.blanksBeforeOffset = true;
+    d.variants.address.decimalByteSuffix = true;
+    d.variants.page.secondNumber = true;
+    d.variants.page.secondNumberKeptOnAreaChange = true;
+    d.variants.page.form = PageForm::AddressOnly;
 #endif
 #ifdef PLC_TEST_BLOCK
     // The build over the 7-byte member (the data block in byte 0): the page
