@@ -23,6 +23,7 @@ constexpr bool allFieldsFit(const AddressLayout& l) {
 }
 static_assert(allFieldsFit(TenByteMember()) && allFieldsFit(TenByteMemberWithOffsetHighWord()) &&
               allFieldsFit(TwelveByteMember()) && allFieldsFit(SeventeenByteMember()) &&
+              allFieldsFit(SixteenByteMember()) && allFieldsFit(SixteenByteMemberWithCpuWord()) &&
               allFieldsFit(SevenByteMember()) && allFieldsFit(FileMember()));
 
 bool storesByteAddresses(WORD model, WORD area) {
