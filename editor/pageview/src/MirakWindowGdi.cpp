@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "draw/PanelColours.h"
+#include "draw/PanelPalettes.h"
 #include "model/FontData.h"
 #include "model/ObDataChunk.h"
 #include "pageview/MirakWindow.h"
@@ -67,13 +68,6 @@ PanelDisplayGdi& PanelGdi() {
     return objects;
 }
 
-HPALETTE CreatePanelPalette(int colourCode) {
-    std::vector<PALETTEENTRY> entries;
-    for (const DWORD colour : draw::GetPaletteTable(paletteBitsOf(colourCode), 0))
-        entries.push_back({GetRValue(colour), GetGValue(colour), GetBValue(colour), 0});
-    return paletteOf(entries);
-}
-
 void UpdatePanelColorTables() {
     std::array<DWORD, PANEL_COLOUR_COUNT> colours{};
     for (int i = 0; i < PANEL_COLOUR_COUNT; ++i) colours[static_cast<std::size_t>(i)] = colourOf(i);
@@ -124,8 +118,12 @@ void CMirakWindow::BuildColourObjects() {
     UpdatePanelColorTables();
     deleteObject(gdi.palette);
     const sDISPLAYREC& display = PanelWindow().display;
+    // The page objects look colours up in the palette kept here.
+    std::vector<DWORD> kept;
     if ((display.displayFlags & SETUP_256_COLOURS) != 0) {
-        gdi.palette = CreatePanelPalette(display.colourCode);
+        const int bits = paletteBitsOf(display.colourCode);
+        gdi.palette = draw::CreatePanelPalette(bits);
+        if (gdi.palette != nullptr) kept = draw::GetPaletteTable(bits, 0);
     } else if (PaletteDeviceFlag()) {
         std::vector<PALETTEENTRY> entries(kPaletteDeviceEntries, PALETTEENTRY{});
         for (int i = 0; i < PANEL_COLOUR_COUNT; ++i) {
@@ -134,7 +132,11 @@ void CMirakWindow::BuildColourObjects() {
                                                     static_cast<BYTE>(c[2]), 0};
         }
         gdi.palette = paletteOf(entries);
+        if (gdi.palette != nullptr)
+            for (const PALETTEENTRY& e : entries) kept.push_back(RGB(e.peRed, e.peGreen, e.peBlue));
     }
+    draw::SetKeptPalette(kept);
+    draw::SetPaletteDrawing(PaletteDeviceFlag() && gdi.palette != nullptr);
     deleteObject(gdi.pageBackground);
     deleteObject(gdi.attribute);
     deleteObject(gdi.gridPen);

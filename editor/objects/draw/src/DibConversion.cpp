@@ -137,6 +137,13 @@ QImage StretchPixels(const QImage& source, model::Size size, bool keepLight) {
     return out;
 }
 
+// The DIB has an information header and its block holds `count` entries of
+// its colour table.
+bool HoldsColourTable(std::span<const BYTE> dib, const model::DibLayout& layout, std::size_t count) {
+    return layout.headerSize == DIB_INFO_HEADER_SIZE && layout.paletteSize >= count * 4 &&
+           dib.size() >= layout.headerSize + count * 4;
+}
+
 bool IsAcceptableTarget(model::Size size) { return size.cx > 0 && size.cy > 0 && imaging::isAcceptableSize(size.cx, size.cy); }
 
 // Re-renders a palette DIB at the target size in the panel table of its
@@ -254,7 +261,7 @@ HGLOBAL ReduceDibColors(HGLOBAL dib, std::span<const DWORD> table, int maxBits, 
 bool DibColorTableEquals(std::span<const BYTE> dib, std::span<const DWORD> table) {
     const auto layout = model::ReadDibLayout(dib);
     if (!layout || layout->bitCount > 8 || table.size() != (std::size_t(1) << layout->bitCount)) return false;
-    if (layout->headerSize != DIB_INFO_HEADER_SIZE || layout->paletteSize < table.size() * 4) return false;
+    if (!HoldsColourTable(dib, *layout, table.size())) return false;
     const BYTE* entry = dib.data() + layout->headerSize;
     for (std::size_t i = 0; i < table.size(); ++i, entry += 4)
         if (entry[0] != (table[i] >> 16 & 0xFF) || entry[1] != (table[i] >> 8 & 0xFF) || entry[2] != (table[i] & 0xFF))
@@ -264,7 +271,7 @@ bool DibColorTableEquals(std::span<const BYTE> dib, std::span<const DWORD> table
 
 bool SetDibColorTable(std::span<BYTE> dib, std::span<const DWORD> table) {
     const auto layout = model::ReadDibLayout(dib);
-    if (!layout || layout->headerSize != DIB_INFO_HEADER_SIZE || layout->paletteSize < table.size() * 4) return false;
+    if (!layout || !HoldsColourTable(dib, *layout, table.size())) return false;
     BYTE* entry = dib.data() + layout->headerSize;
     for (std::size_t i = 0; i < table.size(); ++i, entry += 4) {
         entry[0] = static_cast<BYTE>(table[i] >> 16);
@@ -289,7 +296,8 @@ bool DibUsesPanelPalette(HGLOBAL dib) {
     const ColourTable table = GetPaletteTable(bits, 0);
     const auto block = BlockOf(dib);
     const BYTE* entries = block.data() + layout->headerSize;
-    const std::size_t available = layout->paletteSize / 4;
+    const std::size_t available =
+        std::min<std::size_t>(layout->paletteSize, block.size() - std::min<std::size_t>(block.size(), layout->headerSize)) / 4;
     auto matches = [&](std::size_t i) {
         const BYTE* entry = entries + i * 4;
         return i < available && entry[0] == (table[i] >> 16 & 0xFF) && entry[1] == (table[i] >> 8 & 0xFF) &&

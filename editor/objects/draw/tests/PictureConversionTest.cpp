@@ -262,6 +262,9 @@ TEST_F(PictureConversionTest, DamagedPicturesGiveNothingAndStayTheCallers) {
     EXPECT_EQ(draw::ReduceDibColors(damaged, draw::Default256Colours(), 4, 0, true), 0u);
     EXPECT_EQ(draw::ConvertDibTo32Bit(damaged), 0u);
     EXPECT_FALSE(draw::DibUsesPanelPalette(damaged));
+    // The header promises 256 entries; the block holds 5 of them, all equal.
+    EXPECT_FALSE(draw::DibColorTableEquals(BytesOf(damaged), draw::Default256Colours()));
+    EXPECT_FALSE(draw::SetDibColorTable(BytesOf(damaged), draw::Default256Colours()));
     EXPECT_EQ(GlobalSize(damaged), 60u);  // not freed
     for (model::Size size : {model::Size{0, 3}, model::Size{3, -1}, model::Size{1 << 20, 1 << 20}})
         EXPECT_EQ(draw::ResizeDib(dib, size, false), 0u) << size.cx << "x" << size.cy;

@@ -41,6 +41,13 @@ public:
     virtual LONG MonochromeForeground() const { return GetPaletteColor(1, kPaletteMonochrome); }
 };
 
+// A colour as a 16-bit (5-6-5) panel stores it: red in the high bits.
+WORD ToRGB565(LONG colour);
+// The colour a 16-bit panel shows for `colour`, back at 8 bits a channel
+// (a plain value): every 5- or 6-bit level is spread over the full range,
+// so silver C0C0C0 shows as C6C3C6 and white stays white.
+LONG RoundColorTo16Bit(LONG colour);
+
 // The palettes of the current panel. Until the editor installs its own, a
 // built-in stand-in without colours answers kNoColour and index 0.
 const PanelPalette& CurrentPanelPalette();
