@@ -129,7 +129,9 @@ TEST(BitmapDirectoryTest, UsersOfKeyedKindsDifferByKey) {
         ASSERT_TRUE(draw::FindInstanceUser(directory.table, c.use, location));
         EXPECT_FALSE(location.newInstance);
         EXPECT_EQ(location.userFound, c.found) << c.use.kind << "/" << c.use.key;
-        if (c.found) EXPECT_EQ(location.user, c.user);
+        if (c.found) {
+            EXPECT_EQ(location.user, c.user);
+        }
     }
 }
 
