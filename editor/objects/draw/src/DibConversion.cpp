@@ -1,10 +1,13 @@
 #include "draw/DibConversion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
 
 #include "DibFunctions.h"
+#include "DrawStrings.h"
+#include "resource.h"
 #include "imaging/ColorReduction.h"
 #include "imaging/Dib.h"
 #include "imaging/Filters.h"
@@ -317,6 +320,58 @@ bool DibUsesPanelPalette(HGLOBAL dib) {
         if (!matches(i)) return false;
     }
     return true;
+}
+
+bool SwapDibGrayEntries(HGLOBAL dib) {
+    const auto block = BlockOf(dib);
+    const auto layout = model::ReadDibLayout(block);
+    if (!layout || layout->bitCount != 4 || !HoldsColourTable(block, *layout, 16)) return false;
+    const std::size_t pixelsAt = layout->headerSize + layout->paletteSize;
+    if (block.size() < pixelsAt || block.size() - pixelsAt < layout->imageSize) return false;
+    auto swap = [](BYTE nibble) -> BYTE { return nibble == 7 ? 8 : nibble == 8 ? 7 : nibble; };
+    for (BYTE& pair : block.subspan(pixelsAt, layout->imageSize))
+        pair = static_cast<BYTE>(swap(pair >> 4) << 4 | swap(pair & 0x0F));
+    BYTE* table = block.data() + layout->headerSize;
+    std::swap_ranges(table + 7 * 4, table + 8 * 4, table + 8 * 4);
+    return true;
+}
+
+bool IsPanelOrder16ColorDib(HGLOBAL dib) {
+    const auto block = BlockOf(dib);
+    const auto layout = model::ReadDibLayout(block);
+    if (!layout || model::DibNumColors(*layout) != 16 || !HoldsColourTable(block, *layout, 16)) return false;
+    const BYTE* table = block.data() + layout->headerSize;
+    return table[7 * 4 + 2] == 0x80 && table[8 * 4 + 2] == 0xC0;
+}
+
+bool GetDibInfo(HGLOBAL dib, DibInfo& info) {
+    const auto layout = LayoutOf(dib);
+    if (!layout) return false;
+    info.format = LoadDrawString(IDS_DIB_FORMAT_WINDOWS_BITMAP);
+    info.width = layout->width;
+    info.height = layout->height;
+    info.colours = layout->bitCount < 64 ? 1ull << layout->bitCount : 0;
+    info.compression = LoadDrawString(IDS_DIB_COMPRESSION_NONE);
+    return true;
+}
+
+model::Rect FitRectInto(model::Size source, const model::Rect& bounds) {
+    if (source.cx <= 0 || source.cy <= 0) return {bounds.left, bounds.top, bounds.left, bounds.top};
+    const auto scale = [](LONG value, LONG numerator, LONG denominator) {
+        return static_cast<LONG>(static_cast<long long>(value) * numerator / denominator);
+    };
+    LONG width = source.cx, height = source.cy;
+    if (source.cx >= bounds.Width()) {
+        width = bounds.Width();
+        height = scale(source.cy, bounds.Width(), source.cx);
+    }
+    if (height >= bounds.Height()) {
+        height = bounds.Height();
+        width = scale(source.cx, bounds.Height(), source.cy);
+    }
+    const LONG left = bounds.left + (bounds.Width() - width) / 2;
+    const LONG top = bounds.top + (bounds.Height() - height) / 2;
+    return {left, top, left + width, top + height};
 }
 
 }  // namespace draw

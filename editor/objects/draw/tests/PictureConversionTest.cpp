@@ -281,3 +281,68 @@ TEST_F(PictureConversionTest, InstalledServicesAnswerForTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PictureConversionTest, GreyEntriesSwapBetweenWindowsAndPanelOrder) {
+    const HGLOBAL dib = Own(MakePaletteDib(4, draw::WindowsOrder16Colours(), 8, 2));
+    ASSERT_FALSE(draw::IsPanelOrder16ColorDib(dib));
+    const std::vector<BYTE> before(BytesOf(dib).begin(), BytesOf(dib).end());
+    auto pixels = PixelsOf(dib);
+    pixels[0] = 0x78;
+    pixels[1] = 0x7F;
+    pixels[2] = 0x88;
+    const std::vector<BYTE> written(BytesOf(dib).begin(), BytesOf(dib).end());
+    ASSERT_TRUE(draw::SwapDibGrayEntries(dib));
+    EXPECT_EQ(PixelsOf(dib)[0], 0x87);
+    EXPECT_EQ(PixelsOf(dib)[1], 0x8F);
+    EXPECT_EQ(PixelsOf(dib)[2], 0x77);
+    EXPECT_TRUE(draw::IsPanelOrder16ColorDib(dib));
+    EXPECT_TRUE(draw::DibColorTableEquals(BytesOf(dib), draw::PanelOrder16Colours()));
+    ASSERT_TRUE(draw::SwapDibGrayEntries(dib));
+    EXPECT_EQ(std::vector<BYTE>(BytesOf(dib).begin(), BytesOf(dib).end()), written) << "twice is the identity";
+
+    // Other depths and damaged blocks stay as they are.
+    const HGLOBAL eight = Own(MakePaletteDib(8, draw::Default256Colours()));
+    EXPECT_FALSE(draw::SwapDibGrayEntries(eight));
+    const HGLOBAL cut = Own(GlobalAlloc(GHND, 40 + 64 + 2));
+    std::memcpy(BytesOf(cut).data(), before.data(), 40 + 64 + 2);
+    EXPECT_FALSE(draw::SwapDibGrayEntries(cut));
+    EXPECT_EQ(BytesOf(cut)[40 + 7 * 4 + 2], before[40 + 7 * 4 + 2]);
+}
+
+TEST_F(PictureConversionTest, InformationReportsTheColoursOfTheDepth) {
+    draw::DibInfo info;
+    ASSERT_TRUE(draw::GetDibInfo(Own(MakePaletteDib(4, draw::PanelOrder16Colours(), 5, 7)), info));
+    EXPECT_EQ(info.colours, 16u);
+    EXPECT_EQ(info.width, 5);
+    EXPECT_EQ(info.height, 7);
+    EXPECT_EQ(info.format, "Windows Bitmap");
+    EXPECT_EQ(info.compression, "None");
+    ASSERT_TRUE(draw::GetDibInfo(Own(MakeTrueColourDib(3, 3)), info));
+    EXPECT_EQ(info.colours, 16777216u);
+    EXPECT_FALSE(draw::GetDibInfo(0, info));
+}
+
+TEST_F(PictureConversionTest, FittedRectanglesKeepTheProportionsAndCentre) {
+    struct Case {
+        model::Size source;
+        model::Rect bounds;
+        model::Rect fitted;
+    };
+    const Case cases[] = {
+        {{10, 10}, {0, 0, 100, 50}, {45, 20, 55, 30}},   // smaller: its own size, centred
+        {{200, 100}, {0, 0, 100, 100}, {0, 25, 100, 75}},  // wider: the bounds' width
+        {{50, 200}, {0, 0, 100, 100}, {37, 0, 62, 100}},   // taller: the bounds' height
+        {{0, 10}, {5, 5, 10, 10}, {5, 5, 5, 5}},
+    };
+    for (const Case& c : cases) {
+        const model::Rect fitted = draw::FitRectInto(c.source, c.bounds);
+        EXPECT_EQ(fitted.left, c.fitted.left) << c.source.cx << "x" << c.source.cy;
+        EXPECT_EQ(fitted.top, c.fitted.top);
+        EXPECT_EQ(fitted.right, c.fitted.right);
+        EXPECT_EQ(fitted.bottom, c.fitted.bottom);
+    }
+}
+
+}  // namespace

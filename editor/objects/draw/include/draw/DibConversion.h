@@ -7,6 +7,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "draw/PanelColours.h"
 #include "model/Geometry.h"
@@ -45,5 +46,27 @@ bool DibColorTableEquals(std::span<const BYTE> dib, std::span<const DWORD> table
 // Writes the colours into the DIB's colour table (reserved bytes kept);
 // false when the DIB's table is shorter.
 bool SetDibColorTable(std::span<BYTE> dib, std::span<const DWORD> table);
+
+// Exchanges the pixel values 7 and 8 (both halves of every byte) and the
+// colour-table entries 7 and 8 of a 4-bit DIB: a 16-colour picture in the
+// Windows order comes into the panel order and back. Other DIBs, and a DIB
+// whose block does not hold its rows, are left alone (false).
+bool SwapDibGrayEntries(HGLOBAL dib);
+// A 16-colour DIB whose entry 7 is grey and entry 8 silver (by their red).
+bool IsPanelOrder16ColorDib(HGLOBAL dib);
+
+// What the image information shows of a DIB.
+struct DibInfo {
+    std::string format;
+    LONG width = 0;
+    LONG height = 0;
+    unsigned long long colours = 0;  // 2 to the power of the bit count
+    std::string compression;
+};
+bool GetDibInfo(HGLOBAL dib, DibInfo& info);
+
+// The rectangle of the source's proportions centred in the bounds, never
+// larger than the source.
+model::Rect FitRectInto(model::Size source, const model::Rect& bounds);
 
 }  // namespace draw
