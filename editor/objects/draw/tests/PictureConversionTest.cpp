@@ -10,6 +10,7 @@
 #include "model/DibLayout.h"
 #include "model/services/PanelDescription.h"
 #include "win32/memory.h"
+#include "win32ui/gdi_dib.h"
 
 namespace {
 
@@ -342,6 +343,45 @@ TEST_F(PictureConversionTest, FittedRectanglesKeepTheProportionsAndCentre) {
         EXPECT_EQ(fitted.top, c.fitted.top);
         EXPECT_EQ(fitted.right, c.fitted.right);
         EXPECT_EQ(fitted.bottom, c.fitted.bottom);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The colour of pixel (x, y) of a palette DIB read from its own bytes.
+QRgb PaletteDibPixel(HGLOBAL dib, int x, int y) {
+    const model::DibLayout layout = LayoutOf(dib);
+    const BYTE* row = PixelsOf(dib).data() + static_cast<std::size_t>(layout.height - 1 - y) * layout.rowSize;
+    const int bits = layout.bitCount;
+    const int at = x * bits;
+    const int index = (row[at / 8] >> (8 - bits - at % 8)) & ((1 << bits) - 1);
+    const BYTE* entry = BytesOf(dib).data() + layout.headerSize + 4 * index;
+    return qRgb(entry[2], entry[1], entry[0]);
+}
+
+TEST_F(PictureConversionTest, RenderedPicturesOpenAsBmpFilesWithTheSamePixels) {
+    for (int bits : {1, 4, 8}) {
+        panel.bits = 8;
+        const model::ColourTable table = draw::GetPaletteTable(bits, 0);
+        const HGLOBAL source = Own(MakePaletteDib(bits, table, 7, 5));
+        const HGLOBAL rendered = Own(draw::StretchDibToPanel(source, {13, 9}, false));
+        ASSERT_NE(rendered, 0u) << bits;
+        const model::DibLayout layout = LayoutOf(rendered);
+        const auto bytes = BytesOf(rendered);
+        BITMAPFILEHEADER file{};
+        file.bfType = 0x4D42;
+        file.bfSize = static_cast<DWORD>(sizeof file + layout.TotalSize());
+        file.bfOffBits = static_cast<DWORD>(sizeof file + layout.headerSize + layout.paletteSize);
+        QByteArray bmp(reinterpret_cast<const char*>(&file), sizeof file);
+        bmp.append(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(layout.TotalSize()));
+        const QImage image = QImage::fromData(bmp, "BMP");
+        ASSERT_FALSE(image.isNull()) << bits;
+        ASSERT_EQ(image.size(), QSize(13, 9));
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 13; ++x)
+                ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, PaletteDibPixel(rendered, x, y) & 0xFFFFFF) << bits << ":" << x << "," << y;
     }
 }
 
