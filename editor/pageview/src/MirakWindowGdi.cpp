@@ -9,6 +9,7 @@
 
 #include "draw/PanelColours.h"
 #include "draw/PanelPalettes.h"
+#include "draw/PanelTextDrawing.h"
 #include "model/FontData.h"
 #include "model/ObDataChunk.h"
 #include "pageview/MirakWindow.h"
@@ -60,6 +61,24 @@ HPALETTE paletteOf(const std::vector<PALETTEENTRY>& entries) {
     std::memcpy(palette->palPalEntry, entries.data(), entries.size() * sizeof(PALETTEENTRY));
     return CreatePalette(palette);
 }
+
+// The panel fonts and palette as the page objects' text drawing reads them.
+class DisplayPanelFonts : public draw::PanelFonts {
+public:
+    HFONT Font(int fontIndex, int sizeCode) const override {
+        const PanelDisplayGdi& gdi = PanelGdi();
+        if (fontIndex < 0 || fontIndex >= kPanelFontSlots) return nullptr;
+        const auto slot = static_cast<std::size_t>(fontIndex);
+        for (std::size_t i = 0; i < kScaledFontSizeCodes.size(); ++i)
+            if (kScaledFontSizeCodes[i] == sizeCode && gdi.scaledFonts[slot][i] != nullptr) return gdi.scaledFonts[slot][i];
+        return gdi.fonts[slot];
+    }
+    bool HasFacesAtEverySize(int fontIndex) const override {
+        return fontIndex >= 0 && fontIndex < kPanelFontSlots && PanelGdi().scaledFontsMade[static_cast<std::size_t>(fontIndex)];
+    }
+    int CurrentFontIndex() const override { return PanelWindow().currentFont; }
+    HPALETTE KeptPalette() const override { return PanelGdi().palette; }
+};
 
 }  // namespace
 
@@ -179,6 +198,8 @@ void CMirakWindow::CreatePanelFonts() {
         gdi.scaledFonts[0][i] = CreateFontIndirect(&font);
     }
     gdi.scaledFontsMade[0] = scaled ? TRUE : FALSE;
+    static const DisplayPanelFonts panelFonts;
+    draw::SetPanelFonts(&panelFonts);
 }
 
 BOOL CMirakWindow::CreateTouchFont() {
