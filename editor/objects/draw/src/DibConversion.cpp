@@ -216,6 +216,32 @@ HGLOBAL ResizeDib16(HGLOBAL dib, model::Size size, bool freeSource) {
     return Replace(dib, result, freeSource);
 }
 
+HGLOBAL RenderMonoDibForPanel(HGLOBAL dib, bool freeSource) {
+    const auto layout = LayoutOf(dib);
+    if (!layout) return 0;
+    if (layout->bitCount != 1 || PanelColourBits() <= kMonochromeBits) return SourceOrCopy(dib, freeSource);
+    const auto block = BlockOf(dib);
+    if (!HoldsColourTable(block, *layout, 2)) return 0;
+    const BYTE* entries = block.data() + layout->headerSize;
+    auto colourAt = [entries](int i) {
+        const BYTE* entry = entries + 4 * i;
+        return DWORD{entry[2]} | DWORD{entry[1]} << 8 | DWORD{entry[0]} << 16;
+    };
+    const DWORD sourceColours[2] = {colourAt(0), colourAt(1)};
+    HGLOBAL result = 0;
+    if (PanelColourBits() > kGreyBits) {
+        const imaging::Picture source = imaging::fromDibHandle(dib);
+        if (source.isNull()) return 0;
+        const std::vector<QRgb> palette = ToQRgbs(PanelOrder16Colours());
+        result = imaging::toDibHandle(imaging::reduceColors(imaging::toTrueColor(source), 4, imaging::kUserPalette,
+                                                            imaging::Dither::None, 16, palette));
+    } else {
+        result = model::CopyDibHandle(dib);
+    }
+    if (result) SetDibColorTable(BlockOf(result), sourceColours);
+    return Replace(dib, result, freeSource);
+}
+
 HGLOBAL ConvertDibTo32Bit(HGLOBAL dib) {
     if (!dib) return 0;
     return ToDib32(imaging::fromDibHandle(dib));

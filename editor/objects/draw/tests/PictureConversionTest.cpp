@@ -386,3 +386,29 @@ TEST_F(PictureConversionTest, RenderedPicturesOpenAsBmpFilesWithTheSamePixels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PictureConversionTest, TwoColourPicturesKeepTheirColoursOnDeeperPanels) {
+    const model::ColourTable twoColours{0x0000FF, 0xFF0000};
+    const HGLOBAL source = Own(MakePaletteDib(1, twoColours, 5, 3));
+    struct Case {
+        int panelBits;
+        int bits;
+    };
+    for (const Case& c : {Case{8, 4}, Case{4, 4}, Case{3, 1}}) {
+        panel.bits = c.panelBits;
+        const HGLOBAL rendered = Own(draw::RenderMonoDibForPanel(source, false));
+        ASSERT_NE(rendered, 0u) << c.panelBits;
+        EXPECT_EQ(LayoutOf(rendered).bitCount, c.bits) << c.panelBits;
+        const BYTE* table = BytesOf(rendered).data() + 40;
+        EXPECT_EQ(table[2], 0xFF) << "entry 0 keeps the source's red";
+        EXPECT_EQ(table[4], 0xFF) << "entry 1 keeps the source's blue";
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(PaletteDibPixel(rendered, x, 1), PaletteDibPixel(source, x, 1)) << x;
+    }
+    panel.colour = false;
+    panel.bits = 1;
+    EXPECT_EQ(draw::RenderMonoDibForPanel(source, true), source) << "monochrome panels take it as it is";
+}
+
+}  // namespace

@@ -30,6 +30,11 @@ HGLOBAL ResizeDib(HGLOBAL dib, model::Size size, bool freeSource);
 HGLOBAL ResizeDeepDib(HGLOBAL dib, model::Size size, bool freeSource);
 // A 16-bit DIB resampled through 24 bits and back to 5-6-5.
 HGLOBAL ResizeDib16(HGLOBAL dib, model::Size size, bool freeSource);
+// A 1-bit DIB on a panel deeper than 1 bit, drawn again at its size: in 4
+// bits with the 16 panel colours on panels deeper than 3 bits, else in its
+// own two colours; its first two table entries keep the source's colours.
+// Any other DIB comes back as the source (freeSource) or a copy.
+HGLOBAL RenderMonoDibForPanel(HGLOBAL dib, bool freeSource);
 // A 32-bit copy; the source stays the caller's.
 HGLOBAL ConvertDibTo32Bit(HGLOBAL dib);
 // Reduced to at most maxBits bits and the panel's depth with the table's
