@@ -11,6 +11,7 @@
 #include "imaging/ColorReduction.h"
 #include "imaging/Dib.h"
 #include "imaging/Filters.h"
+#include <QPainter>
 #include "model/ChunkUtils.h"
 #include "model/DibLayout.h"
 #include "win32/memory.h"
@@ -50,29 +51,6 @@ std::vector<QRgb> ToQRgbs(std::span<const DWORD> table) {
     colours.reserve(table.size());
     for (DWORD colour : table) colours.push_back(ToQRgb(colour));
     return colours;
-}
-
-// The user palette the kit reduces a depth with: the caller's table at 8
-// and 4 bits, black and white at 1 bit, the grey levels at 3 bits; none
-// (the kit's own palette) at any other depth.
-std::vector<QRgb> UserPaletteFor(std::span<const DWORD> table, int bits) {
-    switch (bits) {
-    case 8: return ToQRgbs(table.first(std::min<std::size_t>(table.size(), 256)));
-    case 4: return ToQRgbs(table.first(std::min<std::size_t>(table.size(), 16)));
-    case 1: return ToQRgbs(BlackAndWhite());
-    case 3: return ToQRgbs(GreyLevels());
-    default: return {};
-    }
-}
-
-imaging::Picture ReduceTo(const imaging::Picture& picture, int bits, std::span<const DWORD> table, int dither) {
-    if (bits > 8) return imaging::toTrueColor(picture);
-    const std::vector<QRgb> palette = UserPaletteFor(table, bits);
-    const int colours = 1 << bits;
-    if (palette.empty())
-        return imaging::reduceColors(picture, bits, imaging::kFixedPalette, imaging::ditherFromValue(dither), colours);
-    return imaging::reduceColors(picture, bits, imaging::kUserPalette, imaging::ditherFromValue(dither), colours,
-                                 palette);
 }
 
 // A packed DIB of 32 bits per pixel, bottom row first.
@@ -167,7 +145,75 @@ HGLOBAL RenderForPanel(HGLOBAL dib, const model::DibLayout& layout, model::Size 
     return imaging::toDibHandle(rendered);
 }
 
+// The kit's own control, over the imaging library.
+class KitControl final : public ImagingControl {
+public:
+    HGLOBAL Resample(HGLOBAL dib, model::Size size) const override {
+        const auto layout = LayoutOf(dib);
+        if (!layout || !IsAcceptableTarget(size)) return 0;
+        const imaging::Picture resized =
+            imaging::resize(imaging::toTrueColor(imaging::fromDibHandle(dib)), size.cx, size.cy);
+        return ToDibOfDepth(resized, layout->bitCount == 32 ? 32 : 24);
+    }
+    HGLOBAL Scale(HGLOBAL dib, model::Size size) const override {
+        const auto layout = LayoutOf(dib);
+        if (!layout || !IsAcceptableTarget(size)) return 0;
+        const imaging::Picture source = imaging::fromDibHandle(dib);
+        if (source.isNull()) return 0;
+        const QImage stretched = StretchPixels(imaging::toTrueColor(source).image, size, false);
+        if (stretched.isNull()) return 0;
+        return ToDibOfDepth({stretched, 24}, layout->bitCount == 32 ? 32 : 24);
+    }
+    HGLOBAL ColorRes(HGLOBAL dib, int bits, std::span<const DWORD> userPalette, int dither) const override {
+        const imaging::Picture picture = imaging::fromDibHandle(dib);
+        if (picture.isNull()) return 0;
+        if (bits > 8) return ToDibOfDepth(imaging::toTrueColor(picture), bits);
+        const std::vector<QRgb> palette = ToQRgbs(userPalette);
+        const int colours = 1 << std::clamp(bits, 1, 8);
+        if (palette.empty())
+            return imaging::toDibHandle(imaging::reduceColors(picture, bits, imaging::kFixedPalette,
+                                                              imaging::ditherFromValue(dither), colours));
+        return imaging::toDibHandle(imaging::reduceColors(picture, bits, imaging::kUserPalette,
+                                                          imaging::ditherFromValue(dither), colours, palette));
+    }
+    HGLOBAL Combine(HGLOBAL foreground, HGLOBAL background, const model::Rect& into) const override {
+        const imaging::Picture back = imaging::fromDibHandle(background);
+        const imaging::Picture front = imaging::fromDibHandle(foreground);
+        if (back.isNull() || front.isNull()) return 0;
+        QImage combined = imaging::toTrueColor(back).image.convertToFormat(QImage::Format_RGB32);
+        const QImage piece = imaging::toTrueColor(front).image.convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&combined);
+        painter.setClipRect(QRect(into.left, into.top, into.Width(), into.Height()));
+        painter.drawImage(QPoint(into.left, into.top), piece);
+        painter.end();
+        return imaging::toDibHandle({combined, 24});
+    }
+};
+
+const KitControl kitControl;
+const ImagingControl* currentControl = &kitControl;
+
+// The user palette the kit reduces a depth with, as colour values.
+ColourTable UserTableFor(std::span<const DWORD> table, int bits) {
+    switch (bits) {
+    case 8: return {table.begin(), table.begin() + static_cast<long>(std::min<std::size_t>(table.size(), 256))};
+    case 4: return {table.begin(), table.begin() + static_cast<long>(std::min<std::size_t>(table.size(), 16))};
+    case 1: return BlackAndWhite();
+    case 3: return GreyLevels();
+    default: return {};
+    }
+}
+
+// A 16-bit bit-field picture as 24 bits (a new block), else the picture.
+HGLOBAL Widened(HGLOBAL dib, const model::DibLayout& layout) {
+    return IsBitfield16(layout) ? TransformTrueColorTo16Bpp(dib, 24, DIB_RGB) : dib;
+}
+
 }  // namespace
+
+const ImagingControl* GetImagingControl() { return currentControl; }
+void SetImagingControl(const ImagingControl* control) { currentControl = control; }
+const ImagingControl& KitImagingControl() { return kitControl; }
 
 HGLOBAL StretchDibToPanel(HGLOBAL dib, model::Size size, bool freeSource) {
     const auto layout = LayoutOf(dib);
@@ -182,13 +228,15 @@ HGLOBAL ResizeDib(HGLOBAL dib, model::Size size, bool freeSource) {
     if (!layout) return 0;
     if (HasSize(*layout, size)) return SourceOrCopy(dib, freeSource);
     if (layout->bitCount == 16) return ResizeDib16(dib, size, freeSource);
-    if (!IsAcceptableTarget(size)) return 0;
-    const imaging::Picture source = imaging::fromDibHandle(dib);
-    const imaging::Picture resized = imaging::resize(imaging::toTrueColor(source), size.cx, size.cy);
-    if (resized.isNull()) return 0;
+    const ImagingControl* control = GetImagingControl();
+    if (!control) return 0;
+    const HGLOBAL resized = control->Resample(dib, size);
+    if (!resized) return 0;
     const int bits = layout->bitCount;
-    const ColourTable table = GetPaletteTable(bits, 1);
-    return Replace(dib, ToDibOfDepth(ReduceTo(resized, bits, table, kErrorDiffusion), bits), freeSource);
+    if (bits > 8) return Replace(dib, resized, freeSource);
+    const HGLOBAL reduced = control->ColorRes(resized, bits, UserTableFor(GetPaletteTable(bits, 1), bits), kErrorDiffusion);
+    GlobalFree(resized);
+    return Replace(dib, reduced, freeSource);
 }
 
 HGLOBAL ResizeDeepDib(HGLOBAL dib, model::Size size, bool freeSource) {
@@ -196,23 +244,21 @@ HGLOBAL ResizeDeepDib(HGLOBAL dib, model::Size size, bool freeSource) {
     if (!layout) return 0;
     if (HasSize(*layout, size)) return SourceOrCopy(dib, freeSource);
     if (layout->bitCount == 16) return ResizeDib16(dib, size, freeSource);
-    if (!IsAcceptableTarget(size)) return 0;
-    const imaging::Picture source = imaging::fromDibHandle(dib);
-    if (source.isNull()) return 0;
-    const QImage stretched = StretchPixels(imaging::toTrueColor(source).image, size, false);
-    return Replace(dib, ToDibOfDepth({stretched, 24}, layout->bitCount), freeSource);
+    const ImagingControl* control = GetImagingControl();
+    if (!control) return 0;
+    return Replace(dib, control->Scale(dib, size), freeSource);
 }
 
 HGLOBAL ResizeDib16(HGLOBAL dib, model::Size size, bool freeSource) {
-    if (!dib || !IsAcceptableTarget(size)) return 0;
+    const ImagingControl* control = GetImagingControl();
+    if (!dib || !control) return 0;
     const HGLOBAL wide = TransformTrueColorTo16Bpp(dib, 24, DIB_RGB);
     if (!wide) return 0;
-    const imaging::Picture resized = imaging::resize(imaging::fromDibHandle(wide), size.cx, size.cy);
+    const HGLOBAL resized = control->Resample(wide, size);
     GlobalFree(wide);
-    const HGLOBAL resizedDib = imaging::toDibHandle(resized);
-    if (!resizedDib) return 0;
-    const HGLOBAL result = TransformTrueColorTo16Bpp(resizedDib, 16, DIB_BITFIELDS);
-    GlobalFree(resizedDib);
+    if (!resized) return 0;
+    const HGLOBAL result = TransformTrueColorTo16Bpp(resized, 16, DIB_BITFIELDS);
+    GlobalFree(resized);
     return Replace(dib, result, freeSource);
 }
 
@@ -243,8 +289,9 @@ HGLOBAL RenderMonoDibForPanel(HGLOBAL dib, bool freeSource) {
 }
 
 HGLOBAL ConvertDibTo32Bit(HGLOBAL dib) {
-    if (!dib) return 0;
-    return ToDib32(imaging::fromDibHandle(dib));
+    const ImagingControl* control = GetImagingControl();
+    if (!dib || !control) return 0;
+    return control->ColorRes(dib, 32, {}, kNoDither);
 }
 
 HGLOBAL ReduceDibColors(HGLOBAL dib, std::span<const DWORD> table, int maxBits, int dither, bool freeSource) {
@@ -270,21 +317,44 @@ HGLOBAL ReduceDibColors(HGLOBAL dib, std::span<const DWORD> table, int maxBits, 
         return Replace(dib, model::CopyDibHandle(dib), freeSource);
     }
 
-    HGLOBAL source = dib;
-    if (IsBitfield16(*layout)) {
-        source = TransformTrueColorTo16Bpp(dib, 24, DIB_RGB);
-        if (!source) return 0;
-    }
-    const imaging::Picture picture = imaging::fromDibHandle(source);
+    const ImagingControl* control = GetImagingControl();
+    if (!control) return Replace(dib, model::CopyDibHandle(dib), freeSource);
+    const HGLOBAL source = Widened(dib, *layout);
+    if (!source) return 0;
+    const ColourTable palette = panelBits >= kGreyBits ? UserTableFor(table, maxBits) : ColourTable{};
+    const HGLOBAL reduced = control->ColorRes(source, maxBits, palette, dither);
     if (source != dib) GlobalFree(source);
-    if (picture.isNull()) return 0;
-    imaging::Picture reduced;
-    if (panelBits >= kGreyBits)
-        reduced = ReduceTo(picture, maxBits, table, dither);
-    else
-        reduced = imaging::reduceColors(picture, maxBits, imaging::kFixedPalette, imaging::ditherFromValue(dither),
-                                        1 << std::clamp(maxBits, 1, 8));
-    return Replace(dib, imaging::toDibHandle(reduced), freeSource);
+    return Replace(dib, reduced, freeSource);
+}
+
+HGLOBAL CombineImages(const CombineRequest& request) {
+    const ImagingControl* control = GetImagingControl();
+    const auto foregroundLayout = LayoutOf(request.foreground);
+    const auto backgroundLayout = LayoutOf(request.background);
+    if (!control || !foregroundLayout || !backgroundLayout) return 0;
+    const HGLOBAL foreground = Widened(request.foreground, *foregroundLayout);
+    const HGLOBAL background = Widened(request.background, *backgroundLayout);
+    HGLOBAL result = 0;
+    if (foreground && background) {
+        HGLOBAL sized = background;
+        if (!HasSize(*backgroundLayout, {request.width, request.height}))
+            sized = control->Scale(background, {request.width, request.height});
+        if (const auto layout = LayoutOf(sized)) {
+            const model::Rect into{request.marginX, request.marginY, layout->width - request.marginX,
+                                   layout->height - request.marginY};
+            result = control->Combine(foreground, sized, into);
+        }
+        if (sized != background) GlobalFree(sized);
+    }
+    if (foreground && foreground != request.foreground) GlobalFree(foreground);
+    if (background && background != request.background) GlobalFree(background);
+    const auto resultLayout = LayoutOf(result);
+    if (resultLayout && resultLayout->bitCount == 24) {
+        const HGLOBAL deep = TransformTrueColorTo16Bpp(result, 16, DIB_BITFIELDS);
+        GlobalFree(result);
+        result = deep;
+    }
+    return result;
 }
 
 bool DibColorTableEquals(std::span<const BYTE> dib, std::span<const DWORD> table) {

@@ -412,3 +412,52 @@ TEST_F(PictureConversionTest, TwoColourPicturesKeepTheirColoursOnDeeperPanels) {
 }
 
 }  // namespace
+
+namespace {
+
+// Restores the kit's control however the test ends.
+class WithoutImagingControl {
+public:
+    WithoutImagingControl() { draw::SetImagingControl(nullptr); }
+    ~WithoutImagingControl() { draw::SetImagingControl(&draw::KitImagingControl()); }
+};
+
+TEST_F(PictureConversionTest, WithoutTheImagingControlTheFallbacksRun) {
+    const HGLOBAL dib = Own(MakePaletteDib(8, draw::Default256Colours()));
+    const std::vector<BYTE> bytes(BytesOf(dib).begin(), BytesOf(dib).end());
+    WithoutImagingControl none;
+    EXPECT_EQ(draw::ResizeDib(dib, {3, 3}, false), 0u);
+    EXPECT_EQ(draw::ResizeDeepDib(Own(MakeTrueColourDib(4, 4)), {3, 3}, false), 0u);
+    EXPECT_EQ(draw::ConvertDibTo32Bit(dib), 0u);
+    EXPECT_EQ(draw::CombineImages({dib, dib, 6, 3, 0, 0}), 0u);
+    const HGLOBAL reduced = Own(draw::ReduceDibColors(dib, draw::PanelOrder16Colours(), 4, 0, false));
+    ASSERT_NE(reduced, 0u);
+    EXPECT_NE(reduced, dib);
+    EXPECT_EQ(std::vector<BYTE>(BytesOf(reduced).begin(), BytesOf(reduced).end()), bytes) << "a copy";
+    // At its own size a picture needs no control.
+    const HGLOBAL same = Own(draw::ResizeDib(dib, {6, 3}, false));
+    EXPECT_NE(same, 0u);
+}
+
+TEST_F(PictureConversionTest, CombinedPicturesTakeTheBackgroundSizeAndTheForegroundInsideTheMargins) {
+    QImage back(10, 10, QImage::Format_RGB32);
+    back.fill(qRgb(0, 0, 255));
+    QImage front(4, 4, QImage::Format_RGB32);
+    front.fill(qRgb(255, 0, 0));
+    const HGLOBAL background = Own(imaging::toDibHandle({back, 24}));
+    const HGLOBAL foreground = Own(imaging::toDibHandle({front, 24}));
+    const HGLOBAL combined = Own(draw::CombineImages({foreground, background, 10, 12, 2, 3}));
+    ASSERT_NE(combined, 0u);
+    const model::DibLayout layout = LayoutOf(combined);
+    EXPECT_EQ(layout.width, 10);
+    EXPECT_EQ(layout.height, 12) << "the background's height differs: it is resized";
+    EXPECT_EQ(layout.bitCount, 16);
+    EXPECT_EQ(layout.compression, DWORD{DIB_BITFIELDS});
+    const QImage image = imaging::fromDibHandle(combined).image;
+    EXPECT_EQ(image.pixel(2, 3) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(5, 6) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(1, 3) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(image.pixel(6, 3) & 0xFFFFFF, 0x0000FFu) << "the foreground is copied, not stretched";
+}
+
+}  // namespace

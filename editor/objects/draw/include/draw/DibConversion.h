@@ -15,6 +15,31 @@
 
 namespace draw {
 
+// The imaging kit's control as the picture helpers reach it: resampling,
+// plain scaling, colour reduction and combining. Every result is a new DIB
+// the caller owns, null on failure; the inputs stay the caller's.
+class ImagingControl {
+public:
+    virtual ~ImagingControl() = default;
+    // Resampled to the size, in true colour (32 bits when the source has 32,
+    // else 24).
+    virtual HGLOBAL Resample(HGLOBAL dib, model::Size size) const = 0;
+    // Scaled to the size by the nearest pixel, in true colour as Resample.
+    virtual HGLOBAL Scale(HGLOBAL dib, model::Size size) const = 0;
+    // Reduced to `bits` (8 or fewer) with the user palette, or the kit's own
+    // palette when it is empty, dithered by the kind; deeper `bits` give
+    // true colour of that depth.
+    virtual HGLOBAL ColorRes(HGLOBAL dib, int bits, std::span<const DWORD> userPalette, int dither) const = 0;
+    // The background with the foreground copied into the rectangle (no
+    // scaling), in 24 bits.
+    virtual HGLOBAL Combine(HGLOBAL foreground, HGLOBAL background, const model::Rect& into) const = 0;
+};
+// The control the helpers use: the kit's own unless replaced; null when
+// there is none, and the helpers take their fallbacks.
+const ImagingControl* GetImagingControl();
+void SetImagingControl(const ImagingControl* control);
+const ImagingControl& KitImagingControl();
+
 // Kit dither kinds that the callers pass.
 inline constexpr int kNoDither = 0;
 inline constexpr int kErrorDiffusion = 1;
@@ -51,6 +76,20 @@ bool DibColorTableEquals(std::span<const BYTE> dib, std::span<const DWORD> table
 // Writes the colours into the DIB's colour table (reserved bytes kept);
 // false when the DIB's table is shorter.
 bool SetDibColorTable(std::span<BYTE> dib, std::span<const DWORD> table);
+
+// Two pictures made one: the background at width x height with the
+// foreground inside its margins. 16-bit pictures are combined in 24 bits,
+// and the result comes back in 16-bit bit fields. Null without the imaging
+// control.
+struct CombineRequest {
+    HGLOBAL foreground = 0;
+    HGLOBAL background = 0;
+    LONG width = 0;
+    LONG height = 0;
+    LONG marginX = 0;
+    LONG marginY = 0;
+};
+HGLOBAL CombineImages(const CombineRequest& request);
 
 // Exchanges the pixel values 7 and 8 (both halves of every byte) and the
 // colour-table entries 7 and 8 of a 4-bit DIB: a 16-colour picture in the
