@@ -27,8 +27,8 @@ public:
     // The colour of an index in the palette of a kind; kNoColour when the
     // palette has no such index.
     virtual LONG GetPaletteColor(int index, int paletteKind) const = 0;
-    // The index of an exact match in the palette of a kind, else the index
-    // of the nearest colour.
+    // The index of an exact match in the palette of a kind; without one the
+    // nearest entry of the palette the panel display keeps, else 0.
     virtual int GetPaletteIndex(LONG colour, int paletteKind) const = 0;
     // The palette indexes a blank text cell takes.
     virtual int DefaultBackgroundIndex() const { return 0; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CLightMLStringBasic.h"
 #include "model/TextLayout.h"
 #include "model/services/PanelTextHost.h"
 
@@ -141,6 +142,20 @@ AlignedText AlignPanelTextLines(std::string_view text, int alignment, int width,
         start = end + 1;
     }
     return out;
+}
+
+const char* AssignMLText(const char* text, std::string& target, std::size_t* counter, int languages) {
+    if (!text) return nullptr;
+    if (languages > 1) {
+        CLightMLStringBasic multi(CString(text), languages);
+        multi.SetNumLangs(languages);
+        const CString normalized = multi.GetNormalized();
+        target.assign(normalized.GetString(), static_cast<std::size_t>(normalized.GetLength()));
+    } else {
+        target = text;
+    }
+    if (counter) *counter += target.size() + 1;
+    return text;
 }
 
 }  // namespace draw

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "CLightMLStringBasic.h"
 #include "draw/PanelText.h"
 #include "model/services/PanelTextHost.h"
 
@@ -108,6 +109,32 @@ TEST_F(PanelTextTest, LineBreaksConvertBothWays) {
     EXPECT_EQ(draw::FromPanelLineBreaks(draw::ToPanelLineBreaks("a\nb\r\nc")), "a\r\nb\r\nc");
     const std::string many(6000, '~');
     EXPECT_EQ(draw::FromPanelLineBreaks(many).size(), 12000u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AssignMLTextTest, OneLanguageStoresTheTextAndCountsIt) {
+    std::string target;
+    std::size_t counter = 10;
+    const char* text = "Pump";
+    EXPECT_EQ(draw::AssignMLText(text, target, &counter, 1), text);
+    EXPECT_EQ(target, "Pump");
+    EXPECT_EQ(counter, 15u);
+    EXPECT_EQ(draw::AssignMLText(nullptr, target, &counter, 1), nullptr);
+    EXPECT_EQ(target, "Pump");
+    EXPECT_EQ(counter, 15u);
+}
+
+TEST(AssignMLTextTest, SeveralLanguagesAreNormalised) {
+    std::string target;
+    std::size_t counter = 0;
+    draw::AssignMLText("Pump", target, &counter, 3);
+    const CLightMLStringBasic stored(CString(target.c_str()), 3);
+    EXPECT_EQ(stored.NumLanguages(), 3);
+    EXPECT_EQ(std::string(stored.GetLanguage(0).GetString()), "Pump");
+    EXPECT_EQ(counter, target.size() + 1);
 }
 
 }  // namespace

@@ -53,4 +53,10 @@ struct AlignedText {
 // 0 lines.
 AlignedText AlignPanelTextLines(std::string_view text, int alignment, int width, int maxIndex);
 
+// Assigns a text to the target; with more than one language the target takes
+// the text as a multi-language text of that many languages (normalised).
+// The counter, when given, grows by the stored length plus 1. Returns the
+// text; a null text changes nothing.
+const char* AssignMLText(const char* text, std::string& target, std::size_t* counter, int languages);
+
 }  // namespace draw
