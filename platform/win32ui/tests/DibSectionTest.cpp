@@ -280,4 +280,37 @@ TEST_F(DibSectionTest, ShrinkingFollowsTheStretchMode) {
     DeleteObject(reinterpret_cast<HGDIOBJ>(target));
 }
 
+TEST_F(DibSectionTest, PatternCopiesRepeatTheBrushAtEveryDepth) {
+    const WORD rows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+    const HBITMAP pattern = CreateBitmap(8, 8, 1, 1, rows);
+    const HBRUSH brush = CreatePatternBrush(pattern);
+    const std::vector<RGBQUAD> blackWhite = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    for (int bits : {1, 4, 8, 24, 32}) {
+        void* pixels = nullptr;
+        std::vector<RGBQUAD> table;
+        if (bits <= 8) {
+            table = blackWhite;
+            table.resize(std::size_t(1) << bits);
+        }
+        const HBITMAP section = makeSection(8, 2, bits, &pixels, table);
+        ASSERT_TRUE(section) << bits;
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(section));
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 255, 255));
+        const HGDIOBJ oldBrush = SelectObject(dc, reinterpret_cast<HGDIOBJ>(brush));
+        ASSERT_TRUE(PatBlt(dc, 0, 0, 8, 2, PATCOPY)) << bits;
+        for (int x = 0; x < 8; ++x) {
+            // Set bits take the background colour, clear bits the text colour.
+            const COLORREF top = (0xAA >> (7 - x)) & 1 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+            EXPECT_EQ(GetPixel(dc, x, 0), top) << bits << " x " << x;
+            EXPECT_NE(GetPixel(dc, x, 1), top) << bits << " x " << x;
+        }
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, old);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(section));
+    }
+    DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(pattern));
+}
+
 }  // namespace
