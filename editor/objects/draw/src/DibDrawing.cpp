@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DibFunctions.h"
+#include "MemoryBitmap.h"
 #include "draw/PanelColours.h"
 #include "model/DibLayout.h"
 #include "win32/memory.h"
@@ -35,32 +36,6 @@ std::optional<DibView> ViewOf(HGLOBAL dib) {
 RGBQUAD Quad(DWORD colour) {
     return RGBQUAD{static_cast<BYTE>(colour >> 16), static_cast<BYTE>(colour >> 8), static_cast<BYTE>(colour), 0};
 }
-
-// A memory DC holding a bitmap; both go with the object.
-class MemoryBitmap {
-public:
-    MemoryBitmap(HDC like, HBITMAP bitmap) : dc_(CreateCompatibleDC(like)), bitmap_(bitmap) {
-        if (dc_ && bitmap_) {
-            previous_ = SelectObject(dc_, reinterpret_cast<HGDIOBJ>(bitmap_));
-            selected_ = true;
-        }
-    }
-    ~MemoryBitmap() {
-        if (selected_) SelectObject(dc_, previous_);
-        if (bitmap_) DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap_));
-        if (dc_) DeleteDC(dc_);
-    }
-    MemoryBitmap(const MemoryBitmap&) = delete;
-    MemoryBitmap& operator=(const MemoryBitmap&) = delete;
-    bool Valid() const { return selected_; }
-    HDC Dc() const { return dc_; }
-
-private:
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_ = nullptr;
-    bool selected_ = false;
-};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "MemoryBitmap.h"
 #include "draw/PanelText.h"
 #include "model/services/PanelDescription.h"
 #include "model/TextLayout.h"
@@ -15,40 +16,6 @@ const PanelFonts* panelFonts = nullptr;
 // The right-to-left reading flag of a panel model's second flag word.
 constexpr WORD kRightToLeftCapability = 0x1000;
 constexpr UINT kRightToLeftReading = 256;
-
-// A memory DC with a picture of its own, compatible with the target; gone
-// with the object.
-class MemoryPicture {
-public:
-    MemoryPicture(HDC target, int width, int height)
-        : dc_(CreateCompatibleDC(target)), bitmap_(CreateCompatibleBitmap(target, width, height)) {
-        if (dc_ && bitmap_) {
-            previous_ = SelectObject(dc_, reinterpret_cast<HGDIOBJ>(bitmap_));
-            selected_ = true;
-        }
-    }
-    ~MemoryPicture() {
-        if (previous_) SelectObject(dc_, previous_);
-        if (bitmap_) DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap_));
-        if (dc_) DeleteDC(dc_);
-    }
-    MemoryPicture(const MemoryPicture&) = delete;
-    MemoryPicture& operator=(const MemoryPicture&) = delete;
-
-    bool Valid() const { return selected_; }
-    HDC Dc() const { return dc_; }
-    void Fill(const RECT& area, COLORREF colour) {
-        const HBRUSH brush = CreateSolidBrush(colour);
-        FillRect(dc_, &area, brush);
-        DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
-    }
-
-private:
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ previous_ = nullptr;
-    bool selected_ = false;
-};
 
 bool FacesAtEverySize() { return panelFonts && panelFonts->HasFacesAtEverySize(panelFonts->CurrentFontIndex()); }
 
@@ -125,7 +92,7 @@ int DrawPanelText(HDC dc, std::string_view text, const RECT& rect, UINT flags, S
     if (effY > 1 && height >= lineHeight) target.bottom -= rectHeight % effY;
     if (panel.CapabilityFlags() & kRightToLeftCapability) align |= kRightToLeftReading;
 
-    MemoryPicture picture(dc, width, height);
+    MemoryBitmap picture(dc, width, height);
     if (!picture.Valid()) return 0;
     const HDC memory = picture.Dc();
     SelectKeptPalette(memory);
@@ -173,7 +140,7 @@ int DrawMagnifiedText(HDC dc, int x, int y, UINT options, const RECT* rect, std:
         GetTextExtentPoint32(dc, text.data(), static_cast<int>(text.size()), &size);
     }
     if (size.cx <= 0 || size.cy <= 0) return 0;
-    MemoryPicture picture(dc, size.cx, size.cy);
+    MemoryBitmap picture(dc, size.cx, size.cy);
     if (!picture.Valid()) return 0;
     const HDC memory = picture.Dc();
     const RECT whole{0, 0, size.cx, size.cy};
@@ -200,7 +167,7 @@ int DrawMagnifiedText(HDC dc, int x, int y, UINT options, const RECT* rect, std:
 void PaintBrushRect(HDC dc, HBRUSH brush, const RECT& rect, COLORREF background) {
     const int width = rect.right - rect.left, height = rect.bottom - rect.top;
     if (width <= 0 || height <= 0) return;
-    MemoryPicture picture(dc, width, height);
+    MemoryBitmap picture(dc, width, height);
     if (!picture.Valid()) return;
     const HDC memory = picture.Dc();
     SetBkColor(memory, background);

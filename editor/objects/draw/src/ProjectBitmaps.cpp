@@ -17,21 +17,13 @@
 namespace draw {
 namespace {
 
-template <typename T>
-std::span<T> Records(VADDR address, std::size_t count) {
-    if (count == 0) return {};
-    const auto bytes = win32::resolve(address, count * sizeof(T));
-    if (bytes.size() < count * sizeof(T)) return {};
-    return {reinterpret_cast<T*>(bytes.data()), count};
-}
-
 std::optional<model::DibLayout> LayoutOf(HGLOBAL dib) {
     if (!dib) return std::nullopt;
     return model::ReadDibLayout(win32::resolve(dib, GlobalSize(dib)));
 }
 
 WORD FirstUserAttribute(const sBMPPLACEMENT& instance) {
-    const auto users = Records<const sBMPUSE>(instance.uses, instance.useCount);
+    const auto users = InstanceUsers(instance);
     return users.empty() ? 0 : users[0].attribute;
 }
 
@@ -72,8 +64,8 @@ HGLOBAL Render(HGLOBAL source, const sBMPPLACEMENT& instance) {
 
 void PrepareProjectBitmaps(sBITMAPTABLE& table, bool render, BitmapProgress* progress) {
     if (progress) progress->Begin(LoadDrawString(IDS_PROCESSING_BITMAPS), 0, 100);
-    const auto bitmaps = Records<sBITMAPENTRY>(table.bitmaps, table.bitmapCount);
-    const auto instances = Records<sBMPPLACEMENT>(table.placements, table.placementCount);
+    const auto bitmaps = DirectoryBitmaps(table);
+    const auto instances = DirectoryInstances(table);
     std::size_t next = 0;
     for (std::size_t i = 0; i < bitmaps.size(); ++i) {
         for (WORD k = 0; k < bitmaps[i].placements && next < instances.size(); ++k, ++next) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "../core/tests/TestPanel.h"
 #include "DibFunctions.h"
 #include "draw/DibConversion.h"
 #include "draw/ModelPictureServices.h"
@@ -14,22 +15,7 @@
 
 namespace {
 
-class Panel : public model::PanelDescription {
-public:
-    int TextRows() const override { return 16; }
-    int TextColumns() const override { return 40; }
-    int CharWidth() const override { return 8; }
-    int CharHeight() const override { return 8; }
-    bool HasColour() const override { return colour; }
-    int ColourBits() const override { return bits; }
-    bool IsPixelAddressed() const override { return true; }
-    bool Has256ColourObjects() const override { return bits >= 8; }
-    WORD CapabilityFlags() const override { return capability; }
-
-    bool colour = true;
-    int bits = 4;
-    WORD capability = 0;
-};
+using Panel = drawtest::TestPanel;
 
 QRgb AsQRgb(DWORD colour) { return qRgb(colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF); }
 
@@ -67,11 +53,9 @@ std::span<BYTE> PixelsOf(HGLOBAL dib) {
 class PictureConversionTest : public ::testing::Test {
 protected:
     PictureConversionTest() {
-        model::SetCurrentPanelDescription(&panel);
         draw::SetDisplayColours({0, 0, 0, 0, 0xFFFFFF, 0, 0});
     }
     ~PictureConversionTest() override {
-        model::SetCurrentPanelDescription(nullptr);
         draw::SetDisplayColours({0, 0, 0, 0, 0xFFFFFF, 0, 0});
         for (HGLOBAL dib : owned) GlobalFree(dib);
     }

@@ -19,19 +19,12 @@ std::span<T> Records(VADDR address, std::size_t count) {
     return {reinterpret_cast<T*>(bytes.data()), count};
 }
 
-std::span<sBITMAPENTRY> Bitmaps(const sBITMAPTABLE& table) { return Records<sBITMAPENTRY>(table.bitmaps, table.bitmapCount); }
-
-std::span<sBMPPLACEMENT> Instances(const sBITMAPTABLE& table) {
-    return Records<sBMPPLACEMENT>(table.placements, table.placementCount);
-}
-
-std::span<sBMPUSE> Users(const sBMPPLACEMENT& instance) { return Records<sBMPUSE>(instance.uses, instance.useCount); }
 
 // The directory's tables hold what its counts say, and the bitmaps' instance
 // counts add up to the instance count.
 bool IsWhole(const sBITMAPTABLE& table) {
-    const auto bitmaps = Bitmaps(table);
-    if (bitmaps.size() != table.bitmapCount || Instances(table).size() != table.placementCount) return false;
+    const auto bitmaps = DirectoryBitmaps(table);
+    if (bitmaps.size() != table.bitmapCount || DirectoryInstances(table).size() != table.placementCount) return false;
     std::size_t instances = 0;
     for (const sBITMAPENTRY& bitmap : bitmaps) instances += bitmap.placements;
     return instances == table.placementCount;
@@ -52,7 +45,7 @@ bool UserMatches(const sBMPUSE& user, const BitmapUse& use) {
 }
 
 void FindUser(const sBMPPLACEMENT& instance, const BitmapUse& use, BitmapUseLocation& location) {
-    const auto users = Users(instance);
+    const auto users = InstanceUsers(instance);
     for (std::size_t i = 0; i < users.size(); ++i)
         if (UserMatches(users[i], use)) {
             location.userFound = true;
@@ -64,7 +57,7 @@ void FindUser(const sBMPPLACEMENT& instance, const BitmapUse& use, BitmapUseLoca
 bool InstanceFits(const sBMPPLACEMENT& instance, const BitmapUse& use) {
     if (instance.cellWidth != use.cellWidth || instance.cellHeight != use.cellHeight) return false;
     if (InstanceKeyText(instance) != use.keyText) return false;
-    const auto users = Users(instance);
+    const auto users = InstanceUsers(instance);
     const WORD first = users.empty() ? 0 : users[0].attribute;
     if (use.attribute & kUserAttributeMatchWhole) return !users.empty() && first == use.attribute;
     return (first & kUserAttributeMatchWhole) == 0;
@@ -78,6 +71,18 @@ void RemoveRecord(std::span<T> records, std::size_t at) {
 }
 
 }  // namespace
+
+std::span<sBITMAPENTRY> DirectoryBitmaps(const sBITMAPTABLE& table) {
+    return Records<sBITMAPENTRY>(table.bitmaps, table.bitmapCount);
+}
+
+std::span<sBMPPLACEMENT> DirectoryInstances(const sBITMAPTABLE& table) {
+    return Records<sBMPPLACEMENT>(table.placements, table.placementCount);
+}
+
+std::span<sBMPUSE> InstanceUsers(const sBMPPLACEMENT& instance) {
+    return Records<sBMPUSE>(instance.uses, instance.useCount);
+}
 
 std::optional<std::string> InstanceKeyText(const sBMPPLACEMENT& instance) {
     if (!instance.keyText) return std::nullopt;
@@ -116,9 +121,9 @@ std::optional<std::string> MakeUniqueBitmapName(const sBITMAPTABLE& table, const
 
 WORD GetInstanceUserAttribute(const sBITMAPTABLE& table, int instance, WORD kind, WORD key, DWORD owner1,
                               DWORD owner2, bool bit0Set) {
-    const auto instances = Instances(table);
+    const auto instances = DirectoryInstances(table);
     if (instance < 0 || static_cast<std::size_t>(instance) >= instances.size()) return 0;
-    for (const sBMPUSE& user : Users(instances[static_cast<std::size_t>(instance)])) {
+    for (const sBMPUSE& user : InstanceUsers(instances[static_cast<std::size_t>(instance)])) {
         if (user.pageCode != kind || user.column != owner1 || user.row != owner2) continue;
         if (IsKeyed(kind) && user.pageIndex != key) continue;
         if (((user.attribute & kUserAttributeFirst) != 0) == bit0Set) return user.attribute;
@@ -128,7 +133,7 @@ WORD GetInstanceUserAttribute(const sBITMAPTABLE& table, int instance, WORD kind
 
 bool FindInstanceUser(const sBITMAPTABLE& table, const BitmapUse& use, BitmapUseLocation& location) {
     location = {};
-    const auto instances = Instances(table);
+    const auto instances = DirectoryInstances(table);
     if (use.instanceName) {
         const int instance = FindBitmapInstance(table, use.name);
         if (instance < 0) return false;
@@ -142,7 +147,7 @@ bool FindInstanceUser(const sBITMAPTABLE& table, const BitmapUse& use, BitmapUse
     }
     const int bitmap = FindBitmapEntry(table, use.name);
     if (bitmap < 0) return false;
-    const auto bitmaps = Bitmaps(table);
+    const auto bitmaps = DirectoryBitmaps(table);
     const std::size_t first = FirstInstanceOf(bitmaps, static_cast<std::size_t>(bitmap));
     const std::size_t end = first + bitmaps[static_cast<std::size_t>(bitmap)].placements;
     for (std::size_t i = first; i < end && i < instances.size(); ++i) {
@@ -160,9 +165,9 @@ bool RemoveNamedTableUser(sBITMAPTABLE& table, const BitmapUse& use, bool dropBi
     if (!IsWhole(table)) return false;
     BitmapUseLocation location;
     if (!FindInstanceUser(table, use, location) || location.newInstance || !location.userFound) return false;
-    const auto instances = Instances(table);
+    const auto instances = DirectoryInstances(table);
     sBMPPLACEMENT& instance = instances[static_cast<std::size_t>(location.instance)];
-    const auto users = Users(instance);
+    const auto users = InstanceUsers(instance);
     if (users.empty()) return false;
     if (users.size() > 1) {
         RemoveRecord(users, static_cast<std::size_t>(location.user));
@@ -175,7 +180,7 @@ bool RemoveNamedTableUser(sBITMAPTABLE& table, const BitmapUse& use, bool dropBi
         FindBitmapInstance(table, use.name, &owner);
     else
         owner = FindBitmapEntry(table, use.name);
-    const auto bitmaps = Bitmaps(table);
+    const auto bitmaps = DirectoryBitmaps(table);
     if (owner < 0) return false;
     sBITMAPENTRY& bitmap = bitmaps[static_cast<std::size_t>(owner)];
     const bool dropsBitmap = bitmap.placements == 1 && dropBitmap;
@@ -195,7 +200,7 @@ bool RemoveNamedTableUser(sBITMAPTABLE& table, const BitmapUse& use, bool dropBi
 }
 
 void FreeNamedTables(sBITMAPTABLE& table) {
-    for (sBMPPLACEMENT& instance : Instances(table))
+    for (sBMPPLACEMENT& instance : DirectoryInstances(table))
         if (instance.keyText) {
             win32::heapFree(instance.keyText);
             instance.keyText = 0;
@@ -205,8 +210,8 @@ void FreeNamedTables(sBITMAPTABLE& table) {
 
 int CountListedBitmaps(const sBITMAPTABLE& table) {
     int listed = 0;
-    for (const sBMPPLACEMENT& instance : Instances(table)) {
-        const auto users = Users(instance);
+    for (const sBMPPLACEMENT& instance : DirectoryInstances(table)) {
+        const auto users = InstanceUsers(instance);
         if (users.empty() || (users[0].attribute & kUserAttributeUnlisted) == 0) ++listed;
     }
     return listed;

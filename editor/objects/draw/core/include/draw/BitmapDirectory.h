@@ -8,6 +8,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 
 #include "sBITMAPENTRY.h"
@@ -51,6 +52,12 @@ struct BitmapUseLocation {
     int instance = 0;
     int user = 0;
 };
+
+// The directory's tables and an instance's users as far as their blocks
+// hold what the counts say: empty when a block is shorter.
+std::span<sBITMAPENTRY> DirectoryBitmaps(const sBITMAPTABLE& table);
+std::span<sBMPPLACEMENT> DirectoryInstances(const sBITMAPTABLE& table);
+std::span<sBMPUSE> InstanceUsers(const sBMPPLACEMENT& instance);
 
 int FindBitmapEntry(const sBITMAPTABLE& table, const std::string& name);
 // The flat index of the instance named `name`; its bitmap's index goes to
