@@ -9,23 +9,23 @@
 
 namespace {
 
-struct UserSpec {
+struct UserRow {
     WORD kind;
     WORD attribute;
     WORD key;
     DWORD owner1;
     DWORD owner2;
 };
-struct InstanceSpec {
+struct InstanceRow {
     std::string name;
     WORD cellWidth;
     WORD cellHeight;
-    std::vector<UserSpec> users;
+    std::vector<UserRow> users;
     const char* keyText = nullptr;
 };
-struct BitmapSpec {
+struct BitmapRow {
     std::string name;
-    std::vector<InstanceSpec> instances;
+    std::vector<InstanceRow> instances;
 };
 
 VADDR HeapText(const char* text) {
@@ -37,9 +37,9 @@ VADDR HeapText(const char* text) {
 // A directory laid out as the image holds it; owns every block.
 class Directory {
 public:
-    explicit Directory(const std::vector<BitmapSpec>& bitmaps) {
+    explicit Directory(const std::vector<BitmapRow>& bitmaps) {
         std::size_t instances = 0;
-        for (const BitmapSpec& b : bitmaps) instances += b.instances.size();
+        for (const BitmapRow& b : bitmaps) instances += b.instances.size();
         table.bitmapCount = static_cast<WORD>(bitmaps.size());
         table.placementCount = static_cast<WORD>(instances);
         table.bitmaps = win32::heapCalloc(std::max<std::size_t>(1, bitmaps.size()) * sizeof(sBITMAPENTRY));
@@ -50,17 +50,17 @@ public:
             std::strncpy(entry.name, bitmaps[i].name.c_str(), BITMAP_NAME_SIZE - 1);
             entry.dib = GlobalAlloc(GHND, 64);
             entry.placements = static_cast<WORD>(bitmaps[i].instances.size());
-            for (const InstanceSpec& spec : bitmaps[i].instances) {
+            for (const InstanceRow& row : bitmaps[i].instances) {
                 sBMPPLACEMENT& instance = Instance(flat++);
-                std::strncpy(instance.text, spec.name.c_str(), BITMAP_NAME_SIZE - 1);
-                instance.cellWidth = spec.cellWidth;
-                instance.cellHeight = spec.cellHeight;
-                if (spec.keyText) instance.keyText = HeapText(spec.keyText);
-                instance.useCount = static_cast<WORD>(spec.users.size());
-                instance.uses = win32::heapCalloc(std::max<std::size_t>(1, spec.users.size()) * sizeof(sBMPUSE));
+                std::strncpy(instance.text, row.name.c_str(), BITMAP_NAME_SIZE - 1);
+                instance.cellWidth = row.cellWidth;
+                instance.cellHeight = row.cellHeight;
+                if (row.keyText) instance.keyText = HeapText(row.keyText);
+                instance.useCount = static_cast<WORD>(row.users.size());
+                instance.uses = win32::heapCalloc(std::max<std::size_t>(1, row.users.size()) * sizeof(sBMPUSE));
                 auto* users = reinterpret_cast<sBMPUSE*>(win32::resolve(instance.uses).data());
-                for (std::size_t u = 0; u < spec.users.size(); ++u) {
-                    const UserSpec& s = spec.users[u];
+                for (std::size_t u = 0; u < row.users.size(); ++u) {
+                    const UserRow& s = row.users[u];
                     users[u] = sBMPUSE{s.kind, s.attribute, s.key, s.owner1, s.owner2};
                 }
             }
@@ -88,7 +88,7 @@ TEST(BitmapDirectoryTest, UniqueNamesTakeALetterAfterAnUnderscore) {
 }
 
 TEST(BitmapDirectoryTest, UniqueNamesGiveUpAfterFiftyCandidates) {
-    std::vector<BitmapSpec> taken{{"P", {}}};
+    std::vector<BitmapRow> taken{{"P", {}}};
     for (int i = 0; i < 50; ++i) taken.push_back({std::string("P_") + static_cast<char>('A' + i), {}});
     Directory full(taken);
     EXPECT_EQ(draw::MakeUniqueBitmapName(full.table, "P"), std::nullopt);
