@@ -130,10 +130,10 @@ bool patternBlit(DeviceContext& context, const QRect& target, DWORD rop) {
 // it: every target pixel combines the source pixels it covers, ANDed (dark
 // pixels survive) or ORed (light pixels survive). Enlarged axes repeat
 // pixels. Null for the other modes, which take the nearest pixel.
-QImage combineShrunk(const QImage& piece, QSize size, int mode) {
+QImage combineShrunk(const QImage& picture, QSize size, int mode) {
     if (mode != BLACKONWHITE && mode != WHITEONBLACK) return {};
-    if (size.width() >= piece.width() && size.height() >= piece.height()) return {};
-    const QImage source = piece.convertToFormat(QImage::Format_RGB32);
+    if (size.width() >= picture.width() && size.height() >= picture.height()) return {};
+    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
     QImage out(size, QImage::Format_RGB32);
     if (out.isNull() || source.isNull()) return {};
     const qint64 sw = source.width(), sh = source.height(), dw = size.width(), dh = size.height();

@@ -181,10 +181,10 @@ public:
         const imaging::Picture front = imaging::fromDibHandle(foreground);
         if (back.isNull() || front.isNull()) return 0;
         QImage combined = imaging::toTrueColor(back).image.convertToFormat(QImage::Format_RGB32);
-        const QImage piece = imaging::toTrueColor(front).image.convertToFormat(QImage::Format_RGB32);
+        const QImage frontImage = imaging::toTrueColor(front).image.convertToFormat(QImage::Format_RGB32);
         QPainter painter(&combined);
         painter.setClipRect(QRect(into.left, into.top, into.Width(), into.Height()));
-        painter.drawImage(QPoint(into.left, into.top), piece);
+        painter.drawImage(QPoint(into.left, into.top), frontImage);
         painter.end();
         return imaging::toDibHandle({combined, 24});
     }
