@@ -28,14 +28,14 @@ struct sBITMAPENTRY {
 
 struct sBMPPLACEMENT {
     CHAR text[BITMAP_NAME_SIZE];  // 0
-    DWORD zero9;                  // 9
+    HGLOBAL picture;              // 9: the rendered, panel-ready picture (or 0)
     WORD width;                   // 13: pixels
     WORD height;                  // 15: pixels
     WORD cellWidth;               // 17: at least 1
     WORD cellHeight;              // 19: at least 1
     WORD useCount;                // 21
     VADDR uses;                   // 23: sBMPUSE x useCount
-    DWORD zero27;                 // 27
+    VADDR keyText;                // 27: heap text (or 0)
 };
 
 struct sBMPUSE {

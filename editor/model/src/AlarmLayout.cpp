@@ -87,7 +87,7 @@ std::string DateText(const std::tm& now) {
 
 LONG RoundedForPanel(LONG colour) {
     const CPanelDisplayData* model = model::CurrentPanelModel();
-    return model && model->highColourDisplay ? RoundColorTo16Bit(colour) : colour;
+    return model && model->highColourDisplay ? model::RoundColorTo16Bit(colour) : colour;
 }
 
 bool ClassColoursApply() {

@@ -30,6 +30,4 @@ BYTE TextColourMode(const sDISPLAYREC& record) {
 int PanelBlackIndex(int mode) { return CurrentPanelPalette().GetPaletteIndex(kBlack, mode); }
 int PanelWhiteIndex(int mode) { return CurrentPanelPalette().GetPaletteIndex(kWhite, mode); }
 
-LONG RoundColorTo16Bit(LONG colour) { return colour & 0xF8FCF8; }
-
 }  // namespace model::alarms

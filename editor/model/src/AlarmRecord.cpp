@@ -274,7 +274,7 @@ void CAlarmRecord::DrawAlarmText(model::AlarmCanvas& canvas, const model::Rect& 
         textColour = model::CurrentPanelPalette().GetPaletteColor(image.textColour, mode);
     }
     if (!render && model::CurrentPanelModel() && model::CurrentPanelModel()->highColourDisplay)
-        textColour = RoundColorTo16Bit(textColour);
+        textColour = model::RoundColorTo16Bit(textColour);
     const model::LogFontBytes font =
         (!alarms || alarms->GetAlarmFontKind() == CHUNK_FONT_PANEL) ? PanelFont() : alarms->GetTextLogFont(language);
     canvas.SelectFont(font);

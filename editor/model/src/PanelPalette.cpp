@@ -18,4 +18,16 @@ const PanelPalette& CurrentPanelPalette() { return currentPalette ? *currentPale
 
 void SetCurrentPanelPalette(const PanelPalette* palette) { currentPalette = palette; }
 
+WORD ToRGB565(LONG colour) {
+    const auto value = static_cast<DWORD>(colour);
+    return static_cast<WORD>((value & 0xF8) << 8 | (value >> 8 & 0xFC) << 3 | (value >> 16 & 0xF8) >> 3);
+}
+
+LONG RoundColorTo16Bit(LONG colour) {
+    const WORD packed = ToRGB565(colour);
+    const auto widen = [](DWORD level, DWORD top) { return level == 0 ? 0 : (level * 256 - 1) / top; };
+    const DWORD red = widen(packed >> 11, 31), green = widen(packed >> 5 & 0x3F, 63), blue = widen(packed & 0x1F, 31);
+    return static_cast<LONG>(red | green << 8 | blue << 16);
+}
+
 }  // namespace model

@@ -20,9 +20,9 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    Write(folder, "single", RawWord(5) + RawTouchRecord(model::kTouchPushButton, 2, 3, "GO"));
-    Write(folder, "several", RawWord(3) + RawTouchRecord(model::kTouchPanelKey, 1, 1, "F1") +
-                                 RawTouchRecord(model::kTouchAsciiKey, 6, 1, "A") +
-                                 RawTouchRecord(model::kTouchIndicatorLight, 1, 4, "LAMP"));
+    Write(folder, "single", RawStandaloneTouchSection(RawTouchRecord(model::kTouchPushButton, 2, 3, "GO")));
+    Write(folder, "several", RawPageTouchBlock(3, RawTouchRecord(model::kTouchPanelKey, 1, 1, "F1") +
+                                                      RawTouchRecord(model::kTouchAsciiKey, 6, 1, "A") +
+                                                      RawTouchRecord(model::kTouchIndicatorLight, 1, 4, "LAMP")));
     return 0;
 }

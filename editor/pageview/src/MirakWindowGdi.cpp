@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "draw/PanelColours.h"
+#include "draw/PanelPalettes.h"
+#include "draw/PanelTextDrawing.h"
 #include "model/FontData.h"
 #include "model/ObDataChunk.h"
 #include "pageview/MirakWindow.h"
@@ -60,18 +62,29 @@ HPALETTE paletteOf(const std::vector<PALETTEENTRY>& entries) {
     return CreatePalette(palette);
 }
 
+// The panel fonts and palette as the page objects' text drawing reads them.
+class DisplayPanelFonts : public draw::PanelFonts {
+public:
+    HFONT Font(int fontIndex, int sizeCode) const override {
+        const PanelDisplayGdi& gdi = PanelGdi();
+        if (fontIndex < 0 || fontIndex >= kPanelFontSlots) return nullptr;
+        const auto slot = static_cast<std::size_t>(fontIndex);
+        for (std::size_t i = 0; i < kScaledFontSizeCodes.size(); ++i)
+            if (kScaledFontSizeCodes[i] == sizeCode && gdi.scaledFonts[slot][i] != nullptr) return gdi.scaledFonts[slot][i];
+        return gdi.fonts[slot];
+    }
+    bool HasFacesAtEverySize(int fontIndex) const override {
+        return fontIndex >= 0 && fontIndex < kPanelFontSlots && PanelGdi().scaledFontsMade[static_cast<std::size_t>(fontIndex)];
+    }
+    int CurrentFontIndex() const override { return PanelWindow().currentFont; }
+    HPALETTE KeptPalette() const override { return PanelGdi().palette; }
+};
+
 }  // namespace
 
 PanelDisplayGdi& PanelGdi() {
     static PanelDisplayGdi objects;
     return objects;
-}
-
-HPALETTE CreatePanelPalette(int colourCode) {
-    std::vector<PALETTEENTRY> entries;
-    for (const DWORD colour : draw::GetPaletteTable(paletteBitsOf(colourCode), 0))
-        entries.push_back({GetRValue(colour), GetGValue(colour), GetBValue(colour), 0});
-    return paletteOf(entries);
 }
 
 void UpdatePanelColorTables() {
@@ -124,8 +137,12 @@ void CMirakWindow::BuildColourObjects() {
     UpdatePanelColorTables();
     deleteObject(gdi.palette);
     const sDISPLAYREC& display = PanelWindow().display;
+    // The page objects look colours up in the palette kept here.
+    std::vector<DWORD> kept;
     if ((display.displayFlags & SETUP_256_COLOURS) != 0) {
-        gdi.palette = CreatePanelPalette(display.colourCode);
+        const int bits = paletteBitsOf(display.colourCode);
+        gdi.palette = draw::CreatePanelPalette(bits);
+        if (gdi.palette != nullptr) kept = draw::GetPaletteTable(bits, 0);
     } else if (PaletteDeviceFlag()) {
         std::vector<PALETTEENTRY> entries(kPaletteDeviceEntries, PALETTEENTRY{});
         for (int i = 0; i < PANEL_COLOUR_COUNT; ++i) {
@@ -134,7 +151,11 @@ void CMirakWindow::BuildColourObjects() {
                                                     static_cast<BYTE>(c[2]), 0};
         }
         gdi.palette = paletteOf(entries);
+        if (gdi.palette != nullptr)
+            for (const PALETTEENTRY& e : entries) kept.push_back(RGB(e.peRed, e.peGreen, e.peBlue));
     }
+    draw::SetKeptPalette(kept);
+    draw::SetPaletteDrawing(PaletteDeviceFlag() && gdi.palette != nullptr);
     deleteObject(gdi.pageBackground);
     deleteObject(gdi.attribute);
     deleteObject(gdi.gridPen);
@@ -177,6 +198,8 @@ void CMirakWindow::CreatePanelFonts() {
         gdi.scaledFonts[0][i] = CreateFontIndirect(&font);
     }
     gdi.scaledFontsMade[0] = scaled ? TRUE : FALSE;
+    static const DisplayPanelFonts panelFonts;
+    draw::SetPanelFonts(&panelFonts);
 }
 
 BOOL CMirakWindow::CreateTouchFont() {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "draw/ClipRawBuffer.h"
 #include "model/services/PanelDescription.h"
 #include "model/touch/TouchCellData.h"
 #include "model/touch/TouchPageList.h"
@@ -12,12 +13,34 @@
 
 namespace {
 
-constexpr WORD kSingleRecordSection = 5;
-
 WORD WordAt(std::span<const BYTE> bytes) {
     WORD value = 0;
     std::memcpy(&value, bytes.data(), sizeof value);
     return value;
+}
+
+// The touch section of a raw block: from the address the reader gives, a
+// count word (a stand-alone section holds one record), a word, the section's
+// 32-bit length counted from that address, then the records.
+constexpr std::size_t kTouchSectionHead = 8;
+
+struct TouchSection {
+    std::span<const BYTE> records;
+    std::size_t count = 0;
+};
+
+TouchSection FindTouchSection(std::span<const BYTE> buffer) {
+    const CClipRawBuffer raw(buffer);
+    bool standalone = false;
+    DWORD length = 0;
+    const BYTE* section = raw.GetClosingBlock(standalone, &length);
+    std::span<const BYTE> rest = raw.RestFrom(section);
+    if (rest.size() < kTouchSectionHead) return {};
+    if (length != 0) {
+        if (length < kTouchSectionHead || length > rest.size()) return {};
+        rest = rest.first(length);
+    }
+    return {rest.subspan(kTouchSectionHead), standalone ? 1u : WordAt(rest)};
 }
 
 // The older records place an object by character cells counted from 1 (a
@@ -48,13 +71,12 @@ bool PlaceAndInsert(const PasteTarget& target, std::unique_ptr<CObDataChunk> chu
 
 }  // namespace
 
-std::vector<std::unique_ptr<CTouchCellData>> ReadRawTouchCells(std::span<const BYTE> buffer, int languages) {
+namespace {
+
+std::vector<std::unique_ptr<CTouchCellData>> ReadTouchSection(const TouchSection& section, int languages) {
     std::vector<std::unique_ptr<CTouchCellData>> objects;
-    if (buffer.size() < sizeof(WORD)) return objects;
-    const WORD first = WordAt(buffer);
-    const int count = first == kSingleRecordSection ? 1 : first;
-    std::span<const BYTE> rest = buffer.subspan(sizeof(WORD));
-    for (int i = 0; i < count && rest.size() >= sizeof(WORD); ++i) {
+    std::span<const BYTE> rest = section.records;
+    for (std::size_t i = 0; i < section.count && rest.size() >= sizeof(WORD); ++i) {
         std::unique_ptr<CTouchCellData> touch(model::CreateTouchObjectOfKind(WordAt(rest)));
         if (!touch) break;
         const std::size_t used = touch->ReadFromClipBuffer(rest, languages);
@@ -66,12 +88,18 @@ std::vector<std::unique_ptr<CTouchCellData>> ReadRawTouchCells(std::span<const B
     return objects;
 }
 
+}  // namespace
+
+std::vector<std::unique_ptr<CTouchCellData>> ReadRawTouchCells(std::span<const BYTE> buffer, int languages) {
+    return ReadTouchSection(FindTouchSection(buffer), languages);
+}
+
 BOOL PasteRawTouchCells(const PasteTarget& target, std::span<const BYTE> buffer, model::Point point, int languages) {
     if (!target.document || RefuseOnFullPage(target)) return FALSE;
-    std::vector<std::unique_ptr<CTouchCellData>> objects = ReadRawTouchCells(buffer, languages);
+    const TouchSection section = FindTouchSection(buffer);
+    std::vector<std::unique_ptr<CTouchCellData>> objects = ReadTouchSection(section, languages);
     // The object of a buffer of one record goes where the paste goes.
-    const WORD first = buffer.size() >= sizeof(WORD) ? WordAt(buffer) : 0;
-    const bool single = first == kSingleRecordSection || first == 1;
+    const bool single = section.count == 1;
     const bool block = target.block.Width() >= 2 && target.block.Height() >= 2;
     BOOL inserted = FALSE;
     for (std::unique_ptr<CTouchCellData>& touch : objects) {

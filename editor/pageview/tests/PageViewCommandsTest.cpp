@@ -478,7 +478,7 @@ TEST_F(PageViewCommandsTest, TheOlderRawBufferPastesItsTouchObjectsOneCommandEac
     CPageView& page = Open();
     const WORD push = model::kTouchPushButton;
 
-    PutOnClipboard(kRawTouchCellFormat, RawWord(5) + RawTouchRecord(push, 0, 0, "GO"));
+    PutOnClipboard(kRawTouchCellFormat, RawStandaloneTouchSection(RawTouchRecord(push, 0, 0, "GO")));
     page.SetCaret(16, 8);
     Command(57637);
     ASSERT_EQ(host.ran.size(), 1u) << (shown.empty() ? "" : shown.back());
@@ -487,15 +487,20 @@ TEST_F(PageViewCommandsTest, TheOlderRawBufferPastesItsTouchObjectsOneCommandEac
 
     // Two records, then a kind without a class: reading stops there.
     const std::string two = RawTouchRecord(push, 0, 4, "A") + RawTouchRecord(push, 8, 4, "B");
-    PutOnClipboard(kRawTouchCellFormat, RawWord(3) + two + RawWord(0x7777) + std::string(90, 'x'));
+    PutOnClipboard(kRawTouchCellFormat, RawPageTouchBlock(3, two + RawWord(0x7777) + std::string(90, 'x')));
     Command(57637);
     EXPECT_EQ(host.ran.size(), 3u);
 
     // A record whose text runs past the buffer, and a buffer too short for a count.
-    std::string cut = RawWord(1) + RawTouchRecord(push, 0, 8, "LONG");
+    std::string cut = RawPageTouchBlock(1, RawTouchRecord(push, 0, 8, "LONG"));
     cut.pop_back();
     cut.back() = 'X';
-    for (const std::string& bad : {cut, std::string("\x01", 1)}) {
+    // A section whose length claims more than the block holds, and the guessed
+    // older form of a leading count word.
+    std::string overlong = RawPageTouchBlock(1, RawTouchRecord(push, 0, 8, "ABC"));
+    overlong[84 + 4 + 2 + 4 + 3] = '\x7F';
+    const std::string countFirst = RawWord(1) + RawTouchRecord(push, 0, 8, "OLD");
+    for (const std::string& bad : {cut, std::string("\x01", 1), overlong, countFirst}) {
         PutExactlyOnClipboard(kRawTouchCellFormat, bad);
         Command(57637);
     }

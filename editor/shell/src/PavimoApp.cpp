@@ -8,6 +8,7 @@
 #include "config/PanelData.h"
 #include "draw/GdiAlarmCanvas.h"
 #include "draw/ModelPictureServices.h"
+#include "draw/PanelColours.h"
 #include "macrodlg/MacroParamDialogSet.h"
 #include "macrodlg/KeySelect.h"
 #include "FieldKindGdiHost.h"
@@ -165,6 +166,8 @@ BOOL CPavimoApp::InitInstance() {
     model::SetCurrentFieldKindHost(&fieldKindHost);
     // Bitmaps convert, scale and test their pictures through the imaging kit.
     draw::InstallModelPictureServices();
+    // Object colours are indexes into the current panel's palettes.
+    draw::InstallPanelPalette();
     // Alarm texts become panel pictures on the window layer's GDI.
     draw::InstallAlarmCanvas();
 

@@ -6,16 +6,18 @@
 #include <cstring>
 #include <vector>
 
+#include "draw/PanelColours.h"
 #include "sBITMAPENTRY.h"
 #include "shell/ImageBitmaps.h"
 
 #include "model/services/PictureServices.h"
 #include "win32/memory.h"
+#include "win32ui/gdi_dib.h"
 
 namespace {
 
 // A packed 4 x 1 picture of the depth; 8-bit pictures carry the palette.
-HGLOBAL Picture(WORD bits, const Palette256* palette = nullptr) {
+HGLOBAL Picture(WORD bits, const model::ColourTable* palette = nullptr) {
     const DWORD colours = bits == 8 ? 256 : 0;
     const DWORD size = 40 + colours * 4 + 4 * 4;
     HGLOBAL dib = GlobalAlloc(GHND, size);
@@ -29,20 +31,20 @@ HGLOBAL Picture(WORD bits, const Palette256* palette = nullptr) {
     std::memcpy(bytes + 14, &bits, 2);
     if (palette)
         for (int i = 0; i < 256; ++i) {
-            bytes[40 + i * 4] = (*palette)[i].blue;
-            bytes[41 + i * 4] = (*palette)[i].green;
-            bytes[42 + i * 4] = (*palette)[i].red;
+            bytes[40 + i * 4] = static_cast<BYTE>((*palette)[i] >> 16);
+            bytes[41 + i * 4] = static_cast<BYTE>((*palette)[i] >> 8);
+            bytes[42 + i * 4] = static_cast<BYTE>((*palette)[i]);
         }
     GlobalUnlock(dib);
     return dib;
 }
 
-bool HasPalette(HGLOBAL dib, const Palette256& palette) {
+bool HasPalette(HGLOBAL dib, const model::ColourTable& palette) {
     const auto* bytes = static_cast<const BYTE*>(GlobalLock(dib));
     bool same = true;
     for (int i = 0; i < 256 && same; ++i)
-        same = bytes[42 + i * 4] == palette[i].red && bytes[41 + i * 4] == palette[i].green &&
-               bytes[40 + i * 4] == palette[i].blue;
+        same = bytes[42 + i * 4] == static_cast<BYTE>(palette[i]) && bytes[41 + i * 4] == static_cast<BYTE>(palette[i] >> 8) &&
+               bytes[40 + i * 4] == static_cast<BYTE>(palette[i] >> 16);
     GlobalUnlock(dib);
     return same;
 }
@@ -52,9 +54,7 @@ bool HasPalette(HGLOBAL dib, const Palette256& palette) {
 class LoggingReduction : public model::PictureServices {
 public:
     HGLOBAL ReduceDibColors(HGLOBAL, const model::ColourTable& table, int bits, int, bool) const override {
-        const DWORD second = ReductionPalette()[1].red | ReductionPalette()[1].green << 8 |
-                             ReductionPalette()[1].blue << 16 | DWORD{ReductionPalette()[1].flag} << 24;
-        calls.push_back({bits, table.size() == 256 && table[1] == second});
+        calls.push_back({bits, table.size() == 256 && table[1] == draw::Default256Colours()[1]});
         return Picture(static_cast<WORD>(bits));
     }
     bool DibUsesPanelPalette(HGLOBAL) const override { return usesPanelPalette; }
@@ -70,15 +70,17 @@ public:
 };
 
 TEST(ImageBitmapsTest, ThePalettesOfTheLevels) {
-    EXPECT_EQ(OldPalette()[0], (PaletteEntry{0, 0, 0, 2}));
-    EXPECT_EQ(OldPalette()[255], (PaletteEntry{255, 255, 255, 2}));
-    EXPECT_EQ(OldPalette()[0b01110110], (PaletteEntry{109, 182, 170, 2}));
-    EXPECT_EQ(ReductionPalette()[0b10101001], (PaletteEntry{192, 86, 128, 2}));
+    const model::ColourTable& old = draw::Reduction256Colours();
+    const model::ColourTable& current = draw::Alternative256Colours();
+    EXPECT_EQ(old[0], 0x02000000u);
+    EXPECT_EQ(old[255], 0x02FFFFFFu);
+    EXPECT_EQ(old[0b01110110], PALETTERGB(109, 182, 170));
+    EXPECT_EQ(draw::Default256Colours()[0b10101001], PALETTERGB(192, 86, 128));
     int differing = 0;
-    for (int i = 0; i < 256; ++i) differing += OldPalette()[i] == CurrentPalette()[i] ? 0 : 1;
+    for (int i = 0; i < 256; ++i) differing += old[i] == current[i] ? 0 : 1;
     EXPECT_EQ(differing, 8);
-    EXPECT_EQ(CurrentPalette()[146], (PaletteEntry{192, 192, 192, 2}));
-    EXPECT_EQ(CurrentPalette()[2], (PaletteEntry{0, 0, 128, 2}));
+    EXPECT_EQ(current[146], PALETTERGB(192, 192, 192));
+    EXPECT_EQ(current[2], PALETTERGB(0, 0, 128));
 }
 
 class ConvertTableTest : public ::testing::Test {
@@ -86,8 +88,8 @@ protected:
     void SetUp() override {
         table.bitmaps = win32::heapCalloc(4 * sizeof(sBITMAPENTRY));
         table.bitmapCount = 4;
-        Entry(0).dib = Picture(8, &OldPalette());
-        Entry(1).dib = Picture(8, &ReductionPalette());
+        Entry(0).dib = Picture(8, &draw::Reduction256Colours());
+        Entry(1).dib = Picture(8, &draw::Default256Colours());
         Entry(2).dib = Picture(4);
         // Entry 3 has no picture.
     }
@@ -106,8 +108,8 @@ TEST_F(ConvertTableTest, OnlyOldPalettesAreReplacedWithoutPictureServices) {
     const HGLOBAL first = Entry(0).dib;
     ConvertImageBitmaps(table, 530);
     EXPECT_EQ(+Entry(0).dib, first);
-    EXPECT_TRUE(HasPalette(Entry(0).dib, CurrentPalette()));
-    EXPECT_TRUE(HasPalette(Entry(1).dib, ReductionPalette()));
+    EXPECT_TRUE(HasPalette(Entry(0).dib, draw::Alternative256Colours()));
+    EXPECT_TRUE(HasPalette(Entry(1).dib, draw::Default256Colours()));
 }
 
 TEST_F(ConvertTableTest, FirmwareFrom450ReducesWithTheReductionPalette) {

@@ -126,6 +126,34 @@ bool patternBlit(DeviceContext& context, const QRect& target, DWORD rop) {
     return true;
 }
 
+// A picture shrunk the way BLACKONWHITE and WHITEONBLACK stretching shrinks
+// it: every target pixel combines the source pixels it covers, ANDed (dark
+// pixels survive) or ORed (light pixels survive). Enlarged axes repeat
+// pixels. Null for the other modes, which take the nearest pixel.
+QImage combineShrunk(const QImage& picture, QSize size, int mode) {
+    if (mode != BLACKONWHITE && mode != WHITEONBLACK) return {};
+    if (size.width() >= picture.width() && size.height() >= picture.height()) return {};
+    const QImage source = picture.convertToFormat(QImage::Format_RGB32);
+    QImage out(size, QImage::Format_RGB32);
+    if (out.isNull() || source.isNull()) return {};
+    const qint64 sw = source.width(), sh = source.height(), dw = size.width(), dh = size.height();
+    for (int y = 0; y < dh; ++y) {
+        const qint64 top = y * sh / dh, bottom = std::max(top + 1, (y + 1) * sh / dh);
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < dw; ++x) {
+            const qint64 left = x * sw / dw, right = std::max(left + 1, (x + 1) * sw / dw);
+            QRgb combined = mode == BLACKONWHITE ? 0xFFFFFFFFu : 0xFF000000u;
+            for (qint64 sy = top; sy < bottom; ++sy) {
+                const auto* row = reinterpret_cast<const QRgb*>(source.constScanLine(static_cast<int>(sy)));
+                for (qint64 sx = left; sx < right; ++sx)
+                    combined = mode == BLACKONWHITE ? combined & row[sx] : combined | row[sx];
+            }
+            line[x] = combined | 0xFF000000u;
+        }
+    }
+    return out;
+}
+
 bool blit(HDC dc, const QRect& target, HDC source, const QRect& from, DWORD rop) {
     DeviceContext* context = drawable(dc);
     if (!context) return FALSE;
@@ -136,7 +164,9 @@ bool blit(HDC dc, const QRect& target, HDC source, const QRect& from, DWORD rop)
     const QImage* image = sourceImage(source);
     if (!image) return false;
     // Copy first when source and target are the same picture.
-    const QImage piece = applyMonochromeRules(image->copy(from), findDC(source), *context);
+    QImage piece = applyMonochromeRules(image->copy(from), findDC(source), *context);
+    if (QImage shrunk = combineShrunk(piece, target.size(), context->stretchMode); !shrunk.isNull())
+        piece = std::move(shrunk);
     QPainter& painter = *context->painter;
     painter.save();
     painter.setCompositionMode(mode);
@@ -377,4 +407,22 @@ extern "C" BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF color, UINT type) {
     for (const QRect& span : spans) painter.fillRect(span, fill);
     painter.restore();
     return TRUE;
+}
+
+extern "C" int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, int sw, int sh,
+                             const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+    if (!info || !bits || usage != DIB_RGB_COLORS) return 0;
+    const HBITMAP picture = CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, bits, info, usage);
+    if (!picture) return 0;
+    const HDC memory = CreateCompatibleDC(dc);
+    const HGDIOBJ previous = SelectObject(memory, reinterpret_cast<HGDIOBJ>(picture));
+    // DIB rows count from the bottom: the source rectangle's y is measured
+    // from the picture's last row.
+    const int rows = std::abs(info->bmiHeader.biHeight);
+    const int top = info->bmiHeader.biHeight > 0 ? rows - sy - sh : sy;
+    const BOOL drawn = StretchBlt(dc, x, y, width, height, memory, sx, top, sw, sh, rop);
+    SelectObject(memory, previous);
+    DeleteDC(memory);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(picture));
+    return drawn ? sh : 0;
 }

@@ -232,4 +232,85 @@ TEST_F(DibSectionTest, PatternBrushesRepeatFromTheOriginInTheDcsColours) {
     DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
 }
 
+TEST_F(DibSectionTest, ShrinkingFollowsTheStretchMode) {
+    // A 1-bit picture of 4 x 2 pixels: top row black, white, black, white;
+    // bottom row black, then white.
+    Info info;
+    info.header = {40, 4, 2, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+    info.colors[1] = {255, 255, 255, 0};
+    const BYTE rows[8] = {0x7F, 0, 0, 0, 0x5F, 0, 0, 0};  // stored bottom row first
+    const HBITMAP target = CreateCompatibleBitmap(dc, 2, 2);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(target));
+    constexpr COLORREF B = RGB(0, 0, 0), W = RGB(255, 255, 255);
+    struct Case {
+        int mode;
+        COLORREF pixels[4];  // top left, top right, bottom left, bottom right
+    };
+    const Case cases[] = {
+        {BLACKONWHITE, {B, B, B, W}},  // dark pixels survive
+        {WHITEONBLACK, {W, W, W, W}},  // light pixels survive
+        {COLORONCOLOR, {B, B, B, W}},  // the first pixel of each pair
+    };
+    for (const Case& c : cases) {
+        SetStretchBltMode(dc, c.mode);
+        ASSERT_EQ(StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 4, 2, rows, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                SRCCOPY),
+                  2);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(GetPixel(dc, i % 2, i / 2), c.pixels[i]) << c.mode << " pixel " << i;
+    }
+    // White on black keeps the single white pixel of a pair the nearest
+    // pixel would lose.
+    const BYTE pairs[8] = {0x5F, 0, 0, 0, 0x5F, 0, 0, 0};
+    SetStretchBltMode(dc, WHITEONBLACK);
+    StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 4, 2, pairs, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(GetPixel(dc, 0, 0), W);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 4, 2, pairs, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(GetPixel(dc, 0, 0), B);
+    // Part of the picture: its source rectangle counts from the bottom row.
+    SetStretchBltMode(dc, COLORONCOLOR);
+    ASSERT_EQ(StretchDIBits(dc, 0, 0, 2, 2, 0, 1, 1, 1, rows, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                            SRCCOPY),
+              1);
+    EXPECT_EQ(GetPixel(dc, 1, 1), RGB(0, 0, 0)) << "the top row's black pixel, enlarged";
+    EXPECT_EQ(StretchDIBits(dc, 0, 0, 2, 2, 0, 0, 4, 2, nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                            SRCCOPY),
+              0);
+    SelectObject(dc, old);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(target));
+}
+
+TEST_F(DibSectionTest, PatternCopiesRepeatTheBrushAtEveryDepth) {
+    const WORD rows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+    const HBITMAP pattern = CreateBitmap(8, 8, 1, 1, rows);
+    const HBRUSH brush = CreatePatternBrush(pattern);
+    const std::vector<RGBQUAD> blackWhite = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    for (int bits : {1, 4, 8, 24, 32}) {
+        void* pixels = nullptr;
+        std::vector<RGBQUAD> table;
+        if (bits <= 8) {
+            table = blackWhite;
+            table.resize(std::size_t(1) << bits);
+        }
+        const HBITMAP section = makeSection(8, 2, bits, &pixels, table);
+        ASSERT_TRUE(section) << bits;
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(section));
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 255, 255));
+        const HGDIOBJ oldBrush = SelectObject(dc, reinterpret_cast<HGDIOBJ>(brush));
+        ASSERT_TRUE(PatBlt(dc, 0, 0, 8, 2, PATCOPY)) << bits;
+        for (int x = 0; x < 8; ++x) {
+            // Set bits take the background colour, clear bits the text colour.
+            const COLORREF top = (0xAA >> (7 - x)) & 1 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+            EXPECT_EQ(GetPixel(dc, x, 0), top) << bits << " x " << x;
+            EXPECT_NE(GetPixel(dc, x, 1), top) << bits << " x " << x;
+        }
+        SelectObject(dc, oldBrush);
+        SelectObject(dc, old);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(section));
+    }
+    DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(pattern));
+}
+
 }  // namespace

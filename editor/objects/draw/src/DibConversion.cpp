@@ -1,13 +1,17 @@
 #include "draw/DibConversion.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <vector>
 
 #include "DibFunctions.h"
+#include "DrawStrings.h"
+#include "resource.h"
 #include "imaging/ColorReduction.h"
 #include "imaging/Dib.h"
 #include "imaging/Filters.h"
+#include <QPainter>
 #include "model/ChunkUtils.h"
 #include "model/DibLayout.h"
 #include "win32/memory.h"
@@ -47,29 +51,6 @@ std::vector<QRgb> ToQRgbs(std::span<const DWORD> table) {
     colours.reserve(table.size());
     for (DWORD colour : table) colours.push_back(ToQRgb(colour));
     return colours;
-}
-
-// The user palette the kit reduces a depth with: the caller's table at 8
-// and 4 bits, black and white at 1 bit, the grey levels at 3 bits; none
-// (the kit's own palette) at any other depth.
-std::vector<QRgb> UserPaletteFor(std::span<const DWORD> table, int bits) {
-    switch (bits) {
-    case 8: return ToQRgbs(table.first(std::min<std::size_t>(table.size(), 256)));
-    case 4: return ToQRgbs(table.first(std::min<std::size_t>(table.size(), 16)));
-    case 1: return ToQRgbs(BlackAndWhite());
-    case 3: return ToQRgbs(GreyLevels());
-    default: return {};
-    }
-}
-
-imaging::Picture ReduceTo(const imaging::Picture& picture, int bits, std::span<const DWORD> table, int dither) {
-    if (bits > 8) return imaging::toTrueColor(picture);
-    const std::vector<QRgb> palette = UserPaletteFor(table, bits);
-    const int colours = 1 << bits;
-    if (palette.empty())
-        return imaging::reduceColors(picture, bits, imaging::kFixedPalette, imaging::ditherFromValue(dither), colours);
-    return imaging::reduceColors(picture, bits, imaging::kUserPalette, imaging::ditherFromValue(dither), colours,
-                                 palette);
 }
 
 // A packed DIB of 32 bits per pixel, bottom row first.
@@ -137,6 +118,13 @@ QImage StretchPixels(const QImage& source, model::Size size, bool keepLight) {
     return out;
 }
 
+// The DIB has an information header and its block holds `count` entries of
+// its colour table.
+bool HoldsColourTable(std::span<const BYTE> dib, const model::DibLayout& layout, std::size_t count) {
+    return layout.headerSize == DIB_INFO_HEADER_SIZE && layout.paletteSize >= count * 4 &&
+           dib.size() >= layout.headerSize + count * 4;
+}
+
 bool IsAcceptableTarget(model::Size size) { return size.cx > 0 && size.cy > 0 && imaging::isAcceptableSize(size.cx, size.cy); }
 
 // Re-renders a palette DIB at the target size in the panel table of its
@@ -157,7 +145,75 @@ HGLOBAL RenderForPanel(HGLOBAL dib, const model::DibLayout& layout, model::Size 
     return imaging::toDibHandle(rendered);
 }
 
+// The kit's own control, over the imaging library.
+class KitControl final : public ImagingControl {
+public:
+    HGLOBAL Resample(HGLOBAL dib, model::Size size) const override {
+        const auto layout = LayoutOf(dib);
+        if (!layout || !IsAcceptableTarget(size)) return 0;
+        const imaging::Picture resized =
+            imaging::resize(imaging::toTrueColor(imaging::fromDibHandle(dib)), size.cx, size.cy);
+        return ToDibOfDepth(resized, layout->bitCount == 32 ? 32 : 24);
+    }
+    HGLOBAL Scale(HGLOBAL dib, model::Size size) const override {
+        const auto layout = LayoutOf(dib);
+        if (!layout || !IsAcceptableTarget(size)) return 0;
+        const imaging::Picture source = imaging::fromDibHandle(dib);
+        if (source.isNull()) return 0;
+        const QImage stretched = StretchPixels(imaging::toTrueColor(source).image, size, false);
+        if (stretched.isNull()) return 0;
+        return ToDibOfDepth({stretched, 24}, layout->bitCount == 32 ? 32 : 24);
+    }
+    HGLOBAL ColorRes(HGLOBAL dib, int bits, std::span<const DWORD> userPalette, int dither) const override {
+        const imaging::Picture picture = imaging::fromDibHandle(dib);
+        if (picture.isNull()) return 0;
+        if (bits > 8) return ToDibOfDepth(imaging::toTrueColor(picture), bits);
+        const std::vector<QRgb> palette = ToQRgbs(userPalette);
+        const int colours = 1 << std::clamp(bits, 1, 8);
+        if (palette.empty())
+            return imaging::toDibHandle(imaging::reduceColors(picture, bits, imaging::kFixedPalette,
+                                                              imaging::ditherFromValue(dither), colours));
+        return imaging::toDibHandle(imaging::reduceColors(picture, bits, imaging::kUserPalette,
+                                                          imaging::ditherFromValue(dither), colours, palette));
+    }
+    HGLOBAL Combine(HGLOBAL foreground, HGLOBAL background, const model::Rect& into) const override {
+        const imaging::Picture back = imaging::fromDibHandle(background);
+        const imaging::Picture front = imaging::fromDibHandle(foreground);
+        if (back.isNull() || front.isNull()) return 0;
+        QImage combined = imaging::toTrueColor(back).image.convertToFormat(QImage::Format_RGB32);
+        const QImage frontImage = imaging::toTrueColor(front).image.convertToFormat(QImage::Format_RGB32);
+        QPainter painter(&combined);
+        painter.setClipRect(QRect(into.left, into.top, into.Width(), into.Height()));
+        painter.drawImage(QPoint(into.left, into.top), frontImage);
+        painter.end();
+        return imaging::toDibHandle({combined, 24});
+    }
+};
+
+const KitControl kitControl;
+const ImagingControl* currentControl = &kitControl;
+
+// The user palette the kit reduces a depth with, as colour values.
+ColourTable UserTableFor(std::span<const DWORD> table, int bits) {
+    switch (bits) {
+    case 8: return {table.begin(), table.begin() + static_cast<long>(std::min<std::size_t>(table.size(), 256))};
+    case 4: return {table.begin(), table.begin() + static_cast<long>(std::min<std::size_t>(table.size(), 16))};
+    case 1: return BlackAndWhite();
+    case 3: return GreyLevels();
+    default: return {};
+    }
+}
+
+// A 16-bit bit-field picture as 24 bits (a new block), else the picture.
+HGLOBAL Widened(HGLOBAL dib, const model::DibLayout& layout) {
+    return IsBitfield16(layout) ? TransformTrueColorTo16Bpp(dib, 24, DIB_RGB) : dib;
+}
+
 }  // namespace
+
+const ImagingControl* GetImagingControl() { return currentControl; }
+void SetImagingControl(const ImagingControl* control) { currentControl = control; }
+const ImagingControl& KitImagingControl() { return kitControl; }
 
 HGLOBAL StretchDibToPanel(HGLOBAL dib, model::Size size, bool freeSource) {
     const auto layout = LayoutOf(dib);
@@ -172,13 +228,15 @@ HGLOBAL ResizeDib(HGLOBAL dib, model::Size size, bool freeSource) {
     if (!layout) return 0;
     if (HasSize(*layout, size)) return SourceOrCopy(dib, freeSource);
     if (layout->bitCount == 16) return ResizeDib16(dib, size, freeSource);
-    if (!IsAcceptableTarget(size)) return 0;
-    const imaging::Picture source = imaging::fromDibHandle(dib);
-    const imaging::Picture resized = imaging::resize(imaging::toTrueColor(source), size.cx, size.cy);
-    if (resized.isNull()) return 0;
+    const ImagingControl* control = GetImagingControl();
+    if (!control) return 0;
+    const HGLOBAL resized = control->Resample(dib, size);
+    if (!resized) return 0;
     const int bits = layout->bitCount;
-    const ColourTable table = GetPaletteTable(bits, 1);
-    return Replace(dib, ToDibOfDepth(ReduceTo(resized, bits, table, kErrorDiffusion), bits), freeSource);
+    if (bits > 8) return Replace(dib, resized, freeSource);
+    const HGLOBAL reduced = control->ColorRes(resized, bits, UserTableFor(GetPaletteTable(bits, 1), bits), kErrorDiffusion);
+    GlobalFree(resized);
+    return Replace(dib, reduced, freeSource);
 }
 
 HGLOBAL ResizeDeepDib(HGLOBAL dib, model::Size size, bool freeSource) {
@@ -186,29 +244,54 @@ HGLOBAL ResizeDeepDib(HGLOBAL dib, model::Size size, bool freeSource) {
     if (!layout) return 0;
     if (HasSize(*layout, size)) return SourceOrCopy(dib, freeSource);
     if (layout->bitCount == 16) return ResizeDib16(dib, size, freeSource);
-    if (!IsAcceptableTarget(size)) return 0;
-    const imaging::Picture source = imaging::fromDibHandle(dib);
-    if (source.isNull()) return 0;
-    const QImage stretched = StretchPixels(imaging::toTrueColor(source).image, size, false);
-    return Replace(dib, ToDibOfDepth({stretched, 24}, layout->bitCount), freeSource);
+    const ImagingControl* control = GetImagingControl();
+    if (!control) return 0;
+    return Replace(dib, control->Scale(dib, size), freeSource);
 }
 
 HGLOBAL ResizeDib16(HGLOBAL dib, model::Size size, bool freeSource) {
-    if (!dib || !IsAcceptableTarget(size)) return 0;
+    const ImagingControl* control = GetImagingControl();
+    if (!dib || !control) return 0;
     const HGLOBAL wide = TransformTrueColorTo16Bpp(dib, 24, DIB_RGB);
     if (!wide) return 0;
-    const imaging::Picture resized = imaging::resize(imaging::fromDibHandle(wide), size.cx, size.cy);
+    const HGLOBAL resized = control->Resample(wide, size);
     GlobalFree(wide);
-    const HGLOBAL resizedDib = imaging::toDibHandle(resized);
-    if (!resizedDib) return 0;
-    const HGLOBAL result = TransformTrueColorTo16Bpp(resizedDib, 16, DIB_BITFIELDS);
-    GlobalFree(resizedDib);
+    if (!resized) return 0;
+    const HGLOBAL result = TransformTrueColorTo16Bpp(resized, 16, DIB_BITFIELDS);
+    GlobalFree(resized);
+    return Replace(dib, result, freeSource);
+}
+
+HGLOBAL RenderMonoDibForPanel(HGLOBAL dib, bool freeSource) {
+    const auto layout = LayoutOf(dib);
+    if (!layout) return 0;
+    if (layout->bitCount != 1 || PanelColourBits() <= kMonochromeBits) return SourceOrCopy(dib, freeSource);
+    const auto block = BlockOf(dib);
+    if (!HoldsColourTable(block, *layout, 2)) return 0;
+    const BYTE* entries = block.data() + layout->headerSize;
+    auto colourAt = [entries](int i) {
+        const BYTE* entry = entries + 4 * i;
+        return DWORD{entry[2]} | DWORD{entry[1]} << 8 | DWORD{entry[0]} << 16;
+    };
+    const DWORD sourceColours[2] = {colourAt(0), colourAt(1)};
+    HGLOBAL result = 0;
+    if (PanelColourBits() > kGreyBits) {
+        const imaging::Picture source = imaging::fromDibHandle(dib);
+        if (source.isNull()) return 0;
+        const std::vector<QRgb> palette = ToQRgbs(PanelOrder16Colours());
+        result = imaging::toDibHandle(imaging::reduceColors(imaging::toTrueColor(source), 4, imaging::kUserPalette,
+                                                            imaging::Dither::None, 16, palette));
+    } else {
+        result = model::CopyDibHandle(dib);
+    }
+    if (result) SetDibColorTable(BlockOf(result), sourceColours);
     return Replace(dib, result, freeSource);
 }
 
 HGLOBAL ConvertDibTo32Bit(HGLOBAL dib) {
-    if (!dib) return 0;
-    return ToDib32(imaging::fromDibHandle(dib));
+    const ImagingControl* control = GetImagingControl();
+    if (!dib || !control) return 0;
+    return control->ColorRes(dib, 32, {}, kNoDither);
 }
 
 HGLOBAL ReduceDibColors(HGLOBAL dib, std::span<const DWORD> table, int maxBits, int dither, bool freeSource) {
@@ -234,27 +317,50 @@ HGLOBAL ReduceDibColors(HGLOBAL dib, std::span<const DWORD> table, int maxBits, 
         return Replace(dib, model::CopyDibHandle(dib), freeSource);
     }
 
-    HGLOBAL source = dib;
-    if (IsBitfield16(*layout)) {
-        source = TransformTrueColorTo16Bpp(dib, 24, DIB_RGB);
-        if (!source) return 0;
-    }
-    const imaging::Picture picture = imaging::fromDibHandle(source);
+    const ImagingControl* control = GetImagingControl();
+    if (!control) return Replace(dib, model::CopyDibHandle(dib), freeSource);
+    const HGLOBAL source = Widened(dib, *layout);
+    if (!source) return 0;
+    const ColourTable palette = panelBits >= kGreyBits ? UserTableFor(table, maxBits) : ColourTable{};
+    const HGLOBAL reduced = control->ColorRes(source, maxBits, palette, dither);
     if (source != dib) GlobalFree(source);
-    if (picture.isNull()) return 0;
-    imaging::Picture reduced;
-    if (panelBits >= kGreyBits)
-        reduced = ReduceTo(picture, maxBits, table, dither);
-    else
-        reduced = imaging::reduceColors(picture, maxBits, imaging::kFixedPalette, imaging::ditherFromValue(dither),
-                                        1 << std::clamp(maxBits, 1, 8));
-    return Replace(dib, imaging::toDibHandle(reduced), freeSource);
+    return Replace(dib, reduced, freeSource);
+}
+
+HGLOBAL CombineImages(const CombineRequest& request) {
+    const ImagingControl* control = GetImagingControl();
+    const auto foregroundLayout = LayoutOf(request.foreground);
+    const auto backgroundLayout = LayoutOf(request.background);
+    if (!control || !foregroundLayout || !backgroundLayout) return 0;
+    const HGLOBAL foreground = Widened(request.foreground, *foregroundLayout);
+    const HGLOBAL background = Widened(request.background, *backgroundLayout);
+    HGLOBAL result = 0;
+    if (foreground && background) {
+        HGLOBAL sized = background;
+        if (!HasSize(*backgroundLayout, {request.width, request.height}))
+            sized = control->Scale(background, {request.width, request.height});
+        if (const auto layout = LayoutOf(sized)) {
+            const model::Rect into{request.marginX, request.marginY, layout->width - request.marginX,
+                                   layout->height - request.marginY};
+            result = control->Combine(foreground, sized, into);
+        }
+        if (sized != background) GlobalFree(sized);
+    }
+    if (foreground && foreground != request.foreground) GlobalFree(foreground);
+    if (background && background != request.background) GlobalFree(background);
+    const auto resultLayout = LayoutOf(result);
+    if (resultLayout && resultLayout->bitCount == 24) {
+        const HGLOBAL deep = TransformTrueColorTo16Bpp(result, 16, DIB_BITFIELDS);
+        GlobalFree(result);
+        result = deep;
+    }
+    return result;
 }
 
 bool DibColorTableEquals(std::span<const BYTE> dib, std::span<const DWORD> table) {
     const auto layout = model::ReadDibLayout(dib);
     if (!layout || layout->bitCount > 8 || table.size() != (std::size_t(1) << layout->bitCount)) return false;
-    if (layout->headerSize != DIB_INFO_HEADER_SIZE || layout->paletteSize < table.size() * 4) return false;
+    if (!HoldsColourTable(dib, *layout, table.size())) return false;
     const BYTE* entry = dib.data() + layout->headerSize;
     for (std::size_t i = 0; i < table.size(); ++i, entry += 4)
         if (entry[0] != (table[i] >> 16 & 0xFF) || entry[1] != (table[i] >> 8 & 0xFF) || entry[2] != (table[i] & 0xFF))
@@ -264,7 +370,7 @@ bool DibColorTableEquals(std::span<const BYTE> dib, std::span<const DWORD> table
 
 bool SetDibColorTable(std::span<BYTE> dib, std::span<const DWORD> table) {
     const auto layout = model::ReadDibLayout(dib);
-    if (!layout || layout->headerSize != DIB_INFO_HEADER_SIZE || layout->paletteSize < table.size() * 4) return false;
+    if (!layout || !HoldsColourTable(dib, *layout, table.size())) return false;
     BYTE* entry = dib.data() + layout->headerSize;
     for (std::size_t i = 0; i < table.size(); ++i, entry += 4) {
         entry[0] = static_cast<BYTE>(table[i] >> 16);
@@ -289,7 +395,8 @@ bool DibUsesPanelPalette(HGLOBAL dib) {
     const ColourTable table = GetPaletteTable(bits, 0);
     const auto block = BlockOf(dib);
     const BYTE* entries = block.data() + layout->headerSize;
-    const std::size_t available = layout->paletteSize / 4;
+    const std::size_t available =
+        std::min<std::size_t>(layout->paletteSize, block.size() - std::min<std::size_t>(block.size(), layout->headerSize)) / 4;
     auto matches = [&](std::size_t i) {
         const BYTE* entry = entries + i * 4;
         return i < available && entry[0] == (table[i] >> 16 & 0xFF) && entry[1] == (table[i] >> 8 & 0xFF) &&
@@ -309,6 +416,58 @@ bool DibUsesPanelPalette(HGLOBAL dib) {
         if (!matches(i)) return false;
     }
     return true;
+}
+
+bool SwapDibGrayEntries(HGLOBAL dib) {
+    const auto block = BlockOf(dib);
+    const auto layout = model::ReadDibLayout(block);
+    if (!layout || layout->bitCount != 4 || !HoldsColourTable(block, *layout, 16)) return false;
+    const std::size_t pixelsAt = layout->headerSize + layout->paletteSize;
+    if (block.size() < pixelsAt || block.size() - pixelsAt < layout->imageSize) return false;
+    auto swap = [](BYTE nibble) -> BYTE { return nibble == 7 ? 8 : nibble == 8 ? 7 : nibble; };
+    for (BYTE& pair : block.subspan(pixelsAt, layout->imageSize))
+        pair = static_cast<BYTE>(swap(pair >> 4) << 4 | swap(pair & 0x0F));
+    BYTE* table = block.data() + layout->headerSize;
+    std::swap_ranges(table + 7 * 4, table + 8 * 4, table + 8 * 4);
+    return true;
+}
+
+bool IsPanelOrder16ColorDib(HGLOBAL dib) {
+    const auto block = BlockOf(dib);
+    const auto layout = model::ReadDibLayout(block);
+    if (!layout || model::DibNumColors(*layout) != 16 || !HoldsColourTable(block, *layout, 16)) return false;
+    const BYTE* table = block.data() + layout->headerSize;
+    return table[7 * 4 + 2] == 0x80 && table[8 * 4 + 2] == 0xC0;
+}
+
+bool GetDibInfo(HGLOBAL dib, DibInfo& info) {
+    const auto layout = LayoutOf(dib);
+    if (!layout) return false;
+    info.format = LoadDrawString(IDS_DIB_FORMAT_WINDOWS_BITMAP);
+    info.width = layout->width;
+    info.height = layout->height;
+    info.colours = layout->bitCount < 64 ? 1ull << layout->bitCount : 0;
+    info.compression = LoadDrawString(IDS_DIB_COMPRESSION_NONE);
+    return true;
+}
+
+model::Rect FitRectInto(model::Size source, const model::Rect& bounds) {
+    if (source.cx <= 0 || source.cy <= 0) return {bounds.left, bounds.top, bounds.left, bounds.top};
+    const auto scale = [](LONG value, LONG numerator, LONG denominator) {
+        return static_cast<LONG>(static_cast<long long>(value) * numerator / denominator);
+    };
+    LONG width = source.cx, height = source.cy;
+    if (source.cx >= bounds.Width()) {
+        width = bounds.Width();
+        height = scale(source.cy, bounds.Width(), source.cx);
+    }
+    if (height >= bounds.Height()) {
+        height = bounds.Height();
+        width = scale(source.cx, bounds.Height(), source.cy);
+    }
+    const LONG left = bounds.left + (bounds.Width() - width) / 2;
+    const LONG top = bounds.top + (bounds.Height() - height) / 2;
+    return {left, top, left + width, top + height};
 }
 
 }  // namespace draw

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "../core/tests/TestPanel.h"
 #include "DibFunctions.h"
 #include "draw/DibConversion.h"
 #include "draw/ModelPictureServices.h"
@@ -10,25 +11,11 @@
 #include "model/DibLayout.h"
 #include "model/services/PanelDescription.h"
 #include "win32/memory.h"
+#include "win32ui/gdi_dib.h"
 
 namespace {
 
-class Panel : public model::PanelDescription {
-public:
-    int TextRows() const override { return 16; }
-    int TextColumns() const override { return 40; }
-    int CharWidth() const override { return 8; }
-    int CharHeight() const override { return 8; }
-    bool HasColour() const override { return colour; }
-    int ColourBits() const override { return bits; }
-    bool IsPixelAddressed() const override { return true; }
-    bool Has256ColourObjects() const override { return bits >= 8; }
-    WORD CapabilityFlags() const override { return capability; }
-
-    bool colour = true;
-    int bits = 4;
-    WORD capability = 0;
-};
+using Panel = drawtest::TestPanel;
 
 QRgb AsQRgb(DWORD colour) { return qRgb(colour & 0xFF, colour >> 8 & 0xFF, colour >> 16 & 0xFF); }
 
@@ -66,11 +53,9 @@ std::span<BYTE> PixelsOf(HGLOBAL dib) {
 class PictureConversionTest : public ::testing::Test {
 protected:
     PictureConversionTest() {
-        model::SetCurrentPanelDescription(&panel);
         draw::SetDisplayColours({0, 0, 0, 0, 0xFFFFFF, 0, 0});
     }
     ~PictureConversionTest() override {
-        model::SetCurrentPanelDescription(nullptr);
         draw::SetDisplayColours({0, 0, 0, 0, 0xFFFFFF, 0, 0});
         for (HGLOBAL dib : owned) GlobalFree(dib);
     }
@@ -262,6 +247,9 @@ TEST_F(PictureConversionTest, DamagedPicturesGiveNothingAndStayTheCallers) {
     EXPECT_EQ(draw::ReduceDibColors(damaged, draw::Default256Colours(), 4, 0, true), 0u);
     EXPECT_EQ(draw::ConvertDibTo32Bit(damaged), 0u);
     EXPECT_FALSE(draw::DibUsesPanelPalette(damaged));
+    // The header promises 256 entries; the block holds 5 of them, all equal.
+    EXPECT_FALSE(draw::DibColorTableEquals(BytesOf(damaged), draw::Default256Colours()));
+    EXPECT_FALSE(draw::SetDibColorTable(BytesOf(damaged), draw::Default256Colours()));
     EXPECT_EQ(GlobalSize(damaged), 60u);  // not freed
     for (model::Size size : {model::Size{0, 3}, model::Size{3, -1}, model::Size{1 << 20, 1 << 20}})
         EXPECT_EQ(draw::ResizeDib(dib, size, false), 0u) << size.cx << "x" << size.cy;
@@ -275,6 +263,185 @@ TEST_F(PictureConversionTest, InstalledServicesAnswerForTheModel) {
     EXPECT_TRUE(services.HasPanelPalette(dib));
     model::SetCurrentPictureServices(nullptr);
     EXPECT_FALSE(model::CurrentPictureServices().HasPanelPalette(dib));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PictureConversionTest, GreyEntriesSwapBetweenWindowsAndPanelOrder) {
+    const HGLOBAL dib = Own(MakePaletteDib(4, draw::WindowsOrder16Colours(), 8, 2));
+    ASSERT_FALSE(draw::IsPanelOrder16ColorDib(dib));
+    const std::vector<BYTE> before(BytesOf(dib).begin(), BytesOf(dib).end());
+    auto pixels = PixelsOf(dib);
+    pixels[0] = 0x78;
+    pixels[1] = 0x7F;
+    pixels[2] = 0x88;
+    const std::vector<BYTE> written(BytesOf(dib).begin(), BytesOf(dib).end());
+    ASSERT_TRUE(draw::SwapDibGrayEntries(dib));
+    EXPECT_EQ(PixelsOf(dib)[0], 0x87);
+    EXPECT_EQ(PixelsOf(dib)[1], 0x8F);
+    EXPECT_EQ(PixelsOf(dib)[2], 0x77);
+    EXPECT_TRUE(draw::IsPanelOrder16ColorDib(dib));
+    EXPECT_TRUE(draw::DibColorTableEquals(BytesOf(dib), draw::PanelOrder16Colours()));
+    ASSERT_TRUE(draw::SwapDibGrayEntries(dib));
+    EXPECT_EQ(std::vector<BYTE>(BytesOf(dib).begin(), BytesOf(dib).end()), written) << "twice is the identity";
+
+    // Other depths and damaged blocks stay as they are.
+    const HGLOBAL eight = Own(MakePaletteDib(8, draw::Default256Colours()));
+    EXPECT_FALSE(draw::SwapDibGrayEntries(eight));
+    const HGLOBAL cut = Own(GlobalAlloc(GHND, 40 + 64 + 2));
+    std::memcpy(BytesOf(cut).data(), before.data(), 40 + 64 + 2);
+    EXPECT_FALSE(draw::SwapDibGrayEntries(cut));
+    EXPECT_EQ(BytesOf(cut)[40 + 7 * 4 + 2], before[40 + 7 * 4 + 2]);
+}
+
+TEST_F(PictureConversionTest, InformationReportsTheColoursOfTheDepth) {
+    draw::DibInfo info;
+    ASSERT_TRUE(draw::GetDibInfo(Own(MakePaletteDib(4, draw::PanelOrder16Colours(), 5, 7)), info));
+    EXPECT_EQ(info.colours, 16u);
+    EXPECT_EQ(info.width, 5);
+    EXPECT_EQ(info.height, 7);
+    EXPECT_EQ(info.format, "Windows Bitmap");
+    EXPECT_EQ(info.compression, "None");
+    ASSERT_TRUE(draw::GetDibInfo(Own(MakeTrueColourDib(3, 3)), info));
+    EXPECT_EQ(info.colours, 16777216u);
+    EXPECT_FALSE(draw::GetDibInfo(0, info));
+}
+
+TEST_F(PictureConversionTest, FittedRectanglesKeepTheProportionsAndCentre) {
+    struct Case {
+        model::Size source;
+        model::Rect bounds;
+        model::Rect fitted;
+    };
+    const Case cases[] = {
+        {{10, 10}, {0, 0, 100, 50}, {45, 20, 55, 30}},   // smaller: its own size, centred
+        {{200, 100}, {0, 0, 100, 100}, {0, 25, 100, 75}},  // wider: the bounds' width
+        {{50, 200}, {0, 0, 100, 100}, {37, 0, 62, 100}},   // taller: the bounds' height
+        {{0, 10}, {5, 5, 10, 10}, {5, 5, 5, 5}},
+    };
+    for (const Case& c : cases) {
+        const model::Rect fitted = draw::FitRectInto(c.source, c.bounds);
+        EXPECT_EQ(fitted.left, c.fitted.left) << c.source.cx << "x" << c.source.cy;
+        EXPECT_EQ(fitted.top, c.fitted.top);
+        EXPECT_EQ(fitted.right, c.fitted.right);
+        EXPECT_EQ(fitted.bottom, c.fitted.bottom);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The colour of pixel (x, y) of a palette DIB read from its own bytes.
+QRgb PaletteDibPixel(HGLOBAL dib, int x, int y) {
+    const model::DibLayout layout = LayoutOf(dib);
+    const BYTE* row = PixelsOf(dib).data() + static_cast<std::size_t>(layout.height - 1 - y) * layout.rowSize;
+    const int bits = layout.bitCount;
+    const int at = x * bits;
+    const int index = (row[at / 8] >> (8 - bits - at % 8)) & ((1 << bits) - 1);
+    const BYTE* entry = BytesOf(dib).data() + layout.headerSize + 4 * index;
+    return qRgb(entry[2], entry[1], entry[0]);
+}
+
+TEST_F(PictureConversionTest, RenderedPicturesOpenAsBmpFilesWithTheSamePixels) {
+    for (int bits : {1, 4, 8}) {
+        panel.bits = 8;
+        const model::ColourTable table = draw::GetPaletteTable(bits, 0);
+        const HGLOBAL source = Own(MakePaletteDib(bits, table, 7, 5));
+        const HGLOBAL rendered = Own(draw::StretchDibToPanel(source, {13, 9}, false));
+        ASSERT_NE(rendered, 0u) << bits;
+        const model::DibLayout layout = LayoutOf(rendered);
+        const auto bytes = BytesOf(rendered);
+        BITMAPFILEHEADER file{};
+        file.bfType = 0x4D42;
+        file.bfSize = static_cast<DWORD>(sizeof file + layout.TotalSize());
+        file.bfOffBits = static_cast<DWORD>(sizeof file + layout.headerSize + layout.paletteSize);
+        QByteArray bmp(reinterpret_cast<const char*>(&file), sizeof file);
+        bmp.append(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(layout.TotalSize()));
+        const QImage image = QImage::fromData(bmp, "BMP");
+        ASSERT_FALSE(image.isNull()) << bits;
+        ASSERT_EQ(image.size(), QSize(13, 9));
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 13; ++x)
+                ASSERT_EQ(image.pixel(x, y) & 0xFFFFFF, PaletteDibPixel(rendered, x, y) & 0xFFFFFF) << bits << ":" << x << "," << y;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PictureConversionTest, TwoColourPicturesKeepTheirColoursOnDeeperPanels) {
+    const model::ColourTable twoColours{0x0000FF, 0xFF0000};
+    const HGLOBAL source = Own(MakePaletteDib(1, twoColours, 5, 3));
+    struct Case {
+        int panelBits;
+        int bits;
+    };
+    for (const Case& c : {Case{8, 4}, Case{4, 4}, Case{3, 1}}) {
+        panel.bits = c.panelBits;
+        const HGLOBAL rendered = Own(draw::RenderMonoDibForPanel(source, false));
+        ASSERT_NE(rendered, 0u) << c.panelBits;
+        EXPECT_EQ(LayoutOf(rendered).bitCount, c.bits) << c.panelBits;
+        const BYTE* table = BytesOf(rendered).data() + 40;
+        EXPECT_EQ(table[2], 0xFF) << "entry 0 keeps the source's red";
+        EXPECT_EQ(table[4], 0xFF) << "entry 1 keeps the source's blue";
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(PaletteDibPixel(rendered, x, 1), PaletteDibPixel(source, x, 1)) << x;
+    }
+    panel.colour = false;
+    panel.bits = 1;
+    EXPECT_EQ(draw::RenderMonoDibForPanel(source, true), source) << "monochrome panels take it as it is";
+}
+
+}  // namespace
+
+namespace {
+
+// Restores the kit's control however the test ends.
+class WithoutImagingControl {
+public:
+    WithoutImagingControl() { draw::SetImagingControl(nullptr); }
+    ~WithoutImagingControl() { draw::SetImagingControl(&draw::KitImagingControl()); }
+};
+
+TEST_F(PictureConversionTest, WithoutTheImagingControlTheFallbacksRun) {
+    const HGLOBAL dib = Own(MakePaletteDib(8, draw::Default256Colours()));
+    const std::vector<BYTE> bytes(BytesOf(dib).begin(), BytesOf(dib).end());
+    WithoutImagingControl none;
+    EXPECT_EQ(draw::ResizeDib(dib, {3, 3}, false), 0u);
+    EXPECT_EQ(draw::ResizeDeepDib(Own(MakeTrueColourDib(4, 4)), {3, 3}, false), 0u);
+    EXPECT_EQ(draw::ConvertDibTo32Bit(dib), 0u);
+    EXPECT_EQ(draw::CombineImages({dib, dib, 6, 3, 0, 0}), 0u);
+    const HGLOBAL reduced = Own(draw::ReduceDibColors(dib, draw::PanelOrder16Colours(), 4, 0, false));
+    ASSERT_NE(reduced, 0u);
+    EXPECT_NE(reduced, dib);
+    EXPECT_EQ(std::vector<BYTE>(BytesOf(reduced).begin(), BytesOf(reduced).end()), bytes) << "a copy";
+    // At its own size a picture needs no control.
+    const HGLOBAL same = Own(draw::ResizeDib(dib, {6, 3}, false));
+    EXPECT_NE(same, 0u);
+}
+
+TEST_F(PictureConversionTest, CombinedPicturesTakeTheBackgroundSizeAndTheForegroundInsideTheMargins) {
+    QImage back(10, 10, QImage::Format_RGB32);
+    back.fill(qRgb(0, 0, 255));
+    QImage front(4, 4, QImage::Format_RGB32);
+    front.fill(qRgb(255, 0, 0));
+    const HGLOBAL background = Own(imaging::toDibHandle({back, 24}));
+    const HGLOBAL foreground = Own(imaging::toDibHandle({front, 24}));
+    const HGLOBAL combined = Own(draw::CombineImages({foreground, background, 10, 12, 2, 3}));
+    ASSERT_NE(combined, 0u);
+    const model::DibLayout layout = LayoutOf(combined);
+    EXPECT_EQ(layout.width, 10);
+    EXPECT_EQ(layout.height, 12) << "the background's height differs: it is resized";
+    EXPECT_EQ(layout.bitCount, 16);
+    EXPECT_EQ(layout.compression, DWORD{DIB_BITFIELDS});
+    const QImage image = imaging::fromDibHandle(combined).image;
+    EXPECT_EQ(image.pixel(2, 3) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(5, 6) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(image.pixel(1, 3) & 0xFFFFFF, 0x0000FFu);
+    EXPECT_EQ(image.pixel(6, 3) & 0xFFFFFF, 0x0000FFu) << "the foreground is copied, not stretched";
 }
 
 }  // namespace

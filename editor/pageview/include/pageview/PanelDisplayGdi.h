@@ -44,9 +44,6 @@ struct PanelDisplayGdi {
 
 PanelDisplayGdi& PanelGdi();
 
-// The palette of the display record's colour code (1 monochrome, else the
-// number of colours); null when it cannot be made.
-HPALETTE CreatePanelPalette(int colourCode);
 // The colour lookup of the page objects follows the record's colour table.
 void UpdatePanelColorTables();
 // The mean of the text colour's components is below the background's.

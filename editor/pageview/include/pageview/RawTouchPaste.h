@@ -1,6 +1,8 @@
 // Pasting touch objects from the raw clipboard buffer of the previous
-// generation (standard format 5): a word 5 followed by one record, or a
-// record count followed by that many records. Each record begins with the
+// generation (standard format 5): a raw page block or a stand-alone closing
+// block, walked with CClipRawBuffer. Its closing block holds the touch
+// section: a record count (one record when the section stands alone), a
+// word, the section's length and the records. Each record begins with the
 // touch kind word and holds the kind's common block and text; the object
 // made for the kind reads it and says how long it was, which finds the next.
 #pragma once

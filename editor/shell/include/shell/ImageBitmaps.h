@@ -3,23 +3,13 @@
 // pictures are fitted to the panel's palettes for the panel firmware.
 #pragma once
 
-#include <array>
-
 #include "sBITMAPTABLE.h"
 #include "win32/types.h"
 
-// A colour table entry: red, green, blue and a fourth byte (2 in the tables
-// below, not used here).
-struct PaletteEntry {
-    BYTE red = 0, green = 0, blue = 0, flag = 0;
-    bool operator==(const PaletteEntry&) const = default;
-};
-using Palette256 = std::array<PaletteEntry, 256>;
-
-// Entry i: red from bits 7-5 of i, green from bits 4-2, blue from bits 1-0.
-const Palette256& OldPalette();
-const Palette256& CurrentPalette();
-const Palette256& ReductionPalette();
+// The old 256-colour palette is the level rule of the reduction table
+// (draw::Reduction256Colours); it becomes the alternative set
+// (draw::Alternative256Colours). Firmware from 4.50 on takes pictures
+// reduced to the default table (draw::Default256Colours).
 
 // One picture: the picture to use from now on (the given one, changed in
 // place, or a new one; the given one is then the caller's to free). Without

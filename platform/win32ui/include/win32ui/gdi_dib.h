@@ -83,6 +83,12 @@ UINT SetDIBColorTable(HDC dc, UINT start, UINT count, const RGBQUAD* colors);
 // filled in: the section's own table, or the standard colours for others.
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
 int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage);
+// The source rectangle of a DIB (RGB colour table or masks) drawn into the
+// target rectangle with the raster operation; shrinking follows the DC's
+// stretch mode (BLACKONWHITE keeps dark pixels, WHITEONBLACK light ones,
+// the others take the nearest pixel). The rows drawn, 0 on failure.
+int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, int sw, int sh, const void* bits,
+                  const BITMAPINFO* info, UINT usage, DWORD rop);
 BOOL GdiFlush();
 COLORREF SetPixelV(HDC dc, int x, int y, COLORREF color);
 int GetStretchBltMode(HDC dc);

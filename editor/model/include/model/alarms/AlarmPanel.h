@@ -30,7 +30,5 @@ BYTE TextColourMode(const sDISPLAYREC& record);
 // Palette indexes of the panel's black and white in a mode.
 int PanelBlackIndex(int mode);
 int PanelWhiteIndex(int mode);
-// What a 16-bit panel shows of a colour (5, 6 and 5 bits).
-LONG RoundColorTo16Bit(LONG colour);
 
 }  // namespace model::alarms

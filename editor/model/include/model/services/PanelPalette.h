@@ -27,8 +27,8 @@ public:
     // The colour of an index in the palette of a kind; kNoColour when the
     // palette has no such index.
     virtual LONG GetPaletteColor(int index, int paletteKind) const = 0;
-    // The index of an exact match in the palette of a kind, else the index
-    // of the nearest colour.
+    // The index of an exact match in the palette of a kind; without one the
+    // nearest entry of the palette the panel display keeps, else 0.
     virtual int GetPaletteIndex(LONG colour, int paletteKind) const = 0;
     // The palette indexes a blank text cell takes.
     virtual int DefaultBackgroundIndex() const { return 0; }
@@ -40,6 +40,13 @@ public:
     virtual LONG MonochromeBackground() const { return GetPaletteColor(0, kPaletteMonochrome); }
     virtual LONG MonochromeForeground() const { return GetPaletteColor(1, kPaletteMonochrome); }
 };
+
+// A colour as a 16-bit (5-6-5) panel stores it: red in the high bits.
+WORD ToRGB565(LONG colour);
+// The colour a 16-bit panel shows for `colour`, back at 8 bits a channel
+// (a plain value): every 5- or 6-bit level is spread over the full range,
+// so silver C0C0C0 shows as C6C3C6 and white stays white.
+LONG RoundColorTo16Bit(LONG colour);
 
 // The palettes of the current panel. Until the editor installs its own, a
 // built-in stand-in without colours answers kNoColour and index 0.

@@ -7,12 +7,38 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "draw/PanelColours.h"
 #include "model/Geometry.h"
 #include "win32/types.h"
 
 namespace draw {
+
+// The imaging kit's control as the picture helpers reach it: resampling,
+// plain scaling, colour reduction and combining. Every result is a new DIB
+// the caller owns, null on failure; the inputs stay the caller's.
+class ImagingControl {
+public:
+    virtual ~ImagingControl() = default;
+    // Resampled to the size, in true colour (32 bits when the source has 32,
+    // else 24).
+    virtual HGLOBAL Resample(HGLOBAL dib, model::Size size) const = 0;
+    // Scaled to the size by the nearest pixel, in true colour as Resample.
+    virtual HGLOBAL Scale(HGLOBAL dib, model::Size size) const = 0;
+    // Reduced to `bits` (8 or fewer) with the user palette, or the kit's own
+    // palette when it is empty, dithered by the kind; deeper `bits` give
+    // true colour of that depth.
+    virtual HGLOBAL ColorRes(HGLOBAL dib, int bits, std::span<const DWORD> userPalette, int dither) const = 0;
+    // The background with the foreground copied into the rectangle (no
+    // scaling), in 24 bits.
+    virtual HGLOBAL Combine(HGLOBAL foreground, HGLOBAL background, const model::Rect& into) const = 0;
+};
+// The control the helpers use: the kit's own unless replaced; null when
+// there is none, and the helpers take their fallbacks.
+const ImagingControl* GetImagingControl();
+void SetImagingControl(const ImagingControl* control);
+const ImagingControl& KitImagingControl();
 
 // Kit dither kinds that the callers pass.
 inline constexpr int kNoDither = 0;
@@ -29,6 +55,11 @@ HGLOBAL ResizeDib(HGLOBAL dib, model::Size size, bool freeSource);
 HGLOBAL ResizeDeepDib(HGLOBAL dib, model::Size size, bool freeSource);
 // A 16-bit DIB resampled through 24 bits and back to 5-6-5.
 HGLOBAL ResizeDib16(HGLOBAL dib, model::Size size, bool freeSource);
+// A 1-bit DIB on a panel deeper than 1 bit, drawn again at its size: in 4
+// bits with the 16 panel colours on panels deeper than 3 bits, else in its
+// own two colours; its first two table entries keep the source's colours.
+// Any other DIB comes back as the source (freeSource) or a copy.
+HGLOBAL RenderMonoDibForPanel(HGLOBAL dib, bool freeSource);
 // A 32-bit copy; the source stays the caller's.
 HGLOBAL ConvertDibTo32Bit(HGLOBAL dib);
 // Reduced to at most maxBits bits and the panel's depth with the table's
@@ -45,5 +76,41 @@ bool DibColorTableEquals(std::span<const BYTE> dib, std::span<const DWORD> table
 // Writes the colours into the DIB's colour table (reserved bytes kept);
 // false when the DIB's table is shorter.
 bool SetDibColorTable(std::span<BYTE> dib, std::span<const DWORD> table);
+
+// Two pictures made one: the background at width x height with the
+// foreground inside its margins. 16-bit pictures are combined in 24 bits,
+// and the result comes back in 16-bit bit fields. Null without the imaging
+// control.
+struct CombineRequest {
+    HGLOBAL foreground = 0;
+    HGLOBAL background = 0;
+    LONG width = 0;
+    LONG height = 0;
+    LONG marginX = 0;
+    LONG marginY = 0;
+};
+HGLOBAL CombineImages(const CombineRequest& request);
+
+// Exchanges the pixel values 7 and 8 (both halves of every byte) and the
+// colour-table entries 7 and 8 of a 4-bit DIB: a 16-colour picture in the
+// Windows order comes into the panel order and back. Other DIBs, and a DIB
+// whose block does not hold its rows, are left alone (false).
+bool SwapDibGrayEntries(HGLOBAL dib);
+// A 16-colour DIB whose entry 7 is grey and entry 8 silver (by their red).
+bool IsPanelOrder16ColorDib(HGLOBAL dib);
+
+// What the image information shows of a DIB.
+struct DibInfo {
+    std::string format;
+    LONG width = 0;
+    LONG height = 0;
+    unsigned long long colours = 0;  // 2 to the power of the bit count
+    std::string compression;
+};
+bool GetDibInfo(HGLOBAL dib, DibInfo& info);
+
+// The rectangle of the source's proportions centred in the bounds, never
+// larger than the source.
+model::Rect FitRectInto(model::Size source, const model::Rect& bounds);
 
 }  // namespace draw

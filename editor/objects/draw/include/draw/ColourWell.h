@@ -1,0 +1,84 @@
+// Our stand-in for the colour-well button of the property pages and the
+// popup well it opens: a grid of colour cells built from a palette. Choosing
+// a cell gives the button that colour and reports it to the button's parent
+// as kColourWellChosen, with the button's id and the colour.
+#pragma once
+
+#include <memory>
+
+#include "afxui/Controls.h"
+#include "afxui/Gdi.h"
+#include "win32ui/messages.h"
+
+inline constexpr UINT kColourWellChosen = WM_USER + 101;
+
+class SECColorWell : public CWnd {
+public:
+    SECColorWell() = default;
+    ~SECColorWell() override = default;
+
+    // Lays the well out, then builds its palette.
+    void BuildCells();
+    int GetColumns() const { return m_nCols; }
+    int GetRows() const { return m_nRows; }
+    int GetCellCount() const;
+    COLORREF GetCellColour(int index) const;
+    bool IsPaletteBuilt() const { return m_bPaletteBuilt != FALSE; }
+
+protected:
+    // The colours of the cells: the sixteen standard colours by default.
+    virtual void CreatePaletteColors();
+    // Columns and rows of the cells: 8 by 2 by default.
+    virtual void SetLayout();
+
+    int m_nCols = 8;
+    int m_nRows = 2;
+    // Space around and between the cells.
+    int m_nMargin = 2;
+    int m_nSpacing = 1;
+    // The index of the well's extra cell, behind its palette's entries.
+    int m_nExtraIndex = 16;
+    BOOL m_bPaletteBuilt = FALSE;
+    CPalette m_palette;
+};
+
+class SECColorWellButton;
+
+class SECPopupColorWell : public SECColorWell {
+public:
+    void SetOwnerButton(SECColorWellButton* button) { m_pButton = button; }
+    // The cell's colour goes to the owner button; false for no such cell.
+    bool ChooseCell(int index);
+
+private:
+    SECColorWellButton* m_pButton = nullptr;
+};
+
+class SECColorWellButton : public CButton {
+public:
+    // The button owns its popup from here on.
+    void SetPopup(std::unique_ptr<SECPopupColorWell> popup);
+    SECPopupColorWell* GetPopup() const { return m_popup.get(); }
+    // Builds the popup's cells for showing them.
+    SECPopupColorWell* OpenPopup();
+    void SetColour(COLORREF colour) { m_colour = colour; }
+    COLORREF GetColour() const { return m_colour; }
+    // Takes the colour and tells the parent (kColourWellChosen, id, colour).
+    void Choose(COLORREF colour);
+
+private:
+    std::unique_ptr<SECPopupColorWell> m_popup;
+    COLORREF m_colour = 0;
+};
+
+// The popup of the colour buttons of the object pages: the cells are the
+// current panel's colours (16, the 8 greys, or the monochrome pair).
+class CPanelColorPopup : public SECPopupColorWell {
+public:
+    CPanelColorPopup() = default;
+    ~CPanelColorPopup() override = default;
+
+protected:
+    void CreatePaletteColors() override;
+    void SetLayout() override;
+};

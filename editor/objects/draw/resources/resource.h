@@ -1,0 +1,8 @@
+// String ids of the page objects' drawing helpers.
+#pragma once
+
+#define IDS_LEAD_CONTROL_FAILED 9681
+#define IDS_DIB_FORMAT_WINDOWS_BITMAP 9829
+#define IDS_DIB_COMPRESSION_NONE 9831
+#define IDS_PROCESSING_BITMAPS 10119
+#define IDS_PROCESSING_TOUCHCELL_BITMAPS 10120
