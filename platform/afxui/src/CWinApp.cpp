@@ -127,6 +127,11 @@ void CWinApp::AddToRecentFileList(LPCSTR path) {
     if (recentFiles_.size() > maxRecentFiles_) recentFiles_.resize(maxRecentFiles_);
 }
 
+void CWinApp::RemoveFromRecentFileList(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= recentFiles_.size()) return;
+    recentFiles_.erase(recentFiles_.begin() + index);
+}
+
 void CWinApp::AddDocTemplate(CDocTemplate* docTemplate) {
     if (m_pDocManager == nullptr) m_pDocManager = new CDocManager;
     m_pDocManager->AddDocTemplate(docTemplate);

@@ -38,6 +38,8 @@ public:
     void LoadStdProfileSettings(UINT maxRecentFiles = 4);
     void SaveStdProfileSettings();
     virtual void AddToRecentFileList(LPCSTR path);
+    // Drops the entry at the position (0 the newest); nothing when out of range.
+    void RemoveFromRecentFileList(int index);
     const std::vector<CString>& GetRecentFiles() const { return recentFiles_; }
 
     virtual void AddDocTemplate(CDocTemplate* docTemplate);
