@@ -186,16 +186,15 @@ void CNewDictionaryDlg::fillModels() {
         m_models.ResetContent();
         return;
     }
-    uPLCSETUP setup{};
-    m_plcMgr.GetPlcSetup(&setup);
-    const long sizes = m_plcMgr.GetModelIDandNameArraysDirect(&setup, nullptr, nullptr);
+    // Without a setup the driver lists all its models, not the setup's one.
+    const long sizes = m_plcMgr.GetModelIDandNameArraysDirect(nullptr, nullptr, nullptr);
     const int count = static_cast<int>(sizes & 0xFFFF);
     const std::size_t bytes = static_cast<std::size_t>((sizes >> 16) & 0xFFFF);
     if (count <= 0) return;
     std::vector<int> ids(static_cast<std::size_t>(count), 0);
     // One spare zero: the names are read no further than the buffer.
     std::vector<char> names(bytes + 1, '\0');
-    m_plcMgr.GetModelIDandNameArraysDirect(&setup, ids.data(), names.data());
+    m_plcMgr.GetModelIDandNameArraysDirect(nullptr, ids.data(), names.data());
     names.back() = '\0';
     SendMessage(WM_SETREDRAW, FALSE);
     m_models.ResetContent();

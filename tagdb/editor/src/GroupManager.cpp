@@ -68,9 +68,7 @@ int CPlcMgr::EditAddress(uPLCADR* address, CWnd* owner) {
 bool CGroupManager::InitWithDriver(const CString& dictionary, const CString& driverFile) {
     // The name comes from the database file: only a plug-in of the program
     // folder, named without a folder, is taken; anything else is missing.
-    const std::string name = driverFile.GetString();
-    if (name.empty() || !win32::isBareFileName(name) || name.find('/') != std::string::npos) return false;
-    if (!tagbench::fileExists(tagbench::programFolder() + driverFile)) return false;
+    if (!MDCPlcMgr::IsDriverInstalled(driverFile)) return false;
     m_plcMgr.LoadDriver(driverFile);
     return InitDictionary(g_pDbMgr, dictionary);
 }

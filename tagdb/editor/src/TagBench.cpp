@@ -2,6 +2,7 @@
 
 #include "afxui/CWinApp.h"
 #include "afxui/CWnd.h"
+#include "tagbench/TagBenchApp.h"
 #include "win32/file.h"
 #include "win32/messagebox.h"
 #include "win32/path.h"
@@ -32,7 +33,9 @@ int showMessage(const CString& text, UINT type) {
 }
 
 CString programFolder() {
-    std::string folder = win32::programFolder();
+    const CTagBenchApp* app = TagBenchGetApp();
+    std::string folder = app != nullptr && !app->GetProgramFolder().IsEmpty() ? app->GetProgramFolder().str()
+                                                                              : win32::programFolder();
     if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
     return CString(folder.c_str());
 }

@@ -5,6 +5,7 @@
 
 #include "PavAbout.h"
 #include "afxui/CWaitCursor.h"
+#include "afxui/CommandIds.h"
 #include "mdb/MDCDbMgr.h"
 #include "mec/CPlcInfoList.h"
 #include "resource.h"
@@ -123,6 +124,9 @@ BOOL CTagBenchApp::InitInstance() {
         return FALSE;
     }
     m_pMainWnd = frame;
+    // The caption is the program's title, not the file name of resource 106.
+    frame->SetTitle(tagbench::loadText(AFX_IDS_APP_TITLE).GetString());
+    frame->OnUpdateFrameTitle(TRUE);
 
     // No empty document: the database is opened below.
     const CString database = m_cmdInfo.m_strFileName;

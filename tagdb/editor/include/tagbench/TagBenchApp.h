@@ -17,6 +17,8 @@ public:
     BOOL InitInstance() override;
 
     const CTagBnchCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
+    // The folder given to the constructor, empty for the program's own.
+    const CString& GetProgramFolder() const { return m_strProgramFolder; }
     UINT m_cfTagView = 0;
     // There is no spreadsheet automation server on this platform.
     BOOL m_bExcelPresent = FALSE;
