@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "mdb/MDCDbMgr.h"
+#include "mdutil/CCoolControls.h"
 #include "mdb/MDCDicItem.h"
 #include "mec/CPlcInfoList.h"
 #include "mec/CPlcListCtl.h"
@@ -284,35 +285,58 @@ BOOL CNewDictionaryDlg::OnControlHelp(CWnd* control) {
 // ------------------------------------------------------------- CColorPage
 
 namespace {
-constexpr int kColourButtons[4] = {IDC_ALTERNATE_TEXT, IDC_ALTERNATE_BACKGROUND, IDC_TEXT_COLOR, IDC_BACKGROUND_COLOR};
-}
+
+// The controls of the four colours, in the order of the page's colour values.
+constexpr int kColourControls[4] = {IDC_ALTERNATE_TEXT, IDC_ALTERNATE_BACKGROUND, IDC_TEXT_COLOR, IDC_BACKGROUND_COLOR};
+
+// The colours a grid colour is picked from.
+const ColourTableEntry kGridColours[] = {
+    {RGB(0, 0, 0), "Black"},          {RGB(128, 0, 0), "Dark Red"},     {RGB(0, 128, 0), "Dark Green"},
+    {RGB(128, 128, 0), "Olive"},      {RGB(0, 0, 128), "Dark Blue"},    {RGB(128, 0, 128), "Purple"},
+    {RGB(0, 128, 128), "Teal"},       {RGB(192, 192, 192), "Silver"},   {RGB(128, 128, 128), "Grey"},
+    {RGB(255, 0, 0), "Red"},          {RGB(0, 255, 0), "Green"},        {RGB(255, 255, 0), "Yellow"},
+    {RGB(0, 0, 255), "Blue"},         {RGB(255, 0, 255), "Magenta"},    {RGB(0, 255, 255), "Cyan"},
+    {RGB(255, 255, 255), "White"},    {RGB(255, 255, 225), "Pale Yellow"}, {RGB(225, 240, 255), "Pale Blue"},
+    {RGB(230, 255, 230), "Pale Green"}, {RGB(240, 240, 240), "Light Grey"},
+};
+
+}  // namespace
 
 CColorPage::CColorPage(BOOL alternateRows) : TDialogEx<CPropertyPage>(IDD_COLOR_PAGE), m_bAlternateRows(alternateRows) {}
 
+CColorPage::~CColorPage() = default;
+
+CColourPicker* CColorPage::GetPicker(int id) const {
+    for (std::size_t i = 0; i < 4; ++i)
+        if (kColourControls[i] == id) return m_pickers[i].get();
+    return nullptr;
+}
+
 BOOL CColorPage::OnInitDialog() {
     TDialogEx<CPropertyPage>::OnInitDialog();
-    m_shown[0] = m_crAltText;
-    m_shown[1] = m_crAltBack;
-    m_shown[2] = m_crText;
-    m_shown[3] = m_crBack;
-    showColours();
+    const COLORREF colours[4] = {m_crAltText, m_crAltBack, m_crText, m_crBack};
+    for (std::size_t i = 0; i < 4; ++i) {
+        // The picker takes the place and the id of the template's button.
+        const HWND button = ::GetDlgItem(m_hWnd, kColourControls[i]);
+        CRect place(0, 0, 60, 20);
+        if (button != nullptr) {
+            ::GetWindowRect(button, &place);
+            ScreenToClient(&place);
+            ::DestroyWindow(button);
+        }
+        m_pickers[i] = std::make_unique<CColourPicker>();
+        m_pickers[i]->Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, place, this, kColourControls[i]);
+        m_pickers[i]->SetColours(kGridColours, static_cast<int>(std::size(kGridColours)));
+        m_pickers[i]->SetColour(colours[i]);
+    }
     CheckDlgButton(IDC_ALTERNATE_ROWS, m_bAlternateRows ? BST_CHECKED : BST_UNCHECKED);
     enableAlternate();
     return TRUE;
 }
 
-// Each button names its colour as hexadecimal red, green and blue.
-void CColorPage::showColours() {
-    for (int i = 0; i < 4; ++i) {
-        CString text;
-        text.Format("#%02X%02X%02X", GetRValue(m_shown[i]), GetGValue(m_shown[i]), GetBValue(m_shown[i]));
-        SetDlgItemText(kColourButtons[i], text.GetString());
-    }
-}
-
 void CColorPage::enableAlternate() {
     for (int id : {IDC_ALTERNATE_BACKGROUND, IDC_ALTERNATE_TEXT})
-        if (HWND button = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(button, m_bAlternateRows);
+        if (HWND picker = ::GetDlgItem(m_hWnd, id)) ::EnableWindow(picker, m_bAlternateRows);
 }
 
 BOOL CColorPage::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -325,11 +349,11 @@ BOOL CColorPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CColorPage::OnKillActive() {
-    m_crBack = m_shown[3];
-    m_crText = m_shown[2];
+    if (m_pickers[3]) m_crBack = m_pickers[3]->GetColour();
+    if (m_pickers[2]) m_crText = m_pickers[2]->GetColour();
     if (IsDlgButtonChecked(IDC_ALTERNATE_ROWS) == BST_CHECKED) {
-        m_crAltBack = m_shown[1];
-        m_crAltText = m_shown[0];
+        if (m_pickers[1]) m_crAltBack = m_pickers[1]->GetColour();
+        if (m_pickers[0]) m_crAltText = m_pickers[0]->GetColour();
     }
     return TDialogEx<CPropertyPage>::OnKillActive();
 }

@@ -4,6 +4,7 @@
 
 #include "TagBenchFixture.h"
 #include "afxui/CWinApp.h"
+#include "mdutil/CCoolControls.h"
 #include "resource.h"
 #include "win32ui/htmlhelp.h"
 
@@ -22,7 +23,8 @@ TEST_F(StartupTest, TheFullCommandLineOpensTheDatabaseSelectsTheDictionaryAndPre
     EXPECT_TRUE(tree()->GetItemState(current, TVIS_EXPANDED) & TVIS_EXPANDED);
     EXPECT_STREQ(g_pDicMgr->m_strLastDriverFile.GetString(), "P32MPLC014.dll");
     EXPECT_EQ(g_pDicMgr->m_nLastModel, 2);
-    // The dictionary whose driver is missing is left out without a word.
+    // Dictionaries whose driver is missing, or named with a folder or as
+    // another library, are left out without a word.
     std::vector<std::string> dictionaries;
     for (CGroupManager* manager : g_pDicMgr->GetDictionaries()) dictionaries.push_back(manager->GetDictionary().str());
     EXPECT_EQ(dictionaries, (std::vector<std::string>{"D1", "D2", "Other"}));
@@ -101,6 +103,54 @@ TEST_F(StartupTest, ColumnSettingsThatAreNoColumnCodeFallBackToTheirDefaults) {
     EXPECT_EQ(g_pDicMgr->m_importColumns[0], 1);
     EXPECT_EQ(g_pDicMgr->m_exportColumns[1], 2);
     EXPECT_EQ(g_pDicMgr->m_exportColumns[2], 5);
+}
+
+// The Colors page of the Options sheet, driven as a user would.
+HWND colourPage(HWND sheet) {
+    for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, IDC_ALTERNATE_ROWS) != nullptr) return child;
+    return nullptr;
+}
+
+void pickColour(HWND page, int id, const char* name) {
+    auto* picker = dynamic_cast<CColourPicker*>(CWnd::FromHandlePermanent(GetDlgItem(page, id)));
+    ASSERT_NE(picker, nullptr) << id;
+    for (int i = 0; i < static_cast<int>(picker->GetColours().size()); ++i)
+        if (std::strcmp(picker->GetColours()[static_cast<std::size_t>(i)].szName, name) == 0) picker->ChooseColour(i);
+}
+
+TEST_F(StartupTest, OptionsKeepTheAlternateColoursWhileAlternateRowsAreOff) {
+    ASSERT_TRUE(start({"/nosplash"}));
+    bool alternateEnabledAtFirst = true;
+    // Alternate colours picked while checked, then unchecked again: kept.
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        const HWND page = colourPage(sheet.dialog());
+        win32::DialogPilot colours(page);
+        alternateEnabledAtFirst = colours.isEnabled(IDC_ALTERNATE_BACKGROUND);
+        colours.check(IDC_ALTERNATE_ROWS, true);
+        pickColour(page, IDC_ALTERNATE_BACKGROUND, "Yellow");
+        pickColour(page, IDC_BACKGROUND_COLOR, "Silver");
+        colours.check(IDC_ALTERNATE_ROWS, false);
+        sheet.press(IDOK);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_OPTIONS);
+    EXPECT_FALSE(alternateEnabledAtFirst);
+    EXPECT_EQ(frame()->m_crBack, RGB(192, 192, 192));
+    EXPECT_EQ(frame()->m_crAltBack, 0xFFFFFFu);
+    EXPECT_FALSE(frame()->m_bAltRows);
+
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        const HWND page = colourPage(sheet.dialog());
+        win32::DialogPilot(page).check(IDC_ALTERNATE_ROWS, true);
+        pickColour(page, IDC_ALTERNATE_BACKGROUND, "Yellow");
+        sheet.press(IDOK);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_OPTIONS);
+    EXPECT_EQ(frame()->m_crAltBack, RGB(255, 255, 0));
+    EXPECT_TRUE(frame()->m_bAltRows);
+    app->m_pMainWnd->SendMessage(WM_CLOSE);
+    EXPECT_EQ(app->GetProfileInt("Grid Colors", "Alternate Row Background", 0), 0xFFFFu);
+    EXPECT_EQ(app->GetProfileInt("Grid Colors", "Paint Alternate Rows", 0), 1u);
 }
 
 TEST_F(StartupTest, HelpContentsAsksForTheTagEditorTopic) {

@@ -26,12 +26,15 @@
 namespace tagbenchtest {
 
 // Two dictionaries of the 3964R driver (model 2) and one of the test
-// plug-in, with groups and tags; a checksum group that no tree shows.
+// plug-in, with groups and tags; a checksum group that no tree shows; and
+// three whose driver file is missing or no plug-in of the program folder.
 inline constexpr const char* kSampleRows = R"sql(
 INSERT INTO DictionaryTable VALUES ('D1', 'Siemens 3964R', 'P32MPLC014.dll', 'AG115 CPU 945', 2),
                                    ('D2', 'Siemens 3964R', 'P32MPLC014.dll', 'AG115 CPU 945', 2),
                                    ('Other', 'Test PLC', 'P32MPLC930.dll', 'Test', 1),
-                                   ('Gone', 'Missing', 'P32MPLC999.dll', 'None', 1);
+                                   ('Gone', 'Missing', 'P32MPLC999.dll', 'None', 1),
+                                   ('Path', 'Siemens 3964R', 'sub/P32MPLC014.dll', 'AG115 CPU 945', 2),
+                                   ('Library', 'Siemens 3964R', 'libMDB.so', 'AG115 CPU 945', 2);
 INSERT INTO GroupTable (GroupId, Dictionary, "Group") VALUES (1, 'D1', 'G'), (2, 'D1', '###CheckSumGroup###'),
                                                              (3, 'D2', 'H'), (4, 'Other', 'O');
 INSERT INTO TagTable VALUES (1, 'Speed', 'DB10DW4', 'WORD', 'rpm'), (1, 'Start', 'DB10DW5', 'WORD', '');

@@ -2,12 +2,14 @@
 // Colors page of the Options sheet and the Comment dialog.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "afxui/CPropertySheet.h"
 #include "afxui/TDialogEx.h"
 #include "tagbench/GroupManager.h"
 
+class CColourPicker;
 class CPlcInfo;
 class CPlcInfoList;
 class CPlcListCtl;
@@ -70,7 +72,10 @@ protected:
 class CColorPage : public TDialogEx<CPropertyPage> {
 public:
     explicit CColorPage(BOOL alternateRows);
+    ~CColorPage() override;
     BOOL OnInitDialog() override;
+    // The picker of a colour control (1004, 1007, 1020, 1024), or null.
+    CColourPicker* GetPicker(int id) const;
     BOOL OnKillActive() override;
 
     BOOL m_bAlternateRows;
@@ -79,10 +84,9 @@ public:
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnControlHelp(CWnd* control) override;
-    void showColours();
     void enableAlternate();
-    // The colour a button stands for.
-    COLORREF m_shown[4] = {};
+    // In the places of the template's buttons, in the order of the colours.
+    std::array<std::unique_ptr<CColourPicker>, 4> m_pickers;
 };
 
 class CCommentDlg : public CDialog {
