@@ -76,6 +76,7 @@ CString CNewDbDlg::TemplatePath(bool tell) {
 BOOL CNewDbDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_strTemplate = TemplatePath(false);
+    m_location.Initialize(IDC_LOCATION, this);
     std::error_code error;
     SetDlgItemText(IDC_LOCATION, std::filesystem::current_path(error).string().c_str());
     updateOk();

@@ -78,6 +78,24 @@ TEST_F(DatabaseTest, NewTagDatabaseOffersToMakeAMissingFolder) {
     EXPECT_TRUE(std::filesystem::exists(location / "n.mdb"));
 }
 
+TEST_F(DatabaseTest, TheLocationIsBrowsedForAsAFolder) {
+    ASSERT_TRUE(start({"/nosplash"}));
+    const std::filesystem::path chosen = folder.path() / "chosen";
+    std::filesystem::create_directories(chosen);
+    const auto previous = grid::setFolderDialogPresenter(
+        [&](const std::string&) -> std::optional<std::string> { return chosen.string(); });
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) {
+        const HWND location = dialog.control(IDC_LOCATION);
+        SendMessage(GetDlgItem(location, CBrowseFileEdit::kBrowseButtonId), BM_CLICK, 0, 0);
+        win32::DialogPilot::settle();
+        dialog.setText(IDC_DATABASE_NAME, "browsed");
+        dialog.press(IDOK);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_FILE_NEW_DB);
+    grid::setFolderDialogPresenter(previous);
+    EXPECT_TRUE(std::filesystem::exists(chosen / "browsed.mdb"));
+}
+
 TEST_F(DatabaseTest, WithoutTheTemplateNewTagDatabaseStopsWithItsMessage) {
     const std::string programFolder = folder.path().string() + "/";
     ASSERT_TRUE(start({"/nosplash"}, programFolder.c_str()));

@@ -7,6 +7,7 @@
 
 #include "afxui/CPropertySheet.h"
 #include "afxui/TDialogEx.h"
+#include "grid/CBrowseDirEdit.h"
 #include "tagbench/GroupManager.h"
 
 class CColourPicker;
@@ -34,6 +35,7 @@ public:
     CString m_strTemplate;
 
 protected:
+    CBrowseDirEdit m_location;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void updateOk();
 };
