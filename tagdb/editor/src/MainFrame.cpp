@@ -7,6 +7,7 @@
 #include "afxui/CommandIds.h"
 #include "afxui/CPropertySheet.h"
 #include "afxui/ResourceChain.h"
+#include "afxui/SECCustomizePages.h"
 #include "mdb/MDCDbMgr.h"
 #include "resource.h"
 #include "tagbench/DicMgr.h"
@@ -28,6 +29,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, SECMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUSBAR, OnUpdateViewStatusBar)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CONTROLLER, OnUpdateControllerPane)
     ON_COMMAND(ID_HELP_FINDER_CMD, OnHelpFinder)
+    ON_COMMAND(ID_CUSTOMIZE, OnCustomize)
     ON_MESSAGE(WM_EXTENDCONTEXTMENU, OnExtendBarContextMenu)
 END_MESSAGE_MAP()
 
@@ -243,7 +245,14 @@ void CMainFrame::OnViewStatusBar() {
 
 void CMainFrame::OnUpdateViewStatusBar(CCmdUI* ui) { ui->SetCheck((m_wndStatusBar.GetStyle() & WS_VISIBLE) != 0 ? 1 : 0); }
 
-void CMainFrame::OnCustomize() {}
+void CMainFrame::OnCustomize() {
+    CPropertySheet sheet(tagbench::loadText(IDS_CUSTOMIZE).GetString(), this);
+    SECToolBarsPage toolBars(IDD_TOOLBARS_PAGE, this, m_pToolBarMgr);
+    SECCommandsPage commands(IDD_COMMANDS_PAGE, IDS_COMMANDS_PAGE, {{IDS_DEFAULT_TOOLBAR, m_defaultButtons}});
+    sheet.AddPage(&toolBars);
+    sheet.AddPage(&commands);
+    sheet.DoModal();
+}
 
 LRESULT CMainFrame::OnExtendBarContextMenu(WPARAM wParam, LPARAM lParam) {
     auto* bar = reinterpret_cast<CControlBar*>(wParam);

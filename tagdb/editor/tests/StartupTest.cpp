@@ -4,6 +4,7 @@
 
 #include "TagBenchFixture.h"
 #include "afxui/CWinApp.h"
+#include "afxui/SECCustomizePages.h"
 #include "mdutil/CCoolControls.h"
 #include "resource.h"
 #include "win32ui/htmlhelp.h"
@@ -60,6 +61,37 @@ TEST_F(StartupTest, TheFrameHasItsToolBarStatusPanesAndMenu) {
     for (const auto& entry : win32::menuBarEntries(app->m_pMainWnd->m_hWnd)) popups.push_back(entry.text);
     EXPECT_EQ(popups, (std::vector<std::string>{"&File", "Dictionary", "&View", "&Tools", "&Help"}));
     EXPECT_STREQ(frame()->GetTitle().GetString(), "TagBench");
+}
+
+TEST_F(StartupTest, CustomizeShowsTheBarsAndTheDefaultButtons) {
+    ASSERT_TRUE(start({"/nosplash"}));
+    std::vector<std::string> bars, groups, commands;
+    bool visible = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        for (HWND child = GetWindow(sheet.dialog(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            win32::DialogPilot page(child);
+            if (GetDlgItem(child, IDC_TOOLBAR_LIST) != nullptr) {
+                bars = page.items(IDC_TOOLBAR_LIST);
+                visible = page.isChecked(IDC_TOOLBAR_VISIBLE);
+            }
+        }
+        auto* sheetObject = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        ASSERT_NE(sheetObject, nullptr);
+        ASSERT_TRUE(sheetObject->SetActivePage(1));
+        for (HWND child = GetWindow(sheet.dialog(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+            if (GetDlgItem(child, IDC_COMMAND_LIST) != nullptr) {
+                groups = win32::DialogPilot(child).items(IDC_COMMAND_GROUPS);
+                commands = win32::DialogPilot(child).items(IDC_COMMAND_LIST);
+            }
+        sheet.press(IDCANCEL);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_CUSTOMIZE);
+    EXPECT_EQ(bars, (std::vector<std::string>{"Default"}));
+    EXPECT_TRUE(visible);
+    EXPECT_EQ(groups, (std::vector<std::string>{"Default"}));
+    ASSERT_EQ(commands.size(), 16u);
+    EXPECT_EQ(commands[0], "New");
+    EXPECT_EQ(commands[2], "Separator");
 }
 
 TEST_F(StartupTest, AFileThatIsNoTagDatabaseLeavesTheEditorWithoutOne) {
