@@ -88,6 +88,16 @@ int CWinApp::ExitInstance() {
     return 0;
 }
 
+int CWinApp::Run() {
+    MSG message{};
+    while (m_pMainWnd != nullptr && GetMessage(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    if (m_pMainWnd != nullptr) m_pMainWnd->DestroyWindow();
+    return ExitInstance();
+}
+
 void CWinApp::SetAppName(LPCSTR name) {
     appName_ = name ? name : "";
     m_pszAppName = appName_.GetString();

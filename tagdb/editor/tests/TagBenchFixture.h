@@ -19,6 +19,7 @@
 #include "tagbench/MainFrame.h"
 #include "tagbench/TagBench.h"
 #include "tagbench/TagBenchApp.h"
+#include "testsupport/FileDialogAnswer.h"
 #include "testsupport/TempFolder.h"
 #include "win32/registry.h"
 #include "win32ui/testing.h"
@@ -79,23 +80,7 @@ inline std::string makeTagDatabase(const std::filesystem::path& path, const std:
     return path.string();
 }
 
-// Answers the file dialogs with `answer`, or Cancel while it is empty.
-class FileDialogAnswer {
-public:
-    FileDialogAnswer()
-        : previous_(AfxSetFileDialogPresenter([this](CFileDialog& dialog) -> INT_PTR {
-              if (answer.empty()) return IDCANCEL;
-              dialog.m_strFileName = answer.c_str();
-              return IDOK;
-          })) {}
-    FileDialogAnswer(const FileDialogAnswer&) = delete;
-    FileDialogAnswer& operator=(const FileDialogAnswer&) = delete;
-    ~FileDialogAnswer() { AfxSetFileDialogPresenter(previous_); }
-    std::string answer;
-
-private:
-    FileDialogPresenter previous_;
-};
+using testsupport::FileDialogAnswer;
 
 class TagBenchFixture : public ::testing::Test {
 protected:
