@@ -422,19 +422,24 @@ BOOL CDicTreeCtrl::handleNotify(NMHDR* header, LRESULT* result) {
 
 // Typed characters move to the first item that begins with them; Delete
 // deletes the current item.
+// A key other than a character starts the next search afresh.
 LRESULT CDicTreeCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    static CString typed;
+    if (message == WM_KEYDOWN || message == WM_SETFOCUS) m_strTyped.Empty();
     if (message == WM_KEYDOWN && wParam == VK_DELETE) {
         DeleteCurrentItem();
         return 0;
     }
+    // Right expands a closed item; on an open one it goes on to its child.
     if (message == WM_KEYDOWN && wParam == VK_RIGHT) {
-        if (const HTREEITEM item = GetSelectedItem()) Expand(item, TVE_EXPAND);
-        return 0;
+        const HTREEITEM item = GetSelectedItem();
+        if (item != nullptr && (GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) == 0) {
+            Expand(item, TVE_EXPAND);
+            return 0;
+        }
     }
-    if (message == WM_SETFOCUS) typed.Empty();
     if (message == WM_CHAR && wParam >= ' ') {
-        typed += static_cast<char>(wParam);
+        m_strTyped += static_cast<char>(wParam);
+        const CString& typed = m_strTyped;
         std::vector<HTREEITEM> order;
         for (HTREEITEM item = m_hRoot; item != nullptr;) {
             order.push_back(item);

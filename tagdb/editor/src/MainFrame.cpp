@@ -29,6 +29,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, SECMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUSBAR, OnUpdateViewStatusBar)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_CONTROLLER, OnUpdateControllerPane)
     ON_COMMAND(ID_HELP_FINDER_CMD, OnHelpFinder)
+    ON_COMMAND(ID_HELP_CMD, OnHelp)
+    ON_COMMAND(ID_DEFAULT_HELP_CMD, OnHelp)
     ON_COMMAND(ID_CUSTOMIZE, OnCustomize)
     ON_MESSAGE(WM_EXTENDCONTEXTMENU, OnExtendBarContextMenu)
 END_MESSAGE_MAP()
@@ -41,6 +43,7 @@ constexpr int kWorkspaceWidth = 180;
 // Help ids of the workspace's tab window and of the group windows.
 constexpr DWORD_PTR kWorkspaceHelpId = 0x19C41;
 constexpr DWORD_PTR kGroupWindowHelpId = 0x2006B;
+constexpr DWORD_PTR kMainFrameHelpId = 0x2006A;
 constexpr int kColumnSlots = 15;
 constexpr UINT kDefaultToolBarId = 0xE800;
 
@@ -229,6 +232,18 @@ void CMainFrame::WinHelp(DWORD_PTR data, UINT command) {
         ::HtmlHelp(::GetDesktopWindow(), help.GetString(), HH_DISPLAY_TOPIC, data);
     else
         ::HtmlHelp(::GetDesktopWindow(), help.GetString(), HH_HELP_CONTEXT, data);
+}
+
+// F1: the help of what has the focus, the dictionary tree's pop-up text, a
+// group window's or the main window's help.
+void CMainFrame::OnHelp() {
+    CDicTreeCtrl* tree = m_wndWorkspace.GetTree();
+    const HWND focus = ::GetFocus();
+    if (tree->m_hWnd != nullptr && focus != nullptr && (focus == tree->m_hWnd || ::IsChild(tree->m_hWnd, focus))) {
+        WinHelp(kWorkspaceHelpId, HH_HELP_CONTEXT);
+        return;
+    }
+    WinHelp(MDIGetActive() != nullptr ? kGroupWindowHelpId : kMainFrameHelpId, HH_HELP_CONTEXT);
 }
 
 void CMainFrame::OnViewWorkspace() {

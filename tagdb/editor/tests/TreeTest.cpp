@@ -158,9 +158,19 @@ TEST_F(TreeTest, HelpOverTheTreeShowsItsPopupText) {
     win32::clearHelpRequests();
     tree()->ShowPopupHelp(CPoint(-50, -50));
     frame()->WinHelp(0x19C41, 1);
-    const auto requests = win32::helpRequests();
-    ASSERT_EQ(requests.size(), 2u);
+    tree()->SetFocus();
+    app->m_pMainWnd->SendMessage(WM_COMMAND, 57670);  // F1
+    auto requests = win32::helpRequests();
+    ASSERT_EQ(requests.size(), 3u);
     for (const auto& request : requests) EXPECT_EQ(request.command, static_cast<UINT>(HH_DISPLAY_TEXT_POPUP));
+    // Elsewhere F1 asks the help file for the main window's context.
+    win32::clearHelpRequests();
+    app->m_pMainWnd->SetFocus();
+    app->m_pMainWnd->SendMessage(WM_COMMAND, 57670);
+    requests = win32::helpRequests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].command, static_cast<UINT>(HH_HELP_CONTEXT));
+    EXPECT_EQ(requests[0].data, 0x2006Au);
 }
 
 }  // namespace

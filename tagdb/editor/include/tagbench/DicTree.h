@@ -75,6 +75,8 @@ protected:
     std::vector<DicTreeNode*> m_nodes;
     HTREEITEM m_hRoot = nullptr;
     HIMAGELIST m_hImages = nullptr;
+    // What was typed since the last other key: the incremental search.
+    CString m_strTyped;
 
     class DropTarget : public COleDropTarget {
     public:

@@ -49,6 +49,7 @@ public:
     void OnUpdateControllerPane(CCmdUI* ui);
     void OnCustomize();
     void OnHelpFinder() {}
+    void OnHelp();
     LRESULT OnExtendBarContextMenu(WPARAM wParam, LPARAM lParam);
 
 protected:
