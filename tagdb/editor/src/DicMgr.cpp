@@ -135,9 +135,7 @@ BOOL CDicMgr::SaveDatabaseAs(const CString& target) {
         e->Delete();
     }
     const CString opened = done ? target : source;
-    // Closing dropped the dictionary list, which the open dictionaries
-    // look their driver and model up in: the reopen loads it again.
-    g_pDbMgr->Init(opened);
+    g_pDbMgr->OpenDatabase(opened);
     for (CGroupManager* manager : m_dictionaries) manager->ReOpenRecordset();
     if (CProjTemplate* groups = TagBenchGroupTemplate()) {
         for (CDocument* doc : groups->GetDocuments()) {
