@@ -146,6 +146,12 @@ BOOL CTagBenchApp::InitInstance() {
     return TRUE;
 }
 
+BOOL CTagBenchApp::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (CWinApp::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;
+    CProjTemplate* groups = TagBenchGroupTemplate();
+    return groups != nullptr && groups->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 // The tree's incremental search finds the dictionary as typing its name would.
 void CTagBenchApp::selectDictionaryInTree() {
     CMainFrame* frame = TagBenchMainFrame();

@@ -44,6 +44,12 @@ TEST_F(PicturesTest, TheMainFrameAndTheDialogs) {
     renderNext("1002-Comment");
     EXPECT_EQ(comment.DoModal(), IDCANCEL);
     EXPECT_STREQ(comment.m_strComment.GetString(), "kept");
+    win32::scriptNextDialog([](win32::DialogPilot& dialog) {
+        dialog.setText(IDC_COMMENT, "changed");
+        dialog.press(IDOK);
+    });
+    EXPECT_EQ(comment.DoModal(), IDOK);
+    EXPECT_STREQ(comment.m_strComment.GetString(), "changed");
 
     CColorPage colours(FALSE);
     COptionsSheet options(IDS_OPTIONS, app->m_pMainWnd, &colours);

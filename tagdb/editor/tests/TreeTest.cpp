@@ -100,6 +100,18 @@ TEST_F(TreeTest, ARenamedGroupRetitlesItsWindow) {
     EXPECT_EQ(tree()->ImageOf(*tree()->NodeOf(groupItem("D1", "Pumps"))), 2);
 }
 
+TEST_F(TreeTest, AGroupOpensOnceAndClosesWithoutQuestions) {
+    CGroupManager* d1 = g_pDicMgr->FindGroupManager("D1");
+    d1->OpenGroup(nullptr);
+    tree()->SelectItem(groupItem("D1", "G"));
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_OPEN_GROUP);
+    EXPECT_EQ(TagBenchGroupTemplate()->GetDocuments().size(), 1u);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_CLOSE_ALL_GROUPS);
+    EXPECT_TRUE(TagBenchGroupTemplate()->GetDocuments().empty());
+    EXPECT_TRUE(texts().empty());
+    EXPECT_EQ(tree()->ImageOf(*tree()->NodeOf(groupItem("D1", "G"))), 2);
+}
+
 TEST_F(TreeTest, DeleteActsByTheKindOfTheCurrentItem) {
     tree()->SelectItem(tree()->GetRootItem());
     tree()->SendMessage(WM_KEYDOWN, VK_DELETE);

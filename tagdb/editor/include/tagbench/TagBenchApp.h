@@ -15,6 +15,8 @@ public:
     // The arguments without the program name, one ParseParam each.
     void SetCommandLine(int argc, const char* const* argv);
     BOOL InitInstance() override;
+    // The group windows' template hears the commands the application does not.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     const CTagBnchCommandLineInfo& GetCommandLineInfo() const { return m_cmdInfo; }
     // The folder given to the constructor, empty for the program's own.
