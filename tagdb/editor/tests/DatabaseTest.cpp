@@ -1,6 +1,8 @@
 // New Tag Database, Save As and New Tag Dictionary.
 #include "TagBenchFixture.h"
+#include "afxui/CPropertySheet.h"
 #include "resource.h"
+#include "win32ui/htmlhelp.h"
 #include "tagbench/Dialogs.h"
 #include "tagbench/TagBenchDoc.h"
 
@@ -142,12 +144,24 @@ TEST_F(DatabaseTest, NewTagDictionaryTakesThePresetDriverAndModelAndOpensItsFirs
     const std::string database = sampleDatabase();
     ASSERT_TRUE(start({"/nosplash", database, "/P", "P32MPLC014.dll", "/M", "2"}));
     std::string presetName;
+    std::vector<win32::HelpRequest> help;
     win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
         presetName = dialog.text(IDC_DICTIONARY_NAME);
+        // F1 on the model list: its pop-up text from the help file.
+        win32::clearHelpRequests();
+        SetFocus(dialog.control(IDC_DRIVER_MODEL));
+        SendMessage(dialog.dialog(), WM_COMMANDHELP, 0, 0);
+        help = win32::helpRequests();
         dialog.press(IDOK);
     });
     app->m_pMainWnd->SendMessage(WM_COMMAND, ID_NEW_DICTIONARY);
     EXPECT_EQ(presetName, "New Dictionary 1");
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_EQ(help[0].command, static_cast<UINT>(HH_TP_HELP_WM_HELP));
+    EXPECT_NE(help[0].file.find("Pavimo.chm::/popups.txt"), std::string::npos);
+    const auto* table = reinterpret_cast<const DWORD*>(help[0].data);
+    EXPECT_EQ(table[0], static_cast<DWORD>(IDC_DRIVER_MODEL));
+    EXPECT_EQ(table[1], 458763u);
     EXPECT_EQ(queryText(database, "SELECT Dictionary || '|' || DllName || '|' || Driver || '|' || Model || '|' || "
                                   "ModelNumber FROM DictionaryTable WHERE Dictionary = 'New Dictionary 1'"),
               "New Dictionary 1|P32MPLC014.dll|Siemens 3964R|AG115 CPU 945|2");
