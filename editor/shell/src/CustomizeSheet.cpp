@@ -13,114 +13,30 @@ CString ownString(UINT id) {
     return text;
 }
 
-// The name of a command for the lists: the tip of its prompt string (after
-// the line break), else its number.
-CString commandName(UINT command) {
-    if (command == 0) return "Separator";
-    CString prompt = ownString(command);
-    const int newline = prompt.Find('\n');
-    if (newline >= 0) prompt = prompt.Mid(newline + 1);
-    if (prompt.IsEmpty()) prompt.Format("%u", command);
-    return prompt;
-}
-
-std::vector<UINT> buttonsOf(const CPavToolBarMgr& manager, UINT barId) {
-    std::vector<UINT> buttons;
-    for (const auto& definition : manager.GetDefinitions())
-        if (definition.id == barId) buttons = definition.buttons;
-    return buttons;
-}
-
-
 }  // namespace
-
-// ---- CToolBarsPage ----
-
-BEGIN_MESSAGE_MAP(CToolBarsPage, CPropertyPage)
-    ON_LBN_SELCHANGE(IDC_TOOLBAR_LIST, OnBarChosen)
-    ON_BN_CLICKED(IDC_TOOLBAR_VISIBLE, OnVisibleClicked)
-    ON_BN_CLICKED(IDC_LARGE_BUTTONS, OnLargeButtonsClicked)
-END_MESSAGE_MAP()
-
-CToolBarsPage::CToolBarsPage(SECMDIFrameWnd* frame, CPavToolBarMgr* manager)
-    : CPropertyPage(IDD_TOOLBARS_PAGE), m_pFrame(frame), m_pManager(manager) {}
-
-BOOL CToolBarsPage::OnInitDialog() {
-    CPropertyPage::OnInitDialog();
-    m_bars.SubclassDlgItem(IDC_TOOLBAR_LIST, this);
-    for (CToolBar* bar : m_pManager->GetToolBars()) {
-        CString title;
-        bar->GetWindowText(title);
-        m_bars.SetItemData(m_bars.AddString(title.GetString()), reinterpret_cast<DWORD_PTR>(bar));
-    }
-    m_bars.SetCurSel(0);
-    OnBarChosen();
-    CheckDlgButton(IDC_LARGE_BUTTONS, m_pManager->IsLargeButtons() ? BST_CHECKED : BST_UNCHECKED);
-    return TRUE;
-}
-
-CToolBar* CToolBarsPage::chosenBar() const {
-    const int index = m_bars.GetCurSel();
-    return index < 0 ? nullptr : reinterpret_cast<CToolBar*>(m_bars.GetItemData(index));
-}
-
-void CToolBarsPage::OnBarChosen() {
-    CToolBar* bar = chosenBar();
-    CheckDlgButton(IDC_TOOLBAR_VISIBLE, bar != nullptr && m_pFrame->IsBarVisible(bar) ? BST_CHECKED : BST_UNCHECKED);
-}
-
-void CToolBarsPage::OnVisibleClicked() {
-    if (CToolBar* bar = chosenBar()) m_pFrame->ShowControlBar(bar, IsDlgButtonChecked(IDC_TOOLBAR_VISIBLE) == BST_CHECKED);
-}
-
-void CToolBarsPage::OnLargeButtonsClicked() {
-    m_pManager->SetLargeButtons(IsDlgButtonChecked(IDC_LARGE_BUTTONS) == BST_CHECKED);
-}
 
 // ---- CCommandsPage ----
 
-BEGIN_MESSAGE_MAP(CCommandsPage, CPropertyPage)
-    ON_LBN_SELCHANGE(IDC_COMMAND_GROUPS, OnGroupChosen)
-END_MESSAGE_MAP()
-
 CCommandsPage::CCommandsPage(CPavToolBarMgr* manager)
-    : CPropertyPage(IDD_COMMANDS_PAGE, IDS_COMMANDS_PAGE), m_groups(MainFrameGroups(*manager)) {}
+    : SECCommandsPage(IDD_COMMANDS_PAGE, IDS_COMMANDS_PAGE, MainFrameGroups(*manager)) {}
 
 // Each group is its bar's buttons, separators included; the Primary and
 // Secondary groups add the commands that have pictures but no place on the
 // default bars.
 std::vector<CCommandsPage::Group> CCommandsPage::MainFrameGroups(const CPavToolBarMgr& manager) {
-    std::vector<UINT> primary = (buttonsOf(manager, ID_BAR_PRIMARY));
+    std::vector<UINT> primary = (ButtonsOf(manager, ID_BAR_PRIMARY));
     primary.insert(primary.end(), {32799, 32771, 32847, 32824, 57664});
-    std::vector<UINT> secondary = (buttonsOf(manager, ID_BAR_SECONDARY));
+    std::vector<UINT> secondary = (ButtonsOf(manager, ID_BAR_SECONDARY));
     secondary.insert(secondary.end(), {32775, 32772, 32773, 32774, 57650, 57651, 57652});
     return {
         {IDS_BAR_PRIMARY, primary},
         {IDS_BAR_SECONDARY, secondary},
-        {IDS_BAR_FULL_SCREEN, (buttonsOf(manager, ID_BAR_FULL_SCREEN))},
-        {IDS_BAR_TOOLS, (buttonsOf(manager, ID_BAR_TOOLS))},
-        {IDS_BAR_TOUCHCELLS, (buttonsOf(manager, ID_BAR_TOUCHCELLS))},
-        {IDS_BAR_FIELDS, (buttonsOf(manager, ID_BAR_FIELDS))},
-        {IDS_BAR_DRAW, (buttonsOf(manager, ID_BAR_DRAW))},
+        {IDS_BAR_FULL_SCREEN, (ButtonsOf(manager, ID_BAR_FULL_SCREEN))},
+        {IDS_BAR_TOOLS, (ButtonsOf(manager, ID_BAR_TOOLS))},
+        {IDS_BAR_TOUCHCELLS, (ButtonsOf(manager, ID_BAR_TOUCHCELLS))},
+        {IDS_BAR_FIELDS, (ButtonsOf(manager, ID_BAR_FIELDS))},
+        {IDS_BAR_DRAW, (ButtonsOf(manager, ID_BAR_DRAW))},
     };
-}
-
-BOOL CCommandsPage::OnInitDialog() {
-    CPropertyPage::OnInitDialog();
-    m_groupList.SubclassDlgItem(IDC_COMMAND_GROUPS, this);
-    m_commandList.SubclassDlgItem(IDC_COMMAND_LIST, this);
-    for (const Group& group : m_groups) m_groupList.AddString(ownString(group.nameId).GetString());
-    m_groupList.SetCurSel(0);
-    OnGroupChosen();
-    return TRUE;
-}
-
-void CCommandsPage::OnGroupChosen() {
-    m_commandList.ResetContent();
-    const int index = m_groupList.GetCurSel();
-    if (index < 0 || index >= static_cast<int>(m_groups.size())) return;
-    for (UINT command : m_groups[static_cast<std::size_t>(index)].commands)
-        m_commandList.SetItemData(m_commandList.AddString(commandName(command).GetString()), command);
 }
 
 // ---- CToolsMenuList ----

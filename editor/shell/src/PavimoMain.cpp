@@ -13,12 +13,5 @@ int PavimoMain(int argc, const char* const* argv, const char* programFolder) {
         app.ExitInstance();
         return 1;
     }
-    MSG message{};
-    while (app.m_pMainWnd != nullptr && GetMessage(&message, nullptr, 0, 0) > 0) {
-        TranslateMessage(&message);
-        DispatchMessage(&message);
-    }
-    // Ended from outside (a quit message): the frame still goes the usual way.
-    if (app.m_pMainWnd != nullptr) app.m_pMainWnd->DestroyWindow();
-    return app.ExitInstance();
+    return app.Run();
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "afxui/CFileDialog.h"
+#include "testsupport/FileDialogAnswer.h"
 #include "testsupport/TempFolder.h"
 #include "shell/MainFrame.h"
 #include "shell/PavimoApp.h"
@@ -67,25 +68,7 @@ inline std::string shippedFile(const std::string& name) {
     return bytes.str();
 }
 
-// Answers the editor's file dialogs with `answer`, or Cancel while it is
-// empty; the presenter before it comes back when it goes.
-class FileDialogAnswer {
-public:
-    FileDialogAnswer()
-        : previous_(AfxSetFileDialogPresenter([this](CFileDialog& dialog) -> INT_PTR {
-              if (answer.empty()) return IDCANCEL;
-              dialog.m_strFileName = answer.c_str();
-              return IDOK;
-          })) {}
-    FileDialogAnswer(const FileDialogAnswer&) = delete;
-    FileDialogAnswer& operator=(const FileDialogAnswer&) = delete;
-    ~FileDialogAnswer() { AfxSetFileDialogPresenter(previous_); }
-
-    std::string answer;
-
-private:
-    FileDialogPresenter previous_;
-};
+using testsupport::FileDialogAnswer;
 
 class EditorFixture : public ::testing::Test {
 protected:

@@ -50,6 +50,9 @@ void CDaoDatabase::Open(LPCTSTR name, BOOL exclusive, BOOL readOnly, LPCTSTR con
     }
     try {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // The file is outside input: it may not switch the engine into
+        // writing its own schema or pages by hand.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
         sqlite3_extended_result_codes(db, 0);
         // The first read checks that the file is a database at all.
         SqliteStatement(db, "SELECT count(*) FROM sqlite_master").run();

@@ -6,6 +6,9 @@
 
 #include "afxdao/CDaoDatabase.h"
 #include "afxdao/CDaoException.h"
+#include "SqliteStatement.h"
+#include "win32/file.h"
+#include "win32/path.h"
 
 IMPLEMENT_DYNAMIC(CDaoWorkspace, CObject)
 
@@ -100,4 +103,17 @@ void CDaoWorkspace::Rollback() {
     const std::string name = savepoint(depth_);
     --depth_;
     runOnDatabases(("ROLLBACK TO " + name + "; RELEASE " + name).c_str());
+}
+
+void CDaoWorkspace::CompactDatabase(LPCTSTR source, LPCTSTR target, LPCTSTR, int) {
+    const std::string to = target != nullptr ? win32::resolvePath(target) : std::string();
+    if (to.empty()) AfxThrowDaoException(SQLITE_CANTOPEN, "No target file name was given.");
+    if (GetFileAttributes(to.c_str()) != INVALID_FILE_ATTRIBUTES)
+        AfxThrowDaoException(SQLITE_CANTOPEN, "The target file exists already.");
+    CDaoDatabase from;
+    from.Open(source, FALSE, TRUE);
+    // The target is a bound value, never part of the statement's text.
+    SqliteStatement statement(from.handle(), "VACUUM INTO ?1");
+    statement.bind(1, COleVariant(to.c_str()));
+    statement.run();
 }

@@ -88,6 +88,16 @@ int CWinApp::ExitInstance() {
     return 0;
 }
 
+int CWinApp::Run() {
+    MSG message{};
+    while (m_pMainWnd != nullptr && GetMessage(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    if (m_pMainWnd != nullptr) m_pMainWnd->DestroyWindow();
+    return ExitInstance();
+}
+
 void CWinApp::SetAppName(LPCSTR name) {
     appName_ = name ? name : "";
     m_pszAppName = appName_.GetString();
@@ -125,6 +135,11 @@ void CWinApp::AddToRecentFileList(LPCSTR path) {
     }
     recentFiles_.insert(recentFiles_.begin(), file);
     if (recentFiles_.size() > maxRecentFiles_) recentFiles_.resize(maxRecentFiles_);
+}
+
+void CWinApp::RemoveFromRecentFileList(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= recentFiles_.size()) return;
+    recentFiles_.erase(recentFiles_.begin() + index);
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* docTemplate) {

@@ -82,6 +82,15 @@ int MDCPlcMgr::LoadDriver(HMODULE module) {
     return 1;
 }
 
+bool MDCPlcMgr::IsDriverFileName(const CString& fileName) {
+    const std::string name = fileName.str();
+    return win32::isBareFileName(name) && isControllerPluginName(name);
+}
+
+bool MDCPlcMgr::IsDriverInstalled(const CString& fileName) {
+    return IsDriverFileName(fileName) && !win32::locateModuleFile(fileName.str()).empty();
+}
+
 int MDCPlcMgr::LoadDriver(CString fileName) {
     RemoveCurrentLibrary();
     if (fileName.IsEmpty()) return 0;
@@ -89,7 +98,7 @@ int MDCPlcMgr::LoadDriver(CString fileName) {
     // program folder is loaded, never a library from elsewhere.
     const std::string name = fileName.str();
     HMODULE module = nullptr;
-    if (win32::isBareFileName(name) && isControllerPluginName(name)) module = LoadLibrary(fileName);
+    if (IsDriverFileName(fileName)) module = LoadLibrary(fileName);
     if (module == nullptr) {
         mdb::showMessage(mdb::formatString(IDS_MDB_DLL_NOT_FOUND, fileName), MB_OK);
         return 0;

@@ -7,17 +7,13 @@
 
 #include "afxui/CPropertySheet.h"
 #include "afxui/Controls.h"
+#include "afxui/SECCustomizePages.h"
 #include "grid/CBrowseDirEdit.h"
 #include "shell/PavToolBarMgr.h"
 
 #define IDD_TOOLBARS_PAGE 493
 #define IDD_COMMANDS_PAGE 494
 #define IDD_TOOLS_PAGE 115
-#define IDC_TOOLBAR_LIST 1100
-#define IDC_TOOLBAR_VISIBLE 1101
-#define IDC_LARGE_BUTTONS 43103
-#define IDC_COMMAND_GROUPS 1102
-#define IDC_COMMAND_LIST 1103
 #define IDC_TOOLS_LIST 1003
 #define IDC_TOOL_MENU_TEXT 1004
 #define IDC_TOOL_COMMAND 1005
@@ -31,42 +27,17 @@
 // What the list of tools tells its page when an item was deleted.
 #define TOOLS_LIST_ITEM_DELETED 0x800F
 
-// The bars of the frame: each one's visibility, changed at once.
-class CToolBarsPage : public CPropertyPage {
+// The bars of the frame on the editor's own page template.
+class CToolBarsPage : public SECToolBarsPage {
 public:
-    CToolBarsPage(SECMDIFrameWnd* frame, CPavToolBarMgr* manager);
-    BOOL OnInitDialog() override;
-    void OnBarChosen();
-    void OnVisibleClicked();
-    // Every bar shows its large pictures while this is checked.
-    void OnLargeButtonsClicked();
-
-private:
-    CToolBar* chosenBar() const;
-    SECMDIFrameWnd* m_pFrame;
-    CPavToolBarMgr* m_pManager;
-    CListBox m_bars;
-    DECLARE_MESSAGE_MAP()
+    CToolBarsPage(SECMDIFrameWnd* frame, CPavToolBarMgr* manager) : SECToolBarsPage(IDD_TOOLBARS_PAGE, frame, manager) {}
 };
 
-// The commands of the button groups a user can put on bars.
-class CCommandsPage : public CPropertyPage {
+// The commands of the editor's button groups.
+class CCommandsPage : public SECCommandsPage {
 public:
-    struct Group {
-        UINT nameId;
-        std::vector<UINT> commands;
-    };
     explicit CCommandsPage(CPavToolBarMgr* manager);
-    BOOL OnInitDialog() override;
-    void OnGroupChosen();
     static std::vector<Group> MainFrameGroups(const CPavToolBarMgr& manager);
-    const std::vector<Group>& GetGroups() const { return m_groups; }
-
-private:
-    std::vector<Group> m_groups;
-    CListBox m_groupList;
-    CListBox m_commandList;
-    DECLARE_MESSAGE_MAP()
 };
 
 // The list of the user's tools: its items carry their tools.

@@ -37,6 +37,13 @@ public:
     // Open transaction levels.
     int GetTransactionDepth() const { return depth_; }
 
+    // Writes a compacted copy of the source database to a new file. The
+    // locale and options of the original call are accepted and not used
+    // (the engine keeps its text encoding). Throws CDaoException when the
+    // source cannot be read or the target exists or cannot be written; an
+    // existing target is never replaced.
+    static void CompactDatabase(LPCTSTR source, LPCTSTR target, LPCTSTR locale = nullptr, int options = 0);
+
     // The workspaces that Append entered and that still live.
     static int GetWorkspaceCount();
 

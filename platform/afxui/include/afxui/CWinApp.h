@@ -29,6 +29,10 @@ public:
 
     virtual BOOL InitInstance() { return TRUE; }
     virtual int ExitInstance();
+    // The program's message loop while the main window lives; a main window
+    // still there when the loop ends (a quit message from outside) is
+    // destroyed the usual way. Returns what ExitInstance returns.
+    virtual int Run();
     // Replaces the application name (the profile's key and the caption of
     // the program's message boxes).
     void SetAppName(LPCSTR name);
@@ -38,6 +42,8 @@ public:
     void LoadStdProfileSettings(UINT maxRecentFiles = 4);
     void SaveStdProfileSettings();
     virtual void AddToRecentFileList(LPCSTR path);
+    // Drops the entry at the position (0 the newest); nothing when out of range.
+    void RemoveFromRecentFileList(int index);
     const std::vector<CString>& GetRecentFiles() const { return recentFiles_; }
 
     virtual void AddDocTemplate(CDocTemplate* docTemplate);

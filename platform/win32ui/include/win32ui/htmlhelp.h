@@ -7,12 +7,31 @@
 #include <vector>
 
 #include "win32/types.h"
+#include "win32ui/gdi.h"
 #include "win32ui/window.h"
 
 #define HH_DISPLAY_TOPIC 0x0000
 #define HH_HELP_FINDER 0x0000
 #define HH_DISPLAY_TOC 0x0001
+#define HH_DISPLAY_TEXT_POPUP 0x000E
+#define HH_HELP_CONTEXT 0x000F
+#define HH_TP_HELP_WM_HELP 0x0011
 #define HH_CLOSE_ALL 0x0012
+
+// A text pop-up (HH_DISPLAY_TEXT_POPUP): the text or a string id of the
+// module, at a screen point, with colours (-1: default), margins and a font
+// ("face,size").
+struct HH_POPUP {
+    int cbStruct;
+    HINSTANCE hinst;
+    UINT idString;
+    LPCSTR pszText;
+    POINT pt;
+    COLORREF clrForeground;
+    COLORREF clrBackground;
+    RECT rcMargins;
+    LPCSTR pszFont;
+};
 
 extern "C" {
 // Records the request; answers null, as HTML Help does when it shows no window.

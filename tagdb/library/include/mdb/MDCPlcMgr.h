@@ -28,6 +28,10 @@ public:
     // file is refused like a missing one: the name comes from a database
     // file. 0 (with a message, not for an empty name) when it cannot load.
     int LoadDriver(CString fileName);
+    // Whether LoadDriver takes the name: a controller plug-in's plain file
+    // name; and whether such a plug-in lies in the program folder.
+    static bool IsDriverFileName(const CString& fileName);
+    static bool IsDriverInstalled(const CString& fileName);
     int HasValidDriver() { return m_pDriver != nullptr ? 1 : 0; }
     MECPlcDriver* GetDriver() { return m_pDriver; }
 

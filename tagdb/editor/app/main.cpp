@@ -1,0 +1,4 @@
+// The tag editor program.
+#include "tagbench/TagBenchApp.h"
+
+int main(int argc, char** argv) { return TagBenchMain(argc, argv); }

@@ -1,0 +1,105 @@
+// The tag editor's dialogs: About, New Tag Database, New Tag Dictionary, the
+// Colors page of the Options sheet and the Comment dialog.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "afxui/CPropertySheet.h"
+#include "afxui/TDialogEx.h"
+#include "grid/CBrowseDirEdit.h"
+#include "tagbench/GroupManager.h"
+
+class CColourPicker;
+class CPlcInfo;
+class CPlcInfoList;
+class CPlcListCtl;
+class MDCDicItem;
+
+class CAboutDlg : public CDialog {
+public:
+    CAboutDlg();
+    BOOL OnInitDialog() override;
+};
+
+// Makes a new database file from the template in the program folder.
+class CNewDbDlg : public CDialog {
+public:
+    explicit CNewDbDlg(CWnd* parent = nullptr);
+    // The template's path; empty (after message 1137) when it is missing.
+    static CString TemplatePath(bool tell = true);
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    // What the user gave: the file made, or empty.
+    CString m_strPath;
+    CString m_strTemplate;
+
+protected:
+    CBrowseDirEdit m_location;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void updateOk();
+};
+
+class CNewDictionaryDlg : public TDialogEx<CDialog> {
+public:
+    CNewDictionaryDlg(MDCDicItem* record, const CString& driverFile, int model, const CString& dictionary,
+                      CWnd* parent = nullptr);
+    ~CNewDictionaryDlg() override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    BOOL OnControlHelp(CWnd* control) override;
+    void onDriverChanged();
+    void fillModels();
+    void onModelChanged();
+    void onRefresh();
+    void updateOk();
+
+    CComboBox m_models;
+    CString m_strName;
+    int m_nPresetModel;
+    CPlcMgr m_plcMgr;
+    std::unique_ptr<CPlcInfoList> m_pDrivers;
+    CString m_strPresetDriver;
+    CString m_strPresetName;
+    CPlcInfo* m_pSelected = nullptr;
+    MDCDicItem* m_pRecord;
+    std::unique_ptr<CPlcListCtl> m_pDriverList;
+};
+
+// The grid colours; the creator sets and reads the four colours and the flag.
+class CColorPage : public TDialogEx<CPropertyPage> {
+public:
+    explicit CColorPage(BOOL alternateRows);
+    ~CColorPage() override;
+    BOOL OnInitDialog() override;
+    // The picker of a colour control (1004, 1007, 1020, 1024), or null.
+    CColourPicker* GetPicker(int id) const;
+    BOOL OnKillActive() override;
+
+    BOOL m_bAlternateRows;
+    COLORREF m_crAltText = 0, m_crAltBack = 0xFFFFFF, m_crText = 0, m_crBack = 0xFFFFFF;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnControlHelp(CWnd* control) override;
+    void enableAlternate();
+    // In the places of the template's buttons, in the order of the colours.
+    std::array<std::unique_ptr<CColourPicker>, 4> m_pickers;
+};
+
+class CCommentDlg : public CDialog {
+public:
+    explicit CCommentDlg(CWnd* parent = nullptr);
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* exchange) override;
+    CString m_strComment;
+};
+
+class COptionsSheet : public CPropertySheet {
+public:
+    COptionsSheet(UINT captionId, CWnd* parent, CPropertyPage* first);
+};

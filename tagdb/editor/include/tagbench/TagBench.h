@@ -1,0 +1,37 @@
+// What the whole tag editor shares: the program-wide managers that the main
+// frame creates, the registered clipboard format of the dictionary tree, and
+// the editor's texts and message boxes.
+#pragma once
+
+#include "afx/CString.h"
+#include "win32/messagebox.h"
+#include "win32/types.h"
+
+class CDicMgr;
+class MDCDbMgr;
+class CWkspMgr;
+
+extern CDicMgr* g_pDicMgr;
+extern MDCDbMgr* g_pDbMgr;
+extern CWkspMgr* g_pWkspMgr;
+// "Quen Tag Dictionary Worksapce": the drag-and-drop format of the tree.
+extern UINT g_cfDictionaryWorkspace;
+// The full path of the help file.
+extern CString g_strHelpFile;
+
+namespace tagbench {
+
+// The version the About box and the about-box library show.
+inline constexpr const char* kVersionText = "1.04 (03)";
+
+// A string of the editor's string table.
+CString loadText(UINT id);
+// A string of the table formatted with text arguments.
+CString formatText(UINT id, const char* first, const char* second = "", const char* third = "");
+// A message box owned by the main window with the program's caption.
+int showMessage(const CString& text, UINT type = MB_OK);
+// The program folder with a trailing separator.
+CString programFolder();
+bool fileExists(const CString& path);
+
+}  // namespace tagbench
