@@ -30,11 +30,12 @@ protected:
         objects.push_back(block);
         return bytes;
     }
-    // A version 4 directory with page 0's list of the objects made so far.
-    void directory() {
+    // A directory (version 4 unless given) with page 0's list of the objects
+    // made so far.
+    void directory(BYTE version = 4) {
         const VADDR dir = fixture.project.keep(70);
         BYTE* d = win32::resolve(dir, 70).data();
-        d[6] = 4;
+        d[6] = version;
         const VADDR array = fixture.project.keep(4 * objects.size());
         std::memcpy(win32::resolve(array, 4 * objects.size()).data(), objects.data(), 4 * objects.size());
         const VADDR heads = fixture.project.keep(10);
@@ -206,6 +207,58 @@ TEST_F(ObjectSectionImage, ExtendedMemoryReportsTheEndOfTheTables) {
     for (DWORD j = 0; j < 3; ++j) EXPECT_GE(FarPtr(image, table + 2 + 3 * j), tablesEnd) << j;
     EXPECT_GT(FarPtr(image, section + 40), section);  // the field-reference table comes first
     EXPECT_LT(FarPtr(image, section + 40), table);
+}
+
+// A character-cell panel's directory takes the version 3 records, and the
+// project's object position list learns where each listed object went.
+TEST_F(ObjectSectionImage, VersionThreeDirectoryWritesCellRecordsAndTheirPositions) {
+    fixture.setPages({{"Main", {}}});
+    BYTE* key = object(0, 327);
+    BYTE* button = object(2, 438);
+    for (BYTE* o : {key, button}) {
+        writeField<DWORD>(o, 176, 3);
+        writeField<DWORD>(o, 180, 2);
+        writeField<DWORD>(o, 184, 4);
+        writeField<DWORD>(o, 188, 2);
+    }
+    writeField<WORD>(button, 268, 0x4000);  // a label in the fixed font
+    directory(3);
+    // entries for the button (501), an object that is not written (777) and the key (500)
+    const VADDR extension = fixture.project.keep(420);
+    const VADDR list = fixture.project.keep(8);
+    const VADDR entries = fixture.project.keep(21);
+    BYTE* e = win32::resolve(entries, 21).data();
+    writeField<DWORD>(e, 0, 501);
+    writeField<DWORD>(e, 7, 777);
+    writeField<DWORD>(e, 14, 500);
+    BYTE* l = win32::resolve(list, 8).data();
+    writeField<DWORD>(l, 0, 3);
+    writeField<VADDR>(l, 4, entries);
+    writeField<VADDR>(win32::resolve(extension, 420).data(), 52, list);
+    writeField<VADDR>(fixture.project.bytes(), projectrecord::kSetupBlock, extension);
+    const std::vector<BYTE> image = save();
+
+    const DWORD section = DirectorySlot(image, kObjectSectionSlot);
+    ASSERT_NE(section, 0u);
+    EXPECT_EQ(image[section + 3], 3);
+    const DWORD table = FarPtr(image, section + 49);
+    ASSERT_EQ(U16(image, table), 2);
+    const DWORD keyRecord = FarPtr(image, table + 2), buttonRecord = FarPtr(image, table + 5);
+    EXPECT_EQ(image[keyRecord], 1);
+    EXPECT_EQ(image[buttonRecord], 4);
+    // the capability record's bit 7 of byte 176 is clear: the label takes a row
+    EXPECT_EQ(image[buttonRecord + 7], 3);
+    EXPECT_EQ(image[buttonRecord + 9], 1);
+    EXPECT_EQ(image[keyRecord + 7], 2);
+
+    // The positions are in the image's far-pointer form: page from 1, then the offset in it.
+    const auto farPtrOf = [](DWORD linear) {
+        return std::vector<BYTE>{static_cast<BYTE>(linear / 0x8000 + 1), static_cast<BYTE>(linear % 0x8000),
+                                 static_cast<BYTE>((linear % 0x8000) >> 8)};
+    };
+    EXPECT_EQ(std::vector<BYTE>(e + 4, e + 7), farPtrOf(buttonRecord));
+    EXPECT_EQ(std::vector<BYTE>(e + 11, e + 14), std::vector<BYTE>(3, 0));
+    EXPECT_EQ(std::vector<BYTE>(e + 18, e + 21), farPtrOf(keyRecord));
 }
 
 }  // namespace
