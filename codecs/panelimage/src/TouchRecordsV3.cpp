@@ -431,8 +431,7 @@ void writeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& st
         image.put8(r + 27, byteAt(object, 299));
         const BYTE mode = byteAt(object, 303);
         image.put16(r + 28, mode);
-        const std::string name = ObjectPointerText(object, 416);
-        image.put16(r + 30, (mode & 0x80) ? nextSequence() : InternalVariableIndex(project, name.c_str()));
+        image.put16(r + 30, (mode & 0x80) ? nextSequence() : InternalVariableNumber(project, ObjectPointerText(object, 416)));
         // four aligned blocks of eight indexes, the first one's start stored
         AlignStatusIndexCounter();
         image.put16(r + 32, StatusIndexCounter());

@@ -489,6 +489,18 @@ TEST_F(BoxesV3, TimeBoxTakesFourBlocksOfStatusIndexes) {
     EXPECT_EQ(w.end - w.start, 34u + 66);
 }
 
+// The time box names its variable as the upload reads it back: counted from 1.
+TEST_F(BoxesV3, TimeBoxVariableCountsFromOne) {
+    variables({{"Start", 1}, {"Stop", 2}});
+    box(11, 1, 1, 5, 1);
+    object[303] = 0x01;
+    const std::pair<std::string, WORD> cases[] = {{"Start", 1}, {"Stop", 2}, {"Other", 0}};
+    for (const auto& [name, number] : cases) {
+        text(416, name);
+        EXPECT_EQ(write().word(30), number) << name;
+    }
+}
+
 TEST_F(BoxesV3, Kind12PictureByName) {
     pictures({"LOGO"});
     box(12, 1, 1, 1, 1);
