@@ -63,7 +63,7 @@ protected:
         GlobalLock(decoded);
         sPROJECT& project = *win32::resolveAs<sPROJECT>(decoded);
         const auto dir = win32::resolve(readField<VADDR>(&project, projectrecord::kTouchDescriptor), 70);
-        if (dir.empty() || dir[6] != 4) return records;
+        if (dir.empty() || dir[6] < 3) return records;
         const auto heads = win32::resolve(readField<VADDR>(dir.data(), 58), 10);
         if (heads.empty()) return records;
         const WORD count = readField<WORD>(heads.data(), 4);
@@ -76,6 +76,14 @@ protected:
         if (!decoded) return;
         GlobalUnlock(decoded);
         GlobalFree(decoded);
+    }
+
+    // A zero-terminated picture name kept with the project.
+    VADDR PictureName(const char* name) {
+        const std::size_t size = std::strlen(name) + 1;
+        const VADDR block = fixture.project.keep(size);
+        std::memcpy(win32::resolve(block, size).data(), name, size);
+        return block;
     }
 
     PageProject fixture;
@@ -222,6 +230,8 @@ TEST_F(ObjectSectionImage, VersionThreeDirectoryWritesCellRecordsAndTheirPositio
         writeField<DWORD>(o, 188, 2);
     }
     writeField<WORD>(button, 268, 0x4000);  // a label in the fixed font
+    writeField<VADDR>(button, 422, PictureName("BTNUP"));
+    writeField<VADDR>(button, 426, PictureName("BTNDOWN"));
     directory(3);
     // entries for the button (501), an object that is not written (777) and the key (500)
     const VADDR extension = fixture.project.keep(420);
@@ -259,6 +269,18 @@ TEST_F(ObjectSectionImage, VersionThreeDirectoryWritesCellRecordsAndTheirPositio
     EXPECT_EQ(std::vector<BYTE>(e + 4, e + 7), farPtrOf(buttonRecord));
     EXPECT_EQ(std::vector<BYTE>(e + 11, e + 14), std::vector<BYTE>(3, 0));
     EXPECT_EQ(std::vector<BYTE>(e + 18, e + 21), farPtrOf(keyRecord));
+
+    // The codec reads the section back: the label's row returns to the cell,
+    // and the picture names come back under both sets of names.
+    const auto back = uploadedObjects(image);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1][0], 2);
+    EXPECT_EQ(readField<DWORD>(back[1], 180), 2u);
+    EXPECT_EQ(readField<DWORD>(back[1], 188), 2u);
+    for (const std::size_t pointer : {414, 422})
+        EXPECT_STREQ(reinterpret_cast<const char*>(win32::resolve(readField<VADDR>(back[1], pointer)).data()), "BTNUP");
+    for (const std::size_t pointer : {418, 426})
+        EXPECT_STREQ(reinterpret_cast<const char*>(win32::resolve(readField<VADDR>(back[1], pointer)).data()), "BTNDOWN");
 }
 
 }  // namespace
