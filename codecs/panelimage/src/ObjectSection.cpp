@@ -13,6 +13,7 @@
 #include "PassState.h"
 #include "ProjectFields.h"
 #include "ProjectPages.h"
+#include "ReadOptimisation.h"
 #include "TouchRecordsV3.h"
 #include "win32/memory.h"
 
@@ -300,6 +301,12 @@ DWORD WriteObjectSectionElement(sPROJECT& project, Image& image, DWORD cursor) {
     ObjectSectionInput input;
     if (version == 3) input.writeRecord = WriteTouchRecordV3;
     else input.writeRecord = WriteObjectRecordV4;
+    // Each reference names the read message of its list that covers it.
+    input.lookup = [&image](sPROJECT& p, const tagFIELDREC& field, int page) {
+        auto& own = const_cast<tagFIELDREC&>(field);
+        const OptimisedPlace place = OptimisedPlaceOf(p, image, page == kEighthGlobalListPage ? kOutsidePages : page, own);
+        return ReadMessagePlace{place.message, place.offset};
+    };
     if (pass.callbacks) {
         const auto identity = win32::resolve(pass.callbacks->prefixIdentity, 3);
         const auto value = win32::resolve(pass.callbacks->prefixValue, 4);

@@ -1,0 +1,104 @@
+// The optimised read messages through the loaded codec with the field stub
+// plug-in: the element at head bytes 10-12 with one list per page, messages
+// that join the fields one read reaches, and the field records that name
+// the message reading them.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "PageFixtures.h"
+#include "win32/module.h"
+
+namespace savegettest {
+namespace {
+
+constexpr DWORD kAddressLength = 5;  // the stub's generic address
+constexpr DWORD kEntry = kAddressLength + 1;
+
+class ReadOptimisation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(fixture.codec.saveProject, nullptr);
+        stub = LoadLibrary("SaveGetFieldDriver.dll");
+        setSpan = reinterpret_cast<void (*)(DWORD)>(GetProcAddress(stub, "StubSetReadSpan"));
+        ASSERT_NE(setSpan, nullptr);
+    }
+    void TearDown() override {
+        setSpan(0);
+        FreeLibrary(stub);
+    }
+    std::vector<BYTE> save() {
+        MessageLog log;
+        EXPECT_GT(fixture.save(), 0);
+        for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+        return fixture.bytes();
+    }
+    // The list of page p: the element's in-page offset of it.
+    static DWORD list(const std::vector<BYTE>& image, DWORD element, WORD p) {
+        return element / 0x8000 * 0x8000 + U16(image, element + 32 + 2 * p);
+    }
+
+    PageProject fixture;
+    HMODULE stub = nullptr;
+    void (*setSpan)(DWORD) = nullptr;
+};
+
+TEST_F(ReadOptimisation, NeighbouringFieldsShareAMessageAndTheirRecordsNameIt) {
+    setSpan(20);
+    // area 1: words at 0 and 2 and a double word at 10; area 2: one lone word
+    fixture.setPages({{"Main",
+                       {DataField(0, 1, 4, 2, 1, 0), DataField(0, 2, 4, 2, 1, 2), DataField(0, 3, 8, 3, 1, 10),
+                        DataField(0, 4, 4, 2, 2, 0)}},
+                      {"Empty", {}}});
+    const auto image = save();
+    ASSERT_FALSE(image.empty());
+    const DWORD element = FarPtr(image, 10);
+    ASSERT_NE(element, 0u);
+    for (DWORD i = 0; i < 29; ++i) EXPECT_EQ(image[element + i], 0) << i;
+    EXPECT_EQ(image[element + 29], 0);  // no data outside the pages
+
+    const DWORD first = list(image, element, 0);
+    EXPECT_EQ(first, element + 32 + 2 * 2);
+    ASSERT_EQ(U16(image, first), 1);
+    const BYTE* message = image.data() + first + 2;
+    EXPECT_EQ(message[0], 1);  // area 1 from byte 0 ...
+    EXPECT_EQ(U16(image, first + 2 + 1), 0);
+    EXPECT_EQ(message[kAddressLength], 14);  // ... to the double word's last byte
+
+    // A page without fields: a list of its count alone.
+    const DWORD second = list(image, element, 1);
+    EXPECT_EQ(second, first + 2 + kEntry);
+    EXPECT_EQ(U16(image, second), 0);
+
+    const BYTE expected[] = {1, 1, 1, 0};
+    for (WORD k = 0; k < 4; ++k) EXPECT_EQ(image[FieldRecordAt(image, 0, k) + 10 + kAddressLength], expected[k]) << k;
+}
+
+// Fields that one read cannot span stay apart: each is read on its own.
+TEST_F(ReadOptimisation, FieldsBeyondTheSpanGetNoMessage) {
+    setSpan(8);
+    fixture.setPages({{"Main", {DataField(0, 1, 4, 2, 1, 0), DataField(0, 2, 4, 2, 1, 40)}}});
+    const auto image = save();
+    ASSERT_FALSE(image.empty());
+    const DWORD element = FarPtr(image, 10);
+    ASSERT_NE(element, 0u);
+    EXPECT_EQ(U16(image, list(image, element, 0)), 0);
+    for (WORD k = 0; k < 2; ++k) EXPECT_EQ(image[FieldRecordAt(image, 0, k) + 10 + kAddressLength], 0) << k;
+}
+
+// A plug-in that optimises nothing still gives every page its list: a page
+// with fields keeps room for one message, a page without only its count.
+TEST_F(ReadOptimisation, WithoutOptimisationEveryPageHasAnEmptyList) {
+    fixture.setPages({{"One", {DataField(0, 1, 4, 2, 1, 0), DataField(0, 2, 4, 2, 1, 2)}}, {"Two", {}}, {"Three", {}}});
+    const auto image = save();
+    ASSERT_FALSE(image.empty());
+    const DWORD element = FarPtr(image, 10);
+    ASSERT_NE(element, 0u);
+    EXPECT_EQ(list(image, element, 0), element + 38);
+    EXPECT_EQ(list(image, element, 1), element + 38 + 2 + kEntry);
+    EXPECT_EQ(list(image, element, 2), element + 38 + 2 + kEntry + 2);
+    for (WORD p = 0; p < 3; ++p) EXPECT_EQ(U16(image, list(image, element, p)), 0) << p;
+}
+
+}  // namespace
+}  // namespace savegettest
