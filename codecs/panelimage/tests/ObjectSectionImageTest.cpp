@@ -9,6 +9,7 @@
 #include "PageFixtures.h"
 #include "ProjectFields.h"
 #include "win32/memory.h"
+#include "win32/module.h"
 
 namespace savegettest {
 namespace {
@@ -215,6 +216,36 @@ TEST_F(ObjectSectionImage, ExtendedMemoryReportsTheEndOfTheTables) {
     for (DWORD j = 0; j < 3; ++j) EXPECT_GE(FarPtr(image, table + 2 + 3 * j), tablesEnd) << j;
     EXPECT_GT(FarPtr(image, section + 40), section);  // the field-reference table comes first
     EXPECT_LT(FarPtr(image, section + 40), table);
+}
+
+// A touch object's reference names the read message of its page that covers
+// its field, with the field's offset in it.
+TEST_F(ObjectSectionImage, ReferenceEntriesNameTheirReadMessage) {
+    const HMODULE stub = LoadLibrary("SaveGetFieldDriver.dll");
+    const auto setSpan = reinterpret_cast<void (*)(DWORD)>(GetProcAddress(stub, "StubSetReadSpan"));
+    ASSERT_NE(setSpan, nullptr);
+    setSpan(20);
+    fixture.setPages({{"Main", {DataField(0, 1, 4, 2, 1, 0), DataField(0, 2, 4, 2, 1, 2)}}});
+    BYTE* inside = object(2, 438);
+    const FieldBytes covered = DataField(0, 1, 4, 2, 1, 2);
+    std::memcpy(inside + 295, covered.data(), 111);
+    BYTE* outside = object(2, 438);
+    const FieldBytes elsewhere = DataField(0, 1, 4, 2, 2, 0);
+    std::memcpy(outside + 295, elsewhere.data(), 111);
+    directory();
+    const std::vector<BYTE> image = save();
+    setSpan(0);
+    FreeLibrary(stub);
+
+    const DWORD section = DirectorySlot(image, kObjectSectionSlot);
+    ASSERT_NE(section, 0u);
+    const DWORD references = FarPtr(image, section + 40);
+    ASSERT_EQ(U16(image, references), 2);
+    // entries of 20 bytes from the table's count on: message, then offset, at 5
+    EXPECT_EQ(image[references + 2 + 5], 1);
+    EXPECT_EQ(image[references + 2 + 6], 2);
+    EXPECT_EQ(image[references + 22 + 5], 0);
+    EXPECT_EQ(image[references + 22 + 6], 0);
 }
 
 // A character-cell panel's directory takes the version 3 records, and the
