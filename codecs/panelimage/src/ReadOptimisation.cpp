@@ -26,6 +26,7 @@ constexpr BYTE kOutsidePresent = 10;
 // Data formats that never join a message.
 constexpr BYTE kUnoptimisedFormatA = 0x60, kUnoptimisedFormatB = 0x61;
 constexpr WORD kSecondTableNode = 0x1000;
+constexpr BYTE kPanelVariable = 1;  // the field's variable kind
 // Room for a controller address in any form a plug-in writes.
 constexpr DWORD kAddressRoom = 32;
 
@@ -384,8 +385,23 @@ WORD FindOptimisedMessage(Image& image, int page, BYTE* address, uPLCSETUP& setu
 OptimisedPlace OptimisedPlaceOf(sPROJECT& project, Image& image, int page, tagFIELDREC& field) {
     const BYTE* r = recordBytes(field);
     uPLCSETUP setup{};
-    const HMODULE module = SelectNodePlugin(project, nodeOf(field), nullptr, readField<WORD>(r, field::kSlaveNumber), setup);
+    // A panel variable belongs to the system-variable plug-in, which works
+    // with the project's own communication record; the caller's release
+    // function gives it back like any plug-in of a node.
+    const bool panelVariable = r[fieldbyte::kVariableKind] == kPanelVariable;
+    HMODULE module = nullptr;
+    if (panelVariable) {
+        std::memcpy(setup.bytes, bytesOf(project) + project::kCommRecord, sizeof setup.bytes);
+        module = LoadLibrary("P32MPANEL.DLL");
+    } else {
+        module = SelectNodePlugin(project, nodeOf(field), nullptr, readField<WORD>(r, field::kSlaveNumber), setup);
+    }
     if (!module) return {};
+    const auto release = [&] {
+        if (!panelVariable) ReleaseNodePlugin(module);
+        else if (CurrentRun().releaseDriver) CurrentRun().releaseDriver(module);
+        else FreeLibrary(module);
+    };
     OptimisedPlace place;
     AddressProject2PlcProc convert = nullptr;
     TagIndexProc tagIndex = nullptr;
@@ -402,7 +418,7 @@ OptimisedPlace OptimisedPlaceOf(sPROJECT& project, Image& image, int page, tagFI
         place.message = static_cast<BYTE>(FindOptimisedMessage(image, page, address.data(), setup, field, offset, module));
         place.offset = place.message ? static_cast<BYTE>(offset) : 0;
     }
-    ReleaseNodePlugin(module);
+    release();
     return place;
 }
 

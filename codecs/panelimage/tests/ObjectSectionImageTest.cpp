@@ -248,6 +248,27 @@ TEST_F(ObjectSectionImage, ReferenceEntriesNameTheirReadMessage) {
     EXPECT_EQ(image[references + 22 + 6], 0);
 }
 
+// A panel variable's reference is looked up through the system-variable
+// plug-in, which goes back through the editor's release function; the panel
+// reads such a variable apart from every message.
+TEST_F(ObjectSectionImage, PanelVariableReferencesAskTheSystemVariablePlugin) {
+    fixture.setPages({{"Main", {}}});
+    BYTE* button = object(2, 438);
+    FieldBytes variable = DataField(0, 1, 4, 2, 1, 2);
+    variable[95] = 1;
+    std::memcpy(button + 295, variable.data(), 111);
+    directory();
+    const std::vector<BYTE> image = save();
+    const DWORD section = DirectorySlot(image, kObjectSectionSlot);
+    ASSERT_NE(section, 0u);
+    const DWORD references = FarPtr(image, section + 40);
+    ASSERT_EQ(U16(image, references), 1);
+    EXPECT_EQ(image[references + 2 + 5], 0);
+    EXPECT_EQ(image[references + 2 + 6], 0);
+    // the main plug-in, and the system-variable plug-in given back as well
+    EXPECT_EQ(DriverCallbacks::releases, DriverCallbacks::loads + 1);
+}
+
 // A character-cell panel's directory takes the version 3 records, and the
 // project's object position list learns where each listed object went.
 TEST_F(ObjectSectionImage, VersionThreeDirectoryWritesCellRecordsAndTheirPositions) {
