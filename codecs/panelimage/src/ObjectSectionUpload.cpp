@@ -452,6 +452,28 @@ struct Decoder {
         for (DWORD i = 0; i < 5; ++i) o.put8(489 + i, rec.u8(43 + i));
         o.put16(831, rec.u16(50));
     }
+    // The meter's value: a panel variable the record names, else its controller field.
+    void meterSource(const Rec& rec, Obj& o) const {
+        if (rec.u8(8) != 0 && rec.u16(52) != 0) {
+            variable(o, 834, rec.u16(48));
+            o.put8(833, 1);
+        } else {
+            ref(o, 696);
+            o.put8(833, 0);
+        }
+    }
+    // The scale the record carries in full (block size byte 3 and up).
+    static void meterStoredScale(const Rec& rec, Obj& o) {
+        o.put8(851, rec.u8(54));
+        for (DWORD i = 0; i < 3; ++i) o.put32(852 + 4 * i, rec.u32(55 + 4 * i));
+        if (rec.u8(8) <= 15) return;
+        for (DWORD i = 0; i < 10; ++i) {
+            o.put32(329 + 4 * i, rec.u32(67 + 4 * i));
+            o.put32(369 + 4 * i, rec.u32(107 + 4 * i));
+        }
+        o.put32(843, rec.u32(147));
+        o.put32(847, rec.u32(151));
+    }
     // The start angle relative to the meter's rotation.
     static void meterAngle(Obj& o, int16_t angle) {
         const WORD rotation = o.u16(268);
@@ -463,30 +485,12 @@ struct Decoder {
         o.put8(35, rec.u8(22));
         meterValues(rec, o);
         const auto angle = static_cast<int16_t>(rec.u16(34));
-        const BYTE e = rec.u8(8);
-        if (e == 0) {
-            ref(o, 696);
-            o.put8(833, 0);
+        meterSource(rec, o);
+        if (rec.u8(8) == 0) {
             o.put32(843, o.u32(303));
             o.put32(847, o.u32(307));
         } else {
-            if (rec.u16(52)) {
-                variable(o, 834, rec.u16(48));
-                o.put8(833, 1);
-            } else {
-                ref(o, 696);
-                o.put8(833, 0);
-            }
-            o.put8(851, rec.u8(54));
-            for (DWORD i = 0; i < 3; ++i) o.put32(852 + 4 * i, rec.u32(55 + 4 * i));
-            if (e > 15) {
-                for (DWORD i = 0; i < 10; ++i) {
-                    o.put32(329 + 4 * i, rec.u32(67 + 4 * i));
-                    o.put32(369 + 4 * i, rec.u32(107 + 4 * i));
-                }
-                o.put32(843, rec.u32(147));
-                o.put32(847, rec.u32(151));
-            }
+            meterStoredScale(rec, o);
         }
         o.put8(838, 5);
         o.put8(296, 5);
@@ -960,19 +964,11 @@ struct DecoderV3 {
         const auto angle = static_cast<int16_t>(rec.u16(34));
         Decoder::meterAngle(o, angle);
         const BYTE e = rec.u8(8);
+        graphic().meterSource(rec, o);
         if (e == 0) {
-            ref(o, 696);
-            o.put8(833, 0);
             o.put32(843, o.u32(303));
             o.put32(847, o.u32(307));
         } else {
-            if (rec.u16(52) == 0) {
-                ref(o, 696);
-                o.put8(833, 0);
-            } else {
-                variable(o, 834, rec.u16(48));
-                o.put8(833, 1);
-            }
             o.put32(843, o.u16(272));
             o.put32(847, o.u16(274));
         }
@@ -988,16 +984,7 @@ struct DecoderV3 {
             o.put32(856, 1);
             o.put32(860, 0);
         } else {
-            o.put8(851, rec.u8(54));
-            for (DWORD i = 0; i < 3; ++i) o.put32(852 + 4 * i, rec.u32(55 + 4 * i));
-            if (e > 15) {
-                for (DWORD i = 0; i < 10; ++i) {
-                    o.put32(329 + 4 * i, rec.u32(67 + 4 * i));
-                    o.put32(369 + 4 * i, rec.u32(107 + 4 * i));
-                }
-                o.put32(843, rec.u32(147));
-                o.put32(847, rec.u32(151));
-            }
+            Decoder::meterStoredScale(rec, o);
         }
         o.put8(838, 5);
         o.put32(296, 5);
@@ -1015,6 +1002,18 @@ struct DecoderV3 {
         if (kind == 10) graphic().boxTexts(rec, o);
     }
 };
+
+// A zeroed project record of `size` bytes with its kind byte; 0 for a size
+// of 0 or when memory runs out.
+VADDR newObject(DWORD size, WORD kind, Obj& object) {
+    if (!size) return 0;
+    const VADDR block = AllocateForProject(size);
+    const auto bytes = win32::resolve(block, size);
+    if (bytes.empty()) return 0;
+    object = Obj{bytes};
+    object.put8(0, static_cast<BYTE>(kind));
+    return block;
+}
 
 // The heads and objects of one list; false when memory runs out for them.
 using ObjectUploader = std::function<VADDR(DWORD record)>;
@@ -1121,13 +1120,9 @@ VADDR UploadObject(sPROJECT& project, const ImageView& image, DWORD record, Fiel
     if (!image.has(record, kRecordHead) || !image.farPtr(record + 11, descriptor) || !image.has(descriptor, 3))
         return 0;
     const WORD kind = image.u16(descriptor + 1);
-    const DWORD size = kind <= 0xFF ? ObjectRecordSize(static_cast<BYTE>(kind)) : 0;
-    if (!size) return 0;
-    const VADDR block = AllocateForProject(size);
-    const auto bytes = win32::resolve(block, size);
-    if (bytes.empty()) return 0;
-    Obj object{bytes};
-    object.put8(0, static_cast<BYTE>(kind));
+    Obj object;
+    const VADDR block = newObject(kind <= 0xFF ? ObjectRecordSize(static_cast<BYTE>(kind)) : 0, kind, object);
+    if (!block) return 0;
     Decoder{project, image, references}.decode(Rec{image, record}, object, static_cast<BYTE>(kind));
     bind(project, image, object, bindingTable);
     return block;
@@ -1286,13 +1281,9 @@ VADDR UploadObjectV3(sPROJECT& project, const ImageView& image, DWORD record, Fi
         probe.skip(1);
         kind = probe.u16();
     }
-    const DWORD size = probe.ok ? CellObjectSize(kind) : 0;
-    if (!size) return 0;
-    const VADDR block = AllocateForProject(size);
-    const auto bytes = win32::resolve(block, size);
-    if (bytes.empty()) return 0;
-    Obj object{bytes};
-    object.put8(0, static_cast<BYTE>(kind));
+    Obj object;
+    const VADDR block = newObject(probe.ok ? CellObjectSize(kind) : 0, kind, object);
+    if (!block) return 0;
     const DecoderV3 decoder{project, image, references, form.multiLanguage, form.textCellWidth, form.textCellHeight};
     ExtensionReader extension{image, e};
     std::vector<std::string> curveNames;
