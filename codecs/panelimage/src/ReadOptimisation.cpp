@@ -257,6 +257,7 @@ private:
                 C.message = messages_++;
                 ++total_;
                 BYTE* m = entryAt(C.message);
+                std::memset(m, 0, a_ + 1);
                 std::memcpy(m, (p0 < s0 ? P.address : C.address).data(), a_);
             } else if (p0 < s0) {
                 C.e.setAddress(entryAt(C.message), P.address.data(), &C.setup);
@@ -293,7 +294,10 @@ bool listOf(const Image& image, DWORD element, int page, DWORD& list) {
 DWORD BuildReadOptimisation(sPROJECT& project, Image& image, DWORD cursor) {
     const WORD pages = ProjectPageRecords(project).empty() ? 0 : project.pageCount;
     if (pages == 0) return cursor;
-    const ReadOptimisationLimits limits = OptimisationLimits(project);
+    // A list never holds more than the image's cap, and a message's length is one byte.
+    ReadOptimisationLimits limits = OptimisationLimits(project);
+    limits.maxMessages = std::clamp<int>(limits.maxMessages, 0, kMaxOptimisedMessages);
+    limits.maxLength = std::clamp(limits.maxLength, 0, 0xFF);
     const NodeRule rule = nodeRule(project);
     DriverRun& run = CurrentRun();
     DatagramExports datagrams;

@@ -4,10 +4,15 @@
 // the message reading them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "PageFixtures.h"
+#include "DriverBinding.h"
+#include "Image.h"
 #include "ProjectFields.h"
+#include "ReadOptimisation.h"
+#include "win32/memory.h"
 #include "win32/module.h"
 
 namespace savegettest {
@@ -143,6 +148,75 @@ TEST(ReadDatagrams, FieldsPlacedByThePluginAreFoundAgain) {
     EXPECT_LT(datagram, image.size());
     for (WORD k = 0; k < 3; ++k) EXPECT_EQ(image[FieldRecordAt(image, 0, k) + 10 + kAddressLength], 1) << k;
     FreeLibrary(plugin);
+}
+
+
+// The lookup in long-address form: a message holds the fields of its node,
+// and under the double-protocol rule the own node with 0x1000 added counts as
+// the own node, as the placement counted it.
+TEST(FindOptimisedMessage, FindsFieldsOfTheMessagesNodeWithTheirOffset) {
+    using namespace saveget;
+    constexpr DWORD kLong = 14, kElement = 0x100;
+    constexpr WORD kOwn = 3;
+    TestProject project;
+    writeField<WORD>(project.bytes(), projectrecord::kOwnNode, kOwn);
+    const VADDR second = project.keep(80);
+    win32::resolve(second, 80)[11] = 1;  // the second protocol is on
+    writeField<VADDR>(project.bytes(), projectrecord::kSecondProtocol, second);
+    DriverRun& run = CurrentRun();
+    const DriverRun saved = run;
+    run = {};
+    run.project = &project.project();
+    run.longAddress = true;
+    run.addressLength = kLong;
+    const HMODULE stub = LoadLibrary("SaveGetFieldDriver.dll");
+    const auto setSpan = reinterpret_cast<void (*)(DWORD)>(GetProcAddress(stub, "StubSetReadSpan"));
+    ASSERT_NE(setSpan, nullptr);
+    setSpan(20);
+
+    std::vector<BYTE> bytes(0x1000, 0);
+    Image image(bytes, 0x1000);
+    image.putFarPtr(kHeadReadMessages, kElement);
+    image.put16(kElement + 32, kElement + 34);  // page 0's list
+    image.put16(kElement + 34, 2);
+    const auto message = [&](int k, BYTE area, WORD offset, BYTE length, WORD node) {
+        const DWORD at = kElement + 36 + static_cast<DWORD>(k) * (kLong + 1);
+        image.put8(at, area);
+        image.put16(at + 1, offset);
+        image.put16(at + 11, node);
+        image.put8(at + kLong, length);
+    };
+    message(0, 1, 10, 8, kOwn | 0x1000);
+    message(1, 1, 40, 4, 7);
+    struct Case {
+        WORD node, offset;
+        WORD expected;
+        DWORD at;
+    };
+    const Case cases[] = {
+        {kOwn | 0x1000, 14, 1, 4},  // the double-protocol node, inside message 1
+        {kOwn | 0x1000, 20, 0, 0},  // past its end
+        {kOwn, 14, 0, 0},           // another node than the message's
+        {7, 42, 2, 2},              // a foreign node's message
+    };
+    for (const Case& c : cases) {
+        FieldBytes f = DataField(0, 1, 4, 2, 1, c.offset);
+        writeField<WORD>(f.data(), 85, c.node);
+        std::array<BYTE, kLong> address{};
+        address[0] = 1;
+        writeField<WORD>(address.data(), 1, c.offset);
+        writeField<WORD>(address.data(), 11, c.node);
+        uPLCSETUP setup{};
+        DWORD offset = 99;
+        EXPECT_EQ(FindOptimisedMessage(image, 0, address.data(), setup, *reinterpret_cast<tagFIELDREC*>(f.data()),
+                                       offset, stub),
+                  c.expected)
+            << c.node << " " << c.offset;
+        if (c.expected) EXPECT_EQ(offset, c.at);
+    }
+    setSpan(0);
+    FreeLibrary(stub);
+    run = saved;
 }
 
 }  // namespace
