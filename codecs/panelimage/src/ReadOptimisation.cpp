@@ -294,10 +294,10 @@ bool listOf(const Image& image, DWORD element, int page, DWORD& list) {
 DWORD BuildReadOptimisation(sPROJECT& project, Image& image, DWORD cursor) {
     const WORD pages = ProjectPageRecords(project).empty() ? 0 : project.pageCount;
     if (pages == 0) return cursor;
-    // A list never holds more than the image's cap, and a message's length is one byte.
+    // A list never holds more than the image's cap.
     ReadOptimisationLimits limits = OptimisationLimits(project);
     limits.maxMessages = std::clamp<int>(limits.maxMessages, 0, kMaxOptimisedMessages);
-    limits.maxLength = std::clamp(limits.maxLength, 0, 0xFF);
+    limits.maxLength = std::clamp(limits.maxLength, 0, 0xFFFF);
     const NodeRule rule = nodeRule(project);
     DriverRun& run = CurrentRun();
     DatagramExports datagrams;
