@@ -219,5 +219,51 @@ TEST(FindOptimisedMessage, FindsFieldsOfTheMessagesNodeWithTheirOffset) {
     run = saved;
 }
 
+
+// An element that would cross a 32 KB page moves to the next page whole, and
+// its list offsets follow it there.
+TEST(BuildReadOptimisation, AnElementMovedToTheNextPageKeepsItsListsFound) {
+    using namespace saveget;
+    PageProject fixture;
+    fixture.setPages({{"One", {DataField(0, 1, 4, 2, 1, 0), DataField(0, 2, 4, 2, 1, 2)}},
+                      {"Two", {DataField(0, 1, 4, 2, 1, 8), DataField(0, 2, 4, 2, 1, 12)}}});
+    DriverRun& run = CurrentRun();
+    const DriverRun saved = run;
+    run = {};
+    run.project = &fixture.project.project();
+    run.addressLength = kAddressLength;
+    run.mainModule = LoadLibrary("SaveGetFieldDriver.dll");
+    const auto setSpan = reinterpret_cast<void (*)(DWORD)>(GetProcAddress(run.mainModule, "StubSetReadSpan"));
+    ASSERT_NE(setSpan, nullptr);
+    setSpan(20);
+
+    std::vector<BYTE> bytes(0x10000, 0);
+    Image image(bytes, 0x10000);
+    const DWORD end = BuildReadOptimisation(fixture.project.project(), image, 0x8000 - 20);
+    const DWORD element = image.readFarPtr(kHeadReadMessages);
+    EXPECT_EQ(element, 0x8000u);
+    EXPECT_EQ(end, element + 36 + 2 * (2 + kEntry));
+    EXPECT_EQ(image.get16(element + 32), 36);
+    EXPECT_EQ(image.get16(element + 34), 36 + 2 + kEntry);
+    EXPECT_EQ(image.get16(element + 36), 1);
+    EXPECT_EQ(image.get8(element + 38 + kAddressLength), 4);
+    EXPECT_EQ(image.get16(element + 36 + 2 + kEntry), 1);
+    EXPECT_EQ(image.get16(element + 36 + 2 + kEntry + 2 + 1), 8);
+    EXPECT_EQ(image.get8(element + 36 + 2 + kEntry + 2 + kAddressLength), 6);
+
+    // page 1's second field, two bytes into its message
+    FieldBytes f = DataField(0, 2, 4, 2, 1, 12);
+    std::array<BYTE, kAddressLength> address = {1, 12, 0, 0, 0};
+    uPLCSETUP setup{};
+    DWORD offset = 0;
+    EXPECT_EQ(FindOptimisedMessage(image, 1, address.data(), setup, *reinterpret_cast<tagFIELDREC*>(f.data()), offset,
+                                   run.mainModule),
+              1);
+    EXPECT_EQ(offset, 4u);
+    setSpan(0);
+    FreeLibrary(run.mainModule);
+    run = saved;
+}
+
 }  // namespace
 }  // namespace savegettest
