@@ -265,5 +265,43 @@ TEST(BuildReadOptimisation, AnElementMovedToTheNextPageKeepsItsListsFound) {
     run = saved;
 }
 
+
+// The image holds at most 2000 messages: the page met after them gets an
+// empty list of its count alone.
+TEST(BuildReadOptimisation, PagesAfterTwoThousandMessagesGetEmptyLists) {
+    using namespace saveget;
+    std::vector<FieldBytes> pairs;  // ten pairs that one read each reaches, far apart
+    for (WORD k = 0; k < 10; ++k) {
+        pairs.push_back(DataField(0, 1, 4, 2, 1, static_cast<WORD>(100 * k)));
+        pairs.push_back(DataField(0, 2, 4, 2, 1, static_cast<WORD>(100 * k + 2)));
+    }
+    PageProject fixture;
+    fixture.setPages(std::vector<PageSpec>(201, PageSpec{"Page", pairs}));
+    DriverRun& run = CurrentRun();
+    const DriverRun saved = run;
+    run = {};
+    run.project = &fixture.project.project();
+    run.addressLength = kAddressLength;
+    run.mainModule = LoadLibrary("SaveGetFieldDriver.dll");
+    const auto setSpan = reinterpret_cast<void (*)(DWORD)>(GetProcAddress(run.mainModule, "StubSetReadSpan"));
+    ASSERT_NE(setSpan, nullptr);
+    setSpan(8);
+
+    std::vector<BYTE> bytes(0x10000, 0);
+    Image image(bytes, 0x10000);
+    const DWORD end = BuildReadOptimisation(fixture.project.project(), image, 0x100);
+    const DWORD element = image.readFarPtr(kHeadReadMessages);
+    ASSERT_EQ(element, 0x100u);
+    // in-page offsets: the element lies in the image's first page
+    const auto list = [&](WORD p) { return DWORD{image.get16(element + 32 + 2 * p)}; };
+    EXPECT_EQ(image.get16(list(0)), 10);
+    EXPECT_EQ(image.get16(list(199)), 10);
+    EXPECT_EQ(image.get16(list(200)), 0);
+    EXPECT_EQ(end, list(200) + 2);
+    setSpan(0);
+    FreeLibrary(run.mainModule);
+    run = saved;
+}
+
 }  // namespace
 }  // namespace savegettest
