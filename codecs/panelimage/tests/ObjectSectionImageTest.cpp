@@ -269,6 +269,21 @@ TEST_F(ObjectSectionImage, PanelVariableReferencesAskTheSystemVariablePlugin) {
     EXPECT_EQ(DriverCallbacks::releases, DriverCallbacks::loads + 1);
 }
 
+// A cell without width still gets its record, and the pass then refuses the
+// image with the wrong-data message.
+TEST_F(ObjectSectionImage, ACellWithoutWidthEndsThePassWithTheWrongDataMessage) {
+    fixture.setPages({{"Main", {}}});
+    BYTE* button = object(2, 438);
+    writeField<DWORD>(button, 176, 3);
+    writeField<DWORD>(button, 180, 2);
+    writeField<DWORD>(button, 188, 1);
+    directory(3);
+    MessageLog log;
+    EXPECT_EQ(fixture.save(), 0);
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_NE(log.boxes[0].text.find("Project contain some wrong data"), std::string::npos);
+}
+
 // A character-cell panel's directory takes the version 3 records, and the
 // project's object position list learns where each listed object went.
 TEST_F(ObjectSectionImage, VersionThreeDirectoryWritesCellRecordsAndTheirPositions) {
