@@ -311,30 +311,49 @@ void addSecondLanguage(TestProject& project) {
     root.languages = keep(project, records);
 }
 
-// A version 4 object directory: page 0 with an object of every kind that has
-// a record, a special page's list, an extra list and two panel variables.
-void addObjectSection(TestProject& project) {
+// An object directory (version 4: graphic panels, 3: character-cell panels):
+// page 0 with an object of every kind that has a record, a special page's
+// list, an extra list and two panel variables.
+void addObjectSection(TestProject& project, BYTE version = 4) {
     const auto text = [&](const std::string& value) {
         return keep(project, std::vector<BYTE>(value.c_str(), value.c_str() + value.size() + 1));
     };
-    const BYTE kinds[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 36, 37, 38, 39};
-    const std::size_t sizes[] = {327, 327, 438, 585, 813, 480, 480, 1031, 825, 864, 515, 464, 172, 174, 174, 172, 174,
-                                 172, 172, 174, 174, 174, 178, 188, 172, 233, 1095, 256, 254};
+    const bool cells = version == 3;
+    const std::vector<BYTE> kinds = cells ? std::vector<BYTE>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}
+                                          : std::vector<BYTE>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 23, 24,
+                                                              25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 36, 37, 38, 39};
+    const std::vector<std::size_t> sizes =
+        cells ? std::vector<std::size_t>{327, 327, 438, 585, 813, 480, 480, 1031, 825, 864, 515, 464, 307}
+              : std::vector<std::size_t>{327, 327, 438, 585, 813, 480, 480, 1031, 825, 864, 515, 464, 172, 174, 174,
+                                         172, 174, 172, 172, 174, 174, 174, 178, 188, 172, 233, 1095, 256, 254};
     std::vector<VADDR> objects;
-    for (std::size_t i = 0; i < std::size(kinds); ++i) {
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
         std::vector<BYTE> o(sizes[i]);
         o[0] = kinds[i];
         o[1] = static_cast<BYTE>(i % 9);
+        if (cells) {
+            // a cell box at column 2, row 3, 4 x 2 cells; styles through the graphic and plain variants
+            for (const auto& [at, value] : {std::pair{176, 2}, {180, 3}, {184, 4}, {188, 2}})
+                put<DWORD>(o.data() + at, value);
+            o[173] = static_cast<BYTE>(i % 3);
+            o[174] = 3;
+            put<WORD>(o.data() + 268, i % 2 ? 0x4000 : 0);
+            if (o.size() >= 315) put<VADDR>(o.data() + 311, text("PICA"));
+        }
         put<DWORD>(o.data() + 6, 100 + static_cast<DWORD>(i));
         put<DWORD>(o.data() + 18, 60);
         put<DWORD>(o.data() + 22, 20);
         put<WORD>(o.data() + 44, 0);
         if (o.size() > 264) put<VADDR>(o.data() + 260, text("Label"));
         switch (kinds[i]) {
-        case 4: o[289] = 3; put<VADDR>(o.data() + 291, text("On")); break;
+        case 4: o[289] = 3; put<VADDR>(o.data() + 291, text("On")); put<VADDR>(o.data() + 773, text("SW")); break;
         case 5: put<DWORD>(o.data() + 289, 3); break;
         case 7: put<WORD>(o.data() + 297, 0x0F37); put<VADDR>(o.data() + 289, text("Trend")); break;
+        case 9: o[289] = 8; o[290] = 16; put<VADDR>(o.data() + 807, text("DIAL")); break;
+        case 12: put<VADDR>(o.data() + 299, text("PICA")); break;
         case 8: {
+            o[289] = 8;
+            o[290] = 16;
             o[820] = 2;
             std::vector<BYTE> curves(800);
             curves[4] = 1;
@@ -371,13 +390,13 @@ void addObjectSection(TestProject& project) {
         return head;
     };
     std::vector<BYTE> directory(70);
-    directory[6] = 4;
+    directory[6] = version;
     directory[8] = 3;
     const auto pageList = list(0, 100, 0, objects.size());
     put<WORD>(directory.data() + 56, 1);
     put<VADDR>(directory.data() + 58, keep(project, pageList));
     put<VADDR>(directory.data() + 16 + 4 * 7, keep(project, list(0, 8, 2, 3)));
-    put<VADDR>(directory.data() + 62, keep(project, list(0, 0, 13, 4)));
+    put<VADDR>(directory.data() + 62, keep(project, list(0, 0, cells ? 9 : 13, 4)));
     std::vector<BYTE> second(10), first(10), variables(12);
     put<VADDR>(second.data() + 4, text("Level"));
     put<WORD>(second.data() + 8, 7);
@@ -424,8 +443,9 @@ int main(int argc, char** argv) {
     if (!LoadLibrary("P32SAVEGET.dll") || !LoadLibrary("P32MPLC014.dll")) return 1;
     savegettest::Codec codec;
     if (!codec.saveProject) return 1;
-    const char* names[] = {"bare.img", "full.img", "pages.img", "languages.img", "alarms.img", "objects.img"};
-    for (int kind = 0; kind < 6; ++kind) {
+    const char* names[] = {"bare.img",   "full.img",    "pages.img",          "languages.img",
+                           "alarms.img", "objects.img", "cell-objects.img", "cell-objects-languages.img"};
+    for (int kind = 0; kind < static_cast<int>(std::size(names)); ++kind) {
         const bool full = kind == 1;
         TestProject project;
         project.setTitle(full ? "Full line" : "Bare");
@@ -435,8 +455,10 @@ int main(int argc, char** argv) {
         if (kind >= 2) fillPages(project);
         if (kind == 2) addMacros(project);
         if (kind == 2) addSchedulerSpecialPagesAndPicture(project);
-        if (kind == 3) addSecondLanguage(project);
+        if (kind == 3 || kind == 7) addSecondLanguage(project);
         if (kind == 5) addObjectSection(project);
+        // character-cell panels, with the extension blocks of one and of two languages
+        if (kind >= 6) addObjectSection(project, 3);
         BYTE capability[200] = {};
         if (kind == 4) addAlarms(project, capability);
         SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");

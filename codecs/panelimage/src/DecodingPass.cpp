@@ -185,8 +185,12 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.slot(90, at)) {
         DWORD bindings = 0;
         if (!elements.slot(165, bindings)) bindings = 0;
-        // The head's version byte: 4 and above take the records of graphic panels.
-        if (image.u8(at + 3) >= 4) UploadObjectSectionV4(project, image, at, bindings);
+        // The head's version byte: 4 and above take the records of graphic
+        // panels, 3 those of character-cell panels.
+        const BYTE version = image.u8(at + 3);
+        DWORD pictureBlock = 0;
+        if (version >= 4) UploadObjectSectionV4(project, image, at, bindings);
+        else if (version == 3) UploadObjectSectionV3(project, image, at, elements.slot(42, pictureBlock) ? pictureBlock : 0);
         else DecodePageObjectSection(project, image, at);
     }
     if (elements.nearHead(kHeadPageTable, at)) DecodePages(project, image, at);

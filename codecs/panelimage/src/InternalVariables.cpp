@@ -50,6 +50,17 @@ WORD InternalVariableIndex(const sPROJECT& project, const char* name) {
     return found;
 }
 
+WORD InternalVariableNumber(const sPROJECT& project, const std::string& name) {
+    if (name.empty()) return 0;
+    WORD found = 0;
+    walk(project, [&](WORD index, const std::string& text, WORD) {
+        if (text != name) return false;
+        found = static_cast<WORD>(index + 1);
+        return true;
+    });
+    return found;
+}
+
 std::string InternalVariableName(const sPROJECT& project, WORD index) {
     std::string found;
     walk(project, [&](WORD at, const std::string& text, WORD) {

@@ -13,6 +13,9 @@ namespace saveget {
 
 // The position of the named variable in the list, or 0 when it is not there.
 WORD InternalVariableIndex(const sPROJECT& project, const char* name);
+// The 1-based position of the named variable, as the object records count
+// them; 0 for an empty name or one not in the list.
+WORD InternalVariableNumber(const sPROJECT& project, const std::string& name);
 // The name of the variable at `index`, or "" when there is none.
 std::string InternalVariableName(const sPROJECT& project, WORD index);
 

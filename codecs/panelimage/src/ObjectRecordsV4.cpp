@@ -148,12 +148,7 @@ std::vector<BYTE> LengthWordText(const std::string& text) {
 }
 
 WORD VariableNumber(const sPROJECT& project, std::span<const BYTE> record, std::size_t pointer) {
-    const std::string name = ObjectPointerText(record, pointer);
-    if (name.empty()) return 0;
-    const std::vector<InternalVariable> variables = InternalVariables(project);
-    for (std::size_t i = 0; i < variables.size() && i < 0xFFFF; ++i)
-        if (variables[i].name == name) return static_cast<WORD>(i + 1);
-    return 0;
+    return InternalVariableNumber(project, ObjectPointerText(record, pointer));
 }
 
 WORD NextSequence() { return ObjectCounters().sequence++; }

@@ -65,6 +65,18 @@ std::vector<BYTE> LengthWordText(const std::string& text);
 WORD VariableNumber(const sPROJECT& project, std::span<const BYTE> record, std::size_t pointer);
 WORD NextSequence();
 
+// Character-cell panels (directory version 3) write trend buffers, trend
+// windows and meters as the graphic panels do, but leave head bytes 1-7 at 0,
+// place the box by its cells and end with their own extension block.
+struct CellRecordForm {
+    std::array<WORD, 4> box{};  // x, y, width, height in pixels
+    BYTE byte22 = 0;
+    std::vector<BYTE> extension;
+};
+// Kinds 7, 8 and 9; false for any other kind.
+bool WriteCellTrendOrMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end,
+                           const CellRecordForm& form);
+
 // The writers by family; false for a kind they have no layout for.
 bool WriteTouchRecordV4(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end);
 bool WriteFieldObjectV4(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end);

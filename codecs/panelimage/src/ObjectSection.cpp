@@ -7,10 +7,14 @@
 
 #include "CodecSupport.h"
 #include "FontTable.h"
+#include "ImageOffsets.h"
 #include "InternalVariables.h"
 #include "ObjectRecordsV4.h"
 #include "PassState.h"
 #include "ProjectFields.h"
+#include "ProjectPages.h"
+#include "ReadOptimisation.h"
+#include "TouchRecordsV3.h"
 #include "win32/memory.h"
 
 namespace saveget {
@@ -34,12 +38,25 @@ std::vector<InternalVariable> imageVariables(const sPROJECT& project) {
     return variables;
 }
 
-void startCounters(sPROJECT& project) {
+// Character-cell panels mark a monochrome display in the first page record.
+constexpr std::size_t kPageColourWord = 62;
+
+void startCounters(sPROJECT& project, BYTE version) {
     counters = {};
     counters.pictureBase = static_cast<WORD>(readField<WORD>(&project, kSecondPictureCount) + 1);
+    counters.characterCells = version == 3;
+    if (counters.characterCells) {
+        const auto pages = ProjectPageRecords(project);
+        counters.monochrome = !pages.empty() && readField<DWORD>(pages.data(), kPageColourWord) == 0;
+        return;
+    }
     const BYTE* panelInfo = CurrentPass().panelInfo;
     counters.monochrome = panelInfo && panelInfo[kPanelInfoMonochrome] < 2;
 }
+
+constexpr std::size_t kObjectNumber = 6;
+constexpr std::size_t kPositionList = 52;  // in the setup extension
+constexpr DWORD kPositionEntrySize = 7;
 
 // Reserves `size` bytes at the cursor inside one page; their start.
 DWORD reserve(Image& image, DWORD& cursor, DWORD size) {
@@ -71,7 +88,7 @@ SectionHead writeHead(sPROJECT& project, Image& image, DWORD& cursor, std::span<
     SectionHead head{0, directory, {}, {}};
     const DWORD pages = project.pageCount;
     head.start = reserve(image, cursor, kObjectSectionHeadFixed + 6 * pages);
-    startCounters(project);
+    startCounters(project, ObjectDirectoryVersion(directory));
     image.put8(head.start + kHeadLevel, directory[kDirectoryExtensionLevel]);
     image.put8(head.start + kHeadVersion, ObjectDirectoryVersion(directory));
     for (DWORD i = 0; i < 3; ++i) image.put8(head.start + kHeadDirectoryBytes + i, directory[2 * i]);
@@ -147,6 +164,21 @@ DWORD ExtensionEntryCount(BYTE level) {
     return 0;
 }
 
+void RecordObjectPosition(sPROJECT& project, DWORD objectNumber, DWORD position) {
+    const auto extension = win32::resolve(projectDword(project, project::kSetupBlock), setupext::kSize);
+    if (extension.empty()) return;
+    const auto list = win32::resolve(readField<VADDR>(extension.data(), kPositionList), 8);
+    if (list.empty()) return;
+    const DWORD count = readField<DWORD>(list.data(), 0);
+    // A count the entry block cannot hold leaves the list alone.
+    const auto entries = win32::resolve(readField<VADDR>(list.data(), 4), std::size_t{count} * kPositionEntrySize);
+    if (count == 0 || entries.empty()) return;
+    for (DWORD i = 0; i < count; ++i) {
+        BYTE* entry = entries.data() + std::size_t{i} * kPositionEntrySize;
+        if (readField<DWORD>(entry, 0) == objectNumber) WriteImageFarPtr(entry + 4, 0, position);
+    }
+}
+
 DWORD InternalVariableListSize(sPROJECT& project) {
     if (!HasInternalVariableList(project)) return 0;
     DWORD size = 8;
@@ -183,6 +215,8 @@ DWORD WriteObjectList(sPROJECT& project, const ObjectListHead& list, Image& imag
         DWORD start = cursor, end = cursor;
         if (!input.writeRecord || !input.writeRecord(project, object, image, start, end)) continue;
         image.putFarPtr(table + 2 + 3 * DWORD{written}, start);
+        if (counters.characterCells && object.size() >= kObjectNumber + 4)
+            RecordObjectPosition(project, readField<DWORD>(object.data(), kObjectNumber), start);
         ++written;
         cursor = end;
     }
@@ -261,10 +295,18 @@ DWORD WriteObjectSectionSplit(sPROJECT& project, Image& image, DWORD& cursor, co
 
 DWORD WriteObjectSectionElement(sPROJECT& project, Image& image, DWORD cursor) {
     const auto directory = ObjectDirectory(project);
-    if (directory.empty() || ObjectDirectoryVersion(directory) < 4) return cursor;
+    const BYTE version = directory.empty() ? 0 : ObjectDirectoryVersion(directory);
+    if (version < 3) return cursor;
     PassState& pass = CurrentPass();
     ObjectSectionInput input;
-    input.writeRecord = WriteObjectRecordV4;
+    if (version == 3) input.writeRecord = WriteTouchRecordV3;
+    else input.writeRecord = WriteObjectRecordV4;
+    // Each reference names the read message of its list that covers it.
+    input.lookup = [&image](sPROJECT& p, const tagFIELDREC& field, int page) {
+        auto& own = const_cast<tagFIELDREC&>(field);
+        const OptimisedPlace place = OptimisedPlaceOf(p, image, page == kEighthGlobalListPage ? kOutsidePages : page, own);
+        return ReadMessagePlace{place.message, place.offset};
+    };
     if (pass.callbacks) {
         const auto identity = win32::resolve(pass.callbacks->prefixIdentity, 3);
         const auto value = win32::resolve(pass.callbacks->prefixValue, 4);

@@ -23,6 +23,7 @@ struct ObjectWriterCounters {
     WORD currentPage = 0;  // page index + 1 while a page's objects are written
     WORD listPage = 0;     // the page index of the list being written
     bool monochrome = false;
+    bool characterCells = false;  // a version 3 directory: its objects' positions are recorded
 };
 ObjectWriterCounters& ObjectCounters();
 
@@ -40,6 +41,9 @@ struct ObjectSectionInput {
 inline constexpr DWORD kObjectSectionHeadFixed = 49;
 
 DWORD ExtensionEntryCount(BYTE level);
+// Gives every entry of the project's object position list that names
+// `objectNumber` the image position `position`.
+void RecordObjectPosition(sPROJECT& project, DWORD objectNumber, DWORD position);
 // 0 when the directory has no internal variable list.
 DWORD InternalVariableListSize(sPROJECT& project);
 DWORD WriteInternalVariableList(sPROJECT& project, Image& image, DWORD position);
@@ -58,9 +62,10 @@ DWORD WriteObjectSection(sPROJECT& project, Image& image, DWORD& cursor, const O
 DWORD WriteObjectSectionSplit(sPROJECT& project, Image& image, DWORD& cursor, const ObjectSectionInput& input,
                               DWORD baseLimit, DWORD& reportedSize);
 
-// The pass's element of directory slot 90: the section of a version 4
+// The pass's element of directory slot 90: the section of a version 3 or 4
 // directory, in the order of the pass's memory mode, with the records of
-// graphic panels. Nothing (at most `cursor`) for other versions.
+// character-cell (3) or graphic (4) panels. Nothing (at most `cursor`) for
+// older versions.
 DWORD WriteObjectSectionElement(sPROJECT& project, Image& image, DWORD cursor);
 
 }  // namespace saveget

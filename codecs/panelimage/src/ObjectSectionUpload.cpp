@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@
 #include "InternalVariables.h"
 #include "ObjectDirectory.h"
 #include "PanelClock.h"
+#include "PassState.h"
 #include "ProjectFields.h"
 #include "SettingDecoders.h"
+#include "TouchRecordsV3.h"
 #include "TouchReferences.h"
 #include "win32/memory.h"
 
@@ -265,9 +268,25 @@ struct Decoder {
         o.put8(2, rec.u8(2));
         o.put8(3, rec.u8(7));
         o.put32(293, rec.u32(3));
+        o.put32(301, rec.u16(18));
+        o.put16(297, bufferStates(rec, o));
+        bufferValues(rec, o);
+        DWORD table = 0;
+        if (rec.far(45, table)) {
+            // every language carries the same name: language 0's
+            const DWORD text = ImagePageStart(table) + image.u16(table);
+            std::string name = imageText(image, text + 1, image.u8(text));
+            if (name.size() > 180) name.resize(180);
+            setText(o, 289, name);
+        }
+        extension(rec, o);
+        o.put32(1011, o.u16(272));
+        o.put32(1007, o.u8(32));
+    }
+    // The buffer's fields and variables by its flags; the flags to keep.
+    WORD bufferStates(const Rec& rec, Obj& o) const {
         WORD f = rec.u16(14) | 0x2000;
         const auto bit = [&](int b) { return ((f >> b) & 1) != 0; };
-        o.put32(301, rec.u16(18));
         // The table holds the buffer's field whenever bit 1 or 11 is set, and
         // a second copy of it when both are.
         if (bit(1) || bit(11)) {
@@ -296,7 +315,9 @@ struct Decoder {
             if (bit(9)) ref(o, 541);
             else variable(o, 767, rec.u16(24));
         }
-        o.put16(297, f);
+        return f;
+    }
+    void bufferValues(const Rec& rec, Obj& o) const {
         o.put16(305, rec.u16(28));
         o.put32(307, rec.u32(30));
         o.put32(311, rec.u32(34));
@@ -304,21 +325,43 @@ struct Decoder {
         o.put8(1000, rec.u8(42));
         o.put8(999, rec.u8(43));
         o.put8(998, rec.u8(44));
-        DWORD table = 0;
-        if (rec.far(45, table)) {
-            // every language carries the same name: language 0's
-            const DWORD text = ImagePageStart(table) + image.u16(table);
-            std::string name = imageText(image, text + 1, image.u8(text));
-            if (name.size() > 180) name.resize(180);
-            setText(o, 289, name);
-        }
-        extension(rec, o);
-        o.put32(1011, o.u16(272));
-        o.put32(1007, o.u8(32));
     }
     void trendWindow(const Rec& rec, Obj& o) const {
         sharedHead(rec, o);
         o.put8(35, rec.u8(22));
+        const std::span<BYTE> curves = windowRecord(rec, o);
+        const BYTE c = rec.u8(51);
+        DWORD t = extension(rec, o);
+        if (t) {
+            for (const std::size_t p : {296, 517, 522}) setText(o, p, lengthWordText(image, t));
+            t += 1;
+            for (DWORD i = 0; i < c; ++i) {
+                const std::string name = lengthWordText(image, t);
+                if (!curves.empty()) {
+                    Obj curve{curves.subspan(kCurveSize * i, kCurveSize)};
+                    setText(curve, 0, name);
+                }
+            }
+            const Rec w{image, t};
+            const std::size_t bytes[][2] = {{289, 0}, {290, 1}, {300, 2}, {301, 3}, {302, 4}, {365, 7}, {366, 8},
+                                            {367, 9}, {368, 10}, {436, 13}, {453, 30}, {454, 31}, {455, 32},
+                                            {456, 33}, {521, 36}, {526, 37}};
+            for (const auto& [to, from] : bytes) o.put8(to, w.u8(static_cast<DWORD>(from)));
+            font(o, 303, w.u16(5));
+            o.put16(369, w.u16(11));
+            for (DWORD k = 0; k < 4; ++k) o.put32(437 + 4 * k, w.u32(14 + 4 * k));
+            font(o, 457, w.u16(34));
+            o.put16(765, w.u16(38));
+            for (DWORD i = 0; i < c && !curves.empty(); ++i) {
+                Obj curve{curves.subspan(kCurveSize * i, kCurveSize)};
+                curve.put16(14, w.u16(41 + 18 * i));
+                curve.put16(16, w.u16(43 + 18 * i));
+            }
+        }
+        windowTimes(o);
+    }
+    // The window's record behind its head, with its curves; the curve array.
+    std::span<BYTE> windowRecord(const Rec& rec, Obj& o) const {
         o.put16(363, static_cast<WORD>((o.u16(363) & ~0x07) | (rec.u8(31) & 0x07)));
         o.put32(527, rec.u32(32));
         o.put32(531, rec.u32(38));
@@ -382,33 +425,10 @@ struct Decoder {
             }
             if (e) variable(curve, 396, q.u16(30));
         }
-        DWORD t = extension(rec, o);
-        if (t) {
-            for (const std::size_t p : {296, 517, 522}) setText(o, p, lengthWordText(image, t));
-            t += 1;
-            for (DWORD i = 0; i < c; ++i) {
-                const std::string name = lengthWordText(image, t);
-                if (!curves.empty()) {
-                    Obj curve{curves.subspan(kCurveSize * i, kCurveSize)};
-                    setText(curve, 0, name);
-                }
-            }
-            const Rec w{image, t};
-            const std::size_t bytes[][2] = {{289, 0}, {290, 1}, {300, 2}, {301, 3}, {302, 4}, {365, 7}, {366, 8},
-                                            {367, 9}, {368, 10}, {436, 13}, {453, 30}, {454, 31}, {455, 32},
-                                            {456, 33}, {521, 36}, {526, 37}};
-            for (const auto& [to, from] : bytes) o.put8(to, w.u8(static_cast<DWORD>(from)));
-            font(o, 303, w.u16(5));
-            o.put16(369, w.u16(11));
-            for (DWORD k = 0; k < 4; ++k) o.put32(437 + 4 * k, w.u32(14 + 4 * k));
-            font(o, 457, w.u16(34));
-            o.put16(765, w.u16(38));
-            for (DWORD i = 0; i < c && !curves.empty(); ++i) {
-                Obj curve{curves.subspan(kCurveSize * i, kCurveSize)};
-                curve.put16(14, w.u16(41 + 18 * i));
-                curve.put16(16, w.u16(43 + 18 * i));
-            }
-        }
+        return curves;
+    }
+    // The window's start, span and refresh time in the editor's forms.
+    static void windowTimes(Obj& o) {
         PanelDateRecord date = {};
         SecondsToDateTime(o.u32(527), date);
         PanelTimeRecord span = {}, time = {};
@@ -420,43 +440,57 @@ struct Decoder {
             o.put8(788 + i, time[i]);
         }
     }
-    void meter(const Rec& rec, Obj& o) const {
-        sharedHead(rec, o);
-        o.put8(35, rec.u8(22));
+    // The meter's values in the record that both kinds of panel share.
+    static void meterValues(const Rec& rec, Obj& o) {
         for (DWORD i = 0; i < 3; ++i) o.put8(300 + i, rec.u8(23 + i));
         o.put32(303, rec.u32(26));
         o.put32(307, rec.u32(30));
-        const auto angle = static_cast<int16_t>(rec.u16(34));
         o.put16(313, rec.u16(36));
         o.put32(315, rec.u8(40));
         o.put32(483, rec.u8(41));
         o.put16(487, rec.u8(42));
         for (DWORD i = 0; i < 5; ++i) o.put8(489 + i, rec.u8(43 + i));
         o.put16(831, rec.u16(50));
-        const BYTE e = rec.u8(8);
-        if (e == 0) {
+    }
+    // The meter's value: a panel variable the record names, else its controller field.
+    void meterSource(const Rec& rec, Obj& o) const {
+        if (rec.u8(8) != 0 && rec.u16(52) != 0) {
+            variable(o, 834, rec.u16(48));
+            o.put8(833, 1);
+        } else {
             ref(o, 696);
             o.put8(833, 0);
+        }
+    }
+    // The scale the record carries in full (block size byte 3 and up).
+    static void meterStoredScale(const Rec& rec, Obj& o) {
+        o.put8(851, rec.u8(54));
+        for (DWORD i = 0; i < 3; ++i) o.put32(852 + 4 * i, rec.u32(55 + 4 * i));
+        if (rec.u8(8) <= 15) return;
+        for (DWORD i = 0; i < 10; ++i) {
+            o.put32(329 + 4 * i, rec.u32(67 + 4 * i));
+            o.put32(369 + 4 * i, rec.u32(107 + 4 * i));
+        }
+        o.put32(843, rec.u32(147));
+        o.put32(847, rec.u32(151));
+    }
+    // The start angle relative to the meter's rotation.
+    static void meterAngle(Obj& o, int16_t angle) {
+        const WORD rotation = o.u16(268);
+        const int d = rotation >= 1 && rotation <= 3 ? -90 * rotation : 0;
+        o.put16(311, static_cast<WORD>(o.u32(315) == 1 ? d - angle : angle - d));
+    }
+    void meter(const Rec& rec, Obj& o) const {
+        sharedHead(rec, o);
+        o.put8(35, rec.u8(22));
+        meterValues(rec, o);
+        const auto angle = static_cast<int16_t>(rec.u16(34));
+        meterSource(rec, o);
+        if (rec.u8(8) == 0) {
             o.put32(843, o.u32(303));
             o.put32(847, o.u32(307));
         } else {
-            if (rec.u16(52)) {
-                variable(o, 834, rec.u16(48));
-                o.put8(833, 1);
-            } else {
-                ref(o, 696);
-                o.put8(833, 0);
-            }
-            o.put8(851, rec.u8(54));
-            for (DWORD i = 0; i < 3; ++i) o.put32(852 + 4 * i, rec.u32(55 + 4 * i));
-            if (e > 15) {
-                for (DWORD i = 0; i < 10; ++i) {
-                    o.put32(329 + 4 * i, rec.u32(67 + 4 * i));
-                    o.put32(369 + 4 * i, rec.u32(107 + 4 * i));
-                }
-                o.put32(843, rec.u32(147));
-                o.put32(847, rec.u32(151));
-            }
+            meterStoredScale(rec, o);
         }
         o.put8(838, 5);
         o.put8(296, 5);
@@ -484,15 +518,18 @@ struct Decoder {
             DWORD at = t + 90;
             for (const std::size_t p : {684, 688, 692}) setText(o, p, lengthWordText(image, at));
         }
-        const WORD rotation = o.u16(268);
-        o.put32(839, rotation);
-        const int d = rotation >= 1 && rotation <= 3 ? -90 * rotation : 0;
-        o.put16(311, static_cast<WORD>(o.u32(315) == 1 ? d - angle : angle - d));
+        o.put32(839, o.u16(268));
+        meterAngle(o, angle);
     }
     void textBox(const Rec& rec, Obj& o) const {
-        constexpr int kSlots = 54;
         sharedHead(rec, o);
         o.put8(35, rec.u8(22));
+        boxTexts(rec, o);
+        extension(rec, o);
+    }
+    // The lines of each language's text block, merged per line.
+    void boxTexts(const Rec& rec, Obj& o) const {
+        constexpr int kSlots = 54;
         const unsigned languages = languageCount(project);
         std::vector<std::vector<std::string>> slots(kSlots, std::vector<std::string>(languages));
         for (unsigned i = 0; i < languages; ++i) {
@@ -516,7 +553,6 @@ struct Decoder {
             }
             if (!empty) setText(o, 299 + 4 * static_cast<std::size_t>(k), text);
         }
-        extension(rec, o);
     }
     void timeBox(const Rec& rec, Obj& o) const {
         sharedHead(rec, o);
@@ -631,17 +667,366 @@ struct Decoder {
     }
 };
 
+
+// --- character-cell panels (section version 3) -------------------------------
+
+// Sequential reads of a version 3 extension block; `ok` turns false when a
+// read leaves the image.
+struct ExtensionReader {
+    const ImageView& image;
+    DWORD at;
+    bool ok = true;
+    bool need(DWORD count) {
+        ok = ok && image.has(at, count);
+        return ok;
+    }
+    BYTE u8() {
+        need(1);
+        return image.u8(at++);
+    }
+    WORD u16() {
+        need(2);
+        const WORD v = image.u16(at);
+        at += 2;
+        return v;
+    }
+    void skip(DWORD count) {
+        need(count);
+        at += count;
+    }
+    std::string text41() {
+        need(kLabelField);
+        std::string t = imageText(image, at, kLabelField);
+        at += kLabelField;
+        return t;
+    }
+    std::string lengthWord() {
+        const WORD length = u16();
+        if (!need(length)) return {};
+        std::string t = imageText(image, at, length);
+        at += length;
+        return t;
+    }
+    static constexpr DWORD kLabelField = 41;
+};
+
+// The record types whose extension pointer lies at bytes 11-13.
+constexpr BYTE kFirstBoxRecordType = 9;
+constexpr BYTE kMeterRecordType = 10, kTrendWindowRecordType = 11;
+constexpr WORD kFixedFontLabel = 0x4000;
+
+// Object sizes of the character-cell kinds; every other kind below 13 is a key.
+DWORD CellObjectSize(WORD kind) {
+    if (kind > 12) return 0;
+    if (kind == 12) return 307;
+    if (kind >= 2) return ObjectRecordSize(static_cast<BYTE>(kind));
+    return ObjectRecordSize(0);
+}
+
+// The cell box a record stores in bytes 6-9.
+CellBoxV3 storedBox(const Rec& rec) { return {rec.u8(6), rec.u8(7), rec.u8(8), rec.u8(9)}; }
+
+void putBox(Obj& o, const CellBoxV3& box) {
+    o.put32(176, box.column);
+    o.put32(180, box.row);
+    o.put32(184, box.width);
+    o.put32(188, box.height);
+}
+
+// The object's attribute bits from the record's byte.
+BYTE attributeV3(BYTE stored) {
+    return static_cast<BYTE>(((stored & 0x01) << 1) | ((stored & 0x02) << 1) | ((stored & 0x04) >> 2));
+}
+
+struct DecoderV3 {
+    sPROJECT& project;
+    const ImageView& image;
+    FieldReferenceReader& references;
+    bool multiLanguage;
+    BYTE textCellWidth, textCellHeight;  // of text, time and kind 12 boxes
+
+    void ref(Obj& o, std::size_t at) const { reference(o, at, references); }
+    void variable(Obj& o, std::size_t pointer, WORD number) const { variableName(project, o, pointer, number); }
+    // Each 8-byte name goes to the picture name the upload reads and to the
+    // alternative name the character-cell writer takes, so that a round trip
+    // keeps it.
+    void names(ExtensionReader& t, Obj& o, std::initializer_list<std::size_t> pointers, std::size_t alternative) const {
+        for (const std::size_t p : pointers) {
+            if (t.need(8)) {
+                pictureName(project, image, t.at, o, p);
+                pictureName(project, image, t.at, o, p + alternative);
+            }
+            t.at += 8;
+        }
+    }
+    Decoder graphic() const { return Decoder{project, image, references}; }
+
+    // Steps of the extension block up to the kind's trailer; the record type
+    // tells the multi-language texts in front of the fixed part.
+    bool extension(ExtensionReader& e, Obj& o, BYTE recordType, std::vector<std::string>& curveNames) const {
+        o.put16(174, e.u8());
+        std::string label;
+        if (multiLanguage) {
+            label = e.lengthWord();
+            if (recordType == kMeterRecordType) {
+                for (const std::size_t p : {684, 688, 692}) setText(o, p, e.lengthWord());
+            } else if (recordType == kTrendWindowRecordType) {
+                for (const std::size_t p : {296, 517, 522}) setText(o, p, e.lengthWord());
+                const BYTE count = e.u8();
+                for (DWORD i = 0; i < count && e.ok; ++i) curveNames.push_back(e.lengthWord());
+            }
+            e.skip(2);  // the kind, read before the object was made
+            o.put8(173, e.u8());
+            o.put8(3, e.u8());
+        } else {
+            e.skip(2);
+            o.put8(173, e.u8());
+            o.put8(3, e.u8());
+            label = e.text41();
+        }
+        font(o, 200, e.u16());
+        o.put16(264, e.u16());
+        o.put16(266, e.u16());
+        const BYTE flag = e.u8();
+        o.put16(268, flag == 255 ? kFixedFontLabel : flag);
+        o.put16(270, e.u8());
+        for (const std::size_t at : {192, 194, 196, 198, 272, 274}) o.put16(at, e.u16());
+        setText(o, 260, label);
+        return e.ok;
+    }
+
+    void decode(const Rec& rec, ExtensionReader& t, Obj& o, BYTE kind, const std::vector<std::string>& curveNames) const {
+        const bool graphicVariant = rec.u8(1) == 1;
+        switch (kind) {
+        case 0: case 1:
+            names(t, o, {303, 307}, 8);
+            putBox(o, storedBox(rec));
+            o.put8(276, attributeV3(rec.u8(10)));
+            o.put16(293, rec.u16(11));
+            break;
+        case 2:
+            names(t, o, {414, 418}, 8);
+            putBox(o, storedBox(rec));
+            o.put8(276, static_cast<BYTE>(attributeV3(rec.u8(10)) | ((rec.u8(22) & 1) << 3)));
+            o.put16(289, rec.u8(13));
+            ref(o, 295);
+            break;
+        case 3:
+            names(t, o, {537, 541, 545, 549}, 16);
+            putBox(o, storedBox(rec));
+            o.put8(276, static_cast<BYTE>(attributeV3(rec.u8(10)) | ((rec.u8(graphicVariant ? 30 : 28) & 1) << 3)));
+            o.put16(289, rec.u8(13));
+            ref(o, 410);
+            ref(o, 299);
+            break;
+        case 4: switchButton(rec, t, o, graphicVariant); break;
+        case 5: light(rec, t, o); break;
+        case 6: commandButton(rec, t, o); break;
+        case 7: trendBuffer(rec, o); break;
+        case 8: trendWindow(rec, t, o, curveNames); break;
+        case 9: meter(rec, t, o); break;
+        default: box(rec, o, kind); break;
+        }
+        // A label in the panel's fixed font took rows from the cell.
+        if (kind != 10 && kind != 11) {
+            const CellBoxV3 stored{static_cast<BYTE>(o.u32(176)), static_cast<BYTE>(o.u32(180)),
+                                   static_cast<BYTE>(o.u32(184)), static_cast<BYTE>(o.u32(188))};
+            putBox(o, StoredCellBoxV3(stored, o.o, CurrentPass().panelCapability));
+        }
+    }
+
+    // Switch positions are bounded by the four the object holds.
+    static constexpr DWORD kMaxPositions = 4;
+
+    void switchButton(const Rec& rec, ExtensionReader& t, Obj& o, bool graphicVariant) const {
+        names(t, o, {757, 761, 765, 769}, 16);
+        putBox(o, storedBox(rec));
+        const BYTE p = rec.u8(12);
+        o.put16(289, p);
+        BYTE attribute = 0;
+        for (DWORD i = 0; i < std::min<DWORD>(p, kMaxPositions); ++i) {
+            DWORD position = 0;
+            if (!rec.far(13 + 3 * i, position)) continue;
+            const BYTE code = image.u8(position + (graphicVariant ? 13 : 14));
+            if (i == 0) o.put16(311, code);
+            if (i == 1 && (code & 0x02)) attribute = 0x08;
+            ref(o, 313 + kReferenceSize * i);
+            DWORD label = 0;
+            if (!image.farPtr(position, label)) continue;
+            ExtensionReader block{image, label};
+            const std::string text = multiLanguage ? block.lengthWord() : block.text41();
+            const WORD value = block.u16();
+            if (!block.ok) continue;
+            setText(o, 291 + 4 * i, text);
+            o.put16(805 + 2 * i, o.u8(174) >= 3 ? value : o.u16(196));
+        }
+        o.put8(276, attribute);
+    }
+    void light(const Rec& rec, ExtensionReader& t, Obj& o) const {
+        names(t, o, {424, 428}, 16);
+        if (o.u8(174) >= 3) {
+            names(t, o, {432, 436}, 16);
+            for (DWORD i = 0; i < 4; ++i) o.put16(472 + 2 * i, t.u16());
+        } else {
+            for (DWORD i = 0; i < 4; ++i) o.put16(472 + 2 * i, o.u16(196));
+            o.put16(474, o.u16(194));
+        }
+        putBox(o, storedBox(rec));
+        ref(o, 297);
+        const auto first = static_cast<int16_t>(rec.u16(17)), last = static_cast<int16_t>(rec.u16(21));
+        o.put32(289, rec.u8(0) == 8 ? 2u : static_cast<DWORD>(last - first + 1));
+    }
+    void commandButton(const Rec& rec, ExtensionReader& t, Obj& o) const {
+        putBox(o, storedBox(rec));
+        o.put8(276, attributeV3(rec.u8(10)));
+        const WORD k = rec.u16(11);
+        const bool withPicture = rec.u8(0) == 2;
+        o.put32(301, withPicture ? 1 : 0);
+        if (withPicture) ref(o, 305);
+        o.put16(297, (k & 0xFF00) == 0x100 ? 1 : (k & 0xFF00) == 0x200 ? 3 : 2);
+        o.put16(299, k & 0xFF);
+        if (withPicture) names(t, o, {432, 436, 440, 444}, 16);
+        else names(t, o, {432, 436}, 16);
+    }
+    void trendBuffer(const Rec& rec, Obj& o) const {
+        putBox(o, {1, 1, 1, 1});
+        if (const DWORD label = o.u32(260)) {
+            const auto text = win32::resolve(label);
+            setText(o, 289, std::string(reinterpret_cast<const char*>(text.data()),
+                                        strnlen(reinterpret_cast<const char*>(text.data()), text.size())));
+        }
+        o.put32(1011, o.u16(272));
+        o.put32(1007, o.u16(274));
+        o.put32(293, rec.u32(3));
+        o.put32(301, rec.u16(18));
+        const Decoder d = graphic();
+        o.put16(297, d.bufferStates(rec, o));
+        d.bufferValues(rec, o);
+    }
+    // Trend windows and meters keep their cell size in the extension.
+    void pixelBox(const Rec& rec, Obj& o, BYTE cellWidth, BYTE cellHeight) const {
+        const CellBoxV3 box = CellBoxFromPixels(rec.u16(14), rec.u16(16), rec.u16(18), rec.u16(20), cellWidth, cellHeight);
+        putBox(o, box);
+    }
+    void trendWindow(const Rec& rec, ExtensionReader& t, Obj& o, const std::vector<std::string>& curveNames) const {
+        o.put8(436, rec.u8(22));
+        const std::span<BYTE> curves = graphic().windowRecord(rec, o);
+        const BYTE c = rec.u8(51);
+        const auto curve = [&](DWORD i) { return Obj{curves.subspan(kCurveSize * i, kCurveSize)}; };
+        o.put8(289, t.u8());
+        o.put8(290, t.u8());
+        if (!multiLanguage) setText(o, 296, t.text41());
+        for (const std::size_t at : {300, 301, 302}) o.put8(at, t.u8());
+        font(o, 303, t.u16());
+        for (const std::size_t at : {365, 366, 367, 368}) o.put8(at, t.u8());
+        o.put16(369, t.u16());
+        o.put8(436, t.u8());
+        for (const std::size_t at : {437, 441, 445, 449}) o.put32(at, t.u16());
+        for (const std::size_t at : {453, 454, 455, 456}) o.put8(at, t.u8());
+        font(o, 457, t.u16());
+        if (!multiLanguage) setText(o, 517, t.text41());
+        o.put8(521, t.u8());
+        if (!multiLanguage) setText(o, 522, t.text41());
+        o.put8(526, t.u8());
+        o.put16(765, t.u16());
+        const BYTE stored = t.u8();
+        for (DWORD i = 0; i < stored && t.ok; ++i) {
+            if (multiLanguage && curves.empty()) break;
+            const std::string name = multiLanguage ? (i < curveNames.size() ? curveNames[i] : std::string()) : t.text41();
+            const WORD first = t.u16(), second = t.u16();
+            t.skip(14);
+            if (i >= c || curves.empty() || !t.ok) continue;
+            Obj q = curve(i);
+            setText(q, 0, name);
+            q.put16(14, first);
+            q.put16(16, second);
+        }
+        pixelBox(rec, o, o.u8(289), o.u8(290));
+        Decoder::windowTimes(o);
+    }
+    void meter(const Rec& rec, ExtensionReader& t, Obj& o) const {
+        for (const std::size_t at : {289, 290, 296, 319, 320, 321, 325, 326, 327, 328}) o.put8(at, t.u8());
+        for (DWORD i = 0; i < 10; ++i) o.put32(329 + 4 * i, static_cast<DWORD>(static_cast<int16_t>(t.u16())));
+        for (DWORD i = 0; i < 10; ++i) o.put32(369 + 4 * i, static_cast<DWORD>(static_cast<int16_t>(t.u16())));
+        for (DWORD i = 0; i < 10; ++i) o.put8(409 + i, t.u8());
+        for (const std::size_t at : {419, 420, 421, 422}) o.put8(at, t.u8());
+        font(o, 423, t.u16());
+        for (const std::size_t at : {494, 495, 496, 497, 498, 499, 500, 681, 682, 683}) o.put8(at, t.u8());
+        for (const std::size_t at : {501, 561, 621}) font(o, at, t.u16());
+        if (!multiLanguage)
+            for (const std::size_t p : {684, 688, 692}) setText(o, p, t.text41());
+        if (t.need(8)) pictureName(project, image, t.at, o, 807);
+
+        pixelBox(rec, o, o.u8(289), o.u8(290));
+        o.put32(839, o.u16(268));
+        o.put8(295, rec.u8(22));
+        Decoder::meterValues(rec, o);
+        const auto angle = static_cast<int16_t>(rec.u16(34));
+        Decoder::meterAngle(o, angle);
+        const BYTE e = rec.u8(8);
+        graphic().meterSource(rec, o);
+        if (e == 0) {
+            o.put32(843, o.u32(303));
+            o.put32(847, o.u32(307));
+        } else {
+            o.put32(843, o.u16(272));
+            o.put32(847, o.u16(274));
+        }
+        if (e < 3) {
+            const auto a = static_cast<int16_t>(o.u16(311)), sweep = static_cast<int16_t>(o.u16(313));
+            const auto lower = static_cast<int32_t>(o.u32(843)), upper = static_cast<int32_t>(o.u32(847));
+            for (DWORD i = 0; i < 10; ++i)
+                for (const std::size_t at : {329 + 4 * i, 369 + 4 * i})
+                    o.put32(at, static_cast<DWORD>(OlderMeterScaleValue(static_cast<int32_t>(o.u32(at)), a, sweep,
+                                                                        lower, upper)));
+            o.put8(851, 0);
+            o.put32(852, 1);
+            o.put32(856, 1);
+            o.put32(860, 0);
+        } else {
+            Decoder::meterStoredScale(rec, o);
+        }
+        o.put8(838, 5);
+        o.put32(296, 5);
+    }
+    // Text boxes, time boxes and the kind 12 object: the box in pixels of the panel's character cell.
+    void box(const Rec& rec, Obj& o, BYTE kind) const {
+        pixelBox(rec, o, textCellWidth, textCellHeight);
+        o.put16(297, rec.u8(22));
+        if (kind == 11) {
+            o.put32(299, rec.u8(27));
+            o.put8(303, rec.u8(28));
+            if (rec.u8(28) & 0x80) ref(o, 305);
+            else variable(o, 416, rec.u16(30));
+        }
+        if (kind == 10) graphic().boxTexts(rec, o);
+    }
+};
+
+// A zeroed project record of `size` bytes with its kind byte; 0 for a size
+// of 0 or when memory runs out.
+VADDR newObject(DWORD size, WORD kind, Obj& object) {
+    if (!size) return 0;
+    const VADDR block = AllocateForProject(size);
+    const auto bytes = win32::resolve(block, size);
+    if (bytes.empty()) return 0;
+    object = Obj{bytes};
+    object.put8(0, static_cast<BYTE>(kind));
+    return block;
+}
+
 // The heads and objects of one list; false when memory runs out for them.
-bool uploadList(sPROJECT& project, const ImageView& image, DWORD table, BYTE* head, SHORT marker, WORD page,
-                FieldReferenceReader& references, DWORD bindingTable) {
+using ObjectUploader = std::function<VADDR(DWORD record)>;
+
+bool uploadList(const ImageView& image, DWORD table, BYTE* head, SHORT marker, WORD page,
+                const ObjectUploader& upload) {
     const WORD listed = image.u16(table);
     const DWORD held = image.has(table + 2, 3 * DWORD{listed}) ? listed : 0;
     std::vector<VADDR> objects;
     for (DWORD j = 0; j < held; ++j) {
         DWORD record = 0;
         if (!image.farPtr(table + 2 + 3 * j, record)) continue;
-        if (const VADDR object = UploadObject(project, image, record, references, bindingTable))
-            objects.push_back(object);
+        if (const VADDR object = upload(record)) objects.push_back(object);
     }
     writeField<SHORT>(head, 0, marker);
     writeField<WORD>(head, 2, page);
@@ -656,12 +1041,11 @@ bool uploadList(sPROJECT& project, const ImageView& image, DWORD table, BYTE* he
 }
 
 // A list with a head of its own (special pages and the extra list); 0 when none.
-VADDR uploadOwnList(sPROJECT& project, const ImageView& image, DWORD table, SHORT marker,
-                    FieldReferenceReader& references, DWORD bindingTable) {
+VADDR uploadOwnList(const ImageView& image, DWORD table, SHORT marker, const ObjectUploader& upload) {
     const VADDR head = AllocateForProject(kListHeadSize);
     const auto bytes = win32::resolve(head, kListHeadSize);
     if (bytes.empty()) return 0;
-    return uploadList(project, image, table, bytes.data(), marker, 0, references, bindingTable) ? head : 0;
+    return uploadList(image, table, bytes.data(), marker, 0, upload) ? head : 0;
 }
 
 // The binding the object's number has in the project's list: its colour,
@@ -736,13 +1120,9 @@ VADDR UploadObject(sPROJECT& project, const ImageView& image, DWORD record, Fiel
     if (!image.has(record, kRecordHead) || !image.farPtr(record + 11, descriptor) || !image.has(descriptor, 3))
         return 0;
     const WORD kind = image.u16(descriptor + 1);
-    const DWORD size = kind <= 0xFF ? ObjectRecordSize(static_cast<BYTE>(kind)) : 0;
-    if (!size) return 0;
-    const VADDR block = AllocateForProject(size);
-    const auto bytes = win32::resolve(block, size);
-    if (bytes.empty()) return 0;
-    Obj object{bytes};
-    object.put8(0, static_cast<BYTE>(kind));
+    Obj object;
+    const VADDR block = newObject(kind <= 0xFF ? ObjectRecordSize(static_cast<BYTE>(kind)) : 0, kind, object);
+    if (!block) return 0;
     Decoder{project, image, references}.decode(Rec{image, record}, object, static_cast<BYTE>(kind));
     bind(project, image, object, bindingTable);
     return block;
@@ -779,7 +1159,13 @@ VADDR UploadInternalVariableList(const ImageView& image, DWORD list) {
     return head;
 }
 
-int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD section, DWORD bindingTable) {
+namespace {
+
+// The traversal both section versions share; `makeUploader` gives the
+// object decoder over the section's field-reference reader. Version 3
+// counts only the special lists that came back.
+int uploadSection(sPROJECT& project, const ImageView& image, DWORD section, bool countOnlyPresentLists,
+                  const std::function<ObjectUploader(FieldReferenceReader&)>& makeUploader) {
     constexpr DWORD kHeadFieldReferences = 40, kHeadFonts = 43, kHeadExtension = 46, kHeadPageTables = 49;
     if (!image.has(section, kHeadPageTables)) return 1;
     DWORD at = 0;
@@ -800,6 +1186,7 @@ int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD secti
     const BYTE level = image.u8(section + 2);
     d[8] = level;
     FieldReferenceReader references(project, image, table);
+    const ObjectUploader upload = makeUploader(references);
     writeField<VADDR>(&project, project::kTouchDescriptor, directoryBlock);
     BYTE& flags = bytesOf(project)[project::kObjectFlags];
     flags = static_cast<BYTE>((flags & ~0x07) | 0x01);
@@ -814,7 +1201,7 @@ int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD secti
         writeField<VADDR>(d, 66, UploadInternalVariableList(image, at));
     const bool extra = hasExtension && entries > 0 && image.farPtr(extension + 2, extraTable);
     const auto uploadExtra = [&] {
-        writeField<VADDR>(d, 62, uploadOwnList(project, image, extraTable, 0, references, bindingTable));
+        writeField<VADDR>(d, 62, uploadOwnList(image, extraTable, 0, upload));
     };
     if (extra && extendedMemory) uploadExtra();
 
@@ -827,8 +1214,7 @@ int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD secti
         if (headBytes.empty()) return 1;
         writeField<VADDR>(d, 58, heads);
         for (const auto& [page, pageTable] : pages) {
-            if (!uploadList(project, image, pageTable, headBytes.data() + kListHeadSize * lists, kPageMarker, page,
-                            references, bindingTable))
+            if (!uploadList(image, pageTable, headBytes.data() + kListHeadSize * lists, kPageMarker, page, upload))
                 return 1;
             ++lists;
             writeField<WORD>(d, 56, lists);
@@ -837,13 +1223,73 @@ int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD secti
     WORD decoded = lists;
     for (int k = 1; k <= kSpecialObjectLists; ++k) {
         if (!image.farPtr(section + 7 + 3 * static_cast<DWORD>(k - 1), at)) continue;
-        writeField<VADDR>(d, 16 + 4 * static_cast<std::size_t>(k - 1),
-                          uploadOwnList(project, image, at, static_cast<SHORT>(k), references, bindingTable));
-        ++decoded;
+        const VADDR list = uploadOwnList(image, at, static_cast<SHORT>(k), upload);
+        writeField<VADDR>(d, 16 + 4 * static_cast<std::size_t>(k - 1), list);
+        if (list || !countOnlyPresentLists) ++decoded;
     }
     if (extra && !extendedMemory) uploadExtra();
     writeField<WORD>(d, 10, decoded);
     return 0;
+}
+
+// The cell size of text, time and kind 12 boxes: the picture block's.
+constexpr std::size_t kPictureCellHeight = 36, kPictureCellWidth = 37;
+
+}  // namespace
+
+int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD section, DWORD bindingTable) {
+    return uploadSection(project, image, section, false, [&](FieldReferenceReader& references) -> ObjectUploader {
+        return [&project, &image, &references, bindingTable](DWORD record) {
+            return UploadObject(project, image, record, references, bindingTable);
+        };
+    });
+}
+
+int UploadObjectSectionV3(sPROJECT& project, const ImageView& image, DWORD section, DWORD pictureBlock) {
+    const BYTE cellWidth = pictureBlock ? image.u8(pictureBlock + kPictureCellWidth) : 0;
+    const BYTE cellHeight = pictureBlock ? image.u8(pictureBlock + kPictureCellHeight) : 0;
+    // The extension form is the section's, chosen once from the project's languages.
+    const bool multiLanguage = languageCount(project) > 1;
+    return uploadSection(project, image, section, true, [&](FieldReferenceReader& references) -> ObjectUploader {
+        return [&project, &image, &references, multiLanguage, cellWidth, cellHeight](DWORD record) {
+            return UploadObjectV3(project, image, record, references, {multiLanguage, cellWidth, cellHeight});
+        };
+    });
+}
+
+VADDR UploadObjectV3(sPROJECT& project, const ImageView& image, DWORD record, FieldReferenceReader& references,
+                     const CellSectionForm& form) {
+    constexpr DWORD kRecordHead = 10;
+    if (!image.has(record, kRecordHead)) return 0;
+    const Rec rec{image, record};
+    const BYTE type = rec.u8(0);
+    DWORD e = 0;
+    if (!rec.far(type < kFirstBoxRecordType ? 3 : 11, e)) return 0;
+    // The kind leads the fixed part: behind the label and the kind's texts
+    // in the multi-language form, so those are measured first.
+    ExtensionReader probe{image, e};
+    WORD kind = 0;
+    if (form.multiLanguage) {
+        probe.skip(1);
+        probe.lengthWord();
+        const int texts = type == kMeterRecordType || type == kTrendWindowRecordType ? 3 : 0;
+        for (int i = 0; i < texts; ++i) probe.lengthWord();
+        if (type == kTrendWindowRecordType)
+            for (BYTE count = probe.u8(), i = 0; i < count && probe.ok; ++i) probe.lengthWord();
+        kind = probe.u16();
+    } else {
+        probe.skip(1);
+        kind = probe.u16();
+    }
+    Obj object;
+    const VADDR block = newObject(probe.ok ? CellObjectSize(kind) : 0, kind, object);
+    if (!block) return 0;
+    const DecoderV3 decoder{project, image, references, form.multiLanguage, form.textCellWidth, form.textCellHeight};
+    ExtensionReader extension{image, e};
+    std::vector<std::string> curveNames;
+    if (!decoder.extension(extension, object, type, curveNames)) return 0;
+    decoder.decode(rec, extension, object, static_cast<BYTE>(kind), curveNames);
+    return block;
 }
 
 }  // namespace saveget

@@ -38,6 +38,21 @@ std::optional<ObjectBindingRecord> FindObjectBinding(const sPROJECT& project, DW
 // the directory). `bindingTable` is the binding table of the image (0: none).
 int UploadObjectSectionV4(sPROJECT& project, const ImageView& image, DWORD section, DWORD bindingTable = 0);
 
+// A version 3 section (character-cell panels): the touch cells of the
+// character-cell writers. `pictureBlock` is the image's picture block, whose
+// cell size places text and time boxes (0: none). 0 done, 1 nothing decoded.
+int UploadObjectSectionV3(sPROJECT& project, const ImageView& image, DWORD section, DWORD pictureBlock = 0);
+
+// What every object of a version 3 section shares.
+struct CellSectionForm {
+    bool multiLanguage = false;  // the extension blocks' text form
+    BYTE textCellWidth = 0, textCellHeight = 0;
+};
+// One object of a version 3 section; 0 when the record or its extension
+// does not fit the image or names no kind.
+VADDR UploadObjectV3(sPROJECT& project, const ImageView& image, DWORD record, FieldReferenceReader& references,
+                     const CellSectionForm& form);
+
 // The project's internal variable list from the image form at `list`; 0 when
 // memory runs out.
 VADDR UploadInternalVariableList(const ImageView& image, DWORD list);

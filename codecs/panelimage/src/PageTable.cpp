@@ -12,6 +12,7 @@
 #include "ImageTexts.h"
 #include "PassState.h"
 #include "ProjectPages.h"
+#include "ReadOptimisation.h"
 #include "StringFolder.h"
 #include "StringPool.h"
 #include "UploadFields.h"
@@ -258,6 +259,8 @@ DWORD WritePageTable(sPROJECT& project, Image& image, DWORD cursor) {
         image.putFarPtr(table + 2 + 3 * DWORD{i}, start);
         at = static_cast<DWORD>(next);
     }
+    at = BuildReadOptimisation(project, image, at);
+    MarkOptimisedFieldRecords(project, image);
     return at;
 }
 

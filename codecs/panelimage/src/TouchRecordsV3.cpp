@@ -8,6 +8,7 @@
 #include "CodecSupport.h"
 #include "FontTable.h"
 #include "InternalVariables.h"
+#include "ObjectRecordsV4.h"
 #include "ObjectSection.h"
 #include "P32SAVEGET.h"
 #include "PassState.h"
@@ -431,8 +432,7 @@ void writeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& st
         image.put8(r + 27, byteAt(object, 299));
         const BYTE mode = byteAt(object, 303);
         image.put16(r + 28, mode);
-        const std::string name = ObjectPointerText(object, 416);
-        image.put16(r + 30, (mode & 0x80) ? nextSequence() : InternalVariableIndex(project, name.c_str()));
+        image.put16(r + 30, (mode & 0x80) ? nextSequence() : InternalVariableNumber(project, ObjectPointerText(object, 416)));
         // four aligned blocks of eight indexes, the first one's start stored
         AlignStatusIndexCounter();
         image.put16(r + 32, StatusIndexCounter());
@@ -462,6 +462,164 @@ void writeBox(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& st
     }
 }
 
+// --- trend buffers, trend windows and meters --------------------------------
+
+// The extension blocks of trend windows and meters, built in both text forms.
+class ExtensionBytes {
+public:
+    explicit ExtensionBytes(std::span<const BYTE> object) : object_(object) {}
+    void u8(BYTE v) { out_.push_back(v); }
+    void u16(WORD v) { out_.insert(out_.end(), {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8)}); }
+    void bytes(std::initializer_list<std::size_t> offsets) {
+        for (const std::size_t o : offsets) u8(byteAt(object_, o));
+    }
+    void words(std::initializer_list<std::size_t> offsets) {
+        for (const std::size_t o : offsets) u16(wordAt(object_, o));
+    }
+    void font(std::size_t offset) {
+        sLOGFONT32 f{};
+        if (offset + sizeof f <= object_.size()) std::memcpy(&f, object_.data() + offset, sizeof f);
+        u16(FindFont(f));
+    }
+    // The single-language form's fixed 41-byte text field.
+    void text41(const std::string& text) {
+        const std::size_t at = out_.size();
+        out_.resize(at + kSingleLabelSize, 0);
+        std::memcpy(out_.data() + at, text.data(), std::min<std::size_t>(text.size(), kSingleLabelSize));
+    }
+    void pointerText41(std::size_t pointer) { text41(ObjectPointerText(object_, pointer)); }
+    void lengthWord(const std::string& text) {
+        const auto t = objectv4::LengthWordText(text);
+        out_.insert(out_.end(), t.begin(), t.end());
+    }
+    void pointerLengthWord(std::size_t pointer) { lengthWord(ObjectPointerText(object_, pointer)); }
+    // Kind, style and flags: behind the label in the multi-language form,
+    // before it in the single-language one.
+    void kindStyleFlags() {
+        u16(byteAt(object_, 0));
+        bytes({173, 3});
+    }
+    // Font, label colours, the flag byte and the cell colours.
+    void look(BYTE flag) {
+        font(kFont);
+        words({264, 266});
+        u8(flag);
+        bytes({270});
+        words({192, 194, 196, 198, 272, 274});
+    }
+    std::vector<BYTE> take() { return std::move(out_); }
+    DWORD size() const { return static_cast<DWORD>(out_.size()); }
+
+private:
+    std::span<const BYTE> object_;
+    std::vector<BYTE> out_;
+};
+
+// The head of both forms up to the kind-specific part.
+void extensionHead(ExtensionBytes& e, const sPROJECT& project, std::span<const BYTE> object, BYTE flag,
+                   std::initializer_list<std::size_t> multiLanguageTexts, const std::vector<std::string>& more = {},
+                   int countBeforeMore = -1) {
+    e.u8(byteAt(object, 174));
+    if (MultiLanguageExtensions(project)) {
+        e.pointerLengthWord(kLabel);
+        for (const std::size_t p : multiLanguageTexts) e.pointerLengthWord(p);
+        if (countBeforeMore >= 0) e.u8(static_cast<BYTE>(countBeforeMore));
+        for (const std::string& t : more) e.lengthWord(t);
+        e.kindStyleFlags();
+    } else {
+        e.kindStyleFlags();
+        e.pointerText41(kLabel);
+    }
+    e.look(flag);
+}
+
+constexpr std::size_t kCurveSize = 400;
+
+std::vector<BYTE> trendWindowExtension(const sPROJECT& project, std::span<const BYTE> object) {
+    if (!ProjectUploadable(project)) return {};
+    const BYTE count = byteAt(object, 820);
+    const auto curves = count ? win32::resolve(dwordAt(object, 821), kCurveSize * count) : std::span<BYTE>{};
+    const auto curve = [&](DWORD i) { return curves.subspan(kCurveSize * i, kCurveSize); };
+    std::vector<std::string> curveNames;
+    for (DWORD i = 0; i < count && !curves.empty(); ++i) curveNames.push_back(ObjectPointerText(curve(i), 0));
+    const bool multi = MultiLanguageExtensions(project);
+    ExtensionBytes e(object);
+    extensionHead(e, project, object, flagByte(object), {296, 517, 522}, curveNames, count);
+    e.bytes({289, 290});
+    if (!multi) e.pointerText41(296);
+    e.bytes({300, 301, 302});
+    e.font(303);
+    e.bytes({365, 366, 367, 368});
+    e.words({369});
+    e.bytes({436});
+    e.words({437, 441, 445, 449});  // the low halves of the window's shares
+    e.bytes({453, 454, 455, 456});
+    e.font(457);
+    if (!multi) e.pointerText41(517);
+    e.bytes({521});
+    if (!multi) e.pointerText41(522);
+    e.bytes({526});
+    e.words({765});
+    e.u8(count);
+    // Each curve's block ends in 14 bytes that nothing fills; the
+    // single-language form keeps room for every counted curve.
+    constexpr int kCurveBlockSpare = 14;
+    for (DWORD i = 0; i < count; ++i) {
+        if (curves.empty() && multi) break;
+        if (!multi) e.text41(curves.empty() ? std::string() : curveNames[i]);
+        e.u16(curves.empty() ? 0 : wordAt(curve(i), 14));
+        e.u16(curves.empty() ? 0 : wordAt(curve(i), 16));
+        for (int k = 0; k < kCurveBlockSpare; ++k) e.u8(0);
+    }
+    return e.take();
+}
+
+std::vector<BYTE> meterExtension(const sPROJECT& project, std::span<const BYTE> object) {
+    if (!ProjectUploadable(project)) return {};
+    const bool multi = MultiLanguageExtensions(project);
+    ExtensionBytes e(object);
+    extensionHead(e, project, object, byteAt(object, 839), {684, 688, 692});
+    e.bytes({289, 290, 296, 319, 320, 321, 325, 326, 327, 328});
+    for (std::size_t i = 0; i < 10; ++i) e.u16(wordAt(object, 329 + 4 * i));
+    for (std::size_t i = 0; i < 10; ++i) e.u16(wordAt(object, 369 + 4 * i));
+    for (std::size_t i = 0; i < 10; ++i) e.u8(byteAt(object, 409 + i));
+    e.bytes({419, 420, 421, 422});
+    e.font(423);
+    e.bytes({494, 495, 496, 497, 498, 499, 500, 681, 682, 683});
+    for (const std::size_t f : {501, 561, 621}) e.font(f);
+    if (!multi)
+        for (const std::size_t p : {684, 688, 692}) e.pointerText41(p);
+    BYTE name[kTrailerNameSize];
+    trailerName(object, 807, name);
+    for (const BYTE b : name) e.u8(b);
+    return e.take();
+}
+
+std::vector<BYTE> plainExtension(sPROJECT& project, std::span<const BYTE> object) {
+    const DWORD size = TouchExtensionV3Size(project, object, {});
+    std::vector<BYTE> bytes(size, 0);
+    if (size == 0) return bytes;
+    Image scratch(bytes, size);
+    WriteTouchExtensionV3(project, object, {}, scratch, 0);
+    return bytes;
+}
+
+// Trend windows and meters keep their cell size in the object.
+objectv4::CellRecordForm cellForm(sPROJECT& project, std::span<const BYTE> object, const CellBoxV3& box) {
+    objectv4::CellRecordForm form;
+    const BYTE kind = byteAt(object, 0);
+    if (kind == 7) {
+        form.extension = plainExtension(project, object);
+        return form;
+    }
+    const BYTE cw = byteAt(object, 289), ch = byteAt(object, 290);
+    form.box = {static_cast<WORD>((box.column - 1) * cw), static_cast<WORD>((box.row - 1) * ch),
+                static_cast<WORD>(box.width * cw), static_cast<WORD>(box.height * ch)};
+    form.byte22 = byteAt(object, kind == 8 ? 436 : 295);
+    form.extension = kind == 8 ? trendWindowExtension(project, object) : meterExtension(project, object);
+    return form;
+}
+
 }  // namespace
 
 bool WriteTouchRecordV3(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
@@ -473,6 +631,10 @@ bool WriteTouchRecordV3(sPROJECT& project, std::span<BYTE> object, Image& image,
         return true;
     }
     const BYTE kind = byteAt(object, 0);
+    if (kind >= 7 && kind <= 9) {
+        if (box.wrongData) CurrentPass().wrongData = true;
+        return objectv4::WriteCellTrendOrMeter(project, object, image, start, end, cellForm(project, object, box));
+    }
     if (kind >= 10 && kind <= 12) {
         if (box.wrongData) CurrentPass().wrongData = true;
         writeBox(project, object, image, start, end, box);

@@ -17,6 +17,7 @@
 #include "ProjectFields.h"
 #include "TouchRecordsV3.h"
 #include "TouchReferences.h"
+#include "LightMLStringApi.h"
 #include "win32/memory.h"
 
 namespace saveget {
@@ -103,12 +104,18 @@ struct Record {
 
 // `slack`: reserved bytes behind the extension that nothing writes.
 Record placeRecord(Image& image, DWORD& start, DWORD& end, std::span<const BYTE> object, BYTE type, BYTE variant,
-                   DWORD fixed, const std::vector<BYTE>& extension, DWORD slack = 0) {
+                   DWORD fixed, const std::vector<BYTE>& extension, DWORD slack = 0,
+                   const CellRecordForm* cells = nullptr) {
     Place(image, start, end, fixed + static_cast<DWORD>(extension.size()) + slack);
     Record rec{image, start};
     rec.put8(0, type);
     rec.put8(1, variant);
-    WriteRecordHead(image, start, object);
+    if (cells) {
+        for (DWORD k = 0; k < 4; ++k) rec.put16(14 + 2 * k, cells->box[k]);
+        rec.put8(22, cells->byte22);
+    } else {
+        WriteRecordHead(image, start, object);
+    }
     image.putFarPtr(start + 11, start + fixed);
     rec.bytes(fixed, extension);
     return rec;
@@ -425,19 +432,42 @@ WORD bufferFlags(sPROJECT& project, std::span<BYTE> object) {
     return flags;
 }
 
-void writeTrendBuffer(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
-    constexpr DWORD kFixed = 54, kNameTableAt = 45;
+// The buffer's name in each language: graphic panels repeat the whole name,
+// character-cell panels give each language its own text and leave a text
+// that does not fit their 180-byte buffer empty.
+std::vector<std::string> bufferNames(const sPROJECT& project, std::span<const BYTE> object, bool cells) {
     const DWORD languages = languageCount(project);
     std::string name = ObjectPointerText(object, 289);
-    if (name.size() > 255) name.resize(255);
-    const DWORD nameTable = 2 * languages + languages * (1 + static_cast<DWORD>(name.size()));
-    const std::vector<BYTE> extension = TouchExtension(project, object);
+    if (!cells) {
+        if (name.size() > 255) name.resize(255);
+        return std::vector<std::string>(languages, name);
+    }
+    constexpr int kNameBuffer = 180;
+    std::vector<std::string> names;
+    for (DWORD i = 0; i < languages; ++i) {
+        char buffer[kNameBuffer] = {};
+        if (!name.empty()) LMLExtractLanguage(name.c_str(), 0, static_cast<int>(i), buffer, kNameBuffer);
+        names.emplace_back(buffer, strnlen(buffer, kNameBuffer));
+    }
+    return names;
+}
+
+void writeTrendBuffer(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end,
+                      const CellRecordForm* cells = nullptr) {
+    constexpr DWORD kFixed = 54, kNameTableAt = 45;
+    const std::vector<std::string> names = bufferNames(project, object, cells != nullptr);
+    const DWORD languages = static_cast<DWORD>(names.size());
+    DWORD nameTable = 2 * languages;
+    for (const std::string& n : names) nameTable += 1 + static_cast<DWORD>(n.size());
+    const std::vector<BYTE> extension = cells ? cells->extension : TouchExtension(project, object);
     Place(image, start, end, kFixed + nameTable + static_cast<DWORD>(extension.size()));
     Record rec{image, start};
     rec.put8(0, 12);
-    rec.put8(2, byteAt(object, 2));
     rec.put32(3, dwordAt(object, 293));
-    rec.put8(7, byteAt(object, 3));
+    if (!cells) {
+        rec.put8(2, byteAt(object, 2));
+        rec.put8(7, byteAt(object, 3));
+    }
     rec.put8(8, 9);
     image.putPageOffset(start + 9, start + kNameTableAt);
     image.putFarPtr(start + 11, start + kFixed + nameTable);
@@ -470,6 +500,7 @@ void writeTrendBuffer(sPROJECT& project, std::span<BYTE> object, Image& image, D
     rec.put32(50, interval);
     DWORD text = start + kFixed + 2 * languages;
     for (DWORD i = 0; i < languages; ++i) {
+        const std::string& name = names[i];
         image.putPageOffset(start + kFixed + 2 * i, text);
         image.put8(text, static_cast<BYTE>(name.size()));
         if (!name.empty()) image.putBytes(text + 1, name.data(), static_cast<DWORD>(name.size()));
@@ -533,7 +564,8 @@ void writeCurve(sPROJECT& project, std::span<BYTE> q, Image& image, DWORD at) {
     c.put16(30, VariableNumber(project, q, 396));
 }
 
-void writeTrendWindow(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+void writeTrendWindow(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end,
+                      const CellRecordForm* cells = nullptr) {
     const DWORD c = byteAt(object, 820);
     const std::span<BYTE> curves = curveArray(object, c);
     std::vector<BYTE> trailer;
@@ -564,15 +596,16 @@ void writeTrendWindow(sPROJECT& project, std::span<BYTE> object, Image& image, D
             writeField<WORD>(block.data(), 43 + 18 * i, wordAt(curves, kCurveSize * i + 16));
         }
     trailer.insert(trailer.end(), block.begin(), block.end());
-    const std::vector<BYTE> extension = TouchExtension(project, object, trailer);
+    const std::vector<BYTE> extension = cells ? cells->extension : TouchExtension(project, object, trailer);
     // The extension starts behind the room of every counted curve, written or not.
     const DWORD fixed = 58 + 35 * c;
-    Record rec = placeRecord(image, start, end, object, 11, 0, fixed, extension, 8);
+    Record rec = placeRecord(image, start, end, object, 11, 0, fixed, extension, 8, cells);
     rec.put8(8, 6);
     image.putPageOffset(start + 9, start + 58);
 
     const auto i32 = [&](std::size_t at) { return static_cast<int32_t>(dwordAt(object, at)); };
-    const int32_t x = i32(10), y = i32(14), w = i32(18), h = i32(22);
+    int32_t x = i32(10), y = i32(14), w = i32(18), h = i32(22);
+    if (cells) x = cells->box[0], y = cells->box[1], w = cells->box[2], h = cells->box[3];
     const int32_t border = byteAt(object, 453);
     const auto share = [](int32_t extent, DWORD percent) {
         return static_cast<int32_t>(std::trunc(extent * static_cast<double>(percent) * 0.01));
@@ -613,7 +646,8 @@ void writeTrendWindow(sPROJECT& project, std::span<BYTE> object, Image& image, D
 
 // --- meters ------------------------------------------------------------------
 
-void writeMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
+void writeMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end,
+                const CellRecordForm* cells = nullptr) {
     constexpr DWORD kFixed = 155;
     std::vector<BYTE> trailer(90, 0);
     const std::size_t bytes[] = {289, 290, 296, 319, 320, 321, 325, 326, 327, 328};
@@ -638,11 +672,11 @@ void writeMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& 
         const auto t = LengthWordText(ObjectPointerText(object, p));
         trailer.insert(trailer.end(), t.begin(), t.end());
     }
-    std::vector<BYTE> extension = TouchExtension(project, object, trailer);
+    std::vector<BYTE> extension = cells ? cells->extension : TouchExtension(project, object, trailer);
     // The extension's flag byte carries the meter's rotation; the project's
     // flag word keeps its fixed-font bit.
-    if (!extension.empty()) extension[ObjectDescriptorSize(object) + 2] = byteAt(object, 839);
-    Record rec = placeRecord(image, start, end, object, 10, 0, kFixed, extension);
+    if (!cells && !extension.empty()) extension[ObjectDescriptorSize(object) + 2] = byteAt(object, 839);
+    Record rec = placeRecord(image, start, end, object, 10, 0, kFixed, extension, 0, cells);
     rec.put8(8, 103);
     image.putPageOffset(start + 9, start + 52);
     rec.put8(23, byteAt(object, 300));
@@ -771,6 +805,16 @@ void writeKind13(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD&
 }
 
 }  // namespace
+
+bool WriteCellTrendOrMeter(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end,
+                           const CellRecordForm& form) {
+    switch (byteAt(object, 0)) {
+    case 7: writeTrendBuffer(project, object, image, start, end, &form); return true;
+    case 8: writeTrendWindow(project, object, image, start, end, &form); return true;
+    case 9: writeMeter(project, object, image, start, end, &form); return true;
+    default: return false;
+    }
+}
 
 bool WriteTouchRecordV4(sPROJECT& project, std::span<BYTE> object, Image& image, DWORD& start, DWORD& end) {
     switch (byteAt(object, 0)) {

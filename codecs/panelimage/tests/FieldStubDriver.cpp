@@ -16,6 +16,7 @@ union uPLCSETUP;
 namespace {
 DWORD writeBytes = 16;
 DWORD specialFileEnd = 0;
+DWORD readSpan = 0;
 DWORD widthOf(BYTE sizeClass) { return sizeClass == 1 ? 1 : sizeClass == 2 ? 2 : sizeClass == 3 ? 4 : 0; }
 }  // namespace
 
@@ -62,6 +63,20 @@ WIN32_EXPORT DWORD ExpConvertMaxMinProject2PLC(BYTE* block, BYTE* display, int s
     return 1;
 }
 #endif
+// Read optimisation, off until a test gives the span one message may read:
+// every data field joins, as many bytes as its size class.
+WIN32_EXPORT void StubSetReadSpan(DWORD bytes) { readSpan = bytes; }
+WIN32_EXPORT DWORD ExpOptimizationSupported(void*, BYTE* field, BYTE* count) {
+    if (readSpan == 0 || field == nullptr) return 0;
+    const BYTE sizeClass = field[68];
+    if (count) *count = sizeClass == 3 ? 4 : sizeClass == 2 ? 2 : 1;
+    return 1;
+}
+WIN32_EXPORT DWORD ExpNumBytesForOptimization(void*, void*) { return readSpan; }
+WIN32_EXPORT DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, void*) {
+    std::memcpy(out, in, 5);
+    return 1;
+}
 WIN32_EXPORT DWORD ExpMemoryAreasCompatible(BYTE* a, BYTE* b) { return a[0] == b[0]; }
 WIN32_EXPORT DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* generic, void*, DWORD length, DWORD, DWORD* lengthOut) {
     if (lengthOut) *lengthOut = length;
@@ -139,14 +154,11 @@ WIN32_EXPORT DWORD ExpGetSlaveIDFromGA(BYTE*, void*, WORD*) { return 0; }
 WIN32_EXPORT DWORD ExpConvertCommParamProject2PLC(BYTE*, BYTE*) { return 0; }
 WIN32_EXPORT DWORD ExpConvertProtocParamProject2PLC(BYTE*, sTARGSETUP*) { return 0; }
 WIN32_EXPORT DWORD ExpConvertLocalProtocParamProject2PLC(BYTE*, uPLCSETUP*, BYTE*) { return 0; }
-STUB_EXPORT(ExpOptimizationSupported)
 STUB_EXPORT(ExpDataItemInDataGram)
-STUB_EXPORT(ExpNumBytesForOptimization)
 STUB_EXPORT(ExpCreateNewDataGram)
 STUB_EXPORT(ExpPlaceDataItemInDataGram)
 STUB_EXPORT(ExpPlaceDataGramsInProjectFile)
 STUB_EXPORT(ExpAlignPointersToDataGrams)
-STUB_EXPORT(ExpSetPLCAddressForOpt)
 STUB_EXPORT(ExpConvertCommParamPLC2Project)
 STUB_EXPORT(ExpConvertPLCStringPLC2Project)
 STUB_EXPORT(ExpConvertProtocParamPLC2Project)

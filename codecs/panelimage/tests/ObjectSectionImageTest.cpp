@@ -9,6 +9,7 @@
 #include "PageFixtures.h"
 #include "ProjectFields.h"
 #include "win32/memory.h"
+#include "win32/module.h"
 
 namespace savegettest {
 namespace {
@@ -30,11 +31,12 @@ protected:
         objects.push_back(block);
         return bytes;
     }
-    // A version 4 directory with page 0's list of the objects made so far.
-    void directory() {
+    // A directory (version 4 unless given) with page 0's list of the objects
+    // made so far.
+    void directory(BYTE version = 4) {
         const VADDR dir = fixture.project.keep(70);
         BYTE* d = win32::resolve(dir, 70).data();
-        d[6] = 4;
+        d[6] = version;
         const VADDR array = fixture.project.keep(4 * objects.size());
         std::memcpy(win32::resolve(array, 4 * objects.size()).data(), objects.data(), 4 * objects.size());
         const VADDR heads = fixture.project.keep(10);
@@ -62,7 +64,7 @@ protected:
         GlobalLock(decoded);
         sPROJECT& project = *win32::resolveAs<sPROJECT>(decoded);
         const auto dir = win32::resolve(readField<VADDR>(&project, projectrecord::kTouchDescriptor), 70);
-        if (dir.empty() || dir[6] != 4) return records;
+        if (dir.empty() || dir[6] < 3) return records;
         const auto heads = win32::resolve(readField<VADDR>(dir.data(), 58), 10);
         if (heads.empty()) return records;
         const WORD count = readField<WORD>(heads.data(), 4);
@@ -75,6 +77,14 @@ protected:
         if (!decoded) return;
         GlobalUnlock(decoded);
         GlobalFree(decoded);
+    }
+
+    // A zero-terminated picture name kept with the project.
+    VADDR PictureName(const char* name) {
+        const std::size_t size = std::strlen(name) + 1;
+        const VADDR block = fixture.project.keep(size);
+        std::memcpy(win32::resolve(block, size).data(), name, size);
+        return block;
     }
 
     PageProject fixture;
@@ -206,6 +216,138 @@ TEST_F(ObjectSectionImage, ExtendedMemoryReportsTheEndOfTheTables) {
     for (DWORD j = 0; j < 3; ++j) EXPECT_GE(FarPtr(image, table + 2 + 3 * j), tablesEnd) << j;
     EXPECT_GT(FarPtr(image, section + 40), section);  // the field-reference table comes first
     EXPECT_LT(FarPtr(image, section + 40), table);
+}
+
+// A touch object's reference names the read message of its page that covers
+// its field, with the field's offset in it.
+TEST_F(ObjectSectionImage, ReferenceEntriesNameTheirReadMessage) {
+    const HMODULE stub = LoadLibrary("SaveGetFieldDriver.dll");
+    const auto setSpan = reinterpret_cast<void (*)(DWORD)>(GetProcAddress(stub, "StubSetReadSpan"));
+    ASSERT_NE(setSpan, nullptr);
+    setSpan(20);
+    fixture.setPages({{"Main", {DataField(0, 1, 4, 2, 1, 0), DataField(0, 2, 4, 2, 1, 2)}}});
+    BYTE* inside = object(2, 438);
+    const FieldBytes covered = DataField(0, 1, 4, 2, 1, 2);
+    std::memcpy(inside + 295, covered.data(), 111);
+    BYTE* outside = object(2, 438);
+    const FieldBytes elsewhere = DataField(0, 1, 4, 2, 2, 0);
+    std::memcpy(outside + 295, elsewhere.data(), 111);
+    directory();
+    const std::vector<BYTE> image = save();
+    setSpan(0);
+    FreeLibrary(stub);
+
+    const DWORD section = DirectorySlot(image, kObjectSectionSlot);
+    ASSERT_NE(section, 0u);
+    const DWORD references = FarPtr(image, section + 40);
+    ASSERT_EQ(U16(image, references), 2);
+    // entries of 20 bytes from the table's count on: message, then offset, at 5
+    EXPECT_EQ(image[references + 2 + 5], 1);
+    EXPECT_EQ(image[references + 2 + 6], 2);
+    EXPECT_EQ(image[references + 22 + 5], 0);
+    EXPECT_EQ(image[references + 22 + 6], 0);
+}
+
+// A panel variable's reference is looked up through the system-variable
+// plug-in, which goes back through the editor's release function; the panel
+// reads such a variable apart from every message.
+TEST_F(ObjectSectionImage, PanelVariableReferencesAskTheSystemVariablePlugin) {
+    fixture.setPages({{"Main", {}}});
+    BYTE* button = object(2, 438);
+    FieldBytes variable = DataField(0, 1, 4, 2, 1, 2);
+    variable[95] = 1;
+    std::memcpy(button + 295, variable.data(), 111);
+    directory();
+    const std::vector<BYTE> image = save();
+    const DWORD section = DirectorySlot(image, kObjectSectionSlot);
+    ASSERT_NE(section, 0u);
+    const DWORD references = FarPtr(image, section + 40);
+    ASSERT_EQ(U16(image, references), 1);
+    EXPECT_EQ(image[references + 2 + 5], 0);
+    EXPECT_EQ(image[references + 2 + 6], 0);
+    // the main plug-in, and the system-variable plug-in given back as well
+    EXPECT_EQ(DriverCallbacks::releases, DriverCallbacks::loads + 1);
+}
+
+// A cell without width still gets its record, and the pass then refuses the
+// image with the wrong-data message.
+TEST_F(ObjectSectionImage, ACellWithoutWidthEndsThePassWithTheWrongDataMessage) {
+    fixture.setPages({{"Main", {}}});
+    BYTE* button = object(2, 438);
+    writeField<DWORD>(button, 176, 3);
+    writeField<DWORD>(button, 180, 2);
+    writeField<DWORD>(button, 188, 1);
+    directory(3);
+    MessageLog log;
+    EXPECT_EQ(fixture.save(), 0);
+    ASSERT_EQ(log.boxes.size(), 1u);
+    EXPECT_NE(log.boxes[0].text.find("Project contain some wrong data"), std::string::npos);
+}
+
+// A character-cell panel's directory takes the version 3 records, and the
+// project's object position list learns where each listed object went.
+TEST_F(ObjectSectionImage, VersionThreeDirectoryWritesCellRecordsAndTheirPositions) {
+    fixture.setPages({{"Main", {}}});
+    BYTE* key = object(0, 327);
+    BYTE* button = object(2, 438);
+    for (BYTE* o : {key, button}) {
+        writeField<DWORD>(o, 176, 3);
+        writeField<DWORD>(o, 180, 2);
+        writeField<DWORD>(o, 184, 4);
+        writeField<DWORD>(o, 188, 2);
+    }
+    writeField<WORD>(button, 268, 0x4000);  // a label in the fixed font
+    writeField<VADDR>(button, 422, PictureName("BTNUP"));
+    writeField<VADDR>(button, 426, PictureName("BTNDOWN"));
+    directory(3);
+    // entries for the button (501), an object that is not written (777) and the key (500)
+    const VADDR extension = fixture.project.keep(420);
+    const VADDR list = fixture.project.keep(8);
+    const VADDR entries = fixture.project.keep(21);
+    BYTE* e = win32::resolve(entries, 21).data();
+    writeField<DWORD>(e, 0, 501);
+    writeField<DWORD>(e, 7, 777);
+    writeField<DWORD>(e, 14, 500);
+    BYTE* l = win32::resolve(list, 8).data();
+    writeField<DWORD>(l, 0, 3);
+    writeField<VADDR>(l, 4, entries);
+    writeField<VADDR>(win32::resolve(extension, 420).data(), 52, list);
+    writeField<VADDR>(fixture.project.bytes(), projectrecord::kSetupBlock, extension);
+    const std::vector<BYTE> image = save();
+
+    const DWORD section = DirectorySlot(image, kObjectSectionSlot);
+    ASSERT_NE(section, 0u);
+    EXPECT_EQ(image[section + 3], 3);
+    const DWORD table = FarPtr(image, section + 49);
+    ASSERT_EQ(U16(image, table), 2);
+    const DWORD keyRecord = FarPtr(image, table + 2), buttonRecord = FarPtr(image, table + 5);
+    EXPECT_EQ(image[keyRecord], 1);
+    EXPECT_EQ(image[buttonRecord], 4);
+    // the capability record's bit 7 of byte 176 is clear: the label takes a row
+    EXPECT_EQ(image[buttonRecord + 7], 3);
+    EXPECT_EQ(image[buttonRecord + 9], 1);
+    EXPECT_EQ(image[keyRecord + 7], 2);
+
+    // The positions are in the image's far-pointer form: page from 1, then the offset in it.
+    const auto farPtrOf = [](DWORD linear) {
+        return std::vector<BYTE>{static_cast<BYTE>(linear / 0x8000 + 1), static_cast<BYTE>(linear % 0x8000),
+                                 static_cast<BYTE>((linear % 0x8000) >> 8)};
+    };
+    EXPECT_EQ(std::vector<BYTE>(e + 4, e + 7), farPtrOf(buttonRecord));
+    EXPECT_EQ(std::vector<BYTE>(e + 11, e + 14), std::vector<BYTE>(3, 0));
+    EXPECT_EQ(std::vector<BYTE>(e + 18, e + 21), farPtrOf(keyRecord));
+
+    // The codec reads the section back: the label's row returns to the cell,
+    // and the picture names come back under both sets of names.
+    const auto back = uploadedObjects(image);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1][0], 2);
+    EXPECT_EQ(readField<DWORD>(back[1], 180), 2u);
+    EXPECT_EQ(readField<DWORD>(back[1], 188), 2u);
+    for (const std::size_t pointer : {414, 422})
+        EXPECT_STREQ(reinterpret_cast<const char*>(win32::resolve(readField<VADDR>(back[1], pointer)).data()), "BTNUP");
+    for (const std::size_t pointer : {418, 426})
+        EXPECT_STREQ(reinterpret_cast<const char*>(win32::resolve(readField<VADDR>(back[1], pointer)).data()), "BTNDOWN");
 }
 
 }  // namespace

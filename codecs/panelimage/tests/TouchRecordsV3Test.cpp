@@ -489,6 +489,18 @@ TEST_F(BoxesV3, TimeBoxTakesFourBlocksOfStatusIndexes) {
     EXPECT_EQ(w.end - w.start, 34u + 66);
 }
 
+// The time box names its variable as the upload reads it back: counted from 1.
+TEST_F(BoxesV3, TimeBoxVariableCountsFromOne) {
+    variables({{"Start", 1}, {"Stop", 2}});
+    box(11, 1, 1, 5, 1);
+    object[303] = 0x01;
+    const std::pair<std::string, WORD> cases[] = {{"Start", 1}, {"Stop", 2}, {"Other", 0}};
+    for (const auto& [name, number] : cases) {
+        text(416, name);
+        EXPECT_EQ(write().word(30), number) << name;
+    }
+}
+
 TEST_F(BoxesV3, Kind12PictureByName) {
     pictures({"LOGO"});
     box(12, 1, 1, 1, 1);
@@ -501,6 +513,127 @@ TEST_F(BoxesV3, Kind12PictureByName) {
     EXPECT_EQ(write().word(26), 1);
     text(299, "");
     EXPECT_EQ(write().word(26), 0);
+}
+
+// Trend windows and meters place their box by the cells the object names and
+// keep head bytes 1-7 free; their extension is the character-cell one.
+TEST_F(RecordsV3, TrendWindowAndMeterTakeTheirBoxFromTheCells) {
+    struct Case {
+        BYTE kind, type;
+        std::size_t byte22From;
+        DWORD fixed, extension;
+    };
+    // one curve without a curve array; the meter's single-language block is 279 bytes
+    const Case cases[] = {{8, 11, 436, 58 + 35, 222 + 59}, {9, 10, 295, 155, 279}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        std::fill(object.begin(), object.end(), 0);
+        box(c.kind, 3, 2, 4, 2);
+        object[2] = 0x11, object[3] = 0x22, object[6] = 0x33;  // not the cell panels' head bytes
+        object[289] = 8, object[290] = 16;
+        object[c.byte22From] = 0x5A;
+        object[820] = 1;
+        const Written w = write();
+        ASSERT_TRUE(w.written);
+        EXPECT_EQ(*w.at(0), c.type);
+        for (DWORD k = 1; k < 8; ++k) EXPECT_EQ(*w.at(k), 0) << k;
+        EXPECT_EQ(w.word(14), 16);  // (column - 1) * 8
+        EXPECT_EQ(w.word(16), 16);  // (row - 1) * 16
+        EXPECT_EQ(w.word(18), 32);
+        EXPECT_EQ(w.word(20), 32);
+        EXPECT_EQ(*w.at(22), 0x5A);
+        EXPECT_EQ(w.out.image.readFarPtr(w.start + 11), w.start + c.fixed);
+        const BYTE* e = w.at(c.fixed);
+        EXPECT_EQ(readField<WORD>(e, 1), c.kind);
+        EXPECT_EQ(e[66], 8);  // the cell width leads the kind's part
+        EXPECT_EQ(e[67], 16);
+        EXPECT_GE(w.end - w.start, c.fixed + c.extension);
+    }
+}
+
+TEST_F(RecordsV3, MeterExtensionInBothTextForms) {
+    box(9, 1, 1, 4, 4);
+    object[839] = 2;  // rotation in the flag byte
+    text(807, "NEEDLE");
+    text(684, "low");
+    text(260, "Speed");
+    const Written single = write();
+    const BYTE* e = single.at(155);
+    EXPECT_EQ(e[52], 2);
+    EXPECT_STREQ(reinterpret_cast<const char*>(e + 5), "Speed");
+    EXPECT_STREQ(reinterpret_cast<const char*>(e + 148), "low");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(e + 271), 6), "NEEDLE");
+
+    writeField<BYTE>(&project(), projectrecord::kLanguageCount, 2);
+    const Written multi = write();
+    e = multi.at(155);
+    EXPECT_EQ(readField<WORD>(e, 1), 6);  // "Speed" with its terminator
+    EXPECT_EQ(readField<WORD>(e, 9), 4);  // "low"
+    const BYTE* fixed = e + 1 + 8 + 6 + 2 + 2;  // label, three texts (two empty)
+    EXPECT_EQ(readField<WORD>(fixed, 0), 9);
+    EXPECT_EQ(fixed[10], 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(fixed + 106), 6), "NEEDLE");
+    EXPECT_EQ(multi.end - multi.start, 155u + 1 + 8 + 6 + 2 + 2 + 106 + 8);
+}
+
+TEST_F(RecordsV3, TrendWindowCurvesInBothTextForms) {
+    box(8, 1, 1, 4, 4);
+    object[820] = 2;
+    const VADDR curves = keep(800);
+    writeField<VADDR>(object.data(), 821, curves);
+    for (int i = 0; i < 2; ++i) {
+        BYTE* q = bytes(curves) + 400 * i;
+        writeField<WORD>(q, 14, static_cast<WORD>(0x100 + i));
+        writeField<WORD>(q, 16, static_cast<WORD>(0x200 + i));
+        const VADDR name = keep(8);
+        std::memcpy(bytes(name), i ? "Flow" : "Temp", 5);
+        writeField<VADDR>(q, 0, name);
+    }
+    const DWORD fixed = 58 + 35 * 2;
+    const Written single = write();
+    const BYTE* e = single.at(fixed);
+    EXPECT_EQ(e[221], 2);
+    EXPECT_STREQ(reinterpret_cast<const char*>(e + 222 + 59), "Flow");
+    EXPECT_EQ(readField<WORD>(e, 222 + 59 + 41), 0x101);
+    EXPECT_EQ(readField<WORD>(e, 222 + 59 + 43), 0x201);
+
+    writeField<BYTE>(&project(), projectrecord::kLanguageCount, 2);
+    const Written multi = write();
+    e = multi.at(fixed);
+    // label and three texts empty, the count, then the curve names
+    EXPECT_EQ(e[9], 2);
+    EXPECT_EQ(readField<WORD>(e, 10), 5);
+    EXPECT_STREQ(reinterpret_cast<const char*>(e + 12), "Temp");
+    const BYTE* rest = e + 10 + 7 + 7;
+    EXPECT_EQ(readField<WORD>(rest, 0), 8);
+    const BYTE* curveBlocks = rest + 4 + 20 + 5 + 2 + 4 + 2 + 1 + 8 + 4 + 2 + 2 + 2 + 1;
+    EXPECT_EQ(curveBlocks[-1], 2);
+    EXPECT_EQ(readField<WORD>(curveBlocks, 18), 0x101);
+    EXPECT_EQ(readField<WORD>(curveBlocks, 20), 0x201);
+}
+
+// Each language of a character-cell trend buffer carries its own name; a
+// name the panel's 180-byte buffer cannot hold is written empty.
+TEST_F(RecordsV3, TrendBufferNamesPerLanguage) {
+    writeField<BYTE>(&project(), projectrecord::kLanguageCount, 2);
+    box(7, 0, 0, 0, 0);
+    object[2] = 0x11, object[3] = 0x22;
+    text(289, "Level\xFF" + std::string(180, 'x'));
+    const Written w = write();
+    ASSERT_TRUE(w.written);
+    EXPECT_FALSE(CurrentPass().wrongData);  // a buffer has no cell
+    EXPECT_EQ(*w.at(0), 12);
+    EXPECT_EQ(*w.at(2), 0);
+    EXPECT_EQ(*w.at(7), 0);
+    const BYTE* names = w.at(54 + 4);
+    EXPECT_EQ(names[0], 5);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(names + 1), 5), "Level");
+    EXPECT_EQ(names[6], 0);
+    // the plain extension block without names follows the name table
+    const DWORD extension = w.out.image.readFarPtr(w.start + 11);
+    EXPECT_EQ(extension, w.start + 54 + 4 + 6 + 1);
+    EXPECT_EQ(readField<WORD>(w.out.bytes.data() + extension, 3), 7);  // no label, then the kind
+    EXPECT_EQ(w.end, extension + 27);
 }
 
 TEST_F(RecordsV3, RecordThatWouldCrossAPageMoves) {
