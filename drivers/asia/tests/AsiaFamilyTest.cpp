@@ -827,3 +827,209 @@ TEST_F(AsiaMember, QReservedAreaEndsWithTheLastDataRegister) {
 }
 
 }  // namespace
+
+// --- the 10-byte members: Koyo DL, Mitsubishi A, Matsushita FP, Samsung Brain ---------
+
+struct Q10 {
+    WORD format;
+    WORD area;
+    WORD offset;
+    WORD bit;
+    BYTE position;
+};
+uPLCADR address10(const Q10& q) {
+    uPLCADR a{};
+    a.common.format = q.format;
+    a.common.area = q.area;
+    a.common.offset = q.offset;
+    a.common.bit = q.bit;
+    a.common.byteIndex = q.position;
+    return a;
+}
+
+class TenByteMember : public AsiaMember {
+protected:
+    struct Case {
+        WORD model;
+        const char* input;
+        WORD startFormat;
+        bool taken;
+        Q10 expected;
+        const char* written;  // null: not written back
+    };
+    // Reads each text into an address of its start format in `startArea`
+    // (offset 0, bit 3, byte 0) and writes the result back; a text no area
+    // takes leaves the address alone.
+    void checkTexts(WORD startArea, std::initializer_list<Case> cases) {
+        for (const auto& c : cases) {
+            uPLCADR address = address10({c.startFormat, startArea, 0, 3, 0});
+            const uPLCADR before = address;
+            EXPECT_EQ(parse(c.input, address, setupOf(c.model)), c.taken) << c.input << " model " << c.model;
+            if (!c.taken) {
+                EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+                continue;
+            }
+            const WORD gotFormat = address.common.format, area = address.common.area,
+                       offset = address.common.offset, bit = address.common.bit;
+            EXPECT_EQ(gotFormat, c.expected.format) << c.input;
+            EXPECT_EQ(area, c.expected.area) << c.input;
+            EXPECT_EQ(offset, c.expected.offset) << c.input;
+            EXPECT_EQ(bit, c.expected.bit) << c.input;
+            EXPECT_EQ(address.common.byteIndex, c.expected.position) << c.input;
+            if (c.written) {
+                EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+            }
+        }
+    }
+    // Whether the address, read from the text, is one a field may use.
+    bool validText(const char* text, WORD model, WORD startFormat, WORD startArea, BYTE displayType = 0) {
+        uPLCADR address = address10({startFormat, startArea, 0, 0, 0});
+        return parse(text, address, setupOf(model)) && valid(address, model, displayType, 0);
+    }
+    std::string plcString(WORD model) {
+        auto project = std::make_unique<sPROJECT>();
+        std::memset(project.get(), 0, sizeof(sPROJECT));
+        project->targetSetup.plcSetup[1] = static_cast<BYTE>(model);
+        char text[64] = {};
+        lastStringAnswer = exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(
+            text, project.get());
+        return text;
+    }
+    std::array<BYTE, 13> slaveRecord(WORD model, WORD node) {
+        std::array<BYTE, 13> record{};
+        uPLCSETUP setup = setupOf(model);
+        setup.common.nodeId = node;
+        setup.common.flags = kPlcSetupNodeIdSet;
+        exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(
+            record.data(), &setup, nullptr);
+        return record;
+    }
+    // The node the setup dialog keeps after `typed` was entered for the model.
+    WORD typedNode(WORD model, const char* typed) {
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup{};
+        EXPECT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+        setup.common.model = model;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            pilot.setText(517, typed);
+            pilot.press(IDOK);
+        });
+        EXPECT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+        return setup.common.nodeId;
+    }
+    struct Neutral {
+        BYTE code;
+        DWORD position;
+        BYTE bit;
+    };
+    Neutral toNeutral(const Q10& q, WORD model) {
+        uPLCADR address = address10(q);
+        uPLCSETUP setup = setupOf(model);
+        BYTE panel[8] = {};
+        Neutral n{};
+        exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &address, &setup,
+                                                                                        &n.bit, 0, 0);
+        n.code = panel[1];
+        std::memcpy(&n.position, panel + 2, 4);
+        return n;
+    }
+    Q10 fromNeutral(BYTE code, DWORD position, WORD model, BYTE bitForm = 0xFF) {
+        uPLCADR address{};
+        uPLCSETUP setup = setupOf(model);
+        BYTE panel[8] = {0, code};
+        std::memcpy(panel + 2, &position, 4);
+        BYTE dataForm[2] = {0, bitForm};
+        exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(
+            &address, panel, &setup, bitForm == 0xFF ? nullptr : dataForm, 0, 6);
+        return {address.common.format, address.common.area, address.common.offset, address.common.bit,
+                address.common.byteIndex};
+    }
+    DWORD lastStringAnswer = 0;
+};
+
+TEST_F(TenByteMember, KoyoTextsAreOctalAndAreasSharingAPrefixAreToldApartByRange) {
+    load(35);
+    checkTexts(5, {
+        {1, "V1400", kWord, true, {kWord, 5, 01400, 3, 0}, "V1400"},
+        {1, "V10000", kWord, true, {kWord, 6, 010000, 3, 0}, "V10000"},
+        {1, "V7400", kWord, false, {}, nullptr},
+        {1, "SP320", kBit, true, {kBit, 14, 0320, 3, 0}, "SP320"},
+        {1, "SP137", kBit, true, {kBit, 13, 0137, 3, 0}, "SP137"},
+        {1, "X17", kBit, true, {kBit, 7, 017, 3, 0}, "X17"},
+        {1, "X18", kBit, false, {}, nullptr},
+        {1, "CR1777", kBit, true, {kBit, 11, 01777, 3, 0}, "CR1777"},
+        {1, "TW100", kWord, true, {kWord, 1, 0100, 3, 0}, "TW100"},
+        {1, "CTW10", kWord, true, {kWord, 3, 010, 3, 0}, "CTW10"},
+        {1, "CT10", kBit, true, {kBit, 4, 010, 3, 0}, "CT10"},
+        {1, "V2000 15", kBit, true, {kBit, 5, 02000, 16, 0}, "V2000 15"},
+        {1, "V2000 07", kBit, true, {kBit, 5, 02000, 8, 0}, "V2000 07"},
+        {1, "V2000 0F", kBit, true, {kBit, 5, 02000, 3, 0}, "V2000 02"},
+        {1, "V2000.1", kBit, false, {}, nullptr},
+        {2, "V2000 1", kByte, true, {kByte, 5, 02000, 3, 1}, "V2000 1"},
+        {2, "V2000 0", kByte, true, {kByte, 5, 02000, 3, 0}, "V2000 0"},
+        {2, "V2000 2", kByte, true, {kByte, 5, 02000, 3, 0}, "V2000 0"},
+        {3, "TW77", kWord, true, {kWord, 1, 077, 3, 0}, "TW77"},
+        {3, "TW100", kWord, false, {}, nullptr},
+    });
+}
+
+TEST_F(TenByteMember, KoyoRefusesSingleBytesOfTheDl440NetPortAndAreasItsModelLacks) {
+    load(35);
+    const uPLCADR byte = address10({kByte, 5, 02000, 0, 0});
+    EXPECT_FALSE(valid(byte, 1, 0, 0));
+    EXPECT_TRUE(valid(byte, 2, 0, 0));
+    EXPECT_TRUE(valid(address10({kWord, 5, 02000, 0, 0}), 1, 0, 0));
+    // The text of a byte in model 1 keeps no BYTE format.
+    uPLCADR typed = byte;
+    ASSERT_TRUE(parse("V2000 1", typed, setupOf(1)));
+    const WORD typedFormat = typed.common.format;
+    EXPECT_NE(typedFormat, kByte);
+    // The DL340 lists GX by its range, but has no such area.
+    EXPECT_FALSE(validText("GX700", 6, kBit, 9));
+    EXPECT_TRUE(validText("GX700", 1, kBit, 9));
+}
+
+TEST_F(TenByteMember, KoyoAreasShareOneNeutralAreaPlacedByTheirBiases) {
+    load(35);
+    const struct {
+        WORD model;
+        Q10 address;
+        BYTE code;
+        DWORD position;
+    } cases[] = {
+        {1, {kWord, 5, 02000, 0, 0}, 49, 2 * 02000},
+        {1, {kWord, 3, 010, 0, 0}, 49, 2 * (512 + 010)},
+        {1, {kBit, 7, 017, 0, 0}, 49, (266240 + 017) / 8},
+        {7, {kBit, 10, 0, 0, 0}, 49, 264192 / 8},
+        {6, {kWord, 5, 0400, 0, 0}, 49, 0400 - 128},  // the DL340 counts bytes
+        {6, {kBit, 7, 010, 0, 0}, 51, 2},
+        {6, {kBit, 7, 0767, 0, 0}, 51, (0767 + 8) / 8},
+    };
+    for (const auto& c : cases) {
+        const Neutral n = toNeutral(c.address, c.model);
+        EXPECT_EQ(n.code, c.code) << c.address.area;
+        EXPECT_EQ(n.position, c.position) << c.address.area;
+        const Q10 back = fromNeutral(n.code, n.position, c.model, c.address.format == kBit ? n.bit : BYTE{0xFF});
+        EXPECT_EQ(back.area, c.address.area) << c.address.area;
+        EXPECT_EQ(back.offset, c.address.offset) << c.address.area;
+    }
+}
+
+TEST_F(TenByteMember, KoyoSetupModelsControllerStringAndSlaves) {
+    load(35);
+    EXPECT_EQ(typedNode(1, "91"), 1);
+    EXPECT_EQ(typedNode(1, "90"), 90);
+    const auto arrays = exportOf<decltype(&ExpGetModelIDandNameArrays)>("ExpGetModelIDandNameArrays");
+    EXPECT_EQ(arrays(nullptr, nullptr, nullptr) & 0xFFFF, 10);
+    EXPECT_EQ(plcString(1), "Koyo -DL440 N.P.");
+    EXPECT_EQ(lastStringAnswer, 0u);
+    EXPECT_EQ(plcString(6), "Koyo -DL340     ");
+    EXPECT_EQ(plcString(11), "Koyo -DL440 N.P.");
+    const auto five = slaveRecord(5, 7), four = slaveRecord(4, 7);
+    EXPECT_EQ(five[0], 1);
+    EXPECT_EQ(five[1], 1);
+    EXPECT_EQ(five[2], 1);
+    EXPECT_EQ(four[1], 0);
+    EXPECT_EQ(four[2], 0);
+    EXPECT_EQ(five[10], 5);
+}
