@@ -1033,3 +1033,85 @@ TEST_F(TenByteMember, KoyoSetupModelsControllerStringAndSlaves) {
     EXPECT_EQ(four[2], 0);
     EXPECT_EQ(five[10], 5);
 }
+
+TEST_F(TenByteMember, MitsubishiATellsSpecialDevicesApartByRange) {
+    load(18);
+    checkTexts(14, {
+        {1, "M9000", kBit, true, {kBit, 16, 9000, 3, 0}, "M9000"},
+        // The A3U's internal relays reach 8191: beyond them M is still a special relay.
+        {7, "M8191", kBit, true, {kBit, 3, 8191, 3, 0}, "M8191"},
+        {1, "M8191", kBit, false, {}, nullptr},
+        {7, "M9000", kBit, true, {kBit, 16, 9000, 3, 0}, "M9000"},
+        {1, "D9000", kWord, true, {kWord, 17, 9000, 3, 0}, "D9000"},
+        {1, "D1023", kWord, true, {kWord, 14, 1023, 3, 0}, "D1023"},
+        {1, "D1024", kWord, false, {}, nullptr},
+        {1, "X1F", kBit, true, {kBit, 1, 31, 3, 0}, "X1F"},
+        {1, "X100", kBit, false, {}, nullptr},
+        {1, "D100.15", kBit, true, {kBit, 14, 100, 16, 0}, "D100.15"},
+        {1, "D100.1", kByte, true, {kByte, 14, 100, 3, 1}, "D100.1"},
+        {2, "R100", kWord, true, {kWord, 18, 100, 3, 0}, "R100"},
+    });
+    // R is found by its range but is no area of any model.
+    EXPECT_FALSE(validText("R100", 2, kWord, 14));
+    EXPECT_TRUE(validText("D100", 2, kWord, 14));
+}
+
+TEST_F(TenByteMember, MitsubishiASmallCpusDoubleTheirBitBytesInTheNeutralForm) {
+    load(18);
+    const auto optimised = exportOf<decltype(&ExpGetByteOffsetAndLengthForOpt)>("ExpGetByteOffsetAndLengthForOpt");
+    const struct {
+        WORD model;
+        Q10 address;
+        DWORD neutral;
+        DWORD controller;
+    } cases[] = {
+        {1, {kBit, 1, 16, 0, 0}, 262144 / 8 + 4, 262144 / 8 + 2},
+        {3, {kBit, 16, 9016, 0, 0}, (267992 + 9000) / 8 + 4, (267992 + 9000) / 8 + 2},
+        {7, {kBit, 1, 16, 0, 0}, 262144 / 8 + 2, 262144 / 8 + 2},
+        {1, {kWord, 14, 100, 0, 0}, 2 * (17408 + 100), 2 * (17408 + 100)},
+    };
+    for (const auto& c : cases) {
+        const Neutral n = toNeutral(c.address, c.model);
+        EXPECT_EQ(n.position, c.neutral) << c.model << "/" << c.address.area;
+        const Q10 back = fromNeutral(n.code, n.position, c.model, c.address.format == kBit ? n.bit : BYTE{0xFF});
+        EXPECT_EQ(back.area, c.address.area);
+        EXPECT_EQ(back.offset, c.address.offset);
+        BYTE panel[8] = {0, n.code};
+        std::memcpy(panel + 2, &n.position, 4);
+        uPLCSETUP setup = setupOf(c.model);
+        DWORD length = 0;
+        EXPECT_EQ(optimised(panel, &setup, 4, 0, &length), c.controller) << c.model << "/" << c.address.area;
+        EXPECT_EQ(length, 4u);
+    }
+    // An uploaded position beyond every area stays inside the area of its code.
+    const Q10 beyond = fromNeutral(14, 0xFFFFFFF0u, 1);
+    EXPECT_EQ(beyond.area, 14);
+    EXPECT_LE(beyond.offset, 1023);
+}
+
+TEST_F(TenByteMember, MitsubishiASignsDecimalFieldsWhereTheAreaHoldsSignedValues) {
+    load(18);
+    const struct {
+        WORD area;
+        WORD format;
+        BYTE base;
+        bool signedField;
+    } cases[] = {
+        {14, kWord, 2, true}, {10, kWord, 2, false}, {14, kWordBcd, 2, false}, {14, kWord, 3, false},
+        {15, kDword, 2, true},
+    };
+    for (const auto& c : cases) {
+        ReferencePage page(driver.GetHandle(), address10({c.format, c.area, 0, 0, 0}), setupOf(1));
+        ASSERT_TRUE(page.attached);
+        page.field->display.flags = static_cast<BYTE>(c.base << 3 | (c.signedField ? 0 : 4));
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(404, EN_KILLFOCUS), 0);
+        page.enter(404, "1");
+        EXPECT_EQ((page.field->display.flags & 4) != 0, c.signedField) << c.area << "/" << c.format;
+    }
+    EXPECT_EQ(plcString(1), "Mitsubishi A-A1N.");
+    EXPECT_EQ(lastStringAnswer, 18u);
+    EXPECT_EQ(slaveRecord(2, 0)[1], 162);
+    EXPECT_EQ(slaveRecord(2, 0)[0], 1);
+    EXPECT_EQ(slaveRecord(7, 0)[1], 161);
+    EXPECT_EQ(slaveRecord(5, 0)[0], 0);
+}
