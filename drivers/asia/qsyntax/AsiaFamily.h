@@ -55,6 +55,7 @@ struct AreaRow {
     BYTE wordSize = 2;           // word in which bytes are mirrored
     bool byteSwapped = false;
     BYTE readSpan = 0;           // bytes of an optimised read without a set message length
+    WORD writeBlockSize = 0;     // bytes a merged write may span; 0: none
     BYTE access = 0;             // bit t: a field of display type t may read and write
     AreaUse use = AreaUse::Any;
     bool command = false;        // the page reports it as a command (context bit 1 and its name)

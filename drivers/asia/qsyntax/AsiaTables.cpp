@@ -52,6 +52,7 @@ AreaEntry areaEntry(const Member& member, WORD area, WORD model) {
     a.readSpan = row.readSpan;
     a.maxReadSpan = row.readSpan == 0 ? 0 : member.setLengthCap != 0 ? member.setLengthCap : row.readSpan;
     a.optimizableFormats = row.readSpan != 0 ? 0xFFFEu : 0;
+    a.writeBlockSize = row.writeBlockSize;
     a.reportedOnLeave = row.command;
     a.markedOnLeave = row.use == AreaUse::ClockRom;
     if (area < member.ranges.size()) {

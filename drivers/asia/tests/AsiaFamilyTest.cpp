@@ -1115,3 +1115,95 @@ TEST_F(TenByteMember, MitsubishiASignsDecimalFieldsWhereTheAreaHoldsSignedValues
     EXPECT_EQ(slaveRecord(7, 0)[1], 161);
     EXPECT_EQ(slaveRecord(5, 0)[0], 0);
 }
+
+TEST_F(TenByteMember, MatsushitaTextsFollowEachModelsRanges) {
+    load(4);
+    checkTexts(7, {
+        {1, "R905", kBit, false, {}, nullptr},
+        {6, "R905", kBit, true, {kWord, 4, 905, 3, 0}, "R905"},
+        {6, "R905.01", kBit, true, {kBit, 4, 905, 2, 0}, "R905.01"},
+        {1, "R15.0F", kBit, true, {kBit, 3, 15, 16, 0}, "R15.0F"},
+        {10, "DT16382", kWord, true, {kWord, 7, 16382, 3, 0}, "DT16382"},
+        {1, "DT16382", kWord, false, {}, nullptr},
+        {8, "S90266", kWord, true, {kWord, 13, 266, 3, 0}, "S90266"},
+        {9, "S90266", kWord, false, {}, nullptr},
+        {8, "S90012", kWord, true, {kWord, 13, 12, 3, 0}, "S90012"},
+        {1, "S19000", kWord, true, {kWord, 10, 9000, 3, 0}, "S19000"},
+        {1, "S29121", kWord, true, {kWord, 11, 9121, 3, 0}, "S29121"},
+        {1, "X12.0F", kBit, true, {kBit, 1, 12, 16, 0}, "X12.0F"},
+        {1, "X12.15", kBit, true, {kBit, 1, 12, 3, 0}, "X12.02"},
+        {1, "T5", kBit, true, {kBit, 5, 5, 3, 0}, "T5"},
+    });
+    // A REAL value suits a numeric field in DT but no bar graph.
+    const uPLCADR real = address10({9, 7, 0, 0, 0});
+    EXPECT_TRUE(valid(real, 1, 0, 0));
+    EXPECT_FALSE(valid(real, 1, 3, 0));
+    // Merged writes reach the data areas only.
+    const auto merged = exportOf<decltype(&ExpNumBytesForWriteOptimization)>("ExpNumBytesForWriteOptimization");
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR dt = address10({kWord, 7, 0, 0, 0}), x = address10({kBit, 1, 0, 0, 0});
+    EXPECT_EQ(merged(&setup, &dt), 30u);
+    EXPECT_EQ(merged(&setup, &x), 0u);
+    EXPECT_EQ(plcString(1), "Matsushita FP1-FP1 C16.");
+}
+
+TEST_F(TenByteMember, MatsushitaSetupGivesTheLargeControllersStation238) {
+    load(4);
+    EXPECT_EQ(typedNode(1, "238"), 1);
+    EXPECT_EQ(typedNode(6, "238"), 238);
+    EXPECT_EQ(typedNode(6, "70"), 238);
+    EXPECT_EQ(typedNode(2, "63"), 63);
+
+    // A new project: choosing FP3 brings its station.
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(pilot.choose(518, 5));
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    const WORD chosen = setup.common.model, node = setup.common.nodeId;
+    EXPECT_EQ(chosen, 6);
+    EXPECT_EQ(node, 238);
+
+    // In a project in use the model stays when the question is answered No.
+    win32::MessageBoxSink boxes;
+    boxes.queueAnswer(IDNO);
+    setup = setupOf(1);
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(pilot.choose(518, 5));
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 1, target.get(), &setup, nullptr, 0, 0));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("Changing the model type"), std::string::npos);
+    const WORD kept = setup.common.model;
+    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(TenByteMember, MatsushitaPageShowsSpecialRegistersAsTheirNumbers) {
+    load(4);
+    ReferencePage page(driver.GetHandle(), address10({kWord, 13, 5, 0, 0}), setupOf(8));
+    ASSERT_TRUE(page.attached);
+    EXPECT_EQ(page.pilot().text(404), "90005");
+    const struct {
+        const char* typed;
+        WORD offset;
+        const char* shown;
+    } cases[] = {
+        {"90012", 12, "90012"}, {"12", 0, "90000"}, {"90266", 266, "90266"}, {"99999", 0, "90000"},
+        {"123456789012345678901234", 0, "90000"},
+    };
+    for (const auto& c : cases) {
+        page.enter(404, c.typed);
+        const WORD offset = page.field->address.common.offset;
+        EXPECT_EQ(offset, c.offset) << c.typed;
+        EXPECT_EQ(page.pilot().text(404), c.shown) << c.typed;
+    }
+    page.field->address.common.area = 7;
+    page.enter(404, "1659");
+    const WORD offset = page.field->address.common.offset;
+    EXPECT_EQ(offset, 1659);
+    EXPECT_EQ(page.pilot().text(404), "1659");
+}
