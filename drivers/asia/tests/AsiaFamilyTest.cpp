@@ -211,6 +211,10 @@ TEST_F(AsiaMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
         {205, 223, "223.223.67", 0x88, 0x43, "Mitsubishi Q ET v4.3"},
         {209, 227, "227.227.68", 0xC0, 0x44, "Fatek PLC v4.4"},
         {149, 167, "167.167.64", 0xC0, 0x40, "Taian V4.00"},
+        {35, 53, "53.53.64", 0xC0, 0x40, "Koyo DL V4.00"},
+        {18, 36, "36.36.64", 0xC0, 0x40, "Mitsubishi A V4.00"},
+        {4, 23, "23.23.64", 0xC0, 0x40, "Matsushita FP V4.00"},
+        {61, 79, "79.79.64", 0xC0, 0x40, "Samsung Brain V4.00"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -635,16 +639,21 @@ TEST_F(AsiaMember, SetupDialogsShowTheMembersControls) {
         {205, "Mitsubishi Q ET - PLC Setup"},
         {209, "Fatek - PLC Setup"},
         {149, "Taian TP02 - Panel Setup"},
+        {35, "Koyo PLC Setup"},
+        {18, "Mitsubishi A - PLC Setup"},
+        {4, "Matsushita FP Series - PLC Setup"},
+        {61, " Samsung Brain - PLC Setup"},
     };
     for (const auto& m : members) {
         load(m.dll);
         auto target = std::make_unique<sTARGSETUP>();
         uPLCSETUP setup{};
         ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
-        const std::string name = "P32MPLC" + std::to_string(m.dll) + "-500.png";
+        char name[32] = {};
+        std::snprintf(name, sizeof name, "P32MPLC%03u-500.png", m.dll);
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             EXPECT_EQ(pilot.caption(), m.caption);
-            picture(pilot.dialog(), name.c_str());
+            picture(pilot.dialog(), name);
             pilot.press(IDCANCEL);
         });
         driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
@@ -1015,6 +1024,22 @@ TEST_F(TenByteMember, KoyoAreasShareOneNeutralAreaPlacedByTheirBiases) {
     }
 }
 
+TEST_F(TenByteMember, KoyoPageShowsTheByteOfAWordAndSixteenBits) {
+    load(35);
+    {
+        ReferencePage page(driver.GetHandle(), address10({kByte, 5, 02000, 0, 1}), setupOf(2));
+        ASSERT_TRUE(page.attached);
+        EXPECT_EQ(page.pilot().text(404), "2000");
+        EXPECT_EQ(page.pilot().text(407), "V2000 1");
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(g_page, 495)));
+        picture(g_page, "P32MPLC035-FIELDREFPPG.png");
+    }
+    ReferencePage page(driver.GetHandle(), address10({kBit, 5, 02000, 16, 0}), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    EXPECT_EQ(page.pilot().text(407), "V2000 15");
+    EXPECT_EQ(SendMessage(GetDlgItem(g_page, 428), CB_GETCOUNT, 0, 0), 16);
+}
+
 TEST_F(TenByteMember, KoyoSetupModelsControllerStringAndSlaves) {
     load(35);
     EXPECT_EQ(typedNode(1, "91"), 1);
@@ -1187,6 +1212,8 @@ TEST_F(TenByteMember, MatsushitaPageShowsSpecialRegistersAsTheirNumbers) {
     ReferencePage page(driver.GetHandle(), address10({kWord, 13, 5, 0, 0}), setupOf(8));
     ASSERT_TRUE(page.attached);
     EXPECT_EQ(page.pilot().text(404), "90005");
+    EXPECT_EQ(page.pilot().text(407), "S90005");
+    picture(g_page, "P32MPLC004-FIELDREFPPG.png");
     const struct {
         const char* typed;
         WORD offset;
@@ -1206,4 +1233,28 @@ TEST_F(TenByteMember, MatsushitaPageShowsSpecialRegistersAsTheirNumbers) {
     const WORD offset = page.field->address.common.offset;
     EXPECT_EQ(offset, 1659);
     EXPECT_EQ(page.pilot().text(404), "1659");
+}
+
+TEST_F(TenByteMember, SamsungFindsAreasByRangeAndRefusesThoseItsModelLacks) {
+    load(61);
+    checkTexts(1, {
+        {1, "R2", kBit, true, {kWord, 5, 2, 3, 0}, "R2"},
+        {1, "R2.10", kBit, true, {kBit, 5, 2, 11, 0}, "R2.10"},
+        {1, "R17", kBit, true, {kWord, 6, 17, 3, 0}, "R17"},
+        {1, "R20", kWord, true, {kWord, 8, 20, 3, 0}, "R20"},
+        {1, "R30", kWord, false, {}, nullptr},
+        {3, "SR300", kWord, true, {kWord, 2, 300, 3, 0}, "SR300"},
+        {1, "SR300", kWord, false, {}, nullptr},
+        {2, "R40", kBit, false, {}, nullptr},
+    });
+    EXPECT_FALSE(validText("R20", 1, kWord, 1));
+    EXPECT_TRUE(validText("R17", 1, kWord, 1));
+    EXPECT_FALSE(validText("R5", 1, kWord, 1));  // special contacts exist on the NX7 only
+    EXPECT_TRUE(validText("R40", 3, kWord, 1));
+    EXPECT_FALSE(validText("TC1", 1, kWord, 1));
+    EXPECT_EQ(typedNode(1, "0"), 255);
+    EXPECT_EQ(typedNode(1, "7"), 7);
+    EXPECT_EQ(plcString(4), "Cutler Hammer D50 D300-NX70/700");
+    EXPECT_EQ(plcString(1), "Cutler Hammer D50 D300- D50  ");
+    EXPECT_EQ(lastStringAnswer, 30u);
 }
