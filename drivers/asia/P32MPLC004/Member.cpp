@@ -12,19 +12,13 @@ using namespace asia;
 constexpr BYTE kRw = 0x07;
 constexpr WORD kMergedWrite = 30;
 
-constexpr WORD modelsOf(std::initializer_list<WORD> ids) {
-    WORD mask = 0;
-    for (const WORD id : ids) mask = static_cast<WORD>(mask | 1u << id);
-    return mask;
-}
-
 // Relay words hold 16 relays; the neutral area code is the controller's device letter.
 constexpr AreaRow area(BYTE element, WORD format, char device, BYTE access = 0, WORD models = kAllModels) {
     return {.elementSize = element, .defaultFormat = format, .models = models, .projectCode = static_cast<WORD>(device),
             .readSpan = 30, .writeBlockSize = access != 0 ? kMergedWrite : WORD{0}, .access = access};
 }
 
-constexpr WORD kSmall = modelsOf({1, 2, 3, 4, 5, 6, 7, 10});
+constexpr WORD kSmall = ModelSet({1, 2, 3, 4, 5, 6, 7, 10});
 
 constexpr AreaRow kAreas[] = {
     {},
@@ -43,8 +37,8 @@ constexpr AreaRow kAreas[] = {
     area(2, kWord, 'E'),                                      // EV
     area(2, kWord, 'D', kRw, kSmall),                         // S1: DT 9000..
     area(2, kWord, 'D', kRw, kSmall),                         // S2: DT 9080..
-    area(2, kWord, 'F', kRw, modelsOf({6, 7, 8, 9})),         // FL
-    area(2, kWord, 'P', kRw, modelsOf({8, 9})),               // S90: DT 90000..
+    area(2, kWord, 'F', kRw, ModelSet({6, 7, 8, 9})),         // FL
+    area(2, kWord, 'P', kRw, ModelSet({8, 9})),               // S90: DT 90000..
 };
 
 constexpr AreaRange R(DWORD min, DWORD max) { return Range(min, max); }
@@ -86,23 +80,15 @@ constexpr const char* kModels[] = {"",     "FP1 C16.", "FP1 C24.", "FP1 C40.", "
                                    "FP3.", "FP5.",     "FP10.",    "FP2.",     "FP0 10K."};
 
 // The controllers that answer at station 238 by default.
-constexpr WORD kStation238 = modelsOf({6, 7, 8, 9, 10});
+constexpr WORD kStation238 = ModelSet({6, 7, 8, 9, 10});
 
+// Format 9 is REAL: fixed point in decimal, scaled in numeric fields only.
 Formats formats() {
-    const BYTE fp = kBase2, sc = kScalingTypes;
-    return {{
-        {},
-        MakeFormat(0, 0),                                                    // BIT
-        MakeFormat(1, 1),                                                    // BYTE(Bin)
-        MakeFormat(1, 1, true),                                              // BYTE(BCD)
-        MakeFormat(2, 2, false, false, false, fp, sc),                       // WORD(Bin)
-        MakeFormat(2, 2, true, false, false, fp, sc),                        // WORD(BCD)
-        MakeFormat(4, 3, false, false, false, fp, sc),                       // DBLE WORD(Bin)
-        MakeFormat(4, 3, true, false, false, fp, sc),                        // DBLE WORD(BCD)
-        MakeFormat(0, 4),                                                    // ASCII
-        MakeFormat(4, 3, false, true, false, fp, kNumeric, {0, 1, 4, 3}),    // REAL
-        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),
-    }};
+    Formats f = SerialFormats();
+    f[kFloat].fixedPointBases = kBase2;
+    f[kFloat].scalingDisplayTypes = kNumeric;
+    f[kFloat].displayForms[0] = {0, 1, 4, 3};
+    return f;
 }
 
 FormatAreas formatAreas(WORD count) {
@@ -122,7 +108,7 @@ FormatAreas formatAreas(WORD count) {
 }
 
 void modelValues(WORD model, ModelEntry& m) {
-    if (model < 16 && ((kStation238 >> model) & 1u)) m.defaultNode = 238;
+    if (InModelSet(kStation238, model)) m.defaultNode = 238;
 }
 
 // The FP0 (10K) merges no reads.
@@ -157,6 +143,7 @@ const DriverDescription& driverDescription() {
         .areaValues = areaValues,
         .member = AddressMember::Long10,
         .formatAddress = FormatMatsushitaAddress,
+        .specialFile = false,
         .maxBitItems = 16,
         .setup = setup,
     });

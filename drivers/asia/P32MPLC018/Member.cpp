@@ -78,20 +78,11 @@ constexpr const char* kModels[] = {"", "A1N.", "A2C/A2N/A1S.", "A3N.", "A3H/A3M.
 // The models whose bit areas' neutral bytes lie twice as far apart.
 constexpr WORD kDoubledModels = 0x0E;
 
+// Q's formats up to ASCII; format 9 is a special form of no size.
 Formats formats() {
-    const BYTE fp = kBase2, sc = kScalingTypes;
-    return {{
-        {},
-        MakeFormat(0, 0),                                   // BIT
-        MakeFormat(1, 1, false, false, false, fp, sc),      // BYTE(Bin)
-        MakeFormat(1, 1, true, false, false, fp, sc),       // BYTE(BCD)
-        MakeFormat(2, 2, false, false, false, fp, sc),      // WORD(Bin)
-        MakeFormat(2, 2, true, false, false, fp, sc),       // WORD(BCD)
-        MakeFormat(4, 3, false, false, false, fp, sc),      // DBLE WORD(Bin)
-        MakeFormat(4, 3, true, false, false, fp, sc),       // DBLE WORD(BCD)
-        MakeFormat(0, 4),                                   // ASCII
-        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),
-    }};
+    Formats f = QFormats();
+    f[kFloat] = f[kSpecial2] = MakeFormat(0, 0);
+    return f;
 }
 
 FormatAreas formatAreas(WORD count) {
@@ -165,6 +156,7 @@ const DriverDescription& driverDescription() {
         .bitPart = BitPartRule::NumberIsPosition,
         .formatAddress = FormatKoyoAddress,
         .doubledBitBytes = kDoubledModels,
+        .specialFile = false,
         .maxBitItems = 16,
         .setup = setup,
     });

@@ -22,12 +22,6 @@ constexpr AreaRow bits(LONG bias, BYTE access = 0, WORD models = kAllModels) {
     return {.elementSize = 0, .defaultFormat = kBit, .radix = 8, .models = models, .bias = bias,
             .projectCode = kNeutralArea, .readSpan = 60, .access = access};
 }
-constexpr WORD modelsOf(std::initializer_list<WORD> ids) {
-    WORD mask = 0;
-    for (const WORD id : ids) mask = static_cast<WORD>(mask | 1u << id);
-    return mask;
-}
-
 constexpr AreaRow kAreas[] = {
     {},
     word(0, kRw),                                               // TMRA
@@ -38,16 +32,16 @@ constexpr AreaRow kAreas[] = {
     word(0, kRw),                                               // USR2
     bits(266240),                                               // X
     bits(267264, kRw),                                          // Y
-    bits(262144, kRw, modelsOf({1, 2, 7, 8})),                  // GX
-    bits(32768, kRw, modelsOf({7, 8})),                         // GY
+    bits(262144, kRw, ModelSet({1, 2, 7, 8})),                  // GX
+    bits(32768, kRw, ModelSet({7, 8})),                         // GY
     bits(268288, kRw),                                          // C
-    bits(270336, kRw, modelsOf({1, 2, 3, 4, 5, 7, 8, 9, 10})),  // SG
+    bits(270336, kRw, ModelSet({1, 2, 3, 4, 5, 7, 8, 9, 10})),  // SG
     bits(272384),                                               // Sp1
-    bits(272384, 0, modelsOf({1, 2, 3, 4, 5, 6, 7, 8})),        // Sp2
-    bits(272384, 0, modelsOf({1, 2})),                          // Sp3
+    bits(272384, 0, ModelSet({1, 2, 3, 4, 5, 6, 7, 8})),        // Sp2
+    bits(272384, 0, ModelSet({1, 2})),                          // Sp3
     word(0),                                                    // Sy1
     word(0),                                                    // Sy2
-    bits(268288, 0x3F, modelsOf({kDl340})),                     // C2
+    bits(268288, 0x3F, ModelSet({kDl340})),                     // C2
 };
 
 constexpr AreaRange R(DWORD min, DWORD max) { return Range(min, max); }
@@ -93,23 +87,15 @@ constexpr const char* kModels[] = {"",           "DL440 N.P.", "DL440 P.P.", "DL
                                    "DL250 P.P."};
 
 // The programming-port models; the panel opens their port otherwise.
-constexpr WORD kProgrammingPorts = modelsOf({2, 3, 5, 8, 10});
+constexpr WORD kProgrammingPorts = ModelSet({2, 3, 5, 8, 10});
 
+// A float's bytes come swapped; it takes fixed point only in decimal.
 Formats formats() {
-    const BYTE fp = kBase2, sc = kScalingTypes;
-    return {{
-        {},
-        MakeFormat(0, 0),                                              // BIT
-        MakeFormat(1, 1),                                              // BYTE(Bin)
-        MakeFormat(1, 1, true),                                        // BYTE(BCD)
-        MakeFormat(2, 2, false, false, false, fp, sc),                 // WORD(Bin)
-        MakeFormat(2, 2, true, false, false, fp, sc),                  // WORD(BCD)
-        MakeFormat(4, 3, false, false, false, fp, sc),                 // DBLE WORD(Bin)
-        MakeFormat(4, 3, true, false, false, fp, sc),                  // DBLE WORD(BCD)
-        MakeFormat(0, 4),                                              // ASCII
-        MakeFormat(4, 3, false, true, true, fp, sc, {0, 1, 4, 3}),     // FLOAT
-        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),
-    }};
+    Formats f = SerialFormats();
+    f[kFloat].swapped = 1;
+    f[kFloat].fixedPointBases = kBase2;
+    f[kFloat].displayForms[0] = {0, 1, 4, 3};
+    return f;
 }
 
 FormatAreas formatAreas(WORD count) {
@@ -163,7 +149,7 @@ void areaValues(WORD model, WORD area, AreaEntry& a) {
 // The slave's port kind: 1 on a programming port.
 void packParams(const uPLCSETUP& setup, BYTE* record) {
     const WORD model = setup.common.model;
-    const BYTE port = model < 16 && ((kProgrammingPorts >> model) & 1u) ? 1 : 0;
+    const BYTE port = InModelSet(kProgrammingPorts, model) ? 1 : 0;
     record[0] = 1;
     record[1] = record[2] = port;
     record[3] = 0;
@@ -198,6 +184,7 @@ const DriverDescription& driverDescription() {
         .bitPart = BitPartRule::NumberIsPosition,
         .refusesFormat = refusesFormat,
         .formatAddress = FormatKoyoAddress,
+        .specialFile = false,
         .maxBitItems = 16,
         .setup = setup,
     });

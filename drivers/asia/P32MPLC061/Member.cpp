@@ -11,12 +11,6 @@ using namespace asia;
 
 constexpr BYTE kRw = 0x07, kNoAscii = 0x03;
 
-constexpr WORD modelsOf(std::initializer_list<WORD> ids) {
-    WORD mask = 0;
-    for (const WORD id : ids) mask = static_cast<WORD>(mask | 1u << id);
-    return mask;
-}
-
 constexpr AreaRow area(WORD format, WORD code, BYTE access = 0, WORD models = kAllModels) {
     return {.elementSize = 2, .defaultFormat = format, .models = models, .projectCode = code, .readSpan = 58,
             .access = access};
@@ -34,10 +28,10 @@ constexpr AreaRow kAreas[] = {
     area(kBit, 4, kRw),                       // K
     area(kBit, 5),                            // R: inputs
     area(kBit, 6, kRw),                       // R: outputs
-    area(kBit, 7, 0, modelsOf({3})),          // R: special contacts
+    area(kBit, 7, 0, ModelSet({3})),          // R: special contacts
     area(kWord, 8, 0, 0),                     // R: special 2, in no model
     area(kBit, 9),                            // F
-    area(kBit, 10, 0, modelsOf({2, 3, 4})),   // L
+    area(kBit, 10, 0, ModelSet({2, 3, 4})),   // L
     area(kWord, 11),                          // PV
     area(kWord, 12, kNoAscii),                // SV
     area(kWord, 13, kRw, 0),                  // TC: in no model
@@ -72,21 +66,11 @@ constexpr AreaPrefix kPrefixes[] = {
 
 constexpr const char* kModels[] = {"", " D50  ", " D300 ", "NX7.", "NX70/700"};
 
+// A float is never scaled.
 Formats formats() {
-    const BYTE fp = kBase2, sc = kScalingTypes;
-    return {{
-        {},
-        MakeFormat(0, 0),                                               // BIT
-        MakeFormat(1, 1),                                               // BYTE(Bin)
-        MakeFormat(1, 1, true),                                         // BYTE(BCD)
-        MakeFormat(2, 2, false, false, false, fp, sc),                  // WORD(Bin)
-        MakeFormat(2, 2, true, false, false, fp, sc),                   // WORD(BCD)
-        MakeFormat(4, 3, false, false, false, fp, sc),                  // DBLE WORD(Bin)
-        MakeFormat(4, 3, true, false, false, fp, sc),                   // DBLE WORD(BCD)
-        MakeFormat(0, 4),                                               // ASCII
-        MakeFormat(4, 3, false, true, false, 0x0F, 0, {4, 4, 4, 4}),    // FLOAT
-        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),
-    }};
+    Formats f = SerialFormats();
+    f[kFloat].scalingDisplayTypes = 0;
+    return f;
 }
 
 FormatAreas formatAreas(WORD count) {
@@ -125,6 +109,8 @@ const DriverDescription& driverDescription() {
         .familyText = "Cutler Hammer D50 D300",
         .ranges = kRanges,
         .member = AddressMember::Long10,
+        .frameworkConversion = true,
+        .specialFile = false,
         .maxBitItems = 16,
     });
     return description;

@@ -49,7 +49,7 @@ std::int64_t bitAreaBase(WORD model, WORD area) {
     return (std::int64_t{GetAreaOffsetBias(model, area)} + GetAreaMinOffset(model, area)) / 8;
 }
 bool doubledBytes(WORD model, WORD area) {
-    return GetAreaElementSize(model, area) == 0 && model < 16 && ((ThisMember().doubledBitBytes >> model) & 1u) != 0;
+    return GetAreaElementSize(model, area) == 0 && InModelSet(ThisMember().doubledBitBytes, model);
 }
 
 // Project form to the panel's: the byte position and the bit inside that byte.

@@ -74,6 +74,13 @@ constexpr AreaRange ReadOnly(DWORD min, DWORD max) { return {min, max, 1, 0}; }
 using ModelRanges = std::array<AreaRange, kMaxModels + 1>;
 
 inline constexpr WORD kAllModels = 0x7FE;
+// The bits of the models listed.
+constexpr WORD ModelSet(std::initializer_list<WORD> ids) {
+    WORD mask = 0;
+    for (const WORD id : ids) mask = static_cast<WORD>(mask | 1u << id);
+    return mask;
+}
+constexpr bool InModelSet(WORD set, WORD model) { return model < 16 && ((set >> model) & 1u) != 0; }
 
 // Display types and numeric bases as bits of a format-area table entry.
 inline constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x60;
@@ -180,6 +187,9 @@ inline constexpr AreaPrefix kQPrefixes[] = {
 // The Q controllers' formats and where they stand: bit areas are those with
 // element size 0, word areas take the numeric formats, `asciiAreas` ASCII.
 Formats QFormats();
+// The serial members' formats: Q's, with no fixed point or scaling for bytes
+// and no format beyond 9.
+Formats SerialFormats();
 FormatAreas QFormatAreas(std::span<const AreaRow> areas, std::initializer_list<WORD> asciiAreas);
 
 // The member the plug-in was built for (set by AsiaDescription).

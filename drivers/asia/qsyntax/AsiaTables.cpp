@@ -125,6 +125,16 @@ Formats QFormats() {
     }};
 }
 
+Formats SerialFormats() {
+    Formats f = QFormats();
+    for (const WORD id : {kByte, kByteBcd}) {
+        f[id].fixedPointBases = 0;
+        f[id].scalingDisplayTypes = 0;
+    }
+    f[kSpecial2] = MakeFormat(0, 0);
+    return f;
+}
+
 FormatAreas QFormatAreas(std::span<const AreaRow> areas, std::initializer_list<WORD> asciiAreas) {
     TableBuilder t{{}, static_cast<WORD>(areas.size() - 1)};
     for (WORD area = 1; area < areas.size(); ++area) {

@@ -1258,3 +1258,39 @@ TEST_F(TenByteMember, SamsungFindsAreasByRangeAndRefusesThoseItsModelLacks) {
     EXPECT_EQ(plcString(1), "Cutler Hammer D50 D300- D50  ");
     EXPECT_EQ(lastStringAnswer, 30u);
 }
+
+TEST_F(TenByteMember, NewMembersWriteNoAreaDescriptorTable) {
+    for (const unsigned short dll : {35, 18, 4, 61}) {
+        load(dll);
+        auto project = std::make_unique<sPROJECT>();
+        std::memset(project.get(), 0, sizeof(sPROJECT));
+        project->targetSetup.plcSetup[1] = 1;
+        HGLOBAL block = GlobalAlloc(GHND, 4096);
+        auto* image = static_cast<BYTE*>(GlobalLock(block));
+        const auto put = exportOf<decltype(&ExpPutSpecialFile)>("ExpPutSpecialFile");
+        EXPECT_EQ(put(project.get(), image, 0), 0u) << dll;
+        EXPECT_EQ(image[0], 0) << dll;
+        GlobalUnlock(block);
+        GlobalFree(block);
+        driver.FreeDrivers();
+    }
+}
+
+TEST_F(TenByteMember, SamsungAddressesTravelThroughTheFrameworksNeutralForm) {
+    load(61);
+    for (const Q10 q : {Q10{kWord, 1, 100, 0, 0}, Q10{kWord, 6, 17, 0, 0}, Q10{kWord, 12, 255, 0, 0}}) {
+        uPLCADR address = address10(q);
+        uPLCSETUP setup = setupOf(1);
+        BYTE panel[8] = {};
+        exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &address, &setup,
+                                                                                        nullptr, 0, 0);
+        EXPECT_EQ(panel[1], q.area);
+        EXPECT_EQ(panel[2] | panel[3] << 8, 2 * q.offset);
+        uPLCADR back{};
+        exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(&back, panel, &setup, nullptr,
+                                                                                        0, 5);
+        const WORD area = back.common.area, offset = back.common.offset;
+        EXPECT_EQ(area, q.area);
+        EXPECT_EQ(offset, q.offset);
+    }
+}
