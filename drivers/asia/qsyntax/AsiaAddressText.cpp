@@ -155,7 +155,10 @@ std::optional<Parsed> parseInArea(std::string_view text, WORD model, const uPLCA
         parsed.format = GetAreaDefaultFormat(model, area);
     const std::string_view rest = text.substr(at);
     const std::size_t next = rest.find_first_not_of(' ');
-    if (next != std::string_view::npos && rest[next] != GetBitSeparatorChar(model)) return std::nullopt;
+    const char separator = GetBitSeparatorChar(model);
+    // A blank separator is the blanks themselves: the bit part follows them.
+    if (next != std::string_view::npos && !(separator == ' ' ? next > 0 : rest[next] == separator))
+        return std::nullopt;
     if (special && !IsAreaAvailableSpecial(model, area)) return std::nullopt;
     // Offsets beyond a LONG are negative there and fail the range test.
     const LONG offset = static_cast<LONG>(parsed.offset);

@@ -44,6 +44,14 @@ DWORD mirrored(DWORD position, bool bitOrByte, int wordSize) {
 
 bool bitOrByteFormat(WORD format) { return format == kBit || GetFormatByteSize(format) == 1; }
 
+// The first byte of a bit area in the neutral address space.
+std::int64_t bitAreaBase(WORD model, WORD area) {
+    return (std::int64_t{GetAreaOffsetBias(model, area)} + GetAreaMinOffset(model, area)) / 8;
+}
+bool doubledBytes(WORD model, WORD area) {
+    return GetAreaElementSize(model, area) == 0 && InModelSet(ThisMember().doubledBitBytes, model);
+}
+
 // Project form to the panel's: the byte position and the bit inside that byte.
 void toNeutral(BYTE* panel, const uPLCADR& address, const uPLCSETUP* setup, BYTE* bitOut, int raw) {
     const WORD model = ModelOf(setup);
@@ -57,6 +65,7 @@ void toNeutral(BYTE* panel, const uPLCADR& address, const uPLCSETUP* setup, BYTE
     if (size == 0) {
         position = element / 8;
         bit = static_cast<BYTE>(element % 8);
+        if (doubledBytes(model, area)) position = bitAreaBase(model, area) + 2 * (position - bitAreaBase(model, area));
     } else {
         position = size * element;
         if (format == kBit && bitField != 0) {
@@ -103,14 +112,17 @@ void fromNeutral(uPLCADR& address, const BYTE* panel, const uPLCSETUP* setup, co
         const LONG bias = GetAreaOffsetBias(model, area);
         Found found{area, 0, 0, 0};
         if (size == 0) {
-            found.offset = 8 * std::int64_t{position} - bias + bitNumber;
+            std::int64_t byte = position;
+            if (doubledBytes(model, area)) byte = bitAreaBase(model, area) + (byte - bitAreaBase(model, area)) / 2;
+            found.offset = 8 * byte - bias + bitNumber;
         } else {
             found.offset = std::int64_t{position / static_cast<DWORD>(size)} - bias;
             const DWORD rest = position % static_cast<DWORD>(size);
             if (bitForm) found.bit = static_cast<WORD>(bitNumber + 1 + 8 * rest);
             else if (dataForm) found.position = static_cast<BYTE>(rest);
         }
-        const bool fits = found.offset >= 0 && found.offset <= 0x7FFFFFFF;
+        const std::int64_t widest = ThisMember().member == AddressMember::Long10 ? 0xFFFF : 0x7FFFFFFF;
+        const bool fits = found.offset >= 0 && found.offset <= widest;
         const LONG probe = fits ? static_cast<LONG>(found.offset) : -1;
         const LONG kept = SpinAreaOffset(model, probe, kBit, area, 0, 0, 2);
         if (fits && kept == probe) {
@@ -182,6 +194,22 @@ void writeEntry(BYTE* entry, WORD model, WORD area, const uPLCSETUP& setup) {
 }
 
 }  // namespace
+
+namespace plc::asia {
+
+DWORD OptimisedBytePosition(const BYTE* panel, const uPLCSETUP* setup) {
+    const DWORD position = get32(panel + 2);
+    const WORD model = ModelOf(setup);
+    for (WORD area = 1; area <= driverDescription().areaCount; ++area) {
+        if (!IsAreaAvailable(model, area) || GetAreaProjectCode(model, area) != panel[1]) continue;
+        if (!doubledBytes(model, area)) return position;
+        const std::int64_t base = bitAreaBase(model, area);
+        return static_cast<DWORD>(base + (std::int64_t{position} - base) / 2);
+    }
+    return position;
+}
+
+}  // namespace plc::asia
 
 PLC_OVERRIDABLE DWORD ExpGetGALength() {
     if (frameworkForm()) return 5;

@@ -20,7 +20,7 @@ namespace plc::asia {
 // Format ids of every member.
 enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kFloat, kSpecial2 };
 
-inline constexpr WORD kMaxModels = 3;
+inline constexpr WORD kMaxModels = 10;
 inline constexpr WORD kMaxAreas = 21;
 inline constexpr WORD kFormatCount = 14;
 
@@ -46,8 +46,8 @@ struct AreaRow {
     WORD defaultFormat = kBit;
     BYTE radix = 10;
     std::array<DWORD, kMaxModels + 1> maxOffset{};
-    BYTE models = 0;             // bit m: the area exists in model m
-    BYTE specialModels = 0;      // bit m: offered to fields that ask for special areas in model m
+    WORD models = 0;             // bit m: the area exists in model m
+    WORD specialModels = 0;      // bit m: offered to fields that ask for special areas in model m
     DWORD minOffset = 0;
     DWORD validMaxOffset = 0;    // highest offset a writing field may use; 0: the highest offset
     LONG bias = 0;
@@ -55,12 +55,32 @@ struct AreaRow {
     BYTE wordSize = 2;           // word in which bytes are mirrored
     bool byteSwapped = false;
     BYTE readSpan = 0;           // bytes of an optimised read without a set message length
+    WORD writeBlockSize = 0;     // bytes a merged write may span; 0: none
     BYTE access = 0;             // bit t: a field of display type t may read and write
     AreaUse use = AreaUse::Any;
     bool command = false;        // the page reports it as a command (context bit 1 and its name)
 };
 
-inline constexpr BYTE kAllModels = 0x0E;
+// The offsets of an area in one model where they differ by model: the full
+// range and the part a writing field may use.
+struct AreaRange {
+    DWORD min = 0, max = 0;
+    DWORD rwMin = 0, rwMax = 0;
+};
+constexpr AreaRange Range(DWORD min, DWORD max) { return {min, max, min, max}; }
+constexpr AreaRange Range(DWORD min, DWORD max, DWORD rwMin, DWORD rwMax) { return {min, max, rwMin, rwMax}; }
+// Readable only: no offset lies in the writable part.
+constexpr AreaRange ReadOnly(DWORD min, DWORD max) { return {min, max, 1, 0}; }
+using ModelRanges = std::array<AreaRange, kMaxModels + 1>;
+
+inline constexpr WORD kAllModels = 0x7FE;
+// The bits of the models listed.
+constexpr WORD ModelSet(std::initializer_list<WORD> ids) {
+    WORD mask = 0;
+    for (const WORD id : ids) mask = static_cast<WORD>(mask | 1u << id);
+    return mask;
+}
+constexpr bool InModelSet(WORD set, WORD model) { return model < 16 && ((set >> model) & 1u) != 0; }
 
 // Display types and numeric bases as bits of a format-area table entry.
 inline constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x60;
@@ -95,11 +115,22 @@ struct Member {
     BYTE parity = 0;
     BYTE minNode = 0, maxNode = 255, defaultNode = 0;
     WORD defaultArea = 11;
+    char bitSeparator = '.';
+    const char* familyText = "";       // head of the controller string, before "-" and the model's
+    bool controllerStringLength = true;  // the controller string export answers its length, else 0
+    // Per-model offsets by area (index 0 unused); empty: the rows' minOffset and maxOffset.
+    std::span<const ModelRanges> ranges;
+    // What a model holds otherwise than the member's common values (parity,
+    // node, reserved data area, read blocks, area sizes and biases); null: none.
+    void (*modelValues)(WORD model, ModelEntry& entry) = nullptr;
+    void (*areaValues)(WORD model, WORD area, AreaEntry& entry) = nullptr;
 
     // Address text.
     AddressMember member = AddressMember::Long12;
     BitPartRule bitPart = BitPartRule::BitText;
     bool exactKindOneFormat = false;  // a prefix of one format matches that format only
+    // A format one model refuses in an area whatever the field; null: none.
+    bool (*refusesFormat)(WORD model, WORD format, WORD area) = nullptr;
     // A formatter of the member's own; null: the family's.
     BOOL (*formatAddress)(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
                           int special) = nullptr;
@@ -107,6 +138,9 @@ struct Member {
     // Neutral address: the framework's 16-bit form, else the family's 32-bit byte position.
     bool frameworkConversion = false;
     bool formatInNeutral = false;      // byte 6 of the neutral address holds the format id
+    // bit m: in model m a bit area's neutral byte lies twice as far from the
+    // area's first byte as its controller byte does.
+    WORD doubledBitBytes = 0;
 
     // Read optimisation: with a set message length, at most this many bytes (0: the areas' own limit).
     BYTE setLengthCap = 0;
@@ -130,13 +164,13 @@ struct Member {
 // Rows of the Q controllers' bit and word areas (numeric, message and ASCII
 // fields read and write them; reads merge up to 58 bytes); per-model highest
 // offsets for models 1 to 3.
-constexpr AreaRow QBitArea(BYTE radix, std::array<DWORD, kMaxModels + 1> max, WORD code, BYTE models = kAllModels,
-                           BYTE special = kAllModels) {
+constexpr AreaRow QBitArea(BYTE radix, std::array<DWORD, kMaxModels + 1> max, WORD code, WORD models = kAllModels,
+                           WORD special = kAllModels) {
     return {.elementSize = 0, .defaultFormat = kBit, .radix = radix, .maxOffset = max, .models = models,
             .specialModels = special, .projectCode = code, .readSpan = 58, .access = 0x07};
 }
-constexpr AreaRow QWordArea(BYTE radix, std::array<DWORD, kMaxModels + 1> max, WORD code, BYTE models = kAllModels,
-                            BYTE special = kAllModels) {
+constexpr AreaRow QWordArea(BYTE radix, std::array<DWORD, kMaxModels + 1> max, WORD code, WORD models = kAllModels,
+                            WORD special = kAllModels) {
     AreaRow row = QBitArea(radix, max, code, models, special);
     row.elementSize = 2;
     row.defaultFormat = kWord;
@@ -153,6 +187,9 @@ inline constexpr AreaPrefix kQPrefixes[] = {
 // The Q controllers' formats and where they stand: bit areas are those with
 // element size 0, word areas take the numeric formats, `asciiAreas` ASCII.
 Formats QFormats();
+// The serial members' formats: Q's, with no fixed point or scaling for bytes
+// and no format beyond 9.
+Formats SerialFormats();
 FormatAreas QFormatAreas(std::span<const AreaRow> areas, std::initializer_list<WORD> asciiAreas);
 
 // The member the plug-in was built for (set by AsiaDescription).
@@ -166,6 +203,10 @@ BOOL FormatAsiaAddress(char* text, std::size_t size, const uPLCSETUP* setup, con
                        int special);
 // The prefix of an area (kind 0 the general one, kind 1 the one of the format); empty when none.
 bool GetAreaPrefixText(WORD model, WORD area, WORD format, int kind, char* text, std::size_t size);
+
+// The byte of a neutral address that an optimised read starts at: the
+// controller's byte where the member doubles bit bytes in the neutral form.
+DWORD OptimisedBytePosition(const BYTE* panel, const uPLCSETUP* setup);
 
 // The reference page of the family.
 void SetAsiaPage(DriverDescription& description, const Member& member);

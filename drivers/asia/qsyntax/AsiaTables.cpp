@@ -13,7 +13,7 @@ namespace {
 
 Member g_member{};
 
-bool inModel(BYTE bits, WORD model) { return ((bits >> model) & 1u) != 0; }
+bool inModel(WORD bits, WORD model) { return ((bits >> model) & 1u) != 0; }
 
 ModelEntry modelEntry(const Member& member, WORD model) {
     ModelEntry m;
@@ -29,11 +29,13 @@ ModelEntry modelEntry(const Member& member, WORD model) {
     m.rdaArea = member.defaultArea;
     m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 6, 32};
     m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
-    m.bitSeparator = '.';
+    m.bitSeparator = member.bitSeparator;
+    if (member.modelValues) member.modelValues(model, m);
     return m;
 }
 
-AreaEntry areaEntry(const Member& member, const AreaRow& row, WORD model) {
+AreaEntry areaEntry(const Member& member, WORD area, WORD model) {
+    const AreaRow& row = member.areas[area];
     AreaEntry a;
     a.available = inModel(row.models, model);
     a.availableSpecial = a.available && inModel(row.specialModels, model);
@@ -50,8 +52,17 @@ AreaEntry areaEntry(const Member& member, const AreaRow& row, WORD model) {
     a.readSpan = row.readSpan;
     a.maxReadSpan = row.readSpan == 0 ? 0 : member.setLengthCap != 0 ? member.setLengthCap : row.readSpan;
     a.optimizableFormats = row.readSpan != 0 ? 0xFFFEu : 0;
+    a.writeBlockSize = row.writeBlockSize;
     a.reportedOnLeave = row.command;
     a.markedOnLeave = row.use == AreaUse::ClockRom;
+    if (area < member.ranges.size()) {
+        const AreaRange& r = member.ranges[area][model];
+        a.minOffset = r.min;
+        a.maxOffset = r.max;
+        a.validMinOffset = r.rwMin;
+        a.validMaxOffset = r.rwMax;
+    }
+    if (member.areaValues) member.areaValues(model, area, a);
     return a;
 }
 
@@ -114,6 +125,16 @@ Formats QFormats() {
     }};
 }
 
+Formats SerialFormats() {
+    Formats f = QFormats();
+    for (const WORD id : {kByte, kByteBcd}) {
+        f[id].fixedPointBases = 0;
+        f[id].scalingDisplayTypes = 0;
+    }
+    f[kSpecial2] = MakeFormat(0, 0);
+    return f;
+}
+
 FormatAreas QFormatAreas(std::span<const AreaRow> areas, std::initializer_list<WORD> asciiAreas) {
     TableBuilder t{{}, static_cast<WORD>(areas.size() - 1)};
     for (WORD area = 1; area < areas.size(); ++area) {
@@ -156,7 +177,7 @@ DriverDescription AsiaDescription(const Member& member) {
     for (WORD model = 1; model <= member.modelCount; ++model) {
         models[model] = modelEntry(member, model);
         for (WORD area = 1; area <= areaCount; ++area)
-            areas[model * (areaCount + 1) + area] = areaEntry(member, member.areas[area], model);
+            areas[model * (areaCount + 1) + area] = areaEntry(member, area, model);
     }
     for (WORD area = 1; area <= areaCount; ++area) access[area] = member.areas[area].access;
     formats = member.formats ? member.formats() : Formats{};
@@ -170,6 +191,8 @@ DriverDescription AsiaDescription(const Member& member) {
     d.defaultModel = 1;
     d.capability = member.capability;
     d.defaultPlcString = member.plcStrings[1];
+    d.familyText = member.familyText;
+    d.variants.setup.controllerStringLength = member.controllerStringLength;
     d.models = std::span<const ModelEntry>(models.data(), member.modelCount + 1u);
     d.areas = std::span<const AreaEntry>(areas.data(), (member.modelCount + 1u) * (areaCount + 1u));
     d.formats = std::span<const FormatEntry>(formats.data(), kFormatCount + 1u);
@@ -186,6 +209,7 @@ DriverDescription AsiaDescription(const Member& member) {
     d.variants.address.fallbackRdaArea = member.defaultArea;
     d.hooks.parseAddress = ParseAsiaAddress;
     d.hooks.formatAddress = member.formatAddress ? member.formatAddress : FormatAsiaAddress;
+    d.hooks.refusesFormat = member.refusesFormat;
     d.hooks.checkTagArea = acceptsArea;
     d.hooks.checkFieldArea = acceptsArea;
     d.hooks.rdaStart = rdaStart;

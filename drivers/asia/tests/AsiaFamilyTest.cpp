@@ -211,6 +211,10 @@ TEST_F(AsiaMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
         {205, 223, "223.223.67", 0x88, 0x43, "Mitsubishi Q ET v4.3"},
         {209, 227, "227.227.68", 0xC0, 0x44, "Fatek PLC v4.4"},
         {149, 167, "167.167.64", 0xC0, 0x40, "Taian V4.00"},
+        {35, 53, "53.53.64", 0xC0, 0x40, "Koyo DL V4.00"},
+        {18, 36, "36.36.64", 0xC0, 0x40, "Mitsubishi A V4.00"},
+        {4, 23, "23.23.64", 0xC0, 0x40, "Matsushita FP V4.00"},
+        {61, 79, "79.79.64", 0xC0, 0x40, "Samsung Brain V4.00"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -635,16 +639,21 @@ TEST_F(AsiaMember, SetupDialogsShowTheMembersControls) {
         {205, "Mitsubishi Q ET - PLC Setup"},
         {209, "Fatek - PLC Setup"},
         {149, "Taian TP02 - Panel Setup"},
+        {35, "Koyo PLC Setup"},
+        {18, "Mitsubishi A - PLC Setup"},
+        {4, "Matsushita FP Series - PLC Setup"},
+        {61, " Samsung Brain - PLC Setup"},
     };
     for (const auto& m : members) {
         load(m.dll);
         auto target = std::make_unique<sTARGSETUP>();
         uPLCSETUP setup{};
         ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
-        const std::string name = "P32MPLC" + std::to_string(m.dll) + "-500.png";
+        char name[32] = {};
+        std::snprintf(name, sizeof name, "P32MPLC%03u-500.png", m.dll);
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             EXPECT_EQ(pilot.caption(), m.caption);
-            picture(pilot.dialog(), name.c_str());
+            picture(pilot.dialog(), name);
             pilot.press(IDCANCEL);
         });
         driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
@@ -827,3 +836,461 @@ TEST_F(AsiaMember, QReservedAreaEndsWithTheLastDataRegister) {
 }
 
 }  // namespace
+
+// --- the 10-byte members: Koyo DL, Mitsubishi A, Matsushita FP, Samsung Brain ---------
+
+struct Q10 {
+    WORD format;
+    WORD area;
+    WORD offset;
+    WORD bit;
+    BYTE position;
+};
+uPLCADR address10(const Q10& q) {
+    uPLCADR a{};
+    a.common.format = q.format;
+    a.common.area = q.area;
+    a.common.offset = q.offset;
+    a.common.bit = q.bit;
+    a.common.byteIndex = q.position;
+    return a;
+}
+
+class TenByteMember : public AsiaMember {
+protected:
+    struct Case {
+        WORD model;
+        const char* input;
+        WORD startFormat;
+        bool taken;
+        Q10 expected;
+        const char* written;  // null: not written back
+    };
+    // Reads each text into an address of its start format in `startArea`
+    // (offset 0, bit 3, byte 0) and writes the result back; a text no area
+    // takes leaves the address alone.
+    void checkTexts(WORD startArea, std::initializer_list<Case> cases) {
+        for (const auto& c : cases) {
+            uPLCADR address = address10({c.startFormat, startArea, 0, 3, 0});
+            const uPLCADR before = address;
+            EXPECT_EQ(parse(c.input, address, setupOf(c.model)), c.taken) << c.input << " model " << c.model;
+            if (!c.taken) {
+                EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+                continue;
+            }
+            const WORD gotFormat = address.common.format, area = address.common.area,
+                       offset = address.common.offset, bit = address.common.bit;
+            EXPECT_EQ(gotFormat, c.expected.format) << c.input;
+            EXPECT_EQ(area, c.expected.area) << c.input;
+            EXPECT_EQ(offset, c.expected.offset) << c.input;
+            EXPECT_EQ(bit, c.expected.bit) << c.input;
+            EXPECT_EQ(address.common.byteIndex, c.expected.position) << c.input;
+            if (c.written) {
+                EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+            }
+        }
+    }
+    // Whether the address, read from the text, is one a field may use.
+    bool validText(const char* text, WORD model, WORD startFormat, WORD startArea, BYTE displayType = 0) {
+        uPLCADR address = address10({startFormat, startArea, 0, 0, 0});
+        return parse(text, address, setupOf(model)) && valid(address, model, displayType, 0);
+    }
+    std::string plcString(WORD model) {
+        auto project = std::make_unique<sPROJECT>();
+        std::memset(project.get(), 0, sizeof(sPROJECT));
+        project->targetSetup.plcSetup[1] = static_cast<BYTE>(model);
+        char text[64] = {};
+        lastStringAnswer = exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(
+            text, project.get());
+        return text;
+    }
+    std::array<BYTE, 13> slaveRecord(WORD model, WORD node) {
+        std::array<BYTE, 13> record{};
+        uPLCSETUP setup = setupOf(model);
+        setup.common.nodeId = node;
+        setup.common.flags = kPlcSetupNodeIdSet;
+        exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(
+            record.data(), &setup, nullptr);
+        return record;
+    }
+    // The node the setup dialog keeps after `typed` was entered for the model.
+    WORD typedNode(WORD model, const char* typed) {
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup{};
+        EXPECT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+        setup.common.model = model;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            pilot.setText(517, typed);
+            pilot.press(IDOK);
+        });
+        EXPECT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+        return setup.common.nodeId;
+    }
+    struct Neutral {
+        BYTE code;
+        DWORD position;
+        BYTE bit;
+    };
+    Neutral toNeutral(const Q10& q, WORD model) {
+        uPLCADR address = address10(q);
+        uPLCSETUP setup = setupOf(model);
+        BYTE panel[8] = {};
+        Neutral n{};
+        exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &address, &setup,
+                                                                                        &n.bit, 0, 0);
+        n.code = panel[1];
+        std::memcpy(&n.position, panel + 2, 4);
+        return n;
+    }
+    Q10 fromNeutral(BYTE code, DWORD position, WORD model, BYTE bitForm = 0xFF) {
+        uPLCADR address{};
+        uPLCSETUP setup = setupOf(model);
+        BYTE panel[8] = {0, code};
+        std::memcpy(panel + 2, &position, 4);
+        BYTE dataForm[2] = {0, bitForm};
+        exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(
+            &address, panel, &setup, bitForm == 0xFF ? nullptr : dataForm, 0, 6);
+        return {address.common.format, address.common.area, address.common.offset, address.common.bit,
+                address.common.byteIndex};
+    }
+    DWORD lastStringAnswer = 0;
+};
+
+TEST_F(TenByteMember, KoyoTextsAreOctalAndAreasSharingAPrefixAreToldApartByRange) {
+    load(35);
+    checkTexts(5, {
+        {1, "V1400", kWord, true, {kWord, 5, 01400, 3, 0}, "V1400"},
+        {1, "V10000", kWord, true, {kWord, 6, 010000, 3, 0}, "V10000"},
+        {1, "V7400", kWord, false, {}, nullptr},
+        {1, "SP320", kBit, true, {kBit, 14, 0320, 3, 0}, "SP320"},
+        {1, "SP137", kBit, true, {kBit, 13, 0137, 3, 0}, "SP137"},
+        {1, "X17", kBit, true, {kBit, 7, 017, 3, 0}, "X17"},
+        {1, "X18", kBit, false, {}, nullptr},
+        {1, "CR1777", kBit, true, {kBit, 11, 01777, 3, 0}, "CR1777"},
+        {1, "TW100", kWord, true, {kWord, 1, 0100, 3, 0}, "TW100"},
+        {1, "CTW10", kWord, true, {kWord, 3, 010, 3, 0}, "CTW10"},
+        {1, "CT10", kBit, true, {kBit, 4, 010, 3, 0}, "CT10"},
+        {1, "V2000 15", kBit, true, {kBit, 5, 02000, 16, 0}, "V2000 15"},
+        {1, "V2000 07", kBit, true, {kBit, 5, 02000, 8, 0}, "V2000 07"},
+        {1, "V2000 0F", kBit, true, {kBit, 5, 02000, 3, 0}, "V2000 02"},
+        {1, "V2000.1", kBit, false, {}, nullptr},
+        {2, "V2000 1", kByte, true, {kByte, 5, 02000, 3, 1}, "V2000 1"},
+        {2, "V2000 0", kByte, true, {kByte, 5, 02000, 3, 0}, "V2000 0"},
+        {2, "V2000 2", kByte, true, {kByte, 5, 02000, 3, 0}, "V2000 0"},
+        {3, "TW77", kWord, true, {kWord, 1, 077, 3, 0}, "TW77"},
+        {3, "TW100", kWord, false, {}, nullptr},
+    });
+}
+
+TEST_F(TenByteMember, KoyoRefusesSingleBytesOfTheDl440NetPortAndAreasItsModelLacks) {
+    load(35);
+    const uPLCADR byte = address10({kByte, 5, 02000, 0, 0});
+    EXPECT_FALSE(valid(byte, 1, 0, 0));
+    EXPECT_TRUE(valid(byte, 2, 0, 0));
+    EXPECT_TRUE(valid(address10({kWord, 5, 02000, 0, 0}), 1, 0, 0));
+    // The text of a byte in model 1 keeps no BYTE format.
+    uPLCADR typed = byte;
+    ASSERT_TRUE(parse("V2000 1", typed, setupOf(1)));
+    const WORD typedFormat = typed.common.format;
+    EXPECT_NE(typedFormat, kByte);
+    // The DL340 lists GX by its range, but has no such area.
+    EXPECT_FALSE(validText("GX700", 6, kBit, 9));
+    EXPECT_TRUE(validText("GX700", 1, kBit, 9));
+}
+
+TEST_F(TenByteMember, KoyoAreasShareOneNeutralAreaPlacedByTheirBiases) {
+    load(35);
+    const struct {
+        WORD model;
+        Q10 address;
+        BYTE code;
+        DWORD position;
+    } cases[] = {
+        {1, {kWord, 5, 02000, 0, 0}, 49, 2 * 02000},
+        {1, {kWord, 3, 010, 0, 0}, 49, 2 * (512 + 010)},
+        {1, {kBit, 7, 017, 0, 0}, 49, (266240 + 017) / 8},
+        {7, {kBit, 10, 0, 0, 0}, 49, 264192 / 8},
+        {6, {kWord, 5, 0400, 0, 0}, 49, 0400 - 128},  // the DL340 counts bytes
+        {6, {kBit, 7, 010, 0, 0}, 51, 2},
+        {6, {kBit, 7, 0767, 0, 0}, 51, (0767 + 8) / 8},
+    };
+    for (const auto& c : cases) {
+        const Neutral n = toNeutral(c.address, c.model);
+        EXPECT_EQ(n.code, c.code) << c.address.area;
+        EXPECT_EQ(n.position, c.position) << c.address.area;
+        const Q10 back = fromNeutral(n.code, n.position, c.model, c.address.format == kBit ? n.bit : BYTE{0xFF});
+        EXPECT_EQ(back.area, c.address.area) << c.address.area;
+        EXPECT_EQ(back.offset, c.address.offset) << c.address.area;
+    }
+}
+
+TEST_F(TenByteMember, KoyoPageShowsTheByteOfAWordAndSixteenBits) {
+    load(35);
+    {
+        ReferencePage page(driver.GetHandle(), address10({kByte, 5, 02000, 0, 1}), setupOf(2));
+        ASSERT_TRUE(page.attached);
+        EXPECT_EQ(page.pilot().text(404), "2000");
+        EXPECT_EQ(page.pilot().text(407), "V2000 1");
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(g_page, 495)));
+        picture(g_page, "P32MPLC035-FIELDREFPPG.png");
+    }
+    ReferencePage page(driver.GetHandle(), address10({kBit, 5, 02000, 16, 0}), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    EXPECT_EQ(page.pilot().text(407), "V2000 15");
+    EXPECT_EQ(SendMessage(GetDlgItem(g_page, 428), CB_GETCOUNT, 0, 0), 16);
+}
+
+TEST_F(TenByteMember, KoyoSetupModelsControllerStringAndSlaves) {
+    load(35);
+    EXPECT_EQ(typedNode(1, "91"), 1);
+    EXPECT_EQ(typedNode(1, "90"), 90);
+    const auto arrays = exportOf<decltype(&ExpGetModelIDandNameArrays)>("ExpGetModelIDandNameArrays");
+    EXPECT_EQ(arrays(nullptr, nullptr, nullptr) & 0xFFFF, 10);
+    EXPECT_EQ(plcString(1), "Koyo -DL440 N.P.");
+    EXPECT_EQ(lastStringAnswer, 0u);
+    EXPECT_EQ(plcString(6), "Koyo -DL340     ");
+    EXPECT_EQ(plcString(11), "Koyo -DL440 N.P.");
+    const auto five = slaveRecord(5, 7), four = slaveRecord(4, 7);
+    EXPECT_EQ(five[0], 1);
+    EXPECT_EQ(five[1], 1);
+    EXPECT_EQ(five[2], 1);
+    EXPECT_EQ(four[1], 0);
+    EXPECT_EQ(four[2], 0);
+    EXPECT_EQ(five[10], 5);
+}
+
+TEST_F(TenByteMember, MitsubishiATellsSpecialDevicesApartByRange) {
+    load(18);
+    checkTexts(14, {
+        {1, "M9000", kBit, true, {kBit, 16, 9000, 3, 0}, "M9000"},
+        // The A3U's internal relays reach 8191: beyond them M is still a special relay.
+        {7, "M8191", kBit, true, {kBit, 3, 8191, 3, 0}, "M8191"},
+        {1, "M8191", kBit, false, {}, nullptr},
+        {7, "M9000", kBit, true, {kBit, 16, 9000, 3, 0}, "M9000"},
+        {1, "D9000", kWord, true, {kWord, 17, 9000, 3, 0}, "D9000"},
+        {1, "D1023", kWord, true, {kWord, 14, 1023, 3, 0}, "D1023"},
+        {1, "D1024", kWord, false, {}, nullptr},
+        {1, "X1F", kBit, true, {kBit, 1, 31, 3, 0}, "X1F"},
+        {1, "X100", kBit, false, {}, nullptr},
+        {1, "D100.15", kBit, true, {kBit, 14, 100, 16, 0}, "D100.15"},
+        {1, "D100.1", kByte, true, {kByte, 14, 100, 3, 1}, "D100.1"},
+        {2, "R100", kWord, true, {kWord, 18, 100, 3, 0}, "R100"},
+    });
+    // R is found by its range but is no area of any model.
+    EXPECT_FALSE(validText("R100", 2, kWord, 14));
+    EXPECT_TRUE(validText("D100", 2, kWord, 14));
+}
+
+TEST_F(TenByteMember, MitsubishiASmallCpusDoubleTheirBitBytesInTheNeutralForm) {
+    load(18);
+    const auto optimised = exportOf<decltype(&ExpGetByteOffsetAndLengthForOpt)>("ExpGetByteOffsetAndLengthForOpt");
+    const struct {
+        WORD model;
+        Q10 address;
+        DWORD neutral;
+        DWORD controller;
+    } cases[] = {
+        {1, {kBit, 1, 16, 0, 0}, 262144 / 8 + 4, 262144 / 8 + 2},
+        {3, {kBit, 16, 9016, 0, 0}, (267992 + 9000) / 8 + 4, (267992 + 9000) / 8 + 2},
+        {7, {kBit, 1, 16, 0, 0}, 262144 / 8 + 2, 262144 / 8 + 2},
+        {1, {kWord, 14, 100, 0, 0}, 2 * (17408 + 100), 2 * (17408 + 100)},
+    };
+    for (const auto& c : cases) {
+        const Neutral n = toNeutral(c.address, c.model);
+        EXPECT_EQ(n.position, c.neutral) << c.model << "/" << c.address.area;
+        const Q10 back = fromNeutral(n.code, n.position, c.model, c.address.format == kBit ? n.bit : BYTE{0xFF});
+        EXPECT_EQ(back.area, c.address.area);
+        EXPECT_EQ(back.offset, c.address.offset);
+        BYTE panel[8] = {0, n.code};
+        std::memcpy(panel + 2, &n.position, 4);
+        uPLCSETUP setup = setupOf(c.model);
+        DWORD length = 0;
+        EXPECT_EQ(optimised(panel, &setup, 4, 0, &length), c.controller) << c.model << "/" << c.address.area;
+        EXPECT_EQ(length, 4u);
+    }
+    // An uploaded position beyond every area stays inside the area of its code.
+    const Q10 beyond = fromNeutral(14, 0xFFFFFFF0u, 1);
+    EXPECT_EQ(beyond.area, 14);
+    EXPECT_LE(beyond.offset, 1023);
+}
+
+TEST_F(TenByteMember, MitsubishiASignsDecimalFieldsWhereTheAreaHoldsSignedValues) {
+    load(18);
+    const struct {
+        WORD area;
+        WORD format;
+        BYTE base;
+        bool signedField;
+    } cases[] = {
+        {14, kWord, 2, true}, {10, kWord, 2, false}, {14, kWordBcd, 2, false}, {14, kWord, 3, false},
+        {15, kDword, 2, true},
+    };
+    for (const auto& c : cases) {
+        ReferencePage page(driver.GetHandle(), address10({c.format, c.area, 0, 0, 0}), setupOf(1));
+        ASSERT_TRUE(page.attached);
+        page.field->display.flags = static_cast<BYTE>(c.base << 3 | (c.signedField ? 0 : 4));
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(404, EN_KILLFOCUS), 0);
+        page.enter(404, "1");
+        EXPECT_EQ((page.field->display.flags & 4) != 0, c.signedField) << c.area << "/" << c.format;
+    }
+    EXPECT_EQ(plcString(1), "Mitsubishi A-A1N.");
+    EXPECT_EQ(lastStringAnswer, 18u);
+    EXPECT_EQ(slaveRecord(2, 0)[1], 162);
+    EXPECT_EQ(slaveRecord(2, 0)[0], 1);
+    EXPECT_EQ(slaveRecord(7, 0)[1], 161);
+    EXPECT_EQ(slaveRecord(5, 0)[0], 0);
+}
+
+TEST_F(TenByteMember, MatsushitaTextsFollowEachModelsRanges) {
+    load(4);
+    checkTexts(7, {
+        {1, "R905", kBit, false, {}, nullptr},
+        {6, "R905", kBit, true, {kWord, 4, 905, 3, 0}, "R905"},
+        {6, "R905.01", kBit, true, {kBit, 4, 905, 2, 0}, "R905.01"},
+        {1, "R15.0F", kBit, true, {kBit, 3, 15, 16, 0}, "R15.0F"},
+        {10, "DT16382", kWord, true, {kWord, 7, 16382, 3, 0}, "DT16382"},
+        {1, "DT16382", kWord, false, {}, nullptr},
+        {8, "S90266", kWord, true, {kWord, 13, 266, 3, 0}, "S90266"},
+        {9, "S90266", kWord, false, {}, nullptr},
+        {8, "S90012", kWord, true, {kWord, 13, 12, 3, 0}, "S90012"},
+        {1, "S19000", kWord, true, {kWord, 10, 9000, 3, 0}, "S19000"},
+        {1, "S29121", kWord, true, {kWord, 11, 9121, 3, 0}, "S29121"},
+        {1, "X12.0F", kBit, true, {kBit, 1, 12, 16, 0}, "X12.0F"},
+        {1, "X12.15", kBit, true, {kBit, 1, 12, 3, 0}, "X12.02"},
+        {1, "T5", kBit, true, {kBit, 5, 5, 3, 0}, "T5"},
+    });
+    // A REAL value suits a numeric field in DT but no bar graph.
+    const uPLCADR real = address10({9, 7, 0, 0, 0});
+    EXPECT_TRUE(valid(real, 1, 0, 0));
+    EXPECT_FALSE(valid(real, 1, 3, 0));
+    // Merged writes reach the data areas only.
+    const auto merged = exportOf<decltype(&ExpNumBytesForWriteOptimization)>("ExpNumBytesForWriteOptimization");
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR dt = address10({kWord, 7, 0, 0, 0}), x = address10({kBit, 1, 0, 0, 0});
+    EXPECT_EQ(merged(&setup, &dt), 30u);
+    EXPECT_EQ(merged(&setup, &x), 0u);
+    EXPECT_EQ(plcString(1), "Matsushita FP1-FP1 C16.");
+}
+
+TEST_F(TenByteMember, MatsushitaSetupGivesTheLargeControllersStation238) {
+    load(4);
+    EXPECT_EQ(typedNode(1, "238"), 1);
+    EXPECT_EQ(typedNode(6, "238"), 238);
+    EXPECT_EQ(typedNode(6, "70"), 238);
+    EXPECT_EQ(typedNode(2, "63"), 63);
+
+    // A new project: choosing FP3 brings its station.
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(pilot.choose(518, 5));
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    const WORD chosen = setup.common.model, node = setup.common.nodeId;
+    EXPECT_EQ(chosen, 6);
+    EXPECT_EQ(node, 238);
+
+    // In a project in use the model stays when the question is answered No.
+    win32::MessageBoxSink boxes;
+    boxes.queueAnswer(IDNO);
+    setup = setupOf(1);
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(pilot.choose(518, 5));
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 1, target.get(), &setup, nullptr, 0, 0));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown()[0].text.find("Changing the model type"), std::string::npos);
+    const WORD kept = setup.common.model;
+    EXPECT_EQ(kept, 1);
+}
+
+TEST_F(TenByteMember, MatsushitaPageShowsSpecialRegistersAsTheirNumbers) {
+    load(4);
+    ReferencePage page(driver.GetHandle(), address10({kWord, 13, 5, 0, 0}), setupOf(8));
+    ASSERT_TRUE(page.attached);
+    EXPECT_EQ(page.pilot().text(404), "90005");
+    EXPECT_EQ(page.pilot().text(407), "S90005");
+    picture(g_page, "P32MPLC004-FIELDREFPPG.png");
+    const struct {
+        const char* typed;
+        WORD offset;
+        const char* shown;
+    } cases[] = {
+        {"90012", 12, "90012"}, {"12", 0, "90000"}, {"90266", 266, "90266"}, {"99999", 0, "90000"},
+        {"123456789012345678901234", 0, "90000"},
+    };
+    for (const auto& c : cases) {
+        page.enter(404, c.typed);
+        const WORD offset = page.field->address.common.offset;
+        EXPECT_EQ(offset, c.offset) << c.typed;
+        EXPECT_EQ(page.pilot().text(404), c.shown) << c.typed;
+    }
+    page.field->address.common.area = 7;
+    page.enter(404, "1659");
+    const WORD offset = page.field->address.common.offset;
+    EXPECT_EQ(offset, 1659);
+    EXPECT_EQ(page.pilot().text(404), "1659");
+}
+
+TEST_F(TenByteMember, SamsungFindsAreasByRangeAndRefusesThoseItsModelLacks) {
+    load(61);
+    checkTexts(1, {
+        {1, "R2", kBit, true, {kWord, 5, 2, 3, 0}, "R2"},
+        {1, "R2.10", kBit, true, {kBit, 5, 2, 11, 0}, "R2.10"},
+        {1, "R17", kBit, true, {kWord, 6, 17, 3, 0}, "R17"},
+        {1, "R20", kWord, true, {kWord, 8, 20, 3, 0}, "R20"},
+        {1, "R30", kWord, false, {}, nullptr},
+        {3, "SR300", kWord, true, {kWord, 2, 300, 3, 0}, "SR300"},
+        {1, "SR300", kWord, false, {}, nullptr},
+        {2, "R40", kBit, false, {}, nullptr},
+    });
+    EXPECT_FALSE(validText("R20", 1, kWord, 1));
+    EXPECT_TRUE(validText("R17", 1, kWord, 1));
+    EXPECT_FALSE(validText("R5", 1, kWord, 1));  // special contacts exist on the NX7 only
+    EXPECT_TRUE(validText("R40", 3, kWord, 1));
+    EXPECT_FALSE(validText("TC1", 1, kWord, 1));
+    EXPECT_EQ(typedNode(1, "0"), 255);
+    EXPECT_EQ(typedNode(1, "7"), 7);
+    EXPECT_EQ(plcString(4), "Cutler Hammer D50 D300-NX70/700");
+    EXPECT_EQ(plcString(1), "Cutler Hammer D50 D300- D50  ");
+    EXPECT_EQ(lastStringAnswer, 30u);
+}
+
+TEST_F(TenByteMember, NewMembersWriteNoAreaDescriptorTable) {
+    for (const unsigned short dll : {35, 18, 4, 61}) {
+        load(dll);
+        auto project = std::make_unique<sPROJECT>();
+        std::memset(project.get(), 0, sizeof(sPROJECT));
+        project->targetSetup.plcSetup[1] = 1;
+        HGLOBAL block = GlobalAlloc(GHND, 4096);
+        auto* image = static_cast<BYTE*>(GlobalLock(block));
+        const auto put = exportOf<decltype(&ExpPutSpecialFile)>("ExpPutSpecialFile");
+        EXPECT_EQ(put(project.get(), image, 0), 0u) << dll;
+        EXPECT_EQ(image[0], 0) << dll;
+        GlobalUnlock(block);
+        GlobalFree(block);
+        driver.FreeDrivers();
+    }
+}
+
+TEST_F(TenByteMember, SamsungAddressesTravelThroughTheFrameworksNeutralForm) {
+    load(61);
+    for (const Q10 q : {Q10{kWord, 1, 100, 0, 0}, Q10{kWord, 6, 17, 0, 0}, Q10{kWord, 12, 255, 0, 0}}) {
+        uPLCADR address = address10(q);
+        uPLCSETUP setup = setupOf(1);
+        BYTE panel[8] = {};
+        exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &address, &setup,
+                                                                                        nullptr, 0, 0);
+        EXPECT_EQ(panel[1], q.area);
+        EXPECT_EQ(panel[2] | panel[3] << 8, 2 * q.offset);
+        uPLCADR back{};
+        exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(&back, panel, &setup, nullptr,
+                                                                                        0, 5);
+        const WORD area = back.common.area, offset = back.common.offset;
+        EXPECT_EQ(area, q.area);
+        EXPECT_EQ(offset, q.offset);
+    }
+}

@@ -28,6 +28,7 @@ bool validBase(WORD base) { return base < kNumericBaseCount; }
 BOOL IsAreaFormatSupported(WORD model, WORD displayType, WORD format, WORD area, WORD fieldClass) {
     const FormatAreaEntry* entry = formatArea(format, area);
     if (entry == nullptr) return FALSE;
+    if (const auto refuses = d().hooks.refusesFormat; refuses && refuses(model, format, area)) return FALSE;
     if (fieldClass == kFieldClassOrdinary)
         return validDisplayType(displayType) && bitSet(entry->displayTypes, displayType) ? TRUE : FALSE;
     if (fieldClass == kFieldClassAttribute) return (entry->displayTypes & kAttributeFieldBit) ? TRUE : FALSE;

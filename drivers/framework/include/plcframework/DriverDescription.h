@@ -334,6 +334,9 @@ struct DriverHooks {
     // The same further test where a field's address is validated (areas
     // only fields of a marked kind may use); null: none.
     bool (*checkFieldArea)(WORD model, WORD area, int mask) = nullptr;
+    // A format the format-area table offers in an area but one model refuses
+    // there for every field; null: none.
+    bool (*refusesFormat)(WORD model, WORD format, WORD area) = nullptr;
 };
 
 // The family's own parts of the reference page; null means the framework's.
