@@ -659,7 +659,7 @@ void CPavimoDoc::loadNewProjectPanelModel() {
         // a fresh start) gives way to the first display it lists.
         const std::vector<PanelDisplayEntry>& listed = GetPanelDisplays();
         const bool described = model::CDisplaysFile(configured).HasSection();
-        panelModel->ReadDisplayType(described || listed.empty() ? configured : listed.front().code);
+        panelModel->ReadDisplayType(described || listed.empty() ? configured : listed.front().displayType);
     }
     if (display.displayType != configured) {
         // Colours and the default font belong to the display type.
