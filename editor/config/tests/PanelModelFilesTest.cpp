@@ -81,3 +81,107 @@ TEST(FirmwareVersionText, FormatAndParse) {
 }
 
 }  // namespace
+
+#include "panelfiles/PanelMap.h"
+
+namespace {
+
+using namespace panelfiles;
+
+class ModelList : public ::testing::Test {
+protected:
+    ModelList() : saved_(model::DisplaysFileName()) {
+        model::SetDisplaysFileName(folder_.write("DISPLAYS32.INI",
+                                                 "[DTYPE3]\nExtSemiGraphics=0,0,0\n"
+                                                 "[DTYPE4]\nExtSemiGraphics=1,1,1\n")
+                                       .string());
+        write("Panels/A.dat",
+              "[Model]\nModelName=ABD\nMfgCode=10\nBrand=1\nDisplayOrder=5\n"
+              "[Display]\nDisplayCode=3\nTouchscreenSupport=0|1:0\n"
+              "[Firmware]\nDownloadable=0|1:1\n[Attributes]\nMemoryType=SSFDC;1\n");
+        write("Panels/B.dat",
+              "[Model]\nModelName=abc\nMfgCode=11\nDisplayOrder=5\n"
+              "[Display]\nDisplayCode=3\n[Firmware]\nDownloadable=0\n");
+        write("Panels/C.DAT",
+              "[Model]\nModelName=Colour\nMfgCode=12\n[Display]\nDisplayCode=4\n[Firmware]\nDownloadable=1\n");
+        write("Panels/D.dat", "[Model]\nModelName=Twin\nMfgCode=10\nBrand=2\nDisplayOrder=9\n");
+        write("Panels/Generic.dat", "[Model]\nModelName=Generic\nMfgCode=-1\n");
+        write("Panels/userset.dat", "[DTYPE3]\nDefaultFont=6x8\n");
+        write("Panels/Unnamed.dat", "[Model]\nMfgCode=13\n");
+    }
+    ~ModelList() override { model::SetDisplaysFileName(saved_); }
+
+    void write(const std::string& name, const std::string& text) { folder_.write(name, text); }
+    std::string panels() const { return (folder_.path() / "Panels").string(); }
+    std::string file(const std::string& name) const { return (folder_.path() / "Panels" / name).string(); }
+
+    testsupport::TempFolder folder_;
+    std::string saved_;
+};
+
+TEST_F(ModelList, ListsNamedModelsByOrderThenName) {
+    CPanelMap map;
+    ASSERT_TRUE(map.Load(panels()));
+    std::vector<std::string> names;
+    for (const PanelMapEntry& entry : map.Entries()) names.push_back(entry.modelName);
+    EXPECT_EQ(names, (std::vector<std::string>{"abc", "ABD", "Twin", "Colour", "Generic"}));
+    EXPECT_EQ(map.Entries().back().displayOrder, 61440);
+    EXPECT_EQ(map.FindFileByName("Colour"), file("C.DAT"));
+    EXPECT_FALSE(map.FindFileByName("colour"));
+    EXPECT_EQ(map.FindFileByCode(10, 2), file("D.dat"));
+    EXPECT_EQ(map.FindFileByCode(10, 7), file("A.dat"));
+    EXPECT_FALSE(map.FindNameByCode(10, 7, true));
+
+    CPanelMap empty;
+    EXPECT_FALSE(empty.Load((folder_.path() / "Missing").string()));
+}
+
+TEST_F(ModelList, FiltersOfTheModelList) {
+    CPanelMap map;
+    ASSERT_TRUE(map.Load(panels()));
+    // "0|1:1" offers both, so either download filter keeps the model.
+    EXPECT_EQ(map.FilterDownloadable(), 2);  // A, Colour
+    map.ValidateAll();
+    EXPECT_EQ(map.FilterNotDownloadable(), 4);  // A, abc and the two without the key
+    map.ValidateAll();
+    EXPECT_EQ(map.FilterBySupport("TouchscreenSupport", true), 1);
+    map.ValidateAll();
+    EXPECT_EQ(map.FilterBySupport("TouchscreenSupport", false), 5);
+    map.ValidateAll();
+    EXPECT_EQ(map.FilterByMemoryType("Attributes", 1), 1);
+    map.ValidateAll();
+    EXPECT_EQ(map.FilterByDisplayFlag("ExtSemiGraphics", 2, true), 1);
+    map.ValidateAll();
+    EXPECT_EQ(map.ExcludeByShortKey("Model", "Brand", 1), 4);
+    map.ValidateAll();
+    EXPECT_EQ(map.FilterByText("Model", "ModelName", "ABC", true), 1);
+}
+
+TEST_F(ModelList, FindsTheModelFileOfAPanel) {
+    struct Case {
+        const char* what;
+        PanelQuery query;
+        int result;
+        std::string file;
+    } cases[] = {
+        {"model code", {.modelCode = 11}, kModelFound, "B.dat"},
+        {"model code and brand", {.modelCode = 10, .brand = 2}, kModelFound, "D.dat"},
+        {"display code alone", {.modelCode = 99, .useDisplayCode = true, .displayCode = 4}, kModelFound, "C.DAT"},
+        {"touch test",
+         {.modelCode = 99, .useDisplayCode = true, .displayCode = 3, .useGraphics = true, .useTouch = true,
+          .touchWanted = true},
+         kModelFoundByTests, "A.dat"},
+        {"several", {.modelCode = 99, .useDisplayCode = true, .displayCode = 3}, kModelFirstOfSeveral, "B.dat"},
+        {"none", {.modelCode = 99, .useDisplayCode = true, .displayCode = 7}, kModelNotFound, "Generic.dat"},
+    };
+    for (const Case& c : cases) {
+        std::string path;
+        EXPECT_EQ(FindPanelModelFile(c.query, path, panels()), c.result) << c.what;
+        EXPECT_EQ(path, file(c.file)) << c.what;
+    }
+    std::string generic;
+    EXPECT_EQ(GetGenericPanelMfgCode(&generic, panels()), -1);
+    EXPECT_EQ(generic, file("Generic.dat"));
+}
+
+}  // namespace
