@@ -264,6 +264,16 @@ std::string ModelFolder() { return win32::joinPath(win32::programFolder(), "Pane
 
 std::string GenericModelFile(const std::string& folder) { return win32::joinPath(folder, "Generic.dat"); }
 
+std::string FindModelFileByCode(int modelCode, const std::string& folder) {
+    const std::string models = folder.empty() ? ModelFolder() : folder;
+    CPanelMap map;
+    map.Load(models);
+    if (auto path = map.FindFileByCode(modelCode, 0)) return *path;
+    const std::string generic = win32::resolvePath(GenericModelFile(models));
+    std::error_code error;
+    return std::filesystem::is_regular_file(generic, error) ? generic : std::string();
+}
+
 int FindPanelModelFile(const PanelQuery& query, std::string& path, const std::string& folder) {
     const std::string models = folder.empty() ? ModelFolder() : folder;
     path = GenericModelFile(models);

@@ -92,6 +92,10 @@ std::string ModelFolder();
 // The generic model file of a folder.
 std::string GenericModelFile(const std::string& folder);
 
+// The file of the first listed model with the model code, else the generic
+// model file when the folder has one; empty when neither is there.
+std::string FindModelFileByCode(int modelCode, const std::string& folder = {});
+
 // Finds the model file of a panel in the folder (the model folder when
 // empty). `path` is the generic file unless a model is found; 0 when none.
 int FindPanelModelFile(const PanelQuery& query, std::string& path, const std::string& folder = {});
