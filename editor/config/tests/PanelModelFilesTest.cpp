@@ -185,3 +185,68 @@ TEST_F(ModelList, FindsTheModelFileOfAPanel) {
 }
 
 }  // namespace
+
+#include "panelfiles/PanelCapabilities.h"
+#include "panelfiles/UserSet.h"
+
+namespace {
+
+using namespace panelfiles;
+
+TEST_F(ModelList, CapabilitiesOfAModel) {
+    write("Panels/Caps.dat",
+          "[Model]\nModelName=" + std::string(80, 'M') + "\nMfgCode=20\n"
+          "[Display]\nDisplayCode=4\nColors=\"mono\";1|plain|\"eight\";8:2\nTouchscreenSupport=0|1:1\n"
+          "[Attributes]\nVersions=300\nTrendSupport=0|1:1\nRecipeSize=2 KBYTE\nMaxTrendBuffersOnPage=70000\n"
+          "[Attributes.v0300]\nTrendSupport=0\n");
+    write("Panels/Bad.dat", "[Model]\nMfgCode=21\n[Display]\nDisplayCode=4\nColors=a;1|b;2:5\n");
+    const CPanelFile caps(file("Caps.dat"));
+    std::string name;
+    ASSERT_TRUE(GetPanelModelName(caps, name));
+    EXPECT_EQ(name.size(), 63u);
+    LONG value = -5;
+    EXPECT_TRUE(GetPanelTouchscreenSupport(caps, value));
+    EXPECT_EQ(value, 1);
+    EXPECT_TRUE(GetPanelTrendSupport(caps, value, 200));
+    EXPECT_EQ(value, 1);
+    EXPECT_TRUE(GetPanelTrendSupport(caps, value, 310));
+    EXPECT_EQ(value, 0);
+    EXPECT_TRUE(GetPanelRecipeSize(caps, value, 0));
+    EXPECT_EQ(value, 2048);
+    EXPECT_TRUE(GetPanelMaxTrendBuffersOnPage(caps, value, 0));
+    EXPECT_EQ(value, static_cast<SHORT>(70000));
+    value = -5;
+    EXPECT_FALSE(GetPanelGatewaySupport(caps, value, 0));
+    EXPECT_EQ(value, -5);
+
+    std::vector<std::string> names;
+    GetPanelColorNames(caps, names);
+    EXPECT_EQ(names, (std::vector<std::string>{"mono", "plain", "eight"}));
+    EXPECT_TRUE(HasPanelColorValue(caps, 0));  // "plain" carries no number
+    EXPECT_TRUE(GetPanelColorMode(caps, value));
+    EXPECT_EQ(value, 8);
+    value = -5;
+    EXPECT_FALSE(GetPanelColorMode(CPanelFile(file("Bad.dat")), value));
+    EXPECT_EQ(value, -5);
+    // Without "Colors" the display type's semigraphics tell.
+    EXPECT_TRUE(GetPanelColorMode(CPanelFile(file("C.DAT")), value));
+    EXPECT_EQ(value, 1);
+}
+
+TEST_F(ModelList, UserSettingsOfADisplayType) {
+    const CUserSet user(12, panels());
+    EXPECT_EQ(user.Section(), "DTYPE12");
+    EXPECT_FALSE(user.GetDefaultFont());
+    EXPECT_TRUE(user.WriteDefaultFont("8x16"));
+    EXPECT_EQ(user.GetDefaultFont(), "8x16");
+    struct Case {
+        const char* text;
+        bool colour;
+    } cases[] = {{"250,250,250", true}, {"1,2", false}, {"1,2,3,4", false}, {"1,2;3", false}, {"", false}};
+    for (const Case& c : cases) {
+        user.WriteString("ScreenTextColor", c.text);
+        EXPECT_EQ(user.GetColor("ScreenTextColor").has_value(), c.colour) << c.text;
+    }
+}
+
+}  // namespace
