@@ -165,6 +165,17 @@ std::array<LONG, 3> ParseColorTriple(const char* text) {
     return colour;
 }
 
+std::vector<std::string> ProfileKeyNames(const char* section, const std::string& file, DWORD size) {
+    std::vector<char> buffer(size);
+    const DWORD length = GetPrivateProfileString(section, nullptr, "", buffer.data(), size, file.c_str());
+    std::vector<std::string> keys;
+    for (DWORD at = 0; at < length && buffer[at] != '\0';) {
+        keys.emplace_back(buffer.data() + at);
+        at += static_cast<DWORD>(keys.back().size()) + 1;
+    }
+    return keys;
+}
+
 std::string FormatDisplayTypeSection(int displayType) { return "DTYPE" + std::to_string(displayType); }
 std::string FormatTouchScreenKey(int touchType) { return "TS" + std::to_string(touchType); }
 
@@ -229,16 +240,7 @@ bool CDisplaysFile::HasAttribute(const char* key, const char* word) const {
 }
 
 std::vector<std::string> CDisplaysFile::GetFontSectionKeys() const {
-    std::vector<char> buffer(8192);
-    const std::string section = section_ + " Fonts";
-    const DWORD length = GetPrivateProfileString(section.c_str(), nullptr, "", buffer.data(),
-                                                 static_cast<DWORD>(buffer.size()), DisplaysFileName().c_str());
-    std::vector<std::string> keys;
-    for (DWORD at = 0; at < length && buffer[at] != '\0';) {
-        keys.emplace_back(buffer.data() + at);
-        at += static_cast<DWORD>(keys.back().size()) + 1;
-    }
-    return keys;
+    return ProfileKeyNames((section_ + " Fonts").c_str(), DisplaysFileName(), 8192);
 }
 
 std::optional<std::string> CDisplaysFile::GetFontValue(const char* key) const {

@@ -27,17 +27,6 @@ std::vector<TouchScreenEntry>& touchScreens() {
     return table;
 }
 
-std::vector<std::string> keyNames(const char* section, const char* file) {
-    std::array<char, kKeyListSize> buffer{};
-    const DWORD length = GetPrivateProfileString(section, nullptr, "", buffer.data(), buffer.size(), file);
-    std::vector<std::string> keys;
-    for (DWORD at = 0; at < length && buffer[at] != '\0';) {
-        keys.emplace_back(buffer.data() + at);
-        at += static_cast<DWORD>(keys.back().size()) + 1;
-    }
-    return keys;
-}
-
 std::string readText(const char* section, const char* key, DWORD size, const char* file) {
     std::vector<char> buffer(size + 1);
     GetPrivateProfileString(section, key, "", buffer.data(), static_cast<DWORD>(buffer.size()), file);
@@ -95,7 +84,7 @@ void readTouchGrid(sDISPLAYREC& record, const char* section, const char* file) {
 
 bool LoadPanelModels(const char* file) {
     displays().clear();
-    const std::vector<std::string> keys = keyNames("Panel Model1", file);
+    const std::vector<std::string> keys = model::ProfileKeyNames("Panel Model1", file, kKeyListSize);
     if (keys.empty()) {
         warn("Cannot find display definitions");
         return false;
@@ -129,7 +118,7 @@ bool LoadPanelModels(const char* file) {
 
 bool LoadTouchScreens(const char* file) {
     touchScreens().clear();
-    const std::vector<std::string> keys = keyNames("Touchscreens", file);
+    const std::vector<std::string> keys = model::ProfileKeyNames("Touchscreens", file, kKeyListSize);
     if (keys.empty()) {
         warn("Cannot find touchscreen definitions.");
         return false;

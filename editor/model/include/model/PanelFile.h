@@ -47,6 +47,8 @@ bool ParseRangeNumbers(const char* text, LONG* out, int capacity, int* count = n
 bool GetListItemFlag(const char* text, int index);
 // "red,green,blue"; missing numbers are 0.
 std::array<LONG, 3> ParseColorTriple(const char* text);
+// The key names of a section, as far as a list of `size` bytes holds them.
+std::vector<std::string> ProfileKeyNames(const char* section, const std::string& file, DWORD size);
 // "DTYPE<type>" and "TS<type>".
 std::string FormatDisplayTypeSection(int displayType);
 std::string FormatTouchScreenKey(int touchType);
