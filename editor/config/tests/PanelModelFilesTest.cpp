@@ -62,6 +62,13 @@ TEST_F(ModelFile, ValueForms) {
     EXPECT_EQ(file.FirmwareTypes(), (std::vector<WORD>{55, 7}));
     EXPECT_EQ(file.BootList(55), (std::vector<WORD>{55, 100, 200}));
     EXPECT_TRUE(file.BootList(7).empty());
+    WORD boot = 9;
+    EXPECT_TRUE(file.GetBootListValue(2, 55, boot));
+    EXPECT_EQ(boot, 200);
+    EXPECT_TRUE(file.GetBootListValue(5, 55, boot));
+    EXPECT_EQ(boot, 55);
+    EXPECT_FALSE(file.GetBootListValue(1, 7, boot));
+    EXPECT_EQ(boot, 0);
     EXPECT_EQ(file.GetVideoChannels(0), (std::pair<int, int>{3, 1}));
     // A default index past the items has no default item.
     EXPECT_FALSE(file.GetList("Colors", 0).Default());

@@ -484,6 +484,16 @@ std::vector<WORD> CPanelFile::BootList(int firmwareType) const {
     return list;
 }
 
+bool CPanelFile::GetBootListValue(int index, int firmwareType, WORD& value) const {
+    const std::vector<WORD> list = BootList(firmwareType);
+    if (list.empty()) {
+        value = 0;
+        return false;
+    }
+    value = index >= 0 && index < static_cast<int>(list.size()) ? list[index] : list[0];
+    return true;
+}
+
 bool CPanelFile::UsesMemoryCard() const {
     const auto type = ReadValue("Attributes", "MemoryType", path_);
     return type && *type == "SSFDC;1";

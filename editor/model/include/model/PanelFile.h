@@ -165,6 +165,10 @@ public:
     // "Firmware"/"Types" and "Firmware"/"Boot<NNN>".
     std::vector<WORD> FirmwareTypes() const;
     std::vector<WORD> BootList(int firmwareType) const;
+    // Element `index` of the firmware type's boot list, whose element 0 is
+    // the type itself: past the end that type. False, with 0, when the file
+    // has no boot list for the type.
+    bool GetBootListValue(int index, int firmwareType, WORD& value) const;
 
     static std::string SectionName(int selector);
 
