@@ -16,7 +16,6 @@
 #include "shell/DocumentLoad.h"
 #include "shell/ImageBitmaps.h"
 #include "shell/KeyMacroLists.h"
-#include "shell/PanelModelFiles.h"
 #include "shell/PanelDisplaySync.h"
 #include "shell/ProjectData.h"
 #include "shell/ProjectSideFiles.h"
@@ -24,6 +23,9 @@
 #include "shell/PavimoDoc.h"
 #include "shell/SpecialPageTable.h"
 #include "win32/messagebox.h"
+#include "panelfiles/PanelMap.h"
+#include "model/PanelFile.h"
+#include "win32/path.h"
 
 namespace {
 
@@ -55,9 +57,11 @@ FirmwareReconciliation ReconcileWithModelFile(const sPROJECT& project, bool quie
     const bool filled = block != nullptr && ReadWord(block, kFilledCountAt) > 0;
     const int version = filled ? block[kFirmwareMajorAt] * 100 + block[kFirmwareMinorAt] : 0;
     const int modelNumber = filled ? ReadWord(block, kModelNumberAt) : 0;
-    const std::string file = FindPanelModelFile(modelNumber, ProgramFolder());
+    const std::string file = panelfiles::FindModelFileByCode(modelNumber, win32::joinPath(ProgramFolder(), "Panels"));
     if (file.empty()) return {version, 0, {}};
-    return ReconcileFirmwareVersion(version, ListFirmwareVersions(file), quiet);
+    // The version list always starts with 0, which stands for "Attributes".
+    const std::vector<WORD> versions = model::CPanelFile(file).Versions();
+    return ReconcileFirmwareVersion(version, std::vector<int>(versions.begin() + 1, versions.end()), quiet);
 }
 
 void StoreFirmwareVersion(sPROJECT& project, int version) {

@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "PanelModelOptionResource.h"
-#include "model/PanelFile.h"
+#include "panelfiles/PanelMap.h"
 #include "shell/PavimoApp.h"
 
 namespace {
@@ -15,30 +15,15 @@ std::string panelsFolderOfProgram() {
     return (std::filesystem::path(ini.GetString()).parent_path() / "Panels").string();
 }
 
-PanelModelEntry entryOf(const std::string& path) {
-    const model::CPanelFile file(path);
-    PanelModelEntry entry;
-    entry.file = path;
-    entry.name = file.GetString("ModelName", model::CPanelFile::kModel)
-                     .value_or(std::filesystem::path(path).stem().string());
-    entry.modelNumber = static_cast<int>(file.GetInt("MfgCode", model::CPanelFile::kModel).value_or(-1));
-    entry.displayCode = static_cast<int>(file.GetInt("DisplayCode", model::CPanelFile::kDisplay).value_or(1));
-    entry.displayOrder = static_cast<int>(file.GetInt("DisplayOrder", model::CPanelFile::kModel).value_or(0));
-    return entry;
-}
-
 }  // namespace
 
 std::vector<PanelModelEntry> LoadPanelModelList(const std::string& panelsFolder) {
+    panelfiles::CPanelMap map;
+    map.Load(panelsFolder);
     std::vector<PanelModelEntry> models;
-    std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(panelsFolder, error))
-        if (item.is_regular_file(error) && item.path().extension() == ".dat" &&
-            item.path().filename() != "userset.dat")
-            models.push_back(entryOf(item.path().string()));
-    std::sort(models.begin(), models.end(), [](const PanelModelEntry& a, const PanelModelEntry& b) {
-        return a.displayOrder != b.displayOrder ? a.displayOrder < b.displayOrder : a.name < b.name;
-    });
+    for (const panelfiles::PanelMapEntry& entry : map.Entries())
+        models.push_back({entry.modelName, entry.path, static_cast<SHORT>(entry.mfgCode), entry.displayCode,
+                          entry.displayOrder});
     return models;
 }
 

@@ -24,13 +24,13 @@
 #include "model/PanelDisplayData.h"
 #include "model/PanelFile.h"
 #include "model/ProjectImage.h"
-#include "shell/PanelModelFiles.h"
 #include "win32/file.h"
 #include "win32/ini.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
 #include "win32/path.h"
+#include "panelfiles/PanelMap.h"
 
 IMPLEMENT_DYNCREATE(CPavimoDoc, CDocument)
 
@@ -131,7 +131,7 @@ std::string newProjectModelFile(const std::string& ini) {
                                              win32::joinPath(win32::joinPath(folder, "Panels"), name)})
             if (fileExists(candidate)) return win32::resolvePath(candidate);
     const int modelCode = static_cast<int>(GetPrivateProfileInt("Panel Setup", "ModelCode", 0, ini.c_str()));
-    return modelCode != 0 ? FindPanelModelFile(modelCode, folder) : std::string();
+    return modelCode != 0 ? panelfiles::FindModelFileByCode(modelCode, win32::joinPath(folder, "Panels")) : std::string();
 }
 
 BYTE* setupBlockOf(sPROJECT* project) {
@@ -659,7 +659,7 @@ void CPavimoDoc::loadNewProjectPanelModel() {
         // a fresh start) gives way to the first display it lists.
         const std::vector<PanelDisplayEntry>& listed = GetPanelDisplays();
         const bool described = model::CDisplaysFile(configured).HasSection();
-        panelModel->ReadDisplayType(described || listed.empty() ? configured : listed.front().code);
+        panelModel->ReadDisplayType(described || listed.empty() ? configured : listed.front().displayType);
     }
     if (display.displayType != configured) {
         // Colours and the default font belong to the display type.

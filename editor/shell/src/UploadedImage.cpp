@@ -6,7 +6,8 @@
 #include "model/PanelDisplayData.h"
 #include "model/PanelFile.h"
 #include "model/ProjectChunks.h"
-#include "shell/PanelModelFiles.h"
+#include "panelfiles/PanelMap.h"
+#include "win32/path.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ WORD PanelModelNumberOf(const sPROJECT& project) {
 
 std::string FindInstalledPanelModelFile(WORD modelNumber, const std::string& programFolder) {
     if (modelNumber == kNoModel) return {};
-    const std::string file = FindPanelModelFile(modelNumber, programFolder);
+    const std::string file = panelfiles::FindModelFileByCode(modelNumber, win32::joinPath(programFolder, "Panels"));
     if (file.empty()) return {};
     // The lookup falls back to the generic panel's file: that is no file of this model.
     const auto number = model::CPanelFile(file).GetInt("MfgCode", model::CPanelFile::kModel);

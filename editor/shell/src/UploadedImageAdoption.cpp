@@ -12,12 +12,13 @@
 #include "shell/PanelModelOptionDlg.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
-#include "shell/PanelModelFiles.h"
 #include "shell/ProjectData.h"
 #include "shell/ProjectDataFile.h"
 #include "shell/RomFileDecoder.h"
 #include "shell/UploadedImage.h"
 #include "win32/memory.h"
+#include "panelfiles/PanelMap.h"
+#include "win32/path.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ std::string settlePanelModel(sPROJECT& project) {
         return choice.GetChosenModel()->file;
     }
     // The generic panel: the lookup's fallback for a model it does not know.
-    return FindPanelModelFile(-1, programFolder());
+    return panelfiles::FindModelFileByCode(-1, win32::joinPath(programFolder(), "Panels"));
 }
 
 // The panel on the transfer link tells its touch screen and the objects it

@@ -30,7 +30,8 @@
 #include "sBITMAPENTRY.h"
 #include "shell/DocumentChunks.h"
 #include "shell/PanelFontSwitches.h"
-#include "shell/PanelModelFiles.h"
+#include "model/PanelFile.h"
+#include "panelfiles/PanelMap.h"
 #include "shell/PanelDisplaySync.h"
 #include "shell/PavimoDoc.h"
 #include "shell/SpecialPageTable.h"
@@ -233,8 +234,9 @@ TEST_F(DocumentChunksTest, GraphicPanelChunksComeBackFromTheCommittedImage) { Im
 class FirmwareOnBuildTest : public DocumentChunksTest {
 protected:
     void SetUp() override {
-        folder.write("Panels/Line.dat", "[Model]\nMfgCode=77\n[Attributes]\nVersions=v510|v530\n");
-        folder.write("Panels/Generic.dat", "[Model]\nMfgCode=-1\n[Attributes]\nVersions=v100|v200\n");
+        folder.write("Panels/Line.dat", "[Model]\nModelName=Line\nMfgCode=77\n[Attributes]\nVersions=v510,v530\n");
+        folder.write("Panels/Generic.dat",
+                     "[Model]\nModelName=Generic\nMfgCode=-1\n[Attributes]\nVersions=v100,v200\n");
         DocumentChunksTest::SetUp();
     }
     // A project of the panel model 77 with the firmware version, built again
@@ -513,28 +515,28 @@ TEST(PanelModelFilesTest, VersionsOfTheList) {
     testsupport::TempFolder folder;
     const struct {
         const char* list;
-        std::vector<int> versions;
+        std::vector<WORD> versions;
     } cases[] = {
-        {"v100|v510|v530", {100, 510, 530}},
-        {"v510|V530:1", {510, 530}},
-        {"v510|x|v|v5a0|v12345678|v600", {510, 600}},
-        {"", {}},
+        {"v100,v510,v530", {0, 100, 510, 530}},
+        {"530, V510", {0, 510, 530}},
+        {"", {0}},
     };
     for (const auto& c : cases) {
         folder.write("P.dat", std::string("[Attributes]\nVersions=") + c.list + "\n");
-        EXPECT_EQ(ListFirmwareVersions((folder.path() / "P.dat").string()), c.versions) << c.list;
+        EXPECT_EQ(model::CPanelFile((folder.path() / "P.dat").string()).Versions(), c.versions) << c.list;
     }
-    EXPECT_TRUE(ListFirmwareVersions((folder.path() / "None.dat").string()).empty());
+    EXPECT_EQ(model::CPanelFile((folder.path() / "None.dat").string()).Versions(), std::vector<WORD>{0});
 }
 
 TEST(PanelModelFilesTest, TheModelsFileOrTheGenericOne) {
     testsupport::TempFolder folder;
-    EXPECT_EQ(FindPanelModelFile(40, folder.path().string()), "");
-    folder.write("Panels/B.dat", "[Model]\nMfgCode=40\n");
-    folder.write("Panels/A.dat", "[Model]\nMfgCode=-1\n");
-    folder.write("Panels/C.txt", "[Model]\nMfgCode=41\n");
-    EXPECT_EQ(std::filesystem::path(FindPanelModelFile(40, folder.path().string())).filename(), "B.dat");
-    EXPECT_EQ(std::filesystem::path(FindPanelModelFile(41, folder.path().string())).filename(), "A.dat");
+    const std::string panels = (folder.path() / "Panels").string();
+    EXPECT_EQ(panelfiles::FindModelFileByCode(40, panels), "");
+    folder.write("Panels/B.dat", "[Model]\nModelName=B\nMfgCode=40\n");
+    folder.write("Panels/Generic.dat", "[Model]\nModelName=Generic\nMfgCode=-1\n");
+    folder.write("Panels/C.txt", "[Model]\nModelName=C\nMfgCode=41\n");
+    EXPECT_EQ(std::filesystem::path(panelfiles::FindModelFileByCode(40, panels)).filename(), "B.dat");
+    EXPECT_EQ(std::filesystem::path(panelfiles::FindModelFileByCode(41, panels)).filename(), "Generic.dat");
 }
 
 // Each job's image record followed by its destinations' addresses.

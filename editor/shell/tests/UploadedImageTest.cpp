@@ -170,13 +170,15 @@ TEST(UploadedImageTest, OnlyTheModelsOwnFileCountsAsInstalled) {
     EXPECT_TRUE(FindInstalledPanelModelFile(0xFFFF, folder).empty());
 
     const std::vector<PanelModelEntry> models = LoadPanelModelList((program.path() / "Panels").string());
+    // A model file without "DisplayOrder" goes after every ordered one.
     ASSERT_EQ(models.size(), 4u);
-    EXPECT_EQ(models[0].name, "Generic");
-    EXPECT_EQ(models[1].name, "Z12");
-    EXPECT_EQ(models[2].name, "A41");
-    EXPECT_EQ(models[3].name, "B40");
-    EXPECT_EQ(models[1].displayCode, 12);
-    EXPECT_EQ(models[3].modelNumber, 40);
+    EXPECT_EQ(models[0].name, "Z12");
+    EXPECT_EQ(models[1].name, "A41");
+    EXPECT_EQ(models[2].name, "B40");
+    EXPECT_EQ(models[3].name, "Generic");
+    EXPECT_EQ(models[0].displayCode, 12);
+    EXPECT_EQ(models[2].modelNumber, 40);
+    EXPECT_EQ(models[3].modelNumber, -1);
     EXPECT_TRUE(LoadPanelModelList((program.path() / "Missing").string()).empty());
 }
 

@@ -1,26 +1,21 @@
-// The table of panel displays, read once at start-up from the section
-// "Panel Model1" of the display INI file and kept for the whole run.
+// The table of panel displays, read once at start-up from the display
+// description file and kept for the whole run.
 #pragma once
 
-#include <string>
 #include <vector>
 
+#include "sDISPLAYREC.h"
 #include "win32/types.h"
 
-struct PanelDisplayEntry {
-    std::string section;  // the key of "Panel Model1": the display's own section
-    std::string name;     // its value: the name shown
-    WORD code = 1;        // NCode
-    WORD rows = 2;
-    WORD columns = 40;
-    WORD charWidth = 6;
-    WORD charHeight = 8;
-};
+// One 120-byte display record per display the file lists.
+using PanelDisplayEntry = sDISPLAYREC;
 
-// Reads the table from the display INI file. 0 after showing "Cannot find
-// display definitions" when the section lists no display; 1 otherwise.
+// Reads the tables of displays and touch screens from the display INI file
+// and hands the utility library the program's allocator. 0 after showing
+// "Cannot find display definitions" when the file lists no display; 1
+// otherwise.
 int InitPanelData(HINSTANCE instance, LPCSTR displaysIniPath);
 // The table read at start-up (empty before and after).
 const std::vector<PanelDisplayEntry>& GetPanelDisplays();
-// Frees the table (the application's exit).
+// Frees the tables (the application's exit).
 void FreePanelData();

@@ -29,12 +29,35 @@ struct NumberList {
     // Position of a number in the list, -1 when absent.
     int PositionOf(LONG value) const;
     std::optional<LONG> At(int index) const;
+    // The default item's number (item 0 without a default); absent when the
+    // list is empty or the default index is at or past its end.
+    std::optional<LONG> Default() const;
 };
 NumberList ParseNumberList(const std::string& text);
 
+// Number lists of the display description file: numbers separated by ',' or
+// '.' form a group, groups are separated by ';'. `out` receives the group
+// count, the count of numbers in the last group, then every number; at most
+// `capacity` - 2 numbers fit, and reaching the capacity fails, as does a
+// number longer than 31 characters. `count`, when given, receives how many
+// numbers were stored.
+bool ParseRangeNumbers(const char* text, LONG* out, int capacity, int* count = nullptr);
+// Item `index` of a ','-separated list is a non-zero number; items past the
+// end are no.
+bool GetListItemFlag(const char* text, int index);
+// "red,green,blue"; missing numbers are 0.
+std::array<LONG, 3> ParseColorTriple(const char* text);
+// The key names of a section, as far as a list of `size` bytes holds them.
+std::vector<std::string> ProfileKeyNames(const char* section, const std::string& file, DWORD size);
+// "DTYPE<type>" and "TS<type>".
+std::string FormatDisplayTypeSection(int displayType);
+std::string FormatTouchScreenKey(int touchType);
+
 class CDisplaysFile {
 public:
-    explicit CDisplaysFile(int displayType);
+    // The display type's touch screen comes from "TSType" of its section
+    // unless `touchType` names one (a model file's own "TouchScreenType").
+    explicit CDisplaysFile(int displayType, LONG touchType = -1);
 
     const std::string& Section() const { return section_; }
     bool HasSection() const;
@@ -55,18 +78,31 @@ public:
     std::optional<LONG> GetTouchType() const;
     std::optional<LONG> GetTouchColumns() const;
     std::optional<LONG> GetTouchRows() const;
+    // 1 when bit 0 of the touch screen's flag is clear.
+    std::optional<LONG> GetTouchFlag() const;
+    // A touch screen whose description gives no columns or no rows.
+    bool HasGridlessTouch() const;
+    bool HasAttribute(const char* key, const char* word) const;
+    // The "<section> Fonts" section: its key names and values ("?" is none).
+    std::vector<std::string> GetFontSectionKeys() const;
+    std::optional<std::string> GetFontValue(const char* key) const;
+    // "BigCharStart" and "Character Set" of the section "<font> Font".
+    LONG GetFontBigCharStart(const char* font, LONG fallback) const;
+    LONG GetFontCharacterSet(const char* font) const;
 
 private:
     struct TouchScreen {
         LONG type = -1;
         LONG columns = 0;
         LONG rows = 0;
+        WORD flags = 0;
     };
     // The description of the display's touch screen; none when the display
     // has none or the table does not describe it.
     std::optional<TouchScreen> ReadTouchScreen() const;
 
     std::string section_;
+    LONG touchType_ = -1;
 };
 
 class CPanelFile {
@@ -77,7 +113,10 @@ public:
     static constexpr int kFirmware = -3;
     static constexpr int kAttributes = 0;
 
-    explicit CPanelFile(std::string path);
+    // A model file and its display type: the file's own "DisplayCode" for
+    // every model but the generic one, which takes `displayCode` (its own
+    // "DisplayCode" too when none is given).
+    explicit CPanelFile(std::string path, int displayCode = -1);
 
     const std::string& Path() const { return path_; }
     // The model file of the generic panel (its "MfgCode" is -1).
@@ -102,12 +141,45 @@ public:
     LONG InternalProjectMemory(LONG memory, int version) const;
     bool UsesMemoryCard() const;
 
+    // The versions with their own "Attributes.vNNNN" section: 0 first, then
+    // "Attributes"/"Versions" ascending ("ShowOnlyVersions" for the versions
+    // offered to the user).
+    const std::vector<WORD>& Versions() const;
+    std::vector<WORD> ShowOnlyVersions() const;
+    bool IsVersionListed(int version) const;
+    // The highest listed version below, and the lowest above, `version`.
+    std::optional<int> PreviousVersion(int version) const;
+    std::optional<int> NextVersion(int version) const;
+    int LatestVersion() const;
+    // "v4.50" style texts are not versions: "450", " v450" and "V450" are.
+    static int ParseVersion(const char* text);
+    // 405 is "4.05".
+    static std::string FormatVersion(int version);
+
+    // "VideoChannels": channels (1 to 3, 3 by default) and the second number
+    // (1 to 2, 1 by default); absent when the key is.
+    std::optional<std::pair<int, int>> GetVideoChannels(int version) const;
+    // "Firmware"/"Downloadable": the default after ':' or the plain number.
+    LONG GetDownloadableDefault() const;
+    bool IsDownloadableSelectable() const;
+    // "Firmware"/"Types" and "Firmware"/"Boot<NNN>".
+    std::vector<WORD> FirmwareTypes() const;
+    std::vector<WORD> BootList(int firmwareType) const;
+    // Element `index` of the firmware type's boot list, whose element 0 is
+    // the type itself: past the end that type. False, with 0, when the file
+    // has no boot list for the type.
+    bool GetBootListValue(int index, int firmwareType, WORD& value) const;
+
+    static std::string SectionName(int selector);
+
 private:
     std::vector<std::string> SectionsFor(int version) const;
+    static std::vector<WORD> ParseVersionList(const std::string& text);
 
     std::string path_;
     bool generic_ = false;
     CDisplaysFile displays_;
+    mutable std::optional<std::vector<WORD>> versions_;
 };
 
 }  // namespace model
