@@ -100,6 +100,8 @@
 // The application options sheet.
 #define IDS_APP_OPTIONS 9009
 #define IDS_INVALID_GRID_SIZE 9038
+// The names of the seven editor colours, in their order.
+#define IDS_COLOUR_SCREEN_TEXT 1240
 
 // The pictures of the project workspace's tabs.
 #define IDB_TAB_GRAPHICS 235

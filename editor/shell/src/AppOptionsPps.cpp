@@ -3,6 +3,8 @@
 #include "resource.h"
 #include "shell/AppGeneralPpg.h"
 #include "shell/AppLayoutPpg.h"
+#include "shell/OptionsPages.h"
+#include "draw/PanelColours.h"
 #include "shell/OptionsMgr.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
@@ -32,8 +34,13 @@ INT_PTR RunAppOptions(CWnd* frame, COptionsMgr* options) {
     CAppOptionsPps sheet(frame);
     CAppGeneralPpg general(options);
     CAppLayoutPpg layout(options);
+    CPppDisplay colours(options);
     sheet.AddPage(&general);
     sheet.AddPage(&layout);
+    // A 16-colour panel takes its editor colours from the panel's colours.
+    CPavimoApp* running = PavGetApp();
+    if (running != nullptr && running->GetCurrentDoc() != nullptr && draw::PanelColourBits() != draw::kSixteenColourBits)
+        sheet.AddPage(&colours);
     const INT_PTR result = sheet.DoModal();
     if (result != IDOK) return result;
     CPavimoApp* app = PavGetApp();

@@ -7,6 +7,7 @@
 #include "EditorFixture.h"
 #include "pageview/PanelWindow.h"
 #include "shell/MainFrame.h"
+#include "shell/OptionsPages.h"
 #include "shell/Managers.h"
 #include "shell/PavimoDoc.h"
 #include "testsupport/DialogPictures.h"
@@ -286,6 +287,51 @@ TEST_F(OptionsTest, TheLayoutPageRefusesASpacingBelowFourAndCancelKeepsTheGrid) 
     frame->SendMessage(WM_COMMAND, 33052);
     EXPECT_EQ(w.gridMode, 2) << "Cancel keeps the grid";
     EXPECT_EQ(w.gridSizeX, 4);
+}
+
+// The colour page of a project's sheet: a colour picked in the well shows
+// at once; Cancel gives the colours of the start back, OK keeps them.
+TEST_F(OptionsTest, TheColourPageShowsAPickedColourAndCancelGivesItBack) {
+    CMainFrame* frame = startFrame();
+    ASSERT_NE(frame, nullptr);
+    newProjectThroughWizard("Plant");
+    ASSERT_NE(app->GetCurrentDoc(), nullptr);
+    const COLORREF gridAtStart = g_pOptionsMgr->crColours[1];
+    const auto pickBlue = [&](win32::DialogPilot& sheet, bool keep) {
+        auto* object = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        ASSERT_NE(object, nullptr);
+        ASSERT_EQ(object->GetPageCount(), 3) << "general, layout and colours";
+        object->SetActivePage(2);
+        win32::DialogPilot::settle();
+        auto* page = dynamic_cast<CPppDisplay*>(object->GetPage(2));
+        ASSERT_NE(page, nullptr);
+        win32::DialogPilot colours(page->m_hWnd);
+        EXPECT_EQ(colours.caption(), "Display ");
+        EXPECT_EQ(colours.items(806).size(), 7u);
+        EXPECT_EQ(colours.items(806)[1], "Grid Color");
+        colours.choose(806, 1);
+        SECColorWellButton& well = page->ColourWell();
+        well.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        well.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+        ASSERT_TRUE(well.IsPopupOpen());
+        RECT entry{};
+        ASSERT_TRUE(well.GetPopupEntryRect(12, &entry));
+        const LPARAM at = MAKELPARAM((entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2);
+        SendMessage(well.GetPopupWindow(), WM_MOUSEMOVE, 0, at);
+        SendMessage(well.GetPopupWindow(), WM_LBUTTONUP, 0, at);
+        EXPECT_EQ(well.GetColour(), RGB(0, 0, 255));
+        EXPECT_EQ(g_pOptionsMgr->crColours[1], RGB(0, 0, 255)) << "shown at once";
+        EXPECT_EQ(PanelWindow().colours[1], (std::array<int, 3>{0, 0, 255}));
+        if (keep) win32::renderWindowToPng(sheet.dialog(), (testsupport::dialogPictureFolder() / "Pavimo_OptionsColours.png").string());
+        sheet.press(keep ? IDOK : IDCANCEL);
+    };
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) { pickBlue(sheet, false); });
+    frame->SendMessage(WM_COMMAND, 33052);
+    EXPECT_EQ(g_pOptionsMgr->crColours[1], gridAtStart) << "Cancel gives the colour back";
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) { pickBlue(sheet, true); });
+    frame->SendMessage(WM_COMMAND, 33052);
+    EXPECT_EQ(g_pOptionsMgr->crColours[1], RGB(0, 0, 255));
+    EXPECT_EQ(storedOption("Colors2"), 0xFF0000) << "saved with the options";
 }
 
 TEST_F(OptionsTest, OkWithAProjectOpenMarksItChanged) {

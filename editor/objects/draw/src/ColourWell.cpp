@@ -62,15 +62,58 @@ void SECColorWellButton::SetPopup(std::unique_ptr<SECPopupColorWell> popup) {
     if (m_popup) m_popup->SetOwnerButton(this);
 }
 
-SECPopupColorWell* SECColorWellButton::OpenPopup() {
-    if (m_popup) m_popup->BuildCells();
+SECPopupColorWell* SECColorWellButton::PreparePopup() {
+    if (!m_popup) SetPopup(std::make_unique<SECPopupColorWell>());
+    m_popup->BuildCells();
     return m_popup.get();
 }
 
-void SECColorWellButton::Choose(COLORREF colour) {
+void SECColorWellButton::SetColour(COLORREF colour) {
     m_colour = colour;
+    if (m_hWnd != nullptr) Invalidate();
+}
+
+void SECColorWellButton::Choose(COLORREF colour) {
+    SetColour(colour);
     if (CWnd* parent = GetParent())
         parent->SendMessage(kColourWellChosen, static_cast<WPARAM>(GetDlgCtrlID()), static_cast<LPARAM>(colour));
+}
+
+// The cells follow the panel's colours of the moment the well opens.
+LRESULT SECColorWellButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDOWN && !IsPopupOpen()) PreparePopup();
+    return CCoolCtrlBase::WindowProc(message, wParam, lParam);
+}
+
+void SECColorWellButton::OnPaintFace(HDC dc, const RECT& client) {
+    CCoolCtrlBase::OnPaintFace(dc, client);
+    RECT well = {client.left + 4, client.top + 4, client.right - 14, client.bottom - 4};
+    if (well.right <= well.left || well.bottom <= well.top) return;
+    const HBRUSH brush = ::CreateSolidBrush(m_colour);
+    ::FillRect(dc, &well, brush);
+    ::DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
+    ::FrameRect(dc, &well, reinterpret_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+}
+
+int SECColorWellButton::PopupEntryCount() const { return m_popup ? m_popup->GetCellCount() : 0; }
+
+int SECColorWellButton::PopupColumns() const { return m_popup ? m_popup->GetColumns() : 1; }
+
+BOOL SECColorWellButton::PopupEntryMarked(int index) const {
+    return m_popup && m_popup->GetCellColour(index) == m_colour ? TRUE : FALSE;
+}
+
+void SECColorWellButton::PaintPopupEntry(HDC dc, int index, const RECT& cell) {
+    if (!m_popup) return;
+    RECT inner = {cell.left + 2, cell.top + 2, cell.right - 2, cell.bottom - 2};
+    const HBRUSH brush = ::CreateSolidBrush(m_popup->GetCellColour(index));
+    ::FillRect(dc, &inner, brush);
+    ::DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
+    ::FrameRect(dc, &inner, reinterpret_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+}
+
+BOOL SECColorWellButton::ChoosePopupEntry(int index) {
+    return m_popup && m_popup->ChooseCell(index) ? TRUE : FALSE;
 }
 
 void CPanelColorPopup::SetLayout() {

@@ -74,7 +74,7 @@ TEST_F(ColourWellTest, AChosenCellReportsTheButtonsIdAndColour) {
     SECColorWellButton button;
     button.Attach(buttonWindow);
     button.SetPopup(std::make_unique<CPanelColorPopup>());
-    SECPopupColorWell* popup = button.OpenPopup();
+    SECPopupColorWell* popup = button.PreparePopup();
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->ChooseCell(12));
     ASSERT_EQ(reports.size(), 1u);

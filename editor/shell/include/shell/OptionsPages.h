@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "mec/CPropertySheetExt.h"
+#include "draw/ColourWell.h"
 #include "mec/MECBaudRateMgr.h"
 
 class COptionsMgr;
@@ -162,4 +163,32 @@ private:
     int m_bHangUpOnExit;
     int m_nDialRetries;
     int m_nDialTimeout;
+};
+
+// "Display ": the seven editor colours, one chosen in the list and shown and
+// changed in the colour well; the page shows a change at once and gives the
+// colours of its start back on Cancel.
+class CPppDisplay : public COptionsPage {
+    DECLARE_DYNAMIC(CPppDisplay)
+    DECLARE_MESSAGE_MAP()
+
+public:
+    explicit CPppDisplay(COptionsMgr* options);
+
+    void OnInitPage() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void OnColourChanged(UINT control, COLORREF colour) override;
+    void OnObjectChosen();
+    LRESULT OnColourWellChosen(WPARAM control, LPARAM colour);
+
+    SECColorWellButton& ColourWell() { return m_well; }
+
+private:
+    int SelectedEntry() const;
+    void ShowEverywhere();
+
+    std::array<COLORREF, 7> m_working{};
+    std::array<COLORREF, 7> m_atStart{};
+    SECColorWellButton m_well;
 };

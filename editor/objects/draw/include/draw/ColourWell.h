@@ -1,13 +1,16 @@
 // Our stand-in for the colour-well button of the property pages and the
-// popup well it opens: a grid of colour cells built from a palette. Choosing
-// a cell gives the button that colour and reports it to the button's parent
-// as kColourWellChosen, with the button's id and the colour.
+// popup well it opens: a grid of colour cells built from a palette. The
+// button shows its colour; a click opens the cells below it (the popup of
+// the tool palettes' controls). Choosing a cell gives the button that colour
+// and reports it to the button's parent as kColourWellChosen, with the
+// button's id and the colour.
 #pragma once
 
 #include <memory>
 
 #include "afxui/Controls.h"
 #include "afxui/Gdi.h"
+#include "mdutil/CCoolControls.h"
 #include "win32ui/messages.h"
 
 inline constexpr UINT kColourWellChosen = WM_USER + 101;
@@ -54,17 +57,27 @@ private:
     SECColorWellButton* m_pButton = nullptr;
 };
 
-class SECColorWellButton : public CButton {
+class SECColorWellButton : public CCoolCtrlBase {
 public:
-    // The button owns its popup from here on.
+    // The button owns its popup from here on (the sixteen standard colours
+    // until one is given).
     void SetPopup(std::unique_ptr<SECPopupColorWell> popup);
     SECPopupColorWell* GetPopup() const { return m_popup.get(); }
-    // Builds the popup's cells for showing them.
-    SECPopupColorWell* OpenPopup();
-    void SetColour(COLORREF colour) { m_colour = colour; }
+    // Builds the popup's cells from the colours of the moment.
+    SECPopupColorWell* PreparePopup();
+    void SetColour(COLORREF colour);
     COLORREF GetColour() const { return m_colour; }
     // Takes the colour and tells the parent (kColourWellChosen, id, colour).
     void Choose(COLORREF colour);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnPaintFace(HDC dc, const RECT& client) override;
+    int PopupEntryCount() const override;
+    int PopupColumns() const override;
+    BOOL PopupEntryMarked(int index) const override;
+    void PaintPopupEntry(HDC dc, int index, const RECT& cell) override;
+    BOOL ChoosePopupEntry(int index) override;
 
 private:
     std::unique_ptr<SECPopupColorWell> m_popup;
