@@ -153,5 +153,7 @@ LRESULT CStyleDialog::OnEntryRenamed(WPARAM index, LPARAM text) {
     if (m_pStyles == nullptr || text == 0 || index >= m_pStyles->size()) return 0;
     (*m_pStyles)[index]->m_strName = reinterpret_cast<const char*>(text);
     SetModified();
+    // The preview shows the name.
+    showSelection();
     return 0;
 }

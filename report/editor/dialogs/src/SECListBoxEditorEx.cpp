@@ -115,12 +115,16 @@ int SECListBoxEditorEx::NewEntry(LPCSTR text) {
     return index;
 }
 
-BOOL SECListBoxEditorEx::DeleteEntry(int index) {
+BOOL SECListBoxEditorEx::mayChange(int index, bool refused, UINT refusal) {
     if (m_list.m_hWnd == nullptr || index < 0 || index >= m_list.GetCount()) return FALSE;
-    if (index < m_nProtectedCount) {
-        refuse(IDS_DEFAULT_NOT_DELETED);
-        return FALSE;
-    }
+    if (!refused) return TRUE;
+    const HWND owner = m_pOwner != nullptr ? m_pOwner->m_hWnd : nullptr;
+    ::MessageBox(owner, reportdialogs::LoadText(refusal).GetString(), nullptr, MB_OK);
+    return FALSE;
+}
+
+BOOL SECListBoxEditorEx::DeleteEntry(int index) {
+    if (!mayChange(index, index < m_nProtectedCount, IDS_DEFAULT_NOT_DELETED)) return FALSE;
     m_pOwner->SendMessage(LBE_ENTRY_DELETING, static_cast<WPARAM>(index), 0);
     m_list.SendMessage(LB_DELETESTRING, static_cast<WPARAM>(index));
     // The deleted entry took the selection with it; the owner shows that.
@@ -130,19 +134,19 @@ BOOL SECListBoxEditorEx::DeleteEntry(int index) {
 }
 
 BOOL SECListBoxEditorEx::StartRename(int index) {
-    if (m_list.m_hWnd == nullptr || index < 0 || index >= m_list.GetCount()) return FALSE;
-    if (index < m_nFirstRenamable) {
-        refuse(IDS_DEFAULT_NOT_RENAMED);
-        return FALSE;
-    }
+    if (!mayChange(index, index < m_nFirstRenamable, IDS_DEFAULT_NOT_RENAMED)) return FALSE;
     EndEdit(FALSE);
     CRect line;
     m_list.SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&line));
+    return openEdit(line, entryText(m_list.m_hWnd, index).c_str(), index);
+}
+
+BOOL SECListBoxEditorEx::openEdit(CRect line, LPCSTR text, int editIndex) {
     m_list.ClientToScreen(&line);
     m_pOwner->ScreenToClient(&line);
-    m_editIndex = index;
-    if (!m_edit.CreateEx(WS_EX_CLIENTEDGE, "Edit", entryText(m_list.m_hWnd, index).c_str(),
-                         WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, line, m_pOwner, kInPlaceEditId)) {
+    m_editIndex = editIndex;
+    if (!m_edit.CreateEx(WS_EX_CLIENTEDGE, "Edit", text, WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, line, m_pOwner,
+                         kInPlaceEditId)) {
         m_editIndex = kNotEditing;
         return FALSE;
     }
@@ -152,11 +156,7 @@ BOOL SECListBoxEditorEx::StartRename(int index) {
 }
 
 BOOL SECListBoxEditorEx::RenameEntry(int index, LPCSTR text) {
-    if (m_list.m_hWnd == nullptr || text == nullptr || index < 0 || index >= m_list.GetCount()) return FALSE;
-    if (index < m_nFirstRenamable) {
-        refuse(IDS_DEFAULT_NOT_RENAMED);
-        return FALSE;
-    }
+    if (text == nullptr || !mayChange(index, index < m_nFirstRenamable, IDS_DEFAULT_NOT_RENAMED)) return FALSE;
     const DWORD_PTR data = m_list.GetItemData(index);
     m_list.SendMessage(LB_DELETESTRING, static_cast<WPARAM>(index));
     m_list.SendMessage(LB_INSERTSTRING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
@@ -167,11 +167,7 @@ BOOL SECListBoxEditorEx::RenameEntry(int index, LPCSTR text) {
 }
 
 BOOL SECListBoxEditorEx::MoveEntry(int index, BOOL up) {
-    if (m_list.m_hWnd == nullptr || index < 0 || index >= m_list.GetCount()) return FALSE;
-    if (m_bNoMove) {
-        refuse(IDS_DEFAULT_NOT_MOVED);
-        return FALSE;
-    }
+    if (!mayChange(index, m_bNoMove, IDS_DEFAULT_NOT_MOVED)) return FALSE;
     const int target = up ? index - 1 : index + 1;
     if (target < 0 || target >= m_list.GetCount()) return FALSE;
     const std::string text = entryText(m_list.m_hWnd, index);
@@ -200,16 +196,7 @@ void SECListBoxEditorEx::StartNew() {
     CRect client;
     m_list.GetClientRect(&client);
     if (line.bottom > client.bottom) line.OffsetRect(0, client.bottom - line.bottom);
-    m_list.ClientToScreen(&line);
-    m_pOwner->ScreenToClient(&line);
-    m_editIndex = kEditingNew;
-    if (!m_edit.CreateEx(WS_EX_CLIENTEDGE, "Edit", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, line, m_pOwner,
-                         kInPlaceEditId)) {
-        m_editIndex = kNotEditing;
-        return;
-    }
-    m_edit.SetFont(m_pOwner->GetFont(), FALSE);
-    m_edit.SetFocus();
+    openEdit(line, "", kEditingNew);
 }
 
 void SECListBoxEditorEx::EndEdit(BOOL commit) {
@@ -232,11 +219,6 @@ void SECListBoxEditorEx::OnDelete() { DeleteEntry(m_list.GetCurSel()); }
 void SECListBoxEditorEx::OnUp() { MoveEntry(m_list.GetCurSel(), TRUE); }
 
 void SECListBoxEditorEx::OnDown() { MoveEntry(m_list.GetCurSel(), FALSE); }
-
-void SECListBoxEditorEx::refuse(UINT stringId) {
-    const HWND owner = m_pOwner != nullptr ? m_pOwner->m_hWnd : nullptr;
-    ::MessageBox(owner, reportdialogs::LoadText(stringId).GetString(), nullptr, MB_OK);
-}
 
 void SECListBoxEditorEx::notifySelectionChanged() {
     m_pOwner->SendMessage(WM_COMMAND, MAKEWPARAM(m_nListId, LBN_SELCHANGE), reinterpret_cast<LPARAM>(m_list.m_hWnd));

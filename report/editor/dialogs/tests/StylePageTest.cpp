@@ -195,6 +195,19 @@ TEST_F(StylePageTest, NothingSelectedAfterADeleteLeavesTheFontAlone) {
     }
 }
 
+// The container keeps one page for every sheet that shows styles.
+TEST_F(StylePageTest, OpensAgainInTheNextSheetWithTheRulesInPlace) {
+    run([&](win32::DialogPilot&) { EXPECT_EQ(page.GetListEditor().NewEntry("First"), 8); });
+    run([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.items(IDC_STYLE_LIST), namesOf(styles));
+        EXPECT_FALSE(page.GetListEditor().DeleteEntry(3));
+        EXPECT_TRUE(page.GetListEditor().DeleteEntry(8));
+    });
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{"Default entries can not be deleted."});
+    EXPECT_EQ(removed, std::vector<int>{8});
+    EXPECT_EQ(styles.size(), 8u);
+}
+
 // Values a template may hold that no list offers.
 TEST_F(StylePageTest, ValuesOutsideTheListsShowNoChoice) {
     const std::string longName(300, 'L');

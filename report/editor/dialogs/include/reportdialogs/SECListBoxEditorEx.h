@@ -61,7 +61,11 @@ protected:
     void OnDelete();
     void OnUp();
     void OnDown();
-    void refuse(UINT stringId);
+    // Whether entry `index` exists and may change; a refused change shows
+    // the refusal and leaves the list as it is.
+    BOOL mayChange(int index, bool refused, UINT refusal);
+    // Opens the in-place edit over a line of the list (list coordinates).
+    BOOL openEdit(CRect line, LPCSTR text, int editIndex);
     void notifySelectionChanged();
 
     class EntryList : public CListBox {
