@@ -164,6 +164,9 @@ TEST_F(StylePageTest, FontDialogAnswerChangesTheStyleAndThePreview) {
         EXPECT_EQ(answer.asked, 1);
         EXPECT_STREQ(answer.seen.font.lfFaceName, "Arial");
         EXPECT_EQ(answer.seen.colour, RGB(0, 0, 128));
+        EXPECT_EQ(answer.seen.flags & (CF_BOTH | CF_EFFECTS), static_cast<DWORD>(CF_BOTH | CF_EFFECTS))
+            << "screen and printer fonts, with colour and effects";
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(sheetWindow, ID_APPLY_NOW))) << "choosing a style marks the page";
         CRect preview = page.GetPreviewRect();
         preview.OffsetRect(0, win32::pictureCaptionHeight(page.m_hWnd));
         EXPECT_EQ(pixelsOf(before, preview, RGB(255, 0, 0)), 0);
