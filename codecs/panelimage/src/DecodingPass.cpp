@@ -12,6 +12,7 @@
 #include "Image.h"
 #include "ImageView.h"
 #include "MacroSets.h"
+#include "ObjectBindings.h"
 #include "NodeTable.h"
 #include "PageDecoder.h"
 #include "ObjectSectionUpload.h"
@@ -181,6 +182,8 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     const bool panelInfo = elements.slot(120, at);
     DecodePanelInfo(project, image, panelInfo ? &at : nullptr);
     if (elements.nearHead(kHeadPageTable, at)) project.pageCount = image.u16(at);
+    // The page objects find their bindings in the list.
+    if (elements.slot(159, at)) DecodeObjectBindingList(project, image, at);
     if (elements.slot(39, at)) DecodePageObjectSection(project, image, at);
     if (elements.slot(90, at)) {
         DWORD bindings = 0;
@@ -212,6 +215,8 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.slot(147, at)) DecodeSetupExtensionList(project, image, at);
     if (elements.slot(150, at)) DecodeAlarmAttributeSets(project, image, at);
     if (elements.slot(153, at)) DecodeAlarmIndex(project, image, at);
+    if (elements.slot(162, at)) DecodeListBlock(project, image, at);
+    if (elements.slot(168, at)) DecodeTextTable(project, image, at);
     attachZeroBlock(project);
     if (elements.directory()) CopyHeadBytesToSetup(project, image);
 }
