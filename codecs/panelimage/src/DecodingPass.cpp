@@ -12,6 +12,8 @@
 #include "Image.h"
 #include "ImageView.h"
 #include "MacroSets.h"
+#include "ForthProgram.h"
+#include "NetworkBlocks.h"
 #include "ObjectBindings.h"
 #include "NodeTable.h"
 #include "PageDecoder.h"
@@ -201,7 +203,11 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     const bool network = elements.slot(27, at);
     DecodeNetworkBlock(project, image, network ? &at : nullptr);
     if (elements.slot(96, at)) DecodeRecipeFieldIndex(project, image, at);
+    if (elements.slot(81, at)) DecodeForthProgram(project, image, at);
     if (elements.slot(24, at)) DecodeRecordTable16(project, image, at);
+    if (elements.slot(66, at)) DecodeSetupWord(project, image, at);
+    if (elements.slot(108, at)) DecodeStoredBlockA(project, image, at);
+    if (elements.slot(141, at)) DecodeStoredBlockB(project, image, at);
     decodePasswordTimeout(project, image, elements);
     if (elements.slot(9, at)) DecodeMacroDirectory(project, image, at);
     decodePageTextTables(project, image, elements);

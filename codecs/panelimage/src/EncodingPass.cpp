@@ -140,7 +140,7 @@ constexpr Step kSteps[] = {
     {13, "extra reserved data area", SlotKind::Directory, 18, false, nullptr},
     {14, "controller transfer jobs", SlotKind::Directory, 21, false, nullptr},
     {15, "16-byte record table", SlotKind::Directory, 24, false, WriteRecordTable16},
-    {16, "setup word", SlotKind::Directory, 66, false, nullptr},
+    {16, "setup word", SlotKind::Directory, 66, false, WriteSetupWord},
     {17, "password timeout", SlotKind::Directory, 54, false, WritePasswordTimeout},
     {18, "user character set", SlotKind::HeadFar, kHeadCharacterSet, false, WriteCharacterDefinitions},
     {19, "two byte strings", SlotKind::HeadFar, kHeadByteStrings, false, WriteByteStrings},
