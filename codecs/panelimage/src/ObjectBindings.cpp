@@ -190,12 +190,6 @@ bool writeBindingRecords(const std::span<BYTE> setup, Image& image, DWORD& at, D
     return true;
 }
 
-VADDR hostCopy(const BYTE* source, DWORD size) {
-    const VADDR block = AllocateForProject(size);
-    if (block && source) std::memcpy(win32::resolve(block, size).data(), source, size);
-    return block;
-}
-
 // A key of `size` bytes, little-endian.
 DWORD keyAt(const ImageView& image, DWORD at, DWORD size) {
     DWORD key = 0;
@@ -346,7 +340,7 @@ void DecodeObjectBindingList(sPROJECT& project, const ImageView& image, DWORD el
     }
     const DWORD count = static_cast<DWORD>(records.size());
     const VADDR head = AllocateForProject(8);
-    const VADDR block = count ? hostCopy(reinterpret_cast<const BYTE*>(records.data()), count * kBindingRecordSize) : 0;
+    const VADDR block = count ? CopyForProject(reinterpret_cast<const BYTE*>(records.data()), count * kBindingRecordSize) : 0;
     if (!head || (count && !block)) return;
     BYTE* h = win32::resolve(head, 8).data();
     writeField<DWORD>(h, 0, count);
@@ -415,7 +409,7 @@ void DecodeListBlock(sPROJECT& project, const ImageView& image, DWORD element) {
             }
             BYTE* o = it + j * kListBlockRecordSize;
             std::memcpy(o, item, 8);
-            writeField<VADDR>(o, 8, length ? hostCopy(image.at(at + kListBlockRecordSize, length), length) : 0);
+            writeField<VADDR>(o, 8, length ? CopyForProject(image.at(at + kListBlockRecordSize, length), length) : 0);
             at += kListBlockRecordSize + length;
         }
         if (!whole) {
