@@ -333,7 +333,53 @@ private:
         put<DWORD>(block.data(), 16, 24);
         block[36] = 6;
         block[37] = 2;
+        if (spec_.setupLists) setupLists(block);
         project_.setupBlock = heapBytes(block);
+    }
+
+    // A {u32 count, pointer} list of `records`.
+    VADDR countedList(DWORD count, const std::vector<BYTE>& records) {
+        std::vector<BYTE> head(8);
+        put<DWORD>(head.data(), 0, count);
+        put<VADDR>(head.data(), 4, heapBytes(records));
+        return heapBytes(head);
+    }
+
+    // Object bindings, a text table and a list block, in the forms an upload
+    // gives back (colours in the panel's form, no text record numbers, no
+    // second texts).
+    void setupLists(std::vector<BYTE>& block) {
+        constexpr std::size_t kBindingSize = 18, kTextSize = 97;
+        std::vector<BYTE> bindings(3 * kBindingSize);
+        for (std::size_t i = 0; i < 3; ++i) {
+            BYTE* r = bindings.data() + kBindingSize * i;
+            put<DWORD>(r, 0, 1000 + static_cast<DWORD>(i));
+            put<DWORD>(r, 4, i == 1 ? 0 : 0x02000000u + 0x102030u * static_cast<DWORD>(i + 1));
+            put<DWORD>(r, 8, i == 0 ? 4 : 0);
+            put<WORD>(r, 12, static_cast<WORD>(i == 2 ? 9 : 0));
+        }
+        put<VADDR>(block.data(), 44, countedList(3, bindings));
+        std::vector<BYTE> texts(2 * kTextSize);
+        for (std::size_t i = 0; i < 2; ++i) {
+            BYTE* r = texts.data() + kTextSize * i;
+            r[0] = 1;
+            put<LONG>(r, 1, -5 - 1000 * static_cast<LONG>(i));
+            put<LONG>(r, 17, 7 + static_cast<LONG>(i));
+            r[21 + i] = 1;
+            const std::string text = "Text " + std::to_string(i + 1);
+            std::memcpy(r + 29, text.data(), text.size());
+        }
+        put<VADDR>(block.data(), 68, countedList(2, texts));
+        std::vector<BYTE> item(12), entries(24);
+        put<DWORD>(item.data(), 0, 3);
+        put<DWORD>(item.data(), 4, 4);
+        put<VADDR>(item.data(), 8, heapBytes({'l', 'i', 's', 't'}));
+        put<DWORD>(entries.data(), 0, 1);
+        put<DWORD>(entries.data(), 4, 1);
+        put<VADDR>(entries.data(), 8, heapBytes(item));
+        put<DWORD>(entries.data(), 12, 2);
+        put<DWORD>(block.data(), 56, 2);
+        put<VADDR>(block.data(), 60, heapBytes(entries));
     }
 
     const SyntheticProjectSpec& spec_;

@@ -3,7 +3,9 @@
 // comes out is freed whole.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "CodecSupport.h"
@@ -38,6 +40,9 @@ bool prepare() {
     saveget::SetCodecAllocator(&trackingAllocator);
     // A damaged image asks whether to go on: the fuzz run always does.
     win32::setMessageBoxPresenter([](const win32::MessageBoxRequest&) { return IDYES; });
+    // An uploaded Forth program is written to the user's data folder: the
+    // run keeps its own.
+    setenv("XDG_DATA_HOME", (std::filesystem::temp_directory_path() / "panelimage_fuzz_data").c_str(), 1);
     plugin = LoadLibrary("P32MPLC014.dll");
     return plugin != nullptr;
 }
@@ -99,8 +104,11 @@ void releaseProject(HGLOBAL handle) {
         freeRecordTable(block.data() + saveget::secondprotocol::kCommRecord);
     for (std::size_t at : {saveget::project::kPasswords, saveget::project::kCharData,
                            saveget::project::kByteBlockA, saveget::project::kByteBlockA + 4,
-                           saveget::project::kTextList})
+                           saveget::project::kTextList, saveget::project::kRaw})
         freeHandle(bytes, at);
+    DWORD storedB = 0;
+    std::memcpy(&storedB, bytes + saveget::project::kRemoteAccess, 4);
+    if (const auto record = win32::resolve(storedB, 8); !record.empty()) freeHandle(record.data(), 4);
     freeRecordTable(bytes + saveget::project::kCommRecord);
     freePageLists(*project);
     for (WORD index = project->stringCount; index > 0; --index)

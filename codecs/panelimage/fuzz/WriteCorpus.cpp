@@ -69,6 +69,13 @@ void fill(TestProject& project) {
     put<WORD>(p + 607, 2);
     put<VADDR>(p + 609, keep(project, records16));
     std::memcpy(p + 842, "guard", 5);
+    put<WORD>(p + 423, 0x0102);  // setup word
+    put<DWORD>(p + 924, 3);     // stored block A
+    put<VADDR>(p + 967, keep(project, {7, 8, 9}));
+    std::vector<BYTE> storedB(8);
+    put<DWORD>(storedB.data(), 2);
+    put<VADDR>(storedB.data() + 4, keep(project, {5, 6}));
+    put<VADDR>(p + 991, keep(project, storedB));
     for (const std::size_t at : {std::size_t{975}, std::size_t{979}}) {
         std::vector<BYTE> entries(2 * 8);
         entries[2] = 2;
@@ -341,6 +348,7 @@ void addObjectSection(TestProject& project, BYTE version = 4) {
             if (o.size() >= 315) put<VADDR>(o.data() + 311, text("PICA"));
         }
         put<DWORD>(o.data() + 6, 100 + static_cast<DWORD>(i));
+        if (i == 2 || i == 4) o[52] = 1;  // bound to controller data: a binding entry each
         put<DWORD>(o.data() + 18, 60);
         put<DWORD>(o.data() + 22, 20);
         put<WORD>(o.data() + 44, 0);
@@ -410,13 +418,49 @@ void addObjectSection(TestProject& project, BYTE version = 4) {
     project.bytes()[702] = 1;
 }
 
+// The setup extension's object bindings (for the bound objects 102 and 104
+// and one that is on no list), its text table and its list block.
+void addSetupLists(TestProject& project) {
+    std::vector<BYTE> extension(420);
+    const auto counted = [&](DWORD count, const std::vector<BYTE>& records) {
+        std::vector<BYTE> head(8);
+        put<DWORD>(head.data(), count);
+        put<VADDR>(head.data() + 4, keep(project, records));
+        return keep(project, head);
+    };
+    std::vector<BYTE> bindings(3 * 18);
+    const DWORD numbers[] = {102, 104, 999};
+    for (std::size_t i = 0; i < 3; ++i) {
+        put<DWORD>(bindings.data() + 18 * i, numbers[i]);
+        put<DWORD>(bindings.data() + 18 * i + 4, 0x00302010u + static_cast<DWORD>(i));
+        put<DWORD>(bindings.data() + 18 * i + 14, static_cast<DWORD>(i));
+    }
+    put<VADDR>(extension.data() + 44, counted(3, bindings));
+    std::vector<BYTE> texts(2 * 97);
+    put<LONG>(texts.data() + 1, -5);
+    std::memcpy(texts.data() + 29, "First", 5);
+    std::memcpy(texts.data() + 97 + 29, "Second", 6);
+    std::memcpy(texts.data() + 97 + 65, "more", 4);
+    texts[97 + 22] = 1;
+    put<VADDR>(extension.data() + 68, counted(2, texts));
+    std::vector<BYTE> item(12);
+    put<DWORD>(item.data() + 4, 4);
+    put<VADDR>(item.data() + 8, keep(project, {'d', 'a', 't', 'a'}));
+    std::vector<BYTE> entries(24);
+    put<DWORD>(entries.data() + 4, 1);
+    put<VADDR>(entries.data() + 8, keep(project, item));
+    put<DWORD>(extension.data() + 56, 2);
+    put<VADDR>(extension.data() + 60, keep(project, entries));
+    project.project().setupBlock = keep(project, extension);
+}
+
 // The synthetic project of the round-trip tests, two languages and pages of
 // every field kind, through the field stub plug-in: an image that spans more
 // than one 32 KB page.
 bool writeSynthetic(const std::filesystem::path& file) {
     savegettest::ImageSession session;
     const HGLOBAL project = testsupport::BuildSyntheticProject(
-        {.pages = 80, .fieldsPerPage = 12, .seed = 7, .languages = 2, .recipes = false});
+        {.pages = 80, .fieldsPerPage = 12, .seed = 7, .languages = 2, .recipes = false, .setupLists = true});
     HGLOBAL image = 0;
     const bool saved = session.fitPanelMemory(project) && session.save(project, image) > 0 && image;
     testsupport::ReleaseProject(project);
@@ -457,6 +501,7 @@ int main(int argc, char** argv) {
         if (kind == 2) addSchedulerSpecialPagesAndPicture(project);
         if (kind == 3 || kind == 7) addSecondLanguage(project);
         if (kind == 5) addObjectSection(project);
+        if (kind == 5) addSetupLists(project);
         // character-cell panels, with the extension blocks of one and of two languages
         if (kind >= 6) addObjectSection(project, 3);
         BYTE capability[200] = {};

@@ -69,4 +69,16 @@ void DecodeRecordTable16(sPROJECT& project, const ImageView& image, DWORD elemen
     writeField<DWORD>(&project, project::kEntry16, kept ? block : 0);
 }
 
+DWORD WriteSetupWord(sPROJECT& project, Image& image, DWORD cursor) {
+    const WORD word = projectWord(project, project::kSetupWord);
+    if (word == 0) return cursor;
+    image.put32(cursor, 0);
+    image.put16(cursor + 4, word);
+    return cursor + 6;
+}
+
+void DecodeSetupWord(sPROJECT& project, const ImageView& image, DWORD element) {
+    if (image.has(element, 6)) writeField<WORD>(&project, project::kSetupWord, image.u16(element + 4));
+}
+
 }  // namespace saveget

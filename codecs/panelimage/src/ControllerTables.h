@@ -15,5 +15,9 @@ DWORD WriteRecordTable16(sPROJECT& project, Image& image, DWORD cursor);
 void FixRecordTable16Offsets(Image& image, DWORD start);
 // Upload: the records the table at `element` lists, those that lie in the image.
 void DecodeRecordTable16(sPROJECT& project, const ImageView& image, DWORD element);
+// The setup word element: 4 zero bytes and the project's setup word;
+// absent when that word is 0.
+DWORD WriteSetupWord(sPROJECT& project, Image& image, DWORD cursor);
+void DecodeSetupWord(sPROJECT& project, const ImageView& image, DWORD element);
 
 }  // namespace saveget

@@ -12,6 +12,9 @@
 #include "Image.h"
 #include "ImageView.h"
 #include "MacroSets.h"
+#include "ForthProgram.h"
+#include "NetworkBlocks.h"
+#include "ObjectBindings.h"
 #include "NodeTable.h"
 #include "PageDecoder.h"
 #include "ObjectSectionUpload.h"
@@ -181,6 +184,8 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     const bool panelInfo = elements.slot(120, at);
     DecodePanelInfo(project, image, panelInfo ? &at : nullptr);
     if (elements.nearHead(kHeadPageTable, at)) project.pageCount = image.u16(at);
+    // The page objects find their bindings in the list.
+    if (elements.slot(159, at)) DecodeObjectBindingList(project, image, at);
     if (elements.slot(39, at)) DecodePageObjectSection(project, image, at);
     if (elements.slot(90, at)) {
         DWORD bindings = 0;
@@ -198,7 +203,11 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     const bool network = elements.slot(27, at);
     DecodeNetworkBlock(project, image, network ? &at : nullptr);
     if (elements.slot(96, at)) DecodeRecipeFieldIndex(project, image, at);
+    if (elements.slot(81, at)) DecodeForthProgram(project, image, at);
     if (elements.slot(24, at)) DecodeRecordTable16(project, image, at);
+    if (elements.slot(66, at)) DecodeSetupWord(project, image, at);
+    if (elements.slot(108, at)) DecodeStoredBlockA(project, image, at);
+    if (elements.slot(141, at)) DecodeStoredBlockB(project, image, at);
     decodePasswordTimeout(project, image, elements);
     if (elements.slot(9, at)) DecodeMacroDirectory(project, image, at);
     decodePageTextTables(project, image, elements);
@@ -212,6 +221,8 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.slot(147, at)) DecodeSetupExtensionList(project, image, at);
     if (elements.slot(150, at)) DecodeAlarmAttributeSets(project, image, at);
     if (elements.slot(153, at)) DecodeAlarmIndex(project, image, at);
+    if (elements.slot(162, at)) DecodeListBlock(project, image, at);
+    if (elements.slot(168, at)) DecodeTextTable(project, image, at);
     attachZeroBlock(project);
     if (elements.directory()) CopyHeadBytesToSetup(project, image);
 }

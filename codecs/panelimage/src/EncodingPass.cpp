@@ -10,6 +10,7 @@
 #include "AreaMapWriters.h"
 #include "DriverBinding.h"
 #include "HeadTableWriters.h"
+#include "ObjectBindings.h"
 #include "LanguageTable.h"
 #include "MacroSets.h"
 #include "Image.h"
@@ -139,7 +140,7 @@ constexpr Step kSteps[] = {
     {13, "extra reserved data area", SlotKind::Directory, 18, false, nullptr},
     {14, "controller transfer jobs", SlotKind::Directory, 21, false, nullptr},
     {15, "16-byte record table", SlotKind::Directory, 24, false, WriteRecordTable16},
-    {16, "setup word", SlotKind::Directory, 66, false, nullptr},
+    {16, "setup word", SlotKind::Directory, 66, false, WriteSetupWord},
     {17, "password timeout", SlotKind::Directory, 54, false, WritePasswordTimeout},
     {18, "user character set", SlotKind::HeadFar, kHeadCharacterSet, false, WriteCharacterDefinitions},
     {19, "two byte strings", SlotKind::HeadFar, kHeadByteStrings, false, WriteByteStrings},
@@ -182,10 +183,10 @@ constexpr Step kSteps[] = {
     {51, "setup extension list", SlotKind::Directory, 147, false, WriteSetupExtensionList},
     {52, "alarm classes", SlotKind::Directory, 150, false, WriteAlarmAttributeSets},
     {53, "alarm class index", SlotKind::Directory, 153, false, WriteAlarmIndex},
-    {54, "binding table", SlotKind::Directory, 165, false, nullptr},
-    {55, "text table", SlotKind::Directory, 168, true, nullptr},
-    {56, "object binding block", SlotKind::Directory, 159, true, nullptr},
-    {57, "list block", SlotKind::Directory, 162, true, nullptr},
+    {54, "binding table", SlotKind::Directory, 165, false, WriteBindingTable},
+    {55, "text table", SlotKind::Directory, 168, true, WriteTextTable},
+    {56, "object binding block", SlotKind::Directory, 159, true, WriteObjectBindingBlock},
+    {57, "list block", SlotKind::Directory, 162, true, WriteListBlock},
 };
 
 void setSlot(Image& image, DWORD directory, const Step& step, DWORD start, bool written) {

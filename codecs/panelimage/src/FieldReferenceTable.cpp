@@ -127,8 +127,6 @@ void WriteFieldReferenceTable(sPROJECT& project, Image& image, DWORD table, cons
 
 namespace {
 
-constexpr std::size_t kObjectFlagsAt = 52;
-constexpr std::size_t kBindingFieldAt = 53;
 constexpr DWORD kBindingTypeAt = 0, kBindingMessageAt = 2, kBindingPageAt = 4, kBindingAddressAt = 7;
 
 bool getsBinding(std::span<const BYTE> object) {

@@ -70,6 +70,11 @@ void WriteFieldReferenceEntry(sPROJECT& project, tagFIELDREC& field, Image& imag
 void WriteFieldReferenceTable(sPROJECT& project, Image& image, DWORD table, const ReadMessageLookup& lookup,
                               bool extendedMemory);
 
+// A page object's flag byte (bit 0 bound, bit 1 bound to a panel variable)
+// and the field record it is bound to.
+inline constexpr std::size_t kObjectFlagsAt = 52;
+inline constexpr std::size_t kBindingFieldAt = 53;
+
 // The binding table: one entry per page object bound to controller data.
 // 17 bytes, 21 when the run writes long controller addresses.
 DWORD BindingEntrySize();

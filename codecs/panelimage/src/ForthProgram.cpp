@@ -1,5 +1,7 @@
 #include "ForthProgram.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -8,9 +10,12 @@
 
 #include "CodecMessages.h"
 #include "PassState.h"
+#include "SettingDecoders.h"
 #include "ProjectFields.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
+#include "win32/module.h"
+#include "win32/path.h"
 
 namespace saveget {
 namespace {
@@ -18,6 +23,7 @@ namespace {
 constexpr DWORD kForthRecordSize = 262;
 constexpr BYTE kForthEnabled = 0x04;  // in the project's display options
 constexpr DWORD kForthHead = 10;
+constexpr std::size_t kForthPathAt = 2;
 
 DWORD refuse(UINT message, DWORD cursor) {
     MessageBox(nullptr, CodecString(message).c_str(), ProductCaption().c_str(), MB_OK | MB_ICONWARNING);
@@ -59,6 +65,49 @@ DWORD WriteForthProgram(sPROJECT& project, Image& image, DWORD cursor) {
     image.putBytes(start + kForthHead, bytes.data(), size);
     CurrentPass().elementStart = start;
     return end;
+}
+
+std::string UploadedForthPath() {
+    std::string folder;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) folder = data;
+    else if (const char* home = std::getenv("HOME"); home && *home) folder = win32::joinPath(home, ".local/share");
+    char program[MAX_PATH] = {};
+    GetModuleFileName(nullptr, program, sizeof program);
+    std::string base = win32::fileNameOf(program);
+    base.resize(base.size() - win32::extensionOf(base).size());
+    if (base.empty()) base = "Pavimo";
+    return win32::joinPath(folder, base + ".fsm");
+}
+
+void DecodeForthProgram(sPROJECT& project, const ImageView& image, DWORD element) {
+    // Attached first: a file that cannot be written leaves the word 0 and no path.
+    const VADDR block = AllocateForProject(kForthRecordSize);
+    BYTE* record = block ? win32::resolve(block, kForthRecordSize).data() : nullptr;
+    if (!record) return;
+    writeField<VADDR>(&project, project::kForthRecord, block);
+    const DWORD length = image.u32(element);
+    const BYTE* program = image.at(element + kForthHead, length);
+    if (!program) return;
+    const std::string path = UploadedForthPath();
+    std::error_code ignored;
+    std::filesystem::create_directories(win32::folderOf(path), ignored);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        refuse(kMessageForthFileCantCreate, 0);
+        return;
+    }
+    const std::size_t written = std::fwrite(program, 1, length, file);
+    const bool closed = std::fclose(file) == 0;
+    if (length != 0 && written == 0) {
+        refuse(kMessageForthFileWriteError, 0);
+        return;
+    }
+    if (written < length || !closed) {
+        refuse(kMessageForthFilePartial, 0);
+        return;
+    }
+    writeField<WORD>(record, 0, 1);
+    std::memcpy(record + kForthPathAt, path.data(), std::min(path.size(), kForthRecordSize - kForthPathAt - 1));
 }
 
 }  // namespace saveget

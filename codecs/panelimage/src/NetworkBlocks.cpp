@@ -1,10 +1,12 @@
 #include "NetworkBlocks.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "DriverBinding.h"
 #include "ImageOffsets.h"
 #include "PassState.h"
+#include "SettingDecoders.h"
 #include "ProjectFields.h"
 #include "UploadFields.h"
 #include "win32/memory.h"
@@ -20,6 +22,19 @@ DWORD writeStored(Image& image, DWORD cursor, DWORD length, VADDR block) {
     image.put32(cursor, length);
     image.putBytes(cursor + 4, bytes.data(), length);
     return cursor + 4 + length;
+}
+
+// The block's bytes in a global block; 0 when they leave the image or no
+// memory is left.
+HGLOBAL storedCopy(const ImageView& image, DWORD element, DWORD& length) {
+    length = image.u32(element);
+    const BYTE* bytes = image.at(element + 4, length);
+    if (!bytes || length == 0) return length = 0, 0;
+    const HGLOBAL block = AllocateGlobalForProject(length);
+    const auto target = win32::resolve(block, length);
+    if (target.empty()) return length = 0, 0;
+    std::memcpy(target.data(), bytes, length);
+    return block;
 }
 
 }  // namespace
@@ -88,6 +103,24 @@ DWORD WritePanelInfoCopy(sPROJECT& project, Image& image, DWORD cursor) {
                                         static_cast<DWORD>(info.size())});
     image.putBytes(cursor, info.data(), size);
     return cursor + kPanelInfoCopySize;
+}
+
+void DecodeStoredBlockA(sPROJECT& project, const ImageView& image, DWORD element) {
+    DWORD length = 0;
+    const HGLOBAL block = storedCopy(image, element, length);
+    writeField<DWORD>(&project, project::kRawLength, length);
+    writeField<HGLOBAL>(&project, project::kRaw, block);
+}
+
+void DecodeStoredBlockB(sPROJECT& project, const ImageView& image, DWORD element) {
+    const VADDR record = AllocateForProject(8);
+    BYTE* bytes = record ? win32::resolve(record, 8).data() : nullptr;
+    if (!bytes) return;
+    DWORD length = 0;
+    const HGLOBAL block = storedCopy(image, element, length);
+    writeField<DWORD>(bytes, 0, length);
+    writeField<HGLOBAL>(bytes, 4, block);
+    writeField<VADDR>(&project, project::kRemoteAccess, record);
 }
 
 }  // namespace saveget

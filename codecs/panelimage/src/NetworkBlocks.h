@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Image.h"
+#include "ImageView.h"
 #include "sPROJECT.h"
 #include "win32/types.h"
 
@@ -20,6 +21,10 @@ DWORD WriteNetworkBlock(sPROJECT& project, Image& image, DWORD cursor);
 void FixNetworkOffsets(Image& image, DWORD block, DWORD shift);
 DWORD WriteStoredBlockA(sPROJECT& project, Image& image, DWORD cursor);
 DWORD WriteStoredBlockB(sPROJECT& project, Image& image, DWORD cursor);
+// Upload of the two stored blocks: A into the project's length and handle,
+// B into a host record {u32 length, handle}.
+void DecodeStoredBlockA(sPROJECT& project, const ImageView& image, DWORD element);
+void DecodeStoredBlockB(sPROJECT& project, const ImageView& image, DWORD element);
 DWORD WriteTransferSetup(sPROJECT& project, Image& image, DWORD cursor);
 DWORD WritePanelInfoCopy(sPROJECT& project, Image& image, DWORD cursor);
 

@@ -158,6 +158,12 @@ VADDR AllocateForProject(DWORD size) {
     return block;
 }
 
+VADDR CopyForProject(const BYTE* source, DWORD size) {
+    const VADDR block = AllocateForProject(size);
+    if (block && source) std::memcpy(win32::resolve(block, size).data(), source, size);
+    return block;
+}
+
 HGLOBAL AllocateGlobalForProject(SIZE_T size) {
     const HGLOBAL block = GlobalAlloc(GHND, size);
     remember(block);

@@ -39,6 +39,8 @@ DWORD AddressBytesRead(DWORD a);
 
 // A zeroed block of the codec's allocator; 0 when it cannot be had.
 VADDR AllocateForProject(DWORD size);
+// A zeroed block of the host allocator with `size` bytes of `source` (null: none).
+VADDR CopyForProject(const BYTE* source, DWORD size);
 // A zeroed movable global block; 0 when it cannot be had.
 HGLOBAL AllocateGlobalForProject(SIZE_T size);
 // After a fault: gives back every block the pass made that is still alive,

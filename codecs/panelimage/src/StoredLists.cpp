@@ -54,12 +54,6 @@ DWORD writeList(sPROJECT& project, Image& image, DWORD cursor, DWORD itemSize) {
     return at;
 }
 
-VADDR hostCopy(const BYTE* source, DWORD size) {
-    const VADDR block = AllocateForProject(size);
-    if (block) std::memcpy(win32::resolve(block, size).data(), source, size);
-    return block;
-}
-
 }  // namespace
 
 DWORD WriteStoredList10(sPROJECT& project, Image& image, DWORD cursor) {
@@ -75,7 +69,7 @@ DWORD WriteStoredList6(sPROJECT& project, Image& image, DWORD cursor) {
 void DecodeStoredList(sPROJECT& project, const ImageView& image, DWORD element, DWORD itemSize) {
     const BYTE* head = image.at(element, kListHead);
     if (!head) return;
-    const VADDR headBlock = hostCopy(head, kListHead);
+    const VADDR headBlock = CopyForProject(head, kListHead);
     BYTE* ownHead = headBlock ? win32::resolve(headBlock, kListHead).data() : nullptr;
     if (!ownHead) return;
     writeField<VADDR>(ownHead, 4, 0);
@@ -88,7 +82,7 @@ void DecodeStoredList(sPROJECT& project, const ImageView& image, DWORD element, 
         writeField<WORD>(ownHead, 2, 0);
         return;
     }
-    const VADDR entryBlock = hostCopy(entries, n * kListEntry);
+    const VADDR entryBlock = CopyForProject(entries, n * kListEntry);
     BYTE* own = entryBlock ? win32::resolve(entryBlock, n * kListEntry).data() : nullptr;
     if (!own) {
         writeField<WORD>(ownHead, 2, 0);
@@ -107,7 +101,7 @@ void DecodeStoredList(sPROJECT& project, const ImageView& image, DWORD element, 
             at = image.size();
             continue;
         }
-        writeField<VADDR>(e, 4, hostCopy(items, m * itemSize));
+        writeField<VADDR>(e, 4, CopyForProject(items, m * itemSize));
         if (readField<VADDR>(e, 4) == 0) writeField<WORD>(e, 2, 0);
         at += m * itemSize;
     }
@@ -139,14 +133,14 @@ void DecodeSetupExtensionList(sPROJECT& project, const ImageView& image, DWORD e
     BYTE* extension = setupExtension(project);
     const BYTE* head = image.at(element, kListHead);
     if (!extension || !head) return;
-    const VADDR headBlock = hostCopy(head, kListHead);
+    const VADDR headBlock = CopyForProject(head, kListHead);
     BYTE* own = headBlock ? win32::resolve(headBlock, kListHead).data() : nullptr;
     if (!own) return;
     writeField<VADDR>(own, 4, 0);
     const DWORD n = readField<WORD>(head, 0);
     // Records beyond the image leave the list empty.
     const BYTE* records = image.at(element + kListHead, n * kSetupListRecordSize);
-    const VADDR recordBlock = n && records ? hostCopy(records, n * kSetupListRecordSize) : 0;
+    const VADDR recordBlock = n && records ? CopyForProject(records, n * kSetupListRecordSize) : 0;
     writeField<WORD>(own, 0, recordBlock ? static_cast<WORD>(n) : 0);
     writeField<VADDR>(own, 4, recordBlock);
     writeField<VADDR>(extension, kSetupList, headBlock);

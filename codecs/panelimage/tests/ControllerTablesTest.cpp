@@ -198,5 +198,51 @@ TEST_F(ControllerTablesTest, SetupExtensionListComesBack) {
     GlobalFree(decoded);
 }
 
+TEST_F(ControllerTablesTest, StoredBlocksAndSetupWordComeBack) {
+    EXPECT_EQ(DirectorySlot(encode(), 66), 0u);  // a setup word of 0 is not written
+    const std::vector<BYTE> a = {1, 2, 3, 4, 5}, b = {9, 8, 7};
+    const VADDR blockA = fixture.project.keep(a.size());
+    std::memcpy(win32::resolve(blockA, a.size()).data(), a.data(), a.size());
+    const VADDR bytesB = fixture.project.keep(b.size());
+    std::memcpy(win32::resolve(bytesB, b.size()).data(), b.data(), b.size());
+    const VADDR recordB = fixture.project.keep(8);
+    const DWORD lengthA = 5, lengthB = 3;
+    const WORD setupWord = 0x1234;
+    std::memcpy(win32::resolve(recordB, 8).data(), &lengthB, 4);
+    std::memcpy(win32::resolve(recordB, 8).data() + 4, &bytesB, 4);
+    std::memcpy(fixture.project.bytes() + 924, &lengthA, 4);
+    std::memcpy(fixture.project.bytes() + 967, &blockA, 4);
+    std::memcpy(fixture.project.bytes() + 991, &recordB, 4);
+    std::memcpy(fixture.project.bytes() + 423, &setupWord, 2);
+    const auto image = encode();
+    const DWORD word = DirectorySlot(image, 66);
+    ASSERT_NE(word, 0u);
+    EXPECT_EQ(std::vector<BYTE>(image.begin() + word, image.begin() + word + 6), (std::vector<BYTE>{0, 0, 0, 0, 0x34, 0x12}));
+
+    const HGLOBAL decoded = fixture.upload(image);
+    ASSERT_NE(decoded, 0u);
+    const BYTE* p = static_cast<BYTE*>(GlobalLock(decoded));
+    EXPECT_EQ(p[423] | p[424] << 8, 0x1234);
+    DWORD length = 0;
+    VADDR back = 0;
+    std::memcpy(&length, p + 924, 4);
+    std::memcpy(&back, p + 967, 4);
+    ASSERT_EQ(length, 5u);
+    const auto backA = win32::resolve(back, 5);
+    ASSERT_FALSE(backA.empty());
+    EXPECT_EQ(std::vector<BYTE>(backA.begin(), backA.end()), a);
+    std::memcpy(&back, p + 991, 4);
+    const BYTE* record = win32::resolve(back, 8).data();
+    ASSERT_NE(record, nullptr);
+    std::memcpy(&length, record, 4);
+    std::memcpy(&back, record + 4, 4);
+    ASSERT_EQ(length, 3u);
+    const auto backB = win32::resolve(back, 3);
+    ASSERT_FALSE(backB.empty());
+    EXPECT_EQ(std::vector<BYTE>(backB.begin(), backB.end()), b);
+    GlobalUnlock(decoded);
+    GlobalFree(decoded);
+}
+
 }  // namespace
 }  // namespace savegettest

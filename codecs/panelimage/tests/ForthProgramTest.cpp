@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +98,55 @@ TEST_F(ForthProgramTest, NoFileNamedMeansNoElementAndNoMessage) {
     ASSERT_GT(fixture.save(), 0);
     EXPECT_EQ(DirectorySlot(fixture.bytes(), 81), 0u);
     EXPECT_TRUE(log.boxes.empty());
+}
+
+// The uploaded program goes to the user's data folder, named after the
+// program, never beside the program; a folder that cannot take it leaves the
+// project's Forth record empty.
+TEST_F(ForthProgramTest, UploadWritesTheProgramToTheDataFolder) {
+    name(writeFile("program.4th", 40));
+    fixture.project.bytes()[406] = 0x04;
+    {
+        MessageLog log;
+        ASSERT_GT(fixture.save(), 0);
+    }
+    const auto image = fixture.bytes();
+    ASSERT_NE(DirectorySlot(image, 81), 0u);
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous ? previous : "";
+    struct Case {
+        fs::path data;
+        std::string message;  // empty: written
+    } cases[] = {{folder / "data", ""}, {folder / "program.4th" / "below", "Cannot open/create Forth file."}};
+    for (const Case& c : cases) {
+        setenv("XDG_DATA_HOME", c.data.c_str(), 1);
+        MessageLog log;
+        const HGLOBAL decoded = fixture.upload(image);
+        ASSERT_NE(decoded, 0u);
+        const BYTE* project = static_cast<BYTE*>(GlobalLock(decoded));
+        VADDR forth = 0;
+        std::memcpy(&forth, project + 938, 4);
+        const BYTE* record = win32::resolve(forth, 262).data();
+        ASSERT_NE(record, nullptr);
+        const fs::path expected = c.data / (std::string(program_invocation_short_name) + ".fsm");
+        if (c.message.empty()) {
+            EXPECT_TRUE(log.boxes.empty());
+            EXPECT_EQ(record[0] | record[1] << 8, 1);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(record + 2)), expected.string());
+            std::ifstream in(expected, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(image.data() + DirectorySlot(image, 81) + 10), 40));
+        } else {
+            ASSERT_EQ(log.boxes.size(), 1u);
+            EXPECT_EQ(log.boxes[0].text.rfind(c.message, 0), 0u) << log.boxes[0].text;
+            EXPECT_EQ(record[0], 0);
+            EXPECT_EQ(record[2], 0);
+        }
+        GlobalUnlock(decoded);
+        GlobalFree(decoded);
+    }
+    if (previous) setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else unsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

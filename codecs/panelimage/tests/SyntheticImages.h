@@ -15,7 +15,8 @@ namespace savegettest {
 inline constexpr const char* kFieldPlugin = "SaveGetFieldDriver.dll";
 
 // The synthetic project that the upload gives back whole: every field kind,
-// value texts, sub-fields and page texts in two languages, but no recipe
+// value texts, sub-fields and page texts in two languages, object bindings,
+// text table and list block, but no recipe
 // pages, whose values are not uploaded yet. The round-trip test and the
 // benchmark both use it, so the benchmark times complete work.
 testsupport::SyntheticProjectSpec RoundTripSpec(int pages, std::uint32_t seed);

@@ -20,6 +20,10 @@ struct SyntheticProjectSpec {
     int languages = 2;
     bool recipes = true;  // every 50th page a recipe page
     BYTE memoryCode = 0;  // panel memory: 0 = 512 KB, c = c x 32 KB
+    // Object bindings, a text table and a list block in the setup extension.
+    // Off by default: the disk project file keeps those lists' pointers as
+    // they are, so its body would differ from one build to the next.
+    bool setupLists = false;
 };
 
 // The controller protocol the project names: the codec tests' field plug-in
