@@ -57,8 +57,9 @@ TEST_F(SaveProjectTest, EncodesASyntheticProjectThatAnIndependentReaderWalks) {
     EXPECT_EQ(walked.projectName, "Line 3");
     EXPECT_FALSE(walked.controllerName.empty());
     EXPECT_EQ(walked.parameterSets, 1u);
-    // Only the elements every image carries: recipe element, password timeout, modem strings, panel information.
-    EXPECT_EQ(walked.presentSlots, (std::vector<DWORD>{12, 54, 93, 120}));
+    // Only the elements every image carries: recipe element, password timeout, modem strings, panel
+    // information and the (empty) binding table of the page objects.
+    EXPECT_EQ(walked.presentSlots, (std::vector<DWORD>{12, 54, 93, 120, 165}));
 
     const HMODULE plugin = LoadLibrary(kReferencePlugin);
     const auto gaLength = reinterpret_cast<DWORD (*)()>(GetProcAddress(plugin, "ExpGetGALength"));
