@@ -168,7 +168,7 @@ TEST_F(SaveProjectTest, WritesTheCallersCharacterTranslationTable) {
     const auto bytes = blockBytes(image);
     const WalkedImage walked = WalkImage(bytes);
     ASSERT_TRUE(walked.faults.empty());
-    EXPECT_EQ(walked.presentSlots, (std::vector<DWORD>{12, 30, 54, 93, 120}));
+    EXPECT_EQ(walked.presentSlots, (std::vector<DWORD>{12, 30, 54, 93, 120, 165}));
     const BYTE* slot = bytes.data() + walked.directory + 30;
     const DWORD at = (slot[0] - 1) * 0x8000 + (slot[1] | slot[2] << 8);
     EXPECT_EQ(std::vector<BYTE>(bytes.begin() + at, bytes.begin() + at + 4), std::vector<BYTE>(4, 0));
