@@ -328,3 +328,29 @@ TEST_F(BitDigitAddressTest, ABoundPrefixNamesItsFormatAndABitTakesTheLastDigit) 
     PLC_EXPORT(ExpWriteLogicalAddressString)(text, nullptr, &setup, &floating, 1, 0, 1);
     EXPECT_STREQ(text, "TF1A");
 }
+
+// A family whose area ranges follow the setup: every export that is handed a
+// setup answers from that setup, not from the one an earlier call had.
+class SetupSizedAddressTest : public PluginTest {
+protected:
+    void SetUp() override {
+        driver.LoadDriver(CString("TestPlcSetupSizedPlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+    }
+    static uPLCSETUP sized(BYTE last) {
+        uPLCSETUP setup = setupOf(1);
+        setup.bytes[30] = last;
+        return setup;
+    }
+    bool parses(const char* text, uPLCSETUP setup) {
+        uPLCADR address = addressOf(kData, 0, kWord);
+        return driver.SetLogicalTag(const_cast<char*>(text), &setup, &address) != FALSE;
+    }
+};
+
+TEST_F(SetupSizedAddressTest, RangesFollowTheSetupOfEachCall) {
+    EXPECT_TRUE(parses("D10", sized(10)));
+    EXPECT_FALSE(parses("D11", sized(10)));
+    EXPECT_TRUE(parses("D11", sized(20)));
+    EXPECT_FALSE(parses("D11", sized(10))) << "the earlier, larger setup does not answer";
+}

@@ -343,6 +343,10 @@ struct DriverHooks {
     // A format the format-area table offers in an area but one model refuses
     // there for every field; null: none.
     bool (*refusesFormat)(WORD model, WORD format, WORD area) = nullptr;
+    // The setup an export was handed, before the tables answer for it: a
+    // family whose ranges, availability or default areas follow setup bytes
+    // sets its tables from it. Null: the tables are fixed.
+    void (*takeSetup)(const uPLCSETUP& setup) = nullptr;
 };
 
 // The family's own parts of the reference page; null means the framework's.

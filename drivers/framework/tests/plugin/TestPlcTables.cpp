@@ -375,6 +375,18 @@ DriverDescription makeDescription() {
     d.variants.page.offsetHidden = true;
     d.variants.page.nativeBitLocksFormat = true;
 #endif
+#ifdef PLC_TEST_SETUP_SIZED
+    // Area "D" ends where setup byte 30 says: the tables follow the setup
+    // that each export is handed.
+    static auto sized = kAreaTable;
+    d.areas = sized;
+    d.hooks.takeSetup = [](const uPLCSETUP& setup) {
+        for (WORD model = 1; model <= kModels; ++model) {
+            AreaEntry& data = sized[model * (kAreas + 1) + 1];
+            data.maxOffset = data.validMaxOffset = setup.bytes[30];
+        }
+    };
+#endif
 #ifdef PLC_TEST_BIT_DIGIT
     d.prefixes = kBoundPrefixes;
     d.variants.address.bitDigitAfterOffset = true;
