@@ -98,7 +98,7 @@ PLC_OVERRIDABLE BOOL ExpIsValidAddressAndDataFormat(_tagDEFIELD* context, uPLCAD
     if (context == nullptr || address == nullptr || context->version != kDeFieldVersion) return FALSE;
     const tagFIELDREC* field = win32::resolveAs<tagFIELDREC>(context->field);
     if (field == nullptr) return FALSE;
-    return ValidateFieldAddress(*context, context->nodeSetup.common.model, field->display.displayType,
+    return ValidateFieldAddress(*context, ModelOf(&context->nodeSetup), field->display.displayType,
                                 AddressArea(*address), field->fieldClass, format);
 }
 

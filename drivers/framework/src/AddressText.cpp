@@ -149,15 +149,29 @@ std::optional<ParsedAddress> parseInArea(std::string_view work, const uPLCSETUP*
     std::string_view rest = work.substr(match->length);
     ParsedAddress parsed{area, static_cast<WORD>(GetAreaMinOffset(model, area)), match->format, AddressBitField(address),
                          AddressByteIndex(address)};
+    // A bit digit written straight after the offset: the last hex digit of
+    // the run is the bit, the digits before it the offset.
+    std::optional<DWORD> heldBit;
+    const int elementBits = 8 * GetAreaElementSize(model, area);
+    const bool holdsBitDigit = textSettings().bitDigitAfterOffset && match->format == FormatBit() && elementBits > 0;
     if (hasOffsetRange(model, area)) {
         const int radix = GetAreaOffsetRadix(model, area);
         rest = rest.substr(offsetStart(rest));
         std::size_t digits = 0;
         while (digits < rest.size() && isRadixDigit(rest[digits], radix)) ++digits;
+        if (holdsBitDigit) {
+            const bool hexAfter = digits < rest.size() && std::isxdigit(static_cast<unsigned char>(rest[digits]));
+            if (!hexAfter) {
+                if (digits < 2) return std::nullopt;
+                --digits;
+            }
+            heldBit = ReadNumber(rest.substr(digits, 1), 16, false);
+            if (*heldBit >= static_cast<DWORD>(elementBits)) return std::nullopt;
+        }
         const DWORD offset = ReadNumber(rest.substr(0, digits), radix, false);
         if (digits == 0 || offset > 0xFFFF) return std::nullopt;
         parsed.offset = static_cast<WORD>(offset);
-        rest = rest.substr(digits);
+        rest = rest.substr(digits + (heldBit ? 1 : 0));
     }
     if (!IsAreaFormatSupported(model, kDisplayNumeric, parsed.format, area, kFieldClassOrdinary) &&
         !IsAreaFormatSupported(model, kDisplayAscii, parsed.format, area, kFieldClassOrdinary))
@@ -172,6 +186,12 @@ std::optional<ParsedAddress> parseInArea(std::string_view work, const uPLCSETUP*
     const WORD spinFormat = block ? FormatAscii() : parsed.format;
     const int mask = block ? kMaskFitValue | kMaskReadWrite : kMaskFitValue;
     if (SpinAreaOffset(model, parsed.offset, spinFormat, area, width, mask, 2) != parsed.offset) return std::nullopt;
+    if (heldBit) {
+        if (afterBlanks != std::string_view::npos) return std::nullopt;
+        parsed.bit = static_cast<WORD>(*heldBit + 1);
+        parsed.byteIndex = 0;
+        return parsed;
+    }
     applySubAddress(rest, model, *match, width, parsed);
     return parsed;
 }
@@ -183,8 +203,9 @@ std::string GetAreaPrefixText(WORD model, WORD area, WORD format, bool perSize) 
     const WORD effective = effectiveFormat(model, area, format);
     for (const AreaPrefix& entry : driverDescription().prefixes) {
         if (entry.area != area || entry.text == nullptr) continue;
-        const bool fits = perSize ? entry.kind == 1 && GetFormatByteSize(entry.format) == GetFormatByteSize(effective)
-                                  : entry.kind == 0;
+        const bool bound = entry.kind == 2 && (entry.format == format || entry.format == effective);
+        const bool sized = entry.kind == 1 && GetFormatByteSize(entry.format) == GetFormatByteSize(effective);
+        const bool fits = perSize ? bound || sized : entry.kind == 0;
         if (fits) return entry.text;
     }
     return {};

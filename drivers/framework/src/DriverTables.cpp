@@ -55,7 +55,11 @@ WORD FormatAscii() { return d().formatIds.ascii; }
 bool IsValidModel(WORD id) { return id >= 1 && id <= d().modelCount; }
 bool IsValidArea(WORD id) { return id >= 1 && id <= d().areaCount; }
 bool IsValidFormat(WORD id) { return id >= 1 && id <= d().formatCount; }
-WORD ModelOf(const uPLCSETUP* setup) { return setup ? setup->common.model : 0; }
+WORD ModelOf(const uPLCSETUP* setup) {
+    if (setup == nullptr) return 0;
+    if (const auto take = d().hooks.takeSetup) take(*setup);
+    return setup->common.model;
+}
 
 BOOL GetModelPlcString(WORD id, char* destination) {
     if (destination == nullptr) return FALSE;

@@ -92,7 +92,7 @@ PageCreateCallback g_createPage = nullptr;
 void* g_secondCallback = nullptr;
 DWORD g_cookie = 0;
 
-WORD modelOf(const _tagDEFIELD& context) { return context.nodeSetup.common.model; }
+WORD modelOf(const _tagDEFIELD& context) { return ModelOf(&context.nodeSetup); }
 HWND item(HWND page, int id) { return GetDlgItem(page, id); }
 bool blockForm(const _tagDEFIELD& context) { return (context.kindFlags & kBlockFormFlag) != 0; }
 

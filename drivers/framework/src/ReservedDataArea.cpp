@@ -208,7 +208,7 @@ std::optional<Block> singleBlock(WORD flags) {
     return std::nullopt;
 }
 
-WORD modelOf(const uPLCSETUP& setup) { return setup.common.model; }
+WORD modelOf(const uPLCSETUP& setup) { return ModelOf(&setup); }
 
 }  // namespace
 

@@ -289,3 +289,68 @@ TEST_F(SixteenByteAddressTest, OnlyABitAddressReadsABitAndOnlyAByteIndexInsideTh
         EXPECT_EQ(std::memcmp(address.bytes, sixteen(kData, 7, kWord).bytes, 18), 0) << text;
     }
 }
+
+// Prefixes bound to one format each, and a bit written as one hexadecimal
+// digit straight after the offset, which the parser holds back.
+class BitDigitAddressTest : public PluginTest {
+protected:
+    void SetUp() override {
+        driver.LoadDriver(CString("TestPlcBitDigitPlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+    }
+};
+
+TEST_F(BitDigitAddressTest, ABoundPrefixNamesItsFormatAndABitTakesTheLastDigit) {
+    const struct { const char* text; uPLCADR start; uPLCADR expected; } cases[] = {
+        {"DW100", addressOf(kData, 0, kBit), addressOf(kData, 100, kWord)},
+        {"DX1005", addressOf(kData, 0, kWord), addressOf(kData, 100, kBit, 6)},
+        {"DX100F", addressOf(kData, 0, kWord), addressOf(kData, 100, kBit, 16)},
+        {"DX10", addressOf(kData, 0, kWord), addressOf(kData, 1, kBit, 1)},
+        {"TD1A", addressOf(kData, 0, kWord), addressOf(kTimers, 0x1A, kDword)},
+        {"TF1A", addressOf(kData, 0, kWord), addressOf(kTimers, 0x1A, kFloat)},
+    };
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(2);
+        uPLCADR address = c.start;
+        ASSERT_TRUE(driver.SetLogicalTag(const_cast<char*>(c.text), &setup, &address)) << c.text;
+        EXPECT_EQ(std::memcmp(address.bytes, c.expected.bytes, 10), 0) << c.text;
+    }
+    // A bit needs a digit of its own; an offset beyond the area stays refused.
+    for (const char* text : {"DX1", "DX10240", "DX100G"}) {
+        uPLCSETUP setup = setupOf(2);
+        uPLCADR address = addressOf(kData, 7, kWord);
+        EXPECT_FALSE(driver.SetLogicalTag(const_cast<char*>(text), &setup, &address)) << text;
+        EXPECT_EQ(std::memcmp(address.bytes, addressOf(kData, 7, kWord).bytes, 10), 0) << text;
+    }
+    uPLCSETUP setup = setupOf(2);
+    uPLCADR floating = addressOf(kTimers, 0x1A, kFloat);
+    char text[64] = {};
+    PLC_EXPORT(ExpWriteLogicalAddressString)(text, nullptr, &setup, &floating, 1, 0, 1);
+    EXPECT_STREQ(text, "TF1A");
+}
+
+// A family whose area ranges follow the setup: every export that is handed a
+// setup answers from that setup, not from the one an earlier call had.
+class SetupSizedAddressTest : public PluginTest {
+protected:
+    void SetUp() override {
+        driver.LoadDriver(CString("TestPlcSetupSizedPlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+    }
+    static uPLCSETUP sized(BYTE last) {
+        uPLCSETUP setup = setupOf(1);
+        setup.bytes[30] = last;
+        return setup;
+    }
+    bool parses(const char* text, uPLCSETUP setup) {
+        uPLCADR address = addressOf(kData, 0, kWord);
+        return driver.SetLogicalTag(const_cast<char*>(text), &setup, &address) != FALSE;
+    }
+};
+
+TEST_F(SetupSizedAddressTest, RangesFollowTheSetupOfEachCall) {
+    EXPECT_TRUE(parses("D10", sized(10)));
+    EXPECT_FALSE(parses("D11", sized(10)));
+    EXPECT_TRUE(parses("D11", sized(20)));
+    EXPECT_FALSE(parses("D11", sized(10))) << "the earlier, larger setup does not answer";
+}

@@ -124,8 +124,10 @@ inline constexpr BYTE kAttributeFieldBit = 0x80;
 struct AreaPrefix {
     const char* text;
     WORD area;
-    BYTE kind;                   // 0 the area's general prefix, 1 a prefix of one value size
-    WORD format;                 // kind 1: a format of that size
+    // 0 the area's general prefix, 1 a prefix of one value size, 2 a prefix
+    // bound to one format (two formats of a size may have prefixes of their own)
+    BYTE kind;
+    WORD format;                 // kind 1: a format of that size; kind 2: that format
 };
 
 // The family's ids of the formats the framework treats specially.
@@ -198,6 +200,10 @@ struct AddressVariants {
     // index in decimal after the separator ("D100 1"), and only a BIT address
     // reads a bit text after the offset.
     bool decimalByteSuffix = false;
+    // Address text: a BIT address in a word area writes its bit as one
+    // hexadecimal digit straight after the offset ("MB001003"), so the parser
+    // holds the last digit back as the bit.
+    bool bitDigitAfterOffset = false;
 };
 
 // Values: signed choice, limits and the printout's format names.
@@ -337,6 +343,10 @@ struct DriverHooks {
     // A format the format-area table offers in an area but one model refuses
     // there for every field; null: none.
     bool (*refusesFormat)(WORD model, WORD format, WORD area) = nullptr;
+    // The setup an export was handed, before the tables answer for it: a
+    // family whose ranges, availability or default areas follow setup bytes
+    // sets its tables from it. Null: the tables are fixed.
+    void (*takeSetup)(const uPLCSETUP& setup) = nullptr;
 };
 
 // The family's own parts of the reference page; null means the framework's.

@@ -192,6 +192,19 @@ constexpr std::array<AreaPrefix, 7> kPrefixes = {{
     {"T", 4, 0, 0},
 }};
 
+// The bit-digit build: prefixes bound to one format each, two of them of
+// the same size in "T", and a bit digit straight after the offset.
+constexpr std::array<AreaPrefix, 8> kBoundPrefixes = {{
+    {"DX", 1, 2, BIT},
+    {"DW", 1, 2, WORD_BIN},
+    {"D", 1, 0, 0},
+    {"M", 2, 0, 0},
+    {"S", 3, 0, 0},
+    {"TD", 4, 2, DWORD_BIN},
+    {"TF", 4, 2, FLOAT},
+    {"T", 4, 0, 0},
+}};
+
 constexpr std::array<BYTE, kAreas + 1> kAreaAccess = {0, 0x7F, 0x01, 0x00, 0x01};
 
 // The test family keeps an IP address in setup bytes 3-6, edited in 522.
@@ -361,6 +374,22 @@ DriverDescription makeDescription() {
     d.variants.page.templateName = "FIELDREFPPG2";
     d.variants.page.offsetHidden = true;
     d.variants.page.nativeBitLocksFormat = true;
+#endif
+#ifdef PLC_TEST_SETUP_SIZED
+    // Area "D" ends where setup byte 30 says: the tables follow the setup
+    // that each export is handed.
+    static auto sized = kAreaTable;
+    d.areas = sized;
+    d.hooks.takeSetup = [](const uPLCSETUP& setup) {
+        for (WORD model = 1; model <= kModels; ++model) {
+            AreaEntry& data = sized[model * (kAreas + 1) + 1];
+            data.maxOffset = data.validMaxOffset = setup.bytes[30];
+        }
+    };
+#endif
+#ifdef PLC_TEST_BIT_DIGIT
+    d.prefixes = kBoundPrefixes;
+    d.variants.address.bitDigitAfterOffset = true;
 #endif
 #ifdef PLC_TEST_SIXTEEN
     // The build over the 16-byte member with its CPU word, edited as the
