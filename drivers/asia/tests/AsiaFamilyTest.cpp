@@ -215,6 +215,7 @@ TEST_F(AsiaMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
         {18, 36, "36.36.64", 0xC0, 0x40, "Mitsubishi A V4.00"},
         {4, 23, "23.23.64", 0xC0, 0x40, "Matsushita FP V4.00"},
         {61, 79, "79.79.64", 0xC0, 0x40, "Samsung Brain V4.00"},
+        {9, 27, "27.27.64", 0xC0, 0x40, "Mitsubishi FX V4.00"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -643,6 +644,7 @@ TEST_F(AsiaMember, SetupDialogsShowTheMembersControls) {
         {18, "Mitsubishi A - PLC Setup"},
         {4, "Matsushita FP Series - PLC Setup"},
         {61, " Samsung Brain - PLC Setup"},
+        {9, "Mitsubishi FX - PLC Setup"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -1293,4 +1295,184 @@ TEST_F(TenByteMember, SamsungAddressesTravelThroughTheFrameworksNeutralForm) {
         EXPECT_EQ(area, q.area);
         EXPECT_EQ(offset, q.offset);
     }
+}
+
+// --- the FX members -----------------------------------------------------------------
+
+constexpr WORD kFxFloat = 9;
+
+struct FxPanel {
+    BYTE node;
+    WORD code;
+    WORD byteAddress;
+    BYTE bit;
+};
+
+class FxMember : public TenByteMember {
+protected:
+    FxPanel toPanel(const uPLCADR& field, uPLCSETUP setup) {
+        uPLCADR address = field;
+        BYTE panel[8] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+        FxPanel p{};
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(
+                      panel, &address, &setup, &p.bit, 0, 0),
+                  1u);
+        EXPECT_EQ(panel[5], 0xEE) << "the panel form has five bytes";
+        p.node = panel[0];
+        p.code = static_cast<WORD>(panel[1] | panel[2] << 8);
+        p.byteAddress = static_cast<WORD>(panel[3] | panel[4] << 8);
+        return p;
+    }
+    uPLCADR fromPanel(const FxPanel& p, uPLCSETUP setup, const BYTE* dataForm) {
+        BYTE panel[5] = {p.node, static_cast<BYTE>(p.code), static_cast<BYTE>(p.code >> 8),
+                         static_cast<BYTE>(p.byteAddress), static_cast<BYTE>(p.byteAddress >> 8)};
+        uPLCADR address = address10({kWord, 3, 7, 5, 1});
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(
+                      &address, panel, &setup, const_cast<BYTE*>(dataForm), 0, 5),
+                  1u);
+        return address;
+    }
+    // Reads each text for model `model` and checks the field address and its panel form.
+    struct PanelCase {
+        const char* input;
+        Q10 expected;
+        WORD code;
+        WORD byteAddress;
+        BYTE bit;
+    };
+    void checkPanelForms(WORD model, std::initializer_list<PanelCase> cases) {
+        for (const auto& c : cases) {
+            uPLCADR address = address10({kWord, 11, 0, 0, 0});
+            ASSERT_TRUE(parse(c.input, address, setupOf(model))) << c.input;
+            const WORD format = address.common.format, area = address.common.area, offset = address.common.offset,
+                       bit = address.common.bit;
+            EXPECT_EQ(format, c.expected.format) << c.input;
+            EXPECT_EQ(area, c.expected.area) << c.input;
+            EXPECT_EQ(offset, c.expected.offset) << c.input;
+            EXPECT_EQ(bit, c.expected.bit) << c.input;
+            const FxPanel p = toPanel(address, setupOf(model));
+            EXPECT_EQ(p.code, c.code) << c.input;
+            EXPECT_EQ(p.byteAddress, c.byteAddress) << c.input;
+            EXPECT_EQ(p.bit, c.bit) << c.input;
+        }
+    }
+};
+
+TEST_F(FxMember, SerialFxTextsAndTheirPanelForms) {
+    load(9);
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 5u);
+    checkPanelForms(4, {
+        {"X17", {kBit, 1, 15, 0, 0}, 0x0080, 1, 7},
+        {"Y0", {kBit, 2, 0, 0, 0}, 0x00A0, 0, 0},
+        {"M100", {kBit, 3, 100, 0, 0}, 0x0100, 12, 4},
+        {"D100", {kWord, 11, 100, 0, 0}, 0x1000, 200, 0},
+        {"D100 0F", {kBit, 11, 100, 16, 0}, 0x1000, 201, 7},
+        {"CV150", {kWord, 9, 150, 0, 0}, 0x0A00, 300, 0},
+        {"CV200", {kDword, 10, 200, 0, 0}, 0x0C00, 0, 0},
+        {"DR1000", {kWord, 12, 1000, 0, 0}, 0x3333, 0, 0},
+        {"D8000", {kWord, 15, 8000, 0, 0}, 0xEE00, 0, 0},
+    });
+    checkTexts(11, {
+        {4, "X18", kBit, false, {}, nullptr},
+        {4, "x17", kBit, true, {kBit, 1, 15, 3, 0}, "X17"},
+        {4, "D100 0F", kWord, true, {kBit, 11, 100, 16, 0}, "D100 0F"},
+        {4, "TV5", kWord, true, {kWord, 6, 5, 3, 0}, "TV5"},
+        {4, "D6500", kWord, true, {kWord, 11, 6500, 3, 0}, "D6500"},
+        {1, "D6500", kWord, true, {kWord, 13, 6500, 3, 0}, "D6500"},
+        {2, "DR1000", kWord, false, {}, nullptr},
+        {4, "Q1", kWord, false, {}, nullptr},
+    });
+}
+
+TEST_F(FxMember, SerialFxPanelFormsComeBackAsFieldAddresses) {
+    load(9);
+    const uPLCSETUP setup = setupOf(4);
+    const BYTE bitForm[2] = {0, 7};
+    const BYTE wordForm[2] = {2, 0};
+    const struct {
+        FxPanel panel;
+        const BYTE* form;
+        Q10 expected;
+    } cases[] = {
+        {{0, 0x0080, 1, 0}, bitForm, {kWord, 1, 15, 0, 0}},       // X17
+        {{0, 0x1000, 201, 0}, bitForm, {kWord, 11, 100, 16, 0}},   // D100 0F
+        {{0, 0x0C00, 0, 0}, wordForm, {kWord, 10, 200, 0, 0}},     // CV200
+        {{0, 0xEE00, 2, 0}, wordForm, {kWord, 15, 8001, 0, 0}},    // D8001
+        // No available area has the code: the model's default area, its first offset, bit 1.
+        {{0, 0x1234, 2, 0}, wordForm, {kWord, 11, 0, 1, 0}},
+        // A byte address beyond the area still gives an offset inside it.
+        {{0, 0x3333, 0xFFFF, 0}, wordForm, {kWord, 12, 1000, 0, 0}},
+    };
+    const uPLCSETUP fx0n = setupOf(3);
+    for (const auto& c : cases) {
+        const uPLCADR back = fromPanel(c.panel, setup, c.form);
+        const WORD area = back.common.area, offset = back.common.offset, bit = back.common.bit;
+        EXPECT_EQ(area, c.expected.area) << c.panel.code << "/" << c.panel.byteAddress;
+        EXPECT_EQ(offset, c.expected.offset) << c.panel.code << "/" << c.panel.byteAddress;
+        EXPECT_EQ(bit, c.expected.bit) << c.panel.code << "/" << c.panel.byteAddress;
+        EXPECT_EQ(back.bytes[0], 0xFF);
+    }
+    // A bit byte no counter reaches: the last area of the code is the 32-bit
+    // counters, and the offset lies among them.
+    const uPLCADR counter = fromPanel({0, 0x01C0, 0xFFFF, 0}, fx0n, bitForm);
+    const WORD counterArea = counter.common.area, counterOffset = counter.common.offset;
+    EXPECT_EQ(counterArea, 8);
+    EXPECT_GE(counterOffset, 235);
+    EXPECT_LE(counterOffset, 254);
+    // Without a data-format record the node of the panel form is kept.
+    const uPLCADR noForm = fromPanel({3, 0x0100, 12, 0}, setup, nullptr);
+    EXPECT_EQ(noForm.bytes[0], 3);
+    const WORD area = noForm.common.area, offset = noForm.common.offset;
+    EXPECT_EQ(area, 3);
+    EXPECT_EQ(offset, 96);
+
+    // Reads share a block only on the same node and device base code.
+    const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    BYTE a[5] = {0, 0x00, 0x10, 0, 0}, b[5] = {0, 0x00, 0x10, 8, 0}, c[5] = {0, 0x00, 0x20, 0, 0},
+         d[5] = {1, 0x00, 0x10, 0, 0};
+    EXPECT_EQ(compatible(a, b), 1u);
+    EXPECT_EQ(compatible(a, c), 0u);
+    EXPECT_EQ(compatible(a, d), 0u);
+}
+
+TEST_F(FxMember, SerialFxFloatStandsOnlyInTheFx2n) {
+    load(9);
+    uPLCADR floatD = address10({kFxFloat, 11, 100, 0, 0});
+    EXPECT_TRUE(valid(floatD, 4, 0, 0));
+    EXPECT_FALSE(valid(floatD, 3, 0, 0));
+    // Area 14 exists in no model: the texts never reach it.
+    EXPECT_FALSE(validText("M8000", 4, kBit, 3));
+}
+
+TEST_F(FxMember, SerialFxModelsAndControllerStrings) {
+    load(9);
+    EXPECT_EQ(plcString(4), "Mitsubishi-FX2N.");
+    EXPECT_EQ(lastStringAnswer, 17u);
+    EXPECT_EQ(plcString(0), "Mitsubishi-FX0N.");
+    EXPECT_EQ(plcString(9), "Mitsubishi-FX0N.");
+    const auto fromText = exportOf<decltype(&ExpConvertPLCStringPLC2Project)>("ExpConvertPLCStringPLC2Project");
+    auto project = std::make_unique<sPROJECT>();
+    std::memset(project.get(), 0, sizeof(sPROJECT));
+    EXPECT_NE(fromText("Mitsubishi-FX0N.", project.get()), nullptr);
+    EXPECT_EQ(project->targetSetup.plcSetup[1], 3);
+    EXPECT_EQ(fromText("Mitsubishi-FX1S.", project.get()), std::string("FX1S."));
+    EXPECT_EQ(project->targetSetup.plcSetup[1], 5);
+    EXPECT_EQ(fromText("Omron-CQM1", project.get()), nullptr);
+    EXPECT_EQ(project->targetSetup.plcSetup[1], 3);
+
+    const auto arrays = exportOf<decltype(&ExpGetModelIDandNameArrays)>("ExpGetModelIDandNameArrays");
+    std::size_t nameBytes = 0;
+    for (UINT id = 301; id <= 305; ++id) nameBytes += text(id).size() + 1;
+    const LONG sizes = arrays(nullptr, nullptr, nullptr);
+    EXPECT_EQ(sizes, static_cast<LONG>(nameBytes << 16 | 5));
+    std::vector<int> ids(5 + 1, -1);
+    std::vector<char> names(nameBytes + 1, '#');
+    EXPECT_EQ(arrays(nullptr, ids.data(), names.data()), 5);
+    EXPECT_EQ(ids[0], 1);
+    EXPECT_EQ(ids[4], 5);
+    EXPECT_EQ(ids[5], -1);
+    EXPECT_STREQ(names.data(), "1) FX models");
+    EXPECT_EQ(names[nameBytes], '#');
+
+    EXPECT_EQ(typedNode(4, "5"), 0);
 }
