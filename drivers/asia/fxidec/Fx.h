@@ -1,13 +1,18 @@
-// The FX members of the Asian family (Mitsubishi FX on a serial link and
-// over Ethernet): the panel addresses a device by a 16-bit base code and a
-// byte address relative to it, so the family's neutral form does not fit.
+// The FX and IDEC members of the Asian family: the panel addresses an area by
+// its code (the FX device base code in 16 bits, or an IDEC area code in 8)
+// and a 16-bit byte address relative to it, so the family's neutral form
+// does not fit.
 #pragma once
 
 #include "AsiaFamily.h"
 
 namespace plc::asia {
 
-// The panel form: node, device base code, byte address (both 16 bits).
-inline constexpr std::size_t kFxPanelSize = 5;
+// Bytes of the panel form: node, area code, byte address.
+std::size_t FxPanelSize();
+
+// The FX Ethernet member's setup: the Ethernet member's page start and node
+// list, with its own setup fields, protocol parameters and address check.
+void FxEthernetSetup(DriverDescription& description);
 
 }  // namespace plc::asia

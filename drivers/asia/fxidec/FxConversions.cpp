@@ -16,6 +16,10 @@ using namespace plc::asia;
 
 namespace {
 
+std::size_t codeBytes() { return ThisMember().panelCodeBytes == 1 ? 1 : 2; }
+WORD codeOf(const BYTE* panel) { return codeBytes() == 1 ? panel[1] : static_cast<WORD>(panel[1] | panel[2] << 8); }
+const BYTE* byteAddressAt(const BYTE* panel) { return panel + 1 + codeBytes(); }
+
 bool nodeSet(const uPLCSETUP* setup) { return setup && (setup->common.flags & kPlcSetupNodeIdSet); }
 
 WORD get16(const BYTE* at) { return static_cast<WORD>(at[0] | at[1] << 8); }
@@ -57,8 +61,10 @@ void toPanel(BYTE* panel, const uPLCADR& address, const uPLCSETUP* setup, BYTE* 
         if (IsAreaByteSwapped(model, area)) position = mirrored(static_cast<DWORD>(position), format, word);
     }
     panel[0] = nodeSet(setup) ? static_cast<BYTE>(setup->common.nodeId) : DefaultPanelNode();
-    put16(panel + 1, static_cast<WORD>(GetAreaProjectCode(model, area)));
-    put16(panel + 3, static_cast<WORD>(position));
+    const WORD code = static_cast<WORD>(GetAreaProjectCode(model, area));
+    if (codeBytes() == 1) panel[1] = static_cast<BYTE>(code);
+    else put16(panel + 1, code);
+    put16(panel + 1 + codeBytes(), static_cast<WORD>(position));
     if (bitOut) *bitOut = bit;
 }
 
@@ -68,7 +74,7 @@ void fromPanel(uPLCADR& address, const BYTE* panel, const uPLCSETUP* setup, cons
     const WORD model = ModelOf(setup);
     const bool bitForm = dataForm && (dataForm[0] & 0x3F) == 0;
     const std::int64_t bitNumber = bitForm ? dataForm[1] : 0;
-    const WORD code = get16(panel + 1);
+    const WORD code = codeOf(panel);
     const WORD fallback = GetModelDefaultArea(model);
     WORD area = fallback;
     std::int64_t offset = GetAreaMinOffset(model, fallback);
@@ -77,7 +83,7 @@ void fromPanel(uPLCADR& address, const BYTE* panel, const uPLCSETUP* setup, cons
     for (WORD i = 1; i <= driverDescription().areaCount; ++i) {
         if (GetAreaProjectCode(model, i) != code) continue;
         if (!IsAreaAvailable(model, i) && !IsAreaAvailableSpecial(model, i)) continue;
-        DWORD x = get16(panel + 3);
+        DWORD x = get16(byteAddressAt(panel));
         if (dataForm && IsAreaByteSwapped(model, i))
             x = mirrored(x, bitForm ? WORD{kBit} : (dataForm[0] & 0x3F) == 1 ? WORD{kByte} : WORD{kWord},
                          GetAreaWordSize(model, i));
@@ -112,7 +118,11 @@ void fromPanel(uPLCADR& address, const BYTE* panel, const uPLCSETUP* setup, cons
 
 }  // namespace
 
-DWORD ExpGetGALength() { return kFxPanelSize; }
+namespace plc::asia {
+std::size_t FxPanelSize() { return 3 + codeBytes(); }
+}  // namespace plc::asia
+
+DWORD ExpGetGALength() { return static_cast<DWORD>(FxPanelSize()); }
 
 DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bit, int raw, int) {
     if (panel == nullptr || address == nullptr) return 0;
@@ -126,19 +136,19 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     return 1;
 }
 
-// Two addresses may share a read when they reach the same node and device.
+// Two addresses may share a read when they reach the same node and area.
 DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
     if (first == nullptr || second == nullptr) return 0;
-    return first[0] == second[0] && get16(first + 1) == get16(second + 1) ? 1 : 0;
+    return first[0] == second[0] && codeOf(first) == codeOf(second) ? 1 : 0;
 }
 
 DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP*, DWORD length, DWORD, DWORD* lengthOut) {
     if (lengthOut) *lengthOut = length;
-    return panel == nullptr ? 0 : get16(panel + 3);
+    return panel == nullptr ? 0 : get16(byteAddressAt(panel));
 }
 
 DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
     if (out == nullptr || in == nullptr) return 0;
-    std::memcpy(out, in, kFxPanelSize);
+    std::memcpy(out, in, FxPanelSize());
     return 1;
 }

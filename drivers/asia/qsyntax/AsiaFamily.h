@@ -137,6 +137,9 @@ struct Member {
 
     // Neutral address: the framework's 16-bit form, else the family's 32-bit byte position.
     bool frameworkConversion = false;
+    // Members on the FX panel form (node, area code, 16-bit byte address): the
+    // bytes of the code, 2 for a device base code, 1 for a one-byte area code.
+    BYTE panelCodeBytes = 2;
     bool formatInNeutral = false;      // byte 6 of the neutral address holds the format id
     // bit m: in model m a bit area's neutral byte lies twice as far from the
     // area's first byte as its controller byte does.

@@ -216,6 +216,7 @@ TEST_F(AsiaMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
         {4, 23, "23.23.64", 0xC0, 0x40, "Matsushita FP V4.00"},
         {61, 79, "79.79.64", 0xC0, 0x40, "Samsung Brain V4.00"},
         {9, 27, "27.27.64", 0xC0, 0x40, "Mitsubishi FX V4.00"},
+        {213, 231, "231.231.67", 0x88, 0x43, "Mitsubishi FX E v4.3"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -645,6 +646,7 @@ TEST_F(AsiaMember, SetupDialogsShowTheMembersControls) {
         {4, "Matsushita FP Series - PLC Setup"},
         {61, " Samsung Brain - PLC Setup"},
         {9, "Mitsubishi FX - PLC Setup"},
+        {213, "Mitsubishi FX Eth - PLC Setup"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -1475,4 +1477,97 @@ TEST_F(FxMember, SerialFxModelsAndControllerStrings) {
     EXPECT_EQ(names[nameBytes], '#');
 
     EXPECT_EQ(typedNode(4, "5"), 0);
+}
+
+TEST_F(FxMember, EthernetFxTextsAndTheirPanelForms) {
+    load(213);
+    checkPanelForms(6, {
+        {"TS10", {kBit, 5, 10, 0, 0}, 0x00C0, 1, 2},
+        {"TN10", {kWord, 6, 10, 0, 0}, 0x0800, 20, 0},
+        {"CN200", {kDword, 10, 200, 0, 0}, 0x0C00, 800, 0},
+        {"IM5", {kWord, 16, 5, 0, 0}, 0x0001, 5, 0},
+        {"R100", {kWord, 17, 100, 0, 0}, 0xD000, 200, 0},
+        {"M8000", {kBit, 14, 8000, 0, 0}, 0xFF00, 1000, 0},
+    });
+    // The placeholder models keep the serial FX's biases; the FX2N's file registers reach 7999.
+    checkPanelForms(4, {
+        {"CN200", {kDword, 10, 200, 0, 0}, 0x0C00, 0, 0},
+        {"DR7999", {kWord, 12, 7999, 0, 0}, 0x3333, 13998, 0},
+    });
+    // A field whose area lies beyond the areas searches from the first.
+    uPLCADR address = address10({kWord, 40, 0, 0, 0});
+    ASSERT_TRUE(parse("X7", address, setupOf(6)));
+    const WORD area = address.common.area;
+    EXPECT_EQ(area, 1);
+    EXPECT_FALSE(validText("R100", 4, kWord, 11));
+    EXPECT_TRUE(validText("R100", 6, kWord, 11));
+}
+
+TEST_F(FxMember, EthernetFxMergesWritesOnlyWhereTheModelHasTheArea) {
+    load(213);
+    const auto merged = exportOf<decltype(&ExpNumBytesForWriteOptimization)>("ExpNumBytesForWriteOptimization");
+    const struct {
+        WORD model;
+        WORD area;
+        DWORD bytes;
+    } cases[] = {{6, 11, 30}, {6, 16, 60}, {6, 17, 30}, {1, 17, 0}, {5, 17, 0}, {4, 3, 30}, {7, 11, 0}, {6, 18, 0}};
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = address10({kWord, c.area, 0, 0, 0});
+        EXPECT_EQ(merged(&setup, &address), c.bytes) << c.model << "/" << c.area;
+    }
+    const auto arrays = exportOf<decltype(&ExpGetModelIDandNameArrays)>("ExpGetModelIDandNameArrays");
+    int id = 0;
+    char name[16] = {};
+    EXPECT_EQ(arrays(nullptr, nullptr, nullptr), static_cast<LONG>(5 << 16 | 1));
+    EXPECT_EQ(arrays(nullptr, &id, name), 1);
+    EXPECT_EQ(id, 6);
+    EXPECT_STREQ(name, "FX3U");
+    EXPECT_EQ(plcString(6), "Mitsubishi-FX3U.");
+}
+
+TEST_F(FxMember, EthernetFxSetupKeepsUsablePortsAndAddresses) {
+    load(213);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    const WORD model = setup.common.model;
+    EXPECT_EQ(model, 6);
+    // The panel never receives port 0.
+    BYTE record[13] = {};
+    const auto toPanel = exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC");
+    setup.bytes[3] = 192;
+    setup.bytes[6] = 7;
+    setup.bytes[7] = 1;
+    setup.bytes[8] = setup.bytes[9] = 0;
+    toPanel(record, &setup, nullptr);
+    EXPECT_EQ(record[0], 192);
+    EXPECT_EQ(record[3], 7);
+    EXPECT_EQ(record[4] | record[5] << 8, 5551);
+    EXPECT_EQ(record[6], 1);
+    EXPECT_EQ(record[10], 6);
+
+    std::vector<std::string> protocols, models;
+    bool nodeHidden = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        protocols = pilot.items(546);
+        models = pilot.items(518);
+        nodeHidden = !pilot.isVisible(517);
+        EXPECT_EQ(pilot.text(545), "5551");
+        pilot.setText(545, "0");
+        pilot.setText(550, "300");
+        pilot.setText(551, "168");
+        pilot.chooseText(546, "UDP");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(protocols, (std::vector<std::string>{"TCP", "UDP"}));
+    EXPECT_EQ(models, (std::vector<std::string>{"FX3U"}));
+    EXPECT_TRUE(nodeHidden);
+    EXPECT_EQ(setup.bytes[8] | setup.bytes[9] << 8, 1);
+    EXPECT_EQ(setup.bytes[3], 0);
+    EXPECT_EQ(setup.bytes[4], 168);
+    EXPECT_EQ(setup.bytes[7], 1);
+    const WORD node = setup.common.nodeId;
+    EXPECT_EQ(node, 0);
 }
