@@ -70,6 +70,7 @@ struct AreaEntry {
     DWORD validMaxOffset = 0;
     WORD minBlock = 0;
     WORD maxBlock = 0;
+    BYTE blockRadix = 0;         // radix of the block number (a CPU id) on the page; 0: the offset's
     BYTE elementSize = 0;        // bytes per element, 0 for a bit area
     BYTE wordSize = 0;           // bytes of the word in which bits are counted
     BYTE offsetRadix = 10;
@@ -368,6 +369,9 @@ struct PageHooks {
     // `nested`: it arrived while the page handled another or refreshed.
     bool (*command)(HWND page, _tagDEFIELD& context, int id, int code, bool nested) = nullptr;
     bool (*spin)(HWND page, _tagDEFIELD& context, HWND spin, int direction) = nullptr;
+    // The second number as the family keeps it after the page set it (typed,
+    // stepped, or fitted to an area): a number the setup forces; default: as set.
+    LONG (*secondNumber)(const _tagDEFIELD& context, LONG number) = nullptr;
     // Before the page starts with a context; and when it is left (OK,
     // Cancel, Delete, or it loses activation).
     void (*start)(_tagDEFIELD& context) = nullptr;
