@@ -17,8 +17,11 @@ using namespace plc::asia;
 namespace {
 
 std::size_t codeBytes() { return ThisMember().panelCodeBytes == 1 ? 1 : 2; }
+std::size_t cpuBytes() { return ThisMember().panelCpuByte ? 1 : 0; }
 WORD codeOf(const BYTE* panel) { return codeBytes() == 1 ? panel[1] : static_cast<WORD>(panel[1] | panel[2] << 8); }
-const BYTE* byteAddressAt(const BYTE* panel) { return panel + 1 + codeBytes(); }
+// The area of a panel form: its code and, where addresses name a CPU, the CPU id.
+DWORD areaKeyOf(const BYTE* panel) { return codeOf(panel) | (cpuBytes() ? DWORD{panel[1 + codeBytes()]} << 16 : 0); }
+const BYTE* byteAddressAt(const BYTE* panel) { return panel + 1 + codeBytes() + cpuBytes(); }
 
 bool nodeSet(const uPLCSETUP* setup) { return setup && (setup->common.flags & kPlcSetupNodeIdSet); }
 
@@ -64,7 +67,8 @@ void toPanel(BYTE* panel, const uPLCADR& address, const uPLCSETUP* setup, BYTE* 
     const WORD code = static_cast<WORD>(GetAreaProjectCode(model, area));
     if (codeBytes() == 1) panel[1] = static_cast<BYTE>(code);
     else put16(panel + 1, code);
-    put16(panel + 1 + codeBytes(), static_cast<WORD>(position));
+    if (cpuBytes()) panel[1 + codeBytes()] = static_cast<BYTE>(AddressBlock(address));
+    put16(panel + 1 + codeBytes() + cpuBytes(), static_cast<WORD>(position));
     if (bitOut) *bitOut = bit;
 }
 
@@ -112,6 +116,7 @@ void fromPanel(uPLCADR& address, const BYTE* panel, const uPLCSETUP* setup, cons
     SetAddressOffset(address, static_cast<DWORD>(offset));
     SetAddressBitField(address, bit);
     SetAddressByteIndex(address, position);
+    if (cpuBytes()) SetAddressBlock(address, panel[1 + codeBytes()]);
     SetAddressNode(address, dataForm ? 0xFF : panel[0]);
     if (nodeSet(setup)) address.record.nodeKey = panel[0];
 }
@@ -119,7 +124,7 @@ void fromPanel(uPLCADR& address, const BYTE* panel, const uPLCSETUP* setup, cons
 }  // namespace
 
 namespace plc::asia {
-std::size_t FxPanelSize() { return 3 + codeBytes(); }
+std::size_t FxPanelSize() { return 3 + codeBytes() + cpuBytes(); }
 }  // namespace plc::asia
 
 DWORD ExpGetGALength() { return static_cast<DWORD>(FxPanelSize()); }
@@ -136,10 +141,10 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     return 1;
 }
 
-// Two addresses may share a read when they reach the same node and area.
+// Two addresses may share a read when they reach the same node, area and CPU.
 DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
     if (first == nullptr || second == nullptr) return 0;
-    return first[0] == second[0] && codeOf(first) == codeOf(second) ? 1 : 0;
+    return first[0] == second[0] && areaKeyOf(first) == areaKeyOf(second) ? 1 : 0;
 }
 
 DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP*, DWORD length, DWORD, DWORD* lengthOut) {

@@ -647,6 +647,7 @@ TEST_F(AsiaMember, SetupDialogsShowTheMembersControls) {
         {61, " Samsung Brain - PLC Setup"},
         {9, "Mitsubishi FX - PLC Setup"},
         {213, "Mitsubishi FX Eth - PLC Setup"},
+        {36, "Mitsubishi MELSEC-A - PLC Setup"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -1446,6 +1447,18 @@ TEST_F(FxMember, SerialFxFloatStandsOnlyInTheFx2n) {
     EXPECT_FALSE(validText("M8000", 4, kBit, 3));
 }
 
+TEST_F(FxMember, SerialFxPageOffersNoAreaTheModelLacks) {
+    load(9);
+    ReferencePage page(driver.GetHandle(), address10({kBit, 11, 100, 16, 0}), setupOf(4));
+    ASSERT_TRUE(page.attached);
+    const auto areas = page.pilot().items(403);
+    EXPECT_EQ(std::count(areas.begin(), areas.end(), "Auxiliary relay Special"), 0);
+    EXPECT_EQ(std::count(areas.begin(), areas.end(), "Data Register Special"), 1);
+    EXPECT_EQ(page.pilot().items(428).size(), 16u);
+    EXPECT_EQ(page.pilot().text(407), "D100 0F");
+    picture(g_page, "P32MPLC009-FIELDREFPPG.png");
+}
+
 TEST_F(FxMember, SerialFxModelsAndControllerStrings) {
     load(9);
     EXPECT_EQ(plcString(4), "Mitsubishi-FX2N.");
@@ -1570,4 +1583,193 @@ TEST_F(FxMember, EthernetFxSetupKeepsUsablePortsAndAddresses) {
     EXPECT_EQ(setup.bytes[7], 1);
     const WORD node = setup.common.nodeId;
     EXPECT_EQ(node, 0);
+}
+
+// --- MELSEC-A: a one-byte area and the CPU id beside it -------------------------------
+
+struct Melsec {
+    WORD format;
+    BYTE area;
+    BYTE cpu;
+    WORD offset;
+    WORD bit;
+};
+uPLCADR melsecAddress(const Melsec& m) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 1, &m.format, 2);
+    a.bytes[3] = m.area;
+    a.bytes[4] = m.cpu;
+    std::memcpy(a.bytes + 5, &m.offset, 2);
+    std::memcpy(a.bytes + 7, &m.bit, 2);
+    return a;
+}
+Melsec melsecOf(const uPLCADR& a) {
+    Melsec m{};
+    std::memcpy(&m.format, a.bytes + 1, 2);
+    m.area = a.bytes[3];
+    m.cpu = a.bytes[4];
+    std::memcpy(&m.offset, a.bytes + 5, 2);
+    std::memcpy(&m.bit, a.bytes + 7, 2);
+    return m;
+}
+
+class MelsecMember : public FxMember {
+protected:
+    void SetUp() override { load(36); }
+    static uPLCSETUP melsecSetup(WORD model, BYTE linkByte = 0x20) {
+        uPLCSETUP setup = setupOf(model);
+        setup.bytes[3] = linkByte;
+        return setup;
+    }
+};
+
+TEST_F(MelsecMember, TextsKeepTheCpuIdAndReachThePanelForm) {
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 5u);
+    EXPECT_EQ(exportOf<decltype(&ExpGetSetGATagIndex)>("ExpGetSetGATagIndex")(nullptr, 0, 0, 0), 0u);
+    const struct {
+        WORD model;
+        const char* input;
+        Melsec expected;
+        BYTE code;
+        WORD byteAddress;
+        BYTE bit;
+        const char* written;
+    } cases[] = {
+        {1, "X1F", {kBit, 1, 0xFF, 31, 0}, 0, 3, 7, "X1F"},
+        {1, "B3FF", {kBit, 6, 0xFF, 1023, 0}, 5, 127, 7, "B3FF"},
+        {1, "MS9000", {kBit, 8, 0xFF, 9000, 0}, 7, 1125, 0, "MS9000"},
+        {1, "D100", {kWord, 15, 0xFF, 100, 0}, 14, 200, 0, "D100"},
+        {1, "W1FF", {kWord, 16, 0xFF, 511, 0}, 15, 1022, 0, "W1FF"},
+        {1, "TN5 03", {kBit, 13, 0xFF, 5, 4}, 12, 10, 3, "TN5 03"},
+        {1, "TN5 15", {kBit, 13, 0xFF, 5, 16}, 12, 11, 7, "TN5 15"},
+        {4, "X17", {kBit, 1, 0xFF, 15, 0}, 0, 1, 7, "X17"},
+        {4, "M8000", {kBit, 8, 0xFF, 8000, 0}, 2, 1000, 0, "M8000"},
+        {4, "D8000", {kWord, 18, 0xFF, 8000, 0}, 14, 16000, 0, "D8000"},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = melsecAddress({kWord, 15, 0xFF, 0, 0});
+        const uPLCSETUP setup = melsecSetup(c.model);
+        ASSERT_TRUE(parse(c.input, address, setup)) << c.input;
+        const Melsec got = melsecOf(address);
+        EXPECT_EQ(got.format, c.expected.format) << c.input;
+        EXPECT_EQ(got.area, c.expected.area) << c.input;
+        EXPECT_EQ(got.cpu, c.expected.cpu) << c.input;
+        EXPECT_EQ(got.offset, c.expected.offset) << c.input;
+        if (got.format == kBit) EXPECT_EQ(got.bit, c.expected.bit) << c.input;
+        EXPECT_EQ(format(address, setup), c.written) << c.input;
+        BYTE panel[6] = {0, 0, 0, 0, 0, 0xEE};
+        BYTE bit = 0xEE;
+        uPLCSETUP copy = setup;
+        ASSERT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(
+                      panel, &address, &copy, &bit, 0, 0),
+                  1u);
+        EXPECT_EQ(panel[1], c.code) << c.input;
+        EXPECT_EQ(panel[2], c.expected.cpu) << c.input;
+        EXPECT_EQ(panel[3] | panel[4] << 8, c.byteAddress) << c.input;
+        EXPECT_EQ(bit, c.bit) << c.input;
+        EXPECT_EQ(panel[5], 0xEE) << c.input;
+    }
+    // A text no area takes leaves the field alone.
+    uPLCADR address = melsecAddress({kWord, 15, 7, 100, 0});
+    const uPLCADR before = address;
+    EXPECT_FALSE(parse("X800", address, melsecSetup(1)));
+    EXPECT_FALSE(parse("X18", address, melsecSetup(4)));
+    EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0);
+}
+
+TEST_F(MelsecMember, PanelFormsComeBackWithTheirCpuId) {
+    const auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    const BYTE wordForm[2] = {2, 0}, bitForm[2] = {0, 1};
+    const struct {
+        WORD model;
+        BYTE panel[5];
+        const BYTE* form;
+        Melsec expected;
+    } cases[] = {
+        // F (code 6) is no area of the A1sCPU: the default area, its first offset, bit 1.
+        {1, {0, 6, 0x12, 2, 0}, wordForm, {0, 15, 0x12, 0, 1}},
+        {1, {0, 14, 0x34, 200, 0}, wordForm, {0, 15, 0x34, 100, 0}},
+        {1, {0, 12, 0xFF, 11, 0}, bitForm, {0, 13, 0xFF, 5, 10}},
+        // The FX 485ADP's D areas share code 14: the first whose range holds the offset.
+        {4, {0, 14, 0xFF, 0x70, 0x17}, wordForm, {0, 15, 0xFF, 3000, 0}},
+        {4, {0, 14, 0xFF, 0x80, 0x3E}, wordForm, {0, 18, 0xFF, 8000, 0}},
+    };
+    for (const auto& c : cases) {
+        uPLCADR back = melsecAddress({kWord, 3, 0, 7, 5});
+        uPLCSETUP setup = melsecSetup(c.model);
+        BYTE panel[5];
+        std::memcpy(panel, c.panel, 5);
+        ASSERT_EQ(fromPanel(&back, panel, &setup, const_cast<BYTE*>(c.form), 0, 5), 1u);
+        const Melsec got = melsecOf(back);
+        EXPECT_EQ(got.area, c.expected.area) << int{c.panel[1]};
+        EXPECT_EQ(got.cpu, c.expected.cpu) << int{c.panel[1]};
+        EXPECT_EQ(got.offset, c.expected.offset) << int{c.panel[1]};
+        EXPECT_EQ(got.bit, c.expected.bit) << int{c.panel[1]};
+    }
+    // Reads share a block only with the same node, area code and CPU id.
+    const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    BYTE a[5] = {0, 14, 1, 0, 0}, b[5] = {0, 14, 1, 8, 0}, c[5] = {0, 14, 2, 0, 0};
+    EXPECT_EQ(compatible(a, b), 1u);
+    EXPECT_EQ(compatible(a, c), 0u);
+}
+
+TEST_F(MelsecMember, NewSetupsAndModelsBringTheirLinkSettings) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    const WORD model = setup.common.model, node = setup.common.nodeId;
+    EXPECT_EQ(model, 4);
+    EXPECT_EQ(node, 0);
+    EXPECT_EQ(setup.common.serial, 0x56);
+    EXPECT_EQ(setup.bytes[3] & 0x70, 0x20) << "BCC on, Mode 1";
+    // The reserved data area's layout marks of this link.
+    const auto* bytes = reinterpret_cast<const BYTE*>(target.get());
+    EXPECT_EQ(bytes[407], 100);
+    EXPECT_EQ(bytes[408], 100);
+    EXPECT_EQ(bytes[183], 50);
+
+    BYTE record[13] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &setup,
+                                                                                                         nullptr);
+    EXPECT_EQ(record[0] & 0x70, 0x20);
+    EXPECT_EQ(record[10], 4);
+
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(pilot.isChecked(547));
+        EXPECT_TRUE(pilot.isChecked(545));
+        pilot.choose(518, 0);
+        EXPECT_TRUE(pilot.isChecked(544)) << "an A CPU talks Mode 3";
+        pilot.setText(517, "300");
+        pilot.check(548, true);
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    const WORD chosen = setup.common.model, typed = setup.common.nodeId;
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(typed, 0);
+    EXPECT_EQ(setup.bytes[3] & 0x70, 0x10) << "no BCC, Mode 3";
+    EXPECT_EQ(plcString(1), "MELSEC-A-A1SCPU.");
+    EXPECT_EQ(plcString(0), "MELSEC-A-FX 485ADP.");
+}
+
+TEST_F(MelsecMember, PageShowsTheCpuIdAndForcesItWhereTheLinkNamesNone) {
+    const auto cpuAfter = [&](WORD model, BYTE linkByte, const char* typed, std::string* shown) {
+        ReferencePage page(driver.GetHandle(), melsecAddress({kWord, 15, 0x12, 100, 0}), melsecSetup(model, linkByte));
+        EXPECT_TRUE(page.attached);
+        if (typed) page.enter(405, typed);
+        if (shown) *shown = page.pilot().text(405);
+        return page.field->address.bytes[4];
+    };
+    std::string shown;
+    EXPECT_EQ(cpuAfter(1, 0x20, nullptr, &shown), 0x12);
+    EXPECT_EQ(shown, "12");
+    EXPECT_EQ(cpuAfter(1, 0x20, "1FF", nullptr), 0);
+    EXPECT_EQ(cpuAfter(1, 0x20, "7", &shown), 7);
+    EXPECT_EQ(shown, "7");
+    EXPECT_EQ(cpuAfter(4, 0x20, "7", &shown), 0xFF) << "the FX 485ADP";
+    EXPECT_EQ(shown, "FF");
+    EXPECT_EQ(cpuAfter(1, 0x00, nullptr, nullptr), 0xFF) << "Mode 3";
+
+    ReferencePage page(driver.GetHandle(), melsecAddress({kWord, 15, 0xFF, 100, 0}), melsecSetup(1));
+    picture(g_page, "P32MPLC036-FIELDREFPPG.png");
 }

@@ -221,6 +221,10 @@ struct SetupVariants {
     // The most nodes the setup dialog's node list takes; a further Add shows
     // "No more than %d slaves allowed". 0: as many as there are node keys.
     WORD maxNodes = 0;
+    // The reserved-area definition marks its layout with 100 in target bytes
+    // 407 and 408 and keeps the model's fourth parameter byte in byte 183;
+    // else all three carry the marker 129.
+    bool rdaParamMarker = false;
 };
 
 // The reference page and the field helpers it shares with the field pages.
@@ -315,6 +319,9 @@ struct DriverHooks {
                           bool toImage) = nullptr;
     // Further defaults of a new controller setup, after the framework's.
     void (*modelDefaults)(uPLCSETUP& setup) = nullptr;
+    // What a model brings to a setup it is set on: a new setup, and a model
+    // chosen in the setup dialog (InitPlcDefaults request 3).
+    void (*modelChosen)(uPLCSETUP& setup) = nullptr;
     // The family bytes 0-9 of the local protocol parameter record.
     void (*packProtocolParams)(const uPLCSETUP& setup, BYTE* record) = nullptr;
     void (*unpackProtocolParams)(const BYTE* record, uPLCSETUP& setup) = nullptr;
