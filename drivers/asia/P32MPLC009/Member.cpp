@@ -57,31 +57,20 @@ void setup(DriverDescription& d) {
 }  // namespace
 
 const DriverDescription& driverDescription() {
-    static const DriverDescription description = AsiaDescription({
-        .protocol = 27,
-        .modelCount = 5,
-        .plcStrings = kModels,
-        .areas = kFxAreas,
-        .prefixes = kPrefixes,
-        .formats = FxFormats,
-        .formatAreas = formatAreas,
-        .baudRate = 6,
-        .parity = 2,
-        .minNode = 0,
-        .maxNode = 0,
-        .defaultNode = 0,
-        .defaultArea = 11,
-        .bitSeparator = ' ',
-        .familyText = "Mitsubishi",
-        .ranges = kFxRanges,
-        .modelValues = FxModelValues,
-        .areaValues = areaValues,
-        .member = AddressMember::Long10,
-        .refusesFormat = refusesFormat,
-        .specialFile = false,
-        .maxBitItems = 16,
-        .setup = setup,
-    });
+    static const DriverDescription description = [] {
+        Member m = FxSerialMember();
+        m.protocol = 27;
+        m.modelCount = 5;
+        m.plcStrings = kModels;
+        m.areas = kFxAreas;
+        m.prefixes = kPrefixes;
+        m.formatAreas = formatAreas;
+        m.ranges = kFxRanges;
+        m.areaValues = areaValues;
+        m.refusesFormat = refusesFormat;
+        m.setup = setup;
+        return AsiaDescription(m);
+    }();
     return description;
 }
 

@@ -138,6 +138,9 @@ LONG forcedCpu(const _tagDEFIELD& context, LONG number) {
     return setup.common.model == kFx485 || protocolFormat(setup) == 0 ? kForcedCpu : number;
 }
 
+// The FX 485ADP's areas carry FX names (strings 920 + area).
+UINT areaNames(WORD model) { return model == kFx485 ? 920 : 900; }
+
 void modelDefaults(uPLCSETUP& s) { s.bytes[kLinkByte] &= static_cast<BYTE>(~kLinkBits); }
 // The FX 485ADP talks Mode 1, the A CPUs Mode 3.
 void modelChosen(uPLCSETUP& s) { setProtocolFormat(s, s.common.model == kFx485 ? 1 : 0); }
@@ -178,6 +181,7 @@ void setup(DriverDescription& d) {
     d.variants.page.secondNumber = true;
     d.variants.page.secondNumberKeptOnAreaChange = true;
     d.pageHooks.secondNumber = forcedCpu;
+    d.pageHooks.areaNames = areaNames;
 }
 
 }  // namespace

@@ -140,31 +140,20 @@ void setup(DriverDescription& d) {
 }  // namespace
 
 const DriverDescription& driverDescription() {
-    static const DriverDescription description = AsiaDescription({
-        .protocol = 231,
-        .modelCount = 6,
-        .plcStrings = kModels,
-        .areas = kAreas,
-        .prefixes = kPrefixes,
-        .formats = FxFormats,
-        .formatAreas = formatAreas,
-        .baudRate = 6,
-        .parity = 2,
-        .minNode = 0,
-        .maxNode = 0,
-        .defaultNode = 0,
-        .defaultArea = 11,
-        .bitSeparator = ' ',
-        .familyText = "Mitsubishi",
-        .ranges = kRanges,
-        .modelValues = FxModelValues,
-        .areaValues = areaValues,
-        .member = AddressMember::Long10,
-        .refusesFormat = refusesFormat,
-        .specialFile = false,
-        .maxBitItems = 16,
-        .setup = setup,
-    });
+    static const DriverDescription description = [] {
+        Member m = FxSerialMember();
+        m.protocol = 231;
+        m.modelCount = 6;
+        m.plcStrings = kModels;
+        m.areas = kAreas;
+        m.prefixes = kPrefixes;
+        m.formatAreas = formatAreas;
+        m.ranges = kRanges;
+        m.areaValues = areaValues;
+        m.refusesFormat = refusesFormat;
+        m.setup = setup;
+        return AsiaDescription(m);
+    }();
     return description;
 }
 

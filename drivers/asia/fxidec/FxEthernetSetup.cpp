@@ -46,20 +46,6 @@ void unpack(const BYTE* record, uPLCSETUP& s) {
     s.bytes[kIpProtocol] = record[6];
 }
 
-// A number typed in an edit; -1 when the text holds none.
-long numberIn(HWND dialog, int id) {
-    char text[32] = {};
-    GetDlgItemText(dialog, id, text, sizeof text);
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return end == text ? -1 : value;
-}
-void setNumber(HWND dialog, int id, long value) {
-    char text[32] = {};
-    std::snprintf(text, sizeof text, "%ld", value);
-    SetDlgItemText(dialog, id, text);
-}
-
 // The model list offers only the models the member lists.
 void listModels(HWND dialog) {
     const DWORD listed = driverDescription().variants.setup.listedModels;
@@ -86,8 +72,8 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
     if (protocol != nullptr) SendMessage(protocol, CB_SETCURSEL, s.bytes[kIpProtocol], 0);
     if (portOf(s) == 0) setPort(s, kDefaultPort);
     ShowWindow(GetDlgItem(dialog, kNodeEdit), SW_HIDE);
-    setNumber(dialog, kPortEdit, portOf(s));
-    for (int i = 0; i < 4; ++i) setNumber(dialog, kIpEdit + i, s.bytes[kIp + i]);
+    SetSetupNumber(dialog, kPortEdit, portOf(s));
+    for (int i = 0; i < 4; ++i) SetSetupNumber(dialog, kIpEdit + i, s.bytes[kIp + i]);
     const bool perSlave = (s.common.flags & kPlcSetupMultipleControllers) == 0;
     for (const int id : {kModelList, kPortEdit, kProtocolCombo, kIpEdit, kIpEdit + 1, kIpEdit + 2, kIpEdit + 3})
         EnableWindow(GetDlgItem(dialog, id), perSlave ? TRUE : FALSE);
@@ -101,10 +87,10 @@ void apply(HWND dialog, PlcSetupDlgRecord& record) {
     for (UINT i = 0; i < kProtocolTexts; ++i)
         if (LoadDriverString(kTcpText + i) == text) s.bytes[kIpProtocol] = static_cast<BYTE>(i);
     // A port no link can use (0, or one that would not fit 16 bits) becomes 1.
-    const long port = numberIn(dialog, kPortEdit);
+    const long port = SetupNumberIn(dialog, kPortEdit);
     setPort(s, port >= 1 && port <= 0xFFFF ? static_cast<WORD>(port) : WORD{1});
     for (int i = 0; i < 4; ++i) {
-        const long octet = numberIn(dialog, kIpEdit + i);
+        const long octet = SetupNumberIn(dialog, kIpEdit + i);
         s.bytes[kIp + i] = static_cast<BYTE>(octet >= 0 && octet <= 255 ? octet : 0);
     }
 }

@@ -4,6 +4,22 @@
 
 namespace plc::asia {
 
+Member FxSerialMember() {
+    Member m{};
+    m.formats = FxFormats;
+    m.baudRate = 6;
+    m.parity = 2;
+    m.minNode = m.maxNode = m.defaultNode = 0;
+    m.defaultArea = 11;
+    m.bitSeparator = ' ';
+    m.familyText = "Mitsubishi";
+    m.modelValues = FxModelValues;
+    m.member = AddressMember::Long10;
+    m.specialFile = false;
+    m.maxBitItems = 16;
+    return m;
+}
+
 void FxModelValues(WORD model, ModelEntry& m) {
     m.dataBits = 0;
     if (model == 2) m.rdaElements = {4, 8, 2, 0, 2, 4, 2, 0, 16};

@@ -1770,6 +1770,49 @@ TEST_F(MelsecMember, PageShowsTheCpuIdAndForcesItWhereTheLinkNamesNone) {
     EXPECT_EQ(shown, "FF");
     EXPECT_EQ(cpuAfter(1, 0x00, nullptr, nullptr), 0xFF) << "Mode 3";
 
+    // The FX 485ADP lists its areas by their FX names.
+    for (const WORD model : {1, 4}) {
+        ReferencePage page(driver.GetHandle(), melsecAddress({kWord, 15, 0xFF, 100, 0}), melsecSetup(model));
+        const auto areas = page.pilot().items(403);
+        const bool fxNames = std::count(areas.begin(), areas.end(), "D  -Special data register") == 1;
+        EXPECT_EQ(fxNames, model == 4) << model;
+    }
+
     ReferencePage page(driver.GetHandle(), melsecAddress({kWord, 15, 0xFF, 100, 0}), melsecSetup(1));
     picture(g_page, "P32MPLC036-FIELDREFPPG.png");
+}
+
+// The field definition dialog of the members that offer it, captioned with the version.
+TEST_F(AsiaMember, FxAndMelsecFieldDialogsNameTheirDriver) {
+    const struct {
+        unsigned short dll;
+        const char* caption;
+    } members[] = {{9, "Mitsubishi FX Define Field - ver. "}, {36, "Mitsubishi MELSEC-A Define Field - ver. "}};
+    for (const auto& m : members) {
+        load(m.dll);
+        HGLOBAL fieldBlock = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        auto* field = static_cast<tagFIELDREC*>(GlobalLock(fieldBlock));
+        field->fieldClass = 2;
+        field->width = 4;
+        field->display.flags = 2 << 3;
+        HGLOBAL setupBlock = GlobalAlloc(GHND, sizeof(uPLCSETUP));
+        *static_cast<uPLCSETUP*>(GlobalLock(setupBlock)) = setupOf(4);
+        auto context = std::make_unique<_tagDEFIELD>();
+        context->version = kDeFieldVersion;
+        context->field = fieldBlock;
+        context->plcSetup = setupBlock;
+        std::string caption;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            caption = pilot.caption();
+            pilot.press(IDCANCEL);
+        });
+        exportOf<decltype(&ExecPLCFieldDlg)>("ExecPLCFieldDlg")(nullptr, context.get());
+        EXPECT_EQ(caption.rfind(m.caption, 0), 0u) << caption;
+        EXPECT_GT(caption.size(), std::strlen(m.caption)) << "the version follows";
+        GlobalUnlock(setupBlock);
+        GlobalFree(setupBlock);
+        GlobalUnlock(fieldBlock);
+        GlobalFree(fieldBlock);
+        driver.FreeDrivers();
+    }
 }

@@ -541,7 +541,8 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     const WORD model = modelOf(context), area = AddressArea(address), format = AddressFormat(address);
     const WORD type = field->display.displayType;
     const int mask = FieldUsageMask(context);
-    FillCodeList(page, kPageArea, kAreaNameBase,
+    const UINT areaNames = pageHooks().areaNames ? pageHooks().areaNames(model) : kAreaNameBase;
+    FillCodeList(page, kPageArea, areaNames,
                  CodesWhere(lastListedArea(),
                              [&](WORD id) { return offersArea(context, *field, id, mask & areaListMask()); }),
                  area);

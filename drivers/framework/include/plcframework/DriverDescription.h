@@ -376,6 +376,9 @@ struct PageHooks {
     // `nested`: it arrived while the page handled another or refreshed.
     bool (*command)(HWND page, _tagDEFIELD& context, int id, int code, bool nested) = nullptr;
     bool (*spin)(HWND page, _tagDEFIELD& context, HWND spin, int direction) = nullptr;
+    // The string id before the first area name of the model's area list;
+    // default: 900 (area a is string 900 + a).
+    UINT (*areaNames)(WORD model) = nullptr;
     // The second number as the family keeps it after the page set it (typed,
     // stepped, or fitted to an area): a number the setup forces; default: as set.
     LONG (*secondNumber)(const _tagDEFIELD& context, LONG number) = nullptr;
