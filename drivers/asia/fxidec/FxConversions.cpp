@@ -135,8 +135,11 @@ DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* set
     return 1;
 }
 
-DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* setup, BYTE* dataForm, int, int) {
+// A caller that names the record's length gets no read past it.
+DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* setup, BYTE* dataForm, int,
+                                   int panelLength) {
     if (address == nullptr || panel == nullptr) return 0;
+    if (panelLength > 0 && static_cast<std::size_t>(panelLength) < FxPanelSize()) return 0;
     fromPanel(*address, panel, setup, dataForm);
     return 1;
 }

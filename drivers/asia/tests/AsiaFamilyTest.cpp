@@ -1422,6 +1422,23 @@ TEST_F(FxMember, SerialFxPanelFormsComeBackAsFieldAddresses) {
     EXPECT_EQ(counterArea, 8);
     EXPECT_GE(counterOffset, 235);
     EXPECT_LE(counterOffset, 254);
+    // A record shorter than the panel form is not read.
+    {
+        BYTE shortRecord[4] = {0, 0x00, 0x10, 0};
+        uPLCADR untouched = address10({kWord, 3, 7, 5, 1});
+        const uPLCADR before = untouched;
+        uPLCSETUP copy = setup;
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(
+                      &untouched, shortRecord, &copy, const_cast<BYTE*>(wordForm), 0, 4),
+                  0u);
+        EXPECT_EQ(std::memcmp(&untouched, &before, sizeof untouched), 0);
+    }
+    // An offset below the area's first (a field of another model) gives the
+    // area's first byte, not one wrapped to the far end of the device.
+    EXPECT_EQ(toPanel(address10({kDword, 10, 100, 0, 0}), setup).byteAddress, 0);
+    const FxPanel belowBits = toPanel(address10({kBit, 14, 7999, 0, 0}), setup);
+    EXPECT_EQ(belowBits.byteAddress, 0);
+    EXPECT_EQ(belowBits.bit, 0);
     // Without a data-format record the node of the panel form is kept.
     const uPLCADR noForm = fromPanel({3, 0x0100, 12, 0}, setup, nullptr);
     EXPECT_EQ(noForm.bytes[0], 3);
@@ -1728,6 +1745,13 @@ TEST_F(MelsecMember, NewSetupsAndModelsBringTheirLinkSettings) {
     EXPECT_EQ(bytes[408], 100);
     EXPECT_EQ(bytes[183], 50);
 
+    // String 1 names the protocol: 54, sub-number 54, version 64 stored with its nibbles swapped.
+    WORD protocol = 0;
+    std::memcpy(&protocol, bytes + 15, 2);
+    EXPECT_EQ(protocol, 54);
+    EXPECT_EQ(bytes[81], 54);
+    EXPECT_EQ(bytes[82], 0x04);
+
     BYTE record[13] = {};
     exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &setup,
                                                                                                          nullptr);
@@ -1815,4 +1839,30 @@ TEST_F(AsiaMember, FxAndMelsecFieldDialogsNameTheirDriver) {
         GlobalFree(fieldBlock);
         driver.FreeDrivers();
     }
+}
+
+TEST_F(FxMember, EthernetFxPageMovesAFieldToTheFirstConfiguredNode) {
+    load(213);
+    HGLOBAL networkBlock = GlobalAlloc(GHND, sizeof(sNETNODEREC));
+    auto* network = static_cast<sNETNODEREC*>(GlobalLock(networkBlock));
+    for (const WORD id : {4, 6}) {
+        sNETNODEREC node{};
+        node.nodeId = id;
+        ASSERT_TRUE(ExpRegisterNetNodeData(network, &node));
+    }
+    uPLCADR start = address10({kWord, 11, 100, 0, 0});
+    start.record.nodeKey = 3;
+    start.bytes[15] = 0x5A;
+    for (const BYTE multiple : {BYTE{0}, BYTE{kPlcSetupMultipleControllers}}) {
+        network->flags = multiple;
+        ReferencePage page(driver.GetHandle(), start, setupOf(6), 0, 0, win32::addressOf(network));
+        ASSERT_TRUE(page.attached);
+        const WORD node = page.field->address.record.nodeKey;
+        EXPECT_EQ(node, multiple ? 4 : 3) << int{multiple};
+        EXPECT_EQ(page.field->address.bytes[15], 0) << "the page starts with bytes 11-21 clear";
+    }
+    ExpDeleteNetNodeData(network, 4);
+    ExpDeleteNetNodeData(network, 6);
+    GlobalUnlock(networkBlock);
+    GlobalFree(networkBlock);
 }
