@@ -178,7 +178,9 @@ bool GetAreaPrefixText(WORD model, WORD area, WORD format, int kind, char* text,
     const bool exact = ThisMember().exactKindOneFormat;
     if (kind == 1 && !exact && (format == 0 || format > kFormatCount || format == kAscii))
         format = GetAreaDefaultFormat(model, area);
-    for (const AreaPrefix& entry : driverDescription().prefixes) {
+    const Member& member = ThisMember();
+    const auto prefixes = InModelSet(member.otherPrefixModels, model) ? member.otherPrefixes : driverDescription().prefixes;
+    for (const AreaPrefix& entry : prefixes) {
         if (entry.area != area || entry.text == nullptr || entry.kind != kind) continue;
         if (kind == 1 && (exact ? entry.format != format
                                 : GetFormatByteSize(entry.format) != GetFormatByteSize(format)))

@@ -28,6 +28,7 @@ inline constexpr WORD kFormatCount = 14;
 enum class AddressMember : BYTE {
     Long12,  // node, format, area, 32-bit offset at 5, 1-based bit at 9, byte position at 11
     Long10,  // node, format, area, 16-bit offset at 5, 1-based bit at 7, byte position at 9
+    Long10Cpu,  // Long10 with a one-byte area at 3 and a CPU id at 4 (the block)
 };
 
 // What a number after the separator names when it matched a bit text and
@@ -107,6 +108,9 @@ struct Member {
     std::span<const char* const> plcStrings;  // per model, index 0 unused
     std::span<const AreaRow> areas;           // index 0 unused
     std::span<const AreaPrefix> prefixes;
+    // A second prefix table for the models in `otherPrefixModels` (bit m: model m).
+    std::span<const AreaPrefix> otherPrefixes;
+    WORD otherPrefixModels = 0;
     Formats (*formats)() = nullptr;
     FormatAreas (*formatAreas)(WORD areaCount) = nullptr;
 
@@ -137,6 +141,11 @@ struct Member {
 
     // Neutral address: the framework's 16-bit form, else the family's 32-bit byte position.
     bool frameworkConversion = false;
+    // Members on the FX panel form (node, area code, 16-bit byte address): the
+    // bytes of the code, 2 for a device base code, 1 for a one-byte area code.
+    BYTE panelCodeBytes = 2;
+    // The address's CPU id (its block) travels in the panel form after the code.
+    bool panelCpuByte = false;
     bool formatInNeutral = false;      // byte 6 of the neutral address holds the format id
     // bit m: in model m a bit area's neutral byte lies twice as far from the
     // area's first byte as its controller byte does.
@@ -213,5 +222,8 @@ void SetAsiaPage(DriverDescription& description, const Member& member);
 
 // The Ethernet member's setup: IP address, port and the slave list.
 void EthernetSetup(DriverDescription& description);
+// A decimal number in a setup dialog's edit (-1 when the text holds none), and one written there.
+long SetupNumberIn(HWND dialog, int id);
+void SetSetupNumber(HWND dialog, int id, long value);
 
 }  // namespace plc::asia

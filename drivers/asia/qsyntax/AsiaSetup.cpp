@@ -46,18 +46,6 @@ void unpack(const BYTE* record, uPLCSETUP& s) {
     s.bytes[kPort + 1] = record[5];
 }
 
-long numberIn(HWND dialog, int id) {
-    char text[32] = {};
-    GetDlgItemText(dialog, id, text, sizeof text);
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return end == text ? -1 : value;
-}
-void setNumber(HWND dialog, int id, long value) {
-    char text[32] = {};
-    std::snprintf(text, sizeof text, "%ld", value);
-    SetDlgItemText(dialog, id, text);
-}
 
 // A model chosen in the list brings its port: the choice is noted before the
 // framework takes it, and the next showing of the settings sets the port.
@@ -75,8 +63,8 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
         g_modelBeforeChoice = 0;
     }
     const bool perSlave = (s.common.flags & kPlcSetupMultipleControllers) == 0;
-    setNumber(dialog, kPortEdit, portOf(s));
-    for (int i = 0; i < 4; ++i) setNumber(dialog, kIpEdit + i, s.bytes[kIp + i]);
+    SetSetupNumber(dialog, kPortEdit, portOf(s));
+    for (int i = 0; i < 4; ++i) SetSetupNumber(dialog, kIpEdit + i, s.bytes[kIp + i]);
     for (const int id : {kModelList, kPortEdit, kIpEdit, kIpEdit + 1, kIpEdit + 2, kIpEdit + 3})
         EnableWindow(GetDlgItem(dialog, id), perSlave ? TRUE : FALSE);
 }
@@ -85,10 +73,10 @@ void apply(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& s = RecordSetup(record);
     // A number no port can have keeps the port: cut to 16 bits it would
     // name another one.
-    const long port = numberIn(dialog, kPortEdit);
+    const long port = SetupNumberIn(dialog, kPortEdit);
     if (port >= 0 && port <= 0xFFFF) setPort(s, static_cast<WORD>(port));
     for (int i = 0; i < 4; ++i) {
-        const long octet = numberIn(dialog, kIpEdit + i);
+        const long octet = SetupNumberIn(dialog, kIpEdit + i);
         s.bytes[kIp + i] = static_cast<BYTE>(octet >= 0 && octet <= 255 ? octet : 0);
     }
 }
@@ -116,6 +104,19 @@ void pageStart(_tagDEFIELD& context) {
 }
 
 }  // namespace
+
+long SetupNumberIn(HWND dialog, int id) {
+    char text[32] = {};
+    GetDlgItemText(dialog, id, text, sizeof text);
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end == text ? -1 : value;
+}
+void SetSetupNumber(HWND dialog, int id, long value) {
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "%ld", value);
+    SetDlgItemText(dialog, id, text);
+}
 
 void EthernetSetup(DriverDescription& d) {
     d.hooks.modelDefaults = defaults;

@@ -201,6 +201,8 @@ DriverDescription AsiaDescription(const Member& member) {
     d.prefixes = member.prefixes;
     if (member.member == AddressMember::Long12) {
         d.addressLayout = TwelveByteMember();
+    } else if (member.member == AddressMember::Long10Cpu) {
+        d.addressLayout = TenByteMemberWithCpuByte();
     } else {
         d.addressLayout = TenByteMember();
         d.addressLayout.set(AddressField::Block, 0, 0);

@@ -215,6 +215,8 @@ TEST_F(AsiaMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
         {18, 36, "36.36.64", 0xC0, 0x40, "Mitsubishi A V4.00"},
         {4, 23, "23.23.64", 0xC0, 0x40, "Matsushita FP V4.00"},
         {61, 79, "79.79.64", 0xC0, 0x40, "Samsung Brain V4.00"},
+        {9, 27, "27.27.64", 0xC0, 0x40, "Mitsubishi FX V4.00"},
+        {213, 231, "231.231.67", 0x88, 0x43, "Mitsubishi FX E v4.3"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -643,6 +645,9 @@ TEST_F(AsiaMember, SetupDialogsShowTheMembersControls) {
         {18, "Mitsubishi A - PLC Setup"},
         {4, "Matsushita FP Series - PLC Setup"},
         {61, " Samsung Brain - PLC Setup"},
+        {9, "Mitsubishi FX - PLC Setup"},
+        {213, "Mitsubishi FX Eth - PLC Setup"},
+        {36, "Mitsubishi MELSEC-A - PLC Setup"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -1293,4 +1298,571 @@ TEST_F(TenByteMember, SamsungAddressesTravelThroughTheFrameworksNeutralForm) {
         EXPECT_EQ(area, q.area);
         EXPECT_EQ(offset, q.offset);
     }
+}
+
+// --- the FX members -----------------------------------------------------------------
+
+constexpr WORD kFxFloat = 9;
+
+struct FxPanel {
+    BYTE node;
+    WORD code;
+    WORD byteAddress;
+    BYTE bit;
+};
+
+class FxMember : public TenByteMember {
+protected:
+    FxPanel toPanel(const uPLCADR& field, uPLCSETUP setup) {
+        uPLCADR address = field;
+        BYTE panel[8] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+        FxPanel p{};
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(
+                      panel, &address, &setup, &p.bit, 0, 0),
+                  1u);
+        EXPECT_EQ(panel[5], 0xEE) << "the panel form has five bytes";
+        p.node = panel[0];
+        p.code = static_cast<WORD>(panel[1] | panel[2] << 8);
+        p.byteAddress = static_cast<WORD>(panel[3] | panel[4] << 8);
+        return p;
+    }
+    uPLCADR fromPanel(const FxPanel& p, uPLCSETUP setup, const BYTE* dataForm) {
+        BYTE panel[5] = {p.node, static_cast<BYTE>(p.code), static_cast<BYTE>(p.code >> 8),
+                         static_cast<BYTE>(p.byteAddress), static_cast<BYTE>(p.byteAddress >> 8)};
+        uPLCADR address = address10({kWord, 3, 7, 5, 1});
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(
+                      &address, panel, &setup, const_cast<BYTE*>(dataForm), 0, 5),
+                  1u);
+        return address;
+    }
+    // Reads each text for model `model` and checks the field address and its panel form.
+    struct PanelCase {
+        const char* input;
+        Q10 expected;
+        WORD code;
+        WORD byteAddress;
+        BYTE bit;
+    };
+    void checkPanelForms(WORD model, std::initializer_list<PanelCase> cases) {
+        for (const auto& c : cases) {
+            uPLCADR address = address10({kWord, 11, 0, 0, 0});
+            ASSERT_TRUE(parse(c.input, address, setupOf(model))) << c.input;
+            const WORD format = address.common.format, area = address.common.area, offset = address.common.offset,
+                       bit = address.common.bit;
+            EXPECT_EQ(format, c.expected.format) << c.input;
+            EXPECT_EQ(area, c.expected.area) << c.input;
+            EXPECT_EQ(offset, c.expected.offset) << c.input;
+            EXPECT_EQ(bit, c.expected.bit) << c.input;
+            const FxPanel p = toPanel(address, setupOf(model));
+            EXPECT_EQ(p.code, c.code) << c.input;
+            EXPECT_EQ(p.byteAddress, c.byteAddress) << c.input;
+            EXPECT_EQ(p.bit, c.bit) << c.input;
+        }
+    }
+};
+
+TEST_F(FxMember, SerialFxTextsAndTheirPanelForms) {
+    load(9);
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 5u);
+    checkPanelForms(4, {
+        {"X17", {kBit, 1, 15, 0, 0}, 0x0080, 1, 7},
+        {"Y0", {kBit, 2, 0, 0, 0}, 0x00A0, 0, 0},
+        {"M100", {kBit, 3, 100, 0, 0}, 0x0100, 12, 4},
+        {"D100", {kWord, 11, 100, 0, 0}, 0x1000, 200, 0},
+        {"D100 0F", {kBit, 11, 100, 16, 0}, 0x1000, 201, 7},
+        {"CV150", {kWord, 9, 150, 0, 0}, 0x0A00, 300, 0},
+        {"CV200", {kDword, 10, 200, 0, 0}, 0x0C00, 0, 0},
+        {"DR1000", {kWord, 12, 1000, 0, 0}, 0x3333, 0, 0},
+        {"D8000", {kWord, 15, 8000, 0, 0}, 0xEE00, 0, 0},
+    });
+    checkTexts(11, {
+        {4, "X18", kBit, false, {}, nullptr},
+        {4, "x17", kBit, true, {kBit, 1, 15, 3, 0}, "X17"},
+        {4, "D100 0F", kWord, true, {kBit, 11, 100, 16, 0}, "D100 0F"},
+        {4, "TV5", kWord, true, {kWord, 6, 5, 3, 0}, "TV5"},
+        {4, "D6500", kWord, true, {kWord, 11, 6500, 3, 0}, "D6500"},
+        {1, "D6500", kWord, true, {kWord, 13, 6500, 3, 0}, "D6500"},
+        {2, "DR1000", kWord, false, {}, nullptr},
+        {4, "Q1", kWord, false, {}, nullptr},
+    });
+}
+
+TEST_F(FxMember, SerialFxPanelFormsComeBackAsFieldAddresses) {
+    load(9);
+    const uPLCSETUP setup = setupOf(4);
+    const BYTE bitForm[2] = {0, 7};
+    const BYTE wordForm[2] = {2, 0};
+    const struct {
+        FxPanel panel;
+        const BYTE* form;
+        Q10 expected;
+    } cases[] = {
+        {{0, 0x0080, 1, 0}, bitForm, {kWord, 1, 15, 0, 0}},       // X17
+        {{0, 0x1000, 201, 0}, bitForm, {kWord, 11, 100, 16, 0}},   // D100 0F
+        {{0, 0x0C00, 0, 0}, wordForm, {kWord, 10, 200, 0, 0}},     // CV200
+        {{0, 0xEE00, 2, 0}, wordForm, {kWord, 15, 8001, 0, 0}},    // D8001
+        // No available area has the code: the model's default area, its first offset, bit 1.
+        {{0, 0x1234, 2, 0}, wordForm, {kWord, 11, 0, 1, 0}},
+        // A byte address beyond the area still gives an offset inside it.
+        {{0, 0x3333, 0xFFFF, 0}, wordForm, {kWord, 12, 1000, 0, 0}},
+    };
+    const uPLCSETUP fx0n = setupOf(3);
+    for (const auto& c : cases) {
+        const uPLCADR back = fromPanel(c.panel, setup, c.form);
+        const WORD area = back.common.area, offset = back.common.offset, bit = back.common.bit;
+        EXPECT_EQ(area, c.expected.area) << c.panel.code << "/" << c.panel.byteAddress;
+        EXPECT_EQ(offset, c.expected.offset) << c.panel.code << "/" << c.panel.byteAddress;
+        EXPECT_EQ(bit, c.expected.bit) << c.panel.code << "/" << c.panel.byteAddress;
+        EXPECT_EQ(back.bytes[0], 0xFF);
+    }
+    // A bit byte no counter reaches: the last area of the code is the 32-bit
+    // counters, and the offset lies among them.
+    const uPLCADR counter = fromPanel({0, 0x01C0, 0xFFFF, 0}, fx0n, bitForm);
+    const WORD counterArea = counter.common.area, counterOffset = counter.common.offset;
+    EXPECT_EQ(counterArea, 8);
+    EXPECT_GE(counterOffset, 235);
+    EXPECT_LE(counterOffset, 254);
+    // A record shorter than the panel form is not read.
+    {
+        BYTE shortRecord[4] = {0, 0x00, 0x10, 0};
+        uPLCADR untouched = address10({kWord, 3, 7, 5, 1});
+        const uPLCADR before = untouched;
+        uPLCSETUP copy = setup;
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(
+                      &untouched, shortRecord, &copy, const_cast<BYTE*>(wordForm), 0, 4),
+                  0u);
+        EXPECT_EQ(std::memcmp(&untouched, &before, sizeof untouched), 0);
+    }
+    // An offset below the area's first (a field of another model) gives the
+    // area's first byte, not one wrapped to the far end of the device.
+    EXPECT_EQ(toPanel(address10({kDword, 10, 100, 0, 0}), setup).byteAddress, 0);
+    const FxPanel belowBits = toPanel(address10({kBit, 14, 7999, 0, 0}), setup);
+    EXPECT_EQ(belowBits.byteAddress, 0);
+    EXPECT_EQ(belowBits.bit, 0);
+    // Without a data-format record the node of the panel form is kept.
+    const uPLCADR noForm = fromPanel({3, 0x0100, 12, 0}, setup, nullptr);
+    EXPECT_EQ(noForm.bytes[0], 3);
+    const WORD area = noForm.common.area, offset = noForm.common.offset;
+    EXPECT_EQ(area, 3);
+    EXPECT_EQ(offset, 96);
+
+    // Reads share a block only on the same node and device base code.
+    const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    BYTE a[5] = {0, 0x00, 0x10, 0, 0}, b[5] = {0, 0x00, 0x10, 8, 0}, c[5] = {0, 0x00, 0x20, 0, 0},
+         d[5] = {1, 0x00, 0x10, 0, 0};
+    EXPECT_EQ(compatible(a, b), 1u);
+    EXPECT_EQ(compatible(a, c), 0u);
+    EXPECT_EQ(compatible(a, d), 0u);
+}
+
+TEST_F(FxMember, SerialFxFloatStandsOnlyInTheFx2n) {
+    load(9);
+    uPLCADR floatD = address10({kFxFloat, 11, 100, 0, 0});
+    EXPECT_TRUE(valid(floatD, 4, 0, 0));
+    EXPECT_FALSE(valid(floatD, 3, 0, 0));
+    // Area 14 exists in no model: the texts never reach it.
+    EXPECT_FALSE(validText("M8000", 4, kBit, 3));
+}
+
+TEST_F(FxMember, SerialFxPageOffersNoAreaTheModelLacks) {
+    load(9);
+    ReferencePage page(driver.GetHandle(), address10({kBit, 11, 100, 16, 0}), setupOf(4));
+    ASSERT_TRUE(page.attached);
+    const auto areas = page.pilot().items(403);
+    EXPECT_EQ(std::count(areas.begin(), areas.end(), "Auxiliary relay Special"), 0);
+    EXPECT_EQ(std::count(areas.begin(), areas.end(), "Data Register Special"), 1);
+    EXPECT_EQ(page.pilot().items(428).size(), 16u);
+    EXPECT_EQ(page.pilot().text(407), "D100 0F");
+    picture(g_page, "P32MPLC009-FIELDREFPPG.png");
+}
+
+TEST_F(FxMember, SerialFxModelsAndControllerStrings) {
+    load(9);
+    EXPECT_EQ(plcString(4), "Mitsubishi-FX2N.");
+    EXPECT_EQ(lastStringAnswer, 17u);
+    EXPECT_EQ(plcString(0), "Mitsubishi-FX0N.");
+    EXPECT_EQ(plcString(9), "Mitsubishi-FX0N.");
+    const auto fromText = exportOf<decltype(&ExpConvertPLCStringPLC2Project)>("ExpConvertPLCStringPLC2Project");
+    auto project = std::make_unique<sPROJECT>();
+    std::memset(project.get(), 0, sizeof(sPROJECT));
+    EXPECT_NE(fromText("Mitsubishi-FX0N.", project.get()), nullptr);
+    EXPECT_EQ(project->targetSetup.plcSetup[1], 3);
+    EXPECT_EQ(fromText("Mitsubishi-FX1S.", project.get()), std::string("FX1S."));
+    EXPECT_EQ(project->targetSetup.plcSetup[1], 5);
+    EXPECT_EQ(fromText("Omron-CQM1", project.get()), nullptr);
+    EXPECT_EQ(project->targetSetup.plcSetup[1], 3);
+
+    const auto arrays = exportOf<decltype(&ExpGetModelIDandNameArrays)>("ExpGetModelIDandNameArrays");
+    std::size_t nameBytes = 0;
+    for (UINT id = 301; id <= 305; ++id) nameBytes += text(id).size() + 1;
+    const LONG sizes = arrays(nullptr, nullptr, nullptr);
+    EXPECT_EQ(sizes, static_cast<LONG>(nameBytes << 16 | 5));
+    std::vector<int> ids(5 + 1, -1);
+    std::vector<char> names(nameBytes + 1, '#');
+    EXPECT_EQ(arrays(nullptr, ids.data(), names.data()), 5);
+    EXPECT_EQ(ids[0], 1);
+    EXPECT_EQ(ids[4], 5);
+    EXPECT_EQ(ids[5], -1);
+    EXPECT_STREQ(names.data(), "1) FX models");
+    EXPECT_EQ(names[nameBytes], '#');
+
+    EXPECT_EQ(typedNode(4, "5"), 0);
+}
+
+TEST_F(FxMember, EthernetFxTextsAndTheirPanelForms) {
+    load(213);
+    checkPanelForms(6, {
+        {"TS10", {kBit, 5, 10, 0, 0}, 0x00C0, 1, 2},
+        {"TN10", {kWord, 6, 10, 0, 0}, 0x0800, 20, 0},
+        {"CN200", {kDword, 10, 200, 0, 0}, 0x0C00, 800, 0},
+        {"IM5", {kWord, 16, 5, 0, 0}, 0x0001, 5, 0},
+        {"R100", {kWord, 17, 100, 0, 0}, 0xD000, 200, 0},
+        {"M8000", {kBit, 14, 8000, 0, 0}, 0xFF00, 1000, 0},
+    });
+    // The placeholder models keep the serial FX's biases; the FX2N's file registers reach 7999.
+    checkPanelForms(4, {
+        {"CN200", {kDword, 10, 200, 0, 0}, 0x0C00, 0, 0},
+        {"DR7999", {kWord, 12, 7999, 0, 0}, 0x3333, 13998, 0},
+    });
+    // A field whose area lies beyond the areas searches from the first.
+    uPLCADR address = address10({kWord, 40, 0, 0, 0});
+    ASSERT_TRUE(parse("X7", address, setupOf(6)));
+    const WORD area = address.common.area;
+    EXPECT_EQ(area, 1);
+    EXPECT_FALSE(validText("R100", 4, kWord, 11));
+    EXPECT_TRUE(validText("R100", 6, kWord, 11));
+}
+
+TEST_F(FxMember, EthernetFxMergesWritesOnlyWhereTheModelHasTheArea) {
+    load(213);
+    const auto merged = exportOf<decltype(&ExpNumBytesForWriteOptimization)>("ExpNumBytesForWriteOptimization");
+    const struct {
+        WORD model;
+        WORD area;
+        DWORD bytes;
+    } cases[] = {{6, 11, 30}, {6, 16, 60}, {6, 17, 30}, {1, 17, 0}, {5, 17, 0}, {4, 3, 30}, {7, 11, 0}, {6, 18, 0}};
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = address10({kWord, c.area, 0, 0, 0});
+        EXPECT_EQ(merged(&setup, &address), c.bytes) << c.model << "/" << c.area;
+    }
+    const auto arrays = exportOf<decltype(&ExpGetModelIDandNameArrays)>("ExpGetModelIDandNameArrays");
+    int id = 0;
+    char name[16] = {};
+    EXPECT_EQ(arrays(nullptr, nullptr, nullptr), static_cast<LONG>(5 << 16 | 1));
+    EXPECT_EQ(arrays(nullptr, &id, name), 1);
+    EXPECT_EQ(id, 6);
+    EXPECT_STREQ(name, "FX3U");
+    EXPECT_EQ(plcString(6), "Mitsubishi-FX3U.");
+}
+
+TEST_F(FxMember, EthernetFxSetupKeepsUsablePortsAndAddresses) {
+    load(213);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    const WORD model = setup.common.model;
+    EXPECT_EQ(model, 6);
+    // The panel never receives port 0.
+    BYTE record[13] = {};
+    const auto toPanel = exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC");
+    setup.bytes[3] = 192;
+    setup.bytes[6] = 7;
+    setup.bytes[7] = 1;
+    setup.bytes[8] = setup.bytes[9] = 0;
+    toPanel(record, &setup, nullptr);
+    EXPECT_EQ(record[0], 192);
+    EXPECT_EQ(record[3], 7);
+    EXPECT_EQ(record[4] | record[5] << 8, 5551);
+    EXPECT_EQ(record[6], 1);
+    EXPECT_EQ(record[10], 6);
+
+    std::vector<std::string> protocols, models;
+    bool nodeHidden = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        protocols = pilot.items(546);
+        models = pilot.items(518);
+        nodeHidden = !pilot.isVisible(517);
+        EXPECT_EQ(pilot.text(545), "5551");
+        pilot.setText(545, "0");
+        pilot.setText(550, "300");
+        pilot.setText(551, "168");
+        pilot.chooseText(546, "UDP");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(protocols, (std::vector<std::string>{"TCP", "UDP"}));
+    EXPECT_EQ(models, (std::vector<std::string>{"FX3U"}));
+    EXPECT_TRUE(nodeHidden);
+    EXPECT_EQ(setup.bytes[8] | setup.bytes[9] << 8, 1);
+    EXPECT_EQ(setup.bytes[3], 0);
+    EXPECT_EQ(setup.bytes[4], 168);
+    EXPECT_EQ(setup.bytes[7], 1);
+    const WORD node = setup.common.nodeId;
+    EXPECT_EQ(node, 0);
+}
+
+// --- MELSEC-A: a one-byte area and the CPU id beside it -------------------------------
+
+struct Melsec {
+    WORD format;
+    BYTE area;
+    BYTE cpu;
+    WORD offset;
+    WORD bit;
+};
+uPLCADR melsecAddress(const Melsec& m) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 1, &m.format, 2);
+    a.bytes[3] = m.area;
+    a.bytes[4] = m.cpu;
+    std::memcpy(a.bytes + 5, &m.offset, 2);
+    std::memcpy(a.bytes + 7, &m.bit, 2);
+    return a;
+}
+Melsec melsecOf(const uPLCADR& a) {
+    Melsec m{};
+    std::memcpy(&m.format, a.bytes + 1, 2);
+    m.area = a.bytes[3];
+    m.cpu = a.bytes[4];
+    std::memcpy(&m.offset, a.bytes + 5, 2);
+    std::memcpy(&m.bit, a.bytes + 7, 2);
+    return m;
+}
+
+class MelsecMember : public FxMember {
+protected:
+    void SetUp() override { load(36); }
+    static uPLCSETUP melsecSetup(WORD model, BYTE linkByte = 0x20) {
+        uPLCSETUP setup = setupOf(model);
+        setup.bytes[3] = linkByte;
+        return setup;
+    }
+};
+
+TEST_F(MelsecMember, TextsKeepTheCpuIdAndReachThePanelForm) {
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 5u);
+    EXPECT_EQ(exportOf<decltype(&ExpGetSetGATagIndex)>("ExpGetSetGATagIndex")(nullptr, 0, 0, 0), 0u);
+    const struct {
+        WORD model;
+        const char* input;
+        Melsec expected;
+        BYTE code;
+        WORD byteAddress;
+        BYTE bit;
+        const char* written;
+    } cases[] = {
+        {1, "X1F", {kBit, 1, 0xFF, 31, 0}, 0, 3, 7, "X1F"},
+        {1, "B3FF", {kBit, 6, 0xFF, 1023, 0}, 5, 127, 7, "B3FF"},
+        {1, "MS9000", {kBit, 8, 0xFF, 9000, 0}, 7, 1125, 0, "MS9000"},
+        {1, "D100", {kWord, 15, 0xFF, 100, 0}, 14, 200, 0, "D100"},
+        {1, "W1FF", {kWord, 16, 0xFF, 511, 0}, 15, 1022, 0, "W1FF"},
+        {1, "TN5 03", {kBit, 13, 0xFF, 5, 4}, 12, 10, 3, "TN5 03"},
+        {1, "TN5 15", {kBit, 13, 0xFF, 5, 16}, 12, 11, 7, "TN5 15"},
+        {4, "X17", {kBit, 1, 0xFF, 15, 0}, 0, 1, 7, "X17"},
+        {4, "M8000", {kBit, 8, 0xFF, 8000, 0}, 2, 1000, 0, "M8000"},
+        {4, "D8000", {kWord, 18, 0xFF, 8000, 0}, 14, 16000, 0, "D8000"},
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = melsecAddress({kWord, 15, 0xFF, 0, 0});
+        const uPLCSETUP setup = melsecSetup(c.model);
+        ASSERT_TRUE(parse(c.input, address, setup)) << c.input;
+        const Melsec got = melsecOf(address);
+        EXPECT_EQ(got.format, c.expected.format) << c.input;
+        EXPECT_EQ(got.area, c.expected.area) << c.input;
+        EXPECT_EQ(got.cpu, c.expected.cpu) << c.input;
+        EXPECT_EQ(got.offset, c.expected.offset) << c.input;
+        if (got.format == kBit) EXPECT_EQ(got.bit, c.expected.bit) << c.input;
+        EXPECT_EQ(format(address, setup), c.written) << c.input;
+        BYTE panel[6] = {0, 0, 0, 0, 0, 0xEE};
+        BYTE bit = 0xEE;
+        uPLCSETUP copy = setup;
+        ASSERT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(
+                      panel, &address, &copy, &bit, 0, 0),
+                  1u);
+        EXPECT_EQ(panel[1], c.code) << c.input;
+        EXPECT_EQ(panel[2], c.expected.cpu) << c.input;
+        EXPECT_EQ(panel[3] | panel[4] << 8, c.byteAddress) << c.input;
+        EXPECT_EQ(bit, c.bit) << c.input;
+        EXPECT_EQ(panel[5], 0xEE) << c.input;
+    }
+    // A text no area takes leaves the field alone.
+    uPLCADR address = melsecAddress({kWord, 15, 7, 100, 0});
+    const uPLCADR before = address;
+    EXPECT_FALSE(parse("X800", address, melsecSetup(1)));
+    EXPECT_FALSE(parse("X18", address, melsecSetup(4)));
+    EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0);
+}
+
+TEST_F(MelsecMember, PanelFormsComeBackWithTheirCpuId) {
+    const auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    const BYTE wordForm[2] = {2, 0}, bitForm[2] = {0, 1};
+    const struct {
+        WORD model;
+        BYTE panel[5];
+        const BYTE* form;
+        Melsec expected;
+    } cases[] = {
+        // F (code 6) is no area of the A1sCPU: the default area, its first offset, bit 1.
+        {1, {0, 6, 0x12, 2, 0}, wordForm, {0, 15, 0x12, 0, 1}},
+        {1, {0, 14, 0x34, 200, 0}, wordForm, {0, 15, 0x34, 100, 0}},
+        {1, {0, 12, 0xFF, 11, 0}, bitForm, {0, 13, 0xFF, 5, 10}},
+        // The FX 485ADP's D areas share code 14: the first whose range holds the offset.
+        {4, {0, 14, 0xFF, 0x70, 0x17}, wordForm, {0, 15, 0xFF, 3000, 0}},
+        {4, {0, 14, 0xFF, 0x80, 0x3E}, wordForm, {0, 18, 0xFF, 8000, 0}},
+    };
+    for (const auto& c : cases) {
+        uPLCADR back = melsecAddress({kWord, 3, 0, 7, 5});
+        uPLCSETUP setup = melsecSetup(c.model);
+        BYTE panel[5];
+        std::memcpy(panel, c.panel, 5);
+        ASSERT_EQ(fromPanel(&back, panel, &setup, const_cast<BYTE*>(c.form), 0, 5), 1u);
+        const Melsec got = melsecOf(back);
+        EXPECT_EQ(got.area, c.expected.area) << int{c.panel[1]};
+        EXPECT_EQ(got.cpu, c.expected.cpu) << int{c.panel[1]};
+        EXPECT_EQ(got.offset, c.expected.offset) << int{c.panel[1]};
+        EXPECT_EQ(got.bit, c.expected.bit) << int{c.panel[1]};
+    }
+    // Reads share a block only with the same node, area code and CPU id.
+    const auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    BYTE a[5] = {0, 14, 1, 0, 0}, b[5] = {0, 14, 1, 8, 0}, c[5] = {0, 14, 2, 0, 0};
+    EXPECT_EQ(compatible(a, b), 1u);
+    EXPECT_EQ(compatible(a, c), 0u);
+}
+
+TEST_F(MelsecMember, NewSetupsAndModelsBringTheirLinkSettings) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    const WORD model = setup.common.model, node = setup.common.nodeId;
+    EXPECT_EQ(model, 4);
+    EXPECT_EQ(node, 0);
+    EXPECT_EQ(setup.common.serial, 0x56);
+    EXPECT_EQ(setup.bytes[3] & 0x70, 0x20) << "BCC on, Mode 1";
+    // The reserved data area's layout marks of this link.
+    const auto* bytes = reinterpret_cast<const BYTE*>(target.get());
+    EXPECT_EQ(bytes[407], 100);
+    EXPECT_EQ(bytes[408], 100);
+    EXPECT_EQ(bytes[183], 50);
+
+    // String 1 names the protocol: 54, sub-number 54, version 64 stored with its nibbles swapped.
+    WORD protocol = 0;
+    std::memcpy(&protocol, bytes + 15, 2);
+    EXPECT_EQ(protocol, 54);
+    EXPECT_EQ(bytes[81], 54);
+    EXPECT_EQ(bytes[82], 0x04);
+
+    BYTE record[13] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &setup,
+                                                                                                         nullptr);
+    EXPECT_EQ(record[0] & 0x70, 0x20);
+    EXPECT_EQ(record[10], 4);
+
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(pilot.isChecked(547));
+        EXPECT_TRUE(pilot.isChecked(545));
+        pilot.choose(518, 0);
+        EXPECT_TRUE(pilot.isChecked(544)) << "an A CPU talks Mode 3";
+        pilot.setText(517, "300");
+        pilot.check(548, true);
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    const WORD chosen = setup.common.model, typed = setup.common.nodeId;
+    EXPECT_EQ(chosen, 1);
+    EXPECT_EQ(typed, 0);
+    EXPECT_EQ(setup.bytes[3] & 0x70, 0x10) << "no BCC, Mode 3";
+    EXPECT_EQ(plcString(1), "MELSEC-A-A1SCPU.");
+    EXPECT_EQ(plcString(0), "MELSEC-A-FX 485ADP.");
+}
+
+TEST_F(MelsecMember, PageShowsTheCpuIdAndForcesItWhereTheLinkNamesNone) {
+    const auto cpuAfter = [&](WORD model, BYTE linkByte, const char* typed, std::string* shown) {
+        ReferencePage page(driver.GetHandle(), melsecAddress({kWord, 15, 0x12, 100, 0}), melsecSetup(model, linkByte));
+        EXPECT_TRUE(page.attached);
+        if (typed) page.enter(405, typed);
+        if (shown) *shown = page.pilot().text(405);
+        return page.field->address.bytes[4];
+    };
+    std::string shown;
+    EXPECT_EQ(cpuAfter(1, 0x20, nullptr, &shown), 0x12);
+    EXPECT_EQ(shown, "12");
+    EXPECT_EQ(cpuAfter(1, 0x20, "1FF", nullptr), 0);
+    EXPECT_EQ(cpuAfter(1, 0x20, "7", &shown), 7);
+    EXPECT_EQ(shown, "7");
+    EXPECT_EQ(cpuAfter(4, 0x20, "7", &shown), 0xFF) << "the FX 485ADP";
+    EXPECT_EQ(shown, "FF");
+    EXPECT_EQ(cpuAfter(1, 0x00, nullptr, nullptr), 0xFF) << "Mode 3";
+
+    // The FX 485ADP lists its areas by their FX names.
+    for (const WORD model : {1, 4}) {
+        ReferencePage page(driver.GetHandle(), melsecAddress({kWord, 15, 0xFF, 100, 0}), melsecSetup(model));
+        const auto areas = page.pilot().items(403);
+        const bool fxNames = std::count(areas.begin(), areas.end(), "D  -Special data register") == 1;
+        EXPECT_EQ(fxNames, model == 4) << model;
+    }
+
+    ReferencePage page(driver.GetHandle(), melsecAddress({kWord, 15, 0xFF, 100, 0}), melsecSetup(1));
+    picture(g_page, "P32MPLC036-FIELDREFPPG.png");
+}
+
+// The field definition dialog of the members that offer it, captioned with the version.
+TEST_F(AsiaMember, FxAndMelsecFieldDialogsNameTheirDriver) {
+    const struct {
+        unsigned short dll;
+        const char* caption;
+    } members[] = {{9, "Mitsubishi FX Define Field - ver. "}, {36, "Mitsubishi MELSEC-A Define Field - ver. "}};
+    for (const auto& m : members) {
+        load(m.dll);
+        HGLOBAL fieldBlock = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        auto* field = static_cast<tagFIELDREC*>(GlobalLock(fieldBlock));
+        field->fieldClass = 2;
+        field->width = 4;
+        field->display.flags = 2 << 3;
+        HGLOBAL setupBlock = GlobalAlloc(GHND, sizeof(uPLCSETUP));
+        *static_cast<uPLCSETUP*>(GlobalLock(setupBlock)) = setupOf(4);
+        auto context = std::make_unique<_tagDEFIELD>();
+        context->version = kDeFieldVersion;
+        context->field = fieldBlock;
+        context->plcSetup = setupBlock;
+        std::string caption;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            caption = pilot.caption();
+            pilot.press(IDCANCEL);
+        });
+        exportOf<decltype(&ExecPLCFieldDlg)>("ExecPLCFieldDlg")(nullptr, context.get());
+        EXPECT_EQ(caption.rfind(m.caption, 0), 0u) << caption;
+        EXPECT_GT(caption.size(), std::strlen(m.caption)) << "the version follows";
+        GlobalUnlock(setupBlock);
+        GlobalFree(setupBlock);
+        GlobalUnlock(fieldBlock);
+        GlobalFree(fieldBlock);
+        driver.FreeDrivers();
+    }
+}
+
+TEST_F(FxMember, EthernetFxPageMovesAFieldToTheFirstConfiguredNode) {
+    load(213);
+    HGLOBAL networkBlock = GlobalAlloc(GHND, sizeof(sNETNODEREC));
+    auto* network = static_cast<sNETNODEREC*>(GlobalLock(networkBlock));
+    for (const WORD id : {4, 6}) {
+        sNETNODEREC node{};
+        node.nodeId = id;
+        ASSERT_TRUE(ExpRegisterNetNodeData(network, &node));
+    }
+    uPLCADR start = address10({kWord, 11, 100, 0, 0});
+    start.record.nodeKey = 3;
+    start.bytes[15] = 0x5A;
+    for (const BYTE multiple : {BYTE{0}, BYTE{kPlcSetupMultipleControllers}}) {
+        network->flags = multiple;
+        ReferencePage page(driver.GetHandle(), start, setupOf(6), 0, 0, win32::addressOf(network));
+        ASSERT_TRUE(page.attached);
+        const WORD node = page.field->address.record.nodeKey;
+        EXPECT_EQ(node, multiple ? 4 : 3) << int{multiple};
+        EXPECT_EQ(page.field->address.bytes[15], 0) << "the page starts with bytes 11-21 clear";
+    }
+    ExpDeleteNetNodeData(network, 4);
+    ExpDeleteNetNodeData(network, 6);
+    GlobalUnlock(networkBlock);
+    GlobalFree(networkBlock);
 }

@@ -104,6 +104,7 @@ PLC_OVERRIDABLE BOOL InitPlcDefaults(sTARGSETUP* target, uPLCSETUP* network, uPL
     switch (request) {
     case kNewProject:
         if (setup) setModelDefaults(*setup);
+        if (const auto hook = driverDescription().hooks.modelChosen; hook && setup) hook(*setup);
         InitPlcDefaults(target, network, setup, nullptr, kProtocolAndRda);
         if (field) setFieldDefaults(*field, setup);
         return TRUE;
@@ -114,6 +115,9 @@ PLC_OVERRIDABLE BOOL InitPlcDefaults(sTARGSETUP* target, uPLCSETUP* network, uPL
         if (request == kProtocolAndRda) ResetRdaDefinition(*target, network, setupFor(*target, setup), kRdaEmpty);
         return TRUE;
     case kRdaEmpty:
+        if (const auto hook = driverDescription().hooks.modelChosen; hook && setup) hook(*setup);
+        if (target) ResetRdaDefinition(*target, network, setupFor(*target, setup), request);
+        return TRUE;
     case kRdaEmptyToo:
     case kRdaModelSizes:
         if (target) ResetRdaDefinition(*target, network, setupFor(*target, setup), request);

@@ -130,6 +130,7 @@ DWORD GetAreaValidMinOffset(WORD m, WORD a) { return areaValue<DWORD>(m, a, &Are
 DWORD GetAreaValidMaxOffset(WORD m, WORD a) { return areaValue<DWORD>(m, a, &AreaEntry::validMaxOffset, 0); }
 WORD GetAreaMinBlockNumber(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::minBlock, 0); }
 WORD GetAreaMaxBlockNumber(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::maxBlock, 0); }
+BYTE GetAreaBlockRadix(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::blockRadix, 0); }
 BYTE GetAreaElementSize(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::elementSize, 0); }
 BYTE GetAreaWordSize(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::wordSize, 0); }
 BYTE GetAreaOffsetRadix(WORD m, WORD a) {

@@ -44,9 +44,17 @@ constexpr int kChangeBitsOfSign = 0x0E;
 const PageVariants& settings() { return driverDescription().variants.page; }
 const PageHooks& pageHooks() { return driverDescription().pageHooks; }
 bool hasSecondNumber() { return settings().secondNumber || settings().dataBlockArea != 0; }
-// The data-block build shows its number in decimal, the others in the area's radix.
+// The data-block build shows its number in decimal, the others in the
+// area's block radix, else the area's offset radix.
 BYTE secondNumberRadix(WORD model, WORD area) {
-    return settings().dataBlockArea != 0 ? 10 : GetAreaOffsetRadix(model, area);
+    if (settings().dataBlockArea != 0) return 10;
+    const BYTE radix = GetAreaBlockRadix(model, area);
+    return radix != 0 ? radix : GetAreaOffsetRadix(model, area);
+}
+// The second number as the family keeps it.
+WORD keptSecondNumber(const _tagDEFIELD& context, LONG number) {
+    if (const auto hook = pageHooks().secondNumber) number = hook(context, number);
+    return static_cast<WORD>(number);
 }
 bool hasNodeList() { return settings().form == PageForm::Common; }
 bool hasOkAction() { return settings().form == PageForm::Common || settings().form == PageForm::AddressOnly; }
@@ -298,7 +306,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         const DWORD value = ReadNumber(text, secondNumberRadix(model, area), false);
         const LONG number = SpinBitIndex(model, static_cast<LONG>(std::min<DWORD>(value, 0xFFFF)), area, 2,
                                          AddressFormat(address));
-        SetAddressBlock(address, static_cast<WORD>(number));
+        SetAddressBlock(address, keptSecondNumber(context, number));
         FillLocalDBControls(page, context, kChangePlain);
         return;
     }
@@ -341,7 +349,7 @@ void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
     if (secondNumber) {
         const LONG number =
             SpinBitIndex(modelOf(context), AddressBlock(address), AddressArea(address), step, AddressFormat(address));
-        SetAddressBlock(address, static_cast<WORD>(number));
+        SetAddressBlock(address, keptSecondNumber(context, number));
         FillLocalDBControls(page, context, kChangePlain);
         return;
     }
@@ -457,7 +465,7 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     SetAddressFormat(address, FindAllowedDataFormat(model, type, AddressFormat(address), area, field->fieldClass, mask));
     const WORD format = AddressFormat(address);
     if (secondNumber)
-        SetAddressBlock(address, static_cast<WORD>(SpinBitIndex(model, AddressBlock(address), area, 2, format)));
+        SetAddressBlock(address, keptSecondNumber(context, SpinBitIndex(model, AddressBlock(address), area, 2, format)));
     SetAddressOffset(address, keptOffset(context, *field, AddressOffset(address), 2, mask));
     const int elementSize = GetAreaElementSize(model, area);
     const WORD bit = AddressBitField(address);
@@ -533,7 +541,8 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     const WORD model = modelOf(context), area = AddressArea(address), format = AddressFormat(address);
     const WORD type = field->display.displayType;
     const int mask = FieldUsageMask(context);
-    FillCodeList(page, kPageArea, kAreaNameBase,
+    const UINT areaNames = pageHooks().areaNames ? pageHooks().areaNames(model) : kAreaNameBase;
+    FillCodeList(page, kPageArea, areaNames,
                  CodesWhere(lastListedArea(),
                              [&](WORD id) { return offersArea(context, *field, id, mask & areaListMask()); }),
                  area);

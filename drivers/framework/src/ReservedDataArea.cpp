@@ -26,7 +26,7 @@ constexpr std::size_t kNetworkEnabled = 411;
 constexpr std::size_t kRecordSize = 32;
 // Inside an element's address record.
 constexpr std::size_t kNodeKeyWord = 22, kElementFlag = 24, kNodeAddressWord = 26;
-constexpr BYTE kLayoutMarker = 129;
+constexpr BYTE kLayoutMarker = 129, kParamLayoutMarker = 100;
 constexpr WORD kDisabled = 0xFFFF;
 
 enum Block { kKeys, kPanel, kController, kAlarms };
@@ -59,7 +59,11 @@ void resetFixedValues(TargetBytes t, WORD model) {
     t.setByte(219, params[5]);
     t.setByte(373, params[6]);
     t.setByte(339, params[7]);
-    for (const std::size_t at : {183, 407, 408}) t.setByte(at, kLayoutMarker);
+    if (driverDescription().variants.setup.rdaParamMarker) {
+        for (const std::size_t at : {407, 408}) t.setByte(at, kParamLayoutMarker);
+    } else {
+        for (const std::size_t at : {183, 407, 408}) t.setByte(at, kLayoutMarker);
+    }
 }
 
 void writeNodeWords(TargetBytes t, const uPLCSETUP* network, const uPLCSETUP& setup) {

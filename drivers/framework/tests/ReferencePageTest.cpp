@@ -715,3 +715,56 @@ TEST_F(ReferencePageSixteenTest, TheCpuNumberStaysThroughAnAreaChangeAndInItsRan
     EXPECT_GE(cpu(), 1);
     EXPECT_LE(cpu(), 4);
 }
+
+// The build over the 10-byte member with a one-byte area and a CPU id byte
+// at 4: the id is the page's hexadecimal second number, wraps inside 0..255
+// and is forced to 255 for model 2.
+class ReferencePageCpuByteTest : public ReferencePageTest {
+protected:
+    void SetUp() override {
+        ReferencePageTest::SetUp();
+        driver.FreeDrivers();
+        driver.LoadDriver(CString("TestPlcCpuBytePlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+        field->address = uPLCADR{};
+        const WORD format = kWord, offset = 10;
+        std::memcpy(field->address.bytes + 1, &format, 2);
+        field->address.bytes[3] = kData;
+        field->address.bytes[4] = 0x12;
+        std::memcpy(field->address.bytes + 5, &offset, 2);
+    }
+    BYTE cpu() const { return field->address.bytes[4]; }
+    BYTE area() const { return field->address.bytes[3]; }
+    void enterCpu(win32::DialogPilot& page, const char* text) {
+        page.setText(plc::kPageSecondNumber, text);
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(plc::kPageSecondNumber, EN_KILLFOCUS),
+                    reinterpret_cast<LPARAM>(GetDlgItem(g_page, plc::kPageSecondNumber)));
+    }
+};
+
+TEST_F(ReferencePageCpuByteTest, TheCpuIdIsAHexadecimalByteBesideTheArea) {
+    auto page = open();
+    EXPECT_EQ(page.text(plc::kPageSecondNumber), "12");
+    const struct {
+        const char* typed;
+        BYTE stored;
+    } cases[] = {{"7", 7}, {"fe", 0xFE}, {"1FF", 0}, {"FF", 0xFF}};
+    for (const auto& c : cases) {
+        enterCpu(page, c.typed);
+        EXPECT_EQ(cpu(), c.stored) << c.typed;
+        EXPECT_EQ(area(), kData) << c.typed << " wrote over the area";
+    }
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Status"));
+    EXPECT_EQ(area(), kStatus);
+    EXPECT_EQ(field->address.bytes[4], 0) << "the status area has CPU ids 0..0";
+}
+
+TEST_F(ReferencePageCpuByteTest, TheFamilyForcesTheCpuIdAtTheNextRefresh) {
+    context->nodeSetup = setupOf(2);
+    auto page = open();
+    EXPECT_EQ(cpu(), 0xFF);
+    EXPECT_EQ(page.text(plc::kPageSecondNumber), "FF");
+    enterCpu(page, "7");
+    EXPECT_EQ(cpu(), 0xFF);
+    EXPECT_EQ(page.text(plc::kPageSecondNumber), "FF");
+}

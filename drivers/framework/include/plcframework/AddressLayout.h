@@ -131,6 +131,15 @@ constexpr AddressLayout TenByteMemberWithOffsetHighWord() {
     l.size = 12;
     return l;
 }
+// The 10-byte member of a family whose area fits one byte and whose every
+// address names a CPU: the area at 3, the CPU id in the block's place at 4,
+// no block word behind the member.
+constexpr AddressLayout TenByteMemberWithCpuByte() {
+    AddressLayout l;
+    l.set(AddressField::Area, 3, 1);
+    l.set(AddressField::Block, 4, 1);
+    return l;
+}
 // The 11-byte member: the offset at 6 (byte 5 stays the host's), the bit
 // number + 1 at 8, the byte select at 10, no block.
 constexpr AddressLayout ElevenByteMember() {

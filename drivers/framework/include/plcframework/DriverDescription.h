@@ -70,6 +70,7 @@ struct AreaEntry {
     DWORD validMaxOffset = 0;
     WORD minBlock = 0;
     WORD maxBlock = 0;
+    BYTE blockRadix = 0;         // radix of the block number (a CPU id) on the page; 0: the offset's
     BYTE elementSize = 0;        // bytes per element, 0 for a bit area
     BYTE wordSize = 0;           // bytes of the word in which bits are counted
     BYTE offsetRadix = 10;
@@ -226,6 +227,10 @@ struct SetupVariants {
     // The most nodes the setup dialog's node list takes; a further Add shows
     // "No more than %d slaves allowed". 0: as many as there are node keys.
     WORD maxNodes = 0;
+    // The reserved-area definition marks its layout with 100 in target bytes
+    // 407 and 408 and keeps the model's fourth parameter byte in byte 183;
+    // else all three carry the marker 129.
+    bool rdaParamMarker = false;
 };
 
 // The reference page and the field helpers it shares with the field pages.
@@ -320,6 +325,9 @@ struct DriverHooks {
                           bool toImage) = nullptr;
     // Further defaults of a new controller setup, after the framework's.
     void (*modelDefaults)(uPLCSETUP& setup) = nullptr;
+    // What a model brings to a setup it is set on: a new setup, and a model
+    // chosen in the setup dialog (InitPlcDefaults request 3).
+    void (*modelChosen)(uPLCSETUP& setup) = nullptr;
     // The family bytes 0-9 of the local protocol parameter record.
     void (*packProtocolParams)(const uPLCSETUP& setup, BYTE* record) = nullptr;
     void (*unpackProtocolParams)(const BYTE* record, uPLCSETUP& setup) = nullptr;
@@ -378,6 +386,12 @@ struct PageHooks {
     // `nested`: it arrived while the page handled another or refreshed.
     bool (*command)(HWND page, _tagDEFIELD& context, int id, int code, bool nested) = nullptr;
     bool (*spin)(HWND page, _tagDEFIELD& context, HWND spin, int direction) = nullptr;
+    // The string id before the first area name of the model's area list;
+    // default: 900 (area a is string 900 + a).
+    UINT (*areaNames)(WORD model) = nullptr;
+    // The second number as the family keeps it after the page set it (typed,
+    // stepped, or fitted to an area): a number the setup forces; default: as set.
+    LONG (*secondNumber)(const _tagDEFIELD& context, LONG number) = nullptr;
     // Before the page starts with a context; and when it is left (OK,
     // Cancel, Delete, or it loses activation).
     void (*start)(_tagDEFIELD& context) = nullptr;

@@ -50,6 +50,8 @@ DWORD GetAreaValidMinOffset(WORD model, WORD area);
 DWORD GetAreaValidMaxOffset(WORD model, WORD area);
 WORD GetAreaMinBlockNumber(WORD model, WORD area);
 WORD GetAreaMaxBlockNumber(WORD model, WORD area);
+// Radix of the area's block numbers in texts; 0 when the offset's applies.
+BYTE GetAreaBlockRadix(WORD model, WORD area);
 BYTE GetAreaElementSize(WORD model, WORD area);
 BYTE GetAreaWordSize(WORD model, WORD area);
 BYTE GetAreaOffsetRadix(WORD model, WORD area);  // 10 outside the tables

@@ -107,6 +107,11 @@ constexpr AreaEntry dataArea() {
     a.minBlock = 1;  // the CPU number
     a.maxBlock = 4;
 #endif
+#ifdef PLC_TEST_CPU_BYTE
+    a.minBlock = 0;  // the CPU id, in hexadecimal
+    a.maxBlock = 255;
+    a.blockRadix = 16;
+#endif
     return a;
 }
 constexpr AreaEntry bitArea() {
@@ -267,6 +272,14 @@ bool readWordItem(const BYTE* in, const BYTE* address, const DatagramItem& wante
 }
 #endif
 
+#ifdef PLC_TEST_CPU_BYTE
+// Model 2 reaches its controller through a link that names no CPU: every
+// address carries the link's own id.
+LONG forcedCpu(const _tagDEFIELD& context, LONG number) {
+    return context.nodeSetup.common.model == 2 ? 255 : number;
+}
+#endif
+
 #ifdef PLC_TEST_HOOKED
 constexpr DWORD kHookedFocusFlag = 1u << 30;
 constexpr std::size_t kLeftMark = 20;
@@ -407,6 +420,16 @@ DriverDescription makeDescription() {
     d.variants.page.secondNumber = true;
     d.variants.page.secondNumberKeptOnAreaChange = true;
     d.variants.page.form = PageForm::AddressOnly;
+#endif
+#ifdef PLC_TEST_CPU_BYTE
+    // The build over the 10-byte member with a one-byte area and a CPU id
+    // beside it, edited in hexadecimal as the page's second number and forced
+    // for model 2.
+    d.addressLayout = TenByteMemberWithCpuByte();
+    d.variants.page.secondNumber = true;
+    d.variants.page.secondNumberKeptOnAreaChange = true;
+    d.variants.page.form = PageForm::AddressOnly;
+    d.pageHooks.secondNumber = forcedCpu;
 #endif
 #ifdef PLC_TEST_BLOCK
     // The build over the 7-byte member (the data block in byte 0): the page
