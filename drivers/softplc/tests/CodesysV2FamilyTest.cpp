@@ -1,0 +1,267 @@
+// The CoDeSys v2 plug-ins through the driver manager: identity, panel-side
+// driver, the segmented address texts, the panel's address form, moves and
+// the TIME and FLOAT limit texts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "mec/MECPlcDriver.h"
+#include "plcframework/PlcExports.h"
+#include "sDISPFORMAT.h"
+#include "win32/module.h"
+#include "win32/resources.h"
+
+namespace {
+
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kWordInv, kDwordInv,
+                     kTime, kTimeInv, kFloat };
+
+// The member's fields: a 32-bit offset at 5, the 1-based bit at 9, the byte
+// index at 11, the segment at 12 and the byte-boolean flag at 13.
+struct Fields {
+    WORD format;
+    WORD area;
+    DWORD offset;
+    WORD bit;
+    BYTE byteIndex;
+    BYTE segment;
+    BYTE flag;
+};
+
+uPLCADR addressOf(const Fields& f) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 1, &f.format, 2);
+    std::memcpy(a.bytes + 3, &f.area, 2);
+    std::memcpy(a.bytes + 5, &f.offset, 4);
+    std::memcpy(a.bytes + 9, &f.bit, 2);
+    a.bytes[11] = f.byteIndex;
+    a.bytes[12] = f.segment;
+    a.bytes[13] = f.flag;
+    return a;
+}
+
+Fields fieldsOf(const uPLCADR& a) {
+    Fields f{};
+    std::memcpy(&f.format, a.bytes + 1, 2);
+    std::memcpy(&f.area, a.bytes + 3, 2);
+    std::memcpy(&f.offset, a.bytes + 5, 4);
+    std::memcpy(&f.bit, a.bytes + 9, 2);
+    f.byteIndex = a.bytes[11];
+    f.segment = a.bytes[12];
+    f.flag = a.bytes[13];
+    return f;
+}
+
+class CodesysV2 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driver.LoadDriverByDllCode(175);
+        ASSERT_TRUE(driver.IsValid()) << "P32MPLC175 did not load from the program folder";
+        setup.common.model = 1;
+        setup.bytes[5] = 3;  // the retain segment
+    }
+    void TearDown() override { driver.FreeDrivers(); }
+
+    template <typename Proc>
+    Proc exportOf(const char* name) {
+        auto proc = reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
+        EXPECT_NE(proc, nullptr) << name;
+        return proc;
+    }
+    std::string text(UINT id) {
+        char buffer[256] = {};
+        LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
+        return buffer;
+    }
+    std::string format(const uPLCADR& address) {
+        char out[64] = {};
+        uPLCADR copy = address;
+        exportOf<decltype(&ExpWriteLogicalAddressString)>("ExpWriteLogicalAddressString")(out, nullptr, &setup, &copy,
+                                                                                          1, 0, 1);
+        return out;
+    }
+    bool parse(const char* input, uPLCADR& address) {
+        std::string copy = input;
+        return exportOf<decltype(&ExpSetLogicalTag)>("ExpSetLogicalTag")(copy.data(), &setup, &address) != FALSE;
+    }
+
+    MECPlcDriver driver;
+    uPLCSETUP setup{};
+};
+
+TEST_F(CodesysV2, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetPLCType")(), 193u);
+    EXPECT_EQ(text(1), "193.193.67");
+    EXPECT_EQ(text(2), "CoDeSys   ");
+    EXPECT_EQ(text(161), "TIME");
+    EXPECT_EQ(text(914), "PLC Output(D)");
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetGALength")(), 8u);
+    HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(SizeofResource(driver.GetHandle(), found), 32768u);
+    const auto* bin = static_cast<const BYTE*>(LockResource(LoadResource(driver.GetHandle(), found)));
+    EXPECT_EQ(bin[0x0F], 0xC0);
+    EXPECT_EQ(bin[0x10], 2);
+    EXPECT_EQ(bin[0x100], 193);
+    EXPECT_EQ(bin[0x101], 0x43);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bin + 0x107), "CodeSys v4.03");
+}
+
+TEST_F(CodesysV2, ReadsAddressTexts) {
+    struct Case {
+        WORD area, format;
+        const char* text;
+        bool ok;
+        Fields out;
+    } cases[] = {
+        // "IB" names panel memory and PLC input bytes; the field's own area
+        // wins, and panel memory ends at 511.
+        {2, kByte, "IB0 100", true, {kByte, 1, 100, 0, 0, 0, 0}},
+        {8, kByte, "IB0 100", true, {kByte, 8, 100, 0, 0, 1, 0}},
+        {2, kByte, "IB0 600", true, {kByte, 8, 600, 0, 0, 1, 0}},
+        {8, kByte, "  m0 100", true, {kByte, 2, 100, 0, 0, 0, 0}},
+        {2, kByte, "M1 12", true, {kByte, 2, 12, 0, 0, 0, 1}},
+        {2, kByte, "M0 100 x", true, {kByte, 2, 100, 0, 0, 0, 0}},
+        // The flag is missing (100 is no flag), text after the offset, a
+        // flag or segment the area lacks.
+        {2, kByte, "M100", false, {}},
+        {2, kByte, "M0 100x", false, {}},
+        {2, kByte, "M5 100", false, {}},
+        {2, kByte, "PAR99 0 0", false, {}},
+        {2, kByte, "R5 0 10", false, {}},
+        // The last WORD of PLC Memory starts at 65534.
+        {2, kWord, "M0 65535", false, {}},
+        {2, kWord, "M0 65534", true, {kWord, 2, 65534, 0, 0, 0, 0}},
+        {2, kByte, "R4 0 10", true, {kByte, 5, 10, 0, 0, 4, 0}},
+        // Bit texts: a word area without BIT for numeric fields ignores them
+        // and a BIT address takes its preferred format there.
+        {2, kWord, "IW0 5 3", true, {kWord, 9, 5, 0, 0, 1, 0}},
+        {2, kBit, "IW0 5", true, {kByte, 9, 5, 0, 0, 1, 0}},
+        {2, kBit, "IX0 2", true, {kWord, 7, 2, 0, 0, 1, 0}},
+        {2, kByte, "IX0 2 11", true, {kBit, 7, 2, 12, 0, 1, 0}},
+        {2, kBit, "PAR4 0 0 03", true, {kBit, 6, 0, 4, 0, 4, 0}},
+        {2, kByte, "Q0 1", false, {}},
+    };
+    for (const Case& c : cases) {
+        uPLCADR address = addressOf({c.format, c.area, 7, 0, 0, 0, 0});
+        const uPLCADR before = address;
+        ASSERT_EQ(parse(c.text, address), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.text << " changed the address";
+            continue;
+        }
+        const Fields got = fieldsOf(address);
+        EXPECT_EQ(got.area, c.out.area) << c.text;
+        EXPECT_EQ(got.format, c.out.format) << c.text;
+        EXPECT_EQ(got.offset, c.out.offset) << c.text;
+        EXPECT_EQ(got.bit, c.out.bit) << c.text;
+        EXPECT_EQ(got.segment, c.out.segment) << c.text;
+        EXPECT_EQ(got.flag, c.out.flag) << c.text;
+    }
+}
+
+TEST_F(CodesysV2, WritesAddressTextsThatReadBack) {
+    struct Case {
+        Fields in;
+        const char* text;
+    } cases[] = {
+        {{kByte, 2, 100, 0, 0, 0, 0}, "M0 100"},
+        // PLC Retain always names the setup's retain segment.
+        {{kByte, 5, 10, 0, 0, 4, 0}, "R3 0 10"},
+        {{kBit, 6, 0, 4, 0, 4, 0}, "PAR4 0 0 03"},
+        {{kWord, 9, 5, 0, 0, 1, 0}, "IW0 5"},
+        {{kBit, 7, 2, 12, 0, 1, 0}, "IX0 2 11"},
+        {{kBit, 2, 12, 1, 0, 0, 1}, "M1 12 00"},
+    };
+    for (const Case& c : cases) {
+        const uPLCADR address = addressOf(c.in);
+        EXPECT_EQ(format(address), c.text);
+        uPLCADR back = addressOf({c.in.format, c.in.area, 0, 0, 0, 0, 0});
+        ASSERT_TRUE(parse(c.text, back)) << c.text;
+        EXPECT_EQ(fieldsOf(back).offset, c.in.offset) << c.text;
+        EXPECT_EQ(fieldsOf(back).bit, c.in.bit) << c.text;
+    }
+    // An area without a prefix writes nothing.
+    EXPECT_EQ(format(addressOf({kByte, 15, 1, 0, 0, 0, 0})), "");
+}
+
+TEST_F(CodesysV2, PanelAddressCarriesSegmentAndFlag) {
+    auto toPanel = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    auto fromPanel = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    setup.common.nodeId = 9;
+    setup.common.flags |= 2;
+    // Bit 12 of element 2 of a 2-byte area: byte 4 + 1, bit 3.
+    uPLCADR address = addressOf({kBit, 7, 2, 12, 0, 1, 0});
+    BYTE panel[8] = {};
+    BYTE bit = 0xFF;
+    ASSERT_EQ(toPanel(panel, &address, &setup, &bit, 0, 1), 1u);
+    const BYTE expected[8] = {9, 5, 5, 0, 0, 0, 1, 0};
+    EXPECT_EQ(std::memcmp(panel, expected, 8), 0);
+    EXPECT_EQ(bit, 3);
+    BYTE dataForm[2] = {0, 3};
+    uPLCADR back{};
+    ASSERT_EQ(fromPanel(&back, panel, &setup, dataForm, 1, 8), 1u);
+    const Fields got = fieldsOf(back);
+    EXPECT_EQ(got.area, 7);
+    EXPECT_EQ(got.offset, 2u);
+    EXPECT_EQ(got.bit, 12);
+    EXPECT_EQ(got.segment, 1);
+
+    // PLC Retain takes the setup's segment; a byte-wide BOOL keeps its flag.
+    address = addressOf({kByte, 5, 70000 - 4465, 0, 0, 4, 1});
+    ASSERT_EQ(toPanel(panel, &address, &setup, &bit, 0, 1), 1u);
+    EXPECT_EQ(panel[1], 3);
+    EXPECT_EQ(panel[6], 3);
+    EXPECT_EQ(panel[7], 1);
+
+    auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    BYTE a[8] = {0, 4, 0, 0, 0, 0, 5, 0}, b[8] = {0, 4, 9, 0, 0, 0, 5, 0};
+    EXPECT_EQ(compatible(a, b), 1u);
+    b[6] = 6;
+    EXPECT_EQ(compatible(a, b), 0u) << "another segment";
+    b[6] = 5;
+    b[7] = 1;
+    EXPECT_EQ(compatible(a, b), 0u) << "a byte-wide BOOL";
+}
+
+TEST_F(CodesysV2, MovesInsideWiderElements) {
+    auto move = exportOf<decltype(&MoveProjectAddress)>("MoveProjectAddress");
+    // A BYTE at byte 1 of element 5 of PLC Input(D), two bytes back: byte 3
+    // of element 4.
+    uPLCADR address = addressOf({kByte, 10, 5, 0, 1, 1, 0});
+    EXPECT_EQ(move(&address, &setup, 0, 0, 2, 1), 0);
+    EXPECT_EQ(fieldsOf(address).offset, 4u);
+    EXPECT_EQ(fieldsOf(address).byteIndex, 3);
+    EXPECT_EQ(fieldsOf(address).segment, 1) << "a move keeps the segment";
+    address = addressOf({kByte, 2, 65530, 0, 0, 0, 0});
+    EXPECT_EQ(move(&address, &setup, 0, 1, 100, 1), 2);
+    EXPECT_EQ(fieldsOf(address).offset, 65535u);
+    EXPECT_EQ(move(&address, &setup, 0, 1, 0, 1), -1);
+}
+
+TEST_F(CodesysV2, TimeAndFloatLimitTexts) {
+    auto read = exportOf<decltype(&ExpConvertString2MaxMin)>("ExpConvertString2MaxMin");
+    auto write = exportOf<decltype(&ExpConvertMaxMin2String)>("ExpConvertMaxMin2String");
+    sDISPFORMAT display{};
+    display.flags = 2 << 3;  // decimal
+    char out[64] = {};
+    uPLCADR time = addressOf({kTime, 6, 0, 0, 0, 4, 0});
+    EXPECT_STREQ(write(&display, 5000, out, &time), "5000");
+    DWORD value = 0;
+    char text[] = "5000";
+    ASSERT_TRUE(read(&display, &value, text, &time, 0));
+    EXPECT_EQ(value, 5000u);
+    char empty[] = "";
+    ASSERT_TRUE(read(&display, &value, empty, &time, 1));
+    EXPECT_EQ(value, 0xFFFFFFFFu);
+
+    uPLCADR real = addressOf({kFloat, 2, 0, 0, 0, 0, 0});
+    char big[] = "1e40";
+    ASSERT_TRUE(read(&display, &value, big, &real, 0));
+    float stored = 0;
+    std::memcpy(&stored, &value, 4);
+    EXPECT_EQ(stored, 3.4028235e38f);
+}
+
+}  // namespace
