@@ -4,13 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
+#include "sADDFILE.h"
 #include "sDISPFORMAT.h"
+#include "sP32TAG.h"
+#include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/resources.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -262,6 +268,164 @@ TEST_F(CodesysV2, TimeAndFloatLimitTexts) {
     float stored = 0;
     std::memcpy(&stored, &value, 4);
     EXPECT_EQ(stored, 3.4028235e38f);
+}
+
+// The compact record of the symbol text import.
+struct SymbolTag {
+    char group[40];
+    char name[40];
+    char address[40];
+    char formatName[40];
+    BYTE unused[72];
+};
+static_assert(sizeof(SymbolTag) == 232);
+
+class CodesysV2Symbols : public CodesysV2 {
+protected:
+    std::vector<SymbolTag> import(const std::string& file, bool motorola) {
+        win32::scriptNextDialog([motorola](win32::DialogPilot& pilot) { pilot.press(motorola ? 1002 : 1); });
+        std::string copy = file;
+        LONG count = -1;
+        auto parse = exportOf<decltype(&ExpParseCustomTagFileExt)>("ExpParseCustomTagFileExt");
+        void* block = parse(copy.data(), &setup, nullptr, static_cast<LONG>(copy.size()), &count, 0);
+        EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the byte order was not asked";
+        std::vector<SymbolTag> tags(static_cast<std::size_t>(count));
+        if (count > 0) std::memcpy(tags.data(), block, tags.size() * sizeof(SymbolTag));
+        std::free(block);
+        return tags;
+    }
+};
+
+TEST_F(CodesysV2Symbols, ReadsSymbolLinesIntoCompactRecords) {
+    EXPECT_EQ(exportOf<WORD (*)()>("ExpGetSizeofP32Tag")(), 232);
+    struct Case {
+        const char* line;
+        bool motorola;
+        BYTE retain;
+        const char* group;
+        const char* name;
+        const char* address;
+        const char* format;
+    } cases[] = {
+        {"Counter:INT:0:10:0", false, 3, "Memory", "Counter", "M0 10", "WORD(Bin)"},
+        {"Counter:INT:0:10:0", true, 3, "Memory", "Counter", "M0 10", "WORD INV (Bin)"},
+        {"Lamp:BOOL:1:13:0", false, 3, "Input", "Lamp", "I0 1 05", "BIT"},
+        {"Lamp:BOOL:1:13:1", false, 3, "Input", "Lamp", "I1 13 00", "BIT"},
+        {":BYTE:0:5:0", false, 3, "Memory", "Unspecified Tag Name 1", "M0 5", "BYTE(Bin)"},
+        {"Setpoint:REAL:2:8:0", true, 3, "Output", "Setpoint", "O0 8", "FLOAT INV"},
+        {"Kept:DINT:4:7:0", false, 3, "Parameters", "Kept", "PAR4 0 7", "DWORD(Bin)"},
+        {"Kept:DINT:4:7:0", false, 4, "Retain", "Kept", "R4 0 7", "DWORD(Bin)"},
+        {"Odd:WSTRING_X:0:1:0", false, 3, "Memory", "Odd", "M0 1", "BYTE(Bin)"},
+    };
+    for (const Case& c : cases) {
+        setup.bytes[5] = c.retain;
+        const auto tags = import(std::string(c.line) + "\r\n", c.motorola);
+        ASSERT_EQ(tags.size(), 1u) << c.line;
+        EXPECT_STREQ(tags[0].group, c.group) << c.line;
+        EXPECT_STREQ(tags[0].name, c.name) << c.line;
+        EXPECT_STREQ(tags[0].address, c.address) << c.line;
+        EXPECT_STREQ(tags[0].formatName, c.format) << c.line;
+    }
+}
+
+TEST_F(CodesysV2Symbols, SkipsWhatNamesNoTag) {
+    win32::MessageBoxSink boxes;
+    const std::string longName(40, 'N');
+    const auto tags = import(";comment\r\nBlock:DATA:0:1:0\r\nList:ARRAY [0..3]:0:1:0\r\nShort:INT:0\r\n" +
+                                 longName + ":INT:0:2:0\r\nLast:BYTE:0:3:0",
+                             false);
+    ASSERT_EQ(tags.size(), 1u);
+    EXPECT_STREQ(tags[0].name, "Last");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "1 Tags not imported due to long name");
+    EXPECT_EQ(boxes.shown()[0].caption, "Tag Names to long");
+}
+
+// An additional symbol table in a global block: head, `entries` entries and
+// the name pool.
+struct TableBlock {
+    HGLOBAL handle = 0;
+    sADDFILE* head = nullptr;
+
+    TableBlock(std::size_t entries, const std::string& pool, DWORD magic = kAddFileMagic, DWORD poolClaim = 0) {
+        handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(sADDFILE) + entries * 13 + pool.size());
+        head = static_cast<sADDFILE*>(GlobalLock(handle));
+        head->magic = magic;
+        head->entryTableSize = static_cast<DWORD>(entries * 13);
+        head->namePoolSize = poolClaim ? poolClaim : static_cast<DWORD>(pool.size());
+        std::memcpy(reinterpret_cast<BYTE*>(head) + sizeof(sADDFILE) + entries * 13, pool.data(), pool.size());
+    }
+    ~TableBlock() {
+        GlobalUnlock(handle);
+        GlobalFree(handle);
+    }
+    void entry(std::size_t index, DWORD name, BYTE flags, BYTE segment, WORD offset) {
+        sADDFILEENTRY e{};
+        e.nameOffset = name;
+        e.flags = flags;
+        e.segment = segment;
+        e.segmentOffset = offset;
+        std::memcpy(reinterpret_cast<BYTE*>(head) + sizeof(sADDFILE) + index * 13, &e, sizeof e);
+    }
+};
+
+TEST_F(CodesysV2Symbols, ReadsTheAdditionalTable) {
+    auto parse = exportOf<void* (*)(sADDFILE*, uPLCSETUP*, void*, LONG*)>("ExpParseTagsFromAdditionalFile");
+    auto nameOf = exportOf<BOOL (*)(sADDFILE*, uPLCADR*, char*, int, uPLCSETUP*)>("ExpGetTagnameFromGA");
+    auto convert = exportOf<BOOL (*)(sADDFILE*, uPLCADR*, uPLCSETUP*)>("ExpMakeGACompatiable");
+    const std::string pool("\0Speed\0Flag\0", 12);
+    TableBlock table(103, pool);
+    table.entry(93, 0, 1, 0, 0);
+    table.entry(100, 1, 0x31, 1, 20);   // WORD in the inputs
+    table.entry(101, 7, 0x11, 0, 4);    // BOOL in memory
+    table.entry(102, 7, 0x30, 0, 4);    // not in use
+
+    LONG count = 0;
+    auto* tags = static_cast<sP32TAG*>(parse(table.head, &setup, nullptr, &count));
+    ASSERT_EQ(count, 2);
+    EXPECT_STREQ(tags[0].name, "Speed");
+    EXPECT_STREQ(tags[0].group, "Input");
+    EXPECT_STREQ(tags[0].address, "I0 20");
+    EXPECT_STREQ(tags[1].address, "M0 4 00");
+    std::free(tags);
+
+    uPLCADR address = addressOf({kWord, 100, 0, 0, 0, 0, 0});
+    char text[256] = {};
+    ASSERT_TRUE(nameOf(table.head, &address, text, sizeof text, &setup));
+    EXPECT_STREQ(text, "Input.Speed");
+    EXPECT_EQ(fieldsOf(address).segment, 1);
+    ASSERT_TRUE(convert(table.head, &address, &setup));
+    EXPECT_EQ(fieldsOf(address).area, 3);
+    EXPECT_EQ(fieldsOf(address).offset, 20u);
+
+    address = addressOf({kByte, 93, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(convert(table.head, &address, &setup));
+    EXPECT_EQ(fieldsOf(address).area, 3);
+    for (const WORD unused : {WORD{94}, WORD{102}, WORD{500}}) {
+        address = addressOf({kByte, unused, 0, 0, 0, 0, 0});
+        EXPECT_FALSE(convert(table.head, &address, &setup)) << unused;
+        EXPECT_EQ(fieldsOf(address).area, unused);
+    }
+}
+
+TEST_F(CodesysV2Symbols, RefusesTablesThatDoNotFitTheirBlock) {
+    auto parse = exportOf<void* (*)(sADDFILE*, uPLCSETUP*, void*, LONG*)>("ExpParseTagsFromAdditionalFile");
+    auto convert = exportOf<BOOL (*)(sADDFILE*, uPLCADR*, uPLCSETUP*)>("ExpMakeGACompatiable");
+    TableBlock badMagic(101, std::string("\0A\0", 3), 0x12345678);
+    TableBlock longPool(101, std::string("\0A\0", 3), kAddFileMagic, 100000);
+    for (TableBlock* table : {&badMagic, &longPool}) {
+        table->entry(100, 1, 0x21, 0, 1);
+        table->entry(93, 0, 1, 0, 0);
+        LONG count = 7;
+        EXPECT_EQ(parse(table->head, &setup, nullptr, &count), nullptr);
+        EXPECT_EQ(count, 0);
+        uPLCADR address = addressOf({kByte, 93, 0, 0, 0, 0, 0});
+        EXPECT_FALSE(convert(table->head, &address, &setup));
+    }
+    sADDFILE outsideAnyBlock{};
+    outsideAnyBlock.magic = kAddFileMagic;
+    LONG count = 7;
+    EXPECT_EQ(parse(&outsideAnyBlock, &setup, nullptr, &count), nullptr);
 }
 
 }  // namespace
