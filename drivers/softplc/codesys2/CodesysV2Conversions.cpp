@@ -17,19 +17,22 @@ namespace {
 
 constexpr std::size_t kPanelSegment = 6;
 constexpr std::size_t kPanelByteBoolean = 7;
+constexpr std::size_t kPanelFormat = 8;
+constexpr BYTE kNormalReadBlock = 60;
 // The family bytes of the local protocol parameter record.
 constexpr std::size_t kRecordOption = 0;
 constexpr std::size_t kRecordRetain = 1;
 
 }  // namespace
 
-DWORD ExpGetGALength() { return kPanelAddressLength; }
+DWORD ExpGetGALength() { return kPanelAddressLength + (ThisMember().formatInPanelAddress ? 1 : 0); }
 
 DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* setup, BYTE* bit, int raw, int length) {
     if (panel == nullptr || address == nullptr) return 0;
     ConvertAddressToPanel(panel, *address, setup, bit, raw, length);
     panel[kPanelSegment] = AddressArea(*address) == kRetainArea ? RetainSegment(setup) : Segment(*address);
     panel[kPanelByteBoolean] = ByteBoolean(*address);
+    if (ThisMember().formatInPanelAddress) panel[kPanelFormat] = static_cast<BYTE>(AddressFormat(*address));
     return 1;
 }
 
@@ -52,16 +55,27 @@ DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
                : 0;
 }
 
+DWORD ExpNumBytesForOptimization(uPLCSETUP* setup, uPLCADR*) {
+    const BYTE extended = ThisMember().extendedReadBlock;
+    return extended && setup && setup->bytes[kSetupOptionByte] ? extended : kNormalReadBlock;
+}
+
 namespace plc::codesys2 {
+namespace {
+
+std::size_t optionAt() { return ThisMember().retainFirstInProtocol ? kRecordRetain : kRecordOption; }
+std::size_t retainAt() { return ThisMember().retainFirstInProtocol ? kRecordOption : kRecordRetain; }
+
+}  // namespace
 
 void PackProtocolParams(const uPLCSETUP& setup, BYTE* record) {
-    record[kRecordOption] = setup.bytes[kSetupOptionByte];
-    record[kRecordRetain] = setup.bytes[kSetupRetainByte];
+    record[optionAt()] = setup.bytes[kSetupOptionByte];
+    record[retainAt()] = setup.bytes[kSetupRetainByte];
 }
 
 void UnpackProtocolParams(const BYTE* record, uPLCSETUP& setup) {
-    setup.bytes[kSetupOptionByte] = record[kRecordOption];
-    setup.bytes[kSetupRetainByte] = record[kRecordRetain];
+    setup.bytes[kSetupOptionByte] = record[optionAt()];
+    setup.bytes[kSetupRetainByte] = record[retainAt()];
 }
 
 void ModelDefaults(uPLCSETUP& setup) { setup.bytes[kSetupRetainByte] = kMinRetainSegment; }

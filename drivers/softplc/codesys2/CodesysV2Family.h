@@ -38,9 +38,19 @@ struct Member {
     // Read blocks grow to this many bytes when the setup's option byte is
     // set; 0: the option byte is the Motorola byte order, blocks stay 60.
     BYTE extendedReadBlock = 0;
+    // The symbol import writes the host's full tag records, reads TIME as a
+    // double word, asks about names too long for them and never asks the
+    // byte order; else compact 232-byte records after the byte-order question.
+    bool fullTagRecords = false;
+    // The protocol parameters carry the retain segment first, the option byte second.
+    bool retainFirstInProtocol = false;
+    // The panel address carries the data format's low byte in a ninth byte.
+    bool formatInPanelAddress = false;
 };
 
 DriverDescription CodesysV2Description(const Member& member);
+// The member the plug-in was built as.
+const Member& ThisMember();
 
 // The segment (POURef) and the byte-boolean flag of an address.
 BYTE Segment(const uPLCADR& address);
@@ -74,6 +84,9 @@ BOOL FormatCodesysV2Address(char* text, std::size_t size, const uPLCSETUP* setup
 BOOL ParseCodesysV2Address(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width,
                            int useDefaultFormat);
 
+// The setup dialog's family controls.
+void SetCodesysV2Setup(DriverDescription& description);
+
 // The family bytes of the local protocol parameters and of a new setup.
 void PackProtocolParams(const uPLCSETUP& setup, BYTE* record);
 void UnpackProtocolParams(const BYTE* record, uPLCSETUP& setup);
@@ -84,3 +97,6 @@ DWORD ParseTimeLimit(const char* text, int action);
 void FormatTimeLimit(DWORD value, char* text, std::size_t size);
 
 }  // namespace plc::codesys2
+
+// The driver's name (string 2).
+WIN32_EXPORT void ExpGetDriverName(char* buffer, int size);

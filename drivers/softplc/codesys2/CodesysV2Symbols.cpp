@@ -18,6 +18,7 @@
 #include "sADDFILE.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
+#include "win32/module.h"
 #include "win32/resources.h"
 #include "win32ui/dialog.h"
 #include "win32ui/messages.h"
@@ -45,6 +46,8 @@ constexpr std::size_t kSymbolNameLength = sizeof(SymbolTagRecord::name) - 1;
 // The byte-order question of the symbol import.
 constexpr UINT kByteOrderDialog = 102;
 constexpr int kMotorolaButton = 1002;
+// The question about a name too long for a record.
+constexpr UINT kImportQuestionDialog = 101;
 
 // Global addresses below this one name areas, not variables.
 constexpr WORD kFirstVariable = 100;
@@ -147,15 +150,54 @@ bool appendSymbol(SymbolTagRecord*& block, LONG& count, const uPLCADR& address, 
     return true;
 }
 
-void* parseSymbolText(const char* contents, const uPLCSETUP* setup, void* block, LONG length, LONG* count) {
-    LONG tags = 0;
-    auto* records = static_cast<SymbolTagRecord*>(block);
-    if (count) *count = 0;
-    if (contents == nullptr || length <= 0) return block;
-    const bool motorola = asksMotorola();
-    const std::string_view text(contents, static_cast<std::size_t>(length));
-    int unnamed = 0;
-    int longNames = 0;
+// One tag of a symbol line.
+struct SymbolLine {
+    std::string name;
+    uPLCADR address{};
+    bool offsetRead = true;
+};
+
+// Reads a line into a tag; false for a line that names none (a comment, a
+// structure or an array, a line that stops before the bit field).
+bool readSymbolLine(std::string_view line, const uPLCSETUP* setup, bool motorola, SymbolLine& out) {
+    if (line.empty() || line[0] == ';') return false;
+    std::vector<std::string_view> fields;
+    std::size_t from = 0;
+    while (fields.size() < 5) {
+        const std::size_t colon = line.find(':', from);
+        fields.push_back(line.substr(from, colon == std::string_view::npos ? line.npos : colon - from));
+        if (colon == std::string_view::npos) break;
+        from = colon + 1;
+    }
+    if (fields.size() < 5) return false;
+    WORD format = formatOfType(fields[1], motorola);
+    if (format == 0) return false;
+    // The full records' reader knows no TIME format.
+    if (ThisMember().fullTagRecords && format == kTime) format = kDword;
+    const unsigned long segment = decimalOf(fields[2]);
+    out.offsetRead = !fields[3].empty() && fields[3][0] >= '0' && fields[3][0] <= '9';
+    DWORD offset = decimalOf(fields[3]);
+    const unsigned long bitField = decimalOf(fields[4]);
+    const WORD area = areaOfSymbolSegment(segment, setup);
+    out.address = {};
+    SetAddressArea(out.address, area);
+    SetAddressFormat(out.address, format);
+    SetSegment(out.address, static_cast<BYTE>(std::min<unsigned long>(segment, 0xFF)));
+    if (format == kBit && bitField == 0) {
+        SetAddressBitField(out.address, static_cast<WORD>(offset % 8 + 1));
+        offset /= 8;
+    } else if (format == kBit && bitField == 1) {
+        SetAddressBitField(out.address, 1);
+        SetByteBoolean(out.address, 1);
+    }
+    SetAddressOffset(out.address, offset);
+    out.name = std::string(fields[0]);
+    return true;
+}
+
+// The lines of the text: CR ends one, an LF after it (or alone) too.
+template <typename Visit>
+void forEachLine(std::string_view text, Visit visit) {
     std::size_t at = 0;
     while (at < text.size()) {
         std::size_t end = text.find_first_of("\r\n", at);
@@ -164,51 +206,86 @@ void* parseSymbolText(const char* contents, const uPLCSETUP* setup, void* block,
         at = end;
         if (at < text.size() && text[at] == '\r') ++at;
         if (at < text.size() && text[at] == '\n') ++at;
-        if (line.empty() || line[0] == ';') continue;
-        std::vector<std::string_view> fields;
-        std::size_t from = 0;
-        while (fields.size() < 5) {
-            const std::size_t colon = line.find(':', from);
-            fields.push_back(line.substr(from, colon == std::string_view::npos ? line.npos : colon - from));
-            if (colon == std::string_view::npos) break;
-            from = colon + 1;
-        }
-        // The line must reach the bit field.
-        if (fields.size() < 5) continue;
-        const WORD format = formatOfType(fields[1], motorola);
-        if (format == 0) continue;
-        const unsigned long segment = decimalOf(fields[2]);
-        DWORD offset = decimalOf(fields[3]);
-        const unsigned long bitField = decimalOf(fields[4]);
-        uPLCADR address{};
-        const WORD area = areaOfSymbolSegment(segment, setup);
-        SetAddressArea(address, area);
-        SetAddressFormat(address, format);
-        SetSegment(address, static_cast<BYTE>(std::min<unsigned long>(segment, 0xFF)));
-        if (format == kBit && bitField == 0) {
-            SetAddressBitField(address, static_cast<WORD>(offset % 8 + 1));
-            offset /= 8;
-        } else if (format == kBit && bitField == 1) {
-            SetAddressBitField(address, 1);
-            SetByteBoolean(address, 1);
-        }
-        SetAddressOffset(address, offset);
-        std::string name(fields[0]);
-        if (name.empty()) name = "Unspecified Tag Name " + std::to_string(++unnamed);
-        // A record holds 39 characters of a name; a longer one is not cut
-        // into another tag's name but left out and reported.
-        if (name.size() > kSymbolNameLength) {
+        if (!visit(line)) return;
+    }
+}
+
+void reportLongNames(int skipped) {
+    if (skipped <= 0) return;
+    const std::string message = std::to_string(skipped) + " Tags not imported due to long name";
+    MessageBox(nullptr, message.c_str(), "Tag Names to long", MB_OK | MB_ICONWARNING);
+}
+
+// Compact records after the byte-order question. A record holds 39
+// characters of a name; a longer one is not cut into another tag's name but
+// left out and reported.
+void* parseCompact(std::string_view text, const uPLCSETUP* setup, void* block, LONG& tags) {
+    auto* records = static_cast<SymbolTagRecord*>(block);
+    const bool motorola = asksMotorola();
+    int unnamed = 0;
+    int longNames = 0;
+    forEachLine(text, [&](std::string_view line) {
+        SymbolLine tag;
+        if (!readSymbolLine(line, setup, motorola, tag)) return true;
+        if (tag.name.empty()) tag.name = "Unspecified Tag Name " + std::to_string(++unnamed);
+        if (tag.name.size() > kSymbolNameLength) {
             ++longNames;
-            continue;
+            return true;
         }
-        if (!appendSymbol(records, tags, address, setup, groupOf(area), name)) break;
-    }
-    if (longNames > 0) {
-        const std::string message = std::to_string(longNames) + " Tags not imported due to long name";
-        MessageBox(nullptr, message.c_str(), "Tag Names to long", MB_OK | MB_ICONWARNING);
-    }
-    if (count) *count = tags;
+        const WORD area = AddressArea(tag.address);
+        return appendSymbol(records, tags, tag.address, setup, groupOf(area), tag.name);
+    });
+    reportLongNames(longNames);
     return records;
+}
+
+// The host's full records; a name longer than a record holds is asked about
+// until the user skips them all, and an abort keeps what was read.
+void* parseFull(std::string_view text, const uPLCSETUP* setup, void* block, LONG& tags) {
+    auto* records = static_cast<sP32TAG*>(block);
+    int unnamed = 0;
+    int longNames = 0;
+    bool skipAll = false;
+    bool aborted = false;
+    char module[64] = {};
+    GetModuleFileName(PluginModule(), module, sizeof module);
+    const std::string caption = std::string(module).substr(std::string(module).find_last_of("/\\") + 1);
+    forEachLine(text, [&](std::string_view line) {
+        SymbolLine tag;
+        if (!readSymbolLine(line, setup, false, tag)) return true;
+        if (tag.name.size() > kTagTextLength) {
+            ++longNames;
+            if (skipAll) return true;
+            const int answer = AskImportQuestion(nullptr, kImportQuestionDialog, "\"" + tag.name + "\"");
+            if (answer == kImportSkipAll) skipAll = true;
+            if (answer == kImportAbort) aborted = true;
+            return !aborted;
+        }
+        if (!tag.offsetRead) {
+            const std::string message = "Unable to determine tag address: " +
+                                        (tag.name.empty() ? std::string("Unknown tag name") : tag.name);
+            MessageBox(nullptr, message.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+        }
+        if (tag.name.empty()) tag.name = "Unspecified Tag Name " + std::to_string(++unnamed);
+        const WORD area = AddressArea(tag.address);
+        sP32TAG* grown = AppendTagRecord(records, tags, tag.address, setup, groupOf(area), tag.name.c_str());
+        if (grown == nullptr) return false;
+        records = grown;
+        return true;
+    });
+    if (!aborted) reportLongNames(longNames);
+    return records;
+}
+
+void* parseSymbolText(const char* contents, const uPLCSETUP* setup, void* block, LONG length, LONG* count) {
+    LONG tags = 0;
+    if (count) *count = 0;
+    if (contents == nullptr || length <= 0) return block;
+    const std::string_view text(contents, static_cast<std::size_t>(length));
+    void* result = ThisMember().fullTagRecords ? parseFull(text, setup, block, tags)
+                                               : parseCompact(text, setup, block, tags);
+    if (count) *count = tags;
+    return result;
 }
 
 // The additional table, checked against its block: the head, the entry
@@ -265,7 +342,11 @@ WORD formatOfTypeCode(int code, const std::string& name) {
 
 }  // namespace
 
-WORD ExpGetSizeofP32Tag() { return sizeof(SymbolTagRecord); }
+WORD ExpGetSizeofP32Tag() { return ThisMember().fullTagRecords ? sizeof(sP32TAG) : sizeof(SymbolTagRecord); }
+
+void ExpGetDriverName(char* buffer, int size) {
+    if (buffer != nullptr && size > 0) LoadString(PluginModule(), 2, buffer, size);
+}
 
 void* ExpParseCustomTagFile(char* contents, uPLCSETUP* setup, void* block, LONG length, LONG* count) {
     return parseSymbolText(contents, setup, block, length, count);

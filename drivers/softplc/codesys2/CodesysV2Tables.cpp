@@ -156,6 +156,8 @@ ModelEntry model() {
     return m;
 }
 
+Member g_member{.protocol = 0};
+
 bool validCell(WORD model, WORD area) { return model == 1 && area >= 1 && area <= kAreaCount; }
 
 }  // namespace
@@ -168,7 +170,13 @@ BYTE GetAreaByteBoolMax(WORD model, WORD area) { return validCell(model, area) ?
 BYTE GetAreaByteBoolRadix(WORD model, WORD area) { return validCell(model, area) ? 10 : 0; }
 BYTE GetMaxRetainSegment(WORD model) { return model == 1 ? kMaxRetainSegment : 0; }
 
+const Member& ThisMember() {
+    driverDescription();
+    return g_member;
+}
+
 DriverDescription CodesysV2Description(const Member& member) {
+    g_member = member;
     static const std::array<ModelEntry, 2> models = {ModelEntry{}, model()};
     DriverDescription d;
     d.protocol = member.protocol;
@@ -192,6 +200,7 @@ DriverDescription CodesysV2Description(const Member& member) {
     d.hooks.packProtocolParams = PackProtocolParams;
     d.hooks.unpackProtocolParams = UnpackProtocolParams;
     d.hooks.modelDefaults = ModelDefaults;
+    SetCodesysV2Setup(d);
     d.hooks.parseSpecialLimit = [](const sDISPFORMAT&, WORD, const char* text, int action) {
         return ParseTimeLimit(text, action);
     };

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "mec/MECPlcDriver.h"
+#include "sTARGSETUP.h"
+#include "tagFIELDREC.h"
+#include "testsupport/DialogPictures.h"
 #include "plcframework/PlcExports.h"
 #include "sADDFILE.h"
 #include "sDISPFORMAT.h"
@@ -62,12 +66,16 @@ Fields fieldsOf(const uPLCADR& a) {
 class CodesysV2 : public ::testing::Test {
 protected:
     void SetUp() override {
-        driver.LoadDriverByDllCode(175);
-        ASSERT_TRUE(driver.IsValid()) << "P32MPLC175 did not load from the program folder";
+        driver.LoadDriverByDllCode(code());
+        ASSERT_TRUE(driver.IsValid()) << "P32MPLC" << code() << " did not load from the program folder";
         setup.common.model = 1;
         setup.bytes[5] = 3;  // the retain segment
     }
-    void TearDown() override { driver.FreeDrivers(); }
+    void TearDown() override {
+        win32::clearDialogScripts();
+        driver.FreeDrivers();
+    }
+    virtual int code() const { return 175; }
 
     template <typename Proc>
     Proc exportOf(const char* name) {
@@ -426,6 +434,148 @@ TEST_F(CodesysV2Symbols, RefusesTablesThatDoNotFitTheirBlock) {
     outsideAnyBlock.magic = kAddFileMagic;
     LONG count = 7;
     EXPECT_EQ(parse(&outsideAnyBlock, &setup, nullptr, &count), nullptr);
+}
+
+TEST_F(CodesysV2, SetupDialogEditsRetainSegmentAndByteOrder) {
+    auto target = std::make_unique<sTARGSETUP>();
+    tagFIELDREC field{};
+    setup.bytes[5] = 9;  // outside 3..4: shown as the nearer bound
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "CoDeSys Controller Setup");
+        EXPECT_EQ(pilot.text(534), "4");
+        EXPECT_FALSE(pilot.isChecked(554));
+        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(),
+                                             (testsupport::dialogPictureFolder() / "P32MPLC175-500.png").string()));
+        pilot.setText(534, "1");
+        pilot.check(554, true);
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, &field, 0, 0));
+    EXPECT_EQ(setup.bytes[5], 3);
+    EXPECT_EQ(setup.bytes[6], 1);
+    // The option byte is the byte order here, never a longer read block.
+    EXPECT_EQ(exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization")(&setup, nullptr), 60u);
+    BYTE record[16] = {};
+    setup.bytes[5] = 4;
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(
+        record, &setup, nullptr);
+    EXPECT_EQ(record[0], 1);
+    EXPECT_EQ(record[1], 4);
+}
+
+// The internal controller's member.
+class CodesysV2Internal : public CodesysV2Symbols {
+protected:
+    int code() const override { return 196; }
+    std::vector<sP32TAG> importFull(const std::string& file) {
+        std::string copy = file;
+        LONG count = -1;
+        auto parse = exportOf<decltype(&ExpParseCustomTagFileExt)>("ExpParseCustomTagFileExt");
+        void* block = parse(copy.data(), &setup, nullptr, static_cast<LONG>(copy.size()), &count, 0);
+        std::vector<sP32TAG> tags(static_cast<std::size_t>(count));
+        if (count > 0) std::memcpy(tags.data(), block, tags.size() * sizeof(sP32TAG));
+        std::free(block);
+        return tags;
+    }
+};
+
+TEST_F(CodesysV2Internal, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetPLCType")(), 214u);
+    EXPECT_EQ(text(1), "214.214.48");
+    EXPECT_EQ(text(161), "unused");
+    EXPECT_EQ(text(301), "DORO CoDeSys");
+    char name[32] = {};
+    exportOf<void (*)(char*, int)>("ExpGetDriverName")(name, sizeof name);
+    EXPECT_STREQ(name, "dORO CoDeSys");
+    EXPECT_EQ(exportOf<WORD (*)()>("ExpGetSizeofP32Tag")(), sizeof(sP32TAG));
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetGALength")(), 9u);
+    HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(SizeofResource(driver.GetHandle(), found), 16384u);
+    const auto* bin = static_cast<const BYTE*>(LockResource(LoadResource(driver.GetHandle(), found)));
+    EXPECT_EQ(bin[0x0F], 0);
+    EXPECT_EQ(bin[0x10], 1);
+    EXPECT_EQ(bin[0x100], 0xD6);
+    EXPECT_EQ(bin[0x101], 0x30);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bin + 0x107), "DORO CoDeSys 3.00");
+}
+
+TEST_F(CodesysV2Internal, CountsOffsetsIn32BitsAndCarriesTheFormat) {
+    uPLCADR address = addressOf({kDword, 2, 0, 0, 0, 0, 0});
+    ASSERT_TRUE(parse("M0 4000000000", address));
+    EXPECT_EQ(fieldsOf(address).offset, 4000000000u);
+    EXPECT_EQ(format(address), "M0 4000000000");
+    EXPECT_FALSE(parse("M0 4294967295", address)) << "a DWORD needs four bytes";
+    BYTE panel[9] = {};
+    BYTE bit = 0;
+    address = addressOf({kWord, 9, 1000, 0, 0, 1, 0});
+    exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &address, &setup, &bit,
+                                                                                      0, 1);
+    EXPECT_EQ(panel[2] | panel[3] << 8, 2000);
+    EXPECT_EQ(panel[8], kWord);
+}
+
+TEST_F(CodesysV2Internal, OptionByteLengthensReadBlocksAndLeadsAfterTheSegment) {
+    auto bytes = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    EXPECT_EQ(bytes(&setup, nullptr), 60u);
+    setup.bytes[6] = 1;
+    EXPECT_EQ(bytes(&setup, nullptr), 244u);
+    BYTE record[16] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(
+        record, &setup, nullptr);
+    EXPECT_EQ(record[0], 3) << "the retain segment first";
+    EXPECT_EQ(record[1], 1);
+
+    auto target = std::make_unique<sTARGSETUP>();
+    tagFIELDREC field{};
+    setup.bytes[6] = 0;
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Internal Controller CoDeSys Controller Setup");
+        EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(),
+                                             (testsupport::dialogPictureFolder() / "P32MPLC196-500.png").string()));
+        EXPECT_EQ(pilot.text(534), "3");
+        pilot.check(1005, true);
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, &field, 0, 0));
+    EXPECT_EQ(setup.bytes[6], 1);
+}
+
+TEST_F(CodesysV2Internal, ImportsSymbolsIntoFullRecords) {
+    win32::MessageBoxSink boxes;
+    const auto tags = importFull("Speed:TIME:0:8:0\r\nNo:INT:0:x:0\r\n");
+    ASSERT_EQ(tags.size(), 2u);
+    EXPECT_STREQ(tags[0].name, "Speed");
+    EXPECT_STREQ(tags[0].address, "M0 8");
+    EXPECT_STREQ(tags[0].formatName, "DWORD(Bin)");
+    EXPECT_STREQ(tags[1].address, "M0 0");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Unable to determine tag address: No");
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "no byte-order question";
+}
+
+TEST_F(CodesysV2Internal, AsksAboutLongNamesUntilSkipAll) {
+    const std::string longName(300, 'L');
+    const std::string file = longName + ":INT:0:2:0\r\nOk:INT:0:4:0\r\n" + longName + "2:INT:0:6:0\r\n";
+    {
+        win32::MessageBoxSink boxes;
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(2); });  // Skip All
+        const auto tags = importFull(file);
+        EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+        ASSERT_EQ(tags.size(), 1u);
+        EXPECT_STREQ(tags[0].name, "Ok");
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, "2 Tags not imported due to long name");
+        EXPECT_EQ(boxes.shown()[0].caption, "Tag Names to long");
+    }
+    {
+        win32::MessageBoxSink boxes;
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(1); });  // Skip This Variable
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(3); });  // Abort
+        const auto tags = importFull(file);
+        ASSERT_EQ(tags.size(), 1u) << "an abort keeps what was read";
+        EXPECT_TRUE(boxes.shown().empty()) << "and shows no summary";
+    }
 }
 
 }  // namespace
