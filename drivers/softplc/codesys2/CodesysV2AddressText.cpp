@@ -15,6 +15,7 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/Limits.h"
+#include "plcframework/RecordValues.h"
 
 namespace plc::codesys2 {
 
@@ -190,9 +191,7 @@ BOOL FormatCodesysV2Address(char* text, std::size_t size, const uPLCSETUP* setup
     if (format == kBit && elementBits > 0 && bit >= 1 && bit <= elementBits)
         out += GetBitSeparatorChar(model) + bitText(bit);
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
-    const std::size_t length = std::min(out.size(), size - 1);
-    std::memcpy(text, out.data(), length);
-    text[length] = '\0';
+    CopyToBuffer({text, size}, out.c_str());
     return TRUE;
 }
 

@@ -14,6 +14,7 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/PlcExports.h"
 #include "plcframework/PluginModule.h"
+#include "plcframework/RecordValues.h"
 #include "plcframework/TagImport.h"
 #include "sADDFILE.h"
 #include "win32/memory.h"
@@ -105,12 +106,6 @@ unsigned long decimalOf(std::string_view text) {
     return value;
 }
 
-void copyCut(char* destination, std::size_t size, const std::string& text) {
-    const std::size_t length = std::min(text.size(), size - 1);
-    std::memcpy(destination, text.data(), length);
-    destination[length] = '\0';
-}
-
 std::string formatNameOf(WORD format) {
     char name[64] = {};
     LoadString(PluginModule(), 150 + format, name, sizeof name);
@@ -143,10 +138,10 @@ bool appendSymbol(SymbolTagRecord*& block, LONG& count, const uPLCADR& address, 
     block = grown;
     SymbolTagRecord& tag = grown[count++];
     std::memset(&tag, 0, sizeof tag);
-    copyCut(tag.group, sizeof tag.group, group);
-    copyCut(tag.name, sizeof tag.name, name);
+    CopyToBuffer(tag.group, group);
+    CopyToBuffer(tag.name, name.c_str());
     FormatCodesysV2Address(tag.address, sizeof tag.address, setup, &address, 4, 0);
-    copyCut(tag.formatName, sizeof tag.formatName, formatNameOf(AddressFormat(address)));
+    CopyToBuffer(tag.formatName, formatNameOf(AddressFormat(address)).c_str());
     return true;
 }
 
@@ -390,10 +385,9 @@ WIN32_EXPORT BOOL ExpGetTagnameFromGA(sADDFILE* file, uPLCADR* address, char* te
     if (!(e.flags & 1)) return FALSE;
     SetSegment(*address, e.segment);
     const std::string name = std::string(groupOf(areaOfTableSegment(e.segment, setup))) + "." + table.nameOf(e);
-    const std::size_t length = name.size() < static_cast<std::size_t>(size) ? name.size()
-                                                                              : std::max(size - 2, 0);
-    std::memcpy(text, name.data(), length);
-    text[length] = '\0';
+    // A name the buffer cannot hold keeps room for one character less.
+    const std::size_t room = name.size() < static_cast<std::size_t>(size) ? size : std::max(size - 1, 1);
+    CopyToBuffer({text, room}, name.c_str());
     return TRUE;
 }
 
