@@ -185,3 +185,22 @@ TEST_F(AddressLayoutTest, TheSymbolMemberAddsTagFieldsBehindTheTwelveBytes) {
     for (std::size_t i = 0; i < 22; ++i) EXPECT_EQ(a.bytes[i], expected[i]) << "byte " << i;
     for (std::size_t i = 22; i < sizeof a.bytes; ++i) EXPECT_EQ(a.bytes[i], 0xEE) << "byte " << i;
 }
+
+TEST_F(AddressLayoutTest, TheSegmentedMemberAddsSegmentAndFlagBehindTheTwelveBytes) {
+    use(SegmentedMember());
+    const uPLCADR read = numbered();
+    EXPECT_EQ(fieldsOf(read), (Fields{0x01, 0x0302, 0x0504, 0x09080706, 0x0B0A, 0x0C, 0, 0, 0, 0, 0, 14}));
+    EXPECT_EQ(AddressFieldValue(read, AddressField::Segment), 0x0Du);
+    EXPECT_EQ(AddressFieldValue(read, AddressField::ByteBoolean), 0x0Eu);
+
+    uPLCADR a;
+    std::memset(a.bytes, 0, 22);
+    std::memset(a.bytes + 22, 0xEE, 10);
+    SetAddressFieldValue(a, AddressField::Segment, 0x104);
+    SetAddressFieldValue(a, AddressField::ByteBoolean, 1);
+    const BYTE expected[22] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x01};
+    for (std::size_t i = 0; i < 22; ++i) EXPECT_EQ(a.bytes[i], expected[i]) << "byte " << i;
+    // The other members have neither field.
+    use(SeventeenByteMember());
+    EXPECT_EQ(AddressFieldValue(read, AddressField::Segment), 0u);
+}

@@ -76,7 +76,9 @@ TEST_P(WindowlessPlugin, LoadsAndConvertsWithoutWindowLayerOrQt) {
         DWORD words[5] = {};
         capability(words);
     }
-    if (auto size = WINDOWLESS_EXPORT(ExpGetSizeofP32Tag)) EXPECT_EQ(size(), sizeof(sP32TAG));
+    // The serial CoDeSys plug-in's symbol import writes compact 232-byte records.
+    const std::size_t tagSize = GetParam() == "P32MPLC175" ? 232 : sizeof(sP32TAG);
+    if (auto size = WINDOWLESS_EXPORT(ExpGetSizeofP32Tag)) EXPECT_EQ(size(), tagSize);
     if (auto resourceSize = WINDOWLESS_EXPORT(GetQuenBinaryResourceSize)) {
         sSPROTINFO header{};
         resourceSize(&header);

@@ -13,6 +13,8 @@
 //  - the 17-byte member of the symbol-addressed families: the 12-byte member
 //    followed by the bound tag's native format 12-13, a value count 14-15
 //    and an array flag 16;
+//  - the segmented member: the 12-byte member followed by a segment byte 12
+//    and a byte-boolean flag 13;
 //  - the 16-byte member (node 0, format 1-4, area 5-8, offset 9-10, 1-based
 //    bit field 11-14, byte index 15), also with a CPU word in 16-17;
 //  - the file member of data-table controllers (node 0, format 1-2, file
@@ -51,6 +53,8 @@ enum class AddressField : BYTE {
     NativeFormat,  // data format of the tag the address was bound to, 0 = none
     ValueCount,    // bytes of a string or of a whole array ("(n)" of the address text)
     ArrayFlag,     // 1: the address names a whole array
+    Segment,       // memory segment of a segmented controller memory (a CoDeSys POURef)
+    ByteBoolean,   // 1: a BOOL held in a whole byte
     Count
 };
 inline constexpr std::size_t kAddressFieldCount = static_cast<std::size_t>(AddressField::Count);
@@ -173,6 +177,16 @@ constexpr AddressLayout SeventeenByteMember() {
     l.set(AddressField::ValueCount, 14, 2);
     l.set(AddressField::ArrayFlag, 16, 1);
     l.size = 17;
+    return l;
+}
+// The 12-byte member followed by a memory segment (12) and a byte-boolean
+// flag (13): the segmented soft controllers, whose address names the segment
+// beside the offset.
+constexpr AddressLayout SegmentedMember() {
+    AddressLayout l = TwelveByteMember();
+    l.set(AddressField::Segment, 12, 1);
+    l.set(AddressField::ByteBoolean, 13, 1);
+    l.size = 14;
     return l;
 }
 // The 16-byte member: 32-bit format, area and bit fields (format at 1, area

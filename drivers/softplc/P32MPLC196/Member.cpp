@@ -1,0 +1,20 @@
+// P32MPLC196 "dORO CoDeSys": the family's run-time inside the panel, project
+// code 214, with 32-bit offsets, longer read blocks as a setup option, the
+// host's full tag records and the data format in the panel address.
+#include "CodesysV2Family.h"
+
+namespace plc {
+
+const DriverDescription& driverDescription() {
+    static const DriverDescription description = codesys2::CodesysV2Description({
+        .protocol = 214,
+        .wideOffsets = true,
+        .extendedReadBlock = 244,
+        .fullTagRecords = true,
+        .retainFirstInProtocol = true,
+        .formatInPanelAddress = true,
+    });
+    return description;
+}
+
+}  // namespace plc

@@ -1,0 +1,102 @@
+// The CoDeSys v2 family: controllers whose memory is a set of segments
+// (POURefs). An address names the area, the segment where the area has more
+// than one, a byte-boolean flag (a BOOL held in a whole byte) and the offset,
+// with a bit text for BIT; the panel reads it as node, area code, 32-bit byte
+// offset, segment and flag.
+#pragma once
+
+#include <cstdint>
+
+#include "plcframework/DriverDescription.h"
+#include "win32/exports.h"
+
+namespace plc::codesys2 {
+
+enum Format : WORD {
+    kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kWordInv, kDwordInv, kTime, kTimeInv,
+    kFloat, kFloatInv,
+};
+inline constexpr WORD kFormatCount = 14;
+inline constexpr WORD kAreaCount = 14;
+// The area whose segment is the setup's retain segment.
+inline constexpr WORD kRetainArea = 5;
+// Setup bytes of the family.
+inline constexpr std::size_t kSetupRetainByte = 5;
+inline constexpr std::size_t kSetupOptionByte = 6;
+inline constexpr BYTE kMinRetainSegment = 3;
+inline constexpr BYTE kMaxRetainSegment = 4;
+// Bytes of the panel-image address.
+inline constexpr DWORD kPanelAddressLength = 8;
+
+// What the members of the family differ in.
+struct Member {
+    WORD protocol;               // the first number of string 1
+    DWORD capability = 0;        // first word of the capability block
+    // Offsets counted in 32 bits (the internal controller's whole memory)
+    // rather than the serial protocol's 16.
+    bool wideOffsets = false;
+    // Read blocks grow to this many bytes when the setup's option byte is
+    // set; 0: the option byte is the Motorola byte order, blocks stay 60.
+    BYTE extendedReadBlock = 0;
+    // The symbol import writes the host's full tag records, reads TIME as a
+    // double word, asks about names too long for them and never asks the
+    // byte order; else compact 232-byte records after the byte-order question.
+    bool fullTagRecords = false;
+    // The protocol parameters carry the retain segment first, the option byte second.
+    bool retainFirstInProtocol = false;
+    // The panel address carries the data format's low byte in a ninth byte.
+    bool formatInPanelAddress = false;
+};
+
+DriverDescription CodesysV2Description(const Member& member);
+// The member the plug-in was built as.
+const Member& ThisMember();
+
+// The segment (POURef) and the byte-boolean flag of an address.
+BYTE Segment(const uPLCADR& address);
+void SetSegment(uPLCADR& address, BYTE segment);
+BYTE ByteBoolean(const uPLCADR& address);
+void SetByteBoolean(uPLCADR& address, BYTE flag);
+
+// The family's per-area ranges of the segment and the flag.
+BYTE GetAreaPouRefMin(WORD model, WORD area);
+BYTE GetAreaPouRefMax(WORD model, WORD area);
+BYTE GetAreaPouRefRadix(WORD model, WORD area);
+BYTE GetAreaByteBoolMin(WORD model, WORD area);
+BYTE GetAreaByteBoolMax(WORD model, WORD area);
+BYTE GetAreaByteBoolRadix(WORD model, WORD area);
+BYTE GetMaxRetainSegment(WORD model);
+// The setup's retain segment (the segment of every PLC Retain address).
+BYTE RetainSegment(const uPLCSETUP* setup);
+
+// Steps an offset (direction 0 up, 1 down, 2 none) and wraps it into the
+// area's range: the read/write range under flag 4, with room for one value
+// under flag 2 (its bytes: `width` for ASCII or under flag 8).
+std::int64_t SpinAreaOffset64(WORD model, std::int64_t value, WORD format, WORD area, int width, int flags,
+                              int direction);
+// The same for the segment and the flag within the area's ranges.
+BYTE SpinPouRef(WORD model, int value, WORD area, int direction);
+BYTE SpinByteBool(WORD model, int value, WORD area, int direction);
+
+// The address text.
+BOOL FormatCodesysV2Address(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
+                            int useDefaultFormat);
+BOOL ParseCodesysV2Address(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width,
+                           int useDefaultFormat);
+
+// The setup dialog's family controls.
+void SetCodesysV2Setup(DriverDescription& description);
+
+// The family bytes of the local protocol parameters and of a new setup.
+void PackProtocolParams(const uPLCSETUP& setup, BYTE* record);
+void UnpackProtocolParams(const BYTE* record, uPLCSETUP& setup);
+void ModelDefaults(uPLCSETUP& setup);
+
+// TIME limits: the decimal milliseconds; the extremes of the actions.
+DWORD ParseTimeLimit(const char* text, int action);
+void FormatTimeLimit(DWORD value, char* text, std::size_t size);
+
+}  // namespace plc::codesys2
+
+// The driver's name (string 2).
+WIN32_EXPORT void ExpGetDriverName(char* buffer, int size);
