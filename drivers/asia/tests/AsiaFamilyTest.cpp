@@ -2,6 +2,8 @@
 // address texts, the neutral address, moves and the area descriptor table.
 #include <gtest/gtest.h>
 
+#include "MemberFixture.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -116,35 +118,8 @@ private:
     HGLOBAL block_ = 0;
 };
 
-class AsiaMember : public ::testing::Test {
+class AsiaMember : public plctest::MemberFixture {
 protected:
-    void load(unsigned short dll) {
-        driver.LoadDriverByDllCode(dll);
-        ASSERT_TRUE(driver.IsValid()) << "P32MPLC" << dll << " did not load from the program folder";
-    }
-    void TearDown() override { driver.FreeDrivers(); }
-    template <typename Proc>
-    Proc exportOf(const char* name) {
-        return reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
-    }
-    std::string text(UINT id) {
-        char buffer[256] = {};
-        LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
-        return buffer;
-    }
-    static uPLCSETUP setupOf(WORD model) {
-        uPLCSETUP setup{};
-        setup.common.model = model;
-        return setup;
-    }
-    std::string format(uPLCADR address, uPLCSETUP setup) {
-        char out[256] = {};
-        driver.GetLogicalAddress(out, &setup, &address);
-        return out;
-    }
-    bool parse(const char* input, uPLCADR& address, uPLCSETUP setup) {
-        return driver.SetLogicalTag(const_cast<char*>(input), &setup, &address) != FALSE;
-    }
     struct TextCase {
         const char* input;
         WORD startFormat;
@@ -194,7 +169,6 @@ protected:
         GlobalFree(block);
         return result;
     }
-    MECPlcDriver driver;
 };
 
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "MemberFixture.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -38,36 +40,8 @@ inline WORD offsetOf(const uPLCADR& a) { WORD v; std::memcpy(&v, a.bytes + 9, 2)
 inline DWORD bitOf(const uPLCADR& a) { DWORD v; std::memcpy(&v, a.bytes + 11, 4); return v; }
 inline WORD cpuOf(const uPLCADR& a) { WORD v; std::memcpy(&v, a.bytes + 16, 2); return v; }
 
-class EngineMember : public ::testing::Test {
+class EngineMember : public plctest::MemberFixture {
 protected:
-    void load(unsigned short dll) {
-        driver.LoadDriverByDllCode(dll);
-        ASSERT_TRUE(driver.IsValid()) << "P32MPLC" << dll << " did not load from the program folder";
-    }
-    void TearDown() override { driver.FreeDrivers(); }
-
-    template <typename Proc>
-    Proc exportOf(const char* name) {
-        return reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
-    }
-    std::string text(UINT id) {
-        char buffer[256] = {};
-        LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
-        return buffer;
-    }
-    static uPLCSETUP setupOf(WORD model) {
-        uPLCSETUP setup{};
-        setup.common.model = model;
-        return setup;
-    }
-    std::string format(uPLCADR address, uPLCSETUP setup) {
-        char out[256] = {};
-        driver.GetLogicalAddress(out, &setup, &address);
-        return out;
-    }
-    bool parse(const char* input, uPLCADR& address, uPLCSETUP setup) {
-        return driver.SetLogicalTag(const_cast<char*>(input), &setup, &address) != FALSE;
-    }
     // The panel-side driver: size, interface byte, blocks and its header.
     void expectPanelDriver(DWORD size, BYTE interface, BYTE protocol, BYTE version, const char* header) {
         HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
@@ -81,7 +55,6 @@ protected:
         EXPECT_EQ(bytes[257], version);
         EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 263), header);
     }
-    MECPlcDriver driver;
 };
 
 // The plug-in's reference page on a field of the given address, in a host

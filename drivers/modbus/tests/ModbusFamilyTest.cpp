@@ -2,6 +2,8 @@
 // both bases, the panel address record, setups and their dialogs.
 #include <gtest/gtest.h>
 
+#include "MemberFixture.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -62,36 +64,13 @@ int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, U
     return g_page ? 1 : 0;
 }
 
-class ModbusMember : public ::testing::Test {
+class ModbusMember : public plctest::MemberFixture {
 protected:
-    void load(unsigned short dll) {
-        driver.LoadDriverByDllCode(dll);
-        ASSERT_TRUE(driver.IsValid()) << "P32MPLC" << dll << " did not load from the program folder";
-    }
-    void TearDown() override { driver.FreeDrivers(); }
-
-    template <typename Proc>
-    Proc exportOf(const char* name) {
-        return reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
-    }
-    std::string text(UINT id) {
-        char buffer[256] = {};
-        LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
-        return buffer;
-    }
     uPLCSETUP setupOf(WORD model, BYTE switchByte = 0, BYTE switchValue = 0) {
         uPLCSETUP setup{};
         setup.common.model = model;
         if (switchByte) setup.bytes[switchByte] = switchValue;
         return setup;
-    }
-    std::string format(uPLCADR address, uPLCSETUP setup) {
-        char out[256] = {};
-        driver.GetLogicalAddress(out, &setup, &address);
-        return out;
-    }
-    bool parse(const char* input, uPLCADR& address, uPLCSETUP setup) {
-        return driver.SetLogicalTag(const_cast<char*>(input), &setup, &address) != FALSE;
     }
     std::vector<BYTE> panelRecord(uPLCADR address, uPLCSETUP setup) {
         std::vector<BYTE> record(12, 0xEE);
@@ -100,7 +79,6 @@ protected:
                                                                                           &setup, &bit, 0, 0);
         return record;
     }
-    MECPlcDriver driver;
 };
 
 TEST_F(ModbusMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {

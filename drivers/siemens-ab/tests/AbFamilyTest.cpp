@@ -3,6 +3,8 @@
 // table differences between the members.
 #include <gtest/gtest.h>
 
+#include "MemberFixture.h"
+
 #include <array>
 #include <cstring>
 #include <functional>
@@ -61,24 +63,8 @@ uPLCSETUP setupOf(WORD model) {
     return setup;
 }
 
-class AbMember : public ::testing::Test {
+class AbMember : public plctest::MemberFixture {
 protected:
-    void load(unsigned short dll) {
-        driver.FreeDrivers();
-        driver.LoadDriverByDllCode(dll);
-        ASSERT_TRUE(driver.IsValid()) << "P32MPLC" << dll << " did not load from the program folder";
-    }
-    void TearDown() override { driver.FreeDrivers(); }
-
-    template <typename Proc>
-    Proc exportOf(const char* name) {
-        return reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
-    }
-    std::string text(UINT id) {
-        char buffer[256] = {};
-        LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
-        return buffer;
-    }
     std::string write(uPLCADR address, WORD model) {
         uPLCSETUP setup = setupOf(model);
         char out[256] = {};
@@ -94,8 +80,6 @@ protected:
         return exportOf<decltype(&ExpIsReadWriteSupported)>("ExpIsReadWriteSupported")(&setup, displayType, &address,
                                                                                       kOrdinaryField);
     }
-
-    MECPlcDriver driver;
 };
 
 TEST_F(AbMember, MembersIdentifyThemselvesAndCarryTheirPanelDriver) {

@@ -3,6 +3,8 @@
 // P32MPLC030.
 #include <gtest/gtest.h>
 
+#include "MemberFixture.h"
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -43,23 +45,8 @@ uPLCADR s5Address(WORD area, WORD offset, BYTE format, BYTE block = 0, BYTE bit 
     return address;
 }
 
-class S5Member : public ::testing::Test {
+class S5Member : public plctest::MemberFixture {
 protected:
-    void load(unsigned short dll) {
-        driver.LoadDriverByDllCode(dll);
-        ASSERT_TRUE(driver.IsValid()) << "P32MPLC" << dll << " did not load from the program folder";
-    }
-    void TearDown() override { driver.FreeDrivers(); }
-
-    template <typename Proc>
-    Proc exportOf(const char* name) {
-        return reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
-    }
-    std::string text(UINT id) {
-        char buffer[256] = {};
-        LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
-        return buffer;
-    }
     std::string format(uPLCADR address, WORD model = 1) {
         uPLCSETUP setup = setupOf(model);
         char out[256] = {};
@@ -80,8 +67,6 @@ protected:
         driver.ConvertMaxMin2String(&d, value, out, &address);
         return out;
     }
-
-    MECPlcDriver driver;
 };
 
 TEST_F(S5Member, MembersIdentifyThemselvesAndCarryTheirPanelDriver) {

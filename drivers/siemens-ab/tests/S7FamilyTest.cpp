@@ -2,6 +2,8 @@
 // the address texts of the four members.
 #include <gtest/gtest.h>
 
+#include "MemberFixture.h"
+
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -46,24 +48,8 @@ uPLCADR s7Address(WORD area, WORD offset, WORD format, WORD block = 0, WORD bit 
     return address;
 }
 
-class S7Member : public ::testing::Test {
+class S7Member : public plctest::MemberFixture {
 protected:
-    void load(unsigned short dll) {
-        driver.FreeDrivers();
-        driver.LoadDriverByDllCode(dll);
-        ASSERT_TRUE(driver.IsValid()) << "P32MPLC" << dll << " did not load from the program folder";
-    }
-    void TearDown() override { driver.FreeDrivers(); }
-
-    template <typename Proc>
-    Proc exportOf(const char* name) {
-        return reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
-    }
-    std::string text(UINT id) {
-        char buffer[256] = {};
-        LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
-        return buffer;
-    }
     std::string format(uPLCADR address, WORD model, int preferred = 0) {
         uPLCSETUP setup = setupOf(model);
         char out[64] = {};
@@ -77,8 +63,6 @@ protected:
         return exportOf<decltype(&ExpDecodeLogicalAddressString)>("ExpDecodeLogicalAddressString")(
                    copy.data(), nullptr, &setup, &address, 1, preferred, 1) != FALSE;
     }
-
-    MECPlcDriver driver;
 };
 
 TEST_F(S7Member, MembersIdentifyThemselvesAndCarryTheirPanelDriver) {

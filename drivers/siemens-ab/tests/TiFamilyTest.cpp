@@ -2,6 +2,8 @@
 // and the Profibus member, address texts and the panel address record.
 #include <gtest/gtest.h>
 
+#include "MemberFixture.h"
+
 #include <array>
 #include <cstring>
 #include <memory>
@@ -51,23 +53,8 @@ int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, U
     return g_page ? 1 : 0;
 }
 
-class TiMember : public ::testing::Test {
+class TiMember : public plctest::MemberFixture {
 protected:
-    void load(unsigned short dll) {
-        driver.FreeDrivers();
-        driver.LoadDriverByDllCode(dll);
-        ASSERT_TRUE(driver.IsValid()) << "P32MPLC" << dll << " did not load from the program folder";
-    }
-    void TearDown() override { driver.FreeDrivers(); }
-    template <typename Proc>
-    Proc exportOf(const char* name) {
-        return reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
-    }
-    std::string text(UINT id) {
-        char buffer[256] = {};
-        LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
-        return buffer;
-    }
     std::string write(uPLCADR address, WORD model) {
         uPLCSETUP setup = setupOf(model);
         char out[256] = {};
@@ -86,7 +73,6 @@ protected:
                                                                                           &setup, &bit, 0, 0);
         return {record.begin() + 1, record.end()};
     }
-    MECPlcDriver driver;
 };
 
 TEST_F(TiMember, MembersIdentifyThemselvesAndCarryTheirPanelDriver) {
