@@ -7,7 +7,9 @@
 
 #include <win32/types.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string>
 
 struct GUID {
