@@ -129,7 +129,7 @@ namespace com {
 std::string guidText(REFGUID guid);
 // Parses the braced form (either case); false for anything else.
 bool parseGuid(std::string_view text, GUID* guid);
-// A task-allocated wide copy of a byte string (Latin-1 widened); null when
-// the allocation fails.
+// A task-allocated wide copy of a byte string in the ANSI code page; null
+// when the allocation fails.
 OLECHAR* taskStringFromBytes(std::string_view text);
 }  // namespace com

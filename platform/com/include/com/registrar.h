@@ -18,9 +18,9 @@
 
 namespace com {
 using RegistrarReplacements = std::map<std::string, std::string>;
-// S_OK; DISP_E_EXCEPTION-like failures are reported as E_FAIL for a script
-// that does not parse (nothing is written then) and as the registry's error
-// for a key that cannot be written.
+// S_OK; E_FAIL for a script that does not parse or names an unknown
+// replacement (nothing is written then); the registry's error, as an
+// HRESULT, for a key or value that cannot be written.
 HRESULT applyRegistryScript(std::string_view script, const RegistrarReplacements& replacements, bool registering);
 // Doubles every apostrophe, so that a value can stand inside quotes.
 std::string registrarQuoted(std::string_view text);

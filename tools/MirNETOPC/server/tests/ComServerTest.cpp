@@ -7,6 +7,7 @@
 #include <opccore/ServerState.h>
 
 #include <com/objbase.h>
+#include <opcclient/OpcClient.h>
 #include <testsupport/TempFolder.h>
 #include <win32/messagebox.h>
 #include <win32/registry.h>
@@ -181,6 +182,49 @@ TEST(ServerClassObject, ComThreadOffersTheClassUntilItQuits) {
     EXPECT_EQ(CoGetClassObject(CLSID_MirNETOPC, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
                                reinterpret_cast<void**>(&factory)),
               REGDB_E_CLASSNOTREG);
+    takeServerLockNotices();
+}
+
+// A client that knows only the standard's interfaces reaches the server the
+// COM thread offers, and a client that lets go without unadvising leaves no
+// object and no sink reference behind.
+TEST(ServerClassObject, StandardClientDropsWithoutCleaningUp) {
+    DWORD threadId = 0;
+    HANDLE thread = CreateThread(nullptr, 0, ComThreadProc, nullptr, 0, &threadId);
+    ASSERT_NE(thread, nullptr);
+    const LONG before = CServerState::Get().m_nLiveObjects;
+    opcclient::ShutdownSink sink;
+    {
+        opcclient::Client client;
+        HRESULT connected = REGDB_E_CLASSNOTREG;
+        for (int attempt = 0; attempt < 1000 && connected == REGDB_E_CLASSNOTREG; ++attempt) {
+            connected = client.Connect(CLSID_MirNETOPC);
+            if (connected == REGDB_E_CLASSNOTREG) Sleep(5);
+        }
+        ASSERT_EQ(connected, S_OK);
+        opcclient::ServerStatus status;
+        ASSERT_EQ(client.Status(status), S_OK);
+        EXPECT_EQ(status.vendor, u"MirNETOPC by Quen");
+        EXPECT_EQ(status.state, OPC_STATUS_RUNNING);
+        EXPECT_TRUE(status.lastUpdateIsZero);
+        OPCHANDLE handle = 0;
+        DWORD revised = 0;
+        ASSERT_EQ(client.AddGroup(u"", 0, &handle, &revised), S_OK);
+        EXPECT_EQ(revised, 10u);
+        ASSERT_EQ(client.Status(status), S_OK);
+        EXPECT_EQ(status.groupCount, 1u);
+        ASSERT_EQ(client.AdviseShutdown(sink), S_OK);
+        EXPECT_EQ(sink.references, 2);
+        EXPECT_EQ(CServerState::Get().m_nLiveObjects, before + 2);
+        // The server object goes with its last reference, taking its group
+        // and its sink reference along.
+        client.Abandon();
+        EXPECT_EQ(sink.references, 1);
+        EXPECT_EQ(CServerState::Get().m_nLiveObjects, before);
+    }
+    PostThreadMessage(threadId, WM_QUIT, 0, 0);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
     takeServerLockNotices();
 }
 
