@@ -1,5 +1,7 @@
 #include <com/objidl.h>
 
+#include "SnapshotEnumerator.h"
+
 #include <win32/memory.h>
 
 #include <atomic>
@@ -29,86 +31,16 @@ void ReleaseStgMedium(STGMEDIUM* medium) {
 
 namespace {
 
-class StatDataEnumerator final : public IEnumSTATDATA {
-public:
-    explicit StatDataEnumerator(std::vector<STATDATA> entries) : m_entries(std::move(entries)) {
-        for (STATDATA& e : m_entries) e.pAdvSink->AddRef();
-    }
-    ~StatDataEnumerator() {
-        for (STATDATA& e : m_entries) e.pAdvSink->Release();
-    }
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IEnumSTATDATA) {
-            *ppv = static_cast<IEnumSTATDATA*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override {
-        const ULONG left = --m_refs;
-        if (left == 0) delete this;
-        return left;
-    }
-    HRESULT Next(ULONG count, STATDATA* out, ULONG* fetched) override {
-        if (!out || (count > 1 && !fetched)) return E_POINTER;
-        ULONG given = 0;
-        while (given < count && m_position < m_entries.size()) {
-            out[given] = m_entries[m_position++];
-            out[given].pAdvSink->AddRef();
-            ++given;
-        }
-        if (fetched) *fetched = given;
-        return given == count ? S_OK : S_FALSE;
-    }
-    HRESULT Skip(ULONG count) override {
-        const std::size_t left = m_entries.size() - m_position;
-        m_position += std::min<std::size_t>(count, left);
-        return count <= left ? S_OK : S_FALSE;
-    }
-    HRESULT Reset() override {
-        m_position = 0;
-        return S_OK;
-    }
-    HRESULT Clone(IEnumSTATDATA** copy) override {
-        if (!copy) return E_POINTER;
-        auto* made = new (std::nothrow) StatDataEnumerator(m_entries);
-        if (!made) return E_OUTOFMEMORY;
-        made->m_position = m_position;
-        made->AddRef();
-        *copy = made;
-        return S_OK;
-    }
-
-private:
-    std::vector<STATDATA> m_entries;
-    std::size_t m_position = 0;
-    std::atomic<ULONG> m_refs{0};
+struct StatDataTraits {
+    static void addRef(const STATDATA& d) { d.pAdvSink->AddRef(); }
+    static void release(STATDATA& d) { d.pAdvSink->Release(); }
 };
+using StatDataEnumerator = com::SnapshotEnumerator<IEnumSTATDATA, IID_IEnumSTATDATA, STATDATA, StatDataTraits>;
 
-class DataAdviseHolder final : public IDataAdviseHolder {
+class DataAdviseHolder final : public com::UnknownImpl<IDataAdviseHolder, IID_IDataAdviseHolder> {
 public:
-    ~DataAdviseHolder() {
+    ~DataAdviseHolder() override {
         for (STATDATA& e : m_entries) e.pAdvSink->Release();
-    }
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDataAdviseHolder) {
-            *ppv = static_cast<IDataAdviseHolder*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override {
-        const ULONG left = --m_refs;
-        if (left == 0) delete this;
-        return left;
     }
 
     HRESULT Advise(IDataObject* data, FORMATETC* format, DWORD advf, IAdviseSink* sink, DWORD* connection) override {
@@ -151,12 +83,13 @@ public:
 
     HRESULT EnumAdvise(IEnumSTATDATA** enumerator) override {
         if (!enumerator) return E_POINTER;
-        std::lock_guard guard(m_lock);
-        auto* made = new (std::nothrow) StatDataEnumerator(m_entries);
-        *enumerator = made;
-        if (!made) return E_OUTOFMEMORY;
-        made->AddRef();
-        return S_OK;
+        auto snapshot = std::make_shared<com::Snapshot<STATDATA, StatDataTraits>>();
+        {
+            std::lock_guard guard(m_lock);
+            snapshot->assign(m_entries.data(), m_entries.size());
+        }
+        *enumerator = StatDataEnumerator::Make(std::move(snapshot), nullptr);
+        return *enumerator ? S_OK : E_OUTOFMEMORY;
     }
 
     // Sinks are called with no lock held, so one may unadvise from inside
@@ -195,7 +128,6 @@ private:
     std::mutex m_lock;
     std::vector<STATDATA> m_entries;
     DWORD m_nextConnection = 1;
-    std::atomic<ULONG> m_refs{0};
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <com/comcat.h>
 #include <com/objbase.h>
 #include <com/ocidl.h>
+#include <com/unknown.h>
 
 #include <win32/codepage.h>
 #include <win32/registry.h>
@@ -52,25 +53,8 @@ ClassTable& classTable() {
 }
 
 // The category manager writes straight into the registry store.
-class CategoryManager final : public ICatRegister {
+class CategoryManager final : public com::UnknownImpl<ICatRegister, IID_ICatRegister> {
 public:
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_ICatRegister) {
-            *ppv = static_cast<ICatRegister*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override {
-        const ULONG left = --m_refs;
-        if (left == 0) delete this;
-        return left;
-    }
-
     HRESULT RegisterCategories(ULONG count, CATEGORYINFO* infos) override {
         if (count && !infos) return E_POINTER;
         for (ULONG i = 0; i < count; ++i) {
@@ -147,8 +131,6 @@ private:
         }
         return S_OK;
     }
-
-    std::atomic<ULONG> m_refs{0};
 };
 
 HRESULT createBuiltIn(REFCLSID clsid, IUnknown* outer, REFIID riid, void** ppv) {

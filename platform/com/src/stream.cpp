@@ -1,4 +1,5 @@
 #include <com/objidl.h>
+#include <com/unknown.h>
 
 #include <win32/memory.h>
 
@@ -27,28 +28,11 @@ struct SharedBlock {
     }
 };
 
-class GlobalStream final : public IStream {
+class GlobalStream final : public com::UnknownImpl<IStream, IID_ISequentialStream, IID_IStream> {
 public:
     explicit GlobalStream(std::shared_ptr<SharedBlock> shared) : m_shared(std::move(shared)) {}
 
     HGLOBAL block() const { return m_shared->block; }
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream) {
-            *ppv = static_cast<IStream*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_refs; }
-    ULONG Release() override {
-        const ULONG left = --m_refs;
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override {
         if (!pv) return STG_E_INVALIDPOINTER;
@@ -167,7 +151,6 @@ private:
 
     std::shared_ptr<SharedBlock> m_shared;
     ULONGLONG m_position = 0;
-    std::atomic<ULONG> m_refs{0};
 };
 
 }  // namespace
