@@ -58,6 +58,16 @@ bool isSupported(VARTYPE vt)
     }
 }
 
+// An array value: VT_ARRAY with an element type an array can hold. Arrays are
+// copied and freed, not converted.
+bool isArrayType(VARTYPE vt)
+{
+    if (!(vt & VT_ARRAY) || (vt & VT_BYREF))
+        return false;
+    const auto element = static_cast<VARTYPE>(vt & ~VT_ARRAY);
+    return element == VT_VARIANT || (isSupported(element) && element != VT_EMPTY && element != VT_NULL);
+}
+
 // A source value on its way to another type.
 struct Number {
     enum Kind { Signed, Unsigned, Real, Currency } kind = Signed;
@@ -383,10 +393,14 @@ HRESULT VariantClear(VARIANT* value)
 {
     if (!value)
         return E_INVALIDARG;
-    if (!isSupported(value->vt))
+    if (!isSupported(value->vt) && !isArrayType(value->vt))
         return DISP_E_BADVARTYPE;
     if (value->vt == VT_BSTR)
         SysFreeString(value->bstrVal);
+    if ((value->vt & VT_ARRAY) && value->parray) {
+        if (HRESULT hr = SafeArrayDestroy(value->parray); FAILED(hr))
+            return hr;
+    }
     VariantInit(value);
     return S_OK;
 }
@@ -395,7 +409,7 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* src)
 {
     if (!dest || !src)
         return E_INVALIDARG;
-    if (!isSupported(src->vt))
+    if (!isSupported(src->vt) && !isArrayType(src->vt))
         return DISP_E_BADVARTYPE;
     if (dest == src)
         return S_OK;
@@ -405,9 +419,15 @@ HRESULT VariantCopy(VARIANT* dest, const VARIANT* src)
         if (!copy.bstrVal)
             return E_OUTOFMEMORY;
     }
+    if ((src->vt & VT_ARRAY) && src->parray) {
+        if (HRESULT hr = SafeArrayCopy(src->parray, &copy.parray); FAILED(hr))
+            return hr;
+    }
     if (HRESULT hr = VariantClear(dest); FAILED(hr)) {
         if (copy.vt == VT_BSTR)
             SysFreeString(copy.bstrVal);
+        if ((copy.vt & VT_ARRAY) && copy.parray)
+            SafeArrayDestroy(copy.parray);
         return hr;
     }
     *dest = copy;

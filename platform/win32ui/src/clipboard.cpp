@@ -28,7 +28,6 @@ constexpr UINT kFirstRegisteredFormat = 0xC000;
 struct ClipboardState {
     bool open = false;
     HWND owner = nullptr;
-    std::map<std::string, UINT> registered;  // lower-cased name -> format
     std::map<UINT, HGLOBAL> handedOut;       // blocks returned by GetClipboardData
     HWND viewerHead = nullptr;
     bool watching = false;
@@ -56,9 +55,9 @@ bool isOwnStandardFormat(UINT format) {
 QString mimeTypeOf(UINT format) {
     if (format == 0 || isOwnStandardFormat(format)) return {};
     if (format < kFirstRegisteredFormat) return kNumberedPrefix + QString::number(format);
-    for (const auto& [name, id] : state().registered)
-        if (id == format) return kFormatPrefix + QString::fromStdString(name);
-    return {};
+    char name[256];
+    if (GetClipboardFormatName(format, name, sizeof name) == 0) return {};
+    return kFormatPrefix + QString::fromStdString(lowered(name));
 }
 
 // The format a MIME type of ours stands for; 0 for any other type. A name
@@ -287,16 +286,6 @@ extern "C" BOOL IsClipboardFormatAvailable(UINT format) {
     if (format == CF_HDROP) return held->hasFormat(kDropFilesType) || holdsLocalFiles(*held) ? TRUE : FALSE;
     const QString type = mimeTypeOf(format);
     return !type.isEmpty() && held->hasFormat(type) ? TRUE : FALSE;
-}
-
-extern "C" UINT RegisterClipboardFormat(LPCSTR name) {
-    if (!name || !*name) return 0;
-    ClipboardState& s = state();
-    const std::string key = lowered(name);
-    if (auto found = s.registered.find(key); found != s.registered.end()) return found->second;
-    const UINT format = kFirstRegisteredFormat + static_cast<UINT>(s.registered.size());
-    s.registered[key] = format;
-    return format;
 }
 
 extern "C" HWND SetClipboardViewer(HWND viewer) {

@@ -63,6 +63,8 @@ enum VARENUM : VARTYPE {
 constexpr std::uint16_t VARIANT_NOVALUEPROP = 0x1;
 constexpr std::uint16_t VARIANT_ALPHABOOL = 0x2;
 
+struct SAFEARRAY;
+
 // Currency: a 64-bit integer scaled by 10,000.
 union CY {
     LONGLONG int64;
@@ -91,6 +93,7 @@ struct VARIANT {
         ULONGLONG ullVal;
         INT intVal;
         UINT uintVal;
+        SAFEARRAY* parray;
     };
 };
 using VARIANTARG = VARIANT;
@@ -102,6 +105,41 @@ BSTR SysAllocStringLen(LPCOLESTR text, UINT length);
 void SysFreeString(BSTR text);
 UINT SysStringLen(BSTR text);
 UINT SysStringByteLen(BSTR text);
+
+// Arrays of one dimension, of the scalar types above, BSTR or VARIANT. The
+// elements are zeroed when made; BSTR and VARIANT elements are freed with the
+// array.
+struct SAFEARRAYBOUND {
+    ULONG cElements;
+    LONG lLbound;
+};
+struct SAFEARRAY {
+    USHORT cDims;
+    USHORT fFeatures;
+    ULONG cbElements;
+    ULONG cLocks;
+    void* pvData;
+    SAFEARRAYBOUND rgsabound[1];
+};
+constexpr HRESULT DISP_E_ARRAYISLOCKED = static_cast<HRESULT>(0x8002000DU);
+constexpr HRESULT DISP_E_BADINDEX = static_cast<HRESULT>(0x8002000BU);
+
+// Null for a type that cannot be an element, or when memory runs out.
+SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lowerBound, ULONG elements);
+// Only one dimension is made; other counts give null.
+SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, SAFEARRAYBOUND* bounds);
+HRESULT SafeArrayDestroy(SAFEARRAY* array);
+HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* vt);
+UINT SafeArrayGetDim(SAFEARRAY* array);
+UINT SafeArrayGetElemsize(SAFEARRAY* array);
+HRESULT SafeArrayGetLBound(SAFEARRAY* array, UINT dim, LONG* bound);
+HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dim, LONG* bound);
+HRESULT SafeArrayAccessData(SAFEARRAY* array, void** data);
+HRESULT SafeArrayUnaccessData(SAFEARRAY* array);
+// Copies in and out: BSTRs and VARIANTs are duplicated, never shared.
+HRESULT SafeArrayPutElement(SAFEARRAY* array, LONG* index, void* value);
+HRESULT SafeArrayGetElement(SAFEARRAY* array, LONG* index, void* value);
+HRESULT SafeArrayCopy(SAFEARRAY* source, SAFEARRAY** copy);
 
 void VariantInit(VARIANT* value);
 HRESULT VariantClear(VARIANT* value);

@@ -21,6 +21,7 @@
 // stays the clipboard's and lives until the clipboard is emptied or changed.
 #pragma once
 
+#include "win32/clipformat.h"
 #include "win32/types.h"
 #include "win32ui/gdi.h"
 #include "win32ui/window.h"
@@ -45,8 +46,6 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL data);
 // Only while open; 0 when the clipboard holds no such data.
 HGLOBAL GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
-// The same number for the same name (ignoring case), from 0xC000 up.
-UINT RegisterClipboardFormat(LPCSTR name);
 // Puts the window at the head of the viewer chain and sends it
 // WM_DRAWCLIPBOARD; returns the window that was the head (the next viewer).
 HWND SetClipboardViewer(HWND viewer);

@@ -6,6 +6,8 @@
 #define IDD_GROUP 109
 #define IDD_TAG 110
 #define IDD_TAG_EXISTS 211
+// The registration script, of resource type "REGISTRY".
+#define IDR_MIRNETOPC 215
 #define IDD_PAV32_TAGS 219
 
 #define IDC_TAG_TREE 1001
@@ -39,6 +41,7 @@
 #define ID_REEXPORT_CSV 32802
 #define ID_EXPORT_XML 32806
 
+#define IDS_VENDOR_INFO 61204
 #define IDS_XML_EXPORTED 61218
 #define IDS_XML_EXPORT_FAILED 61219
 #define IDS_DOT_IN_TAG_NAME 61220

@@ -1,0 +1,116 @@
+#pragma once
+// The OPC server object one client gets: it owns the client's groups,
+// reports the server's status and offers the shutdown connection point.
+
+#include <opcserver/OPCGroup.h>
+
+#include <afx/CString.h>
+#include <opcda/opcda.h>
+#include <win32/thread.h>
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+class OTagGroup;
+
+class COPCServer final : public IOPCItemProperties,
+                         public IOPCCommon,
+                         public IConnectionPointContainer,
+                         public IOPCServer,
+                         public IOPCBrowseServerAddressSpace {
+public:
+    // The instance creator of the class object.
+    static HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv);
+
+    // The start time GetStatus reports; the application sets it at start-up.
+    static void SetStartTime(const FILETIME& start);
+
+    // Shared IUnknown of every interface of the object.
+    HRESULT QueryInterface(REFIID riid, void** ppv) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+
+    // IOPCServer
+    HRESULT AddGroup(LPCWSTR_OPC szName, BOOL bActive, DWORD dwRequestedUpdateRate, OPCHANDLE hClientGroup,
+                     LONG* pTimeBias, FLOAT* pPercentDeadband, DWORD dwLCID, OPCHANDLE* phServerGroup,
+                     DWORD* pRevisedUpdateRate, REFIID riid, IUnknown** ppUnk) override;
+    HRESULT GetErrorString(HRESULT dwError, LCID dwLocale, OLECHAR** ppString) override;
+    HRESULT GetGroupByName(LPCWSTR_OPC szName, REFIID riid, IUnknown** ppUnk) override;
+    HRESULT GetStatus(OPCSERVERSTATUS** ppServerStatus) override;
+    HRESULT RemoveGroup(OPCHANDLE hServerGroup, BOOL bForce) override;
+    HRESULT CreateGroupEnumerator(OPCENUMSCOPE dwScope, REFIID riid, IUnknown** ppUnk) override;
+
+    // IOPCCommon
+    HRESULT SetLocaleID(LCID dwLcid) override;
+    HRESULT GetLocaleID(LCID* pdwLcid) override;
+    HRESULT QueryAvailableLocaleIDs(DWORD* pdwCount, LCID** pdwLcid) override;
+    HRESULT GetErrorString(HRESULT dwError, OLECHAR** ppString) override;
+    HRESULT SetClientName(LPCWSTR_OPC szName) override;
+
+    // IConnectionPointContainer
+    HRESULT EnumConnectionPoints(IEnumConnectionPoints** ppEnum) override;
+    HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override;
+
+    // IOPCItemProperties and IOPCBrowseServerAddressSpace: the address space
+    // is served elsewhere; until then these answer E_NOTIMPL.
+    HRESULT QueryAvailableProperties(LPWSTR_OPC, DWORD*, DWORD**, OLECHAR***, VARTYPE**) override;
+    HRESULT GetItemProperties(LPWSTR_OPC, DWORD, DWORD*, VARIANT**, HRESULT**) override;
+    HRESULT LookupItemIDs(LPWSTR_OPC, DWORD, DWORD*, OLECHAR***, HRESULT**) override;
+    HRESULT QueryOrganization(OPCNAMESPACETYPE*) override;
+    HRESULT ChangeBrowsePosition(OPCBROWSEDIRECTION, LPCWSTR_OPC) override;
+    HRESULT BrowseOPCItemIDs(OPCBROWSETYPE, LPCWSTR_OPC, VARTYPE, DWORD, IEnumString**) override;
+    HRESULT GetItemID(LPWSTR_OPC, OLECHAR**) override;
+    HRESULT BrowseAccessPaths(LPCWSTR_OPC, IEnumString**) override;
+
+    // The first group of this object with exactly that name (null if none).
+    COPCGroup* FindGroupByName(const CString& name);
+    // Called by a group that has delivered a data change.
+    void NoteDataDelivered();
+
+    // The shutdown point's slots: 0, 1, then 4 doubling; free ones are null.
+    std::size_t ShutdownSlotCount();
+    std::size_t ShutdownSinkCount();
+
+private:
+    class CShutdownPoint final : public IConnectionPoint {
+    public:
+        explicit CShutdownPoint(COPCServer& owner) : m_owner(owner) {}
+        HRESULT QueryInterface(REFIID riid, void** ppv) override { return m_owner.QueryInterface(riid, ppv); }
+        ULONG AddRef() override { return m_owner.AddRef(); }
+        ULONG Release() override { return m_owner.Release(); }
+        HRESULT GetConnectionInterface(IID* piid) override;
+        HRESULT GetConnectionPointContainer(IConnectionPointContainer** ppCPC) override;
+        HRESULT Advise(IUnknown* pUnkSink, DWORD* pdwCookie) override;
+        HRESULT Unadvise(DWORD dwCookie) override;
+        HRESULT EnumConnections(IEnumConnections** ppEnum) override;
+
+    private:
+        COPCServer& m_owner;
+    };
+
+    COPCServer();
+    ~COPCServer();
+
+    bool AddSink(IOPCShutdown* sink, DWORD* cookie);
+    IOPCShutdown* RemoveSink(DWORD cookie);
+
+    LONG m_nRef = 0;
+
+    // Guards the shutdown point's slots and cookies.
+    std::mutex m_sinkLock;
+    std::vector<IOPCShutdown*> m_sinkSlots;
+    // One cookie per distinct sink pointer, while any slot holds it.
+    std::map<IOPCShutdown*, DWORD> m_sinkCookies;
+    DWORD m_nextCookie = 1;
+    CShutdownPoint m_shutdownPoint{*this};
+
+    // Client calls arrive on several threads at once, so the map has a lock.
+    std::mutex m_groupLock;
+    std::map<OPCHANDLE, COPCGroup*> m_groups;
+    OPCHANDLE m_nextGroupHandle = 1;
+
+    std::mutex m_timeLock;
+    FILETIME m_ftLastUpdate{};
+    OTagGroup* m_pBrowsePosition = nullptr;
+};
