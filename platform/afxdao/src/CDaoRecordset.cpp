@@ -330,6 +330,41 @@ void CDaoRecordset::MovePrev() {
     fillMembers();
 }
 
+long CDaoRecordset::GetAbsolutePosition() const {
+    if (!currentExists()) return -1;
+    long live = 0;
+    for (int i = 0; i < position_; ++i) live += rows_[i].deleted ? 0 : 1;
+    return live;
+}
+
+void CDaoRecordset::SetAbsolutePosition(long position) {
+    requireOpen();
+    editMode_ = EditMode::None;
+    const int count = static_cast<int>(rows_.size());
+    int row = 0;
+    for (long live = 0; row < count; ++row) {
+        if (rows_[row].deleted) continue;
+        if (live == position) break;
+        ++live;
+    }
+    position_ = position < 0 ? -1 : row;
+    fillMembers();
+}
+
+short CDaoRecordset::GetFieldCount() const {
+    short count = 0;
+    for (const Binding& binding : bindings_) count += binding.fieldType == CDaoFieldExchange::outputColumn ? 1 : 0;
+    return count;
+}
+
+CString CDaoRecordset::GetFieldName(int index) const {
+    for (const Binding& binding : bindings_) {
+        if (binding.fieldType != CDaoFieldExchange::outputColumn) continue;
+        if (index-- == 0) return CString(binding.name.c_str());
+    }
+    return CString();
+}
+
 void CDaoRecordset::AddNew() {
     requireOpen();
     if (!CanUpdate()) AfxThrowDaoException(SQLITE_READONLY, "The recordset cannot be updated.");

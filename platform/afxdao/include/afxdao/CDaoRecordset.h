@@ -57,6 +57,14 @@ public:
     void MoveNext();
     void MovePrev();
 
+    // The current row counted from 0 among the rows not deleted; -1 when
+    // there is none. Setting it past the rows leaves no current row.
+    long GetAbsolutePosition() const;
+    void SetAbsolutePosition(long position);
+    // The bound output columns, in their order.
+    short GetFieldCount() const;
+    CString GetFieldName(int index) const;
+
     // Selects the rows again and makes the first row whose column equals the
     // value current; FALSE (positioned on the first row) when none does. The
     // comparison is the engine's, with the column's collation.

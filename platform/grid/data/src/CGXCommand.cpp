@@ -4,6 +4,7 @@
 #include <memory>
 
 IMPLEMENT_DYNAMIC(CGXCommand, CObject)
+IMPLEMENT_DYNAMIC(CGXGridParam, CObject)
 
 CGXCommandList::~CGXCommandList() { Clear(); }
 

@@ -74,3 +74,15 @@ private:
     BOOL enabled_ = TRUE;
     std::size_t maxEntries_ = 0;
 };
+
+// What the views of one document share about their grid: the undo and redo
+// lists. The first view makes it; the document keeps it.
+class CGXGridParam : public CObject {
+    DECLARE_DYNAMIC(CGXGridParam)
+public:
+    CGXCommandList m_commands;
+    // Whether new records may be appended, and records deleted.
+    BOOL m_bCanAppend = TRUE;
+    BOOL m_bCanDelete = TRUE;
+    BOOL m_bReadOnly = FALSE;
+};
