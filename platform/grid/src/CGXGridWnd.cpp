@@ -323,6 +323,12 @@ LRESULT CGXGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (HitTest(point, row, col)) OnLButtonHitRowCol(row, col, static_cast<UINT>(wParam));
             return 0;
         }
+        case WM_KEYDOWN:
+            if (wParam == VK_DELETE) {
+                ClearCells();
+                return 0;
+            }
+            break;
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDOWN: {
             POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
@@ -535,6 +541,17 @@ BOOL CGXGridWnd::PasteTextFromBuffer(const char* text, std::size_t length, const
         }
     }
     if (!field.IsEmpty()) put();
+    return TRUE;
+}
+
+BOOL CGXGridWnd::ClearCells() {
+    for (const CGXRange& range : m_selection.Ranges())
+        for (ROWCOL row = std::max(range.top, m_nHeaderRows); row <= range.bottom && row <= m_nRows; ++row)
+            for (ROWCOL col = std::max<ROWCOL>(range.left, 1); col <= range.right && col <= m_nCols; ++col) {
+                CGXStyle style;
+                GetStyleRowCol(row, col, style);
+                if (!style.readOnly && style.enabled && !style.value.IsEmpty()) StoreValueRowCol(row, col, CString(), gxDo);
+            }
     return TRUE;
 }
 

@@ -187,6 +187,9 @@ public:
     virtual BOOL Copy();
     // Pastes CF_TEXT (or CF_OEMTEXT) at the current cell.
     virtual BOOL Paste();
+    // Empties the cells of the selection that take typing (the Delete key);
+    // TRUE when done.
+    virtual BOOL ClearCells();
     // Splits the text into cells from the range's top left; never reads
     // past `length` nor past a NUL.
     virtual BOOL PasteTextFromBuffer(const char* text, std::size_t length, const CGXRange& target);
