@@ -79,6 +79,34 @@ TEST_F(TagGridTest, DeletedRangesAreOneStepThatUndoPutsBackInPlace) {
     EXPECT_EQ(rows(view), before);
 }
 
+TEST_F(TagGridTest, AFailedDeletionRollsBackAndWithdrawsItsUndoEntry) {
+    runSql(database, "CREATE TRIGGER KeepT5 BEFORE DELETE ON TagTable WHEN OLD.Tag = 'T5' "
+                     "BEGIN SELECT RAISE(ABORT, 'T5 is locked'); END;");
+    CTagBenchView* view = open("D1", 1);
+    ASSERT_NE(view, nullptr);
+    const std::vector<std::string> before = rows(view);
+    view->Grid().SelectRange(CGXRange(3, 1, 5, 5));
+    view->Grid().SelectRange(CGXRange(8, 1, 8, 5));
+    view->OnDeleteRecords();
+    // T8 went first; the rollback brings it back.
+    EXPECT_EQ(stored(1), "Q\"1,T1,T2,T3,T4,T5,T6,T7,T8");
+    EXPECT_EQ(rows(view), before);
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_NE(texts()[0].find("T5 is locked"), std::string::npos);
+    EXPECT_FALSE(view->Grid().GetParam()->m_commands.CanUndo());
+}
+
+TEST_F(TagGridTest, PastedAddressesTheDriverRefusedAreReported) {
+    CTagBenchView* view = open("D2", 3);
+    ASSERT_NE(view, nullptr);
+    const char text[] = "N1\tXX9\r\nN2\tDB3 DW1\r\nN3\tYY\r\n";
+    ASSERT_TRUE(view->PasteTagText(text, sizeof text - 1, CGXRange(1, 1, 1, 1)));
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "The controller driver did not accept the address of 2 tag(s); each was replaced by the "
+                           "driver's own address text. The first is the tag N1."}));
+    EXPECT_EQ(stored(3), "N1,N2,N3,T2");
+}
+
 TEST_F(TagGridTest, ATagNameMayNotRepeatWithinItsGroup) {
     CTagBenchView* view = open("D1", 1);
     ASSERT_NE(view, nullptr);
