@@ -18,7 +18,6 @@
 #include "tagbench/TagStrings.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
-#include "win32ui/htmlhelp.h"
 #include "win32ui/print.h"
 
 IMPLEMENT_DYNCREATE(CTagBenchView, CView)
@@ -411,15 +410,7 @@ BOOL CTagBenchView::ShowHelpPopup() {
         at = POINT{0, 0};
         ::ClientToScreen(m_hWnd, &at);
     }
-    const CString shown = tagbench::loadText(HelpTextAt(inGrid));
-    HH_POPUP popup{};
-    popup.cbStruct = sizeof popup;
-    popup.pszText = shown.GetString();
-    popup.pt = at;
-    popup.clrForeground = popup.clrBackground = static_cast<COLORREF>(-1);
-    popup.rcMargins = RECT{-1, -1, -1, -1};
-    popup.pszFont = "Ms Sans Serif,6";
-    return ::HtmlHelp(m_hWnd, nullptr, HH_DISPLAY_TEXT_POPUP, reinterpret_cast<DWORD_PTR>(&popup)) != nullptr;
+    return tagbench::showTextPopup(m_hWnd, HelpTextAt(inGrid), at);
 }
 
 void CTagBenchView::OnOptions() {
@@ -803,33 +794,28 @@ void CTagBenchView::OnUpdateEditPaste(CCmdUI* ui) {
 
 // --------------------------------------------------------------- printing
 
-BOOL CTagBenchView::PrintToFile(const CString& pdfFile) {
+BOOL CTagBenchView::printThroughDialog() {
     PRINTDLG dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = m_hWnd;
     dialog.Flags = PD_RETURNDC;
-    win32::PrintDialogPresenter previous = win32::setPrintDialogPresenter([&](const win32::PrintDialogRequest&) {
-        win32::PrintDialogAnswer answer;
-        answer.ok = true;
-        answer.outputFile = pdfFile.str();
-        return answer;
-    });
-    const BOOL chosen = ::PrintDlg(&dialog);
-    win32::setPrintDialogPresenter(previous);
-    if (!chosen || dialog.hDC == nullptr) return FALSE;
+    if (!::PrintDlg(&dialog) || dialog.hDC == nullptr) return FALSE;
     CTagBenchDoc* doc = GetTagDoc();
     const BOOL printed = m_grid.PrintToDC(dialog.hDC, doc != nullptr ? doc->GetGroupName().GetString() : "Tags");
     ::DeleteDC(dialog.hDC);
     return printed;
 }
 
-void CTagBenchView::OnFilePrint() {
-    PRINTDLG dialog{};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = m_hWnd;
-    dialog.Flags = PD_RETURNDC;
-    if (!::PrintDlg(&dialog) || dialog.hDC == nullptr) return;
-    CTagBenchDoc* doc = GetTagDoc();
-    m_grid.PrintToDC(dialog.hDC, doc != nullptr ? doc->GetGroupName().GetString() : "Tags");
-    ::DeleteDC(dialog.hDC);
+BOOL CTagBenchView::PrintToFile(const CString& pdfFile) {
+    win32::PrintDialogPresenter previous = win32::setPrintDialogPresenter([&](const win32::PrintDialogRequest&) {
+        win32::PrintDialogAnswer answer;
+        answer.ok = true;
+        answer.outputFile = pdfFile.str();
+        return answer;
+    });
+    const BOOL printed = printThroughDialog();
+    win32::setPrintDialogPresenter(previous);
+    return printed;
 }
+
+void CTagBenchView::OnFilePrint() { printThroughDialog(); }

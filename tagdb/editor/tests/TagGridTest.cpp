@@ -191,6 +191,14 @@ TEST_F(TagGridTest, ACancelledReferenceDialogWritesTheDriversText) {
     EXPECT_FALSE(other->Grid().GetParam()->m_commands.CanUndo());
 }
 
+TEST_F(TagGridTest, AGroupPrintsToAPdfFile) {
+    CTagBenchView* view = open("D1", 1);
+    ASSERT_NE(view, nullptr);
+    const std::filesystem::path pdf = folder.path() / "tags.pdf";
+    ASSERT_TRUE(view->PrintToFile(pdf.string().c_str()));
+    EXPECT_EQ(fileBytes(pdf).substr(0, 5), "%PDF-");
+}
+
 TEST_F(TagGridTest, AlternateRowsAndHelpTexts) {
     CTagBenchView* view = open("D1", 1);
     ASSERT_NE(view, nullptr);
