@@ -103,6 +103,7 @@ void CDaoRecordset::Close() {
     filters_.clear();
     columns_.clear();
     rows_.clear();
+    deletedRows_ = 0;
     buffer_.clear();
     dirty_.clear();
     position_ = -1;
@@ -202,6 +203,7 @@ std::vector<bool> CDaoRecordset::selectRows(int findColumn, const COleVariant* f
         if (findColumn >= 0) matches.push_back(statement.column(count + 1).AsLong() != 0);
     }
     rows_ = std::move(rows);
+    deletedRows_ = 0;
     editMode_ = EditMode::None;
     return matches;
 }
@@ -271,11 +273,7 @@ BOOL CDaoRecordset::IsEOF() const {
     return position_ >= static_cast<int>(rows_.size()) || GetRecordCount() == 0;
 }
 
-long CDaoRecordset::GetRecordCount() const {
-    long count = 0;
-    for (const Row& row : rows_) count += row.deleted ? 0 : 1;
-    return count;
-}
+long CDaoRecordset::GetRecordCount() const { return static_cast<long>(rows_.size()) - deletedRows_; }
 
 BOOL CDaoRecordset::CanUpdate() const { return open_ && !readOnly_; }
 
@@ -479,6 +477,7 @@ void CDaoRecordset::Delete() {
     bindKey(statement, 1);
     statement.run();
     rows_[position_].deleted = true;
+    ++deletedRows_;
 }
 
 COleVariant CDaoRecordset::GetFieldValue(LPCTSTR column) {

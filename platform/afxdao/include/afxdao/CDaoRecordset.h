@@ -138,6 +138,7 @@ private:
     std::vector<Filter> filters_;
     std::vector<std::pair<std::string, COleVariant>> extraParams_;
     std::vector<Row> rows_;
+    long deletedRows_ = 0;  // rows_ marked deleted
     int position_ = -1;
     EditMode editMode_ = EditMode::None;
     std::vector<COleVariant> buffer_;
