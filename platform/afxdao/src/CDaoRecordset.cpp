@@ -103,6 +103,7 @@ void CDaoRecordset::Close() {
     filters_.clear();
     columns_.clear();
     rows_.clear();
+    deletedRows_ = 0;
     buffer_.clear();
     dirty_.clear();
     position_ = -1;
@@ -202,6 +203,7 @@ std::vector<bool> CDaoRecordset::selectRows(int findColumn, const COleVariant* f
         if (findColumn >= 0) matches.push_back(statement.column(count + 1).AsLong() != 0);
     }
     rows_ = std::move(rows);
+    deletedRows_ = 0;
     editMode_ = EditMode::None;
     return matches;
 }
@@ -271,11 +273,7 @@ BOOL CDaoRecordset::IsEOF() const {
     return position_ >= static_cast<int>(rows_.size()) || GetRecordCount() == 0;
 }
 
-long CDaoRecordset::GetRecordCount() const {
-    long count = 0;
-    for (const Row& row : rows_) count += row.deleted ? 0 : 1;
-    return count;
-}
+long CDaoRecordset::GetRecordCount() const { return static_cast<long>(rows_.size()) - deletedRows_; }
 
 BOOL CDaoRecordset::CanUpdate() const { return open_ && !readOnly_; }
 
@@ -328,6 +326,41 @@ void CDaoRecordset::MovePrev() {
     while (row >= 0 && rows_[row].deleted) --row;
     position_ = row;
     fillMembers();
+}
+
+long CDaoRecordset::GetAbsolutePosition() const {
+    if (!currentExists()) return -1;
+    long live = 0;
+    for (int i = 0; i < position_; ++i) live += rows_[i].deleted ? 0 : 1;
+    return live;
+}
+
+void CDaoRecordset::SetAbsolutePosition(long position) {
+    requireOpen();
+    editMode_ = EditMode::None;
+    const int count = static_cast<int>(rows_.size());
+    int row = 0;
+    for (long live = 0; row < count; ++row) {
+        if (rows_[row].deleted) continue;
+        if (live == position) break;
+        ++live;
+    }
+    position_ = position < 0 ? -1 : row;
+    fillMembers();
+}
+
+short CDaoRecordset::GetFieldCount() const {
+    short count = 0;
+    for (const Binding& binding : bindings_) count += binding.fieldType == CDaoFieldExchange::outputColumn ? 1 : 0;
+    return count;
+}
+
+CString CDaoRecordset::GetFieldName(int index) const {
+    for (const Binding& binding : bindings_) {
+        if (binding.fieldType != CDaoFieldExchange::outputColumn) continue;
+        if (index-- == 0) return CString(binding.name.c_str());
+    }
+    return CString();
 }
 
 void CDaoRecordset::AddNew() {
@@ -444,6 +477,7 @@ void CDaoRecordset::Delete() {
     bindKey(statement, 1);
     statement.run();
     rows_[position_].deleted = true;
+    ++deletedRows_;
 }
 
 COleVariant CDaoRecordset::GetFieldValue(LPCTSTR column) {

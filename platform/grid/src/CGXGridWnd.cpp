@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <mutex>
 #include <numeric>
 
+#include "win32/memory.h"
+#include "win32ui/clipboard.h"
+#include "win32ui/print.h"
+
 IMPLEMENT_DYNCREATE(CGXGridWnd, CWnd)
+IMPLEMENT_DYNAMIC(CGXSetStyleRangeCmd, CGXCommand)
 
 namespace {
 
@@ -91,12 +97,19 @@ CString CGXGridWnd::GetValueRowCol(ROWCOL row, ROWCOL col) {
 BOOL CGXGridWnd::SetStyleRange(ROWCOL row, ROWCOL col, const CGXStyle& style) {
     if (row > m_nRows || col > m_nCols) return FALSE;
     cell(row, col) = style;
+    m_ownStyle[{row, col}] = true;
     if (m_hWnd != nullptr) Invalidate();
     return TRUE;
 }
 
 BOOL CGXGridWnd::GetStyleRowCol(ROWCOL row, ROWCOL col, CGXStyle& style) {
     auto found = m_cells.find({row, col});
+    const CGXStyle* base = row >= m_nHeaderRows ? GetColBaseStyle(col) : nullptr;
+    if (base != nullptr && !m_ownStyle.count({row, col})) {
+        style = *base;
+        if (found != m_cells.end()) style.value = found->second.value;
+        return TRUE;
+    }
     style = found != m_cells.end() ? found->second : CGXStyle();
     return found != m_cells.end();
 }
@@ -231,8 +244,10 @@ BOOL CGXGridWnd::OnLButtonHitRowCol(ROWCOL row, ROWCOL col, UINT) {
         return TRUE;
     }
     SelectRow(row);
+    if (col > 0) SetCurrentCell(row, col);
     CGXStyle style;
     GetStyleRowCol(row, col, style);
+    if (style.enabled && style.control == GX_IDS_CTRL_PUSHBTN) return OnPushButton(row, col) ? TRUE : TRUE;
     if (style.enabled && style.control != GX_IDS_CTRL_STATIC)
         if (CGXControl* control = GetRegisteredControl(style.control)) control->OnClickedCell(this, row, col);
     return TRUE;
@@ -246,11 +261,11 @@ void CGXGridWnd::DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect) {
     if (header || style.shaded) {
         CDC::FromHandle(dc)->FillSolidRect(&inner, GetSysColor(COLOR_BTNFACE));
         ::SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    } else if (row == m_nSelectedRow) {
+    } else if (row == m_nSelectedRow || IsCellSelected(row, col)) {
         DrawInvertCell(dc, row, col, rect);
     } else {
-        CDC::FromHandle(dc)->FillSolidRect(&inner, GetSysColor(COLOR_WINDOW));
-        ::SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        CDC::FromHandle(dc)->FillSolidRect(&inner, style.interior.value_or(GetSysColor(COLOR_WINDOW)));
+        ::SetTextColor(dc, style.textColor.value_or(GetSysColor(COLOR_WINDOWTEXT)));
     }
     ::SetBkMode(dc, TRANSPARENT);
     CRect text = rect;
@@ -308,6 +323,22 @@ LRESULT CGXGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (HitTest(point, row, col)) OnLButtonHitRowCol(row, col, static_cast<UINT>(wParam));
             return 0;
         }
+        case WM_KEYDOWN:
+            if (wParam == VK_DELETE) {
+                ClearCells();
+                return 0;
+            }
+            break;
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN: {
+            POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ROWCOL row = 0, col = 0;
+            if (HitTest(point, row, col)) {
+                if (message == WM_LBUTTONDBLCLK) OnLButtonDblClkRowCol(row, col, static_cast<UINT>(wParam));
+                else OnRButtonClickedRowCol(row, col, static_cast<UINT>(wParam));
+            }
+            return 0;
+        }
         case WM_LBUTTONUP: {
             OnLButtonUp(static_cast<UINT>(wParam), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
             return 0;
@@ -324,6 +355,263 @@ LRESULT CGXGridWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         default: break;
     }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// ------------------------------------------------------- styles and editing
+
+void CGXGridWnd::RegisterBaseStyle(const CString& name, const CGXStyle& style) { m_baseStyles[name] = style; }
+
+BOOL CGXGridWnd::SetColBaseStyle(ROWCOL col, const CString& name) {
+    if (!m_baseStyles.count(name)) return FALSE;
+    m_colBaseStyles[col] = name;
+    return TRUE;
+}
+
+const CGXStyle* CGXGridWnd::GetColBaseStyle(ROWCOL col) const {
+    auto name = m_colBaseStyles.find(col);
+    if (name == m_colBaseStyles.end()) return nullptr;
+    auto style = m_baseStyles.find(name->second);
+    return style != m_baseStyles.end() ? &style->second : nullptr;
+}
+
+void CGXGridWnd::SetCurrentCell(ROWCOL row, ROWCOL col) {
+    if (m_editText && (row != m_nCurRow || col != m_nCurCol) && !StoreCurrentCell()) return;
+    m_nCurRow = row;
+    m_nCurCol = col;
+}
+
+BOOL CGXGridWnd::GetCurrentCell(ROWCOL& row, ROWCOL& col) const {
+    row = m_nCurRow;
+    col = m_nCurCol;
+    return m_nCurRow != 0 || m_nCurCol != 0;
+}
+
+void CGXGridWnd::ResetCurrentCell() {
+    m_editText.reset();
+    m_nCurRow = m_nCurCol = 0;
+}
+
+BOOL CGXGridWnd::SetCurrentCellText(const CString& text) {
+    if (m_nCurRow < m_nHeaderRows || m_nCurCol == 0 || m_nCurRow > m_nRows || m_nCurCol > m_nCols) return FALSE;
+    CGXStyle style;
+    GetStyleRowCol(m_nCurRow, m_nCurCol, style);
+    if (style.readOnly || !style.enabled) return FALSE;
+    if (!m_editText) m_editOriginal = style.value;
+    m_editText = text;
+    return TRUE;
+}
+
+BOOL CGXGridWnd::UndoCurrentCellEdit() {
+    if (!IsCurrentCellModified()) return FALSE;
+    m_editText = m_editOriginal;
+    return TRUE;
+}
+
+BOOL CGXGridWnd::StoreCurrentCell() {
+    if (!m_editText) return TRUE;
+    if (!IsCurrentCellModified()) {
+        m_editText.reset();
+        return TRUE;
+    }
+    m_warningText.Empty();
+    if (!OnValidateCell(m_nCurRow, m_nCurCol)) {
+        if (!m_warningText.IsEmpty()) ::MessageBox(m_hWnd, m_warningText.GetString(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    const CString text = *m_editText;
+    m_editText.reset();
+    return StoreValueRowCol(m_nCurRow, m_nCurCol, text, gxDo);
+}
+
+BOOL CGXGridWnd::StoreValueRowCol(ROWCOL row, ROWCOL col, const CString& value, GXCmdType type) {
+    const CString previous = GetValueRowCol(row, col);
+    if (!SetValueRange(row, col, value)) return FALSE;
+    if (IsUndoEnabled()) AddCommand(new CGXSetStyleRangeCmd(row, col, previous), type);
+    return TRUE;
+}
+
+BOOL CGXSetStyleRangeCmd::Execute(CGXGridWnd* grid, GXCmdType type) {
+    return grid->StoreValueRowCol(m_nRow, m_nCol, m_value, type);
+}
+
+void CGXGridWnd::SelectRange(const CGXRange& range, BOOL add) {
+    if (!add) m_selection.Clear();
+    m_selection.Add(range);
+    if (m_hWnd != nullptr) Invalidate();
+}
+
+// ------------------------------------------------------------- undo lists
+
+void CGXGridWnd::SetParam(CGXGridParam* param, BOOL owned) {
+    m_ownedParam.reset(owned ? param : nullptr);
+    m_pParam = param;
+}
+
+void CGXGridWnd::EnableUndo(BOOL enable) {
+    if (m_pParam != nullptr) m_pParam->m_commands.EnableUndo(enable);
+}
+
+BOOL CGXGridWnd::IsUndoEnabled() const { return m_pParam != nullptr && m_pParam->m_commands.IsEnableUndo(); }
+
+BOOL CGXGridWnd::AddCommand(CGXCommand* command, GXCmdType type) {
+    if (m_pParam == nullptr) {
+        delete command;
+        return FALSE;
+    }
+    return m_pParam->m_commands.AddCommand(command, type);
+}
+
+BOOL CGXGridWnd::Undo() { return m_pParam != nullptr && m_pParam->m_commands.Undo(this); }
+BOOL CGXGridWnd::Redo() { return m_pParam != nullptr && m_pParam->m_commands.Redo(this); }
+
+// -------------------------------------------------------------- clipboard
+
+CString CGXGridWnd::GetCopyText(const CGXRange& range) {
+    CString text;
+    for (ROWCOL row = range.top; row <= range.bottom && row <= m_nRows; ++row) {
+        bool first = true;
+        for (ROWCOL col = range.left; col <= range.right && col <= m_nCols; ++col) {
+            if (IsColHidden(col)) continue;
+            if (!first) text += '\t';
+            first = false;
+            text += GetValueRowCol(row, col);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+BOOL CGXGridWnd::Copy() {
+    if (m_selection.IsEmpty()) return FALSE;
+    CString text;
+    for (const CGXRange& range : m_selection.Ranges()) text += GetCopyText(range);
+    HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(text.GetLength()) + 1);
+    if (block == 0) return FALSE;
+    if (auto* bytes = static_cast<char*>(::GlobalLock(block))) {
+        std::memcpy(bytes, text.GetString(), static_cast<size_t>(text.GetLength()) + 1);
+        ::GlobalUnlock(block);
+    }
+    if (!::OpenClipboard(m_hWnd)) {
+        ::GlobalFree(block);
+        return FALSE;
+    }
+    BOOL done = ::SetClipboardData(CF_TEXT, block) != 0;
+    ::CloseClipboard();
+    if (!done) ::GlobalFree(block);
+    return done;
+}
+
+BOOL CGXGridWnd::Paste() {
+    if (!::OpenClipboard(m_hWnd)) return FALSE;
+    HGLOBAL block = ::GetClipboardData(CF_TEXT);
+    if (block == 0) block = ::GetClipboardData(CF_OEMTEXT);
+    BOOL done = FALSE;
+    if (block != 0) {
+        const auto* bytes = static_cast<const char*>(::GlobalLock(block));
+        if (bytes != nullptr) {
+            const ROWCOL row = std::max(m_nCurRow, m_nHeaderRows), col = std::max<ROWCOL>(m_nCurCol, 1);
+            done = PasteTextFromBuffer(bytes, ::GlobalSize(block), CGXRange(row, col, m_nRows, m_nCols));
+        }
+        ::GlobalUnlock(block);
+    }
+    ::CloseClipboard();
+    return done;
+}
+
+BOOL CGXGridWnd::PasteTextFromBuffer(const char* text, std::size_t length, const CGXRange& target) {
+    ROWCOL row = target.top, col = target.left;
+    CString field;
+    auto put = [&] {
+        while (col <= m_nCols && IsColHidden(col)) ++col;
+        if (row <= m_nRows && col <= m_nCols) StoreValueRowCol(row, col, field, gxDo);
+        field.Empty();
+    };
+    for (std::size_t i = 0; i < length && text[i] != '\0'; ++i) {
+        const char c = text[i];
+        if (c == '\t') {
+            put();
+            ++col;
+        } else if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < length && text[i + 1] == '\n') ++i;
+            put();
+            ++row;
+            col = target.left;
+        } else {
+            field += c;
+        }
+    }
+    if (!field.IsEmpty()) put();
+    return TRUE;
+}
+
+BOOL CGXGridWnd::ClearCells() {
+    for (const CGXRange& range : m_selection.Ranges())
+        for (ROWCOL row = std::max(range.top, m_nHeaderRows); row <= range.bottom && row <= m_nRows; ++row)
+            for (ROWCOL col = std::max<ROWCOL>(range.left, 1); col <= range.right && col <= m_nCols; ++col) {
+                CGXStyle style;
+                GetStyleRowCol(row, col, style);
+                if (!style.readOnly && style.enabled && !style.value.IsEmpty()) StoreValueRowCol(row, col, CString(), gxDo);
+            }
+    return TRUE;
+}
+
+// ------------------------------------------------------- find and replace
+
+ROWCOL CGXGridWnd::FindText(const CString& text, ROWCOL col, ROWCOL startRow) {
+    for (ROWCOL row = std::max(startRow, m_nHeaderRows); row <= m_nRows; ++row)
+        for (ROWCOL c = col == 0 ? 1 : col; c <= (col == 0 ? m_nCols : col); ++c)
+            if (!IsColHidden(c) && GetValueRowCol(row, c).Find(text.GetString()) >= 0) return row;
+    return 0;
+}
+
+int CGXGridWnd::ReplaceAll(const CString& find, const CString& replace, ROWCOL col) {
+    int count = 0;
+    if (find.IsEmpty()) return 0;
+    for (ROWCOL row = m_nHeaderRows; row <= m_nRows; ++row) {
+        CGXStyle style;
+        GetStyleRowCol(row, col, style);
+        CString value = style.value;
+        if (style.readOnly || value.Replace(find.GetString(), replace.GetString()) == 0) continue;
+        if (StoreValueRowCol(row, col, value, gxDo)) ++count;
+    }
+    return count;
+}
+
+// --------------------------------------------------------------- printing
+
+void CGXGridWnd::drawRows(HDC dc, ROWCOL firstRow, ROWCOL lastRow, int top) {
+    auto line = [&](ROWCOL row, int y) {
+        int left = 0;
+        for (ROWCOL col = 0; col <= m_nCols; ++col) {
+            const int width = GetColWidth(col);
+            if (width == 0) continue;
+            DrawCell(dc, row, col, CRect(left, y, left + width, y + m_nRowHeight));
+            left += width;
+        }
+    };
+    for (ROWCOL row = 0; row < m_nHeaderRows; ++row) line(row, top + static_cast<int>(row) * m_nRowHeight);
+    int y = top + static_cast<int>(m_nHeaderRows) * m_nRowHeight;
+    for (ROWCOL row = firstRow; row <= lastRow; ++row, y += m_nRowHeight) line(row, y);
+}
+
+BOOL CGXGridWnd::PrintToDC(HDC dc, LPCSTR documentName, LPCSTR outputFile) {
+    DOCINFO info{};
+    info.cbSize = sizeof info;
+    info.lpszDocName = documentName;
+    info.lpszOutput = outputFile;
+    if (::StartDoc(dc, &info) <= 0) return FALSE;
+    const int margin = 48;
+    const int pageHeight = ::GetDeviceCaps(dc, VERTRES);
+    const int perPage = std::max(1, (pageHeight - 2 * margin) / m_nRowHeight - static_cast<int>(m_nHeaderRows));
+    ROWCOL row = m_nHeaderRows;
+    do {
+        const ROWCOL last = std::min<ROWCOL>(m_nRows, row + static_cast<ROWCOL>(perPage) - 1);
+        ::StartPage(dc);
+        drawRows(dc, row, last, margin);
+        ::EndPage(dc);
+        row = last + 1;
+    } while (row <= m_nRows);
+    return ::EndDoc(dc) > 0;
 }
 
 CGXComboBox::~CGXComboBox() { Close(); }

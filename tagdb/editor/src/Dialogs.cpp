@@ -379,6 +379,41 @@ BOOL CCommentDlg::OnInitDialog() {
 
 void CCommentDlg::DoDataExchange(CDataExchange* exchange) { DDX_Text(exchange, IDC_COMMENT, m_strComment); }
 
+// ------------------------------------------------------------ CTagNameInp
+
+CTagNameInp::CTagNameInp(CWnd* parent) : CDialog(IDD_TAG_NAME_INPUT, parent) {}
+
+BOOL CTagNameInp::OnInitDialog() {
+    CDialog::OnInitDialog();
+    ::SetDlgItemText(m_hWnd, IDC_NAME_WARNING, tagbench::loadText(IDS_NAME_WARNING).GetString());
+    char text[256] = {};
+    ::GetDlgItemText(m_hWnd, IDC_NAME_SAMPLE, text, sizeof text);
+    m_strSampleTemplate = text;
+    updateSample();
+    return TRUE;
+}
+
+void CTagNameInp::DoDataExchange(CDataExchange* exchange) {
+    DDX_Text(exchange, IDC_NAME_PREFIX, m_strPrefix);
+    DDX_Text(exchange, IDC_NAME_START, m_nStart);
+    DDV_MinMaxUInt(exchange, m_nStart, 1, 1000);
+}
+
+void CTagNameInp::updateSample() {
+    char prefix[256] = {}, number[32] = {};
+    ::GetDlgItemText(m_hWnd, IDC_NAME_PREFIX, prefix, sizeof prefix);
+    ::GetDlgItemText(m_hWnd, IDC_NAME_START, number, sizeof number);
+    ::SetDlgItemText(m_hWnd, IDC_NAME_SAMPLE, (m_strSampleTemplate + prefix + number).GetString());
+}
+
+BOOL CTagNameInp::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (HIWORD(wParam) == EN_CHANGE && (LOWORD(wParam) == IDC_NAME_PREFIX || LOWORD(wParam) == IDC_NAME_START)) {
+        if (!m_strSampleTemplate.IsEmpty()) updateSample();
+        return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}
+
 // ---------------------------------------------------------- COptionsSheet
 
 COptionsSheet::COptionsSheet(UINT captionId, CWnd* parent, CPropertyPage* first) : CPropertySheet(captionId, parent) {

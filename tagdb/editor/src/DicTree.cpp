@@ -362,15 +362,7 @@ void CDicTreeCtrl::ShowPopupHelp(CPoint point) {
         text = node != nullptr && node->kind == DicTreeNode::Group ? IDS_GROUP_ITEM_HELP : IDS_DICTIONARY_ITEM_HELP;
     }
     ClientToScreen(&at);
-    const CString shown = loadText(text);
-    HH_POPUP popup{};
-    popup.cbStruct = sizeof popup;
-    popup.pszText = shown.GetString();
-    popup.pt = at;
-    popup.clrForeground = popup.clrBackground = static_cast<COLORREF>(-1);
-    popup.rcMargins = RECT{-1, -1, -1, -1};
-    popup.pszFont = "Ms Sans Serif,6";
-    HtmlHelp(m_hWnd, nullptr, HH_DISPLAY_TEXT_POPUP, reinterpret_cast<DWORD_PTR>(&popup));
+    tagbench::showTextPopup(m_hWnd, text, at);
 }
 
 BOOL CDicTreeCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -22,6 +22,7 @@ TagAddressText ConvertTagAddress(MDCPlcMgr& driver, int model, const CString& ad
         CString text;
         driver.GetLogicalAddress(text, &scratch);
         result.address = text;
+        result.addressReplaced = true;
     }
     return result;
 }

@@ -6,6 +6,7 @@
 #include "win32/file.h"
 #include "win32/messagebox.h"
 #include "win32/path.h"
+#include "win32ui/htmlhelp.h"
 
 CDicMgr* g_pDicMgr = nullptr;
 MDCDbMgr* g_pDbMgr = nullptr;
@@ -43,6 +44,18 @@ CString programFolder() {
 bool fileExists(const CString& path) {
     const DWORD attributes = GetFileAttributes(path.GetString());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+BOOL showTextPopup(HWND owner, UINT textId, POINT screenPoint) {
+    const CString shown = loadText(textId);
+    HH_POPUP popup{};
+    popup.cbStruct = sizeof popup;
+    popup.pszText = shown.GetString();
+    popup.pt = screenPoint;
+    popup.clrForeground = popup.clrBackground = static_cast<COLORREF>(-1);
+    popup.rcMargins = RECT{-1, -1, -1, -1};
+    popup.pszFont = "Ms Sans Serif,6";
+    return ::HtmlHelp(owner, nullptr, HH_DISPLAY_TEXT_POPUP, reinterpret_cast<DWORD_PTR>(&popup)) != nullptr;
 }
 
 }  // namespace tagbench

@@ -1,4 +1,5 @@
 #include "tagbench/TagBenchApp.h"
+#include "tagbench/TagBenchView.h"
 
 #include <cstdio>
 #include <cstdlib>

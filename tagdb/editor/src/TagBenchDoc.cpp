@@ -11,7 +11,6 @@
 
 IMPLEMENT_DYNCREATE(CTagBenchDoc, CDocument)
 IMPLEMENT_DYNCREATE(CChildFrame, CMDIChildWnd)
-IMPLEMENT_DYNCREATE(CTagBenchView, CView)
 
 namespace {
 
@@ -135,13 +134,4 @@ BOOL CProjTemplate::CloseGroup(LONG groupId) {
 void CProjTemplate::OnCloseAll() {
     const std::vector<CDocument*> docs = m_docList;
     for (CDocument* doc : docs) doc->OnCloseDocument();
-}
-
-// ---------------------------------------------------------- CTagBenchView
-
-void CTagBenchView::OnActivateView(BOOL activate, CView*, CView*) {
-    auto* doc = dynamic_cast<CTagBenchDoc*>(GetDocument());
-    CMainFrame* frame = TagBenchMainFrame();
-    if (!activate || doc == nullptr || doc->m_pGroupManager == nullptr || frame == nullptr) return;
-    frame->SetControllerInfo(doc->m_pGroupManager->GetController(), doc->m_pGroupManager->GetModelName());
 }

@@ -57,6 +57,14 @@ public:
     void MoveNext();
     void MovePrev();
 
+    // The current row counted from 0 among the rows not deleted; -1 when
+    // there is none. Setting it past the rows leaves no current row.
+    long GetAbsolutePosition() const;
+    void SetAbsolutePosition(long position);
+    // The bound output columns, in their order.
+    short GetFieldCount() const;
+    CString GetFieldName(int index) const;
+
     // Selects the rows again and makes the first row whose column equals the
     // value current; FALSE (positioned on the first row) when none does. The
     // comparison is the engine's, with the column's collation.
@@ -130,6 +138,7 @@ private:
     std::vector<Filter> filters_;
     std::vector<std::pair<std::string, COleVariant>> extraParams_;
     std::vector<Row> rows_;
+    long deletedRows_ = 0;  // rows_ marked deleted
     int position_ = -1;
     EditMode editMode_ = EditMode::None;
     std::vector<COleVariant> buffer_;

@@ -5,19 +5,23 @@
 // list). Dialog templates name it by its window class "GXWND".
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "afxui/afxwin.h"
-
-using ROWCOL = unsigned long;
+#include "grid/CGXCommand.h"
+#include "grid/CGXRange.h"
 
 // The window class name of grids in dialog templates.
 #define GX_GRID_CLASS "GXWND"
 // The control id of a plain text cell.
 #define GX_IDS_CTRL_STATIC 0
+// A text cell with a push button at its right end.
+#define GX_IDS_CTRL_PUSHBTN 1
 
 // What a cell shows and how.
 struct CGXStyle {
@@ -27,6 +31,10 @@ struct CGXStyle {
     UINT control = GX_IDS_CTRL_STATIC;
     bool shaded = false;
     bool enabled = true;
+    // Takes no typing; the program still sets the value.
+    bool readOnly = false;
+    std::optional<COLORREF> interior;
+    std::optional<COLORREF> textColor;
 };
 
 class CGXGridWnd;
@@ -124,9 +132,89 @@ public:
     // Draws a selected cell inverted (in the highlight colours).
     virtual void DrawInvertCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect);
 
+    // Named base styles: a column with a base style draws its cells with it
+    // unless a cell was given a style of its own.
+    void RegisterBaseStyle(const CString& name, const CGXStyle& style);
+    BOOL SetColBaseStyle(ROWCOL col, const CString& name);
+    const CGXStyle* GetColBaseStyle(ROWCOL col) const;
+
+    // The current cell and its editor. Typing goes to the editor; storing
+    // validates it (a refused text keeps the cell in editing with the
+    // warning shown) and then sets the value.
+    void SetCurrentCell(ROWCOL row, ROWCOL col);
+    BOOL GetCurrentCell(ROWCOL& row, ROWCOL& col) const;
+    void ResetCurrentCell();
+    // FALSE for a read-only cell or no current cell.
+    BOOL SetCurrentCellText(const CString& text);
+    BOOL IsCurrentCellActive() const { return m_editText.has_value(); }
+    BOOL IsCurrentCellModified() const { return m_editText.has_value() && *m_editText != m_editOriginal; }
+    CString GetCurrentCellText() const { return m_editText.value_or(CString()); }
+    // The editor's own undo: back to the text the cell had when typing began.
+    BOOL UndoCurrentCellEdit();
+    BOOL StoreCurrentCell();
+    void CancelCurrentCell() { m_editText.reset(); }
+    // Answers whether the editor's text may be stored; a refusal sets the
+    // warning text.
+    virtual BOOL OnValidateCell(ROWCOL row, ROWCOL col) { return TRUE; }
+    void SetWarningText(const CString& text) { m_warningText = text; }
+    const CString& GetWarningText() const { return m_warningText; }
+
+    // Sets a value as one change of the cell, undoable while a parameter
+    // object with undo enabled is attached.
+    virtual BOOL StoreValueRowCol(ROWCOL row, ROWCOL col, const CString& value, GXCmdType type = gxDo);
+
+    // Selection of cell ranges (the current cell alone is no selection).
+    void SelectRange(const CGXRange& range, BOOL add = TRUE);
+    void ClearSelection() { m_selection.Clear(); }
+    const CGXRangeList& GetSelection() const { return m_selection; }
+    BOOL IsCellSelected(ROWCOL row, ROWCOL col) const { return m_selection.IsCellInList(row, col); }
+
+    // Undo and redo through the parameter object's command list.
+    void SetParam(CGXGridParam* param, BOOL owned);
+    CGXGridParam* GetParam() const { return m_pParam; }
+    void EnableUndo(BOOL enable);
+    BOOL IsUndoEnabled() const;
+    // Records a command that ran; frees it when nothing records it.
+    virtual BOOL AddCommand(CGXCommand* command, GXCmdType type);
+    virtual BOOL Undo();
+    virtual BOOL Redo();
+
+    // The text of the cells of a range: columns by tabs, rows by CR LF,
+    // hidden columns left out.
+    CString GetCopyText(const CGXRange& range);
+    // The selection's text as CF_TEXT; FALSE when nothing is selected or the
+    // clipboard cannot be had.
+    virtual BOOL Copy();
+    // Pastes CF_TEXT (or CF_OEMTEXT) at the current cell.
+    virtual BOOL Paste();
+    // Empties the cells of the selection that take typing (the Delete key);
+    // TRUE when done.
+    virtual BOOL ClearCells();
+    // Splits the text into cells from the range's top left; never reads
+    // past `length` nor past a NUL.
+    virtual BOOL PasteTextFromBuffer(const char* text, std::size_t length, const CGXRange& target);
+
+    // The first data row from `startRow` whose cell in `col` (every shown
+    // column when 0) holds the text; 0 when none.
+    ROWCOL FindText(const CString& text, ROWCOL col, ROWCOL startRow);
+    // Replaces the text in every data cell of the column; the count.
+    int ReplaceAll(const CString& find, const CString& replace, ROWCOL col);
+
+    // Prints the rows page by page (column headers on every page) on a
+    // printer DC, for example one on a PDF file; FALSE when the document
+    // could not be started.
+    BOOL PrintToDC(HDC dc, LPCSTR documentName, LPCSTR outputFile = nullptr);
+
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    // A click on the push button of a cell, a double click, a right click:
+    // TRUE when handled.
+    virtual BOOL OnPushButton(ROWCOL row, ROWCOL col) { return FALSE; }
+    virtual BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags) { return FALSE; }
+    virtual BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags) { return FALSE; }
+    void drawRows(HDC dc, ROWCOL firstRow, ROWCOL lastRow, int top);
+
     void OnDraw(HDC dc);
     void DrawCell(HDC dc, ROWCOL row, ROWCOL col, const CRect& rect);
     CGXStyle& cell(ROWCOL row, ROWCOL col);
@@ -149,6 +237,28 @@ protected:
     };
     std::vector<Span> m_spans;
     std::map<UINT, std::unique_ptr<CGXControl>> m_controls;
+    std::map<CString, CGXStyle> m_baseStyles;
+    std::map<ROWCOL, CString> m_colBaseStyles;
+    std::map<std::pair<ROWCOL, ROWCOL>, bool> m_ownStyle;
+    ROWCOL m_nCurRow = 0, m_nCurCol = 0;
+    std::optional<CString> m_editText;
+    CString m_editOriginal;
+    CString m_warningText;
+    CGXRangeList m_selection;
+    CGXGridParam* m_pParam = nullptr;
+    std::unique_ptr<CGXGridParam> m_ownedParam;
+};
+
+// The grid's cell-change command: puts back the value a cell had.
+class CGXSetStyleRangeCmd : public CGXCommand {
+    DECLARE_DYNAMIC(CGXSetStyleRangeCmd)
+public:
+    CGXSetStyleRangeCmd(ROWCOL row, ROWCOL col, const CString& value) : m_nRow(row), m_nCol(col), m_value(value) {}
+    BOOL Execute(CGXGridWnd* grid, GXCmdType type) override;
+    CString GetLabel() const override { return "Change Cell"; }
+
+    ROWCOL m_nRow, m_nCol;
+    CString m_value;
 };
 
 // Registers the grid window class; the arguments select features of the

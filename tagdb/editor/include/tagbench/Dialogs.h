@@ -99,6 +99,22 @@ public:
     CString m_strComment;
 };
 
+// Asks for the names of tags that came without one: a prefix and the number
+// the first of them gets.
+class CTagNameInp : public CDialog {
+public:
+    explicit CTagNameInp(CWnd* parent = nullptr);
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* exchange) override;
+    CString m_strPrefix = "TAG";
+    UINT m_nStart = 1;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void updateSample();
+    CString m_strSampleTemplate;
+};
+
 class COptionsSheet : public CPropertySheet {
 public:
     COptionsSheet(UINT captionId, CWnd* parent, CPropertyPage* first);

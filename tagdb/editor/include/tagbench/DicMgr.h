@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "afxui/CCmdTarget.h"
@@ -11,7 +12,10 @@
 #include "tagbench/DictionaryDragRecord.h"
 
 class CGroupManager;
+class CTagStrings;
 class MDCDicItem;
+class MDCTagItem;
+struct TagConversionReport;
 
 class CDicMgr : public CCmdTarget {
 public:
@@ -36,6 +40,23 @@ public:
     void CopyGroup(const DragTexts& record, const CString& targetDictionary);
     void MakeUniqueDictionaryName(CString& name);
     const std::vector<CGroupManager*>& GetDictionaries() const { return m_dictionaries; }
+
+    // One tag record of the dictionary from a row of texts (the caller owns
+    // it); null for a row without a name or a dictionary that is not open.
+    // A data format the driver does not know becomes its preferred one; an
+    // address it refuses becomes its own text, counted in the report.
+    MDCTagItem* MakeTagItem(const CString& dictionary, const CTagStrings* row, int columns,
+                            TagConversionReport* report = nullptr);
+    // Records of the rows; rows without a name are named after the Tag Name
+    // Input dialog (asked once per call). FALSE when it was cancelled.
+    BOOL CreateTagsFromRows(const CString& dictionary, const std::vector<CTagStrings>* rows,
+                            std::vector<MDCTagItem*>* items, int columns, TagConversionReport* report = nullptr);
+    // Rows of tab-separated text: name, address, format, comment; at most
+    // `length` bytes are read, and a NUL ends the text earlier.
+    BOOL ParseTagText(const CString& dictionary, std::vector<MDCTagItem*>& items, const char* text, std::size_t length,
+                      int columns, TagConversionReport* report = nullptr);
+    // The rows alone, without the conversion.
+    static std::vector<CTagStrings> SplitTagText(const char* text, std::size_t length, int columns);
 
     std::array<int, 15> m_exportColumns;
     std::array<int, 15> m_importColumns;

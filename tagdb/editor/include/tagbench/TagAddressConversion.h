@@ -10,6 +10,8 @@ class MDCPlcMgr;
 struct TagAddressText {
     CString address;
     CString dataFormat;
+    // The driver refused the address and its own text took its place.
+    bool addressReplaced = false;
 };
 
 // The driver must be loaded; model is the dictionary's model number.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "afx/CString.h"
+#include "win32ui/geometry.h"
 #include "win32/messagebox.h"
 #include "win32/types.h"
 
@@ -30,6 +31,9 @@ CString loadText(UINT id);
 CString formatText(UINT id, const char* first, const char* second = "", const char* third = "");
 // A message box owned by the main window with the program's caption.
 int showMessage(const CString& text, UINT type = MB_OK);
+// A help text pop-up of the table's string at a screen point, in the
+// editor's pop-up font; TRUE when it was shown.
+BOOL showTextPopup(HWND owner, UINT textId, POINT screenPoint);
 // The program folder with a trailing separator.
 CString programFolder();
 bool fileExists(const CString& path);

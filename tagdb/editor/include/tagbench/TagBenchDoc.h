@@ -48,13 +48,5 @@ class CChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
 };
 
-// The group's view; the tag grid comes into it.
-class CTagBenchView : public CView {
-    DECLARE_DYNCREATE(CTagBenchView)
-public:
-    void OnDraw(CDC*) override {}
-    void OnActivateView(BOOL activate, CView* activateView, CView* deactiveView) override;
-};
-
 // The first document template of the application (the group windows).
 CProjTemplate* TagBenchGroupTemplate();

@@ -1,0 +1,126 @@
+// The tag grid on a group of 20,000 tags: open, scroll to the last row,
+// delete 1,000 scattered rows as one undoable step.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "tagbench/DicMgr.h"
+#include "tagbench/TagBench.h"
+#include "tagbench/TagBenchApp.h"
+#include "tagbench/TagBenchDoc.h"
+#include "tagbench/TagBenchView.h"
+#include "tagbench/GroupManager.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+constexpr int kTags = 20000;
+constexpr int kDeleted = 1000;
+
+std::filesystem::path g_folder;
+
+std::string makeDatabase() {
+    const std::filesystem::path path = g_folder / ("bench" + std::to_string(std::rand()) + ".mdb");
+    std::ifstream script(MDB_SCHEMA_SCRIPT);
+    std::stringstream sql;
+    sql << script.rdbuf();
+    sql << "INSERT INTO DictionaryTable VALUES ('D1', 'Siemens 3964R', 'P32MPLC014.dll', 'AG115 CPU 945', 2);"
+           "INSERT INTO GroupTable (GroupId, Dictionary, \"Group\") VALUES (1, 'D1', 'G');"
+           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+        << kTags
+        << ") INSERT INTO TagTable SELECT 1, 'T' || i, 'DB10 DW' || (i % 256), 'WORD(Bin)', 'c' || i FROM n;";
+    sqlite3* db = nullptr;
+    sqlite3_open(path.c_str(), &db);
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.str().c_str(), nullptr, nullptr, &error) != SQLITE_OK) fprintf(stderr, "%s\n", error);
+    sqlite3_free(error);
+    sqlite3_close(db);
+    return path.string();
+}
+
+struct Session {
+    explicit Session(const std::string& database) {
+        args = {"/nosplash", database};
+        const char* argv[] = {args[0].c_str(), args[1].c_str()};
+        app = std::make_unique<CTagBenchApp>();
+        app->SetCommandLine(2, argv);
+        app->InitInstance();
+    }
+    ~Session() {
+        if (app->m_pMainWnd != nullptr) app->m_pMainWnd->SendMessage(WM_CLOSE);
+        app->ExitInstance();
+    }
+    CTagBenchView* open() {
+        CTagBenchDoc* doc = TagBenchGroupTemplate()->OpenGroup("", g_pDicMgr->FindGroupManager("D1"), 1);
+        return doc != nullptr ? dynamic_cast<CTagBenchView*>(doc->GetViews().front()) : nullptr;
+    }
+    std::vector<std::string> args;
+    std::unique_ptr<CTagBenchApp> app;
+    win32::MessageBoxSink boxes;
+};
+
+void BM_OpenGroup(benchmark::State& state) {
+    const std::string database = makeDatabase();
+    for (auto _ : state) {
+        Session session(database);
+        benchmark::DoNotOptimize(session.open());
+    }
+}
+
+void BM_ScrollToLastRow(benchmark::State& state) {
+    Session session(makeDatabase());
+    CTagBenchView* view = session.open();
+    for (auto _ : state) {
+        view->Grid().FirstRecord();
+        view->Grid().LastRecord();
+        // What a repaint reads: the rows now in view.
+        const ROWCOL last = view->Grid().GetLastRecordRow();
+        for (ROWCOL row = last > 40 ? last - 40 : 1; row <= last; ++row)
+            for (ROWCOL col = kColTag; col <= kColComment; ++col) benchmark::DoNotOptimize(view->Grid().GetValueRowCol(row, col));
+    }
+}
+
+void BM_DeleteScatteredRows(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto session = std::make_unique<Session>(makeDatabase());
+        CTagBenchView* view = session->open();
+        for (int i = 0; i < kDeleted; ++i) {
+            const ROWCOL row = 1 + static_cast<ROWCOL>(i) * (kTags / kDeleted);
+            view->Grid().SelectRange(CGXRange(row, 1, row, 5));
+        }
+        state.ResumeTiming();
+        view->OnDeleteRecords();
+        state.PauseTiming();
+        if (view->Grid().GetLastRecordRow() != kTags - kDeleted) state.SkipWithError("rows were not deleted");
+        session.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_OpenGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ScrollToLastRow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DeleteScatteredRows)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    char pattern[] = "/tmp/taggridbench.XXXXXX";
+    g_folder = ::mkdtemp(pattern);
+    // The editor's settings stay out of the user's profile.
+    setenv("PAVIMO_REGISTRY_USER", (g_folder / "registry-user").c_str(), 1);
+    setenv("PAVIMO_REGISTRY_MACHINE", (g_folder / "registry-machine").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(g_folder);
+    return 0;
+}
