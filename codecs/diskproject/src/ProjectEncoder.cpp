@@ -540,9 +540,9 @@ private:
     // A zero-ended text as a short text; one longer than a short text can
     // count keeps its first 255 bytes.
     void writeShortText(VADDR text) {
-        const std::string_view value = zeroTextAt(text).substr(0, 255);
+        const std::string_view value = textAt(text).substr(0, 255);
         out_.u8(static_cast<BYTE>(value.size()));
-        out_.put(std::span(reinterpret_cast<const BYTE*>(value.data()), value.size()));
+        out_.text(value);
     }
 
     // The head (an upload makes it 18 bytes, a shorter block is padded), the
@@ -562,7 +562,7 @@ private:
         std::vector<std::string_view> names;
         for (std::size_t i = 0; i < records.size() / L::kClockEventSize; ++i) {
             auto record = std::span<BYTE>(records).subspan(i * L::kClockEventSize, L::kClockEventSize);
-            names.push_back(zeroTextAt(u32(record, L::kClockEventName)));
+            names.push_back(textAt(u32(record, L::kClockEventName)));
             clearSlots(record, {L::kClockEventName});
         }
         out_.put(records);
@@ -572,17 +572,8 @@ private:
                 continue;
             }
             out_.u32(static_cast<DWORD>(name.size() + 1));
-            out_.put(std::span(reinterpret_cast<const BYTE*>(name.data()), name.size() + 1));
+            out_.zeroText(name);
         }
-    }
-
-    // The zero-ended text a pointer names, or no text when the pointer is 0,
-    // names no block or the block holds no end.
-    static std::string_view zeroTextAt(VADDR address) {
-        const auto bytes = win32::resolve(address);
-        const auto end = std::find(bytes.begin(), bytes.end(), BYTE{0});
-        if (bytes.empty() || end == bytes.end()) return {};
-        return {reinterpret_cast<const char*>(bytes.data()), static_cast<std::size_t>(end - bytes.begin())};
     }
 
     void writeSecondProtocol() {
