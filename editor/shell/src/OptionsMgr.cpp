@@ -26,17 +26,20 @@ namespace {
 // Texts are read into buffers of this size, as the stored ones always were.
 constexpr std::size_t kTextBuffer = 512;
 
-// Where a stored option lies: a 4-byte number, a text, or editor colour n.
-// A text member of null is one of the four "no connection" messages.
+// Where a stored option lies: a 4-byte number, a text, editor colour n or
+// "no connection" message n.
 struct ColourEntry {
     int index;
 };
-using OptionMember = std::variant<int COptionsMgr::*, DWORD COptionsMgr::*, CString COptionsMgr::*, ColourEntry>;
+struct NoConnectionEntry {
+    int index;
+};
+using OptionMember =
+    std::variant<int COptionsMgr::*, DWORD COptionsMgr::*, CString COptionsMgr::*, ColourEntry, NoConnectionEntry>;
 struct StoredOption {
     const char* name;
     OptionMember member;
 };
-constexpr CString COptionsMgr::* kNoConnectionText = nullptr;
 
 // Earlier builds of this editor kept three switches under names without the
 // type letter; those are still read when the current name is missing, so a
@@ -91,10 +94,10 @@ const StoredOption kStoredOptions[] = {
     {"csHangUp", &COptionsMgr::csHangUp},
     {"bDropDTR", &COptionsMgr::bDropDTR},
     {"csConnection", &COptionsMgr::csConnection},
-    {"csNOConnection1", kNoConnectionText},
-    {"csNOConnection2", kNoConnectionText},
-    {"csNOConnection3", kNoConnectionText},
-    {"csNOConnection4", kNoConnectionText},
+    {"csNOConnection1", NoConnectionEntry{0}},
+    {"csNOConnection2", NoConnectionEntry{1}},
+    {"csNOConnection3", NoConnectionEntry{2}},
+    {"csNOConnection4", NoConnectionEntry{3}},
     {"bHangUpOnExit", &COptionsMgr::bHangUpOnExit},
     {"iDialTimeout", &COptionsMgr::nDialTimeout},
     {"iDialRetries", &COptionsMgr::nDialRetries},
@@ -172,11 +175,6 @@ private:
     HKEY key_ = nullptr;
 };
 
-CString* noConnectionText(COptionsMgr& options, const char* name) {
-    const int n = name[std::char_traits<char>::length(name) - 1] - '1';
-    return &options.csNOConnection[static_cast<std::size_t>(n)];
-}
-
 // The "b" options are switches: any non-zero value is on.
 bool isSwitch(const char* name) { return name[0] == 'b'; }
 
@@ -203,8 +201,9 @@ BOOL COptionsMgr::LoadOptions() {
                 [&](auto member) {
                     using Member = decltype(member);
                     if constexpr (std::is_same_v<Member, CString COptionsMgr::*>) {
-                        CString* text = member != nullptr ? &(this->*member) : noConnectionText(*this, option.name);
-                        key.text(option.name, *text);
+                        key.text(option.name, this->*member);
+                    } else if constexpr (std::is_same_v<Member, NoConnectionEntry>) {
+                        key.text(option.name, csNOConnection[static_cast<std::size_t>(member.index)]);
                     } else if constexpr (std::is_same_v<Member, ColourEntry>) {
                         if (key.number(option.name, number)) crColours[static_cast<std::size_t>(member.index)] = number;
                     } else if constexpr (std::is_same_v<Member, int COptionsMgr::*>) {
@@ -248,8 +247,9 @@ BOOL COptionsMgr::SaveOptions() {
             [&](auto member) {
                 using Member = decltype(member);
                 if constexpr (std::is_same_v<Member, CString COptionsMgr::*>) {
-                    const CString* text = member != nullptr ? &(this->*member) : noConnectionText(*this, option.name);
-                    key.setText(option.name, *text);
+                    key.setText(option.name, this->*member);
+                } else if constexpr (std::is_same_v<Member, NoConnectionEntry>) {
+                    key.setText(option.name, csNOConnection[static_cast<std::size_t>(member.index)]);
                 } else if constexpr (std::is_same_v<Member, ColourEntry>) {
                     key.setNumber(option.name, crColours[static_cast<std::size_t>(member.index)]);
                 } else {
@@ -313,21 +313,34 @@ void COptionsMgr::SyncDisplay(BOOL toDisplay) {
     ApplyGrid();
 }
 
-void COptionsMgr::ApplyColour(int index) {
-    CPavimoDoc* doc = currentDocument();
-    if (doc == nullptr || index < 0 || index >= kEditorColourCount) return;
+// The option into the display model's colour table; true when it changed.
+bool COptionsMgr::StoreColour(int index) const {
+    if (index < 0 || index >= kEditorColourCount) return false;
     const COLORREF colour = crColours[static_cast<std::size_t>(index)];
     auto& entry = PanelWindow().colours[static_cast<std::size_t>(index)];
     const std::array<int, 3> components = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
-    if (entry == components) return;
+    if (entry == components) return false;
     entry = components;
-    // The brushes, pens, palette and colour tables are made again from the
-    // whole colour table, the panel's mapping of the colours included.
-    if (CMirakWindow* display = doc->GetMirakWindow()) display->BuildColourObjects();
+    return true;
+}
+
+// The brushes, pens, palette and colour tables are made again from the
+// whole colour table, the panel's mapping of the colours included, once for
+// however many entries changed.
+void COptionsMgr::RebuildColourObjects() const {
+    if (CPavimoDoc* doc = currentDocument())
+        if (CMirakWindow* display = doc->GetMirakWindow()) display->BuildColourObjects();
+}
+
+void COptionsMgr::ApplyColour(int index) {
+    if (currentDocument() != nullptr && StoreColour(index)) RebuildColourObjects();
 }
 
 BOOL COptionsMgr::ApplyAllColours() {
-    for (int i = 0; i < kEditorColourCount; ++i) ApplyColour(i);
+    if (currentDocument() == nullptr) return TRUE;
+    bool changed = false;
+    for (int i = 0; i < kEditorColourCount; ++i) changed = StoreColour(i) || changed;
+    if (changed) RebuildColourObjects();
     return TRUE;
 }
 

@@ -150,6 +150,8 @@ public:
     BOOL bProjectDownloadSwitch = TRUE;
 
 private:
+    bool StoreColour(int index) const;
+    void RebuildColourObjects() const;
     void ApplyLinkSettings() const;
     void FindPresentCommPort();
 
