@@ -38,14 +38,11 @@ INT_PTR RunAppOptions(CWnd* frame, COptionsMgr* options) {
     sheet.AddPage(&general);
     sheet.AddPage(&layout);
     // A 16-colour panel takes its editor colours from the panel's colours.
-    CPavimoApp* running = PavGetApp();
-    if (running != nullptr && running->GetCurrentDoc() != nullptr && draw::PanelColourBits() != draw::kSixteenColourBits)
+    if (PavGetCurrentDoc() != nullptr && draw::PanelColourBits() != draw::kSixteenColourBits)
         sheet.AddPage(&colours);
     const INT_PTR result = sheet.DoModal();
     if (result != IDOK) return result;
-    CPavimoApp* app = PavGetApp();
-    CPavimoDoc* doc = app != nullptr ? app->GetCurrentDoc() : nullptr;
-    if (doc != nullptr) doc->SetModifiedFlag(TRUE);
+    if (CPavimoDoc* doc = PavGetCurrentDoc()) doc->SetModifiedFlag(TRUE);
     options->SaveOptions();
     if (auto* mdi = dynamic_cast<CMDIFrameWnd*>(frame))
         if (CMDIChildWnd* child = mdi->MDIGetActive())

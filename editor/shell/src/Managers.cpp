@@ -78,8 +78,7 @@ CLayersDlg* CProjectMgr::GetLayersDialog() const {
 }
 
 void CProjectMgr::OnProjectLayers() {
-    CPavimoApp* app = PavGetApp();
-    CPavimoDoc* doc = app != nullptr ? app->GetCurrentDoc() : nullptr;
+    CPavimoDoc* doc = PavGetCurrentDoc();
     if (doc == nullptr) return;
     if (CLayersDlg* open = GetLayersDialog()) {
         open->ShowWindow(SW_SHOW);
@@ -87,7 +86,7 @@ void CProjectMgr::OnProjectLayers() {
         return;
     }
     // A dialog closed earlier (by its keys or with the project) goes first.
-    m_pLayersDlg = std::make_unique<CLayersDlg>(doc, app->m_pMainWnd);
+    m_pLayersDlg = std::make_unique<CLayersDlg>(doc, PavGetApp()->m_pMainWnd);
     if (!m_pLayersDlg->Create()) {
         m_pLayersDlg.reset();
         return;

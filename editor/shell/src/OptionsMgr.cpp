@@ -184,11 +184,6 @@ const char* earlierName(const char* name) {
     return nullptr;
 }
 
-CPavimoDoc* currentDocument() {
-    CPavimoApp* app = PavGetApp();
-    return app != nullptr ? app->GetCurrentDoc() : nullptr;
-}
-
 }  // namespace
 
 COptionsMgr::COptionsMgr(CWnd* owner) : CPavMgr(owner) {}
@@ -299,7 +294,7 @@ CString COptionsMgr::GetIPAddressText() const {
 }
 
 void COptionsMgr::SyncDisplay(BOOL toDisplay) {
-    if (currentDocument() == nullptr) return;
+    if (PavGetCurrentDoc() == nullptr) return;
     sPANELWINDOW& w = PanelWindow();
     if (!toDisplay) {
         for (int i = 0; i < kEditorColourCount; ++i) {
@@ -328,16 +323,16 @@ bool COptionsMgr::StoreColour(int index) const {
 // whole colour table, the panel's mapping of the colours included, once for
 // however many entries changed.
 void COptionsMgr::RebuildColourObjects() const {
-    if (CPavimoDoc* doc = currentDocument())
+    if (CPavimoDoc* doc = PavGetCurrentDoc())
         if (CMirakWindow* display = doc->GetMirakWindow()) display->BuildColourObjects();
 }
 
 void COptionsMgr::ApplyColour(int index) {
-    if (currentDocument() != nullptr && StoreColour(index)) RebuildColourObjects();
+    if (PavGetCurrentDoc() != nullptr && StoreColour(index)) RebuildColourObjects();
 }
 
 BOOL COptionsMgr::ApplyAllColours() {
-    if (currentDocument() == nullptr) return TRUE;
+    if (PavGetCurrentDoc() == nullptr) return TRUE;
     bool changed = false;
     for (int i = 0; i < kEditorColourCount; ++i) changed = StoreColour(i) || changed;
     if (changed) RebuildColourObjects();

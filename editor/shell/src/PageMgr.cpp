@@ -122,8 +122,7 @@ CString CPageMgr::LookupPageText(UINT id) {
 }
 
 void CPageMgr::ActivatePageFrame() {
-    CPavimoApp* app = PavGetApp();
-    CPavimoDoc* doc = app != nullptr ? app->GetCurrentDoc() : nullptr;
+    CPavimoDoc* doc = PavGetCurrentDoc();
     if (doc == nullptr || doc->GetViews().empty()) return;
     CFrameWnd* frame = doc->GetViews().front()->GetParentFrame();
     for (CWnd* window = frame; window != nullptr; window = window->GetWindow(GW_HWNDNEXT)) {

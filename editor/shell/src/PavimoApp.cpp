@@ -68,6 +68,11 @@ CString ownString(UINT id) {
 
 CPavimoApp* PavGetApp() { return currentPavimoApp(); }
 
+CPavimoDoc* PavGetCurrentDoc() {
+    CPavimoApp* app = PavGetApp();
+    return app != nullptr ? app->GetCurrentDoc() : nullptr;
+}
+
 const char* PavGetCaption() { return g_caption; }
 
 BEGIN_MESSAGE_MAP(CPavimoApp, CWinApp)

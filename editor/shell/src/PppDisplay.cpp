@@ -48,8 +48,7 @@ int CPppDisplay::SelectedEntry() const {
 
 void CPppDisplay::ShowEverywhere() {
     m_pOptions->ApplyAllColours();
-    CPavimoApp* app = PavGetApp();
-    if (CPavimoDoc* doc = app != nullptr ? app->GetCurrentDoc() : nullptr) doc->UpdateAllViews(nullptr);
+    if (CPavimoDoc* doc = PavGetCurrentDoc()) doc->UpdateAllViews(nullptr);
 }
 
 void CPppDisplay::OnObjectChosen() {

@@ -50,19 +50,14 @@ constexpr BYTE kTagBits = 0x06;
 // Hardware flags of the display record: the panel always takes graphics.
 constexpr WORD kGraphicsAlwaysDownloaded = 0x0002;
 
-CPavimoDoc* currentDocument() {
-    CPavimoApp* app = PavGetApp();
-    return app != nullptr ? app->GetCurrentDoc() : nullptr;
-}
-
 BYTE projectByte(std::size_t at) {
-    CPavimoDoc* doc = currentDocument();
+    CPavimoDoc* doc = PavGetCurrentDoc();
     const sPROJECT* project = doc != nullptr ? doc->GetProject() : nullptr;
     return project != nullptr ? reinterpret_cast<const BYTE*>(project)[at] : 0;
 }
 
 WORD firmwareType() {
-    CPavimoDoc* doc = currentDocument();
+    CPavimoDoc* doc = PavGetCurrentDoc();
     CMirakWindow* display = doc != nullptr ? doc->GetMirakWindow() : nullptr;
     const CPanelDisplayData* data = display != nullptr ? display->GetPanelDisplayData() : nullptr;
     return data != nullptr ? data->firmwareType : 0;
@@ -116,7 +111,7 @@ void CPppTransfer::DoDataExchange(CDataExchange* exchange) {
 }
 
 void CPppTransfer::OnInitPage() {
-    m_bFirmwareAllowed = currentDocument() != nullptr && projectByte(kFirmwareUpdateByte) != 0 &&
+    m_bFirmwareAllowed = PavGetCurrentDoc() != nullptr && projectByte(kFirmwareUpdateByte) != 0 &&
                          (projectByte(kFirmwareFlagsByte) & kFirmwareDownloadable) != 0 &&
                          firmwareType() >= kFirstUpdatableFirmware;
     EnableDlgItem(kUpdateFirmware, m_bFirmwareAllowed);
@@ -169,7 +164,7 @@ void CPppTransAdvanced::OnInitPage() {
     EnableDlgItem(kDoNotDownloadProtocol, both);
     CheckDlgButton(kDoNotDownloadProtocol, both && m_pOptions->bDonotDownloadProtocol ? BST_CHECKED : BST_UNCHECKED);
     const sPANELWINDOW& panel = PanelWindow();
-    if (currentDocument() != nullptr && (panel.display.hardwareFlags & kGraphicsAlwaysDownloaded) != 0) {
+    if (PavGetCurrentDoc() != nullptr && (panel.display.hardwareFlags & kGraphicsAlwaysDownloaded) != 0) {
         EnableDlgItem(kDownloadGraphics, FALSE);
         CheckDlgButton(kDownloadGraphics, BST_CHECKED);
     }

@@ -101,8 +101,7 @@ WORD& PanelDataChangedWord() { return state().panelDataChanged; }
 
 void MarkProjectDataChanged(WORD changed) {
     PanelDataChangedWord() = changed;
-    CPavimoApp* app = PavGetApp();
-    if (CPavimoDoc* doc = app ? app->GetCurrentDoc() : nullptr) doc->SetDataChanged(changed);
+    if (CPavimoDoc* doc = PavGetCurrentDoc()) doc->SetDataChanged(changed);
 }
 
 void GetTextSizeStep(int sizeCode, int& x, int& y) {

@@ -39,7 +39,7 @@ BOOL COptionsPage::OnInitDialog() {
 
 BOOL COptionsMgr::EditTransferOptions() {
     CPavimoApp* app = PavGetApp();
-    CPavimoDoc* doc = app != nullptr ? app->GetCurrentDoc() : nullptr;
+    CPavimoDoc* doc = PavGetCurrentDoc();
     const bool compatibility = app != nullptr && (app->GetFeatureFlags() & kCompatibilityFeature) != 0;
 
     CPppTransfer transfer(this);

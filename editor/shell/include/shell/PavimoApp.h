@@ -91,5 +91,7 @@ protected:
 
 // The application object of the running editor, or null.
 CPavimoApp* PavGetApp();
+// Its current project document, or null (no editor or no project).
+CPavimoDoc* PavGetCurrentDoc();
 // The caption of the program's own message boxes (at most 79 characters).
 const char* PavGetCaption();
