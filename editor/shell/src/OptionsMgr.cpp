@@ -285,11 +285,13 @@ BYTE* COptionsMgr::GetCommParamByte() const {
     return &settings;
 }
 
-CString COptionsMgr::GetIPAddressText() const {
+CString COptionsMgr::GetIPAddressText() const { return FormatIPAddress(dwIPAddress); }
+
+CString FormatIPAddress(DWORD address) {
     char text[16];
-    std::snprintf(text, sizeof text, "%d.%d.%d.%d", static_cast<int>(dwIPAddress & 0xFF),
-                  static_cast<int>(dwIPAddress >> 8 & 0xFF), static_cast<int>(dwIPAddress >> 16 & 0xFF),
-                  static_cast<int>(dwIPAddress >> 24 & 0xFF));
+    std::snprintf(text, sizeof text, "%d.%d.%d.%d", static_cast<int>(address & 0xFF),
+                  static_cast<int>(address >> 8 & 0xFF), static_cast<int>(address >> 16 & 0xFF),
+                  static_cast<int>(address >> 24 & 0xFF));
     return text;
 }
 

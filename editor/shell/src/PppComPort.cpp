@@ -182,13 +182,18 @@ void CPppComPort::OnPanelInLan() {
     FollowPanelInLan();
 }
 
-void CPppComPort::OnPickPanel() {
+// The control's address in the options' form, its first field lowest.
+DWORD CPppComPort::ShownAddress() const {
     DWORD shown = 0;
     SendDlgItemMessage(kIpAddress, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&shown));
-    char address[16];
-    std::snprintf(address, sizeof address, "%d.%d.%d.%d", static_cast<int>(FIRST_IPADDRESS(shown)),
-                  static_cast<int>(SECOND_IPADDRESS(shown)), static_cast<int>(THIRD_IPADDRESS(shown)),
-                  static_cast<int>(FOURTH_IPADDRESS(shown)));
+    return FIRST_IPADDRESS(shown) | SECOND_IPADDRESS(shown) << 8 | THIRD_IPADDRESS(shown) << 16 |
+           static_cast<DWORD>(FOURTH_IPADDRESS(shown)) << 24;
+}
+
+void CPppComPort::OnPickPanel() {
+    char address[16] = {};
+    const CString shown = FormatIPAddress(ShownAddress());
+    std::snprintf(address, sizeof address, "%s", shown.GetString());
     if (EthSelectMirakNode(address) == 0) return;
     DWORD picked = 0;
     const char* part = address;
@@ -223,10 +228,7 @@ void CPppComPort::OnOK() {
     }
     case kTransferEthernet: {
         o.bUseModem = FALSE;
-        DWORD shown = 0;
-        SendDlgItemMessage(kIpAddress, IPM_GETADDRESS, 0, reinterpret_cast<LPARAM>(&shown));
-        o.dwIPAddress = FIRST_IPADDRESS(shown) | SECOND_IPADDRESS(shown) << 8 | THIRD_IPADDRESS(shown) << 16 |
-                        static_cast<DWORD>(FOURTH_IPADDRESS(shown)) << 24;
+        o.dwIPAddress = ShownAddress();
         o.nPortNumber = m_nPortNumber;
         o.bLANPanel = m_bLANPanel;
         break;

@@ -159,6 +159,8 @@ private:
     std::array<CPropertyPage*, 2> m_modemPages{};
 };
 
+// "%d.%d.%d.%d" of an address that keeps its first octet in the lowest byte.
+CString FormatIPAddress(DWORD address);
 // The size in bytes of a memory type named like "RAM 128": the number after
 // the last blank times 1024, else 512 KB.
 DWORD GetMemorySizeFromName(const CString& name);

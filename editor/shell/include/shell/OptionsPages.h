@@ -62,6 +62,7 @@ private:
     void FollowPanelInLan();
     void DropModem();
     void ShowAddress(DWORD address);
+    DWORD ShownAddress() const;
     void FillPortList();
 
     int m_nLinkKind;
