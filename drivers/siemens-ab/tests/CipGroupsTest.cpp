@@ -9,6 +9,7 @@
 
 #include "FolderTestSupport.h"
 #include "TagFolder.h"
+#include "MemberFixture.h"
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
 #include "tagFIELDREC.h"
@@ -27,11 +28,10 @@ Record record(BYTE code, WORD offset, WORD tag, BYTE node = 0) {
             static_cast<BYTE>(tag >> 8)};
 }
 
-class CipGroups : public ::testing::Test {
+class CipGroups : public plctest::MemberFixture {
 protected:
     void SetUp() override {
-        driver.LoadDriverByDllCode(159);
-        ASSERT_TRUE(driver.IsValid());
+        load(159);
         image = GlobalAlloc(GHND, kImageSize);
         bytes = static_cast<BYTE*>(GlobalLock(image));
         ASSERT_NE(bytes, nullptr);
@@ -43,11 +43,11 @@ protected:
         GlobalUnlock(image);
         GlobalFree(image);
         DeleteTagFolder(&host.get()->tagFolder, host.get());
-        driver.FreeDrivers();
+        MemberFixture::TearDown();
     }
     template <typename Proc>
     Proc call(const char* name) {
-        return reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
+        return exportOf<Proc>(name);
     }
     void setMessageLength(WORD length) { call<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen")(length); }
     void restart() {
@@ -70,7 +70,6 @@ protected:
     std::vector<BYTE> at(DWORD position, DWORD count) { return {bytes + position, bytes + position + count}; }
 
     static constexpr DWORD kImageSize = 65536, kListAt = 40000;
-    MECPlcDriver driver;
     HGLOBAL image = 0;
     BYTE* bytes = nullptr;
     uPLCSETUP setup{};

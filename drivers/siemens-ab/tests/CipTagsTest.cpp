@@ -9,6 +9,7 @@
 #include "FolderTestSupport.h"
 #include "NetworkFolder.h"
 #include "TagFolder.h"
+#include "MemberFixture.h"
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
 #include "sELEMENTREQUEST.h"
@@ -29,23 +30,20 @@ std::ostream& operator<<(std::ostream& out, const Tag& t) {
     return out << "{" << t.group << ", " << t.name << ", " << t.address << ", " << t.format << "}";
 }
 
-class CipTags : public ::testing::Test {
+class CipTags : public plctest::MemberFixture {
 protected:
     void SetUp() override {
-        driver.LoadDriverByDllCode(159);
-        ASSERT_TRUE(driver.IsValid());
-        parse = reinterpret_cast<decltype(&ExpParseCustomTagFileExt)>(
-            GetProcAddress(driver.GetHandle(), "ExpParseCustomTagFileExt"));
-        ASSERT_NE(parse, nullptr);
+        load(159);
+        parseFile = exportOf<decltype(&ExpParseCustomTagFileExt)>("ExpParseCustomTagFileExt");
+        ASSERT_NE(parseFile, nullptr);
     }
-    void TearDown() override { driver.FreeDrivers(); }
     // The tags of the first `length` bytes of the text (all of it by default).
     std::vector<Tag> tagsOf(std::string text, LONG length = -1) {
         uPLCSETUP setup{};
         setup.common.model = 1;
         LONG count = -1;
         auto* block = static_cast<sP32TAG*>(
-            parse(text.data(), &setup, nullptr, length < 0 ? static_cast<LONG>(text.size()) : length, &count, 0));
+            parseFile(text.data(), &setup, nullptr, length < 0 ? static_cast<LONG>(text.size()) : length, &count, 0));
         std::vector<Tag> tags;
         for (LONG i = 0; i < count; ++i) tags.push_back({block[i].group, block[i].name, block[i].address, block[i].formatName});
         if (count == 0) {
@@ -54,12 +52,11 @@ protected:
         std::free(block);
         return tags;
     }
-    MECPlcDriver driver;
-    decltype(&ExpParseCustomTagFileExt) parse = nullptr;
+    decltype(&ExpParseCustomTagFileExt) parseFile = nullptr;
 };
 
 TEST_F(CipTags, StructuredTypesGiveOneTagPerMember) {
-    const auto size = reinterpret_cast<WORD (*)()>(GetProcAddress(driver.GetHandle(), "ExpGetSizeofP32Tag"));
+    const auto size = exportOf<WORD (*)()>("ExpGetSizeofP32Tag");
     ASSERT_NE(size, nullptr);
     EXPECT_EQ(size(), 1437);
     const std::vector<Tag> timer = {
@@ -131,7 +128,7 @@ protected:
         GlobalUnlock(element);
         const WORD model = 1;
         std::memcpy(project()->targetSetup.plcSetup + 1, &model, sizeof model);
-        importer = reinterpret_cast<decltype(&GetProjectElement)>(GetProcAddress(driver.GetHandle(), "GetProjectElement"));
+        importer = exportOf<decltype(&GetProjectElement)>("GetProjectElement");
         ASSERT_NE(importer, nullptr);
     }
     void TearDown() override {

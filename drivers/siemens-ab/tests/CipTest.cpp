@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "MemberFixture.h"
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
 #include "sPROJECT.h"
@@ -45,11 +46,6 @@ uPLCADR addressOf(WORD type, WORD index, WORD format, WORD bitField = 0, BYTE se
     a.bytes[9] = select;
     return a;
 }
-uPLCSETUP setupOf() {
-    uPLCSETUP setup{};
-    setup.common.model = 1;
-    return setup;
-}
 
 HWND g_page = nullptr;
 
@@ -60,34 +56,11 @@ int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, U
     return g_page ? 1 : 0;
 }
 
-class CipPlugin : public ::testing::Test {
+class CipPlugin : public plctest::MemberFixture {
 protected:
-    void SetUp() override {
-        driver.LoadDriverByDllCode(159);
-        ASSERT_TRUE(driver.IsValid()) << "P32MPLC159 did not load from the program folder";
-    }
-    void TearDown() override { driver.FreeDrivers(); }
-    template <typename Proc>
-    Proc exportOf(const char* name) {
-        auto proc = reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
-        EXPECT_NE(proc, nullptr) << name;
-        return proc;
-    }
-    std::string text(UINT id) {
-        char buffer[256] = {};
-        LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
-        return buffer;
-    }
-    std::string write(uPLCADR address) {
-        uPLCSETUP setup = setupOf();
-        char out[256] = {};
-        driver.GetLogicalAddress(out, &setup, &address);
-        return out;
-    }
-    bool read(const char* input, uPLCADR& address) {
-        uPLCSETUP setup = setupOf();
-        return driver.SetLogicalTag(const_cast<char*>(input), &setup, &address) != FALSE;
-    }
+    void SetUp() override { load(159); }
+    std::string write(uPLCADR address) { return format(address, setupOf(1)); }
+    bool read(const char* input, uPLCADR& address) { return parse(input, address, setupOf(1)); }
     std::array<BYTE, 6> panel(uPLCADR address, uPLCSETUP setup, BYTE& bit) {
         std::array<BYTE, 6> record;
         record.fill(0xEE);
@@ -95,7 +68,6 @@ protected:
                                                                                           &setup, &bit, 0, 0);
         return record;
     }
-    MECPlcDriver driver;
 };
 
 TEST_F(CipPlugin, IdentifiesItselfAndCarriesItsPanelDriver) {
@@ -166,7 +138,7 @@ TEST_F(CipPlugin, AddressTextsReadAndWriteTypeIndexBitAndByte) {
 }
 
 TEST_F(CipPlugin, ThePanelRecordCarriesOffsetAndTagIndex) {
-    uPLCSETUP setup = setupOf();
+    uPLCSETUP setup = setupOf(1);
     setup.common.nodeId = 7;
     setup.common.flags = 0x02;  // node set
     uPLCADR bound = addressOf(kIntegerArray, 12, kWordBin);
@@ -215,7 +187,7 @@ TEST_F(CipPlugin, ThePanelRecordCarriesOffsetAndTagIndex) {
 
 TEST_F(CipPlugin, AFieldTakesTheTagsTypeButKeepsItsIndex) {
     const auto take = exportOf<decltype(&SetToTagAddress)>("SetToTagAddress");
-    uPLCSETUP setup = setupOf();
+    uPLCSETUP setup = setupOf(1);
     uPLCADR tag = addressOf(kLongIntegerArray, 0, kDwordBin);
     tag.bytes[0] = 4;
     tag.record.nodeKey = 2;
@@ -280,7 +252,7 @@ TEST_F(CipPlugin, ThePageEditsTypeIndexAndBitWithoutAddressText) {
     auto context = std::make_unique<_tagDEFIELD>();
     context->version = kDeFieldVersion;
     context->field = block;
-    context->nodeSetup = setupOf();
+    context->nodeSetup = setupOf(1);
     const auto attach = exportOf<decltype(&AttachPLCFieldDialog)>("AttachPLCFieldDialog");
     ASSERT_EQ(attach(context.get(), createPage, nullptr, 0), 1);
     win32::DialogPilot pilot(g_page);

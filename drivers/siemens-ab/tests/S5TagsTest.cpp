@@ -7,6 +7,7 @@
 
 #include "FolderTestSupport.h"
 #include "TagFolder.h"
+#include "MemberFixture.h"
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
 #include "tagFIELDREC.h"
@@ -22,22 +23,14 @@ DWORD sameAddress(const uPLCADR* wanted, const uPLCADR* candidate, const BYTE*) 
     return std::memcmp(wanted, candidate, sizeof *wanted) == 0 ? 1 : 0;
 }
 
-class S5Tags : public ::testing::Test {
+class S5Tags : public plctest::MemberFixture {
 protected:
-    void SetUp() override {
-        driver.LoadDriverByDllCode(14);
-        ASSERT_TRUE(driver.IsValid());
-    }
+    void SetUp() override { load(14); }
     void TearDown() override {
         DeleteTagFolder(&host.get()->tagFolder, host.get());
-        driver.FreeDrivers();
-    }
-    template <typename Proc>
-    Proc exportOf(const char* name) {
-        return reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
+        MemberFixture::TearDown();
     }
 
-    MECPlcDriver driver;
     pavutil1test::HostProject host;
 };
 

@@ -23,9 +23,12 @@ protected:
     }
     void TearDown() override { driver.FreeDrivers(); }
 
+    // Null, and a failed expectation naming it, when the plug-in lacks it.
     template <typename Proc>
     Proc exportOf(const char* name) {
-        return reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
+        auto proc = reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
+        EXPECT_NE(proc, nullptr) << name;
+        return proc;
     }
     std::string text(UINT id) {
         char buffer[256] = {};
