@@ -671,7 +671,7 @@ private:
         // table slot too would otherwise lead a later reader to another block.
         for (std::size_t at : {L::kSetupSubBlock, L::kSetupRecordList, L::kSetupRuntime, L::kSetupAlarmOptions,
                                L::kSetupPixelLinks, L::kSetupCellLinks, L::kSetupCellLinksSecond, L::kSetupMessageTable,
-                               std::size_t{60}, L::kSetupExtension, L::kSetupTrueTypeTable})
+                               L::kSetupListBlock, L::kSetupExtension, L::kSetupTrueTypeTable})
             put<DWORD>(bytes, at, 0);
         if (subBlock) {
             const auto stored = in_.take(68);

@@ -102,6 +102,8 @@ inline constexpr std::size_t kSetupPixelLinks = 44;
 inline constexpr std::size_t kSetupCellLinks = 48;
 inline constexpr std::size_t kSetupCellLinksSecond = 52;
 inline constexpr std::size_t kSetupMessageTable = 56;
+// The list block an upload leaves (its count shares the word before it).
+inline constexpr std::size_t kSetupListBlock = 60;
 inline constexpr std::size_t kSetupExtension = 64;
 inline constexpr std::size_t kSetupTrueTypeTable = 68;
 

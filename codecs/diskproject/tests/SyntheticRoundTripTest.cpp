@@ -55,16 +55,21 @@ TEST(SyntheticRoundTrip, TheBodyReadBackIsWrittenAgainByteForByte) {
     }
 }
 
+// With the lists an upload leaves in the setup block too: no address of
+// this process may reach the file.
 TEST(SyntheticRoundTrip, TheSeedAloneDecidesTheProject) {
     Codec codec;
     ASSERT_NE(codec.saveProject, nullptr);
-    const SyntheticProjectSpec spec{.pages = 30, .fieldsPerPage = 20, .seed = 11};
-    SyntheticProjectSpec other = spec;
-    other.seed = 12;
-    const std::vector<BYTE> body = SaveSynthetic(codec, spec);
-    ASSERT_FALSE(body.empty());
-    EXPECT_TRUE(SaveSynthetic(codec, spec) == body);
-    EXPECT_FALSE(SaveSynthetic(codec, other) == body);
+    for (const bool setupLists : {false, true}) {
+        SCOPED_TRACE(setupLists ? "with the setup lists" : "without the setup lists");
+        const SyntheticProjectSpec spec{.pages = 30, .fieldsPerPage = 20, .seed = 11, .setupLists = setupLists};
+        SyntheticProjectSpec other = spec;
+        other.seed = 12;
+        const std::vector<BYTE> body = SaveSynthetic(codec, spec);
+        ASSERT_FALSE(body.empty());
+        EXPECT_TRUE(SaveSynthetic(codec, spec) == body);
+        EXPECT_FALSE(SaveSynthetic(codec, other) == body);
+    }
 }
 
 }  // namespace

@@ -21,8 +21,8 @@ struct SyntheticProjectSpec {
     bool recipes = true;  // every 50th page a recipe page
     BYTE memoryCode = 0;  // panel memory: 0 = 512 KB, c = c x 32 KB
     // Object bindings, a text table and a list block in the setup extension.
-    // Off by default: the disk project file keeps those lists' pointers as
-    // they are, so its body would differ from one build to the next.
+    // Off by default: the disk project file does not keep them (they are
+    // the panel image's), so only the image tests ask for them.
     bool setupLists = false;
 };
 
