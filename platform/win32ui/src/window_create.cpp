@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "gui_thread.h"
+#include "win32/module.h"
 #include "native_event.h"
 #include "remote_windows.h"
 #include "system_procedures.h"
@@ -105,7 +106,10 @@ HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD styl
         return nullptr;
     }
     ensureGuiApplication();
-    Window& window = addWindow(newWindow(windowClass, exStyle, style, parent, menuOrId, instance, windowName));
+    // A picture static may be named by a resource number instead of a text.
+    const bool pictureNumber = windowName != nullptr && IS_INTRESOURCE(windowName);
+    Window& window = addWindow(
+        newWindow(windowClass, exStyle, style, parent, menuOrId, instance, pictureNumber ? nullptr : windowName));
     const HWND handle = window.handle;
     if (Window* parentWindow = peekWindow(parent)) parentWindow->children.push_back(handle);
 
@@ -130,6 +134,12 @@ HWND createWindow(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD styl
     }
     created = peekWindow(handle);
     if (!created) return nullptr;
+    if (pictureNumber && created->kind == Kind::Static && (style & SS_TYPEMASK) == SS_BITMAP) {
+        if (const HBITMAP bitmap = LoadBitmap(instance ? instance : GetModuleHandle(nullptr), windowName))
+            SendMessage(handle, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
+        created = peekWindow(handle);
+        if (!created) return nullptr;
+    }
     // Qt shows a child widget with its parent unless it was hidden itself; a
     // window created without WS_VISIBLE stays hidden until ShowWindow.
     outerWidget(*created)->setVisible(created->style & WS_VISIBLE);

@@ -476,6 +476,22 @@ TEST_F(DialogTest, TemplateNamesABitmapThatTheStaticShows) {
     DestroyWindow(dialog);
 }
 
+// A window made in code may name its picture by number as a template does.
+TEST_F(DialogTest, AStaticCreatedWithAPictureNumberShowsThatBitmap) {
+    const HWND parent = CreateWindowEx(0, "Static", "", WS_POPUP, 0, 0, 60, 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    const HWND picture = CreateWindowEx(0, "STATIC", MAKEINTRESOURCE(IDB_PATTERN), WS_CHILD | WS_VISIBLE | SS_BITMAP, 0,
+                                       0, 20, 20, parent, nullptr, nullptr, nullptr);
+    ASSERT_NE(picture, nullptr);
+    char text[8] = "x";
+    EXPECT_EQ(GetWindowText(picture, text, sizeof text), 0);
+    const QImage* image =
+        win32::imageOfBitmap(reinterpret_cast<HBITMAP>(SendMessage(picture, STM_GETIMAGE, IMAGE_BITMAP, 0)));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->size(), QSize(3, 2));
+    DestroyWindow(parent);
+}
+
 TEST_F(DialogTest, MessageBoxSinkAnswersFromItsQueueAndRecordsEveryBox) {
     win32::MessageBoxSink sink;
     sink.queueAnswer(IDNO);
