@@ -1,0 +1,156 @@
+// Tags written to text files and read back into dictionaries, through the
+// editor started on a sample database: the export writer, the text and
+// driver readers, and the writing of groups and rows.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "TagBenchFixture.h"
+#include "mdb/MDCTagItem.h"
+#include "mdb/MDCTagMgr.h"
+#include "tagbench/ImportFormatMgr.h"
+#include "tagbench/TagExport.h"
+#include "tagbench/TagImport.h"
+
+namespace tagbenchtest {
+namespace {
+
+// The sample rows and a dictionary of the test plug-in that reads its own
+// tag files ("group;name;address" lines).
+const std::string kRows = std::string(kSampleRows) + R"sql(
+INSERT INTO DictionaryTable VALUES ('Drv', 'Test PLC', 'P32MPLC936.dll', 'Test', 1);
+INSERT INTO TagTable VALUES (3, 'Other', 'DB1DW1', 'WORD', 'a,b');
+)sql";
+
+ColumnList columnsOf(std::initializer_list<int> codes) {
+    ColumnList list = EmptyColumnList();
+    std::copy(codes.begin(), codes.end(), list.begin());
+    return list;
+}
+
+class TagImportExportTest : public TagBenchFixture {
+protected:
+    void SetUp() override {
+        TagBenchFixture::SetUp();
+        database = makeTagDatabase(folder.path() / "t.mdb", kRows);
+        ASSERT_TRUE(start({"/nosplash", database}));
+        SetCsvSemicolonChoice(false);
+    }
+    void TearDown() override {
+        FreeTagRecords(records);
+        SetCsvSemicolonChoice(false);
+        TagBenchFixture::TearDown();
+    }
+    std::string exportGroup(const std::string& dictionary, const std::string& group, const std::string& name,
+                            std::initializer_list<int> codes, int allGroups = 0) {
+        g_pDicMgr->m_exportColumns = columnsOf(codes);
+        const std::string path = (folder.path() / name).string();
+        EXPECT_EQ(ExportTags(dictionary.c_str(), group.c_str(), allGroups, path.c_str(), 0), 1);
+        return fileBytes(path);
+    }
+    std::vector<std::string> tagsOfGroup(const std::string& dictionary, const std::string& group) {
+        std::vector<std::string> tags;
+        sqlite3* db = nullptr;
+        sqlite3_open(database.c_str(), &db);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT t.Tag || '|' || t.Logical_address || '|' || t.Data_Format || '|' || t.Comment "
+                           "FROM TagTable t JOIN GroupTable g ON g.GroupId = t.GroupId "
+                           "WHERE g.Dictionary = ?1 AND g.\"Group\" = ?2 ORDER BY t.rowid",
+                           -1, &statement, nullptr);
+        sqlite3_bind_text(statement, 1, dictionary.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, group.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            tags.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return tags;
+    }
+    CGroupManager& groupsOf(const char* dictionary) { return *g_pDicMgr->FindGroupManager(dictionary); }
+
+    std::string database;
+    std::vector<MDCTagItem*> records;
+};
+
+TEST_F(TagImportExportTest, ExportWritesOneLinePerTagWithTheExtensionsSeparator) {
+    EXPECT_EQ(exportGroup("D1", "G", "x.csv", {kTagName, kTagAddress}), "Speed,DB10DW4\r\nStart,DB10DW5\r\n");
+    EXPECT_EQ(exportGroup("D1", "G", "X.TXT", {kTagName, kTagAddress}), "Speed\tDB10DW4\r\nStart\tDB10DW5\r\n");
+    EXPECT_EQ(exportGroup("D1", "G", "x.sdf", {kTagName, kTagAddress}), "Speed DB10DW4\r\nStart DB10DW5\r\n");
+    SetCsvSemicolonChoice(true);
+    EXPECT_EQ(exportGroup("D1", "G", "y.CSV", {kTagName, kTagComment, kTagGroup}), "Speed;rpm;G\r\nStart;;G\r\n");
+}
+
+TEST_F(TagImportExportTest, AFieldHoldingTheSeparatorIsQuotedSoItReadsBackWhole) {
+    const std::string text = exportGroup("D2", "H", "q.csv", {kTagName, kTagComment});
+    EXPECT_EQ(text, "Other,\"a,b\"\r\n");
+    ASSERT_EQ(ReadTextFile("D2", records, (folder.path() / "q.csv").c_str(), 0, 1, 0, columnsOf({kTagName, kTagComment})),
+              1);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_STREQ(records[0]->m_strComment.GetString(), "a,b");
+}
+
+TEST_F(TagImportExportTest, AllGroupsAreWrittenInGroupListOrder) {
+    auto& groups = groupsOf("D1");
+    ASSERT_NE(groups.CreateGroup("Later"), nullptr);
+    MDCTagMgr tags("D1");
+    ASSERT_TRUE(tags.InitDictionary(groups.GetDbMgr(), "D1"));
+    LONG later = 0;
+    ASSERT_TRUE(groups.GetGroupId("Later", later));
+    ASSERT_TRUE(tags.CreateTag(later, "Third", "DB10DW6", "WORD", ""));
+    EXPECT_EQ(exportGroup("D1", "", "all.txt", {kTagGroup, kTagName}, 1), "G\tSpeed\r\nG\tStart\r\nLater\tThird\r\n");
+}
+
+TEST_F(TagImportExportTest, AFileThatCannotBeCreatedIsReportedAndNothingIsWritten) {
+    g_pDicMgr->m_exportColumns = columnsOf({kTagName});
+    const std::string path = (folder.path() / "missing" / "x.csv").string();
+    EXPECT_EQ(ExportTags("D1", "G", 0, path.c_str(), 0), 0);
+    ASSERT_EQ(texts().size(), 1u);
+    EXPECT_NE(texts()[0].find("could not be created"), std::string::npos);
+}
+
+TEST_F(TagImportExportTest, TextImportFromTheStartRowIntoTheDefaultGroupCountsOnlyNewNames) {
+    const std::string path =
+        folder.write("in.csv", "Name,Address,Format,Comment\r\nA1,DB10 DW1,WORD,first\r\n#note\r\nA2,DB10 DW2\r\nA1,DB10 DW3,,again\r\n")
+            .string();
+    ASSERT_EQ(ReadTextFile("D2", records, path.c_str(), 0, 2, 0, columnsOf({kTagName, kTagAddress, kTagFormat, kTagComment})),
+              1);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_STREQ(records[0]->m_strGroup.GetString(), "New group");
+    EXPECT_TRUE(records[1]->m_strComment.IsEmpty()) << "a short line leaves the rest empty";
+
+    const ImportWriteResult result = WriteImportedTags(groupsOf("D2"), records, false);
+    EXPECT_EQ(result.imported, 2);
+    EXPECT_FALSE(result.groupFailed);
+    const std::vector<std::string> stored = tagsOfGroup("D2", "New group");
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].substr(0, 3), "A1|");
+    EXPECT_EQ(stored[1].substr(0, 3), "A2|");
+    const std::vector<std::string> shown = texts();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "The Tag 'A1' already exists in this group 'New group'");
+    EXPECT_EQ(shown[1], "2'  tags have been imported into the Dictionary D2");
+}
+
+TEST_F(TagImportExportTest, TheDriversOwnTagFileNamesItsGroups) {
+    const std::string path = folder.write("tags.txt", "Main.Sub;A;D1\r\nMain;B;D2\r\n;C;D3\r\n").string();
+    CImportFormatMgr formats;
+    formats.LoadDriverFormats("P32MPLC936.dll");
+    uPLCADR scratch{};
+    formats.GetPlcMgr().InitPLCDriver(&scratch, groupsOf("Drv").GetModelId());
+    ASSERT_EQ(ImportCustomTagFile("Drv", records, formats.GetPlcMgr(), path.c_str(), -1), 1);
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_STREQ(records[0]->m_strGroup.GetString(), "Main_Sub");
+    EXPECT_STREQ(records[1]->m_strGroup.GetString(), "Main");
+    EXPECT_TRUE(records[2]->m_strGroup.IsEmpty());
+
+    EXPECT_EQ(WriteImportedTags(groupsOf("Drv"), records, true).imported, 3);
+    EXPECT_EQ(tagsOfGroup("Drv", "Main_Sub").size(), 1u);
+    EXPECT_EQ(tagsOfGroup("Drv", "Main").size(), 1u);
+    EXPECT_EQ(tagsOfGroup("Drv", "New group").size(), 1u);
+
+    CPlcMgr none;
+    EXPECT_EQ(ImportCustomTagFile("Drv", records, none, path.c_str(), -1), 0) << "no driver, nothing read";
+}
+
+}  // namespace
+}  // namespace tagbenchtest
