@@ -116,6 +116,9 @@ BEGIN_MESSAGE_MAP(CPropertySheet, CWnd)
     ON_COMMAND(IDCANCEL, OnCancel)
     ON_COMMAND(ID_APPLY_NOW, OnApplyNow)
     ON_COMMAND(IDHELP, OnHelp)
+    ON_COMMAND(ID_WIZBACK, OnWizardBack)
+    ON_COMMAND(ID_WIZNEXT, OnWizardNext)
+    ON_COMMAND(ID_WIZFINISH, OnWizardFinish)
     ON_NOTIFY(TCN_SELCHANGING, AFX_IDC_TAB_CONTROL, OnTabChanging)
     ON_NOTIFY(TCN_SELCHANGE, AFX_IDC_TAB_CONTROL, OnTabChanged)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
@@ -192,6 +195,11 @@ void CPropertySheet::RemovePage(int index) {
 CRect CPropertySheet::GetPageRect() const {
     const HWND tab = ::GetDlgItem(m_hWnd, AFX_IDC_TAB_CONTROL);
     CRect rect;
+    if (const HWND area = ::GetDlgItem(m_hWnd, AFX_IDC_WIZARD_PAGE_AREA); area != nullptr) {
+        ::GetWindowRect(area, &rect);
+        ScreenToClient(&rect);
+        return rect;
+    }
     if (tab == nullptr) {
         GetClientRect(&rect);
         return rect;
@@ -240,6 +248,7 @@ std::vector<BYTE> CPropertySheet::sheetTemplate(bool child) const {
         items.push_back({tabStyle, 0, 0, tabCx, tabCy, AFX_IDC_TAB_CONTROL, WC_TABCONTROL, ""});
         return afxui::buildTemplate(WS_CHILD | DS_CONTROL, WS_EX_CONTROLPARENT, tabCx, tabCy, "", items);
     }
+    if (IsWizard()) return wizardTemplate(pageCx, pageCy);
     items.push_back({tabStyle, kMargin, kMargin, tabCx, tabCy, AFX_IDC_TAB_CONTROL, WC_TABCONTROL, ""});
     const short cx = static_cast<short>(tabCx + 2 * kMargin);
     const short buttonsY = static_cast<short>(kMargin + tabCy + kMargin);
@@ -262,6 +271,66 @@ std::vector<BYTE> CPropertySheet::sheetTemplate(bool child) const {
     }
     return afxui::buildTemplate(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_CONTROLPARENT, cx, cy,
                                 m_strCaption.GetString(), items);
+}
+
+// The page area above an etched line, then Back, Next (Finish in its place
+// when asked for) and Cancel.
+std::vector<BYTE> CPropertySheet::wizardTemplate(short pageCx, short pageCy) const {
+    std::vector<afxui::TemplateItem> items;
+    items.push_back({WS_CHILD, kMargin, kMargin, pageCx, pageCy, AFX_IDC_WIZARD_PAGE_AREA, "Static", ""});
+    const short cx = static_cast<short>(pageCx + 2 * kMargin);
+    const short lineY = static_cast<short>(kMargin + pageCy + kMargin);
+    items.push_back({WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ, 0, lineY, cx, 1, 0xFFFF, "Static", ""});
+    const short buttonsY = static_cast<short>(lineY + kMargin);
+    const short cy = static_cast<short>(buttonsY + kButtonHeight + kMargin);
+    const short cancelX = static_cast<short>(cx - kMargin - kButtonWidth);
+    const short nextX = static_cast<short>(cancelX - kButtonGap - kButtonWidth);
+    const short backX = static_cast<short>(nextX - kButtonWidth);
+    const DWORD button = WS_CHILD | WS_TABSTOP | WS_VISIBLE;
+    items.push_back({button | BS_PUSHBUTTON, backX, buttonsY, kButtonWidth, kButtonHeight, ID_WIZBACK, "Button", "< &Back"});
+    items.push_back({button | BS_DEFPUSHBUTTON, nextX, buttonsY, kButtonWidth, kButtonHeight, ID_WIZNEXT, "Button", "&Next >"});
+    items.push_back({WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, nextX, buttonsY, kButtonWidth, kButtonHeight, ID_WIZFINISH,
+                     "Button", "Finish"});
+    items.push_back({button | BS_PUSHBUTTON, cancelX, buttonsY, kButtonWidth, kButtonHeight, IDCANCEL, "Button", "Cancel"});
+    return afxui::buildTemplate(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_EX_CONTROLPARENT, cx, cy,
+                                m_strCaption.GetString(), items);
+}
+
+void CPropertySheet::SetWizardButtons(DWORD flags) {
+    if (m_hWnd == nullptr) return;
+    const bool finish = (flags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH)) != 0;
+    ::EnableWindow(::GetDlgItem(m_hWnd, ID_WIZBACK), (flags & PSWIZB_BACK) != 0);
+    ::EnableWindow(::GetDlgItem(m_hWnd, ID_WIZNEXT), (flags & PSWIZB_NEXT) != 0);
+    ::ShowWindow(::GetDlgItem(m_hWnd, ID_WIZNEXT), finish ? SW_HIDE : SW_SHOW);
+    ::ShowWindow(::GetDlgItem(m_hWnd, ID_WIZFINISH), finish ? SW_SHOW : SW_HIDE);
+    ::EnableWindow(::GetDlgItem(m_hWnd, ID_WIZFINISH), (flags & PSWIZB_FINISH) != 0);
+}
+
+void CPropertySheet::followWizardAnswer(LRESULT answer, int step) {
+    if (answer == -1) return;
+    int target = m_nActive + step;
+    if (answer != 0) {
+        target = -1;
+        for (int i = 0; i < GetPageCount(); ++i)
+            if (static_cast<LRESULT>(m_pages[static_cast<std::size_t>(i)]->GetTemplateId()) == answer) target = i;
+    }
+    SetActivePage(target);
+}
+
+void CPropertySheet::OnWizardBack() {
+    if (CPropertyPage* current = GetActivePage(); current != nullptr && ::IsWindowEnabled(::GetDlgItem(m_hWnd, ID_WIZBACK)))
+        followWizardAnswer(current->OnWizardBack(), -1);
+}
+
+void CPropertySheet::OnWizardNext() {
+    if (CPropertyPage* current = GetActivePage(); current != nullptr && ::IsWindowEnabled(::GetDlgItem(m_hWnd, ID_WIZNEXT)))
+        followWizardAnswer(current->OnWizardNext(), 1);
+}
+
+void CPropertySheet::OnWizardFinish() {
+    CPropertyPage* current = GetActivePage();
+    if (current == nullptr || !::IsWindowEnabled(::GetDlgItem(m_hWnd, ID_WIZFINISH))) return;
+    if (current->OnWizardFinish() && !m_bModeless) EndDialog(ID_WIZFINISH);
 }
 
 INT_PTR CALLBACK CPropertySheet::SheetProc(HWND window, UINT message, WPARAM, LPARAM lParam) {

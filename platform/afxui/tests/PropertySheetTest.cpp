@@ -113,6 +113,61 @@ TEST(PropertySheet, PagesAreMadeWhenShownAndOkReachesEachMadePage) {
     EXPECT_EQ(first.m_hWnd, nullptr);
 }
 
+// A wizard page that answers Back and Next as it is told and asks for the
+// buttons it is given.
+class WizardPage : public CPropertyPage {
+public:
+    WizardPage(UINT templateId, DWORD buttons) : CPropertyPage(templateId), buttons(buttons) {}
+    LRESULT back = 0, next = 0;
+    BOOL finish = TRUE;
+    DWORD buttons;
+
+protected:
+    BOOL OnSetActive() override {
+        GetSheet()->SetWizardButtons(buttons);
+        return TRUE;
+    }
+    LRESULT OnWizardBack() override { return back; }
+    LRESULT OnWizardNext() override { return next; }
+    BOOL OnWizardFinish() override { return finish; }
+};
+
+TEST(PropertySheet, AWizardFollowsItsPagesAnswersAndEndsWithFinish) {
+    WizardPage first(IDD_AFX_PAGE_ONE, PSWIZB_NEXT), second(IDD_AFX_TEST, PSWIZB_BACK | PSWIZB_NEXT),
+        last(IDD_AFX_PAGE_TWO, PSWIZB_BACK | PSWIZB_FINISH);
+    first.next = IDD_AFX_PAGE_TWO;  // skips the second page
+    last.back = -1;
+    CPropertySheet sheet("Wizard");
+    sheet.SetWizardMode();
+    for (CPropertyPage* page : {static_cast<CPropertyPage*>(&first), static_cast<CPropertyPage*>(&second),
+                                static_cast<CPropertyPage*>(&last)})
+        sheet.AddPage(page);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(::GetDlgItem(pilot.dialog(), AFX_IDC_TAB_CONTROL), nullptr);
+        EXPECT_FALSE(pilot.isEnabled(ID_WIZBACK));
+        EXPECT_TRUE(pilot.isEnabled(ID_WIZNEXT));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(pilot.dialog(), ID_WIZFINISH)));
+        pilot.press(ID_WIZNEXT);
+        EXPECT_EQ(sheet.GetActiveIndex(), 2);
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(pilot.dialog(), ID_WIZFINISH)));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(pilot.dialog(), ID_WIZNEXT)));
+        pilot.press(ID_WIZBACK);
+        EXPECT_EQ(sheet.GetActiveIndex(), 2) << "-1 keeps the page";
+        last.back = 0;
+        pilot.press(ID_WIZBACK);
+        EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        EXPECT_TRUE(pilot.isEnabled(ID_WIZBACK));
+        pilot.press(ID_WIZNEXT);
+        last.finish = FALSE;
+        pilot.press(ID_WIZFINISH);
+        EXPECT_FALSE(pilot.ended());
+        last.finish = TRUE;
+        pilot.press(ID_WIZFINISH);
+    });
+    EXPECT_EQ(sheet.DoModal(), ID_WIZFINISH);
+    EXPECT_EQ(second.m_hWnd, nullptr);
+}
+
 TEST(PropertySheet, APageThatRefusesToLeaveKeepsItsTab) {
     events.clear();
     win32::MessageBoxSink boxes;

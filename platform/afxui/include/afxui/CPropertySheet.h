@@ -19,7 +19,16 @@
 #define WM_COMMANDHELP 0x0365
 
 // Sheet header flags that the sheets here follow.
+#define PSH_WIZARD 0x00000020      // Back, Next, Finish and Cancel instead of tabs
 #define PSH_NOAPPLYNOW 0x00000080  // no Apply button
+
+// The buttons a wizard page asks for.
+#define PSWIZB_BACK 0x00000001
+#define PSWIZB_NEXT 0x00000002
+#define PSWIZB_FINISH 0x00000004
+#define PSWIZB_DISABLEDFINISH 0x00000008
+// The area a wizard's pages are shown in.
+#define AFX_IDC_WIZARD_PAGE_AREA 0x3026
 
 class CPropertySheet;
 
@@ -83,6 +92,15 @@ public:
     CTabCtrl* GetTabControl() const;
     void SetTitle(LPCSTR title);
 
+    // A wizard shows one page at a time with Back, Next (or Finish) and
+    // Cancel; a page's OnWizardBack and OnWizardNext answer 0 for the
+    // neighbouring page, -1 to stay, or the template id of the page to show.
+    // Finish ends the sheet with ID_WIZFINISH when the page's OnWizardFinish
+    // agrees.
+    void SetWizardMode() { m_psh.dwFlags |= PSH_WIZARD; }
+    bool IsWizard() const { return (m_psh.dwFlags & PSH_WIZARD) != 0; }
+    void SetWizardButtons(DWORD flags);
+
     // Modal, or a child window of the parent (no buttons).
     virtual INT_PTR DoModal();
     virtual BOOL Create(CWnd* parent = nullptr, DWORD style = WS_CHILD | WS_VISIBLE, DWORD exStyle = 0);
@@ -106,10 +124,17 @@ protected:
     void OnCancel();
     void OnApplyNow();
     void OnHelp();
+    void OnWizardBack();
+    void OnWizardNext();
+    void OnWizardFinish();
+    // Shows the page a wizard page's answer names, counting from the active
+    // page by `step` for 0.
+    void followWizardAnswer(LRESULT answer, int step);
     void OnTabChanging(NMHDR* header, LRESULT* result);
     void OnTabChanged(NMHDR* header, LRESULT* result);
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
     std::vector<BYTE> sheetTemplate(bool child) const;
+    std::vector<BYTE> wizardTemplate(short pageCx, short pageCy) const;
     void placePage(CPropertyPage* page) const;
     static INT_PTR CALLBACK SheetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
