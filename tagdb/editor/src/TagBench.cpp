@@ -1,5 +1,8 @@
 #include "tagbench/TagBench.h"
 
+#include <string>
+#include <vector>
+
 #include "afxui/CWinApp.h"
 #include "afxui/CWnd.h"
 #include "tagbench/TagBenchApp.h"
@@ -26,6 +29,28 @@ CString formatText(UINT id, const char* first, const char* second, const char* t
     CString text;
     text.Format(loadText(id).GetString(), first, second, third);
     return text;
+}
+
+CString formatInserts(UINT id, std::initializer_list<const char*> inserts) {
+    const std::string text = loadText(id).str();
+    const std::vector<const char*> values(inserts);
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        const char next = text[++i];
+        if (next < '1' || next > '9') {
+            out += next;
+            continue;
+        }
+        const std::size_t index = static_cast<std::size_t>(next - '1');
+        if (index < values.size() && values[index] != nullptr) out += values[index];
+        // The insert's type, "!s!", says nothing more for texts.
+        if (text.compare(i + 1, 3, "!s!") == 0) i += 3;
+    }
+    return CString(out.c_str());
 }
 
 int showMessage(const CString& text, UINT type) {

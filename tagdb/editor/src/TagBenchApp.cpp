@@ -15,6 +15,9 @@
 #include "tagbench/MainFrame.h"
 #include "tagbench/TagBench.h"
 #include "tagbench/TagBenchDoc.h"
+#include "tagbench/TagWizards.h"
+#include "tagbench/DicTree.h"
+#include "tagbench/GroupManager.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 #include "win32ui/application.h"
@@ -217,6 +220,17 @@ void CTagBenchApp::OnHelpContents() {
 void CTagBenchApp::OnUpdateTagsCommand(CCmdUI* ui) {
     ui->Enable(g_pDbMgr != nullptr && g_pDbMgr->IsValidDatabase());
 }
+
+// The dictionary of the tree's current item, when that item is a dictionary.
+static CString currentTreeDictionary() {
+    CDicTreeCtrl* tree = g_pWkspMgr != nullptr ? g_pWkspMgr->GetTree() : nullptr;
+    if (tree == nullptr || tree->m_hWnd == nullptr) return CString();
+    const DicTreeNode* node = tree->NodeOf(tree->GetSelectedItem());
+    if (node == nullptr || node->kind != DicTreeNode::Dictionary || node->groupManager == nullptr) return CString();
+    return node->groupManager->GetDictionary();
+}
+
+void CTagBenchApp::OnExportTags() { RunTagExport(currentTreeDictionary()); }
 
 void CTagBenchApp::OnOptions() {
     CMainFrame* frame = TagBenchMainFrame();

@@ -11,6 +11,8 @@
 #include "tagbench/ImportFormatMgr.h"
 #include "tagbench/TagExport.h"
 #include "tagbench/TagImport.h"
+#include "tagbench/TagWizards.h"
+#include "resource.h"
 
 namespace tagbenchtest {
 namespace {
@@ -150,6 +152,65 @@ TEST_F(TagImportExportTest, TheDriversOwnTagFileNamesItsGroups) {
 
     CPlcMgr none;
     EXPECT_EQ(ImportCustomTagFile("Drv", records, none, path.c_str(), -1), 0) << "no driver, nothing read";
+}
+
+// The database columns picked as a user does: select, then Add.
+void addColumn(HWND page, int index) {
+    ::SendDlgItemMessage(page, IDC_WIZ_DB_COLUMNS, LB_SETSEL, FALSE, -1);
+    ::SendDlgItemMessage(page, IDC_WIZ_DB_COLUMNS, LB_SETSEL, TRUE, index);
+    win32::DialogPilot(page).press(IDC_EXP_ADD);
+}
+
+TEST_F(TagImportExportTest, TheExportWizardCollectsColumnsGroupAndFileAndWritesThem) {
+    const std::string target = (folder.path() / "out.csv").string();
+    g_pDicMgr->m_exportColumns = EmptyColumnList();
+    win32::scriptNextDialog([&](win32::DialogPilot& wizard) {
+        EXPECT_EQ(wizard.caption(), "Tag Export");
+        CPropertySheet* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(wizard.dialog()));
+        ASSERT_NE(sheet, nullptr);
+        wizard.press(ID_WIZNEXT);
+        EXPECT_EQ(sheet->GetActiveIndex(), 0) << "no column chosen";
+        HWND page = sheet->GetActivePage()->m_hWnd;
+        addColumn(page, kTagName);
+        addColumn(page, kTagName);
+        addColumn(page, kTagComment);
+        EXPECT_EQ(win32::DialogPilot(page).items(IDC_EXP_COLUMNS), (std::vector<std::string>{"Tag name", "Comments"}));
+        wizard.press(ID_WIZNEXT);
+        ASSERT_EQ(sheet->GetActiveIndex(), 1);
+        win32::DialogPilot dictionaries(sheet->GetActivePage()->m_hWnd);
+        EXPECT_EQ(dictionaries.text(IDC_EXP_DICTIONARY), "D2") << "the preset dictionary";
+        EXPECT_FALSE(dictionaries.isVisible(IDC_EXP_ALL_GROUPS)) << "one group: no choice";
+        wizard.press(ID_WIZNEXT);
+        ASSERT_EQ(sheet->GetActiveIndex(), 2);
+        win32::DialogPilot file(sheet->GetActivePage()->m_hWnd);
+        const std::string proposed = file.text(IDC_EXP_FILE);
+        EXPECT_EQ(proposed.substr(proposed.size() - 9), "/D2-H.CSV");
+        file.setText(IDC_EXP_FILE, target);
+        wizard.press(ID_WIZNEXT);
+        ASSERT_EQ(sheet->GetActiveIndex(), 3);
+        win32::DialogPilot summary(sheet->GetActivePage()->m_hWnd);
+        EXPECT_EQ(summary.text(IDC_EXP_SUMMARY),
+                  "You have selected to export the dictionary 'D2' and 'H' group(s) to the file '" + target + "'");
+        EXPECT_FALSE(summary.isVisible(IDC_EXP_WARNING));
+        wizard.press(ID_WIZFINISH);
+    });
+    RunTagExport("D2");
+    EXPECT_EQ(fileBytes(target), "Other,\"a,b\"\r\n");
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "No columns have been selected for export. To continue further atleast one column should be exported"}));
+    EXPECT_EQ(g_pDicMgr->m_exportColumns[1], kTagComment) << "the column list stays for the next export";
+}
+
+TEST(TagWizardTypes, ANameWithoutExtensionTakesTheChosenTypes) {
+    SetCsvSemicolonChoice(false);
+    EXPECT_STREQ(ApplyFileTypeChoice("tags", 4, true).GetString(), "tags.csv");
+    EXPECT_TRUE(CsvSemicolonChoice());
+    EXPECT_STREQ(ApplyFileTypeChoice("tags.csv", 3, true).GetString(), "tags.csv");
+    EXPECT_TRUE(CsvSemicolonChoice()) << "a name with an extension keeps the choice";
+    EXPECT_STREQ(ApplyFileTypeChoice("tags", 2, false).GetString(), "tags.csv") << "the list without the workbook";
+    EXPECT_FALSE(CsvSemicolonChoice());
+    EXPECT_STREQ(ApplyFileTypeChoice("tags", 4, false).GetString(), "tags.txt");
+    EXPECT_STREQ(ApplyFileTypeChoice("tags", 6, true).GetString(), "tags");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // the editor's texts and message boxes.
 #pragma once
 
+#include <initializer_list>
+
 #include "afx/CString.h"
 #include "win32ui/geometry.h"
 #include "win32/messagebox.h"
@@ -29,6 +31,9 @@ inline constexpr const char* kVersionText = "1.04 (03)";
 CString loadText(UINT id);
 // A string of the table formatted with text arguments.
 CString formatText(UINT id, const char* first, const char* second = "", const char* third = "");
+// A text of the table with numbered inserts ("%1!s!"), any other "%x"
+// giving x, as the wizards' texts are written.
+CString formatInserts(UINT id, std::initializer_list<const char*> inserts);
 // A message box owned by the main window with the program's caption.
 int showMessage(const CString& text, UINT type = MB_OK);
 // A help text pop-up of the table's string at a screen point, in the

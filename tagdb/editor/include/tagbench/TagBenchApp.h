@@ -36,7 +36,7 @@ public:
     void OnAppAbout();
     void OnHelpContents();
     void OnImportTags() {}
-    void OnExportTags() {}
+    void OnExportTags();
     void OnOptions();
     void OnUpdateTagsCommand(CCmdUI* ui);
 

@@ -1,0 +1,116 @@
+// The tag export wizard, and the column list page that it shares with the
+// import wizard: database columns on the left, the file's columns in order
+// on the right.
+#pragma once
+
+#include "afx/CString.h"
+#include "afxui/CPropertySheet.h"
+#include "tagbench/TagFile.h"
+
+// The ids of a column list page's controls.
+struct ColumnPageIds {
+    UINT source, target, add, up, down, remove;
+};
+
+class CColumnListPage : public CPropertyPage {
+public:
+    CColumnListPage(UINT templateId, const ColumnPageIds& ids, bool withSkip);
+    BOOL OnInitDialog() override;
+
+    // The target list as a column list; false (after message 1176) when it
+    // is empty.
+    bool ReadColumns(ColumnList& columns);
+    // The names of the target list, in order (for tests and the summary).
+    std::vector<CString> TargetNames() const;
+    void FillTarget(const ColumnList& columns);
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void addSelected();
+    void moveSelected(int step);
+    void removeSelected();
+    void enableMoves(bool enable);
+
+    ColumnPageIds m_ids;
+    bool m_bWithSkip;
+};
+
+// The name of a column code (strings 1123 to 1128) and back (-1: none).
+CString ColumnName(int code);
+int ColumnCodeOfName(const CString& name);
+
+class CExpWizColumnConfig : public CColumnListPage {
+public:
+    CExpWizColumnConfig();
+    BOOL OnSetActive() override;
+    LRESULT OnWizardNext() override;
+};
+
+class CExpWizDictionarySelect : public CPropertyPage {
+public:
+    CExpWizDictionarySelect();
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    LRESULT OnWizardNext() override;
+
+    CString m_strDictionary;
+    CString m_strPresetDictionary;
+    CString m_strGroup;
+    int m_bAllGroups = 0;
+    int m_bSelectedGroup = 0;
+    int m_nGroups = 0;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void fillGroups();
+    void showGroupChoice(bool show);
+    void updateButtons();
+};
+
+class CExpWizFileSelect : public CPropertyPage {
+public:
+    explicit CExpWizFileSelect(CExpWizDictionarySelect& dictionaryPage);
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    LRESULT OnWizardNext() override;
+
+    CString m_strFile;
+    int m_bEachGroupToSheet = 0;
+    int m_bSingleSheet = 0;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    CString baseName() const;
+    void updateSheetChoice();
+    void browse();
+
+    CExpWizDictionarySelect& m_dictionaryPage;
+};
+
+class CExpWizInfo : public CPropertyPage {
+public:
+    CExpWizInfo(CExpWizDictionarySelect& dictionaryPage, CExpWizFileSelect& filePage);
+    BOOL OnSetActive() override;
+
+protected:
+    CExpWizDictionarySelect& m_dictionaryPage;
+    CExpWizFileSelect& m_filePage;
+};
+
+class CExportPropSheet : public CPropertySheet {
+public:
+    explicit CExportPropSheet(CWnd* parent = nullptr);
+
+    CExpWizColumnConfig m_columns;
+    CExpWizDictionarySelect m_dictionary;
+    CExpWizFileSelect m_file;
+    CExpWizInfo m_info;
+};
+
+// The file dialogs' type choice: a name without extension takes the
+// extension of the chosen type (counted as in the list with the workbook
+// type), which may switch the CSV semicolon choice.
+CString ApplyFileTypeChoice(const CString& path, int filterIndex, bool excelList);
+
+// The Export Tags command: the wizard, then the export writer.
+void RunTagExport(const CString& presetDictionary);
