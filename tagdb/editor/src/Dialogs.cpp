@@ -135,43 +135,29 @@ void CNewDbDlg::OnOK() {
 
 // ------------------------------------------------------ CNewDictionaryDlg
 
-CNewDictionaryDlg::CNewDictionaryDlg(MDCDicItem* record, const CString& driverFile, int model,
-                                     const CString& dictionary, CWnd* parent)
-    : TDialogEx<CDialog>(IDD_NEW_DICTIONARY, parent),
-      m_nPresetModel(model),
-      m_strPresetDriver(driverFile),
-      m_strPresetName(dictionary),
-      m_pRecord(record) {}
+// ---------------------------------------------------------- CDriverModelChoice
 
-CNewDictionaryDlg::~CNewDictionaryDlg() = default;
+CDriverModelChoice::CDriverModelChoice(MDCDicItem* record, const CString& presetDriver, int presetModel)
+    : m_nPresetModel(presetModel), m_strPresetDriver(presetDriver), m_pRecord(record) {}
 
-BOOL CNewDictionaryDlg::OnInitDialog() {
-    TDialogEx<CDialog>::OnInitDialog();
-    m_models.Attach(::GetDlgItem(m_hWnd, IDC_DRIVER_MODEL));
-    ::SendMessage(::GetDlgItem(m_hWnd, IDC_DICTIONARY_NAME), EM_LIMITTEXT, kDictionaryNameLimit, 0);
+CDriverModelChoice::~CDriverModelChoice() = default;
+
+void CDriverModelChoice::Attach(CWnd* dialog, int driverListId, int modelId) {
+    m_pDialog = dialog;
+    m_models.Attach(::GetDlgItem(dialog->m_hWnd, modelId));
     m_pDrivers = std::make_unique<CPlcInfoList>(CPlcInfoList::GetApplicationRegistryKey().GetString());
     m_pDrivers->Load(FALSE);
     m_pDriverList = std::make_unique<CPlcListCtl>();
-    m_pDriverList->SubclassDlgItem(IDC_CONTROLLER_DRIVER, this);
+    m_pDriverList->SubclassDlgItem(driverListId, dialog);
     m_pDriverList->HideNoTagControllers(true);
     m_pDriverList->UpdateDriverList(m_pDrivers.get());
     if (m_pDriverList->GetItemCount() > 0) m_pDriverList->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ::SetFocus(m_pDriverList->m_hWnd);
     if (!m_strPresetDriver.IsEmpty()) m_pDriverList->SetSelectedDriverDll(m_strPresetDriver);
-    onDriverChanged();
-    if (!m_strPresetName.IsEmpty()) {
-        const HWND edit = ::GetDlgItem(m_hWnd, IDC_DICTIONARY_NAME);
-        ::SetWindowText(edit, m_strPresetName.GetString());
-        m_strName = m_strPresetName;
-        m_pRecord->m_strDictionary = m_strName;
-        ::SetFocus(edit);
-        ::SendMessage(edit, EM_SETSEL, 0, -1);
-    }
-    updateOk();
-    return FALSE;
+    OnDriverChanged();
 }
 
-void CNewDictionaryDlg::onDriverChanged() {
+void CDriverModelChoice::OnDriverChanged() {
     m_pSelected = m_pDriverList != nullptr ? m_pDriverList->GetSelectedDriver() : nullptr;
     if (m_pSelected != nullptr && m_pSelected->GetDLLName().Compare(m_pRecord->m_strDllName) != 0) {
         m_pRecord->m_strDriver = m_pSelected->GetName();
@@ -180,10 +166,9 @@ void CNewDictionaryDlg::onDriverChanged() {
         m_plcMgr.LoadDriver(m_pSelected->GetDLLName());
         fillModels();
     }
-    updateOk();
 }
 
-void CNewDictionaryDlg::fillModels() {
+void CDriverModelChoice::fillModels() {
     if (!m_plcMgr.HasValidDriver()) {
         m_models.ResetContent();
         return;
@@ -198,7 +183,7 @@ void CNewDictionaryDlg::fillModels() {
     std::vector<char> names(bytes + 1, '\0');
     m_plcMgr.GetModelIDandNameArraysDirect(nullptr, ids.data(), names.data());
     names.back() = '\0';
-    SendMessage(WM_SETREDRAW, FALSE);
+    m_pDialog->SendMessage(WM_SETREDRAW, FALSE);
     m_models.ResetContent();
     CString preset;
     std::size_t at = 0;
@@ -216,13 +201,13 @@ void CNewDictionaryDlg::fillModels() {
                                                                    reinterpret_cast<LPARAM>(preset.GetString())));
             if (found >= 0) m_models.SetCurSel(found);
         }
-        onModelChanged();
+        OnModelChanged();
     }
-    SendMessage(WM_SETREDRAW, TRUE);
-    Invalidate();
+    m_pDialog->SendMessage(WM_SETREDRAW, TRUE);
+    m_pDialog->Invalidate();
 }
 
-void CNewDictionaryDlg::onModelChanged() {
+void CDriverModelChoice::OnModelChanged() {
     const int index = m_models.GetCurSel();
     if (index < 0) return;
     char text[260] = "";
@@ -231,30 +216,65 @@ void CNewDictionaryDlg::onModelChanged() {
     m_pRecord->m_nModelNumber = static_cast<short>(m_models.GetItemData(index));
 }
 
-void CNewDictionaryDlg::onRefresh() {
+void CDriverModelChoice::Refresh() {
     const CString remembered = m_pSelected != nullptr ? m_pSelected->GetName() : CString();
     if (!m_pDrivers->Load(TRUE)) return;
-    SendMessage(WM_SETREDRAW, FALSE);
+    m_pDialog->SendMessage(WM_SETREDRAW, FALSE);
     m_pDriverList->UpdateDriverList(m_pDrivers.get());
     m_pDriverList->SetSelectedDriver(remembered);
-    SendMessage(WM_SETREDRAW, TRUE);
+    m_pDialog->SendMessage(WM_SETREDRAW, TRUE);
     m_pSelected = m_pDriverList->GetSelectedDriver();
+}
+
+bool CDriverModelChoice::IsDriverSelectionChange(LPARAM lParam, int driverListId) const {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header == nullptr || static_cast<int>(header->idFrom) != driverListId || header->code != LVN_ITEMCHANGED) return false;
+    const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
+    return (change->uNewState & LVIS_SELECTED) != 0 || (change->uOldState & LVIS_SELECTED) != 0;
+}
+
+// ---------------------------------------------------------- CNewDictionaryDlg
+
+CNewDictionaryDlg::CNewDictionaryDlg(MDCDicItem* record, const CString& driverFile, int model,
+                                     const CString& dictionary, CWnd* parent)
+    : TDialogEx<CDialog>(IDD_NEW_DICTIONARY, parent),
+      m_choice(record, driverFile, model),
+      m_strPresetName(dictionary),
+      m_pRecord(record) {}
+
+CNewDictionaryDlg::~CNewDictionaryDlg() = default;
+
+BOOL CNewDictionaryDlg::OnInitDialog() {
+    TDialogEx<CDialog>::OnInitDialog();
+    ::SendMessage(::GetDlgItem(m_hWnd, IDC_DICTIONARY_NAME), EM_LIMITTEXT, kDictionaryNameLimit, 0);
+    m_choice.Attach(this, IDC_CONTROLLER_DRIVER, IDC_DRIVER_MODEL);
+    if (!m_strPresetName.IsEmpty()) {
+        const HWND edit = ::GetDlgItem(m_hWnd, IDC_DICTIONARY_NAME);
+        ::SetWindowText(edit, m_strPresetName.GetString());
+        m_strName = m_strPresetName;
+        m_pRecord->m_strDictionary = m_strName;
+        ::SetFocus(edit);
+        ::SendMessage(edit, EM_SETSEL, 0, -1);
+    }
     updateOk();
+    return FALSE;
 }
 
 void CNewDictionaryDlg::updateOk() {
     if (HWND ok = ::GetDlgItem(m_hWnd, IDOK))
-        ::EnableWindow(ok, m_pSelected != nullptr && !m_pRecord->m_strDictionary.IsEmpty() && m_plcMgr.HasValidDriver());
+        ::EnableWindow(ok, m_choice.GetSelected() != nullptr && !m_pRecord->m_strDictionary.IsEmpty() &&
+                               m_choice.GetPlcMgr().HasValidDriver());
 }
 
 BOOL CNewDictionaryDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam), code = HIWORD(wParam);
-    if (id == IDC_DRIVER_MODEL && code == CBN_SELCHANGE) onModelChanged();
+    if (id == IDC_DRIVER_MODEL && code == CBN_SELCHANGE) m_choice.OnModelChanged();
     else if (id == IDC_DICTIONARY_NAME && code == EN_CHANGE) {
         m_strName = controlText(m_hWnd, IDC_DICTIONARY_NAME);
         m_pRecord->m_strDictionary = m_strName;
     } else if (id == IDC_REFRESH && code == BN_CLICKED) {
-        onRefresh();
+        m_choice.Refresh();
+        updateOk();
         return TRUE;
     }
     const BOOL result = TDialogEx<CDialog>::OnCommand(wParam, lParam);
@@ -263,10 +283,9 @@ BOOL CNewDictionaryDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CNewDictionaryDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header != nullptr && header->idFrom == IDC_CONTROLLER_DRIVER && header->code == LVN_ITEMCHANGED) {
-        const auto* change = reinterpret_cast<const NMLISTVIEW*>(lParam);
-        if ((change->uNewState & LVIS_SELECTED) != 0 || (change->uOldState & LVIS_SELECTED) != 0) onDriverChanged();
+    if (m_choice.IsDriverSelectionChange(lParam, IDC_CONTROLLER_DRIVER)) {
+        m_choice.OnDriverChanged();
+        updateOk();
     }
     return TDialogEx<CDialog>::OnNotify(wParam, lParam, result);
 }

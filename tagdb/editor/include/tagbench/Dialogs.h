@@ -40,6 +40,40 @@ protected:
     void updateOk();
 };
 
+// The controller driver list and the model list of a dictionary record, as
+// the New Dictionary dialog and the tag import wizard show them: choosing a
+// driver loads it and lists its models; the record follows the choices.
+class CDriverModelChoice {
+public:
+    CDriverModelChoice(MDCDicItem* record, const CString& presetDriver, int presetModel);
+    ~CDriverModelChoice();
+    // Takes over the driver list and the model combo box of the dialog.
+    void Attach(CWnd* dialog, int driverListId, int modelId);
+    void OnDriverChanged();
+    void OnModelChanged();
+    // Rescans the drivers on disk and keeps the selected one.
+    void Refresh();
+    // A selection change of the driver list, from the dialog's notifications.
+    bool IsDriverSelectionChange(LPARAM lParam, int driverListId) const;
+
+    CPlcInfo* GetSelected() const { return m_pSelected; }
+    CPlcMgr& GetPlcMgr() { return m_plcMgr; }
+    CComboBox& Models() { return m_models; }
+
+private:
+    void fillModels();
+
+    CWnd* m_pDialog = nullptr;
+    CComboBox m_models;
+    int m_nPresetModel;
+    CString m_strPresetDriver;
+    CPlcMgr m_plcMgr;
+    std::unique_ptr<CPlcInfoList> m_pDrivers;
+    std::unique_ptr<CPlcListCtl> m_pDriverList;
+    CPlcInfo* m_pSelected = nullptr;
+    MDCDicItem* m_pRecord;
+};
+
 class CNewDictionaryDlg : public TDialogEx<CDialog> {
 public:
     CNewDictionaryDlg(MDCDicItem* record, const CString& driverFile, int model, const CString& dictionary,
@@ -52,22 +86,12 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     BOOL OnControlHelp(CWnd* control) override;
-    void onDriverChanged();
-    void fillModels();
-    void onModelChanged();
-    void onRefresh();
     void updateOk();
 
-    CComboBox m_models;
+    CDriverModelChoice m_choice;
     CString m_strName;
-    int m_nPresetModel;
-    CPlcMgr m_plcMgr;
-    std::unique_ptr<CPlcInfoList> m_pDrivers;
-    CString m_strPresetDriver;
     CString m_strPresetName;
-    CPlcInfo* m_pSelected = nullptr;
     MDCDicItem* m_pRecord;
-    std::unique_ptr<CPlcListCtl> m_pDriverList;
 };
 
 // The grid colours; the creator sets and reads the four colours and the flag.
