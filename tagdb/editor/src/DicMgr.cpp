@@ -189,6 +189,17 @@ CGroupManager* CDicMgr::AddDictionary(MDCDicItem* item) {
     return openDictionary(item->m_strDictionary, item->m_strDllName);
 }
 
+void CDicMgr::CloseDictionary(CGroupManager* manager) {
+    const auto found = std::find(m_dictionaries.begin(), m_dictionaries.end(), manager);
+    if (found == m_dictionaries.end()) return;
+    manager->CloseAllGroups();
+    if (CDicTreeCtrl* dictionaries = tree()) {
+        if (HTREEITEM item = dictionaries->FindDictionaryItem(manager->GetDictionary())) dictionaries->DeleteItem(item);
+    }
+    m_dictionaries.erase(found);
+    delete manager;
+}
+
 BOOL CDicMgr::RemoveDictionary(CGroupManager* manager) {
     if (manager == nullptr || g_pDbMgr == nullptr || !g_pDbMgr->DeleteDictionary(manager->GetDictionary(), 1))
         return FALSE;

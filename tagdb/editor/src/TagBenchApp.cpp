@@ -232,6 +232,8 @@ static CString currentTreeDictionary() {
 
 void CTagBenchApp::OnExportTags() { RunTagExport(currentTreeDictionary()); }
 
+void CTagBenchApp::OnImportTags() { RunTagImport(); }
+
 void CTagBenchApp::OnOptions() {
     CMainFrame* frame = TagBenchMainFrame();
     if (frame == nullptr) return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TagBenchFixture.h"
+#include "testsupport/DialogPictures.h"
 #include "mdb/MDCTagItem.h"
 #include "mdb/MDCTagMgr.h"
 #include "tagbench/ImportFormatMgr.h"
@@ -154,6 +155,11 @@ TEST_F(TagImportExportTest, TheDriversOwnTagFileNamesItsGroups) {
     EXPECT_EQ(ImportCustomTagFile("Drv", records, none, path.c_str(), -1), 0) << "no driver, nothing read";
 }
 
+// A picture of the wizard as it shows its current page.
+void picture(const win32::DialogPilot& wizard, const char* name) {
+    win32::renderWindowToPng(wizard.dialog(), (testsupport::dialogPictureFolder() / name).string());
+}
+
 // The database columns picked as a user does: select, then Add.
 void addColumn(HWND page, int index) {
     ::SendDlgItemMessage(page, IDC_WIZ_DB_COLUMNS, LB_SETSEL, FALSE, -1);
@@ -175,23 +181,27 @@ TEST_F(TagImportExportTest, TheExportWizardCollectsColumnsGroupAndFileAndWritesT
         addColumn(page, kTagName);
         addColumn(page, kTagComment);
         EXPECT_EQ(win32::DialogPilot(page).items(IDC_EXP_COLUMNS), (std::vector<std::string>{"Tag name", "Comments"}));
+        picture(wizard, "tagbench-export-columns.png");
         wizard.press(ID_WIZNEXT);
         ASSERT_EQ(sheet->GetActiveIndex(), 1);
         win32::DialogPilot dictionaries(sheet->GetActivePage()->m_hWnd);
         EXPECT_EQ(dictionaries.text(IDC_EXP_DICTIONARY), "D2") << "the preset dictionary";
         EXPECT_FALSE(dictionaries.isVisible(IDC_EXP_ALL_GROUPS)) << "one group: no choice";
+        picture(wizard, "tagbench-export-dictionary.png");
         wizard.press(ID_WIZNEXT);
         ASSERT_EQ(sheet->GetActiveIndex(), 2);
         win32::DialogPilot file(sheet->GetActivePage()->m_hWnd);
         const std::string proposed = file.text(IDC_EXP_FILE);
         EXPECT_EQ(proposed.substr(proposed.size() - 9), "/D2-H.CSV");
         file.setText(IDC_EXP_FILE, target);
+        picture(wizard, "tagbench-export-file.png");
         wizard.press(ID_WIZNEXT);
         ASSERT_EQ(sheet->GetActiveIndex(), 3);
         win32::DialogPilot summary(sheet->GetActivePage()->m_hWnd);
         EXPECT_EQ(summary.text(IDC_EXP_SUMMARY),
                   "You have selected to export the dictionary 'D2' and 'H' group(s) to the file '" + target + "'");
         EXPECT_FALSE(summary.isVisible(IDC_EXP_WARNING));
+        picture(wizard, "tagbench-export-summary.png");
         wizard.press(ID_WIZFINISH);
     });
     RunTagExport("D2");
@@ -199,6 +209,98 @@ TEST_F(TagImportExportTest, TheExportWizardCollectsColumnsGroupAndFileAndWritesT
     EXPECT_EQ(texts(), (std::vector<std::string>{
                            "No columns have been selected for export. To continue further atleast one column should be exported"}));
     EXPECT_EQ(g_pDicMgr->m_exportColumns[1], kTagComment) << "the column list stays for the next export";
+}
+
+TEST_F(TagImportExportTest, TheImportWizardMakesANewDictionaryFromACsvFile) {
+    const std::string source = folder.write("in.csv", "Name,Address\r\nT1,DB10 DW1\r\nT2,DB10 DW2\r\n").string();
+    folder.write("tags.dat", "x");
+    g_pDicMgr->m_strLastDriverFile = "P32MPLC014.dll";
+    g_pDicMgr->m_nLastModel = 2;
+    g_pDicMgr->m_importColumns = columnsOf({kTagName, kTagAddress});
+    win32::scriptNextDialog([&](win32::DialogPilot& wizard) {
+        EXPECT_EQ(wizard.caption(), "Tag Import");
+        CPropertySheet* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(wizard.dialog()));
+        ASSERT_NE(sheet, nullptr);
+        win32::DialogPilot dictionary(sheet->GetActivePage()->m_hWnd);
+        dictionary.setText(IDC_IMP_DICTIONARY, "D1");
+        wizard.press(ID_WIZNEXT);
+        EXPECT_EQ(sheet->GetActiveIndex(), 0) << "an existing dictionary";
+        dictionary.setText(IDC_IMP_DICTIONARY, "Imp");
+        picture(wizard, "tagbench-import-dictionary.png");
+        wizard.press(ID_WIZNEXT);
+        ASSERT_EQ(sheet->GetActiveIndex(), 1);
+        win32::DialogPilot file(sheet->GetActivePage()->m_hWnd);
+        if (file.isVisible(IDC_IMP_GENERIC)) file.press(IDC_IMP_GENERIC);
+        file.setText(IDC_IMP_GENERIC_FILE, (folder.path() / "tags.dat").string());
+        wizard.press(ID_WIZNEXT);
+        file.setText(IDC_IMP_GENERIC_FILE, (folder.path() / "gone.csv").string());
+        wizard.press(ID_WIZNEXT);
+        EXPECT_EQ(sheet->GetActiveIndex(), 1);
+        file.setText(IDC_IMP_GENERIC_FILE, source);
+        picture(wizard, "tagbench-import-file.png");
+        wizard.press(ID_WIZNEXT);
+        ASSERT_EQ(sheet->GetActiveIndex(), 2);
+        win32::DialogPilot columns(sheet->GetActivePage()->m_hWnd);
+        EXPECT_EQ(columns.items(IDC_IMP_COLUMNS), (std::vector<std::string>{"Tag name", "Logical address"}));
+        columns.setText(IDC_IMP_START_ROW, "2");
+        picture(wizard, "tagbench-import-columns.png");
+        wizard.press(ID_WIZNEXT);
+        ASSERT_EQ(sheet->GetActiveIndex(), 3);
+        EXPECT_NE(win32::DialogPilot(sheet->GetActivePage()->m_hWnd).text(IDC_IMP_SUMMARY).find("'New group'"),
+                  std::string::npos);
+        picture(wizard, "tagbench-import-summary.png");
+        wizard.press(ID_WIZFINISH);
+    });
+    RunTagImport();
+    const std::vector<std::string> shown = texts();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0], "The Dictionary already exist in the database. Select another name");
+    EXPECT_EQ(shown[1], "Invalid file format type / file extension. Select a valid format");
+    EXPECT_EQ(shown[2], "The file is not available. Select an existing file");
+    EXPECT_EQ(shown[3], "2'  tags have been imported into the Dictionary Imp");
+    const std::vector<std::string> stored = tagsOfGroup("Imp", "New group");
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].substr(0, 3), "T1|");
+    EXPECT_NE(g_pDicMgr->FindGroupManager("Imp"), nullptr);
+    EXPECT_EQ(queryText(database, "SELECT DllName FROM DictionaryTable WHERE Dictionary = 'Imp'"), "P32MPLC014.dll");
+}
+
+TEST_F(TagImportExportTest, AnOverwriteThatIsCancelledLeavesTheDictionaryUnderItsName) {
+    tree()->SelectItem(tree()->FindDictionaryItem("D2"));
+    boxes.queueAnswer(IDYES);
+    win32::scriptNextDialog([&](win32::DialogPilot& wizard) {
+        EXPECT_EQ(queryText(database, "SELECT COUNT(*) FROM DictionaryTable WHERE Dictionary = '!@D2#!'"), "1");
+        wizard.press(IDCANCEL);
+    });
+    RunTagImport();
+    EXPECT_EQ(queryText(database, "SELECT COUNT(*) FROM DictionaryTable WHERE Dictionary = 'D2'"), "1");
+    EXPECT_EQ(queryText(database, "SELECT COUNT(*) FROM TagTable t JOIN GroupTable g ON g.GroupId = t.GroupId "
+                                  "WHERE g.Dictionary = 'D2'"),
+              "1");
+    ASSERT_NE(g_pDicMgr->FindGroupManager("D2"), nullptr);
+    EXPECT_NE(tree()->FindDictionaryItem("D2"), nullptr);
+}
+
+TEST_F(TagImportExportTest, AnOverwriteReplacesTheDictionaryOnlyAfterItsTagsAreWritten) {
+    const std::string source = folder.write("new.csv", "N1,DB10 DW1\r\n").string();
+    g_pDicMgr->m_importColumns = columnsOf({kTagName, kTagAddress});
+    tree()->SelectItem(tree()->FindDictionaryItem("D2"));
+    boxes.queueAnswer(IDYES);
+    win32::scriptNextDialog([&](win32::DialogPilot& wizard) {
+        CPropertySheet* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(wizard.dialog()));
+        EXPECT_EQ(win32::DialogPilot(sheet->GetActivePage()->m_hWnd).text(IDC_IMP_DICTIONARY), "D2");
+        wizard.press(ID_WIZNEXT);
+        win32::DialogPilot file(sheet->GetActivePage()->m_hWnd);
+        if (file.isVisible(IDC_IMP_GENERIC)) file.press(IDC_IMP_GENERIC);
+        file.setText(IDC_IMP_GENERIC_FILE, source);
+        wizard.press(ID_WIZNEXT);
+        wizard.press(ID_WIZNEXT);
+        wizard.press(ID_WIZFINISH);
+    });
+    RunTagImport();
+    EXPECT_EQ(tagsOfGroup("D2", "H").size(), 0u) << "the old groups are gone";
+    EXPECT_EQ(tagsOfGroup("D2", "New group").size(), 1u);
+    EXPECT_EQ(queryText(database, "SELECT COUNT(*) FROM DictionaryTable WHERE Dictionary LIKE '!@%'"), "0");
 }
 
 TEST(TagWizardTypes, ANameWithoutExtensionTakesTheChosenTypes) {

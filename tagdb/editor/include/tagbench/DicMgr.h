@@ -35,6 +35,8 @@ public:
     CGroupManager* FindGroupManager(const CString& dictionary) const;
     CGroupManager* AddDictionary(MDCDicItem* item);
     BOOL RemoveDictionary(CGroupManager* manager);
+    // Drops the manager and its tree item, leaving the database as it is.
+    void CloseDictionary(CGroupManager* manager);
     void CloseDictionaries();
     void CopyDictionary(const DragTexts& record);
     void CopyGroup(const DragTexts& record, const CString& targetDictionary);

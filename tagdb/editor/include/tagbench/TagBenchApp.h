@@ -35,7 +35,7 @@ public:
     void OnUpdateRecentFileMenu(CCmdUI* ui);
     void OnAppAbout();
     void OnHelpContents();
-    void OnImportTags() {}
+    void OnImportTags();
     void OnExportTags();
     void OnOptions();
     void OnUpdateTagsCommand(CCmdUI* ui);

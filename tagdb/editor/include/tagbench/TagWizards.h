@@ -4,8 +4,13 @@
 #pragma once
 
 #include "afx/CString.h"
+#include "afxui/CFileDialog.h"
 #include "afxui/CPropertySheet.h"
+#include "tagbench/Dialogs.h"
+#include "tagbench/ImportFormatMgr.h"
 #include "tagbench/TagFile.h"
+
+class MDCDicItem;
 
 // The ids of a column list page's controls.
 struct ColumnPageIds {
@@ -114,3 +119,101 @@ CString ApplyFileTypeChoice(const CString& path, int filterIndex, bool excelList
 
 // The Export Tags command: the wizard, then the export writer.
 void RunTagExport(const CString& presetDictionary);
+
+// ---------------------------------------------------------- the import wizard
+
+// Asks which of the driver's tag-file formats a chosen file is in, when the
+// driver offers more than one: the file dialog runs first, the format list
+// after it.
+class CNativeImportFileDialog : public CFileDialog {
+public:
+    CNativeImportFileDialog(LPCSTR filter, CWnd* parent, CImportFormatMgr* formats);
+    INT_PTR DoModal() override;
+
+    int m_nSelectedFormat = 0;
+
+private:
+    CImportFormatMgr* m_pFormats;
+};
+
+class CImpWizDictionarySelect : public CPropertyPage {
+public:
+    CImpWizDictionarySelect(MDCDicItem* record, CImportFormatMgr* formats, const CString& presetDriver, int presetModel);
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    LRESULT OnWizardNext() override;
+
+    CString m_strDictionary;
+    CString m_strGroup;
+    CDriverModelChoice m_choice;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+
+    MDCDicItem* m_pRecord;
+    CImportFormatMgr* m_pFormats;
+};
+
+class CImpWizFileSelect : public CPropertyPage {
+public:
+    explicit CImpWizFileSelect(CImportFormatMgr* formats);
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    LRESULT OnWizardNext() override;
+
+    int m_nMode = 0;  // 0 generic, 1 the driver's own format
+    CString m_strFile;
+    CString m_strSingleSheet;
+    int m_nFileType = -1;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void arrange();
+    void chooseMode(int mode);
+    void browse(bool native);
+
+    CImportFormatMgr* m_pFormats;
+};
+
+class CImpWizColumnConfig : public CColumnListPage {
+public:
+    CImpWizColumnConfig();
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    LRESULT OnWizardNext() override;
+
+    int m_nStartRow = 1;
+    int m_bGroupColumn = 0;
+};
+
+class CImpWizInfo : public CPropertyPage {
+public:
+    CImpWizInfo(CImpWizDictionarySelect& dictionaryPage, CImpWizFileSelect& filePage, CImpWizColumnConfig& columnPage,
+                CImportFormatMgr* formats);
+    BOOL OnSetActive() override;
+    LRESULT OnWizardBack() override;
+
+protected:
+    CImpWizDictionarySelect& m_dictionaryPage;
+    CImpWizFileSelect& m_filePage;
+    CImpWizColumnConfig& m_columnPage;
+    CImportFormatMgr* m_pFormats;
+};
+
+// The wizard's pages without the worksheet page, which only a workbook
+// reader would need.
+class CImportPropSheet : public CPropertySheet {
+public:
+    CImportPropSheet(MDCDicItem* record, CImportFormatMgr* formats, const CString& presetDriver, int presetModel,
+                     CWnd* parent = nullptr);
+
+    CImpWizDictionarySelect m_dictionary;
+    CImpWizFileSelect m_file;
+    CImpWizColumnConfig m_columns;
+    CImpWizInfo m_info;
+};
+
+// The Import Tags command: the overwrite question, the wizard, the new
+// dictionary, the reading and the writing.
+void RunTagImport();
