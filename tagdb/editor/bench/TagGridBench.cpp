@@ -1,5 +1,6 @@
 // The tag grid on a group of 20,000 tags: open, scroll to the last row,
-// delete 1,000 scattered rows as one undoable step.
+// delete 1,000 scattered rows as one undoable step; and the import of a CSV
+// file of 20,000 tags.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 #include "tagbench/TagBenchDoc.h"
 #include "tagbench/TagBenchView.h"
 #include "tagbench/GroupManager.h"
+#include "tagbench/TagImport.h"
+#include "mdb/MDCDbMgr.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -105,9 +108,37 @@ void BM_DeleteScatteredRows(benchmark::State& state) {
     }
 }
 
+// A CSV file of 20,000 tags read and written into the dictionary's group
+// "New group" (emptied before each round), as the import run does it.
+void BM_ImportCsv(benchmark::State& state) {
+    const std::filesystem::path csv = g_folder / "import.csv";
+    {
+        std::ofstream out(csv, std::ios::binary);
+        for (int i = 0; i < kTags; ++i) out << "I" << i << ",DB10 DW" << (i % 256) << ",WORD(Bin),c" << i << "\r\n";
+    }
+    Session session(makeDatabase());
+    g_pDicMgr->m_importColumns = EmptyColumnList();
+    for (int code : {kTagName, kTagAddress, kTagFormat, kTagComment}) g_pDicMgr->m_importColumns[static_cast<std::size_t>(code - 1)] = code;
+    CGroupManager& groups = *g_pDicMgr->FindGroupManager("D1");
+    std::int64_t rows = 0;
+    for (auto _ : state) {
+        std::vector<MDCTagItem*> records;
+        ReadTextFile("D1", records, csv.c_str(), 0, 1, 0, g_pDicMgr->m_importColumns);
+        rows += WriteImportedTags(groups, records, false).imported;
+        FreeTagRecords(records);
+        state.PauseTiming();
+        sqlite3_exec(groups.GetDbMgr()->GetDatabase()->handle(),
+                     "DELETE FROM TagTable WHERE GroupId IN (SELECT GroupId FROM GroupTable WHERE \"Group\" = 'New group')",
+                     nullptr, nullptr, nullptr);
+        state.ResumeTiming();
+    }
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+}
+
 BENCHMARK(BM_OpenGroup)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ScrollToLastRow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DeleteScatteredRows)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
 
