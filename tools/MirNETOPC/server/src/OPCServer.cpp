@@ -45,6 +45,7 @@ HRESULT COPCServer::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv)
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (pUnkOuter) return CLASS_E_NOAGGREGATION;
+    opc::SetObjectNotice(ServerLockNotice);
     auto* server = new (std::nothrow) COPCServer;
     if (!server) return E_OUTOFMEMORY;
     const HRESULT hr = server->QueryInterface(riid, ppv);
@@ -71,8 +72,12 @@ COPCServer::~COPCServer() {
         std::lock_guard guard(m_groupLock);
         groups.swap(m_groups);
     }
-    // A group its client still holds lives on until that client lets go.
-    for (auto& [handle, group] : groups) group->Release();
+    // A group its client still holds lives on until that client lets go,
+    // and no longer reports to this object.
+    for (auto& [handle, group] : groups) {
+        group->DetachOwner();
+        group->Release();
+    }
     writeLog("OPC server object destroyed");
     std::vector<IOPCShutdown*> sinks;
     {
@@ -115,6 +120,11 @@ COPCGroup* COPCServer::FindGroupByName(const CString& name) {
     for (auto& [handle, group] : m_groups)
         if (group->GetName() == name) return group;
     return nullptr;
+}
+
+OTag* COPCServer::FindTagByPath(const CString& path, ODevice** device) {
+    CDoc* doc = CDoc::Current();
+    return doc ? doc->FindTagByPath(path, device) : nullptr;
 }
 
 void COPCServer::NoteDataDelivered() {

@@ -2,7 +2,7 @@
 // The OPC server object one client gets: it owns the client's groups,
 // reports the server's status and offers the shutdown connection point.
 
-#include <opcserver/OPCGroup.h>
+#include <opc/OPCGroup.h>
 
 #include <afx/CString.h>
 #include <opcda/opcda.h>
@@ -18,7 +18,8 @@ class COPCServer final : public IOPCItemProperties,
                          public IOPCCommon,
                          public IConnectionPointContainer,
                          public IOPCServer,
-                         public IOPCBrowseServerAddressSpace {
+                         public IOPCBrowseServerAddressSpace,
+                         public COPCGroupOwner {
 public:
     // The instance creator of the class object.
     static HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv);
@@ -64,9 +65,11 @@ public:
     HRESULT BrowseAccessPaths(LPCWSTR_OPC, IEnumString**) override;
 
     // The first group of this object with exactly that name (null if none).
-    COPCGroup* FindGroupByName(const CString& name);
+    COPCGroup* FindGroupByName(const CString& name) override;
     // Called by a group that has delivered a data change.
-    void NoteDataDelivered();
+    void NoteDataDelivered() override;
+    IOPCServer* GetOPCServer() override { return this; }
+    OTag* FindTagByPath(const CString& path, ODevice** device) override;
 
     // The shutdown point's slots: 0, 1, then 4 doubling; free ones are null.
     std::size_t ShutdownSlotCount();
