@@ -29,6 +29,12 @@ namespace opctest {
 // test clock; writes may be refused.
 class SimulatedPanel : public CDeviceLink {
 public:
+    ~SimulatedPanel() override
+    {
+        for (auto& [name, entry] : values)
+            VariantClear(&entry.value);
+    }
+
     bool Open(ODevice&) override { return true; }
 
     void ReadTags(ODevice&, OTagList& tags, const std::atomic<LONG>*) override
@@ -261,6 +267,9 @@ protected:
 
     SimulatedPanel panel;
     ThreadGate gate;
+    // The client's sinks outlive the groups they are advised to.
+    opcclient::DataCallbackSink sink;
+    opcclient::StreamAdviseSink streamSink;
     IOPCServer* server = nullptr;
     std::vector<IUnknown*> holds;
     ODevice* plc = nullptr;
