@@ -57,8 +57,7 @@ HRESULT CreateServerInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
     return COPCServer::CreateInstance(pUnkOuter, riid, ppv);
 }
 
-COPCServer::COPCServer() {
-    if (CDoc* doc = CDoc::Current()) m_pBrowsePosition = &doc->m_Root;
+COPCServer::COPCServer() : m_browser(CDoc::Current() ? &CDoc::Current()->m_Root : nullptr) {
     if (CWnd* main = AfxGetMainWnd()) main->ShowWindow(SW_SHOWMINIMIZED);
     writeLog("OPC server object created");
     ServerLockNotice(true);
@@ -306,13 +305,38 @@ HRESULT COPCServer::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) {
     return S_OK;
 }
 
-HRESULT COPCServer::QueryAvailableProperties(LPWSTR_OPC, DWORD*, DWORD**, OLECHAR***, VARTYPE**) { return E_NOTIMPL; }
-HRESULT COPCServer::GetItemProperties(LPWSTR_OPC, DWORD, DWORD*, VARIANT**, HRESULT**) { return E_NOTIMPL; }
-HRESULT COPCServer::LookupItemIDs(LPWSTR_OPC, DWORD, DWORD*, OLECHAR***, HRESULT**) { return E_NOTIMPL; }
-HRESULT COPCServer::QueryOrganization(OPCNAMESPACETYPE*) { return E_NOTIMPL; }
-HRESULT COPCServer::ChangeBrowsePosition(OPCBROWSEDIRECTION, LPCWSTR_OPC) { return E_NOTIMPL; }
-HRESULT COPCServer::BrowseOPCItemIDs(OPCBROWSETYPE, LPCWSTR_OPC, VARTYPE, DWORD, IEnumString**) { return E_NOTIMPL; }
-HRESULT COPCServer::GetItemID(LPWSTR_OPC, OLECHAR**) { return E_NOTIMPL; }
+HRESULT COPCServer::QueryAvailableProperties(LPWSTR_OPC szItemID, DWORD* pdwCount, DWORD** ppPropertyIDs,
+                                             OLECHAR*** ppDescriptions, VARTYPE** ppvtDataTypes) {
+    return opc::QueryAvailableProperties(this, szItemID, pdwCount, ppPropertyIDs, ppDescriptions, ppvtDataTypes);
+}
+
+HRESULT COPCServer::GetItemProperties(LPWSTR_OPC szItemID, DWORD dwCount, DWORD* pdwPropertyIDs, VARIANT** ppvData,
+                                      HRESULT** ppErrors) {
+    return opc::GetItemProperties(this, szItemID, dwCount, pdwPropertyIDs, ppvData, ppErrors);
+}
+
+HRESULT COPCServer::LookupItemIDs(LPWSTR_OPC szItemID, DWORD dwCount, DWORD* pdwPropertyIDs,
+                                  OLECHAR*** ppszNewItemIDs, HRESULT** ppErrors) {
+    return opc::LookupItemIDs(szItemID, dwCount, pdwPropertyIDs, ppszNewItemIDs, ppErrors);
+}
+
+HRESULT COPCServer::QueryOrganization(OPCNAMESPACETYPE* pNameSpaceType) {
+    return m_browser.QueryOrganization(pNameSpaceType);
+}
+
+HRESULT COPCServer::ChangeBrowsePosition(OPCBROWSEDIRECTION dwBrowseDirection, LPCWSTR_OPC szString) {
+    return m_browser.ChangeBrowsePosition(dwBrowseDirection, szString);
+}
+
+HRESULT COPCServer::BrowseOPCItemIDs(OPCBROWSETYPE dwBrowseFilterType, LPCWSTR_OPC, VARTYPE, DWORD,
+                                     IEnumString** ppIEnumString) {
+    return m_browser.BrowseOPCItemIDs(dwBrowseFilterType, ppIEnumString);
+}
+
+HRESULT COPCServer::GetItemID(LPWSTR_OPC szItemDataID, OLECHAR** szItemID) {
+    return m_browser.GetItemID(szItemDataID, szItemID);
+}
+
 HRESULT COPCServer::BrowseAccessPaths(LPCWSTR_OPC, IEnumString**) { return E_NOTIMPL; }
 
 std::size_t COPCServer::ShutdownSlotCount() {

@@ -2,6 +2,7 @@
 // The OPC server object one client gets: it owns the client's groups,
 // reports the server's status and offers the shutdown connection point.
 
+#include <opc/AddressSpace.h>
 #include <opc/OPCGroup.h>
 
 #include <afx/CString.h>
@@ -53,15 +54,20 @@ public:
     HRESULT EnumConnectionPoints(IEnumConnectionPoints** ppEnum) override;
     HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override;
 
-    // IOPCItemProperties and IOPCBrowseServerAddressSpace: the address space
-    // is served elsewhere; until then these answer E_NOTIMPL.
-    HRESULT QueryAvailableProperties(LPWSTR_OPC, DWORD*, DWORD**, OLECHAR***, VARTYPE**) override;
-    HRESULT GetItemProperties(LPWSTR_OPC, DWORD, DWORD*, VARIANT**, HRESULT**) override;
-    HRESULT LookupItemIDs(LPWSTR_OPC, DWORD, DWORD*, OLECHAR***, HRESULT**) override;
-    HRESULT QueryOrganization(OPCNAMESPACETYPE*) override;
-    HRESULT ChangeBrowsePosition(OPCBROWSEDIRECTION, LPCWSTR_OPC) override;
-    HRESULT BrowseOPCItemIDs(OPCBROWSETYPE, LPCWSTR_OPC, VARTYPE, DWORD, IEnumString**) override;
-    HRESULT GetItemID(LPWSTR_OPC, OLECHAR**) override;
+    // IOPCItemProperties
+    HRESULT QueryAvailableProperties(LPWSTR_OPC szItemID, DWORD* pdwCount, DWORD** ppPropertyIDs,
+                                     OLECHAR*** ppDescriptions, VARTYPE** ppvtDataTypes) override;
+    HRESULT GetItemProperties(LPWSTR_OPC szItemID, DWORD dwCount, DWORD* pdwPropertyIDs, VARIANT** ppvData,
+                              HRESULT** ppErrors) override;
+    HRESULT LookupItemIDs(LPWSTR_OPC szItemID, DWORD dwCount, DWORD* pdwPropertyIDs, OLECHAR*** ppszNewItemIDs,
+                          HRESULT** ppErrors) override;
+
+    // IOPCBrowseServerAddressSpace
+    HRESULT QueryOrganization(OPCNAMESPACETYPE* pNameSpaceType) override;
+    HRESULT ChangeBrowsePosition(OPCBROWSEDIRECTION dwBrowseDirection, LPCWSTR_OPC szString) override;
+    HRESULT BrowseOPCItemIDs(OPCBROWSETYPE dwBrowseFilterType, LPCWSTR_OPC szFilterCriteria, VARTYPE vtDataTypeFilter,
+                             DWORD dwAccessRightsFilter, IEnumString** ppIEnumString) override;
+    HRESULT GetItemID(LPWSTR_OPC szItemDataID, OLECHAR** szItemID) override;
     HRESULT BrowseAccessPaths(LPCWSTR_OPC, IEnumString**) override;
 
     // The first group of this object with exactly that name (null if none).
@@ -115,5 +121,5 @@ private:
 
     std::mutex m_timeLock;
     FILETIME m_ftLastUpdate{};
-    OTagGroup* m_pBrowsePosition = nullptr;
+    opc::CAddressSpaceBrowser m_browser;
 };
