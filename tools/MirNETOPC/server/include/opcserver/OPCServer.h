@@ -9,6 +9,7 @@
 #include <opcda/opcda.h>
 #include <win32/thread.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -82,37 +83,11 @@ public:
     std::size_t ShutdownSinkCount();
 
 private:
-    class CShutdownPoint final : public IConnectionPoint {
-    public:
-        explicit CShutdownPoint(COPCServer& owner) : m_owner(owner) {}
-        HRESULT QueryInterface(REFIID riid, void** ppv) override { return m_owner.QueryInterface(riid, ppv); }
-        ULONG AddRef() override { return m_owner.AddRef(); }
-        ULONG Release() override { return m_owner.Release(); }
-        HRESULT GetConnectionInterface(IID* piid) override;
-        HRESULT GetConnectionPointContainer(IConnectionPointContainer** ppCPC) override;
-        HRESULT Advise(IUnknown* pUnkSink, DWORD* pdwCookie) override;
-        HRESULT Unadvise(DWORD dwCookie) override;
-        HRESULT EnumConnections(IEnumConnections** ppEnum) override;
-
-    private:
-        COPCServer& m_owner;
-    };
-
     COPCServer();
     ~COPCServer();
 
-    bool AddSink(IOPCShutdown* sink, DWORD* cookie);
-    IOPCShutdown* RemoveSink(DWORD cookie);
-
-    LONG m_nRef = 0;
-
-    // Guards the shutdown point's slots and cookies.
-    std::mutex m_sinkLock;
-    std::vector<IOPCShutdown*> m_sinkSlots;
-    // One cookie per distinct sink pointer, while any slot holds it.
-    std::map<IOPCShutdown*, DWORD> m_sinkCookies;
-    DWORD m_nextCookie = 1;
-    CShutdownPoint m_shutdownPoint{*this};
+    std::atomic<LONG> m_nRef{0};
+    opc::CSinkPoint m_shutdownPoint;
 
     // Client calls arrive on several threads at once, so the map has a lock.
     std::mutex m_groupLock;
