@@ -4,6 +4,8 @@
 
 #include "GroupSupport.h"
 
+#include <com/unknown.h>
+
 #include <atomic>
 #include <new>
 #include <string>
@@ -14,30 +16,11 @@ namespace {
 
 // The browse results of one position: its child groups (OPC_BRANCH, and
 // OPC_FLAT, which lists the same) or its tags (OPC_LEAF).
-class CEnumBrowseStrings final : public IEnumString {
+class CEnumBrowseStrings final : public com::UnknownImpl<IEnumString, IID_IEnumString> {
 public:
     CEnumBrowseStrings(OTagGroup* group, OPCBROWSETYPE type) : m_pGroup(group), m_nType(type)
     {
         ObjectNotice(true);
-    }
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IEnumString) {
-            *ppv = static_cast<IEnumString*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_nRef; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_nRef;
-        if (left == 0) delete this;
-        return left;
     }
 
     HRESULT Next(ULONG celt, OLECHAR** rgelt, ULONG* pceltFetched) override
@@ -83,7 +66,7 @@ public:
     }
 
 private:
-    ~CEnumBrowseStrings() { ObjectNotice(false); }
+    ~CEnumBrowseStrings() override { ObjectNotice(false); }
 
     bool Branches() const { return m_nType == OPC_BRANCH || m_nType == OPC_FLAT; }
     std::size_t Count() const
@@ -97,7 +80,6 @@ private:
         return Branches() ? m_pGroup->m_Groups[k]->m_strName : m_pGroup->m_Tags[k]->m_strName;
     }
 
-    std::atomic<ULONG> m_nRef{0};
     std::mutex m_lock;
     std::size_t m_nPosition = 0;
     OTagGroup* m_pGroup;

@@ -8,33 +8,16 @@
 
 #include <opccore/SafeLock.h>
 
+#include <com/unknown.h>
+
 #include <new>
 
-class CEnumItemAttributes final : public IEnumOPCItemAttributes {
+class CEnumItemAttributes final : public com::UnknownImpl<IEnumOPCItemAttributes, IID_IEnumOPCItemAttributes> {
 public:
     explicit CEnumItemAttributes(COPCGroup* group) : m_pGroup(group)
     {
         m_pGroup->AddRef();
         opc::ObjectNotice(true);
-    }
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override
-    {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IEnumOPCItemAttributes) {
-            *ppv = static_cast<IEnumOPCItemAttributes*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_nRef; }
-    ULONG Release() override
-    {
-        const ULONG left = --m_nRef;
-        if (left == 0) delete this;
-        return left;
     }
 
     HRESULT Next(ULONG celt, OPCITEMATTRIBUTES** ppItemArray, ULONG* pceltFetched) override
@@ -116,13 +99,12 @@ public:
     }
 
 private:
-    ~CEnumItemAttributes()
+    ~CEnumItemAttributes() override
     {
         m_pGroup->Release();
         opc::ObjectNotice(false);
     }
 
-    std::atomic<ULONG> m_nRef{0};
     COPCGroup* m_pGroup;
     std::mutex m_lock;
     // The smallest server handle not yet returned.

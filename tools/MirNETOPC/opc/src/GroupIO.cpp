@@ -138,11 +138,22 @@ HRESULT COPCGroup::NewRequest(ASyncRequest::Kind kind, DWORD count, const OPCHAN
     return S_OK;
 }
 
-HRESULT COPCGroup::QueueRequest(std::unique_ptr<ASyncRequest> request)
+HRESULT COPCGroup::Submit(ASyncRequest::Kind kind, DWORD count, const OPCHANDLE* handles, const VARIANT* values,
+                          DWORD source, DWORD connection, DWORD* transactionID, DWORD* cancelID, HRESULT** ppErrors)
 {
+    std::unique_ptr<ASyncRequest> request;
+    const HRESULT hr = NewRequest(kind, count, handles, values, source, request, ppErrors);
+    if (FAILED(hr)) return hr;
+    request->m_dwConnection = connection;
     // Queued before the call returns, so a Cancel2 right after it finds the
     // request, and requests run in the order they were made.
     CSafeLockGuard guard(&m_ItemLock, __FILE__, __LINE__);
+    if (cancelID) {
+        request->m_dwTransactionID = *transactionID;
+        *cancelID = request->m_dwCancelID = ++g_lastCancelID;
+    } else {
+        *transactionID = request->m_dwTransactionID = m_dwNextTransactionID++;
+    }
     m_Requests.push_front(std::move(request));
     return S_OK;
 }
@@ -151,39 +162,23 @@ HRESULT COPCGroup::Read(DWORD dwConnection, OPCDATASOURCE dwSource, DWORD dwCoun
                         DWORD* pTransactionID, HRESULT** ppErrors)
 {
     if (!phServer || !pTransactionID || !ppErrors) return E_INVALIDARG;
-    std::unique_ptr<ASyncRequest> request;
-    const HRESULT hr = NewRequest(ASyncRequest::READ, dwCount, phServer, nullptr, dwSource, request, ppErrors);
-    if (FAILED(hr)) return hr;
-    request->m_dwConnection = dwConnection;
-    CSafeLockGuard guard(&m_ItemLock, __FILE__, __LINE__);
-    *pTransactionID = request->m_dwTransactionID = m_dwNextTransactionID++;
-    return QueueRequest(std::move(request));
+    return Submit(ASyncRequest::READ, dwCount, phServer, nullptr, dwSource, dwConnection, pTransactionID, nullptr,
+                  ppErrors);
 }
 
 HRESULT COPCGroup::Write(DWORD dwConnection, DWORD dwCount, OPCHANDLE* phServer, VARIANT* pItemValues,
                          DWORD* pTransactionID, HRESULT** ppErrors)
 {
     if (!phServer || !pItemValues || !pTransactionID || !ppErrors) return E_INVALIDARG;
-    std::unique_ptr<ASyncRequest> request;
-    const HRESULT hr =
-        NewRequest(ASyncRequest::WRITE, dwCount, phServer, pItemValues, OPC_DS_DEVICE, request, ppErrors);
-    if (FAILED(hr)) return hr;
-    request->m_dwConnection = dwConnection;
-    CSafeLockGuard guard(&m_ItemLock, __FILE__, __LINE__);
-    *pTransactionID = request->m_dwTransactionID = m_dwNextTransactionID++;
-    return QueueRequest(std::move(request));
+    return Submit(ASyncRequest::WRITE, dwCount, phServer, pItemValues, OPC_DS_DEVICE, dwConnection, pTransactionID,
+                  nullptr, ppErrors);
 }
 
 HRESULT COPCGroup::Refresh(DWORD dwConnection, OPCDATASOURCE dwSource, DWORD* pTransactionID)
 {
     if (!pTransactionID) return E_INVALIDARG;
-    std::unique_ptr<ASyncRequest> request;
-    const HRESULT hr = NewRequest(ASyncRequest::REFRESH, 0, nullptr, nullptr, dwSource, request, nullptr);
-    if (FAILED(hr)) return hr;
-    request->m_dwConnection = dwConnection;
-    CSafeLockGuard guard(&m_ItemLock, __FILE__, __LINE__);
-    *pTransactionID = request->m_dwTransactionID = m_dwNextTransactionID++;
-    return QueueRequest(std::move(request));
+    return Submit(ASyncRequest::REFRESH, 0, nullptr, nullptr, dwSource, dwConnection, pTransactionID, nullptr,
+                  nullptr);
 }
 
 HRESULT COPCGroup::Cancel(DWORD) { return E_NOTIMPL; }
@@ -192,36 +187,22 @@ HRESULT COPCGroup::Read(DWORD dwCount, OPCHANDLE* phServer, DWORD dwTransactionI
                         HRESULT** ppErrors)
 {
     if (!phServer || !pdwCancelID || !ppErrors) return E_INVALIDARG;
-    std::unique_ptr<ASyncRequest> request;
-    const HRESULT hr = NewRequest(ASyncRequest::READ, dwCount, phServer, nullptr, OPC_DS_DEVICE, request, ppErrors);
-    if (FAILED(hr)) return hr;
-    request->m_dwTransactionID = dwTransactionID;
-    *pdwCancelID = request->m_dwCancelID = ++g_lastCancelID;
-    return QueueRequest(std::move(request));
+    return Submit(ASyncRequest::READ, dwCount, phServer, nullptr, OPC_DS_DEVICE, 0, &dwTransactionID, pdwCancelID,
+                  ppErrors);
 }
 
 HRESULT COPCGroup::Write(DWORD dwCount, OPCHANDLE* phServer, VARIANT* pItemValues, DWORD dwTransactionID,
                          DWORD* pdwCancelID, HRESULT** ppErrors)
 {
     if (!phServer || !pItemValues || !pdwCancelID || !ppErrors) return E_INVALIDARG;
-    std::unique_ptr<ASyncRequest> request;
-    const HRESULT hr =
-        NewRequest(ASyncRequest::WRITE, dwCount, phServer, pItemValues, OPC_DS_DEVICE, request, ppErrors);
-    if (FAILED(hr)) return hr;
-    request->m_dwTransactionID = dwTransactionID;
-    *pdwCancelID = request->m_dwCancelID = ++g_lastCancelID;
-    return QueueRequest(std::move(request));
+    return Submit(ASyncRequest::WRITE, dwCount, phServer, pItemValues, OPC_DS_DEVICE, 0, &dwTransactionID,
+                  pdwCancelID, ppErrors);
 }
 
 HRESULT COPCGroup::Refresh2(OPCDATASOURCE dwSource, DWORD dwTransactionID, DWORD* pdwCancelID)
 {
     if (!pdwCancelID) return E_INVALIDARG;
-    std::unique_ptr<ASyncRequest> request;
-    const HRESULT hr = NewRequest(ASyncRequest::REFRESH, 0, nullptr, nullptr, dwSource, request, nullptr);
-    if (FAILED(hr)) return hr;
-    request->m_dwTransactionID = dwTransactionID;
-    *pdwCancelID = request->m_dwCancelID = ++g_lastCancelID;
-    return QueueRequest(std::move(request));
+    return Submit(ASyncRequest::REFRESH, 0, nullptr, nullptr, dwSource, 0, &dwTransactionID, pdwCancelID, nullptr);
 }
 
 HRESULT COPCGroup::Cancel2(DWORD dwCancelID)

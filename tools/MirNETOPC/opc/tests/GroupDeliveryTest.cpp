@@ -13,14 +13,6 @@ namespace {
 
 FILETIME stamp(DWORD low) { return FILETIME{low, 0x01DA0000}; }
 
-template <typename T>
-T at(const std::vector<BYTE>& bytes, std::size_t offset)
-{
-    T value{};
-    if (offset + sizeof(T) <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof(T));
-    return value;
-}
-
 }  // namespace
 
 TEST_F(GroupTest, TheNextCycleWaitsTheRestOfThePeriodAndNeverUnder50ms)

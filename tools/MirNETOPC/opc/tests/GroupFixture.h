@@ -115,6 +115,15 @@ inline VARIANT i4(LONG v)
     return value;
 }
 
+// A record of a stream at an offset (zero past the end).
+template <typename T>
+T at(const std::vector<BYTE>& bytes, std::size_t offset)
+{
+    T value{};
+    if (offset + sizeof(T) <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof(T));
+    return value;
+}
+
 // Parks each group thread at its wait until the test lets it run one turn.
 class ThreadGate {
 public:

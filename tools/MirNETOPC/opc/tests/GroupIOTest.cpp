@@ -9,18 +9,6 @@ using namespace opctest;
 using opc::GroupWait;
 using opcclient::Callback;
 
-namespace {
-
-template <typename T>
-T at(const std::vector<BYTE>& bytes, std::size_t offset)
-{
-    T value{};
-    if (offset + sizeof(T) <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof(T));
-    return value;
-}
-
-}  // namespace
-
 TEST_F(GroupTest, DA1RequestsAreNumberedFromTwoInCallOrder)
 {
     auto* items = AddGroup<IOPCItemMgt>(u"G");

@@ -269,7 +269,11 @@ private:
     void UpdateCycle(DWORD& wait);
     bool CompareItems();
 
-    HRESULT QueueRequest(std::unique_ptr<ASyncRequest> request);
+    // Queues a request. DA 1.0 calls (no cancelID) number it from the group's
+    // counter into *transactionID; DA 2.0 calls keep the client's transaction
+    // ID and get a process-wide cancel ID.
+    HRESULT Submit(ASyncRequest::Kind kind, DWORD count, const OPCHANDLE* handles, const VARIANT* values,
+                   DWORD source, DWORD connection, DWORD* transactionID, DWORD* cancelID, HRESULT** ppErrors);
     HRESULT NewRequest(ASyncRequest::Kind kind, DWORD count, const OPCHANDLE* handles, const VARIANT* values,
                        DWORD source, std::unique_ptr<ASyncRequest>& request, HRESULT** ppErrors);
     void CarryOut(ASyncRequest& request, Deliveries& result);
