@@ -40,26 +40,11 @@ HRESULT COPCGroup::Read(OPCDATASOURCE dwSource, DWORD dwCount, OPCHANDLE* phServ
     if (!phServer || !ppItemValues || !ppErrors) return E_INVALIDARG;
     *ppErrors = nullptr;
     auto* states = opc::taskArray<OPCITEMSTATE>(dwCount);
-    auto* errors = states ? opc::taskArray<HRESULT>(dwCount) : nullptr;
-    if (!errors) {
-        CoTaskMemFree(states);
-        return E_OUTOFMEMORY;
-    }
-    HRESULT hr = S_OK;
+    if (!states) return E_OUTOFMEMORY;
     CSafeLockGuard guard(&m_ItemLock, __FILE__, __LINE__);
-    for (DWORD k = 0; k < dwCount; ++k) {
-        VariantInit(&states[k].vDataValue);
-        if (phServer[k] == 0) {
-            freeStates(states, k + 1);
-            CoTaskMemFree(errors);
-            return E_FAIL;
-        }
-        COPCItem* item = FindItem(phServer[k]);
-        if (!item) {
-            errors[k] = OPC_E_INVALIDHANDLE;
-            hr = S_FALSE;
-            continue;
-        }
+    const HRESULT hr = opc::forEachHandle(dwCount, phServer, ppErrors, [&](DWORD k, OPCHANDLE handle) {
+        COPCItem* item = FindItem(handle);
+        if (!item) return OPC_E_INVALIDHANDLE;
         OTag& tag = *item->m_pTag;
         const bool cache = dwSource == OPC_DS_CACHE;
         if (!cache && tag.m_pDevice) {
@@ -72,10 +57,13 @@ HRESULT COPCGroup::Read(OPCDATASOURCE dwSource, DWORD dwCount, OPCHANDLE* phServ
         state.ftTimeStamp = tag.m_TimeStamp;
         state.wQuality = cache && (!m_bActive || !item->m_bActive) ? OPC_QUALITY_OUT_OF_SERVICE : tag.m_nQuality;
         VariantCopy(&state.vDataValue, &tag.m_Value);
-        errors[k] = S_OK;
+        return S_OK;
+    });
+    if (FAILED(hr)) {
+        freeStates(states, dwCount);
+        return hr;
     }
     *ppItemValues = states;
-    *ppErrors = errors;
     return hr;
 }
 
@@ -83,26 +71,16 @@ HRESULT COPCGroup::Write(DWORD dwCount, OPCHANDLE* phServer, VARIANT* pItemValue
 {
     if (!phServer || !pItemValues || !ppErrors) return E_INVALIDARG;
     *ppErrors = nullptr;
-    auto* errors = opc::taskArray<HRESULT>(dwCount);
-    if (!errors) return E_OUTOFMEMORY;
-    HRESULT hr = S_OK;
+    bool unknown = false;
     CSafeLockGuard guard(&m_ItemLock, __FILE__, __LINE__);
-    for (DWORD k = 0; k < dwCount; ++k) {
-        if (phServer[k] == 0) {
-            CoTaskMemFree(errors);
-            return E_FAIL;
-        }
-        COPCItem* item = FindItem(phServer[k]);
-        if (!item) {
-            errors[k] = OPC_E_INVALIDHANDLE;
-            hr = S_FALSE;
-            continue;
-        }
-        // A panel that refuses the value fails the item, not the call.
-        errors[k] = WriteItem(*item, pItemValues[k]) ? S_OK : E_FAIL;
-    }
-    *ppErrors = errors;
-    return hr;
+    const HRESULT hr = opc::forEachHandle(dwCount, phServer, ppErrors, [&](DWORD k, OPCHANDLE handle) {
+        COPCItem* item = FindItem(handle);
+        unknown = unknown || !item;
+        if (!item) return OPC_E_INVALIDHANDLE;
+        return WriteItem(*item, pItemValues[k]) ? S_OK : E_FAIL;
+    });
+    // A panel that refuses a value fails its item, not the call.
+    return hr == S_FALSE && !unknown ? S_OK : hr;
 }
 
 // ---- requests ----

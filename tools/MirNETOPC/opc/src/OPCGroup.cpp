@@ -516,28 +516,6 @@ HRESULT COPCGroup::ValidateItems(DWORD dwCount, OPCITEMDEF* pItemArray, BOOL, OP
     return hr;
 }
 
-namespace {
-// The errors of a handle-array call: a null handle ends the whole call with
-// E_FAIL (earlier entries keep their change); an unknown one fails its entry.
-template <typename Step>
-HRESULT forEachHandle(DWORD count, const OPCHANDLE* handles, HRESULT** ppErrors, Step step)
-{
-    auto* errors = taskArray<HRESULT>(count);
-    if (!errors) return E_OUTOFMEMORY;
-    HRESULT hr = S_OK;
-    for (DWORD k = 0; k < count; ++k) {
-        if (handles[k] == 0) {
-            CoTaskMemFree(errors);
-            return E_FAIL;
-        }
-        errors[k] = step(handles[k]);
-        if (FAILED(errors[k])) hr = S_FALSE;
-    }
-    *ppErrors = errors;
-    return hr;
-}
-}  // namespace
-
 HRESULT COPCGroup::RemoveItems(DWORD dwCount, OPCHANDLE* phServer, HRESULT** ppErrors)
 {
     if (!phServer || !ppErrors) return E_INVALIDARG;
@@ -546,7 +524,7 @@ HRESULT COPCGroup::RemoveItems(DWORD dwCount, OPCHANDLE* phServer, HRESULT** ppE
     line.Format("Enter RemoveItems(%ld) ", static_cast<long>(dwCount));
     writeLog(line);
     CSafeLockGuard guard(&m_ItemLock, __FILE__, __LINE__);
-    const HRESULT hr = forEachHandle(dwCount, phServer, ppErrors, [&](OPCHANDLE handle) {
+    const HRESULT hr = opc::forEachHandle(dwCount, phServer, ppErrors, [&](DWORD k, OPCHANDLE handle) {
         const auto found = m_Items.find(handle);
         if (found == m_Items.end()) return OPC_E_INVALIDHANDLE;
         RemoveFromPollList(found->second->m_pTag);
@@ -565,7 +543,7 @@ HRESULT COPCGroup::SetActiveState(DWORD dwCount, OPCHANDLE* phServer, BOOL bActi
     if (!phServer || !ppErrors) return E_INVALIDARG;
     *ppErrors = nullptr;
     CSafeLockGuard guard(&m_ItemLock, __FILE__, __LINE__);
-    return forEachHandle(dwCount, phServer, ppErrors, [&](OPCHANDLE handle) {
+    return opc::forEachHandle(dwCount, phServer, ppErrors, [&](DWORD k, OPCHANDLE handle) {
         COPCItem* item = FindItem(handle);
         if (!item) return OPC_E_INVALIDHANDLE;
         if (bActive && !item->m_bActive) item->m_bPending = TRUE;
@@ -584,12 +562,10 @@ HRESULT COPCGroup::SetClientHandles(DWORD dwCount, OPCHANDLE* phServer, OPCHANDL
     if (!phServer || !phClient || !ppErrors) return E_INVALIDARG;
     *ppErrors = nullptr;
     CSafeLockGuard guard(&m_ItemLock, __FILE__, __LINE__);
-    DWORD k = 0;
-    return forEachHandle(dwCount, phServer, ppErrors, [&](OPCHANDLE handle) {
+    return opc::forEachHandle(dwCount, phServer, ppErrors, [&](DWORD k, OPCHANDLE handle) {
         COPCItem* item = FindItem(handle);
-        const OPCHANDLE client = phClient[k++];
         if (!item) return OPC_E_INVALIDHANDLE;
-        item->m_hClient = client;
+        item->m_hClient = phClient[k];
         return S_OK;
     });
 }
@@ -600,10 +576,9 @@ HRESULT COPCGroup::SetDatatypes(DWORD dwCount, OPCHANDLE* phServer, VARTYPE* pRe
     if (!phServer || !pRequestedDatatypes || !ppErrors) return E_INVALIDARG;
     *ppErrors = nullptr;
     CSafeLockGuard guard(&m_ItemLock, __FILE__, __LINE__);
-    DWORD k = 0;
-    return forEachHandle(dwCount, phServer, ppErrors, [&](OPCHANDLE handle) {
+    return opc::forEachHandle(dwCount, phServer, ppErrors, [&](DWORD k, OPCHANDLE handle) {
         COPCItem* item = FindItem(handle);
-        const VARTYPE type = pRequestedDatatypes[k++];
+        const VARTYPE type = pRequestedDatatypes[k];
         if (!item) return OPC_E_INVALIDHANDLE;
         item->m_vtRequested = type == VT_EMPTY ? item->m_pTag->m_vtDataType : type;
         return S_OK;
