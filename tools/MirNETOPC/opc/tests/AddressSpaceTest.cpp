@@ -30,6 +30,7 @@ protected:
         GroupTest::SetUp();
         // Groups made for property reads run freely.
         opc::SetWaitFunction({});
+        gated = false;
         opcservertest::addDevice(doc, "PLC2");
         browser = As<IOPCBrowseServerAddressSpace>(server, IID_IOPCBrowseServerAddressSpace);
         properties = As<IOPCItemProperties>(server, IID_IOPCItemProperties);

@@ -148,12 +148,12 @@ public:
         }
     }
 
-    // Waits until a thread of the kind is parked.
-    bool Parked(opc::GroupWait kind)
+    // Waits until `threads` threads of the kind are parked.
+    bool Parked(opc::GroupWait kind, int threads = 1)
     {
         std::unique_lock guard(m_lock);
         auto& state = m_states[static_cast<int>(kind)];
-        return m_changed.wait_for(guard, std::chrono::seconds(20), [&] { return state.parked > 0; });
+        return m_changed.wait_for(guard, std::chrono::seconds(20), [&] { return state.parked >= threads; });
     }
 
     // Lets the parked thread of the kind run one turn and waits until it is
@@ -223,6 +223,13 @@ protected:
                                    iid, &group),
                   S_OK);
         if (group) holds.push_back(group);
+        // A new group's threads first run a turn of their own; the test starts
+        // once both are parked.
+        ++groupsMade;
+        if (gated) {
+            EXPECT_TRUE(gate.Parked(opc::GroupWait::Update, groupsMade));
+            EXPECT_TRUE(gate.Parked(opc::GroupWait::Request, groupsMade));
+        }
         return reinterpret_cast<T*>(group);
     }
 
@@ -276,6 +283,8 @@ protected:
 
     SimulatedPanel panel;
     ThreadGate gate;
+    bool gated = true;
+    int groupsMade = 0;
     // The client's sinks outlive the groups they are advised to.
     opcclient::DataCallbackSink sink;
     opcclient::StreamAdviseSink streamSink;
