@@ -10,6 +10,8 @@
 
 #include <com/unknown.h>
 
+#include <algorithm>
+#include <iterator>
 #include <new>
 
 class CEnumItemAttributes final : public com::UnknownImpl<IEnumOPCItemAttributes, IID_IEnumOPCItemAttributes> {
@@ -26,12 +28,15 @@ public:
         *ppItemArray = nullptr;
         if (pceltFetched) *pceltFetched = 0;
         std::lock_guard own(m_lock);
-        auto* records = opc::taskArray<OPCITEMATTRIBUTES>(celt);
-        if (!records) return E_OUTOFMEMORY;
         ULONG filled = 0;
+        OPCITEMATTRIBUTES* records = nullptr;
         {
             CSafeLockGuard guard(&m_pGroup->m_ItemLock, __FILE__, __LINE__);
             auto it = m_pGroup->m_Items.lower_bound(m_nNext);
+            // Room for what is left, however many the client asked for.
+            const auto left = static_cast<ULONG>(std::distance(it, m_pGroup->m_Items.end()));
+            records = opc::taskArray<OPCITEMATTRIBUTES>(std::min(celt, left));
+            if (!records) return E_OUTOFMEMORY;
             for (; filled < celt && it != m_pGroup->m_Items.end(); ++it) {
                 const COPCItem& item = *it->second;
                 OPCITEMATTRIBUTES& record = records[filled];

@@ -101,11 +101,12 @@ HRESULT COPCGroup::NewRequest(ASyncRequest::Kind kind, DWORD count, const OPCHAN
         if (handles) request->m_hServer.assign(handles, handles + count);
         if (values) {
             request->m_Values.resize(count);
+            request->m_Errors.assign(count, S_OK);
             for (DWORD k = 0; k < count; ++k) {
                 VariantInit(&request->m_Values[k]);
-                VariantCopy(&request->m_Values[k], &values[k]);
+                // A value that cannot be copied is never written.
+                request->m_Errors[k] = VariantCopy(&request->m_Values[k], &values[k]);
             }
-            request->m_Errors.assign(count, S_OK);
         }
     } catch (const std::bad_alloc&) {
         request.reset();
@@ -289,6 +290,7 @@ void COPCGroup::CarryOut(ASyncRequest& request, Deliveries& result)
         opc::writeLog("Processing ASyncRequest::WRITE... ");
         for (DWORD k = 0; k < request.m_dwCount; ++k) {
             if (!m_bRequestRunning) return;
+            if (FAILED(request.m_Errors[k])) continue;
             COPCItem* item = FindItem(request.m_hServer[k]);
             request.m_Errors[k] =
                 !item ? OPC_E_INVALIDHANDLE : WriteItem(*item, request.m_Values[k]) ? S_OK : E_FAIL;

@@ -457,12 +457,14 @@ HRESULT COPCGroup::AddItems(DWORD dwCount, OPCITEMDEF* pItemArray, OPCITEMRESULT
             }
             std::unique_ptr<COPCItem> item;
             const OPCHANDLE handle = NewItemHandle();
+            bool polled = false;
             try {
                 AddToPollList(device, tag);
+                polled = true;
                 item = std::make_unique<COPCItem>(tag, def.hClient, def.vtRequestedDataType);
                 m_Items.emplace(handle, nullptr);
             } catch (const std::bad_alloc&) {
-                if (item) RemoveFromPollList(tag);
+                if (polled) RemoveFromPollList(tag);
                 errors[k] = E_OUTOFMEMORY;
                 hr = S_FALSE;
                 line.Format("\tAdded item '%s'", static_cast<const char*>(id));

@@ -159,6 +159,15 @@ TEST_F(GroupTest, TheAttributesEnumeratorReportsTheTagsOwnNames)
     EXPECT_EQ(attributes->Skip(1), S_FALSE) << "at the end";
     EXPECT_EQ(attributes->Reset(), S_OK);
     EXPECT_EQ(attributes->Skip(2), S_OK);
+    // A count far beyond the items takes no memory for records that cannot be filled.
+    EXPECT_EQ(attributes->Reset(), S_OK);
+    ASSERT_EQ(attributes->Next(0xFFFFFFFF, &records, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 2u);
+    for (ULONG k = 0; k < fetched; ++k) {
+        CoTaskMemFree(records[k].szItemID);
+        CoTaskMemFree(records[k].szAccessPath);
+    }
+    CoTaskMemFree(records);
 }
 
 TEST_F(GroupTest, GroupsLetGoOfTheTreeBeforeTheDocumentGoes)
