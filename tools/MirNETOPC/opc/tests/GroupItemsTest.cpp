@@ -172,11 +172,17 @@ TEST_F(GroupTest, TheAttributesEnumeratorReportsTheTagsOwnNames)
 
 TEST_F(GroupTest, GroupsLetGoOfTheTreeBeforeTheDocumentGoes)
 {
+    // A document made later is the one the server objects serve.
+    auto* other = new CDoc;
+    auto* device = new ODevice;
+    device->m_strName = "PLC9";
+    other->m_Root.AddGroup(device);
+    opcservertest::addTag(*opcservertest::addGroup(*device, "G"), "T");
     auto* items = AddGroup<IOPCItemMgt>(u"G");
-    AddItems(items, {u"PLC1.Motors.Speed"});
-    ASSERT_EQ(speed->m_nItemCount, 1);
-    COPCGroup::ReleaseAllTags();
-    EXPECT_EQ(speed->m_nItemCount, 0);
-    EXPECT_EQ(plc->m_nMonitorCount, 0);
+    ASSERT_EQ(AddItems(items, {u"PLC9.G.T"}).hr, S_OK);
+    // Its client still holds the group when the document goes; the group
+    // must not touch the tag when it finally goes too.
+    delete other;
     EXPECT_EQ(AddItems(items, {u"PLC1.Motors.Speed"}).errors[0], OPC_E_UNKNOWNITEMID);
+    EXPECT_EQ(static_cast<COPCGroup*>(items)->PollListLength(), 0u);
 }
