@@ -198,11 +198,26 @@ void COPCGroup::DropItems()
 
 void COPCGroup::ReleaseAllTags()
 {
-    std::lock_guard guard(opc::g_groupsLock);
-    for (COPCGroup* group : opc::liveGroups()) {
+    // The groups are held while their threads stop, without the registry's
+    // lock: a thread may be inside a callback that lets its group go.
+    std::vector<COPCGroup*> groups;
+    {
+        std::lock_guard guard(opc::g_groupsLock);
+        for (COPCGroup* group : opc::liveGroups()) {
+            LONG count = group->m_nRef.load();
+            while (count > 0 && !group->m_nRef.compare_exchange_weak(count, count + 1)) {
+            }
+            if (count > 0) groups.push_back(group);
+        }
+    }
+    for (COPCGroup* group : groups) {
         group->StopThreads();
         group->DropItems();
-        group->m_bTagsReleased = true;
+        {
+            CSafeLockGuard guard(&group->m_ItemLock, __FILE__, __LINE__);
+            group->m_bTagsReleased = true;
+        }
+        group->Release();
     }
 }
 
@@ -246,12 +261,9 @@ ULONG COPCGroup::AddRef() { return static_cast<ULONG>(++m_nRef); }
 ULONG COPCGroup::Release()
 {
     const LONG left = --m_nRef;
-    if (left == 0) {
-        // A reference taken and dropped while the group goes must not bring
-        // the count to zero a second time.
-        m_nRef = 1;
-        delete this;
-    }
+    // The count stays at zero while the group goes, so the document cannot
+    // take it up again.
+    if (left == 0) delete this;
     return static_cast<ULONG>(left);
 }
 
