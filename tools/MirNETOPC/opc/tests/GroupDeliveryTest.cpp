@@ -239,3 +239,42 @@ TEST_F(StreamTest, TheTimeStreamCarriesTheTagsTimeStampsAndStringsFollowTheirRec
     EXPECT_EQ(at<char16_t>(bytes, item.dwValueOffset + 22), u'b');
     EXPECT_EQ(data->DUnadvise(connection), S_OK);
 }
+
+TEST_F(GroupTest, NewClientHandlesAndTypesShowInTheNextDelivery)
+{
+    auto* items = AddGroup<IOPCItemMgt>(u"G");
+    Advise(items, sink);
+    panel.Set("Speed", i2(6));
+    const Added added = AddItems(items, {u"PLC1.Motors.Speed"}, TRUE, {1});
+    OPCHANDLE handle = added.results[0].hServer;
+    OPCHANDLE client = 90;
+    VARTYPE type = VT_BSTR;
+    HRESULT* errors = nullptr;
+    ASSERT_EQ(items->SetClientHandles(1, &handle, &client, &errors), S_OK);
+    CoTaskMemFree(errors);
+    ASSERT_EQ(items->SetDatatypes(1, &handle, &type, &errors), S_OK);
+    CoTaskMemFree(errors);
+    ASSERT_TRUE(gate.Step(GroupWait::Update));
+    ASSERT_EQ(sink.Received().size(), 1u);
+    EXPECT_EQ(sink.Received()[0].clients, std::vector<OPCHANDLE>{90});
+    EXPECT_EQ(sink.Received()[0].types, std::vector<VARTYPE>{VT_BSTR}) << "converted at delivery";
+}
+
+TEST_F(GroupTest, ValidationMakesNoItem)
+{
+    auto* items = AddGroup<IOPCItemMgt>(u"G");
+    std::u16string ids[] = {u"PLC1.Motors.Torque", u"PLC1.Nothing"};
+    OPCITEMDEF defs[2] = {};
+    defs[0].szItemID = ids[0].data();
+    defs[1].szItemID = ids[1].data();
+    OPCITEMRESULT* results = nullptr;
+    HRESULT* errors = nullptr;
+    ASSERT_EQ(items->ValidateItems(2, defs, FALSE, &results, &errors), S_FALSE);
+    EXPECT_EQ(errors[0], S_OK);
+    EXPECT_EQ(errors[1], OPC_E_UNKNOWNITEMID);
+    EXPECT_EQ(results[0].vtCanonicalDataType, VT_I2);
+    CoTaskMemFree(results);
+    CoTaskMemFree(errors);
+    EXPECT_EQ(torque->m_nItemCount, 0);
+    EXPECT_EQ(static_cast<COPCGroup*>(items)->PollListLength(), 0u);
+}
