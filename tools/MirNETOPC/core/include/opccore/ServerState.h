@@ -19,7 +19,8 @@ public:
     virtual ~CDeviceLink() = default;
     // Opens the device's socket with its parameters; false on failure.
     virtual bool Open(ODevice& device) = 0;
-    // One pass over the tags; stops early once *running becomes 0.
+    // One pass over the tags; stops early once *running becomes 0 (a null
+    // running flag never stops it).
     virtual void ReadTags(ODevice& device, OTagList& tags, const std::atomic<LONG>* running) = 0;
     // Sends one value, already in the tag's own type; true when the panel took it.
     virtual bool WriteTag(ODevice&, OTag&, const VARIANT&) { return false; }
