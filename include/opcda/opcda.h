@@ -3,6 +3,7 @@
 // and qualities, for the server and for its clients.
 
 #include <com/objbase.h>
+#include <com/objidl.h>
 #include <com/ocidl.h>
 #include <opcda/opcerror.h>
 
@@ -252,6 +253,28 @@ protected:
     ~IOPCSyncIO() = default;
 };
 
+// OPC DA 1.0 asynchronous I/O: the results come back through the group's
+// IDataObject advise connection that dwConnection names.
+struct IOPCAsyncIO : IUnknown {
+    virtual HRESULT Read(DWORD dwConnection, OPCDATASOURCE dwSource, DWORD dwCount, OPCHANDLE* phServer,
+                         DWORD* pTransactionID, HRESULT** ppErrors) = 0;
+    virtual HRESULT Write(DWORD dwConnection, DWORD dwCount, OPCHANDLE* phServer, VARIANT* pItemValues,
+                          DWORD* pTransactionID, HRESULT** ppErrors) = 0;
+    virtual HRESULT Refresh(DWORD dwConnection, OPCDATASOURCE dwSource, DWORD* pTransactionID) = 0;
+    virtual HRESULT Cancel(DWORD dwTransactionID) = 0;
+
+protected:
+    ~IOPCAsyncIO() = default;
+};
+
+struct IOPCPublicGroupStateMgt : IUnknown {
+    virtual HRESULT GetState(BOOL* pPublic) = 0;
+    virtual HRESULT MoveToPublic() = 0;
+
+protected:
+    ~IOPCPublicGroupStateMgt() = default;
+};
+
 struct IOPCAsyncIO2 : IUnknown {
     virtual HRESULT Read(DWORD dwCount, OPCHANDLE* phServer, DWORD dwTransactionID, DWORD* pdwCancelID,
                          HRESULT** ppErrors) = 0;
@@ -281,3 +304,73 @@ struct IOPCDataCallback : IUnknown {
 protected:
     ~IOPCDataCallback() = default;
 };
+
+// The data-advise streams (formats "OPCSTMFORMATDATA", "OPCSTMFORMATDATATIME"
+// and "OPCSTMFORMATWRITECOMPLETE") in the standard's 32-bit layout: a group
+// header, one item header per item, then for data streams the values as
+// 16-byte VARIANT records (pointer fields 0) with string and array data
+// right behind each. Offsets count from the start of the stream.
+#pragma pack(push, 1)
+struct OPCGROUPHEADER {
+    DWORD dwSize;
+    DWORD dwItemCount;
+    OPCHANDLE hClientGroup;
+    DWORD dwTransactionID;
+    HRESULT hrStatus;
+};
+static_assert(sizeof(OPCGROUPHEADER) == 20);
+
+struct OPCITEMHEADER1 {
+    OPCHANDLE hClient;
+    DWORD dwValueOffset;
+    WORD wQuality;
+    WORD wReserved;
+    FILETIME ftTimeStampItem;
+};
+static_assert(sizeof(OPCITEMHEADER1) == 20);
+
+struct OPCITEMHEADER2 {
+    OPCHANDLE hClient;
+    DWORD dwValueOffset;
+    WORD wQuality;
+    WORD wReserved;
+};
+static_assert(sizeof(OPCITEMHEADER2) == 12);
+
+struct OPCGROUPHEADERWRITE {
+    DWORD dwItemCount;
+    OPCHANDLE hClientGroup;
+    DWORD dwTransactionID;
+    HRESULT hrStatus;
+};
+static_assert(sizeof(OPCGROUPHEADERWRITE) == 16);
+
+struct OPCITEMHEADERWRITE {
+    OPCHANDLE hClient;
+    HRESULT dwError;
+};
+static_assert(sizeof(OPCITEMHEADERWRITE) == 8);
+
+// A VARIANT as a 32-bit process lays it out; the value bytes hold the number
+// itself, and 0 where the value is a pointer.
+struct OPCVARIANT32 {
+    VARTYPE vt;
+    WORD wReserved1;
+    WORD wReserved2;
+    WORD wReserved3;
+    BYTE value[8];
+};
+static_assert(sizeof(OPCVARIANT32) == 16);
+
+// A one-dimensional SAFEARRAY descriptor as a 32-bit process lays it out.
+struct OPCSAFEARRAY32 {
+    USHORT cDims;
+    USHORT fFeatures;
+    ULONG cbElements;
+    ULONG cLocks;
+    DWORD pvData;
+    ULONG cElements;
+    LONG lLbound;
+};
+static_assert(sizeof(OPCSAFEARRAY32) == 24);
+#pragma pack(pop)

@@ -1,5 +1,7 @@
 #include "opccore/ServerState.h"
 
+#include "opccore/SafeLock.h"
+
 #include <win32/time.h>
 
 CServerState& CServerState::Get()
@@ -30,4 +32,24 @@ void CServerState::ReadTags(ODevice& device, OTagList& tags, const std::atomic<L
 {
     if (CDeviceLink* link = m_pDeviceLink.load())
         link->ReadTags(device, tags, running);
+}
+
+bool CServerState::WriteTag(ODevice& device, OTag& tag, const VARIANT& value)
+{
+    CDeviceLink* link = m_pDeviceLink.load();
+    if (!link)
+        return false;
+    VARIANT converted;
+    VariantInit(&converted);
+    const HRESULT hr = tag.m_vtDataType == VT_EMPTY ? VariantCopy(&converted, &value)
+                                                    : VariantChangeType(&converted, &value, 0, tag.m_vtDataType);
+    bool written = SUCCEEDED(hr) && link->WriteTag(device, tag, converted);
+    if (written) {
+        CSafeLockGuard guard(&m_ProtocolLock, __FILE__, __LINE__);
+        written = SUCCEEDED(VariantCopy(&tag.m_Value, &converted));
+        tag.m_TimeStamp = CurrentFileTime();
+        tag.m_nQuality = kQualityGood;
+    }
+    VariantClear(&converted);
+    return written;
 }

@@ -1,5 +1,7 @@
 #include <opcserver/ComServer.h>
 
+#include <opc/OPCGroup.h>
+
 #include <opcserver/resource.h>
 
 #include <opccore/ServerState.h>
@@ -91,9 +93,10 @@ COPCClipboardFormats& COPCClipboardFormats::Get() {
 }
 
 void COPCClipboardFormats::Register() {
-    cfData = RegisterClipboardFormat("OPCSTMFORMATDATA");
-    cfDataTime = RegisterClipboardFormat("OPCSTMFORMATDATATIME");
-    cfWriteComplete = RegisterClipboardFormat("OPCSTMFORMATWRITECOMPLETE");
+    const auto& formats = opc::StreamFormats::Get();
+    cfData = formats.data;
+    cfDataTime = formats.dataTime;
+    cfWriteComplete = formats.writeComplete;
 }
 
 void ServerLockNotice(bool lock) {

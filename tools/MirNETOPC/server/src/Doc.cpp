@@ -4,6 +4,7 @@
 #include "opcserver/XmlConfigWriter.h"
 #include "opcserver/resource.h"
 
+#include <opc/OPCGroup.h>
 #include <opccore/SafeLock.h>
 
 #include <Hourglass.h>
@@ -128,6 +129,9 @@ CDoc::CDoc()
 CDoc::~CDoc()
 {
     StopMonitor();
+    // Groups whose clients still hold them must not poll or keep tags of a
+    // tree that is going.
+    COPCGroup::ReleaseAllTags();
     ClearTree();
     CDoc* self = this;
     g_document.compare_exchange_strong(self, nullptr);

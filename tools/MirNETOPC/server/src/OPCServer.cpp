@@ -45,6 +45,7 @@ HRESULT COPCServer::CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv)
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     if (pUnkOuter) return CLASS_E_NOAGGREGATION;
+    opc::SetObjectNotice(ServerLockNotice);
     auto* server = new (std::nothrow) COPCServer;
     if (!server) return E_OUTOFMEMORY;
     const HRESULT hr = server->QueryInterface(riid, ppv);
@@ -56,8 +57,10 @@ HRESULT CreateServerInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv) {
     return COPCServer::CreateInstance(pUnkOuter, riid, ppv);
 }
 
-COPCServer::COPCServer() {
-    if (CDoc* doc = CDoc::Current()) m_pBrowsePosition = &doc->m_Root;
+COPCServer::COPCServer()
+    : m_shutdownPoint(static_cast<IOPCItemProperties&>(*this), static_cast<IConnectionPointContainer&>(*this),
+                      IID_IOPCShutdown, lifetimeNotice),
+      m_browser(CDoc::Current() ? &CDoc::Current()->m_Root : nullptr) {
     if (CWnd* main = AfxGetMainWnd()) main->ShowWindow(SW_SHOWMINIMIZED);
     writeLog("OPC server object created");
     ServerLockNotice(true);
@@ -71,16 +74,14 @@ COPCServer::~COPCServer() {
         std::lock_guard guard(m_groupLock);
         groups.swap(m_groups);
     }
-    // A group its client still holds lives on until that client lets go.
-    for (auto& [handle, group] : groups) group->Release();
-    writeLog("OPC server object destroyed");
-    std::vector<IOPCShutdown*> sinks;
-    {
-        std::lock_guard guard(m_sinkLock);
-        sinks.swap(m_sinkSlots);
+    // A group its client still holds lives on until that client lets go,
+    // and no longer reports to this object.
+    for (auto& [handle, group] : groups) {
+        group->DetachOwner();
+        group->Release();
     }
-    for (IOPCShutdown* sink : sinks)
-        if (sink) sink->Release();
+    writeLog("OPC server object destroyed");
+    m_shutdownPoint.Clear();
 }
 
 HRESULT COPCServer::QueryInterface(REFIID riid, void** ppv) {
@@ -97,10 +98,10 @@ HRESULT COPCServer::QueryInterface(REFIID riid, void** ppv) {
     return S_OK;
 }
 
-ULONG COPCServer::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_nRef)); }
+ULONG COPCServer::AddRef() { return static_cast<ULONG>(++m_nRef); }
 
 ULONG COPCServer::Release() {
-    const LONG left = InterlockedDecrement(&m_nRef);
+    const LONG left = --m_nRef;
     if (left == 0) {
         // Anything that takes and drops a reference while the object goes
         // must not bring the count to zero a second time.
@@ -115,6 +116,11 @@ COPCGroup* COPCServer::FindGroupByName(const CString& name) {
     for (auto& [handle, group] : m_groups)
         if (group->GetName() == name) return group;
     return nullptr;
+}
+
+OTag* COPCServer::FindTagByPath(const CString& path, ODevice** device) {
+    CDoc* doc = CDoc::Current();
+    return doc ? doc->FindTagByPath(path, device) : nullptr;
 }
 
 void COPCServer::NoteDataDelivered() {
@@ -296,143 +302,40 @@ HRESULT COPCServer::FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) {
     return S_OK;
 }
 
-HRESULT COPCServer::QueryAvailableProperties(LPWSTR_OPC, DWORD*, DWORD**, OLECHAR***, VARTYPE**) { return E_NOTIMPL; }
-HRESULT COPCServer::GetItemProperties(LPWSTR_OPC, DWORD, DWORD*, VARIANT**, HRESULT**) { return E_NOTIMPL; }
-HRESULT COPCServer::LookupItemIDs(LPWSTR_OPC, DWORD, DWORD*, OLECHAR***, HRESULT**) { return E_NOTIMPL; }
-HRESULT COPCServer::QueryOrganization(OPCNAMESPACETYPE*) { return E_NOTIMPL; }
-HRESULT COPCServer::ChangeBrowsePosition(OPCBROWSEDIRECTION, LPCWSTR_OPC) { return E_NOTIMPL; }
-HRESULT COPCServer::BrowseOPCItemIDs(OPCBROWSETYPE, LPCWSTR_OPC, VARTYPE, DWORD, IEnumString**) { return E_NOTIMPL; }
-HRESULT COPCServer::GetItemID(LPWSTR_OPC, OLECHAR**) { return E_NOTIMPL; }
+HRESULT COPCServer::QueryAvailableProperties(LPWSTR_OPC szItemID, DWORD* pdwCount, DWORD** ppPropertyIDs,
+                                             OLECHAR*** ppDescriptions, VARTYPE** ppvtDataTypes) {
+    return opc::QueryAvailableProperties(this, szItemID, pdwCount, ppPropertyIDs, ppDescriptions, ppvtDataTypes);
+}
+
+HRESULT COPCServer::GetItemProperties(LPWSTR_OPC szItemID, DWORD dwCount, DWORD* pdwPropertyIDs, VARIANT** ppvData,
+                                      HRESULT** ppErrors) {
+    return opc::GetItemProperties(this, szItemID, dwCount, pdwPropertyIDs, ppvData, ppErrors);
+}
+
+HRESULT COPCServer::LookupItemIDs(LPWSTR_OPC szItemID, DWORD dwCount, DWORD* pdwPropertyIDs,
+                                  OLECHAR*** ppszNewItemIDs, HRESULT** ppErrors) {
+    return opc::LookupItemIDs(szItemID, dwCount, pdwPropertyIDs, ppszNewItemIDs, ppErrors);
+}
+
+HRESULT COPCServer::QueryOrganization(OPCNAMESPACETYPE* pNameSpaceType) {
+    return m_browser.QueryOrganization(pNameSpaceType);
+}
+
+HRESULT COPCServer::ChangeBrowsePosition(OPCBROWSEDIRECTION dwBrowseDirection, LPCWSTR_OPC szString) {
+    return m_browser.ChangeBrowsePosition(dwBrowseDirection, szString);
+}
+
+HRESULT COPCServer::BrowseOPCItemIDs(OPCBROWSETYPE dwBrowseFilterType, LPCWSTR_OPC, VARTYPE, DWORD,
+                                     IEnumString** ppIEnumString) {
+    return m_browser.BrowseOPCItemIDs(dwBrowseFilterType, ppIEnumString);
+}
+
+HRESULT COPCServer::GetItemID(LPWSTR_OPC szItemDataID, OLECHAR** szItemID) {
+    return m_browser.GetItemID(szItemDataID, szItemID);
+}
+
 HRESULT COPCServer::BrowseAccessPaths(LPCWSTR_OPC, IEnumString**) { return E_NOTIMPL; }
 
-std::size_t COPCServer::ShutdownSlotCount() {
-    std::lock_guard guard(m_sinkLock);
-    return m_sinkSlots.size();
-}
+std::size_t COPCServer::ShutdownSlotCount() { return m_shutdownPoint.SlotCount(); }
 
-std::size_t COPCServer::ShutdownSinkCount() {
-    std::lock_guard guard(m_sinkLock);
-    return static_cast<std::size_t>(std::count_if(m_sinkSlots.begin(), m_sinkSlots.end(),
-                                                  [](IOPCShutdown* sink) { return sink != nullptr; }));
-}
-
-bool COPCServer::AddSink(IOPCShutdown* sink, DWORD* cookie) {
-    try {
-        if (m_sinkSlots.empty()) {
-            m_sinkSlots.push_back(sink);
-        } else {
-            if (m_sinkSlots.size() == 1) m_sinkSlots.resize(4, nullptr);
-            auto free = std::find(m_sinkSlots.begin(), m_sinkSlots.end(), nullptr);
-            if (free != m_sinkSlots.end()) {
-                *free = sink;
-            } else {
-                const std::size_t half = m_sinkSlots.size();
-                m_sinkSlots.resize(half * 2, nullptr);
-                m_sinkSlots[half] = sink;
-            }
-        }
-        auto [entry, fresh] = m_sinkCookies.try_emplace(sink, 0);
-        if (fresh) {
-            DWORD next = m_nextCookie;
-            auto inUse = [&](DWORD c) {
-                for (auto& [pointer, given] : m_sinkCookies)
-                    if (given == c) return true;
-                return false;
-            };
-            while (next == 0 || inUse(next)) ++next;
-            entry->second = next;
-            m_nextCookie = next + 1;
-        }
-        *cookie = entry->second;
-        return true;
-    } catch (const std::bad_alloc&) {
-        // Take the pointer back out if only the cookie table failed.
-        for (IOPCShutdown*& slot : m_sinkSlots)
-            if (slot == sink) {
-                slot = nullptr;
-                break;
-            }
-        return false;
-    }
-}
-
-IOPCShutdown* COPCServer::RemoveSink(DWORD cookie) {
-    auto entry = std::find_if(m_sinkCookies.begin(), m_sinkCookies.end(),
-                              [&](const auto& pair) { return pair.second == cookie; });
-    if (cookie == 0 || entry == m_sinkCookies.end()) return nullptr;
-    IOPCShutdown* sink = entry->first;
-    if (m_sinkSlots.size() == 1) {
-        if (m_sinkSlots[0] != sink) return nullptr;
-        m_sinkSlots.clear();
-    } else {
-        auto slot = std::find(m_sinkSlots.begin(), m_sinkSlots.end(), sink);
-        if (slot == m_sinkSlots.end()) return nullptr;
-        *slot = nullptr;
-    }
-    if (std::find(m_sinkSlots.begin(), m_sinkSlots.end(), sink) == m_sinkSlots.end()) m_sinkCookies.erase(entry);
-    return sink;
-}
-
-HRESULT COPCServer::CShutdownPoint::GetConnectionInterface(IID* piid) {
-    if (!piid) return E_POINTER;
-    *piid = IID_IOPCShutdown;
-    return S_OK;
-}
-
-HRESULT COPCServer::CShutdownPoint::GetConnectionPointContainer(IConnectionPointContainer** ppCPC) {
-    if (!ppCPC) return E_POINTER;
-    return m_owner.QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(ppCPC));
-}
-
-HRESULT COPCServer::CShutdownPoint::Advise(IUnknown* pUnkSink, DWORD* pdwCookie) {
-    if (!pUnkSink || !pdwCookie) return E_POINTER;
-    *pdwCookie = 0;
-    IOPCShutdown* sink = nullptr;
-    const HRESULT hr = pUnkSink->QueryInterface(IID_IOPCShutdown, reinterpret_cast<void**>(&sink));
-    if (hr == E_NOINTERFACE) return CONNECT_E_CANNOTCONNECT;
-    if (FAILED(hr)) return hr;
-    bool added = false;
-    {
-        std::lock_guard guard(m_owner.m_sinkLock);
-        added = m_owner.AddSink(sink, pdwCookie);
-    }
-    if (added) return S_OK;
-    *pdwCookie = 0;
-    sink->Release();
-    return CONNECT_E_ADVISELIMIT;
-}
-
-HRESULT COPCServer::CShutdownPoint::Unadvise(DWORD dwCookie) {
-    IOPCShutdown* removed = nullptr;
-    {
-        std::lock_guard guard(m_owner.m_sinkLock);
-        removed = m_owner.RemoveSink(dwCookie);
-    }
-    if (!removed) return CONNECT_E_NOCONNECTION;
-    // Released outside the lock: the sink may call back into this object.
-    removed->Release();
-    return S_OK;
-}
-
-HRESULT COPCServer::CShutdownPoint::EnumConnections(IEnumConnections** ppEnum) {
-    if (!ppEnum) return E_POINTER;
-    *ppEnum = nullptr;
-    std::vector<CONNECTDATA> records;
-    IEnumConnections* made = nullptr;
-    {
-        std::lock_guard guard(m_owner.m_sinkLock);
-        try {
-            records.reserve(m_owner.m_sinkSlots.size());
-        } catch (const std::bad_alloc&) {
-            return E_OUTOFMEMORY;
-        }
-        for (IOPCShutdown* sink : m_owner.m_sinkSlots)
-            if (sink) records.push_back({sink, m_owner.m_sinkCookies[sink]});
-        // The enumerator takes its own reference on each sink while the
-        // slots still hold theirs.
-        made = com::newConnectionsEnumerator(records.data(), static_cast<ULONG>(records.size()), lifetimeNotice);
-    }
-    if (!made) return E_OUTOFMEMORY;
-    *ppEnum = made;
-    return S_OK;
-}
+std::size_t COPCServer::ShutdownSinkCount() { return m_shutdownPoint.SinkCount(); }

@@ -19,8 +19,11 @@ public:
     virtual ~CDeviceLink() = default;
     // Opens the device's socket with its parameters; false on failure.
     virtual bool Open(ODevice& device) = 0;
-    // One pass over the tags; stops early once *running becomes 0.
+    // One pass over the tags; stops early once *running becomes 0 (a null
+    // running flag never stops it).
     virtual void ReadTags(ODevice& device, OTagList& tags, const std::atomic<LONG>* running) = 0;
+    // Sends one value, already in the tag's own type; true when the panel took it.
+    virtual bool WriteTag(ODevice&, OTag&, const VARIANT&) { return false; }
 };
 
 class CServerState {
@@ -45,6 +48,10 @@ public:
     std::atomic<CDeviceLink*> m_pDeviceLink{nullptr};
     bool OpenDevice(ODevice& device);
     void ReadTags(ODevice& device, OTagList& tags, const std::atomic<LONG>* running);
+    // Converts the value to the tag's type and sends it; only a value the
+    // panel took becomes the tag's value, stamped now with good quality.
+    // Takes the protocol lock only for that, so the caller must not hold it.
+    bool WriteTag(ODevice& device, OTag& tag, const VARIANT& value);
 
     CServerState(const CServerState&) = delete;
     CServerState& operator=(const CServerState&) = delete;

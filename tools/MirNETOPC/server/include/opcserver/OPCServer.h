@@ -2,12 +2,14 @@
 // The OPC server object one client gets: it owns the client's groups,
 // reports the server's status and offers the shutdown connection point.
 
-#include <opcserver/OPCGroup.h>
+#include <opc/AddressSpace.h>
+#include <opc/OPCGroup.h>
 
 #include <afx/CString.h>
 #include <opcda/opcda.h>
 #include <win32/thread.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -18,7 +20,8 @@ class COPCServer final : public IOPCItemProperties,
                          public IOPCCommon,
                          public IConnectionPointContainer,
                          public IOPCServer,
-                         public IOPCBrowseServerAddressSpace {
+                         public IOPCBrowseServerAddressSpace,
+                         public COPCGroupOwner {
 public:
     // The instance creator of the class object.
     static HRESULT CreateInstance(IUnknown* pUnkOuter, REFIID riid, void** ppv);
@@ -52,58 +55,39 @@ public:
     HRESULT EnumConnectionPoints(IEnumConnectionPoints** ppEnum) override;
     HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** ppCP) override;
 
-    // IOPCItemProperties and IOPCBrowseServerAddressSpace: the address space
-    // is served elsewhere; until then these answer E_NOTIMPL.
-    HRESULT QueryAvailableProperties(LPWSTR_OPC, DWORD*, DWORD**, OLECHAR***, VARTYPE**) override;
-    HRESULT GetItemProperties(LPWSTR_OPC, DWORD, DWORD*, VARIANT**, HRESULT**) override;
-    HRESULT LookupItemIDs(LPWSTR_OPC, DWORD, DWORD*, OLECHAR***, HRESULT**) override;
-    HRESULT QueryOrganization(OPCNAMESPACETYPE*) override;
-    HRESULT ChangeBrowsePosition(OPCBROWSEDIRECTION, LPCWSTR_OPC) override;
-    HRESULT BrowseOPCItemIDs(OPCBROWSETYPE, LPCWSTR_OPC, VARTYPE, DWORD, IEnumString**) override;
-    HRESULT GetItemID(LPWSTR_OPC, OLECHAR**) override;
+    // IOPCItemProperties
+    HRESULT QueryAvailableProperties(LPWSTR_OPC szItemID, DWORD* pdwCount, DWORD** ppPropertyIDs,
+                                     OLECHAR*** ppDescriptions, VARTYPE** ppvtDataTypes) override;
+    HRESULT GetItemProperties(LPWSTR_OPC szItemID, DWORD dwCount, DWORD* pdwPropertyIDs, VARIANT** ppvData,
+                              HRESULT** ppErrors) override;
+    HRESULT LookupItemIDs(LPWSTR_OPC szItemID, DWORD dwCount, DWORD* pdwPropertyIDs, OLECHAR*** ppszNewItemIDs,
+                          HRESULT** ppErrors) override;
+
+    // IOPCBrowseServerAddressSpace
+    HRESULT QueryOrganization(OPCNAMESPACETYPE* pNameSpaceType) override;
+    HRESULT ChangeBrowsePosition(OPCBROWSEDIRECTION dwBrowseDirection, LPCWSTR_OPC szString) override;
+    HRESULT BrowseOPCItemIDs(OPCBROWSETYPE dwBrowseFilterType, LPCWSTR_OPC szFilterCriteria, VARTYPE vtDataTypeFilter,
+                             DWORD dwAccessRightsFilter, IEnumString** ppIEnumString) override;
+    HRESULT GetItemID(LPWSTR_OPC szItemDataID, OLECHAR** szItemID) override;
     HRESULT BrowseAccessPaths(LPCWSTR_OPC, IEnumString**) override;
 
     // The first group of this object with exactly that name (null if none).
-    COPCGroup* FindGroupByName(const CString& name);
+    COPCGroup* FindGroupByName(const CString& name) override;
     // Called by a group that has delivered a data change.
-    void NoteDataDelivered();
+    void NoteDataDelivered() override;
+    IOPCServer* GetOPCServer() override { return this; }
+    OTag* FindTagByPath(const CString& path, ODevice** device) override;
 
     // The shutdown point's slots: 0, 1, then 4 doubling; free ones are null.
     std::size_t ShutdownSlotCount();
     std::size_t ShutdownSinkCount();
 
 private:
-    class CShutdownPoint final : public IConnectionPoint {
-    public:
-        explicit CShutdownPoint(COPCServer& owner) : m_owner(owner) {}
-        HRESULT QueryInterface(REFIID riid, void** ppv) override { return m_owner.QueryInterface(riid, ppv); }
-        ULONG AddRef() override { return m_owner.AddRef(); }
-        ULONG Release() override { return m_owner.Release(); }
-        HRESULT GetConnectionInterface(IID* piid) override;
-        HRESULT GetConnectionPointContainer(IConnectionPointContainer** ppCPC) override;
-        HRESULT Advise(IUnknown* pUnkSink, DWORD* pdwCookie) override;
-        HRESULT Unadvise(DWORD dwCookie) override;
-        HRESULT EnumConnections(IEnumConnections** ppEnum) override;
-
-    private:
-        COPCServer& m_owner;
-    };
-
     COPCServer();
     ~COPCServer();
 
-    bool AddSink(IOPCShutdown* sink, DWORD* cookie);
-    IOPCShutdown* RemoveSink(DWORD cookie);
-
-    LONG m_nRef = 0;
-
-    // Guards the shutdown point's slots and cookies.
-    std::mutex m_sinkLock;
-    std::vector<IOPCShutdown*> m_sinkSlots;
-    // One cookie per distinct sink pointer, while any slot holds it.
-    std::map<IOPCShutdown*, DWORD> m_sinkCookies;
-    DWORD m_nextCookie = 1;
-    CShutdownPoint m_shutdownPoint{*this};
+    std::atomic<LONG> m_nRef{0};
+    opc::CSinkPoint m_shutdownPoint;
 
     // Client calls arrive on several threads at once, so the map has a lock.
     std::mutex m_groupLock;
@@ -112,5 +96,5 @@ private:
 
     std::mutex m_timeLock;
     FILETIME m_ftLastUpdate{};
-    OTagGroup* m_pBrowsePosition = nullptr;
+    opc::CAddressSpaceBrowser m_browser;
 };

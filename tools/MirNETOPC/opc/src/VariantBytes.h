@@ -1,0 +1,24 @@
+#pragma once
+// VARIANT values compared by type and bytes, and written in the 32-bit
+// layout of the data-advise streams.
+
+#include <com/oleauto.h>
+#include <opcda/opcda.h>
+
+#include <vector>
+
+namespace opc {
+
+// Bytes of a scalar of the type (0 for types without a number: empty, null,
+// strings, arrays); for pointer types the 32-bit size.
+std::size_t scalarSize(VARTYPE vt);
+
+// Same type and same value; different types are different values.
+bool variantsEqual(const VARIANT& a, const VARIANT& b);
+
+// The 16-byte record, then a string's length prefix, characters and
+// terminator, or an array's 24-byte descriptor and its first dimension's
+// elements (pointer elements as 0).
+void appendVariant32(std::vector<BYTE>& out, const VARIANT& value);
+
+}  // namespace opc
