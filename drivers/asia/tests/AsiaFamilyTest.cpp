@@ -191,6 +191,7 @@ TEST_F(AsiaMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
         {61, 79, "79.79.64", 0xC0, 0x40, "Samsung Brain V4.00"},
         {9, 27, "27.27.64", 0xC0, 0x40, "Mitsubishi FX V4.00"},
         {213, 231, "231.231.67", 0x88, 0x43, "Mitsubishi FX E v4.3"},
+        {34, 52, "52.52.66", 0xC0, 0x42, "Keyence KV V4.02"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -622,6 +623,7 @@ TEST_F(AsiaMember, SetupDialogsShowTheMembersControls) {
         {9, "Mitsubishi FX - PLC Setup"},
         {213, "Mitsubishi FX Eth - PLC Setup"},
         {36, "Mitsubishi MELSEC-A - PLC Setup"},
+        {34, "Keyence KV - PLC Setup"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -1839,4 +1841,110 @@ TEST_F(FxMember, EthernetFxPageMovesAFieldToTheFirstConfiguredNode) {
     ExpDeleteNetNodeData(network, 6);
     GlobalUnlock(networkBlock);
     GlobalFree(networkBlock);
+}
+
+// The members on the one-byte panel form: node, area code, 16-bit byte address.
+struct IdecPanel {
+    BYTE code;
+    WORD byteAddress;
+    BYTE bit;
+};
+
+class IdecMember : public TenByteMember {
+protected:
+    IdecPanel toPanel(const uPLCADR& field, uPLCSETUP setup) {
+        uPLCADR address = field;
+        BYTE panel[6] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+        IdecPanel p{};
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(
+                      panel, &address, &setup, &p.bit, 0, 0),
+                  1u);
+        EXPECT_EQ(panel[4], 0xEE) << "the panel form has four bytes";
+        p.code = panel[1];
+        p.byteAddress = static_cast<WORD>(panel[2] | panel[3] << 8);
+        return p;
+    }
+    struct PanelCase {
+        WORD model;
+        const char* input;
+        Q10 expected;
+        IdecPanel panel;
+        const char* written;
+    };
+    // Reads each text into a WORD field of `startArea` and checks the field
+    // address, its panel form and the text it writes back.
+    void checkPanelForms(WORD startArea, std::initializer_list<PanelCase> cases) {
+        for (const auto& c : cases) {
+            uPLCADR address = address10({kWord, startArea, 0, 0, 0});
+            ASSERT_TRUE(parse(c.input, address, setupOf(c.model))) << c.input;
+            const WORD got = address.common.format, area = address.common.area, offset = address.common.offset,
+                       bit = address.common.bit;
+            EXPECT_EQ(got, c.expected.format) << c.input;
+            EXPECT_EQ(area, c.expected.area) << c.input;
+            EXPECT_EQ(offset, c.expected.offset) << c.input;
+            EXPECT_EQ(bit, c.expected.bit) << c.input;
+            EXPECT_EQ(address.common.byteIndex, c.expected.position) << c.input;
+            const IdecPanel p = toPanel(address, setupOf(c.model));
+            EXPECT_EQ(p.code, c.panel.code) << c.input;
+            EXPECT_EQ(p.byteAddress, c.panel.byteAddress) << c.input;
+            EXPECT_EQ(p.bit, c.panel.bit) << c.input;
+            EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+        }
+    }
+    // A new field's record as InitPlcDefaults request 4 leaves it.
+    tagFIELDREC newField(WORD model) {
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup = setupOf(model);
+        tagFIELDREC field{};
+        EXPECT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, &field, 4));
+        return field;
+    }
+    std::array<BYTE, 13> protocolRecord(const uPLCSETUP& setup) {
+        std::array<BYTE, 13> record{};
+        uPLCSETUP copy = setup;
+        exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(
+            record.data(), &copy, nullptr);
+        return record;
+    }
+};
+
+TEST_F(IdecMember, KeyenceRelaysAreBitsOfChannelWords) {
+    load(34);
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 4u);
+    // Byte addresses after the byte order of the panel's words: the bit in
+    // byte 4 of a relay channel reaches the panel in byte 5.
+    checkPanelForms(6, {
+        {4, "I2 05", {kBit, 1, 2, 6, 0}, {0, 5, 5}, "I2 05"},
+        {4, "DM100", {kWord, 6, 100, 0, 0}, {4, 200, 0}, "DM100"},
+        {4, "CTHV1", {kWord, 14, 1, 0, 0}, {13, 2, 0}, "CTHV1"},
+        {4, "TV10", {kWord, 8, 10, 0, 0}, {7, 20, 0}, "TV10"},
+        {4, "TPV10", {kWord, 9, 10, 0, 0}, {8, 20, 0}, "TPV10"},
+        {4, "T10", {kBit, 7, 10, 0, 0}, {6, 0, 2}, "T10"},
+        {4, "I2", {kWord, 1, 2, 0, 0}, {0, 4, 0}, "I2"},
+        {4, "O5 15", {kBit, 2, 5, 16, 0}, {1, 10, 7}, "O5 15"},
+        {5, "CR39", {kWord, 22, 39, 0, 0}, {19, 78, 0}, "CR39"},
+    });
+    checkTexts(6, {
+        {4, "SR20", kWord, true, {kWord, 5, 20, 3, 0}, "SR20"},
+        {4, "DM10000", kWord, false, {}, nullptr},
+        {4, "CTH2", kWord, false, {}, nullptr},
+    });
+    // Areas a model lacks are read but refused for fields.
+    EXPECT_TRUE(validText("SR20 03", 4, kBit, 6));
+    EXPECT_FALSE(validText("SR20 03", 5, kBit, 6));
+    EXPECT_FALSE(validText("DT1", 1, kWord, 6));
+    EXPECT_TRUE(validText("DT1", 5, kWord, 6));
+    EXPECT_EQ(plcString(4), "Keyence KV-KV300.");
+}
+
+TEST_F(IdecMember, KeyenceNewFieldsAreUnsignedDataMemoryWords) {
+    load(34);
+    const tagFIELDREC field = newField(4);
+    const WORD area = field.address.common.area, format = field.address.common.format;
+    EXPECT_EQ(area, 6);
+    EXPECT_EQ(format, kWord);
+    EXPECT_EQ(field.display.flags & kDispSigned, 0);
+    const DWORD maximum = field.display.maximum, minimum = field.display.minimum;
+    EXPECT_EQ(maximum, 65535u);
+    EXPECT_EQ(minimum, 0u);
 }
