@@ -168,7 +168,7 @@ std::optional<Parsed> parseInArea(std::string_view text, WORD model, const uPLCA
     const LONG offset = static_cast<LONG>(parsed.offset);
     const WORD spinFormat = special ? WORD{kAscii} : parsed.format;
     const int mask = special ? kMaskFit | kMaskWritable : kMaskFit;
-    if (SpinAreaOffset(model, offset, spinFormat, area, width, mask, 2) != offset || offset < 0) return std::nullopt;
+    if (SpinMemberOffset(model, offset, spinFormat, area, width, mask, 2) != offset || offset < 0) return std::nullopt;
     readBitPart(rest, model, *match, width, parsed);
     return parsed;
 }
@@ -212,6 +212,15 @@ std::optional<DWORD> OffsetOfTextNumber(WORD model, WORD area, std::int64_t numb
     const BYTE size = ThisMember().groups.size;
     if (static_cast<DWORD>(n) % groupSpan(size) >= size || n > 0xFFFF) return std::nullopt;
     return ConvertGroupedOffset(model, area, 1, static_cast<DWORD>(n));
+}
+
+LONG SpinMemberOffset(WORD model, LONG value, WORD format, WORD area, int width, int mask, int step) {
+    const LONG spun = SpinAreaOffset(model, value, format, area, width, mask, step);
+    const bool aligns = ThisMember().byteAlignedBitAreas && GetAreaElementSize(model, area) == 0 &&
+                        (format != kBit || (mask & kMaskBlock) != 0);
+    if (!aligns || spun % 8 == 0) return spun;
+    const LONG aligned = spun - spun % 8 + (step == 0 ? 8 : 0);
+    return SpinAreaOffset(model, aligned, format, area, width, mask, 2);
 }
 
 std::string OffsetText(WORD model, WORD area, DWORD offset) {
@@ -263,6 +272,8 @@ BOOL FormatAsiaAddress(char* text, std::size_t size, const uPLCSETUP* setup, con
     const char separator = GetBitSeparatorChar(model);
     if (format == kBit && bits > 0 && bit >= 1 && bit <= bits)
         out += separator + bitText(bit);
+    else if (ThisMember().bytePositionText && valueSize(format, width) == 1 && bits >= 16 && 8 * position < bits)
+        out += separator + std::to_string(position);
     else if (perFormat && format != kBit && valueSize(format, width) < bits / 8 && 8 * position <= bits)
         out += separator + bitText(1u + 8u * static_cast<UINT>(position));
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });

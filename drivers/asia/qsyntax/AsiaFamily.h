@@ -148,6 +148,11 @@ struct Member {
     // Per area (index 0 unused): what the number of an address text lies below
     // the offset, so texts use the controller's own numbering; empty: none.
     std::span<const LONG> textBases;
+    // A BYTE field in a word writes its byte position in decimal after the separator ("D10.1").
+    bool bytePositionText = false;
+    // In a bit area, a field of another format than BIT (or of an ASCII
+    // length) starts on a byte: offsets are aligned down, or up when stepped up.
+    bool byteAlignedBitAreas = false;
     // A format one model refuses in an area whatever the field; null: none.
     bool (*refusesFormat)(WORD model, WORD format, WORD area) = nullptr;
     // A formatter of the member's own; null: the family's.
@@ -239,6 +244,9 @@ std::optional<DWORD> OffsetOfTextNumber(WORD model, WORD area, std::int64_t numb
 bool HasOffsetTextRule();
 // The offset as an address text writes it, in the area's radix (upper case).
 std::string OffsetText(WORD model, WORD area, DWORD offset);
+
+// SpinAreaOffset with the member's byte alignment in bit areas.
+LONG SpinMemberOffset(WORD model, LONG value, WORD format, WORD area, int width, int mask, int step);
 
 // The prefix of an area (kind 0 the general one, kind 1 the one of the format); empty when none.
 bool GetAreaPrefixText(WORD model, WORD area, WORD format, int kind, char* text, std::size_t size);

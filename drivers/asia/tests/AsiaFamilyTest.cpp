@@ -192,6 +192,7 @@ TEST_F(AsiaMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
         {9, 27, "27.27.64", 0xC0, 0x40, "Mitsubishi FX V4.00"},
         {213, 231, "231.231.67", 0x88, 0x43, "Mitsubishi FX E v4.3"},
         {34, 52, "52.52.66", 0xC0, 0x42, "Keyence KV V4.02"},
+        {19, 37, "37.37.65", 0xC0, 0x41, "IDEC FA Series V4.01"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -624,6 +625,7 @@ TEST_F(AsiaMember, SetupDialogsShowTheMembersControls) {
         {213, "Mitsubishi FX Eth - PLC Setup"},
         {36, "Mitsubishi MELSEC-A - PLC Setup"},
         {34, "Keyence KV - PLC Setup"},
+        {19, "IDEC FA series - PLC Setup"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -1867,15 +1869,16 @@ protected:
     struct PanelCase {
         WORD model;
         const char* input;
+        WORD startFormat;
         Q10 expected;
         IdecPanel panel;
         const char* written;
     };
-    // Reads each text into a WORD field of `startArea` and checks the field
-    // address, its panel form and the text it writes back.
+    // Reads each text into a field of its start format in `startArea` and
+    // checks the field address, its panel form and the text it writes back.
     void checkPanelForms(WORD startArea, std::initializer_list<PanelCase> cases) {
         for (const auto& c : cases) {
-            uPLCADR address = address10({kWord, startArea, 0, 0, 0});
+            uPLCADR address = address10({c.startFormat, startArea, 0, 0, 0});
             ASSERT_TRUE(parse(c.input, address, setupOf(c.model))) << c.input;
             const WORD got = address.common.format, area = address.common.area, offset = address.common.offset,
                        bit = address.common.bit;
@@ -1914,15 +1917,15 @@ TEST_F(IdecMember, KeyenceRelaysAreBitsOfChannelWords) {
     // Byte addresses after the byte order of the panel's words: the bit in
     // byte 4 of a relay channel reaches the panel in byte 5.
     checkPanelForms(6, {
-        {4, "I2 05", {kBit, 1, 2, 6, 0}, {0, 5, 5}, "I2 05"},
-        {4, "DM100", {kWord, 6, 100, 0, 0}, {4, 200, 0}, "DM100"},
-        {4, "CTHV1", {kWord, 14, 1, 0, 0}, {13, 2, 0}, "CTHV1"},
-        {4, "TV10", {kWord, 8, 10, 0, 0}, {7, 20, 0}, "TV10"},
-        {4, "TPV10", {kWord, 9, 10, 0, 0}, {8, 20, 0}, "TPV10"},
-        {4, "T10", {kBit, 7, 10, 0, 0}, {6, 0, 2}, "T10"},
-        {4, "I2", {kWord, 1, 2, 0, 0}, {0, 4, 0}, "I2"},
-        {4, "O5 15", {kBit, 2, 5, 16, 0}, {1, 10, 7}, "O5 15"},
-        {5, "CR39", {kWord, 22, 39, 0, 0}, {19, 78, 0}, "CR39"},
+        {4, "I2 05", kWord, {kBit, 1, 2, 6, 0}, {0, 5, 5}, "I2 05"},
+        {4, "DM100", kWord, {kWord, 6, 100, 0, 0}, {4, 200, 0}, "DM100"},
+        {4, "CTHV1", kWord, {kWord, 14, 1, 0, 0}, {13, 2, 0}, "CTHV1"},
+        {4, "TV10", kWord, {kWord, 8, 10, 0, 0}, {7, 20, 0}, "TV10"},
+        {4, "TPV10", kWord, {kWord, 9, 10, 0, 0}, {8, 20, 0}, "TPV10"},
+        {4, "T10", kWord, {kBit, 7, 10, 0, 0}, {6, 0, 2}, "T10"},
+        {4, "I2", kWord, {kWord, 1, 2, 0, 0}, {0, 4, 0}, "I2"},
+        {4, "O5 15", kWord, {kBit, 2, 5, 16, 0}, {1, 10, 7}, "O5 15"},
+        {5, "CR39", kWord, {kWord, 22, 39, 0, 0}, {19, 78, 0}, "CR39"},
     });
     checkTexts(6, {
         {4, "SR20", kWord, true, {kWord, 5, 20, 3, 0}, "SR20"},
@@ -1947,4 +1950,103 @@ TEST_F(IdecMember, KeyenceNewFieldsAreUnsignedDataMemoryWords) {
     const DWORD maximum = field.display.maximum, minimum = field.display.minimum;
     EXPECT_EQ(maximum, 65535u);
     EXPECT_EQ(minimum, 0u);
+}
+
+TEST_F(IdecMember, IdecFaTextsUseTheControllersNumbers) {
+    load(19);
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 4u);
+    // Panel byte addresses after the byte order of the panel's words.
+    checkPanelForms(23, {
+        {3, "I0.7", kBit, {kBit, 1, 0, 8, 0}, {'1', 1, 7}, "I0.7"},
+        {3, "EI16.0", kBit, {kBit, 2, 200, 1, 0}, {'>', 1, 0}, "EI16.0"},
+        {3, "Q5.3", kBit, {kBit, 3, 25, 4, 0}, {'1', 20, 3}, "Q5.3"},
+        {3, "D10", kWord, {kWord, 23, 810, 0, 0}, {'7', 20, 0}, "D10"},
+        {3, "D150", kWord, {kWord, 24, 1550, 0, 0}, {'7', 300, 0}, "D150"},
+        {3, "D10.F", kBit, {kBit, 23, 810, 16, 0}, {'7', 20, 7}, "D10.F"},
+        {3, "D10.1", kByte, {kByte, 23, 810, 0, 1}, {'7', 20, 0}, "D10.1"},
+        {3, "T5", kWord, {kWord, 10, 5, 0, 0}, {'4', 10, 0}, "T5"},
+        {3, "H1110", kWord, {kWord, 14, 1110, 0, 0}, {'=', 20, 0}, "H1110"},
+        {1, "H70", kWord, {kWord, 14, 70, 0, 0}, {'4', 140, 0}, "H70"},
+        // The MICRO-1's expansion bytes lie below their areas' numbering;
+        // each area holds one byte, written without a number.
+        {5, "EI", kByte, {kByte, 2, 1, 0, 0}, {'>', 1, 0}, "EI"},
+        {5, "EQ.1", kBit, {kBit, 4, 21, 2, 0}, {'>', 17, 1}, "EQ.1"},
+    });
+    checkTexts(23, {
+        {3, "D10.2", kByte, true, {kByte, 23, 810, 3, 0}, "D10.0"},  // no byte 2 in a word: the position stays
+        {3, "EI16", kBit, true, {kByte, 2, 200, 3, 0}, "EI16"},        // a byte without its bit
+        {3, "D1000", kWord, false, {}, nullptr},
+        {3, "R5", kWord, false, {}, nullptr},                         // a word starts on a byte of the register
+        {3, "R8", kWord, true, {kWord, 22, 8, 3, 0}, "R8"},
+        {3, "R5", kBit, true, {kBit, 22, 5, 3, 0}, "R5"},
+        {5, "EI-183", kBit, false, {}, nullptr},
+        {5, "EI0", kBit, false, {}, nullptr},
+        {3, "EI-1", kBit, false, {}, nullptr},
+    });
+    EXPECT_EQ(plcString(1), "IDEC FA Series-FA-1");
+}
+
+TEST_F(IdecMember, IdecFaSetupTurnsTheOneToNLineOnAndOff) {
+    load(19);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    setup.bytes[4] = 7;
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(setup.bytes[4], 0);
+    EXPECT_EQ(setup.common.nodeId, 1);
+    EXPECT_TRUE(setup.common.flags & kPlcSetupNodeIdSet);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_FALSE(pilot.isChecked(520));
+        EXPECT_FALSE(pilot.isEnabled(537));
+        EXPECT_FALSE(pilot.isEnabled(517));
+        pilot.check(520, true);
+        EXPECT_TRUE(pilot.isEnabled(537));
+        EXPECT_TRUE(pilot.isEnabled(517));
+        pilot.setText(517, "12");
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(setup.bytes[4], 1);
+    EXPECT_EQ(setup.common.nodeId, 12);
+
+    // The panel learns the line in protocol byte 0, not the terminator.
+    setup.bytes[3] = 1;
+    EXPECT_EQ(protocolRecord(setup)[0], 1);
+    setup.bytes[4] = 0;
+    EXPECT_EQ(protocolRecord(setup)[0], 0);
+    std::array<BYTE, 13> record = protocolRecord(setup);
+    record[0] = 1;
+    uPLCSETUP back{};
+    exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(
+        record.data(), &back, nullptr);
+    EXPECT_EQ(back.bytes[4], 1);
+    EXPECT_EQ(back.bytes[3], 0);
+}
+
+TEST_F(IdecMember, IdecFaTimerCountersReachFourteenBits) {
+    load(19);
+    sDISPFORMAT display{};
+    display.flags = 2 << 3;
+    uPLCADR address = address10({9, 10, 5, 0, 0});
+    const auto toValue = exportOf<decltype(&ExpConvertString2MaxMin)>("ExpConvertString2MaxMin");
+    DWORD maximum = 0, minimum = 7;
+    EXPECT_TRUE(toValue(&display, &maximum, nullptr, &address, 1));
+    EXPECT_TRUE(toValue(&display, &minimum, nullptr, &address, 2));
+    EXPECT_EQ(maximum, 16383u);
+    EXPECT_EQ(minimum, 0u);
+    // Presets hold no timer/counter format: the text takes the area's own.
+    checkTexts(10, {
+        {3, "T5", 9, true, {9, 10, 5, 3, 0}, "T5"},
+        {3, "TP5", 9, true, {kWord, 11, 5, 3, 0}, "TP5"},
+    });
+}
+
+TEST_F(IdecMember, IdecFaDataRegistersOfTheFa1jAreReadOnly) {
+    load(19);
+    EXPECT_TRUE(validText("D0", 2, kWord, 23));  // offset 800
+    // A field that writes keeps no offset outside the writable range.
+    ReferencePage page(driver.GetHandle(), address10({kWord, 23, 800, 0, 0}), setupOf(2), 1u << 21);
+    ASSERT_TRUE(page.attached);
+    const WORD writable = page.field->address.common.offset;
+    EXPECT_NE(writable, 800);
 }
