@@ -78,10 +78,13 @@ struct Match {
     std::size_t length;
 };
 
-bool begins(std::string_view text, const std::string& prefix, WORD model, WORD area) {
+// The text is upper case; a prefix matches whatever its case ("t " reads "T 5").
+bool begins(std::string_view text, std::string prefix, WORD model, WORD area) {
+    std::transform(prefix.begin(), prefix.end(), prefix.begin(), [](unsigned char c) { return std::toupper(c); });
     if (prefix.empty() || !text.starts_with(prefix)) return false;
     if (!hasOffsets(model, area)) return true;
     std::size_t at = prefix.size();
+    if (ThisMember().numberFollowsPrefix && at < text.size() && text[at] == ' ') return false;
     return readNumber(text, at, GetAreaOffsetRadix(model, area)).has_value();
 }
 

@@ -144,6 +144,9 @@ struct Member {
     AddressMember member = AddressMember::Long12;
     BitPartRule bitPart = BitPartRule::BitText;
     bool exactKindOneFormat = false;  // a prefix of one format matches that format only
+    // The number follows the prefix directly: "T 5" is not prefix "T" and 5,
+    // where a prefix "t " of its own reads it.
+    bool numberFollowsPrefix = false;
     GroupedOffsets groups;
     // Per area (index 0 unused): what the number of an address text lies below
     // the offset, so texts use the controller's own numbering; empty: none.

@@ -27,6 +27,7 @@
 namespace {
 
 enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
+constexpr WORD kTimerCounterForm = 128;
 
 struct Q12 {
     WORD format;
@@ -193,6 +194,7 @@ TEST_F(AsiaMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
         {213, 231, "231.231.67", 0x88, 0x43, "Mitsubishi FX E v4.3"},
         {34, 52, "52.52.66", 0xC0, 0x42, "Keyence KV V4.02"},
         {19, 37, "37.37.65", 0xC0, 0x41, "IDEC FA Series V4.01"},
+        {42, 60, "60.60.64", 0xC0, 0x40, "IDEC MICRO/ONC V4.00"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -626,6 +628,7 @@ TEST_F(AsiaMember, SetupDialogsShowTheMembersControls) {
         {36, "Mitsubishi MELSEC-A - PLC Setup"},
         {34, "Keyence KV - PLC Setup"},
         {19, "IDEC FA series - PLC Setup"},
+        {42, "IDEC MICRO/ONC PLC Setup"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -2049,4 +2052,153 @@ TEST_F(IdecMember, IdecFaDataRegistersOfTheFa1jAreReadOnly) {
     ASSERT_TRUE(page.attached);
     const WORD writable = page.field->address.common.offset;
     EXPECT_NE(writable, 800);
+}
+
+TEST_F(IdecMember, IdecMicroRelaysCountInOctalGroups) {
+    load(42);
+    checkPanelForms(11, {
+        {1, "I17", kBit, {kBit, 1, 15, 0, 0}, {0, 1, 7}, "I17"},
+        {1, "I20", kBit, {kBit, 1, 16, 0, 0}, {0, 2, 0}, "I20"},
+        {1, "M290", kBit, {kBit, 4, 232, 0, 0}, {3, 29, 0}, "M290"},
+        {1, "D10", kWord, {kWord, 11, 10, 0, 0}, {5, 20, 0}, "D10"},
+        {1, "D10.03", kBit, {kBit, 11, 10, 4, 0}, {5, 21, 3}, "D10.03"},
+        {1, "T5", 9, {9, 6, 5, 0, 0}, {6, 10, 0}, "T5"},
+        {1, "CC31", 9, {9, 9, 31, 0, 0}, {9, 62, 0}, "CC31"},
+        {5, "T 5", kWord, {kWord, 14, 5, 0, 0}, {7, 10, 0}, "T 5"},
+        {5, "c 7", kWord, {kWord, 16, 7, 0, 0}, {9, 14, 0}, "C 7"},
+        {5, "T5", kWord, {kWord, 13, 5, 0, 0}, {6, 10, 0}, "T5"},
+        {5, "M8000", kBit, {kBit, 5, 6400, 0, 0}, {4, 800, 0}, "M8000"},
+        {5, "D8000", kWord, {kWord, 10, 8000, 0, 0}, {5, 16000, 0}, "D8000"},
+    });
+    // A last digit past the group names no bit.
+    checkTexts(11, {
+        {1, "I18", kBit, false, {}, nullptr},
+        {1, "I19", kBit, false, {}, nullptr},
+        {1, "M298", kBit, false, {}, nullptr},
+        {1, "I40", kBit, false, {}, nullptr},
+        {1, "T 5", kWord, false, {}, nullptr},
+        {1, "I 17", kBit, false, {}, nullptr},
+    });
+    // Timers and counters of the larger models hold no timer/counter format.
+    EXPECT_FALSE(valid(address10({9, 6, 5, 0, 0}), 5, 0, 0));
+    EXPECT_TRUE(valid(address10({9, 6, 5, 0, 0}), 1, 0, 0));
+}
+
+TEST_F(IdecMember, IdecMicroTimerCounterValuesKeepFourteenBits) {
+    load(42);
+    uPLCADR address = address10({9, 6, 5, 0, 0});
+    const auto toValue = exportOf<decltype(&ExpConvertString2MaxMin)>("ExpConvertString2MaxMin");
+    const auto toText = exportOf<decltype(&ExpConvertMaxMin2String)>("ExpConvertMaxMin2String");
+    constexpr BYTE kDecimal = 2 << 3, kHex = 3 << 3;
+    const struct {
+        BYTE flags;
+        BYTE decimals;
+        BYTE displayType;
+        const char* text;
+        DWORD value;
+        const char* written;
+    } cases[] = {
+        {kDecimal, 0, 0, "20000", 3616, "3616"},
+        {kDecimal, 0, 0, "9999", 9999, "9999"},
+        {kDecimal | kDispFixedPoint, 2, 0, "1.5", 150, "1.50"},
+        {kDecimal | kDispFixedPoint, 2, 0, "0.05", 5, "0.05"},
+        {kDecimal | kDispFixedPoint, 2, 0, "1.x7", 107, "1.07"},
+        {kDecimal | kDispFixedPoint, 1, 0, "12", 120, "12.0"},
+        {kHex, 0, 0, "FF", 255, "FF"},
+        {kDecimal | kDispSigned, 0, 0, "-1", 16383, "16383"},
+    };
+    for (const auto& c : cases) {
+        sDISPFORMAT display{};
+        display.flags = c.flags;
+        display.decimals = c.decimals;
+        display.displayType = c.displayType;
+        DWORD value = 0;
+        EXPECT_TRUE(toValue(&display, &value, const_cast<char*>(c.text), &address, 0)) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        char text[64] = {};
+        toText(&display, value, text, &address);
+        EXPECT_STREQ(text, c.written) << c.text;
+    }
+    sDISPFORMAT display{};
+    display.flags = kDecimal;
+    DWORD maximum = 0, minimum = 7;
+    EXPECT_TRUE(toValue(&display, &maximum, nullptr, &address, 1));
+    EXPECT_TRUE(toValue(&display, &minimum, nullptr, &address, 2));
+    EXPECT_EQ(maximum, 9999u);
+    EXPECT_EQ(minimum, 0u);
+    // A long text is read within its first 49 characters.
+    const std::string longText = std::string(49, '0') + "7";
+    DWORD cut = 1;
+    EXPECT_TRUE(toValue(&display, &cut, const_cast<char*>(longText.c_str()), &address, 0));
+    EXPECT_EQ(cut, 0u);
+
+    // The limits reach the panel as two 14-bit words, a recipe value most significant byte first.
+    display.minimum = 0x4001;
+    display.maximum = 0xFFFF;
+    BYTE block[8] = {};
+    BYTE pair[2] = {2, 0};
+    EXPECT_EQ(exportOf<decltype(&ExpConvertMaxMinProject2PLC)>("ExpConvertMaxMinProject2PLC")(
+                  block, &display, 2, kTimerCounterForm, 0, pair),
+              1u);
+    EXPECT_EQ(block[0] | block[1] << 8, 0x0001);
+    EXPECT_EQ(block[2] | block[3] << 8, 0x3FFF);
+    sDISPFORMAT back{};
+    exportOf<decltype(&ExpConvertMaxMinPLC2Project)>("ExpConvertMaxMinPLC2Project")(block, &back, 2,
+                                                                                    kTimerCounterForm, 0, pair);
+    const DWORD backMin = back.minimum, backMax = back.maximum;
+    EXPECT_EQ(backMin, 1u);
+    EXPECT_EQ(backMax, 0x3FFFu);
+    BYTE recipe[2] = {};
+    EXPECT_EQ(exportOf<decltype(&ExpConvertRecDefProject2PLC)>("ExpConvertRecDefProject2PLC")(
+                  recipe, 0x4123, &display, pair, kTimerCounterForm),
+              1u);
+    EXPECT_EQ(recipe[0], 0x01);
+    EXPECT_EQ(recipe[1], 0x23);
+    BYTE value[4] = {};
+    exportOf<decltype(&ExpConvertRecDefPLC2Project)>("ExpConvertRecDefPLC2Project")(recipe, value, &display, pair,
+                                                                                  kTimerCounterForm);
+    EXPECT_EQ(value[0] | value[1] << 8 | value[2] << 16 | value[3] << 24, 0x0123);
+}
+
+TEST_F(IdecMember, IdecMicroSetupKeepsTheTerminatorAndTheSlaveRange) {
+    load(42);
+    EXPECT_EQ(typedNode(1, "300"), 0);
+    EXPECT_EQ(typedNode(1, "255"), 255);
+    EXPECT_EQ(typedNode(5, "33"), 0);
+    EXPECT_EQ(typedNode(6, "32"), 32);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(pilot.isChecked(523));
+        pilot.check(524, true);
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(setup.bytes[3], 1);
+    std::array<BYTE, 13> record = protocolRecord(setup);
+    EXPECT_EQ(record[0], 1);
+    record[0] = 0;
+    exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(
+        record.data(), &setup, nullptr);
+    EXPECT_EQ(setup.bytes[3], 0);
+    EXPECT_EQ(plcString(6), "IDEC MICRO/ONC-MicroSmart.");
+}
+
+TEST_F(IdecMember, IdecMicroPageWritesAndReadsGroupedOffsets) {
+    load(42);
+    ReferencePage page(driver.GetHandle(), address10({kBit, 1, 15, 0, 0}), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    EXPECT_EQ(page.pilot().text(404), "17");
+    EXPECT_EQ(page.pilot().text(407), "I17");
+    page.spin(0);
+    EXPECT_EQ(page.pilot().text(404), "20");
+    EXPECT_EQ(page.field->address.common.offset, 16);
+    page.enter(404, "18");  // names no bit: the field keeps its offset
+    EXPECT_EQ(page.field->address.common.offset, 16);
+    EXPECT_EQ(page.pilot().text(404), "20");
+    page.enter(404, "37");
+    EXPECT_EQ(page.field->address.common.offset, 31);
+    EXPECT_EQ(page.pilot().text(407), "I37");
+    picture(g_page, "P32MPLC042-FIELDREFPPG.png");
 }
