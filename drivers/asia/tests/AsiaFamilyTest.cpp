@@ -195,6 +195,7 @@ TEST_F(AsiaMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
         {34, 52, "52.52.66", 0xC0, 0x42, "Keyence KV V4.02"},
         {19, 37, "37.37.65", 0xC0, 0x41, "IDEC FA Series V4.01"},
         {42, 60, "60.60.64", 0xC0, 0x40, "IDEC MICRO/ONC V4.00"},
+        {32, 50, "50.50.64", 0xC0, 0x40, "Hitachi EM/EC V4.00"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -629,6 +630,7 @@ TEST_F(AsiaMember, SetupDialogsShowTheMembersControls) {
         {34, "Keyence KV - PLC Setup"},
         {19, "IDEC FA series - PLC Setup"},
         {42, "IDEC MICRO/ONC PLC Setup"},
+        {32, "Hitachi EM/EC - PLC Setup"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -2201,4 +2203,158 @@ TEST_F(IdecMember, IdecMicroPageWritesAndReadsGroupedOffsets) {
     EXPECT_EQ(page.field->address.common.offset, 31);
     EXPECT_EQ(page.pilot().text(407), "I37");
     picture(g_page, "P32MPLC042-FIELDREFPPG.png");
+}
+
+TEST_F(IdecMember, HitachiIoCountsInGroupsOfSixteen) {
+    load(32);
+    checkPanelForms(3, {
+        {1, "X0.07", kBit, {kBit, 1, 0, 8, 0}, {0, 0, 7}, "X0.07"},
+        {1, "X21", kByte, {kByte, 1, 17, 0, 0}, {0, 17, 0}, "X21"},
+        {1, "X35", kByte, {kByte, 1, 31, 0, 0}, {0, 31, 0}, "X35"},
+        {1, "Y200", kByte, {kByte, 2, 160, 0, 0}, {1, 160, 0}, "Y200"},
+        {1, "M400", kByte, {kByte, 3, 400, 0, 0}, {2, 320, 0}, "M400"},
+        {2, "M700", kByte, {kByte, 4, 700, 0, 0}, {2, 576, 0}, "M700"},
+        {1, "T/C5", kBit, {kByte, 6, 5, 0, 0}, {3, 933, 0}, "T/C5"},
+        {1, "T/C100", kWord, {kWord, 7, 100, 0, 0}, {4, 1024, 0}, "T/C100"},
+        {1, "T/C150", kWord, {kWord, 7, 150, 0, 0}, {4, 1124, 0}, "T/C150"},
+        {1, "T/C250", 9, {9, 8, 250, 0, 0}, {5, 1316, 0}, "T/C250"},
+    });
+    // A last item past fifteen names no bit.
+    checkTexts(3, {
+        {1, "X16", kByte, false, {}, nullptr},
+        {1, "X19", kByte, false, {}, nullptr},
+        {1, "Y20", kByte, false, {}, nullptr},
+        {1, "T/C96", kWord, false, {}, nullptr},
+    });
+    for (const auto& [model, series] : {std::pair{1, 0}, {2, 1}, {9, 1}}) {
+        EXPECT_EQ(protocolRecord(setupOf(static_cast<WORD>(model)))[0], series) << model;
+    }
+    EXPECT_EQ(plcString(2), "Hitachi EM-II-EB.");
+}
+
+// The datagrams driven as the image codec drives them: message entries of
+// four reference bytes and a count byte inside a global image block.
+class HitachiDatagrams : public IdecMember {
+protected:
+    void SetUp() override {
+        load(32);
+        image = GlobalAlloc(GHND, kImageSize);
+        bytes = static_cast<BYTE*>(GlobalLock(image));
+        ASSERT_NE(bytes, nullptr);
+    }
+    void TearDown() override {
+        exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(0);
+        GlobalUnlock(image);
+        GlobalFree(image);
+        IdecMember::TearDown();
+    }
+    BYTE* entry(DWORD key) { return bytes + kListAt + 5 * key; }
+    static std::array<BYTE, 4> word(WORD at) { return {0, 4, static_cast<BYTE>(at), static_cast<BYTE>(at >> 8)}; }
+    DWORD place(WORD at, DWORD valueBytes, DWORD key = 0) {
+        auto address = word(at);
+        return exportOf<decltype(&ExpPlaceDataItemInDataGram)>("ExpPlaceDataItemInDataGram")(
+            valueBytes, address.data(), entry(key), entry(key) + 4, &messages, &total, key, 0, nullptr);
+    }
+    DWORD write(DWORD position) {
+        return exportOf<decltype(&ExpPlaceDataGramsInProjectFile)>("ExpPlaceDataGramsInProjectFile")(bytes, position);
+    }
+    bool locate(DWORD key, WORD at, DWORD& index) {
+        auto address = word(at);
+        return exportOf<decltype(&ExpDataItemInDataGram)>("ExpDataItemInDataGram")(entry(key), 0, bytes, nullptr,
+                                                                                 address.data(), &index) == 1;
+    }
+    std::vector<WORD> wordsAt(DWORD position) {
+        std::vector<WORD> words;
+        for (int i = 0; i < bytes[position + 1]; ++i)
+            words.push_back(static_cast<WORD>(bytes[position + 2 + 2 * i] | bytes[position + 3 + 2 * i] << 8));
+        return words;
+    }
+    static constexpr DWORD kImageSize = 40000, kListAt = 100;
+    HGLOBAL image = 0;
+    BYTE* bytes = nullptr;
+    WORD messages = 0, total = 0;
+};
+
+TEST_F(HitachiDatagrams, ItemsShareAscendingWords) {
+    EXPECT_EQ(place(10, 2), 1u);
+    EXPECT_EQ(place(10, 2), 1u);  // the same item adds nothing
+    EXPECT_EQ(place(11, 4), 1u);  // overlaps word 11
+    EXPECT_EQ(place(5, 1), 1u);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(total, 1);
+    EXPECT_EQ(place(100, 2, 1), 1u);
+    EXPECT_EQ(messages, 2);
+
+    const DWORD end = write(1000);
+    EXPECT_EQ(end, 1000u + 2 + 2 * 4 + 2 + 2);
+    EXPECT_EQ(bytes[1000], 60);
+    EXPECT_EQ(wordsAt(1000), (std::vector<WORD>{5, 10, 11, 12}));
+    EXPECT_EQ(bytes[1010], 60);
+    EXPECT_EQ(wordsAt(1010), (std::vector<WORD>{100}));
+    // The entry references the datagram, its count byte holds the words.
+    EXPECT_EQ(entry(0)[0], 1);
+    EXPECT_EQ(entry(0)[1], 0x80);
+    EXPECT_EQ(entry(0)[2] | entry(0)[3] << 8, 1000);
+    EXPECT_EQ(entry(0)[4], 4);
+    EXPECT_EQ(entry(1)[4], 1);
+
+    DWORD index = 99;
+    EXPECT_TRUE(locate(0, 11, index));
+    EXPECT_EQ(index, 2u);
+    EXPECT_TRUE(locate(1, 100, index));
+    EXPECT_EQ(index, 0u);
+    EXPECT_FALSE(locate(0, 13, index));
+}
+
+TEST_F(HitachiDatagrams, ADatagramHoldsAtMostFiftyEightWords) {
+    EXPECT_EQ(place(0, 2 * 50), 1u);
+    EXPECT_EQ(place(60, 2 * 9), 0u);   // 59 words
+    EXPECT_EQ(place(50, 2 * 8), 1u);   // 58
+    EXPECT_EQ(place(0, 2 * 58), 1u);   // all there
+    // A new datagram left empty disappears, and the counters stay.
+    EXPECT_EQ(place(0, 2 * 59, 1), 0u);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(total, 1);
+    EXPECT_EQ(write(2000), 2000u + 2 + 2 * 58);
+    EXPECT_EQ(entry(1)[1], 0);
+}
+
+TEST_F(HitachiDatagrams, MovesRewriteTheReferencesAndReleaseTheList) {
+    ASSERT_EQ(place(7, 2), 1u);
+    ASSERT_EQ(write(33000), 33004u);
+    EXPECT_EQ(entry(0)[0], 2);
+    EXPECT_EQ(entry(0)[2] | entry(0)[3] << 8, 232);
+    // The image moves 10 bytes on, its entries with it.
+    std::memmove(bytes + 10, bytes, kImageSize - 10);
+    exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(10);
+    BYTE* moved = entry(0) + 10;
+    EXPECT_EQ(moved[0], 2);
+    EXPECT_EQ(moved[2] | moved[3] << 8, 242);
+    // The list is gone: nothing more is written.
+    EXPECT_EQ(write(500), 500u);
+    ASSERT_EQ(place(9, 2), 1u);
+    ASSERT_EQ(write(600), 604u);
+    exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(0);
+    EXPECT_EQ(entry(0)[2] | entry(0)[3] << 8, 600);  // delta 0 only releases
+    EXPECT_EQ(write(700), 700u);
+}
+
+TEST_F(HitachiDatagrams, ImagesAreReadWithinTheirBlock) {
+    ASSERT_EQ(place(7, 2), 1u);
+    // A datagram that would pass the block's end is not written.
+    EXPECT_EQ(write(kImageSize - 3), kImageSize - 3);
+    EXPECT_EQ(entry(0)[1], 0);
+    EXPECT_EQ(write(kImageSize - 4), kImageSize);
+    DWORD index = 0;
+    EXPECT_TRUE(locate(0, 7, index));
+    // A count that runs past the block, a reference to nothing, a foreign mark.
+    bytes[kImageSize - 3] = 2;
+    EXPECT_FALSE(locate(0, 7, index));
+    bytes[kImageSize - 3] = 1;
+    entry(0)[0] = 0;
+    entry(0)[2] = entry(0)[3] = 0;
+    EXPECT_FALSE(locate(0, 7, index));
+    entry(0)[0] = 1;
+    entry(0)[1] = 0x81;
+    EXPECT_FALSE(locate(0, 7, index));
 }
