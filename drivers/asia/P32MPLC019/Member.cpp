@@ -117,21 +117,12 @@ constexpr const char* kModels[] = {"", "FA-1", "FA1J", "FA-2/FA-2 J", "FA-3S CP1
 constexpr WORD kMicro1 = 5;
 constexpr WORD kTimerCounter = 9;
 
+// The timer/counter values travel byte-swapped as the words do, and take fixed point.
 Formats formats() {
-    const BYTE fp = kBase2, sc = kScalingTypes;
-    return {{
-        {},
-        MakeFormat(0, 0),                                       // BIT
-        MakeFormat(1, 1, false, false, false, fp, sc),          // BYTE(Bin)
-        MakeFormat(1, 1, true, false, false, fp, sc),           // BYTE(BCD)
-        MakeFormat(2, 2, false, false, true, fp, sc),           // WORD(Bin)
-        MakeFormat(2, 2, true, false, true, fp, sc),            // WORD(BCD)
-        MakeFormat(4, 3, false, false, true, fp, sc),           // DBLE WORD(Bin)
-        MakeFormat(4, 3, true, false, true, fp, sc),            // DBLE WORD(BCD)
-        MakeFormat(0, 4),                                       // ASCII
-        MakeFormat(2, 2, false, false, true, fp, 0, {0, 1, kTimerCounterForm, 3}),  // TMR/CNT
-        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),
-    }};
+    Formats f = IdecFormats();
+    f[kTimerCounter].swapped = true;
+    f[kTimerCounter].fixedPointBases = kBase2;
+    return f;
 }
 
 FormatAreas formatAreas(WORD count) {

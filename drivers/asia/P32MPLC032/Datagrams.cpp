@@ -7,10 +7,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "plcframework/ImageBlock.h"
 #include "plcframework/PlcExports.h"
 #include "win32/memory.h"
 
 namespace {
+
+using plc::BlockBytes;
+using plc::BlockEnd;
+using plc::ImageBytes;
 
 constexpr BYTE kMarker = 60;
 constexpr BYTE kReferenceMark = 0x80;
@@ -38,24 +43,6 @@ void put16(BYTE* p, std::int64_t value) {
     p[1] = static_cast<BYTE>(value >> 8);
 }
 
-BYTE* bytesAt(VADDR address, std::size_t bytes) {
-    if (address == 0) return nullptr;
-    const auto span = win32::resolve(address, bytes);
-    return span.empty() ? nullptr : span.data();
-}
-const BYTE* blockEnd(VADDR address) {
-    const auto span = win32::resolve(address);
-    return span.empty() ? nullptr : span.data() + span.size();
-}
-// `bytes` at `position` of the block that holds `base`; null where they would
-// leave it (a position past its end may name another block).
-BYTE* imageBytes(VADDR base, std::int64_t position, std::size_t bytes) {
-    const std::int64_t at = std::int64_t{base} + position;
-    if (base == 0 || position < 0 || at > 0xFFFFFFFF) return nullptr;
-    BYTE* p = bytesAt(static_cast<VADDR>(at), bytes);
-    return p && blockEnd(base) == blockEnd(static_cast<VADDR>(at)) ? p : nullptr;
-}
-
 void putReference(BYTE* reference, std::int64_t position) {
     reference[0] = static_cast<BYTE>(position / kPageBytes + 1);
     reference[1] = kReferenceMark;
@@ -65,14 +52,14 @@ void putReference(BYTE* reference, std::int64_t position) {
 // A list left by an encoding that never reached the move belongs to another
 // image block: it goes before this encoding starts.
 void dropForeignList(VADDR reference) {
-    if (!g_list.empty() && blockEnd(g_list.front().reference) != blockEnd(reference)) g_list.clear();
+    if (!g_list.empty() && BlockEnd(g_list.front().reference) != BlockEnd(reference)) g_list.clear();
 }
 
 // The datagram of the key, made when there is none; null when the entry
 // cannot take a reference or the owner a count.
 Datagram* datagramOf(BYTE* message, BYTE* lengthByte, WORD* messageCount, WORD* totalCount, DWORD key) {
     const VADDR reference = win32::addressOf(message), owner = win32::addressOf(lengthByte);
-    if (bytesAt(reference, kReferenceBytes) == nullptr || bytesAt(owner, 1) == nullptr) return nullptr;
+    if (BlockBytes(reference, kReferenceBytes) == nullptr || BlockBytes(owner, 1) == nullptr) return nullptr;
     dropForeignList(reference);
     for (Datagram& datagram : g_list)
         if (datagram.key == key) return &datagram;
@@ -136,9 +123,9 @@ DWORD ExpPlaceDataGramsInProjectFile(BYTE* image, DWORD position) {
     std::int64_t at = position;
     for (Datagram& datagram : g_list) {
         const std::size_t size = 2 + 2 * datagram.words.size();
-        BYTE* out = imageBytes(base, at, size);
-        BYTE* reference = bytesAt(datagram.reference, kReferenceBytes);
-        BYTE* owner = bytesAt(datagram.owner, 1);
+        BYTE* out = ImageBytes(base, at, size);
+        BYTE* reference = BlockBytes(datagram.reference, kReferenceBytes);
+        BYTE* owner = BlockBytes(datagram.owner, 1);
         if (out == nullptr || reference == nullptr || owner == nullptr || at > kLastPosition) break;
         out[0] = kMarker;
         out[1] = static_cast<BYTE>(datagram.words.size());
@@ -156,7 +143,7 @@ void ExpAlignPointersToDataGrams(LONG shift) {
     if (shift != 0) {
         for (const Datagram& datagram : g_list) {
             if (datagram.written < 0) continue;
-            BYTE* reference = imageBytes(datagram.reference, shift, kReferenceBytes);
+            BYTE* reference = ImageBytes(datagram.reference, shift, kReferenceBytes);
             const std::int64_t moved = datagram.written + shift;
             if (reference == nullptr || moved < 0 || moved > kLastPosition) continue;
             putReference(reference, moved);
@@ -167,13 +154,14 @@ void ExpAlignPointersToDataGrams(LONG shift) {
 
 // The index of the item's first word in the datagram its reference names.
 DWORD ExpDataItemInDataGram(BYTE* message, DWORD, BYTE* image, uPLCSETUP*, BYTE* address, DWORD* offset) {
-    const BYTE* reference = bytesAt(win32::addressOf(message), kReferenceBytes);
+    const BYTE* reference = BlockBytes(win32::addressOf(message), kReferenceBytes);
     if (reference == nullptr || address == nullptr || reference[1] != kReferenceMark) return 0;
     const std::int64_t position = std::int64_t{reference[0]} * kPageBytes + get16(reference + 2) - kPageBytes;
+    if (position < 0) return 0;  // page 0: no datagram
     const VADDR base = win32::addressOf(image);
-    const BYTE* head = imageBytes(base, position, 2);
+    const BYTE* head = ImageBytes(base, position, 2);
     if (head == nullptr || head[0] != kMarker) return 0;
-    const BYTE* words = imageBytes(base, position + 2, 2u * head[1]);
+    const BYTE* words = ImageBytes(base, position + 2, 2u * head[1]);
     if (words == nullptr && head[1] != 0) return 0;
     const WORD wanted = get16(address + kWordAt);
     for (std::size_t i = 0; i < head[1]; ++i) {

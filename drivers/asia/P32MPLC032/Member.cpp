@@ -42,23 +42,6 @@ constexpr AreaPrefix kPrefixes[] = {
 
 constexpr const char* kModels[] = {"", "EM-II.", "EB."};
 
-Formats formats() {
-    const BYTE fp = kBase2, sc = kScalingTypes;
-    return {{
-        {},
-        MakeFormat(0, 0),                                       // BIT
-        MakeFormat(1, 1, false, false, false, fp, sc),          // BYTE(Bin)
-        MakeFormat(1, 1, true, false, false, fp, sc),           // BYTE(BCD)
-        MakeFormat(2, 2, false, false, true, fp, sc),           // WORD(Bin)
-        MakeFormat(2, 2, true, false, true, fp, sc),            // WORD(BCD)
-        MakeFormat(4, 3, false, false, true, fp, sc),           // DBLE WORD(Bin)
-        MakeFormat(4, 3, true, false, true, fp, sc),            // DBLE WORD(BCD)
-        MakeFormat(0, 4),                                       // ASCII
-        MakeFormat(2, 2, false, false, false, 0, 0, {0, 1, kTimerCounterForm, 3}),  // WORD(3 Digit BCD)
-        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),
-    }};
-}
-
 FormatAreas formatAreas(WORD count) {
     TableBuilder t{{}, count};
     const BYTE notAscii = kNumeric | kMessage | kBars | kGraphics;
@@ -116,7 +99,7 @@ const DriverDescription& driverDescription() {
         m.plcStrings = kModels;
         m.areas = kAreas;
         m.prefixes = kPrefixes;
-        m.formats = formats;
+        m.formats = IdecFormats;
         m.formatAreas = formatAreas;
         m.modelValues = modelValues;
         m.areaValues = areaValues;

@@ -88,20 +88,11 @@ constexpr AreaPrefix kPrefixes[] = {
 
 constexpr const char* kModels[] = {"", "KV10/16.", "KV24/40.", "KV80.", "KV300.", "KV700."};
 
+// No timer/counter format.
 Formats formats() {
-    const BYTE fp = kBase2, sc = kScalingTypes;
-    return {{
-        {},
-        MakeFormat(0, 0),                                      // BIT
-        MakeFormat(1, 1, false, false, false, fp, sc),         // BYTE(Bin)
-        MakeFormat(1, 1, true, false, false, fp, sc),          // BYTE(BCD)
-        MakeFormat(2, 2, false, false, true, fp, sc),          // WORD(Bin)
-        MakeFormat(2, 2, true, false, true, fp, sc),           // WORD(BCD)
-        MakeFormat(4, 3, false, false, true, fp, sc),          // DBLE WORD(Bin)
-        MakeFormat(4, 3, true, false, true, fp, sc),           // DBLE WORD(BCD)
-        MakeFormat(0, 4),                                      // ASCII
-        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),
-    }};
+    Formats f = IdecFormats();
+    f[9] = MakeFormat(0, 0);
+    return f;
 }
 
 FormatAreas formatAreas(WORD count) {
@@ -123,7 +114,7 @@ void modelValues(WORD, ModelEntry& m) { m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 8
 // Only the data memory is offered to fields that ask for special areas.
 void areaValues(WORD, WORD id, AreaEntry& a) { a.availableSpecial = id == 6 && a.available; }
 
-void setup(DriverDescription& d) { IdecSetup(d); }
+void setup(DriverDescription& d) { IdecNewFieldDefaults(d); }
 
 }  // namespace
 

@@ -87,23 +87,6 @@ constexpr AreaPrefix kPrefixes[] = {
 constexpr const char* kModels[] = {"",          "10-16-24Std.", "10-16-24HSp.", "MICRO3CStd.",
                                    "MICRO3CHSp.", "OPENNET.",   "MicroSmart."};
 
-Formats formats() {
-    const BYTE fp = kBase2, sc = kScalingTypes;
-    return {{
-        {},
-        MakeFormat(0, 0),                                       // BIT
-        MakeFormat(1, 1, false, false, false, fp, sc),          // BYTE(Bin)
-        MakeFormat(1, 1, true, false, false, fp, sc),           // BYTE(BCD)
-        MakeFormat(2, 2, false, false, true, fp, sc),           // WORD(Bin)
-        MakeFormat(2, 2, true, false, true, fp, sc),            // WORD(BCD)
-        MakeFormat(4, 3, false, false, true, fp, sc),           // DBLE WORD(Bin)
-        MakeFormat(4, 3, true, false, true, fp, sc),            // DBLE WORD(BCD)
-        MakeFormat(0, 4),                                       // ASCII
-        MakeFormat(2, 2, false, false, false, 0, 0, {0, 1, kTimerCounterForm, 3}),  // TMR/CNT
-        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),
-    }};
-}
-
 FormatAreas formatAreas(WORD count) {
     TableBuilder t{{}, count};
     const std::initializer_list<WORD> relays = {1, 2, 3, 4, 5};
@@ -174,7 +157,7 @@ const DriverDescription& driverDescription() {
         m.plcStrings = kModels;
         m.areas = kAreas;
         m.prefixes = kPrefixes;
-        m.formats = formats;
+        m.formats = IdecFormats;
         m.formatAreas = formatAreas;
         m.ranges = kRanges;
         m.modelValues = modelValues;

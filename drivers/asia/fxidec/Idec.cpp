@@ -90,6 +90,23 @@ bool readOffset(const _tagDEFIELD& context, const uPLCADR& address, const char* 
 
 }  // namespace
 
+Formats IdecFormats() {
+    const BYTE fp = kBase2, sc = kScalingTypes;
+    return {{
+        {},
+        MakeFormat(0, 0),                                       // BIT
+        MakeFormat(1, 1, false, false, false, fp, sc),          // BYTE(Bin)
+        MakeFormat(1, 1, true, false, false, fp, sc),           // BYTE(BCD)
+        MakeFormat(2, 2, false, false, true, fp, sc),           // WORD(Bin)
+        MakeFormat(2, 2, true, false, true, fp, sc),            // WORD(BCD)
+        MakeFormat(4, 3, false, false, true, fp, sc),           // DBLE WORD(Bin)
+        MakeFormat(4, 3, true, false, true, fp, sc),            // DBLE WORD(BCD)
+        MakeFormat(0, 4),                                       // ASCII
+        MakeFormat(2, 2, false, false, false, 0, 0, {0, 1, kTimerCounterForm, 3}),  // timer/counter
+        MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0), MakeFormat(0, 0),
+    }};
+}
+
 DWORD ParseTimerCounterLimit(const sDISPFORMAT& d, WORD form, const char* text, int action) {
     if (form != kTimerCounterForm) return 0;
     if (action == kLimitMaximum) return ThisMember().timerCounterMax;
@@ -152,14 +169,16 @@ bool ConvertTimerCounterRecDef(BYTE* image, DWORD& value, const sDISPFORMAT&, co
     return true;
 }
 
+void IdecNewFieldDefaults(DriverDescription& d) { d.hooks.fieldAddressDefaults = fieldAddressDefaults; }
+
 void IdecSetup(DriverDescription& d) {
+    IdecNewFieldDefaults(d);
     d.hooks.parseSpecialLimit = ParseTimerCounterLimit;
     d.hooks.formatSpecialLimit = FormatTimerCounterLimit;
     d.hooks.specialMaxMin = ConvertTimerCounterMaxMin;
     d.hooks.specialRecipe = ConvertTimerCounterRecDef;
     d.hooks.packProtocolParams = pack;
     d.hooks.unpackProtocolParams = unpack;
-    d.hooks.fieldAddressDefaults = fieldAddressDefaults;
     d.variants.address.maskBitZero = true;
     d.pageHooks.offsetText = offsetText;
     d.pageHooks.readOffset = readOffset;
