@@ -2306,6 +2306,16 @@ TEST_F(HitachiDatagrams, ItemsShareAscendingWords) {
     EXPECT_FALSE(locate(0, 13, index));
 }
 
+// An item over a gap takes only the words the datagram lacks: the words stay
+// distinct, so no word is read twice.
+TEST_F(HitachiDatagrams, AnItemOverAGapRepeatsNoWord) {
+    EXPECT_EQ(place(1, 2), 1u);
+    EXPECT_EQ(place(3, 2), 1u);
+    EXPECT_EQ(place(1, 6), 1u);
+    EXPECT_EQ(write(300), 308u);
+    EXPECT_EQ(wordsAt(300), (std::vector<WORD>{1, 2, 3}));
+}
+
 TEST_F(HitachiDatagrams, ADatagramHoldsAtMostFiftyEightWords) {
     EXPECT_EQ(place(0, 2 * 50), 1u);
     EXPECT_EQ(place(60, 2 * 9), 0u);   // 59 words
