@@ -78,10 +78,13 @@ struct Match {
     std::size_t length;
 };
 
-bool begins(std::string_view text, const std::string& prefix, WORD model, WORD area) {
+// The text is upper case; a prefix matches whatever its case ("t " reads "T 5").
+bool begins(std::string_view text, std::string prefix, WORD model, WORD area) {
+    std::transform(prefix.begin(), prefix.end(), prefix.begin(), [](unsigned char c) { return std::toupper(c); });
     if (prefix.empty() || !text.starts_with(prefix)) return false;
     if (!hasOffsets(model, area)) return true;
     std::size_t at = prefix.size();
+    if (ThisMember().numberFollowsPrefix && at < text.size() && text[at] == ' ') return false;
     return readNumber(text, at, GetAreaOffsetRadix(model, area)).has_value();
 }
 
@@ -146,7 +149,11 @@ std::optional<Parsed> parseInArea(std::string_view text, WORD model, const uPLCA
     Parsed parsed{area, GetAreaMinOffset(model, area), match->format, AddressBitField(address),
                   AddressByteIndex(address)};
     if (hasOffsets(model, area)) {
-        const auto offset = readNumber(text, at, GetAreaOffsetRadix(model, area));
+        const auto number = readNumber(text, at, GetAreaOffsetRadix(model, area));
+        if (!number) return std::nullopt;
+        // A member with its own numbering reads the number signed: a text
+        // base may lie above an offset.
+        const auto offset = HasOffsetTextRule() ? OffsetOfTextNumber(model, area, static_cast<LONG>(*number)) : number;
         if (!offset) return std::nullopt;
         parsed.offset = *offset;
     }
@@ -164,12 +171,70 @@ std::optional<Parsed> parseInArea(std::string_view text, WORD model, const uPLCA
     const LONG offset = static_cast<LONG>(parsed.offset);
     const WORD spinFormat = special ? WORD{kAscii} : parsed.format;
     const int mask = special ? kMaskFit | kMaskWritable : kMaskFit;
-    if (SpinAreaOffset(model, offset, spinFormat, area, width, mask, 2) != offset || offset < 0) return std::nullopt;
+    if (SpinMemberOffset(model, offset, spinFormat, area, width, mask, 2) != offset || offset < 0) return std::nullopt;
     readBitPart(rest, model, *match, width, parsed);
     return parsed;
 }
 
+bool groups(WORD model, WORD area) {
+    const GroupedOffsets& g = ThisMember().groups;
+    return g.size != 0 && InModelSet(g.models, model) && area < 32 && ((g.areas >> area) & 1u) != 0;
+}
+
+// Each group of bits takes the next ten (octal groups) or twenty numbers.
+DWORD groupSpan(BYTE size) { return size <= 8 ? 10 : 20; }
+
+LONG textBase(WORD area) {
+    const auto bases = ThisMember().textBases;
+    return area < bases.size() ? bases[area] : 0;
+}
+
 }  // namespace
+
+WORD ConvertGroupedOffset(WORD model, WORD area, int direction, DWORD number) {
+    if (!groups(model, area)) return static_cast<WORD>(number);
+    const BYTE size = ThisMember().groups.size;
+    const DWORD span = groupSpan(size);
+    if (direction == 0) return static_cast<WORD>(number % size + span * (number / size));
+    return static_cast<WORD>(std::min<DWORD>(number % span, size - 1u) + size * (number / span));
+}
+
+bool HasOffsetTextRule() { return ThisMember().groups.size != 0 || !ThisMember().textBases.empty(); }
+
+std::int64_t OffsetTextNumber(WORD model, WORD area, DWORD offset) {
+    const DWORD grouped = groups(model, area) ? ConvertGroupedOffset(model, area, 0, offset) : offset;
+    return std::int64_t{grouped} - textBase(area);
+}
+
+std::optional<DWORD> OffsetOfTextNumber(WORD model, WORD area, std::int64_t number) {
+    const std::int64_t n = number + textBase(area);
+    if (n < 0 || n > 0xFFFFFFFF) return std::nullopt;
+    if (!groups(model, area)) return static_cast<DWORD>(n);
+    // A last digit past the group names no bit: refused rather than read as
+    // the group's last bit, which another text already names.
+    const BYTE size = ThisMember().groups.size;
+    if (static_cast<DWORD>(n) % groupSpan(size) >= size || n > 0xFFFF) return std::nullopt;
+    return ConvertGroupedOffset(model, area, 1, static_cast<DWORD>(n));
+}
+
+LONG SpinMemberOffset(WORD model, LONG value, WORD format, WORD area, int width, int mask, int step) {
+    const LONG spun = SpinAreaOffset(model, value, format, area, width, mask, step);
+    const bool aligns = ThisMember().byteAlignedBitAreas && GetAreaElementSize(model, area) == 0 &&
+                        (format != kBit || (mask & kMaskBlock) != 0);
+    if (!aligns || spun % 8 == 0) return spun;
+    const LONG aligned = spun - spun % 8 + (step == 0 ? 8 : 0);
+    return SpinAreaOffset(model, aligned, format, area, width, mask, 2);
+}
+
+std::string OffsetText(WORD model, WORD area, DWORD offset) {
+    const std::int64_t number = OffsetTextNumber(model, area, offset);
+    const std::uint64_t magnitude = static_cast<std::uint64_t>(number < 0 ? -number : number);
+    const int radix = GetAreaOffsetRadix(model, area);
+    char text[40] = {};
+    const char* form = radix == 16 ? "%s%llX" : radix == 8 ? "%s%llo" : "%s%llu";
+    std::snprintf(text, sizeof text, form, number < 0 ? "-" : "", static_cast<unsigned long long>(magnitude));
+    return text;
+}
 
 bool GetAreaPrefixText(WORD model, WORD area, WORD format, int kind, char* text, std::size_t size) {
     if (text == nullptr || size == 0) return false;
@@ -203,21 +268,15 @@ BOOL FormatAsiaAddress(char* text, std::size_t size, const uPLCSETUP* setup, con
     const bool perFormat = !out.empty();
     if (!perFormat) out = prefixOf(model, area, format, 0);
     if (out.empty()) return FALSE;
-    if (hasOffsets(model, area)) {
-        char number[40] = {};
-        const DWORD offset = AddressOffset(*address);
-        const int radix = GetAreaOffsetRadix(model, area);
-        if (radix == 16) std::snprintf(number, sizeof number, "%X", offset);
-        else if (radix == 8) std::snprintf(number, sizeof number, "%o", offset);
-        else std::snprintf(number, sizeof number, "%u", offset);
-        out += number;
-    }
+    if (hasOffsets(model, area)) out += OffsetText(model, area, AddressOffset(*address));
     const int bits = 8 * GetAreaElementSize(model, area);
     const WORD bit = AddressBitField(*address);
     const int position = AddressByteIndex(*address);
     const char separator = GetBitSeparatorChar(model);
     if (format == kBit && bits > 0 && bit >= 1 && bit <= bits)
         out += separator + bitText(bit);
+    else if (ThisMember().bytePositionText && valueSize(format, width) == 1 && bits >= 16 && 8 * position < bits)
+        out += separator + std::to_string(position);
     else if (perFormat && format != kBit && valueSize(format, width) < bits / 8 && 8 * position <= bits)
         out += separator + bitText(1u + 8u * static_cast<UINT>(position));
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });

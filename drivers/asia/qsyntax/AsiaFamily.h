@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <string>
 #include <span>
 
 #include "plcframework/DriverDescription.h"
@@ -21,7 +23,7 @@ namespace plc::asia {
 enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kFloat, kSpecial2 };
 
 inline constexpr WORD kMaxModels = 10;
-inline constexpr WORD kMaxAreas = 21;
+inline constexpr WORD kMaxAreas = 27;
 inline constexpr WORD kFormatCount = 14;
 
 // The address members the family runs on.
@@ -102,6 +104,15 @@ FormatEntry MakeFormat(BYTE size, BYTE projectClass, bool bcd = false, bool isFl
                        BYTE fixedPoint = 0, BYTE scaling = 0, std::array<WORD, 4> numericForms = {0, 1, 2, 3});
 inline constexpr BYTE kScalingTypes = 0x19;  // NUMERIC and the two bar graphs
 
+// Bit areas whose address numbers count bits in groups: the last digits of
+// a number name the bit inside its group (octal groups: 0-7 of ten, sixteen-bit
+// groups: 0-15 of twenty), the digits before them the group.
+struct GroupedOffsets {
+    BYTE size = 0;   // bits per group; 0: numbers are offsets
+    WORD models = 0; // bit m: model m groups
+    DWORD areas = 0; // bit a: area a groups
+};
+
 struct Member {
     WORD protocol;
     WORD modelCount;
@@ -133,6 +144,18 @@ struct Member {
     AddressMember member = AddressMember::Long12;
     BitPartRule bitPart = BitPartRule::BitText;
     bool exactKindOneFormat = false;  // a prefix of one format matches that format only
+    // The number follows the prefix directly: "T 5" is not prefix "T" and 5,
+    // where a prefix "t " of its own reads it.
+    bool numberFollowsPrefix = false;
+    GroupedOffsets groups;
+    // Per area (index 0 unused): what the number of an address text lies below
+    // the offset, so texts use the controller's own numbering; empty: none.
+    std::span<const LONG> textBases;
+    // A BYTE field in a word writes its byte position in decimal after the separator ("D10.1").
+    bool bytePositionText = false;
+    // In a bit area, a field of another format than BIT (or of an ASCII
+    // length) starts on a byte: offsets are aligned down, or up when stepped up.
+    bool byteAlignedBitAreas = false;
     // A format one model refuses in an area whatever the field; null: none.
     bool (*refusesFormat)(WORD model, WORD format, WORD area) = nullptr;
     // A formatter of the member's own; null: the family's.
@@ -165,6 +188,9 @@ struct Member {
 
     // The reference page's bit list runs up to this bit.
     BYTE maxBitItems = 32;
+
+    // The highest value of the timer/counter format (the limits a new field takes).
+    WORD timerCounterMax = 9999;
 
     // The member's setup dialog, protocol bytes and page start.
     void (*setup)(DriverDescription& description) = nullptr;
@@ -210,6 +236,21 @@ const AreaRow* RowOf(WORD area);
 BOOL ParseAsiaAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int special);
 BOOL FormatAsiaAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
                        int special);
+// An offset as the number of an address text and back: grouped bits and the
+// area's text base (direction 0 offset to number, 1 number to offset).
+WORD ConvertGroupedOffset(WORD model, WORD area, int direction, DWORD number);
+std::int64_t OffsetTextNumber(WORD model, WORD area, DWORD offset);
+// The offset a number names; none where the last digits pass the group or
+// the offset would lie below 0.
+std::optional<DWORD> OffsetOfTextNumber(WORD model, WORD area, std::int64_t number);
+// Whether the member numbers texts otherwise than by offset.
+bool HasOffsetTextRule();
+// The offset as an address text writes it, in the area's radix (upper case).
+std::string OffsetText(WORD model, WORD area, DWORD offset);
+
+// SpinAreaOffset with the member's byte alignment in bit areas.
+LONG SpinMemberOffset(WORD model, LONG value, WORD format, WORD area, int width, int mask, int step);
+
 // The prefix of an area (kind 0 the general one, kind 1 the one of the format); empty when none.
 bool GetAreaPrefixText(WORD model, WORD area, WORD format, int kind, char* text, std::size_t size);
 

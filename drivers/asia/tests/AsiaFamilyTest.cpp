@@ -27,6 +27,7 @@
 namespace {
 
 enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii };
+constexpr WORD kTimerCounterForm = 128;
 
 struct Q12 {
     WORD format;
@@ -191,6 +192,10 @@ TEST_F(AsiaMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
         {61, 79, "79.79.64", 0xC0, 0x40, "Samsung Brain V4.00"},
         {9, 27, "27.27.64", 0xC0, 0x40, "Mitsubishi FX V4.00"},
         {213, 231, "231.231.67", 0x88, 0x43, "Mitsubishi FX E v4.3"},
+        {34, 52, "52.52.66", 0xC0, 0x42, "Keyence KV V4.02"},
+        {19, 37, "37.37.65", 0xC0, 0x41, "IDEC FA Series V4.01"},
+        {42, 60, "60.60.64", 0xC0, 0x40, "IDEC MICRO/ONC V4.00"},
+        {32, 50, "50.50.64", 0xC0, 0x40, "Hitachi EM/EC V4.00"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -622,6 +627,10 @@ TEST_F(AsiaMember, SetupDialogsShowTheMembersControls) {
         {9, "Mitsubishi FX - PLC Setup"},
         {213, "Mitsubishi FX Eth - PLC Setup"},
         {36, "Mitsubishi MELSEC-A - PLC Setup"},
+        {34, "Keyence KV - PLC Setup"},
+        {19, "IDEC FA series - PLC Setup"},
+        {42, "IDEC MICRO/ONC PLC Setup"},
+        {32, "Hitachi EM/EC - PLC Setup"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -1839,4 +1848,523 @@ TEST_F(FxMember, EthernetFxPageMovesAFieldToTheFirstConfiguredNode) {
     ExpDeleteNetNodeData(network, 6);
     GlobalUnlock(networkBlock);
     GlobalFree(networkBlock);
+}
+
+// The members on the one-byte panel form: node, area code, 16-bit byte address.
+struct IdecPanel {
+    BYTE code;
+    WORD byteAddress;
+    BYTE bit;
+};
+
+class IdecMember : public TenByteMember {
+protected:
+    IdecPanel toPanel(const uPLCADR& field, uPLCSETUP setup) {
+        uPLCADR address = field;
+        BYTE panel[6] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+        IdecPanel p{};
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(
+                      panel, &address, &setup, &p.bit, 0, 0),
+                  1u);
+        EXPECT_EQ(panel[4], 0xEE) << "the panel form has four bytes";
+        p.code = panel[1];
+        p.byteAddress = static_cast<WORD>(panel[2] | panel[3] << 8);
+        return p;
+    }
+    struct PanelCase {
+        WORD model;
+        const char* input;
+        WORD startFormat;
+        Q10 expected;
+        IdecPanel panel;
+        const char* written;
+    };
+    // Reads each text into a field of its start format in `startArea` and
+    // checks the field address, its panel form and the text it writes back.
+    void checkPanelForms(WORD startArea, std::initializer_list<PanelCase> cases) {
+        for (const auto& c : cases) {
+            uPLCADR address = address10({c.startFormat, startArea, 0, 0, 0});
+            ASSERT_TRUE(parse(c.input, address, setupOf(c.model))) << c.input;
+            const WORD got = address.common.format, area = address.common.area, offset = address.common.offset,
+                       bit = address.common.bit;
+            EXPECT_EQ(got, c.expected.format) << c.input;
+            EXPECT_EQ(area, c.expected.area) << c.input;
+            EXPECT_EQ(offset, c.expected.offset) << c.input;
+            EXPECT_EQ(bit, c.expected.bit) << c.input;
+            EXPECT_EQ(address.common.byteIndex, c.expected.position) << c.input;
+            const IdecPanel p = toPanel(address, setupOf(c.model));
+            EXPECT_EQ(p.code, c.panel.code) << c.input;
+            EXPECT_EQ(p.byteAddress, c.panel.byteAddress) << c.input;
+            EXPECT_EQ(p.bit, c.panel.bit) << c.input;
+            EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+        }
+    }
+    // A new field's record as InitPlcDefaults request 4 leaves it.
+    tagFIELDREC newField(WORD model) {
+        auto target = std::make_unique<sTARGSETUP>();
+        uPLCSETUP setup = setupOf(model);
+        tagFIELDREC field{};
+        EXPECT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, &field, 4));
+        return field;
+    }
+    std::array<BYTE, 13> protocolRecord(const uPLCSETUP& setup) {
+        std::array<BYTE, 13> record{};
+        uPLCSETUP copy = setup;
+        exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(
+            record.data(), &copy, nullptr);
+        return record;
+    }
+};
+
+TEST_F(IdecMember, KeyenceRelaysAreBitsOfChannelWords) {
+    load(34);
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 4u);
+    // Byte addresses after the byte order of the panel's words: the bit in
+    // byte 4 of a relay channel reaches the panel in byte 5.
+    checkPanelForms(6, {
+        {4, "I2 05", kWord, {kBit, 1, 2, 6, 0}, {0, 5, 5}, "I2 05"},
+        {4, "DM100", kWord, {kWord, 6, 100, 0, 0}, {4, 200, 0}, "DM100"},
+        {4, "CTHV1", kWord, {kWord, 14, 1, 0, 0}, {13, 2, 0}, "CTHV1"},
+        {4, "TV10", kWord, {kWord, 8, 10, 0, 0}, {7, 20, 0}, "TV10"},
+        {4, "TPV10", kWord, {kWord, 9, 10, 0, 0}, {8, 20, 0}, "TPV10"},
+        {4, "T10", kWord, {kBit, 7, 10, 0, 0}, {6, 0, 2}, "T10"},
+        {4, "I2", kWord, {kWord, 1, 2, 0, 0}, {0, 4, 0}, "I2"},
+        {4, "O5 15", kWord, {kBit, 2, 5, 16, 0}, {1, 10, 7}, "O5 15"},
+        {5, "CR39", kWord, {kWord, 22, 39, 0, 0}, {19, 78, 0}, "CR39"},
+    });
+    checkTexts(6, {
+        {4, "SR20", kWord, true, {kWord, 5, 20, 3, 0}, "SR20"},
+        {4, "DM10000", kWord, false, {}, nullptr},
+        {4, "CTH2", kWord, false, {}, nullptr},
+    });
+    // Areas a model lacks are read but refused for fields.
+    EXPECT_TRUE(validText("SR20 03", 4, kBit, 6));
+    EXPECT_FALSE(validText("SR20 03", 5, kBit, 6));
+    EXPECT_FALSE(validText("DT1", 1, kWord, 6));
+    EXPECT_TRUE(validText("DT1", 5, kWord, 6));
+    EXPECT_EQ(plcString(4), "Keyence KV-KV300.");
+}
+
+TEST_F(IdecMember, KeyenceNewFieldsAreUnsignedDataMemoryWords) {
+    load(34);
+    const tagFIELDREC field = newField(4);
+    const WORD area = field.address.common.area, format = field.address.common.format;
+    EXPECT_EQ(area, 6);
+    EXPECT_EQ(format, kWord);
+    EXPECT_EQ(field.display.flags & kDispSigned, 0);
+    const DWORD maximum = field.display.maximum, minimum = field.display.minimum;
+    EXPECT_EQ(maximum, 65535u);
+    EXPECT_EQ(minimum, 0u);
+}
+
+TEST_F(IdecMember, IdecFaTextsUseTheControllersNumbers) {
+    load(19);
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 4u);
+    // Panel byte addresses after the byte order of the panel's words.
+    checkPanelForms(23, {
+        {3, "I0.7", kBit, {kBit, 1, 0, 8, 0}, {'1', 1, 7}, "I0.7"},
+        {3, "EI16.0", kBit, {kBit, 2, 200, 1, 0}, {'>', 1, 0}, "EI16.0"},
+        {3, "Q5.3", kBit, {kBit, 3, 25, 4, 0}, {'1', 20, 3}, "Q5.3"},
+        {3, "D10", kWord, {kWord, 23, 810, 0, 0}, {'7', 20, 0}, "D10"},
+        {3, "D150", kWord, {kWord, 24, 1550, 0, 0}, {'7', 300, 0}, "D150"},
+        {3, "D10.F", kBit, {kBit, 23, 810, 16, 0}, {'7', 20, 7}, "D10.F"},
+        {3, "D10.1", kByte, {kByte, 23, 810, 0, 1}, {'7', 20, 0}, "D10.1"},
+        {3, "T5", kWord, {kWord, 10, 5, 0, 0}, {'4', 10, 0}, "T5"},
+        {3, "H1110", kWord, {kWord, 14, 1110, 0, 0}, {'=', 20, 0}, "H1110"},
+        {1, "H70", kWord, {kWord, 14, 70, 0, 0}, {'4', 140, 0}, "H70"},
+        // The MICRO-1's expansion bytes lie below their areas' numbering;
+        // each area holds one byte, written without a number.
+        {5, "EI", kByte, {kByte, 2, 1, 0, 0}, {'>', 1, 0}, "EI"},
+        {5, "EQ.1", kBit, {kBit, 4, 21, 2, 0}, {'>', 17, 1}, "EQ.1"},
+    });
+    checkTexts(23, {
+        {3, "D10.2", kByte, true, {kByte, 23, 810, 3, 0}, "D10.0"},  // no byte 2 in a word: the position stays
+        {3, "EI16", kBit, true, {kByte, 2, 200, 3, 0}, "EI16"},        // a byte without its bit
+        {3, "D1000", kWord, false, {}, nullptr},
+        {3, "R5", kWord, false, {}, nullptr},                         // a word starts on a byte of the register
+        {3, "R8", kWord, true, {kWord, 22, 8, 3, 0}, "R8"},
+        {3, "R5", kBit, true, {kBit, 22, 5, 3, 0}, "R5"},
+        {5, "EI-183", kBit, false, {}, nullptr},
+        {5, "EI0", kBit, false, {}, nullptr},
+        {3, "EI-1", kBit, false, {}, nullptr},
+    });
+    EXPECT_EQ(plcString(1), "IDEC FA Series-FA-1");
+}
+
+TEST_F(IdecMember, IdecFaSetupTurnsTheOneToNLineOnAndOff) {
+    load(19);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    setup.bytes[4] = 7;
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(setup.bytes[4], 0);
+    EXPECT_EQ(setup.common.nodeId, 1);
+    EXPECT_TRUE(setup.common.flags & kPlcSetupNodeIdSet);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_FALSE(pilot.isChecked(520));
+        EXPECT_FALSE(pilot.isEnabled(537));
+        EXPECT_FALSE(pilot.isEnabled(517));
+        pilot.check(520, true);
+        EXPECT_TRUE(pilot.isEnabled(537));
+        EXPECT_TRUE(pilot.isEnabled(517));
+        pilot.setText(517, "12");
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(setup.bytes[4], 1);
+    EXPECT_EQ(setup.common.nodeId, 12);
+
+    // The panel learns the line in protocol byte 0, not the terminator.
+    setup.bytes[3] = 1;
+    EXPECT_EQ(protocolRecord(setup)[0], 1);
+    setup.bytes[4] = 0;
+    EXPECT_EQ(protocolRecord(setup)[0], 0);
+    std::array<BYTE, 13> record = protocolRecord(setup);
+    record[0] = 1;
+    uPLCSETUP back{};
+    exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(
+        record.data(), &back, nullptr);
+    EXPECT_EQ(back.bytes[4], 1);
+    EXPECT_EQ(back.bytes[3], 0);
+}
+
+TEST_F(IdecMember, IdecFaTimerCountersReachFourteenBits) {
+    load(19);
+    sDISPFORMAT display{};
+    display.flags = 2 << 3;
+    uPLCADR address = address10({9, 10, 5, 0, 0});
+    const auto toValue = exportOf<decltype(&ExpConvertString2MaxMin)>("ExpConvertString2MaxMin");
+    DWORD maximum = 0, minimum = 7;
+    EXPECT_TRUE(toValue(&display, &maximum, nullptr, &address, 1));
+    EXPECT_TRUE(toValue(&display, &minimum, nullptr, &address, 2));
+    EXPECT_EQ(maximum, 16383u);
+    EXPECT_EQ(minimum, 0u);
+    // Presets hold no timer/counter format: the text takes the area's own.
+    checkTexts(10, {
+        {3, "T5", 9, true, {9, 10, 5, 3, 0}, "T5"},
+        {3, "TP5", 9, true, {kWord, 11, 5, 3, 0}, "TP5"},
+    });
+}
+
+TEST_F(IdecMember, IdecFaDataRegistersOfTheFa1jAreReadOnly) {
+    load(19);
+    EXPECT_TRUE(validText("D0", 2, kWord, 23));  // offset 800
+    // A field that writes keeps no offset outside the writable range.
+    ReferencePage page(driver.GetHandle(), address10({kWord, 23, 800, 0, 0}), setupOf(2), 1u << 21);
+    ASSERT_TRUE(page.attached);
+    const WORD writable = page.field->address.common.offset;
+    EXPECT_NE(writable, 800);
+}
+
+TEST_F(IdecMember, IdecMicroRelaysCountInOctalGroups) {
+    load(42);
+    checkPanelForms(11, {
+        {1, "I17", kBit, {kBit, 1, 15, 0, 0}, {0, 1, 7}, "I17"},
+        {1, "I20", kBit, {kBit, 1, 16, 0, 0}, {0, 2, 0}, "I20"},
+        {1, "M290", kBit, {kBit, 4, 232, 0, 0}, {3, 29, 0}, "M290"},
+        {1, "D10", kWord, {kWord, 11, 10, 0, 0}, {5, 20, 0}, "D10"},
+        {1, "D10.03", kBit, {kBit, 11, 10, 4, 0}, {5, 21, 3}, "D10.03"},
+        {1, "T5", 9, {9, 6, 5, 0, 0}, {6, 10, 0}, "T5"},
+        {1, "CC31", 9, {9, 9, 31, 0, 0}, {9, 62, 0}, "CC31"},
+        {5, "T 5", kWord, {kWord, 14, 5, 0, 0}, {7, 10, 0}, "T 5"},
+        {5, "c 7", kWord, {kWord, 16, 7, 0, 0}, {9, 14, 0}, "C 7"},
+        {5, "T5", kWord, {kWord, 13, 5, 0, 0}, {6, 10, 0}, "T5"},
+        {5, "M8000", kBit, {kBit, 5, 6400, 0, 0}, {4, 800, 0}, "M8000"},
+        {5, "D8000", kWord, {kWord, 10, 8000, 0, 0}, {5, 16000, 0}, "D8000"},
+    });
+    // A last digit past the group names no bit.
+    checkTexts(11, {
+        {1, "I18", kBit, false, {}, nullptr},
+        {1, "I19", kBit, false, {}, nullptr},
+        {1, "M298", kBit, false, {}, nullptr},
+        {1, "I40", kBit, false, {}, nullptr},
+        {1, "T 5", kWord, false, {}, nullptr},
+        {1, "I 17", kBit, false, {}, nullptr},
+    });
+    // Timers and counters of the larger models hold no timer/counter format.
+    EXPECT_FALSE(valid(address10({9, 6, 5, 0, 0}), 5, 0, 0));
+    EXPECT_TRUE(valid(address10({9, 6, 5, 0, 0}), 1, 0, 0));
+}
+
+TEST_F(IdecMember, IdecMicroTimerCounterValuesKeepFourteenBits) {
+    load(42);
+    uPLCADR address = address10({9, 6, 5, 0, 0});
+    const auto toValue = exportOf<decltype(&ExpConvertString2MaxMin)>("ExpConvertString2MaxMin");
+    const auto toText = exportOf<decltype(&ExpConvertMaxMin2String)>("ExpConvertMaxMin2String");
+    constexpr BYTE kDecimal = 2 << 3, kHex = 3 << 3;
+    const struct {
+        BYTE flags;
+        BYTE decimals;
+        BYTE displayType;
+        const char* text;
+        DWORD value;
+        const char* written;
+    } cases[] = {
+        {kDecimal, 0, 0, "20000", 3616, "3616"},
+        {kDecimal, 0, 0, "9999", 9999, "9999"},
+        {kDecimal | kDispFixedPoint, 2, 0, "1.5", 150, "1.50"},
+        {kDecimal | kDispFixedPoint, 2, 0, "0.05", 5, "0.05"},
+        {kDecimal | kDispFixedPoint, 2, 0, "1.x7", 107, "1.07"},
+        {kDecimal | kDispFixedPoint, 1, 0, "12", 120, "12.0"},
+        {kHex, 0, 0, "FF", 255, "FF"},
+        {kDecimal | kDispSigned, 0, 0, "-1", 16383, "16383"},
+    };
+    for (const auto& c : cases) {
+        sDISPFORMAT display{};
+        display.flags = c.flags;
+        display.decimals = c.decimals;
+        display.displayType = c.displayType;
+        DWORD value = 0;
+        EXPECT_TRUE(toValue(&display, &value, const_cast<char*>(c.text), &address, 0)) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        char text[64] = {};
+        toText(&display, value, text, &address);
+        EXPECT_STREQ(text, c.written) << c.text;
+    }
+    sDISPFORMAT display{};
+    display.flags = kDecimal;
+    DWORD maximum = 0, minimum = 7;
+    EXPECT_TRUE(toValue(&display, &maximum, nullptr, &address, 1));
+    EXPECT_TRUE(toValue(&display, &minimum, nullptr, &address, 2));
+    EXPECT_EQ(maximum, 9999u);
+    EXPECT_EQ(minimum, 0u);
+    // A long text is read within its first 49 characters.
+    const std::string longText = std::string(49, '0') + "7";
+    DWORD cut = 1;
+    EXPECT_TRUE(toValue(&display, &cut, const_cast<char*>(longText.c_str()), &address, 0));
+    EXPECT_EQ(cut, 0u);
+
+    // The limits reach the panel as two 14-bit words, a recipe value most significant byte first.
+    display.minimum = 0x4001;
+    display.maximum = 0xFFFF;
+    BYTE block[8] = {};
+    BYTE pair[2] = {2, 0};
+    EXPECT_EQ(exportOf<decltype(&ExpConvertMaxMinProject2PLC)>("ExpConvertMaxMinProject2PLC")(
+                  block, &display, 2, kTimerCounterForm, 0, pair),
+              1u);
+    EXPECT_EQ(block[0] | block[1] << 8, 0x0001);
+    EXPECT_EQ(block[2] | block[3] << 8, 0x3FFF);
+    sDISPFORMAT back{};
+    exportOf<decltype(&ExpConvertMaxMinPLC2Project)>("ExpConvertMaxMinPLC2Project")(block, &back, 2,
+                                                                                    kTimerCounterForm, 0, pair);
+    const DWORD backMin = back.minimum, backMax = back.maximum;
+    EXPECT_EQ(backMin, 1u);
+    EXPECT_EQ(backMax, 0x3FFFu);
+    BYTE recipe[2] = {};
+    EXPECT_EQ(exportOf<decltype(&ExpConvertRecDefProject2PLC)>("ExpConvertRecDefProject2PLC")(
+                  recipe, 0x4123, &display, pair, kTimerCounterForm),
+              1u);
+    EXPECT_EQ(recipe[0], 0x01);
+    EXPECT_EQ(recipe[1], 0x23);
+    BYTE value[4] = {};
+    exportOf<decltype(&ExpConvertRecDefPLC2Project)>("ExpConvertRecDefPLC2Project")(recipe, value, &display, pair,
+                                                                                  kTimerCounterForm);
+    EXPECT_EQ(value[0] | value[1] << 8 | value[2] << 16 | value[3] << 24, 0x0123);
+}
+
+TEST_F(IdecMember, IdecMicroSetupKeepsTheTerminatorAndTheSlaveRange) {
+    load(42);
+    EXPECT_EQ(typedNode(1, "300"), 0);
+    EXPECT_EQ(typedNode(1, "255"), 255);
+    EXPECT_EQ(typedNode(5, "33"), 0);
+    EXPECT_EQ(typedNode(6, "32"), 32);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(pilot.isChecked(523));
+        pilot.check(524, true);
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(setup.bytes[3], 1);
+    std::array<BYTE, 13> record = protocolRecord(setup);
+    EXPECT_EQ(record[0], 1);
+    record[0] = 0;
+    exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(
+        record.data(), &setup, nullptr);
+    EXPECT_EQ(setup.bytes[3], 0);
+    EXPECT_EQ(plcString(6), "IDEC MICRO/ONC-MicroSmart.");
+}
+
+TEST_F(IdecMember, IdecMicroPageWritesAndReadsGroupedOffsets) {
+    load(42);
+    ReferencePage page(driver.GetHandle(), address10({kBit, 1, 15, 0, 0}), setupOf(1));
+    ASSERT_TRUE(page.attached);
+    EXPECT_EQ(page.pilot().text(404), "17");
+    EXPECT_EQ(page.pilot().text(407), "I17");
+    page.spin(0);
+    EXPECT_EQ(page.pilot().text(404), "20");
+    EXPECT_EQ(page.field->address.common.offset, 16);
+    page.enter(404, "18");  // names no bit: the field keeps its offset
+    EXPECT_EQ(page.field->address.common.offset, 16);
+    EXPECT_EQ(page.pilot().text(404), "20");
+    page.enter(404, "37");
+    EXPECT_EQ(page.field->address.common.offset, 31);
+    EXPECT_EQ(page.pilot().text(407), "I37");
+    picture(g_page, "P32MPLC042-FIELDREFPPG.png");
+}
+
+TEST_F(IdecMember, HitachiIoCountsInGroupsOfSixteen) {
+    load(32);
+    checkPanelForms(3, {
+        {1, "X0.07", kBit, {kBit, 1, 0, 8, 0}, {0, 0, 7}, "X0.07"},
+        {1, "X21", kByte, {kByte, 1, 17, 0, 0}, {0, 17, 0}, "X21"},
+        {1, "X35", kByte, {kByte, 1, 31, 0, 0}, {0, 31, 0}, "X35"},
+        {1, "Y200", kByte, {kByte, 2, 160, 0, 0}, {1, 160, 0}, "Y200"},
+        {1, "M400", kByte, {kByte, 3, 400, 0, 0}, {2, 320, 0}, "M400"},
+        {2, "M700", kByte, {kByte, 4, 700, 0, 0}, {2, 576, 0}, "M700"},
+        {1, "T/C5", kBit, {kByte, 6, 5, 0, 0}, {3, 933, 0}, "T/C5"},
+        {1, "T/C100", kWord, {kWord, 7, 100, 0, 0}, {4, 1024, 0}, "T/C100"},
+        {1, "T/C150", kWord, {kWord, 7, 150, 0, 0}, {4, 1124, 0}, "T/C150"},
+        {1, "T/C250", 9, {9, 8, 250, 0, 0}, {5, 1316, 0}, "T/C250"},
+    });
+    // A last item past fifteen names no bit.
+    checkTexts(3, {
+        {1, "X16", kByte, false, {}, nullptr},
+        {1, "X19", kByte, false, {}, nullptr},
+        {1, "Y20", kByte, false, {}, nullptr},
+        {1, "T/C96", kWord, false, {}, nullptr},
+    });
+    for (const auto& [model, series] : {std::pair{1, 0}, {2, 1}, {9, 1}}) {
+        EXPECT_EQ(protocolRecord(setupOf(static_cast<WORD>(model)))[0], series) << model;
+    }
+    EXPECT_EQ(plcString(2), "Hitachi EM-II-EB.");
+}
+
+// The datagrams driven as the image codec drives them: message entries of
+// four reference bytes and a count byte inside a global image block.
+class HitachiDatagrams : public IdecMember {
+protected:
+    void SetUp() override {
+        load(32);
+        image = GlobalAlloc(GHND, kImageSize);
+        bytes = static_cast<BYTE*>(GlobalLock(image));
+        ASSERT_NE(bytes, nullptr);
+    }
+    void TearDown() override {
+        exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(0);
+        GlobalUnlock(image);
+        GlobalFree(image);
+        IdecMember::TearDown();
+    }
+    BYTE* entry(DWORD key) { return bytes + kListAt + 5 * key; }
+    static std::array<BYTE, 4> word(WORD at) { return {0, 4, static_cast<BYTE>(at), static_cast<BYTE>(at >> 8)}; }
+    DWORD place(WORD at, DWORD valueBytes, DWORD key = 0) {
+        auto address = word(at);
+        return exportOf<decltype(&ExpPlaceDataItemInDataGram)>("ExpPlaceDataItemInDataGram")(
+            valueBytes, address.data(), entry(key), entry(key) + 4, &messages, &total, key, 0, nullptr);
+    }
+    DWORD write(DWORD position) {
+        return exportOf<decltype(&ExpPlaceDataGramsInProjectFile)>("ExpPlaceDataGramsInProjectFile")(bytes, position);
+    }
+    bool locate(DWORD key, WORD at, DWORD& index) {
+        auto address = word(at);
+        return exportOf<decltype(&ExpDataItemInDataGram)>("ExpDataItemInDataGram")(entry(key), 0, bytes, nullptr,
+                                                                                 address.data(), &index) == 1;
+    }
+    std::vector<WORD> wordsAt(DWORD position) {
+        std::vector<WORD> words;
+        for (int i = 0; i < bytes[position + 1]; ++i)
+            words.push_back(static_cast<WORD>(bytes[position + 2 + 2 * i] | bytes[position + 3 + 2 * i] << 8));
+        return words;
+    }
+    static constexpr DWORD kImageSize = 40000, kListAt = 100;
+    HGLOBAL image = 0;
+    BYTE* bytes = nullptr;
+    WORD messages = 0, total = 0;
+};
+
+TEST_F(HitachiDatagrams, ItemsShareAscendingWords) {
+    EXPECT_EQ(place(10, 2), 1u);
+    EXPECT_EQ(place(10, 2), 1u);  // the same item adds nothing
+    EXPECT_EQ(place(11, 4), 1u);  // overlaps word 11
+    EXPECT_EQ(place(5, 1), 1u);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(total, 1);
+    EXPECT_EQ(place(100, 2, 1), 1u);
+    EXPECT_EQ(messages, 2);
+
+    const DWORD end = write(1000);
+    EXPECT_EQ(end, 1000u + 2 + 2 * 4 + 2 + 2);
+    EXPECT_EQ(bytes[1000], 60);
+    EXPECT_EQ(wordsAt(1000), (std::vector<WORD>{5, 10, 11, 12}));
+    EXPECT_EQ(bytes[1010], 60);
+    EXPECT_EQ(wordsAt(1010), (std::vector<WORD>{100}));
+    // The entry references the datagram, its count byte holds the words.
+    EXPECT_EQ(entry(0)[0], 1);
+    EXPECT_EQ(entry(0)[1], 0x80);
+    EXPECT_EQ(entry(0)[2] | entry(0)[3] << 8, 1000);
+    EXPECT_EQ(entry(0)[4], 4);
+    EXPECT_EQ(entry(1)[4], 1);
+
+    DWORD index = 99;
+    EXPECT_TRUE(locate(0, 11, index));
+    EXPECT_EQ(index, 2u);
+    EXPECT_TRUE(locate(1, 100, index));
+    EXPECT_EQ(index, 0u);
+    EXPECT_FALSE(locate(0, 13, index));
+}
+
+// An item over a gap takes only the words the datagram lacks: the words stay
+// distinct, so no word is read twice.
+TEST_F(HitachiDatagrams, AnItemOverAGapRepeatsNoWord) {
+    EXPECT_EQ(place(1, 2), 1u);
+    EXPECT_EQ(place(3, 2), 1u);
+    EXPECT_EQ(place(1, 6), 1u);
+    EXPECT_EQ(write(300), 308u);
+    EXPECT_EQ(wordsAt(300), (std::vector<WORD>{1, 2, 3}));
+}
+
+TEST_F(HitachiDatagrams, ADatagramHoldsAtMostFiftyEightWords) {
+    EXPECT_EQ(place(0, 2 * 50), 1u);
+    EXPECT_EQ(place(60, 2 * 9), 0u);   // 59 words
+    EXPECT_EQ(place(50, 2 * 8), 1u);   // 58
+    EXPECT_EQ(place(0, 2 * 58), 1u);   // all there
+    // A new datagram left empty disappears, and the counters stay.
+    EXPECT_EQ(place(0, 2 * 59, 1), 0u);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(total, 1);
+    EXPECT_EQ(write(2000), 2000u + 2 + 2 * 58);
+    EXPECT_EQ(entry(1)[1], 0);
+}
+
+TEST_F(HitachiDatagrams, MovesRewriteTheReferencesAndReleaseTheList) {
+    ASSERT_EQ(place(7, 2), 1u);
+    ASSERT_EQ(write(33000), 33004u);
+    EXPECT_EQ(entry(0)[0], 2);
+    EXPECT_EQ(entry(0)[2] | entry(0)[3] << 8, 232);
+    // The image moves 10 bytes on, its entries with it.
+    std::memmove(bytes + 10, bytes, kImageSize - 10);
+    exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(10);
+    BYTE* moved = entry(0) + 10;
+    EXPECT_EQ(moved[0], 2);
+    EXPECT_EQ(moved[2] | moved[3] << 8, 242);
+    // The list is gone: nothing more is written.
+    EXPECT_EQ(write(500), 500u);
+    ASSERT_EQ(place(9, 2), 1u);
+    ASSERT_EQ(write(600), 604u);
+    exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(0);
+    EXPECT_EQ(entry(0)[2] | entry(0)[3] << 8, 600);  // delta 0 only releases
+    EXPECT_EQ(write(700), 700u);
+}
+
+TEST_F(HitachiDatagrams, ImagesAreReadWithinTheirBlock) {
+    ASSERT_EQ(place(7, 2), 1u);
+    // A datagram that would pass the block's end is not written.
+    EXPECT_EQ(write(kImageSize - 3), kImageSize - 3);
+    EXPECT_EQ(entry(0)[1], 0);
+    EXPECT_EQ(write(kImageSize - 4), kImageSize);
+    DWORD index = 0;
+    EXPECT_TRUE(locate(0, 7, index));
+    // A count that runs past the block, a reference to nothing, a foreign mark.
+    bytes[kImageSize - 3] = 2;
+    EXPECT_FALSE(locate(0, 7, index));
+    bytes[kImageSize - 3] = 1;
+    entry(0)[0] = 0;
+    entry(0)[2] = entry(0)[3] = 0;
+    EXPECT_FALSE(locate(0, 7, index));
+    entry(0)[0] = 1;
+    entry(0)[1] = 0x81;
+    EXPECT_FALSE(locate(0, 7, index));
 }

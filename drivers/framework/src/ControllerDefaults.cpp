@@ -85,6 +85,7 @@ void setFieldAddressDefaults(tagFIELDREC& field, const uPLCSETUP* setup) {
     field.display.minimum = minimum;
     field.address.record.elementFlag = 0;
     SetAddressNode(field.address, GetDefaultPlcNode(model));
+    if (const auto hook = driverDescription().hooks.fieldAddressDefaults) hook(field, setup);
 }
 
 void setFieldDefaults(tagFIELDREC& field, const uPLCSETUP* setup) {

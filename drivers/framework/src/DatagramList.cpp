@@ -3,6 +3,7 @@
 // resolves them against the live image block, so an entry that has gone (an
 // encoding abandoned before the image moved) is skipped instead of written.
 #include "plcframework/DatagramList.h"
+#include "plcframework/ImageBlock.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,35 +36,12 @@ const DatagramRules& rules() { return driverDescription().datagrams; }
 
 DWORD entryBytes() { return std::max<DWORD>(ExpGetGALength(), rules().positionAt + rules().pageWidth + 2u); }
 
-// The writable bytes at a virtual address; null unless `bytes` are left in its block.
-BYTE* bytesAt(VADDR address, std::size_t bytes) {
-    if (address == 0) return nullptr;
-    auto span = win32::resolve(address, bytes);
-    return span.empty() ? nullptr : span.data();
-}
-
-// One past the last byte of the block that holds the address.
-const BYTE* blockEnd(VADDR address) {
-    auto span = win32::resolve(address);
-    return span.empty() ? nullptr : span.data() + span.size();
-}
-
-// `bytes` bytes at `position` of the image that starts at `base` (or of the
-// block around `base`); null unless they lie in that same block: a position
-// past its end may name another.
-BYTE* imageBytes(VADDR base, std::int64_t position, std::size_t bytes) {
-    const std::int64_t at = std::int64_t{base} + position;
-    if (base == 0 || at <= 0 || at > 0xFFFFFFFF) return nullptr;
-    BYTE* p = bytesAt(static_cast<VADDR>(at), bytes);
-    return p && blockEnd(base) == blockEnd(static_cast<VADDR>(at)) ? p : nullptr;
-}
-
 // A list built in another block (or in one that is gone) belongs to an
 // encoding that never reached the move; it is dropped before this one starts.
 void dropForeignList(VADDR message) {
     if (g_list.empty()) return;
-    const BYTE* end = blockEnd(g_list.front().message);
-    if (end == nullptr || end != blockEnd(message)) g_list.clear();
+    const BYTE* end = BlockEnd(g_list.front().message);
+    if (end == nullptr || end != BlockEnd(message)) g_list.clear();
 }
 
 WORD get16(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
@@ -217,8 +195,8 @@ bool genericRead(const BYTE* in, const BYTE*, const DatagramItem& wanted, DWORD&
 // entry is marked only once the datagram is kept.
 bool open(BYTE* message, BYTE* lengthByte, DWORD key, BYTE node, const DatagramItem* first = nullptr) {
     const VADDR entry = win32::addressOf(message), length = win32::addressOf(lengthByte);
-    BYTE* bytes = bytesAt(entry, entryBytes());
-    if (bytes == nullptr || bytesAt(length, rules().lengthWidth) == nullptr) return false;
+    BYTE* bytes = BlockBytes(entry, entryBytes());
+    if (bytes == nullptr || BlockBytes(length, rules().lengthWidth) == nullptr) return false;
     Datagram datagram;
     datagram.key = key;
     datagram.node = node;
@@ -296,9 +274,9 @@ DWORD Write(BYTE* image, DWORD position) {
     for (Datagram& datagram : g_list) {
         const DWORD items = static_cast<DWORD>(datagram.items.size());
         const DWORD size = r.headBytes() + r.itemSize() * items;
-        BYTE* out = imageBytes(base, position, size);
-        BYTE* entry = bytesAt(datagram.message, entryBytes());
-        BYTE* length = bytesAt(datagram.lengthByte, r.lengthWidth);
+        BYTE* out = ImageBytes(base, position, size);
+        BYTE* entry = BlockBytes(datagram.message, entryBytes());
+        BYTE* length = BlockBytes(datagram.lengthByte, r.lengthWidth);
         // What cannot be written or named by an 8-bit page is left to plain reads.
         if (out == nullptr || entry == nullptr || length == nullptr || position >= 0xFF * kPageBytes) break;
         const DWORD sizeValue = r.sizeCountsItself ? size : size - r.sizeWidth;
@@ -326,7 +304,7 @@ void Align(LONG shift) {
     if (shift != 0) {
         for (const Datagram& datagram : g_list) {
             // The entry moved with the messages.
-            BYTE* entry = imageBytes(datagram.message, shift, entryBytes());
+            BYTE* entry = ImageBytes(datagram.message, shift, entryBytes());
             if (entry == nullptr || entry[1] != rules().marker) continue;
             if (!entryWritten(entry)) continue;
             const std::int64_t position = std::int64_t{entryPosition(entry)} + shift;
@@ -340,18 +318,18 @@ void Align(LONG shift) {
 DWORD Locate(const BYTE* message, const BYTE* image, const BYTE* address, const uPLCSETUP* setup, DWORD* offset) {
     const DatagramRules& r = rules();
     DatagramItem wanted;
-    if (!r.enabled() || image == nullptr || bytesAt(win32::addressOf(message), entryBytes()) == nullptr) return 0;
+    if (!r.enabled() || image == nullptr || BlockBytes(win32::addressOf(message), entryBytes()) == nullptr) return 0;
     if (!makeItem(address, 1, setup, wanted)) return 0;
     if (message[1] != r.marker || message[0] != wanted.node) return 0;
     const DWORD position = entryPosition(message);
     const VADDR base = win32::addressOf(image);
-    const BYTE* head = imageBytes(base, position, r.headBytes());
+    const BYTE* head = ImageBytes(base, position, r.headBytes());
     if (!entryWritten(message) || head == nullptr) return 0;
     const DWORD size = (r.sizeWidth == 1 ? head[0] : get16(head)) + (r.sizeCountsItself ? 0 : r.sizeWidth);
     if (size < r.headBytes()) return 0;
     const DWORD items = r.countInBlock ? head[r.sizeWidth] : (size - r.headBytes()) / r.itemSize();
     if (size != r.headBytes() + items * r.itemSize()) return 0;
-    const BYTE* in = imageBytes(base, position, size);
+    const BYTE* in = ImageBytes(base, position, size);
     if (in == nullptr) return 0;
     in += r.headBytes();
     auto read = r.readItem ? r.readItem : genericRead;
@@ -370,5 +348,24 @@ DWORD Locate(const BYTE* message, const BYTE* image, const BYTE* address, const 
 std::size_t Count() { return g_list.size(); }
 
 }  // namespace datagrams
+
+BYTE* BlockBytes(VADDR address, std::size_t bytes) {
+    if (address == 0) return nullptr;
+    auto span = win32::resolve(address, bytes);
+    return span.empty() ? nullptr : span.data();
+}
+
+const BYTE* BlockEnd(VADDR address) {
+    auto span = win32::resolve(address);
+    return span.empty() ? nullptr : span.data() + span.size();
+}
+
+// A position past the block's end may name another block: refused.
+BYTE* ImageBytes(VADDR base, std::int64_t position, std::size_t bytes) {
+    const std::int64_t at = std::int64_t{base} + position;
+    if (base == 0 || at <= 0 || at > 0xFFFFFFFF) return nullptr;
+    BYTE* p = BlockBytes(static_cast<VADDR>(at), bytes);
+    return p && BlockEnd(base) == BlockEnd(static_cast<VADDR>(at)) ? p : nullptr;
+}
 
 }  // namespace plc

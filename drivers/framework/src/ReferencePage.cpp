@@ -528,6 +528,26 @@ void FillCodeList(HWND page, int id, UINT base, const std::vector<LONG>& ids, LO
     }
 }
 
+// A family may name a format otherwise in some areas; the line keeps the
+// format id, so the choice reads back as that format.
+void relabelFormats(HWND page, const _tagDEFIELD& context, WORD area) {
+    const auto hook = pageHooks().formatText;
+    HWND list = item(page, kPageFormat);
+    if (hook == nullptr || list == nullptr) return;
+    const LRESULT count = SendMessage(list, CB_GETCOUNT, 0, 0);
+    const LRESULT selected = SendMessage(list, CB_GETCURSEL, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        const LRESULT data = SendMessage(list, CB_GETITEMDATA, static_cast<WPARAM>(i), 0);
+        const UINT id = hook(context, area, static_cast<WORD>(data & 0xFFFF));
+        if (id == 0) continue;
+        const std::string text = LoadDriverString(id);
+        SendMessage(list, CB_DELETESTRING, static_cast<WPARAM>(i), 0);
+        SendMessage(list, CB_INSERTSTRING, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.c_str()));
+        SendMessage(list, CB_SETITEMDATA, static_cast<WPARAM>(i), data);
+    }
+    if (selected >= 0) SendMessage(list, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
 BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     Busy busy;
     LocalDBApplyArea(context, change);
@@ -574,6 +594,7 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
                                  return IsDataFormatAllowed(model, type, id, area, field->fieldClass, mask & kFormatListMask);
                              }),
                  format);
+    relabelFormats(page, context, area);
     if (settings().nativeBitLocksFormat) EnableWindow(item(page, kPageFormat), nativeBit ? FALSE : TRUE);
     if (const auto refresh = pageHooks().refresh) refresh(page, context);
     if (settings().noAddressText) {

@@ -610,6 +610,24 @@ TEST_F(ReferencePageHookedTest, TheOffsetSpeaksTheFamilysNumbering) {
     EXPECT_EQ(page.text(plc::kPageOffset), "E0") << "and the refresh it asked for";
 }
 
+TEST_F(ReferencePageHookedTest, TheFamilyNamesAFormatOtherwiseInSomeAreas) {
+    win32::DialogPilot page = attach();
+    const auto formats = page.items(plc::kPageFormat);
+    const auto named = std::find(formats.begin(), formats.end(), "Register");
+    ASSERT_NE(named, formats.end());
+    EXPECT_EQ(std::find(formats.begin(), formats.end(), "WORD(Bin)"), formats.end());
+    EXPECT_EQ(page.selection(plc::kPageFormat), named - formats.begin()) << "the field's format stays chosen";
+    // The line keeps the format id: choosing it again keeps the field a word.
+    page.choose(plc::kPageFormat, static_cast<int>(named - formats.begin()));
+    EXPECT_EQ(WORD{field->address.reference.format}, kWord);
+    EXPECT_EQ(page.items(plc::kPageFormat), formats) << "a refresh names it the same way";
+    // Another area names it as usual.
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Status"));
+    ASSERT_EQ(WORD{field->address.reference.area}, kStatus);
+    const auto status = page.items(plc::kPageFormat);
+    EXPECT_EQ(std::find(status.begin(), status.end(), "Register"), status.end());
+}
+
 TEST_F(ReferencePageHookedTest, AnAreaIsOfferedOnlyWhereTheFamilyOffersIt) {
     field->address.reference.area = kMarkers;
     field->address.reference.node = 0;

@@ -355,6 +355,9 @@ struct DriverHooks {
     // family whose ranges, availability or default areas follow setup bytes
     // sets its tables from it. Null: the tables are fixed.
     void (*takeSetup)(const uPLCSETUP& setup) = nullptr;
+    // A new field's address after the framework's defaults (a family that
+    // searches the format or keeps the field unsigned); null: as they are.
+    void (*fieldAddressDefaults)(tagFIELDREC& field, const uPLCSETUP* setup) = nullptr;
 };
 
 // The family's own parts of the reference page; null means the framework's.
@@ -389,6 +392,9 @@ struct PageHooks {
     // The string id before the first area name of the model's area list;
     // default: 900 (area a is string 900 + a).
     UINT (*areaNames)(WORD model) = nullptr;
+    // The string that names a format in the format list of a field in the
+    // area (the line keeps the format id as its data); 0: the format's own name.
+    UINT (*formatText)(const _tagDEFIELD& context, WORD area, WORD format) = nullptr;
     // The second number as the family keeps it after the page set it (typed,
     // stepped, or fitted to an area): a number the setup forces; default: as set.
     LONG (*secondNumber)(const _tagDEFIELD& context, LONG number) = nullptr;

@@ -315,6 +315,8 @@ void hookedStart(_tagDEFIELD& context) {
 void hookedLeft(HWND, _tagDEFIELD& context) {
     if (tagFIELDREC* field = FieldOf(context)) field->address.bytes[kLeftMark] = 1;
 }
+// The data words call their word format a register (string 809).
+UINT hookedFormatText(const _tagDEFIELD&, WORD area, WORD format) { return area == 1 && format == 4 ? 809 : 0; }
 #endif
 
 DriverDescription makeDescription() {
@@ -461,6 +463,7 @@ DriverDescription makeDescription() {
     d.pageHooks.command = hookedCommand;
     d.pageHooks.start = hookedStart;
     d.pageHooks.left = hookedLeft;
+    d.pageHooks.formatText = hookedFormatText;
 #endif
 #ifdef PLC_TEST_DATAGRAMS
     // Read datagrams with small limits, so that each one is reached by a few
