@@ -1,0 +1,32 @@
+// Resource ids of the field property sheet library, shared by its script and
+// its code.
+#pragma once
+
+// Pages and dialogs.
+#define IDD_FIELD_TAG_PAGE 382
+#define IDD_FIELD_DRIVER_PAGE 383
+#define IDD_FIELD_NETNODE_PAGE 349
+#define IDD_FIELD_INDIRECT 187
+#define IDB_FIELD_INDIRECT_TREE 188
+
+// Controller address page.
+#define IDC_FIELD_SIGNED 452
+#define IDC_FIELD_UNSIGNED 453
+#define IDC_FIELD_FORMAT_LABEL 6159
+#define IDC_FIELD_FORMAT_LABEL2 6160
+#define IDC_FIELD_DISPLAY_FORMAT_LABEL 6181
+#define IDC_FIELD_DISPLAY_FORMAT 1040
+#define IDC_FIELD_DISPLAY_FORMAT_FRAME 6161
+
+// Network node page.
+#define IDC_NODE_LOW_PRIORITY 523
+#define IDC_NODE_HIGH_PRIORITY 524
+#define IDC_NODE_PRIORITY_GROUP 525
+#define IDC_NODE_LIST_LABEL 1077
+#define IDC_NODE_GRID 3472
+
+// Strings.
+#define IDS_FIELD_DELETE_QUESTION 20101
+#define IDS_FIELD_ENTER_VARIABLE 20102
+#define IDS_FIELD_SELECT_NODE 20103
+#define IDS_FIELD_ALL_GROUPS 10201
