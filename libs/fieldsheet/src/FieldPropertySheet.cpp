@@ -518,7 +518,7 @@ void CFieldPropertySheet::DetachRecord() {
     if (m_pRefField != nullptr) m_pRefField->SetFieldRecord(nullptr);
 }
 
-void CFieldPropertySheet::SetRefField(CRefField* field) {
+void CFieldPropertySheet::SetRefField(CFieldRec* field) {
     if (!m_bRefFieldHandedIn) delete m_pRefField;
     m_pRefField = field;
     m_bRefFieldHandedIn = true;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "_tagDEFIELD.h"
+#include "fieldsheet/FieldSheetServices.h"
 #include "mec/MECPlcDriver.h"
 #include "sTARGSETUP.h"
 #include "tagFIELDREC.h"
@@ -17,6 +18,32 @@
 #include "win32ui/testing.h"
 
 namespace fieldsheettest {
+
+// The program around the sheet: every protocol is served by the 3964R
+// plug-in; the node list and the network switch are the test's.
+class TestServices : public fieldsheet::FieldSheetServices {
+public:
+    BOOL LoadDriverForProtocol(MECPlcDriver& driver, WORD protocolCode) override {
+        loadedFor.push_back(protocolCode);
+        if (refusedProtocol == protocolCode) return FALSE;
+        return driver.LoadDriver(CString("P32MPLC014.dll")) && driver.IsValid();
+    }
+    void GetFieldPageNodeSetup(_tagDEFIELD& context, WORD nodeCode) override {
+        nodeSetups.push_back(nodeCode);
+        std::memset(&context.nodeSetup, static_cast<int>(nodeCode), sizeof context.nodeSetup);
+    }
+    bool HasNetworkNodes() override { return network; }
+    MDCNetNodeVector* GetNetworkNodes() override { return &nodes; }
+    bool UsesTagDictionaries() override { return groups != nullptr; }
+    MDCGroupMgr* GetTagGroupManager(WORD, WORD) override { return groups; }
+
+    bool network = false;
+    int refusedProtocol = -1;
+    MDCNetNodeVector nodes;
+    MDCGroupMgr* groups = nullptr;
+    std::vector<WORD> loadedFor;
+    std::vector<WORD> nodeSetups;
+};
 
 class FieldFixture : public ::testing::Test {
 protected:

@@ -16,7 +16,7 @@
 #include "tagFIELDREC.h"
 
 class CFieldPropertySheet;
-class CRefField;
+class CFieldRec;
 class MECPlcDriver;
 
 // Page types by which the sheet finds its pages.
@@ -141,7 +141,9 @@ public:
     void ReattachDriverDialog();
     void AttachRecord(tagFIELDREC* record);
     void DetachRecord();
-    void SetRefField(CRefField* field);
+    // The caller's field (a reference field over the edited record), kept
+    // without ownership.
+    void SetRefField(CFieldRec* field);
     void GetControllerTagName(CString& name);
 
     int FindPageIndex(unsigned long type) const;
@@ -183,7 +185,7 @@ protected:
     CFieldDriverPpg* m_pControllerPage = nullptr;
     WORD m_wProtocolCode = 0;
     WORD m_wNodeCode = 0;
-    CRefField* m_pRefField = nullptr;
+    CFieldRec* m_pRefField = nullptr;
     bool m_bRefFieldHandedIn = false;
     BYTE m_bDataFormat = 0;
     std::array<WNDPROC, fieldsheet::kHookCount> m_hooks{};

@@ -39,6 +39,9 @@ public:
     virtual bool IsRemoteFieldNode(const _tagDEFIELD& context) { return false; }
     // The project's node list (not owned); null when there is none.
     virtual MDCNetNodeVector* GetNetworkNodes() { return nullptr; }
+    // The field keeps its limits when its address moves to another
+    // controller.
+    virtual bool KeepsLimits(const tagFIELDREC& record) { return false; }
     // Whether the node page is offered at all for the field.
     virtual bool OffersNodePage(const _tagDEFIELD& context) { return HasNetworkNodes(); }
 
