@@ -31,7 +31,7 @@ bool preferred(const MDCNetNodeItem& node) { return node.m_bRDAPermitted != 0; }
 
 CFieldNetNodePpg::CFieldNetNodePpg(_tagDEFIELD* context, fieldsheet::FieldSheetServices& services)
     : CFieldPropertyPage(IDD_FIELD_NETNODE_PAGE, context), m_services(services), m_pGrid(std::make_unique<CNetNodeGrid>()) {
-    if (MDCNetNodeVector* nodes = services.GetNetworkNodes()) m_nodes = *nodes;
+    if (const MDCNetNodeVector* nodes = services.GetNetworkNodes()) m_nodes = *nodes;
 }
 
 CFieldNetNodePpg::~CFieldNetNodePpg() = default;

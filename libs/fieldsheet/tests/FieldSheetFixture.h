@@ -33,7 +33,7 @@ public:
         std::memset(&context.nodeSetup, static_cast<int>(nodeCode), sizeof context.nodeSetup);
     }
     bool HasNetworkNodes() override { return network; }
-    MDCNetNodeVector* GetNetworkNodes() override { return &nodes; }
+    const MDCNetNodeVector* GetNetworkNodes() override { return &nodes; }
     bool UsesTagDictionaries() override { return groups != nullptr; }
     MDCGroupMgr* GetTagGroupManager(WORD, WORD) override { return groups; }
 

@@ -38,7 +38,7 @@ public:
     // the field-kind flags).
     virtual bool IsRemoteFieldNode(const _tagDEFIELD& context) { return false; }
     // The project's node list (not owned); null when there is none.
-    virtual MDCNetNodeVector* GetNetworkNodes() { return nullptr; }
+    virtual const MDCNetNodeVector* GetNetworkNodes() { return nullptr; }
     // The field keeps its limits when its address moves to another
     // controller.
     virtual bool KeepsLimits(const tagFIELDREC& record) { return false; }
