@@ -7,6 +7,7 @@
 #include "FieldSheetModule.h"
 #include "NetworkFolder.h"
 #include "fieldsheet/PavMsg.h"
+#include "fieldsheet/TagDriverPpg.h"
 #include "mec/MECPlcDriver.h"
 #include "model/fields/RefField.h"
 #include "resource.h"
@@ -581,6 +582,15 @@ LRESULT CFieldPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
     return CPropertySheetExt::WindowProc(message, wParam, lParam);
 }
 
-CFieldDriverPpg* CFieldPropertySheet::makeTagPage(BOOL flags) { return nullptr; }
+CFieldDriverPpg* CFieldPropertySheet::makeTagPage(BOOL flags) {
+    return new CTagDriverPpg(m_pContext, m_pDriver, m_pServices->GetTagGroupManager(m_wProtocolCode, m_wNodeCode), flags);
+}
 
-void CFieldPropertySheet::refreshTagPage() {}
+void CFieldPropertySheet::refreshTagPage() {
+    const tagFIELDREC* record = GetRecord();
+    if (record == nullptr || m_pControllerPage == nullptr || !m_pControllerPage->IsKindOf(RUNTIME_CLASS(CTagDriverPpg)))
+        return;
+    static_cast<CTagDriverPpg*>(m_pControllerPage)
+        ->SetGroupManager(m_pServices->GetTagGroupManager(record->address.record.protocolCode,
+                                                          record->address.record.nodeKey));
+}

@@ -36,11 +36,15 @@ public:
     const MDCNetNodeVector* GetNetworkNodes() override { return &nodes; }
     bool UsesTagDictionaries() override { return groups != nullptr; }
     MDCGroupMgr* GetTagGroupManager(WORD, WORD) override { return groups; }
+    CString GetTagListName(WORD number) override {
+        return number >= 1 && number <= tagList.size() ? CString(tagList[number - 1].c_str()) : CString();
+    }
 
     bool network = false;
     int refusedProtocol = -1;
     MDCNetNodeVector nodes;
     MDCGroupMgr* groups = nullptr;
+    std::vector<std::string> tagList;
     std::vector<WORD> loadedFor;
     std::vector<WORD> nodeSetups;
 };

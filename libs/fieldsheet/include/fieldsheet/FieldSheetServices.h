@@ -6,6 +6,7 @@
 #pragma once
 
 #include "_tagDEFIELD.h"
+#include "afx/CString.h"
 #include "mdb/MDCNetNodeItem.h"
 #include "win32/types.h"
 
@@ -24,6 +25,9 @@ public:
     // The tag group manager of a controller (not owned); null when the
     // project has no tag database for it.
     virtual MDCGroupMgr* GetTagGroupManager(WORD protocolCode, WORD nodeCode) { return nullptr; }
+    // The name ("group.tag") of a tag of the project's tag list by its
+    // 1-based number; empty when out of range.
+    virtual CString GetTagListName(WORD tagNumber) { return CString(); }
 
     // Loads the driver that serves a protocol code into the wrapper; FALSE
     // when it cannot be had.
