@@ -574,6 +574,8 @@ LRESULT CFieldPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lPar
         return TRUE;
     }
     if (message == WM_COMMAND && LOWORD(wParam) == fieldsheet::kDeleteFieldButton) {
+        // An embedded sheet leaves the question to the dialog around it.
+        if (m_bModeless) return ::SendMessage(::GetParent(m_hWnd), message, wParam, lParam);
         if (::MessageBox(m_hWnd, fieldsheet::OwnString(IDS_FIELD_DELETE_QUESTION).GetString(), nullptr,
                          MB_OKCANCEL | MB_ICONQUESTION) == IDOK)
             EndDialog(static_cast<int>(fieldsheet::kDeleteField));

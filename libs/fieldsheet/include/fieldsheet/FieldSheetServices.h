@@ -7,6 +7,7 @@
 
 #include "_tagDEFIELD.h"
 #include "afx/CString.h"
+#include "uPLCADR.h"
 #include "mdb/MDCNetNodeItem.h"
 #include "win32/types.h"
 
@@ -28,6 +29,11 @@ public:
     // The name ("group.tag") of a tag of the project's tag list by its
     // 1-based number; empty when out of range.
     virtual CString GetTagListName(WORD tagNumber) { return CString(); }
+    // Registers a tag in the project's tag list (once per name and
+    // controller) and gives its 1-based number; 0 for none.
+    virtual int FindOrAddTag(const CString& name, WORD protocolCode, WORD nodeCode, const uPLCADR& address) {
+        return 0;
+    }
 
     // Loads the driver that serves a protocol code into the wrapper; FALSE
     // when it cannot be had.
