@@ -9,6 +9,7 @@
 #include "model/fields/RefField.h"
 #include "model/fields/TrueTypeSize.h"
 #include "shell/ProjectData.h"
+#include "win32/memory.h"
 #include "win32/module.h"
 #include "afxui/afxwin.h"
 #include "win32ui/testing.h"
@@ -93,6 +94,20 @@ TEST(FieldKindGdi, AFieldsAddressIsEditedInTheFieldSheet) {
         EXPECT_EQ(caption, "Data Field Properties");
         EXPECT_EQ(tabs, (std::vector<std::string>{"Reference"})) << "no node page without a network";
     }
+
+    // An indirect field's properties open the indirect addressing dialog;
+    // OK gives the field its entry list.
+    record.indexFlags = 1;
+    std::string caption;
+    win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+        caption = dialog.caption();
+        dialog.press(IDOK);
+    });
+    EXPECT_TRUE(field.EditProperties(nullptr));
+    EXPECT_EQ(caption, "Indirect Addressing Fields");
+    EXPECT_EQ(WORD{record.extraCount}, 1);
+    win32::heapFree(record.extraRecords);
+
     model::SetCurrentFieldKindHost(nullptr);
     FreeLibrary(g_hPlcDriver);
     g_hPlcDriver = nullptr;

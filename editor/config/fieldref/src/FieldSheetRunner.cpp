@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "afxui/afxwin.h"
+#include "fieldsheet/FieldIndirectDlg.h"
 #include "fieldsheet/FieldNetNodePpg.h"
 #include "fieldsheet/FieldPropertySheet.h"
 #include "mec/MECPlcDriver.h"
@@ -14,6 +15,8 @@ namespace fieldref {
 namespace {
 
 constexpr BYTE kSystemVariable = 1;
+// An indirect field: its record selects one of its extra records.
+constexpr BYTE kIndirectField = 0x01;
 
 // The node page joins the sheet when the request offers it and the project
 // has a choice of nodes; never for a panel system variable.
@@ -70,6 +73,12 @@ model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, H
     if (request.field != nullptr) sheet.SetRefField(request.field);
     AddNodePage(sheet, request, services);
     sheet.AddControllerPage(TRUE, request.controllerPageFlag);
+    if (request.indirectDialog && (record->indexFlags & kIndirectField) != 0) {
+        // The entries register their own tags; the selector keeps its own.
+        CFieldIndirectDlg dialog(context, &driver->Wrapper(), &sheet, parentWnd, request.field);
+        result.ok = dialog.DoModal() == 1;
+        return result;
+    }
     const INT_PTR ended = sheet.DoModal();
     result.ok = ended == 1;
     if (result.ok) {
