@@ -13,6 +13,10 @@ public:
     BOOL LoadDriverForProtocol(MECPlcDriver& driver, WORD protocolCode) override;
     bool HasNetworkNodes() override;
     const MDCNetNodeVector* GetNetworkNodes() override;
+    // The node page is offered when the project has a choice of
+    // controllers: a panel network, a second protocol or a first protocol
+    // that reaches several controllers.
+    bool OffersNodePage(const _tagDEFIELD& context) override;
 };
 
 class CFieldKindGdiHost : public model::FieldKindHost {

@@ -96,6 +96,14 @@ const MDCNetNodeVector* CEditorFieldSheetServices::GetNetworkNodes() {
     return chunks != nullptr && chunks->netNodes != nullptr ? &chunks->netNodes->GetEntries() : nullptr;
 }
 
+bool CEditorFieldSheetServices::OffersNodePage(const _tagDEFIELD&) {
+    const CPavimoDoc* document = PavGetCurrentDoc();
+    const CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;
+    if (chunks == nullptr || chunks->netNodes == nullptr) return false;
+    return chunks->netNodes->HasNetworkNodes() || chunks->secondProtocol.IsInUse() ||
+           chunks->netNodes->HasSeveralControllers();
+}
+
 std::unique_ptr<model::FieldDialogDriver> CFieldKindGdiHost::LoadDriverForField(const tagFIELDREC& record) {
     return fieldref::LoadDriverForField(record, sheetServices_);
 }

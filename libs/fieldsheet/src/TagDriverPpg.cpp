@@ -1,6 +1,7 @@
 #include "fieldsheet/TagDriverPpg.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "FieldSheetModule.h"
@@ -8,6 +9,8 @@
 #include "mdb/MDCTagMgr.h"
 #include "mec/MECPlcDriver.h"
 #include "resource.h"
+#include "afxui/CToolBar.h"
+#include "win32/codepage.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 
@@ -20,6 +23,9 @@ constexpr int kTagControls[] = {IDC_TAG_EDIT,        IDC_TAG_FRAME,          IDC
                                 IDC_TAG_COMMENT_LABEL, IDC_TAG_COMMENT,      IDC_TAG_REFERENCE_LINE,  IDC_TAG_DICTIONARY_LABEL,
                                 IDC_TAG_DICTIONARY};
 constexpr int kAddressTextSize = 512;
+// Longest tip text: the ANSI and the wide form.
+constexpr std::size_t kTipLength = 79;
+constexpr std::size_t kWideTipLength = 159;
 // The plug-in's dialog sits this far left of the reference line's start
 // and below its bottom.
 constexpr int kDialogLeftOfLine = 2;
@@ -426,4 +432,35 @@ BOOL CTagDriverPpg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return CFieldDriverPpg::OnCommand(wParam, lParam);
+}
+
+BOOL CTagDriverPpg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header != nullptr && (header->code == TTN_NEEDTEXTA || header->code == TTN_NEEDTEXTW)) {
+        // The tool is a window (its handle in idFrom) or a control id.
+        const UINT flags = header->code == TTN_NEEDTEXTA ? reinterpret_cast<const NMTTDISPINFO*>(lParam)->uFlags
+                                                         : reinterpret_cast<const NMTTDISPINFOW*>(lParam)->uFlags;
+        const int id = (flags & TTF_IDISHWND) != 0 ? ::GetDlgCtrlID(reinterpret_cast<HWND>(header->idFrom))
+                                                   : static_cast<int>(header->idFrom);
+        if (id == IDC_TAG_GROUP || id == IDC_TAG_TAG) {
+            char text[512] = {};
+            ::GetDlgItemText(m_hWnd, id, text, sizeof text);
+            if (header->code == TTN_NEEDTEXTA) {
+                auto* info = reinterpret_cast<NMTTDISPINFO*>(lParam);
+                std::strncpy(info->szText, text, kTipLength);
+                info->szText[kTipLength] = '\0';
+                info->lpszText = info->szText;
+            } else {
+                auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+                WCHAR wide[kWideTipLength + 1] = {};
+                const int length = MultiByteToWideChar(0, 0, text, -1, wide, static_cast<int>(kWideTipLength + 1));
+                wide[kWideTipLength] = 0;
+                m_wideTip.assign(wide, length > 0 ? std::char_traits<WCHAR>::length(wide) : 0);
+                info->lpszText = m_wideTip.data();
+            }
+            if (result != nullptr) *result = 0;
+            return TRUE;
+        }
+    }
+    return CFieldDriverPpg::OnNotify(wParam, lParam, result);
 }

@@ -6,6 +6,7 @@
 #include "mdb/MDCDbMgr.h"
 #include "mdb/MDCTagMgr.h"
 #include "resource.h"
+#include "afxui/CToolBar.h"
 #include "testsupport/DialogPictures.h"
 
 namespace fieldsheettest {
@@ -125,6 +126,27 @@ TEST_F(TagPageTest, AMissingTagIsReported) {
     run([&](CTagDriverPpg&, CFieldPropertySheet&, win32::DialogPilot&) {});
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "The tag \" Motors.Gone\" is not found in the database.");
+}
+
+TEST_F(TagPageTest, TheTagCombosTipShowsItsTextCutToTheTipsLength) {
+    const std::string name(100, 'x');
+    mdbtest::runSql(path_, "INSERT INTO TagTable VALUES (2, '" + name + "', 'DB10 DW8', 'WORD(Bin)', '');");
+    tags_.ReInitTagVectors();
+    context->newField = 1;
+    run([&](CTagDriverPpg& page, CFieldPropertySheet&, win32::DialogPilot& pilot) {
+        ASSERT_TRUE(pilot.chooseText(IDC_TAG_TAG, name));
+        NMTTDISPINFO narrow{};
+        narrow.hdr = {page.m_hWnd, reinterpret_cast<UINT_PTR>(pilot.control(IDC_TAG_TAG)), TTN_NEEDTEXTA};
+        narrow.uFlags = TTF_IDISHWND;
+        SendMessage(page.m_hWnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&narrow));
+        ASSERT_NE(narrow.lpszText, nullptr);
+        EXPECT_EQ(std::string(narrow.lpszText), name.substr(0, 79));
+        NMTTDISPINFOW wide{};
+        wide.hdr = {page.m_hWnd, IDC_TAG_TAG, TTN_NEEDTEXTW};
+        SendMessage(page.m_hWnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&wide));
+        ASSERT_NE(wide.lpszText, nullptr);
+        EXPECT_EQ(std::char_traits<WCHAR>::length(wide.lpszText), 100u) << "the wide form holds up to 159";
+    });
 }
 
 TEST_F(TagPageTest, OnlyInternalGroupsLeaveTheTagListEmpty) {

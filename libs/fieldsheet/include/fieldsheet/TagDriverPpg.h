@@ -3,6 +3,8 @@
 // address into the field through the plug-in, which then shows it read-only.
 #pragma once
 
+#include <string>
+
 #include "fieldsheet/FieldPropertySheet.h"
 
 class MDCGroupMgr;
@@ -34,6 +36,8 @@ public:
 
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The tips of the group and tag combos show their current text.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
     void BindFieldTag(bool first);
     void FillGroups();
@@ -68,4 +72,5 @@ protected:
     BYTE m_bLastFormat = 0;
     bool m_bTagsOn = false;
     CString m_strPending;
+    std::u16string m_wideTip;
 };
