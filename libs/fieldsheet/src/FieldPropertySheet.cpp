@@ -465,6 +465,10 @@ BOOL CFieldPropertySheet::OnInitDialog() {
             std::memcpy(&m_pContext->nodeSetup, setup, sizeof(uPLCSETUP));
         }
     }
+    // The sheet is subclassed once it exists: its caption loses the
+    // context-help button here rather than at creation.
+    ::SetWindowLong(m_hWnd, GWL_EXSTYLE, ::GetWindowLong(m_hWnd, GWL_EXSTYLE) & ~kExContextHelp);
+    if (!m_bModeless) ::SetWindowLong(m_hWnd, GWL_STYLE, ::GetWindowLong(m_hWnd, GWL_STYLE) | WS_SYSMENU);
     const BOOL result = CPropertySheetExt::OnInitDialog();
     m_pTabs = std::make_unique<CTabCtrlEx>();
     m_pTabs->SubclassDlgItem(AFX_IDC_TAB_CONTROL, this);
@@ -557,10 +561,6 @@ BOOL CFieldPropertySheet::ActivatePage(unsigned long type) {
 }
 
 LRESULT CFieldPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_CREATE) {
-        ::SetWindowLong(m_hWnd, GWL_EXSTYLE, ::GetWindowLong(m_hWnd, GWL_EXSTYLE) & ~kExContextHelp);
-        ::SetWindowLong(m_hWnd, GWL_STYLE, ::GetWindowLong(m_hWnd, GWL_STYLE) | WS_SYSMENU);
-    }
     if (message == WM_NOTIFY) {
         const auto* block = reinterpret_cast<const CPavMsg::Block*>(lParam);
         if (block != nullptr && block->header.code == fieldsheet::kFieldChanged) {
