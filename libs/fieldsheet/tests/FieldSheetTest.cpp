@@ -108,6 +108,27 @@ TEST_F(SheetTest, SwitchingToSignedStoresTheLimitsTheDriverNarrowed) {
     EXPECT_EQ(minimum, expectMin);
 }
 
+TEST_F(SheetTest, TheDisplayFormatChoiceSetsTheDataFormatAndKeepsTheFormatFlags) {
+    field->indexFlags = fieldsheet::kDisplayFormatChoice;
+    field->display.displayType = 0;
+    field->display.flags = kDispSigned | (2 << kDispBaseShift);
+    const BYTE flags = field->display.flags;
+    CFieldPropertySheet sheet(context.get(), &driver, "Field");
+    CFieldDriverPpg* page = sheet.AddControllerPage(FALSE, TRUE);
+    std::vector<std::string> items;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        win32::DialogPilot pagePilot(page->m_hWnd);
+        items = pagePilot.items(IDC_FIELD_DISPLAY_FORMAT);
+        EXPECT_TRUE(pagePilot.isVisible(IDC_FIELD_DISPLAY_FORMAT));
+        if (items.size() == 2) pagePilot.choose(IDC_FIELD_DISPLAY_FORMAT, 1);
+        pilot.press(IDOK);
+    });
+    EXPECT_EQ(sheet.DoModal(), 1);
+    ASSERT_EQ(items.size(), 2u) << "the plug-in offers its ASCII format";
+    EXPECT_EQ(field->display.displayType, 2);
+    EXPECT_EQ(field->display.flags, flags);
+}
+
 // Every window below the sheet keeps the field messages it gets.
 std::vector<UINT>* g_seen = nullptr;
 WNDPROC g_previous = nullptr;

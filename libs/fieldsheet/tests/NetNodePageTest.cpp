@@ -126,6 +126,30 @@ TEST_F(NetNodePageTest, ANetworkFieldMovesToTheChosenNode) {
     EXPECT_EQ(services.nodeSetups, (std::vector<WORD>{4}));
 }
 
+// Without a panel network the field still moves to the chosen controller's
+// protocol, as applying a node does.
+TEST_F(NetNodePageTest, AFieldWithoutANetworkMovesToTheChosenProtocol) {
+    struct Case {
+        int kind;
+        WORD expectNode;
+        std::vector<WORD> setups;
+    } cases[] = {{1, 0, {}}, {2, 4, {4}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        services.nodes[2]->m_nNodeKind = c.kind;
+        services.nodeSetups.clear();
+        placeField(0x1000, 0);
+        run([&](CFieldNetNodePpg& page, CFieldPropertySheet& sheet, win32::DialogPilot& pilot) {
+            page.GetGrid()->SelectRow(services.nodes[2]);
+            EXPECT_TRUE(sheet.ActivatePage(fieldsheet::kControllerPage));
+            pilot.press(IDOK);
+        });
+        EXPECT_EQ(WORD{field->address.record.protocolCode}, 0x2000);
+        EXPECT_EQ(WORD{field->address.record.nodeKey}, c.expectNode);
+        EXPECT_EQ(services.nodeSetups, c.setups);
+    }
+}
+
 TEST_F(NetNodePageTest, ANodeWhoseDriverCannotBeHadLeavesTheNetworkFieldAlone) {
     services.network = true;
     services.refusedProtocol = 0x2000;
