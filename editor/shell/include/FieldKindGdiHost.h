@@ -17,6 +17,10 @@ public:
     // controllers: a panel network, a second protocol or a first protocol
     // that reaches several controllers.
     bool OffersNodePage(const _tagDEFIELD& context) override;
+    // The project's tag setting and tag list, as the data model has them;
+    // the dictionaries' group managers come from the controller manager.
+    bool UsesTagDictionaries() override;
+    CString GetTagListName(WORD tagNumber) override;
 };
 
 class CFieldKindGdiHost : public model::FieldKindHost {

@@ -6,6 +6,7 @@
 #include "mec/MECPlcDriver.h"
 #include "model/fields/PlcAddress.h"
 #include "model/fields/ValueTextFolder.h"
+#include "model/services/FieldHost.h"
 #include "sPROJECT.h"
 #include "model/network/NetNodeImp.h"
 #include "pageview/PanelWindow.h"
@@ -102,6 +103,12 @@ bool CEditorFieldSheetServices::OffersNodePage(const _tagDEFIELD&) {
     if (chunks == nullptr || chunks->netNodes == nullptr) return false;
     return chunks->netNodes->HasNetworkNodes() || chunks->secondProtocol.IsInUse() ||
            chunks->netNodes->HasSeveralControllers();
+}
+
+bool CEditorFieldSheetServices::UsesTagDictionaries() { return model::CurrentFieldHost().TagsInUse(); }
+
+CString CEditorFieldSheetServices::GetTagListName(WORD tagNumber) {
+    return CString(model::CurrentFieldHost().TagName(tagNumber).c_str());
 }
 
 std::unique_ptr<model::FieldDialogDriver> CFieldKindGdiHost::LoadDriverForField(const tagFIELDREC& record) {
