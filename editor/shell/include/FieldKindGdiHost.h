@@ -3,7 +3,25 @@
 // compatible with the screen, the font selected into it).
 #pragma once
 
+#include "fieldsheet/FieldSheetServices.h"
 #include "model/services/FieldKindHost.h"
+
+// What the field sheet asks of the open project: the first protocol is
+// served by the kept module; the panel network by the project's node list.
+class CEditorFieldSheetServices : public fieldsheet::FieldSheetServices {
+public:
+    BOOL LoadDriverForProtocol(MECPlcDriver& driver, WORD protocolCode) override;
+    bool HasNetworkNodes() override;
+    const MDCNetNodeVector* GetNetworkNodes() override;
+    // The node page is offered when the project has a choice of
+    // controllers: a panel network, a second protocol or a first protocol
+    // that reaches several controllers.
+    bool OffersNodePage(const _tagDEFIELD& context) override;
+    // The project's tag setting and tag list, as the data model has them;
+    // the dictionaries' group managers come from the controller manager.
+    bool UsesTagDictionaries() override;
+    CString GetTagListName(WORD tagNumber) override;
+};
 
 class CFieldKindGdiHost : public model::FieldKindHost {
 public:
@@ -13,4 +31,10 @@ public:
     // The panel font's keyboard tables, while they are loaded.
     bool KeyboardTranslationActive() const override;
     void TranslateKbdText(int direction, std::string& text) const override;
+    // The field property sheet, on the driver of the record's protocol.
+    std::unique_ptr<model::FieldDialogDriver> LoadDriverForField(const tagFIELDREC& record) override;
+    model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, HWND parent) override;
+
+private:
+    CEditorFieldSheetServices sheetServices_;
 };

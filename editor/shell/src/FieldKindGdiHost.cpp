@@ -2,7 +2,18 @@
 
 #include <cstring>
 
+#include "fieldref/FieldSheetRunner.h"
+#include "mec/MECPlcDriver.h"
+#include "model/fields/PlcAddress.h"
+#include "model/fields/ValueTextFolder.h"
+#include "model/services/FieldHost.h"
+#include "sPROJECT.h"
+#include "model/network/NetNodeImp.h"
 #include "pageview/PanelWindow.h"
+#include "shell/DocumentChunks.h"
+#include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
+#include "shell/ProjectData.h"
 #include "text/KbdTranslation.h"
 #include "win32ui/application.h"
 #include "win32ui/gdi.h"
@@ -59,4 +70,51 @@ bool CFieldKindGdiHost::KeyboardTranslationActive() const {
 
 void CFieldKindGdiHost::TranslateKbdText(int direction, std::string& text) const {
     ::TranslateKbdText(direction, text.data(), static_cast<int>(text.size()), PanelWindow());
+}
+
+// --- the field property sheet ------------------------------------------------
+
+BOOL CEditorFieldSheetServices::LoadDriverForProtocol(MECPlcDriver& driver, WORD protocolCode) {
+    // The kept module serves the first protocol (and a field not yet bound
+    // to one); other controllers come from the controller manager.
+    const bool firstProtocol = protocolCode == 0 || (protocolCode & kProtocolFirst) != 0;
+    if (!firstProtocol || g_hPlcDriver == nullptr || !driver.SetDriver(g_hPlcDriver) || !driver.IsValid()) return FALSE;
+    // The sheet works on the project's setup of the first protocol.
+    if (const sPROJECT* project = model::CurrentProjectImage())
+        driver.SetPlcSetup(reinterpret_cast<const uPLCSETUP*>(project->targetSetup.plcSetup));
+    return TRUE;
+}
+
+bool CEditorFieldSheetServices::HasNetworkNodes() {
+    const CPavimoDoc* document = PavGetCurrentDoc();
+    const CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;
+    return chunks != nullptr && chunks->netNodes != nullptr && chunks->netNodes->HasNetworkNodes();
+}
+
+const MDCNetNodeVector* CEditorFieldSheetServices::GetNetworkNodes() {
+    const CPavimoDoc* document = PavGetCurrentDoc();
+    const CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;
+    return chunks != nullptr && chunks->netNodes != nullptr ? &chunks->netNodes->GetEntries() : nullptr;
+}
+
+bool CEditorFieldSheetServices::OffersNodePage(const _tagDEFIELD&) {
+    const CPavimoDoc* document = PavGetCurrentDoc();
+    const CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;
+    if (chunks == nullptr || chunks->netNodes == nullptr) return false;
+    return chunks->netNodes->HasNetworkNodes() || chunks->secondProtocol.IsInUse() ||
+           chunks->netNodes->HasSeveralControllers();
+}
+
+bool CEditorFieldSheetServices::UsesTagDictionaries() { return model::CurrentFieldHost().TagsInUse(); }
+
+CString CEditorFieldSheetServices::GetTagListName(WORD tagNumber) {
+    return CString(model::CurrentFieldHost().TagName(tagNumber).c_str());
+}
+
+std::unique_ptr<model::FieldDialogDriver> CFieldKindGdiHost::LoadDriverForField(const tagFIELDREC& record) {
+    return fieldref::LoadDriverForField(record, sheetServices_);
+}
+
+model::FieldSheetResult CFieldKindGdiHost::RunFieldSheet(const model::FieldSheetRequest& request, HWND parent) {
+    return fieldref::RunFieldSheet(request, parent, sheetServices_);
 }

@@ -5,7 +5,14 @@
 
 #include "FieldKindGdiHost.h"
 #include "model/fields/FieldKinds.h"
+#include "model/fields/PlcAddress.h"
+#include "model/fields/RefField.h"
 #include "model/fields/TrueTypeSize.h"
+#include "shell/ProjectData.h"
+#include "win32/memory.h"
+#include "win32/module.h"
+#include "afxui/afxwin.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -44,4 +51,64 @@ TEST(FieldKindGdi, TrueTypeSizesFollowTheFontsMetrics) {
     EXPECT_EQ(columns, 10);
     EXPECT_EQ(rows, 2);
     model::SetCurrentFieldKindHost(nullptr);
+}
+
+// The field kinds reach the field property sheet through the installed host,
+// on the kept module of the first protocol.
+TEST(FieldKindGdi, AFieldsAddressIsEditedInTheFieldSheet) {
+    CFieldKindGdiHost host;
+    model::SetCurrentFieldKindHost(&host);
+    tagFIELDREC record{};
+    record.fieldClass = 2;
+    record.address.record.protocolCode = kProtocolFirst;
+    CRefField field(&record);
+
+    EXPECT_FALSE(field.EditAddress(nullptr, 0)) << "no kept module: no sheet";
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+
+    g_hPlcDriver = LoadLibrary("P32MPLC014.dll");
+    ASSERT_NE(g_hPlcDriver, nullptr);
+    struct Case {
+        int button;
+        BOOL result;
+    } cases[] = {{IDOK, TRUE}, {IDCANCEL, FALSE}};
+    for (const Case& c : cases) {
+        std::string caption;
+        std::vector<std::string> tabs;
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            caption = sheet.caption();
+            const HWND tab = GetDlgItem(sheet.dialog(), AFX_IDC_TAB_CONTROL);
+            const int count = static_cast<int>(SendMessage(tab, TCM_GETITEMCOUNT, 0, 0));
+            for (int i = 0; i < count; ++i) {
+                char text[64] = {};
+                TCITEM item{};
+                item.mask = TCIF_TEXT;
+                item.pszText = text;
+                item.cchTextMax = sizeof text;
+                SendMessage(tab, TCM_GETITEM, i, reinterpret_cast<LPARAM>(&item));
+                tabs.emplace_back(text);
+            }
+            sheet.press(c.button);
+        });
+        EXPECT_EQ(field.EditAddress(nullptr, 0), c.result);
+        EXPECT_EQ(caption, "Data Field Properties");
+        EXPECT_EQ(tabs, (std::vector<std::string>{"Reference"})) << "no node page without a network";
+    }
+
+    // An indirect field's properties open the indirect addressing dialog;
+    // OK gives the field its entry list.
+    record.indexFlags = 1;
+    std::string caption;
+    win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+        caption = dialog.caption();
+        dialog.press(IDOK);
+    });
+    EXPECT_TRUE(field.EditProperties(nullptr));
+    EXPECT_EQ(caption, "Indirect Addressing Fields");
+    EXPECT_EQ(WORD{record.extraCount}, 1);
+    win32::heapFree(record.extraRecords);
+
+    model::SetCurrentFieldKindHost(nullptr);
+    FreeLibrary(g_hPlcDriver);
+    g_hPlcDriver = nullptr;
 }

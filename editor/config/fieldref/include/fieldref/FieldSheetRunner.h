@@ -1,0 +1,39 @@
+// How the editor's field kinds reach the field property sheet: a request of
+// the data model becomes a sheet with the controller page (or tag page) and
+// the network node page, on the driver that serves the record's protocol.
+#pragma once
+
+#include <memory>
+
+#include "fieldsheet/FieldSheetServices.h"
+#include "model/services/FieldKindHost.h"
+
+class MECPlcDriver;
+
+namespace fieldref {
+
+// The caption of the sheet.
+inline constexpr const char* kSheetCaption = "Data Field Properties";
+
+// A driver wrapper for one field-dialog run.
+class SheetDriver : public model::FieldDialogDriver {
+public:
+    SheetDriver();
+    ~SheetDriver() override;
+    VADDR ControllerSetup() override;
+    MECPlcDriver& Wrapper() { return *driver_; }
+
+private:
+    std::unique_ptr<MECPlcDriver> driver_;
+    HGLOBAL setup_ = 0;
+};
+
+// The driver of the record's protocol; null when the services load none.
+std::unique_ptr<SheetDriver> LoadDriverForField(const tagFIELDREC& record, fieldsheet::FieldSheetServices& services);
+
+// Runs the sheet for the request: OK gives the controller page's tag name;
+// Cancel, deleting the field and a record without a driver give not OK.
+model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, HWND parent,
+                                      fieldsheet::FieldSheetServices& services);
+
+}  // namespace fieldref
