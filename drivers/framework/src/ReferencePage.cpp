@@ -279,7 +279,7 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         return;
     }
     case kPageAddress: {
-        if (!focusLost) return;
+        if (!focusLost || settings().addressControlIsFamilys) return;
         const std::string text = PageText(page, id);
         if (text.empty()) return;
         const WORD before = AddressFormat(address);
@@ -576,6 +576,7 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
                  format);
     if (settings().nativeBitLocksFormat) EnableWindow(item(page, kPageFormat), nativeBit ? FALSE : TRUE);
     if (const auto refresh = pageHooks().refresh) refresh(page, context);
+    if (settings().addressControlIsFamilys) return TRUE;
     if (settings().noAddressText) {
         ShowAndEnablePageControl(page, kPageAddress, false);
         return TRUE;

@@ -73,6 +73,14 @@ WORD ModelOfSetup(const uPLCSETUP* setup);
 // The family's address text (the framework's hooks).
 BOOL FormatCodesysAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
                           int useDefaultFormat);
+// The ".bit", ".byte" or ".word" text behind an offset, and reading it back
+// from `at` (with `bitlessBitTakesWholeElement`, a BIT address that names no
+// bit becomes the format of its whole 8-, 16- or 32-bit element).
+std::string AddressSuffixText(WORD model, WORD area, WORD format, const uPLCADR& address);
+void ReadAddressSuffix(const std::string& text, std::size_t at, WORD model, WORD area, WORD format,
+                       uPLCADR& address, bool bitlessBitTakesWholeElement);
+// Copies an address text upper-cased into the caller's buffer, cut to fit.
+BOOL CopyAddressText(std::string out, char* text, std::size_t size);
 BOOL ParseCodesysAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int useDefaultFormat);
 
 // The symbol file import (the framework's tag file hook).
