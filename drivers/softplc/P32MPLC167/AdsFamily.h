@@ -28,5 +28,7 @@ BOOL FormatAdsAddress(char* text, std::size_t size, const uPLCSETUP* setup, cons
 BOOL ParseAdsAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int useDefaultFormat);
 
 void SetAdsPage(DriverDescription& description);
+void SetAdsSetup(DriverDescription& description);
+void SetAdsDatagrams(DriverDescription& description);
 
 }  // namespace plc::ads

@@ -184,6 +184,8 @@ const DriverDescription& driverDescription() {
         d.hooks.parseAddress = ads::ParseAdsAddress;
         d.hooks.formatAddress = ads::FormatAdsAddress;
         ads::SetAdsPage(d);
+        ads::SetAdsSetup(d);
+        ads::SetAdsDatagrams(d);
         return d;
     }();
     return description;

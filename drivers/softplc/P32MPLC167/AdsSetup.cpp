@@ -1,0 +1,217 @@
+// The ADS controller setup, the driver data it keeps in the project and its
+// local protocol parameters.
+//
+// Setup bytes: IP address 3-6, TCP port 7-8, timeout 9-10 (ms), the
+// controller's AMS Net Id 11-16 and AMS port 17-18 (so that the project's
+// own setup holds them at project bytes 28-35).
+//
+// Driver data (270 bytes): the panel's AMS Net Id 0-5 and AMS port 6-7,
+// eight zero bytes, then for each of 32 node-list positions the
+// controller's AMS Net Id and AMS port.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "AdsFamily.h"
+#include "ProjectRecordOffsets.h"
+#include "plcframework/DriverData.h"
+#include "plcframework/SetupDialog.h"
+#include "sPROJECT.h"
+#include "win32ui/controls.h"
+#include "win32ui/dialog.h"
+#include "win32ui/window.h"
+
+namespace plc::ads {
+namespace {
+
+constexpr std::size_t kIp = 3, kPort = 7, kTimeout = 9, kNetId = 11, kAmsPort = 17;
+constexpr std::size_t kNetIdSize = 6, kEntrySize = 8, kEntries = 32;
+constexpr std::size_t kPanelEntry = 0, kTableAt = 14, kDriverDataSize = 270;
+static_assert(kTableAt + kEntries * kEntrySize == kDriverDataSize);
+// The project's own controller setup starts at project byte 17.
+constexpr std::size_t kProjectSetup = 17;
+constexpr WORD kDefaultTcpPort = 48898, kDefaultAmsPort = 801, kDefaultPanelPort = 32976, kDefaultTimeout = 3000;
+constexpr int kShortestTimeout = 100, kLongestTimeout = 60000;
+
+enum : int {
+    kPanelNetIdEdit = 533, kPanelPortEdit = 534, kIpEdit = 535, kPortEdit = 536, kNetIdEdit = 541,
+    kAmsPortEdit = 542, kTimeoutEdit = 543,
+};
+
+// The plug-in's driver data between a load and the next save.
+std::array<BYTE, kDriverDataSize> g_data{};
+// The panel's own Ethernet address as the last loaded project gives it (0: none).
+std::array<BYTE, 5> g_panelAddress{};
+
+WORD word(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
+void putWord(BYTE* p, WORD value) {
+    p[0] = static_cast<BYTE>(value);
+    p[1] = static_cast<BYTE>(value >> 8);
+}
+
+bool multiple(const uPLCSETUP& setup) { return (setup.common.flags & kPlcSetupMultipleControllers) != 0; }
+
+// A panel without its own Net Id takes its Ethernet address followed by 1.1.
+void settlePanelIdentity() {
+    BYTE* netId = g_data.data() + kPanelEntry;
+    const bool none = std::all_of(netId, netId + kNetIdSize, [](BYTE b) { return b == 0; });
+    if (none && g_panelAddress[0] != 0) {
+        std::memcpy(netId, g_panelAddress.data() + 1, 4);
+        netId[4] = netId[5] = 1;
+    }
+    if (word(netId + kNetIdSize) == 0) putWord(netId + kNetIdSize, kDefaultPanelPort);
+}
+
+void settleSetup(uPLCSETUP& setup) {
+    if (word(setup.bytes + kPort) == 0) putWord(setup.bytes + kPort, kDefaultTcpPort);
+    if (word(setup.bytes + kAmsPort) == 0) putWord(setup.bytes + kAmsPort, kDefaultAmsPort);
+    putWord(setup.bytes + kTimeout,
+            static_cast<WORD>(std::clamp<int>(word(setup.bytes + kTimeout), kShortestTimeout, kLongestTimeout)));
+}
+
+std::string dotted(const BYTE* bytes, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) text += (i ? "." : "") + std::to_string(bytes[i]);
+    return text;
+}
+
+// Reads up to `count` dotted decimal numbers into `bytes`; those the text
+// lacks stay.
+void readDotted(HWND dialog, int id, BYTE* bytes, std::size_t count) {
+    char text[64] = {};
+    GetDlgItemText(dialog, id, text, sizeof text);
+    const char* at = text;
+    for (std::size_t i = 0; i < count && *at; ++i) {
+        char* end = nullptr;
+        const unsigned long value = std::strtoul(at, &end, 10);
+        if (end == at) break;
+        bytes[i] = static_cast<BYTE>(value);
+        at = *end == '.' ? end + 1 : end;
+    }
+}
+
+WORD readNumber(HWND dialog, int id) {
+    BOOL number = FALSE;
+    const UINT value = GetDlgItemInt(dialog, id, &number, FALSE);
+    return number ? static_cast<WORD>(std::min<UINT>(value, 0xFFFF)) : WORD{0};
+}
+
+void show(HWND dialog, PlcSetupDlgRecord& record) {
+    uPLCSETUP& setup = RecordSetup(record);
+    settleSetup(setup);
+    settlePanelIdentity();
+    const BOOL single = multiple(setup) ? FALSE : TRUE;
+    for (const int id : {static_cast<int>(kSetupModel), static_cast<int>(kIpEdit), static_cast<int>(kPortEdit),
+                         static_cast<int>(kNetIdEdit), static_cast<int>(kAmsPortEdit)})
+        if (HWND control = GetDlgItem(dialog, id)) EnableWindow(control, single);
+    SetDlgItemText(dialog, kPanelNetIdEdit, dotted(g_data.data() + kPanelEntry, kNetIdSize).c_str());
+    SetDlgItemInt(dialog, kPanelPortEdit, word(g_data.data() + kPanelEntry + kNetIdSize), FALSE);
+    SetDlgItemText(dialog, kIpEdit, dotted(setup.bytes + kIp, 4).c_str());
+    SetDlgItemInt(dialog, kPortEdit, word(setup.bytes + kPort), FALSE);
+    SetDlgItemText(dialog, kNetIdEdit, dotted(setup.bytes + kNetId, kNetIdSize).c_str());
+    SetDlgItemInt(dialog, kAmsPortEdit, word(setup.bytes + kAmsPort), FALSE);
+    SetDlgItemInt(dialog, kTimeoutEdit, word(setup.bytes + kTimeout), FALSE);
+}
+
+void apply(HWND dialog, PlcSetupDlgRecord& record) {
+    uPLCSETUP& setup = RecordSetup(record);
+    // The dialog has no node number: every controller starts at 0 and the
+    // node list moves it up to the next free one.
+    setup.common.nodeId = 0;
+    setup.common.flags |= kPlcSetupNodeIdSet;
+    readDotted(dialog, kPanelNetIdEdit, g_data.data() + kPanelEntry, kNetIdSize);
+    putWord(g_data.data() + kPanelEntry + kNetIdSize, readNumber(dialog, kPanelPortEdit));
+    readDotted(dialog, kIpEdit, setup.bytes + kIp, 4);
+    putWord(setup.bytes + kPort, readNumber(dialog, kPortEdit));
+    readDotted(dialog, kNetIdEdit, setup.bytes + kNetId, kNetIdSize);
+    putWord(setup.bytes + kAmsPort, readNumber(dialog, kAmsPortEdit));
+    BOOL number = FALSE;
+    const UINT timeout = GetDlgItemInt(dialog, kTimeoutEdit, &number, FALSE);
+    putWord(setup.bytes + kTimeout,
+            static_cast<WORD>(std::clamp<UINT>(number ? timeout : 0, kShortestTimeout, kLongestTimeout)));
+    settleSetup(setup);
+    // A node of the list keeps its Net Id and port in the entry of its key.
+    if ((record.flags & kSetupNodeDialog) && setup.common.nodeKey < kEntries)
+        std::memcpy(g_data.data() + kTableAt + kEntrySize * setup.common.nodeKey, setup.bytes + kNetId, kEntrySize);
+}
+
+bool command(HWND dialog, PlcSetupDlgRecord& record, int id, int code) {
+    if (code != EN_KILLFOCUS || id != kTimeoutEdit) return false;
+    uPLCSETUP& setup = RecordSetup(record);
+    BOOL number = FALSE;
+    const UINT timeout = GetDlgItemInt(dialog, kTimeoutEdit, &number, FALSE);
+    // The edit also loses the focus as the dialog closes, when it no longer reads.
+    if (!number) return true;
+    putWord(setup.bytes + kTimeout, static_cast<WORD>(std::clamp<UINT>(timeout, kShortestTimeout, kLongestTimeout)));
+    SetDlgItemInt(dialog, kTimeoutEdit, word(setup.bytes + kTimeout), FALSE);
+    return true;
+}
+
+void nodeListHead(const uPLCSETUP& node, char* text, std::size_t size) {
+    std::snprintf(text, size, "%s", dotted(node.bytes + kNetId, kNetIdSize).c_str());
+}
+
+// Two controllers are one when their AMS Net Id and AMS port agree.
+bool sameController(const uPLCSETUP& a, const uPLCSETUP& b) {
+    return std::memcmp(a.bytes + kNetId, b.bytes + kNetId, kEntrySize) == 0;
+}
+
+void modelDefaults(uPLCSETUP& setup) {
+    putWord(setup.bytes + kPort, 0);
+    putWord(setup.bytes + kTimeout, kDefaultTimeout);
+    setup.common.flags |= kPlcSetupNodeIdSet;
+}
+
+// Local protocol parameters: IP address 0-3, TCP port 4-5, timeout 6-7.
+void packParams(const uPLCSETUP& setup, BYTE* record) {
+    std::memcpy(record, setup.bytes + kIp, 4);
+    std::memcpy(record + 4, setup.bytes + kPort, 2);
+    std::memcpy(record + 6, setup.bytes + kTimeout, 2);
+}
+
+void unpackParams(const BYTE* record, uPLCSETUP& setup) {
+    std::memcpy(setup.bytes + kIp, record, 4);
+    std::memcpy(setup.bytes + kPort, record + 4, 2);
+    std::memcpy(setup.bytes + kTimeout, record + 6, 2);
+}
+
+// The per-node entry the project's own controller uses: the first, for
+// either protocol (the entry must stay within the table).
+bool knownProtocol(WORD protocolFlags) { return DriverDataSlotOf(protocolFlags) != DriverDataSlot::None; }
+
+}  // namespace
+
+void SetAdsSetup(DriverDescription& description) {
+    description.familyText = "Beckhoff ADS ETH";
+    description.variants.setup.nodeAddressCheck = NodeAddressCheck::NetworkAddress;
+    description.setupDialog.show = show;
+    description.setupDialog.apply = apply;
+    description.setupDialog.command = command;
+    description.setupDialog.nodeListHead = nodeListHead;
+    description.setupDialog.sameNetworkAddress = sameController;
+    description.hooks.modelDefaults = modelDefaults;
+    description.hooks.packProtocolParams = packParams;
+    description.hooks.unpackProtocolParams = unpackParams;
+}
+
+}  // namespace plc::ads
+
+using namespace plc;
+using namespace plc::ads;
+
+bool ExpAfterPrjLoadAndUpload(sPROJECT* project, WORD protocolFlags) {
+    if (project == nullptr || !knownProtocol(protocolFlags)) return false;
+    const auto* bytes = reinterpret_cast<const BYTE*>(project);
+    std::memcpy(g_panelAddress.data(), bytes + projectrecord::kDoubleProtocol, g_panelAddress.size());
+    g_data.fill(0);
+    if (LoadDriverData(*project, protocolFlags, g_data))
+        std::memcpy(reinterpret_cast<BYTE*>(project) + kProjectSetup + kNetId, g_data.data() + kTableAt, kEntrySize);
+    return true;
+}
+
+bool ExpBeforePrjSaveAndDownload(sPROJECT* project, WORD protocolFlags) {
+    if (project == nullptr || !knownProtocol(protocolFlags)) return false;
+    std::memcpy(g_data.data() + kTableAt, reinterpret_cast<const BYTE*>(project) + kProjectSetup + kNetId, kEntrySize);
+    return SaveDriverData(*project, protocolFlags, g_data);
+}
