@@ -31,4 +31,8 @@ void SetAdsPage(DriverDescription& description);
 void SetAdsSetup(DriverDescription& description);
 void SetAdsDatagrams(DriverDescription& description);
 
+// The project file (*.tpy) import (the framework's tag file hook).
+sP32TAG* ParseProjectFile(const char* text, std::size_t length, const uPLCSETUP* setup, sP32TAG* block, LONG& count,
+                          BYTE option);
+
 }  // namespace plc::ads

@@ -183,6 +183,7 @@ const DriverDescription& driverDescription() {
         d.variants.address.fallbackRdaArea = 3;
         d.hooks.parseAddress = ads::ParseAdsAddress;
         d.hooks.formatAddress = ads::FormatAdsAddress;
+        d.hooks.parseTagFile = ads::ParseProjectFile;
         ads::SetAdsPage(d);
         ads::SetAdsSetup(d);
         ads::SetAdsDatagrams(d);
