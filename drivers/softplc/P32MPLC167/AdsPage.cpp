@@ -20,8 +20,14 @@ namespace {
 
 enum : int {
     kSlaveLabel = 411, kSlaveEdit = 404, kSlaveSpin = 417, kGroupLabel = 406, kGroupEdit = 405, kGroupSpin = 418,
-    kOffsetLabel = 408, kOffsetEdit = 407, kOffsetSpin = 420, kIndexLabel = 413, kIndexEdit = 1001, kIndexSpin = 419,
+    kOffsetLabel = 408, kOffsetEdit = 407, kOffsetSpin = 420,
 };
+
+bool elementBounds(const uPLCADR& address, WORD& lower, WORD& upper) {
+    if (!HasElementIndex(AddressArea(address))) return false;
+    ElementBounds(address, lower, upper);
+    return true;
+}
 
 std::string hexText(DWORD value) {
     char text[16];
@@ -52,11 +58,7 @@ void refresh(HWND page, _tagDEFIELD& context) {
         SetPageTextIfDifferent(page, kGroupEdit, hexText(AddressOffset(address) >> 16));
         SetPageTextIfDifferent(page, kOffsetEdit, hexText(AddressOffset(address) & 0xFFFF));
     }
-    const bool index = HasElementIndex(area);
-    for (const int id : {kIndexLabel, kIndexEdit, kIndexSpin}) ShowAndEnablePageControl(page, id, index);
-    if (index)
-        SetPageTextIfDifferent(page, kIndexEdit,
-                               std::to_string(AddressFieldValue(address, AddressField::ElementIndex)));
+    codesys3::ShowElementIndex(page, address, elementBounds);
 }
 
 void setHalves(HWND page, _tagDEFIELD& context, DWORD group, DWORD offset) {
@@ -66,37 +68,21 @@ void setHalves(HWND page, _tagDEFIELD& context, DWORD group, DWORD offset) {
     FillLocalDBControls(page, context, kChangePlain);
 }
 
-void setIndex(HWND page, _tagDEFIELD& context, long index) {
-    tagFIELDREC* field = FieldOf(context);
-    if (field == nullptr) return;
-    WORD lower = 0, upper = 0;
-    ElementBounds(field->address, lower, upper);
-    const long kept = std::clamp<long>(index, lower, std::max(lower, upper));
-    SetAddressFieldValue(field->address, AddressField::ElementIndex, static_cast<DWORD>(kept));
-    FillLocalDBControls(page, context, kChangePlain);
-}
-
 bool command(HWND page, _tagDEFIELD& context, int id, int code, bool nested) {
-    if (id != kGroupEdit && id != kOffsetEdit && id != kIndexEdit) return false;
+    if (codesys3::ElementIndexCommand(page, context, id, code, nested, elementBounds)) return true;
+    if (id != kGroupEdit && id != kOffsetEdit) return false;
     if (code != EN_KILLFOCUS || nested) return true;
-    if (id == kIndexEdit) {
-        setIndex(page, context, std::strtol(PageText(page, kIndexEdit).c_str(), nullptr, 10));
-        return true;
-    }
     setHalves(page, context, readHex(PageText(page, kGroupEdit)), readHex(PageText(page, kOffsetEdit)));
     return true;
 }
 
 bool spin(HWND page, _tagDEFIELD& context, HWND control, int direction) {
+    if (codesys3::ElementIndexSpin(page, context, control, direction, elementBounds)) return true;
     const int id = GetDlgCtrlID(control);
-    if (id != kGroupSpin && id != kOffsetSpin && id != kIndexSpin) return false;
+    if (id != kGroupSpin && id != kOffsetSpin) return false;
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return true;
     const long step = direction == 0 ? 1 : direction == 1 ? -1 : 0;
-    if (id == kIndexSpin) {
-        setIndex(page, context, static_cast<long>(AddressFieldValue(field->address, AddressField::ElementIndex)) + step);
-        return true;
-    }
     const DWORD offset = AddressOffset(field->address);
     long group = static_cast<long>(offset >> 16), low = static_cast<long>(offset & 0xFFFF);
     long& half = id == kGroupSpin ? group : low;

@@ -83,6 +83,14 @@ void ReadAddressSuffix(const std::string& text, std::size_t at, WORD model, WORD
 BOOL CopyAddressText(std::string out, char* text, std::size_t size);
 BOOL ParseCodesysAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int useDefaultFormat);
 
+// The reference page's element index (label 413, edit 1001, spin 419) of a
+// member whose address names one element of an array. `ElementBounds`
+// answers false for an address without an element index.
+using ElementBounds = bool (*)(const uPLCADR& address, WORD& lower, WORD& upper);
+void ShowElementIndex(HWND page, const uPLCADR& address, ElementBounds bounds);
+bool ElementIndexCommand(HWND page, _tagDEFIELD& context, int id, int code, bool nested, ElementBounds bounds);
+bool ElementIndexSpin(HWND page, _tagDEFIELD& context, HWND control, int direction, ElementBounds bounds);
+
 // The symbol file import (the framework's tag file hook).
 sP32TAG* ParseSymbolFile(const char* text, std::size_t length, const uPLCSETUP* setup, sP32TAG* block, LONG& count,
                          BYTE option);
