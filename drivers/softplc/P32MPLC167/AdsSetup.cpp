@@ -32,7 +32,6 @@ static_assert(kTableAt + kEntries * kEntrySize == kDriverDataSize);
 // The project's own controller setup starts at project byte 17.
 constexpr std::size_t kProjectSetup = 17;
 constexpr WORD kDefaultTcpPort = 48898, kDefaultAmsPort = 801, kDefaultPanelPort = 32976, kDefaultTimeout = 3000;
-constexpr int kShortestTimeout = 100, kLongestTimeout = 60000;
 
 enum : int {
     kPanelNetIdEdit = 533, kPanelPortEdit = 534, kIpEdit = 535, kPortEdit = 536, kNetIdEdit = 541,
@@ -66,35 +65,19 @@ void settlePanelIdentity() {
 void settleSetup(uPLCSETUP& setup) {
     if (word(setup.bytes + kPort) == 0) putWord(setup.bytes + kPort, kDefaultTcpPort);
     if (word(setup.bytes + kAmsPort) == 0) putWord(setup.bytes + kAmsPort, kDefaultAmsPort);
-    putWord(setup.bytes + kTimeout,
-            static_cast<WORD>(std::clamp<int>(word(setup.bytes + kTimeout), kShortestTimeout, kLongestTimeout)));
-}
-
-std::string dotted(const BYTE* bytes, std::size_t count) {
-    std::string text;
-    for (std::size_t i = 0; i < count; ++i) text += (i ? "." : "") + std::to_string(bytes[i]);
-    return text;
-}
-
-// Reads up to `count` dotted decimal numbers into `bytes`; those the text
-// lacks stay.
-void readDotted(HWND dialog, int id, BYTE* bytes, std::size_t count) {
-    char text[64] = {};
-    GetDlgItemText(dialog, id, text, sizeof text);
-    const char* at = text;
-    for (std::size_t i = 0; i < count && *at; ++i) {
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(at, &end, 10);
-        if (end == at) break;
-        bytes[i] = static_cast<BYTE>(value);
-        at = *end == '.' ? end + 1 : end;
-    }
+    putWord(setup.bytes + kTimeout, codesys3::KeptTimeout(word(setup.bytes + kTimeout)));
 }
 
 WORD readNumber(HWND dialog, int id) {
     BOOL number = FALSE;
     const UINT value = GetDlgItemInt(dialog, id, &number, FALSE);
     return number ? static_cast<WORD>(std::min<UINT>(value, 0xFFFF)) : WORD{0};
+}
+
+void storeTimeout(HWND dialog, uPLCSETUP& setup) {
+    WORD timeout = word(setup.bytes + kTimeout);
+    codesys3::ReadTimeoutEdit(dialog, kTimeoutEdit, timeout);
+    putWord(setup.bytes + kTimeout, timeout);
 }
 
 void show(HWND dialog, PlcSetupDlgRecord& record) {
@@ -105,11 +88,11 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
     for (const int id : {static_cast<int>(kSetupModel), static_cast<int>(kIpEdit), static_cast<int>(kPortEdit),
                          static_cast<int>(kNetIdEdit), static_cast<int>(kAmsPortEdit)})
         if (HWND control = GetDlgItem(dialog, id)) EnableWindow(control, single);
-    SetDlgItemText(dialog, kPanelNetIdEdit, dotted(g_data.data() + kPanelEntry, kNetIdSize).c_str());
+    SetDlgItemText(dialog, kPanelNetIdEdit, codesys3::DottedBytes(g_data.data() + kPanelEntry, kNetIdSize).c_str());
     SetDlgItemInt(dialog, kPanelPortEdit, word(g_data.data() + kPanelEntry + kNetIdSize), FALSE);
-    SetDlgItemText(dialog, kIpEdit, dotted(setup.bytes + kIp, 4).c_str());
+    SetDlgItemText(dialog, kIpEdit, codesys3::DottedBytes(setup.bytes + kIp, 4).c_str());
     SetDlgItemInt(dialog, kPortEdit, word(setup.bytes + kPort), FALSE);
-    SetDlgItemText(dialog, kNetIdEdit, dotted(setup.bytes + kNetId, kNetIdSize).c_str());
+    SetDlgItemText(dialog, kNetIdEdit, codesys3::DottedBytes(setup.bytes + kNetId, kNetIdSize).c_str());
     SetDlgItemInt(dialog, kAmsPortEdit, word(setup.bytes + kAmsPort), FALSE);
     SetDlgItemInt(dialog, kTimeoutEdit, word(setup.bytes + kTimeout), FALSE);
 }
@@ -120,16 +103,13 @@ void apply(HWND dialog, PlcSetupDlgRecord& record) {
     // node list moves it up to the next free one.
     setup.common.nodeId = 0;
     setup.common.flags |= kPlcSetupNodeIdSet;
-    readDotted(dialog, kPanelNetIdEdit, g_data.data() + kPanelEntry, kNetIdSize);
+    codesys3::ReadDottedBytes(dialog, kPanelNetIdEdit, g_data.data() + kPanelEntry, kNetIdSize);
     putWord(g_data.data() + kPanelEntry + kNetIdSize, readNumber(dialog, kPanelPortEdit));
-    readDotted(dialog, kIpEdit, setup.bytes + kIp, 4);
+    codesys3::ReadDottedBytes(dialog, kIpEdit, setup.bytes + kIp, 4);
     putWord(setup.bytes + kPort, readNumber(dialog, kPortEdit));
-    readDotted(dialog, kNetIdEdit, setup.bytes + kNetId, kNetIdSize);
+    codesys3::ReadDottedBytes(dialog, kNetIdEdit, setup.bytes + kNetId, kNetIdSize);
     putWord(setup.bytes + kAmsPort, readNumber(dialog, kAmsPortEdit));
-    BOOL number = FALSE;
-    const UINT timeout = GetDlgItemInt(dialog, kTimeoutEdit, &number, FALSE);
-    putWord(setup.bytes + kTimeout,
-            static_cast<WORD>(std::clamp<UINT>(number ? timeout : 0, kShortestTimeout, kLongestTimeout)));
+    storeTimeout(dialog, setup);
     settleSetup(setup);
     // A node of the list keeps its Net Id and port in the entry of its key.
     if ((record.flags & kSetupNodeDialog) && setup.common.nodeKey < kEntries)
@@ -139,17 +119,13 @@ void apply(HWND dialog, PlcSetupDlgRecord& record) {
 bool command(HWND dialog, PlcSetupDlgRecord& record, int id, int code) {
     if (code != EN_KILLFOCUS || id != kTimeoutEdit) return false;
     uPLCSETUP& setup = RecordSetup(record);
-    BOOL number = FALSE;
-    const UINT timeout = GetDlgItemInt(dialog, kTimeoutEdit, &number, FALSE);
-    // The edit also loses the focus as the dialog closes, when it no longer reads.
-    if (!number) return true;
-    putWord(setup.bytes + kTimeout, static_cast<WORD>(std::clamp<UINT>(timeout, kShortestTimeout, kLongestTimeout)));
+    storeTimeout(dialog, setup);
     SetDlgItemInt(dialog, kTimeoutEdit, word(setup.bytes + kTimeout), FALSE);
     return true;
 }
 
 void nodeListHead(const uPLCSETUP& node, char* text, std::size_t size) {
-    std::snprintf(text, size, "%s", dotted(node.bytes + kNetId, kNetIdSize).c_str());
+    std::snprintf(text, size, "%s", codesys3::DottedBytes(node.bytes + kNetId, kNetIdSize).c_str());
 }
 
 // Two controllers are one when their AMS Net Id and AMS port agree.

@@ -199,6 +199,8 @@ const DriverDescription& driverDescription() {
         d.hooks.parseAddress = proconos::ParseProconosAddress;
         d.hooks.formatAddress = proconos::FormatProconosAddress;
         proconos::SetProconosPage(d);
+        proconos::SetProconosSetup(d);
+        proconos::SetProconosDatagrams(d);
         return d;
     }();
     return description;

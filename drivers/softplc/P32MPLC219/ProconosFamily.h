@@ -27,5 +27,7 @@ BOOL ParseProconosAddress(const char* text, const uPLCSETUP* setup, uPLCADR* add
                           int useDefaultFormat);
 
 void SetProconosPage(DriverDescription& description);
+void SetProconosSetup(DriverDescription& description);
+void SetProconosDatagrams(DriverDescription& description);
 
 }  // namespace plc::proconos

@@ -55,6 +55,16 @@ void SetCodesysSetup(DriverDescription& description);
 WORD TimeoutOf(const uPLCSETUP& setup);
 void SetTimeout(uPLCSETUP& setup, unsigned milliseconds);
 
+// Setup dialog pieces of the members with setups of their own: bytes as
+// dotted decimal text ("192.168.0.5"), read back into `count` bytes (those
+// the text lacks stay), and a timeout kept within 100..60000 ms (false and
+// the timeout unchanged when the edit holds no number).
+inline constexpr unsigned kShortestTimeout = 100, kLongestTimeout = 60000;
+std::string DottedBytes(const BYTE* bytes, std::size_t count);
+void ReadDottedBytes(HWND dialog, int id, BYTE* bytes, std::size_t count);
+WORD KeptTimeout(unsigned milliseconds);
+bool ReadTimeoutEdit(HWND dialog, int id, WORD& timeout);
+
 // The local protocol parameters' family bytes.
 void SetCodesysPanelForm(DriverDescription& description);
 

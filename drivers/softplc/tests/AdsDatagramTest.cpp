@@ -6,15 +6,11 @@
 #include <array>
 #include <cstring>
 
-#include "mec/MECPlcDriver.h"
-#include "plcframework/PlcExports.h"
-#include "win32/memory.h"
-#include "win32/module.h"
+#include "DatagramFixture.h"
 
 namespace {
 
 constexpr BYTE kInteger = 6, kBoolArray = 15, kNodeIp = 23, kNodeAmsPort = 26, kNodeEnabled = 27, kNodeControl = 28;
-constexpr DWORD kEntryBytes = 11;  // GA record and the total-size byte
 
 // A panel address: node, area code, 32-bit byte offset, tag index, element (high byte first).
 using Panel = std::array<BYTE, 10>;
@@ -24,47 +20,13 @@ Panel panel(WORD tagIndex, BYTE code = kInteger, DWORD offset = 0x40200000, WORD
             static_cast<BYTE>(element >> 8), static_cast<BYTE>(element)};
 }
 
-class AdsDatagrams : public ::testing::Test {
+class AdsDatagrams : public softplctest::DatagramFixture {
 protected:
-    void SetUp() override {
-        driver.LoadDriverByDllCode(167);
-        ASSERT_TRUE(driver.IsValid());
-        setup.common.model = 1;
-        image = GlobalAlloc(GHND, kImageSize);
-        bytes = static_cast<BYTE*>(GlobalLock(image));
-        ASSERT_NE(bytes, nullptr);
-        call<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen")(0);
-    }
-    void TearDown() override {
-        call<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(0);
-        GlobalUnlock(image);
-        GlobalFree(image);
-        driver.FreeDrivers();
-    }
-    template <typename Proc>
-    Proc call(const char* name) {
-        return reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
-    }
-    BYTE* entry(DWORD n) { return bytes + kListAt + n * kEntryBytes; }
+    void SetUp() override { load(167, 10); }
     DWORD place(Panel address, DWORD valueBytes = 2, DWORD key = 0) {
-        BYTE* message = entry(messages);
-        return call<decltype(&ExpPlaceDataItemInDataGram)>("ExpPlaceDataItemInDataGram")(
-            valueBytes, address.data(), message, message + 10, &messages, &total, key, 0, &setup);
+        return DatagramFixture::place(address.data(), valueBytes, key);
     }
-    DWORD write(DWORD position) {
-        return call<decltype(&ExpPlaceDataGramsInProjectFile)>("ExpPlaceDataGramsInProjectFile")(bytes, position);
-    }
-    DWORD locate(DWORD n, Panel address, DWORD* offset) {
-        return call<decltype(&ExpDataItemInDataGram)>("ExpDataItemInDataGram")(entry(n), 0, bytes, &setup,
-                                                                                address.data(), offset);
-    }
-
-    static constexpr DWORD kImageSize = 1 << 18, kListAt = 100;
-    MECPlcDriver driver;
-    uPLCSETUP setup{};
-    HGLOBAL image = 0;
-    BYTE* bytes = nullptr;
-    WORD messages = 0, total = 0;
+    DWORD locate(DWORD n, Panel address, DWORD* offset) { return DatagramFixture::locate(n, address.data(), offset); }
 };
 
 TEST_F(AdsDatagrams, WritesTenByteItemsAndFindsThemAgain) {
@@ -105,9 +67,7 @@ TEST_F(AdsDatagrams, TheEstimatesAndTheMessageLengthLimitADatagram) {
         {0, 1, 21, 1}, {0, 1, 22, 2}, {0, 4, 15, 1}, {0, 4, 16, 2}, {100, 4, 18, 1}, {100, 4, 19, 2},
     };
     for (const auto& c : cases) {
-        call<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(0);
-        call<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen")(c.set);
-        messages = total = 0;
+        restart(c.set);
         for (WORD tag = 1; tag <= c.items; ++tag) ASSERT_EQ(place(panel(tag), c.valueBytes), 1u);
         EXPECT_EQ(messages, c.datagrams) << c.valueBytes << " x " << c.items;
     }
