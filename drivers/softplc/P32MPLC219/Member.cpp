@@ -198,6 +198,7 @@ const DriverDescription& driverDescription() {
         d.variants.address.fallbackRdaArea = proconos::kWordArea;
         d.hooks.parseAddress = proconos::ParseProconosAddress;
         d.hooks.formatAddress = proconos::FormatProconosAddress;
+        d.hooks.parseTagFile = proconos::ParseVariableList;
         proconos::SetProconosPage(d);
         proconos::SetProconosSetup(d);
         proconos::SetProconosDatagrams(d);

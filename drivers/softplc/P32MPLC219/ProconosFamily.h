@@ -4,6 +4,8 @@
 // areas whose offset is a node of the node list.
 #pragma once
 
+#include <string_view>
+
 #include "CodesysFamily.h"
 
 namespace plc::proconos {
@@ -27,6 +29,13 @@ BOOL ParseProconosAddress(const char* text, const uPLCSETUP* setup, uPLCADR* add
                           int useDefaultFormat);
 
 void SetProconosPage(DriverDescription& description);
+
+// The key of a variable: CRC-32 of its name (reflected polynomial
+// 0xEDB88320, starting from 0, no final inversion).
+DWORD VariableKey(std::string_view name);
+// The CSV variable list import (the framework's tag file hook).
+sP32TAG* ParseVariableList(const char* text, std::size_t length, const uPLCSETUP* setup, sP32TAG* block, LONG& count,
+                           BYTE option);
 void SetProconosSetup(DriverDescription& description);
 void SetProconosDatagrams(DriverDescription& description);
 
