@@ -29,58 +29,21 @@ constexpr WORD kPlainAddress = 0xFFFF;
 
 bool hasOffset(WORD model, WORD area) { return GetAreaMinOffset(model, area) != GetAreaMaxOffset(model, area); }
 
-// Reads an unsigned number in `radix`; false without digits or beyond 32 bits.
-bool readOffset(const std::string& text, std::size_t& at, int radix, DWORD& value) {
-    const std::size_t start = at;
-    std::uint64_t number = 0;
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
-        if (digit >= radix) break;
-        number = number * radix + digit;
-        if (number > 0xFFFFFFFFull) return false;
-    }
-    value = static_cast<DWORD>(number);
-    return at > start;
-}
-
-// "lower..upper]" at `at`; false when the text has no such pair.
-bool readBounds(const std::string& text, std::size_t& at, WORD& lower, WORD& upper) {
-    int low = 0, high = 0, used = 0;
-    if (std::sscanf(text.c_str() + at, "%d..%d]%n", &low, &high, &used) != 2 || used == 0) return false;
-    lower = static_cast<WORD>(low);
-    upper = static_cast<WORD>(high);
-    at += static_cast<std::size_t>(used);
-    return true;
-}
-
-bool allowedForFields(WORD model, WORD format, WORD area) {
-    return IsAreaFormatSupported(model, 0, format, area, kFieldClassOrdinary) ||
-           IsAreaFormatSupported(model, 2, format, area, kFieldClassOrdinary);
-}
-
 bool parseInArea(const std::string& text, WORD model, WORD area, uPLCADR& address, bool useDefault) {
     const std::string prefix = GetAreaPrefixText(model, area, 0, false);
     if (prefix.empty() || text.compare(0, prefix.size(), prefix) != 0) return false;
     std::size_t at = prefix.size();
     const bool array = IsArrayArea(area);
-    if (array) {
-        WORD lower = 0, upper = 0;
-        if (!readBounds(text, at, lower, upper)) return false;
-        SetAddressFieldValue(address, AddressField::LowerBound, lower);
-        SetAddressFieldValue(address, AddressField::UpperBound, upper);
-        // What stands before the first blank belongs to the bounds.
-        at = std::min(text.find(' ', at), text.size());
-    }
+    if (array && !codesys3::ReadArrayBounds(text, at, address)) return false;
     SetAddressFieldValue(address, AddressField::ArrayFlag, array ? 1 : 0);
     DWORD offset = GetAreaMinOffset(model, area);
     if (hasOffset(model, area)) {
         while (at < text.size() && text[at] == ' ') ++at;
-        if (!readOffset(text, at, GetAreaOffsetRadix(model, area), offset)) return false;
+        if (!codesys3::ReadOffsetInRadix(text, at, GetAreaOffsetRadix(model, area), offset)) return false;
     }
     if (offset < GetAreaMinOffset(model, area) || offset > GetAreaMaxOffset(model, area)) return false;
     WORD format = useDefault ? GetAreaDefaultFormat(model, area) : AddressFormat(address);
-    if (!allowedForFields(model, format, area)) format = GetAreaDefaultFormat(model, area);
+    if (!codesys3::AllowedForFields(model, format, area)) format = GetAreaDefaultFormat(model, area);
     std::size_t rest = at;
     while (rest < text.size() && text[rest] == ' ') ++rest;
     if (rest < text.size() && text[rest] != '.') return false;
@@ -118,13 +81,8 @@ BOOL FormatAdsAddress(char* text, std::size_t size, const uPLCSETUP* setup, cons
     const WORD format = useDefaultFormat ? GetAreaDefaultFormat(model, area) : AddressFormat(*address);
     std::string out = GetAreaPrefixText(model, area, format, false);
     if (out.empty()) return FALSE;
+    out += codesys3::ArrayBoundsText(*address);
     char number[40];
-    if (AddressFieldValue(*address, AddressField::ArrayFlag) != 0) {
-        std::snprintf(number, sizeof number, "%d..%d] ",
-                      static_cast<int>(AddressFieldValue(*address, AddressField::LowerBound)),
-                      static_cast<int>(AddressFieldValue(*address, AddressField::UpperBound)));
-        out += number;
-    }
     if (hasOffset(model, area)) {
         const bool hex = GetAreaOffsetRadix(model, area) == 16;
         std::snprintf(number, sizeof number, hex ? "%lX" : "%lu", static_cast<unsigned long>(AddressOffset(*address)));
@@ -241,21 +199,5 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
         offset -= DWORD{fromLower} * formatSize(AddressFormat(*address));
     }
     SetAddressOffset(*address, offset);
-    return 1;
-}
-
-// The codec keeps a field's tag index in bytes 6-7 of its panel address.
-DWORD ExpGetSetGATagIndex(BYTE* panel, int set, DWORD value, DWORD request) {
-    if (panel == nullptr || request < 8) return 0;
-    if (set) {
-        panel[6] = static_cast<BYTE>(value);
-        panel[7] = static_cast<BYTE>(value >> 8);
-    }
-    return static_cast<DWORD>(panel[6] | panel[7] << 8);
-}
-
-DWORD ExpGetSlaveIDFromGA(BYTE* panel, uPLCSETUP*, WORD* id) {
-    if (panel == nullptr) return 0;
-    if (id) *id = panel[0];
     return 1;
 }

@@ -29,8 +29,6 @@ constexpr std::size_t kIp = 3, kPort = 7, kTimeout = 9, kNetId = 11, kAmsPort = 
 constexpr std::size_t kNetIdSize = 6, kEntrySize = 8, kEntries = 32;
 constexpr std::size_t kPanelEntry = 0, kTableAt = 14, kDriverDataSize = 270;
 static_assert(kTableAt + kEntries * kEntrySize == kDriverDataSize);
-// The project's own controller setup starts at project byte 17.
-constexpr std::size_t kProjectSetup = 17;
 constexpr WORD kDefaultTcpPort = 48898, kDefaultAmsPort = 801, kDefaultPanelPort = 32976, kDefaultTimeout = 3000;
 
 enum : int {
@@ -43,11 +41,8 @@ std::array<BYTE, kDriverDataSize> g_data{};
 // The panel's own Ethernet address as the last loaded project gives it (0: none).
 std::array<BYTE, 5> g_panelAddress{};
 
-WORD word(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
-void putWord(BYTE* p, WORD value) {
-    p[0] = static_cast<BYTE>(value);
-    p[1] = static_cast<BYTE>(value >> 8);
-}
+using codesys3::SetupWord;
+using codesys3::PutSetupWord;
 
 bool multiple(const uPLCSETUP& setup) { return (setup.common.flags & kPlcSetupMultipleControllers) != 0; }
 
@@ -59,13 +54,13 @@ void settlePanelIdentity() {
         std::memcpy(netId, g_panelAddress.data() + 1, 4);
         netId[4] = netId[5] = 1;
     }
-    if (word(netId + kNetIdSize) == 0) putWord(netId + kNetIdSize, kDefaultPanelPort);
+    if (SetupWord(netId + kNetIdSize) == 0) PutSetupWord(netId + kNetIdSize, kDefaultPanelPort);
 }
 
 void settleSetup(uPLCSETUP& setup) {
-    if (word(setup.bytes + kPort) == 0) putWord(setup.bytes + kPort, kDefaultTcpPort);
-    if (word(setup.bytes + kAmsPort) == 0) putWord(setup.bytes + kAmsPort, kDefaultAmsPort);
-    putWord(setup.bytes + kTimeout, codesys3::KeptTimeout(word(setup.bytes + kTimeout)));
+    if (SetupWord(setup.bytes + kPort) == 0) PutSetupWord(setup.bytes + kPort, kDefaultTcpPort);
+    if (SetupWord(setup.bytes + kAmsPort) == 0) PutSetupWord(setup.bytes + kAmsPort, kDefaultAmsPort);
+    PutSetupWord(setup.bytes + kTimeout, codesys3::KeptTimeout(SetupWord(setup.bytes + kTimeout)));
 }
 
 WORD readNumber(HWND dialog, int id) {
@@ -75,9 +70,9 @@ WORD readNumber(HWND dialog, int id) {
 }
 
 void storeTimeout(HWND dialog, uPLCSETUP& setup) {
-    WORD timeout = word(setup.bytes + kTimeout);
+    WORD timeout = SetupWord(setup.bytes + kTimeout);
     codesys3::ReadTimeoutEdit(dialog, kTimeoutEdit, timeout);
-    putWord(setup.bytes + kTimeout, timeout);
+    PutSetupWord(setup.bytes + kTimeout, timeout);
 }
 
 void show(HWND dialog, PlcSetupDlgRecord& record) {
@@ -89,12 +84,12 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
                          static_cast<int>(kNetIdEdit), static_cast<int>(kAmsPortEdit)})
         if (HWND control = GetDlgItem(dialog, id)) EnableWindow(control, single);
     SetDlgItemText(dialog, kPanelNetIdEdit, codesys3::DottedBytes(g_data.data() + kPanelEntry, kNetIdSize).c_str());
-    SetDlgItemInt(dialog, kPanelPortEdit, word(g_data.data() + kPanelEntry + kNetIdSize), FALSE);
+    SetDlgItemInt(dialog, kPanelPortEdit, SetupWord(g_data.data() + kPanelEntry + kNetIdSize), FALSE);
     SetDlgItemText(dialog, kIpEdit, codesys3::DottedBytes(setup.bytes + kIp, 4).c_str());
-    SetDlgItemInt(dialog, kPortEdit, word(setup.bytes + kPort), FALSE);
+    SetDlgItemInt(dialog, kPortEdit, SetupWord(setup.bytes + kPort), FALSE);
     SetDlgItemText(dialog, kNetIdEdit, codesys3::DottedBytes(setup.bytes + kNetId, kNetIdSize).c_str());
-    SetDlgItemInt(dialog, kAmsPortEdit, word(setup.bytes + kAmsPort), FALSE);
-    SetDlgItemInt(dialog, kTimeoutEdit, word(setup.bytes + kTimeout), FALSE);
+    SetDlgItemInt(dialog, kAmsPortEdit, SetupWord(setup.bytes + kAmsPort), FALSE);
+    SetDlgItemInt(dialog, kTimeoutEdit, SetupWord(setup.bytes + kTimeout), FALSE);
 }
 
 void apply(HWND dialog, PlcSetupDlgRecord& record) {
@@ -104,11 +99,11 @@ void apply(HWND dialog, PlcSetupDlgRecord& record) {
     setup.common.nodeId = 0;
     setup.common.flags |= kPlcSetupNodeIdSet;
     codesys3::ReadDottedBytes(dialog, kPanelNetIdEdit, g_data.data() + kPanelEntry, kNetIdSize);
-    putWord(g_data.data() + kPanelEntry + kNetIdSize, readNumber(dialog, kPanelPortEdit));
+    PutSetupWord(g_data.data() + kPanelEntry + kNetIdSize, readNumber(dialog, kPanelPortEdit));
     codesys3::ReadDottedBytes(dialog, kIpEdit, setup.bytes + kIp, 4);
-    putWord(setup.bytes + kPort, readNumber(dialog, kPortEdit));
+    PutSetupWord(setup.bytes + kPort, readNumber(dialog, kPortEdit));
     codesys3::ReadDottedBytes(dialog, kNetIdEdit, setup.bytes + kNetId, kNetIdSize);
-    putWord(setup.bytes + kAmsPort, readNumber(dialog, kAmsPortEdit));
+    PutSetupWord(setup.bytes + kAmsPort, readNumber(dialog, kAmsPortEdit));
     storeTimeout(dialog, setup);
     settleSetup(setup);
     // A node of the list keeps its Net Id and port in the entry of its key.
@@ -120,7 +115,7 @@ bool command(HWND dialog, PlcSetupDlgRecord& record, int id, int code) {
     if (code != EN_KILLFOCUS || id != kTimeoutEdit) return false;
     uPLCSETUP& setup = RecordSetup(record);
     storeTimeout(dialog, setup);
-    SetDlgItemInt(dialog, kTimeoutEdit, word(setup.bytes + kTimeout), FALSE);
+    SetDlgItemInt(dialog, kTimeoutEdit, SetupWord(setup.bytes + kTimeout), FALSE);
     return true;
 }
 
@@ -134,8 +129,8 @@ bool sameController(const uPLCSETUP& a, const uPLCSETUP& b) {
 }
 
 void modelDefaults(uPLCSETUP& setup) {
-    putWord(setup.bytes + kPort, 0);
-    putWord(setup.bytes + kTimeout, kDefaultTimeout);
+    PutSetupWord(setup.bytes + kPort, 0);
+    PutSetupWord(setup.bytes + kTimeout, kDefaultTimeout);
     setup.common.flags |= kPlcSetupNodeIdSet;
 }
 
@@ -151,10 +146,6 @@ void unpackParams(const BYTE* record, uPLCSETUP& setup) {
     std::memcpy(setup.bytes + kPort, record + 4, 2);
     std::memcpy(setup.bytes + kTimeout, record + 6, 2);
 }
-
-// The per-node entry the project's own controller uses: the first, for
-// either protocol (the entry must stay within the table).
-bool knownProtocol(WORD protocolFlags) { return DriverDataSlotOf(protocolFlags) != DriverDataSlot::None; }
 
 }  // namespace
 
@@ -177,17 +168,12 @@ using namespace plc;
 using namespace plc::ads;
 
 bool ExpAfterPrjLoadAndUpload(sPROJECT* project, WORD protocolFlags) {
-    if (project == nullptr || !knownProtocol(protocolFlags)) return false;
-    const auto* bytes = reinterpret_cast<const BYTE*>(project);
-    std::memcpy(g_panelAddress.data(), bytes + projectrecord::kDoubleProtocol, g_panelAddress.size());
-    g_data.fill(0);
-    if (LoadDriverData(*project, protocolFlags, g_data))
-        std::memcpy(reinterpret_cast<BYTE*>(project) + kProjectSetup + kNetId, g_data.data() + kTableAt, kEntrySize);
-    return true;
+    if (project != nullptr)
+        std::memcpy(g_panelAddress.data(), reinterpret_cast<const BYTE*>(project) + projectrecord::kDoubleProtocol,
+                    g_panelAddress.size());
+    return codesys3::LoadNodeTable(project, protocolFlags, g_data, kTableAt, kNetId, kEntrySize);
 }
 
 bool ExpBeforePrjSaveAndDownload(sPROJECT* project, WORD protocolFlags) {
-    if (project == nullptr || !knownProtocol(protocolFlags)) return false;
-    std::memcpy(g_data.data() + kTableAt, reinterpret_cast<const BYTE*>(project) + kProjectSetup + kNetId, kEntrySize);
-    return SaveDriverData(*project, protocolFlags, g_data);
+    return codesys3::SaveNodeTable(project, protocolFlags, g_data, kTableAt, kNetId, kEntrySize);
 }

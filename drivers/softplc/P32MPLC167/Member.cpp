@@ -24,35 +24,25 @@ constexpr DWORD kHighestOffset = 0xFFFFFFFE, kHighestNode = 31;
 constexpr BYTE kOptimisationBlock = 60;
 constexpr BYTE kDecimal = 0x04, kHex = 0x08, kAllTypes = 0x7F;
 
-constexpr FormatEntry format(BYTE size, BYTE formClass, bool bcd = false, bool swapped = false,
-                             bool isFloat = false) {
-    FormatEntry f;
-    f.byteSize = size;
-    f.bcd = bcd;
-    f.swapped = swapped;
-    f.isFloat = isFloat;
-    f.projectCode = formClass;
-    f.displayForms = CommonDisplayForms(isFloat ? 4 : 0);
-    return f;
-}
+using codesys3::MemberFormat;
 
 constexpr std::array<FormatEntry, kFormatCount + 1> makeFormats() {
     std::array<FormatEntry, kFormatCount + 1> f = {{
         {},
-        format(0, 0),                      // 1 BIT
-        format(1, 1),                      // 2 BYTE (Bin)
-        format(1, 1, true),                // 3 BYTE (BCD)
-        format(2, 2),                      // 4 WORD (Bin)
-        format(2, 2, true),                // 5 WORD (BCD)
-        format(4, 3),                      // 6 DWORD (Bin)
-        format(4, 3, true),                // 7 DWORD (BCD)
-        format(8, 4),                      // 8 ASCII
-        format(4, 3, false, false, true),  // 9 REAL
-        format(4, 0),                      // 10 LREAL
-        format(2, 2, false, true),         // 11 WORD INV
-        format(4, 3, false, true),         // 12 DWORD INV
-        format(4, 3),                      // 13 DATE/DATETIME
-        format(0, 0),                      // 14
+        MemberFormat(0, 0),                      // 1 BIT
+        MemberFormat(1, 1),                      // 2 BYTE (Bin)
+        MemberFormat(1, 1, true),                // 3 BYTE (BCD)
+        MemberFormat(2, 2),                      // 4 WORD (Bin)
+        MemberFormat(2, 2, true),                // 5 WORD (BCD)
+        MemberFormat(4, 3),                      // 6 DWORD (Bin)
+        MemberFormat(4, 3, true),                // 7 DWORD (BCD)
+        MemberFormat(8, 4),                      // 8 ASCII
+        MemberFormat(4, 3, false, true),         // 9 REAL
+        MemberFormat(4, 0),                      // 10 LREAL
+        MemberFormat(2, 2, false, false, true),  // 11 WORD INV
+        MemberFormat(4, 3, false, false, true),  // 12 DWORD INV
+        MemberFormat(4, 3),                      // 13 DATE/DATETIME
+        MemberFormat(0, 0),                      // 14
     }};
     for (WORD id : {2, 3, 4, 5, 6, 7, 9, 10, 11, 12}) f[id].fixedPointBases = kDecimal;
     for (WORD id : {4, 5, 6, 7, 9}) f[id].scalingDisplayTypes = 0x19;  // NUMERIC and the bar graphs

@@ -17,38 +17,29 @@ constexpr DWORD kHighestOffset = 0xFFFFFFFE, kHighestNode = 31;
 constexpr BYTE kOptimisationBlock = 60;
 constexpr BYTE kDecimal = 0x04, kHex = 0x08, kAllTypes = 0x7F, kNoText = 0x79;  // kNoText: not MESSAGE or ASCII
 
-constexpr FormatEntry format(BYTE size, BYTE formClass, bool bcd = false, bool isFloat = false, bool swapped = false) {
-    FormatEntry f;
-    f.byteSize = size;
-    f.bcd = bcd;
-    f.isFloat = isFloat;
-    f.swapped = swapped;
-    f.projectCode = formClass;
-    f.displayForms = CommonDisplayForms(isFloat ? 4 : 0);
-    return f;
-}
+using codesys3::MemberFormat;
 
 constexpr std::array<FormatEntry, kFormatCount + 1> makeFormats() {
     std::array<FormatEntry, kFormatCount + 1> f = {{
         {},
-        format(0, 0),                     // 1 BIT
-        format(1, 1),                     // 2 BYTE (Bin)
-        format(1, 1, true),               // 3 BYTE (BCD)
-        format(2, 2),                     // 4 WORD (Bin)
-        format(2, 2, true),               // 5 WORD (BCD)
-        format(4, 3),                     // 6 DWORD (Bin)
-        format(4, 3, true),               // 7 DWORD (BCD)
-        format(8, 4),                     // 8 ASCII
-        format(4, 3, false, true),        // 9 REAL
-        format(8, 3, false, true),        // 10 LREAL
-        format(4, 3),                     // 11 TIME
-        format(2, 2, false, false, true), // 12 WORD (Inv)
-        format(4, 3, false, false, true), // 13 DWORD (Inv)
-        format(4, 3, false, true, true),  // 14 REAL (Inv)
+        MemberFormat(0, 0),                     // 1 BIT
+        MemberFormat(1, 1),                     // 2 BYTE (Bin)
+        MemberFormat(1, 1, true),               // 3 BYTE (BCD)
+        MemberFormat(2, 2),                     // 4 WORD (Bin)
+        MemberFormat(2, 2, true),               // 5 WORD (BCD)
+        MemberFormat(4, 3),                     // 6 DWORD (Bin)
+        MemberFormat(4, 3, true),               // 7 DWORD (BCD)
+        MemberFormat(8, 4),                     // 8 ASCII
+        MemberFormat(4, 3, false, true),        // 9 REAL
+        MemberFormat(8, 3, false, true),        // 10 LREAL
+        MemberFormat(4, 3),                     // 11 TIME
+        MemberFormat(2, 2, false, false, true), // 12 WORD (Inv)
+        MemberFormat(4, 3, false, false, true), // 13 DWORD (Inv)
+        MemberFormat(4, 3, false, true, true),  // 14 REAL (Inv)
     }};
     // The unnamed companions: the same sizes, class 0, no flags.
     for (WORD id = 1; id <= proconos::kNamedFormats; ++id) {
-        f[id + proconos::kNamedFormats] = format(f[id].byteSize, 0);
+        f[id + proconos::kNamedFormats] = MemberFormat(f[id].byteSize, 0);
     }
     for (WORD id : {2, 3, 4, 5, 6, 7, 9, 10, 12, 13, 14}) f[id].fixedPointBases = kDecimal;
     for (WORD id : {4, 5, 6, 7, 9, 12, 13, 14}) f[id].scalingDisplayTypes = 0x19;  // NUMERIC and the bar graphs

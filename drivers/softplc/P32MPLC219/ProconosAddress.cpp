@@ -28,54 +28,19 @@ namespace {
 constexpr std::size_t kPanelFormSize = 12;
 constexpr WORD kPlainAddress = 0xFFFF;
 
-// Reads an unsigned number in `radix`; false without digits or beyond 32 bits.
-bool readOffset(const std::string& text, std::size_t& at, int radix, DWORD& value) {
-    const std::size_t start = at;
-    std::uint64_t number = 0;
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
-        if (digit >= radix) break;
-        number = number * radix + digit;
-        if (number > 0xFFFFFFFFull) return false;
-    }
-    value = static_cast<DWORD>(number);
-    return at > start;
-}
-
-bool readBounds(const std::string& text, std::size_t& at, WORD& lower, WORD& upper) {
-    int low = 0, high = 0, used = 0;
-    if (std::sscanf(text.c_str() + at, "%d..%d]%n", &low, &high, &used) != 2 || used == 0) return false;
-    lower = static_cast<WORD>(low);
-    upper = static_cast<WORD>(high);
-    at += static_cast<std::size_t>(used);
-    return true;
-}
-
-bool allowedForFields(WORD model, WORD format, WORD area) {
-    return IsAreaFormatSupported(model, 0, format, area, kFieldClassOrdinary) ||
-           IsAreaFormatSupported(model, 2, format, area, kFieldClassOrdinary);
-}
-
 bool parseInArea(const std::string& text, bool arrayForm, WORD model, WORD area, uPLCADR& address, bool useDefault) {
     const std::string prefix = GetAreaPrefixText(model, area, 0, false);
     // An area without a prefix is written but never read.
     if (prefix.empty() || text.compare(0, prefix.size(), prefix) != 0) return false;
     std::size_t at = prefix.size();
-    if (arrayForm) {
-        WORD lower = 0, upper = 0;
-        if (!readBounds(text, at, lower, upper)) return false;
-        SetAddressFieldValue(address, AddressField::LowerBound, lower);
-        SetAddressFieldValue(address, AddressField::UpperBound, upper);
-        at = std::min(text.find(' ', at), text.size());
-    }
+    if (arrayForm && !codesys3::ReadArrayBounds(text, at, address)) return false;
     SetAddressFieldValue(address, AddressField::ArrayFlag, arrayForm ? 1 : 0);
     while (at < text.size() && text[at] == ' ') ++at;
     DWORD offset = 0;
-    if (!readOffset(text, at, GetAreaOffsetRadix(model, area), offset)) return false;
+    if (!codesys3::ReadOffsetInRadix(text, at, GetAreaOffsetRadix(model, area), offset)) return false;
     if (offset < GetAreaMinOffset(model, area) || offset > GetAreaMaxOffset(model, area)) return false;
     WORD format = useDefault ? GetAreaDefaultFormat(model, area) : AddressFormat(address);
-    if (!allowedForFields(model, format, area)) format = GetAreaDefaultFormat(model, area);
+    if (!codesys3::AllowedForFields(model, format, area)) format = GetAreaDefaultFormat(model, area);
     std::size_t rest = at;
     while (rest < text.size() && (text[rest] == ' ' || text[rest] == '.')) ++rest;
     if (rest < text.size() && !std::isxdigit(static_cast<unsigned char>(text[rest]))) return false;
@@ -101,13 +66,8 @@ BOOL FormatProconosAddress(char* text, std::size_t size, const uPLCSETUP* setup,
     if (area == 0 || area > kAreaCount) return FALSE;
     const WORD format = useDefaultFormat ? GetAreaDefaultFormat(model, area) : AddressFormat(*address);
     std::string out = GetAreaPrefixText(model, area, format, false);
+    out += codesys3::ArrayBoundsText(*address);
     char number[40];
-    if (AddressFieldValue(*address, AddressField::ArrayFlag) != 0) {
-        std::snprintf(number, sizeof number, "%d..%d] ",
-                      static_cast<int>(AddressFieldValue(*address, AddressField::LowerBound)),
-                      static_cast<int>(AddressFieldValue(*address, AddressField::UpperBound)));
-        out += number;
-    }
     const bool hex = GetAreaOffsetRadix(model, area) == 16;
     std::snprintf(number, sizeof number, hex ? "%08lX " : "%08lu ", static_cast<unsigned long>(AddressOffset(*address)));
     out += number;
@@ -183,21 +143,6 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     SetAddressFieldValue(*address, AddressField::ElementIndex, static_cast<WORD>(fromLower + lower));
     SetAddressFieldValue(*address, AddressField::LowerBound, lower);
     SetAddressFieldValue(*address, AddressField::UpperBound, 0xFFFF);
-    return 1;
-}
-
-DWORD ExpGetSetGATagIndex(BYTE* panel, int set, DWORD value, DWORD request) {
-    if (panel == nullptr || request < 8) return 0;
-    if (set) {
-        panel[6] = static_cast<BYTE>(value);
-        panel[7] = static_cast<BYTE>(value >> 8);
-    }
-    return get16(panel + 6);
-}
-
-DWORD ExpGetSlaveIDFromGA(BYTE* panel, uPLCSETUP*, WORD* id) {
-    if (panel == nullptr) return 0;
-    if (id) *id = panel[0];
     return 1;
 }
 

@@ -24,8 +24,6 @@ namespace {
 constexpr std::size_t kIp = 3, kPort = 7, kTimeout = 9, kByteOrder = 11, kIpCopy = 12;
 constexpr std::size_t kEntrySize = 4, kEntries = 32, kDriverDataSize = kEntries * kEntrySize;
 static_assert(kDriverDataSize == 128);
-// The project's own controller setup starts at project byte 17.
-constexpr std::size_t kProjectSetup = 17;
 constexpr WORD kDefaultPort = 20547, kDefaultTimeout = 3000;
 
 enum : int { kIpEdit = 535, kPortEdit = 536, kTimeoutEdit = 543, kMotorola = 555 };
@@ -33,24 +31,21 @@ enum : int { kIpEdit = 535, kPortEdit = 536, kTimeoutEdit = 543, kMotorola = 555
 // The IP address of each node-list entry between a load and the next save.
 std::array<BYTE, kDriverDataSize> g_nodes{};
 
-WORD word(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
-void putWord(BYTE* p, WORD value) {
-    p[0] = static_cast<BYTE>(value);
-    p[1] = static_cast<BYTE>(value >> 8);
-}
+using codesys3::SetupWord;
+using codesys3::PutSetupWord;
 
 bool multiple(const uPLCSETUP& setup) { return (setup.common.flags & kPlcSetupMultipleControllers) != 0; }
 
 // The port cannot be edited: a setup without one takes the controller's.
 void settleSetup(uPLCSETUP& setup) {
-    if (word(setup.bytes + kPort) == 0) putWord(setup.bytes + kPort, kDefaultPort);
-    putWord(setup.bytes + kTimeout, codesys3::KeptTimeout(word(setup.bytes + kTimeout)));
+    if (SetupWord(setup.bytes + kPort) == 0) PutSetupWord(setup.bytes + kPort, kDefaultPort);
+    PutSetupWord(setup.bytes + kTimeout, codesys3::KeptTimeout(SetupWord(setup.bytes + kTimeout)));
 }
 
 void storeTimeout(HWND dialog, uPLCSETUP& setup) {
-    WORD timeout = word(setup.bytes + kTimeout);
+    WORD timeout = SetupWord(setup.bytes + kTimeout);
     codesys3::ReadTimeoutEdit(dialog, kTimeoutEdit, timeout);
-    putWord(setup.bytes + kTimeout, timeout);
+    PutSetupWord(setup.bytes + kTimeout, timeout);
 }
 
 void show(HWND dialog, PlcSetupDlgRecord& record) {
@@ -61,8 +56,8 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
         if (HWND control = GetDlgItem(dialog, id)) EnableWindow(control, single);
     if (HWND port = GetDlgItem(dialog, kPortEdit)) EnableWindow(port, FALSE);
     SetDlgItemText(dialog, kIpEdit, codesys3::DottedBytes(setup.bytes + kIp, 4).c_str());
-    SetDlgItemInt(dialog, kPortEdit, word(setup.bytes + kPort), FALSE);
-    SetDlgItemInt(dialog, kTimeoutEdit, word(setup.bytes + kTimeout), FALSE);
+    SetDlgItemInt(dialog, kPortEdit, SetupWord(setup.bytes + kPort), FALSE);
+    SetDlgItemInt(dialog, kTimeoutEdit, SetupWord(setup.bytes + kTimeout), FALSE);
     CheckDlgButton(dialog, kMotorola, setup.bytes[kByteOrder] ? BST_CHECKED : BST_UNCHECKED);
 }
 
@@ -86,7 +81,7 @@ bool command(HWND dialog, PlcSetupDlgRecord& record, int id, int code) {
     if (code != EN_KILLFOCUS || id != kTimeoutEdit) return false;
     uPLCSETUP& setup = RecordSetup(record);
     storeTimeout(dialog, setup);
-    SetDlgItemInt(dialog, kTimeoutEdit, word(setup.bytes + kTimeout), FALSE);
+    SetDlgItemInt(dialog, kTimeoutEdit, SetupWord(setup.bytes + kTimeout), FALSE);
     return true;
 }
 
@@ -101,8 +96,8 @@ bool sameController(const uPLCSETUP& a, const uPLCSETUP& b) {
 void modelDefaults(uPLCSETUP& setup) {
     setup.common.nodeId = 0;
     setup.common.flags |= kPlcSetupNodeIdSet;
-    putWord(setup.bytes + kPort, 0);
-    putWord(setup.bytes + kTimeout, kDefaultTimeout);
+    PutSetupWord(setup.bytes + kPort, 0);
+    PutSetupWord(setup.bytes + kTimeout, kDefaultTimeout);
     setup.bytes[kByteOrder] = 0;
 }
 
@@ -143,21 +138,15 @@ using namespace plc::proconos;
 
 // The project's own controller is node entry 0 for either protocol.
 bool ExpAfterPrjLoadAndUpload(sPROJECT* project, WORD protocolFlags) {
-    if (project == nullptr || DriverDataSlotOf(protocolFlags) == DriverDataSlot::None) return false;
-    g_nodes.fill(0);
-    if (LoadDriverData(*project, protocolFlags, g_nodes))
-        std::memcpy(reinterpret_cast<BYTE*>(project) + kProjectSetup + kIpCopy, g_nodes.data(), kEntrySize);
-    return true;
+    return codesys3::LoadNodeTable(project, protocolFlags, g_nodes, 0, kIpCopy, kEntrySize);
 }
 
 bool ExpBeforePrjSaveAndDownload(sPROJECT* project, WORD protocolFlags) {
-    if (project == nullptr || DriverDataSlotOf(protocolFlags) == DriverDataSlot::None) return false;
-    std::memcpy(g_nodes.data(), reinterpret_cast<const BYTE*>(project) + kProjectSetup + kIpCopy, kEntrySize);
-    return SaveDriverData(*project, protocolFlags, g_nodes);
+    return codesys3::SaveNodeTable(project, protocolFlags, g_nodes, 0, kIpCopy, kEntrySize);
 }
 
 int ExpGetPLCNodeStringAsIP(uPLCSETUP* setup, char* text) {
     if (setup == nullptr || text == nullptr) return 0;
     const BYTE* ip = setup->bytes + kIp;
-    return std::sprintf(text, "%3u.%3u.%3u.%3u Port %d", ip[0], ip[1], ip[2], ip[3], word(setup->bytes + kPort));
+    return std::sprintf(text, "%3u.%3u.%3u.%3u Port %d", ip[0], ip[1], ip[2], ip[3], SetupWord(setup->bytes + kPort));
 }

@@ -50,10 +50,6 @@ bool readNumber(const std::string& text, std::size_t& at, DWORD limit, DWORD& va
     return at > start && number <= limit;
 }
 
-bool allowedForFields(WORD model, WORD format, WORD area) {
-    return IsAreaFormatSupported(model, 0, format, area, kFieldClassOrdinary) ||
-           IsAreaFormatSupported(model, 2, format, area, kFieldClassOrdinary);
-}
 
 }  // namespace
 
@@ -91,6 +87,43 @@ void ReadAddressSuffix(const std::string& text, std::size_t at, WORD model, WORD
     const DWORD position = format == kWord || format == kWordBcd ? number * 2 : number;
     if (size != 0 && size < element && position + size <= element)
         SetAddressByteIndex(address, static_cast<BYTE>(position));
+}
+
+bool AllowedForFields(WORD model, WORD format, WORD area) {
+    return IsAreaFormatSupported(model, 0, format, area, kFieldClassOrdinary) ||
+           IsAreaFormatSupported(model, 2, format, area, kFieldClassOrdinary);
+}
+
+bool ReadOffsetInRadix(const std::string& text, std::size_t& at, int radix, DWORD& value) {
+    const std::size_t start = at;
+    std::uint64_t number = 0;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
+        if (digit >= radix) break;
+        number = number * radix + digit;
+        if (number > 0xFFFFFFFFull) return false;
+    }
+    value = static_cast<DWORD>(number);
+    return at > start;
+}
+
+bool ReadArrayBounds(const std::string& text, std::size_t& at, uPLCADR& address) {
+    int low = 0, high = 0, used = 0;
+    if (std::sscanf(text.c_str() + at, "%d..%d]%n", &low, &high, &used) != 2 || used == 0) return false;
+    SetAddressFieldValue(address, AddressField::LowerBound, static_cast<WORD>(low));
+    SetAddressFieldValue(address, AddressField::UpperBound, static_cast<WORD>(high));
+    // What stands before the first blank belongs to the bounds.
+    at = std::min(text.find(' ', at + static_cast<std::size_t>(used)), text.size());
+    return true;
+}
+
+std::string ArrayBoundsText(const uPLCADR& address) {
+    if (AddressFieldValue(address, AddressField::ArrayFlag) == 0) return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "%d..%d] ", static_cast<int>(AddressFieldValue(address, AddressField::LowerBound)),
+                  static_cast<int>(AddressFieldValue(address, AddressField::UpperBound)));
+    return text;
 }
 
 std::string AddressSuffixText(WORD model, WORD area, WORD format, const uPLCADR& address) {
@@ -154,7 +187,7 @@ bool parseInArea(const std::string& text, WORD model, WORD area, uPLCADR& addres
         // An offset beyond 16 bits is refused rather than cut.
         if (!readNumber(text, at, kHighestTextOffset, offset)) return false;
     }
-    if (!allowedForFields(model, format, area)) format = GetAreaDefaultFormat(model, area);
+    if (!AllowedForFields(model, format, area)) format = GetAreaDefaultFormat(model, area);
     std::size_t rest = at;
     while (rest < text.size() && text[rest] == ' ') ++rest;
     if (rest < text.size() && text[rest] != '.') return false;

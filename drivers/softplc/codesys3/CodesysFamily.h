@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "plcframework/DriverDescription.h"
@@ -33,6 +34,20 @@ struct Member {
 };
 
 DriverDescription CodesysDescription(const Member& member);
+
+// A format entry of the members with tables of their own (a float's decimal
+// display form is its own); fixed point and scaling are set per table.
+constexpr FormatEntry MemberFormat(BYTE size, BYTE formClass, bool bcd = false, bool isFloat = false,
+                                   bool swapped = false) {
+    FormatEntry f;
+    f.byteSize = size;
+    f.bcd = bcd;
+    f.isFloat = isFloat;
+    f.swapped = swapped;
+    f.projectCode = formClass;
+    f.displayForms = CommonDisplayForms(isFloat ? 4 : 0);
+    return f;
+}
 
 // The symbol fields of the address member.
 WORD NativeFormat(const uPLCADR& address);
@@ -65,6 +80,23 @@ void ReadDottedBytes(HWND dialog, int id, BYTE* bytes, std::size_t count);
 WORD KeptTimeout(unsigned milliseconds);
 bool ReadTimeoutEdit(HWND dialog, int id, WORD& timeout);
 
+// The driver data of a member that keeps a table of its node-list entries,
+// in which the project's own controller (its setup bytes from `setupAt`,
+// `size` of them) is the entry at `entryAt`. Loading clears `data`, fills it
+// from the project's slot and restores the controller's bytes from the
+// entry; saving stores them into the entry and `data` into the slot. Both
+// answer false for protocol flags that name no slot.
+bool LoadNodeTable(sPROJECT* project, WORD protocolFlags, std::span<BYTE> data, std::size_t entryAt,
+                   std::size_t setupAt, std::size_t size);
+bool SaveNodeTable(sPROJECT* project, WORD protocolFlags, std::span<BYTE> data, std::size_t entryAt,
+                   std::size_t setupAt, std::size_t size);
+// A 16-bit setup value, low byte first.
+inline WORD SetupWord(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
+inline void PutSetupWord(BYTE* p, WORD value) {
+    p[0] = static_cast<BYTE>(value);
+    p[1] = static_cast<BYTE>(value >> 8);
+}
+
 // The local protocol parameters' family bytes.
 void SetCodesysPanelForm(DriverDescription& description);
 
@@ -89,6 +121,16 @@ BOOL FormatCodesysAddress(char* text, std::size_t size, const uPLCSETUP* setup, 
 std::string AddressSuffixText(WORD model, WORD area, WORD format, const uPLCADR& address);
 void ReadAddressSuffix(const std::string& text, std::size_t at, WORD model, WORD area, WORD format,
                        uPLCADR& address, bool bitlessBitTakesWholeElement);
+// Whether a NUMERIC or ASCII field may show the format in the area.
+bool AllowedForFields(WORD model, WORD format, WORD area);
+// Reads an unsigned number in `radix` (upper-case digits) at `at`; false
+// without digits or beyond 32 bits.
+bool ReadOffsetInRadix(const std::string& text, std::size_t& at, int radix, DWORD& value);
+// Reads "lower..upper]" at `at` into the address's bounds and moves `at` to
+// the first blank behind it; false when the text has no such pair.
+bool ReadArrayBounds(const std::string& text, std::size_t& at, uPLCADR& address);
+// "lower..upper] " of an array element's address; empty for another.
+std::string ArrayBoundsText(const uPLCADR& address);
 // Copies an address text upper-cased into the caller's buffer, cut to fit.
 BOOL CopyAddressText(std::string out, char* text, std::size_t size);
 BOOL ParseCodesysAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int useDefaultFormat);

@@ -2,12 +2,38 @@
 // address texts both ways and a communication timeout kept within its range.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "CodesysFamily.h"
+#include "plcframework/DriverData.h"
+#include "sPROJECT.h"
 #include "win32ui/controls.h"
 #include "win32ui/dialog.h"
 
 namespace plc::codesys3 {
+namespace {
+
+// The project's own controller setup starts at project byte 17.
+constexpr std::size_t kProjectSetup = 17;
+
+BYTE* ownSetup(sPROJECT& project, std::size_t at) { return reinterpret_cast<BYTE*>(&project) + kProjectSetup + at; }
+
+}  // namespace
+
+bool LoadNodeTable(sPROJECT* project, WORD protocolFlags, std::span<BYTE> data, std::size_t entryAt,
+                   std::size_t setupAt, std::size_t size) {
+    if (project == nullptr || DriverDataSlotOf(protocolFlags) == DriverDataSlot::None) return false;
+    std::fill(data.begin(), data.end(), BYTE{0});
+    if (LoadDriverData(*project, protocolFlags, data)) std::memcpy(ownSetup(*project, setupAt), data.data() + entryAt, size);
+    return true;
+}
+
+bool SaveNodeTable(sPROJECT* project, WORD protocolFlags, std::span<BYTE> data, std::size_t entryAt,
+                   std::size_t setupAt, std::size_t size) {
+    if (project == nullptr || DriverDataSlotOf(protocolFlags) == DriverDataSlot::None) return false;
+    std::memcpy(data.data() + entryAt, ownSetup(*project, setupAt), size);
+    return SaveDriverData(*project, protocolFlags, data);
+}
 
 std::string DottedBytes(const BYTE* bytes, std::size_t count) {
     std::string text;
