@@ -95,21 +95,9 @@ BOOL FormatAdsAddress(char* text, std::size_t size, const uPLCSETUP* setup, cons
 BOOL ParseAdsAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int, int useDefaultFormat) {
     if (text == nullptr || address == nullptr) return FALSE;
     const WORD model = codesys3::ModelOfSetup(setup);
-    std::string upper(text + std::strspn(text, " "));
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    const WORD current = AddressArea(*address);
-    if (current > kAreaCount) return FALSE;
-    // The field's own area first, then every area in turn.
-    for (WORD i = 0; i <= kAreaCount; ++i) {
-        const WORD area = i == 0 ? current : i;
-        if (area == 0) continue;
-        uPLCADR trial = *address;
-        if (parseInArea(upper, model, area, trial, useDefaultFormat != 0)) {
-            *address = trial;
-            return TRUE;
-        }
-    }
-    return FALSE;
+    return codesys3::ParseInMemberAreas(text, *address, kAreaCount, [&](const std::string& upper, WORD area, uPLCADR& trial) {
+        return parseInArea(upper, model, area, trial, useDefaultFormat != 0);
+    });
 }
 
 }  // namespace plc::ads

@@ -78,21 +78,12 @@ BOOL FormatProconosAddress(char* text, std::size_t size, const uPLCSETUP* setup,
 BOOL ParseProconosAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int, int useDefaultFormat) {
     if (text == nullptr || address == nullptr) return FALSE;
     const WORD model = codesys3::ModelOfSetup(setup);
-    std::string upper(text + std::strspn(text, " "));
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-    const bool arrayForm = upper.find('[') != std::string::npos && upper.find(']') != std::string::npos;
-    const WORD current = AddressArea(*address);
-    if (current > kAreaCount) return FALSE;
-    for (WORD i = 0; i <= kAreaCount; ++i) {
-        const WORD area = i == 0 ? current : i;
-        if (area == 0) continue;
-        uPLCADR trial = *address;
-        if (parseInArea(upper, arrayForm, model, area, trial, useDefaultFormat != 0)) {
-            *address = trial;
-            return TRUE;
-        }
-    }
-    return FALSE;
+    const std::string_view whole(text);
+    // A text that holds both brackets names an array element.
+    const bool arrayForm = whole.find('[') != std::string_view::npos && whole.find(']') != std::string_view::npos;
+    return codesys3::ParseInMemberAreas(text, *address, kAreaCount, [&](const std::string& upper, WORD area, uPLCADR& trial) {
+        return parseInArea(upper, arrayForm, model, area, trial, useDefaultFormat != 0);
+    });
 }
 
 }  // namespace plc::proconos

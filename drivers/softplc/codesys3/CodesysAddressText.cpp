@@ -236,6 +236,24 @@ BOOL FormatCodesysAddress(char* text, std::size_t size, const uPLCSETUP* setup, 
     return CopyAddressText(out, text, size);
 }
 
+bool ParseInMemberAreas(const char* text, uPLCADR& address, WORD areaCount, const AreaTextReader& inArea) {
+    std::string upper(text + std::strspn(text, " "));
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    const WORD current = AddressArea(address);
+    if (current > areaCount) return false;
+    // The field's own area first, then every area in turn.
+    for (WORD i = 0; i <= areaCount; ++i) {
+        const WORD area = i == 0 ? current : i;
+        if (area == 0) continue;
+        uPLCADR trial = address;
+        if (inArea(upper, area, trial)) {
+            address = trial;
+            return true;
+        }
+    }
+    return false;
+}
+
 BOOL CopyAddressText(std::string out, char* text, std::size_t size) {
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
     const std::size_t length = std::min(out.size(), size - 1);

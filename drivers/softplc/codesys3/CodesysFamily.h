@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -131,6 +132,13 @@ bool ReadOffsetInRadix(const std::string& text, std::size_t& at, int radix, DWOR
 bool ReadArrayBounds(const std::string& text, std::size_t& at, uPLCADR& address);
 // "lower..upper] " of an array element's address; empty for another.
 std::string ArrayBoundsText(const uPLCADR& address);
+// Reads an address text in the member's areas: the text upper-cased without
+// its leading blanks, tried in the address's own area and then in areas 1 to
+// `areaCount` on a copy of the address, of which the first that `inArea`
+// accepts is kept. False (and the address untouched) for none, and for an
+// address whose area lies beyond `areaCount`.
+using AreaTextReader = std::function<bool(const std::string& text, WORD area, uPLCADR& address)>;
+bool ParseInMemberAreas(const char* text, uPLCADR& address, WORD areaCount, const AreaTextReader& inArea);
 // Copies an address text upper-cased into the caller's buffer, cut to fit.
 BOOL CopyAddressText(std::string out, char* text, std::size_t size);
 BOOL ParseCodesysAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int useDefaultFormat);
