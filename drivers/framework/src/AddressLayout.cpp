@@ -24,13 +24,47 @@ constexpr bool allFieldsFit(const AddressLayout& l) {
 static_assert(allFieldsFit(TenByteMember()) && allFieldsFit(TenByteMemberWithOffsetHighWord()) &&
               allFieldsFit(TwelveByteMember()) && allFieldsFit(SeventeenByteMember()) &&
               allFieldsFit(SixteenByteMember()) && allFieldsFit(SixteenByteMemberWithCpuWord()) &&
-              allFieldsFit(SevenByteMember()) && allFieldsFit(FileMember()));
+              allFieldsFit(SevenByteMember()) && allFieldsFit(FileMember()) &&
+              allFieldsFit(TwelveByteMemberWithArrayElement()));
 
 bool storesByteAddresses(WORD model, WORD area) {
     return layout().wordAreasHoldByteAddresses && GetAreaElementSize(model, area) == 2;
 }
 
+// The byte position and the array flag as bits of the flags byte.
+BYTE flagsMask(AddressField field) {
+    if (field == AddressField::ByteIndex) return kFlagsBytePosition;
+    if (field == AddressField::ArrayFlag) return kFlagsArrayElement;
+    return 0;
+}
+
+BYTE storedFlags(const uPLCADR& a) {
+    const AddressFieldPlace place = layout().place(AddressField::Flags);
+    return fits(place) ? a.bytes[place.at] : 0;
+}
+
+bool readFlagBits(AddressField field, const uPLCADR& a, DWORD& value) {
+    const BYTE mask = flagsMask(field);
+    if (mask == 0) return false;
+    const BYTE bits = storedFlags(a) & mask;
+    value = field == AddressField::ArrayFlag ? (bits != 0 ? 1u : 0u) : bits;
+    return true;
+}
+
+bool writeFlagBits(AddressField field, uPLCADR& a, DWORD value) {
+    const BYTE mask = flagsMask(field);
+    if (mask == 0) return false;
+    const AddressFieldPlace place = layout().place(AddressField::Flags);
+    if (!fits(place)) return true;
+    // A byte position beyond the field's two bits is cut as a narrow field's would be.
+    const BYTE bits = field == AddressField::ArrayFlag ? (value != 0 ? mask : 0) : static_cast<BYTE>(value & mask);
+    a.bytes[place.at] = static_cast<BYTE>((a.bytes[place.at] & ~mask) | bits);
+    return true;
+}
+
 }  // namespace
+
+AddressFieldHooks FlagsByteHooks() { return {readFlagBits, writeFlagBits}; }
 
 DWORD AddressFieldValue(const uPLCADR& a, AddressField field) {
     const AddressLayout& l = layout();

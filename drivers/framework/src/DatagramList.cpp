@@ -79,8 +79,9 @@ bool genericItem(const BYTE* address, DWORD valueBytes, const uPLCSETUP* setup, 
 }
 
 bool makeItem(const BYTE* address, DWORD valueBytes, const uPLCSETUP* setup, DatagramItem& item) {
-    if (address == nullptr || valueBytes == 0) return false;
     const DatagramRules& r = rules();
+    // A family's own item may size a value the codec counts as none (a bit).
+    if (address == nullptr || (valueBytes == 0 && r.makeItem == nullptr)) return false;
     const bool made =
         r.makeItem ? r.makeItem(address, valueBytes, setup, item) : genericItem(address, valueBytes, setup, item);
     if (!made || item.length == 0 || item.length > r.maxItemBytes) return false;

@@ -234,6 +234,8 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     if (field == nullptr) return;
     if (const auto command = pageHooks().command; command != nullptr && command(page, context, id, code, g_busy > 1))
         return;
+    if (id == settings().addressControl) id = kPageAddress;
+    else if (id == kPageAddress) return;
     uPLCADR& address = field->address;
     const bool listChosen = code == CBN_SELCHANGE || code == CBN_SELENDOK;
     const bool focusLost = code == EN_KILLFOCUS;
@@ -279,8 +281,8 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         return;
     }
     case kPageAddress: {
-        if (!focusLost) return;
-        const std::string text = PageText(page, id);
+        if (!focusLost || settings().addressControlIsFamilys) return;
+        const std::string text = PageText(page, settings().addressControl);
         if (text.empty()) return;
         const WORD before = AddressFormat(address);
         uPLCSETUP setup = context.nodeSetup;
@@ -597,14 +599,16 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     relabelFormats(page, context, area);
     if (settings().nativeBitLocksFormat) EnableWindow(item(page, kPageFormat), nativeBit ? FALSE : TRUE);
     if (const auto refresh = pageHooks().refresh) refresh(page, context);
+    if (settings().addressControlIsFamilys) return TRUE;
     if (settings().noAddressText) {
-        ShowAndEnablePageControl(page, kPageAddress, false);
+        ShowAndEnablePageControl(page, settings().addressControl, false);
         return TRUE;
     }
     // A page without the address text (the symbol families') has none to report.
     const std::string text = addressText(context, *field);
-    if (item(page, kPageAddress) != nullptr && PageText(page, kPageAddress) != text) {
-        SetDlgItemText(page, kPageAddress, text.c_str());
+    const int control = settings().addressControl;
+    if (item(page, control) != nullptr && PageText(page, control) != text) {
+        SetDlgItemText(page, control, text.c_str());
         NotifyFieldPageChange(page, kNotifyAddressText);
     }
     return TRUE;

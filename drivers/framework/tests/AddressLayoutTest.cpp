@@ -204,3 +204,35 @@ TEST_F(AddressLayoutTest, TheSegmentedMemberAddsSegmentAndFlagBehindTheTwelveByt
     use(SeventeenByteMember());
     EXPECT_EQ(AddressFieldValue(read, AddressField::Segment), 0u);
 }
+
+// The keyed member's byte position and array flag are bits of one flags
+// byte: each write keeps the other's bits and the family's.
+TEST_F(AddressLayoutTest, TheKeyedMemberSharesItsFlagsByte) {
+    use(KeyedArrayMember());
+    uPLCADR a{};
+    a.bytes[15] = 0x18;
+    SetAddressByteIndex(a, 3);
+    SetAddressFieldValue(a, AddressField::ArrayFlag, 1);
+    EXPECT_EQ(a.bytes[15], 0x1F);
+    SetAddressByteIndex(a, 6);  // cut to the two bits it has
+    EXPECT_EQ(a.bytes[15], 0x1E);
+    SetAddressFieldValue(a, AddressField::ArrayFlag, 0);
+    EXPECT_EQ(a.bytes[15], 0x1A);
+    EXPECT_EQ(AddressByteIndex(a), 2);
+    EXPECT_EQ(AddressFieldValue(a, AddressField::ArrayFlag), 0u);
+    SetAddressOffset(a, 0x1A2B3C4D);
+    SetAddressFieldValue(a, AddressField::UpperBound, 0xBEEF);
+    EXPECT_EQ(a.bytes[9], 0x4D);
+    EXPECT_EQ(a.bytes[12], 0x1A);
+    EXPECT_EQ(a.bytes[20], 0xEF);
+    EXPECT_EQ(a.bytes[21], 0xBE);
+    EXPECT_EQ(AddressMemberSize(), 22u);
+
+    use(TwelveByteMemberWithArrayElement());
+    const uPLCADR read = numbered();
+    EXPECT_EQ(AddressFieldValue(read, AddressField::ArrayFlag), 0x0Du);
+    EXPECT_EQ(AddressFieldValue(read, AddressField::ElementIndex), 0x0F0Eu);
+    EXPECT_EQ(AddressFieldValue(read, AddressField::LowerBound), 0x1110u);
+    EXPECT_EQ(AddressFieldValue(read, AddressField::UpperBound), 0x1312u);
+    EXPECT_EQ(AddressMemberSize(), 19u);
+}

@@ -354,3 +354,56 @@ TEST_F(SetupSizedAddressTest, RangesFollowTheSetupOfEachCall) {
     EXPECT_TRUE(parses("D11", sized(20)));
     EXPECT_FALSE(parses("D11", sized(10))) << "the earlier, larger setup does not answer";
 }
+
+// The members whose addresses may name an array element: the common address
+// text reads and writes their fields where the layout puts them, and leaves
+// what lies beside them alone. The keyed member keeps its byte position in
+// bits 0-1 of a flags byte that also holds the array flag and family bits.
+class ArrayMemberAddressTest : public PluginTest {
+protected:
+    struct Member {
+        const char* plugin;
+        std::size_t offsetAt, bitAt, byteAt;
+        BYTE byteMask;
+        std::size_t restAt;  // the bytes behind the fields the text sets
+    };
+    static constexpr Member kMembers[] = {
+        {"TestPlcArrayElementPlugin.dll", 5, 9, 11, 0xFF, 12},
+        {"TestPlcKeyedPlugin.dll", 9, 13, 15, 0x03, 16},
+    };
+    static uPLCADR start(const Member& m, BYTE flags) {
+        uPLCADR address{};
+        const WORD format = kWord, area = kData;
+        std::memcpy(address.bytes + 1, &format, 2);
+        std::memcpy(address.bytes + 3, &area, 2);
+        address.bytes[m.byteAt] = flags;
+        for (std::size_t i = m.restAt; i < 22; ++i) address.bytes[i] = static_cast<BYTE>(0xA0 + i);
+        return address;
+    }
+};
+
+TEST_F(ArrayMemberAddressTest, TheCommonTextReachesTheMembersOwnPlaces) {
+    for (const Member& m : kMembers) {
+        driver.LoadDriver(CString(m.plugin));
+        ASSERT_TRUE(driver.IsValid()) << m.plugin;
+        // Family bits in the flags byte beside the byte position.
+        const BYTE family = m.byteMask == 0xFF ? 0 : 0x1C;
+        uPLCSETUP setup = setupOf(1);
+        uPLCADR address = start(m, family);
+        const uPLCADR before = address;
+        ASSERT_TRUE(driver.SetLogicalTag(const_cast<char*>("DB12.8"), &setup, &address)) << m.plugin;
+        WORD offset = 0, bit = 0;
+        std::memcpy(&offset, address.bytes + m.offsetAt, 2);
+        std::memcpy(&bit, address.bytes + m.bitAt, 2);
+        EXPECT_EQ(offset, 12) << m.plugin;
+        EXPECT_EQ(bit, 0) << m.plugin;
+        EXPECT_EQ(address.bytes[m.byteAt], family | 1) << m.plugin;
+        EXPECT_EQ(std::memcmp(address.bytes + m.restAt, before.bytes + m.restAt, 22 - m.restAt), 0) << m.plugin;
+        char text[64] = {};
+        PLC_EXPORT(ExpWriteLogicalAddressString)(text, nullptr, &setup, &address, 1, 0, 1);
+        EXPECT_STREQ(text, "DB12.8") << m.plugin;
+        ASSERT_TRUE(driver.SetLogicalTag(const_cast<char*>("DW12"), &setup, &address)) << m.plugin;
+        EXPECT_EQ(address.bytes[m.byteAt], family) << m.plugin;
+        driver.FreeDrivers();
+    }
+}

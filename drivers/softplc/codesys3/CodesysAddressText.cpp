@@ -50,20 +50,26 @@ bool readNumber(const std::string& text, std::size_t& at, DWORD limit, DWORD& va
     return at > start && number <= limit;
 }
 
-bool allowedForFields(WORD model, WORD format, WORD area) {
-    return IsAreaFormatSupported(model, 0, format, area, kFieldClassOrdinary) ||
-           IsAreaFormatSupported(model, 2, format, area, kFieldClassOrdinary);
-}
+
+}  // namespace
 
 // The bit or byte suffix after the offset, in an area whose element has bits
 // and takes BIT on a NUMERIC field. A suffix that names nothing leaves the
 // address as it was.
-void readSuffix(const std::string& text, std::size_t at, WORD model, WORD area, WORD format, uPLCADR& address) {
+void ReadAddressSuffix(const std::string& text, std::size_t at, WORD model, WORD area, WORD format,
+                       uPLCADR& address, bool bitlessBitTakesWholeElement) {
     if (elementBits(model, area) == 0 || !IsAreaFormatSupported(model, 0, kBit, area, kFieldClassOrdinary)) return;
     while (at < text.size() && (text[at] == ' ' || text[at] == '.')) ++at;
     std::size_t end = at;
     while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) ++end;
-    if (end == at) return;
+    if (end == at) {
+        // A BIT address that names no bit reads the whole element instead.
+        if (!bitlessBitTakesWholeElement || format != kBit) return;
+        const int bits = elementBits(model, area);
+        const WORD whole = bits == 8 ? WORD{kByte} : bits == 16 ? WORD{kWord} : bits == 32 ? WORD{kDword} : WORD{0};
+        if (whole != 0) SetAddressFormat(address, whole);
+        return;
+    }
     const DWORD number = std::stoul(text.substr(at, std::min<std::size_t>(end - at, 7)), nullptr, 16);
     const int bits = std::min(elementBits(model, area), 32);
     if (format == kBit) {
@@ -82,6 +88,57 @@ void readSuffix(const std::string& text, std::size_t at, WORD model, WORD area, 
     if (size != 0 && size < element && position + size <= element)
         SetAddressByteIndex(address, static_cast<BYTE>(position));
 }
+
+bool AllowedForFields(WORD model, WORD format, WORD area) {
+    return IsAreaFormatSupported(model, 0, format, area, kFieldClassOrdinary) ||
+           IsAreaFormatSupported(model, 2, format, area, kFieldClassOrdinary);
+}
+
+bool ReadOffsetInRadix(const std::string& text, std::size_t& at, int radix, DWORD& value) {
+    const std::size_t start = at;
+    std::uint64_t number = 0;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : 99;
+        if (digit >= radix) break;
+        number = number * radix + digit;
+        if (number > 0xFFFFFFFFull) return false;
+    }
+    value = static_cast<DWORD>(number);
+    return at > start;
+}
+
+bool ReadArrayBounds(const std::string& text, std::size_t& at, uPLCADR& address) {
+    int low = 0, high = 0, used = 0;
+    if (std::sscanf(text.c_str() + at, "%d..%d]%n", &low, &high, &used) != 2 || used == 0) return false;
+    SetAddressFieldValue(address, AddressField::LowerBound, static_cast<WORD>(low));
+    SetAddressFieldValue(address, AddressField::UpperBound, static_cast<WORD>(high));
+    // What stands before the first blank belongs to the bounds.
+    at = std::min(text.find(' ', at + static_cast<std::size_t>(used)), text.size());
+    return true;
+}
+
+std::string ArrayBoundsText(const uPLCADR& address) {
+    if (AddressFieldValue(address, AddressField::ArrayFlag) == 0) return {};
+    char text[32];
+    std::snprintf(text, sizeof text, "%d..%d] ", static_cast<int>(AddressFieldValue(address, AddressField::LowerBound)),
+                  static_cast<int>(AddressFieldValue(address, AddressField::UpperBound)));
+    return text;
+}
+
+std::string AddressSuffixText(WORD model, WORD area, WORD format, const uPLCADR& address) {
+    const int bits = std::min(elementBits(model, area), 32);
+    const WORD bit = AddressBitField(address);
+    const DWORD element = GetAreaElementSize(model, area);
+    if (format == kBit && bits > 0 && NativeFormat(address) != kBit && bit >= 1 && bit <= bits)
+        return "." + bitText(bit);
+    if ((format == kByte || format == kByteBcd) && element >= 2) return "." + std::to_string(AddressByteIndex(address));
+    if ((format == kWord || format == kWordBcd) && element >= 3)
+        return "." + std::to_string(AddressByteIndex(address) / 2);
+    return {};
+}
+
+namespace {
 
 struct Candidate {
     WORD format = 0;
@@ -130,7 +187,7 @@ bool parseInArea(const std::string& text, WORD model, WORD area, uPLCADR& addres
         // An offset beyond 16 bits is refused rather than cut.
         if (!readNumber(text, at, kHighestTextOffset, offset)) return false;
     }
-    if (!allowedForFields(model, format, area)) format = GetAreaDefaultFormat(model, area);
+    if (!AllowedForFields(model, format, area)) format = GetAreaDefaultFormat(model, area);
     std::size_t rest = at;
     while (rest < text.size() && text[rest] == ' ') ++rest;
     if (rest < text.size() && text[rest] != '.') return false;
@@ -141,7 +198,7 @@ bool parseInArea(const std::string& text, WORD model, WORD area, uPLCADR& addres
     SetAddressArea(address, area);
     SetAddressOffset(address, offset);
     SetAddressFormat(address, format);
-    readSuffix(text, rest, model, area, format, address);
+    ReadAddressSuffix(text, rest, model, area, format, address, false);
     return true;
 }
 
@@ -175,21 +232,39 @@ BOOL FormatCodesysAddress(char* text, std::size_t size, const uPLCSETUP* setup, 
     if (out.empty()) return FALSE;
     if (format == kAscii || IsWholeArray(*address)) out += "(" + std::to_string(ValueCount(*address)) + ") ";
     if (hasOffset(model, area)) out += std::to_string(AddressOffset(*address));
-    const int bits = std::min(elementBits(model, area), 32);
-    const WORD bit = AddressBitField(*address);
-    const DWORD element = GetAreaElementSize(model, area);
-    if (format == kBit && bits > 0 && NativeFormat(*address) != kBit && bit >= 1 && bit <= bits) {
-        out += "." + bitText(bit);
-    } else if ((format == kByte || format == kByteBcd) && element >= 2) {
-        out += "." + std::to_string(AddressByteIndex(*address));
-    } else if ((format == kWord || format == kWordBcd) && element >= 3) {
-        out += "." + std::to_string(AddressByteIndex(*address) / 2);
+    out += AddressSuffixText(model, area, format, *address);
+    return CopyAddressText(out, text, size);
+}
+
+bool ParseInMemberAreas(const char* text, uPLCADR& address, WORD areaCount, const AreaTextReader& inArea) {
+    std::string upper(text + std::strspn(text, " "));
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    const WORD current = AddressArea(address);
+    if (current > areaCount) return false;
+    // The field's own area first, then every area in turn.
+    for (WORD i = 0; i <= areaCount; ++i) {
+        const WORD area = i == 0 ? current : i;
+        if (area == 0) continue;
+        uPLCADR trial = address;
+        if (inArea(upper, area, trial)) {
+            address = trial;
+            return true;
+        }
     }
+    return false;
+}
+
+BOOL CopyAddressText(std::string out, char* text, std::size_t size) {
     std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
     const std::size_t length = std::min(out.size(), size - 1);
     std::memcpy(text, out.data(), length);
     text[length] = '\0';
     return TRUE;
+}
+
+WORD ModelOfSetup(const uPLCSETUP* setup) {
+    const WORD model = ModelOf(setup);
+    return IsValidModel(model) ? model : GetDefaultModel();
 }
 
 BOOL ParseCodesysAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width,

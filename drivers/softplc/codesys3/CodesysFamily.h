@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 
 #include "plcframework/DriverDescription.h"
@@ -34,6 +36,20 @@ struct Member {
 
 DriverDescription CodesysDescription(const Member& member);
 
+// A format entry of the members with tables of their own (a float's decimal
+// display form is its own); fixed point and scaling are set per table.
+constexpr FormatEntry MemberFormat(BYTE size, BYTE formClass, bool bcd = false, bool isFloat = false,
+                                   bool swapped = false) {
+    FormatEntry f;
+    f.byteSize = size;
+    f.bcd = bcd;
+    f.isFloat = isFloat;
+    f.swapped = swapped;
+    f.projectCode = formClass;
+    f.displayForms = CommonDisplayForms(isFloat ? 4 : 0);
+    return f;
+}
+
 // The symbol fields of the address member.
 WORD NativeFormat(const uPLCADR& address);
 void SetNativeFormat(uPLCADR& address, WORD format);
@@ -55,6 +71,33 @@ void SetCodesysSetup(DriverDescription& description);
 WORD TimeoutOf(const uPLCSETUP& setup);
 void SetTimeout(uPLCSETUP& setup, unsigned milliseconds);
 
+// Setup dialog pieces of the members with setups of their own: bytes as
+// dotted decimal text ("192.168.0.5"), read back into `count` bytes (those
+// the text lacks stay), and a timeout kept within 100..60000 ms (false and
+// the timeout unchanged when the edit holds no number).
+inline constexpr unsigned kShortestTimeout = 100, kLongestTimeout = 60000;
+std::string DottedBytes(const BYTE* bytes, std::size_t count);
+void ReadDottedBytes(HWND dialog, int id, BYTE* bytes, std::size_t count);
+WORD KeptTimeout(unsigned milliseconds);
+bool ReadTimeoutEdit(HWND dialog, int id, WORD& timeout);
+
+// The driver data of a member that keeps a table of its node-list entries,
+// in which the project's own controller (its setup bytes from `setupAt`,
+// `size` of them) is the entry at `entryAt`. Loading clears `data`, fills it
+// from the project's slot and restores the controller's bytes from the
+// entry; saving stores them into the entry and `data` into the slot. Both
+// answer false for protocol flags that name no slot.
+bool LoadNodeTable(sPROJECT* project, WORD protocolFlags, std::span<BYTE> data, std::size_t entryAt,
+                   std::size_t setupAt, std::size_t size);
+bool SaveNodeTable(sPROJECT* project, WORD protocolFlags, std::span<BYTE> data, std::size_t entryAt,
+                   std::size_t setupAt, std::size_t size);
+// A 16-bit setup value, low byte first.
+inline WORD SetupWord(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
+inline void PutSetupWord(BYTE* p, WORD value) {
+    p[0] = static_cast<BYTE>(value);
+    p[1] = static_cast<BYTE>(value >> 8);
+}
+
 // The local protocol parameters' family bytes.
 void SetCodesysPanelForm(DriverDescription& description);
 
@@ -73,7 +116,40 @@ WORD ModelOfSetup(const uPLCSETUP* setup);
 // The family's address text (the framework's hooks).
 BOOL FormatCodesysAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
                           int useDefaultFormat);
+// The ".bit", ".byte" or ".word" text behind an offset, and reading it back
+// from `at` (with `bitlessBitTakesWholeElement`, a BIT address that names no
+// bit becomes the format of its whole 8-, 16- or 32-bit element).
+std::string AddressSuffixText(WORD model, WORD area, WORD format, const uPLCADR& address);
+void ReadAddressSuffix(const std::string& text, std::size_t at, WORD model, WORD area, WORD format,
+                       uPLCADR& address, bool bitlessBitTakesWholeElement);
+// Whether a NUMERIC or ASCII field may show the format in the area.
+bool AllowedForFields(WORD model, WORD format, WORD area);
+// Reads an unsigned number in `radix` (upper-case digits) at `at`; false
+// without digits or beyond 32 bits.
+bool ReadOffsetInRadix(const std::string& text, std::size_t& at, int radix, DWORD& value);
+// Reads "lower..upper]" at `at` into the address's bounds and moves `at` to
+// the first blank behind it; false when the text has no such pair.
+bool ReadArrayBounds(const std::string& text, std::size_t& at, uPLCADR& address);
+// "lower..upper] " of an array element's address; empty for another.
+std::string ArrayBoundsText(const uPLCADR& address);
+// Reads an address text in the member's areas: the text upper-cased without
+// its leading blanks, tried in the address's own area and then in areas 1 to
+// `areaCount` on a copy of the address, of which the first that `inArea`
+// accepts is kept. False (and the address untouched) for none, and for an
+// address whose area lies beyond `areaCount`.
+using AreaTextReader = std::function<bool(const std::string& text, WORD area, uPLCADR& address)>;
+bool ParseInMemberAreas(const char* text, uPLCADR& address, WORD areaCount, const AreaTextReader& inArea);
+// Copies an address text upper-cased into the caller's buffer, cut to fit.
+BOOL CopyAddressText(std::string out, char* text, std::size_t size);
 BOOL ParseCodesysAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int useDefaultFormat);
+
+// The reference page's element index (label 413, edit 1001, spin 419) of a
+// member whose address names one element of an array. `ElementBounds`
+// answers false for an address without an element index.
+using ElementBounds = bool (*)(const uPLCADR& address, WORD& lower, WORD& upper);
+void ShowElementIndex(HWND page, const uPLCADR& address, ElementBounds bounds);
+bool ElementIndexCommand(HWND page, _tagDEFIELD& context, int id, int code, bool nested, ElementBounds bounds);
+bool ElementIndexSpin(HWND page, _tagDEFIELD& context, HWND control, int direction, ElementBounds bounds);
 
 // The symbol file import (the framework's tag file hook).
 sP32TAG* ParseSymbolFile(const char* text, std::size_t length, const uPLCSETUP* setup, sP32TAG* block, LONG& count,

@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kIpEdit = 535, kTimeoutEdit = 543, kVariableListEdit = 1011;
 constexpr std::size_t kIp = 3, kTimeout = 7, kVariableLists = 9;
-constexpr int kShortestTimeout = 100, kLongestTimeout = 60000;
 constexpr int kMostVariableLists = 26, kDefaultVariableLists = 10;
 
 bool multiple(const uPLCSETUP& setup) { return (setup.common.flags & kPlcSetupMultipleControllers) != 0; }
@@ -91,7 +90,7 @@ WORD TimeoutOf(const uPLCSETUP& setup) {
 }
 
 void SetTimeout(uPLCSETUP& setup, unsigned milliseconds) {
-    const auto value = static_cast<WORD>(std::clamp<unsigned>(milliseconds, kShortestTimeout, kLongestTimeout));
+    const WORD value = KeptTimeout(milliseconds);
     setup.bytes[kTimeout] = static_cast<BYTE>(value >> 8);
     setup.bytes[kTimeout + 1] = static_cast<BYTE>(value);
 }

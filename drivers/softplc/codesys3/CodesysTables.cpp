@@ -159,11 +159,6 @@ ModelEntry model() {
 
 }  // namespace
 
-WORD ModelOfSetup(const uPLCSETUP* setup) {
-    const WORD model = ModelOf(setup);
-    return IsValidModel(model) ? model : GetDefaultModel();
-}
-
 DriverDescription CodesysDescription(const Member& member) {
     static const std::array<ModelEntry, 2> models = {ModelEntry{}, model()};
     DriverDescription d;

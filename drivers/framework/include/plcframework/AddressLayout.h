@@ -17,6 +17,11 @@
 //    and a byte-boolean flag 13;
 //  - the 16-byte member (node 0, format 1-4, area 5-8, offset 9-10, 1-based
 //    bit field 11-14, byte index 15), also with a CPU word in 16-17;
+//  - the 12-byte member with an array element: array flag 12, element index
+//    13-14, lower bound 15-16, upper bound 17-18;
+//  - the keyed member (node 0, format 1-2, area 3-4, 32-bit offset 9-12,
+//    1-based bit field 13-14, flags byte 15 holding the byte position in
+//    bits 0-1 and the array flag in bit 2, element index 16-17, bounds 18-21);
 //  - the file member of data-table controllers (node 0, format 1-2, file
 //    type 3-4, a pass-through byte 5, file number 6-7, element 8-9,
 //    sub-element 10-11, bit number 12-13, byte select 14).
@@ -55,6 +60,10 @@ enum class AddressField : BYTE {
     ArrayFlag,     // 1: the address names a whole array
     Segment,       // memory segment of a segmented controller memory (a CoDeSys POURef)
     ByteBoolean,   // 1: a BOOL held in a whole byte
+    ElementIndex,  // index of the addressed element of an array
+    LowerBound,    // lowest element index of the array
+    UpperBound,    // highest element index of the array
+    Flags,         // a flags byte that other fields may keep bits of (FlagsByteHooks)
     Count
 };
 inline constexpr std::size_t kAddressFieldCount = static_cast<std::size_t>(AddressField::Count);
@@ -177,6 +186,40 @@ constexpr AddressLayout SeventeenByteMember() {
     l.set(AddressField::ValueCount, 14, 2);
     l.set(AddressField::ArrayFlag, 16, 1);
     l.size = 17;
+    return l;
+}
+// The 12-byte member of an address that may name one element of an array:
+// the array flag, the element's index and the array's declared bounds.
+constexpr AddressLayout TwelveByteMemberWithArrayElement() {
+    AddressLayout l = TwelveByteMember();
+    l.set(AddressField::ArrayFlag, 12, 1);
+    l.set(AddressField::ElementIndex, 13, 2);
+    l.set(AddressField::LowerBound, 15, 2);
+    l.set(AddressField::UpperBound, 17, 2);
+    l.size = 19;
+    return l;
+}
+// A flags byte that keeps the byte position inside a wider value in bits
+// 0-1 and the array flag in bit 2; the other bits belong to the family.
+inline constexpr BYTE kFlagsBytePosition = 0x03;
+inline constexpr BYTE kFlagsArrayElement = 0x04;
+AddressFieldHooks FlagsByteHooks();
+// The member of controllers that name a variable by a 32-bit key: bytes 5-8
+// are unused, the key at 9, the bit at 13, the flags byte at 15, then the
+// element index and the array's bounds.
+inline AddressLayout KeyedArrayMember() {
+    AddressLayout l;
+    l.fields = AddressPlaces({{AddressField::Node, 0, 1},
+                              {AddressField::Format, 1, 2},
+                              {AddressField::Area, 3, 2},
+                              {AddressField::Offset, 9, 4},
+                              {AddressField::Bit, 13, 2},
+                              {AddressField::Flags, 15, 1},
+                              {AddressField::ElementIndex, 16, 2},
+                              {AddressField::LowerBound, 18, 2},
+                              {AddressField::UpperBound, 20, 2}});
+    l.size = 22;
+    l.hooks = FlagsByteHooks();
     return l;
 }
 // The 12-byte member followed by a memory segment (12) and a byte-boolean

@@ -38,6 +38,7 @@ struct DatagramItem {
     WORD requestCost = 0;  // the item's share of the request estimate; 0: by the budget's rule
     WORD answerCost = 0;   // the same for the reply estimate
     WORD merges = 0;       // fields merged into the item after it was made
+    DWORD position = 0;    // a family's further value for its own image form (a 32-bit byte offset)
 };
 
 // An estimate of a request or of its reply that must stay within a limit:

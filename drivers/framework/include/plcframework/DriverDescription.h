@@ -265,6 +265,12 @@ struct PageVariants {
     // The page shows no address text (a family whose addresses name a tag
     // has none the user could read back); the control is hidden.
     bool noAddressText = false;
+    // The address text's control (407) is a number edit of the family's own:
+    // the page neither writes the address text into it nor reads it back.
+    bool addressControlIsFamilys = false;
+    // The edit that shows the address text (a template of the family's own
+    // may place it elsewhere).
+    int addressControl = 407;
     bool refreshesAtStart = false;
     bool refreshesOnActivation = false;       // the page refreshes as it becomes the active one            // the start fills the controls (a plain refresh)
     // After the start the focus moves to `focusControl` when the context's

@@ -381,6 +381,16 @@ DriverDescription makeDescription() {
     d.variants.page.form = PageForm::Short;
     d.variants.page.keptAddressBytes = 16;
 #endif
+#ifdef PLC_TEST_ARRAY_ELEMENT
+    // The build over the 12-byte member followed by an array element's flag,
+    // index and bounds.
+    d.addressLayout = TwelveByteMemberWithArrayElement();
+#endif
+#ifdef PLC_TEST_KEYED
+    // The build over the keyed member, whose byte position shares a flags
+    // byte with the array flag and the family's bits.
+    d.addressLayout = KeyedArrayMember();
+#endif
 #ifdef PLC_TEST_SYMBOL
     // The build over the 17-byte symbol member, whose page (its own template)
     // hides the offset, which a bound tag gives, and locks the format of a
