@@ -19,6 +19,7 @@
 #include "PageDecoder.h"
 #include "ObjectSectionUpload.h"
 #include "PageObjectSection.h"
+#include "ReportFolder.h"
 #include "SchedulerElement.h"
 #include "SecondProtocol.h"
 #include "SpecialPages.h"
@@ -212,6 +213,8 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.slot(9, at)) DecodeMacroDirectory(project, image, at);
     decodePageTextTables(project, image, elements);
     if (elements.slot(48, at)) DecodeSpecialPages(project, image, at);
+    if (elements.slot(84, at)) ReadReportFolder(project, image, at);
+    else CreateReportFolder(project);
     if (elements.slot(87, at)) DecodeUploadProtection(project, image, at);
     if (elements.slot(99, at)) ReadAreaMap(project, image, at);
     if (elements.slot(102, at)) ReadRecipeGroups(project, image, at);

@@ -23,6 +23,7 @@
 #include "PageTextTables.h"
 #include "PictureRecords.h"
 #include "RecipeElement.h"
+#include "ReportFolder.h"
 #include "WriteGroups.h"
 #include "StringPool.h"
 #include "SchedulerElement.h"
@@ -157,7 +158,7 @@ constexpr Step kSteps[] = {
     {28, "page text table of kind 2", SlotKind::Directory, 60, false, WritePageTextsKind2},
     {29, "bitmap table", SlotKind::Directory, 51, false, WriteBitmapTable, Mode::Normal},
     {30, "special pages", SlotKind::Directory, 48, true, EncodeSpecialPages},
-    {31, "report folder", SlotKind::Directory, 84, false, nullptr},
+    {31, "report folder", SlotKind::Directory, 84, false, WriteReportFolder},
     {32, "stored block A", SlotKind::Directory, 108, false, WriteStoredBlockA},
     {33, "stored block B", SlotKind::Directory, 141, false, WriteStoredBlockB},
     {34, "double-protocol value block", SlotKind::Directory, 117, false, nullptr},
@@ -330,6 +331,8 @@ LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recip
     const DWORD prefix = currentPass.prefixForm ? kPrefixSize : 0;
     Image image(buffer.subspan(prefix), sizing.limit);
 
+    // The panel setup block carries the printer's port settings.
+    CopyPrinterSettingsToProject(*project);
     DWORD imageSize = 0;
     try {
         imageSize = runWriters(*project, image);
