@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "CodecTestSupport.h"
@@ -13,6 +14,7 @@
 #include "SyntheticImages.h"
 #include "StringFolder.h"
 #include "UtilityFrame.h"
+#include "_sReportFolder.h"
 #include "testsupport/SyntheticProject.h"
 #include "win32/memory.h"
 #include "win32/module.h"
@@ -454,6 +456,84 @@ void addSetupLists(TestProject& project) {
     project.project().setupBlock = keep(project, extension);
 }
 
+// A report folder with a printer, two triggers and two reports with header,
+// footer and print records.
+void addReportFolder(TestProject& project) {
+    const auto text = [&](const char* value) {
+        return keep(project, std::vector<BYTE>(value, value + std::strlen(value) + 1));
+    };
+    const auto node = [&](auto record) {
+        std::vector<BYTE> bytes(sizeof record);
+        std::memcpy(bytes.data(), &record, sizeof record);
+        return keep(project, bytes);
+    };
+    const auto link = [](VADDR& first, VADDR& last, VADDR block, auto* type) {
+        using Node = std::remove_pointer_t<decltype(type)>;
+        win32::resolveAs<Node>(block)->previous = last;
+        if (last) win32::resolveAs<Node>(last)->next = block;
+        else first = block;
+        last = block;
+    };
+    _sReportFolder folder{};
+    folder.pageLength = 40;
+    folder.pageWidth = 80;
+    folder.dataBits = 1;
+    folder.baudRateIndex = 6;
+    folder.lineEnd = 1;
+    folder.pageEnd = 1;
+    folder.folderValue = 100;
+    folder.ratioNumerator = 2;
+    folder.ratioDenominator = 1;
+    folder.printerName = text("Line printer");
+    folder.escapes[0] = {2, 0, text("\x1b@")};
+    folder.escapes[7] = {1, 0, text("\x0f")};
+    const VADDR block = node(folder);
+    _sReportFolder& f = *win32::resolveAs<_sReportFolder>(block);
+    const WORD times[][3] = {{REPORT_TRIGGER_DAILY, 7, 0}, {REPORT_TRIGGER_CYCLIC, 1, 30}};
+    for (const auto& time : times) {
+        link(f.firstTrigger, f.lastTrigger, node(_sTriggerRecord{1, time[0], time[1], time[2], 0, 0, 0, 0}),
+             static_cast<_sTriggerRecord*>(nullptr));
+        ++f.triggerCount;
+    }
+    for (const char* name : {"Shift", "Day"}) {
+        _sReport report{};
+        report.name = text(name);
+        report.flags = 0x12;
+        report.margins[0] = 1;
+        report.header.height = 2;
+        report.footer.height = 1;
+        const VADDR r = node(report);
+        _sReport& own = *win32::resolveAs<_sReport>(r);
+        const WORD types[] = {REPORT_ITEM_LABEL, REPORT_ITEM_DATE_EUROPEAN, REPORT_ITEM_ALL_PANEL_PAGES};
+        for (const WORD type : types) {
+            _sHFrecord item{};
+            item.type = type;
+            item.column = static_cast<WORD>(10 * type);
+            if (type == REPORT_ITEM_LABEL) item.text = text("Plant 4");
+            link(own.header.first, own.header.last, node(item), static_cast<_sHFrecord*>(nullptr));
+            ++own.header.itemCount;
+        }
+        _sHFrecord footer{};
+        footer.type = REPORT_ITEM_REPORT_NAME;
+        footer.text = text(name);
+        link(own.footer.first, own.footer.last, node(footer), static_cast<_sHFrecord*>(nullptr));
+        ++own.footer.itemCount;
+        for (WORD page = 0; page < 3; ++page) {
+            _sPrintRecord record{};
+            record.panelPage = page;
+            record.rowCount = static_cast<WORD>(10 + page);
+            record.blankLinesAfter = 1;
+            record.flags = page == 2 ? PRINT_RECORD_NEW_PAGE : 0;
+            link(own.firstRecord, own.lastRecord, node(record), static_cast<_sPrintRecord*>(nullptr));
+            ++own.printRecordCount;
+        }
+        link(f.firstReport, f.lastReport, r, static_cast<_sReport*>(nullptr));
+        ++f.reportCount;
+    }
+    put<DWORD>(project.bytes() + 822, 1);
+    put<VADDR>(project.bytes() + 834, block);
+}
+
 // The synthetic project of the round-trip tests, two languages and pages of
 // every field kind, through the field stub plug-in: an image that spans more
 // than one 32 KB page.
@@ -500,6 +580,7 @@ int main(int argc, char** argv) {
         if (kind == 2) addMacros(project);
         if (kind == 2) addSchedulerSpecialPagesAndPicture(project);
         if (kind == 3 || kind == 7) addSecondLanguage(project);
+        if (full || kind == 3) addReportFolder(project);
         if (kind == 5) addObjectSection(project);
         if (kind == 5) addSetupLists(project);
         // character-cell panels, with the extension blocks of one and of two languages
@@ -507,6 +588,7 @@ int main(int argc, char** argv) {
         BYTE capability[200] = {};
         if (kind == 4) addAlarms(project, capability);
         SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
+        if (full || kind == 3) callbacks.optionFlagsA |= 0x08;  // the report folder
         if (full) {
             callbacks.optionFlagsA |= 0x80;  // both stored lists
             callbacks.optionFlagsB |= 0x01;
