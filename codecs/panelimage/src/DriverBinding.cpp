@@ -264,6 +264,31 @@ int ConvertFieldAddressProject2PLC(sPROJECT& project, BYTE& type0, BYTE& type1, 
     return 1;
 }
 
+bool ConvertReferenceProject2PLC(sPROJECT& project, BYTE* reference, BYTE* generic, BYTE* descriptor, BYTE& scratch) {
+    const WORD node = readField<WORD>(reference, reference::kNodeNumber);
+    uPLCSETUP setup{};
+    const HMODULE module =
+        SelectNodePlugin(project, node, nullptr, readField<WORD>(reference, reference::kSlaveNumber), setup);
+    if (!module) return false;
+    AddressExports e;
+    const bool bound = bindAddressExports(module, e, true);
+    if (bound) {
+        if (currentRun.longAddress) {
+            generic[13] = 0;
+            generic[10] = reference[reference::kAddressFlags] & 0x60;
+            writeField<WORD>(generic, 11, node);
+        }
+        BYTE bytes[4] = {};
+        auto* address = reinterpret_cast<uPLCADR*>(reference);
+        e.address(generic, address, &setup, bytes, 0, 1);
+        TagIndexStep(project, reference, generic, 1, e.tagIndex);
+        e.dataForm(address, 0, bytes[0], 1, descriptor);
+        scratch = bytes[0];
+    }
+    ReleaseNodePlugin(module);
+    return bound;
+}
+
 bool WriteControllerAddress(sPROJECT& project, BYTE* destination, BYTE* reference, bool nodeCheck) {
     DriverRun& run = currentRun;
     const WORD node = readField<WORD>(reference, reference::kNodeNumber);
@@ -334,6 +359,29 @@ int DecodeFieldAddress(sPROJECT& project, tagFIELDREC& field, BYTE* generic, BYT
     TagIndexStep(project, record + field::kReference, generic, 0, e.tagIndex);
     ReleaseNodePlugin(module);
     return 0;
+}
+
+bool DecodeReferenceAddress(sPROJECT& project, BYTE* generic, const BYTE* descriptor, BYTE* reference) {
+    const DriverRun& run = currentRun;
+    uPLCSETUP setup{};
+    const HMODULE module = SelectNodePlugin(project, readField<WORD>(generic, 11), generic, 0, setup);
+    if (!module) return false;
+    UploadExports e;
+    const bool bound = bindUploadExports(module, e, true);
+    if (bound) {
+        auto* address = reinterpret_cast<uPLCADR*>(reference);
+        BYTE pair[2] = {descriptor[0], descriptor[1]};
+        sDISPFORMAT display{};
+        e.dataForm(address, &display, pair, 3);
+        e.address(address, generic, &setup, pair, 1, static_cast<int>(run.addressLength));
+        if (run.longAddress) {
+            writeField<WORD>(reference, reference::kNodeNumber, readField<WORD>(generic, 11));
+            reference[reference::kFlagByte] = generic[10] >> 7;
+        }
+        TagIndexStep(project, reference, generic, 0, e.tagIndex);
+    }
+    ReleaseNodePlugin(module);
+    return bound;
 }
 
 bool DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference, uPLCSETUP* nodeSetup) {

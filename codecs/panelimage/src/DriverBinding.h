@@ -142,6 +142,15 @@ int DecodeFieldAddress(sPROJECT& project, tagFIELDREC& field, BYTE* generic, BYT
 // `nodeSetup` (may be null) receives the node's communication record.
 bool DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference, uPLCSETUP* nodeSetup = nullptr);
 
+// A 32-byte controller reference as a generic address at `generic` with its
+// data descriptor (two bytes at `descriptor`) and the conversion's scratch
+// byte; false when no plug-in serves its node or it lacks a conversion or
+// the tag export.
+bool ConvertReferenceProject2PLC(sPROJECT& project, BYTE* reference, BYTE* generic, BYTE* descriptor, BYTE& scratch);
+// Upload: the reference rebuilt from a generic address and its data
+// descriptor; false as above.
+bool DecodeReferenceAddress(sPROJECT& project, BYTE* generic, const BYTE* descriptor, BYTE* reference);
+
 // One reserved-area style reference (a 32-byte block) in the image form at
 // `destination` (address length bytes); false when no plug-in serves its
 // node or it lacks a conversion.

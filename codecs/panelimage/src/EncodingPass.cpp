@@ -28,6 +28,7 @@
 #include "StringPool.h"
 #include "SchedulerElement.h"
 #include "StoredLists.h"
+#include "TransferJobs.h"
 #include "UploadProtection.h"
 #include "SecondProtocol.h"
 #include "SpecialPages.h"
@@ -139,7 +140,7 @@ constexpr Step kSteps[] = {
     {12, "alarm element and texts", SlotKind::Directory, 6, false, WriteAlarmElement},
     {12, "message texts", SlotKind::None, 0, false, WriteMessageTexts},
     {13, "extra reserved data area", SlotKind::Directory, 18, false, nullptr},
-    {14, "controller transfer jobs", SlotKind::Directory, 21, false, nullptr},
+    {14, "controller transfer jobs", SlotKind::Directory, 21, false, WriteTransferJobs},
     {15, "16-byte record table", SlotKind::Directory, 24, false, WriteRecordTable16},
     {16, "setup word", SlotKind::Directory, 66, false, WriteSetupWord},
     {17, "password timeout", SlotKind::Directory, 54, false, WritePasswordTimeout},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PageFixtures.h"
+#include "sTFRJOB.h"
 #include "win32/memory.h"
 
 namespace savegettest {
@@ -74,6 +75,123 @@ TEST_F(ControllerTablesTest, RecordTableComesBack) {
         EXPECT_EQ(std::vector<BYTE>(r, r + 12), std::vector<BYTE>(records[i].begin(), records[i].begin() + 12)) << i;
     }
     GlobalUnlock(decoded);
+    GlobalFree(decoded);
+}
+
+// A controller reference the field stub converts: bytes 0-4 are the generic
+// address, byte 5 the data type (4: a descriptor with size class 1, 2: none).
+void setReference(BYTE* reference, BYTE seed, BYTE type = 4) {
+    for (BYTE i = 0; i < 5; ++i) reference[i] = static_cast<BYTE>(seed + i);
+    reference[5] = type;
+    reference[6] = 0x11;
+}
+
+TEST_F(ControllerTablesTest, TransferJobsComeBack) {
+    EXPECT_EQ(DirectorySlot(encode(), 21), 0u);  // no jobs, no element
+
+    const VADDR jobs = fixture.project.keep(3 * sizeof(sTFRJOB));
+    auto* job = reinterpret_cast<sTFRJOB*>(win32::resolve(jobs, 3 * sizeof(sTFRJOB)).data());
+    // A job without write entries, one with two, one whose entry has no size class.
+    job[0].mode = 0x7E;  // only bits 0-1 go down
+    job[0].cycleTime = 0x85;
+    job[0].size = 6;
+    job[0].conversionCount = 2;
+    job[0].conversions[0] = 7;
+    job[0].conversions[1] = 8;
+    setReference(job[0].address, 0x10);
+    job[1].mode = 1;
+    job[1].size = 0;  // goes down as 2
+    setReference(job[1].address, 0x20);
+    const VADDR destinations = fixture.project.keep(2 * sizeof(sTFRDEST));
+    auto* destination = reinterpret_cast<sTFRDEST*>(win32::resolve(destinations, 2 * sizeof(sTFRDEST)).data());
+    destination[0].size = 4;
+    destination[0].one = 1;
+    destination[0].conversionCount = 3;
+    std::memcpy(destination[0].conversions, "\x01\x02\x03", 3);
+    setReference(destination[0].address, 0x30);
+    destination[1].size = 4;
+    destination[1].one = 1;
+    setReference(destination[1].address, 0x40);
+    job[1].destinationCount = 2;
+    job[1].destinations = destinations;
+    job[2].size = 8;
+    setReference(job[2].address, 0x50, 2);
+    const WORD count = 3;
+    std::memcpy(fixture.project.bytes() + 601, &count, 2);
+    std::memcpy(fixture.project.bytes() + 603, &jobs, 4);
+
+    const auto image = encode();
+    const DWORD element = DirectorySlot(image, 21);
+    ASSERT_NE(element, 0u);
+    const DWORD a = image[U16(image, 2) + 26];
+    const DWORD page = element / 0x8000 * 0x8000;
+    ASSERT_EQ(image[element + 4], 3);
+    const auto at = [&](DWORD offsetAt) { return page + U16(image, offsetAt); };
+    const auto bytes = [&](DWORD from, DWORD count) {
+        return std::vector<BYTE>(image.begin() + from, image.begin() + from + count);
+    };
+    // Job 0: its 8-byte head, then its read entry.
+    const DWORD job0 = at(element + 5);
+    EXPECT_EQ(job0, element + 5 + 2 * 3);
+    EXPECT_EQ(bytes(job0, 8), (std::vector<BYTE>{2, 0, 0, 0, 0x85, BYTE(job0 + 8 - page), BYTE((job0 + 8 - page) >> 8), 0}));
+    std::vector<BYTE> read0 = {4, 1, 0, 6, 2, 7, 8, 0x10, 0x11, 0x12, 0x13, 0x14};
+    EXPECT_EQ(bytes(job0 + 8, 7 + a), read0);
+    // Job 1: two write-entry offsets, its read entry, then the write entries.
+    const DWORD job1 = at(element + 7);
+    EXPECT_EQ(job1, job0 + 8 + 5 + 2 + a);
+    EXPECT_EQ(image[job1 + 7], 2);
+    const DWORD read1 = at(job1 + 5);
+    EXPECT_EQ(read1, job1 + 8 + 4);
+    EXPECT_EQ(bytes(read1, 5), (std::vector<BYTE>{4, 1, 0, 2, 0}));
+    const DWORD write0 = at(job1 + 8), write1 = at(job1 + 10);
+    EXPECT_EQ(write0, read1 + 5 + a);
+    EXPECT_EQ(bytes(write0, 9), (std::vector<BYTE>{4, 1, 0, 4, 1, 3, 1, 2, 3}));
+    EXPECT_EQ(write1, write0 + 6 + 3 + a);
+    // Job 2: no size class, so the kind byte is the conversion's scratch byte marked.
+    const DWORD job2 = at(element + 9);
+    EXPECT_EQ(job2, write1 + 6 + a);
+    EXPECT_EQ(image[at(job2 + 5) + 3], 0x91);
+
+    const HGLOBAL decoded = fixture.upload(image);
+    ASSERT_NE(decoded, 0u);
+    const BYTE* p = static_cast<BYTE*>(GlobalLock(decoded));
+    WORD back = 0;
+    VADDR table = 0;
+    std::memcpy(&back, p + 601, 2);
+    std::memcpy(&table, p + 603, 4);
+    ASSERT_EQ(back, 3);
+    const auto* got = reinterpret_cast<const sTFRJOB*>(win32::resolve(table, 3 * sizeof(sTFRJOB)).data());
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(got[0].mode, 2);
+    EXPECT_EQ(got[0].cycleTime, 0x85);
+    EXPECT_EQ(got[0].size, 6);
+    EXPECT_EQ(got[0].conversionCount, 2);
+    EXPECT_EQ(got[0].conversions[1], 8);
+    EXPECT_EQ(std::vector<BYTE>(got[0].address, got[0].address + 6), std::vector<BYTE>(job[0].address, job[0].address + 6));
+    EXPECT_EQ(got[0].destinationCount, 0);
+    EXPECT_EQ(got[1].size, 2);
+    ASSERT_EQ(got[1].destinationCount, 2);
+    const auto* d = reinterpret_cast<const sTFRDEST*>(win32::resolve(got[1].destinations, 2 * sizeof(sTFRDEST)).data());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d[0].size, 4);
+    EXPECT_EQ(d[0].one, 1);
+    EXPECT_EQ(d[0].conversionCount, 3);
+    EXPECT_EQ(d[0].conversions[2], 3);
+    EXPECT_EQ(std::vector<BYTE>(d[1].address, d[1].address + 6), std::vector<BYTE>(destination[1].address, destination[1].address + 6));
+    EXPECT_EQ(got[2].size, 0);  // no size class: the kind does not come back
+    GlobalUnlock(decoded);
+
+    // Damaged offsets: a job whose read entry lies outside the image ends the element.
+    auto damaged = image;
+    damaged[job1 + 5] = 0xFF;
+    damaged[job1 + 6] = 0x7F;
+    Resum(damaged);
+    const HGLOBAL partial = fixture.upload(damaged);
+    ASSERT_NE(partial, 0u);
+    std::memcpy(&back, static_cast<BYTE*>(GlobalLock(partial)) + 601, 2);
+    EXPECT_EQ(back, 1);
+    GlobalUnlock(partial);
+    GlobalFree(partial);
     GlobalFree(decoded);
 }
 
