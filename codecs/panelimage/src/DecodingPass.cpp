@@ -206,6 +206,7 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     DecodeNetworkBlock(project, image, network ? &at : nullptr);
     if (elements.slot(96, at)) DecodeRecipeFieldIndex(project, image, at);
     if (elements.slot(81, at)) DecodeForthProgram(project, image, at);
+    if (elements.slot(18, at)) DecodeExtraAreaRecord(project, image, at);
     if (elements.slot(21, at)) DecodeTransferJobs(project, image, at);
     if (elements.slot(24, at)) DecodeRecordTable16(project, image, at);
     if (elements.slot(66, at)) DecodeSetupWord(project, image, at);

@@ -264,7 +264,8 @@ int ConvertFieldAddressProject2PLC(sPROJECT& project, BYTE& type0, BYTE& type1, 
     return 1;
 }
 
-bool ConvertReferenceProject2PLC(sPROJECT& project, BYTE* reference, BYTE* generic, BYTE* descriptor, BYTE& scratch) {
+bool ConvertReferenceProject2PLC(sPROJECT& project, BYTE* reference, BYTE* generic, BYTE* descriptor, BYTE& scratch,
+                                 bool nodeBit) {
     const WORD node = readField<WORD>(reference, reference::kNodeNumber);
     uPLCSETUP setup{};
     const HMODULE module =
@@ -275,7 +276,7 @@ bool ConvertReferenceProject2PLC(sPROJECT& project, BYTE* reference, BYTE* gener
     if (bound) {
         if (currentRun.longAddress) {
             generic[13] = 0;
-            generic[10] = reference[reference::kAddressFlags] & 0x60;
+            generic[10] = nodeBit ? 0x80 : reference[reference::kAddressFlags] & 0x60;
             writeField<WORD>(generic, 11, node);
         }
         BYTE bytes[4] = {};

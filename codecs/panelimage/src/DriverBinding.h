@@ -145,8 +145,11 @@ bool DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference, uPLCS
 // A 32-byte controller reference as a generic address at `generic` with its
 // data descriptor (two bytes at `descriptor`) and the conversion's scratch
 // byte; false when no plug-in serves its node or it lacks a conversion or
-// the tag export.
-bool ConvertReferenceProject2PLC(sPROJECT& project, BYTE* reference, BYTE* generic, BYTE* descriptor, BYTE& scratch);
+// the tag export. In long-address form byte 10 carries bits 5-6 of the
+// reference's address flags, or with `nodeBit` the node bit of the reserved
+// areas' form.
+bool ConvertReferenceProject2PLC(sPROJECT& project, BYTE* reference, BYTE* generic, BYTE* descriptor, BYTE& scratch,
+                                 bool nodeBit = false);
 // Upload: the reference rebuilt from a generic address and its data
 // descriptor; false as above.
 bool DecodeReferenceAddress(sPROJECT& project, BYTE* generic, const BYTE* descriptor, BYTE* reference);

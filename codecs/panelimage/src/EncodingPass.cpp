@@ -139,7 +139,7 @@ constexpr Step kSteps[] = {
     {11, "shared file names", SlotKind::None, 0, false, WriteSharedFileNames},
     {12, "alarm element and texts", SlotKind::Directory, 6, false, WriteAlarmElement},
     {12, "message texts", SlotKind::None, 0, false, WriteMessageTexts},
-    {13, "extra reserved data area", SlotKind::Directory, 18, false, nullptr},
+    {13, "extra reserved data area", SlotKind::Directory, 18, false, WriteExtraAreaRecord},
     {14, "controller transfer jobs", SlotKind::Directory, 21, false, WriteTransferJobs},
     {15, "16-byte record table", SlotKind::Directory, 24, false, WriteRecordTable16},
     {16, "setup word", SlotKind::Directory, 66, false, WriteSetupWord},

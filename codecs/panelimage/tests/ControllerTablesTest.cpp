@@ -195,6 +195,39 @@ TEST_F(ControllerTablesTest, TransferJobsComeBack) {
     GlobalFree(decoded);
 }
 
+TEST_F(ControllerTablesTest, ExtraAreaRecordComesBack) {
+    const VADDR record = fixture.project.keep(108);
+    BYTE* r = win32::resolve(record, 108).data();
+    std::memcpy(r, "MBOX", 4);
+    r[4] = 3;   // read mode
+    r[6] = 20;  // cycle
+    setReference(r + 8, 0x60);
+    std::memcpy(fixture.project.bytes() + 466, &record, 4);
+    EXPECT_EQ(DirectorySlot(encode(), 18), 0u);  // the area is off
+    fixture.project.bytes()[464] = 1;
+    const auto image = encode();
+    const DWORD element = DirectorySlot(image, 18);
+    ASSERT_NE(element, 0u);
+    const DWORD a = image[U16(image, 2) + 26];
+    EXPECT_EQ(std::vector<BYTE>(image.begin() + element, image.begin() + element + 7 + a),
+              (std::vector<BYTE>{0, 0, 0, 3, 20, 4, 1, 0x60, 0x61, 0x62, 0x63, 0x64}));
+
+    const HGLOBAL decoded = fixture.upload(image);
+    ASSERT_NE(decoded, 0u);
+    const BYTE* p = static_cast<BYTE*>(GlobalLock(decoded));
+    EXPECT_EQ(p[464], 1);
+    VADDR back = 0;
+    std::memcpy(&back, p + 466, 4);
+    const BYTE* got = win32::resolve(back, 108).data();
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(got), 4), "MBOX");
+    EXPECT_EQ(got[4], 3);
+    EXPECT_EQ(got[6], 20);
+    EXPECT_EQ(std::vector<BYTE>(got + 8, got + 14), std::vector<BYTE>(r + 8, r + 14));
+    GlobalUnlock(decoded);
+    GlobalFree(decoded);
+}
+
 TEST_F(ControllerTablesTest, UploadProtectionOnlyWithAPassword) {
     BYTE* block = fixture.project.bytes() + 838;
     const BYTE word[4] = {1, 2, 3, 4};
