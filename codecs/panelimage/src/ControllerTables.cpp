@@ -30,7 +30,7 @@ DWORD WriteExtraAreaRecord(sPROJECT& project, Image& image, DWORD cursor) {
     BYTE generic[kGenericAddressRoom] = {};
     BYTE descriptor[2] = {};
     BYTE scratch = 0;
-    if (!ConvertReferenceProject2PLC(project, reference, generic, descriptor, scratch, true)) return cursor;
+    if (!ConvertReferenceProject2PLC(project, reference, generic, descriptor, scratch, LongForm::NodeBit)) return cursor;
     const DWORD size = kAreaAddressAt + a;
     DWORD start = cursor;
     DWORD end = cursor + size;

@@ -6,6 +6,7 @@
 #include "CodecMessages.h"
 #include "ControllerTables.h"
 #include "StoredLists.h"
+#include "TagList.h"
 #include "TransferJobs.h"
 #include "UploadProtection.h"
 #include "DriverBinding.h"
@@ -178,6 +179,8 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     const bool nodeTable = elements.slot(0, at) || elements.slot(111, at);
     DecodeNetworkNodeTable(project, image, nodeTable ? &at : nullptr);
     if (elements.nearHead(kHeadPanelSetup, at)) DecodePanelSetupFirstHalf(project, image, at);
+    // Addresses decoded later find their tags in it.
+    if (elements.slot(57, at)) DecodeTagList(project, image, at);
     if (elements.nearHead(kHeadPanelSetup, at)) DecodePanelSetupSecondHalf(project, image, at);
     if (elements.nearHead(kHeadPasswords, at)) DecodePasswordTable(project, image, at);
     decodeAlarms(project, image, elements);

@@ -265,7 +265,7 @@ int ConvertFieldAddressProject2PLC(sPROJECT& project, BYTE& type0, BYTE& type1, 
 }
 
 bool ConvertReferenceProject2PLC(sPROJECT& project, BYTE* reference, BYTE* generic, BYTE* descriptor, BYTE& scratch,
-                                 bool nodeBit) {
+                                 LongForm longForm) {
     const WORD node = readField<WORD>(reference, reference::kNodeNumber);
     uPLCSETUP setup{};
     const HMODULE module =
@@ -276,7 +276,10 @@ bool ConvertReferenceProject2PLC(sPROJECT& project, BYTE* reference, BYTE* gener
     if (bound) {
         if (currentRun.longAddress) {
             generic[13] = 0;
-            generic[10] = nodeBit ? 0x80 : reference[reference::kAddressFlags] & 0x60;
+            const BYTE flags = reference[reference::kAddressFlags];
+            generic[10] = longForm == LongForm::NodeBit     ? BYTE{0x80}
+                          : longForm == LongForm::FlagsLow7 ? static_cast<BYTE>(flags & 0x7F)
+                                                            : static_cast<BYTE>(flags & 0x60);
             writeField<WORD>(generic, 11, node);
         }
         BYTE bytes[4] = {};

@@ -28,6 +28,7 @@
 #include "StringPool.h"
 #include "SchedulerElement.h"
 #include "StoredLists.h"
+#include "TagList.h"
 #include "TransferJobs.h"
 #include "UploadProtection.h"
 #include "SecondProtocol.h"
@@ -164,7 +165,7 @@ constexpr Step kSteps[] = {
     {33, "stored block B", SlotKind::Directory, 141, false, WriteStoredBlockB},
     {34, "double-protocol value block", SlotKind::Directory, 117, false, nullptr},
     {35, "Forth program", SlotKind::Directory, 81, false, WriteForthProgram},
-    {36, "tag list", SlotKind::Directory, 57, false, nullptr},
+    {36, "tag list", SlotKind::Directory, 57, false, WriteTagList},
     {37, "upload protection block", SlotKind::Directory, 87, false, WriteUploadProtection},
     {38, "language table", SlotKind::Directory, 75, true, WriteLanguageTable},
     {39, "second protocol block", SlotKind::Directory, 123, false, WriteSecondProtocol},

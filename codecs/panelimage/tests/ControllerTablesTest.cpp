@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "PageFixtures.h"
+#include "StringFolder.h"
+#include "sTAGREC.h"
 #include "sTFRJOB.h"
 #include "win32/memory.h"
 
@@ -224,6 +226,87 @@ TEST_F(ControllerTablesTest, ExtraAreaRecordComesBack) {
     EXPECT_EQ(got[4], 3);
     EXPECT_EQ(got[6], 20);
     EXPECT_EQ(std::vector<BYTE>(got + 8, got + 14), std::vector<BYTE>(r + 8, r + 14));
+    GlobalUnlock(decoded);
+    GlobalFree(decoded);
+}
+
+std::string stringText(sPROJECT* project, WORD number) {
+    char buffer[256] = {};
+    RemoveString(number, project, buffer, sizeof buffer, FALSE);
+    return buffer;
+}
+
+TEST_F(ControllerTablesTest, TagListComesBack) {
+    const VADDR records = fixture.project.keep(3 * sizeof(sTAGREC));
+    auto* tag = reinterpret_cast<sTAGREC*>(win32::resolve(records, 3 * sizeof(sTAGREC)).data());
+    const struct {
+        WORD id, parent;
+        const char* name;
+        BYTE flags, seed;
+    } tags[] = {{10, 0, "Plant", kTagIsFolder, 0x10}, {20, 10, "Pump", 0, 0x20}, {30, 20, "Valve", 0x02, 0x30}};
+    for (int i = 0; i < 3; ++i) {
+        tag[i].id = tags[i].id;
+        tag[i].parentId = tags[i].parent;
+        tag[i].nameText = fixture.string(tags[i].name);
+        tag[i].flags = tags[i].flags;
+        setReference(reinterpret_cast<BYTE*>(&tag[i].address), tags[i].seed);
+    }
+    BYTE* p = fixture.project.bytes();
+    const WORD count = 3, text = fixture.string("Tags");
+    const DWORD value = 0x01020304, word = 0x0A0B0C0D;
+    std::memcpy(p + 802, &count, 2);
+    std::memcpy(p + 804, &value, 4);
+    std::memcpy(p + 808, &text, 2);
+    p[810] = 0x07;
+    std::memcpy(p + 811, &word, 4);
+    std::memcpy(p + 818, &records, 4);
+
+    fixture.callbacks.optionFlagsA |= kOptionOmitTagList;
+    EXPECT_EQ(DirectorySlot(encode(), 57), 0u);
+    fixture.callbacks.optionFlagsA &= static_cast<BYTE>(~kOptionOmitTagList);
+    const auto image = encode();
+    const DWORD element = DirectorySlot(image, 57);
+    ASSERT_NE(element, 0u);
+    const DWORD a = image[U16(image, 2) + 26];
+    EXPECT_EQ(image[element + 9], 3);
+    EXPECT_EQ(U16(image, element + 10), 3);
+    const DWORD second = element + 19 + 12 + a;
+    // Entry number 2, its parent at position 1, no folder bit, descriptor and address.
+    EXPECT_EQ(std::vector<BYTE>(image.begin() + second + 2, image.begin() + second + 7), (std::vector<BYTE>{2, 0, 1, 0, 0}));
+    EXPECT_EQ(std::vector<BYTE>(image.begin() + second + 10, image.begin() + second + 17),
+              (std::vector<BYTE>{4, 1, 0x20, 0x21, 0x22, 0x23, 0x24}));
+    const DWORD name = FarPtr(image, second + 7);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(image.data() + name + 1), image[name]), "Pump");
+
+    const HGLOBAL decoded = fixture.upload(image);
+    ASSERT_NE(decoded, 0u);
+    auto* project = static_cast<sPROJECT*>(GlobalLock(decoded));
+    const BYTE* d = reinterpret_cast<const BYTE*>(project);
+    WORD back = 0, backText = 0;
+    DWORD backValue = 0, backWord = 0;
+    VADDR backRecords = 0;
+    std::memcpy(&back, d + 802, 2);
+    std::memcpy(&backValue, d + 804, 4);
+    std::memcpy(&backText, d + 808, 2);
+    std::memcpy(&backWord, d + 811, 4);
+    std::memcpy(&backRecords, d + 818, 4);
+    ASSERT_EQ(back, 3);
+    EXPECT_EQ(backValue, value);
+    EXPECT_EQ(backWord, word);
+    EXPECT_EQ(d[810], 3);  // both flag bits
+    EXPECT_EQ(stringText(project, backText), "Tags");
+    const auto* got = reinterpret_cast<const sTAGREC*>(win32::resolve(backRecords, 3 * sizeof(sTAGREC)).data());
+    ASSERT_NE(got, nullptr);
+    // The tags come back numbered by position, their parents with them.
+    for (WORD i = 0; i < 3; ++i) {
+        EXPECT_EQ(int{got[i].id}, i + 1) << i;
+        EXPECT_EQ(int{got[i].parentId}, i) << i;
+        EXPECT_EQ(stringText(project, got[i].nameText), tags[i].name) << i;
+        EXPECT_EQ(int{got[i].flags}, tags[i].flags & kTagIsFolder) << i;
+        const BYTE* address = reinterpret_cast<const BYTE*>(&got[i].address);
+        EXPECT_EQ(address[0], tags[i].seed) << i;
+        EXPECT_EQ(address[4], tags[i].seed + 4) << i;
+    }
     GlobalUnlock(decoded);
     GlobalFree(decoded);
 }
