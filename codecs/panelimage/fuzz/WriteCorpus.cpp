@@ -15,6 +15,8 @@
 #include "StringFolder.h"
 #include "UtilityFrame.h"
 #include "_sReportFolder.h"
+#include "sTAGREC.h"
+#include "sTFRJOB.h"
 #include "testsupport/SyntheticProject.h"
 #include "win32/memory.h"
 #include "win32/module.h"
@@ -456,6 +458,59 @@ void addSetupLists(TestProject& project) {
     project.project().setupBlock = keep(project, extension);
 }
 
+// Controller references the reference plug-in converts: the same address on
+// node 0 with a seed byte.
+void reference(BYTE* address, BYTE seed) {
+    address[0] = 0x44;  // a data area
+    address[1] = seed;
+    address[5] = 4;
+}
+
+// Two tags (a folder and a tag in it), two transfer jobs (one with two write
+// entries) and the extra reserved data area record.
+void addControllerLists(TestProject& project) {
+    BYTE* p = project.bytes();
+    std::vector<BYTE> tags(2 * sizeof(sTAGREC));
+    auto* tag = reinterpret_cast<sTAGREC*>(tags.data());
+    tag[0].id = 5;
+    tag[0].nameText = CheckStringIn("Line", &project.project());
+    tag[0].flags = kTagIsFolder;
+    tag[1].id = 9;
+    tag[1].parentId = 5;
+    tag[1].nameText = CheckStringIn("Speed", &project.project());
+    reference(reinterpret_cast<BYTE*>(&tag[1].address), 3);
+    put<WORD>(p + 802, 2);
+    put<WORD>(p + 808, CheckStringIn("Tags", &project.project()));
+    put<VADDR>(p + 818, keep(project, tags));
+    std::vector<BYTE> destinations(2 * sizeof(sTFRDEST));
+    auto* destination = reinterpret_cast<sTFRDEST*>(destinations.data());
+    for (int k = 0; k < 2; ++k) {
+        destination[k].size = 4;
+        destination[k].one = 1;
+        destination[k].conversionCount = 1;
+        reference(destination[k].address, static_cast<BYTE>(20 + k));
+    }
+    std::vector<BYTE> jobs(2 * sizeof(sTFRJOB));
+    auto* job = reinterpret_cast<sTFRJOB*>(jobs.data());
+    job[0].size = 4;
+    job[0].conversionCount = 2;
+    reference(job[0].address, 10);
+    job[1].mode = 1;
+    job[1].cycleTime = 0x83;
+    reference(job[1].address, 11);
+    job[1].destinationCount = 2;
+    job[1].destinations = keep(project, destinations);
+    put<WORD>(p + 601, 2);
+    put<VADDR>(p + 603, keep(project, jobs));
+    std::vector<BYTE> mailbox(108);
+    std::memcpy(mailbox.data(), "MBOX", 4);
+    mailbox[4] = 1;
+    mailbox[6] = 5;
+    reference(mailbox.data() + 8, 30);
+    put<WORD>(p + 464, 1);
+    put<VADDR>(p + 466, keep(project, mailbox));
+}
+
 // A report folder with a printer, two triggers and two reports with header,
 // footer and print records.
 void addReportFolder(TestProject& project) {
@@ -581,6 +636,7 @@ int main(int argc, char** argv) {
         if (kind == 2) addSchedulerSpecialPagesAndPicture(project);
         if (kind == 3 || kind == 7) addSecondLanguage(project);
         if (full || kind == 3) addReportFolder(project);
+        if (full) addControllerLists(project);
         if (kind == 5) addObjectSection(project);
         if (kind == 5) addSetupLists(project);
         // character-cell panels, with the extension blocks of one and of two languages
