@@ -509,6 +509,24 @@ void addControllerLists(TestProject& project) {
     reference(mailbox.data() + 8, 30);
     put<WORD>(p + 464, 1);
     put<VADDR>(p + 466, keep(project, mailbox));
+    // The tag database binding: its path, a node name and a tag.
+    const auto text = [&](const char* value) {
+        return keep(project, std::vector<BYTE>(value, value + std::strlen(value) + 1));
+    };
+    std::vector<BYTE> address(32);
+    reference(address.data(), 40);
+    std::vector<BYTE> tagRecord(15), node(12), binding(22);
+    put<VADDR>(tagRecord.data(), text("Level"));
+    put<VADDR>(tagRecord.data() + 4, keep(project, address));
+    put<WORD>(tagRecord.data() + 8, 2);
+    put<WORD>(node.data(), 14);
+    put<VADDR>(node.data() + 4, text("Mixer"));
+    put<WORD>(binding.data() + 2, 1);
+    put<WORD>(binding.data() + 4, 1);
+    put<VADDR>(binding.data() + 6, keep(project, tagRecord));
+    put<VADDR>(binding.data() + 10, keep(project, node));
+    put<VADDR>(binding.data() + 14, text("line.db"));
+    put<VADDR>(p + 983, keep(project, binding));
 }
 
 // A report folder with a printer, two triggers and two reports with header,
@@ -646,7 +664,7 @@ int main(int argc, char** argv) {
         SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
         if (full || kind == 3) callbacks.optionFlagsA |= 0x08;  // the report folder
         if (full) {
-            callbacks.optionFlagsA |= 0x80;  // both stored lists
+            callbacks.optionFlagsA |= 0x80 | 0x40;  // both stored lists, the named lists
             callbacks.optionFlagsB |= 0x01;
         }
         HGLOBAL image = 0;

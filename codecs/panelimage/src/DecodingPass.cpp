@@ -6,6 +6,7 @@
 #include "CodecMessages.h"
 #include "ControllerTables.h"
 #include "StoredLists.h"
+#include "NamedLists.h"
 #include "TagList.h"
 #include "TransferJobs.h"
 #include "UploadProtection.h"
@@ -226,6 +227,8 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.slot(102, at)) ReadRecipeGroups(project, image, at);
     if (elements.slot(126, at)) DecodeStoredList(project, image, at, kStoredItemSize10);
     if (elements.slot(129, at)) DecodeStoredList(project, image, at, kStoredItemSize6);
+    if (elements.slot(132, at)) DecodeNamedList(project, image, at);
+    if (elements.slot(135, at)) DecodeNamedAddressList(project, image, at);
     if (elements.slot(138, at)) DecodeSchedulerElement(project, image, at);
     if (elements.slot(147, at)) DecodeSetupExtensionList(project, image, at);
     if (elements.slot(150, at)) DecodeAlarmAttributeSets(project, image, at);

@@ -28,6 +28,7 @@
 #include "StringPool.h"
 #include "SchedulerElement.h"
 #include "StoredLists.h"
+#include "NamedLists.h"
 #include "TagList.h"
 #include "TransferJobs.h"
 #include "UploadProtection.h"
@@ -181,8 +182,8 @@ constexpr Step kSteps[] = {
     {47, "bitmap table", SlotKind::Directory, 51, false, WriteBitmapTable, Mode::Extended},
     {48, "stored list of 10-byte items", SlotKind::Directory, 126, true, WriteStoredList10},
     {49, "stored list of 6-byte items", SlotKind::Directory, 129, true, WriteStoredList6},
-    {50, "named list", SlotKind::Directory, 132, false, nullptr},
-    {50, "named address list", SlotKind::Directory, 135, true, nullptr},
+    {50, "named list", SlotKind::Directory, 132, false, WriteNamedList},
+    {50, "named address list", SlotKind::Directory, 135, true, WriteNamedAddressList},
     {51, "setup extension list", SlotKind::Directory, 147, false, WriteSetupExtensionList},
     {52, "alarm classes", SlotKind::Directory, 150, false, WriteAlarmAttributeSets},
     {53, "alarm class index", SlotKind::Directory, 153, false, WriteAlarmIndex},

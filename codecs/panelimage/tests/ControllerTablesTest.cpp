@@ -311,6 +311,123 @@ TEST_F(ControllerTablesTest, TagListComesBack) {
     GlobalFree(decoded);
 }
 
+VADDR keepText(TestProject& project, const std::string& text) {
+    const VADDR block = project.keep(text.size() + 1);
+    std::memcpy(win32::resolve(block).data(), text.c_str(), text.size() + 1);
+    return block;
+}
+
+std::string zeroEnded(VADDR block) {
+    const auto bytes = win32::resolve(block);
+    return bytes.empty() ? "<none>" : std::string(reinterpret_cast<const char*>(bytes.data()));
+}
+
+// The tag database binding at root offset 983: a 22-byte head, 12-byte node
+// names and 15-byte tags with their 32-byte address blocks.
+TEST_F(ControllerTablesTest, NamedListsComeBack) {
+    TestProject& project = fixture.project;
+    const VADDR block = project.keep(22), nodes = project.keep(24), tags = project.keep(30);
+    BYTE* b = win32::resolve(block, 22).data();
+    BYTE* n = win32::resolve(nodes, 24).data();
+    BYTE* t = win32::resolve(tags, 30).data();
+    const auto put16 = [](BYTE* at, WORD v) { std::memcpy(at, &v, 2); };
+    const auto put32 = [](BYTE* at, DWORD v) { std::memcpy(at, &v, 4); };
+    put16(b, 7);
+    put16(b + 2, 2);
+    put16(b + 4, 2);
+    put32(b + 6, tags);
+    put32(b + 10, nodes);
+    put32(b + 14, keepText(project, "plant.db"));
+    const char* nodeNames[] = {"Press", "Oven"};
+    for (int i = 0; i < 2; ++i) {
+        put16(n + 12 * i, static_cast<WORD>(14 + i));
+        put16(n + 12 * i + 2, static_cast<WORD>(i));
+        put32(n + 12 * i + 4, keepText(project, nodeNames[i]));
+    }
+    const char* tagNames[] = {"Temp", "Speed"};
+    for (int i = 0; i < 2; ++i) {
+        const VADDR address = project.keep(32);
+        setReference(win32::resolve(address, 32).data(), static_cast<BYTE>(0x70 + 0x10 * i));
+        put32(t + 15 * i, keepText(project, tagNames[i]));
+        put32(t + 15 * i + 4, address);
+        put16(t + 15 * i + 8, static_cast<WORD>(3 + i));
+    }
+    std::memcpy(project.bytes() + 983, &block, 4);
+
+    EXPECT_EQ(DirectorySlot(encode(), 132), 0u);  // only when asked
+    fixture.callbacks.optionFlagsA |= kOptionNamedLists;
+    const auto image = encode();
+    const DWORD named = DirectorySlot(image, 132), addresses = DirectorySlot(image, 135);
+    ASSERT_NE(named, 0u);
+    ASSERT_NE(addresses, 0u);
+    const DWORD a = image[U16(image, 2) + 26];
+    const auto bytes = [&](DWORD from, DWORD count) {
+        return std::vector<BYTE>(image.begin() + from, image.begin() + from + count);
+    };
+    EXPECT_EQ(bytes(named, 4), (std::vector<BYTE>{7, 0, 2, 0}));
+    EXPECT_EQ(FarPtr(image, named + 4), named + 8);
+    EXPECT_EQ(bytes(named + 7, 9), (std::vector<BYTE>{8, 'p', 'l', 'a', 'n', 't', '.', 'd', 'b'}));
+    EXPECT_EQ(bytes(named + 16, 14), (std::vector<BYTE>{9, 0, 14, 0, 0, 0, 1, 0, 5, 'P', 'r', 'e', 's', 's'}));
+    EXPECT_EQ(bytes(addresses, 4), (std::vector<BYTE>{7, 0, 2, 0}));
+    const DWORD first = addresses + 4;
+    EXPECT_EQ(bytes(first, 8), (std::vector<BYTE>{12, 0, 3, 0, 1, 0, 4, 1}));
+    EXPECT_EQ(FarPtr(image, first + 8), first + 13 + a);
+    EXPECT_EQ(image[first + 11], 0x70);
+    EXPECT_EQ(bytes(first + 12 + a, 5), (std::vector<BYTE>{4, 'T', 'e', 'm', 'p'}));
+    EXPECT_EQ(U16(image, first + 17 + a + 4), 2);  // the second entry's number
+
+    const HGLOBAL decoded = fixture.upload(image);
+    ASSERT_NE(decoded, 0u);
+    const BYTE* p = static_cast<BYTE*>(GlobalLock(decoded));
+    VADDR back = 0;
+    std::memcpy(&back, p + 983, 4);
+    const BYTE* got = win32::resolve(back, 22).data();
+    ASSERT_NE(got, nullptr);
+    WORD word = 0, tagCount = 0, nodeCount = 0;
+    VADDR gotTags = 0, gotNodes = 0, path = 0;
+    std::memcpy(&word, got, 2);
+    std::memcpy(&tagCount, got + 2, 2);
+    std::memcpy(&nodeCount, got + 4, 2);
+    std::memcpy(&gotTags, got + 6, 4);
+    std::memcpy(&gotNodes, got + 10, 4);
+    std::memcpy(&path, got + 14, 4);
+    EXPECT_EQ(word, 7);
+    EXPECT_EQ(zeroEnded(path), "plant.db");
+    ASSERT_EQ(nodeCount, 2);
+    ASSERT_EQ(tagCount, 2);
+    const BYTE* gn = win32::resolve(gotNodes, 24).data();
+    const BYTE* gt = win32::resolve(gotTags, 30).data();
+    ASSERT_NE(gn, nullptr);
+    ASSERT_NE(gt, nullptr);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(std::vector<BYTE>(gn + 12 * i, gn + 12 * i + 4), std::vector<BYTE>(n + 12 * i, n + 12 * i + 4)) << i;
+        VADDR name = 0, address = 0;
+        std::memcpy(&name, gn + 12 * i + 4, 4);
+        EXPECT_EQ(zeroEnded(name), nodeNames[i]);
+        std::memcpy(&name, gt + 15 * i, 4);
+        std::memcpy(&address, gt + 15 * i + 4, 4);
+        EXPECT_EQ(zeroEnded(name), tagNames[i]);
+        EXPECT_EQ(gt[15 * i + 8], 3 + i);
+        const BYTE* ga = win32::resolve(address, 32).data();
+        ASSERT_NE(ga, nullptr);
+        EXPECT_EQ(ga[0], 0x70 + 0x10 * i);
+        EXPECT_EQ(ga[5], 4);
+    }
+    GlobalUnlock(decoded);
+    GlobalFree(decoded);
+
+    // Without the named list the address list has no block to fill.
+    auto alone = image;
+    alone[FarPtr(image, 25) + 132] = 0;
+    Resum(alone);
+    const HGLOBAL skipped = fixture.upload(alone);
+    ASSERT_NE(skipped, 0u);
+    std::memcpy(&back, static_cast<BYTE*>(GlobalLock(skipped)) + 983, 4);
+    EXPECT_EQ(back, 0u);
+    GlobalUnlock(skipped);
+    GlobalFree(skipped);
+}
+
 TEST_F(ControllerTablesTest, UploadProtectionOnlyWithAPassword) {
     BYTE* block = fixture.project.bytes() + 838;
     const BYTE word[4] = {1, 2, 3, 4};
