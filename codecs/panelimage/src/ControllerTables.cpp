@@ -17,6 +17,14 @@ constexpr DWORD kRecordSize = 16;
 constexpr DWORD kAreaRecordSize = 108;
 constexpr BYTE kAreaTag[4] = {'M', 'B', 'O', 'X'};
 constexpr DWORD kAreaAddressAt = 7;
+// The double-protocol record of the root: flag, value, second switch, values 2 and 3.
+constexpr std::size_t kDoubleFlag = project::kDoubleProtocol;
+constexpr std::size_t kDoubleValue = kDoubleFlag + 1;
+constexpr std::size_t kDoubleSwitch = kDoubleFlag + 5;
+constexpr std::size_t kDoubleValue2 = kDoubleFlag + 6;
+constexpr std::size_t kDoubleValue3 = kDoubleFlag + 10;
+static_assert(kDoubleValue3 + 4 == project::kDoubleNetwork);
+constexpr DWORD kDoubleSize = 17;
 
 }  // namespace
 
@@ -43,6 +51,28 @@ DWORD WriteExtraAreaRecord(sPROJECT& project, Image& image, DWORD cursor) {
     image.putBytes(start + kAreaAddressAt, generic, a);
     CurrentPass().elementStart = start;
     return end;
+}
+
+DWORD WriteDoubleProtocolValues(sPROJECT& project, Image& image, DWORD cursor) {
+    if (projectByte(project, kDoubleFlag) == 0) return cursor;
+    std::memset(image.at(cursor, kDoubleSize), 0, kDoubleSize);
+    image.put32(cursor, projectDword(project, kDoubleValue));
+    if (projectByte(project, kDoubleSwitch) != 0) {
+        image.put32(cursor + 4, projectDword(project, kDoubleValue2));
+        image.put32(cursor + 8, projectDword(project, kDoubleValue3));
+    }
+    return cursor + kDoubleSize;
+}
+
+void DecodeDoubleProtocolValues(sPROJECT& project, const ImageView& image, DWORD element) {
+    const BYTE* values = image.at(element, 12);
+    if (!values) return;
+    BYTE* p = bytesOf(project);
+    p[kDoubleFlag] = 1;
+    writeField<DWORD>(p, kDoubleValue, readField<DWORD>(values, 0));
+    writeField<DWORD>(p, kDoubleValue2, readField<DWORD>(values, 4));
+    writeField<DWORD>(p, kDoubleValue3, readField<DWORD>(values, 8));
+    p[kDoubleSwitch] = std::any_of(values + 4, values + 12, [](BYTE b) { return b != 0; }) ? 1 : 0;
 }
 
 void DecodeExtraAreaRecord(sPROJECT& project, const ImageView& image, DWORD element) {

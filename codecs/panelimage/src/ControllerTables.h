@@ -17,6 +17,11 @@ DWORD WriteExtraAreaRecord(sPROJECT& project, Image& image, DWORD cursor);
 // plug-in converts it back.
 void DecodeExtraAreaRecord(sPROJECT& project, const ImageView& image, DWORD element);
 
+// The double-protocol values (17 bytes): the value, and values 2 and 3 when
+// the second switch is on; absent while the project's flag is clear.
+DWORD WriteDoubleProtocolValues(sPROJECT& project, Image& image, DWORD cursor);
+void DecodeDoubleProtocolValues(sPROJECT& project, const ImageView& image, DWORD element);
+
 // The table, kept inside one page; `cursor` when the project has no records.
 DWORD WriteRecordTable16(sPROJECT& project, Image& image, DWORD cursor);
 // Fills the record offsets of the table at `start`.

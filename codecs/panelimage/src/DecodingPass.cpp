@@ -216,6 +216,7 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.slot(66, at)) DecodeSetupWord(project, image, at);
     if (elements.slot(108, at)) DecodeStoredBlockA(project, image, at);
     if (elements.slot(141, at)) DecodeStoredBlockB(project, image, at);
+    if (elements.slot(117, at)) DecodeDoubleProtocolValues(project, image, at);
     decodePasswordTimeout(project, image, elements);
     if (elements.slot(9, at)) DecodeMacroDirectory(project, image, at);
     decodePageTextTables(project, image, elements);

@@ -164,7 +164,7 @@ constexpr Step kSteps[] = {
     {31, "report folder", SlotKind::Directory, 84, false, WriteReportFolder},
     {32, "stored block A", SlotKind::Directory, 108, false, WriteStoredBlockA},
     {33, "stored block B", SlotKind::Directory, 141, false, WriteStoredBlockB},
-    {34, "double-protocol value block", SlotKind::Directory, 117, false, nullptr},
+    {34, "double-protocol value block", SlotKind::Directory, 117, false, WriteDoubleProtocolValues},
     {35, "Forth program", SlotKind::Directory, 81, false, WriteForthProgram},
     {36, "tag list", SlotKind::Directory, 57, false, WriteTagList},
     {37, "upload protection block", SlotKind::Directory, 87, false, WriteUploadProtection},

@@ -428,6 +428,35 @@ TEST_F(ControllerTablesTest, NamedListsComeBack) {
     GlobalFree(skipped);
 }
 
+// The double-protocol record at root offset 942: flag, value, second switch,
+// values 2 and 3.
+TEST_F(ControllerTablesTest, DoubleProtocolValuesComeBack) {
+    BYTE* p = fixture.project.bytes();
+    const DWORD values[3] = {0x0A000001, 0x0A0000FE, 0xFFFFFF00};
+    std::memcpy(p + 943, &values[0], 4);
+    std::memcpy(p + 948, &values[1], 4);
+    std::memcpy(p + 952, &values[2], 4);
+    EXPECT_EQ(DirectorySlot(encode(), 117), 0u);  // the flag is clear
+    p[942] = 1;
+    auto image = encode();
+    DWORD element = DirectorySlot(image, 117);
+    ASSERT_NE(element, 0u);
+    EXPECT_EQ(std::vector<BYTE>(image.begin() + element, image.begin() + element + 17),
+              (std::vector<BYTE>{1, 0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    p[947] = 1;
+    image = encode();
+    element = DirectorySlot(image, 117);
+    EXPECT_EQ(std::vector<BYTE>(image.begin() + element, image.begin() + element + 12),
+              (std::vector<BYTE>{1, 0, 0, 10, 0xFE, 0, 0, 10, 0, 0xFF, 0xFF, 0xFF}));
+
+    const HGLOBAL decoded = fixture.upload(image);
+    ASSERT_NE(decoded, 0u);
+    const BYTE* d = static_cast<BYTE*>(GlobalLock(decoded));
+    EXPECT_EQ(std::vector<BYTE>(d + 942, d + 956), std::vector<BYTE>(p + 942, p + 956));
+    GlobalUnlock(decoded);
+    GlobalFree(decoded);
+}
+
 TEST_F(ControllerTablesTest, UploadProtectionOnlyWithAPassword) {
     BYTE* block = fixture.project.bytes() + 838;
     const BYTE word[4] = {1, 2, 3, 4};
