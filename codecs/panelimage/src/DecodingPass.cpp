@@ -11,6 +11,7 @@
 #include "TransferJobs.h"
 #include "UploadProtection.h"
 #include "DriverBinding.h"
+#include "ExtensionBlock.h"
 #include "FrameReader.h"
 #include "Image.h"
 #include "ImageView.h"
@@ -219,6 +220,7 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     if (elements.slot(117, at)) DecodeDoubleProtocolValues(project, image, at);
     decodePasswordTimeout(project, image, elements);
     if (elements.slot(9, at)) DecodeMacroDirectory(project, image, at);
+    if (elements.slot(33, at)) ReadExtensionBlock(project, image, at);
     decodePageTextTables(project, image, elements);
     if (elements.slot(48, at)) DecodeSpecialPages(project, image, at);
     if (elements.slot(84, at)) ReadReportFolder(project, image, at);

@@ -9,6 +9,7 @@
 #include "ForthProgram.h"
 #include "AreaMapWriters.h"
 #include "DriverBinding.h"
+#include "ExtensionBlock.h"
 #include "HeadTableWriters.h"
 #include "ObjectBindings.h"
 #include "LanguageTable.h"
@@ -153,7 +154,7 @@ constexpr Step kSteps[] = {
     {21, "recipe field index", SlotKind::Directory, 96, false, WriteRecipeFieldIndex},
     {22, "optimised write table", SlotKind::Directory, 105, false, WriteOptimisedWriteTable},
     {23, "macro directory and sets", SlotKind::Directory, 9, false, WriteMacroDirectory},
-    {24, "plug-in extension block", SlotKind::Directory, 33, false, nullptr},
+    {24, "plug-in extension block", SlotKind::Directory, 33, false, WriteExtensionBlock},
     {25, "page object section", SlotKind::Directory, 39, false, WritePageObjectSection, Mode::Normal},
     {25, "object section", SlotKind::Directory, 90, false, WriteObjectSectionElement, Mode::Normal},
     {26, "picture block", SlotKind::Directory, 42, false, WritePictureBlock},

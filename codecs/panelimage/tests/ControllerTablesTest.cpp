@@ -457,6 +457,108 @@ TEST_F(ControllerTablesTest, DoubleProtocolValuesComeBack) {
     GlobalFree(decoded);
 }
 
+// The plug-in extension record at root offsets 613 and 615: two groups (3
+// items and none), two reference pairs and one slot, through a plug-in with
+// the extension query (group 0 reserves its first slots).
+TEST_F(ControllerTablesTest, ExtensionBlockBothWays) {
+    const DWORD size = 208 + 12 + 3 * 66 + 12;
+    const VADDR block = fixture.project.keep(size);
+    BYTE* r = win32::resolve(block, size).data();
+    const auto put16 = [](BYTE* at, WORD v) { std::memcpy(at, &v, 2); };
+    std::memcpy(r, "\xD0\0\0\0ENGH", 8);
+    put16(r + 72, 2);
+    put16(r + 74, 2);  // K
+    r[76] = 0x5A;
+    for (int v = 0; v < 8; ++v) put16(r + 80 + 2 * v, static_cast<WORD>(0x100 + v + 1));
+    put16(r + 208, 3);
+    BYTE* item = r + 220;
+    const WORD flags[3] = {0x03, 0x05, 0x07};
+    for (int k = 0; k < 3; ++k) {
+        BYTE* it = item + 66 * k;
+        put16(it, flags[k]);
+        setReference(it + 34, static_cast<BYTE>(0x10 * (k + 1)), k == 0 ? 2 : 0);  // A
+        it[34 + 6] = static_cast<BYTE>(3 + k);                                    // its bit
+        setReference(it + 2, 0x44, 2);                                            // B: group 0, slot k
+        it[2 + 1] = 0;
+        it[2 + 2] = static_cast<BYTE>(k);
+        it[2 + 6] = 0;
+    }
+    put16(r + 220 + 3 * 66, 0);  // group 1: no items
+    std::memcpy(fixture.project.bytes() + 615, &block, 4);
+    fixture.project.bytes()[613] = 1;
+
+    EXPECT_EQ(DirectorySlot(encode(), 33), 0u);  // the plug-in has no extension query
+    DriverCallbacks::reset("SaveGetFieldDriverExtension.dll");
+    const auto image = encode();
+    const DWORD s = DirectorySlot(image, 33);
+    ASSERT_NE(s, 0u);
+    const auto bytes = [&](DWORD from, DWORD count) {
+        return std::vector<BYTE>(image.begin() + from, image.begin() + from + count);
+    };
+    EXPECT_EQ(bytes(s + 49, 9), (std::vector<BYTE>{1, 2, 3, 4, 5, 6, 7, 8, 0x5A}));
+    // Group table at 58 (10 bytes), count table at 68: P = 2, counts 3 and 0.
+    EXPECT_EQ(bytes(s + 58, 6), (std::vector<BYTE>{0, 0, 0, 0, 68, 0}));
+    EXPECT_EQ(bytes(s + 68, 10), (std::vector<BYTE>{0, 0, 0, 0, 2, 0, 3, 0, 0, 0}));
+    // Pair of item 0 (a word A) and of item 2 (a bit A).
+    EXPECT_EQ(bytes(s + 78, 23), (std::vector<BYTE>{2, 0x10, 0x10, 0x11, 0x12, 0x13, 0x14, 0, 0, 0, 0, 0, 0x90,
+                                                     0x44, 0, 0, 0x47, 0x48, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(bytes(s + 101, 13), (std::vector<BYTE>{1, 5, 0x30, 0x31, 0x32, 0x33, 0x34, 0, 0, 0, 0, 0, 0x80}));
+    // Group 0: K reserved slots, then the slot of item 2; group 1: none.
+    EXPECT_EQ(U16(image, s + 64), 124);
+    EXPECT_EQ(bytes(s + 124, 6), (std::vector<BYTE>{0, 0, 0, 0, 3, 0}));
+    EXPECT_EQ(bytes(s + 130, 12), (std::vector<BYTE>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(bytes(s + 154, 7), (std::vector<BYTE>{1, 0x85, 0x30, 0x31, 0x32, 0x33, 0x34}));
+    EXPECT_EQ(U16(image, s + 66), 166);
+    EXPECT_EQ(bytes(s + 166, 6), (std::vector<BYTE>{0, 0, 0, 0, 0, 0}));
+    // The size counts the four zero bytes and the sum byte; the sum is taken
+    // before the size is written, as panels have always received it.
+    EXPECT_EQ(U16(image, s + 4), 177);
+    BYTE sum = 0;
+    for (DWORD i = s; i < s + 176; ++i) sum = static_cast<BYTE>(sum + image[i]);
+    sum = static_cast<BYTE>(sum - image[s + 4] - image[s + 5]);
+    EXPECT_EQ(image[s + 176], sum);
+
+    const auto upload = savegettest::uploadCallbacksFor("SaveGetFieldDriverExtension.dll");
+    const HGLOBAL source = GlobalAlloc(GHND, image.size());
+    std::memcpy(win32::resolve(source, image.size()).data(), image.data(), image.size());
+    const HGLOBAL decoded = fixture.codec.getProject({source, 0, 0}, &upload, fixture.capability);
+    GlobalFree(source);
+    ASSERT_NE(decoded, 0u);
+    const BYTE* p = static_cast<BYTE*>(GlobalLock(decoded));
+    EXPECT_EQ(p[613], 1);
+    VADDR back = 0;
+    std::memcpy(&back, p + 615, 4);
+    const BYTE* got = win32::resolve(back, size).data();
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(got + 4), 4), "ENGH");
+    EXPECT_EQ(U16(std::vector<BYTE>(got, got + 80), 72), 2);
+    EXPECT_EQ(U16(std::vector<BYTE>(got, got + 80), 74), 8);  // the upload's K
+    EXPECT_EQ(got[76], 0x5A);
+    EXPECT_EQ(got[80 + 2 * 7], 8);
+    EXPECT_EQ(got[81], 0);
+    EXPECT_EQ(got[96], 0xFF);
+    const BYTE* items = got + 220;
+    // Item 0: its pair, A a word again; item 1 lay in the reserved slots;
+    // item 2: its pair, A the bit.
+    EXPECT_EQ(items[0], 0x03);
+    EXPECT_EQ(std::vector<BYTE>(items + 34, items + 40), (std::vector<BYTE>{0x10, 0x11, 0x12, 0x13, 0x14, 2}));
+    EXPECT_EQ(items[66], 0);
+    EXPECT_EQ(items[132], 0x03);
+    EXPECT_EQ(std::vector<BYTE>(items + 132 + 34, items + 132 + 41), (std::vector<BYTE>{0x30, 0x31, 0x32, 0x33, 0x34, 0, 5}));
+    EXPECT_EQ(std::vector<BYTE>(items + 132 + 2, items + 132 + 5), (std::vector<BYTE>{0x44, 0, 2}));
+    GlobalUnlock(decoded);
+    GlobalFree(decoded);
+
+    // Without slot items a reserving group gets exactly its K reserved slots.
+    put16(item + 66, 0x01);
+    put16(item + 132, 0x03);
+    const auto reserved = encode();
+    const DWORD t = DirectorySlot(reserved, 33);
+    const DWORD group0 = t + U16(reserved, t + 64);
+    EXPECT_EQ(U16(reserved, group0 + 4), 2);
+    EXPECT_EQ(U16(reserved, t + 66), group0 + 6 + 2 * 12 - t);
+}
+
 TEST_F(ControllerTablesTest, UploadProtectionOnlyWithAPassword) {
     BYTE* block = fixture.project.bytes() + 838;
     const BYTE word[4] = {1, 2, 3, 4};
