@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "DriverBinding.h"
+#include "PageDecoder.h"
 #include "PassState.h"
 #include "ProjectFields.h"
 #include "SettingDecoders.h"
@@ -83,7 +84,9 @@ void DecodeTagList(sPROJECT& project, const ImageView& image, DWORD element) {
     writeField<DWORD>(&project, kListValue, readField<DWORD>(head, 5));
     writeField<DWORD>(&project, kListWord, readField<DWORD>(head, 12));
     sTAGFOLDER& folder = folderOf(project);
-    folder.nameText = PlainTextAt(project, image, element + 16);
+    // The names lie in the string pool in the project's text form (a table of
+    // languages when it has several), like every pool text.
+    folder.nameText = PoolImageText(project, image, element + 16);
     const DWORD n = readField<WORD>(head, 10);
     if (n == 0) return;
     const HGLOBAL block = AllocateGlobalForProject(n * sizeof(sTAGREC));
@@ -94,7 +97,7 @@ void DecodeTagList(sPROJECT& project, const ImageView& image, DWORD element) {
         const DWORD at = element + kHead + i * (kEntryFixed + a);
         const BYTE* entry = image.at(at, kEntryFixed + a);
         if (!entry) break;
-        const WORD name = PlainTextAt(project, image, at + 7);
+        const WORD name = PoolImageText(project, image, at + 7);
         if (name == 0) continue;
         auto& record = *reinterpret_cast<sTAGREC*>(records + kept * sizeof(sTAGREC));
         BYTE generic[kGenericAddressRoom] = {};
