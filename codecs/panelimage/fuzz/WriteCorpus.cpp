@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "CodecTestSupport.h"
@@ -14,9 +13,6 @@
 #include "SyntheticImages.h"
 #include "StringFolder.h"
 #include "UtilityFrame.h"
-#include "_sReportFolder.h"
-#include "sTAGREC.h"
-#include "sTFRJOB.h"
 #include "testsupport/SyntheticProject.h"
 #include "win32/memory.h"
 #include "win32/module.h"
@@ -458,155 +454,6 @@ void addSetupLists(TestProject& project) {
     project.project().setupBlock = keep(project, extension);
 }
 
-// Controller references the reference plug-in converts: the same address on
-// node 0 with a seed byte.
-void reference(BYTE* address, BYTE seed) {
-    address[0] = 0x44;  // a data area
-    address[1] = seed;
-    address[5] = 4;
-}
-
-// Two tags (a folder and a tag in it), two transfer jobs (one with two write
-// entries) and the extra reserved data area record.
-void addControllerLists(TestProject& project) {
-    BYTE* p = project.bytes();
-    std::vector<BYTE> tags(2 * sizeof(sTAGREC));
-    auto* tag = reinterpret_cast<sTAGREC*>(tags.data());
-    tag[0].id = 5;
-    tag[0].nameText = CheckStringIn("Line", &project.project());
-    tag[0].flags = kTagIsFolder;
-    tag[1].id = 9;
-    tag[1].parentId = 5;
-    tag[1].nameText = CheckStringIn("Speed", &project.project());
-    reference(reinterpret_cast<BYTE*>(&tag[1].address), 3);
-    put<WORD>(p + 802, 2);
-    put<WORD>(p + 808, CheckStringIn("Tags", &project.project()));
-    put<VADDR>(p + 818, keep(project, tags));
-    std::vector<BYTE> destinations(2 * sizeof(sTFRDEST));
-    auto* destination = reinterpret_cast<sTFRDEST*>(destinations.data());
-    for (int k = 0; k < 2; ++k) {
-        destination[k].size = 4;
-        destination[k].one = 1;
-        destination[k].conversionCount = 1;
-        reference(destination[k].address, static_cast<BYTE>(20 + k));
-    }
-    std::vector<BYTE> jobs(2 * sizeof(sTFRJOB));
-    auto* job = reinterpret_cast<sTFRJOB*>(jobs.data());
-    job[0].size = 4;
-    job[0].conversionCount = 2;
-    reference(job[0].address, 10);
-    job[1].mode = 1;
-    job[1].cycleTime = 0x83;
-    reference(job[1].address, 11);
-    job[1].destinationCount = 2;
-    job[1].destinations = keep(project, destinations);
-    put<WORD>(p + 601, 2);
-    put<VADDR>(p + 603, keep(project, jobs));
-    std::vector<BYTE> mailbox(108);
-    std::memcpy(mailbox.data(), "MBOX", 4);
-    mailbox[4] = 1;
-    mailbox[6] = 5;
-    reference(mailbox.data() + 8, 30);
-    put<WORD>(p + 464, 1);
-    put<VADDR>(p + 466, keep(project, mailbox));
-    // The tag database binding: its path, a node name and a tag.
-    const auto text = [&](const char* value) {
-        return keep(project, std::vector<BYTE>(value, value + std::strlen(value) + 1));
-    };
-    std::vector<BYTE> address(32);
-    reference(address.data(), 40);
-    std::vector<BYTE> tagRecord(15), node(12), binding(22);
-    put<VADDR>(tagRecord.data(), text("Level"));
-    put<VADDR>(tagRecord.data() + 4, keep(project, address));
-    put<WORD>(tagRecord.data() + 8, 2);
-    put<WORD>(node.data(), 14);
-    put<VADDR>(node.data() + 4, text("Mixer"));
-    put<WORD>(binding.data() + 2, 1);
-    put<WORD>(binding.data() + 4, 1);
-    put<VADDR>(binding.data() + 6, keep(project, tagRecord));
-    put<VADDR>(binding.data() + 10, keep(project, node));
-    put<VADDR>(binding.data() + 14, text("line.db"));
-    put<VADDR>(p + 983, keep(project, binding));
-}
-
-// A report folder with a printer, two triggers and two reports with header,
-// footer and print records.
-void addReportFolder(TestProject& project) {
-    const auto text = [&](const char* value) {
-        return keep(project, std::vector<BYTE>(value, value + std::strlen(value) + 1));
-    };
-    const auto node = [&](auto record) {
-        std::vector<BYTE> bytes(sizeof record);
-        std::memcpy(bytes.data(), &record, sizeof record);
-        return keep(project, bytes);
-    };
-    const auto link = [](VADDR& first, VADDR& last, VADDR block, auto* type) {
-        using Node = std::remove_pointer_t<decltype(type)>;
-        win32::resolveAs<Node>(block)->previous = last;
-        if (last) win32::resolveAs<Node>(last)->next = block;
-        else first = block;
-        last = block;
-    };
-    _sReportFolder folder{};
-    folder.pageLength = 40;
-    folder.pageWidth = 80;
-    folder.dataBits = 1;
-    folder.baudRateIndex = 6;
-    folder.lineEnd = 1;
-    folder.pageEnd = 1;
-    folder.folderValue = 100;
-    folder.ratioNumerator = 2;
-    folder.ratioDenominator = 1;
-    folder.printerName = text("Line printer");
-    folder.escapes[0] = {2, 0, text("\x1b@")};
-    folder.escapes[7] = {1, 0, text("\x0f")};
-    const VADDR block = node(folder);
-    _sReportFolder& f = *win32::resolveAs<_sReportFolder>(block);
-    const WORD times[][3] = {{REPORT_TRIGGER_DAILY, 7, 0}, {REPORT_TRIGGER_CYCLIC, 1, 30}};
-    for (const auto& time : times) {
-        link(f.firstTrigger, f.lastTrigger, node(_sTriggerRecord{1, time[0], time[1], time[2], 0, 0, 0, 0}),
-             static_cast<_sTriggerRecord*>(nullptr));
-        ++f.triggerCount;
-    }
-    for (const char* name : {"Shift", "Day"}) {
-        _sReport report{};
-        report.name = text(name);
-        report.flags = 0x12;
-        report.margins[0] = 1;
-        report.header.height = 2;
-        report.footer.height = 1;
-        const VADDR r = node(report);
-        _sReport& own = *win32::resolveAs<_sReport>(r);
-        const WORD types[] = {REPORT_ITEM_LABEL, REPORT_ITEM_DATE_EUROPEAN, REPORT_ITEM_ALL_PANEL_PAGES};
-        for (const WORD type : types) {
-            _sHFrecord item{};
-            item.type = type;
-            item.column = static_cast<WORD>(10 * type);
-            if (type == REPORT_ITEM_LABEL) item.text = text("Plant 4");
-            link(own.header.first, own.header.last, node(item), static_cast<_sHFrecord*>(nullptr));
-            ++own.header.itemCount;
-        }
-        _sHFrecord footer{};
-        footer.type = REPORT_ITEM_REPORT_NAME;
-        footer.text = text(name);
-        link(own.footer.first, own.footer.last, node(footer), static_cast<_sHFrecord*>(nullptr));
-        ++own.footer.itemCount;
-        for (WORD page = 0; page < 3; ++page) {
-            _sPrintRecord record{};
-            record.panelPage = page;
-            record.rowCount = static_cast<WORD>(10 + page);
-            record.blankLinesAfter = 1;
-            record.flags = page == 2 ? PRINT_RECORD_NEW_PAGE : 0;
-            link(own.firstRecord, own.lastRecord, node(record), static_cast<_sPrintRecord*>(nullptr));
-            ++own.printRecordCount;
-        }
-        link(f.firstReport, f.lastReport, r, static_cast<_sReport*>(nullptr));
-        ++f.reportCount;
-    }
-    put<DWORD>(project.bytes() + 822, 1);
-    put<VADDR>(project.bytes() + 834, block);
-}
-
 // The synthetic project of the round-trip tests, two languages and pages of
 // every field kind, through the field stub plug-in: an image that spans more
 // than one 32 KB page.
@@ -653,8 +500,8 @@ int main(int argc, char** argv) {
         if (kind == 2) addMacros(project);
         if (kind == 2) addSchedulerSpecialPagesAndPicture(project);
         if (kind == 3 || kind == 7) addSecondLanguage(project);
-        if (full || kind == 3) addReportFolder(project);
-        if (full) addControllerLists(project);
+        // The report folder, the controller lists and the named lists.
+        if (full || kind == 3) savegettest::AddControllerListsAndReports(project.handle());
         if (kind == 5) addObjectSection(project);
         if (kind == 5) addSetupLists(project);
         // character-cell panels, with the extension blocks of one and of two languages
@@ -662,9 +509,9 @@ int main(int argc, char** argv) {
         BYTE capability[200] = {};
         if (kind == 4) addAlarms(project, capability);
         SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
-        if (full || kind == 3) callbacks.optionFlagsA |= 0x08;  // the report folder
+        if (full || kind == 3) callbacks.optionFlagsA |= savegettest::kEveryElementFlags;
         if (full) {
-            callbacks.optionFlagsA |= 0x80 | 0x40;  // both stored lists, the named lists
+            callbacks.optionFlagsA |= 0x80;  // both stored lists
             callbacks.optionFlagsB |= 0x01;
         }
         HGLOBAL image = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "CodecSupport.h"
 #include "DriverBinding.h"
 #include "ImageOffsets.h"
 #include "PassState.h"
@@ -40,13 +41,6 @@ BYTE* tagBlock(const sPROJECT& project) {
     return win32::resolve(projectDword(project, project::kNetworkConfig), kBlockSize).data();
 }
 
-std::string textAt(VADDR address) {
-    const auto bytes = win32::resolve(address);
-    if (bytes.empty()) return {};
-    const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    return std::string(begin, strnlen(begin, std::min<std::size_t>(bytes.size(), 255)));
-}
-
 VADDR copyText(const BYTE* chars, DWORD length) {
     const VADDR block = AllocateForProject(length + 1);
     if (block && length) std::memcpy(win32::resolve(block, length + 1).data(), chars, length);
@@ -63,7 +57,7 @@ DWORD WriteNamedList(sPROJECT& project, Image& image, DWORD cursor) {
     const DWORD n = readField<WORD>(block, kNodeCount);
     const auto nodes = win32::resolve(readField<VADDR>(block, kNodes), std::size_t{n} * kNodeSize);
     if (n != 0 && nodes.empty()) return cursor;
-    const std::string path = textAt(readField<VADDR>(block, kPath));
+    const std::string path = BlockText(readField<VADDR>(block, kPath));
     image.put16(cursor, readField<WORD>(block, kBlockWord));
     image.put16(cursor + 2, static_cast<WORD>(n));
     image.putFarPtr(cursor + 4, cursor + kNamedHead);
@@ -72,7 +66,7 @@ DWORD WriteNamedList(sPROJECT& project, Image& image, DWORD cursor) {
     DWORD at = cursor + kNamedHead + static_cast<DWORD>(path.size());
     for (DWORD i = 0; i < n; ++i) {
         const BYTE* node = nodes.data() + i * kNodeSize;
-        const std::string name = textAt(readField<VADDR>(node, kNodeName));
+        const std::string name = BlockText(readField<VADDR>(node, kNodeName));
         image.put16(at, static_cast<WORD>(kNamedItem));
         image.put16(at + 2, readField<WORD>(node, 0));
         image.put16(at + 4, readField<WORD>(node, 2));
@@ -106,7 +100,7 @@ DWORD WriteNamedAddressList(sPROJECT& project, Image& image, DWORD cursor) {
         // An entry whose plug-in cannot convert it is left out and not counted.
         if (!ConvertReferenceProject2PLC(project, reference, generic, descriptor, scratch, LongForm::NodeBit))
             continue;
-        const std::string name = textAt(readField<VADDR>(tag, kTagName));
+        const std::string name = BlockText(readField<VADDR>(tag, kTagName));
         const DWORD nameAt = at + kAddressItem + a + 1;
         std::memset(image.at(at, kAddressItem + a + 1), 0, kAddressItem + a + 1);
         image.put16(at, static_cast<WORD>(kAddressItem));

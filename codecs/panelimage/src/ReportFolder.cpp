@@ -58,17 +58,10 @@ void appendNode(VADDR& first, VADDR& last, VADDR address) {
     last = address;
 }
 
-std::string zeroEndedText(VADDR address) {
-    const auto bytes = win32::resolve(address);
-    if (bytes.empty()) return {};
-    const auto* begin = reinterpret_cast<const char*>(bytes.data());
-    return std::string(begin, strnlen(begin, bytes.size()));
-}
-
 // One text per language: the project's text itself in a single-language
 // project, else each language's part.
 std::vector<std::string> languageTexts(const sPROJECT& project, VADDR address) {
-    const std::string text = zeroEndedText(address);
+    const std::string text = BlockText(address, 0xFFFF);
     const unsigned languages = languageCount(project);
     if (languages < 2) return {text.substr(0, 255)};
     std::vector<std::string> parts;
@@ -145,7 +138,7 @@ Part settingsPart(_sReportFolder& folder) {
     const BYTE flags = static_cast<BYTE>(((folder.printerOptionCode & 7) << 2) |
                                          (folder.graphicCapabilities ? 1 : 0) | (folder.lineEnd ? 2 : 0));
     folder.settingsFlags = flags;
-    const std::string name = zeroEndedText(folder.printerName).substr(0, 255);
+    const std::string name = BlockText(folder.printerName);
     Part part;
     part.zeros(3);
     part.u8(ratioCode(folder));

@@ -35,6 +35,16 @@ HGLOBAL uploadBytes(ImageSession& session, const std::vector<BYTE>& image) {
     return uploaded;
 }
 
+// Two images that differ only in their encoding time; the first ten
+// differing bytes are named.
+void expectSameImage(const std::vector<BYTE>& first, const std::vector<BYTE>& second) {
+    const std::vector<BYTE> expected = WithoutEncodingTime(first), actual = WithoutEncodingTime(second);
+    std::size_t differences = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (expected[i] != actual[i] && ++differences <= 10) ADD_FAILURE() << "byte " << i << " differs";
+    EXPECT_EQ(differences, 0u);
+}
+
 std::vector<BYTE> encodeSynthetic(ImageSession& session, int languages) {
     SyntheticProjectSpec spec = RoundTripSpec(100, 5);
     spec.languages = languages;
@@ -60,11 +70,7 @@ TEST(SyntheticRoundTrip, TheImageOfTheUploadedProjectIsTheImageItCameFrom) {
         const std::vector<BYTE> second = encode(session, uploaded);
         ReleaseProject(uploaded);
         ASSERT_EQ(second.size(), first.size());
-        const std::vector<BYTE> expected = WithoutEncodingTime(first), actual = WithoutEncodingTime(second);
-        std::size_t differences = 0;
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            if (expected[i] != actual[i] && ++differences <= 10) ADD_FAILURE() << "byte " << i << " differs";
-        EXPECT_EQ(differences, 0u);
+        expectSameImage(first, second);
         for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
     }
 }
@@ -85,7 +91,7 @@ TEST(SyntheticRoundTrip, EveryControllerListAndTheReportFolderComeBack) {
     const std::vector<BYTE> again = encode(session, project);
     ReleaseProject(project);
     ASSERT_FALSE(first.empty());
-    EXPECT_EQ(WithoutEncodingTime(again), WithoutEncodingTime(first));
+    expectSameImage(first, again);
     const DWORD directory = FarPtr(first, 25);
     for (const DWORD slot : {18u, 21u, 57u, 84u, 117u, 132u, 135u}) EXPECT_NE(FarPtr(first, directory + slot), 0u) << slot;
 
@@ -94,11 +100,7 @@ TEST(SyntheticRoundTrip, EveryControllerListAndTheReportFolderComeBack) {
     const std::vector<BYTE> second = encode(session, uploaded);
     ReleaseProject(uploaded);
     ASSERT_EQ(second.size(), first.size());
-    const std::vector<BYTE> expected = WithoutEncodingTime(first), actual = WithoutEncodingTime(second);
-    std::size_t differences = 0;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        if (expected[i] != actual[i] && ++differences <= 10) ADD_FAILURE() << "byte " << i << " differs";
-    EXPECT_EQ(differences, 0u);
+    expectSameImage(first, second);
     for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
 }
 
