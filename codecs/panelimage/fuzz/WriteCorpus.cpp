@@ -500,6 +500,8 @@ int main(int argc, char** argv) {
         if (kind == 2) addMacros(project);
         if (kind == 2) addSchedulerSpecialPagesAndPicture(project);
         if (kind == 3 || kind == 7) addSecondLanguage(project);
+        // The report folder, the controller lists and the named lists.
+        if (full || kind == 3) savegettest::AddControllerListsAndReports(project.handle());
         if (kind == 5) addObjectSection(project);
         if (kind == 5) addSetupLists(project);
         // character-cell panels, with the extension blocks of one and of two languages
@@ -507,6 +509,7 @@ int main(int argc, char** argv) {
         BYTE capability[200] = {};
         if (kind == 4) addAlarms(project, capability);
         SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
+        if (full || kind == 3) callbacks.optionFlagsA |= savegettest::kEveryElementFlags;
         if (full) {
             callbacks.optionFlagsA |= 0x80;  // both stored lists
             callbacks.optionFlagsB |= 0x01;

@@ -68,6 +68,13 @@ void FromLengthPrefixed(char* buffer) {
     buffer[length] = '\0';
 }
 
+std::string BlockText(VADDR address, std::size_t cap) {
+    const auto bytes = win32::resolve(address);
+    if (bytes.empty()) return {};
+    const auto* begin = reinterpret_cast<const char*>(bytes.data());
+    return std::string(begin, strnlen(begin, std::min(bytes.size(), cap)));
+}
+
 int ExtractLanguageText(const sPROJECT& project, const char* text, int language, int maxLength, char* out) {
     if (maxLength < 1) return 0;
     if (languageCount(project) < 2) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "sPROJECT.h"
 #include "tagFIELDREC.h"
@@ -17,6 +18,10 @@ void SetCodecAllocator(APPFMALLOCPROC allocator);
 APPFMALLOCPROC CodecAllocator();
 // A block of the application's allocator holding a copy of the text; 0 when none.
 VADDR CopyForApplication(const char* text);
+
+// The zero-ended text at a block address, at most `cap` characters (a text
+// without its end stops at its block's end); empty for no block.
+std::string BlockText(VADDR address, std::size_t cap = 255);
 
 // In place: length byte (capped at 255 or 80), then the characters. An empty
 // text stays as it is.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "DriverBinding.h"
 #include "ImageOffsets.h"
 #include "PassState.h"
 #include "ProjectFields.h"
@@ -13,8 +14,86 @@ namespace saveget {
 namespace {
 
 constexpr DWORD kRecordSize = 16;
+constexpr DWORD kAreaRecordSize = 108;
+constexpr BYTE kAreaTag[4] = {'M', 'B', 'O', 'X'};
+constexpr DWORD kAreaAddressAt = 7;
+// The double-protocol record of the root: flag, value, second switch, values 2 and 3.
+constexpr std::size_t kDoubleFlag = project::kDoubleProtocol;
+constexpr std::size_t kDoubleValue = kDoubleFlag + 1;
+constexpr std::size_t kDoubleSwitch = kDoubleFlag + 5;
+constexpr std::size_t kDoubleValue2 = kDoubleFlag + 6;
+constexpr std::size_t kDoubleValue3 = kDoubleFlag + 10;
+static_assert(kDoubleValue3 + 4 == project::kDoubleNetwork);
+constexpr DWORD kDoubleSize = 17;
 
 }  // namespace
+
+DWORD WriteExtraAreaRecord(sPROJECT& project, Image& image, DWORD cursor) {
+    if (projectWord(project, project::kReservedAreaFlag) == 0) return cursor;
+    const auto record = win32::resolve(projectDword(project, project::kReservedArea), kAreaRecordSize);
+    if (record.empty()) return cursor;
+    const DWORD a = CurrentRun().addressLength;
+    BYTE reference[32];
+    std::memcpy(reference, record.data() + project::kMailboxReference, sizeof reference);
+    BYTE generic[kGenericAddressRoom] = {};
+    BYTE descriptor[2] = {};
+    BYTE scratch = 0;
+    if (!ConvertReferenceProject2PLC(project, reference, generic, descriptor, scratch, LongForm::NodeBit)) return cursor;
+    const DWORD size = kAreaAddressAt + a;
+    DWORD start = cursor;
+    DWORD end = cursor + size;
+    image.at(start, size);
+    image.KeepInPage(start, end);
+    std::memset(image.at(start, size), 0, size);
+    image.put8(start + 3, record[project::kMailboxReadMode]);
+    image.put8(start + 4, record[project::kMailboxCycle]);
+    image.putBytes(start + 5, descriptor, 2);
+    image.putBytes(start + kAreaAddressAt, generic, a);
+    CurrentPass().elementStart = start;
+    return end;
+}
+
+DWORD WriteDoubleProtocolValues(sPROJECT& project, Image& image, DWORD cursor) {
+    if (projectByte(project, kDoubleFlag) == 0) return cursor;
+    std::memset(image.at(cursor, kDoubleSize), 0, kDoubleSize);
+    image.put32(cursor, projectDword(project, kDoubleValue));
+    if (projectByte(project, kDoubleSwitch) != 0) {
+        image.put32(cursor + 4, projectDword(project, kDoubleValue2));
+        image.put32(cursor + 8, projectDword(project, kDoubleValue3));
+    }
+    return cursor + kDoubleSize;
+}
+
+void DecodeDoubleProtocolValues(sPROJECT& project, const ImageView& image, DWORD element) {
+    const BYTE* values = image.at(element, 12);
+    if (!values) return;
+    BYTE* p = bytesOf(project);
+    p[kDoubleFlag] = 1;
+    writeField<DWORD>(p, kDoubleValue, readField<DWORD>(values, 0));
+    writeField<DWORD>(p, kDoubleValue2, readField<DWORD>(values, 4));
+    writeField<DWORD>(p, kDoubleValue3, readField<DWORD>(values, 8));
+    p[kDoubleSwitch] = std::any_of(values + 4, values + 12, [](BYTE b) { return b != 0; }) ? 1 : 0;
+}
+
+void DecodeExtraAreaRecord(sPROJECT& project, const ImageView& image, DWORD element) {
+    const DWORD a = CurrentRun().addressLength;
+    const BYTE* bytes = image.at(element, kAreaAddressAt + a);
+    if (!bytes) return;
+    const HGLOBAL block = AllocateGlobalForProject(kAreaRecordSize);
+    BYTE* record = block ? win32::resolve(block, kAreaRecordSize).data() : nullptr;
+    if (!record) return;
+    std::memcpy(record, kAreaTag, sizeof kAreaTag);
+    writeField<WORD>(record, project::kMailboxReadMode, bytes[3]);
+    writeField<WORD>(record, project::kMailboxCycle, bytes[4]);
+    writeField<WORD>(&project, project::kReservedAreaFlag, 1);
+    writeField<DWORD>(&project, project::kReservedArea, block);
+    BYTE generic[kGenericAddressRoom] = {};
+    std::memcpy(generic, bytes + kAreaAddressAt, std::min(a, kGenericAddressRoom));
+    BYTE reference[32] = {};
+    // A plug-in that cannot convert it leaves the record without an address.
+    if (DecodeReferenceAddress(project, generic, bytes + 5, reference))
+        std::memcpy(record + project::kMailboxReference, reference, sizeof reference);
+}
 
 DWORD WriteRecordTable16(sPROJECT& project, Image& image, DWORD cursor) {
     // The element counts its records in one byte.

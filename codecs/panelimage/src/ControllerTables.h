@@ -1,5 +1,5 @@
 // Small controller tables written between the alarms and the recipes: the
-// table of 16-byte records.
+// extra reserved data area record ("MBOX") and the table of 16-byte records.
 #pragma once
 
 #include "Image.h"
@@ -8,6 +8,19 @@
 #include "win32/types.h"
 
 namespace saveget {
+
+// The extra reserved data area: its two option bytes, the data descriptor
+// and the controller address; `cursor` when the project has no such area or
+// its address cannot be converted.
+DWORD WriteExtraAreaRecord(sPROJECT& project, Image& image, DWORD cursor);
+// Upload: the project's 108-byte record; its address stays empty when no
+// plug-in converts it back.
+void DecodeExtraAreaRecord(sPROJECT& project, const ImageView& image, DWORD element);
+
+// The double-protocol values (17 bytes): the value, and values 2 and 3 when
+// the second switch is on; absent while the project's flag is clear.
+DWORD WriteDoubleProtocolValues(sPROJECT& project, Image& image, DWORD cursor);
+void DecodeDoubleProtocolValues(sPROJECT& project, const ImageView& image, DWORD element);
 
 // The table, kept inside one page; `cursor` when the project has no records.
 DWORD WriteRecordTable16(sPROJECT& project, Image& image, DWORD cursor);

@@ -6,8 +6,12 @@
 #include "CodecMessages.h"
 #include "ControllerTables.h"
 #include "StoredLists.h"
+#include "NamedLists.h"
+#include "TagList.h"
+#include "TransferJobs.h"
 #include "UploadProtection.h"
 #include "DriverBinding.h"
+#include "ExtensionBlock.h"
 #include "FrameReader.h"
 #include "Image.h"
 #include "ImageView.h"
@@ -19,6 +23,7 @@
 #include "PageDecoder.h"
 #include "ObjectSectionUpload.h"
 #include "PageObjectSection.h"
+#include "ReportFolder.h"
 #include "SchedulerElement.h"
 #include "SecondProtocol.h"
 #include "SpecialPages.h"
@@ -176,6 +181,8 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     const bool nodeTable = elements.slot(0, at) || elements.slot(111, at);
     DecodeNetworkNodeTable(project, image, nodeTable ? &at : nullptr);
     if (elements.nearHead(kHeadPanelSetup, at)) DecodePanelSetupFirstHalf(project, image, at);
+    // Addresses decoded later find their tags in it.
+    if (elements.slot(57, at)) DecodeTagList(project, image, at);
     if (elements.nearHead(kHeadPanelSetup, at)) DecodePanelSetupSecondHalf(project, image, at);
     if (elements.nearHead(kHeadPasswords, at)) DecodePasswordTable(project, image, at);
     decodeAlarms(project, image, elements);
@@ -204,19 +211,27 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     DecodeNetworkBlock(project, image, network ? &at : nullptr);
     if (elements.slot(96, at)) DecodeRecipeFieldIndex(project, image, at);
     if (elements.slot(81, at)) DecodeForthProgram(project, image, at);
+    if (elements.slot(18, at)) DecodeExtraAreaRecord(project, image, at);
+    if (elements.slot(21, at)) DecodeTransferJobs(project, image, at);
     if (elements.slot(24, at)) DecodeRecordTable16(project, image, at);
     if (elements.slot(66, at)) DecodeSetupWord(project, image, at);
     if (elements.slot(108, at)) DecodeStoredBlockA(project, image, at);
     if (elements.slot(141, at)) DecodeStoredBlockB(project, image, at);
+    if (elements.slot(117, at)) DecodeDoubleProtocolValues(project, image, at);
     decodePasswordTimeout(project, image, elements);
     if (elements.slot(9, at)) DecodeMacroDirectory(project, image, at);
+    if (elements.slot(33, at)) ReadExtensionBlock(project, image, at);
     decodePageTextTables(project, image, elements);
     if (elements.slot(48, at)) DecodeSpecialPages(project, image, at);
+    if (elements.slot(84, at)) ReadReportFolder(project, image, at);
+    else CreateReportFolder(project);
     if (elements.slot(87, at)) DecodeUploadProtection(project, image, at);
     if (elements.slot(99, at)) ReadAreaMap(project, image, at);
     if (elements.slot(102, at)) ReadRecipeGroups(project, image, at);
     if (elements.slot(126, at)) DecodeStoredList(project, image, at, kStoredItemSize10);
     if (elements.slot(129, at)) DecodeStoredList(project, image, at, kStoredItemSize6);
+    if (elements.slot(132, at)) DecodeNamedList(project, image, at);
+    if (elements.slot(135, at)) DecodeNamedAddressList(project, image, at);
     if (elements.slot(138, at)) DecodeSchedulerElement(project, image, at);
     if (elements.slot(147, at)) DecodeSetupExtensionList(project, image, at);
     if (elements.slot(150, at)) DecodeAlarmAttributeSets(project, image, at);

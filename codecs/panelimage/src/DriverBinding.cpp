@@ -264,29 +264,65 @@ int ConvertFieldAddressProject2PLC(sPROJECT& project, BYTE& type0, BYTE& type1, 
     return 1;
 }
 
-bool WriteControllerAddress(sPROJECT& project, BYTE* destination, BYTE* reference, bool nodeCheck) {
-    DriverRun& run = currentRun;
-    const WORD node = readField<WORD>(reference, reference::kNodeNumber);
-    uPLCSETUP setup{};
-    const HMODULE module =
-        SelectNodePlugin(project, node, nullptr, readField<WORD>(reference, reference::kSlaveNumber), setup);
-    if (!module) return false;
-    AddressExports e;
-    const bool bound = bindAddressExports(module, e, false);
-    if (bound) {
-        if (run.longAddress) {
-            destination[10] |= 0x80;
-            writeField<WORD>(destination, 11, node);
-            const WORD protocolWord = readField<WORD>(setup.bytes, comm::kProtocolWord);
-            if (nodeCheck && node != projectWord(project, project::kOwnNode) && (protocolWord == 25 || protocolWord == 62))
-                destination[10] &= 0x7F;
-        }
-        BYTE scratch[4] = {};
-        e.address(destination, reinterpret_cast<uPLCADR*>(reference), &setup, scratch, 1, 0);
-        TagIndexStep(project, reference, destination, 1, e.tagIndex);
+namespace {
+
+// The plug-in that serves a 32-byte reference, with its address exports
+// bound; given back when it goes.
+struct ReferencePlugin {
+    ReferencePlugin(sPROJECT& project, const BYTE* reference, bool withDataForm)
+        : node(readField<WORD>(reference, reference::kNodeNumber)) {
+        module = SelectNodePlugin(project, node, nullptr, readField<WORD>(reference, reference::kSlaveNumber), setup);
+        bound = module && bindAddressExports(module, e, withDataForm);
     }
-    ReleaseNodePlugin(module);
-    return bound;
+    ~ReferencePlugin() { ReleaseNodePlugin(module); }
+    ReferencePlugin(const ReferencePlugin&) = delete;
+    ReferencePlugin& operator=(const ReferencePlugin&) = delete;
+
+    WORD node;
+    uPLCSETUP setup{};
+    HMODULE module = nullptr;
+    AddressExports e;
+    bool bound = false;
+};
+
+}  // namespace
+
+bool ConvertReferenceProject2PLC(sPROJECT& project, BYTE* reference, BYTE* generic, BYTE* descriptor, BYTE& scratch,
+                                 LongForm longForm) {
+    ReferencePlugin plugin(project, reference, true);
+    if (!plugin.bound) return false;
+    if (currentRun.longAddress) {
+        generic[13] = 0;
+        const BYTE flags = reference[reference::kAddressFlags];
+        generic[10] = longForm == LongForm::NodeBit     ? BYTE{0x80}
+                      : longForm == LongForm::FlagsLow7 ? static_cast<BYTE>(flags & 0x7F)
+                                                        : static_cast<BYTE>(flags & 0x60);
+        writeField<WORD>(generic, 11, plugin.node);
+    }
+    BYTE bytes[4] = {};
+    auto* address = reinterpret_cast<uPLCADR*>(reference);
+    plugin.e.address(generic, address, &plugin.setup, bytes, 0, 1);
+    TagIndexStep(project, reference, generic, 1, plugin.e.tagIndex);
+    plugin.e.dataForm(address, 0, bytes[0], 1, descriptor);
+    scratch = bytes[0];
+    return true;
+}
+
+bool WriteControllerAddress(sPROJECT& project, BYTE* destination, BYTE* reference, bool nodeCheck) {
+    ReferencePlugin plugin(project, reference, false);
+    if (!plugin.bound) return false;
+    if (currentRun.longAddress) {
+        const WORD node = plugin.node;
+        destination[10] |= 0x80;
+        writeField<WORD>(destination, 11, node);
+        const WORD protocolWord = readField<WORD>(plugin.setup.bytes, comm::kProtocolWord);
+        if (nodeCheck && node != projectWord(project, project::kOwnNode) && (protocolWord == 25 || protocolWord == 62))
+            destination[10] &= 0x7F;
+    }
+    BYTE scratch[4] = {};
+    plugin.e.address(destination, reinterpret_cast<uPLCADR*>(reference), &plugin.setup, scratch, 1, 0);
+    TagIndexStep(project, reference, destination, 1, plugin.e.tagIndex);
+    return true;
 }
 
 namespace {
@@ -334,6 +370,29 @@ int DecodeFieldAddress(sPROJECT& project, tagFIELDREC& field, BYTE* generic, BYT
     TagIndexStep(project, record + field::kReference, generic, 0, e.tagIndex);
     ReleaseNodePlugin(module);
     return 0;
+}
+
+bool DecodeReferenceAddress(sPROJECT& project, BYTE* generic, const BYTE* descriptor, BYTE* reference) {
+    const DriverRun& run = currentRun;
+    uPLCSETUP setup{};
+    const HMODULE module = SelectNodePlugin(project, readField<WORD>(generic, 11), generic, 0, setup);
+    if (!module) return false;
+    UploadExports e;
+    const bool bound = bindUploadExports(module, e, true);
+    if (bound) {
+        auto* address = reinterpret_cast<uPLCADR*>(reference);
+        BYTE pair[2] = {descriptor[0], descriptor[1]};
+        sDISPFORMAT display{};
+        e.dataForm(address, &display, pair, 3);
+        e.address(address, generic, &setup, pair, 1, static_cast<int>(run.addressLength));
+        if (run.longAddress) {
+            writeField<WORD>(reference, reference::kNodeNumber, readField<WORD>(generic, 11));
+            reference[reference::kFlagByte] = generic[10] >> 7;
+        }
+        TagIndexStep(project, reference, generic, 0, e.tagIndex);
+    }
+    ReleaseNodePlugin(module);
+    return bound;
 }
 
 bool DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference, uPLCSETUP* nodeSetup) {

@@ -142,6 +142,22 @@ int DecodeFieldAddress(sPROJECT& project, tagFIELDREC& field, BYTE* generic, BYT
 // `nodeSetup` (may be null) receives the node's communication record.
 bool DecodeSetupAddress(sPROJECT& project, BYTE* generic, BYTE* reference, uPLCSETUP* nodeSetup = nullptr);
 
+// A 32-byte controller reference as a generic address at `generic` with its
+// data descriptor (two bytes at `descriptor`) and the conversion's scratch
+// byte; false when no plug-in serves its node or it lacks a conversion or
+// the tag export. In long-address form bytes 11-12 carry the node and byte
+// 10 what `longForm` says.
+enum class LongForm {
+    FlagBits56,  // bits 5-6 of the reference's address flags
+    FlagsLow7,   // the address flags with bit 7 cleared
+    NodeBit,     // the node bit of the reserved areas' form
+};
+bool ConvertReferenceProject2PLC(sPROJECT& project, BYTE* reference, BYTE* generic, BYTE* descriptor, BYTE& scratch,
+                                 LongForm longForm = LongForm::FlagBits56);
+// Upload: the reference rebuilt from a generic address and its data
+// descriptor; false as above.
+bool DecodeReferenceAddress(sPROJECT& project, BYTE* generic, const BYTE* descriptor, BYTE* reference);
+
 // One reserved-area style reference (a 32-byte block) in the image form at
 // `destination` (address length bytes); false when no plug-in serves its
 // node or it lacks a conversion.

@@ -9,6 +9,7 @@
 #include "ForthProgram.h"
 #include "AreaMapWriters.h"
 #include "DriverBinding.h"
+#include "ExtensionBlock.h"
 #include "HeadTableWriters.h"
 #include "ObjectBindings.h"
 #include "LanguageTable.h"
@@ -23,10 +24,14 @@
 #include "PageTextTables.h"
 #include "PictureRecords.h"
 #include "RecipeElement.h"
+#include "ReportFolder.h"
 #include "WriteGroups.h"
 #include "StringPool.h"
 #include "SchedulerElement.h"
 #include "StoredLists.h"
+#include "NamedLists.h"
+#include "TagList.h"
+#include "TransferJobs.h"
 #include "UploadProtection.h"
 #include "SecondProtocol.h"
 #include "SpecialPages.h"
@@ -137,8 +142,8 @@ constexpr Step kSteps[] = {
     {11, "shared file names", SlotKind::None, 0, false, WriteSharedFileNames},
     {12, "alarm element and texts", SlotKind::Directory, 6, false, WriteAlarmElement},
     {12, "message texts", SlotKind::None, 0, false, WriteMessageTexts},
-    {13, "extra reserved data area", SlotKind::Directory, 18, false, nullptr},
-    {14, "controller transfer jobs", SlotKind::Directory, 21, false, nullptr},
+    {13, "extra reserved data area", SlotKind::Directory, 18, false, WriteExtraAreaRecord},
+    {14, "controller transfer jobs", SlotKind::Directory, 21, false, WriteTransferJobs},
     {15, "16-byte record table", SlotKind::Directory, 24, false, WriteRecordTable16},
     {16, "setup word", SlotKind::Directory, 66, false, WriteSetupWord},
     {17, "password timeout", SlotKind::Directory, 54, false, WritePasswordTimeout},
@@ -149,7 +154,7 @@ constexpr Step kSteps[] = {
     {21, "recipe field index", SlotKind::Directory, 96, false, WriteRecipeFieldIndex},
     {22, "optimised write table", SlotKind::Directory, 105, false, WriteOptimisedWriteTable},
     {23, "macro directory and sets", SlotKind::Directory, 9, false, WriteMacroDirectory},
-    {24, "plug-in extension block", SlotKind::Directory, 33, false, nullptr},
+    {24, "plug-in extension block", SlotKind::Directory, 33, false, WriteExtensionBlock},
     {25, "page object section", SlotKind::Directory, 39, false, WritePageObjectSection, Mode::Normal},
     {25, "object section", SlotKind::Directory, 90, false, WriteObjectSectionElement, Mode::Normal},
     {26, "picture block", SlotKind::Directory, 42, false, WritePictureBlock},
@@ -157,12 +162,12 @@ constexpr Step kSteps[] = {
     {28, "page text table of kind 2", SlotKind::Directory, 60, false, WritePageTextsKind2},
     {29, "bitmap table", SlotKind::Directory, 51, false, WriteBitmapTable, Mode::Normal},
     {30, "special pages", SlotKind::Directory, 48, true, EncodeSpecialPages},
-    {31, "report folder", SlotKind::Directory, 84, false, nullptr},
+    {31, "report folder", SlotKind::Directory, 84, false, WriteReportFolder},
     {32, "stored block A", SlotKind::Directory, 108, false, WriteStoredBlockA},
     {33, "stored block B", SlotKind::Directory, 141, false, WriteStoredBlockB},
-    {34, "double-protocol value block", SlotKind::Directory, 117, false, nullptr},
+    {34, "double-protocol value block", SlotKind::Directory, 117, false, WriteDoubleProtocolValues},
     {35, "Forth program", SlotKind::Directory, 81, false, WriteForthProgram},
-    {36, "tag list", SlotKind::Directory, 57, false, nullptr},
+    {36, "tag list", SlotKind::Directory, 57, false, WriteTagList},
     {37, "upload protection block", SlotKind::Directory, 87, false, WriteUploadProtection},
     {38, "language table", SlotKind::Directory, 75, true, WriteLanguageTable},
     {39, "second protocol block", SlotKind::Directory, 123, false, WriteSecondProtocol},
@@ -178,8 +183,8 @@ constexpr Step kSteps[] = {
     {47, "bitmap table", SlotKind::Directory, 51, false, WriteBitmapTable, Mode::Extended},
     {48, "stored list of 10-byte items", SlotKind::Directory, 126, true, WriteStoredList10},
     {49, "stored list of 6-byte items", SlotKind::Directory, 129, true, WriteStoredList6},
-    {50, "named list", SlotKind::Directory, 132, false, nullptr},
-    {50, "named address list", SlotKind::Directory, 135, true, nullptr},
+    {50, "named list", SlotKind::Directory, 132, false, WriteNamedList},
+    {50, "named address list", SlotKind::Directory, 135, true, WriteNamedAddressList},
     {51, "setup extension list", SlotKind::Directory, 147, false, WriteSetupExtensionList},
     {52, "alarm classes", SlotKind::Directory, 150, false, WriteAlarmAttributeSets},
     {53, "alarm class index", SlotKind::Directory, 153, false, WriteAlarmIndex},
@@ -330,6 +335,8 @@ LONG EncodeProjectImage(sPROJECTREF reference, HGLOBAL* imageOut, HGLOBAL* recip
     const DWORD prefix = currentPass.prefixForm ? kPrefixSize : 0;
     Image image(buffer.subspan(prefix), sizing.limit);
 
+    // The panel setup block carries the printer's port settings.
+    CopyPrinterSettingsToProject(*project);
     DWORD imageSize = 0;
     try {
         imageSize = runWriters(*project, image);

@@ -12,6 +12,7 @@
 #include "PassState.h"
 #include "SettingDecoders.h"
 #include "ProjectFields.h"
+#include "sFORTHTRANSFER.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32/module.h"
@@ -20,10 +21,10 @@
 namespace saveget {
 namespace {
 
-constexpr DWORD kForthRecordSize = 262;
+constexpr DWORD kForthRecordSize = sizeof(sFORTHTRANSFER);
 constexpr BYTE kForthEnabled = 0x04;  // in the project's display options
 constexpr DWORD kForthHead = 10;
-constexpr std::size_t kForthPathAt = 2;
+constexpr std::size_t kForthPathAt = offsetof(sFORTHTRANSFER, fileName);
 
 DWORD refuse(UINT message, DWORD cursor) {
     MessageBox(nullptr, CodecString(message).c_str(), ProductCaption().c_str(), MB_OK | MB_ICONWARNING);
@@ -33,10 +34,11 @@ DWORD refuse(UINT message, DWORD cursor) {
 }  // namespace
 
 DWORD WriteForthProgram(sPROJECT& project, Image& image, DWORD cursor) {
-    const auto record = win32::resolve(projectDword(project, project::kForthRecord), kForthRecordSize);
-    if (record.empty() || record[0] == 0) return cursor;
-    const std::string name(reinterpret_cast<const char*>(record.data()),
-                           strnlen(reinterpret_cast<const char*>(record.data()), kForthRecordSize));
+    // The record is the transfer word and the file name behind it, as the
+    // editor stores it and an upload leaves it.
+    const auto* record = win32::resolveAs<sFORTHTRANSFER>(projectDword(project, project::kForthRecord));
+    if (!record || record->fileName[0] == 0) return cursor;
+    const std::string name(record->fileName, strnlen(record->fileName, sizeof record->fileName));
     if (!(projectByte(project, project::kDisplayOptions) & kForthEnabled)) {
         MessageBox(nullptr, CodecString(kMessageForthNotEnabled).c_str(), "", MB_OK | MB_ICONWARNING);
         return cursor;

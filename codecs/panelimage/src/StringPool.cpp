@@ -134,6 +134,8 @@ LONG WriteStringPool(sPROJECT& project, Image& image, DWORD& cursor) {
     putFieldTexts(project, image, cursor, false);
     if (!poolLimited()) {
         putString(project, image, cursor, projectWord(project, project::kTitle));
+        // The tag list names its text in the pool.
+        if (!tagRecords(project).empty()) putString(project, image, cursor, projectWord(project, project::kTagText));
         const auto tags = tagRecords(project);
         for (std::size_t t = 0; t < tags.size(); t += kTagRecordSize)
             putString(project, image, cursor, readField<WORD>(tags.data() + t, kTagNameAt));

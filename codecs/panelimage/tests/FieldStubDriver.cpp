@@ -164,3 +164,28 @@ STUB_EXPORT(ExpConvertPLCStringPLC2Project)
 STUB_EXPORT(ExpConvertProtocParamPLC2Project)
 WIN32_EXPORT DWORD ExpConvertLocalProtocParamPLC2Project(BYTE*, uPLCSETUP*, void*) { return 0; }
 STUB_EXPORT(ExpConvertRecDefPLC2Project)
+
+#ifdef STUB_EXTENSION_QUERY
+#include "win32/memory.h"
+// The extension query (ordinal 75): the groups of the mask reserve their first
+// slots; a decoded reference belongs to the group and slot its address bytes
+// 1 and 2 name.
+namespace {
+DWORD reservingGroups = 1;
+}  // namespace
+WIN32_EXPORT void StubSetReservingGroups(DWORD mask) { reservingGroups = mask; }
+WIN32_EXPORT DWORD StubExtensionQuery(DWORD mode, void* query) {
+    auto* words = static_cast<DWORD*>(query);
+    if (mode == 1) {
+        words[1] = words[0] < 32 && (reservingGroups >> words[0]) & 1 ? 1 : 0;
+        return 1;
+    }
+    const auto reference = win32::resolve(words[0], 32);
+    if (mode != 2 || reference.empty()) return 0;
+    words[1] = reference[2];
+    words[2] = reference[1];
+    words[3] = 1;
+    return 1;
+}
+WIN32_ORDINAL_TABLE({75, "StubExtensionQuery"})
+#endif

@@ -30,8 +30,10 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
     void name(const std::string& file) {
+        // The transfer word, then the file name.
         const VADDR record = fixture.project.keep(262);
-        std::memcpy(win32::resolve(record, 262).data(), file.c_str(), std::min<size_t>(file.size(), 261));
+        win32::resolve(record, 262)[0] = 1;
+        std::memcpy(win32::resolve(record, 262).data() + 2, file.c_str(), std::min<size_t>(file.size(), 259));
         std::memcpy(fixture.project.bytes() + 938, &record, 4);
     }
     std::string writeFile(const std::string& leaf, size_t size) {
@@ -136,6 +138,17 @@ TEST_F(ForthProgramTest, UploadWritesTheProgramToTheDataFolder) {
             std::ifstream in(expected, std::ios::binary);
             const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(image.data() + DirectorySlot(image, 81) + 10), 40));
+            // The uploaded project names the written file: it goes down again
+            // (the panel setup does not carry the Forth switch: set as before).
+            static_cast<BYTE*>(GlobalLock(decoded))[406] |= 0x04;
+            GlobalUnlock(decoded);
+            MessageLog again;
+            const auto encoded = fixture.encodeProject(decoded);
+            ASSERT_FALSE(encoded.empty());
+            EXPECT_TRUE(again.boxes.empty()) << (again.boxes.empty() ? "" : again.boxes[0].text);
+            const DWORD element = DirectorySlot(encoded, 81);
+            ASSERT_NE(element, 0u);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(encoded.data() + element + 10), 40), bytes);
         } else {
             ASSERT_EQ(log.boxes.size(), 1u);
             EXPECT_EQ(log.boxes[0].text.rfind(c.message, 0), 0u) << log.boxes[0].text;

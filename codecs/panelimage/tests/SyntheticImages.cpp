@@ -1,11 +1,205 @@
 #include "SyntheticImages.h"
 
 #include <algorithm>
+#include <cstring>
 #include <numeric>
 
+#include "StringFolder.h"
+#include "_sReportFolder.h"
+#include "sTAGREC.h"
+#include "sTFRJOB.h"
 #include "win32/memory.h"
 
 namespace savegettest {
+namespace {
+
+template <typename T>
+void putAt(BYTE* at, T value) {
+    std::memcpy(at, &value, sizeof value);
+}
+
+VADDR heapCopy(const void* bytes, std::size_t size) {
+    const VADDR block = win32::heapCalloc(size);
+    std::memcpy(win32::resolve(block, size).data(), bytes, size);
+    return block;
+}
+
+VADDR heapText(const char* text) { return heapCopy(text, std::strlen(text) + 1); }
+
+HGLOBAL globalCopy(const std::vector<BYTE>& bytes) {
+    const HGLOBAL block = GlobalAlloc(GHND, bytes.size());
+    std::memcpy(win32::resolve(block, bytes.size()).data(), bytes.data(), bytes.size());
+    return block;
+}
+
+// A controller reference the field stub converts back as it went.
+void stubReference(BYTE* reference, BYTE seed, BYTE type = 4) {
+    for (BYTE i = 0; i < 5; ++i) reference[i] = static_cast<BYTE>(seed + i);
+    reference[5] = type;
+}
+
+template <class Node>
+void link(VADDR& first, VADDR& last, VADDR block) {
+    win32::resolveAs<Node>(block)->previous = last;
+    if (last) win32::resolveAs<Node>(last)->next = block;
+    else first = block;
+    last = block;
+}
+
+VADDR reportFolder() {
+    _sReportFolder folder{};
+    folder.pageLength = 50;
+    folder.pageWidth = 96;
+    folder.dataBits = 1;
+    folder.baudRateIndex = 7;
+    folder.lineEnd = 1;
+    folder.pageEnd = 1;
+    folder.folderValue = 100;
+    folder.ratioNumerator = 2;
+    folder.ratioDenominator = 3;
+    folder.printerOptionCode = 2;
+    folder.printerName = heapText("Line printer");
+    folder.escapes[0] = {2, 0, heapText("\x1b@")};
+    folder.escapes[13] = {3, 0, heapText("\x1b(1")};
+    const VADDR block = heapCopy(&folder, sizeof folder);
+    _sReportFolder& f = *win32::resolveAs<_sReportFolder>(block);
+    // Already in the order the download sorts them into.
+    const WORD triggers[][4] = {{REPORT_TRIGGER_CYCLIC, 0, 30, 1}, {REPORT_TRIGGER_DAILY, 6, 0, 0}};
+    for (const auto& t : triggers) {
+        const _sTriggerRecord trigger{t[3], t[0], t[1], t[2], 0, 0, 0, 0};
+        link<_sTriggerRecord>(f.firstTrigger, f.lastTrigger, heapCopy(&trigger, sizeof trigger));
+        ++f.triggerCount;
+    }
+    for (const char* name : {"Shift", "Daily totals"}) {
+        _sReport report{};
+        report.name = heapText(name);
+        report.flags = 0x05 | 0x10;  // the folder's page and line end, enlarged
+        report.lineOptions = 1;
+        report.attributeTranslations = 0x24;
+        report.margins[0] = 2;
+        report.margins[3] = 1;
+        report.header.height = 2;
+        report.footer.height = 1;
+        const VADDR r = heapCopy(&report, sizeof report);
+        _sReport& own = *win32::resolveAs<_sReport>(r);
+        const WORD types[] = {REPORT_ITEM_LABEL, REPORT_ITEM_DATE_EUROPEAN, REPORT_ITEM_TIME_24, REPORT_ITEM_ALL_PANEL_PAGES};
+        for (const WORD type : types) {
+            _sHFrecord item{};
+            item.type = type;
+            item.row = type == REPORT_ITEM_LABEL ? 0 : 1;
+            item.column = static_cast<WORD>(8 * type);
+            if (type == REPORT_ITEM_LABEL) {
+                item.text = heapText("Plant 4");
+                item.textLength = 7;
+            }
+            link<_sHFrecord>(own.header.first, own.header.last, heapCopy(&item, sizeof item));
+            ++own.header.itemCount;
+        }
+        _sHFrecord footer{};
+        footer.type = REPORT_ITEM_PRINTED_PAGE;
+        footer.column = 70;
+        link<_sHFrecord>(own.footer.first, own.footer.last, heapCopy(&footer, sizeof footer));
+        ++own.footer.itemCount;
+        for (WORD page = 0; page < 3; ++page) {
+            _sPrintRecord record{};
+            record.panelPage = page;
+            record.rowCount = static_cast<WORD>(8 + page);
+            record.blankLinesBefore = 1;
+            record.blankLinesAfter = 1;
+            record.firstRow = page;
+            record.flags = page == 2 ? PRINT_RECORD_NEW_PAGE : 0;
+            link<_sPrintRecord>(own.firstRecord, own.lastRecord, heapCopy(&record, sizeof record));
+            ++own.printRecordCount;
+        }
+        link<_sReport>(f.firstReport, f.lastReport, r);
+        ++f.reportCount;
+    }
+    return block;
+}
+
+}  // namespace
+
+void AddControllerListsAndReports(HGLOBAL handle) {
+    auto* project = static_cast<sPROJECT*>(GlobalLock(handle));
+    BYTE* p = reinterpret_cast<BYTE*>(project);
+    putAt<DWORD>(p + 822, 1);
+    putAt<VADDR>(p + 834, reportFolder());
+
+    std::vector<BYTE> tags(3 * sizeof(sTAGREC));
+    auto* tag = reinterpret_cast<sTAGREC*>(tags.data());
+    const char* tagNames[] = {"Line", "Speed", "Level"};
+    for (WORD i = 0; i < 3; ++i) {
+        tag[i].id = static_cast<WORD>(i + 1);  // numbered by position, as an upload gives them
+        tag[i].parentId = i == 0 ? 0 : 1;
+        tag[i].nameText = CheckStringIn(tagNames[i], project);
+        tag[i].flags = i == 0 ? kTagIsFolder : 0;
+        stubReference(reinterpret_cast<BYTE*>(&tag[i].address), static_cast<BYTE>(0x20 + 8 * i));
+    }
+    putAt<WORD>(p + 802, 3);
+    putAt<DWORD>(p + 804, 0x11223344);
+    putAt<WORD>(p + 808, CheckStringIn("Tags", project));
+    p[810] = 0x03;
+    putAt<DWORD>(p + 811, 0x55667788);
+    putAt<HGLOBAL>(p + 818, globalCopy(tags));
+
+    std::vector<BYTE> destinations(2 * sizeof(sTFRDEST));
+    auto* destination = reinterpret_cast<sTFRDEST*>(destinations.data());
+    for (int k = 0; k < 2; ++k) {
+        destination[k].size = 6;
+        destination[k].one = 1;
+        destination[k].conversionCount = 2;
+        destination[k].conversions[0] = static_cast<BYTE>(k + 1);
+        destination[k].conversions[1] = 9;
+        stubReference(destination[k].address, static_cast<BYTE>(0x60 + 8 * k));
+    }
+    std::vector<BYTE> jobs(2 * sizeof(sTFRJOB));
+    auto* job = reinterpret_cast<sTFRJOB*>(jobs.data());
+    job[0].size = 4;
+    job[0].conversionCount = 1;
+    job[0].conversions[0] = 3;
+    stubReference(job[0].address, 0x40);
+    job[1].mode = 1;
+    job[1].cycleTime = 0x85;
+    job[1].size = 6;
+    stubReference(job[1].address, 0x50);
+    job[1].destinationCount = 2;
+    job[1].destinations = globalCopy(destinations);
+    putAt<WORD>(p + 601, 2);
+    putAt<HGLOBAL>(p + 603, globalCopy(jobs));
+
+    std::vector<BYTE> mailbox(108);
+    std::memcpy(mailbox.data(), "MBOX", 4);
+    mailbox[4] = 2;
+    mailbox[6] = 30;
+    stubReference(mailbox.data() + 8, 0x70);
+    putAt<WORD>(p + 464, 1);
+    putAt<HGLOBAL>(p + 466, globalCopy(mailbox));
+
+    std::vector<BYTE> address(32);
+    stubReference(address.data(), 0x80);
+    std::vector<BYTE> tagRecord(15), node(12), binding(22);
+    putAt<VADDR>(tagRecord.data(), heapText("Pressure"));
+    putAt<VADDR>(tagRecord.data() + 4, heapCopy(address.data(), address.size()));
+    putAt<WORD>(tagRecord.data() + 8, 2);
+    putAt<WORD>(node.data(), 14);
+    putAt<WORD>(node.data() + 2, 3);
+    putAt<VADDR>(node.data() + 4, heapText("Mixer"));
+    putAt<WORD>(binding.data(), 1);
+    putAt<WORD>(binding.data() + 2, 1);
+    putAt<WORD>(binding.data() + 4, 1);
+    putAt<VADDR>(binding.data() + 6, heapCopy(tagRecord.data(), tagRecord.size()));
+    putAt<VADDR>(binding.data() + 10, heapCopy(node.data(), node.size()));
+    putAt<VADDR>(binding.data() + 14, heapText("line.db"));
+    project->networkTable = heapCopy(binding.data(), binding.size());
+
+    p[942] = 1;
+    putAt<DWORD>(p + 943, 0x0A000001);
+    p[947] = 1;
+    putAt<DWORD>(p + 948, 0x0A0000FE);
+    putAt<DWORD>(p + 952, 0xFFFFFF00);
+    GlobalUnlock(handle);
+}
+
 namespace {
 
 constexpr std::size_t kMemoryCode = 13;  // record byte: panel memory in 32 KB units, 0 = 512 KB

@@ -21,6 +21,15 @@ inline constexpr const char* kFieldPlugin = "SaveGetFieldDriver.dll";
 // benchmark both use it, so the benchmark times complete work.
 testsupport::SyntheticProjectSpec RoundTripSpec(int pages, std::uint32_t seed);
 
+// Adds what the synthetic project leaves out: the report folder (printer,
+// triggers, reports with header, footer and print records), the tag list,
+// transfer jobs, the extra reserved data area record, the tag database
+// binding (named lists) and the double-protocol values. The blocks are the
+// project's, released with it.
+void AddControllerListsAndReports(HGLOBAL project);
+// The option flags A that ask for the report folder and the named lists.
+inline constexpr BYTE kEveryElementFlags = kOptionReportFolder | kOptionNamedLists;
+
 // An image as if encoded at time 0: its encoding time cleared and its first
 // block's checksum made again, so two encodings of a project compare equal.
 std::vector<BYTE> WithoutEncodingTime(std::vector<BYTE> image);
@@ -41,6 +50,8 @@ public:
     // a quarter to spare, so the buffer the codec fills fits the image;
     // false when the image does not fit the largest memory code.
     bool fitPanelMemory(HGLOBAL project);
+    // The download's callbacks (option flags and the like).
+    SaveCallbacks& saveCallbacks() { return callbacks_; }
 
     Codec codec;
 

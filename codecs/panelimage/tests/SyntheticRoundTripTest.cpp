@@ -35,6 +35,16 @@ HGLOBAL uploadBytes(ImageSession& session, const std::vector<BYTE>& image) {
     return uploaded;
 }
 
+// Two images that differ only in their encoding time; the first ten
+// differing bytes are named.
+void expectSameImage(const std::vector<BYTE>& first, const std::vector<BYTE>& second) {
+    const std::vector<BYTE> expected = WithoutEncodingTime(first), actual = WithoutEncodingTime(second);
+    std::size_t differences = 0;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (expected[i] != actual[i] && ++differences <= 10) ADD_FAILURE() << "byte " << i << " differs";
+    EXPECT_EQ(differences, 0u);
+}
+
 std::vector<BYTE> encodeSynthetic(ImageSession& session, int languages) {
     SyntheticProjectSpec spec = RoundTripSpec(100, 5);
     spec.languages = languages;
@@ -60,13 +70,38 @@ TEST(SyntheticRoundTrip, TheImageOfTheUploadedProjectIsTheImageItCameFrom) {
         const std::vector<BYTE> second = encode(session, uploaded);
         ReleaseProject(uploaded);
         ASSERT_EQ(second.size(), first.size());
-        const std::vector<BYTE> expected = WithoutEncodingTime(first), actual = WithoutEncodingTime(second);
-        std::size_t differences = 0;
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            if (expected[i] != actual[i] && ++differences <= 10) ADD_FAILURE() << "byte " << i << " differs";
-        EXPECT_EQ(differences, 0u);
+        expectSameImage(first, second);
         for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
     }
+}
+
+// The synthetic project with the report folder, the tag list, transfer jobs,
+// the extra reserved data area record and the named lists: the uploaded
+// project gives the image it came from, and two encodings of one project are
+// the same image.
+TEST(SyntheticRoundTrip, EveryControllerListAndTheReportFolderComeBack) {
+    MessageLog log;
+    ImageSession session;
+    ASSERT_NE(session.codec.saveProject, nullptr);
+    session.saveCallbacks().optionFlagsA |= kEveryElementFlags;
+    const HGLOBAL project = BuildSyntheticProject(RoundTripSpec(20, 9));
+    AddControllerListsAndReports(project);
+    ASSERT_TRUE(session.fitPanelMemory(project));
+    const std::vector<BYTE> first = encode(session, project);
+    const std::vector<BYTE> again = encode(session, project);
+    ReleaseProject(project);
+    ASSERT_FALSE(first.empty());
+    expectSameImage(first, again);
+    const DWORD directory = FarPtr(first, 25);
+    for (const DWORD slot : {18u, 21u, 57u, 84u, 117u, 132u, 135u}) EXPECT_NE(FarPtr(first, directory + slot), 0u) << slot;
+
+    const HGLOBAL uploaded = uploadBytes(session, first);
+    ASSERT_NE(uploaded, 0u);
+    const std::vector<BYTE> second = encode(session, uploaded);
+    ReleaseProject(uploaded);
+    ASSERT_EQ(second.size(), first.size());
+    expectSameImage(first, second);
+    for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
 }
 
 // The block sums of an image whose bytes a test changed, made again.
