@@ -5,6 +5,7 @@
 #include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
 #include "mec/MECPlcDriver.h"
+#include "model/PanelDisplayData.h"
 #include "sSETUPNETINFO.h"
 #include "shell/ProjectData.h"
 #include "tagFIELDREC.h"
@@ -142,4 +143,9 @@ std::string CControllerDriverHost::GetDriverDescription(WORD controllerType) {
     CString file, description;
     CPlcInfo::GetDriverDetails(file, description, controllerType);
     return description.GetString();
+}
+
+int CControllerDriverHost::GetFirstFirmwareType() {
+    const CPanelDisplayData* panel = model::CurrentPanelModel();
+    return panel != nullptr ? panel->firmwareType : 0;
 }
