@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "controllers/KeptProtocolModule.h"
 #include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
 #include "mec/MECPlcDriver.h"
@@ -105,8 +106,9 @@ const CPlcInfo* installedInfo(CPlcInfoList& list, WORD controllerType) {
 }  // namespace
 
 std::unique_ptr<model::ProtocolDriver> CControllerDriverHost::LoadFirstProtocolDriver() {
-    if (g_hPlcDriver == nullptr) return nullptr;
-    return std::make_unique<WrappedDriver>(g_hPlcDriver);
+    HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+    if (kept == nullptr) return nullptr;
+    return std::make_unique<WrappedDriver>(kept);
 }
 
 std::unique_ptr<model::ProtocolDriver> CControllerDriverHost::LoadDriverByType(WORD controllerType) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "controllers/KeptProtocolModule.h"
 #include "pageview/NotificationCmds.h"
 #include "pageview/ObjectCmds.h"
 #include "resource.h"
@@ -255,7 +256,7 @@ void CPavimoDoc::LoadNewProjectDriver() {
         ShowMissingDriverMessage(0);
         return;
     }
-    g_hPlcDriver = module;
+    controllers::KeptFirstProtocolModule().Keep(module);
 }
 
 BOOL CPavimoDoc::OnNewDocument() {
@@ -282,12 +283,12 @@ BOOL CPavimoDoc::OnNewDocument() {
     }
     if (g_hProject == 0 && CreateNewProjectImage(0, settings) != 0) {
         m_pProject = g_pProject;
-        if (g_hPlcDriver == nullptr) LoadNewProjectDriver();
-        if (g_hPlcDriver != nullptr) {
-            storeModuleFileName(g_hPlcDriver);
+        if (controllers::KeptFirstProtocolModule().Get() == nullptr) LoadNewProjectDriver();
+        if (HMODULE kept = controllers::KeptFirstProtocolModule().Get()) {
+            storeModuleFileName(kept);
             // The plug-in fills the controller setup and the field defaults of the new project.
             BYTE* root = reinterpret_cast<BYTE*>(g_pProject);
-            MECPlcDriver(g_hPlcDriver)
+            MECPlcDriver(kept)
                 .InitPlcDefaults(reinterpret_cast<sTARGSETUP*>(root), nullptr,
                                  reinterpret_cast<uPLCSETUP*>(root + kControllerSetup), &GetDefaultFieldRecord(), 0);
         }
@@ -356,7 +357,7 @@ BOOL CPavimoDoc::OnOpenDocument(LPCSTR path) {
         return FALSE;
     }
     m_pProject = g_pProject;
-    if (g_hPlcDriver != nullptr) storeModuleFileName(g_hPlcDriver);
+    if (HMODULE kept = controllers::KeptFirstProtocolModule().Get()) storeModuleFileName(kept);
     if (CPavimoApp* app = PavGetApp()) app->SetCurrentDoc(this);
     applyParallelMode();
     m_viewSettings = LoadGridSettings(tree, kDefaultCellWidth, kDefaultCellHeight);
@@ -511,7 +512,7 @@ BOOL CPavimoDoc::importOldProject(const std::string& path) {
         return FALSE;
     }
     m_pProject = g_pProject;
-    if (g_hPlcDriver != nullptr) storeModuleFileName(g_hPlcDriver);
+    if (HMODULE kept = controllers::KeptFirstProtocolModule().Get()) storeModuleFileName(kept);
     if (CPavimoApp* app = PavGetApp()) app->SetCurrentDoc(this);
     applyParallelMode();
     const bool saveNow = mustSaveImportAtOnce();
@@ -581,7 +582,7 @@ void CPavimoDoc::releaseForUpload(HGLOBAL oldImage) {
 
 void CPavimoDoc::loadImagePlugin(sPROJECT& project) {
     LoadImageDrivers(project);
-    if (g_hPlcDriver != nullptr) storeModuleFileName(g_hPlcDriver);
+    if (HMODULE kept = controllers::KeptFirstProtocolModule().Get()) storeModuleFileName(kept);
 }
 
 // A panel ROM image becomes a project of the same name in the same folder,
@@ -610,7 +611,7 @@ BOOL CPavimoDoc::importRomFile(const std::string& path) {
     m_pProject = project;
     if (CPavimoApp* app = PavGetApp()) app->SetCurrentDoc(this);
     LoadImageDrivers(*project);
-    if (g_hPlcDriver != nullptr) storeModuleFileName(g_hPlcDriver);
+    if (HMODULE kept = controllers::KeptFirstProtocolModule().Get()) storeModuleFileName(kept);
     applyParallelMode();
     // A ROM image holds no old tags (its word at 818 is the controller's tag
     // block): only a missing network file makes it saved at once.
@@ -677,8 +678,7 @@ void CPavimoDoc::releaseProject() {
     g_hProject = 0;
     g_pProject = nullptr;
     m_pProject = nullptr;
-    if (g_hPlcDriver != nullptr) FreeLibrary(g_hPlcDriver);
-    g_hPlcDriver = nullptr;
+    controllers::KeptFirstProtocolModule().Release();
 }
 
 namespace {

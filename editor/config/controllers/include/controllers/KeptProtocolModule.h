@@ -1,0 +1,31 @@
+// The plug-in of the open project's first protocol, loaded once and kept
+// while the project is open. Driver objects borrow it (MECPlcDriver::
+// SetDriver) and never unload it; the transfer workers read it from their
+// threads, so every access goes through the lock.
+#pragma once
+
+#include <mutex>
+
+#include "win32/types.h"
+
+namespace controllers {
+
+class KeptProtocolModule {
+public:
+    HMODULE Get() const;
+    // Keeps `module`; the previously kept one is freed unless it is the same.
+    void Keep(HMODULE module);
+    // Frees the kept module; none is kept afterwards.
+    void Release();
+    // Puts `module` in place without freeing the previous one, which the
+    // caller gets back.
+    HMODULE Exchange(HMODULE module);
+
+private:
+    mutable std::mutex mutex_;
+    HMODULE module_ = nullptr;
+};
+
+KeptProtocolModule& KeptFirstProtocolModule();
+
+}  // namespace controllers
