@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "win32/memory.h"
+
 namespace controllers {
 
 namespace {
@@ -27,9 +29,26 @@ WORD NodeProjectCode(const sNETNODEREC& node) {
 
 static_assert(sizeof(sNETNODEREC) == sizeof(uPLCSETUP));
 
+// The setup block's pointer to the internal controller record, and the
+// record's setup after its size and controller choice words.
+constexpr std::size_t kSetupBlockInternalController = 20;
+constexpr std::size_t kInternalControllerRecordSetup = 4;
+
 }  // namespace
 
 int InternalControllerKind(const sTARGSETUP& setup) { return (setup.features1 >> 1) & 0x03; }
+
+std::optional<uPLCSETUP> InternalControllerSetup(const sPROJECT& project) {
+    const auto slot = win32::resolve(project.setupBlock + static_cast<VADDR>(kSetupBlockInternalController), sizeof(VADDR));
+    if (slot.empty()) return std::nullopt;
+    VADDR record = 0;
+    std::memcpy(&record, slot.data(), sizeof record);
+    uPLCSETUP setup{};
+    const auto bytes = win32::resolve(record, kInternalControllerRecordSetup + sizeof setup);
+    if (bytes.empty()) return std::nullopt;
+    std::memcpy(&setup, bytes.data() + kInternalControllerRecordSetup, sizeof setup);
+    return setup;
+}
 
 bool DriverPreparation::SpecialControllersInUse() {
     return InternalControllerKind(project_.TargetSetup()) != 0 || project_.ForthProgram().has_value() ||

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sNETNODEREC.h"
+#include "sPROJECT.h"
 #include "sTARGSETUP.h"
 #include "uPLCSETUP.h"
 #include "win32/types.h"
@@ -90,5 +91,9 @@ private:
 
 // Bits 1 and 2 of target setup byte 405.
 int InternalControllerKind(const sTARGSETUP& setup);
+// The 64-byte setup of the project's internal controller record (the record
+// that setup block byte 20 points at: size, controller choice, setup); none
+// when the image holds no such record.
+std::optional<uPLCSETUP> InternalControllerSetup(const sPROJECT& project);
 
 }  // namespace controllers
