@@ -213,6 +213,39 @@ BOOL CControllerMgr::UsesEthernet(WORD code) { return controllers::UsesEthernet(
 
 void CControllerMgr::SetSecondProtocol(WORD code) { controllers::SetSecondProtocol(code); }
 
+MDCTagMgr* CControllerMgr::FindTagMgr(const CString& dictionary) const {
+    return m_tagDictionaries.FindTagMgr(dictionary.GetString());
+}
+
+MDCTagMgr* CControllerMgr::GetNodeTagMgr(WORD protocolCode, WORD nodeCode) const {
+    CPavimoDoc* document = PavGetCurrentDoc();
+    CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;
+    if (chunks == nullptr || !chunks->netNodes) return nullptr;
+    const std::string name = chunks->netNodes->GetEntryName(protocolCode, nodeCode);
+    return name.empty() ? nullptr : m_tagDictionaries.FindTagMgr(name);
+}
+
+CString CControllerMgr::FindTagNameForAddress(const uPLCADR& address) {
+    uPLCADR copy = address;
+    MECPlcDriver driver;
+    LoadDriverForProtocol(nullptr, copy.record.protocolCode, driver);
+    WORD format = 0;
+    driver.GetDataFormat(format, &copy);
+    // The plug-ins write at most a path's length of address text.
+    char text[260] = {};
+    driver.GetLogicalAddress(text, driver.GetPlcSetupPtr(), &copy);
+    text[sizeof text - 1] = '\0';
+    std::string name;
+    if (MDCTagMgr* manager = GetNodeTagMgr(copy.record.protocolCode, copy.record.nodeKey))
+        name = controllers::FindTagName(*manager, text, format, [&driver](const CString& formatName) -> std::optional<WORD> {
+            WORD id = 0;
+            if (!driver.GetDataFormatIdFromString(id, formatName)) return std::nullopt;
+            return id;
+        });
+    driver.FreeDrivers();
+    return name.c_str();
+}
+
 std::unique_ptr<model::PlcDriverSession> CControllerMgr::LoadDriverForField(model::PavimoDocServices*,
                                                                             const tagFIELDREC& field) {
     auto session = std::make_unique<FieldDriverSession>();

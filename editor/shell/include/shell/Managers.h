@@ -6,9 +6,11 @@
 #include <memory>
 
 #include "afx/CString.h"
+#include "controllers/TagDictionaries.h"
 #include "model/services/ControllerMgr.h"
 #include "sTARGSETUP.h"
 #include "shell/PavMgr.h"
+#include "uPLCADR.h"
 #include "uPLCSETUP.h"
 
 class CCmdUI;
@@ -16,6 +18,7 @@ class CLayersDlg;
 class CPavimoDoc;
 class CPlcInfo;
 class CPlcInfoList;
+class MDCTagMgr;
 class MECPlcDriver;
 
 class CCommMgr : public CPavMgr {
@@ -94,6 +97,16 @@ public:
     BOOL UsesEthernet(WORD code);
     void SetSecondProtocol(WORD code);
 
+    // The open tag managers of the project's dictionaries.
+    controllers::TagDictionaries& GetTagDictionaries() { return m_tagDictionaries; }
+    MDCTagMgr* FindTagMgr(const CString& dictionary) const;
+    // The tag manager of the dictionary the network node list names for the
+    // node; null without one.
+    MDCTagMgr* GetNodeTagMgr(WORD protocolCode, WORD nodeCode) const;
+    // "group.tag" of the dictionary tag with the address's address text and
+    // data format, as the address's driver gives them; empty without one.
+    CString FindTagNameForAddress(const uPLCADR& address);
+
     // model::ControllerMgr
     std::unique_ptr<model::PlcDriverSession> LoadDriverForField(model::PavimoDocServices* document,
                                                                 const tagFIELDREC& field) override;
@@ -105,6 +118,8 @@ private:
     uPLCSETUP m_nodeSetup{};
     BOOL m_bS5Old = FALSE;
     BOOL m_bInternalSettingsChanged = FALSE;
+    controllers::TagDictionaries m_tagDictionaries;
+    BOOL m_bTagDictionariesConfigured = FALSE;
 };
 
 // Carries the project commands: asks its own map, then the page manager and,
