@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "ModelTestSupport.h"
 #include "controllers/DriverPairChecks.h"
 #include "model/PanelDisplayData.h"
 #include "model/SecProtocolData.h"
 #include "model/services/FieldHost.h"
-#include "model/services/PavimoDoc.h"
 #include "model/services/ProtocolHost.h"
 #include "sDISPLAYREC.h"
 #include "win32/messagebox.h"
@@ -59,20 +59,6 @@ public:
     bool network = false;
 };
 
-class Document : public model::PavimoDocServices {
-public:
-    int CountObjectUses(CObDataChunkVector&) override { return 0; }
-    bool GetTrueTypeFont(DWORD, CTTFData&) const override { return false; }
-    DWORD FindOrAddTrueTypeFont(const CTTFData&) override { return 0; }
-    void RegisterObjectBitmaps(CObDataChunk&) override {}
-    void ReleaseObjectBitmaps(CObDataChunk&) override {}
-    CObDataChunk* CreateObjectChunk(BYTE, BYTE, const sOBHDR*) override { return nullptr; }
-    sPROJECT* GetProject() override { return nullptr; }
-    int ValidatePlcAddress(sPROJECT*, BYTE*, int, int, BYTE) override { return 0; }
-    void FixReferenceNode(BYTE (&)[OBHDR_FIELDREF_SIZE]) override {}
-    CTagVector* GetTagVector() override { return nullptr; }
-    std::optional<LanguageFace> GetLanguageFace(int) const override { return std::nullopt; }
-};
 
 class PairChecks : public ::testing::Test {
 protected:
@@ -106,7 +92,7 @@ protected:
 
     Host host;
     Fields fields;
-    Document document;
+    FakeDocument document;
     CSecProtocolData second;
     std::vector<std::string> questions;
     int answer = IDYES;

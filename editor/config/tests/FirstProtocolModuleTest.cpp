@@ -34,6 +34,7 @@ TEST_F(FirstProtocol, DefaultsFillTheWorkingCopy) {
     ASSERT_TRUE(controllers::LoadFirstProtocolModule("P32MPLC930.dll", working, nullptr));
     // The test plug-in writes the request it was given into the first word.
     EXPECT_EQ(working.appDescriptionText, 4);
+    EXPECT_EQ(KeptFirstProtocolModule().FileName(), "P32MPLC930.dll");
 }
 
 TEST_F(FirstProtocol, AFileThatCannotBeLoadedKeepsTheModule) {
@@ -42,6 +43,7 @@ TEST_F(FirstProtocol, AFileThatCannotBeLoadedKeepsTheModule) {
     HMODULE kept = KeptFirstProtocolModule().Get();
     EXPECT_FALSE(controllers::LoadFirstProtocolModule("P32MPLC999.dll", working, nullptr));
     EXPECT_EQ(KeptFirstProtocolModule().Get(), kept);
+    EXPECT_EQ(KeptFirstProtocolModule().FileName(), "P32MPLC931.dll");
 }
 
 }  // namespace

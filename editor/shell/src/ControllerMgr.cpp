@@ -21,6 +21,7 @@
 #include "shell/PavimoDoc.h"
 #include "tagFIELDREC.h"
 #include "win32/ini.h"
+#include "win32/messagebox.h"
 
 IMPLEMENT_DYNAMIC(CControllerMgr, CPavMgr)
 
@@ -28,6 +29,8 @@ namespace {
 
 // The plug-in file of the panel's internal controller.
 constexpr unsigned short kInternalControllerDll = 89;
+constexpr const char* kS5OldNotice =
+    "You are changing to Simatic S5-Old protocol. Newer FW versions  do not support this protocol";
 // A field record whose usage byte is this reads a panel system variable.
 constexpr BYTE kSystemVariableField = 1;
 
@@ -196,6 +199,29 @@ BOOL CControllerMgr::LoadFirstProtocolModule(const CString& fileName, sTARGSETUP
         if (CDocumentChunks* chunks = document->GetChunks())
             if (sPROJECT* project = chunks->GetProject()) current = &project->targetSetup;
     return controllers::LoadFirstProtocolModule(fileName.GetString(), workingCopy, current) ? TRUE : FALSE;
+}
+
+int CControllerMgr::ReloadFirstProtocolModule() {
+    CPavimoDoc* document = PavGetCurrentDoc();
+    CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;
+    sPROJECT* project = chunks != nullptr ? chunks->GetProject() : nullptr;
+    if (project == nullptr || !model::PanelHasDoubleProtocol()) return 0;
+    sTARGSETUP working = project->targetSetup;
+    if (chunks->secondProtocol.used != 1) return 0;
+    const CPlcInfo* info = m_pPlcInfoList->FindVersion(static_cast<unsigned char>(working.protocolNumber & 0xFF));
+    if (info != nullptr && !info->GetDLLName().IsEmpty()) LoadFirstProtocolModule(info->GetDLLName(), working);
+    OnControllerChanged();
+    return 1;
+}
+
+void CControllerMgr::OnControllerChanged() {
+    CPavimoDoc* document = PavGetCurrentDoc();
+    CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;
+    if (chunks != nullptr && chunks->netNodes && chunks->GetProject() != nullptr)
+        chunks->netNodes->LoadFromProject(*chunks->GetProject());
+    HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+    m_bS5Old = kept != nullptr && MECPlcDriver(kept).IsSimaticS5OldDriver();
+    if (m_bS5Old) ::MessageBox(GetOwnerHwnd(), kS5OldNotice, PavGetCaption(), MB_OK | MB_ICONINFORMATION);
 }
 
 BOOL CControllerMgr::CheckNetworkPair(WORD code1, WORD code2, int networkKind, int order, CString* message) {

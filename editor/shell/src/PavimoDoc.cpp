@@ -77,16 +77,10 @@ constexpr BYTE kInternalControllerMode = 0x02;
 constexpr int kDefaultCellWidth = 6;
 constexpr int kDefaultCellHeight = 8;
 
-// The file name of the project's plug-in as it was last loaded.
-CString& storedDriverFileName() {
-    static CString name;
-    return name;
-}
-
 void storeModuleFileName(HMODULE module) {
     char path[260] = {};
     if (GetModuleFileName(module, path, sizeof path) == 0) return;
-    storedDriverFileName() = std::filesystem::path(path).filename().string().c_str();
+    controllers::KeptFirstProtocolModule().SetFileName(std::filesystem::path(path).filename().string());
 }
 
 std::string folderOf(const std::string& path) { return FolderOfPath(path); }
@@ -243,7 +237,7 @@ CString CPavimoDoc::resolvedDataFilePath() const {
 
 void CPavimoDoc::LoadNewProjectDriver() {
     const CString name = GetNewProjectDriverFile(reinterpret_cast<const BYTE*>(g_pProject), iniPath()).c_str();
-    storedDriverFileName() = name;
+    controllers::KeptFirstProtocolModule().SetFileName(name.GetString());
     sDRIVERREQUEST request{};
     request.kind = DRIVER_REQUEST_BY_NAME;
     const std::string text = name.GetString();
@@ -468,7 +462,7 @@ void CPavimoDoc::writeClosingDefaults() {
     const BYTE* root = reinterpret_cast<const BYTE*>(m_pProject);
     WORD protocol;
     std::memcpy(&protocol, root + kProtocol, sizeof protocol);
-    const CString& driver = storedDriverFileName();
+    const CString driver = controllers::KeptFirstProtocolModule().FileName().c_str();
     if (protocol != 2 && protocol != 107 && (driver.IsEmpty() || driver[0] != '\n'))
         WritePrivateProfileString("Pavimo", "TargetLib", driver.GetString(), ini.c_str());
     CString text;

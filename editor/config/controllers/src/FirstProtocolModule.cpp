@@ -1,5 +1,7 @@
 #include "controllers/FirstProtocolModule.h"
 
+#include <filesystem>
+
 #include "controllers/KeptProtocolModule.h"
 #include "mec/MECPlcDriver.h"
 #include "model/fields/FieldDefaults.h"
@@ -29,6 +31,7 @@ bool LoadFirstProtocolModule(const std::string& fileName, sTARGSETUP& workingCop
     driver.InitPlcDefaults(&workingCopy, setup, setup, &record, kFirstProtocolDefaults);
     model::SetDefaultFieldRecord(record);
     KeptFirstProtocolModule().Keep(module);
+    KeptFirstProtocolModule().SetFileName(std::filesystem::path(fileName).filename().string());
     if (currentProject != nullptr && !driver.Is64LEDUsed() && currentProject->controllerAreaLeds > kLedBytesWithout64Leds)
         currentProject->controllerAreaLeds = kLedBytesWithout64Leds;
     return true;

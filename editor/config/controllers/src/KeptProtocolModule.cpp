@@ -28,6 +28,16 @@ HMODULE KeptProtocolModule::Exchange(HMODULE module) {
     return previous;
 }
 
+std::string KeptProtocolModule::FileName() const {
+    std::lock_guard lock(mutex_);
+    return fileName_;
+}
+
+void KeptProtocolModule::SetFileName(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    fileName_ = name;
+}
+
 KeptProtocolModule& KeptFirstProtocolModule() {
     static KeptProtocolModule kept;
     return kept;

@@ -92,6 +92,13 @@ public:
     // The plug-in file becomes the kept first-protocol module.
     BOOL LoadFirstProtocolModule(const CString& fileName, sTARGSETUP& workingCopy);
 
+    // With a second protocol on, the first protocol's plug-in is loaded
+    // again; 0 when the second protocol is off or the panel has none.
+    int ReloadFirstProtocolModule();
+    // The project's controllers changed: the network node list is rebuilt
+    // and the old Simatic S5 protocol is announced.
+    void OnControllerChanged();
+
     BOOL CheckNetworkPair(WORD code1, WORD code2, int networkKind, int order, CString* message);
     BOOL CheckNetworkControllers(WORD code1, WORD code2, BOOL checkSerialPort);
     BOOL UsesEthernet(WORD code);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <mutex>
+#include <string>
 
 #include "win32/types.h"
 
@@ -21,9 +22,16 @@ public:
     // caller gets back.
     HMODULE Exchange(HMODULE module);
 
+    // The bare file name of the module last kept ("P32MPLC089.DLL"), which
+    // the project's closing writes back as the next new project's plug-in;
+    // at most 47 characters are kept.
+    std::string FileName() const;
+    void SetFileName(const std::string& name);
+
 private:
     mutable std::mutex mutex_;
     HMODULE module_ = nullptr;
+    std::string fileName_;
 };
 
 KeptProtocolModule& KeptFirstProtocolModule();
