@@ -1,0 +1,59 @@
+#include "controllers/TagCommands.h"
+
+#include "mdb/MDCDbMgr.h"
+#include "mdb/MDCNetNodeItem.h"
+
+namespace controllers {
+
+namespace {
+
+constexpr const char* kAllMatch = "All the tags match with the field address values";
+constexpr const char* kIncompatible =
+    "Can not update some fields. The tag data format is incompatible with field formats\n";
+
+}  // namespace
+
+int RefreshTagDictionaries(TagDictionaries& dictionaries, TagProject& project, bool showAllMatch) {
+    MDCDbMgr* database = project.Database();
+    if (database != nullptr) database->RefreshDatabase();
+    const std::vector<MDCNetNodeItem*> items = project.NodeItems();
+    for (const MDCNetNodeItem* item : items)
+        if (item != nullptr && item->m_bDictionarySet) dictionaries.AddTagMgr(database, item->m_strDictionary.GetString());
+    dictionaries.RemoveUnusedTagMgrs(items);
+
+    if (!project.TagDatabasePath().empty() && project.KeptDriverProjectCode() != kNoTagValidationDriver) {
+        TagValidation& validation = project.Validation();
+        validation.BuildFieldList();
+        if (project.ProjectTagCount() > 0) RunTagValidation(validation, project, showAllMatch);
+        project.ClearDefaultFieldTagIndex();
+    }
+    project.UpdateDerivedData();
+    project.SetModified();
+    if (database != nullptr) database->UpdateTagFileStatus();
+    return 1;
+}
+
+bool RunTagValidation(TagValidation& validation, TagProject& project, bool showAllMatch) {
+    if (validation.Compare()) {
+        if (showAllMatch) project.ShowMessage(kAllMatch);
+        return true;
+    }
+    const std::optional<TagValidation::Options> options = validation.RunOptionDialog();
+    if (!options) return false;
+    if (options->autoUpdate) {
+        if (validation.ApplyMismatches()) return true;
+        project.ShowMessage(kIncompatible);
+    }
+    validation.RunReportSheet();
+    return false;
+}
+
+bool CanValidateTags(const TagDictionaries& dictionaries, const TagProject& project, bool configured) {
+    return project.ProjectTagCount() > 0 && configured && dictionaries.Count() > 0;
+}
+
+bool CanConnectToTags(const TagDictionaries& dictionaries, const TagProject& project, bool configured) {
+    return project.IsOpen() && !(configured && dictionaries.Count() > 0);
+}
+
+}  // namespace controllers
