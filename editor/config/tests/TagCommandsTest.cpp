@@ -6,6 +6,7 @@
 #include "controllers/TagCommands.h"
 #include "mdb/MDCDbMgr.h"
 #include "mdb/MDCNetNodeItem.h"
+#include "model/services/TagServices.h"
 
 namespace {
 
@@ -175,6 +176,53 @@ TEST_F(TagCommandsTest, CommandsAreOfferedByTheProjectsState) {
         EXPECT_EQ(CanValidateTags(open, project, c.configured), c.validate);
         EXPECT_EQ(CanConnectToTags(open, project, c.configured), c.connect);
     }
+}
+
+// Tags by name, numbered from 1 in the order they were added.
+class Tags : public CTagVector {
+public:
+    int FindOrAddTag(const std::string& name, WORD, WORD, const uPLCADR&, BYTE) override {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return static_cast<int>(i + 1);
+        names.push_back(name);
+        return static_cast<int>(names.size());
+    }
+    std::string GetItemName(int index) const override { return {}; }
+    void DeleteAll() override { names.clear(); }
+    int AddTag(const std::string& name, const uPLCADR&, WORD, BYTE) override { return 0; }
+    int GetCount() const override { return static_cast<int>(names.size()); }
+    std::optional<Tag> GetTag(int) const override { return std::nullopt; }
+
+    std::vector<std::string> names;
+};
+
+TEST(ReservedAreaTags, AddressesWithATagNameTakeItsIndex) {
+    sTARGSETUP setup{};
+    // The address's first byte says which tag it has; 0 none.
+    setup.keysArea.bytes[0] = 1;
+    setup.controllerArea.bytes[0] = 2;
+    setup.panelOutputArea.bytes[0] = 1;
+    setup.panelArea.bytes[30] = 0x77;  // an index that stays
+    uPLCADR mailbox{}, job{};
+    mailbox.bytes[0] = 3;
+    job.bytes[0] = 2;
+    Tags tags;
+    std::vector<int> order;
+    ConnectReservedAreaTags(setup, {&mailbox, nullptr, &job},
+                            [&order](const uPLCADR& address) -> std::string {
+                                order.push_back(address.bytes[0]);
+                                return address.bytes[0] == 0 ? "" : "G.T" + std::to_string(address.bytes[0]);
+                            },
+                            tags);
+    EXPECT_EQ(order, (std::vector<int>{1, 0, 2, 0, 0, 1, 3, 2}));
+    EXPECT_EQ(tags.names, (std::vector<std::string>{"G.T1", "G.T2", "G.T3"}));
+    auto index = [](const auto& area) { return area.bytes[30] | area.bytes[31] << 8; };
+    EXPECT_EQ(index(setup.keysArea), 1);
+    EXPECT_EQ(index(setup.panelArea), 0x77);
+    EXPECT_EQ(index(setup.controllerArea), 2);
+    EXPECT_EQ(index(setup.panelOutputArea), 1);
+    EXPECT_EQ(index(mailbox), 3);
+    EXPECT_EQ(index(job), 2);
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "controllers/TagCommands.h"
 
+#include <cstring>
+
 #include "mdb/MDCDbMgr.h"
 #include "mdb/MDCNetNodeItem.h"
+#include "model/services/TagServices.h"
 
 namespace controllers {
 
@@ -46,6 +49,27 @@ bool RunTagValidation(TagValidation& validation, TagProject& project, bool showA
     }
     validation.RunReportSheet();
     return false;
+}
+
+void ConnectReservedAreaTags(sTARGSETUP& setup, const std::vector<uPLCADR*>& others, const TagNameOf& findName,
+                             CTagVector& tags) {
+    static_assert(sizeof(sRDAADDRESS) == sizeof(uPLCADR));
+    std::vector<uPLCADR*> addresses;
+    for (sRDAADDRESS* area : {&setup.keysArea, &setup.panelArea, &setup.controllerArea, &setup.alarmArea,
+                              &setup.panelInputArea, &setup.panelOutputArea})
+        addresses.push_back(reinterpret_cast<uPLCADR*>(area));
+    addresses.insert(addresses.end(), others.begin(), others.end());
+    for (uPLCADR* address : addresses) {
+        if (address == nullptr) continue;
+        // The record may lie unaligned in the setup: work on a copy.
+        uPLCADR copy{};
+        std::memcpy(&copy, address, sizeof copy);
+        const std::string name = findName(copy);
+        if (name.empty()) continue;
+        const int index = tags.FindOrAddTag(name, copy.record.protocolCode, copy.record.nodeKey, copy, 0);
+        copy.record.tagListIndex = static_cast<WORD>(index);
+        std::memcpy(address, &copy, sizeof copy);
+    }
 }
 
 bool CanValidateTags(const TagDictionaries& dictionaries, const TagProject& project, bool configured) {

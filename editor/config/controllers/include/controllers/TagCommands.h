@@ -3,13 +3,17 @@
 // project's fields against their tags, and when the commands are offered.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "controllers/TagDictionaries.h"
+#include "sTARGSETUP.h"
+#include "uPLCADR.h"
 #include "win32/types.h"
 
+class CTagVector;
 class MDCDbMgr;
 class MDCNetNodeItem;
 
@@ -66,6 +70,16 @@ int RefreshTagDictionaries(TagDictionaries& dictionaries, TagProject& project, b
 // The fields against their tags; true when they agree or were brought in
 // line.
 bool RunTagValidation(TagValidation& validation, TagProject& project, bool showAllMatch);
+
+// Gives the controller addresses of the reserved data areas (keys, panel,
+// controller and next area, then panel input and output) and then `others`
+// (the interlock mailbox, the transfer jobs' sources and destinations, the
+// project's address list) the index of the project tag that `findName`
+// names for them, the tag added when missing. Addresses without a tag name
+// keep their index.
+using TagNameOf = std::function<std::string(const uPLCADR& address)>;
+void ConnectReservedAreaTags(sTARGSETUP& setup, const std::vector<uPLCADR*>& others, const TagNameOf& findName,
+                             CTagVector& tags);
 
 // "Tag &Validation": tags in the project, dictionaries configured and one
 // open.
