@@ -13,6 +13,7 @@
 #include "mec/MECPlcDriver.h"
 #include "model/PanelDisplayData.h"
 #include "model/SecProtocolData.h"
+#include "model/fields/PlcAddress.h"
 #include "model/network/NetNodeImp.h"
 #include "shell/AddressValidation.h"
 #include "shell/DocumentChunks.h"
@@ -98,6 +99,20 @@ int RunPreparation(CPavimoDoc* document, uPLCSETUP& nodeSetup, CPlcInfoList& ins
     return prepare(preparation, prepared) ? 1 : 0;
 }
 
+// An address without a protocol code belongs to the project network's first
+// controller node, which it takes.
+WORD ProtocolCodeOrFirstNode(uPLCADR& address) {
+    WORD code = address.record.protocolCode;
+    if (code != 0) return code;
+    CPavimoDoc* document = PavGetCurrentDoc();
+    CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;
+    if (sPROJECT* project = chunks != nullptr ? chunks->GetProject() : nullptr) {
+        code = FindProtocolNetNode(reinterpret_cast<const uPLCSETUP*>(&project->network));
+        address.record.protocolCode = code;
+    }
+    return code;
+}
+
 // A field's driver for the data model; the modules it loaded go with it.
 class FieldDriverSession : public model::PlcDriverSession {
 public:
@@ -175,16 +190,12 @@ int CControllerMgr::LoadSysVarDriver(CPavimoDoc* document, MECPlcDriver& driver)
 int CControllerMgr::LoadDriverForFieldRecord(tagFIELDREC* field, MECPlcDriver& driver) {
     if (field == nullptr) return 0;
     if (field->usage == kSystemVariableField) return LoadSysVarDriver(nullptr, driver);
-    WORD code = field->address.record.protocolCode;
-    if (code == 0) {
-        CPavimoDoc* document = PavGetCurrentDoc();
-        CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;
-        if (sPROJECT* project = chunks != nullptr ? chunks->GetProject() : nullptr) {
-            code = FindProtocolNetNode(reinterpret_cast<const uPLCSETUP*>(&project->network));
-            field->address.record.protocolCode = code;
-        }
-    }
-    return LoadDriverForProtocol(nullptr, code, driver);
+    return LoadDriverForProtocol(nullptr, ProtocolCodeOrFirstNode(field->address), driver);
+}
+
+int CControllerMgr::LoadDriverForAddress(CPlcAddress* address, MECPlcDriver& driver) {
+    if (address == nullptr || address->GetPart() == nullptr) return 0;
+    return LoadDriverForProtocol(nullptr, ProtocolCodeOrFirstNode(*address->GetPart()), driver);
 }
 
 CPlcInfo* CControllerMgr::FindPlcInfo(WORD projectCode, BOOL forceScan) {

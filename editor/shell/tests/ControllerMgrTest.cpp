@@ -7,6 +7,7 @@
 #include "controllers/KeptProtocolModule.h"
 #include "mec/MECPlcDriver.h"
 #include "model/SecProtocolData.h"
+#include "model/fields/PlcAddress.h"
 #include "model/services/ControllerMgr.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
@@ -57,6 +58,14 @@ TEST_F(ControllerMgrTest, TheEditorsManagerServesTheOpenProject) {
     EXPECT_EQ(setup.bytes[63], 0x3C);
     driver.FreeDrivers();
     EXPECT_NE(GetProcAddress(kept, "InitPlcDefaults"), nullptr) << "the kept module stays loaded";
+
+    // A controller address of the first protocol is served the same way.
+    uPLCADR part{};
+    part.record.protocolCode = 0x1000;
+    CPlcAddress address(&part);
+    MECPlcDriver forAddress;
+    EXPECT_EQ(g_pControllerMgr->LoadDriverForAddress(&address, forAddress), 1);
+    EXPECT_EQ(forAddress.GetHandle(), kept);
 
     // The data model's field driver borrows the same module.
     tagFIELDREC field{};

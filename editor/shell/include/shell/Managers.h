@@ -16,6 +16,7 @@
 class CCmdUI;
 class CLayersDlg;
 class CPavimoDoc;
+class CPlcAddress;
 class CPlcInfo;
 class CPlcInfoList;
 class MDCTagMgr;
@@ -87,6 +88,9 @@ public:
     // of its protocol code (0 takes the project network's first controller
     // node and is written back).
     int LoadDriverForFieldRecord(tagFIELDREC* field, MECPlcDriver& driver);
+    // A controller address: its protocol code (0 takes the project
+    // network's first controller node and is written back).
+    int LoadDriverForAddress(CPlcAddress* address, MECPlcDriver& driver);
     // The installed driver of a project code after a reload of the list.
     CPlcInfo* FindPlcInfo(WORD projectCode, BOOL forceScan);
     // The plug-in file becomes the kept first-protocol module.
