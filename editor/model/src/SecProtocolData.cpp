@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "ProtocolRecipeResource.h"
+#include "model/DriverPairRules.h"
 #include "model/ModelStrings.h"
 #include "model/PanelDisplayData.h"
 #include "model/PanelFile.h"
@@ -39,8 +40,6 @@ bool BanksFit(const std::vector<BYTE>& image, int banks) {
     if (banks == 0) return true;
     return static_cast<std::size_t>(banks - 1) * DRIVER_BANK_SIZE + sizeof(sDRIVERBANKHEADER) <= image.size();
 }
-
-bool PanelHasTca11() { return (model::CurrentDisplayRecord().capabilities & DISPLAY_CAP_TCA11) != 0; }
 
 }  // namespace
 
@@ -170,46 +169,18 @@ bool CSecProtocolData::CheckProtocolPair(model::ProtocolDriver* first, model::Pr
                                          std::string& message) const {
     if (!first || !second) return true;
     sSPROTINFO info{};
-    const std::vector<BYTE> imageA = first->GetPanelDriverImage(info);
-    const std::vector<BYTE> imageB = second->GetPanelDriverImage(info);
-    const sDRIVERBANKHEADER* a = FirstHeader(imageA);
-    const sDRIVERBANKHEADER* b = FirstHeader(imageB);
-    if (!a || !b) return true;
-    const BYTE f1 = a->pairFlags, f2 = b->pairFlags;
-    const int type = model::CurrentProtocolHost().GetFirstFirmwareType();
-    const bool fw = type >= 70 && type <= 79;
-    const bool tca = PanelHasTca11();
-    auto fail = [&message](UINT id) {
-        message = model::LoadModelString(id);
+    const auto f1 = model::DriverPairFlags(first->GetPanelDriverImage(info));
+    const auto f2 = model::DriverPairFlags(second->GetPanelDriverImage(info));
+    if (!f1 || !f2) return true;
+    const model::PairPanel panel = model::CurrentPairPanel();
+    if (!model::CheckDoubleProtocolFlags(*f1, *f2, panel, message)) return false;
+    // The internal controller takes the TCM board itself.
+    if (internalController && ((*f1 | *f2) & DRIVER_PAIR_TCM) != 0) {
+        message = model::LoadModelString(IDS_DPROTO_INTERNAL);
         return false;
-    };
-    auto either = [f1, f2](BYTE bit) { return (f1 & bit) || (f2 & bit); };
-    auto both = [f1, f2](BYTE bit) { return (f1 & bit) && (f2 & bit); };
-
-    // Resources the two drivers cannot share.
-    if (!both(DRIVER_PAIR_DPROTO_READY)) return fail(IDS_DPROTO_NOT_READY);
-    if (either(DRIVER_PAIR_SECOND_UART)) return fail(IDS_DPROTO_SECOND_UART);
-    if (either(DRIVER_PAIR_TIMERS)) return fail(IDS_DPROTO_TIMERS);
-    if (both(DRIVER_PAIR_XDATA)) return fail(IDS_DPROTO_XDATA);
-    if (internalController && either(DRIVER_PAIR_TCM)) return fail(IDS_DPROTO_INTERNAL);
-
-    // The TCM board: two users need a panel whose firmware or TCA11 support
-    // lets them share it.
-    const bool tcmConflict = both(DRIVER_PAIR_TCM) || ((f1 & DRIVER_PAIR_TCM) && (f2 & DRIVER_PAIR_TCM_SHARE)) ||
-                             ((f2 & DRIVER_PAIR_TCM) && (f1 & DRIVER_PAIR_TCM_SHARE));
-    if (tcmConflict && !fw && !tca) return fail(IDS_DPROTO_TCM_BOARD);
-
-    if (networkKind == PAIR_NETWORK_RS485) {
-        if (both(DRIVER_PAIR_RS485_RESTRICTED)) return fail(IDS_DPROTO_RS485_PAIR);
-        if (((f1 & DRIVER_PAIR_RS485_RESTRICTED) && controllerOrder == 2) ||
-            ((f2 & DRIVER_PAIR_RS485_RESTRICTED) && controllerOrder == 1))
-            return fail(IDS_DPROTO_RS485_ORDER);
-    } else if (networkKind == PAIR_NETWORK_UDP) {
-        if (both(DRIVER_PAIR_TCM)) {
-            if (!(fw && tca)) return fail(IDS_DPROTO_UDP_PAIR);
-        } else if (either(DRIVER_PAIR_TCM) && !fw && !tca) {
-            return fail(IDS_DPROTO_UDP_PAIR);
-        }
     }
-    return true;
+    const int kind = networkKind == PAIR_NETWORK_RS485 ? model::kPairNetworkRs485
+                     : networkKind == PAIR_NETWORK_UDP ? model::kPairNetworkUdp
+                                                       : 0;
+    return model::CheckNetworkPairFlags(*f1, *f2, panel, kind, controllerOrder, message);
 }

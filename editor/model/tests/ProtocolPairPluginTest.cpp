@@ -101,11 +101,14 @@ TEST_F(ProtocolPairPlugins, PairCheckReadsThePluginsFlags) {
     auto a = ManagedHost::Load(PAIR_PLUGIN_A), b = ManagedHost::Load(PAIR_PLUGIN_B);
     ASSERT_TRUE(a && b);
     std::string message;
-    // A uses the TCM board, B can share it: only firmware types 70 to 79 or
-    // TCA11 support let them run together.
+    // A uses the TCM board, B Ethernet: only a panel of firmware types 70
+    // to 79 with the combined board lets them run together.
     EXPECT_FALSE(chunk.CheckProtocolPair(a.get(), b.get(), 0, 0, false, message));
     EXPECT_EQ(message, "Both protocols use TCM board");
     host.firmwareType = 75;
+    message.clear();
+    EXPECT_FALSE(chunk.CheckProtocolPair(a.get(), b.get(), 0, 0, false, message));
+    model::CurrentDisplayRecord().hardwareFlags |= 0x0001;
     message.clear();
     EXPECT_TRUE(chunk.CheckProtocolPair(a.get(), b.get(), 0, 0, false, message));
     EXPECT_TRUE(message.empty());

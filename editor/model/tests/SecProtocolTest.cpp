@@ -10,6 +10,7 @@
 #include <map>
 
 #include "ModelTestSupport.h"
+#include "model/DriverPairRules.h"
 #include "model/PanelDisplayData.h"
 #include "model/PanelFile.h"
 #include "model/SecProtocolData.h"
@@ -224,14 +225,18 @@ TEST_F(SecProtocol, PairCheck) {
         const char* message;
     };
     const Case cases[] = {
-        {0x90, 0x90, 75, false, 0, 0, false, true, ""},
+        // Two TCM board users share it only on a TCA11 panel of types 60 to 79.
+        {0x90, 0x90, 75, false, 0, 0, false, false, "Both protocols use TCM board"},
         {0x90, 0x90, 80, false, 0, 0, false, false, "Both protocols use TCM board"},
-        {0x90, 0x90, 80, true, 0, 0, false, true, ""},
+        {0x90, 0x90, 80, true, 0, 0, false, false, "Both protocols use TCM board"},
+        {0x90, 0x90, 65, true, 0, 0, false, true, ""},
         {0x90, 0x88, 80, false, 0, 0, false, false, "Both protocols use TCM board"},
-        {0x88, 0x90, 75, false, 0, 0, false, true, ""},
-        // Not ready for double protocol: fails even where the TCM step would pass.
+        // TCM beside Ethernet needs the combined board.
+        {0x88, 0x90, 75, false, 0, 0, false, false, "Both protocols use TCM board"},
         {0x10, 0x90, 75, false, 0, 0, false, false, "One or both protocol isn't DProto ready"},
-        {0x80, 0x00, 75, true, 0, 0, false, false, "One or both protocol isn't DProto ready"},
+        // A TCA11 panel of types 60 to 79 takes any pair.
+        {0x80, 0x00, 75, true, 0, 0, false, true, ""},
+        {0x80, 0x00, 80, true, 0, 0, false, false, "One or both protocol isn't DProto ready"},
         {0xA0, 0x80, 75, false, 0, 0, false, false, "Both protocols use second UART"},
         {0x82, 0x80, 75, false, 0, 0, false, false, "Both protocols use timers"},
         {0x81, 0x81, 75, false, 0, 0, false, false, "Both protocols use XDATA memory"},
@@ -243,12 +248,12 @@ TEST_F(SecProtocol, PairCheck) {
         {0xC0, 0x80, 75, false, 1, 1, false, true, ""},
         {0x80, 0xC0, 75, false, 1, 1, false, false,
          "You select to use RS485 MirNET but your current controllers order is incompatible with that !!!"},
-        {0x90, 0x90, 75, false, 2, 0, false, false, "Controler pair is incomaptible with UDP/IP MirNET !!!"},
-        {0x90, 0x90, 75, true, 2, 0, false, true, ""},
-        {0x90, 0x80, 80, true, 2, 0, false, true, ""},
-        {0x90, 0x80, 80, false, 2, 0, false, false, "Controler pair is incomaptible with UDP/IP MirNET !!!"},
-        // Both on the TCM board with only the firmware type: the UDP network needs TCA11 too.
-        {0x90, 0x90, 75, false, 2, 0, false, false, "Controler pair is incomaptible with UDP/IP MirNET !!!"},
+        {0x90, 0x90, 75, false, 2, 0, false, false, "Both protocols use TCM board"},
+        // Both on the TCM board of a TCA11 panel: the UDP network leaves no room.
+        {0x90, 0x90, 75, true, 2, 0, false, false, "Controler pair is incomaptible with UDP/IP MirNET !!!"},
+        {0x90, 0x80, 75, true, 2, 0, false, true, ""},
+        {0x90, 0x80, 80, true, 2, 0, false, false, "Both protocols use TCM board"},
+        {0x90, 0x80, 80, false, 2, 0, false, false, "Both protocols use TCM board"},
     };
     CSecProtocolData chunk;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -260,6 +265,73 @@ TEST_F(SecProtocol, PairCheck) {
         EXPECT_EQ(chunk.CheckProtocolPair(&a, &b, c.network, c.order, c.internal, message), c.ok) << i;
         EXPECT_EQ(message, c.message) << i;
     }
+}
+
+TEST_F(SecProtocol, PairRulesOnThePanel) {
+    const char* tcm = "Both protocols use TCM board";
+    const char* udp = "Controler pair is incomaptible with UDP/IP MirNET !!!";
+    struct Case {
+        BYTE f1, f2;
+        model::PairPanel panel;
+        int network, order;
+        bool ok;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0x80, 0x80, {0, false, false}, 0, 0, true, ""},
+        // TCM beside Ethernet: the combined board of types 54 to 56 and 70 to 79.
+        {0x90, 0x88, {55, false, true}, 0, 0, true, ""},
+        {0x88, 0x90, {75, false, true}, 0, 0, true, ""},
+        {0x90, 0x88, {60, false, true}, 0, 0, false, tcm},
+        {0x90, 0x88, {60, false, false}, 0, 0, false, tcm},
+        {0x90, 0x88, {57, false, true}, 0, 0, false, tcm},
+        // TCA11 on types 60 to 79 takes anything.
+        {0x00, 0x00, {72, true, false}, 0, 0, true, ""},
+        {0x81, 0x81, {65, true, false}, 0, 0, true, ""},
+        {0x00, 0x80, {80, true, false}, 0, 0, false, "One or both protocol isn't DProto ready"},
+        // The TCM and Ethernet rule has the last word.
+        {0xB0, 0x88, {0, false, false}, 0, 0, false, tcm},
+        {0xA0, 0x80, {0, false, false}, 0, 0, false, "Both protocols use second UART"},
+        {0xC0, 0xC0, {0, false, false}, 3, 1, false, "Controler pair is incomaptible with RS485 MirNET !!!"},
+        {0xC0, 0x80, {0, false, false}, 3, 2, false,
+         "You select to use RS485 MirNET but your current controllers order is incompatible with that !!!"},
+        {0xC0, 0x80, {0, false, false}, 3, 1, true, ""},
+        {0x90, 0x88, {75, false, true}, 4, 1, true, ""},
+        {0x90, 0x80, {60, true, false}, 4, 1, true, ""},
+        {0x90, 0x80, {55, false, false}, 4, 1, false, tcm},
+        // A second driver on Ethernet shares the network's: passes, with the reason all the same.
+        {0x80, 0x98, {55, false, false}, 4, 1, true, tcm},
+        {0x90, 0x90, {72, true, false}, 4, 1, false, udp},
+        {0x90, 0x98, {72, true, false}, 4, 1, true, udp},
+        {0x90, 0x90, {70, true, true}, 4, 1, true, ""},
+        {0x90, 0x80, {55, false, false}, 0, 1, true, ""},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        std::string message;
+        const bool ok = c.network == 0 ? model::CheckDoubleProtocolFlags(c.f1, c.f2, c.panel, message)
+                                       : model::CheckNetworkPairFlags(c.f1, c.f2, c.panel, c.network, c.order, message);
+        EXPECT_EQ(ok, c.ok) << i;
+        EXPECT_EQ(message, c.message) << i;
+    }
+
+    struct NodeCase {
+        BYTE f1, f2;
+        model::PairPanel panel;
+        bool serial, ok;
+    };
+    const NodeCase nodes[] = {
+        {0x80, 0x80, {0, false, false}, true, true},    {0x90, 0x80, {55, false, true}, false, true},
+        {0x80, 0x90, {60, false, false}, false, false}, {0x90, 0x80, {60, true, false}, false, true},
+        {0xC0, 0xC0, {0, false, false}, true, false},   {0xC0, 0xC0, {0, false, false}, false, true},
+    };
+    for (std::size_t i = 0; i < std::size(nodes); ++i)
+        EXPECT_EQ(model::CheckNetworkControllerFlags(nodes[i].f1, nodes[i].f2, nodes[i].panel, nodes[i].serial),
+                  nodes[i].ok)
+            << i;
+    // A driver image too short for its flag byte counts as missing.
+    EXPECT_FALSE(model::DriverPairFlags(std::vector<BYTE>(15, 0x80)));
+    EXPECT_EQ(model::DriverPairFlags(std::vector<BYTE>(16, 0x80)), BYTE{0x80});
 }
 
 TEST_F(SecProtocol, PairCheckPassesWhenAnImageIsMissing) {

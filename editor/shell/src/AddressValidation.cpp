@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "NetworkFolder.h"
+#include "controllers/KeptProtocolModule.h"
 #include "model/SecProtocolData.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldDialogs.h"
@@ -143,7 +144,7 @@ HMODULE defaultResolver(const sPROJECT& project, WORD word, WORD, bool& owned) {
             return loadDriverNumber(nodeProtocol(node));
         }
     }
-    return g_hPlcDriver;
+    return controllers::KeptFirstProtocolModule().Get();
 }
 
 AddressDriverResolver& resolver() {

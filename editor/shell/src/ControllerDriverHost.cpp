@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "controllers/KeptProtocolModule.h"
 #include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
 #include "mec/MECPlcDriver.h"
+#include "model/PanelDisplayData.h"
 #include "sSETUPNETINFO.h"
 #include "shell/ProjectData.h"
 #include "tagFIELDREC.h"
@@ -104,8 +106,9 @@ const CPlcInfo* installedInfo(CPlcInfoList& list, WORD controllerType) {
 }  // namespace
 
 std::unique_ptr<model::ProtocolDriver> CControllerDriverHost::LoadFirstProtocolDriver() {
-    if (g_hPlcDriver == nullptr) return nullptr;
-    return std::make_unique<WrappedDriver>(g_hPlcDriver);
+    HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+    if (kept == nullptr) return nullptr;
+    return std::make_unique<WrappedDriver>(kept);
 }
 
 std::unique_ptr<model::ProtocolDriver> CControllerDriverHost::LoadDriverByType(WORD controllerType) {
@@ -142,4 +145,9 @@ std::string CControllerDriverHost::GetDriverDescription(WORD controllerType) {
     CString file, description;
     CPlcInfo::GetDriverDetails(file, description, controllerType);
     return description.GetString();
+}
+
+int CControllerDriverHost::GetFirstFirmwareType() {
+    const CPanelDisplayData* panel = model::CurrentPanelModel();
+    return panel != nullptr ? panel->firmwareType : 0;
 }

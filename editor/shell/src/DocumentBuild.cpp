@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "controllers/KeptProtocolModule.h"
 #include "model/PanelDisplayData.h"
 #include "model/ProjectChunks.h"
 #include "model/ProjectImageRelease.h"
@@ -114,8 +115,9 @@ void ApplyNetworkDefaults(sPROJECT& project) {
 constexpr BYTE kLedEightsWithout64 = 4;
 
 void ApplyControllerLimits(sPROJECT& project, const CPanelDisplayData& panel) {
-    if (g_hPlcDriver == nullptr) return;
-    MECPlcDriver driver(g_hPlcDriver);
+    HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+    if (kept == nullptr) return;
+    MECPlcDriver driver(kept);
     if (!driver.Is64LEDUsed() && project.targetSetup.controllerAreaLeds > kLedEightsWithout64)
         project.targetSetup.controllerAreaLeds = kLedEightsWithout64;
     sMPIFEATURESET features{};

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <cstdint>
 
+#include "controllers/KeptProtocolModule.h"
 #include "mec/MECPlcDriver.h"
 #include "model/PageData.h"
 #include "model/fields/RecipeMenuField.h"
@@ -36,7 +37,8 @@ CProjectTreeWnd* frameProjectTree() {
 // The plug-in answers from its own description, so a controller changed
 // by the setup commands is seen at once.
 bool CPavimoDoc::UsesOldControllerDriver() {
-    return g_hPlcDriver != nullptr && MECPlcDriver(g_hPlcDriver).IsSimaticS5OldDriver() != FALSE;
+    HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+    return kept != nullptr && MECPlcDriver(kept).IsSimaticS5OldDriver() != FALSE;
 }
 
 bool CPavimoDoc::OffersSvgPictures() { return g_pProjectMgr != nullptr && g_pProjectMgr->IsSvgInstalled() != FALSE; }

@@ -4,6 +4,7 @@
 // is built for the panel.
 #include <vector>
 
+#include "controllers/KeptProtocolModule.h"
 #include "mec/MECPlcDriver.h"
 #include "model/ObjectLinks.h"
 #include "model/alarms/CompatAlarms.h"
@@ -61,7 +62,7 @@ void CPavimoDoc::AssignBitmapNames() {
 // cannot convert stays in it).
 void CPavimoDoc::convertCompatAlarms(sPROJECT& project) {
     if (!model::HasCompatAlarms(project)) return;
-    if (g_hPlcDriver != nullptr && MECPlcDriver(g_hPlcDriver).IsSimaticS5OldDriver()) return;
+    if (HMODULE kept = controllers::KeptFirstProtocolModule().Get(); kept != nullptr && MECPlcDriver(kept).IsSimaticS5OldDriver()) return;
     if (model::ConvertCompatAlarmsToBlocks(project)) ShowInformation(IDS_COMPAT_ALARMS_CONVERTED);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "controllers/KeptProtocolModule.h"
 #include "pageview/NotificationCmds.h"
 #include "pageview/ObjectCmds.h"
 #include "resource.h"
@@ -76,16 +77,10 @@ constexpr BYTE kInternalControllerMode = 0x02;
 constexpr int kDefaultCellWidth = 6;
 constexpr int kDefaultCellHeight = 8;
 
-// The file name of the project's plug-in as it was last loaded.
-CString& storedDriverFileName() {
-    static CString name;
-    return name;
-}
-
 void storeModuleFileName(HMODULE module) {
     char path[260] = {};
     if (GetModuleFileName(module, path, sizeof path) == 0) return;
-    storedDriverFileName() = std::filesystem::path(path).filename().string().c_str();
+    controllers::KeptFirstProtocolModule().SetFileName(std::filesystem::path(path).filename().string());
 }
 
 std::string folderOf(const std::string& path) { return FolderOfPath(path); }
@@ -242,7 +237,7 @@ CString CPavimoDoc::resolvedDataFilePath() const {
 
 void CPavimoDoc::LoadNewProjectDriver() {
     const CString name = GetNewProjectDriverFile(reinterpret_cast<const BYTE*>(g_pProject), iniPath()).c_str();
-    storedDriverFileName() = name;
+    controllers::KeptFirstProtocolModule().SetFileName(name.GetString());
     sDRIVERREQUEST request{};
     request.kind = DRIVER_REQUEST_BY_NAME;
     const std::string text = name.GetString();
@@ -255,7 +250,7 @@ void CPavimoDoc::LoadNewProjectDriver() {
         ShowMissingDriverMessage(0);
         return;
     }
-    g_hPlcDriver = module;
+    controllers::KeptFirstProtocolModule().Keep(module);
 }
 
 BOOL CPavimoDoc::OnNewDocument() {
@@ -282,12 +277,12 @@ BOOL CPavimoDoc::OnNewDocument() {
     }
     if (g_hProject == 0 && CreateNewProjectImage(0, settings) != 0) {
         m_pProject = g_pProject;
-        if (g_hPlcDriver == nullptr) LoadNewProjectDriver();
-        if (g_hPlcDriver != nullptr) {
-            storeModuleFileName(g_hPlcDriver);
+        if (controllers::KeptFirstProtocolModule().Get() == nullptr) LoadNewProjectDriver();
+        if (HMODULE kept = controllers::KeptFirstProtocolModule().Get()) {
+            storeModuleFileName(kept);
             // The plug-in fills the controller setup and the field defaults of the new project.
             BYTE* root = reinterpret_cast<BYTE*>(g_pProject);
-            MECPlcDriver(g_hPlcDriver)
+            MECPlcDriver(kept)
                 .InitPlcDefaults(reinterpret_cast<sTARGSETUP*>(root), nullptr,
                                  reinterpret_cast<uPLCSETUP*>(root + kControllerSetup), &GetDefaultFieldRecord(), 0);
         }
@@ -356,7 +351,7 @@ BOOL CPavimoDoc::OnOpenDocument(LPCSTR path) {
         return FALSE;
     }
     m_pProject = g_pProject;
-    if (g_hPlcDriver != nullptr) storeModuleFileName(g_hPlcDriver);
+    if (HMODULE kept = controllers::KeptFirstProtocolModule().Get()) storeModuleFileName(kept);
     if (CPavimoApp* app = PavGetApp()) app->SetCurrentDoc(this);
     applyParallelMode();
     m_viewSettings = LoadGridSettings(tree, kDefaultCellWidth, kDefaultCellHeight);
@@ -467,7 +462,7 @@ void CPavimoDoc::writeClosingDefaults() {
     const BYTE* root = reinterpret_cast<const BYTE*>(m_pProject);
     WORD protocol;
     std::memcpy(&protocol, root + kProtocol, sizeof protocol);
-    const CString& driver = storedDriverFileName();
+    const CString driver = controllers::KeptFirstProtocolModule().FileName().c_str();
     if (protocol != 2 && protocol != 107 && (driver.IsEmpty() || driver[0] != '\n'))
         WritePrivateProfileString("Pavimo", "TargetLib", driver.GetString(), ini.c_str());
     CString text;
@@ -511,7 +506,7 @@ BOOL CPavimoDoc::importOldProject(const std::string& path) {
         return FALSE;
     }
     m_pProject = g_pProject;
-    if (g_hPlcDriver != nullptr) storeModuleFileName(g_hPlcDriver);
+    if (HMODULE kept = controllers::KeptFirstProtocolModule().Get()) storeModuleFileName(kept);
     if (CPavimoApp* app = PavGetApp()) app->SetCurrentDoc(this);
     applyParallelMode();
     const bool saveNow = mustSaveImportAtOnce();
@@ -581,7 +576,7 @@ void CPavimoDoc::releaseForUpload(HGLOBAL oldImage) {
 
 void CPavimoDoc::loadImagePlugin(sPROJECT& project) {
     LoadImageDrivers(project);
-    if (g_hPlcDriver != nullptr) storeModuleFileName(g_hPlcDriver);
+    if (HMODULE kept = controllers::KeptFirstProtocolModule().Get()) storeModuleFileName(kept);
 }
 
 // A panel ROM image becomes a project of the same name in the same folder,
@@ -610,7 +605,7 @@ BOOL CPavimoDoc::importRomFile(const std::string& path) {
     m_pProject = project;
     if (CPavimoApp* app = PavGetApp()) app->SetCurrentDoc(this);
     LoadImageDrivers(*project);
-    if (g_hPlcDriver != nullptr) storeModuleFileName(g_hPlcDriver);
+    if (HMODULE kept = controllers::KeptFirstProtocolModule().Get()) storeModuleFileName(kept);
     applyParallelMode();
     // A ROM image holds no old tags (its word at 818 is the controller's tag
     // block): only a missing network file makes it saved at once.
@@ -677,8 +672,7 @@ void CPavimoDoc::releaseProject() {
     g_hProject = 0;
     g_pProject = nullptr;
     m_pProject = nullptr;
-    if (g_hPlcDriver != nullptr) FreeLibrary(g_hPlcDriver);
-    g_hPlcDriver = nullptr;
+    controllers::KeptFirstProtocolModule().Release();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "controllers/KeptProtocolModule.h"
 #include "mec/MECPlcDriver.h"
 #include "pageview/MirakWindow.h"
 #include "pageview/PanelWindow.h"
@@ -81,9 +82,10 @@ constexpr AdvancedBox kAdvancedBoxes[] = {
 };
 
 bool isFirstDriverNamed(const char* name) {
-    if (g_hPlcDriver == nullptr) return false;
+    HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+    if (kept == nullptr) return false;
     CString driverName;
-    return MECPlcDriver(g_hPlcDriver).GetDriverName(driverName) && driverName == name;
+    return MECPlcDriver(kept).GetDriverName(driverName) && driverName == name;
 }
 
 }  // namespace

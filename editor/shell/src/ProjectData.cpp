@@ -2,4 +2,3 @@
 
 HGLOBAL g_hProject = 0;
 sPROJECT* g_pProject = nullptr;
-HMODULE g_hPlcDriver = nullptr;

@@ -10,6 +10,7 @@
 
 #include "P32MPRJ200.h"
 #include "afx/CString.h"
+#include "controllers/KeptProtocolModule.h"
 #include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
 #include "mec/MECPlcDriver.h"
@@ -97,8 +98,7 @@ void loadProjectDriver(sPROJECT& project) {
         ShowMissingDriverMessage(request.driver);
         return;
     }
-    if (g_hPlcDriver != nullptr && g_hPlcDriver != module) FreeLibrary(g_hPlcDriver);
-    g_hPlcDriver = module;
+    controllers::KeptFirstProtocolModule().Keep(module);
     MECPlcDriver driver(module);
     driver.InitPlcDefaults(nullptr, nullptr, reinterpret_cast<uPLCSETUP*>(root + 17), &GetDefaultFieldRecord(), 4);
 }

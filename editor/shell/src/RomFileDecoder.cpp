@@ -4,6 +4,7 @@
 
 #include "P32SAVEGET.h"
 #include "afx/CString.h"
+#include "controllers/DriverPreparation.h"
 #include "resource.h"
 #include "shell/PavimoApp.h"
 #include "shell/ProjectDataFile.h"
@@ -49,10 +50,6 @@ constexpr WORD kInternalController = 0x8000;
 constexpr WORD kForthController = 0xA000;
 // A network entry keeps its driver number in its byte 50.
 constexpr std::size_t kEntryDriver = 50;
-// The internal controller's record (setup block +20) keeps its controller
-// setup from its byte 4.
-constexpr std::size_t kSetupBlockInternalController = 20;
-constexpr std::size_t kInternalControllerSetup = 4;
 constexpr BYTE kNoDefaultsDriver = 189;
 
 bool looksUpNetworkEntry(WORD flags) {
@@ -87,18 +84,6 @@ BYTE driverOfSource(WORD flags, WORD driver) {
     case kDriver222: return 222;
     default: return static_cast<BYTE>(driver);
     }
-}
-
-// The internal controller's own setup, when the image holds its record.
-bool internalControllerSetup(const sPROJECT& project, uPLCSETUP& setup) {
-    const auto slot = win32::resolve(project.setupBlock + static_cast<VADDR>(kSetupBlockInternalController), sizeof(VADDR));
-    if (slot.empty()) return false;
-    VADDR record = 0;
-    std::memcpy(&record, slot.data(), sizeof record);
-    const auto bytes = win32::resolve(record, kInternalControllerSetup + sizeof setup);
-    if (bytes.empty()) return false;
-    std::memcpy(&setup, bytes.data() + kInternalControllerSetup, sizeof setup);
-    return true;
 }
 
 // The codec asks for the plug-in of a network node or of a protocol of the
@@ -149,7 +134,12 @@ HMODULE ResolveProtocolDriver(const sPROJECT& project, WORD flags, uPLCSETUP& se
         // The current plug-in asked for again keeps its single load.
         if (module != nullptr && module == current) FreeLibrary(module);
     }
-    if (chosen == 107 && internalControllerSetup(project, setup)) return module;
+    if (chosen == 107) {
+        if (const auto internal = controllers::InternalControllerSetup(project)) {
+            setup = *internal;
+            return module;
+        }
+    }
     if (chosen != kNoDefaultsDriver) {
         std::memset(&setup, 0, sizeof setup);
         if (module != nullptr) MECPlcDriver(module).InitPlcDefaults(nullptr, &setup, &setup, nullptr, 0);

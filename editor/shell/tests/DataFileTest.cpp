@@ -9,6 +9,7 @@
 #include "StringFolder.h"
 #include "TemplateFile.h"
 #include "UtilityFrame.h"
+#include "controllers/KeptProtocolModule.h"
 #include "model/ProjectImage.h"
 #include "shell/NewProjectImage.h"
 #include "shell/ProjectData.h"
@@ -46,8 +47,7 @@ protected:
         }
         g_hProject = 0;
         g_pProject = nullptr;
-        if (g_hPlcDriver != nullptr) FreeLibrary(g_hPlcDriver);
-        g_hPlcDriver = nullptr;
+        controllers::KeptFirstProtocolModule().Release();
     }
 
     HGLOBAL newImage(const std::string& iniText = "") {
@@ -134,7 +134,7 @@ TEST_F(DataFileTest, DataFileIsMagicThenBodyAndReadsBack) {
     EXPECT_EQ(reinterpret_cast<const BYTE*>(g_pProject)[4], 80);
     // Driver 0 is not installed: the open goes on after the message.
     EXPECT_EQ(shownTexts(), "Can not find the driver for this project file|");
-    EXPECT_EQ(g_hPlcDriver, nullptr);
+    EXPECT_EQ(controllers::KeptFirstProtocolModule().Get(), nullptr);
 }
 
 TEST_F(DataFileTest, RefusedFilesShowWhy) {

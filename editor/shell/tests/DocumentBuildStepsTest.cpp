@@ -16,6 +16,7 @@
 #include "NetworkFolder.h"
 #include "StringFolder.h"
 #include "TagFolder.h"
+#include "controllers/KeptProtocolModule.h"
 #include "model/BitmapData.h"
 #include "model/CharShapeData.h"
 #include "model/ObjectLinks.h"
@@ -469,12 +470,11 @@ TEST_F(DocumentBuildStepsTest, TheOpenProjectsModelLoadsControllerPlugins) {
         EXPECT_EQ(model::CurrentProtocolHost().LoadDriverFile("P32MPLC999.DLL"), nullptr);
     }
     // The kept first-protocol module is lent, not released.
-    HMODULE kept = g_hPlcDriver;
-    g_hPlcDriver = reference;
+    HMODULE kept = controllers::KeptFirstProtocolModule().Exchange(reference);
     if (auto first = model::CurrentProtocolHost().LoadFirstProtocolDriver()) EXPECT_EQ(first->GetPlcType(), type);
     else ADD_FAILURE() << "no first-protocol driver";
     EXPECT_EQ(MECPlcDriver(reference).GetPlcType(), type) << "still loaded";
-    g_hPlcDriver = kept;
+    controllers::KeptFirstProtocolModule().Exchange(kept);
 
     doc->OnCloseDocument();
     EXPECT_EQ(model::CurrentProtocolHost().LoadDriverFile("P32MPLC160.DLL"), nullptr);

@@ -48,7 +48,7 @@ static_assert(sizeof(sDRIVERBANKHEADER) == 17);
 #define DRIVER_BANK_SIZE 16384
 #define DRIVER_PAIR_XDATA 0x01
 #define DRIVER_PAIR_TIMERS 0x02
-#define DRIVER_PAIR_TCM_SHARE 0x08
+#define DRIVER_PAIR_ETHERNET 0x08
 #define DRIVER_PAIR_TCM 0x10
 #define DRIVER_PAIR_SECOND_UART 0x20
 #define DRIVER_PAIR_RS485_RESTRICTED 0x40
@@ -80,7 +80,10 @@ public:
     // The driver image to download; empty when an image is missing or
     // damaged.
     std::vector<BYTE> GetMergedProtocolDriver(sSPROTINFO* first, sSPROTINFO* second) const;
-    // Whether two drivers can run together; otherwise false with the reason.
+    // Whether two drivers can run together (the rules of
+    // model/DriverPairRules.h; with `internalController` neither may use the
+    // TCM board); otherwise false with the reason. Network kinds are
+    // PAIR_NETWORK_*.
     bool CheckProtocolPair(model::ProtocolDriver* first, model::ProtocolDriver* second, int networkKind,
                            int controllerOrder, bool internalController, std::string& message) const;
 

@@ -16,4 +16,6 @@ public:
     bool IsDriverInstalled(WORD controllerType) override;
     std::string GetDriverFilePart(WORD controllerType) override;
     std::string GetDriverDescription(WORD controllerType) override;
+    // The first firmware type of the document's panel model; 0 without one.
+    int GetFirstFirmwareType() override;
 };

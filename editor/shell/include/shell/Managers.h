@@ -6,10 +6,21 @@
 #include <memory>
 
 #include "afx/CString.h"
+#include "controllers/TagDictionaries.h"
+#include "model/services/ControllerMgr.h"
+#include "sTARGSETUP.h"
 #include "shell/PavMgr.h"
+#include "uPLCADR.h"
+#include "uPLCSETUP.h"
 
 class CCmdUI;
 class CLayersDlg;
+class CPavimoDoc;
+class CPlcAddress;
+class CPlcInfo;
+class CPlcInfoList;
+class MDCTagMgr;
+class MECPlcDriver;
 
 class CCommMgr : public CPavMgr {
     DECLARE_DYNAMIC(CCommMgr)
@@ -47,11 +58,79 @@ public:
     static int GetTouchFolderCode(int level, int bit);
 };
 
-class CControllerMgr : public CPavMgr {
+// The controller side of the project: the installed driver list, the
+// preparation of a caller's driver object for a field or a protocol code,
+// the switch of the first protocol's plug-in and the pair checks. It is the
+// data model's controller manager while it lives.
+class CControllerMgr : public CPavMgr, public model::ControllerMgr {
     DECLARE_DYNAMIC(CControllerMgr)
 
 public:
-    using CPavMgr::CPavMgr;
+    explicit CControllerMgr(CWnd* owner = nullptr);
+    ~CControllerMgr() override;
+
+    CPlcInfoList& GetPlcInfoList() { return *m_pPlcInfoList; }
+    // [dORO] EnableiPLC, and that with the internal controller's plug-in
+    // answering its proxy probe.
+    int IsInternalControllerEnabled() const { return m_nInternalControllerEnabled; }
+    BOOL IsInternalControllerAvailable() const { return m_bInternalControllerAvailable; }
+    BOOL IsS5OldDriver() const { return m_bS5Old; }
+
+    // Non-zero when `driver` now points at the loaded driver, with its
+    // controller setup, that serves the code in the document (null: the
+    // current one).
+    int LoadDriverForProtocol(CPavimoDoc* document, WORD code, MECPlcDriver& driver);
+    int LoadSpecialDriver(CPavimoDoc* document, MECPlcDriver& driver, WORD code);
+    int LoadNetworkNodeDriver(CPavimoDoc* document, MECPlcDriver& driver, WORD code);
+    int LoadProtocolDriver(CPavimoDoc* document, MECPlcDriver& driver, WORD code);
+    int LoadSysVarDriver(CPavimoDoc* document, MECPlcDriver& driver);
+    // A bare packed field record: its system-variable driver, or the driver
+    // of its protocol code (0 takes the project network's first controller
+    // node and is written back).
+    int LoadDriverForFieldRecord(tagFIELDREC* field, MECPlcDriver& driver);
+    // A controller address: its protocol code (0 takes the project
+    // network's first controller node and is written back).
+    int LoadDriverForAddress(CPlcAddress* address, MECPlcDriver& driver);
+    // The installed driver of a project code after a reload of the list.
+    CPlcInfo* FindPlcInfo(WORD projectCode, BOOL forceScan);
+    // The plug-in file becomes the kept first-protocol module.
+    BOOL LoadFirstProtocolModule(const CString& fileName, sTARGSETUP& workingCopy);
+
+    // With a second protocol on, the first protocol's plug-in is loaded
+    // again; 0 when the second protocol is off or the panel has none.
+    int ReloadFirstProtocolModule();
+    // The project's controllers changed: the network node list is rebuilt
+    // and the old Simatic S5 protocol is announced.
+    void OnControllerChanged();
+
+    BOOL CheckNetworkPair(WORD code1, WORD code2, int networkKind, int order, CString* message);
+    BOOL CheckNetworkControllers(WORD code1, WORD code2, BOOL checkSerialPort);
+    BOOL UsesEthernet(WORD code);
+    void SetSecondProtocol(WORD code);
+
+    // The open tag managers of the project's dictionaries.
+    controllers::TagDictionaries& GetTagDictionaries() { return m_tagDictionaries; }
+    MDCTagMgr* FindTagMgr(const CString& dictionary) const;
+    // The tag manager of the dictionary the network node list names for the
+    // node; null without one.
+    MDCTagMgr* GetNodeTagMgr(WORD protocolCode, WORD nodeCode) const;
+    // "group.tag" of the dictionary tag with the address's address text and
+    // data format, as the address's driver gives them; empty without one.
+    CString FindTagNameForAddress(const uPLCADR& address);
+
+    // model::ControllerMgr
+    std::unique_ptr<model::PlcDriverSession> LoadDriverForField(model::PavimoDocServices* document,
+                                                                const tagFIELDREC& field) override;
+
+private:
+    std::unique_ptr<CPlcInfoList> m_pPlcInfoList;
+    int m_nInternalControllerEnabled = 0;
+    BOOL m_bInternalControllerAvailable = FALSE;
+    uPLCSETUP m_nodeSetup{};
+    BOOL m_bS5Old = FALSE;
+    BOOL m_bInternalSettingsChanged = FALSE;
+    controllers::TagDictionaries m_tagDictionaries;
+    BOOL m_bTagDictionariesConfigured = FALSE;
 };
 
 // Carries the project commands: asks its own map, then the page manager and,

@@ -262,7 +262,7 @@ protected:
     void startHeaderlessProject();
     // The open project and its plug-in released for an uploaded one.
     void releaseForUpload(HGLOBAL oldImage);
-    // The plug-in of the project now in the image: loaded into g_hPlcDriver,
+    // The plug-in of the project now in the image: loaded into the kept first-protocol module,
     // its file name kept for the next new project.
     void loadImagePlugin(sPROJECT& project);
     BOOL importRomFile(const std::string& path);

@@ -7,7 +7,6 @@
 
 extern HGLOBAL g_hProject;
 extern sPROJECT* g_pProject;
-extern HMODULE g_hPlcDriver;
 
 // The version of the running editor, stamped into every saved image.
 inline constexpr BYTE kEditorVersion[4] = {6, 10, 2, 3};

@@ -60,7 +60,7 @@ std::string GetNewProjectDriverFile(const BYTE* root, const std::string& iniPath
 void AfterProjectLoad(sPROJECT& project);
 
 // An image decoded elsewhere (from a ROM file): its controller plug-in into
-// g_hPlcDriver, with the missing-driver message, and the check that its
+// the kept first-protocol module, with the missing-driver message, and the check that its
 // second protocol's plug-in is installed.
 void LoadImageDrivers(sPROJECT& project);
 
@@ -73,7 +73,7 @@ void EnsurePanelModelBlock(sPROJECT& project);
 HGLOBAL DecodeProjectData(HGLOBAL data, DWORD length, int kind);
 
 // Reads the data file into a new image that becomes g_hProject/g_pProject
-// and loads its plug-in into g_hPlcDriver; false after the reason was shown.
+// and loads its plug-in into the kept first-protocol module; false after the reason was shown.
 bool ReadProjectDataFile(const std::string& path);
 // The whole file in a new movable block; false when it cannot be read whole.
 bool ReadWholeFile(const std::string& path, HGLOBAL& block, DWORD& length);

@@ -1,0 +1,57 @@
+// The tag dictionaries a project's controllers use: one open tag manager per
+// dictionary name, and the search of a dictionary for the tag that has a
+// controller address.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "win32/types.h"
+
+class CString;
+class MDCDbMgr;
+class MDCNetNodeItem;
+class MDCTagMgr;
+
+namespace controllers {
+
+class TagDictionaries {
+public:
+    TagDictionaries();
+    ~TagDictionaries();
+    TagDictionaries(const TagDictionaries&) = delete;
+    TagDictionaries& operator=(const TagDictionaries&) = delete;
+
+    MDCTagMgr* FindTagMgr(const std::string& name) const;
+    // Opens the dictionary's manager on the database unless one is open.
+    MDCTagMgr* AddTagMgr(MDCDbMgr* database, const std::string& name);
+    void RemoveTagMgr(const std::string& name);
+    void ReleaseTagMgrs();
+    // Closes the managers whose dictionary no item that uses a dictionary
+    // names.
+    void RemoveUnusedTagMgrs(const std::vector<MDCNetNodeItem*>& items);
+    // Reads the manager's tags again; a dictionary gone from the database
+    // closes its manager with "The Dictionary %s doesn't exist in the
+    // database" and gives false.
+    bool ReloadTagMgr(MDCDbMgr* database, MDCTagMgr* manager);
+    std::size_t Count() const { return managers_.size(); }
+
+private:
+    // Ordered as the byte strings compare.
+    std::map<std::string, std::unique_ptr<MDCTagMgr>> managers_;
+};
+
+// How the controller's plug-in numbers a data-format name; none for a name
+// it does not know.
+using DataFormatIdOf = std::function<std::optional<WORD>(const CString& name)>;
+
+// "group.tag" of the dictionary's tag with that address text and a data
+// format the plug-in numbers `format`: the first such tag of a group, a
+// later group's replacing an earlier one's. Empty when no tag has them.
+std::string FindTagName(MDCTagMgr& manager, const std::string& address, WORD format, const DataFormatIdOf& formatIdOf);
+
+}  // namespace controllers

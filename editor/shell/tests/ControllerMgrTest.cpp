@@ -1,0 +1,76 @@
+// The controller manager of the started editor: its start-up reads, the
+// data model's way to a field's driver and driver preparation on the open
+// project.
+#include <cstring>
+
+#include "TouchProjectFixture.h"
+#include "controllers/KeptProtocolModule.h"
+#include "mec/MECPlcDriver.h"
+#include "model/SecProtocolData.h"
+#include "model/fields/PlcAddress.h"
+#include "model/services/ControllerMgr.h"
+#include "shell/DocumentChunks.h"
+#include "shell/Managers.h"
+#include "win32/ini.h"
+#include "win32/module.h"
+
+namespace {
+
+using shelltest::TouchProjectFixture;
+
+class ControllerMgrTest : public TouchProjectFixture {};
+
+using ControllerMgrStart = shelltest::EditorFixture;
+
+TEST_F(ControllerMgrStart, AForcedDiskScanRunsOnce) {
+    shipIniFiles();
+    const std::string ini = (folder.path() / "Pavimo32.ini").string();
+    WritePrivateProfileString("Pavimo", "FIndDLLs", "1", ini.c_str());
+    ASSERT_NE(startFrame(), nullptr);
+    char text[16] = {};
+    GetPrivateProfileString("Pavimo", "FIndDLLs", "", text, sizeof text, ini.c_str());
+    EXPECT_STREQ(text, "0");
+    ASSERT_NE(g_pControllerMgr, nullptr);
+    EXPECT_EQ(model::CurrentControllerMgr(), g_pControllerMgr);
+    EXPECT_EQ(g_pControllerMgr->IsInternalControllerAvailable(), FALSE) << "EnableiPLC is off";
+    closeFrame();
+    EXPECT_EQ(model::CurrentControllerMgr(), nullptr);
+}
+
+TEST_F(ControllerMgrTest, TheEditorsManagerServesTheOpenProject) {
+    ASSERT_NE(g_pControllerMgr, nullptr);
+    EXPECT_EQ(model::CurrentControllerMgr(), g_pControllerMgr);
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+    ASSERT_NE(kept, nullptr) << "the new project's plug-in";
+
+    // The second protocol off: a second-protocol code is the first
+    // protocol's, with the target setup's controller setup.
+    doc->GetChunks()->secondProtocol.used = 0;
+    std::memset(g_pProject->targetSetup.plcSetup, 0x3C, sizeof g_pProject->targetSetup.plcSetup);
+    MECPlcDriver driver;
+    EXPECT_EQ(g_pControllerMgr->LoadDriverForProtocol(nullptr, 0x2000, driver), 1);
+    EXPECT_EQ(driver.GetHandle(), kept);
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.GetPlcSetup(&setup));
+    EXPECT_EQ(setup.bytes[0], 0x3C);
+    EXPECT_EQ(setup.bytes[63], 0x3C);
+    driver.FreeDrivers();
+    EXPECT_NE(GetProcAddress(kept, "InitPlcDefaults"), nullptr) << "the kept module stays loaded";
+
+    // A controller address of the first protocol is served the same way.
+    uPLCADR part{};
+    part.record.protocolCode = 0x1000;
+    CPlcAddress address(&part);
+    MECPlcDriver forAddress;
+    EXPECT_EQ(g_pControllerMgr->LoadDriverForAddress(&address, forAddress), 1);
+    EXPECT_EQ(forAddress.GetHandle(), kept);
+
+    // The data model's field driver borrows the same module.
+    tagFIELDREC field{};
+    field.address.record.protocolCode = 0x1000;
+    EXPECT_NE(model::CurrentControllerMgr()->LoadDriverForField(nullptr, field), nullptr);
+}
+
+}  // namespace
