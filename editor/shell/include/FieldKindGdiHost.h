@@ -21,6 +21,9 @@ public:
     // the dictionaries' group managers come from the controller manager.
     bool UsesTagDictionaries() override;
     CString GetTagListName(WORD tagNumber) override;
+    // The tag manager of the dictionary the node list names for the node.
+    MDCGroupMgr* GetTagGroupManager(WORD protocolCode, WORD nodeCode) override;
+    void GetFieldPageNodeSetup(_tagDEFIELD& context, WORD nodeCode) override;
 };
 
 class CFieldKindGdiHost : public model::FieldKindHost {

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "controllers/KeptProtocolModule.h"
+#include "controllers/NodeSetups.h"
+#include "mdb/MDCTagMgr.h"
 #include "fieldref/FieldSheetRunner.h"
 #include "mec/MECPlcDriver.h"
 #include "model/fields/PlcAddress.h"
@@ -11,6 +14,7 @@
 #include "model/network/NetNodeImp.h"
 #include "pageview/PanelWindow.h"
 #include "shell/DocumentChunks.h"
+#include "shell/Managers.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
@@ -75,14 +79,26 @@ void CFieldKindGdiHost::TranslateKbdText(int direction, std::string& text) const
 // --- the field property sheet ------------------------------------------------
 
 BOOL CEditorFieldSheetServices::LoadDriverForProtocol(MECPlcDriver& driver, WORD protocolCode) {
-    // The kept module serves the first protocol (and a field not yet bound
-    // to one); other controllers come from the controller manager.
+    // The controller manager serves every controller of the project; the
+    // kept module alone serves the first protocol (and a field not yet bound
+    // to one) where the editor runs without it.
+    if (protocolCode != 0 && g_pControllerMgr != nullptr)
+        return g_pControllerMgr->LoadDriverForProtocol(PavGetCurrentDoc(), protocolCode, driver) != 0 ? TRUE : FALSE;
     const bool firstProtocol = protocolCode == 0 || (protocolCode & kProtocolFirst) != 0;
-    if (!firstProtocol || g_hPlcDriver == nullptr || !driver.SetDriver(g_hPlcDriver) || !driver.IsValid()) return FALSE;
+    const HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+    if (!firstProtocol || kept == nullptr || !driver.SetDriver(kept) || !driver.IsValid()) return FALSE;
     // The sheet works on the project's setup of the first protocol.
     if (const sPROJECT* project = model::CurrentProjectImage())
         driver.SetPlcSetup(reinterpret_cast<const uPLCSETUP*>(project->targetSetup.plcSetup));
     return TRUE;
+}
+
+MDCGroupMgr* CEditorFieldSheetServices::GetTagGroupManager(WORD protocolCode, WORD nodeCode) {
+    return g_pControllerMgr != nullptr ? g_pControllerMgr->GetNodeTagMgr(protocolCode, nodeCode) : nullptr;
+}
+
+void CEditorFieldSheetServices::GetFieldPageNodeSetup(_tagDEFIELD& context, WORD nodeCode) {
+    controllers::GetFieldPageNodeSetup(&context, nodeCode);
 }
 
 bool CEditorFieldSheetServices::HasNetworkNodes() {

@@ -1,6 +1,8 @@
 // The TrueType metrics of the field kinds through the window layer's GDI.
 #include <gtest/gtest.h>
 
+#include "controllers/KeptProtocolModule.h"
+
 #include <cstring>
 
 #include "FieldKindGdiHost.h"
@@ -66,8 +68,8 @@ TEST(FieldKindGdi, AFieldsAddressIsEditedInTheFieldSheet) {
     EXPECT_FALSE(field.EditAddress(nullptr, 0)) << "no kept module: no sheet";
     EXPECT_EQ(win32::pendingDialogScripts(), 0u);
 
-    g_hPlcDriver = LoadLibrary("P32MPLC014.dll");
-    ASSERT_NE(g_hPlcDriver, nullptr);
+    controllers::KeptFirstProtocolModule().Keep(LoadLibrary("P32MPLC014.dll"));
+    ASSERT_NE(controllers::KeptFirstProtocolModule().Get(), nullptr);
     struct Case {
         int button;
         BOOL result;
@@ -109,6 +111,5 @@ TEST(FieldKindGdi, AFieldsAddressIsEditedInTheFieldSheet) {
     win32::heapFree(record.extraRecords);
 
     model::SetCurrentFieldKindHost(nullptr);
-    FreeLibrary(g_hPlcDriver);
-    g_hPlcDriver = nullptr;
+    controllers::KeptFirstProtocolModule().Release();
 }
