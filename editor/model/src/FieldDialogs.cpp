@@ -120,6 +120,24 @@ int RunExtraAddressDialog(tagFIELDREC& extra, HWND parent) {
     return RunFieldDialog(block, parent, driver.get(), 0) ? 1 : 0;
 }
 
+int RunRecordAddressDialog(tagFIELDREC& record, _tagDEFIELD& block, HWND parent) {
+    const std::unique_ptr<FieldDialogDriver> driver = CurrentFieldKindHost().LoadDriverForField(record);
+    _tagDEFIELD common;
+    FillCommon(common);
+    block.version = common.version;
+    block.project = common.project;
+    block.tagTable = common.tagTable;
+    block.pageNumber = common.pageNumber;
+    block.editorModule = common.editorModule;
+    DialogRecord edited(record);
+    block.field = edited.Address();
+    FillDriverParts(block, record, driver.get());
+    const int result = RunFieldDialog(block, parent, driver.get(), 0);
+    // The edited copy goes with this call.
+    block.field = 0;
+    return result;
+}
+
 BOOL RunFieldPropertySheet(CFieldRec& field, HWND parent, const SheetPreparation& prepare,
                            const SheetCompletion& finish) {
     tagFIELDREC* own = field.GetFieldRecord();

@@ -149,10 +149,13 @@ CControllerMgr::CControllerMgr(CWnd* owner) : CPavMgr(owner) {
     probe.FreeDrivers();
     m_bInternalSettingsChanged = FALSE;
     if (model::CurrentControllerMgr() == nullptr) model::SetCurrentControllerMgr(this);
+    m_pCommandHost = std::make_unique<CEditorControllerCommandHost>();
+    model::SetCurrentControllerCommandHost(m_pCommandHost.get());
 }
 
 CControllerMgr::~CControllerMgr() {
     if (model::CurrentControllerMgr() == this) model::SetCurrentControllerMgr(nullptr);
+    if (&model::CurrentControllerCommandHost() == m_pCommandHost.get()) model::SetCurrentControllerCommandHost(nullptr);
 }
 
 int CControllerMgr::LoadDriverForProtocol(CPavimoDoc* document, WORD code, MECPlcDriver& driver) {

@@ -1,7 +1,11 @@
-// The TrueType metrics of the field kinds through the window layer's GDI.
+// The TrueType metrics of the field kinds through the window layer's GDI,
+// and the field property sheet as the field kinds and the macro commands on a
+// controller location reach it.
 #include <gtest/gtest.h>
 
 #include "controllers/KeptProtocolModule.h"
+#include "model/macros/FieldCommandRecord.h"
+#include "shell/EditorControllerCommandHost.h"
 
 #include <cstring>
 
@@ -110,6 +114,38 @@ TEST(FieldKindGdi, AFieldsAddressIsEditedInTheFieldSheet) {
     EXPECT_EQ(WORD{record.extraCount}, 1);
     win32::heapFree(record.extraRecords);
 
+    model::SetCurrentFieldKindHost(nullptr);
+    controllers::KeptFirstProtocolModule().Release();
+}
+
+// A macro command's address step runs the field sheet on its record; the
+// command's values are converted by the field's plug-in.
+TEST(FieldKindGdi, AMacroCommandsAddressIsEditedInTheFieldSheet) {
+    CFieldKindGdiHost fields;
+    model::SetCurrentFieldKindHost(&fields);
+    CEditorControllerCommandHost commands;
+    model::SetCurrentControllerCommandHost(&commands);
+    controllers::KeptFirstProtocolModule().Keep(LoadLibrary("P32MPLC014.dll"));
+    ASSERT_NE(controllers::KeptFirstProtocolModule().Get(), nullptr);
+
+    tagFIELDREC record{};
+    record.fieldClass = 2;
+    record.address.record.protocolCode = kProtocolFirst;
+    for (const auto& [button, confirmed] : {std::pair{IDOK, true}, std::pair{IDCANCEL, false}}) {
+        std::string caption;
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            caption = sheet.caption();
+            sheet.press(button);
+        });
+        EXPECT_EQ(model::fieldcmd::RunFieldDialog(record, TRUE, 0, 0, nullptr), confirmed);
+        EXPECT_EQ(caption, "Data Field Properties");
+    }
+
+    const std::unique_ptr<model::CommandDriver> driver = commands.LoadDriverForField(record);
+    ASSERT_NE(driver, nullptr);
+    EXPECT_FALSE(driver->LoadText(2).empty()) << "the plug-in's own strings";
+
+    model::SetCurrentControllerCommandHost(nullptr);
     model::SetCurrentFieldKindHost(nullptr);
     controllers::KeptFirstProtocolModule().Release();
 }

@@ -8,6 +8,7 @@
 #include "afx/CString.h"
 #include "controllers/TagDictionaries.h"
 #include "model/services/ControllerMgr.h"
+#include "shell/EditorControllerCommandHost.h"
 #include "sTARGSETUP.h"
 #include "shell/PavMgr.h"
 #include "uPLCADR.h"
@@ -130,6 +131,7 @@ private:
     BOOL m_bS5Old = FALSE;
     BOOL m_bInternalSettingsChanged = FALSE;
     controllers::TagDictionaries m_tagDictionaries;
+    std::unique_ptr<CEditorControllerCommandHost> m_pCommandHost;
     BOOL m_bTagDictionariesConfigured = FALSE;
 };
 

@@ -37,6 +37,10 @@ int RunFieldDialog(_tagDEFIELD& block, HWND parent, FieldDialogDriver* driver, i
 int RunFieldAddressDialog(CFieldRec& field, _tagDEFIELD& block, HWND parent);
 // Edits the address of one extra reference record; 1 when it ended with OK.
 int RunExtraAddressDialog(tagFIELDREC& extra, HWND parent);
+// Edits a bare record's address on a block its caller prepared (its kind
+// flags and new-field flag are kept; project, page and driver parts are
+// filled in); 1 when it ended with OK.
+int RunRecordAddressDialog(tagFIELDREC& record, _tagDEFIELD& block, HWND parent);
 
 // The field property sheet of a field, shown inside the indirect addressing
 // dialog. `prepare` adds the kind's pages to the request and gives it the

@@ -1,0 +1,15 @@
+// What the macro commands on a controller location get from the running
+// editor: the field property sheet for their address step, the plug-in of a
+// field for the value conversions, the first protocol's capability record
+// and the tag dictionaries' names.
+#pragma once
+
+#include "model/services/ControllerCommandHost.h"
+
+class CEditorControllerCommandHost : public model::ControllerCommandHost {
+public:
+    bool RunFieldAddressDialog(tagFIELDREC& record, _tagDEFIELD& block, HWND parent) override;
+    std::unique_ptr<model::CommandDriver> LoadDriverForField(const tagFIELDREC& record) override;
+    model::DriverCapability FirstProtocolCapability() override;
+    std::string FindTagNameForAddress(const uPLCADR& address) override;
+};
