@@ -214,6 +214,18 @@ extern "C" BOOL GetCharABCWidths(HDC dc, UINT first, UINT last, LPABC widths) {
     return TRUE;
 }
 
+extern "C" BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths) {
+    const DeviceContext* context = findDC(dc);
+    if (!context || !widths || last < first || last > 0xFF) return FALSE;
+    const QFontMetrics metrics(qfontOf(context->font));
+    const UINT codePage = codePageOfFont(context->font);
+    for (UINT code = first; code <= last; ++code) {
+        const char byte = static_cast<char>(code);
+        widths[code - first] = metrics.horizontalAdvance(toQString(std::string_view(&byte, 1), codePage));
+    }
+    return TRUE;
+}
+
 extern "C" int SelectClipRgn(HDC dc, HRGN region) {
     DeviceContext* context = findDC(dc);
     if (!context || region) return RGN_ERROR;
