@@ -100,6 +100,7 @@ std::vector<std::string> installedPrinters() {
         std::lock_guard lock(printersMutex);
         if (testPrinters()) return *testPrinters();
     }
+    win32::ensureGuiApplication();
     std::vector<std::string> printers{"PDF"};
     for (const QString& name : QPrinterInfo::availablePrinterNames())
         if (name != QLatin1String("PDF")) printers.push_back(name.toStdString());
