@@ -167,7 +167,12 @@ TEST_F(FontContainerTest, AStoredSetReplacesTheDefaultsWhole) {
 
     CFontContainer damaged;
     std::vector<BYTE> cut(bytes.begin(), bytes.end() - 10);
-    EXPECT_ANY_THROW(read(damaged, cut));
+    try {
+        read(damaged, cut);
+        ADD_FAILURE() << "a cut record was read";
+    } catch (CException* e) {
+        e->Delete();
+    }
     EXPECT_EQ(damaged.GetCount(), 8);
 }
 
