@@ -17,6 +17,8 @@
 #define IDC_DESELECT_ALL_FIELDS 701
 
 // Refusals of the protected list editor and its caption on the styles page.
+#define IDS_TIMER_COUNT 10044
+#define IDS_REGISTRY_WRITE_FAILED 10053
 #define IDS_DEFAULT_NOT_RENAMED 10054
 #define IDS_DEFAULT_NOT_DELETED 10055
 #define IDS_DEFAULT_NOT_MOVED 10056
