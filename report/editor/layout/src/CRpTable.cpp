@@ -455,11 +455,26 @@ CSimpleTableCell* CRpTable::GetCell(int row, int column) {
 }
 
 void CRpTable::RecalcLayout() {
-    if (m_bNoGrid) return;
+    if (!m_bNoGrid) layoutRows(0, m_nRows - 1);
+}
+
+void CRpTable::layoutRows(int first, int last) {
+    if (m_bNoGrid || m_nRows == 0) return;
+    // A merged block is laid out whole when any of its rows is.
+    std::vector<const merge_def*> merges;
+    for (const auto& merge : m_merges)
+        if (merge->m_nFirstRow <= last && merge->m_nLastRow >= first) {
+            merges.push_back(merge.get());
+            first = std::min(first, merge->m_nFirstRow);
+            last = std::max(last, merge->m_nLastRow);
+        }
+    first = std::max(first, 0);
+    last = std::min(last, m_nRows - 1);
     // Cell edges fall on whole millimetres.
     auto whole = [](float mm) { return static_cast<int>(mm) * 100; };
     float y = m_fOriginY;
-    for (int r = 0; r < m_nRows; ++r) {
+    for (int r = 0; r < first; ++r) y += m_rowHeights[static_cast<std::size_t>(r)];
+    for (int r = first; r <= last; ++r) {
         float x = m_fOriginX;
         const float height = m_rowHeights[static_cast<std::size_t>(r)];
         for (int c = 0; c < m_nColumns; ++c) {
@@ -471,7 +486,7 @@ void CRpTable::RecalcLayout() {
         }
         y += height;
     }
-    for (const auto& merge : m_merges) mergeBlock(*merge);
+    for (const merge_def* merge : merges) mergeBlock(*merge);
 }
 
 void CRpTable::ScaleColumns(float factor) {
@@ -517,18 +532,24 @@ void CRpTable::FitRowHeights(HDC dc) {
     RecalcLayout();
 }
 
-void CRpTable::BeginRows(int first, float y) {
+void CRpTable::BeginRows(int first, float y) { BeginRows(first, m_nRows - 1, y); }
+
+void CRpTable::BeginRows(int first, int last, float y) {
     CReportDeviceMapping& mapping = GetReportDeviceMapping();
     m_nSavedOffsetY = mapping.offsetY;
     float above = 0.0f;
     for (int r = 0; r < first && r < m_nRows; ++r) above += m_rowHeights[static_cast<std::size_t>(r)];
     mapping.offsetY = static_cast<int>(static_cast<float>(m_nSavedOffsetY) + (y - above) * mapping.verticalDpi / 25.4f);
-    RecalcLayout();
+    // Only the rows about to be drawn move: a page of a long table does not
+    // lay out the whole table.
+    m_nBegunFirst = first;
+    m_nBegunLast = last < 0 ? m_nRows - 1 : last;
+    layoutRows(m_nBegunFirst, m_nBegunLast);
 }
 
 void CRpTable::EndRows() {
     GetReportDeviceMapping().offsetY = m_nSavedOffsetY;
-    RecalcLayout();
+    layoutRows(m_nBegunFirst, m_nBegunLast);
 }
 
 void CRpTable::SetKeepWithNext(int kind, int first, int last, BYTE value) {

@@ -246,7 +246,7 @@ void CTableContainer::DrawPage(HDC dc, int page, CProject* project) {
         const bool perPage = table.m_nTableKind == kFilledPerPage;
         if (perPage || !m_pFilled->Mark(placement.table)) fill(table, placement.table, dc);
         if (placement.lastRow >= placement.firstRow && table.HasGrid()) {
-            table.BeginRows(placement.firstRow, placement.top);
+            table.BeginRows(placement.firstRow, placement.lastRow, placement.top);
             table.DrawRows(dc, placement.firstRow, std::min(placement.lastRow, table.GetRowCount() - 1));
             table.EndRows();
         }

@@ -131,6 +131,23 @@ TEST_F(TableTest, AppendedRowsTakeTheLastHeightAndStayInStepWithTheCells) {
     EXPECT_EQ(table.GetKeepWithNext(0), 0);
 }
 
+TEST_F(TableTest, BeginRowsPutsTheFirstRowAtTheGivenDistanceBelowTheOrigin) {
+    GetReportDeviceMapping() = CReportDeviceMapping{25.4f, 25.4f, 0, 7};
+    CRpTable table;
+    table.CreateGrid(5, 1);
+    table.SetColumnWidth(0, 10.0f);
+    table.SetRowHeight(-1, 10.0f, 1);
+    table.SetOrigin(0.0f, 20.0f);
+    EXPECT_EQ(table.GetCell(3, 0)->top, 7 + 50);
+    table.BeginRows(3, 5.0f);
+    EXPECT_EQ(table.GetCell(3, 0)->top, 7 + 25);
+    EXPECT_EQ(table.GetCell(4, 0)->top, 7 + 35);
+    EXPECT_EQ(GetReportDeviceMapping().offsetY, 7 - 25);
+    table.EndRows();
+    EXPECT_EQ(GetReportDeviceMapping().offsetY, 7);
+    EXPECT_EQ(table.GetCell(3, 0)->top, 7 + 50);
+}
+
 TEST_F(TableTest, RowsAreMeasuredFromTheirCellsUnlessEveryCellKeepsItsHeight) {
     Canvas canvas(10, 10);
     CFontContainer styles;

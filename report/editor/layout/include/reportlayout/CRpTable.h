@@ -161,6 +161,8 @@ public:
     void ScaleColumns(float factor);
     void FitRowHeights(HDC dc);
     void BeginRows(int first, float y);
+    // The same, laying out only rows first..last (the rows a page draws).
+    void BeginRows(int first, int last, float y);
     void EndRows();
     void SetKeepWithNext(int kind, int first, int last, BYTE value);
     BYTE GetKeepWithNext(int row) const;
@@ -220,6 +222,7 @@ protected:
     template <typename Apply>
     int forScope(int scope, int row, int column, Apply apply);
     void mergeBlock(const merge_def& merge);
+    void layoutRows(int first, int last);
     void freeGrid();
 
     CLoadedBitmapDescArray m_loadedBitmaps;
@@ -233,6 +236,7 @@ protected:
     int m_bNoGrid = 1;
     float m_fOriginX = 0, m_fOriginY = 0;
     int m_nSavedOffsetY = 0;
+    int m_nBegunFirst = 0, m_nBegunLast = -1;
     int m_nAlignment = 0;
     int m_nPageBreakAfter = 0;
     int m_nFullPageWidth = 0;
