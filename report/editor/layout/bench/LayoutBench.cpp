@@ -25,12 +25,7 @@ void PaginateAndPrint(benchmark::State& state) {
         container.SetBodyOrigin(15.0f, 15.0f);
         container.SetBodyWidth(180.0f);
         container.SetBodyHeight(267.0f);
-        DEVMODEA settings{};
-        settings.dmSize = sizeof settings;
-        settings.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY;
-        settings.dmOrientation = DMORIENT_PORTRAIT;
-        settings.dmPaperSize = 9;
-        settings.dmPrintQuality = 600;
+        const DEVMODEA settings = a4Settings(600);
         const HDC dc = CreateDC("PDF", "PDF", file.c_str(), &settings);
         pages = container.Paginate(dc, nullptr, nullptr);
         DOCINFO document{sizeof(DOCINFO), "bench", nullptr, nullptr, 0};

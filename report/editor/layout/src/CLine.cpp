@@ -106,22 +106,5 @@ void CRectangle::SetSide(int side, int width, int style, COLORREF colour) {
 }
 
 void CRectangle::DrawSides(HDC dc) const {
-    struct Side {
-        int mask;
-        int descriptor;
-        POINT from, to;
-    };
-    const Side sides[] = {
-        {kLeft, 2, {left, top}, {left, bottom}},
-        {kRight, 3, {right, top}, {right, bottom}},
-        {kTop, 0, {left, top}, {right, top}},
-        {kBottom, 1, {left, bottom}, {right, bottom}},
-    };
-    for (const Side& side : sides) {
-        if (!(m_nSideMask & side.mask)) continue;
-        CLine line;
-        line.SetStyleFromDescriptor(m_sides[side.descriptor]);
-        line.SetEnds(side.from.x, side.from.y, side.to.x, side.to.y);
-        line.Draw(dc);
-    }
+    DrawRectSides(dc, *this, m_nSideMask, [&](CLine& line, int side) { line.SetStyleFromDescriptor(m_sides[side]); });
 }

@@ -187,21 +187,7 @@ float CSimpleTableCell::MeasureHeight(HDC dc, CFontContainer& styles) {
 }
 
 void CSimpleTableCell::DrawContents(HDC dc, CFontContainer& styles) {
-    struct SideLine {
-        int mask, side;
-        POINT from, to;
-    };
-    const SideLine sides[] = {{1, kLeft, {left, top}, {left, bottom}},
-                              {2, kRight, {right, top}, {right, bottom}},
-                              {4, kTop, {left, top}, {right, top}},
-                              {8, kBottom, {left, bottom}, {right, bottom}}};
-    for (const SideLine& side : sides) {
-        if (!(m_sideMask & side.mask)) continue;
-        CLine line;
-        line.SetStyleFromByte(m_sides[side.side]);
-        line.SetEnds(side.from.x, side.from.y, side.to.x, side.to.y);
-        line.Draw(dc);
-    }
+    DrawRectSides(dc, *this, m_sideMask, [&](CLine& line, int side) { line.SetStyleFromByte(m_sides[side]); });
     if (m_merge == kCovered || m_contents == kNone) return;
     SetBkMode(dc, TRANSPARENT);
     if (m_contents == kText) {
@@ -716,44 +702,37 @@ int CRpTable::MergeCells(int firstRow, int firstColumn, int lastRow, int lastCol
     return kRpDone;
 }
 
-int CRpTable::SetCellBitmapId(int row, int column, UINT id, int placement, int format) {
-    if (const int result = checkCell(row, column)) return result;
-    CBitmap* bitmap = m_loadedBitmaps.Load(id);
-    if (!bitmap) return kRpBitmapNotLoaded;
+CSimpleTableCell& CRpTable::placeBitmap(int row, int column, int placement, int format) {
     CSimpleTableCell& cell = *GetCell(row, column);
     cell.ClearContents();
-    cell.m_pBitmap = bitmap;
     cell.m_contents = CSimpleTableCell::kBitmap;
     cell.m_bitmapPresence = 2;
     cell.m_placement = placement;
     cell.m_format = static_cast<BYTE>(format & 0x3F);
+    return cell;
+}
+
+int CRpTable::SetCellBitmapId(int row, int column, UINT id, int placement, int format) {
+    if (const int result = checkCell(row, column)) return result;
+    CBitmap* bitmap = m_loadedBitmaps.Load(id);
+    if (!bitmap) return kRpBitmapNotLoaded;
+    placeBitmap(row, column, placement, format).m_pBitmap = bitmap;
     return kRpDone;
 }
 
 int CRpTable::SetCellBitmap(int row, int column, CBitmap* bitmap, int placement, int format) {
     if (const int result = checkCell(row, column)) return result;
     if (!bitmap) return kRpNoBitmap;
-    CSimpleTableCell& cell = *GetCell(row, column);
-    cell.ClearContents();
+    CSimpleTableCell& cell = placeBitmap(row, column, placement, format);
     cell.m_pBitmap = bitmap;
     cell.m_deleteBitmapObject = true;
-    cell.m_contents = CSimpleTableCell::kBitmap;
-    cell.m_bitmapPresence = 2;
-    cell.m_placement = placement;
-    cell.m_format = static_cast<BYTE>(format & 0x3F);
     return kRpDone;
 }
 
 int CRpTable::SetCellDib(int row, int column, HGLOBAL dib, int placement, int format) {
     if (const int result = checkCell(row, column)) return result;
     if (!dib) return kRpNoBitmap;
-    CSimpleTableCell& cell = *GetCell(row, column);
-    cell.ClearContents();
-    cell.m_hDib = dib;
-    cell.m_contents = CSimpleTableCell::kBitmap;
-    cell.m_bitmapPresence = 2;
-    cell.m_placement = placement;
-    cell.m_format = static_cast<BYTE>(format & 0x3F);
+    placeBitmap(row, column, placement, format).m_hDib = dib;
     return kRpDone;
 }
 

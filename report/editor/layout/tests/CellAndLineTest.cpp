@@ -4,40 +4,13 @@
 
 #include <QImage>
 
-#include "afx/CMemFile.h"
+#include "ArchiveBytes.h"
 #include "reportlayout/CTableCell.h"
 #include "reportshell/CFontContainer.h"
 #include "win32ui/application.h"
+#include "Canvas.h"
 
 namespace {
-
-class Canvas {
-public:
-    Canvas(int width, int height) {
-        win32::ensureGuiApplication();
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateCompatibleBitmap(dc, width, height);
-        previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
-        const RECT all{0, 0, width, height};
-        FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~Canvas() {
-        SelectObject(dc, previous);
-        DeleteDC(dc);
-        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
-    }
-    QImage image() const { return *win32::imageOfBitmap(bitmap); }
-    int count(QRgb colour) const {
-        const QImage picture = image();
-        int n = 0;
-        for (int y = 0; y < picture.height(); ++y)
-            for (int x = 0; x < picture.width(); ++x) n += picture.pixel(x, y) == colour;
-        return n;
-    }
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-};
 
 const QRgb kBlack = qRgb(0, 0, 0);
 
@@ -52,18 +25,6 @@ TEST(LineTest, MillimetreEndsMapToDevicePixels) {
     line.SetMapping(CMappingRecord{254.0f, 127.0f, 50, 7, 9});
     EXPECT_EQ(line.GetStartX(), 57);
     EXPECT_EQ(line.GetStartY(), 34);
-}
-
-std::vector<BYTE> stored(CLine& line) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        line.Serialize(ar);
-    }
-    std::vector<BYTE> bytes(file.GetLength());
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
 }
 
 TEST(LineTest, NoLineDrawsNothingAndADottedSquareEndedLineKeepsItsStoredStyle) {
@@ -82,17 +43,13 @@ TEST(LineTest, NoLineDrawsNothingAndADottedSquareEndedLineKeepsItsStoredStyle) {
     EXPECT_GT(gaps, 0);                       // dotted
     EXPECT_EQ(image.pixel(18, 20), kBlack);   // the square end reaches before the start
     const std::vector<BYTE> expected = {5, 0, 0, 0, 2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(stored(line), expected);
+    EXPECT_EQ(storedBytes(line), expected);
 }
 
 TEST(LineTest, AStyleReadWithItsEndCapIsKeptAndDrawn) {
     std::vector<BYTE> bytes = {3, 0, 0, 0, 2, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0};  // style 258
     CLine line;
-    {
-        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&file, CArchive::load);
-        line.Serialize(ar);
-    }
+    loadBytes(line, bytes);
     int width = 0, style = 0, cap = 0;
     COLORREF colour = 1;
     line.GetStyle(width, style, colour, cap);
@@ -102,7 +59,7 @@ TEST(LineTest, AStyleReadWithItsEndCapIsKeptAndDrawn) {
     line.SetEnds(20, 20, 80, 20);
     line.Draw(canvas.dc);
     EXPECT_GT(canvas.count(kBlack), 0);
-    EXPECT_EQ(stored(line), bytes);
+    EXPECT_EQ(storedBytes(line), bytes);
 }
 
 TEST(RectangleTest, OnlyTheSidesOfTheMaskAreDrawn) {

@@ -7,30 +7,9 @@
 
 #include "reportlayout/CPageLayout.h"
 #include "win32ui/application.h"
+#include "Canvas.h"
 
 namespace {
-
-// A white memory picture to draw on.
-class Canvas {
-public:
-    Canvas(int width, int height) {
-        win32::ensureGuiApplication();
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateCompatibleBitmap(dc, width, height);
-        previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
-        const RECT all{0, 0, width, height};
-        FillRect(dc, &all, reinterpret_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~Canvas() {
-        SelectObject(dc, previous);
-        DeleteDC(dc);
-        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
-    }
-    QImage image() const { return *win32::imageOfBitmap(bitmap); }
-    HDC dc = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ previous = nullptr;
-};
 
 TEST(PageLayoutTest, TheBodyIsReadBackFromTheGuidesInMillimetres) {
     CPageLayout page;

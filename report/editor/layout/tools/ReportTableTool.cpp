@@ -84,12 +84,7 @@ int main(int argc, char** argv) {
             if (!saved) return 1;
         }
     } else {
-        DEVMODEA settings{};
-        settings.dmSize = sizeof settings;
-        settings.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY;
-        settings.dmOrientation = DMORIENT_PORTRAIT;
-        settings.dmPaperSize = 9;  // A4
-        settings.dmPrintQuality = static_cast<short>(dpi);
+        const DEVMODEA settings = a4Settings(dpi);
         const HDC dc = CreateDC("PDF", "PDF", argv[4], &settings);
         if (!dc) return 1;
         DOCINFO document{sizeof(DOCINFO), "Report table", nullptr, nullptr, 0};

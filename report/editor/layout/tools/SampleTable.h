@@ -5,6 +5,7 @@
 #include <string>
 
 #include "reportlayout/CRpTable.h"
+#include "win32ui/print.h"
 
 class CSampleTable : public CRpTable {
 public:
@@ -32,3 +33,14 @@ private:
     int m_nDataRows;
     int m_nDataColumns;
 };
+
+// Printer settings for an A4 portrait page at the resolution.
+inline DEVMODEA a4Settings(int dpi) {
+    DEVMODEA settings{};
+    settings.dmSize = sizeof settings;
+    settings.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PRINTQUALITY;
+    settings.dmOrientation = DMORIENT_PORTRAIT;
+    settings.dmPaperSize = 9;
+    settings.dmPrintQuality = static_cast<short>(dpi);
+    return settings;
+}

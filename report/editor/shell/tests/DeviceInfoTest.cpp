@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "afx/CMemFile.h"
+#include "ArchiveBytes.h"
 #include "reportshell/CDeviceInfo.h"
 #include "win32ui/application.h"
 
@@ -19,22 +19,6 @@ protected:
     }
     void TearDown() override { win32::setInstalledPrintersForTesting(std::nullopt); }
 
-    static std::vector<BYTE> store(CDeviceInfo& device) {
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store);
-            device.Serialize(ar);
-        }
-        std::vector<BYTE> bytes(file.GetLength());
-        file.SeekToBegin();
-        file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-        return bytes;
-    }
-    static void load(CDeviceInfo& device, std::vector<BYTE> bytes) {
-        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-        CArchive ar(&file, CArchive::load);
-        device.Serialize(ar);
-    }
     // A printer record as a template holds it.
     static std::vector<BYTE> record(const std::string& device, const std::string& port, const DEVMODEA& mode) {
         std::vector<BYTE> bytes;
@@ -104,7 +88,7 @@ TEST_F(DeviceInfoTest, TheRecordIsDeviceEmptyTextDriverPortAndTheSettings) {
     CDeviceInfo device;
     ASSERT_TRUE(device.UseDefaultPrinter());
     device.SetPaperSizeCode(11);
-    const std::vector<BYTE> bytes = store(device);
+    const std::vector<BYTE> bytes = storedBytes(device);
     const std::vector<BYTE> head = {3, 'P', 'D', 'F', 0, 3, 'P', 'D', 'F', 5, 'F', 'I', 'L', 'E', ':'};
     ASSERT_EQ(bytes.size(), head.size() + 148);
     EXPECT_TRUE(std::equal(head.begin(), head.end(), bytes.begin()));
@@ -122,12 +106,12 @@ TEST_F(DeviceInfoTest, ReadingKeepsAnInstalledPrinterAndTheRecordsOwnSizes) {
     mode.dmOrientation = DMORIENT_LANDSCAPE;
     mode.dmPaperSize = 11;
     CDeviceInfo device;
-    load(device, record("Office", "FILE:", mode));
+    loadBytes(device, record("Office", "FILE:", mode));
     EXPECT_EQ(device.GetDeviceName(), "Office");
     EXPECT_EQ(device.GetOrientation(), DMORIENT_LANDSCAPE);
     EXPECT_FLOAT_EQ(device.GetPageWidth(), 210.0f);
     EXPECT_FLOAT_EQ(device.GetPageHeight(), 148.0f);
-    const std::vector<BYTE> again = store(device);
+    const std::vector<BYTE> again = storedBytes(device);
     DEVMODEA stored;
     std::memcpy(&stored, again.data() + again.size() - sizeof stored, sizeof stored);
     EXPECT_EQ(stored.dmSize, sizeof(DEVMODEA));
@@ -141,7 +125,7 @@ TEST_F(DeviceInfoTest, AMissingPrinterFallsBackToTheDefaultAndNoPrinterThrows) {
     mode.dmPaperSize = 11;
     {
         CDeviceInfo device;
-        load(device, record("Gone", "LPT1:", mode));
+        loadBytes(device, record("Gone", "LPT1:", mode));
         EXPECT_EQ(device.GetDeviceName(), "PDF");
         EXPECT_EQ(device.GetPaperSizeCode(), 9);
     }
@@ -149,7 +133,7 @@ TEST_F(DeviceInfoTest, AMissingPrinterFallsBackToTheDefaultAndNoPrinterThrows) {
     CDeviceInfo device;
     EXPECT_FALSE(device.UseDefaultPrinter());
     try {
-        load(device, record("Gone", "LPT1:", mode));
+        loadBytes(device, record("Gone", "LPT1:", mode));
         ADD_FAILURE() << "read without any printer";
     } catch (CDeviceInfoException* e) {
         e->Delete();

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "afx/CMemFile.h"
+#include "ArchiveBytes.h"
 #include "reportshell/CFontContainer.h"
 #include "reportshell/DeviceMapping.h"
 #include "win32ui/application.h"
@@ -130,36 +130,18 @@ TEST_F(FontContainerTest, TheAverageIsTheTruncatedMeanOfCharacters32To127) {
     styles.ReleaseStyle();
 }
 
-std::vector<BYTE> stored(CFontContainer& styles) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        styles.Serialize(ar);
-    }
-    std::vector<BYTE> bytes(file.GetLength());
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
-
-void read(CFontContainer& styles, std::vector<BYTE> bytes) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    styles.Serialize(ar);
-}
-
 TEST_F(FontContainerTest, AStoredSetReplacesTheDefaultsWhole) {
     CFontContainer three;
     three.GetStyles().resize(3);
     std::memset(three.GetStyles()[1]->m_logFont.lfFaceName, 'A', LF_FACESIZE);  // no terminator
     three.GetStyles()[2]->m_nSpacing = 5;
-    const std::vector<BYTE> bytes = stored(three);
+    const std::vector<BYTE> bytes = storedBytes(three);
     // Count (16 bits), then for the first style the new-class tag, schema, name length and name.
     EXPECT_EQ(bytes[0], 3);
     EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 8 + 16), "CFontDescription");
 
     CFontContainer styles;
-    read(styles, bytes);
+    loadBytes(styles, bytes);
     ASSERT_EQ(styles.GetCount(), 3);
     EXPECT_EQ(styles.GetStyle(2)->m_nSpacing, 5);
     EXPECT_EQ(std::string(styles.GetStyle(1)->m_logFont.lfFaceName), std::string(31, 'A'));
@@ -168,7 +150,7 @@ TEST_F(FontContainerTest, AStoredSetReplacesTheDefaultsWhole) {
     CFontContainer damaged;
     std::vector<BYTE> cut(bytes.begin(), bytes.end() - 10);
     try {
-        read(damaged, cut);
+        loadBytes(damaged, cut);
         ADD_FAILURE() << "a cut record was read";
     } catch (CException* e) {
         e->Delete();

@@ -68,6 +68,29 @@ private:
     float m_fStartX = 0, m_fStartY = 0, m_fEndX = 0, m_fEndY = 0;
 };
 
+// Draws the sides of a rectangle that the mask names (1 left, 2 right, 4 top,
+// 8 bottom), each a line that `style` sets up for its side number (0 top,
+// 1 bottom, 2 left, 3 right): left and right from the top down, top and
+// bottom from the left across.
+template <typename Style>
+void DrawRectSides(HDC dc, const RECT& r, int mask, Style style) {
+    struct Side {
+        int mask, side;
+        POINT from, to;
+    };
+    const Side sides[] = {{1, 2, {r.left, r.top}, {r.left, r.bottom}},
+                          {2, 3, {r.right, r.top}, {r.right, r.bottom}},
+                          {4, 0, {r.left, r.top}, {r.right, r.top}},
+                          {8, 1, {r.left, r.bottom}, {r.right, r.bottom}}};
+    for (const Side& side : sides) {
+        if (!(mask & side.mask)) continue;
+        CLine line;
+        style(line, side.side);
+        line.SetEnds(side.from.x, side.from.y, side.to.x, side.to.y);
+        line.Draw(dc);
+    }
+}
+
 class CRectangle : public CRect {
 public:
     // Side mask bits.

@@ -222,6 +222,8 @@ protected:
     template <typename Apply>
     int forScope(int scope, int row, int column, Apply apply);
     void mergeBlock(const merge_def& merge);
+    // The cell (checked by the caller) emptied for a bitmap of this placement.
+    CSimpleTableCell& placeBitmap(int row, int column, int placement, int format);
     void layoutRows(int first, int last);
     void freeGrid();
 
