@@ -28,14 +28,7 @@ void PaginateAndPrint(benchmark::State& state) {
         const DEVMODEA settings = a4Settings(600);
         const HDC dc = CreateDC("PDF", "PDF", file.c_str(), &settings);
         pages = container.Paginate(dc, nullptr, nullptr);
-        DOCINFO document{sizeof(DOCINFO), "bench", nullptr, nullptr, 0};
-        StartDoc(dc, &document);
-        for (int page = 1; page <= pages; ++page) {
-            StartPage(dc);
-            container.DrawPage(dc, page, nullptr);
-            EndPage(dc);
-        }
-        EndDoc(dc);
+        printPages(container, dc, pages);
         DeleteDC(dc);
         container.ReleaseTables();
     }

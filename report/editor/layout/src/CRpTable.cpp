@@ -277,26 +277,12 @@ void CSimpleTableCell::drawBitmap(HDC dc, CFontContainer& styles) {
             const int y = std::max(m_inner.top, m_inner.top + (m_inner.Height() - line) / 2);
             box = CRect(m_inner.left, y, m_inner.right, y + line);
         }
-        int width = m_placement == kNaturalSize ? image.GetWidth() : box.Width();
-        int height = m_placement == kNaturalSize ? image.GetHeight() : box.Height();
-        const bool move = m_placement == kNaturalSize || m_keepProportions;
-        if (m_placement != kNaturalSize && m_keepProportions && image.GetHeight() > 0) {
-            const float ratio = static_cast<float>(image.GetWidth()) / static_cast<float>(image.GetHeight());
-            width = static_cast<int>(static_cast<float>(height) * ratio);
-            if (width > box.Width()) {
-                width = box.Width();
-                height = static_cast<int>(static_cast<float>(width) / ratio);
-            }
-        }
-        int x = box.left, y = box.top;
-        if (move) {
-            if (m_format & DT_RIGHT) x += box.Width() - width;
-            if (m_format & DT_BOTTOM) y += box.Height() - height;
-            if (m_format & DT_CENTER) x += (box.Width() - width) / 2;
-            if (m_format & DT_VCENTER) y += (box.Height() - height) / 2;
-        }
-        if (m_placement == kNaturalSize) image.DrawAt(dc, x, y);
-        else image.DrawStretched(dc, x, y, width, height);
+        const bool stretch = m_placement != kNaturalSize;
+        // A stretched picture moves only when its proportions are kept.
+        const UINT format = stretch && !m_keepProportions ? 0 : m_format;
+        const CRect at = PlacePicture(box, image.GetWidth(), image.GetHeight(), stretch, m_keepProportions, format);
+        if (stretch) image.DrawStretched(dc, at.left, at.top, at.Width(), at.Height());
+        else image.DrawAt(dc, at.left, at.top);
     }
     if (made) DeleteObject(reinterpret_cast<HGDIOBJ>(made));
 }

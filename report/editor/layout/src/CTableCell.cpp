@@ -181,25 +181,9 @@ void CTableCell::drawBitmap(HDC dc) {
     if (!m_nBitmapPresent || !bitmap) return;
     const CImageBMP image(bitmap);
     if (!image.GetBits()) return;
-    const CRect inner = m_inner;
-    int width = image.GetWidth(), height = image.GetHeight();
-    if (m_nPlacement == kStretched) {
-        width = inner.Width();
-        height = inner.Height();
-        if (m_nKeepProportions && image.GetHeight() > 0) {
-            const float ratio = static_cast<float>(image.GetWidth()) / static_cast<float>(image.GetHeight());
-            width = static_cast<int>(static_cast<float>(height) * ratio);
-            if (width > inner.Width()) {
-                width = inner.Width();
-                height = static_cast<int>(static_cast<float>(width) / ratio);
-            }
-        }
-    }
-    int x = inner.left, y = inner.top;
-    if (m_nFormat & DT_CENTER) x += (inner.Width() - width) / 2;
-    else if (m_nFormat & DT_RIGHT) x += inner.Width() - width;
-    if (m_nFormat & DT_VCENTER) y += (inner.Height() - height) / 2;
-    else if (m_nFormat & DT_BOTTOM) y += inner.Height() - height;
-    if (m_nPlacement == kStretched) image.DrawStretched(dc, x, y, width, height);
-    else image.DrawAt(dc, x, y);
+    const bool stretch = m_nPlacement == kStretched;
+    const CRect at = PlacePicture(m_inner, image.GetWidth(), image.GetHeight(), stretch, m_nKeepProportions != 0,
+                                  static_cast<UINT>(m_nFormat));
+    if (stretch) image.DrawStretched(dc, at.left, at.top, at.Width(), at.Height());
+    else image.DrawAt(dc, at.left, at.top);
 }

@@ -226,6 +226,28 @@ CImageBMP::CImageBMP(HBITMAP bitmap) {
     }
 }
 
+CRect PlacePicture(const CRect& box, int imageWidth, int imageHeight, bool stretch, bool keepProportions, UINT format) {
+    int width = imageWidth, height = imageHeight;
+    if (stretch) {
+        width = box.Width();
+        height = box.Height();
+        if (keepProportions && imageHeight > 0) {
+            const float ratio = static_cast<float>(imageWidth) / static_cast<float>(imageHeight);
+            width = static_cast<int>(static_cast<float>(height) * ratio);
+            if (width > box.Width()) {
+                width = box.Width();
+                height = static_cast<int>(static_cast<float>(width) / ratio);
+            }
+        }
+    }
+    int x = box.left, y = box.top;
+    if (format & DT_RIGHT) x += box.Width() - width;
+    if (format & DT_BOTTOM) y += box.Height() - height;
+    if (format & DT_CENTER) x += (box.Width() - width) / 2;
+    if (format & DT_VCENTER) y += (box.Height() - height) / 2;
+    return CRect(x, y, x + width, y + height);
+}
+
 HGLOBAL DibFromBitmap(HBITMAP bitmap, DWORD compression, HPALETTE palette) {
     if (compression == BI_BITFIELDS || !bitmap) return 0;
     BITMAP info{};

@@ -86,16 +86,9 @@ int main(int argc, char** argv) {
     } else {
         const DEVMODEA settings = a4Settings(dpi);
         const HDC dc = CreateDC("PDF", "PDF", argv[4], &settings);
-        if (!dc) return 1;
-        DOCINFO document{sizeof(DOCINFO), "Report table", nullptr, nullptr, 0};
-        if (StartDoc(dc, &document) <= 0) return 1;
-        for (int page = 1; page <= pages; ++page) {
-            StartPage(dc);
-            container.DrawPage(dc, page, nullptr);
-            EndPage(dc);
-        }
-        EndDoc(dc);
-        DeleteDC(dc);
+        const bool printed = printPages(container, dc, pages);
+        if (dc) DeleteDC(dc);
+        if (!printed) return 1;
     }
     container.ReleaseTables();
     std::printf("%d pages\n", pages);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "reportlayout/CRpTable.h"
+#include "reportlayout/CTableContainer.h"
 #include "win32ui/print.h"
 
 class CSampleTable : public CRpTable {
@@ -43,4 +44,17 @@ inline DEVMODEA a4Settings(int dpi) {
     settings.dmPaperSize = 9;
     settings.dmPrintQuality = static_cast<short>(dpi);
     return settings;
+}
+
+// Prints the paginated pages on a printer context as one document.
+inline bool printPages(CTableContainer& container, HDC dc, int pages) {
+    DOCINFO document{sizeof(DOCINFO), "Report table", nullptr, nullptr, 0};
+    if (!dc || StartDoc(dc, &document) <= 0) return false;
+    for (int page = 1; page <= pages; ++page) {
+        StartPage(dc);
+        container.DrawPage(dc, page, nullptr);
+        EndPage(dc);
+    }
+    EndDoc(dc);
+    return true;
 }

@@ -82,6 +82,12 @@ public:
     explicit CImageBMP(HBITMAP bitmap);
 };
 
+// Where a picture of the given size goes in a box: stretched, the box (with
+// kept proportions reduced to the picture's aspect), else the picture's own
+// size; then moved by the text format bits (centre and right, vertical
+// centre and bottom) within the box.
+CRect PlacePicture(const CRect& box, int width, int height, bool stretch, bool keepProportions, UINT format);
+
 // A packed bitmap of the device bitmap in a movable block the caller frees;
 // 0 for bit-field compression or any failure.
 HGLOBAL DibFromBitmap(HBITMAP bitmap, DWORD compression, HPALETTE palette);
