@@ -41,7 +41,7 @@ CDeviceInfo::CDeviceInfo() { EnumPrinters(); }
 CDeviceInfo::~CDeviceInfo() { dropPrinter(); }
 
 DEVMODEA* CDeviceInfo::lockedMode() const {
-    // The block stays locked for as long as the device holds it.
+    // The settings are used in place, through the block's address.
     if (!m_hDevMode || GlobalSize(m_hDevMode) < sizeof(DEVMODEA)) return nullptr;
     return win32::resolveAs<DEVMODEA>(m_hDevMode);
 }
