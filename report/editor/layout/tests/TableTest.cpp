@@ -243,6 +243,28 @@ TEST_F(TableTest, AGridBeyondTheOldFixedLimitsWorks) {
     EXPECT_EQ(table.SetCellText(40009, 39, "after"), kRpDone);
 }
 
+TEST_F(TableTest, TheSpacingListOffersTheSixSpacingsWithTheTablesSelected) {
+    const HWND window = CreateWindowEx(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 100, 100, nullptr, nullptr,
+                                       nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    CComboBox combo;
+    combo.Attach(window);
+    combo.AddString("stale");
+    CRpTable table;
+    table.SetLineSpacing(3);
+    EXPECT_EQ(table.FillSpacingCombo(&combo), 6);
+    std::vector<std::string> texts;
+    for (int i = 0; i < combo.GetCount(); ++i) {
+        char text[64] = "";
+        combo.SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        texts.emplace_back(text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Single line", "1 1/4 lines", "1 1/2 lines", "1 3/4 lines", "2 lines",
+                                               "2.5 lines"}));
+    EXPECT_EQ(combo.GetCurSel(), 3);
+    combo.DestroyWindow();
+}
+
 TEST_F(TableTest, PropertiesAreStoredAndOldTemplatesReadAFullWidth) {
     CRpTable table;
     table.SetAlignment(1).SetFullPageWidth(0).SetPageBreakAfter(1).SetLineSpacing(4).SetWidthPercent(80);
