@@ -147,6 +147,22 @@ TEST_F(FontContainerTest, AStoredSetReplacesTheDefaultsWhole) {
     EXPECT_EQ(std::string(styles.GetStyle(1)->m_logFont.lfFaceName), std::string(31, 'A'));
     for (int number = 3; number < 8; ++number) EXPECT_EQ(styles.SelectStyle(dc, number, 1), nullptr);
 
+    // A second style that refers back to the first would be owned twice.
+    CFontContainer one;
+    one.GetStyles().resize(1);
+    std::vector<BYTE> twice = storedBytes(one);
+    twice[0] = 2;
+    twice.push_back(2);  // the object read as number 2
+    twice.push_back(0);
+    CFontContainer repeated;
+    try {
+        loadBytes(repeated, twice);
+        ADD_FAILURE() << "a style read twice";
+    } catch (CException* e) {
+        e->Delete();
+    }
+    EXPECT_EQ(repeated.GetCount(), 8);
+
     CFontContainer damaged;
     std::vector<BYTE> cut(bytes.begin(), bytes.end() - 10);
     try {
