@@ -19,6 +19,7 @@ struct GdiObject {
     COLORREF color = 0;      // pens and brushes
     int style = 0;           // pen style or brush style
     int width = 1;           // pen width
+    int endCap = -1;         // geometric pens: PS_ENDCAP_ROUND, _SQUARE or _FLAT
     int hatch = 0;           // hatch brushes
     LOGFONT font{};          // fonts
     std::shared_ptr<QImage> image;  // bitmaps

@@ -1,6 +1,9 @@
 // Lines, shapes, fills and block transfers. Shapes cover their rectangle
 // without its right and bottom edges, as GDI's do, and are drawn without
 // antialiasing.
+#include <cstring>
+#include <vector>
+
 #include "device_context.h"
 #include "dib_section.h"
 
@@ -29,6 +32,12 @@ bool preparePen(DeviceContext& context) {
     case PS_DOT: qpen.setStyle(Qt::DotLine); break;
     case PS_DASHDOT: qpen.setStyle(Qt::DashDotLine); break;
     case PS_DASHDOTDOT: qpen.setStyle(Qt::DashDotDotLine); break;
+    default: break;
+    }
+    switch (pen->endCap) {
+    case PS_ENDCAP_ROUND: qpen.setCapStyle(Qt::RoundCap); break;
+    case PS_ENDCAP_SQUARE: qpen.setCapStyle(Qt::SquareCap); break;
+    case PS_ENDCAP_FLAT: qpen.setCapStyle(Qt::FlatCap); break;
     default: break;
     }
     painter.setPen(qpen);
@@ -425,4 +434,38 @@ extern "C" int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx
     DeleteDC(memory);
     DeleteObject(reinterpret_cast<HGDIOBJ>(picture));
     return drawn ? sh : 0;
+}
+
+namespace {
+
+// Bytes between a DIB header and its rows: masks and colour table.
+std::size_t colourTableBytes(const BITMAPINFOHEADER& header) {
+    const std::size_t masks = header.biCompression == BI_BITFIELDS && header.biSize == sizeof(BITMAPINFOHEADER) ? 12 : 0;
+    std::size_t colours = 0;
+    if (header.biBitCount <= 8) {
+        const std::size_t full = std::size_t{1} << header.biBitCount;
+        colours = header.biClrUsed && header.biClrUsed < full ? header.biClrUsed : full;
+    }
+    return masks + colours * sizeof(RGBQUAD);
+}
+
+}  // namespace
+
+extern "C" int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sx, int sy, UINT startScan,
+                                 UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
+    if (!info || !bits || lines == 0 || info->bmiHeader.biSize < sizeof(BITMAPINFOHEADER)) return 0;
+    const LONG rows = info->bmiHeader.biHeight;
+    if (rows <= 0 || startScan >= static_cast<UINT>(rows) || lines > static_cast<UINT>(rows) - startScan) return 0;
+    if (width > 0x7FFFFFFF || height > 0x7FFFFFFF) return 0;
+    // The band given is a DIB of its own; the source rectangle, counted from
+    // the whole picture's bottom, moves down by the rows below the band.
+    const std::size_t header = info->bmiHeader.biSize;
+    const std::size_t table = colourTableBytes(info->bmiHeader);
+    std::vector<BYTE> band(header + table);
+    std::memcpy(band.data(), info, band.size());
+    auto* bandInfo = reinterpret_cast<BITMAPINFO*>(band.data());
+    bandInfo->bmiHeader.biHeight = static_cast<LONG>(lines);
+    bandInfo->bmiHeader.biSizeImage = 0;
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    return StretchDIBits(dc, x, y, w, h, sx, sy - static_cast<int>(startScan), w, h, bits, bandInfo, usage, SRCCOPY) ? static_cast<int>(lines) : 0;
 }

@@ -174,6 +174,23 @@ extern "C" HPEN CreatePen(int style, int width, COLORREF color) {
     return reinterpret_cast<HPEN>(makeObject(OBJ_PEN, color, style, std::max(width, 1)));
 }
 
+extern "C" HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD count, const DWORD* pattern) {
+    if (!brush || count || pattern || brush->lbStyle != BS_SOLID) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const int dash = static_cast<int>(style & PS_STYLE_MASK);
+    if ((style & PS_TYPE_MASK) != PS_GEOMETRIC) return CreatePen(dash, 1, brush->lbColor);
+    const DWORD cap = style & PS_ENDCAP_MASK;
+    if (cap != PS_ENDCAP_ROUND && cap != PS_ENDCAP_SQUARE && cap != PS_ENDCAP_FLAT) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    const HGDIOBJ handle = makeObject(OBJ_PEN, brush->lbColor, dash, static_cast<int>(std::clamp<DWORD>(width, 1, 10000)));
+    findGdiObject(handle)->endCap = static_cast<int>(cap);
+    return reinterpret_cast<HPEN>(handle);
+}
+
 extern "C" HBRUSH CreateSolidBrush(COLORREF color) { return reinterpret_cast<HBRUSH>(makeObject(OBJ_BRUSH, color, BS_SOLID)); }
 
 extern "C" HBRUSH CreateHatchBrush(int hatch, COLORREF color) {

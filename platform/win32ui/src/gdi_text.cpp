@@ -83,6 +83,12 @@ BOOL drawSpaced(DeviceContext& context, int x, int y, UINT options, const RECT* 
     return TRUE;
 }
 
+// The character of a byte code in the code page.
+QString characterOf(UINT code, UINT codePage) {
+    const char byte = static_cast<char>(code);
+    return toQString(std::string_view(&byte, 1), codePage);
+}
+
 int qtFlags(UINT format) {
     int flags = 0;
     if (format & DT_CENTER) flags |= Qt::AlignHCenter;
@@ -203,14 +209,22 @@ extern "C" BOOL GetCharABCWidths(HDC dc, UINT first, UINT last, LPABC widths) {
     const QFontMetrics metrics(qfontOf(context->font));
     const UINT codePage = codePageOfFont(context->font);
     for (UINT code = first; code <= last; ++code) {
-        const char byte = static_cast<char>(code);
-        const QString character = toQString(std::string_view(&byte, 1), codePage);
+        const QString character = characterOf(code, codePage);
         const QChar glyph = character.isEmpty() ? QChar(u' ') : character.at(0);
         const int a = metrics.leftBearing(glyph);
         const int c = metrics.rightBearing(glyph);
         const int advance = metrics.horizontalAdvance(glyph);
         widths[code - first] = ABC{a, static_cast<UINT>(std::max(0, advance - a - c)), c};
     }
+    return TRUE;
+}
+
+extern "C" BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths) {
+    const DeviceContext* context = findDC(dc);
+    if (!context || !widths || last < first || last > 0xFF) return FALSE;
+    const QFontMetrics metrics(qfontOf(context->font));
+    const UINT codePage = codePageOfFont(context->font);
+    for (UINT code = first; code <= last; ++code) widths[code - first] = metrics.horizontalAdvance(characterOf(code, codePage));
     return TRUE;
 }
 

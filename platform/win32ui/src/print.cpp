@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QPrintDialog>
 #include <QPrinterInfo>
+#include <cstring>
 #include <mutex>
 
 #include "device_context.h"
 #include "print_job.h"
+#include "win32/memory.h"
 #include "win32ui/application.h"
 
 namespace win32 {
@@ -73,27 +75,53 @@ PrintJob* jobOf(HDC dc, DeviceContext** context = nullptr) {
 extern "C" BOOL PrintDlg(LPPRINTDLG dialog) {
     if (!dialog) return FALSE;
     win32::ensureGuiApplication();
-    win32::PrintDialogPresenter presenter;
-    {
-        std::lock_guard lock(win32::presenterMutex);
-        presenter = win32::presenterSlot();
-    }
-    const win32::PrintDialogRequest request{dialog->hwndOwner, dialog->Flags};
-    const win32::PrintDialogAnswer answer = presenter ? presenter(request) : win32::systemPrintDialog(request);
     dialog->hDC = nullptr;
-    if (!answer.ok) return FALSE;
-    if (!(dialog->Flags & PD_RETURNDC)) return TRUE;
-    auto job = std::make_shared<PrintJob>();
-    job->printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
-    if (answer.printer.empty()) {
-        job->printer->setOutputFormat(QPrinter::PdfFormat);
-        job->printer->setOutputFileName(QString::fromStdString(answer.outputFile));
+    DEVMODEA mode{};
+    const bool modeGiven = readDevMode(dialog->hDevMode, mode);
+    DeviceNames names;
+    if (dialog->Flags & PD_RETURNDEFAULT) {
+        names.device = defaultPrinter();
+        if (names.device.empty()) return FALSE;
+        names.port = isVirtualPrinter(names.device) ? "FILE:" : "";
     } else {
-        job->printer->setPrinterName(QString::fromStdString(answer.printer));
+        win32::PrintDialogPresenter presenter;
+        {
+            std::lock_guard lock(win32::presenterMutex);
+            presenter = win32::presenterSlot();
+        }
+        const win32::PrintDialogRequest request{dialog->hwndOwner, dialog->Flags};
+        const win32::PrintDialogAnswer answer = presenter ? presenter(request) : win32::systemPrintDialog(request);
+        if (!answer.ok) return FALSE;
+        names.device = answer.printer.empty() ? std::string("PDF") : answer.printer;
+        names.port = answer.printer.empty() ? answer.outputFile : std::string();
     }
-    const HDC dc = createPainterDC(nullptr, dialog->hwndOwner);
-    findDC(dc)->printJob = std::move(job);
-    dialog->hDC = dc;
+    names.driver = names.device;
+    // The paper and orientation given stay whatever printer is chosen, as
+    // the dialog's page setup does; the default printer comes with its own.
+    const bool keepMode = modeGiven && !(dialog->Flags & PD_RETURNDEFAULT);
+    DEVMODEA chosen = keepMode ? mode : defaultDevMode(names.device);
+    std::memset(chosen.dmDeviceName, 0, CCHDEVICENAME);
+    std::strncpy(reinterpret_cast<char*>(chosen.dmDeviceName), names.device.c_str(), CCHDEVICENAME - 1);
+    chosen.dmSize = sizeof(DEVMODEA);
+    chosen.dmDriverExtra = 0;
+    const HGLOBAL newMode = makeDevModeBlock(chosen);
+    const HGLOBAL newNames = makeDevNamesBlock(names, names.device == defaultPrinter());
+    if (!newMode || !newNames) {
+        if (newMode) GlobalFree(newMode);
+        if (newNames) GlobalFree(newNames);
+        return FALSE;
+    }
+    if (dialog->hDevMode) GlobalFree(dialog->hDevMode);
+    if (dialog->hDevNames) GlobalFree(dialog->hDevNames);
+    dialog->hDevMode = newMode;
+    dialog->hDevNames = newNames;
+    if (dialog->Flags & PD_RETURNDC) {
+        auto job = std::make_shared<PrintJob>();
+        job->printer = makePrinter(names.device, names.port, keepMode ? &chosen : nullptr);
+        const HDC dc = createPainterDC(nullptr, dialog->hwndOwner);
+        findDC(dc)->printJob = std::move(job);
+        dialog->hDC = dc;
+    }
     return TRUE;
 }
 

@@ -1,8 +1,13 @@
-// The printer behind a printer DC and the state of its document.
+// The printer behind a printer DC and the state of its document, and the
+// printers the machine has.
 #pragma once
 
 #include <QPrinter>
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "win32ui/print.h"
 
 namespace win32::ui {
 
@@ -11,5 +16,29 @@ struct PrintJob {
     bool inDocument = false;
     int pages = 0;  // pages started
 };
+
+// The installed printers, "PDF" (or the test list) first.
+std::vector<std::string> installedPrinters();
+// The default printer; empty when there is none.
+std::string defaultPrinter();
+// Whether the printer writes a PDF file named by its port.
+bool isVirtualPrinter(const std::string& device);
+// The settings a printer starts with: its name, A4 portrait for the virtual
+// ones, the system printer's page otherwise.
+DEVMODEA defaultDevMode(const std::string& device);
+// A printer for the device (installed) with the paper and orientation of
+// the settings; the virtual printers write to the port's file.
+std::unique_ptr<QPrinter> makePrinter(const std::string& device, const std::string& port, const DEVMODEA* mode);
+
+// The settings in a movable block (at least the public part); false for a
+// block that holds less.
+bool readDevMode(HGLOBAL block, DEVMODEA& mode);
+// A DEVNAMES block's device and port; empty for a damaged block.
+struct DeviceNames {
+    std::string driver, device, port;
+};
+DeviceNames readDevNames(HGLOBAL block);
+HGLOBAL makeDevModeBlock(const DEVMODEA& mode);
+HGLOBAL makeDevNamesBlock(const DeviceNames& names, bool isDefault);
 
 }  // namespace win32::ui

@@ -172,6 +172,16 @@ struct LOGBRUSH {
 #define PS_DASHDOTDOT 4
 #define PS_NULL 5
 #define PS_INSIDEFRAME 6
+// ExtCreatePen: the style's low nibble is one of the above; a geometric pen
+// adds its end cap and may be wider than one pixel.
+#define PS_STYLE_MASK 0x0000000F
+#define PS_ENDCAP_ROUND 0x00000000
+#define PS_ENDCAP_SQUARE 0x00000100
+#define PS_ENDCAP_FLAT 0x00000200
+#define PS_ENDCAP_MASK 0x00000F00
+#define PS_COSMETIC 0x00000000
+#define PS_GEOMETRIC 0x00010000
+#define PS_TYPE_MASK 0x000F0000
 #define BS_SOLID 0
 #define BS_NULL 1
 #define BS_HOLLOW BS_NULL
@@ -338,6 +348,10 @@ BOOL RestoreDC(HDC dc, int saved);
 int GetDeviceCaps(HDC dc, int index);
 
 HPEN CreatePen(int style, int width, COLORREF color);
+// A geometric pen of the brush's colour (solid brushes), the dash style and
+// end cap of the style bits; a cosmetic one is CreatePen's. User dash
+// patterns are not kept (count and pattern must be 0, null).
+HPEN ExtCreatePen(DWORD style, DWORD width, const LOGBRUSH* brush, DWORD count, const DWORD* pattern);
 HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateHatchBrush(int hatch, COLORREF color);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
@@ -378,6 +392,9 @@ struct ABC {
 };
 using LPABC = ABC*;
 BOOL GetCharABCWidths(HDC dc, UINT first, UINT last, LPABC widths);
+// The advance widths of the characters first to last (byte codes, in the
+// code page of the selected font) in logical units.
+BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths);
 // SelectClipRgn with a null region removes the clip that IntersectClipRect
 // set. Region objects are not kept: a region other than null is refused
 // (RGN_ERROR).

@@ -89,6 +89,12 @@ int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, 
 // the others take the nearest pixel). The rows drawn, 0 on failure.
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int sx, int sy, int sw, int sh, const void* bits,
                   const BITMAPINFO* info, UINT usage, DWORD rop);
+// The DIB's rows drawn at their own size: `lines` rows starting with scan
+// line `startScan` (counted from the bottom) are in bits; the source
+// rectangle is measured as StretchDIBits measures it. The rows drawn, 0 on
+// failure.
+int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int sx, int sy, UINT startScan, UINT lines,
+                      const void* bits, const BITMAPINFO* info, UINT usage);
 BOOL GdiFlush();
 COLORREF SetPixelV(HDC dc, int x, int y, COLORREF color);
 int GetStretchBltMode(HDC dc);

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "win32ui/gdi.h"
@@ -17,9 +19,88 @@
 #define PD_NOPAGENUMS 0x00000008
 #define PD_RETURNDC 0x00000100
 #define PD_PRINTSETUP 0x00000040
+#define PD_RETURNDEFAULT 0x00000400
 #define PD_USEDEVMODECOPIES 0x00040000
 #define PD_HIDEPRINTTOFILE 0x00100000
 #define SP_ERROR (-1)
+
+// A printer's settings, the public part that templates store byte for byte.
+#define CCHDEVICENAME 32
+#define CCHFORMNAME 32
+#define DM_ORIENTATION 0x00000001
+#define DM_PAPERSIZE 0x00000002
+#define DM_PAPERLENGTH 0x00000004
+#define DM_PAPERWIDTH 0x00000008
+#define DM_PRINTQUALITY 0x00000400
+#define DMORIENT_PORTRAIT 1
+#define DMORIENT_LANDSCAPE 2
+#pragma pack(push, 1)
+struct DEVMODEA {
+    BYTE dmDeviceName[CCHDEVICENAME];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    short dmOrientation;
+    short dmPaperSize;  // a paper code; 0 is the custom size below
+    short dmPaperLength;  // tenths of a millimetre
+    short dmPaperWidth;
+    short dmScale;
+    short dmCopies;
+    short dmDefaultSource;
+    short dmPrintQuality;  // dots per inch when positive
+    short dmColor;
+    short dmDuplex;
+    short dmYResolution;
+    short dmTTOption;
+    short dmCollate;
+    BYTE dmFormName[CCHFORMNAME];
+    WORD dmLogPixels;
+    DWORD dmBitsPerPel;
+    DWORD dmPelsWidth;
+    DWORD dmPelsHeight;
+    DWORD dmDisplayFlags;
+    DWORD dmDisplayFrequency;
+    DWORD dmICMMethod;
+    DWORD dmICMIntent;
+    DWORD dmMediaType;
+    DWORD dmDitherType;
+    DWORD dmReserved1;
+    DWORD dmReserved2;
+};
+// Offsets of the three names from the record's start, then the names.
+struct DEVNAMES {
+    WORD wDriverOffset;
+    WORD wDeviceOffset;
+    WORD wOutputOffset;
+    WORD wDefault;
+};
+#pragma pack(pop)
+static_assert(sizeof(DEVMODEA) == 148 && sizeof(DEVNAMES) == 8);
+using LPDEVMODEA = DEVMODEA*;
+#define DN_DEFAULTPRN 0x0001
+
+// EnumPrinters levels 4 and 5; the texts point into the caller's buffer.
+#define PRINTER_ENUM_LOCAL 0x00000002
+#define PRINTER_ENUM_CONNECTIONS 0x00000004
+#define PRINTER_ATTRIBUTE_LOCAL 0x00000040
+struct PRINTER_INFO_4A {
+    LPSTR pPrinterName;
+    LPSTR pServerName;
+    DWORD Attributes;
+};
+struct PRINTER_INFO_5A {
+    LPSTR pPrinterName;
+    LPSTR pPortName;
+    DWORD Attributes;
+    DWORD DeviceNotSelectedTimeout;
+    DWORD TransmissionRetryTimeout;
+};
+// DeviceCapabilities.
+#define DC_PAPERS 2
+#define DC_PAPERSIZE 3
+#define DC_PAPERNAMES 16
 
 struct PRINTDLG {
     DWORD lStructSize;
@@ -47,7 +128,25 @@ struct DOCINFO {
 extern "C" {
 // TRUE after OK; with PD_RETURNDC, hDC holds the printer DC, which the
 // caller deletes with DeleteDC. FALSE after Cancel.
+// hDevMode and hDevNames (movable blocks, or 0) give the printer and its
+// paper and orientation going in; on OK they are replaced by new blocks of
+// the chosen printer, which the caller frees. A PDF file chosen in the
+// dialog is the printer "PDF" with the file as its port. PD_RETURNDEFAULT
+// answers the default printer without a dialog (FALSE when none exists).
 BOOL PrintDlg(LPPRINTDLG dialog);
+// The installed printers: always the virtual printer "PDF", which writes a
+// PDF file (its port), then those of the system. With a buffer too small
+// (or null) *needed tells the size and the result is FALSE.
+BOOL EnumPrinters(DWORD flags, LPSTR name, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed, LPDWORD returned);
+// The papers of an installed printer: DC_PAPERS paper codes (WORD each),
+// DC_PAPERSIZE sizes (POINT each, tenths of a millimetre), DC_PAPERNAMES
+// names (64 bytes each); the count, written only when output is not null.
+// -1 for a printer that is not installed or another capability.
+int DeviceCapabilities(LPCSTR device, LPCSTR port, WORD capability, LPSTR output, const DEVMODEA* mode);
+// A printer DC for an installed printer, with the paper and orientation of
+// the settings; the "PDF" printer writes to the port's file. Null for a
+// printer that is not installed.
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const DEVMODEA* mode);
 // The job's number (above 0), or SP_ERROR.
 int StartDoc(HDC dc, const DOCINFO* document);
 int StartPage(HDC dc);
@@ -72,5 +171,11 @@ using PrintDialogPresenter = std::function<PrintDialogAnswer(const PrintDialogRe
 // Replaces how the dialog is shown (the system's print dialog by default);
 // returns the presenter in place, an empty function for the default.
 PrintDialogPresenter setPrintDialogPresenter(PrintDialogPresenter presenter);
+
+// Tests give the machine a printer list of their own: names of virtual
+// printers that write PDF files like "PDF" (the first is the default); an
+// empty list is a machine without any printer. std::nullopt restores the
+// real list.
+void setInstalledPrintersForTesting(std::optional<std::vector<std::string>> printers);
 
 }  // namespace win32

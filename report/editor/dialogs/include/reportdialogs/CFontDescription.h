@@ -5,10 +5,14 @@
 #include <memory>
 #include <vector>
 
+#include "afx/CArchive.h"
+#include "afx/CObject.h"
 #include "afx/CString.h"
 #include "win32ui/gdi.h"
 
-class CFontDescription {
+class CFontDescription : public CObject {
+    DECLARE_SERIAL(CFontDescription)
+
 public:
     // Cell alignment: 0 left, 1 centre, 2 right.
     static constexpr int kAlignmentCount = 3;
@@ -22,6 +26,10 @@ public:
     // What a style that the user adds starts as: Helvetica 14 pixels, black,
     // left-aligned, one and a half lines.
     static std::unique_ptr<CFontDescription> MakeNew(const CString& name);
+
+    // The font (60 bytes), colour, name, alignment and spacing. A face name
+    // read without its terminator is cut at 31 characters.
+    void Serialize(CArchive& ar) override;
 
     CString m_strName;
     LOGFONT m_logFont{};

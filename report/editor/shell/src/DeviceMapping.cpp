@@ -1,0 +1,6 @@
+#include "reportshell/DeviceMapping.h"
+
+CReportDeviceMapping& GetReportDeviceMapping() {
+    static CReportDeviceMapping mapping;
+    return mapping;
+}
