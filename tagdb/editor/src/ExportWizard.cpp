@@ -13,29 +13,10 @@
 #include "tagbench/TagBenchApp.h"
 #include "tagbench/TagExport.h"
 #include "tagbench/TagWizards.h"
+#include "WizardControls.h"
 
 using tagbench::loadText;
-
-namespace {
-
-CString windowText(HWND dialog, UINT id) {
-    char text[1024] = {};
-    ::GetDlgItemText(dialog, static_cast<int>(id), text, sizeof text);
-    return CString(text);
-}
-
-bool isChecked(HWND dialog, UINT id) { return ::IsDlgButtonChecked(dialog, static_cast<int>(id)) == BST_CHECKED; }
-bool isVisible(HWND dialog, UINT id) { return ::IsWindowVisible(::GetDlgItem(dialog, static_cast<int>(id))) != FALSE; }
-void show(HWND dialog, UINT id, bool visible) {
-    ::ShowWindow(::GetDlgItem(dialog, static_cast<int>(id)), visible ? SW_SHOW : SW_HIDE);
-}
-
-bool excelPresent() {
-    const CTagBenchApp* app = TagBenchGetApp();
-    return app != nullptr && app->m_bExcelPresent;
-}
-
-}  // namespace
+using namespace tagbench::wizard;
 
 // ---------------------------------------------------------- the file type choice
 

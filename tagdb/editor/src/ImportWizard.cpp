@@ -16,28 +16,12 @@
 #include "tagbench/TagImport.h"
 #include "tagbench/TagStrings.h"
 #include "tagbench/TagWizards.h"
+#include "WizardControls.h"
 
 using tagbench::loadText;
+using namespace tagbench::wizard;
 
 namespace {
-
-CString windowText(HWND dialog, UINT id) {
-    char text[1024] = {};
-    ::GetDlgItemText(dialog, static_cast<int>(id), text, sizeof text);
-    return CString(text);
-}
-
-bool isChecked(HWND dialog, UINT id) { return ::IsDlgButtonChecked(dialog, static_cast<int>(id)) == BST_CHECKED; }
-bool isVisible(HWND dialog, UINT id) { return ::IsWindowVisible(::GetDlgItem(dialog, static_cast<int>(id))) != FALSE; }
-void show(HWND dialog, UINT id, bool visible) {
-    ::ShowWindow(::GetDlgItem(dialog, static_cast<int>(id)), visible ? SW_SHOW : SW_HIDE);
-}
-void enable(HWND dialog, UINT id, bool enabled) { ::EnableWindow(::GetDlgItem(dialog, static_cast<int>(id)), enabled); }
-
-bool excelPresent() {
-    const CTagBenchApp* app = TagBenchGetApp();
-    return app != nullptr && app->m_bExcelPresent;
-}
 
 // The extensions the generic import reads ("XLS CSV TXT UTG").
 bool isGenericExtension(const CString& path) {
