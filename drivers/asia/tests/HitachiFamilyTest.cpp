@@ -1,0 +1,144 @@
+// The Hitachi family through the driver manager: identity, address texts,
+// the neutral address, moves and the read datagrams.
+#include <gtest/gtest.h>
+
+#include "MemberFixture.h"
+
+#include <cstring>
+#include <string>
+
+#include "plcframework/PlcExports.h"
+#include "win32/resources.h"
+
+namespace {
+
+enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kAsciiInv, kFloat };
+
+// The Hitachi member of uPLCADR.
+struct Hitachi {
+    WORD format = 0;
+    WORD area = 0;
+    DWORD offset = 0;
+    WORD bit = 0;
+    BYTE master = 0, unit = 0, slot = 0;
+};
+uPLCADR addressOf(const Hitachi& h) {
+    uPLCADR a{};
+    const WORD low = static_cast<WORD>(h.offset), high = static_cast<WORD>(h.offset >> 16);
+    std::memcpy(a.bytes + 1, &h.format, 2);
+    std::memcpy(a.bytes + 3, &h.area, 2);
+    std::memcpy(a.bytes + 5, &low, 2);
+    std::memcpy(a.bytes + 7, &h.bit, 2);
+    a.bytes[10] = h.master;
+    a.bytes[11] = h.unit;
+    a.bytes[12] = h.slot;
+    std::memcpy(a.bytes + 13, &high, 2);
+    return a;
+}
+Hitachi read(const uPLCADR& a) {
+    Hitachi h;
+    WORD low = 0, high = 0;
+    std::memcpy(&h.format, a.bytes + 1, 2);
+    std::memcpy(&h.area, a.bytes + 3, 2);
+    std::memcpy(&low, a.bytes + 5, 2);
+    std::memcpy(&h.bit, a.bytes + 7, 2);
+    h.master = a.bytes[10];
+    h.unit = a.bytes[11];
+    h.slot = a.bytes[12];
+    std::memcpy(&high, a.bytes + 13, 2);
+    h.offset = DWORD{high} << 16 | low;
+    return h;
+}
+
+class HitachiMember : public plctest::MemberFixture {};
+
+TEST_F(HitachiMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
+    const struct {
+        unsigned short dll;
+        DWORD type;
+        const char* string1;
+        BYTE interface;
+        BYTE version;
+        const char* header;
+    } members[] = {
+        {215, 233, "233.233.68", 0x88, 0x44, "Hitachi EHV ETH 4.04"},
+    };
+    for (const auto& m : members) {
+        load(m.dll);
+        EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), m.type);
+        EXPECT_EQ(text(1), m.string1);
+        HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
+        ASSERT_NE(found, nullptr) << m.dll;
+        const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(driver.GetHandle(), found)));
+        ASSERT_NE(bytes, nullptr);
+        EXPECT_EQ(bytes[15], m.interface) << m.dll;
+        EXPECT_EQ(bytes[16], 2) << m.dll;
+        EXPECT_EQ(bytes[256], static_cast<BYTE>(m.type)) << m.dll;
+        EXPECT_EQ(bytes[257], m.version) << m.dll;
+        EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 263), m.header);
+        driver.FreeDrivers();
+    }
+}
+
+struct TextCase {
+    const char* input;
+    WORD model;
+    WORD startFormat;
+    bool taken;
+    Hitachi expected;
+    const char* written;  // what the address formats back to
+};
+
+class HitachiTexts : public HitachiMember {
+protected:
+    void check(std::initializer_list<TextCase> cases) {
+        for (const auto& c : cases) {
+            uPLCADR address = addressOf({c.startFormat, 11, 0x22, 0, 0, 0, 0});
+            address.bytes[0] = 3;
+            const uPLCADR before = address;
+            EXPECT_EQ(parse(c.input, address, setupOf(c.model)), c.taken) << c.input;
+            if (!c.taken) {
+                EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input << " changed the address";
+                continue;
+            }
+            const Hitachi got = read(address);
+            EXPECT_EQ(got.format, c.expected.format) << c.input;
+            EXPECT_EQ(got.area, c.expected.area) << c.input;
+            EXPECT_EQ(got.offset, c.expected.offset) << c.input;
+            EXPECT_EQ(got.bit, c.expected.bit) << c.input;
+            EXPECT_EQ(got.master, c.expected.master) << c.input;
+            EXPECT_EQ(got.unit, c.expected.unit) << c.input;
+            EXPECT_EQ(got.slot, c.expected.slot) << c.input;
+            EXPECT_EQ(address.bytes[0], 3) << c.input << " changed the node";
+            EXPECT_EQ(format(address, setupOf(c.model)), c.written) << c.input;
+        }
+    }
+};
+
+TEST_F(HitachiTexts, EhvEthernetTextsReadAndWriteBack) {
+    load(215);
+    check({
+        {"wr 00f0", 21, kWord, true, {kWord, 14, 0xF0}, "WR00F0"},
+        {"x0 0 1 2 05", 21, kWord, true, {kBit, 1, 5, 0, 0, 1, 2}, "X001205"},
+        {"X001205", 21, kWord, true, {kBit, 1, 5, 0, 0, 1, 2}, "X001205"},
+        {"X11205", 21, kWord, false, {}, ""},
+        {"X11205", 1, kWord, true, {kBit, 5, 5, 0, 1, 1, 2}, "X11205"},
+        {"DM0100", 21, kWord, true, {kDword, 11, 0x100}, "DM0100"},
+        {"DM0100.FL", 21, kWord, true, {kFloat, 11, 0x100}, "DM0100.FL"},
+        {"M0010F", 21, kBit, true, {kBit, 11, 0x10, 15}, "M0010F"},
+        {"WR0010.5", 21, kWord, true, {kBit, 30, 0x105, 5}, "WR0010.5"},
+        {"WR0010.5", 21, kBit, true, {kBit, 14, 0x10, 5}, "WR0010.5"},
+        {"WL1000", 21, kWord, true, {kWord, 10, 0x1000}, "WL1000"},
+        {"L5", 21, kBit, false, {}, ""},
+        {"", 21, kWord, false, {}, ""},
+        {"   ", 21, kWord, false, {}, ""},
+        {"ZZ100", 21, kWord, false, {}, ""},
+        // Timer numbers are hexadecimal on the EHV models, decimal on the others.
+        {"TC0FF", 21, kWord, true, {kWord, 17, 0xFF}, "TC0FF"},
+        {"TC0255", 1, kWord, true, {kWord, 17, 255}, "TC255"},
+        // A master digit outside the model's range: no area takes the text.
+        {"X05205", 21, kWord, false, {}, ""},
+    });
+}
+
+}  // namespace
