@@ -191,6 +191,13 @@ void formatAreas(FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>& t) {
     }
 }
 
+// Block reads: the word areas take every format, the bit areas a BIT.
+DWORD optimizableFormats(WORD area) {
+    constexpr DWORD every = 0x7FFE, bit = 1u << kBit;
+    if (area >= 21 || area == 17 || (area >= 8 && area <= 15) || (area <= 7 && area % 2 == 0)) return every;
+    return area <= 15 ? bit : 0;
+}
+
 constexpr WORD kBitDigitAreas[] = {9, 10, 11, 22, 23, 24, 25, 26, 27};
 constexpr WORD kDottedBitAreas[] = {14, 15, 28, 29};
 constexpr WORD kBitOfWordAreas[] = {14, 28, 29};
@@ -214,6 +221,7 @@ const DriverDescription& driverDescription() {
         m.offsetRadix = offsetRadix;
         m.format = format;
         m.formatAreas = formatAreas;
+        m.optimizableFormats = optimizableFormats;
         m.bitDigitAreas = kBitDigitAreas;
         m.dottedBitAreas = kDottedBitAreas;
         m.bitOfWordAreas = kBitOfWordAreas;

@@ -62,6 +62,8 @@ struct Member {
     PartRange (*partRange)(WORD model, WORD area, Part part) = nullptr;
     BYTE (*offsetRadix)(WORD model, WORD area) = nullptr;  // null: the area's
     FormatEntry (*format)(WORD id) = nullptr;
+    // Per area, bit f: format f may join an optimised read.
+    DWORD (*optimizableFormats)(WORD area) = nullptr;
     void (*formatAreas)(FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>& table) = nullptr;
 
     // Address text.
@@ -106,5 +108,8 @@ BOOL FormatHitachiAddress(char* text, std::size_t size, const uPLCSETUP* setup, 
                           int special);
 
 bool InAreas(std::span<const WORD> areas, WORD area);
+
+// The node of a project address whose setup names none (taken from the target setup).
+void SetDefaultNode(BYTE node);
 
 }  // namespace plc::hitachi

@@ -56,6 +56,7 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
     a.byteSwapped = row.swapped;
     a.readSpan = area == 12 || area == 13 ? 30 : 60;
     a.maxReadSpan = a.readSpan == 30 ? 30 : 224;
+    a.optimizableFormats = member.optimizableFormats ? member.optimizableFormats(area) : 0;
     return a;
 }
 

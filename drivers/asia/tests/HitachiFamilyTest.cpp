@@ -141,4 +141,102 @@ TEST_F(HitachiTexts, EhvEthernetTextsReadAndWriteBack) {
     });
 }
 
+struct Neutral {
+    BYTE node, code, parts, slot;
+    DWORD offset;
+    BYTE format;
+};
+Neutral neutralOf(const BYTE* p) {
+    Neutral n{p[0], p[1], p[2], p[3], 0, p[8]};
+    std::memcpy(&n.offset, p + 4, 4);
+    return n;
+}
+
+class HitachiConversions : public HitachiMember {
+protected:
+    void SetUp() override { load(215); }
+    Neutral toNeutral(const Hitachi& h, BYTE* bit = nullptr, WORD model = 21) {
+        uPLCADR a = addressOf(h);
+        uPLCSETUP s = setupOf(model);
+        BYTE panel[16] = {};
+        BYTE ignored = 0;
+        EXPECT_EQ(exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(
+                      panel, &a, &s, bit ? bit : &ignored, 0, 0),
+                  1u);
+        return neutralOf(panel);
+    }
+    Hitachi back(const Neutral& n, BYTE* extra, WORD model = 21) {
+        BYTE panel[9] = {n.node, n.code, n.parts, n.slot, 0, 0, 0, 0, n.format};
+        std::memcpy(panel + 4, &n.offset, 4);
+        uPLCADR a{};
+        uPLCSETUP s = setupOf(model);
+        exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(&a, panel, &s, extra, 0, 0);
+        return read(a);
+    }
+};
+
+TEST_F(HitachiConversions, AddressesTravelThroughTheNeutralForm) {
+    // A word of M/WM: code 12, two bytes a word.
+    Neutral n = toNeutral({kWord, 11, 0x10});
+    EXPECT_EQ(n.code, 12);
+    EXPECT_EQ(n.offset, 0x20u);
+    Hitachi h = back(n, nullptr);
+    EXPECT_EQ(h.area, 11);
+    EXPECT_EQ(h.offset, 0x10u);
+
+    // A bit of M: the bit code 4, the byte mirrored in its word; back in bit form.
+    BYTE bit = 0;
+    n = toNeutral({kBit, 11, 0x10, 3}, &bit);
+    EXPECT_EQ(n.code, 4);
+    EXPECT_EQ(n.offset, 0x21u);
+    EXPECT_EQ(bit, 3);
+    BYTE extra[2] = {0, 3};
+    h = back(n, extra);
+    EXPECT_EQ(h.area, 11);
+    EXPECT_EQ(h.offset, 0x10u);
+    EXPECT_EQ(h.bit, 3);
+    EXPECT_EQ(h.format, kBit);
+
+    // An external input bit: byte 1, bit 5, then mirrored in the swapped word.
+    n = toNeutral({kBit, 1, 13, 0, 0, 1, 2}, &bit);
+    EXPECT_EQ(n.offset, 0u);
+    EXPECT_EQ(bit, 5);
+    EXPECT_EQ(n.parts, 0x10);
+    EXPECT_EQ(n.slot, 2);
+
+    // A code no available area has: the model's default area at its first offset.
+    h = back({0, 99, 0, 0, 0x40, kWord}, nullptr);
+    EXPECT_EQ(h.area, 11);
+    EXPECT_EQ(h.offset, 0u);
+}
+
+TEST_F(HitachiConversions, BitAndWordAreasShareReadBlocks) {
+    auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
+    const struct {
+        BYTE first, second;
+        DWORD expected;
+    } cases[] = {{0, 8, 1}, {8, 0, 1}, {1, 9, 1}, {3, 11, 1}, {4, 12, 1}, {2, 10, 0}, {12, 12, 1}, {0, 9, 0}};
+    for (const auto& c : cases) {
+        BYTE a[9] = {1, c.first, 0x10, 2, 0, 0, 0, 0, kWord}, b[9] = {1, c.second, 0x10, 2, 0, 0, 0, 0, kWord};
+        EXPECT_EQ(compatible(a, b), c.expected) << int(c.first) << "/" << int(c.second);
+    }
+    BYTE a[9] = {1, 0, 0x10, 2, 0, 0, 0, 0, kWord}, b[9] = {1, 8, 0x11, 2, 0, 0, 0, 0, kWord};
+    EXPECT_EQ(compatible(a, b), 0u) << "another unit";
+}
+
+TEST_F(HitachiConversions, MovesStopAtTheAreaEnd) {
+    auto move = exportOf<decltype(&MoveProjectAddress)>("MoveProjectAddress");
+    uPLCSETUP s = setupOf(21);
+    uPLCADR a = addressOf({kWord, 9, 0x3F0});
+    EXPECT_EQ(move(&a, &s, 0, 1, 0x400, 1), 2);
+    EXPECT_EQ(read(a).offset, 0x3FFu);
+    EXPECT_EQ(move(&a, &s, 0, 1, 0, 1), -1);
+    a = addressOf({kWord, 10, 0x1002});
+    EXPECT_EQ(move(&a, &s, 0, 0, 8, 1), 2);  // counts are bytes: 4 words down
+    EXPECT_EQ(read(a).offset, 0x1000u);
+    a = addressOf({kDword, 11, 0x10});
+    EXPECT_EQ(move(&a, &s, 0, 1, 8, 1), 0);
+    EXPECT_EQ(read(a).offset, 0x14u);
+}
+
 }  // namespace
