@@ -4,10 +4,12 @@
 
 #include "MemberFixture.h"
 
+#include <array>
 #include <cstring>
 #include <string>
 
 #include "plcframework/PlcExports.h"
+#include "win32/memory.h"
 #include "win32/resources.h"
 
 namespace {
@@ -237,6 +239,103 @@ TEST_F(HitachiConversions, MovesStopAtTheAreaEnd) {
     a = addressOf({kDword, 11, 0x10});
     EXPECT_EQ(move(&a, &s, 0, 1, 8, 1), 0);
     EXPECT_EQ(read(a).offset, 0x14u);
+}
+
+class HitachiDatagrams : public HitachiMember {
+protected:
+    void SetUp() override {
+        load(215);
+        image = GlobalAlloc(GHND, kImageSize);
+        bytes = static_cast<BYTE*>(GlobalLock(image));
+        ASSERT_NE(bytes, nullptr);
+    }
+    void TearDown() override {
+        exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(0);
+        exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen")(0);
+        GlobalUnlock(image);
+        GlobalFree(image);
+        HitachiMember::TearDown();
+    }
+    BYTE* entry(DWORD key) { return bytes + kListAt + 11 * key; }
+    // A word of WM (code 12) on a node, with master 1, unit 2 and slot 3.
+    static std::array<BYTE, 9> word(DWORD byteOffset, BYTE node = 1, BYTE code = 12) {
+        std::array<BYTE, 9> a{node, code, 0x21, 3, 0, 0, 0, 0, kWord};
+        std::memcpy(a.data() + 4, &byteOffset, 4);
+        return a;
+    }
+    DWORD place(const std::array<BYTE, 9>& address, DWORD priority = 0, DWORD key = 0) {
+        auto copy = address;
+        return exportOf<decltype(&ExpPlaceDataItemInDataGram)>("ExpPlaceDataItemInDataGram")(
+            priority, copy.data(), entry(key), entry(key) + 9, &messages, &total, key, 0, nullptr);
+    }
+    // How many distinct words one datagram takes before one is refused.
+    int capacity() {
+        int placed = 0;
+        while (placed < 100 && place(word(2 * placed)) == 1) ++placed;
+        return placed;
+    }
+    static constexpr DWORD kImageSize = 40000, kListAt = 100;
+    HGLOBAL image = 0;
+    BYTE* bytes = nullptr;
+    WORD messages = 0, total = 0;
+};
+
+TEST_F(HitachiDatagrams, TheMessageLengthLimitsTheItems) {
+    EXPECT_EQ(capacity(), 30);  // 31 items would ask for 62 bytes of 60
+    exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(0);
+    exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen")(100);
+    EXPECT_EQ(capacity(), 60);  // 224 bytes: the item count stops it
+    exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(0);
+    exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen")(20);
+    EXPECT_EQ(capacity(), 10);
+}
+
+TEST_F(HitachiDatagrams, ItemsAreSharedAndKeysKeepTheirNode) {
+    EXPECT_EQ(place(word(0x20)), 1u);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(place(word(0x21)), 1u);  // the same word: no new item
+    EXPECT_EQ(place(word(0x20), 3), 0u);
+    EXPECT_EQ(place(word(0x40), 3), 0u);
+    EXPECT_EQ(place(word(0x20, 2)), 0u) << "key 0 serves node 1";
+    EXPECT_EQ(place(word(0x20, 1, 2)), 0u) << "R areas are read otherwise";
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(place(word(0x20, 2), 0, 1), 1u);
+    EXPECT_EQ(messages, 2);
+    EXPECT_EQ(total, 2);
+    auto create = exportOf<decltype(&ExpCreateNewDataGram)>("ExpCreateNewDataGram");
+    auto node2 = word(0, 2);
+    EXPECT_EQ(create(entry(0), entry(0) + 9, &messages, &total, 0, nullptr, 0, nullptr, node2.data()), 0u);
+    EXPECT_EQ(create(entry(5), entry(5) + 9, &messages, &total, 5, nullptr, 1, nullptr, node2.data()), 0u) << "skip";
+}
+
+TEST_F(HitachiDatagrams, BodiesAreWrittenAndFound) {
+    ASSERT_EQ(place(word(0x20)), 1u);
+    ASSERT_EQ(place(word(0x31)), 1u);
+    const DWORD end = exportOf<decltype(&ExpPlaceDataGramsInProjectFile)>("ExpPlaceDataGramsInProjectFile")(bytes, 33000);
+    EXPECT_EQ(end, 33000u + 3 + 2 * 4);
+    const BYTE body[] = {9, 0, 2, 12, 0x01, 0x23, 0x10, 12, 0x01, 0x23, 0x18};
+    EXPECT_EQ(std::memcmp(bytes + 33000, body, sizeof body), 0);
+    const BYTE* e = entry(0);
+    EXPECT_EQ(e[0], 1);
+    EXPECT_EQ(e[1], 0x80);
+    EXPECT_EQ(e[2], 2);  // bank 2
+    EXPECT_EQ(e[3] | e[4] << 8, 33000 - 32768);
+    EXPECT_EQ(e[9] | e[10] << 8, 4);  // two bytes a word
+
+    auto find = exportOf<decltype(&ExpDataItemInDataGram)>("ExpDataItemInDataGram");
+    DWORD at = 99;
+    auto second = word(0x31);
+    EXPECT_EQ(find(entry(0), 0, bytes, nullptr, second.data(), &at), 1u);
+    EXPECT_EQ(at, 3u);  // after one word, the odd byte
+    auto absent = word(0x50);
+    EXPECT_EQ(find(entry(0), 0, bytes, nullptr, absent.data(), &at), 0u);
+
+    // The image moved: the entry follows, the list is released.
+    std::memcpy(bytes + 200, entry(0), 11);
+    exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(100);
+    EXPECT_EQ(bytes[202], 2);
+    EXPECT_EQ(bytes[203] | bytes[204] << 8, 33100 - 32768);
+    EXPECT_EQ(exportOf<decltype(&ExpPlaceDataGramsInProjectFile)>("ExpPlaceDataGramsInProjectFile")(bytes, 500), 500u);
 }
 
 }  // namespace
