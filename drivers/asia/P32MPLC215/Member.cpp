@@ -229,6 +229,7 @@ const DriverDescription& driverDescription() {
         m.familyText = "Hitachi ETH EHV";
         DriverDescription d = HitachiDescription(m);
         d.variants.setup.listedModels = 1u << 21 | 1u << 22;
+        EthernetSetup(d);
         return d;
     }();
     return description;

@@ -109,7 +109,8 @@ BOOL FormatHitachiAddress(char* text, std::size_t size, const uPLCSETUP* setup, 
 
 bool InAreas(std::span<const WORD> areas, WORD area);
 
-// The node of a project address whose setup names none (taken from the target setup).
-void SetDefaultNode(BYTE node);
+// The Ethernet members' setup: IP address, port, wait state and clock
+// coding, slaves told apart by IP address.
+void EthernetSetup(DriverDescription& description);
 
 }  // namespace plc::hitachi

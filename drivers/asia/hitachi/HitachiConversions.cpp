@@ -13,6 +13,7 @@
 #include "plcframework/AddressLayout.h"
 #include "plcframework/AddressText.h"
 #include "plcframework/DriverTables.h"
+#include "plcframework/NeutralAddress.h"
 #include "plcframework/PlcExports.h"
 
 using namespace plc;
@@ -28,10 +29,6 @@ constexpr BYTE kSpecialSwapFlag = 0x08;
 constexpr std::size_t kSetupVersionAt = 57;
 constexpr BYTE kSpecialSwapBefore = 54;
 constexpr std::size_t kSlaveNodeAt = 26;
-
-// Set from the target setup as the panel block is written; the node of a
-// project whose setup names none.
-BYTE g_defaultNode = 0;
 
 DWORD get32(const BYTE* at) {
     DWORD v = 0;
@@ -100,7 +97,7 @@ DWORD ExpConvertAddressProject2PLC(BYTE* panel, uPLCADR* address, uPLCSETUP* set
     WORD code = GetAreaProjectCode(model, area);
     if (!keep && format == kBit) code = code == kLinkCode ? kLinkBitCode : code == kMemoryCode ? kMemoryBitCode : code;
     std::memset(panel, 0, kNeutralBytes);
-    panel[0] = nodeSet(setup) ? static_cast<BYTE>(setup->common.nodeId) : g_defaultNode;
+    panel[0] = nodeSet(setup) ? static_cast<BYTE>(setup->common.nodeId) : DefaultPanelNode();
     panel[kCodeAt] = static_cast<BYTE>(code);
     panel[kPartsAt] = static_cast<BYTE>(AddressPart(*address, Part::Unit) << 4 | (AddressPart(*address, Part::Master) & 0x0F));
     panel[kNeutralSlotAt] = AddressPart(*address, Part::Slot);
@@ -238,7 +235,3 @@ DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP*) {
     put32(out + kByteOffsetAt, offset);
     return offset;
 }
-
-namespace plc::hitachi {
-void SetDefaultNode(BYTE node) { g_defaultNode = node; }
-}  // namespace plc::hitachi

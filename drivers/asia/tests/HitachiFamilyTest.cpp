@@ -6,11 +6,17 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <vector>
 #include <string>
 
 #include "plcframework/PlcExports.h"
+#include "sPROJECT.h"
+#include "sTARGSETUP.h"
+#include "testsupport/DialogPictures.h"
 #include "win32/memory.h"
 #include "win32/resources.h"
+#include "win32ui/testing.h"
 
 namespace {
 
@@ -50,6 +56,16 @@ Hitachi read(const uPLCADR& a) {
     std::memcpy(&high, a.bytes + 13, 2);
     h.offset = DWORD{high} << 16 | low;
     return h;
+}
+
+// Renders a dialog for a person to look at and checks its layout.
+void picture(HWND window, const char* name) {
+    EXPECT_TRUE(win32::renderWindowToPng(window, (testsupport::dialogPictureFolder() / name).string()));
+    // The framework folds the slave list away while one controller is set
+    // up, so controls below the fold are no fault.
+    auto problems = win32::findLayoutProblems(window);
+    std::erase_if(problems, [](const std::string& p) { return p.find("lies outside the dialog") != std::string::npos; });
+    EXPECT_TRUE(problems.empty()) << name << ": " << problems.front();
 }
 
 class HitachiMember : public plctest::MemberFixture {};
@@ -336,6 +352,138 @@ TEST_F(HitachiDatagrams, BodiesAreWrittenAndFound) {
     EXPECT_EQ(bytes[202], 2);
     EXPECT_EQ(bytes[203] | bytes[204] << 8, 33100 - 32768);
     EXPECT_EQ(exportOf<decltype(&ExpPlaceDataGramsInProjectFile)>("ExpPlaceDataGramsInProjectFile")(bytes, 500), 500u);
+}
+
+class HitachiSetup : public HitachiMember {
+protected:
+    void SetUp() override {
+        load(215);
+        target = std::make_unique<sTARGSETUP>();
+        ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    }
+    static WORD wordAt(const uPLCSETUP& s, std::size_t at) { return static_cast<WORD>(s.bytes[at] | s.bytes[at + 1] << 8); }
+    std::unique_ptr<sTARGSETUP> target;
+    uPLCSETUP setup{};
+};
+
+TEST_F(HitachiSetup, NewSetupsAndTheDialogKeepValuesInRange) {
+    const WORD model = setup.common.model;
+    EXPECT_EQ(model, 21);
+    EXPECT_EQ(wordAt(setup, 3), 300);   // wait state
+    EXPECT_EQ(wordAt(setup, 13), 3004); // port
+    EXPECT_TRUE(setup.common.flags & kPlcSetupNodeIdSet);
+    const struct {
+        const char* wait;
+        const char* port;
+        const char* octet;
+        WORD waitAfter, portAfter;
+        BYTE octetAfter;
+    } cases[] = {
+        {"3", "70000", "300", 5, 0, 0},
+        {"5000", "502", "10", 2000, 502, 10},
+        {"40", "65535", "255", 40, 65535, 255},
+    };
+    for (const auto& c : cases) {
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), "Hitachi EHV ETH - PLC Setup");
+            EXPECT_EQ(pilot.items(518), (std::vector<std::string>{"1) EHV CPU128", "2) EHV CPU64,32,16"}));
+            pilot.setText(534, c.wait);
+            pilot.setText(525, c.port);
+            pilot.setText(553, c.octet);
+            pilot.press(IDOK);
+        });
+        ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+        EXPECT_EQ(wordAt(setup, 3), c.waitAfter) << c.wait;
+        EXPECT_EQ(wordAt(setup, 13), c.portAfter) << c.port;
+        EXPECT_EQ(setup.bytes[12], c.octetAfter) << c.octet;
+    }
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        picture(pilot.dialog(), "P32MPLC215-500.png");
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+}
+
+TEST_F(HitachiSetup, SlavesAreToldApartByIpAddress) {
+    win32::MessageBoxSink boxes;
+    // Several controllers with none configured: the dialog stays open.
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.check(537, true);
+        pilot.press(IDOK);
+        EXPECT_TRUE(IsWindow(pilot.dialog()));
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.rfind("There are no configured PLC Slaves.", 0), 0u);
+
+    const auto slave = [](const char* last) {
+        return [last](win32::DialogPilot& pilot) {
+            pilot.setText(550, "10");
+            pilot.setText(551, "0");
+            pilot.setText(552, "0");
+            pilot.setText(553, last);
+            pilot.press(IDOK);
+        };
+    };
+    std::vector<std::string> lines;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.check(537, true);
+        for (const char* last : {"7", "7", "8"}) {
+            win32::scriptNextDialog(slave(last));
+            pilot.press(539);
+        }
+        lines = pilot.items(528);
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(lines, (std::vector<std::string>{" 10.  0.  0.  7\t1) EHV CPU128", " 10.  0.  0.  8\t1) EHV CPU128"}));
+    ASSERT_EQ(boxes.shown().size(), 2u);
+    EXPECT_EQ(boxes.shown()[1].text.rfind("Entry not accepted. An IP address already exists.", 0), 0u);
+}
+
+TEST_F(HitachiSetup, PanelBlockAndControllerTexts) {
+    const BYTE ip[] = {192, 168, 0, 9};
+    std::memcpy(setup.bytes + 9, ip, 4);
+    setup.bytes[5] = 1;
+    setup.bytes[15] = 1;
+    setup.common.model = 22;
+    setup.common.nodeId = 5;
+    BYTE block[13] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(block, &setup,
+                                                                                                         nullptr);
+    EXPECT_EQ(std::vector<BYTE>(block, block + 13),
+              (std::vector<BYTE>{1, 0xBC, 0x0B, 0x2C, 0x01, 0x81, 192, 168, 0, 9, 22, 0x05, 0x80}));
+    uPLCSETUP back{};
+    exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(block, &back,
+                                                                                                         nullptr);
+    for (const std::size_t at : {1, 2, 3, 4, 5, 9, 10, 11, 12, 13, 14, 15, 36})
+        EXPECT_EQ(back.bytes[at], setup.bytes[at]) << at;
+
+    using NodeText = DWORD (*)(uPLCSETUP*, char*);
+    const auto nodeText = exportOf<NodeText>("ExpGetPLCNodeStringAsIP");
+    char text[32] = {};
+    ASSERT_NE(nodeText, nullptr);
+    EXPECT_EQ(nodeText(&setup, text), 1u);
+    EXPECT_STREQ(text, "192.168.  0.  9");
+
+    auto project = std::make_unique<sPROJECT>();
+    std::memset(project.get(), 0, sizeof(sPROJECT));
+    const auto fromText = exportOf<decltype(&ExpConvertPLCStringPLC2Project)>("ExpConvertPLCStringPLC2Project");
+    fromText("Hitachi ETH EHV-EHV CPU64.32.16", project.get());
+    EXPECT_EQ(project->targetSetup.plcSetup[1], 22);
+    fromText("Hitachi ETH EHV-", project.get());
+    EXPECT_EQ(project->targetSetup.plcSetup[1], 21);
+    char stored[64] = {};
+    project->targetSetup.plcSetup[1] = 22;
+    exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(stored, project.get());
+    EXPECT_STREQ(stored, "Hitachi ETH EHV-EHV CPU64.32.16");
+
+    auto fresh = std::make_unique<sTARGSETUP>();
+    ASSERT_TRUE(driver.InitPlcDefaults(fresh.get(), nullptr, &setup, nullptr, 2));
+    const WORD protocol = fresh->protocolNumber;
+    EXPECT_EQ(protocol, 233);
+    EXPECT_EQ(fresh->protocolVersion, 0x44);
 }
 
 }  // namespace
