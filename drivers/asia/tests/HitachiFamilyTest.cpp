@@ -80,6 +80,7 @@ TEST_F(HitachiMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
         const char* header;
     } members[] = {
         {215, 233, "233.233.68", 0x88, 0x44, "Hitachi EHV ETH 4.04"},
+        {157, 175, "175.175.83", 0x88, 0x53, "Hitachi ETH v4.19"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -168,6 +169,22 @@ Neutral neutralOf(const BYTE* p) {
     Neutral n{p[0], p[1], p[2], p[3], 0, p[8]};
     std::memcpy(&n.offset, p + 4, 4);
     return n;
+}
+
+TEST_F(HitachiTexts, HAndEhEthernetOffsetsKeepToSixteenBits) {
+    load(157);
+    check({
+        {"WR00F0", 13, kWord, true, {kWord, 14, 0xF0}, "WR00F0"},
+        // No FLOAT form: the suffix is text after the number.
+        {"DM0100.FL", 13, kWord, true, {kDword, 11, 0x100}, "DM100"},
+        // The Micro-EH: 32768 words of WR, no link areas.
+        {"WR7FFF", 14, kWord, true, {kWord, 14, 0x7FFF}, "WR7FFF"},
+        // Beyond them the bit-specified WR takes the text; the field checks
+        // refuse that area afterwards, as no model has it.
+        {"WR8000", 14, kWord, true, {kBit, 30, 0x8000}, "WR0800.0"},
+        {"X001205", 14, kWord, true, {kBit, 1, 5, 0, 0, 1, 2}, "X001205"},
+        {"X00805", 14, kWord, false, {}, ""},  // slot 8 of 0 to 7
+    });
 }
 
 class HitachiConversions : public HitachiMember {
