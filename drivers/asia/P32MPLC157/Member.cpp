@@ -71,6 +71,7 @@ const DriverDescription& driverDescription() {
         m.format = format;
         m.formatAreas = formatAreas;
         m.optimizableFormats = EhOptimizableFormats;
+        m.writeAccess = EhWriteAccess;
         m.bitDigitAreas = kEhBitDigitAreas;
         m.dottedBitAreas = kEhDottedBitAreas;
         m.bitOfWordAreas = kEhBitOfWordAreas;

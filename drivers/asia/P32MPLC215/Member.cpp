@@ -35,6 +35,7 @@ const DriverDescription& driverDescription() {
         m.format = EhFormat;
         m.formatAreas = EhFormatAreas;
         m.optimizableFormats = EhOptimizableFormats;
+        m.writeAccess = EhWriteAccess;
         m.bitDigitAreas = kEhBitDigitAreas;
         m.dottedBitAreas = kEhDottedBitAreas;
         m.bitOfWordAreas = kEhBitOfWordAreas;

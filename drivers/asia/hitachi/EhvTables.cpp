@@ -197,4 +197,12 @@ const WORD kEhBitDigitAreas[9] = {9, 10, 11, 22, 23, 24, 25, 26, 27};
 const WORD kEhDottedBitAreas[4] = {14, 15, 28, 29};
 const WORD kEhBitOfWordAreas[3] = {14, 28, 29};
 
+// NUMERIC, MESSAGE, ASCII and TOUCH GRAPHICS fields write outputs and
+// internal areas, never inputs.
+BYTE EhWriteAccess(WORD area) {
+    constexpr BYTE writers = 0x47;
+    const bool writable = area == 3 || area == 4 || (area >= 7 && area <= 32) || area == 34 || area == 36;
+    return writable ? writers : 0;
+}
+
 }  // namespace plc::hitachi

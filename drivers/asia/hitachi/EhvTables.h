@@ -23,5 +23,6 @@ BYTE EhOffsetRadix(WORD model, WORD area);
 FormatEntry EhFormat(WORD id);
 void EhFormatAreas(FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>& table);
 DWORD EhOptimizableFormats(WORD area);
+BYTE EhWriteAccess(WORD area);
 
 }  // namespace plc::hitachi

@@ -62,6 +62,8 @@ struct Member {
     PartRange (*partRange)(WORD model, WORD area, Part part) = nullptr;
     BYTE (*offsetRadix)(WORD model, WORD area) = nullptr;  // null: the area's
     FormatEntry (*format)(WORD id) = nullptr;
+    // Per area, bit t: a field of display type t may write it.
+    BYTE (*writeAccess)(WORD area) = nullptr;
     // Per area, bit f: format f may join an optimised read.
     DWORD (*optimizableFormats)(WORD area) = nullptr;
     void (*formatAreas)(FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>& table) = nullptr;
@@ -108,6 +110,9 @@ BOOL FormatHitachiAddress(char* text, std::size_t size, const uPLCSETUP* setup, 
                           int special);
 
 bool InAreas(std::span<const WORD> areas, WORD area);
+
+// The members' reference page.
+void SetHitachiPage(DriverDescription& description);
 
 // The Ethernet members' setup: IP address, port, wait state and clock
 // coding, slaves told apart by IP address.

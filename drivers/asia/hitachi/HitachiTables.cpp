@@ -121,6 +121,7 @@ DriverDescription HitachiDescription(const Member& member) {
     static std::array<ModelEntry, kMaxModels + 1> models{};
     static std::array<AreaEntry, (kMaxModels + 1) * (kMaxAreas + 1)> areas{};
     static std::array<FormatEntry, kFormatCount + 1> formats{};
+    static std::array<BYTE, kMaxAreas + 1> access{};
     static FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)> formatAreas{{}, kMaxAreas};
     formatAreas.areaCount = areaCount;
     for (WORD model = 1; model <= member.modelCount; ++model) {
@@ -129,6 +130,7 @@ DriverDescription HitachiDescription(const Member& member) {
             areas[model * (areaCount + 1) + area] = areaEntry(member, model, area);
     }
     for (WORD id = 1; id <= kFormatCount; ++id) formats[id] = member.format(id);
+    for (WORD area = 1; area <= areaCount; ++area) access[area] = member.writeAccess ? member.writeAccess(area) : 0;
     member.formatAreas(formatAreas);
 
     DriverDescription d;
@@ -144,12 +146,14 @@ DriverDescription HitachiDescription(const Member& member) {
     d.areas = std::span<const AreaEntry>(areas.data(), (member.modelCount + 1u) * (areaCount + 1u));
     d.formats = std::span<const FormatEntry>(formats.data(), kFormatCount + 1u);
     d.formatAreas = std::span<const FormatAreaEntry>(formatAreas.table.data(), (kFormatCount + 1u) * (areaCount + 1u));
+    d.areaAccess = std::span<const BYTE>(access.data(), areaCount + 1u);
     d.prefixes = member.prefixes;
     d.addressLayout = hitachiLayout(member);
     d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
     d.variants.address.fallbackRdaArea = member.defaultArea;
     d.hooks.parseAddress = ParseHitachiAddress;
     d.hooks.formatAddress = FormatHitachiAddress;
+    SetHitachiPage(d);
     return d;
 }
 

@@ -11,7 +11,9 @@
 #include <string>
 
 #include "plcframework/PlcExports.h"
+#include "_tagDEFIELD.h"
 #include "sPROJECT.h"
+#include "tagFIELDREC.h"
 #include "sTARGSETUP.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/memory.h"
@@ -501,6 +503,98 @@ TEST_F(HitachiSetup, PanelBlockAndControllerTexts) {
     const WORD protocol = fresh->protocolNumber;
     EXPECT_EQ(protocol, 233);
     EXPECT_EQ(fresh->protocolVersion, 0x44);
+}
+
+HWND g_page = nullptr;
+
+int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, UINT, WPARAM, LPARAM), LPARAM parameter,
+               DWORD) {
+    HWND host = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 440, 200, nullptr, nullptr, nullptr, nullptr);
+    g_page = CreateDialogParam(module, name, host, procedure, parameter);
+    return g_page ? 1 : 0;
+}
+
+// A field record in movable memory with the page attached to it.
+class ReferencePage {
+public:
+    ReferencePage(HMODULE module, uPLCADR address, uPLCSETUP setup, DWORD kindFlags = 0) {
+        block_ = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        field = static_cast<tagFIELDREC*>(GlobalLock(block_));
+        field->fieldClass = 2;
+        field->width = 4;
+        field->display.flags = 2 << 3;
+        field->address = address;
+        context = std::make_unique<_tagDEFIELD>();
+        context->version = kDeFieldVersion;
+        context->field = block_;
+        context->nodeSetup = setup;
+        context->kindFlags = kindFlags;
+        auto attach = reinterpret_cast<decltype(&AttachPLCFieldDialog)>(GetProcAddress(module, "AttachPLCFieldDialog"));
+        attached = attach(context.get(), createPage, nullptr, 0) == 1;
+        win32::DialogPilot::settle();
+    }
+    ~ReferencePage() {
+        DestroyWindow(GetParent(g_page));
+        g_page = nullptr;
+        GlobalUnlock(block_);
+        GlobalFree(block_);
+    }
+    win32::DialogPilot pilot() const { return win32::DialogPilot(g_page); }
+    void spin(int id, LPARAM direction) {
+        SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(GetDlgItem(g_page, id)), direction);
+    }
+    void enter(int id, const std::string& text) {
+        pilot().setText(id, text);
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(g_page, id)));
+    }
+    Hitachi address() const { return read(field->address); }
+    tagFIELDREC* field = nullptr;
+    std::unique_ptr<_tagDEFIELD> context;
+    bool attached = false;
+
+private:
+    HGLOBAL block_ = 0;
+};
+
+TEST_F(HitachiMember, PageEditsTheAddressParts) {
+    load(215);
+    {
+        ReferencePage page(driver.GetHandle(), addressOf({kBit, 5, 5, 0, 2, 1, 2}), setupOf(1));
+        ASSERT_TRUE(page.attached);
+        EXPECT_EQ(page.pilot().text(404), "2");
+        EXPECT_EQ(page.pilot().text(407), "X21205");
+        page.enter(404, "12");  // above 1 to 4: the lowest
+        EXPECT_EQ(page.address().master, 1);
+        page.enter(406, "7");
+        EXPECT_EQ(page.address().unit, 7);
+        EXPECT_EQ(page.pilot().text(407), "X17205");
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(g_page, 428))) << "a bit area has no bit number";
+        picture(g_page, "P32MPLC215-FIELDREFPPG.png");
+    }
+    for (const auto& [format, top] : {std::pair<WORD, DWORD>{kWord, 0x13FF}, {kDword, 0x13FE}}) {
+        ReferencePage page(driver.GetHandle(), addressOf({format, 10, 0x1000}), setupOf(21));
+        ASSERT_TRUE(page.attached);
+        EXPECT_FALSE(IsWindowVisible(GetDlgItem(g_page, 404))) << "link areas have no master";
+        page.spin(418, 1);
+        EXPECT_EQ(page.address().offset, top);
+        EXPECT_EQ(page.pilot().text(405), format == kWord ? "13FF" : "13FE");
+        page.spin(418, 0);
+        EXPECT_EQ(page.address().offset, 0x1000u);
+    }
+    {
+        ReferencePage page(driver.GetHandle(), addressOf({kBit, 11, 0x10, 3}), setupOf(21));
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(g_page, 428)));
+        page.spin(420, 1);
+        page.spin(420, 1);
+        page.spin(420, 1);
+        page.spin(420, 1);
+        EXPECT_EQ(page.address().bit, 15) << "the bit wraps below 0";
+        EXPECT_EQ(page.pilot().text(407), "M0010F");
+    }
+    {
+        ReferencePage page(driver.GetHandle(), addressOf({kWord, 14, 0x10}), setupOf(21), 1u << 22);
+        EXPECT_EQ(page.pilot().items(403), (std::vector<std::string>{"Data area M/WM", "Internal Memory"}));
+    }
 }
 
 }  // namespace
