@@ -78,6 +78,11 @@ struct Member {
     std::span<const WORD> dottedBitAreas;
     // Bit areas that write a bit of a word ("WR00105" -> "WR0010.5").
     std::span<const WORD> bitOfWordAreas;
+    // Which of master, unit and slot an area's addresses carry; null: all
+    // three in the areas whose row has parts.
+    bool (*hasPart)(WORD area, Part part) = nullptr;
+    // A datagram reply gives every item a word, whatever its area.
+    bool datagramWordsOnly = false;
     // The formatted offset is as wide as the largest offset of any model, not of the set one.
     bool widthOfAllModels = false;
 
@@ -96,6 +101,7 @@ const AreaRow* RowOf(WORD area);
 // The part ranges and the part bytes of an address.
 PartRange PartRangeOf(WORD model, WORD area, Part part);
 bool AreaHasParts(WORD area);
+bool AreaHasPart(WORD area, Part part);
 BYTE AddressPart(const uPLCADR& address, Part part);
 void SetAddressPart(uPLCADR& address, Part part, BYTE value);
 // A part kept within its range: 0 steps up, 1 down, 2 validates; a value

@@ -84,8 +84,8 @@ bool tryArea(std::string w, WORD model, WORD area, WORD startFormat, int width, 
     w.erase(0, std::strlen(prefix));
 
     BYTE parts[3] = {};
-    if (AreaHasParts(area)) {
-        for (const Part part : {Part::Master, Part::Unit, Part::Slot}) {
+    for (const Part part : {Part::Master, Part::Unit, Part::Slot}) {
+        if (AreaHasPart(area, part)) {
             const int v = w.empty() ? -1 : digitValue(w.front(), 16);
             if (v < 0) {
                 fatal = true;
@@ -185,8 +185,8 @@ BOOL FormatHitachiAddress(char* text, std::size_t size, const uPLCSETUP* setup, 
         !GetAreaPrefixText(model, area, format, false, prefix, sizeof prefix))
         return FALSE;
     std::string out = prefix;
-    if (AreaHasParts(area))
-        for (const Part part : {Part::Master, Part::Unit, Part::Slot}) out += inRadix(AddressPart(*address, part), 16);
+    for (const Part part : {Part::Master, Part::Unit, Part::Slot})
+        if (AreaHasPart(area, part)) out += inRadix(AddressPart(*address, part), 16);
     const int radix = GetAreaOffsetRadix(model, area);
     const std::string offset = inRadix(AddressOffset(*address), radix);
     const std::size_t widthDigits = inRadix(widestOffset(model, area), radix).size();

@@ -201,7 +201,8 @@ DWORD ExpDataItemInDataGram(BYTE* message, DWORD, BYTE* image, uPLCSETUP*, BYTE*
             return 1;
         }
         const BYTE code = item[0];
-        before += code == 2 || code == 5 || code == 6 || code == 14 || code == 15 ? 1 : 2;
+        const bool byte = code == 2 || code == 5 || code == 6 || code == 14 || code == 15;
+        before += byte && !hitachi::ThisMember().datagramWordsOnly ? 1 : 2;
     }
     return 0;
 }

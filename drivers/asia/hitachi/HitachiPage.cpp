@@ -78,7 +78,7 @@ void refresh(HWND page, _tagDEFIELD& context) {
     uPLCADR& a = field->address;
     const WORD model = modelOf(context), area = AddressArea(a), format = AddressFormat(a);
     for (const PartControls& p : kParts) {
-        const bool has = AreaHasParts(area);
+        const bool has = AreaHasPart(area, p.part);
         SetAddressPart(a, p.part, static_cast<BYTE>(has ? SpinAreaPart(model, area, p.part, AddressPart(a, p.part), 2) : 0));
         showNumber(page, p.controls, has);
         if (has) SetPageTextIfDifferent(page, p.controls.edit, inRadix(AddressPart(a, p.part), 16));

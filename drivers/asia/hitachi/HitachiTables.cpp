@@ -79,8 +79,13 @@ bool AreaHasParts(WORD area) {
     return row && row->parts;
 }
 
+bool AreaHasPart(WORD area, Part part) {
+    const auto has = ThisMember().hasPart;
+    return has ? RowOf(area) != nullptr && has(area, part) : AreaHasParts(area);
+}
+
 PartRange PartRangeOf(WORD model, WORD area, Part part) {
-    if (!IsValidModel(model) || !AreaHasParts(area)) return {};
+    if (!IsValidModel(model) || !AreaHasPart(area, part)) return {};
     return ThisMember().partRange(model, area, part);
 }
 

@@ -83,6 +83,7 @@ TEST_F(HitachiMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
     } members[] = {
         {215, 233, "233.233.68", 0x88, 0x44, "Hitachi EHV ETH 4.04"},
         {157, 175, "175.175.83", 0x88, 0x53, "Hitachi ETH v4.19"},
+        {24, 42, "42.42.70", 0xC0, 0x46, "Hitachi H V4.06"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -595,6 +596,89 @@ TEST_F(HitachiMember, PageEditsTheAddressParts) {
         ReferencePage page(driver.GetHandle(), addressOf({kWord, 14, 0x10}), setupOf(21), 1u << 22);
         EXPECT_EQ(page.pilot().items(403), (std::vector<std::string>{"Data area M/WM", "Internal Memory"}));
     }
+}
+
+TEST_F(HitachiTexts, HSeriesSerialTexts) {
+    load(24);
+    check({
+        // Areas 1 to 4 carry unit and slot, 5 to 8 a master before them.
+        {"X01205", 12, kWord, true, {kBit, 1, 5, 0, 0, 1, 2}, "X01205"},
+        {"X11205", 3, kWord, true, {kBit, 5, 5, 0, 1, 1, 2}, "X11205"},
+        {"WL0010", 3, kWord, true, {kWord, 9, 0x10}, "WL010"},
+        {"WL0010", 1, kWord, false, {}, ""},  // model 1 has 8 words of link loop 1
+        {"M0010F", 12, kBit, true, {kBit, 11, 0x10, 15}, "M010F"},
+        // No "." forms: the bit-specified WR areas do not exist here.
+        {"WR0010.5", 12, kWord, true, {kWord, 14, 0x10}, "WR0010"},
+        // The offset is as wide as the area's widest model (model 1 has 1023 words of WR).
+        {"WR10", 1, kWord, true, {kWord, 14, 0x10}, "WR0010"},
+    });
+}
+
+TEST_F(HitachiMember, HSeriesSerialMember) {
+    load(24);
+    // The Micro-EH has no link areas: its page moves such a field to an area it has.
+    for (const auto& [model, kept] : {std::pair<WORD, bool>{16, false}, {1, true}}) {
+        ReferencePage page(driver.GetHandle(), addressOf({kWord, 9, 0x2}), setupOf(model));
+        ASSERT_TRUE(page.attached);
+        EXPECT_EQ(page.address().area == 9, kept) << model;
+    }
+
+    auto idOf = exportOf<decltype(&ExpGetDataFormatIdFromString)>("ExpGetDataFormatIdFromString");
+    const struct {
+        const char* text;
+        DWORD id;
+    } names[] = {{"bool", 1}, {"BOOL", 1}, {"WORD(BCD)", 5}, {"word(bin)", 4}, {"FLOAT", 0}, {"SPC FORM 2", 10}, {"", 0}};
+    for (const auto& n : names) EXPECT_EQ(idOf(n.text), n.id) << n.text;
+
+    using Descriptor = BOOL (*)(char*, int*, int*);
+    const auto descriptor = exportOf<Descriptor>("ExpGetTagImportColumnOrderAndFormat");
+    ASSERT_NE(descriptor, nullptr);
+    char buffer[80];
+    std::memset(buffer, 'x', sizeof buffer);
+    int size = 53, flag = 7;
+    EXPECT_EQ(descriptor(buffer, &size, &flag), -1);
+    EXPECT_EQ(size, 54);
+    EXPECT_EQ(buffer[0], 'x') << "nothing written into a short buffer";
+    size = 54;
+    EXPECT_EQ(descriptor(buffer, &size, &flag), 54);
+    EXPECT_STREQ(buffer, "ActWin&TAG;DAT;SKP;SKP;LAS;CMT;SKP;&IMPROW=5&DELIM=CM");
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(buffer[54], 'x') << "nothing past the given size";
+    EXPECT_EQ(GetProcAddress(driver.GetHandle(), "SetMaxOptMsgLen"), nullptr);
+
+    // The panel block: a fixed head, the later-model flag, the clock coding.
+    uPLCSETUP s = setupOf(12);
+    s.bytes[9] = 1;
+    s.common.nodeId = 5;
+    s.common.flags = kPlcSetupNodeIdSet;
+    BYTE block[13] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(block, &s, nullptr);
+    EXPECT_EQ(std::vector<BYTE>(block, block + 13),
+              (std::vector<BYTE>{0, 0, 0xFF, 0xFF, 0, 0, 1, 1, 0, 0, 12, 0x05, 0x80}));
+}
+
+TEST_F(HitachiMember, HSeriesSlavesListByTheirId) {
+    load(24);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    const WORD model = setup.common.model;
+    EXPECT_EQ(model, 12);
+    std::vector<std::string> lines;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Hitachi H Series - PLC Setup");
+        pilot.check(537, true);
+        win32::scriptNextDialog([](win32::DialogPilot& entry) {
+            entry.setText(517, "5");
+            entry.press(IDOK);
+        });
+        pilot.press(539);
+        lines = pilot.items(528);
+        picture(pilot.dialog(), "P32MPLC024-500.png");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(lines, (std::vector<std::string>{"05\tn) EH150 CPU208"}));
 }
 
 }  // namespace
