@@ -38,6 +38,7 @@ const DriverDescription& driverDescription() {
         m.formatAreas = HFormatAreas;
         m.optimizableFormats = HOptimizableFormats;
         m.writeAccess = HWriteAccess;
+        m.writeBlockSize = HWriteBlockSize;
         m.bitDigitAreas = kHBitDigitAreas;
         m.flippedBitAreas = kHBitDigitAreas;
         m.offsetHighWord = false;

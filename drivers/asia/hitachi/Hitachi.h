@@ -83,6 +83,17 @@ struct Member {
     bool (*hasPart)(WORD area, Part part) = nullptr;
     // A datagram reply gives every item a word, whatever its area.
     bool datagramWordsOnly = false;
+    // The message length a datagram keeps to once a host set one above 60.
+    WORD longMessageLength = 224;
+    // ASCII INV values are read otherwise than in datagrams.
+    bool datagramsSkipAsciiInv = false;
+    // Areas whose row says so mirror bytes in the panel's word; false: none does.
+    bool mirrorsBytes = true;
+    // The conversion from the neutral form takes its format byte; false: the
+    // address keeps its format (the host converts formats apart).
+    bool neutralFormat = true;
+    // Per area: bytes a merged write may span; null: none.
+    WORD (*writeBlockSize)(WORD area) = nullptr;
     // The formatted offset is as wide as the largest offset of any model, not of the set one.
     bool widthOfAllModels = false;
 
@@ -116,6 +127,9 @@ BOOL FormatHitachiAddress(char* text, std::size_t size, const uPLCSETUP* setup, 
                           int special);
 
 bool InAreas(std::span<const WORD> areas, WORD area);
+
+// The setup dialog's model list, holding the models the member offers.
+void ListOfferedModels(HWND dialog, WORD selected);
 
 // The members' reference page.
 void SetHitachiPage(DriverDescription& description);

@@ -145,7 +145,7 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     SetAddressOffset(*address, static_cast<DWORD>(value));
     SetAddressFieldValue(*address, AddressField::Bit, bit);
     SetAddressByteIndex(*address, position);
-    SetAddressFormat(*address, neutralFormat);
+    if (ThisMember().neutralFormat) SetAddressFormat(*address, neutralFormat);
     SetAddressPart(*address, Part::Master, panel[kPartsAt] & 0x0F);
     SetAddressPart(*address, Part::Unit, panel[kPartsAt] >> 4);
     SetAddressPart(*address, Part::Slot, panel[kNeutralSlotAt]);

@@ -33,7 +33,8 @@ constexpr std::int64_t kBankBytes = 32768;
 constexpr std::int64_t kLastPosition = 255 * kBankBytes - 1;
 constexpr DWORD kPriorityLimit = 3;  // an item of this priority or above is never shared nor added
 constexpr WORD kRelayCode = 2;       // the R areas: read otherwise
-constexpr WORD kUnsetLength = 60, kShortLength = 60, kLongLength = 224;
+constexpr WORD kUnsetLength = 60, kShortLength = 60;
+constexpr std::size_t kNeutralFormatAt = 8;
 
 using Item = std::array<BYTE, kItemBytes>;
 
@@ -55,8 +56,11 @@ void putPosition(BYTE* globalAddress, std::int64_t position) {
     std::memcpy(globalAddress + 3, &offset, 2);
 }
 
-// The item of a neutral address; none when its number does not fit 24 bits.
+// The item of a neutral address; none when its number does not fit 24 bits
+// or the member reads its format otherwise.
 std::optional<Item> itemOf(const BYTE* neutral) {
+    if (hitachi::ThisMember().datagramsSkipAsciiInv && neutral[kNeutralFormatAt] == hitachi::kAsciiInv)
+        return std::nullopt;
     BYTE code = neutral[1];
     switch (code) {
     case 0: case 1: case 3: case 4: case 48: case 49: code = static_cast<BYTE>(code + 8); break;
@@ -74,7 +78,7 @@ std::optional<Item> itemOf(const BYTE* neutral) {
 WORD messageLimit() {
     const WORD set = StoredMessageLength();
     if (set == 0) return kUnsetLength;
-    return set <= kShortLength ? set : kLongLength;
+    return set <= kShortLength ? set : hitachi::ThisMember().longMessageLength;
 }
 
 // The key's datagram for the node, made when the key has none; null when the

@@ -5,10 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "Hitachi.h"
-#include "ListComboHelpers.h"
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/PlcExports.h"
@@ -30,7 +28,7 @@ constexpr BYTE kBlockBcdClock = 0x80;
 constexpr WORD kFirstLaterModel = 4;  // models from here on speak the newer request form
 constexpr WORD kDefaultWait = 300, kMinWait = 5, kMaxWait = 2000, kDefaultPort = 3004;
 constexpr int kIpEdit = 550, kPortEdit = 525, kWaitEdit = 534, kClockCombo = 536, kWaitCheck = 554;
-constexpr UINT kDecimalText = 1151, kBcdText = 1152, kModelNames = 300;
+constexpr UINT kDecimalText = 1151, kBcdText = 1152;
 
 WORD word(const uPLCSETUP& s, std::size_t at) { return static_cast<WORD>(s.bytes[at] | s.bytes[at + 1] << 8); }
 void setWord(uPLCSETUP& s, std::size_t at, WORD value) {
@@ -74,21 +72,6 @@ void setNumber(HWND dialog, int id, long value) {
     SetDlgItemText(dialog, id, text);
 }
 
-// The list offers the models the member lists (the others keep their rows
-// for addresses of projects made for other members).
-void listModels(HWND dialog, WORD selected) {
-    const DWORD listed = driverDescription().variants.setup.listedModels;
-    HWND list = GetDlgItem(dialog, kSetupModel);
-    if (listed == 0 || list == nullptr) return;
-    std::vector<LONG> table;
-    for (WORD model = 1; model <= driverDescription().modelCount && model < 32; ++model)
-        if (listed & (1u << model)) table.push_back(model);
-    table.push_back(kStringTableEnd);
-    SendMessage(list, CB_RESETCONTENT, 0, 0);
-    SetCBStrings(list, kModelNames, table.data());
-    SelectCBItem(list, selected);
-}
-
 bool entryMode(const PlcSetupDlgRecord& record) { return (record.flags & kSetupNodeDialog) != 0; }
 
 void show(HWND dialog, PlcSetupDlgRecord& record) {
@@ -96,7 +79,7 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
     const bool entry = entryMode(record);
     HWND combo = GetDlgItem(dialog, kClockCombo);
     if (SendMessage(combo, CB_GETCOUNT, 0, 0) == 0) {
-        listModels(dialog, s.common.model);
+        ListOfferedModels(dialog, s.common.model);
         char text[64];
         for (const UINT id : {kDecimalText, kBcdText}) {
             LoadString(PluginModule(), id, text, sizeof text);

@@ -53,7 +53,8 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
     a.wordSize = row.wordSize;
     a.offsetRadix = member.offsetRadix ? member.offsetRadix(model, area) : row.radix;
     a.projectCode = row.projectCode;
-    a.byteSwapped = row.swapped;
+    a.byteSwapped = row.swapped && member.mirrorsBytes;
+    a.writeBlockSize = member.writeBlockSize ? member.writeBlockSize(area) : 0;
     a.readSpan = area == 12 || area == 13 ? 30 : 60;
     a.maxReadSpan = a.readSpan == 30 ? 30 : 224;
     a.optimizableFormats = member.optimizableFormats ? member.optimizableFormats(area) : 0;

@@ -4,6 +4,7 @@
 
 #include "MemberFixture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -84,6 +85,7 @@ TEST_F(HitachiMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
         {215, 233, "233.233.68", 0x88, 0x44, "Hitachi EHV ETH 4.04"},
         {157, 175, "175.175.83", 0x88, 0x53, "Hitachi ETH v4.19"},
         {24, 42, "42.42.70", 0xC0, 0x46, "Hitachi H V4.06"},
+        {216, 234, "234.234.65", 0xC0, 0x41, "Hitachi EHV V4.01"},
     };
     for (const auto& m : members) {
         load(m.dll);
@@ -193,6 +195,7 @@ TEST_F(HitachiTexts, HAndEhEthernetOffsetsKeepToSixteenBits) {
 class HitachiConversions : public HitachiMember {
 protected:
     void SetUp() override { load(215); }
+    void TearDown() override {}
     Neutral toNeutral(const Hitachi& h, BYTE* bit = nullptr, WORD model = 21) {
         uPLCADR a = addressOf(h);
         uPLCSETUP s = setupOf(model);
@@ -679,6 +682,110 @@ TEST_F(HitachiMember, HSeriesSlavesListByTheirId) {
     });
     ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
     EXPECT_EQ(lines, (std::vector<std::string>{"05\tn) EH150 CPU208"}));
+}
+
+TEST_F(HitachiTexts, EhvSerialTexts) {
+    load(216);
+    check({
+        // A "." names no bit-specified area here: the text after the number is ignored.
+        {"WR0010.5", 21, kWord, true, {kWord, 14, 0x10}, "WR0010"},
+        {"WR0010.5", 21, kBit, true, {kBit, 14, 0x10, 5}, "WR0010.5"},
+        {"DM0100.FL", 21, kWord, true, {kFloat, 11, 0x100}, "DM0100.FL"},
+        {"EX00100FF", 21, kBit, true, {kBit, 33, 0xFF, 0, 0, 0, 1}, "EX001FF"},
+        {"WR7FFF", 20, kWord, true, {kWord, 14, 0x7FFF}, "WR7FFF"},
+        {"WR1000", 16, kWord, false, {}, ""},  // the Micro-EH ends at 4095
+        // The older models keep the EHV syntax (a master digit of 0) with
+        // their own ranges; the Micro-EH has units 0 to 4.
+        {"X004005", 16, kWord, true, {kBit, 1, 5, 0, 0, 4, 0}, "X004005"},
+        {"X00505", 16, kWord, false, {}, ""},
+    });
+}
+
+TEST_F(HitachiConversions, EhvSerialMirrorsNoBytes) {
+    driver.FreeDrivers();
+    load(216);
+    BYTE bit = 0;
+    Neutral n = toNeutral({kBit, 11, 0x10, 3}, &bit);
+    EXPECT_EQ(n.code, 4);
+    EXPECT_EQ(n.offset, 0x20u);
+    EXPECT_EQ(bit, 3);
+    BYTE extra[2] = {0, 3};
+    Hitachi h = back(n, extra);
+    EXPECT_EQ(h.area, 11);
+    EXPECT_EQ(h.offset, 0x10u);
+    EXPECT_EQ(h.bit, 3);
+    EXPECT_EQ(h.format, 0) << "the address keeps its own format";
+    n = toNeutral({kBit, 1, 13}, &bit);
+    EXPECT_EQ(n.offset, 1u);
+    EXPECT_EQ(bit, 5);
+}
+
+constexpr DWORD kFirstLinkLoop3[] = {0x2000, 0x10};
+
+TEST_F(HitachiMember, EhvSerialMember) {
+    load(216);
+    uPLCSETUP s = setupOf(22);
+    s.common.nodeId = 5;
+    s.common.flags = kPlcSetupNodeIdSet;
+    BYTE block[13] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(block, &s, nullptr);
+    EXPECT_EQ(std::vector<BYTE>(block, block + 13),
+              (std::vector<BYTE>{0, 0, 0xFF, 0xFF, 0, 0, 1, 0, 0, 0, 22, 0x05, 0x80}));
+
+    auto project = std::make_unique<sPROJECT>();
+    std::memset(project.get(), 0, sizeof(sPROJECT));
+    const auto fromText = exportOf<decltype(&ExpConvertPLCStringPLC2Project)>("ExpConvertPLCStringPLC2Project");
+    fromText("Hitachi H Series-MODEL H300.", project.get());
+    EXPECT_EQ(project->targetSetup.plcSetup[1], 3);
+    EXPECT_EQ(GetProcAddress(driver.GetHandle(), "ExpGetPLCNodeStringAsIP"), nullptr);
+    EXPECT_NE(GetProcAddress(driver.GetHandle(), "ExpGetTagImportColumnOrderAndFormat"), nullptr);
+
+    // FLOAT: not in the link loops 3 to 8, but in WN.
+    for (const auto& [area, listed] : {std::pair<WORD, bool>{22, false}, {28, true}}) {
+        ReferencePage page(driver.GetHandle(), addressOf({kWord, area, kFirstLinkLoop3[area == 22 ? 0 : 1]}), setupOf(21));
+        ASSERT_TRUE(page.attached);
+        const auto formats = page.pilot().items(402);
+        EXPECT_EQ(std::find(formats.begin(), formats.end(), "FLOAT") != formats.end(), listed) << area;
+    }
+
+    // The reserved area's layout marks.
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    const auto* bytes = reinterpret_cast<const BYTE*>(target.get());
+    EXPECT_EQ(bytes[183], 129);
+    EXPECT_EQ(bytes[407], 129);
+    EXPECT_EQ(bytes[408], 129);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Hitachi EHV SER - PLC Setup");
+        EXPECT_EQ(pilot.items(518), (std::vector<std::string>{"1) EHV CPU128", "2) EHV CPU64,32,16"}));
+        picture(pilot.dialog(), "P32MPLC216-500.png");
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+}
+
+class EhvSerialDatagrams : public HitachiDatagrams {
+protected:
+    void SetUp() override {
+        HitachiDatagrams::SetUp();
+        driver.FreeDrivers();
+        load(216);
+    }
+};
+
+TEST_F(EhvSerialDatagrams, ShorterMessagesAndNoAsciiInv) {
+    exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen")(50);
+    EXPECT_EQ(capacity(), 25);
+    exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(0);
+    exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen")(100);
+    EXPECT_EQ(capacity(), 60);
+    exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(0);
+    auto inverted = word(0x20);
+    inverted[8] = kAsciiInv;
+    const WORD before = messages;
+    EXPECT_EQ(place(inverted), 0u);
+    EXPECT_EQ(messages, before) << "no datagram made for it";
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ constexpr UINT kClockTexts = 1101;
 void showClock(HWND dialog, PlcSetupDlgRecord& record) {
     HWND list = GetDlgItem(dialog, kClockList);
     if (SendMessage(list, CB_GETCOUNT, 0, 0) == 0) {
+        ListOfferedModels(dialog, RecordSetup(record).common.model);
         char text[64];
         for (UINT i = 0; i < 2; ++i) {
             LoadString(PluginModule(), kClockTexts + i, text, sizeof text);

@@ -134,4 +134,6 @@ BYTE HWriteAccess(WORD area) { return area == 3 || area == 4 || (area >= 7 && ar
 
 const WORD kHBitDigitAreas[3] = {9, 10, 11};
 
+WORD HWriteBlockSize(WORD area) { return area == 10 || area == 12 || area == 13 || area == 15 ? 0 : 60; }
+
 }  // namespace plc::hitachi

@@ -23,6 +23,8 @@ FormatEntry HFormat(WORD id);
 void HFormatAreas(FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>& table);
 DWORD HOptimizableFormats(WORD area);
 BYTE HWriteAccess(WORD area);
+// Merged writes: 60 bytes where a numeric field may write from offset 0.
+WORD HWriteBlockSize(WORD area);
 
 // The serial setup: slave id, clock coding, the panel block.
 void SerialSetup(DriverDescription& description);
