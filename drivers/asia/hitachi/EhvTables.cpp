@@ -11,12 +11,10 @@ namespace plc::hitachi {
 namespace {
 
 constexpr AreaRow bits(WORD code, BYTE radix, bool parts = false, bool swapped = false, DWORD min = 0) {
-    return {.elementSize = 0, .wordSize = 2, .defaultFormat = kBit, .radix = radix, .projectCode = code,
-            .parts = parts, .swapped = swapped, .minOffset = min};
+    return BitArea(code, radix, parts, swapped, min);
 }
 constexpr AreaRow words(WORD code, BYTE radix, bool parts = false, bool swapped = false, DWORD min = 0) {
-    return {.elementSize = 2, .wordSize = 2, .defaultFormat = kWord, .radix = radix, .projectCode = code,
-            .parts = parts, .swapped = swapped, .minOffset = min};
+    return WordArea(code, radix, parts, swapped, min);
 }
 // The bit-specified word areas count bits of words: no word of their own.
 constexpr AreaRow wordBits(WORD code) {

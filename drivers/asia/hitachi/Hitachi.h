@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string>
 
 #include "plcframework/DriverDescription.h"
 #include "plcframework/FormatAreaTable.h"
@@ -127,9 +128,23 @@ BOOL FormatHitachiAddress(char* text, std::size_t size, const uPLCSETUP* setup, 
                           int special);
 
 bool InAreas(std::span<const WORD> areas, WORD area);
+// A number as address texts and the page write it: digits of the radix, upper case.
+std::string RadixText(DWORD value, int radix);
+
+// Area rows: a bit area (offsets count bits) and a word area.
+constexpr AreaRow BitArea(WORD code, BYTE radix, bool parts = false, bool swapped = false, DWORD min = 0) {
+    return {.elementSize = 0, .wordSize = 2, .defaultFormat = kBit, .radix = radix, .projectCode = code,
+            .parts = parts, .swapped = swapped, .minOffset = min};
+}
+constexpr AreaRow WordArea(WORD code, BYTE radix, bool parts = false, bool swapped = false, DWORD min = 0) {
+    return {.elementSize = 2, .wordSize = 2, .defaultFormat = kWord, .radix = radix, .projectCode = code,
+            .parts = parts, .swapped = swapped, .minOffset = min};
+}
 
 // The setup dialog's model list, holding the models the member offers.
 void ListOfferedModels(HWND dialog, WORD selected);
+// The clock coding list: the two texts from `firstText` on, the setup's coding chosen.
+void ShowClockCodings(HWND combo, UINT firstText, BYTE coding);
 
 // The members' reference page.
 void SetHitachiPage(DriverDescription& description);

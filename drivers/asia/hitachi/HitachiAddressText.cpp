@@ -34,16 +34,6 @@ int digitValue(char c, int radix) {
     return v >= 0 && v < radix ? v : -1;
 }
 
-std::string inRadix(DWORD value, int radix) {
-    std::string out;
-    do {
-        const int d = static_cast<int>(value % static_cast<DWORD>(radix));
-        out.insert(out.begin(), static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10));
-        value /= static_cast<DWORD>(radix);
-    } while (value != 0);
-    return out;
-}
-
 DWORD widestOffset(WORD model, WORD area) {
     const Member& m = ThisMember();
     if (!m.widthOfAllModels) return GetAreaMaxOffset(model, area);
@@ -186,16 +176,16 @@ BOOL FormatHitachiAddress(char* text, std::size_t size, const uPLCSETUP* setup, 
         return FALSE;
     std::string out = prefix;
     for (const Part part : {Part::Master, Part::Unit, Part::Slot})
-        if (AreaHasPart(area, part)) out += inRadix(AddressPart(*address, part), 16);
+        if (AreaHasPart(area, part)) out += RadixText(AddressPart(*address, part), 16);
     const int radix = GetAreaOffsetRadix(model, area);
-    const std::string offset = inRadix(AddressOffset(*address), radix);
-    const std::size_t widthDigits = inRadix(widestOffset(model, area), radix).size();
+    const std::string offset = RadixText(AddressOffset(*address), radix);
+    const std::size_t widthDigits = RadixText(widestOffset(model, area), radix).size();
     if (offset.size() < widthDigits) out.append(widthDigits - offset.size(), '0');
     out += offset;
     const WORD bit = static_cast<WORD>(AddressFieldValue(*address, AddressField::Bit));
     if (format == kBit) {
-        if (InAreas(m.bitDigitAreas, area)) out += inRadix(bit, radix);
-        else if (InAreas(m.dottedBitAreas, area)) out += "." + inRadix(bit, radix);
+        if (InAreas(m.bitDigitAreas, area)) out += RadixText(bit, radix);
+        else if (InAreas(m.dottedBitAreas, area)) out += "." + RadixText(bit, radix);
         else if (m.dotForms && area >= kFirstDotArea && area < kFirstDotArea + 3) out.insert(out.size() - 1, ".");
     } else if (format == kFloat && m.floatSuffix) {
         out += ".FL";

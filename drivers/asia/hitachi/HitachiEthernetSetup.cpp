@@ -28,7 +28,7 @@ constexpr BYTE kBlockBcdClock = 0x80;
 constexpr WORD kFirstLaterModel = 4;  // models from here on speak the newer request form
 constexpr WORD kDefaultWait = 300, kMinWait = 5, kMaxWait = 2000, kDefaultPort = 3004;
 constexpr int kIpEdit = 550, kPortEdit = 525, kWaitEdit = 534, kClockCombo = 536, kWaitCheck = 554;
-constexpr UINT kDecimalText = 1151, kBcdText = 1152;
+constexpr UINT kDecimalText = 1151;
 
 WORD word(const uPLCSETUP& s, std::size_t at) { return static_cast<WORD>(s.bytes[at] | s.bytes[at + 1] << 8); }
 void setWord(uPLCSETUP& s, std::size_t at, WORD value) {
@@ -78,15 +78,8 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& s = RecordSetup(record);
     const bool entry = entryMode(record);
     HWND combo = GetDlgItem(dialog, kClockCombo);
-    if (SendMessage(combo, CB_GETCOUNT, 0, 0) == 0) {
-        ListOfferedModels(dialog, s.common.model);
-        char text[64];
-        for (const UINT id : {kDecimalText, kBcdText}) {
-            LoadString(PluginModule(), id, text, sizeof text);
-            SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-        }
-    }
-    SendMessage(combo, CB_SETCURSEL, s.bytes[kClockAt] ? 1 : 0, 0);
+    if (SendMessage(combo, CB_GETCOUNT, 0, 0) == 0) ListOfferedModels(dialog, s.common.model);
+    ShowClockCodings(combo, kDecimalText, s.bytes[kClockAt]);
     setNumber(dialog, kWaitEdit, word(s, kWaitAt));
     CheckDlgButton(dialog, kWaitCheck, s.bytes[kWaitEnabledAt] ? BST_CHECKED : BST_UNCHECKED);
     EnableWindow(GetDlgItem(dialog, kWaitEdit), s.bytes[kWaitEnabledAt] && !entry ? TRUE : FALSE);

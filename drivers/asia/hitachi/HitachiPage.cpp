@@ -32,16 +32,6 @@ struct PartControls {
 };
 constexpr PartControls kParts[] = {{Part::Master, kMaster}, {Part::Unit, kUnit}, {Part::Slot, kSlot}};
 
-std::string inRadix(DWORD value, int radix) {
-    std::string out;
-    do {
-        const int d = static_cast<int>(value % static_cast<DWORD>(radix));
-        out.insert(out.begin(), static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10));
-        value /= static_cast<DWORD>(radix);
-    } while (value != 0);
-    return out;
-}
-
 // A number read in the radix; none when the text holds no digit.
 bool readNumber(const std::string& text, int radix, std::int64_t& value) {
     value = 0;
@@ -81,14 +71,14 @@ void refresh(HWND page, _tagDEFIELD& context) {
         const bool has = AreaHasPart(area, p.part);
         SetAddressPart(a, p.part, static_cast<BYTE>(has ? SpinAreaPart(model, area, p.part, AddressPart(a, p.part), 2) : 0));
         showNumber(page, p.controls, has);
-        if (has) SetPageTextIfDifferent(page, p.controls.edit, inRadix(AddressPart(a, p.part), 16));
+        if (has) SetPageTextIfDifferent(page, p.controls.edit, RadixText(AddressPart(a, p.part), 16));
     }
-    SetPageTextIfDifferent(page, kOffset.edit, inRadix(AddressOffset(a), GetAreaOffsetRadix(model, area)));
+    SetPageTextIfDifferent(page, kOffset.edit, RadixText(AddressOffset(a), GetAreaOffsetRadix(model, area)));
     showNumber(page, kOffset, true);
     setBit(a, SpinBitIndex(model, bitOf(a), format, area, 2));
     const bool bitShown = format == kBit && GetAreaElementSize(model, area) > 0;
     showNumber(page, kBitNumber, bitShown);
-    if (bitShown) SetPageTextIfDifferent(page, kBitNumber.edit, inRadix(bitOf(a), GetAreaOffsetRadix(model, area)));
+    if (bitShown) SetPageTextIfDifferent(page, kBitNumber.edit, RadixText(bitOf(a), GetAreaOffsetRadix(model, area)));
 }
 
 bool command(HWND page, _tagDEFIELD& context, int id, int code, bool) {

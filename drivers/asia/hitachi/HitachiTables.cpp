@@ -63,6 +63,16 @@ AreaEntry areaEntry(const Member& member, WORD model, WORD area) {
 
 }  // namespace
 
+std::string RadixText(DWORD value, int radix) {
+    std::string out;
+    do {
+        const int d = static_cast<int>(value % static_cast<DWORD>(radix));
+        out.insert(out.begin(), static_cast<char>(d < 10 ? '0' + d : 'A' + d - 10));
+        value /= static_cast<DWORD>(radix);
+    } while (value != 0);
+    return out;
+}
+
 bool InAreas(std::span<const WORD> areas, WORD area) { return std::find(areas.begin(), areas.end(), area) != areas.end(); }
 
 const Member& ThisMember() {

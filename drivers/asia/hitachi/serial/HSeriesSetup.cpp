@@ -41,15 +41,8 @@ constexpr UINT kClockTexts = 1101;
 
 void showClock(HWND dialog, PlcSetupDlgRecord& record) {
     HWND list = GetDlgItem(dialog, kClockList);
-    if (SendMessage(list, CB_GETCOUNT, 0, 0) == 0) {
-        ListOfferedModels(dialog, RecordSetup(record).common.model);
-        char text[64];
-        for (UINT i = 0; i < 2; ++i) {
-            LoadString(PluginModule(), kClockTexts + i, text, sizeof text);
-            SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-        }
-    }
-    SendMessage(list, CB_SETCURSEL, RecordSetup(record).bytes[kClockAt] ? 1 : 0, 0);
+    if (SendMessage(list, CB_GETCOUNT, 0, 0) == 0) ListOfferedModels(dialog, RecordSetup(record).common.model);
+    ShowClockCodings(list, kClockTexts, RecordSetup(record).bytes[kClockAt]);
     EnableWindow(list, (record.flags & kSetupNodeDialog) ? FALSE : TRUE);
 }
 void applyClock(HWND dialog, PlcSetupDlgRecord& record) {

@@ -13,13 +13,12 @@ namespace {
 
 constexpr WORD kModelCount = kHModelCount, kAreaCount = kHAreaCount, kMicroEh = 16;
 
+// No area of the serial members mirrors bytes.
 constexpr AreaRow bits(WORD code, BYTE radix, bool parts = false, DWORD min = 0) {
-    return {.elementSize = 0, .wordSize = 2, .defaultFormat = kBit, .radix = radix, .projectCode = code,
-            .parts = parts, .minOffset = min};
+    return BitArea(code, radix, parts, false, min);
 }
 constexpr AreaRow words(WORD code, BYTE radix, bool parts = false, DWORD min = 0) {
-    return {.elementSize = 2, .wordSize = 2, .defaultFormat = kWord, .radix = radix, .projectCode = code,
-            .parts = parts, .minOffset = min};
+    return WordArea(code, radix, parts, false, min);
 }
 
 using Offsets = std::array<DWORD, kAreaCount + 1>;

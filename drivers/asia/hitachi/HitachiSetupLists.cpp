@@ -1,12 +1,14 @@
-// The setup dialog's model list of a member that offers some of its models
-// only (the others keep their rows for addresses of projects made for other
-// members).
+// The setup dialog's lists: the models of a member that offers some of its
+// models only (the others keep their rows for addresses of projects made for
+// other members), and the codings of the reserved area's clock.
 #include <vector>
 
 #include "Hitachi.h"
 #include "ListComboHelpers.h"
 #include "plcframework/DriverTables.h"
+#include "plcframework/PluginModule.h"
 #include "plcframework/SetupDialog.h"
+#include "win32/resources.h"
 #include "win32ui/controls.h"
 #include "win32ui/dialog.h"
 #include "win32ui/window.h"
@@ -25,6 +27,17 @@ void ListOfferedModels(HWND dialog, WORD selected) {
     SendMessage(list, CB_RESETCONTENT, 0, 0);
     SetCBStrings(list, kModelNames, table.data());
     SelectCBItem(list, selected);
+}
+
+void ShowClockCodings(HWND combo, UINT firstText, BYTE coding) {
+    if (SendMessage(combo, CB_GETCOUNT, 0, 0) == 0) {
+        char text[64];
+        for (UINT i = 0; i < 2; ++i) {
+            LoadString(PluginModule(), firstText + i, text, sizeof text);
+            SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+        }
+    }
+    SendMessage(combo, CB_SETCURSEL, coding ? 1 : 0, 0);
 }
 
 }  // namespace plc::hitachi
