@@ -140,7 +140,10 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
         if (value >= 0 && value <= 0xFFFF && SpinAreaOffset(model, static_cast<LONG>(value), 0, i, 0, 0, 2) == value)
             break;
     }
-    if (value < 0 || value > LargestStoredOffset()) value = GetAreaMinOffset(model, area);
+    // No area took the offset: one from an uploaded image may lie beyond every
+    // area, and the address must not name a place its area lacks.
+    if (value < GetAreaMinOffset(model, area) || value > GetAreaMaxOffset(model, area) || value > LargestStoredOffset())
+        value = GetAreaMinOffset(model, area);
     SetAddressArea(*address, area);
     SetAddressOffset(*address, static_cast<DWORD>(value));
     SetAddressFieldValue(*address, AddressField::Bit, bit);

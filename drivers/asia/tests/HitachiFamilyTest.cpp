@@ -251,6 +251,26 @@ TEST_F(HitachiConversions, AddressesTravelThroughTheNeutralForm) {
     EXPECT_EQ(h.offset, 0u);
 }
 
+// A neutral address from an uploaded image may name a place no area has:
+// the address then lies at the first offset of its area, never beyond the area.
+TEST_F(HitachiConversions, NeutralOffsetsBeyondTheAreaAreRefused) {
+    const struct {
+        BYTE code;
+        DWORD byteOffset;
+        WORD area;
+        DWORD offset;
+    } cases[] = {
+        {12, 0x40000000, 11, 0},        // M/WM
+        {11, 0xFFFFFFFE, 27, 28672},    // the last link loop that model 21 has
+        {12, 2 * 32767, 11, 32767},     // the last word of M/WM
+    };
+    for (const auto& c : cases) {
+        const Hitachi h = back({0, c.code, 0, 0, c.byteOffset, kWord}, nullptr);
+        EXPECT_EQ(h.area, c.area) << c.byteOffset;
+        EXPECT_EQ(h.offset, c.offset) << c.byteOffset;
+    }
+}
+
 TEST_F(HitachiConversions, BitAndWordAreasShareReadBlocks) {
     auto compatible = exportOf<decltype(&ExpMemoryAreasCompatible)>("ExpMemoryAreasCompatible");
     const struct {
