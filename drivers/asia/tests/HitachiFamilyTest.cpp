@@ -310,7 +310,9 @@ protected:
     }
     void TearDown() override {
         exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(0);
-        exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen")(0);
+        // The serial H member sets no message length.
+        if (auto set = reinterpret_cast<decltype(&SetMaxOptMsgLen)>(GetProcAddress(driver.GetHandle(), "SetMaxOptMsgLen")))
+            set(0);
         GlobalUnlock(image);
         GlobalFree(image);
         HitachiMember::TearDown();
@@ -806,6 +808,35 @@ TEST_F(EhvSerialDatagrams, ShorterMessagesAndNoAsciiInv) {
     const WORD before = messages;
     EXPECT_EQ(place(inverted), 0u);
     EXPECT_EQ(messages, before) << "no datagram made for it";
+}
+
+class HSeriesDatagrams : public HitachiDatagrams {
+protected:
+    void SetUp() override {
+        HitachiDatagrams::SetUp();
+        driver.FreeDrivers();
+        load(24);
+    }
+};
+
+// A moved image moves each datagram's reference to the bank and offset of
+// its new place, and every item before the found one takes a word of the reply.
+TEST_F(HSeriesDatagrams, MovedReferencesNameTheNewPlace) {
+    auto x = word(0x20, 1, 0);  // a bit of X: read as its WX word
+    ASSERT_EQ(place(x), 1u);
+    ASSERT_EQ(place(word(0x31)), 1u);
+    const DWORD end = exportOf<decltype(&ExpPlaceDataGramsInProjectFile)>("ExpPlaceDataGramsInProjectFile")(bytes, 1000);
+    EXPECT_EQ(end, 1000u + 3 + 2 * 4);
+    EXPECT_EQ(bytes[1003], 8);
+    auto find = exportOf<decltype(&ExpDataItemInDataGram)>("ExpDataItemInDataGram");
+    DWORD at = 0;
+    auto second = word(0x31);
+    EXPECT_EQ(find(entry(0), 0, bytes, nullptr, second.data(), &at), 1u);
+    EXPECT_EQ(at, 3u);
+    std::memcpy(bytes + 300, entry(0), 11);
+    exportOf<decltype(&ExpAlignPointersToDataGrams)>("ExpAlignPointersToDataGrams")(200);
+    EXPECT_EQ(bytes[302], 1) << "still the first bank";
+    EXPECT_EQ(bytes[303] | bytes[304] << 8, 1200);
 }
 
 }  // namespace
