@@ -417,6 +417,11 @@ TEST_F(HitachiSetup, NewSetupsAndTheDialogKeepValuesInRange) {
     EXPECT_EQ(wordAt(setup, 3), 300);   // wait state
     EXPECT_EQ(wordAt(setup, 13), 3004); // port
     EXPECT_TRUE(setup.common.flags & kPlcSetupNodeIdSet);
+    // The reserved area's layout marks of the Ethernet members: 100 beside the 50 of the fourth parameter.
+    const auto* bytes = reinterpret_cast<const BYTE*>(target.get());
+    EXPECT_EQ(bytes[183], 50);
+    EXPECT_EQ(bytes[407], 100);
+    EXPECT_EQ(bytes[408], 100);
     const struct {
         const char* wait;
         const char* port;
