@@ -676,6 +676,18 @@ TEST_F(HitachiMember, HSeriesSerialMember) {
     EXPECT_EQ(buffer[54], 'x') << "nothing past the given size";
     EXPECT_EQ(GetProcAddress(driver.GetHandle(), "SetMaxOptMsgLen"), nullptr);
 
+    // Merged writes: 60 bytes where a numeric field may write from offset 0.
+    auto writeBytes = exportOf<decltype(&ExpNumBytesForWriteOptimization)>("ExpNumBytesForWriteOptimization");
+    const struct {
+        WORD area;
+        DWORD bytes;
+    } writes[] = {{3, 60}, {11, 60}, {1, 0}, {10, 0}, {12, 0}, {13, 0}, {15, 0}};
+    for (const auto& w : writes) {
+        uPLCSETUP setup = setupOf(12);
+        uPLCADR a = addressOf({kWord, w.area, 0});
+        EXPECT_EQ(writeBytes(&setup, &a), w.bytes) << w.area;
+    }
+
     // The panel block: a fixed head, the later-model flag, the clock coding.
     uPLCSETUP s = setupOf(12);
     s.bytes[9] = 1;
