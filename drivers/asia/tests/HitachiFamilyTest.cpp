@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MemberFixture.h"
+#include "PageFixture.h"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,10 @@
 #include "win32ui/testing.h"
 
 namespace {
+
+using plctest::g_page;
+using plctest::picture;
+using plctest::ReferencePage;
 
 enum Format : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kAsciiInv, kFloat };
 
@@ -59,16 +64,6 @@ Hitachi read(const uPLCADR& a) {
     std::memcpy(&high, a.bytes + 13, 2);
     h.offset = DWORD{high} << 16 | low;
     return h;
-}
-
-// Renders a dialog for a person to look at and checks its layout.
-void picture(HWND window, const char* name) {
-    EXPECT_TRUE(win32::renderWindowToPng(window, (testsupport::dialogPictureFolder() / name).string()));
-    // The framework folds the slave list away while one controller is set
-    // up, so controls below the fold are no fault.
-    auto problems = win32::findLayoutProblems(window);
-    std::erase_if(problems, [](const std::string& p) { return p.find("lies outside the dialog") != std::string::npos; });
-    EXPECT_TRUE(problems.empty()) << name << ": " << problems.front();
 }
 
 class HitachiMember : public plctest::MemberFixture {};
@@ -536,56 +531,7 @@ TEST_F(HitachiSetup, PanelBlockAndControllerTexts) {
     EXPECT_EQ(fresh->protocolVersion, 0x44);
 }
 
-HWND g_page = nullptr;
-
-int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, UINT, WPARAM, LPARAM), LPARAM parameter,
-               DWORD) {
-    HWND host = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 440, 200, nullptr, nullptr, nullptr, nullptr);
-    g_page = CreateDialogParam(module, name, host, procedure, parameter);
-    return g_page ? 1 : 0;
-}
-
-// A field record in movable memory with the page attached to it.
-class ReferencePage {
-public:
-    ReferencePage(HMODULE module, uPLCADR address, uPLCSETUP setup, DWORD kindFlags = 0) {
-        block_ = GlobalAlloc(GHND, sizeof(tagFIELDREC));
-        field = static_cast<tagFIELDREC*>(GlobalLock(block_));
-        field->fieldClass = 2;
-        field->width = 4;
-        field->display.flags = 2 << 3;
-        field->address = address;
-        context = std::make_unique<_tagDEFIELD>();
-        context->version = kDeFieldVersion;
-        context->field = block_;
-        context->nodeSetup = setup;
-        context->kindFlags = kindFlags;
-        auto attach = reinterpret_cast<decltype(&AttachPLCFieldDialog)>(GetProcAddress(module, "AttachPLCFieldDialog"));
-        attached = attach(context.get(), createPage, nullptr, 0) == 1;
-        win32::DialogPilot::settle();
-    }
-    ~ReferencePage() {
-        DestroyWindow(GetParent(g_page));
-        g_page = nullptr;
-        GlobalUnlock(block_);
-        GlobalFree(block_);
-    }
-    win32::DialogPilot pilot() const { return win32::DialogPilot(g_page); }
-    void spin(int id, LPARAM direction) {
-        SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(GetDlgItem(g_page, id)), direction);
-    }
-    void enter(int id, const std::string& text) {
-        pilot().setText(id, text);
-        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(g_page, id)));
-    }
-    Hitachi address() const { return read(field->address); }
-    tagFIELDREC* field = nullptr;
-    std::unique_ptr<_tagDEFIELD> context;
-    bool attached = false;
-
-private:
-    HGLOBAL block_ = 0;
-};
+Hitachi addressOn(const ReferencePage& page) { return read(page.field->address); }
 
 TEST_F(HitachiMember, PageEditsTheAddressParts) {
     load(215);
@@ -595,9 +541,9 @@ TEST_F(HitachiMember, PageEditsTheAddressParts) {
         EXPECT_EQ(page.pilot().text(404), "2");
         EXPECT_EQ(page.pilot().text(407), "X21205");
         page.enter(404, "12");  // above 1 to 4: the lowest
-        EXPECT_EQ(page.address().master, 1);
+        EXPECT_EQ(addressOn(page).master, 1);
         page.enter(406, "7");
-        EXPECT_EQ(page.address().unit, 7);
+        EXPECT_EQ(addressOn(page).unit, 7);
         EXPECT_EQ(page.pilot().text(407), "X17205");
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(g_page, 428))) << "a bit area has no bit number";
         picture(g_page, "P32MPLC215-FIELDREFPPG.png");
@@ -607,10 +553,10 @@ TEST_F(HitachiMember, PageEditsTheAddressParts) {
         ASSERT_TRUE(page.attached);
         EXPECT_FALSE(IsWindowVisible(GetDlgItem(g_page, 404))) << "link areas have no master";
         page.spin(418, 1);
-        EXPECT_EQ(page.address().offset, top);
+        EXPECT_EQ(addressOn(page).offset, top);
         EXPECT_EQ(page.pilot().text(405), format == kWord ? "13FF" : "13FE");
         page.spin(418, 0);
-        EXPECT_EQ(page.address().offset, 0x1000u);
+        EXPECT_EQ(addressOn(page).offset, 0x1000u);
     }
     {
         ReferencePage page(driver.GetHandle(), addressOf({kBit, 11, 0x10, 3}), setupOf(21));
@@ -619,7 +565,7 @@ TEST_F(HitachiMember, PageEditsTheAddressParts) {
         page.spin(420, 1);
         page.spin(420, 1);
         page.spin(420, 1);
-        EXPECT_EQ(page.address().bit, 15) << "the bit wraps below 0";
+        EXPECT_EQ(addressOn(page).bit, 15) << "the bit wraps below 0";
         EXPECT_EQ(page.pilot().text(407), "M0010F");
     }
     {
@@ -650,7 +596,7 @@ TEST_F(HitachiMember, HSeriesSerialMember) {
     for (const auto& [model, kept] : {std::pair<WORD, bool>{16, false}, {1, true}}) {
         ReferencePage page(driver.GetHandle(), addressOf({kWord, 9, 0x2}), setupOf(model));
         ASSERT_TRUE(page.attached);
-        EXPECT_EQ(page.address().area == 9, kept) << model;
+        EXPECT_EQ(addressOn(page).area == 9, kept) << model;
     }
 
     auto idOf = exportOf<decltype(&ExpGetDataFormatIdFromString)>("ExpGetDataFormatIdFromString");
