@@ -733,6 +733,18 @@ TEST_F(HitachiMember, EhvSerialMember) {
         EXPECT_EQ(std::find(formats.begin(), formats.end(), "FLOAT") != formats.end(), listed) << area;
     }
 
+    // The page clears what lies between the address and the host's words,
+    // keeping the offset's high word at 14.
+    {
+        uPLCADR a = addressOf({kWord, 11, 0x10});
+        a.bytes[14] = 0;
+        std::memset(a.bytes + 16, 0xAA, 6);
+        ReferencePage page(driver.GetHandle(), a, setupOf(21));
+        ASSERT_TRUE(page.attached);
+        for (std::size_t at = 14; at < 22; ++at) EXPECT_EQ(page.field->address.bytes[at], 0) << at;
+        EXPECT_EQ(page.pilot().text(407), "WM0010");
+    }
+
     // The reserved area's layout marks.
     auto target = std::make_unique<sTARGSETUP>();
     uPLCSETUP setup{};
