@@ -449,6 +449,22 @@ TEST_F(HitachiSetup, NewSetupsAndTheDialogKeepValuesInRange) {
     driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
 }
 
+TEST_F(HitachiMember, HAndEhEthernetSetupOffersEveryModel) {
+    load(157);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    const WORD model = setup.common.model;
+    EXPECT_EQ(model, 1);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Hitachi ETH. - PLC Setup");
+        EXPECT_EQ(pilot.items(518).size(), 14u);
+        picture(pilot.dialog(), "P32MPLC157-500.png");
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+}
+
 TEST_F(HitachiSetup, SlavesAreToldApartByIpAddress) {
     win32::MessageBoxSink boxes;
     // Several controllers with none configured: the dialog stays open.
