@@ -59,18 +59,6 @@ void unpack(const BYTE* block, uPLCSETUP& s) {
     std::memcpy(s.bytes + kIpAt, block + kBlockIp, 4);
 }
 
-long numberIn(HWND dialog, int id) {
-    char text[32] = {};
-    GetDlgItemText(dialog, id, text, sizeof text);
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return end == text ? -1 : value;
-}
-void setNumber(HWND dialog, int id, long value) {
-    char text[32] = {};
-    std::snprintf(text, sizeof text, "%ld", value);
-    SetDlgItemText(dialog, id, text);
-}
 
 bool entryMode(const PlcSetupDlgRecord& record) { return (record.flags & kSetupNodeDialog) != 0; }
 
@@ -80,14 +68,14 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
     HWND combo = GetDlgItem(dialog, kClockCombo);
     if (SendMessage(combo, CB_GETCOUNT, 0, 0) == 0) ListOfferedModels(dialog, s.common.model);
     ShowClockCodings(combo, kDecimalText, s.bytes[kClockAt]);
-    setNumber(dialog, kWaitEdit, word(s, kWaitAt));
+    SetSetupNumber(dialog, kWaitEdit, word(s, kWaitAt));
     CheckDlgButton(dialog, kWaitCheck, s.bytes[kWaitEnabledAt] ? BST_CHECKED : BST_UNCHECKED);
     EnableWindow(GetDlgItem(dialog, kWaitEdit), s.bytes[kWaitEnabledAt] && !entry ? TRUE : FALSE);
     EnableWindow(combo, entry ? FALSE : TRUE);
     EnableWindow(GetDlgItem(dialog, kWaitCheck), entry ? FALSE : TRUE);
     ShowWindow(GetDlgItem(dialog, kSetupComm), SW_HIDE);
-    setNumber(dialog, kPortEdit, word(s, kPortAt));
-    for (int i = 0; i < 4; ++i) setNumber(dialog, kIpEdit + i, s.bytes[kIpAt + i]);
+    SetSetupNumber(dialog, kPortEdit, word(s, kPortAt));
+    for (int i = 0; i < 4; ++i) SetSetupNumber(dialog, kIpEdit + i, s.bytes[kIpAt + i]);
     for (const int id : {int{kSetupModel}, kPortEdit, kIpEdit, kIpEdit + 1, kIpEdit + 2, kIpEdit + 3})
         EnableWindow(GetDlgItem(dialog, id), entry ? FALSE : TRUE);
 }
@@ -96,15 +84,15 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
 // the value; a number out of range takes the limit or 0.
 void apply(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& s = RecordSetup(record);
-    if (const long wait = numberIn(dialog, kWaitEdit); wait >= 0)
+    if (const long wait = SetupNumberIn(dialog, kWaitEdit); wait >= 0)
         setWord(s, kWaitAt, static_cast<WORD>(wait < kMinWait ? kMinWait : wait > kMaxWait ? kMaxWait : wait));
     const LRESULT clock = SendMessage(GetDlgItem(dialog, kClockCombo), CB_GETCURSEL, 0, 0);
     if (clock >= 0) s.bytes[kClockAt] = clock == 1 ? 1 : 0;
     s.bytes[kWaitEnabledAt] = IsDlgButtonChecked(dialog, kWaitCheck) == BST_CHECKED ? 1 : 0;
-    if (const long port = numberIn(dialog, kPortEdit); port >= 0)
+    if (const long port = SetupNumberIn(dialog, kPortEdit); port >= 0)
         setWord(s, kPortAt, static_cast<WORD>(port <= 0xFFFF ? port : 0));
     for (int i = 0; i < 4; ++i) {
-        if (const long octet = numberIn(dialog, kIpEdit + i); octet >= 0)
+        if (const long octet = SetupNumberIn(dialog, kIpEdit + i); octet >= 0)
             s.bytes[kIpAt + i] = static_cast<BYTE>(octet <= 255 ? octet : 0);
     }
 }

@@ -263,8 +263,5 @@ void SetAsiaPage(DriverDescription& description, const Member& member);
 
 // The Ethernet member's setup: IP address, port and the slave list.
 void EthernetSetup(DriverDescription& description);
-// A decimal number in a setup dialog's edit (-1 when the text holds none), and one written there.
-long SetupNumberIn(HWND dialog, int id);
-void SetSetupNumber(HWND dialog, int id, long value);
 
 }  // namespace plc::asia

@@ -105,19 +105,6 @@ void pageStart(_tagDEFIELD& context) {
 
 }  // namespace
 
-long SetupNumberIn(HWND dialog, int id) {
-    char text[32] = {};
-    GetDlgItemText(dialog, id, text, sizeof text);
-    char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return end == text ? -1 : value;
-}
-void SetSetupNumber(HWND dialog, int id, long value) {
-    char text[32] = {};
-    std::snprintf(text, sizeof text, "%ld", value);
-    SetDlgItemText(dialog, id, text);
-}
-
 void EthernetSetup(DriverDescription& d) {
     d.hooks.modelDefaults = defaults;
     d.hooks.packProtocolParams = pack;

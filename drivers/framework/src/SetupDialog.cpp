@@ -4,6 +4,7 @@
 #include "plcframework/SetupDialog.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -506,6 +507,20 @@ INT_PTR ExecNodeSelectDlg(HWND owner, HINSTANCE module, NodeSelectContext* conte
     const INT_PTR result = DialogBoxParam(module ? module : PluginModule(), "PLCSELECT", owner, NodeSelectProc,
                                           reinterpret_cast<LPARAM>(context));
     return result == 1 ? 1 : 0;
+}
+
+long SetupNumberIn(HWND dialog, int id) {
+    char text[32] = {};
+    GetDlgItemText(dialog, id, text, sizeof text);
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end == text ? -1 : value;
+}
+
+void SetSetupNumber(HWND dialog, int id, long value) {
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "%ld", value);
+    SetDlgItemText(dialog, id, text);
 }
 
 }  // namespace plc

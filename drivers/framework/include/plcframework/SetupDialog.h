@@ -36,6 +36,11 @@ BOOL RunPlcSetupDialog(HWND owner, PlcSetupDlgRecord* record);
 // 1 OK, 0 Cancel or failure.
 INT_PTR ExecNodeSelectDlg(HWND owner, HINSTANCE module, NodeSelectContext* context);
 
+// A decimal number in a setup dialog's edit (-1 when the text holds none),
+// and one written there.
+long SetupNumberIn(HWND dialog, int id);
+void SetSetupNumber(HWND dialog, int id, long value);
+
 // The setup under edit in a setup record.
 inline uPLCSETUP& RecordSetup(PlcSetupDlgRecord& record) { return *reinterpret_cast<uPLCSETUP*>(record.plcSetup); }
 
