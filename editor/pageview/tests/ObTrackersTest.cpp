@@ -24,8 +24,22 @@ private:
 };
 
 TEST_F(ObTrackersTest, HandlesFollowThePanelAndTheZoom) {
-    EXPECT_EQ(CMultiObTracker(mapping, true, {6, 8}).GetHandleSize(), (model::Size{8, 8}));
+    EXPECT_EQ(CMultiObTracker(mapping, true, {6, 8}).GetHandleSize(), (model::Size{12, 12})) << "6 pixels at 200 %";
     EXPECT_EQ(CMultiObTracker(mapping, false, {6, 8}).GetHandleSize(), (model::Size{12, 16}));
+}
+
+// Nearer the window's edge the drag scrolls on more of the timer's ticks.
+TEST(ObTrackerAutoScroll, ScrollsMoreOftenNearerTheEdge) {
+    const CRect client(0, 0, 200, 100);
+    const struct {
+        CPoint mouse;
+        int period;
+    } cases[] = {
+        {{100, 150}, 1}, {{-3, 50}, 1},  {{100, 95}, 1}, {{100, 85}, 2},
+        {{100, 75}, 3},  {{25, 50}, 3},  {{100, 60}, 0}, {{100, 50}, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMultiObTracker::AutoScrollPeriod(c.mouse, client), c.period) << c.mouse.x << "," << c.mouse.y;
 }
 
 TEST_F(ObTrackersTest, TheSelectionKeepsItsOrderAndBounds) {

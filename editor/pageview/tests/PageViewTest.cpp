@@ -299,7 +299,8 @@ TEST_F(PageViewTest, ScrollingMovesTheScreenFrameFirst) {
 }
 
 // Dragging a selection of two fields: one move command for both on release,
-// nothing for a drag that goes nowhere or is cancelled.
+// nothing for a drag that goes nowhere; Esc and the right button end the
+// drag where it stands.
 TEST_F(PageViewTest, DraggingTheSelectionMovesItWithOneCommand) {
     CNumericField* first = Field({16, 16, 48, 24});
     CNumericField* second = Field({16, 40, 48, 48});
@@ -312,8 +313,8 @@ TEST_F(PageViewTest, DraggingTheSelectionMovesItWithOneCommand) {
         std::vector<std::tuple<UINT, WPARAM, int, int>> input;
     } idle[] = {
         {"back to the start", {{WM_MOUSEMOVE, MK_LBUTTON, 40, 30}, {WM_LBUTTONUP, 0, 20, 20}}},
-        {"Esc", {{WM_MOUSEMOVE, MK_LBUTTON, 40, 30}, {WM_KEYDOWN, VK_ESCAPE, 0, 0}}},
-        {"right button", {{WM_MOUSEMOVE, MK_LBUTTON, 40, 30}, {WM_RBUTTONDOWN, MK_RBUTTON, 40, 30}}},
+        {"Esc without a move", {{WM_KEYDOWN, VK_ESCAPE, 0, 0}}},
+        {"right button without a move", {{WM_RBUTTONDOWN, MK_RBUTTON, 20, 20}}},
     };
     for (const auto& drag : idle) {
         for (const auto& [message, flags, x, y] : drag.input) Queue(message, flags, x, y);
@@ -335,6 +336,47 @@ TEST_F(PageViewTest, DraggingTheSelectionMovesItWithOneCommand) {
     EXPECT_EQ(second->GetRect(), (model::Rect{24, 56, 56, 64}));
     EXPECT_EQ(page.GetSelectionBounds(), (model::Rect{24, 32, 56, 64})) << "the trackers follow";
     EXPECT_FALSE(page.GetPageObjects().GetSelection().GetModeAfterDrag());
+
+    // Esc leaves both where they were dragged.
+    host.ran.clear();
+    Queue(WM_MOUSEMOVE, MK_LBUTTON, 36, 44);
+    QueueKey(WM_KEYDOWN, VK_ESCAPE);
+    page.OnLButtonDownAt(MK_LBUTTON, 28, 36);
+    ASSERT_EQ(host.ran.size(), 1u) << "Esc keeps the drag";
+    Tell();
+    EXPECT_EQ(first->GetRect(), (model::Rect{32, 40, 64, 48}));
+    EXPECT_EQ(second->GetRect(), (model::Rect{32, 64, 64, 72}));
+}
+
+// With snapping on a dragged edge lands on the nearest grid line.
+TEST_F(PageViewTest, ADraggedEdgeSnapsToTheGrid) {
+    PanelWindow().editOptions = EDIT_SNAP_TO_GRID;
+    CNumericField* field = Field({16, 16, 48, 48});
+    CPageView& page = Open();
+    page.SelectOb(ObjectOf(field), 0);
+    CObTracker* tracker = page.GetPageObjects().GetSelection().Find(ObjectOf(field));
+    ASSERT_NE(tracker, nullptr);
+    // The left handle, just outside the left edge at mid-height.
+    CPoint handle(15, 32);
+    while (handle.x > 0 && tracker->HitTest(handle) != CRectTracker::hitLeft) --handle.x;
+    ASSERT_EQ(tracker->HitTest(handle), CRectTracker::hitLeft);
+    const struct {
+        int to;
+        LONG left;
+    } cases[] = {{13, 16}, {11, 8}};
+    for (const auto& c : cases) {
+        host.ran.clear();
+        Queue(WM_MOUSEMOVE, MK_LBUTTON, handle.x + (c.to - 16), handle.y);
+        Queue(WM_LBUTTONUP, 0, handle.x + (c.to - 16), handle.y);
+        page.OnLButtonDownAt(MK_LBUTTON, handle.x, handle.y);
+        if (c.left == 16) {
+            EXPECT_TRUE(host.ran.empty()) << c.to << " snaps back onto 16";
+            continue;
+        }
+        ASSERT_EQ(host.ran.size(), 1u) << c.to;
+        Tell();
+        EXPECT_EQ(field->GetRect().left, c.left) << c.to;
+    }
 }
 
 // A drag by a tracker's handle resizes the selection instead of moving it.
@@ -424,6 +466,21 @@ TEST_F(PageViewTest, ADragOutsideTheWindowScrollsOnTheTimer) {
     page.OnLButtonDownAt(MK_LBUTTON, 20, 20);
     EXPECT_EQ(page.GetScreenFrame().top, 8) << "one line down";
     EXPECT_FALSE(win32::isTimerActive(page.GetSafeHwnd(), CMultiObTracker::kAutoScrollTimer));
+}
+
+// 20 to 30 pixels inside the window's edge the selection scrolls on every
+// third tick.
+TEST_F(PageViewTest, ADragNearTheEdgeScrollsOnEveryThirdTick) {
+    Field({16, 16, 48, 24});
+    CPageView& page = Open();
+    CRect client;
+    page.GetClientRect(&client);
+    Queue(WM_MOUSEMOVE, MK_LBUTTON, 20, client.bottom - 1 - 25);
+    for (int tick = 0; tick < 3; ++tick)
+        PostMessage(page.GetSafeHwnd(), WM_TIMER, CMultiObTracker::kAutoScrollTimer, 0);
+    Queue(WM_LBUTTONUP, 0, 20, 20);
+    page.OnLButtonDownAt(MK_LBUTTON, 20, 20);
+    EXPECT_EQ(page.GetScreenFrame().top, 8) << "one line in three ticks";
 }
 
 // The rubber band over empty page: the objects it wholly encloses join the
@@ -603,12 +660,12 @@ TEST_F(PageViewTest, TheTooltipDescribesTheObjectUnderThePointer) {
     };
 
     rest(50, 28);
-    EXPECT_EQ(page.GetToolTipObject(), ObjectOf(upper)->GetSerial()) << "the topmost";
+    EXPECT_EQ(page.GetToolTipObject(), ObjectOf(upper)->GetId()) << "the topmost";
     EXPECT_TRUE(tip->IsShowing());
     EXPECT_EQ(std::string(tip->GetText().GetString()), describe(upper));
     page.SelectOb(ObjectOf(lower), 0);
     rest(52, 28);
-    EXPECT_EQ(page.GetToolTipObject(), ObjectOf(lower)->GetSerial()) << "a selected object first";
+    EXPECT_EQ(page.GetToolTipObject(), ObjectOf(lower)->GetId()) << "a selected object first";
     EXPECT_EQ(std::string(tip->GetText().GetString()), describe(lower));
 
     rest(200, 100);
@@ -641,12 +698,13 @@ TEST_F(PageViewTest, ALongDescriptionIsCutToTheTooltip) {
 // and hands back a copy of its chunk moved by one pixel as the change.
 class InPlaceObject : public CGenericPavOb {
 public:
-    explicit InPlaceObject(CObDataChunk* chunk) : CGenericPavOb(chunk, "in place") { m_bInPlaceClick = TRUE; }
-    void StartInPlaceEdit(model::Point at) override {
+    explicit InPlaceObject(CObDataChunk* chunk) : CGenericPavOb(chunk, "in place") { m_bContentsEditable = TRUE; }
+    BOOL BeginInPlaceEdit(CWnd*, int x, int y) override {
         m_bInPlaceEditing = TRUE;
-        started.push_back(at);
+        started.push_back(model::Point{x, y});
+        return TRUE;
     }
-    int EndInPlaceEdit(CPageViewBase*, CObDataChunk* edited) override {
+    int EndInPlaceEdit(CWnd*, CObDataChunk* edited) override {
         m_bInPlaceEditing = FALSE;
         if (!edited) return 0;
         emptyChunks += edited->GetRect().IsEmpty() ? 1 : 0;
@@ -772,7 +830,7 @@ TEST_F(PageViewTest, TheLayersDialogDeletesALayerThroughThePageView) {
     auto* object = dynamic_cast<InPlaceObject*>(page->GetPageObjects().FindObjectOfChunk(field));
     ASSERT_NE(object, nullptr);
     page->SelectOb(object, 0);
-    object->StartInPlaceEdit({20, 20});
+    object->BeginInPlaceEdit(page.get(), 20, 20);
 
     const win32::MessageBoxPresenter previous =
         win32::setMessageBoxPresenter([](const win32::MessageBoxRequest&) { return IDYES; });
@@ -817,7 +875,7 @@ TEST_F(PageViewTest, ATextDroppedOverABitmapOnACharacterPanelLetsItShowThrough) 
         std::vector<std::tuple<UINT, WPARAM, int, int>> input;
         std::vector<UINT> commands;
     } drags[] = {
-        {"given up", {{WM_MOUSEMOVE, MK_LBUTTON, 18, 12}, {WM_KEYDOWN, VK_ESCAPE, 0, 0}}, {}},
+        {"given up", {{WM_MOUSEMOVE, MK_LBUTTON, 18, 12}, {WM_LBUTTONUP, 0, 50, 4}}, {}},
         {"onto the left column", {{WM_LBUTTONUP, 0, 2, 12}}, {}},
         {"over the bitmap", {{WM_LBUTTONUP, 0, 18, 12}}, {PAVCMD_CHANGE_OB, PAVCMD_MOVE_OB_LIST}},
     };

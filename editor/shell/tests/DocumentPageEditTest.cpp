@@ -79,8 +79,11 @@ TEST_F(DocumentPageEditTest, AnInsertedObjectJoinsThePageAndUndoTakesItOff) {
 class InPlaceOval : public CGenericPavOb {
 public:
     explicit InPlaceOval(CObDataChunk* chunk) : CGenericPavOb(chunk, "in place") {}
-    void StartInPlaceEdit(model::Point) override { m_bInPlaceEditing = TRUE; }
-    int EndInPlaceEdit(CPageViewBase*, CObDataChunk* edited) override {
+    BOOL BeginInPlaceEdit(CWnd*, int, int) override {
+        m_bInPlaceEditing = TRUE;
+        return TRUE;
+    }
+    int EndInPlaceEdit(CWnd*, CObDataChunk* edited) override {
         m_bInPlaceEditing = FALSE;
         edited->CopyNumbers(*m_pChunk);
         const model::Rect r = m_pChunk->GetRect();
@@ -119,7 +122,7 @@ TEST_F(DocumentPageEditTest, AnOpenEditBecomesAStepBeforeUndoSaveAndTheCloseQues
         ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, oval, 1)), 0) << c.name;
         CPavOb* object = view->GetFirstSelectedOb();
         ASSERT_NE(dynamic_cast<InPlaceOval*>(object), nullptr) << c.name;
-        object->StartInPlaceEdit({10, 10});
+        object->BeginInPlaceEdit(view, 10, 10);
         doc->SetDataChanged(FALSE);
         doc->SetModifiedFlag(FALSE);
         boxes.clear();

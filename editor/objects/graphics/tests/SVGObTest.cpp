@@ -1,0 +1,212 @@
+// Ovals, groups and the vector-object limit, alone and on a page view.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "PageViewPanelFixture.h"
+#include "afxui/Gdi.h"
+#include "graphics/SVGOb.h"
+#include "model/GroupData.h"
+#include "model/ShapeData.h"
+#include "pageview/ObjectCmds.h"
+#include "pageview/ObjectKindTable.h"
+#include "pageview/PageView.h"
+#include "pageview/PanelWindow.h"
+#include "testsupport/DialogPictures.h"
+#include "win32ui/application.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+constexpr UINT kOvalTool = 33029;
+
+class SVGObTest : public PageViewPanelTest {
+protected:
+    SVGObTest() {
+        answer = IDOK;
+        RegisterGraphicObjectClasses();
+        env.panel.colour = true;
+        env.panel.colourBits = 4;
+        CurrentPageRowCount() = 16;
+        sPANELWINDOW& panel = PanelWindow();
+        panel.gridSizeX = panel.gridSizeY = 8;
+        panel.gridMode = 0;
+        panel.editOptions = 0;
+        panel.colours[PANEL_PAGE_BACKGROUND] = {255, 255, 255};
+        panel.colours[PANEL_SCREEN_BACKGROUND] = {255, 255, 255};
+    }
+    ~SVGObTest() override {
+        if (frame.GetSafeHwnd()) frame.DestroyWindow();
+        owner.reset();
+    }
+
+    // An oval of line width and fill mode (1 none, 2 filled), black line,
+    // red fill in 16 colours.
+    static void Style(COvalData& oval, int width, BYTE fill) {
+        sOBHDR& head = *oval.GetRecord();
+        head.gridCode = static_cast<BYTE>(width);
+        head.drawMode = fill;
+        head.paletteKind = 0;
+        head.colour1 = 0;
+        oval.SetRecordByte(SVG_FILL_COLOUR_OFFSET, 9);
+    }
+    COvalData* Oval(model::Rect rect, int width = 1, BYTE fill = 1, bool rebuild = true) {
+        auto* oval = new COvalData;
+        Style(*oval, width, fill);
+        oval->SetRectExact(rect);
+        EXPECT_TRUE(Page().AddObject(&host.services, oval, false, rebuild));
+        return oval;
+    }
+    CPageView& Open(int width = 360, int height = 200) {
+        EXPECT_TRUE(frame.Create(nullptr, "Page 1", WS_OVERLAPPEDWINDOW, CRect(0, 0, width, height)));
+        owner = std::make_unique<CPageView>();
+        view = owner.get();
+        view->SetEditHost(&host);
+        EXPECT_TRUE(view->Create(&frame));
+        view->OnInitialUpdate();
+        return *view;
+    }
+    void Queue(UINT message, WPARAM flags, int x, int y) {
+        PostMessage(view->GetSafeHwnd(), message, flags, MAKELPARAM(x, y));
+    }
+
+    CFrameWnd frame;
+    std::unique_ptr<CPageView> owner;
+    CPageView* view = nullptr;
+};
+
+// A white picture to draw one object into, read back pixel by pixel.
+class Canvas {
+public:
+    Canvas(int width, int height) {
+        memory = CreateCompatibleDC(nullptr);
+        bitmap = CreateCompatibleBitmap(memory, width, height);
+        old = SelectObject(memory, reinterpret_cast<HGDIOBJ>(bitmap));
+        PatBlt(memory, 0, 0, width, height, WHITENESS);
+        dc.Attach(memory);
+    }
+    ~Canvas() {
+        dc.Detach();
+        SelectObject(memory, old);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        DeleteDC(memory);
+    }
+    bool Painted(int x, int y) const { return GetPixel(memory, x, y) != RGB(255, 255, 255); }
+
+    HDC memory = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    CDC dc;
+};
+
+TEST_F(SVGObTest, AWideLineStaysInsideTheOvalsRectangle) {
+    COvalData oval;
+    Style(oval, 7, 1);
+    oval.SetRectExact({10, 10, 50, 50});
+    COvalOb object;
+    object.AttachData(&oval);
+    object.SetCropMarks(0);
+    Canvas canvas(60, 60);
+    object.Draw(&canvas.dc, nullptr, 0);
+    EXPECT_FALSE(canvas.Painted(9, 30)) << "nothing left of the rectangle";
+    EXPECT_FALSE(canvas.Painted(30, 9)) << "nothing above it";
+    EXPECT_TRUE(canvas.Painted(11, 30)) << "the line reaches the rectangle's edge";
+    EXPECT_FALSE(canvas.Painted(30, 30)) << "no fill";
+}
+
+TEST_F(SVGObTest, AnUnfilledOvalIsHitOnItsRingOnly) {
+    COvalData oval;
+    oval.SetRectExact({0, 0, 40, 40});
+    COvalOb object;
+    const struct {
+        const char* name;
+        BYTE fill;
+        model::Point at;
+        bool hit;
+    } cases[] = {
+        {"middle, no fill", 1, {20, 20}, false},
+        {"on the outline, no fill", 1, {1, 20}, true},
+        {"just outside the outline", 1, {-1, 20}, true},
+        {"a corner of the rectangle", 1, {1, 1}, false},
+        {"middle, filled", 2, {20, 20}, true},
+        {"far outside, filled", 2, {-5, 20}, false},
+    };
+    for (const auto& c : cases) {
+        Style(oval, 1, c.fill);
+        object.AttachData(&oval);
+        EXPECT_EQ(object.HitTest(c.at) != FALSE, c.hit) << c.name;
+    }
+}
+
+TEST_F(SVGObTest, AGroupRebuildsOneMemberPerChunkAndTakesNoColourOrSheet) {
+    COvalData first, second;
+    TestObject unknown;  // a kind without a page object
+    first.SetRectExact({0, 0, 10, 10});
+    second.SetRectExact({20, 0, 30, 10});
+    CGroupData group;
+    group.AddMember(&first, true);
+    group.AddMember(&second, true);
+    group.AddMember(&unknown, true);
+    std::unique_ptr<CPavOb> object = CreateEditorObject(&group);
+    auto* groupOb = dynamic_cast<CGroupOb*>(object.get());
+    ASSERT_NE(groupOb, nullptr);
+    for (int i = 0; i < 3; ++i) groupOb->UpdateFromData();
+    ASSERT_EQ(groupOb->GetMemberList()->size(), 2u) << "one per chunk, the unknown kind left out";
+    EXPECT_NE(dynamic_cast<COvalOb*>(groupOb->FindMemberByChunk(&second)), nullptr);
+    EXPECT_EQ(groupOb->FindMemberById(groupOb->GetMemberList()->front()->GetId()), groupOb->GetMemberList()->front());
+    for (UINT command : {ID_OB_LINE_COLOUR, ID_OB_FILL_COLOUR, ID_OB_BACKGROUND_COLOUR, ID_OB_TEXT_COLOUR})
+        EXPECT_FALSE(groupOb->CanApplyCommand(command)) << command;
+    EXPECT_NE(groupOb->EditProperties(nullptr, &group), 1);
+    CString name;
+    groupOb->GetDescription(name);
+    EXPECT_EQ(name, CString("Grouped Objects"));
+    COvalOb oval;
+    oval.AttachData(&first);
+    oval.GetDescription(name);
+    EXPECT_EQ(name, CString("Oval"));
+    group.ClearMembers();
+}
+
+TEST_F(SVGObTest, TheOvalToolPlacesAnOvalUntilThePageHoldsTheLimit) {
+    for (int i = 0; i < kMaxVectorObjectsOnPage - 1; ++i) Oval({0, 0, 4, 4}, 1, 1, false);
+    Page().RebuildDrawList();
+    CPageView& page = Open();
+    const auto draw = [&] {
+        host.ran.clear();
+        page.SetCurrentTool(kOvalTool);
+        Queue(WM_MOUSEMOVE, MK_LBUTTON, 100, 80);
+        Queue(WM_LBUTTONUP, 0, 100, 80);
+        page.OnLButtonDownAt(MK_LBUTTON, 60, 40);
+    };
+    draw();
+    ASSERT_EQ(host.ran.size(), 1u) << "the thousandth vector object is placed";
+    view->OnUpdate(nullptr, host.ran.back().get());
+    EXPECT_NE(dynamic_cast<COvalOb*>(page.GetFirstSelectedOb()), nullptr);
+    EXPECT_TRUE(shown.empty());
+
+    draw();
+    EXPECT_TRUE(host.ran.empty()) << "the next one is refused";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front(),
+              "Can not place the Vector Graphic. Panel supports maximum of  1000  Vector Graphic Objects in a page.");
+}
+
+// One object of every kind built so far on a page, painted by the view.
+TEST_F(SVGObTest, GalleryPage) {
+    Oval({16, 16, 80, 64}, 3, 2);
+    Oval({96, 16, 160, 64}, 1, 1);
+    auto* member1 = Oval({180, 16, 220, 56}, 2, 2);
+    auto* member2 = Oval({230, 30, 290, 70}, 4, 1);
+    auto* group = new CGroupData;
+    group->AddMember(member1, true);
+    group->AddMember(member2, true);
+    ASSERT_TRUE(Page().AddObject(&host.services, group, false, true));
+    CPageView& page = Open(360, 160);
+    EXPECT_NE(dynamic_cast<CGroupOb*>(page.GetPageObjects().GetObjects().back()), nullptr);
+    const std::string path = (testsupport::dialogPictureFolder() / "GalleryPage.png").string();
+    page.Invalidate(TRUE);
+    ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(), path));
+}
+
+}  // namespace
