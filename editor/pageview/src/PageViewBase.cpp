@@ -209,7 +209,7 @@ void CPageViewBase::SetBlock(const model::Rect& block) {
 void CPageViewBase::ClearBlock() {
     if (HasBlock()) invalidatePanelRect(m_block);
     m_block = {};
-    m_blockAnchor.reset();
+    m_blockSelector.reset();
     PanelWindow().markedBlock = {};
 }
 
@@ -955,14 +955,14 @@ BOOL CPageViewBase::OnKeyDownAt(UINT key, UINT flags) {
                 const EdgeOffsets offsets = shift ? EdgeOffsets{0, 0, dx, dy} : EdgeOffsets{dx, dy, dx, dy};
                 moveSelection(offsets);
             } else if (ctrl) {
-                if (!m_blockAnchor) m_blockAnchor = m_caret;
-                moveCaretByKey(arrow);
-                const model::Point a = *m_blockAnchor;
-                const model::Point anchor = a;
-                SetBlock({std::min(anchor.x, m_caret.x), std::min(anchor.y, m_caret.y),
-                          std::max(anchor.x, m_caret.x) + GetGridStep().cx,
-                          std::max(anchor.y, m_caret.y) + GetGridStep().cy});
-                m_blockAnchor = anchor;
+                const bool snap = (panel.editOptions & EDIT_SNAP_TO_GRID) != 0;
+                if (!m_blockSelector) {
+                    m_blockSelector = std::make_unique<CKeyBlockSelector>();
+                    m_blockSelector->Init(m_caret, snap, GetGridStep());
+                }
+                if (const auto block = m_blockSelector->Step(arrow, step.cx, step.cy, GetPageRectPanel(), snap,
+                                                             GetGridStep()))
+                    SetBlock(*block);
             } else {
                 moveCaretByKey(arrow);
             }

@@ -468,6 +468,20 @@ TEST_F(PageViewTest, ADragOutsideTheWindowScrollsOnTheTimer) {
     EXPECT_FALSE(win32::isTimerActive(page.GetSafeHwnd(), CMultiObTracker::kAutoScrollTimer));
 }
 
+// The first Ctrl+Right marks the cell right of and below the caret.
+TEST_F(PageViewTest, CtrlWithAnArrowStretchesTheBlockFromTheCaret) {
+    CPageView& page = Open();
+    page.SetCaret(16, 16);
+    ::SendMessage(page.GetSafeHwnd(), WM_KEYDOWN, VK_CONTROL, 0);
+    page.OnKeyDownAt(VK_RIGHT, 0);
+    EXPECT_EQ(page.GetBlockRect(), (model::Rect{16, 16, 24, 24}));
+    page.OnKeyDownAt(VK_DOWN, 0);
+    EXPECT_EQ(page.GetBlockRect(), (model::Rect{16, 16, 24, 32}));
+    ::SendMessage(page.GetSafeHwnd(), WM_KEYUP, VK_CONTROL, 0);
+    page.OnKeyDownAt(VK_RIGHT, 0);
+    EXPECT_FALSE(page.HasBlock()) << "an arrow without Ctrl clears the block";
+}
+
 // 20 to 30 pixels inside the window's edge the selection scrolls on every
 // third tick.
 TEST_F(PageViewTest, ADragNearTheEdgeScrollsOnEveryThirdTick) {
