@@ -1,4 +1,6 @@
 #include "graphics/SVGOb.h"
+#include "graphics/SVGGenPpg.h"
+#include "objbase/ObPps.h"
 
 #include <algorithm>
 
@@ -105,4 +107,28 @@ BOOL COvalOb::HitTest(model::Point point) const {
     const sOBHDR& head = *oval->GetRecord();
     if (head.drawMode == kFilled) return TRUE;
     return InEllipse(Inflated(outer, -(static_cast<LONG>(head.gridCode) + 4)), point) ? FALSE : TRUE;
+}
+
+// The sheet shows a temporary object of the kind on the copy, so the
+// caption, help and preview follow the edited values.
+int CSVGOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
+    auto* data = dynamic_cast<CSVGDataChunk*>(copy);
+    if (!data) return IDCANCEL;
+    CSVGOb shown;
+    shown.AttachData(copy);
+    CObPps sheet(&shown, copy, parent);
+    CSVGGenPpg general(data, IDD_SVG_GENERAL);
+    sheet.AddPage(&general);
+    return static_cast<int>(sheet.DoModal());
+}
+
+int COvalOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
+    auto* data = dynamic_cast<COvalData*>(copy);
+    if (!data) return IDCANCEL;
+    COvalOb shown;
+    shown.AttachData(copy);
+    CObPps sheet(&shown, copy, parent);
+    COvalGenPpg general(data);
+    sheet.AddPage(&general);
+    return static_cast<int>(sheet.DoModal());
 }

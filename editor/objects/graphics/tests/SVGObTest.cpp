@@ -6,7 +6,9 @@
 
 #include "PageViewPanelFixture.h"
 #include "afxui/Gdi.h"
+#include "graphics/SVGGenPpg.h"
 #include "graphics/SVGOb.h"
+#include "objbase/ObPps.h"
 #include "model/GroupData.h"
 #include "model/ShapeData.h"
 #include "pageview/ObjectCmds.h"
@@ -190,6 +192,64 @@ TEST_F(SVGObTest, TheOvalToolPlacesAnOvalUntilThePageHoldsTheLimit) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown.front(),
               "Can not place the Vector Graphic. Panel supports maximum of  1000  Vector Graphic Objects in a page.");
+}
+
+// The oval's sheet: its caption and buttons, a weight edit that refuses
+// what the panel cannot draw, solid lines only, and one command for OK.
+TEST_F(SVGObTest, TheOvalSheetEditsACopyAndOKGivesOneCommand) {
+    COvalData* oval = Oval({40, 40, 60, 60}, 3, 2);
+    CPageView& page = Open();
+    CPavOb* object = page.GetPageObjects().GetObjects().front();
+    page.SelectOb(object, 0);
+
+    struct Seen {
+        std::string caption;
+        std::vector<std::string> buttons;
+        bool apply = true;
+        std::vector<std::string> weights;
+        int styles = 0;
+    } seen;
+    const auto script = [&](int closeWith) {
+        return [&seen, closeWith](win32::DialogPilot& pilot) {
+            seen = {};
+            seen.caption = pilot.caption();
+            for (int id : {IDOK, IDCANCEL, IDHELP}) seen.buttons.push_back(pilot.text(id));
+            seen.apply = ::GetDlgItem(pilot.dialog(), ID_APPLY_NOW) != nullptr;
+            HWND general = ::GetParent(::GetDlgItem(pilot.dialog(), IDOK));
+            for (HWND child = ::GetWindow(pilot.dialog(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                if (::GetDlgItem(child, IDC_SVG_WEIGHT)) general = child;
+            win32::DialogPilot page(general);
+            seen.styles = static_cast<int>(::SendMessage(page.control(IDC_SVG_LINE_STYLES), LVM_GETITEMCOUNT, 0, 0));
+            for (const char* typed : {"9", "0", "5"}) {
+                page.setText(IDC_SVG_WEIGHT, typed);
+                seen.weights.push_back(page.text(IDC_SVG_WEIGHT));
+            }
+            if (closeWith == IDOK)
+                win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "ObjectPage3428.png").string());
+            pilot.press(closeWith);
+        };
+    };
+
+    win32::scriptNextDialog(script(IDCANCEL));
+    EXPECT_FALSE(page.EditObProperties(object, CPoint(50, 50)));
+    EXPECT_TRUE(host.ran.empty()) << "Cancel changes nothing";
+    EXPECT_EQ(oval->GetRecord()->gridCode, 3);
+    EXPECT_EQ(seen.caption, "Oval Properties");
+    EXPECT_EQ(seen.buttons, (std::vector<std::string>{"OK", "Cancel", "Help"}));
+    EXPECT_FALSE(seen.apply);
+    EXPECT_EQ(seen.weights, (std::vector<std::string>{"3", "3", "5"})) << "9 and 0 give way to the weight before";
+    EXPECT_EQ(seen.styles, 1) << "Solid Line only";
+
+    win32::scriptNextDialog(script(IDOK));
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(50, 50)));
+    ASSERT_EQ(host.ran.size(), 1u) << "one undoable command";
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_CHANGE_OB);
+    EXPECT_EQ(oval->GetRecord()->gridCode, 5);
+
+    COvalOb shown;
+    shown.AttachData(oval);
+    CObPps sheet(&shown, oval, nullptr);
+    EXPECT_EQ(sheet.GetHelpId(), kOvalTool) << "help context 0x10000 + the kind";
 }
 
 // One object of every kind built so far on a page, painted by the view.

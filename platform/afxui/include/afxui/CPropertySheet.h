@@ -20,6 +20,7 @@
 
 // Sheet header flags that the sheets here follow.
 #define PSH_NOAPPLYNOW 0x00000080  // no Apply button
+#define PSH_HASHELP 0x00000200     // a Help button after the others
 
 class CPropertySheet;
 

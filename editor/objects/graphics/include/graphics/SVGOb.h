@@ -21,6 +21,8 @@ public:
     // Refuses, with the panel's message, a vector object past the page's
     // limit on a graphic panel.
     BOOL InitNew(CPageViewBase* view) override;
+    // The vector sheet on the working copy.
+    int EditProperties(CWnd* parent, CObDataChunk* copy) override;
 };
 
 class COvalOb : public CSVGOb {
@@ -32,6 +34,7 @@ public:
     BOOL GetOutlineRgn(CDC* dc, model::Region* out) const override;
     // A filled oval anywhere inside; an unfilled one only on its ring.
     BOOL HitTest(model::Point point) const override;
+    int EditProperties(CWnd* parent, CObDataChunk* copy) override;
     virtual COvalData* GetData() const;
 };
 
