@@ -88,24 +88,27 @@ CPavOb* FindByChunkNumber(const PavObList& list, const CObDataChunk* chunk) {
     return nullptr;
 }
 
-int CollectByChunks(const PavObList& list, const CObDataChunkVector& chunks, PavObList& out) {
+namespace {
+
+template <class Find>
+int CollectFound(const PavObList& list, const CObDataChunkVector& chunks, PavObList& out, Find find) {
     int count = 0;
     for (CObDataChunk* chunk : chunks)
-        if (CPavOb* object = FindByChunk(list, chunk)) {
+        if (CPavOb* object = find(list, chunk)) {
             out.push_back(object);
             ++count;
         }
     return count;
 }
 
+}  // namespace
+
+int CollectByChunks(const PavObList& list, const CObDataChunkVector& chunks, PavObList& out) {
+    return CollectFound(list, chunks, out, FindByChunk);
+}
+
 int CollectByChunkNumbers(const PavObList& list, const CObDataChunkVector& chunks, PavObList& out) {
-    int count = 0;
-    for (CObDataChunk* chunk : chunks)
-        if (CPavOb* object = FindByChunkNumber(list, chunk)) {
-            out.push_back(object);
-            ++count;
-        }
-    return count;
+    return CollectFound(list, chunks, out, FindByChunkNumber);
 }
 
 CPavOb* FindMemberInGroups(const PavObList& list, const CObDataChunk* chunk) { return FindMemberIn(list, chunk); }

@@ -35,7 +35,7 @@ namespace {
 constexpr COLORREF kGrid = RGB(0, 0, 255);
 constexpr COLORREF kPage = RGB(255, 255, 255);
 
-class PageViewTest : public PageViewPanelTest {
+class PageViewTest : public PageViewWindowTest {
 protected:
     PageViewTest() {
         answer = IDOK;
@@ -49,10 +49,6 @@ protected:
         panel.colours[PANEL_SCREEN_TEXT] = {0, 0, 0};
         panel.colours[PANEL_SCREEN_BACKGROUND] = {255, 255, 255};
     }
-    ~PageViewTest() override {
-        if (frame.GetSafeHwnd()) frame.DestroyWindow();
-        owner.reset();
-    }
 
     CNumericField* Field(model::Rect rect) {
         auto* field = new CNumericField;
@@ -61,27 +57,10 @@ protected:
         return field;
     }
 
-    // The frame with the view of page 1; the view is the frame's.
-    CPageView& Open(int width = 360, int height = 160) {
-        EXPECT_TRUE(frame.Create(nullptr, "Page 1", WS_OVERLAPPEDWINDOW, CRect(0, 0, width, height)));
-        owner = std::make_unique<CPageView>();
-        view = owner.get();
-        view->SetEditHost(&host);
-        EXPECT_TRUE(view->Create(&frame));
-        view->OnInitialUpdate();
-        return *view;
-    }
-
     // The view hears of the command the document ran last, as the
     // document's observers do.
     void Tell() { view->OnUpdate(nullptr, host.ran.back().get()); }
 
-    // Queues mouse and key input for the drag loop that the next button
-    // press starts.
-    void Queue(UINT message, WPARAM flags, int x, int y) {
-        PostMessage(view->GetSafeHwnd(), message, flags, MAKELPARAM(x, y));
-    }
-    void QueueKey(UINT message, UINT key) { PostMessage(view->GetSafeHwnd(), message, key, 0); }
     CPavOb* ObjectOf(const CObDataChunk* chunk) {
         for (CPavOb* object : view->GetPageObjects().GetObjects())
             if (object->GetChunk() == chunk) return object;
@@ -95,10 +74,6 @@ protected:
         objects.clear();
         return rects;
     }
-
-    CFrameWnd frame;
-    std::unique_ptr<CPageView> owner;
-    CPageView* view = nullptr;
 };
 
 TEST_F(PageViewTest, PaintsTheObjectsOverTheGridInBothModes) {

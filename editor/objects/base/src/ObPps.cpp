@@ -31,10 +31,15 @@ BEGIN_MESSAGE_MAP(CObPps, CPropertySheetExt)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
     ON_COMMAND(ID_HELP, OnHelp)
     ON_NOTIFY(kObFieldChanged, 0, OnChangeNotice)
+    ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 CObPps::CObPps(CPavOb* object, CObDataChunk* data, CWnd* parent)
     : CPropertySheetExt(OwnString(IDS_OB_PROPERTIES).GetString(), parent), m_pData(data), m_pObject(object) {}
+
+CObPps::~CObPps() {
+    if (m_pPreview && m_pPreview->GetSafeHwnd()) m_pPreview->DestroyWindow();
+}
 
 INT_PTR CObPps::DoModal() {
     m_psh.dwFlags |= PSH_NOAPPLYNOW | PSH_HASHELP;
@@ -44,6 +49,15 @@ INT_PTR CObPps::DoModal() {
 BOOL CObPps::OnInitDialog() {
     m_nLanguage = model::CurrentLanguageGlobals().current;
     const BOOL result = CPropertySheetExt::OnInitDialog();
+    if (m_pObject) {
+        m_pPreview = std::make_unique<CObPreviewWnd>(m_pObject);
+        if (m_pPreview->Create(this)) {
+            CRect sheet;
+            GetWindowRect(&sheet);
+            m_pPreview->PlaceLeft(sheet);
+            m_pObject->AttachPreview(m_pPreview.get());
+        }
+    }
     OnDataChanged();
     CString caption;
     GetCaption(&caption);
@@ -82,8 +96,15 @@ LRESULT CObPps::OnCommandHelp(WPARAM, LPARAM) {
 }
 
 void CObPps::OnChangeNotice(NMHDR*, LRESULT* result) {
+    if (m_pPreview && m_pPreview->GetSafeHwnd()) m_pPreview->RefreshFromObject();
     OnDataChanged();
     if (result) *result = 0;
+}
+
+void CObPps::OnClose() {
+    if (m_pPreview && m_pPreview->GetSafeHwnd()) m_pPreview->DestroyWindow();
+    m_pPreview.reset();
+    Default();
 }
 
 void NotifyObSheet(CWnd* page) {

@@ -109,26 +109,28 @@ BOOL COvalOb::HitTest(model::Point point) const {
     return InEllipse(Inflated(outer, -(static_cast<LONG>(head.gridCode) + 4)), point) ? FALSE : TRUE;
 }
 
+namespace {
+
 // The sheet shows a temporary object of the kind on the copy, so the
 // caption, help and preview follow the edited values.
-int CSVGOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
-    auto* data = dynamic_cast<CSVGDataChunk*>(copy);
+template <class Object, class Page, class Data>
+int RunVectorSheet(CWnd* parent, CObDataChunk* copy) {
+    auto* data = dynamic_cast<Data*>(copy);
     if (!data) return IDCANCEL;
-    CSVGOb shown;
+    Object shown;
     shown.AttachData(copy);
     CObPps sheet(&shown, copy, parent);
-    CSVGGenPpg general(data, IDD_SVG_GENERAL);
+    Page general(data);
     sheet.AddPage(&general);
     return static_cast<int>(sheet.DoModal());
 }
 
+}  // namespace
+
+int CSVGOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
+    return RunVectorSheet<CSVGOb, CSVGGenPpg, CSVGDataChunk>(parent, copy);
+}
+
 int COvalOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
-    auto* data = dynamic_cast<COvalData*>(copy);
-    if (!data) return IDCANCEL;
-    COvalOb shown;
-    shown.AttachData(copy);
-    CObPps sheet(&shown, copy, parent);
-    COvalGenPpg general(data);
-    sheet.AddPage(&general);
-    return static_cast<int>(sheet.DoModal());
+    return RunVectorSheet<COvalOb, COvalGenPpg, COvalData>(parent, copy);
 }

@@ -1,6 +1,7 @@
 // Ovals, groups and the vector-object limit, alone and on a page view.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,7 @@ namespace {
 
 constexpr UINT kOvalTool = 33029;
 
-class SVGObTest : public PageViewPanelTest {
+class SVGObTest : public PageViewWindowTest {
 protected:
     SVGObTest() {
         answer = IDOK;
@@ -37,10 +38,6 @@ protected:
         panel.editOptions = 0;
         panel.colours[PANEL_PAGE_BACKGROUND] = {255, 255, 255};
         panel.colours[PANEL_SCREEN_BACKGROUND] = {255, 255, 255};
-    }
-    ~SVGObTest() override {
-        if (frame.GetSafeHwnd()) frame.DestroyWindow();
-        owner.reset();
     }
 
     // An oval of line width and fill mode (1 none, 2 filled), black line,
@@ -60,22 +57,6 @@ protected:
         EXPECT_TRUE(Page().AddObject(&host.services, oval, false, rebuild));
         return oval;
     }
-    CPageView& Open(int width = 360, int height = 200) {
-        EXPECT_TRUE(frame.Create(nullptr, "Page 1", WS_OVERLAPPEDWINDOW, CRect(0, 0, width, height)));
-        owner = std::make_unique<CPageView>();
-        view = owner.get();
-        view->SetEditHost(&host);
-        EXPECT_TRUE(view->Create(&frame));
-        view->OnInitialUpdate();
-        return *view;
-    }
-    void Queue(UINT message, WPARAM flags, int x, int y) {
-        PostMessage(view->GetSafeHwnd(), message, flags, MAKELPARAM(x, y));
-    }
-
-    CFrameWnd frame;
-    std::unique_ptr<CPageView> owner;
-    CPageView* view = nullptr;
 };
 
 // A white picture to draw one object into, read back pixel by pixel.
@@ -208,6 +189,7 @@ TEST_F(SVGObTest, TheOvalSheetEditsACopyAndOKGivesOneCommand) {
         bool apply = true;
         std::vector<std::string> weights;
         int styles = 0;
+        CRect sheet, preview, target, client;
     } seen;
     const auto script = [&](int closeWith) {
         return [&seen, closeWith](win32::DialogPilot& pilot) {
@@ -215,6 +197,13 @@ TEST_F(SVGObTest, TheOvalSheetEditsACopyAndOKGivesOneCommand) {
             seen.caption = pilot.caption();
             for (int id : {IDOK, IDCANCEL, IDHELP}) seen.buttons.push_back(pilot.text(id));
             seen.apply = ::GetDlgItem(pilot.dialog(), ID_APPLY_NOW) != nullptr;
+            if (auto* sheet = dynamic_cast<CObPps*>(CWnd::FromHandlePermanent(pilot.dialog()));
+                sheet && sheet->GetPreview()) {
+                sheet->GetWindowRect(&seen.sheet);
+                sheet->GetPreview()->GetWindowRect(&seen.preview);
+                seen.target = sheet->GetPreview()->GetPaintTarget();
+                sheet->GetPreview()->GetClientRect(&seen.client);
+            }
             HWND general = ::GetParent(::GetDlgItem(pilot.dialog(), IDOK));
             for (HWND child = ::GetWindow(pilot.dialog(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
                 if (::GetDlgItem(child, IDC_SVG_WEIGHT)) general = child;
@@ -239,6 +228,14 @@ TEST_F(SVGObTest, TheOvalSheetEditsACopyAndOKGivesOneCommand) {
     EXPECT_FALSE(seen.apply);
     EXPECT_EQ(seen.weights, (std::vector<std::string>{"3", "3", "5"})) << "9 and 0 give way to the weight before";
     EXPECT_EQ(seen.styles, 1) << "Solid Line only";
+    EXPECT_EQ(seen.preview.right, seen.sheet.left - 1) << "the preview ends 1 pixel left of the sheet";
+    EXPECT_EQ(seen.preview.top, seen.sheet.top);
+    EXPECT_EQ(seen.target.Width(), 20) << "a 20 x 20 oval at its own size";
+    EXPECT_EQ(seen.target.Height(), 20);
+    EXPECT_GE(seen.client.Width(), 50) << "at least a 50 x 50 object area";
+    EXPECT_GE(seen.client.Height(), 50);
+    EXPECT_LE(std::abs((seen.target.left - seen.client.left) - (seen.client.right - seen.target.right)), 1) << "centred";
+    EXPECT_LE(std::abs((seen.target.top - seen.client.top) - (seen.client.bottom - seen.target.bottom)), 1);
 
     win32::scriptNextDialog(script(IDOK));
     EXPECT_TRUE(page.EditObProperties(object, CPoint(50, 50)));

@@ -3,8 +3,11 @@
 // every change; the page view turns an accepted sheet into one command.
 #pragma once
 
+#include <memory>
+
 #include "afx/CString.h"
 #include "mec/CPropertySheetExt.h"
+#include "objbase/ObPreviewWnd.h"
 
 class CObDataChunk;
 class CPavOb;
@@ -17,6 +20,7 @@ class CObPps : public CPropertySheetExt {
 
 public:
     CObPps(CPavOb* object, CObDataChunk* data, CWnd* parent);
+    ~CObPps() override;
 
     INT_PTR DoModal() override;
     BOOL OnInitDialog() override;
@@ -31,6 +35,10 @@ public:
     void OnHelp();
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
     void OnChangeNotice(NMHDR* header, LRESULT* result);
+    void OnClose();
+
+    // The preview of the sheet's object; null without an object.
+    CObPreviewWnd* GetPreview() const { return m_pPreview.get(); }
 
     CObDataChunk* GetData() const { return m_pData; }
     CPavOb* GetObject() const { return m_pObject; }
@@ -42,6 +50,7 @@ protected:
     CObDataChunk* m_pData;
     CPavOb* m_pObject;
     int m_nLanguage = 0;
+    std::unique_ptr<CObPreviewWnd> m_pPreview;
 };
 
 // Pages tell their sheet that the working copy changed.

@@ -27,7 +27,7 @@ inline constexpr int kMaxLineWeight = 8;
 
 class CSVGGenPpg : public CPropertyPageExt {
 public:
-    CSVGGenPpg(CSVGDataChunk* data, UINT templateId);
+    explicit CSVGGenPpg(CSVGDataChunk* data, UINT templateId = IDD_SVG_GENERAL);
 
     BOOL OnInitDialog() override;
 
