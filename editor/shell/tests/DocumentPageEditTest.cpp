@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "graphics/SVGOb.h"
 #include "model/PageData.h"
 #include "model/ProjectChunks.h"
 #include "model/ShapeData.h"
@@ -132,7 +133,7 @@ TEST_F(DocumentPageEditTest, AnOpenEditBecomesAStepBeforeUndoSaveAndTheCloseQues
         EXPECT_EQ(doc->IsModified() != FALSE, c.modifiedAfter) << c.name;
         EXPECT_EQ(boxes.shown().size(), std::string(c.name) == "close question" ? 1u : 0u) << c.name;
     }
-    RegisterEditorObjectClass("COvalOb", {});
+    RegisterGraphicObjectClasses();
     ASSERT_NE(dynamic_cast<CChangeObCmd*>(doc->PeekUndo()), nullptr);
     CString label;
     static_cast<CPavCmd*>(doc->PeekUndo())->GetLabel(label);
