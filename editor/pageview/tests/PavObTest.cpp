@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../../objects/draw/core/tests/TestPanel.h"
+#include "DrawCanvas.h"
 #include "afxui/Gdi.h"
 #include "model/ShapeData.h"
 #include "pageview/PanelWindow.h"
@@ -106,35 +107,18 @@ TEST(PavObList, FindsNeighboursOverlapsAndInsertsInOrder) {
 
 class PavObDrawing : public ::testing::Test {
 protected:
-    void SetUp() override {
-        win32::ensureGuiApplication();
-        PanelWindow().colours[PANEL_GRID] = {255, 0, 0};
-        memory = CreateCompatibleDC(nullptr);
-        bitmap = CreateCompatibleBitmap(memory, 40, 40);
-        old = SelectObject(memory, reinterpret_cast<HGDIOBJ>(bitmap));
-        PatBlt(memory, 0, 0, 40, 40, WHITENESS);
-        dc.Attach(memory);
-    }
-    void TearDown() override {
-        dc.Detach();
-        SelectObject(memory, old);
-        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
-        DeleteDC(memory);
-    }
-    bool Marked(int x, int y) { return GetPixel(memory, x, y) == RGB(255, 0, 0); }
+    PavObDrawing() { PanelWindow().colours[PANEL_GRID] = {255, 0, 0}; }
+    bool Marked(int x, int y) const { return canvas.At(x, y) == RGB(255, 0, 0); }
 
     drawtest::TestPanel panel;
-    HDC memory = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    CDC dc;
+    DrawCanvas canvas{40, 40};
 };
 
 TEST_F(PavObDrawing, CropMarksHaveFourPixelArmsAndAreLeftOutForGroupMembers) {
     COvalData oval;
     oval.SetRectExact({10, 10, 30, 30});
     CrossOb object(&oval);
-    object.DrawCropMarks(&dc, nullptr);
+    object.DrawCropMarks(&canvas.dc, nullptr);
     EXPECT_TRUE(Marked(10, 10));
     EXPECT_TRUE(Marked(10, 13));
     EXPECT_TRUE(Marked(13, 10));
@@ -142,9 +126,9 @@ TEST_F(PavObDrawing, CropMarksHaveFourPixelArmsAndAreLeftOutForGroupMembers) {
     EXPECT_FALSE(Marked(20, 10));
     EXPECT_TRUE(Marked(26, 30));
 
-    PatBlt(memory, 0, 0, 40, 40, WHITENESS);
+    canvas.Clear();
     oval.GetRecord()->ownerGroup = 3;
-    object.DrawCropMarks(&dc, nullptr);
+    object.DrawCropMarks(&canvas.dc, nullptr);
     EXPECT_FALSE(Marked(10, 10)) << "the group draws its own marks";
 }
 

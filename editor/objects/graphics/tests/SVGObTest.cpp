@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "DrawCanvas.h"
 #include "PageViewPanelFixture.h"
 #include "afxui/Gdi.h"
 #include "graphics/SVGGenPpg.h"
@@ -59,30 +60,6 @@ protected:
     }
 };
 
-// A white picture to draw one object into, read back pixel by pixel.
-class Canvas {
-public:
-    Canvas(int width, int height) {
-        memory = CreateCompatibleDC(nullptr);
-        bitmap = CreateCompatibleBitmap(memory, width, height);
-        old = SelectObject(memory, reinterpret_cast<HGDIOBJ>(bitmap));
-        PatBlt(memory, 0, 0, width, height, WHITENESS);
-        dc.Attach(memory);
-    }
-    ~Canvas() {
-        dc.Detach();
-        SelectObject(memory, old);
-        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
-        DeleteDC(memory);
-    }
-    bool Painted(int x, int y) const { return GetPixel(memory, x, y) != RGB(255, 255, 255); }
-
-    HDC memory = nullptr;
-    HBITMAP bitmap = nullptr;
-    HGDIOBJ old = nullptr;
-    CDC dc;
-};
-
 TEST_F(SVGObTest, AWideLineStaysInsideTheOvalsRectangle) {
     COvalData oval;
     Style(oval, 7, 1);
@@ -90,7 +67,7 @@ TEST_F(SVGObTest, AWideLineStaysInsideTheOvalsRectangle) {
     COvalOb object;
     object.AttachData(&oval);
     object.SetCropMarks(0);
-    Canvas canvas(60, 60);
+    DrawCanvas canvas(60, 60);
     object.Draw(&canvas.dc, nullptr, 0);
     EXPECT_FALSE(canvas.Painted(9, 30)) << "nothing left of the rectangle";
     EXPECT_FALSE(canvas.Painted(30, 9)) << "nothing above it";
