@@ -226,6 +226,40 @@ TEST_F(SVGObTest, TheOvalSheetEditsACopyAndOKGivesOneCommand) {
     EXPECT_EQ(sheet.GetHelpId(), kOvalTool) << "help context 0x10000 + the kind";
 }
 
+// A double click on a group edits the member under the point, the
+// innermost of nested groups.
+TEST_F(SVGObTest, EditingAGroupEditsTheMemberUnderThePoint) {
+    COvalData* outside = Oval({16, 8, 112, 56}, 1, 2);  // under the inner one too
+    COvalData* inner = Oval({64, 16, 96, 48}, 1, 2);
+    auto* nested = new CGroupData;
+    ASSERT_TRUE(nested->SetGroupNumber(2));
+    nested->AddMember(inner, true);
+    ASSERT_TRUE(Page().AddObject(&host.services, nested, false, true));
+    auto* group = new CGroupData;
+    ASSERT_TRUE(group->SetGroupNumber(1));
+    group->AddMember(outside, true);
+    group->AddMember(nested, true);
+    ASSERT_TRUE(Page().AddObject(&host.services, group, false, true));
+    CPageView& page = Open();
+    CPavOb* groupOb = nullptr;
+    for (CPavOb* object : page.GetPageObjects().GetObjects())
+        if (object->GetChunk() == group) groupOb = object;
+    ASSERT_NE(dynamic_cast<CGroupOb*>(groupOb), nullptr);
+
+    std::string caption;
+    const CObDataChunk* edited = nullptr;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        caption = pilot.caption();
+        edited = page.GetFirstSelectedOb() ? page.GetFirstSelectedOb()->GetChunk() : nullptr;
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(groupOb, CPoint(80, 32)));
+    EXPECT_EQ(caption, "Oval Properties");
+    EXPECT_EQ(edited, inner) << "the innermost member, drawn on top";
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_CHANGE_OB);
+}
+
 // One object of every kind built so far on a page, painted by the view.
 TEST_F(SVGObTest, GalleryPage) {
     Oval({16, 16, 80, 64}, 3, 2);
@@ -233,6 +267,7 @@ TEST_F(SVGObTest, GalleryPage) {
     auto* member1 = Oval({180, 16, 220, 56}, 2, 2);
     auto* member2 = Oval({230, 30, 290, 70}, 4, 1);
     auto* group = new CGroupData;
+    ASSERT_TRUE(group->SetGroupNumber(1));
     group->AddMember(member1, true);
     group->AddMember(member2, true);
     ASSERT_TRUE(Page().AddObject(&host.services, group, false, true));
