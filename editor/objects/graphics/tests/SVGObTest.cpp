@@ -73,6 +73,14 @@ TEST_F(SVGObTest, AWideLineStaysInsideTheOvalsRectangle) {
     EXPECT_FALSE(canvas.Painted(30, 9)) << "nothing above it";
     EXPECT_TRUE(canvas.Painted(11, 30)) << "the line reaches the rectangle's edge";
     EXPECT_FALSE(canvas.Painted(30, 30)) << "no fill";
+
+    // A chunk of no width from a damaged image draws and renders nothing.
+    oval.SetRectExact({20, 10, 20, 50});
+    object.UpdateFromData();
+    canvas.Clear();
+    object.Draw(&canvas.dc, nullptr, 0);
+    EXPECT_FALSE(canvas.Painted(20, 30));
+    EXPECT_EQ(object.RenderToDib(0, 0, 1), 0u);
 }
 
 TEST_F(SVGObTest, AnUnfilledOvalIsHitOnItsRingOnly) {
