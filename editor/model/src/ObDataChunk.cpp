@@ -190,6 +190,11 @@ std::string CObDataChunk::GetDefaultName() const {
 
 std::string CObDataChunk::GetTypeName() const { return model::LoadModelString(IDS_OBJECT_TYPE_NAME); }
 
+int CObDataChunk::GetColorDepth(int) const {
+    const model::PanelDescription& panel = model::CurrentPanelDescription();
+    return panel.HasColour() ? panel.ColourBits() : 1;
+}
+
 int CObDataChunk::GetColourCount() const {
     const model::PanelDescription& panel = model::CurrentPanelDescription();
     if (!panel.HasColour()) return 1;

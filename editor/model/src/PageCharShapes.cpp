@@ -25,6 +25,22 @@ int CPageData::CountTouchCellsOfKind(BYTE kind) const {
     return count;
 }
 
+// The vector objects the panel counts against its per-page limit: colour
+// boxes, groups and shapes drawn in characters are not among them.
+int CPageData::CountObjectsWithoutId() const {
+    if (!model::CurrentPanelDescription().IsPixelAddressed()) return 0;
+    constexpr BYTE kColourBoxKind = 28;
+    int count = 0;
+    for (const CObDataChunk* object : GetList(model::PageList::SvgObjects)) {
+        const auto* shape = dynamic_cast<const CSVGDataChunk*>(object);
+        if (!shape) continue;
+        const BYTE kind = shape->GetKindCode();
+        if (kind == kColourBoxKind || kind == OBTYPE_GROUP || shape->IsCharacterMode()) continue;
+        ++count;
+    }
+    return count;
+}
+
 const sPAGEITEMENTRY* CPageData::FindPageEntry(const sPAGEITEMTABLE& table) const {
     const auto bytes = win32::resolve(table.entries);
     const std::size_t count = std::min<std::size_t>(table.entryCount, bytes.size() / sizeof(sPAGEITEMENTRY));

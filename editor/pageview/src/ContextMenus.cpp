@@ -119,7 +119,7 @@ HMENU BuildObjectMenu(const ObjectMenuInput& input) {
     AddCoveredObjects(menu, input);
     CMenu wrapper;
     wrapper.m_hMenu = menu;
-    input.clicked->AddContextMenuItems(&wrapper);
+    input.clicked->AppendContextMenu(&wrapper);
     return menu;
 }
 

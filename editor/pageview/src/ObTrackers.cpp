@@ -4,18 +4,26 @@
 
 #include "afxui/afxwin.h"
 #include "pageview/PageEditStrings.h"
+#include "pageview/PanelWindow.h"
 #include "win32/resources.h"
 #include "win32ui/messages.h"
 
 namespace {
 
-constexpr int kGraphicHandle = 4;
+constexpr int kGraphicHandle = 6;
 constexpr int kInvalidPanelMargin = 8;
 constexpr int kInvalidClientMargin = 3;
 
 CRect ToCRect(const model::Rect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
 
 CPoint PointOf(LPARAM lParam) { return CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))); }
+
+// The grid the drag snaps to: the editor's grid steps, else one cell.
+model::Size GridStep(model::Size cell) {
+    const sPANELWINDOW& panel = PanelWindow();
+    return {panel.gridSizeX > 0 ? panel.gridSizeX : cell.cx, panel.gridSizeY > 0 ? panel.gridSizeY : cell.cy};
+}
+
 
 }  // namespace
 
@@ -149,16 +157,43 @@ std::vector<model::Rect> CMultiObTracker::panelRects() const {
     return rects;
 }
 
+// With snapping on, the edges the handle moves land on the grid in page
+// units; a move snaps the top-left corner and keeps the size.
 void CMultiObTracker::dragBy(const std::vector<CRect>& start, CSize offset) {
     const CRectTracker::MovedEdges edges = CRectTracker::EdgesOfHandle(m_nDragHandle);
+    const bool snap = (PanelWindow().editOptions & EDIT_SNAP_TO_GRID) != 0;
+    const model::Size grid = GridStep(m_cell);
     for (std::size_t i = 0; i < m_trackers.size(); ++i) {
         CRect r = start[i];
         if (edges.left) r.left += offset.cx;
         if (edges.right) r.right += offset.cx;
         if (edges.top) r.top += offset.cy;
         if (edges.bottom) r.bottom += offset.cy;
+        if (snap) {
+            model::Rect panel = m_mapping.ClientToPanel(model::Rect{r.left, r.top, r.right, r.bottom});
+            if (m_nDragHandle == CRectTracker::hitMiddle) {
+                const model::Point corner = SnapPointToGrid({panel.left, panel.top}, grid.cx, grid.cy);
+                panel = {corner.x, corner.y, corner.x + panel.Width(), corner.y + panel.Height()};
+            } else {
+                if (edges.left) panel.left = RoundToGrid(panel.left, grid.cx);
+                if (edges.right) panel.right = RoundToGrid(panel.right, grid.cx);
+                if (edges.top) panel.top = RoundToGrid(panel.top, grid.cy);
+                if (edges.bottom) panel.bottom = RoundToGrid(panel.bottom, grid.cy);
+            }
+            r = ToCRect(m_mapping.PanelToClient(panel));
+        }
         m_trackers[i]->m_rect = r;
     }
+}
+
+int CMultiObTracker::AutoScrollPeriod(CPoint mouse, const CRect& client) {
+    if (!client.PtInRect(mouse)) return 1;
+    const LONG inside = std::min({mouse.x - client.left, client.right - 1 - mouse.x, mouse.y - client.top,
+                                  client.bottom - 1 - mouse.y});
+    if (inside < 10) return 1;
+    if (inside < 20) return 2;
+    if (inside < 30) return 3;
+    return 0;
 }
 
 namespace {
@@ -194,6 +229,7 @@ bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScr
     SetCapture(window);
     SetTimer(window, kAutoScrollTimer, kAutoScrollInterval, nullptr);
     CPoint mouse = point;
+    int ticks = 0;
     bool ended = false, cancelled = false;
     MSG message{};
     while (!ended && !cancelled && GetMessage(&message, nullptr, 0, 0)) {
@@ -225,9 +261,11 @@ bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScr
             case WM_CANCELMODE: cancelled = true; break;
             case WM_TIMER:
                 if (message.wParam == kAutoScrollTimer) {
+                    // Nearer the edge, more often.
                     CRect client;
                     GetClientRect(window, &client);
-                    if (!client.PtInRect(mouse) && scroll) scroll(mouse);
+                    const int period = AutoScrollPeriod(mouse, client);
+                    if (period > 0 && ++ticks % period == 0 && scroll) scroll(mouse);
                     break;
                 }
                 [[fallthrough]];
@@ -238,6 +276,9 @@ bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScr
     }
     KillTimer(window, kAutoScrollTimer);
     ReleaseCapture();
+    // Esc and the right button end the drag where it stands; only a lost
+    // capture puts the trackers back.
+    if (cancelled) return panelRects() != before;
     if (!ended) {
         view->InvalidateRect(GetInvalidArea());
         for (std::size_t i = 0; i < m_trackers.size(); ++i) m_trackers[i]->m_rect = start[i];

@@ -14,7 +14,7 @@ namespace {
 // checks and runs its insert command; a refused object's chunk is deleted.
 BOOL PlaceAndInsert(const PasteTarget& target, std::unique_ptr<CPavOb> object) {
     CObDataChunk* chunk = object->GetChunk();
-    object->Refresh();
+    object->UpdateFromData();
     const bool placed = object->AcceptsPlacement(nullptr) &&
                         FitObjectInPage(target.placement.pageRect, *chunk, true, false) &&
                         ValidateObjectPlacement(target.placement, chunk->GetRect(), *chunk, true, nullptr, true);

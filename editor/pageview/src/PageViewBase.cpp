@@ -149,7 +149,7 @@ void CPageViewBase::DeselectOb(CPavOb* object) {
     else CommitPendingEdit();
     // The tooltip forgets an object that leaves the selection.
     for (CPavOb* removed : object ? std::vector<CPavOb*>{object} : m_pObjects->GetSelection().GetObjects())
-        if (removed->GetSerial() == m_nToolTipObject) m_nToolTipObject = 0;
+        if (removed->GetId() == m_nToolTipObject) m_nToolTipObject = 0;
     CMultiObTracker& selection = m_pObjects->GetSelection();
     if (m_hWnd && !selection.IsEmpty()) InvalidateRect(selection.GetInvalidArea());
     if (object)
@@ -209,7 +209,7 @@ void CPageViewBase::SetBlock(const model::Rect& block) {
 void CPageViewBase::ClearBlock() {
     if (HasBlock()) invalidatePanelRect(m_block);
     m_block = {};
-    m_blockAnchor.reset();
+    m_blockSelector.reset();
     PanelWindow().markedBlock = {};
 }
 
@@ -418,7 +418,7 @@ void CPageViewBase::OnDraw(CDC* dc) {
     pageDc.SetTextColor(panelColour(PANEL_SCREEN_TEXT));
     HPEN pen = CreatePen(PS_SOLID, 0, panelColour(PANEL_SCREEN_TEXT));
     HGDIOBJ oldPen = pageDc.SelectObject(reinterpret_cast<HGDIOBJ>(pen));
-    for (CPavOb* object : m_pObjects->GetDrawn()) object->Draw(&pageDc, page, 0);
+    for (CPavOb* object : m_pObjects->GetDrawn()) object->Draw(&pageDc, nullptr, 0);
     if (HasBlock()) {
         HPEN dotted = CreatePen(PS_DOT, 0, RGB(0, 0, 0));
         HGDIOBJ before = pageDc.SelectObject(reinterpret_cast<HGDIOBJ>(dotted));
@@ -599,13 +599,16 @@ BOOL CPageViewBase::dropSelection(const std::vector<CPavOb*>& objects, const std
     return done;
 }
 
-void CPageViewBase::autoScrollTowards(CPoint outside) {
+// Towards the edges the mouse is near (within the drag's scrolling band)
+// or beyond.
+void CPageViewBase::autoScrollTowards(CPoint mouse) {
+    constexpr int kNearEdge = 31;
     CRect client;
     GetClientRect(&client);
-    if (outside.y < client.top) OnVScrollAt(SB_LINEUP, 0);
-    else if (outside.y >= client.bottom) OnVScrollAt(SB_LINEDOWN, 0);
-    if (outside.x < client.left) OnHScrollAt(SB_LINELEFT, 0);
-    else if (outside.x >= client.right) OnHScrollAt(SB_LINERIGHT, 0);
+    if (mouse.y < client.top + kNearEdge) OnVScrollAt(SB_LINEUP, 0);
+    else if (mouse.y >= client.bottom - kNearEdge) OnVScrollAt(SB_LINEDOWN, 0);
+    if (mouse.x < client.left + kNearEdge) OnHScrollAt(SB_LINELEFT, 0);
+    else if (mouse.x >= client.right - kNearEdge) OnHScrollAt(SB_LINERIGHT, 0);
     UpdateWindow();
 }
 
@@ -710,6 +713,14 @@ void CPageViewBase::DrawNewObject(UINT, CPoint client) {
     drawn = SizeDrawnRect(drawn, rules);
     // A short side can snap to nothing; it gets the size a zero drag gets.
     if (snap) drawn = SizeDrawnRect(SnapRectToGrid(drawn, grid.cx, grid.cy), rules);
+    // The kind may still refuse the new object (a page limit, a cancelled sheet).
+    object->GetChunk()->SetRectExact(drawn);
+    object->UpdateFromData();
+    if (!object->InitNew(this)) {
+        delete object->GetChunk();
+        resetToolUnlessSticky();
+        return;
+    }
     InsertDrawnObject(target, std::move(object), drawn);
     resetToolUnlessSticky();
 }
@@ -783,7 +794,8 @@ BOOL CPageViewBase::EditObProperties(CPavOb* object, CPoint client) {
     const model::Point panel = m_mapping.ClientToPanel(model::Point{client.x, client.y});
     if (auto* group = dynamic_cast<CGroupData*>(object->GetChunk()))
         if (object->HitTestGroupMember(group, panel, members) && !members.empty()) {
-            edited = members.front();
+            // The last member found is the innermost one drawn on top.
+            edited = members.back();
             SelectOb(edited, 0);
         }
     std::unique_ptr<CObDataChunk> copy(edited->GetChunk()->Clone());
@@ -791,7 +803,7 @@ BOOL CPageViewBase::EditObProperties(CPavOb* object, CPoint client) {
     const BOOL changed = changeObject(edited, copy.get());
     if (edited != object) {
         DeselectOb(edited);
-        object->Refresh();
+        object->UpdateFromData();
     }
     return changed;
 }
@@ -799,7 +811,7 @@ BOOL CPageViewBase::EditObProperties(CPavOb* object, CPoint client) {
 BOOL CPageViewBase::EditOb(CPavOb* object) {
     if (!object || !object->GetChunk()) return FALSE;
     std::unique_ptr<CObDataChunk> copy(object->GetChunk()->Clone());
-    if (!copy || object->Edit(this, copy.get()) != 1) return FALSE;
+    if (!copy || object->EditContents(this, copy.get()) != 1) return FALSE;
     return changeObject(object, copy.get());
 }
 
@@ -943,14 +955,14 @@ BOOL CPageViewBase::OnKeyDownAt(UINT key, UINT flags) {
                 const EdgeOffsets offsets = shift ? EdgeOffsets{0, 0, dx, dy} : EdgeOffsets{dx, dy, dx, dy};
                 moveSelection(offsets);
             } else if (ctrl) {
-                if (!m_blockAnchor) m_blockAnchor = m_caret;
-                moveCaretByKey(arrow);
-                const model::Point a = *m_blockAnchor;
-                const model::Point anchor = a;
-                SetBlock({std::min(anchor.x, m_caret.x), std::min(anchor.y, m_caret.y),
-                          std::max(anchor.x, m_caret.x) + GetGridStep().cx,
-                          std::max(anchor.y, m_caret.y) + GetGridStep().cy});
-                m_blockAnchor = anchor;
+                const bool snap = (panel.editOptions & EDIT_SNAP_TO_GRID) != 0;
+                if (!m_blockSelector) {
+                    m_blockSelector = std::make_unique<CKeyBlockSelector>();
+                    m_blockSelector->Init(m_caret, snap, GetGridStep());
+                }
+                if (const auto block = m_blockSelector->Step(arrow, step.cx, step.cy, GetPageRectPanel(), snap,
+                                                             GetGridStep()))
+                    SetBlock(*block);
             } else {
                 moveCaretByKey(arrow);
             }

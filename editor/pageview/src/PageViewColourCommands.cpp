@@ -103,7 +103,7 @@ void CPageViewBase::ChangeObTextAlign(const CObDataChunkVector& objects, BYTE al
 BOOL CPageViewBase::ApplyObCommand(CPavOb* object, UINT command) {
     if (!object || !object->GetChunk()) return FALSE;
     std::unique_ptr<CObDataChunk> copy(object->GetChunk()->Clone());
-    if (!copy || !object->ApplyCommand(command, copy.get())) return FALSE;
+    if (!copy || !object->OnContextCommand(command, copy.get())) return FALSE;
     return changeObject(object, copy.get());
 }
 

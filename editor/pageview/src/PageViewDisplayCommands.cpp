@@ -117,7 +117,7 @@ void CPageView::OnObjectsFont() {
         PanelWindow().touchFont = FromLogFont(chosen);
         PanelWindow().touchFontValid = TRUE;
         if (PageEditHost* host = GetEditHost()) host->ApplyTouchObjectFont(chosen);
-        for (CPavOb* object : m_pObjects->GetObjects()) object->Refresh();
+        for (CPavOb* object : m_pObjects->GetObjects()) object->UpdateFromData();
         if (m_hWnd) Invalidate(TRUE);
     }
     WriteTouchFontSettings(chosen, model::MainIniFileName());

@@ -30,7 +30,7 @@ void CPageView::onLanguageHint(UINT hint, CPavCmd*) {
     }
     for (CPavOb* object : m_pObjects->GetObjects()) {
         InvalidateOb(object);
-        object->Refresh();
+        object->UpdateFromData();
         InvalidateOb(object);
     }
 }
@@ -67,7 +67,7 @@ void CPageView::OnObjectChanged(CObDataChunk* chunk) {
     if (!object || !IsObSelected(object)) return;
     CMultiObTracker& selection = m_pObjects->GetSelection();
     if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
-    object->Refresh();
+    object->UpdateFromData();
     selection.ResetAll();
     if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
 }

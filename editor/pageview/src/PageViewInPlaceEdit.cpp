@@ -37,7 +37,9 @@ void CPageViewBase::commitEditUnlessHit(CPoint client) {
 }
 
 CPavOb* CPageViewBase::startInPlaceEdit(CPavOb* hit, CPoint client) {
-    if (hit && HasSingleSelection() && IsObSelected(hit) && hit->ReactsToInPlaceClick() && !hit->IsEditingInPlace())
-        hit->StartInPlaceEdit(m_mapping.ClientToPanel(model::Point{client.x, client.y}));
+    if (hit && HasSingleSelection() && IsObSelected(hit) && hit->IsContentsEditable() && !hit->IsEditingInPlace()) {
+        const model::Point at = m_mapping.ClientToPanel(model::Point{client.x, client.y});
+        hit->BeginInPlaceEdit(this, at.x, at.y);
+    }
     return hit;
 }

@@ -24,7 +24,7 @@ void CPageViewBase::EditGroupMemberProperties(std::size_t index) {
     EditObProperties(member, m_lastClick);
     DeselectOb(member);
     groupChunk->RecalcRect();
-    group->Refresh();
+    group->UpdateFromData();
 }
 
 // An object of the list that the page no longer shows is left alone.

@@ -117,7 +117,7 @@ void PageViewObjects::RefreshObjectsForChunks(const CObDataChunkVector& chunks, 
     for (CObDataChunk* chunk : chunks) {
         CPavOb* object = FindObjectOfChunk(chunk);
         if (!object) continue;
-        object->Refresh();
+        object->UpdateFromData();
         if (select) m_selection.Add(object);
     }
 }
@@ -130,7 +130,7 @@ void PageViewObjects::ReselectChunks(const CObDataChunkVector& chunks) {
 
 void PageViewObjects::resortByRank() {
     if (!m_bGraphic) return;
-    for (CPavOb* object : m_order) object->Refresh();
+    for (CPavOb* object : m_order) object->UpdateFromData();
     std::stable_sort(m_order.begin(), m_order.end(),
                      [](const CPavOb* a, const CPavOb* b) { return DrawsBefore(a, b, true); });
     RebuildDrawLists();
@@ -168,7 +168,7 @@ void PageViewObjects::OnCommand(UINT hint, CPavCmd* command) {
         case PAVCMD_MOVE_OB_LIST:
         case PAVCMD_CHANGE_OB_ZORDER:
             if (same || hint == PAVCMD_MOVE_OB_LIST) {
-                for (CPavOb* object : m_order) object->Refresh();
+                for (CPavOb* object : m_order) object->UpdateFromData();
                 resortByRank();
             }
             break;
@@ -194,7 +194,7 @@ void PageViewObjects::OnCommand(UINT hint, CPavCmd* command) {
         case PAVCMD_CHANGE_OB_LIST:
         case PAVCMD_CHANGE_OB_TEXT_ALIGN:
             if (same) {
-                for (CPavOb* object : m_order) object->Refresh();
+                for (CPavOb* object : m_order) object->UpdateFromData();
                 RebuildDrawLists();
             }
             break;

@@ -40,7 +40,7 @@ void CPageViewBase::createToolTip() {
 CPavOb* CPageViewBase::findObjectBySerial(DWORD serial) const {
     if (serial == 0) return nullptr;
     for (CPavOb* object : m_pObjects->GetObjects())
-        if (object->GetSerial() == serial) return object;
+        if (object->GetId() == serial) return object;
     return nullptr;
 }
 
@@ -72,9 +72,9 @@ void CPageViewBase::OnMouseMoveAt(UINT, int x, int y) {
         m_nToolTipObject = 0;
         return;
     }
-    if (object->GetSerial() != m_nToolTipObject) {
+    if (object->GetId() != m_nToolTipObject) {
         m_pToolTip->Activate(FALSE);
-        m_nToolTipObject = object->GetSerial();
+        m_nToolTipObject = object->GetId();
         m_pToolTip->Activate(TRUE);
     }
     POINT screen = client;
@@ -98,7 +98,7 @@ CString CPageViewBase::toolTipText() {
 
 void CPageViewBase::paintToolTip(CDC* dc, const CRect& rect, int stage) {
     if (CPavOb* object = findObjectBySerial(m_nToolTipObject))
-        object->DrawTooltip(dc, model::Rect{rect.left, rect.top, rect.right, rect.bottom}, stage);
+        object->DrawToolTip(dc, model::Rect{rect.left, rect.top, rect.right, rect.bottom}, stage);
 }
 
 // Over an object editing in place its own window chooses; any tool but the

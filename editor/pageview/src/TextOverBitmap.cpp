@@ -20,7 +20,7 @@ CObDataChunk* FindTextOverBitmap(const std::vector<CPavOb*>& pageObjects, const 
     if (!bitmap && !text) return nullptr;
     for (CPavOb* object : pageObjects) {
         CObDataChunk* other = object->GetChunk();
-        if (other == &moved || !object->Intersects(rect)) continue;
+        if (other == &moved || !object->IntersectsRect(rect)) continue;
         if (bitmap && HasPlacement(other, PLACE_STATIC_TEXT)) return other;
         if (text && HasPlacement(other, PLACE_BITMAP)) return &moved;
     }

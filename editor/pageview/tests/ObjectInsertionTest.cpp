@@ -29,13 +29,13 @@ TEST(GenericPageObject, HitTestsItsRectangleAndLinesTheirPixel) {
     ASSERT_NE(object, nullptr);
     EXPECT_TRUE(object->HitTest({10, 10}));
     EXPECT_FALSE(object->HitTest({20, 10}));
-    EXPECT_TRUE(object->Intersects({19, 17, 30, 30}));
+    EXPECT_TRUE(object->IntersectsRect({19, 17, 30, 30}));
     field.SetRectExact({10, 30, 40, 30});  // a horizontal line
-    object->Refresh();
+    object->UpdateFromData();
     EXPECT_TRUE(object->HitTest({25, 30}));
     EXPECT_FALSE(object->HitTest({25, 31}));
     std::unique_ptr<CPavOb> other = CreateEditorObject(&field);
-    EXPECT_GT(other->GetSerial(), object->GetSerial());
+    EXPECT_GT(other->GetId(), object->GetId());
 }
 
 class ObjectInsertionTest : public PageEditTest {

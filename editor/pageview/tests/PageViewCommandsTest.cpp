@@ -241,7 +241,7 @@ TEST_F(PageViewCommandsTest, DataEntryPlacesAreShownAndHiddenFromThePageMenu) {
 class MovingPropertiesOb : public CGenericPavOb {
 public:
     using CGenericPavOb::CGenericPavOb;
-    int EditProperties(CPageViewBase*, CObDataChunk* copy) override {
+    int EditProperties(CWnd*, CObDataChunk* copy) override {
         model::Rect r = copy->GetRect();
         copy->SetRectExact({r.left + 8, r.top, r.right + 8, r.bottom});
         return answer;

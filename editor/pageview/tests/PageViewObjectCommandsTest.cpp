@@ -21,14 +21,14 @@ public:
     BOOL CanApplyCommand(UINT command) const override {
         return command == ID_TEXT_ALIGN_RIGHT || command == ID_SIZE_TO_FIT || CPavOb::CanApplyCommand(command);
     }
-    int ApplyCommand(UINT command, CObDataChunk* copy) override {
+    int OnContextCommand(UINT command, CObDataChunk* copy) override {
         if (command != ID_SIZE_TO_FIT) return 0;
         const model::Rect r = copy->GetRect();
         copy->SetRectExact({r.left, r.top, r.right + 8, r.bottom});
         return 1;
     }
     BOOL OffersEdit() const override { return TRUE; }
-    int Edit(CPageViewBase*, CObDataChunk* copy) override {
+    int EditContents(CWnd*, CObDataChunk* copy) override {
         const model::Rect r = copy->GetRect();
         copy->SetRectExact({r.left, r.top + 8, r.right, r.bottom + 8});
         return 1;

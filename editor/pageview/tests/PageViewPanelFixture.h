@@ -3,10 +3,13 @@
 // restored after it, and every message box is recorded and answered.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "PageEditFixture.h"
+#include "afxui/afxwin.h"
+#include "pageview/PageView.h"
 #include "pageview/LayerCmds.h"
 #include "pageview/PanelWindow.h"
 #include "win32/messagebox.h"
@@ -45,4 +48,34 @@ private:
     PanelWindowValues savedValues_;
     sDISPLAYREC savedDisplay_;
     win32::MessageBoxPresenter previous_;
+};
+
+// The same with a frame window that holds the view of page 1.
+class PageViewWindowTest : public PageViewPanelTest {
+protected:
+    ~PageViewWindowTest() override {
+        if (frame.GetSafeHwnd()) frame.DestroyWindow();
+        owner.reset();
+    }
+
+    // The frame with the view of page 1; the view is the frame's.
+    CPageView& Open(int width = 360, int height = 160) {
+        EXPECT_TRUE(frame.Create(nullptr, "Page 1", WS_OVERLAPPEDWINDOW, CRect(0, 0, width, height)));
+        owner = std::make_unique<CPageView>();
+        view = owner.get();
+        view->SetEditHost(&host);
+        EXPECT_TRUE(view->Create(&frame));
+        view->OnInitialUpdate();
+        return *view;
+    }
+    // Queues mouse and key input for the drag loop that the next button
+    // press starts.
+    void Queue(UINT message, WPARAM flags, int x, int y) {
+        PostMessage(view->GetSafeHwnd(), message, flags, MAKELPARAM(x, y));
+    }
+    void QueueKey(UINT message, UINT key) { PostMessage(view->GetSafeHwnd(), message, key, 0); }
+
+    CFrameWnd frame;
+    std::unique_ptr<CPageView> owner;
+    CPageView* view = nullptr;
 };

@@ -35,7 +35,7 @@ namespace {
 constexpr COLORREF kGrid = RGB(0, 0, 255);
 constexpr COLORREF kPage = RGB(255, 255, 255);
 
-class PageViewTest : public PageViewPanelTest {
+class PageViewTest : public PageViewWindowTest {
 protected:
     PageViewTest() {
         answer = IDOK;
@@ -49,10 +49,6 @@ protected:
         panel.colours[PANEL_SCREEN_TEXT] = {0, 0, 0};
         panel.colours[PANEL_SCREEN_BACKGROUND] = {255, 255, 255};
     }
-    ~PageViewTest() override {
-        if (frame.GetSafeHwnd()) frame.DestroyWindow();
-        owner.reset();
-    }
 
     CNumericField* Field(model::Rect rect) {
         auto* field = new CNumericField;
@@ -61,27 +57,10 @@ protected:
         return field;
     }
 
-    // The frame with the view of page 1; the view is the frame's.
-    CPageView& Open(int width = 360, int height = 160) {
-        EXPECT_TRUE(frame.Create(nullptr, "Page 1", WS_OVERLAPPEDWINDOW, CRect(0, 0, width, height)));
-        owner = std::make_unique<CPageView>();
-        view = owner.get();
-        view->SetEditHost(&host);
-        EXPECT_TRUE(view->Create(&frame));
-        view->OnInitialUpdate();
-        return *view;
-    }
-
     // The view hears of the command the document ran last, as the
     // document's observers do.
     void Tell() { view->OnUpdate(nullptr, host.ran.back().get()); }
 
-    // Queues mouse and key input for the drag loop that the next button
-    // press starts.
-    void Queue(UINT message, WPARAM flags, int x, int y) {
-        PostMessage(view->GetSafeHwnd(), message, flags, MAKELPARAM(x, y));
-    }
-    void QueueKey(UINT message, UINT key) { PostMessage(view->GetSafeHwnd(), message, key, 0); }
     CPavOb* ObjectOf(const CObDataChunk* chunk) {
         for (CPavOb* object : view->GetPageObjects().GetObjects())
             if (object->GetChunk() == chunk) return object;
@@ -95,10 +74,6 @@ protected:
         objects.clear();
         return rects;
     }
-
-    CFrameWnd frame;
-    std::unique_ptr<CPageView> owner;
-    CPageView* view = nullptr;
 };
 
 TEST_F(PageViewTest, PaintsTheObjectsOverTheGridInBothModes) {
@@ -299,7 +274,8 @@ TEST_F(PageViewTest, ScrollingMovesTheScreenFrameFirst) {
 }
 
 // Dragging a selection of two fields: one move command for both on release,
-// nothing for a drag that goes nowhere or is cancelled.
+// nothing for a drag that goes nowhere; Esc and the right button end the
+// drag where it stands.
 TEST_F(PageViewTest, DraggingTheSelectionMovesItWithOneCommand) {
     CNumericField* first = Field({16, 16, 48, 24});
     CNumericField* second = Field({16, 40, 48, 48});
@@ -312,8 +288,8 @@ TEST_F(PageViewTest, DraggingTheSelectionMovesItWithOneCommand) {
         std::vector<std::tuple<UINT, WPARAM, int, int>> input;
     } idle[] = {
         {"back to the start", {{WM_MOUSEMOVE, MK_LBUTTON, 40, 30}, {WM_LBUTTONUP, 0, 20, 20}}},
-        {"Esc", {{WM_MOUSEMOVE, MK_LBUTTON, 40, 30}, {WM_KEYDOWN, VK_ESCAPE, 0, 0}}},
-        {"right button", {{WM_MOUSEMOVE, MK_LBUTTON, 40, 30}, {WM_RBUTTONDOWN, MK_RBUTTON, 40, 30}}},
+        {"Esc without a move", {{WM_KEYDOWN, VK_ESCAPE, 0, 0}}},
+        {"right button without a move", {{WM_RBUTTONDOWN, MK_RBUTTON, 20, 20}}},
     };
     for (const auto& drag : idle) {
         for (const auto& [message, flags, x, y] : drag.input) Queue(message, flags, x, y);
@@ -335,6 +311,47 @@ TEST_F(PageViewTest, DraggingTheSelectionMovesItWithOneCommand) {
     EXPECT_EQ(second->GetRect(), (model::Rect{24, 56, 56, 64}));
     EXPECT_EQ(page.GetSelectionBounds(), (model::Rect{24, 32, 56, 64})) << "the trackers follow";
     EXPECT_FALSE(page.GetPageObjects().GetSelection().GetModeAfterDrag());
+
+    // Esc leaves both where they were dragged.
+    host.ran.clear();
+    Queue(WM_MOUSEMOVE, MK_LBUTTON, 36, 44);
+    QueueKey(WM_KEYDOWN, VK_ESCAPE);
+    page.OnLButtonDownAt(MK_LBUTTON, 28, 36);
+    ASSERT_EQ(host.ran.size(), 1u) << "Esc keeps the drag";
+    Tell();
+    EXPECT_EQ(first->GetRect(), (model::Rect{32, 40, 64, 48}));
+    EXPECT_EQ(second->GetRect(), (model::Rect{32, 64, 64, 72}));
+}
+
+// With snapping on a dragged edge lands on the nearest grid line.
+TEST_F(PageViewTest, ADraggedEdgeSnapsToTheGrid) {
+    PanelWindow().editOptions = EDIT_SNAP_TO_GRID;
+    CNumericField* field = Field({16, 16, 48, 48});
+    CPageView& page = Open();
+    page.SelectOb(ObjectOf(field), 0);
+    CObTracker* tracker = page.GetPageObjects().GetSelection().Find(ObjectOf(field));
+    ASSERT_NE(tracker, nullptr);
+    // The left handle, just outside the left edge at mid-height.
+    CPoint handle(15, 32);
+    while (handle.x > 0 && tracker->HitTest(handle) != CRectTracker::hitLeft) --handle.x;
+    ASSERT_EQ(tracker->HitTest(handle), CRectTracker::hitLeft);
+    const struct {
+        int to;
+        LONG left;
+    } cases[] = {{13, 16}, {11, 8}};
+    for (const auto& c : cases) {
+        host.ran.clear();
+        Queue(WM_MOUSEMOVE, MK_LBUTTON, handle.x + (c.to - 16), handle.y);
+        Queue(WM_LBUTTONUP, 0, handle.x + (c.to - 16), handle.y);
+        page.OnLButtonDownAt(MK_LBUTTON, handle.x, handle.y);
+        if (c.left == 16) {
+            EXPECT_TRUE(host.ran.empty()) << c.to << " snaps back onto 16";
+            continue;
+        }
+        ASSERT_EQ(host.ran.size(), 1u) << c.to;
+        Tell();
+        EXPECT_EQ(field->GetRect().left, c.left) << c.to;
+    }
 }
 
 // A drag by a tracker's handle resizes the selection instead of moving it.
@@ -424,6 +441,35 @@ TEST_F(PageViewTest, ADragOutsideTheWindowScrollsOnTheTimer) {
     page.OnLButtonDownAt(MK_LBUTTON, 20, 20);
     EXPECT_EQ(page.GetScreenFrame().top, 8) << "one line down";
     EXPECT_FALSE(win32::isTimerActive(page.GetSafeHwnd(), CMultiObTracker::kAutoScrollTimer));
+}
+
+// The first Ctrl+Right marks the cell right of and below the caret.
+TEST_F(PageViewTest, CtrlWithAnArrowStretchesTheBlockFromTheCaret) {
+    CPageView& page = Open();
+    page.SetCaret(16, 16);
+    ::SendMessage(page.GetSafeHwnd(), WM_KEYDOWN, VK_CONTROL, 0);
+    page.OnKeyDownAt(VK_RIGHT, 0);
+    EXPECT_EQ(page.GetBlockRect(), (model::Rect{16, 16, 24, 24}));
+    page.OnKeyDownAt(VK_DOWN, 0);
+    EXPECT_EQ(page.GetBlockRect(), (model::Rect{16, 16, 24, 32}));
+    ::SendMessage(page.GetSafeHwnd(), WM_KEYUP, VK_CONTROL, 0);
+    page.OnKeyDownAt(VK_RIGHT, 0);
+    EXPECT_FALSE(page.HasBlock()) << "an arrow without Ctrl clears the block";
+}
+
+// 20 to 30 pixels inside the window's edge the selection scrolls on every
+// third tick.
+TEST_F(PageViewTest, ADragNearTheEdgeScrollsOnEveryThirdTick) {
+    Field({16, 16, 48, 24});
+    CPageView& page = Open();
+    CRect client;
+    page.GetClientRect(&client);
+    Queue(WM_MOUSEMOVE, MK_LBUTTON, 20, client.bottom - 1 - 25);
+    for (int tick = 0; tick < 3; ++tick)
+        PostMessage(page.GetSafeHwnd(), WM_TIMER, CMultiObTracker::kAutoScrollTimer, 0);
+    Queue(WM_LBUTTONUP, 0, 20, 20);
+    page.OnLButtonDownAt(MK_LBUTTON, 20, 20);
+    EXPECT_EQ(page.GetScreenFrame().top, 8) << "one line in three ticks";
 }
 
 // The rubber band over empty page: the objects it wholly encloses join the
@@ -603,12 +649,12 @@ TEST_F(PageViewTest, TheTooltipDescribesTheObjectUnderThePointer) {
     };
 
     rest(50, 28);
-    EXPECT_EQ(page.GetToolTipObject(), ObjectOf(upper)->GetSerial()) << "the topmost";
+    EXPECT_EQ(page.GetToolTipObject(), ObjectOf(upper)->GetId()) << "the topmost";
     EXPECT_TRUE(tip->IsShowing());
     EXPECT_EQ(std::string(tip->GetText().GetString()), describe(upper));
     page.SelectOb(ObjectOf(lower), 0);
     rest(52, 28);
-    EXPECT_EQ(page.GetToolTipObject(), ObjectOf(lower)->GetSerial()) << "a selected object first";
+    EXPECT_EQ(page.GetToolTipObject(), ObjectOf(lower)->GetId()) << "a selected object first";
     EXPECT_EQ(std::string(tip->GetText().GetString()), describe(lower));
 
     rest(200, 100);
@@ -641,12 +687,13 @@ TEST_F(PageViewTest, ALongDescriptionIsCutToTheTooltip) {
 // and hands back a copy of its chunk moved by one pixel as the change.
 class InPlaceObject : public CGenericPavOb {
 public:
-    explicit InPlaceObject(CObDataChunk* chunk) : CGenericPavOb(chunk, "in place") { m_bInPlaceClick = TRUE; }
-    void StartInPlaceEdit(model::Point at) override {
+    explicit InPlaceObject(CObDataChunk* chunk) : CGenericPavOb(chunk, "in place") { m_bContentsEditable = TRUE; }
+    BOOL BeginInPlaceEdit(CWnd*, int x, int y) override {
         m_bInPlaceEditing = TRUE;
-        started.push_back(at);
+        started.push_back(model::Point{x, y});
+        return TRUE;
     }
-    int EndInPlaceEdit(CPageViewBase*, CObDataChunk* edited) override {
+    int EndInPlaceEdit(CWnd*, CObDataChunk* edited) override {
         m_bInPlaceEditing = FALSE;
         if (!edited) return 0;
         emptyChunks += edited->GetRect().IsEmpty() ? 1 : 0;
@@ -772,7 +819,7 @@ TEST_F(PageViewTest, TheLayersDialogDeletesALayerThroughThePageView) {
     auto* object = dynamic_cast<InPlaceObject*>(page->GetPageObjects().FindObjectOfChunk(field));
     ASSERT_NE(object, nullptr);
     page->SelectOb(object, 0);
-    object->StartInPlaceEdit({20, 20});
+    object->BeginInPlaceEdit(page.get(), 20, 20);
 
     const win32::MessageBoxPresenter previous =
         win32::setMessageBoxPresenter([](const win32::MessageBoxRequest&) { return IDYES; });
@@ -817,7 +864,7 @@ TEST_F(PageViewTest, ATextDroppedOverABitmapOnACharacterPanelLetsItShowThrough) 
         std::vector<std::tuple<UINT, WPARAM, int, int>> input;
         std::vector<UINT> commands;
     } drags[] = {
-        {"given up", {{WM_MOUSEMOVE, MK_LBUTTON, 18, 12}, {WM_KEYDOWN, VK_ESCAPE, 0, 0}}, {}},
+        {"given up", {{WM_MOUSEMOVE, MK_LBUTTON, 18, 12}, {WM_LBUTTONUP, 0, 50, 4}}, {}},
         {"onto the left column", {{WM_LBUTTONUP, 0, 2, 12}}, {}},
         {"over the bitmap", {{WM_LBUTTONUP, 0, 18, 12}}, {PAVCMD_CHANGE_OB, PAVCMD_MOVE_OB_LIST}},
     };

@@ -9,6 +9,7 @@
 #include "draw/GdiAlarmCanvas.h"
 #include "draw/ModelPictureServices.h"
 #include "draw/PanelColours.h"
+#include "graphics/SVGOb.h"
 #include "macrodlg/MacroParamDialogSet.h"
 #include "macrodlg/KeySelect.h"
 #include "FieldKindGdiHost.h"
@@ -173,6 +174,8 @@ BOOL CPavimoApp::InitInstance() {
     draw::InstallModelPictureServices();
     // Object colours are indexes into the current panel's palettes.
     draw::InstallPanelPalette();
+    // The page objects of the built kinds; the others show as outlines.
+    RegisterGraphicObjectClasses();
     // Alarm texts become panel pictures on the window layer's GDI.
     draw::InstallAlarmCanvas();
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EditorFixture.h"
+#include "graphics/SVGOb.h"
 #include "model/PageData.h"
 #include "model/ProjectChunks.h"
 #include "model/ShapeData.h"
@@ -79,8 +80,11 @@ TEST_F(DocumentPageEditTest, AnInsertedObjectJoinsThePageAndUndoTakesItOff) {
 class InPlaceOval : public CGenericPavOb {
 public:
     explicit InPlaceOval(CObDataChunk* chunk) : CGenericPavOb(chunk, "in place") {}
-    void StartInPlaceEdit(model::Point) override { m_bInPlaceEditing = TRUE; }
-    int EndInPlaceEdit(CPageViewBase*, CObDataChunk* edited) override {
+    BOOL BeginInPlaceEdit(CWnd*, int, int) override {
+        m_bInPlaceEditing = TRUE;
+        return TRUE;
+    }
+    int EndInPlaceEdit(CWnd*, CObDataChunk* edited) override {
         m_bInPlaceEditing = FALSE;
         edited->CopyNumbers(*m_pChunk);
         const model::Rect r = m_pChunk->GetRect();
@@ -119,7 +123,7 @@ TEST_F(DocumentPageEditTest, AnOpenEditBecomesAStepBeforeUndoSaveAndTheCloseQues
         ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, oval, 1)), 0) << c.name;
         CPavOb* object = view->GetFirstSelectedOb();
         ASSERT_NE(dynamic_cast<InPlaceOval*>(object), nullptr) << c.name;
-        object->StartInPlaceEdit({10, 10});
+        object->BeginInPlaceEdit(view, 10, 10);
         doc->SetDataChanged(FALSE);
         doc->SetModifiedFlag(FALSE);
         boxes.clear();
@@ -129,7 +133,7 @@ TEST_F(DocumentPageEditTest, AnOpenEditBecomesAStepBeforeUndoSaveAndTheCloseQues
         EXPECT_EQ(doc->IsModified() != FALSE, c.modifiedAfter) << c.name;
         EXPECT_EQ(boxes.shown().size(), std::string(c.name) == "close question" ? 1u : 0u) << c.name;
     }
-    RegisterEditorObjectClass("COvalOb", {});
+    RegisterGraphicObjectClasses();
     ASSERT_NE(dynamic_cast<CChangeObCmd*>(doc->PeekUndo()), nullptr);
     CString label;
     static_cast<CPavCmd*>(doc->PeekUndo())->GetLabel(label);

@@ -6,6 +6,10 @@
 #include <string>
 
 #include "EditorFixture.h"
+#include "graphics/SVGOb.h"
+#include "model/ShapeData.h"
+#include "pageview/ObjectCmds.h"
+#include "pageview/PageView.h"
 #include "model/PanelDisplayData.h"
 #include "model/AlarmOptions.h"
 #include "model/services/PanelDescription.h"
@@ -190,6 +194,36 @@ TEST_F(NewProjectPanelTest, AlarmTextsBecomePictures) {
     const auto pixels = bytes.subspan(header.biSize + 2 * sizeof(RGBQUAD));
     EXPECT_TRUE(std::any_of(pixels.begin(), pixels.end(), [](BYTE b) { return b != 0; }));
     GlobalFree(picture);
+}
+
+// On a graphic panel the editor shows an oval as an oval, and a saved and
+// reopened project shows it so again.
+TEST_F(NewProjectPanelTest, AnOvalComesBackAsAnOvalAfterSaveAndReopen) {
+    chooseColourModel();
+    CPavimoDoc* doc = newProject("Shapes");
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<CPageView*>(doc->GetViews().front());
+    ASSERT_NE(view, nullptr);
+    auto* oval = new COvalData();
+    oval->SetRectExact({8, 8, 40, 24});
+    ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, oval, 1)), 0);
+    EXPECT_NE(dynamic_cast<COvalOb*>(view->GetFirstSelectedOb()), nullptr);
+
+    const std::string path = doc->GetPathName().GetString();
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    doc->OnCloseDocument();
+    app->OpenDocumentFile(path.c_str());
+    doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    view = dynamic_cast<CPageView*>(doc->GetViews().front());
+    ASSERT_NE(view, nullptr);
+    int ovals = 0;
+    for (CPavOb* object : view->GetPageObjects().GetObjects())
+        if (auto* shown = dynamic_cast<COvalOb*>(object)) {
+            ++ovals;
+            EXPECT_EQ(shown->GetRect(), (model::Rect{8, 8, 40, 24}));
+        }
+    EXPECT_EQ(ovals, 1);
 }
 
 }  // namespace

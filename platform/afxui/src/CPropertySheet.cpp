@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <vector>
 
 #include "DialogTemplateBytes.h"
 
@@ -253,18 +254,21 @@ std::vector<BYTE> CPropertySheet::sheetTemplate(bool child) const {
     const short cx = static_cast<short>(tabCx + 2 * kMargin);
     const short buttonsY = static_cast<short>(kMargin + tabCy + kMargin);
     const short cy = static_cast<short>(buttonsY + kButtonHeight + kMargin);
-    // OK, Cancel and Apply, right-aligned. A sheet has no Help button: no
-    // page of the suite offers help through one.
+    // OK, Cancel, Apply unless the header leaves it out, and Help when the
+    // header asks for it, right-aligned.
     struct Button {
         WORD id;
         const char* text;
         DWORD style;
-    } buttons[] = {{IDOK, "OK", BS_DEFPUSHBUTTON | WS_VISIBLE},
-                   {IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_VISIBLE},
-                   {ID_APPLY_NOW, "&Apply", BS_PUSHBUTTON | WS_VISIBLE | WS_DISABLED}};
-    const int shown = (m_psh.dwFlags & PSH_NOAPPLYNOW) != 0 ? 2 : 3;
+    };
+    std::vector<Button> buttons{{IDOK, "OK", BS_DEFPUSHBUTTON | WS_VISIBLE},
+                                {IDCANCEL, "Cancel", BS_PUSHBUTTON | WS_VISIBLE}};
+    if ((m_psh.dwFlags & PSH_NOAPPLYNOW) == 0)
+        buttons.push_back({ID_APPLY_NOW, "&Apply", BS_PUSHBUTTON | WS_VISIBLE | WS_DISABLED});
+    if ((m_psh.dwFlags & PSH_HASHELP) != 0) buttons.push_back({IDHELP, "Help", BS_PUSHBUTTON | WS_VISIBLE});
+    const int shown = static_cast<int>(buttons.size());
     short x = static_cast<short>(cx - kMargin - shown * kButtonWidth - (shown - 1) * kButtonGap);
-    for (const Button& b : std::span(buttons, static_cast<std::size_t>(shown))) {
+    for (const Button& b : buttons) {
         items.push_back({static_cast<DWORD>(WS_CHILD | WS_TABSTOP | b.style), x, buttonsY, kButtonWidth, kButtonHeight,
                          b.id, "Button", b.text});
         x = static_cast<short>(x + kButtonWidth + kButtonGap);

@@ -116,6 +116,11 @@ public:
     virtual bool IntersectsRect(const model::Rect& cells) const;
     virtual void Resize(model::Size s) { SetSize(s); }
     virtual LONG GetExtraHeight() const { return 0; }
+    // Text rows below the object's picture that are not part of it.
+    virtual int GetReservedRows() const { return 0; }
+    // Bits a pixel of the object's picture in a state: the panel's depth on
+    // colour panels, 1 on monochrome ones.
+    virtual int GetColorDepth(int state) const;
 
     virtual std::string GetDefaultName() const;
     virtual std::string GetTypeName() const;

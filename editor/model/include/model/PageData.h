@@ -115,6 +115,9 @@ public:
     BOOL OverlapsCharShape(const CObDataChunk& object) const;
     // Touch objects of a touch kind (record byte 0).
     int CountTouchCellsOfKind(BYTE kind) const;
+    // On pixel panels the vector objects of the page that count against the
+    // panel's limit of vector objects a page; 0 on text panels.
+    int CountObjectsWithoutId() const;
     // Fields that are recipe items (field record byte 95 is 2).
     int CountFieldsOfType2() const;
     // The first entry of a per-page table of the image (char objects,

@@ -1,5 +1,5 @@
 // The selection of the page view: one tracker per selected object, in the
-// order of selection, with handles sized to the panel (4 x 4 pixels on
+// order of selection, with handles sized to the panel (6 x 6 pixels on
 // graphic panels, one character cell on character panels) at the zoom.
 #pragma once
 
@@ -68,10 +68,11 @@ public:
     // captures the mouse and follows it in its own message loop until the
     // left button goes up. The trackers move by the mouse's offset, or,
     // when resizing is allowed for all and a handle was hit, that handle's
-    // edges of every tracker do. Every 100 ms a mouse outside the view
-    // scrolls it; Ctrl switches to copy and back; Esc, the right button or
-    // a lost capture cancel and put the trackers back. True when the
-    // trackers' panel rectangles changed.
+    // edges of every tracker do; with snapping on the moved edges land on
+    // the grid. Every 100 ms a mouse near or outside the view's edge
+    // scrolls it; Ctrl switches to copy and back; Esc or the right button
+    // end the drag where it stands, a lost capture puts the trackers back.
+    // True when the trackers' panel rectangles changed.
     bool Track(CWnd* view, CPoint point, bool resize, const AutoScroll& scroll = {});
     // Whether the last drag moved the selection from inside a tracker
     // rather than by a resize handle.
@@ -79,6 +80,10 @@ public:
 
     // The timer of the drag's auto-scroll.
     static constexpr UINT_PTR kAutoScrollTimer = 0x7E01;
+    // Every how many ticks the drag scrolls with the mouse at a client
+    // point: every tick outside the window and within 10 pixels of its
+    // edge, every 2nd within 20, every 3rd within 30; 0 further inside.
+    static int AutoScrollPeriod(CPoint mouse, const CRect& client);
     static constexpr UINT kAutoScrollInterval = 100;
 
 private:

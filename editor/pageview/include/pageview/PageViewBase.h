@@ -10,6 +10,7 @@
 
 #include "afxui/afxwin.h"
 #include "pageview/ObjectPaste.h"
+#include "pageview/KeyBlockSelector.h"
 #include "pageview/PageEditHost.h"
 #include "pageview/PageViewGeometry.h"
 #include "pageview/PageViewObjects.h"
@@ -236,7 +237,8 @@ protected:
     BOOL m_bCaretShown = FALSE;
     model::Rect m_block;
     // Where Ctrl with the arrow keys started the block.
-    std::optional<model::Point> m_blockAnchor;
+    // Stretches the block with Ctrl and the arrow keys; gone with the block.
+    std::unique_ptr<CKeyBlockSelector> m_blockSelector;
     CPoint m_lastClick;
     UINT m_nTool = ID_TOOL_SELECTION_CURSOR;
     model::Rect m_screenFrame;

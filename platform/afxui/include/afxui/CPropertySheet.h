@@ -21,6 +21,7 @@
 // Sheet header flags that the sheets here follow.
 #define PSH_WIZARD 0x00000020      // Back, Next, Finish and Cancel instead of tabs
 #define PSH_NOAPPLYNOW 0x00000080  // no Apply button
+#define PSH_HASHELP 0x00000200     // a Help button after the others
 
 // The buttons a wizard page asks for.
 #define PSWIZB_BACK 0x00000001

@@ -1,0 +1,289 @@
+// Ovals, groups and the vector-object limit, alone and on a page view.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "DrawCanvas.h"
+#include "PageViewPanelFixture.h"
+#include "afxui/Gdi.h"
+#include "graphics/SVGGenPpg.h"
+#include "graphics/SVGOb.h"
+#include "objbase/ObPps.h"
+#include "model/GroupData.h"
+#include "model/ShapeData.h"
+#include "pageview/ObjectCmds.h"
+#include "pageview/ObjectKindTable.h"
+#include "pageview/PageView.h"
+#include "pageview/PanelWindow.h"
+#include "testsupport/DialogPictures.h"
+#include "win32ui/application.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+constexpr UINT kOvalTool = 33029;
+
+class SVGObTest : public PageViewWindowTest {
+protected:
+    SVGObTest() {
+        answer = IDOK;
+        RegisterGraphicObjectClasses();
+        env.panel.colour = true;
+        env.panel.colourBits = 4;
+        CurrentPageRowCount() = 16;
+        sPANELWINDOW& panel = PanelWindow();
+        panel.gridSizeX = panel.gridSizeY = 8;
+        panel.gridMode = 0;
+        panel.editOptions = 0;
+        panel.colours[PANEL_PAGE_BACKGROUND] = {255, 255, 255};
+        panel.colours[PANEL_SCREEN_BACKGROUND] = {255, 255, 255};
+    }
+
+    // An oval of line width and fill mode (1 none, 2 filled), black line,
+    // red fill in 16 colours.
+    static void Style(COvalData& oval, int width, BYTE fill) {
+        sOBHDR& head = *oval.GetRecord();
+        head.gridCode = static_cast<BYTE>(width);
+        head.drawMode = fill;
+        head.paletteKind = 0;
+        head.colour1 = 0;
+        oval.SetRecordByte(SVG_FILL_COLOUR_OFFSET, 9);
+    }
+    COvalData* Oval(model::Rect rect, int width = 1, BYTE fill = 1, bool rebuild = true) {
+        auto* oval = new COvalData;
+        Style(*oval, width, fill);
+        oval->SetRectExact(rect);
+        EXPECT_TRUE(Page().AddObject(&host.services, oval, false, rebuild));
+        return oval;
+    }
+};
+
+TEST_F(SVGObTest, AWideLineStaysInsideTheOvalsRectangle) {
+    COvalData oval;
+    Style(oval, 7, 1);
+    oval.SetRectExact({10, 10, 50, 50});
+    COvalOb object;
+    object.AttachData(&oval);
+    object.SetCropMarks(0);
+    DrawCanvas canvas(60, 60);
+    object.Draw(&canvas.dc, nullptr, 0);
+    EXPECT_FALSE(canvas.Painted(9, 30)) << "nothing left of the rectangle";
+    EXPECT_FALSE(canvas.Painted(30, 9)) << "nothing above it";
+    EXPECT_TRUE(canvas.Painted(11, 30)) << "the line reaches the rectangle's edge";
+    EXPECT_FALSE(canvas.Painted(30, 30)) << "no fill";
+
+    // A chunk of no width from a damaged image draws and renders nothing.
+    oval.SetRectExact({20, 10, 20, 50});
+    object.UpdateFromData();
+    canvas.Clear();
+    object.Draw(&canvas.dc, nullptr, 0);
+    EXPECT_FALSE(canvas.Painted(20, 30));
+    EXPECT_EQ(object.RenderToDib(0, 0, 1), 0u);
+}
+
+TEST_F(SVGObTest, AnUnfilledOvalIsHitOnItsRingOnly) {
+    COvalData oval;
+    oval.SetRectExact({0, 0, 40, 40});
+    COvalOb object;
+    const struct {
+        const char* name;
+        BYTE fill;
+        model::Point at;
+        bool hit;
+    } cases[] = {
+        {"middle, no fill", 1, {20, 20}, false},
+        {"on the outline, no fill", 1, {1, 20}, true},
+        {"just outside the outline", 1, {-1, 20}, true},
+        {"a corner of the rectangle", 1, {1, 1}, false},
+        {"middle, filled", 2, {20, 20}, true},
+        {"far outside, filled", 2, {-5, 20}, false},
+    };
+    for (const auto& c : cases) {
+        Style(oval, 1, c.fill);
+        object.AttachData(&oval);
+        EXPECT_EQ(object.HitTest(c.at) != FALSE, c.hit) << c.name;
+    }
+}
+
+TEST_F(SVGObTest, AGroupRebuildsOneMemberPerChunkAndTakesNoColourOrSheet) {
+    COvalData first, second;
+    TestObject unknown;  // a kind without a page object
+    first.SetRectExact({0, 0, 10, 10});
+    second.SetRectExact({20, 0, 30, 10});
+    CGroupData group;
+    group.AddMember(&first, true);
+    group.AddMember(&second, true);
+    group.AddMember(&unknown, true);
+    std::unique_ptr<CPavOb> object = CreateEditorObject(&group);
+    auto* groupOb = dynamic_cast<CGroupOb*>(object.get());
+    ASSERT_NE(groupOb, nullptr);
+    for (int i = 0; i < 3; ++i) groupOb->UpdateFromData();
+    ASSERT_EQ(groupOb->GetMemberList()->size(), 2u) << "one per chunk, the unknown kind left out";
+    EXPECT_NE(dynamic_cast<COvalOb*>(groupOb->FindMemberByChunk(&second)), nullptr);
+    EXPECT_EQ(groupOb->FindMemberById(groupOb->GetMemberList()->front()->GetId()), groupOb->GetMemberList()->front());
+    for (UINT command : {ID_OB_LINE_COLOUR, ID_OB_FILL_COLOUR, ID_OB_BACKGROUND_COLOUR, ID_OB_TEXT_COLOUR})
+        EXPECT_FALSE(groupOb->CanApplyCommand(command)) << command;
+    EXPECT_NE(groupOb->EditProperties(nullptr, &group), 1);
+    CString name;
+    groupOb->GetDescription(name);
+    EXPECT_EQ(name, CString("Grouped Objects"));
+    COvalOb oval;
+    oval.AttachData(&first);
+    oval.GetDescription(name);
+    EXPECT_EQ(name, CString("Oval"));
+    group.ClearMembers();
+}
+
+TEST_F(SVGObTest, TheOvalToolPlacesAnOvalUntilThePageHoldsTheLimit) {
+    for (int i = 0; i < kMaxVectorObjectsOnPage - 1; ++i) Oval({0, 0, 4, 4}, 1, 1, false);
+    Page().RebuildDrawList();
+    CPageView& page = Open();
+    const auto draw = [&] {
+        host.ran.clear();
+        page.SetCurrentTool(kOvalTool);
+        Queue(WM_MOUSEMOVE, MK_LBUTTON, 100, 80);
+        Queue(WM_LBUTTONUP, 0, 100, 80);
+        page.OnLButtonDownAt(MK_LBUTTON, 60, 40);
+    };
+    draw();
+    ASSERT_EQ(host.ran.size(), 1u) << "the thousandth vector object is placed";
+    view->OnUpdate(nullptr, host.ran.back().get());
+    EXPECT_NE(dynamic_cast<COvalOb*>(page.GetFirstSelectedOb()), nullptr);
+    EXPECT_TRUE(shown.empty());
+
+    draw();
+    EXPECT_TRUE(host.ran.empty()) << "the next one is refused";
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front(),
+              "Can not place the Vector Graphic. Panel supports maximum of  1000  Vector Graphic Objects in a page.");
+}
+
+// The oval's sheet: its caption and buttons, a weight edit that refuses
+// what the panel cannot draw, solid lines only, and one command for OK.
+TEST_F(SVGObTest, TheOvalSheetEditsACopyAndOKGivesOneCommand) {
+    COvalData* oval = Oval({40, 40, 60, 60}, 3, 2);
+    CPageView& page = Open();
+    CPavOb* object = page.GetPageObjects().GetObjects().front();
+    page.SelectOb(object, 0);
+
+    struct Seen {
+        std::string caption;
+        std::vector<std::string> buttons;
+        bool apply = true;
+        std::vector<std::string> weights;
+        int styles = 0;
+        CRect sheet, preview, target, client;
+    } seen;
+    const auto script = [&](int closeWith) {
+        return [&seen, closeWith](win32::DialogPilot& pilot) {
+            seen = {};
+            seen.caption = pilot.caption();
+            for (int id : {IDOK, IDCANCEL, IDHELP}) seen.buttons.push_back(pilot.text(id));
+            seen.apply = ::GetDlgItem(pilot.dialog(), ID_APPLY_NOW) != nullptr;
+            if (auto* sheet = dynamic_cast<CObPps*>(CWnd::FromHandlePermanent(pilot.dialog()));
+                sheet && sheet->GetPreview()) {
+                sheet->GetWindowRect(&seen.sheet);
+                sheet->GetPreview()->GetWindowRect(&seen.preview);
+                seen.target = sheet->GetPreview()->GetPaintTarget();
+                sheet->GetPreview()->GetClientRect(&seen.client);
+            }
+            HWND general = ::GetParent(::GetDlgItem(pilot.dialog(), IDOK));
+            for (HWND child = ::GetWindow(pilot.dialog(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                if (::GetDlgItem(child, IDC_SVG_WEIGHT)) general = child;
+            win32::DialogPilot page(general);
+            seen.styles = static_cast<int>(::SendMessage(page.control(IDC_SVG_LINE_STYLES), LVM_GETITEMCOUNT, 0, 0));
+            for (const char* typed : {"9", "0", "5"}) {
+                page.setText(IDC_SVG_WEIGHT, typed);
+                seen.weights.push_back(page.text(IDC_SVG_WEIGHT));
+            }
+            if (closeWith == IDOK)
+                win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "ObjectPage3428.png").string());
+            pilot.press(closeWith);
+        };
+    };
+
+    win32::scriptNextDialog(script(IDCANCEL));
+    EXPECT_FALSE(page.EditObProperties(object, CPoint(50, 50)));
+    EXPECT_TRUE(host.ran.empty()) << "Cancel changes nothing";
+    EXPECT_EQ(oval->GetRecord()->gridCode, 3);
+    EXPECT_EQ(seen.caption, "Oval Properties");
+    EXPECT_EQ(seen.buttons, (std::vector<std::string>{"OK", "Cancel", "Help"}));
+    EXPECT_FALSE(seen.apply);
+    EXPECT_EQ(seen.weights, (std::vector<std::string>{"3", "3", "5"})) << "9 and 0 give way to the weight before";
+    EXPECT_EQ(seen.styles, 1) << "Solid Line only";
+    EXPECT_EQ(seen.preview.right, seen.sheet.left - 1) << "the preview ends 1 pixel left of the sheet";
+    EXPECT_EQ(seen.preview.top, seen.sheet.top);
+    EXPECT_EQ(seen.target.Width(), 20) << "a 20 x 20 oval at its own size";
+    EXPECT_EQ(seen.target.Height(), 20);
+    EXPECT_GE(seen.client.Width(), 50) << "at least a 50 x 50 object area";
+    EXPECT_GE(seen.client.Height(), 50);
+    EXPECT_LE(std::abs((seen.target.left - seen.client.left) - (seen.client.right - seen.target.right)), 1) << "centred";
+    EXPECT_LE(std::abs((seen.target.top - seen.client.top) - (seen.client.bottom - seen.target.bottom)), 1);
+
+    win32::scriptNextDialog(script(IDOK));
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(50, 50)));
+    ASSERT_EQ(host.ran.size(), 1u) << "one undoable command";
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_CHANGE_OB);
+    EXPECT_EQ(oval->GetRecord()->gridCode, 5);
+
+    COvalOb shown;
+    shown.AttachData(oval);
+    CObPps sheet(&shown, oval, nullptr);
+    EXPECT_EQ(sheet.GetHelpId(), kOvalTool) << "help context 0x10000 + the kind";
+}
+
+// A double click on a group edits the member under the point, the
+// innermost of nested groups.
+TEST_F(SVGObTest, EditingAGroupEditsTheMemberUnderThePoint) {
+    COvalData* outside = Oval({16, 8, 112, 56}, 1, 2);  // under the inner one too
+    COvalData* inner = Oval({64, 16, 96, 48}, 1, 2);
+    auto* nested = new CGroupData;
+    ASSERT_TRUE(nested->SetGroupNumber(2));
+    nested->AddMember(inner, true);
+    ASSERT_TRUE(Page().AddObject(&host.services, nested, false, true));
+    auto* group = new CGroupData;
+    ASSERT_TRUE(group->SetGroupNumber(1));
+    group->AddMember(outside, true);
+    group->AddMember(nested, true);
+    ASSERT_TRUE(Page().AddObject(&host.services, group, false, true));
+    CPageView& page = Open();
+    CPavOb* groupOb = nullptr;
+    for (CPavOb* object : page.GetPageObjects().GetObjects())
+        if (object->GetChunk() == group) groupOb = object;
+    ASSERT_NE(dynamic_cast<CGroupOb*>(groupOb), nullptr);
+
+    std::string caption;
+    const CObDataChunk* edited = nullptr;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        caption = pilot.caption();
+        edited = page.GetFirstSelectedOb() ? page.GetFirstSelectedOb()->GetChunk() : nullptr;
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(groupOb, CPoint(80, 32)));
+    EXPECT_EQ(caption, "Oval Properties");
+    EXPECT_EQ(edited, inner) << "the innermost member, drawn on top";
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_CHANGE_OB);
+}
+
+// One object of every kind built so far on a page, painted by the view.
+TEST_F(SVGObTest, GalleryPage) {
+    Oval({16, 16, 80, 64}, 3, 2);
+    Oval({96, 16, 160, 64}, 1, 1);
+    auto* member1 = Oval({180, 16, 220, 56}, 2, 2);
+    auto* member2 = Oval({230, 30, 290, 70}, 4, 1);
+    auto* group = new CGroupData;
+    ASSERT_TRUE(group->SetGroupNumber(1));
+    group->AddMember(member1, true);
+    group->AddMember(member2, true);
+    ASSERT_TRUE(Page().AddObject(&host.services, group, false, true));
+    CPageView& page = Open(360, 160);
+    EXPECT_NE(dynamic_cast<CGroupOb*>(page.GetPageObjects().GetObjects().back()), nullptr);
+    const std::string path = (testsupport::dialogPictureFolder() / "GalleryPage.png").string();
+    page.Invalidate(TRUE);
+    ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(), path));
+}
+
+}  // namespace
