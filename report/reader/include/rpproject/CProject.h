@@ -13,9 +13,11 @@
 #include "rpproject/ImageView.h"
 #include "sNETNODEREC.h"
 #include "sOBHDR.h"
+#include "sPAGEREC.h"
 #include "sPROJECT.h"
 #include "tagFIELDREC.h"
 #include "win32/types.h"
+#include "win32ui/gdi.h"
 
 class CLanguageSelectorDlg;
 
@@ -116,6 +118,39 @@ public:
     CStringArray* messageList = nullptr;
     tagFIELDREC field{};
     CObArray messages;
+};
+
+// One alarm block as the alarm list prints it; the caller owns it.
+struct alarm_block_desc {
+    DWORD valid = 0;
+    CString node;
+    CString reference;
+    DWORD updateCycle = 0;
+    DWORD alarmCount = 0;
+    CString popupOption;
+    DWORD timeAndDateDisplay = 0;
+};
+
+// One alarm of a block; the texts carry the language name after each text.
+struct alarm_desc {
+    DWORD number = 0;
+    DWORD page = 0;
+    DWORD acknowledgement = 0;
+    DWORD printAcknowledgeTime = 0;
+    DWORD logToEventList = 0;
+    DWORD printAlarmOn = 0;
+    DWORD printAlarmOff = 0;
+    DWORD messageOnly = 0;
+    CString text;
+    CStringArray texts;
+};
+
+// One password record; the flags are bits 0-4, 6 and 7 of its flag byte.
+struct pass_desc {
+    CString password;
+    DWORD flags[7] = {};
+    DWORD firstPage = 0;
+    DWORD lastPage = 0;
 };
 
 // One page as the page table prints it; the caller owns it.
@@ -372,6 +407,41 @@ public:
                                       CString*& variable);
     void FreeMacrosPageList();
 
+    // Alarms and passwords (indexes outside the tables answer null or do nothing).
+    int GetNumOfAlarmBlocks() const;
+    int GetNumOfAlarms(int block) const;
+    alarm_block_desc* GetAlarmBlockData(int block, alarm_block_desc* desc);
+    alarm_desc* GetAlarmData(int block, int alarm, alarm_desc* desc);
+    CString AlarmPopupText() const;
+    bool ExtendedAlarmUsed() const;
+    const LOGFONT* GetAlarmCustomFont();
+    int GetNumOfPasswords() const;
+    void GetPasswordData(int index, pass_desc* desc) const;
+    int GetPasswordTimeout() const;
+
+    // Recipes. The report editor reads the lists below directly.
+    bool RCPPrepareAll();
+    bool RCPPrepareMultipageRecipes();
+    int RCPGetNumOfPagesWithRecipes() const { return static_cast<int>(recipePages.GetSize()); }
+    int RCPGetNumOfFieldsOnPage(int recipePage) const;
+    CStringArray* RCPGetListOfDefinedValues(int recipePage, int field) const;
+    int RCPGetNumOfMultiPageGroups() const { return static_cast<int>(multiPageGroups.GetSize()); }
+    CStringArray* RCPGetMultiPageGroup(int group) const;
+    bool RCPIsPageInMultiPageGroup(int page) const;
+    int GetRecipeParameterSet(tagFIELDREC* field, CStringArray* values, sPAGEREC* page, int sets);
+    // `address` is the generic address room of kGenericAddressSize bytes (null: a scratch one).
+    int GetTypeAndIndex(unsigned char* type, unsigned char* index, tagFIELDREC* field, BYTE* address);
+    CString GetRecipeType2String(tagFIELDREC* field);
+    void FreeRecipesPageList();
+    static constexpr std::size_t kGenericAddressSize = 32;
+
+    CObArray recipePages;          // per page: a CObArray of value lists (CStringArray)
+    CStringArray recipePageNames;  // raw multi-language names, parallel to recipePages
+    CWordArray recipePageIndexes;  // page table indexes, parallel to recipePages
+    DWORD largestRecipeSetCount = 0;
+    BYTE multiPagePrepared = 0;
+    CObArray multiPageGroups;      // per group: a CStringArray of page identifiers
+
     // The page's character cells as the page drawing fills them.
     static constexpr std::size_t kEditBufferCells = 20000;
     BYTE* editBuffer() { return editBuffer_; }
@@ -386,6 +456,8 @@ private:
     std::unique_ptr<CTouchDesc> pageObjectOf(const rpproject::BlockView& record);
     void ProcessPageTrendBufferList(int page);
     void setConversionRules(CTouchDesc& desc);
+    // The address text of a data field's controller reference.
+    CString fieldAddressText(const tagFIELDREC& field);
     // The project's controller setup, copied out of the root record.
     uPLCSETUP* controllerSetup();
     // One text per value of each message record of a field, in one language.
@@ -440,4 +512,5 @@ private:
     };
     std::vector<KeyState> stateNames_;
     BYTE editBuffer_[kEditBufferCells] = {};
+    LOGFONT alarmFont_{};
 };
