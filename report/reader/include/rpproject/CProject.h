@@ -153,6 +153,38 @@ struct pass_desc {
     DWORD lastPage = 0;
 };
 
+// One header or footer item of a printer report; the report editor reads the members in order.
+class CRepHFItem : public CObject {
+public:
+    CRepHFItem() = default;
+    ~CRepHFItem() override { delete languageTexts; }
+    CString side;
+    int unused = 0;
+    CString firstPosition;
+    CString secondPosition;
+    CString position;
+    CString type;
+    CString argument;
+    CStringArray* languageTexts = nullptr;  // user labels only, one per selected language
+    BYTE argumentPresent = 0;
+};
+
+// One record (a panel page or part of one) of a printer report.
+class CRepRecord : public CObject {
+public:
+    CRepRecord() = default;
+    ~CRepRecord() override = default;
+    CString panelPage;
+    CString pageBreak;
+    CString printMode;
+    int pageNumber = 0;
+    int fontNumber = 0;
+    int spacingBefore = 0;
+    int startLine = 0;
+    int endLine = 0;
+    int spacingAfter = 0;
+};
+
 // One page as the page table prints it; the caller owns it.
 struct page_desc {
     int number = 0;
@@ -327,6 +359,9 @@ public:
     static CString ConvertUpdateCycleTime(BYTE value);
     // "9600 baud, 8 data bits, parity even, 1 stop bit" of a serial settings byte.
     static CString SerialSettingsText(BYTE settings);
+    // The four texts of a serial port from its indexes ("Unknown" outside the tables).
+    static CString SerialPortText(unsigned baud, unsigned dataBits, unsigned parity, unsigned stopBits);
+    static CString ParityText(unsigned parity);
     RPSize GetDisplaySize() const;
     int GetCharHeight(int model) const;
     int GetCharWidthA(int model) const;
@@ -407,6 +442,60 @@ public:
                                       CString*& variable);
     void FreeMacrosPageList();
 
+    // Printer reports; report, trigger and escape indexes outside the folder answer empty texts.
+    bool REPIsReportFolder() const;
+    int REPGetNumOfReports() const;
+    CString REPGetPrinterName() const;
+    CString REPGraphicCapabilities() const;
+    CString REPPaperDimensions() const;
+    CString REPCommunicationPort() const;
+    CString REPLineTermination() const;
+    CString REPAutoLF() const;
+    CString REPGraphicsToTextRatio() const;
+    int REPGetNumOfEscapeSequences() const { return 21; }
+    CString REPEscapeSequenceName(int index) const;
+    CString REPEscapeSequence(int index, int mode) const;
+    int REPGetNumOfTriggers() const;
+    CString REPGetTriggerType(int trigger) const;
+    CString REPGetTriggerTime(int trigger) const;
+    int REPGetAttachedReport(int trigger) const;
+    CString REPGetAttachedReportName(int trigger);
+    CStringArray* REPGetAttachedReportNameExt(int trigger);
+    CString REPGetReportName(int report);
+    CStringArray* REPGetReportNameExt(int report);
+    CString REPGetFormFeed(int report) const;
+    CString REPGetSpecialFormats(int report) const;
+    CString REPGetNonPrintableTrans(int report) const;
+    CString REPGetMargins(int report) const;
+    CString REPGetSeparator(int report) const;
+    CString REPGetWrapping(int report) const;
+    CString REPGetPacking(int report) const;
+    CString REPGetAttrTrans(int report, int kind) const;
+    CString REPGetHeight(int report, int which) const;
+    int REPEnumHeaderItems(int report, int which);
+    CRepHFItem* REPGetNextHFItem();
+    void REPFreeHFItemsList();
+    int REPEnumReportRecords(int report);
+    CRepRecord* REPGetNextReportRecord();
+    void REPFreeReportRecordsList();
+    // The texts of one escape sequence: mode 0 hexadecimal, 1 decimal, 2 as a label shows it.
+    static CString EscapeSequenceText(const BYTE* bytes, std::size_t length, int mode);
+
+    // Pass-through communication texts.
+    CString RPTCommunicationPort() const;
+    CString RPTOptions() const;
+    CString RPTModemConnection() const;
+    CString RPTMirNETDelay() const;
+    CString RPTDialString();
+    CString RPTEscapeString();
+    CString RPTHangoffString();
+    CString RPTStartResponseString();
+    CString RPTStartRequestString();
+    CString RPTStopResponseString();
+    CString RPTStopRequestString();
+    CString RPTConfigurationModeResponse();
+    CString RPTConfigurationModeRequest();
+
     // Alarms and passwords (indexes outside the tables answer null or do nothing).
     int GetNumOfAlarmBlocks() const;
     int GetNumOfAlarms(int block) const;
@@ -456,6 +545,12 @@ private:
     std::unique_ptr<CTouchDesc> pageObjectOf(const rpproject::BlockView& record);
     void ProcessPageTrendBufferList(int page);
     void setConversionRules(CTouchDesc& desc);
+    rpproject::BlockView reportFolder() const;
+    rpproject::BlockView REPReport(int report) const;
+    rpproject::BlockView REPTrigger(int trigger) const;
+    rpproject::BlockView REPRecord(int report, int record) const;
+    rpproject::BlockView REPHFRecord(int report, int which, int item) const;
+    CString rptString(std::size_t offset);
     // The address text of a data field's controller reference.
     CString fieldAddressText(const tagFIELDREC& field);
     // The project's controller setup, copied out of the root record.
@@ -513,4 +608,8 @@ private:
     std::vector<KeyState> stateNames_;
     BYTE editBuffer_[kEditBufferCells] = {};
     LOGFONT alarmFont_{};
+    std::vector<std::unique_ptr<CRepHFItem>> hfItems_;
+    std::size_t hfCursor_ = 0;
+    std::vector<std::unique_ptr<CRepRecord>> reportRecords_;
+    std::size_t recordCursor_ = 0;
 };
