@@ -44,6 +44,7 @@ CProject::CProject() {
 
 CProject::~CProject() {
     FreeRecipesPageList();
+    FreeCrossReferenceData();
     if (mlStringModule_) FreeLibrary(mlStringModule_);
     if (utilityModule_) FreeLibrary(utilityModule_);
 }

@@ -8,6 +8,7 @@
 #include "afx/CString.h"
 #include "afx/TypedArrays.h"
 #include "rpproject/CDisplaysInfo.h"
+#include "rpproject/CMacroPosDesc.h"
 #include "rpproject/CPLCData.h"
 #include "rpproject/CTouchDesc.h"
 #include "rpproject/ImageView.h"
@@ -496,6 +497,22 @@ public:
     CString RPTConfigurationModeResponse();
     CString RPTConfigurationModeRequest();
 
+    // Cross references of the controller variables.
+    void PrepareVariablesCrossReference(CUIntArray* pages, CMacroPosDescArray& refs);
+    void AddTouchesReferencesToList(CMacroPosDescArray& refs);
+    void AddMacrosReferencesToList(CMacroPosDescArray& refs);
+    void AddRecipeReferencesToList(CMacroPosDescArray& refs);
+    void AddAlarmReferencesToList(CMacroPosDescArray& refs);
+    void AddRDAReferencesToList(CMacroPosDescArray& refs);
+    void AddTJobReferencesToList(CMacroPosDescArray& refs);
+    CObArray* GetVariableListArray() { return &variableList_; }
+    void FreeCrossReferenceData();
+    void SortReferencesList(CObArray* lines);
+    static bool isStringBefore(CString a, CString b);
+    int GetNumOfDiffVariables() const;
+    CString GetDiffVariableName(int i) const;
+    CString GetDiffVariablePages(int i) const;
+
     // Alarms and passwords (indexes outside the tables answer null or do nothing).
     int GetNumOfAlarmBlocks() const;
     int GetNumOfAlarms(int block) const;
@@ -608,6 +625,7 @@ private:
     std::vector<KeyState> stateNames_;
     BYTE editBuffer_[kEditBufferCells] = {};
     LOGFONT alarmFont_{};
+    CObArray variableList_;  // CVarPagesList entries
     std::vector<std::unique_ptr<CRepHFItem>> hfItems_;
     std::size_t hfCursor_ = 0;
     std::vector<std::unique_ptr<CRepRecord>> reportRecords_;
