@@ -29,20 +29,8 @@ constexpr std::size_t kGroupTableCount = 4, kGroupTable = 6, kGroupSize = 10, kG
 static_assert(sizeof(tagFIELDREC) == 111);
 static_assert(sizeof(LOGFONT) == 60);
 
-uPLCADR addressAt(const BlockView& block, std::size_t offset) {
-    uPLCADR address{};
-    if (block.holds(offset, sizeof address)) std::memcpy(&address, block.data() + offset, sizeof address);
-    return address;
-}
-
 BlockView fieldView(const tagFIELDREC* field) {
     return BlockView(std::span<const BYTE>(reinterpret_cast<const BYTE*>(field), kFieldSize));
-}
-
-tagFIELDREC fieldOf(const BlockView& record) {
-    tagFIELDREC field{};
-    if (record.holds(0, kFieldSize)) std::memcpy(&field, record.data(), kFieldSize);
-    return field;
 }
 
 template <typename List>
@@ -84,7 +72,7 @@ alarm_block_desc* CProject::GetAlarmBlockData(int block, alarm_block_desc* desc)
     const BlockView record =
         image_.tableEntry(kAlarmBlockCount, false, kAlarmBlocks, static_cast<std::size_t>(block), kAlarmBlockSize);
     if (record.empty()) return nullptr;
-    const uPLCADR reference = addressAt(record, kBlockReference);
+    const uPLCADR reference = record.read<uPLCADR>(kBlockReference);
     desc->valid = 1;
     desc->node = plcData_.GetMirNETNode(project_, reference);
     desc->reference = referenceText(reference);
@@ -219,7 +207,7 @@ bool CProject::RCPPrepareAll() {
             const BlockView record = fields.record(f, kFieldSize);
             if (record.empty()) break;
             if (record.byte(kFieldStorage) != kStorageRecipe) continue;
-            tagFIELDREC field = fieldOf(record);
+            tagFIELDREC field = record.read<tagFIELDREC>(0);
             auto* values = new CStringArray;
             values->Add(fieldAddressText(field));
             if (GetRecipeParameterSet(&field, values, &pageRecord, sets) > 0) fieldLists->Add(values);

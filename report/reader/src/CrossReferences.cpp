@@ -261,8 +261,7 @@ void CProject::AddRDAReferencesToList(CMacroPosDescArray& refs) {
     }
     const BlockView mailbox = image_.follow(kReservedArea);
     if (mailbox.holds(kMailboxReference, sizeof(uPLCADR))) {
-        uPLCADR reference{};
-        std::memcpy(&reference, mailbox.data() + kMailboxReference, sizeof reference);
+        const auto reference = mailbox.read<uPLCADR>(kMailboxReference);
         add(referenceText(reference), plcData_.GetMirNETNode(project_, reference));
     }
 }
