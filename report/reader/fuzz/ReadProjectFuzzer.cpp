@@ -167,6 +167,74 @@ void readPages(CProject& project) {
     }
 }
 
+// Alarms, passwords, recipes, the report folder and the cross references.
+void readLists(CProject& project) {
+    for (int block = -1; block <= std::min(project.GetNumOfAlarmBlocks(), 8); ++block) {
+        alarm_block_desc blockDesc;
+        project.GetAlarmBlockData(block, &blockDesc);
+        for (int alarm = -1; alarm <= std::min(project.GetNumOfAlarms(block), 16); ++alarm) {
+            alarm_desc alarmDesc;
+            project.GetAlarmData(block, alarm, &alarmDesc);
+        }
+    }
+    project.ExtendedAlarmUsed();
+    project.GetAlarmCustomFont();
+    for (int index = -1; index <= std::min(project.GetNumOfPasswords(), 16); ++index) {
+        pass_desc password;
+        project.GetPasswordData(index, &password);
+    }
+    project.RCPPrepareAll();
+    project.RCPPrepareMultipageRecipes();
+    for (int page = 0; page < project.RCPGetNumOfPagesWithRecipes(); ++page)
+        for (int field = 0; field < project.RCPGetNumOfFieldsOnPage(page); ++field)
+            project.RCPGetListOfDefinedValues(page, field);
+    project.RCPIsPageInMultiPageGroup(3);
+
+    project.REPIsReportFolder();
+    project.REPGetPrinterName();
+    project.REPPaperDimensions();
+    project.REPCommunicationPort();
+    project.REPGraphicsToTextRatio();
+    for (int index = -1; index <= project.REPGetNumOfEscapeSequences(); ++index)
+        for (int mode = 0; mode <= 2; ++mode) project.REPEscapeSequence(index, mode);
+    for (int trigger = -1; trigger <= std::min(project.REPGetNumOfTriggers(), 16); ++trigger) {
+        project.REPGetTriggerType(trigger);
+        project.REPGetTriggerTime(trigger);
+        project.REPGetAttachedReportName(trigger);
+        delete project.REPGetAttachedReportNameExt(trigger);
+    }
+    for (int report = -1; report <= std::min(project.REPGetNumOfReports(), 8); ++report) {
+        project.REPGetReportName(report);
+        delete project.REPGetReportNameExt(report);
+        project.REPGetFormFeed(report);
+        project.REPGetMargins(report);
+        project.REPGetSeparator(report);
+        project.REPGetPacking(report);
+        for (int kind = 0; kind < 6; ++kind) project.REPGetAttrTrans(report, kind);
+        for (int which = 0; which <= 1; ++which) {
+            project.REPGetHeight(report, which);
+            project.REPEnumHeaderItems(report, which);
+        }
+        project.REPEnumReportRecords(report);
+    }
+    project.RPTCommunicationPort();
+    project.RPTDialString();
+
+    CMacroPosDescArray refs;
+    CUIntArray pages;
+    for (UINT page = 1; page <= 4; ++page) pages.Add(page);
+    project.PrepareVariablesCrossReference(&pages, refs);
+    project.AddTouchesReferencesToList(refs);
+    project.AddMacrosReferencesToList(refs);
+    project.AddRecipeReferencesToList(refs);
+    project.AddAlarmReferencesToList(refs);
+    project.AddRDAReferencesToList(refs);
+    project.AddTJobReferencesToList(refs);
+    refs.CompactData(project.GetVariableListArray(), "");
+    project.SortReferencesList(project.GetVariableListArray());
+    for (INT_PTR i = 0; i < refs.GetSize(); ++i) delete refs.GetAt(i);
+}
+
 void read(const uint8_t* data, size_t size) {
     std::vector<mprj::Allocations::Block> owned;
     HGLOBAL handle = 0;
@@ -181,6 +249,7 @@ void read(const uint8_t* data, size_t size) {
         CProject project;
         readEverything(project, record);
         readPages(project);
+        readLists(project);
     }
     // The same with the root's bytes taken from the input; the original
     // root comes back before the project is freed.
@@ -191,6 +260,7 @@ void read(const uint8_t* data, size_t size) {
         CProject project;
         readEverything(project, record);
         readPages(project);
+        readLists(project);
     }
     std::memcpy(record, saved, sizeof saved);
     mprj::ReleaseStringTable(record);

@@ -43,6 +43,8 @@ CProject::CProject() {
 }
 
 CProject::~CProject() {
+    FreeRecipesPageList();
+    FreeCrossReferenceData();
     if (mlStringModule_) FreeLibrary(mlStringModule_);
     if (utilityModule_) FreeLibrary(utilityModule_);
 }
@@ -51,6 +53,7 @@ void CProject::setProjectHandle(sPROJECT* project) {
     loaded_ = project ? 1 : 0;
     project_ = project;
     image_ = rpproject::ImageView(project);
+    multiPagePrepared = 0;
     if (loaded_) {
         const int protocol = image_.word(kProtocolNumber);
         if (plcData_.GetIndexOfPLCType(protocol) < 0) IsPLC_DLLNotFoundErrorReported(protocol);

@@ -24,13 +24,20 @@ CString enabledText(bool enabled) { return resourceText(enabled ? IDS_ENABLED : 
 
 }  // namespace
 
-CString CProject::SerialSettingsText(BYTE settings) {
+CString CProject::SerialPortText(unsigned baud, unsigned dataBits, unsigned parity, unsigned stopBits) {
+    static const char* const kDataBits[] = {"7 data bits", "8 data bits"};
+    static const char* const kStopBits[] = {"1 stop bit", "2 stop bits"};
     CString text;
-    text.Format("%s, %s, %s, %s", tableText(kBaudTexts, std::size(kBaudTexts), settings & 0x0F),
-                (settings & 0x10) ? "8 data bits" : "7 data bits",
-                tableText(kParityTexts, std::size(kParityTexts), (settings >> 5) & 0x03),
-                (settings & 0x80) ? "2 stop bits" : "1 stop bit");
+    text.Format("%s, %s, %s, %s", tableText(kBaudTexts, std::size(kBaudTexts), baud),
+                tableText(kDataBits, std::size(kDataBits), dataBits), static_cast<const char*>(ParityText(parity)),
+                tableText(kStopBits, std::size(kStopBits), stopBits));
     return text;
+}
+
+CString CProject::ParityText(unsigned parity) { return tableText(kParityTexts, std::size(kParityTexts), parity); }
+
+CString CProject::SerialSettingsText(BYTE settings) {
+    return SerialPortText(settings & 0x0F, (settings >> 4) & 1, (settings >> 5) & 0x03, (settings >> 7) & 1);
 }
 
 CString CProject::GPICommunicationPort() {

@@ -69,6 +69,13 @@ void CProject::appendMessageTexts(const BlockView& field, int language, CStringA
     }
 }
 
+CString CProject::fieldAddressText(const tagFIELDREC& field) {
+    uPLCADR address{};
+    std::memcpy(&address, bytesOf(field) + 63, sizeof address);
+    return plcData_.GetPLCAddress(image_.word(kProtocolNumber), project_, controllerSetup(), address, true, 0, 0, true,
+                                  this, viewOf(field).byte(95));
+}
+
 int CProject::hasIndexes(const tagFIELDREC* field) {
     if (!field) return 0;
     const BlockView view = viewOf(*field);
@@ -92,14 +99,7 @@ int CProject::PreparePageVariablesList(int page, bool filter) {
     if (!loaded_ || (page & 0x8000) || page < 0) return 0;
     const BlockView pageRecord = image_.tableEntry(kPageCount, true, kPages, static_cast<std::size_t>(page), kPageRecordSize);
     const BlockView fields = pageRecord.follow(kPageFields);
-    const int protocol = image_.word(kProtocolNumber);
-    auto addressText = [&](const tagFIELDREC& field) {
-        const BlockView view = viewOf(field);
-        uPLCADR address{};
-        std::memcpy(&address, bytesOf(field) + 63, sizeof address);
-        return plcData_.GetPLCAddress(protocol, project_, controllerSetup(), address, true, 0, 0, true, this,
-                                      view.byte(95));
-    };
+    auto addressText = [this](const tagFIELDREC& field) { return fieldAddressText(field); };
     for (WORD i = 0; i < pageRecord.word(kPageFieldCount); ++i) {
         const BlockView record = fields.record(i, kFieldSize);
         if (record.empty()) break;

@@ -8,14 +8,17 @@
 #include "afx/CString.h"
 #include "afx/TypedArrays.h"
 #include "rpproject/CDisplaysInfo.h"
+#include "rpproject/CMacroPosDesc.h"
 #include "rpproject/CPLCData.h"
 #include "rpproject/CTouchDesc.h"
 #include "rpproject/ImageView.h"
 #include "sNETNODEREC.h"
 #include "sOBHDR.h"
+#include "sPAGEREC.h"
 #include "sPROJECT.h"
 #include "tagFIELDREC.h"
 #include "win32/types.h"
+#include "win32ui/gdi.h"
 
 class CLanguageSelectorDlg;
 
@@ -116,6 +119,71 @@ public:
     CStringArray* messageList = nullptr;
     tagFIELDREC field{};
     CObArray messages;
+};
+
+// One alarm block as the alarm list prints it; the caller owns it.
+struct alarm_block_desc {
+    DWORD valid = 0;
+    CString node;
+    CString reference;
+    DWORD updateCycle = 0;
+    DWORD alarmCount = 0;
+    CString popupOption;
+    DWORD timeAndDateDisplay = 0;
+};
+
+// One alarm of a block; the texts carry the language name after each text.
+struct alarm_desc {
+    DWORD number = 0;
+    DWORD page = 0;
+    DWORD acknowledgement = 0;
+    DWORD printAcknowledgeTime = 0;
+    DWORD logToEventList = 0;
+    DWORD printAlarmOn = 0;
+    DWORD printAlarmOff = 0;
+    DWORD messageOnly = 0;
+    CString text;
+    CStringArray texts;
+};
+
+// One password record; the flags are bits 0-4, 6 and 7 of its flag byte.
+struct pass_desc {
+    CString password;
+    DWORD flags[7] = {};
+    DWORD firstPage = 0;
+    DWORD lastPage = 0;
+};
+
+// One header or footer item of a printer report; the report editor reads the members in order.
+class CRepHFItem : public CObject {
+public:
+    CRepHFItem() = default;
+    ~CRepHFItem() override { delete languageTexts; }
+    CString side;
+    int unused = 0;
+    CString firstPosition;
+    CString secondPosition;
+    CString position;
+    CString type;
+    CString argument;
+    CStringArray* languageTexts = nullptr;  // user labels only, one per selected language
+    BYTE argumentPresent = 0;
+};
+
+// One record (a panel page or part of one) of a printer report.
+class CRepRecord : public CObject {
+public:
+    CRepRecord() = default;
+    ~CRepRecord() override = default;
+    CString panelPage;
+    CString pageBreak;
+    CString printMode;
+    int pageNumber = 0;
+    int fontNumber = 0;
+    int spacingBefore = 0;
+    int startLine = 0;
+    int endLine = 0;
+    int spacingAfter = 0;
 };
 
 // One page as the page table prints it; the caller owns it.
@@ -292,6 +360,9 @@ public:
     static CString ConvertUpdateCycleTime(BYTE value);
     // "9600 baud, 8 data bits, parity even, 1 stop bit" of a serial settings byte.
     static CString SerialSettingsText(BYTE settings);
+    // The four texts of a serial port from its indexes ("Unknown" outside the tables).
+    static CString SerialPortText(unsigned baud, unsigned dataBits, unsigned parity, unsigned stopBits);
+    static CString ParityText(unsigned parity);
     RPSize GetDisplaySize() const;
     int GetCharHeight(int model) const;
     int GetCharWidthA(int model) const;
@@ -372,6 +443,111 @@ public:
                                       CString*& variable);
     void FreeMacrosPageList();
 
+    // Printer reports; report, trigger and escape indexes outside the folder answer empty texts.
+    bool REPIsReportFolder() const;
+    int REPGetNumOfReports() const;
+    CString REPGetPrinterName() const;
+    CString REPGraphicCapabilities() const;
+    CString REPPaperDimensions() const;
+    CString REPCommunicationPort() const;
+    CString REPLineTermination() const;
+    CString REPAutoLF() const;
+    CString REPGraphicsToTextRatio() const;
+    int REPGetNumOfEscapeSequences() const { return 21; }
+    CString REPEscapeSequenceName(int index) const;
+    CString REPEscapeSequence(int index, int mode) const;
+    int REPGetNumOfTriggers() const;
+    CString REPGetTriggerType(int trigger) const;
+    CString REPGetTriggerTime(int trigger) const;
+    int REPGetAttachedReport(int trigger) const;
+    CString REPGetAttachedReportName(int trigger);
+    CStringArray* REPGetAttachedReportNameExt(int trigger);
+    CString REPGetReportName(int report);
+    CStringArray* REPGetReportNameExt(int report);
+    CString REPGetFormFeed(int report) const;
+    CString REPGetSpecialFormats(int report) const;
+    CString REPGetNonPrintableTrans(int report) const;
+    CString REPGetMargins(int report) const;
+    CString REPGetSeparator(int report) const;
+    CString REPGetWrapping(int report) const;
+    CString REPGetPacking(int report) const;
+    CString REPGetAttrTrans(int report, int kind) const;
+    CString REPGetHeight(int report, int which) const;
+    int REPEnumHeaderItems(int report, int which);
+    CRepHFItem* REPGetNextHFItem();
+    void REPFreeHFItemsList();
+    int REPEnumReportRecords(int report);
+    CRepRecord* REPGetNextReportRecord();
+    void REPFreeReportRecordsList();
+    // The texts of one escape sequence: mode 0 hexadecimal, 1 decimal, 2 as a label shows it.
+    static CString EscapeSequenceText(const BYTE* bytes, std::size_t length, int mode);
+
+    // Pass-through communication texts.
+    CString RPTCommunicationPort() const;
+    CString RPTOptions() const;
+    CString RPTModemConnection() const;
+    CString RPTMirNETDelay() const;
+    CString RPTDialString();
+    CString RPTEscapeString();
+    CString RPTHangoffString();
+    CString RPTStartResponseString();
+    CString RPTStartRequestString();
+    CString RPTStopResponseString();
+    CString RPTStopRequestString();
+    CString RPTConfigurationModeResponse();
+    CString RPTConfigurationModeRequest();
+
+    // Cross references of the controller variables.
+    void PrepareVariablesCrossReference(CUIntArray* pages, CMacroPosDescArray& refs);
+    void AddTouchesReferencesToList(CMacroPosDescArray& refs);
+    void AddMacrosReferencesToList(CMacroPosDescArray& refs);
+    void AddRecipeReferencesToList(CMacroPosDescArray& refs);
+    void AddAlarmReferencesToList(CMacroPosDescArray& refs);
+    void AddRDAReferencesToList(CMacroPosDescArray& refs);
+    void AddTJobReferencesToList(CMacroPosDescArray& refs);
+    CObArray* GetVariableListArray() { return &variableList_; }
+    void FreeCrossReferenceData();
+    void SortReferencesList(CObArray* lines);
+    static bool isStringBefore(CString a, CString b);
+    int GetNumOfDiffVariables() const;
+    CString GetDiffVariableName(int i) const;
+    CString GetDiffVariablePages(int i) const;
+
+    // Alarms and passwords (indexes outside the tables answer null or do nothing).
+    int GetNumOfAlarmBlocks() const;
+    int GetNumOfAlarms(int block) const;
+    alarm_block_desc* GetAlarmBlockData(int block, alarm_block_desc* desc);
+    alarm_desc* GetAlarmData(int block, int alarm, alarm_desc* desc);
+    CString AlarmPopupText() const;
+    bool ExtendedAlarmUsed() const;
+    const LOGFONT* GetAlarmCustomFont();
+    int GetNumOfPasswords() const;
+    void GetPasswordData(int index, pass_desc* desc) const;
+    int GetPasswordTimeout() const;
+
+    // Recipes. The report editor reads the lists below directly.
+    bool RCPPrepareAll();
+    bool RCPPrepareMultipageRecipes();
+    int RCPGetNumOfPagesWithRecipes() const { return static_cast<int>(recipePages.GetSize()); }
+    int RCPGetNumOfFieldsOnPage(int recipePage) const;
+    CStringArray* RCPGetListOfDefinedValues(int recipePage, int field) const;
+    int RCPGetNumOfMultiPageGroups() const { return static_cast<int>(multiPageGroups.GetSize()); }
+    CStringArray* RCPGetMultiPageGroup(int group) const;
+    bool RCPIsPageInMultiPageGroup(int page) const;
+    int GetRecipeParameterSet(tagFIELDREC* field, CStringArray* values, sPAGEREC* page, int sets);
+    // `address` is the generic address room of kGenericAddressSize bytes (null: a scratch one).
+    int GetTypeAndIndex(unsigned char* type, unsigned char* index, tagFIELDREC* field, BYTE* address);
+    CString GetRecipeType2String(tagFIELDREC* field);
+    void FreeRecipesPageList();
+    static constexpr std::size_t kGenericAddressSize = 32;
+
+    CObArray recipePages;          // per page: a CObArray of value lists (CStringArray)
+    CStringArray recipePageNames;  // raw multi-language names, parallel to recipePages
+    CWordArray recipePageIndexes;  // page table indexes, parallel to recipePages
+    DWORD largestRecipeSetCount = 0;
+    BYTE multiPagePrepared = 0;
+    CObArray multiPageGroups;      // per group: a CStringArray of page identifiers
+
     // The page's character cells as the page drawing fills them.
     static constexpr std::size_t kEditBufferCells = 20000;
     BYTE* editBuffer() { return editBuffer_; }
@@ -386,6 +562,14 @@ private:
     std::unique_ptr<CTouchDesc> pageObjectOf(const rpproject::BlockView& record);
     void ProcessPageTrendBufferList(int page);
     void setConversionRules(CTouchDesc& desc);
+    rpproject::BlockView reportFolder() const;
+    rpproject::BlockView REPReport(int report) const;
+    rpproject::BlockView REPTrigger(int trigger) const;
+    rpproject::BlockView REPRecord(int report, int record) const;
+    rpproject::BlockView REPHFRecord(int report, int which, int item) const;
+    CString rptString(std::size_t offset);
+    // The address text of a data field's controller reference.
+    CString fieldAddressText(const tagFIELDREC& field);
     // The project's controller setup, copied out of the root record.
     uPLCSETUP* controllerSetup();
     // One text per value of each message record of a field, in one language.
@@ -440,4 +624,10 @@ private:
     };
     std::vector<KeyState> stateNames_;
     BYTE editBuffer_[kEditBufferCells] = {};
+    LOGFONT alarmFont_{};
+    CObArray variableList_;  // CVarPagesList entries
+    std::vector<std::unique_ptr<CRepHFItem>> hfItems_;
+    std::size_t hfCursor_ = 0;
+    std::vector<std::unique_ptr<CRepRecord>> reportRecords_;
+    std::size_t recordCursor_ = 0;
 };
