@@ -1,8 +1,10 @@
 #include "keypad/MirButton.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
+#include "afx/CArchive.h"
 #include "keypad/MirKeyModel.h"
 
 namespace keypad {
@@ -35,7 +37,71 @@ LOGFONT toLogFont(const diagram::ODFont& font) {
     return lf;
 }
 
+// Reads `count` bytes of the archive onto `into`, a piece at a time, so a
+// size that the file does not back ends in the archive's error before
+// anything that large is allocated.
+void readInto(CArchive& ar, std::vector<uint8_t>& into, uint64_t count) {
+    constexpr uint64_t kPiece = 64 * 1024;
+    while (count > 0) {
+        const auto piece = static_cast<size_t>(std::min(count, kPiece));
+        const size_t at = into.size();
+        into.resize(at + piece);
+        if (ar.Read(into.data() + at, static_cast<UINT>(piece)) != piece)
+            AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+        count -= piece;
+    }
+}
+
+uint32_t u32At(const std::vector<uint8_t>& bytes, size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+// The icon block as the file holds it: the header with the first entry,
+// then every entry with its data, each entry giving its data's size.
+std::vector<uint8_t> readIconBlock(CArchive& ar) {
+    std::vector<uint8_t> block;
+    readInto(ar, block, IconResource::kHeaderSize + IconResource::kEntrySize);
+    const uint32_t count = u32At(block, 524);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t entry = block.size();
+        readInto(ar, block, IconResource::kEntrySize);
+        readInto(ar, block, u32At(block, entry + 16));
+    }
+    return block;
+}
+
 }  // namespace
+
+IMPLEMENT_SERIAL(CMirButton, CODMirSymbol, VERSIONABLE_SCHEMA | kKeypadSchema)
+
+void CMirButton::Serialize(CArchive& ar) {
+    CODMirSymbol::Serialize(ar);
+    if (ar.IsStoring()) {
+        if (!m_icon) {
+            ar << LONG{0};
+            return;
+        }
+        ar << LONG{1};
+        const std::vector<uint8_t> block = StoreIconBlock(*m_icon);
+        ar.Write(block.data(), static_cast<UINT>(block.size()));
+        return;
+    }
+    m_icon.reset();
+    const UINT schema = loadedSchema();
+    if (schema >= 3 && schema <= 6) {
+        LONG flag = 0;
+        ar >> flag;
+        if (flag != 0) {
+            const std::vector<uint8_t> block = readIconBlock(ar);
+            size_t offset = 0;
+            m_icon = LoadIconBlock(block, offset);
+        }
+    }
+    // The icon read with the key is the picture's: no need to read the file again.
+    m_pictureCache = Properties().GetText(Picture);
+}
 
 std::unique_ptr<diagram::CODComponent> CMirButton::Clone() const {
     return std::unique_ptr<diagram::CODComponent>(new CMirButton(*this));

@@ -2,12 +2,44 @@
 
 #include <algorithm>
 
+#include "afx/CArchive.h"
 #include "keypad/KeypadImage.h"
 #include "keypad/MirKeyModel.h"
 
 namespace keypad {
 
 using diagram::RoundHalfAway;
+
+IMPLEMENT_SERIAL(CODMirSymbol, CObject, VERSIONABLE_SCHEMA | kKeypadSchema)
+
+UINT& LastLoadedSchema() {
+    static UINT schema = static_cast<UINT>(-1);
+    return schema;
+}
+
+void CODMirSymbol::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        CODComponent::Serialize(ar);
+        ar << static_cast<LONG>(m_cacheX) << static_cast<LONG>(m_cacheY) << static_cast<LONG>(m_cacheW)
+           << static_cast<LONG>(m_cacheH);
+        return;
+    }
+    m_schema = ar.GetObjectSchema();
+    LastLoadedSchema() = m_schema;
+    CODComponent::Serialize(ar);
+    if (m_schema >= 4 && m_schema <= 6) {
+        LONG x = 0, y = 0, w = 0, h = 0;
+        ar >> x >> y >> w >> h;
+        m_cacheX = x;
+        m_cacheY = y;
+        m_cacheW = w;
+        m_cacheH = h;
+        m_cacheSet = true;
+    } else {
+        // Older files kept no geometry: the symbol stays where its bounds put it.
+        m_cacheSet = false;
+    }
+}
 
 void* CODMirSymbol::QueryGuid(const diagram::ODGuid& iid) {
     if (iid == IID_IODMirSymbol) return static_cast<IODMirSymbol*>(this);

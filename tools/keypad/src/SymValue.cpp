@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "afx/CArchive.h"
 #include "keypad/MirKeyModel.h"
 
 namespace keypad {
@@ -40,6 +41,13 @@ static_assert(offsetof(ValueBoxRecord, valueType) == 33);
 constexpr uint8_t kValueBoxRecordType = 22;
 
 }  // namespace
+
+IMPLEMENT_SERIAL(CSymValue, CODMirSymbol, VERSIONABLE_SCHEMA | kKeypadSchema)
+
+void CSymValue::Serialize(CArchive& ar) {
+    CODMirSymbol::Serialize(ar);
+    if (ar.IsLoading() && loadedSchema() >= 1 && loadedSchema() <= 5) Properties().Set(FontSize, int32_t{0});
+}
 
 std::unique_ptr<diagram::CODComponent> CSymValue::Clone() const {
     return std::unique_ptr<diagram::CODComponent>(new CSymValue(*this));

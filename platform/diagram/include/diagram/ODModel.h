@@ -56,6 +56,13 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
 
+    // The model's settings, properties and bounds, then every component
+    // as a framework object. When loading, the archive's object schema is
+    // the model's stored schema afterwards.
+    void Serialize(CArchive& ar) override;
+    // The schema the model records for itself.
+    virtual UINT GetSerialSchema() const { return 1; }
+
     // Components in the tree, depth first, the model itself left out.
     std::vector<CODComponent*> AllComponents() const;
 

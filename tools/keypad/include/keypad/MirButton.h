@@ -3,15 +3,21 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "keypad/IconResource.h"
 #include "keypad/MirSymbol.h"
 
 namespace keypad {
 
 class CMirButton : public CODMirSymbol {
+    DECLARE_SERIAL(CMirButton)
+
 public:
+    CMirButton() = default;
+
     enum Property : int {
         HorzAlign = 65616,
         VertAlign = 65617,
@@ -33,6 +39,16 @@ public:
 
     // The label font's size is half the given height.
     bool InitSymbol(int width, int height) override;
+    // The base part, then the icon block (read from schema 3 on). A block
+    // that does not hold what it announces leaves the key without icon.
+    void Serialize(CArchive& ar) override;
+
+    const std::optional<IconResource>& GetIcon() const { return m_icon; }
+    void SetIcon(std::optional<IconResource> icon) { m_icon = std::move(icon); }
+    // The path the held icon was read from; the key reads the picture file
+    // again only when the picture property names another one.
+    const std::string& GetPictureCache() const { return m_pictureCache; }
+
     void ToggleState() override { m_state = m_state == Pressed ? Released : Pressed; }
     int GetState() const { return m_state; }
 
@@ -41,8 +57,13 @@ public:
     // its released face afterwards.
     std::vector<std::unique_ptr<KeypadImageRecord>> GetImageRecords(const diagram::CODViewport& viewport) override;
 
+protected:
+    CMirButton(const CMirButton&) = default;
+
 private:
     int m_state = Released;
+    std::string m_pictureCache;
+    std::optional<IconResource> m_icon;
 };
 
 }  // namespace keypad

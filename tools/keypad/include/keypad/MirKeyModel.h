@@ -3,7 +3,10 @@
 // in panel pixels on the keypad grid.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "diagram/ODModel.h"
@@ -47,6 +50,22 @@ public:
 
     const char* GetClassName() const override { return "CMirKeyModel"; }
 
+    UINT GetSerialSchema() const override { return kKeypadSchema; }
+    // The kit's part, then the int32 background flag and, when it is 1, the
+    // background as a bitmap file right after the archive's bytes. The flag
+    // is there for schemas 3, 5 and 6; a background that does not read as a
+    // bitmap aborts the load with the archive's exception.
+    void Serialize(CArchive& ar) override;
+
+    // The background image as a bitmap file's bytes, or none.
+    const std::optional<std::vector<uint8_t>>& GetBackgroundImage() const { return m_background; }
+    // Takes the bitmap file at path as the background; false, keeping the
+    // old one, when it cannot be read or is no bitmap.
+    bool LoadBackgroundImage(const std::filesystem::path& path);
+    void ClearBackgroundImage() { m_background.reset(); }
+    // True when bytes are a whole bitmap file that the imaging layer reads.
+    static bool IsBitmapFile(std::span<const uint8_t> bytes);
+
     // Every setting back to its default, in table order; 16 colours; not
     // modified. Components are left to the kit's own clearing.
     void InitializeProperties();
@@ -87,6 +106,7 @@ public:
 
 private:
     CPanelPalette m_palette;
+    std::optional<std::vector<uint8_t>> m_background;
 };
 
 }  // namespace keypad

@@ -12,7 +12,13 @@
 namespace keypad {
 
 class CSymValue : public CODMirSymbol {
+    DECLARE_SERIAL(CSymValue)
+
 public:
+    CSymValue() = default;
+    // The base part; boxes of schemas before 6 had one font size only.
+    void Serialize(CArchive& ar) override;
+
     enum Property : int {
         BackColor = 65620,
         ForeColor = 65621,
@@ -30,6 +36,9 @@ public:
     // top-left corner. None while the box is not in a keyboard model, whose
     // identifiers and palette the record needs.
     std::vector<std::unique_ptr<KeypadImageRecord>> GetImageRecords(const diagram::CODViewport& viewport) override;
+
+protected:
+    CSymValue(const CSymValue&) = default;
 };
 
 }  // namespace keypad
