@@ -5,11 +5,19 @@
 #include "afx/CArchive.h"
 #include "afx/CMemFile.h"
 #include "afxui/CWinApp.h"
+#include "afxui/CommandIds.h"
+#include "afxui/MessageMap.h"
 #include "afxui/CWnd.h"
 
 namespace keypad {
 
 IMPLEMENT_DYNCREATE(CMirKeyDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CMirKeyDoc, CDocument)
+    ON_COMMAND(ID_FILE_SAVE, OnFileSave)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+    ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+END_MESSAGE_MAP()
 
 namespace {
 

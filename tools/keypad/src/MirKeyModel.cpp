@@ -8,6 +8,8 @@
 #include "afx/CFile.h"
 #include "imaging/Dib.h"
 #include "keypad/KeypadImage.h"
+#include "keypad/MirButton.h"
+#include "keypad/SymValue.h"
 
 namespace keypad {
 
@@ -106,6 +108,11 @@ void CMirKeyModel::Serialize(CArchive& ar) {
         }
         return;
     }
+    // Naming the component classes links them (and their registration by
+    // name) into every program that reads keypad files.
+    static const CRuntimeClass* const kComponentClasses[] = {RUNTIME_CLASS(CODMirSymbol), RUNTIME_CLASS(CMirButton),
+                                                            RUNTIME_CLASS(CSymValue)};
+    (void)kComponentClasses;
     m_background.reset();
     LastLoadedSchema() = static_cast<UINT>(-1);
     CODModel::Serialize(ar);

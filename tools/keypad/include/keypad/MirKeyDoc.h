@@ -36,9 +36,16 @@ public:
     // The file is made in memory first, so a failed save leaves the old file.
     BOOL OnSaveDocument(LPCSTR path) override;
 
+    void OnFileSave() { DoFileSave(); }
+    void OnFileSaveAs() { DoSave(nullptr); }
+    void OnFileClose() {
+        if (SaveModified()) OnCloseDocument();
+    }
+
 private:
     CMirKeyModel m_model;
     diagram::CODViewport m_viewport;
+    DECLARE_MESSAGE_MAP()
 };
 
 }  // namespace keypad
