@@ -7,6 +7,7 @@
 #include "afxui/CWinApp.h"
 #include "afxui/CommandIds.h"
 #include "afxui/MessageMap.h"
+#include "keypad/KeypadImage.h"
 #include "afxui/CWnd.h"
 
 namespace keypad {
@@ -17,6 +18,7 @@ BEGIN_MESSAGE_MAP(CMirKeyDoc, CDocument)
     ON_COMMAND(ID_FILE_SAVE, OnFileSave)
     ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
     ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+    ON_COMMAND(ID_EXPORT_ROM, OnExportRom)
 END_MESSAGE_MAP()
 
 namespace {
@@ -28,6 +30,8 @@ void report(LPCSTR text) {
 }
 
 }  // namespace
+
+void CMirKeyDoc::OnExportRom() { WriteKeypadImage(m_model, m_viewport, GetTitle().GetString(), {}); }
 
 void CMirKeyDoc::DeleteContents() {
     m_model.InitializeProperties();

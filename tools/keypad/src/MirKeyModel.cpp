@@ -222,6 +222,21 @@ bool CMirKeyModel::PackImageData(HDC dc, int32_t width, int32_t height, int32_t 
     return PackPixels(m_palette, width, height, [dc](int32_t x, int32_t y) { return GetPixel(dc, x, y); }, size, out);
 }
 
+void CMirKeyModel::drawBackgroundImage(HDC dc, const RECT& target) const {
+    const imaging::Picture picture =
+        imaging::fromPackedDib(m_background->data() + kBitmapFileHeaderSize, m_background->size() - kBitmapFileHeaderSize);
+    if (picture.isNull()) return;
+    HBITMAP bitmap = win32::bitmapFromImage(picture.image);
+    if (bitmap == nullptr) return;
+    HDC source = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(source, reinterpret_cast<HGDIOBJ>(bitmap));
+    StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source, 0, 0,
+               picture.width(), picture.height(), SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+}
+
 void CMirKeyModel::DrawBackground(HDC dc, const PanelRect& s, const PanelRect& k) const {
     auto fill = [dc](COLORREF colour, const CPanelPalette& palette, RECT r) {
         if (HBRUSH brush = palette.CreateBrush(colour)) {
@@ -229,7 +244,11 @@ void CMirKeyModel::DrawBackground(HDC dc, const PanelRect& s, const PanelRect& k
             DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
         }
     };
-    fill(static_cast<COLORREF>(GetIntProperty(BackColor)), m_palette, RECT{0, 0, k.right, k.bottom});
+    if (m_background) {
+        drawBackgroundImage(dc, RECT{s.left - k.left, s.top - k.top, s.right - k.left, s.bottom - k.top});
+    } else {
+        fill(static_cast<COLORREF>(GetIntProperty(BackColor)), m_palette, RECT{0, 0, k.right, k.bottom});
+    }
     if (s == k) return;
 
     // A colour that an older file lacks counts as white.

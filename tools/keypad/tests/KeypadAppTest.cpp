@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "afxui/CDocument.h"
+#include "afxui/CFileDialog.h"
 #include "afxui/CommandIds.h"
 #include "keypad/MirButton.h"
 #include "keypad/MirKeyApp.h"
@@ -103,6 +106,42 @@ TEST_F(KeypadAppTest, aFileThatIsNoKeypadEndsTheStartAfterTheFrameworkMessage) {
     EXPECT_FALSE(start({path.string()}));
     ASSERT_EQ(boxes.shown().size(), 1u);
     EXPECT_EQ(boxes.shown()[0].text, "Unexpected file format.");
+}
+
+TEST_F(KeypadAppTest, exportToRomFileWritesTheImageWhereTheUserChose) {
+    const auto path = folder / "pad.kbd";
+    {
+        CMirKeyDoc source;
+        auto key = std::make_unique<CMirButton>();
+        key->InitSymbol(48, 32);
+        key->SetBounds({16, 32, 64, 64});
+        source.GetModel().AppendChild(std::move(key));
+        ASSERT_TRUE(source.OnSaveDocument(path.string().c_str()));
+    }
+    ASSERT_TRUE(start({path.string()}));
+    const auto image = folder / "chosen.rom";
+    std::vector<std::string> asked;
+    bool cancel = true;
+    const FileDialogPresenter previous = AfxSetFileDialogPresenter([&](CFileDialog& dialog) -> INT_PTR {
+        asked.push_back(std::string(dialog.m_strFileName.GetString()) + "." + dialog.m_strDefExt.GetString());
+        if (cancel) return IDCANCEL;
+        dialog.m_strFileName = image.string().c_str();
+        return IDOK;
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_EXPORT_ROM, 0);
+    EXPECT_FALSE(std::filesystem::exists(image));
+    cancel = false;
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_EXPORT_ROM, 0);
+    AfxSetFileDialogPresenter(previous);
+
+    EXPECT_EQ(asked, (std::vector<std::string>{"MirKeyboard.rom", "MirKeyboard.rom"}));
+    ASSERT_TRUE(std::filesystem::exists(image));
+    std::ifstream in(image, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    // The image carries the document's title as its name.
+    ASSERT_GT(bytes.size(), 20u);
+    EXPECT_EQ(std::string(bytes.begin() + 13, bytes.begin() + 20), "pad.kbd");
+    EXPECT_TRUE(boxes.shown().empty());
 }
 
 }  // namespace

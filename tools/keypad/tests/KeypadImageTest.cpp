@@ -282,3 +282,42 @@ TEST(KeypadImageOfModel, BorderIsARaisedFrameWithASunkenEdgeAroundTheSymbols) {
 }
 
 }  // namespace
+
+namespace {
+
+// A background image is stretched over the symbols instead of the
+// background colour.
+TEST(KeypadImageOfModel, TheBackgroundImageCoversTheSymbolsRectangle) {
+    // A 2 by 2 bitmap file of 24 bits, every pixel red.
+    std::vector<uint8_t> bmp(14 + 40 + 16, 0);
+    auto put32 = [&](std::size_t at, uint32_t value) { std::memcpy(bmp.data() + at, &value, 4); };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put32(2, static_cast<uint32_t>(bmp.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 2);
+    put32(22, 2);
+    bmp[26] = 1;
+    bmp[28] = 24;
+    for (std::size_t row = 0; row < 2; ++row)
+        for (std::size_t x = 0; x < 2; ++x) bmp[54 + row * 8 + x * 3 + 2] = 0xFF;
+    const auto file = std::filesystem::temp_directory_path() / ("keypad-back-" + std::to_string(::getpid()) + ".bmp");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+
+    CMirKeyModel model;  // 16 colours, white background, no border
+    const bool loaded = model.LoadBackgroundImage(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(loaded);
+    auto symbol = std::make_unique<CODMirSymbol>();
+    symbol->InitSymbol(6, 2);
+    symbol->SetBounds({16, 32, 64, 64});
+    model.AppendChild(std::move(symbol));
+    auto records = model.BuildImageRecords(diagram::CODViewport{});
+    ASSERT_EQ(records.size(), 2u);
+    const std::vector<uint8_t>& d = records[0]->data;
+    ASSERT_EQ(d.size(), 29u + 32 * 24);
+    EXPECT_EQ(std::vector<uint8_t>(d.begin() + 29, d.end()), std::vector<uint8_t>(32 * 24, 0x99));
+}
+
+}  // namespace

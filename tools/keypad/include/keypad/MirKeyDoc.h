@@ -8,6 +8,9 @@
 
 class CArchive;
 
+// The command that writes the keypad image to a file of the user's choice.
+#define ID_EXPORT_ROM 32779
+
 namespace keypad {
 
 class CMirKeyDoc : public CDocument {
@@ -38,6 +41,8 @@ public:
 
     void OnFileSave() { DoFileSave(); }
     void OnFileSaveAs() { DoSave(nullptr); }
+    // The keypad image to a file the user chooses.
+    void OnExportRom();
     void OnFileClose() {
         if (SaveModified()) OnCloseDocument();
     }

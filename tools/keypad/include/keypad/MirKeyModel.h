@@ -97,7 +97,8 @@ public:
     // Size" when they do not make `size` bytes.
     bool PackImageData(HDC dc, int32_t width, int32_t height, int32_t size, std::vector<uint8_t>& out) const;
     // Paints the keypad's background into a bitmap whose origin is the
-    // keypad rectangle's top-left: the background colour, and the raised
+    // keypad rectangle's top-left: the background image stretched over the
+    // symbols' rectangle, or else the background colour, and the raised
     // border cell with a sunken edge around the symbols when there is one.
     void DrawBackground(HDC dc, const PanelRect& symbols, const PanelRect& keypad) const;
     // The background bitmap record and the background object that names
@@ -105,6 +106,9 @@ public:
     std::vector<std::unique_ptr<KeypadImageRecord>> BuildImageRecords(const diagram::CODViewport& viewport);
 
 private:
+    // Stretches the background image over target.
+    void drawBackgroundImage(HDC dc, const RECT& target) const;
+
     CPanelPalette m_palette;
     std::optional<std::vector<uint8_t>> m_background;
 };
