@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "afx/CArchive.h"
+#include "imaging/Dib.h"
 #include "keypad/MirKeyModel.h"
 
 namespace keypad {
@@ -161,6 +162,56 @@ void CMirButton::DrawFace(HDC dc, const RECT& rect) {
     RECT text = pressed ? RECT{l + 4, t + 4, r - 2, b - 2} : RECT{l + 2, t + 2, r - 2, b - 2};
     const diagram::ODFont font = p.GetFont(LabelFont).value_or(diagram::ODFont{});
     DrawLabel(dc, p.GetText(Label), text, toLogFont(font), font.color.value, p.GetInt(HorzAlign), p.GetInt(VertAlign));
+
+    // The icon file is read again only when the picture names another one,
+    // or when none is held.
+    const std::string picture = p.GetText(Picture);
+    if (picture != m_pictureCache || (!m_icon && !picture.empty()))
+        m_icon = picture.empty() ? std::nullopt : ReadIconFile(picture);
+    m_pictureCache = picture;
+    if (m_icon && !m_icon->images.empty()) drawIcon(dc, m_icon->images.front(), text);
+}
+
+void CMirButton::drawIcon(HDC dc, const IconImage& icon, const RECT& text) const {
+    const auto w = static_cast<LONG>(icon.width);
+    const auto h = static_cast<LONG>(icon.height);
+    // The icon goes to the side away from the label.
+    int vertical = Properties().GetInt(VertAlign);
+    LONG x = 0;
+    switch (Properties().GetInt(HorzAlign)) {
+    case 2:
+        x = text.left;
+        break;
+    case 1:
+        x = text.left + (text.right - w - text.left) / 2;
+        vertical = vertical == 0 ? 2 : vertical == 2 ? 0 : vertical;
+        break;
+    default:
+        x = text.right - w;
+        break;
+    }
+    const LONG y = vertical == 1 ? text.top + (text.bottom - h - text.top) / 2 : vertical == 2 ? text.bottom - h : text.top;
+
+    // The colour bits as a bitmap of the icon's own height; the mask marks
+    // the transparent pixels.
+    std::vector<uint8_t> dib = icon.data;
+    int32_t half = static_cast<int32_t>(icon.height);
+    std::memcpy(dib.data() + 8, &half, sizeof half);
+    const imaging::Picture colours = imaging::fromPackedDib(dib.data(), dib.size());
+    if (colours.isNull() || colours.width() != w || colours.height() != h) return;
+    const size_t maskOffset = IconMaskOffset(icon.data);
+    const size_t maskRow = ((static_cast<size_t>(w) + 31) / 32) * 4;
+    for (LONG row = 0; row < h; ++row) {
+        for (LONG column = 0; column < w; ++column) {
+            const LONG px = x + column;
+            const LONG py = y + row;
+            if (px < text.left || px >= text.right || py < text.top || py >= text.bottom) continue;
+            const size_t maskAt = maskOffset + static_cast<size_t>(h - 1 - row) * maskRow + static_cast<size_t>(column) / 8;
+            if (maskAt < icon.data.size() && (icon.data[maskAt] >> (7 - column % 8) & 1) != 0) continue;
+            const QRgb rgb = colours.image.pixel(column, row);
+            SetPixel(dc, px, py, RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+        }
+    }
 }
 
 std::vector<std::unique_ptr<KeypadImageRecord>> CMirButton::GetImageRecords(const diagram::CODViewport& viewport) {

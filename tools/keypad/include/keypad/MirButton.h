@@ -61,6 +61,12 @@ protected:
     CMirButton(const CMirButton&) = default;
 
 private:
+    // Draws the icon at its own size inside the text rectangle, on the side
+    // away from the label; what falls outside the rectangle is cut off.
+    void drawIcon(HDC dc, const IconImage& icon, const RECT& text) const;
+
+
+private:
     int m_state = Released;
     std::string m_pictureCache;
     std::optional<IconResource> m_icon;

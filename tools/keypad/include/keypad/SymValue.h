@@ -32,6 +32,9 @@ public:
     std::string GetTypeName() const override { return "Value"; }
 
     bool InitSymbol(int width, int height) override;
+    // The background colour with the short names of the type and the font
+    // size ("Edit/Reg") in the foreground colour, vertically centred.
+    void DrawFace(HDC dc, const RECT& rect) override;
     // The value box's record (type 22), placed relative to the keypad's
     // top-left corner. None while the box is not in a keyboard model, whose
     // identifiers and palette the record needs.
