@@ -4,6 +4,7 @@
 
 #include "afx/CArchive.h"
 #include "keypad/KeypadImage.h"
+#include "win32/messagebox.h"
 #include "keypad/MirKeyModel.h"
 
 namespace keypad {
@@ -57,6 +58,13 @@ bool CODMirSymbol::InitSymbol(int, int) {
     rectangle->SetBounds({0, 0, 12, 12});
     SetBounds({0, 0, 12, 12});
     AppendChild(std::move(rectangle));
+    return true;
+}
+
+bool CODMirSymbol::ShowProperties(const std::vector<diagram::CODComponent*>&, const diagram::CODViewport&) {
+    CString text;
+    if (!text.LoadString(61448)) text = "Implement property page!";
+    MessageBox(nullptr, text.GetString(), nullptr, MB_OK);
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include "afx/CArchive.h"
 #include "keypad/MirKeyModel.h"
+#include "keypad/PropSheets.h"
 
 namespace keypad {
 
@@ -74,6 +75,13 @@ CString shortName(int value, const UINT (&ids)[4]) {
 }
 
 }  // namespace
+
+bool CSymValue::ShowProperties(const std::vector<diagram::CODComponent*>& selection,
+                               const diagram::CODViewport& viewport) {
+    CSymValuePropSheet sheet(selection, viewport);
+    sheet.DoModal();
+    return true;
+}
 
 void CSymValue::DrawFace(HDC dc, const RECT& rect) {
     const CMirKeyModel* model = GetKeyModel();

@@ -24,6 +24,11 @@ inline constexpr diagram::ODGuid IID_IODMirSymbol{
 class IODMirSymbol {
 public:
     virtual ~IODMirSymbol() = default;
+    // Runs the symbol's property sheet over the selection; true when it ran.
+    virtual bool ShowProperties(const std::vector<diagram::CODComponent*>& /*selection*/,
+                                const diagram::CODViewport& /*viewport*/) {
+        return true;
+    }
     virtual std::string GetTypeName() const { return "SymbolName"; }
 };
 
@@ -60,6 +65,9 @@ public:
     void* QueryGuid(const diagram::ODGuid& iid) override;
     std::unique_ptr<diagram::CODComponent> Clone() const override;
     std::string GetTypeName() const override { return "<<SymbolName>>"; }
+    // A symbol without a sheet of its own says so and changes nothing.
+    bool ShowProperties(const std::vector<diagram::CODComponent*>& selection,
+                        const diagram::CODViewport& viewport) override;
     // The kit's part, then the geometry cache (read from schema 4 on).
     void Serialize(CArchive& ar) override;
 

@@ -30,6 +30,9 @@ public:
     const char* GetClassName() const override { return "CSymValue"; }
     std::unique_ptr<diagram::CODComponent> Clone() const override;
     std::string GetTypeName() const override { return "Value"; }
+    // The "Value Box" sheet over the selection.
+    bool ShowProperties(const std::vector<diagram::CODComponent*>& selection,
+                        const diagram::CODViewport& viewport) override;
 
     bool InitSymbol(int width, int height) override;
     // The background colour with the short names of the type and the font
