@@ -7,6 +7,7 @@
 #include "afx/CArchive.h"
 #include "imaging/Dib.h"
 #include "keypad/MirKeyModel.h"
+#include "keypad/PropSheets.h"
 
 namespace keypad {
 
@@ -27,7 +28,9 @@ static_assert(offsetof(KeyRecord, keyCode) == 25 && offsetof(KeyRecord, released
 constexpr uint8_t kKeyRecordType = 17;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
-LOGFONT toLogFont(const diagram::ODFont& font) {
+}  // namespace
+
+LOGFONT CMirButton::MakeLogFont(const diagram::ODFont& font) {
     LOGFONT lf{};
     lf.lfHeight = -font.pointSize;
     lf.lfWeight = font.weight;
@@ -37,6 +40,15 @@ LOGFONT toLogFont(const diagram::ODFont& font) {
     std::strncpy(lf.lfFaceName, font.faceName.c_str(), sizeof lf.lfFaceName - 1);
     return lf;
 }
+
+bool CMirButton::ShowProperties(const std::vector<diagram::CODComponent*>& selection,
+                                const diagram::CODViewport& viewport) {
+    CMirButtonPropSheet sheet(selection, viewport);
+    sheet.DoModal();
+    return true;
+}
+
+namespace {
 
 // Reads `count` bytes of the archive onto `into`, a piece at a time, so a
 // size that the file does not back ends in the archive's error before
@@ -161,7 +173,7 @@ void CMirButton::DrawFace(HDC dc, const RECT& rect) {
 
     RECT text = pressed ? RECT{l + 4, t + 4, r - 2, b - 2} : RECT{l + 2, t + 2, r - 2, b - 2};
     const diagram::ODFont font = p.GetFont(LabelFont).value_or(diagram::ODFont{});
-    DrawLabel(dc, p.GetText(Label), text, toLogFont(font), font.color.value, p.GetInt(HorzAlign), p.GetInt(VertAlign));
+    DrawLabel(dc, p.GetText(Label), text, MakeLogFont(font), font.color.value, p.GetInt(HorzAlign), p.GetInt(VertAlign));
 
     // The icon file is read again only when the picture names another one,
     // or when none is held.

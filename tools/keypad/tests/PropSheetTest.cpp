@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
+#include "keypad/MirButton.h"
 #include "keypad/MirKeyModel.h"
+#include "keypad/PropSheets.h"
 #include "keypad/SymValue.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"
@@ -94,6 +98,71 @@ TEST(ValueBoxSheet, HeightsOfEightRowsOfferEverySize) {
         box->ShowProperties({box}, kViewport);
         EXPECT_EQ(offered, c.offered) << c.height;
     }
+}
+
+// The key sheet over a key whose code the list holds, and over one whose
+// code it does not.
+TEST(KeySheet, TheKeyCodeListNamesTheKeyAndApplyStoresEveryProperty) {
+    win32::ensureGuiApplication();
+    const auto codes = std::filesystem::temp_directory_path() / ("keypad-codes-" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(codes) << "0x1234 F1\n13 Enter\n";
+    CMirKeyModel model;
+    auto* key = static_cast<CMirButton*>(model.AppendChild(std::make_unique<CMirButton>()));
+    key->InitSymbol(48, 32);
+    key->SetBounds({0, 0, 48, 32});
+
+    const struct {
+        int32_t code;
+        int selected;
+        const char* shown;
+        bool pick;
+        int32_t stored;
+        const char* label;
+    } cases[] = {
+        {13, 1, "13", true, 4660, "F1"},  // picking F1 names the key after it
+        {77, -1, "", false, 77, "Ok"},    // no entry: the key keeps its code
+    };
+    for (const auto& c : cases) {
+        key->Properties().Set(CMirButton::KeyCode, c.code);
+        key->Properties().Set(CMirButton::Label, std::string("Ok"));
+        std::vector<std::string> names;
+        int selected = 0;
+        std::string shown, label, picked;
+        CMirButtonPropSheet sheet({key}, kViewport);
+        sheet.GetPage().m_keyCodesFile = codes;
+        win32::scriptNextDialog([&](win32::DialogPilot& dialog) {
+            win32::DialogPilot page(pageWith(dialog.dialog(), 1036));
+            names = page.items(1036);
+            selected = page.selection(1036);
+            shown = page.text(1068);
+            label = page.text(1032);
+            if (c.pick) {
+                page.choose(1036, 0);
+                picked = page.text(1068);
+                std::filesystem::create_directories("pages");
+                win32::renderWindowToPng(page.dialog(), "pages/106.png");
+            }
+            page.setText(1064, "x.ico");
+            page.chooseText(1034, "Right");
+            dialog.press(IDOK);
+        });
+        sheet.DoModal();
+
+        EXPECT_EQ(names, (std::vector<std::string>{"F1", "Enter"}));
+        EXPECT_EQ(selected, c.selected) << c.code;
+        EXPECT_EQ(shown, c.shown) << c.code;
+        EXPECT_EQ(label, "Ok") << "the stored label is shown";
+        if (c.pick) EXPECT_EQ(picked, "4660");
+        const auto& p = key->Properties();
+        EXPECT_EQ(p.GetInt(CMirButton::KeyCode), c.stored);
+        EXPECT_EQ(p.GetText(CMirButton::Label), c.label);
+        EXPECT_EQ(p.GetText(CMirButton::Picture), "x.ico");
+        EXPECT_EQ(p.GetInt(CMirButton::HorzAlign), 2);
+        EXPECT_EQ(p.GetInt(CMirButton::FaceColor) & 0xFFFFFF, 0xC0C0C0);
+        EXPECT_EQ(p.GetFont(CMirButton::LabelFont)->faceName, "MS Sans Serif");
+        EXPECT_EQ(p.GetFont(CMirButton::LabelFont)->pointSize, 16);
+    }
+    std::filesystem::remove(codes);
 }
 
 TEST(SymbolSheet, ASymbolWithoutASheetSaysSo) {

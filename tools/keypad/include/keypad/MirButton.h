@@ -53,6 +53,11 @@ public:
     int GetState() const { return m_state; }
 
     void DrawFace(HDC dc, const RECT& rect) override;
+    // The "Mir Button" sheet over the selection.
+    bool ShowProperties(const std::vector<diagram::CODComponent*>& selection,
+                        const diagram::CODViewport& viewport) override;
+    // The label font as the font dialog and the text drawing take it.
+    static LOGFONT MakeLogFont(const diagram::ODFont& font);
     // The key record, then its released and its pressed face. The key shows
     // its released face afterwards.
     std::vector<std::unique_ptr<KeypadImageRecord>> GetImageRecords(const diagram::CODViewport& viewport) override;

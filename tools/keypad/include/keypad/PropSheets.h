@@ -3,6 +3,7 @@
 // one page.
 #pragma once
 
+#include <filesystem>
 #include <vector>
 
 #include "afxui/CPropertySheet.h"
@@ -68,6 +69,56 @@ public:
 
 private:
     CSymValuePPGeneral m_page;
+};
+
+class CMirButtonPPGeneral : public CODMirPropPage {
+public:
+    enum { IDD = 106 };
+    enum Control : int {
+        FaceList = 1029, ShadowList = 1030, LineList = 1031, LabelEdit = 1032, FontButton = 1033,
+        HorzList = 1034, VertList = 1035, KeyCodeList = 1036, PictureEdit = 1064, BrowseButton = 1065,
+        KeyCodeText = 1068,
+    };
+    CMirButtonPPGeneral() : CODMirPropPage(IDD) {}
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* exchange) override;
+    BOOL OnApply() override;
+
+    const CPanelPalette* m_palette = nullptr;
+    // "KeyCodes.txt" in the program's folder unless set.
+    std::filesystem::path m_keyCodesFile;
+    COLORREF m_faceColor = 0;
+    COLORREF m_shadowColor = 0;
+    COLORREF m_lineColor = 0;
+    CString m_label;
+    int m_horzAlign = 0;
+    int m_vertAlign = 0;
+    int m_keyCode = 0;
+    CString m_picture;
+    LOGFONT m_logFont{};
+    COLORREF m_fontColor = 0;
+
+private:
+    void OnKeyCodeChange();
+    void OnFont();
+    void OnBrowse();
+    LRESULT OnMarkModified(WPARAM, LPARAM);
+
+    CBrushCombo m_faceCombo;
+    CBrushCombo m_shadowCombo;
+    CBrushCombo m_lineCombo;
+    DECLARE_MESSAGE_MAP()
+};
+
+class CMirButtonPropSheet : public CODMirPropSheet {
+public:
+    CMirButtonPropSheet(std::vector<diagram::CODComponent*> selection, const diagram::CODViewport& viewport);
+    void ApplyChanges() override;
+    CMirButtonPPGeneral& GetPage() { return m_page; }
+
+private:
+    CMirButtonPPGeneral m_page;
 };
 
 // The largest font size a value box of that many grid rows admits.
