@@ -1,7 +1,6 @@
 // Writes the seed corpus of the keypad file fuzz target: an empty keypad,
 // one with a key carrying an icon and a value box, and one with a
 // background image.
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,18 +17,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
 
-    std::vector<uint8_t> bitmap(14 + 40 + 16, 0x33);
-    auto put32 = [&](size_t at, uint32_t value) { std::memcpy(bitmap.data() + at, &value, 4); };
-    std::memset(bitmap.data(), 0, 54);
-    bitmap[0] = 'B';
-    bitmap[1] = 'M';
-    put32(2, static_cast<uint32_t>(bitmap.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, 2);
-    put32(22, 2);
-    bitmap[26] = 1;
-    bitmap[28] = 24;
+    const std::vector<uint8_t> bitmap = keypad::testing::bitmapFile(0x33, 0x66, 0x99);
     const auto bitmapPath = folder / "background.bmp.tmp";
     std::ofstream(bitmapPath, std::ios::binary)
         .write(reinterpret_cast<const char*>(bitmap.data()), static_cast<std::streamsize>(bitmap.size()));

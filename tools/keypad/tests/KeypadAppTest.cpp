@@ -51,6 +51,16 @@ protected:
                                   : std::vector<CDocument*>{};
     }
 
+    // A keypad file of one key.
+    static bool saveKeypadWithAKey(const std::filesystem::path& path) {
+        CMirKeyDoc source;
+        auto key = std::make_unique<CMirButton>();
+        key->InitSymbol(48, 32);
+        key->SetBounds({16, 32, 64, 64});
+        source.GetModel().AppendChild(std::move(key));
+        return source.OnSaveDocument(path.string().c_str()) != FALSE;
+    }
+
     std::filesystem::path folder;
     std::vector<std::string> args;
     std::unique_ptr<CMirKeyApp> app;
@@ -71,14 +81,7 @@ TEST_F(KeypadAppTest, withoutAFileTheProgramStartsOnANewKeypad) {
 
 TEST_F(KeypadAppTest, aKeypadFileOnTheCommandLineOpensAndSavesThroughTheFileMenu) {
     const auto path = folder / "pad.kbd";
-    {
-        CMirKeyDoc source;
-        auto key = std::make_unique<CMirButton>();
-        key->InitSymbol(48, 32);
-        key->SetBounds({16, 32, 64, 64});
-        source.GetModel().AppendChild(std::move(key));
-        ASSERT_TRUE(source.OnSaveDocument(path.string().c_str()));
-    }
+    ASSERT_TRUE(saveKeypadWithAKey(path));
     ASSERT_TRUE(start({path.string()}));
     const auto docs = documents();
     ASSERT_EQ(docs.size(), 1u);
@@ -110,14 +113,7 @@ TEST_F(KeypadAppTest, aFileThatIsNoKeypadEndsTheStartAfterTheFrameworkMessage) {
 
 TEST_F(KeypadAppTest, exportToRomFileWritesTheImageWhereTheUserChose) {
     const auto path = folder / "pad.kbd";
-    {
-        CMirKeyDoc source;
-        auto key = std::make_unique<CMirButton>();
-        key->InitSymbol(48, 32);
-        key->SetBounds({16, 32, 64, 64});
-        source.GetModel().AppendChild(std::move(key));
-        ASSERT_TRUE(source.OnSaveDocument(path.string().c_str()));
-    }
+    ASSERT_TRUE(saveKeypadWithAKey(path));
     ASSERT_TRUE(start({path.string()}));
     const auto image = folder / "chosen.rom";
     std::vector<std::string> asked;

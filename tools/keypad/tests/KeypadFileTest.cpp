@@ -19,22 +19,7 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// A 2 by 2 bitmap file of 24 bits.
-Bytes bitmapFile() {
-    Bytes bytes(14 + 40 + 16, 0);
-    auto put32 = [&](size_t at, uint32_t value) { std::memcpy(bytes.data() + at, &value, 4); };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, static_cast<uint32_t>(bytes.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, 2);
-    put32(22, 2);
-    bytes[26] = 1;
-    bytes[28] = 24;
-    for (size_t i = 54; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
-    return bytes;
-}
+Bytes bitmapFile() { return keypad::testing::bitmapFile(10, 20, 30); }
 
 class KeypadFileTest : public ::testing::Test {
 protected:

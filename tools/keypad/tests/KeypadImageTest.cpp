@@ -7,6 +7,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "IconFiles.h"
 #include "keypad/KeypadImage.h"
 #include "keypad/MirKeyModel.h"
 #include "keypad/SymValue.h"
@@ -288,20 +289,7 @@ namespace {
 // A background image is stretched over the symbols instead of the
 // background colour.
 TEST(KeypadImageOfModel, TheBackgroundImageCoversTheSymbolsRectangle) {
-    // A 2 by 2 bitmap file of 24 bits, every pixel red.
-    std::vector<uint8_t> bmp(14 + 40 + 16, 0);
-    auto put32 = [&](std::size_t at, uint32_t value) { std::memcpy(bmp.data() + at, &value, 4); };
-    bmp[0] = 'B';
-    bmp[1] = 'M';
-    put32(2, static_cast<uint32_t>(bmp.size()));
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, 2);
-    put32(22, 2);
-    bmp[26] = 1;
-    bmp[28] = 24;
-    for (std::size_t row = 0; row < 2; ++row)
-        for (std::size_t x = 0; x < 2; ++x) bmp[54 + row * 8 + x * 3 + 2] = 0xFF;
+    const std::vector<uint8_t> bmp = keypad::testing::bitmapFile(255, 0, 0);
     const auto file = std::filesystem::temp_directory_path() / ("keypad-back-" + std::to_string(::getpid()) + ".bmp");
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
 
