@@ -1,6 +1,8 @@
+#include <cstdlib>
 #include <set>
 
 #include "afx/CArchive.h"
+#include "afx/CMemFile.h"
 #include "diagram/ODModel.h"
 
 namespace diagram {
@@ -112,7 +114,78 @@ struct DepthGuard {
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
 
+// Only framework objects can be named in an archive; the kit's plain
+// components never stand alone.
+void writeObjects(CArchive& ar, const std::vector<CODComponent*>& components) {
+    std::vector<const CObject*> objects;
+    for (const CODComponent* component : components)
+        if (const auto* object = dynamic_cast<const CObject*>(component)) objects.push_back(object);
+    ar.WriteCount(static_cast<DWORD>(objects.size()));
+    for (const CObject* object : objects) ar.WriteObject(object);
+}
+
+// Hands each component read to `take`, which owns it from then on.
+template <typename Take>
+void readObjects(CArchive& ar, Take take) {
+    const DWORD count = ar.ReadCount();
+    std::set<const CObject*> seen;
+    for (DWORD i = 0; i < count; ++i) {
+        CObject* object = ar.ReadObject(nullptr);
+        if (object == nullptr) continue;
+        // A reference back to an object read before would give the tree the
+        // same component twice.
+        if (!seen.insert(object).second)
+            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
+        auto* component = dynamic_cast<CODComponent*>(object);
+        if (component == nullptr) {
+            delete object;
+            AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
+        }
+        take(std::unique_ptr<CODComponent>(component));
+    }
+}
+
+void giveFreshIds(CODComponent& component, CODIdGenerator& ids) {
+    component.SetId(ids.NextId());
+    for (std::size_t i = 0; i < component.ChildCount(); ++i) giveFreshIds(*component.GetChild(i), ids);
+}
+
 }  // namespace
+
+std::vector<BYTE> StoreComponents(const std::vector<CODComponent*>& components) {
+    CMemFile memory;
+    {
+        CArchive ar(&memory, CArchive::store);
+        writeObjects(ar, components);
+        ar.Close();
+    }
+    const DWORD length = memory.GetLength();
+    BYTE* raw = memory.Detach();
+    std::vector<BYTE> bytes(raw, raw + length);
+    std::free(raw);
+    return bytes;
+}
+
+std::vector<std::unique_ptr<CODComponent>> LoadComponents(std::vector<BYTE> bytes) {
+    std::vector<std::unique_ptr<CODComponent>> components;
+    CMemFile memory(bytes.data(), static_cast<UINT>(bytes.size()));
+    try {
+        CArchive ar(&memory, CArchive::load | CArchive::bNoFlushOnDelete);
+        readObjects(ar, [&](std::unique_ptr<CODComponent> component) { components.push_back(std::move(component)); });
+    } catch (CException* e) {
+        e->Delete();
+        components.clear();
+    }
+    return components;
+}
+
+int CODModel::PasteComponents(std::vector<BYTE> bytes, void* sender) {
+    std::vector<std::unique_ptr<CODComponent>> components = LoadComponents(std::move(bytes));
+    if (components.empty()) return 0;
+    for (auto& component : components) giveFreshIds(*component, m_ids);
+    const int count = static_cast<int>(components.size());
+    return Do(std::make_unique<CODInsertCommand>(this, std::move(components)), sender) ? count : 0;
+}
 
 void CODComponent::Serialize(CArchive& ar) {
     DepthGuard depth(ar);
@@ -143,13 +216,9 @@ void CODModel::Serialize(CArchive& ar) {
         ar << kKitFormat << static_cast<WORD>(GetSerialSchema()) << static_cast<DWORD>(m_ids.LastId());
         serializeBounds(ar, *this);
         storeProperties(ar, Properties());
-        // Only framework objects can be named in the file; the kit's plain
-        // components never sit at the top of a model.
-        std::vector<const CObject*> objects;
-        for (std::size_t i = 0; i < ChildCount(); ++i)
-            if (const auto* object = dynamic_cast<const CObject*>(GetChild(i))) objects.push_back(object);
-        ar.WriteCount(static_cast<DWORD>(objects.size()));
-        for (const CObject* object : objects) ar.WriteObject(object);
+        std::vector<CODComponent*> children;
+        for (std::size_t i = 0; i < ChildCount(); ++i) children.push_back(GetChild(i));
+        writeObjects(ar, children);
         return;
     }
     WORD format = 0, schema = 0;
@@ -160,22 +229,7 @@ void CODModel::Serialize(CArchive& ar) {
     serializeBounds(ar, *this);
     loadProperties(ar, Properties());
     RemoveAllChildren();
-    const DWORD count = ar.ReadCount();
-    std::set<const CObject*> seen;
-    for (DWORD i = 0; i < count; ++i) {
-        CObject* object = ar.ReadObject(nullptr);
-        if (object == nullptr) continue;
-        // A reference back to an object read before would give the tree the
-        // same component twice.
-        if (!seen.insert(object).second)
-            AfxThrowArchiveException(CArchiveException::badIndex, ar.m_strFileName);
-        auto* component = dynamic_cast<CODComponent*>(object);
-        if (component == nullptr) {
-            delete object;
-            AfxThrowArchiveException(CArchiveException::badClass, ar.m_strFileName);
-        }
-        AppendChild(std::unique_ptr<CODComponent>(component));
-    }
+    readObjects(ar, [this](std::unique_ptr<CODComponent> component) { AppendChild(std::move(component)); });
     // Components recorded their own schemas while they were read; what
     // comes after the components is the model's.
     ar.SetObjectSchema(schema);

@@ -192,4 +192,31 @@ TEST_F(KeypadFileTest, aDamagedFileIsRefusedWithTheFrameworkMessageAndLeavesAnEm
     }
 }
 
+TEST_F(KeypadFileTest, copiedSymbolsPasteAsOneUndoableStepWithFreshIdentifiers) {
+    fill(source);
+    CMirKeyModel& from = source.GetModel();
+    for (diagram::CODComponent* component : from.AllComponents()) component->SetId(from.GetIdGenerator().NextId());
+    const auto copy = diagram::StoreComponents({from.GetChild(0), from.GetChild(1)});
+
+    CMirKeyModel& to = doc.GetModel();
+    to.GetIdGenerator().Reset(100);
+    EXPECT_EQ(to.PasteComponents(copy), 2);
+    ASSERT_EQ(to.ChildCount(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_STREQ(to.GetChild(i)->GetClassName(), from.GetChild(i)->GetClassName());
+        EXPECT_EQ(to.GetChild(i)->Properties(), from.GetChild(i)->Properties());
+        EXPECT_EQ(to.GetChild(i)->GetBounds(), from.GetChild(i)->GetBounds());
+        EXPECT_GT(to.GetChild(i)->GetId(), 100u);
+    }
+    EXPECT_NE(to.GetChild(0)->GetId(), to.GetChild(1)->GetId());
+    EXPECT_TRUE(dynamic_cast<CMirButton*>(to.GetChild(0))->GetIcon());
+    to.Undo();
+    EXPECT_EQ(to.ChildCount(), 0u);
+
+    // A damaged copy pastes nothing.
+    for (size_t length = 0; length < copy.size(); length += 7)
+        EXPECT_EQ(to.PasteComponents(Bytes(copy.begin(), copy.begin() + static_cast<long>(length))), 0) << length;
+    EXPECT_EQ(to.ChildCount(), 0u);
+}
+
 }  // namespace
