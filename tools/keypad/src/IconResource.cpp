@@ -83,6 +83,17 @@ bool IconImageIsWhole(std::span<const uint8_t> data) {
     return needed <= data.size();
 }
 
+size_t IconMaskOffset(std::span<const uint8_t> data) {
+    if (!IconImageIsWhole(data))
+        return data.size();
+    const uint16_t bits = get<uint16_t>(data, 14);
+    const uint32_t coloursUsed = get<uint32_t>(data, 32);
+    const uint64_t colours = coloursUsed != 0 ? coloursUsed : (bits <= 8 ? (1u << bits) : 0u);
+    const uint64_t height = static_cast<uint64_t>(get<int32_t>(data, 8)) / 2;
+    return static_cast<size_t>(get<uint32_t>(data, 0) + colours * 4 +
+                               rowBytes(static_cast<uint64_t>(get<int32_t>(data, 4)), bits) * height);
+}
+
 std::optional<IconResource> ParseIconFile(std::span<const uint8_t> bytes) {
     if (bytes.size() < kIconDirSize || get<uint16_t>(bytes, 0) != 0 || get<uint16_t>(bytes, 2) != 1)
         return std::nullopt;

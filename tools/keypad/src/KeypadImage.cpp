@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "afxui/CFileDialog.h"
+#include "afxui/CWaitCursor.h"
 #include "keypad/MirKeyModel.h"
 #include "win32/file.h"
 #include "win32/messagebox.h"
@@ -127,13 +129,20 @@ std::vector<uint8_t> KeypadImage::Encode(const std::tm& written) const {
     return w.bytes;
 }
 
-bool KeypadImage::Save(const std::string& path) const {
+std::string AskImagePath() {
+    CFileDialog dialog(FALSE, "rom", "MirKeyboard", OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY);
+    if (dialog.DoModal() != IDOK) return {};
+    return dialog.GetPathName().GetString();
+}
+
+bool KeypadImage::Save(const std::string& chosen) const {
+    const std::string path = chosen.empty() ? AskImagePath() : chosen;
+    if (path.empty()) return false;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     const std::vector<uint8_t> bytes = Encode(local);
-    if (path.empty() ||
-        !win32::replaceFileContents(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
+    if (!win32::replaceFileContents(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))) {
         MessageBox(nullptr, ("Can not open file: " + path).c_str(), nullptr, MB_OK);
         return false;
     }
@@ -149,6 +158,9 @@ bool WriteKeypadImage(CMirKeyModel& model, const diagram::CODViewport& viewport,
     std::string name = title;
     if (name.empty()) name = model.Properties().GetText(CMirKeyModel::KeyboardName);
     if (name.empty()) name = "Default Kbd Name";
+    const std::string target = path.empty() ? AskImagePath() : path;
+    if (target.empty()) return false;
+    CWaitCursor wait;
     KeypadImage image;
     image.SetName(1, name, 0);
     for (CODMirSymbol* symbol : model.GetSymbols())
@@ -156,7 +168,7 @@ bool WriteKeypadImage(CMirKeyModel& model, const diagram::CODViewport& viewport,
             if (record && !record->data.empty()) image.AddRecord(std::move(record));
     for (auto& record : model.BuildImageRecords(viewport)) image.AddRecord(std::move(record));
     image.SetPlacementFrom(model, model.GetKeypadRect(viewport));
-    return image.Save(path);
+    return image.Save(target);
 }
 
 std::unique_ptr<KeypadImageRecord> MakeBitmapRecord(int32_t id, int16_t x, int16_t y, int16_t width, int16_t height,

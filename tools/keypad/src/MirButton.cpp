@@ -1,9 +1,13 @@
 #include "keypad/MirButton.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
+#include "afx/CArchive.h"
+#include "imaging/Dib.h"
 #include "keypad/MirKeyModel.h"
+#include "keypad/PropSheets.h"
 
 namespace keypad {
 
@@ -24,7 +28,9 @@ static_assert(offsetof(KeyRecord, keyCode) == 25 && offsetof(KeyRecord, released
 constexpr uint8_t kKeyRecordType = 17;
 constexpr COLORREF kWhite = 0xFFFFFF;
 
-LOGFONT toLogFont(const diagram::ODFont& font) {
+}  // namespace
+
+LOGFONT CMirButton::MakeLogFont(const diagram::ODFont& font) {
     LOGFONT lf{};
     lf.lfHeight = -font.pointSize;
     lf.lfWeight = font.weight;
@@ -35,7 +41,80 @@ LOGFONT toLogFont(const diagram::ODFont& font) {
     return lf;
 }
 
+bool CMirButton::ShowProperties(const std::vector<diagram::CODComponent*>& selection,
+                                const diagram::CODViewport& viewport) {
+    CMirButtonPropSheet sheet(selection, viewport);
+    sheet.DoModal();
+    return true;
+}
+
+namespace {
+
+// Reads `count` bytes of the archive onto `into`, a piece at a time, so a
+// size that the file does not back ends in the archive's error before
+// anything that large is allocated.
+void readInto(CArchive& ar, std::vector<uint8_t>& into, uint64_t count) {
+    constexpr uint64_t kPiece = 64 * 1024;
+    while (count > 0) {
+        const auto piece = static_cast<size_t>(std::min(count, kPiece));
+        const size_t at = into.size();
+        into.resize(at + piece);
+        if (ar.Read(into.data() + at, static_cast<UINT>(piece)) != piece)
+            AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+        count -= piece;
+    }
+}
+
+uint32_t u32At(const std::vector<uint8_t>& bytes, size_t at) {
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+// The icon block as the file holds it: the header with the first entry,
+// then every entry with its data, each entry giving its data's size.
+std::vector<uint8_t> readIconBlock(CArchive& ar) {
+    std::vector<uint8_t> block;
+    readInto(ar, block, IconResource::kHeaderSize + IconResource::kEntrySize);
+    const uint32_t count = u32At(block, 524);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t entry = block.size();
+        readInto(ar, block, IconResource::kEntrySize);
+        readInto(ar, block, u32At(block, entry + 16));
+    }
+    return block;
+}
+
 }  // namespace
+
+IMPLEMENT_SERIAL(CMirButton, CODMirSymbol, VERSIONABLE_SCHEMA | kKeypadSchema)
+
+void CMirButton::Serialize(CArchive& ar) {
+    CODMirSymbol::Serialize(ar);
+    if (ar.IsStoring()) {
+        if (!m_icon) {
+            ar << LONG{0};
+            return;
+        }
+        ar << LONG{1};
+        const std::vector<uint8_t> block = StoreIconBlock(*m_icon);
+        ar.Write(block.data(), static_cast<UINT>(block.size()));
+        return;
+    }
+    m_icon.reset();
+    const UINT schema = loadedSchema();
+    if (schema >= 3 && schema <= 6) {
+        LONG flag = 0;
+        ar >> flag;
+        if (flag != 0) {
+            const std::vector<uint8_t> block = readIconBlock(ar);
+            size_t offset = 0;
+            m_icon = LoadIconBlock(block, offset);
+        }
+    }
+    // The icon read with the key is the picture's: no need to read the file again.
+    m_pictureCache = Properties().GetText(Picture);
+}
 
 std::unique_ptr<diagram::CODComponent> CMirButton::Clone() const {
     return std::unique_ptr<diagram::CODComponent>(new CMirButton(*this));
@@ -94,7 +173,57 @@ void CMirButton::DrawFace(HDC dc, const RECT& rect) {
 
     RECT text = pressed ? RECT{l + 4, t + 4, r - 2, b - 2} : RECT{l + 2, t + 2, r - 2, b - 2};
     const diagram::ODFont font = p.GetFont(LabelFont).value_or(diagram::ODFont{});
-    DrawLabel(dc, p.GetText(Label), text, toLogFont(font), font.color.value, p.GetInt(HorzAlign), p.GetInt(VertAlign));
+    DrawLabel(dc, p.GetText(Label), text, MakeLogFont(font), font.color.value, p.GetInt(HorzAlign), p.GetInt(VertAlign));
+
+    // The icon file is read again only when the picture names another one,
+    // or when none is held.
+    const std::string picture = p.GetText(Picture);
+    if (picture != m_pictureCache || (!m_icon && !picture.empty()))
+        m_icon = picture.empty() ? std::nullopt : ReadIconFile(picture);
+    m_pictureCache = picture;
+    if (m_icon && !m_icon->images.empty()) drawIcon(dc, m_icon->images.front(), text);
+}
+
+void CMirButton::drawIcon(HDC dc, const IconImage& icon, const RECT& text) const {
+    const auto w = static_cast<LONG>(icon.width);
+    const auto h = static_cast<LONG>(icon.height);
+    // The icon goes to the side away from the label.
+    int vertical = Properties().GetInt(VertAlign);
+    LONG x = 0;
+    switch (Properties().GetInt(HorzAlign)) {
+    case 2:
+        x = text.left;
+        break;
+    case 1:
+        x = text.left + (text.right - w - text.left) / 2;
+        vertical = vertical == 0 ? 2 : vertical == 2 ? 0 : vertical;
+        break;
+    default:
+        x = text.right - w;
+        break;
+    }
+    const LONG y = vertical == 1 ? text.top + (text.bottom - h - text.top) / 2 : vertical == 2 ? text.bottom - h : text.top;
+
+    // The colour bits as a bitmap of the icon's own height; the mask marks
+    // the transparent pixels.
+    std::vector<uint8_t> dib = icon.data;
+    int32_t half = static_cast<int32_t>(icon.height);
+    std::memcpy(dib.data() + 8, &half, sizeof half);
+    const imaging::Picture colours = imaging::fromPackedDib(dib.data(), dib.size());
+    if (colours.isNull() || colours.width() != w || colours.height() != h) return;
+    const size_t maskOffset = IconMaskOffset(icon.data);
+    const size_t maskRow = ((static_cast<size_t>(w) + 31) / 32) * 4;
+    for (LONG row = 0; row < h; ++row) {
+        for (LONG column = 0; column < w; ++column) {
+            const LONG px = x + column;
+            const LONG py = y + row;
+            if (px < text.left || px >= text.right || py < text.top || py >= text.bottom) continue;
+            const size_t maskAt = maskOffset + static_cast<size_t>(h - 1 - row) * maskRow + static_cast<size_t>(column) / 8;
+            if (maskAt < icon.data.size() && (icon.data[maskAt] >> (7 - column % 8) & 1) != 0) continue;
+            const QRgb rgb = colours.image.pixel(column, row);
+            SetPixel(dc, px, py, RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)));
+        }
+    }
 }
 
 std::vector<std::unique_ptr<KeypadImageRecord>> CMirButton::GetImageRecords(const diagram::CODViewport& viewport) {

@@ -4,7 +4,12 @@
 #include <cstring>
 #include <string>
 
+#include "afx/CArchive.h"
+#include "afx/CFile.h"
+#include "imaging/Dib.h"
 #include "keypad/KeypadImage.h"
+#include "keypad/MirButton.h"
+#include "keypad/SymValue.h"
 
 namespace keypad {
 
@@ -48,6 +53,91 @@ void CMirKeyModel::InitializeProperties() {
     p.Set(BorderLineColor, ODColor{0});
     p.Set(BackColor, ODColor{0xFFFFFF});
     SetColorCount(16);
+    SetModified(false);
+}
+
+namespace {
+
+constexpr size_t kBitmapFileHeaderSize = 14;
+
+uint32_t bitmapFileSize(std::span<const uint8_t> header) {
+    uint32_t size = 0;
+    std::memcpy(&size, header.data() + 2, sizeof size);
+    return size;
+}
+
+bool isBitmapFileHeader(std::span<const uint8_t> header) {
+    return header.size() >= kBitmapFileHeaderSize && header[0] == 'B' && header[1] == 'M' &&
+           bitmapFileSize(header) > kBitmapFileHeaderSize;
+}
+
+}  // namespace
+
+bool CMirKeyModel::IsBitmapFile(std::span<const uint8_t> bytes) {
+    if (!isBitmapFileHeader(bytes) || bitmapFileSize(bytes) != bytes.size()) return false;
+    return !imaging::fromPackedDib(bytes.data() + kBitmapFileHeaderSize, bytes.size() - kBitmapFileHeaderSize)
+                .isNull();
+}
+
+bool CMirKeyModel::LoadBackgroundImage(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error || size > 256u * 1024 * 1024) return false;
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    CFile file;
+    if (!file.Open(path.string().c_str(), CFile::modeRead | CFile::shareDenyWrite)) return false;
+    try {
+        if (file.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size()) return false;
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+    if (!IsBitmapFile(bytes)) return false;
+    m_background = std::move(bytes);
+    return true;
+}
+
+void CMirKeyModel::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        CODModel::Serialize(ar);
+        ar << LONG{m_background ? 1 : 0};
+        if (m_background) {
+            // The bitmap goes to the file as the image class writes its own files.
+            ar.Flush();
+            ar.GetFile()->Write(m_background->data(), static_cast<UINT>(m_background->size()));
+        }
+        return;
+    }
+    // Naming the component classes links them (and their registration by
+    // name) into every program that reads keypad files.
+    static const CRuntimeClass* const kComponentClasses[] = {RUNTIME_CLASS(CODMirSymbol), RUNTIME_CLASS(CMirButton),
+                                                            RUNTIME_CLASS(CSymValue)};
+    (void)kComponentClasses;
+    m_background.reset();
+    LastLoadedSchema() = static_cast<UINT>(-1);
+    CODModel::Serialize(ar);
+    UINT schema = LastLoadedSchema();
+    if (schema == static_cast<UINT>(-1)) schema = ar.GetObjectSchema();
+    if (schema == 3 || schema == 5 || schema == 6) {
+        LONG flag = 0;
+        ar >> flag;
+        if (flag != 0) {
+            ar.Flush();
+            CFile* file = ar.GetFile();
+            std::vector<uint8_t> bytes(kBitmapFileHeaderSize);
+            if (file->Read(bytes.data(), kBitmapFileHeaderSize) != kBitmapFileHeaderSize || !isBitmapFileHeader(bytes))
+                AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
+            const uint32_t size = bitmapFileSize(bytes);
+            const DWORD left = file->GetLength() - file->GetPosition();
+            if (size - kBitmapFileHeaderSize > left)
+                AfxThrowArchiveException(CArchiveException::endOfFile, ar.m_strFileName);
+            bytes.resize(size);
+            const UINT rest = static_cast<UINT>(size - kBitmapFileHeaderSize);
+            if (file->Read(bytes.data() + kBitmapFileHeaderSize, rest) != rest || !IsBitmapFile(bytes))
+                AfxThrowArchiveException(CArchiveException::generic, ar.m_strFileName);
+            m_background = std::move(bytes);
+        }
+    }
     SetModified(false);
 }
 
@@ -132,6 +222,21 @@ bool CMirKeyModel::PackImageData(HDC dc, int32_t width, int32_t height, int32_t 
     return PackPixels(m_palette, width, height, [dc](int32_t x, int32_t y) { return GetPixel(dc, x, y); }, size, out);
 }
 
+void CMirKeyModel::drawBackgroundImage(HDC dc, const RECT& target) const {
+    const imaging::Picture picture =
+        imaging::fromPackedDib(m_background->data() + kBitmapFileHeaderSize, m_background->size() - kBitmapFileHeaderSize);
+    if (picture.isNull()) return;
+    HBITMAP bitmap = win32::bitmapFromImage(picture.image);
+    if (bitmap == nullptr) return;
+    HDC source = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(source, reinterpret_cast<HGDIOBJ>(bitmap));
+    StretchBlt(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, source, 0, 0,
+               picture.width(), picture.height(), SRCCOPY);
+    SelectObject(source, old);
+    DeleteDC(source);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+}
+
 void CMirKeyModel::DrawBackground(HDC dc, const PanelRect& s, const PanelRect& k) const {
     auto fill = [dc](COLORREF colour, const CPanelPalette& palette, RECT r) {
         if (HBRUSH brush = palette.CreateBrush(colour)) {
@@ -139,7 +244,11 @@ void CMirKeyModel::DrawBackground(HDC dc, const PanelRect& s, const PanelRect& k
             DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
         }
     };
-    fill(static_cast<COLORREF>(GetIntProperty(BackColor)), m_palette, RECT{0, 0, k.right, k.bottom});
+    if (m_background) {
+        drawBackgroundImage(dc, RECT{s.left - k.left, s.top - k.top, s.right - k.left, s.bottom - k.top});
+    } else {
+        fill(static_cast<COLORREF>(GetIntProperty(BackColor)), m_palette, RECT{0, 0, k.right, k.bottom});
+    }
     if (s == k) return;
 
     // A colour that an older file lacks counts as white.

@@ -1,13 +1,49 @@
 #include "keypad/MirSymbol.h"
 
 #include <algorithm>
+#include <locale>
+#include <sstream>
 
+#include "afx/CArchive.h"
 #include "keypad/KeypadImage.h"
+#include "win32/messagebox.h"
+#include "win32/resources.h"
 #include "keypad/MirKeyModel.h"
 
 namespace keypad {
 
 using diagram::RoundHalfAway;
+
+IMPLEMENT_SERIAL(CODMirSymbol, CObject, VERSIONABLE_SCHEMA | kKeypadSchema)
+
+UINT& LastLoadedSchema() {
+    static UINT schema = static_cast<UINT>(-1);
+    return schema;
+}
+
+void CODMirSymbol::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        CODComponent::Serialize(ar);
+        ar << static_cast<LONG>(m_cacheX) << static_cast<LONG>(m_cacheY) << static_cast<LONG>(m_cacheW)
+           << static_cast<LONG>(m_cacheH);
+        return;
+    }
+    m_schema = ar.GetObjectSchema();
+    LastLoadedSchema() = m_schema;
+    CODComponent::Serialize(ar);
+    if (m_schema >= 4 && m_schema <= 6) {
+        LONG x = 0, y = 0, w = 0, h = 0;
+        ar >> x >> y >> w >> h;
+        m_cacheX = x;
+        m_cacheY = y;
+        m_cacheW = w;
+        m_cacheH = h;
+        m_cacheSet = true;
+    } else {
+        // Older files kept no geometry: the symbol stays where its bounds put it.
+        m_cacheSet = false;
+    }
+}
 
 void* CODMirSymbol::QueryGuid(const diagram::ODGuid& iid) {
     if (iid == IID_IODMirSymbol) return static_cast<IODMirSymbol*>(this);
@@ -18,13 +54,63 @@ std::unique_ptr<diagram::CODComponent> CODMirSymbol::Clone() const {
     return std::unique_ptr<diagram::CODComponent>(new CODMirSymbol(*this));
 }
 
+namespace {
+
+constexpr UINT kTemplateSymbol = 143;
+
+// One component of the template text: "name type left top right bottom".
+bool parseTemplatePart(const std::string& text, diagram::CODComponent& into) {
+    std::istringstream in(text);
+    in.imbue(std::locale::classic());
+    std::string name, type;
+    diagram::ODRect bounds;
+    if (!(in >> name >> type >> bounds.left >> bounds.top >> bounds.right >> bounds.bottom)) return false;
+    into.PutBounds(bounds);
+    into.Properties().Set(diagram::OD_PROP_NAME, name);
+    into.Properties().Set(diagram::OD_PROP_TYPE, type);
+    return true;
+}
+
+}  // namespace
+
 bool CODMirSymbol::InitSymbol(int, int) {
-    // The template: one 12 by 12 rectangle the symbol is drawn over.
+    // The template symbol of the program's resources: the symbol itself,
+    // then its parts, separated by ';'.
+    const HRSRC found = FindResource(nullptr, MAKEINTRESOURCE(kTemplateSymbol), "SYMBOL");
+    const HGLOBAL loaded = found ? LoadResource(nullptr, found) : HGLOBAL{0};
+    const auto* bytes = loaded ? static_cast<const char*>(LockResource(loaded)) : nullptr;
+    if (bytes == nullptr) return false;
+    std::string text(bytes, SizeofResource(nullptr, found));
+    text = text.substr(0, text.find('\0'));
+
+    std::vector<std::unique_ptr<diagram::CODComponent>> parts;
+    diagram::CODComponent symbol;
+    size_t at = 0;
+    for (bool first = true; at <= text.size(); first = false) {
+        const size_t end = std::min(text.find(';', at), text.size());
+        const std::string part = text.substr(at, end - at);
+        at = end + 1;
+        if (first) {
+            if (!parseTemplatePart(part, symbol)) return false;
+            continue;
+        }
+        if (part.find_first_not_of(" \t\r\n") == std::string::npos) continue;
+        auto component = std::make_unique<diagram::CODComponent>();
+        if (!parseTemplatePart(part, *component)) return false;
+        parts.push_back(std::move(component));
+    }
     RemoveAllChildren();
-    auto rectangle = std::make_unique<diagram::CODComponent>();
-    rectangle->SetBounds({0, 0, 12, 12});
-    SetBounds({0, 0, 12, 12});
-    AppendChild(std::move(rectangle));
+    Properties().Set(diagram::OD_PROP_NAME, symbol.Properties().GetText(diagram::OD_PROP_NAME));
+    Properties().Set(diagram::OD_PROP_TYPE, symbol.Properties().GetText(diagram::OD_PROP_TYPE));
+    PutBounds(symbol.GetBounds());
+    for (auto& part : parts) AppendChild(std::move(part));
+    return true;
+}
+
+bool CODMirSymbol::ShowProperties(const std::vector<diagram::CODComponent*>&, const diagram::CODViewport&) {
+    CString text;
+    if (!text.LoadString(61448)) text = "Implement property page!";
+    MessageBox(nullptr, text.GetString(), nullptr, MB_OK);
     return true;
 }
 

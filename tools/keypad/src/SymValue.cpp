@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "afx/CArchive.h"
 #include "keypad/MirKeyModel.h"
+#include "keypad/PropSheets.h"
 
 namespace keypad {
 
@@ -41,6 +43,13 @@ constexpr uint8_t kValueBoxRecordType = 22;
 
 }  // namespace
 
+IMPLEMENT_SERIAL(CSymValue, CODMirSymbol, VERSIONABLE_SCHEMA | kKeypadSchema)
+
+void CSymValue::Serialize(CArchive& ar) {
+    CODMirSymbol::Serialize(ar);
+    if (ar.IsLoading() && loadedSchema() >= 1 && loadedSchema() <= 5) Properties().Set(FontSize, int32_t{0});
+}
+
 std::unique_ptr<diagram::CODComponent> CSymValue::Clone() const {
     return std::unique_ptr<diagram::CODComponent>(new CSymValue(*this));
 }
@@ -54,6 +63,45 @@ bool CSymValue::InitSymbol(int width, int height) {
     p.Set(ValueType, int32_t{0});
     p.Set(FontSize, int32_t{0});
     return true;
+}
+
+namespace {
+
+// The short names the face shows, from the program's string table.
+CString shortName(int value, const UINT (&ids)[4]) {
+    CString text;
+    if (value >= 0 && value <= 3) text.LoadString(ids[value]);
+    return text;
+}
+
+}  // namespace
+
+bool CSymValue::ShowProperties(const std::vector<diagram::CODComponent*>& selection,
+                               const diagram::CODViewport& viewport) {
+    CSymValuePropSheet sheet(selection, viewport);
+    sheet.DoModal();
+    return true;
+}
+
+void CSymValue::DrawFace(HDC dc, const RECT& rect) {
+    const CMirKeyModel* model = GetKeyModel();
+    if (!model) return;
+    const diagram::CODPropertyContainer& p = Properties();
+    if (HBRUSH back = model->GetPalette().CreateBrush(static_cast<COLORREF>(p.GetInt(BackColor)))) {
+        FillRect(dc, &rect, back);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(back));
+    }
+    static constexpr UINT kTypeNames[4] = {131, 132, 134, 135};
+    static constexpr UINT kSizeNames[4] = {136, 137, 138, 140};
+    const CString text = shortName(p.GetInt(ValueType), kTypeNames) + "/" + shortName(p.GetInt(FontSize), kSizeNames);
+    LOGFONT font{};
+    // 8 points at the panel's 96 pixels an inch.
+    font.lfHeight = -MulDiv(80, 96, 720);
+    font.lfWeight = FW_NORMAL;
+    std::strncpy(font.lfFaceName, "MS Sans Serif", sizeof font.lfFaceName - 1);
+    const int alignment = p.GetInt(Alignment);
+    DrawLabel(dc, text.GetString(), rect, font, static_cast<COLORREF>(p.GetInt(ForeColor)), alignment == 3 ? 2 : alignment,
+              1);
 }
 
 std::vector<std::unique_ptr<KeypadImageRecord>> CSymValue::GetImageRecords(const diagram::CODViewport& viewport) {

@@ -1,4 +1,4 @@
-// Icon files made for the tests and the fuzz corpus.
+// Icon and bitmap files made for the tests and the fuzz corpus.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,26 @@ inline std::vector<uint8_t> iconFile(const std::vector<std::vector<uint8_t>>& im
         file.insert(file.end(), images[i].begin(), images[i].end());
     }
     return file;
+}
+
+// A 2 by 2 bitmap file of 24 bits, every pixel of the given colour.
+inline std::vector<uint8_t> bitmapFile(uint8_t red, uint8_t green, uint8_t blue) {
+    std::vector<uint8_t> bytes(14 + 40 + 16, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put<uint32_t>(bytes, 2, static_cast<uint32_t>(bytes.size()));
+    put<uint32_t>(bytes, 10, 54);
+    put<uint32_t>(bytes, 14, 40);
+    put<int32_t>(bytes, 18, 2);
+    put<int32_t>(bytes, 22, 2);
+    put<uint16_t>(bytes, 26, 1);
+    put<uint16_t>(bytes, 28, 24);
+    for (size_t row = 0; row < 2; ++row)
+        for (size_t x = 0; x < 2; ++x) {
+            const size_t at = 54 + row * 8 + x * 3;
+            bytes[at] = blue, bytes[at + 1] = green, bytes[at + 2] = red;
+        }
+    return bytes;
 }
 
 }  // namespace keypad::testing

@@ -7,6 +7,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "IconFiles.h"
 #include "keypad/KeypadImage.h"
 #include "keypad/MirKeyModel.h"
 #include "keypad/SymValue.h"
@@ -279,6 +280,32 @@ TEST(KeypadImageOfModel, BorderIsARaisedFrameWithASunkenEdgeAroundTheSymbols) {
     EXPECT_EQ(records[1]->type, 21);
     EXPECT_EQ(records[1]->subtype, 2);
     EXPECT_EQ(records[1]->id, records[0]->id);
+}
+
+}  // namespace
+
+namespace {
+
+// A background image is stretched over the symbols instead of the
+// background colour.
+TEST(KeypadImageOfModel, TheBackgroundImageCoversTheSymbolsRectangle) {
+    const std::vector<uint8_t> bmp = keypad::testing::bitmapFile(255, 0, 0);
+    const auto file = std::filesystem::temp_directory_path() / ("keypad-back-" + std::to_string(::getpid()) + ".bmp");
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bmp.data()), static_cast<std::streamsize>(bmp.size()));
+
+    CMirKeyModel model;  // 16 colours, white background, no border
+    const bool loaded = model.LoadBackgroundImage(file);
+    std::filesystem::remove(file);
+    ASSERT_TRUE(loaded);
+    auto symbol = std::make_unique<CODMirSymbol>();
+    symbol->InitSymbol(6, 2);
+    symbol->SetBounds({16, 32, 64, 64});
+    model.AppendChild(std::move(symbol));
+    auto records = model.BuildImageRecords(diagram::CODViewport{});
+    ASSERT_EQ(records.size(), 2u);
+    const std::vector<uint8_t>& d = records[0]->data;
+    ASSERT_EQ(d.size(), 29u + 32 * 24);
+    EXPECT_EQ(std::vector<uint8_t>(d.begin() + 29, d.end()), std::vector<uint8_t>(32 * 24, 0x99));
 }
 
 }  // namespace

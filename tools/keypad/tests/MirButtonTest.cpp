@@ -111,3 +111,22 @@ TEST(MirButton, KeyRecordNamesItsTwoFacesAndTheKeyEndsReleased) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeypadSymbol, NewSymbolsStartFromTheTemplateSymbol) {
+    CODMirSymbol base;
+    CMirButton key;
+    for (CODMirSymbol* symbol : {&base, static_cast<CODMirSymbol*>(&key)}) {
+        ASSERT_TRUE(symbol->InitSymbol(48, 32));
+        EXPECT_EQ(symbol->Properties().GetText(diagram::OD_PROP_NAME), "Symbol1");
+        EXPECT_EQ(symbol->Properties().GetText(diagram::OD_PROP_TYPE), "Symbol");
+        EXPECT_EQ(symbol->GetBounds(), (diagram::ODRect{0, 0, 12, 12}));
+        ASSERT_EQ(symbol->ChildCount(), 2u);
+        EXPECT_EQ(symbol->GetChild(0)->Properties().GetText(diagram::OD_PROP_NAME), "Rectangle");
+        EXPECT_EQ(symbol->GetChild(0)->GetBounds(), (diagram::ODRect{0, 0, 12, 12}));
+        EXPECT_EQ(symbol->GetChild(1)->Properties().GetText(diagram::OD_PROP_TYPE), "Port");
+    }
+}
+
+}  // namespace

@@ -11,6 +11,8 @@
 
 #include "diagram/ODProperty.h"
 
+class CArchive;
+
 namespace diagram {
 
 struct ODGuid {
@@ -55,6 +57,10 @@ public:
     virtual void* QueryGuid(const ODGuid& iid);
     // A deep copy: properties, bounds and children; no parent, same id.
     virtual std::unique_ptr<CODComponent> Clone() const;
+    // The kit's data of the component: identifier, bounds, properties and
+    // its children as plain components. Bad input raises the archive's
+    // exception and nothing is read past the data.
+    virtual void Serialize(CArchive& ar);
 
     const ODRect& GetBounds() const { return m_bounds; }
     // Children move with their parent and keep their place inside it.

@@ -56,6 +56,18 @@ public:
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified) { m_modified = modified; }
 
+    // The model's settings, properties and bounds, then every component
+    // as a framework object. When loading, the archive's object schema is
+    // the model's stored schema afterwards.
+    void Serialize(CArchive& ar) override;
+    // The schema the model records for itself.
+    virtual UINT GetSerialSchema() const { return 1; }
+
+    // Inserts the components that StoreComponents made, with fresh
+    // identifiers, as one undoable step. How many were pasted: 0 when the
+    // bytes do not read whole.
+    int PasteComponents(std::vector<BYTE> bytes, void* sender = nullptr);
+
     // Components in the tree, depth first, the model itself left out.
     std::vector<CODComponent*> AllComponents() const;
 
@@ -65,5 +77,11 @@ private:
     std::vector<IMvcObserver*> m_observers;
     bool m_modified = false;
 };
+
+// The copy of components the clipboard carries: a count, then each
+// component as a framework object (plain kit components are left out).
+std::vector<BYTE> StoreComponents(const std::vector<CODComponent*>& components);
+// The components of such a copy; none when it does not read whole.
+std::vector<std::unique_ptr<CODComponent>> LoadComponents(std::vector<BYTE> bytes);
 
 }  // namespace diagram

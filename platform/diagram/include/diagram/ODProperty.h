@@ -32,6 +32,9 @@ struct ODFont {
 
 using ODPropertyValue = std::variant<int32_t, std::string, ODColor, ODFont>;
 
+// The kit's own properties of a component, below every owner's numbers.
+enum ODKitProperty : int { OD_PROP_NAME = 1, OD_PROP_TYPE = 2 };
+
 class CODPropertyContainer {
 public:
     bool Has(int id) const { return Find(id) != nullptr; }

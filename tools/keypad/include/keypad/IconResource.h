@@ -47,5 +47,8 @@ std::optional<IconResource> LoadIconBlock(std::span<const uint8_t> bytes, size_t
 // True when `data` starts with a bitmap header whose colour table, colour
 // bits and mask fit in it.
 bool IconImageIsWhole(std::span<const uint8_t> data);
+// Where the one-bit mask of a whole image starts; the data's size for one
+// that is not whole.
+size_t IconMaskOffset(std::span<const uint8_t> data);
 
 }  // namespace keypad

@@ -41,6 +41,7 @@ public:
     std::vector<uint8_t> Encode(const std::tm& written) const;
     // Writes the file whole or not at all: a failed write leaves what was
     // there before. On failure shows "Can not open file: " and the path.
+    // Without a path the user chooses one; cancelling fails.
     bool Save(const std::string& path) const;
 
 private:
@@ -62,8 +63,12 @@ private:
 // in component order, then the background's two. title is the document's
 // title; without one the keypad's name is used. False after "Empty project !"
 // when the keypad has no symbol (nothing is written), or when saving failed.
+// An empty path is asked for ("MirKeyboard.rom"); cancelling fails.
 bool WriteKeypadImage(CMirKeyModel& model, const diagram::CODViewport& viewport, const std::string& title,
                       const std::string& path);
+
+// The keypad image file the user chooses; empty when cancelled.
+std::string AskImagePath();
 
 // A bitmap record (type 18): its 29-byte header and then the packed pixels.
 std::unique_ptr<KeypadImageRecord> MakeBitmapRecord(int32_t id, int16_t x, int16_t y, int16_t width, int16_t height,

@@ -3,7 +3,10 @@
 // in panel pixels on the keypad grid.
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "diagram/ODModel.h"
@@ -47,6 +50,22 @@ public:
 
     const char* GetClassName() const override { return "CMirKeyModel"; }
 
+    UINT GetSerialSchema() const override { return kKeypadSchema; }
+    // The kit's part, then the int32 background flag and, when it is 1, the
+    // background as a bitmap file right after the archive's bytes. The flag
+    // is there for schemas 3, 5 and 6; a background that does not read as a
+    // bitmap aborts the load with the archive's exception.
+    void Serialize(CArchive& ar) override;
+
+    // The background image as a bitmap file's bytes, or none.
+    const std::optional<std::vector<uint8_t>>& GetBackgroundImage() const { return m_background; }
+    // Takes the bitmap file at path as the background; false, keeping the
+    // old one, when it cannot be read or is no bitmap.
+    bool LoadBackgroundImage(const std::filesystem::path& path);
+    void ClearBackgroundImage() { m_background.reset(); }
+    // True when bytes are a whole bitmap file that the imaging layer reads.
+    static bool IsBitmapFile(std::span<const uint8_t> bytes);
+
     // Every setting back to its default, in table order; 16 colours; not
     // modified. Components are left to the kit's own clearing.
     void InitializeProperties();
@@ -78,7 +97,8 @@ public:
     // Size" when they do not make `size` bytes.
     bool PackImageData(HDC dc, int32_t width, int32_t height, int32_t size, std::vector<uint8_t>& out) const;
     // Paints the keypad's background into a bitmap whose origin is the
-    // keypad rectangle's top-left: the background colour, and the raised
+    // keypad rectangle's top-left: the background image stretched over the
+    // symbols' rectangle, or else the background colour, and the raised
     // border cell with a sunken edge around the symbols when there is one.
     void DrawBackground(HDC dc, const PanelRect& symbols, const PanelRect& keypad) const;
     // The background bitmap record and the background object that names
@@ -86,7 +106,11 @@ public:
     std::vector<std::unique_ptr<KeypadImageRecord>> BuildImageRecords(const diagram::CODViewport& viewport);
 
 private:
+    // Stretches the background image over target.
+    void drawBackgroundImage(HDC dc, const RECT& target) const;
+
     CPanelPalette m_palette;
+    std::optional<std::vector<uint8_t>> m_background;
 };
 
 }  // namespace keypad

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "afx/CObject.h"
 #include "diagram/ODComponent.h"
 #include "diagram/ODViewport.h"
 #include "keypad/KeypadImageRecord.h"
@@ -23,6 +24,11 @@ inline constexpr diagram::ODGuid IID_IODMirSymbol{
 class IODMirSymbol {
 public:
     virtual ~IODMirSymbol() = default;
+    // Runs the symbol's property sheet over the selection; true when it ran.
+    virtual bool ShowProperties(const std::vector<diagram::CODComponent*>& /*selection*/,
+                                const diagram::CODViewport& /*viewport*/) {
+        return true;
+    }
     virtual std::string GetTypeName() const { return "SymbolName"; }
 };
 
@@ -35,12 +41,35 @@ struct PanelRect {
     bool operator==(const PanelRect&) const = default;
 };
 
-class CODMirSymbol : public diagram::CODComponent, public IODMirSymbol {
+// The framework-object side of a keypad symbol. A copied symbol is a new
+// object to the framework, so copying starts it afresh.
+class CKeypadObject : public CObject {
+protected:
+    CKeypadObject() = default;
+    CKeypadObject(const CKeypadObject&) : CObject() {}
+};
+
+// The schema of the keypad object read last, shared by every keypad class:
+// the model decides by it whether its own block follows the components.
+// (UINT)-1 while nothing has been read.
+UINT& LastLoadedSchema();
+
+inline constexpr UINT kKeypadSchema = 6;
+
+class CODMirSymbol : public diagram::CODComponent, public IODMirSymbol, public CKeypadObject {
+    DECLARE_SERIAL(CODMirSymbol)
+
 public:
+    CODMirSymbol() = default;
     const char* GetClassName() const override { return "CODMirSymbol"; }
     void* QueryGuid(const diagram::ODGuid& iid) override;
     std::unique_ptr<diagram::CODComponent> Clone() const override;
     std::string GetTypeName() const override { return "<<SymbolName>>"; }
+    // A symbol without a sheet of its own says so and changes nothing.
+    bool ShowProperties(const std::vector<diagram::CODComponent*>& selection,
+                        const diagram::CODViewport& viewport) override;
+    // The kit's part, then the geometry cache (read from schema 4 on).
+    void Serialize(CArchive& ar) override;
 
     // Gives the symbol the template content every new key and value box
     // starts from. width and height are the caller's wish; the base keeps
@@ -90,6 +119,10 @@ public:
     bool HasGeometryCache() const { return m_cacheSet; }
 
 protected:
+    CODMirSymbol(const CODMirSymbol&) = default;
+    // The schema of this object as it was read; kKeypadSchema for one made here.
+    UINT loadedSchema() const { return m_schema; }
+
     // The model's grid; at least 1, since the grid divides every position.
     int32_t gridWidth() const;
     int32_t gridHeight() const;
@@ -102,6 +135,7 @@ private:
     int32_t m_cacheY = 0;
     int32_t m_cacheW = 0;
     int32_t m_cacheH = 0;
+    UINT m_schema = kKeypadSchema;
 };
 
 }  // namespace keypad
