@@ -217,7 +217,8 @@ int CStringExpImp::ExportStaticTexts(CCsvFile* file, CPageData& page, int number
         std::string hint;
         auto* trueType = dynamic_cast<CTTFText*>(label);
         if (trueType && trueType->GetFontKind() != CHUNK_FONT_PANEL) {
-            const int p = PointsOf(FontHeight(trueType->GetLogFont().data()));
+            // The font's height in points, negative as a character height.
+            const int p = -std::abs(PointsOf(FontHeight(trueType->GetLogFont().data())));
             const model::Size size = label->GetSize();
             const int wide = Over(size.cx, -p), narrow = Over(size.cx, p * -3 / 4), lines = Over(size.cy, p * -4 / 3);
             hint = lines < 2 ? Format("%d - %d Chars", wide, narrow)

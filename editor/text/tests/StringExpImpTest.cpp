@@ -14,6 +14,7 @@
 #include "model/alarms/AlarmBlock.h"
 #include "model/fields/MsgTextField.h"
 #include "model/touch/SwitchTouchCellData.h"
+#include "model/touch/PushTouchCellData.h"
 #include "text/CsvFile.h"
 #include "text/ReplaceStringCmds.h"
 #include "text/StringExpImp.h"
@@ -85,6 +86,19 @@ protected:
     pagecmdtest::FakePageHost host;
     std::string path;
 };
+
+void SetMessages(CMsgTextField& field, const std::vector<std::string>& texts) {
+    CMsgString& list = *field.GetMessageLists().at(0);
+    list.DeleteAll();
+    for (const std::string& text : texts) list.Append(model::NewMessage(text.c_str()));
+}
+
+std::vector<std::string> Messages(const CMsgTextField& field) {
+    std::vector<std::string> texts;
+    for (const CLightMLStringBasic* message : field.GetMessageLists().at(0)->GetStringVector())
+        texts.push_back(message->GetLanguage(0).str());
+    return texts;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -160,12 +174,25 @@ TEST_F(StringExpImpTest, ExportThenImportRestoresEveryText) {
         const int blockNumber = host.alarms.GetBlockCount();
         block.GetRecord(1)->PutLanguageText(0, "Tank; \"high\"");
         host.pages.SetPageName(4, "Pump;\"A\"", 0);
+        auto* field = Add<CMsgTextField>(5, unicode ? 0x81 : 0x80);
+        field->Init();
+        field->GetFieldRecord()->width = 8;
+        SetMessages(*field, {"m;1", "m \"2\""});
+        auto* button = Add<CPushTouchCellData>(5, unicode ? 0x91 : 0x90);
+        button->SetText(0, "Go;\"now\"");
+        auto* selector = Add<CSwitchTouchCellData>(5, unicode ? 0xa1 : 0xa0);
+        selector->SetStateText(0, "off;0");
+        selector->SetStateText(1, "on \"1\"");
 
         const std::string exported = Exported(unicode);
         for (CStaticText* label : labels) label->SetText(0, "changed");
         trueType->SetText(0, "changed");
         block.GetRecord(1)->PutLanguageText(0, "changed");
         host.pages.SetPageName(4, "changed", 0);
+        SetMessages(*field, {"changed", "changed"});
+        button->SetText(0, "changed");
+        selector->SetStateText(0, "changed");
+        selector->SetStateText(1, "changed");
 
         RecordingExpImp engine(&host, nullptr, FALSE);
         EXPECT_EQ(engine.ImportFromFile(path.c_str()), 1);
@@ -174,6 +201,10 @@ TEST_F(StringExpImpTest, ExportThenImportRestoresEveryText) {
         EXPECT_EQ(trueType->GetText(0), "line 1\r\nline \"2\";");
         EXPECT_EQ(block.GetRecord(1)->GetLanguageText(0), CString("Tank; \"high\""));
         EXPECT_EQ(host.PageName(4), "Pump;\"A\"");
+        EXPECT_EQ(Messages(*field), (std::vector<std::string>{"m;1", "m \"2\""}));
+        EXPECT_EQ(button->GetText(0), "Go;\"now\"");
+        EXPECT_EQ(selector->GetTextForExport(0, 0), "off;0");
+        EXPECT_EQ(selector->GetTextForExport(0, 1), "on \"1\"");
         EXPECT_EQ(engine.messages, std::vector<std::string>{"String import completed"});
         (void)blockNumber;
     }
