@@ -25,6 +25,7 @@
 #include "text/CsvFile.h"
 #include "text/KbdTranslation.h"
 #include "text/ReplaceStringCmds.h"
+#include "text/StringImportDialogs.h"
 #include "win32/codepage.h"
 // Last: the window layer brings Qt, whose keyword macros clash with model names.
 #include "afxui/afxwin.h"
@@ -627,15 +628,67 @@ int CStringExpImp::ImportFromFile(const CString& path) {
     return result;
 }
 
-BOOL CStringExpImp::ChooseImportColumns(const CStringArray&, int& column, int& language) {
-    column = language = -1;
+BOOL CStringExpImp::ChooseImportColumns(const CStringArray& header, int& column, int& language) {
+    CStringImportDlg dialog(AfxGetMainWnd());
+    dialog.m_pHeader = &header;
+    dialog.m_pLanguages = m_pLanguages;
+    if (dialog.DoModal() != IDOK) return FALSE;
+    column = dialog.m_nColumn;
+    language = dialog.m_nLanguage;
     return TRUE;
 }
 
 void CStringExpImp::ShowMessage(const CString& text, UINT type) { MessageBox(nullptr, text.GetString(), nullptr, MB_OK | type); }
 
-void CStringExpImp::ShowImportErrors(const std::vector<CImportError>&) {}
+void CStringExpImp::ShowImportErrors(const std::vector<CImportError>& errors) {
+    CCSVImportErrDlg dialog(errors, AfxGetMainWnd());
+    dialog.DoModal();
+}
 
-void CStringExpImp::Export() {}
+void CStringExpImp::StepProgress() {
+    if (m_pProgress) m_pProgress->SetPos(++m_nProgress);
+}
 
-int CStringExpImp::Import() { return 0; }
+namespace {
+
+// The save dialog's flag that refuses read-only files; the layer names
+// only the flags its other callers use.
+constexpr DWORD kNoReadOnlyReturn = 0x00008000;
+const char kCsvFilter[] = "CSV file (*.csv)|*.csv|All Files (*.*)|*.*||";
+
+// The project file's name without folder and extension.
+std::string ProjectTitle(PageCmdHost* document) {
+    auto* project = dynamic_cast<CDocument*>(document);
+    std::string name = project ? project->GetPathName().str() : std::string();
+    if (const std::size_t slash = name.find_last_of("/\\"); slash != std::string::npos) name.erase(0, slash + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.erase(dot);
+    return name;
+}
+
+}  // namespace
+
+void CStringExpImp::Export() {
+    m_pDoc->CommitPendingEdits();
+    CFileDialogUC dialog(FALSE, "csv", ProjectTitle(m_pDoc).c_str(),
+                         OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | kNoReadOnlyReturn, kCsvFilter);
+    if (dialog.DoModal() != IDOK) return;
+    CWaitCursor wait;
+    if (CWinApp* app = AfxGetApp()) app->WriteProfileString("Options", "sEncodingType", dialog.IsUnicode() ? "Unicode" : "ANSI");
+    if (ExportToFile(dialog.GetPathName(), dialog.IsUnicode(), std::time(nullptr)))
+        ShowMessage("String export completed", MB_ICONINFORMATION);
+}
+
+int CStringExpImp::Import() {
+    m_pDoc->CommitPendingEdits();
+    CFileDialogUC dialog(TRUE, "csv", nullptr, OFN_HIDEREADONLY, kCsvFilter);
+    if (dialog.DoModal() != IDOK) return 0;
+    CStringImportProgressDlg progress(AfxGetMainWnd());
+    progress.SetText("Importing strings...");
+    progress.SetRange(CountExportRecords());
+    progress.SetPos(0);
+    m_pProgress = &progress;
+    m_nProgress = 0;
+    const int result = ImportFromFile(dialog.GetPathName());
+    m_pProgress = nullptr;
+    return result;
+}

@@ -16,6 +16,7 @@
 class CCsvFile;
 class CMLImp;
 class CPageData;
+class CStringImportProgressDlg;
 class PageCmdHost;
 
 // One record the import could not apply, for the error list.
@@ -75,7 +76,7 @@ protected:
     virtual void ShowMessage(const CString& text, UINT type);
     virtual void ShowImportErrors(const std::vector<CImportError>& errors);
     // Called once per record read, for the progress bar.
-    virtual void StepProgress() {}
+    virtual void StepProgress();
 
 private:
     int languageCount() const;
@@ -105,4 +106,6 @@ private:
     BOOL m_bAllLanguages = FALSE;
     BOOL m_bOldFile = FALSE;
     std::vector<CImportError> m_errors;
+    CStringImportProgressDlg* m_pProgress = nullptr;
+    int m_nProgress = 0;
 };
