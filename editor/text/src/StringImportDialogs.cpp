@@ -49,6 +49,22 @@ void CenterOver(CWnd& dialog, CWnd* parent) {
                    outer.top + (outer.bottom - outer.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
+// Combo box lines through the dialog's messages.
+int AddLine(CWnd& dialog, int id, const char* text, DWORD_PTR data) {
+    const int index = static_cast<int>(dialog.SendDlgItemMessage(id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+    dialog.SendDlgItemMessage(id, CB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data));
+    return index;
+}
+
+int Selection(const CWnd& dialog, int id) {
+    return static_cast<int>(const_cast<CWnd&>(dialog).SendDlgItemMessage(id, CB_GETCURSEL));
+}
+
+DWORD_PTR LineData(const CWnd& dialog, int id, int index) {
+    return static_cast<DWORD_PTR>(
+        const_cast<CWnd&>(dialog).SendDlgItemMessage(id, CB_GETITEMDATA, static_cast<WPARAM>(index)));
+}
+
 }  // namespace
 
 // ---- language choice ------------------------------------------------------
@@ -63,24 +79,22 @@ BOOL CStringImportDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     if (!m_pHeader) return FALSE;
     CenterOver(*this, m_pParentWnd);
-    auto* columns = static_cast<CComboBox*>(GetDlgItem(IDC_IMPORT_FILE_COLUMN));
-    auto* languages = static_cast<CComboBox*>(GetDlgItem(IDC_IMPORT_PROJECT_LANGUAGE));
     const int headerSize = static_cast<int>(m_pHeader->GetSize());
-    for (int i = 2; i < headerSize; ++i) columns->SetItemData(columns->AddString((*m_pHeader)[i].GetString()), i);
-    columns->SetCurSel(0);
+    for (int i = 2; i < headerSize; ++i) AddLine(*this, IDC_IMPORT_FILE_COLUMN, (*m_pHeader)[i].GetString(), i);
+    SendDlgItemMessage(IDC_IMPORT_FILE_COLUMN, CB_SETCURSEL, 0);
     const int fileLanguages = std::max(headerSize - 2, 0);
-    if (fileLanguages < 2) columns->EnableWindow(FALSE);
+    if (fileLanguages < 2) ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDC_IMPORT_FILE_COLUMN), FALSE);
 
     const int projectLanguages = m_pLanguages ? std::max(m_pLanguages->GetLanguageCount(), 1) : 1;
     if (projectLanguages > 1) {
         const auto& names = m_pLanguages->GetLanguageNames();
         for (int i = 0; i < projectLanguages && i < static_cast<int>(names.size()); ++i)
-            languages->SetItemData(languages->AddString(names[static_cast<std::size_t>(i)].c_str()), i);
+            AddLine(*this, IDC_IMPORT_PROJECT_LANGUAGE, names[static_cast<std::size_t>(i)].c_str(), i);
     } else {
-        languages->SetItemData(languages->AddString("Default"), 0);
-        languages->EnableWindow(FALSE);
+        AddLine(*this, IDC_IMPORT_PROJECT_LANGUAGE, "Default", 0);
+        ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDC_IMPORT_PROJECT_LANGUAGE), FALSE);
     }
-    languages->SetCurSel(0);
+    SendDlgItemMessage(IDC_IMPORT_PROJECT_LANGUAGE, CB_SETCURSEL, 0);
 
     // All languages at once only where the file's columns are the project's
     // languages, by name and in order.
@@ -88,22 +102,21 @@ BOOL CStringImportDlg::OnInitDialog() {
     for (int i = 0; same && i < fileLanguages; ++i)
         same = static_cast<std::size_t>(i) < m_pLanguages->GetLanguageNames().size() &&
                (*m_pHeader)[i + 2].str() == m_pLanguages->GetLanguageNames()[static_cast<std::size_t>(i)];
-    GetDlgItem(IDC_IMPORT_ALL_LANGUAGES)->EnableWindow(same);
+    ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDC_IMPORT_ALL_LANGUAGES), same);
     return TRUE;
 }
 
 void CStringImportDlg::OnAllLanguages() {
     const BOOL all = IsDlgButtonChecked(IDC_IMPORT_ALL_LANGUAGES) == BST_CHECKED;
-    GetDlgItem(IDC_IMPORT_FILE_COLUMN)->EnableWindow(!all);
-    GetDlgItem(IDC_IMPORT_PROJECT_LANGUAGE)->EnableWindow(!all);
+    ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDC_IMPORT_FILE_COLUMN), !all);
+    ::EnableWindow(::GetDlgItem(GetSafeHwnd(), IDC_IMPORT_PROJECT_LANGUAGE), !all);
 }
 
 void CStringImportDlg::OnOK() {
-    auto* columns = static_cast<CComboBox*>(GetDlgItem(IDC_IMPORT_FILE_COLUMN));
-    auto* languages = static_cast<CComboBox*>(GetDlgItem(IDC_IMPORT_PROJECT_LANGUAGE));
-    const int column = columns->GetCurSel(), language = languages->GetCurSel();
-    m_nColumn = column >= 0 ? static_cast<int>(columns->GetItemData(column)) : 2;
-    m_nLanguage = language >= 0 ? static_cast<int>(languages->GetItemData(language)) : 0;
+    const int column = Selection(*this, IDC_IMPORT_FILE_COLUMN);
+    const int language = Selection(*this, IDC_IMPORT_PROJECT_LANGUAGE);
+    m_nColumn = column >= 0 ? static_cast<int>(LineData(*this, IDC_IMPORT_FILE_COLUMN, column)) : 2;
+    m_nLanguage = language >= 0 ? static_cast<int>(LineData(*this, IDC_IMPORT_PROJECT_LANGUAGE, language)) : 0;
     if (IsDlgButtonChecked(IDC_IMPORT_ALL_LANGUAGES) == BST_CHECKED) m_nColumn = m_nLanguage = -1;
     EndDialog(IDOK);
 }
@@ -190,15 +203,15 @@ BOOL CCSVImportErrDlg::OnInitDialog() {
 // bottom-right corner.
 void CCSVImportErrDlg::OnSize(UINT, int cx, int cy) {
     if (!m_list.GetSafeHwnd()) return;
-    CWnd* close = GetDlgItem(IDCANCEL);
-    CWnd* log = GetDlgItem(IDOK);
+    const HWND close = ::GetDlgItem(GetSafeHwnd(), IDCANCEL);
+    const HWND log = ::GetDlgItem(GetSafeHwnd(), IDOK);
     RECT listRect{}, button{};
     m_list.GetWindowRect(&listRect);
     ScreenToClient(&listRect);
-    close->GetWindowRect(&button);
+    ::GetWindowRect(close, &button);
     const int bw = button.right - button.left, bh = button.bottom - button.top, margin = listRect.left;
-    close->MoveWindow(cx - margin - bw, cy - margin - bh, bw, bh);
-    log->MoveWindow(cx - 2 * margin - 2 * bw, cy - margin - bh, bw, bh);
+    ::MoveWindow(close, cx - margin - bw, cy - margin - bh, bw, bh, TRUE);
+    ::MoveWindow(log, cx - 2 * margin - 2 * bw, cy - margin - bh, bw, bh, TRUE);
     m_list.MoveWindow(margin, listRect.top, std::max(cx - 2 * margin, 0),
                       std::max(cy - listRect.top - 2 * margin - bh, 0));
 }
@@ -233,14 +246,13 @@ public:
     explicit CEncodingDlg(BOOL unicode, CWnd* parent) : CDialog(IDD_FILE_ENCODING, parent), m_bUnicode(unicode) {}
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
-        auto* box = static_cast<CComboBox*>(GetDlgItem(IDC_FILE_ENCODING));
-        box->AddString("ANSI");
-        box->AddString("Unicode");
-        box->SetCurSel(m_bUnicode ? 1 : 0);
+        AddLine(*this, IDC_FILE_ENCODING, "ANSI", 0);
+        AddLine(*this, IDC_FILE_ENCODING, "Unicode", 1);
+        SendDlgItemMessage(IDC_FILE_ENCODING, CB_SETCURSEL, m_bUnicode ? 1 : 0);
         return TRUE;
     }
     void OnOK() override {
-        m_bUnicode = static_cast<CComboBox*>(GetDlgItem(IDC_FILE_ENCODING))->GetCurSel() != 0;
+        m_bUnicode = Selection(*this, IDC_FILE_ENCODING) != 0;
         EndDialog(IDOK);
     }
     BOOL m_bUnicode;
