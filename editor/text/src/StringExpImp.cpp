@@ -373,6 +373,8 @@ BOOL CStringExpImp::ExportToFile(const CString& path, BOOL unicode, std::time_t 
         file.WriteTextW(AnsiToWide(comments));
     else
         file.WriteString(comments.c_str());
+    // Page names may have changed since the table last read them.
+    if (m_pLanguages && languageCount() > 1) m_pLanguages->LoadPageTitles();
     WriteHeaderRow(file);
     if (CPageVector* pages = m_pDoc->GetPageVector()) {
         for (CPageData* page : *pages) {

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "PageCmdTestHost.h"
+#include "model/MLImp.h"
 #include "model/PanelDisplayData.h"
 #include "model/StaticText.h"
 #include "model/alarms/AlarmBlock.h"
@@ -274,6 +275,42 @@ TEST_F(StringExpImpTest, OldFilesReadPageNumbersInHexAndUnicodeOnesAreRefused) {
     EXPECT_EQ(refused.messages,
               std::vector<std::string>{"Invalid csv file. UniCode support is available from version 2.0 of csv file. "});
     EXPECT_EQ(host.PageName(1), "P1");
+}
+
+// Two languages: the header names them, all languages come back at once,
+// and one column can go into one language.
+TEST_F(StringExpImpTest, TwoLanguagesRoundTripAndOneColumnIntoOneLanguage) {
+    host.image.AddLanguages(2);
+    CMLImp languages;
+    languages.LoadFromImage(&host.image.Project());
+    ASSERT_TRUE(languages.RenameLanguage(0, "English"));
+    ASSERT_TRUE(languages.RenameLanguage(1, "Deutsch"));
+    auto* label = Add<CStaticText>(2, 0x31);
+    label->SetText(0, "Start;");
+    label->SetText(1, "Anfang \"A\"");
+
+    RecordingExpImp exporter(&host, &languages, FALSE);
+    ASSERT_TRUE(exporter.ExportToFile(path.c_str(), FALSE, 0));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::string> lines = Lines({std::istreambuf_iterator<char>(in), {}});
+    ASSERT_GE(lines.size(), 7u);
+    EXPECT_EQ(lines[6], "Details;Size;English;Deutsch");
+
+    label->SetText(0, "x");
+    label->SetText(1, "y");
+    RecordingExpImp all(&host, &languages, FALSE);
+    EXPECT_EQ(all.ImportFromFile(path.c_str()), 1);
+    EXPECT_EQ(label->GetText(0), "Start;");
+    EXPECT_EQ(label->GetText(1), "Anfang \"A\"");
+
+    label->SetText(0, "x");
+    label->SetText(1, "y");
+    RecordingExpImp one(&host, &languages, FALSE);
+    one.column = 3;  // the German column into the first language
+    one.language = 0;
+    EXPECT_EQ(one.ImportFromFile(path.c_str()), 1);
+    EXPECT_EQ(label->GetText(0), "Anfang \"A\"");
+    EXPECT_EQ(label->GetText(1), "y");
 }
 
 // Undo puts back the stored text, not the import form of it: a stored text
