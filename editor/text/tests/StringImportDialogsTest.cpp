@@ -8,6 +8,7 @@
 #include "text/StringImportDialogs.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
+#include "testsupport/DialogPictures.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -30,6 +31,8 @@ TEST(StringImportDialogs, OneLanguageOnBothSidesDisablesEveryChoice) {
         EXPECT_FALSE(pilot.isEnabled(6149));
         EXPECT_FALSE(pilot.isEnabled(6150));
         EXPECT_EQ(pilot.items(6150), std::vector<std::string>{"Default"});
+        for (const auto& problem : win32::findLayoutProblems(pilot.dialog())) ADD_FAILURE() << problem;
+        win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "text-479-string-import.png").string());
         checked = true;
         pilot.press(IDOK);
     });
@@ -44,6 +47,8 @@ TEST(StringImportDialogs, CopyRowsOfOneRow) {
     std::string copied;
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         EXPECT_EQ(pilot.selection(6385), 0) << "the first row is selected";
+        for (const auto& problem : win32::findLayoutProblems(pilot.dialog())) ADD_FAILURE() << problem;
+        win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "text-621-import-errors.png").string());
         COleDataSource source;
         dialog.GetList().CopyRows(source);
         HGLOBAL block = source.GetGlobalData(CF_TEXT);
@@ -56,6 +61,43 @@ TEST(StringImportDialogs, CopyRowsOfOneRow) {
     EXPECT_EQ(copied,
               "LineNo\tObject Description\tPage Num\tObject ID\tError Detail\t\r\n\n"
               "  7\tText\t  2\t 26\tDuplicate Object ID\t\r\n");
+}
+
+TEST(StringImportDialogs, ProgressShowsItsText) {
+    CStringImportProgressDlg progress;
+    progress.SetText("Importing strings...");
+    progress.SetRange(10);
+    progress.SetPos(4);
+    win32::DialogPilot pilot(progress.GetSafeHwnd());
+    win32::DialogPilot::settle();
+    EXPECT_EQ(pilot.text(6151), "Importing strings...");
+    for (const auto& problem : win32::findLayoutProblems(progress.GetSafeHwnd())) ADD_FAILURE() << problem;
+    win32::renderWindowToPng(progress.GetSafeHwnd(),
+                             (testsupport::dialogPictureFolder() / "text-3439-import-progress.png").string());
+}
+
+// The save dialog asks the encoding after the file was chosen; Cancel there
+// cancels the save.
+TEST(StringImportDialogs, SaveDialogAsksTheEncoding) {
+    const FileDialogPresenter previous = AfxSetFileDialogPresenter([](CFileDialog& dialog) -> INT_PTR {
+        dialog.m_strFileName = "/tmp/x.csv";
+        return IDOK;
+    });
+    for (const bool confirm : {true, false}) {
+        CFileDialogUC dialog(FALSE, "csv", "p", OFN_OVERWRITEPROMPT, "CSV file (*.csv)|*.csv||");
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.items(1002), (std::vector<std::string>{"ANSI", "Unicode"}));
+            EXPECT_EQ(pilot.selection(1002), 0) << "ANSI without a remembered choice";
+            if (confirm)
+                win32::renderWindowToPng(pilot.dialog(),
+                                         (testsupport::dialogPictureFolder() / "text-3441-file-encoding.png").string());
+            pilot.choose(1002, 1);
+            pilot.press(confirm ? IDOK : IDCANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), confirm ? IDOK : IDCANCEL);
+        if (confirm) EXPECT_TRUE(dialog.IsUnicode());
+    }
+    AfxSetFileDialogPresenter(previous);
 }
 
 }  // namespace
