@@ -89,14 +89,6 @@ std::string EscapeControls(std::string text) {
     return text;
 }
 
-std::string QuoteWhenNeeded(std::string text) {
-    const model::PanelTextHost& host = model::CurrentPanelTextHost();
-    const char quote = host.QuoteCharacter();
-    if (text.find(host.FieldDelimiter()) == std::string::npos && text.find(quote) == std::string::npos) return text;
-    ReplaceAll(text, std::string(1, quote), host.EscapedQuote());
-    return quote + text + quote;
-}
-
 std::string LineBreaksToCrLf(std::string text) {
     ReplaceAll(text, std::string(1, model::CurrentPanelTextHost().LineSeparator()), "\r\n");
     return text;
@@ -108,10 +100,8 @@ std::string CrLfToLineBreaks(std::string text) {
 }
 
 std::string UnescapeImport(std::string text) {
-    const model::PanelTextHost& host = model::CurrentPanelTextHost();
     ReplaceAll(text, "\\r", "\r");
     ReplaceAll(text, "\\n", "\n");
-    ReplaceAll(text, host.EscapedQuote(), std::string(1, host.QuoteCharacter()));
     return text;
 }
 
@@ -215,11 +205,11 @@ int CAlarmRecord::GetImageBitCount() const {
 CString CAlarmRecord::GetExportText(int language) const {
     std::string value = EscapeControls(text.GetLanguage(language).str());
     if (UsesPanelFont(nullptr)) value = LineBreaksToCrLf(model::TranslateForPanel(value));
-    return CString(QuoteWhenNeeded(value).c_str());
+    return CString(value.c_str());
 }
 
 std::u16string CAlarmRecord::GetExportTextWide(int language) const {
-    std::string value = QuoteWhenNeeded(EscapeControls(text.GetLanguage(language).str()));
+    std::string value = EscapeControls(text.GetLanguage(language).str());
     if (UsesPanelFont(nullptr)) {
         value = LineBreaksToCrLf(model::TranslateForPanel(value));
         return model::CurrentPanelTextHost().PanelStringToUnicode(value);

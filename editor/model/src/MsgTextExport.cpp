@@ -1,7 +1,7 @@
 // The text tools' export and import of message texts: control characters
-// written as "\r" and "\n", texts holding the list separator or the quote
-// enclosed in quotes, keyboard translation for the panel font, and the
+// written as "\r" and "\n", keyboard translation for the panel font, and the
 // 16-bit form through the panel's character map or the language's code page.
+// The texts are handed and taken raw: the CSV file alone quotes its fields.
 #include <string>
 
 #include "CLightMLStringBasic.h"
@@ -23,14 +23,6 @@ void EscapeControls(std::string& text, bool wide) {
     if (!wide || host.KeepsControlCharacter(u'\n')) ReplaceAll(text, "\n", "\\n");
 }
 
-void QuoteWhenNeeded(std::string& text) {
-    const model::FieldKindHost& host = model::CurrentFieldKindHost();
-    const char quote = host.QuoteChar();
-    if (text.find(host.ListSeparator()) == std::string::npos && text.find(quote) == std::string::npos) return;
-    ReplaceAll(text, std::string(1, quote), std::string(2, quote));
-    text = quote + text + quote;
-}
-
 }  // namespace
 
 CLightMLStringBasic* CMsgTextField::FindMessage(int list, int message) const {
@@ -47,7 +39,6 @@ std::string CMsgTextField::ExportOne(int list, int message, int language, bool w
     EscapeControls(result, wide);
     const model::FieldKindHost& host = model::CurrentFieldKindHost();
     if (host.KeyboardTranslationActive() && GetFontKind() == CHUNK_FONT_PANEL) host.TranslateKbdText(1, result);
-    QuoteWhenNeeded(result);
     return result;
 }
 
@@ -60,7 +51,7 @@ std::u16string CMsgTextField::ExportUnicodeText(int list, int message, int langu
     return ToUnicode(ExportOne(list, message, language, true), language);
 }
 
-std::string CMsgTextField::ImportOne(int list, int message, int language, std::string text, bool wide) {
+std::string CMsgTextField::ImportOne(int list, int message, int language, std::string text, bool) {
     CLightMLStringBasic* target = FindMessage(list, message);
     if (!target) return {};
     const tagFIELDREC* record = GetFieldRecord();
@@ -70,10 +61,6 @@ std::string CMsgTextField::ImportOne(int list, int message, int language, std::s
     if (host.KeyboardTranslationActive() && GetFontKind() == CHUNK_FONT_PANEL) host.TranslateKbdText(0, text);
     ReplaceAll(text, "\\r", "\r");
     ReplaceAll(text, "\\n", "\n");
-    if (wide) {
-        const std::string quote(1, host.QuoteChar());
-        ReplaceAll(text, quote + quote, quote);
-    }
     std::string previous = target->GetLanguage(language).str();
     target->PutLanguage(language, CString(text.c_str()));
     return previous;

@@ -28,13 +28,6 @@ BYTE ObjectSizeCode(BYTE code) {
     return code <= 4 ? kToObject[code] : 1;
 }
 
-std::string Quoted(std::string text) {
-    const model::PanelTextHost& host = model::CurrentPanelTextHost();
-    const char quote = host.QuoteCharacter();
-    if (text.find(host.FieldDelimiter()) == std::string::npos && text.find(quote) == std::string::npos) return text;
-    return quote + ReplaceAll(std::move(text), std::string(1, quote), host.EscapedQuote()) + quote;
-}
-
 // The escapes of the export: CR and LF as the two characters \r and \n,
 // each only when asked.
 std::string EscapeBreaks(std::string text, bool cr, bool lf) {
@@ -76,14 +69,14 @@ WORD RecordWord(std::span<const BYTE> record, std::size_t offset) {
 
 std::string CStaticText::GetTextForExport(int language) const {
     std::string text = EscapeBreaks(GetText(language), true, true);
-    return Quoted(SeparatorsToCrLf(ForwardTranslation(text)));
+    return SeparatorsToCrLf(ForwardTranslation(text));
 }
 
 std::u16string CStaticText::GetTextAsUnicode(int language) const {
     const model::PanelTextHost& host = model::CurrentPanelTextHost();
     std::string text = EscapeBreaks(GetText(language), host.PanelCharToUnicode('\r') == u'\r',
                                     host.PanelCharToUnicode('\n') == u'\n');
-    return host.PanelStringToUnicode(Quoted(SeparatorsToCrLf(ForwardTranslation(text))));
+    return host.PanelStringToUnicode(SeparatorsToCrLf(ForwardTranslation(text)));
 }
 
 std::string CStaticText::SetTextFromImport(int language, const std::string& text) {
@@ -95,7 +88,7 @@ std::string CStaticText::SetTextFromImport(int language, const std::string& text
 std::string CStaticText::SetTextFromUnicode(int language, const std::u16string& text) {
     const model::PanelTextHost& host = model::CurrentPanelTextHost();
     std::string narrow = model::TranslateFromKeyboard(CrLfToSeparators(host.UnicodeToPanelString(text)));
-    narrow = ReplaceAll(UnescapeBreaks(std::move(narrow)), host.EscapedQuote(), std::string(1, host.QuoteCharacter()));
+    narrow = UnescapeBreaks(std::move(narrow));
     std::string previous = GetText(language);
     SetText(language, narrow);
     return previous;

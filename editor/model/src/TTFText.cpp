@@ -171,13 +171,7 @@ UINT CTTFText::ExportCodePage(int language) const {
 
 std::string CTTFText::GetTextForExport(int language) const {
     if (GetFontKind() == CHUNK_FONT_PANEL) return CStaticText::GetTextForExport(language);
-    const model::PanelTextHost& host = model::CurrentPanelTextHost();
-    std::string text = ReplaceAll(ReplaceAll(GetText(language), "\r", "\\r"), "\n", "\\n");
-    if (text.find(host.FieldDelimiter()) != std::string::npos || text.find(host.QuoteCharacter()) != std::string::npos) {
-        const char quote = host.QuoteCharacter();
-        text = quote + ReplaceAll(text, std::string(1, quote), host.EscapedQuote()) + quote;
-    }
-    return text;
+    return ReplaceAll(ReplaceAll(GetText(language), "\r", "\\r"), "\n", "\\n");
 }
 
 std::u16string CTTFText::GetTextAsUnicode(int language) const {
@@ -207,9 +201,7 @@ std::string CTTFText::SetTextFromUnicode(int language, const std::u16string& tex
                                                           static_cast<int>(text.size()), narrow.data(),
                                                           static_cast<int>(narrow.size()), nullptr, nullptr);
     narrow.resize(static_cast<std::size_t>(std::max(0, length)));
-    const model::PanelTextHost& host = model::CurrentPanelTextHost();
     narrow = ReplaceAll(ReplaceAll(narrow, "\\r", "\r"), "\\n", "\n");
-    narrow = ReplaceAll(narrow, host.EscapedQuote(), std::string(1, host.QuoteCharacter()));
     std::string previous = GetText(language);
     SetText(language, narrow);
     return previous;

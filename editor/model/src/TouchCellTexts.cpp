@@ -21,21 +21,6 @@ std::optional<std::array<BYTE, kTemplateBytes>>& TouchTemplate() {
     return common;
 }
 
-std::string Quoted(const std::string& text) {
-    const model::PanelTextHost& host = model::CurrentPanelTextHost();
-    const char quote = host.QuoteCharacter();
-    if (text.find(host.FieldDelimiter()) == std::string::npos && text.find(quote) == std::string::npos) return text;
-    return quote + model::ReplaceAll(text, std::string(1, quote), host.EscapedQuote()) + quote;
-}
-
-// The quoting of Quoted taken away again; other texts stay as they are.
-std::string Unquoted(const std::string& text) {
-    const model::PanelTextHost& host = model::CurrentPanelTextHost();
-    const char quote = host.QuoteCharacter();
-    if (text.size() < 2 || text.front() != quote || text.back() != quote) return text;
-    return model::ReplaceAll(text.substr(1, text.size() - 2), host.EscapedQuote(), std::string(1, quote));
-}
-
 std::string EscapeBreaks(std::string text, bool cr, bool lf) {
     if (cr) text = model::ReplaceAll(std::move(text), "\r", "\\r");
     if (lf) text = model::ReplaceAll(std::move(text), "\n", "\\n");
@@ -112,7 +97,7 @@ std::string CTouchCellData::ExportForm(const std::string& entry) const {
     std::string text = entry;
     if (GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT)
         text = EscapeBreaks(model::TranslateForPanel(text), true, true);
-    return Quoted(text);
+    return text;
 }
 
 std::string CTouchCellData::ImportForm(const std::string& cell) const {
@@ -125,7 +110,7 @@ std::u16string CTouchCellData::UnicodeForm(const std::string& entry, int languag
     std::string text = entry;
     if (GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT) {
         text = EscapeBreaks(text, host.PanelCharToUnicode('\r') == u'\r', host.PanelCharToUnicode('\n') == u'\n');
-        return host.PanelStringToUnicode(Quoted(model::TranslateForPanel(text)));
+        return host.PanelStringToUnicode(model::TranslateForPanel(text));
     }
     UINT codePage = GetTextCodePage();
     if (useFontTable_ || useCodePages_) {
@@ -133,20 +118,20 @@ std::u16string CTouchCellData::UnicodeForm(const std::string& entry, int languag
         const auto face = document ? document->GetLanguageFace(language) : std::nullopt;
         codePage = face ? model::CharsetToCodePage(face->charSet) : 0;
     }
-    return ToUnicode(Quoted(text), codePage);
+    return ToUnicode(text, codePage);
 }
 
 std::string CTouchCellData::FromUnicodeForm(const std::u16string& cell, int language) const {
     const model::PanelTextHost& host = model::CurrentPanelTextHost();
     if (GetTouchRecord().verticalAlign & TOUCHREC_FIXED_FONT)
-        return UnescapeBreaks(model::TranslateFromKeyboard(Unquoted(host.UnicodeToPanelString(cell))));
+        return UnescapeBreaks(model::TranslateFromKeyboard(host.UnicodeToPanelString(cell)));
     UINT codePage = GetTextCodePage();
     if (useFontTable_ || useCodePages_) {
         const model::PavimoDocServices* document = model::GetCurrentDoc();
         const auto face = document ? document->GetLanguageFace(language) : std::nullopt;
         codePage = face ? model::CharsetToCodePage(face->charSet) : 0;
     }
-    return Unquoted(FromUnicode(cell, codePage));
+    return FromUnicode(cell, codePage);
 }
 
 std::string CTouchCellData::GetTextForExport(int language) const { return ExportForm(GetText(language)); }

@@ -166,16 +166,18 @@ TEST_F(AlarmBlocks, TextsAreCutToTextPanels) {
     EXPECT_EQ(alarm.GetLanguageText(0).GetLength(), 50);
 }
 
-TEST_F(AlarmBlocks, ExportQuotesSeparatorsAndImportReversesIt) {
+// The CSV file alone quotes: the alarm hands and takes its text raw, so a
+// separator or quote is neither quoted nor undoubled a second time.
+TEST_F(AlarmBlocks, ExportAndImportKeepSeparatorsAndQuotesRaw) {
     model::SetDocumentAlarmSet(&alarms_);
     CAlarmRecord alarm;
     alarm.PutLanguageText(0, "Tank; \"high\"\nlevel");
     const CString exported = alarm.GetExportText(0);
-    EXPECT_EQ(exported, CString("\"Tank; \"\"high\"\"\\nlevel\""));
+    EXPECT_EQ(exported, CString("Tank; \"high\"\\nlevel"));
     CAlarmRecord imported;
-    imported.PutImportText(0, "Tank; \"\"high\"\"\\nlevel");
+    imported.PutImportText(0, "Tank; \"high\"\\nlevel");
     EXPECT_EQ(imported.GetLanguageText(0), CString("Tank; \"high\"\nlevel"));
-    EXPECT_EQ(alarm.GetExportTextWide(0), u"\"Tank; \"\"high\"\"\\nlevel\"");
+    EXPECT_EQ(alarm.GetExportTextWide(0), u"Tank; \"high\"\\nlevel");
     alarms_.fontKind = 2;
     EXPECT_EQ(imported.PutImportTextWide(0, u"Pump"), CString("Tank; \"high\"\nlevel"));
     EXPECT_EQ(imported.GetLanguageText(0), CString("Pump"));

@@ -412,11 +412,12 @@ TEST_F(FieldKinds, PooledTextsLoadCutToTheBufferOfTheKind) {
     model::ReleaseValueTextFolders(record, &image.Project());
 }
 
-TEST_F(FieldKinds, ExportQuotesTextsHoldingTheSeparatorOrAQuote) {
+// Texts go out and come in raw: the CSV file alone quotes its fields.
+TEST_F(FieldKinds, ExportKeepsSeparatorsAndQuotesRaw) {
     auto field = NewField<CMsgTextField>();
     SetMessages(*field->GetMessageLists()[0], {"a;b", "say \"hi\"", "plain", "two\r\nlines"});
-    EXPECT_EQ(field->ExportText(0, 0, 0), "\"a;b\"");
-    EXPECT_EQ(field->ExportText(0, 1, 0), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(field->ExportText(0, 0, 0), "a;b");
+    EXPECT_EQ(field->ExportText(0, 1, 0), "say \"hi\"");
     EXPECT_EQ(field->ExportText(0, 2, 0), "plain");
     EXPECT_EQ(field->ExportText(0, 3, 0), "two\\r\\nlines");
     EXPECT_EQ(field->ExportText(1, 0, 0), "");  // no such list
@@ -428,10 +429,10 @@ TEST_F(FieldKinds, ExportQuotesTextsHoldingTheSeparatorOrAQuote) {
     EXPECT_EQ(Texts(*field->GetMessageLists()[0])[2], "a\nbcd");  // cut to 6 cells before the escapes
     EXPECT_EQ(field->SetTextFromImport(3, 0, 0, "x"), "");
     EXPECT_EQ(field->SetTextFromUnicode(0, 2, 0, u"\"\"q"), "a\nbcd");
-    EXPECT_EQ(Texts(*field->GetMessageLists()[0])[2], "\"q");
+    EXPECT_EQ(Texts(*field->GetMessageLists()[0])[2], "\"\"q");
 
     host.translating = true;  // the panel font's table: upper case out, lower case in
-    EXPECT_EQ(field->ExportText(0, 2, 0), "\"\"\"Q\"");
+    EXPECT_EQ(field->ExportText(0, 2, 0), "\"\"Q");
     field->SetTextFromImport(0, 2, 0, "ABC");
     EXPECT_EQ(Texts(*field->GetMessageLists()[0])[2], "abc");
 }

@@ -223,15 +223,15 @@ TEST_F(StaticTextTest, LoadingKeepsTheTextOnThePage) {
     }
 }
 
-TEST_F(StaticTextTest, ExportQuotesAndEscapesAndImportReverses) {
+TEST_F(StaticTextTest, ExportEscapesBreaksKeepsQuotesAndImportReverses) {
     struct Case {
         const char* text;
         const char* exported;
     };
     const Case cases[] = {
         {"plain", "plain"},
-        {"a;b", "\"a;b\""},
-        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"a;b", "a;b"},
+        {"say \"hi\"", "say \"hi\""},
         {"x\ry", "x\\ry"},
         {"x\ny", "x\\ny"},
         {"one|two", "one\r\ntwo"},
@@ -242,24 +242,14 @@ TEST_F(StaticTextTest, ExportQuotesAndEscapesAndImportReverses) {
         const std::string exported = object.GetTextForExport(0);
         EXPECT_EQ(exported, c.exported) << c.text;
 
-        // The delimited-file reader takes the enclosing quotes and the
-        // doubled quotes off before the byte form comes back.
-        std::string cell = exported;
-        if (cell.size() >= 2 && cell.front() == '"') {
-            cell = cell.substr(1, cell.size() - 2);
-            for (std::size_t at = cell.find("\"\""); at != std::string::npos; at = cell.find("\"\"", at + 1))
-                cell.erase(at, 1);
-        }
+        // The CSV file quotes and unquotes; the text itself travels raw.
         CTTFText back;
         back.SetText(0, "old");
-        EXPECT_EQ(back.SetTextFromImport(0, cell), "old");
+        EXPECT_EQ(back.SetTextFromImport(0, exported), "old");
         EXPECT_EQ(back.GetText(0), c.text);
 
-        // The 16-bit form comes back with its quotes doubled.
-        std::u16string wide = object.GetTextAsUnicode(0);
-        if (wide.size() >= 2 && wide.front() == u'"') wide = wide.substr(1, wide.size() - 2);
         CTTFText unicode;
-        unicode.SetTextFromUnicode(0, wide);
+        unicode.SetTextFromUnicode(0, object.GetTextAsUnicode(0));
         EXPECT_EQ(unicode.GetText(0), c.text);
     }
 }
@@ -268,11 +258,11 @@ TEST_F(StaticTextTest, TrueTypeExportKeepsLineBreaksEscaped) {
     CTTFText object;
     object.UseTrueTypeFont(false);
     object.SetText(0, "a\r\nb;c");
-    EXPECT_EQ(object.GetTextForExport(0), "\"a\\r\\nb;c\"");
-    EXPECT_EQ(object.GetTextAsUnicode(0), u"\"a\\r\\nb;c\"");
+    EXPECT_EQ(object.GetTextForExport(0), "a\\r\\nb;c");
+    EXPECT_EQ(object.GetTextAsUnicode(0), u"a\\r\\nb;c");
     object.SetTextFromImport(0, "x\\r\\ny");
     EXPECT_EQ(object.GetText(0), "x\r\ny");
-    object.SetTextFromUnicode(0, u"q\"\"r\\n");
+    object.SetTextFromUnicode(0, u"q\"r\\n");
     EXPECT_EQ(object.GetText(0), "q\"r\n");
 }
 

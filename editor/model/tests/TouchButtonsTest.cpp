@@ -574,10 +574,10 @@ std::string LabelEntry(const CSwitchTouchCellData& sw, int state) {
 TEST_F(TouchButtons, SwitchLabelsThroughTheTextTools) {
     CSwitchTouchCellData sw;
     sw.SetStateText(0, "a;b");
-    EXPECT_EQ(sw.GetTextForExport(0, 0), "\"a;b\"");
+    EXPECT_EQ(sw.GetTextForExport(0, 0), "a;b");
     EXPECT_EQ(sw.GetTextForExport(0, 1), "");
     EXPECT_EQ(sw.GetTextForExport(0, 7), "");
-    EXPECT_EQ(sw.GetTextAsUnicode(0, 0), std::u16string(u"\"a;b\""));
+    EXPECT_EQ(sw.GetTextAsUnicode(0, 0), std::u16string(u"a;b"));
     EXPECT_FALSE(sw.GetTextAsUnicode(0, 1).has_value());
 
     EXPECT_EQ(sw.SetTextFromImport(0, "new", 1), "");
@@ -589,12 +589,12 @@ TEST_F(TouchButtons, SwitchLabelsThroughTheTextTools) {
     EXPECT_EQ(sw.SetTextFromImport(0, "c", 0), "a;b");
     EXPECT_EQ(LabelEntry(sw, 0), "c");
     EXPECT_EQ(sw.SetTextFromUnicode(0, u"\"d;e\"", 0), "c");
-    EXPECT_EQ(LabelEntry(sw, 0), "d;e");
+    EXPECT_EQ(LabelEntry(sw, 0), "\"d;e\"");  // raw: the CSV file took its quoting off
     EXPECT_FALSE(sw.HasText());  // the record text is not the labels'
 
     // With the panel's fixed font, line breaks travel escaped.
     sw.GetTouchRecord().verticalAlign |= TOUCHREC_FIXED_FONT;
-    EXPECT_EQ(sw.SetTextFromImport(0, "l1\\nl2", 0), "d;e");
+    EXPECT_EQ(sw.SetTextFromImport(0, "l1\\nl2", 0), "\"d;e\"");
     EXPECT_EQ(LabelEntry(sw, 0), "l1\nl2");
     EXPECT_EQ(sw.GetTextForExport(0, 0), "l1\\nl2");
 }

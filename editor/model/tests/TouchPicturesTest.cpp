@@ -231,7 +231,7 @@ TEST_F(TouchPictures, TextsForTheTextTools) {
     object.SetText(0, "a\r\nb");
     EXPECT_EQ(object.GetTextForExport(0), "a\\r\\nb");
     object.SetText(0, "say \"hi\"; bye");
-    EXPECT_EQ(object.GetTextForExport(0), "\"say \"\"hi\"\"; bye\"");
+    EXPECT_EQ(object.GetTextForExport(0), "say \"hi\"; bye");
 
     ExportHost host;
     model::SetCurrentPanelTextHost(&host);

@@ -6,7 +6,9 @@
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ShellCommands.h"
+#include "model/services/PanelTextHost.h"
 #include "sPROJECT.h"
+#include "text/StringExpImp.h"
 
 namespace {
 
@@ -42,3 +44,15 @@ void CPavimoDoc::OnUpdateTimeSchedulerTriggers(CCmdUI* ui) {
 }
 
 void CPavimoDoc::OnUpdateConfigureCameraChannels(CCmdUI* ui) { RemoveItem(ui); }
+
+void CPavimoDoc::OnExportStrings() {
+    if (!HasProject()) return;
+    CStringExpImp engine(this, GetTextTable(), model::CurrentPanelTextHost().KeyboardTranslationOn());
+    engine.Export();
+}
+
+void CPavimoDoc::OnImportStrings() {
+    if (!HasProject()) return;
+    CStringExpImp engine(this, GetTextTable(), model::CurrentPanelTextHost().KeyboardTranslationOn());
+    engine.Import();
+}

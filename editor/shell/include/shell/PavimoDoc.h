@@ -67,6 +67,9 @@ public:
 
     void OnFileSave();
     void OnFileSaveAs();
+    // The project's texts into a CSV file and back (the engine of editor/text).
+    void OnExportStrings();
+    void OnImportStrings();
 
     // The project's files and editor-side settings.
     const CString& GetProjectFolder() const { return m_strProjectFolder; }

@@ -53,6 +53,10 @@ public:
     std::string SetTextFromImport(int language, const std::string& text, int state);
     std::optional<std::u16string> GetTextAsUnicode(int language, int state) const;
     std::string SetTextFromUnicode(int language, const std::u16string& text, int state);
+    // Puts one language's entry into a present label as it is (an undo
+    // restores what the import replaced); answers its previous entry (empty,
+    // with nothing stored, when the position has no label).
+    std::string ReplaceLabelEntry(int language, int state, const std::string& entry);
     bool UsesColourIndex(int index) const override;
     // Also the counts, and below the count the colours and labels.
     bool IsSameAs(const CTouchCellData& other) const override;
@@ -81,9 +85,6 @@ private:
     void EditLabels(const std::function<void(CLightMLStringBasic&)>& edit);
     // The label of a position; 0 for none and for positions past the slots.
     VADDR Label(int state) const;
-    // Puts one language's entry into a present label; answers its previous
-    // entry (empty, with nothing stored, when the position has no label).
-    std::string ReplaceLabelEntry(int language, int state, const std::string& entry);
 
     sSWITCHTOUCHREC record_{};
     // Attached to their field records by the defaults of construction.
