@@ -3,6 +3,8 @@
 // text, and the failures the import lists.
 #include <gtest/gtest.h>
 
+#include "testsupport/TempFolder.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -44,14 +46,10 @@ class StringExpImpTest : public ::testing::Test {
 protected:
     StringExpImpTest() : host(10) {
         model::SetDocumentAlarmSet(&host.alarms);
-        path = (std::filesystem::temp_directory_path() /
-                ("strings_" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + ".csv"))
-                   .string();
+        // A folder of its own: tests run side by side in separate processes.
+        path = (folder.path() / "strings.csv").string();
     }
-    ~StringExpImpTest() override {
-        model::SetDocumentAlarmSet(nullptr);
-        std::filesystem::remove(path);
-    }
+    ~StringExpImpTest() override { model::SetDocumentAlarmSet(nullptr); }
 
     CPageData& Page(int number) { return *host.pages.FindPage(number); }
 
@@ -85,6 +83,7 @@ protected:
     }
 
     pagecmdtest::FakePageHost host;
+    testsupport::TempFolder folder;
     std::string path;
 };
 
