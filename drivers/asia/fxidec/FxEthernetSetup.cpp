@@ -47,26 +47,13 @@ void unpack(const BYTE* record, uPLCSETUP& s) {
 }
 
 // The model list offers only the models the member lists.
-void listModels(HWND dialog) {
-    const DWORD listed = driverDescription().variants.setup.listedModels;
-    HWND list = GetDlgItem(dialog, kModelList);
-    if (listed == 0 || list == nullptr) return;
-    std::vector<LONG> table;
-    for (WORD model = 1; model <= driverDescription().modelCount && model < 32; ++model)
-        if (listed & (1u << model)) table.push_back(model);
-    table.push_back(kStringTableEnd);
-    SendMessage(list, CB_RESETCONTENT, 0, 0);
-    SetCBStrings(list, 300, table.data());
-}
-
 void show(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& s = RecordSetup(record);
     HWND protocol = GetDlgItem(dialog, kProtocolCombo);
     if (protocol != nullptr && SendMessage(protocol, CB_GETCOUNT, 0, 0) == 0) {
-        listModels(dialog);
+        ListOfferedModels(dialog, s.common.model);
         for (UINT i = 0; i < kProtocolTexts; ++i)
             SendMessage(protocol, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(LoadDriverString(kTcpText + i).c_str()));
-        SelectCBItem(GetDlgItem(dialog, kModelList), s.common.model);
     }
     if (s.bytes[kIpProtocol] >= kProtocolTexts) s.bytes[kIpProtocol] = 0;
     if (protocol != nullptr) SendMessage(protocol, CB_SETCURSEL, s.bytes[kIpProtocol], 0);

@@ -141,8 +141,6 @@ constexpr AreaRow WordArea(WORD code, BYTE radix, bool parts = false, bool swapp
             .parts = parts, .swapped = swapped, .minOffset = min};
 }
 
-// The setup dialog's model list, holding the models the member offers.
-void ListOfferedModels(HWND dialog, WORD selected);
 // The clock coding list: the two texts from `firstText` on, the setup's coding chosen.
 void ShowClockCodings(HWND combo, UINT firstText, BYTE coding);
 

@@ -523,4 +523,18 @@ void SetSetupNumber(HWND dialog, int id, long value) {
     SetDlgItemText(dialog, id, text);
 }
 
+void ListOfferedModels(HWND dialog, WORD selected) {
+    constexpr UINT kModelNames = 300;
+    const DWORD listed = driverDescription().variants.setup.listedModels;
+    HWND list = GetDlgItem(dialog, kSetupModel);
+    if (listed == 0 || list == nullptr) return;
+    std::vector<LONG> table;
+    for (WORD model = 1; model <= driverDescription().modelCount && model < 32; ++model)
+        if (listed & (1u << model)) table.push_back(model);
+    table.push_back(kStringTableEnd);
+    SendMessage(list, CB_RESETCONTENT, 0, 0);
+    SetCBStrings(list, kModelNames, table.data());
+    SelectCBItem(list, selected);
+}
+
 }  // namespace plc

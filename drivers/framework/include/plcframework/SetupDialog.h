@@ -41,6 +41,10 @@ INT_PTR ExecNodeSelectDlg(HWND owner, HINSTANCE module, NodeSelectContext* conte
 long SetupNumberIn(HWND dialog, int id);
 void SetSetupNumber(HWND dialog, int id, long value);
 
+// Fills the model list (518) with the models the member offers (the setup
+// variants' listedModels; none: the list is left alone) and selects one.
+void ListOfferedModels(HWND dialog, WORD selected);
+
 // The setup under edit in a setup record.
 inline uPLCSETUP& RecordSetup(PlcSetupDlgRecord& record) { return *reinterpret_cast<uPLCSETUP*>(record.plcSetup); }
 
