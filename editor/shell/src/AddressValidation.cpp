@@ -571,11 +571,18 @@ bool findCommand(HMENU menu, UINT command, HMENU& popup, int& position) {
 
 }  // namespace
 
-BOOL UpdateBridgeSetupMenu(DWORD flags, HMODULE module, HMENU menu) {
-    DWORD capability = 0;
+std::array<DWORD, 5> QueryDriverCapability(HMODULE module) {
+    // The plug-ins fill the whole block, never a single word.
+    std::array<DWORD, 5> block{};
+    static_assert(block.size() == mec::kCapabilityWords);
     if (module != nullptr)
         if (auto query = reinterpret_cast<mec::exports::ExpGetDriverCapability>(GetProcAddress(module, MAKEINTRESOURCE(74))))
-            query(&capability);
+            query(block.data());
+    return block;
+}
+
+BOOL UpdateBridgeSetupMenu(DWORD flags, HMODULE module, HMENU menu) {
+    const DWORD capability = QueryDriverCapability(module)[0];
     if ((flags & 0x02) == 0) return FALSE;
     if (menu == nullptr) return TRUE;
     HMENU popup = nullptr;

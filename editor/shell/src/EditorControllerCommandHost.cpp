@@ -6,6 +6,7 @@
 #include "fieldref/FieldSheetRunner.h"
 #include "mec/MECPlcDriver.h"
 #include "model/fields/FieldDialogs.h"
+#include "shell/AddressValidation.h"
 #include "shell/Managers.h"
 #include "win32/module.h"
 #include "win32/resources.h"
@@ -56,16 +57,7 @@ std::unique_ptr<model::CommandDriver> CEditorControllerCommandHost::LoadDriverFo
 }
 
 model::DriverCapability CEditorControllerCommandHost::FirstProtocolCapability() {
-    model::DriverCapability capability{};
-    const HMODULE kept = controllers::KeptFirstProtocolModule().Get();
-    using Query = BOOL (*)(DWORD*);
-    if (const auto query = reinterpret_cast<Query>(kept != nullptr ? GetProcAddress(kept, "ExpGetDriverCapability") : nullptr)) {
-        // The plug-ins fill a block of their own size: room for more than we read.
-        DWORD block[16] = {};
-        query(block);
-        for (std::size_t i = 0; i < capability.size(); ++i) capability[i] = block[i];
-    }
-    return capability;
+    return QueryDriverCapability(controllers::KeptFirstProtocolModule().Get());
 }
 
 std::string CEditorControllerCommandHost::FindTagNameForAddress(const uPLCADR& address) {

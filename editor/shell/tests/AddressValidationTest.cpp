@@ -332,6 +332,11 @@ TEST_F(AddressValidationTest, TheBridgeItemLeavesWithThePluginsCapability) {
     EXPECT_TRUE(UpdateBridgeSetupMenu(0x02, nullptr, bar));
     EXPECT_EQ(GetMenuItemCount(controller), 1) << "no plug-in, no bridge";
     EXPECT_EQ(GetMenuItemID(controller, 0), 32789u);
+    // A plug-in writes its whole capability block.
+    const HMODULE plugin = LoadLibrary("P32MPLC160.DLL");
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_TRUE(UpdateBridgeSetupMenu(0x02, plugin, bar));
+    FreeLibrary(plugin);
     DestroyMenu(bar);
 }
 

@@ -4,6 +4,7 @@
 // its configuration changed, and the bridge-setup menu item.
 #pragma once
 
+#include <array>
 #include <functional>
 
 #include "tagFIELDREC.h"
@@ -79,6 +80,9 @@ BOOL EditFieldDefinition(HWND owner, int controllerPageFlag, char* addressText, 
 inline constexpr std::size_t kAddressTextSize = 32;
 BOOL ConvertLogicalAddressString(sPROJECT* project, uPLCADR* address, int conversion, HMODULE keptModule, BOOL toText,
                                  HWND edit, char* text, BYTE option, const AddressContext& context);
+// The capability block of a controller plug-in (export ordinal 74); zero
+// words without a module or without the export.
+std::array<DWORD, 5> QueryDriverCapability(HMODULE module);
 // With bit 0x02 of the flags: the item 32861 is put into the menu when the
 // plug-in can bridge, or taken out when it cannot.
 BOOL UpdateBridgeSetupMenu(DWORD flags, HMODULE module, HMENU menu);
