@@ -32,9 +32,14 @@ CString TextAt(const BYTE* record, std::size_t offset, std::size_t size) {
     return CString(std::string_view(text, strnlen(text, size)));
 }
 
+// The layout the stride holds room for: the full record, the older one,
+// or none (a stride too small for either reads nothing).
+bool HoldsFullRecord(std::size_t stride) { return stride >= sizeof(sP32TAG); }
+bool HoldsSomeRecord(std::size_t stride) { return stride >= kShortTagRecordSize; }
+
 CTagStrings RowOfDriverRecord(const BYTE* record, std::size_t stride) {
     CTagStrings row;
-    if (stride == kShortTagRecordSize) {
+    if (!HoldsFullRecord(stride)) {
         for (int field = kTagGroup; field <= kTagComment; ++field)
             row[field] = TextAt(record, kShortTagText * static_cast<std::size_t>(field), kShortTagText);
     } else {
@@ -128,7 +133,7 @@ int ImportCustomTagFile(const CString& dictionary, std::vector<MDCTagItem*>& rec
     LONG count = fileType;
     const BOOL called = driver->ExpParseCustomTagFile(bytes.data(), &setup, &block, static_cast<LONG>(bytes.size()),
                                                       &count);
-    if (called && block != nullptr && count > 0) {
+    if (called && block != nullptr && count > 0 && HoldsSomeRecord(stride)) {
         const BYTE* records8 = static_cast<const BYTE*>(block);
         for (LONG i = 0; i < count; ++i)
             AppendRecord(dictionary, RowOfDriverRecord(records8 + stride * static_cast<std::size_t>(i), stride), records,
