@@ -69,6 +69,7 @@ public:
     sPROJECT* GetProject() override { return &image.Project(); }
     CAlarmData* GetAlarmData() override { return &alarms; }
     model::KeyMacroLists* GetKeyMacroLists() override { return &keys; }
+    std::vector<std::vector<CMacroKeyData*>> GetKeyMacroTableKeys() override { return keyTables; }
     CMultiPageRecipeData* GetMultiPageRecipe() override { return &recipes; }
     CTransferPlcData* GetTransferData() override { return &jobs; }
     int GetFitZoom() override { return fitZoom; }
@@ -93,6 +94,7 @@ public:
     RecordingKeyLists keys;
     CMultiPageRecipeData recipes;
     CTransferPlcData jobs;
+    std::vector<std::vector<CMacroKeyData*>> keyTables;
     int currentPage = 1;
     int displayPage = 1;
     bool specialMenus = true;

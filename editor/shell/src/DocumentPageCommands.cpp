@@ -97,6 +97,13 @@ CMacroKeyDataVector* CPavimoDoc::GetPageKeyMacros(int pageNumber) {
     return pageNumber > 0 ? m_pChunks->KeyMacros().GetKeyMacros(pageNumber) : nullptr;
 }
 
+std::vector<std::vector<CMacroKeyData*>> CPavimoDoc::GetKeyMacroTableKeys() {
+    if (!m_pChunks) return {};
+    CPageVector& pages = m_pChunks->chunks.pages;
+    m_pChunks->KeyMacros().FollowPageList({pages.begin(), pages.end()});
+    return m_pChunks->KeyMacros().TableKeys();
+}
+
 bool CPavimoDoc::RemoveObjectKeyReferences(DWORD objectNumber) {
     if (!m_pChunks) return false;
     CKeyMacroLists& keys = m_pChunks->KeyMacros();

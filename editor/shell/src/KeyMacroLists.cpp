@@ -172,7 +172,7 @@ void CKeyMacroLists::FollowPageList(const std::vector<const CPageData*>& pages) 
     owners_ = pages;
 }
 
-bool CKeyMacroLists::StoreKeyMacroTable(sPROJECT& project) {
+void CKeyMacroLists::WithTableLists(const std::function<void(const std::vector<const CMacroKeyDataVector*>&)>& use) {
     global_.SetContext(kGlobalKeysOwner);
     global_.SetTableId(KEYMACRO_TABLE_ALL_PAGES);
     std::vector<const CMacroKeyDataVector*> lists{&global_};
@@ -191,8 +191,24 @@ bool CKeyMacroLists::StoreKeyMacroTable(sPROJECT& project) {
     for (CMacroKeyData* key : GetSpecialPageKeyMacros(kSystemPageCommand)->Keys()) system.Append(key);
     for (CMacroKeyData* key : extended_.Keys()) system.Append(key);
     lists.push_back(&system);
-    const bool stored = StoreKeyMacroTables(project, lists);
+    use(lists);
     system.Keys().clear();
+}
+
+std::vector<std::vector<CMacroKeyData*>> CKeyMacroLists::TableKeys() {
+    std::vector<std::vector<CMacroKeyData*>> tables;
+    WithTableLists([&](const std::vector<const CMacroKeyDataVector*>& lists) {
+        for (const CMacroKeyDataVector* list : lists)
+            if (!list->Keys().empty()) tables.push_back(list->Keys());
+    });
+    return tables;
+}
+
+bool CKeyMacroLists::StoreKeyMacroTable(sPROJECT& project) {
+    bool stored = false;
+    WithTableLists([&](const std::vector<const CMacroKeyDataVector*>& lists) {
+        stored = StoreKeyMacroTables(project, lists);
+    });
     if (!stored) return false;
     if (project.keyMacroTables) return true;
     // No list has macros: the block holds the marker alone.

@@ -10,6 +10,9 @@
 #include "afxui/CFileDialog.h"
 #include "model/PageData.h"
 #include "model/StaticText.h"
+#include "model/macros/DisplayTextPrimitive.h"
+#include "model/macros/MacroKeyDataVector.h"
+#include "model/macros/MacroChangeWalks.h"
 #include "shell/MainFrame.h"
 #include "shell/PavimoDoc.h"
 #include "shell/ShellCommands.h"
@@ -45,11 +48,18 @@ TEST_F(StringsCommandsTest, ExportThenImportThroughTheMenuLeavesTheTextsAsTheyWe
     label->SetNumber(CObDataChunk::GetFreeObjectNumber(doc->GetServices(), 0x20));
     label->SetRectExact({0, 0, 64, 8});
     ASSERT_TRUE(page->AddObject(doc->GetServices(), label, false, true));
+    // A key of every page that shows a text on the panel.
+    auto* key = new CMacroKeyData(33);
+    auto* shown = new CPrimitiveDisplayText;
+    shown->SetPosition(1, 1);
+    key->GetPrimitiveList(KEY_EVENT_PRESSED)->Append(shown);
+    doc->GetKeyMacroLists()->GetKeyMacros(0)->Keys().push_back(key);
 
     for (const char* encoding : {"ANSI", "Unicode"}) {
         SCOPED_TRACE(encoding);
         const std::string path = (folder.path() / "texts.csv").string();
         label->SetText(0, "Level; \"max\"");
+        shown->SetNormalizedText("Pump 1;\r\non");
         win32::MessageBoxSink boxes;
         answerFileDialogs(path);
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
@@ -67,6 +77,7 @@ TEST_F(StringsCommandsTest, ExportThenImportThroughTheMenuLeavesTheTextsAsTheyWe
         written.close();
 
         label->SetText(0, "changed");
+        shown->SetNormalizedText("changed");
         boxes.clear();
         win32::scriptNextDialog([](win32::DialogPilot& pilot) {
             EXPECT_FALSE(pilot.isEnabled(6150)) << "one project language";
@@ -74,6 +85,7 @@ TEST_F(StringsCommandsTest, ExportThenImportThroughTheMenuLeavesTheTextsAsTheyWe
         });
         ASSERT_TRUE(win32::chooseMenuBarItem(frame, ID_IMPORT_STRINGS));
         EXPECT_EQ(label->GetText(0), "Level; \"max\"");
+        EXPECT_EQ(shown->GetText().GetLanguage(0).str(), "Pump 1;\r\non");
         ASSERT_FALSE(boxes.shown().empty());
         EXPECT_EQ(boxes.shown().back().text, "String import completed");
         EXPECT_TRUE(doc->IsModified());

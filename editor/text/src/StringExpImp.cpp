@@ -16,6 +16,9 @@
 #include "model/alarms/AlarmBlock.h"
 #include "model/alarms/AlarmData.h"
 #include "model/fields/MsgTextField.h"
+#include "model/macros/DisplayTextPrimitive.h"
+#include "model/macros/MacroKeyData.h"
+#include "model/macros/PrimitiveDataVector.h"
 #include "model/services/PanelTextHost.h"
 #include "model/touch/SwitchTouchCellData.h"
 #include "pageview/PageCmdHost.h"
@@ -37,10 +40,61 @@ constexpr int kUpdateHintStringsImported = 114;
 constexpr int kScreenPixelsPerInch = 96;
 constexpr std::size_t kLogFontHeightOffset = 0;
 
-std::string Format(const char* format, int a, int b = 0, int c = 0) {
+std::string Format(const char* format, int a, int b = 0, int c = 0, int d = 0) {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, a, b, c);
+    std::snprintf(buffer, sizeof buffer, format, a, b, c, d);
     return buffer;
+}
+
+constexpr SHORT kDisplayTextOpcode = 81;
+constexpr int kEventSlots = 8;
+
+// A display-text command of the key-macro tables, named by its table, its
+// key in the table, the event slot of its macro and its position there.
+struct MacroTextCommand {
+    int entry;
+    int macro;
+    int list;
+    int command;
+    CPrimitiveDisplayText* text;
+};
+
+std::vector<MacroTextCommand> DisplayTextCommands(PageCmdHost* document) {
+    std::vector<MacroTextCommand> commands;
+    if (!document) return commands;
+    const std::vector<std::vector<CMacroKeyData*>> tables = document->GetKeyMacroTableKeys();
+    for (std::size_t entry = 0; entry < tables.size(); ++entry) {
+        for (std::size_t macro = 0; macro < tables[entry].size(); ++macro) {
+            CMacroKeyData* key = tables[entry][macro];
+            for (int slot = 0; slot < kEventSlots && key; ++slot) {
+                const CPrimitiveDataVector* list = key->GetPrimitiveList(slot + 1);
+                if (!list) continue;
+                std::vector<CPrimitiveData*> found;
+                list->CollectByOpcode(found, kDisplayTextOpcode);
+                for (CPrimitiveData* primitive : found)
+                    if (auto* text = dynamic_cast<CPrimitiveDisplayText*>(primitive))
+                        commands.push_back({static_cast<int>(entry), static_cast<int>(macro), slot,
+                                            list->IndexOf(primitive), text});
+            }
+        }
+    }
+    return commands;
+}
+
+// The texts a display-text command carries into the panel, one per language:
+// with one language the inline characters the command stores.
+std::vector<std::string> DisplayTexts(CPrimitiveDisplayText& command, int languages) {
+    std::vector<std::string> texts;
+    if (languages < 2) {
+        command.PrepareForStore();
+        const CString first = command.GetText().GetLanguage(0);
+        texts.push_back(first.Left(command.GetCharacterCount()).str());
+        return texts;
+    }
+    CLightMLStringBasic text(command.GetText());
+    text.SetNumLangs(languages);
+    for (int language = 0; language < languages; ++language) texts.push_back(text.GetLanguage(language).str());
+    return texts;
 }
 
 std::u16string AnsiToWide(const std::string& text) {
@@ -331,8 +385,23 @@ int CStringExpImp::ExportAlarmTexts(CCsvFile* file) {
     return count;
 }
 
-// The display-text macro commands are not exported by this engine yet.
-int CStringExpImp::ExportMacroTexts(CCsvFile*) { return 0; }
+int CStringExpImp::ExportMacroTexts(CCsvFile* file) {
+    const std::vector<MacroTextCommand> commands = DisplayTextCommands(m_pDoc);
+    if (!file) return static_cast<int>(commands.size());
+    const model::PanelTextHost& host = model::CurrentPanelTextHost();
+    for (const MacroTextCommand& command : commands) {
+        const std::vector<std::string> texts = DisplayTexts(*command.text, languageCount());
+        std::size_t longest = 0;
+        for (const std::string& text : texts) longest = std::max(longest, text.size());
+        auto exported = [&](int language) {
+            return ToExportText(CString(texts[static_cast<std::size_t>(language)].c_str())).str();
+        };
+        writeRecord(file, Format("MC-%x-%x-%x-%x", command.entry, command.macro, command.list, command.command),
+                    Format("%d Chars", static_cast<int>(longest)), exported,
+                    [&](int language) { return host.PanelStringToUnicode(exported(language)); });
+    }
+    return static_cast<int>(commands.size());
+}
 
 int CStringExpImp::CountExportRecords() {
     int count = 0;
@@ -473,7 +542,22 @@ BOOL CStringExpImp::importField(const std::vector<std::string>& narrow, const st
         if (!m_pDoc->DoCommand(command)) delete command;
         return TRUE;
     }
-    if (kind == "MC") return FALSE;
+    if (kind == "MC") {
+        if (!ReadNumbers(id, 3, 4, 16, n)) return FALSE;
+        const std::vector<MacroTextCommand> commands = DisplayTextCommands(m_pDoc);
+        const auto found = std::find_if(commands.begin(), commands.end(), [&](const MacroTextCommand& c) {
+            return c.entry == n[0] && c.macro == n[1] && c.list == n[2] && c.command == n[3];
+        });
+        if (found == commands.end()) return FALSE;
+        // What one language of the command can hold in the panel.
+        const CString value = convertedText().Left(kMacroTextChars);
+        CLightMLStringBasic text(found->text->GetText());
+        text.SetNumLangs(languageCount());
+        if (!text.PutLanguage(language, value)) return FALSE;
+        found->text->SetText(text);
+        found->text->PrepareForStore();
+        return TRUE;
+    }
     if (kind == "FL") {
         m_strErrorKind = "Message field";
         if (!ReadNumbers(id, 3, 3, 16, n)) return FALSE;

@@ -16,6 +16,8 @@
 #include "model/StaticText.h"
 #include "model/alarms/AlarmBlock.h"
 #include "model/fields/MsgTextField.h"
+#include "model/macros/DisplayTextPrimitive.h"
+#include "model/macros/MacroKeyData.h"
 #include "model/touch/SwitchTouchCellData.h"
 #include "model/touch/PushTouchCellData.h"
 #include "text/CsvFile.h"
@@ -310,6 +312,97 @@ TEST_F(StringExpImpTest, TwoLanguagesRoundTripAndOneColumnIntoOneLanguage) {
     EXPECT_EQ(one.ImportFromFile(path.c_str()), 1);
     EXPECT_EQ(label->GetText(0), "Anfang \"A\"");
     EXPECT_EQ(label->GetText(1), "y");
+}
+
+// The display-text commands of the key macros, named by table, key, event
+// slot and position, as their packed tables will hold them.
+class MacroTextTest : public StringExpImpTest {
+protected:
+    MacroTextTest() {
+        // Table 0: a key whose pressed macro shows a text after a page command;
+        // table 1: a key whose released macro shows one.
+        first.GetPrimitiveList(KEY_EVENT_PRESSED)->Append(new CPrimitiveData);
+        first.GetPrimitiveList(KEY_EVENT_PRESSED)->Append(pressed = new CPrimitiveDisplayText);
+        second.GetPrimitiveList(KEY_EVENT_RELEASED)->Append(released = new CPrimitiveDisplayText);
+        host.keyTables = {{&first}, {&second}};
+    }
+    CLightMLStringBasic Texts(std::vector<std::string> texts) {
+        CLightMLStringBasic text(static_cast<int>(texts.size()));
+        for (std::size_t i = 0; i < texts.size(); ++i) text.PutLanguage(static_cast<int>(i), texts[i].c_str());
+        return text;
+    }
+    std::vector<std::string> Records(BOOL unicode, CMLImp* languages) {
+        RecordingExpImp engine(&host, languages, FALSE);
+        EXPECT_TRUE(engine.ExportToFile(path.c_str(), unicode, 0));
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::string> records;
+        for (const std::string& line : Lines({std::istreambuf_iterator<char>(in), {}}))
+            if (line.rfind("MC-", 0) == 0) records.push_back(line);
+        return records;
+    }
+    CMacroKeyData first{33};
+    CMacroKeyData second{34};
+    CPrimitiveDisplayText* pressed = nullptr;
+    CPrimitiveDisplayText* released = nullptr;
+};
+
+TEST_F(MacroTextTest, OneLanguageCarriesTheInlineTextThereAndBack) {
+    pressed->SetPosition(1, 1);
+    pressed->SetText(Texts({"Tank; \"full\"\r\nnow"}));
+    released->SetPosition(1, 35);  // six characters fit from column 35
+    released->SetText(Texts({"ABCDEFGHIJ"}));
+    EXPECT_EQ(Records(FALSE, nullptr), (std::vector<std::string>{"MC-0-0-1-1;17 Chars;\"Tank; \"\"full\"\"\\r\\nnow\"",
+                                                                  "MC-1-0-5-0;6 Chars;ABCDEF"}));
+    pressed->SetText(Texts({"changed"}));
+    released->SetText(Texts({"changed"}));
+    RecordingExpImp engine(&host, nullptr, FALSE);
+    EXPECT_EQ(engine.ImportFromFile(path.c_str()), 1);
+    EXPECT_EQ(pressed->GetText().GetLanguage(0).str(), "Tank; \"full\"\r\nnow");
+    EXPECT_EQ(released->GetText().GetLanguage(0).str(), "ABCDEF");
+    EXPECT_EQ(released->GetCharacterCount(), 6);
+}
+
+TEST_F(MacroTextTest, LanguagesTravelInTheirColumnsAndAreCutToWhatThePanelHolds) {
+    host.image.AddLanguages(2);
+    CMLImp languages;
+    languages.LoadFromImage(&host.image.Project());
+    pressed->SetText(Texts({"Start", "Anfang\r\njetzt"}));
+    released->SetText(Texts({"", "Stopp"}));
+    for (const BOOL unicode : {FALSE, TRUE}) {
+        SCOPED_TRACE(unicode ? "UTF-16" : "ANSI");
+        const std::vector<std::string> records = Records(unicode, &languages);
+        if (!unicode)
+            EXPECT_EQ(records, (std::vector<std::string>{"MC-0-0-1-1;13 Chars;Start;Anfang\\r\\njetzt",
+                                                          "MC-1-0-5-0;5 Chars;;Stopp"}));
+        pressed->SetText(Texts({"x", "y"}));
+        released->SetText(Texts({"x", "y"}));
+        RecordingExpImp engine(&host, &languages, FALSE);
+        EXPECT_EQ(engine.ImportFromFile(path.c_str()), 1);
+        EXPECT_EQ(pressed->GetText().GetLanguage(1).str(), "Anfang\r\njetzt");
+        EXPECT_EQ(released->GetText().GetLanguage(0).str(), "");
+        EXPECT_EQ(released->GetText().GetLanguage(1).str(), "Stopp");
+    }
+    const std::string head = "# Version ID: 2.1\r\nDetails;Size;A;B\r\n";
+    Write(head + "MC-0-0-1-1;x;" + std::string(200, 'a') + ";b\r\n");
+    RecordingExpImp engine(&host, &languages, FALSE);
+    EXPECT_EQ(engine.ImportFromFile(path.c_str()), 1);
+    EXPECT_EQ(pressed->GetText().GetLanguage(0).str(), std::string(CStringExpImp::kMacroTextChars, 'a'));
+}
+
+TEST_F(MacroTextTest, RecordsNamingNoDisplayTextFailWithoutAKind) {
+    pressed->SetText(Texts({"kept"}));
+    // The page command before it, a slot without a macro, a table and a key
+    // that do not exist, numbers missing.
+    Write("# Version ID: 2.1\r\nDetails;Size;Default\r\nMC-0-0-1-0;x;a\r\nMC-0-0-0-1;x;a\r\n"
+          "MC-2-0-1-1;x;a\r\nMC-0-1-1-1;x;a\r\nMC-0-0-1;x;a\r\n");
+    RecordingExpImp engine(&host, nullptr, FALSE);
+    EXPECT_EQ(engine.ImportFromFile(path.c_str()), 0);
+    ASSERT_EQ(engine.GetImportErrors().size(), 5u);
+    for (const CImportError& error : engine.GetImportErrors()) {
+        EXPECT_TRUE(error.kind.IsEmpty());
+        EXPECT_EQ(error.detail.str(), "Object not found in project");
+    }
+    EXPECT_EQ(pressed->GetText().GetLanguage(0).str(), "kept");
 }
 
 // Undo puts back the stored text, not the import form of it: a stored text

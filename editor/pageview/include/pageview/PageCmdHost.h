@@ -4,11 +4,14 @@
 // the views and the project tree.
 #pragma once
 
+#include <vector>
+
 #include "pageview/PavCmd.h"
 
 class CAlarmBlock;
 class CAlarmData;
 class CMirakWindow;
+class CMacroKeyData;
 class CMLImp;
 class CMultiPageRecipeData;
 class CPageVector;
@@ -35,6 +38,10 @@ public:
 
     virtual CAlarmData* GetAlarmData() { return nullptr; }
     virtual model::KeyMacroLists* GetKeyMacroLists() { return nullptr; }
+    // The keys of each table of the project's packed key-macro block, in its
+    // order: a table's position and a key's position within it name the
+    // macros that the string files refer to.
+    virtual std::vector<std::vector<CMacroKeyData*>> GetKeyMacroTableKeys() { return {}; }
     virtual model::PavimoDocServices* GetDocServices() { return nullptr; }
     virtual CMultiPageRecipeData* GetMultiPageRecipe() { return nullptr; }
     virtual CTransferPlcData* GetTransferData() { return nullptr; }

@@ -52,8 +52,14 @@ public:
     void LoadKeyMacroTable(const sPROJECT& project,
                            const std::function<const CPageData*(int pageNumber)>& pageOf = {});
     void DeleteAll();
+    // The keys of each table the image's key-macro block holds, in the
+    // block's order (lists without keys have no table).
+    std::vector<std::vector<CMacroKeyData*>> TableKeys();
 
 private:
+    // Calls `use` with every list in the order of the image's tables.
+    void WithTableLists(const std::function<void(const std::vector<const CMacroKeyDataVector*>&)>& use);
+
     struct Special {
         int command;
         int code;

@@ -174,6 +174,7 @@ public:
     CAlarmData* GetAlarmData() override;
     model::KeyMacroLists* GetKeyMacroLists() override;
     CMacroKeyDataVector* GetPageKeyMacros(int pageNumber) override;
+    std::vector<std::vector<CMacroKeyData*>> GetKeyMacroTableKeys() override;
     // The global keys, every page's keys and the System page's keys drop
     // their references to the object; lists left with invalid keys are
     // purged.
