@@ -8,6 +8,7 @@
 #include "controllers/TagDictionaries.h"
 #include "mdb/MDCDbMgr.h"
 #include "mdb/MDCNetNodeItem.h"
+#include "mdb/MDCTagItem.h"
 #include "mdb/MDCTagMgr.h"
 
 namespace {
@@ -59,6 +60,33 @@ TEST_F(TagDictionariesTest, TheLaterGroupsTagNamesTheAddress) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(controllers::FindTagName(*lineA, c.address, c.format, FormatId), c.expected) << c.address;
+}
+
+// A full name is split at its first "." in the node's dictionary; a first
+// part that is no group there but another open dictionary's name is looked
+// up in that dictionary.
+TEST_F(TagDictionariesTest, FullNamesFindTheirTagInTheNodesOrANamedDictionary) {
+    TagDictionaries dictionaries;
+    MDCTagMgr* lineA = dictionaries.AddTagMgr(&database_, "Line A");
+    ASSERT_NE(lineA, nullptr);
+    const struct Case {
+        const char* name;
+        const char* tag;  // null: none
+    } cases[] = {
+        {"First.Pump", "Pump"}, {"Second.Valve2", "Valve2"}, {"First.Valve", nullptr}, {"Nowhere.Pump", nullptr},
+        {"Pump", nullptr},      {"Line B.Elsewhere.Far", nullptr},
+    };
+    for (const Case& c : cases) {
+        const MDCTagItem* found = dictionaries.FindTagItem(*lineA, c.name);
+        EXPECT_EQ(found ? std::string(found->m_strTag.GetString()) : std::string("none"), c.tag ? c.tag : "none")
+            << c.name;
+    }
+    // Once the other dictionary is open its tags are found by their full name.
+    ASSERT_NE(dictionaries.AddTagMgr(&database_, "Line B"), nullptr);
+    const MDCTagItem* far = dictionaries.FindTagItem(*lineA, "Line B.Elsewhere.Far");
+    ASSERT_NE(far, nullptr);
+    EXPECT_EQ(std::string(far->m_strLogicalAddress.GetString()), "D1");
+    EXPECT_EQ(dictionaries.FindTagItem(*lineA, "Line B.First.Pump"), nullptr);
 }
 
 TEST_F(TagDictionariesTest, ManagersFollowTheDictionariesInUse) {

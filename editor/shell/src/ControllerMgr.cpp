@@ -10,6 +10,7 @@
 #include "controllers/MecPreparedDriver.h"
 #include "mec/CPlcInfo.h"
 #include "mec/CPlcInfoList.h"
+#include "mdb/MDCTagItem.h"
 #include "mec/MECPlcDriver.h"
 #include "model/PanelDisplayData.h"
 #include "model/SecProtocolData.h"
@@ -284,6 +285,18 @@ CString CControllerMgr::FindTagNameForAddress(const uPLCADR& address) {
         });
     driver.FreeDrivers();
     return name.c_str();
+}
+
+uPLCADR CControllerMgr::ResolveTagAddress(const std::string& fullName, WORD protocolCode, WORD nodeCode) {
+    uPLCADR address{};
+    MDCTagMgr* manager = GetNodeTagMgr(protocolCode, nodeCode);
+    const MDCTagItem* tag = manager ? m_tagDictionaries.FindTagItem(*manager, fullName) : nullptr;
+    if (!tag) return address;
+    MECPlcDriver driver;
+    if (LoadDriverForProtocol(nullptr, protocolCode, driver) != 0)
+        driver.SetTagAndDataFormat(tag->m_strLogicalAddress, tag->m_strDataFormat, driver.GetPlcSetupPtr(), &address);
+    driver.FreeDrivers();
+    return address;
 }
 
 std::unique_ptr<model::PlcDriverSession> CControllerMgr::LoadDriverForField(model::PavimoDocServices*,

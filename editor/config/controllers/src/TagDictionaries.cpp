@@ -27,6 +27,29 @@ MDCTagMgr* TagDictionaries::FindTagMgr(const std::string& name) const {
     return it != managers_.end() ? it->second.get() : nullptr;
 }
 
+namespace {
+
+// The tag of "group.tag" in a dictionary, split at the first ".".
+const MDCTagItem* FindInDictionary(MDCTagMgr& manager, const std::string& name) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos) return nullptr;
+    LONG groupId = 0;
+    if (!manager.GetGroupId(CString(name.substr(0, dot).c_str()), groupId)) return nullptr;
+    return manager.GetTagItem(groupId, CString(name.substr(dot + 1).c_str()));
+}
+
+}  // namespace
+
+const MDCTagItem* TagDictionaries::FindTagItem(MDCTagMgr& nodeManager, const std::string& fullName) const {
+    const std::size_t dot = fullName.find('.');
+    if (dot == std::string::npos) return nullptr;
+    const std::string first = fullName.substr(0, dot);
+    LONG groupId = 0;
+    if (nodeManager.GetGroupId(CString(first.c_str()), groupId)) return FindInDictionary(nodeManager, fullName);
+    MDCTagMgr* other = FindTagMgr(first);
+    return other ? FindInDictionary(*other, fullName.substr(dot + 1)) : nullptr;
+}
+
 MDCTagMgr* TagDictionaries::AddTagMgr(MDCDbMgr* database, const std::string& name) {
     if (MDCTagMgr* open = FindTagMgr(name)) return open;
     auto manager = std::make_unique<MDCTagMgr>(CString(""));

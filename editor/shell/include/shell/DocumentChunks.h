@@ -21,6 +21,7 @@
 #include "model/touch/InternalVarList.h"
 #include "model/touch/TouchFolderData.h"
 #include "shell/KeyMacroLists.h"
+#include "shell/ProjectTagResolver.h"
 
 // Commit targets: character panels and graphic panels.
 inline constexpr int kCommitTextPanel = 3;
@@ -73,7 +74,8 @@ public:
     sPROJECT* GetProject() override { return project_; }
     int ValidatePlcAddress(sPROJECT* project, BYTE* address, int mode, int value, BYTE networkFlag) override;
     void FixReferenceNode(BYTE (&fieldRef)[OBHDR_FIELDREF_SIZE]) override {}
-    CTagVector* GetTagVector() override { return nullptr; }
+    // The project's tag list; the node list empties it when it is rebuilt.
+    CTagVector* GetTagVector() override { return &tags_; }
     std::optional<LanguageFace> GetLanguageFace(int language) const override { return std::nullopt; }
     CBitmapDB* GetBitmapDB() override { return &chunks.bitmaps; }
 
@@ -98,4 +100,6 @@ private:
 
     sPROJECT* project_ = nullptr;
     CKeyMacroLists keyMacros_;
+    CProjectTagResolver tagResolver_{*netNodes};
+    CProjectTagVector tags_{&tagResolver_};
 };

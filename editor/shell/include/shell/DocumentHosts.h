@@ -42,6 +42,7 @@ private:
         void ReplaceVariableUse(const std::string& previous, const std::string& current) override {
             chunks_.variables.ReplaceReference(previous, current);
         }
+        std::string TagName(int number) const override { return chunks_.GetTagVector()->GetItemName(number); }
 
     private:
         CDocumentChunks& chunks_;

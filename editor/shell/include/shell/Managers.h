@@ -118,6 +118,10 @@ public:
     // "group.tag" of the dictionary tag with the address's address text and
     // data format, as the address's driver gives them; empty without one.
     CString FindTagNameForAddress(const uPLCADR& address);
+    // The controller address, in the node driver's form, of the tag that a
+    // full name ("group.tag" or "dictionary.group.tag") names in the node's
+    // dictionary; zero when no tag has that name.
+    uPLCADR ResolveTagAddress(const std::string& fullName, WORD protocolCode, WORD nodeCode);
 
     // model::ControllerMgr
     std::unique_ptr<model::PlcDriverSession> LoadDriverForField(model::PavimoDocServices* document,

@@ -15,6 +15,7 @@
 class CString;
 class MDCDbMgr;
 class MDCNetNodeItem;
+class MDCTagItem;
 class MDCTagMgr;
 
 namespace controllers {
@@ -38,6 +39,11 @@ public:
     // closes its manager with "The Dictionary %s doesn't exist in the
     // database" and gives false.
     bool ReloadTagMgr(MDCDbMgr* database, MDCTagMgr* manager);
+    // The tag a full name names for a node whose dictionary is `nodeManager`:
+    // "group.tag" in that dictionary, or "dictionary.group.tag" in another
+    // open dictionary when the first part is no group of the node's. Null
+    // when the name resolves to no tag.
+    const MDCTagItem* FindTagItem(MDCTagMgr& nodeManager, const std::string& fullName) const;
     std::size_t Count() const { return managers_.size(); }
 
 private:
