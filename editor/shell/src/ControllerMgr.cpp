@@ -18,6 +18,7 @@
 #include "model/network/NetNodeImp.h"
 #include "shell/AddressValidation.h"
 #include "shell/DocumentChunks.h"
+#include "shell/EditorTagHost.h"
 #include "shell/Managers.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
@@ -152,11 +153,14 @@ CControllerMgr::CControllerMgr(CWnd* owner) : CPavMgr(owner) {
     if (model::CurrentControllerMgr() == nullptr) model::SetCurrentControllerMgr(this);
     m_pCommandHost = std::make_unique<CEditorControllerCommandHost>();
     model::SetCurrentControllerCommandHost(m_pCommandHost.get());
+    m_pTagHost = std::make_unique<CEditorTagHost>(*this);
+    model::SetCurrentTagHost(m_pTagHost.get());
 }
 
 CControllerMgr::~CControllerMgr() {
     if (model::CurrentControllerMgr() == this) model::SetCurrentControllerMgr(nullptr);
     if (&model::CurrentControllerCommandHost() == m_pCommandHost.get()) model::SetCurrentControllerCommandHost(nullptr);
+    if (&model::CurrentTagHost() == m_pTagHost.get()) model::SetCurrentTagHost(nullptr);
 }
 
 int CControllerMgr::LoadDriverForProtocol(CPavimoDoc* document, WORD code, MECPlcDriver& driver) {

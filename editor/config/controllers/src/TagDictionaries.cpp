@@ -63,6 +63,12 @@ void TagDictionaries::RemoveTagMgr(const std::string& name) { managers_.erase(na
 
 void TagDictionaries::ReleaseTagMgrs() { managers_.clear(); }
 
+std::vector<std::string> TagDictionaries::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, manager] : managers_) names.push_back(name);
+    return names;
+}
+
 void TagDictionaries::RemoveUnusedTagMgrs(const std::vector<MDCNetNodeItem*>& items) {
     for (auto it = managers_.begin(); it != managers_.end();) {
         bool used = false;

@@ -9,6 +9,7 @@
 #include "controllers/TagDictionaries.h"
 #include "model/services/ControllerMgr.h"
 #include "shell/EditorControllerCommandHost.h"
+#include "shell/EditorTagHost.h"
 #include "sTARGSETUP.h"
 #include "shell/PavMgr.h"
 #include "uPLCADR.h"
@@ -136,6 +137,7 @@ private:
     BOOL m_bInternalSettingsChanged = FALSE;
     controllers::TagDictionaries m_tagDictionaries;
     std::unique_ptr<CEditorControllerCommandHost> m_pCommandHost;
+    std::unique_ptr<CEditorTagHost> m_pTagHost;
     BOOL m_bTagDictionariesConfigured = FALSE;
 };
 

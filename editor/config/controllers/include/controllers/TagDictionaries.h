@@ -45,6 +45,8 @@ public:
     // when the name resolves to no tag.
     const MDCTagItem* FindTagItem(MDCTagMgr& nodeManager, const std::string& fullName) const;
     std::size_t Count() const { return managers_.size(); }
+    // The dictionaries whose managers are open, in their order.
+    std::vector<std::string> Names() const;
 
 private:
     // Ordered as the byte strings compare.

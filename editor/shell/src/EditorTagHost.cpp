@@ -1,0 +1,104 @@
+#include "shell/EditorTagHost.h"
+
+#include <algorithm>
+
+#include "afx/CString.h"
+#include "mdb/MDCDicItem.h"
+#include "mdb/MDCTagItem.h"
+#include "mdb/MDCTagMgr.h"
+#include "model/services/EditorState.h"
+#include "shell/Managers.h"
+#include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
+#include "win32/messagebox.h"
+
+namespace {
+
+class DatabaseOfProject : public model::TagDatabase {
+public:
+    MDCDbMgr& Manager() { return database_; }
+    bool IsValidDatabase() const override { return database_.IsValidDatabase(); }
+    bool Init(const std::string& path) override { return database_.Init(CString(path.c_str())); }
+    void RefreshDatabase() override { database_.RefreshDatabase(); }
+    bool IsDictionaryExists(const std::string& name) const override {
+        return database_.IsDictionaryExists(CString(name.c_str()));
+    }
+    std::optional<model::TagDictionaryItem> GetDicItem(const std::string& name) const override {
+        const MDCDicItem* item = database_.GetMDCDicItem(CString(name.c_str()));
+        if (!item) return std::nullopt;
+        return model::TagDictionaryItem{item->m_strDriver.GetString(), item->m_strModel.GetString()};
+    }
+
+private:
+    // The library's managers answer through non-const members.
+    mutable MDCDbMgr database_;
+};
+
+class NamedTagManager : public model::TagManager {
+public:
+    NamedTagManager(controllers::TagDictionaries& dictionaries, std::string name)
+        : dictionaries_(dictionaries), name_(std::move(name)) {}
+    std::string GetDictionary() const override { return name_; }
+    bool GetGroupId(const std::string& group, long& id) const override {
+        MDCTagMgr* manager = dictionaries_.FindTagMgr(name_);
+        LONG found = 0;
+        if (!manager || !manager->GetGroupId(CString(group.c_str()), found)) return false;
+        id = found;
+        return true;
+    }
+    std::optional<model::TagItem> GetTagItem(long groupId, const std::string& tag) const override {
+        MDCTagMgr* manager = dictionaries_.FindTagMgr(name_);
+        const MDCTagItem* item = manager ? manager->GetTagItem(groupId, CString(tag.c_str())) : nullptr;
+        if (!item) return std::nullopt;
+        return model::TagItem{item->m_strTag.GetString(), item->m_strLogicalAddress.GetString(),
+                              item->m_strDataFormat.GetString(), item->m_strComment.GetString()};
+    }
+
+private:
+    controllers::TagDictionaries& dictionaries_;
+    std::string name_;
+};
+
+}  // namespace
+
+CEditorTagHost::CEditorTagHost(CControllerMgr& controllers)
+    : controllers_(controllers), database_(std::make_unique<DatabaseOfProject>()) {}
+
+CEditorTagHost::~CEditorTagHost() = default;
+
+model::TagManager* CEditorTagHost::managerNamed(const std::string& dictionary) {
+    auto& slot = managers_[dictionary];
+    if (!slot) slot = std::make_unique<NamedTagManager>(controllers_.GetTagDictionaries(), dictionary);
+    return slot.get();
+}
+
+model::TagManager* CEditorTagHost::GetNodeTagMgr(WORD protocolCode, WORD nodeCode) {
+    MDCTagMgr* manager = controllers_.GetNodeTagMgr(protocolCode, nodeCode);
+    return manager ? managerNamed(manager->GetDictionary().GetString()) : nullptr;
+}
+
+std::string CEditorTagHost::FindTagNameForAddress(const uPLCADR& address) {
+    return controllers_.FindTagNameForAddress(address).GetString();
+}
+
+model::TagManager* CEditorTagHost::OpenTagManager(const std::string& dictionary) {
+    auto& database = static_cast<DatabaseOfProject&>(*database_);
+    if (!controllers_.GetTagDictionaries().AddTagMgr(&database.Manager(), dictionary)) return nullptr;
+    return managerNamed(dictionary);
+}
+
+void CEditorTagHost::DropStaleTagManagers(const std::vector<std::string>& names) {
+    controllers::TagDictionaries& dictionaries = controllers_.GetTagDictionaries();
+    for (const std::string& open : dictionaries.Names())
+        if (std::find(names.begin(), names.end(), open) == names.end()) dictionaries.RemoveTagMgr(open);
+}
+
+void CEditorTagHost::SetDocumentModified() {
+    if (CPavimoDoc* document = PavGetCurrentDoc()) document->SetModifiedFlag(TRUE);
+}
+
+bool CEditorTagHost::OpeningSecondFileType() const { return model::CurrentEditorState().OpeningSecondFileType(); }
+
+void CEditorTagHost::ShowMessage(const std::string& text) {
+    MessageBox(nullptr, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+}
