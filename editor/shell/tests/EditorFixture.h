@@ -16,6 +16,7 @@
 #include "testsupport/TempFolder.h"
 #include "shell/MainFrame.h"
 #include "shell/PavimoApp.h"
+#include "shell/PavimoDoc.h"
 #include "win32/path.h"
 #include "win32ui/testing.h"
 
@@ -86,6 +87,16 @@ protected:
         std::filesystem::create_directories(folder.path() / "projects");
         answerWizard(name, (folder.path() / "projects").string());
         app->m_pMainWnd->SendMessage(WM_COMMAND, 57600);
+    }
+
+    // Saves the project under its name, closes it and opens the file again,
+    // as a user checks that nothing was lost: the reopened document, or null.
+    CPavimoDoc* saveCloseReopen(CPavimoDoc* doc) {
+        const std::string path = doc->GetPathName().GetString();
+        if (!doc->OnSaveDocument(path.c_str())) return nullptr;
+        doc->OnCloseDocument();
+        app->OpenDocumentFile(path.c_str());
+        return app->GetCurrentDoc();
     }
 
     BOOL start(std::vector<const char*> arguments = {}) {

@@ -209,11 +209,7 @@ TEST_F(NewProjectPanelTest, AnOvalComesBackAsAnOvalAfterSaveAndReopen) {
     ASSERT_NE(doc->RunCommand(new CInsertObCmd(doc, oval, 1)), 0);
     EXPECT_NE(dynamic_cast<COvalOb*>(view->GetFirstSelectedOb()), nullptr);
 
-    const std::string path = doc->GetPathName().GetString();
-    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
-    doc->OnCloseDocument();
-    app->OpenDocumentFile(path.c_str());
-    doc = app->GetCurrentDoc();
+    doc = saveCloseReopen(doc);
     ASSERT_NE(doc, nullptr);
     view = dynamic_cast<CPageView*>(doc->GetViews().front());
     ASSERT_NE(view, nullptr);

@@ -30,11 +30,7 @@ TEST_F(ProjectTagsTest, ATagDatabaseAndTheProjectsTagsComeBackAfterSaveAndReopen
     ASSERT_EQ(doc->GetChunks()->GetTagVector()->AddTag("Line.Pump", address, 2, 1), 1);
 
     win32::MessageBoxSink boxes;
-    const std::string path = doc->GetPathName().GetString();
-    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
-    doc->OnCloseDocument();
-    app->OpenDocumentFile(path.c_str());
-    doc = app->GetCurrentDoc();
+    doc = saveCloseReopen(doc);
     ASSERT_NE(doc, nullptr);
 
     EXPECT_TRUE(boxes.shown().empty()) << boxes.shown().front().text;
