@@ -370,6 +370,11 @@ void showSecondNumber(HWND page, WORD model, const uPLCADR& address) {
         if (HWND spin = item(page, kPageSecondSpin))
             SetProp(spin, "FocHwnd", reinterpret_cast<HANDLE>(item(page, kPageSecondSpinLabel)));
     }
+    if (settings().secondNumberOnlyWithBlocks) {
+        const bool banks = GetAreaMaxBlockNumber(model, area) > GetAreaMinBlockNumber(model, area);
+        for (const int id : {kPageSecondNumber, kPageSecondLabel, kPageSecondSpin})
+            if (HWND control = item(page, id)) EnableWindow(control, banks ? TRUE : FALSE);
+    }
     std::string number = WriteNumber(AddressBlock(address), secondNumberRadix(model, area), false);
     std::transform(number.begin(), number.end(), number.begin(), [](unsigned char c) { return std::toupper(c); });
     SetPageTextIfDifferent(page, kPageSecondNumber, number);

@@ -246,6 +246,9 @@ struct PageVariants {
     // host's words); 0: the address member (with the second number).
     BYTE keptAddressBytes = 0;
     bool secondNumber = false;                // the block word as a second number (405, spin 418)
+    // The second number's edit, label and spin are enabled only in an area
+    // whose block numbers form a range (a bank number where the area has banks).
+    bool secondNumberOnlyWithBlocks = false;
     // The second number belongs to the whole address (a CPU number), not to
     // the area: an area change keeps it (within the new area's numbers).
     bool secondNumberKeptOnAreaChange = false;
