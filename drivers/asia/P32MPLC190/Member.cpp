@@ -7,20 +7,13 @@ namespace {
 
 using namespace omron;
 
-constexpr AreaPrefix kPrefixes[] = {
-    {"CIO", kCio, 0, 0}, {"A", kAux, 0, 0},          {"H", kHolding, 0, 0},       {"LR", kLink, 0, 0},
-    {"T", kTimer, 0, 0}, {"TPV", kTimerValue, 0, 0}, {"D", kDm, 0, 0},            {"C", kCounter, 0, 0},
-    {"CVS", kCounterValue, 0, 0}, {"E", kEm, 0, 0},  {"W", kWork, 0, 0},          {"IR", kIndex, 0, 0},
-    {"DR", kDataRegister, 0, 0},
-};
-
 }  // namespace
 
 const DriverDescription& driverDescription() {
     static const DriverDescription description = [] {
         Member m;
         m.protocol = 208;
-        m.prefixes = kPrefixes;
+        m.prefixes = kFinsPrefixes;
         m.listedModels = 1u << kDefaultModel;
         DriverDescription d = OmronDescription(m);
         SerialSetup(d);

@@ -9,13 +9,6 @@ namespace {
 
 using namespace omron;
 
-constexpr AreaPrefix kPrefixes[] = {
-    {"CIO", kCio, 0, 0}, {"A", kAux, 0, 0},          {"H", kHolding, 0, 0},       {"LR", kLink, 0, 0},
-    {"T", kTimer, 0, 0}, {"TPV", kTimerValue, 0, 0}, {"D", kDm, 0, 0},            {"C", kCounter, 0, 0},
-    {"CVS", kCounterValue, 0, 0}, {"E", kEm, 0, 0},  {"W", kWork, 0, 0},          {"IR", kIndex, 0, 0},
-    {"DR", kDataRegister, 0, 0},
-};
-
 void areaValues(WORD model, WORD area, AreaEntry& entry) {
     const bool long_ = model == kDefaultModel && area != kIndex;
     entry.readSpan = long_ ? 60 : 30;
@@ -33,7 +26,7 @@ const DriverDescription& driverDescription() {
     static const DriverDescription description = [] {
         Member m;
         m.protocol = 224;
-        m.prefixes = kPrefixes;
+        m.prefixes = kFinsPrefixes;
         m.areaValues = areaValues;
         m.formatAreas = formatAreas;
         m.setupSelectsSwap = false;

@@ -29,6 +29,14 @@ inline constexpr WORD kFloatBcdForm = 129;
 
 using FormatAreas = FormatAreaTable<(kFormatCount + 1) * (kMaxAreas + 1)>;
 
+// The FINS members' prefixes, one per area.
+inline constexpr AreaPrefix kFinsPrefixes[] = {
+    {"CIO", kCio, 0, 0},          {"A", kAux, 0, 0}, {"H", kHolding, 0, 0}, {"LR", kLink, 0, 0},
+    {"T", kTimer, 0, 0},          {"TPV", kTimerValue, 0, 0}, {"D", kDm, 0, 0}, {"C", kCounter, 0, 0},
+    {"CVS", kCounterValue, 0, 0}, {"E", kEm, 0, 0}, {"W", kWork, 0, 0}, {"IR", kIndex, 0, 0},
+    {"DR", kDataRegister, 0, 0},
+};
+
 struct Member {
     WORD protocol = 0;
     WORD areaCount = kMaxAreas;
@@ -68,6 +76,8 @@ void SetFloatBcdLimits(DriverDescription& description);
 
 // The serial members' setup (multipoint, slave id), and the Ethernet member's.
 void SerialSetup(DriverDescription& description);
+// The setup dialog's model list, cut to the models the member offers.
+void ListMemberModels(HWND dialog, WORD selected);
 void EthernetSetup(DriverDescription& description);
 
 }  // namespace plc::omron

@@ -28,11 +28,7 @@ void setMultipoint(uPLCSETUP& s, WORD on) {
 
 void show(HWND dialog, PlcSetupDlgRecord& record) {
     const uPLCSETUP& s = RecordSetup(record);
-    // A member that offers fewer models than it knows lists only those.
-    const DWORD listed = driverDescription().variants.setup.listedModels;
-    if (HWND models = GetDlgItem(dialog, kSetupModel);
-        models && listed && SendMessage(models, CB_GETCOUNT, 0, 0) != std::popcount(listed))
-        ListOfferedModels(dialog, s.common.model);
+    ListMemberModels(dialog, s.common.model);
     const bool multipoint = multipointOf(s) != 0;
     CheckDlgButton(dialog, kSetupOption, multipoint ? BST_CHECKED : BST_UNCHECKED);
     const bool several = (s.common.flags & kPlcSetupMultipleControllers) != 0;
@@ -63,6 +59,14 @@ void pack(const uPLCSETUP& s, BYTE* record) {
 void unpack(const BYTE* record, uPLCSETUP& s) { setMultipoint(s, record[kRecordMultipoint]); }
 
 }  // namespace
+
+// A member that offers fewer models than it knows lists only those.
+void ListMemberModels(HWND dialog, WORD selected) {
+    const DWORD listed = driverDescription().variants.setup.listedModels;
+    if (HWND models = GetDlgItem(dialog, kSetupModel);
+        models && listed && SendMessage(models, CB_GETCOUNT, 0, 0) != std::popcount(listed))
+        ListOfferedModels(dialog, selected);
+}
 
 void SerialSetup(DriverDescription& d) {
     d.setupDialog.show = show;

@@ -777,6 +777,30 @@ TEST_F(ReferencePageCpuByteTest, TheCpuIdIsAHexadecimalByteBesideTheArea) {
     EXPECT_EQ(field->address.bytes[4], 0) << "the status area has CPU ids 0..0";
 }
 
+// The bank build edits the second number only where the area numbers them:
+// the status area has the single number 0.
+class ReferencePageBankTest : public ReferencePageCpuByteTest {
+protected:
+    void SetUp() override {
+        ReferencePageCpuByteTest::SetUp();
+        driver.FreeDrivers();
+        driver.LoadDriver(CString("TestPlcBankPlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+    }
+};
+
+TEST_F(ReferencePageBankTest, TheSecondNumberIsEnabledOnlyWhereTheAreaHasARange) {
+    auto page = open();
+    const auto enabled = [&](int id) { return IsWindowEnabled(page.control(id)) != FALSE; };
+    for (const int id : {plc::kPageSecondNumber, plc::kPageSecondLabel, plc::kPageSecondSpin})
+        EXPECT_TRUE(enabled(id)) << id;
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Status"));
+    for (const int id : {plc::kPageSecondNumber, plc::kPageSecondLabel, plc::kPageSecondSpin})
+        EXPECT_FALSE(enabled(id)) << id;
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Data Words"));
+    EXPECT_TRUE(enabled(plc::kPageSecondNumber));
+}
+
 TEST_F(ReferencePageCpuByteTest, TheFamilyForcesTheCpuIdAtTheNextRefresh) {
     context->nodeSetup = setupOf(2);
     auto page = open();

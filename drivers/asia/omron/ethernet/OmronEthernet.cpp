@@ -6,7 +6,6 @@
 // Driver data (103 bytes): magic 0x004FCDAC (little-endian) at 0, the panel's
 // FINS network at 4, node at 5, unit at 6, zeros after.
 #include <algorithm>
-#include <bit>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -64,11 +63,7 @@ void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id),
 
 void show(HWND dialog, PlcSetupDlgRecord& record) {
     const uPLCSETUP& s = RecordSetup(record);
-    // A member that offers fewer models than it knows lists only those.
-    const DWORD listed = driverDescription().variants.setup.listedModels;
-    if (HWND models = GetDlgItem(dialog, kSetupModel);
-        models && listed && SendMessage(models, CB_GETCOUNT, 0, 0) != std::popcount(listed))
-        ListOfferedModels(dialog, s.common.model);
+    ListMemberModels(dialog, s.common.model);
     if (!nodeDialog(record) && !g_editingOpen) {
         g_editing = g_panel;
         g_editingOpen = true;

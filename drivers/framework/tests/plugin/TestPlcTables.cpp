@@ -443,6 +443,11 @@ DriverDescription makeDescription() {
     d.variants.page.form = PageForm::AddressOnly;
     d.pageHooks.secondNumber = forcedCpu;
 #endif
+#ifdef PLC_TEST_BANKS
+    // The CPU-id build whose second number is edited only in an area that
+    // has a range of them (a bank number of the areas that have banks).
+    d.variants.page.secondNumberOnlyWithBlocks = true;
+#endif
 #ifdef PLC_TEST_BLOCK
     // The build over the 7-byte member (the data block in byte 0): the page
     // shows the data block of area "D", lists areas 1 to 3 only, shows its
