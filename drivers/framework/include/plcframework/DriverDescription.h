@@ -364,6 +364,9 @@ struct DriverHooks {
     // family whose ranges, availability or default areas follow setup bytes
     // sets its tables from it. Null: the tables are fixed.
     void (*takeSetup)(const uPLCSETUP& setup) = nullptr;
+    // A format whose neutral data format is marked an IEEE float (sub-kind 3,
+    // after the BCD mark); null: none is.
+    BOOL (*isIeeeFloat)(WORD format) = nullptr;
     // A new field's address after the framework's defaults (a family that
     // searches the format or keeps the field unsigned); null: as they are.
     void (*fieldAddressDefaults)(tagFIELDREC& field, const uPLCSETUP* setup) = nullptr;
