@@ -71,6 +71,14 @@ struct AreaEntry {
     WORD minBlock = 0;
     WORD maxBlock = 0;
     BYTE blockRadix = 0;         // radix of the block number (a CPU id) on the page; 0: the offset's
+    // Ranges and radixes of a channel and a setpoint group (AddressField::Channel
+    // and SetpointGroup), beside the block numbers of a CPU id.
+    WORD minChannel = 0;
+    WORD maxChannel = 0;
+    BYTE channelRadix = 10;
+    WORD minSetpointGroup = 0;
+    WORD maxSetpointGroup = 0;
+    BYTE setpointGroupRadix = 10;
     BYTE elementSize = 0;        // bytes per element, 0 for a bit area
     BYTE wordSize = 0;           // bytes of the word in which bits are counted
     BYTE offsetRadix = 10;
