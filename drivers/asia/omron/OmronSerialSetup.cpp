@@ -1,14 +1,12 @@
-// The serial members' setup: the "1:N Multiple Point" choice beside the
-// framework's slave id, model and node list. A slave id is given only on a
-// multipoint line, and only one controller's when several are not reached.
+// The serial members' setup: the framework's dialog with the "1:N Multiple
+// Point" word at setup byte 3, which the panel learns in byte 1 of the
+// protocol parameters.
 #include <bit>
 
-#include "NetworkFolder.h"
 #include "Omron.h"
 #include "mec/PlcSetupDlgRecord.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/SetupDialog.h"
-#include "sNETNODEREC.h"
 #include "win32ui/controls.h"
 #include "win32ui/dialog.h"
 #include "win32ui/window.h"
@@ -16,47 +14,20 @@
 namespace plc::omron {
 namespace {
 
-constexpr std::size_t kMultipointAt = 3;
+constexpr BYTE kMultipointAt = 3;
 constexpr std::size_t kRecordKind = 0, kRecordMultipoint = 1;
 constexpr BYTE kSerialRecord = 2;
 
-WORD multipointOf(const uPLCSETUP& s) { return static_cast<WORD>(s.bytes[kMultipointAt] | s.bytes[kMultipointAt + 1] << 8); }
-void setMultipoint(uPLCSETUP& s, WORD on) {
-    s.bytes[kMultipointAt] = static_cast<BYTE>(on);
-    s.bytes[kMultipointAt + 1] = static_cast<BYTE>(on >> 8);
-}
-
-void show(HWND dialog, PlcSetupDlgRecord& record) {
-    const uPLCSETUP& s = RecordSetup(record);
-    ListMemberModels(dialog, s.common.model);
-    const bool multipoint = multipointOf(s) != 0;
-    CheckDlgButton(dialog, kSetupOption, multipoint ? BST_CHECKED : BST_UNCHECKED);
-    const bool several = (s.common.flags & kPlcSetupMultipleControllers) != 0;
-    EnableWindow(GetDlgItem(dialog, kSetupMultiple), multipoint ? TRUE : FALSE);
-    EnableWindow(GetDlgItem(dialog, kSetupNode), multipoint && !several ? TRUE : FALSE);
-}
-
-// Every configured slave shares the line's multipoint choice.
-void apply(HWND dialog, PlcSetupDlgRecord& record) {
-    uPLCSETUP& s = RecordSetup(record);
-    const WORD multipoint = IsDlgButtonChecked(dialog, kSetupOption) ? 1 : 0;
-    setMultipoint(s, multipoint);
-    if (record.flags & kSetupNodeDialog) return;
-    auto& root = *reinterpret_cast<sNETNODEREC*>(record.plcSetup);
-    sNETNODEREC node;
-    for (DWORD index = 0; ExpGetNetNodeData(&root, FALSE, index, &node); ++index) {
-        auto& child = *reinterpret_cast<uPLCSETUP*>(&node);
-        if (multipointOf(child) == multipoint) continue;
-        setMultipoint(child, multipoint);
-        ExpRegisterNetNodeData(&root, &node);
-    }
-}
+void show(HWND dialog, PlcSetupDlgRecord& record) { ListMemberModels(dialog, RecordSetup(record).common.model); }
 
 void pack(const uPLCSETUP& s, BYTE* record) {
     record[kRecordKind] = kSerialRecord;
-    record[kRecordMultipoint] = static_cast<BYTE>(multipointOf(s));
+    record[kRecordMultipoint] = s.bytes[kMultipointAt];
 }
-void unpack(const BYTE* record, uPLCSETUP& s) { setMultipoint(s, record[kRecordMultipoint]); }
+void unpack(const BYTE* record, uPLCSETUP& s) {
+    s.bytes[kMultipointAt] = record[kRecordMultipoint];
+    s.bytes[kMultipointAt + 1] = 0;
+}
 
 }  // namespace
 
@@ -69,8 +40,8 @@ void ListMemberModels(HWND dialog, WORD selected) {
 }
 
 void SerialSetup(DriverDescription& d) {
+    d.variants.setup.multipointWord = kMultipointAt;
     d.setupDialog.show = show;
-    d.setupDialog.apply = apply;
     d.hooks.packProtocolParams = pack;
     d.hooks.unpackProtocolParams = unpack;
 }

@@ -235,6 +235,10 @@ struct SetupVariants {
     // The most nodes the setup dialog's node list takes; a further Add shows
     // "No more than %d slaves allowed". 0: as many as there are node keys.
     WORD maxNodes = 0;
+    // Setup byte of a multipoint word (check box 520, "1:N Multiple Point"):
+    // the slave id and several controllers are offered only on a multipoint
+    // line, and OK gives every configured controller the line's choice; 0: none.
+    BYTE multipointWord = 0;
     // The reserved-area definition marks its layout with 100 in target bytes
     // 407 and 408 and keeps the model's fourth parameter byte in byte 183;
     // else all three carry the marker 129.
