@@ -14,13 +14,14 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/PluginModule.h"
+#include "../common/TextNumbers.h"
 
 namespace plc::omron {
 namespace {
 
-constexpr UINT kBitTextBase = 1000;
+using namespace textnumbers;
+
 constexpr std::size_t kMaxInputText = 255;
-constexpr DWORD kLargestNumber = 0xFFFF;
 
 bool hasBanks(WORD model, WORD area) { return GetAreaMaxBlockNumber(model, area) > GetAreaMinBlockNumber(model, area); }
 bool hasOffsets(WORD model, WORD area) { return GetAreaMinOffset(model, area) != GetAreaMaxOffset(model, area); }
@@ -28,33 +29,6 @@ bool hasOffsets(WORD model, WORD area) { return GetAreaMinOffset(model, area) !=
 std::string prefixOf(WORD model, WORD area) {
     char text[8] = {};
     return GetAreaPrefixText(model, area, text, sizeof text) ? std::string(text) : std::string();
-}
-
-int digitOf(char c, int radix) {
-    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    return d >= 0 && d < radix ? d : -1;
-}
-
-// The number at the front of `rest` (consumed); none without a digit or
-// beyond what an address word holds.
-std::optional<DWORD> readNumber(std::string_view& rest, int radix) {
-    DWORD value = 0;
-    std::size_t at = 0;
-    for (; at < rest.size() && digitOf(rest[at], radix) >= 0; ++at) {
-        value = value * static_cast<DWORD>(radix) + static_cast<DWORD>(digitOf(rest[at], radix));
-        if (value > kLargestNumber) return std::nullopt;
-    }
-    if (at == 0) return std::nullopt;
-    rest.remove_prefix(at);
-    return value;
-}
-
-// A bit text read as the parser reads the text after an offset: hexadecimal.
-std::optional<DWORD> bitTextValue(UINT bit) {
-    std::string text = LoadDriverString(kBitTextBase + bit);
-    std::string_view view(text);
-    while (!view.empty() && view.front() == ' ') view.remove_prefix(1);
-    return readNumber(view, 16);
 }
 
 struct Parsed {
@@ -68,12 +42,12 @@ std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCA
     std::string_view rest = work.substr(prefix.size());
     const bool banks = hasBanks(model, area), offsets = hasOffsets(model, area);
     // "C" must not take "CIO10", nor "T" "TPV3": a prefix needs its digits.
-    if ((banks || offsets) && (rest.empty() || digitOf(rest.front(), 10) < 0)) return std::nullopt;
+    if ((banks || offsets) && (rest.empty() || DigitOf(rest.front(), 10) < 0)) return std::nullopt;
     Parsed p{area, static_cast<WORD>(GetAreaMinOffset(model, area)), block ? GetAreaDefaultFormat(model, area)
                                                                            : AddressFormat(address),
              AddressBitField(address), 0};
     if (banks) {
-        const auto bank = readNumber(rest, GetAreaBlockRadix(model, area));
+        const auto bank = ReadNumber(rest, GetAreaBlockRadix(model, area));
         // A bank the model does not have would address memory it lacks.
         if (!bank || *bank < GetAreaMinBlockNumber(model, area) || *bank > GetAreaMaxBlockNumber(model, area))
             return std::nullopt;
@@ -81,7 +55,7 @@ std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCA
         if (!rest.empty()) rest.remove_prefix(1);
     }
     if (offsets) {
-        const auto offset = readNumber(rest, GetAreaOffsetRadix(model, area));
+        const auto offset = ReadNumber(rest, GetAreaOffsetRadix(model, area));
         if (!offset) return std::nullopt;
         p.offset = static_cast<WORD>(*offset);
     }
@@ -100,13 +74,13 @@ std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCA
     const int bits = 8 * GetAreaElementSize(model, area);
     if (bits == 0 || !IsAreaFormatSupported(model, kDisplayNumeric, kBit, area, kFieldClassOrdinary)) return p;
     while (!rest.empty() && (rest.front() == ' ' || rest.front() == separator)) rest.remove_prefix(1);
-    const auto number = readNumber(rest, 16);
+    const auto number = ReadNumber(rest, 16);
     if (!number) {
         if (p.format == kBit) p.format = bits == 8 ? kByte : bits == 16 ? kWord : kDword;
         return p;
     }
     for (int n = 1; n <= bits && n <= 16; ++n) {
-        if (bitTextValue(static_cast<UINT>(n)) != number) continue;
+        if (BitTextValue(static_cast<UINT>(n)) != number) continue;
         p.format = kBit;
         p.bit = static_cast<WORD>(n);
         break;

@@ -129,30 +129,18 @@ constexpr BYTE kNumericFixed = 0x04, kEveryBase = 0x0F, kScaledTypes = 0x19;
 
 std::array<FormatEntry, kFormatCount + 1> familyFormats() {
     std::array<FormatEntry, kFormatCount + 1> f{};
-    const auto make = [](BYTE size, BYTE projectClass, bool bcd, BYTE fixed, BYTE scaling) {
-        FormatEntry e;
-        e.byteSize = size;
-        e.projectCode = projectClass;
-        e.bcd = bcd ? 1 : 0;
-        e.fixedPointBases = fixed;
-        e.scalingDisplayTypes = scaling;
-        e.displayForms = CommonDisplayForms();
-        return e;
-    };
-    f[kBit] = make(0, 0, false, 0, 0);
-    f[kByte] = make(1, 1, false, kNumericFixed, kScaledTypes);
-    f[kByteBcd] = make(1, 1, true, kNumericFixed, kScaledTypes);
-    f[kWord] = make(2, 2, false, kNumericFixed, kScaledTypes);
-    f[kWordBcd] = make(2, 2, true, kNumericFixed, kScaledTypes);
-    f[kDword] = make(4, 3, false, kNumericFixed, kScaledTypes);
-    f[kDwordBcd] = make(4, 3, true, kNumericFixed, kScaledTypes);
-    f[kAscii] = make(0, 4, false, 0, 0);
-    f[kFloatBcd] = make(4, 3, false, kEveryBase, 0);
-    f[kFloatBcd].displayForms = CommonDisplayForms(kFloatBcdForm);
-    f[kFloatPoint] = make(4, 3, false, kEveryBase, kScaledTypes);
+    f[kBit] = FormatRow(0, 0, false, 0, 0);
+    f[kByte] = FormatRow(1, 1, false, kNumericFixed, kScaledTypes);
+    f[kByteBcd] = FormatRow(1, 1, true, kNumericFixed, kScaledTypes);
+    f[kWord] = FormatRow(2, 2, false, kNumericFixed, kScaledTypes);
+    f[kWordBcd] = FormatRow(2, 2, true, kNumericFixed, kScaledTypes);
+    f[kDword] = FormatRow(4, 3, false, kNumericFixed, kScaledTypes);
+    f[kDwordBcd] = FormatRow(4, 3, true, kNumericFixed, kScaledTypes);
+    f[kAscii] = FormatRow(0, 4, false, 0, 0);
+    f[kFloatBcd] = FormatRow(4, 3, false, kEveryBase, 0, kFloatBcdForm);
+    f[kFloatPoint] = FormatRow(4, 3, false, kEveryBase, kScaledTypes, 4);
     f[kFloatPoint].isFloat = 1;
-    f[kFloatPoint].displayForms = CommonDisplayForms(4);
-    for (WORD id = 11; id <= kFormatCount; ++id) f[id] = make(0, 0, false, 0, 0);
+    for (WORD id = 11; id <= kFormatCount; ++id) f[id] = FormatRow(0, 0, false, 0, 0);
     return f;
 }
 

@@ -52,32 +52,20 @@ void clearWordThree(const BYTE*, uPLCSETUP& setup) { setup.bytes[3] = setup.byte
 
 Formats TFormats() {
     Formats f{};
-    const auto make = [](BYTE size, BYTE projectClass, bool bcd, BYTE fixed, BYTE scaling) {
-        FormatEntry e;
-        e.byteSize = size;
-        e.projectCode = projectClass;
-        e.bcd = bcd ? 1 : 0;
-        e.fixedPointBases = fixed;
-        e.scalingDisplayTypes = scaling;
-        e.displayForms = CommonDisplayForms();
-        return e;
-    };
     constexpr BYTE kDecimal = 0x04, kScaled = 0x19;
-    f[kBit] = make(0, 0, false, 0, 0);
-    f[kByte] = make(1, 1, false, kDecimal, kScaled);
-    f[kByteBcd] = make(1, 1, true, kDecimal, kScaled);
-    f[kWord] = make(2, 2, false, kDecimal, kScaled);
-    f[kWordBcd] = make(2, 2, true, kDecimal, kScaled);
-    f[kDword] = make(4, 3, false, kDecimal, kScaled);
-    f[kDwordBcd] = make(4, 3, true, kDecimal, kScaled);
-    f[kAscii] = make(0, 4, false, 0, 0);
-    f[kFloat] = make(4, 3, false, kDecimal, 0);
-    f[kFloat].displayForms = CommonDisplayForms(129);
+    f[kBit] = FormatRow(0, 0, false, 0, 0);
+    f[kByte] = FormatRow(1, 1, false, kDecimal, kScaled);
+    f[kByteBcd] = FormatRow(1, 1, true, kDecimal, kScaled);
+    f[kWord] = FormatRow(2, 2, false, kDecimal, kScaled);
+    f[kWordBcd] = FormatRow(2, 2, true, kDecimal, kScaled);
+    f[kDword] = FormatRow(4, 3, false, kDecimal, kScaled);
+    f[kDwordBcd] = FormatRow(4, 3, true, kDecimal, kScaled);
+    f[kAscii] = FormatRow(0, 4, false, 0, 0);
+    f[kFloat] = FormatRow(4, 3, false, kDecimal, 0, 129);
     // An IEEE float the size table counts as no width.
-    f[kFloatIeee] = make(0, 3, false, kDecimal, 0x01);
+    f[kFloatIeee] = FormatRow(0, 3, false, kDecimal, 0x01, 4);
     f[kFloatIeee].isFloat = 1;
-    f[kFloatIeee].displayForms = CommonDisplayForms(4);
-    for (WORD id = 11; id <= kFormatCount; ++id) f[id] = make(0, 0, false, 0, 0);
+    for (WORD id = 11; id <= kFormatCount; ++id) f[id] = FormatRow(0, 0, false, 0, 0);
     return f;
 }
 

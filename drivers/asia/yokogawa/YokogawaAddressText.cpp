@@ -15,36 +15,14 @@
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 #include "plcframework/PluginModule.h"
+#include "../common/TextNumbers.h"
 
 namespace plc::yokogawa {
 namespace {
 
-constexpr UINT kBitTextBase = 1000;
+using namespace textnumbers;
+
 constexpr std::size_t kMaxInputText = 255;
-constexpr DWORD kLargestNumber = 0xFFFF;
-
-int digitOf(char c, int radix) {
-    const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
-    return d >= 0 && d < radix ? d : -1;
-}
-
-std::optional<DWORD> readNumber(std::string_view& rest, int radix) {
-    DWORD value = 0;
-    std::size_t at = 0;
-    for (; at < rest.size() && digitOf(rest[at], radix) >= 0; ++at) {
-        value = value * static_cast<DWORD>(radix) + static_cast<DWORD>(digitOf(rest[at], radix));
-        if (value > kLargestNumber) return std::nullopt;
-    }
-    if (at == 0) return std::nullopt;
-    rest.remove_prefix(at);
-    return value;
-}
-
-std::optional<DWORD> bitTextValue(UINT bit) {
-    const std::string text = LoadDriverString(kBitTextBase + bit);
-    std::string_view view(text);
-    return readNumber(view, 16);
-}
 
 Parameter parameterOf(const uPLCADR& a) {
     return {static_cast<WORD>(AddressOffset(a)), static_cast<WORD>(AddressFieldValue(a, AddressField::Channel)),
@@ -65,7 +43,7 @@ std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCA
     std::string_view rest = work.substr(prefix.size());
     Parsed p{format, AddressBitField(address), parameterOf(address)};
     if (GetAreaMinOffset(model, area) != GetAreaMaxOffset(model, area)) {
-        const auto number = readNumber(rest, GetAreaOffsetRadix(model, area));
+        const auto number = ReadNumber(rest, GetAreaOffsetRadix(model, area));
         if (!number) return std::nullopt;
         p.place = SplitRegisterNumber(area, *number, p.place);
     } else {
@@ -82,10 +60,10 @@ std::optional<Parsed> parseInArea(std::string_view work, WORD model, const uPLCA
     const int element = GetAreaElementSize(model, area);
     if (element == 0 || !IsAreaFormatSupported(model, kDisplayNumeric, kBit, area, kFieldClassOrdinary)) return p;
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-    const auto number = readNumber(rest, 16);
+    const auto number = ReadNumber(rest, 16);
     if (!number) return p;
     for (int k = 1; k <= 8 * element && k <= 16; ++k)
-        if (bitTextValue(static_cast<UINT>(k)) == number) {
+        if (BitTextValue(static_cast<UINT>(k)) == number) {
             p.bit = static_cast<WORD>(k);
             break;
         }

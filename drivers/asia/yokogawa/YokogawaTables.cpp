@@ -83,19 +83,15 @@ AreaEntry areaEntry(WORD model, WORD area) {
 
 std::array<FormatEntry, kFormatCount + 1> formats() {
     std::array<FormatEntry, kFormatCount + 1> f{};
-    const BYTE sizes[] = {0, 0, 1, 1, 2, 2, 4, 4, 0};
-    const BYTE classes[] = {0, 0, 1, 1, 2, 2, 3, 3, 4};
-    for (WORD id = 1; id <= kFormatCount; ++id) {
-        f[id].displayForms = CommonDisplayForms();
-        if (id > kAscii) continue;
-        f[id].byteSize = sizes[id];
-        f[id].projectCode = classes[id];
-        f[id].bcd = id == kByteBcd || id == kWordBcd || id == kDwordBcd;
-        if (id >= kWord && id <= kDwordBcd) {
-            f[id].fixedPointBases = 0x04;
-            f[id].scalingDisplayTypes = 0x19;
-        }
-    }
+    // Formats 9 to 14 have no name and are never offered.
+    for (WORD id = 1; id <= kFormatCount; ++id) f[id] = FormatRow(0, 0);
+    f[kByte] = FormatRow(1, 1);
+    f[kByteBcd] = FormatRow(1, 1, true);
+    f[kWord] = FormatRow(2, 2, false, 0x04, 0x19);
+    f[kWordBcd] = FormatRow(2, 2, true, 0x04, 0x19);
+    f[kDword] = FormatRow(4, 3, false, 0x04, 0x19);
+    f[kDwordBcd] = FormatRow(4, 3, true, 0x04, 0x19);
+    f[kAscii] = FormatRow(0, 4);
     return f;
 }
 

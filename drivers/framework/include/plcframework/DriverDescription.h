@@ -122,6 +122,20 @@ struct FormatEntry {
     DisplayForms displayForms{};
 };
 
+// A format row with the common display forms (a decimal form of its own
+// where one is given).
+constexpr FormatEntry FormatRow(BYTE size, BYTE projectClass, bool bcd = false, BYTE fixedPointBases = 0,
+                                BYTE scalingDisplayTypes = 0, WORD decimalForm = 0) {
+    FormatEntry e;
+    e.byteSize = size;
+    e.projectCode = projectClass;
+    e.bcd = bcd ? 1 : 0;
+    e.fixedPointBases = fixedPointBases;
+    e.scalingDisplayTypes = scalingDisplayTypes;
+    e.displayForms = CommonDisplayForms(decimalForm);
+    return e;
+}
+
 // Where a data format may be used in an area.
 struct FormatAreaEntry {
     BYTE displayTypes = 0;       // bit t: display type t of an ordinary field; bit 7: attribute field
