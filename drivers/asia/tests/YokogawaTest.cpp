@@ -61,14 +61,7 @@ protected:
 TEST_F(YokogawaDriver, NamesItselfAndLeavesOutTheExportsItLacks) {
     EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), 84u);
     EXPECT_EQ(text(1), "84.84.64");
-    HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
-    ASSERT_NE(found, nullptr);
-    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(driver.GetHandle(), found)));
-    ASSERT_NE(bytes, nullptr);
-    EXPECT_EQ(bytes[15], 0xC0);
-    EXPECT_EQ(bytes[256], 84);
-    EXPECT_EQ(bytes[257], 0x40);
-    EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 263), "Yokogawa V4.00");
+    expectPanelDriver(0xC0, 84, 0x40, "Yokogawa V4.00");
     for (const char* name : {"SetMaxOptMsgLen", "GetProjectElement", "ExpGetPLCNodeStringAsIP", "ExpParseCustomTagFileExt"})
         EXPECT_EQ(GetProcAddress(driver.GetHandle(), name), nullptr) << name;
     auto project = std::make_unique<sPROJECT>();
