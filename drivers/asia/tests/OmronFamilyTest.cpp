@@ -10,8 +10,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "NetworkFolder.h"
 #include "plcframework/PlcExports.h"
+#include "sNETNODEREC.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
 #include "tagFIELDREC.h"
@@ -369,6 +372,44 @@ TEST_F(OmronEthernet, SetupEditsControllerAndPanelAddresses) {
     EXPECT_EQ(setup.bytes[7], 0) << "a network above 127";
     EXPECT_EQ(setup.bytes[8], 4) << "a node kept modulo 256";
     EXPECT_EQ(saved(), (std::array<BYTE, 7>{0xAC, 0xCD, 0x4F, 0x00, 127, 10, 0}));
+}
+
+// One IP address may serve several controllers told apart by their FINS
+// address; the second takes the next free slave address.
+TEST_F(OmronEthernet, ControllersOfOneIpAddressAreToldApartByFinsAddress) {
+    win32::MessageBoxSink boxes;
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    const auto controller = [](const char* node) {
+        return [node](win32::DialogPilot& pilot) {
+            EXPECT_FALSE(pilot.isEnabled(534)) << "the panel's address belongs to the whole setup";
+            for (const auto& [id, text] : {std::pair<int, const char*>{550, "10"}, {551, "0"}, {552, "0"}, {553, "7"}})
+                pilot.setText(id, text);
+            pilot.setText(533, node);
+            pilot.press(IDOK);
+        };
+    };
+    std::vector<std::string> lines;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.check(537, true);
+        for (const char* node : {"1", "2", "2"}) {
+            win32::scriptNextDialog(controller(node));
+            pilot.press(539);
+        }
+        lines = pilot.items(528);
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+    EXPECT_EQ(lines, (std::vector<std::string>{"010.000.000.007 (000/001/000)\tCJ1", "010.000.000.007 (000/002/000)\tCJ1"}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text.rfind("Entry not accepted. An IP address already exists.", 0), 0u);
+    const auto& root = *reinterpret_cast<const sNETNODEREC*>(&setup);
+    std::vector<WORD> slaves;
+    sNETNODEREC node;
+    for (DWORD index = 0; ExpGetNetNodeData(&root, FALSE, index, &node); ++index)
+        slaves.push_back(reinterpret_cast<const uPLCSETUP*>(&node)->common.nodeId);
+    EXPECT_EQ(slaves, (std::vector<WORD>{0, 1}));
 }
 
 TEST_F(OmronMember, PageEditsTheBankOnlyWhereTheAreaHasBanks) {
