@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstddef>
 #include <cstring>
 
 #include "Omron.h"
@@ -32,10 +33,18 @@ constexpr BYTE kLastNetwork = 127;
 constexpr int kIpEdit = 550, kNetworkEdit = 525, kNodeEdit = 533, kUnitEdit = 544, kPortEdit = 545;
 constexpr int kPanelNetworkEdit = 534, kPanelNodeEdit = 536, kPanelUnitEdit = 541;
 
-constexpr std::size_t kDriverDataSize = 103;
 constexpr DWORD kMagic = 0x004FCDAC;
 constexpr DWORD kDriverDataKind = 7;
-constexpr std::size_t kPanelValuesAt = 4;
+
+#pragma pack(push, 1)
+struct PanelBlock {
+    DWORD magic;
+    BYTE network, node, unit;
+    BYTE unused[96];
+};
+#pragma pack(pop)
+static_assert(sizeof(PanelBlock) == 103);
+static_assert(offsetof(PanelBlock, network) == 4);
 
 // The panel's FINS network, node and unit.
 using PanelValues = std::array<BYTE, 3>;
@@ -245,19 +254,23 @@ WIN32_EXPORT bool ExpBeforePrjSaveAndDownload(sPROJECT* project, WORD protocolFl
 // the values as they are; only a first or second protocol names a slot.
 bool ExpAfterPrjLoadAndUpload(sPROJECT* project, WORD protocolFlags) {
     if (project == nullptr || DriverDataSlotOf(protocolFlags) == DriverDataSlot::None) return false;
-    std::array<BYTE, kPanelValuesAt + 3> data{};
+    // The magic and the three values: a shorter block is not read.
+    std::array<BYTE, offsetof(PanelBlock, unit) + 1> data{};
     if (!LoadDriverData(*project, protocolFlags, data)) return true;
-    DWORD magic = 0;
-    std::memcpy(&magic, data.data(), sizeof magic);
-    if (magic == kMagic) std::copy_n(data.begin() + kPanelValuesAt, 3, g_panel.begin());
+    PanelBlock block{};
+    std::memcpy(&block, data.data(), data.size());
+    if (block.magic == kMagic) g_panel = {block.network, block.node, block.unit};
     return true;
 }
 
 bool ExpBeforePrjSaveAndDownload(sPROJECT* project, WORD protocolFlags) {
     if (project == nullptr) return false;
     if (DriverDataSlotOf(protocolFlags) == DriverDataSlot::None) return true;
-    std::array<BYTE, kDriverDataSize> data{};
-    std::memcpy(data.data(), &kMagic, sizeof kMagic);
-    std::copy(g_panel.begin(), g_panel.end(), data.begin() + kPanelValuesAt);
-    return SaveDriverData(*project, protocolFlags, data, kDriverDataKind);
+    PanelBlock block{};
+    block.magic = kMagic;
+    block.network = g_panel[0];
+    block.node = g_panel[1];
+    block.unit = g_panel[2];
+    return SaveDriverData(*project, protocolFlags, {reinterpret_cast<const BYTE*>(&block), sizeof block},
+                          kDriverDataKind);
 }
