@@ -381,6 +381,19 @@ TEST_F(OmronEthernet, ControllersOfOneIpAddressAreToldApartByFinsAddress) {
     auto target = std::make_unique<sTARGSETUP>();
     uPLCSETUP setup{};
     ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    // Several controllers with none configured: the dialog stays open and the
+    // panel's address typed meanwhile is not taken when it is cancelled.
+    const auto before = saved();
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.check(537, true);
+        pilot.setText(534, "9");
+        pilot.press(IDOK);
+        EXPECT_TRUE(IsWindow(pilot.dialog()));
+        pilot.press(IDCANCEL);
+    });
+    driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);
+    EXPECT_EQ(saved(), before);
+    boxes.clear();
     const auto controller = [](const char* node) {
         return [node](win32::DialogPilot& pilot) {
             EXPECT_FALSE(pilot.isEnabled(534)) << "the panel's address belongs to the whole setup";

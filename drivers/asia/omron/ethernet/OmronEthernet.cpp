@@ -73,18 +73,23 @@ void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id),
 void show(HWND dialog, PlcSetupDlgRecord& record) {
     const uPLCSETUP& s = RecordSetup(record);
     ListMemberModels(dialog, s.common.model);
-    if (!nodeDialog(record) && !g_editingOpen) {
+    // The panel's edits are filled once as the dialog starts: a later showing
+    // (after a click) keeps what the user typed there.
+    const bool starting = !nodeDialog(record) && !g_editingOpen;
+    if (starting) {
         g_editing = g_panel;
         g_editingOpen = true;
+    }
+    if (starting || nodeDialog(record)) {
+        SetSetupNumber(dialog, kPanelNetworkEdit, g_editing[0]);
+        SetSetupNumber(dialog, kPanelNodeEdit, g_editing[1]);
+        SetSetupNumber(dialog, kPanelUnitEdit, g_editing[2]);
     }
     for (int i = 0; i < 4; ++i) SetSetupNumber(dialog, kIpEdit + i, s.bytes[kIpAt + i]);
     SetSetupNumber(dialog, kNetworkEdit, s.bytes[kNetworkAt]);
     SetSetupNumber(dialog, kNodeEdit, s.bytes[kNodeAt]);
     SetSetupNumber(dialog, kUnitEdit, s.bytes[kUnitAt]);
     SetSetupNumber(dialog, kPortEdit, portOf(s));
-    SetSetupNumber(dialog, kPanelNetworkEdit, g_editing[0]);
-    SetSetupNumber(dialog, kPanelNodeEdit, g_editing[1]);
-    SetSetupNumber(dialog, kPanelUnitEdit, g_editing[2]);
     const bool perController = (s.common.flags & kPlcSetupMultipleControllers) == 0;
     for (const int id : {kIpEdit, kIpEdit + 1, kIpEdit + 2, kIpEdit + 3, kNetworkEdit, kNodeEdit, kUnitEdit, kPortEdit,
                          static_cast<int>(kSetupModel)})
@@ -120,6 +125,12 @@ void apply(HWND dialog, PlcSetupDlgRecord& record) {
 bool command(HWND dialog, PlcSetupDlgRecord& record, int id, int) {
     if ((id != IDOK && id != IDCANCEL) || nodeDialog(record)) return false;
     if (id == IDOK) {
+        // An OK that the framework refuses (several controllers, none
+        // configured) leaves the dialog open and the values uncommitted.
+        const uPLCSETUP& s = RecordSetup(record);
+        const bool refused = IsDlgButtonChecked(dialog, kSetupMultiple) &&
+                             (s.common.nodeList == 0 || s.common.nodeCount == 0);
+        if (refused) return false;
         readPanelValues(dialog);
         g_panel = g_editing;
     }
