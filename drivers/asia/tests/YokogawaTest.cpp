@@ -13,6 +13,7 @@
 #include "plcframework/PlcExports.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
+#include "tagFIELDREC.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -173,6 +174,22 @@ TEST_F(YokogawaDriver, SetupKeepsSlaveIdsAndTheMultipointLine) {
     });
     EXPECT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
     EXPECT_EQ(setup.bytes[3], 0);
+}
+
+// A new field starts at the first operation data parameter of the first CPU,
+// with the area's first channel and setpoint group.
+TEST_F(YokogawaDriver, NewFieldsStartAtTheAreasFirstNumbers) {
+    auto target = std::make_unique<sTARGSETUP>();
+    auto field = std::make_unique<tagFIELDREC>();
+    std::memset(field.get(), 0xFF, sizeof(tagFIELDREC));
+    uPLCSETUP setup = setupOf(2);
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, field.get(), 6));
+    const Yokogawa y = read(field->address);
+    EXPECT_EQ(y.area, kOperationData);
+    EXPECT_EQ(y.parameter, 1);
+    EXPECT_EQ(y.cpu, 1);
+    EXPECT_EQ(y.channel, 0);
+    EXPECT_EQ(y.group, 0);
 }
 
 TEST_F(YokogawaDriver, PageEditsCpuIdChannelAndSetpointGroup) {
