@@ -86,15 +86,7 @@ TEST_F(HitachiMember, EveryMemberNamesItselfAndCarriesItsPanelDriver) {
         load(m.dll);
         EXPECT_EQ(exportOf<decltype(&ExpGetPLCType)>("ExpGetPLCType")(), m.type);
         EXPECT_EQ(text(1), m.string1);
-        HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
-        ASSERT_NE(found, nullptr) << m.dll;
-        const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(driver.GetHandle(), found)));
-        ASSERT_NE(bytes, nullptr);
-        EXPECT_EQ(bytes[15], m.interface) << m.dll;
-        EXPECT_EQ(bytes[16], 2) << m.dll;
-        EXPECT_EQ(bytes[256], static_cast<BYTE>(m.type)) << m.dll;
-        EXPECT_EQ(bytes[257], m.version) << m.dll;
-        EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 263), m.header);
+        expectPanelDriver(m.interface, static_cast<BYTE>(m.type), m.version, m.header);
         driver.FreeDrivers();
     }
 }

@@ -57,6 +57,10 @@ bool LoadDriverData(const sPROJECT& project, WORD protocolFlags, std::span<BYTE>
 }
 
 bool SaveDriverData(sPROJECT& project, WORD protocolFlags, std::span<const BYTE> data) {
+    return SaveDriverData(project, protocolFlags, data, static_cast<DWORD>(data.size()));
+}
+
+bool SaveDriverData(sPROJECT& project, WORD protocolFlags, std::span<const BYTE> data, DWORD kind) {
     const DriverDataSlot slot = DriverDataSlotOf(protocolFlags);
     DriverDataPair* pair = secondPair(project);
     const bool inFirst = slot == DriverDataSlot::First || (slot == DriverDataSlot::Second && project.driverData == 0);
@@ -67,15 +71,14 @@ bool SaveDriverData(sPROJECT& project, WORD protocolFlags, std::span<const BYTE>
         std::memcpy(bytes, data.data(), data.size());
         GlobalUnlock(block);
     }
-    const auto size = static_cast<DWORD>(data.size());
     if (inFirst) {
         release(project.driverData, block);
         project.driverData = block;
-        project.driverDataSize = size;
+        project.driverDataSize = kind;
     } else {
         release(pair->block, block);
         pair->block = block;
-        pair->size = size;
+        pair->size = kind;
     }
     return true;
 }

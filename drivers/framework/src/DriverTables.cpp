@@ -131,6 +131,17 @@ DWORD GetAreaValidMaxOffset(WORD m, WORD a) { return areaValue<DWORD>(m, a, &Are
 WORD GetAreaMinBlockNumber(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::minBlock, 0); }
 WORD GetAreaMaxBlockNumber(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::maxBlock, 0); }
 BYTE GetAreaBlockRadix(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::blockRadix, 0); }
+WORD GetAreaMinChannel(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::minChannel, 0); }
+WORD GetAreaMaxChannel(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::maxChannel, 0); }
+WORD GetAreaMinSetpointGroup(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::minSetpointGroup, 0); }
+WORD GetAreaMaxSetpointGroup(WORD m, WORD a) { return areaValue<WORD>(m, a, &AreaEntry::maxSetpointGroup, 0); }
+namespace {
+BYTE numberRadix(BYTE radix) { return radix == 8 || radix == 16 ? radix : 10; }
+}  // namespace
+BYTE GetAreaChannelRadix(WORD m, WORD a) { return numberRadix(areaValue<BYTE>(m, a, &AreaEntry::channelRadix, 10)); }
+BYTE GetAreaSetpointGroupRadix(WORD m, WORD a) {
+    return numberRadix(areaValue<BYTE>(m, a, &AreaEntry::setpointGroupRadix, 10));
+}
 BYTE GetAreaElementSize(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::elementSize, 0); }
 BYTE GetAreaWordSize(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::wordSize, 0); }
 BYTE GetAreaOffsetRadix(WORD m, WORD a) {

@@ -97,6 +97,7 @@ PLC_OVERRIDABLE DWORD ExpConvertDataFormProject2PLC(uPLCADR* address, int isSign
     if (formClass == kClassBit) pair[1] = static_cast<BYTE>(bit);
     else if (formClass == kClassAscii) pair[1] = static_cast<BYTE>(length);
     else if (IsFormatBCD(format)) pair[1] = kBcd;
+    else if (const auto ieee = driverDescription().hooks.isIeeeFloat; ieee && ieee(format)) pair[1] = kFloat;
     else pair[1] = isSigned ? kSigned : kUnsigned;
     return 1;
 }

@@ -71,6 +71,35 @@ std::size_t keptAddressBytes() {
     return hasSecondNumber() ? std::max(AddressMemberSize(), blockEnd) : AddressMemberSize();
 }
 
+// The numbers a member may carry beside offset and block: each shown in its
+// own edit with a spin, within its range column, where the layout has it.
+struct FurtherNumber {
+    AddressField field;
+    int edit, spin, label;
+    WORD (*min)(WORD model, WORD area);
+    WORD (*max)(WORD model, WORD area);
+    BYTE (*radix)(WORD model, WORD area);
+};
+constexpr FurtherNumber kFurtherNumbers[] = {
+    {AddressField::Channel, kPageChannel, kPageChannelSpin, kPageChannelLabel, GetAreaMinChannel, GetAreaMaxChannel,
+     GetAreaChannelRadix},
+    {AddressField::SetpointGroup, kPageSetpointGroup, kPageSetpointGroupSpin, kPageSetpointGroupLabel,
+     GetAreaMinSetpointGroup, GetAreaMaxSetpointGroup, GetAreaSetpointGroupRadix},
+};
+bool carries(const FurtherNumber& n) { return driverDescription().addressLayout.place(n.field).width != 0; }
+// Stepped (0 up, 1 down, other none) and wrapped within the area's numbers.
+WORD spinFurther(const FurtherNumber& n, WORD model, WORD area, LONG value, int step) {
+    const LONG first = n.min(model, area), last = n.max(model, area);
+    const LONG stepped = step == 0 ? value + 1 : step == 1 ? value - 1 : value;
+    return static_cast<WORD>(stepped < first ? last : stepped > last ? first : stepped);
+}
+void keepFurtherNumbers(uPLCADR& address, WORD model, WORD area) {
+    for (const FurtherNumber& n : kFurtherNumbers)
+        if (carries(n))
+            SetAddressFieldValue(address, n.field,
+                                 spinFurther(n, model, area, static_cast<LONG>(AddressFieldValue(address, n.field)), 2));
+}
+
 int maxBitItems() { return settings().maxBitItems; }
 // The bit list's code (and string) of the first bit.
 LONG firstBitCode() { return settings().bitTextFromZero ? 0 : 1; }
@@ -312,6 +341,18 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
         FillLocalDBControls(page, context, kChangePlain);
         return;
     }
+    case kPageChannel:
+    case kPageSetpointGroup: {
+        const FurtherNumber& n = kFurtherNumbers[id == kPageChannel ? 0 : 1];
+        if (!focusLost || !carries(n)) return;
+        const std::string text = PageText(page, id);
+        if (text.empty()) return;
+        const WORD area = AddressArea(address);
+        const DWORD value = std::min<DWORD>(ReadNumber(text, n.radix(model, area), false), 0xFFFF);
+        SetAddressFieldValue(address, n.field, spinFurther(n, model, area, static_cast<LONG>(value), 2));
+        FillLocalDBControls(page, context, kChangePlain);
+        return;
+    }
     case kPageNodeList: {
         if (!listChosen || !hasNodeList()) return;
         const LONG key = GetCBSelectionData(item(page, id));
@@ -342,12 +383,22 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
 void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
     if (const auto hook = pageHooks().spin; hook != nullptr && hook(page, context, spin, direction)) return;
     const bool secondNumber = hasSecondNumber() && spin == item(page, kPageSecondSpin);
-    if (spin != item(page, kPageOffsetSpin) && !secondNumber) return;
+    const FurtherNumber* further = nullptr;
+    for (const FurtherNumber& n : kFurtherNumbers)
+        if (carries(n) && spin == item(page, n.spin)) further = &n;
+    if (spin != item(page, kPageOffsetSpin) && !secondNumber && further == nullptr) return;
     tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return;
     SetFocus(spin);
     uPLCADR& address = field->address;
     const int step = direction == 0 || direction == 1 ? direction : 2;
+    if (further != nullptr) {
+        const auto value = static_cast<LONG>(AddressFieldValue(address, further->field));
+        SetAddressFieldValue(address, further->field,
+                             spinFurther(*further, modelOf(context), AddressArea(address), value, step));
+        FillLocalDBControls(page, context, kChangePlain);
+        return;
+    }
     if (secondNumber) {
         const LONG number =
             SpinBitIndex(modelOf(context), AddressBlock(address), AddressArea(address), step, AddressFormat(address));
@@ -369,6 +420,11 @@ void showSecondNumber(HWND page, WORD model, const uPLCADR& address) {
             ShowAndEnablePageControl(page, id, area == blockArea);
         if (HWND spin = item(page, kPageSecondSpin))
             SetProp(spin, "FocHwnd", reinterpret_cast<HANDLE>(item(page, kPageSecondSpinLabel)));
+    }
+    if (settings().secondNumberOnlyWithBlocks) {
+        const bool banks = GetAreaMaxBlockNumber(model, area) > GetAreaMinBlockNumber(model, area);
+        for (const int id : {kPageSecondNumber, kPageSecondLabel, kPageSecondSpin})
+            if (HWND control = item(page, id)) EnableWindow(control, banks ? TRUE : FALSE);
     }
     std::string number = WriteNumber(AddressBlock(address), secondNumberRadix(model, area), false);
     std::transform(number.begin(), number.end(), number.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -469,6 +525,7 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     if (secondNumber)
         SetAddressBlock(address, keptSecondNumber(context, SpinBitIndex(model, AddressBlock(address), area, 2, format)));
     SetAddressOffset(address, keptOffset(context, *field, AddressOffset(address), 2, mask));
+    keepFurtherNumbers(address, model, area);
     const int elementSize = GetAreaElementSize(model, area);
     const WORD bit = AddressBitField(address);
     const auto keepsBitField = pageHooks().keepsBitField;
@@ -577,6 +634,15 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
         ShowWindow(item(page, kPageOffsetSpin), fixed ? SW_HIDE : SW_SHOW);
     }
     if (hasSecondNumber()) showSecondNumber(page, model, address);
+    for (const FurtherNumber& n : kFurtherNumbers) {
+        if (!carries(n)) continue;
+        const bool range = n.max(model, area) > n.min(model, area);
+        if (HWND edit = item(page, n.edit)) EnableWindow(edit, range ? TRUE : FALSE);
+        ShowAndEnablePageControl(page, n.spin, range);
+        std::string number = WriteNumber(AddressFieldValue(address, n.field), n.radix(model, area), false);
+        std::transform(number.begin(), number.end(), number.begin(), [](unsigned char c) { return std::toupper(c); });
+        SetPageTextIfDifferent(page, n.edit, number);
+    }
     const int bits = 8 * GetAreaElementSize(model, area);
     const bool nativeBit =
         settings().nativeBitLocksFormat && AddressFieldValue(address, AddressField::NativeFormat) == FormatBit();

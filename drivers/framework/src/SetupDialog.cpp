@@ -130,7 +130,31 @@ void showSettings(HWND dialog, PlcSetupDlgRecord& record) {
     if (has(dialog, kSetupNode)) SetDlgItemInt(dialog, kSetupNode, setup.common.nodeId & 0x7FFF, FALSE);
     enable(dialog, kSetupModel, !multiple);
     enable(dialog, kSetupNode, !multiple);
+    if (const BYTE at = driverDescription().variants.setup.multipointWord) {
+        const bool multipoint = (setup.bytes[at] | setup.bytes[at + 1]) != 0;
+        CheckDlgButton(dialog, kSetupOption, multipoint ? BST_CHECKED : BST_UNCHECKED);
+        enable(dialog, kSetupOption, !subDialog);
+        enable(dialog, kSetupMultiple, multipoint);
+        enable(dialog, kSetupNode, multipoint && !multiple);
+    }
     if (const auto hook = driverDescription().setupDialog.show) hook(dialog, record);
+}
+
+// The line's multipoint choice, given to every configured controller.
+void applyMultipoint(HWND dialog, PlcSetupDlgRecord& record, BYTE at) {
+    const BYTE on = IsDlgButtonChecked(dialog, kSetupOption) ? 1 : 0;
+    uPLCSETUP& setup = RecordSetup(record);
+    setup.bytes[at] = on;
+    setup.bytes[at + 1] = 0;
+    if (nodeDialog(record)) return;
+    sNETNODEREC node;
+    for (DWORD index = 0; ExpGetNetNodeData(&rootOf(record), FALSE, index, &node); ++index) {
+        auto& child = *reinterpret_cast<uPLCSETUP*>(&node);
+        if (child.bytes[at] == on && child.bytes[at + 1] == 0) continue;
+        child.bytes[at] = on;
+        child.bytes[at + 1] = 0;
+        ExpRegisterNetNodeData(&rootOf(record), &node);
+    }
 }
 
 void applySettings(HWND dialog, PlcSetupDlgRecord& record) {
@@ -145,6 +169,8 @@ void applySettings(HWND dialog, PlcSetupDlgRecord& record) {
         setup.common.nodeId = static_cast<WORD>(node);
         setup.common.flags |= kPlcSetupNodeIdSet;
     }
+    if (const BYTE at = driverDescription().variants.setup.multipointWord; at != 0 && has(dialog, kSetupOption))
+        applyMultipoint(dialog, record, at);
     if (const auto hook = driverDescription().setupDialog.apply) hook(dialog, record);
 }
 

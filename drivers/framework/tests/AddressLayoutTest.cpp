@@ -186,6 +186,22 @@ TEST_F(AddressLayoutTest, TheSymbolMemberAddsTagFieldsBehindTheTwelveBytes) {
     for (std::size_t i = 22; i < sizeof a.bytes; ++i) EXPECT_EQ(a.bytes[i], 0xEE) << "byte " << i;
 }
 
+TEST_F(AddressLayoutTest, TheChannelMemberAddsChannelAndSetpointGroupBehindTheCpuId) {
+    use(TenByteMemberWithChannel());
+    const uPLCADR read = numbered();
+    EXPECT_EQ(fieldsOf(read), (Fields{0x01, 0x0302, 0x0504, 0x0706, 0x0908, 0x0A, 0x0C0B, 0, 0, 0, 0, 16}));
+    EXPECT_EQ(AddressFieldValue(read, AddressField::Channel), 0x0E0Du);
+    EXPECT_EQ(AddressFieldValue(read, AddressField::SetpointGroup), 0x100Fu);
+    uPLCADR a;
+    std::memset(a.bytes, 0, sizeof a.bytes);
+    SetAddressFieldValue(a, AddressField::Channel, 0x10A);
+    SetAddressFieldValue(a, AddressField::SetpointGroup, 3);
+    const BYTE expected[18] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x0A, 0x01, 0x03, 0, 0, 0};
+    for (std::size_t i = 0; i < 18; ++i) EXPECT_EQ(a.bytes[i], expected[i]) << "byte " << i;
+    use(TenByteMember());
+    EXPECT_EQ(AddressFieldValue(read, AddressField::Channel), 0u);
+}
+
 TEST_F(AddressLayoutTest, TheSegmentedMemberAddsSegmentAndFlagBehindTheTwelveBytes) {
     use(SegmentedMember());
     const uPLCADR read = numbered();

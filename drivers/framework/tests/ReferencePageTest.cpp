@@ -777,6 +777,89 @@ TEST_F(ReferencePageCpuByteTest, TheCpuIdIsAHexadecimalByteBesideTheArea) {
     EXPECT_EQ(field->address.bytes[4], 0) << "the status area has CPU ids 0..0";
 }
 
+// The bank build edits the second number only where the area numbers them:
+// the status area has the single number 0.
+class ReferencePageBankTest : public ReferencePageCpuByteTest {
+protected:
+    void SetUp() override {
+        ReferencePageCpuByteTest::SetUp();
+        driver.FreeDrivers();
+        driver.LoadDriver(CString("TestPlcBankPlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+    }
+};
+
+TEST_F(ReferencePageBankTest, TheSecondNumberIsEnabledOnlyWhereTheAreaHasARange) {
+    auto page = open();
+    const auto enabled = [&](int id) { return IsWindowEnabled(page.control(id)) != FALSE; };
+    for (const int id : {plc::kPageSecondNumber, plc::kPageSecondLabel, plc::kPageSecondSpin})
+        EXPECT_TRUE(enabled(id)) << id;
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Status"));
+    for (const int id : {plc::kPageSecondNumber, plc::kPageSecondLabel, plc::kPageSecondSpin})
+        EXPECT_FALSE(enabled(id)) << id;
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Data Words"));
+    EXPECT_TRUE(enabled(plc::kPageSecondNumber));
+}
+
+// The channel build: CPU id (block word at 10), channel (12) and setpoint
+// group (14) each in its own edit and spin, kept within the area's ranges.
+class ReferencePageChannelTest : public ReferencePageTest {
+protected:
+    void SetUp() override {
+        ReferencePageTest::SetUp();
+        driver.FreeDrivers();
+        driver.LoadDriver(CString("TestPlcChannelPlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+        field->address = addressOf(kData, 10, kWord);
+        setWord(10, 2);
+        setWord(12, 3);
+        setWord(14, 9);
+    }
+    WORD word(int at) const {
+        WORD value;
+        std::memcpy(&value, field->address.bytes + at, 2);
+        return value;
+    }
+    void setWord(int at, WORD value) { std::memcpy(field->address.bytes + at, &value, 2); }
+    void enter(win32::DialogPilot& page, int id, const char* text) {
+        page.setText(id, text);
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(g_page, id)));
+    }
+    void spin(int id, LPARAM direction) {
+        SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(GetDlgItem(g_page, id)), direction);
+    }
+};
+
+TEST_F(ReferencePageChannelTest, ChannelAndSetpointGroupKeepToTheirAreasRanges) {
+    auto page = open();
+    EXPECT_EQ(page.text(plc::kPageSecondNumber), "2");
+    EXPECT_EQ(page.text(plc::kPageChannel), "3");
+    EXPECT_EQ(word(14), 0) << "a setpoint group beyond 8 wraps to the first";
+    EXPECT_EQ(page.text(plc::kPageSetpointGroup), "0");
+    const struct { int id; const char* typed; int at; WORD stored; } typed[] = {
+        {plc::kPageChannel, "4", 12, 4}, {plc::kPageChannel, "7", 12, 1}, {plc::kPageChannel, "0", 12, 4},
+        {plc::kPageSetpointGroup, "8", 14, 8}, {plc::kPageSetpointGroup, "x", 14, 0},
+    };
+    for (const auto& c : typed) {
+        enter(page, c.id, c.typed);
+        EXPECT_EQ(word(c.at), c.stored) << c.typed;
+    }
+    spin(plc::kPageChannelSpin, 0);
+    EXPECT_EQ(word(12), 1) << "past the last channel: the first";
+    spin(plc::kPageSetpointGroupSpin, 1);
+    EXPECT_EQ(word(14), 8) << "below the first group: the last";
+    EXPECT_EQ(word(5), 10) << "the offset stays";
+    for (const int id : {plc::kPageChannel, plc::kPageSetpointGroup})
+        EXPECT_TRUE(IsWindowEnabled(page.control(id))) << id;
+    // The status area has the one channel 5, shown in hexadecimal, and no setpoint group.
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Status"));
+    EXPECT_EQ(word(12), 5);
+    EXPECT_EQ(word(14), 0);
+    for (const int id : {plc::kPageChannel, plc::kPageSetpointGroup})
+        EXPECT_FALSE(IsWindowEnabled(page.control(id))) << id;
+    EXPECT_EQ(page.text(plc::kPageChannel), "5");
+}
+
 TEST_F(ReferencePageCpuByteTest, TheFamilyForcesTheCpuIdAtTheNextRefresh) {
     context->nodeSetup = setupOf(2);
     auto page = open();

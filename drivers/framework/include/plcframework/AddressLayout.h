@@ -22,6 +22,8 @@
 //  - the keyed member (node 0, format 1-2, area 3-4, 32-bit offset 9-12,
 //    1-based bit field 13-14, flags byte 15 holding the byte position in
 //    bits 0-1 and the array flag in bit 2, element index 16-17, bounds 18-21);
+//  - the 10-byte member with a channel 12-13 and a setpoint group 14-15
+//    behind the block word, which holds a CPU id;
 //  - the file member of data-table controllers (node 0, format 1-2, file
 //    type 3-4, a pass-through byte 5, file number 6-7, element 8-9,
 //    sub-element 10-11, bit number 12-13, byte select 14).
@@ -64,6 +66,8 @@ enum class AddressField : BYTE {
     LowerBound,    // lowest element index of the array
     UpperBound,    // highest element index of the array
     Flags,         // a flags byte that other fields may keep bits of (FlagsByteHooks)
+    Channel,       // the loop or bundle channel of a controller addressed by parameter
+    SetpointGroup, // the setpoint group of such a parameter, 0 outside the setpoint areas
     Count
 };
 inline constexpr std::size_t kAddressFieldCount = static_cast<std::size_t>(AddressField::Count);
@@ -151,6 +155,16 @@ constexpr AddressLayout TenByteMemberWithCpuByte() {
     AddressLayout l;
     l.set(AddressField::Area, 3, 1);
     l.set(AddressField::Block, 4, 1);
+    return l;
+}
+// The 10-byte member of controllers addressed by parameter number (the
+// offset), CPU id (the block word at 10), channel (12) and setpoint group
+// (14); the areas' range columns give each number's range and radix.
+constexpr AddressLayout TenByteMemberWithChannel() {
+    AddressLayout l;
+    l.set(AddressField::Channel, 12, 2);
+    l.set(AddressField::SetpointGroup, 14, 2);
+    l.size = 16;
     return l;
 }
 // The 11-byte member: the offset at 6 (byte 5 stays the host's), the bit

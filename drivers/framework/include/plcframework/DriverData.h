@@ -30,5 +30,8 @@ bool LoadDriverData(const sPROJECT& project, WORD protocolFlags, std::span<BYTE>
 // The second protocol stores into the first slot while that is empty. False
 // (and the project unchanged) when no slot takes it or memory is short.
 bool SaveDriverData(sPROJECT& project, WORD protocolFlags, std::span<const BYTE> data);
+// The same for a family whose slot names the kind of its block instead of
+// its size: the slot's first word receives `kind`.
+bool SaveDriverData(sPROJECT& project, WORD protocolFlags, std::span<const BYTE> data, DWORD kind);
 
 }  // namespace plc

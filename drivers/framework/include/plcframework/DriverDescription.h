@@ -71,6 +71,14 @@ struct AreaEntry {
     WORD minBlock = 0;
     WORD maxBlock = 0;
     BYTE blockRadix = 0;         // radix of the block number (a CPU id) on the page; 0: the offset's
+    // Ranges and radixes of a channel and a setpoint group (AddressField::Channel
+    // and SetpointGroup), beside the block numbers of a CPU id.
+    WORD minChannel = 0;
+    WORD maxChannel = 0;
+    BYTE channelRadix = 10;
+    WORD minSetpointGroup = 0;
+    WORD maxSetpointGroup = 0;
+    BYTE setpointGroupRadix = 10;
     BYTE elementSize = 0;        // bytes per element, 0 for a bit area
     BYTE wordSize = 0;           // bytes of the word in which bits are counted
     BYTE offsetRadix = 10;
@@ -113,6 +121,20 @@ struct FormatEntry {
     // display-form code by display type and numeric base
     DisplayForms displayForms{};
 };
+
+// A format row with the common display forms (a decimal form of its own
+// where one is given).
+constexpr FormatEntry FormatRow(BYTE size, BYTE projectClass, bool bcd = false, BYTE fixedPointBases = 0,
+                                BYTE scalingDisplayTypes = 0, WORD decimalForm = 0) {
+    FormatEntry e;
+    e.byteSize = size;
+    e.projectCode = projectClass;
+    e.bcd = bcd ? 1 : 0;
+    e.fixedPointBases = fixedPointBases;
+    e.scalingDisplayTypes = scalingDisplayTypes;
+    e.displayForms = CommonDisplayForms(decimalForm);
+    return e;
+}
 
 // Where a data format may be used in an area.
 struct FormatAreaEntry {
@@ -227,6 +249,10 @@ struct SetupVariants {
     // The most nodes the setup dialog's node list takes; a further Add shows
     // "No more than %d slaves allowed". 0: as many as there are node keys.
     WORD maxNodes = 0;
+    // Setup byte of a multipoint word (check box 520, "1:N Multiple Point"):
+    // the slave id and several controllers are offered only on a multipoint
+    // line, and OK gives every configured controller the line's choice; 0: none.
+    BYTE multipointWord = 0;
     // The reserved-area definition marks its layout with 100 in target bytes
     // 407 and 408 and keeps the model's fourth parameter byte in byte 183;
     // else all three carry the marker 129.
@@ -246,6 +272,9 @@ struct PageVariants {
     // host's words); 0: the address member (with the second number).
     BYTE keptAddressBytes = 0;
     bool secondNumber = false;                // the block word as a second number (405, spin 418)
+    // The second number's edit, label and spin are enabled only in an area
+    // whose block numbers form a range (a bank number where the area has banks).
+    bool secondNumberOnlyWithBlocks = false;
     // The second number belongs to the whole address (a CPU number), not to
     // the area: an area change keeps it (within the new area's numbers).
     bool secondNumberKeptOnAreaChange = false;
@@ -361,6 +390,9 @@ struct DriverHooks {
     // family whose ranges, availability or default areas follow setup bytes
     // sets its tables from it. Null: the tables are fixed.
     void (*takeSetup)(const uPLCSETUP& setup) = nullptr;
+    // A format whose neutral data format is marked an IEEE float (sub-kind 3,
+    // after the BCD mark); null: none is.
+    BOOL (*isIeeeFloat)(WORD format) = nullptr;
     // A new field's address after the framework's defaults (a family that
     // searches the format or keeps the field unsigned); null: as they are.
     void (*fieldAddressDefaults)(tagFIELDREC& field, const uPLCSETUP* setup) = nullptr;

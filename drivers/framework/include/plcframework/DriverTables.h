@@ -52,6 +52,12 @@ WORD GetAreaMinBlockNumber(WORD model, WORD area);
 WORD GetAreaMaxBlockNumber(WORD model, WORD area);
 // Radix of the area's block numbers in texts; 0 when the offset's applies.
 BYTE GetAreaBlockRadix(WORD model, WORD area);
+WORD GetAreaMinChannel(WORD model, WORD area);
+WORD GetAreaMaxChannel(WORD model, WORD area);
+BYTE GetAreaChannelRadix(WORD model, WORD area);        // 10 outside the tables
+WORD GetAreaMinSetpointGroup(WORD model, WORD area);
+WORD GetAreaMaxSetpointGroup(WORD model, WORD area);
+BYTE GetAreaSetpointGroupRadix(WORD model, WORD area);  // 10 outside the tables
 BYTE GetAreaElementSize(WORD model, WORD area);
 BYTE GetAreaWordSize(WORD model, WORD area);
 BYTE GetAreaOffsetRadix(WORD model, WORD area);  // 10 outside the tables

@@ -19,6 +19,9 @@ enum PageControl : int {
     kPageSecondSpin = 418, kPageOffsetSpinLabel = 423, kPageSecondSpinLabel = 424, kPageBitIndex = 428,
     kPageBitLabel = 429, kPageAddressLabel = 414, kPageFormatLabel = 448, kPageNodeLabel = 435, kPageNodeList = 436, kPageWordGroup = 490, kPageWord0 = 491,
     kPageWord1 = 492, kPageByteGroup = 493, kPageByte0 = 494, kPageByte3 = 497,
+    // The channel and setpoint group of a member that has them (TenByteMemberWithChannel).
+    kPageChannel = 406, kPageChannelLabel = 413, kPageChannelSpin = 419, kPageSetpointGroup = 484,
+    kPageSetpointGroupLabel = 485, kPageSetpointGroupSpin = 486,
 };
 // Change codes of a refresh.
 inline constexpr int kChangePlain = 0, kChangeFormat = 2, kChangeArea = 6;

@@ -107,6 +107,13 @@ constexpr AreaEntry dataArea() {
     a.minBlock = 1;  // the CPU number
     a.maxBlock = 4;
 #endif
+#ifdef PLC_TEST_CHANNELS
+    a.minBlock = 1;  // CPU ids 1 and 2, channels 1 to 4 and setpoint groups 0 to 8
+    a.maxBlock = 2;
+    a.minChannel = 1;
+    a.maxChannel = 4;
+    a.maxSetpointGroup = 8;
+#endif
 #ifdef PLC_TEST_CPU_BYTE
     a.minBlock = 0;  // the CPU id, in hexadecimal
     a.maxBlock = 255;
@@ -141,6 +148,10 @@ constexpr AreaEntry statusArea() {
 #ifdef PLC_TEST_SIXTEEN
     a.minBlock = 1;  // the CPU number
     a.maxBlock = 4;
+#endif
+#ifdef PLC_TEST_CHANNELS
+    a.minChannel = a.maxChannel = 5;  // one channel, in hexadecimal
+    a.channelRadix = 16;
 #endif
     return a;
 }
@@ -442,6 +453,20 @@ DriverDescription makeDescription() {
     d.variants.page.secondNumberKeptOnAreaChange = true;
     d.variants.page.form = PageForm::AddressOnly;
     d.pageHooks.secondNumber = forcedCpu;
+#endif
+#ifdef PLC_TEST_CHANNELS
+    // The build over the 10-byte member with a channel and a setpoint group
+    // behind the CPU id, each edited in its own control within its area's range.
+    d.addressLayout = TenByteMemberWithChannel();
+    d.variants.page.secondNumber = true;
+    d.variants.page.secondNumberKeptOnAreaChange = true;
+    d.variants.page.form = PageForm::AddressOnly;
+    d.variants.page.templateName = "FIELDREFPPG3";
+#endif
+#ifdef PLC_TEST_BANKS
+    // The CPU-id build whose second number is edited only in an area that
+    // has a range of them (a bank number of the areas that have banks).
+    d.variants.page.secondNumberOnlyWithBlocks = true;
 #endif
 #ifdef PLC_TEST_BLOCK
     // The build over the 7-byte member (the data block in byte 0): the page

@@ -30,6 +30,19 @@ protected:
         EXPECT_NE(proc, nullptr) << name;
         return proc;
     }
+    // The panel-side driver the plug-in carries: interface kind, 16-KB blocks,
+    // protocol number, version byte and name of its sSPROTINFO record.
+    void expectPanelDriver(BYTE interface, BYTE protocol, BYTE version, const char* header) {
+        HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
+        ASSERT_NE(found, nullptr) << header;
+        const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(driver.GetHandle(), found)));
+        ASSERT_NE(bytes, nullptr) << header;
+        EXPECT_EQ(bytes[15], interface) << header;
+        EXPECT_EQ(bytes[16], 2) << header;
+        EXPECT_EQ(bytes[256], protocol) << header;
+        EXPECT_EQ(bytes[257], version) << header;
+        EXPECT_STREQ(reinterpret_cast<const char*>(bytes + 263), header);
+    }
     std::string text(UINT id) {
         char buffer[256] = {};
         LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
