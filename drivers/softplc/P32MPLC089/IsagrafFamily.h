@@ -1,0 +1,30 @@
+// The panel's internal ISaGRAF controller: I/O points and slots of the
+// panel's own I/O, and internal variables named by their ISaGRAF network
+// address. The member is the framework's 10-byte layout whose block word
+// holds the network address (the I/O point in Digital I/O and Analog I/O).
+#pragma once
+
+#include <cstddef>
+
+#include "plcframework/DriverDescription.h"
+
+namespace plc::isagraf {
+
+enum Area : WORD {
+    kDigitalIo = 1, kDigitalInputs16 = 2, kDigitalOutputs = 4, kAnalogIoWord = 8, kAnalogInputsInverted = 9,
+    kAnalogOutputsInverted = 12, kMessage = 13, kBoolean = 14, kInteger = 15, kReal = 16, kTimer = 17,
+};
+enum Format : WORD {
+    kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kFloat, kTime, kWordInv, kDwordInv,
+};
+inline constexpr WORD kAreaCount = 17, kFormatCount = 14, kModel = 1;
+inline constexpr WORD kProjectType = 107;
+// The longest address text the parser takes.
+inline constexpr std::size_t kMaxAddressText = 255;
+
+BOOL FormatIsagrafAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
+                          int useDefaultFormat);
+BOOL ParseIsagrafAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width,
+                         int useDefaultFormat);
+
+}  // namespace plc::isagraf
