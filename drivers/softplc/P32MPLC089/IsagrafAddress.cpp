@@ -50,7 +50,7 @@ WORD networkRadix(WORD model, WORD area) {
 // way, so "5", "05" and "15" find bits 5, 5 and 15.
 WORD bitFieldOfNumber(DWORD number, int elementBits) {
     for (int k = 1; k <= elementBits; ++k) {
-        char bitText[4];
+        char bitText[12];
         std::snprintf(bitText, sizeof bitText, "%02d", k - 1);
         if (std::strtoul(bitText, nullptr, 16) == number) return static_cast<WORD>(k);
     }

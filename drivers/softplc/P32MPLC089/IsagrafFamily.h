@@ -27,4 +27,6 @@ BOOL FormatIsagrafAddress(char* text, std::size_t size, const uPLCSETUP* setup, 
 BOOL ParseIsagrafAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width,
                          int useDefaultFormat);
 
+void SetIsagrafPage(DriverDescription& description);
+
 }  // namespace plc::isagraf

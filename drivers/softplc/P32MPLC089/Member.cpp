@@ -192,6 +192,7 @@ const DriverDescription& driverDescription() {
         d.variants.address.fallbackRdaArea = kInteger;
         d.hooks.parseAddress = ParseIsagrafAddress;
         d.hooks.formatAddress = FormatIsagrafAddress;
+        SetIsagrafPage(d);
         return d;
     }();
     return description;
