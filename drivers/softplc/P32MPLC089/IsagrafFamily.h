@@ -19,6 +19,8 @@ enum Format : WORD {
 };
 inline constexpr WORD kAreaCount = 17, kFormatCount = 14, kModel = 1;
 inline constexpr WORD kProjectType = 107;
+// The setup member's two choices: "none", "PC/Printer", "PLC" and "1/2" to "1/16".
+inline constexpr std::size_t kSetupChoiceOne = 3, kSetupChoiceTwo = 4;
 // The longest address text the parser takes.
 inline constexpr std::size_t kMaxAddressText = 255;
 
@@ -28,5 +30,9 @@ BOOL ParseIsagrafAddress(const char* text, const uPLCSETUP* setup, uPLCADR* addr
                          int useDefaultFormat);
 
 void SetIsagrafPage(DriverDescription& description);
+
+// ISAGRAF TIME limits: whole milliseconds of one day at most.
+DWORD ParseTimeLimit(const char* text, int action);
+void FormatTimeLimit(DWORD value, char* text, std::size_t size);
 
 }  // namespace plc::isagraf

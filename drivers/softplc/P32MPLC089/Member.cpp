@@ -162,6 +162,7 @@ ModelEntry model() {
     m.baudRate = 6;
     m.dataBits = 1;
     m.defaultArea = m.rdaArea = kInteger;
+    m.defaultBlock = 1;  // the lowest network address of I_
     m.rdaElements = {8, 8, 2, 10, 2, 4, 2, 8, 32};
     m.rdaParams = {0, 0, 0, 50, 0, 100, 0, 0};
     return m;
@@ -192,6 +193,17 @@ const DriverDescription& driverDescription() {
         d.variants.address.fallbackRdaArea = kInteger;
         d.hooks.parseAddress = ParseIsagrafAddress;
         d.hooks.formatAddress = FormatIsagrafAddress;
+        d.hooks.parseSpecialLimit = [](const sDISPFORMAT&, WORD, const char* text, int action) {
+            return ParseTimeLimit(text, action);
+        };
+        d.hooks.formatSpecialLimit = [](const sDISPFORMAT&, WORD, DWORD value, char* text, std::size_t size) {
+            FormatTimeLimit(value, text, size);
+        };
+        d.hooks.modelDefaults = [](uPLCSETUP& setup) {
+            setup.bytes[kSetupChoiceOne] = 2;  // "PLC"
+            setup.bytes[kSetupChoiceTwo] = 0;  // "1/2"
+        };
+        d.variants.address.tagCopyLength = 12;
         SetIsagrafPage(d);
         return d;
     }();
