@@ -31,6 +31,11 @@ BOOL ParseIsagrafAddress(const char* text, const uPLCSETUP* setup, uPLCADR* addr
 
 void SetIsagrafPage(DriverDescription& description);
 
+// The *.utg tag file reader (the framework's tag file hook); classMode 1
+// names each tag's group by its class.
+sP32TAG* ParseTagFile(const char* image, std::size_t length, const uPLCSETUP* setup, sP32TAG* block, LONG& count,
+                      BYTE classMode);
+
 // ISAGRAF TIME limits: whole milliseconds of one day at most.
 DWORD ParseTimeLimit(const char* text, int action);
 void FormatTimeLimit(DWORD value, char* text, std::size_t size);

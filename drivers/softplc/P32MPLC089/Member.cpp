@@ -204,6 +204,7 @@ const DriverDescription& driverDescription() {
             setup.bytes[kSetupChoiceTwo] = 0;  // "1/2"
         };
         d.variants.address.tagCopyLength = 12;
+        d.hooks.parseTagFile = ParseTagFile;
         SetIsagrafPage(d);
         return d;
     }();
