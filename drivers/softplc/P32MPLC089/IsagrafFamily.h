@@ -8,6 +8,8 @@
 
 #include "plcframework/DriverDescription.h"
 
+struct PlcSetupDlgRecord;
+
 namespace plc::isagraf {
 
 enum Area : WORD {
@@ -30,11 +32,16 @@ BOOL ParseIsagrafAddress(const char* text, const uPLCSETUP* setup, uPLCADR* addr
                          int useDefaultFormat);
 
 void SetIsagrafPage(DriverDescription& description);
+void SetIsagrafSetup(DriverDescription& description);
 
 // The *.utg tag file reader (the framework's tag file hook); classMode 1
 // names each tag's group by its class.
 sP32TAG* ParseTagFile(const char* image, std::size_t length, const uPLCSETUP* setup, sP32TAG* block, LONG& count,
                       BYTE classMode);
+
+// The dialog "ISaGRAF Application" over the setup dialog's record.
+inline constexpr int kApplicationDialog = 650;
+INT_PTR RunApplicationDialog(HWND owner, PlcSetupDlgRecord& record);
 
 // ISAGRAF TIME limits: whole milliseconds of one day at most.
 DWORD ParseTimeLimit(const char* text, int action);

@@ -206,6 +206,7 @@ const DriverDescription& driverDescription() {
         d.variants.address.tagCopyLength = 12;
         d.hooks.parseTagFile = ParseTagFile;
         SetIsagrafPage(d);
+        SetIsagrafSetup(d);
         return d;
     }();
     return description;
