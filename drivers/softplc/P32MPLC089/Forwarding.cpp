@@ -141,6 +141,8 @@ WIN32_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 
 WIN32_EXPORT LONG ProxyToDll(LONG request) {
     ForwardingState& s = state();
+    // A module loaded without its start-up entry finds its folder now.
+    if (s.iniPath.empty()) StartForwarding(plc::PluginModule());
     switch (request) {
     case kIsagraf:
         forwardTo(nullptr);

@@ -7,12 +7,11 @@
 #include <string>
 
 #include "IsagrafMember.h"
-#include "mec/MECPlcDriver.h"
+#include "MemberFixture.h"
 #include "plcframework/PlcExports.h"
 #include "sDISPFORMAT.h"
 #include "sTARGSETUP.h"
 #include "tagFIELDREC.h"
-#include "win32/module.h"
 
 namespace {
 
@@ -20,21 +19,9 @@ using namespace isagraf_test;
 
 constexpr BYTE kAnalogInputsInverted = 9, kDigitalOutputsCode = 17;
 
-class IsagrafConversion : public ::testing::Test {
+class IsagrafConversion : public plctest::MemberFixture {
 protected:
-    void SetUp() override {
-        driver.LoadDriverByDllCode(89);
-        ASSERT_TRUE(driver.IsValid());
-        setup.common.model = 1;
-    }
-    void TearDown() override { driver.FreeDrivers(); }
-
-    template <typename Proc>
-    Proc exportOf(const char* name) {
-        auto proc = reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
-        EXPECT_NE(proc, nullptr) << name;
-        return proc;
-    }
+    void SetUp() override { load(89); }
     void toPanel(const Fields& fields, BYTE* panel, BYTE& bit, int noByteIndex = 0) {
         uPLCADR address = addressOf(fields);
         exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(panel, &address, &setup, &bit,
@@ -47,8 +34,7 @@ protected:
         return fieldsOf(address);
     }
 
-    MECPlcDriver driver;
-    uPLCSETUP setup{};
+    uPLCSETUP setup = setupOf(1);
 };
 
 TEST_F(IsagrafConversion, AddressesTravelAsAreaCodeByteOffsetAndNetworkAddress) {

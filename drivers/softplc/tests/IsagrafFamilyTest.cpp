@@ -6,49 +6,19 @@
 #include <string>
 
 #include "IsagrafMember.h"
-#include "mec/MECPlcDriver.h"
+#include "MemberFixture.h"
 #include "plcframework/PlcExports.h"
 #include "sSPROTINFO.h"
-#include "win32/module.h"
-#include "win32/resources.h"
 
 namespace {
 
 using namespace isagraf_test;
 
-class Isagraf : public ::testing::Test {
+class Isagraf : public plctest::MemberFixture {
 protected:
-    void SetUp() override {
-        driver.LoadDriverByDllCode(89);
-        ASSERT_TRUE(driver.IsValid()) << "P32MPLC089 did not load from the program folder";
-        setup.common.model = 1;
-    }
-    void TearDown() override { driver.FreeDrivers(); }
-
-    template <typename Proc>
-    Proc exportOf(const char* name) {
-        auto proc = reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
-        EXPECT_NE(proc, nullptr) << name;
-        return proc;
-    }
-    std::string text(UINT id) {
-        char buffer[256] = {};
-        LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
-        return buffer;
-    }
-    std::string format(const uPLCADR& address) {
-        char out[64] = {};
-        uPLCADR copy = address;
-        exportOf<decltype(&ExpGetLogicalTag)>("ExpGetLogicalTag")(out, &setup, &copy);
-        return out;
-    }
-    bool parse(const char* input, uPLCADR& address) {
-        std::string copy = input;
-        return exportOf<decltype(&ExpSetLogicalTag)>("ExpSetLogicalTag")(copy.data(), &setup, &address) != FALSE;
-    }
-
-    MECPlcDriver driver;
-    uPLCSETUP setup{};
+    void SetUp() override { load(89); }
+    std::string format(const uPLCADR& address) { return MemberFixture::format(address, setupOf(1)); }
+    bool parse(const char* input, uPLCADR& address) { return MemberFixture::parse(input, address, setupOf(1)); }
 };
 
 TEST_F(Isagraf, NamesItselfAndCarriesItsPanelDriver) {

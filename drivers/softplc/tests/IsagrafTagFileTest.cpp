@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "IsagrafMember.h"
-#include "mec/MECPlcDriver.h"
+#include "MemberFixture.h"
 #include "plcframework/PlcExports.h"
 #include "sP32TAG.h"
-#include "win32/module.h"
 
 namespace {
 
@@ -55,22 +54,12 @@ const std::vector<Entry> kFile = {
     {0, 9, false, {kFloat, kReal, 0, 0, 0, 0x30}, "Lost"},      // no such group
 };
 
-class IsagrafTags : public ::testing::Test {
+class IsagrafTags : public plctest::MemberFixture {
 protected:
-    void SetUp() override {
-        driver.LoadDriverByDllCode(89);
-        ASSERT_TRUE(driver.IsValid());
-        setup.common.model = 1;
-    }
+    void SetUp() override { load(89); }
     void TearDown() override {
         std::free(block);
-        driver.FreeDrivers();
-    }
-    template <typename Proc>
-    Proc exportOf(const char* name) {
-        auto proc = reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
-        EXPECT_NE(proc, nullptr) << name;
-        return proc;
+        MemberFixture::TearDown();
     }
     LONG parse(std::string image, BYTE classMode) {
         LONG count = -1;
@@ -79,8 +68,7 @@ protected:
         return count;
     }
 
-    MECPlcDriver driver;
-    uPLCSETUP setup{};
+    uPLCSETUP setup = setupOf(1);
     sP32TAG* block = nullptr;
 };
 

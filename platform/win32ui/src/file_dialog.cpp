@@ -1,5 +1,6 @@
 // The open and save file dialogs over Qt's.
 #include "win32ui/commdlg.h"
+#include "win32ui/filedialog_qt.h"
 
 #include <QFileDialog>
 #include <QStringList>
@@ -18,26 +19,6 @@ FileDialogChooser& chooserSlot() {
 }
 
 QString qt(const std::string& text) { return QString::fromLocal8Bit(text.c_str()); }
-
-std::optional<std::string> qtFileDialog(const FileDialogRequest& request) {
-    QFileDialog box(widgetOfWindow(request.owner), qt(request.title));
-    box.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    box.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    box.setOption(QFileDialog::DontConfirmOverwrite, (request.flags & OFN_OVERWRITEPROMPT) == 0);
-    QStringList filters;
-    for (const auto& [name, pattern] : request.filters) {
-        QString patterns = qt(pattern);
-        patterns.replace(';', ' ');
-        filters << qt(name) + " (" + patterns + ")";
-    }
-    box.setNameFilters(filters);
-    if (request.filterIndex >= 1 && request.filterIndex <= static_cast<DWORD>(filters.size()))
-        box.selectNameFilter(filters[static_cast<int>(request.filterIndex) - 1]);
-    if (!request.defaultExtension.empty()) box.setDefaultSuffix(qt(request.defaultExtension));
-    if (!request.file.empty()) box.selectFile(qt(request.file));
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
-    return std::string(box.selectedFiles().front().toLocal8Bit().constData());
-}
 
 BOOL chooseFile(LPOPENFILENAME choice, bool open) {
     if (choice == nullptr || choice->lpstrFile == nullptr || choice->nMaxFile == 0) return FALSE;
@@ -62,14 +43,34 @@ BOOL chooseFile(LPOPENFILENAME choice, bool open) {
         std::lock_guard lock(chooserMutex);
         chooser = chooserSlot();
     }
-    if (!chooser) ensureGuiApplication();
-    const std::optional<std::string> chosen = chooser ? chooser(request) : qtFileDialog(request);
+    const std::optional<std::string> chosen = chooser ? chooser(request) : ShowQtFileDialog(request, std::string());
     if (!chosen || chosen->size() >= choice->nMaxFile) return FALSE;
     std::memcpy(choice->lpstrFile, chosen->c_str(), chosen->size() + 1);
     return TRUE;
 }
 
 }  // namespace
+
+std::optional<std::string> ShowQtFileDialog(const FileDialogRequest& request, const std::string& folder) {
+    ensureGuiApplication();
+    QFileDialog box(widgetOfWindow(request.owner), qt(request.title), qt(folder));
+    box.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    box.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    box.setOption(QFileDialog::DontConfirmOverwrite, (request.flags & OFN_OVERWRITEPROMPT) == 0);
+    QStringList filters;
+    for (const auto& [name, pattern] : request.filters) {
+        QString patterns = qt(pattern);
+        patterns.replace(';', ' ');
+        filters << qt(name) + " (" + patterns + ")";
+    }
+    box.setNameFilters(filters);
+    if (request.filterIndex >= 1 && request.filterIndex <= static_cast<DWORD>(filters.size()))
+        box.selectNameFilter(filters[static_cast<int>(request.filterIndex) - 1]);
+    if (!request.defaultExtension.empty()) box.setDefaultSuffix(qt(request.defaultExtension));
+    if (!request.file.empty()) box.selectFile(qt(request.file));
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return std::nullopt;
+    return std::string(box.selectedFiles().front().toLocal8Bit().constData());
+}
 
 FileDialogChooser setFileDialogChooser(FileDialogChooser chooser) {
     std::lock_guard lock(chooserMutex);
