@@ -12,7 +12,10 @@
 #                 type "MPAPP" (a plug-in without a panel-side driver has none);
 #   VERSION       the version block's file version (default 1.0.0.0);
 #   EXPORTS       the family's export list, one name a line, "#" comments
-#                 (default: every export of resources/InterfaceExports.txt).
+#                 (default: every export of resources/InterfaceExports.txt);
+#   FRAMEWORK     the framework library to link (default plc_framework): a
+#                 plug-in that defines some export names itself links a copy
+#                 whose definitions of them are renamed.
 # The whole framework is linked in; a linker version script makes exactly the
 # listed names (and the ordinal table) visible, so an export the family lacks
 # is answered by the driver manager's default and no library symbol leaks.
@@ -21,12 +24,15 @@
 set(PAV_PLC_FRAMEWORK_DIR ${CMAKE_CURRENT_LIST_DIR}/.. CACHE INTERNAL "The controller plug-in framework folder")
 
 function(pav_plc_plugin name)
-  cmake_parse_arguments(P "" "RC;PROTOCOL_BIN;VERSION" "TABLES;EXPORTS" ${ARGN})
+  cmake_parse_arguments(P "" "RC;PROTOCOL_BIN;VERSION;FRAMEWORK" "TABLES;EXPORTS" ${ARGN})
   if(NOT P_TABLES OR NOT P_RC)
     message(FATAL_ERROR "pav_plc_plugin(${name}): TABLES and RC are required")
   endif()
   if(NOT P_VERSION)
     set(P_VERSION 1.0.0.0)
+  endif()
+  if(NOT P_FRAMEWORK)
+    set(P_FRAMEWORK plc_framework)
   endif()
 
   if(NOT P_EXPORTS)
@@ -51,7 +57,7 @@ function(pav_plc_plugin name)
   target_link_options(${name} PRIVATE "LINKER:--version-script=${version_script}")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${version_script})
   set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,plc_framework>" plc_window_calls)
+  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${P_FRAMEWORK}>" plc_window_calls)
   # Every call the plug-in makes is resolved when it is linked: a window
   # function without its run-time binding fails here, not at a host's load.
   # (Under clang's sanitizers their runtime is the program's, not a module's.)

@@ -503,7 +503,8 @@ INT_PTR PLCSetupDialogProc(HWND dialog, UINT messageId, WPARAM wParam, LPARAM lP
         return onInit(dialog, reinterpret_cast<PlcSetupDlgRecord*>(lParam));
     case WM_COMMAND: {
         const int id = LOWORD(wParam);
-        if (id == 535 || (id >= 547 && id <= 556)) return 0;
+        const bool leftAlone = id == 535 || (id >= 547 && id <= 556);
+        if (leftAlone && id != driverDescription().setupDialog.ownCommand) return 0;
         if (PlcSetupDlgRecord* record = recordOf(dialog)) onCommand(dialog, *record, id, HIWORD(wParam));
         return 0;
     }

@@ -225,4 +225,13 @@ TEST_F(SetupDialogTest, NodeSelectionListsTheNodesAndHandsBackTheChosenKey) {
     ExpDeleteNetworkFolder(&root);
 }
 
+TEST_F(SetupDialogTest, AFamilyClaimsOneOfTheIdsTheFrameworkLeavesAlone) {
+    ASSERT_TRUE(run([](win32::DialogPilot& pilot) {
+        for (const int id : {550, 551}) SendMessage(pilot.dialog(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+        pilot.press(IDOK);
+    }));
+    EXPECT_EQ(setup.bytes[50], 0x5A);
+    EXPECT_EQ(setup.bytes[51], 0);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "win32/module.h"
+#include "win32ui/commdlg.h"
 #include "win32ui/dialog.h"
 #include "win32ui/gdi.h"
 #include "win32ui/layer_module.h"
@@ -52,6 +53,10 @@ Function boundWindowCall(const char* name) {
         static const auto bound = boundWindowCall<decltype(&Name)>(#Name);       \
         return bound ? bound Arguments : Result();                               \
     }
+
+// The file dialogs.
+PLC_WINDOW_CALL(BOOL, GetOpenFileName, (LPOPENFILENAME choice), (choice))
+PLC_WINDOW_CALL(BOOL, GetSaveFileName, (LPOPENFILENAME choice), (choice))
 
 // Dialogs and their items.
 PLC_WINDOW_CALL(INT_PTR, DialogBoxParam,

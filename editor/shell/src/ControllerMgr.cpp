@@ -32,6 +32,8 @@ namespace {
 
 // The plug-in file of the panel's internal controller.
 constexpr unsigned short kInternalControllerDll = 89;
+// UpdateBridgeSetupMenu: put the bridge setup item in or take it out.
+constexpr DWORD kBridgeMenuUpdate = 0x02;
 constexpr const char* kS5OldNotice =
     "You are changing to Simatic S5-Old protocol. Newer FW versions  do not support this protocol";
 // A field record whose usage byte is this reads a panel system variable.
@@ -218,6 +220,15 @@ BOOL CControllerMgr::LoadFirstProtocolModule(const CString& fileName, sTARGSETUP
         if (CDocumentChunks* chunks = document->GetChunks())
             if (sPROJECT* project = chunks->GetProject()) current = &project->targetSetup;
     return controllers::LoadFirstProtocolModule(fileName.GetString(), workingCopy, current) ? TRUE : FALSE;
+}
+
+BOOL CControllerMgr::UseInternalDriverAsFirst(sTARGSETUP& workingCopy) {
+    const sPROJECT* project = nullptr;
+    if (CPavimoDoc* document = PavGetCurrentDoc())
+        if (CDocumentChunks* chunks = document->GetChunks()) project = chunks->GetProject();
+    if (!controllers::UseInternalDriverAsFirst(workingCopy, project)) return FALSE;
+    UpdateBridgeSetupMenu(kBridgeMenuUpdate, controllers::KeptFirstProtocolModule().Get());
+    return TRUE;
 }
 
 int CControllerMgr::ReloadFirstProtocolModule() {

@@ -1,10 +1,8 @@
 #include "afxui/CFileDialog.h"
 
-#include <QFileDialog>
-#include <QStringList>
 #include <string>
 
-#include "win32ui/application.h"
+#include "win32ui/filedialog_qt.h"
 
 namespace {
 
@@ -13,27 +11,19 @@ FileDialogPresenter& presenter() {
     return current;
 }
 
-QString qt(const CString& text) { return QString::fromLocal8Bit(text.GetString()); }
-
 INT_PTR showQtDialog(CFileDialog& dialog) {
-    win32::ensureGuiApplication();
-    QFileDialog box(win32::widgetOfWindow(AfxHwndOf(dialog.m_pParentWnd)), qt(dialog.m_strTitle), qt(dialog.m_strInitialDir));
-    box.setAcceptMode(dialog.m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    box.setFileMode(dialog.m_bOpenFileDialog ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    box.setOption(QFileDialog::DontConfirmOverwrite, (dialog.m_dwFlags & OFN_OVERWRITEPROMPT) == 0);
-    QStringList filters;
-    for (const auto& [name, pattern] : dialog.m_filters) {
-        QString patterns = qt(pattern);
-        patterns.replace(';', ' ');
-        filters << qt(name) + " (" + patterns + ")";
-    }
-    box.setNameFilters(filters);
-    if (dialog.m_nFilterIndex >= 1 && dialog.m_nFilterIndex <= filters.size())
-        box.selectNameFilter(filters[dialog.m_nFilterIndex - 1]);
-    if (!dialog.m_strDefExt.IsEmpty()) box.setDefaultSuffix(qt(dialog.m_strDefExt));
-    if (!dialog.m_strFileName.IsEmpty()) box.selectFile(qt(dialog.m_strFileName));
-    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return IDCANCEL;
-    dialog.m_strFileName = box.selectedFiles().front().toLocal8Bit().constData();
+    win32::FileDialogRequest request;
+    request.owner = AfxHwndOf(dialog.m_pParentWnd);
+    request.open = dialog.m_bOpenFileDialog != FALSE;
+    request.title = dialog.m_strTitle.GetString();
+    for (const auto& [name, pattern] : dialog.m_filters) request.filters.emplace_back(name.GetString(), pattern.GetString());
+    request.filterIndex = static_cast<DWORD>(dialog.m_nFilterIndex > 0 ? dialog.m_nFilterIndex : 0);
+    request.file = dialog.m_strFileName.GetString();
+    request.flags = dialog.m_dwFlags;
+    request.defaultExtension = dialog.m_strDefExt.GetString();
+    const auto chosen = win32::ShowQtFileDialog(request, dialog.m_strInitialDir.GetString());
+    if (!chosen) return IDCANCEL;
+    dialog.m_strFileName = chosen->c_str();
     return IDOK;
 }
 

@@ -330,6 +330,9 @@ struct SetupDialogHooks {
     void (*show)(HWND dialog, PlcSetupDlgRecord& record) = nullptr;
     void (*apply)(HWND dialog, PlcSetupDlgRecord& record) = nullptr;
     bool (*command)(HWND dialog, PlcSetupDlgRecord& record, int id, int code) = nullptr;
+    // One of the ids the framework leaves alone (535, 547 to 556) that is a
+    // control of the family's, handed to `command` like any other; 0: none.
+    int ownCommand = 0;
     // A click on an arrow of the family's spin control (message 4056), in the
     // dialog and in the dialogs nested for adding or changing a node.
     void (*spin)(HWND dialog, int id, bool up) = nullptr;

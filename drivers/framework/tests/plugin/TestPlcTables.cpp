@@ -241,6 +241,15 @@ void readIpAddress(HWND dialog, PlcSetupDlgRecord& record) {
     for (int i = 0; i < 4; ++i) RecordSetup(record).bytes[3 + i] = static_cast<BYTE>(parts[i]);
 }
 
+// A control of the family's own among the ids the framework leaves alone
+// (550), and one such id it does not claim (551): each marks a setup byte.
+constexpr int kOwnCommand = 550, kUnclaimedCommand = 551;
+bool ownCommand(HWND, PlcSetupDlgRecord& record, int id, int) {
+    if (id != kOwnCommand && id != kUnclaimedCommand) return false;
+    RecordSetup(record).bytes[id == kOwnCommand ? 50 : 51] = 0x5A;
+    return true;
+}
+
 void ipNodeText(const uPLCSETUP& node, char* text, std::size_t size) {
     const BYTE* ip = node.bytes + 3;
     std::snprintf(text, size, "%3u.%3u.%3u.%3u Slot %u", ip[0], ip[1], ip[2], ip[3], 0u);
@@ -351,6 +360,8 @@ DriverDescription makeDescription() {
     d.setupDialog.show = showIpAddress;
     d.setupDialog.apply = readIpAddress;
     d.setupDialog.nodeText = ipNodeText;
+    d.setupDialog.command = ownCommand;
+    d.setupDialog.ownCommand = kOwnCommand;
     d.hooks.parseTagFile = ParseTestTagFile;
 #ifdef PLC_TEST_VARIANTS
     // The variant build: the other choice of every routine the plug-ins differ in.

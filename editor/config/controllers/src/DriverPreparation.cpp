@@ -1,6 +1,7 @@
 #include "controllers/DriverPreparation.h"
 
 #include <cstring>
+#include <span>
 
 #include "win32/memory.h"
 
@@ -38,16 +39,33 @@ constexpr std::size_t kInternalControllerRecordSetup = 4;
 
 int InternalControllerKind(const sTARGSETUP& setup) { return (setup.features1 >> 1) & 0x03; }
 
-std::optional<uPLCSETUP> InternalControllerSetup(const sPROJECT& project) {
+namespace {
+
+// The bytes of the internal controller record's setup; empty without one.
+std::span<BYTE> internalControllerSetupBytes(const sPROJECT& project) {
     const auto slot = win32::resolve(project.setupBlock + static_cast<VADDR>(kSetupBlockInternalController), sizeof(VADDR));
-    if (slot.empty()) return std::nullopt;
+    if (slot.empty()) return {};
     VADDR record = 0;
     std::memcpy(&record, slot.data(), sizeof record);
-    uPLCSETUP setup{};
-    const auto bytes = win32::resolve(record, kInternalControllerRecordSetup + sizeof setup);
+    const auto bytes = win32::resolve(record, kInternalControllerRecordSetup + sizeof(uPLCSETUP));
+    return bytes.empty() ? bytes : bytes.subspan(kInternalControllerRecordSetup, sizeof(uPLCSETUP));
+}
+
+}  // namespace
+
+std::optional<uPLCSETUP> InternalControllerSetup(const sPROJECT& project) {
+    const auto bytes = internalControllerSetupBytes(project);
     if (bytes.empty()) return std::nullopt;
-    std::memcpy(&setup, bytes.data() + kInternalControllerRecordSetup, sizeof setup);
+    uPLCSETUP setup{};
+    std::memcpy(&setup, bytes.data(), sizeof setup);
     return setup;
+}
+
+bool SetInternalControllerSetup(const sPROJECT& project, const uPLCSETUP& setup) {
+    const auto bytes = internalControllerSetupBytes(project);
+    if (bytes.empty()) return false;
+    std::memcpy(bytes.data(), &setup, sizeof setup);
+    return true;
 }
 
 bool DriverPreparation::SpecialControllersInUse() {

@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "NetworkFolder.h"
+#include "controllers/DriverPreparation.h"
 #include "controllers/KeptProtocolModule.h"
+#include "mec/CPlcInfo.h"
 #include "mec/MECPlcDriver.h"
 #include "model/fields/FieldDefaults.h"
 #include "tagFIELDREC.h"
@@ -17,6 +20,13 @@ namespace {
 // the default field record.
 constexpr unsigned short kFirstProtocolDefaults = 4;
 constexpr BYTE kLedBytesWithout64Leds = 4;
+// The internal controller's plug-in, the name its project keeps, and the
+// request that gives a new controller setup its defaults.
+constexpr unsigned short kInternalControllerDll = 89;
+constexpr const char* kInternalControllerFile = "P32MPLC089.dll";
+constexpr unsigned short kNewSetupDefaults = 0;
+constexpr WORD kInternalControllerCode = 0x8000;
+constexpr DWORD kModulePathSize = 1024;
 
 }  // namespace
 
@@ -34,6 +44,33 @@ bool LoadFirstProtocolModule(const std::string& fileName, sTARGSETUP& workingCop
     KeptFirstProtocolModule().SetFileName(std::filesystem::path(fileName).filename().string());
     if (currentProject != nullptr && !driver.Is64LEDUsed() && currentProject->controllerAreaLeds > kLedBytesWithout64Leds)
         currentProject->controllerAreaLeds = kLedBytesWithout64Leds;
+    return true;
+}
+
+bool UseInternalDriverAsFirst(sTARGSETUP& workingCopy, const sPROJECT* project) {
+    MECPlcDriver probe;
+    if (!probe.LoadDriverByDllCode(kInternalControllerDll)) return false;
+    CPlcInfo info;
+    info.CreateIndirect(probe.GetHandle());
+    char path[kModulePathSize] = {};
+    const DWORD length = GetModuleFileName(probe.GetHandle(), path, kModulePathSize);
+    // The kept module holds a reference of its own: the probe's goes with it.
+    HMODULE module = info.GetProjectCode() != workingCopy.protocolVersionMinor && length > 0 && length < kModulePathSize
+                         ? LoadLibrary(path)
+                         : nullptr;
+    probe.FreeDrivers();
+    if (module == nullptr) return false;
+    KeptFirstProtocolModule().Keep(module);
+    auto* setup = reinterpret_cast<uPLCSETUP*>(workingCopy.plcSetup);
+    ExpDeleteNetworkFolder(reinterpret_cast<sNETNODEREC*>(setup));
+    MECPlcDriver driver(module);
+    tagFIELDREC record{};
+    model::GetDefaultFieldRecord(record);
+    driver.InitPlcDefaults(&workingCopy, setup, setup, &record, kNewSetupDefaults);
+    record.address.record.protocolCode = kInternalControllerCode;
+    if (project != nullptr) SetInternalControllerSetup(*project, *setup);
+    model::SetDefaultFieldRecord(record);
+    KeptFirstProtocolModule().SetFileName(kInternalControllerFile);
     return true;
 }
 

@@ -97,6 +97,10 @@ public:
     CPlcInfo* FindPlcInfo(WORD projectCode, BOOL forceScan);
     // The plug-in file becomes the kept first-protocol module.
     BOOL LoadFirstProtocolModule(const CString& fileName, sTARGSETUP& workingCopy);
+    // The panel's internal controller becomes the first protocol's plug-in
+    // (its defaults fill the working copy); FALSE when it is already or
+    // cannot be loaded.
+    BOOL UseInternalDriverAsFirst(sTARGSETUP& workingCopy);
 
     // With a second protocol on, the first protocol's plug-in is loaded
     // again; 0 when the second protocol is off or the panel has none.

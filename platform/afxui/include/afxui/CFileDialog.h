@@ -9,14 +9,7 @@
 
 #include "afx/CString.h"
 #include "afxui/CDialog.h"
-
-#define OFN_READONLY 0x00000001
-#define OFN_OVERWRITEPROMPT 0x00000002
-#define OFN_HIDEREADONLY 0x00000004
-#define OFN_NOCHANGEDIR 0x00000008
-#define OFN_PATHMUSTEXIST 0x00000800
-#define OFN_FILEMUSTEXIST 0x00001000
-#define OFN_EXPLORER 0x00080000
+#include "win32ui/commdlg.h"
 
 class CFileDialog {
 public:

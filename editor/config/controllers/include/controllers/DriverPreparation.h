@@ -95,5 +95,8 @@ int InternalControllerKind(const sTARGSETUP& setup);
 // that setup block byte 20 points at: size, controller choice, setup); none
 // when the image holds no such record.
 std::optional<uPLCSETUP> InternalControllerSetup(const sPROJECT& project);
+// Writes the setup into the project's internal controller record; false
+// when the project has none.
+bool SetInternalControllerSetup(const sPROJECT& project, const uPLCSETUP& setup);
 
 }  // namespace controllers

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "sPROJECT.h"
 #include "sTARGSETUP.h"
 
 namespace controllers {
@@ -13,5 +14,14 @@ namespace controllers {
 // record as they were, when it cannot be loaded. A plug-in without 64 LEDs
 // cuts the LED area of `currentProject` (when given) to 4 bytes.
 bool LoadFirstProtocolModule(const std::string& fileName, sTARGSETUP& workingCopy, sTARGSETUP* currentProject);
+
+// Makes the panel's internal controller plug-in (driver 89) the first
+// protocol's: it becomes the kept module, the working copy loses its node
+// list and takes the plug-in's defaults, new fields address the internal
+// controller (protocol code 0x8000), and the project's internal controller
+// record (when `project` has one) takes the new setup. False, with nothing
+// changed, when the plug-in cannot be loaded or is the first protocol's
+// already (its project code is byte 81 of the working copy).
+bool UseInternalDriverAsFirst(sTARGSETUP& workingCopy, const sPROJECT* project);
 
 }  // namespace controllers

@@ -1,0 +1,61 @@
+// The open and save file dialogs of the window layer: GetOpenFileName and
+// GetSaveFileName ask for a file name with the filters of lpstrFilter
+// (pairs of a description and a pattern, each NUL-terminated, the list
+// closed by an empty text). Tests answer them with a FileDialogChooser.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "win32/types.h"
+
+#define OFN_READONLY 0x00000001
+#define OFN_OVERWRITEPROMPT 0x00000002
+#define OFN_HIDEREADONLY 0x00000004
+#define OFN_NOCHANGEDIR 0x00000008
+#define OFN_PATHMUSTEXIST 0x00000800
+#define OFN_FILEMUSTEXIST 0x00001000
+#define OFN_EXPLORER 0x00080000
+
+struct OPENFILENAME {
+    DWORD lStructSize;
+    HWND hwndOwner;
+    LPCSTR lpstrFilter;
+    DWORD nFilterIndex;   // 1-based
+    LPSTR lpstrFile;      // in: the name to start with; out: the chosen path
+    DWORD nMaxFile;
+    LPCSTR lpstrTitle;
+    DWORD Flags;
+    LPCSTR lpstrDefExt;
+};
+using LPOPENFILENAME = OPENFILENAME*;
+
+extern "C" {
+// TRUE with the chosen path in lpstrFile; FALSE after Cancel, or when the
+// path does not fit nMaxFile (lpstrFile then unchanged).
+BOOL GetOpenFileName(LPOPENFILENAME choice);
+BOOL GetSaveFileName(LPOPENFILENAME choice);
+}
+
+namespace win32 {
+
+struct FileDialogRequest {
+    HWND owner = nullptr;
+    bool open = true;
+    std::string title;
+    std::vector<std::pair<std::string, std::string>> filters;  // description, pattern
+    DWORD filterIndex = 0;
+    std::string file;
+    DWORD flags = 0;
+    std::string defaultExtension;
+};
+// The chosen path, or nothing for Cancel.
+using FileDialogChooser = std::function<std::optional<std::string>(const FileDialogRequest&)>;
+// Replaces how the dialogs are shown (Qt's file dialog by default); returns
+// the chooser in place, an empty function for the default.
+FileDialogChooser setFileDialogChooser(FileDialogChooser chooser);
+
+}  // namespace win32
