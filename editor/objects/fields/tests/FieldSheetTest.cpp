@@ -1,0 +1,1 @@
+// The field sheets through the page view.
