@@ -4,6 +4,7 @@
 #include "fieldref/FieldSheetRunner.h"
 #include "fields/FieldPps.h"
 #include "model/fields/FieldRecord.h"
+#include "model/services/FieldHost.h"
 
 namespace fields {
 
@@ -45,10 +46,20 @@ void FieldDriverLink::FullRange(tagFIELDREC& record, DWORD& minimum, DWORD& maxi
     Driver().ValidateMaxMin(&record.display, &maximum, &minimum, &record.address, 1, 1);
 }
 
+void FieldDriverLink::ResetToFullRange(tagFIELDREC& record) {
+    DWORD minimum = 0, maximum = 0;
+    FullRange(record, minimum, maximum);
+    record.display.minimum = minimum;
+    record.display.maximum = maximum;
+}
+
+// The limits go to the plug-in as aligned values: the record is packed.
 void FieldDriverLink::ValidateLimits(tagFIELDREC& record, bool raise) {
     ScalingNeutraliser raw(record);
-    Driver().ValidateMaxMin(&record.display, &record.display.maximum, &record.display.minimum, &record.address, 0,
-                            raise ? 1 : 0);
+    DWORD minimum = record.display.minimum, maximum = record.display.maximum;
+    Driver().ValidateMaxMin(&record.display, &maximum, &minimum, &record.address, 0, raise ? 1 : 0);
+    record.display.minimum = minimum;
+    record.display.maximum = maximum;
 }
 
 CString FieldDriverLink::LimitText(tagFIELDREC& record, DWORD value) {
@@ -85,6 +96,28 @@ ScalingNeutraliser::~ScalingNeutraliser() {
     record_.display.numerator = numerator_;
     record_.display.denominator = denominator_;
     record_.display.offset = offset_;
+}
+
+CString FieldDriverLink::AddressText(uPLCADR& address) {
+    CPlcAddress typed;
+    typed.SetRecord(&address);
+    const std::string tag = model::CurrentFieldHost().TagsInUse() ? typed.GetTagName() : std::string();
+    typed.SetRecord(nullptr);
+    if (!tag.empty()) return CString(tag.c_str());
+    char text[kTextRoom] = {};
+    if (!Driver().GetLogicalAddress(text, &setup_, &address)) return CString();
+    text[kTextRoom - 1] = 0;
+    return CString(text);
+}
+
+CString FieldDriverLink::ReferenceText(const CFieldRec& field) {
+    tagFIELDREC* record = field.GetFieldRecord();
+    if (!record) return CString();
+    if (record->usage == model::kSourcePanelVariable) {
+        const std::string name = field.GetVariableName();
+        if (!name.empty()) return CString(name.c_str());
+    }
+    return AddressText(record->address);
 }
 
 std::string TooltipText(const CString& text) {

@@ -116,7 +116,7 @@ void CFieldGenPpg::FillSizeEdits() {
 
 void CFieldGenPpg::LoadReferenceText() {
     if (!GetDlgItem(IDC_FIELD_REFERENCE)) return;
-    SetDlgItemText(IDC_FIELD_REFERENCE, GetFieldDisplayText(*m_pData, nullptr).c_str());
+    SetDlgItemText(IDC_FIELD_REFERENCE, m_driver.ReferenceText(*m_pData).GetString());
 }
 
 BOOL CFieldGenPpg::OnInitDialog() {
@@ -148,9 +148,10 @@ void CFieldGenPpg::UpdateControls() {
     } else {
         EnableDlgItem(IDC_FIELD_INDEX, TRUE);
     }
+    // The plug-ins take the field class before the numeric base.
     const BOOL signedOk = m_driver.Driver().IsSignedUnsignedSupported(m_driver.Setup(), record.display.displayType,
-                                                                      &record.address, BaseOf(record),
-                                                                      record.fieldClass);
+                                                                      &record.address, record.fieldClass,
+                                                                      BaseOf(record));
     EnableDlgItem(IDC_FIELD_SIGNED, signedOk);
     EnableDlgItem(IDC_FIELD_UNSIGNED, signedOk);
     const bool isSigned = (record.display.flags & kDispSigned) != 0;
@@ -228,8 +229,7 @@ void CFieldGenPpg::OnPlc() {
         record.display.minimum = m_rememberedMin;
         record.display.maximum = m_rememberedMax;
     } else {
-        m_driver.Driver().ValidateMaxMin(&record.display, &record.display.maximum, &record.display.minimum,
-                                         &record.address, 1, 1);
+        m_driver.ResetToFullRange(record);
     }
     UpdateControls();
     NotifyFieldChanged();
@@ -306,13 +306,15 @@ void CFieldGenPpg::OnBrowse() {
     const BYTE type = record.display.displayType;
     if (!indexed && type != model::kDisplayGraphics && type != model::kDisplayMessage) {
         if (nodeChanged || formatAfter != format) {
-            m_driver.Driver().ValidateMaxMin(&record.display, &record.display.maximum, &record.display.minimum,
-                                             &record.address, 1, 1);
+            m_driver.ResetToFullRange(record);
             if (m_driver.Driver().IsScalingSupported(m_driver.Setup(), type, &record.address, record.fieldClass)) {
-                DWORD* targets[3] = {&record.display.numerator, &record.display.denominator, &record.display.offset};
+                DWORD converted[3] = {};
                 for (int i = 0; i < 3; ++i)
-                    m_driver.Driver().ConvertString2ScaleFac(static_cast<eSCALETYPE>(i), &record.display, targets[i],
+                    m_driver.Driver().ConvertString2ScaleFac(static_cast<eSCALETYPE>(i), &record.display, &converted[i],
                                                              factors[i], &record.address);
+                record.display.numerator = converted[0];
+                record.display.denominator = converted[1];
+                record.display.offset = converted[2];
             } else {
                 record.display.flags &= static_cast<BYTE>(~kDispScaling);
                 record.display.numerator = 1;
@@ -589,8 +591,7 @@ void CFieldNumericGenPpg::OrderLimitsAfterFormatChange() {
     if (record.indexFlags & kTableBit) return;
     const DWORD minimum = record.display.minimum, maximum = record.display.maximum;
     m_driver.ValidateLimits(record, false);
-    if (record.display.minimum != minimum || record.display.maximum != maximum)
-        m_driver.FullRange(record, record.display.minimum, record.display.maximum);
+    if (record.display.minimum != minimum || record.display.maximum != maximum) m_driver.ResetToFullRange(record);
 }
 
 void CFieldNumericGenPpg::OnDecimal() {

@@ -1,6 +1,7 @@
 #include "fields/FieldRangePpg.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -39,14 +40,6 @@ CString EditText(CWnd* page, UINT id) {
 
 void SetEditReadOnly(CWnd* page, UINT id, bool readOnly) {
     page->SendDlgItemMessage(id, EM_SETREADONLY, readOnly ? TRUE : FALSE, 0);
-}
-
-// A record's address text as the reference edits show it.
-CString AddressText(tagFIELDREC& entry) {
-    CPlcAddress address(&entry.address);
-    const std::string text = address.GetAddressText(nullptr, 1, 0, 0);
-    address.SetRecord(nullptr);
-    return CString(text.c_str());
 }
 
 }  // namespace
@@ -231,7 +224,7 @@ void CFieldMinMaxPpg::UpdateLimitEdits(bool raise) {
         CString text;
         if (model::IsRoleInUse(record, limit.role)) {
             m_bBusy = TRUE;
-            text = AddressText(m_cache.Entry(limit.entry));
+            text = m_driver.AddressText(m_cache.Entry(limit.entry).address);
         } else {
             text = m_driver.LimitText(record, limit.value);
         }
@@ -370,17 +363,28 @@ struct FactorControls {
     int entry;
     eSCALETYPE type;
     UINT constant, reference, edit, browse;
-    DWORD sDISPFORMAT::*slot;
+    std::size_t offset;  // of the factor in the display format
     DWORD neutral;
 };
 
+// The display format is packed: its factors are read and written bytewise.
+DWORD FactorOf(const tagFIELDREC& record, const FactorControls& factor) {
+    DWORD value = 0;
+    std::memcpy(&value, reinterpret_cast<const BYTE*>(&record.display) + factor.offset, sizeof value);
+    return value;
+}
+
+void SetFactor(tagFIELDREC& record, const FactorControls& factor, DWORD value) {
+    std::memcpy(reinterpret_cast<BYTE*>(&record.display) + factor.offset, &value, sizeof value);
+}
+
 const FactorControls kFactors[3] = {
     {model::RefRole::A1, 2, SCALE_NUMERATOR, IDC_SCALE_A1_CONSTANT, IDC_SCALE_A1_REFERENCE, IDC_SCALE_A1_EDIT,
-     IDC_SCALE_A1_BROWSE, &sDISPFORMAT::numerator, 1},
+     IDC_SCALE_A1_BROWSE, offsetof(sDISPFORMAT, numerator), 1},
     {model::RefRole::A2, 3, SCALE_DENOMINATOR, IDC_SCALE_A2_CONSTANT, IDC_SCALE_A2_REFERENCE, IDC_SCALE_A2_EDIT,
-     IDC_SCALE_A2_BROWSE, &sDISPFORMAT::denominator, 1},
+     IDC_SCALE_A2_BROWSE, offsetof(sDISPFORMAT, denominator), 1},
     {model::RefRole::B, 4, SCALE_OFFSET, IDC_SCALE_B_CONSTANT, IDC_SCALE_B_REFERENCE, IDC_SCALE_B_EDIT,
-     IDC_SCALE_B_BROWSE, &sDISPFORMAT::offset, 0},
+     IDC_SCALE_B_BROWSE, offsetof(sDISPFORMAT, offset), 0},
 };
 
 }  // namespace
@@ -465,10 +469,11 @@ void CFieldScalePpg2::UpdateTexts() {
         if (!(record.display.flags & kDispScaling)) {
             text = factor.neutral ? "1" : "0";
         } else if (model::IsRoleInUse(record, factor.role)) {
-            text = AddressText(m_cache.Entry(factor.entry));
+            text = m_driver.AddressText(m_cache.Entry(factor.entry).address);
         } else {
-            DWORD& value = record.display.*factor.slot;
-            value = m_driver.Driver().ValidateScaleFac(factor.type, &record.display, value, &record.address);
+            const DWORD value =
+                m_driver.Driver().ValidateScaleFac(factor.type, &record.display, FactorOf(record, factor), &record.address);
+            SetFactor(record, factor, value);
             char shown[256] = {};
             m_driver.Driver().ConvertScaleFac2String(factor.type, &record.display, value, shown, &record.address);
             shown[sizeof shown - 1] = 0;
@@ -496,9 +501,8 @@ void CFieldScalePpg2::FactorChanged(int index) {
     std::strncpy(text, EditText(this, factor.edit).GetString(), sizeof text - 1);
     DWORD value = 0;
     m_driver.Driver().ConvertString2ScaleFac(factor.type, &record.display, &value, text, &record.address);
-    DWORD& slot = record.display.*factor.slot;
-    if (!m_bScalingSupported || value == slot) return;
-    slot = value;
+    if (!m_bScalingSupported || value == FactorOf(record, factor)) return;
+    SetFactor(record, factor, value);
     if (value != factor.neutral) record.display.flags |= kDispScaling;
 }
 
@@ -525,7 +529,7 @@ void CFieldScalePpg2::OnBConstant() { Constant(2); }
 void CFieldScalePpg2::Reference(int index) {
     const FactorControls& factor = kFactors[index];
     tagFIELDREC& record = Record();
-    record.display.*factor.slot = factor.neutral;
+    SetFactor(record, factor, factor.neutral);
     model::SetRoleInUse(record, factor.role, true);
     m_cache.SetUpEntry(factor.entry, record, m_driver);
     SetEditReadOnly(this, factor.edit, true);

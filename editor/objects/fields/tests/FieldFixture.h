@@ -11,6 +11,7 @@
 #include "fieldref/FieldSheetRunner.h"
 #include "fields/FieldOb.h"
 #include "mec/MECPlcDriver.h"
+#include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldKinds.h"
 #include "model/services/FieldKindHost.h"
 #include "pageview/PanelWindow.h"
@@ -31,7 +32,14 @@ public:
         ++loads;
         if (!serve) return nullptr;
         auto driver = std::make_unique<fieldref::SheetDriver>();
-        if (!driver->Wrapper().LoadDriver(CString(kPlugin)) || !driver->Wrapper().IsValid()) return nullptr;
+        MECPlcDriver& wrapper = driver->Wrapper();
+        if (!wrapper.LoadDriver(CString(kPlugin)) || !wrapper.IsValid()) return nullptr;
+        // The project's controller setup: the plug-in's defaults.
+        sTARGSETUP target{};
+        uPLCSETUP setup{};
+        tagFIELDREC scratch{};
+        wrapper.InitPlcDefaults(&target, nullptr, &setup, &scratch, 0);
+        wrapper.SetPlcSetup(&setup);
         return driver;
     }
     bool serve = true;
@@ -42,6 +50,9 @@ class FieldTest : public PageViewWindowTest {
 protected:
     FieldTest() : previous_(&model::CurrentFieldKindHost()) {
         answer = IDOK;
+        // Every test starts from the plug-in's own defaults, not from the
+        // last field a sheet confirmed.
+        model::InvalidateDefaultFieldRecord();
         RegisterFieldObjectClasses();
         model::SetCurrentFieldKindHost(&plugin);
         env.panel.colour = true;
@@ -59,6 +70,7 @@ protected:
     }
     ~FieldTest() override {
         win32::clearDialogScripts();
+        model::InvalidateDefaultFieldRecord();
         model::SetCurrentFieldKindHost(previous_);
     }
 

@@ -85,10 +85,16 @@ public:
 
     // The full range of the display format for the record's address.
     void FullRange(tagFIELDREC& record, DWORD& minimum, DWORD& maximum);
+    void ResetToFullRange(tagFIELDREC& record);
     // Puts crossed limits in order and clamps them (raising the maximum, or
     // lowering the minimum), in raw units when a scaling factor is a reference.
     void ValidateLimits(tagFIELDREC& record, bool raise);
     CString LimitText(tagFIELDREC& record, DWORD value);
+    // An address as the reference edits show it: the bound tag's name, else
+    // the plug-in's address text.
+    CString AddressText(uPLCADR& address);
+    // The field's reference: its panel variable's name, else its address.
+    CString ReferenceText(const CFieldRec& field);
     DWORD LimitValue(tagFIELDREC& record, const CString& text);
 
 private:
