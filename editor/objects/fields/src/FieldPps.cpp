@@ -6,8 +6,10 @@
 #include "FieldPanel.h"
 #include "FieldsModule.h"
 #include "draw/PanelColours.h"
+#include "fields/FieldDynGraph.h"
 #include "fields/FieldOb.h"
 #include "fields/FieldRangePpg.h"
+#include "model/fields/DynGraphicField.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/NumericFields.h"
@@ -184,6 +186,7 @@ std::unique_ptr<CFieldOb> PreviewOf(UINT kind) {
     case kBargraphFieldTool: return std::make_unique<CFieldBargraphOb>();
     case kDateFieldTool: return std::make_unique<CFieldDateOb>();
     case kTimeFieldTool: return std::make_unique<CFieldTimeOb>();
+    case kDynGraphFieldTool: return std::make_unique<CFieldDynGraphOb>();
     default: return nullptr;
     }
 }
@@ -217,6 +220,13 @@ int RunFieldSheet(UINT kind, CWnd* parent, CObDataChunk* copy) {
         sheet.SetRangeTabIndex(2);
         break;
     case kAttributeFieldTool: add(std::make_unique<CFieldAttributeGenPpg>(field)); break;
+    case kDynGraphFieldTool: {
+        auto* graphic = dynamic_cast<CDynGraphicField*>(field);
+        if (!graphic) return IDCANCEL;
+        add(std::make_unique<CFieldDynGraphGenPpg>(field));
+        add(std::make_unique<CFieldAnimatePpg2>(graphic));
+        break;
+    }
     case kDateFieldTool:
     case kTimeFieldTool: add(std::make_unique<CFieldTextPpg>(field, IDD_FIELD_TEXT)); break;
     default: return IDCANCEL;

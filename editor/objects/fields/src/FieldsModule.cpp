@@ -3,6 +3,7 @@
 #include "FieldsModule.h"
 
 #include "afxui/ResourceChain.h"
+#include "fields/FieldDynGraph.h"
 #include "fields/FieldOb.h"
 #include "model/fields/FieldKinds.h"
 #include "pageview/ObjectKindTable.h"
@@ -42,4 +43,5 @@ void RegisterFieldObjectClasses() {
     RegisterEditorObjectClass("CFieldAttributeOb", MakerOf<CFieldAttributeOb>());
     RegisterEditorObjectClass("CFieldDateOb", MakerOf<CFieldDateOb>());
     RegisterEditorObjectClass("CFieldTimeOb", MakerOf<CFieldTimeOb>());
+    RegisterEditorObjectClass("CFieldDynGraphOb", MakerOf<CFieldDynGraphOb>());
 }

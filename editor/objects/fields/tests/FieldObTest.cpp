@@ -174,6 +174,8 @@ TEST_F(FieldTest, GalleryPage) {
     date->SetRectExact({16, 72, 80, 80});
     auto* time = Place<CTimeField>(8);
     time->SetRectExact({96, 72, 160, 80});
+    auto* graphic = Place<CDynGraphicField>(4, model::kDisplayGraphics);
+    graphic->SetRectExact({176, 72, 208, 104});
     Page().RebuildDrawList();
     CPageView& page = Open(360, 160);
     EXPECT_NE(dynamic_cast<CFieldNumericOb*>(page.GetPageObjects().GetObjects().front()), nullptr);
