@@ -1,10 +1,18 @@
 #include "fields/FieldPps.h"
 
 #include <cstdio>
+#include <cctype>
 #include <cstring>
+#include <string>
 
 #include "FieldPanel.h"
 #include "FieldsModule.h"
+#include "afxui/CFontDialog.h"
+#include "controls/CProjLangSelectedMsg.h"
+#include "resource.h"
+#include "CLightMLStringBasic.h"
+#include "model/fields/MsgString.h"
+#include "model/fields/MsgTextField.h"
 #include "draw/PanelColours.h"
 #include "fields/FieldDynGraph.h"
 #include "fields/FieldOb.h"
@@ -18,6 +26,8 @@ namespace {
 
 constexpr BYTE kNoFill = 1;
 constexpr BYTE kFilled = 2;
+// Font kind of a field that shows each language in the project's font for it.
+constexpr SHORT kMultilanguageFont = 4;
 
 ColourTableEntry EntryOf(DWORD colour) {
     ColourTableEntry entry{};
@@ -84,6 +94,7 @@ BEGIN_MESSAGE_MAP(CFieldTextPpg, CPropertyPageExt)
     ON_BN_CLICKED(IDC_FIELD_TRANSPARENT, OnTransparent)
     ON_BN_CLICKED(IDC_FIELD_FONT_FIXED, OnFixedFont)
     ON_BN_CLICKED(IDC_FIELD_FONT_CUSTOM, OnCustomFont)
+    ON_BN_CLICKED(IDC_FIELD_FONT_BUTTON, OnFontButton)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
 
@@ -174,6 +185,156 @@ void CFieldTextPpg::OnCustomFont() {
     NotifyObSheet(this);
 }
 
+namespace {
+
+LOGFONT LogFontOf(const CTTFData& font) {
+    LOGFONT logFont{};
+    std::memcpy(&logFont, font.GetLogFontBytes().data(), sizeof logFont);
+    logFont.lfFaceName[sizeof logFont.lfFaceName - 1] = 0;
+    return logFont;
+}
+
+bool IsCollectionFile(const std::string& file) {
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string::npos) return false;
+    std::string extension = file.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "ttc";
+}
+
+}  // namespace
+
+// A numeric field's font must be a single-font file: the panel cannot take
+// a font out of a collection.
+void CFieldTextPpg::OnFontButton() {
+    CTTFData font;
+    m_pData->GetTrueTypeFont(font);
+    LOGFONT logFont = LogFontOf(font);
+    if (logFont.lfFaceName[0] == 0) {
+        std::strncpy(logFont.lfFaceName, "Arial", sizeof logFont.lfFaceName - 1);
+        logFont.lfHeight = -13;
+    }
+    CFontDialog dialog(&logFont, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS);
+    if (dialog.DoModal() != IDOK) return;
+    dialog.GetCurrentFont(&logFont);
+    CTTFData chosen = font;
+    chosen.SetLogFontBytes(reinterpret_cast<const BYTE*>(&logFont));
+    if (IsNumeric()) {
+        if (IsCollectionFile(chosen.GetFontFileName())) {
+            MessageBox(fields::OwnString(IDS_TTC_REFUSED).GetString(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        m_pData->SetTrueTypeFont(chosen);
+        int columns = 1, rows = 1;
+        m_pData->GetTTFSizeInChars(columns, rows);
+        m_pData->SetTTFSizeInChars(columns, rows);
+    } else {
+        m_pData->SetTrueTypeFont(chosen);
+    }
+    NotifyObSheet(this);
+}
+
+// ---- the message field's layout page ------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CFieldTextMsgLayout, CFieldTextPpg)
+    ON_BN_CLICKED(IDC_MSG_FONT_FIXED, OnMsgFixed)
+    ON_BN_CLICKED(IDC_MSG_FONT_CUSTOM, OnMsgCustom)
+    ON_BN_CLICKED(IDC_MSG_FONT_MULTILANGUAGE, OnMsgMultilanguage)
+    ON_BN_CLICKED(IDC_MSG_FONT_BUTTON, OnMsgFont)
+    ON_MESSAGE(WM_PROJ_LANG_SELECTED, OnLanguageSelected)
+END_MESSAGE_MAP()
+
+CFieldTextMsgLayout::CFieldTextMsgLayout(CFieldRec* data) : CFieldTextPpg(data, IDD_FIELD_MSG_LAYOUT) {}
+
+void CFieldTextMsgLayout::UpdateStyleControls() {
+    CheckDlgButton(IDC_MSG_FONT_FIXED, BST_CHECKED);
+    CheckDlgButton(IDC_MSG_FONT_CUSTOM, BST_UNCHECKED);
+    CheckDlgButton(IDC_MSG_FONT_MULTILANGUAGE, BST_UNCHECKED);
+    EnableDlgItems(FALSE, 4, IDC_MSG_FONT_CUSTOM, IDC_MSG_FONT_MULTILANGUAGE, IDC_MSG_FONT_FIXED, IDC_MSG_FONT_BUTTON);
+    if (!dynamic_cast<CTTFMsgTextField*>(m_pData) || !fields::PanelShowsTrueTypeText()) return;
+    EnableDlgItems(TRUE, 3, IDC_MSG_FONT_CUSTOM, IDC_MSG_FONT_MULTILANGUAGE, IDC_MSG_FONT_FIXED);
+    const SHORT kind = m_pData->GetFontKind();
+    if (kind != CHUNK_FONT_TRUETYPE && kind != kMultilanguageFont) return;
+    EnableDlgItem(IDC_MSG_FONT_BUTTON, TRUE);
+    CheckDlgButton(IDC_MSG_FONT_FIXED, BST_UNCHECKED);
+    CheckDlgButton(kind == CHUNK_FONT_TRUETYPE ? IDC_MSG_FONT_CUSTOM : IDC_MSG_FONT_MULTILANGUAGE, BST_CHECKED);
+}
+
+void CFieldTextMsgLayout::OnMsgFixed() {
+    if (m_pData->GetFontKind() != CHUNK_FONT_PANEL) {
+        if (MessageBox(fields::OwnString(IDS_TRUNCATE_MESSAGES).GetString(), nullptr, MB_YESNO | MB_ICONQUESTION) !=
+            IDYES) {
+            UpdateStyleControls();
+            return;
+        }
+        TruncateMessagesToFirstLine();
+    }
+    m_pData->SetFontKind(CHUNK_FONT_PANEL);
+    UpdateStyleControls();
+    NotifyObSheet(this);
+}
+
+void CFieldTextMsgLayout::OnMsgCustom() {
+    m_pData->SetFontKind(CHUNK_FONT_TRUETYPE);
+    UpdateStyleControls();
+    NotifyObSheet(this);
+}
+
+void CFieldTextMsgLayout::OnMsgMultilanguage() {
+    m_pData->SetFontKind(kMultilanguageFont);
+    UpdateStyleControls();
+    NotifyObSheet(this);
+}
+
+void CFieldTextMsgLayout::OnMsgFont() {
+    auto* field = dynamic_cast<CTTFMsgTextField*>(m_pData);
+    if (!field) return;
+    LOGFONT logFont{};
+    static_assert(sizeof logFont == TTF_LOGFONT_SIZE);
+    field->GetLogFont(reinterpret_cast<BYTE*>(&logFont));
+    logFont.lfFaceName[sizeof logFont.lfFaceName - 1] = 0;
+    if (logFont.lfFaceName[0] == 0) std::strncpy(logFont.lfFaceName, "Arial", sizeof logFont.lfFaceName - 1);
+    CFontDialog dialog(&logFont, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS);
+    if (dialog.DoModal() != IDOK) return;
+    dialog.GetCurrentFont(&logFont);
+    field->SetLogFont(reinterpret_cast<const BYTE*>(&logFont));
+    UpdateStyleControls();
+    NotifyObSheet(this);
+}
+
+void CFieldTextMsgLayout::TruncateMessagesToFirstLine() {
+    auto* field = dynamic_cast<CMsgTextField*>(m_pData);
+    if (!field || field->GetMessageLists().empty() || !field->GetMessageLists().front()) return;
+    for (CLightMLStringBasic* message : field->GetMessageLists().front()->GetStringVector()) {
+        if (!message) continue;
+        for (int language = 0; language < message->NumLanguages(); ++language) {
+            const CString text = message->GetLanguage(language);
+            const int lineEnd = text.Find("\r\n");
+            if (lineEnd >= 0) message->PutLanguage(language, text.Left(lineEnd));
+        }
+    }
+}
+
+LRESULT CFieldTextMsgLayout::OnLanguageSelected(WPARAM wParam, LPARAM lParam) {
+    const auto* selected = reinterpret_cast<const CProjLangSelectedMsg*>(lParam);
+    if (selected) m_nLanguage = selected->m_nLanguage & 0xFF;
+    if (CWnd* sheet = GetParent()) sheet->SendMessage(WM_PROJ_LANG_SELECTED, wParam, lParam);
+    return 0;
+}
+
+BOOL CFieldTextMsgLayout::OnSetActive() {
+    m_bFixedAtActivation = m_pData->GetFontKind() == CHUNK_FONT_PANEL;
+    UpdateStyleControls();
+    return CFieldTextPpg::OnSetActive();
+}
+
+BOOL CFieldTextMsgLayout::OnKillActive() {
+    const BOOL fixed = m_pData->GetFontKind() == CHUNK_FONT_PANEL;
+    if (fixed != m_bFixedAtActivation)
+        if (CWnd* sheet = GetParent()) sheet->SendMessage(kFieldFontStyleChanged, 0, 0);
+    return CPropertyPage::OnKillActive();
+}
+
 // ---- running a kind's sheet ------------------------------------------------------------
 
 namespace fields {
@@ -228,7 +389,9 @@ int RunFieldSheet(UINT kind, CWnd* parent, CObDataChunk* copy) {
         break;
     }
     case kDateFieldTool:
-    case kTimeFieldTool: add(std::make_unique<CFieldTextPpg>(field, IDD_FIELD_TEXT)); break;
+    case kTimeFieldTool:
+        add(std::make_unique<CFieldTextPpg>(field, PanelShowsTrueTypeFields() ? IDD_TTF_LAYOUT : IDD_FIELD_TEXT));
+        break;
     default: return IDCANCEL;
     }
     const auto result = static_cast<int>(sheet.DoModal());

@@ -9,7 +9,13 @@
 #include "FieldFixture.h"
 #include "fields/FieldPps.h"
 #include "fields/FieldRangePpg.h"
+#include "CLightMLStringBasic.h"
 #include "model/ChunkUtils.h"
+#include "model/TTFData.h"
+#include "model/fields/MsgString.h"
+#include "model/fields/MsgTextField.h"
+#include "sDISPLAYREC.h"
+#include "win32ui/fontdialog.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldRecord.h"
 #include "pageview/ObjectCmds.h"
@@ -319,6 +325,133 @@ TEST_F(RangePageTest, AZeroDivisorCannotBeTyped) {
     });
     EXPECT_EQ(divisor, "1");
     EXPECT_NE(+field->GetFieldRecord()->display.denominator, 0u);
+}
+
+// B behind a reference is the neutral offset 0, so that "Constant" later
+// starts from no offset at all.
+TEST_F(RangePageTest, AnOffsetThatBecomesAReferenceLeavesNoOffsetBehind) {
+    auto field = NewField<CNumericField>(5);
+    tagFIELDREC& record = *field->GetFieldRecord();
+    record.display.flags |= kDispScaling;
+    record.display.offset = 5;
+    CFieldNumericOb object;
+    std::string shown;
+    Run(object, *field, [&](win32::DialogPilot&, CFieldPps& pps) {
+        pps.SetActivePage(3);
+        win32::DialogPilot page = Shown(pps);
+        page.press(IDC_SCALE_B_REFERENCE);
+        EXPECT_EQ(+record.display.offset, 0u);
+        page.press(IDC_SCALE_B_CONSTANT);
+        shown = page.text(IDC_SCALE_B_EDIT);
+    });
+    EXPECT_EQ(shown, "0");
+    EXPECT_EQ(+record.display.offset, 0u);
+}
+
+// ---- fonts -------------------------------------------------------------------------------
+
+class FontPageTest : public FieldSheetTest {
+protected:
+    FontPageTest() {
+        env.panel.displayFlags = DISPLAY_FLAG_TRUETYPE_TEXT;
+        env.panel.capabilityFlags = DISPLAY_CAP_PIXEL_ZORDER;
+        env.panel.trueTypeNumericFields = true;
+        model::SetTrueTypeFileLookup(&files);
+        previousFonts = win32::setFontDialogPresenter([this](const win32::FontDialogRequest& request) {
+            win32::FontDialogAnswer answer;
+            answer.ok = true;
+            answer.font = request.font;
+            std::strncpy(answer.font.lfFaceName, chosenFace.c_str(), sizeof answer.font.lfFaceName - 1);
+            return answer;
+        });
+    }
+    ~FontPageTest() override {
+        win32::setFontDialogPresenter(previousFonts);
+        model::SetTrueTypeFileLookup(nullptr);
+    }
+
+    // Every face lives in the file of its name, a collection for "Cambria".
+    class Files : public model::TrueTypeFileLookup {
+    public:
+        std::string FileOf(const std::string& face, LONG, bool) const override {
+            return face == "Cambria" ? "CAMBRIA.TTC" : face + ".ttf";
+        }
+    } files;
+    std::string chosenFace;
+    win32::FontDialogPresenter previousFonts;
+};
+
+TEST_F(FontPageTest, ANumericFieldRefusesAFontFromACollection) {
+    const struct {
+        const char* face;
+        bool taken;
+    } cases[] = {{"Cambria", false}, {"Verdana", true}};
+    for (const auto& c : cases) {
+        shown.clear();
+        chosenFace = c.face;
+        auto field = NewField<CNumericField>(5);
+        CFieldNumericOb object;
+        Run(object, *field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+            pps.SetActivePage(1);
+            win32::DialogPilot page = Shown(pps);
+            page.press(IDC_FIELD_FONT_CUSTOM);
+            page.press(IDC_FIELD_FONT_BUTTON);
+            Picture(sheet, IDD_FIELD_LAYOUT);
+        });
+        CTTFData font;
+        field->GetTrueTypeFont(font);
+        EXPECT_EQ(font.GetFaceName() == c.face, c.taken) << c.face;
+        EXPECT_EQ(shown, c.taken ? std::vector<std::string>{}
+                                 : std::vector<std::string>{"Selected Font can not be used with this field"})
+            << c.face;
+    }
+
+    auto date = NewField<CDateField>(8);
+    CFieldDateOb dateOb;
+    int pages = 0;
+    Run(dateOb, *date, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+        pages = pps.GetPageCount();
+        EXPECT_NE(Shown(pps).control(IDC_FIELD_FONT_FIXED), nullptr) << "the TrueType layout";
+        Picture(sheet, IDD_TTF_LAYOUT);
+    });
+    EXPECT_EQ(pages, 1);
+}
+
+TEST_F(FontPageTest, FixedFontForAMessageFieldTruncatesOnlyWhenConfirmed) {
+    for (const int reply : {IDNO, IDYES}) {
+        answer = reply;
+        CTTFMsgTextField field;
+        field.Init();
+        field.SetFontKind(CHUNK_FONT_TRUETYPE);
+        if (field.GetMessageLists().empty()) field.GetMessageLists().push_back(std::make_unique<CMsgString>());
+        auto* message = new CLightMLStringBasic(2);
+        message->PutLanguage(0, CString("one\r\ntwo"));
+        message->PutLanguage(1, CString("uno\r\ndos"));
+        field.GetMessageLists().front()->Append(message);
+        CFieldPps sheet(nullptr, &field, nullptr);
+        CFieldTextMsgLayout page(&field);
+        sheet.AddPage(&page);
+        std::vector<std::string> asked;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            win32::DialogPilot layout(page.GetSafeHwnd());
+            EXPECT_TRUE(layout.isChecked(IDC_MSG_FONT_CUSTOM));
+            layout.press(IDC_MSG_FONT_FIXED);
+            if (reply == IDYES) Picture(pilot, IDD_FIELD_MSG_LAYOUT);
+            pilot.press(IDOK);
+        });
+        shown.clear();
+        sheet.DoModal();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], " Changing the style from Custom/Global to Fixed, Messages will be truncated ");
+        if (reply == IDNO) {
+            EXPECT_EQ(field.GetFontKind(), CHUNK_FONT_TRUETYPE);
+            EXPECT_EQ(std::string(message->GetLanguage(1).GetString()), "uno\r\ndos");
+        } else {
+            EXPECT_EQ(field.GetFontKind(), CHUNK_FONT_PANEL);
+            EXPECT_EQ(std::string(message->GetLanguage(0).GetString()), "one");
+            EXPECT_EQ(std::string(message->GetLanguage(1).GetString()), "uno");
+        }
+    }
 }
 
 // ---- on the page view ------------------------------------------------------------------

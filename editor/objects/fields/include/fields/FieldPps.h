@@ -26,6 +26,7 @@ class CPavOb;
 #define IDD_FIELD_BARGRAPH_GENERAL 420
 #define IDD_FIELD_ATTRIBUTE_GENERAL 427
 #define IDD_FIELD_TEXT 3426
+#define IDD_TTF_LAYOUT 656
 
 // Controls of the general templates.
 #define IDC_FIELD_STYLE_LIST 1281
@@ -278,6 +279,7 @@ public:
     void OnTransparent();
     void OnFixedFont();
     void OnCustomFont();
+    void OnFontButton();
     void UpdateFontControls();
 
     DECLARE_MESSAGE_MAP()
@@ -294,6 +296,39 @@ protected:
 class CBargraphTextPpg : public CFieldTextPpg {
 public:
     explicit CBargraphTextPpg(CFieldRec* data) : CFieldTextPpg(data, IDD_FIELD_TEXT) {}
+};
+
+#define IDD_FIELD_MSG_LAYOUT 549
+#define IDC_MSG_FONT_FIXED 2330
+#define IDC_MSG_FONT_CUSTOM 2331
+#define IDC_MSG_FONT_MULTILANGUAGE 2332
+#define IDC_MSG_FONT_BUTTON 1270
+// The font style of a TrueType message field changed between fixed and not.
+inline constexpr UINT kFieldFontStyleChanged = 0x0A04;
+
+// The layout page of TrueType message fields: the panel font, a font of
+// the field's own or each language's font of the project.
+class CFieldTextMsgLayout : public CFieldTextPpg {
+public:
+    explicit CFieldTextMsgLayout(CFieldRec* data);
+    BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
+
+    void UpdateStyleControls();
+    void OnMsgFixed();
+    void OnMsgCustom();
+    void OnMsgMultilanguage();
+    void OnMsgFont();
+    // Keeps the first line of every message in every language.
+    void TruncateMessagesToFirstLine();
+    LRESULT OnLanguageSelected(WPARAM wParam, LPARAM lParam);
+    int GetLanguage() const { return m_nLanguage; }
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int m_nLanguage = 0;
+    BOOL m_bFixedAtActivation = FALSE;
 };
 
 namespace fields {
