@@ -126,3 +126,16 @@ std::string TooltipText(const CString& text) {
 }
 
 }  // namespace fields
+
+namespace fields {
+
+void FillTooltip(NMHDR* header, const CString& text) {
+    auto* info = reinterpret_cast<NMTTDISPINFO*>(header);
+    if (!info) return;
+    static_assert(sizeof info->szText > kTooltipChars);
+    const std::string shown = TooltipText(text);
+    std::memset(info->szText, 0, sizeof info->szText);
+    std::memcpy(info->szText, shown.data(), shown.size());
+}
+
+}  // namespace fields

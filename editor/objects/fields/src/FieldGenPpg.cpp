@@ -424,12 +424,9 @@ BOOL CFieldGenPpg::OnApply() {
 }
 
 void CFieldGenPpg::OnToolTipText(NMHDR* header, LRESULT* result) {
-    auto* info = reinterpret_cast<NMTTDISPINFO*>(header);
     CString text;
     GetDlgItemText(IDC_FIELD_REFERENCE, text);
-    const std::string shown = fields::TooltipText(text);
-    std::memset(info->szText, 0, sizeof info->szText);
-    std::memcpy(info->szText, shown.data(), std::min(shown.size(), sizeof info->szText - 1));
+    fields::FillTooltip(header, text);
     if (result) *result = 0;
 }
 

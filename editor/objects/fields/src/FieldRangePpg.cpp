@@ -112,6 +112,8 @@ BEGIN_MESSAGE_MAP(CFieldMinMaxPpg, CPropertyPageExt)
     ON_BN_CLICKED(IDC_RANGE_MAX_REFERENCE, OnMaxReference)
     ON_EN_KILLFOCUS(IDC_RANGE_MIN_EDIT, OnMinKillFocus)
     ON_EN_KILLFOCUS(IDC_RANGE_MAX_EDIT, OnMaxKillFocus)
+    ON_NOTIFY(TTN_NEEDTEXT, IDC_RANGE_MIN_EDIT, OnToolTipText)
+    ON_NOTIFY(TTN_NEEDTEXT, IDC_RANGE_MAX_EDIT, OnToolTipText)
     ON_MESSAGE(kFieldReload, OnReload)
     ON_MESSAGE(kFieldCommitEdits, OnCommit)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
@@ -320,6 +322,13 @@ void CFieldMinMaxPpg::Commit(bool maximum) {
     UpdateLimitTexts(true);
 }
 
+void CFieldMinMaxPpg::OnToolTipText(NMHDR* header, LRESULT* result) {
+    const UINT edit = static_cast<UINT>(header->idFrom);
+    const UINT reference = edit == IDC_RANGE_MIN_EDIT ? IDC_RANGE_MIN_REFERENCE : IDC_RANGE_MAX_REFERENCE;
+    fields::FillTooltip(header, IsDlgButtonChecked(reference) == BST_CHECKED ? EditText(this, edit) : CString());
+    if (result) *result = 0;
+}
+
 void CFieldMinMaxPpg::OnMinKillFocus() { Commit(false); }
 void CFieldMinMaxPpg::OnMaxKillFocus() { Commit(true); }
 
@@ -402,6 +411,9 @@ BEGIN_MESSAGE_MAP(CFieldScalePpg2, CPropertyPageExt)
     ON_BN_CLICKED(IDC_SCALE_A1_REFERENCE, OnA1Reference)
     ON_BN_CLICKED(IDC_SCALE_A2_REFERENCE, OnA2Reference)
     ON_BN_CLICKED(IDC_SCALE_B_REFERENCE, OnBReference)
+    ON_NOTIFY(TTN_NEEDTEXT, IDC_SCALE_A1_EDIT, OnToolTipText)
+    ON_NOTIFY(TTN_NEEDTEXT, IDC_SCALE_A2_EDIT, OnToolTipText)
+    ON_NOTIFY(TTN_NEEDTEXT, IDC_SCALE_B_EDIT, OnToolTipText)
     ON_MESSAGE(kFieldReload, OnReload)
     ON_MESSAGE(kFieldCommitEdits, OnCommit)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
@@ -547,6 +559,15 @@ void CFieldScalePpg2::Browse(int index) {
         Record().display.flags |= kDispScaling;
     }
     UpdateTexts();
+}
+
+void CFieldScalePpg2::OnToolTipText(NMHDR* header, LRESULT* result) {
+    CString text;
+    for (const FactorControls& factor : kFactors)
+        if (header->idFrom == factor.edit && IsDlgButtonChecked(factor.reference) == BST_CHECKED)
+            text = EditText(this, factor.edit);
+    fields::FillTooltip(header, text);
+    if (result) *result = 0;
 }
 
 void CFieldScalePpg2::OnA1Browse() { Browse(0); }

@@ -69,6 +69,7 @@ TEST_F(FieldSheetTest, TheSizeEditsKeepAsciiFieldsToFortyAndEverySizeAboveZero) 
     field->GetFieldRecord()->width = 55;
     field->SetSizeInCells({55, 1});
     std::vector<std::string> widths, heights;
+    std::string tooltip;
     CFieldNumericOb object;
     const int result = Run(object, *field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
         win32::DialogPilot page = Shown(pps);
@@ -79,12 +80,22 @@ TEST_F(FieldSheetTest, TheSizeEditsKeepAsciiFieldsToFortyAndEverySizeAboveZero) 
         }
         page.setText(IDC_FIELD_HEIGHT, "0");
         heights.push_back(page.text(IDC_FIELD_HEIGHT));
+        // The reference's tooltip: 79 characters and the terminating zero.
+        ::SetDlgItemText(page.dialog(), IDC_FIELD_REFERENCE, std::string(120, 'D').c_str());
+        NMTTDISPINFO tip{};
+        std::memset(tip.szText, 'x', sizeof tip.szText);
+        tip.hdr.hwndFrom = page.control(IDC_FIELD_REFERENCE);
+        tip.hdr.idFrom = IDC_FIELD_REFERENCE;
+        tip.hdr.code = TTN_NEEDTEXT;
+        ::SendMessage(page.dialog(), WM_NOTIFY, IDC_FIELD_REFERENCE, reinterpret_cast<LPARAM>(&tip));
+        tooltip.assign(tip.szText, strnlen(tip.szText, sizeof tip.szText));
         Picture(sheet, IDD_FIELD_NUMERIC_GENERAL);
     });
     EXPECT_EQ(result, IDOK);
     for (const auto& text : shown) ADD_FAILURE() << text;
     EXPECT_EQ(widths, (std::vector<std::string>{"40", "40", "1", "12"}));
     EXPECT_EQ(heights, (std::vector<std::string>{"1"}));
+    EXPECT_EQ(tooltip, std::string(79, 'D'));
     EXPECT_EQ(field->GetSizeInCells().cx, 12);
 }
 
@@ -489,7 +500,7 @@ TEST_F(FieldSheetTest, ANumericFieldEditedOnThePageIsStoredWithItsLimits) {
 }
 
 TEST(FieldTooltips, ShowAtMostSeventyNineCharacters) {
-    EXPECT_EQ(fields::TooltipText(CString(std::string(120, 'x').c_str())).size(), kTooltipChars);
+    EXPECT_EQ(fields::TooltipText(CString(std::string(120, 'x').c_str())).size(), 79u);
     EXPECT_EQ(fields::TooltipText(CString("D100")), "D100");
 }
 

@@ -121,6 +121,8 @@ private:
 
 // The tooltip text of a reference edit: at most kTooltipChars characters.
 std::string TooltipText(const CString& text);
+// Puts the text into a tooltip request's buffer, cut to fit with its zero.
+void FillTooltip(NMHDR* header, const CString& text);
 
 }  // namespace fields
 

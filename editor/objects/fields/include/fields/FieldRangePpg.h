@@ -92,6 +92,8 @@ public:
     void OnMaxBrowse();
     void OnMinKillFocus();
     void OnMaxKillFocus();
+    // A reference edit's tooltip shows its address; a constant's none.
+    void OnToolTipText(NMHDR* header, LRESULT* result);
     LRESULT OnReload(WPARAM, LPARAM);
     LRESULT OnCommit(WPARAM, LPARAM);
 
@@ -140,6 +142,7 @@ public:
     void OnA1Browse();
     void OnA2Browse();
     void OnBBrowse();
+    void OnToolTipText(NMHDR* header, LRESULT* result);
     LRESULT OnReload(WPARAM, LPARAM);
     LRESULT OnCommit(WPARAM, LPARAM);
 
