@@ -158,8 +158,8 @@ int CFieldDynGraphOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
 
 BEGIN_MESSAGE_MAP(CFieldDynGraphGenPpg, CFieldGenPpg)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_FIELD_STYLE_LIST, OnStyleChanged)
-    ON_BN_CLICKED(IDC_FIELD_SIGNED, OnSigned)
-    ON_BN_CLICKED(IDC_FIELD_UNSIGNED, OnUnsigned)
+    ON_BN_CLICKED(IDC_FIELD_SIGNED, OnSignedBit)
+    ON_BN_CLICKED(IDC_FIELD_UNSIGNED, OnUnsignedBit)
 END_MESSAGE_MAP()
 
 CFieldDynGraphGenPpg::CFieldDynGraphGenPpg(CFieldRec* data) : CFieldGenPpg(data, IDD_FIELD_DYNGRAPH_GENERAL) {}
@@ -179,8 +179,6 @@ void CFieldDynGraphGenPpg::OnStyleChanged(NMHDR*, LRESULT* result) {
     if (result) *result = 0;
 }
 
-void CFieldDynGraphGenPpg::OnSigned() { Record().display.flags |= kDispSigned; }
-void CFieldDynGraphGenPpg::OnUnsigned() { Record().display.flags &= static_cast<BYTE>(~kDispSigned); }
 
 // ---- the frames page -------------------------------------------------------------------
 

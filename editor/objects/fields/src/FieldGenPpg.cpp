@@ -432,6 +432,9 @@ void CFieldGenPpg::OnToolTipText(NMHDR* header, LRESULT* result) {
 
 void CFieldGenPpg::NotifyFieldChanged() { NotifyObSheet(this); }
 
+void CFieldGenPpg::OnSignedBit() { Record().display.flags |= kDispSigned; }
+void CFieldGenPpg::OnUnsignedBit() { Record().display.flags &= static_cast<BYTE>(~kDispSigned); }
+
 void CFieldGenPpg::FillStyleList(CListCtrl& list, std::initializer_list<const char*> entries) {
     SendDlgItemMessage(IDC_FIELD_STYLE_COMBO, CB_RESETCONTENT, 0, 0);
     for (const char* entry : entries)
@@ -700,8 +703,8 @@ void CFieldNumericGenPpg::OnUnsigned() {
 
 BEGIN_MESSAGE_MAP(CFieldBargraphGenPpg, CFieldGenPpg)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_FIELD_STYLE_LIST, OnStyleChanged)
-    ON_BN_CLICKED(IDC_FIELD_SIGNED, OnSigned)
-    ON_BN_CLICKED(IDC_FIELD_UNSIGNED, OnUnsigned)
+    ON_BN_CLICKED(IDC_FIELD_SIGNED, OnSignedBit)
+    ON_BN_CLICKED(IDC_FIELD_UNSIGNED, OnUnsignedBit)
 END_MESSAGE_MAP()
 
 CFieldBargraphGenPpg::CFieldBargraphGenPpg(CFieldRec* data) : CFieldGenPpg(data, IDD_FIELD_BARGRAPH_GENERAL) {}
@@ -731,8 +734,6 @@ void CFieldBargraphGenPpg::OnStyleChanged(NMHDR* header, LRESULT* result) {
     NotifyFieldChanged();
 }
 
-void CFieldBargraphGenPpg::OnSigned() { Record().display.flags |= kDispSigned; }
-void CFieldBargraphGenPpg::OnUnsigned() { Record().display.flags &= static_cast<BYTE>(~kDispSigned); }
 
 // ---- attribute ----------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "FieldPanel.h"
 #include "FieldsModule.h"
@@ -100,16 +101,57 @@ void DrawPanelSample(HDC dc, const CFieldOb& object, const model::Rect& target, 
     if (previous) ::SelectObject(dc, Gdi(previous));
 }
 
-HFONT CreateChunkFont(const CObDataChunk& chunk, bool requireFace, bool requireHeight) {
-    CTTFData font;
-    chunk.GetTrueTypeFont(font);
-    LOGFONT logFont{};
-    static_assert(sizeof(LOGFONT) == TTF_LOGFONT_SIZE);
-    std::memcpy(&logFont, font.GetLogFontBytes().data(), sizeof logFont);
-    logFont.lfFaceName[sizeof logFont.lfFaceName - 1] = 0;
-    if (requireFace && logFont.lfFaceName[0] == 0) return nullptr;
-    if (requireHeight && logFont.lfHeight == 0) return nullptr;
-    return ::CreateFontIndirect(&logFont);
+// The chunk's TrueType font selected into a DC while it lives, on a
+// transparent background for an unfilled field; no font without a face
+// (or a height, when one is required).
+class ChunkFontScope {
+public:
+    ChunkFontScope(HDC dc, const CObDataChunk& chunk, bool requireFace, bool requireHeight) : dc_(dc) {
+        CTTFData font;
+        chunk.GetTrueTypeFont(font);
+        LOGFONT logFont{};
+        static_assert(sizeof(LOGFONT) == TTF_LOGFONT_SIZE);
+        std::memcpy(&logFont, font.GetLogFontBytes().data(), sizeof logFont);
+        logFont.lfFaceName[sizeof logFont.lfFaceName - 1] = 0;
+        if ((requireFace && logFont.lfFaceName[0] == 0) || (requireHeight && logFont.lfHeight == 0)) return;
+        font_ = ::CreateFontIndirect(&logFont);
+        if (!font_) return;
+        old_ = ::SelectObject(dc_, Gdi(font_));
+        const sOBHDR* head = chunk.GetRecord();
+        if (head && head->drawMode == kNoFill) ::SetBkMode(dc_, TRANSPARENT);
+    }
+    ~ChunkFontScope() {
+        if (!font_) return;
+        ::SelectObject(dc_, old_);
+        ::DeleteObject(Gdi(font_));
+    }
+    ChunkFontScope(const ChunkFontScope&) = delete;
+    ChunkFontScope& operator=(const ChunkFontScope&) = delete;
+    explicit operator bool() const { return font_ != nullptr; }
+
+private:
+    HDC dc_;
+    HFONT font_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+// A field that shows a text: in its colours on its background, through its
+// TrueType drawing on panels that show TrueType fields, else in the panel
+// font; crop marks in the editor.
+void DrawTextField(CFieldOb& object, CDC* dc, const model::Rect* target, int flags, const std::string& text,
+                   const std::function<void(const model::Rect&, UINT)>& trueType) {
+    const CObDataChunk* chunk = object.GetChunk();
+    if (!dc || !chunk) return;
+    const HDC hdc = *dc;
+    const model::Rect t = target ? *target : object.GetRect();
+    SavedColours saved(hdc);
+    ::SetTextColor(hdc, fields::TextColour(*chunk));
+    const UINT option = PrepareBackground(hdc, *chunk, t);
+    if (fields::PanelShowsTrueTypeFields() && chunk->GetFontKind() != CHUNK_FONT_PANEL)
+        trueType(t, option);
+    else
+        DrawPanelSample(hdc, object, t, option, text);
+    if (object.GetCropMarks() && flags == 0) object.DrawCropMarks(dc, target);
 }
 
 }  // namespace
@@ -234,27 +276,15 @@ void CFieldNumericOb::RectFromData() {
 }
 
 void CFieldNumericOb::Draw(CDC* dc, const model::Rect* target, int flags) {
-    if (!dc || !m_pChunk) return;
-    const HDC hdc = *dc;
-    const model::Rect t = DrawRect(target);
-    SavedColours saved(hdc);
-    ::SetTextColor(hdc, fields::TextColour(*m_pChunk));
-    const UINT option = PrepareBackground(hdc, *m_pChunk, t);
-    if (fields::PanelShowsTrueTypeFields() && m_pChunk->GetFontKind() != CHUNK_FONT_PANEL)
-        DrawScaledText(dc, t, option);
-    else
-        DrawPanelSample(hdc, *this, t, option, m_sample);
-    if (GetCropMarks() && flags == 0) DrawCropMarks(dc, target);
+    DrawTextField(*this, dc, target, flags, m_sample,
+                  [&](const model::Rect& t, UINT option) { DrawScaledText(dc, t, option); });
 }
 
 // The digits that fit the first line, right-aligned as the panel shows them.
 void CFieldNumericOb::DrawScaledText(CDC* dc, const model::Rect& target, UINT textOption) {
     const HDC hdc = *dc;
-    HFONT font = CreateChunkFont(*m_pChunk, true, false);
+    ChunkFontScope font(hdc, *m_pChunk, true, false);
     if (!font) return;
-    HGDIOBJ old = ::SelectObject(hdc, Gdi(font));
-    const sOBHDR* head = m_pChunk->GetRecord();
-    if (head && head->drawMode == kNoFill) ::SetBkMode(hdc, TRANSPARENT);
     RECT r = ToRect(target);
     RECT measured = r;
     ::DrawText(hdc, m_sample.c_str(), static_cast<int>(m_sample.size()), &measured, DT_CALCRECT | DT_SINGLELINE);
@@ -267,8 +297,6 @@ void CFieldNumericOb::DrawScaledText(CDC* dc, const model::Rect& target, UINT te
     }
     const std::string shown = m_sample.substr(m_sample.size() - fits);
     ::DrawText(hdc, shown.c_str(), static_cast<int>(shown.size()), &r, textOption | DT_RIGHT);
-    ::SelectObject(hdc, Gdi(old));
-    ::DeleteObject(Gdi(font));
 }
 
 void CFieldNumericOb::GetDescription(CString& text) const {
@@ -387,33 +415,19 @@ std::string CFieldTimeOb::GetPattern() const {
 }
 
 void CFieldClockOb::Draw(CDC* dc, const model::Rect* target, int flags) {
-    if (!dc || !m_pChunk) return;
-    const HDC hdc = *dc;
-    const model::Rect t = DrawRect(target);
-    SavedColours saved(hdc);
-    ::SetTextColor(hdc, fields::TextColour(*m_pChunk));
-    const UINT option = PrepareBackground(hdc, *m_pChunk, t);
-    if (fields::PanelShowsTrueTypeFields() && m_pChunk->GetFontKind() != CHUNK_FONT_PANEL)
-        DrawTrueTypeText(dc, t, option);
-    else
-        DrawPanelSample(hdc, *this, t, option, GetPattern());
-    if (GetCropMarks() && flags == 0) DrawCropMarks(dc, target);
+    DrawTextField(*this, dc, target, flags, GetPattern(),
+                  [&](const model::Rect& t, UINT option) { DrawTrueTypeText(dc, t, option); });
 }
 
 // An unfilled field passes its option 2 on, which right-aligns the pattern:
 // the panel shows it so.
 void CFieldClockOb::DrawTrueTypeText(CDC* dc, const model::Rect& target, UINT textOption) {
     const HDC hdc = *dc;
-    HFONT font = CreateChunkFont(*m_pChunk, false, true);
+    ChunkFontScope font(hdc, *m_pChunk, false, true);
     if (!font) return;
-    HGDIOBJ old = ::SelectObject(hdc, Gdi(font));
-    const sOBHDR* head = m_pChunk->GetRecord();
-    if (head && head->drawMode == kNoFill) ::SetBkMode(hdc, TRANSPARENT);
     RECT r = ToRect(target);
     const std::string pattern = GetPattern();
     ::DrawText(hdc, pattern.c_str(), static_cast<int>(pattern.size()), &r, DT_SINGLELINE | DT_BOTTOM | textOption);
-    ::SelectObject(hdc, Gdi(old));
-    ::DeleteObject(Gdi(font));
 }
 
 void CFieldClockOb::RectFromData() {

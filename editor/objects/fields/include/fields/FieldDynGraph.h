@@ -79,8 +79,6 @@ public:
     explicit CFieldDynGraphGenPpg(CFieldRec* data);
     BOOL OnInitDialog() override;
     void OnStyleChanged(NMHDR* header, LRESULT* result);
-    void OnSigned();
-    void OnUnsigned();
 
     DECLARE_MESSAGE_MAP()
 

@@ -168,6 +168,9 @@ public:
     void OnToolTipText(NMHDR* header, LRESULT* result);
 
     void NotifyFieldChanged();
+    // "Signed" and "Unsigned" of the pages that only set the bit.
+    void OnSignedBit();
+    void OnUnsignedBit();
     void SelectReferenceRadio();
     void RememberReference(const CString& text);
     BOOL CheckFieldPlacement(CFieldRec* data, BOOL growing);
@@ -241,8 +244,6 @@ public:
     BOOL OnInitDialog() override;
     void UpdateControls() override;
     void OnStyleChanged(NMHDR* header, LRESULT* result);
-    void OnSigned();
-    void OnUnsigned();
 
     DECLARE_MESSAGE_MAP()
 
