@@ -141,10 +141,11 @@ TEST_F(FieldSheetTest, AnAsciiFieldCannotBeIndexed) {
     Run(object, *field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
         win32::DialogPilot page = Shown(pps);
         EXPECT_TRUE(page.isChecked(IDC_FIELD_INDEX));
-        record.display.displayType = model::kDisplayAscii;
-        auto* general = dynamic_cast<CFieldGenPpg*>(CWnd::FromHandlePermanent(page.dialog()));
-        ASSERT_NE(general, nullptr);
-        general->UpdateControls();
+        const std::vector<std::string> styles = page.items(IDC_FIELD_STYLE_LIST);
+        ASSERT_EQ(styles.size(), 2u) << "Numeric and the plug-in's ASCII";
+        EXPECT_EQ(styles[1], "ASCII");
+        ASSERT_TRUE(page.choose(IDC_FIELD_STYLE_LIST, 1));
+        EXPECT_EQ(record.display.displayType, model::kDisplayAscii);
         EXPECT_TRUE(page.isChecked(IDC_FIELD_PLC));
         EXPECT_FALSE(page.isChecked(IDC_FIELD_INDEX));
         EXPECT_FALSE(page.isEnabled(IDC_FIELD_INDEX));
