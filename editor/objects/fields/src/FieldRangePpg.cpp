@@ -50,6 +50,8 @@ void ReferenceCache::Load(const tagFIELDREC& record) {
     bytes_.fill(0);
     if (!model::UsesReferences(record)) return;
     const auto table = model::ExtraRecords(record);
+    // A table shorter than its count says counts as none.
+    if (table.size() < record.extraCount) return;
     const std::size_t count = std::min<std::size_t>(table.size(), model::kReferenceRecords);
     if (count) std::memcpy(bytes_.data(), table.data(), count * kEntry);
 }
@@ -75,7 +77,8 @@ void ReferenceCache::SetUpEntry(int index, tagFIELDREC& field, FieldDriverLink& 
 void ReferenceCache::Store(tagFIELDREC& field, int first, int count, bool release) {
     if (model::UsesReferences(field)) {
         std::array<BYTE, kReferenceCacheSize> table{};
-        const auto old = model::ExtraRecords(field);
+        auto old = model::ExtraRecords(field);
+        if (old.size() < field.extraCount) old = {};
         if (!old.empty())
             std::memcpy(table.data(), old.data(), std::min<std::size_t>(old.size(), model::kReferenceRecords) * kEntry);
         for (int i = first; i < first + count; ++i) {

@@ -339,6 +339,34 @@ TEST_F(RangePageTest, AZeroDivisorCannotBeTyped) {
     EXPECT_NE(+field->GetFieldRecord()->display.denominator, 0u);
 }
 
+// A table from a damaged image that holds fewer records than its count is
+// read as none: the pages neither read past it nor keep its records.
+TEST_F(RangePageTest, AReferenceTableShorterThanItsCountIsNone) {
+    auto field = NewField<CNumericField>(5);
+    tagFIELDREC& record = *field->GetFieldRecord();
+    record.display.access = 1;
+    std::vector<tagFIELDREC> two(2);
+    two[0].fieldClass = 2;
+    two[0].display.minimum = 77;
+    record.extraRecords = model::DupBuffer(two.data(), two.size() * sizeof(tagFIELDREC));
+    record.extraCount = model::kReferenceRecords;
+    model::SetRoleInUse(record, model::RefRole::Minimum, true);
+    record.indexFlags |= model::kExtraBlock;
+    CFieldNumericOb object;
+    OnRange(*field, object, [&](win32::DialogPilot& page, CFieldPps& pps) {
+        page.press(IDC_FIELD_PLC);  // not on this page: nothing happens
+        pps.SetActivePage(0);
+        win32::DialogPilot general = Shown(pps);
+        general.press(IDC_FIELD_VARIABLE);
+        general.press(IDC_FIELD_PLC);
+        pps.SetActivePage(2);
+        pps.SetActivePage(3);
+    });
+    const auto table = model::ExtraRecords(record);
+    ASSERT_EQ(table.size(), 5u) << "the minimum is still a reference: a whole table again";
+    EXPECT_EQ(+table[0].display.minimum, 0u) << "nothing of the short table was taken";
+}
+
 // B behind a reference is the neutral offset 0, so that "Constant" later
 // starts from no offset at all.
 TEST_F(RangePageTest, AnOffsetThatBecomesAReferenceLeavesNoOffsetBehind) {
