@@ -1,10 +1,14 @@
 // The field objects alone: what they show and how they size themselves.
+#include <QImage>
+
 #include <memory>
 #include <string>
 
 #include "DrawCanvas.h"
 #include "FieldFixture.h"
 #include "fields/FieldPps.h"
+#include "imaging/Dib.h"
+#include "model/BitmapData.h"
 #include "model/PanelDisplayData.h"
 #include "model/fields/FieldRecord.h"
 #include "pageview/ObjectKindTable.h"
@@ -175,6 +179,12 @@ TEST_F(FieldTest, GalleryPage) {
     auto* time = Place<CTimeField>(8);
     time->SetRectExact({96, 72, 160, 80});
     auto* graphic = Place<CDynGraphicField>(4, model::kDisplayGraphics);
+    graphic->SetImageCount(1);
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 128, 255));
+    auto* first = new CBitmapData;
+    first->SetDibHandle(imaging::toDibHandle({picture, 24}));
+    graphic->GetImageList()->front() = first;
     graphic->SetRectExact({176, 72, 208, 104});
     Page().RebuildDrawList();
     CPageView& page = Open(360, 160);
