@@ -208,6 +208,32 @@ TEST_F(FieldSheetTest, TheNumericPageKeepsTheFormatConsistent) {
     EXPECT_NE(record.hostByte & model::kLeadingZeros, 0) << "and shows its leading zeros";
 }
 
+// Without a plug-in the pages still open: the capability questions answer
+// "no", the reference stays empty and the sheet asks for one.
+TEST_F(FieldSheetTest, WithoutAPluginThePagesOpenAndAskForAReference) {
+    plugin.serve = false;
+    auto field = NewField<CNumericField>(5);
+    field->GetFieldRecord()->display.access = 1;
+    CFieldNumericOb object;
+    std::string reference = "?";
+    bool signedEnabled = true, readWriteEnabled = true;
+    const int result = Run(object, *field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        reference = general.text(IDC_FIELD_REFERENCE);
+        signedEnabled = general.isEnabled(IDC_FIELD_SIGNED);
+        for (int page = 1; page < pps.GetPageCount(); ++page) pps.SetActivePage(page);
+        pps.SetActivePage(2);
+        readWriteEnabled = Shown(pps).isEnabled(IDC_RANGE_READ_WRITE);
+        sheet.press(IDOK);
+    }, IDCANCEL);
+    EXPECT_TRUE(reference.empty());
+    EXPECT_FALSE(signedEnabled);
+    EXPECT_FALSE(readWriteEnabled);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Please enter a reference value."})) << "OK keeps the sheet open";
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_GT(plugin.loads, 0);
+}
+
 // ---- range and scaling ------------------------------------------------------------------
 
 // The range page of a field, driven by `script` with the page's pilot.
