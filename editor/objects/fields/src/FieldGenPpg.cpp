@@ -12,7 +12,9 @@
 #include "model/fields/NumericFields.h"
 #include "model/services/PanelDescription.h"
 #include "model/services/PavimoDoc.h"
+#include "model/PageData.h"
 #include "pageview/PageViewBase.h"
+#include "pageview/PageViewObjects.h"
 #include "pageview/PlacementChecks.h"
 #include "resource.h"
 #include "win32/memory.h"
@@ -388,16 +390,21 @@ void CFieldGenPpg::OnHeightChanged() {
 }
 
 // Only the page view knows the page; a sheet without one places anywhere.
+// The object being edited is selected on the page: it is no obstacle to its
+// own working copy.
 BOOL CFieldGenPpg::CheckFieldPlacement(CFieldRec* data, BOOL growing) {
-    CWnd* sheet = GetParent();
-    auto* view = sheet ? dynamic_cast<CPageViewBase*>(sheet->GetParent()) : nullptr;
+    auto* sheet = dynamic_cast<CFieldPps*>(GetParent());
+    auto* view = sheet ? dynamic_cast<CPageViewBase*>(sheet->GetOwnerWindow()) : nullptr;
     if (!view || !data) return TRUE;
     PageEditHost* host = view->GetEditHost();
     model::PavimoDocServices* services = host ? host->GetServices() : nullptr;
-    const CObDataChunkVector none;
-    const PlacementPage page{none, view->GetPageRectPanel(), view->IsGraphicPanel(),
+    CObDataChunkVector objects, edited;
+    if (const CPageData* page = host ? host->FindEntry(view->GetPageShown()) : nullptr) page->CollectObjects(objects);
+    for (CPavOb* object : view->GetPageObjects().GetObjects())
+        if (view->IsObSelected(object)) edited.push_back(object->GetChunk());
+    const PlacementPage page{objects, view->GetPageRectPanel(), view->IsGraphicPanel(),
                              services ? services->GetProject() : nullptr};
-    return ValidateObjectPlacement(page, data->GetRect(), *data, true, nullptr, growing != FALSE);
+    return ValidateObjectPlacement(page, data->GetRect(), *data, growing != FALSE, &edited, true);
 }
 
 BOOL CFieldGenPpg::OnSetActive() {

@@ -13,6 +13,7 @@
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldKinds.h"
 #include "model/fields/ValueTextFolder.h"
+#include "pageview/PageViewBase.h"
 #include "pageview/PanelDisplayGdi.h"
 #include "pageview/PanelWindow.h"
 #include "resource.h"
@@ -176,7 +177,7 @@ void CFieldOb::AttachData(CObDataChunk* chunk) {
 }
 
 BOOL CFieldOb::InitNew(CPageViewBase* view) {
-    return EditProperties(reinterpret_cast<CWnd*>(view), m_pChunk) == IDOK ? TRUE : FALSE;
+    return EditProperties(view, m_pChunk) == IDOK ? TRUE : FALSE;
 }
 
 BOOL CFieldOb::CanApplyCommand(UINT command) const {

@@ -554,6 +554,29 @@ TEST_F(FieldSheetTest, ANumericFieldEditedOnThePageIsStoredWithItsLimits) {
     EXPECT_EQ(std::memcmp(&reopened.GetFieldRecord()->address, &field->GetFieldRecord()->address, sizeof(uPLCADR)), 0);
 }
 
+TEST_F(FieldSheetTest, AWidthPastThePageIsRefusedOnThePageView) {
+    Place<CNumericField>(5);
+    CPageView& page = Open();
+    CPavOb* object = page.GetPageObjects().GetObjects().front();
+    page.SelectOb(object, 0);
+    std::vector<std::string> widths;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        auto* pps = dynamic_cast<CFieldPps*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        ASSERT_NE(pps, nullptr);
+        win32::DialogPilot general = Shown(*pps);
+        for (const char* typed : {"12", "45"}) {
+            general.setText(IDC_FIELD_WIDTH, typed);
+            widths.push_back(general.text(IDC_FIELD_WIDTH));
+        }
+        sheet.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 12)));
+    EXPECT_EQ(widths, (std::vector<std::string>{"12", "12"})) << "45 cells do not fit the 40 of the page";
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "The size of the object is invalid.");
+    EXPECT_EQ(dynamic_cast<CFieldRec*>(object->GetChunk())->GetSizeInCells().cx, 12);
+}
+
 TEST(FieldTooltips, ShowAtMostSeventyNineCharacters) {
     EXPECT_EQ(fields::TooltipText(CString(std::string(120, 'x').c_str())).size(), 79u);
     EXPECT_EQ(fields::TooltipText(CString("D100")), "D100");

@@ -138,6 +138,8 @@ public:
     void SetRangeTabIndex(int index) { m_nRangeTab = index; }
     int GetRangeTabIndex() const { return m_nRangeTab; }
     BOOL IsTabEnabled(int index) const;
+    // The window the sheet was opened for: the page view, or none.
+    CWnd* GetOwnerWindow() const { return m_pParentWnd; }
 
     DECLARE_MESSAGE_MAP()
 
