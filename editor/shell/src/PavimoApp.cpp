@@ -10,6 +10,7 @@
 #include "draw/ModelPictureServices.h"
 #include "draw/PanelColours.h"
 #include "graphics/SVGOb.h"
+#include "fields/FieldOb.h"
 #include "macrodlg/MacroParamDialogSet.h"
 #include "macrodlg/KeySelect.h"
 #include "FieldKindGdiHost.h"
@@ -176,6 +177,7 @@ BOOL CPavimoApp::InitInstance() {
     draw::InstallPanelPalette();
     // The page objects of the built kinds; the others show as outlines.
     RegisterGraphicObjectClasses();
+    RegisterFieldObjectClasses();
     // Alarm texts become panel pictures on the window layer's GDI.
     draw::InstallAlarmCanvas();
 

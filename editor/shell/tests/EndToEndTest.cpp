@@ -113,7 +113,8 @@ protected:
         if (view == nullptr) return {};
         const model::Size cell = view->GetCellSize();
         const model::Rect page = view->GetPageRectPanel();
-        const LONG slotWidth = 6 * cell.cx, slotHeight = 3 * cell.cy;
+        // Date and time fields take 8 cells whatever the block drawn.
+        const LONG slotWidth = 9 * cell.cx, slotHeight = 3 * cell.cy;
         const LONG perRow = std::max<LONG>(1, page.Width() / slotWidth);
         std::set<UINT> seen;
         std::vector<UINT> placed;

@@ -1,0 +1,25 @@
+// What the field objects and pages read of the current panel: its colours
+// and the capabilities that decide about TrueType fields and leading zeros.
+#pragma once
+
+#include "model/ObDataChunk.h"
+#include "pageview/PanelWindow.h"
+#include "win32ui/gdi.h"
+
+namespace fields {
+
+// A colour of the panel window record's table (rounded on 16-bit panels).
+COLORREF DisplayColour(PanelColour which);
+// The chunk's text colour on a colour panel, else the screen data colour.
+COLORREF TextColour(const CObDataChunk& chunk);
+COLORREF BackgroundColour(const CObDataChunk& chunk);
+
+bool IsGraphicPanel();
+// A graphic panel with TrueType text.
+bool PanelShowsTrueTypeText();
+// That, and its model takes TrueType numeric fields.
+bool PanelShowsTrueTypeFields();
+// The panel model's "FieldLeadingZero" value is set.
+bool PanelShowsLeadingZeros();
+
+}  // namespace fields

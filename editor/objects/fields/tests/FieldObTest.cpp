@@ -1,0 +1,197 @@
+// The field objects alone: what they show and how they size themselves.
+#include <QImage>
+
+#include <memory>
+#include <string>
+
+#include "DrawCanvas.h"
+#include "FieldFixture.h"
+#include "fields/FieldPps.h"
+#include "imaging/Dib.h"
+#include "model/BitmapData.h"
+#include "model/PanelDisplayData.h"
+#include "model/fields/FieldRecord.h"
+#include "pageview/ObjectKindTable.h"
+#include "sPROJECT.h"
+#include "testsupport/DialogPictures.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+using fieldtest::FieldTest;
+
+// The panel model's "FieldLeadingZero" for the length of a test.
+class LeadingZeroModel {
+public:
+    explicit LeadingZeroModel(bool on) : previous_(model::CurrentPanelModel()) {
+        model_.fieldLeadingZeros = on ? 1 : 0;
+        model::SetCurrentPanelModel(&model_);
+    }
+    ~LeadingZeroModel() { model::SetCurrentPanelModel(previous_); }
+
+private:
+    CPanelDisplayData model_;
+    CPanelDisplayData* previous_;
+};
+
+TEST_F(FieldTest, TheNumericSampleShowsTheFormatAndTheSourceOfTheValue) {
+    const struct {
+        const char* name;
+        int width;
+        BYTE source;
+        BYTE displayType;
+        BYTE indexFlags;
+        BYTE fixedPoint, decimals;
+        bool leadingZeros, panelShowsZeros;
+        const char* sample;
+    } cases[] = {
+        {"plain", 4, model::kSourceController, model::kDisplayNumeric, 0, 0, 0, false, false, "9999"},
+        {"fixed point", 6, model::kSourceController, model::kDisplayNumeric, 0, 1, 2, false, false, "999.99"},
+        {"decimals but no fixed point", 6, model::kSourceController, model::kDisplayNumeric, 0, 0, 2, false, false,
+         "999999"},
+        {"no room for the point", 2, model::kSourceController, model::kDisplayNumeric, 0, 1, 1, false, false, "99"},
+        {"variable", 4, model::kSourcePanelVariable, model::kDisplayNumeric, 0, 0, 0, false, false, "CCCC"},
+        {"recipe", 4, model::kSourceRecipe, model::kDisplayNumeric, 0, 0, 0, false, false, "RRRR"},
+        {"indexed", 4, model::kSourceController, model::kDisplayNumeric, model::kExtraBlock, 0, 0, false, false,
+         "IIII"},
+        {"ASCII", 4, model::kSourceController, model::kDisplayAscii, 0, 0, 0, false, false, "AAAA"},
+        {"leading zeros on a panel that shows them", 3, model::kSourceController, model::kDisplayNumeric, 0, 0, 0,
+         true, true, "000"},
+        {"leading zeros on a panel without them", 3, model::kSourceController, model::kDisplayNumeric, 0, 0, 0, true,
+         false, "999"},
+    };
+    for (const auto& c : cases) {
+        LeadingZeroModel zeros(c.panelShowsZeros);
+        auto field = NewField<CNumericField>(c.width, c.displayType);
+        tagFIELDREC& record = *field->GetFieldRecord();
+        record.usage = c.source;
+        record.indexFlags = c.indexFlags;
+        record.display.flags = static_cast<BYTE>(c.fixedPoint ? kDispFixedPoint : 0);
+        record.display.decimals = c.decimals;
+        record.hostByte = c.leadingZeros ? model::kLeadingZeros : 0;
+        CFieldNumericOb object;
+        object.AttachData(field.get());
+        EXPECT_EQ(object.GetSampleText(), c.sample) << c.name;
+    }
+}
+
+TEST_F(FieldTest, PanelFontFieldsKeepTheirRowsAndClockFieldsTheirEightCells) {
+    auto numeric = NewField<CNumericField>(5);
+    numeric->SetRectExact({8, 8, 48, 40});  // five cells, four rows
+    CFieldNumericOb numericOb;
+    numericOb.AttachData(numeric.get());
+    EXPECT_EQ(numeric->GetSizeInCells().cx, 5);
+    EXPECT_EQ(numeric->GetSizeInCells().cy, 1) << "a numeric field is one row high";
+    EXPECT_EQ(numericOb.GetRect().Height(), 8);
+
+    std::unique_ptr<CFieldRec> clocks[] = {NewField<CDateField>(3), NewField<CTimeField>(3)};
+    for (auto& clock : clocks) {
+        clock->SetRectExact({0, 0, 24, 24});
+        std::unique_ptr<CPavOb> object = CreateEditorObject(clock.get());
+        ASSERT_NE(dynamic_cast<CFieldClockOb*>(object.get()), nullptr);
+        EXPECT_EQ(clock->GetSizeInCells().cx, 8);
+        EXPECT_EQ(clock->GetSizeInCells().cy, 1);
+        EXPECT_EQ(object->GetRect().Width(), 64);
+    }
+}
+
+TEST_F(FieldTest, ClockFieldsShowThePatternOfTheProjectsFormat) {
+    auto project = std::make_unique<sPROJECT>();
+    env.document.project = project.get();
+    const struct {
+        BYTE setting;
+        const char* date;
+        const char* time;
+    } cases[] = {
+        {0x00, "DD/MM/YY", "12:00:00"},
+        {0x10, "MM/DD/YY", "12:00:00"},
+        {0x01, "DD/MM/YY", "24:00:00"},
+        {0x11, "MM/DD/YY", "24:00:00"},
+    };
+    for (const auto& c : cases) {
+        project->targetSetup.dateTimeFormat = c.setting;
+        EXPECT_EQ(CFieldDateOb().GetPattern(), c.date) << int(c.setting);
+        EXPECT_EQ(CFieldTimeOb().GetPattern(), c.time) << int(c.setting);
+    }
+    env.document.project = nullptr;
+}
+
+TEST_F(FieldTest, ABargraphFillsThreeQuartersFromItsBaseInTheTextColour) {
+    const struct {
+        const char* name;
+        BYTE type;
+        model::Rect rect;
+        model::Point filled, empty;
+    } cases[] = {
+        {"vertical, height 40", model::kDisplayBarVertical, {0, 0, 16, 40}, {8, 10}, {8, 9}},
+        {"horizontal, width 40", model::kDisplayBarHorizontal, {0, 0, 40, 16}, {29, 8}, {30, 8}},
+    };
+    for (const auto& c : cases) {
+        auto field = NewField<CBarGraphField>(2, c.type);
+        field->GetRecord()->colour2 = 0;  // black
+        field->SetRectExact(c.rect);
+        CFieldBargraphOb object;
+        object.AttachData(field.get());
+        object.SetRect(c.rect);
+        object.SetCropMarks(0);
+        DrawCanvas canvas(60, 60);
+        object.Draw(&canvas.dc, &c.rect, 0);
+        EXPECT_EQ(canvas.At(c.filled.x, c.filled.y), RGB(0, 0, 0)) << c.name << ": the bar's first pixel";
+        EXPECT_NE(canvas.At(c.empty.x, c.empty.y), RGB(0, 0, 0)) << c.name << ": beyond the bar";
+    }
+}
+
+TEST_F(FieldTest, DescriptionsNameTheSourceOfTheValue) {
+    auto numeric = NewField<CNumericField>(4);
+    CFieldNumericOb object;
+    object.AttachData(numeric.get());
+    CString text;
+    object.GetDescription(text);
+    EXPECT_EQ(std::string(text.GetString()).rfind(" Numeric Field \r\n PLC Ref  : ", 0), 0u) << text.GetString();
+    numeric->GetFieldRecord()->usage = model::kSourceRecipe;
+    object.GetDescription(text);
+    EXPECT_NE(std::string(text.GetString()).find("Recipe value"), std::string::npos);
+
+    auto attribute = NewField<CAttributeField>(8);
+    attribute->GetFieldRecord()->attribute = 0;
+    CFieldAttributeOb attributeOb;
+    attributeOb.AttachData(attribute.get());
+    attributeOb.GetDescription(text);
+    EXPECT_EQ(text, CString(" Static Attribute "));
+    for (UINT command : {ID_OB_LINE_COLOUR, ID_OB_TEXT_COLOUR, ID_OB_BACKGROUND_COLOUR})
+        EXPECT_FALSE(attributeOb.CanApplyCommand(command)) << command;
+}
+
+// One object of every field kind on a page, painted by the view.
+TEST_F(FieldTest, GalleryPage) {
+    auto* numeric = Place<CNumericField>(6);
+    numeric->GetFieldRecord()->display.flags = kDispFixedPoint;
+    numeric->GetFieldRecord()->display.decimals = 2;
+    numeric->SetRectExact({16, 16, 64, 24});
+    auto* bar = Place<CBarGraphField>(2, model::kDisplayBarVertical);
+    bar->SetRectExact({80, 16, 96, 56});
+    auto* horizontal = Place<CBarGraphField>(2, model::kDisplayBarHorizontal);
+    horizontal->SetRectExact({104, 16, 160, 32});
+    auto* attribute = Place<CAttributeField>(8);
+    attribute->SetRectExact({176, 16, 240, 48});
+    auto* date = Place<CDateField>(8);
+    date->SetRectExact({16, 72, 80, 80});
+    auto* time = Place<CTimeField>(8);
+    time->SetRectExact({96, 72, 160, 80});
+    auto* graphic = Place<CDynGraphicField>(4, model::kDisplayGraphics);
+    graphic->SetImageCount(1);
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 128, 255));
+    auto* first = new CBitmapData;
+    first->SetDibHandle(imaging::toDibHandle({picture, 24}));
+    graphic->GetImageList()->front() = first;
+    graphic->SetRectExact({176, 72, 208, 104});
+    Page().RebuildDrawList();
+    CPageView& page = Open(360, 160);
+    EXPECT_NE(dynamic_cast<CFieldNumericOb*>(page.GetPageObjects().GetObjects().front()), nullptr);
+    page.Invalidate(TRUE);
+    ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(),
+                                         (testsupport::dialogPictureFolder() / "FieldGalleryPage.png").string()));
+}
+
+}  // namespace

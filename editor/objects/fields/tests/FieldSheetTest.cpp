@@ -1,0 +1,585 @@
+// The field sheets as a user drives them: the general pages, the range and
+// scaling pages, and a field edited on a page view and stored.
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FieldFixture.h"
+#include "fields/FieldPps.h"
+#include "fields/FieldRangePpg.h"
+#include "CLightMLStringBasic.h"
+#include "model/ChunkUtils.h"
+#include "model/TTFData.h"
+#include "model/fields/MsgString.h"
+#include "model/fields/MsgTextField.h"
+#include "sDISPLAYREC.h"
+#include "win32ui/fontdialog.h"
+#include "model/fields/FieldDefaults.h"
+#include "model/fields/FieldRecord.h"
+#include "pageview/ObjectCmds.h"
+#include "testsupport/DialogPictures.h"
+#include "win32/memory.h"
+
+namespace {
+
+using fieldtest::FieldTest;
+using Script = std::function<void(win32::DialogPilot& sheet, CFieldPps& pps)>;
+
+class FieldSheetTest : public FieldTest {
+protected:
+    // Runs the kind's sheet on the field with the script, which ends it
+    // with `closeWith`; the sheet's result.
+    int Run(CPavOb& object, CFieldRec& field, const Script& script, int closeWith = IDOK) {
+        object.AttachData(&field);
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            auto* sheet = dynamic_cast<CFieldPps*>(CWnd::FromHandlePermanent(pilot.dialog()));
+            ASSERT_NE(sheet, nullptr);
+            script(pilot, *sheet);
+            pilot.press(closeWith);
+        });
+        return object.EditProperties(nullptr, &field);
+    }
+    // The page the sheet shows.
+    static win32::DialogPilot Shown(CFieldPps& pps) { return win32::DialogPilot(pps.GetActivePage()->GetSafeHwnd()); }
+    static void Picture(const win32::DialogPilot& sheet, UINT templateId) {
+        win32::renderWindowToPng(sheet.dialog(), (testsupport::dialogPictureFolder() /
+                                                  ("ObjectPage" + std::to_string(templateId) + ".png"))
+                                                     .string());
+    }
+    static void KillFocus(win32::DialogPilot& page, int control) {
+        ::SendMessage(page.dialog(), WM_COMMAND, MAKEWPARAM(control, EN_KILLFOCUS),
+                      reinterpret_cast<LPARAM>(page.control(control)));
+    }
+    // A five-record reference table with the minimum as a reference.
+    static void GiveMinimumReference(tagFIELDREC& record) {
+        std::vector<tagFIELDREC> table(model::kReferenceRecords);
+        table[0].fieldClass = 2;
+        table[0].display.minimum = 7;
+        record.extraRecords = model::DupBuffer(table.data(), table.size() * sizeof(tagFIELDREC));
+        record.extraCount = model::kReferenceRecords;
+        model::SetRoleInUse(record, model::RefRole::Minimum, true);
+        record.indexFlags |= model::kExtraBlock;
+    }
+};
+
+TEST_F(FieldSheetTest, TheSizeEditsKeepAsciiFieldsToFortyAndEverySizeAboveZero) {
+    auto field = NewField<CNumericField>(4, model::kDisplayAscii);
+    field->GetFieldRecord()->width = 55;
+    field->SetSizeInCells({55, 1});
+    std::vector<std::string> widths, heights;
+    std::string tooltip;
+    CFieldNumericOb object;
+    const int result = Run(object, *field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+        win32::DialogPilot page = Shown(pps);
+        widths.push_back(page.text(IDC_FIELD_WIDTH));
+        for (const char* typed : {"41", "0", "12"}) {
+            page.setText(IDC_FIELD_WIDTH, typed);
+            widths.push_back(page.text(IDC_FIELD_WIDTH));
+        }
+        page.setText(IDC_FIELD_HEIGHT, "0");
+        heights.push_back(page.text(IDC_FIELD_HEIGHT));
+        // The reference's tooltip: 79 characters and the terminating zero.
+        ::SetDlgItemText(page.dialog(), IDC_FIELD_REFERENCE, std::string(120, 'D').c_str());
+        NMTTDISPINFO tip{};
+        std::memset(tip.szText, 'x', sizeof tip.szText);
+        tip.hdr.hwndFrom = page.control(IDC_FIELD_REFERENCE);
+        tip.hdr.idFrom = IDC_FIELD_REFERENCE;
+        tip.hdr.code = TTN_NEEDTEXT;
+        ::SendMessage(page.dialog(), WM_NOTIFY, IDC_FIELD_REFERENCE, reinterpret_cast<LPARAM>(&tip));
+        tooltip.assign(tip.szText, strnlen(tip.szText, sizeof tip.szText));
+        Picture(sheet, IDD_FIELD_NUMERIC_GENERAL);
+    });
+    EXPECT_EQ(result, IDOK);
+    for (const auto& text : shown) ADD_FAILURE() << text;
+    EXPECT_EQ(widths, (std::vector<std::string>{"40", "40", "1", "12"}));
+    EXPECT_EQ(heights, (std::vector<std::string>{"1"}));
+    EXPECT_EQ(tooltip, std::string(79, 'D'));
+    EXPECT_EQ(field->GetSizeInCells().cx, 12);
+}
+
+// The limits noted when the page opened come back with the reference,
+// also a range that starts at 0.
+TEST_F(FieldSheetTest, PlcThenVariableThenPlcRestoresTheControllerReference) {
+    auto field = NewField<CNumericField>(4);
+    tagFIELDREC& record = *field->GetFieldRecord();
+    record.display.minimum = 0;
+    record.display.maximum = 100;
+    GiveMinimumReference(record);
+    const uPLCADR address = record.address;
+    std::string before, variable, after;
+    CFieldNumericOb object;
+    Run(object, *field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+        win32::DialogPilot page = Shown(pps);
+        before = page.text(IDC_FIELD_REFERENCE);
+        page.press(IDC_FIELD_VARIABLE);
+        variable = page.text(IDC_FIELD_REFERENCE);
+        EXPECT_EQ(record.usage, model::kSourcePanelVariable);
+        EXPECT_EQ(+record.extraCount, 0) << "a variable has no references";
+        EXPECT_FALSE(model::IsRoleInUse(record, model::RefRole::Minimum));
+        page.press(IDC_FIELD_PLC);
+        after = page.text(IDC_FIELD_REFERENCE);
+    });
+    EXPECT_FALSE(before.empty());
+    EXPECT_TRUE(variable.empty());
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(record.usage, model::kSourceController);
+    EXPECT_EQ(std::memcmp(&record.address, &address, sizeof address), 0);
+    ASSERT_EQ(+record.extraCount, model::kReferenceRecords);
+    EXPECT_EQ(+model::ExtraRecords(record)[0].display.minimum, 7u);
+    EXPECT_TRUE(model::IsRoleInUse(record, model::RefRole::Minimum));
+    EXPECT_EQ(+record.display.minimum, 0u);
+    EXPECT_EQ(+record.display.maximum, 100u) << "not the format's full range";
+}
+
+TEST_F(FieldSheetTest, AnAsciiFieldCannotBeIndexed) {
+    auto field = NewField<CNumericField>(4);
+    tagFIELDREC& record = *field->GetFieldRecord();
+    record.indexFlags = model::kExtraBlock;
+    CFieldNumericOb object;
+    Run(object, *field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+        win32::DialogPilot page = Shown(pps);
+        EXPECT_TRUE(page.isChecked(IDC_FIELD_INDEX));
+        const std::vector<std::string> styles = page.items(IDC_FIELD_STYLE_LIST);
+        ASSERT_EQ(styles.size(), 2u) << "Numeric and the plug-in's ASCII";
+        EXPECT_EQ(styles[1], "ASCII");
+        ASSERT_TRUE(page.choose(IDC_FIELD_STYLE_LIST, 1));
+        EXPECT_EQ(record.display.displayType, model::kDisplayAscii);
+        EXPECT_TRUE(page.isChecked(IDC_FIELD_PLC));
+        EXPECT_FALSE(page.isChecked(IDC_FIELD_INDEX));
+        EXPECT_FALSE(page.isEnabled(IDC_FIELD_INDEX));
+    });
+    EXPECT_FALSE(model::IsIndexed(record));
+}
+
+TEST_F(FieldSheetTest, SheetsOfTheKindsHaveTheirPagesAndPreview) {
+    auto bar = NewField<CBarGraphField>(2, model::kDisplayBarVertical);
+    bar->GetFieldRecord()->indexFlags = model::kExtraBlock;
+    CFieldBargraphOb barOb;
+    bool rangeEnabled = true;
+    int barPages = 0;
+    Run(barOb, *bar, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+        rangeEnabled = pps.IsTabEnabled(2);
+        barPages = pps.GetPageCount();
+        Picture(sheet, IDD_FIELD_BARGRAPH_GENERAL);
+        pps.SetActivePage(1);
+        Picture(sheet, IDD_FIELD_TEXT);
+    });
+    EXPECT_FALSE(rangeEnabled) << "an indexed bargraph has no range";
+    EXPECT_EQ(barPages, 4);
+
+    auto attribute = NewField<CAttributeField>(8);
+    CFieldAttributeOb attributeOb;
+    bool preview = true;
+    int attributePages = 0;
+    Run(attributeOb, *attribute, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+        preview = pps.GetPreview() != nullptr;
+        attributePages = pps.GetPageCount();
+        Picture(sheet, IDD_FIELD_ATTRIBUTE_GENERAL);
+    });
+    EXPECT_FALSE(preview);
+    EXPECT_EQ(attributePages, 1);
+}
+
+TEST_F(FieldSheetTest, TheNumericPageKeepsTheFormatConsistent) {
+    auto field = NewField<CNumericField>(3);
+    tagFIELDREC& record = *field->GetFieldRecord();
+    record.display.flags = kDispFixedPoint | (2 << kDispBaseShift);
+    record.display.decimals = 2;
+    CFieldNumericOb object;
+    std::string placement;
+    bool fixedAfterWidth2 = true;
+    Run(object, *field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+        win32::DialogPilot page = Shown(pps);
+        placement = page.text(IDC_FIELD_PLACEMENT);
+        page.setText(IDC_FIELD_WIDTH, "2");
+        fixedAfterWidth2 = page.isChecked(IDC_FIELD_FIXED_POINT);
+        EXPECT_FALSE(page.isEnabled(IDC_FIELD_FIXED_POINT));
+        page.setText(IDC_FIELD_WIDTH, "5");
+        record.display.flags |= kDispSigned;
+        page.press(IDC_FIELD_HEXADECIMAL);
+    });
+    EXPECT_EQ(placement, "1") << "two decimals do not fit three places";
+    EXPECT_FALSE(fixedAfterWidth2);
+    EXPECT_EQ(record.display.flags & kDispFixedPoint, 0);
+    EXPECT_EQ((record.display.flags & kDispBaseMask) >> kDispBaseShift, 3);
+    EXPECT_EQ(record.display.flags & kDispSigned, 0) << "hexadecimal is unsigned";
+    EXPECT_NE(record.hostByte & model::kLeadingZeros, 0) << "and shows its leading zeros";
+}
+
+// Without a plug-in the pages still open: the capability questions answer
+// "no", the reference stays empty and the sheet asks for one.
+TEST_F(FieldSheetTest, WithoutAPluginThePagesOpenAndAskForAReference) {
+    plugin.serve = false;
+    auto field = NewField<CNumericField>(5);
+    field->GetFieldRecord()->display.access = 1;
+    CFieldNumericOb object;
+    std::string reference = "?";
+    bool signedEnabled = true, readWriteEnabled = true;
+    const int result = Run(object, *field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+        win32::DialogPilot general = Shown(pps);
+        reference = general.text(IDC_FIELD_REFERENCE);
+        signedEnabled = general.isEnabled(IDC_FIELD_SIGNED);
+        for (int page = 1; page < pps.GetPageCount(); ++page) pps.SetActivePage(page);
+        pps.SetActivePage(2);
+        readWriteEnabled = Shown(pps).isEnabled(IDC_RANGE_READ_WRITE);
+        sheet.press(IDOK);
+    }, IDCANCEL);
+    EXPECT_TRUE(reference.empty());
+    EXPECT_FALSE(signedEnabled);
+    EXPECT_FALSE(readWriteEnabled);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Please enter a reference value."})) << "OK keeps the sheet open";
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_GT(plugin.loads, 0);
+}
+
+// ---- range and scaling ------------------------------------------------------------------
+
+// The range page of a field, driven by `script` with the page's pilot.
+class RangePageTest : public FieldSheetTest {
+protected:
+    void OnRange(CFieldRec& field, CPavOb& object, const std::function<void(win32::DialogPilot&, CFieldPps&)>& script) {
+        Run(object, field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+            pps.SetActivePage(2);
+            win32::DialogPilot page = Shown(pps);
+            script(page, pps);
+        });
+    }
+    static constexpr int kLimitControls[] = {IDC_RANGE_MIN_CONSTANT, IDC_RANGE_MIN_REFERENCE, IDC_RANGE_MAX_CONSTANT,
+                                             IDC_RANGE_MAX_REFERENCE, IDC_RANGE_MIN_EDIT, IDC_RANGE_MAX_EDIT,
+                                             IDC_RANGE_MIN_LABEL, IDC_RANGE_MAX_LABEL};
+};
+
+TEST_F(RangePageTest, LimitsAreEditedOnlyForWritableFieldsAndBargraphs) {
+    const struct {
+        const char* name;
+        BYTE type;
+        BYTE access;
+        bool enabled;
+    } cases[] = {
+        {"ASCII", model::kDisplayAscii, 1, false},
+        {"read-only numeric", model::kDisplayNumeric, 0, false},
+        {"read/write numeric", model::kDisplayNumeric, 1, true},
+        {"bargraph", model::kDisplayBarVertical, 0, true},
+    };
+    for (const auto& c : cases) {
+        auto field = NewField<CNumericField>(4, c.type);
+        field->GetFieldRecord()->display.access = c.access;
+        CFieldNumericOb object;
+        OnRange(*field, object, [&](win32::DialogPilot& page, CFieldPps& pps) {
+            for (int id : kLimitControls) EXPECT_EQ(page.isEnabled(id), c.enabled) << c.name << " control " << id;
+        });
+    }
+
+    auto field = NewField<CNumericField>(4);
+    CFieldNumericOb object;
+    OnRange(*field, object, [&](win32::DialogPilot& page, CFieldPps& pps) {
+        page.press(IDC_RANGE_READ_WRITE);
+        for (int id : kLimitControls) EXPECT_TRUE(page.isEnabled(id)) << "after Read/Write " << id;
+        Picture(win32::DialogPilot(pps.GetSafeHwnd()), IDD_FIELD_RANGE);
+    });
+
+    auto bar = NewField<CBarGraphField>(2, model::kDisplayBarVertical);
+    bar->GetFieldRecord()->display.access = 1;
+    CFieldBargraphOb barOb;
+    OnRange(*bar, barOb, [&](win32::DialogPilot& page, CFieldPps&) {
+        EXPECT_TRUE(page.isChecked(IDC_RANGE_READ_ONLY)) << "a bargraph only shows its value";
+    });
+    EXPECT_EQ(bar->GetFieldRecord()->display.access & 1, 0);
+}
+
+TEST_F(RangePageTest, AMinimumAboveTheMaximumRaisesTheMaximum) {
+    auto field = NewField<CNumericField>(5);
+    tagFIELDREC& record = *field->GetFieldRecord();
+    record.display.access = 1;
+    record.display.minimum = 0;
+    record.display.maximum = 100;
+    CFieldNumericOb object;
+    std::string maximum, limit;
+    OnRange(*field, object, [&](win32::DialogPilot& page, CFieldPps&) {
+        limit = page.text(IDC_RANGE_MAX_LIMIT);
+        page.setText(IDC_RANGE_MIN_EDIT, "500");
+        KillFocus(page, IDC_RANGE_MIN_EDIT);
+        maximum = page.text(IDC_RANGE_MAX_EDIT);
+    });
+    EXPECT_EQ(maximum, "500");
+    EXPECT_EQ(+record.display.minimum, 500u);
+    EXPECT_EQ(+record.display.maximum, 500u);
+    EXPECT_FALSE(limit.empty()) << "the format's largest value is shown beside the maximum";
+}
+
+TEST_F(RangePageTest, AReferenceForTheMinimumBecomesAFiveRecordTableOnLeavingThePage) {
+    auto field = NewField<CNumericField>(5);
+    tagFIELDREC& record = *field->GetFieldRecord();
+    record.display.access = 1;
+    record.display.minimum = 10;
+    record.display.maximum = 20;
+    DWORD fullMinimum = 0, fullMaximum = 0;
+    {
+        fields::FieldDriverLink link;
+        ASSERT_TRUE(link.Prepare(record));
+        link.FullRange(record, fullMinimum, fullMaximum);
+    }
+    CFieldNumericOb object;
+    std::string caption;
+    OnRange(*field, object, [&](win32::DialogPilot& page, CFieldPps& pps) {
+        page.press(IDC_RANGE_MIN_REFERENCE);
+        pps.SetActivePage(3);
+        ASSERT_EQ(+record.extraCount, model::kReferenceRecords);
+        const auto table = model::ExtraRecords(record);
+        ASSERT_EQ(table.size(), 5u);
+        tagFIELDREC expected{};
+        model::GetDefaultFieldRecord(expected);
+        EXPECT_EQ(std::memcmp(&table[0].address, &expected.address, sizeof expected.address), 0)
+            << "the project's default record";
+        EXPECT_EQ(+table[0].display.minimum, fullMinimum);
+        EXPECT_EQ(+table[0].display.maximum, fullMaximum);
+        EXPECT_EQ(+table[0].display.numerator, 1u);
+        EXPECT_NE(record.indexFlags & model::kExtraBlock, 0);
+        pps.SetActivePage(2);
+        caption = page.text(IDC_RANGE_ACCESS_GROUP);
+        page.press(IDC_RANGE_MIN_CONSTANT);
+        pps.SetActivePage(3);
+    });
+    EXPECT_EQ(caption, "Access for Indexed fields");
+    EXPECT_EQ(+record.extraCount, 0) << "Constant again removes the table";
+    EXPECT_EQ(+record.extraRecords, 0u);
+    EXPECT_EQ(record.indexFlags & model::kExtraBlock, 0);
+}
+
+TEST_F(RangePageTest, AZeroDivisorCannotBeTyped) {
+    auto field = NewField<CNumericField>(5);
+    CFieldNumericOb object;
+    std::string divisor;
+    Run(object, *field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+        pps.SetActivePage(3);
+        win32::DialogPilot page = Shown(pps);
+        page.setText(IDC_SCALE_A2_EDIT, "0");
+        divisor = page.text(IDC_SCALE_A2_EDIT);
+        Picture(sheet, IDD_FIELD_SCALING);
+        pps.SetActivePage(1);
+        Picture(sheet, IDD_FIELD_LAYOUT);
+    });
+    EXPECT_EQ(divisor, "1");
+    EXPECT_NE(+field->GetFieldRecord()->display.denominator, 0u);
+}
+
+// A table from a damaged image that holds fewer records than its count is
+// read as none: the pages neither read past it nor keep its records.
+TEST_F(RangePageTest, AReferenceTableShorterThanItsCountIsNone) {
+    auto field = NewField<CNumericField>(5);
+    tagFIELDREC& record = *field->GetFieldRecord();
+    record.display.access = 1;
+    std::vector<tagFIELDREC> two(2);
+    two[0].fieldClass = 2;
+    two[0].display.minimum = 77;
+    record.extraRecords = model::DupBuffer(two.data(), two.size() * sizeof(tagFIELDREC));
+    record.extraCount = model::kReferenceRecords;
+    model::SetRoleInUse(record, model::RefRole::Minimum, true);
+    record.indexFlags |= model::kExtraBlock;
+    CFieldNumericOb object;
+    OnRange(*field, object, [&](win32::DialogPilot& page, CFieldPps& pps) {
+        page.press(IDC_FIELD_PLC);  // not on this page: nothing happens
+        pps.SetActivePage(0);
+        win32::DialogPilot general = Shown(pps);
+        general.press(IDC_FIELD_VARIABLE);
+        general.press(IDC_FIELD_PLC);
+        pps.SetActivePage(2);
+        pps.SetActivePage(3);
+    });
+    const auto table = model::ExtraRecords(record);
+    ASSERT_EQ(table.size(), 5u) << "the minimum is still a reference: a whole table again";
+    EXPECT_EQ(+table[0].display.minimum, 0u) << "nothing of the short table was taken";
+}
+
+// B behind a reference is the neutral offset 0, so that "Constant" later
+// starts from no offset at all.
+TEST_F(RangePageTest, AnOffsetThatBecomesAReferenceLeavesNoOffsetBehind) {
+    auto field = NewField<CNumericField>(5);
+    tagFIELDREC& record = *field->GetFieldRecord();
+    record.display.flags |= kDispScaling;
+    record.display.offset = 5;
+    CFieldNumericOb object;
+    std::string shown;
+    Run(object, *field, [&](win32::DialogPilot&, CFieldPps& pps) {
+        pps.SetActivePage(3);
+        win32::DialogPilot page = Shown(pps);
+        page.press(IDC_SCALE_B_REFERENCE);
+        EXPECT_EQ(+record.display.offset, 0u);
+        page.press(IDC_SCALE_B_CONSTANT);
+        shown = page.text(IDC_SCALE_B_EDIT);
+    });
+    EXPECT_EQ(shown, "0");
+    EXPECT_EQ(+record.display.offset, 0u);
+}
+
+// ---- fonts -------------------------------------------------------------------------------
+
+class FontPageTest : public FieldSheetTest {
+protected:
+    FontPageTest() {
+        env.panel.displayFlags = DISPLAY_FLAG_TRUETYPE_TEXT;
+        env.panel.capabilityFlags = DISPLAY_CAP_PIXEL_ZORDER;
+        env.panel.trueTypeNumericFields = true;
+        model::SetTrueTypeFileLookup(&files);
+        previousFonts = win32::setFontDialogPresenter([this](const win32::FontDialogRequest& request) {
+            win32::FontDialogAnswer answer;
+            answer.ok = true;
+            answer.font = request.font;
+            std::strncpy(answer.font.lfFaceName, chosenFace.c_str(), sizeof answer.font.lfFaceName - 1);
+            return answer;
+        });
+    }
+    ~FontPageTest() override {
+        win32::setFontDialogPresenter(previousFonts);
+        model::SetTrueTypeFileLookup(nullptr);
+    }
+
+    // Every face lives in the file of its name, a collection for "Cambria".
+    class Files : public model::TrueTypeFileLookup {
+    public:
+        std::string FileOf(const std::string& face, LONG, bool) const override {
+            return face == "Cambria" ? "CAMBRIA.TTC" : face + ".ttf";
+        }
+    } files;
+    std::string chosenFace;
+    win32::FontDialogPresenter previousFonts;
+};
+
+TEST_F(FontPageTest, ANumericFieldRefusesAFontFromACollection) {
+    const struct {
+        const char* face;
+        bool taken;
+    } cases[] = {{"Cambria", false}, {"Verdana", true}};
+    for (const auto& c : cases) {
+        shown.clear();
+        chosenFace = c.face;
+        auto field = NewField<CNumericField>(5);
+        CFieldNumericOb object;
+        Run(object, *field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+            pps.SetActivePage(1);
+            win32::DialogPilot page = Shown(pps);
+            page.press(IDC_FIELD_FONT_CUSTOM);
+            page.press(IDC_FIELD_FONT_BUTTON);
+            Picture(sheet, IDD_FIELD_LAYOUT);
+        });
+        CTTFData font;
+        field->GetTrueTypeFont(font);
+        EXPECT_EQ(font.GetFaceName() == c.face, c.taken) << c.face;
+        EXPECT_EQ(shown, c.taken ? std::vector<std::string>{}
+                                 : std::vector<std::string>{"Selected Font can not be used with this field"})
+            << c.face;
+    }
+
+    auto date = NewField<CDateField>(8);
+    CFieldDateOb dateOb;
+    int pages = 0;
+    Run(dateOb, *date, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+        pages = pps.GetPageCount();
+        EXPECT_NE(Shown(pps).control(IDC_FIELD_FONT_FIXED), nullptr) << "the TrueType layout";
+        Picture(sheet, IDD_TTF_LAYOUT);
+    });
+    EXPECT_EQ(pages, 1);
+}
+
+TEST_F(FontPageTest, FixedFontForAMessageFieldTruncatesOnlyWhenConfirmed) {
+    for (const int reply : {IDNO, IDYES}) {
+        answer = reply;
+        CTTFMsgTextField field;
+        field.Init();
+        field.SetFontKind(CHUNK_FONT_TRUETYPE);
+        if (field.GetMessageLists().empty()) field.GetMessageLists().push_back(std::make_unique<CMsgString>());
+        auto* message = new CLightMLStringBasic(2);
+        message->PutLanguage(0, CString("one\r\ntwo"));
+        message->PutLanguage(1, CString("uno\r\ndos"));
+        field.GetMessageLists().front()->Append(message);
+        CFieldPps sheet(nullptr, &field, nullptr);
+        CFieldTextMsgLayout page(&field);
+        sheet.AddPage(&page);
+        std::vector<std::string> asked;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            win32::DialogPilot layout(page.GetSafeHwnd());
+            EXPECT_TRUE(layout.isChecked(IDC_MSG_FONT_CUSTOM));
+            layout.press(IDC_MSG_FONT_FIXED);
+            if (reply == IDYES) Picture(pilot, IDD_FIELD_MSG_LAYOUT);
+            pilot.press(IDOK);
+        });
+        shown.clear();
+        sheet.DoModal();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], " Changing the style from Custom/Global to Fixed, Messages will be truncated ");
+        if (reply == IDNO) {
+            EXPECT_EQ(field.GetFontKind(), CHUNK_FONT_TRUETYPE);
+            EXPECT_EQ(std::string(message->GetLanguage(1).GetString()), "uno\r\ndos");
+        } else {
+            EXPECT_EQ(field.GetFontKind(), CHUNK_FONT_PANEL);
+            EXPECT_EQ(std::string(message->GetLanguage(0).GetString()), "one");
+            EXPECT_EQ(std::string(message->GetLanguage(1).GetString()), "uno");
+        }
+    }
+}
+
+// ---- on the page view ------------------------------------------------------------------
+
+TEST_F(FieldSheetTest, ANumericFieldEditedOnThePageIsStoredWithItsLimits) {
+    CNumericField* field = Place<CNumericField>(5);
+    field->GetFieldRecord()->display.access = 1;
+    CPageView& page = Open();
+    CPavOb* object = page.GetPageObjects().GetObjects().front();
+    ASSERT_NE(dynamic_cast<CFieldNumericOb*>(object), nullptr);
+    page.SelectOb(object, 0);
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        auto* pps = dynamic_cast<CFieldPps*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        ASSERT_NE(pps, nullptr);
+        pps->SetActivePage(2);
+        win32::DialogPilot range = Shown(*pps);
+        range.setText(IDC_RANGE_MIN_EDIT, "5");
+        KillFocus(range, IDC_RANGE_MIN_EDIT);
+        range.setText(IDC_RANGE_MAX_EDIT, "250");
+        KillFocus(range, IDC_RANGE_MAX_EDIT);
+        sheet.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 12)));
+    ASSERT_EQ(host.ran.size(), 1u) << "one undoable change";
+    EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_CHANGE_OB);
+    EXPECT_EQ(+field->GetFieldRecord()->display.minimum, 5u);
+    EXPECT_EQ(+field->GetFieldRecord()->display.maximum, 250u);
+
+    CNumericField reopened;
+    SerializeFromBytes(reopened, SerializeToBytes(*field));
+    ASSERT_NE(reopened.GetFieldRecord(), nullptr);
+    EXPECT_EQ(+reopened.GetFieldRecord()->display.minimum, 5u);
+    EXPECT_EQ(+reopened.GetFieldRecord()->display.maximum, 250u);
+    EXPECT_EQ(std::memcmp(&reopened.GetFieldRecord()->address, &field->GetFieldRecord()->address, sizeof(uPLCADR)), 0);
+}
+
+TEST_F(FieldSheetTest, AWidthPastThePageIsRefusedOnThePageView) {
+    Place<CNumericField>(5);
+    CPageView& page = Open();
+    CPavOb* object = page.GetPageObjects().GetObjects().front();
+    page.SelectOb(object, 0);
+    std::vector<std::string> widths;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        auto* pps = dynamic_cast<CFieldPps*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        ASSERT_NE(pps, nullptr);
+        win32::DialogPilot general = Shown(*pps);
+        for (const char* typed : {"12", "45"}) {
+            general.setText(IDC_FIELD_WIDTH, typed);
+            widths.push_back(general.text(IDC_FIELD_WIDTH));
+        }
+        sheet.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 12)));
+    EXPECT_EQ(widths, (std::vector<std::string>{"12", "12"})) << "45 cells do not fit the 40 of the page";
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "The size of the object is invalid.");
+    EXPECT_EQ(dynamic_cast<CFieldRec*>(object->GetChunk())->GetSizeInCells().cx, 12);
+}
+
+TEST(FieldTooltips, ShowAtMostSeventyNineCharacters) {
+    EXPECT_EQ(fields::TooltipText(CString(std::string(120, 'x').c_str())).size(), 79u);
+    EXPECT_EQ(fields::TooltipText(CString("D100")), "D100");
+}
+
+}  // namespace
