@@ -17,7 +17,7 @@
 #include "win32ui/application.h"
 
 class LookTest : public ::testing::Test {
-protected:
+public:
     LookTest() : savedDisplay_(PanelWindow().display) {
         win32::ensureGuiApplication();
         ColourPanel(true);

@@ -95,6 +95,19 @@ protected:
     // The legend font made again for the shown language.
     void RebuildLegendFont(bool nonAntialiased);
 
+    // The frame the oval, square and switch looks share. The background
+    // (the mask's black for a flat look in a colour panel image) and the top
+    // legend; the rectangle left below the legend.
+    RECT DrawBackgroundAndTopLegend(CDC* dc, RECT R, int flags, bool threeD, bool switchLook);
+    // The centre legend clipped to the body: its ellipse, or the rectangle
+    // inside its outline.
+    void DrawCentreLegend(CDC* dc, RECT R, int flags, bool oval);
+    // The flat body, an ellipse or a rectangle.
+    void DrawSimpleBody(HDC dc, const RECT& R, int flags, bool oval) const;
+    // The font of the legend and switch labels, selected into the DC by the
+    // caller.
+    HFONT LegendFont(int flags);
+
     BOOL m_bLegendEnabled = TRUE;
     BOOL m_bFixedFont = FALSE;
     BOOL m_bLegendTransparent = TRUE;
