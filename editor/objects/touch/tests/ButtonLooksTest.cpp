@@ -324,3 +324,44 @@ TEST_F(LookTest, PicturesOfEveryLook) {
 }
 
 }  // namespace
+
+namespace {
+
+// A transparent look without a transparent colour has nothing to show
+// through: it keeps its background in the panel image too.
+TEST_F(LookTest, ATransparentLookWithoutATransparentColourKeepsItsBackground) {
+    const auto check = [this](std::unique_ptr<CBtnBaseOb> look, const char* name) {
+        for (int flags : {0, 1}) {
+            DrawCanvas canvas(60, 60);
+            look->Draw(&canvas.dc, nullptr, flags);
+            EXPECT_EQ(canvas.At(59, 59), Colour(7)) << name << ", flags " << flags;
+        }
+    };
+    for (BYTE style : {touch::kStyle3DRound, touch::kStyle3DRectangle, touch::kStyleCustom}) {
+        Cell(model::kTouchPushButton, style, {0, 0, 60, 60});
+        cell->GetTouchRecord().head.drawMode = 1;
+        if (style == touch::kStyle3DRound) check(Attach<COvalBtnOb>(), "oval");
+        else if (style == touch::kStyle3DRectangle) check(Attach<CRectBtnOb>(), "square");
+        else check(Attach<CCustomBtnOb>(), "custom");
+    }
+}
+
+// Legends on monochrome panels are drawn without antialiasing: the panel
+// shows two colours, and so does its picture in the editor.
+TEST_F(LookTest, AMonochromeLegendHasOnlyThePanelsTwoColours) {
+    ColourPanel(false);
+    for (BYTE style : {touch::kStyleRound, touch::kStyle3DRectangle}) {
+        Cell(model::kTouchPushButton, style, {0, 0, 80, 40}, "Start the pump");
+        cell->GetTouchRecord().head.buttonColour1 = 1;
+        std::unique_ptr<CBtnBaseOb> look;
+        if (style == touch::kStyleRound) look = Attach<COvalBtnOb>();
+        else look = Attach<CRectBtnOb>();
+        for (int flags : {0, 1}) {
+            DrawCanvas canvas(80, 40);
+            look->Draw(&canvas.dc, nullptr, flags);
+            EXPECT_EQ(ColoursIn(canvas, {0, 0, 80, 40}), (std::set<COLORREF>{0, 0xFFFFFF})) << int(style) << "/" << flags;
+        }
+    }
+}
+
+}  // namespace
