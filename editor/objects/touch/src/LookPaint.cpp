@@ -92,4 +92,30 @@ void Paint::ClipRect(const RECT& r) const {
     DeleteObject(reinterpret_cast<HGDIOBJ>(region));
 }
 
+TextSetup::TextSetup(HDC dc, HFONT font, bool transparent, DWORD text, DWORD back)
+    : dc_(dc),
+      oldFont_(font ? SelectObject(dc, reinterpret_cast<HGDIOBJ>(font)) : nullptr),
+      oldMode_(SetBkMode(dc, transparent ? TRANSPARENT : OPAQUE)),
+      oldText_(SetTextColor(dc, text & 0xFFFFFF)),
+      oldBack_(SetBkColor(dc, back & 0xFFFFFF)),
+      transparent_(transparent) {}
+
+TextSetup::~TextSetup() {
+    SetBkColor(dc_, oldBack_);
+    SetTextColor(dc_, oldText_);
+    SetBkMode(dc_, oldMode_);
+    if (oldFont_) SelectObject(dc_, oldFont_);
+}
+
+int TextSetup::LineHeight(int cellHeight) const {
+    if (cellHeight > 0) return cellHeight;
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc_, &metrics);
+    return metrics.tmHeight;
+}
+
+void TextSetup::FillRows(const RECT& rows) const {
+    if (!transparent_) ExtTextOut(dc_, rows.left, rows.top, ETO_OPAQUE, &rows, "", 0, nullptr);
+}
+
 }  // namespace touch

@@ -47,6 +47,27 @@ private:
     HDC dc_;
 };
 
+// The font, colours and background mode of a text selected into a DC for
+// as long as the object lives.
+class TextSetup {
+public:
+    TextSetup(HDC dc, HFONT font, bool transparent, DWORD text, DWORD back);
+    ~TextSetup();
+    TextSetup(const TextSetup&) = delete;
+    TextSetup& operator=(const TextSetup&) = delete;
+    // The height of a line: the given cell height, else the font's.
+    int LineHeight(int cellHeight) const;
+    // An opaque text fills its rows with its background first.
+    void FillRows(const RECT& rows) const;
+
+private:
+    HDC dc_;
+    HGDIOBJ oldFont_;
+    int oldMode_;
+    COLORREF oldText_, oldBack_;
+    bool transparent_;
+};
+
 inline RECT ToRECT(const model::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 inline void Deflate(RECT& r, int by) { r.left += by; r.top += by; r.right -= by; r.bottom -= by; }
 inline void Offset(RECT& r, int dx, int dy) { r.left += dx; r.right += dx; r.top += dy; r.bottom += dy; }

@@ -128,22 +128,26 @@ void COvalBtnOb::Draw3DBody(HDC dc, RECT& R) {
         paint.Ellipse(R, line, state);
     }
 }
-
 // The counts of the record are held to the four slots the looks index and
 // to at least two, since the switches divide by positions - 1.
-static WORD HeldCount(int count) { return static_cast<WORD>(std::clamp(count, 2, 4)); }
+WORD touch::HeldStateCount(int count) { return static_cast<WORD>(std::clamp(count, 2, 4)); }
+
+void CLightStates::ReadLightStates(CTouchCellData* cell, std::array<DWORD, 6>& colours) {
+    auto* light = dynamic_cast<CLightTouchCellData*>(cell);
+    if (!light) return;
+    const sLIGHTTOUCHREC& record = light->GetLightRecord();
+    m_nStates = HeldStateCount(record.stateCount);
+    for (int i = 0; i < 4; ++i)
+        colours[static_cast<std::size_t>(i)] = draw::GetDrawColor(record.colours[i], record.touch.head.paletteKind);
+}
 
 void COvalLightOb::AttachData(CObDataChunk* chunk) {
     COvalBtnOb::AttachData(chunk);
-    if (auto* light = dynamic_cast<CLightTouchCellData*>(TouchData())) {
-        m_nStates = HeldCount(light->GetLightRecord().stateCount);
-        for (int i = 0; i < 4; ++i)
-            m_colours[static_cast<std::size_t>(i)] = draw::GetDrawColor(light->GetLightRecord().colours[i], PaletteMode());
-    }
+    ReadLightStates(TouchData(), m_colours);
 }
 
 BOOL COvalLightOb::OnRButtonDown(UINT, int, int) {
-    m_nState = m_nState + 1 >= m_nStates ? 0 : m_nState + 1;
+    m_nState = NextState(m_nState);
     return TRUE;
 }
 
@@ -168,7 +172,7 @@ void CSwitchPositions::ReadPositions(CTouchCellData* cell, std::array<DWORD, 6>&
     auto* switchCell = dynamic_cast<CSwitchTouchCellData*>(cell);
     if (!switchCell) return;
     const sSWITCHTOUCHREC& record = switchCell->GetSwitchRecord();
-    m_nPositions = HeldCount(record.stateCount);
+    m_nPositions = HeldStateCount(record.stateCount);
     for (int i = 0; i < 4; ++i) {
         m_texts[static_cast<std::size_t>(i)].SetNormalized(CString(switchCell->GetStateText(i).c_str()));
         colours[static_cast<std::size_t>(i)] = draw::GetDrawColor(record.colours[i], record.touch.head.paletteKind);
@@ -212,19 +216,11 @@ int COvalSwitchOb::DrawLabels(HDC dc, const RECT& R, int flags) {
     else text = draw::GetContrastingMonoColor(m_bLegendTransparent ? Background() : m_legendBackColour);
     back = !m_b3D && colour && flags ? kMaskBlack : m_legendBackColour;
     if (flags == 0) text = Rounded(text), back = Rounded(back);
-    const HFONT font = LegendFont(flags);
-    const HGDIOBJ oldFont = font ? SelectObject(dc, reinterpret_cast<HGDIOBJ>(font)) : nullptr;
-    const int oldMode = SetBkMode(dc, m_bLegendTransparent ? TRANSPARENT : OPAQUE);
-    const COLORREF oldText = SetTextColor(dc, text & 0xFFFFFF), oldBack = SetBkColor(dc, back & 0xFFFFFF);
-    TEXTMETRIC metrics{};
-    GetTextMetrics(dc, &metrics);
-    const int lh = m_bFixedFont ? CharCell().cy : metrics.tmHeight;
+    const TextSetup setup(dc, LegendFont(flags), m_bLegendTransparent, text, back);
+    const int lh = setup.LineHeight(m_bFixedFont ? CharCell().cy : 0);
     const int rows = m_nPositions == 2 ? 1 : 2;
     const LONG W = R.right - R.left, mid = (R.left + R.right) / 2;
-    if (!m_bLegendTransparent) {
-        const RECT band{R.left, R.top, R.right, R.top + rows * lh};
-        ExtTextOut(dc, R.left, R.top, ETO_OPAQUE, &band, "", 0, nullptr);
-    }
+    setup.FillRows(RECT{R.left, R.top, R.right, R.top + rows * lh});
     const auto put = [&](int position, RECT box, UINT align) {
         const CString label = m_texts[static_cast<std::size_t>(position)].GetLanguage(language);
         DrawText(dc, label, label.GetLength(), &box, align | DT_SINGLELINE | DT_NOPREFIX);
@@ -240,10 +236,6 @@ int COvalSwitchOb::DrawLabels(HDC dc, const RECT& R, int flags) {
     }
     put(0, {R.left, row2, mid, row2 + lh}, DT_LEFT);
     put(m_nPositions - 1, {mid, row2, R.right, row2 + lh}, DT_RIGHT);
-    SetBkColor(dc, oldBack);
-    SetTextColor(dc, oldText);
-    SetBkMode(dc, oldMode);
-    if (oldFont) SelectObject(dc, oldFont);
     return rows * lh;
 }
 

@@ -5,14 +5,10 @@
 #include "LookPaint.h"
 #include "afxui/Gdi.h"
 #include "draw/PanelColours.h"
-#include "model/touch/LightTouchCellData.h"
+#include "model/touch/TouchCellData.h"
 #include "touch/ButtonLooks.h"
 
 using namespace touch;
-
-namespace {
-WORD HeldCount(int count) { return static_cast<WORD>(std::clamp(count, 2, 4)); }
-}  // namespace
 
 void CRectBtnOb::AttachData(CObDataChunk* chunk) {
     CBtnBaseOb::AttachData(chunk);
@@ -93,15 +89,11 @@ void CRectBtnOb::Draw3DBody(HDC dc, RECT R, bool knob) const {
 
 void CRectLightOb::AttachData(CObDataChunk* chunk) {
     CRectBtnOb::AttachData(chunk);
-    if (auto* light = dynamic_cast<CLightTouchCellData*>(TouchData())) {
-        m_nStates = HeldCount(light->GetLightRecord().stateCount);
-        for (int i = 0; i < 4; ++i)
-            m_colours[static_cast<std::size_t>(i)] = draw::GetDrawColor(light->GetLightRecord().colours[i], PaletteMode());
-    }
+    ReadLightStates(TouchData(), m_colours);
 }
 
 BOOL CRectLightOb::OnRButtonDown(UINT, int, int) {
-    m_nState = m_nState + 1 >= m_nStates ? 0 : m_nState + 1;
+    m_nState = NextState(m_nState);
     return TRUE;
 }
 
@@ -122,27 +114,15 @@ int CRectSwitchOb::DrawLabels(HDC dc, const RECT& R, int flags) {
     const bool mask = !m_b3D && ColourPanel() && flags;
     const DWORD text = mask ? kMaskWhite : Rounded(m_legendTextColour);
     const DWORD back = mask ? kMaskBlack : Rounded(m_legendBackColour);
-    const HFONT font = LegendFont(flags);
-    const HGDIOBJ oldFont = font ? SelectObject(dc, reinterpret_cast<HGDIOBJ>(font)) : nullptr;
-    const int oldMode = SetBkMode(dc, m_bLegendTransparent ? TRANSPARENT : OPAQUE);
-    const COLORREF oldText = SetTextColor(dc, text & 0xFFFFFF), oldBack = SetBkColor(dc, back & 0xFFFFFF);
-    TEXTMETRIC metrics{};
-    GetTextMetrics(dc, &metrics);
-    const int lh = m_bFixedFont ? CharCell().cy : metrics.tmHeight;
-    if (!m_bLegendTransparent) {
-        const RECT band{R.left, R.top, R.right, R.top + lh};
-        ExtTextOut(dc, R.left, R.top, ETO_OPAQUE, &band, "", 0, nullptr);
-    }
+    const TextSetup setup(dc, LegendFont(flags), m_bLegendTransparent, text, back);
+    const int lh = setup.LineHeight(m_bFixedFont ? CharCell().cy : 0);
+    setup.FillRows(RECT{R.left, R.top, R.right, R.top + lh});
     const LONG zone = (R.right - R.left + 1) / m_nPositions;
     for (int i = 0; i < m_nPositions; ++i) {
         const CString label = m_texts[static_cast<std::size_t>(i)].GetLanguage(language);
         RECT box{R.left + i * zone, R.top, R.left + (i + 1) * zone, R.top + lh};
         DrawText(dc, label, label.GetLength(), &box, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
-    SetBkColor(dc, oldBack);
-    SetTextColor(dc, oldText);
-    SetBkMode(dc, oldMode);
-    if (oldFont) SelectObject(dc, oldFont);
     return lh;
 }
 

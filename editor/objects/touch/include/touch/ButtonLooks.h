@@ -8,6 +8,9 @@
 #include "touch/BtnBaseOb.h"
 
 namespace touch {
+// A state or position count of a record, held to the four slots the looks
+// index and to at least two, since the switches divide by positions - 1.
+WORD HeldStateCount(int count);
 // The angle of a 3-D oval switch's lever in a position, for a face of the
 // width and height: from atan(height / width) over to its mirror.
 long double LeverAngle(int positions, int position, int width, int height);
@@ -30,16 +33,27 @@ protected:
     int m_nDepth = 5;
 };
 
-class COvalLightOb : public COvalBtnOb {
+// What the two lights share: their number of states and a colour for each.
+class CLightStates {
+public:
+    int GetStateCount() const { return m_nStates; }
+
+protected:
+    void ReadLightStates(CTouchCellData* cell, std::array<DWORD, 6>& colours);
+    // A right click steps the light on, back to 0 after the last state.
+    int NextState(int state) const { return state + 1 >= m_nStates ? 0 : state + 1; }
+
+    WORD m_nStates = 2;
+};
+
+class COvalLightOb : public COvalBtnOb, public CLightStates {
 public:
     void AttachData(CObDataChunk* chunk) override;
     BOOL OnLButtonDown(UINT flags, int x, int y) override { return FALSE; }
     BOOL OnRButtonDown(UINT flags, int x, int y) override;
-    int GetStateCount() const { return m_nStates; }
 
 protected:
     void Draw3DBody(HDC dc, RECT& R) override;
-    WORD m_nStates = 2;
 };
 
 // What the three switches share: positions, their texts and the zone a
@@ -91,16 +105,12 @@ protected:
     int m_nFrame = 2;
 };
 
-class CRectLightOb : public CRectBtnOb {
+class CRectLightOb : public CRectBtnOb, public CLightStates {
 public:
     CRectLightOb() { m_bGreySides = FALSE; }
     void AttachData(CObDataChunk* chunk) override;
     BOOL OnLButtonDown(UINT flags, int x, int y) override { return FALSE; }
     BOOL OnRButtonDown(UINT flags, int x, int y) override;
-    int GetStateCount() const { return m_nStates; }
-
-protected:
-    WORD m_nStates = 2;
 };
 
 class CRectSwitchOb : public CRectBtnOb, public CSwitchPositions {
