@@ -15,7 +15,10 @@ HGLOBAL CTCBitmapOb::RenderToDib(int, int, int flags) {
     return draw::ResizeDib(cell->GetBitmapRecord().dib, {r.Width(), r.Height()}, false);
 }
 
+void RegisterMultiStyleTouchClasses();
+
 void RegisterTouchObjectClasses() {
+    RegisterMultiStyleTouchClasses();
     RegisterEditorObjectClass("CTCBitmapOb", [](CObDataChunk* chunk) -> std::unique_ptr<CPavOb> {
         return std::make_unique<CTCBitmapOb>(chunk);
     });
