@@ -51,9 +51,13 @@ CWinBtnOb::~CWinBtnOb() {
     if (m_hScaled) GlobalFree(m_hScaled);
 }
 
+// The cell's picture is looked up afresh: the one seen last may have been
+// replaced (and freed) since.
 void CWinBtnOb::RebuildScaledPicture() {
     if (m_hScaled) GlobalFree(m_hScaled);
     m_hScaled = 0;
+    m_bPictureFace = Style() == kStyleWindowsCustom;
+    m_hPicture = m_bPictureFace ? CustomPicture(TouchData(), 0) : 0;
     if (m_hPicture) m_hScaled = ScaleCustomPicture(m_hPicture, {m_rect.Width(), m_rect.Height()}, true);
 }
 
@@ -61,8 +65,6 @@ void CWinBtnOb::AttachData(CObDataChunk* chunk) {
     CBtnBaseOb::AttachData(chunk);
     m_b3D = TRUE;
     m_nBevel = 2;
-    m_bPictureFace = Style() == kStyleWindowsCustom;
-    m_hPicture = m_bPictureFace ? CustomPicture(TouchData(), 0) : 0;
     RebuildScaledPicture();
 }
 
