@@ -213,3 +213,33 @@ TEST_F(LookTest, NoGraphicsIsADottedFrameOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// With "bButShadeInside" the contents take the whole button and are clipped
+// inside the bevel: the lamp moves out to the corner and is cut there.
+TEST_F(LookTest, ShadingInsideGivesTheContentsTheWholeButton) {
+    Cell(model::kTouchGenericButton, touch::kStyleWindows, {0, 0, 80, 48});
+    static_cast<COldTouchCellData&>(*cell).GetButtonRecord().light = 1;
+    cell->GetTouchRecord().verticalAlign = 0;
+    auto button = Attach<CWinIndBtnOb>();
+    const COLORREF lamp = Colour(12);
+    const auto lampRight = [&](bool inside) {
+        touch::SetButtonShadeInsideSource([inside] { return inside; });
+        DrawCanvas canvas(80, 48);
+        button->Draw(&canvas.dc, nullptr, 0);
+        int right = -1;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 80; ++x)
+                if (canvas.At(x, y) == lamp) right = std::max(right, x);
+        return right;
+    };
+    const int outside = lampRight(false), inside = lampRight(true);
+    touch::SetButtonShadeInsideSource(nullptr);
+    // Released, the content area is the button less its bevel and outline (3).
+    EXPECT_LT(outside, 80 - 3 - 2) << "inside the content area";
+    EXPECT_GT(inside, outside) << "further out";
+    EXPECT_LE(inside, 80 - 3 - 1) << "but clipped inside the bevel";
+}
+
+}  // namespace
