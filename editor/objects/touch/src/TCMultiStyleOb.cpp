@@ -51,15 +51,6 @@ WORD PushMode(const CObDataChunk* chunk) {
     return 0;
 }
 
-template <class Object>
-EditorObjectMaker MakerOf() {
-    return [](CObDataChunk* chunk) -> std::unique_ptr<CPavOb> {
-        auto object = std::make_unique<Object>();
-        object->AttachData(chunk);
-        return object;
-    };
-}
-
 }  // namespace
 
 CTCMultiStyleOb::~CTCMultiStyleOb() = default;
@@ -174,11 +165,11 @@ BOOL CTCGenericBtnOb::HitTest(model::Point p) const {
 }
 
 void RegisterMultiStyleTouchClasses() {
-    RegisterEditorObjectClass("CTCPanelKeyOb", MakerOf<CTCPanelKeyOb>());
-    RegisterEditorObjectClass("CTCAsciiKeyOb", MakerOf<CTCAsciiKeyOb>());
-    RegisterEditorObjectClass("CTCPushBtnOb", MakerOf<CTCPushBtnOb>());
-    RegisterEditorObjectClass("CTCIllumBtnOb", MakerOf<CTCIllumBtnOb>());
-    RegisterEditorObjectClass("CTCSwitchOb", MakerOf<CTCSwitchOb>());
-    RegisterEditorObjectClass("CTCLightOb", MakerOf<CTCLightOb>());
-    RegisterEditorObjectClass("CTCGenericBtnOb", MakerOf<CTCGenericBtnOb>());
+    RegisterEditorObjectClass("CTCPanelKeyOb", EditorObjectMakerOf<CTCPanelKeyOb>());
+    RegisterEditorObjectClass("CTCAsciiKeyOb", EditorObjectMakerOf<CTCAsciiKeyOb>());
+    RegisterEditorObjectClass("CTCPushBtnOb", EditorObjectMakerOf<CTCPushBtnOb>());
+    RegisterEditorObjectClass("CTCIllumBtnOb", EditorObjectMakerOf<CTCIllumBtnOb>());
+    RegisterEditorObjectClass("CTCSwitchOb", EditorObjectMakerOf<CTCSwitchOb>());
+    RegisterEditorObjectClass("CTCLightOb", EditorObjectMakerOf<CTCLightOb>());
+    RegisterEditorObjectClass("CTCGenericBtnOb", EditorObjectMakerOf<CTCGenericBtnOb>());
 }
