@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "DibFunctions.h"
+#include "draw/DibDrawing.h"
 #include "LookFixture.h"
 #include "model/PanelDisplayData.h"
 #include "model/touch/LightTouchCellData.h"
@@ -247,7 +248,8 @@ TEST_F(LookTest, AFlatLightInAMonochromePanelImageShowsItsFaceAgainstItsBackgrou
 }
 
 // Every look in each of its states, on a colour and a monochrome panel,
-// drawn on screen and for the panel image: one picture per panel.
+// drawn on screen (left) and rendered for the panel image (right): one
+// picture per panel.
 TEST_F(LookTest, PicturesOfEveryLook) {
     struct Look {
         const char* name;
@@ -282,7 +284,9 @@ TEST_F(LookTest, PicturesOfEveryLook) {
         {"No Graphics", 6, 8, make(std::type_identity<CClearBtnOb>{}), 2},
     };
     constexpr int kW = 84, kH = 56, kColumns = 8;
-    const COLORREF pictureColours[] = {RGB(200, 40, 40), RGB(40, 160, 40), RGB(40, 40, 200), RGB(200, 160, 0)};
+    const COLORREF colourPictures[] = {RGB(200, 40, 40), RGB(40, 160, 40), RGB(40, 40, 200), RGB(200, 160, 0)};
+    // A monochrome panel's pictures are light or dark.
+    const COLORREF monochromePictures[] = {RGB(250, 250, 250), RGB(10, 10, 10), RGB(250, 250, 250), RGB(10, 10, 10)};
     for (bool colour : {true, false}) {
         ColourPanel(colour);
         const int rows = static_cast<int>(std::size(looks));
@@ -305,7 +309,7 @@ TEST_F(LookTest, PicturesOfEveryLook) {
             }
             if (auto* g = dynamic_cast<COldTouchCellData*>(cell.get())) g->GetButtonRecord().light = 1;
             if (look.style == touch::kStyleCustom || look.style == touch::kStyleWindowsCustom)
-                for (int i = 0; i < 4; ++i) cell->GetStateBitmap(i)->SetDibHandle(PlainDib(8, 6, pictureColours[i]));
+                for (int i = 0; i < 4; ++i) cell->GetStateBitmap(i)->SetDibHandle(PlainDib(8, 6, (colour ? colourPictures : monochromePictures)[i]));
             const std::unique_ptr<CBtnBaseOb> object = look.make(*this);
             for (int column = 0; column < kColumns; ++column) {
                 const int state = column % 4;
@@ -313,7 +317,16 @@ TEST_F(LookTest, PicturesOfEveryLook) {
                 const int flags = column / 4;
                 object->SetState(state);
                 const model::Rect target{column * kW + 2, row * kH + 2, column * kW + kW - 2, row * kH + kH - 2};
-                object->Draw(&canvas.dc, &target, flags);
+                if (flags == 0) {
+                    object->Draw(&canvas.dc, &target, 0);
+                    continue;
+                }
+                // The panel image as the download renders it, at the panel's depth.
+                const HGLOBAL dib = object->RenderToDib(state, 0, 1);
+                ASSERT_TRUE(dib) << look.name << " " << state;
+                const RECT into{target.left, target.top, target.right, target.bottom};
+                EXPECT_TRUE(draw::DrawDib(canvas.memory, into, dib, nullptr, COLORONCOLOR, false)) << look.name;
+                GlobalFree(dib);
             }
         }
         const QImage* image = win32::imageOfBitmap(canvas.bitmap);
