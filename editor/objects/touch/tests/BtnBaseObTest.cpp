@@ -68,7 +68,9 @@ protected:
     LegendTest() {
         Cell(model::kTouchPushButton, touch::kStyleWindows);
         look = Attach<CWinBtnOb>();
-        font = CreateFontIndirect(reinterpret_cast<const LOGFONT*>(cell->GetTouchRecord().logFont));
+        LOGFONT logFont{};
+        std::memcpy(&logFont, cell->GetTouchRecord().logFont, sizeof logFont);
+        font = CreateFontIndirect(&logFont);
         SelectObject(canvas.memory, reinterpret_cast<HGDIOBJ>(font));
     }
     ~LegendTest() override {
