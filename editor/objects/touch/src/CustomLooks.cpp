@@ -55,7 +55,7 @@ void CCustomStateOb::AttachData(CObDataChunk* chunk) {
     CBtnBaseOb::AttachData(chunk);
     const CTouchCellData* cell = TouchData();
     if (!cell) return;
-    m_nStates = std::clamp(cell->GetStateCount(), 1, 4);
+    m_nStates = IsLight() ? HeldStateCount(cell->GetStateCount()) : std::clamp(cell->GetStateCount(), 1, 4);
     Build(cell, m_nStates, {m_rect.Width(), m_rect.Height()}, true);
 }
 

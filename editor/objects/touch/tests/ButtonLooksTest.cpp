@@ -158,8 +158,9 @@ TEST_F(LookTest, StateCountsFromTheRecordAreHeldToTwoToFour) {
 
         Cell(model::kTouchIndicatorLight, touch::kStyleRound, {0, 0, 40, 40});
         static_cast<CLightTouchCellData&>(*cell).GetLightRecord().stateCount = count;
-        auto light = Attach<COvalLightOb>();
-        EXPECT_EQ(light->GetStateCount(), held) << count;
+        EXPECT_EQ(Attach<COvalLightOb>()->GetStateCount(), held) << count;
+        EXPECT_EQ(Attach<CRectLightOb>()->GetStateCount(), held) << count;
+        EXPECT_EQ(Attach<CCustomStateOb>()->GetStateCount(), held) << count;
     }
 }
 
