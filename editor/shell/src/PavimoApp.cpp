@@ -24,6 +24,8 @@
 #include "shell/PavimoDoc.h"
 #include "shell/ShellCommands.h"
 #include "shell/Views.h"
+#include "touch/BtnBaseOb.h"
+#include "touch/TCBitmapOb.h"
 #include "win32/file.h"
 #include "win32/ini.h"
 #include "win32/module.h"
@@ -178,6 +180,9 @@ BOOL CPavimoApp::InitInstance() {
     // The page objects of the built kinds; the others show as outlines.
     RegisterGraphicObjectClasses();
     RegisterFieldObjectClasses();
+    RegisterTouchObjectClasses();
+    // Window-style buttons read "bButShadeInside" as the options show it now.
+    touch::SetButtonShadeInsideSource([] { return g_pOptionsMgr && g_pOptionsMgr->bButShadeInside; });
     // Alarm texts become panel pictures on the window layer's GDI.
     draw::InstallAlarmCanvas();
 

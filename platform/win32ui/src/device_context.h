@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <QPainter>
 #include <memory>
 #include <vector>
@@ -28,6 +29,7 @@ struct GdiObject {
     std::shared_ptr<struct DibSection> dib;  // DIB sections: the Windows-layout bits
     bool monochrome = false;                 // a 1-bit device-dependent bitmap
     std::vector<PALETTEENTRY> palette;       // palettes
+    QRegion region;                          // regions
 };
 
 struct DeviceContext {
@@ -73,6 +75,10 @@ DeviceContext* findDC(HDC handle);
 int printerDeviceCaps(const DeviceContext& context, int index);
 
 // A DC over a painter that somebody else owns (a paint event, owner drawing).
+// Replaces the DC's clip by the region (null: no clip); the region's
+// complexity, or RGN_ERROR.
+int selectClipRegion(DeviceContext& context, HRGN region);
+
 HDC createPainterDC(QPainter* painter, HWND window);
 void releasePainterDC(HDC dc);
 

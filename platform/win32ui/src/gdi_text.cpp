@@ -230,7 +230,6 @@ extern "C" BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths) {
 
 extern "C" int SelectClipRgn(HDC dc, HRGN region) {
     DeviceContext* context = findDC(dc);
-    if (!context || region) return RGN_ERROR;
-    if (context->painter && context->painter->isActive()) context->painter->setClipping(false);
-    return NULLREGION;
+    if (!context) return RGN_ERROR;
+    return selectClipRegion(*context, region);
 }

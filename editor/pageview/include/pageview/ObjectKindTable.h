@@ -37,5 +37,15 @@ std::unique_ptr<CPavOb> CreateObjectForTool(UINT tool, int languageCount);
 using EditorObjectMaker = std::function<std::unique_ptr<CPavOb>(CObDataChunk* chunk)>;
 // Registers the maker of an editor class by its name (an empty maker removes it).
 void RegisterEditorObjectClass(const char* editorClass, EditorObjectMaker maker);
+// The maker of a class: the object is attached after construction, so that
+// the class's own attach runs.
+template <class Object>
+EditorObjectMaker EditorObjectMakerOf() {
+    return [](CObDataChunk* chunk) -> std::unique_ptr<CPavOb> {
+        auto object = std::make_unique<Object>();
+        object->AttachData(chunk);
+        return object;
+    };
+}
 // The registered class's object for the chunk; null when none is registered.
 std::unique_ptr<CPavOb> MakeRegisteredEditorObject(const char* editorClass, CObDataChunk* chunk);

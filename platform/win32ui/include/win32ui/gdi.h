@@ -219,6 +219,7 @@ struct LOGBRUSH {
 #define OBJ_DC 3
 #define OBJ_FONT 6
 #define OBJ_BITMAP 7
+#define OBJ_REGION 8
 #define OBJ_MEMDC 10
 
 // Background modes and raster operations.
@@ -396,12 +397,19 @@ BOOL GetCharABCWidths(HDC dc, UINT first, UINT last, LPABC widths);
 // code page of the selected font) in logical units.
 BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths);
 // SelectClipRgn with a null region removes the clip that IntersectClipRect
-// set. Region objects are not kept: a region other than null is refused
-// (RGN_ERROR).
+// set; a region replaces the clip by a copy of itself, in device units.
 #define RGN_ERROR 0
 #define NULLREGION 1
 #define SIMPLEREGION 2
+#define COMPLEXREGION 3
 int SelectClipRgn(HDC dc, HRGN region);
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
+// The part of the ellipse in the rectangle cut off by the radials towards
+// the two points, counter-clockwise from the first: Pie closes it through
+// the centre, Chord by the straight line between the arc's ends.
+BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
+BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
 
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL LineTo(HDC dc, int x, int y);

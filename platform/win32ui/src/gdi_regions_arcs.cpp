@@ -1,0 +1,91 @@
+// Clip regions, and the pie and chord shapes, which the fill of Polygon draws
+// from the points of their arc.
+#include <cmath>
+#include <vector>
+
+#include "device_context.h"
+#include "dib_section.h"
+
+namespace win32::ui {
+
+int selectClipRegion(DeviceContext& context, HRGN region) {
+    beginPictureDrawing(context);
+    QPainter* painter = context.painter && context.painter->isActive() ? context.painter : nullptr;
+    if (!region) {
+        if (painter) painter->setClipping(false);
+        return NULLREGION;
+    }
+    const GdiObject* object = findGdiObject(reinterpret_cast<HGDIOBJ>(region), OBJ_REGION);
+    if (!object) return RGN_ERROR;
+    if (painter) painter->setClipRegion(object->region, Qt::ReplaceClip);
+    if (object->region.isEmpty()) return NULLREGION;
+    return object->region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+namespace {
+
+HRGN addRegion(QRegion region) {
+    auto object = std::make_shared<GdiObject>();
+    object->type = OBJ_REGION;
+    object->region = std::move(region);
+    return reinterpret_cast<HRGN>(addGdiObject(std::move(object)));
+}
+
+QRect normalizedRect(int left, int top, int right, int bottom) {
+    return QRect(QPoint(std::min(left, right), std::min(top, bottom)),
+                 QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
+}
+
+// The outline of the arc from the radial towards (x1, y1) counter-clockwise
+// to the radial towards (x2, y2), on the ellipse that a shape with a pen
+// covers (its right and bottom edges left out, as Ellipse does). A radial
+// meets the ellipse where the ellipse's own angle t has
+// tan t = (a / b) tan(radial angle); equal radials give the whole ellipse.
+std::vector<POINT> arcPoints(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2) {
+    const long double l = std::min(left, right), r = std::max(left, right) - 1;
+    const long double t = std::min(top, bottom), b = std::max(top, bottom) - 1;
+    const long double cx = (l + r) / 2, cy = (t + b) / 2;
+    const long double a = (r - l) / 2, c = (b - t) / 2;
+    const auto parametric = [&](int x, int y) { return std::atan2(-(y - cy) * a, (x - cx) * c); };
+    constexpr long double kTwoPi = 6.283185307179586476925286766559L;
+    const long double start = parametric(x1, y1);
+    long double sweep = parametric(x2, y2) - start;
+    while (sweep <= 0) sweep += kTwoPi;
+    // One point for every pixel or so of the arc keeps the outline smooth.
+    const int steps = std::max(4, static_cast<int>(std::ceil(sweep * std::max(a, c))) + 1);
+    std::vector<POINT> points;
+    points.reserve(static_cast<std::size_t>(steps) + 2);
+    for (int i = 0; i <= steps; ++i) {
+        const long double angle = start + sweep * i / steps;
+        points.push_back(POINT{static_cast<LONG>(std::lround(cx + a * std::cos(angle))),
+                               static_cast<LONG>(std::lround(cy - c * std::sin(angle)))});
+    }
+    return points;
+}
+
+}  // namespace
+}  // namespace win32::ui
+
+using namespace win32::ui;
+
+extern "C" HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+    return addRegion(QRegion(normalizedRect(left, top, right, bottom)));
+}
+
+extern "C" HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
+    return addRegion(QRegion(normalizedRect(left, top, right, bottom), QRegion::Ellipse));
+}
+
+extern "C" BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2) {
+    if (right - left < 2 || bottom - top < 2) return FALSE;
+    std::vector<POINT> points = arcPoints(left, top, right, bottom, xr1, yr1, xr2, yr2);
+    points.push_back(POINT{(std::min(left, right) + std::max(left, right) - 1) / 2,
+                           (std::min(top, bottom) + std::max(top, bottom) - 1) / 2});
+    return Polygon(dc, points.data(), static_cast<int>(points.size()));
+}
+
+extern "C" BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2) {
+    if (right - left < 2 || bottom - top < 2) return FALSE;
+    const std::vector<POINT> points = arcPoints(left, top, right, bottom, xr1, yr1, xr2, yr2);
+    return Polygon(dc, points.data(), static_cast<int>(points.size()));
+}
