@@ -10,6 +10,7 @@
 #include "draw/ModelPictureServices.h"
 #include "draw/PanelColours.h"
 #include "graphics/SVGOb.h"
+#include "textobjects/StaticTextOb.h"
 #include "macrodlg/MacroParamDialogSet.h"
 #include "macrodlg/KeySelect.h"
 #include "FieldKindGdiHost.h"
@@ -176,6 +177,9 @@ BOOL CPavimoApp::InitInstance() {
     draw::InstallPanelPalette();
     // The page objects of the built kinds; the others show as outlines.
     RegisterGraphicObjectClasses();
+    RegisterTextObjectClasses();
+    // Texts measure and draw their TrueType fonts through the window layer.
+    InstallTextDevices();
     // Alarm texts become panel pictures on the window layer's GDI.
     draw::InstallAlarmCanvas();
 
