@@ -51,6 +51,13 @@ COLORREF Shown(COLORREF colour) {
 int PanelCharWidth() { return std::max<int>(1, PanelWindow().display.charWidth); }
 int PanelCharHeight() { return std::max<int>(1, PanelWindow().display.charHeight); }
 
+// The page the editor may grow over: the view's, else the panel's grid.
+model::Rect PageOf(CPageViewBase* view) {
+    if (view) return view->GetPageRectPanel();
+    const sDISPLAYREC& display = PanelWindow().display;
+    return {0, 0, display.columns * PanelCharWidth(), display.rows * PanelCharHeight()};
+}
+
 bool PixelPanel() { return (PanelWindow().display.capabilities & DISPLAY_CAP_PIXEL_ZORDER) != 0; }
 
 // The clipboard's text of a format, up to its terminating zero.
@@ -122,7 +129,7 @@ BOOL CBigCharEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) 
     m_nHeight = m_nRows * m_nCellHeight;
     m_nInitialWidth = m_nWidth;
     m_nInitialHeight = m_nHeight;
-    return CWnd::Create("AfxWnd", "", style & ~kBigEditPrivateBits, rect, parent, id);
+    return CWnd::Create("AfxFrameOrView", "", style & ~kBigEditPrivateBits, rect, parent, id);
 }
 
 void CBigCharEdit::SetPanelFont(int sizeCode, int fontIndex) {
@@ -513,7 +520,7 @@ BOOL CBigCharEdit::SizeToContent(BOOL* resized) {
     model::Point origin{0, 0};
     if (m_pOwner) origin = m_pOwner->GetRect().Normalized().TopLeft();
     CPageViewBase* view = View();
-    model::Rect page = view ? view->GetPageRectPanel() : model::GetPageRect();
+    const model::Rect page = PageOf(view);
     if (origin.x + width > page.right + 1 || origin.y + height > page.bottom + 1) return FALSE;
     if (m_pOwner && view && m_pOwner->GetChunk() &&
         !view->ValidateObjectPlacement(*m_pOwner->GetChunk(), model::Rect::FromPointSize(origin, {width, height}), true))
@@ -554,7 +561,7 @@ BOOL CBigCharEdit::GrowToFit(const std::string& text) {
     const std::string keptDisplay = m_display;
     const int keptWidth = m_nWidth, keptHeight = m_nHeight;
     CPageViewBase* view = View();
-    const model::Rect page = view ? view->GetPageRectPanel() : model::GetPageRect();
+    const model::Rect page = PageOf(view);
     const model::Point origin = m_pOwner ? m_pOwner->GetRect().Normalized().TopLeft() : model::Point{0, 0};
     auto rewrap = [this] {
         if (m_bMultiLine) m_display = Wrap(m_nColumns, m_nRows + 1);
