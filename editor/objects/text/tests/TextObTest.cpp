@@ -226,3 +226,124 @@ TEST_F(TextObTest, MaskDrawingIsBlackWithWhiteText) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text of the page view's panel: opened, selected and editing in place.
+class TextOnPageTest : public TextObTest {
+protected:
+    CStaticTextOb& Editing(CTTFText* chunk) {
+        CPageView& page = Open();
+        CStaticTextOb* object = ObjectOf(page, chunk);
+        EXPECT_NE(object, nullptr);
+        page.SelectOb(object, 0);
+        object->BeginInPlaceEdit(&page, -1, -1);
+        EXPECT_NE(object->GetEditor(), nullptr);
+        return *object;
+    }
+    static void TrueTypePanel() { PanelWindow().display.displayFlags |= DISPLAY_FLAG_TRUETYPE_TEXT; }
+};
+
+TEST_F(TextOnPageTest, AFullFixedEditorWidensFirstThenAddsRows) {
+    CTTFText* chunk = Text({16, 16, 32, 24}, "ab");
+    CStaticTextOb& object = Editing(chunk);
+    object.GetEditor()->SendMessage(WM_CHAR, 'c', 1);
+    EXPECT_EQ(object.GetRect().Normalized().Width(), 24) << "one cell wider";
+    EXPECT_EQ(object.GetRect().Normalized().Height(), 8);
+
+    // At the page's right edge the object can only grow downwards.
+    view->CommitInPlaceEdit(&object);
+    host.ran.clear();
+    CTTFText* edge = Text({304, 16, 320, 24}, "ab");
+    view->ReloadPage();
+    CStaticTextOb* right = ObjectOf(*view, edge);
+    ASSERT_NE(right, nullptr);
+    view->SelectOb(right, 0);
+    right->BeginInPlaceEdit(view, -1, -1);
+    ASSERT_NE(right->GetEditor(), nullptr);
+    right->GetEditor()->SendMessage(WM_CHAR, 'c', 1);
+    EXPECT_EQ(right->GetRect().Normalized().Width(), 16);
+    EXPECT_EQ(right->GetRect().Normalized().Height(), 16) << "one row more";
+    EXPECT_EQ(beeps, 0);
+    view->CommitInPlaceEdit(right);
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_EQ(edge->GetText(0), "abc");
+    EXPECT_EQ(edge->GetSize().cy, 16) << "the stored size grows to the editor's";
+}
+
+TEST_F(TextOnPageTest, ANewNarrowTextTypesOnOneLineAndGrowsCellByCell) {
+    CTTFText* chunk = Text({16, 16, 24, 24}, "");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    ASSERT_NE(object, nullptr);
+    page.SelectOb(object, 0);
+    object->OnInserted(&page);
+    ASSERT_NE(object->GetEditor(), nullptr);
+    EXPECT_TRUE(object->GetEditor()->IsSizeToContent());
+    EXPECT_FALSE(object->GetEditor()->IsMultiLine());
+    std::vector<int> widths;
+    for (char c : std::string("abc")) {
+        object->GetEditor()->SendMessage(WM_CHAR, static_cast<unsigned char>(c), 1);
+        widths.push_back(object->GetRect().Normalized().Width());
+    }
+    EXPECT_EQ(widths, (std::vector<int>{8, 16, 24}));
+    page.CommitInPlaceEdit(object);
+    EXPECT_EQ(chunk->GetText(0), "abc");
+    EXPECT_EQ(chunk->GetSize().cx, 24);
+    EXPECT_TRUE(object->IsMultiLine());
+    EXPECT_FALSE(object->IsSizeToContent());
+}
+
+TEST_F(TextOnPageTest, TheSpecialCharactersWindowKeepsTheCaretAndItsCharacterGoesIn) {
+    CTTFText* chunk = Text({16, 16, 64, 24}, "ab");
+    CStaticTextOb& object = Editing(chunk);
+    CBigCharEdit& edit = *object.GetEditor();
+    edit.SendMessage(WM_SETFOCUS, 0, 0);
+    EXPECT_TRUE(edit.IsCaretShown());
+    CFrameWnd picker;
+    ASSERT_TRUE(picker.Create(nullptr, "Special Characters", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100)));
+    edit.SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(picker.GetSafeHwnd()), 0);
+    EXPECT_TRUE(edit.IsCaretShown()) << "the caret stays for the picked character";
+    edit.SetSel(1, 1);
+    view->InsertCharacters("\xE9");
+    EXPECT_EQ(edit.GetText(), "a\xE9" "b");
+    edit.SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(view->GetSafeHwnd()), 0);
+    EXPECT_FALSE(edit.IsCaretShown());
+    picker.DestroyWindow();
+}
+
+TEST_F(TextOnPageTest, TrueTypeTextsAreEditedOnTheirPageOnly) {
+    TrueTypePanel();
+    CTTFText* chunk = Text({16, 16, 64, 32}, "abc");
+    chunk->UseTrueTypeFont(true);
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    ASSERT_NE(object, nullptr);
+    page.SelectOb(object, 0);
+    object->BeginInPlaceEdit(&page, -1, -1);
+    EXPECT_EQ(object->GetEditor(), nullptr);
+    EXPECT_FALSE(object->IsEditingInPlace());
+
+    std::string caption;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        caption = pilot.caption();
+        pilot.press(IDCANCEL);
+    });
+    page.EditOb(object);
+    EXPECT_EQ(caption, "Text Properties") << "Edit opens the sheet of a TrueType text";
+}
+
+TEST_F(TextOnPageTest, SizeToFitOfAFittingTextChangesNothing) {
+    CTTFText* chunk = Text({16, 16, 40, 24}, "abc");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    CTTFText copy;
+    EXPECT_FALSE(object->OnContextCommand(ID_TEXT_SIZE_TO_FIT, &copy));
+    chunk->SetSize({48, 16});
+    object->UpdateFromData();
+    ASSERT_TRUE(object->OnContextCommand(ID_TEXT_SIZE_TO_FIT, &copy));
+    EXPECT_EQ(copy.GetSize().cx, 24);
+    EXPECT_EQ(copy.GetSize().cy, 8);
+}
+
+}  // namespace
