@@ -7,13 +7,19 @@
 
 #include "DrawCanvas.h"
 #include "PageViewPanelFixture.h"
+#include "draw/PanelColours.h"
 #include "draw/PanelText.h"
+#include "model/services/PanelPalette.h"
 #include "model/StaticText.h"
 #include "pageview/PageView.h"
 #include "pageview/PageViewFrameLink.h"
 #include "pageview/PanelWindow.h"
 #include "textobjects/BigCharEdit.h"
 #include "textobjects/StaticTextOb.h"
+#include "textobjects/TextPpg.h"
+#include "testsupport/DialogPictures.h"
+#include "model/services/ObjectFont.h"
+#include "model/services/TextDevice.h"
 #include "win32/memory.h"
 #include "win32/messagebox.h"
 #include "win32ui/clipboard.h"
@@ -35,6 +41,7 @@ protected:
     ~TextObTest() override {
         win32::setMessageBeepHook(previousBeep_);
         SetPageViewFrameLink(nullptr);
+        model::SetCurrentPanelPalette(nullptr);
         if (parent.GetSafeHwnd()) parent.DestroyWindow();
     }
 
@@ -242,6 +249,23 @@ protected:
         return *object;
     }
     static void TrueTypePanel() { PanelWindow().display.displayFlags |= DISPLAY_FLAG_TRUETYPE_TEXT; }
+    // A 16-colour panel on a white page, for the pictures.
+    void ColourPanel() {
+        env.panel.colour = true;
+        env.panel.colourBits = 4;
+        draw::InstallPanelPalette();
+        PanelWindow().display.displayFlags |= DISPLAY_FLAG_FOUR_COLOURS;
+        sPANELWINDOW& panel = PanelWindow();
+        panel.gridMode = 0;
+        panel.colours[PANEL_PAGE_BACKGROUND] = {255, 255, 255};
+        panel.colours[PANEL_SCREEN_BACKGROUND] = {255, 255, 255};
+    }
+    CTTFText* ColouredText(model::Rect rect, const std::string& text, LONG colour, LONG background) {
+        CTTFText* chunk = Text(rect, text);
+        chunk->SetTextColour(colour);
+        chunk->SetColour3(background);
+        return chunk;
+    }
 };
 
 TEST_F(TextOnPageTest, AFullFixedEditorWidensFirstThenAddsRows) {
@@ -344,6 +368,147 @@ TEST_F(TextOnPageTest, SizeToFitOfAFittingTextChangesNothing) {
     ASSERT_TRUE(object->OnContextCommand(ID_TEXT_SIZE_TO_FIT, &copy));
     EXPECT_EQ(copy.GetSize().cx, 24);
     EXPECT_EQ(copy.GetSize().cy, 8);
+}
+
+}  // namespace
+
+namespace {
+
+// The text page of a sheet: the child of the sheet that holds the control.
+HWND PageWith(HWND sheet, int control) {
+    for (HWND child = ::GetWindow(sheet, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::GetDlgItem(child, control)) return child;
+    return nullptr;
+}
+
+constexpr int kTransparent = 1294;
+constexpr int kTrueTypeEdit = 6343;
+constexpr int kCustom = 6327;
+constexpr int kFontButton = 6325;
+
+TEST_F(TextOnPageTest, ThePanelFontTextPageEditsColoursAndTransparency) {
+    CTTFText* chunk = Text({16, 16, 64, 32}, "abc");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    const BYTE before = chunk->GetRecord()->drawMode;
+    bool hasEdit = true;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        HWND text = PageWith(pilot.dialog(), kTransparent);
+        ASSERT_NE(text, nullptr);
+        hasEdit = ::GetDlgItem(text, kTrueTypeEdit) != nullptr;
+        win32::DialogPilot pagePilot(text);
+        pagePilot.check(kTransparent, before != STATIC_TEXT_TRANSPARENT);
+        win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "ObjectPage3426.png").string());
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 20)));
+    EXPECT_FALSE(hasEdit) << "no text edit on a panel-font-only panel";
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_NE(chunk->GetRecord()->drawMode, before);
+}
+
+TEST_F(TextOnPageTest, TheTrueTypeTextPageShowsPanelBreaksAsCrLfAndStoresThemBack) {
+    TrueTypePanel();
+    CTTFText* chunk = Text({16, 16, 64, 32}, std::string("ab") + draw::PanelLineBreak() + "cd");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    std::string shown;
+    bool fontEnabled = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        HWND text = PageWith(pilot.dialog(), kTrueTypeEdit);
+        ASSERT_NE(text, nullptr);
+        win32::DialogPilot pagePilot(text);
+        shown = pagePilot.text(kTrueTypeEdit);
+        pagePilot.setText(kTrueTypeEdit, "x\r\ny");
+        win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "ObjectPage550.png").string());
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 20)));
+    EXPECT_EQ(shown, "ab\r\ncd");
+    EXPECT_EQ(chunk->GetText(0), std::string("x") + draw::PanelLineBreak() + "y");
+
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        win32::DialogPilot pagePilot(PageWith(pilot.dialog(), kTrueTypeEdit));
+        pagePilot.check(kCustom, true);
+        fontEnabled = pagePilot.isEnabled(kFontButton);
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 20)));
+    EXPECT_TRUE(fontEnabled);
+    EXPECT_EQ(chunk->GetFontKind(), 2) << "Custom makes it a TrueType text";
+    EXPECT_EQ(chunk->GetKindCode(), TTF_TEXT_KIND);
+}
+
+TEST_F(TextOnPageTest, TheTrueTypeTextPageStoresBeforeALanguageSwitchAndKeepsARefusedText) {
+    TrueTypePanel();
+    PanelWindow().languageCount = 2;
+    CTTFText* chunk = Text({16, 16, 64, 32}, "zero");
+    chunk->SetLanguageCount(2);
+    chunk->SetText(1, "one");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    std::string afterSwitch;
+    BOOL leaves = TRUE;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        HWND text = PageWith(pilot.dialog(), kTrueTypeEdit);
+        auto* ppg = dynamic_cast<CTTFTextPpg*>(CWnd::FromHandlePermanent(text));
+        ASSERT_NE(ppg, nullptr);
+        win32::DialogPilot pagePilot(text);
+        pagePilot.setText(kTrueTypeEdit, "null");
+        CProjLangSelectedMsg message;
+        message.m_nLanguage = 1;
+        ::SendMessage(text, WM_PROJ_LANG_SELECTED, 0, reinterpret_cast<LPARAM>(&message));
+        afterSwitch = pagePilot.text(kTrueTypeEdit);
+        pagePilot.setText(kTrueTypeEdit, std::string(20000, 'x'));
+        leaves = ppg->OnKillActive();
+        pagePilot.setText(kTrueTypeEdit, "eins");
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 20)));
+    EXPECT_EQ(afterSwitch, "one");
+    EXPECT_FALSE(leaves) << "a refused text keeps the page";
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "Text edit operation failed since text length exceeds the maximum allowed size.");
+    EXPECT_EQ(chunk->GetText(0), "null");
+    EXPECT_EQ(chunk->GetText(1), "eins");
+}
+
+TEST_F(TextOnPageTest, AnEditorOverAPageAtDoubleZoom) {
+    PanelWindow().zoom = 200;
+    ColourPanel();
+    CTTFText* chunk = ColouredText({16, 16, 80, 32}, "Edit me", RGB(0, 0, 0), RGB(255, 255, 255));
+    CPageView& page = Open(720, 320);
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    page.SelectOb(object, 0);
+    object->BeginInPlaceEdit(&page, -1, -1);
+    ASSERT_NE(object->GetEditor(), nullptr);
+    RECT client{};
+    object->GetEditor()->GetClientRect(&client);
+    EXPECT_EQ(client.right, 128) << "the object's 64 pixels at 200 %";
+    object->GetEditor()->SetSel(0, 4);
+    page.Invalidate(TRUE);
+    ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(),
+                                         (testsupport::dialogPictureFolder() / "TextEditorZoom200.png").string()));
+}
+
+// Static and TrueType texts beside each other, painted by the view.
+TEST_F(TextOnPageTest, TextGalleryPage) {
+    TrueTypePanel();
+    ColourPanel();
+    InstallTextDevices();
+    ColouredText({16, 16, 96, 32}, "Panel font", RGB(0, 0, 0), RGB(255, 255, 255))->GetRecord()->drawMode =
+        STATIC_TEXT_TRANSPARENT;
+    CTTFText* opaque = ColouredText({16, 40, 96, 56}, "Opaque", RGB(255, 255, 255), RGB(0, 0, 255));
+    opaque->GetRecord()->drawMode = STATIC_TEXT_OPAQUE;
+    CTTFText* trueType = ColouredText({112, 16, 240, 48}, "TrueType text", RGB(255, 0, 0), RGB(255, 255, 255));
+    trueType->UseTrueTypeFont(true);
+    EXPECT_GT(trueType->MeasureTrueTypeText().cx, 0) << "measured from its font";
+    CPageView& page = Open(360, 160);
+    page.Invalidate(TRUE);
+    ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(),
+                                         (testsupport::dialogPictureFolder() / "TextGalleryPage.png").string()));
+    model::SetCurrentTextDeviceFactory(nullptr);
+    model::SetCurrentFontFactory(nullptr);
 }
 
 }  // namespace
