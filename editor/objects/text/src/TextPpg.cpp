@@ -1,6 +1,7 @@
 #include "textobjects/TextPpg.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +11,8 @@
 #include "draw/PanelColours.h"
 #include "draw/PanelText.h"
 #include "model/StaticText.h"
+#include "model/TTFData.h"
+#include "model/fields/FieldRec.h"
 #include "model/services/PanelDescription.h"
 #include "objbase/ObPps.h"
 #include "pageview/PageView.h"
@@ -404,4 +407,114 @@ void CTTFTextPpg::OnOK() {
     if (!CommitText()) return;
     if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(CPageView::GetCharInsertView());
     CTextPpg::OnOK();
+}
+
+// ---- CTTFTextLayout -------------------------------------------------------
+
+namespace {
+
+constexpr int kCustomFieldFontHeight = -13;
+constexpr DWORD kTrueTypeOnly = 0x00040000;
+
+LOGFONT LogFontOf(const CTTFData& font) {
+    LOGFONT logFont;
+    std::memcpy(&logFont, font.GetLogFontBytes().data(), sizeof logFont);
+    return logFont;
+}
+
+void StoreLogFont(CObDataChunk& chunk, const LOGFONT& logFont) {
+    CTTFData font;
+    chunk.GetTrueTypeFont(font);
+    font.SetLogFont(reinterpret_cast<const BYTE*>(&logFont));
+    chunk.SetTrueTypeFont(font);
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CTTFTextLayout, CTextPpg)
+    ON_BN_CLICKED(IDC_LAYOUT_FIXED, OnFixed)
+    ON_BN_CLICKED(IDC_LAYOUT_CUSTOM, OnCustom)
+    ON_BN_CLICKED(IDC_LAYOUT_FONT, OnFont)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+END_MESSAGE_MAP()
+
+BOOL CTTFTextLayout::OnInitDialog() {
+    if (!CTextPpg::OnInitDialog()) return FALSE;
+    UpdateFontGroup();
+    return TRUE;
+}
+
+BOOL CTTFTextLayout::OnSetActive() {
+    UpdateFontGroup();
+    return CTextPpg::OnSetActive();
+}
+
+void CTTFTextLayout::UpdateFontGroup() {
+    if (!m_hWnd) return;
+    const bool trueType = PanelHasTrueTypeTexts();
+    for (int id : {IDC_TEXT_FONT_GROUP, IDC_LAYOUT_FIXED, IDC_LAYOUT_CUSTOM, IDC_LAYOUT_FONT})
+        if (HWND control = ::GetDlgItem(m_hWnd, id)) ::ShowWindow(control, trueType ? SW_SHOW : SW_HIDE);
+    if (!trueType) return;
+    const bool panelFont = m_pData->GetFontKind() == CHUNK_FONT_PANEL;
+    CheckRadioButton(IDC_LAYOUT_FIXED, IDC_LAYOUT_CUSTOM, panelFont ? IDC_LAYOUT_FIXED : IDC_LAYOUT_CUSTOM);
+    m_toolBar.HideButton(kFontSizeButton, panelFont ? FALSE : TRUE);
+    EnableDlgItem(IDC_LAYOUT_FONT, panelFont ? FALSE : TRUE);
+    if (panelFont)
+        if (auto* field = dynamic_cast<CFieldRec*>(m_pData)) field->ConvertToPanelFont();
+}
+
+void CTTFTextLayout::OnFixed() {
+    m_pData->UsePanelFont();
+    EnableDlgItem(IDC_LAYOUT_FONT, FALSE);
+    m_toolBar.HideButton(kFontSizeButton, FALSE);
+    NotifyChanged();
+}
+
+void CTTFTextLayout::OnCustom() {
+    m_pData->SetFontKind(2);
+    m_pData->SetRecordFlag(OBHDR_FLAG_TRUETYPE, true);
+    EnableDlgItem(IDC_LAYOUT_FONT, TRUE);
+    m_toolBar.HideButton(kFontSizeButton, TRUE);
+    CTTFData font;
+    m_pData->GetTrueTypeFont(font);
+    LOGFONT logFont = LogFontOf(font);
+    std::memset(logFont.lfFaceName, 0, sizeof logFont.lfFaceName);
+    std::strcpy(logFont.lfFaceName, "Arial");
+    logFont.lfHeight = kCustomFieldFontHeight;
+    StoreLogFont(*m_pData, logFont);
+    NotifyChanged();
+}
+
+void CTTFTextLayout::OnFont() {
+    CTTFData font;
+    m_pData->GetTrueTypeFont(font);
+    LOGFONT logFont = LogFontOf(font);
+    if (logFont.lfFaceName[0] == '\0') {
+        std::strcpy(logFont.lfFaceName, "Arial");
+        logFont.lfHeight = kCustomFieldFontHeight;
+    }
+    CFontDialog dialog(&logFont, CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT | CF_EFFECTS | kTrueTypeOnly, nullptr, this);
+    if (dialog.DoModal() != IDOK) return;
+    LOGFONT chosen;
+    dialog.GetCurrentFont(&chosen);
+    CTTFData candidate = font;
+    candidate.SetLogFont(reinterpret_cast<const BYTE*>(&chosen));
+    std::string file = candidate.GetFontFileName();
+    if (file.empty()) {
+        MessageBox(textobjects::OwnString(IDS_FONT_FILE_NOT_FOUND), nullptr, MB_OK);
+        return;
+    }
+    std::transform(file.begin(), file.end(), file.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    // A font collection holds several faces; the panel takes single fonts.
+    if (file.size() >= 4 && file.compare(file.size() - 4, 4, ".ttc") == 0) {
+        MessageBox(textobjects::OwnString(IDS_FONT_NOT_USABLE), nullptr, MB_OK);
+        return;
+    }
+    StoreLogFont(*m_pData, chosen);
+    if (auto* field = dynamic_cast<CFieldRec*>(m_pData)) {
+        int columns = 0, rows = 0;
+        field->GetTTFSizeInChars(columns, rows);
+        field->SetTTFSizeInChars(columns, rows);
+    }
+    NotifyChanged();
 }

@@ -17,6 +17,10 @@
 #include "textobjects/BigCharEdit.h"
 #include "textobjects/StaticTextOb.h"
 #include "textobjects/TextPpg.h"
+#include "objbase/ObPps.h"
+#include "model/TTFData.h"
+#include "win32ui/fontdialog.h"
+#include <cstdio>
 #include "testsupport/DialogPictures.h"
 #include "model/services/ObjectFont.h"
 #include "model/services/TextDevice.h"
@@ -509,6 +513,67 @@ TEST_F(TextOnPageTest, TextGalleryPage) {
                                          (testsupport::dialogPictureFolder() / "TextGalleryPage.png").string()));
     model::SetCurrentTextDeviceFactory(nullptr);
     model::SetCurrentFontFactory(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class FontFiles : public model::TrueTypeFileLookup {
+public:
+    std::string FileOf(const std::string& face, LONG, bool) const override {
+        return face == "Collection" ? "C:\\Fonts\\COLL.TTC" : face == "Missing" ? "" : "C:\\Fonts\\" + face + ".ttf";
+    }
+};
+
+// The layout page of fields with a font of their own, on a TrueType text's
+// chunk: Custom gives Arial at -13, a collection font is refused.
+TEST_F(TextOnPageTest, TheLayoutPageSwitchesToATrueTypeFontAndRefusesCollections) {
+    TrueTypePanel();
+    FontFiles files;
+    model::SetTrueTypeFileLookup(&files);
+    std::string chosenFace = "Collection";
+    const auto previous = win32::setFontDialogPresenter([&](const win32::FontDialogRequest& request) {
+        win32::FontDialogAnswer answer;
+        answer.ok = true;
+        answer.font = request.font;
+        std::snprintf(answer.font.lfFaceName, sizeof answer.font.lfFaceName, "%s", chosenFace.c_str());
+        return answer;
+    });
+    CTTFText chunk("abc");
+    chunk.SetDefaults();
+    chunk.SetRectExact({0, 0, 64, 16});
+    CStaticTextOb shownObject;
+    shownObject.AttachData(&chunk);
+    CObPps sheet(&shownObject, &chunk, nullptr);
+    CTTFTextLayout layout(&chunk);
+    sheet.AddPage(&layout);
+    std::string face;
+    LONG height = 0;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        win32::DialogPilot page(PageWith(pilot.dialog(), 1301));
+        EXPECT_FALSE(page.isEnabled(1287)) << "Font... waits for Custom";
+        page.check(1301, true);
+        CTTFData font;
+        chunk.GetTrueTypeFont(font);
+        face = font.GetFaceName();
+        height = reinterpret_cast<const LOGFONT*>(font.GetLogFontBytes().data())->lfHeight;
+        page.press(1287);  // a collection
+        chosenFace = "Verdana";
+        page.press(1287);
+        pilot.press(IDOK);
+    });
+    sheet.DoModal();
+    win32::setFontDialogPresenter(previous);
+    model::SetTrueTypeFileLookup(nullptr);
+    EXPECT_EQ(face, "Arial");
+    EXPECT_EQ(height, -13);
+    EXPECT_EQ(chunk.GetFontKind(), 2);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front(), "Selected Font can not be used with this field");
+    CTTFData font;
+    chunk.GetTrueTypeFont(font);
+    EXPECT_EQ(font.GetFaceName(), "Verdana");
 }
 
 }  // namespace

@@ -97,3 +97,19 @@ private:
     HFONT m_hEditFont = nullptr;
     HFONT m_hControlFont = nullptr;
 };
+
+// The layout page of the date, time and recipe-menu fields: the text page
+// with the choice between the panel font and a TrueType font of the field.
+class CTTFTextLayout : public CTextPpg {
+public:
+    explicit CTTFTextLayout(CObDataChunk* data, UINT templateId = 656) : CTextPpg(data, templateId) {}
+
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    void UpdateFontGroup();
+    void OnFixed();
+    void OnCustom();
+    void OnFont();
+
+    DECLARE_MESSAGE_MAP()
+};
