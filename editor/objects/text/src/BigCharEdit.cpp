@@ -121,8 +121,9 @@ BOOL CBigCharEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) 
     else m_nDrawFlags |= kDrawEditControl;
     m_nCellWidth = PanelCharWidth();
     m_nCellHeight = PanelCharHeight();
-    m_nWidth = (rect.right - rect.left) * 100 / Zoom();
-    m_nHeight = (rect.bottom - rect.top) * 100 / Zoom();
+    // To the nearest pixel: at an odd zoom a truncation would lose a cell.
+    m_nWidth = ((rect.right - rect.left) * 100 + Zoom() / 2) / Zoom();
+    m_nHeight = ((rect.bottom - rect.top) * 100 + Zoom() / 2) / Zoom();
     m_nColumns = std::max(1, m_nWidth / m_nCellWidth);
     m_nRows = std::max(1, m_nHeight / m_nCellHeight);
     m_nWidth = m_nColumns * m_nCellWidth;
