@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 #include "TextModule.h"
@@ -15,6 +14,7 @@
 #include "model/fields/FieldRec.h"
 #include "model/services/PanelDescription.h"
 #include "objbase/ObPps.h"
+#include "objbase/PagePickers.h"
 #include "pageview/PageView.h"
 #include "pageview/PageViewBase.h"
 #include "pageview/PanelWindow.h"
@@ -29,33 +29,6 @@ constexpr UINT kToolBarId = 131;
 constexpr UINT kFontSizeButton = 32990;
 constexpr UINT kAlignRight = 32991, kAlignCentre = 32992, kAlignLeft = 32993;
 constexpr BYTE k256ColourMode = 2;
-
-ColourTableEntry EntryOf(DWORD colour) {
-    ColourTableEntry entry{};
-    entry.crColour = colour & 0xFFFFFFu;
-    std::snprintf(entry.szName, sizeof entry.szName, "R %d G %d B %d", static_cast<int>(colour & 0xFF),
-                  static_cast<int>((colour >> 8) & 0xFF), static_cast<int>((colour >> 16) & 0xFF));
-    return entry;
-}
-
-std::vector<ColourTableEntry> EntriesOf(const draw::ColourTable& table) {
-    std::vector<ColourTableEntry> entries;
-    for (DWORD colour : table) entries.push_back(EntryOf(colour));
-    return entries;
-}
-
-bool PlacePicker(CWnd* page, CColourPicker& picker, UINT id) {
-    const HWND placeholder = ::GetDlgItem(page->GetSafeHwnd(), static_cast<int>(id));
-    if (!placeholder) return false;
-    RECT r{};
-    ::GetWindowRect(placeholder, &r);
-    page->ScreenToClient(&r);
-    ::ShowWindow(placeholder, SW_HIDE);
-    ::SetWindowLongPtr(placeholder, GWLP_ID, 0);
-    if (!picker.Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP, r, page, id)) return false;
-    picker.SetFlatMode(TRUE);
-    return true;
-}
 
 CPageViewBase* ShownPageView() {
     if (CPageView* view = CPageView::GetCharInsertView()) return view;
@@ -97,14 +70,14 @@ BOOL CTextPpg::OnInitDialog() {
     sOBHDR& head = *m_pData->GetRecord();
     const int depth = draw::PanelColourBits();
     if (depth == 1) {
-        m_colours = EntriesOf(draw::GetPaletteTable(1, 0));
+        m_colours = ColourEntriesOf(draw::GetPaletteTable(1, 0));
     } else if (depth > 7 && head.paletteKind == k256ColourMode) {
-        m_colours = EntriesOf(draw::PanelOrder16Colours());
-        m_extColours = EntriesOf(draw::Current256Colours());
+        m_colours = ColourEntriesOf(draw::PanelOrder16Colours());
+        m_extColours = ColourEntriesOf(draw::Current256Colours());
     } else {
-        m_colours = EntriesOf(draw::GetPaletteTable(depth == 3 ? 3 : 4, 0));
+        m_colours = ColourEntriesOf(draw::GetPaletteTable(depth == 3 ? 3 : 4, 0));
     }
-    if (!PlacePicker(this, m_background, IDC_TEXT_BACK_COLOUR) || !PlacePicker(this, m_text, IDC_TEXT_COLOUR))
+    if (!PlaceColourPicker(this, m_background, IDC_TEXT_BACK_COLOUR) || !PlaceColourPicker(this, m_text, IDC_TEXT_COLOUR))
         return FALSE;
     for (CColourPicker* picker : {&m_background, &m_text})
         picker->SetExtColorTable(m_colours.data(), static_cast<int>(m_colours.size()),
