@@ -287,12 +287,6 @@ void CBigCharEdit::SetSel(int start, int end, bool keepAnchor) {
     }
 }
 
-void CBigCharEdit::UpdateCaret() {
-    const int caretAt = m_nAnchor >= 0 && m_nAnchor == m_nSelStart ? m_nSelEnd : m_nSelEnd;
-    SetSel(m_nSelStart, m_nSelEnd, true);
-    (void)caretAt;
-}
-
 void CBigCharEdit::InvalidateRange(int a, int b) {
     if (a == b || !m_hWnd) return;
     if (a > b) std::swap(a, b);

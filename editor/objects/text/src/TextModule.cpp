@@ -23,6 +23,8 @@ CString OwnString(UINT id) {
     return CString(buffer);
 }
 
+HINSTANCE OwnModule() { return win32::moduleOfAddress(&kModuleAnchor); }
+
 }  // namespace textobjects
 
 void RegisterTextObjectClasses() {

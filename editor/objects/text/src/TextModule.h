@@ -8,5 +8,7 @@
 namespace textobjects {
 
 CString OwnString(UINT id);
+// The library's own module, for its menus.
+HINSTANCE OwnModule();
 
 }  // namespace textobjects

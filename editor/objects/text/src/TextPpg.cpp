@@ -29,10 +29,16 @@ constexpr UINT kToolBarId = 131;
 constexpr UINT kFontSizeButton = 32990;
 constexpr UINT kAlignRight = 32991, kAlignCentre = 32992, kAlignLeft = 32993;
 constexpr BYTE k256ColourMode = 2;
+// The display flag of panels that show double-size characters.
+constexpr WORD kDoubleSizeFlag = 0x0020;
 
-CPageViewBase* ShownPageView() {
-    if (CPageView* view = CPageView::GetCharInsertView()) return view;
-    return nullptr;
+// The page view the sheet was opened from, else the view the special
+// characters go to.
+CPageViewBase* SheetPageView(CWnd* page) {
+    HWND sheet = page && page->GetSafeHwnd() ? ::GetParent(page->GetSafeHwnd()) : nullptr;
+    if (auto* owner = dynamic_cast<CObPps*>(CWnd::FromHandlePermanent(sheet)))
+        if (auto* view = dynamic_cast<CPageViewBase*>(owner->GetOpenedFrom())) return view;
+    return CPageView::GetCharInsertView();
 }
 
 // CR LF pairs in the edit, panel line breaks in the chunk.
@@ -60,6 +66,7 @@ BEGIN_MESSAGE_MAP(CTextPpg, CPropertyPageExt)
     ON_NOTIFY(CPN_SELECTED, IDC_TEXT_COLOUR, OnTextColour)
     ON_COMMAND_RANGE(kAlignRight, kAlignLeft, OnAlign)
     ON_COMMAND_RANGE(ID_SIZE_REGULAR, ID_SIZE_EXTRA_LARGE, OnFontSizeCommand)
+    ON_COMMAND(kFontSizeButton, OnFontSizeButton)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
 
@@ -123,7 +130,7 @@ BOOL CTextPpg::OnInitDialog() {
 void CTextPpg::NotifyChanged() { NotifyObSheet(this); }
 
 BOOL CTextPpg::CheckPlacement(CObDataChunk* data, BOOL showMessage) {
-    CPageViewBase* view = ShownPageView();
+    CPageViewBase* view = SheetPageView(this);
     return !view || view->ValidateObjectPlacement(*data, data->GetRect(), showMessage != FALSE);
 }
 
@@ -146,6 +153,34 @@ void CTextPpg::ChooseFontSize(int sizeCode) {
         return;
     }
     NotifyChanged();
+}
+
+HMENU CTextPpg::LoadFontSizeMenu() const {
+    HMENU bar = LoadMenu(textobjects::OwnModule(), MAKEINTRESOURCE(IDM_FONT_SIZE));
+    HMENU sizes = bar ? GetSubMenu(bar, 0) : nullptr;
+    if (!sizes) return bar;
+    const bool doubleSize = (PanelWindow().display.displayFlags & kDoubleSizeFlag) != 0;
+    const bool largeSizes = model::CurrentPanelDescription().OffersLargeFontSizes();
+    EnableMenuItem(sizes, ID_SIZE_DOUBLE, MF_BYCOMMAND | (doubleSize ? MF_ENABLED : MF_GRAYED));
+    for (UINT id : {ID_SIZE_LARGE, ID_SIZE_EXTRA_LARGE})
+        EnableMenuItem(sizes, id, MF_BYCOMMAND | (largeSizes ? MF_ENABLED : MF_GRAYED));
+    const int code = m_pData->GetRecord()->gridCode;
+    const UINT marked = code == 4 ? ID_SIZE_DOUBLE : code == 2 ? ID_SIZE_LARGE : code == 3 ? ID_SIZE_EXTRA_LARGE : ID_SIZE_REGULAR;
+    for (UINT id = ID_SIZE_REGULAR; id <= ID_SIZE_EXTRA_LARGE; ++id)
+        CheckMenuItem(sizes, id, MF_BYCOMMAND | (id == marked ? MF_CHECKED : MF_UNCHECKED));
+    return bar;
+}
+
+void CTextPpg::OnFontSizeButton() {
+    HMENU bar = LoadFontSizeMenu();
+    if (!bar) return;
+    RECT button{};
+    const int index = static_cast<int>(m_toolBar.SendMessage(TB_COMMANDTOINDEX, kFontSizeButton, 0));
+    m_toolBar.SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button));
+    POINT at{button.left, button.bottom};
+    m_toolBar.ClientToScreen(&at);
+    TrackPopupMenu(GetSubMenu(bar, 0), TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, m_hWnd, nullptr);
+    DestroyMenu(bar);
 }
 
 void CTextPpg::OnFontSizeCommand(UINT id) {

@@ -98,6 +98,28 @@ TEST_F(TextObTest, ReturnBreaksTheLineAndCopyWritesCrLf) {
     GlobalUnlock(block);
     CloseClipboard();
     EXPECT_EQ(copied, std::string("ab\r\ncd\0", 7)) << "CR LF and a terminating zero";
+
+    // A selection longer than any work buffer goes on the clipboard whole.
+    CBigCharEdit& wide = Editor(100, 130);
+    wide.SetText(std::string(12000, 'y'));
+    wide.SetSel(0, static_cast<int>(wide.GetDisplayText().size()));
+    ASSERT_TRUE(wide.Copy());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const HGLOBAL whole = GetClipboardData(CF_TEXT);
+    EXPECT_EQ(whole ? GlobalSize(whole) : 0u, 12001u);
+    CloseClipboard();
+}
+
+// OEM text from the clipboard arrives in the texts' ANSI code page.
+TEST_F(TextObTest, OemTextIsPastedInTheAnsiCodePage) {
+    CBigCharEdit& edit = Editor(8, 2);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const std::vector<BYTE> oem{'a', 0x82, 0};  // e acute in code page 437
+    SetClipboardData(CF_OEMTEXT, win32::globalCopy(oem));
+    CloseClipboard();
+    ASSERT_TRUE(edit.Paste());
+    EXPECT_EQ(edit.GetText(), "a\xE9");
 }
 
 TEST_F(TextObTest, WrapBreaksAreNoTextAndBackspaceSkipsThem) {
@@ -168,6 +190,20 @@ TEST_F(TextObTest, EditingInPlaceChangesTheTextInOneStepAndNothingWithoutChange)
     ASSERT_EQ(host.ran.size(), 1u);
     EXPECT_EQ(chunk->GetText(0), "abcd");
     EXPECT_EQ(object->GetEditor(), nullptr);
+}
+
+TEST_F(TextObTest, EscapeEndsTheEditAndKeepsTheText) {
+    CTTFText* chunk = Text({16, 16, 64, 32}, "ab");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    page.SelectOb(object, 0);
+    object->BeginInPlaceEdit(&page, -1, -1);
+    ASSERT_NE(object->GetEditor(), nullptr);
+    object->GetEditor()->SendMessage(WM_CHAR, 'c', 1);
+    object->GetEditor()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    win32::DialogPilot::settle();
+    EXPECT_EQ(object->GetEditor(), nullptr);
+    EXPECT_EQ(chunk->GetText(0), "abc");
 }
 
 TEST_F(TextObTest, TextPastedOverTheEditGoesIntoIt) {
@@ -574,6 +610,36 @@ TEST_F(TextOnPageTest, TheLayoutPageSwitchesToATrueTypeFontAndRefusesCollections
     CTTFData font;
     chunk.GetTrueTypeFont(font);
     EXPECT_EQ(font.GetFaceName(), "Verdana");
+}
+
+}  // namespace
+
+namespace {
+
+// The size menu follows the panel; a size that would leave the page is
+// refused with the size kept.
+TEST_F(TextOnPageTest, TheSizeMenuFollowsThePanelAndARefusedSizeKeepsTheOldOne) {
+    CTTFText* chunk = Text({280, 96, 320, 128}, "abcde");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    UINT doubleState = 0, regularState = 0;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        auto* ppg = dynamic_cast<CTextPpg*>(CWnd::FromHandlePermanent(PageWith(pilot.dialog(), kTransparent)));
+        ASSERT_NE(ppg, nullptr);
+        HMENU bar = ppg->LoadFontSizeMenu();
+        ASSERT_NE(bar, nullptr);
+        doubleState = GetMenuState(GetSubMenu(bar, 0), 32998, MF_BYCOMMAND);
+        regularState = GetMenuState(GetSubMenu(bar, 0), 32997, MF_BYCOMMAND);
+        DestroyMenu(bar);
+        ppg->ChooseFontSize(4);  // double size: past the page's corner
+        pilot.press(IDCANCEL);
+    });
+    page.EditObProperties(object, CPoint(290, 100));
+    EXPECT_TRUE(doubleState & MF_GRAYED) << "the panel has no double size";
+    EXPECT_TRUE(regularState & MF_CHECKED);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "The size of the object is invalid.");
+    EXPECT_EQ(chunk->GetRecord()->gridCode, 1);
 }
 
 }  // namespace

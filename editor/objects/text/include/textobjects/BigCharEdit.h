@@ -127,7 +127,6 @@ private:
     void InvalidateRange(int a, int b);
     void InvalidateLines(int first, int last);
     void DrawSelection(HDC dc) const;
-    void UpdateCaret();
 
     CTextBaseOb* m_pOwner = nullptr;
     POINT m_caret{0, 0};

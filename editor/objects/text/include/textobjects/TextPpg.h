@@ -38,6 +38,12 @@ public:
     void OnTextColour(NMHDR* header, LRESULT* result);
     void OnAlign(UINT id);
     void OnFontSizeCommand(UINT id);
+    // The size menu below the tool bar's Font Size button: Double where the
+    // panel has it, the large sizes where the project offers them.
+    void OnFontSizeButton();
+    // The size menu's items enabled and marked for the copy; the caller
+    // destroys the returned menu bar (its first pop-up is the size menu).
+    HMENU LoadFontSizeMenu() const;
 
     DECLARE_MESSAGE_MAP()
 
