@@ -75,6 +75,16 @@ protected:
             if (object->GetChunk() == chunk) return dynamic_cast<CStaticTextOb*>(object);
         return nullptr;
     }
+    // The page opened with the text selected and editing in place.
+    CStaticTextOb& Editing(CTTFText* chunk) {
+        CPageView& page = Open();
+        CStaticTextOb* object = ObjectOf(page, chunk);
+        EXPECT_NE(object, nullptr);
+        page.SelectOb(object, 0);
+        object->BeginInPlaceEdit(&page, -1, -1);
+        EXPECT_NE(object->GetEditor(), nullptr);
+        return *object;
+    }
 
     CFrameWnd parent;
     std::unique_ptr<CBigCharEdit> editor;
@@ -194,10 +204,7 @@ TEST_F(TextObTest, EditingInPlaceChangesTheTextInOneStepAndNothingWithoutChange)
 
 TEST_F(TextObTest, EscapeEndsTheEditAndKeepsTheText) {
     CTTFText* chunk = Text({16, 16, 64, 32}, "ab");
-    CPageView& page = Open();
-    CStaticTextOb* object = ObjectOf(page, chunk);
-    page.SelectOb(object, 0);
-    object->BeginInPlaceEdit(&page, -1, -1);
+    CStaticTextOb* object = &Editing(chunk);
     ASSERT_NE(object->GetEditor(), nullptr);
     object->GetEditor()->SendMessage(WM_CHAR, 'c', 1);
     object->GetEditor()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
@@ -208,10 +215,8 @@ TEST_F(TextObTest, EscapeEndsTheEditAndKeepsTheText) {
 
 TEST_F(TextObTest, TextPastedOverTheEditGoesIntoIt) {
     CTTFText* chunk = Text({16, 16, 64, 32}, "ab");
-    CPageView& page = Open();
-    CStaticTextOb* object = ObjectOf(page, chunk);
-    page.SelectOb(object, 0);
-    object->BeginInPlaceEdit(&page, -1, -1);
+    CStaticTextOb* object = &Editing(chunk);
+    CPageView& page = *view;
     PasteSource source;
     source.available = [](UINT format) { return format == CF_TEXT; };
     source.bytes = [](UINT) { return std::vector<BYTE>{'c', 'd', 0}; };
@@ -223,10 +228,8 @@ TEST_F(TextObTest, TextPastedOverTheEditGoesIntoIt) {
 
 TEST_F(TextObTest, ATextTooLongForItsLanguagesIsRefused) {
     CTTFText* chunk = Text({0, 0, 320, 128}, "abc");
-    CPageView& page = Open();
-    CStaticTextOb* object = ObjectOf(page, chunk);
-    page.SelectOb(object, 0);
-    object->BeginInPlaceEdit(&page, -1, -1);
+    CStaticTextOb* object = &Editing(chunk);
+    CPageView& page = *view;
     ASSERT_NE(object->GetEditor(), nullptr);
     object->GetEditor()->SetText(std::string(20000, 'x'));
     page.CommitInPlaceEdit(object);
@@ -279,15 +282,6 @@ namespace {
 // A text of the page view's panel: opened, selected and editing in place.
 class TextOnPageTest : public TextObTest {
 protected:
-    CStaticTextOb& Editing(CTTFText* chunk) {
-        CPageView& page = Open();
-        CStaticTextOb* object = ObjectOf(page, chunk);
-        EXPECT_NE(object, nullptr);
-        page.SelectOb(object, 0);
-        object->BeginInPlaceEdit(&page, -1, -1);
-        EXPECT_NE(object->GetEditor(), nullptr);
-        return *object;
-    }
     static void TrueTypePanel() { PanelWindow().display.displayFlags |= DISPLAY_FLAG_TRUETYPE_TEXT; }
     // A 16-colour panel on a white page, for the pictures.
     void ColourPanel() {
