@@ -51,7 +51,9 @@ protected:
 
     // An editor of columns x rows 8 x 8 cells over a plain window.
     CBigCharEdit& Editor(int columns, int rows, DWORD style = kBigEditMultiLine) {
-        if (!parent.GetSafeHwnd()) EXPECT_TRUE(parent.Create(nullptr, "host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+        if (!parent.GetSafeHwnd()) {
+            EXPECT_TRUE(parent.Create(nullptr, "host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+        }
         editor = std::make_unique<CBigCharEdit>();
         EXPECT_TRUE(editor->Create(WS_CHILD | WS_VISIBLE | style, CRect(0, 0, columns * 8, rows * 8), &parent, 0));
         editor->SetPanelFont(1, 0);
