@@ -517,6 +517,7 @@ BOOL CBigCharEdit::SizeToContent(BOOL* resized) {
     CPageViewBase* view = View();
     const model::Rect page = PageOf(view);
     if (origin.x + width > page.right + 1 || origin.y + height > page.bottom + 1) return FALSE;
+    AutoScrollView(width, height);
     if (m_pOwner && view && m_pOwner->GetChunk() &&
         !view->ValidateObjectPlacement(*m_pOwner->GetChunk(), model::Rect::FromPointSize(origin, {width, height}), true))
         return FALSE;
@@ -536,7 +537,31 @@ void CBigCharEdit::ResizeWindow(int width, int height) {
     Invalidate(TRUE);
 }
 
+void CBigCharEdit::AutoScrollView(int width, int height) {
+    CPageViewBase* view = View();
+    if (!view || !m_pOwner || !m_hWnd) return;
+    const model::Point origin = m_pOwner->GetRect().Normalized().TopLeft();
+    const model::Point corner{origin.x + width, origin.y + height};
+    const model::Rect page = view->GetPageRectPanel();
+    if (corner.x > page.right + 1 || corner.y > page.bottom + 1) return;
+    // Line steps until the corner shows or the view can go no further.
+    for (int step = 0; step < page.Width() && corner.x > view->GetVisibleRect().right; ++step) {
+        const LONG before = view->GetVisibleRect().right;
+        view->OnHScrollAt(SB_LINERIGHT, 0);
+        if (view->GetVisibleRect().right == before) break;
+    }
+    for (int step = 0; step < page.Height() && corner.y > view->GetVisibleRect().bottom; ++step) {
+        const LONG before = view->GetVisibleRect().bottom;
+        view->OnVScrollAt(SB_LINEDOWN, 0);
+        if (view->GetVisibleRect().bottom == before) break;
+    }
+    // The editor stays over its object wherever the view went.
+    const model::Point at = view->GetMapping().PanelToClient(origin);
+    SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
 BOOL CBigCharEdit::TryResize(int width, int height) {
+    AutoScrollView(width, height);
     CPageViewBase* view = View();
     if (m_pOwner && view && m_pOwner->GetChunk()) {
         const model::Point origin = m_pOwner->GetRect().Normalized().TopLeft();

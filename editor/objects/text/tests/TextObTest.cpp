@@ -639,3 +639,27 @@ TEST_F(TextOnPageTest, TheSizeMenuFollowsThePanelAndARefusedSizeKeepsTheOldOne) 
 }
 
 }  // namespace
+
+namespace {
+
+// Growing past the visible part of the page scrolls the view; the editor
+// stays over its object.
+TEST_F(TextOnPageTest, GrowingPastTheVisiblePartScrollsTheView) {
+    CTTFText* chunk = Text({120, 16, 136, 24}, "ab");
+    CPageView& page = Open(180, 120);
+    const model::Rect visible = page.GetVisibleRect();
+    ASSERT_LT(visible.right, 200) << "the window shows part of the page";
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    page.SelectOb(object, 0);
+    object->BeginInPlaceEdit(&page, -1, -1);
+    ASSERT_NE(object->GetEditor(), nullptr);
+    for (int i = 0; i < 12; ++i) object->GetEditor()->SendMessage(WM_CHAR, 'x', 1);
+    EXPECT_GT(object->GetRect().right, visible.right);
+    EXPECT_GE(page.GetVisibleRect().right, object->GetRect().right) << "the view followed the growing object";
+    CRect placed;
+    object->GetEditor()->GetWindowRect(&placed);
+    page.ScreenToClient(&placed);
+    EXPECT_EQ(placed.left, page.GetMapping().PanelToClient(object->GetRect().TopLeft()).x);
+}
+
+}  // namespace

@@ -120,6 +120,9 @@ private:
     BOOL SizeToContent(BOOL* resized);
     BOOL GrowToFit(const std::string& text);
     BOOL TryResize(int width, int height);
+    // Scrolls the page view until the object grown to this size shows, and
+    // keeps the editor over the object.
+    void AutoScrollView(int width, int height);
     void ResizeWindow(int width, int height);
     bool Fits() const;
     void NotifyObjectChanged();
