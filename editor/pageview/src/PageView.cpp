@@ -2,6 +2,7 @@
 
 #include "controls/SpecialCharacterPicker.h"
 #include "pageview/NotificationCmds.h"
+#include "pageview/ObjectCmds.h"
 #include "pageview/PageViewFrameLink.h"
 #include "pageview/PanelWindow.h"
 
@@ -155,6 +156,11 @@ void CPageView::OnUpdate(void*, MvcCommand* message) {
             m_pObjects->OnCommand(hint, command);
             // The trackers follow the objects' new rectangles.
             m_pObjects->GetSelection().ResetAll();
+            // A new object's own start (a text takes typing at once), on the
+            // insertion's first run only, not on a redo.
+            if (auto* insert = dynamic_cast<CInsertObCmd*>(command);
+                insert && insert->GetState() == PAVCMD_EXECUTED && insert->GetRunCount() == 1)
+                if (CPavOb* inserted = m_pObjects->FindObjectOfChunk(insert->GetChunk())) inserted->OnInserted(this);
             break;
     }
     if (m_hWnd) Invalidate(TRUE);

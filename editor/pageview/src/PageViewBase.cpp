@@ -581,7 +581,7 @@ BOOL CPageViewBase::dropSelection(const std::vector<CPavOb*>& objects, const std
         const model::Rect after = selection.Find(objects[i])->GetPanelRect().Normalized();
         offsets.push_back({after.left - before[i].left, after.top - before[i].top, after.right - before[i].right,
                            after.bottom - before[i].bottom});
-        valid = ValidateObjectPlacement(placement, after, *selected[i], true, &selected, false);
+        valid = ::ValidateObjectPlacement(placement, after, *selected[i], true, &selected, false);
     }
     BOOL done = FALSE;
     if (valid) clearTextBackgroundsUnder(objects);
@@ -863,7 +863,7 @@ BOOL CPageViewBase::moveSelection(const EdgeOffsets& offsets) {
         const model::Rect r = chunk->GetRect();
         const model::Rect target{r.left + offsets.left, r.top + offsets.top, r.right + offsets.right,
                                  r.bottom + offsets.bottom};
-        if (!ValidateObjectPlacement(placement, target, *chunk, true, &selected, true)) {
+        if (!::ValidateObjectPlacement(placement, target, *chunk, true, &selected, true)) {
             all.clear();
             selected.clear();
             return FALSE;

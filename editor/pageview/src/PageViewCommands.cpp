@@ -308,6 +308,19 @@ void CPageView::PasteFromSource(const PasteSource& source, model::Point point) {
     } else if (source.available(CF_TEXT) || source.available(CF_OEMTEXT)) {
         const std::vector<BYTE> bytes = source.bytes(source.available(CF_TEXT) ? CF_TEXT : CF_OEMTEXT);
         const std::string text(bytes.begin(), std::find(bytes.begin(), bytes.end(), BYTE{0}));
+        // Over the object editing in place (and the cell right of it, where
+        // its caret may stand) the text goes into the edit.
+        if (CPavOb* editing = GetInPlaceEditor()) {
+            model::Rect area = editing->GetRect().Normalized();
+            area.right += GetCellSize().cx;
+            if (area.Contains(point)) {
+                editing->PasteTextIntoEdit(text);
+                panel.caretX = savedX;
+                panel.caretY = savedY;
+                return;
+            }
+            CommitInPlaceEdit(editing);
+        }
         if (!text.empty()) PasteTextAsObject(target, text, point, panel.languageCount, panel.editLanguage);
     } else if (CurrentPanelCapabilities().bitmaps && (source.available(CF_DIB) || source.available(CF_BITMAP))) {
         pasteDib(source, target, point);
@@ -484,6 +497,9 @@ BOOL CPageView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
         MoveSelectionToLayer(nID);
         return TRUE;
     }
+    // An object editing in place takes the commands its edit handles.
+    if (CPavOb* editing = GetInPlaceEditor(); editing && editing->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
     return CPageViewBase::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 

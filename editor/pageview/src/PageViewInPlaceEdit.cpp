@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "pageview/PageViewBase.h"
+#include "model/services/PavimoDoc.h"
+#include "pageview/PlacementChecks.h"
 
 CPavOb* CPageViewBase::GetInPlaceEditor() const {
     if (!HasSingleSelection()) return nullptr;
@@ -42,4 +44,22 @@ CPavOb* CPageViewBase::startInPlaceEdit(CPavOb* hit, CPoint client) {
         hit->BeginInPlaceEdit(this, at.x, at.y);
     }
     return hit;
+}
+
+BOOL CPageViewBase::ValidateObjectPlacement(const CObDataChunk& chunk, const model::Rect& rect, bool messages) {
+    PageEditHost* host = GetEditHost();
+    if (!host) return TRUE;
+    const CObDataChunkVector all = pageChunks();
+    const CObDataChunkVector itself{const_cast<CObDataChunk*>(&chunk)};
+    model::PavimoDocServices* services = host->GetServices();
+    const PlacementPage placement{all, GetPageRectPanel(), IsGraphicPanel(), services ? services->GetProject() : nullptr};
+    return ::ValidateObjectPlacement(placement, rect, chunk, messages, &itself, true);
+}
+
+void CPageViewBase::OnEditingObjectResized(CPavOb* object) {
+    if (!object || !IsObSelected(object)) return;
+    CMultiObTracker& selection = m_pObjects->GetSelection();
+    if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
+    selection.ResetAll();
+    if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
 }

@@ -3,6 +3,7 @@
 // tooltips follow the tool bar manager's tooltip option. The frame is looked
 // up on every call, so the link outlives any frame.
 #include "shell/MainFrame.h"
+#include "shell/PavimoApp.h"
 #include "shell/PavToolBar.h"
 #include "shell/PavToolBarMgr.h"
 #include "pageview/PageViewFrameLink.h"
@@ -25,6 +26,10 @@ public:
     }
     void SetStatusMode(int mode) override {
         if (CMainFrame* frame = mainFrame()) frame->SetStatusMode(mode);
+    }
+    bool IsInsertMode() const override {
+        auto* app = dynamic_cast<CPavimoApp*>(AfxGetApp());
+        return app == nullptr || app->GetInsertMode() != 0;
     }
 };
 

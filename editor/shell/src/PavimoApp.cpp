@@ -11,6 +11,7 @@
 #include "draw/PanelColours.h"
 #include "graphics/SVGOb.h"
 #include "fields/FieldOb.h"
+#include "textobjects/StaticTextOb.h"
 #include "macrodlg/MacroParamDialogSet.h"
 #include "macrodlg/KeySelect.h"
 #include "FieldKindGdiHost.h"
@@ -183,6 +184,9 @@ BOOL CPavimoApp::InitInstance() {
     RegisterTouchObjectClasses();
     // Window-style buttons read "bButShadeInside" as the options show it now.
     touch::SetButtonShadeInsideSource([] { return g_pOptionsMgr && g_pOptionsMgr->bButShadeInside; });
+    RegisterTextObjectClasses();
+    // Texts measure and draw their TrueType fonts through the window layer.
+    InstallTextDevices();
     // Alarm texts become panel pictures on the window layer's GDI.
     draw::InstallAlarmCanvas();
 

@@ -156,7 +156,9 @@ int CPavimoDoc::Do(MvcCommand* command) { return DoCommand(static_cast<CPavCmd*>
 int CPavimoDoc::DoCommand(CPavCmd* command) {
     if (command == nullptr) return 0;
     // Typing into a text just placed stays part of its insertion.
-    if (MergeTypedTextIntoInsert(PeekUndo(), command, this)) return 0;
+    // The merge took the command (and deleted it): it ran, as part of the
+    // insertion, so the caller must not delete it again.
+    if (MergeTypedTextIntoInsert(PeekUndo(), command, this)) return 1;
     command->SetState(PAVCMD_EXECUTED);
     // The model keeps the command when it ran and is undoable; one that ran
     // and cannot be undone empties the history, whose older steps it may

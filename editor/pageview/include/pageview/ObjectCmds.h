@@ -49,6 +49,8 @@ public:
     int Execute() override;
     int Unexecute() override;
     CObDataChunk* GetChunk() const { return m_pChunk; }
+    // How often the insertion ran (redos included).
+    int GetRunCount() const { return m_nCount; }
 
 private:
     CObDataChunk* m_pChunk;

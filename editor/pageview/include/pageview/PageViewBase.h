@@ -160,6 +160,12 @@ public:
     BOOL CommitInPlaceEdit(CPavOb* object);
     // Ends the in-place edit of the first selected object.
     void CommitPendingEdit();
+    // Whether the chunk may stand at the rectangle among the page's other
+    // objects and on the page (messages shown when asked).
+    BOOL ValidateObjectPlacement(const CObDataChunk& chunk, const model::Rect& rect, bool messages);
+    // An object editing in place grew or shrank on the screen before its
+    // chunk changes: its tracker follows the object's rectangle.
+    void OnEditingObjectResized(CPavOb* object);
 
     // Paints the page area of the client rectangle.
     void OnDraw(CDC* dc) override;

@@ -29,6 +29,9 @@ public:
     // The status bar's mode: 0 while a page view is active and has the
     // focus, 1 once its frame gave way to another.
     virtual void SetStatusMode(int mode) {}
+    // The application's insert mode (the Insert key toggles it): off, a
+    // typed character replaces the one after the caret.
+    virtual bool IsInsertMode() const { return true; }
 };
 
 // The installed link, or one that tells nothing and answers the defaults.

@@ -40,6 +40,8 @@ public:
     // The preview of the sheet's object; null without an object.
     CObPreviewWnd* GetPreview() const { return m_pPreview.get(); }
 
+    // The window the sheet was opened from (the page view), or null.
+    CWnd* GetOpenedFrom() const { return m_pParentWnd; }
     CObDataChunk* GetData() const { return m_pData; }
     CPavOb* GetObject() const { return m_pObject; }
     int GetLanguage() const { return m_nLanguage; }

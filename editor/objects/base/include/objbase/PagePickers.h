@@ -1,0 +1,16 @@
+// The colour pickers of the object pages: a picker takes the place of a
+// placeholder control of the page's template, and its table names every
+// colour "R r G g B b".
+#pragma once
+
+#include <vector>
+
+#include "mdutil/CCoolControls.h"
+#include "model/services/PictureServices.h"
+
+class CWnd;
+
+std::vector<ColourTableEntry> ColourEntriesOf(const model::ColourTable& table);
+// Creates the picker (flat) over the placeholder, which is hidden and loses
+// its id; false when the page has no such placeholder or the picker fails.
+bool PlaceColourPicker(CWnd* page, CColourPicker& picker, UINT placeholderId);

@@ -1,0 +1,121 @@
+// The text pages of the object sheets. CTextPpg holds what every text page
+// shares: the text and background colours, "Transparent", the text tool
+// bar with its alignment buttons and the font-size menu. The static text
+// adds its size rule; the TrueType text page adds the text itself, the
+// font kind and a font dialog.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/CDropEdit.h"
+#include "controls/CTextToolBarCtrl.h"
+#include "mdutil/CCoolControls.h"
+#include "mec/CPropertySheetExt.h"
+
+class CObDataChunk;
+class CTTFText;
+
+class CTextPpg : public CPropertyPageExt {
+public:
+    CTextPpg(CObDataChunk* data, UINT templateId);
+
+    BOOL OnInitDialog() override;
+    // Stores the size code; with resize the object keeps its size in cells.
+    virtual void SetFontSize(int sizeCode, BOOL resize);
+
+    void EnableAlignment(bool on) { m_bAlignment = on; }
+    void NotifyChanged();
+    // Whether the copy's rectangle may stand on the page view's page.
+    BOOL CheckPlacement(CObDataChunk* data, BOOL showMessage);
+    // A size code chosen from the font-size menu: refused sizes keep the
+    // old code and size.
+    void ChooseFontSize(int sizeCode);
+
+    void OnTransparent();
+    void OnBackColour(NMHDR* header, LRESULT* result);
+    void OnTextColour(NMHDR* header, LRESULT* result);
+    void OnAlign(UINT id);
+    void OnFontSizeCommand(UINT id);
+    // The size menu below the tool bar's Font Size button: Double where the
+    // panel has it, the large sizes where the project offers them.
+    void OnFontSizeButton();
+    // The size menu's items enabled and marked for the copy; the caller
+    // destroys the returned menu bar (its first pop-up is the size menu).
+    HMENU LoadFontSizeMenu() const;
+
+    DECLARE_MESSAGE_MAP()
+
+protected:
+    CObDataChunk* m_pData;
+    bool m_bAlignment = false;
+    CColourPicker m_background;
+    CColourPicker m_text;
+    CTextToolBarCtrl m_toolBar;
+    std::vector<ColourTableEntry> m_colours;
+    std::vector<ColourTableEntry> m_extColours;
+};
+
+class CStaticTextPpg : public CTextPpg {
+public:
+    CStaticTextPpg(CObDataChunk* data, UINT templateId = 3426) : CTextPpg(data, templateId) {}
+    void SetFontSize(int sizeCode, BOOL resize) override;
+};
+
+class CTTFTextPpg : public CStaticTextPpg {
+public:
+    explicit CTTFTextPpg(CObDataChunk* data, UINT templateId = 550) : CStaticTextPpg(data, templateId) {}
+    ~CTTFTextPpg() override;
+
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
+    void OnOK() override;
+
+    void UpdateFontControls();
+    void UpdateEditFont();
+    void LoadText();
+    // The edit's text into the working copy for the page language; FALSE
+    // (after the message) when the texts would grow past what they hold.
+    BOOL CommitText();
+    LRESULT OnLanguageSelected(WPARAM, LPARAM);
+    void OnFixed();
+    void OnCustom();
+    void OnMultilanguage();
+    void OnFont();
+    void OnSpecialCharacters();
+    void OnEditCommand(UINT id);
+
+    int GetPageLanguage() const { return m_nLanguage; }
+    CDropEdit& GetEdit() { return m_edit; }
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CTTFText* TrueTypeText() const;
+    void SwitchKind(int kind);
+
+    CDropEdit m_edit;
+    CEditDropTarget m_dropTarget;
+    int m_nLanguage = 0;
+    bool m_bSeveralLanguages = false;
+    HFONT m_hEditFont = nullptr;
+    HFONT m_hControlFont = nullptr;
+};
+
+// The layout page of the date, time and recipe-menu fields: the text page
+// with the choice between the panel font and a TrueType font of the field.
+class CTTFTextLayout : public CTextPpg {
+public:
+    explicit CTTFTextLayout(CObDataChunk* data, UINT templateId = 656) : CTextPpg(data, templateId) {}
+
+    BOOL OnInitDialog() override;
+    BOOL OnSetActive() override;
+    void UpdateFontGroup();
+    void OnFixed();
+    void OnCustom();
+    void OnFont();
+
+    DECLARE_MESSAGE_MAP()
+};

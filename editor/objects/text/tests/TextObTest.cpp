@@ -1,0 +1,665 @@
+// The in-place text editor driven by window messages, the text objects'
+// edit protocol on a page view, their drawing and context commands.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "DrawCanvas.h"
+#include "PageViewPanelFixture.h"
+#include "draw/PanelColours.h"
+#include "draw/PanelText.h"
+#include "model/services/PanelPalette.h"
+#include "model/StaticText.h"
+#include "pageview/PageView.h"
+#include "pageview/PageViewFrameLink.h"
+#include "pageview/PanelWindow.h"
+#include "textobjects/BigCharEdit.h"
+#include "textobjects/StaticTextOb.h"
+#include "textobjects/TextPpg.h"
+#include "objbase/ObPps.h"
+#include "model/TTFData.h"
+#include "win32ui/fontdialog.h"
+#include <cstdio>
+#include "testsupport/DialogPictures.h"
+#include "model/services/ObjectFont.h"
+#include "model/services/TextDevice.h"
+#include "win32/memory.h"
+#include "win32/messagebox.h"
+#include "win32ui/clipboard.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+class OverwriteLink : public PageViewFrameLink {
+public:
+    bool IsInsertMode() const override { return false; }
+};
+
+class TextObTest : public PageViewWindowTest {
+protected:
+    TextObTest() {
+        RegisterTextObjectClasses();
+        previousBeep_ = win32::setMessageBeepHook([this](UINT) { ++beeps; });
+    }
+    ~TextObTest() override {
+        win32::setMessageBeepHook(previousBeep_);
+        SetPageViewFrameLink(nullptr);
+        model::SetCurrentPanelPalette(nullptr);
+        if (parent.GetSafeHwnd()) parent.DestroyWindow();
+    }
+
+    // An editor of columns x rows 8 x 8 cells over a plain window.
+    CBigCharEdit& Editor(int columns, int rows, DWORD style = kBigEditMultiLine) {
+        if (!parent.GetSafeHwnd()) {
+            EXPECT_TRUE(parent.Create(nullptr, "host", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
+        }
+        editor = std::make_unique<CBigCharEdit>();
+        EXPECT_TRUE(editor->Create(WS_CHILD | WS_VISIBLE | style, CRect(0, 0, columns * 8, rows * 8), &parent, 0));
+        editor->SetPanelFont(1, 0);
+        return *editor;
+    }
+    void Type(const std::string& text) {
+        for (char c : text) editor->SendMessage(WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+    void Key(UINT key) { editor->SendMessage(WM_KEYDOWN, key, 0); }
+
+    CTTFText* Text(model::Rect rect, const std::string& text) {
+        auto* chunk = new CTTFText;
+        chunk->SetDefaults();
+        chunk->SetText(0, text);
+        chunk->SetRectExact(rect);
+        EXPECT_TRUE(Page().AddObject(&host.services, chunk, false, true));
+        return chunk;
+    }
+    CStaticTextOb* ObjectOf(CPageView& page, const CObDataChunk* chunk) {
+        for (CPavOb* object : page.GetPageObjects().GetObjects())
+            if (object->GetChunk() == chunk) return dynamic_cast<CStaticTextOb*>(object);
+        return nullptr;
+    }
+    // The page opened with the text selected and editing in place.
+    CStaticTextOb& Editing(CTTFText* chunk) {
+        CPageView& page = Open();
+        CStaticTextOb* object = ObjectOf(page, chunk);
+        EXPECT_NE(object, nullptr);
+        page.SelectOb(object, 0);
+        object->BeginInPlaceEdit(&page, -1, -1);
+        EXPECT_NE(object->GetEditor(), nullptr);
+        return *object;
+    }
+
+    CFrameWnd parent;
+    std::unique_ptr<CBigCharEdit> editor;
+    int beeps = 0;
+
+private:
+    win32::MessageBeepHook previousBeep_;
+};
+
+TEST_F(TextObTest, ReturnBreaksTheLineAndCopyWritesCrLf) {
+    CBigCharEdit& edit = Editor(8, 3);
+    Type("ab\rcd");
+    EXPECT_EQ(edit.GetText(), std::string("ab") + draw::PanelLineBreak() + "cd");
+    edit.SetSel(0, static_cast<int>(edit.GetDisplayText().size()));
+    ASSERT_TRUE(edit.Copy());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const HGLOBAL block = GetClipboardData(CF_TEXT);
+    ASSERT_NE(block, 0u);
+    const auto* bytes = static_cast<const char*>(GlobalLock(block));
+    const std::string copied(bytes, GlobalSize(block));
+    GlobalUnlock(block);
+    CloseClipboard();
+    EXPECT_EQ(copied, std::string("ab\r\ncd\0", 7)) << "CR LF and a terminating zero";
+
+    // A selection longer than any work buffer goes on the clipboard whole.
+    CBigCharEdit& wide = Editor(100, 130);
+    wide.SetText(std::string(12000, 'y'));
+    wide.SetSel(0, static_cast<int>(wide.GetDisplayText().size()));
+    ASSERT_TRUE(wide.Copy());
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    const HGLOBAL whole = GetClipboardData(CF_TEXT);
+    EXPECT_EQ(whole ? GlobalSize(whole) : 0u, 12001u);
+    CloseClipboard();
+}
+
+// OEM text from the clipboard arrives in the texts' ANSI code page.
+TEST_F(TextObTest, OemTextIsPastedInTheAnsiCodePage) {
+    CBigCharEdit& edit = Editor(8, 2);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const std::vector<BYTE> oem{'a', 0x82, 0};  // e acute in code page 437
+    SetClipboardData(CF_OEMTEXT, win32::globalCopy(oem));
+    CloseClipboard();
+    ASSERT_TRUE(edit.Paste());
+    EXPECT_EQ(edit.GetText(), "a\xE9");
+}
+
+TEST_F(TextObTest, WrapBreaksAreNoTextAndBackspaceSkipsThem) {
+    CBigCharEdit& edit = Editor(4, 3);
+    edit.SetText("abcdefg\r\nxy");
+    // "abcd" | "efg" | "xy": the first break comes from the wrapping.
+    const std::string& shown = edit.GetDisplayText();
+    ASSERT_EQ(shown.size(), 11u) << shown;
+    EXPECT_EQ(edit.DisplayToTextIndex(4), 4);
+    EXPECT_EQ(edit.DisplayToTextIndex(5), 4) << "a wrap break has no raw character";
+    EXPECT_EQ(edit.DisplayToTextIndex(9), 9) << "CR LF counts as one break";
+    EXPECT_EQ(edit.GetLineCount(), 3);
+
+    edit.SetSel(5, 5);  // start of the wrapped line
+    Key(VK_BACK);
+    EXPECT_EQ(edit.GetText(), "abcefg\r\nxy") << "the last character of the line above goes";
+}
+
+TEST_F(TextObTest, OverwriteReplacesTheNextCharacterAndAppendsAtTheEnd) {
+    OverwriteLink link;
+    SetPageViewFrameLink(&link);
+    CBigCharEdit& edit = Editor(8, 2);
+    edit.SetText("abc");
+    edit.SetSel(1, 1);
+    Type("XYZ");
+    EXPECT_EQ(edit.GetText(), "aXYZ");
+}
+
+TEST_F(TextObTest, PositionsAndPointsAgreeForEveryAlignmentAndSize) {
+    for (DWORD align : {DWORD{0}, DWORD{ES_CENTER}, DWORD{ES_RIGHT}})
+        for (int size : {1, 2, 3, 4}) {
+            CBigCharEdit& edit = Editor(16, 4, kBigEditMultiLine | align);
+            edit.SetPanelFont(size, 0);
+            edit.SetText("ab cd");
+            for (int p = 0; p <= static_cast<int>(edit.GetDisplayText().size()); ++p) {
+                const POINT at = edit.PointFromPosition(p);
+                EXPECT_EQ(LOWORD(edit.PositionFromPoint(at.x, at.y)), p) << "align " << align << " size " << size;
+            }
+        }
+}
+
+TEST_F(TextObTest, AFullEditorAtThePageEdgeBeepsAndKeepsItsText) {
+    CBigCharEdit& edit = Editor(40, 16);  // the whole 40 x 16 page
+    const std::string full(40 * 16, 'x');
+    edit.SetText(full);
+    edit.SetSel(static_cast<int>(edit.GetDisplayText().size()), static_cast<int>(edit.GetDisplayText().size()));
+    Type("y");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(edit.GetText(), full);
+}
+
+TEST_F(TextObTest, EditingInPlaceChangesTheTextInOneStepAndNothingWithoutChange) {
+    CTTFText* chunk = Text({16, 16, 64, 32}, "abc");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    ASSERT_NE(object, nullptr);
+    page.SelectOb(object, 0);
+
+    object->BeginInPlaceEdit(&page, -1, -1);
+    ASSERT_NE(object->GetEditor(), nullptr);
+    page.CommitInPlaceEdit(object);
+    EXPECT_TRUE(host.ran.empty()) << "no change, no undo step";
+
+    object->BeginInPlaceEdit(&page, -1, -1);
+    ASSERT_NE(object->GetEditor(), nullptr);
+    object->GetEditor()->SendMessage(WM_CHAR, 'd', 1);
+    page.CommitInPlaceEdit(object);
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_EQ(chunk->GetText(0), "abcd");
+    EXPECT_EQ(object->GetEditor(), nullptr);
+}
+
+TEST_F(TextObTest, EscapeEndsTheEditAndKeepsTheText) {
+    CTTFText* chunk = Text({16, 16, 64, 32}, "ab");
+    CStaticTextOb* object = &Editing(chunk);
+    ASSERT_NE(object->GetEditor(), nullptr);
+    object->GetEditor()->SendMessage(WM_CHAR, 'c', 1);
+    object->GetEditor()->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    win32::DialogPilot::settle();
+    EXPECT_EQ(object->GetEditor(), nullptr);
+    EXPECT_EQ(chunk->GetText(0), "abc");
+}
+
+TEST_F(TextObTest, TextPastedOverTheEditGoesIntoIt) {
+    CTTFText* chunk = Text({16, 16, 64, 32}, "ab");
+    CStaticTextOb* object = &Editing(chunk);
+    CPageView& page = *view;
+    PasteSource source;
+    source.available = [](UINT format) { return format == CF_TEXT; };
+    source.bytes = [](UINT) { return std::vector<BYTE>{'c', 'd', 0}; };
+    page.PasteFromSource(source, {64, 20});  // the cell right of the object
+    EXPECT_EQ(object->GetEditor()->GetText(), "abcd");
+    page.CommitInPlaceEdit(object);
+    EXPECT_EQ(chunk->GetText(0), "abcd");
+}
+
+TEST_F(TextObTest, ATextTooLongForItsLanguagesIsRefused) {
+    CTTFText* chunk = Text({0, 0, 320, 128}, "abc");
+    CStaticTextOb* object = &Editing(chunk);
+    CPageView& page = *view;
+    ASSERT_NE(object->GetEditor(), nullptr);
+    object->GetEditor()->SetText(std::string(20000, 'x'));
+    page.CommitInPlaceEdit(object);
+    EXPECT_TRUE(host.ran.empty());
+    EXPECT_EQ(chunk->GetText(0), "abc");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front(), "Text edit operation failed since text length exceeds the maximum allowed size.");
+}
+
+TEST_F(TextObTest, ALanguageSwitchedOffIsNeitherDrawnNorHit) {
+    CTTFText chunk("abc");
+    chunk.SetDefaults();
+    chunk.SetText(0, "abc");
+    chunk.SetRectExact({0, 0, 24, 8});
+    CStaticTextOb object;
+    object.AttachData(&chunk);
+    EXPECT_FALSE(object.CanApplyCommand(ID_TEXT_ENABLE_ALL_LANGUAGES));
+    CTTFText copy;
+    ASSERT_TRUE(object.OnContextCommand(ID_TEXT_DISABLE_LANGUAGE, &copy));
+    chunk.GetRecord()->emptyLanguages = copy.GetRecord()->emptyLanguages;
+    EXPECT_FALSE(object.HitTest({4, 4}));
+    EXPECT_TRUE(object.CanApplyCommand(ID_TEXT_ENABLE_ALL_LANGUAGES));
+    DrawCanvas canvas(32, 16);
+    object.Draw(&canvas.dc, nullptr, 1);
+    EXPECT_FALSE(canvas.Painted(2, 2)) << "nothing drawn, not even the mask";
+
+    object.SetLanguage(8);
+    EXPECT_FALSE(object.OnContextCommand(ID_TEXT_DISABLE_LANGUAGE, &copy)) << "no bit for language 8";
+}
+
+TEST_F(TextObTest, MaskDrawingIsBlackWithWhiteText) {
+    CTTFText chunk("abc");
+    chunk.SetDefaults();
+    chunk.SetText(0, "");
+    chunk.SetRectExact({0, 0, 24, 8});
+    CStaticTextOb object;
+    object.AttachData(&chunk);
+    DrawCanvas canvas(32, 16);
+    object.Draw(&canvas.dc, nullptr, 1);
+    EXPECT_EQ(canvas.At(2, 2), RGB(0, 0, 0));
+    canvas.Clear();
+    object.Draw(&canvas.dc, nullptr, 0);
+    EXPECT_FALSE(canvas.Painted(12, 4)) << "an empty text draws nothing of its own";
+}
+
+}  // namespace
+
+namespace {
+
+// A text of the page view's panel: opened, selected and editing in place.
+class TextOnPageTest : public TextObTest {
+protected:
+    static void TrueTypePanel() { PanelWindow().display.displayFlags |= DISPLAY_FLAG_TRUETYPE_TEXT; }
+    // A 16-colour panel on a white page, for the pictures.
+    void ColourPanel() {
+        env.panel.colour = true;
+        env.panel.colourBits = 4;
+        draw::InstallPanelPalette();
+        PanelWindow().display.displayFlags |= DISPLAY_FLAG_FOUR_COLOURS;
+        sPANELWINDOW& panel = PanelWindow();
+        panel.gridMode = 0;
+        panel.colours[PANEL_PAGE_BACKGROUND] = {255, 255, 255};
+        panel.colours[PANEL_SCREEN_BACKGROUND] = {255, 255, 255};
+    }
+    CTTFText* ColouredText(model::Rect rect, const std::string& text, LONG colour, LONG background) {
+        CTTFText* chunk = Text(rect, text);
+        chunk->SetTextColour(colour);
+        chunk->SetColour3(background);
+        return chunk;
+    }
+};
+
+TEST_F(TextOnPageTest, AFullFixedEditorWidensFirstThenAddsRows) {
+    CTTFText* chunk = Text({16, 16, 32, 24}, "ab");
+    CStaticTextOb& object = Editing(chunk);
+    object.GetEditor()->SendMessage(WM_CHAR, 'c', 1);
+    EXPECT_EQ(object.GetRect().Normalized().Width(), 24) << "one cell wider";
+    EXPECT_EQ(object.GetRect().Normalized().Height(), 8);
+
+    // At the page's right edge the object can only grow downwards.
+    view->CommitInPlaceEdit(&object);
+    host.ran.clear();
+    CTTFText* edge = Text({304, 16, 320, 24}, "ab");
+    view->ReloadPage();
+    CStaticTextOb* right = ObjectOf(*view, edge);
+    ASSERT_NE(right, nullptr);
+    view->SelectOb(right, 0);
+    right->BeginInPlaceEdit(view, -1, -1);
+    ASSERT_NE(right->GetEditor(), nullptr);
+    right->GetEditor()->SendMessage(WM_CHAR, 'c', 1);
+    EXPECT_EQ(right->GetRect().Normalized().Width(), 16);
+    EXPECT_EQ(right->GetRect().Normalized().Height(), 16) << "one row more";
+    EXPECT_EQ(beeps, 0);
+    view->CommitInPlaceEdit(right);
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_EQ(edge->GetText(0), "abc");
+    EXPECT_EQ(edge->GetSize().cy, 16) << "the stored size grows to the editor's";
+}
+
+TEST_F(TextOnPageTest, ANewNarrowTextTypesOnOneLineAndGrowsCellByCell) {
+    CTTFText* chunk = Text({16, 16, 24, 24}, "");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    ASSERT_NE(object, nullptr);
+    page.SelectOb(object, 0);
+    object->OnInserted(&page);
+    ASSERT_NE(object->GetEditor(), nullptr);
+    EXPECT_TRUE(object->GetEditor()->IsSizeToContent());
+    EXPECT_FALSE(object->GetEditor()->IsMultiLine());
+    std::vector<int> widths;
+    for (char c : std::string("abc")) {
+        object->GetEditor()->SendMessage(WM_CHAR, static_cast<unsigned char>(c), 1);
+        widths.push_back(object->GetRect().Normalized().Width());
+    }
+    EXPECT_EQ(widths, (std::vector<int>{8, 16, 24}));
+    page.CommitInPlaceEdit(object);
+    EXPECT_EQ(chunk->GetText(0), "abc");
+    EXPECT_EQ(chunk->GetSize().cx, 24);
+    EXPECT_TRUE(object->IsMultiLine());
+    EXPECT_FALSE(object->IsSizeToContent());
+}
+
+TEST_F(TextOnPageTest, TheSpecialCharactersWindowKeepsTheCaretAndItsCharacterGoesIn) {
+    CTTFText* chunk = Text({16, 16, 64, 24}, "ab");
+    CStaticTextOb& object = Editing(chunk);
+    CBigCharEdit& edit = *object.GetEditor();
+    edit.SendMessage(WM_SETFOCUS, 0, 0);
+    EXPECT_TRUE(edit.IsCaretShown());
+    CFrameWnd picker;
+    ASSERT_TRUE(picker.Create(nullptr, "Special Characters", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100)));
+    edit.SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(picker.GetSafeHwnd()), 0);
+    EXPECT_TRUE(edit.IsCaretShown()) << "the caret stays for the picked character";
+    edit.SetSel(1, 1);
+    view->InsertCharacters("\xE9");
+    EXPECT_EQ(edit.GetText(), "a\xE9" "b");
+    edit.SendMessage(WM_KILLFOCUS, reinterpret_cast<WPARAM>(view->GetSafeHwnd()), 0);
+    EXPECT_FALSE(edit.IsCaretShown());
+    picker.DestroyWindow();
+}
+
+TEST_F(TextOnPageTest, TrueTypeTextsAreEditedOnTheirPageOnly) {
+    TrueTypePanel();
+    CTTFText* chunk = Text({16, 16, 64, 32}, "abc");
+    chunk->UseTrueTypeFont(true);
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    ASSERT_NE(object, nullptr);
+    page.SelectOb(object, 0);
+    object->BeginInPlaceEdit(&page, -1, -1);
+    EXPECT_EQ(object->GetEditor(), nullptr);
+    EXPECT_FALSE(object->IsEditingInPlace());
+
+    std::string caption;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        caption = pilot.caption();
+        pilot.press(IDCANCEL);
+    });
+    page.EditOb(object);
+    EXPECT_EQ(caption, "Text Properties") << "Edit opens the sheet of a TrueType text";
+}
+
+TEST_F(TextOnPageTest, SizeToFitOfAFittingTextChangesNothing) {
+    CTTFText* chunk = Text({16, 16, 40, 24}, "abc");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    CTTFText copy;
+    EXPECT_FALSE(object->OnContextCommand(ID_TEXT_SIZE_TO_FIT, &copy));
+    chunk->SetSize({48, 16});
+    object->UpdateFromData();
+    ASSERT_TRUE(object->OnContextCommand(ID_TEXT_SIZE_TO_FIT, &copy));
+    EXPECT_EQ(copy.GetSize().cx, 24);
+    EXPECT_EQ(copy.GetSize().cy, 8);
+}
+
+}  // namespace
+
+namespace {
+
+// The text page of a sheet: the child of the sheet that holds the control.
+HWND PageWith(HWND sheet, int control) {
+    for (HWND child = ::GetWindow(sheet, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (::GetDlgItem(child, control)) return child;
+    return nullptr;
+}
+
+constexpr int kTransparent = 1294;
+constexpr int kTrueTypeEdit = 6343;
+constexpr int kCustom = 6327;
+constexpr int kFontButton = 6325;
+
+TEST_F(TextOnPageTest, ThePanelFontTextPageEditsColoursAndTransparency) {
+    CTTFText* chunk = Text({16, 16, 64, 32}, "abc");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    const BYTE before = chunk->GetRecord()->drawMode;
+    bool hasEdit = true;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        HWND text = PageWith(pilot.dialog(), kTransparent);
+        ASSERT_NE(text, nullptr);
+        hasEdit = ::GetDlgItem(text, kTrueTypeEdit) != nullptr;
+        win32::DialogPilot pagePilot(text);
+        pagePilot.check(kTransparent, before != STATIC_TEXT_TRANSPARENT);
+        win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "ObjectPage3426.png").string());
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 20)));
+    EXPECT_FALSE(hasEdit) << "no text edit on a panel-font-only panel";
+    ASSERT_EQ(host.ran.size(), 1u);
+    EXPECT_NE(chunk->GetRecord()->drawMode, before);
+}
+
+TEST_F(TextOnPageTest, TheTrueTypeTextPageShowsPanelBreaksAsCrLfAndStoresThemBack) {
+    TrueTypePanel();
+    CTTFText* chunk = Text({16, 16, 64, 32}, std::string("ab") + draw::PanelLineBreak() + "cd");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    std::string shown;
+    bool fontEnabled = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        HWND text = PageWith(pilot.dialog(), kTrueTypeEdit);
+        ASSERT_NE(text, nullptr);
+        win32::DialogPilot pagePilot(text);
+        shown = pagePilot.text(kTrueTypeEdit);
+        pagePilot.setText(kTrueTypeEdit, "x\r\ny");
+        win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "ObjectPage550.png").string());
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 20)));
+    EXPECT_EQ(shown, "ab\r\ncd");
+    EXPECT_EQ(chunk->GetText(0), std::string("x") + draw::PanelLineBreak() + "y");
+
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        win32::DialogPilot pagePilot(PageWith(pilot.dialog(), kTrueTypeEdit));
+        pagePilot.check(kCustom, true);
+        fontEnabled = pagePilot.isEnabled(kFontButton);
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 20)));
+    EXPECT_TRUE(fontEnabled);
+    EXPECT_EQ(chunk->GetFontKind(), 2) << "Custom makes it a TrueType text";
+    EXPECT_EQ(chunk->GetKindCode(), TTF_TEXT_KIND);
+}
+
+TEST_F(TextOnPageTest, TheTrueTypeTextPageStoresBeforeALanguageSwitchAndKeepsARefusedText) {
+    TrueTypePanel();
+    PanelWindow().languageCount = 2;
+    CTTFText* chunk = Text({16, 16, 64, 32}, "zero");
+    chunk->SetLanguageCount(2);
+    chunk->SetText(1, "one");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    std::string afterSwitch;
+    BOOL leaves = TRUE;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        HWND text = PageWith(pilot.dialog(), kTrueTypeEdit);
+        auto* ppg = dynamic_cast<CTTFTextPpg*>(CWnd::FromHandlePermanent(text));
+        ASSERT_NE(ppg, nullptr);
+        win32::DialogPilot pagePilot(text);
+        pagePilot.setText(kTrueTypeEdit, "null");
+        CProjLangSelectedMsg message;
+        message.m_nLanguage = 1;
+        ::SendMessage(text, WM_PROJ_LANG_SELECTED, 0, reinterpret_cast<LPARAM>(&message));
+        afterSwitch = pagePilot.text(kTrueTypeEdit);
+        pagePilot.setText(kTrueTypeEdit, std::string(20000, 'x'));
+        leaves = ppg->OnKillActive();
+        pagePilot.setText(kTrueTypeEdit, "eins");
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 20)));
+    EXPECT_EQ(afterSwitch, "one");
+    EXPECT_FALSE(leaves) << "a refused text keeps the page";
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "Text edit operation failed since text length exceeds the maximum allowed size.");
+    EXPECT_EQ(chunk->GetText(0), "null");
+    EXPECT_EQ(chunk->GetText(1), "eins");
+}
+
+TEST_F(TextOnPageTest, AnEditorOverAPageAtDoubleZoom) {
+    PanelWindow().zoom = 200;
+    ColourPanel();
+    CTTFText* chunk = ColouredText({16, 16, 80, 32}, "Edit me", RGB(0, 0, 0), RGB(255, 255, 255));
+    CPageView& page = Open(720, 320);
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    page.SelectOb(object, 0);
+    object->BeginInPlaceEdit(&page, -1, -1);
+    ASSERT_NE(object->GetEditor(), nullptr);
+    RECT client{};
+    object->GetEditor()->GetClientRect(&client);
+    EXPECT_EQ(client.right, 128) << "the object's 64 pixels at 200 %";
+    object->GetEditor()->SetSel(0, 4);
+    page.Invalidate(TRUE);
+    ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(),
+                                         (testsupport::dialogPictureFolder() / "TextEditorZoom200.png").string()));
+}
+
+// Static and TrueType texts beside each other, painted by the view.
+TEST_F(TextOnPageTest, TextGalleryPage) {
+    TrueTypePanel();
+    ColourPanel();
+    InstallTextDevices();
+    ColouredText({16, 16, 96, 32}, "Panel font", RGB(0, 0, 0), RGB(255, 255, 255))->GetRecord()->drawMode =
+        STATIC_TEXT_TRANSPARENT;
+    CTTFText* opaque = ColouredText({16, 40, 96, 56}, "Opaque", RGB(255, 255, 255), RGB(0, 0, 255));
+    opaque->GetRecord()->drawMode = STATIC_TEXT_OPAQUE;
+    CTTFText* trueType = ColouredText({112, 16, 240, 48}, "TrueType text", RGB(255, 0, 0), RGB(255, 255, 255));
+    trueType->UseTrueTypeFont(true);
+    EXPECT_GT(trueType->MeasureTrueTypeText().cx, 0) << "measured from its font";
+    CPageView& page = Open(360, 160);
+    page.Invalidate(TRUE);
+    ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(),
+                                         (testsupport::dialogPictureFolder() / "TextGalleryPage.png").string()));
+    model::SetCurrentTextDeviceFactory(nullptr);
+    model::SetCurrentFontFactory(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class FontFiles : public model::TrueTypeFileLookup {
+public:
+    std::string FileOf(const std::string& face, LONG, bool) const override {
+        return face == "Collection" ? "C:\\Fonts\\COLL.TTC" : face == "Missing" ? "" : "C:\\Fonts\\" + face + ".ttf";
+    }
+};
+
+// The layout page of fields with a font of their own, on a TrueType text's
+// chunk: Custom gives Arial at -13, a collection font is refused.
+TEST_F(TextOnPageTest, TheLayoutPageSwitchesToATrueTypeFontAndRefusesCollections) {
+    TrueTypePanel();
+    FontFiles files;
+    model::SetTrueTypeFileLookup(&files);
+    std::string chosenFace = "Collection";
+    const auto previous = win32::setFontDialogPresenter([&](const win32::FontDialogRequest& request) {
+        win32::FontDialogAnswer answer;
+        answer.ok = true;
+        answer.font = request.font;
+        std::snprintf(answer.font.lfFaceName, sizeof answer.font.lfFaceName, "%s", chosenFace.c_str());
+        return answer;
+    });
+    CTTFText chunk("abc");
+    chunk.SetDefaults();
+    chunk.SetRectExact({0, 0, 64, 16});
+    CStaticTextOb shownObject;
+    shownObject.AttachData(&chunk);
+    CObPps sheet(&shownObject, &chunk, nullptr);
+    CTTFTextLayout layout(&chunk);
+    sheet.AddPage(&layout);
+    std::string face;
+    LONG height = 0;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        win32::DialogPilot page(PageWith(pilot.dialog(), 1301));
+        EXPECT_FALSE(page.isEnabled(1287)) << "Font... waits for Custom";
+        page.check(1301, true);
+        CTTFData font;
+        chunk.GetTrueTypeFont(font);
+        face = font.GetFaceName();
+        height = reinterpret_cast<const LOGFONT*>(font.GetLogFontBytes().data())->lfHeight;
+        page.press(1287);  // a collection
+        chosenFace = "Verdana";
+        page.press(1287);
+        pilot.press(IDOK);
+    });
+    sheet.DoModal();
+    win32::setFontDialogPresenter(previous);
+    model::SetTrueTypeFileLookup(nullptr);
+    EXPECT_EQ(face, "Arial");
+    EXPECT_EQ(height, -13);
+    EXPECT_EQ(chunk.GetFontKind(), 2);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front(), "Selected Font can not be used with this field");
+    CTTFData font;
+    chunk.GetTrueTypeFont(font);
+    EXPECT_EQ(font.GetFaceName(), "Verdana");
+}
+
+}  // namespace
+
+namespace {
+
+// The size menu follows the panel; a size that would leave the page is
+// refused with the size kept.
+TEST_F(TextOnPageTest, TheSizeMenuFollowsThePanelAndARefusedSizeKeepsTheOldOne) {
+    CTTFText* chunk = Text({280, 96, 320, 128}, "abcde");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    UINT doubleState = 0, regularState = 0;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        auto* ppg = dynamic_cast<CTextPpg*>(CWnd::FromHandlePermanent(PageWith(pilot.dialog(), kTransparent)));
+        ASSERT_NE(ppg, nullptr);
+        HMENU bar = ppg->LoadFontSizeMenu();
+        ASSERT_NE(bar, nullptr);
+        doubleState = GetMenuState(GetSubMenu(bar, 0), 32998, MF_BYCOMMAND);
+        regularState = GetMenuState(GetSubMenu(bar, 0), 32997, MF_BYCOMMAND);
+        DestroyMenu(bar);
+        ppg->ChooseFontSize(4);  // double size: past the page's corner
+        pilot.press(IDCANCEL);
+    });
+    page.EditObProperties(object, CPoint(290, 100));
+    EXPECT_TRUE(doubleState & MF_GRAYED) << "the panel has no double size";
+    EXPECT_TRUE(regularState & MF_CHECKED);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "The size of the object is invalid.");
+    EXPECT_EQ(chunk->GetRecord()->gridCode, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Growing past the visible part of the page scrolls the view; the editor
+// stays over its object.
+TEST_F(TextOnPageTest, GrowingPastTheVisiblePartScrollsTheView) {
+    CTTFText* chunk = Text({120, 16, 136, 24}, "ab");
+    CPageView& page = Open(180, 120);
+    const model::Rect visible = page.GetVisibleRect();
+    ASSERT_LT(visible.right, 200) << "the window shows part of the page";
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    page.SelectOb(object, 0);
+    object->BeginInPlaceEdit(&page, -1, -1);
+    ASSERT_NE(object->GetEditor(), nullptr);
+    for (int i = 0; i < 12; ++i) object->GetEditor()->SendMessage(WM_CHAR, 'x', 1);
+    EXPECT_GT(object->GetRect().right, visible.right);
+    EXPECT_GE(page.GetVisibleRect().right, object->GetRect().right) << "the view followed the growing object";
+    CRect placed;
+    object->GetEditor()->GetWindowRect(&placed);
+    page.ScreenToClient(&placed);
+    EXPECT_EQ(placed.left, page.GetMapping().PanelToClient(object->GetRect().TopLeft()).x);
+}
+
+}  // namespace
