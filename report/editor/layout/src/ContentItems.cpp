@@ -91,68 +91,34 @@ void CTextItem::RefreshFieldText() {
     SetText(text);
 }
 
-HTREEITEM CTextItem::InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) {
-    m_xTreeItem.SetOwner(this);
-    return insertNode(tree, parent, after, m_xTreeItem);
-}
-
-CDateItem::CDateItem() {
-    m_nType = kDateItemNode;
-    m_nTreeImage = 8;
+CTimeStampItem::CTimeStampItem(int nodeType, int treeImage, int stampType, const char* separator, Formatter format)
+    : m_nStampType(stampType), m_strSeparator(separator), m_format(format) {
+    m_nType = nodeType;
+    m_nTreeImage = treeImage;
     TakeCurrentTime();
     Format();
 }
 
-void CDateItem::TakeCurrentTime() {
-    if (m_nDateType == kToday || m_nDateType == kStoredTime) m_record = CurrentLocalTime();
+void CTimeStampItem::TakeCurrentTime() {
+    if (m_nStampType == kToday || m_nStampType == kStoredTime) m_record = CurrentLocalTime();
 }
 
-void CDateItem::Format() { SetText(FormatDateRecord(m_record, m_nStyle, m_strSeparator)); }
+void CTimeStampItem::Format() { SetText(m_format(m_record, m_nStyle, m_strSeparator)); }
 
-void CDateItem::Draw(HDC dc) {
+void CTimeStampItem::Draw(HDC dc) {
     Format();
     CTextItem::Draw(dc);
 }
 
-void CDateItem::RebuildFromProject(CProject*) {
-    if (m_nDateType != kToday) return;
+void CTimeStampItem::RebuildFromProject(CProject*) {
+    if (m_nStampType != kToday) return;
     TakeCurrentTime();
     Format();
 }
 
-HTREEITEM CDateItem::InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) {
-    m_xTreeItem.SetOwner(this);
-    return insertNode(tree, parent, after, m_xTreeItem);
-}
+CDateItem::CDateItem() : CTimeStampItem(kDateItemNode, 8, kStoredTime, "/", &FormatDateRecord) {}
 
-CTimeItem::CTimeItem() {
-    m_nType = kTimeItemNode;
-    m_nTreeImage = 9;
-    TakeCurrentTime();
-    Format();
-}
-
-void CTimeItem::TakeCurrentTime() {
-    if (m_nTimeType == kToday || m_nTimeType == kStoredTime) m_record = CurrentLocalTime();
-}
-
-void CTimeItem::Format() { SetText(FormatTimeRecord(m_record, m_nStyle, m_strSeparator)); }
-
-void CTimeItem::Draw(HDC dc) {
-    Format();
-    CTextItem::Draw(dc);
-}
-
-void CTimeItem::RebuildFromProject(CProject*) {
-    if (m_nTimeType != kToday) return;
-    TakeCurrentTime();
-    Format();
-}
-
-HTREEITEM CTimeItem::InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) {
-    m_xTreeItem.SetOwner(this);
-    return insertNode(tree, parent, after, m_xTreeItem);
-}
+CTimeItem::CTimeItem() : CTimeStampItem(kTimeItemNode, 9, kToday, ":", &FormatTimeRecord) {}
 
 CPagenumItem::CPagenumItem() {
     m_nType = kPagenumItemNode;
@@ -175,11 +141,6 @@ void CPagenumItem::Draw(HDC dc) {
     number.Format("%d", m_nValue);
     SetText(number);
     CTextItem::Draw(dc);
-}
-
-HTREEITEM CPagenumItem::InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) {
-    m_xTreeItem.SetOwner(this);
-    return insertNode(tree, parent, after, m_xTreeItem);
 }
 
 CBitmapItem::CBitmapItem() {
@@ -231,11 +192,6 @@ void CBitmapItem::DrawImage(HDC dc, int placement) {
         m_cell.SetBitmap(&bitmap, placement, 0);
     }
     m_cell.Draw(dc);
-}
-
-HTREEITEM CBitmapItem::InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) {
-    m_xTreeItem.SetOwner(this);
-    return insertNode(tree, parent, after, m_xTreeItem);
 }
 
 CLineItem::CLineItem() {
@@ -296,11 +252,6 @@ void CLineItem::SetFit(BYTE topBottom, BYTE leftRight) {
 void CLineItem::SetAlignment(int horizontal, int vertical) {
     m_nHorizontalAlignment = lockOrNone(horizontal);
     m_nVerticalAlignment = lockOrNone(vertical);
-}
-
-HTREEITEM CLineItem::InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) {
-    m_xTreeItem.SetOwner(this);
-    return insertNode(tree, parent, after, m_xTreeItem);
 }
 
 void ForgetRemovedStyle(CReport& report, int removedStyle) {

@@ -49,7 +49,10 @@ std::unique_ptr<T> release(std::vector<std::unique_ptr<T>>& children, int index)
 
 }  // namespace
 
-HTREEITEM InsertTreeNode(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after, int image, ITreeItem& node) {
+HTREEITEM TreeInterface::Insert(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after, int image, CObject* owner,
+                                CString* name) {
+    m_pOwner = owner;
+    m_pName = name;
     TVINSERTSTRUCT insert{};
     insert.hParent = parent;
     insert.hInsertAfter = after;
@@ -57,14 +60,14 @@ HTREEITEM InsertTreeNode(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after, int
     insert.item.pszText = LPSTR_TEXTCALLBACK;
     insert.item.iImage = image;
     insert.item.iSelectedImage = image;
-    insert.item.lParam = reinterpret_cast<LPARAM>(&node);
+    insert.item.lParam = reinterpret_cast<LPARAM>(static_cast<ITreeItem*>(this));
     return tree.InsertItem(&insert);
 }
 
-HTREEITEM CBasicItem::InsertIntoTree(CTreeCtrl&, HTREEITEM, HTREEITEM) { return nullptr; }
-
-HTREEITEM CBasicItem::insertNode(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after, ITreeItem& node) {
-    m_hTreeNode = InsertTreeNode(tree, parent, after, m_nTreeImage, node);
+HTREEITEM CBasicItem::InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) {
+    TreeInterface* node = GetTreeInterface();
+    if (!node) return nullptr;
+    m_hTreeNode = node->Insert(tree, parent, after, m_nTreeImage, this, &m_strName);
     return m_hTreeNode;
 }
 
@@ -103,8 +106,7 @@ CBasicItem* CElement::GetItem(int index) const { return childAt(m_items, index);
 int CElement::GetItemIndex(const CBasicItem* item) const { return indexOf(m_items, item); }
 
 HTREEITEM CElement::InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) {
-    m_xTreeItem.SetOwner(this);
-    m_hTreeNode = InsertTreeNode(tree, parent, after, m_nTreeImage, m_xTreeItem);
+    m_hTreeNode = m_xTreeItem.Insert(tree, parent, after, m_nTreeImage, this, &m_strName);
     return m_hTreeNode;
 }
 
@@ -153,8 +155,7 @@ void CPage::GetReportHeadFoot(int* header, int* footer) const {
 }
 
 HTREEITEM CPage::InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) {
-    m_xTreeItem.SetOwner(this);
-    m_hTreeNode = InsertTreeNode(tree, parent, after, m_nTreeImage, m_xTreeItem);
+    m_hTreeNode = m_xTreeItem.Insert(tree, parent, after, m_nTreeImage, this, &m_strName);
     return m_hTreeNode;
 }
 
@@ -171,8 +172,7 @@ CPage* CSection::GetPage(int index) const { return childAt(m_pages, index); }
 int CSection::GetPageIndex(const CPage* page) const { return indexOf(m_pages, page); }
 
 HTREEITEM CSection::InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) {
-    m_xTreeItem.SetOwner(this);
-    m_hTreeNode = InsertTreeNode(tree, parent, after, m_nTreeImage, m_xTreeItem);
+    m_hTreeNode = m_xTreeItem.Insert(tree, parent, after, m_nTreeImage, this, &m_strName);
     return m_hTreeNode;
 }
 
@@ -207,8 +207,7 @@ BOOL CReport::MoveSection(int target, CSection* section) {
 }
 
 HTREEITEM CReport::InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) {
-    m_xTreeItem.SetOwner(this);
-    m_hTreeNode = InsertTreeNode(tree, parent, after, m_nTreeImage, m_xTreeItem);
+    m_hTreeNode = m_xTreeItem.Insert(tree, parent, after, m_nTreeImage, this, &m_strName);
     return m_hTreeNode;
 }
 

@@ -10,7 +10,7 @@
 class CTextItem : public CBasicItem {
     DECLARE_DYNCREATE(CTextItem)
 public:
-    using XTreeItem = TreeInterfaceOf<CTextItem>;
+    using XTreeItem = TreeInterface;
     // Alignment locks within the band: 0 none, 1 left or top, 2 centre or
     // middle, 3 right or bottom.
     static constexpr int kAlignmentLocks = 4;
@@ -53,8 +53,7 @@ public:
     virtual void SetText(const CString& text) { m_cell.SetText(text); }
     virtual CString GetText() const { return m_cell.GetText(); }
 
-    HTREEITEM InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) override;
-    ITreeItem* GetTreeInterface() override { return &m_xTreeItem; }
+    TreeInterface* GetTreeInterface() override { return &m_xTreeItem; }
 
 protected:
     int m_nHorizontalAlignment = 0;
@@ -70,16 +69,15 @@ private:
 // item holds.
 constexpr int kToday = 0, kStoredTime = 1;
 
-class CDateItem : public CTextItem {
-    DECLARE_DYNCREATE(CDateItem)
+// What date and time items share: a broken-down time, shown in one of the
+// styles of their formatting with "#" standing for the separator.
+class CTimeStampItem : public CTextItem {
 public:
-    using XTreeItem = TreeInterfaceOf<CDateItem>;
+    using Formatter = CString (*)(const std::tm& record, int style, const CString& separator);
 
-    // Shows the stored date, taken now, in style 0 with "/".
-    CDateItem();
-    // The date type (kToday, kStoredTime); the node's type code stays CBasicItem's.
-    void SetType(int type) { m_nDateType = type; }
-    int GetType() const { return m_nDateType; }
+    // The stamp type (kToday, kStoredTime); the node's type code stays CBasicItem's.
+    void SetType(int type) { m_nStampType = type; }
+    int GetType() const { return m_nStampType; }
     void SetStyle(int style) { m_nStyle = style; }
     int GetStyle() const { return m_nStyle; }
     void SetSeparator(const CString& separator) { m_strSeparator = separator; }
@@ -88,53 +86,51 @@ public:
     const std::tm& GetRecord() const { return m_record; }
     void TakeCurrentTime();
     void Format();
+    // Formats first, so a changed style or separator shows at once.
     void Draw(HDC dc) override;
+    // Only a stamp of the refresh's time takes the clock again.
     void RebuildFromProject(CProject* project) override;
-    HTREEITEM InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) override;
-    ITreeItem* GetTreeInterface() override { return &m_xTreeItem; }
+
+protected:
+    // Takes the current time and shows it.
+    CTimeStampItem(int nodeType, int treeImage, int stampType, const char* separator, Formatter format);
 
 private:
-    int m_nDateType = kStoredTime;
+    int m_nStampType;
     int m_nStyle = 0;
-    CString m_strSeparator = "/";
+    CString m_strSeparator;
     std::tm m_record{};
+    Formatter m_format;
+};
+
+// Styles 0 to 11, "/" by default; shows the date it holds unless made a "Today" date.
+class CDateItem : public CTimeStampItem {
+    DECLARE_DYNCREATE(CDateItem)
+public:
+    using XTreeItem = TreeInterface;
+    CDateItem();
+    TreeInterface* GetTreeInterface() override { return &m_xTreeItem; }
+
+private:
     XTreeItem m_xTreeItem{kDateItemNode};
 };
 
-class CTimeItem : public CTextItem {
+// Styles 0 to 3, ":" by default; shows the time of each refresh unless told otherwise.
+class CTimeItem : public CTimeStampItem {
     DECLARE_DYNCREATE(CTimeItem)
 public:
-    using XTreeItem = TreeInterfaceOf<CTimeItem>;
-
-    // Shows the time of each refresh, taken now, in style 0 with ":".
+    using XTreeItem = TreeInterface;
     CTimeItem();
-    void SetType(int type) { m_nTimeType = type; }
-    int GetType() const { return m_nTimeType; }
-    void SetStyle(int style) { m_nStyle = style; }
-    int GetStyle() const { return m_nStyle; }
-    void SetSeparator(const CString& separator) { m_strSeparator = separator; }
-    const CString& GetSeparator() const { return m_strSeparator; }
-    void SetRecord(const std::tm& record) { m_record = record; }
-    const std::tm& GetRecord() const { return m_record; }
-    void TakeCurrentTime();
-    void Format();
-    void Draw(HDC dc) override;
-    void RebuildFromProject(CProject* project) override;
-    HTREEITEM InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) override;
-    ITreeItem* GetTreeInterface() override { return &m_xTreeItem; }
+    TreeInterface* GetTreeInterface() override { return &m_xTreeItem; }
 
 private:
-    int m_nTimeType = kToday;
-    int m_nStyle = 0;
-    CString m_strSeparator = ":";
-    std::tm m_record{};
     XTreeItem m_xTreeItem{kTimeItemNode};
 };
 
 class CPagenumItem : public CTextItem {
     DECLARE_DYNCREATE(CPagenumItem)
 public:
-    using XTreeItem = TreeInterfaceOf<CPagenumItem>;
+    using XTreeItem = TreeInterface;
     // Scope: 0 the report, 1 the section. Style: 0 total pages, 1 current page.
     CPagenumItem();
     void SetValue(int value) { m_nValue = value; }
@@ -145,8 +141,7 @@ public:
     int GetStyle() const { return m_nStyle; }
     // Draws the value the layout view gave it.
     void Draw(HDC dc) override;
-    HTREEITEM InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) override;
-    ITreeItem* GetTreeInterface() override { return &m_xTreeItem; }
+    TreeInterface* GetTreeInterface() override { return &m_xTreeItem; }
 
 private:
     int m_nValue = 0;
@@ -158,7 +153,7 @@ private:
 class CBitmapItem : public CBasicItem {
     DECLARE_DYNCREATE(CBitmapItem)
 public:
-    using XTreeItem = TreeInterfaceOf<CBitmapItem>;
+    using XTreeItem = TreeInterface;
     // File kinds the image came from.
     static constexpr int kBmpFile = 6, kDibFile = 7;
 
@@ -203,8 +198,7 @@ public:
     // Placement: CTableCell::kStretched or kNaturalSize.
     void DrawImage(HDC dc, int placement);
     CTableCell& GetCell() { return m_cell; }
-    HTREEITEM InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) override;
-    ITreeItem* GetTreeInterface() override { return &m_xTreeItem; }
+    TreeInterface* GetTreeInterface() override { return &m_xTreeItem; }
 
 private:
     int gridCell() const { return m_nAlignment >= 1 && m_nAlignment <= 9 ? m_nAlignment - 1 : -1; }
@@ -227,7 +221,7 @@ private:
 class CLineItem : public CBasicItem {
     DECLARE_DYNCREATE(CLineItem)
 public:
-    using XTreeItem = TreeInterfaceOf<CLineItem>;
+    using XTreeItem = TreeInterface;
 
     // A horizontal line 100 mm long in the defaults' pen, spanning the band.
     CLineItem();
@@ -248,8 +242,7 @@ public:
     int GetVerticalAlignment() const { return m_nVerticalAlignment; }
     void Draw(HDC dc) { m_line.Draw(dc); }
     const CILine& GetLine() const { return m_line; }
-    HTREEITEM InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after) override;
-    ITreeItem* GetTreeInterface() override { return &m_xTreeItem; }
+    TreeInterface* GetTreeInterface() override { return &m_xTreeItem; }
 
 private:
     void placeLine() { m_line.SetLogicalEnds(m_fLeft, m_fTop, m_fRight, m_fBottom); }

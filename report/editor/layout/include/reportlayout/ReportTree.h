@@ -39,24 +39,22 @@ public:
 };
 
 // The interface a node class embeds: its type code and, once the node is in
-// a tree control, its owner.
-template <class Owner>
-class TreeInterfaceOf : public ITreeItem {
+// a tree control, its owner and the owner's name field.
+class TreeInterface : public ITreeItem {
 public:
-    explicit TreeInterfaceOf(int type) : m_nType(type) {}
+    explicit TreeInterface(int type) : m_nType(type) {}
     CObject* GetObject() override { return m_pOwner; }
     int GetType() override { return m_nType; }
-    CString* GetName() override { return m_pOwner ? &m_pOwner->m_strName : nullptr; }
-    void SetOwner(Owner* owner) { m_pOwner = owner; }
+    CString* GetName() override { return m_pName; }
+    // One insertion into the tree control: the text is asked for when shown,
+    // the picture is the node's, the item data is this interface.
+    HTREEITEM Insert(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after, int image, CObject* owner, CString* name);
 
 private:
     int m_nType;
-    Owner* m_pOwner = nullptr;
+    CObject* m_pOwner = nullptr;
+    CString* m_pName = nullptr;
 };
-
-// One insertion into the tree control: the text is asked for when shown,
-// the picture is the node's, the item data is the node's interface.
-HTREEITEM InsertTreeNode(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after, int image, ITreeItem& node);
 
 // The base of every item of a band.
 class CBasicItem : public CObject {
@@ -92,15 +90,13 @@ public:
     // kind that has no node.
     virtual HTREEITEM InsertIntoTree(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after);
     virtual void RebuildFromProject(CProject*) {}
-    // The interface of the most derived class.
-    virtual ITreeItem* GetTreeInterface() { return nullptr; }
+    // The interface of the most derived class; null for a kind with no node.
+    virtual TreeInterface* GetTreeInterface() { return nullptr; }
 
     CString m_strName;
 
 protected:
     CBasicItem() = default;
-    // Inserts the node with the item's picture and interface and keeps its handle.
-    HTREEITEM insertNode(CTreeCtrl& tree, HTREEITEM parent, HTREEITEM after, ITreeItem& node);
 
     int m_nType = 0;
     int m_reserved[4] = {0, 0, 0, 0};  // kept in templates, not used
@@ -119,7 +115,7 @@ public:
     // Kinds.
     static constexpr int kPlain = 0, kReportHeader = 1, kReportFooter = 2, kSectionHeader = 3, kSectionFooter = 4,
                          kBody = 6;
-    using XTreeItem = TreeInterfaceOf<CElement>;
+    using XTreeItem = TreeInterface;
 
     CElement() = default;
     CElement(const CString& name, int kind) : m_strName(name), m_nKind(kind) {}
@@ -158,7 +154,7 @@ class CPage : public CObject {
 public:
     // Kinds.
     static constexpr int kCoverPage = 0, kSectionPages = 1, kHolder = 6;
-    using XTreeItem = TreeInterfaceOf<CPage>;
+    using XTreeItem = TreeInterface;
 
     CPage() = default;
     CPage(const CString& name, int kind) : m_strName(name), m_nKind(kind) {}
@@ -209,7 +205,7 @@ class CSection : public CObject {
 public:
     // Kinds.
     static constexpr int kOrdinary = 0, kHeadFootHolder = 6, kCoverPage = 7, kLastPage = 8;
-    using XTreeItem = TreeInterfaceOf<CSection>;
+    using XTreeItem = TreeInterface;
 
     CSection() = default;
     CSection(const CString& name, int kind) : m_strName(name), m_nKind(kind) {}
@@ -243,7 +239,7 @@ class CReport : public CObject {
 public:
     // The insert command's limit; the skeleton's four count in it.
     static constexpr int kMaxSections = 31;
-    using XTreeItem = TreeInterfaceOf<CReport>;
+    using XTreeItem = TreeInterface;
 
     CReport();
     void SetName(const CString& name) { m_strName = name; }
@@ -294,7 +290,7 @@ void CReport::ForEachItem(Visit visit) const {
 class CReportGraph : public CObject {
     DECLARE_DYNCREATE(CReportGraph)
 public:
-    using XTreeItem = TreeInterfaceOf<CReportGraph>;
+    using XTreeItem = TreeInterface;
 
     CReportGraph() = default;
     // The document and its report (not owned); the report gets the skeleton.
