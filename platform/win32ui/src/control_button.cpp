@@ -19,9 +19,33 @@ DWORD buttonType(const Window& window) { return window.style & BS_TYPEMASK; }
 
 bool isAuto(DWORD type) { return type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE || type == BS_AUTORADIOBUTTON; }
 
+// An owner-drawn button has its parent draw it (WM_DRAWITEM).
+void drawThroughParent(QPushButton& button, HWND handle) {
+    const Window* window = peekWindow(handle);
+    if (!window) return;
+    QPainter painter(&button);
+    const HDC dc = createPainterDC(&painter, handle);
+    UINT state = 0;
+    if (button.isDown()) state |= ODS_SELECTED;
+    if (!button.isEnabled()) state |= ODS_DISABLED;
+    if (button.hasFocus()) state |= ODS_FOCUS;
+    DRAWITEMSTRUCT item{ODT_BUTTON, static_cast<UINT>(window->id), 0, ODA_DRAWENTIRE, state, handle, dc,
+                        RECT{0, 0, button.width(), button.height()}, 0};
+    SendMessage(window->parent, WM_DRAWITEM, static_cast<WPARAM>(window->id), reinterpret_cast<LPARAM>(&item));
+    releasePainterDC(dc);
+}
+
+// A push button that is given the owner-drawn style later (a subclassing
+// control does so) is drawn by its parent from then on.
 class PushButtonWidget : public Bridged<QPushButton> {
 public:
     using Bridged<QPushButton>::Bridged;
+    void deliverNative(QEvent* event) override {
+        const Window* window = peekWindow(this->window());
+        if (event->type() != QEvent::Paint || !window || buttonType(*window) != BS_OWNERDRAW)
+            return Bridged<QPushButton>::deliverNative(event);
+        drawThroughParent(*this, this->window());
+    }
 };
 
 class OwnerDrawButtonWidget : public Bridged<QPushButton> {
@@ -29,23 +53,7 @@ public:
     using Bridged<QPushButton>::Bridged;
     void deliverNative(QEvent* event) override {
         if (event->type() != QEvent::Paint) return Bridged<QPushButton>::deliverNative(event);
-        drawThroughParent();
-    }
-
-private:
-    void drawThroughParent() {
-        const Window* window = peekWindow(this->window());
-        if (!window) return;
-        QPainter painter(this);
-        const HDC dc = createPainterDC(&painter, this->window());
-        UINT state = 0;
-        if (isDown()) state |= ODS_SELECTED;
-        if (!isEnabled()) state |= ODS_DISABLED;
-        if (hasFocus()) state |= ODS_FOCUS;
-        DRAWITEMSTRUCT item{ODT_BUTTON, static_cast<UINT>(window->id), 0, ODA_DRAWENTIRE, state, this->window(), dc,
-                            RECT{0, 0, width(), height()}, 0};
-        SendMessage(window->parent, WM_DRAWITEM, static_cast<WPARAM>(window->id), reinterpret_cast<LPARAM>(&item));
-        releasePainterDC(dc);
+        drawThroughParent(*this, this->window());
     }
 };
 

@@ -6,7 +6,9 @@
 // (TVN_BEGINLABELEDIT, TVN_ENDLABELEDIT; with TVS_EDITLABELS a click on the
 // selected item starts an edit). The parent hears of a change
 // of selection (TVN_SELCHANGED, also for TVM_SELECTITEM) and of the user's
-// expanding or collapsing (TVN_ITEMEXPANDED). With the extended style
+// expanding or collapsing (TVN_ITEMEXPANDED). An item inserted with the text
+// LPSTR_TEXTCALLBACK asks the parent for its text (TVN_GETDISPINFO) whenever
+// it is shown or read, so a renamed object shows its new name. With the extended style
 // TVS_EX_MULTISELECT, Ctrl and Shift clicks select several items; every
 // change of the selected set is a TVN_SELCHANGED, and TVM_SETITEM with
 // TVIS_SELECTED adds an item to the set or takes it out. Scrolling
@@ -35,8 +37,22 @@
 namespace win32::ui {
 namespace {
 
+// Room for a text the parent supplies on demand, as the Windows control gives.
+constexpr size_t kMaxCallbackText = 260;
+
 class TreeWidget;
 LRESULT editLabel(TreeWidget& tree, HTREEITEM handle);
+QString askParentForText(const TreeWidget& tree, const QTreeWidgetItem* item);
+
+class TreeItem : public QTreeWidgetItem {
+public:
+    bool textOnDemand = false;
+    QVariant data(int column, int role) const override;
+
+private:
+    // The parent may read the item while it answers.
+    mutable bool asking_ = false;
+};
 
 class TreeWidget : public Bridged<QTreeWidget> {
 public:
@@ -110,6 +126,44 @@ void TreeWidget::deliverNative(QEvent* event) {
     NMHDR notice{handle, static_cast<UINT_PTR>(self->id), mouse->button() == Qt::RightButton ? NM_RCLICK : NM_CLICK};
     const WidgetEventScope scope;
     SendMessage(self->parent, WM_NOTIFY, static_cast<WPARAM>(self->id), reinterpret_cast<LPARAM>(&notice));
+}
+
+QVariant TreeItem::data(int column, int role) const {
+    const auto* tree = dynamic_cast<const TreeWidget*>(treeWidget());
+    if (!textOnDemand || asking_ || column != 0 || (role != Qt::DisplayRole && role != Qt::EditRole) || !tree ||
+        tree->editing == this)
+        return QTreeWidgetItem::data(column, role);
+    asking_ = true;
+    const QString text = askParentForText(*tree, this);
+    asking_ = false;
+    return text;
+}
+
+QString askParentForText(const TreeWidget& tree, const QTreeWidgetItem* item) {
+    const HWND handle = tree.window();
+    const Window* window = peekWindow(handle);
+    if (!window) return {};
+    std::string buffer(kMaxCallbackText, '\0');
+    NMTVDISPINFO notice{};
+    notice.hdr = NMHDR{handle, static_cast<UINT_PTR>(window->id), TVN_GETDISPINFO};
+    notice.item.mask = TVIF_TEXT;
+    notice.item.hItem = tree.handleOf(item);
+    notice.item.lParam = static_cast<LPARAM>(item->data(0, Qt::UserRole).toLongLong());
+    notice.item.pszText = buffer.data();
+    notice.item.cchTextMax = static_cast<int>(buffer.size());
+    SendMessage(window->parent, WM_NOTIFY, static_cast<WPARAM>(window->id), reinterpret_cast<LPARAM>(&notice));
+    // The parent either fills the buffer or points at a text of its own.
+    const char* answer = notice.item.pszText;
+    if (!answer || answer == LPSTR_TEXTCALLBACK) return {};
+    if (answer == buffer.data()) return toQString(std::string(buffer.c_str()));
+    return toQString(std::string(answer));
+}
+
+// Sets an item's text; LPSTR_TEXTCALLBACK makes it ask the parent instead.
+void setItemText(QTreeWidgetItem* item, LPCSTR text) {
+    auto* own = static_cast<TreeItem*>(item);
+    own->textOnDemand = text == LPSTR_TEXTCALLBACK;
+    item->setText(0, own->textOnDemand ? QString() : toQString(textOf(text)));
 }
 
 TreeWidget* widgetOf(const Window& window) { return dynamic_cast<TreeWidget*>(window.widget.data()); }
@@ -194,9 +248,11 @@ LRESULT notifyLabel(TreeWidget& tree, UINT code, QTreeWidgetItem* item, const st
 LRESULT editLabel(TreeWidget& tree, HTREEITEM handle) {
     QTreeWidgetItem* item = tree.itemOf(handle);
     if (!item || notifyLabel(tree, TVN_BEGINLABELEDIT, item, nullptr)) return 0;
-    tree.editing = item;
     tree.textBeforeEdit = item->text(0);
+    tree.editing = item;
     ++tree.quiet;
+    // A text on demand is edited from the text it shows.
+    if (static_cast<TreeItem*>(item)->textOnDemand) item->setText(0, tree.textBeforeEdit);
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     --tree.quiet;
     tree.editItem(item, 0);
@@ -215,8 +271,8 @@ bool TreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
 
 void endLabelEdit(TreeWidget& tree, QTreeWidgetItem* item) {
     if (item != tree.editing) return;
-    tree.editing = nullptr;
     const std::string typed = fromQString(item->text(0));
+    tree.editing = nullptr;
     ++tree.quiet;
     item->setText(0, tree.textBeforeEdit);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -239,10 +295,10 @@ LRESULT insertItem(TreeWidget& tree, const TVINSERTSTRUCT* insert) {
     if (!insert) return 0;
     QTreeWidgetItem* parent = (insert->hParent == nullptr || insert->hParent == TVI_ROOT) ? nullptr : tree.itemOf(insert->hParent);
     if (insert->hParent != nullptr && insert->hParent != TVI_ROOT && !parent) return 0;
-    auto* item = new QTreeWidgetItem;
+    auto* item = new TreeItem;
     const ULONG_PTR handle = tree.nextHandle++;
     item->setData(0, Qt::UserRole + 1, QVariant::fromValue<qulonglong>(handle));
-    if (insert->item.mask & TVIF_TEXT) item->setText(0, toQString(textOf(insert->item.pszText)));
+    if (insert->item.mask & TVIF_TEXT) setItemText(item, insert->item.pszText);
     if (insert->item.mask & TVIF_PARAM) item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(insert->item.lParam));
     if (insert->item.mask & TVIF_CHILDREN) setChildButton(item, insert->item.cChildren);
     storeImages(tree, item, insert->item);
@@ -335,7 +391,7 @@ LRESULT getItem(const TreeWidget& tree, TVITEM* info) {
 LRESULT setItem(TreeWidget& tree, const TVITEM* info) {
     QTreeWidgetItem* item = info ? tree.itemOf(info->hItem) : nullptr;
     if (!item) return FALSE;
-    if (info->mask & TVIF_TEXT) item->setText(0, toQString(textOf(info->pszText)));
+    if (info->mask & TVIF_TEXT) setItemText(item, info->pszText);
     if (info->mask & TVIF_PARAM) item->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(info->lParam));
     if (info->mask & TVIF_CHILDREN) setChildButton(item, info->cChildren);
     ++tree.quiet;

@@ -216,6 +216,8 @@ extern "C" int GetSystemMetrics(int index) {
     case SM_CYFULLSCREEN: return screen.height() - 19;
     case SM_CXVSCROLL:
     case SM_CYHSCROLL: return 17;
+    case SM_CXHTHUMB:
+    case SM_CYVTHUMB: return 17;
     case SM_CYCAPTION:
     case SM_CYMENU: return 19;
     case SM_CXBORDER:

@@ -178,3 +178,59 @@ TEST(TreeView, ClickOnTheSelectedItemEditsItsLabel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers each request for a text from the names its items' data point at.
+LRESULT CALLBACK namingParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY) {
+        auto* notice = reinterpret_cast<NMTVDISPINFO*>(lParam);
+        if (notice->hdr.code == TVN_GETDISPINFO && (notice->item.mask & TVIF_TEXT)) {
+            const auto* name = reinterpret_cast<const std::string*>(notice->item.lParam);
+            if (name->size() % 2) notice->item.pszText = const_cast<char*>(name->c_str());
+            else strncpy(notice->item.pszText, name->c_str(), notice->item.cchTextMax - 1);
+            return 0;
+        }
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+TEST(TreeView, ATextOnDemandFollowsTheParentsAnswer) {
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = &namingParent;
+    windowClass.lpszClassName = "TreeViewNamingParent";
+    RegisterClass(&windowClass);
+    const HWND parent = CreateWindowEx(0, "TreeViewNamingParent", "p", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr,
+                                       nullptr, nullptr, nullptr);
+    const HWND tree = CreateWindowEx(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE, 0, 0, 300, 200, parent,
+                                     reinterpret_cast<HMENU>(4), nullptr, nullptr);
+    std::string first = "Report", second = "Cover";
+    const HTREEITEM root = insert(tree, TVI_ROOT, LPSTR_TEXTCALLBACK, reinterpret_cast<LPARAM>(&first));
+    const HTREEITEM child = insert(tree, root, LPSTR_TEXTCALLBACK, reinterpret_cast<LPARAM>(&second));
+    const auto textOf = [&](HTREEITEM handle) {
+        char text[32] = {};
+        TVITEM item{};
+        item.mask = TVIF_TEXT;
+        item.hItem = handle;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        SendMessage(tree, TVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+        return std::string(text);
+    };
+    // The parent answers one by filling the buffer and the other by pointing at its own text.
+    EXPECT_EQ(textOf(root), "Report");
+    EXPECT_EQ(textOf(child), "Cover");
+    first = "Renamed";
+    EXPECT_EQ(textOf(root), "Renamed") << "the text is asked for each time";
+
+    TVITEM fixed{};
+    fixed.mask = TVIF_TEXT;
+    fixed.hItem = child;
+    fixed.pszText = const_cast<char*>("Fixed");
+    SendMessage(tree, TVM_SETITEM, 0, reinterpret_cast<LPARAM>(&fixed));
+    second = "Ignored";
+    EXPECT_EQ(textOf(child), "Fixed") << "a text given stops the asking";
+    DestroyWindow(parent);
+}

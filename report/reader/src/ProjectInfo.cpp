@@ -78,6 +78,12 @@ CString CProject::GPIDisplayModel() const {
     return GPIDisplayTypeName();
 }
 
+CString CProject::GPIPLCModel() const {
+    if (!loaded_) return "";
+    const int index = plcData_.GetIndexOfPLCType(image_.word(kProtocolNumber));
+    return index < 0 ? CString(kUnknown) : plcData_.GetPLCName(index);
+}
+
 CString CProject::GPIDisplayTypeName() const {
     if (!loaded_) return "";
     const CDisplayParam* model = modelOf(-1);

@@ -75,6 +75,7 @@ TEST(ProjectInfoTest, ReadsSettingsOfTheImage) {
     EXPECT_STREQ(project.PSGetTimeFormat(), "12 Hour");
     EXPECT_EQ(project.GPIDisplayType(), 7);
     EXPECT_STREQ(project.GPIDisplayModel(), "Mono 40");
+    EXPECT_STREQ(project.GPIPLCModel(), "Unknown") << "no plug-in of the protocol is installed";
     EXPECT_STREQ(project.GPIMemorySize(), "512 kB");
     EXPECT_STREQ(project.GPIMemoryType(), "FLASH");
     EXPECT_STREQ(project.GPITouchScreen(), "No");

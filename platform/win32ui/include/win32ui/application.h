@@ -3,6 +3,8 @@
 
 class QWidget;
 
+#include <string>
+
 #include "win32/types.h"
 
 namespace win32 {
@@ -21,5 +23,9 @@ bool isGuiThread();
 QWidget* widgetOfWindow(HWND window);
 // The window whose widget this is, null when it is none of ours.
 HWND windowOfWidget(const QWidget* widget);
+
+// The text shown while the pointer rests on the window; empty for none.
+void setWindowToolTip(HWND window, LPCSTR text);
+std::string windowToolTip(HWND window);
 
 }  // namespace win32

@@ -12,6 +12,7 @@
 #include "win32ui/gdi_dib.h"
 #include "win32ui/sysparams.h"
 #include "win32ui/print.h"
+#include "win32ui/colourdialog.h"
 #include "win32ui/fontdialog.h"
 #include "win32ui/geometry.h"
 #include "win32ui/messages.h"

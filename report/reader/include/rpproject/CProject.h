@@ -291,6 +291,8 @@ public:
     CString GPIUseFF() const;
     CString GPIPrinterProtocol() const;
     CString GPIDisplayModel() const;
+    // The installed plug-in's name for the project's protocol.
+    CString GPIPLCModel() const;
     CString GPIDisplayTypeName() const;
     CString GPIMemorySize() const;
     CString GPIMemoryType() const;

@@ -1,18 +1,25 @@
-// A predefined field of the report editor: its name and whether the project
-// information table lists it.
+// A project information field: its name, the value the user typed, what
+// kind of value it shows, and whether the project information table lists it.
 #pragma once
-
 #include <memory>
 #include <vector>
-
+#include "afx/CArchive.h"
+#include "afx/CObject.h"
 #include "afx/CString.h"
 
-class CFieldDesc {
+class CFieldDesc : public CObject {
+    DECLARE_SERIAL(CFieldDesc)
 public:
     CFieldDesc() = default;
     CFieldDesc(const CString& name, bool included) : m_strName(name), m_bIncluded(included) {}
+    CFieldDesc(const CString& name, int kind) : m_strName(name), m_nKind(kind) {}
+    CFieldDesc(const CString& name, const CString& value, int kind) : m_strName(name), m_strValue(value), m_nKind(kind) {}
+    // Name, value, kind (4 bytes) and the inserted byte.
+    void Serialize(CArchive& ar) override;
 
     CString m_strName;
+    CString m_strValue;
+    int m_nKind = 0;
     bool m_bIncluded = true;
 };
 

@@ -36,10 +36,15 @@ public:
     void SetText(const CString& text) { m_strText = text; }
     const CString& GetText() const { return m_strText; }
     void SetFormat(int format) { m_nFormat = format; }
+    int GetFormat() const { return m_nFormat; }
+    void SetContents(int contents) { m_nContents = contents; }
+    int GetContents() const { return m_nContents; }
     void SetTextColour(COLORREF colour) { m_textColour = colour; }
+    COLORREF GetTextColour() const { return m_textColour; }
     void SetFont(const LOGFONT& font);
     const LOGFONT& GetFont() const { return m_font; }
     void SetBackground(int mode, COLORREF colour, int hatch);
+    COLORREF GetBackgroundColour() const { return m_backgroundColour; }
     void SetKeepProportions(int keep) { m_nKeepProportions = keep; }
     void SetMergeState(int state) { m_nMergeState = state; }
     CRectangle& GetOuterFrame() { return *this; }

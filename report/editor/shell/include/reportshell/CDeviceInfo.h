@@ -40,6 +40,7 @@ public:
     // The caller deletes it with DeleteDC; null without a printer.
     HDC CreatePrinterDC() const;
     void SetScreenResolution(HDC screen);
+    int GetScreenDpiX() const { return m_nScreenDpiX; }
     void ComputePageSize();
     void ComputePixelSizes(HDC printer);
 
