@@ -21,6 +21,7 @@
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/NumericFields.h"
+#include "objbase/PagePickers.h"
 
 namespace {
 
@@ -28,28 +29,6 @@ constexpr BYTE kNoFill = 1;
 constexpr BYTE kFilled = 2;
 // Font kind of a field that shows each language in the project's font for it.
 constexpr SHORT kMultilanguageFont = 4;
-
-ColourTableEntry EntryOf(DWORD colour) {
-    ColourTableEntry entry{};
-    entry.crColour = colour & 0xFFFFFFu;
-    std::snprintf(entry.szName, sizeof entry.szName, "R %d G %d B %d", static_cast<int>(colour & 0xFF),
-                  static_cast<int>((colour >> 8) & 0xFF), static_cast<int>((colour >> 16) & 0xFF));
-    return entry;
-}
-
-// A picker in the place of its placeholder, which it hides.
-bool PlacePicker(CWnd* page, CColourPicker& picker, UINT id) {
-    const HWND placeholder = ::GetDlgItem(page->GetSafeHwnd(), static_cast<int>(id));
-    if (!placeholder) return false;
-    RECT r{};
-    ::GetWindowRect(placeholder, &r);
-    page->ScreenToClient(&r);
-    ::ShowWindow(placeholder, SW_HIDE);
-    ::SetWindowLongPtr(placeholder, GWLP_ID, 0);
-    if (!picker.Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP, r, page, id)) return false;
-    picker.SetFlatMode(TRUE);
-    return true;
-}
 
 }  // namespace
 
@@ -106,13 +85,13 @@ BOOL CFieldTextPpg::OnInitDialog() {
     CPropertyPageExt::OnInitDialog();
     sOBHDR& head = *m_pData->GetRecord();
     const int depth = draw::PanelColourBits();
-    for (DWORD colour : draw::GetPaletteTable(depth == 1 ? 1 : depth == 3 ? 3 : 4, 0)) m_colours.push_back(EntryOf(colour));
+    m_colours = ColourEntriesOf(draw::GetPaletteTable(depth == 1 ? 1 : depth == 3 ? 3 : 4, 0));
     const bool transparent = head.drawMode == kNoFill;
-    if (PlacePicker(this, m_textColour, IDC_FIELD_TEXT_COLOUR)) {
+    if (PlaceColourPicker(this, m_textColour, IDC_FIELD_TEXT_COLOUR)) {
         m_textColour.SetExtColorTable(m_colours.data(), static_cast<int>(m_colours.size()), nullptr, 0);
         m_textColour.SetColour(fields::TextColour(*m_pData));
     }
-    if (PlacePicker(this, m_backColour, IDC_FIELD_BACK_COLOUR)) {
+    if (PlaceColourPicker(this, m_backColour, IDC_FIELD_BACK_COLOUR)) {
         m_backColour.SetExtColorTable(m_colours.data(), static_cast<int>(m_colours.size()), nullptr, 0);
         m_backColour.SetColour(fields::BackgroundColour(*m_pData));
         m_backColour.EnableWindow(!transparent);
