@@ -1,6 +1,7 @@
 #include "objbase/ObPps.h"
 
 #include "afxui/ResourceChain.h"
+#include "objbase/ModuleStrings.h"
 #include "model/services/LanguageHost.h"
 #include "pageview/ObjectKindTable.h"
 #include "pageview/PavOb.h"
@@ -17,11 +18,7 @@ CDynLinkLibrary extensionModule(&kModuleAnchor);
 constexpr DWORD kKindHelpBase = 0x10000;
 constexpr UINT kHelpContextCommand = 15;
 
-CString OwnString(UINT id) {
-    char buffer[256] = {};
-    if (LoadString(win32::moduleOfAddress(&kModuleAnchor), id, buffer, sizeof buffer) <= 0) return CString();
-    return CString(buffer);
-}
+CString OwnString(UINT id) { return LoadModuleString(&kModuleAnchor, id); }
 
 }  // namespace
 

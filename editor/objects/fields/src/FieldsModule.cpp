@@ -6,6 +6,7 @@
 #include "fields/FieldDynGraph.h"
 #include "fields/FieldOb.h"
 #include "model/fields/FieldKinds.h"
+#include "objbase/ModuleStrings.h"
 #include "pageview/ObjectKindTable.h"
 #include "win32/module.h"
 #include "win32/resources.h"
@@ -15,33 +16,20 @@ namespace {
 const int kModuleAnchor = 0;
 CDynLinkLibrary extensionModule(&kModuleAnchor);
 
-template <class Object>
-EditorObjectMaker MakerOf() {
-    // Attached after construction, so that the kind's own attach runs.
-    return [](CObDataChunk* chunk) -> std::unique_ptr<CPavOb> {
-        auto object = std::make_unique<Object>();
-        object->AttachData(chunk);
-        return object;
-    };
-}
 
 }  // namespace
 
 namespace fields {
 
-CString OwnString(UINT id) {
-    char buffer[512] = {};
-    if (LoadString(win32::moduleOfAddress(&kModuleAnchor), id, buffer, sizeof buffer) <= 0) return CString();
-    return CString(buffer);
-}
+CString OwnString(UINT id) { return LoadModuleString(&kModuleAnchor, id); }
 
 }  // namespace fields
 
 void RegisterFieldObjectClasses() {
-    RegisterEditorObjectClass("CFieldNumericOb", MakerOf<CFieldNumericOb>());
-    RegisterEditorObjectClass("CFieldBargraphOb", MakerOf<CFieldBargraphOb>());
-    RegisterEditorObjectClass("CFieldAttributeOb", MakerOf<CFieldAttributeOb>());
-    RegisterEditorObjectClass("CFieldDateOb", MakerOf<CFieldDateOb>());
-    RegisterEditorObjectClass("CFieldTimeOb", MakerOf<CFieldTimeOb>());
-    RegisterEditorObjectClass("CFieldDynGraphOb", MakerOf<CFieldDynGraphOb>());
+    RegisterEditorObjectClass("CFieldNumericOb", EditorObjectMakerOf<CFieldNumericOb>());
+    RegisterEditorObjectClass("CFieldBargraphOb", EditorObjectMakerOf<CFieldBargraphOb>());
+    RegisterEditorObjectClass("CFieldAttributeOb", EditorObjectMakerOf<CFieldAttributeOb>());
+    RegisterEditorObjectClass("CFieldDateOb", EditorObjectMakerOf<CFieldDateOb>());
+    RegisterEditorObjectClass("CFieldTimeOb", EditorObjectMakerOf<CFieldTimeOb>());
+    RegisterEditorObjectClass("CFieldDynGraphOb", EditorObjectMakerOf<CFieldDynGraphOb>());
 }

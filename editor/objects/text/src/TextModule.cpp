@@ -3,6 +3,7 @@
 #include "TextModule.h"
 
 #include "afxui/ResourceChain.h"
+#include "objbase/ModuleStrings.h"
 #include "pageview/ObjectKindTable.h"
 #include "textobjects/StaticTextOb.h"
 #include "win32/module.h"
@@ -17,20 +18,12 @@ CDynLinkLibrary extensionModule(&kModuleAnchor);
 
 namespace textobjects {
 
-CString OwnString(UINT id) {
-    char buffer[512] = {};
-    if (LoadString(win32::moduleOfAddress(&kModuleAnchor), id, buffer, sizeof buffer) <= 0) return CString();
-    return CString(buffer);
-}
+CString OwnString(UINT id) { return LoadModuleString(&kModuleAnchor, id); }
 
 HINSTANCE OwnModule() { return win32::moduleOfAddress(&kModuleAnchor); }
 
 }  // namespace textobjects
 
 void RegisterTextObjectClasses() {
-    RegisterEditorObjectClass("CStaticTextOb", [](CObDataChunk* chunk) -> std::unique_ptr<CPavOb> {
-        auto object = std::make_unique<CStaticTextOb>();
-        object->AttachData(chunk);
-        return object;
-    });
+    RegisterEditorObjectClass("CStaticTextOb", EditorObjectMakerOf<CStaticTextOb>());
 }
