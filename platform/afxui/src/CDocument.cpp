@@ -100,11 +100,17 @@ BOOL CDocument::OnSaveDocument(LPCSTR) {
 void CDocument::OnCloseDocument() {
     const BOOL autoDelete = m_bAutoDelete;
     m_bAutoDelete = FALSE;  // the frames going must not delete the document under us
-    const std::vector<CView*> views = m_viewList;
-    for (CView* view : views) {
+    // The frames are known before any goes: a frame holding several views
+    // (a splitter's panes) deletes them all with its window.
+    std::vector<HWND> frames;
+    for (CView* view : m_viewList) {
         CFrameWnd* frame = view->GetParentFrame();
-        if (frame != nullptr && frame->m_hWnd != nullptr) frame->DestroyWindow();
+        if (frame != nullptr && frame->m_hWnd != nullptr &&
+            std::find(frames.begin(), frames.end(), frame->m_hWnd) == frames.end())
+            frames.push_back(frame->m_hWnd);
     }
+    for (HWND frame : frames)
+        if (::IsWindow(frame)) ::DestroyWindow(frame);
     DeleteContents();
     m_bAutoDelete = autoDelete;
     if (m_bAutoDelete) delete this;

@@ -22,6 +22,7 @@
 #include <win32ui/window.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 
@@ -50,6 +51,9 @@ constexpr int kDeviceImage = 1, kDeviceSelectedImage = 2, kGroupImage = 3, kGrou
 constexpr int kShownLevels = 3;
 constexpr int kConvertedLevels = 4;
 constexpr UINT kArchiveBlock = 4096;
+// The controller node word of a field record.
+constexpr std::size_t kNodeKeyOffset = 89;
+static_assert(offsetof(tagFIELDREC, address) + offsetof(sPLCADRRECORD, nodeKey) == kNodeKeyOffset);
 
 bool idle() { return !CServerState::Get().ClientsHoldObjects(); }
 
@@ -67,10 +71,13 @@ int convertGroup(OTagGroup& group, WORD from, WORD to, CDeviceDriver* driver, in
         auto* demo = dynamic_cast<OMirNETDemoTag*>(tag.get());
         if (!demo)
             continue;
-        WORD& node = demo->m_Reference.m_FieldRecord.address.record.nodeKey;
-        if (node != from)
+        // The record is packed: its node word is copied, never referenced.
+        BYTE* node = reinterpret_cast<BYTE*>(&demo->m_Reference.m_FieldRecord) + kNodeKeyOffset;
+        WORD value = 0;
+        std::memcpy(&value, node, sizeof value);
+        if (value != from)
             continue;
-        node = to;
+        std::memcpy(node, &to, sizeof to);
         ReconvertTagAddressQuietly(driver, *demo);
         ++changed;
     }

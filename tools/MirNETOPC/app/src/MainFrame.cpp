@@ -40,6 +40,7 @@ const UINT kToolbarButtons[] = {ID_NEW_DEVICE, ID_NEW_GROUP, ID_NEW_TAG, ID_SEPA
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_MESSAGE(WM_SERVERLOCK, OnServerLock)
+    ON_WM_CLOSE()
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
     ON_COMMAND(ID_VIEW_STATUS_BAR, OnViewStatusBar)
     ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateViewStatusBar)
@@ -159,6 +160,20 @@ BOOL CMainFrame::OnSysCommand(UINT id, LPARAM)
 
 void CMainFrame::OnAppExit() { SendMessage(WM_CLOSE); }
 
+// The document's frame is this one: closing the document destroys it, and
+// then nothing of this object may be touched.
+void CMainFrame::OnClose()
+{
+    CWinApp* app = AfxGetApp();
+    if (app && !app->SaveAllModified())
+        return;
+    const HWND self = m_hWnd;
+    if (app)
+        app->CloseAllDocuments(FALSE);
+    if (::IsWindow(self))
+        ::DestroyWindow(self);
+}
+
 // The objects change the count themselves when they come and go; the notice
 // only tells when the last one went.
 LRESULT CMainFrame::OnServerLock(WPARAM wParam, LPARAM)
@@ -234,6 +249,14 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             SetForegroundWindow(m_hWnd);
         } else if (m_nTaskbarCreated != 0 && message == m_nTaskbarCreated) {
             addTrayIcon();
+        }
+    }
+    if (message == WM_NCDESTROY) {
+        // The program's loop ends with its main window.
+        CWinApp* app = AfxGetApp();
+        if (app && app->m_pMainWnd == this) {
+            app->m_pMainWnd = nullptr;
+            PostQuitMessage(0);
         }
     }
     if (message == WM_DESTROY) {

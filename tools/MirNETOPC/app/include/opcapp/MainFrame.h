@@ -44,6 +44,8 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnServerLock(WPARAM wParam, LPARAM lParam);
+    // Asks to save, then closes the document, which takes this frame with it.
+    void OnClose();
     void OnAppExit();
     void OnViewStatusBar();
     void OnUpdateViewStatusBar(CCmdUI* ui);
