@@ -13,6 +13,7 @@
 #include <opcserver/Doc.h>
 #include <opcserver/MachineProfile.h>
 
+#include <opccore/SafeLock.h>
 #include <opccore/ServerState.h>
 
 #include <afx/CMemFile.h>
@@ -34,6 +35,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
@@ -628,3 +631,129 @@ TEST_F(DeviceTreeTest, PicturesOfTheMainWindowAndTheAboutBox)
 }
 
 }  // namespace
+
+// --- a client's whole visit -------------------------------------------------------------------
+
+namespace {
+
+// A panel holding one value per tag name; a value written is the one it
+// reports from then on.
+class HeldValuesPanel : public CDeviceLink {
+public:
+    bool Open(ODevice&) override { return true; }
+    void ReadTags(ODevice&, OTagList& tags, const std::atomic<LONG>*) override
+    {
+        std::lock_guard guard(m_lock);
+        CSafeLockGuard protocol(&CServerState::Get().m_ProtocolLock, "test", __LINE__);
+        for (OTag* tag : tags) {
+            const auto found = m_values.find(std::string(tag->m_strName));
+            if (found == m_values.end())
+                continue;
+            VariantClear(&tag->m_Value);
+            tag->m_Value.vt = VT_I2;
+            tag->m_Value.iVal = found->second;
+            tag->m_nQuality = kQualityGood;
+        }
+    }
+    bool WriteTag(ODevice&, OTag& tag, const VARIANT& value) override
+    {
+        if (value.vt != VT_I2)
+            return false;
+        std::lock_guard guard(m_lock);
+        m_values[std::string(tag.m_strName)] = value.iVal;
+        return true;
+    }
+    void Set(const char* name, SHORT value)
+    {
+        std::lock_guard guard(m_lock);
+        m_values[name] = value;
+    }
+    SHORT Get(const char* name)
+    {
+        std::lock_guard guard(m_lock);
+        return m_values[name];
+    }
+
+private:
+    std::mutex m_lock;
+    std::map<std::string, SHORT> m_values;
+};
+
+// Reads the item from the device; the value, or -1 when the read failed.
+int readFromDevice(IOPCSyncIO* sync, OPCHANDLE item)
+{
+    OPCITEMSTATE* states = nullptr;
+    HRESULT* errors = nullptr;
+    if (sync->Read(OPC_DS_DEVICE, 1, &item, &states, &errors) != S_OK)
+        return -1;
+    const int value = errors[0] == S_OK && states[0].vDataValue.vt == VT_I2 ? states[0].vDataValue.iVal : -1;
+    VariantClear(&states[0].vDataValue);
+    CoTaskMemFree(states);
+    CoTaskMemFree(errors);
+    return value;
+}
+
+}  // namespace
+
+TEST_F(OpcAppTest, AClientReadsAndWritesATagOfTheDefaultConfigurationThenTheServerEnds)
+{
+    HeldValuesPanel panel;
+    panel.Set("T", 21);
+    CServerState::Get().m_pDeviceLink = &panel;
+    const auto path = folder.path() / "plant.tdb";
+    saveConfiguration(path, {"T"});
+    writeSettings("DefaultProject=" + path.string() + "\n");
+    ASSERT_FALSE(start({"-RegServer"}));
+    stop();
+
+    ASSERT_TRUE(start({"-Embedding"}));
+    ASSERT_NE(frame(), nullptr);
+    {
+        opcclient::Client client;
+        HRESULT connected = REGDB_E_CLASSNOTREG;
+        for (int attempt = 0; attempt < 1000 && connected == REGDB_E_CLASSNOTREG; ++attempt) {
+            connected = client.Connect(CLSID_MirNETOPC);
+            if (connected == REGDB_E_CLASSNOTREG)
+                Sleep(5);
+        }
+        ASSERT_EQ(connected, S_OK);
+        OPCHANDLE groupHandle = 0;
+        DWORD revised = 0;
+        ASSERT_EQ(client.AddGroup(u"G", 100, &groupHandle, &revised), S_OK);
+        IUnknown* group = nullptr;
+        ASSERT_EQ(client.Server()->GetGroupByName(u"G", IID_IOPCItemMgt, &group), S_OK);
+        auto* items = static_cast<IOPCItemMgt*>(group);
+        std::u16string id = u"Dev.G.T";
+        OPCITEMDEF def{};
+        def.szItemID = id.data();
+        def.bActive = TRUE;
+        def.hClient = 1;
+        OPCITEMRESULT* results = nullptr;
+        HRESULT* errors = nullptr;
+        ASSERT_EQ(items->AddItems(1, &def, &results, &errors), S_OK);
+        OPCHANDLE item = results[0].hServer;
+        CoTaskMemFree(results);
+        CoTaskMemFree(errors);
+
+        IOPCSyncIO* sync = nullptr;
+        ASSERT_EQ(items->QueryInterface(IID_IOPCSyncIO, reinterpret_cast<void**>(&sync)), S_OK);
+        EXPECT_EQ(readFromDevice(sync, item), 21);
+        VARIANT value;
+        VariantInit(&value);
+        value.vt = VT_I2;
+        value.iVal = 33;
+        HRESULT* writeErrors = nullptr;
+        ASSERT_EQ(sync->Write(1, &item, &value, &writeErrors), S_OK);
+        EXPECT_EQ(writeErrors[0], S_OK);
+        CoTaskMemFree(writeErrors);
+        EXPECT_EQ(panel.Get("T"), 33);
+        EXPECT_EQ(readFromDevice(sync, item), 33);
+        sync->Release();
+        items->Release();
+        ASSERT_EQ(client.RemoveGroup(groupHandle), S_OK);
+    }
+    win32::DialogPilot::settle();
+    EXPECT_EQ(CServerState::Get().m_nLiveObjects, 0);
+    EXPECT_EQ(app->m_pMainWnd, nullptr);
+    CServerState::Get().m_pDeviceLink = nullptr;
+}
