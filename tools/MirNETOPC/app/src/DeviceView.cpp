@@ -1,5 +1,6 @@
 #include "opcapp/DeviceView.h"
 
+#include "opcapp/ViewSupport.h"
 #include "opcapp/ViewTexts.h"
 #include "opcapp/resource.h"
 
@@ -143,8 +144,7 @@ BOOL CDeviceView::CreateChild(CWnd* parent, CFrameWnd* frame, const RECT& rect, 
 {
     if (!CTreeView::CreateChild(parent, frame, rect, id))
         return FALSE;
-    m_hImages = ImageList_LoadImage(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDB_TREE_IMAGES), 16, 1,
-                                    RGB(255, 0, 255), IMAGE_BITMAP, 0);
+    m_hImages = opcapp::LoadViewImages();
     if (m_hImages)
         GetTreeCtrl().SetImageList(m_hImages, TVSIL_NORMAL);
     m_DropTarget.Register(this);
@@ -283,11 +283,7 @@ HTREEITEM CDeviceView::itemAt(CPoint point) const
 void CDeviceView::OnRightClick(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    CWnd* main = AfxGetMainWnd();
-    if (main)
-        ::SetForegroundWindow(main->m_hWnd);
-    POINT screen{};
-    GetCursorPos(&screen);
+    const POINT screen = opcapp::ActivateForContextMenu();
     CPoint client(screen);
     ScreenToClient(&client);
     const HTREEITEM item = itemAt(client);
@@ -296,11 +292,7 @@ void CDeviceView::OnRightClick(NMHDR*, LRESULT* result)
         return;
     // The menu's commands act on this entry, though the tree keeps its selection.
     doc->m_pCurrentGroup = groupOf(item);
-    const HMENU menu = LoadMenu(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_DEVICE_MENU));
-    if (!menu)
-        return;
-    TrackPopupMenu(GetSubMenu(menu, 0), TPM_RIGHTBUTTON, screen.x, screen.y, 0, main ? main->m_hWnd : m_hWnd, nullptr);
-    DestroyMenu(menu);
+    opcapp::TrackContextMenu(IDR_DEVICE_MENU, screen);
 }
 
 void CDeviceView::OnGetInfoTip(NMHDR* header, LRESULT* result)

@@ -1,6 +1,7 @@
 #include "opcapp/TagView.h"
 
 #include "opcapp/MirNETOPCApp.h"
+#include "opcapp/ViewSupport.h"
 #include "opcapp/ViewTexts.h"
 #include "opcapp/resource.h"
 
@@ -132,8 +133,7 @@ BOOL CTagView::CreateChild(CWnd* parent, CFrameWnd* frame, const RECT& rect, UIN
 {
     if (!CListView::CreateChild(parent, frame, rect, id))
         return FALSE;
-    m_hImages = ImageList_LoadImage(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDB_TREE_IMAGES), 16, 1,
-                                    RGB(255, 0, 255), IMAGE_BITMAP, 0);
+    m_hImages = opcapp::LoadViewImages();
     if (m_hImages)
         SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_hImages));
     if (CDoc* doc = GetDocument())
@@ -330,11 +330,7 @@ void CTagView::OnDoubleClick(NMHDR*, LRESULT* result)
 void CTagView::OnRightClick(NMHDR*, LRESULT* result)
 {
     *result = 0;
-    CWnd* main = AfxGetMainWnd();
-    if (main)
-        ::SetForegroundWindow(main->m_hWnd);
-    POINT screen{};
-    GetCursorPos(&screen);
+    const POINT screen = opcapp::ActivateForContextMenu();
     LVHITTESTINFO hit{};
     hit.pt = screen;
     ScreenToClient(&hit.pt);
@@ -342,11 +338,7 @@ void CTagView::OnRightClick(NMHDR*, LRESULT* result)
     if (row < 0)
         return;
     m_pCurrentTag = reinterpret_cast<OTag*>(GetListCtrl().GetItemData(row));
-    const HMENU menu = LoadMenu(GetModuleHandle(nullptr), MAKEINTRESOURCE(IDR_TAG_MENU));
-    if (!menu)
-        return;
-    TrackPopupMenu(GetSubMenu(menu, 0), TPM_RIGHTBUTTON, screen.x, screen.y, 0, main ? main->m_hWnd : m_hWnd, nullptr);
-    DestroyMenu(menu);
+    opcapp::TrackContextMenu(IDR_TAG_MENU, screen);
 }
 
 void CTagView::SortByColumn(int column)

@@ -154,6 +154,18 @@ protected:
         return state.m_bEnabled;
     }
 
+    // The COM thread offers the class shortly after the start.
+    static HRESULT connect(opcclient::Client& client)
+    {
+        HRESULT connected = REGDB_E_CLASSNOTREG;
+        for (int attempt = 0; attempt < 1000 && connected == REGDB_E_CLASSNOTREG; ++attempt) {
+            connected = client.Connect(CLSID_MirNETOPC);
+            if (connected == REGDB_E_CLASSNOTREG)
+                Sleep(5);
+        }
+        return connected;
+    }
+
     OTagGroup* group(const char* device, const char* name) const
     {
         for (auto& d : doc()->m_Root.m_Groups)
@@ -299,13 +311,7 @@ TEST_F(OpcAppTest, ARunStartedByComEndsWithTheLastObject)
     EXPECT_TRUE(IsIconic(frame()->m_hWnd));
     {
         opcclient::Client client;
-        HRESULT connected = REGDB_E_CLASSNOTREG;
-        for (int attempt = 0; attempt < 1000 && connected == REGDB_E_CLASSNOTREG; ++attempt) {
-            connected = client.Connect(CLSID_MirNETOPC);
-            if (connected == REGDB_E_CLASSNOTREG)
-                Sleep(5);
-        }
-        ASSERT_EQ(connected, S_OK);
+        ASSERT_EQ(connect(client), S_OK);
         OPCHANDLE handle = 0;
         DWORD revised = 0;
         ASSERT_EQ(client.AddGroup(u"G", 100, &handle, &revised), S_OK);
@@ -710,13 +716,7 @@ TEST_F(OpcAppTest, AClientReadsAndWritesATagOfTheDefaultConfigurationThenTheServ
     ASSERT_NE(frame(), nullptr);
     {
         opcclient::Client client;
-        HRESULT connected = REGDB_E_CLASSNOTREG;
-        for (int attempt = 0; attempt < 1000 && connected == REGDB_E_CLASSNOTREG; ++attempt) {
-            connected = client.Connect(CLSID_MirNETOPC);
-            if (connected == REGDB_E_CLASSNOTREG)
-                Sleep(5);
-        }
-        ASSERT_EQ(connected, S_OK);
+        ASSERT_EQ(connect(client), S_OK);
         OPCHANDLE groupHandle = 0;
         DWORD revised = 0;
         ASSERT_EQ(client.AddGroup(u"G", 100, &groupHandle, &revised), S_OK);
