@@ -349,8 +349,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR path, BOOL makeVisible) {
         CWinApp* app = AfxGetApp();
         if (app != nullptr && app->m_pMainWnd == nullptr) app->m_pMainWnd = frame;
         InitialUpdateFrame(frame, doc, makeVisible);
-    } else if (CFrameWnd* shown = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) {
-        shown->OnUpdateFrameTitle(TRUE);
+    } else if (CFrameWnd* shown = doc->GetViews().empty() ? nullptr : doc->GetViews().front()->GetParentFrame()) {
+        // The views start over on what the document now holds.
+        InitialUpdateFrame(shown, doc, makeVisible);
     }
     return doc;
 }

@@ -241,6 +241,26 @@ TEST_F(OpcAppTest, AMissingConfigurationStartsAnEmptyOne)
     EXPECT_EQ(columnCount(tagRows().at(0)) - 1, 7);
 }
 
+TEST_F(OpcAppTest, OpeningAnotherConfigurationKeepsTheWindowAndAsksToSaveChanges)
+{
+    const auto first = folder.path() / "first.tdb", second = folder.path() / "second.tdb";
+    saveConfiguration(first, {"A"});
+    saveConfiguration(second, {"X", "Y"});
+    writeSettings("DefaultProject=" + first.string() + "\n");
+    ASSERT_TRUE(start({"-nologo"}));
+    CMainFrame* shown = frame();
+    CDoc* document = doc();
+    document->SetModifiedFlag();
+    boxes.queueAnswer(IDNO);
+    ASSERT_EQ(app->OpenDocumentFile(second.c_str()), document);
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(frame(), shown);
+    EXPECT_EQ(std::string(document->GetPathName()), second.string());
+    showGroup(group("Dev", "G"));
+    EXPECT_EQ(tagNames(), (std::vector<std::string>{"X", "Y"}));
+    EXPECT_EQ(std::string(deviceView()->GetTreeCtrl().GetItemText(deviceView()->GetTreeCtrl().GetRootItem())), "Dev");
+}
+
 // --- registration runs ----------------------------------------------------------------
 
 TEST_F(OpcAppTest, RegistrationSwitchesEndTheRunWithoutAWindow)
