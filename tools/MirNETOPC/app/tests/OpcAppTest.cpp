@@ -537,6 +537,19 @@ protected:
     }
     OMirNETDemoTag* sourceTag(int k) { return static_cast<OMirNETDemoTag*>(source->m_Tags[k].get()); }
 
+    // The controller node word of a tag's field record (byte 89, unaligned).
+    static BYTE* nodeWord(OTag& tag)
+    {
+        return reinterpret_cast<BYTE*>(&static_cast<OMirNETDemoTag&>(tag).m_Reference.m_FieldRecord) + 89;
+    }
+    static void setNode(OTag& tag, WORD node) { std::memcpy(nodeWord(tag), &node, sizeof node); }
+    static WORD node(OTag& tag)
+    {
+        WORD value = 0;
+        std::memcpy(&value, nodeWord(tag), sizeof value);
+        return value;
+    }
+
     OTagGroup* source = nullptr;
     OTagGroup* target = nullptr;
 };
@@ -592,15 +605,6 @@ TEST_F(DeviceTreeTest, ADamagedTagListChangesNothing)
 TEST_F(DeviceTreeTest, NodeConversionChangesTheTagsOfTheFromNode)
 {
     ODevice* device = static_cast<ODevice*>(doc()->m_Root.m_Groups[0].get());
-    const auto at = [](OTag& tag) {
-        return reinterpret_cast<BYTE*>(&static_cast<OMirNETDemoTag&>(tag).m_Reference.m_FieldRecord) + 89;
-    };
-    const auto setNode = [&](OTag& tag, WORD node) { std::memcpy(at(tag), &node, sizeof node); };
-    const auto node = [&](OTag& tag) {
-        WORD value = 0;
-        std::memcpy(&value, at(tag), sizeof value);
-        return value;
-    };
     auto* third = new OMirNETDemoTag;
     third->m_strName = "level";
     target->AddTagSorted(third);
@@ -612,6 +616,48 @@ TEST_F(DeviceTreeTest, NodeConversionChangesTheTagsOfTheFromNode)
     EXPECT_EQ(node(*source->m_Tags[1]), 4);
     EXPECT_EQ(node(*target->m_Tags[0]), 5);
     EXPECT_EQ(deviceView()->ConvertNodes(*device, 3, 5), 0);
+}
+
+TEST_F(DeviceTreeTest, TheNodeCommandReportsHowManyTagsItChanged)
+{
+    auto* device = static_cast<ODevice*>(doc()->m_Root.m_Groups[0].get());
+    device->m_Params.m_pDriver = std::make_unique<CDeviceDriver>(CString("TestPlcPlugin.dll"));
+    const HGLOBAL list = GlobalAlloc(GHND, 3 * 64);
+    auto* nodes = static_cast<BYTE*>(GlobalLock(list));
+    for (int k = 0; k < 3; ++k)
+        nodes[k * 64 + 36] = static_cast<BYTE>(3 + k);
+    GlobalUnlock(list);
+    device->m_Params.m_pDriver->m_Setup.common.nodeCount = 3;
+    device->m_Params.m_pDriver->m_Setup.common.nodeList = list;
+    auto* third = new OMirNETDemoTag;
+    third->m_strName = "level";
+    target->AddTagSorted(third);
+    setNode(*source->m_Tags[0], 3);
+    setNode(*source->m_Tags[1], 3);
+    setNode(*third, 4);
+
+    frame()->SetActiveView(deviceView());
+    doc()->m_pCurrentGroup = device;
+    EXPECT_TRUE(enabled(ID_MULTIPLY));
+    std::vector<std::string> choices;
+    const auto convert = [&] {
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            choices = pilot.items(IDC_TO_NODE);
+            pilot.setText(IDC_FROM_NODE, "3");
+            pilot.chooseText(IDC_TO_NODE, "05");
+            pilot.press(IDOK);
+        });
+        SendMessage(frame()->m_hWnd, WM_COMMAND, ID_MULTIPLY, 0);
+    };
+    convert();
+    EXPECT_EQ(choices, (std::vector<std::string>{"03", "04", "05"}));
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "2 tag(s) changed");
+    EXPECT_EQ(node(*source->m_Tags[0]), 5);
+    EXPECT_EQ(node(*third), 4);
+    EXPECT_TRUE(doc()->IsModified());
+    convert();
+    EXPECT_EQ(boxes.shown().size(), 1u) << "a conversion that changes nothing says nothing";
 }
 
 TEST_F(DeviceTreeTest, TheTreeShowsDevicesAndGroupsAndTheDeviceTip)
