@@ -21,7 +21,9 @@
 #include <win32ui/shellapi.h>
 #include <win32ui/window.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -151,6 +153,32 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
     if (LOWORD(wParam) == ID_APP_EXIT && !ConfirmExit(MB_ICONEXCLAMATION))
         return TRUE;
     return CFrameWnd::OnCommand(wParam, lParam);
+}
+
+BOOL CMainFrame::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (!header || (header->code != TTN_NEEDTEXTA && header->code != TTN_NEEDTEXTW))
+        return CFrameWnd::OnNotify(wParam, lParam, result);
+    const CString prompt = ServerString(static_cast<UINT>(header->idFrom));
+    const int lineBreak = prompt.Find('\n');
+    const CString tip = lineBreak < 0 ? CString() : prompt.Mid(lineBreak + 1);
+    if (header->code == TTN_NEEDTEXTA) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+        std::strncpy(info->szText, tip.GetString(), sizeof info->szText - 1);
+        info->szText[sizeof info->szText - 1] = '\0';
+        info->lpszText = info->szText;
+    } else {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+        const int length = std::min(tip.GetLength(), static_cast<int>(std::size(info->szText)) - 1);
+        for (int k = 0; k < length; ++k)
+            info->szText[k] = static_cast<WCHAR>(static_cast<unsigned char>(tip[k]));
+        info->szText[length] = 0;
+        info->lpszText = info->szText;
+    }
+    if (result)
+        *result = 0;
+    return TRUE;
 }
 
 BOOL CMainFrame::OnSysCommand(UINT id, LPARAM)

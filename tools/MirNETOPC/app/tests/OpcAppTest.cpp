@@ -379,6 +379,21 @@ TEST_F(OpcAppTest, ExitAsksOnlyWhileClientsHoldObjects)
     EXPECT_EQ(app->m_pMainWnd, nullptr);
 }
 
+TEST_F(OpcAppTest, ToolbarTipsAndTheIdleTextComeFromTheStringTable)
+{
+    ASSERT_TRUE(start({"-nologo"}));
+    const struct {
+        UINT command;
+        const char* tip;
+    } cases[] = {{ID_NEW_DEVICE, "new Device"}, {ID_NEW_GROUP, "new Group"}, {ID_NEW_TAG, "new Tag"},
+                 {ID_EDIT_CUT, "Cut"},           {ID_EDIT_COPY, "Copy"},        {ID_EDIT_PASTE, "Paste"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::string(frame()->m_wndToolBar.RequestToolTip(c.command, FALSE, FALSE)), c.tip);
+        EXPECT_EQ(std::string(frame()->m_wndToolBar.RequestToolTip(c.command, FALSE, TRUE)), c.tip);
+    }
+    EXPECT_EQ(std::string(frame()->m_wndStatusBar.GetPaneText(0)), "Ready");
+}
+
 // A frame whose client area is given: the tree gets a third, the list the rest.
 class SizedFrame : public CMainFrame {
 public:

@@ -42,6 +42,8 @@ protected:
     int OnCreate(LPCREATESTRUCT cs, CCreateContext* context) override;
     BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The toolbar's tips: the text after the line break of the command's string.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT OnServerLock(WPARAM wParam, LPARAM lParam);
     // Asks to save, then closes the document, which takes this frame with it.
