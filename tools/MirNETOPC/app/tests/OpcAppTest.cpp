@@ -310,6 +310,11 @@ TEST_F(OpcAppTest, ServiceModeStartsHiddenInTheTray)
     win32::ui::announceTaskbarCreated();
     win32::DialogPilot::settle();
     EXPECT_TRUE(win32::ui::trayIconTip(window, WM_TRAYNOTIFY));
+    // Minimising hides the window in the tray again.
+    SendMessage(window, WM_TRAYNOTIFY, WM_TRAYNOTIFY, WM_LBUTTONDOWN);
+    SendMessage(window, WM_SIZE, SIZE_MINIMIZED, 0);
+    EXPECT_FALSE(IsWindowVisible(window));
+    EXPECT_TRUE(win32::ui::trayIconTip(window, WM_TRAYNOTIFY));
     stop();
     EXPECT_FALSE(win32::ui::trayIconTip(window, WM_TRAYNOTIFY));
 }
@@ -568,6 +573,23 @@ protected:
     OTagGroup* source = nullptr;
     OTagGroup* target = nullptr;
 };
+
+TEST_F(DeviceTreeTest, CutTagsArePastedIntoAnotherGroup)
+{
+    frame()->SetActiveView(tagView());
+    CListCtrl& list = tagView()->GetListCtrl();
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    tagView()->m_pCurrentTag = source->m_Tags[0].get();
+    EXPECT_TRUE(enabled(ID_EDIT_CUT));
+    SendMessage(frame()->m_hWnd, WM_COMMAND, ID_EDIT_CUT, 0);
+    EXPECT_TRUE(source->m_Tags.empty());
+    showGroup(target);
+    ASSERT_TRUE(enabled(ID_EDIT_PASTE));
+    SendMessage(frame()->m_hWnd, WM_COMMAND, ID_EDIT_PASTE, 0);
+    EXPECT_EQ(tagNames(), (std::vector<std::string>{"flow", "temp"}));
+    EXPECT_TRUE(boxes.shown().empty());
+}
 
 TEST_F(DeviceTreeTest, DroppedTagsAreCopiedIntoTheTarget)
 {
