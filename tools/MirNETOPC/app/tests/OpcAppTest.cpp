@@ -591,6 +591,35 @@ TEST_F(DeviceTreeTest, CutTagsArePastedIntoAnotherGroup)
     EXPECT_TRUE(boxes.shown().empty());
 }
 
+TEST_F(DeviceTreeTest, PropertiesRenameATagUnlessTheNameIsTakenAndDeleteRemovesIt)
+{
+    frame()->SetActiveView(tagView());
+    OTag* temp = source->m_Tags[1].get();
+    ASSERT_EQ(std::string(temp->m_strName), "temp");
+    tagView()->m_pCurrentTag = temp;
+    const auto rename = [&](const char* name) {
+        win32::scriptNextDialog([name](win32::DialogPilot& pilot) {
+            pilot.setText(IDC_NAME, name);
+            pilot.press(IDOK);
+        });
+        SendMessage(frame()->m_hWnd, WM_COMMAND, ID_PROPERTIES, 0);
+    };
+    rename("FLOW");
+    EXPECT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(std::string(temp->m_strName), "temp");
+    EXPECT_FALSE(doc()->IsModified());
+    rename("Pressure");
+    EXPECT_EQ(std::string(temp->m_strName), "Pressure");
+    EXPECT_EQ(tagNames(), (std::vector<std::string>{"flow", "Pressure"}));
+    EXPECT_TRUE(doc()->IsModified());
+
+    tagView()->GetListCtrl().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    tagView()->m_pCurrentTag = temp;
+    SendMessage(frame()->m_hWnd, WM_COMMAND, ID_EDIT_DELETE, 0);
+    EXPECT_EQ(tagNames(), (std::vector<std::string>{"flow"}));
+    EXPECT_EQ(tagView()->m_pCurrentTag, nullptr);
+}
+
 TEST_F(DeviceTreeTest, DroppedTagsAreCopiedIntoTheTarget)
 {
     const std::vector<BYTE> bytes = dragged({sourceTag(0), sourceTag(1)});
