@@ -14,6 +14,7 @@
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 IMPLEMENT_DYNAMIC(CDocTemplate, CCmdTarget)
 IMPLEMENT_DYNAMIC(CMultiDocTemplate, CDocTemplate)
+IMPLEMENT_DYNAMIC(CSingleDocTemplate, CDocTemplate)
 IMPLEMENT_DYNAMIC(CDocManager, CObject)
 
 namespace {
@@ -99,11 +100,17 @@ BOOL CDocument::OnSaveDocument(LPCSTR) {
 void CDocument::OnCloseDocument() {
     const BOOL autoDelete = m_bAutoDelete;
     m_bAutoDelete = FALSE;  // the frames going must not delete the document under us
-    const std::vector<CView*> views = m_viewList;
-    for (CView* view : views) {
+    // The frames are known before any goes: a frame holding several views
+    // (a splitter's panes) deletes them all with its window.
+    std::vector<HWND> frames;
+    for (CView* view : m_viewList) {
         CFrameWnd* frame = view->GetParentFrame();
-        if (frame != nullptr && frame->m_hWnd != nullptr) frame->DestroyWindow();
+        if (frame != nullptr && frame->m_hWnd != nullptr &&
+            std::find(frames.begin(), frames.end(), frame->m_hWnd) == frames.end())
+            frames.push_back(frame->m_hWnd);
     }
+    for (HWND frame : frames)
+        if (::IsWindow(frame)) ::DestroyWindow(frame);
     DeleteContents();
     m_bAutoDelete = autoDelete;
     if (m_bAutoDelete) delete this;
@@ -281,6 +288,72 @@ BOOL CDocTemplate::SaveAllModified() {
 void CDocTemplate::CloseAllDocuments(BOOL) {
     const std::vector<CDocument*> docs = m_docList;
     for (CDocument* doc : docs) doc->OnCloseDocument();
+}
+
+// ---- CSingleDocTemplate ----
+
+CSingleDocTemplate::~CSingleDocTemplate() = default;
+
+void CSingleDocTemplate::AddDocument(CDocument* doc) {
+    if (doc == nullptr || m_pOnlyDoc != nullptr) return;
+    CDocTemplate::AddDocument(doc);
+    m_pOnlyDoc = doc;
+}
+
+void CSingleDocTemplate::RemoveDocument(CDocument* doc) {
+    CDocTemplate::RemoveDocument(doc);
+    if (doc == m_pOnlyDoc) m_pOnlyDoc = nullptr;
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR path, BOOL makeVisible) {
+    CDocument* doc = m_pOnlyDoc;
+    CFrameWnd* frame = nullptr;
+    const bool created = doc == nullptr;
+    if (created) {
+        doc = CreateNewDocument();
+        if (doc == nullptr) {
+            showMessage("Failed to create empty document.", MB_OK | MB_ICONEXCLAMATION);
+            return nullptr;
+        }
+        const BOOL autoDelete = doc->m_bAutoDelete;
+        doc->m_bAutoDelete = FALSE;
+        frame = CreateNewFrame(doc, nullptr);
+        doc->m_bAutoDelete = autoDelete;
+        if (frame == nullptr) {
+            showMessage("Failed to create empty document.", MB_OK | MB_ICONEXCLAMATION);
+            RemoveDocument(doc);
+            delete doc;
+            return nullptr;
+        }
+    } else if (!doc->SaveModified()) {
+        return nullptr;
+    }
+    // A failure leaves a document made here to go with its frame; a document
+    // that was there stays with whatever it holds now.
+    auto fail = [&]() -> CDocument* {
+        if (created) frame->DestroyWindow();
+        return nullptr;
+    };
+    if (path == nullptr) {
+        CString name;
+        GetDocString(name, docName);
+        if (name.IsEmpty()) name = "Untitled";
+        doc->SetTitle(name.GetString());
+        if (!doc->OnNewDocument()) return fail();
+        doc->m_strPathName.Empty();
+    } else {
+        if (!doc->OnOpenDocument(path)) return fail();
+        doc->SetPathName(path);
+    }
+    if (created) {
+        CWinApp* app = AfxGetApp();
+        if (app != nullptr && app->m_pMainWnd == nullptr) app->m_pMainWnd = frame;
+        InitialUpdateFrame(frame, doc, makeVisible);
+    } else if (CFrameWnd* shown = doc->GetViews().empty() ? nullptr : doc->GetViews().front()->GetParentFrame()) {
+        // The views start over on what the document now holds.
+        InitialUpdateFrame(shown, doc, makeVisible);
+    }
+    return doc;
 }
 
 // ---- CDocManager ----

@@ -256,13 +256,17 @@ void CFrameWnd::PostNcDestroy() {
 }
 
 BOOL CView::Create(CFrameWnd* frame, UINT id) {
-    registerFrameClass();
-    m_pFrame = frame;
     CRect client;
     frame->GetClientRect(&client);
-    if (!CreateEx(0, kFrameClass, nullptr, WS_CHILD | WS_VISIBLE, client, frame, id)) return FALSE;
+    if (!CreateChild(frame, frame, client, id)) return FALSE;
     frame->SetActiveView(this);
     return TRUE;
+}
+
+BOOL CView::CreateChild(CWnd* parent, CFrameWnd* frame, const RECT& rect, UINT id) {
+    registerFrameClass();
+    m_pFrame = frame;
+    return CreateEx(0, kFrameClass, nullptr, WS_CHILD | WS_VISIBLE, rect, parent, id);
 }
 
 void CView::OnInitialUpdate() { OnUpdate(nullptr, 0, nullptr); }

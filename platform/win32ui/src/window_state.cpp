@@ -39,6 +39,14 @@ extern "C" BOOL IsWindowEnabled(HWND handle) {
 
 extern "C" BOOL IsWindowVisible(HWND handle) { return visibleUpTo(peekWindow(handle)); }
 
+extern "C" BOOL IsIconic(HWND handle) {
+    return onGuiThread([&]() -> BOOL {
+        Window* window = findWindow(handle);
+        if (!window || !window->widget || window->isChild()) return FALSE;
+        return outerWidget(*window)->isMinimized() ? TRUE : FALSE;
+    });
+}
+
 extern "C" BOOL IsChild(HWND parent, HWND handle) {
     const Window* window = peekWindow(handle);
     while (window && window->isChild()) {

@@ -59,6 +59,7 @@ public:
 
 protected:
     friend class CDocTemplate;
+    friend class CSingleDocTemplate;
 
     CString m_strTitle;
     CString m_strPathName;
@@ -124,6 +125,25 @@ public:
     // shows while one of the template's frames is active.
     void LoadTemplate() override;
     HMENU m_hMenuShared = nullptr;
+};
+
+// One document at a time in the main frame: opening or making another
+// replaces the contents of the one document, whose frame and views stay.
+class CSingleDocTemplate : public CDocTemplate {
+    DECLARE_DYNAMIC(CSingleDocTemplate)
+
+public:
+    using CDocTemplate::CDocTemplate;
+    ~CSingleDocTemplate() override;
+    void AddDocument(CDocument* doc) override;
+    void RemoveDocument(CDocument* doc) override;
+    // The first call makes the document and its frame, which becomes the
+    // main window when there is none; later calls ask to save the one
+    // document and reload it. Null when that was refused or failed.
+    CDocument* OpenDocumentFile(LPCSTR path, BOOL makeVisible = TRUE) override;
+
+protected:
+    CDocument* m_pOnlyDoc = nullptr;
 };
 
 class CDocManager : public CObject {

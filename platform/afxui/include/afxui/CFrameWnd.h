@@ -101,6 +101,9 @@ class CView : public CWnd {
 public:
     // A child view filling its frame, with the pane id.
     virtual BOOL Create(CFrameWnd* frame, UINT id = AFX_IDW_PANE_FIRST);
+    // A view in another window of the frame (a splitter pane): the window is
+    // a child of parent, the frame is the one whose commands it takes.
+    virtual BOOL CreateChild(CWnd* parent, CFrameWnd* frame, const RECT& rect, UINT id);
     virtual void OnInitialUpdate();
     virtual void OnDraw(CDC* dc);
     // What the document changed: hint and hint object as UpdateAllViews got them.

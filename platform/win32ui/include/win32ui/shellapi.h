@@ -71,7 +71,39 @@ extern "C" {
 DWORD_PTR SHGetFileInfo(LPCSTR path, DWORD attributes, SHFILEINFO* info, UINT infoSize, UINT flags);
 }
 
+// The notification area of the desktop's task bar.
+#define NIM_ADD 0x00000000
+#define NIM_MODIFY 0x00000001
+#define NIM_DELETE 0x00000002
+#define NIF_MESSAGE 0x00000001
+#define NIF_ICON 0x00000002
+#define NIF_TIP 0x00000004
+
+struct NOTIFYICONDATA {
+    DWORD cbSize;
+    HWND hWnd;
+    UINT uID;
+    UINT uFlags;
+    UINT uCallbackMessage;  // posted to hWnd: wParam uID, lParam the mouse message
+    HICON hIcon;
+    CHAR szTip[64];
+};
+
+extern "C" {
+// Adds, changes or removes the window's icon uID. Adding one that is there,
+// or changing or removing one that is not, fails. While the desktop offers a
+// tray the icon shows there; when a tray appears, every window that ever
+// placed an icon is posted the registered message "TaskbarCreated".
+BOOL Shell_NotifyIcon(DWORD action, NOTIFYICONDATA* data);
+}
+
 namespace win32::ui {
+
+// The tip of the window's tray icon uID; nothing when it has none.
+std::optional<std::string> trayIconTip(HWND window, UINT id);
+// What the desktop does when its task bar comes back: posts
+// "TaskbarCreated" to every window that placed an icon.
+void announceTaskbarCreated();
 
 // A new global block holding the paths as a file-drop block; 0 when none fits.
 HGLOBAL makeDropFilesBlock(const std::vector<std::string>& paths, POINT point = {0, 0});

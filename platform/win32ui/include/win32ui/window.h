@@ -282,6 +282,8 @@ HANDLE RemoveProp(HWND window, LPCSTR name);
 BOOL IsWindow(HWND window);
 BOOL IsWindowEnabled(HWND window);
 BOOL IsWindowVisible(HWND window);
+// A top-level window shown minimised.
+BOOL IsIconic(HWND window);
 BOOL IsChild(HWND parent, HWND window);
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL ShowWindow(HWND window, int command);

@@ -2,6 +2,7 @@
 
 #include <win32/time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -33,10 +34,14 @@ void CServerDiagnostics::Install(CServerDiagnostics* diagnostics)
     g_current.store(diagnostics);
 }
 
-CString CServerDiagnostics::LogPathForProgram(const CString& programPath)
+// Cutting a fixed four characters would name a program without an extension
+// (as Linux programs are) "MirNE.log".
+CString CServerDiagnostics::SiblingPath(const CString& programPath, const char* extension)
 {
-    const int keep = programPath.GetLength() > 4 ? programPath.GetLength() - 4 : 0;
-    return programPath.Left(keep) + ".log";
+    const int slash = std::max(programPath.ReverseFind('/'), programPath.ReverseFind('\\'));
+    const int dot = programPath.ReverseFind('.');
+    const int keep = dot > slash + 1 ? dot : programPath.GetLength();
+    return programPath.Left(keep) + extension;
 }
 
 void CServerDiagnostics::WriteLog(const CString& message)

@@ -332,6 +332,34 @@ void OMirNETDemoTag::Serialize(CArchive& ar)
     OTag::Serialize(ar);
 }
 
+CString OTag::GetTypeName() const
+{
+    // The interface pointer types have no member in the platform's type enum.
+    constexpr VARTYPE kDispatch = 9, kUnknown = 13;
+    static const struct {
+        VARTYPE type;
+        const char* name;
+    } kNames[] = {
+        {VT_I2, "VT_I2"},       {VT_I4, "VT_I4"},           {VT_R4, "VT_R4"},       {VT_R8, "VT_R8"},
+        {VT_CY, "VT_CY"},       {VT_DATE, "VT_DATE"},       {VT_BSTR, "VT_BSTR"},   {kDispatch, "VT_DISPATCH"},
+        {VT_ERROR, "VT_ERROR"}, {VT_BOOL, "VT_BOOL"},       {kUnknown, "VT_UNKNOWN"}, {VT_UI1, "VT_UI1"},
+        {VT_ARRAY, "VT_ARRAY"}, {VT_BYREF, "VT_BYREF"},
+    };
+    for (const auto& entry : kNames)
+        if (entry.type == m_vtDataType)
+            return entry.name;
+    return "???";
+}
+
+CString OTag::GetAddressText() const { return CString(); }
+
+CString OMirNETDemoTag::GetAddressText() const
+{
+    CString text;
+    text.Format("%s", m_Reference.GetAddressText().GetString());
+    return text;
+}
+
 OMirNETDemoTag::OMirNETDemoTag(const OMirNETDemoTag& other) : OTag(other), m_Reference(other.m_Reference) {}
 
 OMirNETDemoTag& OMirNETDemoTag::operator=(const OMirNETDemoTag& other)

@@ -117,10 +117,23 @@ TEST_F(SafeLockTest, logOffWritesNothingAndCheckingOffKeepsNoRecords)
     EXPECT_FALSE(std::filesystem::exists(log));
 }
 
-TEST(ServerDiagnostics, logPathReplacesTheLastFourCharacters)
+TEST(ServerDiagnostics, logAndSettingsPathsReplaceTheExtensionOrAppendOne)
 {
-    EXPECT_EQ(std::string(CServerDiagnostics::LogPathForProgram("/opt/p/MirNETOPC.exe")), "/opt/p/MirNETOPC.log");
-    EXPECT_EQ(std::string(CServerDiagnostics::LogPathForProgram("ab")), ".log");
+    const struct {
+        const char* program;
+        const char* extension;
+        const char* expected;
+    } cases[] = {
+        {"/opt/p/MirNETOPC.exe", ".log", "/opt/p/MirNETOPC.log"},
+        {"/opt/p/MirNETOPC", ".log", "/opt/p/MirNETOPC.log"},
+        {"/opt/p/MirNETOPC", ".ini", "/opt/p/MirNETOPC.ini"},
+        {"/opt/p.d/MirNETOPC", ".ini", "/opt/p.d/MirNETOPC.ini"},
+        {"C:\\p.d\\MirNETOPC.exe", ".ini", "C:\\p.d\\MirNETOPC.ini"},
+        {"/opt/p/.hidden", ".log", "/opt/p/.hidden.log"},
+        {"ab", ".log", "ab.log"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(std::string(CServerDiagnostics::SiblingPath(c.program, c.extension)), c.expected) << c.program;
 }
 
 TEST(ServerDiagnostics, withoutDiagnosticsTheSectionIsEnteredPlainly)

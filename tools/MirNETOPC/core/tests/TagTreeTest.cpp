@@ -145,3 +145,34 @@ TEST(TagTree, readersAreNotedOncePerName)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TagTypeName, NamesTheServerTypesAndNothingElse)
+{
+    const struct {
+        VARTYPE type;
+        const char* name;
+    } cases[] = {
+        {VT_I2, "VT_I2"},         {VT_I4, "VT_I4"},     {VT_R4, "VT_R4"},       {VT_R8, "VT_R8"},
+        {VT_CY, "VT_CY"},         {VT_DATE, "VT_DATE"}, {VT_BSTR, "VT_BSTR"},   {9, "VT_DISPATCH"},
+        {VT_ERROR, "VT_ERROR"},   {VT_BOOL, "VT_BOOL"}, {13, "VT_UNKNOWN"},     {VT_UI1, "VT_UI1"},
+        {VT_ARRAY, "VT_ARRAY"},   {VT_BYREF, "VT_BYREF"}, {VT_UI2, "???"},      {VT_EMPTY, "???"},
+        {VT_ARRAY | VT_I2, "???"}, {VT_BYREF | VT_I4, "???"},
+    };
+    OMirNETDemoTag tag;
+    for (const auto& c : cases) {
+        tag.m_vtDataType = c.type;
+        EXPECT_EQ(std::string(tag.GetTypeName()), c.name) << "type " << c.type;
+    }
+}
+
+TEST(TagAddressText, IsTheControllerReferenceText)
+{
+    OMirNETDemoTag tag;
+    tag.m_Reference.m_AddressText = "D100%s";
+    EXPECT_EQ(std::string(tag.GetAddressText()), "D100%s");
+    EXPECT_EQ(std::string(static_cast<const OTag&>(OTag()).GetAddressText()), "");
+}
+
+}  // namespace

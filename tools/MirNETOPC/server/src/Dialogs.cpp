@@ -5,31 +5,18 @@
 
 #include <opccore/SafeLock.h>
 
+#include <win32/memory.h>
 #include <win32ui/controls.h>
 #include <win32ui/window.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace {
 
 CSafeLockGuard documentLock(int line)
 {
     return CSafeLockGuard(&CServerState::Get().m_DocumentLock, "Doc", line);
-}
-
-CString typeText(const OTag& tag)
-{
-    switch (tag.m_vtDataType) {
-    case VT_BOOL: return "VT_BOOL";
-    case VT_I2: return "VT_I2";
-    case VT_UI2: return "VT_UI2";
-    case VT_I4: return "VT_I4";
-    case VT_R4: return "VT_R4";
-    case VT_BSTR: return "VT_BSTR";
-    default: {
-        CString text;
-        text.Format("VT %u", static_cast<unsigned>(tag.m_vtDataType));
-        return text;
-    }
-    }
 }
 
 }  // namespace
@@ -213,9 +200,9 @@ BOOL CCopyTagDialog::OnInitDialog()
     CDialog::OnInitDialog();
     ::SetDlgItemText(m_hWnd, IDC_EXISTS_TEXT, m_pNewTag->m_strName + " already exists.");
     ::SetDlgItemText(m_hWnd, IDC_CURRENT_TAG_TEXT,
-                     "Current tag is a " + typeText(*m_pExisting) + " at " + m_pExisting->m_Reference.GetAddressText());
+                     "Current tag is a " + m_pExisting->GetTypeName() + " at " + m_pExisting->m_Reference.GetAddressText());
     ::SetDlgItemText(m_hWnd, IDC_NEW_TAG_TEXT,
-                     "  New  tag  is a " + typeText(*m_pNewTag) + " at " + m_pNewTag->m_Reference.GetAddressText());
+                     "  New  tag  is a " + m_pNewTag->GetTypeName() + " at " + m_pNewTag->m_Reference.GetAddressText());
     ::SetDlgItemText(m_hWnd, IDC_NAME, m_strNewName);
     return TRUE;
 }
@@ -236,4 +223,92 @@ void CCopyTagDialog::OnOverwrite()
 void CCopyTagDialog::OnSkip()
 {
     EndDialog(IDC_SKIP);
+}
+
+// --- multiply ----------------------------------------------------------------------
+
+CMultiplyDialog::CMultiplyDialog(CWnd* parent) : CDialog(IDD_MULTIPLY, parent) {}
+
+void CMultiplyDialog::DoDataExchange(CDataExchange* exchange)
+{
+    CDialog::DoDataExchange(exchange);
+    DDX_Text(exchange, IDC_BASE_NAME, m_strBaseName);
+    DDX_Text(exchange, IDC_FIRST_NUMBER, m_nFirstNumber);
+    DDX_Text(exchange, IDC_PLACES, m_nPlaces);
+    DDV_MinMaxInt(exchange, m_nPlaces, 1, 6);
+    DDX_Text(exchange, IDC_FIRST_OFFSET, m_nFirstOffset);
+    DDX_Text(exchange, IDC_TAG_COUNT, m_nCount);
+    DDV_MinMaxInt(exchange, m_nCount, 1, 99999);
+}
+
+// --- convert controller node ---------------------------------------------------------
+
+namespace {
+
+// The node numbers of the driver's node table, in table order.
+std::vector<WORD> nodeNumbers(const CDeviceDriver* driver)
+{
+    constexpr std::size_t kEntryBytes = 64, kNumberAt = 36;
+    std::vector<WORD> numbers;
+    if (!driver)
+        return numbers;
+    const HGLOBAL list = driver->m_Setup.common.nodeList;
+    const std::size_t count = driver->m_Setup.common.nodeCount;
+    if (!list || count == 0)
+        return numbers;
+    const auto* block = static_cast<const BYTE*>(GlobalLock(list));
+    if (!block)
+        return numbers;
+    const std::size_t held = std::min(count, GlobalSize(list) / kEntryBytes);
+    for (std::size_t k = 0; k < held; ++k) {
+        WORD number = 0;
+        std::memcpy(&number, block + k * kEntryBytes + kNumberAt, sizeof number);
+        numbers.push_back(number);
+    }
+    GlobalUnlock(list);
+    return numbers;
+}
+
+}  // namespace
+
+CConvertNodeDialog::CConvertNodeDialog(CDeviceDriver* driver, CWnd* parent)
+    : CDialog(IDD_CONVERT_NODE, parent), m_pDriver(driver)
+{
+}
+
+BOOL CConvertNodeDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    const HWND list = ::GetDlgItem(m_hWnd, IDC_TO_NODE);
+    for (WORD number : nodeNumbers(m_pDriver)) {
+        CString text;
+        text.Format("%02d", number);
+        const LRESULT at = ::SendMessage(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
+        ::SendMessage(list, CB_SETITEMDATA, static_cast<WPARAM>(at), number);
+    }
+    ::SendMessage(list, CB_SETCURSEL, 0, 0);
+    return TRUE;
+}
+
+void CConvertNodeDialog::DoDataExchange(CDataExchange* exchange)
+{
+    CDialog::DoDataExchange(exchange);
+    DDX_Text(exchange, IDC_FROM_NODE, m_nFromNode);
+}
+
+void CConvertNodeDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    const HWND list = ::GetDlgItem(m_hWnd, IDC_TO_NODE);
+    const LRESULT selected = ::SendMessage(list, CB_GETCURSEL, 0, 0);
+    m_nToNode = selected < 0 ? -1 : static_cast<int>(::SendMessage(list, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
+    EndDialog(IDOK);
+}
+
+// The field page's quiet conversion comes with the tag address sheet; until
+// then the changed field record stands and the address text is kept.
+bool ReconvertTagAddressQuietly(CDeviceDriver* driver, OMirNETDemoTag&)
+{
+    return driver != nullptr;
 }

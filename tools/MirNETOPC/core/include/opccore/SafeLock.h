@@ -22,8 +22,10 @@ public:
     static CServerDiagnostics* Current();
     static void Install(CServerDiagnostics* diagnostics);
 
-    // The program path with its last four characters replaced by ".log".
-    static CString LogPathForProgram(const CString& programPath);
+    // A file beside the program named like it: its extension replaced by
+    // `extension` (".log", ".ini"), or `extension` appended when it has none.
+    static CString SiblingPath(const CString& programPath, const char* extension);
+    static CString LogPathForProgram(const CString& programPath) { return SiblingPath(programPath, ".log"); }
 
     BOOL m_bLogFile = FALSE;
     BOOL m_bMtChecking = FALSE;

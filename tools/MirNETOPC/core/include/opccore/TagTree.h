@@ -161,6 +161,12 @@ public:
     // value of its type.
     void Serialize(CArchive& ar) override;
 
+    // The display name of the data type ("VT_I2" ...); "???" for a type the
+    // server does not name, combined flags included.
+    CString GetTypeName() const;
+    // The address text of the controller reference; empty without one.
+    virtual CString GetAddressText() const;
+
     CString m_strName;
     CString m_strDescription;
     VARTYPE m_vtDataType = VT_EMPTY;
@@ -191,6 +197,8 @@ public:
     void NoteReader(const CString& reader);
     // "name:HH:MM:SS " per reader, the time since its last read.
     CString GetReaders() const;
+
+    CString GetAddressText() const override;
 
     CMirakTag m_Reference;
     CString m_strTagFileTag;

@@ -102,3 +102,40 @@ private:
     OMirNETDemoTag* m_pNewTag;
     OMirNETDemoTag* m_pExisting;
 };
+
+// Numbered copies of a tag: the opener sets the values before running it.
+class CMultiplyDialog : public CDialog {
+public:
+    explicit CMultiplyDialog(CWnd* parent = nullptr);
+    CString m_strBaseName;
+    UINT m_nFirstNumber = 0;
+    int m_nPlaces = 0;
+    UINT m_nFirstOffset = 0;
+    int m_nCount = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* exchange) override;
+};
+
+// Finds the tags of a device addressed to one controller node and gives them
+// another, chosen from the driver's node table.
+class CConvertNodeDialog : public CDialog {
+public:
+    explicit CConvertNodeDialog(CDeviceDriver* driver, CWnd* parent = nullptr);
+    UINT m_nFromNode = 0;
+    // The chosen node; -1 when the table lists none.
+    int m_nToNode = -1;
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void DoDataExchange(CDataExchange* exchange) override;
+
+private:
+    CDeviceDriver* m_pDriver;
+};
+
+// Converts the tag's controller reference again for its device's driver
+// without asking anything, after its field record changed; false when the
+// driver cannot.
+bool ReconvertTagAddressQuietly(CDeviceDriver* driver, OMirNETDemoTag& tag);

@@ -9,6 +9,8 @@
 // The registration script, of resource type "REGISTRY".
 #define IDR_MIRNETOPC 215
 #define IDD_PAV32_TAGS 219
+#define IDD_MULTIPLY 216
+#define IDD_CONVERT_NODE 221
 
 #define IDC_TAG_TREE 1001
 #define IDC_TIMEOUT 1012
@@ -24,6 +26,14 @@
 #define IDC_CURRENT_TAG_TEXT 1114
 #define IDC_NEW_TAG_TEXT 1115
 #define IDC_ADDRESS 1126
+#define IDC_PLACES 1119
+#define IDC_PLACES_SPIN 1120
+#define IDC_FIRST_OFFSET 1121
+#define IDC_BASE_NAME 1122
+#define IDC_FIRST_NUMBER 1123
+#define IDC_TAG_COUNT 1022
+#define IDC_FROM_NODE 1140
+#define IDC_TO_NODE 1141
 #define IDC_SKIP 3
 
 #define ID_MONITOR 32771
