@@ -3,6 +3,7 @@
 #include "GraphicsModule.h"
 
 #include "afxui/ResourceChain.h"
+#include "graphics/CharShapeOb.h"
 #include "graphics/SVGOb.h"
 #include "model/GroupData.h"
 #include "model/SVGDataChunk.h"
@@ -42,4 +43,6 @@ void RegisterGraphicObjectClasses() {
     RegisterEditorObjectClass("CSVGOb", MakerOf<CSVGOb>());
     RegisterEditorObjectClass("COvalOb", MakerOf<COvalOb>());
     RegisterEditorObjectClass("CGroupOb", MakerOf<CGroupOb>());
+    RegisterEditorObjectClass("CLineOb", MakerOf<CLineOb>());
+    RegisterEditorObjectClass("CRectOb", MakerOf<CRectOb>());
 }

@@ -104,12 +104,7 @@ BOOL CSVGGenPpg::OnInitDialog() {
     const bool line = head.subKind == kLineShape && !m_pData->IsCharacterMode();
     const bool transparent = head.drawMode == kNoFill;
     if (!line) {
-        if (!PlacePicker(this, m_fillColour, IDC_SVG_FILL_COLOUR)) return FALSE;
-        m_fillColour.SetExtColorTable(m_colours.data(), static_cast<int>(m_colours.size()),
-                                      m_extColours.empty() ? nullptr : m_extColours.data(),
-                                      static_cast<int>(m_extColours.size()));
-        m_fillColour.SetColour(
-            draw::GetPanelColorRGB(m_pData->RecordByte(SVG_FILL_COLOUR_OFFSET), head.paletteKind) & 0xFFFFFFu);
+        if (!PlaceFillPicker()) return FALSE;
         CheckDlgButton(IDC_SVG_TRANSPARENT, transparent ? BST_CHECKED : BST_UNCHECKED);
         if (panel.HasColour()) {
             m_fillColour.EnableWindow(!transparent);
@@ -130,10 +125,22 @@ BOOL CSVGGenPpg::OnInitDialog() {
     return TRUE;
 }
 
-void CSVGGenPpg::FillStyles(std::span<const char* const> entries) {
+bool CSVGGenPpg::PlaceFillPicker() {
+    if (!PlacePicker(this, m_fillColour, IDC_SVG_FILL_COLOUR)) return false;
+    const sOBHDR& head = *m_pData->GetRecord();
+    m_fillColour.SetExtColorTable(m_colours.data(), static_cast<int>(m_colours.size()),
+                                  m_extColours.empty() ? nullptr : m_extColours.data(),
+                                  static_cast<int>(m_extColours.size()));
+    m_fillColour.SetColour(draw::GetPanelColorRGB(m_pData->RecordByte(SVG_FILL_COLOUR_OFFSET), head.paletteKind) &
+                           0xFFFFFFu);
+    return true;
+}
+
+void CSVGGenPpg::FillStyles(std::span<const char* const> entries, int selected) {
+    m_bListReady = 0;
     m_styles.DeleteAllItems();
     if (m_styles.SendMessage(LVM_GETCOLUMNWIDTH, 0) == 0) m_styles.InsertColumn(0, "", LVCFMT_LEFT, 120);
-    const BYTE style = m_pData->GetStyle();
+    const int style = selected >= 0 ? selected : m_pData->GetStyle();
     int row = 0;
     for (const char* entry : entries) {
         const char* separator = std::strrchr(entry, ';');
@@ -193,6 +200,7 @@ void CSVGGenPpg::OnStyleChanged(NMHDR* header, LRESULT* result) {
     const auto style = static_cast<BYTE>(m_styles.GetItemData(change->iItem));
     if (style == m_pData->GetStyle()) return;
     model::SetShapeStyle(*m_pData, style);
+    OnStyleSet();
     NotifyObSheet(this);
 }
 

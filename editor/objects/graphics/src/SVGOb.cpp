@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "GraphicsModule.h"
+#include "ShapePaint.h"
 #include "afxui/Gdi.h"
 #include "draw/PanelColours.h"
 #include "model/PageData.h"
@@ -18,14 +19,7 @@
 namespace {
 
 // Fill modes of the object header.
-constexpr BYTE kNoFill = 1;
 constexpr BYTE kFilled = 2;
-
-COLORREF ShownColour(int index, int mode) {
-    LONG colour = static_cast<LONG>(draw::GetPanelColorRGB(index, mode) & 0xFFFFFFu);
-    if (draw::PanelColourBits() == 16) colour = model::RoundColorTo16Bit(colour);
-    return static_cast<COLORREF>(colour) & 0xFFFFFFu;
-}
 
 // Whether the point's pixel lies in the ellipse that fills the rectangle.
 bool InEllipse(const model::Rect& r, model::Point p) {
@@ -43,7 +37,19 @@ void CSVGOb::Draw(CDC* dc, const model::Rect* target, int flags) {
     if (flags == 0 && GetCropMarks()) DrawCropMarks(dc, target);
 }
 
-BOOL CSVGOb::InitNew(CPageViewBase* view) {
+BOOL CSVGOb::InitNew(CPageViewBase* view) { return graphics::AcceptsAnotherVectorObject(view); }
+
+namespace graphics {
+
+COLORREF ShownColour(int index, int mode) { return ShownRgb(draw::GetPanelColorRGB(index, mode)); }
+
+COLORREF ShownRgb(DWORD rgb) {
+    LONG colour = static_cast<LONG>(rgb & 0xFFFFFFu);
+    if (draw::PanelColourBits() == 16) colour = model::RoundColorTo16Bit(colour);
+    return static_cast<COLORREF>(colour) & 0xFFFFFFu;
+}
+
+BOOL AcceptsAnotherVectorObject(CPageViewBase* view) {
     if (!view || !model::CurrentPanelDescription().IsPixelAddressed()) return TRUE;
     PageEditHost* host = view->GetEditHost();
     const CPageData* page = host ? host->FindEntry(view->GetPageShown()) : nullptr;
@@ -54,32 +60,19 @@ BOOL CSVGOb::InitNew(CPageViewBase* view) {
     return FALSE;
 }
 
+}  // namespace graphics
+
 COvalData* COvalOb::GetData() const { return dynamic_cast<COvalData*>(m_pChunk); }
 
 void COvalOb::Draw(CDC* dc, const model::Rect* target, int flags) {
     COvalData* oval = GetData();
     model::Rect r = DrawRect(target);
     if (!dc || !oval || r.Normalized().IsEmpty()) return;
-    const sOBHDR& head = *oval->GetRecord();
-    const int width = std::max<int>(1, head.gridCode);
-    const int previousMode = dc->SetBkMode(TRANSPARENT);
-    HBRUSH brush = nullptr;
-    HGDIOBJ previousBrush = nullptr;
-    if (head.drawMode == kNoFill) {
-        previousBrush = dc->SelectObject(GetStockObject(NULL_BRUSH));
-    } else {
-        brush = CreateSolidBrush(ShownColour(oval->RecordByte(SVG_FILL_COLOUR_OFFSET), head.paletteKind));
-        previousBrush = dc->SelectObject(reinterpret_cast<HGDIOBJ>(brush));
+    {
+        const graphics::ShapePaint paint(dc, *oval->GetRecord(), oval->RecordByte(SVG_FILL_COLOUR_OFFSET));
+        const LONG inset = paint.Width() / 2;
+        ::Ellipse(*dc, r.left + inset, r.top + inset, r.right - inset, r.bottom - inset);
     }
-    HPEN pen = CreatePen(PS_SOLID, width, ShownColour(head.colour1, head.paletteKind));
-    HGDIOBJ previousPen = dc->SelectObject(reinterpret_cast<HGDIOBJ>(pen));
-    const LONG inset = width / 2;
-    ::Ellipse(*dc, r.left + inset, r.top + inset, r.right - inset, r.bottom - inset);
-    dc->SelectObject(previousPen);
-    dc->SelectObject(previousBrush);
-    DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
-    if (brush) DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
-    dc->SetBkMode(previousMode);
     if (flags == 0 && GetCropMarks()) DrawCropMarks(dc, target);
 }
 
