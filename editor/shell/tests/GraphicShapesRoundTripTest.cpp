@@ -1,0 +1,135 @@
+// Lines and rectangles placed with their tools in the started editor's page
+// view, edited on their pages, saved, and found again in the reopened
+// project as they were left.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "EditorFixture.h"
+#include "graphics/CharShapeOb.h"
+#include "graphics/LineRectPpg.h"
+#include "model/PageData.h"
+#include "model/ShapeData.h"
+#include "model/services/PanelDescription.h"
+#include "pageview/PageView.h"
+#include "shell/PavimoDoc.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+struct ShapeSeen {
+    std::string kind;
+    model::Rect rect;
+    int style, drawMode, vertical, kindByte;
+    bool operator==(const ShapeSeen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ShapeSeen& s) {
+    return out << s.kind << " (" << s.rect.left << ',' << s.rect.top << ',' << s.rect.right << ',' << s.rect.bottom
+               << ") style " << s.style << " mode " << s.drawMode << " vertical " << s.vertical << " kind "
+               << s.kindByte;
+}
+
+class GraphicShapesRoundTripTest : public shelltest::EditorFixture {
+protected:
+    void SetUp() override {
+        shipIniFiles();
+        ASSERT_TRUE(start());
+        newProjectThroughWizard("Shapes");
+        doc = app->GetCurrentDoc();
+        ASSERT_NE(doc, nullptr);
+    }
+
+    CPageView* View() { return dynamic_cast<CPageView*>(doc->GetViews().front()); }
+
+    void Draw(UINT tool, int x1, int y1, int x2, int y2) {
+        CPageView* view = View();
+        view->SetCurrentTool(tool);
+        PostMessage(view->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x2, y2));
+        PostMessage(view->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x2, y2));
+        view->OnLButtonDownAt(MK_LBUTTON, x1, y1);
+    }
+
+    CPavOb* ObjectOfKind(UINT kind) {
+        for (CPavOb* object : View()->GetPageObjects().GetObjects())
+            if (object->GetKind() == kind) return object;
+        return nullptr;
+    }
+
+    std::vector<ShapeSeen> Shapes() {
+        std::vector<ShapeSeen> seen;
+        CObDataChunkVector objects;
+        doc->FindEntry(1)->CollectObjects(objects);
+        for (CObDataChunk* chunk : objects) {
+            auto* shape = dynamic_cast<CCharShapeData*>(chunk);
+            if (!shape) continue;
+            auto* line = dynamic_cast<CLineData*>(chunk);
+            // A character line keeps its orientation in the style's low bit
+            // and has no fill of its own, so neither is compared raw.
+            seen.push_back({shape->GetRuntimeClass()->m_lpszClassName, shape->GetRect(),
+                            line ? line->GetShapeStyle() : shape->GetStyle(), line ? 0 : shape->GetDrawMode(),
+                            line ? line->vertical : -1, shape->GetRecord()->drawingLevel});
+        }
+        return seen;
+    }
+
+    // Runs the object's sheet with the script acting on its General page.
+    bool EditGeneralPage(CPavOb* object, const std::function<void(win32::DialogPilot&)>& act) {
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            HWND general = nullptr;
+            for (HWND child = ::GetWindow(pilot.dialog(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                if (::GetDlgItem(child, IDC_SVG_LINE_STYLES)) general = child;
+            win32::DialogPilot page(general);
+            act(page);
+            pilot.press(IDOK);
+        });
+        const model::Rect r = object->GetRect();
+        return View()->EditObProperties(object, CPoint(r.left + 1, r.top + 1)) != FALSE;
+    }
+
+    CPavimoDoc* doc = nullptr;
+};
+
+TEST_F(GraphicShapesRoundTripTest, PlacedAndEditedShapesComeBackFromTheSavedProject) {
+    Draw(33021, 16, 16, 80, 64);
+    Draw(33027, 100, 16, 160, 20);
+    const bool graphic = model::CurrentPanelDescription().IsPixelAddressed();
+    if (graphic) {
+        Draw(33023, 16, 80, 80, 120);
+        Draw(33022, 100, 80, 160, 120);
+    }
+    CPavOb* rect = ObjectOfKind(33021);
+    CPavOb* line = ObjectOfKind(33027);
+    ASSERT_NE(dynamic_cast<CRectOb*>(rect), nullptr);
+    ASSERT_NE(dynamic_cast<CLineOb*>(line), nullptr);
+
+    // The second style of every panel's list is a double frame.
+    ASSERT_TRUE(EditGeneralPage(rect, [](win32::DialogPilot& page) { page.choose(IDC_SVG_LINE_STYLES, 1); }));
+    line = ObjectOfKind(33027);
+    ASSERT_TRUE(EditGeneralPage(line, [](win32::DialogPilot& page) { page.press(IDC_LINE_VERTICAL); }));
+
+    const std::vector<ShapeSeen> saved = Shapes();
+    ASSERT_EQ(saved.size(), graphic ? 4u : 2u);
+    bool doubleBox = false, verticalLine = false;
+    for (const ShapeSeen& shape : saved) {
+        doubleBox |= shape.kind == "CCharRectData" && shape.style == (graphic ? 128 : 129);
+        verticalLine |= shape.kind == "CCharLineData" && shape.vertical == 1;
+    }
+    EXPECT_TRUE(doubleBox) << "the rectangle's page changed its frame";
+    EXPECT_TRUE(verticalLine) << "the line's page turned it";
+
+    const std::string path = doc->GetPathName().GetString();
+    doc->OnFileSave();
+    doc->OnCloseDocument();
+    app->OpenDocumentFile(path.c_str());
+    doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(Shapes(), saved);
+    ASSERT_NE(View(), nullptr);
+    int shown = 0;
+    for (CPavOb* object : View()->GetPageObjects().GetObjects())
+        if (dynamic_cast<CCharShapeOb*>(object)) ++shown;
+    EXPECT_EQ(shown, graphic ? 4 : 2);
+}
+
+}  // namespace
