@@ -1,12 +1,14 @@
 // Lines and rectangles placed with their tools in the started editor's page
 // view, edited on their pages, saved, and found again in the reopened
 // project as they were left.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "EditorFixture.h"
 #include "graphics/CharShapeOb.h"
+#include "graphics/ColorBoxOb.h"
 #include "graphics/LineRectPpg.h"
 #include "model/PageData.h"
 #include "model/ShapeData.h"
@@ -61,6 +63,10 @@ protected:
         CObDataChunkVector objects;
         doc->FindEntry(1)->CollectObjects(objects);
         for (CObDataChunk* chunk : objects) {
+            if (auto* box = dynamic_cast<CColorBoxData*>(chunk)) {
+                seen.push_back({"CColorBoxData", box->GetRect(), box->BackgroundIndex(), 0, -1, 0});
+                continue;
+            }
             auto* shape = dynamic_cast<CCharShapeData*>(chunk);
             if (!shape) continue;
             auto* line = dynamic_cast<CLineData*>(chunk);
@@ -70,6 +76,8 @@ protected:
                             line ? line->GetShapeStyle() : shape->GetStyle(), line ? 0 : shape->GetDrawMode(),
                             line ? line->vertical : -1, shape->GetRecord()->drawingLevel});
         }
+        // The page keeps its own order of objects of different kinds.
+        std::sort(seen.begin(), seen.end(), [](const ShapeSeen& a, const ShapeSeen& b) { return a.kind < b.kind; });
         return seen;
     }
 
@@ -78,7 +86,7 @@ protected:
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             HWND general = nullptr;
             for (HWND child = ::GetWindow(pilot.dialog(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-                if (::GetDlgItem(child, IDC_SVG_LINE_STYLES)) general = child;
+                if (::GetDlgItem(child, IDC_SVG_LINE_STYLES) && !general) general = child;
             win32::DialogPilot page(general);
             act(page);
             pilot.press(IDOK);
@@ -93,6 +101,7 @@ protected:
 TEST_F(GraphicShapesRoundTripTest, PlacedAndEditedShapesComeBackFromTheSavedProject) {
     Draw(33021, 16, 16, 80, 64);
     Draw(33027, 100, 16, 160, 20);
+    Draw(33036, 180, 16, 230, 40);
     const bool graphic = model::CurrentPanelDescription().IsPixelAddressed();
     if (graphic) {
         Draw(33023, 16, 80, 80, 120);
@@ -107,13 +116,23 @@ TEST_F(GraphicShapesRoundTripTest, PlacedAndEditedShapesComeBackFromTheSavedProj
     ASSERT_TRUE(EditGeneralPage(rect, [](win32::DialogPilot& page) { page.choose(IDC_SVG_LINE_STYLES, 1); }));
     line = ObjectOfKind(33027);
     ASSERT_TRUE(EditGeneralPage(line, [](win32::DialogPilot& page) { page.press(IDC_LINE_VERTICAL); }));
+    CPavOb* box = ObjectOfKind(33036);
+    ASSERT_NE(dynamic_cast<CColorBoxOb*>(box), nullptr);
+    const int boxColour = box->GetChunk()->GetRecord()->colour1;
+    // The other of the panel's colours.
+    ASSERT_TRUE(EditGeneralPage(box, [&](win32::DialogPilot& page) {
+        auto* picker = dynamic_cast<CColourPicker*>(CWnd::FromHandlePermanent(page.control(IDC_COLOR_BOX_COLOUR)));
+        ASSERT_NE(picker, nullptr);
+        picker->ChooseColour(boxColour == 0 ? 1 : 0);
+    }));
 
     const std::vector<ShapeSeen> saved = Shapes();
-    ASSERT_EQ(saved.size(), graphic ? 4u : 2u);
+    ASSERT_EQ(saved.size(), graphic ? 5u : 3u);
     bool doubleBox = false, verticalLine = false;
     for (const ShapeSeen& shape : saved) {
         doubleBox |= shape.kind == "CCharRectData" && shape.style == (graphic ? 128 : 129);
         verticalLine |= shape.kind == "CCharLineData" && shape.vertical == 1;
+        if (shape.kind == "CColorBoxData") EXPECT_NE(shape.style, boxColour) << "the box's page changed its colour";
     }
     EXPECT_TRUE(doubleBox) << "the rectangle's page changed its frame";
     EXPECT_TRUE(verticalLine) << "the line's page turned it";

@@ -4,6 +4,7 @@
 
 #include "afxui/ResourceChain.h"
 #include "graphics/CharShapeOb.h"
+#include "graphics/ColorBoxOb.h"
 #include "graphics/SVGOb.h"
 #include "model/GroupData.h"
 #include "model/SVGDataChunk.h"
@@ -45,4 +46,5 @@ void RegisterGraphicObjectClasses() {
     RegisterEditorObjectClass("CGroupOb", MakerOf<CGroupOb>());
     RegisterEditorObjectClass("CLineOb", MakerOf<CLineOb>());
     RegisterEditorObjectClass("CRectOb", MakerOf<CRectOb>());
+    RegisterEditorObjectClass("CColorBoxOb", MakerOf<CColorBoxOb>());
 }

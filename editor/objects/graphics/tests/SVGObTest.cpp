@@ -12,6 +12,7 @@
 #include "draw/PanelTextDrawing.h"
 #include "graphics/SVGGenPpg.h"
 #include "graphics/CharShapeOb.h"
+#include "graphics/ColorBoxOb.h"
 #include "graphics/SVGOb.h"
 #include "objbase/ObPps.h"
 #include "model/GroupData.h"
@@ -327,11 +328,17 @@ TEST_F(SVGObTest, GalleryPage) {
     shape(vertical, 130, {176, 80, 184, 128}, 1);
     shape(new CCharLineData, 128, {200, 80, 264, 88}, 1);
     shape(new CLineData, 0, {200, 96, 280, 136}, 1);
+    auto* box = new CColorBoxData;
+    box->GetRecord()->paletteKind = 0;
+    box->GetRecord()->colour1 = 10;
+    box->SetRectExact({288, 16, 312, 64});
+    ASSERT_TRUE(Page().AddObject(&host.services, box, false, true));
     CPageView& page = Open(360, 200);
     int shapes = 0;
     for (CPavOb* object : page.GetPageObjects().GetObjects())
         if (dynamic_cast<CCharShapeOb*>(object)) ++shapes;
     EXPECT_EQ(shapes, 5);
+    EXPECT_NE(dynamic_cast<CColorBoxOb*>(page.GetPageObjects().GetObjects().back()), nullptr);
     const std::string path = (testsupport::dialogPictureFolder() / "GalleryPage.png").string();
     page.Invalidate(TRUE);
     ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(), path));

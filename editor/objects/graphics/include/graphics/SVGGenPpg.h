@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "graphics/ColourPickers.h"
 #include "mdutil/CCoolControls.h"
 #include "mec/CPropertySheetExt.h"
 
@@ -62,8 +63,7 @@ protected:
     CEdit m_weight;
     int m_bListReady = 0;
     int m_bEditReady = 0;
-    std::vector<ColourTableEntry> m_colours;
-    std::vector<ColourTableEntry> m_extColours;
+    graphics::PickerColours m_colours;
 };
 
 class COvalGenPpg : public CSVGGenPpg {
