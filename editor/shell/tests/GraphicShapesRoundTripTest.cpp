@@ -10,9 +10,11 @@
 #include "graphics/CharShapeOb.h"
 #include "graphics/ColorBoxOb.h"
 #include "graphics/LineRectPpg.h"
+#include "model/BitmapData.h"
 #include "model/PageData.h"
 #include "model/ShapeData.h"
 #include "model/services/PanelDescription.h"
+#include "pageview/InsertionTools.h"
 #include "pageview/PageView.h"
 #include "shell/PavimoDoc.h"
 #include "win32ui/testing.h"
@@ -32,10 +34,18 @@ std::ostream& operator<<(std::ostream& out, const ShapeSeen& s) {
                << s.kindByte;
 }
 
-class GraphicShapesRoundTripTest : public shelltest::EditorFixture {
+// Run on the default text panel and on a graphic 256-colour model.
+class GraphicShapesRoundTripTest : public shelltest::EditorFixture, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         shipIniFiles();
+        if (GetParam()) {
+            std::string main = shelltest::shippedFile("Pavimo32.ini");
+            main.replace(main.find("[Panel Setup]\n"), 14,
+                         "[Panel Setup]\nDisplayType=14\nModelFileName=MC640.dat\nModelCode=640\nModelSWVersion=100\n");
+            writeIni("Pavimo32.ini", main);
+            writeIni("Panels/MC640.dat", shelltest::shippedFile("Panels/MC640.dat"));
+        }
         ASSERT_TRUE(start());
         newProjectThroughWizard("Shapes");
         doc = app->GetCurrentDoc();
@@ -43,6 +53,9 @@ protected:
     }
 
     CPageView* View() { return dynamic_cast<CPageView*>(doc->GetViews().front()); }
+
+    // The tools a user can pick on the project's panel.
+    bool Offered(UINT tool) { return IsInsertionToolEnabled(tool, CPageViewToolContext(doc)); }
 
     void Draw(UINT tool, int x1, int y1, int x2, int y2) {
         CPageView* view = View();
@@ -63,6 +76,11 @@ protected:
         CObDataChunkVector objects;
         doc->FindEntry(1)->CollectObjects(objects);
         for (CObDataChunk* chunk : objects) {
+            if (auto* bitmap = dynamic_cast<CBitmapData*>(chunk)) {
+                const model::Size size = bitmap->GetDibSize();
+                seen.push_back({"CBitmapData " + bitmap->GetBitmapName(), bitmap->GetRect(), size.cx, size.cy, -1, 0});
+                continue;
+            }
             if (auto* box = dynamic_cast<CColorBoxData*>(chunk)) {
                 seen.push_back({"CColorBoxData", box->GetRect(), box->BackgroundIndex(), 0, -1, 0});
                 continue;
@@ -98,11 +116,20 @@ protected:
     CPavimoDoc* doc = nullptr;
 };
 
-TEST_F(GraphicShapesRoundTripTest, PlacedAndEditedShapesComeBackFromTheSavedProject) {
+TEST_P(GraphicShapesRoundTripTest, PlacedAndEditedShapesComeBackFromTheSavedProject) {
     Draw(33021, 16, 16, 80, 64);
     Draw(33027, 100, 16, 160, 20);
-    Draw(33036, 180, 16, 230, 40);
     const bool graphic = model::CurrentPanelDescription().IsPixelAddressed();
+    EXPECT_EQ(graphic, GetParam());
+    const bool boxes = Offered(33036), pictures = Offered(33037);
+    EXPECT_EQ(boxes, GetParam());
+    EXPECT_EQ(pictures, GetParam());
+    if (boxes) Draw(33036, 180, 16, 230, 40);
+    if (pictures) {
+        // The bitmap tool opens the editor on a new picture; OK places it.
+        win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });
+        Draw(33037, 16, 130, 64, 150);
+    }
     if (graphic) {
         Draw(33023, 16, 80, 80, 120);
         Draw(33022, 100, 80, 160, 120);
@@ -116,22 +143,26 @@ TEST_F(GraphicShapesRoundTripTest, PlacedAndEditedShapesComeBackFromTheSavedProj
     ASSERT_TRUE(EditGeneralPage(rect, [](win32::DialogPilot& page) { page.choose(IDC_SVG_LINE_STYLES, 1); }));
     line = ObjectOfKind(33027);
     ASSERT_TRUE(EditGeneralPage(line, [](win32::DialogPilot& page) { page.press(IDC_LINE_VERTICAL); }));
-    CPavOb* box = ObjectOfKind(33036);
-    ASSERT_NE(dynamic_cast<CColorBoxOb*>(box), nullptr);
-    const int boxColour = box->GetChunk()->GetRecord()->colour1;
-    // The other of the panel's colours.
-    ASSERT_TRUE(EditGeneralPage(box, [&](win32::DialogPilot& page) {
-        auto* picker = dynamic_cast<CColourPicker*>(CWnd::FromHandlePermanent(page.control(IDC_COLOR_BOX_COLOUR)));
-        ASSERT_NE(picker, nullptr);
-        picker->ChooseColour(boxColour == 0 ? 1 : 0);
-    }));
+    int boxColour = -1;
+    if (boxes) {
+        CPavOb* box = ObjectOfKind(33036);
+        ASSERT_NE(dynamic_cast<CColorBoxOb*>(box), nullptr);
+        boxColour = box->GetChunk()->GetRecord()->colour1;
+        // Another of the panel's colours.
+        ASSERT_TRUE(EditGeneralPage(box, [&](win32::DialogPilot& page) {
+            auto* picker = dynamic_cast<CColourPicker*>(CWnd::FromHandlePermanent(page.control(IDC_COLOR_BOX_COLOUR)));
+            ASSERT_NE(picker, nullptr);
+            picker->ChooseColour(boxColour == 0 ? 1 : 0);
+        }));
+    }
 
     const std::vector<ShapeSeen> saved = Shapes();
-    ASSERT_EQ(saved.size(), graphic ? 5u : 3u);
+    ASSERT_EQ(saved.size(), (graphic ? 4u : 2u) + (boxes ? 1u : 0u) + (pictures ? 1u : 0u));
     bool doubleBox = false, verticalLine = false;
     for (const ShapeSeen& shape : saved) {
         doubleBox |= shape.kind == "CCharRectData" && shape.style == (graphic ? 128 : 129);
         verticalLine |= shape.kind == "CCharLineData" && shape.vertical == 1;
+        if (shape.kind.rfind("CBitmapData", 0) == 0) EXPECT_EQ(shape.kind, "CBitmapData B_");
         if (shape.kind == "CColorBoxData") EXPECT_NE(shape.style, boxColour) << "the box's page changed its colour";
     }
     EXPECT_TRUE(doubleBox) << "the rectangle's page changed its frame";
@@ -149,6 +180,10 @@ TEST_F(GraphicShapesRoundTripTest, PlacedAndEditedShapesComeBackFromTheSavedProj
     for (CPavOb* object : View()->GetPageObjects().GetObjects())
         if (dynamic_cast<CCharShapeOb*>(object)) ++shown;
     EXPECT_EQ(shown, graphic ? 4 : 2);
+    win32::clearDialogScripts();
 }
+
+INSTANTIATE_TEST_SUITE_P(Panels, GraphicShapesRoundTripTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Graphic" : "Text"; });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "GraphicsModule.h"
 
 #include "afxui/ResourceChain.h"
+#include "graphics/BitmapOb.h"
 #include "graphics/CharShapeOb.h"
 #include "graphics/ColorBoxOb.h"
 #include "graphics/SVGOb.h"
@@ -47,4 +48,5 @@ void RegisterGraphicObjectClasses() {
     RegisterEditorObjectClass("CLineOb", MakerOf<CLineOb>());
     RegisterEditorObjectClass("CRectOb", MakerOf<CRectOb>());
     RegisterEditorObjectClass("CColorBoxOb", MakerOf<CColorBoxOb>());
+    RegisterEditorObjectClass("CBitmapOb", MakerOf<CBitmapOb>());
 }

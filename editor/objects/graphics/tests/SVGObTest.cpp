@@ -6,15 +6,18 @@
 #include <memory>
 #include <string>
 
+#include "DibFunctions.h"
 #include "DrawCanvas.h"
 #include "PageViewPanelFixture.h"
 #include "afxui/Gdi.h"
 #include "draw/PanelTextDrawing.h"
 #include "graphics/SVGGenPpg.h"
+#include "graphics/BitmapOb.h"
 #include "graphics/CharShapeOb.h"
 #include "graphics/ColorBoxOb.h"
 #include "graphics/SVGOb.h"
 #include "objbase/ObPps.h"
+#include "model/BitmapData.h"
 #include "model/GroupData.h"
 #include "model/ShapeData.h"
 #include "pageview/ObjectCmds.h"
@@ -22,6 +25,7 @@
 #include "pageview/PageView.h"
 #include "pageview/PanelWindow.h"
 #include "testsupport/DialogPictures.h"
+#include "win32/memory.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"
 
@@ -329,16 +333,40 @@ TEST_F(SVGObTest, GalleryPage) {
     shape(new CCharLineData, 128, {200, 80, 264, 88}, 1);
     shape(new CLineData, 0, {200, 96, 280, 136}, 1);
     auto* box = new CColorBoxData;
+    box->InitObject();
+    box->SetDefaults();
+    box->GetRecord()->layer = 0;  // the page's only shown layer
     box->GetRecord()->paletteKind = 0;
     box->GetRecord()->colour1 = 10;
     box->SetRectExact({288, 16, 312, 64});
     ASSERT_TRUE(Page().AddObject(&host.services, box, false, true));
+    // A 4-bit picture: a red frame around blue.
+    auto* bitmap = new CBitmapData;
+    HGLOBAL dib = CreateDIB(24, 24, 4);
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+    auto* quads = reinterpret_cast<RGBQUAD*>(FindDIBPalette(header));
+    quads[1] = RGBQUAD{0, 0, 255, 0};
+    quads[2] = RGBQUAD{255, 0, 0, 0};
+    BYTE* rows = FindDIBBits(header);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const BYTE index = (x < 3 || y < 3 || x > 20 || y > 20) ? 1 : 2;
+            BYTE& pair = rows[y * 12 + x / 2];
+            pair = static_cast<BYTE>((x & 1) ? ((pair & 0xF0) | index) : ((pair & 0x0F) | (index << 4)));
+        }
+    GlobalUnlock(dib);
+    bitmap->SetDibHandle(dib);
+    bitmap->SetRectExact({288, 72, 312, 96});
+    ASSERT_TRUE(Page().AddObject(&host.services, bitmap, false, true));
     CPageView& page = Open(360, 200);
     int shapes = 0;
     for (CPavOb* object : page.GetPageObjects().GetObjects())
         if (dynamic_cast<CCharShapeOb*>(object)) ++shapes;
     EXPECT_EQ(shapes, 5);
-    EXPECT_NE(dynamic_cast<CColorBoxOb*>(page.GetPageObjects().GetObjects().back()), nullptr);
+    int others = 0;
+    for (CPavOb* object : page.GetPageObjects().GetObjects())
+        if (dynamic_cast<CColorBoxOb*>(object) || dynamic_cast<CBitmapOb*>(object)) ++others;
+    EXPECT_EQ(others, 2);
     const std::string path = (testsupport::dialogPictureFolder() / "GalleryPage.png").string();
     page.Invalidate(TRUE);
     ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(), path));
