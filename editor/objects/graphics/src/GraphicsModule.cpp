@@ -5,6 +5,7 @@
 #include "afxui/ResourceChain.h"
 #include "graphics/BitmapOb.h"
 #include "graphics/CharShapeOb.h"
+#include "graphics/DEOb.h"
 #include "graphics/ColorBoxOb.h"
 #include "graphics/SVGOb.h"
 #include "model/GroupData.h"
@@ -33,6 +34,8 @@ EditorObjectMaker MakerOf() {
 
 namespace graphics {
 
+HINSTANCE OwnModule() { return win32::moduleOfAddress(&kModuleAnchor); }
+
 CString OwnString(UINT id) {
     char buffer[512] = {};
     if (LoadString(win32::moduleOfAddress(&kModuleAnchor), id, buffer, sizeof buffer) <= 0) return CString();
@@ -49,4 +52,5 @@ void RegisterGraphicObjectClasses() {
     RegisterEditorObjectClass("CRectOb", MakerOf<CRectOb>());
     RegisterEditorObjectClass("CColorBoxOb", MakerOf<CColorBoxOb>());
     RegisterEditorObjectClass("CBitmapOb", MakerOf<CBitmapOb>());
+    RegisterEditorObjectClass("CDEOb", MakerOf<CDEOb>());
 }

@@ -9,6 +9,7 @@ class CPageViewBase;
 
 namespace graphics {
 CString OwnString(UINT id);
+HINSTANCE OwnModule();
 // A colour as the panel shows it: an index read in a palette mode, or a
 // plain RGB value, rounded to 5-6-5 on 16-bit panels.
 COLORREF ShownColour(int index, int mode);
