@@ -150,12 +150,20 @@ void CVideoInputData::AssignVideoVariableNames() {
         record_.names[i] = model::CopyRecordText(NameFor(static_cast<VideoName>(i), number));
 }
 
-void CVideoInputData::SetRect(const model::Rect& r) {
+namespace {
+
+model::Rect AtLeastMinimum(const model::Rect& r) {
     model::Rect n = r.Normalized();
     n.right = std::max(n.right, n.left + kMinimumSide);
     n.bottom = std::max(n.bottom, n.top + kMinimumSide);
-    CObDataChunk::SetRect(n);
+    return n;
 }
+
+}  // namespace
+
+void CVideoInputData::SetRect(const model::Rect& r) { CObDataChunk::SetRect(AtLeastMinimum(r)); }
+
+void CVideoInputData::SetRectExact(const model::Rect& r) { CObDataChunk::SetRectExact(AtLeastMinimum(r)); }
 
 bool CVideoInputData::IsSupportedByPanel(model::PavimoDocServices*, const model::PanelDescription& panel) const {
     return (panel.CapabilityFlags() & kVideoCapability) != 0;

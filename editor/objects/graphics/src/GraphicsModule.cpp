@@ -8,6 +8,7 @@
 #include "graphics/DEOb.h"
 #include "graphics/ColorBoxOb.h"
 #include "graphics/SVGOb.h"
+#include "graphics/VideoInputOb.h"
 #include "model/GroupData.h"
 #include "model/SVGDataChunk.h"
 #include "model/ShapeData.h"
@@ -53,4 +54,5 @@ void RegisterGraphicObjectClasses() {
     RegisterEditorObjectClass("CColorBoxOb", MakerOf<CColorBoxOb>());
     RegisterEditorObjectClass("CBitmapOb", MakerOf<CBitmapOb>());
     RegisterEditorObjectClass("CDEOb", MakerOf<CDEOb>());
+    RegisterEditorObjectClass("CVideoInputOb", MakerOf<CVideoInputOb>());
 }
