@@ -10,12 +10,16 @@
 #include "graphics/CharShapeOb.h"
 #include "graphics/ColorBoxOb.h"
 #include "graphics/LineRectPpg.h"
+#include "graphics/VideoInputOb.h"
+#include "afxui/CPropertySheet.h"
 #include "model/BitmapData.h"
 #include "model/PageData.h"
+#include "model/VideoInputData.h"
 #include "model/ShapeData.h"
 #include "model/services/PanelDescription.h"
 #include "pageview/InsertionTools.h"
 #include "pageview/PageView.h"
+#include "shell/DocumentChunks.h"
 #include "shell/PavimoDoc.h"
 #include "win32ui/testing.h"
 
@@ -76,6 +80,12 @@ protected:
         CObDataChunkVector objects;
         doc->FindEntry(1)->CollectObjects(objects);
         for (CObDataChunk* chunk : objects) {
+            if (auto* video = dynamic_cast<CVideoInputData*>(chunk)) {
+                const sVIDEOREC& record = video->GetVideoRecord();
+                seen.push_back({"CVideoInputData " + video->GetVariableName(model::kVdoInput), video->GetRect(),
+                                record.brightness, record.attributes, record.channel, 0});
+                continue;
+            }
             if (auto* bitmap = dynamic_cast<CBitmapData*>(chunk)) {
                 const model::Size size = bitmap->GetDibSize();
                 seen.push_back({"CBitmapData " + bitmap->GetBitmapName(), bitmap->GetRect(), size.cx, size.cy, -1, 0});
@@ -121,7 +131,7 @@ TEST_P(GraphicShapesRoundTripTest, PlacedAndEditedShapesComeBackFromTheSavedProj
     Draw(33027, 100, 16, 160, 20);
     const bool graphic = model::CurrentPanelDescription().IsPixelAddressed();
     EXPECT_EQ(graphic, GetParam());
-    const bool boxes = Offered(33036), pictures = Offered(33037);
+    const bool boxes = Offered(33036), pictures = Offered(33037), videos = Offered(33185);
     EXPECT_EQ(boxes, GetParam());
     EXPECT_EQ(pictures, GetParam());
     if (boxes) Draw(33036, 180, 16, 230, 40);
@@ -129,6 +139,19 @@ TEST_P(GraphicShapesRoundTripTest, PlacedAndEditedShapesComeBackFromTheSavedProj
         // The bitmap tool opens the editor on a new picture; OK places it.
         win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });
         Draw(33037, 16, 130, 64, 150);
+    }
+    if (videos) {
+        // The video tool runs the window's sheet first: a brightness typed
+        // on its Layout page.
+        win32::scriptNextDialog([](win32::DialogPilot& sheet) {
+            auto* pps = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet.dialog()));
+            if (pps && pps->SetActivePage(1)) {
+                for (HWND child = ::GetWindow(sheet.dialog(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                    if (::GetDlgItem(child, IDC_VIDEO_BRIGHTNESS_EDIT)) win32::DialogPilot(child).setText(IDC_VIDEO_BRIGHTNESS_EDIT, "-20");
+            }
+            sheet.press(IDOK);
+        });
+        Draw(33185, 200, 60, 280, 140);
     }
     if (graphic) {
         Draw(33023, 16, 80, 80, 120);
@@ -157,12 +180,16 @@ TEST_P(GraphicShapesRoundTripTest, PlacedAndEditedShapesComeBackFromTheSavedProj
     }
 
     const std::vector<ShapeSeen> saved = Shapes();
-    ASSERT_EQ(saved.size(), (graphic ? 4u : 2u) + (boxes ? 1u : 0u) + (pictures ? 1u : 0u));
+    ASSERT_EQ(saved.size(), (graphic ? 4u : 2u) + (boxes ? 1u : 0u) + (pictures ? 1u : 0u) + (videos ? 1u : 0u));
     bool doubleBox = false, verticalLine = false;
     for (const ShapeSeen& shape : saved) {
         doubleBox |= shape.kind == "CCharRectData" && shape.style == (graphic ? 128 : 129);
         verticalLine |= shape.kind == "CCharLineData" && shape.vertical == 1;
         if (shape.kind.rfind("CBitmapData", 0) == 0) EXPECT_EQ(shape.kind, "CBitmapData B_");
+        if (shape.kind.rfind("CVideoInputData", 0) == 0) {
+            EXPECT_EQ(shape.kind, "CVideoInputData VDO1.VdoInput");
+            EXPECT_EQ(shape.style, -20) << "the brightness typed on the sheet";
+        }
         if (shape.kind == "CColorBoxData") EXPECT_NE(shape.style, boxColour) << "the box's page changed its colour";
     }
     EXPECT_TRUE(doubleBox) << "the rectangle's page changed its frame";
@@ -175,6 +202,7 @@ TEST_P(GraphicShapesRoundTripTest, PlacedAndEditedShapesComeBackFromTheSavedProj
     doc = app->GetCurrentDoc();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(Shapes(), saved);
+    if (videos) EXPECT_EQ(doc->GetChunks()->variables.GetUseCount("VDO1.VFreq"), 1) << "one use, once reopened";
     ASSERT_NE(View(), nullptr);
     int shown = 0;
     for (CPavOb* object : View()->GetPageObjects().GetObjects())

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "GraphicsModule.h"
+#include "ObjectSheet.h"
 #include "ShapePaint.h"
 #include "afxui/CWnd.h"
 #include "afxui/Gdi.h"
@@ -460,14 +461,7 @@ BOOL CRectOb::InitNew(CPageViewBase* view) {
 }
 
 int CRectOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
-    auto* data = dynamic_cast<CRectData*>(copy);
-    if (!data) return IDCANCEL;
-    CRectOb shown;
-    shown.AttachData(copy);
-    CObPps sheet(&shown, copy, parent);
-    CRectGenPpg general(data);
-    sheet.AddPage(&general);
-    return static_cast<int>(sheet.DoModal());
+    return graphics::RunObjectSheet<CRectOb, CRectData, CRectGenPpg>(parent, copy);
 }
 
 BOOL CRectOb::HitTest(model::Point point) const {

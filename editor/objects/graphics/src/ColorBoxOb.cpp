@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "GraphicsModule.h"
+#include "ObjectSheet.h"
 #include "afxui/Gdi.h"
 #include "draw/PanelColours.h"
 #include "model/CharShapeData.h"
@@ -41,14 +42,7 @@ void CColorBoxOb::Draw(CDC* dc, const model::Rect* target, int flags) {
 }
 
 int CColorBoxOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
-    auto* data = dynamic_cast<CColorBoxData*>(copy);
-    if (!data) return IDCANCEL;
-    CColorBoxOb shown;
-    shown.AttachData(copy);
-    CObPps sheet(&shown, copy, parent);
-    CColorBoxGenPpg general(data);
-    sheet.AddPage(&general);
-    return static_cast<int>(sheet.DoModal());
+    return graphics::RunObjectSheet<CColorBoxOb, CColorBoxData, CColorBoxGenPpg>(parent, copy);
 }
 
 BOOL CColorBoxOb::CanApplyCommand(UINT command) const {

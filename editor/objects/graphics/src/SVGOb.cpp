@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "GraphicsModule.h"
+#include "ObjectSheet.h"
 #include "ShapePaint.h"
 #include "afxui/Gdi.h"
 #include "draw/PanelColours.h"
@@ -102,28 +103,10 @@ BOOL COvalOb::HitTest(model::Point point) const {
     return InEllipse(Inflated(outer, -(static_cast<LONG>(head.gridCode) + 4)), point) ? FALSE : TRUE;
 }
 
-namespace {
-
-// The sheet shows a temporary object of the kind on the copy, so the
-// caption, help and preview follow the edited values.
-template <class Object, class Page, class Data>
-int RunVectorSheet(CWnd* parent, CObDataChunk* copy) {
-    auto* data = dynamic_cast<Data*>(copy);
-    if (!data) return IDCANCEL;
-    Object shown;
-    shown.AttachData(copy);
-    CObPps sheet(&shown, copy, parent);
-    Page general(data);
-    sheet.AddPage(&general);
-    return static_cast<int>(sheet.DoModal());
-}
-
-}  // namespace
-
 int CSVGOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
-    return RunVectorSheet<CSVGOb, CSVGGenPpg, CSVGDataChunk>(parent, copy);
+    return graphics::RunObjectSheet<CSVGOb, CSVGDataChunk, CSVGGenPpg>(parent, copy);
 }
 
 int COvalOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
-    return RunVectorSheet<COvalOb, COvalGenPpg, COvalData>(parent, copy);
+    return graphics::RunObjectSheet<COvalOb, COvalData, COvalGenPpg>(parent, copy);
 }

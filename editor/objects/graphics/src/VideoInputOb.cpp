@@ -7,12 +7,15 @@
 #include <string>
 
 #include "GraphicsModule.h"
+#include "ObjectSheet.h"
 #include "afxui/Gdi.h"
 #include "draw/PanelColours.h"
 #include "model/PanelDisplayData.h"
 #include "model/VideoInputData.h"
 #include "objbase/ObPps.h"
 #include "resource.h"
+#include "win32/resources.h"
+#include "win32ui/gdi_metafile.h"
 
 namespace {
 
@@ -64,21 +67,34 @@ void CVideoInputOb::Draw(CDC* dc, const model::Rect* target, int flags) {
     FillRect(dc, {r.left + kBorderInset, r.top + kBorderInset, r.right - kBorderInset, r.bottom - kBorderInset},
              draw::GetDrawColor(head.colour1, head.paletteKind) & 0xFFFFFFu);
     dc->SetBkColor(previous);
+    PlayWindowPicture(dc, r);
+}
+
+namespace {
+
+// The camera of resource 520, read once from the library's resources.
+HENHMETAFILE WindowPicture() {
+    static const HENHMETAFILE picture = [] {
+        const HMODULE module = graphics::OwnModule();
+        const HRSRC found = FindResource(module, MAKEINTRESOURCE(IDR_VIDEO_WINDOW_PICTURE), "EMF");
+        const HGLOBAL loaded = found ? LoadResource(module, found) : 0;
+        const auto* bytes = static_cast<const BYTE*>(loaded ? LockResource(loaded) : nullptr);
+        return bytes ? SetEnhMetaFileBits(SizeofResource(module, found), bytes) : nullptr;
+    }();
+    return picture;
+}
+
+}  // namespace
+
+void CVideoInputOb::PlayWindowPicture(CDC* dc, const model::Rect& r) {
+    const RECT area{r.left, r.top, r.right, r.bottom};
+    if (HENHMETAFILE picture = WindowPicture()) PlayEnhMetaFile(*dc, picture, &area);
 }
 
 BOOL CVideoInputOb::InitNew(CPageViewBase*) { return EditProperties(nullptr, m_pChunk) == IDOK; }
 
 int CVideoInputOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
-    auto* data = dynamic_cast<CVideoInputData*>(copy);
-    if (!data) return IDCANCEL;
-    CVideoInputOb shown;
-    shown.AttachData(copy);
-    CObPps sheet(&shown, copy, parent);
-    CVideoInputGenPpg general(data);
-    CVideoInputLayPpg layout(data);
-    sheet.AddPage(&general);
-    sheet.AddPage(&layout);
-    return static_cast<int>(sheet.DoModal());
+    return graphics::RunObjectSheet<CVideoInputOb, CVideoInputData, CVideoInputGenPpg, CVideoInputLayPpg>(parent, copy);
 }
 
 // ---- General ------------------------------------------------------------------

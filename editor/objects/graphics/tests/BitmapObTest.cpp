@@ -8,7 +8,7 @@
 
 #include "DibFunctions.h"
 #include "DrawCanvas.h"
-#include "PageViewPanelFixture.h"
+#include "GraphicsPageFixture.h"
 #include "draw/PanelColours.h"
 #include "graphics/BitmapOb.h"
 #include "graphics/SVGOb.h"
@@ -51,20 +51,9 @@ int BitsOf(HGLOBAL dib) {
     return bits;
 }
 
-class BitmapObTest : public PageViewWindowTest {
+class BitmapObTest : public GraphicsPageTest {
 protected:
-    BitmapObTest() {
-        answer = IDOK;
-        RegisterGraphicObjectClasses();
-        env.panel.colour = true;
-        env.panel.colourBits = 4;
-        env.panel.charWidth = env.panel.charHeight = 8;
-        CurrentPageRowCount() = 16;
-    }
-    ~BitmapObTest() override {
-        model::SetCurrentPanelModel(nullptr);
-        win32::clearDialogScripts();
-    }
+    ~BitmapObTest() override { model::SetCurrentPanelModel(nullptr); }
 };
 
 TEST_F(BitmapObTest, AnEmptyRectangleTakesThePicturesSizeAndOnlyFillColourApplies) {
@@ -154,12 +143,8 @@ TEST_F(BitmapObTest, AHighColourPanelShowsEightBitPicturesFromTheir16BitCopy) {
 TEST_F(BitmapObTest, TheToolPlacesThePicturePaintedInTheEditor) {
     CPageView& page = Open();
     const auto draw = [&](int button) {
-        host.ran.clear();
         win32::scriptNextDialog([button](win32::DialogPilot& pilot) { pilot.press(button); });
-        page.SetCurrentTool(kBitmapTool);
-        Queue(WM_MOUSEMOVE, MK_LBUTTON, 92, 64);
-        Queue(WM_LBUTTONUP, 0, 92, 64);
-        page.OnLButtonDownAt(MK_LBUTTON, 60, 40);
+        DrawWithTool(kBitmapTool, {60, 40}, {92, 64});
     };
     draw(IDCANCEL);
     EXPECT_TRUE(host.ran.empty()) << "a cancelled editor places nothing";

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DrawCanvas.h"
-#include "PageViewPanelFixture.h"
+#include "GraphicsPageFixture.h"
 #include "afxui/CWnd.h"
 #include "graphics/CharShapeOb.h"
 #include "graphics/LineRectPpg.h"
@@ -27,22 +27,8 @@ namespace {
 
 constexpr UINT kVectorLineTool = 33022;
 
-class CharShapeObTest : public PageViewWindowTest {
+class CharShapeObTest : public GraphicsPageTest {
 protected:
-    CharShapeObTest() {
-        answer = IDOK;
-        RegisterGraphicObjectClasses();
-        env.panel.colour = true;
-        env.panel.colourBits = 4;
-        env.panel.charWidth = env.panel.charHeight = 8;
-        CurrentPageRowCount() = 16;
-        sPANELWINDOW& panel = PanelWindow();
-        panel.gridSizeX = panel.gridSizeY = 8;
-        panel.gridMode = 0;
-        panel.editOptions = 0;
-        panel.colours[PANEL_PAGE_BACKGROUND] = {255, 255, 255};
-        panel.colours[PANEL_SCREEN_BACKGROUND] = {255, 255, 255};
-    }
 
     static std::string Rows(std::initializer_list<std::string> rows) {
         const char separator = model::CurrentPanelTextHost().LineSeparator();
@@ -337,13 +323,7 @@ TEST_F(CharShapeObTest, TheVectorLineToolStopsAtThePagesLimit) {
     for (int i = 0; i < kMaxVectorObjectsOnPage - 1; ++i) Placed<CLineData>({0, 0, 4, 4}, 0, false);
     Page().RebuildDrawList();
     CPageView& page = Open();
-    const auto draw = [&] {
-        host.ran.clear();
-        page.SetCurrentTool(kVectorLineTool);
-        Queue(WM_MOUSEMOVE, MK_LBUTTON, 100, 80);
-        Queue(WM_LBUTTONUP, 0, 100, 80);
-        page.OnLButtonDownAt(MK_LBUTTON, 60, 40);
-    };
+    const auto draw = [&] { DrawWithTool(kVectorLineTool, {60, 40}, {100, 80}); };
     draw();
     ASSERT_EQ(host.ran.size(), 1u) << "the thousandth vector object is placed";
     view->OnUpdate(nullptr, host.ran.back().get());

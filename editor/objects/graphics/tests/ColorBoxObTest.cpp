@@ -5,7 +5,7 @@
 #include <string>
 
 #include "DrawCanvas.h"
-#include "PageViewPanelFixture.h"
+#include "GraphicsPageFixture.h"
 #include "draw/PanelColours.h"
 #include "graphics/ColorBoxOb.h"
 #include "graphics/SVGOb.h"
@@ -18,16 +18,8 @@
 
 namespace {
 
-class ColorBoxObTest : public PageViewWindowTest {
+class ColorBoxObTest : public GraphicsPageTest {
 protected:
-    ColorBoxObTest() {
-        answer = IDOK;
-        RegisterGraphicObjectClasses();
-        env.panel.colour = true;
-        env.panel.colourBits = 4;
-        env.panel.charWidth = env.panel.charHeight = 8;
-    }
-
     // The index of a colour in a palette mode; -1 when it has none.
     static int IndexOf(DWORD colour, int mode) {
         for (int i = 0; i < 256; ++i)

@@ -16,9 +16,11 @@
 #include "graphics/CharShapeOb.h"
 #include "graphics/ColorBoxOb.h"
 #include "graphics/SVGOb.h"
+#include "graphics/VideoInputOb.h"
 #include "objbase/ObPps.h"
 #include "model/BitmapData.h"
 #include "model/GroupData.h"
+#include "model/VideoInputData.h"
 #include "model/ShapeData.h"
 #include "pageview/ObjectCmds.h"
 #include "pageview/ObjectKindTable.h"
@@ -358,15 +360,25 @@ TEST_F(SVGObTest, GalleryPage) {
     bitmap->SetDibHandle(dib);
     bitmap->SetRectExact({288, 72, 312, 96});
     ASSERT_TRUE(Page().AddObject(&host.services, bitmap, false, true));
-    CPageView& page = Open(360, 200);
+    auto* video = new CVideoInputData;
+    video->GetRecord()->layer = 0;
+    video->GetRecord()->colour1 = 4;  // navy fill
+    video->GetRecord()->colour2 = 7;  // grey border
+    video->SetRectExact({16, 136, 112, 200});
+    ASSERT_TRUE(Page().AddObject(&host.services, video, false, true));
+    PanelWindow().display.rows = 26;
+    CurrentPageRowCount() = 26;
+    CPageView& page = Open(360, 280);
     int shapes = 0;
     for (CPavOb* object : page.GetPageObjects().GetObjects())
         if (dynamic_cast<CCharShapeOb*>(object)) ++shapes;
     EXPECT_EQ(shapes, 5);
     int others = 0;
     for (CPavOb* object : page.GetPageObjects().GetObjects())
-        if (dynamic_cast<CColorBoxOb*>(object) || dynamic_cast<CBitmapOb*>(object)) ++others;
-    EXPECT_EQ(others, 2);
+        if (dynamic_cast<CColorBoxOb*>(object) || dynamic_cast<CBitmapOb*>(object) ||
+            dynamic_cast<CVideoInputOb*>(object))
+            ++others;
+    EXPECT_EQ(others, 3);
     const std::string path = (testsupport::dialogPictureFolder() / "GalleryPage.png").string();
     page.Invalidate(TRUE);
     ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(), path));

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DrawCanvas.h"
-#include "PageViewPanelFixture.h"
+#include "GraphicsPageFixture.h"
 #include "afxui/CPropertySheet.h"
 #include "graphics/SVGOb.h"
 #include "graphics/VideoInputOb.h"
@@ -21,23 +21,14 @@ namespace {
 
 constexpr UINT kVideoTool = 33185;
 
-class VideoInputObTest : public PageViewWindowTest {
+class VideoInputObTest : public GraphicsPageTest {
 protected:
     VideoInputObTest() {
-        answer = IDOK;
-        RegisterGraphicObjectClasses();
-        env.panel.colour = true;
-        env.panel.colourBits = 4;
-        env.panel.charWidth = env.panel.charHeight = 8;
-        CurrentPageRowCount() = 16;
         panel.videoChannels = 3;
         panel.videoWindows = 2;
         model::SetCurrentPanelModel(&panel);
     }
-    ~VideoInputObTest() override {
-        model::SetCurrentPanelModel(nullptr);
-        win32::clearDialogScripts();
-    }
+    ~VideoInputObTest() override { model::SetCurrentPanelModel(nullptr); }
 
     // The sheet's page that holds the control.
     static HWND PageWith(win32::DialogPilot& sheet, int control) {
@@ -130,16 +121,12 @@ TEST_F(VideoInputObTest, TheLayoutPageClampsAndDisables) {
 }
 
 // The tool's window is placed only after its sheet's OK, at least 64 x 64,
-// drawn as its border around its fill.
+// drawn as its border around its fill with the camera picture on top.
 TEST_F(VideoInputObTest, TheToolPlacesAWindowAfterItsSheet) {
     CPageView& page = Open();
     const auto draw = [&](int button) {
-        host.ran.clear();
         win32::scriptNextDialog([button](win32::DialogPilot& sheet) { sheet.press(button); });
-        page.SetCurrentTool(kVideoTool);
-        Queue(WM_MOUSEMOVE, MK_LBUTTON, 80, 70);
-        Queue(WM_LBUTTONUP, 0, 80, 70);
-        page.OnLButtonDownAt(MK_LBUTTON, 60, 40);
+        DrawWithTool(kVideoTool, {60, 40}, {80, 70});
     };
     draw(IDCANCEL);
     EXPECT_TRUE(host.ran.empty());
@@ -159,7 +146,8 @@ TEST_F(VideoInputObTest, TheToolPlacesAWindowAfterItsSheet) {
     const model::Rect target{0, 0, 64, 64};
     placed->Draw(&canvas.dc, &target, 1);
     EXPECT_EQ(canvas.At(3, 3), RGB(0, 0, 255));
-    EXPECT_EQ(canvas.At(32, 32), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(12, 12), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.At(27, 35), RGB(170, 200, 230)) << "the camera's lens";
     EXPECT_EQ(canvas.At(70, 70), RGB(255, 255, 255));
 }
 

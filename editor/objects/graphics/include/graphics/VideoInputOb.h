@@ -47,6 +47,9 @@ public:
     int EditProperties(CWnd* parent, CObDataChunk* copy) override;
 
     CVideoInputData* GetData() const;
+
+private:
+    static void PlayWindowPicture(CDC* dc, const model::Rect& r);
 };
 
 class CVideoInputGenPpg : public CPropertyPageExt {
