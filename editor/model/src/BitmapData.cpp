@@ -19,7 +19,7 @@
 #include "DibFunctions.h"
 #include "win32/memory.h"
 
-IMPLEMENT_DYNAMIC(CBitmapData, CObDataChunk)
+IMPLEMENT_DYNCREATE(CBitmapData, CObDataChunk)
 
 namespace {
 

@@ -70,6 +70,24 @@ bool StopsScan(const EditCell& cell) {
 
 }  // namespace
 
+namespace model {
+
+std::vector<std::string> StyleRows(const LineStyle& style, Size cells) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < cells.cy; ++i) {
+        std::string row;
+        for (int j = 0; j < cells.cx; ++j) {
+            const int part = PartAt(i, j, cells.cx, cells.cy);
+            const BYTE c = part < 0 ? ' ' : style.chars[part];
+            if (c) row.push_back(static_cast<char>(c));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace model
+
 // ---- shapes -----------------------------------------------------------------
 
 CCharShapeData::CCharShapeData() {
@@ -287,18 +305,8 @@ void CCharShapeData::StoreToCellRecord(BYTE* record) const {
 }
 
 std::vector<std::string> CCharShapeData::BoxRows() const {
-    const model::Size size = GetSizeInCells();
-    std::vector<std::string> rows;
-    for (int i = 0; i < size.cy; ++i) {
-        std::string row;
-        for (int j = 0; j < size.cx; ++j) {
-            const int part = PartAt(i, j, size.cx, size.cy);
-            const BYTE c = part < 0 ? ' ' : StyleChar(static_cast<StylePart>(part));
-            if (c) row.push_back(static_cast<char>(c));
-        }
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    const int index = StyleIndex(GetStyle());
+    return model::StyleRows(index < 0 ? model::LineStyle{} : model::LineStyles()[index], GetSizeInCells());
 }
 
 std::string CCharShapeData::BoxText(char separator) const {

@@ -53,6 +53,13 @@ void CDEntryData::SetShown(BOOL shown) {
     placeInPixels();
 }
 
+void CDEntryData::TakePlace(const CDEntryData& other) {
+    row_ = other.row_;
+    column_ = other.column_;
+    shown_ = other.shown_;
+    placeInPixels();
+}
+
 // ---- the screen's places ------------------------------------------------------
 
 void CDEntryDataVector::LoadFromOverlay(const sOVLREC* record, int columns, bool extended) {
@@ -83,6 +90,19 @@ void CDEntryDataVector::StoreToOverlay(sOVLREC& record) const {
         record.elements[(i - 1) * 2] = static_cast<BYTE>(shown ? place.GetRow() + 1 : 0);
         record.elements[(i - 1) * 2 + 1] = static_cast<BYTE>(shown ? place.GetColumn() + 1 : 0);
     }
+}
+
+void CDEntryDataVector::AdaptToPanelModel(int rows, int columns, bool extended) {
+    if (!places_[0]) return;
+    // The places as the overlay record keeps them.
+    sOVLREC kept{};
+    StoreToOverlay(kept);
+    const CDEntryData& entered = *places_[0];
+    const bool fits = entered.GetRow() >= 0 && entered.GetRow() < rows && entered.GetColumn() >= 0 &&
+                      entered.GetColumn() < columns;
+    CDEntryDataVector adapted;
+    adapted.LoadFromOverlay(fits ? &kept : nullptr, columns, extended);
+    for (std::size_t i = 0; i < places_.size(); ++i) places_[i]->TakePlace(*adapted.places_[i]);
 }
 
 bool CDEntryDataVector::DiffersFromDefaults(int columns, bool extended) const {

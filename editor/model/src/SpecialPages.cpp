@@ -123,24 +123,19 @@ sOVLREC* CSpecialPageData::GetOverlay(const sPROJECT& project) const {
 
 void CSpecialPageData::LoadOverlay(int pageNumber) { SetPageNumber(pageNumber); }
 
-namespace {
-
-// The panel offers the old value, minimum and maximum on the data entry screen.
-bool HasExtendedDataEntry(const sPROJECT& project) { return (project.targetSetup.features2 & 0x80) != 0; }
-
-}  // namespace
+bool model::HasExtendedDataEntry(const sPROJECT& project) { return (project.targetSetup.features2 & 0x80) != 0; }
 
 void CSpecialPageData::LoadDataEntryPlaces(const sPROJECT& project) {
     if (GetTypeCode() != kDataEntryScreen) return;
     dataEntryPlaces_.LoadFromOverlay(GetOverlay(project), model::CurrentPanelDescription().TextColumns(),
-                                     HasExtendedDataEntry(project));
+                                     model::HasExtendedDataEntry(project));
 }
 
 bool CSpecialPageData::NeedsOverlay(const sPROJECT& project) const {
     if (GetObjectCount()) return true;
     return GetTypeCode() == kDataEntryScreen &&
            dataEntryPlaces_.DiffersFromDefaults(model::CurrentPanelDescription().TextColumns(),
-                                                HasExtendedDataEntry(project));
+                                                model::HasExtendedDataEntry(project));
 }
 
 void CSpecialPageData::StoreOverlay(const sPROJECT& project, sOVLREC& record) {
@@ -158,6 +153,11 @@ void CSpecialPageData::StoreOverlay(const sPROJECT& project, sOVLREC& record) {
 
 BOOL CSpecialPageData::AdaptToPanelModel(model::PavimoDocServices* document, const model::PanelDescription& panel,
                                          bool showMessage) {
+    if (GetTypeCode() == kDataEntryScreen) {
+        const sPROJECT* project = document ? document->GetProject() : nullptr;
+        dataEntryPlaces_.AdaptToPanelModel(panel.TextRows(), panel.TextColumns(),
+                                           project && model::HasExtendedDataEntry(*project));
+    }
     return CPageData::AdaptToPanelModel(document, panel, showMessage);
 }
 

@@ -413,6 +413,43 @@ TEST_F(PagesTest, DataEntryPlacesRoundTripThroughTheScreensRecord) {
 
 namespace {
 
+// A new panel model keeps the places while the entered value still fits;
+// otherwise all four go to the new rightmost column, rows 0 to 3. The
+// chunks stay the same, as the page view's markers hold them.
+TEST_F(PagesTest, DataEntryPlacesFollowTheNewPanelsGrid) {
+    const struct {
+        const char* name;
+        int rows, columns;
+        bool extended;
+        std::vector<int> rows_, columns_;
+        std::vector<bool> shown;
+    } cases[] = {
+        {"fits", 16, 40, true, {5, 1, 2, 3}, {30, 39, 39, 39}, {true, true, true, true}},
+        {"fewer columns", 16, 20, true, {0, 1, 2, 3}, {19, 19, 19, 19}, {true, true, true, true}},
+        {"fewer columns, plain", 16, 20, false, {0, 0, 0, 0}, {19, 0, 0, 0}, {true, false, false, false}},
+        {"fewer rows", 4, 40, true, {0, 1, 2, 3}, {39, 39, 39, 39}, {true, true, true, true}},
+    };
+    for (const auto& c : cases) {
+        sOVLREC record{};
+        record.entryRow = 5;
+        record.entryColumn = 30;
+        const BYTE elements[6] = {2, 40, 3, 40, 4, 40};
+        std::memcpy(record.elements, elements, sizeof elements);
+        CDEntryDataVector places;
+        places.LoadFromOverlay(&record, 40, true);
+        const CDEntryData* first = places.at(0);
+        places.AdaptToPanelModel(c.rows, c.columns, c.extended);
+        EXPECT_EQ(places.at(0), first) << c.name;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(places.at(i)->IsShown() != FALSE, c.shown[i]) << c.name << i;
+            if (!c.shown[i]) continue;
+            EXPECT_EQ(places.at(i)->GetRow(), c.rows_[i]) << c.name << i;
+            EXPECT_EQ(places.at(i)->GetColumn(), c.columns_[i]) << c.name << i;
+            EXPECT_EQ(places.at(i)->GetPosition(), (model::Point{8 * c.columns_[i], 16 * c.rows_[i]})) << c.name << i;
+        }
+    }
+}
+
 TEST_F(PagesTest, CharacterLinesAndRectanglesComeBackAsTheirKindsOnce) {
     env.panel.colour = true;
     env.panel.colourBits = 4;

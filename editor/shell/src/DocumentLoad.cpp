@@ -12,6 +12,7 @@
 #include "model/GroupData.h"
 #include "model/ProjectImage.h"
 #include "model/ShapeData.h"
+#include "model/VideoInputData.h"
 #include "model/StaticText.h"
 #include "model/fields/AttributeField.h"
 #include "model/fields/BarGraphField.h"
@@ -59,7 +60,7 @@ std::map<Key, ImageObjectMaker>& Makers() {
         {{33, 2}, Make<CRectData>()},          {{33, 3}, Make<COvalData>()},
         {{33, 4}, Make<CLineData>()},          {{34, kAnySubKind}, Make<CGroupData>()},
         {{37, kAnySubKind}, Make<CTTFText>()}, {{38, kAnySubKind}, Make<CTTFMsgTextField>()},
-        {{39, kAnySubKind}, Make<CTTFMsgTextField>()},
+        {{39, kAnySubKind}, Make<CTTFMsgTextField>()}, {{36, kAnySubKind}, Make<CVideoInputData>()},
     };
     return makers;
 }

@@ -27,7 +27,7 @@ inline constexpr UINT kClipboardDib = 8;
 }  // namespace model
 
 class CBitmapData : public CObDataChunk {
-    DECLARE_DYNAMIC(CBitmapData)
+    DECLARE_DYNCREATE(CBitmapData)
 
 public:
     CBitmapData();

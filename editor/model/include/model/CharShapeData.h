@@ -38,6 +38,10 @@ struct LineStyle {
 };
 enum StylePart { kTopLeft, kTop, kTopRight, kRight, kBottomRight, kBottom, kBottomLeft, kLeft };
 const std::array<LineStyle, CHARSHAPE_STYLES>& LineStyles();
+// The rows of a shape of the style, cells.cx by cells.cy: border cells take
+// the style's character of their side (none where it is 0), inner cells are
+// blanks; a one-row shape takes the top codes, a one-column one the left.
+std::vector<std::string> StyleRows(const LineStyle& style, Size cells);
 
 // The editor's option that lets box sides have gaps while recognising.
 bool BoxGapsAllowed();

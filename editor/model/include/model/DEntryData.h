@@ -41,6 +41,9 @@ public:
     // A place shown for the first time goes to its default cell: row
     // kind - 1 in the last column of the panel.
     void SetShown(BOOL shown);
+    // Takes another place's cell and shown flag, keeping this chunk (the
+    // page view's marker holds it).
+    void TakePlace(const CDEntryData& other);
 
 private:
     void applyDefaults();
@@ -64,6 +67,10 @@ public:
     // it they are hidden.
     void LoadFromOverlay(const sOVLREC* record, int columns, bool extended);
     void StoreToOverlay(sOVLREC& record) const;
+    // For a new panel model: the places stay while the entered value still
+    // lies inside the new grid, else all four go back to the defaults for
+    // the new column count; without `extended` the others are hidden.
+    void AdaptToPanelModel(int rows, int columns, bool extended);
     // The places differ from what a screen without a record shows.
     bool DiffersFromDefaults(int columns, bool extended) const;
 

@@ -87,5 +87,8 @@ namespace model {
 // A zero-filled overlay record with the defaults of its screen, entered in
 // the overlay table (created when missing); null when memory runs out.
 sOVLREC* CreateSpecialPage(sPROJECT& project, int typeCode);
+// The panel offers the old value, minimum and maximum on the data entry
+// screen ("ExtDataEntrySupport").
+bool HasExtendedDataEntry(const sPROJECT& project);
 
 }  // namespace model

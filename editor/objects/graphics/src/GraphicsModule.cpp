@@ -3,7 +3,12 @@
 #include "GraphicsModule.h"
 
 #include "afxui/ResourceChain.h"
+#include "graphics/BitmapOb.h"
+#include "graphics/CharShapeOb.h"
+#include "graphics/DEOb.h"
+#include "graphics/ColorBoxOb.h"
 #include "graphics/SVGOb.h"
+#include "graphics/VideoInputOb.h"
 #include "model/GroupData.h"
 #include "model/SVGDataChunk.h"
 #include "model/ShapeData.h"
@@ -30,6 +35,8 @@ EditorObjectMaker MakerOf() {
 
 namespace graphics {
 
+HINSTANCE OwnModule() { return win32::moduleOfAddress(&kModuleAnchor); }
+
 CString OwnString(UINT id) {
     char buffer[512] = {};
     if (LoadString(win32::moduleOfAddress(&kModuleAnchor), id, buffer, sizeof buffer) <= 0) return CString();
@@ -42,4 +49,10 @@ void RegisterGraphicObjectClasses() {
     RegisterEditorObjectClass("CSVGOb", MakerOf<CSVGOb>());
     RegisterEditorObjectClass("COvalOb", MakerOf<COvalOb>());
     RegisterEditorObjectClass("CGroupOb", MakerOf<CGroupOb>());
+    RegisterEditorObjectClass("CLineOb", MakerOf<CLineOb>());
+    RegisterEditorObjectClass("CRectOb", MakerOf<CRectOb>());
+    RegisterEditorObjectClass("CColorBoxOb", MakerOf<CColorBoxOb>());
+    RegisterEditorObjectClass("CBitmapOb", MakerOf<CBitmapOb>());
+    RegisterEditorObjectClass("CDEOb", MakerOf<CDEOb>());
+    RegisterEditorObjectClass("CVideoInputOb", MakerOf<CVideoInputOb>());
 }

@@ -16,36 +16,6 @@ constexpr BYTE kNoFill = 1;
 constexpr BYTE kFilled = 2;
 // The shape type of a vector line (record byte 1).
 constexpr BYTE kLineShape = 4;
-constexpr BYTE k256ColourMode = 2;
-
-ColourTableEntry EntryOf(DWORD colour) {
-    ColourTableEntry entry{};
-    entry.crColour = colour & 0xFFFFFFu;
-    std::snprintf(entry.szName, sizeof entry.szName, "R %d G %d B %d", static_cast<int>(colour & 0xFF),
-                  static_cast<int>((colour >> 8) & 0xFF), static_cast<int>((colour >> 16) & 0xFF));
-    return entry;
-}
-
-std::vector<ColourTableEntry> EntriesOf(const draw::ColourTable& table) {
-    std::vector<ColourTableEntry> entries;
-    for (DWORD colour : table) entries.push_back(EntryOf(colour));
-    return entries;
-}
-
-// A picker in the place of its placeholder, which it hides.
-bool PlacePicker(CWnd* page, CColourPicker& picker, UINT id) {
-    const HWND placeholder = ::GetDlgItem(page->GetSafeHwnd(), static_cast<int>(id));
-    if (!placeholder) return false;
-    RECT r{};
-    ::GetWindowRect(placeholder, &r);
-    page->ScreenToClient(&r);
-    ::ShowWindow(placeholder, SW_HIDE);
-    ::SetWindowLongPtr(placeholder, GWLP_ID, 0);
-    if (!picker.Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP, r, page, id)) return false;
-    picker.SetFlatMode(TRUE);
-    return true;
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CSVGGenPpg, CPropertyPageExt)
@@ -85,31 +55,14 @@ BOOL CSVGGenPpg::OnInitDialog() {
     CPropertyPageExt::OnInitDialog();
     sOBHDR& head = *m_pData->GetRecord();
     const model::PanelDescription& panel = model::CurrentPanelDescription();
-    const int depth = draw::PanelColourBits();
-    if (depth == 1) {
-        m_colours = EntriesOf(draw::GetPaletteTable(1, 0));
-    } else if (depth > 7 && head.paletteKind == k256ColourMode) {
-        m_colours = EntriesOf(draw::PanelOrder16Colours());
-        m_extColours = EntriesOf(draw::Current256Colours());
-    } else {
-        m_colours = EntriesOf(draw::GetPaletteTable(depth == 3 ? 3 : 4, 0));
-    }
-
-    if (!PlacePicker(this, m_lineColour, IDC_SVG_LINE_COLOUR)) return FALSE;
-    m_lineColour.SetExtColorTable(m_colours.data(), static_cast<int>(m_colours.size()),
-                                  m_extColours.empty() ? nullptr : m_extColours.data(),
-                                  static_cast<int>(m_extColours.size()));
+    m_colours = graphics::PanelPickerColours(head.paletteKind);
+    if (!graphics::PlacePicker(this, m_lineColour, IDC_SVG_LINE_COLOUR, m_colours)) return FALSE;
     m_lineColour.SetColour(draw::GetPanelColorRGB(head.colour1, head.paletteKind) & 0xFFFFFFu);
 
     const bool line = head.subKind == kLineShape && !m_pData->IsCharacterMode();
     const bool transparent = head.drawMode == kNoFill;
     if (!line) {
-        if (!PlacePicker(this, m_fillColour, IDC_SVG_FILL_COLOUR)) return FALSE;
-        m_fillColour.SetExtColorTable(m_colours.data(), static_cast<int>(m_colours.size()),
-                                      m_extColours.empty() ? nullptr : m_extColours.data(),
-                                      static_cast<int>(m_extColours.size()));
-        m_fillColour.SetColour(
-            draw::GetPanelColorRGB(m_pData->RecordByte(SVG_FILL_COLOUR_OFFSET), head.paletteKind) & 0xFFFFFFu);
+        if (!PlaceFillPicker()) return FALSE;
         CheckDlgButton(IDC_SVG_TRANSPARENT, transparent ? BST_CHECKED : BST_UNCHECKED);
         if (panel.HasColour()) {
             m_fillColour.EnableWindow(!transparent);
@@ -130,10 +83,19 @@ BOOL CSVGGenPpg::OnInitDialog() {
     return TRUE;
 }
 
-void CSVGGenPpg::FillStyles(std::span<const char* const> entries) {
+bool CSVGGenPpg::PlaceFillPicker() {
+    if (!graphics::PlacePicker(this, m_fillColour, IDC_SVG_FILL_COLOUR, m_colours)) return false;
+    const sOBHDR& head = *m_pData->GetRecord();
+    m_fillColour.SetColour(draw::GetPanelColorRGB(m_pData->RecordByte(SVG_FILL_COLOUR_OFFSET), head.paletteKind) &
+                           0xFFFFFFu);
+    return true;
+}
+
+void CSVGGenPpg::FillStyles(std::span<const char* const> entries, int selected) {
+    m_bListReady = 0;
     m_styles.DeleteAllItems();
     if (m_styles.SendMessage(LVM_GETCOLUMNWIDTH, 0) == 0) m_styles.InsertColumn(0, "", LVCFMT_LEFT, 120);
-    const BYTE style = m_pData->GetStyle();
+    const int style = selected >= 0 ? selected : m_pData->GetStyle();
     int row = 0;
     for (const char* entry : entries) {
         const char* separator = std::strrchr(entry, ';');
@@ -193,6 +155,7 @@ void CSVGGenPpg::OnStyleChanged(NMHDR* header, LRESULT* result) {
     const auto style = static_cast<BYTE>(m_styles.GetItemData(change->iItem));
     if (style == m_pData->GetStyle()) return;
     model::SetShapeStyle(*m_pData, style);
+    OnStyleSet();
     NotifyObSheet(this);
 }
 

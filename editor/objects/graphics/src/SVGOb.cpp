@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "GraphicsModule.h"
+#include "ObjectSheet.h"
+#include "ShapePaint.h"
 #include "afxui/Gdi.h"
 #include "draw/PanelColours.h"
 #include "model/PageData.h"
@@ -18,14 +20,7 @@
 namespace {
 
 // Fill modes of the object header.
-constexpr BYTE kNoFill = 1;
 constexpr BYTE kFilled = 2;
-
-COLORREF ShownColour(int index, int mode) {
-    LONG colour = static_cast<LONG>(draw::GetPanelColorRGB(index, mode) & 0xFFFFFFu);
-    if (draw::PanelColourBits() == 16) colour = model::RoundColorTo16Bit(colour);
-    return static_cast<COLORREF>(colour) & 0xFFFFFFu;
-}
 
 // Whether the point's pixel lies in the ellipse that fills the rectangle.
 bool InEllipse(const model::Rect& r, model::Point p) {
@@ -43,7 +38,19 @@ void CSVGOb::Draw(CDC* dc, const model::Rect* target, int flags) {
     if (flags == 0 && GetCropMarks()) DrawCropMarks(dc, target);
 }
 
-BOOL CSVGOb::InitNew(CPageViewBase* view) {
+BOOL CSVGOb::InitNew(CPageViewBase* view) { return graphics::AcceptsAnotherVectorObject(view); }
+
+namespace graphics {
+
+COLORREF ShownColour(int index, int mode) { return ShownRgb(draw::GetPanelColorRGB(index, mode)); }
+
+COLORREF ShownRgb(DWORD rgb) {
+    LONG colour = static_cast<LONG>(rgb & 0xFFFFFFu);
+    if (draw::PanelColourBits() == 16) colour = model::RoundColorTo16Bit(colour);
+    return static_cast<COLORREF>(colour) & 0xFFFFFFu;
+}
+
+BOOL AcceptsAnotherVectorObject(CPageViewBase* view) {
     if (!view || !model::CurrentPanelDescription().IsPixelAddressed()) return TRUE;
     PageEditHost* host = view->GetEditHost();
     const CPageData* page = host ? host->FindEntry(view->GetPageShown()) : nullptr;
@@ -54,32 +61,19 @@ BOOL CSVGOb::InitNew(CPageViewBase* view) {
     return FALSE;
 }
 
+}  // namespace graphics
+
 COvalData* COvalOb::GetData() const { return dynamic_cast<COvalData*>(m_pChunk); }
 
 void COvalOb::Draw(CDC* dc, const model::Rect* target, int flags) {
     COvalData* oval = GetData();
     model::Rect r = DrawRect(target);
     if (!dc || !oval || r.Normalized().IsEmpty()) return;
-    const sOBHDR& head = *oval->GetRecord();
-    const int width = std::max<int>(1, head.gridCode);
-    const int previousMode = dc->SetBkMode(TRANSPARENT);
-    HBRUSH brush = nullptr;
-    HGDIOBJ previousBrush = nullptr;
-    if (head.drawMode == kNoFill) {
-        previousBrush = dc->SelectObject(GetStockObject(NULL_BRUSH));
-    } else {
-        brush = CreateSolidBrush(ShownColour(oval->RecordByte(SVG_FILL_COLOUR_OFFSET), head.paletteKind));
-        previousBrush = dc->SelectObject(reinterpret_cast<HGDIOBJ>(brush));
+    {
+        const graphics::ShapePaint paint(dc, *oval->GetRecord(), oval->RecordByte(SVG_FILL_COLOUR_OFFSET));
+        const LONG inset = paint.Width() / 2;
+        ::Ellipse(*dc, r.left + inset, r.top + inset, r.right - inset, r.bottom - inset);
     }
-    HPEN pen = CreatePen(PS_SOLID, width, ShownColour(head.colour1, head.paletteKind));
-    HGDIOBJ previousPen = dc->SelectObject(reinterpret_cast<HGDIOBJ>(pen));
-    const LONG inset = width / 2;
-    ::Ellipse(*dc, r.left + inset, r.top + inset, r.right - inset, r.bottom - inset);
-    dc->SelectObject(previousPen);
-    dc->SelectObject(previousBrush);
-    DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
-    if (brush) DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
-    dc->SetBkMode(previousMode);
     if (flags == 0 && GetCropMarks()) DrawCropMarks(dc, target);
 }
 
@@ -109,28 +103,10 @@ BOOL COvalOb::HitTest(model::Point point) const {
     return InEllipse(Inflated(outer, -(static_cast<LONG>(head.gridCode) + 4)), point) ? FALSE : TRUE;
 }
 
-namespace {
-
-// The sheet shows a temporary object of the kind on the copy, so the
-// caption, help and preview follow the edited values.
-template <class Object, class Page, class Data>
-int RunVectorSheet(CWnd* parent, CObDataChunk* copy) {
-    auto* data = dynamic_cast<Data*>(copy);
-    if (!data) return IDCANCEL;
-    Object shown;
-    shown.AttachData(copy);
-    CObPps sheet(&shown, copy, parent);
-    Page general(data);
-    sheet.AddPage(&general);
-    return static_cast<int>(sheet.DoModal());
-}
-
-}  // namespace
-
 int CSVGOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
-    return RunVectorSheet<CSVGOb, CSVGGenPpg, CSVGDataChunk>(parent, copy);
+    return graphics::RunObjectSheet<CSVGOb, CSVGDataChunk, CSVGGenPpg>(parent, copy);
 }
 
 int COvalOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
-    return RunVectorSheet<COvalOb, COvalGenPpg, COvalData>(parent, copy);
+    return graphics::RunObjectSheet<COvalOb, COvalData, COvalGenPpg>(parent, copy);
 }

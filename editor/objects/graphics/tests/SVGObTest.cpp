@@ -1,23 +1,33 @@
 // Ovals, groups and the vector-object limit, alone and on a page view.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "DibFunctions.h"
 #include "DrawCanvas.h"
 #include "PageViewPanelFixture.h"
 #include "afxui/Gdi.h"
+#include "draw/PanelTextDrawing.h"
 #include "graphics/SVGGenPpg.h"
+#include "graphics/BitmapOb.h"
+#include "graphics/CharShapeOb.h"
+#include "graphics/ColorBoxOb.h"
 #include "graphics/SVGOb.h"
+#include "graphics/VideoInputOb.h"
 #include "objbase/ObPps.h"
+#include "model/BitmapData.h"
 #include "model/GroupData.h"
+#include "model/VideoInputData.h"
 #include "model/ShapeData.h"
 #include "pageview/ObjectCmds.h"
 #include "pageview/ObjectKindTable.h"
 #include "pageview/PageView.h"
 #include "pageview/PanelWindow.h"
 #include "testsupport/DialogPictures.h"
+#include "win32/memory.h"
 #include "win32ui/application.h"
 #include "win32ui/testing.h"
 
@@ -268,8 +278,36 @@ TEST_F(SVGObTest, EditingAGroupEditsTheMemberUnderThePoint) {
     EXPECT_EQ(host.ran.back()->GetTypeID(), PAVCMD_CHANGE_OB);
 }
 
+// A fixed-pitch font in the panel's OEM code page, as the panel font files
+// give it, so the frame characters show as the panel draws them.
+class OemPanelFonts : public draw::PanelFonts {
+public:
+    OemPanelFonts() {
+        LOGFONT font{};
+        font.lfHeight = 8;
+        font.lfWidth = 8;
+        font.lfCharSet = OEM_CHARSET;
+        font.lfPitchAndFamily = FIXED_PITCH;
+        font.lfQuality = NONANTIALIASED_QUALITY;
+        std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "Courier");
+        font_ = CreateFontIndirect(&font);
+        draw::SetPanelFonts(this);
+    }
+    ~OemPanelFonts() override {
+        draw::SetPanelFonts(nullptr);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(font_));
+    }
+    HFONT Font(int, int) const override { return font_; }
+    bool HasFacesAtEverySize(int) const override { return false; }
+    int CurrentFontIndex() const override { return 0; }
+
+private:
+    HFONT font_ = nullptr;
+};
+
 // One object of every kind built so far on a page, painted by the view.
 TEST_F(SVGObTest, GalleryPage) {
+    const OemPanelFonts panelFonts;
     Oval({16, 16, 80, 64}, 3, 2);
     Oval({96, 16, 160, 64}, 1, 1);
     auto* member1 = Oval({180, 16, 220, 56}, 2, 2);
@@ -279,8 +317,68 @@ TEST_F(SVGObTest, GalleryPage) {
     group->AddMember(member1, true);
     group->AddMember(member2, true);
     ASSERT_TRUE(Page().AddObject(&host.services, group, false, true));
-    CPageView& page = Open(360, 160);
-    EXPECT_NE(dynamic_cast<CGroupOb*>(page.GetPageObjects().GetObjects().back()), nullptr);
+    const auto shape = [&](CCharShapeData* data, BYTE style, model::Rect rect, BYTE fill) {
+        model::SetShapeStyle(*data, style);
+        data->SetDrawMode(fill);
+        data->GetRecord()->gridCode = 2;
+        data->GetRecord()->paletteKind = 0;
+        data->GetRecord()->colour1 = 1;
+        data->SetRecordByte(SVG_FILL_COLOUR_OFFSET, 14);
+        data->SetRectExact(rect);
+        EXPECT_TRUE(Page().AddObject(&host.services, data, false, true));
+    };
+    shape(new CCharRectData, 129, {16, 80, 80, 128}, 1);
+    shape(new CRectData, 0, {96, 80, 160, 128}, 2);
+    auto* vertical = new CCharLineData;
+    vertical->vertical = 1;
+    shape(vertical, 130, {176, 80, 184, 128}, 1);
+    shape(new CCharLineData, 128, {200, 80, 264, 88}, 1);
+    shape(new CLineData, 0, {200, 96, 280, 136}, 1);
+    auto* box = new CColorBoxData;
+    box->InitObject();
+    box->SetDefaults();
+    box->GetRecord()->layer = 0;  // the page's only shown layer
+    box->GetRecord()->paletteKind = 0;
+    box->GetRecord()->colour1 = 10;
+    box->SetRectExact({288, 16, 312, 64});
+    ASSERT_TRUE(Page().AddObject(&host.services, box, false, true));
+    // A 4-bit picture: a red frame around blue.
+    auto* bitmap = new CBitmapData;
+    HGLOBAL dib = CreateDIB(24, 24, 4);
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+    auto* quads = reinterpret_cast<RGBQUAD*>(FindDIBPalette(header));
+    quads[1] = RGBQUAD{0, 0, 255, 0};
+    quads[2] = RGBQUAD{255, 0, 0, 0};
+    BYTE* rows = FindDIBBits(header);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const BYTE index = (x < 3 || y < 3 || x > 20 || y > 20) ? 1 : 2;
+            BYTE& pair = rows[y * 12 + x / 2];
+            pair = static_cast<BYTE>((x & 1) ? ((pair & 0xF0) | index) : ((pair & 0x0F) | (index << 4)));
+        }
+    GlobalUnlock(dib);
+    bitmap->SetDibHandle(dib);
+    bitmap->SetRectExact({288, 72, 312, 96});
+    ASSERT_TRUE(Page().AddObject(&host.services, bitmap, false, true));
+    auto* video = new CVideoInputData;
+    video->GetRecord()->layer = 0;
+    video->GetRecord()->colour1 = 4;  // navy fill
+    video->GetRecord()->colour2 = 7;  // grey border
+    video->SetRectExact({16, 136, 112, 200});
+    ASSERT_TRUE(Page().AddObject(&host.services, video, false, true));
+    PanelWindow().display.rows = 26;
+    CurrentPageRowCount() = 26;
+    CPageView& page = Open(360, 280);
+    int shapes = 0;
+    for (CPavOb* object : page.GetPageObjects().GetObjects())
+        if (dynamic_cast<CCharShapeOb*>(object)) ++shapes;
+    EXPECT_EQ(shapes, 5);
+    int others = 0;
+    for (CPavOb* object : page.GetPageObjects().GetObjects())
+        if (dynamic_cast<CColorBoxOb*>(object) || dynamic_cast<CBitmapOb*>(object) ||
+            dynamic_cast<CVideoInputOb*>(object))
+            ++others;
+    EXPECT_EQ(others, 3);
     const std::string path = (testsupport::dialogPictureFolder() / "GalleryPage.png").string();
     page.Invalidate(TRUE);
     ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(), path));

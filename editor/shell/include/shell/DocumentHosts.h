@@ -51,6 +51,7 @@ private:
     public:
         explicit Touch(CDocumentChunks& chunks) : chunks_(chunks) {}
         CInternalVarList* GetInternalVarList() override { return &chunks_.variables; }
+        const CPageVector* GetPages() override { return &chunks_.chunks.pages; }
 
     private:
         CDocumentChunks& chunks_;

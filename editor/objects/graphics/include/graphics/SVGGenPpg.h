@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "graphics/ColourPickers.h"
 #include "mdutil/CCoolControls.h"
 #include "mec/CPropertySheetExt.h"
 
@@ -20,6 +21,7 @@ class COvalData;
 #define IDC_SVG_FILL_COLOUR 6087
 #define IDC_SVG_BACK_COLOUR 6089
 #define IDC_SVG_TRANSPARENT 6090
+#define IDC_SVG_WEIGHT_LABEL 6102
 
 // Line weights the panel draws.
 inline constexpr int kMinLineWeight = 1;
@@ -45,8 +47,14 @@ public:
     DECLARE_MESSAGE_MAP()
 
 protected:
-    // Fills the style list and selects the copy's style.
-    void FillStyles(std::span<const char* const> entries);
+    // Fills the style list and selects the copy's style (or the code given).
+    void FillStyles(std::span<const char* const> entries, int selected = -1);
+    // Puts the fill colour picker in its placeholder's place; false when
+    // the template has none.
+    bool PlaceFillPicker();
+    // After the style list set a new style in the copy, before the sheet
+    // hears of it.
+    virtual void OnStyleSet() {}
 
     CSVGDataChunk* m_pData;
     CColourPicker m_lineColour;
@@ -55,8 +63,7 @@ protected:
     CEdit m_weight;
     int m_bListReady = 0;
     int m_bEditReady = 0;
-    std::vector<ColourTableEntry> m_colours;
-    std::vector<ColourTableEntry> m_extColours;
+    graphics::PickerColours m_colours;
 };
 
 class COvalGenPpg : public CSVGGenPpg {

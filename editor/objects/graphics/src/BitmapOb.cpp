@@ -1,0 +1,348 @@
+#include "graphics/BitmapOb.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "DibFunctions.h"
+#include "GraphicsModule.h"
+#include "afxui/Gdi.h"
+#include "draw/DibConversion.h"
+#include "draw/DibDrawing.h"
+#include "draw/PanelColours.h"
+#include "draw/PanelPalettes.h"
+#include "mdutil/CDib.h"
+#include "model/BitmapData.h"
+#include "model/PanelDisplayData.h"
+#include "model/services/PanelDescription.h"
+#include "model/services/PavimoDoc.h"
+#include "objbase/ObPps.h"
+#include "pageview/PageViewBase.h"
+#include "paint/CPavBmpEditDlg.h"
+#include "resource.h"
+#include "win32/memory.h"
+
+namespace {
+
+constexpr UINT kBitmapHelpTopic = 0x20180;
+constexpr UINT kHelpContextCommand = 15;
+
+const model::PanelDescription& Panel() { return model::CurrentPanelDescription(); }
+model::Size Cell() { return {std::max(1, Panel().CharWidth()), std::max(1, Panel().CharHeight())}; }
+
+bool HighColourPanel() {
+    const CPanelDisplayData* panel = model::CurrentPanelModel();
+    return panel && panel->highColourDisplay != 0;
+}
+
+struct DibShape {
+    int width = 0, height = 0, bits = 0;
+};
+
+DibShape ShapeOf(HGLOBAL dib) {
+    DibShape shape;
+    if (!dib) return shape;
+    const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(dib));
+    if (!header) return shape;
+    if (GlobalSize(dib) >= sizeof(BITMAPINFOHEADER) && header->biSize >= sizeof(BITMAPINFOHEADER))
+        shape = {header->biWidth, header->biHeight < 0 ? -header->biHeight : header->biHeight, header->biBitCount};
+    GlobalUnlock(dib);
+    return shape;
+}
+
+// The editor's picture as a packed DIB of our own.
+HGLOBAL PackedDibOf(CDib& picture) {
+    if (!picture.m_pBMI || !picture.GetBits()) return 0;
+    const BITMAPINFOHEADER& header = picture.m_pBMI->bmiHeader;
+    const std::size_t table = PaletteSize(&header);
+    const std::size_t stride = ((static_cast<std::size_t>(header.biBitCount) * header.biWidth + 31) / 32) * 4;
+    const std::size_t rows = static_cast<std::size_t>(picture.GetHeight());
+    const std::size_t bytes = header.biSize + table + stride * rows;
+    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    auto* out = static_cast<BYTE*>(GlobalLock(dib));
+    if (!out) {
+        if (dib) GlobalFree(dib);
+        return 0;
+    }
+    std::memcpy(out, picture.m_pBMI, header.biSize + table);
+    std::memcpy(out + header.biSize + table, picture.GetBits(), stride * rows);
+    GlobalUnlock(dib);
+    return dib;
+}
+
+// A packed DIB loaded into the editor's picture.
+bool LoadIntoCDib(HGLOBAL dib, CDib& picture) {
+    auto* header = static_cast<BITMAPINFO*>(GlobalLock(dib));
+    if (!header) return false;
+    const bool loaded = picture.Init(header, FindDIBBits(header)) != FALSE;
+    GlobalUnlock(dib);
+    return loaded;
+}
+
+std::vector<COLORREF> ColoursOf(const draw::ColourTable& table) {
+    std::vector<COLORREF> colours;
+    for (DWORD colour : table) colours.push_back(colour & 0xFFFFFFu);
+    return colours;
+}
+
+// The colours the editor offers for a depth.
+void OfferColours(CPavBmpEditDlg& editor, int depth) {
+    static std::vector<COLORREF> main, extra;
+    extra.clear();
+    switch (depth) {
+    case 1: main = ColoursOf(draw::GetPaletteTable(1, 0)); break;
+    case 3: main = ColoursOf(draw::GetPaletteTable(3, 0)); break;
+    case 8:
+        main = ColoursOf(draw::PanelOrder16Colours());
+        extra = ColoursOf(draw::Current256Colours());
+        break;
+    default: main = ColoursOf(draw::PanelOrder16Colours()); break;
+    }
+    editor.SetPopupColors(main.data(), static_cast<int>(main.size()), extra.empty() ? nullptr : extra.data());
+    if (depth >= 16) editor.SetHighColorMode();
+    editor.SetTransparent(FALSE, 0);
+}
+
+// The editor's picture after OK, as the chunk keeps it.
+HGLOBAL EditedPicture(CPavBmpEditDlg& editor) {
+    CDib picture;
+    if (!editor.GetCDibFromBitmap(&picture)) return 0;
+    return PackedDibOf(picture);
+}
+
+}  // namespace
+
+CBitmapOb::CBitmapOb() { m_bContentsEditable = 1; }
+
+CBitmapOb::~CBitmapOb() { FreePictures(); }
+
+CBitmapData* CBitmapOb::GetData() const { return dynamic_cast<CBitmapData*>(m_pChunk); }
+
+model::Size CBitmapOb::GetDefaultSize() const { return {8 * Cell().cx, 4 * Cell().cy}; }
+
+HGLOBAL CBitmapOb::GetDisplayDib() const {
+    if (m_hRendered) return m_hRendered;
+    const CBitmapData* data = GetData();
+    return data ? data->GetDibHandle() : 0;
+}
+
+HGLOBAL CBitmapOb::GetScreenDib() const { return m_h16Bit ? m_h16Bit : GetDisplayDib(); }
+
+void CBitmapOb::FreePictures() {
+    if (m_hRendered) GlobalFree(m_hRendered);
+    if (m_h16Bit) GlobalFree(m_h16Bit);
+    m_hRendered = m_h16Bit = 0;
+}
+
+void CBitmapOb::BuildPictures() {
+    FreePictures();
+    const CBitmapData* data = GetData();
+    const HGLOBAL picture = data ? data->GetDibHandle() : 0;
+    if (!picture) return;
+    model::Size size = m_rect.Normalized().GetSize();
+    if (size.cx <= 0 || size.cy <= 0) size = data->GetDibSize();
+    m_hRendered = data->HasAttributeFlag(kBitmapResampleWhenSizing) ? draw::ResizeDib(picture, size, false)
+                                                                     : draw::StretchDibToPanel(picture, size, false);
+    const int bits = ShapeOf(picture).bits;
+    if (HighColourPanel() && (bits == 4 || bits == 8)) {
+        if (HGLOBAL wide = draw::ConvertDibTo32Bit(GetDisplayDib())) {
+            m_h16Bit = TransformTrueColorTo16Bpp(wide, 16, 3);
+            GlobalFree(wide);
+        }
+    }
+}
+
+void CBitmapOb::AttachData(CObDataChunk* chunk) {
+    m_pChunk = chunk;
+    CPavOb::AttachData(chunk);
+    const CBitmapData* data = GetData();
+    if (data && (m_rect.Width() <= 0 || m_rect.Height() <= 0)) {
+        const model::Size own = data->GetDibSize();
+        SetRawRect(model::Rect::FromPointSize(m_rect.TopLeft(), own));
+    }
+    BuildPictures();
+}
+
+void CBitmapOb::UpdateFromData() { AttachData(m_pChunk); }
+
+void CBitmapOb::RectFromData() {
+    CPavOb::RectFromData();
+    const CBitmapData* data = GetData();
+    if (!data || !data->GetDibHandle() || !m_hRendered) return;
+    const model::Size size = m_rect.Normalized().GetSize();
+    if (size.cx <= 0 || size.cy <= 0) return;
+    const DibShape shown = ShapeOf(GetDisplayDib());
+    if (shown.width != size.cx || shown.height != size.cy) BuildPictures();
+}
+
+void CBitmapOb::Draw(CDC* dc, const model::Rect* target, int flags) {
+    CBitmapData* data = GetData();
+    if (!dc || !data) return;
+    const HGLOBAL screen = flags ? data->GetDibHandle() : GetScreenDib();
+    const DibShape shown = ShapeOf(GetDisplayDib());
+    if (!screen || shown.width <= 0 || shown.height <= 0) return;
+    model::Rect placement = m_rect.Normalized();
+    if (target) {
+        const model::Rect t = target->Normalized();
+        placement = t;
+        if (t.Width() < shown.width || t.Height() < shown.height) {
+            // Smaller than the picture: scaled down, proportions kept.
+            const double ratio = std::max(static_cast<double>(shown.width) / std::max<LONG>(1, t.Width()),
+                                          static_cast<double>(shown.height) / std::max<LONG>(1, t.Height()));
+            placement.right = t.left + static_cast<LONG>(shown.width / ratio);
+            placement.bottom = t.top + static_cast<LONG>(shown.height / ratio);
+        }
+    }
+    const RECT destination{placement.left, placement.top, placement.right, placement.bottom};
+    const int bits = ShapeOf(screen).bits;
+    int mode = COLORONCOLOR;
+    if (!draw::PanelHasColour()) mode = draw::IsBrightDisplay() ? WHITEONBLACK : BLACKONWHITE;
+    else if (bits == 1) mode = WHITEONBLACK;
+    const bool panelColours = !draw::PanelHasColour();
+    if (flags && data->HasAttributeFlag(kBitmapResampleWhenSizing)) {
+        if (HGLOBAL resized = draw::ResizeDib(screen, placement.GetSize(), false)) {
+            draw::DrawDib(*dc, destination, resized, nullptr, mode, panelColours);
+            GlobalFree(resized);
+        } else {
+            draw::DrawDib(*dc, destination, screen, nullptr, mode, panelColours);
+        }
+    } else {
+        draw::DrawDib(*dc, destination, screen, nullptr, mode, panelColours);
+    }
+    if (flags == 0 && GetCropMarks()) DrawCropMarks(dc, target);
+}
+
+BOOL CBitmapOb::CanApplyCommand(UINT command) const {
+    if (command == ID_OB_LINE_COLOUR || command == ID_OB_TEXT_COLOUR || command == ID_OB_BACKGROUND_COLOUR) return FALSE;
+    return CPavOb::CanApplyCommand(command);
+}
+
+BOOL CBitmapOb::IntersectsRect(const model::Rect& panelRect) const {
+    const model::Rect cells = model::CellRectToPixels(model::PixelRectToCells(m_rect.Normalized()));
+    const model::Rect strip{cells.left, cells.top, cells.left + Cell().cx, cells.bottom};
+    return strip.Intersects(panelRect) ? TRUE : FALSE;
+}
+
+BOOL CBitmapOb::InitNew(CPageViewBase* view) {
+    CBitmapData* data = GetData();
+    if (!data) return FALSE;
+    model::Size size = m_rect.Normalized().GetSize();
+    if (size.cx <= 0 || size.cy <= 0) size = GetDefaultSize();
+    const int depth = draw::PanelColourBits();
+    const CStringArray names;
+    CPavBmpEditDlg editor(&names, view);
+    if (depth >= 16) {
+        HGLOBAL blank = CreateDIB(static_cast<DWORD>(size.cx), static_cast<DWORD>(size.cy), static_cast<WORD>(depth));
+        CDib picture;
+        const bool loaded = blank && LoadIntoCDib(blank, picture) && editor.SetBitmapFromCDib(&picture);
+        if (blank) GlobalFree(blank);
+        if (!loaded) return FALSE;
+    } else {
+        // 8 grey levels are painted in a 16-colour picture and reduced after.
+        const int canvasBits = depth == 3 ? 4 : depth;
+        const std::vector<BYTE> palette = draw::BuildPanelLogPalette(depth);
+        if (!editor.GetPaintControl()->CreateBitmap(size.cx, size.cy, 1, canvasBits, nullptr,
+                                                    palette.empty() ? nullptr
+                                                                    : reinterpret_cast<const LOGPALETTE*>(palette.data())))
+            return FALSE;
+    }
+    OfferColours(editor, depth);
+    if (editor.DoModal() != IDOK) return FALSE;
+    HGLOBAL picture = EditedPicture(editor);
+    if (!picture) return FALSE;
+    data->SetDibHandle(picture);
+    if (depth == 3) data->ConvertBits(3, false);
+    CBitmapDB* database = nullptr;
+    if (view && view->GetEditHost() && view->GetEditHost()->GetServices())
+        database = view->GetEditHost()->GetServices()->GetBitmapDB();
+    std::string name = graphics::OwnString(IDS_NEW_BITMAP_NAME).GetString();
+    if (database) name = database->MakeUniqueName(name, {}, data);
+    data->SetBitmapName(name.substr(0, 8));
+    data->SetRectExact(model::Rect::FromPointSize(m_rect.Normalized().TopLeft(), data->GetDibSize()));
+    AttachData(data);
+    return TRUE;
+}
+
+int CBitmapOb::EditContents(CWnd* parent, CObDataChunk* copy) {
+    auto* edited = dynamic_cast<CBitmapData*>(copy);
+    const HGLOBAL shown = GetDisplayDib();
+    if (!edited || !shown) return IDCANCEL;
+    const CStringArray names;
+    CPavBmpEditDlg editor(&names, parent);
+    CDib picture;
+    if (!LoadIntoCDib(shown, picture) || !editor.SetBitmapFromCDib(&picture)) return IDCANCEL;
+    OfferColours(editor, ShapeOf(shown).bits);
+    const int result = static_cast<int>(editor.DoModal());
+    if (result != IDOK) return result;
+    HGLOBAL changed = EditedPicture(editor);
+    if (!changed) return IDCANCEL;
+    edited->FreeDib();
+    edited->SetDibHandle(changed);
+    return result;
+}
+
+int CBitmapOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
+    auto* edited = dynamic_cast<CBitmapData*>(copy);
+    if (!edited) return IDCANCEL;
+    CString caption;
+    GetDescription(caption);
+    caption += graphics::OwnString(IDS_PROPERTIES_SUFFIX);
+    CBmpPropPps sheet(caption.GetString(), parent);
+    CBmpPpg display;
+    const DibShape shape = ShapeOf(GetDisplayDib());
+    display.m_strName = edited->GetBitmapName().c_str();
+    display.m_strWidth.Format("%d", shape.width);
+    display.m_strHeight.Format("%d", shape.height);
+    display.m_strBits.Format("%d", shape.bits);
+    display.m_strColours.Format("%d", shape.bits > 0 && shape.bits < 31 ? 1 << shape.bits : 0);
+    display.m_bResample = edited->HasAttributeFlag(kBitmapResampleWhenSizing) ? TRUE : FALSE;
+    sheet.AddPage(&display);
+    const int result = static_cast<int>(sheet.DoModal());
+    if (result == IDOK) edited->SetAttributeFlag(kBitmapResampleWhenSizing, display.m_bResample != FALSE);
+    return result;
+}
+
+// ---- the sheet and its page -----------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CBmpPropPps, CPropertySheetExt)
+    ON_COMMAND(ID_HELP, OnHelp)
+    ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
+END_MESSAGE_MAP()
+
+CBmpPropPps::CBmpPropPps(UINT captionId, CWnd* parent) : CPropertySheetExt(captionId, parent) {}
+CBmpPropPps::CBmpPropPps(const char* caption, CWnd* parent) : CPropertySheetExt(caption, parent) {}
+
+INT_PTR CBmpPropPps::DoModal() {
+    m_psh.dwFlags |= PSH_HASHELP | PSH_NOAPPLYNOW;
+    return CPropertySheetExt::DoModal();
+}
+
+BOOL CBmpPropPps::OnInitDialog() {
+    // The window layer draws no caption help button, so only the system
+    // menu is added.
+    ModifyStyle(0, WS_SYSMENU);
+    return CPropertySheetExt::OnInitDialog();
+}
+
+void CBmpPropPps::OnHelp() {
+    if (CWnd* main = AfxGetMainWnd()) main->WinHelp(kBitmapHelpTopic, kHelpContextCommand);
+}
+
+LRESULT CBmpPropPps::OnCommandHelp(WPARAM, LPARAM) {
+    OnHelp();
+    return TRUE;
+}
+
+CBmpPpg::CBmpPpg() : CPropertyPageExt(IDD_BITMAP_DISPLAY, 0) {}
+
+BOOL CBmpPpg::OnInitDialog() { return CPropertyPageExt::OnInitDialog(); }
+
+void CBmpPpg::DoDataExchange(CDataExchange* exchange) {
+    CPropertyPageExt::DoDataExchange(exchange);
+    DDX_Text(exchange, IDC_BITMAP_NAME, m_strName);
+    DDX_Text(exchange, IDC_BITMAP_WIDTH, m_strWidth);
+    DDX_Text(exchange, IDC_BITMAP_HEIGHT, m_strHeight);
+    DDX_Text(exchange, IDC_BITMAP_BITS, m_strBits);
+    DDX_Text(exchange, IDC_BITMAP_COLOURS, m_strColours);
+    DDX_Check(exchange, IDC_BITMAP_RESAMPLE, m_bResample);
+}
