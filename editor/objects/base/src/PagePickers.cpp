@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "afxui/afxwin.h"
+#include "draw/PanelColours.h"
 
 std::vector<ColourTableEntry> ColourEntriesOf(const model::ColourTable& table) {
     std::vector<ColourTableEntry> entries;
@@ -26,5 +27,33 @@ bool PlaceColourPicker(CWnd* page, CColourPicker& picker, UINT placeholderId) {
     ::SetWindowLongPtr(placeholder, GWLP_ID, 0);
     if (!picker.Create("", WS_CHILD | WS_VISIBLE | WS_TABSTOP, r, page, placeholderId)) return false;
     picker.SetFlatMode(TRUE);
+    return true;
+}
+
+namespace {
+
+constexpr int k256ColourMode = 2;
+
+}  // namespace
+
+PickerColours PanelPickerColours(int paletteMode) {
+    PickerColours colours;
+    const int depth = draw::PanelColourBits();
+    if (depth == 1) {
+        colours.main = ColourEntriesOf(draw::GetPaletteTable(1, 0));
+    } else if (depth > 7 && paletteMode == k256ColourMode) {
+        colours.main = ColourEntriesOf(draw::PanelOrder16Colours());
+        colours.extended = ColourEntriesOf(draw::Current256Colours());
+    } else {
+        colours.main = ColourEntriesOf(draw::GetPaletteTable(depth == 3 ? 3 : 4, 0));
+    }
+    return colours;
+}
+
+bool PlaceColourPicker(CWnd* page, CColourPicker& picker, UINT placeholderId, const PickerColours& colours) {
+    if (!PlaceColourPicker(page, picker, placeholderId)) return false;
+    picker.SetExtColorTable(colours.main.data(), static_cast<int>(colours.main.size()),
+                            colours.extended.empty() ? nullptr : colours.extended.data(),
+                            static_cast<int>(colours.extended.size()));
     return true;
 }

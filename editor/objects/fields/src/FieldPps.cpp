@@ -84,15 +84,12 @@ bool CFieldTextPpg::IsNumeric() const { return dynamic_cast<const CNumericField*
 BOOL CFieldTextPpg::OnInitDialog() {
     CPropertyPageExt::OnInitDialog();
     sOBHDR& head = *m_pData->GetRecord();
-    const int depth = draw::PanelColourBits();
-    m_colours = ColourEntriesOf(draw::GetPaletteTable(depth == 1 ? 1 : depth == 3 ? 3 : 4, 0));
+    // Fields offer the panel's own colours only, never the 256-colour set.
+    m_colours = PanelPickerColours(0);
     const bool transparent = head.drawMode == kNoFill;
-    if (PlaceColourPicker(this, m_textColour, IDC_FIELD_TEXT_COLOUR)) {
-        m_textColour.SetExtColorTable(m_colours.data(), static_cast<int>(m_colours.size()), nullptr, 0);
+    if (PlaceColourPicker(this, m_textColour, IDC_FIELD_TEXT_COLOUR, m_colours))
         m_textColour.SetColour(fields::TextColour(*m_pData));
-    }
-    if (PlaceColourPicker(this, m_backColour, IDC_FIELD_BACK_COLOUR)) {
-        m_backColour.SetExtColorTable(m_colours.data(), static_cast<int>(m_colours.size()), nullptr, 0);
+    if (PlaceColourPicker(this, m_backColour, IDC_FIELD_BACK_COLOUR, m_colours)) {
         m_backColour.SetColour(fields::BackgroundColour(*m_pData));
         m_backColour.EnableWindow(!transparent);
     }

@@ -80,8 +80,8 @@ BOOL CColorBoxGenPpg::OnInitDialog() {
     m_styles.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 
     const sOBHDR& head = *m_pData->GetRecord();
-    m_colours = graphics::PanelPickerColours(head.paletteKind);
-    if (!graphics::PlacePicker(this, m_colour, IDC_COLOR_BOX_COLOUR, m_colours)) return FALSE;
+    m_colours = PanelPickerColours(head.paletteKind);
+    if (!PlaceColourPicker(this, m_colour, IDC_COLOR_BOX_COLOUR, m_colours)) return FALSE;
     m_colour.m_strDefaultText.Empty();
     m_colour.SetFlatMode(FALSE);
     m_colour.SetColour(static_cast<DWORD>(draw::GetPaletteColor(head.colour1, head.paletteKind)) & 0xFFFFFFu);

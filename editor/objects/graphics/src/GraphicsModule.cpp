@@ -12,6 +12,7 @@
 #include "model/GroupData.h"
 #include "model/SVGDataChunk.h"
 #include "model/ShapeData.h"
+#include "objbase/ModuleStrings.h"
 #include "pageview/ObjectKindTable.h"
 #include "win32/module.h"
 #include "win32/resources.h"
@@ -21,15 +22,6 @@ namespace {
 const int kModuleAnchor = 0;
 CDynLinkLibrary extensionModule(&kModuleAnchor);
 
-template <class Object>
-EditorObjectMaker MakerOf() {
-    // Attached after construction, so that the kind's own attach runs.
-    return [](CObDataChunk* chunk) -> std::unique_ptr<CPavOb> {
-        auto object = std::make_unique<Object>();
-        object->AttachData(chunk);
-        return object;
-    };
-}
 
 }  // namespace
 
@@ -37,22 +29,18 @@ namespace graphics {
 
 HINSTANCE OwnModule() { return win32::moduleOfAddress(&kModuleAnchor); }
 
-CString OwnString(UINT id) {
-    char buffer[512] = {};
-    if (LoadString(win32::moduleOfAddress(&kModuleAnchor), id, buffer, sizeof buffer) <= 0) return CString();
-    return CString(buffer);
-}
+CString OwnString(UINT id) { return LoadModuleString(&kModuleAnchor, id); }
 
 }  // namespace graphics
 
 void RegisterGraphicObjectClasses() {
-    RegisterEditorObjectClass("CSVGOb", MakerOf<CSVGOb>());
-    RegisterEditorObjectClass("COvalOb", MakerOf<COvalOb>());
-    RegisterEditorObjectClass("CGroupOb", MakerOf<CGroupOb>());
-    RegisterEditorObjectClass("CLineOb", MakerOf<CLineOb>());
-    RegisterEditorObjectClass("CRectOb", MakerOf<CRectOb>());
-    RegisterEditorObjectClass("CColorBoxOb", MakerOf<CColorBoxOb>());
-    RegisterEditorObjectClass("CBitmapOb", MakerOf<CBitmapOb>());
-    RegisterEditorObjectClass("CDEOb", MakerOf<CDEOb>());
-    RegisterEditorObjectClass("CVideoInputOb", MakerOf<CVideoInputOb>());
+    RegisterEditorObjectClass("CSVGOb", EditorObjectMakerOf<CSVGOb>());
+    RegisterEditorObjectClass("COvalOb", EditorObjectMakerOf<COvalOb>());
+    RegisterEditorObjectClass("CGroupOb", EditorObjectMakerOf<CGroupOb>());
+    RegisterEditorObjectClass("CLineOb", EditorObjectMakerOf<CLineOb>());
+    RegisterEditorObjectClass("CRectOb", EditorObjectMakerOf<CRectOb>());
+    RegisterEditorObjectClass("CColorBoxOb", EditorObjectMakerOf<CColorBoxOb>());
+    RegisterEditorObjectClass("CBitmapOb", EditorObjectMakerOf<CBitmapOb>());
+    RegisterEditorObjectClass("CDEOb", EditorObjectMakerOf<CDEOb>());
+    RegisterEditorObjectClass("CVideoInputOb", EditorObjectMakerOf<CVideoInputOb>());
 }

@@ -55,8 +55,8 @@ BOOL CSVGGenPpg::OnInitDialog() {
     CPropertyPageExt::OnInitDialog();
     sOBHDR& head = *m_pData->GetRecord();
     const model::PanelDescription& panel = model::CurrentPanelDescription();
-    m_colours = graphics::PanelPickerColours(head.paletteKind);
-    if (!graphics::PlacePicker(this, m_lineColour, IDC_SVG_LINE_COLOUR, m_colours)) return FALSE;
+    m_colours = PanelPickerColours(head.paletteKind);
+    if (!PlaceColourPicker(this, m_lineColour, IDC_SVG_LINE_COLOUR, m_colours)) return FALSE;
     m_lineColour.SetColour(draw::GetPanelColorRGB(head.colour1, head.paletteKind) & 0xFFFFFFu);
 
     const bool line = head.subKind == kLineShape && !m_pData->IsCharacterMode();
@@ -84,7 +84,7 @@ BOOL CSVGGenPpg::OnInitDialog() {
 }
 
 bool CSVGGenPpg::PlaceFillPicker() {
-    if (!graphics::PlacePicker(this, m_fillColour, IDC_SVG_FILL_COLOUR, m_colours)) return false;
+    if (!PlaceColourPicker(this, m_fillColour, IDC_SVG_FILL_COLOUR, m_colours)) return false;
     const sOBHDR& head = *m_pData->GetRecord();
     m_fillColour.SetColour(draw::GetPanelColorRGB(m_pData->RecordByte(SVG_FILL_COLOUR_OFFSET), head.paletteKind) &
                            0xFFFFFFu);

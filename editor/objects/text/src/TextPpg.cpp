@@ -28,7 +28,6 @@ namespace {
 constexpr UINT kToolBarId = 131;
 constexpr UINT kFontSizeButton = 32990;
 constexpr UINT kAlignRight = 32991, kAlignCentre = 32992, kAlignLeft = 32993;
-constexpr BYTE k256ColourMode = 2;
 // The display flag of panels that show double-size characters.
 constexpr WORD kDoubleSizeFlag = 0x0020;
 
@@ -75,21 +74,10 @@ CTextPpg::CTextPpg(CObDataChunk* data, UINT templateId) : CPropertyPageExt(templ
 BOOL CTextPpg::OnInitDialog() {
     CPropertyPageExt::OnInitDialog();
     sOBHDR& head = *m_pData->GetRecord();
-    const int depth = draw::PanelColourBits();
-    if (depth == 1) {
-        m_colours = ColourEntriesOf(draw::GetPaletteTable(1, 0));
-    } else if (depth > 7 && head.paletteKind == k256ColourMode) {
-        m_colours = ColourEntriesOf(draw::PanelOrder16Colours());
-        m_extColours = ColourEntriesOf(draw::Current256Colours());
-    } else {
-        m_colours = ColourEntriesOf(draw::GetPaletteTable(depth == 3 ? 3 : 4, 0));
-    }
-    if (!PlaceColourPicker(this, m_background, IDC_TEXT_BACK_COLOUR) || !PlaceColourPicker(this, m_text, IDC_TEXT_COLOUR))
+    m_colours = PanelPickerColours(head.paletteKind);
+    if (!PlaceColourPicker(this, m_background, IDC_TEXT_BACK_COLOUR, m_colours) ||
+        !PlaceColourPicker(this, m_text, IDC_TEXT_COLOUR, m_colours))
         return FALSE;
-    for (CColourPicker* picker : {&m_background, &m_text})
-        picker->SetExtColorTable(m_colours.data(), static_cast<int>(m_colours.size()),
-                                 m_extColours.empty() ? nullptr : m_extColours.data(),
-                                 static_cast<int>(m_extColours.size()));
     m_background.SetColour(static_cast<COLORREF>(m_pData->GetColour3()) & 0xFFFFFFu);
     m_text.SetColour(static_cast<COLORREF>(m_pData->GetTextColour()) & 0xFFFFFFu);
 

@@ -4,6 +4,8 @@
 // and tell the sheet of each change.
 #pragma once
 
+#include "objbase/PagePickers.h"
+
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -295,7 +297,7 @@ protected:
     CFieldRec* m_pData;
     CColourPicker m_textColour;
     CColourPicker m_backColour;
-    std::vector<ColourTableEntry> m_colours;
+    PickerColours m_colours;
 };
 
 class CBargraphTextPpg : public CFieldTextPpg {

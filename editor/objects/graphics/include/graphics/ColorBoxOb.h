@@ -2,7 +2,7 @@
 // colour of its chunk, which its General page picks.
 #pragma once
 
-#include "graphics/ColourPickers.h"
+#include "objbase/PagePickers.h"
 #include "mec/CPropertySheetExt.h"
 #include "pageview/PavOb.h"
 
@@ -37,7 +37,7 @@ public:
     BOOL OnInitDialog() override;
     void OnColour(NMHDR* header, LRESULT* result);
 
-    const graphics::PickerColours& GetPickerColours() const { return m_colours; }
+    const PickerColours& GetPickerColours() const { return m_colours; }
 
     DECLARE_MESSAGE_MAP()
 
@@ -45,5 +45,5 @@ private:
     CColorBoxData* m_pData;
     CColourPicker m_colour;
     CListCtrl m_styles;
-    graphics::PickerColours m_colours;
+    PickerColours m_colours;
 };

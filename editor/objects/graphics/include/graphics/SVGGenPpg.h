@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "graphics/ColourPickers.h"
+#include "objbase/PagePickers.h"
 #include "mdutil/CCoolControls.h"
 #include "mec/CPropertySheetExt.h"
 
@@ -63,7 +63,7 @@ protected:
     CEdit m_weight;
     int m_bListReady = 0;
     int m_bEditReady = 0;
-    graphics::PickerColours m_colours;
+    PickerColours m_colours;
 };
 
 class COvalGenPpg : public CSVGGenPpg {

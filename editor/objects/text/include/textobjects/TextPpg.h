@@ -5,6 +5,8 @@
 // font kind and a font dialog.
 #pragma once
 
+#include "objbase/PagePickers.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +55,7 @@ protected:
     CColourPicker m_background;
     CColourPicker m_text;
     CTextToolBarCtrl m_toolBar;
-    std::vector<ColourTableEntry> m_colours;
-    std::vector<ColourTableEntry> m_extColours;
+    PickerColours m_colours;
 };
 
 class CStaticTextPpg : public CTextPpg {
