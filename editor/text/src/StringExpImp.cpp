@@ -49,38 +49,6 @@ std::string Format(const char* format, int a, int b = 0, int c = 0, int d = 0) {
 constexpr SHORT kDisplayTextOpcode = 81;
 constexpr int kEventSlots = 8;
 
-// A display-text command of the key-macro tables, named by its table, its
-// key in the table, the event slot of its macro and its position there.
-struct MacroTextCommand {
-    int entry;
-    int macro;
-    int list;
-    int command;
-    CPrimitiveDisplayText* text;
-};
-
-std::vector<MacroTextCommand> DisplayTextCommands(PageCmdHost* document) {
-    std::vector<MacroTextCommand> commands;
-    if (!document) return commands;
-    const std::vector<std::vector<CMacroKeyData*>> tables = document->GetKeyMacroTableKeys();
-    for (std::size_t entry = 0; entry < tables.size(); ++entry) {
-        for (std::size_t macro = 0; macro < tables[entry].size(); ++macro) {
-            CMacroKeyData* key = tables[entry][macro];
-            for (int slot = 0; slot < kEventSlots && key; ++slot) {
-                const CPrimitiveDataVector* list = key->GetPrimitiveList(slot + 1);
-                if (!list) continue;
-                std::vector<CPrimitiveData*> found;
-                list->CollectByOpcode(found, kDisplayTextOpcode);
-                for (CPrimitiveData* primitive : found)
-                    if (auto* text = dynamic_cast<CPrimitiveDisplayText*>(primitive))
-                        commands.push_back({static_cast<int>(entry), static_cast<int>(macro), slot,
-                                            list->IndexOf(primitive), text});
-            }
-        }
-    }
-    return commands;
-}
-
 // The texts a display-text command carries into the panel, one per language:
 // with one language the inline characters the command stores.
 std::vector<std::string> DisplayTexts(CPrimitiveDisplayText& command, int languages) {
@@ -173,6 +141,28 @@ bool ReadNumbers(const std::string& id, std::size_t skip, int count, int base, i
 
 CStringExpImp::CStringExpImp(PageCmdHost* document, CMLImp* languages, BOOL keyboardTranslation)
     : m_pDoc(document), m_pLanguages(languages), m_bKeyboardTranslation(keyboardTranslation) {}
+
+std::vector<CStringExpImp::MacroText> CStringExpImp::displayTextCommands() const {
+    std::vector<MacroText> commands;
+    if (!m_pDoc) return commands;
+    const std::vector<std::vector<CMacroKeyData*>> tables = m_pDoc->GetKeyMacroTableKeys();
+    for (std::size_t entry = 0; entry < tables.size(); ++entry) {
+        for (std::size_t macro = 0; macro < tables[entry].size(); ++macro) {
+            CMacroKeyData* key = tables[entry][macro];
+            for (int slot = 0; slot < kEventSlots && key; ++slot) {
+                const CPrimitiveDataVector* list = key->GetPrimitiveList(slot + 1);
+                if (!list) continue;
+                std::vector<CPrimitiveData*> found;
+                list->CollectByOpcode(found, kDisplayTextOpcode);
+                for (CPrimitiveData* primitive : found)
+                    if (auto* text = dynamic_cast<CPrimitiveDisplayText*>(primitive))
+                        commands.push_back({static_cast<int>(entry), static_cast<int>(macro), slot,
+                                            list->IndexOf(primitive), text});
+            }
+        }
+    }
+    return commands;
+}
 
 int CStringExpImp::languageCount() const {
     const int count = m_pLanguages ? m_pLanguages->GetLanguageCount() : 1;
@@ -386,10 +376,10 @@ int CStringExpImp::ExportAlarmTexts(CCsvFile* file) {
 }
 
 int CStringExpImp::ExportMacroTexts(CCsvFile* file) {
-    const std::vector<MacroTextCommand> commands = DisplayTextCommands(m_pDoc);
+    const std::vector<MacroText> commands = displayTextCommands();
     if (!file) return static_cast<int>(commands.size());
     const model::PanelTextHost& host = model::CurrentPanelTextHost();
-    for (const MacroTextCommand& command : commands) {
+    for (const MacroText& command : commands) {
         const std::vector<std::string> texts = DisplayTexts(*command.text, languageCount());
         std::size_t longest = 0;
         for (const std::string& text : texts) longest = std::max(longest, text.size());
@@ -544,8 +534,9 @@ BOOL CStringExpImp::importField(const std::vector<std::string>& narrow, const st
     }
     if (kind == "MC") {
         if (!ReadNumbers(id, 3, 4, 16, n)) return FALSE;
-        const std::vector<MacroTextCommand> commands = DisplayTextCommands(m_pDoc);
-        const auto found = std::find_if(commands.begin(), commands.end(), [&](const MacroTextCommand& c) {
+        if (!m_importMacroTexts) m_importMacroTexts = displayTextCommands();
+        const std::vector<MacroText>& commands = *m_importMacroTexts;
+        const auto found = std::find_if(commands.begin(), commands.end(), [&](const MacroText& c) {
             return c.entry == n[0] && c.macro == n[1] && c.list == n[2] && c.command == n[3];
         });
         if (found == commands.end()) return FALSE;
@@ -616,6 +607,7 @@ BOOL CStringExpImp::importField(const std::vector<std::string>& narrow, const st
 int CStringExpImp::ImportFromFile(const CString& path) {
     m_errors.clear();
     m_imported.clear();
+    m_importMacroTexts.reset();
     CCsvFile file(model::CurrentPanelTextHost().FieldDelimiter());
     if (!file.Open(path.GetString(), CFile::modeRead)) {
         ShowMessage("Can not open file", MB_ICONERROR);

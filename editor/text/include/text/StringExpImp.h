@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 class CCsvFile;
 class CMLImp;
 class CPageData;
+class CPrimitiveDisplayText;
 class CStringImportProgressDlg;
 class PageCmdHost;
 
@@ -79,6 +81,17 @@ protected:
     virtual void StepProgress();
 
 private:
+    // A display-text command of the key-macro tables, named by its table, its
+    // key in the table, the event slot of its macro and its position there.
+    struct MacroText {
+        int entry;
+        int macro;
+        int list;
+        int command;
+        CPrimitiveDisplayText* text;
+    };
+    std::vector<MacroText> displayTextCommands() const;
+
     int languageCount() const;
     void writeRecord(CCsvFile* file, const std::string& id, const std::string& hint,
                      const std::function<std::string(int)>& narrow, const std::function<std::u16string(int)>& wide);
@@ -106,6 +119,9 @@ private:
     BOOL m_bAllLanguages = FALSE;
     BOOL m_bOldFile = FALSE;
     std::vector<CImportError> m_errors;
+    // The display-text commands of the document, listed once per import at
+    // its first MC record (the import changes their texts, never the list).
+    std::optional<std::vector<MacroText>> m_importMacroTexts;
     CStringImportProgressDlg* m_pProgress = nullptr;
     int m_nProgress = 0;
 };
