@@ -162,6 +162,36 @@ TEST_F(FieldTest, DescriptionsNameTheSourceOfTheValue) {
         EXPECT_FALSE(attributeOb.CanApplyCommand(command)) << command;
 }
 
+// The marks of a controller-driven area: hatched strips of 6 pixels at both
+// sides, of 2 pixels on an area narrower than 20.
+TEST_F(FieldTest, EdgeMarksHatchBothSidesOfTheArea) {
+    const struct {
+        int width;
+        int strip;
+    } cases[] = {{40, 6}, {20, 6}, {19, 2}, {10, 2}};
+    for (const auto& c : cases) {
+        auto field = NewField<CNumericField>(4);
+        CFieldNumericOb object;
+        object.AttachData(field.get());
+        const model::Rect area{0, 0, c.width, 16};
+        DrawCanvas canvas(60, 20);
+        object.DrawEdgeMarks(&canvas.dc, &area);
+        for (int x = 0; x < 60; ++x) {
+            bool painted = false;
+            for (int y = 0; y < 16; ++y) painted |= canvas.Painted(x, y);
+            const bool inStrip = x < c.strip || (x >= c.width - c.strip && x < c.width);
+            if (!inStrip) EXPECT_FALSE(painted) << "width " << c.width << ", column " << x;
+        }
+        // Both edges of both strips carry the hatch (the dots between them
+        // are drawn in the screen's background colour).
+        for (int x : {0, c.strip - 1, c.width - c.strip, c.width - 1}) {
+            bool painted = false;
+            for (int y = 0; y < 16; ++y) painted |= canvas.Painted(x, y);
+            EXPECT_TRUE(painted) << "width " << c.width << ", column " << x;
+        }
+    }
+}
+
 // One object of every field kind on a page, painted by the view.
 TEST_F(FieldTest, GalleryPage) {
     auto* numeric = Place<CNumericField>(6);

@@ -1,5 +1,6 @@
 // The field sheets as a user drives them: the general pages, the range and
 // scaling pages, and a field edited on a page view and stored.
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -269,6 +270,10 @@ TEST_F(RangePageTest, LimitsAreEditedOnlyForWritableFieldsAndBargraphs) {
         CFieldNumericOb object;
         OnRange(*field, object, [&](win32::DialogPilot& page, CFieldPps& pps) {
             for (int id : kLimitControls) EXPECT_EQ(page.isEnabled(id), c.enabled) << c.name << " control " << id;
+            // "..." serves a reference only, so it is off whenever the limits are.
+            if (!c.enabled)
+                for (int id : {IDC_RANGE_MIN_BROWSE, IDC_RANGE_MAX_BROWSE})
+                    EXPECT_FALSE(page.isEnabled(id)) << c.name << " control " << id;
         });
     }
 
@@ -363,6 +368,35 @@ TEST_F(RangePageTest, AZeroDivisorCannotBeTyped) {
     });
     EXPECT_EQ(divisor, "1");
     EXPECT_NE(+field->GetFieldRecord()->display.denominator, 0u);
+}
+
+// The indirect-addressing dialog edits one index entry: its scaling page
+// offers no references and leaves the field's reference table alone.
+TEST_F(RangePageTest, InEntryModeTheScalingPageOffersNoReferences) {
+    auto field = NewField<CNumericField>(5);
+    tagFIELDREC& record = *field->GetFieldRecord();
+    GiveMinimumReference(record);
+    const DWORD table = record.extraRecords;
+    const std::vector<BYTE> before(win32::resolve(table, 5 * sizeof(tagFIELDREC)).begin(),
+                                   win32::resolve(table, 5 * sizeof(tagFIELDREC)).end());
+    CFieldPps sheet(nullptr, field.get(), nullptr);
+    CFieldScalePpg2 page(field.get(), 1);
+    sheet.AddPage(&page);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        win32::DialogPilot scaling(page.GetSafeHwnd());
+        for (int id : {IDC_SCALE_A1_CONSTANT, IDC_SCALE_A1_REFERENCE, IDC_SCALE_A2_CONSTANT, IDC_SCALE_A2_REFERENCE,
+                       IDC_SCALE_B_CONSTANT, IDC_SCALE_B_REFERENCE})
+            EXPECT_FALSE(scaling.isEnabled(id)) << "radio " << id;
+        EXPECT_TRUE(scaling.isEnabled(IDC_SCALE_A1_EDIT)) << "the factors themselves stay editable";
+        scaling.setText(IDC_SCALE_A1_EDIT, "3");
+        pilot.press(IDOK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(+record.display.numerator, 3u);
+    ASSERT_EQ(+record.extraRecords, +table) << "the table is the field's own still";
+    ASSERT_EQ(+record.extraCount, model::kReferenceRecords);
+    const auto after = win32::resolve(table, 5 * sizeof(tagFIELDREC));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), after.begin()));
 }
 
 // A table from a damaged image that holds fewer records than its count is
