@@ -24,7 +24,7 @@ BOOL CPavToolBarCtrl::LoadToolBar(UINT resourceId) {
     for (WORD command : resource->commands) {
         TBBUTTON button{};
         button.idCommand = command;
-        button.fsStyle = TBSTYLE_BUTTON;
+        button.fsStyle = command ? LoadedButtonStyle(command) : BYTE{TBSTYLE_BUTTON};
         button.fsState = TBSTATE_ENABLED;
         button.iBitmap = image++;
         buttons.push_back(button);

@@ -5,6 +5,7 @@
 
 #include "afxui/CWnd.h"
 #include "win32ui/commctrl.h"
+#include "win32ui/styles.h"
 
 class CPavToolBarCtrl : public CWnd {
 public:
@@ -23,4 +24,8 @@ public:
     // The number of buttons neither hidden nor separators.
     int CountVisibleButtons() const;
     SIZE GetButtonSize() const;
+
+protected:
+    // The style a loaded button gets; plain buttons unless a bar says more.
+    virtual BYTE LoadedButtonStyle(int command) const { return TBSTYLE_BUTTON; }
 };

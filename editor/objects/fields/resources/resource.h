@@ -21,3 +21,7 @@
 #define IDS_FIELD_NODE 10085
 #define IDS_TTC_REFUSED 59519
 #define IDS_TRUNCATE_MESSAGES 10300
+
+// The frames page's tool bar, and its form for screens at most 640 wide.
+#define IDR_FRAMES_TOOLBAR 198
+#define IDR_FRAMES_TOOLBAR_SMALL 293

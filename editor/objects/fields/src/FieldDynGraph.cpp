@@ -206,8 +206,7 @@ BOOL CFieldAnimatePpg2::OnInitDialog() {
     m_bInitialising = TRUE;
     CPropertyPageExt::OnInitDialog();
     m_driver.Prepare(Record());
-    CheckDlgButton(ID_FRAMES_STOP, BST_CHECKED);
-    CheckDlgButton(ID_FRAMES_REPEAT, m_bRepeat ? BST_CHECKED : BST_UNCHECKED);
+    CreateToolBar();
     SendDlgItemMessage(IDC_FRAMES_SPEED_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(kFastest, kSlowest));
     SendDlgItemMessage(IDC_FRAMES_SPEED_SLIDER, TBM_SETTICFREQ, 10, 0);
     SendDlgItemMessage(IDC_FRAMES_SPEED_SLIDER, TBM_SETPOS, TRUE, m_nSpeed);
@@ -235,6 +234,21 @@ BOOL CFieldAnimatePpg2::OnInitDialog() {
     CheckDlgButton(IDC_FRAMES_RESAMPLE, resample ? BST_CHECKED : BST_UNCHECKED);
     m_bInitialising = FALSE;
     return TRUE;
+}
+
+UINT CFieldAnimatePpg2::ToolBarResourceFor(int screenWidth) {
+    return screenWidth <= 640 ? IDR_FRAMES_TOOLBAR_SMALL : IDR_FRAMES_TOOLBAR;
+}
+
+// "Play" and "Stop" are a check group, "Repeat" a check box; the page opens
+// stopped, with the loop on.
+void CFieldAnimatePpg2::CreateToolBar() {
+    m_toolBar.SetButtonStyle(ID_FRAMES_PLAY, TBSTYLE_CHECK | TBSTYLE_GROUP);
+    m_toolBar.SetButtonStyle(ID_FRAMES_STOP, TBSTYLE_CHECK | TBSTYLE_GROUP);
+    m_toolBar.SetButtonStyle(ID_FRAMES_REPEAT, TBSTYLE_CHECK);
+    if (!m_toolBar.CreateOver(this, IDC_FRAMES_TOOLBAR, ToolBarResourceFor(GetSystemMetrics(SM_CXSCREEN)))) return;
+    m_toolBar.CheckButton(ID_FRAMES_STOP, TRUE);
+    m_toolBar.CheckButton(ID_FRAMES_REPEAT, m_bRepeat);
 }
 
 BOOL CFieldAnimatePpg2::RenderFrames() {
@@ -295,8 +309,8 @@ void CFieldAnimatePpg2::EnableFrameControls(BOOL enable) {
 }
 
 void CFieldAnimatePpg2::OnPlay() {
-    CheckDlgButton(ID_FRAMES_STOP, BST_UNCHECKED);
-    CheckDlgButton(ID_FRAMES_PLAY, BST_CHECKED);
+    m_toolBar.CheckButton(ID_FRAMES_STOP, FALSE);
+    m_toolBar.CheckButton(ID_FRAMES_PLAY, TRUE);
     if (!m_pAnimation || m_pAnimation->IsRunning()) return;
     EnableFrameControls(FALSE);
     m_pAnimation->Start();
@@ -304,8 +318,8 @@ void CFieldAnimatePpg2::OnPlay() {
 }
 
 void CFieldAnimatePpg2::OnStop() {
-    CheckDlgButton(ID_FRAMES_PLAY, BST_UNCHECKED);
-    CheckDlgButton(ID_FRAMES_STOP, BST_CHECKED);
+    m_toolBar.CheckButton(ID_FRAMES_PLAY, FALSE);
+    m_toolBar.CheckButton(ID_FRAMES_STOP, TRUE);
     if (m_pAnimation) m_pAnimation->Stop();
     UpdateFrameInfo();
     EnableFrameControls(TRUE);
@@ -314,7 +328,10 @@ void CFieldAnimatePpg2::OnStop() {
 
 void CFieldAnimatePpg2::OnRepeat() {
     OnStop();
-    m_bRepeat = IsDlgButtonChecked(ID_FRAMES_REPEAT) == BST_CHECKED;
+    // The bar's own click toggles the check box; the page keeps the state,
+    // as a command can also come from elsewhere.
+    m_bRepeat = !m_bRepeat;
+    m_toolBar.CheckButton(ID_FRAMES_REPEAT, m_bRepeat);
     if (m_pAnimation) m_pAnimation->SetRepeat(m_bRepeat);
 }
 

@@ -100,12 +100,12 @@ TEST_F(DynGraphTest, SteppingShowsEachValueAndWrapsAround) {
     std::string size;
     OnFrames(*field, [&](win32::DialogPilot& page, CFieldAnimatePpg2&, CFieldPps&) {
         for (int i = 0; i < 4; ++i) {
-            if (i > 0) page.press(ID_FRAMES_NEXT);
+            if (i > 0) page.pressToolbarButton(CDlgToolBar::kStandardId, ID_FRAMES_NEXT);
             values.push_back(page.text(IDC_FRAMES_VALUE));
             names.push_back(page.text(IDC_FRAMES_NAME));
             if (i == 0) size = page.text(IDC_FRAMES_SIZE);
         }
-        page.press(ID_FRAMES_PREVIOUS);
+        page.pressToolbarButton(CDlgToolBar::kStandardId, ID_FRAMES_PREVIOUS);
         values.push_back(page.text(IDC_FRAMES_VALUE));
         win32::renderWindowToPng(::GetParent(page.dialog()),
                                  (testsupport::dialogPictureFolder() / "ObjectPage426.png").string());
@@ -113,6 +113,42 @@ TEST_F(DynGraphTest, SteppingShowsEachValueAndWrapsAround) {
     EXPECT_EQ(values, (std::vector<std::string>{"5", "6", "7", "5", "7"})) << "the last frame wraps to the first and back";
     EXPECT_EQ(names, (std::vector<std::string>{"P0", "Blank", "P2", "P0"}));
     EXPECT_EQ(size, " 16 x  16");
+}
+
+// The animation commands are a tool bar over the placeholder: it opens
+// stopped with the loop on, and "Play" and "Stop" release each other.
+TEST_F(DynGraphTest, TheFramesToolBarPlaysAndStopsTheAnimation) {
+    EXPECT_EQ(CFieldAnimatePpg2::ToolBarResourceFor(640), 293u);
+    EXPECT_EQ(CFieldAnimatePpg2::ToolBarResourceFor(1024), 198u);
+    auto field = Graphic(0, 2);
+    OnFrames(*field, [&](win32::DialogPilot& page, CFieldAnimatePpg2& frames, CFieldPps&) {
+        CDlgToolBar& bar = frames.GetToolBar();
+        ASSERT_NE(bar.GetSafeHwnd(), nullptr);
+        EXPECT_FALSE(::IsWindowVisible(page.control(IDC_FRAMES_TOOLBAR))) << "the placeholder makes way";
+        std::vector<int> commands;
+        for (int i = 0; i < bar.GetButtonCount(); ++i) commands.push_back(bar.GetButtonCommand(i));
+        EXPECT_EQ(commands, (std::vector<int>{ID_FRAMES_PLAY, ID_FRAMES_STOP, ID_FRAMES_PREVIOUS, ID_FRAMES_NEXT,
+                                              ID_FRAMES_REPEAT}));
+        EXPECT_TRUE(bar.IsButtonChecked(ID_FRAMES_STOP));
+        EXPECT_TRUE(bar.IsButtonChecked(ID_FRAMES_REPEAT));
+        EXPECT_TRUE(frames.GetAnimation()->GetRepeat()) << "the loop that the bar shows";
+
+        page.pressToolbarButton(CDlgToolBar::kStandardId, ID_FRAMES_PLAY);
+        EXPECT_TRUE(bar.IsButtonChecked(ID_FRAMES_PLAY));
+        EXPECT_FALSE(bar.IsButtonChecked(ID_FRAMES_STOP));
+        EXPECT_TRUE(frames.GetAnimation()->IsRunning());
+        EXPECT_FALSE(page.isEnabled(IDC_FRAMES_SPEED)) << "the speed is set while stopped";
+
+        page.pressToolbarButton(CDlgToolBar::kStandardId, ID_FRAMES_STOP);
+        EXPECT_FALSE(bar.IsButtonChecked(ID_FRAMES_PLAY));
+        EXPECT_TRUE(bar.IsButtonChecked(ID_FRAMES_STOP));
+        EXPECT_FALSE(frames.GetAnimation()->IsRunning());
+        EXPECT_TRUE(page.isEnabled(IDC_FRAMES_SPEED));
+
+        page.pressToolbarButton(CDlgToolBar::kStandardId, ID_FRAMES_REPEAT);
+        EXPECT_FALSE(bar.IsButtonChecked(ID_FRAMES_REPEAT));
+        EXPECT_FALSE(frames.GetAnimation()->GetRepeat());
+    });
 }
 
 TEST_F(DynGraphTest, TheSpeedSliderGivesWholeTenMillisecondSteps) {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "controls/CDibAnimation.h"
+#include "controls/CDlgToolBar.h"
 #include "fields/FieldOb.h"
 #include "fields/FieldPps.h"
 
@@ -110,6 +111,10 @@ public:
     LRESULT OnIdleUpdate(WPARAM, LPARAM);
 
     CDibAnimation* GetAnimation() { return m_pAnimation.get(); }
+    CDlgToolBar& GetToolBar() { return m_toolBar; }
+    // The tool-bar resource for a screen of the width: the small bar on
+    // screens at most 640 pixels wide.
+    static UINT ToolBarResourceFor(int screenWidth);
     // The speed a slider position gives: whole 10 ms steps.
     static int SpeedOfSlider(int position) { return position / 10 * 10; }
 
@@ -125,7 +130,9 @@ private:
     // "Minimum Value": the range moves with the typed minimum.
     void ApplyMinimum();
     void EnableFrameControls(BOOL enable);
+    void CreateToolBar();
 
+    CDlgToolBar m_toolBar;
     CDynGraphicField* m_pData;
     std::unique_ptr<CDibAnimation> m_pAnimation;
     fields::FieldDriverLink m_driver;

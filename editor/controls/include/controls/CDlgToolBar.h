@@ -1,0 +1,31 @@
+// A tool bar that a dialog or a property page shows in place of a hidden
+// placeholder control, loaded from a tool-bar resource and the bitmap of the
+// same id. Buttons can be check boxes or members of a check group; the
+// owner checks and releases them by command.
+#pragma once
+
+#include <map>
+
+#include "controls/CPavToolBarCtrl.h"
+
+class CDlgToolBar : public CPavToolBarCtrl {
+public:
+    // The id frame windows give their main tool bar; dialog bars take it too.
+    static constexpr UINT kStandardId = 0xE800;
+
+    // Styles are taken when the bar is loaded: call before CreateOver.
+    void SetButtonStyle(int command, BYTE style) { m_styles[command] = style; }
+    // A flat bar at the placeholder's place with the standard tool-bar id;
+    // the placeholder is hidden. FALSE when the placeholder or the resource
+    // is missing.
+    BOOL CreateOver(CWnd* parent, UINT placeholderId, UINT resourceId);
+
+    void CheckButton(int command, BOOL checked);
+    BOOL IsButtonChecked(int command) const;
+
+protected:
+    BYTE LoadedButtonStyle(int command) const override;
+
+private:
+    std::map<int, BYTE> m_styles;
+};
