@@ -25,3 +25,8 @@
 // The frames page's tool bar, and its form for screens at most 640 wide.
 #define IDR_FRAMES_TOOLBAR 198
 #define IDR_FRAMES_TOOLBAR_SMALL 293
+// The pictures of the general pages' "Style" lists.
+#define IDB_STYLE_NUMERIC 1053
+#define IDB_STYLE_BARGRAPH 1055
+#define IDB_STYLE_DYNGRAPH 1056
+#define IDB_STYLE_ATTRIBUTE 1057

@@ -167,7 +167,7 @@ CFieldDynGraphGenPpg::CFieldDynGraphGenPpg(CFieldRec* data) : CFieldGenPpg(data,
 BOOL CFieldDynGraphGenPpg::OnInitDialog() {
     m_bBusy = TRUE;
     CFieldGenPpg::OnInitDialog();
-    FillStyleList(m_styles, {"Dynamic Graphic;5"});
+    FillStyleList(m_styles, {"Dynamic Graphic;5"}, IDB_STYLE_DYNGRAPH, 1);
     SelectStyleValue(m_styles, model::kDisplayGraphics);
     SelectReferenceRadio();
     CFieldGenPpg::UpdateControls();

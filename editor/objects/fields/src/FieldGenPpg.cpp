@@ -5,6 +5,7 @@
 
 #include "FieldPanel.h"
 #include "FieldsModule.h"
+#include "afxui/ResourceChain.h"
 #include "fields/FieldPps.h"
 #include "model/ChunkUtils.h"
 #include "model/fields/AttributeField.h"
@@ -35,6 +36,19 @@ constexpr BYTE kDecimalBase = 2;
 constexpr BYTE kHexBase = 3;
 constexpr BYTE kDynamicAttribute = 0x80;
 constexpr BYTE kBlinkBit = 0x01, kReverseBit = 0x02, kHighlightBit = 0x04;
+
+// The "Style" lists' pictures: 16 pixels wide, green where see-through.
+constexpr int kStyleImageWidth = 16;
+constexpr COLORREF kStyleImageMask = RGB(0, 255, 0);
+
+int InsertStyle(CListCtrl& list, int row, const char* name, int image) {
+    LVITEM item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = row;
+    item.pszText = const_cast<char*>(name);
+    item.iImage = image;
+    return list.InsertItem(&item);
+}
 
 BYTE BaseOf(const tagFIELDREC& r) { return static_cast<BYTE>((r.display.flags & kDispBaseMask) >> kDispBaseShift); }
 void SetBase(tagFIELDREC& r, BYTE base) {
@@ -87,7 +101,9 @@ END_MESSAGE_MAP()
 
 CFieldGenPpg::CFieldGenPpg(CFieldRec* data, UINT templateId) : CPropertyPageExt(templateId, 0), m_pData(data) {}
 
-CFieldGenPpg::~CFieldGenPpg() = default;
+CFieldGenPpg::~CFieldGenPpg() {
+    if (m_hStyleImages) ImageList_Destroy(m_hStyleImages);
+}
 
 model::Size CFieldGenPpg::ShownSize() const {
     if (model::TrueTypeFieldsInUse() && dynamic_cast<const CNumericField*>(m_pData) &&
@@ -442,12 +458,19 @@ void CFieldGenPpg::NotifyFieldChanged() { NotifyObSheet(this); }
 void CFieldGenPpg::OnSignedBit() { Record().display.flags |= kDispSigned; }
 void CFieldGenPpg::OnUnsignedBit() { Record().display.flags &= static_cast<BYTE>(~kDispSigned); }
 
-void CFieldGenPpg::FillStyleList(CListCtrl& list, std::initializer_list<const char*> entries) {
+void CFieldGenPpg::FillStyleList(CListCtrl& list, std::initializer_list<const char*> entries, UINT bitmapId,
+                                 int grow) {
     SendDlgItemMessage(IDC_FIELD_STYLE_COMBO, CB_RESETCONTENT, 0, 0);
     for (const char* entry : entries)
         SendDlgItemMessage(IDC_FIELD_STYLE_COMBO, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
     list.SubclassDlgItem(IDC_FIELD_STYLE_LIST, this);
     list.DeleteAllItems();
+    if (!m_hStyleImages) {
+        const LPCSTR name = MAKEINTRESOURCE(bitmapId);
+        m_hStyleImages = ImageList_LoadBitmap(AfxFindResourceHandle(name, RT_BITMAP), name, kStyleImageWidth, grow,
+                                              kStyleImageMask);
+    }
+    if (m_hStyleImages) list.SendMessage(LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(m_hStyleImages));
     if (list.GetColumnWidth(0) == 0) list.InsertColumn(0, "", LVCFMT_LEFT, 120);
     const int count = static_cast<int>(SendDlgItemMessage(IDC_FIELD_STYLE_COMBO, CB_GETCOUNT, 0, 0));
     int row = 0;
@@ -461,7 +484,8 @@ void CFieldGenPpg::FillStyleList(CListCtrl& list, std::initializer_list<const ch
         const long value = std::strtol(separator + 1, nullptr, 10);
         if (value < 0) continue;
         const std::string name(entry, static_cast<std::size_t>(separator - entry));
-        const int index = list.InsertItem(row++, name.c_str());
+        const int index = InsertStyle(list, row, name.c_str(), row);
+        ++row;
         list.SetItemData(index, static_cast<DWORD_PTR>(value));
     }
 }
@@ -494,7 +518,7 @@ CFieldNumericGenPpg::CFieldNumericGenPpg(CFieldRec* data) : CFieldGenPpg(data, I
 BOOL CFieldNumericGenPpg::OnInitDialog() {
     m_bBusy = TRUE;
     CFieldGenPpg::OnInitDialog();
-    FillStyleList(m_styles, {"Numeric;0"});
+    FillStyleList(m_styles, {"Numeric;0"}, IDB_STYLE_NUMERIC, 2);
     tagFIELDREC& record = Record();
     MECPlcDriver& driver = m_driver.Driver();
     if (driver.IsFormatSupported(m_driver.Setup(), model::kDisplayAscii, &record.address, record.fieldClass,
@@ -505,7 +529,7 @@ BOOL CFieldNumericGenPpg::OnInitDialog() {
             bool listed = false;
             for (int i = 0; i < m_styles.GetItemCount(); ++i) listed |= m_styles.GetItemText(i, 0) == CString(name);
             if (!listed) {
-                const int index = m_styles.InsertItem(1, name);
+                const int index = InsertStyle(m_styles, 1, name, 1);
                 m_styles.SetItemData(index, model::kDisplayAscii);
             }
         }
@@ -719,7 +743,7 @@ CFieldBargraphGenPpg::CFieldBargraphGenPpg(CFieldRec* data) : CFieldGenPpg(data,
 BOOL CFieldBargraphGenPpg::OnInitDialog() {
     m_bBusy = TRUE;
     CFieldGenPpg::OnInitDialog();
-    FillStyleList(m_styles, {"Vertical;4", "Horizontal;3"});
+    FillStyleList(m_styles, {"Vertical;4", "Horizontal;3"}, IDB_STYLE_BARGRAPH, 2);
     SelectStyleValue(m_styles, Record().display.displayType);
     UpdateControls();
     m_bBusy = FALSE;
@@ -758,7 +782,7 @@ bool CFieldAttributeGenPpg::IsDynamic() const { return (m_pData->GetFieldRecord(
 BOOL CFieldAttributeGenPpg::OnInitDialog() {
     m_bBusy = TRUE;
     CFieldGenPpg::OnInitDialog();
-    FillStyleList(m_styles, {"Static;0", "Dynamic;1", ";-1"});
+    FillStyleList(m_styles, {"Static;0", "Dynamic;1", ";-1"}, IDB_STYLE_ATTRIBUTE, 2);
     SelectStyleValue(m_styles, IsDynamic() ? 1 : 0);
     UpdateControls();
     LoadReferenceText();

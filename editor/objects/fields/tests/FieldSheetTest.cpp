@@ -145,6 +145,18 @@ TEST_F(FieldSheetTest, AnAsciiFieldCannotBeIndexed) {
         const std::vector<std::string> styles = page.items(IDC_FIELD_STYLE_LIST);
         ASSERT_EQ(styles.size(), 2u) << "Numeric and the plug-in's ASCII";
         EXPECT_EQ(styles[1], "ASCII");
+        // Each style with its own picture, the plug-in's ASCII too.
+        const HWND list = page.control(IDC_FIELD_STYLE_LIST);
+        const auto images = reinterpret_cast<HIMAGELIST>(::SendMessage(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0));
+        ASSERT_NE(images, nullptr);
+        EXPECT_EQ(ImageList_GetImageCount(images), 2);
+        for (int row = 0; row < 2; ++row) {
+            LVITEM item{};
+            item.mask = LVIF_IMAGE;
+            item.iItem = row;
+            ::SendMessage(list, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+            EXPECT_EQ(item.iImage, row);
+        }
         ASSERT_TRUE(page.choose(IDC_FIELD_STYLE_LIST, 1));
         EXPECT_EQ(record.display.displayType, model::kDisplayAscii);
         EXPECT_TRUE(page.isChecked(IDC_FIELD_PLC));

@@ -201,8 +201,9 @@ protected:
     // Restores the remembered reference of a source into the field.
     void Restore(const Remembered& from);
     void LoadReferenceText();
-    // The "Style" list from the hidden combo box's "name;value" entries.
-    void FillStyleList(CListCtrl& list, std::initializer_list<const char*> entries);
+    // The "Style" list from the hidden combo box's "name;value" entries,
+    // entry i with picture i of the bitmap.
+    void FillStyleList(CListCtrl& list, std::initializer_list<const char*> entries, UINT bitmapId, int grow);
     static int SelectStyleValue(CListCtrl& list, int value);
 
     CFieldRec* m_pData;
@@ -216,6 +217,8 @@ protected:
     DWORD m_rememberedIndexMin = 0, m_rememberedIndexMax = 0;
     BOOL m_bBusy = FALSE;
     BOOL m_bVariableChosen = FALSE;
+    // The pictures of the "Style" list; the page owns them.
+    HIMAGELIST m_hStyleImages = nullptr;
 };
 
 class CFieldNumericGenPpg : public CFieldGenPpg {
