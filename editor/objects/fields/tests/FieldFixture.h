@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "model/services/FieldKindHost.h"
 #include "pageview/PanelWindow.h"
 #include "sTARGSETUP.h"
+#include "win32/memory.h"
 #include "win32ui/testing.h"
 
 namespace fieldtest {
@@ -42,8 +44,17 @@ public:
         wrapper.SetPlcSetup(&setup);
         return driver;
     }
+    // The controller field dialog: `edit` changes the record as a user
+    // would and confirms; without one the dialog is cancelled.
+    model::FieldSheetResult RunFieldSheet(const model::FieldSheetRequest& request, HWND) override {
+        tagFIELDREC* record = request.block ? win32::resolveAs<tagFIELDREC>(request.block->field) : nullptr;
+        if (!edit || !record) return {};
+        edit(*record);
+        return {true, {}};
+    }
     bool serve = true;
     int loads = 0;
+    std::function<void(tagFIELDREC&)> edit;
 };
 
 class FieldTest : public PageViewWindowTest {

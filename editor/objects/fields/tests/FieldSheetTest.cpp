@@ -221,6 +221,55 @@ TEST_F(FieldSheetTest, TheNumericPageKeepsTheFormatConsistent) {
     EXPECT_NE(record.hostByte & model::kLeadingZeros, 0) << "and shows its leading zeros";
 }
 
+// "..." runs the controller dialog on the field. A reference of another
+// data format takes that format's full range; for one of the same format
+// the limits stay those the page noted, whatever the dialog did to them.
+TEST_F(FieldSheetTest, TheReferenceDialogGivesANewFormatItsFullRange) {
+    const struct {
+        const char* name;
+        unsigned short format;
+        bool fullRange;
+    } cases[] = {{"another format", fieldtest::kDoubleWordFormat, true}, {"the same format", fieldtest::kWordFormat, false}};
+    for (const auto& c : cases) {
+        auto field = NewField<CNumericField>(5);
+        tagFIELDREC& record = *field->GetFieldRecord();
+        record.display.access = 1;
+        record.display.minimum = 5;
+        record.display.maximum = 250;
+        plugin.edit = [&](tagFIELDREC& edited) {
+            MECPlcDriver driver;
+            ASSERT_TRUE(driver.LoadDriver(CString(fieldtest::kPlugin)));
+            driver.SetDataFormat(c.format, &edited.address);
+            edited.display.minimum = edited.display.maximum = 0;
+            driver.FreeDrivers();
+        };
+        CFieldNumericOb object;
+        std::string reference;
+        Run(object, *field, [&](win32::DialogPilot&, CFieldPps& pps) {
+            win32::DialogPilot page = Shown(pps);
+            page.press(IDC_FIELD_BROWSE);
+            reference = page.text(IDC_FIELD_REFERENCE);
+        });
+        plugin.edit = nullptr;
+        DWORD fullMinimum = 0, fullMaximum = 0;
+        {
+            tagFIELDREC probe = record;
+            fields::FieldDriverLink link;
+            ASSERT_TRUE(link.Prepare(probe));
+            link.FullRange(probe, fullMinimum, fullMaximum);
+            EXPECT_EQ(reference, std::string(link.ReferenceText(*field).GetString())) << c.name;
+        }
+        EXPECT_FALSE(reference.empty()) << c.name;
+        if (c.fullRange) {
+            EXPECT_EQ(+record.display.minimum, fullMinimum) << c.name;
+            EXPECT_EQ(+record.display.maximum, fullMaximum) << c.name;
+        } else {
+            EXPECT_EQ(+record.display.minimum, 5u) << c.name;
+            EXPECT_EQ(+record.display.maximum, 250u) << c.name;
+        }
+    }
+}
+
 // Without a plug-in the pages still open: the capability questions answer
 // "no", the reference stays empty and the sheet asks for one.
 TEST_F(FieldSheetTest, WithoutAPluginThePagesOpenAndAskForAReference) {
