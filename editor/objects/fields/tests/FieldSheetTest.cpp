@@ -270,6 +270,41 @@ TEST_F(FieldSheetTest, TheReferenceDialogGivesANewFormatItsFullRange) {
     }
 }
 
+// A static attribute needs no reference and takes one display attribute;
+// a dynamic one keeps the sheet open until it has a reference.
+TEST_F(FieldSheetTest, TheAttributePageAsksADynamicAttributeForAReference) {
+    plugin.serve = false;  // no reference text can be made
+    auto field = NewField<CAttributeField>(8);
+    tagFIELDREC& record = *field->GetFieldRecord();
+    record.attribute = 0;
+    CFieldAttributeOb object;
+    std::vector<bool> referenceEnabled;
+    int result = Run(object, *field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+        win32::DialogPilot page = Shown(pps);
+        referenceEnabled.push_back(page.isEnabled(IDC_FIELD_REFERENCE));
+        page.press(IDC_FIELD_REVERSE);
+        page.press(IDC_FIELD_HIGHLIGHT);
+    });
+    EXPECT_EQ(result, IDOK) << "a static attribute has no reference";
+    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(field->IsHighlight());
+    EXPECT_FALSE(field->IsReverse()) << "one attribute at a time";
+    EXPECT_FALSE(field->IsBlink());
+
+    result = Run(object, *field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+        win32::DialogPilot page = Shown(pps);
+        ASSERT_TRUE(page.choose(IDC_FIELD_STYLE_LIST, 1));
+        referenceEnabled.push_back(page.isEnabled(IDC_FIELD_REFERENCE));
+        EXPECT_FALSE(page.isEnabled(IDC_FIELD_BLINK));
+        sheet.press(IDOK);
+    }, IDCANCEL);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Please enter a reference value."}));
+    EXPECT_NE(record.attribute & 0x80, 0) << "dynamic";
+    EXPECT_EQ(field->GetRecord()->shapeStyle, 1) << "the header keeps the mode too";
+    EXPECT_EQ(referenceEnabled, (std::vector<bool>{false, true}));
+}
+
 // Without a plug-in the pages still open: the capability questions answer
 // "no", the reference stays empty and the sheet asks for one.
 TEST_F(FieldSheetTest, WithoutAPluginThePagesOpenAndAskForAReference) {
