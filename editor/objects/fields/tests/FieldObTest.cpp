@@ -1,6 +1,7 @@
 // The field objects alone: what they show and how they size themselves.
 #include <QImage>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "imaging/Dib.h"
 #include "model/BitmapData.h"
 #include "model/PanelDisplayData.h"
+#include "model/TTFData.h"
+#include "sDISPLAYREC.h"
 #include "model/fields/FieldRecord.h"
 #include "pageview/ObjectKindTable.h"
 #include "sPROJECT.h"
@@ -114,6 +117,44 @@ TEST_F(FieldTest, ClockFieldsShowThePatternOfTheProjectsFormat) {
         EXPECT_EQ(CFieldTimeOb().GetPattern(), c.time) << int(c.setting);
     }
     env.document.project = nullptr;
+}
+
+// In a TrueType font an unfilled date field stands at the right of its
+// area, a filled one at the left, as the panel shows them.
+TEST_F(FieldTest, AnUnfilledTrueTypeDateStandsAtTheRight) {
+    env.panel.displayFlags = DISPLAY_FLAG_TRUETYPE_TEXT;
+    env.panel.capabilityFlags = DISPLAY_CAP_PIXEL_ZORDER;
+    env.panel.trueTypeNumericFields = true;
+    const struct {
+        BYTE fill;
+        bool atTheRight;
+    } cases[] = {{1, true}, {2, false}};
+    for (const auto& c : cases) {
+        auto field = NewField<CDateField>(8);
+        field->SetFontKind(CHUNK_FONT_TRUETYPE);
+        LOGFONT logFont{};
+        logFont.lfHeight = -13;
+        std::strncpy(logFont.lfFaceName, "DejaVu Sans", sizeof logFont.lfFaceName - 1);
+        CTTFData font;
+        font.SetLogFontBytes(reinterpret_cast<const BYTE*>(&logFont));
+        field->SetTrueTypeFont(font);
+        field->GetRecord()->drawMode = c.fill;
+        CFieldDateOb object;
+        object.AttachData(field.get());
+        object.SetCropMarks(0);
+        const model::Rect area{0, 0, 300, 20};
+        DrawCanvas canvas(300, 20);
+        object.Draw(&canvas.dc, &area, 0);
+        int leftmost = -1;
+        for (int x = 0; x < 300 && leftmost < 0; ++x)
+            for (int y = 0; y < 20; ++y)
+                if (canvas.At(x, y) == RGB(0, 0, 0)) {
+                    leftmost = x;
+                    break;
+                }
+        ASSERT_GE(leftmost, 0) << "fill mode " << int(c.fill) << ": the pattern is drawn";
+        EXPECT_EQ(leftmost > 150, c.atTheRight) << "fill mode " << int(c.fill) << ", first ink at " << leftmost;
+    }
 }
 
 TEST_F(FieldTest, ABargraphFillsThreeQuartersFromItsBaseInTheTextColour) {
