@@ -30,3 +30,5 @@
 #define IDB_STYLE_BARGRAPH 1055
 #define IDB_STYLE_DYNGRAPH 1056
 #define IDB_STYLE_ATTRIBUTE 1057
+// The picture of the frames page's "Edit" button.
+#define IDB_FRAMES_EDIT 201

@@ -6,6 +6,7 @@
 
 #include "FieldPanel.h"
 #include "FieldsModule.h"
+#include "afxui/ResourceChain.h"
 #include "controls/CDynGraphDlg.h"
 #include "draw/DibConversion.h"
 #include "draw/DibDrawing.h"
@@ -200,6 +201,10 @@ END_MESSAGE_MAP()
 
 CFieldAnimatePpg2::CFieldAnimatePpg2(CDynGraphicField* data) : CPropertyPageExt(IDD_FIELD_FRAMES, 0), m_pData(data) {}
 
+CFieldAnimatePpg2::~CFieldAnimatePpg2() {
+    if (m_hEditPicture) DeleteObject(reinterpret_cast<HGDIOBJ>(m_hEditPicture));
+}
+
 tagFIELDREC& CFieldAnimatePpg2::Record() { return *m_pData->GetFieldRecord(); }
 
 BOOL CFieldAnimatePpg2::OnInitDialog() {
@@ -207,6 +212,10 @@ BOOL CFieldAnimatePpg2::OnInitDialog() {
     CPropertyPageExt::OnInitDialog();
     m_driver.Prepare(Record());
     CreateToolBar();
+    const LPCSTR picture = MAKEINTRESOURCE(IDB_FRAMES_EDIT);
+    m_hEditPicture = LoadBitmap(AfxFindResourceHandle(picture, RT_BITMAP), picture);
+    if (m_hEditPicture)
+        SendDlgItemMessage(IDC_FRAMES_EDIT, BM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(m_hEditPicture));
     SendDlgItemMessage(IDC_FRAMES_SPEED_SLIDER, TBM_SETRANGE, TRUE, MAKELPARAM(kFastest, kSlowest));
     SendDlgItemMessage(IDC_FRAMES_SPEED_SLIDER, TBM_SETTICFREQ, 10, 0);
     SendDlgItemMessage(IDC_FRAMES_SPEED_SLIDER, TBM_SETPOS, TRUE, m_nSpeed);

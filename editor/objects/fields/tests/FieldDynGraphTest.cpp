@@ -132,6 +132,8 @@ TEST_F(DynGraphTest, TheFramesToolBarPlaysAndStopsTheAnimation) {
         EXPECT_TRUE(bar.IsButtonChecked(ID_FRAMES_STOP));
         EXPECT_TRUE(bar.IsButtonChecked(ID_FRAMES_REPEAT));
         EXPECT_TRUE(frames.GetAnimation()->GetRepeat()) << "the loop that the bar shows";
+        EXPECT_NE(::SendMessage(page.control(IDC_FRAMES_EDIT), BM_GETIMAGE, IMAGE_BITMAP, 0), 0)
+            << "the Edit button has its picture";
 
         page.pressToolbarButton(CDlgToolBar::kStandardId, ID_FRAMES_PLAY);
         EXPECT_TRUE(bar.IsButtonChecked(ID_FRAMES_PLAY));

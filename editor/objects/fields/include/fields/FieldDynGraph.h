@@ -90,6 +90,7 @@ private:
 class CFieldAnimatePpg2 : public CPropertyPageExt {
 public:
     explicit CFieldAnimatePpg2(CDynGraphicField* data);
+    ~CFieldAnimatePpg2() override;
 
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
@@ -133,6 +134,8 @@ private:
     void CreateToolBar();
 
     CDlgToolBar m_toolBar;
+    // The "Edit" button's picture; the page owns it.
+    HBITMAP m_hEditPicture = nullptr;
     CDynGraphicField* m_pData;
     std::unique_ptr<CDibAnimation> m_pAnimation;
     fields::FieldDriverLink m_driver;
