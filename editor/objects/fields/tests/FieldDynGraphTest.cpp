@@ -153,6 +153,30 @@ TEST_F(DynGraphTest, TheFramesToolBarPlaysAndStopsTheAnimation) {
     });
 }
 
+// The animation steps on its timer 1; played once it stops on the last
+// frame, and the page's idle update then shows it stopped.
+TEST_F(DynGraphTest, AnAnimationPlayedOnceStopsOnItsLastFrame) {
+    auto field = Graphic(0, 2);
+    OnFrames(*field, [&](win32::DialogPilot& page, CFieldAnimatePpg2& frames, CFieldPps&) {
+        CDibAnimation& animation = *frames.GetAnimation();
+        EXPECT_EQ(animation.GetDelay(), 250u);
+        page.pressToolbarButton(CDlgToolBar::kStandardId, ID_FRAMES_REPEAT);  // once only
+        page.pressToolbarButton(CDlgToolBar::kStandardId, ID_FRAMES_PLAY);
+        std::vector<int> shown;
+        for (int tick = 0; tick < 4; ++tick) {
+            ::SendMessage(animation.GetSafeHwnd(), WM_TIMER, CDibAnimation::kTimerId, 0);
+            shown.push_back(animation.GetCurrentFrame());
+        }
+        EXPECT_EQ(shown, (std::vector<int>{1, 2, 2, 2}));
+        EXPECT_FALSE(animation.IsRunning());
+        EXPECT_FALSE(page.isEnabled(IDC_FRAMES_SPEED)) << "until the page sees it";
+        ::SendMessage(page.dialog(), 0x0363, 0, 0);
+        EXPECT_TRUE(frames.GetToolBar().IsButtonChecked(ID_FRAMES_STOP));
+        EXPECT_TRUE(page.isEnabled(IDC_FRAMES_SPEED));
+        EXPECT_EQ(page.text(IDC_FRAMES_VALUE), "2");
+    });
+}
+
 TEST_F(DynGraphTest, TheSpeedSliderGivesWholeTenMillisecondSteps) {
     EXPECT_EQ(CFieldAnimatePpg2::SpeedOfSlider(237), 230);
     auto field = Graphic(0, 1);
