@@ -233,6 +233,32 @@ TEST_F(FieldTest, EdgeMarksHatchBothSidesOfTheArea) {
     }
 }
 
+// A new field stays only after its sheet was confirmed; its fill colour
+// applies only when it is filled, its line colour never.
+TEST_F(FieldTest, ANewFieldNeedsAConfirmedSheetAndFillsOnlyWhenFilled) {
+    for (const int button : {IDOK, IDCANCEL}) {
+        auto field = NewField<CNumericField>(4);
+        CFieldNumericOb object;
+        object.AttachData(field.get());
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) { sheet.press(button); });
+        EXPECT_EQ(object.InitNew(nullptr), button == IDOK ? TRUE : FALSE) << button;
+    }
+    const struct {
+        BYTE fill;
+        BOOL fillColour;
+    } cases[] = {{1, FALSE}, {2, TRUE}};
+    for (const auto& c : cases) {
+        auto field = NewField<CNumericField>(4);
+        field->GetRecord()->drawMode = c.fill;
+        CFieldNumericOb object;
+        object.AttachData(field.get());
+        EXPECT_EQ(object.CanApplyCommand(ID_OB_FILL_COLOUR), c.fillColour) << "fill mode " << int(c.fill);
+        EXPECT_FALSE(object.CanApplyCommand(ID_OB_LINE_COLOUR));
+        EXPECT_TRUE(object.CanApplyCommand(ID_OB_TEXT_COLOUR));
+        EXPECT_TRUE(object.CanApplyCommand(ID_OB_BACKGROUND_COLOUR));
+    }
+}
+
 // One object of every field kind on a page, painted by the view.
 TEST_F(FieldTest, GalleryPage) {
     auto* numeric = Place<CNumericField>(6);
