@@ -177,6 +177,31 @@ TEST_F(DynGraphTest, AnAnimationPlayedOnceStopsOnItsLastFrame) {
     });
 }
 
+// A range from a damaged image spans billions of values: the sheet keeps
+// the field to 1024 frames and its pictures, whether the frames page was
+// shown or not.
+TEST_F(DynGraphTest, AHugeRangeFromADamagedImageIsKeptTo1024Frames) {
+    for (const bool visit : {false, true}) {
+        auto field = Graphic(0, 2);
+        field->GetFieldRecord()->display.minimum = 0;
+        field->GetFieldRecord()->display.maximum = 0x7FFFFFFF;
+        CFieldDynGraphOb object;
+        object.AttachData(field.get());
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            auto* pps = dynamic_cast<CFieldPps*>(CWnd::FromHandlePermanent(sheet.dialog()));
+            ASSERT_NE(pps, nullptr);
+            if (visit) pps->SetActivePage(1);
+            sheet.press(IDOK);
+        });
+        EXPECT_EQ(object.EditProperties(nullptr, field.get()), IDOK);
+        const auto* list = field->GetImageList();
+        ASSERT_NE(list, nullptr);
+        EXPECT_LE(list->size(), 1024u) << (visit ? "shown" : "not shown");
+        ASSERT_GE(list->size(), 3u);
+        EXPECT_NE((*list)[0], nullptr) << "the pictures stay";
+    }
+}
+
 TEST_F(DynGraphTest, TheSpeedSliderGivesWholeTenMillisecondSteps) {
     EXPECT_EQ(CFieldAnimatePpg2::SpeedOfSlider(237), 230);
     auto field = Graphic(0, 1);
