@@ -13,6 +13,7 @@
 #include "draw/PanelColours.h"
 #include "draw/PanelText.h"
 #include "model/services/PanelPalette.h"
+#include "model/services/PanelTextHost.h"
 #include "model/StaticText.h"
 #include "pageview/PageView.h"
 #include "pageview/PageViewFrameLink.h"
@@ -919,6 +920,41 @@ TEST_F(TextOnPageTest, TheTrueTypePagePassesTheLanguageOnAndHandsThePickerBack) 
         << "handed back when the page went";
     EXPECT_EQ(stored, "null") << "stored before the switch";
     EXPECT_EQ(forwarded, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The project's keyboard translation maps typed, picked and pasted text.
+class TranslatingHost : public model::PanelTextHost {
+public:
+    explicit TranslatingHost(const model::PanelTextHost& previous) : previous_(previous) {}
+    char LineSeparator() const override { return previous_.LineSeparator(); }
+    bool KeyboardTranslationOn() const override { return true; }
+    std::string TranslateKbdText(int direction, const std::string& text) const override {
+        std::string out = text;
+        if (direction == 0)
+            for (char& c : out)
+                if (c == 'a') c = 'x';
+        return out;
+    }
+
+private:
+    const model::PanelTextHost& previous_;
+};
+
+TEST_F(TextObTest, TheKeyboardTranslationMapsTypedPickedAndPastedText) {
+    const model::PanelTextHost& previous = model::CurrentPanelTextHost();
+    TranslatingHost translating(previous);
+    model::SetCurrentPanelTextHost(&translating);
+    CBigCharEdit& edit = Editor(16, 2);
+    Type("ab");
+    edit.InsertCharacters("a");
+    COleDataObject dropped = COleDataObject::WithText("ca");
+    edit.PasteData(&dropped);
+    model::SetCurrentPanelTextHost(&previous);
+    EXPECT_EQ(edit.GetText(), "xbxcx");
 }
 
 }  // namespace
