@@ -14,6 +14,7 @@
 #include "model/TTFData.h"
 #include "model/fields/FieldRec.h"
 #include "model/services/PanelDescription.h"
+#include "model/services/PavimoDoc.h"
 #include "objbase/ObPps.h"
 #include "objbase/PagePickers.h"
 #include "pageview/PageView.h"
@@ -370,6 +371,15 @@ void CTTFTextPpg::OnFont() {
         std::strcpy(logFont.lfFaceName, "Arial");
         logFont.lfHeight = 16;
     }
+    // The font table's font of the page language is where the dialog starts.
+    if (text->GetFontKind() == 4)
+        if (const model::PavimoDocServices* document = model::GetCurrentDoc())
+            if (const auto face = document->GetLanguageFace(m_nLanguage); face && !face->faceName.empty()) {
+                std::memset(logFont.lfFaceName, 0, sizeof logFont.lfFaceName);
+                std::memcpy(logFont.lfFaceName, face->faceName.data(),
+                            std::min(face->faceName.size(), sizeof logFont.lfFaceName - 1));
+                logFont.lfCharSet = face->charSet;
+            }
     CFontDialog dialog(&logFont, CF_EFFECTS | CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
     if (dialog.DoModal() == IDOK) {
         LOGFONT chosen;

@@ -958,3 +958,42 @@ TEST_F(TextObTest, TheKeyboardTranslationMapsTypedPickedAndPastedText) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Font..." of a font-table text opens on the page language's face, and the
+// table's face stays whatever the dialog chose; the size is taken.
+TEST_F(TextOnPageTest, TheFontDialogOfAFontTableTextKeepsTheLanguagesFace) {
+    TrueTypePanel();
+    model::PavimoDocServices* previousDoc = model::GetCurrentDoc();
+    model::SetCurrentDoc(&host.services);
+    host.services.faces.push_back({0, {"Tahoma", 0}});
+    std::string offered;
+    const auto previous = win32::setFontDialogPresenter([&](const win32::FontDialogRequest& request) {
+        offered = request.font.lfFaceName;
+        win32::FontDialogAnswer answer;
+        answer.ok = true;
+        answer.font = request.font;
+        std::snprintf(answer.font.lfFaceName, sizeof answer.font.lfFaceName, "%s", "Verdana");
+        answer.font.lfHeight = -20;
+        return answer;
+    });
+    CTTFText* chunk = Text({16, 16, 64, 32}, "abc");
+    chunk->UseFontTable(true);
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        win32::DialogPilot(PageWith(pilot.dialog(), kTrueTypeEdit)).press(kFontButton);
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 20)));
+    win32::setFontDialogPresenter(previous);
+    model::SetCurrentDoc(previousDoc);
+    EXPECT_EQ(offered, "Tahoma");
+    const model::LogFontBytes stored = chunk->GetLogFont();
+    const auto* font = reinterpret_cast<const LOGFONT*>(stored.data());
+    EXPECT_STREQ(font->lfFaceName, "Tahoma");
+    EXPECT_EQ(font->lfHeight, -20);
+}
+
+}  // namespace
