@@ -997,3 +997,28 @@ TEST_F(TextOnPageTest, TheFontDialogOfAFontTableTextKeepsTheLanguagesFace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clipboard and dropped texts come from outside: any length is taken as it
+// is, up to its first zero; one that cannot fit the page only beeps.
+TEST_F(TextObTest, OutsideTextsOfAnyLengthAreTakenWholeOrRefusedWithABeep) {
+    CBigCharEdit& edit = Editor(40, 16);  // the whole page
+    COleDataObject unterminated;
+    unterminated.SetData(CF_TEXT, std::vector<BYTE>(300, 'q'));
+    ASSERT_TRUE(edit.PasteData(&unterminated));
+    EXPECT_EQ(edit.GetText(), std::string(300, 'q')) << "no zero: all bytes";
+
+    COleDataObject huge;
+    huge.SetData(CF_TEXT, std::vector<BYTE>(100000, 'z'));
+    EXPECT_FALSE(edit.PasteData(&huge));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(edit.GetText(), std::string(300, 'q')) << "nothing of a refused text";
+
+    COleDataObject cut;
+    cut.SetData(CF_TEXT, std::vector<BYTE>{'a', 0, 'b'});
+    ASSERT_TRUE(edit.PasteData(&cut));
+    EXPECT_EQ(edit.GetText(), std::string(300, 'q') + "a") << "up to the first zero";
+}
+
+}  // namespace
