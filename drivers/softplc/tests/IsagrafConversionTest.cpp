@@ -197,7 +197,7 @@ TEST_F(IsagrafConversion, NewSetupsAndFieldsTakeTheModelsDefaults) {
 
 // The reserved data area lies in I_ as double words at network address 1,
 // its blocks one after another, with the model's element sizes.
-TEST_F(IsagrafConversion, TheReservedDataAreaLiesAtTheTopOfTheIntegers) {
+TEST_F(IsagrafConversion, TheReservedDataAreaLiesInTheIntegers) {
     auto init = exportOf<decltype(&InitPlcDefaults)>("InitPlcDefaults");
     auto target = std::make_unique<sTARGSETUP>();
     std::memset(target.get(), 0, sizeof(sTARGSETUP));
