@@ -162,8 +162,18 @@ TEST_F(LookTest, TheLampStandsTopRightInsideAndTopLeftInANarrowButton) {
     };
     // m = 24: diameter 24 / 4 = 6 made odd; one cell high: m = 16, at the
     // left by m / 8, diameter 4 made odd.
-    const Case cases[] = {{{100, 20, 140, 44}, 140 - 9, 20 + 3, 5}, {{100, 20, 140, 36}, 100 + 2 + 2, 20 + 2 + 1, 3}};
-    for (const Case& c : cases) {
+    // No wider than one cell: a 16-pixel cell and a 16 x 40 rectangle, m =
+    // 16, at the left by m / 8, diameter 3. (The 8-wide rectangle of an
+    // 8 x 16 cell stands at the left the same way, but its lamp of
+    // diameter 1 leaves no pixel to find.)
+    struct Sized : Case {
+        LONG cellWidth;
+    };
+    const Sized cases[] = {{{{100, 20, 140, 44}, 140 - 9, 20 + 3, 5}, 8},
+                           {{{100, 20, 140, 36}, 100 + 2 + 2, 20 + 2 + 1, 3}, 8},
+                           {{{100, 20, 116, 60}, 100 + 2 + 2, 20 + 2 + 1, 3}, 16}};
+    for (const Sized& c : cases) {
+        PanelWindow().display.charWidth = static_cast<WORD>(c.cellWidth);
         Cell(model::kTouchGenericButton, touch::kStyleWindows, c.rect);
         auto button = Attach<CWinIndBtnOb>();
         DrawCanvas canvas(200, 100);
