@@ -255,3 +255,38 @@ TEST_F(LookTest, ShadingInsideGivesTheContentsTheWholeButton) {
 }
 
 }  // namespace
+
+namespace {
+
+class FontProbe : public CWinBtnOb {
+public:
+    LOGFONT Font() const {
+        LOGFONT font{};
+        GetObject(reinterpret_cast<HGDIOBJ>(m_legendFont), sizeof font, &font);
+        return font;
+    }
+};
+
+// A cell on the project's font table shows each language in the face and
+// character set of that language's entry; other cells keep their own font.
+TEST_F(LookTest, TheLegendTakesTheFontTablesFaceOfTheShownLanguage) {
+    env.document.faces = {{1, {"Courier New", GREEK_CHARSET}}};
+    struct Case {
+        bool fontTable;
+        int language;
+        const char* face;
+        BYTE charSet;
+    };
+    for (const Case& c : {Case{true, 1, "Courier New", GREEK_CHARSET}, Case{true, 0, "Arial", 0},
+                          Case{false, 1, "Arial", 0}}) {
+        Cell(model::kTouchPushButton, touch::kStyleWindows, {0, 0, 80, 40}, "GO");
+        cell->SetUseFontTable(c.fontTable);
+        FontProbe look;
+        look.SetLanguage(c.language);
+        look.AttachData(cell.get());
+        EXPECT_STREQ(look.Font().lfFaceName, c.face) << c.fontTable << "/" << c.language;
+        EXPECT_EQ(look.Font().lfCharSet, c.charSet) << c.fontTable << "/" << c.language;
+    }
+}
+
+}  // namespace
