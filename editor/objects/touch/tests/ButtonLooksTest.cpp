@@ -444,3 +444,29 @@ TEST_F(LookTest, AMonochromeLegendHasOnlyThePanelsTwoColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// The oval looks are touched on their ellipse inside a two-pixel margin; the
+// oval switch on its whole rectangle.
+TEST_F(LookTest, TheOvalLooksOutlineTheirEllipseAndTheSwitchItsRectangle) {
+    const model::Rect rect{10, 20, 70, 60};
+    Cell(model::kTouchPushButton, touch::kStyle3DRound, rect);
+    model::Region oval;
+    ASSERT_TRUE(Attach<COvalBtnOb>()->GetOutlineRgn(nullptr, &oval));
+    EXPECT_EQ(oval.Bounds(), (model::Rect{12, 22, 68, 58}));
+    EXPECT_TRUE(oval.Contains({40, 40}));
+    EXPECT_FALSE(oval.Contains({14, 24})) << "a corner of the box is outside the ellipse";
+    Cell(model::kTouchIndicatorLight, touch::kStyleRound, rect);
+    model::Region light;
+    ASSERT_TRUE(Attach<COvalLightOb>()->GetOutlineRgn(nullptr, &light));
+    EXPECT_EQ(light.Bounds(), oval.Bounds());
+
+    Cell(model::kTouchSelectorSwitch, touch::kStyle3DRound, rect);
+    model::Region whole;
+    ASSERT_TRUE(Attach<COvalSwitchOb>()->GetOutlineRgn(nullptr, &whole));
+    EXPECT_EQ(whole.Bounds(), rect);
+    EXPECT_TRUE(whole.Contains({10, 20}));
+}
+
+}  // namespace
