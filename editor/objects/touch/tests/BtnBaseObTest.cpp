@@ -6,6 +6,7 @@
 #include "LookFixture.h"
 #include "model/touch/OldTouchCellData.h"
 #include "touch/BtnBaseOb.h"
+#include "touch/ButtonLooks.h"
 
 namespace {
 
@@ -287,6 +288,47 @@ TEST_F(LookTest, TheLegendTakesTheFontTablesFaceOfTheShownLanguage) {
         EXPECT_STREQ(look.Font().lfFaceName, c.face) << c.fontTable << "/" << c.language;
         EXPECT_EQ(look.Font().lfCharSet, c.charSet) << c.fontTable << "/" << c.language;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The colour a transparent legend is written in on a monochrome panel, by
+// the look: read from a canvas filled grey beforehand.
+TEST_F(LookTest, MonochromeLegendsTakeTheColourTheirLookGivesThem) {
+    ColourPanel(false);
+    constexpr COLORREF kGrey = RGB(128, 128, 128);
+    const auto inkOf = [&](CBtnBaseOb& look, int state, int flags) {
+        look.SetState(state);
+        DrawCanvas canvas(80, 40);
+        const RECT all{0, 0, 80, 40};
+        const HBRUSH grey = CreateSolidBrush(kGrey);
+        FillRect(canvas.memory, &all, grey);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(grey));
+        EXPECT_GT(look.DrawLegend(&canvas.dc, nullptr, flags), 0);
+        auto colours = ColoursIn(canvas, all);
+        colours.erase(kGrey);
+        return colours.size() == 1 ? *colours.begin() : COLORREF(0xFF000000);
+    };
+    const COLORREF white = draw::GetPanelWhite() & 0xFFFFFF, black = draw::GetPanelBlack() & 0xFFFFFF;
+    // An illuminated window-style button: white on a lit lamp, black on an
+    // unlit one.
+    Cell(model::kTouchIlluminatedButton, touch::kStyleWindows, {0, 0, 80, 40}, "LIT");
+    auto lit = Attach<CWinBtnOb>();
+    for (const auto& [state, ink] : {std::pair{0, black}, std::pair{1, black}, std::pair{2, white}, std::pair{3, white}})
+        EXPECT_EQ(inkOf(*lit, state, 0), ink) << "state " << state;
+
+    // Flat and 3-D looks write against what lies under the legend: the
+    // state's face for a centre legend, the background for a top legend.
+    Cell(model::kTouchPushButton, touch::kStyleRound, {0, 0, 80, 40}, "GO");
+    cell->GetTouchRecord().head.buttonColour1 = 0;
+    auto flat = Attach<COvalBtnOb>();
+    EXPECT_EQ(inkOf(*flat, 0, 0), draw::GetContrastingMonoColor(flat->GetColour(0)) & 0xFFFFFF);
+    Cell(model::kTouchPushButton, touch::kStyle3DRound, {0, 0, 80, 40}, "GO");
+    cell->GetTouchRecord().verticalAlign = kTopLegend;
+    auto raised = Attach<COvalBtnOb>();
+    EXPECT_EQ(inkOf(*raised, 0, 0), draw::GetContrastingMonoColor(raised->GetColour(4)) & 0xFFFFFF);
 }
 
 }  // namespace
