@@ -57,6 +57,11 @@ BYTE CBtnBaseOb::TouchKind() const {
 
 bool CBtnBaseOb::IsLight() const { return TouchKind() == model::kTouchIndicatorLight; }
 
+int CBtnBaseOb::ThreeDDepth() const {
+    const CTouchCellData* cell = TouchData();
+    return cell ? cell->GetTouchRecord().word272 : 0;
+}
+
 int CBtnBaseOb::PaletteMode() const {
     const CTouchCellData* cell = TouchData();
     return cell ? cell->GetTouchRecord().head.paletteKind : 0;

@@ -470,3 +470,35 @@ TEST_F(LookTest, TheOvalLooksOutlineTheirEllipseAndTheSwitchItsRectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 3-D depth from a damaged record that leaves the body no room draws no
+// body: the oval's rim would otherwise take one step per pixel of depth, out
+// of the object and for seconds on end. Nothing is drawn outside the object.
+TEST_F(LookTest, ADepthBeyondTheObjectDrawsNoBody) {
+    for (BYTE style : {touch::kStyle3DRound, touch::kStyle3DRectangle})
+        for (int kind : {model::kTouchPushButton, model::kTouchIndicatorLight, model::kTouchSelectorSwitch}) {
+            Cell(kind, style, {0, 0, 60, 40});
+            cell->GetTouchRecord().word272 = 65535;
+            std::unique_ptr<CBtnBaseOb> look;
+            if (style == touch::kStyle3DRound)
+                look = kind == model::kTouchPushButton ? Attach<COvalBtnOb>()
+                       : kind == model::kTouchIndicatorLight ? std::unique_ptr<CBtnBaseOb>(Attach<COvalLightOb>())
+                                                             : std::unique_ptr<CBtnBaseOb>(Attach<COvalSwitchOb>());
+            else
+                look = kind == model::kTouchPushButton ? Attach<CRectBtnOb>()
+                       : kind == model::kTouchIndicatorLight ? std::unique_ptr<CBtnBaseOb>(Attach<CRectLightOb>())
+                                                             : std::unique_ptr<CBtnBaseOb>(Attach<CRectSwitchOb>());
+            DrawCanvas canvas(80, 60);
+            const model::Rect inside{10, 10, 70, 50};
+            look->Draw(&canvas.dc, &inside, 0);
+            look->SetPressed(TRUE);
+            look->Draw(&canvas.dc, &inside, 1);
+            EXPECT_EQ(ColoursIn(canvas, {0, 0, 80, 10}), std::set<COLORREF>{0xFFFFFF}) << int(style) << "/" << kind;
+            EXPECT_EQ(ColoursIn(canvas, {0, 50, 80, 60}), std::set<COLORREF>{0xFFFFFF}) << int(style) << "/" << kind;
+            EXPECT_EQ(ColoursIn(canvas, {0, 0, 10, 60}), std::set<COLORREF>{0xFFFFFF}) << int(style) << "/" << kind;
+        }
+}
+
+}  // namespace
