@@ -3,6 +3,9 @@
 // form, and the "Fields definition" page driven headless.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -47,6 +50,20 @@ TEST(FieldContainer, ANewContainerHoldsTheEighteenDefaultsAllInserted) {
     EXPECT_EQ(fields.FindByName("Author"), 9);
 }
 
+// Kinds come from template files; one this editor does not know shows nothing.
+TEST(FieldContainer, AKindOutsideTheTableGivesNoValue) {
+    CFieldContainer fields;
+    fields.GetFields().clear();
+    for (int kind : {9, -1, 0x7FFFFFFF}) fields.GetFields().push_back(std::make_unique<CFieldDesc>("Odd", CString("typed"), kind));
+    fields.GetFields().push_back(std::make_unique<CFieldDesc>("Odd", CString("typed"), 0));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(fields.GetFieldValue(i), "") << i;
+        EXPECT_EQ(fields.GetInsertedValue(i), "") << i;
+    }
+    EXPECT_EQ(fields.GetFieldValue(3), "typed");
+    EXPECT_EQ(fields.GetValueByName("Odd"), "") << "the first of the name decides";
+}
+
 TEST(FieldContainer, ThePrintingTimeComesFromTheClockInTheStoredStyles) {
     CFieldContainer fields;
     std::tm when{};
@@ -71,8 +88,17 @@ TEST(FieldContainer, FilesGiveTheirNamesAndTimesOnceRecorded) {
     // Kind 7 is empty while no template was opened in this run.
     EXPECT_EQ(fields.GetFieldValue(4), "");
     EXPECT_EQ(fields.GetFieldValue(2), "");
+    // Written long ago: the time shown is the file's birth where the file
+    // system keeps one, else this.
+    constexpr std::time_t kWritten = 1078236309;
+    const timespec times[2] = {{kWritten, 0}, {kWritten, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, project.c_str(), times, 0), 0);
+    struct statx info {};
+    ASSERT_EQ(statx(AT_FDCWD, project.c_str(), 0, STATX_BTIME, &info), 0);
+    const std::time_t born = (info.stx_mask & STATX_BTIME) ? static_cast<std::time_t>(info.stx_btime.tv_sec) : kWritten;
     GetProjectFileDesc().SetPath(project.c_str());
     EXPECT_EQ(fields.GetFieldValue(3), "Plant.mpr");
+    EXPECT_EQ(fields.GetFieldValue(1), FormatFieldTime(born));
     EXPECT_NE(fields.GetFieldValue(1), "");
     EXPECT_EQ(fields.GetFieldValue(4), "");
 
@@ -167,6 +193,24 @@ TEST(FieldContainer, StoresItsFieldsAndReadsThemBackInPlaceOfItsOwn) {
     }
     EXPECT_TRUE(failed);
     EXPECT_EQ(broken.GetCount(), 18) << "a failed read keeps the fields";
+
+    // A second field that refers back to the first would be owned twice.
+    CFieldContainer one;
+    one.GetFields().resize(1);
+    std::vector<BYTE> twice = storedBytes(one);
+    twice[0] = 2;
+    twice.push_back(2);  // the object read as number 2
+    twice.push_back(0);
+    CFieldContainer repeated;
+    failed = false;
+    try {
+        loadBytes(repeated, twice);
+    } catch (CArchiveException* e) {
+        failed = e->m_cause == CArchiveException::badIndex;
+        e->Delete();
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(repeated.GetCount(), 18);
 }
 
 class FieldsPageTest : public ::testing::Test {
