@@ -315,13 +315,18 @@ TEST(ContentItems, ItemsHangBelowTheNodesOfTheirBands) {
     add(1, 2, 1, new CPagenumItem, "Number");
     add(2, 0, 0, new CTimeItem, "Clock");
     add(3, 0, 0, new CLineItem, "Rule");
+    // A body band in the header and footer holder, as a template may have one.
+    auto* stray = new CElement("Stray", CElement::kBody);
+    report.GetSection(3)->GetPage(0)->AddElement(stray);
+    add(3, 0, 2, new CTextItem, "Astray");
     TreeHost host;
     graph.FillTree(host.tree);
     const HTREEITEM root = host.tree.GetRootItem();
     const HTREEITEM tables = host.childNamed(root, "Default table set");
     EXPECT_EQ(host.children(host.childNamed(root, "Report Cover Page")), std::vector<std::string>{"Logo"});
     EXPECT_EQ(host.children(host.childNamed(tables, "Cover Page")), std::vector<std::string>{"Title"});
-    EXPECT_EQ(host.children(host.childNamed(tables, "Section Pages")), std::vector<std::string>{"Today"});
+    EXPECT_EQ(host.children(host.childNamed(tables, "Section Pages")), (std::vector<std::string>{"Today", "Astray"}))
+        << "the last page shown holds a holder section's body items";
     EXPECT_EQ(host.children(host.childNamed(tables, "Section Footer")), std::vector<std::string>{"Number"});
     EXPECT_EQ(host.children(host.childNamed(root, "Report Last Page")), std::vector<std::string>{"Clock"});
     EXPECT_EQ(host.children(host.childNamed(root, "Report Header")), std::vector<std::string>{"Rule"});
