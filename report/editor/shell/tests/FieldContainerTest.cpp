@@ -123,6 +123,32 @@ TEST(FieldContainer, InsertedFieldsAreNumberedWithoutTheClearedOnes) {
     EXPECT_EQ(fields.GetValueByName("Author"), "Ann") << "the first of two fields of one name";
 }
 
+TEST(FieldContainer, TheFieldListOffersEveryNameInOrder) {
+    win32::ensureGuiApplication();
+    const HWND window = CreateWindowEx(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 100, 100, nullptr, nullptr,
+                                       nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    CComboBox combo;
+    combo.Attach(window);
+    const auto shown = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < combo.GetCount(); ++i) {
+            char text[64] = "";
+            combo.SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            texts.emplace_back(text);
+        }
+        return texts;
+    };
+    CFieldContainer fields;
+    combo.AddString("stale");
+    EXPECT_TRUE(fields.FillFieldCombo(&combo));
+    EXPECT_EQ(shown(), std::vector<std::string>(std::begin(kDefaultNames), std::end(kDefaultNames)));
+    fields.GetFields().clear();
+    EXPECT_FALSE(fields.FillFieldCombo(&combo));
+    EXPECT_EQ(combo.GetCount(), 0);
+    combo.DestroyWindow();
+}
+
 TEST(FieldContainer, ProjectValuesNeedALoadedProject) {
     win32::ensureGuiApplication();
     const win32::MessageBoxSink boxes;  // no plug-in is installed for the projects' protocol
