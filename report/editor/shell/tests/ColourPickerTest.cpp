@@ -273,7 +273,9 @@ TEST_F(ColourPickerTest, ThePopupStaysOnTheScreen) {
         EXPECT_LE(place.right, width);
         EXPECT_GE(place.left, 0);
         EXPECT_LE(place.bottom, height);
-        if (c.at.y > height / 2) EXPECT_EQ(place.bottom, c.button.top) << "above the picker";
+        if (c.at.y > height / 2) {
+            EXPECT_EQ(place.bottom, c.button.top) << "above the picker";
+        }
         EXPECT_EQ(place.Width(), 8 * 18 + 2 * 2);
         popup->DestroyWindow();
     }
