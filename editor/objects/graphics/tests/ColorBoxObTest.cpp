@@ -95,7 +95,9 @@ TEST_F(ColorBoxObTest, ThePageOffersThePanelsColours) {
         EXPECT_EQ(object.EditProperties(nullptr, &data), IDOK);
         EXPECT_EQ(main, c.main) << c.bits << ' ' << int(c.mode);
         EXPECT_EQ(extended, c.extended) << c.bits << ' ' << int(c.mode);
-        if (c.bits == 4) EXPECT_EQ(data.GetRecord()->colour1, 9) << "the ninth panel colour picked";
+        if (c.bits == 4) {
+            EXPECT_EQ(data.GetRecord()->colour1, 9) << "the ninth panel colour picked";
+        }
     }
 }
 
