@@ -15,10 +15,12 @@
 #include "model/BitmapData.h"
 #include "model/PanelDisplayData.h"
 #include "model/services/PanelDescription.h"
+#include "model/services/PanelPalette.h"
 #include "model/services/PavimoDoc.h"
 #include "objbase/ObPps.h"
 #include "pageview/PageViewBase.h"
 #include "paint/CPavBmpEditDlg.h"
+#include "paint/CPntCtrl.h"
 #include "resource.h"
 #include "win32/memory.h"
 
@@ -100,7 +102,25 @@ void OfferColours(CPavBmpEditDlg& editor, int depth) {
     }
     editor.SetPopupColors(main.data(), static_cast<int>(main.size()), extra.empty() ? nullptr : extra.data());
     if (depth >= 16) editor.SetHighColorMode();
-    editor.SetTransparent(FALSE, 0);
+}
+
+// Transparency is a graphic colour panel's: the editor starts from the
+// chunk's transparent colour there and offers none elsewhere.
+bool OffersTransparency() { return Panel().IsPixelAddressed() && draw::PanelHasColour(); }
+
+void OfferTransparency(CPavBmpEditDlg& editor, const CBitmapData& data) {
+    const LONG colour = OffersTransparency() ? data.GetColour5() : model::kNoColour;
+    editor.SetTransparent(colour != model::kNoColour ? TRUE : FALSE,
+                          colour != model::kNoColour ? static_cast<COLORREF>(colour) & 0xFFFFFFu : 0);
+}
+
+// The transparent colour the user left in the editor, kept by the chunk.
+void TakeTransparency(CPavBmpEditDlg& editor, CBitmapData& data) {
+    if (!OffersTransparency()) return;
+    const CPntCtrl* canvas = editor.GetPaintControl();
+    const bool on = canvas && canvas->GetTransparent();
+    data.SetColour5(on ? static_cast<LONG>(canvas->GetTransparentColor() & 0xFFFFFFu) : model::kNoColour,
+                    COLOUR5_MODE_VALUE);
 }
 
 // The editor's picture after OK, as the chunk keeps it.
@@ -138,6 +158,9 @@ void CBitmapOb::BuildPictures() {
     FreePictures();
     const CBitmapData* data = GetData();
     const HGLOBAL picture = data ? data->GetDibHandle() : 0;
+    const LONG transparent = data && OffersTransparency() ? data->GetColour5() : model::kNoColour;
+    m_bTransparent = transparent != model::kNoColour ? TRUE : FALSE;
+    m_crTransparent = m_bTransparent ? static_cast<COLORREF>(transparent) & 0xFFFFFFu : 0;
     if (!picture) return;
     model::Size size = m_rect.Normalized().GetSize();
     if (size.cx <= 0 || size.cy <= 0) size = data->GetDibSize();
@@ -206,6 +229,9 @@ void CBitmapOb::Draw(CDC* dc, const model::Rect* target, int flags) {
         } else {
             draw::DrawDib(*dc, destination, screen, nullptr, mode, panelColours);
         }
+    } else if (flags == 0 && m_bTransparent) {
+        draw::DrawDibTransparent(*dc, screen, destination.left, destination.top, destination.right, destination.bottom,
+                                 m_crTransparent);
     } else {
         draw::DrawDib(*dc, destination, screen, nullptr, mode, panelColours);
     }
@@ -247,10 +273,12 @@ BOOL CBitmapOb::InitNew(CPageViewBase* view) {
             return FALSE;
     }
     OfferColours(editor, depth);
+    OfferTransparency(editor, *data);
     if (editor.DoModal() != IDOK) return FALSE;
     HGLOBAL picture = EditedPicture(editor);
     if (!picture) return FALSE;
     data->SetDibHandle(picture);
+    TakeTransparency(editor, *data);
     if (depth == 3) data->ConvertBits(3, false);
     CBitmapDB* database = nullptr;
     if (view && view->GetEditHost() && view->GetEditHost()->GetServices())
@@ -272,12 +300,17 @@ int CBitmapOb::EditContents(CWnd* parent, CObDataChunk* copy) {
     CDib picture;
     if (!LoadIntoCDib(shown, picture) || !editor.SetBitmapFromCDib(&picture)) return IDCANCEL;
     OfferColours(editor, ShapeOf(shown).bits);
+    OfferTransparency(editor, *edited);
     const int result = static_cast<int>(editor.DoModal());
     if (result != IDOK) return result;
     HGLOBAL changed = EditedPicture(editor);
     if (!changed) return IDCANCEL;
     edited->FreeDib();
     edited->SetDibHandle(changed);
+    TakeTransparency(editor, *edited);
+    const LONG transparent = edited->GetColour5();
+    m_bTransparent = OffersTransparency() && transparent != model::kNoColour ? TRUE : FALSE;
+    m_crTransparent = m_bTransparent ? static_cast<COLORREF>(transparent) & 0xFFFFFFu : 0;
     return result;
 }
 

@@ -14,6 +14,7 @@
 #include "graphics/SVGOb.h"
 #include "model/BitmapData.h"
 #include "model/PanelDisplayData.h"
+#include "model/services/PanelPalette.h"
 #include "pageview/ObjectKindTable.h"
 #include "pageview/PageView.h"
 #include "paint/CPavBmpEditDlg.h"
@@ -113,6 +114,29 @@ TEST_F(BitmapObTest, AMonochromePanelShowsWhiteInItsBrighterColour) {
     object.Draw(&canvas.dc, nullptr, 0);
     EXPECT_EQ(canvas.At(5, 5), bright);
     draw::SetDisplayColours({0, 0, 0, 0, 0xFFFFFF, 0, 0});
+}
+
+// On a graphic colour panel the screen leaves the chunk's transparent
+// colour out, so what lies below shows; the panel image gets every pixel.
+TEST_F(BitmapObTest, TheScreenLeavesTheTransparentColourOut) {
+    CBitmapData data;
+    data.SetDibHandle(Picture(16, 8, 4, 1, {0, 0xFFFFFF}));  // white
+    data.SetRectExact({0, 0, 16, 8});
+    data.SetColour5(RGB(255, 255, 255), COLOUR5_MODE_VALUE);
+    CBitmapOb object;
+    object.AttachData(&data);
+    object.SetCropMarks(0);
+    EXPECT_TRUE(object.HasTransparentColour());
+    for (const int flags : {0, 1}) {
+        DrawCanvas canvas(20, 10);
+        const RECT all{0, 0, 20, 10};
+        canvas.dc.FillSolidRect(&all, RGB(255, 0, 0));
+        object.Draw(&canvas.dc, nullptr, flags);
+        EXPECT_EQ(canvas.At(5, 5), flags == 0 ? RGB(255, 0, 0) : RGB(255, 255, 255)) << flags;
+    }
+    data.SetColour5(model::kNoColour, COLOUR5_MODE_VALUE);
+    object.UpdateFromData();
+    EXPECT_FALSE(object.HasTransparentColour());
 }
 
 // On a 16-bit panel a 256-colour picture is shown from its 16-bit copy; a
