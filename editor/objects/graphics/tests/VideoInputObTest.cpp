@@ -75,17 +75,22 @@ TEST_F(VideoInputObTest, TheGeneralPageListsTheInputsAndTheDisplayMode) {
 // Typed numbers are held to their range; the scale options and a VGA
 // channel disable what they leave the panel to decide.
 TEST_F(VideoInputObTest, TheLayoutPageClampsAndDisables) {
+    // A channel past the panel's video inputs is a VGA input, however many
+    // video inputs the panel has.
     const struct {
+        WORD inputs;
         BYTE channel;
         bool fixed, fit;
         bool brightness, xScale, yScale;
     } cases[] = {
-        {2, false, false, true, true, true},
-        {3, false, false, false, true, true},
-        {0, true, false, true, true, false},
-        {0, false, true, true, false, false},
+        {3, 2, false, false, true, true, true},
+        {3, 3, false, false, false, true, true},
+        {2, 2, false, false, false, true, true},
+        {3, 0, true, false, true, true, false},
+        {3, 0, false, true, true, false, false},
     };
     for (const auto& c : cases) {
+        panel.videoChannels = c.inputs;
         CVideoInputData video;
         video.GetVideoRecord().channel = c.channel;
         struct {
@@ -106,7 +111,7 @@ TEST_F(VideoInputObTest, TheLayoutPageClampsAndDisables) {
             seen.brightnessOn = page.isEnabled(IDC_VIDEO_BRIGHTNESS_EDIT) && page.isEnabled(IDC_VIDEO_CONTRAST);
             seen.xScaleOn = page.isEnabled(IDC_VIDEO_X_SCALE_EDIT) && page.isEnabled(IDC_VIDEO_X_SCALE);
             seen.yScaleOn = page.isEnabled(IDC_VIDEO_Y_SCALE_EDIT) && page.isEnabled(IDC_VIDEO_Y_SCALE);
-            if (c.channel == 3)
+            if (c.channel == 3 && c.inputs == 3)
                 win32::renderWindowToPng(sheet.dialog(), (testsupport::dialogPictureFolder() / "ObjectPage519.png").string());
             sheet.press(IDOK);
         });
@@ -117,7 +122,7 @@ TEST_F(VideoInputObTest, TheLayoutPageClampsAndDisables) {
         EXPECT_EQ(seen.xScale, "1");
         EXPECT_EQ(+video.GetVideoRecord().brightness, 127);
         EXPECT_EQ(+video.GetVideoRecord().xScale, 1);
-        EXPECT_EQ(seen.brightnessOn, c.brightness) << int(c.channel);
+        EXPECT_EQ(seen.brightnessOn, c.brightness) << c.inputs << " inputs, channel " << int(c.channel);
         EXPECT_EQ(seen.xScaleOn, c.xScale) << c.fixed << c.fit;
         EXPECT_EQ(seen.yScaleOn, c.yScale) << c.fixed << c.fit;
         EXPECT_EQ((video.GetVideoRecord().attributes & VIDEO_ATTR_FIXED_ASPECT) != 0, c.fixed);
