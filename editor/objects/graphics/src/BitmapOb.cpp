@@ -123,10 +123,23 @@ void TakeTransparency(CPavBmpEditDlg& editor, CBitmapData& data) {
                     COLOUR5_MODE_VALUE);
 }
 
-// The editor's picture after OK, as the chunk keeps it.
+// A two-colour picture's colour table: the panel's two LCD colours while the
+// editor shows it, black and white as the chunk keeps it.
+void SetTwoColours(CDib& picture, COLORREF first, COLORREF second) {
+    if (!picture.m_pBMI || picture.GetBitCount() != 1) return;
+    RGBQUAD* table = picture.m_pBMI->bmiColors;
+    table[0] = RGBQUAD{GetBValue(first), GetGValue(first), GetRValue(first), 0};
+    table[1] = RGBQUAD{GetBValue(second), GetGValue(second), GetRValue(second), 0};
+}
+
+bool MonochromePanel() { return !draw::PanelHasColour(); }
+
+// The editor's picture after OK, as the chunk keeps it: on a monochrome
+// panel in black and white again.
 HGLOBAL EditedPicture(CPavBmpEditDlg& editor) {
     CDib picture;
     if (!editor.GetCDibFromBitmap(&picture)) return 0;
+    if (MonochromePanel()) SetTwoColours(picture, RGB(0, 0, 0), RGB(255, 255, 255));
     return PackedDibOf(picture);
 }
 
@@ -298,7 +311,12 @@ int CBitmapOb::EditContents(CWnd* parent, CObDataChunk* copy) {
     const CStringArray names;
     CPavBmpEditDlg editor(&names, parent);
     CDib picture;
-    if (!LoadIntoCDib(shown, picture) || !editor.SetBitmapFromCDib(&picture)) return IDCANCEL;
+    if (!LoadIntoCDib(shown, picture)) return IDCANCEL;
+    // A monochrome panel's picture is edited in the colours the panel shows.
+    if (MonochromePanel())
+        SetTwoColours(picture, static_cast<COLORREF>(draw::DisplayColour(0)) & 0xFFFFFFu,
+                      static_cast<COLORREF>(draw::DisplayColour(4)) & 0xFFFFFFu);
+    if (!editor.SetBitmapFromCDib(&picture)) return IDCANCEL;
     OfferColours(editor, ShapeOf(shown).bits);
     OfferTransparency(editor, *edited);
     const int result = static_cast<int>(editor.DoModal());

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DibFunctions.h"
 #include "DrawCanvas.h"
@@ -12,6 +13,7 @@
 #include "draw/PanelColours.h"
 #include "graphics/BitmapOb.h"
 #include "graphics/SVGOb.h"
+#include "mdutil/CDib.h"
 #include "model/BitmapData.h"
 #include "model/PanelDisplayData.h"
 #include "model/services/PanelPalette.h"
@@ -113,6 +115,43 @@ TEST_F(BitmapObTest, AMonochromePanelShowsWhiteInItsBrighterColour) {
     DrawCanvas canvas(20, 10);
     object.Draw(&canvas.dc, nullptr, 0);
     EXPECT_EQ(canvas.At(5, 5), bright);
+    draw::SetDisplayColours({0, 0, 0, 0, 0xFFFFFF, 0, 0});
+}
+
+// On a monochrome panel the editor shows a two-colour picture in the
+// panel's LCD colours; the edited picture is kept in black and white.
+TEST_F(BitmapObTest, AMonochromePictureIsEditedInTheLcdColours) {
+    env.panel.colour = false;
+    env.panel.colourBits = 1;
+    const COLORREF dark = RGB(20, 30, 120), bright = RGB(170, 220, 160);
+    draw::SetDisplayColours({dark, 0, 0, 0, bright, 0, 0});
+    CBitmapData data;
+    data.SetDibHandle(Picture(16, 8, 1, 1, {0, 0xFFFFFF}));
+    data.SetRectExact({0, 0, 16, 8});
+    CBitmapOb object;
+    object.AttachData(&data);
+    CBitmapData copy(data);
+    std::vector<COLORREF> shown;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        auto* editor = dynamic_cast<CPavBmpEditDlg*>(CWnd::FromHandlePermanent(pilot.dialog()));
+        CDib canvas;
+        if (editor && editor->GetCDibFromBitmap(&canvas) && canvas.m_pBMI && canvas.GetBitCount() == 1)
+            for (int i = 0; i < 2; ++i) {
+                const RGBQUAD& q = canvas.m_pBMI->bmiColors[i];
+                shown.push_back(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
+            }
+        pilot.press(IDOK);
+    });
+    EXPECT_EQ(object.EditContents(nullptr, &copy), IDOK);
+    EXPECT_EQ(shown, (std::vector<COLORREF>{dark, bright}));
+    const auto* header = static_cast<const BITMAPINFO*>(GlobalLock(copy.GetDibHandle()));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->bmiHeader.biBitCount, 1);
+    EXPECT_EQ(RGB(header->bmiColors[0].rgbRed, header->bmiColors[0].rgbGreen, header->bmiColors[0].rgbBlue),
+              RGB(0, 0, 0));
+    EXPECT_EQ(RGB(header->bmiColors[1].rgbRed, header->bmiColors[1].rgbGreen, header->bmiColors[1].rgbBlue),
+              RGB(255, 255, 255));
+    GlobalUnlock(copy.GetDibHandle());
     draw::SetDisplayColours({0, 0, 0, 0, 0xFFFFFF, 0, 0});
 }
 
