@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "DibFunctions.h"
@@ -134,6 +135,17 @@ void SetTwoColours(CDib& picture, COLORREF first, COLORREF second) {
 
 bool MonochromePanel() { return !draw::PanelHasColour(); }
 
+// A 256-colour picture reduced to the alternative set's level rule goes to
+// the panel with that set's own table.
+void GiveAlternativeTable(HGLOBAL dib) {
+    auto* bytes = static_cast<BYTE*>(dib ? GlobalLock(dib) : nullptr);
+    if (!bytes) return;
+    const std::span<BYTE> block{bytes, static_cast<std::size_t>(GlobalSize(dib))};
+    if (draw::DibColorTableEquals(block, draw::Reduction256Colours()))
+        draw::SetDibColorTable(block, draw::Alternative256Colours());
+    GlobalUnlock(dib);
+}
+
 // The editor's picture after OK, as the chunk keeps it: on a monochrome
 // panel in black and white again.
 HGLOBAL EditedPicture(CPavBmpEditDlg& editor) {
@@ -235,6 +247,7 @@ void CBitmapOb::Draw(CDC* dc, const model::Rect* target, int flags) {
     if (!draw::PanelHasColour()) mode = draw::IsBrightDisplay() ? WHITEONBLACK : BLACKONWHITE;
     else if (bits == 1) mode = WHITEONBLACK;
     const bool panelColours = !draw::PanelHasColour();
+    if (flags && bits == 8) GiveAlternativeTable(screen);
     if (flags && data->HasAttributeFlag(kBitmapResampleWhenSizing)) {
         if (HGLOBAL resized = draw::ResizeDib(screen, placement.GetSize(), false)) {
             draw::DrawDib(*dc, destination, resized, nullptr, mode, panelColours);

@@ -10,6 +10,7 @@
 #include "DibFunctions.h"
 #include "DrawCanvas.h"
 #include "GraphicsPageFixture.h"
+#include "draw/DibConversion.h"
 #include "draw/PanelColours.h"
 #include "graphics/BitmapOb.h"
 #include "graphics/SVGOb.h"
@@ -116,6 +117,26 @@ TEST_F(BitmapObTest, AMonochromePanelShowsWhiteInItsBrighterColour) {
     object.Draw(&canvas.dc, nullptr, 0);
     EXPECT_EQ(canvas.At(5, 5), bright);
     draw::SetDisplayColours({0, 0, 0, 0, 0xFFFFFF, 0, 0});
+}
+
+// For the panel image a 256-colour picture reduced to the alternative set's
+// level rule takes that set's own table; the screen leaves the picture alone.
+TEST_F(BitmapObTest, ThePanelImageGivesReducedPicturesTheAlternativeTable) {
+    for (const int flags : {0, 1}) {
+        HGLOBAL picture = Picture(16, 8, 8, 3);
+        auto* bytes = static_cast<BYTE*>(GlobalLock(picture));
+        ASSERT_TRUE(draw::SetDibColorTable({bytes, static_cast<std::size_t>(GlobalSize(picture))},
+                                           draw::Reduction256Colours()));
+        GlobalUnlock(picture);
+        CBitmapData data;
+        data.SetDibHandle(picture);
+        data.SetRectExact({0, 0, 16, 8});
+        CBitmapOb object;
+        object.AttachData(&data);
+        DrawCanvas canvas(20, 10);
+        object.Draw(&canvas.dc, nullptr, flags);
+        EXPECT_EQ(draw::IsAlternative256Dib(data.GetDibHandle()), flags != 0) << flags;
+    }
 }
 
 // On a monochrome panel the editor shows a two-colour picture in the
