@@ -20,6 +20,7 @@
 #include "model/services/PavimoDoc.h"
 #include "objbase/ObPps.h"
 #include "pageview/PageViewBase.h"
+#include "pageview/PanelDisplayGdi.h"
 #include "paint/CPavBmpEditDlg.h"
 #include "paint/CPntCtrl.h"
 #include "resource.h"
@@ -247,6 +248,10 @@ void CBitmapOb::Draw(CDC* dc, const model::Rect* target, int flags) {
     if (!draw::PanelHasColour()) mode = draw::IsBrightDisplay() ? WHITEONBLACK : BLACKONWHITE;
     else if (bits == 1) mode = WHITEONBLACK;
     const bool panelColours = !draw::PanelHasColour();
+    // The panel's kept palette, on devices that draw through one.
+    const HPALETTE kept = PanelGdi().palette;
+    const HPALETTE previousPalette = kept ? ::SelectPalette(*dc, kept, FALSE) : nullptr;
+    if (kept) ::RealizePalette(*dc);
     if (flags && bits == 8) GiveAlternativeTable(screen);
     if (flags && data->HasAttributeFlag(kBitmapResampleWhenSizing)) {
         if (HGLOBAL resized = draw::ResizeDib(screen, placement.GetSize(), false)) {
@@ -261,6 +266,7 @@ void CBitmapOb::Draw(CDC* dc, const model::Rect* target, int flags) {
     } else {
         draw::DrawDib(*dc, destination, screen, nullptr, mode, panelColours);
     }
+    if (previousPalette) ::SelectPalette(*dc, previousPalette, FALSE);
     if (flags == 0 && GetCropMarks()) DrawCropMarks(dc, target);
 }
 
