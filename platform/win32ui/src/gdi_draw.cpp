@@ -127,7 +127,10 @@ bool patternBlit(DeviceContext& context, const QRect& target, DWORD rop) {
     // A pattern merged into what is there: the pattern ANDed with the
     // destination, which tints it.
     case MERGECOPY:
-        if (brushColor(context.brush, color)) {
+        if (QBrush pattern; patternBrushFor(context, context.brush, pattern)) {
+            painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+            painter.fillRect(target, pattern);
+        } else if (brushColor(context.brush, color)) {
             painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
             painter.fillRect(target, color);
         }
