@@ -57,6 +57,8 @@ struct Member {
 };
 
 const Member& ThisMember();
+// Models 9 and 10, the CV series, which name some areas and count counters their own way.
+bool IsCvSeries(WORD model);
 // The family's table of where each format may stand, for members that change a few cells.
 void FamilyFormatAreas(FormatAreas& table);
 DriverDescription OmronDescription(const Member& member);

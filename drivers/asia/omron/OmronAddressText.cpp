@@ -96,8 +96,8 @@ bool GetAreaPrefixText(WORD model, WORD area, char* text, std::size_t size) {
     if (!IsValidModel(model) || !IsValidArea(area)) return false;
     // The CV series name the I/O area and the timer flags alike in every member.
     const char* found = nullptr;
-    if ((model == 9 || model == 10) && area == kCio) found = "CIO";
-    if ((model == 9 || model == 10) && area == kTimer) found = "T";
+    if (IsCvSeries(model) && area == kCio) found = "CIO";
+    if (IsCvSeries(model) && area == kTimer) found = "T";
     for (const AreaPrefix& entry : ThisMember().prefixes)
         if (found == nullptr && entry.area == area && entry.kind == 0 && entry.text != nullptr) found = entry.text;
     if (found == nullptr || std::strlen(found) >= size) return false;

@@ -18,7 +18,6 @@ constexpr std::size_t kNeutralSize = 7, kBankAt = 4, kFormatAt = 6;
 constexpr std::size_t kSwapFlagsByte = 44, kSwapLimitByte = 57;
 constexpr BYTE kSwapFlag = 0x08;
 constexpr BYTE kSwapBelow = 54;
-constexpr BYTE kClassMask = 0x3F;
 
 // The setup asks for the panel's bytes mirrored in their word (serial members only).
 bool mirrored(const uPLCSETUP* setup) {
@@ -31,13 +30,6 @@ int wordSizeOfCode(WORD model, BYTE code) {
     for (WORD area = 1; area <= ThisMember().areaCount; ++area)
         if (GetAreaProjectCode(model, area) == code) return GetAreaWordSize(model, area);
     return 2;
-}
-
-DWORD mirror(DWORD position, int valueSize, int wordSize) {
-    if (wordSize == 2 && valueSize <= 1) return position ^ 1u;
-    if (wordSize == 4 && valueSize <= 1) return (position & ~3u) | (3u - (position & 3u));
-    if (wordSize == 4 && valueSize == 2) return position ^ 2u;
-    return position;
 }
 
 }  // namespace
@@ -58,10 +50,8 @@ DWORD ExpConvertAddressPLC2Project(uPLCADR* address, BYTE* panel, uPLCSETUP* set
     BYTE copy[kNeutralSize];
     std::memcpy(copy, panel, kNeutralSize);
     if (dataForm != nullptr && mirrored(setup)) {
-        const BYTE formClass = dataForm[0] & kClassMask;
-        const int valueSize = formClass == 0 ? 0 : formClass == 3 ? 4 : formClass == 2 ? 2 : 1;
-        const DWORD position = mirror(DWORD{copy[2]} | DWORD{copy[3]} << 8, valueSize,
-                                      wordSizeOfCode(ModelOf(setup), copy[1]));
+        const DWORD position = MirrorPanelPosition(DWORD{copy[2]} | DWORD{copy[3]} << 8, PanelValueSizeOfForm(dataForm),
+                                                   wordSizeOfCode(ModelOf(setup), copy[1]));
         copy[2] = static_cast<BYTE>(position);
         copy[3] = static_cast<BYTE>(position >> 8);
     }

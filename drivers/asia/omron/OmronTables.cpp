@@ -49,16 +49,14 @@ constexpr AreaRow kAreas[kMaxAreas + 1] = {
     {2, kWord, 3, 2},
 };
 
-bool cvSeries(WORD model) { return model == 9 || model == 10; }
-
 bool available(WORD model, WORD area) {
     switch (area) {
     case kAux: return model != 2 && model != 5 && model != 6 && model != 7;
-    case kHolding: return !cvSeries(model);
-    case kLink: return model != 6 && model != 7 && !cvSeries(model) && model != 15;
+    case kHolding: return !IsCvSeries(model);
+    case kLink: return model != 6 && model != 7 && !IsCvSeries(model) && model != 15;
     case kDm: return model != 6;
     case kCounter:
-    case kCounterValue: return cvSeries(model) || model == 15;
+    case kCounterValue: return IsCvSeries(model) || model == 15;
     case kEm: return model == 14 || model == 15;
     default: return true;
     }
@@ -96,7 +94,7 @@ AreaEntry areaEntry(WORD model, WORD area) {
     a.defaultFormat = row.defaultFormat;
     a.maxOffset = a.validMaxOffset = kMaxOffset[model][area];
     if (area == kAux && model == 15) a.validMinOffset = 450;
-    if (area == kAux && cvSeries(model)) a.validMaxOffset = 255;
+    if (area == kAux && IsCvSeries(model)) a.validMaxOffset = 255;
     if (area == kDm && (model == 11 || model == 12)) a.validMaxOffset = 6143;
     if (area == kEm) a.maxBlock = model == 14 ? 15 : model == 15 ? 12 : 0;
     a.blockRadix = 10;
@@ -105,7 +103,7 @@ AreaEntry areaEntry(WORD model, WORD area) {
     a.offsetRadix = 10;
     a.projectCode = row.projectCode;
     a.offsetBias = area == kIndex ? 256 : area == kDataRegister ? 512
-                   : (area == kCounter || area == kCounterValue) && cvSeries(model) ? 2048 : 0;
+                   : (area == kCounter || area == kCounterValue) && IsCvSeries(model) ? 2048 : 0;
     a.readSpan = a.maxReadSpan = 30;
     a.writeBlockSize = area == kDataRegister ? 0 : 30;
     a.optimizableFormats = 0x7FE;  // formats 1 to 10
@@ -145,6 +143,8 @@ std::array<FormatEntry, kFormatCount + 1> familyFormats() {
 }
 
 }  // namespace
+
+bool IsCvSeries(WORD model) { return model == 9 || model == 10; }
 
 void FamilyFormatAreas(FormatAreas& t) {
     constexpr BYTE kNumeric = 0x01, kMessage = 0x02, kAsciiField = 0x04, kBars = 0x18, kGraphics = 0x20,

@@ -208,6 +208,33 @@ TEST_F(OmronMember, NeutralAddressesCarryBankAndFormat) {
     EXPECT_EQ(read(back).bank, 0);
 }
 
+// A serial setup may ask for the panel's bytes mirrored in their word (flag
+// bit 3 with byte 57 below 54); the Ethernet member never mirrors them.
+TEST_F(OmronMember, SerialSetupsMayMirrorTheBytesOfAnUploadedAddress) {
+    const struct {
+        unsigned short dll;
+        BYTE flags, limit;
+        BYTE position;  // of the byte at neutral offset 201
+    } cases[] = {
+        {190, 0x08, 0, 0}, {190, 0x08, 53, 0}, {190, 0x08, 54, 1}, {190, 0x00, 0, 1},
+        {7, 0x08, 0, 0},   {206, 0x08, 0, 1},
+    };
+    for (const auto& c : cases) {
+        load(c.dll);
+        uPLCSETUP setup = setupOf(15);
+        setup.bytes[44] = c.flags;
+        setup.bytes[57] = c.limit;
+        BYTE panel[7] = {0, 68, 201, 0, 0, 0, kByte};
+        BYTE byteForm[2] = {1, 1};
+        uPLCADR back = addressOf({});
+        ASSERT_TRUE(exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(
+            &back, panel, &setup, byteForm, 0, 7));
+        EXPECT_EQ(read(back).area, kDm) << c.dll;
+        EXPECT_EQ(read(back).offset, 100) << c.dll;
+        EXPECT_EQ(read(back).position, c.position) << c.dll << " flags " << int{c.flags} << " byte 57 " << int{c.limit};
+    }
+}
+
 // The panel's FINS address travels in the project as driver data of kind 7.
 class OmronEthernet : public OmronMember {
 protected:

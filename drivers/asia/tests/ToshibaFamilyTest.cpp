@@ -203,6 +203,9 @@ TEST_F(ToshibaMember, DialogsShowTheirControls) {
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             EXPECT_EQ(SendMessage(GetDlgItem(pilot.dialog(), 518), CB_GETCOUNT, 0, 0), 3);
             picture(pilot.dialog(), ("P32MPLC0" + std::to_string(dll) + "-500.png").c_str());
+            // The communication button stays inside the folded dialog.
+            for (const std::string& problem : win32::findLayoutProblems(pilot.dialog()))
+                EXPECT_EQ(problem.find("control 510 "), std::string::npos) << dll << ": " << problem;
             pilot.press(IDCANCEL);
         });
         driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0);

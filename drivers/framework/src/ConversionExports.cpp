@@ -30,19 +30,21 @@ bool isWide() { return !isShort() && driverDescription().addressLayout.widePanel
 
 int valueSizeOf(WORD format, int length) { return format == FormatAscii() ? length : GetFormatByteSize(format); }
 
-// Mirrors a position inside the area's word (panels with the other byte order).
-DWORD mirror(DWORD position, int valueSize, int wordSize) {
+}  // namespace
+
+namespace plc {
+
+DWORD MirrorPanelPosition(DWORD position, int valueSize, int wordSize) {
     if (wordSize == 2 && valueSize <= 1) return position ^ 1u;
     if (wordSize == 4 && valueSize <= 1) return (position & ~3u) | (3u - (position & 3u));
     if (wordSize == 4 && valueSize == 2) return position ^ 2u;
     return position;
 }
 
-int valueSizeOfClass(BYTE formClass) { return formClass == 3 ? 4 : formClass == 2 ? 2 : 1; }
-
-}  // namespace
-
-namespace plc {
+int PanelValueSizeOfForm(const BYTE* dataForm) {
+    const BYTE formClass = dataForm[0] & 0x3F;
+    return formClass == 0 ? 0 : formClass == 3 ? 4 : formClass == 2 ? 2 : 1;
+}
 
 BYTE DefaultPanelNode() { return g_defaultNode; }
 
@@ -78,7 +80,8 @@ DWORD ConvertAddressToPanel(BYTE* panel, const uPLCADR& address, const uPLCSETUP
         }
         if (!raw && valueSize < wordSize) position += AddressByteIndex(address);
     }
-    if (!raw && IsAreaByteSwapped(model, area)) position = mirror(position, format == FormatBit() ? 0 : valueSize, wordSize);
+    if (!raw && IsAreaByteSwapped(model, area))
+        position = MirrorPanelPosition(position, format == FormatBit() ? 0 : valueSize, wordSize);
     const BYTE code = static_cast<BYTE>(GetAreaProjectCode(model, area));
     const bool nodeSet = setup && (setup->common.flags & kPlcSetupNodeIdSet);
     const BYTE node = nodeSet ? static_cast<BYTE>(setup->common.nodeId) : g_defaultNode;
@@ -122,7 +125,7 @@ DWORD ConvertAddressFromPanel(uPLCADR& address, const BYTE* panel, const uPLCSET
         const LONG bias = GetAreaOffsetBias(model, area);
         DWORD position = rawPosition;
         if (dataForm && IsAreaByteSwapped(model, area))
-            position = mirror(position, bitClass ? 0 : valueSizeOfClass(dataForm[0] & 0x3F), GetAreaWordSize(model, area));
+            position = MirrorPanelPosition(position, PanelValueSizeOfForm(dataForm), GetAreaWordSize(model, area));
         Found found{area, 0, 0, 0};
         if (elementSize == 0) {
             // The wide form's position already counts bits.

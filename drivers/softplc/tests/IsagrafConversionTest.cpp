@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "IsagrafMember.h"
@@ -192,6 +193,33 @@ TEST_F(IsagrafConversion, NewSetupsAndFieldsTakeTheModelsDefaults) {
     EXPECT_EQ(bytes[15] | bytes[16] << 8, 107);
     EXPECT_EQ(bytes[81], 107);
     EXPECT_EQ(bytes[82], 0x13);
+}
+
+// The reserved data area lies in I_ as double words at network address 1,
+// its blocks one after another, with the model's element sizes.
+TEST_F(IsagrafConversion, TheReservedDataAreaLiesInTheIntegers) {
+    auto init = exportOf<decltype(&InitPlcDefaults)>("InitPlcDefaults");
+    auto target = std::make_unique<sTARGSETUP>();
+    std::memset(target.get(), 0, sizeof(sTARGSETUP));
+    uPLCSETUP fresh{};
+    ASSERT_TRUE(init(target.get(), nullptr, &fresh, nullptr, 0));
+    ASSERT_TRUE(init(target.get(), nullptr, &fresh, nullptr, 7));
+    const auto fieldsAt = [](const sRDAADDRESS& rda) {
+        uPLCADR address{};
+        std::memcpy(&address, &rda, sizeof rda);
+        return fieldsOf(address);
+    };
+    const Fields keys = fieldsAt(target->keysArea), panel = fieldsAt(target->panelArea),
+                 controller = fieldsAt(target->controllerArea), alarms = fieldsAt(target->alarmArea);
+    for (const Fields& f : {keys, panel, controller, alarms}) {
+        EXPECT_EQ(f.area, kInteger);
+        EXPECT_EQ(f.format, kDword);
+        EXPECT_EQ(f.network, 1);
+    }
+    EXPECT_LT(keys.offset, panel.offset);
+    EXPECT_LT(panel.offset, controller.offset);
+    EXPECT_LT(controller.offset, alarms.offset);
+    EXPECT_EQ(target->keysAreaSize, 8);
 }
 
 }  // namespace

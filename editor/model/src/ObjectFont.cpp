@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/DataChunk.h"
+#include "model/services/LanguageFont.h"
 #include "model/services/PavimoDoc.h"
 
 namespace {
@@ -20,18 +21,17 @@ model::LogFontBytes WithLanguageFace(model::LogFontBytes font, const model::Pavi
 
 }  // namespace
 
+model::LogFontBytes model::LanguageLogFont(const LogFontBytes& logFont, SHORT fontKind, int language) {
+    if (fontKind != CHUNK_FONT_LANGUAGE) return logFont;
+    const model::PavimoDocServices* document = model::GetCurrentDoc();
+    const std::optional<model::PavimoDocServices::LanguageFace> face =
+        document ? document->GetLanguageFace(language) : std::nullopt;
+    return face && !face->faceName.empty() ? WithLanguageFace(logFont, *face) : logFont;
+}
+
 void CDataChunk::CreateObjectFont(model::ChunkFont& font, const model::LogFontBytes& logFont, int language) const {
     font.DeleteObject();
     model::FontFactory* factory = model::CurrentFontFactory();
     if (!factory) return;
-
-    std::optional<model::PavimoDocServices::LanguageFace> face;
-    if (fontKind_ == CHUNK_FONT_LANGUAGE) {
-        if (const model::PavimoDocServices* document = model::GetCurrentDoc())
-            face = document->GetLanguageFace(language);
-    }
-    if (face && !face->faceName.empty())
-        font.Attach(factory->CreateFontIndirect(WithLanguageFace(logFont, *face)));
-    else
-        font.Attach(factory->CreateFontIndirect(logFont));
+    font.Attach(factory->CreateFontIndirect(model::LanguageLogFont(logFont, fontKind_, language)));
 }

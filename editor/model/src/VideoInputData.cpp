@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "afx/CArchive.h"
+#include "model/ChunkUtils.h"
 #include "model/ModelStrings.h"
 #include "model/PageData.h"
 #include "model/PageVector.h"
@@ -25,7 +26,6 @@ constexpr LONG kMinimumSide = 64;
 constexpr WORD kDefaultScale = 1000;
 // Capability bit of the panel model that offers video windows.
 constexpr DWORD kVideoCapability = 1u << 14;
-constexpr LONG kLongestName = 4096;
 
 // The string of each name, in the record's order.
 constexpr std::array<UINT, VIDEO_NAME_COUNT> kNameFormats{
@@ -47,20 +47,12 @@ std::string NameFor(VideoName which, int number) {
 
 CInternalVarList* DocumentVariables() { return model::CurrentTouchHost().GetInternalVarList(); }
 
-void WriteName(CArchive& ar, const std::string& text) {
-    ar << static_cast<LONG>(text.size());
-    if (!text.empty()) ar.Write(text.data(), static_cast<UINT>(text.size()));
-}
-
-// A name of the archive: an int32 length and the bytes; a length the
-// archive cannot hold is an archive error.
+// The archive's names are the data model's archived texts; the names read
+// are dropped, since a chunk read back takes fresh ones.
 void SkipName(CArchive& ar) {
-    LONG length = 0;
-    ar >> length;
-    if (length < 0 || length > kLongestName) AfxThrowArchiveException(CArchiveException::badIndex);
-    std::string skipped(static_cast<std::size_t>(length), '\0');
-    if (length > 0 && ar.Read(skipped.data(), static_cast<UINT>(length)) != static_cast<UINT>(length))
-        AfxThrowArchiveException(CArchiveException::endOfFile);
+    VADDR skipped = 0;
+    model::SerializeCharString(skipped, ar);
+    if (skipped) win32::heapFree(skipped);
 }
 
 template <class T>
@@ -217,7 +209,10 @@ void CVideoInputData::Serialize(CArchive& ar) {
         block[13] = static_cast<BYTE>(record_.contrast);
         ar.Write(block, sizeof block);
         ar << LONG{0} << LONG{0};
-        for (VideoName which : kListOrder) WriteName(ar, GetVariableName(which));
+        for (VideoName which : kListOrder) {
+            VADDR name = record_.names[which];
+            model::SerializeCharString(name, ar);
+        }
         return;
     }
     if (ar.Read(block, sizeof block) != sizeof block) AfxThrowArchiveException(CArchiveException::endOfFile);

@@ -12,6 +12,8 @@
 #include "graphics/SVGOb.h"
 #include "fields/FieldOb.h"
 #include "textobjects/StaticTextOb.h"
+#include "textobjects/TextPpg.h"
+#include "shell/SharedHelpers.h"
 #include "macrodlg/MacroParamDialogSet.h"
 #include "macrodlg/KeySelect.h"
 #include "FieldKindGdiHost.h"
@@ -187,6 +189,8 @@ BOOL CPavimoApp::InitInstance() {
     RegisterTextObjectClasses();
     // Texts measure and draw their TrueType fonts through the window layer.
     InstallTextDevices();
+    // The TrueType text page shows panel-font texts in the control font.
+    SetTextPageControlFont([] { return GetCreateControlFont() ? GetControlFont() : nullptr; });
     // Alarm texts become panel pictures on the window layer's GDI.
     draw::InstallAlarmCanvas();
 

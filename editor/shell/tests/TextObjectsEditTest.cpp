@@ -70,9 +70,18 @@ TEST_F(TextObjectsEditTest, TextsTypedInPlaceAndChangedOnTheirPageSurviveSavingA
     CStaticTextOb* narrow = DrawText({0, 0}, {cell.cx, cell.cy});
     ASSERT_NE(narrow, nullptr);
     ASSERT_NE(narrow->GetEditor(), nullptr) << "a new text is typed into at once";
-    Type(*narrow, "Hello");
+    EXPECT_TRUE(narrow->GetEditor()->IsSizeToContent());
+    EXPECT_FALSE(narrow->GetEditor()->IsMultiLine()) << "a narrow new text types on one line";
+    std::vector<int> widths;
+    for (char c : std::string("Hello")) {
+        Type(*narrow, std::string(1, c));
+        widths.push_back(static_cast<int>(narrow->GetRect().Normalized().Width() / cell.cx));
+    }
+    EXPECT_EQ(widths, (std::vector<int>{1, 2, 3, 4, 5})) << "one cell wider per character";
     view->CommitPendingEdit();
     EXPECT_EQ(narrow->GetChunk()->GetSize().cx, 5 * cell.cx);
+    EXPECT_TRUE(narrow->IsMultiLine()) << "multi-line again after the edit";
+    EXPECT_FALSE(narrow->IsSizeToContent());
 
     // A second click on the selected text edits it again where clicked.
     view->SelectOb(narrow, 0);

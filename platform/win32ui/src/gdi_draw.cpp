@@ -1,11 +1,14 @@
 // Lines, shapes, fills and block transfers. Shapes cover their rectangle
 // without its right and bottom edges, as GDI's do, and are drawn without
 // antialiasing.
+#include <QPainterPath>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "device_context.h"
 #include "dib_section.h"
+#include "win32ui/gdi_paths.h"
 
 namespace win32::ui {
 namespace {
@@ -124,7 +127,10 @@ bool patternBlit(DeviceContext& context, const QRect& target, DWORD rop) {
     // A pattern merged into what is there: the pattern ANDed with the
     // destination, which tints it.
     case MERGECOPY:
-        if (brushColor(context.brush, color)) {
+        if (QBrush pattern; patternBrushFor(context, context.brush, pattern)) {
+            painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+            painter.fillRect(target, pattern);
+        } else if (brushColor(context.brush, color)) {
             painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
             painter.fillRect(target, color);
         }
@@ -184,6 +190,36 @@ bool blit(HDC dc, const QRect& target, HDC source, const QRect& from, DWORD rop)
     return true;
 }
 
+// The path of a DC while its bracket is open or until it is stroked. The
+// DC's object is remembered with its handle, so a handle given out again
+// never inherits a path.
+struct DcPath {
+    const DeviceContext* owner = nullptr;
+    bool open = false;
+    QPainterPath path;
+};
+std::map<HDC, DcPath>& dcPaths() {
+    static std::map<HDC, DcPath> paths;
+    return paths;
+}
+DcPath* pathOf(HDC dc, const DeviceContext* context) {
+    auto found = dcPaths().find(dc);
+    if (found == dcPaths().end()) return nullptr;
+    if (found->second.owner != context) {
+        dcPaths().erase(found);
+        return nullptr;
+    }
+    return &found->second;
+}
+// The point goes into the open path of the DC; false when none is open.
+bool recordedInPath(HDC dc, const DeviceContext* context, QPoint point, bool line) {
+    DcPath* path = pathOf(dc, context);
+    if (!path || !path->open) return false;
+    if (line) path->path.lineTo(point);
+    else path->path.moveTo(point);
+    return true;
+}
+
 }  // namespace
 }  // namespace win32::ui
 
@@ -194,6 +230,7 @@ extern "C" BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
     if (!context) return FALSE;
     if (previous) *previous = POINT{context->position.x(), context->position.y()};
     context->position = QPoint(x, y);
+    recordedInPath(dc, context, context->position, false);
     return TRUE;
 }
 
@@ -203,6 +240,7 @@ extern "C" BOOL LineTo(HDC dc, int x, int y) {
     QPoint end(x, y);
     const QPoint start = context->position;
     context->position = end;
+    if (recordedInPath(dc, context, end, true)) return TRUE;
     if (!preparePen(*context)) return TRUE;
     // GDI leaves the end point out; for straight lines step back one pixel.
     if (start.y() == end.y() && start.x() != end.x()) end.rx() += start.x() < end.x() ? -1 : 1;
@@ -468,4 +506,43 @@ extern "C" int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height
     bandInfo->bmiHeader.biSizeImage = 0;
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     return StretchDIBits(dc, x, y, w, h, sx, sy - static_cast<int>(startScan), w, h, bits, bandInfo, usage, SRCCOPY) ? static_cast<int>(lines) : 0;
+}
+
+extern "C" BOOL BeginPath(HDC dc) {
+    const DeviceContext* context = findDC(dc);
+    if (!context) return FALSE;
+    DcPath& path = dcPaths()[dc];
+    path = DcPath{context, true, QPainterPath(context->position)};
+    return TRUE;
+}
+
+extern "C" BOOL EndPath(HDC dc) {
+    DcPath* path = pathOf(dc, findDC(dc));
+    if (!path || !path->open) return FALSE;
+    path->open = false;
+    return TRUE;
+}
+
+extern "C" BOOL AbortPath(HDC dc) {
+    const DeviceContext* context = findDC(dc);
+    if (!context) return FALSE;
+    if (pathOf(dc, context)) dcPaths().erase(dc);
+    return TRUE;
+}
+
+// The figure as GDI strokes it: whole segments, both ends included, the
+// pen's caps at the ends.
+extern "C" BOOL StrokePath(HDC dc) {
+    DeviceContext* context = drawable(dc);
+    DcPath* path = context ? pathOf(dc, context) : nullptr;
+    if (!path || path->open) return FALSE;
+    const QPainterPath figure = path->path;
+    dcPaths().erase(dc);
+    if (!preparePen(*context)) return TRUE;
+    context->painter->save();
+    context->painter->setBrush(Qt::NoBrush);
+    context->painter->drawPath(figure);
+    context->painter->restore();
+    context->painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+    return TRUE;
 }

@@ -1,10 +1,12 @@
 // Clip regions, and the pie and chord shapes, which the fill of Polygon draws
 // from the points of their arc.
+#include <QPolygon>
 #include <cmath>
 #include <vector>
 
 #include "device_context.h"
 #include "dib_section.h"
+#include "win32ui/gdi_paths.h"
 
 namespace win32::ui {
 
@@ -88,4 +90,20 @@ extern "C" BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xr1,
     if (right - left < 2 || bottom - top < 2) return FALSE;
     const std::vector<POINT> points = arcPoints(left, top, right, bottom, xr1, yr1, xr2, yr2);
     return Polygon(dc, points.data(), static_cast<int>(points.size()));
+}
+
+extern "C" HRGN CreatePolygonRgn(const POINT* points, int count, int mode) {
+    if (!points || count < 3) return addRegion(QRegion());
+    QPolygon polygon;
+    for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
+    return addRegion(QRegion(polygon, mode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
+}
+
+extern "C" int GetRgnBox(HRGN region, LPRECT box) {
+    const GdiObject* object = findGdiObject(reinterpret_cast<HGDIOBJ>(region), OBJ_REGION);
+    if (!object || !box) return RGN_ERROR;
+    const QRect bounds = object->region.boundingRect();
+    *box = bounds.isEmpty() ? RECT{} : RECT{bounds.left(), bounds.top(), bounds.right() + 1, bounds.bottom() + 1};
+    if (object->region.isEmpty()) return NULLREGION;
+    return object->region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }

@@ -1,7 +1,8 @@
-// Pies, chords and clip regions on a memory DC.
+// Pies, chords, clip regions and stroked paths on a memory DC.
 #include <gtest/gtest.h>
 
 #include "win32ui/application.h"
+#include "win32ui/gdi_paths.h"
 #include "win32ui/windows.h"
 
 namespace {
@@ -87,6 +88,64 @@ TEST_F(GdiArcsTest, AnEllipticClipRegionKeepsTheCornersUntilItIsRemoved) {
     EXPECT_EQ(GetPixel(dc, 1, 1), kWhite);
     EXPECT_EQ(GetPixel(dc, 38, 38), kWhite);
     EXPECT_EQ(SelectClipRgn(dc, reinterpret_cast<HRGN>(brush)), RGN_ERROR) << "a brush is no region";
+}
+
+// A path collects its lines without drawing them; stroking draws them once
+// with the pen, a flat-capped geometric pen ending square at the points.
+TEST_F(GdiArcsTest, AStrokedPathDrawsItsLinesWithThePensCaps) {
+    const LOGBRUSH colour{BS_SOLID, kRed, 0};
+    HPEN wide = ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_SOLID, 4, &colour, 0, nullptr);
+    HGDIOBJ thin = SelectObject(dc, reinterpret_cast<HGDIOBJ>(wide));
+    ASSERT_TRUE(BeginPath(dc));
+    MoveToEx(dc, 10, 20, nullptr);
+    LineTo(dc, 30, 20);
+    EXPECT_EQ(GetPixel(dc, 20, 20), kWhite) << "nothing drawn inside the bracket";
+    ASSERT_TRUE(EndPath(dc));
+    ASSERT_TRUE(StrokePath(dc));
+    EXPECT_EQ(GetPixel(dc, 20, 18), kRed);
+    EXPECT_EQ(GetPixel(dc, 20, 21), kRed);
+    EXPECT_EQ(GetPixel(dc, 20, 24), kWhite) << "four pixels wide";
+    EXPECT_EQ(GetPixel(dc, 10, 20), kRed);
+    EXPECT_EQ(GetPixel(dc, 8, 20), kWhite) << "a flat cap stops at the start";
+    EXPECT_EQ(GetPixel(dc, 32, 20), kWhite) << "and at the end";
+    EXPECT_FALSE(StrokePath(dc)) << "stroking empties the path";
+    // Outside a bracket the lines are drawn at once again.
+    MoveToEx(dc, 10, 30, nullptr);
+    LineTo(dc, 30, 30);
+    EXPECT_EQ(GetPixel(dc, 20, 30), kRed);
+    SelectObject(dc, thin);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(wide));
+}
+
+// A polygon region clips a pattern inversion over its box to the polygon;
+// inverting twice restores the picture.
+TEST_F(GdiArcsTest, APolygonRegionClipsAnInversionOverItsBox) {
+    const POINT band[] = {{5, 5}, {35, 5}, {35, 15}};
+    HRGN region = CreatePolygonRgn(band, 3, ALTERNATE);
+    RECT box{};
+    EXPECT_EQ(GetRgnBox(region, &box), COMPLEXREGION);
+    EXPECT_EQ(box.left, 5);
+    EXPECT_EQ(box.top, 5);
+    EXPECT_EQ(box.right, 35);
+    EXPECT_EQ(box.bottom, 15);
+    HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+    HBRUSH white = CreateSolidBrush(kWhite);
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(white));
+    for (int pass = 0; pass < 2; ++pass) {
+        SelectClipRgn(dc, region);
+        PatBlt(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, PATINVERT);
+        SelectClipRgn(dc, nullptr);
+        const COLORREF inside = pass == 0 ? RGB(0, 0, 0) : kWhite;
+        EXPECT_EQ(GetPixel(dc, 32, 8), inside) << pass;
+        EXPECT_EQ(GetPixel(dc, 8, 13), kWhite) << pass << ": the box outside the polygon is left alone";
+    }
+    const POINT tooFew[] = {{1, 1}, {2, 2}};
+    HRGN empty = CreatePolygonRgn(tooFew, 2, WINDING);
+    EXPECT_EQ(GetRgnBox(empty, &box), NULLREGION);
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(brush));
+    for (HGDIOBJ object : {reinterpret_cast<HGDIOBJ>(region), reinterpret_cast<HGDIOBJ>(empty),
+                           reinterpret_cast<HGDIOBJ>(black), reinterpret_cast<HGDIOBJ>(white)})
+        DeleteObject(object);
 }
 
 }  // namespace

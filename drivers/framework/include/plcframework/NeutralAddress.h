@@ -22,6 +22,12 @@ BYTE DefaultPanelNode();
 // The wide form's 32-bit position (bytes 2-5).
 DWORD PanelPosition(const BYTE* panel);
 
+// A byte position mirrored inside the area's word, for panels that keep the
+// other byte order (valueSize 0 for a bit).
+DWORD MirrorPanelPosition(DWORD position, int valueSize, int wordSize);
+// The value size a two-byte panel data form names: 0 for a bit, else 1, 2 or 4.
+int PanelValueSizeOfForm(const BYTE* dataForm);
+
 // raw: the unadjusted position (no bit field, byte index or byte-order mirror);
 // length: the field length, the size of an ASCII value.
 DWORD ConvertAddressToPanel(BYTE* panel, const uPLCADR& address, const uPLCSETUP* setup, BYTE* bitOut, int raw,

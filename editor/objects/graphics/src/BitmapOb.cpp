@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "DibFunctions.h"
@@ -15,10 +16,13 @@
 #include "model/BitmapData.h"
 #include "model/PanelDisplayData.h"
 #include "model/services/PanelDescription.h"
+#include "model/services/PanelPalette.h"
 #include "model/services/PavimoDoc.h"
 #include "objbase/ObPps.h"
 #include "pageview/PageViewBase.h"
+#include "pageview/PanelDisplayGdi.h"
 #include "paint/CPavBmpEditDlg.h"
+#include "paint/CPntCtrl.h"
 #include "resource.h"
 #include "win32/memory.h"
 
@@ -100,13 +104,55 @@ void OfferColours(CPavBmpEditDlg& editor, int depth) {
     }
     editor.SetPopupColors(main.data(), static_cast<int>(main.size()), extra.empty() ? nullptr : extra.data());
     if (depth >= 16) editor.SetHighColorMode();
-    editor.SetTransparent(FALSE, 0);
 }
 
-// The editor's picture after OK, as the chunk keeps it.
+// Transparency is a graphic colour panel's: the editor starts from the
+// chunk's transparent colour there and offers none elsewhere.
+bool OffersTransparency() { return Panel().IsPixelAddressed() && draw::PanelHasColour(); }
+
+void OfferTransparency(CPavBmpEditDlg& editor, const CBitmapData& data) {
+    const LONG colour = OffersTransparency() ? data.GetColour5() : model::kNoColour;
+    editor.SetTransparent(colour != model::kNoColour ? TRUE : FALSE,
+                          colour != model::kNoColour ? static_cast<COLORREF>(colour) & 0xFFFFFFu : 0);
+}
+
+// The transparent colour the user left in the editor, kept by the chunk.
+void TakeTransparency(CPavBmpEditDlg& editor, CBitmapData& data) {
+    if (!OffersTransparency()) return;
+    const CPntCtrl* canvas = editor.GetPaintControl();
+    const bool on = canvas && canvas->GetTransparent();
+    data.SetColour5(on ? static_cast<LONG>(canvas->GetTransparentColor() & 0xFFFFFFu) : model::kNoColour,
+                    COLOUR5_MODE_VALUE);
+}
+
+// A two-colour picture's colour table: the panel's two LCD colours while the
+// editor shows it, black and white as the chunk keeps it.
+void SetTwoColours(CDib& picture, COLORREF first, COLORREF second) {
+    if (!picture.m_pBMI || picture.GetBitCount() != 1) return;
+    RGBQUAD* table = picture.m_pBMI->bmiColors;
+    table[0] = RGBQUAD{GetBValue(first), GetGValue(first), GetRValue(first), 0};
+    table[1] = RGBQUAD{GetBValue(second), GetGValue(second), GetRValue(second), 0};
+}
+
+bool MonochromePanel() { return !draw::PanelHasColour(); }
+
+// A 256-colour picture reduced to the alternative set's level rule goes to
+// the panel with that set's own table.
+void GiveAlternativeTable(HGLOBAL dib) {
+    auto* bytes = static_cast<BYTE*>(dib ? GlobalLock(dib) : nullptr);
+    if (!bytes) return;
+    const std::span<BYTE> block{bytes, static_cast<std::size_t>(GlobalSize(dib))};
+    if (draw::DibColorTableEquals(block, draw::Reduction256Colours()))
+        draw::SetDibColorTable(block, draw::Alternative256Colours());
+    GlobalUnlock(dib);
+}
+
+// The editor's picture after OK, as the chunk keeps it: on a monochrome
+// panel in black and white again.
 HGLOBAL EditedPicture(CPavBmpEditDlg& editor) {
     CDib picture;
     if (!editor.GetCDibFromBitmap(&picture)) return 0;
+    if (MonochromePanel()) SetTwoColours(picture, RGB(0, 0, 0), RGB(255, 255, 255));
     return PackedDibOf(picture);
 }
 
@@ -138,6 +184,9 @@ void CBitmapOb::BuildPictures() {
     FreePictures();
     const CBitmapData* data = GetData();
     const HGLOBAL picture = data ? data->GetDibHandle() : 0;
+    const LONG transparent = data && OffersTransparency() ? data->GetColour5() : model::kNoColour;
+    m_bTransparent = transparent != model::kNoColour ? TRUE : FALSE;
+    m_crTransparent = m_bTransparent ? static_cast<COLORREF>(transparent) & 0xFFFFFFu : 0;
     if (!picture) return;
     model::Size size = m_rect.Normalized().GetSize();
     if (size.cx <= 0 || size.cy <= 0) size = data->GetDibSize();
@@ -199,6 +248,11 @@ void CBitmapOb::Draw(CDC* dc, const model::Rect* target, int flags) {
     if (!draw::PanelHasColour()) mode = draw::IsBrightDisplay() ? WHITEONBLACK : BLACKONWHITE;
     else if (bits == 1) mode = WHITEONBLACK;
     const bool panelColours = !draw::PanelHasColour();
+    // The panel's kept palette, on devices that draw through one.
+    const HPALETTE kept = PanelGdi().palette;
+    const HPALETTE previousPalette = kept ? ::SelectPalette(*dc, kept, FALSE) : nullptr;
+    if (kept) ::RealizePalette(*dc);
+    if (flags && bits == 8) GiveAlternativeTable(screen);
     if (flags && data->HasAttributeFlag(kBitmapResampleWhenSizing)) {
         if (HGLOBAL resized = draw::ResizeDib(screen, placement.GetSize(), false)) {
             draw::DrawDib(*dc, destination, resized, nullptr, mode, panelColours);
@@ -206,9 +260,13 @@ void CBitmapOb::Draw(CDC* dc, const model::Rect* target, int flags) {
         } else {
             draw::DrawDib(*dc, destination, screen, nullptr, mode, panelColours);
         }
+    } else if (flags == 0 && m_bTransparent) {
+        draw::DrawDibTransparent(*dc, screen, destination.left, destination.top, destination.right, destination.bottom,
+                                 m_crTransparent);
     } else {
         draw::DrawDib(*dc, destination, screen, nullptr, mode, panelColours);
     }
+    if (previousPalette) ::SelectPalette(*dc, previousPalette, FALSE);
     if (flags == 0 && GetCropMarks()) DrawCropMarks(dc, target);
 }
 
@@ -247,10 +305,12 @@ BOOL CBitmapOb::InitNew(CPageViewBase* view) {
             return FALSE;
     }
     OfferColours(editor, depth);
+    OfferTransparency(editor, *data);
     if (editor.DoModal() != IDOK) return FALSE;
     HGLOBAL picture = EditedPicture(editor);
     if (!picture) return FALSE;
     data->SetDibHandle(picture);
+    TakeTransparency(editor, *data);
     if (depth == 3) data->ConvertBits(3, false);
     CBitmapDB* database = nullptr;
     if (view && view->GetEditHost() && view->GetEditHost()->GetServices())
@@ -270,14 +330,24 @@ int CBitmapOb::EditContents(CWnd* parent, CObDataChunk* copy) {
     const CStringArray names;
     CPavBmpEditDlg editor(&names, parent);
     CDib picture;
-    if (!LoadIntoCDib(shown, picture) || !editor.SetBitmapFromCDib(&picture)) return IDCANCEL;
+    if (!LoadIntoCDib(shown, picture)) return IDCANCEL;
+    // A monochrome panel's picture is edited in the colours the panel shows.
+    if (MonochromePanel())
+        SetTwoColours(picture, static_cast<COLORREF>(draw::DisplayColour(0)) & 0xFFFFFFu,
+                      static_cast<COLORREF>(draw::DisplayColour(4)) & 0xFFFFFFu);
+    if (!editor.SetBitmapFromCDib(&picture)) return IDCANCEL;
     OfferColours(editor, ShapeOf(shown).bits);
+    OfferTransparency(editor, *edited);
     const int result = static_cast<int>(editor.DoModal());
     if (result != IDOK) return result;
     HGLOBAL changed = EditedPicture(editor);
     if (!changed) return IDCANCEL;
     edited->FreeDib();
     edited->SetDibHandle(changed);
+    TakeTransparency(editor, *edited);
+    const LONG transparent = edited->GetColour5();
+    m_bTransparent = OffersTransparency() && transparent != model::kNoColour ? TRUE : FALSE;
+    m_crTransparent = m_bTransparent ? static_cast<COLORREF>(transparent) & 0xFFFFFFu : 0;
     return result;
 }
 

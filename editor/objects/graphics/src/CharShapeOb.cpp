@@ -1,6 +1,7 @@
 #include "graphics/CharShapeOb.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "GraphicsModule.h"
@@ -16,6 +17,7 @@
 #include "model/services/PanelTextHost.h"
 #include "objbase/ObPps.h"
 #include "resource.h"
+#include "win32ui/gdi_paths.h"
 #include "win32ui/window.h"
 
 namespace graphics {
@@ -83,12 +85,34 @@ bool InConvexPolygon(const std::array<model::Point, 4>& corners, model::Point p)
 
 RECT HandleAround(LONG x, LONG y) { return RECT{x - 3, y - 3, x + 3, y + 3}; }
 
-// Inverts a band with the halftone pattern, so a second call takes it away.
-void InvertBand(CDC* dc, const model::Rect& band) {
+// Inverts a band with the halftone pattern, clipped to the band over its
+// box, so a second call takes it away.
+void InvertBand(CDC* dc, HRGN band) {
+    RECT box{};
+    if (GetRgnBox(band, &box) <= NULLREGION) return;
     CBrush* halftone = CDC::GetHalftoneBrush();
     HGDIOBJ previous = halftone ? dc->SelectObject(reinterpret_cast<HGDIOBJ>(halftone->m_hObject)) : nullptr;
-    dc->PatBlt(band.left, band.top, band.Width(), band.Height(), PATINVERT);
+    ::SelectClipRgn(*dc, band);
+    dc->PatBlt(box.left, box.top, box.right - box.left, box.bottom - box.top, PATINVERT);
+    ::SelectClipRgn(*dc, nullptr);
     if (previous) dc->SelectObject(previous);
+}
+
+// The parallelogram around a line between two corners of a rectangle,
+// half its width on each side measured along the axes.
+std::array<POINT, 4> LineBand(const model::Rect& r, bool mainDiagonal, LONG half) {
+    const LONG L = r.left, T = r.top, R = r.right, B = r.bottom;
+    if (mainDiagonal) return {POINT{L + half, T - half}, {R + half, B - half}, {R - half, B + half}, {L - half, T + half}};
+    return {POINT{R + half, T + half}, {L + half, B + half}, {L - half, B - half}, {R - half, T - half}};
+}
+
+// Whether a vector line runs along the rectangle's main diagonal (top-left
+// to bottom-right): its start corner says so, and a rectangle turned over
+// in one direction by a drag turns the line over.
+bool RunsAlongMainDiagonal(const CLineData* line, const model::Rect& r) {
+    bool main = !line || line->startAtLeft == line->startAtTop;
+    if ((r.Width() < 0) != (r.Height() < 0)) main = !main;
+    return main;
 }
 
 void FillRect(CDC* dc, const model::Rect& r, COLORREF colour) {
@@ -272,17 +296,33 @@ int CCharLineOb::AdjustTrackRect(int handle, model::Rect* r) {
     return 1;
 }
 
-BOOL CCharLineOb::DrawTrackFeedback(CDC* dc, const model::Rect* r, BOOL) {
+CCharLineOb::~CCharLineOb() {
+    if (m_feedbackRegion) DeleteObject(reinterpret_cast<HGDIOBJ>(m_feedbackRegion));
+}
+
+void CCharLineOb::InvertFeedbackBand(CDC* dc, HRGN band, BOOL regionKept) {
+    if (m_feedbackRegion) DeleteObject(reinterpret_cast<HGDIOBJ>(m_feedbackRegion));
+    m_feedbackRegion = band;
+    InvertBand(dc, band);
+    if (!regionKept) {
+        DeleteObject(reinterpret_cast<HGDIOBJ>(m_feedbackRegion));
+        m_feedbackRegion = nullptr;
+    }
+}
+
+BOOL CCharLineOb::DrawTrackFeedback(CDC* dc, const model::Rect* r, BOOL regionKept) {
     if (!dc || !r) return FALSE;
     const model::Rect n = r->Normalized();
     const model::Size c = Cell();
+    HRGN band = nullptr;
     if (n.Height() > n.Width()) {
         const LONG x = n.left + c.cx / 2 - 1;
-        InvertBand(dc, {x, n.top, x + 2, n.bottom});
+        band = CreateRectRgn(x, n.top, x + 2, n.bottom);
     } else {
         const LONG y = n.top + c.cy / 2 - 1;
-        InvertBand(dc, {n.left, y, n.right, y + 2});
+        band = CreateRectRgn(n.left, y, n.right, y + 2);
     }
+    InvertFeedbackBand(dc, band, regionKept);
     return TRUE;
 }
 
@@ -337,8 +377,12 @@ void CLineOb::Draw(CDC* dc, const model::Rect* target, int flags) {
     LOGBRUSH brush{BS_SOLID, graphics::ShownColour(head.colour1, head.paletteKind), 0};
     HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_ENDCAP_FLAT | PS_SOLID, std::max<DWORD>(1, head.gridCode), &brush, 0, nullptr);
     HGDIOBJ previousPen = dc->SelectObject(reinterpret_cast<HGDIOBJ>(pen));
+    // A stroked path ends the line square at both corners.
+    ::BeginPath(*dc);
     ::MoveToEx(*dc, left ? r.left : r.right, top ? r.top : r.bottom, nullptr);
     ::LineTo(*dc, left ? r.right : r.left, top ? r.bottom : r.top);
+    ::EndPath(*dc);
+    ::StrokePath(*dc);
     dc->SelectObject(previousPen);
     DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
     dc->SetBkMode(previousMode);
@@ -351,7 +395,10 @@ int CLineOb::AdjustTrackRect(int handle, model::Rect* r) {
 
 BOOL CLineOb::DrawTrackFeedback(CDC* dc, const model::Rect* r, BOOL regionKept) {
     if (IsCharacterStyle()) return CCharLineOb::DrawTrackFeedback(dc, r, regionKept);
-    return FALSE;
+    if (!dc || !r) return FALSE;
+    const std::array<POINT, 4> band = LineBand(r->Normalized(), RunsAlongMainDiagonal(GetLineData(), *r), 1);
+    InvertFeedbackBand(dc, CreatePolygonRgn(band.data(), static_cast<int>(band.size()), ALTERNATE), regionKept);
+    return TRUE;
 }
 
 BOOL CLineOb::GetEndHandleRect(int which, RECT* out) const {
@@ -401,14 +448,11 @@ BOOL CLineOb::CanApplyCommand(UINT command) const {
 
 BOOL CLineOb::HitTest(model::Point point) const {
     if (IsCharacterStyle()) return CCharShapeOb::HitTest(point);
-    const CLineData* line = GetLineData();
     const model::Rect r = m_rect.Normalized();
-    const LONG L = r.left, T = r.top, R = r.right, B = r.bottom;
-    const bool mainDiagonal = !line || line->startAtLeft == line->startAtTop;
-    const std::array<model::Point, 4> band =
-        mainDiagonal ? std::array<model::Point, 4>{model::Point{L + 4, T - 4}, {R + 4, B - 4}, {R - 4, B + 4}, {L - 4, T + 4}}
-                     : std::array<model::Point, 4>{model::Point{R + 4, T + 4}, {L + 4, B + 4}, {L - 4, B - 4}, {R - 4, T - 4}};
-    return InConvexPolygon(band, point) ? TRUE : FALSE;
+    const std::array<POINT, 4> band = LineBand(r, RunsAlongMainDiagonal(GetLineData(), r), 4);
+    std::array<model::Point, 4> corners;
+    for (std::size_t i = 0; i < band.size(); ++i) corners[i] = {band[i].x, band[i].y};
+    return InConvexPolygon(corners, point) ? TRUE : FALSE;
 }
 
 int CLineOb::ConstrainSquare(int handle, model::Rect* r) {

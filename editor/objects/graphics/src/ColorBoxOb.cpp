@@ -9,9 +9,25 @@
 #include "model/CharShapeData.h"
 #include "model/services/PanelDescription.h"
 #include "objbase/ObPps.h"
+#include "pageview/PanelDisplayGdi.h"
 #include "resource.h"
 
 namespace {
+
+// The pattern monochrome faces are filled with: the panel display's 50 %
+// checkerboard, or, on panels that build none, one of our own.
+HBRUSH MonochromeFacePattern() {
+    if (HBRUSH panel = PanelGdi().patternBrushes[1]) return panel;
+    static const HBRUSH own = [] {
+        BYTE rows[16] = {};  // 8 rows of 16 bits
+        for (int row = 0; row < 8; ++row) rows[row * 2] = (row & 1) ? 0x55 : 0xAA;
+        HBITMAP bitmap = CreateBitmap(8, 8, 1, 1, rows);
+        HBRUSH brush = bitmap ? CreatePatternBrush(bitmap) : nullptr;
+        if (bitmap) DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        return brush;
+    }();
+    return own;
+}
 
 model::Size Cell() {
     const model::PanelDescription& panel = model::CurrentPanelDescription();
@@ -39,6 +55,19 @@ void CColorBoxOb::Draw(CDC* dc, const model::Rect* target, int flags) {
     dc->FillSolidRect(&area, graphics::ShownRgb(GetBoxColour()));
     dc->SetBkColor(background);
     if (flags == 0 && GetCropMarks()) DrawCropMarks(dc, target);
+}
+
+// The pattern ANDed with what is there: its clear bits take the box colour
+// (the text colour), its set bits the DC's background colour.
+void CColorBoxOb::DrawShaded(CDC* dc, const model::Rect*) {
+    const HBRUSH pattern = MonochromeFacePattern();
+    if (!dc || !GetData() || !pattern) return;
+    const model::Rect r = m_rect.Normalized();
+    const HGDIOBJ previousBrush = dc->SelectObject(reinterpret_cast<HGDIOBJ>(pattern));
+    const COLORREF previousText = dc->SetTextColor(graphics::ShownRgb(GetBoxColour()));
+    dc->PatBlt(r.left, r.top, r.Width(), r.Height(), MERGECOPY);
+    dc->SetTextColor(previousText);
+    dc->SelectObject(previousBrush);
 }
 
 int CColorBoxOb::EditProperties(CWnd* parent, CObDataChunk* copy) {

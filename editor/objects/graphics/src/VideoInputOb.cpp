@@ -13,6 +13,7 @@
 #include "model/PanelDisplayData.h"
 #include "model/VideoInputData.h"
 #include "objbase/ObPps.h"
+#include "pageview/PageViewBase.h"
 #include "resource.h"
 #include "win32/resources.h"
 #include "win32ui/gdi_metafile.h"
@@ -91,10 +92,12 @@ void CVideoInputOb::PlayWindowPicture(CDC* dc, const model::Rect& r) {
     if (HENHMETAFILE picture = WindowPicture()) PlayEnhMetaFile(*dc, picture, &area);
 }
 
-BOOL CVideoInputOb::InitNew(CPageViewBase*) { return EditProperties(nullptr, m_pChunk) == IDOK; }
+// The sheet opens over the view, so its pages find the page and the layers.
+BOOL CVideoInputOb::InitNew(CPageViewBase* view) { return EditProperties(view, m_pChunk) == IDOK; }
 
 int CVideoInputOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
-    return graphics::RunObjectSheet<CVideoInputOb, CVideoInputData, CVideoInputGenPpg, CVideoInputLayPpg>(parent, copy);
+    return graphics::RunObjectSheet<CVideoInputOb, CVideoInputData, CVideoInputGenPpg, CVideoInputLayPpg,
+                                     CVideoAttribPpg>(parent, copy);
 }
 
 // ---- General ------------------------------------------------------------------

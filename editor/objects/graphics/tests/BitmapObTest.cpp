@@ -5,15 +5,19 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DibFunctions.h"
 #include "DrawCanvas.h"
 #include "GraphicsPageFixture.h"
+#include "draw/DibConversion.h"
 #include "draw/PanelColours.h"
 #include "graphics/BitmapOb.h"
 #include "graphics/SVGOb.h"
+#include "mdutil/CDib.h"
 #include "model/BitmapData.h"
 #include "model/PanelDisplayData.h"
+#include "model/services/PanelPalette.h"
 #include "pageview/ObjectKindTable.h"
 #include "pageview/PageView.h"
 #include "paint/CPavBmpEditDlg.h"
@@ -113,6 +117,86 @@ TEST_F(BitmapObTest, AMonochromePanelShowsWhiteInItsBrighterColour) {
     object.Draw(&canvas.dc, nullptr, 0);
     EXPECT_EQ(canvas.At(5, 5), bright);
     draw::SetDisplayColours({0, 0, 0, 0, 0xFFFFFF, 0, 0});
+}
+
+// For the panel image a 256-colour picture reduced to the alternative set's
+// level rule takes that set's own table; the screen leaves the picture alone.
+TEST_F(BitmapObTest, ThePanelImageGivesReducedPicturesTheAlternativeTable) {
+    for (const int flags : {0, 1}) {
+        HGLOBAL picture = Picture(16, 8, 8, 3);
+        auto* bytes = static_cast<BYTE*>(GlobalLock(picture));
+        ASSERT_TRUE(draw::SetDibColorTable({bytes, static_cast<std::size_t>(GlobalSize(picture))},
+                                           draw::Reduction256Colours()));
+        GlobalUnlock(picture);
+        CBitmapData data;
+        data.SetDibHandle(picture);
+        data.SetRectExact({0, 0, 16, 8});
+        CBitmapOb object;
+        object.AttachData(&data);
+        DrawCanvas canvas(20, 10);
+        object.Draw(&canvas.dc, nullptr, flags);
+        EXPECT_EQ(draw::IsAlternative256Dib(data.GetDibHandle()), flags != 0) << flags;
+    }
+}
+
+// On a monochrome panel the editor shows a two-colour picture in the
+// panel's LCD colours; the edited picture is kept in black and white.
+TEST_F(BitmapObTest, AMonochromePictureIsEditedInTheLcdColours) {
+    env.panel.colour = false;
+    env.panel.colourBits = 1;
+    const COLORREF dark = RGB(20, 30, 120), bright = RGB(170, 220, 160);
+    draw::SetDisplayColours({dark, 0, 0, 0, bright, 0, 0});
+    CBitmapData data;
+    data.SetDibHandle(Picture(16, 8, 1, 1, {0, 0xFFFFFF}));
+    data.SetRectExact({0, 0, 16, 8});
+    CBitmapOb object;
+    object.AttachData(&data);
+    CBitmapData copy(data);
+    std::vector<COLORREF> shown;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        auto* editor = dynamic_cast<CPavBmpEditDlg*>(CWnd::FromHandlePermanent(pilot.dialog()));
+        CDib canvas;
+        if (editor && editor->GetCDibFromBitmap(&canvas) && canvas.m_pBMI && canvas.GetBitCount() == 1)
+            for (int i = 0; i < 2; ++i) {
+                const RGBQUAD& q = canvas.m_pBMI->bmiColors[i];
+                shown.push_back(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue));
+            }
+        pilot.press(IDOK);
+    });
+    EXPECT_EQ(object.EditContents(nullptr, &copy), IDOK);
+    EXPECT_EQ(shown, (std::vector<COLORREF>{dark, bright}));
+    const auto* header = static_cast<const BITMAPINFO*>(GlobalLock(copy.GetDibHandle()));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->bmiHeader.biBitCount, 1);
+    EXPECT_EQ(RGB(header->bmiColors[0].rgbRed, header->bmiColors[0].rgbGreen, header->bmiColors[0].rgbBlue),
+              RGB(0, 0, 0));
+    EXPECT_EQ(RGB(header->bmiColors[1].rgbRed, header->bmiColors[1].rgbGreen, header->bmiColors[1].rgbBlue),
+              RGB(255, 255, 255));
+    GlobalUnlock(copy.GetDibHandle());
+    draw::SetDisplayColours({0, 0, 0, 0, 0xFFFFFF, 0, 0});
+}
+
+// On a graphic colour panel the screen leaves the chunk's transparent
+// colour out, so what lies below shows; the panel image gets every pixel.
+TEST_F(BitmapObTest, TheScreenLeavesTheTransparentColourOut) {
+    CBitmapData data;
+    data.SetDibHandle(Picture(16, 8, 4, 1, {0, 0xFFFFFF}));  // white
+    data.SetRectExact({0, 0, 16, 8});
+    data.SetColour5(RGB(255, 255, 255), COLOUR5_MODE_VALUE);
+    CBitmapOb object;
+    object.AttachData(&data);
+    object.SetCropMarks(0);
+    EXPECT_TRUE(object.HasTransparentColour());
+    for (const int flags : {0, 1}) {
+        DrawCanvas canvas(20, 10);
+        const RECT all{0, 0, 20, 10};
+        canvas.dc.FillSolidRect(&all, RGB(255, 0, 0));
+        object.Draw(&canvas.dc, nullptr, flags);
+        EXPECT_EQ(canvas.At(5, 5), flags == 0 ? RGB(255, 0, 0) : RGB(255, 255, 255)) << flags;
+    }
+    data.SetColour5(model::kNoColour, COLOUR5_MODE_VALUE);
+    object.UpdateFromData();
+    EXPECT_FALSE(object.HasTransparentColour());
 }
 
 // On a 16-bit panel a 256-colour picture is shown from its 16-bit copy; a

@@ -2,6 +2,8 @@
 // page view.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +217,46 @@ TEST_F(CharShapeObTest, ShiftSnapsAVectorLineToTheNearerAxis) {
 
 // A character line keeps one cell thick, on a drag and on a chunk that
 // grew thicker.
+// The drag feedback of a line is a band along it, inverted with the
+// halftone pattern and taken away by the same call again: along the
+// diagonal for a vector line, along the cell's middle for a character line.
+TEST_F(CharShapeObTest, TheDragFeedbackInvertsABandAlongTheLine) {
+    CLineData vector;
+    vector.SetRectExact({10, 10, 50, 50});
+    CCharLineData character;
+    character.SetRectExact({8, 16, 48, 24});
+    const struct {
+        const char* name;
+        CCharShapeData* data;
+        model::Rect dragged;
+        model::Point far;
+        bool (*onBand)(int x, int y);
+    } cases[] = {
+        {"vector line, turned over by the drag", &vector, {50, 10, 10, 50}, {14, 14},
+         [](int x, int y) { return std::abs(x + y - 60) <= 2; }},
+        {"character line", &character, {8, 16, 48, 24}, {20, 17}, [](int, int y) { return y == 19 || y == 20; }},
+    };
+    for (const auto& c : cases) {
+        CLineOb object;
+        object.AttachData(c.data);
+        DrawCanvas canvas(60, 60);
+        const auto changed = [&]() {
+            std::vector<model::Point> points;
+            for (int y = 0; y < 60; ++y)
+                for (int x = 0; x < 60; ++x)
+                    if (canvas.Painted(x, y)) points.push_back({x, y});
+            return points;
+        };
+        ASSERT_TRUE(object.DrawTrackFeedback(&canvas.dc, &c.dragged, TRUE)) << c.name;
+        const std::vector<model::Point> inverted = changed();
+        EXPECT_FALSE(inverted.empty()) << c.name;
+        for (const model::Point& p : inverted) EXPECT_TRUE(c.onBand(p.x, p.y)) << c.name << " " << p.x << "," << p.y;
+        EXPECT_FALSE(canvas.Painted(c.far.x, c.far.y)) << c.name;
+        ASSERT_TRUE(object.DrawTrackFeedback(&canvas.dc, &c.dragged, FALSE)) << c.name;
+        EXPECT_TRUE(changed().empty()) << c.name << ": the second call takes the band away";
+    }
+}
+
 TEST_F(CharShapeObTest, ACharacterLineStaysOneCellThick) {
     CCharLineData data;
     data.vertical = 0;

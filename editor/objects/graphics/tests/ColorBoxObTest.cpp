@@ -56,6 +56,16 @@ TEST_F(ColorBoxObTest, ABoxShowsAndDescribesItsBackgroundColour) {
                     {ID_OB_BACKGROUND_COLOUR, true}};
     for (const auto& c : commands) EXPECT_EQ(object->CanApplyCommand(c.command) != FALSE, c.enabled) << c.command;
     EXPECT_EQ(object->GetDefaultSize(), (model::Size{64, 32}));
+
+    // Shaded, what lies in the box is tinted with its colour every other
+    // pixel; outside the box nothing changes.
+    DrawCanvas below(40, 24);
+    ::SetBkColor(below.dc, RGB(255, 255, 255));
+    object->DrawShaded(&below.dc, nullptr);
+    EXPECT_NE(below.At(20, 12), below.At(21, 12)) << "a checkerboard";
+    EXPECT_EQ(below.At(20, 12) == RGB(255, 0, 0) ? below.At(21, 12) : below.At(20, 12), RGB(255, 255, 255));
+    EXPECT_EQ(below.At(20, 12) == RGB(255, 0, 0) ? below.At(20, 12) : below.At(21, 12), RGB(255, 0, 0));
+    EXPECT_EQ(below.At(2, 2), RGB(255, 255, 255));
 }
 
 // The picker offers the panel's colours, and the 256-colour set only to a
@@ -95,7 +105,9 @@ TEST_F(ColorBoxObTest, ThePageOffersThePanelsColours) {
         EXPECT_EQ(object.EditProperties(nullptr, &data), IDOK);
         EXPECT_EQ(main, c.main) << c.bits << ' ' << int(c.mode);
         EXPECT_EQ(extended, c.extended) << c.bits << ' ' << int(c.mode);
-        if (c.bits == 4) EXPECT_EQ(data.GetRecord()->colour1, 9) << "the ninth panel colour picked";
+        if (c.bits == 4) {
+            EXPECT_EQ(data.GetRecord()->colour1, 9) << "the ninth panel colour picked";
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // and the tool that places them after the sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,9 +13,13 @@
 #include "graphics/SVGOb.h"
 #include "graphics/VideoInputOb.h"
 #include "model/PanelDisplayData.h"
+#include "model/SVGDataChunk.h"
 #include "model/VideoInputData.h"
+#include "model/services/TouchHost.h"
+#include "model/touch/InternalVarList.h"
 #include "pageview/PageView.h"
 #include "testsupport/DialogPictures.h"
+#include "win32/memory.h"
 #include "win32ui/testing.h"
 
 namespace {
@@ -70,17 +75,22 @@ TEST_F(VideoInputObTest, TheGeneralPageListsTheInputsAndTheDisplayMode) {
 // Typed numbers are held to their range; the scale options and a VGA
 // channel disable what they leave the panel to decide.
 TEST_F(VideoInputObTest, TheLayoutPageClampsAndDisables) {
+    // A channel past the panel's video inputs is a VGA input, however many
+    // video inputs the panel has.
     const struct {
+        WORD inputs;
         BYTE channel;
         bool fixed, fit;
         bool brightness, xScale, yScale;
     } cases[] = {
-        {2, false, false, true, true, true},
-        {3, false, false, false, true, true},
-        {0, true, false, true, true, false},
-        {0, false, true, true, false, false},
+        {3, 2, false, false, true, true, true},
+        {3, 3, false, false, false, true, true},
+        {2, 2, false, false, false, true, true},
+        {3, 0, true, false, true, true, false},
+        {3, 0, false, true, true, false, false},
     };
     for (const auto& c : cases) {
+        panel.videoChannels = c.inputs;
         CVideoInputData video;
         video.GetVideoRecord().channel = c.channel;
         struct {
@@ -101,7 +111,7 @@ TEST_F(VideoInputObTest, TheLayoutPageClampsAndDisables) {
             seen.brightnessOn = page.isEnabled(IDC_VIDEO_BRIGHTNESS_EDIT) && page.isEnabled(IDC_VIDEO_CONTRAST);
             seen.xScaleOn = page.isEnabled(IDC_VIDEO_X_SCALE_EDIT) && page.isEnabled(IDC_VIDEO_X_SCALE);
             seen.yScaleOn = page.isEnabled(IDC_VIDEO_Y_SCALE_EDIT) && page.isEnabled(IDC_VIDEO_Y_SCALE);
-            if (c.channel == 3)
+            if (c.channel == 3 && c.inputs == 3)
                 win32::renderWindowToPng(sheet.dialog(), (testsupport::dialogPictureFolder() / "ObjectPage519.png").string());
             sheet.press(IDOK);
         });
@@ -112,7 +122,7 @@ TEST_F(VideoInputObTest, TheLayoutPageClampsAndDisables) {
         EXPECT_EQ(seen.xScale, "1");
         EXPECT_EQ(+video.GetVideoRecord().brightness, 127);
         EXPECT_EQ(+video.GetVideoRecord().xScale, 1);
-        EXPECT_EQ(seen.brightnessOn, c.brightness) << int(c.channel);
+        EXPECT_EQ(seen.brightnessOn, c.brightness) << c.inputs << " inputs, channel " << int(c.channel);
         EXPECT_EQ(seen.xScaleOn, c.xScale) << c.fixed << c.fit;
         EXPECT_EQ(seen.yScaleOn, c.yScale) << c.fixed << c.fit;
         EXPECT_EQ((video.GetVideoRecord().attributes & VIDEO_ATTR_FIXED_ASPECT) != 0, c.fixed);
@@ -149,6 +159,69 @@ TEST_F(VideoInputObTest, TheToolPlacesAWindowAfterItsSheet) {
     EXPECT_EQ(canvas.At(12, 12), RGB(255, 0, 0));
     EXPECT_EQ(canvas.At(27, 35), RGB(170, 200, 230)) << "the camera's lens";
     EXPECT_EQ(canvas.At(70, 70), RGB(255, 255, 255));
+}
+
+// The Attributes page names the window and its layer, and offers dynamic
+// visibility only where the panel shows and hides objects: from an address
+// or from a panel variable, never one of the panel's own window variables.
+TEST_F(VideoInputObTest, TheAttributesPageOffersDynamicVisibility) {
+    class Variables : public model::TouchHost {
+    public:
+        CInternalVarList* GetInternalVarList() override { return &list; }
+        CInternalVarList list;
+    } touch;
+    for (const char* name : {"VDO1.VdoFlag", "Speed", "TW1.XMin", "Level"}) touch.list.AddReference(name);
+    model::SetCurrentTouchHost(&touch);
+    Open();
+    for (const bool offered : {false, true}) {
+        panel.showHideObjects = offered ? 1 : 0;
+        CVideoInputData video;
+        struct {
+            std::string name, layer;
+            bool dynamicOn = false, addressShown = false, listShown = false;
+            std::vector<std::string> variables;
+        } seen;
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            auto* pps = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet.dialog()));
+            ASSERT_NE(pps, nullptr);
+            ASSERT_TRUE(pps->SetActivePage(2));
+            win32::DialogPilot page(pps->GetActivePage()->GetSafeHwnd());
+            seen.name = page.text(IDC_VIDEO_OBJECT_NAME);
+            seen.layer = page.text(IDC_VIDEO_LAYER_NAME);
+            seen.dynamicOn = page.isEnabled(IDC_VIDEO_DYNAMIC);
+            if (offered) {
+                page.check(IDC_VIDEO_DYNAMIC, true);
+                seen.addressShown = page.isVisible(IDC_VIDEO_ADDRESS) && page.isEnabled(IDC_VIDEO_CHOOSE_ADDRESS) &&
+                                    !page.isVisible(IDC_VIDEO_VARIABLES);
+                page.check(IDC_VIDEO_FROM_VARIABLE, true);
+                seen.listShown = page.isVisible(IDC_VIDEO_VARIABLES) && !page.isVisible(IDC_VIDEO_ADDRESS);
+                seen.variables = page.items(IDC_VIDEO_VARIABLES);
+                page.chooseText(IDC_VIDEO_VARIABLES, "Speed");
+                win32::renderWindowToPng(sheet.dialog(), (testsupport::dialogPictureFolder() / "ObjectPage3443.png").string());
+            }
+            sheet.press(IDOK);
+        });
+        CVideoInputOb object;
+        object.AttachData(&video);
+        EXPECT_EQ(object.EditProperties(view, &video), IDOK);
+        EXPECT_EQ(seen.name, video.GetDefaultName());
+        EXPECT_EQ(seen.layer, "Layer 1");
+        EXPECT_EQ(seen.dynamicOn, offered);
+        sOBHDR& head = *video.GetRecord();
+        if (!offered) {
+            EXPECT_EQ(+head.refFlags, 0);
+            continue;
+        }
+        EXPECT_TRUE(seen.addressShown);
+        EXPECT_TRUE(seen.listShown);
+        std::sort(seen.variables.begin(), seen.variables.end());
+        EXPECT_EQ(seen.variables, (std::vector<std::string>{"Level", "Speed"}));
+        EXPECT_EQ(head.refFlags & 3, 3) << "on, from a variable";
+        EXPECT_EQ(model::RecordText(head.refName), "Speed");
+        win32::heapFree(head.refName);
+        head.refName = 0;
+    }
+    model::SetCurrentTouchHost(nullptr);
 }
 
 }  // namespace

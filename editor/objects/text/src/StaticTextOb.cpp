@@ -152,10 +152,14 @@ void CStaticTextOb::AppendContextMenu(CMenu* menu) {
     if (!menu) return;
     menu->AppendMenu(MF_SEPARATOR);
     menu->AppendMenu(MF_STRING, ID_TEXT_SIZE_TO_FIT, textobjects::OwnString(IDS_SIZE_TO_FIT));
-    menu->AppendMenu(MF_STRING, ID_TEXT_ENABLE_ALL_LANGUAGES, textobjects::OwnString(IDS_ENABLE_ALL_LANGUAGES));
+    // The page view does not ask which items apply: they come greyed.
+    auto offered = [this](UINT id) { return MF_STRING | (CanApplyCommand(id) ? MF_ENABLED : MF_GRAYED); };
+    menu->AppendMenu(offered(ID_TEXT_ENABLE_ALL_LANGUAGES), ID_TEXT_ENABLE_ALL_LANGUAGES,
+                     textobjects::OwnString(IDS_ENABLE_ALL_LANGUAGES));
     // The language mask holds the first eight languages only.
     if (m_nLanguage < 8)
-        menu->AppendMenu(MF_STRING, ID_TEXT_DISABLE_LANGUAGE, textobjects::OwnString(IDS_DISABLE_FOR_LANGUAGE));
+        menu->AppendMenu(offered(ID_TEXT_DISABLE_LANGUAGE), ID_TEXT_DISABLE_LANGUAGE,
+                         textobjects::OwnString(IDS_DISABLE_FOR_LANGUAGE));
 }
 
 BOOL CStaticTextOb::OnContextCommand(UINT command, CObDataChunk* copy) {

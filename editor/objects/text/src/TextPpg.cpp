@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "GdiTextServices.h"
 #include "TextModule.h"
 #include "afxui/CFontDialog.h"
 #include "controls/SpecialCharacterPicker.h"
@@ -13,6 +14,7 @@
 #include "model/TTFData.h"
 #include "model/fields/FieldRec.h"
 #include "model/services/PanelDescription.h"
+#include "model/services/PavimoDoc.h"
 #include "objbase/ObPps.h"
 #include "objbase/PagePickers.h"
 #include "pageview/PageView.h"
@@ -55,7 +57,14 @@ std::string WithPanelBreaks(const std::string& text) {
     return out;
 }
 
+std::function<HFONT()>& ControlFontSource() {
+    static std::function<HFONT()> source;
+    return source;
+}
+
 }  // namespace
+
+void SetTextPageControlFont(std::function<HFONT()> source) { ControlFontSource() = std::move(source); }
 
 // ---- CTextPpg -------------------------------------------------------------
 
@@ -236,6 +245,8 @@ BEGIN_MESSAGE_MAP(CTTFTextPpg, CTextPpg)
 END_MESSAGE_MAP()
 
 CTTFTextPpg::~CTTFTextPpg() {
+    // A cancelled sheet must not leave the window typing into a gone edit.
+    ReleasePicker();
     if (m_hEditFont) DeleteObject(reinterpret_cast<HGDIOBJ>(m_hEditFont));
 }
 
@@ -250,6 +261,9 @@ BOOL CTTFTextPpg::OnInitDialog() {
     m_nLanguage = panel.editLanguage;
     m_edit.SubclassDlgItem(IDC_TTF_EDIT, this);
     m_dropTarget.Register(&m_edit);
+    // Without the control font the edit keeps the dialog's; the text is
+    // loaded all the same, or OK would store an empty edit over it.
+    if (const auto& source = ControlFontSource()) m_hControlFont = source();
     UpdateFontControls();
     UpdateEditFont();
     LoadText();
@@ -264,12 +278,14 @@ void CTTFTextPpg::UpdateFontControls() {
     if (!text || !PanelHasTrueTypeTexts()) return;
     for (int id : {IDC_TTF_FIXED, IDC_TTF_CUSTOM, IDC_TTF_MULTILANGUAGE}) EnableDlgItem(id, TRUE);
     const int kind = text->GetFontKind();
-    auto* picker = controls::CurrentSpecialCharacterPicker();
     if (kind == CHUNK_FONT_PANEL) {
+        // The window gets the edit when the user asks for it: giving it a
+        // target shows it.
         m_toolBar.SendMessage(TB_ENABLEBUTTON, ID_TEXT_SPECIAL_CHARACTERS, TRUE);
-        if (picker) picker->ShowFor(&m_edit);
         return;
     }
+    // TrueType texts take no panel characters.
+    ReleasePicker();
     EnableDlgItem(IDC_TTF_FONT, TRUE);
     m_toolBar.SendMessage(TB_ENABLEBUTTON, kFontSizeButton, FALSE);
     m_toolBar.SendMessage(TB_ENABLEBUTTON, ID_TEXT_SPECIAL_CHARACTERS, FALSE);
@@ -287,8 +303,13 @@ void CTTFTextPpg::UpdateEditFont() {
     std::memcpy(&logFont, font.data(), sizeof logFont);
     logFont.lfHeight = 16;
     std::memcpy(font.data(), &logFont, sizeof logFont);
+    // The font table's face of the page language, for the font-table kind.
     model::ChunkFont made;
     text->CreateObjectFont(made, font, m_nLanguage);
+    if (const auto* gdi = dynamic_cast<const textobjects::GdiFontHandle*>(made.GetSafeHandle())) {
+        std::memcpy(&logFont, gdi->MadeFrom().data(), sizeof logFont);
+        logFont.lfHeight = 16;
+    }
     if (m_hEditFont) DeleteObject(reinterpret_cast<HGDIOBJ>(m_hEditFont));
     m_hEditFont = CreateFontIndirect(&logFont);
     m_edit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hEditFont), TRUE);
@@ -350,6 +371,15 @@ void CTTFTextPpg::OnFont() {
         std::strcpy(logFont.lfFaceName, "Arial");
         logFont.lfHeight = 16;
     }
+    // The font table's font of the page language is where the dialog starts.
+    if (text->GetFontKind() == 4)
+        if (const model::PavimoDocServices* document = model::GetCurrentDoc())
+            if (const auto face = document->GetLanguageFace(m_nLanguage); face && !face->faceName.empty()) {
+                std::memset(logFont.lfFaceName, 0, sizeof logFont.lfFaceName);
+                std::memcpy(logFont.lfFaceName, face->faceName.data(),
+                            std::min(face->faceName.size(), sizeof logFont.lfFaceName - 1));
+                logFont.lfCharSet = face->charSet;
+            }
     CFontDialog dialog(&logFont, CF_EFFECTS | CF_SCREENFONTS | CF_INITTOLOGFONTSTRUCT, nullptr, this);
     if (dialog.DoModal() == IDOK) {
         LOGFONT chosen;
@@ -368,7 +398,16 @@ void CTTFTextPpg::OnFont() {
 }
 
 void CTTFTextPpg::OnSpecialCharacters() {
-    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(&m_edit);
+    auto* picker = controls::CurrentSpecialCharacterPicker();
+    if (!picker) return;
+    picker->ShowFor(&m_edit);
+    m_bPickerTarget = true;
+}
+
+void CTTFTextPpg::ReleasePicker() {
+    if (!m_bPickerTarget) return;
+    m_bPickerTarget = false;
+    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(CPageView::GetCharInsertView());
 }
 
 void CTTFTextPpg::OnEditCommand(UINT id) {
@@ -389,19 +428,19 @@ LRESULT CTTFTextPpg::OnLanguageSelected(WPARAM w, LPARAM l) {
 BOOL CTTFTextPpg::OnSetActive() {
     auto* sheet = dynamic_cast<CObPps*>(GetParent());
     m_nLanguage = sheet ? sheet->GetLanguage() : 0;
-    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(CPageView::GetCharInsertView());
+    ReleasePicker();
     return CTextPpg::OnSetActive();
 }
 
 BOOL CTTFTextPpg::OnKillActive() {
     if (!CommitText()) return FALSE;
-    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(CPageView::GetCharInsertView());
+    ReleasePicker();
     return CTextPpg::OnKillActive();
 }
 
 void CTTFTextPpg::OnOK() {
     if (!CommitText()) return;
-    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(CPageView::GetCharInsertView());
+    ReleasePicker();
     CTextPpg::OnOK();
 }
 

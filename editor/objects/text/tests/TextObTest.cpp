@@ -2,14 +2,18 @@
 // edit protocol on a page view, their drawing and context commands.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
 #include "DrawCanvas.h"
+#include "afxui/COleDropTarget.h"
+#include "controls/SpecialCharacterPicker.h"
 #include "PageViewPanelFixture.h"
 #include "draw/PanelColours.h"
 #include "draw/PanelText.h"
 #include "model/services/PanelPalette.h"
+#include "model/services/PanelTextHost.h"
 #include "model/StaticText.h"
 #include "pageview/PageView.h"
 #include "pageview/PageViewFrameLink.h"
@@ -660,6 +664,361 @@ TEST_F(TextOnPageTest, GrowingPastTheVisiblePartScrollsTheView) {
     object->GetEditor()->GetWindowRect(&placed);
     page.ScreenToClient(&placed);
     EXPECT_EQ(placed.left, page.GetMapping().PanelToClient(object->GetRect().TopLeft()).x);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextObTest, AMouseDragSelectsWithTheMouseCaptured) {
+    CBigCharEdit& edit = Editor(8, 2);
+    edit.SetText("abcdef");
+    edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(9, 2));  // nearest boundary: after "a"
+    EXPECT_EQ(::GetCapture(), edit.GetSafeHwnd());
+    edit.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 2));
+    EXPECT_EQ(edit.GetSel(), std::make_pair(1, 4));
+    edit.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-5, 2));  // left of the editor counts as its edge
+    EXPECT_EQ(edit.GetSel(), std::make_pair(0, 1)) << "the anchor stays, the pair is ordered";
+    edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(0, 2));
+    EXPECT_NE(::GetCapture(), edit.GetSafeHwnd());
+    edit.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(40, 2));
+    EXPECT_EQ(edit.GetSel(), std::make_pair(0, 1)) << "no drag after the button is up";
+}
+
+// Mask drawing writes the text in white on black; an empty text draws its
+// crop marks and nothing else.
+TEST_F(TextObTest, MaskTextIsWhiteOnBlackAndAnEmptyTextShowsOnlyItsCropMarks) {
+    CTTFText chunk("abc");
+    chunk.SetDefaults();
+    chunk.SetText(0, "WWW");
+    chunk.SetTextColour(RGB(255, 0, 0));  // not what a mask shows
+    chunk.SetRectExact({0, 0, 24, 8});
+    CStaticTextOb object;
+    object.AttachData(&chunk);
+    DrawCanvas canvas(32, 16);
+    object.Draw(&canvas.dc, nullptr, 1);
+    // The test panel's font may smooth its edges: greys, but no colour.
+    int white = 0, black = 0, coloured = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const COLORREF at = canvas.At(x, y);
+            if (at == RGB(255, 255, 255)) ++white;
+            else if (at == RGB(0, 0, 0)) ++black;
+            else if (GetRValue(at) != GetGValue(at) || GetGValue(at) != GetBValue(at)) ++coloured;
+        }
+    EXPECT_GT(white, 0) << "the text";
+    EXPECT_GT(black, 0) << "the rectangle";
+    EXPECT_EQ(coloured, 0);
+    EXPECT_FALSE(canvas.Painted(28, 12)) << "nothing outside the object";
+
+    chunk.SetText(0, "");
+    object.SetCropMarks(1);
+    canvas.Clear();
+    object.Draw(&canvas.dc, nullptr, 0);
+    EXPECT_TRUE(canvas.Painted(0, 0)) << "a crop mark at the corner";
+    EXPECT_FALSE(canvas.Painted(12, 4)) << "no fill, no text";
+}
+
+// The context menu offers the language commands only where they apply; a
+// language past the mask's eight cannot be switched off.
+TEST_F(TextObTest, TheLanguageCommandsAreOfferedWhereTheyApply) {
+    CTTFText chunk("abc");
+    chunk.SetDefaults();
+    chunk.SetText(0, "abc");
+    chunk.SetRectExact({0, 0, 24, 8});
+    CStaticTextOb object;
+    object.AttachData(&chunk);
+    auto state = [&](UINT id) {
+        CMenu menu;
+        menu.m_hMenu = ::CreatePopupMenu();
+        object.AppendContextMenu(&menu);
+        const UINT result = ::GetMenuState(menu.m_hMenu, id, MF_BYCOMMAND);
+        ::DestroyMenu(menu.m_hMenu);
+        menu.m_hMenu = nullptr;
+        return result;
+    };
+    EXPECT_TRUE(state(ID_TEXT_ENABLE_ALL_LANGUAGES) & MF_GRAYED) << "every language is on";
+    EXPECT_FALSE(state(ID_TEXT_DISABLE_LANGUAGE) & MF_GRAYED);
+    EXPECT_FALSE(state(ID_TEXT_SIZE_TO_FIT) & MF_GRAYED);
+
+    chunk.GetRecord()->emptyLanguages = 0x02;
+    EXPECT_FALSE(state(ID_TEXT_ENABLE_ALL_LANGUAGES) & MF_GRAYED);
+    object.SetLanguage(1);
+    EXPECT_TRUE(state(ID_TEXT_DISABLE_LANGUAGE) & MF_GRAYED) << "already off in language 1";
+
+    object.SetLanguage(8);
+    EXPECT_EQ(state(ID_TEXT_DISABLE_LANGUAGE), static_cast<UINT>(-1)) << "not offered in language 8";
+    EXPECT_FALSE(object.CanApplyCommand(ID_TEXT_DISABLE_LANGUAGE));
+    CTTFText copy;
+    EXPECT_FALSE(object.OnContextCommand(ID_TEXT_DISABLE_LANGUAGE, &copy));
+    EXPECT_EQ(chunk.GetRecord()->emptyLanguages, 0x02);
+}
+
+// The text page's size rule: a larger size grows the object to its text at
+// the new size, a smaller one divides it by the ratio; without resize only
+// the code changes.
+TEST_F(TextObTest, TheStaticTextSizeRuleFollowsTheTextAndTheRatio) {
+    struct Case {
+        BYTE fromCode;
+        model::Size fromCells;  // panel character cells
+        int toCode;
+        BOOL resize;
+        model::Size expectedCells;
+    };
+    const Case cases[] = {
+        {1, {3, 1}, 4, TRUE, {4, 2}},   // the text's 2 x 1 at double size beats 3 x 1
+        {1, {8, 3}, 4, TRUE, {8, 3}},   // already larger than the text needs
+        {4, {6, 4}, 1, TRUE, {3, 2}},   // divided by the ratio 2
+        {4, {6, 4}, 1, FALSE, {6, 4}},  // the code alone
+    };
+    for (const Case& c : cases) {
+        CTTFText chunk("ab");
+        chunk.SetDefaults();
+        chunk.SetText(0, "ab");
+        chunk.GetRecord()->gridCode = c.fromCode;
+        chunk.SetSizeInCells(c.fromCells);
+        CStaticTextPpg page(&chunk);
+        page.SetFontSize(c.toCode, c.resize);
+        const model::Size cells = chunk.GetSizeInCells();
+        EXPECT_EQ(chunk.GetRecord()->gridCode, c.toCode);
+        EXPECT_EQ(cells.cx, c.expectedCells.cx) << int{c.fromCode} << " to " << c.toCode;
+        EXPECT_EQ(cells.cy, c.expectedCells.cy) << int{c.fromCode} << " to " << c.toCode;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingPicker : public controls::SpecialCharacterPicker {
+public:
+    void ShowFor(ICharInsertTarget* target) override { targets.push_back(target); }
+    std::vector<ICharInsertTarget*> targets;
+};
+
+// A sheet that records the language its text page passes on.
+class LanguageSheet : public CObPps {
+public:
+    using CObPps::CObPps;
+    LRESULT OnLanguage(WPARAM, LPARAM l) {
+        forwarded = reinterpret_cast<CProjLangSelectedMsg*>(l)->m_nLanguage;
+        return 0;
+    }
+    int forwarded = -1;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(LanguageSheet, CObPps)
+    ON_MESSAGE(WM_PROJ_LANG_SELECTED, OnLanguage)
+END_MESSAGE_MAP()
+
+// Dropped text goes into the edit; a paste away from the editing object
+// ends the edit first and keeps what was typed.
+TEST_F(TextOnPageTest, ADropGoesIntoTheEditAndAPasteElsewhereEndsItFirst) {
+    CTTFText* chunk = Text({16, 16, 64, 32}, "ab");
+    CStaticTextOb* object = &Editing(chunk);
+    COleDataObject dropped = COleDataObject::WithText("cd");
+    EXPECT_TRUE(object->OnDropData(&dropped, 0, 20, 20));
+    EXPECT_EQ(object->GetEditor()->GetText(), "abcd");
+
+    PasteSource source;
+    source.available = [](UINT format) { return format == CF_TEXT; };
+    source.bytes = [](UINT) { return std::vector<BYTE>{'e', 'f', 0}; };
+    view->PasteFromSource(source, {200, 96});
+    EXPECT_EQ(object->GetEditor(), nullptr) << "the edit ended before the paste";
+    EXPECT_EQ(chunk->GetText(0), "abcd");
+    ASSERT_FALSE(host.ran.empty());
+}
+
+// Fixed shows the panel-style control font; Custom and Multilanguage switch
+// the kind and give the edit the text's own font.
+TEST_F(TextOnPageTest, TheFontKindButtonsSwitchTheKindAndTheEditFont) {
+    TrueTypePanel();
+    LOGFONT control{};
+    control.lfHeight = 12;
+    std::strcpy(control.lfFaceName, "Courier New");
+    const HFONT controlFont = CreateFontIndirect(&control);
+    SetTextPageControlFont([controlFont] { return controlFont; });
+    CTTFText* chunk = Text({16, 16, 64, 32}, "abc");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    HFONT fixed = nullptr, custom = nullptr, table = nullptr;
+    int customKind = 0;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        HWND text = PageWith(pilot.dialog(), kTrueTypeEdit);
+        auto* ppg = dynamic_cast<CTTFTextPpg*>(CWnd::FromHandlePermanent(text));
+        ASSERT_NE(ppg, nullptr);
+        const HWND edit = ::GetDlgItem(text, kTrueTypeEdit);
+        win32::DialogPilot pagePilot(text);
+        fixed = reinterpret_cast<HFONT>(::SendMessage(edit, WM_GETFONT, 0, 0));
+        pagePilot.check(kCustom, true);
+        custom = reinterpret_cast<HFONT>(::SendMessage(edit, WM_GETFONT, 0, 0));
+        auto* sheet = dynamic_cast<CObPps*>(CWnd::FromHandlePermanent(pilot.dialog()));
+        ASSERT_NE(sheet, nullptr);
+        customKind = sheet->GetData()->GetFontKind();
+        pagePilot.check(6328, true);
+        table = reinterpret_cast<HFONT>(::SendMessage(edit, WM_GETFONT, 0, 0));
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 20)));
+    SetTextPageControlFont(nullptr);
+    EXPECT_EQ(fixed, controlFont) << "panel-font text in the control font";
+    EXPECT_EQ(customKind, 2);
+    EXPECT_NE(custom, nullptr);
+    EXPECT_NE(custom, controlFont);
+    EXPECT_NE(table, nullptr);
+    EXPECT_NE(table, controlFont);
+    EXPECT_EQ(chunk->GetFontKind(), 4) << "Multilanguage: the font table's font";
+    EXPECT_EQ(chunk->GetKindCode(), TTF_TEXT_KIND);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(controlFont));
+}
+
+// A language switch reaches the sheet after the text was stored; the
+// special-characters window gets the edit only when asked, and is handed
+// back when the page goes, also after Cancel.
+TEST_F(TextOnPageTest, TheTrueTypePagePassesTheLanguageOnAndHandsThePickerBack) {
+    TrueTypePanel();
+    PanelWindow().languageCount = 2;
+    RecordingPicker picker;
+    controls::SetCurrentSpecialCharacterPicker(&picker);
+    CTTFText chunk("zero");
+    chunk.SetDefaults();
+    chunk.SetLanguageCount(2);
+    chunk.SetText(0, "zero");
+    chunk.SetRectExact({0, 0, 64, 16});
+    CStaticTextOb shownObject;
+    shownObject.AttachData(&chunk);
+    auto sheet = std::make_unique<LanguageSheet>(&shownObject, &chunk, nullptr);
+    auto page = std::make_unique<CTTFTextPpg>(&chunk);
+    sheet->AddPage(page.get());
+    ICharInsertTarget* const edit = &page->GetEdit();
+    std::size_t shownAtOpen = 99;
+    ICharInsertTarget* asked = nullptr;
+    std::string stored;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        shownAtOpen = picker.targets.size();
+        HWND text = PageWith(pilot.dialog(), kTrueTypeEdit);
+        win32::DialogPilot pagePilot(text);
+        pagePilot.pressToolbarButton(131, ID_TEXT_SPECIAL_CHARACTERS);
+        asked = picker.targets.empty() ? nullptr : picker.targets.back();
+        pagePilot.setText(kTrueTypeEdit, "null");
+        CProjLangSelectedMsg message;
+        message.m_nLanguage = 1;
+        ::SendMessage(text, WM_PROJ_LANG_SELECTED, 0, reinterpret_cast<LPARAM>(&message));
+        stored = chunk.GetText(0);
+        pilot.press(IDCANCEL);
+    });
+    sheet->DoModal();
+    const int forwarded = sheet->forwarded;
+    page.reset();
+    sheet.reset();
+    controls::SetCurrentSpecialCharacterPicker(nullptr);
+    EXPECT_EQ(shownAtOpen, 0u) << "opening the page shows no window";
+    EXPECT_EQ(asked, edit) << "the edit is the target when asked";
+    ASSERT_GE(picker.targets.size(), 2u);
+    EXPECT_EQ(picker.targets.back(), static_cast<ICharInsertTarget*>(CPageView::GetCharInsertView()))
+        << "handed back when the page went";
+    EXPECT_EQ(stored, "null") << "stored before the switch";
+    EXPECT_EQ(forwarded, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The project's keyboard translation maps typed, picked and pasted text.
+class TranslatingHost : public model::PanelTextHost {
+public:
+    explicit TranslatingHost(const model::PanelTextHost& previous) : previous_(previous) {}
+    char LineSeparator() const override { return previous_.LineSeparator(); }
+    bool KeyboardTranslationOn() const override { return true; }
+    std::string TranslateKbdText(int direction, const std::string& text) const override {
+        std::string out = text;
+        if (direction == 0)
+            for (char& c : out)
+                if (c == 'a') c = 'x';
+        return out;
+    }
+
+private:
+    const model::PanelTextHost& previous_;
+};
+
+TEST_F(TextObTest, TheKeyboardTranslationMapsTypedPickedAndPastedText) {
+    const model::PanelTextHost& previous = model::CurrentPanelTextHost();
+    TranslatingHost translating(previous);
+    model::SetCurrentPanelTextHost(&translating);
+    CBigCharEdit& edit = Editor(16, 2);
+    Type("ab");
+    edit.InsertCharacters("a");
+    COleDataObject dropped = COleDataObject::WithText("ca");
+    edit.PasteData(&dropped);
+    model::SetCurrentPanelTextHost(&previous);
+    EXPECT_EQ(edit.GetText(), "xbxcx");
+}
+
+}  // namespace
+
+namespace {
+
+// "Font..." of a font-table text opens on the page language's face, and the
+// table's face stays whatever the dialog chose; the size is taken.
+TEST_F(TextOnPageTest, TheFontDialogOfAFontTableTextKeepsTheLanguagesFace) {
+    TrueTypePanel();
+    model::PavimoDocServices* previousDoc = model::GetCurrentDoc();
+    model::SetCurrentDoc(&host.services);
+    host.services.faces.push_back({0, {"Tahoma", 0}});
+    std::string offered;
+    const auto previous = win32::setFontDialogPresenter([&](const win32::FontDialogRequest& request) {
+        offered = request.font.lfFaceName;
+        win32::FontDialogAnswer answer;
+        answer.ok = true;
+        answer.font = request.font;
+        std::snprintf(answer.font.lfFaceName, sizeof answer.font.lfFaceName, "%s", "Verdana");
+        answer.font.lfHeight = -20;
+        return answer;
+    });
+    CTTFText* chunk = Text({16, 16, 64, 32}, "abc");
+    chunk->UseFontTable(true);
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        win32::DialogPilot(PageWith(pilot.dialog(), kTrueTypeEdit)).press(kFontButton);
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 20)));
+    win32::setFontDialogPresenter(previous);
+    model::SetCurrentDoc(previousDoc);
+    EXPECT_EQ(offered, "Tahoma");
+    const model::LogFontBytes stored = chunk->GetLogFont();
+    const auto* font = reinterpret_cast<const LOGFONT*>(stored.data());
+    EXPECT_STREQ(font->lfFaceName, "Tahoma");
+    EXPECT_EQ(font->lfHeight, -20);
+}
+
+}  // namespace
+
+namespace {
+
+// Clipboard and dropped texts come from outside: any length is taken as it
+// is, up to its first zero; one that cannot fit the page only beeps.
+TEST_F(TextObTest, OutsideTextsOfAnyLengthAreTakenWholeOrRefusedWithABeep) {
+    CBigCharEdit& edit = Editor(40, 16);  // the whole page
+    COleDataObject unterminated;
+    unterminated.SetData(CF_TEXT, std::vector<BYTE>(300, 'q'));
+    ASSERT_TRUE(edit.PasteData(&unterminated));
+    EXPECT_EQ(edit.GetText(), std::string(300, 'q')) << "no zero: all bytes";
+
+    COleDataObject huge;
+    huge.SetData(CF_TEXT, std::vector<BYTE>(100000, 'z'));
+    EXPECT_FALSE(edit.PasteData(&huge));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(edit.GetText(), std::string(300, 'q')) << "nothing of a refused text";
+
+    COleDataObject cut;
+    cut.SetData(CF_TEXT, std::vector<BYTE>{'a', 0, 'b'});
+    ASSERT_TRUE(edit.PasteData(&cut));
+    EXPECT_EQ(edit.GetText(), std::string(300, 'q') + "a") << "up to the first zero";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "afxui/Gdi.h"
 #include "draw/PanelColours.h"
 #include "model/SVGDataChunk.h"
+#include "model/services/LanguageFont.h"
 #include "model/touch/OldTouchCellData.h"
 #include "model/touch/TouchCellData.h"
 
@@ -55,6 +56,11 @@ BYTE CBtnBaseOb::TouchKind() const {
 }
 
 bool CBtnBaseOb::IsLight() const { return TouchKind() == model::kTouchIndicatorLight; }
+
+int CBtnBaseOb::ThreeDDepth() const {
+    const CTouchCellData* cell = TouchData();
+    return cell ? cell->GetTouchRecord().word272 : 0;
+}
 
 int CBtnBaseOb::PaletteMode() const {
     const CTouchCellData* cell = TouchData();
@@ -104,9 +110,14 @@ void CBtnBaseOb::RebuildLegendFont(bool nonAntialiased) {
     m_legendFont = nullptr;
     const CTouchCellData* cell = TouchData();
     if (!cell) return;
+    // A cell that takes its fonts from the project's font table shows each
+    // language in that language's face.
+    model::LogFontBytes bytes{};
+    static_assert(sizeof bytes == TOUCHREC_LOGFONT_SIZE && sizeof(LOGFONT) == TOUCHREC_LOGFONT_SIZE);
+    std::memcpy(bytes.data(), cell->GetTouchRecord().logFont, bytes.size());
+    bytes = model::LanguageLogFont(bytes, cell->GetFontKind(), m_nLanguage == -1 ? EditorLanguage() : m_nLanguage);
     LOGFONT font{};
-    static_assert(sizeof font == TOUCHREC_LOGFONT_SIZE);
-    std::memcpy(&font, cell->GetTouchRecord().logFont, sizeof font);
+    std::memcpy(&font, bytes.data(), sizeof font);
     font.lfFaceName[sizeof font.lfFaceName - 1] = 0;
     if (nonAntialiased) font.lfQuality = NONANTIALIASED_QUALITY;
     m_legendFont = CreateFontIndirect(&font);

@@ -45,9 +45,9 @@ long double touch::LeverAngle(int positions, int position, int width, int height
 
 void COvalBtnOb::AttachData(CObDataChunk* chunk) {
     CBtnBaseOb::AttachData(chunk);
-    if (const CTouchCellData* cell = TouchData()) {
+    if (TouchData()) {
         m_b3D = Style() == kStyle3DRound;
-        m_nDepth = cell->GetTouchRecord().word272;
+        m_nDepth = ThreeDDepth();
     }
 }
 
@@ -93,6 +93,9 @@ void COvalBtnOb::Draw3DBody(HDC dc, RECT& R) {
     const DWORD line = ColourPanel() ? Rounded(LineColour()) : draw::GetContrastingMonoColor(StateColour());
     const int depth = m_nDepth;
     R.left += depth, R.bottom -= depth;
+    // A depth that leaves the body no room (a damaged record) draws no
+    // body: its ring steps would run on outside the object.
+    if (IsEmpty(R)) return;
     int n = m_bPressed ? depth / 4 : depth;
     paint.Ellipse(R, black, line);
     paint.Chord(R, {(R.left + R.right) / 2, R.bottom}, {R.right, (R.top + R.bottom) / 2}, black, dark);
@@ -272,6 +275,7 @@ void COvalSwitchOb::Draw(CDC* cdc, const model::Rect* target, int flags) {
         return;
     }
     Draw3DBody(dc, R);
+    if (IsEmpty(R)) return;
     const long double alpha = LeverAngle(m_nPositions, state, R.right - R.left, R.bottom - R.top);
     Deflate(R, 2);
     const long double cx = (R.left + R.right) / 2, cy = (R.top + R.bottom) / 2;

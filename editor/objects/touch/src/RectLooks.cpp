@@ -13,9 +13,9 @@ using namespace touch;
 void CRectBtnOb::AttachData(CObDataChunk* chunk) {
     CBtnBaseOb::AttachData(chunk);
     m_bPressed = FALSE;
-    if (const CTouchCellData* cell = TouchData()) {
+    if (TouchData()) {
         m_b3D = Style() == kStyle3DRectangle;
-        m_nDepth = cell->GetTouchRecord().word272;
+        m_nDepth = ThreeDDepth();
     }
 }
 
@@ -177,6 +177,8 @@ void CRectSwitchOb::Draw(CDC* cdc, const model::Rect* target, int flags) {
     }
     R.bottom = R.bottom - m_nDepth + 1;
     R.left = R.left + m_nDepth - 1;
+    // A depth that leaves the slide no room (a damaged record) draws none.
+    if (IsEmpty(R)) return;
     if (R.bottom - R.top > 16) {
         ticks(R.right - R.left - 2, colour && !IsZeroColour(Background()) ? draw::GetPanelBlack()
                                                                          : draw::GetContrastingMonoColor(Background()));

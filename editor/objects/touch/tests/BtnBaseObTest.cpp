@@ -6,6 +6,7 @@
 #include "LookFixture.h"
 #include "model/touch/OldTouchCellData.h"
 #include "touch/BtnBaseOb.h"
+#include "touch/ButtonLooks.h"
 
 namespace {
 
@@ -162,8 +163,18 @@ TEST_F(LookTest, TheLampStandsTopRightInsideAndTopLeftInANarrowButton) {
     };
     // m = 24: diameter 24 / 4 = 6 made odd; one cell high: m = 16, at the
     // left by m / 8, diameter 4 made odd.
-    const Case cases[] = {{{100, 20, 140, 44}, 140 - 9, 20 + 3, 5}, {{100, 20, 140, 36}, 100 + 2 + 2, 20 + 2 + 1, 3}};
-    for (const Case& c : cases) {
+    // No wider than one cell: a 16-pixel cell and a 16 x 40 rectangle, m =
+    // 16, at the left by m / 8, diameter 3. (The 8-wide rectangle of an
+    // 8 x 16 cell stands at the left the same way, but its lamp of
+    // diameter 1 leaves no pixel to find.)
+    struct Sized : Case {
+        LONG cellWidth;
+    };
+    const Sized cases[] = {{{{100, 20, 140, 44}, 140 - 9, 20 + 3, 5}, 8},
+                           {{{100, 20, 140, 36}, 100 + 2 + 2, 20 + 2 + 1, 3}, 8},
+                           {{{100, 20, 116, 60}, 100 + 2 + 2, 20 + 2 + 1, 3}, 16}};
+    for (const Sized& c : cases) {
+        PanelWindow().display.charWidth = static_cast<WORD>(c.cellWidth);
         Cell(model::kTouchGenericButton, touch::kStyleWindows, c.rect);
         auto button = Attach<CWinIndBtnOb>();
         DrawCanvas canvas(200, 100);
@@ -242,6 +253,82 @@ TEST_F(LookTest, ShadingInsideGivesTheContentsTheWholeButton) {
     EXPECT_LT(outside, 80 - 3 - 2) << "inside the content area";
     EXPECT_GT(inside, outside) << "further out";
     EXPECT_LE(inside, 80 - 3 - 1) << "but clipped inside the bevel";
+}
+
+}  // namespace
+
+namespace {
+
+class FontProbe : public CWinBtnOb {
+public:
+    LOGFONT Font() const {
+        LOGFONT font{};
+        GetObject(reinterpret_cast<HGDIOBJ>(m_legendFont), sizeof font, &font);
+        return font;
+    }
+};
+
+// A cell on the project's font table shows each language in the face and
+// character set of that language's entry; other cells keep their own font.
+TEST_F(LookTest, TheLegendTakesTheFontTablesFaceOfTheShownLanguage) {
+    env.document.faces = {{1, {"Courier New", GREEK_CHARSET}}};
+    struct Case {
+        bool fontTable;
+        int language;
+        const char* face;
+        BYTE charSet;
+    };
+    for (const Case& c : {Case{true, 1, "Courier New", GREEK_CHARSET}, Case{true, 0, "Arial", 0},
+                          Case{false, 1, "Arial", 0}}) {
+        Cell(model::kTouchPushButton, touch::kStyleWindows, {0, 0, 80, 40}, "GO");
+        cell->SetUseFontTable(c.fontTable);
+        FontProbe look;
+        look.SetLanguage(c.language);
+        look.AttachData(cell.get());
+        EXPECT_STREQ(look.Font().lfFaceName, c.face) << c.fontTable << "/" << c.language;
+        EXPECT_EQ(look.Font().lfCharSet, c.charSet) << c.fontTable << "/" << c.language;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The colour a transparent legend is written in on a monochrome panel, by
+// the look: read from a canvas filled grey beforehand.
+TEST_F(LookTest, MonochromeLegendsTakeTheColourTheirLookGivesThem) {
+    ColourPanel(false);
+    constexpr COLORREF kGrey = RGB(128, 128, 128);
+    const auto inkOf = [&](CBtnBaseOb& look, int state, int flags) {
+        look.SetState(state);
+        DrawCanvas canvas(80, 40);
+        const RECT all{0, 0, 80, 40};
+        const HBRUSH grey = CreateSolidBrush(kGrey);
+        FillRect(canvas.memory, &all, grey);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(grey));
+        EXPECT_GT(look.DrawLegend(&canvas.dc, nullptr, flags), 0);
+        auto colours = ColoursIn(canvas, all);
+        colours.erase(kGrey);
+        return colours.size() == 1 ? *colours.begin() : COLORREF(0xFF000000);
+    };
+    const COLORREF white = draw::GetPanelWhite() & 0xFFFFFF, black = draw::GetPanelBlack() & 0xFFFFFF;
+    // An illuminated window-style button: white on a lit lamp, black on an
+    // unlit one.
+    Cell(model::kTouchIlluminatedButton, touch::kStyleWindows, {0, 0, 80, 40}, "LIT");
+    auto lit = Attach<CWinBtnOb>();
+    for (const auto& [state, ink] : {std::pair{0, black}, std::pair{1, black}, std::pair{2, white}, std::pair{3, white}})
+        EXPECT_EQ(inkOf(*lit, state, 0), ink) << "state " << state;
+
+    // Flat and 3-D looks write against what lies under the legend: the
+    // state's face for a centre legend, the background for a top legend.
+    Cell(model::kTouchPushButton, touch::kStyleRound, {0, 0, 80, 40}, "GO");
+    cell->GetTouchRecord().head.buttonColour1 = 0;
+    auto flat = Attach<COvalBtnOb>();
+    EXPECT_EQ(inkOf(*flat, 0, 0), draw::GetContrastingMonoColor(flat->GetColour(0)) & 0xFFFFFF);
+    Cell(model::kTouchPushButton, touch::kStyle3DRound, {0, 0, 80, 40}, "GO");
+    cell->GetTouchRecord().verticalAlign = kTopLegend;
+    auto raised = Attach<COvalBtnOb>();
+    EXPECT_EQ(inkOf(*raised, 0, 0), draw::GetContrastingMonoColor(raised->GetColour(4)) & 0xFFFFFF);
 }
 
 }  // namespace

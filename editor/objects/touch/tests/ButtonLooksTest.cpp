@@ -114,6 +114,40 @@ TEST_F(LookTest, TheOvalSwitchLeverTurnsFromItsAngleOverToTheMirror) {
             << c.positions << "/" << c.position;
 }
 
+// The drawn lever of a 3-D oval switch of three positions: upright in
+// position 1, leaning from the upper left in 0 and mirrored in 2.
+TEST_F(LookTest, TheOvalSwitchDrawsItsLeverUprightInTheMiddleAndMirroredAtTheEnds) {
+    Cell(model::kTouchSelectorSwitch, touch::kStyle3DRound, {0, 0, 80, 80});
+    cell->GetTouchRecord().verticalAlign = 0;
+    cell->GetTouchRecord().head.colour3 = 14;  // the lever's top face
+    cell->GetTouchRecord().word272 = 4;
+    static_cast<CSwitchTouchCellData&>(*cell).GetSwitchRecord().stateCount = 3;
+    auto look = Attach<COvalSwitchOb>();
+    const COLORREF lever = Colour(14);
+    // The lever's box and the x of its topmost pixel.
+    const auto leverOf = [&](int position) {
+        look->SetState(position);
+        DrawCanvas canvas(80, 80);
+        look->Draw(&canvas.dc, nullptr, 0);
+        const RECT box = BoxOf(canvas, 80, 80, lever);
+        int topX = -1;
+        for (int x = 0; x < 80 && topX < 0; ++x)
+            if (canvas.At(x, box.top) == lever) topX = x;
+        return std::pair{box, topX};
+    };
+    const auto [upright, uprightTop] = leverOf(1);
+    ASSERT_LT(upright.left, upright.right) << "a lever is drawn";
+    EXPECT_LT(upright.right - upright.left, (upright.bottom - upright.top) / 3) << "upright";
+    const auto [left, leftTop] = leverOf(0);
+    const auto [right, rightTop] = leverOf(2);
+    const LONG middle = (upright.left + upright.right) / 2;
+    EXPECT_GT(left.right - left.left, (left.bottom - left.top) / 2) << "leaning";
+    EXPECT_LT(leftTop, middle) << "position 0 rises to the left";
+    EXPECT_GT(rightTop, middle) << "position 2 rises to the right";
+    EXPECT_NEAR(left.right - left.left, right.right - right.left, 2) << "mirrored";
+    EXPECT_NEAR(left.bottom - left.top, right.bottom - right.top, 2) << "mirrored";
+}
+
 TEST_F(LookTest, SwitchPressesStepTowardsThePressAndBounceAtTheEnds) {
     Cell(model::kTouchSelectorSwitch, touch::kStyleRectangle, {0, 0, 92, 40});
     auto& record = static_cast<CSwitchTouchCellData&>(*cell).GetSwitchRecord();
@@ -151,6 +185,7 @@ TEST_F(LookTest, StateCountsFromTheRecordAreHeldToTwoToFour) {
         DrawCanvas canvas(80, 40);
         square->SetState(count);
         square->Draw(&canvas.dc, nullptr, 0);
+        EXPECT_EQ(square->GetZoneWidth(), (80 - 2) / held) << count << ": drawn in that many zones";
         auto oval = Attach<COvalSwitchOb>();
         EXPECT_EQ(oval->GetPositions(), held) << count;
         oval->SetState(count);
@@ -202,6 +237,30 @@ TEST_F(LookTest, AMissingCustomPictureLeavesBackgroundAndLegendOnly) {
             const auto colours = ColoursIn(canvas, {0, 0, 40, 30});
             EXPECT_EQ(colours.count(RGB(0, 0, 255)) == 1, state == 1) << state << "/" << flags;
             EXPECT_EQ(colours.count(Colour(7)) == 1, state == 0) << "background, " << state << "/" << flags;
+        }
+    }
+    // The state without a picture keeps its top legend; the centre legend
+    // belongs to the picture and goes with it.
+    struct Case {
+        DWORD legend;
+        bool inkWithoutPicture;
+    };
+    for (const Case c : {Case{touch::kTopLegend, true}, Case{kCentreLegend, false}}) {
+        cell->GetTouchRecord().verticalAlign = static_cast<WORD>(c.legend);
+        light->AttachData(cell.get());
+        for (int state : {0, 1}) {
+            light->SetState(state);
+            for (int flags : {0, 1}) {
+                DrawCanvas canvas(40, 30);
+                light->Draw(&canvas.dc, nullptr, flags);
+                // Anything besides the background and the picture is the
+                // legend (smoothed on screen, so not only its own colour).
+                auto colours = ColoursIn(canvas, {0, 0, 40, 30});
+                colours.erase(Colour(7));
+                colours.erase(RGB(0, 0, 255));
+                const bool ink = !colours.empty();
+                EXPECT_EQ(ink, state == 1 || c.inkWithoutPicture) << c.legend << ", " << state << "/" << flags;
+            }
         }
     }
 }
@@ -285,16 +344,22 @@ TEST_F(LookTest, PicturesOfEveryLook) {
         {"No Graphics", 6, 8, make(std::type_identity<CClearBtnOb>{}), 2},
     };
     constexpr int kW = 84, kH = 56, kColumns = 8;
+    // A switch's legend and label rows take the top of its rectangle: its
+    // row is taller, so that the body below them shows.
+    const auto heightOf = [](const Look& look) { return look.kind == 4 ? 2 * kH : kH; };
+    int total = 0;
+    for (const Look& look : looks) total += heightOf(look);
     const COLORREF colourPictures[] = {RGB(200, 40, 40), RGB(40, 160, 40), RGB(40, 40, 200), RGB(200, 160, 0)};
     // A monochrome panel's pictures are light or dark.
     const COLORREF monochromePictures[] = {RGB(250, 250, 250), RGB(10, 10, 10), RGB(250, 250, 250), RGB(10, 10, 10)};
     for (bool colour : {true, false}) {
         ColourPanel(colour);
         const int rows = static_cast<int>(std::size(looks));
-        DrawCanvas canvas(kColumns * kW, rows * kH);
-        for (int row = 0; row < rows; ++row) {
+        DrawCanvas canvas(kColumns * kW, total);
+        for (int row = 0, top = 0; row < rows; top += heightOf(looks[row]), ++row) {
             const Look& look = looks[row];
-            Cell(look.kind, look.style, {0, 0, kW - 4, kH - 4}, look.kind == 4 ? "Mode" : "Go on");
+            const int h = heightOf(look);
+            Cell(look.kind, look.style, {0, 0, kW - 4, h - 4}, look.kind == 4 ? "Mode" : "Go on");
             cell->GetTouchRecord().verticalAlign = look.kind == 4 ? touch::kTopLegend : kCentreLegend;
             if (auto* s = dynamic_cast<CSwitchTouchCellData*>(cell.get())) {
                 s->GetSwitchRecord().stateCount = 3;
@@ -317,7 +382,7 @@ TEST_F(LookTest, PicturesOfEveryLook) {
                 if (state >= look.states) continue;
                 const int flags = column / 4;
                 object->SetState(state);
-                const model::Rect target{column * kW + 2, row * kH + 2, column * kW + kW - 2, row * kH + kH - 2};
+                const model::Rect target{column * kW + 2, top + 2, column * kW + kW - 2, top + h - 2};
                 if (flags == 0) {
                     object->Draw(&canvas.dc, &target, 0);
                     continue;
@@ -376,6 +441,64 @@ TEST_F(LookTest, AMonochromeLegendHasOnlyThePanelsTwoColours) {
             EXPECT_EQ(ColoursIn(canvas, {0, 0, 80, 40}), (std::set<COLORREF>{0, 0xFFFFFF})) << int(style) << "/" << flags;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The oval looks are touched on their ellipse inside a two-pixel margin; the
+// oval switch on its whole rectangle.
+TEST_F(LookTest, TheOvalLooksOutlineTheirEllipseAndTheSwitchItsRectangle) {
+    const model::Rect rect{10, 20, 70, 60};
+    Cell(model::kTouchPushButton, touch::kStyle3DRound, rect);
+    model::Region oval;
+    ASSERT_TRUE(Attach<COvalBtnOb>()->GetOutlineRgn(nullptr, &oval));
+    EXPECT_EQ(oval.Bounds(), (model::Rect{12, 22, 68, 58}));
+    EXPECT_TRUE(oval.Contains({40, 40}));
+    EXPECT_FALSE(oval.Contains({14, 24})) << "a corner of the box is outside the ellipse";
+    Cell(model::kTouchIndicatorLight, touch::kStyleRound, rect);
+    model::Region light;
+    ASSERT_TRUE(Attach<COvalLightOb>()->GetOutlineRgn(nullptr, &light));
+    EXPECT_EQ(light.Bounds(), oval.Bounds());
+
+    Cell(model::kTouchSelectorSwitch, touch::kStyle3DRound, rect);
+    model::Region whole;
+    ASSERT_TRUE(Attach<COvalSwitchOb>()->GetOutlineRgn(nullptr, &whole));
+    EXPECT_EQ(whole.Bounds(), rect);
+    EXPECT_TRUE(whole.Contains({10, 20}));
+}
+
+}  // namespace
+
+namespace {
+
+// A 3-D depth from a damaged record that leaves the body no room draws no
+// body: the oval's rim would otherwise take one step per pixel of depth, out
+// of the object and for seconds on end. Nothing is drawn outside the object.
+TEST_F(LookTest, ADepthBeyondTheObjectDrawsNoBody) {
+    for (BYTE style : {touch::kStyle3DRound, touch::kStyle3DRectangle})
+        for (int kind : {model::kTouchPushButton, model::kTouchIndicatorLight, model::kTouchSelectorSwitch}) {
+            Cell(kind, style, {0, 0, 60, 40});
+            cell->GetTouchRecord().word272 = 65535;
+            std::unique_ptr<CBtnBaseOb> look;
+            if (style == touch::kStyle3DRound)
+                look = kind == model::kTouchPushButton ? Attach<COvalBtnOb>()
+                       : kind == model::kTouchIndicatorLight ? std::unique_ptr<CBtnBaseOb>(Attach<COvalLightOb>())
+                                                             : std::unique_ptr<CBtnBaseOb>(Attach<COvalSwitchOb>());
+            else
+                look = kind == model::kTouchPushButton ? Attach<CRectBtnOb>()
+                       : kind == model::kTouchIndicatorLight ? std::unique_ptr<CBtnBaseOb>(Attach<CRectLightOb>())
+                                                             : std::unique_ptr<CBtnBaseOb>(Attach<CRectSwitchOb>());
+            DrawCanvas canvas(80, 60);
+            const model::Rect inside{10, 10, 70, 50};
+            look->Draw(&canvas.dc, &inside, 0);
+            look->SetPressed(TRUE);
+            look->Draw(&canvas.dc, &inside, 1);
+            EXPECT_EQ(ColoursIn(canvas, {0, 0, 80, 10}), std::set<COLORREF>{0xFFFFFF}) << int(style) << "/" << kind;
+            EXPECT_EQ(ColoursIn(canvas, {0, 50, 80, 60}), std::set<COLORREF>{0xFFFFFF}) << int(style) << "/" << kind;
+            EXPECT_EQ(ColoursIn(canvas, {0, 0, 10, 60}), std::set<COLORREF>{0xFFFFFF}) << int(style) << "/" << kind;
+        }
 }
 
 }  // namespace

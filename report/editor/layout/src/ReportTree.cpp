@@ -264,9 +264,9 @@ void CReportGraph::BuildDefaultReport(CDocument* document, CReport* report) {
     PublishSectionNames();
 }
 
-void CReportGraph::fillPages(CTreeCtrl& tree, CSection* section, HTREEITEM reportNode, HTREEITEM sectionNode) {
+void CReportGraph::fillPages(CTreeCtrl& tree, CSection* section, HTREEITEM reportNode, HTREEITEM sectionNode,
+                             HTREEITEM& pageNode) {
     const bool holderSection = section->GetKind() == CSection::kHeadFootHolder;
-    HTREEITEM pageNode = nullptr;
     for (int p = 0; p < section->GetPageCount(); ++p) {
         CPage* page = section->GetPage(p);
         const bool holderPage = page->GetKind() == CPage::kHolder;
@@ -291,11 +291,13 @@ void CReportGraph::FillTree(CTreeCtrl& tree) {
     treeRebuilding = false;
     if (!m_pReport) return;
     const HTREEITEM reportNode = m_pReport->InsertIntoTree(tree, TVI_ROOT, TVI_LAST);
-    HTREEITEM sectionNode = nullptr;
+    // The current section and page nodes carry over: a holder section's
+    // items hang below the last ones shown.
+    HTREEITEM sectionNode = nullptr, pageNode = nullptr;
     for (int s = 0; s < m_pReport->GetSectionCount(); ++s) {
         CSection* section = m_pReport->GetSection(s);
         if (section->GetKind() != CSection::kHeadFootHolder) sectionNode = section->InsertIntoTree(tree, reportNode, TVI_LAST);
-        fillPages(tree, section, reportNode, sectionNode);
+        fillPages(tree, section, reportNode, sectionNode, pageNode);
     }
     tree.Expand(reportNode, TVE_TOGGLE);
     tree.SelectItem(reportNode);
@@ -305,7 +307,8 @@ void CReportGraph::FillTree(CTreeCtrl& tree) {
 void CReportGraph::FillSectionTree(CTreeCtrl& tree, CSection* section) {
     if (!m_pReport || !section) return;
     const HTREEITEM sectionNode = section->GetTreeNode();
-    fillPages(tree, section, m_pReport->GetTreeNode(), sectionNode);
+    HTREEITEM pageNode = nullptr;
+    fillPages(tree, section, m_pReport->GetTreeNode(), sectionNode, pageNode);
     tree.Expand(sectionNode, TVE_TOGGLE);
     tree.SelectItem(sectionNode);
     PublishSectionNames();

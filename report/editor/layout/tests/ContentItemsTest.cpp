@@ -18,64 +18,73 @@
 
 namespace {
 
-std::tm record(int year, int month, int day, int hour, int minute, int second, int weekday, int yearDay) {
+// A moment, the separators, and the texts that Python's time.strftime gives
+// for each style in the C locale with "#" replaced (data/make_strftime_cases.py).
+struct StrftimeCase {
+    int year, month, day, hour, minute, second, weekday, yearDay;
+    const char* dateSeparator;
+    const char* timeSeparator;
+    const char* dates[12];
+    const char* times[4];
+};
+
+const StrftimeCase kStrftime[] = {
+#include "data/StrftimeCases.inc"
+};
+
+std::tm record(const StrftimeCase& c) {
     std::tm r{};
-    r.tm_year = year - 1900;
-    r.tm_mon = month - 1;
-    r.tm_mday = day;
-    r.tm_hour = hour;
-    r.tm_min = minute;
-    r.tm_sec = second;
-    r.tm_wday = weekday;
-    r.tm_yday = yearDay;
+    r.tm_year = c.year - 1900;
+    r.tm_mon = c.month - 1;
+    r.tm_mday = c.day;
+    r.tm_hour = c.hour;
+    r.tm_min = c.minute;
+    r.tm_sec = c.second;
+    r.tm_wday = c.weekday;
+    r.tm_yday = c.yearDay;
     return r;
 }
 
-// Python: time.strftime(format, t).replace("#", ".") for dates, "-" for times.
-struct Expected {
-    std::tm when;
-    std::vector<std::string> dates;
-    std::vector<std::string> times;
-};
-
-const Expected kStrftime[] = {
-    {record(2004, 3, 2, 14, 5, 9, 2, 61),
-     {"02.03.2004", "03.02.2004", "03.2004", "2004.03.02", "02.03.04", "Tuesday, March 02, 2004", "March 02, 2004",
-      "02.Mar.04", "Mar. 02, 04", "02 March, 2004", "March, 04", "Mar.04"},
-     {"14-05-09", "14-05", "02-05-09 PM", "02-05 PM"}},
-    {record(2004, 3, 15, 0, 30, 0, 1, 74),
-     {"15.03.2004", "03.15.2004", "03.2004", "2004.03.15", "15.03.04", "Monday, March 15, 2004", "March 15, 2004",
-      "15.Mar.04", "Mar. 15, 04", "15 March, 2004", "March, 04", "Mar.04"},
-     {"00-30-00", "00-30", "12-30-00 AM", "12-30 AM"}},
-    {record(1999, 12, 31, 12, 0, 59, 5, 364),
-     {"31.12.1999", "12.31.1999", "12.1999", "1999.12.31", "31.12.99", "Friday, December 31, 1999",
-      "December 31, 1999", "31.Dec.99", "Dec. 31, 99", "31 December, 1999", "December, 99", "Dec.99"},
-     {"12-00-59", "12-00", "12-00-59 PM", "12-00 PM"}},
-};
-
 TEST(ContentItems, DatesAndTimesFormatAsTheCLibraryDoesInTheCLocale) {
-    for (const Expected& row : kStrftime) {
+    for (const StrftimeCase& row : kStrftime) {
         CDateItem date;
-        date.SetRecord(row.when);
-        date.SetSeparator(".");
+        date.SetRecord(record(row));
+        date.SetSeparator(row.dateSeparator);
         for (int style = 0; style < 12; ++style) {
             date.SetStyle(style);
             date.Format();
-            EXPECT_EQ(date.GetText(), row.dates[static_cast<size_t>(style)].c_str()) << "date style " << style;
+            EXPECT_EQ(date.GetText(), row.dates[style]) << row.year << "-" << row.month << "-" << row.day << " date style " << style;
         }
         CTimeItem time;
-        time.SetRecord(row.when);
-        time.SetSeparator("-");
+        time.SetRecord(record(row));
+        time.SetSeparator(row.timeSeparator);
         for (int style = 0; style < 4; ++style) {
             time.SetStyle(style);
             time.Format();
-            EXPECT_EQ(time.GetText(), row.times[static_cast<size_t>(style)].c_str()) << "time style " << style;
+            EXPECT_EQ(time.GetText(), row.times[style]) << row.hour << ":" << row.minute << ":" << row.second << " time style " << style;
         }
     }
 }
 
+// The free functions take a time value as local time; the fields use them.
+TEST(ContentItems, TimeValuesFormatAsTheirLocalTime) {
+    for (const StrftimeCase& row : kStrftime) {
+        std::tm local = record(row);
+        local.tm_isdst = -1;
+        const std::time_t value = std::mktime(&local);
+        // A leap second, or a moment that the local clock skips, is no time value of its own.
+        if (local.tm_mday != row.day || local.tm_hour != row.hour || local.tm_sec != row.second) continue;
+        for (int style = 0; style < 12; ++style)
+            EXPECT_EQ(FormatDate(value, style, row.dateSeparator), row.dates[style]) << row.year << " style " << style;
+        for (int style = 0; style < 4; ++style)
+            EXPECT_EQ(FormatTime(value, style, row.timeSeparator), row.times[style]) << row.hour << " style " << style;
+    }
+    EXPECT_EQ(FormatDate(0, 12, "/"), "");
+    EXPECT_EQ(FormatTime(0, -1, ":"), "");
+}
+
 TEST(ContentItems, UnknownStylesAndRecordsOutOfRangeGiveNoText) {
-    const std::tm good = kStrftime[0].when;
+    const std::tm good = record(kStrftime[0]);
     EXPECT_EQ(FormatDateRecord(good, 12, "/"), "");
     EXPECT_EQ(FormatDateRecord(good, -1, "/"), "");
     EXPECT_EQ(FormatTimeRecord(good, 4, ":"), "");
@@ -96,16 +105,19 @@ TEST(ContentItems, UnknownStylesAndRecordsOutOfRangeGiveNoText) {
 
 TEST(ContentItems, OnlyATodayDateTakesTheRefreshsDate) {
     CDateItem stored, other, today;
-    stored.SetRecord(kStrftime[0].when);
-    other.SetRecord(kStrftime[2].when);
-    today.SetRecord(kStrftime[0].when);
+    stored.SetRecord(record(kStrftime[0]));
+    other.SetRecord(record(kStrftime[2]));
+    today.SetRecord(record(kStrftime[0]));
     today.SetType(kToday);
+    // The refresh may fall on either side of midnight.
+    const CString dayBefore = FormatDate(std::time(nullptr), 0, "/");
     for (CDateItem* date : {&stored, &other, &today}) date->RebuildFromProject(nullptr);
+    const CString dayAfter = FormatDate(std::time(nullptr), 0, "/");
     stored.Format();
     other.Format();
     EXPECT_EQ(stored.GetText(), "02/03/2004");
     EXPECT_EQ(other.GetText(), "31/12/1999");
-    EXPECT_EQ(today.GetText(), FormatDate(std::time(nullptr), 0, "/"));
+    EXPECT_TRUE(today.GetText() == dayBefore || today.GetText() == dayAfter) << today.GetText().GetString();
     EXPECT_EQ(static_cast<CBasicItem&>(today).GetType(), kDateItemNode) << "the date type is not the node's";
 }
 
@@ -183,6 +195,22 @@ TEST(ContentItems, SizesKeepTheTopLeftCorner) {
     line.SetSize(0, -20);
     line.GetPosition(left, top, right, bottom);
     EXPECT_EQ(right, 15.0f) << "|left + width|";
+}
+
+TEST(ContentItems, OnlyATextItemThatFitsToItsTextIsResized) {
+    Canvas canvas(400, 100);
+    const auto widthAfterFitting = [&](BYTE fit) {
+        CTextItem item;
+        item.ApplyMapping(CMappingRecord{25.4f, 25.4f, 100, 0, 0});
+        item.SetText("Hi");
+        item.SetFitToText(fit);
+        item.FitToText(canvas.dc, 150.0f);
+        float height, width;
+        item.GetSize(height, width);
+        return width;
+    };
+    EXPECT_EQ(widthAfterFitting(0), 160.0f);
+    EXPECT_LT(widthAfterFitting(1), 60.0f);
 }
 
 TEST(ContentItems, ABitmapMeasuresItsImageAtTheViewsResolution) {
@@ -287,13 +315,18 @@ TEST(ContentItems, ItemsHangBelowTheNodesOfTheirBands) {
     add(1, 2, 1, new CPagenumItem, "Number");
     add(2, 0, 0, new CTimeItem, "Clock");
     add(3, 0, 0, new CLineItem, "Rule");
+    // A body band in the header and footer holder, as a template may have one.
+    auto* stray = new CElement("Stray", CElement::kBody);
+    report.GetSection(3)->GetPage(0)->AddElement(stray);
+    add(3, 0, 2, new CTextItem, "Astray");
     TreeHost host;
     graph.FillTree(host.tree);
     const HTREEITEM root = host.tree.GetRootItem();
     const HTREEITEM tables = host.childNamed(root, "Default table set");
     EXPECT_EQ(host.children(host.childNamed(root, "Report Cover Page")), std::vector<std::string>{"Logo"});
     EXPECT_EQ(host.children(host.childNamed(tables, "Cover Page")), std::vector<std::string>{"Title"});
-    EXPECT_EQ(host.children(host.childNamed(tables, "Section Pages")), std::vector<std::string>{"Today"});
+    EXPECT_EQ(host.children(host.childNamed(tables, "Section Pages")), (std::vector<std::string>{"Today", "Astray"}))
+        << "the last page shown holds a holder section's body items";
     EXPECT_EQ(host.children(host.childNamed(tables, "Section Footer")), std::vector<std::string>{"Number"});
     EXPECT_EQ(host.children(host.childNamed(root, "Report Last Page")), std::vector<std::string>{"Clock"});
     EXPECT_EQ(host.children(host.childNamed(root, "Report Header")), std::vector<std::string>{"Rule"});

@@ -329,6 +329,8 @@ BOOL CColourPopup::create(CPoint at, const CRect& button) {
         if (kColours[i].colour == m_initialColour) initial = i;
     if (initial == kNone && hasCustom()) initial = kCustom;
     m_nCurrentItem = m_nChosenItem = initial;
+    // The keys go to the popup while it is open, as to any window just shown on top.
+    m_hPreviousFocus = ::SetFocus(m_hWnd);
     SetCapture(m_hWnd);
     return TRUE;
 }
@@ -430,6 +432,7 @@ void CColourPopup::end(UINT message) {
         }
     }
     if (m_pOwner && m_pOwner->m_hWnd) ::SendMessage(m_pOwner->m_hWnd, message, static_cast<WPARAM>(colour), 0);
+    if (m_hPreviousFocus && ::IsWindow(m_hPreviousFocus)) ::SetFocus(m_hPreviousFocus);
     DestroyWindow();
 }
 

@@ -182,12 +182,16 @@ void CFieldContainer::Serialize(CArchive& ar) {
         for (const auto& field : m_fields) ar.WriteObject(field.get());
         return;
     }
+    // Read aside first, so that a damaged record leaves the fields whole.
     CFieldDescArray read;
     const DWORD count = ar.ReadCount();
     for (DWORD i = 0; i < count; ++i) {
         CFieldDesc* field = nullptr;
         ar >> field;
         if (!field) AfxThrowArchiveException(CArchiveException::badIndex);
+        // A reference back to a field already read would be owned twice.
+        for (const auto& earlier : read)
+            if (earlier.get() == field) AfxThrowArchiveException(CArchiveException::badIndex);
         read.emplace_back(field);
     }
     m_fields = std::move(read);

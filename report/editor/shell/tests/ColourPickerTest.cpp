@@ -273,17 +273,27 @@ TEST_F(ColourPickerTest, ThePopupStaysOnTheScreen) {
         EXPECT_LE(place.right, width);
         EXPECT_GE(place.left, 0);
         EXPECT_LE(place.bottom, height);
-        if (c.at.y > height / 2) EXPECT_EQ(place.bottom, c.button.top) << "above the picker";
+        if (c.at.y > height / 2) {
+            EXPECT_EQ(place.bottom, c.button.top) << "above the picker";
+        }
         EXPECT_EQ(place.Width(), 8 * 18 + 2 * 2);
         popup->DestroyWindow();
     }
 }
 
-TEST_F(ColourPickerTest, APictureOfThePopup) {
+TEST_F(ColourPickerTest, APictureOfThePopupShowsEachColourInItsCell) {
     CColourPopup* popup = open(RGB(255, 0, 0));
+    EXPECT_EQ(::GetFocus(), popup->m_hWnd) << "the keys reach the popup";
     hover(popup, 21);
-    EXPECT_TRUE(win32::renderWindowToPng(popup->m_hWnd,
-                                         (testsupport::dialogPictureFolder() / "report-colour-popup.png").string()));
+    const std::string path = (testsupport::dialogPictureFolder() / "report-colour-popup.png").string();
+    ASSERT_TRUE(win32::renderWindowToPng(popup->m_hWnd, path));
+    const QImage picture(QString::fromStdString(path));
+    for (int i = 0; i < CColourPopup::kColourCount; ++i) {
+        const CPoint centre = centreOf(popup->GetItemRect(i));
+        const COLORREF colour = CColourPopup::TableColour(i);
+        EXPECT_EQ(picture.pixel(centre.x, centre.y), qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)))
+            << CColourPopup::TableName(i);
+    }
     key(popup, VK_ESCAPE);
 }
 

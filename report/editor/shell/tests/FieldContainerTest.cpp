@@ -3,6 +3,9 @@
 // form, and the "Fields definition" page driven headless.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -47,6 +50,20 @@ TEST(FieldContainer, ANewContainerHoldsTheEighteenDefaultsAllInserted) {
     EXPECT_EQ(fields.FindByName("Author"), 9);
 }
 
+// Kinds come from template files; one this editor does not know shows nothing.
+TEST(FieldContainer, AKindOutsideTheTableGivesNoValue) {
+    CFieldContainer fields;
+    fields.GetFields().clear();
+    for (int kind : {9, -1, 0x7FFFFFFF}) fields.GetFields().push_back(std::make_unique<CFieldDesc>("Odd", CString("typed"), kind));
+    fields.GetFields().push_back(std::make_unique<CFieldDesc>("Odd", CString("typed"), 0));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(fields.GetFieldValue(i), "") << i;
+        EXPECT_EQ(fields.GetInsertedValue(i), "") << i;
+    }
+    EXPECT_EQ(fields.GetFieldValue(3), "typed");
+    EXPECT_EQ(fields.GetValueByName("Odd"), "") << "the first of the name decides";
+}
+
 TEST(FieldContainer, ThePrintingTimeComesFromTheClockInTheStoredStyles) {
     CFieldContainer fields;
     std::tm when{};
@@ -71,8 +88,17 @@ TEST(FieldContainer, FilesGiveTheirNamesAndTimesOnceRecorded) {
     // Kind 7 is empty while no template was opened in this run.
     EXPECT_EQ(fields.GetFieldValue(4), "");
     EXPECT_EQ(fields.GetFieldValue(2), "");
+    // Written long ago: the time shown is the file's birth where the file
+    // system keeps one, else this.
+    constexpr std::time_t kWritten = 1078236309;
+    const timespec times[2] = {{kWritten, 0}, {kWritten, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, project.c_str(), times, 0), 0);
+    struct statx info {};
+    ASSERT_EQ(statx(AT_FDCWD, project.c_str(), 0, STATX_BTIME, &info), 0);
+    const std::time_t born = (info.stx_mask & STATX_BTIME) ? static_cast<std::time_t>(info.stx_btime.tv_sec) : kWritten;
     GetProjectFileDesc().SetPath(project.c_str());
     EXPECT_EQ(fields.GetFieldValue(3), "Plant.mpr");
+    EXPECT_EQ(fields.GetFieldValue(1), FormatFieldTime(born));
     EXPECT_NE(fields.GetFieldValue(1), "");
     EXPECT_EQ(fields.GetFieldValue(4), "");
 
@@ -95,6 +121,32 @@ TEST(FieldContainer, InsertedFieldsAreNumberedWithoutTheClearedOnes) {
 
     fields.GetFields().push_back(std::make_unique<CFieldDesc>("Author", CString("Bob"), 0));
     EXPECT_EQ(fields.GetValueByName("Author"), "Ann") << "the first of two fields of one name";
+}
+
+TEST(FieldContainer, TheFieldListOffersEveryNameInOrder) {
+    win32::ensureGuiApplication();
+    const HWND window = CreateWindowEx(0, "COMBOBOX", "", WS_POPUP | CBS_DROPDOWNLIST, 0, 0, 100, 100, nullptr, nullptr,
+                                       nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    CComboBox combo;
+    combo.Attach(window);
+    const auto shown = [&] {
+        std::vector<std::string> texts;
+        for (int i = 0; i < combo.GetCount(); ++i) {
+            char text[64] = "";
+            combo.SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            texts.emplace_back(text);
+        }
+        return texts;
+    };
+    CFieldContainer fields;
+    combo.AddString("stale");
+    EXPECT_TRUE(fields.FillFieldCombo(&combo));
+    EXPECT_EQ(shown(), std::vector<std::string>(std::begin(kDefaultNames), std::end(kDefaultNames)));
+    fields.GetFields().clear();
+    EXPECT_FALSE(fields.FillFieldCombo(&combo));
+    EXPECT_EQ(combo.GetCount(), 0);
+    combo.DestroyWindow();
 }
 
 TEST(FieldContainer, ProjectValuesNeedALoadedProject) {
@@ -167,6 +219,24 @@ TEST(FieldContainer, StoresItsFieldsAndReadsThemBackInPlaceOfItsOwn) {
     }
     EXPECT_TRUE(failed);
     EXPECT_EQ(broken.GetCount(), 18) << "a failed read keeps the fields";
+
+    // A second field that refers back to the first would be owned twice.
+    CFieldContainer one;
+    one.GetFields().resize(1);
+    std::vector<BYTE> twice = storedBytes(one);
+    twice[0] = 2;
+    twice.push_back(2);  // the object read as number 2
+    twice.push_back(0);
+    CFieldContainer repeated;
+    failed = false;
+    try {
+        loadBytes(repeated, twice);
+    } catch (CArchiveException* e) {
+        failed = e->m_cause == CArchiveException::badIndex;
+        e->Delete();
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(repeated.GetCount(), 18);
 }
 
 class FieldsPageTest : public ::testing::Test {

@@ -49,6 +49,9 @@ public:
     // screen shows (its 16-bit copy on high-colour panels).
     HGLOBAL GetDisplayDib() const;
     HGLOBAL GetScreenDib() const;
+    // Whether the screen leaves the transparent colour out, and which.
+    BOOL HasTransparentColour() const { return m_bTransparent; }
+    COLORREF GetTransparentColour() const { return m_crTransparent; }
 
 private:
     void BuildPictures();
@@ -56,6 +59,9 @@ private:
 
     HGLOBAL m_hRendered = 0;
     HGLOBAL m_h16Bit = 0;
+    // Graphic panels: the chunk's transparent colour, left out on screen.
+    BOOL m_bTransparent = FALSE;
+    COLORREF m_crTransparent = 0;
 };
 
 // The sheet of a bitmap object: its caption given as text, Help opening

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pageview/PavOb.h"
+#include "win32ui/gdi.h"
 
 class CCharShapeData;
 class CLineData;
@@ -54,12 +55,16 @@ protected:
 class CCharLineOb : public CCharShapeOb {
 public:
     using CCharShapeOb::CCharShapeOb;
+    ~CCharLineOb() override;
     UINT GetKind() const override;
     model::Size GetDefaultSize() const override;
     void AttachData(CObDataChunk* chunk) override;
     void Draw(CDC* dc, const model::Rect* target, int flags) override;
     // Keeps the line one cell thick while a handle drags it.
     int AdjustTrackRect(int handle, model::Rect* r) override;
+    // Inverts a band 2 pixels wide along the line the rectangle gives, so
+    // the same call again takes it away; the band's region is kept while
+    // regionKept is set and freed by the first call without it.
     BOOL DrawTrackFeedback(CDC* dc, const model::Rect* r, BOOL regionKept) override;
     BOOL GetEndHandleRect(int which, RECT* out) const override;
     // After the first attach, a line thicker than one cell is cut to one.
@@ -71,10 +76,12 @@ public:
 
 protected:
     void BuildShapeText() override;
-    // The inverted band of the drag feedback, kept between its first and
-    // last call.
-    bool m_feedbackShown = false;
-    model::Rect m_feedbackBand;
+    // Inverts the band and keeps or frees its region as the tracker asks.
+    void InvertFeedbackBand(CDC* dc, HRGN band, BOOL regionKept);
+
+    // The region of the drag feedback's band, kept between the tracker's
+    // calls.
+    HRGN m_feedbackRegion = nullptr;
     int m_bAttached = 0;
 };
 

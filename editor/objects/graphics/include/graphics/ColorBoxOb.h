@@ -19,6 +19,9 @@ public:
     // 8 by 4 character cells.
     model::Size GetDefaultSize() const override;
     void Draw(CDC* dc, const model::Rect* target, int flags) override;
+    // What lies in the box's rectangle tinted with the box colour through
+    // the panel's monochrome pattern.
+    void DrawShaded(CDC* dc, const model::Rect* target) override;
     int EditProperties(CWnd* parent, CObDataChunk* copy) override;
     // The fill and background colour commands set the box colour; the line
     // and text colour have nothing to change.

@@ -35,6 +35,16 @@ class CVideoInputData;
 #define IDC_VIDEO_BORDER_WELL 1291
 #define IDC_VIDEO_TRANSPARENT_WELL 1292
 
+#define IDD_VIDEO_ATTRIBUTES 3443
+#define IDC_VIDEO_OBJECT_NAME 2108
+#define IDC_VIDEO_LAYER_NAME 2109
+#define IDC_VIDEO_DYNAMIC 6423
+#define IDC_VIDEO_FROM_PLC 2320
+#define IDC_VIDEO_FROM_VARIABLE 2321
+#define IDC_VIDEO_ADDRESS 2324
+#define IDC_VIDEO_CHOOSE_ADDRESS 2325
+#define IDC_VIDEO_VARIABLES 6424
+
 class CVideoInputOb : public CPavOb {
 public:
     using CPavOb::CPavOb;
@@ -95,4 +105,30 @@ private:
     CVideoInputData* m_pData;
     SECColorWellButton m_wells[3];
     bool m_bBusy = false;
+};
+
+// The window's name and layer, and whether a controller address or a panel
+// variable shows and hides it. The variables of video windows and trend
+// windows are the panel's own and are not offered.
+class CVideoAttribPpg : public CPropertyPageExt {
+public:
+    explicit CVideoAttribPpg(CVideoInputData* data);
+    BOOL OnInitDialog() override;
+    void OnDynamic();
+    void OnFromPlc();
+    void OnFromVariable();
+    void OnChooseAddress();
+    void OnVariableChosen();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Offered on ordinary pages of panels that show and hide objects.
+    bool OffersDynamicVisibility() const;
+    void ApplyVisibilityControls();
+    void ShowAddress();
+    void FillVariables();
+    void SetVisibilityBit(BYTE bit, bool on);
+
+    CVideoInputData* m_pData;
 };

@@ -7,6 +7,7 @@
 
 #include "objbase/PagePickers.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,12 +91,17 @@ public:
 
     int GetPageLanguage() const { return m_nLanguage; }
     CDropEdit& GetEdit() { return m_edit; }
+    // Whether the special-characters window inserts into this page's edit.
+    bool IsPickerTarget() const { return m_bPickerTarget; }
 
     DECLARE_MESSAGE_MAP()
 
 private:
     CTTFText* TrueTypeText() const;
     void SwitchKind(int kind);
+    // The special-characters window back to the page view, when this page
+    // had given it the edit.
+    void ReleasePicker();
 
     CDropEdit m_edit;
     CEditDropTarget m_dropTarget;
@@ -103,7 +109,12 @@ private:
     bool m_bSeveralLanguages = false;
     HFONT m_hEditFont = nullptr;
     HFONT m_hControlFont = nullptr;
+    bool m_bPickerTarget = false;
 };
+
+// The panel-style control font the TrueType text page shows panel-font
+// texts in; the application installs where it comes from (null: none).
+void SetTextPageControlFont(std::function<HFONT()> source);
 
 // The layout page of the date, time and recipe-menu fields: the text page
 // with the choice between the panel font and a TrueType font of the field.

@@ -82,6 +82,9 @@ protected:
     int PaletteMode() const;
     bool IsSimpleStyle() const { return Style() == touch::kStyleRound || Style() == touch::kStyleRectangle; }
     bool IsLight() const;
+    // The 3-D depth in pixels of the touch record (the word at byte 272,
+    // which the record shares with other kinds' meanings).
+    int ThreeDDepth() const;
     // The header asks for a transparent object (byte 32 is 1).
     bool IsTransparentObject() const;
     // The cell's transparent colour; -1 for none.

@@ -313,7 +313,7 @@ public:
     CString m_strName;
 
 private:
-    void fillPages(CTreeCtrl& tree, CSection* section, HTREEITEM reportNode, HTREEITEM sectionNode);
+    void fillPages(CTreeCtrl& tree, CSection* section, HTREEITEM reportNode, HTREEITEM sectionNode, HTREEITEM& pageNode);
 
     CDocument* m_pDocument = nullptr;
     CReport* m_pReport = nullptr;

@@ -126,6 +126,7 @@ protected:
     COLORREF m_initialColour;
     COLORREF m_selectedColour;
     CColourPicker* m_pOwner;
+    HWND m_hPreviousFocus = nullptr;
     bool m_bEnding = false;
 };
 
