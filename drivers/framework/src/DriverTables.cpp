@@ -142,6 +142,11 @@ BYTE GetAreaChannelRadix(WORD m, WORD a) { return numberRadix(areaValue<BYTE>(m,
 BYTE GetAreaSetpointGroupRadix(WORD m, WORD a) {
     return numberRadix(areaValue<BYTE>(m, a, &AreaEntry::setpointGroupRadix, 10));
 }
+WORD GetAreaMinSegment(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::minSegment, 0); }
+WORD GetAreaMaxSegment(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::maxSegment, 0); }
+WORD GetAreaMinByteBoolean(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::minByteBoolean, 0); }
+WORD GetAreaMaxByteBoolean(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::maxByteBoolean, 0); }
+BYTE GetAreaDecimalRadix(WORD, WORD) { return 10; }
 BYTE GetAreaElementSize(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::elementSize, 0); }
 BYTE GetAreaWordSize(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::wordSize, 0); }
 BYTE GetAreaOffsetRadix(WORD m, WORD a) {

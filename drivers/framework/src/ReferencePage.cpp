@@ -85,8 +85,20 @@ constexpr FurtherNumber kFurtherNumbers[] = {
      GetAreaChannelRadix},
     {AddressField::SetpointGroup, kPageSetpointGroup, kPageSetpointGroupSpin, kPageSetpointGroupLabel,
      GetAreaMinSetpointGroup, GetAreaMaxSetpointGroup, GetAreaSetpointGroupRadix},
+    // A segmented member's segment and byte-boolean flag take the same
+    // controls (a member carries either these or channel and setpoint group).
+    {AddressField::Segment, kPageSegment, kPageSegmentSpin, kPageSegmentLabel, GetAreaMinSegment,
+     GetAreaMaxSegment, GetAreaDecimalRadix},
+    {AddressField::ByteBoolean, kPageByteBoolean, kPageByteBooleanSpin, kPageByteBooleanLabel,
+     GetAreaMinByteBoolean, GetAreaMaxByteBoolean, GetAreaDecimalRadix},
 };
 bool carries(const FurtherNumber& n) { return driverDescription().addressLayout.place(n.field).width != 0; }
+// The carried number edited in `edit`, or null.
+const FurtherNumber* furtherNumberOf(int edit) {
+    for (const FurtherNumber& n : kFurtherNumbers)
+        if (n.edit == edit && carries(n)) return &n;
+    return nullptr;
+}
 // Stepped (0 up, 1 down, other none) and wrapped within the area's numbers.
 WORD spinFurther(const FurtherNumber& n, WORD model, WORD area, LONG value, int step) {
     const LONG first = n.min(model, area), last = n.max(model, area);
@@ -343,8 +355,9 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     }
     case kPageChannel:
     case kPageSetpointGroup: {
-        const FurtherNumber& n = kFurtherNumbers[id == kPageChannel ? 0 : 1];
-        if (!focusLost || !carries(n)) return;
+        const FurtherNumber* further = furtherNumberOf(id);
+        if (!focusLost || further == nullptr) return;
+        const FurtherNumber& n = *further;
         const std::string text = PageText(page, id);
         if (text.empty()) return;
         const WORD area = AddressArea(address);
@@ -638,7 +651,10 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
         if (!carries(n)) continue;
         const bool range = n.max(model, area) > n.min(model, area);
         if (HWND edit = item(page, n.edit)) EnableWindow(edit, range ? TRUE : FALSE);
+        if (HWND label = item(page, n.label); label != nullptr && n.field == AddressField::Segment)
+            EnableWindow(label, range ? TRUE : FALSE);
         ShowAndEnablePageControl(page, n.spin, range);
+        if (n.field == AddressField::ByteBoolean && settings().byteBooleanHidden) ShowPageControl(page, n.edit, false);
         std::string number = WriteNumber(AddressFieldValue(address, n.field), n.radix(model, area), false);
         std::transform(number.begin(), number.end(), number.begin(), [](unsigned char c) { return std::toupper(c); });
         SetPageTextIfDifferent(page, n.edit, number);
@@ -646,7 +662,8 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     const int bits = 8 * GetAreaElementSize(model, area);
     const bool nativeBit =
         settings().nativeBitLocksFormat && AddressFieldValue(address, AddressField::NativeFormat) == FormatBit();
-    const bool bitList = format == FormatBit() && bits > 0 && !nativeBit;
+    const bool bitList =
+        format == FormatBit() && bits > 0 && !nativeBit && (settings().noBitListArea == 0 || area != settings().noBitListArea);
     if (bitList) {
         std::vector<LONG> items;
         const LONG first = firstBitCode();

@@ -869,3 +869,72 @@ TEST_F(ReferencePageCpuByteTest, TheFamilyForcesTheCpuIdAtTheNextRefresh) {
     EXPECT_EQ(cpu(), 0xFF);
     EXPECT_EQ(page.text(plc::kPageSecondNumber), "FF");
 }
+
+// The segmented build: the segment (byte 12) and the byte-boolean flag (13)
+// in the channel's and setpoint group's controls, within their areas'
+// ranges; the flag's edit stays hidden and the data area lists no bits.
+class ReferencePageSegmentTest : public ReferencePageTest {
+protected:
+    void SetUp() override {
+        ReferencePageTest::SetUp();
+        driver.FreeDrivers();
+        driver.LoadDriver(CString("TestPlcSegmentPlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+        field->address = uPLCADR{};
+        setWord(1, kWord);
+        setWord(3, kData);
+        setWord(5, 10);
+        field->address.bytes[12] = 7;
+        field->address.bytes[13] = 1;
+    }
+    void setWord(int at, WORD value) { std::memcpy(field->address.bytes + at, &value, 2); }
+    BYTE byte(int at) const { return field->address.bytes[at]; }
+    void enter(win32::DialogPilot& page, int id, const char* text) {
+        page.setText(id, text);
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(g_page, id)));
+    }
+    void spin(int id, LPARAM direction) {
+        SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(GetDlgItem(g_page, id)), direction);
+    }
+};
+
+TEST_F(ReferencePageSegmentTest, SegmentAndFlagKeepToTheirAreasRangesAndTheFlagStaysHidden) {
+    auto page = open();
+    EXPECT_EQ(byte(12), 1) << "a segment beyond 3 wraps to the first";
+    EXPECT_EQ(page.text(plc::kPageSegment), "1");
+    EXPECT_EQ(page.text(plc::kPageByteBoolean), "1");
+    EXPECT_TRUE(IsWindowEnabled(page.control(plc::kPageSegment)));
+    EXPECT_TRUE(IsWindowEnabled(page.control(plc::kPageSegmentLabel)));
+    EXPECT_TRUE(IsWindowEnabled(page.control(plc::kPageByteBoolean)));
+    EXPECT_FALSE(IsWindowVisible(page.control(plc::kPageByteBoolean))) << "the flag comes with the address text";
+    const struct { int id; const char* typed; int at; BYTE stored; } typed[] = {
+        {plc::kPageSegment, "3", 12, 3}, {plc::kPageSegment, "4", 12, 1}, {plc::kPageSegment, "0", 12, 3},
+        {plc::kPageByteBoolean, "0", 13, 0}, {plc::kPageByteBoolean, "2", 13, 0},
+    };
+    for (const auto& c : typed) {
+        enter(page, c.id, c.typed);
+        EXPECT_EQ(byte(c.at), c.stored) << c.typed;
+    }
+    spin(plc::kPageSegmentSpin, 0);
+    EXPECT_EQ(byte(12), 1) << "past the last segment: the first";
+    spin(plc::kPageByteBooleanSpin, 1);
+    EXPECT_EQ(byte(13), 1) << "below the first flag: the last";
+    // The status area has the one segment 2 and no flag.
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Status"));
+    EXPECT_EQ(byte(12), 2);
+    EXPECT_EQ(byte(13), 0);
+    EXPECT_FALSE(IsWindowEnabled(page.control(plc::kPageSegment)));
+    EXPECT_FALSE(IsWindowEnabled(page.control(plc::kPageSegmentLabel)));
+    EXPECT_EQ(page.text(plc::kPageSegment), "2");
+}
+
+TEST_F(ReferencePageSegmentTest, BitFieldsOfTheAreaWithoutBitListKeepTheirBit) {
+    setWord(1, kBit);
+    setWord(9, 5);
+    auto page = open();
+    EXPECT_FALSE(IsWindowVisible(page.control(plc::kPageBitIndex)));
+    EXPECT_FALSE(IsWindowVisible(page.control(plc::kPageBitLabel)));
+    WORD bit = 0;
+    std::memcpy(&bit, field->address.bytes + 9, 2);
+    EXPECT_EQ(bit, 5) << "the bit stays as the address text set it";
+}

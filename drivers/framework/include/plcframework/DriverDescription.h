@@ -79,6 +79,12 @@ struct AreaEntry {
     WORD minSetpointGroup = 0;
     WORD maxSetpointGroup = 0;
     BYTE setpointGroupRadix = 10;
+    // Ranges of a memory segment and a byte-boolean flag (AddressField::Segment
+    // and ByteBoolean), both decimal.
+    BYTE minSegment = 0;
+    BYTE maxSegment = 0;
+    BYTE minByteBoolean = 0;
+    BYTE maxByteBoolean = 0;
     BYTE elementSize = 0;        // bytes per element, 0 for a bit area
     BYTE wordSize = 0;           // bytes of the word in which bits are counted
     BYTE offsetRadix = 10;
@@ -314,6 +320,12 @@ struct PageVariants {
     // A field whose native format (the bound tag's, AddressField::NativeFormat)
     // is BIT shows no bit list and keeps its format list disabled.
     bool nativeBitLocksFormat = false;
+    // The byte-boolean flag's edit (484) is filled and enabled with its range
+    // but never shown: the flag comes with the address text.
+    bool byteBooleanHidden = false;
+    // BIT fields of this area show no bit list (their bit comes with the
+    // address text); 0: none.
+    WORD noBitListArea = 0;
 };
 
 struct DriverVariants {

@@ -58,6 +58,11 @@ BYTE GetAreaChannelRadix(WORD model, WORD area);        // 10 outside the tables
 WORD GetAreaMinSetpointGroup(WORD model, WORD area);
 WORD GetAreaMaxSetpointGroup(WORD model, WORD area);
 BYTE GetAreaSetpointGroupRadix(WORD model, WORD area);  // 10 outside the tables
+WORD GetAreaMinSegment(WORD model, WORD area);
+WORD GetAreaMaxSegment(WORD model, WORD area);
+WORD GetAreaMinByteBoolean(WORD model, WORD area);
+WORD GetAreaMaxByteBoolean(WORD model, WORD area);
+BYTE GetAreaDecimalRadix(WORD model, WORD area);        // 10: the segment's and the flag's
 BYTE GetAreaElementSize(WORD model, WORD area);
 BYTE GetAreaWordSize(WORD model, WORD area);
 BYTE GetAreaOffsetRadix(WORD model, WORD area);  // 10 outside the tables

@@ -22,6 +22,10 @@ enum PageControl : int {
     // The channel and setpoint group of a member that has them (TenByteMemberWithChannel).
     kPageChannel = 406, kPageChannelLabel = 413, kPageChannelSpin = 419, kPageSetpointGroup = 484,
     kPageSetpointGroupLabel = 485, kPageSetpointGroupSpin = 486,
+    // The segment and byte-boolean flag of a segmented member, in the same places.
+    kPageSegment = kPageChannel, kPageSegmentLabel = kPageChannelLabel, kPageSegmentSpin = kPageChannelSpin,
+    kPageByteBoolean = kPageSetpointGroup, kPageByteBooleanLabel = kPageSetpointGroupLabel,
+    kPageByteBooleanSpin = kPageSetpointGroupSpin,
 };
 // Change codes of a refresh.
 inline constexpr int kChangePlain = 0, kChangeFormat = 2, kChangeArea = 6;

@@ -114,6 +114,11 @@ constexpr AreaEntry dataArea() {
     a.maxChannel = 4;
     a.maxSetpointGroup = 8;
 #endif
+#ifdef PLC_TEST_SEGMENTS
+    a.minSegment = 1;  // segments 1 to 3, a byte-boolean flag 0 or 1
+    a.maxSegment = 3;
+    a.maxByteBoolean = 1;
+#endif
 #ifdef PLC_TEST_CPU_BYTE
     a.minBlock = 0;  // the CPU id, in hexadecimal
     a.maxBlock = 255;
@@ -148,6 +153,9 @@ constexpr AreaEntry statusArea() {
 #ifdef PLC_TEST_SIXTEEN
     a.minBlock = 1;  // the CPU number
     a.maxBlock = 4;
+#endif
+#ifdef PLC_TEST_SEGMENTS
+    a.minSegment = a.maxSegment = 2;  // one segment, no byte-boolean flag
 #endif
 #ifdef PLC_TEST_CHANNELS
     a.minChannel = a.maxChannel = 5;  // one channel, in hexadecimal
@@ -473,6 +481,16 @@ DriverDescription makeDescription() {
     d.variants.page.secondNumberKeptOnAreaChange = true;
     d.variants.page.form = PageForm::AddressOnly;
     d.variants.page.templateName = "FIELDREFPPG3";
+#endif
+#ifdef PLC_TEST_SEGMENTS
+    // The build over the segmented member: segment and byte-boolean flag in
+    // the channel's and setpoint group's controls, the flag's edit hidden,
+    // and no bit list for BIT fields of the data area.
+    d.addressLayout = SegmentedMember();
+    d.variants.page.form = PageForm::AddressOnly;
+    d.variants.page.templateName = "FIELDREFPPG3";
+    d.variants.page.byteBooleanHidden = true;
+    d.variants.page.noBitListArea = 1;
 #endif
 #ifdef PLC_TEST_BANKS
     // The CPU-id build whose second number is edited only in an area that
