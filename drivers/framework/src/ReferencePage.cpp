@@ -79,18 +79,21 @@ struct FurtherNumber {
     WORD (*min)(WORD model, WORD area);
     WORD (*max)(WORD model, WORD area);
     BYTE (*radix)(WORD model, WORD area);
+    // A number that belongs to its area (a memory segment) starts at the
+    // area's first as the field moves to another area.
+    bool resetWithArea;
 };
 constexpr FurtherNumber kFurtherNumbers[] = {
     {AddressField::Channel, kPageChannel, kPageChannelSpin, kPageChannelLabel, GetAreaMinChannel, GetAreaMaxChannel,
-     GetAreaChannelRadix},
+     GetAreaChannelRadix, false},
     {AddressField::SetpointGroup, kPageSetpointGroup, kPageSetpointGroupSpin, kPageSetpointGroupLabel,
-     GetAreaMinSetpointGroup, GetAreaMaxSetpointGroup, GetAreaSetpointGroupRadix},
+     GetAreaMinSetpointGroup, GetAreaMaxSetpointGroup, GetAreaSetpointGroupRadix, false},
     // A segmented member's segment and byte-boolean flag take the same
     // controls (a member carries either these or channel and setpoint group).
     {AddressField::Segment, kPageSegment, kPageSegmentSpin, kPageSegmentLabel, GetAreaMinSegment,
-     GetAreaMaxSegment, GetAreaDecimalRadix},
+     GetAreaMaxSegment, GetAreaDecimalRadix, true},
     {AddressField::ByteBoolean, kPageByteBoolean, kPageByteBooleanSpin, kPageByteBooleanLabel,
-     GetAreaMinByteBoolean, GetAreaMaxByteBoolean, GetAreaDecimalRadix},
+     GetAreaMinByteBoolean, GetAreaMaxByteBoolean, GetAreaDecimalRadix, true},
 };
 bool carries(const FurtherNumber& n) { return driverDescription().addressLayout.place(n.field).width != 0; }
 // The carried number edited in `edit`, or null.
@@ -105,11 +108,13 @@ WORD spinFurther(const FurtherNumber& n, WORD model, WORD area, LONG value, int 
     const LONG stepped = step == 0 ? value + 1 : step == 1 ? value - 1 : value;
     return static_cast<WORD>(stepped < first ? last : stepped > last ? first : stepped);
 }
-void keepFurtherNumbers(uPLCADR& address, WORD model, WORD area) {
-    for (const FurtherNumber& n : kFurtherNumbers)
-        if (carries(n))
-            SetAddressFieldValue(address, n.field,
-                                 spinFurther(n, model, area, static_cast<LONG>(AddressFieldValue(address, n.field)), 2));
+void keepFurtherNumbers(uPLCADR& address, WORD model, WORD area, bool areaChanged) {
+    for (const FurtherNumber& n : kFurtherNumbers) {
+        if (!carries(n)) continue;
+        if (areaChanged && n.resetWithArea) SetAddressFieldValue(address, n.field, n.min(model, area));
+        SetAddressFieldValue(address, n.field,
+                             spinFurther(n, model, area, static_cast<LONG>(AddressFieldValue(address, n.field)), 2));
+    }
 }
 
 int maxBitItems() { return settings().maxBitItems; }
@@ -538,7 +543,7 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     if (secondNumber)
         SetAddressBlock(address, keptSecondNumber(context, SpinBitIndex(model, AddressBlock(address), area, 2, format)));
     SetAddressOffset(address, keptOffset(context, *field, AddressOffset(address), 2, mask));
-    keepFurtherNumbers(address, model, area);
+    keepFurtherNumbers(address, model, area, area != enteredArea || (change & 4));
     const int elementSize = GetAreaElementSize(model, area);
     const WORD bit = AddressBitField(address);
     const auto keepsBitField = pageHooks().keepsBitField;

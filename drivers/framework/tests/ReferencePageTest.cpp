@@ -919,10 +919,14 @@ TEST_F(ReferencePageSegmentTest, SegmentAndFlagKeepToTheirAreasRangesAndTheFlagS
     EXPECT_EQ(byte(12), 1) << "past the last segment: the first";
     spin(plc::kPageByteBooleanSpin, 1);
     EXPECT_EQ(byte(13), 1) << "below the first flag: the last";
-    // The status area has the one segment 2 and no flag.
+    // The status area has the one segment 2 and no flag; back in the data
+    // area segment and flag start at the area's first.
     ASSERT_TRUE(page.chooseText(plc::kPageArea, "Status"));
     EXPECT_EQ(byte(12), 2);
     EXPECT_EQ(byte(13), 0);
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Data Words"));
+    EXPECT_EQ(byte(12), 1);
+    ASSERT_TRUE(page.chooseText(plc::kPageArea, "Status"));
     EXPECT_FALSE(IsWindowEnabled(page.control(plc::kPageSegment)));
     EXPECT_FALSE(IsWindowEnabled(page.control(plc::kPageSegmentLabel)));
     EXPECT_EQ(page.text(plc::kPageSegment), "2");

@@ -86,6 +86,8 @@ BOOL ParseCodesysV2Address(const char* text, const uPLCSETUP* setup, uPLCADR* ad
 
 // The setup dialog's family controls.
 void SetCodesysV2Setup(DriverDescription& description);
+// The reference page's family parts.
+void SetCodesysV2Page(DriverDescription& description);
 
 // The family bytes of the local protocol parameters and of a new setup.
 void PackProtocolParams(const uPLCSETUP& setup, BYTE* record);

@@ -125,6 +125,9 @@ constexpr std::array<AreaEntry, 2 * (kAreaCount + 1)> makeAreas() {
         a.readSpan = a.maxReadSpan = kReadBlock;
         a.writeBlockSize = kReadBlock;
         a.optimizableFormats = 0xFFFEu;
+        a.minSegment = shape.segmentMin;
+        a.maxSegment = shape.segmentMax;
+        a.maxByteBoolean = 1;
     }
     return areas;
 }
@@ -201,6 +204,7 @@ DriverDescription CodesysV2Description(const Member& member) {
     d.hooks.unpackProtocolParams = UnpackProtocolParams;
     d.hooks.modelDefaults = ModelDefaults;
     SetCodesysV2Setup(d);
+    SetCodesysV2Page(d);
     d.hooks.parseSpecialLimit = [](const sDISPFORMAT&, WORD, const char* text, int action) {
         return ParseTimeLimit(text, action);
     };

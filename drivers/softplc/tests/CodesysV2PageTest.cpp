@@ -1,0 +1,136 @@
+// The reference page of the CoDeSys v2 members ("FIELDREFPPG"), driven
+// headlessly: the segment (POURef) edit only where an area has several, the
+// retain segment of the setup in PLC Retain, the hidden byte-boolean flag
+// and no bit list in PLC Parameters.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "MemberPageFixture.h"
+
+namespace {
+
+enum : WORD { kBit = 1, kByte = 2, kWord = 4 };
+enum : WORD { kMemory = 2, kRetain = 5, kParameters = 6, kInputWord = 9 };
+enum : int { kFormatList = 402, kAreaList = 403, kOffset = 404, kSegment = 406, kAddress = 407,
+             kSegmentLabel = 413, kSegmentSpin = 419, kBitList = 428, kFlag = 484 };
+// (The templates have no spin 419; the page answers it where one is.)
+
+// The member: format at 1, area at 3, 32-bit offset at 5, 1-based bit at 9,
+// byte index at 11, segment at 12, byte-boolean flag at 13.
+uPLCADR addressOf(WORD format, WORD area, DWORD offset, BYTE segment = 0, BYTE flag = 0) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 1, &format, 2);
+    std::memcpy(a.bytes + 3, &area, 2);
+    std::memcpy(a.bytes + 5, &offset, 4);
+    a.bytes[12] = segment;
+    a.bytes[13] = flag;
+    return a;
+}
+WORD wordAt(const uPLCADR& a, int at) {
+    WORD value;
+    std::memcpy(&value, a.bytes + at, 2);
+    return value;
+}
+
+class CodesysV2Page : public softplctest::MemberPage {
+protected:
+    void SetUp() override {
+        load(code(), "FIELDREFPPG");
+        context->nodeSetup.bytes[5] = 4;  // the retain segment
+    }
+    virtual unsigned short code() const { return 175; }
+    win32::DialogPilot show() {
+        win32::DialogPilot page = open();
+        reinterpret_cast<decltype(&ExpInitFieldControls)>(GetProcAddress(driver.GetHandle(), "ExpInitFieldControls"))(
+            softplctest::g_page, context.get(), 0);
+        return page;
+    }
+    BYTE segment() const { return field->address.bytes[12]; }
+};
+
+TEST_F(CodesysV2Page, EditsTheSegmentOnlyWhereTheAreaHasSeveral) {
+    field->address = addressOf(kWord, kMemory, 100, 0, 1);
+    win32::DialogPilot page = show();
+    EXPECT_TRUE(picture("P32MPLC175-FIELDREFPPG.png"));
+    EXPECT_EQ(page.text(kAddress), "M1 100");
+    EXPECT_FALSE(IsWindowEnabled(page.control(kSegment)));
+    EXPECT_FALSE(IsWindowEnabled(page.control(kSegmentLabel)));
+    EXPECT_FALSE(IsWindowVisible(page.control(kFlag))) << "the flag comes with the address text";
+    EXPECT_EQ(page.text(kFlag), "1");
+
+    // PLC Retain names the setup's retain segment whatever is typed.
+    ASSERT_TRUE(page.chooseText(kAreaList, "PLC Retain"));
+    EXPECT_EQ(segment(), 4);
+    EXPECT_EQ(page.text(kSegment), "4");
+    EXPECT_TRUE(IsWindowEnabled(page.control(kSegment)));
+    enter(page, kSegment, "3");
+    EXPECT_EQ(segment(), 4);
+    EXPECT_EQ(page.text(kAddress), "R4 0 0");
+
+    // PLC Parameters keeps its segments within 4..10.
+    ASSERT_TRUE(page.chooseText(kAreaList, "PLC Parameters"));
+    EXPECT_EQ(segment(), 4);
+    const struct { const char* typed; BYTE stored; } typed[] = {{"10", 10}, {"11", 4}, {"2", 10}, {"7", 7}};
+    for (const auto& c : typed) {
+        enter(page, kSegment, c.typed);
+        EXPECT_EQ(segment(), c.stored) << c.typed;
+    }
+    EXPECT_EQ(page.text(kAddress), "PAR7 0 0") << "the flag starts at 0 in a new area";
+    // The template has no segment spin: a click on its id steps nothing.
+    spin(kSegmentSpin, true);
+    EXPECT_EQ(segment(), 7);
+}
+
+TEST_F(CodesysV2Page, ABitInPlcParametersHasNoBitList) {
+    field->address = addressOf(kBit, kMemory, 12);
+    field->address.bytes[9] = 3;
+    win32::DialogPilot page = show();
+    EXPECT_TRUE(IsWindowVisible(page.control(kBitList)));
+    EXPECT_EQ(page.items(kBitList).size(), 8u);
+    EXPECT_EQ(page.text(kAddress), "M0 12 02");
+
+    field->address = addressOf(kBit, kParameters, 0, 4);
+    field->address.bytes[9] = 4;
+    page = show();
+    EXPECT_FALSE(IsWindowVisible(page.control(kBitList)));
+    EXPECT_EQ(wordAt(field->address, 9), 4);
+    EXPECT_EQ(page.text(kAddress), "PAR4 0 0 03");
+    // A word input has no BIT: the field takes the area's format.
+    ASSERT_TRUE(page.chooseText(kAreaList, "PLC Input(W)"));
+    EXPECT_EQ(wordAt(field->address, 3), kInputWord);
+    EXPECT_EQ(wordAt(field->address, 9), 0);
+    EXPECT_FALSE(IsWindowVisible(page.control(kBitList)));
+}
+
+TEST_F(CodesysV2Page, TheAddressTextSetsAreaSegmentAndFlag) {
+    field->address = addressOf(kByte, kMemory, 0);
+    win32::DialogPilot page = show();
+    enter(page, kAddress, "par9 1 20");
+    EXPECT_EQ(wordAt(field->address, 3), kParameters);
+    EXPECT_EQ(segment(), 9);
+    EXPECT_EQ(field->address.bytes[13], 1);
+    EXPECT_EQ(page.text(kSegment), "9");
+    EXPECT_EQ(page.text(kAddress), "PAR9 1 20");
+    enter(page, kAddress, "M0 100x");
+    EXPECT_EQ(page.text(kAddress), "PAR9 1 20") << "a text that does not read leaves the address";
+}
+
+// The internal controller's page has no flag edit; the rest is the same.
+class CodesysV2InternalPage : public CodesysV2Page {
+protected:
+    unsigned short code() const override { return 196; }
+};
+
+TEST_F(CodesysV2InternalPage, HasNoFlagEditAndCountsOffsetsIn32Bits) {
+    field->address = addressOf(kWord, kMemory, 70000, 0, 1);
+    win32::DialogPilot page = show();
+    EXPECT_TRUE(picture("P32MPLC196-FIELDREFPPG.png"));
+    EXPECT_EQ(GetDlgItem(softplctest::g_page, kFlag), nullptr);
+    EXPECT_EQ(page.text(kOffset), "70000");
+    EXPECT_EQ(page.text(kAddress), "M1 70000");
+    ASSERT_TRUE(page.chooseText(kAreaList, "PLC Retain"));
+    EXPECT_EQ(page.text(kAddress), "R4 0 0");
+}
+
+}  // namespace
