@@ -47,22 +47,7 @@ std::string bitText(int index) {
     return text;
 }
 
-// Reads decimal digits; nothing when there are none. The value saturates
-// one above 32 bits, so a longer number never passes a range test.
-std::optional<std::uint64_t> readNumber(const std::string& text, std::size_t& at) {
-    const std::size_t start = at;
-    std::uint64_t number = 0;
-    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) {
-        number = std::min<std::uint64_t>(number * 10 + (text[at] - '0'), 0x100000000ull);
-        ++at;
-    }
-    if (at == start) return std::nullopt;
-    return number;
-}
 
-std::int64_t upperBound(WORD model, WORD area, bool valid) {
-    return valid ? GetAreaValidMaxOffset(model, area) : GetAreaMaxOffset(model, area);
-}
 
 bool wrapsInto(int value, int low, int high, int direction, BYTE& out) {
     if (direction == 0) ++value;
@@ -82,21 +67,21 @@ bool parseInArea(const std::string& text, WORD model, WORD area, uPLCADR& addres
     // symbol file gives, and the panel would read through any segment stored.
     BYTE segment = GetAreaPouRefMin(model, area);
     if (hasSegment(model, area)) {
-        const auto value = readNumber(text, at);
+        const auto value = ReadDecimal(text, at);
         if (!value || *value < GetAreaPouRefMin(model, area) || *value > GetAreaPouRefMax(model, area)) return false;
         segment = static_cast<BYTE>(*value);
         if (at < text.size()) ++at;
     }
     BYTE flag = 0;
     if (hasFlag(model, area)) {
-        const auto value = readNumber(text, at);
+        const auto value = ReadDecimal(text, at);
         if (!value || *value > GetAreaByteBoolMax(model, area)) return false;
         flag = static_cast<BYTE>(*value);
         if (at < text.size()) ++at;
     }
     std::int64_t offset = GetAreaMinOffset(model, area);
     if (hasOffset(model, area)) {
-        const auto value = readNumber(text, at);
+        const auto value = ReadDecimal(text, at);
         if (!value) return false;
         offset = static_cast<std::int64_t>(*value);
     }
@@ -139,26 +124,6 @@ bool parseInArea(const std::string& text, WORD model, WORD area, uPLCADR& addres
 
 }  // namespace
 
-std::int64_t SpinAreaOffset64(WORD model, std::int64_t value, WORD format, WORD area, int width, int flags,
-                              int direction) {
-    if (direction == 0) ++value;
-    else if (direction == 1) --value;
-    const bool valid = flags & 4;
-    const std::int64_t low = valid ? GetAreaValidMinOffset(model, area) : GetAreaMinOffset(model, area);
-    std::int64_t high = upperBound(model, area, valid);
-    if (flags & 2) {
-        const std::int64_t size = format == kAscii || (flags & 8) ? width : GetFormatByteSize(format);
-        const std::int64_t element = GetAreaElementSize(model, area);
-        if (element == 0) {
-            high -= std::max<std::int64_t>(8 * size - 1, 0);
-        } else if (size > 0) {
-            high += (size % element == 0 ? 1 : 0) - size / element;
-        }
-    }
-    if (value > high) return low;
-    if (value < low) return high;
-    return value;
-}
 
 BYTE SpinPouRef(WORD model, int value, WORD area, int direction) {
     BYTE out = 0;
@@ -215,20 +180,6 @@ BOOL ParseCodesysV2Address(const char* text, const uPLCSETUP* setup, uPLCADR* ad
         }
     }
     return FALSE;
-}
-
-DWORD ParseTimeLimit(const char* text, int action) {
-    if (action == kLimitMaximum) return 0xFFFFFFFFu;
-    if (action != kLimitConvert || text == nullptr) return 0;
-    std::string digits(text + std::strspn(text, " "));
-    std::size_t at = 0;
-    const auto value = readNumber(digits, at);
-    return value ? static_cast<DWORD>(std::min<std::uint64_t>(*value, 0xFFFFFFFFu)) : 0;
-}
-
-void FormatTimeLimit(DWORD value, char* text, std::size_t size) {
-    if (text == nullptr || size == 0) return;
-    std::snprintf(text, size, "%u", static_cast<unsigned>(value));
 }
 
 }  // namespace plc::codesys2

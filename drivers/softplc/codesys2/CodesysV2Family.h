@@ -5,7 +5,10 @@
 // offset, segment and flag.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "plcframework/DriverDescription.h"
 #include "win32/exports.h"
@@ -93,6 +96,10 @@ void SetCodesysV2Page(DriverDescription& description);
 void PackProtocolParams(const uPLCSETUP& setup, BYTE* record);
 void UnpackProtocolParams(const BYTE* record, uPLCSETUP& setup);
 void ModelDefaults(uPLCSETUP& setup);
+
+// Reads decimal digits at `at`; nothing when there are none. The value
+// saturates one above 32 bits, so a longer number never passes a range test.
+std::optional<std::uint64_t> ReadDecimal(const std::string& text, std::size_t& at);
 
 // TIME limits: the decimal milliseconds; the extremes of the actions.
 DWORD ParseTimeLimit(const char* text, int action);

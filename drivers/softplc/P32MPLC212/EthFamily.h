@@ -1,0 +1,54 @@
+// P32MPLC212 "CoDeSys ETH": the CoDeSys v2 family over TCP/IP. Three models,
+// the family's fourteen areas and four that override a node's connection
+// data; the address packs the segment (POURef), a bit-addressed flag and a
+// BIT mark into byte 12, keeps the native format of an imported variable
+// and the value's index inside it; the panel reads a 10-byte address with
+// the tag index.
+#pragma once
+
+#include <cstddef>
+
+#include "plcframework/DriverDescription.h"
+#include "win32/exports.h"
+
+namespace plc::codesys2eth {
+
+enum Format : WORD {
+    kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kWordInv, kDwordInv, kTime, kTimeInv,
+    kFloat, kFloatInv,
+};
+inline constexpr WORD kFormatCount = 14;
+inline constexpr WORD kAreaCount = 18;
+inline constexpr WORD kRetainArea = 5;
+inline constexpr BYTE kRetainSegment = 3;
+// Setup bytes.
+inline constexpr std::size_t kSetupRetainActive = 5, kSetupMotorola = 6, kSetupIp = 7, kSetupTimeout = 11,
+                             kSetupPort = 12;
+inline constexpr DWORD kPanelAddressLength = 10;
+
+// Byte 12 of the address.
+inline constexpr BYTE kSegmentBits = 0x0F, kBitAddressedFlag = 0x10, kBitFormatFlag = 0x20;
+BYTE Segment(const uPLCADR& address);
+void SetSegment(uPLCADR& address, BYTE segment);
+bool BitAddressed(const uPLCADR& address);
+void SetBitAddressed(uPLCADR& address, bool on);
+WORD NativeFormat(const uPLCADR& address);
+BYTE ValueIndex(const uPLCADR& address);
+// The layout of byte 12: the segment in bits 0-3 beside the flags.
+AddressFieldHooks SegmentNibbleHooks();
+
+// Whether the segment stands in the address text (PLC Retain, whose segment
+// is always 3, and PLC Parameters).
+bool SegmentInText(WORD area);
+// Bits of a native format (0: none to count in).
+int NativeBits(WORD format);
+
+BOOL FormatEthAddress(char* text, std::size_t size, const uPLCSETUP* setup, const uPLCADR* address, int width,
+                      int useDefaultFormat);
+BOOL ParseEthAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int useDefaultFormat);
+
+void PackEthProtocolParams(const uPLCSETUP& setup, BYTE* record);
+void UnpackEthProtocolParams(const BYTE* record, uPLCSETUP& setup);
+void EthModelDefaults(uPLCSETUP& setup);
+
+}  // namespace plc::codesys2eth

@@ -1,0 +1,252 @@
+// P32MPLC212, the CoDeSys v2 family over Ethernet, through the driver
+// manager: identity, the node override areas, byte 12 with segment and
+// flags, the address texts with the bit-addressed mark, the 10-byte panel
+// address with native format and tag index, the protocol parameters and
+// the page without PLC Retain until the setup activates it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "MemberPageFixture.h"
+#include "mec/MECPlcDriver.h"
+#include "plcframework/PlcExports.h"
+#include "win32/module.h"
+#include "win32/resources.h"
+
+namespace {
+
+enum : WORD { kBit = 1, kByte, kByteBcd, kWord, kWordBcd, kDword, kDwordBcd, kAscii, kWordInv };
+enum : WORD { kMemory = 2, kRetain = 5, kParameters = 6, kOverrideIp = 17, kOverridePort = 18 };
+
+struct Fields {
+    WORD format;
+    WORD area;
+    DWORD offset;
+    WORD bit;
+    BYTE flags;  // byte 12: segment in bits 0-3, bit-addressed 0x10, BIT 0x20
+    DWORD native = 0;
+    BYTE valueIndex = 0;
+};
+uPLCADR addressOf(const Fields& f) {
+    uPLCADR a{};
+    std::memcpy(a.bytes + 1, &f.format, 2);
+    std::memcpy(a.bytes + 3, &f.area, 2);
+    std::memcpy(a.bytes + 5, &f.offset, 4);
+    std::memcpy(a.bytes + 9, &f.bit, 2);
+    a.bytes[12] = f.flags;
+    std::memcpy(a.bytes + 13, &f.native, 4);
+    a.bytes[17] = f.valueIndex;
+    return a;
+}
+Fields fieldsOf(const uPLCADR& a) {
+    Fields f{};
+    std::memcpy(&f.format, a.bytes + 1, 2);
+    std::memcpy(&f.area, a.bytes + 3, 2);
+    std::memcpy(&f.offset, a.bytes + 5, 4);
+    std::memcpy(&f.bit, a.bytes + 9, 2);
+    f.flags = a.bytes[12];
+    std::memcpy(&f.native, a.bytes + 13, 4);
+    f.valueIndex = a.bytes[17];
+    return f;
+}
+
+class CodesysEth : public ::testing::Test {
+protected:
+    void SetUp() override {
+        driver.LoadDriverByDllCode(212);
+        ASSERT_TRUE(driver.IsValid()) << "P32MPLC212 did not load from the program folder";
+        setup.common.model = 1;
+    }
+    void TearDown() override { driver.FreeDrivers(); }
+    template <typename Proc>
+    Proc exportOf(const char* name) {
+        auto proc = reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
+        EXPECT_NE(proc, nullptr) << name;
+        return proc;
+    }
+    std::string text(UINT id) {
+        char buffer[256] = {};
+        LoadString(driver.GetHandle(), id, buffer, sizeof buffer);
+        return buffer;
+    }
+    bool parse(const char* input, uPLCADR& address) {
+        std::string copy = input;
+        return exportOf<decltype(&ExpSetLogicalTag)>("ExpSetLogicalTag")(copy.data(), &setup, &address) != FALSE;
+    }
+    std::string format(const uPLCADR& address) {
+        char out[64] = {};
+        uPLCADR copy = address;
+        exportOf<decltype(&ExpWriteLogicalAddressString)>("ExpWriteLogicalAddressString")(out, nullptr, &setup, &copy,
+                                                                                          1, 0, 1);
+        return out;
+    }
+
+    MECPlcDriver driver;
+    uPLCSETUP setup{};
+};
+
+TEST_F(CodesysEth, NamesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetPLCType")(), 230u);
+    EXPECT_EQ(text(1), "230.230.0");
+    EXPECT_EQ(text(2), "CoDeSys ETH");
+    EXPECT_EQ(text(303), "TCP/IP Level 2 Route");
+    EXPECT_EQ(text(918), "Node Override Port");
+    EXPECT_EQ(exportOf<DWORD (*)()>("ExpGetGALength")(), 10u);
+    HRSRC found = FindResource(driver.GetHandle(), "PROTOCOLBIN", "MPAPP");
+    ASSERT_NE(found, nullptr);
+    ASSERT_EQ(SizeofResource(driver.GetHandle(), found), 65536u);
+    const auto* bin = static_cast<const BYTE*>(LockResource(LoadResource(driver.GetHandle(), found)));
+    EXPECT_EQ(bin[0x0F], 0x88);
+    EXPECT_EQ(bin[0x10], 4);
+    EXPECT_EQ(bin[0x100], 0xE6);
+    EXPECT_EQ(bin[0x101], 0x55);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bin + 0x107), "CodeSys ETH v4.21");
+}
+
+TEST_F(CodesysEth, ReadsAddressTexts) {
+    const struct { const char* text; bool ok; Fields fields; } cases[] = {
+        {"M12 04 B", true, {kBit, kMemory, 12, 5, 0x30}},  // a bit-addressed BOOL at bit 4
+        {"M12 04", true, {kBit, kMemory, 12, 5, 0x20}},
+        {"M12 00", true, {kBit, kMemory, 12, 0, 0x20}},    // a BOOL held in the whole byte
+        {"M12", true, {kByte, kMemory, 12, 0, 0}},
+        {"R3 10", true, {kByte, kRetain, 10, 0, 3}},
+        {"R4 10", false, {}},                               // PLC Retain is segment 3 only
+        {"PAR7 2000000000", true, {kByte, kParameters, 2000000000, 0, 7}},
+        {"PAR99 0", false, {}},
+        {"PORT_NO255", true, {kWord, kOverridePort, 255, 0, 0}},
+        {"PORT_NO256", false, {}},
+        {"IP_NO3", true, {kDword, kOverrideIp, 3, 0, 0}},
+        {"NO_EN7", true, {kBit, 15, 7, 0, 0x20}},
+        {"M100x", false, {}},
+        {"M0 100x", true, {kByte, kMemory, 0, 0, 0}},  // no bit text: the rest is ignored
+    };
+    for (const auto& c : cases) {
+        uPLCADR a = addressOf({kBit, kMemory, 44, 0, 0});
+        if (c.fields.format != kBit) a = addressOf({c.fields.format, kMemory, 44, 0, 0});
+        ASSERT_EQ(parse(c.text, a), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(fieldsOf(a).offset, 44u) << c.text;
+            continue;
+        }
+        const Fields f = fieldsOf(a);
+        EXPECT_EQ(f.area, c.fields.area) << c.text;
+        EXPECT_EQ(f.format, c.fields.format) << c.text;
+        EXPECT_EQ(f.offset, c.fields.offset) << c.text;
+        EXPECT_EQ(f.bit, c.fields.bit) << c.text;
+        EXPECT_EQ(f.flags, c.fields.flags) << c.text;
+    }
+}
+
+TEST_F(CodesysEth, WritesAddressTexts) {
+    const struct { Fields fields; const char* text; } cases[] = {
+        {{kBit, kMemory, 12, 5, 0x30, kByte}, "M12 04 B"},
+        {{kBit, kMemory, 12, 0, 0x20, kBit}, "M12 00"},
+        {{kWord, kRetain, 10, 0, 4}, "R3 10"},
+        {{kBit, kParameters, 0, 4, 0x24, kByte}, "PAR4 0 03"},
+        {{kByte, kMemory, 20, 0, 0, kWord}, "M20 00"},  // the first byte of an imported WORD
+        {{kWord, kOverridePort, 9, 0, 0}, "PORT_NO9"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(format(addressOf(c.fields)), c.text);
+}
+
+TEST_F(CodesysEth, ThePanelAddressCarriesFormatNativeFormatAndTag) {
+    const auto to = exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC");
+    const auto back = exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project");
+    setup.common.nodeId = 4;
+    setup.common.flags |= kPlcSetupNodeIdSet;
+    uPLCADR a = addressOf({kBit, kMemory, 12, 5, 0x30, kByte});
+    a.record.tagIndex = 0x1234;
+    BYTE panel[10] = {}, bit = 0;
+    ASSERT_TRUE(to(panel, &a, &setup, &bit, 0, 1));
+    EXPECT_EQ(panel[0], 4);
+    EXPECT_EQ(panel[1], 0 | (4 << 5)) << "area code 0, bit 4";
+    DWORD offset;
+    std::memcpy(&offset, panel + 2, 4);
+    EXPECT_EQ(offset, 12u);
+    EXPECT_EQ(panel[6], 0x10) << "segment 0, format BIT";
+    EXPECT_EQ(panel[7], 0x12) << "native BYTE(Bin), bit-addressed";
+    EXPECT_EQ(panel[8], 0x34);
+    EXPECT_EQ(panel[9], 0x12);
+    EXPECT_EQ(bit, 4);
+    uPLCADR read{};
+    BYTE form[2] = {0, 4};
+    ASSERT_TRUE(back(&read, panel, &setup, form, 1, 10));
+    const Fields f = fieldsOf(read);
+    EXPECT_EQ(f.area, kMemory);
+    EXPECT_EQ(f.offset, 12u);
+    EXPECT_EQ(f.format, kBit);
+    EXPECT_EQ(f.bit, 5);
+    EXPECT_EQ(f.flags & 0x10, 0x10);
+    EXPECT_EQ(f.native, kByte);
+    EXPECT_EQ(WORD{read.record.tagIndex}, 0x1234);
+
+    // A BYTE in the second byte of an imported WORD, Intel and Motorola order.
+    uPLCADR inWord = addressOf({kByte, kMemory, 20, 0, 0, kWord, 1});
+    ASSERT_TRUE(to(panel, &inWord, &setup, &bit, 0, 1));
+    std::memcpy(&offset, panel + 2, 4);
+    EXPECT_EQ(offset, 21u);
+    EXPECT_EQ(panel[7] >> 5, 1);
+    setup.bytes[6] = 1;
+    ASSERT_TRUE(to(panel, &inWord, &setup, &bit, 0, 1));
+    std::memcpy(&offset, panel + 2, 4);
+    EXPECT_EQ(offset, 20u) << "the second byte of a Motorola word comes first";
+    ASSERT_TRUE(back(&read, panel, &setup, form, 1, 10));
+    EXPECT_EQ(fieldsOf(read).offset, 20u);
+    EXPECT_EQ(fieldsOf(read).valueIndex, 1);
+
+    EXPECT_EQ(back(&read, panel, &setup, form, 1, 8), 0u) << "a short panel address is refused";
+    const auto tagIndex = exportOf<decltype(&ExpGetSetGATagIndex)>("ExpGetSetGATagIndex");
+    EXPECT_EQ(tagIndex(panel, 1, 77, 10), 77u);
+    EXPECT_EQ(tagIndex(panel, 0, 0, 9), 0u);
+}
+
+TEST_F(CodesysEth, ProtocolParametersCarryAddressPortAndTimeout) {
+    const BYTE ip[4] = {192, 168, 1, 20};
+    std::memcpy(setup.bytes + 7, ip, 4);
+    setup.bytes[5] = 1;
+    BYTE record[16] = {};
+    exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC")(record, &setup,
+                                                                                                       nullptr);
+    EXPECT_EQ(record[1], 1);
+    EXPECT_EQ(std::memcmp(record + 2, ip, 4), 0);
+    WORD port;
+    std::memcpy(&port, record + 6, 2);
+    EXPECT_EQ(port, 1200) << "an unset port is the default";
+    EXPECT_EQ(record[8], 100) << "an unset time-out is 10 s";
+    uPLCSETUP read{};
+    exportOf<decltype(&ExpConvertLocalProtocParamPLC2Project)>("ExpConvertLocalProtocParamPLC2Project")(record, &read,
+                                                                                                       nullptr);
+    EXPECT_EQ(std::memcmp(read.bytes + 7, ip, 4), 0);
+    EXPECT_EQ(read.bytes[11], 100);
+}
+
+class CodesysEthPage : public softplctest::MemberPage {
+protected:
+    void SetUp() override { load(212, "FIELDREFPPG"); }
+};
+
+TEST_F(CodesysEthPage, OffersPlcRetainOnlyWithTheRetainSegmentActive) {
+    field->address = addressOf({kWord, kMemory, 100, 0, 0});
+    win32::DialogPilot page = open();
+    reinterpret_cast<decltype(&ExpInitFieldControls)>(GetProcAddress(driver.GetHandle(), "ExpInitFieldControls"))(
+        softplctest::g_page, context.get(), 0);
+    EXPECT_TRUE(picture("P32MPLC212-FIELDREFPPG.png"));
+    std::vector<std::string> areas = page.items(403);
+    EXPECT_EQ(std::count(areas.begin(), areas.end(), "PLC Retain"), 0);
+    EXPECT_EQ(std::count(areas.begin(), areas.end(), "Node Override Port"), 1);
+    EXPECT_EQ(page.text(407), "M100");
+    context->nodeSetup.bytes[5] = 1;
+    reinterpret_cast<decltype(&ExpInitFieldControls)>(GetProcAddress(driver.GetHandle(), "ExpInitFieldControls"))(
+        softplctest::g_page, context.get(), 0);
+    areas = page.items(403);
+    EXPECT_EQ(std::count(areas.begin(), areas.end(), "PLC Retain"), 1);
+    ASSERT_TRUE(page.chooseText(403, "PLC Retain"));
+    EXPECT_EQ(fieldsOf(field->address).flags & 0x0F, 3);
+    EXPECT_FALSE(IsWindowEnabled(page.control(406))) << "PLC Retain has the one segment 3";
+    EXPECT_EQ(page.text(407), "R3 0");
+}
+
+}  // namespace
