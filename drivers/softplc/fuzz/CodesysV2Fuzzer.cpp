@@ -1,11 +1,14 @@
 // Fuzz entry for the CoDeSys v2 symbol readers. The first byte chooses the
-// reader: even, the rest is a symbol text for the internal controller's
-// import (its name question ends unanswered); odd, the rest is an additional
-// symbol table block for the serial plug-in's table exports.
+// reader: odd, the rest is an additional symbol table block for the serial
+// plug-in's table exports; 2 (of 4), the rest is an address text for the
+// Ethernet and the internal memory plug-ins' parsers, whose address is
+// written back; otherwise a symbol text for the internal controller's
+// import (its name question ends unanswered).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "plcframework/PlcExports.h"
 #include "sADDFILE.h"
@@ -30,6 +33,8 @@ HMODULE load(const char* name) {
 struct Plugins {
     HMODULE internal = load("P32MPLC196.dll");
     HMODULE serial = load("P32MPLC175.dll");
+    HMODULE ethernet = load("P32MPLC212.dll");
+    HMODULE memory = load("P32MPLC204.dll");
 };
 
 const Plugins& plugins() {
@@ -86,6 +91,20 @@ void additionalTable(const uint8_t* data, size_t size, uPLCSETUP& setup) {
     GlobalFree(block);
 }
 
+void addressText(const uint8_t* data, size_t size, uPLCSETUP& setup) {
+    std::string text(reinterpret_cast<const char*>(data), size);
+    for (HMODULE plugin : {plugins().ethernet, plugins().memory}) {
+        auto parse = exportOf<decltype(&ExpSetLogicalTag)>(plugin, "ExpSetLogicalTag");
+        auto write = exportOf<decltype(&ExpWriteLogicalAddressString)>(plugin, "ExpWriteLogicalAddressString");
+        uPLCADR address{};
+        std::string copy = text.c_str();
+        if (!parse(copy.data(), &setup, &address)) continue;
+        char out[64];
+        write(out, nullptr, &setup, &address, 1, 0, 1);
+        if (std::memchr(out, 0, sizeof out) == nullptr) std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -94,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     setup.common.model = 1;
     setup.bytes[5] = 3;
     if (data[0] & 1) additionalTable(data + 1, size - 1, setup);
+    else if ((data[0] & 3) == 2) addressText(data + 1, size - 1, setup);
     else symbolText(data + 1, size - 1, setup);
     return 0;
 }
