@@ -47,8 +47,18 @@ BOOL FormatEthAddress(char* text, std::size_t size, const uPLCSETUP* setup, cons
                       int useDefaultFormat);
 BOOL ParseEthAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address, int width, int useDefaultFormat);
 
+// The setup dialog's controls and the node list's checks.
+void SetEthSetup(DriverDescription& description);
+BYTE TimeoutOfMilliseconds(UINT milliseconds);
+
 void PackEthProtocolParams(const uPLCSETUP& setup, BYTE* record);
 void UnpackEthProtocolParams(const BYTE* record, uPLCSETUP& setup);
 void EthModelDefaults(uPLCSETUP& setup);
 
 }  // namespace plc::codesys2eth
+
+struct sPROJECT;
+WIN32_EXPORT BOOL ExpIsPLCParamDataDriver();
+WIN32_EXPORT DWORD ExpSetPLCParamData(uPLCSETUP* setup, DWORD length, char* text);
+WIN32_EXPORT bool ExpAfterPrjLoadAndUpload(sPROJECT* project, WORD protocolFlags);
+WIN32_EXPORT bool ExpBeforePrjSaveAndDownload(sPROJECT* project, WORD protocolFlags);

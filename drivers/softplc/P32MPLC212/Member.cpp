@@ -229,6 +229,7 @@ const DriverDescription& driverDescription() {
         d.pageHooks.offersArea = [](const _tagDEFIELD& context, WORD area) {
             return area != kRetainArea || context.nodeSetup.bytes[kSetupRetainActive] != 0;
         };
+        SetEthSetup(d);
         d.variants.page.noBitListArea = 6;
         d.variants.page.maxBitItems = 32;
         return d;

@@ -7,12 +7,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "MemberPageFixture.h"
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
+#include "sPROJECT.h"
+#include "sTARGSETUP.h"
+#include "tagFIELDREC.h"
+#include "testsupport/DialogPictures.h"
+#include "win32/memory.h"
+#include "win32/messagebox.h"
+#include "win32ui/testing.h"
 #include "win32/module.h"
 #include "win32/resources.h"
 
@@ -60,7 +68,10 @@ protected:
         ASSERT_TRUE(driver.IsValid()) << "P32MPLC212 did not load from the program folder";
         setup.common.model = 1;
     }
-    void TearDown() override { driver.FreeDrivers(); }
+    void TearDown() override {
+        win32::clearDialogScripts();
+        driver.FreeDrivers();
+    }
     template <typename Proc>
     Proc exportOf(const char* name) {
         auto proc = reinterpret_cast<Proc>(GetProcAddress(driver.GetHandle(), name));
@@ -221,6 +232,70 @@ TEST_F(CodesysEth, ProtocolParametersCarryAddressPortAndTimeout) {
                                                                                                        nullptr);
     EXPECT_EQ(std::memcmp(read.bytes + 7, ip, 4), 0);
     EXPECT_EQ(read.bytes[11], 100);
+}
+
+TEST_F(CodesysEth, SetupDialogKeepsAddressPortAndTimeoutInRange) {
+    auto target = std::make_unique<sTARGSETUP>();
+    tagFIELDREC field{};
+    win32::MessageBoxSink boxes;
+    const struct { const char* timeout; BYTE stored; } timeouts[] = {{"250", 3}, {"25000", 200}, {"1500", 15}};
+    for (const auto& t : timeouts) {
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), "CoDeSys ETH Controller Setup");
+            EXPECT_EQ(pilot.text(545), "1200") << "an unset port shows the default";
+            if (t.stored == 3)
+                EXPECT_TRUE(win32::renderWindowToPng(
+                    pilot.dialog(), (testsupport::dialogPictureFolder() / "P32MPLC212-500.png").string()));
+            pilot.setText(550, "10");
+            pilot.setText(551, "300");
+            pilot.setText(552, "0");
+            pilot.setText(553, "7");
+            pilot.setText(545, "0");
+            pilot.setText(546, t.timeout);
+            pilot.check(1000, true);
+            pilot.press(IDOK);
+        });
+        setup.bytes[5] = 0;
+        std::memset(setup.bytes + 12, 0, 2);
+        ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, &field, 0, 0));
+        EXPECT_EQ(setup.bytes[11], t.stored) << t.timeout;
+    }
+    const BYTE ip[4] = {10, 0, 0, 7};
+    EXPECT_EQ(std::memcmp(setup.bytes + 7, ip, 4), 0) << "a part above 255 is stored as 0";
+    EXPECT_EQ(setup.bytes[12] | setup.bytes[13] << 8, 1) << "port 0 is stored as 1";
+    EXPECT_EQ(setup.bytes[5], 1);
+    ASSERT_EQ(boxes.shown().size(), 3u) << "each switch to an active retain segment warns";
+    EXPECT_EQ(boxes.shown()[0].caption, "Warning");
+}
+
+TEST_F(CodesysEth, KeepsProjectIdentifiersInTheParameterBlock) {
+    auto project = std::make_unique<sPROJECT>();
+    const auto save = exportOf<bool (*)(sPROJECT*, WORD)>("ExpBeforePrjSaveAndDownload");
+    const auto load = exportOf<bool (*)(sPROJECT*, WORD)>("ExpAfterPrjLoadAndUpload");
+    const auto setParam = exportOf<DWORD (*)(uPLCSETUP*, DWORD, char*)>("ExpSetPLCParamData");
+    EXPECT_TRUE(exportOf<BOOL (*)()>("ExpIsPLCParamDataDriver")());
+    char id[] = "12345", other[] = "77";
+    uPLCSETUP node{};
+    node.common.nodeKey = 3;
+    EXPECT_EQ(setParam(&node, 5, id), 3u);
+    DWORD stored;
+    std::memcpy(&stored, node.bytes + 14, 4);
+    EXPECT_EQ(stored, 12345u);
+    node.common.nodeKey = 300;  // no record holds it
+    setParam(&node, 2, other);
+    ASSERT_TRUE(save(project.get(), 0));
+    ASSERT_EQ(project->driverDataSize, 2570u);
+    const auto* block = static_cast<const BYTE*>(GlobalLock(project->driverData));
+    std::memcpy(&stored, block + 10 + 10 * 3 + 4, 4);
+    EXPECT_EQ(stored, 12345u);
+    GlobalUnlock(project->driverData);
+    // A block shorter than 2570 bytes is not taken.
+    GlobalFree(project->driverData);
+    project->driverData = GlobalAlloc(GHND, 100);
+    project->driverDataSize = 100;
+    EXPECT_FALSE(load(project.get(), 0));
+    GlobalFree(project->driverData);
+    project->driverData = 0;
 }
 
 class CodesysEthPage : public softplctest::MemberPage {
