@@ -50,6 +50,8 @@ BOOL ParseEthAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address,
 // The setup dialog's controls and the node list's checks.
 void SetEthSetup(DriverDescription& description);
 BYTE TimeoutOfMilliseconds(UINT milliseconds);
+// The read datagrams.
+void SetEthDatagrams(DriverDescription& description);
 
 void PackEthProtocolParams(const uPLCSETUP& setup, BYTE* record);
 void UnpackEthProtocolParams(const BYTE* record, uPLCSETUP& setup);

@@ -140,7 +140,6 @@ constexpr std::array<AreaEntry, 4 * (kAreaCount + 1)> kAreas = [] {
             a.offsetRadix = 10;
             a.projectCode = shape.code;
             a.readSpan = a.maxReadSpan = kReadBlock;
-            a.writeBlockSize = kReadBlock;
             a.optimizableFormats = 0xFFFEu;
             a.minSegment = shape.segmentMin;
             a.maxSegment = shape.segmentMax;
@@ -230,6 +229,7 @@ const DriverDescription& driverDescription() {
             return area != kRetainArea || context.nodeSetup.bytes[kSetupRetainActive] != 0;
         };
         SetEthSetup(d);
+        SetEthDatagrams(d);
         d.variants.page.noBitListArea = 6;
         d.variants.page.maxBitItems = 32;
         return d;
