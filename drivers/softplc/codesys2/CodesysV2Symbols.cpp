@@ -2,6 +2,7 @@
 // (*.sym) into compact 232-byte tag records, and the project's additional
 // symbol table, whose entries a field can name by index (a global address).
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "CodesysV2Family.h"
+#include "CodesysV2SymbolLines.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/PlcExports.h"
@@ -45,8 +47,6 @@ static_assert(sizeof(SymbolTagRecord) == 232);
 constexpr std::size_t kSymbolNameLength = sizeof(SymbolTagRecord::name) - 1;
 
 // The byte-order question of the symbol import.
-constexpr UINT kByteOrderDialog = 102;
-constexpr int kMotorolaButton = 1002;
 // The question about a name too long for a record.
 constexpr UINT kImportQuestionDialog = 101;
 
@@ -54,15 +54,6 @@ constexpr UINT kImportQuestionDialog = 101;
 constexpr WORD kFirstVariable = 100;
 constexpr WORD kAreaGlobalBase = 90;
 
-const char* groupOf(WORD area) {
-    switch (area) {
-    case 2: return "Memory";
-    case 3: return "Input";
-    case 4: return "Output";
-    case 5: return "Retain";
-    default: return "Parameters";
-    }
-}
 
 // The area of a segment of the symbol text file.
 WORD areaOfSymbolSegment(unsigned segment, const uPLCSETUP* setup) {
@@ -78,33 +69,7 @@ WORD areaOfTableSegment(unsigned segment, const uPLCSETUP* setup) {
     return 6;
 }
 
-struct TypeRow {
-    const char* begins;
-    WORD intel, motorola;  // 0: the line is skipped
-};
-constexpr TypeRow kTypes[] = {
-    {"DATA", 0, 0},      {"ARRAY", 0, 0},    {"BOOL", kBit, kBit},       {"BYTE", kByte, kByte},
-    {"SINT", kByte, kByte}, {"INT", kWord, kWordInv}, {"WORD", kWord, kWordInv}, {"UINT", kWord, kWordInv},
-    {"USINT", kByte, kByte}, {"DWORD", kDword, kDwordInv}, {"DINT", kDword, kDwordInv},
-    {"POINTER", kDword, kDwordInv}, {"DATE", kDword, kDwordInv}, {"DT", kDword, kDwordInv},
-    {"TOD", kDword, kDwordInv}, {"UDINT", kDword, kDwordInv}, {"FLOAT", kFloat, kFloatInv},
-    {"REAL", kFloat, kFloatInv}, {"STRING", kAscii, kAscii}, {"TIME", kTime, kTimeInv},
-};
 
-WORD formatOfType(std::string_view type, bool motorola) {
-    for (const TypeRow& row : kTypes)
-        if (type.substr(0, std::strlen(row.begins)) == row.begins) return motorola ? row.motorola : row.intel;
-    return kByte;
-}
-
-unsigned long decimalOf(std::string_view text) {
-    unsigned long value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') break;
-        value = std::min<unsigned long>(value * 10 + static_cast<unsigned long>(c - '0'), 0xFFFFFFFFul);
-    }
-    return value;
-}
 
 std::string formatNameOf(WORD format) {
     char name[64] = {};
@@ -112,22 +77,7 @@ std::string formatNameOf(WORD format) {
     return name;
 }
 
-INT_PTR ByteOrderProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    if (message == WM_INITDIALOG) return TRUE;
-    if (message == WM_COMMAND && HIWORD(wParam) == 0) {
-        const int id = LOWORD(wParam);
-        if (id == IDOK || id == IDCANCEL || id == kMotorolaButton) {
-            EndDialog(dialog, id);
-            return TRUE;
-        }
-    }
-    return FALSE;
-}
 
-bool asksMotorola() {
-    return DialogBoxParam(PluginModule(), MAKEINTRESOURCE(kByteOrderDialog), nullptr, ByteOrderProc, 0) ==
-           kMotorolaButton;
-}
 
 // Appends one record; false when the heap cannot grow the array (which then
 // stays as it was).
@@ -155,24 +105,16 @@ struct SymbolLine {
 // Reads a line into a tag; false for a line that names none (a comment, a
 // structure or an array, a line that stops before the bit field).
 bool readSymbolLine(std::string_view line, const uPLCSETUP* setup, bool motorola, SymbolLine& out) {
-    if (line.empty() || line[0] == ';') return false;
-    std::vector<std::string_view> fields;
-    std::size_t from = 0;
-    while (fields.size() < 5) {
-        const std::size_t colon = line.find(':', from);
-        fields.push_back(line.substr(from, colon == std::string_view::npos ? line.npos : colon - from));
-        if (colon == std::string_view::npos) break;
-        from = colon + 1;
-    }
-    if (fields.size() < 5) return false;
-    WORD format = formatOfType(fields[1], motorola);
+    std::array<std::string_view, 5> fields;
+    if (!SplitSymbolFields(line, fields)) return false;
+    WORD format = FormatOfSymbolType(fields[1], motorola);
     if (format == 0) return false;
     // The full records' reader knows no TIME format.
     if (ThisMember().fullTagRecords && format == kTime) format = kDword;
-    const unsigned long segment = decimalOf(fields[2]);
+    const unsigned long segment = DecimalOf(fields[2]);
     out.offsetRead = !fields[3].empty() && fields[3][0] >= '0' && fields[3][0] <= '9';
-    DWORD offset = decimalOf(fields[3]);
-    const unsigned long bitField = decimalOf(fields[4]);
+    DWORD offset = DecimalOf(fields[3]);
+    const unsigned long bitField = DecimalOf(fields[4]);
     const WORD area = areaOfSymbolSegment(segment, setup);
     out.address = {};
     SetAddressArea(out.address, area);
@@ -190,36 +132,17 @@ bool readSymbolLine(std::string_view line, const uPLCSETUP* setup, bool motorola
     return true;
 }
 
-// The lines of the text: CR ends one, an LF after it (or alone) too.
-template <typename Visit>
-void forEachLine(std::string_view text, Visit visit) {
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find_first_of("\r\n", at);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(at, end - at);
-        at = end;
-        if (at < text.size() && text[at] == '\r') ++at;
-        if (at < text.size() && text[at] == '\n') ++at;
-        if (!visit(line)) return;
-    }
-}
 
-void reportLongNames(int skipped) {
-    if (skipped <= 0) return;
-    const std::string message = std::to_string(skipped) + " Tags not imported due to long name";
-    MessageBox(nullptr, message.c_str(), "Tag Names to long", MB_OK | MB_ICONWARNING);
-}
 
 // Compact records after the byte-order question. A record holds 39
 // characters of a name; a longer one is not cut into another tag's name but
 // left out and reported.
 void* parseCompact(std::string_view text, const uPLCSETUP* setup, void* block, LONG& tags) {
     auto* records = static_cast<SymbolTagRecord*>(block);
-    const bool motorola = asksMotorola();
+    const bool motorola = AsksMotorolaByteOrder();
     int unnamed = 0;
     int longNames = 0;
-    forEachLine(text, [&](std::string_view line) {
+    ForEachSymbolLine(text, [&](std::string_view line) {
         SymbolLine tag;
         if (!readSymbolLine(line, setup, motorola, tag)) return true;
         if (tag.name.empty()) tag.name = "Unspecified Tag Name " + std::to_string(++unnamed);
@@ -228,9 +151,9 @@ void* parseCompact(std::string_view text, const uPLCSETUP* setup, void* block, L
             return true;
         }
         const WORD area = AddressArea(tag.address);
-        return appendSymbol(records, tags, tag.address, setup, groupOf(area), tag.name);
+        return appendSymbol(records, tags, tag.address, setup, SymbolGroupOf(area), tag.name);
     });
-    reportLongNames(longNames);
+    ReportLongNames(longNames);
     return records;
 }
 
@@ -245,7 +168,7 @@ void* parseFull(std::string_view text, const uPLCSETUP* setup, void* block, LONG
     char module[64] = {};
     GetModuleFileName(PluginModule(), module, sizeof module);
     const std::string caption = std::string(module).substr(std::string(module).find_last_of("/\\") + 1);
-    forEachLine(text, [&](std::string_view line) {
+    ForEachSymbolLine(text, [&](std::string_view line) {
         SymbolLine tag;
         if (!readSymbolLine(line, setup, false, tag)) return true;
         if (tag.name.size() > kTagTextLength) {
@@ -263,12 +186,12 @@ void* parseFull(std::string_view text, const uPLCSETUP* setup, void* block, LONG
         }
         if (tag.name.empty()) tag.name = "Unspecified Tag Name " + std::to_string(++unnamed);
         const WORD area = AddressArea(tag.address);
-        sP32TAG* grown = AppendTagRecord(records, tags, tag.address, setup, groupOf(area), tag.name.c_str());
+        sP32TAG* grown = AppendTagRecord(records, tags, tag.address, setup, SymbolGroupOf(area), tag.name.c_str());
         if (grown == nullptr) return false;
         records = grown;
         return true;
     });
-    if (!aborted) reportLongNames(longNames);
+    if (!aborted) ReportLongNames(longNames);
     return records;
 }
 
@@ -368,7 +291,7 @@ WIN32_EXPORT void* ExpParseTagsFromAdditionalFile(sADDFILE* file, uPLCSETUP* set
         SetAddressArea(address, area);
         SetSegment(address, e.segment);
         SetAddressOffset(address, e.segmentOffset);
-        sP32TAG* grown = AppendTagRecord(tags, added, address, setup, groupOf(area), name.c_str());
+        sP32TAG* grown = AppendTagRecord(tags, added, address, setup, SymbolGroupOf(area), name.c_str());
         if (grown == nullptr) break;
         tags = grown;
     }
@@ -384,7 +307,7 @@ WIN32_EXPORT BOOL ExpGetTagnameFromGA(sADDFILE* file, uPLCADR* address, char* te
     const sADDFILEENTRY e = table.entry(global);
     if (!(e.flags & 1)) return FALSE;
     SetSegment(*address, e.segment);
-    const std::string name = std::string(groupOf(areaOfTableSegment(e.segment, setup))) + "." + table.nameOf(e);
+    const std::string name = std::string(SymbolGroupOf(areaOfTableSegment(e.segment, setup))) + "." + table.nameOf(e);
     // A name the buffer cannot hold keeps room for one character less.
     const std::size_t room = name.size() < static_cast<std::size_t>(size) ? size : std::max(size - 1, 1);
     CopyToBuffer({text, room}, name.c_str());
