@@ -66,6 +66,15 @@ void symbolText(const uint8_t* data, size_t size, uPLCSETUP& setup) {
     for (LONG i = 0; i < count; ++i)
         if (std::memchr(records[i].name, 0, sizeof records[i].name) == nullptr) std::abort();
     std::free(tags);
+    // The Ethernet member's reader, whose byte order question ends unanswered.
+    auto parseEthernet = exportOf<decltype(&ExpParseCustomTagFileExt)>(plugins().ethernet, "ExpParseCustomTagFileExt");
+    win32::scriptNextDialog([](win32::DialogPilot&) {});
+    tags = parseEthernet(text, &setup, nullptr, static_cast<LONG>(size), &count, 0);
+    win32::clearDialogScripts();
+    records = static_cast<const sP32TAG*>(tags);
+    for (LONG i = 0; i < count; ++i)
+        if (std::memchr(records[i].text, 0, sizeof records[i].text) == nullptr) std::abort();
+    std::free(tags);
     std::free(text);
 }
 

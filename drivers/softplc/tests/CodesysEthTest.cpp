@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,6 +15,7 @@
 #include "MemberPageFixture.h"
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
+#include "sP32TAG.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
 #include "tagFIELDREC.h"
@@ -296,6 +298,42 @@ TEST_F(CodesysEth, KeepsProjectIdentifiersInTheParameterBlock) {
     EXPECT_FALSE(load(project.get(), 0));
     GlobalFree(project->driverData);
     project->driverData = 0;
+}
+
+TEST_F(CodesysEth, ImportsSymbolsWithTheProjectIdentifier) {
+    EXPECT_EQ(exportOf<WORD (*)()>("ExpGetSizeofP32Tag")(), 1437);
+    std::string file =
+        ";ProjectId=12345\r\n;projectid=1\r\nCounter:INT:0:10:0\r\nCounter:INT:0:10:0\r\n"
+        "Lamp:BOOL:1:13:0\r\nFlag:BOOL:0:12:1\r\nP:WORD:20:4:0\r\n";
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Tag import chioce");
+        pilot.press(IDOK);
+    });
+    LONG count = 0;
+    auto* tags = static_cast<sP32TAG*>(exportOf<decltype(&ExpParseCustomTagFileExt)>("ExpParseCustomTagFileExt")(
+        file.data(), &setup, nullptr, static_cast<LONG>(file.size()), &count, 0));
+    ASSERT_EQ(count, 5) << "the repeated line and the plain comment give no tag";
+    EXPECT_STREQ(tags[0].group, "###PLCPARAMDATA_GROUP###");
+    EXPECT_STREQ(tags[0].name, "###PLCPARAMDATA_TAG###");
+    EXPECT_STREQ(tags[0].text, "12345");
+    EXPECT_STREQ(tags[1].name, "Counter");
+    EXPECT_STREQ(tags[1].address, "M10");
+    EXPECT_STREQ(tags[1].formatName, "WORD(Bin)");
+    EXPECT_STREQ(tags[2].address, "I1 05 B") << "bit 13 of the input segment, bit-addressed";
+    EXPECT_STREQ(tags[3].address, "M12 00") << "a BOOL in the whole byte";
+    EXPECT_STREQ(tags[4].address, "PAR4 4") << "segment 20 is POURef 4 in PLC Parameters";
+    std::free(tags);
+
+    win32::MessageBoxSink boxes;
+    std::string missing = ";PROJECTID=\r\n";
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });
+    tags = static_cast<sP32TAG*>(exportOf<decltype(&ExpParseCustomTagFileExt)>("ExpParseCustomTagFileExt")(
+        missing.data(), &setup, nullptr, static_cast<LONG>(missing.size()), &count, 0));
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(tags[0].text, "0");
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "ProjectID import failed; ProjectID=0");
+    std::free(tags);
 }
 
 class CodesysEthPage : public softplctest::MemberPage {
