@@ -205,6 +205,7 @@ const DriverDescription& driverDescription() {
         d.areaCount = kAreaCount;
         d.formatCount = kFormatCount;
         d.defaultModel = 1;
+        d.capability = {0x00000320, 0, 0, 0, 0};
         d.models = models;
         d.areas = kAreas;
         d.formats = kFormats;

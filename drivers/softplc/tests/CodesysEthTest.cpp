@@ -341,6 +341,35 @@ protected:
     void SetUp() override { load(212, "FIELDREFPPG"); }
 };
 
+TEST_F(CodesysEthPage, ABoundTagsFormatNameSetsTheNativeFormat) {
+    field->address = addressOf({kByte, kMemory, 20, 0, 0});
+    open();
+    const auto init = reinterpret_cast<void (*)(HWND, _tagDEFIELD*, WORD, char*, char*)>(
+        GetProcAddress(driver.GetHandle(), "ExpInitFieldControls1"));
+    ASSERT_NE(init, nullptr);
+    char word[] = "WORD(Bin)", unknown[] = "LREAL";
+    init(softplctest::g_page, context.get(), 0, nullptr, word);
+    EXPECT_EQ(fieldsOf(field->address).native, kWord);
+    EXPECT_EQ(win32::DialogPilot(softplctest::g_page).text(407), "M20 00") << "the first byte of the word";
+    init(softplctest::g_page, context.get(), 0, nullptr, unknown);
+    EXPECT_EQ(fieldsOf(field->address).native, 0u);
+    init(softplctest::g_page, context.get(), 0, nullptr, word);
+    reinterpret_cast<void (*)(_tagDEFIELD*)>(GetProcAddress(driver.GetHandle(), "ExpResetNativeDataFormat"))(
+        context.get());
+    EXPECT_EQ(fieldsOf(field->address).native, 0u);
+}
+
+TEST_F(CodesysEth, NamesANodeByItsIpAddressAndItsCapability) {
+    const BYTE ip[4] = {192, 168, 1, 5};
+    std::memcpy(setup.bytes + 7, ip, 4);
+    char text[32] = {};
+    exportOf<void (*)(uPLCSETUP*, char*)>("ExpGetPLCNodeStringAsIP")(&setup, text);
+    EXPECT_STREQ(text, "192.168.  1.  5");
+    DWORD capability[5] = {};
+    ASSERT_TRUE(exportOf<decltype(&ExpGetDriverCapability)>("ExpGetDriverCapability")(capability));
+    EXPECT_EQ(capability[0], 0x320u);
+}
+
 TEST_F(CodesysEthPage, OffersPlcRetainOnlyWithTheRetainSegmentActive) {
     field->address = addressOf({kWord, kMemory, 100, 0, 0});
     win32::DialogPilot page = open();

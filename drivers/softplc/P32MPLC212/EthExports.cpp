@@ -1,0 +1,49 @@
+// The Ethernet member's further exports: its capability, a node's IP
+// address as text, and the native format a field takes from the tag it is
+// bound to.
+#include <cstdio>
+#include <cstring>
+
+#include "EthFamily.h"
+#include "plcframework/AddressLayout.h"
+#include "plcframework/PluginModule.h"
+#include "plcframework/ReferencePage.h"
+#include "win32/resources.h"
+
+using namespace plc;
+using namespace plc::codesys2eth;
+
+namespace {
+
+constexpr UINT kFormatNameBase = 150;
+
+// The format whose name is `name`; 0 when none is.
+WORD formatNamed(const char* name) {
+    if (name == nullptr) return 0;
+    for (WORD format = 1; format <= kFormatCount; ++format) {
+        char text[64] = {};
+        LoadString(PluginModule(), kFormatNameBase + format, text, sizeof text);
+        if (std::strcmp(text, name) == 0) return format;
+    }
+    return 0;
+}
+
+void setNativeFormat(_tagDEFIELD* context, WORD format) {
+    if (context == nullptr) return;
+    if (tagFIELDREC* field = FieldOf(*context)) SetAddressFieldValue(field->address, AddressField::NativeFormat, format);
+}
+
+}  // namespace
+
+void ExpGetPLCNodeStringAsIP(uPLCSETUP* setup, char* text) {
+    if (setup == nullptr || text == nullptr) return;
+    const BYTE* ip = setup->bytes + kSetupIp;
+    std::snprintf(text, 16, "%3u.%3u.%3u.%3u", ip[0], ip[1], ip[2], ip[3]);
+}
+
+void ExpInitFieldControls1(HWND page, _tagDEFIELD* context, WORD change, char*, char* formatName) {
+    setNativeFormat(context, formatNamed(formatName));
+    if (page != nullptr && context != nullptr) FillLocalDBControls(page, *context, change);
+}
+
+void ExpResetNativeDataFormat(_tagDEFIELD* context) { setNativeFormat(context, 0); }
