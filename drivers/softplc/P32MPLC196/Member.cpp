@@ -1,6 +1,7 @@
 // P32MPLC196 "dORO CoDeSys": the family's run-time inside the panel, project
 // code 214, with 32-bit offsets, longer read blocks as a setup option, the
-// host's full tag records and the data format in the panel address.
+// host's full tag records, the data format in the panel address and the
+// exports of fields bound to tags of the tag database.
 #include "CodesysV2Family.h"
 
 namespace plc {
@@ -13,6 +14,7 @@ const DriverDescription& driverDescription() {
         .fullTagRecords = true,
         .retainFirstInProtocol = true,
         .formatInPanelAddress = true,
+        .nativeSizeCode = true,
     });
     return description;
 }

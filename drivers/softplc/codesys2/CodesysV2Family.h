@@ -28,6 +28,8 @@ inline constexpr std::size_t kSetupRetainByte = 5;
 inline constexpr std::size_t kSetupOptionByte = 6;
 inline constexpr BYTE kMinRetainSegment = 3;
 inline constexpr BYTE kMaxRetainSegment = 4;
+// The address byte of a bound field's native-size code (internal controller).
+inline constexpr std::size_t kNativeSizeByte = 14;
 // Bytes of the panel-image address.
 inline constexpr DWORD kPanelAddressLength = 8;
 
@@ -49,6 +51,9 @@ struct Member {
     bool retainFirstInProtocol = false;
     // The panel address carries the data format's low byte in a ninth byte.
     bool formatInPanelAddress = false;
+    // Fields bound to tags of the tag database keep a native-size code in
+    // address byte 14, which the page keeps as it starts.
+    bool nativeSizeCode = false;
 };
 
 DriverDescription CodesysV2Description(const Member& member);
@@ -90,7 +95,7 @@ BOOL ParseCodesysV2Address(const char* text, const uPLCSETUP* setup, uPLCADR* ad
 // The setup dialog's family controls.
 void SetCodesysV2Setup(DriverDescription& description);
 // The reference page's family parts.
-void SetCodesysV2Page(DriverDescription& description);
+void SetCodesysV2Page(DriverDescription& description, const Member& member);
 
 // The family bytes of the local protocol parameters and of a new setup.
 void PackProtocolParams(const uPLCSETUP& setup, BYTE* record);
@@ -109,3 +114,9 @@ void FormatTimeLimit(DWORD value, char* text, std::size_t size);
 
 // The driver's name (string 2).
 WIN32_EXPORT void ExpGetDriverName(char* buffer, int size);
+// The internal controller's tag-database exports.
+struct _tagDEFIELD;
+WIN32_EXPORT BOOL ExpIsCompatibleTag(char* text, WORD format, uPLCSETUP* setup, uPLCADR* address);
+WIN32_EXPORT BOOL ExpUpdateFieldFromTagDb(char* text, WORD format, uPLCSETUP* setup, uPLCADR* address);
+WIN32_EXPORT void ExpInitFieldControls1(HWND page, _tagDEFIELD* context, WORD change, char* unused, char* formatName);
+WIN32_EXPORT void ExpResetNativeDataFormat(_tagDEFIELD* context);

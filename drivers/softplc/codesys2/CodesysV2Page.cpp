@@ -24,11 +24,13 @@ void showRetainSegment(HWND page, _tagDEFIELD& context) {
 
 }  // namespace
 
-void SetCodesysV2Page(DriverDescription& description) {
+void SetCodesysV2Page(DriverDescription& description, const Member& member) {
     description.variants.page.byteBooleanHidden = true;
     description.variants.page.noBitListArea = kParameterArea;
     description.variants.page.maxBitItems = 32;
     description.pageHooks.refresh = showRetainSegment;
+    // A bound field's native-size code lies behind the member.
+    if (member.nativeSizeCode) description.variants.page.keptAddressBytes = kNativeSizeByte + 2;
 }
 
 }  // namespace plc::codesys2

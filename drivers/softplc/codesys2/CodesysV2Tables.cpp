@@ -204,7 +204,7 @@ DriverDescription CodesysV2Description(const Member& member) {
     d.hooks.unpackProtocolParams = UnpackProtocolParams;
     d.hooks.modelDefaults = ModelDefaults;
     SetCodesysV2Setup(d);
-    SetCodesysV2Page(d);
+    SetCodesysV2Page(d, member);
     d.hooks.parseSpecialLimit = [](const sDISPFORMAT&, WORD, const char* text, int action) {
         return ParseTimeLimit(text, action);
     };

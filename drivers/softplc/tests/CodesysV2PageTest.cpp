@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "MemberPageFixture.h"
 
@@ -27,6 +28,14 @@ uPLCADR addressOf(WORD format, WORD area, DWORD offset, BYTE segment = 0, BYTE f
     a.bytes[13] = flag;
     return a;
 }
+struct Fields {
+    WORD format;
+    WORD area;
+    DWORD offset;
+    BYTE segment = 0;
+    BYTE flag = 0;
+    WORD bit = 0;
+};
 WORD wordAt(const uPLCADR& a, int at) {
     WORD value;
     std::memcpy(&value, a.bytes + at, 2);
@@ -131,6 +140,66 @@ TEST_F(CodesysV2InternalPage, HasNoFlagEditAndCountsOffsetsIn32Bits) {
     EXPECT_EQ(page.text(kAddress), "M1 70000");
     ASSERT_TRUE(page.chooseText(kAreaList, "PLC Retain"));
     EXPECT_EQ(page.text(kAddress), "R4 0 0");
+}
+
+}  // namespace
+
+namespace {
+
+// A field bound to a tag of the tag database keeps the tag's native-size
+// code in byte 14, also across the page's start; tags fit a field by area,
+// offset, segment, bit and value class.
+TEST_F(CodesysV2InternalPage, BoundFieldsKeepTheNativeSizeCode) {
+    field->address = addressOf(kWord, kMemory, 10);
+    show();
+    const auto init = reinterpret_cast<void (*)(HWND, _tagDEFIELD*, WORD, char*, char*)>(
+        GetProcAddress(driver.GetHandle(), "ExpInitFieldControls1"));
+    ASSERT_NE(init, nullptr);
+    char swapped[] = "WORD INV (Bin)", unknown[] = "LREAL", text[] = "ASCII";
+    init(softplctest::g_page, context.get(), 0, nullptr, swapped);
+    EXPECT_EQ(field->address.bytes[14], 3);
+    init(softplctest::g_page, context.get(), 0, nullptr, unknown);
+    EXPECT_EQ(field->address.bytes[14], 3) << "an unknown name leaves the code";
+    show();
+    EXPECT_EQ(field->address.bytes[14], 3) << "the page's start keeps it";
+    init(softplctest::g_page, context.get(), 0, nullptr, text);
+    EXPECT_EQ(field->address.bytes[14], 6);
+    reinterpret_cast<void (*)(_tagDEFIELD*)>(GetProcAddress(driver.GetHandle(), "ExpResetNativeDataFormat"))(
+        context.get());
+    EXPECT_EQ(field->address.bytes[14], 0);
+}
+
+TEST_F(CodesysV2InternalPage, TagsFitByAddressAndValueClass) {
+    const auto compatible =
+        reinterpret_cast<BOOL (*)(char*, WORD, uPLCSETUP*, uPLCADR*)>(GetProcAddress(driver.GetHandle(), "ExpIsCompatibleTag"));
+    const auto update = reinterpret_cast<BOOL (*)(char*, WORD, uPLCSETUP*, uPLCADR*)>(
+        GetProcAddress(driver.GetHandle(), "ExpUpdateFieldFromTagDb"));
+    ASSERT_NE(compatible, nullptr);
+    uPLCSETUP setup{};
+    setup.common.model = 1;
+    setup.bytes[5] = 3;
+    const struct { const char* tag; WORD format; Fields field; bool fits; } cases[] = {
+        {"M0 10", kWord, {kWord, kMemory, 10}, true},
+        {"M0 10", 6, {kWord, kMemory, 10}, true},        // a wider tag
+        {"M0 10", kByte, {kWord, kMemory, 10}, false},   // a narrower one
+        {"M0 12", kWord, {kWord, kMemory, 10}, false},
+        {"PAR5 0 0", kWord, {kWord, kParameters, 0, 4}, false},
+        {"M0 10 03", kBit, {kBit, kMemory, 10, 0, 0, 4}, true},
+        {"M0 10 04", kBit, {kBit, kMemory, 10, 0, 0, 4}, false},
+    };
+    for (const auto& c : cases) {
+        std::string tag = c.tag;
+        uPLCADR a = addressOf(c.field.format, c.field.area, c.field.offset, c.field.segment);
+        std::memcpy(a.bytes + 9, &c.field.bit, 2);
+        EXPECT_EQ(compatible(tag.data(), c.format, &setup, &a) != FALSE, c.fits) << c.tag;
+    }
+    std::string word = "M0 12";
+    uPLCADR wide = addressOf(6, kMemory, 4);
+    ASSERT_TRUE(update(word.data(), kWord, &setup, &wide));
+    EXPECT_EQ(wordAt(wide, 1), kWord) << "the narrower tag's format";
+    DWORD offset;
+    std::memcpy(&offset, wide.bytes + 5, 4);
+    EXPECT_EQ(offset, 12u);
 }
 
 }  // namespace

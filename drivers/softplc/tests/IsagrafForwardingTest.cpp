@@ -115,14 +115,14 @@ TEST_F(IsagrafForwarding, SwitchesToTheCodesysPluginAndBack) {
     EXPECT_EQ(driverName(), "dORO CoDeSys");
     EXPECT_EQ(panelProtocol(), 214);
     EXPECT_FALSE(exportOf<decltype(&ExpIsGenericTagImportSupported)>("ExpIsGenericTagImportSupported")(nullptr));
-    // What the CoDeSys plug-in lacks: 0 for this group, the local answer for
-    // the other.
+    // The tag-database exports answer as the CoDeSys plug-in: an ISaGRAF
+    // address text names no CoDeSys address.
     address = addressOf({kDword, kInteger, 0, 0, 0, 0x1A});
     EXPECT_EQ(updateFromTag("I_1A 7", address), 0);
     EXPECT_EQ(fieldsOf(address).offset, 0);
     char text[] = "I_1A 0";
-    EXPECT_TRUE(exportOf<BOOL (*)(char*, WORD, uPLCSETUP*, uPLCADR*)>("ExpIsCompatibleTag")(text, kDword, nullptr,
-                                                                                            &address));
+    EXPECT_FALSE(exportOf<BOOL (*)(char*, WORD, uPLCSETUP*, uPLCADR*)>("ExpIsCompatibleTag")(text, kDword, nullptr,
+                                                                                             &address));
 
     // Any other request changes nothing.
     EXPECT_EQ(proxy(5), 1);
