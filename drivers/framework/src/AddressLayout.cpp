@@ -62,9 +62,27 @@ bool writeFlagBits(AddressField field, uPLCADR& a, DWORD value) {
     return true;
 }
 
+// The segment in the low nibble of the flags byte; the high bits are the family's.
+constexpr BYTE kSegmentNibble = 0x0F;
+
+bool readSegmentNibble(AddressField field, const uPLCADR& a, DWORD& value) {
+    if (field != AddressField::Segment) return false;
+    value = storedFlags(a) & kSegmentNibble;
+    return true;
+}
+
+bool writeSegmentNibble(AddressField field, uPLCADR& a, DWORD value) {
+    if (field != AddressField::Segment) return false;
+    const AddressFieldPlace place = layout().place(AddressField::Flags);
+    if (!fits(place)) return true;
+    a.bytes[place.at] = static_cast<BYTE>((a.bytes[place.at] & ~kSegmentNibble) | (value & kSegmentNibble));
+    return true;
+}
+
 }  // namespace
 
 AddressFieldHooks FlagsByteHooks() { return {readFlagBits, writeFlagBits}; }
+AddressFieldHooks SegmentNibbleHooks() { return {readSegmentNibble, writeSegmentNibble}; }
 
 DWORD AddressFieldValue(const uPLCADR& a, AddressField field) {
     const AddressLayout& l = layout();

@@ -221,6 +221,24 @@ TEST_F(AddressLayoutTest, TheSegmentedMemberAddsSegmentAndFlagBehindTheTwelveByt
     EXPECT_EQ(AddressFieldValue(read, AddressField::Segment), 0u);
 }
 
+TEST_F(AddressLayoutTest, TheNibbleMemberKeepsTheSegmentBesideTheFamilysMarks) {
+    use(SegmentNibbleMember());
+    const uPLCADR read = numbered();
+    EXPECT_EQ(AddressFieldValue(read, AddressField::Segment), 0x0Du);
+    EXPECT_EQ(AddressFieldValue(read, AddressField::Flags), 0x0Du);
+    EXPECT_EQ(AddressFieldValue(read, AddressField::NativeFormat), 0x11100F0Eu);
+    EXPECT_EQ(AddressFieldValue(read, AddressField::ElementIndex), 0x12u);
+    EXPECT_EQ(AddressMemberSize(), 18u);
+
+    uPLCADR a;
+    std::memset(a.bytes, 0, sizeof a.bytes);
+    a.bytes[12] = 0x30;
+    SetAddressFieldValue(a, AddressField::Segment, 0x1B);
+    EXPECT_EQ(a.bytes[12], 0x3B) << "the segment takes the low nibble only";
+    SetAddressFieldValue(a, AddressField::Segment, 4);
+    EXPECT_EQ(a.bytes[12], 0x34);
+}
+
 // The keyed member's byte position and array flag are bits of one flags
 // byte: each write keeps the other's bits and the family's.
 TEST_F(AddressLayoutTest, TheKeyedMemberSharesItsFlagsByte) {

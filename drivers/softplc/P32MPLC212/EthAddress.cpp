@@ -27,18 +27,9 @@ using plc::codesys2::SpinAreaOffset64;
 namespace plc::codesys2eth {
 namespace {
 
-constexpr std::size_t kFlagsByte = 12;
-
-bool readNibble(AddressField field, const uPLCADR& a, DWORD& value) {
-    if (field != AddressField::Segment) return false;
-    value = a.bytes[kFlagsByte] & kSegmentBits;
-    return true;
-}
-bool writeNibble(AddressField field, uPLCADR& a, DWORD value) {
-    if (field != AddressField::Segment) return false;
-    a.bytes[kFlagsByte] = static_cast<BYTE>((a.bytes[kFlagsByte] & ~kSegmentBits) | (value & kSegmentBits));
-    return true;
-}
+// Byte 12 of the member as a whole: the segment and the family's marks.
+BYTE flagsOf(const uPLCADR& a) { return static_cast<BYTE>(AddressFieldValue(a, AddressField::Flags)); }
+void setFlags(uPLCADR& a, BYTE flags) { SetAddressFieldValue(a, AddressField::Flags, flags); }
 
 WORD modelOf(const uPLCSETUP* setup) {
     const WORD model = ModelOf(setup);
@@ -115,21 +106,18 @@ bool parseInArea(const std::string& text, WORD model, WORD area, uPLCADR& addres
     SetAddressArea(address, area);
     SetAddressOffset(address, static_cast<DWORD>(offset));
     SetAddressBitField(address, format == kBit ? bitIndex : 0);
-    address.bytes[kFlagsByte] = static_cast<BYTE>((segment & kSegmentBits) | (bitAddressed ? kBitAddressedFlag : 0) |
-                                                  (format == kBit ? kBitFormatFlag : 0));
+    setFlags(address, static_cast<BYTE>((segment & kSegmentBits) | (bitAddressed ? kBitAddressedFlag : 0) |
+                                        (format == kBit ? kBitFormatFlag : 0)));
     return true;
 }
 
 }  // namespace
 
-AddressFieldHooks SegmentNibbleHooks() { return {readNibble, writeNibble}; }
-
 BYTE Segment(const uPLCADR& a) { return static_cast<BYTE>(AddressFieldValue(a, AddressField::Segment)); }
 void SetSegment(uPLCADR& a, BYTE segment) { SetAddressFieldValue(a, AddressField::Segment, segment); }
-bool BitAddressed(const uPLCADR& a) { return (a.bytes[kFlagsByte] & kBitAddressedFlag) != 0; }
+bool BitAddressed(const uPLCADR& a) { return (flagsOf(a) & kBitAddressedFlag) != 0; }
 void SetBitAddressed(uPLCADR& a, bool on) {
-    a.bytes[kFlagsByte] = static_cast<BYTE>(on ? a.bytes[kFlagsByte] | kBitAddressedFlag
-                                               : a.bytes[kFlagsByte] & ~kBitAddressedFlag);
+    setFlags(a, static_cast<BYTE>(on ? flagsOf(a) | kBitAddressedFlag : flagsOf(a) & ~kBitAddressedFlag));
 }
 WORD NativeFormat(const uPLCADR& a) { return static_cast<WORD>(AddressFieldValue(a, AddressField::NativeFormat)); }
 BYTE ValueIndex(const uPLCADR& a) { return static_cast<BYTE>(AddressFieldValue(a, AddressField::ElementIndex)); }

@@ -34,8 +34,6 @@ bool BitAddressed(const uPLCADR& address);
 void SetBitAddressed(uPLCADR& address, bool on);
 WORD NativeFormat(const uPLCADR& address);
 BYTE ValueIndex(const uPLCADR& address);
-// The layout of byte 12: the segment in bits 0-3 beside the flags.
-AddressFieldHooks SegmentNibbleHooks();
 
 // Whether the segment stands in the address text (PLC Retain, whose segment
 // is always 3, and PLC Parameters).

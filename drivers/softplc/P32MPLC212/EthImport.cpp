@@ -59,7 +59,7 @@ bool addressOfLine(const std::array<std::string_view, 5>& fields, bool motorola,
     SetSegment(address, static_cast<BYTE>(segment % 16));
     SetAddressFieldValue(address, AddressField::NativeFormat, format);
     if (format == kBit) {
-        address.bytes[12] |= kBitFormatFlag;
+        SetAddressFieldValue(address, AddressField::Flags, AddressFieldValue(address, AddressField::Flags) | kBitFormatFlag);
         if (bitField == 0) {
             SetAddressBitField(address, static_cast<WORD>(offset % 8 + 1));
             offset /= 8;

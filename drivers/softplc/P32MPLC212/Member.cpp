@@ -173,18 +173,11 @@ ModelEntry model(const char* plcString) {
     return m;
 }
 
-// Node 0, format 1, area 3, a 32-bit offset at 5, the 1-based bit at 9, the
-// byte index at 11, byte 12 with the segment in its low nibble, the native
-// format at 13 and the value's index inside it at 17.
+// The segmented member with the segment in byte 12's low nibble, beside the
+// bit-addressed and BIT marks; the panel reads a 32-bit byte offset.
 AddressLayout ethMember() {
-    AddressLayout l = TwelveByteMember();
-    l.set(AddressField::Segment, 12, 1);
-    l.set(AddressField::Flags, 12, 1);
-    l.set(AddressField::NativeFormat, 13, 4);
-    l.set(AddressField::ElementIndex, 17, 1);
-    l.size = 18;
+    AddressLayout l = SegmentNibbleMember();
     l.widePanelAddress = true;
-    l.hooks = SegmentNibbleHooks();
     return l;
 }
 

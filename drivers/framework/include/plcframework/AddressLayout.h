@@ -14,7 +14,8 @@
 //    followed by the bound tag's native format 12-13, a value count 14-15
 //    and an array flag 16;
 //  - the segmented member: the 12-byte member followed by a segment byte 12
-//    and a byte-boolean flag 13;
+//    and a byte-boolean flag 13; also with the segment in the low nibble of a
+//    flags byte 12, a native format 13-16 and a value index 17;
 //  - the 16-byte member (node 0, format 1-4, area 5-8, offset 9-10, 1-based
 //    bit field 11-14, byte index 15), also with a CPU word in 16-17;
 //  - the 12-byte member with an array element: array flag 12, element index
@@ -244,6 +245,21 @@ constexpr AddressLayout SegmentedMember() {
     l.set(AddressField::Segment, 12, 1);
     l.set(AddressField::ByteBoolean, 13, 1);
     l.size = 14;
+    return l;
+}
+// The segmented member of the Ethernet soft controllers: behind the 12-byte
+// member a flags byte whose low nibble is the segment (the family keeps its
+// marks in the high bits), the native format of the bound variable (32 bits)
+// and the index of the value inside that native value.
+AddressFieldHooks SegmentNibbleHooks();
+inline AddressLayout SegmentNibbleMember() {
+    AddressLayout l = TwelveByteMember();
+    l.set(AddressField::Flags, 12, 1);
+    l.set(AddressField::Segment, 12, 1);
+    l.set(AddressField::NativeFormat, 13, 4);
+    l.set(AddressField::ElementIndex, 17, 1);
+    l.size = 18;
+    l.hooks = SegmentNibbleHooks();
     return l;
 }
 // The 16-byte member: 32-bit format, area and bit fields (format at 1, area
