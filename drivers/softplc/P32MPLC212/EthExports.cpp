@@ -3,9 +3,11 @@
 // bound to.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "EthFamily.h"
 #include "plcframework/AddressLayout.h"
+#include "plcframework/PageControls.h"
 #include "plcframework/PluginModule.h"
 #include "plcframework/ReferencePage.h"
 #include "win32/resources.h"
@@ -33,7 +35,21 @@ void setNativeFormat(_tagDEFIELD* context, WORD format) {
     if (tagFIELDREC* field = FieldOf(*context)) SetAddressFieldValue(field->address, AddressField::NativeFormat, format);
 }
 
+constexpr int kOffsetLabel = 411, kFirstByteRadio = 494;
+constexpr WORD kFirstOverrideArea = 15, kOverrideIpArea = 17;
+
 }  // namespace
+
+// The override areas are numbered by node; an IP address's bytes are
+// counted from its last.
+void plc::codesys2eth::RefreshEthPage(HWND page, _tagDEFIELD& context) {
+    const tagFIELDREC* field = FieldOf(context);
+    if (field == nullptr) return;
+    const WORD area = AddressArea(field->address);
+    SetPageTextIfDifferent(page, kOffsetLabel, area >= kFirstOverrideArea ? "Node ID" : "Offset");
+    for (int i = 0; i < 4; ++i)
+        SetPageTextIfDifferent(page, kFirstByteRadio + i, std::to_string(area == kOverrideIpArea ? 3 - i : i));
+}
 
 void ExpGetPLCNodeStringAsIP(uPLCSETUP* setup, char* text) {
     if (setup == nullptr || text == nullptr) return;

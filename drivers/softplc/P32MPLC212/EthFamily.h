@@ -8,6 +8,7 @@
 
 #include <cstddef>
 
+#include "_tagDEFIELD.h"
 #include "plcframework/DriverDescription.h"
 #include "win32/exports.h"
 
@@ -48,6 +49,8 @@ BOOL ParseEthAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address,
 // The setup dialog's controls and the node list's checks.
 void SetEthSetup(DriverDescription& description);
 BYTE TimeoutOfMilliseconds(UINT milliseconds);
+// The page's labels of the node override areas.
+void RefreshEthPage(HWND page, _tagDEFIELD& context);
 // The read datagrams.
 void SetEthDatagrams(DriverDescription& description);
 

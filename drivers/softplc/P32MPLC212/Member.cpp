@@ -139,7 +139,10 @@ constexpr std::array<AreaEntry, 4 * (kAreaCount + 1)> kAreas = [] {
             a.wordSize = shape.wordSize;
             a.offsetRadix = 10;
             a.projectCode = shape.code;
-            a.readSpan = a.maxReadSpan = kReadBlock;
+            // 60 bytes until the host sets a message length; then at most 120
+            // on Level 2 and for the override areas, 224 on the other models.
+            a.readSpan = kReadBlock;
+            a.maxReadSpan = model == 1 || id >= 15 ? 120 : 224;
             a.optimizableFormats = 0xFFFEu;
             a.minSegment = shape.segmentMin;
             a.maxSegment = shape.segmentMax;
@@ -218,6 +221,7 @@ const DriverDescription& driverDescription() {
         d.hooks.formatSpecialLimit = [](const sDISPFORMAT&, WORD, DWORD value, char* text, std::size_t size) {
             codesys2::FormatTimeLimit(value, text, size);
         };
+        d.pageHooks.refresh = RefreshEthPage;
         // PLC Retain is offered only while the setup has the retain segment active.
         d.pageHooks.offersArea = [](const _tagDEFIELD& context, WORD area) {
             return area != kRetainArea || context.nodeSetup.bytes[kSetupRetainActive] != 0;

@@ -370,6 +370,39 @@ TEST_F(CodesysEth, NamesANodeByItsIpAddressAndItsCapability) {
     EXPECT_EQ(capability[0], 0x320u);
 }
 
+TEST_F(CodesysEthPage, OverrideAreasAreNumberedByNode) {
+    field->address = addressOf({kWord, kMemory, 100, 0, 0});
+    win32::DialogPilot page = open();
+    reinterpret_cast<decltype(&ExpInitFieldControls)>(GetProcAddress(driver.GetHandle(), "ExpInitFieldControls"))(
+        softplctest::g_page, context.get(), 0);
+    EXPECT_EQ(page.text(411), "Offset");
+    ASSERT_TRUE(page.chooseText(403, "Node Override IP"));
+    EXPECT_EQ(page.text(411), "Node ID");
+    EXPECT_FALSE(IsWindowEnabled(page.control(406)));
+    ASSERT_TRUE(page.chooseText(402, "BYTE(Bin)"));
+    EXPECT_EQ(page.text(494), "3") << "the IP address's bytes count from its last";
+    EXPECT_EQ(page.text(497), "0");
+    ASSERT_TRUE(page.chooseText(403, "PLC Memory"));
+    EXPECT_EQ(page.text(411), "Offset");
+    EXPECT_EQ(page.text(494), "0");
+}
+
+TEST_F(CodesysEth, ReadBlocksFollowTheModelOnceTheHostSetsALength) {
+    const auto setLength = exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen");
+    const auto block = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");
+    uPLCADR memory = addressOf({kWord, kMemory, 0, 0, 0}), port = addressOf({kWord, kOverridePort, 0, 0, 0});
+    setLength(0);
+    EXPECT_EQ(block(&setup, &memory), 60u);
+    setLength(512);
+    EXPECT_EQ(block(&setup, &memory), 120u);
+    setup.common.model = 2;
+    EXPECT_EQ(block(&setup, &memory), 224u);
+    EXPECT_EQ(block(&setup, &port), 120u);
+    setLength(100);
+    EXPECT_EQ(block(&setup, &memory), 100u);
+    setLength(0);
+}
+
 TEST_F(CodesysEthPage, OffersPlcRetainOnlyWithTheRetainSegmentActive) {
     field->address = addressOf({kWord, kMemory, 100, 0, 0});
     win32::DialogPilot page = open();
