@@ -66,6 +66,8 @@ WIN32_EXPORT void ExpGetPLCNodeStringAsIP(uPLCSETUP* setup, char* text);
 // The native format of the field's address from the bound tag's format name.
 WIN32_EXPORT void ExpInitFieldControls1(HWND page, _tagDEFIELD* context, WORD change, char* unused, char* formatName);
 WIN32_EXPORT void ExpResetNativeDataFormat(_tagDEFIELD* context);
+WIN32_EXPORT BOOL ExpIsCompatibleTag(char* text, WORD format, uPLCSETUP* setup, uPLCADR* address);
+WIN32_EXPORT BOOL ExpUpdateFieldFromTagDb(char* text, WORD format, uPLCSETUP* setup, uPLCADR* address);
 WIN32_EXPORT BOOL ExpIsPLCParamDataDriver();
 WIN32_EXPORT DWORD ExpSetPLCParamData(uPLCSETUP* setup, DWORD length, char* text);
 WIN32_EXPORT bool ExpAfterPrjLoadAndUpload(sPROJECT* project, WORD protocolFlags);

@@ -336,6 +336,38 @@ TEST_F(CodesysEth, ImportsSymbolsWithTheProjectIdentifier) {
     std::free(tags);
 }
 
+TEST_F(CodesysEth, TagsFitByPlaceNativeFormatAndByteOrder) {
+    const auto compatible = exportOf<BOOL (*)(char*, WORD, uPLCSETUP*, uPLCADR*)>("ExpIsCompatibleTag");
+    const auto update = exportOf<BOOL (*)(char*, WORD, uPLCSETUP*, uPLCADR*)>("ExpUpdateFieldFromTagDb");
+    const struct { const char* tag; WORD format; Fields field; bool motorola; bool fits; } cases[] = {
+        {"M10", kWord, {kWord, kMemory, 10, 0, 0, kWord}, false, true},
+        {"M10", kWord, {kByte, kMemory, 10, 0, 0, kWord}, false, true},     // a byte of the word
+        {"M10", kByte, {kWord, kMemory, 10, 0, 0, kByte}, false, false},    // wider than the variable
+        {"M10", kWord, {kWord, kMemory, 10, 0, 0, 0}, false, false},        // no native format
+        {"M10", kWord, {kWord, kMemory, 10, 0, 0, kWord}, true, false},     // WORD(Bin) in Motorola order
+        {"M10", kWordInv, {kWordInv, kMemory, 10, 0, 0, kWordInv}, true, true},
+        {"M12 04 B", kBit, {kBit, kMemory, 12, 5, 0x30, kBit}, false, true},
+        {"M12 04", kBit, {kBit, kMemory, 12, 5, 0x30, kBit}, false, false},  // the bit-addressed marks differ
+        {"M11", kWord, {kWord, kMemory, 10, 0, 0, kWord}, false, false},
+    };
+    for (const auto& c : cases) {
+        setup.bytes[6] = c.motorola ? 1 : 0;
+        std::string tag = c.tag;
+        uPLCADR a = addressOf(c.field);
+        EXPECT_EQ(compatible(tag.data(), c.format, &setup, &a) != FALSE, c.fits) << c.tag << " " << c.format;
+    }
+    // The field takes the tag's place and native format, in the setup's byte order.
+    setup.bytes[6] = 1;
+    std::string dword = "PAR7 40";
+    uPLCADR field = addressOf({kWord, kMemory, 4, 0, 0});
+    ASSERT_TRUE(update(dword.data(), kDword, &setup, &field));
+    const Fields f = fieldsOf(field);
+    EXPECT_EQ(f.offset, 40u);
+    EXPECT_EQ(f.flags & 0x0F, 7);
+    EXPECT_EQ(f.native, kDword + 4u) << "DWORD(Bin) becomes DWORD INV (Bin) in Motorola order";
+    EXPECT_EQ(f.format, kWordInv);
+}
+
 class CodesysEthPage : public softplctest::MemberPage {
 protected:
     void SetUp() override { load(212, "FIELDREFPPG"); }
