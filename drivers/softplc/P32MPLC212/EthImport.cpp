@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "CodesysV2Family.h"
 #include "CodesysV2SymbolLines.h"
 #include "EthFamily.h"
 #include "plcframework/AddressLayout.h"
@@ -20,7 +21,6 @@
 
 using namespace plc;
 using namespace plc::codesys2eth;
-using namespace plc::codesys2;
 
 namespace {
 
@@ -37,7 +37,7 @@ bool isProjectIdLine(std::string_view line) {
 
 std::string projectIdOf(std::string_view line) {
     const std::size_t equals = line.find('=');
-    const unsigned long value = equals == std::string_view::npos ? 0 : DecimalOf(line.substr(equals + 1));
+    const unsigned long value = equals == std::string_view::npos ? 0 : codesys2::DecimalOf(line.substr(equals + 1));
     if (value == 0) MessageBox(nullptr, "ProjectID import failed; ProjectID=0", "ProjectID", MB_OK);
     return std::to_string(value);
 }
@@ -48,11 +48,11 @@ WORD areaOfSegment(unsigned long segment) {
 }
 
 bool addressOfLine(const std::array<std::string_view, 5>& fields, bool motorola, uPLCADR& address) {
-    const WORD format = FormatOfSymbolType(fields[1], motorola);
+    const WORD format = codesys2::FormatOfSymbolType(fields[1], motorola);
     if (format == 0) return false;
-    const unsigned long segment = DecimalOf(fields[2]);
-    DWORD offset = static_cast<DWORD>(DecimalOf(fields[3]));
-    const unsigned long bitField = DecimalOf(fields[4]);
+    const unsigned long segment = codesys2::DecimalOf(fields[2]);
+    DWORD offset = static_cast<DWORD>(codesys2::DecimalOf(fields[3]));
+    const unsigned long bitField = codesys2::DecimalOf(fields[4]);
     address = {};
     SetAddressArea(address, areaOfSegment(segment));
     SetAddressFormat(address, format);
@@ -90,9 +90,9 @@ void* ExpParseCustomTagFileExt(char* contents, uPLCSETUP* setup, void* block, LO
     auto* records = static_cast<sP32TAG*>(block);
     LONG tags = 0;
     int longNames = 0;
-    const bool motorola = AsksMotorolaByteOrder();
+    const bool motorola = codesys2::AsksMotorolaByteOrder();
     std::string previous;
-    ForEachSymbolLine(text, [&](std::string_view line) {
+    codesys2::ForEachSymbolLine(text, [&](std::string_view line) {
         if (isProjectIdLine(line)) {
             sP32TAG* grown = appendParameterTag(records, tags, line, setup);
             if (grown == nullptr) return false;
@@ -101,7 +101,7 @@ void* ExpParseCustomTagFileExt(char* contents, uPLCSETUP* setup, void* block, LO
         }
         std::array<std::string_view, 5> fields;
         uPLCADR address{};
-        if (!SplitSymbolFields(line, fields) || !addressOfLine(fields, motorola, address)) return true;
+        if (!codesys2::SplitSymbolFields(line, fields) || !addressOfLine(fields, motorola, address)) return true;
         const std::string name(fields[0]);
         if (name.size() > kLongestName) {
             ++longNames;
@@ -110,17 +110,35 @@ void* ExpParseCustomTagFileExt(char* contents, uPLCSETUP* setup, void* block, LO
         // A line that repeats the one before it names the same variable.
         if (!name.empty() && name == previous) return true;
         previous = name;
-        sP32TAG* grown = AppendTagRecord(records, tags, address, setup, SymbolGroupOf(AddressArea(address)),
+        sP32TAG* grown = AppendTagRecord(records, tags, address, setup, codesys2::SymbolGroupOf(AddressArea(address)),
                                          name.c_str());
         if (grown == nullptr) return false;
         records = grown;
         return true;
     });
-    ReportLongNames(longNames);
+    codesys2::ReportLongNames(longNames);
     if (count) *count = tags;
     return records;
 }
 
 void* ExpParseCustomTagFile(char* contents, uPLCSETUP* setup, void* block, LONG length, LONG* count) {
     return ExpParseCustomTagFileExt(contents, setup, block, length, count, 0);
+}
+
+namespace {
+
+// Segment 3 is always PLC Retain; 0 to 2 the memory, inputs and outputs;
+// every other segment PLC Parameters.
+WORD areaOfTableSegment(unsigned segment, const uPLCSETUP*) {
+    if (segment == kRetainSegment) return kRetainArea;
+    return static_cast<WORD>(segment < 3 ? segment + 2 : 6);
+}
+
+}  // namespace
+
+// The additional table's POURef is the low four bits of an entry's segment;
+// its export only checks the table's types (the symbol file brings the tags).
+const codesys2::GlobalAddressRules& plc::codesys2::GlobalRules() {
+    static const codesys2::GlobalAddressRules rules{kSegmentBits, areaOfTableSegment, false};
+    return rules;
 }

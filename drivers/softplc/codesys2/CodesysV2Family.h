@@ -110,6 +110,17 @@ std::optional<std::uint64_t> ReadDecimal(const std::string& text, std::size_t& a
 DWORD ParseTimeLimit(const char* text, int action);
 void FormatTimeLimit(DWORD value, char* text, std::size_t size);
 
+// How a member reads the additional symbol table: the bits of an entry's
+// segment that are its POURef, the area of a segment, and whether the
+// table export hands out tags (else it only checks the table's types).
+struct GlobalAddressRules {
+    BYTE segmentMask;
+    WORD (*areaOfSegment)(unsigned segment, const uPLCSETUP* setup);
+    bool importsTags;
+};
+// Supplied by each member.
+const GlobalAddressRules& GlobalRules();
+
 }  // namespace plc::codesys2
 
 // The driver's name (string 2).

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AdditionalTableBlock.h"
 #include "MemberPageFixture.h"
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
@@ -366,6 +367,38 @@ TEST_F(CodesysEth, TagsFitByPlaceNativeFormatAndByteOrder) {
     EXPECT_EQ(f.flags & 0x0F, 7);
     EXPECT_EQ(f.native, kDword + 4u) << "DWORD(Bin) becomes DWORD INV (Bin) in Motorola order";
     EXPECT_EQ(f.format, kWordInv);
+}
+
+// The additional table: the low four bits of a segment are the POURef,
+// segment 3 is PLC Retain, and the table export hands out no tags.
+TEST_F(CodesysEth, ReadsGlobalAddressesOfTheAdditionalTable) {
+    auto parse = exportOf<void* (*)(sADDFILE*, uPLCSETUP*, void*, LONG*)>("ExpParseTagsFromAdditionalFile");
+    auto nameOf = exportOf<BOOL (*)(sADDFILE*, uPLCADR*, char*, int, uPLCSETUP*)>("ExpGetTagnameFromGA");
+    auto convert = exportOf<BOOL (*)(sADDFILE*, uPLCADR*, uPLCSETUP*)>("ExpMakeGACompatiable");
+    const std::string pool("\0Speed\0Odd\0", 11);
+    TableBlock table(102, pool);
+    table.entry(100, 1, 0x31, 0x13, 20);  // WORD in segment 3 with a high nibble
+    table.entry(101, 7, 0x91, 0x07, 4);   // an unknown type code
+    win32::MessageBoxSink boxes;
+    LONG count = 5;
+    int marker = 0;
+    EXPECT_EQ(parse(table.head, &setup, &marker, &count), &marker) << "the given array comes back";
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "Unknown Data Format for Tag: 'Odd'. Program will reset it to BYTE(Bin).");
+
+    uPLCADR address = addressOf({kWord, 100, 0, 0, 0});
+    char text[64] = {};
+    ASSERT_TRUE(nameOf(table.head, &address, text, sizeof text, &setup));
+    EXPECT_STREQ(text, "Retain.Speed");
+    ASSERT_TRUE(convert(table.head, &address, &setup));
+    const Fields f = fieldsOf(address);
+    EXPECT_EQ(f.area, kRetain);
+    EXPECT_EQ(f.offset, 20u);
+    EXPECT_EQ(f.flags & 0x0F, 3);
+    address = addressOf({kWord, 101, 0, 0, 0});
+    ASSERT_TRUE(convert(table.head, &address, &setup));
+    EXPECT_EQ(fieldsOf(address).area, kParameters) << "segment 7 lies in PLC Parameters";
 }
 
 class CodesysEthPage : public softplctest::MemberPage {

@@ -14,6 +14,7 @@
 #include "tagFIELDREC.h"
 #include "testsupport/DialogPictures.h"
 #include "plcframework/PlcExports.h"
+#include "AdditionalTableBlock.h"
 #include "sADDFILE.h"
 #include "sDISPFORMAT.h"
 #include "sP32TAG.h"
@@ -349,33 +350,6 @@ TEST_F(CodesysV2Symbols, SkipsWhatNamesNoTag) {
     EXPECT_EQ(boxes.shown()[0].caption, "Tag Names to long");
 }
 
-// An additional symbol table in a global block: head, `entries` entries and
-// the name pool.
-struct TableBlock {
-    HGLOBAL handle = 0;
-    sADDFILE* head = nullptr;
-
-    TableBlock(std::size_t entries, const std::string& pool, DWORD magic = kAddFileMagic, DWORD poolClaim = 0) {
-        handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(sADDFILE) + entries * 13 + pool.size());
-        head = static_cast<sADDFILE*>(GlobalLock(handle));
-        head->magic = magic;
-        head->entryTableSize = static_cast<DWORD>(entries * 13);
-        head->namePoolSize = poolClaim ? poolClaim : static_cast<DWORD>(pool.size());
-        std::memcpy(reinterpret_cast<BYTE*>(head) + sizeof(sADDFILE) + entries * 13, pool.data(), pool.size());
-    }
-    ~TableBlock() {
-        GlobalUnlock(handle);
-        GlobalFree(handle);
-    }
-    void entry(std::size_t index, DWORD name, BYTE flags, BYTE segment, WORD offset) {
-        sADDFILEENTRY e{};
-        e.nameOffset = name;
-        e.flags = flags;
-        e.segment = segment;
-        e.segmentOffset = offset;
-        std::memcpy(reinterpret_cast<BYTE*>(head) + sizeof(sADDFILE) + index * 13, &e, sizeof e);
-    }
-};
 
 TEST_F(CodesysV2Symbols, ReadsTheAdditionalTable) {
     auto parse = exportOf<void* (*)(sADDFILE*, uPLCSETUP*, void*, LONG*)>("ExpParseTagsFromAdditionalFile");
