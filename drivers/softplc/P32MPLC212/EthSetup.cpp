@@ -17,6 +17,8 @@
 #include "EthFamily.h"
 #include "plcframework/DriverData.h"
 #include "plcframework/SetupDialog.h"
+#include "NetworkFolder.h"
+#include "sNETNODEREC.h"
 #include "sPROJECT.h"
 #include "win32/messagebox.h"
 #include "win32ui/controls.h"
@@ -59,6 +61,20 @@ bool editsDestination(const uPLCSETUP& setup) {
     return setup.common.model == kRoutedModel && !multiple(setup) && setup.common.nodeKey < kNodeCount;
 }
 
+// Routed connections need a source identifier once two nodes are reached
+// other than through a route.
+bool needsSource(PlcSetupDlgRecord& record) {
+    if (record.flags & kSetupNodeDialog) return false;
+    const auto& project = *reinterpret_cast<const sNETNODEREC*>(record.plcSetup);
+    int direct = 0;
+    sNETNODEREC node;
+    for (DWORD index = 0; index < project.childCount; ++index)
+        if (ExpGetNetNodeData(&project, FALSE, index, &node) &&
+            reinterpret_cast<const uPLCSETUP*>(&node)->common.model != kRoutedModel)
+            ++direct;
+    return direct >= 2;
+}
+
 UINT readNumber(HWND dialog, int id, bool& read) {
     BOOL number = FALSE;
     const UINT value = GetDlgItemInt(dialog, id, &number, FALSE);
@@ -85,8 +101,7 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
     CheckDlgButton(dialog, kMotorola, setup.bytes[kSetupMotorola] ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(dialog, kRetainActive, setup.bytes[kSetupRetainActive] ? BST_CHECKED : BST_UNCHECKED);
     SetDlgItemInt(dialog, kSourceEdit, blockDword(0), FALSE);
-    if (HWND source = GetDlgItem(dialog, kSourceEdit))
-        EnableWindow(source, (record.flags & kSetupNodeDialog) ? FALSE : TRUE);
+    if (HWND source = GetDlgItem(dialog, kSourceEdit)) EnableWindow(source, needsSource(record) ? TRUE : FALSE);
     const bool destination = editsDestination(setup);
     SetDlgItemInt(dialog, kDestinationEdit, destination ? blockDword(recordOf(setup.common.nodeKey)) : 0, FALSE);
     if (HWND edit = GetDlgItem(dialog, kDestinationEdit)) EnableWindow(edit, destination ? TRUE : FALSE);
@@ -107,7 +122,7 @@ void apply(HWND dialog, PlcSetupDlgRecord& record) {
         setup.bytes[kSetupTimeout] = TimeoutOfMilliseconds(typed);
     setup.bytes[kSetupMotorola] = IsDlgButtonChecked(dialog, kMotorola) == BST_CHECKED ? 1 : 0;
     setup.bytes[kSetupRetainActive] = IsDlgButtonChecked(dialog, kRetainActive) == BST_CHECKED ? 1 : 0;
-    if ((record.flags & kSetupNodeDialog) == 0)
+    if (needsSource(record))
         if (const UINT source = readNumber(dialog, kSourceEdit, read); read) putBlockDword(0, source);
     if (editsDestination(setup))
         if (const UINT destination = readNumber(dialog, kDestinationEdit, read); read)

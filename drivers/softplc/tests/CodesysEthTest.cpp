@@ -16,6 +16,8 @@
 #include "MemberPageFixture.h"
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
+#include "NetworkFolder.h"
+#include "sNETNODEREC.h"
 #include "sP32TAG.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
@@ -246,6 +248,7 @@ TEST_F(CodesysEth, SetupDialogKeepsAddressPortAndTimeoutInRange) {
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             EXPECT_EQ(pilot.caption(), "CoDeSys ETH Controller Setup");
             EXPECT_EQ(pilot.text(545), "1200") << "an unset port shows the default";
+            EXPECT_FALSE(IsWindowEnabled(pilot.control(403))) << "no source identifier without two direct nodes";
             if (t.stored == 3)
                 EXPECT_TRUE(win32::renderWindowToPng(
                     pilot.dialog(), (testsupport::dialogPictureFolder() / "P32MPLC212-500.png").string()));
@@ -269,6 +272,32 @@ TEST_F(CodesysEth, SetupDialogKeepsAddressPortAndTimeoutInRange) {
     EXPECT_EQ(setup.bytes[5], 1);
     ASSERT_EQ(boxes.shown().size(), 3u) << "each switch to an active retain segment warns";
     EXPECT_EQ(boxes.shown()[0].caption, "Warning");
+}
+
+TEST_F(CodesysEth, TheSourceIdentifierServesTwoDirectNodes) {
+    auto target = std::make_unique<sTARGSETUP>();
+    tagFIELDREC field{};
+    auto* project = reinterpret_cast<sNETNODEREC*>(&setup);
+    for (const WORD model : {WORD{1}, WORD{3}, WORD{2}}) {
+        uPLCSETUP node{};
+        node.common.model = model;
+        node.common.nodeKey = node.common.nodeId = model;
+        ASSERT_TRUE(ExpRegisterNetNodeData(project, reinterpret_cast<const sNETNODEREC*>(&node)));
+    }
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(IsWindowEnabled(pilot.control(403)));
+        pilot.setText(403, "4711");
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, &field, 0, 0));
+    auto projectRecord = std::make_unique<sPROJECT>();
+    ASSERT_TRUE(exportOf<bool (*)(sPROJECT*, WORD)>("ExpBeforePrjSaveAndDownload")(projectRecord.get(), 0));
+    DWORD source;
+    std::memcpy(&source, GlobalLock(projectRecord->driverData), 4);
+    GlobalUnlock(projectRecord->driverData);
+    EXPECT_EQ(source, 4711u);
+    GlobalFree(projectRecord->driverData);
+    ExpDeleteNetworkFolder(project);
 }
 
 TEST_F(CodesysEth, KeepsProjectIdentifiersInTheParameterBlock) {
