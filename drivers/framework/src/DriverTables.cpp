@@ -147,6 +147,7 @@ WORD GetAreaMaxSegment(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry
 WORD GetAreaMinByteBoolean(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::minByteBoolean, 0); }
 WORD GetAreaMaxByteBoolean(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::maxByteBoolean, 0); }
 BYTE GetAreaDecimalRadix(WORD, WORD) { return 10; }
+BOOL IsAreaWithoutSign(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::withoutSign, 0) ? TRUE : FALSE; }
 BYTE GetAreaElementSize(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::elementSize, 0); }
 BYTE GetAreaWordSize(WORD m, WORD a) { return areaValue<BYTE>(m, a, &AreaEntry::wordSize, 0); }
 BYTE GetAreaOffsetRadix(WORD m, WORD a) {

@@ -57,6 +57,7 @@ PLC_OVERRIDABLE BOOL ExpIsSignedUnsignedSupported(uPLCSETUP* setup, WORD display
     if (rule == SignedUnsignedRule::Never) return FALSE;
     const WORD format = formatOf(address);
     if (fieldClass != kFieldClassOrdinary || !IsValidFormat(format) || IsFormatBCD(format)) return FALSE;
+    if (address != nullptr && IsAreaWithoutSign(ModelOf(setup), AddressArea(*address))) return FALSE;
     if (format == FormatBit() || format == FormatAscii() || base == kBaseHexadecimal) return FALSE;
     const WORD form = GetDisplayFormCode(kDisplayNumeric, format, kBaseDecimal);
     if (form >= kFirstSpecialForm) return FALSE;

@@ -942,3 +942,16 @@ TEST_F(ReferencePageSegmentTest, BitFieldsOfTheAreaWithoutBitListKeepTheirBit) {
     std::memcpy(&bit, field->address.bytes + 9, 2);
     EXPECT_EQ(bit, 5) << "the bit stays as the address text set it";
 }
+
+namespace {
+
+TEST_F(ReferencePageSegmentTest, AnAreaWithoutSignOffersNoSignedValues) {
+    uPLCSETUP setup = setupOf(1);
+    uPLCADR address = field->address;
+    EXPECT_TRUE(PLC_EXPORT(ExpIsSignedUnsignedSupported)(&setup, 0, &address, 2, 2));
+    setWord(3, kStatus);
+    address = field->address;
+    EXPECT_FALSE(PLC_EXPORT(ExpIsSignedUnsignedSupported)(&setup, 0, &address, 2, 2));
+}
+
+}  // namespace

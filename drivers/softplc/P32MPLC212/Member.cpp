@@ -144,6 +144,8 @@ constexpr std::array<AreaEntry, 4 * (kAreaCount + 1)> kAreas = [] {
             a.readSpan = kReadBlock;
             a.maxReadSpan = model == 1 || id >= 15 ? 120 : 224;
             a.optimizableFormats = 0xFFFEu;
+            // The override IP address and port are never signed.
+            a.withoutSign = id == 17 || id == 18 ? 1 : 0;
             a.minSegment = shape.segmentMin;
             a.maxSegment = shape.segmentMax;
         }

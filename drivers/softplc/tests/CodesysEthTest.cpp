@@ -481,6 +481,19 @@ TEST_F(CodesysEthPage, OverrideAreasAreNumberedByNode) {
     EXPECT_EQ(page.text(494), "0");
 }
 
+TEST_F(CodesysEth, OverrideAddressesAndPortsAreNeverSigned) {
+    const auto sign = exportOf<decltype(&ExpIsSignedUnsignedSupported)>("ExpIsSignedUnsignedSupported");
+    const struct { Fields fields; bool offered; } cases[] = {
+        {{kWord, kMemory, 0, 0, 0}, true},
+        {{kDword, kOverrideIp, 1, 0, 0}, false},
+        {{kWord, kOverridePort, 1, 0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        uPLCADR a = addressOf(c.fields);
+        EXPECT_EQ(sign(&setup, 0, &a, 2, 2) != FALSE, c.offered) << c.fields.area;
+    }
+}
+
 TEST_F(CodesysEth, ReadBlocksFollowTheModelOnceTheHostSetsALength) {
     const auto setLength = exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen");
     const auto block = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");

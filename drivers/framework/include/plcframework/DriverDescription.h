@@ -98,6 +98,7 @@ struct AreaEntry {
     DWORD optimizableFormats = 0;  // bit f: format f may join an optimised read
     BYTE reportedOnLeave = 0;    // the reference page reports the area's name when left (AreaReport)
     BYTE markedOnLeave = 0;      // the reference page sets kind flag bit 0 when left in it (marksAreaOnLeave)
+    BYTE withoutSign = 0;        // the area's values are never signed (an address, a port number)
 };
 
 // The display-form codes most families share, by display type and numeric

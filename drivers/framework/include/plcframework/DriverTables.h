@@ -63,6 +63,7 @@ WORD GetAreaMaxSegment(WORD model, WORD area);
 WORD GetAreaMinByteBoolean(WORD model, WORD area);
 WORD GetAreaMaxByteBoolean(WORD model, WORD area);
 BYTE GetAreaDecimalRadix(WORD model, WORD area);        // 10: the segment's and the flag's
+BOOL IsAreaWithoutSign(WORD model, WORD area);
 BYTE GetAreaElementSize(WORD model, WORD area);
 BYTE GetAreaWordSize(WORD model, WORD area);
 BYTE GetAreaOffsetRadix(WORD model, WORD area);  // 10 outside the tables

@@ -155,7 +155,8 @@ constexpr AreaEntry statusArea() {
     a.maxBlock = 4;
 #endif
 #ifdef PLC_TEST_SEGMENTS
-    a.minSegment = a.maxSegment = 2;  // one segment, no byte-boolean flag
+    a.minSegment = a.maxSegment = 2;  // one segment, no byte-boolean flag, never signed
+    a.withoutSign = 1;
 #endif
 #ifdef PLC_TEST_CHANNELS
     a.minChannel = a.maxChannel = 5;  // one channel, in hexadecimal
