@@ -10,6 +10,7 @@
 #include "plcframework/DriverDescription.h"
 #include "plcframework/NeutralAddress.h"
 #include "plcframework/PlcExports.h"
+#include "tagFIELDREC.h"
 
 namespace plc {
 namespace {
@@ -101,6 +102,8 @@ const DriverDescription& driverDescription() {
         d.prefixes = kPrefixes;
         d.addressLayout = clientMember();
         d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
+        // A new field's address names the whole element.
+        d.hooks.fieldAddressDefaults = [](tagFIELDREC& field, const uPLCSETUP*) { SetAddressByteIndex(field.address, 0); };
         return d;
     }();
     return description;

@@ -5,7 +5,9 @@
 #include <array>
 
 #include "InternalMemory.h"
+#include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
+#include "tagFIELDREC.h"
 
 namespace plc {
 namespace internalmemory {
@@ -117,6 +119,8 @@ const DriverDescription& driverDescription() {
         d.prefixes = kPrefixes;
         d.addressLayout = TwelveByteMember();
         d.formatIds = {kBit, kByte, kWord, kDword, kAscii};
+        // A new field's address names the whole word.
+        d.hooks.fieldAddressDefaults = [](tagFIELDREC& field, const uPLCSETUP*) { SetAddressByteIndex(field.address, 0); };
         d.hooks.parseAddress = ParseInternalAddress;
         d.hooks.formatAddress = FormatInternalAddress;
         return d;

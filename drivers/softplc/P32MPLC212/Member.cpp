@@ -8,6 +8,8 @@
 #include "EthFamily.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/DriverTables.h"
+#include "plcframework/RecordValues.h"
+#include "tagFIELDREC.h"
 
 namespace plc {
 namespace codesys2eth {
@@ -227,6 +229,13 @@ const DriverDescription& driverDescription() {
         // PLC Retain is offered only while the setup has the retain segment active.
         d.pageHooks.offersArea = [](const _tagDEFIELD& context, WORD area) {
             return area != kRetainArea || context.nodeSetup.bytes[kSetupRetainActive] != 0;
+        };
+        // A new field's address starts at the area's first segment, on the value's first byte.
+        d.hooks.fieldAddressDefaults = [](tagFIELDREC& field, const uPLCSETUP* setup) {
+            const WORD area = AddressArea(field.address);
+            SetSegment(field.address, static_cast<BYTE>(GetAreaMinSegment(ModelOf(setup), area)));
+            SetAddressByteIndex(field.address, 0);
+            SetAddressFieldValue(field.address, AddressField::ElementIndex, 0);
         };
         SetEthSetup(d);
         SetEthDatagrams(d);

@@ -18,6 +18,7 @@
 #include "plcframework/PlcExports.h"
 #include "NetworkFolder.h"
 #include "sNETNODEREC.h"
+#include "sDISPFORMAT.h"
 #include "sP32TAG.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
@@ -492,6 +493,25 @@ TEST_F(CodesysEth, OverrideAddressesAndPortsAreNeverSigned) {
         uPLCADR a = addressOf(c.fields);
         EXPECT_EQ(sign(&setup, 0, &a, 2, 2) != FALSE, c.offered) << c.fields.area;
     }
+}
+
+TEST_F(CodesysEth, ANewFieldAddressStartsAtTheDefaultArea) {
+    tagFIELDREC field{};
+    field.fieldClass = 2;
+    field.display.flags = 2 << 3;
+    field.address = addressOf({kByte, kParameters, 77, 0, 0x07, kWord, 1});
+    field.address.bytes[11] = 1;
+    field.address.bytes[24] = 9;
+    ASSERT_TRUE(exportOf<decltype(&InitPlcDefaults)>("InitPlcDefaults")(nullptr, nullptr, &setup, &field, 6));
+    const Fields f = fieldsOf(field.address);
+    EXPECT_EQ(f.area, 1);
+    EXPECT_EQ(f.offset, 0u);
+    EXPECT_EQ(f.format, kByte);
+    EXPECT_EQ(f.flags & 0x0F, 0);
+    EXPECT_EQ(field.address.bytes[11], 0);
+    EXPECT_EQ(f.valueIndex, 0);
+    EXPECT_EQ(field.address.bytes[24], 0);
+    EXPECT_NE(field.display.flags & kDispSigned, 0) << "a decimal field is signed";
 }
 
 TEST_F(CodesysEth, ReadBlocksFollowTheModelOnceTheHostSetsALength) {

@@ -11,6 +11,7 @@
 #include "mec/MECPlcDriver.h"
 #include "plcframework/PlcExports.h"
 #include "sTARGSETUP.h"
+#include "sDISPFORMAT.h"
 #include "tagFIELDREC.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/module.h"
@@ -204,6 +205,20 @@ TEST_F(InternalMemory, TagsMatchByOffsetBitAndValueClass) {
     EXPECT_EQ(update(word, kWord, &setup, &wide), 3u);
     EXPECT_EQ(fieldsOf(wide).offset, 12u);
     EXPECT_EQ(fieldsOf(wide).format, kWord) << "the narrower tag's format";
+}
+
+TEST_F(InternalMemory, ANewFieldAddressNamesAWholeWord) {
+    tagFIELDREC field{};
+    field.fieldClass = 2;
+    field.display.flags = 3 << 3;  // hexadecimal
+    field.address = addressOf({kByte, 1, 77, 0, 1});
+    ASSERT_TRUE(exportOf<decltype(&InitPlcDefaults)>("InitPlcDefaults")(nullptr, nullptr, &setup, &field, 6));
+    const Fields f = fieldsOf(field.address);
+    EXPECT_EQ(f.format, kWord);
+    EXPECT_EQ(f.offset, 0u);
+    EXPECT_EQ(f.byteIndex, 0);
+    EXPECT_EQ(field.display.flags & kDispSigned, 0) << "a hexadecimal field stays unsigned";
+    EXPECT_EQ(DWORD{field.display.maximum}, 65535u);
 }
 
 TEST_F(InternalMemory, SetupDialogHasNothingToSetUp) {

@@ -119,6 +119,17 @@ TEST_F(NetworkClient, ThePanelAddressCarriesTheNodeInFourBytes) {
     EXPECT_EQ(WORD{back.record.nodeKey}, 9);
 }
 
+TEST_F(NetworkClient, ANewFieldAddressNamesTheWholeElement) {
+    tagFIELDREC field{};
+    field.fieldClass = 2;
+    field.display.flags = 2 << 3;
+    field.address = wordAddress();
+    field.address.bytes[11] = 1;
+    ASSERT_TRUE(exportOf<decltype(&InitPlcDefaults)>("InitPlcDefaults")(nullptr, nullptr, &setup, &field, 6));
+    EXPECT_EQ(field.address.bytes[11], 0);
+    EXPECT_EQ(format(field.address), "**");
+}
+
 TEST_F(NetworkClient, MovesClipAtTheOneOffset) {
     uPLCADR a = wordAddress();
     const auto move = exportOf<LONG (*)(uPLCADR*, uPLCSETUP*, int, int, LONG, int)>("MoveProjectAddress");
