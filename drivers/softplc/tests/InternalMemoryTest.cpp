@@ -221,6 +221,29 @@ TEST_F(InternalMemory, ANewFieldAddressNamesAWholeWord) {
     EXPECT_EQ(DWORD{field.display.maximum}, 65535u);
 }
 
+// The reserved blocks of the model's sizes (request 7) end the memory the
+// host reported: keys, panel,
+// controller and alarm blocks one after another in words of area 1.
+TEST_F(InternalMemory, TheReservedBlocksEndTheMemory) {
+    setSize(8192);
+    auto target = std::make_unique<sTARGSETUP>();
+    ASSERT_TRUE(exportOf<decltype(&InitPlcDefaults)>("InitPlcDefaults")(target.get(), nullptr, &setup, nullptr, 7));
+    const auto* t = reinterpret_cast<const BYTE*>(target.get());
+    DWORD previous = 0;
+    for (const std::size_t at : {83u, 116u, 151u, 187u}) {
+        uPLCADR record;
+        std::memcpy(&record, t + at, sizeof record);
+        const Fields f = fieldsOf(record);
+        EXPECT_EQ(f.area, 1) << at;
+        EXPECT_EQ(f.format, kWord) << at;
+        EXPECT_GE(f.offset, previous) << at;
+        EXPECT_GT(f.offset, 4000u) << "near the end of the 4096 words, record " << at;
+        previous = f.offset;
+    }
+    EXPECT_LE(previous + 3, 4096u) << "the 6-byte alarm block still fits";
+    setSize(0);
+}
+
 TEST_F(InternalMemory, SetupDialogHasNothingToSetUp) {
     auto target = std::make_unique<sTARGSETUP>();
     tagFIELDREC field{};
