@@ -176,6 +176,21 @@ std::string FormatMaxMinText(const sDISPFORMAT& d, DWORD value, const uPLCADR& a
     return cut(std::move(text));
 }
 
+namespace {
+
+// A pair out of order after an edit: `moveMaximum` names the maximum as the
+// limit to set right, else the minimum.
+void settleOrder(const sDISPFORMAT& d, DWORD& maximum, DWORD& minimum, bool moveMaximum) {
+    if (driverDescription().variants.conversions.limitOrder == LimitOrderRule::ZeroMinimum) {
+        if (!isSignedText(d) || moveMaximum) maximum = minimum;
+        if (!isSignedText(d) || !moveMaximum) minimum = 0;
+        return;
+    }
+    (moveMaximum ? maximum : minimum) = moveMaximum ? minimum : maximum;
+}
+
+}  // namespace
+
 void ValidateMaxMinPair(const sDISPFORMAT& d, DWORD& maximum, DWORD& minimum, const uPLCADR& address, bool reset,
                         bool moveMaximum) {
     if (reset) {
@@ -188,7 +203,7 @@ void ValidateMaxMinPair(const sDISPFORMAT& d, DWORD& maximum, DWORD& minimum, co
     const bool below = isFloat          ? FloatOf(maximum) < FloatOf(minimum)
                        : isSignedText(d) ? static_cast<LONG>(maximum) < static_cast<LONG>(minimum)
                                          : maximum < minimum;
-    if (below) (moveMaximum ? maximum : minimum) = moveMaximum ? minimum : maximum;
+    if (below) settleOrder(d, maximum, minimum, moveMaximum);
     if (isFloat) return;
     ParseMaxMinText(d, maximum, FormatMaxMinText(d, maximum, address).c_str(), address, kLimitConvert);
     ParseMaxMinText(d, minimum, FormatMaxMinText(d, minimum, address).c_str(), address, kLimitConvert);

@@ -955,3 +955,27 @@ TEST_F(ReferencePageSegmentTest, AnAreaWithoutSignOffersNoSignedValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// The zero-minimum build: an unsigned pair out of order keeps the minimum as
+// its maximum and starts at 0; a signed pair sets right the limit it names.
+TEST_F(ReferencePageSegmentTest, LimitsOutOfOrderFallBackToZero) {
+    const struct { BYTE flags; bool moveMaximum; DWORD maximum, minimum; } cases[] = {
+        {2 << 3, true, 50, 0},
+        {2 << 3, false, 50, 0},
+        {(2 << 3) | kDispSigned, true, 50, 50},
+        {(2 << 3) | kDispSigned, false, 20, 0},
+    };
+    for (const auto& c : cases) {
+        sDISPFORMAT display = field->display;
+        display.flags = c.flags;
+        DWORD maximum = 20, minimum = 50;
+        uPLCADR address = field->address;
+        PLC_EXPORT(ExpValidateMaxMin)(&display, &maximum, &minimum, &address, 0, c.moveMaximum ? 1 : 0);
+        EXPECT_EQ(maximum, c.maximum) << int{c.flags} << c.moveMaximum;
+        EXPECT_EQ(minimum, c.minimum) << int{c.flags} << c.moveMaximum;
+    }
+}
+
+}  // namespace

@@ -237,6 +237,8 @@ const DriverDescription& driverDescription() {
             SetAddressByteIndex(field.address, 0);
             SetAddressFieldValue(field.address, AddressField::ElementIndex, 0);
         };
+        // Limits out of order fall back to a minimum of 0.
+        d.variants.conversions.limitOrder = LimitOrderRule::ZeroMinimum;
         SetEthSetup(d);
         SetEthDatagrams(d);
         d.variants.page.noBitListArea = 6;

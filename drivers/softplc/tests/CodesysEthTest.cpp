@@ -514,6 +514,16 @@ TEST_F(CodesysEth, ANewFieldAddressStartsAtTheDefaultArea) {
     EXPECT_NE(field.display.flags & kDispSigned, 0) << "a decimal field is signed";
 }
 
+TEST_F(CodesysEth, LimitsOutOfOrderFallBackToAMinimumOfZero) {
+    sDISPFORMAT display{};
+    display.flags = 2 << 3;
+    DWORD maximum = 20, minimum = 50;
+    uPLCADR a = addressOf({kWord, kMemory, 0, 0, 0});
+    exportOf<decltype(&ExpValidateMaxMin)>("ExpValidateMaxMin")(&display, &maximum, &minimum, &a, 0, 0);
+    EXPECT_EQ(maximum, 50u);
+    EXPECT_EQ(minimum, 0u);
+}
+
 TEST_F(CodesysEth, ReadBlocksFollowTheModelOnceTheHostSetsALength) {
     const auto setLength = exportOf<decltype(&SetMaxOptMsgLen)>("SetMaxOptMsgLen");
     const auto block = exportOf<decltype(&ExpNumBytesForOptimization)>("ExpNumBytesForOptimization");

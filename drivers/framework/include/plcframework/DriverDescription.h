@@ -184,6 +184,13 @@ enum class FloatLimitRule : BYTE {
     Scaled,              // every float format, through the field's scaling
     FormatNineUnscaled,  // only format 9, scaling ignored; the float formats 10 to 14 read 0
 };
+// How a limit pair out of order after an edit is set right.
+enum class LimitOrderRule : BYTE {
+    TakeEdited,  // the limit not edited takes the edited one's value
+    // Unsigned: the maximum takes the minimum and the minimum becomes 0;
+    // signed: an edited maximum takes the minimum, else the minimum becomes 0.
+    ZeroMinimum,
+};
 // How the field helpers settle the numeric base and the signed bit.
 enum class BaseSignRule : BYTE {
     Always,    // a supported base; signed for every base but hexadecimal, never for BCD
@@ -241,6 +248,7 @@ struct ConversionVariants {
     SignedUnsignedRule signedUnsigned = SignedUnsignedRule::Common;
     bool floatLimits = true;                  // limit ordering treats float formats as floats
     FloatLimitRule floatLimitText = FloatLimitRule::Scaled;
+    LimitOrderRule limitOrder = LimitOrderRule::TakeEdited;
     WORD lastPrintedFormat = 0;               // highest format id with a printed short name; 0: the format count
 };
 

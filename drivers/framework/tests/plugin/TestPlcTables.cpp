@@ -492,6 +492,7 @@ DriverDescription makeDescription() {
     d.variants.page.templateName = "FIELDREFPPG3";
     d.variants.page.byteBooleanHidden = true;
     d.variants.page.noBitListArea = 1;
+    d.variants.conversions.limitOrder = LimitOrderRule::ZeroMinimum;
 #endif
 #ifdef PLC_TEST_BANKS
     // The CPU-id build whose second number is edited only in an area that
