@@ -187,6 +187,12 @@ inline constexpr std::size_t kSecondSetup = 16;           // 64-byte controller 
 inline constexpr std::size_t kInternalRecord = 20;
 inline constexpr std::size_t kInternalProtocolWord = 2;       // u16
 inline constexpr std::size_t kInternalSetup = 4;
+// The language font table that the setup block's pointer at 24 names: a
+// 32-bit count, then the address of that many 60-byte LOGFONTs in language order.
+inline constexpr std::size_t kSetupLanguageFonts = 24;
+inline constexpr std::size_t kLanguageFontCount = 0;     // u32
+inline constexpr std::size_t kLanguageFontRecords = 4;   // address
+inline constexpr std::size_t kLanguageFontSize = 60;
 // The interlock mailbox record (kReservedArea).
 inline constexpr std::size_t kMailboxReadMode = 4;        // u16
 inline constexpr std::size_t kMailboxCycle = 6;
