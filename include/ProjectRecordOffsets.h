@@ -223,7 +223,8 @@ inline constexpr std::size_t kPanelFolderModelName = 20;
 inline constexpr std::size_t kPanelFolderModelCode = 100;  // u16
 inline constexpr std::size_t kPanelFolderOptions = 112;    // u16
 inline constexpr std::size_t kPanelFolderColours = 120;
-inline constexpr std::size_t kPanelFolderSize = 121;       // the bytes read from it
+inline constexpr std::size_t kPanelFolderSize = 121;       // the bytes every reader needs
+inline constexpr std::size_t kPanelFolderObjectColours = 124;  // bit 0 objects in 256 colours
 // A language table entry (kLanguages): the name's string id first.
 inline constexpr std::size_t kLanguageEntrySize = 11;
 // A string pool entry (kStringTable): the handle of its text at 4.

@@ -61,6 +61,7 @@ void readEverything(CProject& project, sPROJECT* record) {
     project.PanSetupTouchScreen();
     project.PanSetupTouchCells();
     project.PanSetupGetNumColors();
+    project.PanSetup256ColorObjects();
     project.PanSetupSoftwareVersion();
     project.PSGetUploadPassword();
     project.PSGetFontName();

@@ -70,8 +70,8 @@ void CProject::setProjectHandle(sPROJECT* project) {
 bool CProject::isPanelSetupFolderAvailable() const { return loaded_ && image_.hasPanelFolder(); }
 
 void CProject::sortGraphicObjects() {
-    constexpr std::size_t kSoftwareMinor = 7;
-    if (isPanelSetupFolderAvailable() && image_.follow(kPanelInfo).byte(kSoftwareMinor) == 40) touches_.sort();
+    if (isPanelSetupFolderAvailable() && image_.follow(kPanelInfo).byte(kPanelFolderVersionMinor) == 40)
+        touches_.sort();
 }
 
 void CProject::setCharSize(int, int) {
