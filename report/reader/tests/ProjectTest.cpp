@@ -1,4 +1,9 @@
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +14,9 @@
 #include "rpproject/CLightMLString.h"
 #include "rpproject/CProject.h"
 #include "testsupport/SyntheticProject.h"
+#include "testsupport/TempFolder.h"
 #include "win32/memory.h"
+#include "win32/messagebox.h"
 
 namespace {
 
@@ -201,6 +208,31 @@ TEST(ProjectTest, MultiLanguageStringHelpersAreReachedThroughTheLibrary) {
     strings.push_back(nullptr);
     CMLStringVector copy(strings);
     EXPECT_EQ(copy.size(), 1u);
+}
+
+// The panel model file is looked for beside the running program, so the
+// check runs a copy of this program from a folder with and without one.
+int lastErrorBesideCopy(bool withModelFile) {
+    testsupport::TempFolder folder;
+    if (withModelFile) folder.write("Displays32.ini", "[Panel Model]\nMono 40=DTYPE7\n[DTYPE7]\nColumns=40\n");
+    const std::filesystem::path copy = folder.path() / "reader_copy";
+    std::filesystem::copy_file("/proc/self/exe", copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    const std::string command = "cd '" + folder.path().string() + "' && RPPROJECT_LAST_ERROR_CHILD=1 '" +
+                                copy.string() + "' --gtest_filter=ProjectTest.PanelModelFileDecidesTheLastError" +
+                                " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) - 40 : -1;
+}
+
+TEST(ProjectTest, PanelModelFileDecidesTheLastError) {
+    if (std::getenv("RPPROJECT_LAST_ERROR_CHILD")) {
+        win32::setMessageBoxPresenter([](const win32::MessageBoxRequest&) { return IDOK; });
+        CProject project;
+        std::_Exit(40 + project.getLastError());
+    }
+    EXPECT_EQ(lastErrorBesideCopy(false), RPPROJECT_NO_PANEL_MODEL);
+    EXPECT_EQ(lastErrorBesideCopy(true), RPPROJECT_NO_ERROR);
 }
 
 }  // namespace
