@@ -135,6 +135,19 @@ TEST_F(DriverPageTest, CancelledChooserKeepsFolderAndList) {
     EXPECT_NE(registryText("P32MPLC014.DLL\\FullPath"), "<missing>");
 }
 
+TEST_F(DriverPageTest, TypedFolderIsTheSelectedDirectoryAfterOk) {
+    CPropertySheet sheet("Options");
+    data_.OnProperties(&sheet, drivers_.path().string().c_str());
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        win32::DialogPilot(page(sheet)).setText(kFolderEdit, "/opt/drivers/");
+        pilot.press(IDOK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    CString chosen;
+    data_.GetSelectedDirectory(chosen);
+    EXPECT_STREQ(chosen, "/opt/drivers/");
+}
+
 // The scan hands one waiting window message on after each plug-in, so the
 // host's window keeps answering while many plug-ins load.
 TEST_F(DriverPageTest, ScanDispatchesAWaitingMessage) {
