@@ -25,6 +25,7 @@
 #include <testsupport/TempFolder.h>
 #include <win32/memory.h>
 #include <win32/registry.h>
+#include <win32ui/commctrl.h>
 #include <win32ui/messages.h>
 #include <win32ui/shellapi.h>
 #include <win32ui/testing.h>
@@ -734,6 +735,9 @@ TEST_F(DeviceTreeTest, TheTreeShowsDevicesAndGroupsAndTheDeviceTip)
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(std::string(tree.GetItemText(device)), "Dev");
     EXPECT_EQ(std::string(tree.GetItemText(tree.GetChildItem(device))), "G");
+    // The pointer resting on a device shows its tip; on a group, none.
+    EXPECT_EQ(win32::treeInfoTip(tree.m_hWnd, device), "Controller:\t?????\nAddress:\t192.168.0.0:6917");
+    EXPECT_EQ(win32::treeInfoTip(tree.m_hWnd, tree.GetChildItem(device)), "");
 
     ODevice tipped;
     tipped.m_Params.m_strIPAddress = "0.0.0.0";
