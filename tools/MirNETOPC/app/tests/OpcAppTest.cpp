@@ -23,6 +23,7 @@
 #include <opcclient/OpcClient.h>
 #include <testsupport/DialogPictures.h>
 #include <testsupport/TempFolder.h>
+#include <thread>
 #include <win32/memory.h>
 #include <win32/registry.h>
 #include <win32ui/commctrl.h>
@@ -468,6 +469,14 @@ TEST_F(OpcAppTest, TagListShowsTheGroupsTagsWithValuesAndCounts)
     SendMessage(tagView()->m_hWnd, WM_TIMER, ID_MONITOR_TIMER, 0);
     EXPECT_NE(tagRows()[1].find("\tOn (uncertain)\t"), std::string::npos) << tagRows()[1];
 
+    // A group thread's refresh reaches the list through the window's queue.
+    beta.m_Value.boolVal = 0;
+    beta.m_nQuality = 0xC0;
+    std::thread([&] { doc()->UpdateAllViews(nullptr, 3); }).join();
+    EXPECT_NE(tagRows()[1].find("\tOn (uncertain)\t"), std::string::npos) << "touched off the GUI thread";
+    win32::DialogPilot::settle();
+    EXPECT_NE(tagRows()[1].find("\tOff\t"), std::string::npos) << tagRows()[1];
+
     // "Name" twice: up, then down; "Description" after "Name": up.
     tagView()->SortByColumn(0);
     EXPECT_EQ(tagNames(), (std::vector<std::string>{"alpha", "Beta", "Gamma"}));
@@ -493,20 +502,30 @@ TEST_F(OpcAppTest, TagListShowsTheGroupsTagsWithValuesAndCounts)
 
 TEST_F(OpcAppTest, MultiplySkipsNamesTheGroupHolds)
 {
-    const auto path = folder.path() / "config.tdb";
-    saveConfiguration(path, {"T", "t09"});
-    writeSettings("DefaultProject=" + path.string() + "\n");
-    ASSERT_TRUE(start({"-nologo"}));
-    OTagGroup* g = group("Dev", "G");
-    showGroup(g);
-    tagView()->m_pCurrentTag = g->m_Tags[0].get();
-    tagView()->MultiplyCurrentTag("T", 8, 2, 3);
-    std::vector<std::string> names;
-    for (const auto& tag : g->m_Tags)
-        names.push_back(std::string(tag->m_strName));
-    EXPECT_EQ(names, (std::vector<std::string>{"T", "T08", "t09", "T10"}));
-    EXPECT_EQ(tagNames(), names);
-    EXPECT_TRUE(doc()->IsModified());
+    const struct {
+        std::vector<const char*> held;
+        std::vector<std::string> after;
+    } cases[] = {
+        {{"T"}, {"T", "T08", "T09", "T10"}},
+        {{"T", "t09"}, {"T", "T08", "t09", "T10"}},
+    };
+    for (const auto& c : cases) {
+        const auto path = folder.path() / "config.tdb";
+        saveConfiguration(path, c.held);
+        writeSettings("DefaultProject=" + path.string() + "\n");
+        ASSERT_TRUE(start({"-nologo"}));
+        OTagGroup* g = group("Dev", "G");
+        showGroup(g);
+        tagView()->m_pCurrentTag = g->m_Tags[0].get();
+        tagView()->MultiplyCurrentTag("T", 8, 2, 3);
+        std::vector<std::string> names;
+        for (const auto& tag : g->m_Tags)
+            names.push_back(std::string(tag->m_strName));
+        EXPECT_EQ(names, c.after);
+        EXPECT_EQ(tagNames(), names);
+        EXPECT_TRUE(doc()->IsModified());
+        stop();
+    }
 }
 
 TEST_F(OpcAppTest, ASelectionHoldingAnOpcItemIsNotDragged)
