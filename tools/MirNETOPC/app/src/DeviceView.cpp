@@ -63,7 +63,8 @@ int convertGroup(OTagGroup& group, WORD from, WORD to, CDeviceDriver* driver, in
         if (value != from)
             continue;
         std::memcpy(node, &to, sizeof to);
-        ReconvertTagAddressQuietly(driver, *demo);
+        if (driver)
+            driver->EditTagAddress(demo->m_Reference, TRUE);
         ++changed;
     }
     if (levels > 0)

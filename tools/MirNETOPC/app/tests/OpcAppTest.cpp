@@ -741,6 +741,9 @@ TEST_F(DeviceTreeTest, TheNodeCommandReportsHowManyTagsItChanged)
     EXPECT_EQ(boxes.shown()[0].text, "2 tag(s) changed");
     EXPECT_EQ(node(*source->m_Tags[0]), 5);
     EXPECT_EQ(node(*third), 4);
+    // The plug-in converted the changed tags again: their texts name the node.
+    EXPECT_EQ(std::string(sourceTag(0)->m_Reference.GetAddressText()).rfind("Node 5::", 0), 0u);
+    EXPECT_EQ(std::string(third->m_Reference.GetAddressText()).find("Node"), std::string::npos);
     EXPECT_TRUE(doc()->IsModified());
     convert();
     EXPECT_EQ(boxes.shown().size(), 1u) << "a conversion that changes nothing says nothing";

@@ -305,10 +305,3 @@ void CConvertNodeDialog::OnOK()
     m_nToNode = selected < 0 ? -1 : static_cast<int>(::SendMessage(list, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
     EndDialog(IDOK);
 }
-
-// The field page's quiet conversion comes with the tag address sheet; until
-// then the changed field record stands and the address text is kept.
-bool ReconvertTagAddressQuietly(CDeviceDriver* driver, OMirNETDemoTag&)
-{
-    return driver != nullptr;
-}

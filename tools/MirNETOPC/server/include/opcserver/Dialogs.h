@@ -134,8 +134,3 @@ protected:
 private:
     CDeviceDriver* m_pDriver;
 };
-
-// Converts the tag's controller reference again for its device's driver
-// without asking anything, after its field record changed; false when the
-// driver cannot.
-bool ReconvertTagAddressQuietly(CDeviceDriver* driver, OMirNETDemoTag& tag);

@@ -58,3 +58,8 @@
 
 // The timer on the tag list view that refreshes its values while monitoring.
 #define ID_MONITOR_TIMER 45000
+
+// The node page of the tag address sheet.
+#define IDD_PLC_NODES 5035
+#define IDC_PLC_NODES_LABEL 1077
+#define IDC_PLC_NODE_LIST 1127
