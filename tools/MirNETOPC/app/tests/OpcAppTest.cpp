@@ -617,6 +617,20 @@ TEST_F(DeviceTreeTest, PropertiesRenameATagUnlessTheNameIsTakenAndDeleteRemovesI
     OTag* temp = source->m_Tags[1].get();
     ASSERT_EQ(std::string(temp->m_strName), "temp");
     tagView()->m_pCurrentTag = temp;
+    // A tag without an address cannot be confirmed.
+    bool stayedOpen = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.press(IDOK);
+        stayedOpen = !pilot.ended();
+        pilot.press(IDCANCEL);
+    });
+    SendMessage(frame()->m_hWnd, WM_COMMAND, ID_PROPERTIES, 0);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "You must define valid reference for this tag !");
+    boxes.clear();
+    static_cast<OMirNETDemoTag*>(temp)->m_Reference.m_AddressText = "DW12";
+    static_cast<OMirNETDemoTag*>(temp)->m_Reference.m_IsNew = 0;
     const auto rename = [&](const char* name) {
         win32::scriptNextDialog([name](win32::DialogPilot& pilot) {
             pilot.setText(IDC_NAME, name);

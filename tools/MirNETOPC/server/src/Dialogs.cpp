@@ -68,11 +68,35 @@ void CGroupDialog::DoDataExchange(CDataExchange* exchange)
 
 // --- tag ---------------------------------------------------------------------------
 
-CTagDialog::CTagDialog(OMirNETDemoTag* tag, CDoc*, CWnd* parent) : CDialog(IDD_TAG, parent)
+BEGIN_MESSAGE_MAP(CTagDialog, CDialog)
+    ON_BN_CLICKED(IDC_EDIT_ADDRESS, OnEditAddress)
+    ON_BN_CLICKED(IDC_NUMERIC_DATA, OnNumericData)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr BYTE kTypeMask = 0x3F, kOrderBits = 0xC0;
+// Byte 2 of the field record: the text length the address sheet sees.
+constexpr std::size_t kRecordLengthAt = 2;
+// Format byte 1 of a double word: 32-bit real.
+constexpr BYTE kRealDoubleWord = 3;
+
+bool validTextLength(int length) { return length >= 1 && length <= CMirakTag::kMaxText; }
+
+}  // namespace
+
+CTagDialog::CTagDialog(OMirNETDemoTag* tag, CDoc* document, CWnd* parent)
+    : CDialog(IDD_TAG, parent), m_pTag(tag), m_pDocument(document)
 {
-    CSafeLockGuard guard(&CServerState::Get().m_ProtocolLock, "Doc", __LINE__);
+    CSafeLockGuard guard(&CServerState::Get().m_ProtocolLock, "TagDialog", __LINE__);
     m_strName = tag->m_strName;
     m_strDescription = tag->m_strDescription;
+    m_bPoll = tag->m_bPoll != 0;
+    if (ODevice* device = tag->m_pDevice)
+        m_pDriver = device->m_pParams->m_pDriver.get();
+    m_Reference = tag->m_Reference;
+    if (m_Reference.m_IsNew && m_pDriver)
+        m_Reference = m_pDriver->m_TagTemplate;
 }
 
 void CTagDialog::DoDataExchange(CDataExchange* exchange)
@@ -80,12 +104,107 @@ void CTagDialog::DoDataExchange(CDataExchange* exchange)
     CDialog::DoDataExchange(exchange);
     DDX_Text(exchange, IDC_NAME, m_strName);
     DDX_Text(exchange, IDC_DESCRIPTION, m_strDescription);
+    int length = m_nTextLength;
+    DDX_Text(exchange, IDC_TEXT_LENGTH, length);
+    DDV_MinMaxInt(exchange, length, 1, CMirakTag::kMaxText);
+    m_nTextLength = static_cast<BYTE>(length);
 }
 
-void CTagDialog::Apply(OMirNETDemoTag& tag)
+BOOL CTagDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    const bool text = m_pTag->m_vtDataType == VT_BSTR ||
+                      (m_pTag->m_vtDataType == VT_EMPTY && m_Reference.TypeCode() == CMirakTag::Text);
+    int length = 1;
+    if (text) {
+        m_nSavedType = -1;
+        length = m_Reference.m_Format[1];
+    } else {
+        m_nSavedType = m_Reference.TypeCode();
+    }
+    m_nTextLength = static_cast<BYTE>(validTextLength(length) ? length : 1);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TEXT_LENGTH), text);
+    ::CheckDlgButton(m_hWnd, IDC_NUMERIC_DATA, text ? BST_UNCHECKED : BST_CHECKED);
+    UpdateData(FALSE);
+    ShowAddress();
+    return TRUE;
+}
+
+void CTagDialog::SetTypeCode(BYTE code)
+{
+    m_Reference.m_Format[0] = static_cast<BYTE>((m_Reference.m_Format[0] & kOrderBits) | (code & kTypeMask));
+}
+
+void CTagDialog::ShowAddress() { ::SetDlgItemText(m_hWnd, IDC_ADDRESS, m_Reference.GetAddressText()); }
+
+void CTagDialog::OnEditAddress()
+{
+    if (!m_pDriver || !UpdateData(TRUE))
+        return;
+    reinterpret_cast<BYTE*>(&m_Reference.m_FieldRecord)[kRecordLengthAt] = m_nTextLength;
+    m_pDriver->EditTagAddress(m_Reference, FALSE);
+    ShowAddress();
+}
+
+void CTagDialog::OnNumericData()
+{
+    const bool numeric = ::IsDlgButtonChecked(m_hWnd, IDC_NUMERIC_DATA) == BST_CHECKED;
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TEXT_LENGTH), !numeric);
+    if (!numeric) {
+        m_nSavedType = m_Reference.TypeCode();
+        SetTypeCode(CMirakTag::Text);
+        return;
+    }
+    if (m_nSavedType == -1) {
+        // A tag that started as text needs a numeric address chosen at once.
+        SetTypeCode(CMirakTag::Word);
+        OnEditAddress();
+    } else {
+        SetTypeCode(static_cast<BYTE>(m_nSavedType));
+    }
+}
+
+void CTagDialog::OnOK()
+{
+    if (m_Reference.GetAddressText().IsEmpty()) {
+        ::MessageBox(m_hWnd, "You must define valid reference for this tag !", "", MB_OK);
+        return;
+    }
+    CDialog::OnOK();
+}
+
+BOOL CTagDialog::Apply(OMirNETDemoTag& tag)
 {
     tag.m_strName = m_strName;
     tag.m_strDescription = m_strDescription;
+    tag.m_bPoll = m_bPoll ? 1 : 0;
+    tag.m_Reference = m_Reference;
+    if (m_pDriver)
+        m_pDriver->m_TagTemplate = m_Reference;
+
+    CSafeLockGuard guard(&CServerState::Get().m_ProtocolLock, "TagDialog", __LINE__);
+    VARTYPE type = VT_I2;
+    if (m_Reference.TypeCode() == CMirakTag::DoubleWord)
+        type = m_Reference.m_Format[1] == kRealDoubleWord ? VT_R4 : VT_I4;
+    else if (m_Reference.TypeCode() == CMirakTag::Text) {
+        type = VT_BSTR;
+        tag.m_Reference.m_Format[1] = m_nTextLength;
+    }
+    tag.m_vtDataType = type;
+    if (tag.m_Value.vt == VT_BSTR && type != VT_BSTR) {
+        // A text does not become a number: the value starts again at 0.
+        VariantClear(&tag.m_Value);
+        tag.m_Value = VARIANT{};
+        tag.m_Value.vt = type;
+    } else if (tag.m_Value.vt != type) {
+        VARIANT converted;
+        VariantInit(&converted);
+        if (SUCCEEDED(VariantChangeType(&converted, &tag.m_Value, 0, type))) {
+            VariantClear(&tag.m_Value);
+            tag.m_Value = converted;
+        }
+    }
+    return TRUE;
 }
 
 // --- tags of the tag-file copy ----------------------------------------------------------

@@ -131,6 +131,9 @@ TEST_F(DocCommandsTest, aDeviceWhosePanelCannotBeReachedIsKeptAfterTheNetworkMes
 TEST_F(DocCommandsTest, theFirstSubGroupBecomesCurrentAndTakesTheNextTag)
 {
     ODevice* device = addDevice(doc, "Panel");
+    // New tags start from the reference the driver keeps for them.
+    device->m_Params.m_pDriver = std::make_unique<CDeviceDriver>(CString("TestPlcPlugin.dll"));
+    device->m_Params.m_pDriver->m_TagTemplate.m_AddressText = "DW0";
     doc.m_pCurrentGroup = device;
     answerName("G1");
     command(ID_NEW_GROUP);

@@ -40,17 +40,39 @@ protected:
     void DoDataExchange(CDataExchange* exchange) override;
 };
 
-// A tag without a tag-file reference.
+// A tag without a tag-file reference: name, description, controller address
+// and whether it carries numbers or a text of a given length. It works on a
+// copy of the tag's reference; only Apply touches the tag.
 class CTagDialog : public CDialog {
 public:
     CTagDialog(OMirNETDemoTag* tag, CDoc* document, CWnd* parent = nullptr);
-    void Apply(OMirNETDemoTag& tag);
+    // Gives the tag the dialog's values; its type and value follow the
+    // reference's data type.
+    BOOL Apply(OMirNETDemoTag& tag);
 
     CString m_strName;
     CString m_strDescription;
+    BYTE m_nTextLength = 1;
+    CMirakTag m_Reference;
 
 protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
     void DoDataExchange(CDataExchange* exchange) override;
+    void OnEditAddress();
+    void OnNumericData();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void SetTypeCode(BYTE code);
+    void ShowAddress();
+
+    CDeviceDriver* m_pDriver = nullptr;
+    // The type code from before the switch to text; -1 when the tag started as text.
+    int m_nSavedType = -1;
+    BOOL m_bPoll = TRUE;
+    OMirNETDemoTag* m_pTag;
+    CDoc* m_pDocument;
 };
 
 // Tags chosen from the tag-file copy of the current group's device.
