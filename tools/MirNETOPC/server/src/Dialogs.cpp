@@ -23,6 +23,26 @@ CSafeLockGuard documentLock(int line)
 
 // --- device --------------------------------------------------------------------
 
+BEGIN_MESSAGE_MAP(CDeviceDialog, CDialog)
+    ON_BN_CLICKED(IDC_TCPIP_ACCESS, OnTcpIpAccess)
+    ON_BN_CLICKED(IDC_DOUBLE_PROTOCOL, OnDoubleProtocol)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr UINT kRoleMask = 0xF000, kFirstNode = 0x1000, kSecondNode = 0x2000, kNodeNumberMask = 0x00FF;
+constexpr const char kNoAddress[] = "0.0.0.0";
+constexpr const char kDefaultAddress[] = "192.168.0.0";
+
+void showControl(HWND dialog, int id, bool shown)
+{
+    const HWND control = ::GetDlgItem(dialog, id);
+    ::ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+    ::EnableWindow(control, shown);
+}
+
+}  // namespace
+
 CDeviceDialog::CDeviceDialog(ODevice* device, CDoc*, CWnd* parent) : CDialog(IDD_DEVICE, parent), m_pDevice(device)
 {
     auto guard = documentLock(__LINE__);
@@ -32,6 +52,7 @@ CDeviceDialog::CDeviceDialog(ODevice* device, CDoc*, CWnd* parent) : CDialog(IDD
     m_nPort = params.m_nPort;
     m_nTimeOut = params.m_nTimeOut;
     m_nNode = params.m_nNode;
+    m_nNodeNumber = m_nNode & kNodeNumberMask;
 }
 
 void CDeviceDialog::DoDataExchange(CDataExchange* exchange)
@@ -40,9 +61,73 @@ void CDeviceDialog::DoDataExchange(CDataExchange* exchange)
     DDX_Text(exchange, IDC_NAME, m_strName);
     DDX_Text(exchange, IDC_IP_ADDRESS, m_strIPAddress);
     DDX_Text(exchange, IDC_PORT, m_nPort);
-    DDX_Text(exchange, IDC_NODE, m_nNode);
+    DDX_Text(exchange, IDC_NODE, m_nNodeNumber);
+    // A node number is one byte; a larger one would address another panel.
+    DDV_MinMaxUInt(exchange, m_nNodeNumber, 0, 255);
     DDX_Text(exchange, IDC_TIMEOUT, m_nTimeOut);
     DDV_MinMaxUInt(exchange, m_nTimeOut, 0, 10000);
+}
+
+BOOL CDeviceDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    const UINT role = m_nNode & kRoleMask;
+    const bool doubleProtocol = role == kFirstNode || role == kSecondNode;
+    ::CheckDlgButton(m_hWnd, IDC_DOUBLE_PROTOCOL, doubleProtocol ? BST_CHECKED : BST_UNCHECKED);
+    ::CheckRadioButton(m_hWnd, IDC_FIRST_PROTOCOL, IDC_SECOND_PROTOCOL,
+                       role == kSecondNode ? IDC_SECOND_PROTOCOL : IDC_FIRST_PROTOCOL);
+    OnDoubleProtocol();
+    ::CheckDlgButton(m_hWnd, IDC_TCPIP_ACCESS, m_strIPAddress != kNoAddress ? BST_CHECKED : BST_UNCHECKED);
+    ShowTcpIpState();
+    return TRUE;
+}
+
+void CDeviceDialog::ShowTcpIpState()
+{
+    const bool tcpIp = ::IsDlgButtonChecked(m_hWnd, IDC_TCPIP_ACCESS) == BST_CHECKED;
+    for (int id : {IDC_IP_ADDRESS_LABEL, IDC_IP_ADDRESS, IDC_PORT_LABEL, IDC_PORT})
+        showControl(m_hWnd, id, tcpIp);
+    for (int id : {IDC_NODE_LABEL, IDC_NODE})
+        showControl(m_hWnd, id, !tcpIp);
+    if (tcpIp) {
+        CString address;
+        ::GetDlgItemText(m_hWnd, IDC_IP_ADDRESS, address.GetBuffer(64), 64);
+        address.ReleaseBuffer();
+        if (address == kNoAddress)
+            ::SetDlgItemText(m_hWnd, IDC_IP_ADDRESS, kDefaultAddress);
+    }
+}
+
+void CDeviceDialog::OnTcpIpAccess() { ShowTcpIpState(); }
+
+void CDeviceDialog::OnDoubleProtocol()
+{
+    const bool doubleProtocol = ::IsDlgButtonChecked(m_hWnd, IDC_DOUBLE_PROTOCOL) == BST_CHECKED;
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_FIRST_PROTOCOL), doubleProtocol);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_SECOND_PROTOCOL), doubleProtocol);
+}
+
+void CDeviceDialog::OnOK()
+{
+    const bool tcpIp = ::IsDlgButtonChecked(m_hWnd, IDC_TCPIP_ACCESS) == BST_CHECKED;
+    if (!UpdateData(TRUE))
+        return;
+    if (tcpIp && m_strIPAddress == kNoAddress) {
+        // A panel reached by TCP/IP needs an address.
+        MessageBeep(MB_OK);
+        const HWND edit = ::GetDlgItem(m_hWnd, IDC_IP_ADDRESS);
+        ::SetFocus(edit);
+        // The layer's edits keep the caret in view themselves.
+        ::SendMessage(edit, EM_SETSEL, 0, -1);
+        return;
+    }
+    if (!tcpIp)
+        m_strIPAddress = kNoAddress;
+    UINT role = 0;
+    if (::IsDlgButtonChecked(m_hWnd, IDC_DOUBLE_PROTOCOL) == BST_CHECKED)
+        role = ::IsDlgButtonChecked(m_hWnd, IDC_FIRST_PROTOCOL) == BST_CHECKED ? kFirstNode : kSecondNode;
+    m_nNode = role | (m_nNodeNumber & kNodeNumberMask);
+    EndDialog(IDOK);
 }
 
 void CDeviceDialog::Apply()

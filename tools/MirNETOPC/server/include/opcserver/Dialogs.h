@@ -10,7 +10,8 @@
 
 class CDoc;
 
-// A device's name and how the server reaches its panel.
+// A device's name and how the server reaches its panel: by TCP/IP address
+// and port, or by its node on the panel network, with its double-protocol role.
 class CDeviceDialog : public CDialog {
 public:
     // Copies the device under the document lock.
@@ -22,12 +23,22 @@ public:
     CString m_strIPAddress;
     UINT m_nPort = 0;
     UINT m_nTimeOut = 0;
+    // The node word: the node number in the low byte, 0x1000 or 0x2000 for
+    // the first or second node of a double protocol.
     UINT m_nNode = 0;
 
 protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
     void DoDataExchange(CDataExchange* exchange) override;
+    void OnTcpIpAccess();
+    void OnDoubleProtocol();
+    DECLARE_MESSAGE_MAP()
 
 private:
+    void ShowTcpIpState();
+    // The node number typed; the double-protocol bits are not part of it.
+    UINT m_nNodeNumber = 0;
     ODevice* m_pDevice;
 };
 
