@@ -388,6 +388,8 @@ LRESULT nextItem(const TreeWidget& tree, UINT relation, HTREEITEM handle) {
         if (handle == nullptr || handle == TVI_ROOT) return reinterpret_cast<LRESULT>(tree.handleOf(tree.topLevelItem(0)));
         return item && item->childCount() ? reinterpret_cast<LRESULT>(tree.handleOf(item->child(0))) : 0;
     case TVGN_PARENT: return item ? reinterpret_cast<LRESULT>(tree.handleOf(item->parent())) : 0;
+    // The item below in the shown order: the items of collapsed branches are skipped.
+    case TVGN_NEXTVISIBLE: return item ? reinterpret_cast<LRESULT>(tree.handleOf(tree.itemBelow(item))) : 0;
     case TVGN_NEXT:
     case TVGN_PREVIOUS: {
         if (!item) return 0;
