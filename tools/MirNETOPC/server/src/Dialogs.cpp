@@ -168,6 +168,36 @@ constexpr BYTE kRealDoubleWord = 3;
 
 bool validTextLength(int length) { return length >= 1 && length <= CMirakTag::kMaxText; }
 
+// The tag's type follows its reference's data type: a double word is a
+// 32-bit integer or, with format byte 1 = 3, a 32-bit real; a text takes the
+// length given; anything else is a 16-bit integer. The value held is brought
+// to that type under the protocol lock, since the poller writes values.
+void applyReferenceType(OMirNETDemoTag& tag, BYTE textLength)
+{
+    CSafeLockGuard guard(&CServerState::Get().m_ProtocolLock, "TagType", __LINE__);
+    VARTYPE type = VT_I2;
+    if (tag.m_Reference.TypeCode() == CMirakTag::DoubleWord)
+        type = tag.m_Reference.m_Format[1] == kRealDoubleWord ? VT_R4 : VT_I4;
+    else if (tag.m_Reference.TypeCode() == CMirakTag::Text) {
+        type = VT_BSTR;
+        tag.m_Reference.m_Format[1] = textLength;
+    }
+    tag.m_vtDataType = type;
+    if (tag.m_Value.vt == VT_BSTR && type != VT_BSTR) {
+        // A text does not become a number: the value starts again at 0.
+        VariantClear(&tag.m_Value);
+        tag.m_Value = VARIANT{};
+        tag.m_Value.vt = type;
+    } else if (tag.m_Value.vt != type) {
+        VARIANT converted;
+        VariantInit(&converted);
+        if (SUCCEEDED(VariantChangeType(&converted, &tag.m_Value, 0, type))) {
+            VariantClear(&tag.m_Value);
+            tag.m_Value = converted;
+        }
+    }
+}
+
 }  // namespace
 
 CTagDialog::CTagDialog(OMirNETDemoTag* tag, CDoc* document, CWnd* parent)
@@ -267,40 +297,37 @@ BOOL CTagDialog::Apply(OMirNETDemoTag& tag)
     if (m_pDriver)
         m_pDriver->m_TagTemplate = m_Reference;
 
-    CSafeLockGuard guard(&CServerState::Get().m_ProtocolLock, "TagDialog", __LINE__);
-    VARTYPE type = VT_I2;
-    if (m_Reference.TypeCode() == CMirakTag::DoubleWord)
-        type = m_Reference.m_Format[1] == kRealDoubleWord ? VT_R4 : VT_I4;
-    else if (m_Reference.TypeCode() == CMirakTag::Text) {
-        type = VT_BSTR;
-        tag.m_Reference.m_Format[1] = m_nTextLength;
-    }
-    tag.m_vtDataType = type;
-    if (tag.m_Value.vt == VT_BSTR && type != VT_BSTR) {
-        // A text does not become a number: the value starts again at 0.
-        VariantClear(&tag.m_Value);
-        tag.m_Value = VARIANT{};
-        tag.m_Value.vt = type;
-    } else if (tag.m_Value.vt != type) {
-        VARIANT converted;
-        VariantInit(&converted);
-        if (SUCCEEDED(VariantChangeType(&converted, &tag.m_Value, 0, type))) {
-            VariantClear(&tag.m_Value);
-            tag.m_Value = converted;
-        }
-    }
+    applyReferenceType(tag, m_nTextLength);
     return TRUE;
 }
 
 // --- tags of the tag-file copy ----------------------------------------------------------
 
+namespace {
+
+bool isTextTag(const OMirNETDemoTag& tag)
+{
+    return tag.m_vtDataType == VT_BSTR || (tag.m_vtDataType == VT_EMPTY && tag.m_Reference.TypeCode() == CMirakTag::Text);
+}
+
+}  // namespace
+
 CPav32TagDlg::CPav32TagDlg(OMirNETDemoTag* tag, CDoc* document, CWnd* parent)
-    : CDialog(IDD_PAV32_TAGS, parent), m_strName(tag->m_strName), m_strDescription(tag->m_strDescription)
+    : CDialog(IDD_PAV32_TAGS, parent), m_strName(tag->m_strName), m_strDescription(tag->m_strDescription),
+      m_strDictionary(tag->m_strTagFileDictionary), m_strGroup(tag->m_strTagFileGroup), m_strTag(tag->m_strTagFileTag)
 {
     OTagGroup* current = document ? document->m_pCurrentGroup : nullptr;
     if (ODevice* device = current ? current->GetDevice() : nullptr) {
         m_pTagFile = &device->m_pParams->m_TagFile;
+        if (const CDeviceDriver* driver = device->m_pParams->m_pDriver.get())
+            m_strDllName = driver->m_DllName;
         m_pDriver = device->m_pParams->m_pDriver.get();
+    }
+    if (tag->m_pDevice && tag->m_pDevice->m_pParams->m_pDriver)
+        m_pDriver = tag->m_pDevice->m_pParams->m_pDriver.get();
+    if (isTextTag(*tag)) {
+        const int length = tag->m_Reference.m_Format[1];
+        m_nTextLength = validTextLength(length) ? static_cast<UINT>(length) : 1;
     }
 }
 
@@ -309,51 +336,106 @@ void CPav32TagDlg::DoDataExchange(CDataExchange* exchange)
     CDialog::DoDataExchange(exchange);
     DDX_Text(exchange, IDC_NAME, m_strName);
     DDX_Text(exchange, IDC_DESCRIPTION, m_strDescription);
+    DDX_Text(exchange, IDC_TEXT_LENGTH, m_nTextLength);
 }
 
 BOOL CPav32TagDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_Entries.clear();
-    HWND list = ::GetDlgItem(m_hWnd, IDC_TAG_TREE);
-    if (!m_pTagFile)
-        return TRUE;
-    for (const auto& dictionary : m_pTagFile->m_Dictionaries) {
-        // Only the dictionaries made for the device's plug-in apply.
-        if (m_pDriver && dictionary->m_DllName.CompareNoCase(m_pDriver->m_DllName) != 0)
-            continue;
-        for (const auto& group : dictionary->m_Groups)
-            for (const auto& tag : group->m_Tags) {
-                m_Entries.push_back({dictionary.get(), group.get(), tag.get()});
-                CString text = group->m_Group + "." + tag->m_Tag;
-                ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.GetString()));
-            }
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
+    m_Tree.SubclassDlgItem(IDC_TAG_TREE, this);
+    // The tag database is not read again here: the device's stored copy is shown.
+    if (m_pTagFile) {
+        if (const HTREEITEM found = m_Tree.Fill(*m_pTagFile, m_strDictionary, m_strGroup, m_strTag, m_strDllName)) {
+            m_Tree.EnsureVisible(found);
+            m_Tree.Select(found);
+        }
     }
+    SetWindowText(ServerString(IDS_LOCAL_TAG_COPY));
     return TRUE;
+}
+
+void CPav32TagDlg::ShowDetails(HTREEITEM item)
+{
+    const auto* tag = reinterpret_cast<const CP32Tag*>(m_Tree.GetItemData(item));
+    const auto* group = reinterpret_cast<const CP32Group*>(m_Tree.GetItemData(m_Tree.GetParentItem(item)));
+    if (!tag || !group)
+        return;
+    m_strDictionary = group->m_Dictionary;
+    m_strGroup = group->m_Group;
+    m_strTag = tag->m_Tag;
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TEXT_LENGTH), tag->m_Data_Format == "ASCII");
+    if (m_strName.IsEmpty())
+        ::SetDlgItemText(m_hWnd, IDC_NAME, tag->m_Tag);
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), TRUE);
+    ::SetDlgItemText(m_hWnd, IDC_ADDRESS, tag->m_Logical_address);
+}
+
+// Tags are the items of the third level: a tag's parent has a parent.
+static bool isTagItem(const CTreeCtrl& tree, HTREEITEM item)
+{
+    const HTREEITEM parent = tree.GetParentItem(item);
+    return parent && tree.GetParentItem(parent);
+}
+
+void CPav32TagDlg::OnSelectionChanged()
+{
+    ::EnableWindow(::GetDlgItem(m_hWnd, IDC_NAME), TRUE);
+    std::vector<HTREEITEM> selected;
+    m_Tree.GetSelectedItems(selected);
+    std::vector<HTREEITEM> tags;
+    for (HTREEITEM item : selected)
+        if (isTagItem(m_Tree, item))
+            tags.push_back(item);
+    if (tags.empty()) {
+        ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
+        ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TEXT_LENGTH), FALSE);
+        ::SetDlgItemText(m_hWnd, IDC_ADDRESS, "");
+    } else if (tags.size() == 1) {
+        ShowDetails(tags[0]);
+    } else {
+        // Each chosen tag keeps its own name.
+        ::SetDlgItemText(m_hWnd, IDC_ADDRESS, ServerString(IDS_MULTIPLE_TAGS));
+        ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), TRUE);
+        ::EnableWindow(::GetDlgItem(m_hWnd, IDC_TEXT_LENGTH), TRUE);
+        ::EnableWindow(::GetDlgItem(m_hWnd, IDC_NAME), FALSE);
+    }
+}
+
+BOOL CPav32TagDlg::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (header && header->idFrom == IDC_TAG_TREE && header->code == TVN_SELCHANGED && m_Tree.m_hWnd) {
+        OnSelectionChanged();
+        return TRUE;
+    }
+    return CDialog::OnNotify(wParam, lParam, result);
 }
 
 void CPav32TagDlg::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    HWND list = ::GetDlgItem(m_hWnd, IDC_TAG_TREE);
-    const auto count = static_cast<int>(::SendMessage(list, LB_GETSELCOUNT, 0, 0));
-    std::vector<int> selected(count > 0 ? count : 0);
-    if (count > 0)
-        ::SendMessage(list, LB_GETSELITEMS, count, reinterpret_cast<LPARAM>(selected.data()));
     m_ChosenDictionaries.RemoveAll();
     m_ChosenGroups.RemoveAll();
     m_ChosenTags.RemoveAll();
-    for (int index : selected) {
-        if (index < 0 || index >= static_cast<int>(m_Entries.size()))
-            continue;
-        const Entry& entry = m_Entries[index];
-        m_ChosenDictionaries.Add(entry.group->m_Dictionary);
-        m_ChosenGroups.Add(entry.group->m_Group);
-        m_ChosenTags.Add(entry.tag->m_Tag);
+    std::vector<HTREEITEM> selected;
+    m_Tree.GetSelectedItems(selected);
+    if (selected.size() == 1) {
+        m_ChosenDictionaries.Add(m_strDictionary);
+        m_ChosenGroups.Add(m_strGroup);
+        m_ChosenTags.Add(m_strTag);
+    } else {
+        for (HTREEITEM item : selected) {
+            if (!isTagItem(m_Tree, item))
+                continue;
+            const auto* tag = reinterpret_cast<const CP32Tag*>(m_Tree.GetItemData(item));
+            const auto* group = reinterpret_cast<const CP32Group*>(m_Tree.GetItemData(m_Tree.GetParentItem(item)));
+            m_ChosenDictionaries.Add(group->m_Dictionary);
+            m_ChosenGroups.Add(group->m_Group);
+            m_ChosenTags.Add(tag->m_Tag);
+        }
     }
-    if (m_ChosenTags.GetSize() == 1 && m_strName.IsEmpty())
-        m_strName = m_ChosenTags[0];
     EndDialog(IDOK);
 }
 
@@ -366,24 +448,11 @@ void CPav32TagDlg::ApplyTo(int index, OMirNETDemoTag& tag)
     tag.m_strTagFileTag = m_ChosenTags[index];
     tag.m_strName = GetChosenCount() == 1 ? m_strName : m_ChosenTags[index];
     tag.m_strDescription = m_strDescription;
-    CDeviceDriver* driver = tag.m_pDevice && tag.m_pDevice->m_pParams->m_pDriver ? tag.m_pDevice->m_pParams->m_pDriver.get()
-                                                                                 : m_pDriver;
-    if (m_pTagFile && driver)
-        m_pTagFile->ImportTag(tag.m_strTagFileDictionary, tag.m_strTagFileGroup, tag.m_strTagFileTag, *driver,
+    if (m_pTagFile && m_pDriver)
+        m_pTagFile->ImportTag(tag.m_strTagFileDictionary, tag.m_strTagFileGroup, tag.m_strTagFileTag, *m_pDriver,
                               m_Reference);
     tag.m_Reference = m_Reference;
-
-    CSafeLockGuard guard(&CServerState::Get().m_ProtocolLock, "Doc", __LINE__);
-    VARTYPE type = VT_I2;
-    switch (tag.m_Reference.TypeCode()) {
-    case CMirakTag::DoubleWord: type = tag.m_Reference.m_Format[1] == 3 ? VT_R4 : VT_I4; break;
-    case CMirakTag::Text: type = VT_BSTR; break;
-    default: break;
-    }
-    tag.m_vtDataType = type;
-    if (tag.m_Value.vt == VT_BSTR && type != VT_BSTR)
-        VariantClear(&tag.m_Value);
-    VariantChangeType(&tag.m_Value, &tag.m_Value, 0, type);
+    applyReferenceType(tag, static_cast<BYTE>(m_nTextLength));
 }
 
 // --- a pasted tag that exists ---------------------------------------------------------

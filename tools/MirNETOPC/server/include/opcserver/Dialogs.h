@@ -3,6 +3,7 @@
 // need: the values the user edits and the step that applies them.
 
 #include <opccore/TagTree.h>
+#include <opcserver/TagTreeCtrl.h>
 
 #include <afxui/CDialog.h>
 
@@ -86,7 +87,8 @@ private:
     CDoc* m_pDocument;
 };
 
-// Tags chosen from the tag-file copy of the current group's device.
+// Tags chosen from the tag-file copy of the current group's device, in a tree
+// of the dictionaries made for the device's plug-in.
 class CPav32TagDlg : public CDialog {
 public:
     CPav32TagDlg(OMirNETDemoTag* tag, CDoc* document, CWnd* parent = nullptr);
@@ -97,6 +99,7 @@ public:
 
     CString m_strName;
     CString m_strDescription;
+    UINT m_nTextLength = 0;
     CStringArray m_ChosenDictionaries;
     CStringArray m_ChosenGroups;
     CStringArray m_ChosenTags;
@@ -105,16 +108,17 @@ protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void DoDataExchange(CDataExchange* exchange) override;
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
 
 private:
-    struct Entry {
-        const CP32Dict* dictionary;
-        const CP32Group* group;
-        const CP32Tag* tag;
-    };
+    void ShowDetails(HTREEITEM item);
+    void OnSelectionChanged();
+
     CPav32TagFile* m_pTagFile = nullptr;
+    CString m_strDllName;
     CDeviceDriver* m_pDriver = nullptr;
-    std::vector<Entry> m_Entries;
+    CString m_strDictionary, m_strGroup, m_strTag;
+    CMultiSelTreeCtrl m_Tree;
     CMirakTag m_Reference;
 };
 

@@ -64,6 +64,8 @@
 #define IDS_XML_EXPORTED 61218
 #define IDS_XML_EXPORT_FAILED 61219
 #define IDS_DOT_IN_TAG_NAME 61220
+#define IDS_LOCAL_TAG_COPY 61209
+#define IDS_MULTIPLE_TAGS 61217
 
 // The timer on the tag list view that refreshes its values while monitoring.
 #define ID_MONITOR_TIMER 45000
