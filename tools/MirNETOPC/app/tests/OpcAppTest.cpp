@@ -929,3 +929,63 @@ TEST_F(OpcAppTest, AClientReadsAndWritesATagOfTheDefaultConfigurationThenTheServ
     EXPECT_EQ(app->m_pMainWnd, nullptr);
     CServerState::Get().m_pDeviceLink = nullptr;
 }
+
+TEST_F(OpcAppTest, ExitingWhileAClientPollsStopsTheGroupsBeforeTheConfigurationGoes)
+{
+    HeldValuesPanel panel;
+    panel.Set("T", 5);
+    CServerState::Get().m_pDeviceLink = &panel;
+    const auto path = folder.path() / "plant.tdb";
+    saveConfiguration(path, {"T"});
+    writeSettings("DefaultProject=" + path.string() + "\n");
+    ASSERT_FALSE(start({"-RegServer"}));
+    stop();
+
+    ASSERT_TRUE(start({"-nologo"}));
+    {
+        opcclient::Client client;
+        ASSERT_EQ(connect(client), S_OK);
+        OPCHANDLE groupHandle = 0;
+        DWORD revised = 0;
+        ASSERT_EQ(client.AddGroup(u"G", 10, &groupHandle, &revised), S_OK);
+        IUnknown* group = nullptr;
+        ASSERT_EQ(client.Server()->GetGroupByName(u"G", IID_IOPCItemMgt, &group), S_OK);
+        auto* items = static_cast<IOPCItemMgt*>(group);
+        std::u16string id = u"Dev.G.T";
+        OPCITEMDEF def{};
+        def.szItemID = id.data();
+        def.bActive = TRUE;
+        def.hClient = 1;
+        OPCITEMRESULT* results = nullptr;
+        HRESULT* errors = nullptr;
+        ASSERT_EQ(items->AddItems(1, &def, &results, &errors), S_OK);
+        const OPCHANDLE item = results[0].hServer;
+        CoTaskMemFree(results);
+        CoTaskMemFree(errors);
+        win32::DialogPilot::settle();
+
+        // Yes: the groups stop and let their items go, then the window closes.
+        boxes.queueAnswer(IDYES);
+        SendMessage(frame()->m_hWnd, WM_COMMAND, ID_APP_EXIT, 0);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, kQuestion);
+        EXPECT_EQ(app->m_pMainWnd, nullptr);
+
+        // The client still holds its group; its calls find no items to serve.
+        IOPCSyncIO* sync = nullptr;
+        ASSERT_EQ(items->QueryInterface(IID_IOPCSyncIO, reinterpret_cast<void**>(&sync)), S_OK);
+        OPCITEMSTATE* states = nullptr;
+        HRESULT* readErrors = nullptr;
+        const HRESULT read = sync->Read(OPC_DS_DEVICE, 1, const_cast<OPCHANDLE*>(&item), &states, &readErrors);
+        EXPECT_NE(read, S_OK);
+        if (states)
+            CoTaskMemFree(states);
+        if (readErrors)
+            CoTaskMemFree(readErrors);
+        sync->Release();
+        items->Release();
+        client.RemoveGroup(groupHandle);
+    }
+    win32::DialogPilot::settle();
+    CServerState::Get().m_pDeviceLink = nullptr;
+}
