@@ -5,6 +5,8 @@
 
 #include <opccore/SafeLock.h>
 
+#include <afxui/CFileDialog.h>
+
 #include <win32/memory.h>
 #include <win32ui/controls.h>
 #include <win32ui/window.h>
@@ -26,6 +28,7 @@ CSafeLockGuard documentLock(int line)
 BEGIN_MESSAGE_MAP(CDeviceDialog, CDialog)
     ON_BN_CLICKED(IDC_TCPIP_ACCESS, OnTcpIpAccess)
     ON_BN_CLICKED(IDC_DOUBLE_PROTOCOL, OnDoubleProtocol)
+    ON_BN_CLICKED(IDC_BROWSE_TAG_DATABASE, OnBrowseTagDatabase)
 END_MESSAGE_MAP()
 
 namespace {
@@ -53,6 +56,7 @@ CDeviceDialog::CDeviceDialog(ODevice* device, CDoc*, CWnd* parent) : CDialog(IDD
     m_nTimeOut = params.m_nTimeOut;
     m_nNode = params.m_nNode;
     m_nNodeNumber = m_nNode & kNodeNumberMask;
+    m_strTagDatabase = params.m_TagFile.m_Path;
 }
 
 void CDeviceDialog::DoDataExchange(CDataExchange* exchange)
@@ -66,6 +70,15 @@ void CDeviceDialog::DoDataExchange(CDataExchange* exchange)
     DDV_MinMaxUInt(exchange, m_nNodeNumber, 0, 255);
     DDX_Text(exchange, IDC_TIMEOUT, m_nTimeOut);
     DDV_MinMaxUInt(exchange, m_nTimeOut, 0, 10000);
+    DDX_Text(exchange, IDC_TAG_DATABASE, m_strTagDatabase);
+}
+
+void CDeviceDialog::OnBrowseTagDatabase()
+{
+    CFileDialog dialog(TRUE, "mdb", nullptr, OFN_FILEMUSTEXIST | OFN_HIDEREADONLY, ServerString(IDS_TAG_DATABASE_FILTER),
+                       this);
+    if (dialog.DoModal() == IDOK)
+        ::SetDlgItemText(m_hWnd, IDC_TAG_DATABASE, dialog.GetPathName());
 }
 
 BOOL CDeviceDialog::OnInitDialog()
@@ -139,6 +152,8 @@ void CDeviceDialog::Apply()
     params.m_nPort = m_nPort;
     params.m_nTimeOut = m_nTimeOut;
     params.m_nNode = static_cast<WORD>(m_nNode);
+    // The stored copy of the tags stays until the database is read again.
+    params.m_TagFile.m_Path = m_strTagDatabase;
 }
 
 // --- group -----------------------------------------------------------------------

@@ -7,12 +7,14 @@
 
 #include <testsupport/DialogPictures.h>
 #include <win32/messagebox.h>
+#include <afxui/CFileDialog.h>
 #include <win32ui/application.h>
 #include <win32ui/testing.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -152,6 +154,43 @@ TEST_F(DeviceDialogTest, aNodeDeviceIsStoredWithoutAnAddress)
     dialog.Apply();
     EXPECT_EQ(std::string(device->m_Params.m_strIPAddress), "0.0.0.0");
     EXPECT_EQ(device->m_Params.m_nNode, 12);
+}
+
+TEST_F(DeviceDialogTest, theTagDatabaseIsChosenAmongExistingMdbFiles)
+{
+    device->m_Params.m_TagFile.m_Path = "old.mdb";
+    BOOL open = FALSE;
+    std::string extension;
+    DWORD flags = 0;
+    std::vector<std::pair<std::string, std::string>> filters;
+    const auto previous = AfxSetFileDialogPresenter([&](CFileDialog& shown) -> INT_PTR {
+        open = shown.m_bOpenFileDialog;
+        extension = shown.m_strDefExt.GetString();
+        flags = shown.m_dwFlags;
+        for (const auto& [name, pattern] : shown.m_filters)
+            filters.emplace_back(name.GetString(), pattern.GetString());
+        shown.m_strFileName = "/data/plant.mdb";
+        return IDOK;
+    });
+    std::string before, after;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        before = pilot.text(IDC_TAG_DATABASE);
+        pilot.press(IDC_BROWSE_TAG_DATABASE);
+        after = pilot.text(IDC_TAG_DATABASE);
+        pilot.press(IDOK);
+    });
+    CDeviceDialog dialog(device, &doc);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    AfxSetFileDialogPresenter(previous);
+    EXPECT_EQ(before, "old.mdb");
+    EXPECT_EQ(after, "/data/plant.mdb");
+    EXPECT_TRUE(open);
+    EXPECT_EQ(extension, "mdb");
+    ASSERT_FALSE(filters.empty());
+    EXPECT_EQ(filters[0], (std::pair<std::string, std::string>{"Pavimo's Tags database Files (*.mdb)", "*.mdb"}));
+    EXPECT_NE(flags & OFN_FILEMUSTEXIST, 0u);
+    dialog.Apply();
+    EXPECT_EQ(std::string(device->m_Params.m_TagFile.m_Path), "/data/plant.mdb");
 }
 
 }  // namespace

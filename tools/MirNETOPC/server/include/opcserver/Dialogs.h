@@ -27,11 +27,14 @@ public:
     // The node word: the node number in the low byte, 0x1000 or 0x2000 for
     // the first or second node of a double protocol.
     UINT m_nNode = 0;
+    // The tag database whose copy the device carries.
+    CString m_strTagDatabase;
 
 protected:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void DoDataExchange(CDataExchange* exchange) override;
+    void OnBrowseTagDatabase();
     void OnTcpIpAccess();
     void OnDoubleProtocol();
     DECLARE_MESSAGE_MAP()

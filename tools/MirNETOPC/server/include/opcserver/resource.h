@@ -27,6 +27,8 @@
 #define IDC_DOUBLE_PROTOCOL 1132
 #define IDC_FIRST_PROTOCOL 1133
 #define IDC_SECOND_PROTOCOL 1134
+#define IDC_BROWSE_TAG_DATABASE 1135
+#define IDC_TAG_DATABASE 1136
 #define IDC_RENAME 1111
 #define IDC_OVERWRITE 1112
 #define IDC_EXISTS_TEXT 1113
@@ -65,6 +67,7 @@
 #define IDS_XML_EXPORT_FAILED 61219
 #define IDS_DOT_IN_TAG_NAME 61220
 #define IDS_LOCAL_TAG_COPY 61209
+#define IDS_TAG_DATABASE_FILTER 61208
 #define IDS_MULTIPLE_TAGS 61217
 
 // The timer on the tag list view that refreshes its values while monitoring.
