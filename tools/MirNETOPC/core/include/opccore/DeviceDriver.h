@@ -24,6 +24,12 @@ public:
     // would load a module from wherever the configuration points.
     static bool IsBarePluginName(const CString& name);
 
+    // Edits the reference's controller address in the plug-in's field dialog
+    // and converts it for the panel; quiet converts it again from its field
+    // record without showing anything. 1 when the reference changed, 0 when
+    // the user cancelled or there is no plug-in.
+    int EditTagAddress(CMirakTag& reference, BOOL quiet);
+
     DWORD m_PlcType = 0;
     HINSTANCE m_Instance = nullptr;
     HMODULE m_Module = nullptr;

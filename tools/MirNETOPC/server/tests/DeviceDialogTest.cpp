@@ -1,0 +1,196 @@
+// The device dialog's network part: TCP/IP access or a node on the panel
+// network, the double-protocol role and the node number's range.
+#include "ServerTestSupport.h"
+
+#include <opcserver/Dialogs.h>
+#include <opcserver/resource.h>
+
+#include <testsupport/DialogPictures.h>
+#include <win32/messagebox.h>
+#include <afxui/CFileDialog.h>
+#include <win32ui/application.h>
+#include <win32ui/testing.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace opcservertest;
+
+class DeviceDialogTest : public DocTest {
+protected:
+    void SetUp() override
+    {
+        win32::ensureGuiApplication();
+        win32::clearDialogScripts();
+        DocTest::SetUp();
+        device = addDevice(doc, "Dev");
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+        win32::clearDialogScripts();
+    }
+    ODevice* device = nullptr;
+};
+
+TEST_F(DeviceDialogTest, aDoubleProtocolNodeOpensWithItsRoleAndKeepsTheOneChosen)
+{
+    device->m_Params.m_strIPAddress = "0.0.0.0";
+    device->m_Params.m_nNode = 0x1005;
+    bool doubleProtocol = false, first = false, tcpIp = true;
+    std::string node;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        doubleProtocol = pilot.isChecked(IDC_DOUBLE_PROTOCOL);
+        first = pilot.isChecked(IDC_FIRST_PROTOCOL);
+        tcpIp = pilot.isChecked(IDC_TCPIP_ACCESS);
+        node = pilot.text(IDC_NODE);
+        win32::renderWindowToPng(pilot.dialog(),
+                                 (testsupport::dialogPictureFolder() / "MirNETOPC_Device-107.png").string());
+        pilot.check(IDC_SECOND_PROTOCOL, true);
+        pilot.press(IDOK);
+    });
+    CDeviceDialog dialog(device, &doc);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(doubleProtocol);
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(tcpIp);
+    EXPECT_EQ(node, "5");
+    EXPECT_EQ(dialog.m_nNode, 0x2005u);
+    dialog.Apply();
+    EXPECT_EQ(device->m_Params.m_nNode, 0x2005);
+}
+
+TEST_F(DeviceDialogTest, withoutDoubleProtocolTheRolesAreDisabledAndDropped)
+{
+    device->m_Params.m_strIPAddress = "0.0.0.0";
+    device->m_Params.m_nNode = 0x3007;  // not a role: the word's top bits are both set
+    bool radiosEnabled = true;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        radiosEnabled = pilot.isEnabled(IDC_FIRST_PROTOCOL) || pilot.isEnabled(IDC_SECOND_PROTOCOL);
+        EXPECT_FALSE(pilot.isChecked(IDC_DOUBLE_PROTOCOL));
+        EXPECT_TRUE(pilot.isChecked(IDC_FIRST_PROTOCOL));
+        pilot.press(IDOK);
+    });
+    CDeviceDialog dialog(device, &doc);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_FALSE(radiosEnabled);
+    EXPECT_EQ(dialog.m_nNode, 7u);
+}
+
+TEST_F(DeviceDialogTest, tickingTcpIpOnANodeDeviceOffersTheDefaultAddress)
+{
+    device->m_Params.m_strIPAddress = "0.0.0.0";
+    std::string offered;
+    bool addressShown = false, nodeShown = true;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_FALSE(pilot.isVisible(IDC_IP_ADDRESS));
+        EXPECT_TRUE(pilot.isVisible(IDC_NODE));
+        pilot.check(IDC_TCPIP_ACCESS, true);
+        offered = pilot.text(IDC_IP_ADDRESS);
+        addressShown = pilot.isVisible(IDC_IP_ADDRESS);
+        nodeShown = pilot.isVisible(IDC_NODE);
+        pilot.press(IDOK);
+    });
+    CDeviceDialog dialog(device, &doc);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(offered, "192.168.0.0");
+    EXPECT_TRUE(addressShown);
+    EXPECT_FALSE(nodeShown);
+    EXPECT_EQ(std::string(dialog.m_strIPAddress), "192.168.0.0");
+}
+
+TEST_F(DeviceDialogTest, refusedValuesKeepTheDialogOpen)
+{
+    int beeps = 0;
+    const auto previous = win32::setMessageBeepHook([&](UINT) { ++beeps; });
+    const struct {
+        const char* what;
+        bool tcpIp;
+        const char* address;
+        const char* node;
+        bool doubleProtocol;
+        bool beeped;
+    } cases[] = {
+        {"TCP/IP at 0.0.0.0", true, "0.0.0.0", "1", false, true},
+        {"node 300", false, nullptr, "300", false, false},
+        {"node 300 with double protocol", false, nullptr, "300", true, false},
+        {"letters for a node", false, nullptr, "x", false, false},
+    };
+    for (const auto& c : cases) {
+        beeps = 0;
+        bool stayedOpen = false;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            pilot.check(IDC_TCPIP_ACCESS, c.tcpIp);
+            if (c.address)
+                pilot.setText(IDC_IP_ADDRESS, c.address);
+            pilot.setText(IDC_NODE, c.node);
+            pilot.check(IDC_DOUBLE_PROTOCOL, c.doubleProtocol);
+            pilot.press(IDOK);
+            stayedOpen = !pilot.ended();
+            pilot.press(IDCANCEL);
+        });
+        CDeviceDialog dialog(device, &doc);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL) << c.what;
+        EXPECT_TRUE(stayedOpen) << c.what;
+        EXPECT_EQ(beeps > 0, c.beeped) << c.what;
+    }
+    EXPECT_EQ(device->m_Params.m_nNode, 0);
+    win32::setMessageBeepHook(previous);
+}
+
+TEST_F(DeviceDialogTest, aNodeDeviceIsStoredWithoutAnAddress)
+{
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        pilot.check(IDC_TCPIP_ACCESS, false);
+        pilot.setText(IDC_NODE, "12");
+        pilot.press(IDOK);
+    });
+    CDeviceDialog dialog(device, &doc);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    dialog.Apply();
+    EXPECT_EQ(std::string(device->m_Params.m_strIPAddress), "0.0.0.0");
+    EXPECT_EQ(device->m_Params.m_nNode, 12);
+}
+
+TEST_F(DeviceDialogTest, theTagDatabaseIsChosenAmongExistingMdbFiles)
+{
+    device->m_Params.m_TagFile.m_Path = "old.mdb";
+    BOOL open = FALSE;
+    std::string extension;
+    DWORD flags = 0;
+    std::vector<std::pair<std::string, std::string>> filters;
+    const auto previous = AfxSetFileDialogPresenter([&](CFileDialog& shown) -> INT_PTR {
+        open = shown.m_bOpenFileDialog;
+        extension = shown.m_strDefExt.GetString();
+        flags = shown.m_dwFlags;
+        for (const auto& [name, pattern] : shown.m_filters)
+            filters.emplace_back(name.GetString(), pattern.GetString());
+        shown.m_strFileName = "/data/plant.mdb";
+        return IDOK;
+    });
+    std::string before, after;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        before = pilot.text(IDC_TAG_DATABASE);
+        pilot.press(IDC_BROWSE_TAG_DATABASE);
+        after = pilot.text(IDC_TAG_DATABASE);
+        pilot.press(IDOK);
+    });
+    CDeviceDialog dialog(device, &doc);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    AfxSetFileDialogPresenter(previous);
+    EXPECT_EQ(before, "old.mdb");
+    EXPECT_EQ(after, "/data/plant.mdb");
+    EXPECT_TRUE(open);
+    EXPECT_EQ(extension, "mdb");
+    ASSERT_FALSE(filters.empty());
+    EXPECT_EQ(filters[0], (std::pair<std::string, std::string>{"Pavimo's Tags database Files (*.mdb)", "*.mdb"}));
+    EXPECT_NE(flags & OFN_FILEMUSTEXIST, 0u);
+    dialog.Apply();
+    EXPECT_EQ(std::string(device->m_Params.m_TagFile.m_Path), "/data/plant.mdb");
+}
+
+}  // namespace
