@@ -249,6 +249,8 @@ void CControllerMgr::OnControllerChanged() {
     CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;
     if (chunks != nullptr && chunks->netNodes && chunks->GetProject() != nullptr)
         chunks->netNodes->LoadFromProject(*chunks->GetProject());
+    // The rebuilt list names its dictionaries afresh: the user sets them again.
+    if (m_bTagDictionariesConfigured) OnConfigureTagDictionaries();
     HMODULE kept = controllers::KeptFirstProtocolModule().Get();
     m_bS5Old = kept != nullptr && MECPlcDriver(kept).IsSimaticS5OldDriver();
     if (m_bS5Old) ::MessageBox(GetOwnerHwnd(), kS5OldNotice, PavGetCaption(), MB_OK | MB_ICONINFORMATION);

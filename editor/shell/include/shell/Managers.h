@@ -66,6 +66,7 @@ public:
 // data model's controller manager while it lives.
 class CControllerMgr : public CPavMgr, public model::ControllerMgr {
     DECLARE_DYNAMIC(CControllerMgr)
+    DECLARE_MESSAGE_MAP()
 
 public:
     explicit CControllerMgr(CWnd* owner = nullptr);
@@ -127,6 +128,27 @@ public:
     // full name ("group.tag" or "dictionary.group.tag") names in the node's
     // dictionary; zero when no tag has that name.
     uPLCADR ResolveTagAddress(const std::string& fullName, WORD protocolCode, WORD nodeCode);
+
+    // Set when the user chose to bind the project's controllers to tag
+    // dictionaries.
+    BOOL AreTagDictionariesConfigured() const { return m_bTagDictionariesConfigured; }
+    // Opens the dictionaries the node list names, closes the others and
+    // validates the fields against their tags; 1.
+    int RefreshTagDictionaries(BOOL showAllMatch);
+    // Every page object, then the reserved areas and the other controller
+    // addresses of the project, takes the tag its address has.
+    void ConnectAllToTags();
+    void ConnectReservedAreaTags();
+
+    // "Configure &Tag Dictionaries...", "Tag &Validation", "Connect to Tags"
+    // and "Personal Computer &Bridge Setup ...".
+    void OnConfigureTagDictionaries();
+    void OnTagValidation();
+    void OnUpdateTagValidation(CCmdUI* ui);
+    void OnConnectToTags();
+    void OnUpdateConnectToTags(CCmdUI* ui);
+    void OnBridgeSetup();
+    void OnUpdateBridgeSetup(CCmdUI* ui);
 
     // model::ControllerMgr
     std::unique_ptr<model::PlcDriverSession> LoadDriverForField(model::PavimoDocServices* document,
