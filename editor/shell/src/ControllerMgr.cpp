@@ -14,6 +14,7 @@
 #include "mec/MECPlcDriver.h"
 #include "model/PanelDisplayData.h"
 #include "model/SecProtocolData.h"
+#include "model/fields/FieldRec.h"
 #include "model/fields/PlcAddress.h"
 #include "model/network/NetNodeImp.h"
 #include "shell/AddressValidation.h"
@@ -195,6 +196,19 @@ int CControllerMgr::LoadSysVarDriver(CPavimoDoc* document, MECPlcDriver& driver)
     driver.SetProjectData(0, chunks->chunks.languages.GetLanguageCount());
     driver.SetPlcSetup(reinterpret_cast<const uPLCSETUP*>(project->targetSetup.plcSetup));
     return loaded;
+}
+
+int CControllerMgr::LoadDriverForField(CFieldRec* field, MECPlcDriver& driver) {
+    tagFIELDREC* record = field != nullptr ? field->GetFieldRecord() : nullptr;
+    if (record == nullptr) return 0;
+    if (record->usage == kSystemVariableField) return LoadSysVarDriver(nullptr, driver);
+    uPLCADR address{};
+    std::memcpy(&address, &record->address, sizeof address);
+    const int prepared = RunPreparation(nullptr, m_nodeSetup, *m_pPlcInfoList, driver, [&address](auto& preparation, auto& loaded) {
+        return preparation.LoadDriverForFieldAddress(loaded, address, [](uPLCADR& flagged) { UpdateAddressDriverFlags(flagged); });
+    });
+    std::memcpy(&record->address, &address, sizeof address);
+    return prepared;
 }
 
 int CControllerMgr::LoadDriverForFieldRecord(tagFIELDREC* field, MECPlcDriver& driver) {

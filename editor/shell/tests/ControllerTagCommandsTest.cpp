@@ -107,8 +107,9 @@ TEST_F(ControllerTagCommandsTest, ConnectToTagsBindsTheProjectsAddressesToTheDic
 
     // The keys area now names the project's tag "Panel.Keys".
     std::memcpy(&keys, &g_pProject->targetSetup.keysArea, sizeof keys);
-    ASSERT_NE(keys.record.tagListIndex, 0);
-    EXPECT_EQ(chunks->GetTagVector()->GetItemName(keys.record.tagListIndex), "Panel.Keys");
+    const WORD tagIndex = keys.record.tagListIndex;
+    ASSERT_NE(tagIndex, 0);
+    EXPECT_EQ(chunks->GetTagVector()->GetItemName(tagIndex), "Panel.Keys");
     EXPECT_TRUE(model::CurrentTagHost().IsTagDatabaseActive());
 
     // Connected: "Connect to Tags" is done, "Tag &Validation" is offered.

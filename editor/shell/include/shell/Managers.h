@@ -16,6 +16,7 @@
 #include "uPLCSETUP.h"
 
 class CCmdUI;
+class CFieldRec;
 class CLayersDlg;
 class CPavimoDoc;
 class CPlcAddress;
@@ -87,6 +88,11 @@ public:
     int LoadNetworkNodeDriver(CPavimoDoc* document, MECPlcDriver& driver, WORD code);
     int LoadProtocolDriver(CPavimoDoc* document, MECPlcDriver& driver, WORD code);
     int LoadSysVarDriver(CPavimoDoc* document, MECPlcDriver& driver);
+    // A field object: its system-variable driver, or the driver of its
+    // protocol code (in a network project a code naming no node takes the
+    // first controller node and keeps it); when none serves it, its address
+    // flags are derived again from its node and the code is tried once more.
+    int LoadDriverForField(CFieldRec* field, MECPlcDriver& driver);
     // A bare packed field record: its system-variable driver, or the driver
     // of its protocol code (0 takes the project network's first controller
     // node and is written back).
