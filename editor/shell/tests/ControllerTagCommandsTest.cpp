@@ -9,6 +9,7 @@
 #include "TouchProjectFixture.h"
 #include "mdb/MDCNetNodePage.h"
 #include "mec/MECPlcDriver.h"
+#include "model/fields/FieldRec.h"
 #include "model/network/NetNodeImp.h"
 #include "model/services/TagServices.h"
 #include "shell/DocumentChunks.h"
@@ -95,6 +96,17 @@ TEST_F(ControllerTagCommandsTest, ConnectToTagsBindsTheProjectsAddressesToTheDic
                               "INSERT INTO TagTable VALUES (1, 'Keys', '" + texts.address + "', '" + texts.format +
                                   "', '');");
 
+    // A field on page 1 at the same address.
+    CFieldRec* field = CreateFieldForRecord(2, 0);
+    ASSERT_NE(field, nullptr);
+    field->Init();
+    field->GetFieldRecord()->fieldClass = 2;
+    std::memcpy(&field->GetFieldRecord()->address, &keys, sizeof keys);
+    field->SetPositionInCells({10, 3});
+    field->SetSizeInCells({4, 1});
+    field->UpdateRecord();
+    ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, field, false, false));
+
     doc->SetDataChanged(FALSE);
     doc->SetModifiedFlag(FALSE);
     std::string caption;
@@ -110,6 +122,9 @@ TEST_F(ControllerTagCommandsTest, ConnectToTagsBindsTheProjectsAddressesToTheDic
     const WORD tagIndex = keys.record.tagListIndex;
     ASSERT_NE(tagIndex, 0);
     EXPECT_EQ(chunks->GetTagVector()->GetItemName(tagIndex), "Panel.Keys");
+    uPLCADR fieldAddress{};
+    std::memcpy(&fieldAddress, &field->GetFieldRecord()->address, sizeof fieldAddress);
+    EXPECT_EQ(WORD{fieldAddress.record.tagListIndex}, tagIndex) << "the page's field names the same tag";
     EXPECT_TRUE(model::CurrentTagHost().IsTagDatabaseActive());
 
     // Connected: "Connect to Tags" is done, "Tag &Validation" is offered.
