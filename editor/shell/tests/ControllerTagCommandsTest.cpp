@@ -136,6 +136,10 @@ TEST_F(ControllerTagCommandsTest, ConnectToTagsBindsTheProjectsAddressesToTheDic
     chooseWithSheet(ID_CONFIGURE_TAG_DICTIONARIES, database, &caption);
     EXPECT_EQ(caption, "Change Tag Dictionary");
     EXPECT_EQ(g_pControllerMgr->GetTagDictionaries().Names(), (std::vector<std::string>{"Line"}));
+
+    // The dictionaries go with the project.
+    doc->OnCloseDocument();
+    EXPECT_EQ(g_pControllerMgr->GetTagDictionaries().Count(), 0u);
 }
 
 TEST_F(ControllerTagCommandsTest, CancellingTheSheetChangesNothing) {
