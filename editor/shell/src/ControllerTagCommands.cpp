@@ -129,6 +129,25 @@ bool RunDictionarySheet(MDCNetNodePage& page, CNetNodeImp& nodes, const char* ca
     return sheet.DoModal() == IDOK;
 }
 
+// Beside the reserved areas: the interlock mailbox of the image, then the
+// transfer jobs' sources and destinations and the alarm blocks, which the
+// document's chunks hold until the next commit writes them.
+std::vector<uPLCADR*> OtherControllerAddresses(CDocumentChunks& chunks, sPROJECT& project) {
+    static_assert(sizeof(CPlc2PlcDest::address) == sizeof(uPLCADR));
+    std::vector<uPLCADR*> addresses;
+    if (uPLCADR* mailbox = controllers::MailboxAddressRecord(project)) addresses.push_back(mailbox);
+    const auto addressOf = [](CPlc2PlcDest& end) { return reinterpret_cast<uPLCADR*>(end.address.data()); };
+    for (int position = 1; position <= chunks.transferJobs.GetJobCount(); ++position) {
+        CPlc2PlcJob* job = chunks.transferJobs.GetJob(position);
+        if (job == nullptr) continue;
+        addresses.push_back(addressOf(job->source));
+        for (CPlc2PlcDest& destination : job->destinations) addresses.push_back(addressOf(destination));
+    }
+    for (int position = 1; position <= chunks.alarms.GetBlockCount(); ++position)
+        if (CAlarmBlock* block = chunks.alarms.GetBlock(position)) addresses.push_back(&block->Settings().address);
+    return addresses;
+}
+
 enum class DatabaseOpen { Failed, Reopened, Unchanged };
 
 // The page's database becomes the project's when it is another one (or the
@@ -235,7 +254,7 @@ void CControllerMgr::ConnectReservedAreaTags() {
     CTagVector* tags = chunks != nullptr ? chunks->GetTagVector() : nullptr;
     if (project == nullptr || tags == nullptr) return;
     controllers::ConnectReservedAreaTags(
-        project->targetSetup, controllers::ProjectAddressRecords(*project),
+        project->targetSetup, OtherControllerAddresses(*chunks, *project),
         [this](const uPLCADR& address) { return std::string(FindTagNameForAddress(address).GetString()); }, *tags);
 }
 

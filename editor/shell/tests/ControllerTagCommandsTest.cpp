@@ -9,6 +9,8 @@
 #include "TouchProjectFixture.h"
 #include "mdb/MDCNetNodePage.h"
 #include "mec/MECPlcDriver.h"
+#include "model/TransferPlcData.h"
+#include "model/alarms/AlarmData.h"
 #include "model/fields/FieldRec.h"
 #include "model/network/NetNodeImp.h"
 #include "model/services/TagServices.h"
@@ -107,6 +109,14 @@ TEST_F(ControllerTagCommandsTest, ConnectToTagsBindsTheProjectsAddressesToTheDic
     field->UpdateRecord();
     ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, field, false, false));
 
+    // A transfer job from that address to another, and an alarm block on it.
+    auto* job = new CPlc2PlcJob;
+    std::memcpy(job->source.address.data(), &keys, sizeof keys);
+    ASSERT_NE(chunks->transferJobs.InsertJob(job, 0), 0);
+    auto* block = new CAlarmBlock;
+    std::memcpy(&block->Settings().address, &keys, sizeof keys);
+    ASSERT_NE(chunks->alarms.AddBlock(block), 0);
+
     doc->SetDataChanged(FALSE);
     doc->SetModifiedFlag(FALSE);
     std::string caption;
@@ -125,6 +135,14 @@ TEST_F(ControllerTagCommandsTest, ConnectToTagsBindsTheProjectsAddressesToTheDic
     uPLCADR fieldAddress{};
     std::memcpy(&fieldAddress, &field->GetFieldRecord()->address, sizeof fieldAddress);
     EXPECT_EQ(WORD{fieldAddress.record.tagListIndex}, tagIndex) << "the page's field names the same tag";
+    const auto tagOf = [](const void* record) {
+        uPLCADR copy{};
+        std::memcpy(&copy, record, sizeof copy);
+        return WORD{copy.record.tagListIndex};
+    };
+    EXPECT_EQ(tagOf(job->source.address.data()), tagIndex) << "the job's source";
+    EXPECT_EQ(tagOf(job->destinations.at(0).address.data()), 0) << "the job's destination has no tag";
+    EXPECT_EQ(tagOf(&block->Settings().address), tagIndex) << "the alarm block";
     EXPECT_TRUE(model::CurrentTagHost().IsTagDatabaseActive());
 
     // Connected: "Connect to Tags" is done, "Tag &Validation" is offered.
