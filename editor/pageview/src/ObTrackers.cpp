@@ -45,6 +45,24 @@ void CObTracker::Reset() {
     if (m_pObject) m_rect = ToCRect(m_mapping.PanelToClient(m_pObject->GetRect().Normalized()));
 }
 
+void CObTracker::LimitResize(int handle, CRect& r, CSize minimum, bool allowInvert) {
+    if (handle == hitMiddle || handle == hitNothing) return;
+    const MovedEdges moved = EdgesOfHandle(handle);
+    // A moved edge comes no nearer to the fixed one than the minimum; without
+    // inversion it stays on its own side of it.
+    const auto limit = [allowInvert](LONG& edge, LONG fixed, LONG minimum, LONG side) {
+        const LONG length = (edge - fixed) * side;
+        if (length >= minimum) return;
+        if (allowInvert && length <= -minimum) return;
+        const LONG towards = allowInvert && length < 0 ? -side : side;
+        edge = fixed + towards * minimum;
+    };
+    if (moved.right) limit(r.right, r.left, minimum.cx, 1);
+    if (moved.left) limit(r.left, r.right, minimum.cx, -1);
+    if (moved.bottom) limit(r.bottom, r.top, minimum.cy, 1);
+    if (moved.top) limit(r.top, r.bottom, minimum.cy, -1);
+}
+
 CMultiObTracker::CMultiObTracker(const ViewMapping& mapping, bool graphicPanel, model::Size cell)
     : m_mapping(mapping), m_bGraphic(graphicPanel), m_cell(cell) {}
 
@@ -126,6 +144,17 @@ bool CMultiObTracker::CanResizeAll() const {
                        [](const auto& tracker) { return tracker->GetObject()->CanResize() != FALSE; });
 }
 
+bool CMultiObTracker::AllowInvert() const {
+    return std::all_of(m_trackers.begin(), m_trackers.end(),
+                       [](const auto& tracker) { return tracker->GetObject()->MayInvert() != FALSE; });
+}
+
+CSize CMultiObTracker::GetMinimumSize() const {
+    constexpr int kGraphicMinimum = 4;
+    const model::Size unzoomed = m_bGraphic ? model::Size{kGraphicMinimum, kGraphicMinimum} : m_cell;
+    return CSize(m_mapping.Zoom(unzoomed.cx), m_mapping.Zoom(unzoomed.cy));
+}
+
 HCURSOR CMultiObTracker::GetCursorAt(CPoint client) const {
     const CObTracker* tracker = trackerAt(client);
     if (!tracker) return nullptr;
@@ -163,12 +192,15 @@ void CMultiObTracker::dragBy(const std::vector<CRect>& start, CSize offset) {
     const CRectTracker::MovedEdges edges = CRectTracker::EdgesOfHandle(m_nDragHandle);
     const bool snap = (PanelWindow().editOptions & EDIT_SNAP_TO_GRID) != 0;
     const model::Size grid = GridStep(m_cell);
+    const CSize minimum = GetMinimumSize();
+    const bool invert = AllowInvert();
     for (std::size_t i = 0; i < m_trackers.size(); ++i) {
         CRect r = start[i];
         if (edges.left) r.left += offset.cx;
         if (edges.right) r.right += offset.cx;
         if (edges.top) r.top += offset.cy;
         if (edges.bottom) r.bottom += offset.cy;
+        m_trackers[i]->LimitResize(m_nDragHandle, r, minimum, invert);
         if (snap) {
             model::Rect panel = m_mapping.ClientToPanel(model::Rect{r.left, r.top, r.right, r.bottom});
             if (m_nDragHandle == CRectTracker::hitMiddle) {
@@ -287,4 +319,87 @@ bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScr
         return false;
     }
     return panelRects() != before;
+}
+
+CSelectTracker::CSelectTracker(const ViewMapping& mapping, const CRect& page, model::Size grid)
+    : m_mapping(mapping), m_page(page), m_grid(grid) {
+    m_nStyle = dottedLine;
+}
+
+void CSelectTracker::AdjustRect(int handle, LPRECT rect) {
+    // A band the pointer has not opened yet stays empty, so that a click
+    // without a drag selects nothing.
+    if (rect->left == rect->right && rect->top == rect->bottom) return;
+    m_sizeMin = CSize(4, 4);
+    CRectTracker::AdjustRect(handle, rect);
+    ClampToPage(handle, rect);
+    if (m_grid.cx > 0 && m_grid.cy > 0) SnapToGrid(handle, rect);
+    if (GetKeyState(VK_SHIFT) < 0) keepProportions(handle, rect);
+    m_previous = CRect(rect->left, rect->top, rect->right, rect->bottom);
+}
+
+void CSelectTracker::ClampToPage(int handle, LPRECT rect) const {
+    const LONG width = rect->right - rect->left, height = rect->bottom - rect->top;
+    const auto clamp = [](LONG value, LONG low, LONG high) { return std::max(low, std::min(value, high)); };
+    if (handle == hitMiddle) {
+        rect->left = clamp(rect->left, m_page.left, m_page.right - width);
+        rect->top = clamp(rect->top, m_page.top, m_page.bottom - height);
+        rect->right = rect->left + width;
+        rect->bottom = rect->top + height;
+        return;
+    }
+    rect->left = clamp(rect->left, m_page.left, m_page.right);
+    rect->right = clamp(rect->right, m_page.left, m_page.right);
+    rect->top = clamp(rect->top, m_page.top, m_page.bottom);
+    rect->bottom = clamp(rect->bottom, m_page.top, m_page.bottom);
+}
+
+void CSelectTracker::SnapToGrid(int, LPRECT rect) const {
+    const model::Rect panel = m_mapping.ClientToPanel(model::Rect{rect->left, rect->top, rect->right, rect->bottom});
+    const model::Rect snapped = m_mapping.PanelToClient(
+        model::Rect{RoundToGrid(panel.left, m_grid.cx), RoundToGrid(panel.top, m_grid.cy),
+                    RoundToGrid(panel.right, m_grid.cx), RoundToGrid(panel.bottom, m_grid.cy)});
+    *rect = RECT{snapped.left, snapped.top, snapped.right, snapped.bottom};
+}
+
+// Shift keeps the band's proportions as they were before this step.
+void CSelectTracker::keepProportions(int handle, LPRECT rect) const {
+    const LONG lastWidth = m_previous.Width(), lastHeight = m_previous.Height();
+    if (lastWidth == 0 || lastHeight == 0) return;
+    const LONG width = rect->right - rect->left, height = rect->bottom - rect->top;
+    switch (handle) {
+        case hitTopLeft:
+        case hitTopRight: rect->top = rect->bottom - width * lastHeight / lastWidth; break;
+        case hitTop:
+        case hitBottom: rect->right = rect->left + height * lastWidth / lastHeight; break;
+        default: rect->bottom = rect->top + width * lastHeight / lastWidth; break;
+    }
+}
+
+// The block band is a dotted XOR frame: drawing the last one again erases
+// it. The pen is white: XOR with black would leave the page unchanged.
+void CSelectTracker::DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* window) {
+    if (m_nStyle != kBlockStyle) {
+        CRectTracker::DrawTrackerRect(rect, clipTo, dc, window);
+        return;
+    }
+    if (!dc || !rect) return;
+    HPEN pen = CreatePen(PS_DOT, 0, RGB(255, 255, 255));
+    HGDIOBJ previousPen = dc->SelectObject(reinterpret_cast<HGDIOBJ>(pen));
+    HGDIOBJ previousBrush = dc->SelectObject(GetStockObject(NULL_BRUSH));
+    const int previousMode = ::SetROP2(*dc, R2_XORPEN);
+    if (m_bDrawn) ::Rectangle(*dc, m_drawn.left, m_drawn.top, m_drawn.right, m_drawn.bottom);
+    m_bDrawn = false;
+    const CRect r(std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
+                  std::max(rect->left, rect->right), std::max(rect->top, rect->bottom));
+    // The loop's erase steps only take the old band away.
+    if (!m_bErase) {
+        ::Rectangle(*dc, r.left, r.top, r.right, r.bottom);
+        m_drawn = r;
+        m_bDrawn = true;
+    }
+    ::SetROP2(*dc, previousMode);
+    dc->SelectObject(previousBrush);
+    dc->SelectObject(previousPen);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
 }

@@ -613,7 +613,9 @@ void CPageViewBase::autoScrollTowards(CPoint mouse) {
 }
 
 void CPageViewBase::TrackSelectionBand(UINT flags, CPoint client) {
-    CRectTracker band;
+    const bool snap = (PanelWindow().editOptions & EDIT_SNAP_TO_GRID) != 0;
+    CSelectTracker band(m_mapping, GetVisiblePageRect(), snap ? GetGridStep() : model::Size{});
+    if (flags & MK_CONTROL) band.m_nStyle = CSelectTracker::kBlockStyle;
     CurrentPageViewFrameLink().SetTrackingMode(TRACKING_BAND);
     const BOOL tracked = m_hWnd ? band.TrackRubberBand(this, client, TRUE) : FALSE;
     const CRect& r = band.m_rect;

@@ -3,7 +3,9 @@
 #include <memory>
 #include <optional>
 
+#include "DrawCanvas.h"
 #include "ModelTestSupport.h"
+#include "afxui/afxwin.h"
 #include "pageview/KeyBlockSelector.h"
 #include "pageview/ObTrackers.h"
 #include "win32ui/messages.h"
@@ -87,6 +89,122 @@ TEST_F(ObTrackersTest, TheSelectionKeepsItsOrderAndBounds) {
     EXPECT_FALSE(selection.Remove(b));
     EXPECT_EQ(selection.GetCount(), 1u);
     EXPECT_TRUE(selection.CanResizeAll());
+}
+
+// An object kind that stops at the minimum size instead of turning inside
+// out, as fields do.
+class NoInvertOb : public CGenericPavOb {
+public:
+    NoInvertOb(CObDataChunk* chunk) : CGenericPavOb(chunk, "Field") { m_bMayInvert = 0; }
+};
+
+// Drags the right-edge handle of the one selected object to a client x, in
+// a window of its own, as the mouse would.
+model::Rect DragRightEdgeTo(CMultiObTracker& selection, CPavOb* object, int x) {
+    CWnd view;
+    EXPECT_TRUE(view.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 400, 200), nullptr, 0));
+    CObTracker* tracker = selection.Find(object);
+    CPoint handle(object->GetRect().right, (object->GetRect().top + object->GetRect().bottom) / 2);
+    while (handle.x < 400 && tracker->HitTest(handle) != CRectTracker::hitRight) ++handle.x;
+    EXPECT_EQ(tracker->HitTest(handle), CRectTracker::hitRight);
+    PostMessage(view.GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, handle.y));
+    PostMessage(view.GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(x, handle.y));
+    EXPECT_TRUE(selection.Track(&view, handle, true));
+    view.DestroyWindow();
+    return tracker->GetPanelRect();
+}
+
+TEST_F(ObTrackersTest, AResizeStopsAtTheMinimumSizeUnlessEveryObjectMayInvert) {
+    win32::ensureGuiApplication();
+    const ViewMapping plain{{0, 0}, 100};
+    TestObject fieldChunk(10, 6, {20, 20, 60, 40}), shapeChunk(10, 6, {20, 20, 60, 40});
+    NoInvertOb field(&fieldChunk);
+    CGenericPavOb shape(&shapeChunk, "Shape");
+
+    CMultiObTracker fields(plain, true, {6, 8});
+    fields.Add(&field);
+    EXPECT_FALSE(fields.AllowInvert());
+    EXPECT_EQ(DragRightEdgeTo(fields, &field, 0), (model::Rect{20, 20, 24, 40})) << "4 pixels wide at least";
+
+    CMultiObTracker shapes(plain, true, {6, 8});
+    shapes.Add(&shape);
+    EXPECT_TRUE(shapes.AllowInvert());
+    const model::Rect inverted = DragRightEdgeTo(shapes, &shape, 5);
+    EXPECT_EQ(inverted.left, 20);
+    EXPECT_LT(inverted.right, inverted.left) << "turned inside out";
+}
+
+// The rubber band at 100 % over a 320 x 128 page: at least 4 x 4 once the
+// pointer opened it, held on the page, on an 8-pixel grid when snapping.
+TEST(SelectTracker, TheBandStaysOnThePageAndOnTheGrid) {
+    const ViewMapping mapping{{0, 0}, 100};
+    const CRect page(0, 0, 320, 128);
+    const struct {
+        const char* name;
+        model::Size grid;
+        RECT before, after;
+    } cases[] = {
+        {"not opened yet", {}, {10, 10, 10, 10}, {10, 10, 10, 10}},
+        {"smaller than 4 x 4", {}, {10, 10, 11, 12}, {10, 10, 14, 14}},
+        {"beyond the page", {}, {300, 100, 400, 200}, {300, 100, 320, 128}},
+        {"snapped", {8, 8}, {3, 3, 13, 21}, {0, 0, 16, 24}},
+        {"snapped at 11", {8, 8}, {3, 3, 11, 21}, {0, 0, 8, 24}},
+    };
+    for (const auto& c : cases) {
+        CSelectTracker band(mapping, page, c.grid);
+        RECT r = c.before;
+        band.AdjustRect(CRectTracker::hitBottomRight, &r);
+        EXPECT_EQ(r.left, c.after.left) << c.name;
+        EXPECT_EQ(r.top, c.after.top) << c.name;
+        EXPECT_EQ(r.right, c.after.right) << c.name;
+        EXPECT_EQ(r.bottom, c.after.bottom) << c.name;
+    }
+}
+
+TEST(SelectTracker, ShiftKeepsTheProportionsTheBandHad) {
+    win32::ensureGuiApplication();
+    CWnd keys;
+    ASSERT_TRUE(keys.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0));
+    const ViewMapping mapping{{0, 0}, 100};
+    CSelectTracker band(mapping, CRect(0, 0, 320, 128), {});
+    RECT r{0, 0, 20, 10};
+    band.AdjustRect(CRectTracker::hitBottomRight, &r);
+    ::SendMessage(keys.GetSafeHwnd(), WM_KEYDOWN, VK_SHIFT, 0);
+    r = RECT{0, 0, 40, 15};
+    band.AdjustRect(CRectTracker::hitBottomRight, &r);
+    ::SendMessage(keys.GetSafeHwnd(), WM_KEYUP, VK_SHIFT, 0);
+    EXPECT_EQ(r.right, 40);
+    EXPECT_EQ(r.bottom, 20) << "2 : 1 as before";
+    keys.DestroyWindow();
+}
+
+// The band of a block is a dotted XOR frame: drawing the next band first
+// takes the last one away, and the last erase leaves the page as it was.
+class BandProbe : public CSelectTracker {
+public:
+    using CSelectTracker::CSelectTracker;
+    void Show(const RECT& r, CDC* dc, bool erase, bool last = false) {
+        m_bErase = erase;
+        m_bFinalErase = last;
+        DrawTrackerRect(&r, nullptr, dc, nullptr);
+    }
+};
+
+TEST(SelectTracker, TheBlockBandIsADottedXorFrame) {
+    DrawCanvas canvas(60, 40);
+    const ViewMapping mapping{{0, 0}, 100};
+    BandProbe band(mapping, CRect(0, 0, 60, 40), {});
+    band.m_nStyle = CSelectTracker::kBlockStyle;
+    band.Show(RECT{2, 2, 30, 20}, &canvas.dc, false);
+    int painted = 0;
+    for (int x = 2; x < 30; ++x) painted += canvas.Painted(x, 2) ? 1 : 0;
+    EXPECT_GT(painted, 4) << "the frame is drawn";
+    EXPECT_LT(painted, 28) << "dotted";
+    band.Show(RECT{2, 2, 30, 20}, &canvas.dc, true);
+    band.Show(RECT{4, 4, 40, 30}, &canvas.dc, false);
+    band.Show(RECT{4, 4, 40, 30}, &canvas.dc, true, true);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 60; ++x) ASSERT_FALSE(canvas.Painted(x, y)) << x << "," << y;
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "objbase/ObPps.h"
 
 #include "afxui/ResourceChain.h"
+#include "controls/CProjLangSelectedMsg.h"
 #include "objbase/ModuleStrings.h"
 #include "model/services/LanguageHost.h"
+#include "pageview/LayerCmds.h"
 #include "pageview/ObjectKindTable.h"
 #include "pageview/PavOb.h"
 #include "resource.h"
@@ -20,6 +22,12 @@ constexpr UINT kHelpContextCommand = 15;
 
 CString OwnString(UINT id) { return LoadModuleString(&kModuleAnchor, id); }
 
+// Message-text fields show long texts: their preview may go above the
+// sheet or move the sheet aside when it does not fit on its left.
+bool IsMessageTextField(const CObDataChunk* data) {
+    return IsChunkOfClass(data, "CMsgTextField") || IsChunkOfClass(data, "CTTFMsgTextField");
+}
+
 }  // namespace
 
 IMPLEMENT_DYNAMIC(CObPps, CPropertySheetExt)
@@ -29,6 +37,7 @@ BEGIN_MESSAGE_MAP(CObPps, CPropertySheetExt)
     ON_COMMAND(ID_HELP, OnHelp)
     ON_NOTIFY(kObFieldChanged, 0, OnChangeNotice)
     ON_WM_CLOSE()
+    ON_MESSAGE(WM_PROJ_LANG_SELECTED, OnLanguageSelected)
 END_MESSAGE_MAP()
 
 CObPps::CObPps(CPavOb* object, CObDataChunk* data, CWnd* parent)
@@ -51,7 +60,8 @@ BOOL CObPps::OnInitDialog() {
         if (m_pPreview->Create(this)) {
             CRect sheet;
             GetWindowRect(&sheet);
-            m_pPreview->PlaceLeft(sheet);
+            if (IsMessageTextField(m_pData)) m_pPreview->PlaceBesideSheet(sheet);
+            else m_pPreview->PlaceLeft(sheet);
             m_pObject->AttachPreview(m_pPreview.get());
         }
     }
@@ -102,6 +112,14 @@ void CObPps::OnClose() {
     if (m_pPreview && m_pPreview->GetSafeHwnd()) m_pPreview->DestroyWindow();
     m_pPreview.reset();
     Default();
+}
+
+LRESULT CObPps::OnLanguageSelected(WPARAM, LPARAM lParam) {
+    const auto* selected = reinterpret_cast<const CProjLangSelectedMsg*>(lParam);
+    if (!selected) return 0;
+    m_nLanguage = selected->m_nLanguage;
+    if (m_pPreview && m_pPreview->GetSafeHwnd()) m_pPreview->SetLanguage(m_nLanguage);
+    return 0;
 }
 
 void NotifyObSheet(CWnd* page) {

@@ -22,6 +22,10 @@ public:
     model::Rect GetPanelRect() const;
     // Back to the object's rectangle.
     void Reset();
+    // A resize step at a handle: the edges it moves keep the minimum size,
+    // and without inversion stop there instead of crossing the opposite
+    // edge.
+    void LimitResize(int handle, CRect& r, CSize minimum, bool allowInvert);
 
 private:
     const ViewMapping& m_mapping;
@@ -57,6 +61,12 @@ public:
     int GetModeAfterDrag() const { return m_nMode; }
     void SetModeAfterDrag(int mode) { m_nMode = mode; }
     bool CanResizeAll() const;
+    // Whether a resize may turn the rectangles inside out: only when every
+    // selected object allows it.
+    bool AllowInvert() const;
+    // The smallest size a resize leaves, in client pixels: 4 x 4 on graphic
+    // panels, else one character cell, at the zoom.
+    CSize GetMinimumSize() const;
     // The cursor a drag from the client point would show: moving inside a
     // tracker, resizing on a handle when every object may be resized; null
     // off the trackers.
@@ -98,4 +108,38 @@ private:
     std::vector<std::unique_ptr<CObTracker>> m_trackers;
     int m_nMode = 0;
     int m_nDragHandle = CRectTracker::hitNothing;
+};
+
+// The rubber band with which the page view selects objects or marks a
+// block of character cells, in client pixels: at least 4 x 4, held inside
+// the page, on the grid when snapping is on, and with Shift keeping the
+// proportions it had. With the block style (Ctrl held at the press) it is
+// drawn as a dotted XOR frame.
+class CSelectTracker : public CRectTracker {
+public:
+    // The style the page view sets for a band that marks a block.
+    static constexpr UINT kBlockStyle = 8;
+
+    // page: the page's rectangle in client pixels; grid: the snapping step
+    // in panel units, or empty for no snapping.
+    CSelectTracker(const ViewMapping& mapping, const CRect& page, model::Size grid);
+
+    void AdjustRect(int handle, LPRECT rect) override;
+    void DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* window) override;
+    // Edges beyond the page are set on it; a move keeps the size.
+    void ClampToPage(int handle, LPRECT rect) const;
+    // The four edges rounded to the grid in panel units.
+    void SnapToGrid(int handle, LPRECT rect) const;
+
+private:
+    void keepProportions(int handle, LPRECT rect) const;
+
+    const ViewMapping& m_mapping;
+    CRect m_page;
+    model::Size m_grid;
+    // The band after the previous adjustment, whose proportions Shift keeps.
+    CRect m_previous;
+    // The dotted band drawn last, to be drawn again to erase it.
+    CRect m_drawn;
+    bool m_bDrawn = false;
 };

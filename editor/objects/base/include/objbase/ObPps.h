@@ -36,6 +36,8 @@ public:
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
     void OnChangeNotice(NMHDR* header, LRESULT* result);
     void OnClose();
+    // A page's language selector chose the language the preview shows.
+    LRESULT OnLanguageSelected(WPARAM wParam, LPARAM lParam);
 
     // The preview of the sheet's object; null without an object.
     CObPreviewWnd* GetPreview() const { return m_pPreview.get(); }
