@@ -63,6 +63,101 @@ void CObTracker::LimitResize(int handle, CRect& r, CSize minimum, bool allowInve
     if (moved.top) limit(r.top, r.bottom, minimum.cy, -1);
 }
 
+int CObTracker::AutoScrollPeriod(CPoint mouse, const CRect& client) {
+    if (!client.PtInRect(mouse)) return 1;
+    const LONG inside = std::min({mouse.x - client.left, client.right - 1 - mouse.x, mouse.y - client.top,
+                                  client.bottom - 1 - mouse.y});
+    if (inside < 10) return 2;
+    if (inside < 20) return 3;
+    if (inside < 30) return 4;
+    return 0;
+}
+
+bool CObTracker::TrackNew(CWnd* view, CPoint point, bool allowInvert, const AutoScroll& scroll) {
+    m_rect = CRect(point.x, point.y, point.x, point.y);
+    if (!view || !view->m_hWnd || GetCapture()) return false;
+    const HWND window = view->m_hWnd;
+    UpdateWindow(window);
+    m_bAllowInvert = allowInvert ? TRUE : FALSE;
+    CPoint anchor = point, mouse = point;
+    SetCapture(window);
+    SetTimer(window, kAutoScrollTimer, CMultiObTracker::kAutoScrollInterval, nullptr);
+    CDC dc;
+    dc.Attach(GetDC(window));
+    m_rectLast = CRect();
+    m_sizeLast = CSize();
+    m_bErase = m_bFinalErase = FALSE;
+    int ticks = 0;
+    bool ended = false, cancelled = false, opened = false, shown = false;
+    // The band follows the mouse; its feedback is drawn anew when it changed.
+    const auto follow = [&] {
+        const CRect before = m_rect;
+        m_rect = CRect(anchor.x, anchor.y, mouse.x, mouse.y);
+        if (!m_bAllowInvert)
+            m_rect = CRect(std::min(anchor.x, mouse.x), std::min(anchor.y, mouse.y), std::max(anchor.x, mouse.x),
+                           std::max(anchor.y, mouse.y));
+        opened = opened || mouse.x != anchor.x || mouse.y != anchor.y;
+        if (before == m_rect) return;
+        if (shown) {
+            m_bErase = TRUE;
+            DrawTrackerRect(&before, nullptr, &dc, view);
+        }
+        m_bErase = FALSE;
+        DrawTrackerRect(&m_rect, nullptr, &dc, view);
+        shown = true;
+    };
+    MSG message{};
+    while (!ended && !cancelled && GetMessage(&message, nullptr, 0, 0)) {
+        if (GetCapture() != window) {
+            cancelled = true;
+            break;
+        }
+        switch (message.message) {
+            case WM_MOUSEMOVE:
+            case WM_LBUTTONUP:
+                mouse = PointOf(message.lParam);
+                follow();
+                ended = message.message == WM_LBUTTONUP;
+                break;
+            case WM_KEYDOWN:
+                if (message.wParam == VK_ESCAPE) cancelled = true;
+                break;
+            case WM_RBUTTONDOWN:
+            case WM_CANCELMODE: cancelled = true; break;
+            case WM_TIMER:
+                if (message.wParam == kAutoScrollTimer) {
+                    CRect client;
+                    GetClientRect(window, &client);
+                    const int period = AutoScrollPeriod(mouse, client);
+                    if (period > 0 && ++ticks % period == 0 && scroll) {
+                        // The start corner stays on the page point it was pressed on.
+                        const CSize moved = scroll(mouse);
+                        anchor.x -= moved.cx;
+                        anchor.y -= moved.cy;
+                        follow();
+                    }
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                TranslateMessage(&message);
+                DispatchMessage(&message);
+        }
+    }
+    if (shown) {
+        m_bErase = m_bFinalErase = TRUE;
+        DrawTrackerRect(&m_rect, nullptr, &dc, view);
+    }
+    ReleaseDC(window, dc.Detach());
+    KillTimer(window, kAutoScrollTimer);
+    if (GetCapture() == window) ReleaseCapture();
+    if (cancelled || !opened) {
+        m_rect = CRect(point.x, point.y, point.x, point.y);
+        return false;
+    }
+    return true;
+}
+
 CMultiObTracker::CMultiObTracker(const ViewMapping& mapping, bool graphicPanel, model::Size cell)
     : m_mapping(mapping), m_bGraphic(graphicPanel), m_cell(cell) {}
 

@@ -694,9 +694,15 @@ void CPageViewBase::DrawNewObject(UINT, CPoint client) {
     model::Point start = m_mapping.ClientToPanel(model::Point{client.x, client.y});
     if (snap) start = SnapPointToGrid(start, grid.cx, grid.cy);
     const model::Point from = m_mapping.PanelToClient(start);
-    CRectTracker band;
+    CObTracker band(m_mapping, 1);
     CurrentPageViewFrameLink().SetTrackingMode(TRACKING_NEW_OBJECT);
-    const BOOL tracked = band.TrackRubberBand(this, CPoint(from.x, from.y), TRUE);
+    const bool tracked = band.TrackNew(this, CPoint(from.x, from.y), true, [this](CPoint mouse) {
+        // How far the page moved under the window, in client pixels.
+        const model::Point before = m_mapping.PanelToClient(model::Point{0, 0});
+        autoScrollTowards(mouse);
+        const model::Point after = m_mapping.PanelToClient(model::Point{0, 0});
+        return CSize(before.x - after.x, before.y - after.y);
+    });
     CurrentPageViewFrameLink().SetTrackingMode(TRACKING_NONE);
     const CRect& r = band.m_rect;
     model::Rect drawn = m_mapping.ClientToPanel(model::Rect{r.left, r.top, r.right, r.bottom});

@@ -14,6 +14,10 @@
 // The tracker of one selected object, in client pixels.
 class CObTracker : public CRectTracker {
 public:
+    // Scrolls the view towards a client point near or beyond its edge
+    // during a drag; answers how far the page moved in client pixels.
+    using AutoScroll = std::function<CSize(CPoint mouse)>;
+
     CObTracker(const ViewMapping& mapping, int handleSize);
     // The object's rectangle becomes the tracker's.
     void Attach(CPavOb* object);
@@ -26,6 +30,19 @@ public:
     // and without inversion stop there instead of crossing the opposite
     // edge.
     void LimitResize(int handle, CRect& r, CSize minimum, bool allowInvert);
+    // Drags out the rectangle of a new object from a client point by its
+    // bottom-right corner, as the mouse moves, until the left button goes
+    // up (true when the mouse opened it) or Esc, the right button or a lost
+    // capture end it (false, the rectangle empty at the point). Every
+    // 100 ms a mouse near or beyond the view's edge scrolls it and the
+    // start corner moves with the page.
+    bool TrackNew(CWnd* view, CPoint point, bool allowInvert, const AutoScroll& scroll = {});
+    // Every how many ticks a single object's drag scrolls with the mouse at
+    // a client point: every tick outside the window, every 2nd within 10
+    // pixels of its edge, every 3rd within 20, every 4th within 30; 0
+    // further inside.
+    static int AutoScrollPeriod(CPoint mouse, const CRect& client);
+    static constexpr UINT_PTR kAutoScrollTimer = 0x7E02;
 
 private:
     const ViewMapping& m_mapping;
