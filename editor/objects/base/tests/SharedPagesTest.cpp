@@ -2,7 +2,12 @@
 // monochrome text panel allows, and the TrueType Layout page.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "PageViewPanelFixture.h"
+#include "controls/CDelayEdit.h"
+#include "controls/ListFromCombo.h"
 #include "model/StaticText.h"
 #include "objbase/ObPps.h"
 #include "pageview/PanelWindow.h"
@@ -82,6 +87,95 @@ TEST_F(SharedPagesTest, TheTrueTypeLayoutPageOffersTheFontChoice) {
     EXPECT_EQ(caption, "Text Properties");
     EXPECT_TRUE(fixed) << "a text in the panel font";
     EXPECT_FALSE(fontEnabled);
+}
+
+TEST(ComboEntries, NameAndNumberAfterTheLastSemicolon) {
+    const struct {
+        const char* text;
+        std::optional<ComboEntry> entry;
+    } cases[] = {
+        {"Round;0", ComboEntry{"Round", 0}},
+        {"Dotted;132", ComboEntry{"Dotted", 132}},
+        {"A;B;7", ComboEntry{"A;B", 7}},
+        {"Hidden;-1", ComboEntry{"Hidden", -1}},
+        {"No number;", std::nullopt},
+        {"No semicolon", std::nullopt},
+        {"Words;abc", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const std::optional<ComboEntry> entry = ParseComboEntry(c.text);
+        ASSERT_EQ(entry.has_value(), c.entry.has_value()) << c.text;
+        if (!entry) continue;
+        EXPECT_EQ(entry->name, c.entry->name) << c.text;
+        EXPECT_EQ(entry->number, c.entry->number) << c.text;
+    }
+}
+
+// A window that hosts the controls and notes the change notices it hears.
+class ControlHost : public CWnd {
+public:
+    void OnEditChanged() { ++changes; }
+    int changes = 0;
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ControlHost, CWnd)
+    ON_EN_CHANGE(100, OnEditChanged)
+END_MESSAGE_MAP()
+
+class ControlsTest : public ::testing::Test {
+protected:
+    ControlsTest() {
+        win32::ensureGuiApplication();
+        EXPECT_TRUE(host.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
+    }
+    ~ControlsTest() override { host.DestroyWindow(); }
+    HWND Child(const char* className, DWORD style, int id) {
+        return ::CreateWindowEx(0, className, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 200, 100, host.GetSafeHwnd(),
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    }
+    ControlHost host;
+};
+
+// The report list takes the combo's entries in order, without the negative
+// ones, the number as item data and the position as picture.
+TEST_F(ControlsTest, TheListTakesTheCombosEntries) {
+    ASSERT_NE(Child("COMBOBOX", CBS_DROPDOWNLIST, 101), nullptr);
+    ASSERT_NE(Child(WC_LISTVIEW, LVS_REPORT, 102), nullptr);
+    CComboBox combo;
+    CListCtrl list;
+    ASSERT_TRUE(combo.SubclassDlgItem(101, &host));
+    ASSERT_TRUE(list.SubclassDlgItem(102, &host));
+    list.InsertColumn(0, "", LVCFMT_LEFT, 150);
+    for (const char* entry : {"Round;0", "Hidden;-1", "3D Round;1", "Windows Custom;7"})
+        combo.SendMessage(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry));
+    EXPECT_EQ(FillListFromCombo(list, combo), 3);
+    ASSERT_EQ(list.GetItemCount(), 3);
+    EXPECT_EQ(std::string(list.GetItemText(2, 0).GetString()), "Windows Custom");
+    EXPECT_EQ(list.GetItemData(2), 7u);
+    LVITEM item{};
+    item.mask = LVIF_IMAGE;
+    item.iItem = 2;
+    list.SendMessage(LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(item.iImage, 2);
+    list.UnsubclassWindow();
+    combo.UnsubclassWindow();
+}
+
+// Typing reaches the host only when the delay's timer comes, once for all
+// the changes before it.
+TEST_F(ControlsTest, TheDelayEditTellsOfTheTypingWhenTheDelayPassed) {
+    ASSERT_NE(Child("EDIT", ES_AUTOHSCROLL, 100), nullptr);
+    CDelayEdit edit;
+    ASSERT_TRUE(edit.SubclassDlgItem(100, &host));
+    win32::DialogPilot pilot(host.GetSafeHwnd());
+    pilot.setText(100, "1");
+    pilot.setText(100, "12");
+    EXPECT_EQ(host.changes, 0) << "still typing";
+    edit.SendMessage(WM_TIMER, CDelayEdit::kDelayTimer, 0);
+    EXPECT_EQ(host.changes, 1);
+    EXPECT_EQ(pilot.text(100), "12");
+    edit.UnsubclassWindow();
 }
 
 }  // namespace

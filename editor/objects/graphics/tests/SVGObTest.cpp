@@ -209,6 +209,8 @@ TEST_F(SVGObTest, TheOvalSheetEditsACopyAndOKGivesOneCommand) {
             seen.styles = static_cast<int>(::SendMessage(page.control(IDC_SVG_LINE_STYLES), LVM_GETITEMCOUNT, 0, 0));
             for (const char* typed : {"9", "0", "5"}) {
                 page.setText(IDC_SVG_WEIGHT, typed);
+                // The page hears of the typing once the edit's delay passed.
+                ::SendMessage(page.control(IDC_SVG_WEIGHT), WM_TIMER, CDelayEdit::kDelayTimer, 0);
                 seen.weights.push_back(page.text(IDC_SVG_WEIGHT));
             }
             if (closeWith == IDOK)
