@@ -309,6 +309,13 @@ void CMultiObTracker::dragBy(const std::vector<CRect>& start, CSize offset) {
             }
             r = ToCRect(m_mapping.PanelToClient(panel));
         }
+        // Last the object's own rule: Shift makes it square, lines keep
+        // their thickness.
+        if (m_nDragHandle != CRectTracker::hitMiddle) {
+            model::Rect panel = m_mapping.ClientToPanel(model::Rect{r.left, r.top, r.right, r.bottom});
+            if (m_trackers[i]->GetObject()->AdjustTrackRect(m_nDragHandle, &panel))
+                r = ToCRect(m_mapping.PanelToClient(panel));
+        }
         m_trackers[i]->m_rect = r;
     }
 }

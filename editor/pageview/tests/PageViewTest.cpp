@@ -366,6 +366,21 @@ TEST_F(PageViewTest, DraggingAHandleResizesTheSelection) {
     EXPECT_EQ(field->GetRect(), (model::Rect{16, 16, 56, 24}));
 }
 
+// With Shift held a resize keeps the object square: the bottom-right handle
+// of a 40 x 8 rectangle gives 40 x 40.
+TEST_F(PageViewTest, ShiftKeepsAResizedObjectSquare) {
+    CNumericField* field = Field({16, 16, 48, 24});
+    CPageView& page = Open();
+    page.SelectOb(ObjectOf(field), 0);
+    ::SendMessage(page.GetSafeHwnd(), WM_KEYDOWN, VK_SHIFT, 0);
+    Queue(WM_LBUTTONUP, 0, 57, 25);
+    page.OnLButtonDownAt(MK_LBUTTON, 49, 25);  // the bottom-right handle
+    ::SendMessage(page.GetSafeHwnd(), WM_KEYUP, VK_SHIFT, 0);
+    ASSERT_EQ(host.ran.size(), 1u);
+    Tell();
+    EXPECT_EQ(field->GetRect(), (model::Rect{16, 16, 56, 56}));
+}
+
 // A drag that would take one of the fields off the page moves none of them.
 TEST_F(PageViewTest, ADragRefusedForOneObjectMovesNone) {
     CNumericField* left = Field({16, 16, 48, 24});

@@ -2,6 +2,7 @@
 
 #include "afxui/ResourceChain.h"
 #include "controls/CProjLangSelectedMsg.h"
+#include "fieldsheet/PavMsg.h"
 #include "objbase/ModuleStrings.h"
 #include "model/services/LanguageHost.h"
 #include "pageview/LayerCmds.h"
@@ -30,12 +31,13 @@ bool IsMessageTextField(const CObDataChunk* data) {
 
 }  // namespace
 
+static_assert(kObFieldChanged == fieldsheet::kFieldChanged, "pages and sheets share one change notice");
+
 IMPLEMENT_DYNAMIC(CObPps, CPropertySheetExt)
 
 BEGIN_MESSAGE_MAP(CObPps, CPropertySheetExt)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
     ON_COMMAND(ID_HELP, OnHelp)
-    ON_NOTIFY(kObFieldChanged, 0, OnChangeNotice)
     ON_WM_CLOSE()
     ON_MESSAGE(WM_PROJ_LANG_SELECTED, OnLanguageSelected)
 END_MESSAGE_MAP()
@@ -122,12 +124,18 @@ LRESULT CObPps::OnLanguageSelected(WPARAM, LPARAM lParam) {
     return 0;
 }
 
+BOOL CObPps::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header && header->code == kObFieldChanged) {
+        OnChangeNotice(header, result);
+        return TRUE;
+    }
+    return CPropertySheetExt::OnNotify(wParam, lParam, result);
+}
+
 void NotifyObSheet(CWnd* page) {
     CWnd* sheet = page ? page->GetParent() : nullptr;
     if (!sheet) return;
-    NMHDR header{};
-    header.hwndFrom = page->GetSafeHwnd();
-    header.idFrom = 0;
-    header.code = kObFieldChanged;
-    sheet->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+    CFieldChangedMsg notice(0);
+    notice.SendNotify(page->GetSafeHwnd(), sheet->GetSafeHwnd());
 }

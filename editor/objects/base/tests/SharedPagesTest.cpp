@@ -89,6 +89,33 @@ TEST_F(SharedPagesTest, TheTrueTypeLayoutPageOffersTheFontChoice) {
     EXPECT_FALSE(fontEnabled);
 }
 
+// Counts the change notices its pages send.
+class CountingSheet : public CObPps {
+public:
+    using CObPps::CObPps;
+    void OnDataChanged() override { ++changes; }
+    int changes = 0;
+};
+
+TEST_F(SharedPagesTest, EveryChangeOnAPageReachesTheSheet) {
+    env.panel.colour = true;
+    env.panel.colourBits = 4;
+    CountingSheet sheet(&shown, &chunk, nullptr);
+    TextPageProbe text(&chunk);
+    sheet.AddPage(&text);
+    int atStart = -1, afterClick = -1;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        atStart = sheet.changes;
+        win32::DialogPilot page(sheet.GetActivePage()->GetSafeHwnd());
+        page.check(kTransparent, !page.isChecked(kTransparent));
+        afterClick = sheet.changes;
+        pilot.press(IDCANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_EQ(atStart, 1) << "once at the end of the initialisation";
+    EXPECT_EQ(afterClick, 2);
+}
+
 TEST(ComboEntries, NameAndNumberAfterTheLastSemicolon) {
     const struct {
         const char* text;
