@@ -45,6 +45,54 @@ void CObTracker::Reset() {
     if (m_pObject) m_rect = ToCRect(m_mapping.PanelToClient(m_pObject->GetRect().Normalized()));
 }
 
+bool CObTracker::GetHandleRect(int handle, CRect* out) const {
+    if (handle < hitTopLeft || handle > hitLeft || !out) return false;
+    RECT end{};
+    if (m_pObject && m_pObject->GetEndHandleRect(handle, &end)) {
+        if (end.right <= end.left || end.bottom <= end.top) return false;
+        *out = ToCRect(m_mapping.PanelToClient(model::Rect{end.left, end.top, end.right, end.bottom}));
+        return true;
+    }
+    if (!(GetHandleMask() & (1u << handle))) return false;
+    *out = HandleRect(handle);
+    return true;
+}
+
+int CObTracker::HitTest(CPoint point) const {
+    for (int handle = hitTopLeft; handle <= hitLeft; ++handle) {
+        CRect box;
+        if (GetHandleRect(handle, &box) && box.PtInRect(point)) return handle;
+    }
+    // The frame's last row and column belong to the body too.
+    const CRect body(std::min(m_rect.left, m_rect.right), std::min(m_rect.top, m_rect.bottom),
+                     std::max(m_rect.left, m_rect.right) + 1, std::max(m_rect.top, m_rect.bottom) + 1);
+    return body.PtInRect(point) ? hitMiddle : hitNothing;
+}
+
+void CObTracker::Draw(CDC* dc) const {
+    if (!dc || !dc->m_hDC) return;
+    RECT probe{};
+    const bool endHandles = m_pObject && m_pObject->GetEndHandleRect(hitTopLeft, &probe);
+    if (!endHandles) {
+        // The frame only: the handles follow in their own look.
+        CRectTracker frame(*this);
+        frame.m_nStyle &= ~static_cast<UINT>(resizeInside | resizeOutside);
+        frame.CRectTracker::Draw(dc);
+    }
+    HPEN pen = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+    HBRUSH fill = CreateSolidBrush(RGB(180, 180, 180));
+    HGDIOBJ previousPen = dc->SelectObject(reinterpret_cast<HGDIOBJ>(pen));
+    HGDIOBJ previousBrush = dc->SelectObject(reinterpret_cast<HGDIOBJ>(fill));
+    for (int handle = hitTopLeft; handle <= hitLeft; ++handle) {
+        CRect box;
+        if (GetHandleRect(handle, &box)) ::Rectangle(*dc, box.left, box.top, box.right, box.bottom);
+    }
+    dc->SelectObject(previousBrush);
+    dc->SelectObject(previousPen);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(fill));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+}
+
 void CObTracker::LimitResize(int handle, CRect& r, CSize minimum, bool allowInvert) {
     if (handle == hitMiddle || handle == hitNothing) return;
     const MovedEdges moved = EdgesOfHandle(handle);

@@ -134,6 +134,46 @@ TEST_F(ObTrackersTest, AResizeStopsAtTheMinimumSizeUnlessEveryObjectMayInvert) {
     EXPECT_LT(inverted.right, inverted.left) << "turned inside out";
 }
 
+// A line-like kind with handles at its two end points only.
+class EndPointsOb : public CGenericPavOb {
+public:
+    using CGenericPavOb::CGenericPavOb;
+    BOOL GetEndHandleRect(int which, RECT* out) const override {
+        *out = RECT{};
+        const model::Rect r = m_rect.Normalized();
+        if (which == kHandleTopLeft) *out = RECT{r.left - 3, r.top - 3, r.left + 3, r.top + 3};
+        if (which == kHandleBottomRight) *out = RECT{r.right - 3, r.bottom - 3, r.right + 3, r.bottom + 3};
+        return TRUE;
+    }
+};
+
+TEST_F(ObTrackersTest, AnObjectWithEndPointsHasOnlyThoseHandles) {
+    const ViewMapping plain{{0, 0}, 100};
+    TestObject lineChunk(10, 6, {20, 20, 60, 40}), boxChunk(10, 6, {20, 20, 60, 40});
+    EndPointsOb line(&lineChunk, "Line");
+    CGenericPavOb box(&boxChunk, "Box");
+    CObTracker lineTracker(plain, 6), boxTracker(plain, 6);
+    lineTracker.Attach(&line);
+    boxTracker.Attach(&box);
+    EXPECT_EQ(lineTracker.HitTest(CPoint(20, 20)), CRectTracker::hitTopLeft);
+    EXPECT_EQ(lineTracker.HitTest(CPoint(61, 41)), CRectTracker::hitBottomRight);
+    CRect box6;
+    ASSERT_TRUE(boxTracker.GetHandleRect(CRectTracker::hitTopRight, &box6));
+    const CPoint topRight(box6.left + 1, box6.top + 1);
+    EXPECT_EQ(boxTracker.HitTest(topRight), CRectTracker::hitTopRight);
+    EXPECT_EQ(lineTracker.HitTest(topRight), CRectTracker::hitNothing) << "a line has no corner there";
+    EXPECT_FALSE(lineTracker.GetHandleRect(CRectTracker::hitTopRight, &box6));
+    EXPECT_EQ(lineTracker.HitTest(CPoint(40, 30)), CRectTracker::hitMiddle);
+
+    // Handles are grey squares with a black border.
+    DrawCanvas canvas(80, 60);
+    lineTracker.Draw(&canvas.dc);
+    EXPECT_EQ(canvas.At(20, 20), RGB(180, 180, 180));
+    EXPECT_EQ(canvas.At(17, 17), RGB(0, 0, 0));
+    EXPECT_FALSE(canvas.Painted(40, 20)) << "no frame for a line";
+    EXPECT_FALSE(canvas.Painted(box6.left + 1, box6.top + 1));
+}
+
 // The rubber band at 100 % over a 320 x 128 page: at least 4 x 4 once the
 // pointer opened it, held on the page, on an 8-pixel grid when snapping.
 TEST(SelectTracker, TheBandStaysOnThePageAndOnTheGrid) {

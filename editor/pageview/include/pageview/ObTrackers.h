@@ -26,6 +26,15 @@ public:
     model::Rect GetPanelRect() const;
     // Back to the object's rectangle.
     void Reset();
+    // The handle's square in client pixels: the object's end-point handle
+    // when it answers one (an empty one: no such handle), else the
+    // tracker's own; false when the handle does not exist.
+    bool GetHandleRect(int handle, CRect* out) const;
+    // A handle code 0-7 under the point, 8 for the body, -1 outside.
+    int HitTest(CPoint point) const;
+    // The frame (objects without end-point handles) and every handle, grey
+    // squares with a black border.
+    void Draw(CDC* dc) const;
     // A resize step at a handle: the edges it moves keep the minimum size,
     // and without inversion stop there instead of crossing the opposite
     // edge.
