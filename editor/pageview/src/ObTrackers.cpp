@@ -32,16 +32,16 @@ CObTracker::CObTracker(const ViewMapping& mapping, int handleSize) : m_mapping(m
     m_nHandleSize = handleSize;
 }
 
-void CObTracker::Attach(CPavOb* object) {
+void CObTracker::SetObject(CPavOb* object) {
     m_pObject = object;
-    Reset();
+    RefreshFromObject();
 }
 
 model::Rect CObTracker::GetPanelRect() const {
     return m_mapping.ClientToPanel(model::Rect{m_rect.left, m_rect.top, m_rect.right, m_rect.bottom});
 }
 
-void CObTracker::Reset() {
+void CObTracker::RefreshFromObject() {
     if (m_pObject) m_rect = ToCRect(m_mapping.PanelToClient(m_pObject->GetRect().Normalized()));
 }
 
@@ -215,9 +215,13 @@ model::Size CMultiObTracker::GetHandleSize() const {
 }
 
 void CMultiObTracker::Add(CPavOb* object) {
-    if (!object || Find(object)) return;
+    if (!object) return;
+    if (CObTracker* tracker = FindTracker(object)) {
+        tracker->RefreshFromObject();
+        return;
+    }
     auto tracker = std::make_unique<CObTracker>(m_mapping, std::max<int>(1, GetHandleSize().cx));
-    tracker->Attach(object);
+    tracker->SetObject(object);
     m_trackers.push_back(std::move(tracker));
 }
 
@@ -242,13 +246,13 @@ CObDataChunkVector CMultiObTracker::GetChunks() const {
     return chunks;
 }
 
-CPavOb* CMultiObTracker::HitTest(CPoint client) const {
+CPavOb* CMultiObTracker::ObjectAt(CPoint client) const {
     for (const auto& tracker : m_trackers)
         if (tracker->HitTest(client) != CRectTracker::hitNothing) return tracker->GetObject();
     return nullptr;
 }
 
-CObTracker* CMultiObTracker::Find(const CPavOb* object) const {
+CObTracker* CMultiObTracker::FindTracker(const CPavOb* object) const {
     for (const auto& tracker : m_trackers)
         if (tracker->GetObject() == object) return tracker.get();
     return nullptr;
@@ -265,7 +269,7 @@ model::Rect CMultiObTracker::GetBounds() const {
     return bounds;
 }
 
-CRect CMultiObTracker::GetInvalidArea() const {
+CRect CMultiObTracker::GetInvalidRect() const {
     const model::Rect b = GetBounds();
     const model::Rect grown{b.left - kInvalidPanelMargin, b.top - kInvalidPanelMargin, b.right + kInvalidPanelMargin,
                             b.bottom + kInvalidPanelMargin};
@@ -278,8 +282,8 @@ void CMultiObTracker::Draw(CDC* dc) const {
     for (const auto& tracker : m_trackers) tracker->Draw(dc);
 }
 
-void CMultiObTracker::ResetAll() {
-    for (const auto& tracker : m_trackers) tracker->Reset();
+void CMultiObTracker::RefreshAll() {
+    for (const auto& tracker : m_trackers) tracker->RefreshFromObject();
 }
 
 bool CMultiObTracker::CanResizeAll() const {
@@ -419,10 +423,10 @@ bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScr
         switch (message.message) {
             case WM_MOUSEMOVE:
             case WM_LBUTTONUP:
-                view->InvalidateRect(GetInvalidArea());
+                view->InvalidateRect(GetInvalidRect());
                 mouse = PointOf(message.lParam);
                 dragBy(start, CSize(mouse.x - point.x, mouse.y - point.y));
-                view->InvalidateRect(GetInvalidArea());
+                view->InvalidateRect(GetInvalidRect());
                 if (message.message == WM_LBUTTONUP) {
                     // Copy when Ctrl is held as the button goes up.
                     m_nMode = (message.wParam & MK_CONTROL) ? 1 : 0;
@@ -462,10 +466,10 @@ bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScr
     // capture puts the trackers back.
     if (cancelled) return panelRects() != before;
     if (!ended) {
-        view->InvalidateRect(GetInvalidArea());
+        view->InvalidateRect(GetInvalidRect());
         for (std::size_t i = 0; i < m_trackers.size(); ++i) m_trackers[i]->m_rect = start[i];
         m_nMode = 0;
-        view->InvalidateRect(GetInvalidArea());
+        view->InvalidateRect(GetInvalidRect());
         return false;
     }
     return panelRects() != before;

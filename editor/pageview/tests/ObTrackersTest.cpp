@@ -82,9 +82,9 @@ TEST_F(ObTrackersTest, TheSelectionKeepsItsOrderAndBounds) {
     EXPECT_EQ(selection.GetObjects(), (std::vector<CPavOb*>{b, a}));
     EXPECT_EQ(selection.GetBounds(), (model::Rect{20, 0, 50, 20}));
     // (20 - 10) * 2 = 20: the tracker lies in client pixels.
-    EXPECT_EQ(selection.HitTest(CPoint(21, 21)), a);
-    EXPECT_EQ(selection.HitTest(CPoint(200, 200)), nullptr);
-    EXPECT_EQ(selection.GetInvalidArea(), CRect(1, -19, 99, 59));
+    EXPECT_EQ(selection.ObjectAt(CPoint(21, 21)), a);
+    EXPECT_EQ(selection.ObjectAt(CPoint(200, 200)), nullptr);
+    EXPECT_EQ(selection.GetInvalidRect(), CRect(1, -19, 99, 59));
     EXPECT_TRUE(selection.Remove(b));
     EXPECT_FALSE(selection.Remove(b));
     EXPECT_EQ(selection.GetCount(), 1u);
@@ -103,7 +103,7 @@ public:
 model::Rect DragRightEdgeTo(CMultiObTracker& selection, CPavOb* object, int x) {
     CWnd view;
     EXPECT_TRUE(view.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 400, 200), nullptr, 0));
-    CObTracker* tracker = selection.Find(object);
+    CObTracker* tracker = selection.FindTracker(object);
     CPoint handle(object->GetRect().right, (object->GetRect().top + object->GetRect().bottom) / 2);
     while (handle.x < 400 && tracker->HitTest(handle) != CRectTracker::hitRight) ++handle.x;
     EXPECT_EQ(tracker->HitTest(handle), CRectTracker::hitRight);
@@ -153,8 +153,8 @@ TEST_F(ObTrackersTest, AnObjectWithEndPointsHasOnlyThoseHandles) {
     EndPointsOb line(&lineChunk, "Line");
     CGenericPavOb box(&boxChunk, "Box");
     CObTracker lineTracker(plain, 6), boxTracker(plain, 6);
-    lineTracker.Attach(&line);
-    boxTracker.Attach(&box);
+    lineTracker.SetObject(&line);
+    boxTracker.SetObject(&box);
     EXPECT_EQ(lineTracker.HitTest(CPoint(20, 20)), CRectTracker::hitTopLeft);
     EXPECT_EQ(lineTracker.HitTest(CPoint(61, 41)), CRectTracker::hitBottomRight);
     CRect box6;

@@ -329,7 +329,7 @@ TEST_F(PageViewTest, ADraggedEdgeSnapsToTheGrid) {
     CNumericField* field = Field({16, 16, 48, 48});
     CPageView& page = Open();
     page.SelectOb(ObjectOf(field), 0);
-    CObTracker* tracker = page.GetPageObjects().GetSelection().Find(ObjectOf(field));
+    CObTracker* tracker = page.GetPageObjects().GetSelection().FindTracker(ObjectOf(field));
     ASSERT_NE(tracker, nullptr);
     // The left handle, just outside the left edge at mid-height.
     CPoint handle(15, 32);

@@ -20,12 +20,12 @@ public:
 
     CObTracker(const ViewMapping& mapping, int handleSize);
     // The object's rectangle becomes the tracker's.
-    void Attach(CPavOb* object);
+    void SetObject(CPavOb* object);
     CPavOb* GetObject() const { return m_pObject; }
     // The tracker's rectangle in panel units.
     model::Rect GetPanelRect() const;
     // Back to the object's rectangle.
-    void Reset();
+    void RefreshFromObject();
     // The handle's square in client pixels: the object's end-point handle
     // when it answers one (an empty one: no such handle), else the
     // tracker's own; false when the handle does not exist.
@@ -64,25 +64,26 @@ public:
 
     // Handle size in client pixels at the current zoom.
     model::Size GetHandleSize() const;
+    // A tracker for the object, or its tracker refreshed when it has one.
     void Add(CPavOb* object);
     bool Remove(CPavOb* object);
-    void Clear() { m_trackers.clear(); }
+    void RemoveAll() { m_trackers.clear(); }
     bool IsEmpty() const { return m_trackers.empty(); }
     std::size_t GetCount() const { return m_trackers.size(); }
     std::vector<CPavOb*> GetObjects() const;
     CObDataChunkVector GetChunks() const;
     // The object of the first tracker under the client point (its handles
     // included); null for none.
-    CPavOb* HitTest(CPoint client) const;
-    CObTracker* Find(const CPavOb* object) const;
+    CPavOb* ObjectAt(CPoint client) const;
+    CObTracker* FindTracker(const CPavOb* object) const;
     // The union of the trackers' rectangles in panel units; empty when
     // nothing is selected.
     model::Rect GetBounds() const;
     // What to repaint: the bounds grown by 8 panel units, in client pixels,
     // grown by 3 more.
-    CRect GetInvalidArea() const;
+    CRect GetInvalidRect() const;
     void Draw(CDC* dc) const;
-    void ResetAll();
+    void RefreshAll();
     // 0 after a move, 1 after a copy (Ctrl held when the drag ended).
     int GetModeAfterDrag() const { return m_nMode; }
     void SetModeAfterDrag(int mode) { m_nMode = mode; }
