@@ -93,6 +93,15 @@ void CObTracker::Draw(CDC* dc) const {
     DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
 }
 
+void CObTracker::DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* window) {
+    if (m_pObject && dc && rect) {
+        const model::Rect r = model::Rect{rect->left, rect->top, rect->right, rect->bottom}.Normalized();
+        // Feedback an object draws itself is taken away by drawing it again.
+        if (m_pObject->DrawTrackFeedback(dc, &r, m_bErase)) return;
+    }
+    CRectTracker::DrawTrackerRect(rect, clipTo, dc, window);
+}
+
 void CObTracker::LimitResize(int handle, CRect& r, CSize minimum, bool allowInvert) {
     if (handle == hitMiddle || handle == hitNothing) return;
     const MovedEdges moved = EdgesOfHandle(handle);

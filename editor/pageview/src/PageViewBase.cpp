@@ -695,6 +695,8 @@ void CPageViewBase::DrawNewObject(UINT, CPoint client) {
     if (snap) start = SnapPointToGrid(start, grid.cx, grid.cy);
     const model::Point from = m_mapping.PanelToClient(start);
     CObTracker band(m_mapping, 1);
+    // The new object may draw its own feedback while it is drawn out.
+    band.SetObject(object.get());
     CurrentPageViewFrameLink().SetTrackingMode(TRACKING_NEW_OBJECT);
     const bool tracked = band.TrackNew(this, CPoint(from.x, from.y), true, [this](CPoint mouse) {
         // How far the page moved under the window, in client pixels.

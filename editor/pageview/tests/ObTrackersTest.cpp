@@ -174,6 +174,43 @@ TEST_F(ObTrackersTest, AnObjectWithEndPointsHasOnlyThoseHandles) {
     EXPECT_FALSE(canvas.Painted(box6.left + 1, box6.top + 1));
 }
 
+// A kind that draws its own drag feedback, noting each band it is given.
+class OwnFeedbackOb : public CGenericPavOb {
+public:
+    using CGenericPavOb::CGenericPavOb;
+    BOOL DrawTrackFeedback(CDC*, const model::Rect* r, BOOL erasing) override {
+        bands.push_back({*r, erasing != FALSE});
+        return TRUE;
+    }
+    std::vector<std::pair<model::Rect, bool>> bands;
+};
+
+// Drawing out a new object: the band follows the mouse from the press, the
+// object's own feedback is drawn and taken away again, and a release where
+// the press was makes nothing.
+TEST_F(ObTrackersTest, ANewObjectIsDrawnOutWithItsOwnFeedback) {
+    win32::ensureGuiApplication();
+    const ViewMapping plain{{0, 0}, 100};
+    CWnd view;
+    ASSERT_TRUE(view.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 400, 200), nullptr, 0));
+    TestObject chunk(10, 6, {0, 0, 0, 0});
+    OwnFeedbackOb object(&chunk, "Line");
+    CObTracker band(plain, 1);
+    band.SetObject(&object);
+    PostMessage(view.GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, 30));
+    PostMessage(view.GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(50, 30));
+    EXPECT_TRUE(band.TrackNew(&view, CPoint(10, 20), true));
+    EXPECT_EQ(band.m_rect, CRect(10, 20, 50, 30));
+    ASSERT_GE(object.bands.size(), 2u);
+    EXPECT_EQ(object.bands.front().first, (model::Rect{10, 20, 40, 30}));
+    EXPECT_FALSE(object.bands.front().second);
+    EXPECT_TRUE(object.bands.back().second) << "the last band is taken away";
+
+    PostMessage(view.GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(10, 20));
+    EXPECT_FALSE(band.TrackNew(&view, CPoint(10, 20), true)) << "a click opens nothing";
+    view.DestroyWindow();
+}
+
 // The rubber band at 100 % over a 320 x 128 page: at least 4 x 4 once the
 // pointer opened it, held on the page, on an 8-pixel grid when snapping.
 TEST(SelectTracker, TheBandStaysOnThePageAndOnTheGrid) {

@@ -35,6 +35,9 @@ public:
     // The frame (objects without end-point handles) and every handle, grey
     // squares with a black border.
     void Draw(CDC* dc) const;
+    // The drag feedback: the object's own when it draws one (character
+    // lines invert their band), else the tracker's frame.
+    void DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* window) override;
     // A resize step at a handle: the edges it moves keep the minimum size,
     // and without inversion stop there instead of crossing the opposite
     // edge.
