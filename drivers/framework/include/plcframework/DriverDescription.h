@@ -257,6 +257,10 @@ struct SetupVariants {
     // 407 and 408 and keeps the model's fourth parameter byte in byte 183;
     // else all three carry the marker 129.
     bool rdaParamMarker = false;
+    // Setup bytes (bit b: byte b, 3 to 31) that belong to the panel rather
+    // than to one controller: OK with several controllers gives every
+    // configured controller the dialog's values of them. 0: none.
+    DWORD panelBytes = 0;
 };
 
 // The reference page and the field helpers it shares with the field pages.
