@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "AbFamily.h"
+#include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 
 namespace plc::ab {
@@ -223,6 +224,22 @@ bool checkTagArea(WORD, WORD area, int mask) {
     return true;
 }
 
+// The reserved blocks of a new project lie in N7 from element 100; the
+// MicroLogix 1000 and 1500 keep them at the file's first element.
+std::int64_t rdaPreset(WORD model, WORD area, std::int64_t) {
+    return model == 7 || model == 8 ? std::int64_t{GetAreaValidMinOffset(model, area)} : 100;
+}
+
+// A start moved or recomputed stays where the blocks fit the file's valid
+// elements: below them it takes the last start that fits, past that start
+// the first element.
+std::int64_t rdaStart(WORD model, WORD area, std::int64_t total, std::int64_t requested, WORD) {
+    const std::int64_t lowest = GetAreaValidMinOffset(model, area);
+    const std::int64_t lastStart = std::int64_t{GetAreaValidMaxOffset(model, area)} - (total - 1);
+    if (requested < lowest) return lastStart;
+    return requested > lastStart ? lowest : requested;
+}
+
 }  // namespace
 
 const Member& ThisMember() { return g_member; }
@@ -350,6 +367,8 @@ DriverDescription AbDescription(const Member& member) {
     d.hooks.parseAddress = ParsePlcAddress;
     d.hooks.formatAddress = FormatPlcAddress;
     d.hooks.checkTagArea = checkTagArea;
+    d.hooks.rdaPreset = rdaPreset;
+    d.hooks.rdaStart = rdaStart;
     const SetupForm& setup = *member.setup;
     d.hooks.modelDefaults = setup.defaults;
     d.hooks.packProtocolParams = setup.pack;

@@ -324,6 +324,48 @@ TEST_F(AbMember, NewSetupsTakeTheMemberDefaults) {
     }
 }
 
+// The reserved blocks lie in N7 from element 100 (the MicroLogix 1000 and
+// 1500 from element 0); a start moved past the last one that fits the file
+// wraps to its first element, and one moved below it to that last start.
+TEST_F(AbMember, ReservedBlocksStartAtElement100OfN7) {
+    constexpr std::size_t kKeyRecord = 83, kPanelRecord = 116;
+    const auto record = [](sTARGSETUP& target, std::size_t at) {
+        uPLCADR a;
+        std::memcpy(&a, reinterpret_cast<BYTE*>(&target) + at, sizeof a);
+        return a;
+    };
+    for (const unsigned short dll : {10, 15, 168, 94}) {
+        load(dll);
+        for (const auto& [model, first] : {std::pair<WORD, WORD>{5, 100}, {7, 0}, {8, 0}, {2, 100}}) {
+            auto target = std::make_unique<sTARGSETUP>();
+            uPLCSETUP setup{};
+            ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+            setup.common.model = model;
+            // With the model's group sizes (request 7), keys first.
+            ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 7));
+            const uPLCADR keys = record(*target, kKeyRecord);
+            EXPECT_EQ(fieldsOf(keys).type, kInteger) << dll << " model " << model;
+            EXPECT_EQ(fieldsOf(keys).file, 7) << dll << " model " << model;
+            EXPECT_EQ(fieldsOf(keys).element, first) << dll << " model " << model;
+            EXPECT_EQ(fieldsOf(record(*target, kPanelRecord)).element, first + 4) << "eight key bytes are four words";
+        }
+    }
+    load(10);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    setup.common.model = 5;
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 7));
+    const auto layout = exportOf<decltype(&ExpSetModelUpdateAreas)>("ExpSetModelUpdateAreas");
+    auto* keys = reinterpret_cast<uPLCADR*>(reinterpret_cast<BYTE*>(target.get()) + kKeyRecord);
+    keys->bytes[8] = keys->bytes[9] = 0;
+    const DWORD last = layout(keys, target.get(), &setup, 0x01);  // one below element 0
+    EXPECT_GT(last, 900u);
+    EXPECT_EQ(fieldsOf(record(*target, kKeyRecord)).element, last);
+    EXPECT_EQ(layout(keys, target.get(), &setup, 0x02), last) << "the last start that fits stays";
+    EXPECT_EQ(layout(keys, target.get(), &setup, 0x00), 0u) << "one further wraps to the first element";
+}
+
 TEST_F(AbMember, SetupDialogsReplaceValuesOutOfRange) {
     auto target = std::make_unique<sTARGSETUP>();
     const auto run = [&](uPLCSETUP& setup, const char* caption, const char* picture_,

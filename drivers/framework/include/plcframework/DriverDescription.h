@@ -387,6 +387,10 @@ struct DriverHooks {
     // area, given the blocks' total and the start the caller asked for (the
     // address's offset moved as the layout flags say); null: the framework's rule.
     std::int64_t (*rdaStart)(WORD model, WORD area, std::int64_t total, std::int64_t requested, WORD flags) = nullptr;
+    // Where the first block of a new reserved data area (the model's
+    // defaults) starts, in elements of the area, given the blocks' total;
+    // null: at the area's end less the total.
+    std::int64_t (*rdaPreset)(WORD model, WORD area, std::int64_t total) = nullptr;
     // The same further test where a field's address is validated (areas
     // only fields of a marked kind may use); null: none.
     bool (*checkFieldArea)(WORD model, WORD area, int mask) = nullptr;
