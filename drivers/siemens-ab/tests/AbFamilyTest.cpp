@@ -554,6 +554,18 @@ TEST_F(AbMember, OptimisedReadsFollowTheFileTypesAndModels) {
                                                                                                       0, &length),
               3u * 3u * 2u + 5u);
     EXPECT_EQ(length, 2u);
+    // Word aligned (the fourth argument), its odd start moves down and its
+    // length covers the words up to its last byte.
+    const auto aligned = exportOf<decltype(&ExpGetByteOffsetAndLengthForOpt)>("ExpGetByteOffsetAndLengthForOpt");
+    const struct { DWORD length; DWORD offset; DWORD covered; } words[] = {{2, 22, 4}, {1, 22, 2}, {3, 22, 4}};
+    for (const auto& w : words) {
+        EXPECT_EQ(aligned(record, &setup, w.length, 1, &length), w.offset) << w.length;
+        EXPECT_EQ(length, w.covered) << w.length;
+    }
+    record[8] = 4;
+    EXPECT_EQ(aligned(record, &setup, 2, 1, &length), 22u);
+    EXPECT_EQ(length, 2u) << "a word on an even byte stays as it is";
+    record[8] = 5;
     BYTE moved[10] = {};
     exportOf<decltype(&ExpSetPLCAddressForOpt)>("ExpSetPLCAddressForOpt")(moved, record, &setup);
     EXPECT_EQ(moved[8], 4);
