@@ -72,6 +72,8 @@ struct Member {
 // The member the plug-in was built for (set by AbDescription).
 const Member& ThisMember();
 DriverDescription AbDescription(const Member& member);
+// The family's number edits of the reference page.
+void SetAbPage(DriverDescription& description);
 
 // What a file type accepts in a model: its default file, its user files, its
 // elements and sub-elements, and the radix of its element, sub-element and bit.

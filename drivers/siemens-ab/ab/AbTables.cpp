@@ -367,6 +367,7 @@ DriverDescription AbDescription(const Member& member) {
     d.hooks.parseAddress = ParsePlcAddress;
     d.hooks.formatAddress = FormatPlcAddress;
     d.hooks.checkTagArea = checkTagArea;
+    SetAbPage(d);
     d.hooks.rdaPreset = rdaPreset;
     d.hooks.rdaStart = rdaStart;
     const SetupForm& setup = *member.setup;

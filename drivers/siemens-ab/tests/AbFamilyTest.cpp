@@ -16,7 +16,9 @@
 #include "plcframework/PlcExports.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
+#include "_tagDEFIELD.h"
 #include "tagFIELDREC.h"
+#include "win32/memory.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/testing.h"
 #include "win32/module.h"
@@ -615,6 +617,105 @@ TEST_F(AbMember, ModelListsNameTheMembersModels) {
     char names[128] = {};
     driver.GetModelIDandNameArrays(nullptr, ids, names);
     EXPECT_STREQ(names, "SLC500 Fixed I/O");
+}
+
+}  // namespace
+
+namespace {
+
+HWND g_page = nullptr;
+
+int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, UINT, WPARAM, LPARAM), LPARAM parameter,
+               DWORD) {
+    HWND host = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 460, 220, nullptr, nullptr, nullptr, nullptr);
+    g_page = CreateDialogParam(module, name, host, procedure, parameter);
+    return g_page ? 1 : 0;
+}
+
+// The reference page of a DF1 field: file number, element, sub-element and
+// bit in their own edits, each brought within its check.
+class AbPage : public AbMember {
+protected:
+    void open(WORD model, uPLCADR address) {
+        load(10);
+        block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        field = static_cast<tagFIELDREC*>(GlobalLock(block));
+        field->fieldClass = 2;
+        field->width = 4;
+        field->display.flags = 2 << 3;
+        field->address = address;
+        context = std::make_unique<_tagDEFIELD>();
+        context->version = kDeFieldVersion;
+        context->field = block;
+        context->nodeSetup = setupOf(model);
+        ASSERT_EQ(exportOf<decltype(&AttachPLCFieldDialog)>("AttachPLCFieldDialog")(context.get(), createPage, nullptr, 0), 1);
+        win32::DialogPilot::settle();
+    }
+    void TearDown() override {
+        if (g_page) DestroyWindow(g_page);
+        g_page = nullptr;
+        if (block) {
+            GlobalUnlock(block);
+            GlobalFree(block);
+        }
+        AbMember::TearDown();
+    }
+    void enter(int id, const char* text) {
+        SetDlgItemText(g_page, id, text);
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(g_page, id)));
+    }
+    void spin(int id, LPARAM direction) { SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(GetDlgItem(g_page, id)), direction); }
+
+    HGLOBAL block = 0;
+    tagFIELDREC* field = nullptr;
+    std::unique_ptr<_tagDEFIELD> context;
+};
+
+TEST_F(AbPage, NumbersOfTheFileAddressHaveTheirOwnEditsAndChecks) {
+    open(5, addressOf(kWordBin, {kInteger, 7, 0, 0, 0}));
+    win32::DialogPilot page(g_page);
+    EXPECT_EQ(page.text(407), "N7:0");
+    EXPECT_EQ(page.text(404), "7");
+    EXPECT_EQ(page.text(405), "0");
+    EXPECT_FALSE(page.isVisible(406)) << "an integer has no sub-elements";
+    EXPECT_FALSE(page.isVisible(428)) << "a WORD names no bit";
+
+    enter(405, "1000");
+    EXPECT_EQ(page.text(405), "0") << "past the highest element 999 the first";
+    enter(405, "5");
+    EXPECT_EQ(page.text(407), "N7:5");
+    spin(417, 0);
+    EXPECT_EQ(fieldsOf(field->address).file, 9) << "after the default file the first user file";
+    spin(417, 1);
+    EXPECT_EQ(fieldsOf(field->address).file, 7) << "below the user files the default file again";
+
+    ASSERT_TRUE(page.chooseText(403, "Timer"));
+    EXPECT_EQ(page.text(404), "4") << "a new file type starts in its default file";
+    EXPECT_TRUE(page.isVisible(406));
+    enter(406, "pre");
+    EXPECT_EQ(page.text(406), "PRE");
+    EXPECT_EQ(page.text(407), "T4:0.PRE");
+    spin(419, 0);
+    EXPECT_EQ(page.text(406), "ACC");
+    spin(419, 0);
+    EXPECT_EQ(page.text(406), "0") << "after the last sub-element the control word";
+
+    ASSERT_TRUE(page.chooseText(402, "BIT"));
+    EXPECT_TRUE(page.isVisible(428));
+    enter(428, "DN");
+    EXPECT_EQ(fieldsOf(field->address).bit, 13);
+    EXPECT_EQ(page.text(407), "T4:0.0\\DN");
+    spin(420, 0);
+    EXPECT_EQ(page.text(428), "TT");
+    EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / "P32MPLC010-FIELDREFPPG.png").string()));
+}
+
+TEST_F(AbPage, TheModularSlcsOutputsStartAtElementOne) {
+    open(6, addressOf(kBit, {kOutput, 0, 1, 0, 0}));
+    win32::DialogPilot page(g_page);
+    enter(405, "0");
+    EXPECT_EQ(page.text(405), "1");
+    EXPECT_FALSE(page.isEnabled(404)) << "the SLC keeps one output file";
 }
 
 }  // namespace

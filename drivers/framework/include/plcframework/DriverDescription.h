@@ -409,8 +409,35 @@ struct DriverHooks {
     void (*fieldAddressDefaults)(tagFIELDREC& field, const uPLCSETUP* setup) = nullptr;
 };
 
+// A number of the address that the reference page shows in an edit of its
+// own with a spin and labels (a file number, an element, a sub-element, a
+// bit): the family writes its text in the number's radix or by its name,
+// reads a typed text through the number's check and steps it (0 up, 1 down).
+// The page then leaves these controls to it.
+struct PageNumberEdit {
+    int edit = 0;
+    int spin = 0;
+    std::array<int, 2> labels{};  // 0: none
+    // Whether the field's file type or area has the number (hidden when not),
+    // and whether its numbers form a range (the edit and spin are disabled
+    // when not). Null: always.
+    bool (*shown)(const _tagDEFIELD& context, const uPLCADR& address) = nullptr;
+    bool (*enabled)(const _tagDEFIELD& context, const uPLCADR& address) = nullptr;
+    void (*text)(const _tagDEFIELD& context, const uPLCADR& address, char* text, std::size_t size) = nullptr;
+    void (*enter)(const _tagDEFIELD& context, uPLCADR& address, const char* text) = nullptr;
+    void (*step)(const _tagDEFIELD& context, uPLCADR& address, int direction) = nullptr;
+    // The number brought within its check as the page settles the address
+    // (on a change of area or file type, to where the new one starts).
+    void (*keep)(const _tagDEFIELD& context, uPLCADR& address, bool areaChanged) = nullptr;
+};
+
 // The family's own parts of the reference page; null means the framework's.
 struct PageHooks {
+    // The page's number edits; none: the page's own offset, second number and bit list.
+    std::span<const PageNumberEdit> numberEdits;
+    // The string that names the offset (label 411) for a field in the area;
+    // 0 or null: the template's text.
+    UINT (*offsetLabel)(WORD model, WORD area) = nullptr;
     // The family's part of a refresh, after the framework's lists and before
     // the address text is shown.
     void (*refresh)(HWND page, _tagDEFIELD& context) = nullptr;
