@@ -182,6 +182,8 @@ AreaEntry areaEntry(const Member& m, WORD model, WORD type) {
     const FileTypeRow& row = kFileTypes[type];
     AreaEntry a;
     a.available = available(m, model, type) ? 1 : 0;
+    // Index variables (the page's block form) live in N and L only.
+    a.availableSpecial = a.available && OfferedForIndex(model, type) ? 1 : 0;
     a.defaultFormat = row.preferred;
     a.minOffset = a.validMinOffset = (model == 6 && (type == kOutput || type == kInput)) ? 1 : 0;
     a.maxOffset = a.validMaxOffset = isCommand(type) ? 0 : 999;

@@ -710,6 +710,38 @@ TEST_F(AbPage, NumbersOfTheFileAddressHaveTheirOwnEditsAndChecks) {
     EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / "P32MPLC010-FIELDREFPPG.png").string()));
 }
 
+// The page's usage flags: an index variable (usage bit 22) lies in N or L,
+// a recipe item only where numeric fields may write.
+TEST_F(AbPage, UsageFlagsChooseTheFileTypesOffered) {
+    const struct { WORD model; DWORD kindFlags; BYTE usage; std::vector<std::string> types; } cases[] = {
+        {5, 1u << 22, 0, {"Integer"}},
+        {8, 1u << 22, 0, {"Integer", "Long"}},
+        {5, 0, 2, {"Status", "Bit", "Timer", "Counter", "Control", "Integer", "Float"}},
+    };
+    for (const auto& c : cases) {
+        load(10);
+        block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        field = static_cast<tagFIELDREC*>(GlobalLock(block));
+        field->fieldClass = 2;
+        field->width = 4;
+        field->usage = c.usage;
+        field->address = addressOf(kWordBin, {kInteger, 7, 0, 0, 0});
+        context = std::make_unique<_tagDEFIELD>();
+        context->version = kDeFieldVersion;
+        context->field = block;
+        context->kindFlags = c.kindFlags;
+        context->nodeSetup = setupOf(c.model);
+        ASSERT_EQ(exportOf<decltype(&AttachPLCFieldDialog)>("AttachPLCFieldDialog")(context.get(), createPage, nullptr, 0), 1);
+        win32::DialogPilot::settle();
+        EXPECT_EQ(win32::DialogPilot(g_page).items(403), c.types) << c.model << " " << c.kindFlags;
+        DestroyWindow(g_page);
+        g_page = nullptr;
+        GlobalUnlock(block);
+        GlobalFree(block);
+        block = 0;
+    }
+}
+
 TEST_F(AbPage, TheModularSlcsOutputsStartAtElementOne) {
     open(6, addressOf(kBit, {kOutput, 0, 1, 0, 0}));
     win32::DialogPilot page(g_page);
