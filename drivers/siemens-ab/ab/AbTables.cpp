@@ -364,6 +364,7 @@ DriverDescription AbDescription(const Member& member) {
     d.areaAccess = std::span<const BYTE>(access.data(), types + 1u);
     d.addressLayout = FileMember();
     d.formatIds = {kBit, kByteBin, kWordBin, kDwordBin, kAscii};
+    d.variants.address.writeFormatsAsReads = member.writeSizesPerFormat;
     d.variants.setup.controllerStringLength = member.controllerStringLength;
     d.variants.setup.listedModels = member.listedModels;
     d.hooks.parseAddress = ParsePlcAddress;

@@ -574,6 +574,25 @@ TEST_F(AbMember, OptimisedReadsFollowTheFileTypesAndModels) {
     EXPECT_EQ(std::memcmp(moved, record, 8), 0);
 }
 
+// Merged writes: 60 bytes a message (2 for MicroLogix timers); the DH-485
+// member writes merged only in the formats its optimised reads take.
+TEST_F(AbMember, MergedWritesFollowTheMembersFormats) {
+    const FileAddress n7{kInteger, 7, 0, 0, 0}, f8{9, 8, 0, 0, 0}, t4{kTimer, 4, 0, 0, 0};
+    const struct { unsigned short dll; WORD model; WORD format; FileAddress at; DWORD bytes; } cases[] = {
+        {15, 5, kWordBin, n7, 60}, {10, 5, kWordBin, n7, 60},
+        {15, 5, kFloatIeee, f8, 0}, {10, 5, kFloatIeee, f8, 60},    // FLOAT IEEE is read alone on an SLC
+        {15, 2, kAsciiInverted, n7, 0}, {15, 5, kAsciiInverted, n7, 60},
+        {15, 8, kWordBin, t4, 0}, {10, 8, kWordBin, t4, 2},          // MicroLogix timers are read alone
+    };
+    for (const auto& c : cases) {
+        load(c.dll);
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = addressOf(c.format, c.at);
+        EXPECT_EQ(exportOf<decltype(&ExpNumBytesForWriteOptimization)>("ExpNumBytesForWriteOptimization")(&setup, &address),
+                  c.bytes) << c.dll << " model " << c.model << " format " << c.format;
+    }
+}
+
 TEST_F(AbMember, AddressesMoveByBytesInsideTheirFile) {
     load(10);
     const auto move = [&](uPLCADR& address, int forward, LONG bytes, int mode = 1) {

@@ -217,6 +217,9 @@ struct AddressVariants {
     BYTE tagCopyLength = 0;                   // bytes a tag hands to a field; 0 = the address member's size
     WORD fallbackRdaArea = 1;                 // RDA area of a model outside the tables
     bool writeNeedsAccess = true;             // merged writes only where a numeric field may read and write
+    // Merged writes keep their sizes per format: a format the area's
+    // optimised reads do not take is written alone (size 0).
+    bool writeFormatsAsReads = false;
     bool maskBitZero = false;                 // usage mask bit 0 from field-kind flag bit 2
     bool blanksBeforeOffset = false;          // address text: blanks may stand between the prefix and the offset
     // Address text: a byte format narrower than its element carries its byte
