@@ -381,3 +381,41 @@ TEST_F(Ti305, SetupSlaveIdAndPerSlaveRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// The framework's page over the TI 305/405 tables: the offset in octal, the
+// bit list of a user word.
+TEST_F(Ti305, ThePageShowsOctalOffsets) {
+    HGLOBAL block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+    auto* field = static_cast<tagFIELDREC*>(GlobalLock(block));
+    field->fieldClass = 2;
+    field->width = 4;
+    field->display.flags = 2 << 3;
+    field->address = ti305Address(kUser, 768, kBit, 16);
+    auto context = std::make_unique<_tagDEFIELD>();
+    context->version = kDeFieldVersion;
+    context->field = block;
+    context->nodeSetup = setupOf(1);
+    ASSERT_EQ(exportOf<decltype(&AttachPLCFieldDialog)>("AttachPLCFieldDialog")(context.get(), createPage, nullptr, 0), 1);
+    // The host fills the page as it shows it.
+    ASSERT_TRUE(exportOf<decltype(&ExpInitFieldControls)>("ExpInitFieldControls")(g_page, context.get(), 0));
+    win32::DialogPilot pilot(g_page);
+    win32::DialogPilot::settle();
+    EXPECT_EQ(pilot.text(404), "1400");
+    EXPECT_EQ(pilot.text(407), "V1400 15");
+    EXPECT_TRUE(pilot.isVisible(428));
+    EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / "P32MPLC003-FIELDREFPPG.png").string()));
+    SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(GetDlgItem(g_page, 417)), 0);
+    EXPECT_EQ(wordAt(field->address, 5), 769);
+    EXPECT_EQ(pilot.text(404), "1401");
+    pilot.setText(404, "7777");
+    SendMessage(g_page, WM_COMMAND, MAKEWPARAM(404, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(g_page, 404)));
+    EXPECT_EQ(wordAt(field->address, 5), 4095);
+    DestroyWindow(g_page);
+    g_page = nullptr;
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+}  // namespace
