@@ -167,6 +167,8 @@ constexpr PageNumberEdit kNumberEdits[] = {
 void SetAbPage(DriverDescription& d) {
     d.pageHooks.numberEdits = kNumberEdits;
     d.variants.page.refreshesAtStart = true;
+    // Bits run over the whole element: 0 to 31 in Float and Long files.
+    d.variants.page.maxBitItems = 32;
 }
 
 }  // namespace plc::ab

@@ -761,6 +761,16 @@ TEST_F(AbPage, UsageFlagsChooseTheFileTypesOffered) {
     }
 }
 
+TEST_F(AbPage, BitsRunOverTheWholeLongElement) {
+    open(8, addressOf(kBit, {16, 9, 0, 0, 0}));  // L9:0 on a MicroLogix 1500
+    win32::DialogPilot page(g_page);
+    enter(428, "20");
+    EXPECT_EQ(fieldsOf(field->address).bit, 20);
+    EXPECT_EQ(page.text(407), "L9:0\\20");
+    enter(428, "32");
+    EXPECT_EQ(fieldsOf(field->address).bit, 0) << "past bit 31 the first bit";
+}
+
 TEST_F(AbPage, TheModularSlcsOutputsStartAtElementOne) {
     open(6, addressOf(kBit, {kOutput, 0, 1, 0, 0}));
     win32::DialogPilot page(g_page);
