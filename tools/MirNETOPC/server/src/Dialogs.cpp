@@ -152,8 +152,10 @@ void CDeviceDialog::Apply()
     params.m_nPort = m_nPort;
     params.m_nTimeOut = m_nTimeOut;
     params.m_nNode = static_cast<WORD>(m_nNode);
-    // The stored copy of the tags stays until the database is read again.
     params.m_TagFile.m_Path = m_strTagDatabase;
+    // A database that cannot be opened leaves the stored copy in place.
+    if (!m_strTagDatabase.IsEmpty())
+        params.m_TagFile.LoadFromDatabase(m_strTagDatabase);
 }
 
 // --- group -----------------------------------------------------------------------
@@ -359,14 +361,19 @@ BOOL CPav32TagDlg::OnInitDialog()
     CDialog::OnInitDialog();
     ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
     m_Tree.SubclassDlgItem(IDC_TAG_TREE, this);
-    // The tag database is not read again here: the device's stored copy is shown.
+    // The database may have changed since the copy was taken; when it cannot
+    // be opened, the stored copy is shown and the caption says so.
     if (m_pTagFile) {
+        m_pTagFile->LoadFromDatabase(m_pTagFile->m_Path);
         if (const HTREEITEM found = m_Tree.Fill(*m_pTagFile, m_strDictionary, m_strGroup, m_strTag, m_strDllName)) {
             m_Tree.EnsureVisible(found);
             m_Tree.Select(found);
         }
     }
-    SetWindowText(ServerString(IDS_LOCAL_TAG_COPY));
+    if (m_pTagFile && !m_pTagFile->m_LoadFailed)
+        SetWindowText(CString("[") + m_pTagFile->m_Path + "]");
+    else
+        SetWindowText(ServerString(IDS_LOCAL_TAG_COPY));
     return TRUE;
 }
 

@@ -1,6 +1,7 @@
 // The device dialog's network part: TCP/IP access or a node on the panel
 // network, the double-protocol role and the node number's range.
 #include "ServerTestSupport.h"
+#include "TagDatabaseFixture.h"
 
 #include <opcserver/Dialogs.h>
 #include <opcserver/resource.h>
@@ -191,6 +192,34 @@ TEST_F(DeviceDialogTest, theTagDatabaseIsChosenAmongExistingMdbFiles)
     EXPECT_NE(flags & OFN_FILEMUSTEXIST, 0u);
     dialog.Apply();
     EXPECT_EQ(std::string(device->m_Params.m_TagFile.m_Path), "/data/plant.mdb");
+}
+
+// OK with a database path takes the device's tag file from it; a path that
+// names no database keeps the copy the device had.
+TEST_F(DeviceDialogTest, applyingATagDatabaseReadsTheDevicesTagFileFromIt)
+{
+    const std::string path = mdbtest::makeTagDatabase(folder);
+    mdbtest::runSql(path, R"(
+INSERT INTO DictionaryTable VALUES ('Site', 'Modbus RTU', 'TestPlcPlugin.dll', 'Generic', 1);
+INSERT INTO GroupTable (GroupId, Dictionary, "Group") VALUES (4, 'Site', 'Boilers');
+INSERT INTO TagTable VALUES (4, 'Pressure', 'DW40', 'WORD(Bin)', 'bar');
+)");
+    const std::string gone = (folder.path() / "gone.mdb").string();
+    for (const std::string& typed : {path, gone}) {
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            pilot.setText(IDC_TAG_DATABASE, typed.c_str());
+            pilot.press(IDOK);
+        });
+        CDeviceDialog dialog(device, &doc);
+        ASSERT_EQ(dialog.DoModal(), IDOK);
+        dialog.Apply();
+        const CPav32TagFile& file = device->m_Params.m_TagFile;
+        EXPECT_EQ(std::string(file.m_Path), typed);
+        EXPECT_EQ(bool(file.m_LoadFailed), typed == gone);
+        ASSERT_EQ(file.m_Dictionaries.size(), 1u) << typed;
+        ASSERT_EQ(file.m_Dictionaries[0]->m_Groups.size(), 1u) << typed;
+        EXPECT_EQ(std::string(file.m_Dictionaries[0]->m_Groups[0]->m_Tags.at(0)->m_Tag), "Pressure") << typed;
+    }
 }
 
 }  // namespace
