@@ -1,5 +1,7 @@
-// The device dialog's network part: TCP/IP access or a node on the panel
-// network, the double-protocol role and the node number's range.
+// The device dialog: TCP/IP access or a node on the panel network, the
+// double-protocol role and the node number's range; the plug-in list with
+// its filter, Refresh and Controller setup, and who keeps which driver
+// object; the tag database.
 #include "ServerTestSupport.h"
 #include "TagDatabaseFixture.h"
 
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -28,7 +31,10 @@ protected:
         win32::ensureGuiApplication();
         win32::clearDialogScripts();
         DocTest::SetUp();
+        listInstalledPlugins();
         device = addDevice(doc, "Dev");
+        device->m_Params.m_pDriver = std::make_unique<CDeviceDriver>(CString("P32MPLC937.dll"));
+        ASSERT_NE(device->m_Params.m_pDriver->m_Module, nullptr);
     }
     void TearDown() override
     {
@@ -220,6 +226,136 @@ INSERT INTO TagTable VALUES (4, 'Pressure', 'DW40', 'WORD(Bin)', 'bar');
         ASSERT_EQ(file.m_Dictionaries[0]->m_Groups.size(), 1u) << typed;
         EXPECT_EQ(std::string(file.m_Dictionaries[0]->m_Groups[0]->m_Tags.at(0)->m_Tag), "Pressure") << typed;
     }
+}
+
+TEST_F(DeviceDialogTest, theListShowsDoubleProtocolPluginsWithTheDevicesSelected)
+{
+    std::vector<std::string> files;
+    int selected = -1;
+    bool ok = false, listEnabled = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        files = listedPluginFiles(pilot);
+        selected = pilot.selection(IDC_PLUGIN_LIST);
+        ok = pilot.isEnabled(IDOK);
+        listEnabled = pilot.isEnabled(IDC_PLUGIN_LIST);
+        win32::renderWindowToPng(pilot.dialog(),
+                                 (testsupport::dialogPictureFolder() / "MirNETOPC_Device-107-plugins.png").string());
+        pilot.press(IDOK);
+    });
+    CDeviceDriver* own = device->m_Params.m_pDriver.get();
+    CDeviceDialog dialog(device, &doc);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"P32MPLC014.dll", "P32MPLC107.dll", "P32MPLC214.dll", "P32MPLC937.dll"}));
+    ASSERT_GE(selected, 0);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(listEnabled);
+    dialog.Apply();
+    EXPECT_EQ(device->m_Params.m_pDriver.get(), own) << "the same plug-in keeps the same driver object";
+    EXPECT_TRUE(texts(messages).empty());
+}
+
+// Another plug-in chosen becomes the device's only with OK; Cancel leaves the
+// device its own driver object and setup.
+TEST_F(DeviceDialogTest, anotherPluginTakesEffectOnlyThroughOk)
+{
+    CDeviceDriver* own = device->m_Params.m_pDriver.get();
+    own->m_Setup.common.nodeId = 9;
+    const uPLCSETUP before = own->m_Setup;
+    for (const INT_PTR end : {IDCANCEL, IDOK}) {
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            ASSERT_TRUE(pilot.choose(IDC_PLUGIN_LIST, pluginRow(pilot, "P32MPLC014.dll")));
+            // A second change drops the object the first one made.
+            ASSERT_TRUE(pilot.choose(IDC_PLUGIN_LIST, pluginRow(pilot, "P32MPLC107.dll")));
+            ASSERT_TRUE(pilot.choose(IDC_PLUGIN_LIST, pluginRow(pilot, "P32MPLC014.dll")));
+            EXPECT_TRUE(pilot.isEnabled(IDOK));
+            pilot.press(static_cast<int>(end));
+        });
+        CDeviceDialog dialog(device, &doc);
+        ASSERT_EQ(dialog.DoModal(), end);
+        if (end == IDCANCEL) {
+            EXPECT_EQ(device->m_Params.m_pDriver.get(), own);
+            EXPECT_EQ(std::memcmp(&own->m_Setup, &before, sizeof before), 0);
+            continue;
+        }
+        dialog.Apply();
+        ASSERT_NE(device->m_Params.m_pDriver, nullptr);
+        EXPECT_EQ(std::string(device->m_Params.m_pDriver->m_DllName), "P32MPLC014.dll");
+        EXPECT_NE(device->m_Params.m_pDriver->m_Module, nullptr);
+    }
+}
+
+// The plug-in of a device with tags or groups cannot change; its controller
+// setup can, and then the device's own tags are converted again, not those
+// of its groups.
+TEST_F(DeviceDialogTest, aDeviceWithTagsKeepsItsPluginAndSetupReconvertsItsOwnTags)
+{
+    OMirNETDemoTag* own = addTag(*device, "Own");
+    OMirNETDemoTag* inGroup = addTag(*addGroup(*device, "G"), "Deep");
+    for (OMirNETDemoTag* tag : {own, inGroup}) {
+        tag->m_Reference = device->m_Params.m_pDriver->m_TagTemplate;
+        ASSERT_EQ(tag->m_Reference.m_IsNew, 1);
+    }
+    bool listEnabled = true, setupShown = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        listEnabled = pilot.isEnabled(IDC_PLUGIN_LIST);
+        win32::scriptNextDialog([&](win32::DialogPilot& setup) {
+            setupShown = true;
+            setup.press(IDOK);
+        });
+        pilot.press(IDC_CONTROLLER_SETUP);
+        pilot.press(IDCANCEL);
+    });
+    CDeviceDialog dialog(device, &doc);
+    ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_FALSE(listEnabled);
+    EXPECT_TRUE(setupShown);
+    EXPECT_EQ(own->m_Reference.m_IsNew, 0) << "converted again with the new setup";
+    EXPECT_EQ(inGroup->m_Reference.m_IsNew, 1) << "a group's tags are left alone";
+    EXPECT_FALSE(device->m_Params.m_pDriver->m_DefaultsPending);
+}
+
+TEST_F(DeviceDialogTest, aPluginThatIsNotInstalledIsNamedAndOkWaitsForAnother)
+{
+    device->m_Params.m_pDriver = std::make_unique<CDeviceDriver>(CString("P32MPLC555.dll"));
+    bool okAtStart = true, okAfterChoice = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        okAtStart = pilot.isEnabled(IDOK);
+        EXPECT_EQ(pilot.selection(IDC_PLUGIN_LIST), -1);
+        pilot.choose(IDC_PLUGIN_LIST, pluginRow(pilot, "P32MPLC937.dll"));
+        okAfterChoice = pilot.isEnabled(IDOK);
+        pilot.press(IDOK);
+    });
+    CDeviceDialog dialog(device, &doc);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_FALSE(okAtStart);
+    EXPECT_TRUE(okAfterChoice);
+    ASSERT_EQ(messages.shown().size(), 1u);
+    EXPECT_EQ(messages.shown()[0].text, "Can't load driver P32MPLC555.dll.");
+    EXPECT_EQ(messages.shown()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+    dialog.Apply();
+    EXPECT_EQ(std::string(device->m_Params.m_pDriver->m_DllName), "P32MPLC937.dll");
+}
+
+// Refresh scans the program folder; a plug-in the registry listed but the
+// folder does not hold is dropped, and OK waits for another choice.
+TEST_F(DeviceDialogTest, refreshDropsAPluginTheFolderDoesNotHold)
+{
+    std::vector<std::string> after;
+    bool ok = true;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        ASSERT_TRUE(pilot.choose(IDC_PLUGIN_LIST, pluginRow(pilot, "P32MPLC214.dll")));
+        pilot.press(IDC_REFRESH_PLUGINS);
+        after = listedPluginFiles(pilot);
+        ok = pilot.isEnabled(IDOK);
+        EXPECT_EQ(pilot.selection(IDC_PLUGIN_LIST), -1);
+        pilot.press(IDCANCEL);
+    });
+    CDeviceDialog dialog(device, &doc);
+    ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(std::find(after.begin(), after.end(), "P32MPLC214.dll"), after.end());
+    EXPECT_FALSE(ok);
+    EXPECT_NE(device->m_Params.m_pDriver, nullptr) << "Cancel keeps the device's own";
 }
 
 }  // namespace
