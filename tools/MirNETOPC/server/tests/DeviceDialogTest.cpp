@@ -286,33 +286,44 @@ TEST_F(DeviceDialogTest, anotherPluginTakesEffectOnlyThroughOk)
 }
 
 // The plug-in of a device with tags or groups cannot change; its controller
-// setup can, and then the device's own tags are converted again, not those
-// of its groups.
+// setup can, and once it is confirmed the device's own tags are converted
+// again, not those of its groups. A cancelled setup converts nothing.
 TEST_F(DeviceDialogTest, aDeviceWithTagsKeepsItsPluginAndSetupReconvertsItsOwnTags)
 {
+    constexpr int kSetupSlaveId = 517;  // the test plug-in's node number edit
+    ASSERT_EQ(device->m_Params.m_pDriver->m_Setup.common.nodeId, 3);
     OMirNETDemoTag* own = addTag(*device, "Own");
     OMirNETDemoTag* inGroup = addTag(*addGroup(*device, "G"), "Deep");
-    for (OMirNETDemoTag* tag : {own, inGroup}) {
-        tag->m_Reference = device->m_Params.m_pDriver->m_TagTemplate;
-        ASSERT_EQ(tag->m_Reference.m_IsNew, 1);
-    }
-    bool listEnabled = true, setupShown = false;
-    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
-        listEnabled = pilot.isEnabled(IDC_PLUGIN_LIST);
-        win32::scriptNextDialog([&](win32::DialogPilot& setup) {
-            setupShown = true;
-            setup.press(IDOK);
+    for (const int setupEnd : {IDCANCEL, IDOK}) {
+        for (OMirNETDemoTag* tag : {own, inGroup}) {
+            tag->m_Reference = device->m_Params.m_pDriver->m_TagTemplate;
+            ASSERT_EQ(tag->m_Reference.m_IsNew, 1);
+        }
+        bool listEnabled = true, setupShown = false;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            listEnabled = pilot.isEnabled(IDC_PLUGIN_LIST);
+            win32::scriptNextDialog([&](win32::DialogPilot& setup) {
+                setupShown = true;
+                if (setupEnd == IDOK)
+                    win32::renderWindowToPng(
+                        setup.dialog(),
+                        (testsupport::dialogPictureFolder() / "MirNETOPC_Device-107-ControllerSetup.png").string());
+                setup.setText(kSetupSlaveId, setupEnd == IDOK ? "9" : "8");
+                setup.press(setupEnd);
+            });
+            pilot.press(IDC_CONTROLLER_SETUP);
+            pilot.press(IDCANCEL);
         });
-        pilot.press(IDC_CONTROLLER_SETUP);
-        pilot.press(IDCANCEL);
-    });
-    CDeviceDialog dialog(device, &doc);
-    ASSERT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_FALSE(listEnabled);
-    EXPECT_TRUE(setupShown);
-    EXPECT_EQ(own->m_Reference.m_IsNew, 0) << "converted again with the new setup";
-    EXPECT_EQ(inGroup->m_Reference.m_IsNew, 1) << "a group's tags are left alone";
-    EXPECT_FALSE(device->m_Params.m_pDriver->m_DefaultsPending);
+        CDeviceDialog dialog(device, &doc);
+        ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_FALSE(listEnabled);
+        EXPECT_TRUE(setupShown);
+        EXPECT_EQ(own->m_Reference.m_IsNew, setupEnd == IDOK ? 0 : 1) << "converted again only after OK";
+        EXPECT_EQ(inGroup->m_Reference.m_IsNew, 1) << "a group's tags are left alone";
+        // The confirmed setup stays with the driver object although the
+        // device dialog was cancelled.
+        EXPECT_EQ(device->m_Params.m_pDriver->m_Setup.common.nodeId, setupEnd == IDOK ? 9 : 3);
+    }
 }
 
 TEST_F(DeviceDialogTest, aPluginThatIsNotInstalledIsNamedAndOkWaitsForAnother)
