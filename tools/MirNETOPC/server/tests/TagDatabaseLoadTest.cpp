@@ -14,13 +14,14 @@ namespace {
 
 using namespace opcservertest;
 
-// Two dictionaries, the first with two groups; a quote in a name and a
-// negative model number.
+// Two dictionaries, the first with two groups; quotes in names (the
+// dictionary's goes into the group and tag queries) and a negative model
+// number.
 const char kContent[] = R"(
 INSERT INTO DictionaryTable VALUES ('Line A', 'Modbus RTU', 'TestPlcPlugin.dll', 'Generic', -2);
-INSERT INTO DictionaryTable VALUES ('Line B', 'Other', 'P32MPLC031.dll', 'Other', 1);
+INSERT INTO DictionaryTable VALUES ('Line ''B''', 'Other', 'P32MPLC031.dll', 'Other', 1);
 INSERT INTO GroupTable (GroupId, Dictionary, "Group") VALUES (7, 'Line A', 'Pumps'), (9, 'Line A', 'Tank''s'),
-                                                              (11, 'Line B', 'Empty');
+                                                              (11, 'Line ''B''', 'Empty');
 INSERT INTO TagTable VALUES (7, 'Speed', 'DW12', 'DWORD', 'rpm'), (7, 'Start', 'M1', 'BIT', ''),
                             (9, 'Label', 'DB5', 'ASCII', 'tank''s name');
 )";
@@ -51,8 +52,8 @@ const char kExpected[] =
     "    Start M1 BIT [] [] 7\n"
     "  Line A/Tank's 9\n"
     "    Label DB5 ASCII [tank's name] [] 9\n"
-    "Line B|P32MPLC031.dll|Other|Other|1\n"
-    "  Line B/Empty 11\n";
+    "Line 'B'|P32MPLC031.dll|Other|Other|1\n"
+    "  Line 'B'/Empty 11\n";
 
 class TagDatabaseLoadTest : public DocTest {
 protected:
@@ -112,7 +113,7 @@ TEST_F(TagDatabaseLoadTest, openingAConfigurationReloadsEachDevicesTagFile)
     CDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument((folder.path() / "plant.tdb").c_str()));
     auto& loaded = static_cast<ODevice&>(*reopened.m_Root.m_Groups.front()).m_Params.m_TagFile;
-    EXPECT_NE(describe(loaded).find("Line B/Empty 11\n    Level DW1"), std::string::npos) << describe(loaded);
+    EXPECT_NE(describe(loaded).find("Line 'B'/Empty 11\n    Level DW1"), std::string::npos) << describe(loaded);
     EXPECT_FALSE(loaded.m_LoadFailed);
 
     // With the database gone the stored copy serves.
