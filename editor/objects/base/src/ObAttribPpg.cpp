@@ -43,6 +43,8 @@ PageEditHost* SheetDocument(CWnd* page) {
 
 }  // namespace
 
+BOOL PanelOffersFullAttributes() { return model::CurrentPanelDescription().IsPixelAddressed() ? TRUE : FALSE; }
+
 BEGIN_MESSAGE_MAP(CObAttribPpg, CPropertyPageExt)
     ON_BN_CLICKED(IDC_ATTR_VISIBLE, OnVisible)
     ON_BN_CLICKED(IDC_ATTR_BLINK, OnBlink)
