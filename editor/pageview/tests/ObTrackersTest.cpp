@@ -8,6 +8,7 @@
 #include "afxui/afxwin.h"
 #include "pageview/KeyBlockSelector.h"
 #include "pageview/ObTrackers.h"
+#include "pageview/PageViewFrameLink.h"
 #include "win32ui/messages.h"
 
 namespace {
@@ -208,6 +209,106 @@ TEST_F(ObTrackersTest, ANewObjectIsDrawnOutWithItsOwnFeedback) {
 
     PostMessage(view.GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(10, 20));
     EXPECT_FALSE(band.TrackNew(&view, CPoint(10, 20), true)) << "a click opens nothing";
+    view.DestroyWindow();
+}
+
+CPoint Centre(const CRect& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+
+// Notes the rectangles the drags report for the status bar.
+class TrackingWitness : public PageViewFrameLink {
+public:
+    TrackingWitness() { SetPageViewFrameLink(this); }
+    ~TrackingWitness() override { SetPageViewFrameLink(nullptr); }
+    void SetTrackingRect(const RECT& screen) override { reported.push_back(CRect(screen)); }
+    std::vector<CRect> reported;
+};
+
+// One object resized from a handle: the drag follows the mouse from the
+// handle, keeps the minimum size, reports what it holds in screen pixels,
+// and ends with the rectangle where it was unless the button went up.
+TEST_F(ObTrackersTest, ASingleObjectIsResizedFromItsHandle) {
+    win32::ensureGuiApplication();
+    const ViewMapping plain{{0, 0}, 100};
+    CWnd view;
+    ASSERT_TRUE(view.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 400, 200), nullptr, 0));
+    const HWND window = view.GetSafeHwnd();
+    struct Step {
+        UINT message;
+        CPoint at;  // offset from the pressed handle
+    };
+    const struct {
+        const char* what;
+        bool onHandle;
+        std::vector<Step> steps;
+        bool changed;
+        CRect after;
+    } cases[] = {
+        {"released", true, {{WM_MOUSEMOVE, {10, 5}}, {WM_LBUTTONUP, {20, 10}}}, true, {40, 40, 100, 80}},
+        {"released where pressed", true, {{WM_MOUSEMOVE, {6, 0}}, {WM_LBUTTONUP, {0, 0}}}, false, {40, 40, 80, 70}},
+        {"Esc", true, {{WM_MOUSEMOVE, {20, 10}}, {WM_KEYDOWN, {}}}, false, {40, 40, 80, 70}},
+        {"right button", true, {{WM_MOUSEMOVE, {20, 10}}, {WM_RBUTTONDOWN, {20, 10}}}, false, {40, 40, 80, 70}},
+        {"across the top-left corner", true, {{WM_LBUTTONUP, {-100, -100}}}, true, {40, 40, 48, 48}},
+        {"not on a handle", false, {}, false, {40, 40, 80, 70}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestObject chunk(10, 6, {40, 40, 80, 70});
+        CGenericPavOb object(&chunk, "Text");
+        CObTracker tracker(plain, 6);
+        tracker.SetPanelCell({8, 8}, false);
+        tracker.SetObject(&object);
+        CRect handle;
+        ASSERT_TRUE(tracker.GetHandleRect(CRectTracker::hitBottomRight, &handle));
+        const CPoint press = c.onHandle ? Centre(handle) : CPoint(60, 55);
+        for (const Step& step : c.steps) {
+            const WPARAM key = step.message == WM_KEYDOWN ? VK_ESCAPE : 0;
+            const LPARAM where = MAKELPARAM(press.x + step.at.x, press.y + step.at.y);
+            PostMessage(window, step.message, key, step.message == WM_KEYDOWN ? 0 : where);
+        }
+        TrackingWitness witness;
+        EXPECT_EQ(tracker.Track(&view, press, false), c.changed);
+        EXPECT_EQ(tracker.m_rect, c.after);
+        if (c.onHandle && !c.steps.empty()) {
+            ASSERT_FALSE(witness.reported.empty());
+            POINT corner{tracker.m_rect.left, tracker.m_rect.top};
+            ClientToScreen(window, &corner);
+            if (c.changed) {
+                EXPECT_EQ(witness.reported.back().left, corner.x);
+                EXPECT_EQ(witness.reported.back().top, corner.y);
+                EXPECT_EQ(witness.reported.back().Width(), tracker.m_rect.Width());
+            }
+        }
+    }
+    view.DestroyWindow();
+}
+
+// While the handle is held beyond the view's edge, each tick that scrolls
+// moves the fixed edges with the page; the held ones stay at the mouse.
+TEST_F(ObTrackersTest, ASingleResizeFollowsThePageAsTheViewScrolls) {
+    win32::ensureGuiApplication();
+    const ViewMapping plain{{0, 0}, 100};
+    CWnd view;
+    ASSERT_TRUE(view.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
+    const HWND window = view.GetSafeHwnd();
+    TestObject chunk(10, 6, {40, 40, 80, 70});
+    CGenericPavOb object(&chunk, "Text");
+    CObTracker tracker(plain, 6);
+    tracker.SetPanelCell({8, 8}, true);
+    tracker.SetObject(&object);
+    CRect handle;
+    ASSERT_TRUE(tracker.GetHandleRect(CRectTracker::hitBottomRight, &handle));
+    const CPoint press = Centre(handle);
+    PostMessage(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x, 120));
+    PostMessage(window, WM_TIMER, CObTracker::kAutoScrollTimer, 0);
+    PostMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(press.x, 120));
+    int scrolls = 0;
+    EXPECT_TRUE(tracker.Track(&view, press, false, [&scrolls](CPoint) {
+        ++scrolls;
+        return CSize(0, 10);
+    }));
+    EXPECT_EQ(scrolls, 1) << "outside the window every tick scrolls";
+    EXPECT_EQ(tracker.m_rect.top, 30) << "the fixed edge moved with the page";
+    EXPECT_EQ(tracker.m_rect.bottom, 70 + (120 - press.y));
     view.DestroyWindow();
 }
 
