@@ -1,6 +1,7 @@
 #include "pageview/ObTrackers.h"
 
 #include <algorithm>
+#include <map>
 
 #include "afxui/afxwin.h"
 #include "pageview/PageEditStrings.h"
@@ -422,20 +423,7 @@ CSize CMultiObTracker::GetMinimumSize() const {
 HCURSOR CMultiObTracker::GetCursorAt(CPoint client) const {
     const CObTracker* tracker = trackerAt(client);
     if (!tracker) return nullptr;
-    const int handle = CanResizeAll() ? tracker->HitTest(client) : CRectTracker::hitMiddle;
-    LPCSTR shape = IDC_SIZEALL;
-    switch (handle) {
-        case CRectTracker::hitTopLeft:
-        case CRectTracker::hitBottomRight: shape = IDC_SIZENWSE; break;
-        case CRectTracker::hitTopRight:
-        case CRectTracker::hitBottomLeft: shape = IDC_SIZENESW; break;
-        case CRectTracker::hitTop:
-        case CRectTracker::hitBottom: shape = IDC_SIZENS; break;
-        case CRectTracker::hitLeft:
-        case CRectTracker::hitRight: shape = IDC_SIZEWE; break;
-        default: break;
-    }
-    return ::LoadCursor(nullptr, shape);
+    return CObTracker::CursorOfHit(CanResizeAll() ? tracker->HitTest(client) : CRectTracker::hitMiddle);
 }
 
 CObTracker* CMultiObTracker::trackerAt(CPoint client) const {
@@ -476,19 +464,47 @@ int CMultiObTracker::AutoScrollPeriod(CPoint mouse, const CRect& client) {
 
 namespace {
 
-// The copy cursor of the module that holds it; null when none does. The
-// resource chain names the program itself by a null handle, which to
-// LoadCursor would mean the system's cursors.
-HCURSOR CopyCursor() {
-    static const HCURSOR cursor = [] {
-        HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(IDC_COPY_CURSOR), RT_GROUP_CURSOR);
-        if (!module) module = AfxGetInstanceHandle();
-        return ::LoadCursor(module, MAKEINTRESOURCE(IDC_COPY_CURSOR));
-    }();
-    return cursor;
+// A cursor of the module that holds it, found through the resource chain;
+// null when none does. The chain names the program itself by a null handle,
+// which to LoadCursor would mean the system's cursors.
+// Each is loaded once.
+HCURSOR OwnCursor(UINT id) {
+    static std::map<UINT, HCURSOR> loaded;
+    const auto known = loaded.find(id);
+    if (known != loaded.end()) return known->second;
+    HINSTANCE module = AfxFindResourceHandle(MAKEINTRESOURCE(id), RT_GROUP_CURSOR);
+    if (!module) module = AfxGetInstanceHandle();
+    return loaded[id] = ::LoadCursor(module, MAKEINTRESOURCE(id));
 }
 
+HCURSOR CopyCursor() { return OwnCursor(IDC_COPY_CURSOR); }
+
 }  // namespace
+
+HCURSOR CObTracker::CursorOfHit(int hit) {
+    UINT id = 0;
+    switch (hit) {
+        case hitTopLeft:
+        case hitBottomRight: id = AFX_IDC_TRACKNWSE; break;
+        case hitTopRight:
+        case hitBottomLeft: id = AFX_IDC_TRACKNESW; break;
+        case hitTop:
+        case hitBottom: id = AFX_IDC_TRACKNS; break;
+        case hitLeft:
+        case hitRight: id = AFX_IDC_TRACKWE; break;
+        case hitMiddle: id = AFX_IDC_TRACK4WAY; break;
+        case kHitBorderMove: id = AFX_IDC_MOVE4WAY; break;
+        default: return nullptr;
+    }
+    return OwnCursor(id);
+}
+
+bool CObTracker::SetCursor(CPoint point) const {
+    const HCURSOR cursor = CursorOfHit(HitTest(point));
+    if (!cursor) return false;
+    ::SetCursor(cursor);
+    return true;
+}
 
 bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScroll& scroll) {
     if (!view || !view->m_hWnd || GetCapture()) return false;

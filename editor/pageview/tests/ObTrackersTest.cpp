@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "DrawCanvas.h"
 #include "ModelTestSupport.h"
@@ -213,6 +214,27 @@ TEST_F(ObTrackersTest, ANewObjectIsDrawnOutWithItsOwnFeedback) {
 }
 
 CPoint Centre(const CRect& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+
+// The trackers' cursors come from the page editor's resources: one per
+// direction of a handle, the four-way arrow inside and the boxed one on a
+// hatched border, none off the tracker.
+TEST(ObTrackerCursors, EachDirectionHasItsOwnCursor) {
+    win32::ensureGuiApplication();
+    const int sameAs[] = {CRectTracker::hitBottomRight, CRectTracker::hitBottomLeft, CRectTracker::hitTopLeft,
+                          CRectTracker::hitTopRight, CRectTracker::hitBottom, CRectTracker::hitLeft,
+                          CRectTracker::hitTop, CRectTracker::hitRight};
+    std::set<HCURSOR> distinct;
+    for (int hit = CRectTracker::hitTopLeft; hit <= CObTracker::kHitBorderMove; ++hit) {
+        const HCURSOR cursor = CObTracker::CursorOfHit(hit);
+        ASSERT_NE(cursor, nullptr) << hit;
+        if (hit < CRectTracker::hitMiddle) EXPECT_EQ(cursor, CObTracker::CursorOfHit(sameAs[hit])) << hit;
+        for (LPCSTR system : {IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZENS, IDC_SIZEWE, IDC_SIZEALL, IDC_ARROW})
+            EXPECT_NE(cursor, LoadCursor(nullptr, system)) << hit;
+        distinct.insert(cursor);
+    }
+    EXPECT_EQ(distinct.size(), 6u);
+    EXPECT_EQ(CObTracker::CursorOfHit(CRectTracker::hitNothing), nullptr);
+}
 
 // Notes the rectangles the drags report for the status bar.
 class TrackingWitness : public PageViewFrameLink {

@@ -36,6 +36,15 @@ public:
     bool GetHandleRect(int handle, CRect* out) const;
     // A handle code 0-7 under the point, 8 for the body, -1 outside.
     int HitTest(CPoint point) const;
+    // A move from a hatched border, which the cursors tell from one inside.
+    static constexpr int kHitBorderMove = 9;
+    // The trackers' own cursor of a hit code: the double arrow of the
+    // handle's direction, the four-way arrow inside (and with a box on a
+    // hatched border); null for no hit.
+    static HCURSOR CursorOfHit(int hit);
+    // Shows the cursor of what lies under the client point; false over
+    // nothing of the tracker.
+    bool SetCursor(CPoint point) const;
     // The frame (objects without end-point handles) and every handle, grey
     // squares with a black border.
     void Draw(CDC* dc) const;
