@@ -109,6 +109,12 @@ void CObTracker::DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* 
     CRectTracker::DrawTrackerRect(rect, clipTo, dc, window);
 }
 
+bool CObTracker::DrawObjectFeedback(CDC* dc) const {
+    if (!m_pObject || !dc || !dc->m_hDC) return false;
+    const model::Rect r = model::Rect{m_rect.left, m_rect.top, m_rect.right, m_rect.bottom}.Normalized();
+    return m_pObject->DrawTrackFeedback(dc, &r, FALSE) != FALSE;
+}
+
 void CObTracker::LimitResize(int handle, CRect& r, CSize minimum, bool allowInvert) {
     if (handle == hitMiddle || handle == hitNothing) return;
     const MovedEdges moved = EdgesOfHandle(handle);
@@ -397,7 +403,8 @@ CRect CMultiObTracker::GetInvalidRect() const {
 }
 
 void CMultiObTracker::Draw(CDC* dc) const {
-    for (const auto& tracker : m_trackers) tracker->Draw(dc);
+    for (const auto& tracker : m_trackers)
+        if (!m_bDragging || !tracker->DrawObjectFeedback(dc)) tracker->Draw(dc);
 }
 
 void CMultiObTracker::RefreshAll() {
@@ -522,6 +529,9 @@ bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScr
 
     SetCapture(window);
     SetTimer(window, kAutoScrollTimer, kAutoScrollInterval, nullptr);
+    // The view repaints what the drag moves; its trackers then show the
+    // objects' own feedback where they draw one.
+    m_bDragging = true;
     CPoint mouse = point;
     int ticks = 0;
     bool ended = false, cancelled = false;
@@ -572,6 +582,8 @@ bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScr
     }
     KillTimer(window, kAutoScrollTimer);
     ReleaseCapture();
+    m_bDragging = false;
+    view->InvalidateRect(GetInvalidRect());
     // Esc and the right button end the drag where it stands; only a lost
     // capture puts the trackers back.
     if (cancelled) return panelRects() != before;

@@ -334,6 +334,48 @@ TEST_F(ObTrackersTest, ASingleResizeFollowsThePageAsTheViewScrolls) {
     view.DestroyWindow();
 }
 
+// Draws the selection whenever it is sent WM_USER, as the view's paint does.
+class SelectionPainter : public CWnd {
+public:
+    explicit SelectionPainter(const CMultiObTracker& selection) : selection_(selection) {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_USER) {
+            CDC dc;
+            dc.Attach(::GetDC(m_hWnd));
+            selection_.Draw(&dc);
+            ::ReleaseDC(m_hWnd, dc.Detach());
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    const CMultiObTracker& selection_;
+};
+
+// While the selection is dragged, an object that draws its own feedback
+// shows it where its tracker is; after the drag it has its tracker again.
+TEST_F(ObTrackersTest, TheSelectionShowsTheObjectsOwnFeedbackWhileDragged) {
+    win32::ensureGuiApplication();
+    const ViewMapping plain{{0, 0}, 100};
+    TestObject chunk(10, 6, {40, 40, 80, 48});
+    OwnFeedbackOb object(&chunk, "Line");
+    CMultiObTracker selection(plain, true, {8, 8});
+    selection.Add(&object);
+    SelectionPainter view(selection);
+    ASSERT_TRUE(view.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 400, 200), nullptr, 0));
+    const HWND window = view.GetSafeHwnd();
+    PostMessage(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(70, 54));
+    PostMessage(window, WM_USER, 0, 0);
+    PostMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(70, 54));
+    EXPECT_TRUE(selection.Track(&view, CPoint(60, 44), false));
+    ASSERT_EQ(object.bands.size(), 1u);
+    EXPECT_EQ(object.bands[0].first, (model::Rect{50, 50, 90, 58})) << "at the dragged place";
+    EXPECT_FALSE(object.bands[0].second) << "drawn once, for the paint to take away";
+    view.SendMessage(WM_USER);
+    EXPECT_EQ(object.bands.size(), 1u) << "after the drag the tracker is drawn";
+    view.DestroyWindow();
+}
+
 // The rubber band at 100 % over a 320 x 128 page: at least 4 x 4 once the
 // pointer opened it, held on the page, on an 8-pixel grid when snapping.
 TEST(SelectTracker, TheBandStaysOnThePageAndOnTheGrid) {

@@ -48,6 +48,9 @@ public:
     // The frame (objects without end-point handles) and every handle, grey
     // squares with a black border.
     void Draw(CDC* dc) const;
+    // The object's own drag feedback at the tracker's rectangle, drawn once
+    // (the next paint takes it away); false when the object draws none.
+    bool DrawObjectFeedback(CDC* dc) const;
     // The drag feedback: the object's own when it draws one (character
     // lines invert their band), else the tracker's frame.
     void DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* window) override;
@@ -129,6 +132,8 @@ public:
     // What to repaint: the bounds grown by 8 panel units, in client pixels,
     // grown by 3 more.
     CRect GetInvalidRect() const;
+    // Every tracker; while the selection is dragged, an object that draws
+    // its own feedback shows that instead of its tracker.
     void Draw(CDC* dc) const;
     void RefreshAll();
     // 0 after a move, 1 after a copy (Ctrl held when the drag ended).
@@ -182,6 +187,7 @@ private:
     std::vector<std::unique_ptr<CObTracker>> m_trackers;
     int m_nMode = 0;
     int m_nDragHandle = CRectTracker::hitNothing;
+    bool m_bDragging = false;
 };
 
 // The rubber band with which the page view selects objects or marks a
