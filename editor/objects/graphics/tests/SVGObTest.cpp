@@ -402,6 +402,7 @@ TEST_F(SVGObTest, TheGraphicSheetsEndWithTheAttributesPage) {
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const LONG left = 16 + static_cast<LONG>(i) * 48;
         chunks.push_back(cases[i].make({left, 40, left + 32, 64}));
+        chunks.back()->GetRecord()->layer = 1;
         ASSERT_TRUE(Page().AddObject(&host.services, chunks.back(), false, true));
     }
     CPageView& page = Open();
@@ -413,12 +414,14 @@ TEST_F(SVGObTest, TheGraphicSheetsEndWithTheAttributesPage) {
         ASSERT_NE(object, nullptr);
         host.ran.clear();
         bool attributesLast = false, blinkEnabled = false;
+        std::string layer;
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(pilot.dialog()));
             ASSERT_NE(sheet, nullptr);
             sheet->SetActivePage(sheet->GetPageCount() - 1);
             win32::DialogPilot attributes(sheet->GetActivePage()->GetSafeHwnd());
             attributesLast = attributes.control(IDC_ATTR_DYNAMIC) != nullptr;
+            layer = attributes.text(IDC_ATTR_LAYER);
             blinkEnabled = attributes.isEnabled(IDC_ATTR_BLINK);
             attributes.check(IDC_ATTR_NON_PRINTABLE, true);
             if (blinkEnabled) attributes.check(IDC_ATTR_BLINK, true);
@@ -427,6 +430,7 @@ TEST_F(SVGObTest, TheGraphicSheetsEndWithTheAttributesPage) {
         const model::Rect r = object->GetRect();
         EXPECT_TRUE(page.EditObProperties(object, CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)));
         EXPECT_TRUE(attributesLast);
+        EXPECT_EQ(layer, "Background Layer");
         EXPECT_EQ(blinkEnabled, c.displayAttributes);
         EXPECT_EQ(host.ran.size(), 1u) << "one undoable command";
         EXPECT_TRUE(chunk->HasRecordFlag(OB_FLAG_NON_PRINTABLE));
