@@ -66,9 +66,14 @@ bool CObTracker::GetHandleRect(int handle, CRect* out) const {
 }
 
 int CObTracker::HitTest(CPoint point) const {
+    // A handle is hit a little outside its square too, so small handles
+    // are easy to grab.
+    constexpr int kHandleSlack = 3;
     for (int handle = hitTopLeft; handle <= hitLeft; ++handle) {
         CRect box;
-        if (GetHandleRect(handle, &box) && box.PtInRect(point)) return handle;
+        if (!GetHandleRect(handle, &box)) continue;
+        box.InflateRect(kHandleSlack, kHandleSlack);
+        if (box.PtInRect(point)) return handle;
     }
     // The frame's last row and column belong to the body too.
     const CRect body(std::min(m_rect.left, m_rect.right), std::min(m_rect.top, m_rect.bottom),
@@ -244,12 +249,8 @@ bool CObTracker::TrackNew(CWnd* view, CPoint point, bool allowInvert, const Auto
 
 bool CObTracker::Track(CWnd* view, CPoint point, bool allowInvert, const AutoScroll& scroll) {
     if (!view || !view->m_hWnd || GetCapture()) return false;
-    int handle = hitNothing;
-    for (int candidate = hitTopLeft; candidate <= hitLeft && handle == hitNothing; ++candidate) {
-        CRect box;
-        if (GetHandleRect(candidate, &box) && box.PtInRect(point)) handle = candidate;
-    }
-    if (handle == hitNothing) return false;
+    const int handle = HitTest(point);
+    if (handle < hitTopLeft || handle > hitLeft) return false;
     const HWND window = view->m_hWnd;
     UpdateWindow(window);
     m_bAllowInvert = allowInvert ? TRUE : FALSE;
@@ -556,9 +557,10 @@ bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScr
             case WM_KEYDOWN:
             case WM_KEYUP:
                 if (message.wParam == VK_CONTROL) {
-                    // Ctrl shows that the drop copies; letting go shows the move again.
+                    // Ctrl shows that the drop copies; letting go shows the drag's own
+                    // cursor again.
                     m_nMode = message.message == WM_KEYDOWN ? 1 : 0;
-                    const HCURSOR shown = m_nMode == 1 ? CopyCursor() : GetCursorAt(mouse);
+                    const HCURSOR shown = m_nMode == 1 ? CopyCursor() : CObTracker::CursorOfHit(m_nDragHandle);
                     if (shown) ::SetCursor(shown);
                 }
                 if (message.wParam == VK_ESCAPE && message.message == WM_KEYDOWN) cancelled = true;

@@ -236,6 +236,18 @@ TEST(ObTrackerCursors, EachDirectionHasItsOwnCursor) {
     EXPECT_EQ(CObTracker::CursorOfHit(CRectTracker::hitNothing), nullptr);
 }
 
+// A handle is hit up to 3 pixels outside its square.
+TEST_F(ObTrackersTest, AHandleIsHitALittleOutsideItsSquare) {
+    const ViewMapping plain{{0, 0}, 100};
+    CPavOb* object = Object({40, 40, 80, 70});
+    CObTracker tracker(plain, 6);
+    tracker.SetObject(object);
+    CRect handle;
+    ASSERT_TRUE(tracker.GetHandleRect(CRectTracker::hitBottomRight, &handle));
+    EXPECT_EQ(tracker.HitTest(CPoint(handle.right + 2, handle.bottom + 2)), CRectTracker::hitBottomRight);
+    EXPECT_EQ(tracker.HitTest(CPoint(handle.right + 4, handle.bottom + 4)), CRectTracker::hitNothing);
+}
+
 // Notes the rectangles the drags report for the status bar.
 class TrackingWitness : public PageViewFrameLink {
 public:
