@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "DrawCanvas.h"
 #include "ModelTestSupport.h"
 #include "afxui/afxwin.h"
 #include "pageview/KeyBlockSelector.h"
 #include "pageview/ObTrackers.h"
+#include "pageview/PageViewFrameLink.h"
 #include "win32ui/messages.h"
 
 namespace {
@@ -208,6 +210,181 @@ TEST_F(ObTrackersTest, ANewObjectIsDrawnOutWithItsOwnFeedback) {
 
     PostMessage(view.GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(10, 20));
     EXPECT_FALSE(band.TrackNew(&view, CPoint(10, 20), true)) << "a click opens nothing";
+    view.DestroyWindow();
+}
+
+CPoint Centre(const CRect& r) { return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
+
+// The trackers' cursors come from the page editor's resources: one per
+// direction of a handle, the four-way arrow inside and the boxed one on a
+// hatched border, none off the tracker.
+TEST(ObTrackerCursors, EachDirectionHasItsOwnCursor) {
+    win32::ensureGuiApplication();
+    const int sameAs[] = {CRectTracker::hitBottomRight, CRectTracker::hitBottomLeft, CRectTracker::hitTopLeft,
+                          CRectTracker::hitTopRight, CRectTracker::hitBottom, CRectTracker::hitLeft,
+                          CRectTracker::hitTop, CRectTracker::hitRight};
+    std::set<HCURSOR> distinct;
+    for (int hit = CRectTracker::hitTopLeft; hit <= CObTracker::kHitBorderMove; ++hit) {
+        const HCURSOR cursor = CObTracker::CursorOfHit(hit);
+        ASSERT_NE(cursor, nullptr) << hit;
+        if (hit < CRectTracker::hitMiddle) EXPECT_EQ(cursor, CObTracker::CursorOfHit(sameAs[hit])) << hit;
+        for (LPCSTR system : {IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZENS, IDC_SIZEWE, IDC_SIZEALL, IDC_ARROW})
+            EXPECT_NE(cursor, LoadCursor(nullptr, system)) << hit;
+        distinct.insert(cursor);
+    }
+    EXPECT_EQ(distinct.size(), 6u);
+    EXPECT_EQ(CObTracker::CursorOfHit(CRectTracker::hitNothing), nullptr);
+}
+
+// A handle is hit up to 3 pixels outside its square.
+TEST_F(ObTrackersTest, AHandleIsHitALittleOutsideItsSquare) {
+    const ViewMapping plain{{0, 0}, 100};
+    CPavOb* object = Object({40, 40, 80, 70});
+    CObTracker tracker(plain, 6);
+    tracker.SetObject(object);
+    CRect handle;
+    ASSERT_TRUE(tracker.GetHandleRect(CRectTracker::hitBottomRight, &handle));
+    EXPECT_EQ(tracker.HitTest(CPoint(handle.right + 2, handle.bottom + 2)), CRectTracker::hitBottomRight);
+    EXPECT_EQ(tracker.HitTest(CPoint(handle.right + 4, handle.bottom + 4)), CRectTracker::hitNothing);
+}
+
+// Notes the rectangles the drags report for the status bar.
+class TrackingWitness : public PageViewFrameLink {
+public:
+    TrackingWitness() { SetPageViewFrameLink(this); }
+    ~TrackingWitness() override { SetPageViewFrameLink(nullptr); }
+    void SetTrackingRect(const RECT& screen) override { reported.push_back(CRect(screen)); }
+    std::vector<CRect> reported;
+};
+
+// One object resized from a handle: the drag follows the mouse from the
+// handle, keeps the minimum size, reports what it holds in screen pixels,
+// and ends with the rectangle where it was unless the button went up.
+TEST_F(ObTrackersTest, ASingleObjectIsResizedFromItsHandle) {
+    win32::ensureGuiApplication();
+    const ViewMapping plain{{0, 0}, 100};
+    CWnd view;
+    ASSERT_TRUE(view.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 400, 200), nullptr, 0));
+    const HWND window = view.GetSafeHwnd();
+    struct Step {
+        UINT message;
+        CPoint at;  // offset from the pressed handle
+    };
+    const struct {
+        const char* what;
+        bool onHandle;
+        std::vector<Step> steps;
+        bool changed;
+        CRect after;
+    } cases[] = {
+        {"released", true, {{WM_MOUSEMOVE, {10, 5}}, {WM_LBUTTONUP, {20, 10}}}, true, {40, 40, 100, 80}},
+        {"released where pressed", true, {{WM_MOUSEMOVE, {6, 0}}, {WM_LBUTTONUP, {0, 0}}}, false, {40, 40, 80, 70}},
+        {"Esc", true, {{WM_MOUSEMOVE, {20, 10}}, {WM_KEYDOWN, {}}}, false, {40, 40, 80, 70}},
+        {"right button", true, {{WM_MOUSEMOVE, {20, 10}}, {WM_RBUTTONDOWN, {20, 10}}}, false, {40, 40, 80, 70}},
+        {"across the top-left corner", true, {{WM_LBUTTONUP, {-100, -100}}}, true, {40, 40, 48, 48}},
+        {"not on a handle", false, {}, false, {40, 40, 80, 70}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestObject chunk(10, 6, {40, 40, 80, 70});
+        CGenericPavOb object(&chunk, "Text");
+        CObTracker tracker(plain, 6);
+        tracker.SetPanelCell({8, 8}, false);
+        tracker.SetObject(&object);
+        CRect handle;
+        ASSERT_TRUE(tracker.GetHandleRect(CRectTracker::hitBottomRight, &handle));
+        const CPoint press = c.onHandle ? Centre(handle) : CPoint(60, 55);
+        for (const Step& step : c.steps) {
+            const WPARAM key = step.message == WM_KEYDOWN ? VK_ESCAPE : 0;
+            const LPARAM where = MAKELPARAM(press.x + step.at.x, press.y + step.at.y);
+            PostMessage(window, step.message, key, step.message == WM_KEYDOWN ? 0 : where);
+        }
+        TrackingWitness witness;
+        EXPECT_EQ(tracker.Track(&view, press, false), c.changed);
+        EXPECT_EQ(tracker.m_rect, c.after);
+        if (c.onHandle && !c.steps.empty()) {
+            ASSERT_FALSE(witness.reported.empty());
+            POINT corner{tracker.m_rect.left, tracker.m_rect.top};
+            ClientToScreen(window, &corner);
+            if (c.changed) {
+                EXPECT_EQ(witness.reported.back().left, corner.x);
+                EXPECT_EQ(witness.reported.back().top, corner.y);
+                EXPECT_EQ(witness.reported.back().Width(), tracker.m_rect.Width());
+            }
+        }
+    }
+    view.DestroyWindow();
+}
+
+// While the handle is held beyond the view's edge, each tick that scrolls
+// moves the fixed edges with the page; the held ones stay at the mouse.
+TEST_F(ObTrackersTest, ASingleResizeFollowsThePageAsTheViewScrolls) {
+    win32::ensureGuiApplication();
+    const ViewMapping plain{{0, 0}, 100};
+    CWnd view;
+    ASSERT_TRUE(view.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
+    const HWND window = view.GetSafeHwnd();
+    TestObject chunk(10, 6, {40, 40, 80, 70});
+    CGenericPavOb object(&chunk, "Text");
+    CObTracker tracker(plain, 6);
+    tracker.SetPanelCell({8, 8}, true);
+    tracker.SetObject(&object);
+    CRect handle;
+    ASSERT_TRUE(tracker.GetHandleRect(CRectTracker::hitBottomRight, &handle));
+    const CPoint press = Centre(handle);
+    PostMessage(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(press.x, 120));
+    PostMessage(window, WM_TIMER, CObTracker::kAutoScrollTimer, 0);
+    PostMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(press.x, 120));
+    int scrolls = 0;
+    EXPECT_TRUE(tracker.Track(&view, press, false, [&scrolls](CPoint) {
+        ++scrolls;
+        return CSize(0, 10);
+    }));
+    EXPECT_EQ(scrolls, 1) << "outside the window every tick scrolls";
+    EXPECT_EQ(tracker.m_rect.top, 30) << "the fixed edge moved with the page";
+    EXPECT_EQ(tracker.m_rect.bottom, 70 + (120 - press.y));
+    view.DestroyWindow();
+}
+
+// Draws the selection whenever it is sent WM_USER, as the view's paint does.
+class SelectionPainter : public CWnd {
+public:
+    explicit SelectionPainter(const CMultiObTracker& selection) : selection_(selection) {}
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_USER) {
+            CDC dc;
+            dc.Attach(::GetDC(m_hWnd));
+            selection_.Draw(&dc);
+            ::ReleaseDC(m_hWnd, dc.Detach());
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    const CMultiObTracker& selection_;
+};
+
+// While the selection is dragged, an object that draws its own feedback
+// shows it where its tracker is; after the drag it has its tracker again.
+TEST_F(ObTrackersTest, TheSelectionShowsTheObjectsOwnFeedbackWhileDragged) {
+    win32::ensureGuiApplication();
+    const ViewMapping plain{{0, 0}, 100};
+    TestObject chunk(10, 6, {40, 40, 80, 48});
+    OwnFeedbackOb object(&chunk, "Line");
+    CMultiObTracker selection(plain, true, {8, 8});
+    selection.Add(&object);
+    SelectionPainter view(selection);
+    ASSERT_TRUE(view.CreateEx(0, "STATIC", "", WS_POPUP, CRect(0, 0, 400, 200), nullptr, 0));
+    const HWND window = view.GetSafeHwnd();
+    PostMessage(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(70, 54));
+    PostMessage(window, WM_USER, 0, 0);
+    PostMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(70, 54));
+    EXPECT_TRUE(selection.Track(&view, CPoint(60, 44), false));
+    ASSERT_EQ(object.bands.size(), 1u);
+    EXPECT_EQ(object.bands[0].first, (model::Rect{50, 50, 90, 58})) << "at the dragged place";
+    EXPECT_FALSE(object.bands[0].second) << "drawn once, for the paint to take away";
+    view.SendMessage(WM_USER);
+    EXPECT_EQ(object.bands.size(), 1u) << "after the drag the tracker is drawn";
     view.DestroyWindow();
 }
 

@@ -441,8 +441,8 @@ TEST_F(PageViewTest, CtrlShowsTheCopyCursorWhileDragging) {
     page.OnLButtonDownAt(MK_LBUTTON, 32, 20);
     ASSERT_EQ(witness.seen.size(), 2u);
     EXPECT_NE(witness.seen[0], nullptr);
-    EXPECT_NE(witness.seen[0], LoadCursor(nullptr, IDC_SIZEALL));
-    EXPECT_EQ(witness.seen[1], LoadCursor(nullptr, IDC_SIZEALL));
+    EXPECT_NE(witness.seen[0], CObTracker::CursorOfHit(CRectTracker::hitMiddle));
+    EXPECT_EQ(witness.seen[1], CObTracker::CursorOfHit(CRectTracker::hitMiddle));
     witness.DestroyWindow();
 }
 
@@ -656,7 +656,8 @@ TEST_F(PageViewTest, TheFrameHearsTheTrackingModeAndKeepsAStickyTool) {
     EXPECT_FALSE(link.sticky) << "choosing the selection cursor ends it";
 }
 
-// The cursor shows what a press at the point would do.
+// The cursor shows what a press at the point would do: the trackers' own
+// cursors over the selection.
 TEST_F(PageViewTest, TheCursorFollowsTheToolAndTheTrackers) {
     CNumericField* field = Field({16, 16, 64, 48});
     CPageView& page = Open();
@@ -665,19 +666,20 @@ TEST_F(PageViewTest, TheCursorFollowsTheToolAndTheTrackers) {
         const char* name;
         UINT tool;
         CPoint at;
-        LPCSTR cursor;
+        HCURSOR cursor;
     } cases[] = {
-        {"inside the tracker", ID_TOOL_SELECTION_CURSOR, {30, 30}, IDC_SIZEALL},
-        {"the bottom-right handle", ID_TOOL_SELECTION_CURSOR, {65, 49}, IDC_SIZENWSE},
-        {"the right handle", ID_TOOL_SELECTION_CURSOR, {65, 32}, IDC_SIZEWE},
+        {"inside the tracker", ID_TOOL_SELECTION_CURSOR, {30, 30}, CObTracker::CursorOfHit(CRectTracker::hitMiddle)},
+        {"the bottom-right handle", ID_TOOL_SELECTION_CURSOR, {65, 49},
+         CObTracker::CursorOfHit(CRectTracker::hitBottomRight)},
+        {"the right handle", ID_TOOL_SELECTION_CURSOR, {65, 32}, CObTracker::CursorOfHit(CRectTracker::hitRight)},
         {"off the selection", ID_TOOL_SELECTION_CURSOR, {120, 80}, nullptr},
-        {"another tool", 33023, {120, 80}, IDC_CROSS},
+        {"another tool", 33023, {120, 80}, LoadCursor(nullptr, IDC_CROSS)},
     };
     for (const auto& c : cases) {
         page.SetCurrentTool(c.tool);
-        EXPECT_EQ(page.CursorAt(c.at), c.cursor ? LoadCursor(nullptr, c.cursor) : nullptr) << c.name;
+        EXPECT_EQ(page.CursorAt(c.at), c.cursor) << c.name;
         page.OnMouseMoveAt(0, c.at.x, c.at.y);
-        EXPECT_EQ(GetCursor(), LoadCursor(nullptr, c.cursor ? c.cursor : IDC_ARROW)) << c.name << ": the arrow elsewhere";
+        EXPECT_EQ(GetCursor(), c.cursor ? c.cursor : LoadCursor(nullptr, IDC_ARROW)) << c.name << ": the arrow elsewhere";
     }
 }
 

@@ -36,12 +36,14 @@ const UINT kSourceControls[] = {IDC_ATTR_SOURCE_PLC, IDC_ATTR_SOURCE_VARIABLE, I
 // The page view the sheet was opened from, whose document holds the layers.
 PageEditHost* SheetDocument(CWnd* page) {
     HWND sheet = page && page->GetSafeHwnd() ? ::GetParent(page->GetSafeHwnd()) : nullptr;
-    auto* owner = dynamic_cast<CObPps*>(CWnd::FromHandlePermanent(sheet));
-    auto* view = owner ? dynamic_cast<CPageViewBase*>(owner->GetOpenedFrom()) : nullptr;
+    auto* origin = dynamic_cast<SheetOrigin*>(CWnd::FromHandlePermanent(sheet));
+    auto* view = origin ? dynamic_cast<CPageViewBase*>(origin->GetOpenedFrom()) : nullptr;
     return view ? view->GetEditHost() : nullptr;
 }
 
 }  // namespace
+
+BOOL PanelOffersFullAttributes() { return model::CurrentPanelDescription().IsPixelAddressed() ? TRUE : FALSE; }
 
 BEGIN_MESSAGE_MAP(CObAttribPpg, CPropertyPageExt)
     ON_BN_CLICKED(IDC_ATTR_VISIBLE, OnVisible)

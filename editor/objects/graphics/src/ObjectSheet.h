@@ -5,7 +5,6 @@
 
 #include <tuple>
 
-#include "model/services/PanelDescription.h"
 #include "objbase/ObAttribPpg.h"
 #include "objbase/ObPps.h"
 #include "win32ui/styles.h"
@@ -35,7 +34,7 @@ int RunObjectSheet(CWnd* parent, CObDataChunk* copy) {
 // on graphic panels.
 template <class Object, class Data, class... Pages>
 int RunObjectSheetWithAttributes(CWnd* parent, CObDataChunk* copy) {
-    CObAttribPpg attributes(copy, model::CurrentPanelDescription().IsPixelAddressed() ? TRUE : FALSE);
+    CObAttribPpg attributes(copy, PanelOffersFullAttributes());
     return RunObjectSheetEndingWith<Object, Data, Pages...>(parent, copy, &attributes);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,7 @@
 #include "model/ShapeData.h"
 #include "pageview/ObjectCmds.h"
 #include "pageview/ObjectKindTable.h"
+#include "pageview/PavObList.h"
 #include "pageview/PageView.h"
 #include "pageview/PanelWindow.h"
 #include "testsupport/DialogPictures.h"
@@ -361,6 +363,79 @@ TEST_F(SVGObTest, WithoutDynamicVisibilityItsControlsAreDisabled) {
     });
     EXPECT_FALSE(page.EditObProperties(object, CPoint(50, 50)));
     EXPECT_EQ(enabled, std::vector<bool>(6, false)) << "and Masked Field is for numeric fields only";
+}
+
+// Every graphic sheet but the video window's (which has its own) ends with
+// the Attributes page, and OK keeps what was set there.
+TEST_F(SVGObTest, TheGraphicSheetsEndWithTheAttributesPage) {
+    const auto shape = [](CCharShapeData* data, model::Rect rect) -> CObDataChunk* {
+        model::SetShapeStyle(*data, 0);
+        data->SetRectExact(rect);
+        return data;
+    };
+    const auto colourBox = [](model::Rect rect) -> CObDataChunk* {
+        auto* box = new CColorBoxData;
+        box->InitObject();
+        box->SetDefaults();
+        box->GetRecord()->layer = 0;
+        box->SetRectExact(rect);
+        return box;
+    };
+    const auto bitmap = [](model::Rect rect) -> CObDataChunk* {
+        auto* data = new CBitmapData;
+        data->SetDibHandle(CreateDIB(rect.Width(), rect.Height(), 4));
+        data->SetRectExact(rect);
+        return data;
+    };
+    struct Case {
+        const char* kind;
+        std::function<CObDataChunk*(model::Rect)> make;
+        bool displayAttributes;  // vector graphics draw none
+    };
+    const Case cases[] = {
+        {"vector line", [&](model::Rect r) { return shape(new CLineData, r); }, false},
+        {"vector rectangle", [&](model::Rect r) { return shape(new CRectData, r); }, false},
+        {"colour box", colourBox, true},
+        {"bitmap", bitmap, true},
+    };
+    std::vector<CObDataChunk*> chunks;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const LONG left = 16 + static_cast<LONG>(i) * 48;
+        chunks.push_back(cases[i].make({left, 40, left + 32, 64}));
+        chunks.back()->GetRecord()->layer = 1;
+        ASSERT_TRUE(Page().AddObject(&host.services, chunks.back(), false, true));
+    }
+    CPageView& page = Open();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.kind);
+        CObDataChunk* chunk = chunks[i];
+        CPavOb* object = FindByChunk(page.GetPageObjects().GetObjects(), chunk);
+        ASSERT_NE(object, nullptr);
+        host.ran.clear();
+        bool attributesLast = false, blinkEnabled = false;
+        std::string layer;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(pilot.dialog()));
+            ASSERT_NE(sheet, nullptr);
+            sheet->SetActivePage(sheet->GetPageCount() - 1);
+            win32::DialogPilot attributes(sheet->GetActivePage()->GetSafeHwnd());
+            attributesLast = attributes.control(IDC_ATTR_DYNAMIC) != nullptr;
+            layer = attributes.text(IDC_ATTR_LAYER);
+            blinkEnabled = attributes.isEnabled(IDC_ATTR_BLINK);
+            attributes.check(IDC_ATTR_NON_PRINTABLE, true);
+            if (blinkEnabled) attributes.check(IDC_ATTR_BLINK, true);
+            pilot.press(IDOK);
+        });
+        const model::Rect r = object->GetRect();
+        EXPECT_TRUE(page.EditObProperties(object, CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)));
+        EXPECT_TRUE(attributesLast);
+        EXPECT_EQ(layer, "Background Layer");
+        EXPECT_EQ(blinkEnabled, c.displayAttributes);
+        EXPECT_EQ(host.ran.size(), 1u) << "one undoable command";
+        EXPECT_TRUE(chunk->HasRecordFlag(OB_FLAG_NON_PRINTABLE));
+        EXPECT_EQ((chunk->GetRecord()->colourFlags & OB_ATTR_BLINK) != 0, c.displayAttributes);
+    }
 }
 
 // A double click on a group edits the member under the point, the

@@ -19,6 +19,10 @@ public:
     using AutoScroll = std::function<CSize(CPoint mouse)>;
 
     CObTracker(const ViewMapping& mapping, int handleSize);
+    // The panel's cell, which sets the smallest size a resize leaves: none
+    // on graphic panels (the object's own rule decides), else one cell, at
+    // the zoom; snapping without a grid step of its own takes the cell.
+    void SetPanelCell(model::Size cell, bool graphicPanel);
     // The object's rectangle becomes the tracker's.
     void SetObject(CPavOb* object);
     CPavOb* GetObject() const { return m_pObject; }
@@ -32,9 +36,21 @@ public:
     bool GetHandleRect(int handle, CRect* out) const;
     // A handle code 0-7 under the point, 8 for the body, -1 outside.
     int HitTest(CPoint point) const;
+    // A move from a hatched border, which the cursors tell from one inside.
+    static constexpr int kHitBorderMove = 9;
+    // The trackers' own cursor of a hit code: the double arrow of the
+    // handle's direction, the four-way arrow inside (and with a box on a
+    // hatched border); null for no hit.
+    static HCURSOR CursorOfHit(int hit);
+    // Shows the cursor of what lies under the client point; false over
+    // nothing of the tracker.
+    bool SetCursor(CPoint point) const;
     // The frame (objects without end-point handles) and every handle, grey
     // squares with a black border.
     void Draw(CDC* dc) const;
+    // The object's own drag feedback at the tracker's rectangle, drawn once
+    // (the next paint takes it away); false when the object draws none.
+    bool DrawObjectFeedback(CDC* dc) const;
     // The drag feedback: the object's own when it draws one (character
     // lines invert their band), else the tracker's frame.
     void DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* window) override;
@@ -49,6 +65,16 @@ public:
     // 100 ms a mouse near or beyond the view's edge scrolls it and the
     // start corner moves with the page.
     bool TrackNew(CWnd* view, CPoint point, bool allowInvert, const AutoScroll& scroll = {});
+    // Resizes the object from the handle under a client point, as the mouse
+    // moves, until the left button goes up: true when the rectangle
+    // changed. Each step keeps the minimum size (crossing the opposite edge
+    // only with allowInvert), lands the moved edges on the grid when
+    // snapping is on and takes the object's own rule (Shift square, lines
+    // keep their thickness). No handle under the point, Esc, the right
+    // button or a lost capture: false, the rectangle where it was. Every
+    // 100 ms a mouse near or beyond the view's edge scrolls it and the
+    // fixed edges move with the page.
+    bool Track(CWnd* view, CPoint point, bool allowInvert, const AutoScroll& scroll = {});
     // Every how many ticks a single object's drag scrolls with the mouse at
     // a client point: every tick outside the window, every 2nd within 10
     // pixels of its edge, every 3rd within 20, every 4th within 30; 0
@@ -56,10 +82,31 @@ public:
     static int AutoScrollPeriod(CPoint mouse, const CRect& client);
     static constexpr UINT_PTR kAutoScrollTimer = 0x7E02;
 
+    // The rectangle at a handle after a step: the minimum size, the grid
+    // and the object's own rule.
+    CRect AdjustedAt(int handle, CRect r, CSize minimum, bool allowInvert) const;
+
 private:
+    enum class DragEnd { Released, Cancelled };
+    // The drag's message loop on the view: every mouse move and the
+    // release update `mouse` and call `follow`; every timer tick at which
+    // the mouse's place asks for scrolling calls `scrolled` with the
+    // distance the page moved. The feedback is taken away at the end.
+    DragEnd runDrag(CWnd* view, CPoint& mouse, const std::function<void()>& follow, const AutoScroll& scroll,
+                    const std::function<void(CSize)>& scrolled);
+    // Draws the feedback at the tracker's rectangle, taking the one at
+    // `before` away first.
+    void redrawFeedback(CDC& dc, CWnd* view, const CRect& before);
+
     const ViewMapping& m_mapping;
     CPavOb* m_pObject = nullptr;
+    model::Size m_cell{1, 1};
+    bool m_bShown = false;
 };
+
+// The status bar shows the position and size of what a drag moves: the
+// rectangle, in the view's client pixels, goes to the main frame.
+void ReportTrackedRect(HWND view, const CRect& client);
 
 class CMultiObTracker {
 public:
@@ -85,6 +132,8 @@ public:
     // What to repaint: the bounds grown by 8 panel units, in client pixels,
     // grown by 3 more.
     CRect GetInvalidRect() const;
+    // Every tracker; while the selection is dragged, an object that draws
+    // its own feedback shows that instead of its tracker.
     void Draw(CDC* dc) const;
     void RefreshAll();
     // 0 after a move, 1 after a copy (Ctrl held when the drag ended).
@@ -138,6 +187,7 @@ private:
     std::vector<std::unique_ptr<CObTracker>> m_trackers;
     int m_nMode = 0;
     int m_nDragHandle = CRectTracker::hitNothing;
+    bool m_bDragging = false;
 };
 
 // The rubber band with which the page view selects objects or marks a

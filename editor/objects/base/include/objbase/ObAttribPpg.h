@@ -44,6 +44,10 @@ inline constexpr unsigned char OB_FLAG_NON_PRINTABLE = 0x80;
 inline constexpr unsigned char OB_VISIBILITY_ON = 0x01;
 inline constexpr unsigned char OB_VISIBILITY_BY_VARIABLE = 0x02;
 
+// The full-attributes flag the object sheets pass: the panel's graphic-panel
+// bit (objects placed by pixel), on which every record flag has a meaning.
+BOOL PanelOffersFullAttributes();
+
 class CObAttribPpg : public CPropertyPageExt {
 public:
     // fullAttributes: the panel's graphic-panel bit; without it only the

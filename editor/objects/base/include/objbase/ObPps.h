@@ -15,7 +15,15 @@ class CPavOb;
 // The change notice pages send their sheet (WM_NOTIFY code).
 inline constexpr UINT kObFieldChanged = 0x0A01;
 
-class CObPps : public CPropertySheetExt {
+// A sheet that knows the window it was opened from (the page view, whose
+// document holds the layers the Attributes page names).
+class SheetOrigin {
+public:
+    virtual ~SheetOrigin() = default;
+    virtual CWnd* GetOpenedFrom() const = 0;
+};
+
+class CObPps : public CPropertySheetExt, public SheetOrigin {
     DECLARE_DYNAMIC(CObPps)
 
 public:
@@ -45,7 +53,7 @@ public:
     CObPreviewWnd* GetPreview() const { return m_pPreview.get(); }
 
     // The window the sheet was opened from (the page view), or null.
-    CWnd* GetOpenedFrom() const { return m_pParentWnd; }
+    CWnd* GetOpenedFrom() const override { return m_pParentWnd; }
     CObDataChunk* GetData() const { return m_pData; }
     CPavOb* GetObject() const { return m_pObject; }
     int GetLanguage() const { return m_nLanguage; }
