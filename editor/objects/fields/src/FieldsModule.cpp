@@ -4,6 +4,7 @@
 
 #include "afxui/ResourceChain.h"
 #include "fields/FieldDynGraph.h"
+#include "fields/FieldMsgText.h"
 #include "fields/FieldOb.h"
 #include "model/fields/FieldKinds.h"
 #include "objbase/ModuleStrings.h"
@@ -32,4 +33,5 @@ void RegisterFieldObjectClasses() {
     RegisterEditorObjectClass("CFieldDateOb", EditorObjectMakerOf<CFieldDateOb>());
     RegisterEditorObjectClass("CFieldTimeOb", EditorObjectMakerOf<CFieldTimeOb>());
     RegisterEditorObjectClass("CFieldDynGraphOb", EditorObjectMakerOf<CFieldDynGraphOb>());
+    RegisterEditorObjectClass("CFieldMsgTextOb", EditorObjectMakerOf<CFieldMsgTextOb>());
 }
