@@ -380,4 +380,116 @@ TEST_F(MessageFieldTest, PastedLinesAreCutToTheListLimit) {
     EXPECT_EQ(Text(*field, 2), "secon");
 }
 
+// ---- the multi-line page --------------------------------------------------------------------
+
+MSG KeyDown(UINT key) {
+    MSG message{};
+    message.message = WM_KEYDOWN;
+    message.wParam = key;
+    return message;
+}
+
+TEST_F(TrueTypeMessageTest, PageUpAndPageDownStepThroughTheNumbersAndStopAtTheEnds) {
+    auto field = NewTrueType(5, 7, {"five", "six", "seven"});
+    std::vector<int> numbers;
+    std::vector<std::string> texts;
+    int previewed = -1;
+    Run(*field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+        auto* page = ShowMessages<CFieldMultilineMsgPpg>(pps);
+        ASSERT_NE(page, nullptr);
+        win32::DialogPilot pilot(page->GetSafeHwnd());
+        for (const UINT key : {VK_PRIOR, VK_PRIOR, VK_PRIOR, VK_NEXT, VK_NEXT, VK_NEXT}) {
+            MSG message = KeyDown(key);
+            EXPECT_TRUE(page->PreTranslateMessage(&message));
+            numbers.push_back(page->GetCurrentNumber());
+            texts.push_back(pilot.text(IDC_MSG_EDITOR));
+        }
+        MSG other = KeyDown('A');
+        EXPECT_FALSE(page->PreTranslateMessage(&other)) << "other keys go on";
+        MSG up = KeyDown(VK_PRIOR);
+        page->PreTranslateMessage(&up);
+        previewed = dynamic_cast<CFieldMsgTextOb*>(pps.GetObject())->GetPreviewMessage();
+        Picture(sheet, IDD_FIELD_MULTILINE_MSG);
+    });
+    EXPECT_EQ(numbers, (std::vector<int>{6, 7, 7, 6, 5, 5}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"six", "seven", "seven", "six", "five", "five"}));
+    EXPECT_EQ(previewed, 1) << "the preview draws the message the page shows";
+}
+
+TEST_F(TrueTypeMessageTest, EveryKeystrokeReachesTheChunkAndANumberOutsideTheRangeIsPutBack) {
+    auto field = NewTrueType(0, 2, {"a", "b", "c"});
+    std::string current;
+    Run(*field, [&](win32::DialogPilot&, CFieldPps& pps) {
+        auto* page = ShowMessages<CFieldMultilineMsgPpg>(pps);
+        ASSERT_NE(page, nullptr);
+        win32::DialogPilot pilot(page->GetSafeHwnd());
+        pilot.setText(IDC_MSG_EDITOR, "Tank\r\nfull");
+        EXPECT_EQ(Text(*field, 0), "Tank\r\nfull") << "stored at once";
+        pilot.setText(IDC_MSG_CURRENT, "9");
+        current = pilot.text(IDC_MSG_CURRENT);
+        EXPECT_EQ(page->GetCurrentNumber(), 0);
+    });
+    EXPECT_EQ(current, "0");
+}
+
+TEST_F(TrueTypeMessageTest, ATextOverTheBudgetIsRefusedAndTheOldOneKept) {
+    auto field = NewTrueType(0, 1, {"old", "b"});
+    Run(*field, [&](win32::DialogPilot&, CFieldPps& pps) {
+        auto* page = ShowMessages<CFieldMultilineMsgPpg>(pps);
+        ASSERT_NE(page, nullptr);
+        shown.clear();
+        win32::DialogPilot(page->GetSafeHwnd()).setText(IDC_MSG_EDITOR, std::string(16400, 'x'));
+    });
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "Text edit operation failed since text length exceeds the maximum allowed size.");
+    EXPECT_EQ(Text(*field, 0), "old");
+}
+
+TEST_F(TrueTypeMessageTest, TheCountOfTheMultiLinePageKeeps1024Messages) {
+    auto field = NewTrueType(0, 1, {"a", "b"});
+    std::string count;
+    Run(*field, [&](win32::DialogPilot&, CFieldPps& pps) {
+        auto* page = ShowMessages<CFieldMultilineMsgPpg>(pps);
+        ASSERT_NE(page, nullptr);
+        win32::DialogPilot pilot(page->GetSafeHwnd());
+        pilot.setText(IDC_MSG_COUNT, "2000");
+        count = pilot.text(IDC_MSG_COUNT);
+    });
+    EXPECT_EQ(count, "1024");
+    EXPECT_EQ(+field->GetFieldRecord()->display.maximum, 1023u);
+    EXPECT_GE(field->GetMessageLists().front()->GetStringVector().size(), 1024u);
+}
+
+// Custom to Fixed asks first; the sheet then lists the messages one line each.
+TEST_F(TrueTypeMessageTest, FixedStyleTruncatesOnYesAndSwapsTheMessagesPage) {
+    const struct {
+        int reply;
+        const char* kept;
+        bool listPage;
+    } cases[] = {{IDNO, "one\r\ntwo", false}, {IDYES, "one", true}};
+    for (const auto& c : cases) {
+        answer = c.reply;
+        auto field = NewTrueType(0, 0, {"one\r\ntwo"});
+        bool before = false, list = false, multi = false;
+        shown.clear();
+        Run(*field, [&](win32::DialogPilot&, CFieldPps& pps) {
+            before = ShowMessages<CFieldMultilineMsgPpg>(pps) != nullptr;
+            pps.SetActivePage(1);
+            win32::DialogPilot(pps.GetActivePage()->GetSafeHwnd()).press(IDC_MSG_FONT_FIXED);
+            pps.SetActivePage(2);
+            list = dynamic_cast<CFieldMultilineMsgPpg*>(pps.GetActivePage()) == nullptr &&
+                   dynamic_cast<CFieldMessagesPpg*>(pps.GetActivePage()) != nullptr;
+            multi = dynamic_cast<CFieldMultilineMsgPpg*>(pps.GetActivePage()) != nullptr;
+            EXPECT_EQ(pps.GetPageCount(), 3);
+        });
+        EXPECT_TRUE(before);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0], " Changing the style from Custom/Global to Fixed, Messages will be truncated ");
+        EXPECT_EQ(Text(*field, 0), c.kept);
+        EXPECT_EQ(Text(*field, 0, 1), c.reply == IDYES ? "one" : "one\r\ntwo-1");
+        EXPECT_EQ(list, c.listPage);
+        EXPECT_EQ(multi, !c.listPage);
+    }
+}
+
 }  // namespace
