@@ -6,6 +6,7 @@
 #include "fields/FieldDynGraph.h"
 #include "fields/FieldMsgText.h"
 #include "fields/FieldOb.h"
+#include "fields/FieldRecipeMenu.h"
 #include "model/fields/FieldKinds.h"
 #include "objbase/ModuleStrings.h"
 #include "pageview/ObjectKindTable.h"
@@ -34,4 +35,5 @@ void RegisterFieldObjectClasses() {
     RegisterEditorObjectClass("CFieldTimeOb", EditorObjectMakerOf<CFieldTimeOb>());
     RegisterEditorObjectClass("CFieldDynGraphOb", EditorObjectMakerOf<CFieldDynGraphOb>());
     RegisterEditorObjectClass("CFieldMsgTextOb", EditorObjectMakerOf<CFieldMsgTextOb>());
+    RegisterEditorObjectClass("CFieldRecipeMenuOb", EditorObjectMakerOf<CFieldRecipeMenuOb>());
 }
