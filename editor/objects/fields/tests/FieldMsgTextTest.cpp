@@ -374,6 +374,14 @@ TEST_F(MessageFieldTest, PastedLinesAreCutToTheListLimit) {
         page->GetList().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
         page->GetList().SetItemState(0, 0, LVIS_SELECTED);
         EXPECT_EQ(page->GetList().PasteLines(), 2) << "from the selected item to the end of the list";
+        // Copy gives every item's number and text, a line each.
+        page->SendMessage(WM_COMMAND, ID_MSG_COPY);
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        HGLOBAL copied = GetClipboardData(CF_TEXT);
+        ASSERT_NE(copied, HGLOBAL{});
+        EXPECT_STREQ(static_cast<const char*>(GlobalLock(copied)), "0\t\r\n1\tfirst\r\n2\tsecon\r\n");
+        GlobalUnlock(copied);
+        CloseClipboard();
     });
     EXPECT_EQ(Text(*field, 0), "");
     EXPECT_EQ(Text(*field, 1), "first");
