@@ -13,6 +13,7 @@
 #include "model/fields/FieldRecord.h"
 #include "model/fields/MsgString.h"
 #include "model/fields/MsgTextField.h"
+#include "model/services/LanguageFont.h"
 #include "model/services/LanguageHost.h"
 #include "model/services/PanelTextHost.h"
 #include "model/services/PavimoDoc.h"
@@ -155,19 +156,22 @@ BOOL CFieldMessagesPpg::OnInitDialog() {
 void CFieldMessagesPpg::UpdateListFont() {
     HFONT font = m_hControlFont;
     if (IsTrueTypeField()) {
-        SetTrueTypeFont(m_hListFont, 0);
+        SetTrueTypeFont(m_hListFont, 0, m_nLanguage);
         if (m_hListFont) font = m_hListFont;
     }
     if (m_list.GetSafeHwnd()) SetListCtrlFont(m_list, font, TRUE);
 }
 
-// The field's TrueType font, at the height given (0: its own).
-void CFieldMessagesPpg::SetTrueTypeFont(HFONT& font, LONG height) {
+// The field's TrueType font in the language, at the height given (0: its own).
+void CFieldMessagesPpg::SetTrueTypeFont(HFONT& font, LONG height, int language) {
     auto* field = dynamic_cast<CTTFMsgTextField*>(m_pData);
     if (!field) return;
+    model::LogFontBytes bytes{};
+    field->GetLogFont(bytes.data());
+    bytes = model::LanguageLogFont(bytes, field->GetFontKind(), language);
     LOGFONT logFont{};
     static_assert(sizeof logFont == TTF_LOGFONT_SIZE);
-    field->GetLogFont(reinterpret_cast<BYTE*>(&logFont));
+    std::memcpy(&logFont, bytes.data(), sizeof logFont);
     logFont.lfFaceName[sizeof logFont.lfFaceName - 1] = 0;
     if (height != 0) logFont.lfHeight = height;
     if (font) ::DeleteObject(reinterpret_cast<HGDIOBJ>(font));
@@ -445,7 +449,7 @@ BOOL CFieldMultilineMsgPpg::OnInitDialog() {
 
 void CFieldMultilineMsgPpg::UpdateEditorFont() {
     if (IsTrueTypeField()) {
-        SetTrueTypeFont(m_hListFont, kEditorFontHeight);
+        SetTrueTypeFont(m_hListFont, kEditorFontHeight, m_nLanguage);
         m_editor.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hListFont ? m_hListFont : m_hControlFont), TRUE);
     } else {
         m_editor.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hControlFont), TRUE);

@@ -12,6 +12,7 @@
 #include "model/fields/FieldRecord.h"
 #include "model/fields/MsgString.h"
 #include "model/fields/MsgTextField.h"
+#include "model/services/LanguageFont.h"
 #include "resource.h"
 #include "win32/memory.h"
 
@@ -123,9 +124,13 @@ void CFieldMsgTextOb::DrawTrueTypeText(CDC* dc, const model::Rect* target, const
             ::SetBkMode(hdc, TRANSPARENT);
         }
     }
+    // A field of the project's fonts shows each language in its own face.
+    model::LogFontBytes bytes{};
+    field->GetLogFont(bytes.data());
+    bytes = model::LanguageLogFont(bytes, field->GetFontKind(), m_nLanguage);
     LOGFONT logFont{};
     static_assert(sizeof logFont == TTF_LOGFONT_SIZE);
-    field->GetLogFont(reinterpret_cast<BYTE*>(&logFont));
+    std::memcpy(&logFont, bytes.data(), sizeof logFont);
     logFont.lfFaceName[sizeof logFont.lfFaceName - 1] = 0;
     if (m_hFont) ::DeleteObject(Gdi(m_hFont));
     m_hFont = ::CreateFontIndirect(&logFont);

@@ -187,7 +187,7 @@ protected:
     std::string ToPanel(const std::string& text) const;
     // Forwards a language choice to the sheet, document values cleared.
     void ForwardLanguage(int language);
-    void SetTrueTypeFont(HFONT& font, LONG height);
+    void SetTrueTypeFont(HFONT& font, LONG height, int language);
     int ReadInt(UINT id, bool& empty) const;
     void ShowInt(UINT id, LONG value);
 
