@@ -412,6 +412,7 @@ BEGIN_MESSAGE_MAP(CFieldMultilineMsgPpg, CFieldMessagesPpg)
     ON_COMMAND(ID_MSG_CUT, OnCut)
     ON_COMMAND(ID_MSG_COPY, OnCopyText)
     ON_COMMAND(ID_MSG_PASTE, OnPasteText)
+    ON_COMMAND(ID_TEXT_SPECIAL_CHARACTERS, OnEditorSpecialCharacters)
     ON_EN_CHANGE(IDC_MSG_COUNT, OnCountChanged)
     ON_EN_CHANGE(IDC_MSG_FIRST, OnFirstChanged)
     ON_EN_CHANGE(IDC_MSG_CURRENT, OnCurrentChanged)
@@ -649,6 +650,10 @@ void CFieldMultilineMsgPpg::OnEditorChanged() {
     StoreCurrentMessage();
     NotifyFieldChanged();
     m_editor.SetFocus();
+}
+
+void CFieldMultilineMsgPpg::OnEditorSpecialCharacters() {
+    if (auto* picker = controls::CurrentSpecialCharacterPicker()) picker->ShowFor(&m_editor);
 }
 
 void CFieldMultilineMsgPpg::OnCut() { m_editor.SendMessage(WM_CUT); }

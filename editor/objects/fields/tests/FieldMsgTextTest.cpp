@@ -12,6 +12,7 @@
 #include "CLightMLStringBasic.h"
 #include "FieldFixture.h"
 #include "ModelTestSupport.h"
+#include "controls/SpecialCharacterPicker.h"
 #include "fields/FieldMsgText.h"
 #include "fields/FieldPps.h"
 #include "model/ChunkUtils.h"
@@ -498,6 +499,36 @@ TEST_F(TrueTypeMessageTest, FixedStyleTruncatesOnYesAndSwapsTheMessagesPage) {
         EXPECT_EQ(list, c.listPage);
         EXPECT_EQ(multi, !c.listPage);
     }
+}
+
+// The picker inserts into the list of the one-line page and into the
+// editor of the multi-line page.
+class RecordingPicker : public controls::SpecialCharacterPicker {
+public:
+    void ShowFor(ICharInsertTarget* chosen) override { target = chosen; }
+    ICharInsertTarget* target = nullptr;
+};
+
+TEST_F(TrueTypeMessageTest, SpecialCharactersGoToTheControlThatHoldsTheText) {
+    RecordingPicker picker;
+    controls::SetCurrentSpecialCharacterPicker(&picker);
+    for (const bool trueType : {false, true}) {
+        auto field = NewTrueType(0, 1, {"a", "b"});
+        if (!trueType) field->SetFontKind(CHUNK_FONT_PANEL);
+        picker.target = nullptr;
+        ICharInsertTarget* expected = nullptr;
+        Run(*field, [&](win32::DialogPilot&, CFieldPps& pps) {
+            pps.SetActivePage(2);
+            CPropertyPage* page = pps.GetActivePage();
+            if (auto* list = dynamic_cast<CFieldMessagesPpg*>(page); list && !trueType) expected = &list->GetList();
+            if (trueType)
+                expected = dynamic_cast<CDropEdit*>(CWnd::FromHandlePermanent(::GetDlgItem(page->GetSafeHwnd(), IDC_MSG_EDITOR)));
+            page->SendMessage(WM_COMMAND, ID_TEXT_SPECIAL_CHARACTERS);
+        });
+        EXPECT_NE(expected, nullptr) << trueType;
+        EXPECT_EQ(picker.target, expected) << trueType;
+    }
+    controls::SetCurrentSpecialCharacterPicker(nullptr);
 }
 
 }  // namespace

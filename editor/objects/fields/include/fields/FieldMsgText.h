@@ -230,6 +230,8 @@ public:
     void UpdateCurrentSpinRange();
     void StepCurrentMessage(UINT key);
 
+    // Picked characters go into the editor.
+    void OnEditorSpecialCharacters();
     void OnCut();
     void OnCopyText();
     void OnPasteText();
