@@ -32,17 +32,187 @@ CObTracker::CObTracker(const ViewMapping& mapping, int handleSize) : m_mapping(m
     m_nHandleSize = handleSize;
 }
 
-void CObTracker::Attach(CPavOb* object) {
+void CObTracker::SetObject(CPavOb* object) {
     m_pObject = object;
-    Reset();
+    RefreshFromObject();
 }
 
 model::Rect CObTracker::GetPanelRect() const {
     return m_mapping.ClientToPanel(model::Rect{m_rect.left, m_rect.top, m_rect.right, m_rect.bottom});
 }
 
-void CObTracker::Reset() {
+void CObTracker::RefreshFromObject() {
     if (m_pObject) m_rect = ToCRect(m_mapping.PanelToClient(m_pObject->GetRect().Normalized()));
+}
+
+bool CObTracker::GetHandleRect(int handle, CRect* out) const {
+    if (handle < hitTopLeft || handle > hitLeft || !out) return false;
+    RECT end{};
+    if (m_pObject && m_pObject->GetEndHandleRect(handle, &end)) {
+        if (end.right <= end.left || end.bottom <= end.top) return false;
+        *out = ToCRect(m_mapping.PanelToClient(model::Rect{end.left, end.top, end.right, end.bottom}));
+        return true;
+    }
+    if (!(GetHandleMask() & (1u << handle))) return false;
+    *out = HandleRect(handle);
+    return true;
+}
+
+int CObTracker::HitTest(CPoint point) const {
+    for (int handle = hitTopLeft; handle <= hitLeft; ++handle) {
+        CRect box;
+        if (GetHandleRect(handle, &box) && box.PtInRect(point)) return handle;
+    }
+    // The frame's last row and column belong to the body too.
+    const CRect body(std::min(m_rect.left, m_rect.right), std::min(m_rect.top, m_rect.bottom),
+                     std::max(m_rect.left, m_rect.right) + 1, std::max(m_rect.top, m_rect.bottom) + 1);
+    return body.PtInRect(point) ? hitMiddle : hitNothing;
+}
+
+void CObTracker::Draw(CDC* dc) const {
+    if (!dc || !dc->m_hDC) return;
+    RECT probe{};
+    const bool endHandles = m_pObject && m_pObject->GetEndHandleRect(hitTopLeft, &probe);
+    if (!endHandles) {
+        // The frame only: the handles follow in their own look.
+        CRectTracker frame(*this);
+        frame.m_nStyle &= ~static_cast<UINT>(resizeInside | resizeOutside);
+        frame.CRectTracker::Draw(dc);
+    }
+    HPEN pen = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+    HBRUSH fill = CreateSolidBrush(RGB(180, 180, 180));
+    HGDIOBJ previousPen = dc->SelectObject(reinterpret_cast<HGDIOBJ>(pen));
+    HGDIOBJ previousBrush = dc->SelectObject(reinterpret_cast<HGDIOBJ>(fill));
+    for (int handle = hitTopLeft; handle <= hitLeft; ++handle) {
+        CRect box;
+        if (GetHandleRect(handle, &box)) ::Rectangle(*dc, box.left, box.top, box.right, box.bottom);
+    }
+    dc->SelectObject(previousBrush);
+    dc->SelectObject(previousPen);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(fill));
+    DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
+}
+
+void CObTracker::DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* window) {
+    if (m_pObject && dc && rect) {
+        const model::Rect r = model::Rect{rect->left, rect->top, rect->right, rect->bottom}.Normalized();
+        // Feedback an object draws itself is taken away by drawing it again.
+        if (m_pObject->DrawTrackFeedback(dc, &r, m_bErase)) return;
+    }
+    CRectTracker::DrawTrackerRect(rect, clipTo, dc, window);
+}
+
+void CObTracker::LimitResize(int handle, CRect& r, CSize minimum, bool allowInvert) {
+    if (handle == hitMiddle || handle == hitNothing) return;
+    const MovedEdges moved = EdgesOfHandle(handle);
+    // A moved edge comes no nearer to the fixed one than the minimum; without
+    // inversion it stays on its own side of it.
+    const auto limit = [allowInvert](LONG& edge, LONG fixed, LONG minimum, LONG side) {
+        const LONG length = (edge - fixed) * side;
+        if (length >= minimum) return;
+        if (allowInvert && length <= -minimum) return;
+        const LONG towards = allowInvert && length < 0 ? -side : side;
+        edge = fixed + towards * minimum;
+    };
+    if (moved.right) limit(r.right, r.left, minimum.cx, 1);
+    if (moved.left) limit(r.left, r.right, minimum.cx, -1);
+    if (moved.bottom) limit(r.bottom, r.top, minimum.cy, 1);
+    if (moved.top) limit(r.top, r.bottom, minimum.cy, -1);
+}
+
+int CObTracker::AutoScrollPeriod(CPoint mouse, const CRect& client) {
+    if (!client.PtInRect(mouse)) return 1;
+    const LONG inside = std::min({mouse.x - client.left, client.right - 1 - mouse.x, mouse.y - client.top,
+                                  client.bottom - 1 - mouse.y});
+    if (inside < 10) return 2;
+    if (inside < 20) return 3;
+    if (inside < 30) return 4;
+    return 0;
+}
+
+bool CObTracker::TrackNew(CWnd* view, CPoint point, bool allowInvert, const AutoScroll& scroll) {
+    m_rect = CRect(point.x, point.y, point.x, point.y);
+    if (!view || !view->m_hWnd || GetCapture()) return false;
+    const HWND window = view->m_hWnd;
+    UpdateWindow(window);
+    m_bAllowInvert = allowInvert ? TRUE : FALSE;
+    CPoint anchor = point, mouse = point;
+    SetCapture(window);
+    SetTimer(window, kAutoScrollTimer, CMultiObTracker::kAutoScrollInterval, nullptr);
+    CDC dc;
+    dc.Attach(GetDC(window));
+    m_rectLast = CRect();
+    m_sizeLast = CSize();
+    m_bErase = m_bFinalErase = FALSE;
+    int ticks = 0;
+    bool ended = false, cancelled = false, opened = false, shown = false;
+    // The band follows the mouse; its feedback is drawn anew when it changed.
+    const auto follow = [&] {
+        const CRect before = m_rect;
+        m_rect = CRect(anchor.x, anchor.y, mouse.x, mouse.y);
+        if (!m_bAllowInvert)
+            m_rect = CRect(std::min(anchor.x, mouse.x), std::min(anchor.y, mouse.y), std::max(anchor.x, mouse.x),
+                           std::max(anchor.y, mouse.y));
+        opened = opened || mouse.x != anchor.x || mouse.y != anchor.y;
+        if (before == m_rect) return;
+        if (shown) {
+            m_bErase = TRUE;
+            DrawTrackerRect(&before, nullptr, &dc, view);
+        }
+        m_bErase = FALSE;
+        DrawTrackerRect(&m_rect, nullptr, &dc, view);
+        shown = true;
+    };
+    MSG message{};
+    while (!ended && !cancelled && GetMessage(&message, nullptr, 0, 0)) {
+        if (GetCapture() != window) {
+            cancelled = true;
+            break;
+        }
+        switch (message.message) {
+            case WM_MOUSEMOVE:
+            case WM_LBUTTONUP:
+                mouse = PointOf(message.lParam);
+                follow();
+                ended = message.message == WM_LBUTTONUP;
+                break;
+            case WM_KEYDOWN:
+                if (message.wParam == VK_ESCAPE) cancelled = true;
+                break;
+            case WM_RBUTTONDOWN:
+            case WM_CANCELMODE: cancelled = true; break;
+            case WM_TIMER:
+                if (message.wParam == kAutoScrollTimer) {
+                    CRect client;
+                    GetClientRect(window, &client);
+                    const int period = AutoScrollPeriod(mouse, client);
+                    if (period > 0 && ++ticks % period == 0 && scroll) {
+                        // The start corner stays on the page point it was pressed on.
+                        const CSize moved = scroll(mouse);
+                        anchor.x -= moved.cx;
+                        anchor.y -= moved.cy;
+                        follow();
+                    }
+                    break;
+                }
+                [[fallthrough]];
+            default:
+                TranslateMessage(&message);
+                DispatchMessage(&message);
+        }
+    }
+    if (shown) {
+        m_bErase = m_bFinalErase = TRUE;
+        DrawTrackerRect(&m_rect, nullptr, &dc, view);
+    }
+    ReleaseDC(window, dc.Detach());
+    KillTimer(window, kAutoScrollTimer);
+    if (GetCapture() == window) ReleaseCapture();
+    if (cancelled || !opened) {
+        m_rect = CRect(point.x, point.y, point.x, point.y);
+        return false;
+    }
+    return true;
 }
 
 CMultiObTracker::CMultiObTracker(const ViewMapping& mapping, bool graphicPanel, model::Size cell)
@@ -54,9 +224,13 @@ model::Size CMultiObTracker::GetHandleSize() const {
 }
 
 void CMultiObTracker::Add(CPavOb* object) {
-    if (!object || Find(object)) return;
+    if (!object) return;
+    if (CObTracker* tracker = FindTracker(object)) {
+        tracker->RefreshFromObject();
+        return;
+    }
     auto tracker = std::make_unique<CObTracker>(m_mapping, std::max<int>(1, GetHandleSize().cx));
-    tracker->Attach(object);
+    tracker->SetObject(object);
     m_trackers.push_back(std::move(tracker));
 }
 
@@ -81,13 +255,13 @@ CObDataChunkVector CMultiObTracker::GetChunks() const {
     return chunks;
 }
 
-CPavOb* CMultiObTracker::HitTest(CPoint client) const {
+CPavOb* CMultiObTracker::ObjectAt(CPoint client) const {
     for (const auto& tracker : m_trackers)
         if (tracker->HitTest(client) != CRectTracker::hitNothing) return tracker->GetObject();
     return nullptr;
 }
 
-CObTracker* CMultiObTracker::Find(const CPavOb* object) const {
+CObTracker* CMultiObTracker::FindTracker(const CPavOb* object) const {
     for (const auto& tracker : m_trackers)
         if (tracker->GetObject() == object) return tracker.get();
     return nullptr;
@@ -104,7 +278,7 @@ model::Rect CMultiObTracker::GetBounds() const {
     return bounds;
 }
 
-CRect CMultiObTracker::GetInvalidArea() const {
+CRect CMultiObTracker::GetInvalidRect() const {
     const model::Rect b = GetBounds();
     const model::Rect grown{b.left - kInvalidPanelMargin, b.top - kInvalidPanelMargin, b.right + kInvalidPanelMargin,
                             b.bottom + kInvalidPanelMargin};
@@ -117,13 +291,24 @@ void CMultiObTracker::Draw(CDC* dc) const {
     for (const auto& tracker : m_trackers) tracker->Draw(dc);
 }
 
-void CMultiObTracker::ResetAll() {
-    for (const auto& tracker : m_trackers) tracker->Reset();
+void CMultiObTracker::RefreshAll() {
+    for (const auto& tracker : m_trackers) tracker->RefreshFromObject();
 }
 
 bool CMultiObTracker::CanResizeAll() const {
     return std::all_of(m_trackers.begin(), m_trackers.end(),
                        [](const auto& tracker) { return tracker->GetObject()->CanResize() != FALSE; });
+}
+
+bool CMultiObTracker::AllowInvert() const {
+    return std::all_of(m_trackers.begin(), m_trackers.end(),
+                       [](const auto& tracker) { return tracker->GetObject()->MayInvert() != FALSE; });
+}
+
+CSize CMultiObTracker::GetMinimumSize() const {
+    constexpr int kGraphicMinimum = 4;
+    const model::Size unzoomed = m_bGraphic ? model::Size{kGraphicMinimum, kGraphicMinimum} : m_cell;
+    return CSize(m_mapping.Zoom(unzoomed.cx), m_mapping.Zoom(unzoomed.cy));
 }
 
 HCURSOR CMultiObTracker::GetCursorAt(CPoint client) const {
@@ -163,12 +348,15 @@ void CMultiObTracker::dragBy(const std::vector<CRect>& start, CSize offset) {
     const CRectTracker::MovedEdges edges = CRectTracker::EdgesOfHandle(m_nDragHandle);
     const bool snap = (PanelWindow().editOptions & EDIT_SNAP_TO_GRID) != 0;
     const model::Size grid = GridStep(m_cell);
+    const CSize minimum = GetMinimumSize();
+    const bool invert = AllowInvert();
     for (std::size_t i = 0; i < m_trackers.size(); ++i) {
         CRect r = start[i];
         if (edges.left) r.left += offset.cx;
         if (edges.right) r.right += offset.cx;
         if (edges.top) r.top += offset.cy;
         if (edges.bottom) r.bottom += offset.cy;
+        m_trackers[i]->LimitResize(m_nDragHandle, r, minimum, invert);
         if (snap) {
             model::Rect panel = m_mapping.ClientToPanel(model::Rect{r.left, r.top, r.right, r.bottom});
             if (m_nDragHandle == CRectTracker::hitMiddle) {
@@ -181,6 +369,13 @@ void CMultiObTracker::dragBy(const std::vector<CRect>& start, CSize offset) {
                 if (edges.bottom) panel.bottom = RoundToGrid(panel.bottom, grid.cy);
             }
             r = ToCRect(m_mapping.PanelToClient(panel));
+        }
+        // Last the object's own rule: Shift makes it square, lines keep
+        // their thickness.
+        if (m_nDragHandle != CRectTracker::hitMiddle) {
+            model::Rect panel = m_mapping.ClientToPanel(model::Rect{r.left, r.top, r.right, r.bottom});
+            if (m_trackers[i]->GetObject()->AdjustTrackRect(m_nDragHandle, &panel))
+                r = ToCRect(m_mapping.PanelToClient(panel));
         }
         m_trackers[i]->m_rect = r;
     }
@@ -237,10 +432,10 @@ bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScr
         switch (message.message) {
             case WM_MOUSEMOVE:
             case WM_LBUTTONUP:
-                view->InvalidateRect(GetInvalidArea());
+                view->InvalidateRect(GetInvalidRect());
                 mouse = PointOf(message.lParam);
                 dragBy(start, CSize(mouse.x - point.x, mouse.y - point.y));
-                view->InvalidateRect(GetInvalidArea());
+                view->InvalidateRect(GetInvalidRect());
                 if (message.message == WM_LBUTTONUP) {
                     // Copy when Ctrl is held as the button goes up.
                     m_nMode = (message.wParam & MK_CONTROL) ? 1 : 0;
@@ -280,11 +475,94 @@ bool CMultiObTracker::Track(CWnd* view, CPoint point, bool resize, const AutoScr
     // capture puts the trackers back.
     if (cancelled) return panelRects() != before;
     if (!ended) {
-        view->InvalidateRect(GetInvalidArea());
+        view->InvalidateRect(GetInvalidRect());
         for (std::size_t i = 0; i < m_trackers.size(); ++i) m_trackers[i]->m_rect = start[i];
         m_nMode = 0;
-        view->InvalidateRect(GetInvalidArea());
+        view->InvalidateRect(GetInvalidRect());
         return false;
     }
     return panelRects() != before;
+}
+
+CSelectTracker::CSelectTracker(const ViewMapping& mapping, const CRect& page, model::Size grid)
+    : m_mapping(mapping), m_page(page), m_grid(grid) {
+    m_nStyle = dottedLine;
+}
+
+void CSelectTracker::AdjustRect(int handle, LPRECT rect) {
+    // A band the pointer has not opened yet stays empty, so that a click
+    // without a drag selects nothing.
+    if (rect->left == rect->right && rect->top == rect->bottom) return;
+    m_sizeMin = CSize(4, 4);
+    CRectTracker::AdjustRect(handle, rect);
+    ClampToPage(handle, rect);
+    if (m_grid.cx > 0 && m_grid.cy > 0) SnapToGrid(handle, rect);
+    if (GetKeyState(VK_SHIFT) < 0) keepProportions(handle, rect);
+    m_previous = CRect(rect->left, rect->top, rect->right, rect->bottom);
+}
+
+void CSelectTracker::ClampToPage(int handle, LPRECT rect) const {
+    const LONG width = rect->right - rect->left, height = rect->bottom - rect->top;
+    const auto clamp = [](LONG value, LONG low, LONG high) { return std::max(low, std::min(value, high)); };
+    if (handle == hitMiddle) {
+        rect->left = clamp(rect->left, m_page.left, m_page.right - width);
+        rect->top = clamp(rect->top, m_page.top, m_page.bottom - height);
+        rect->right = rect->left + width;
+        rect->bottom = rect->top + height;
+        return;
+    }
+    rect->left = clamp(rect->left, m_page.left, m_page.right);
+    rect->right = clamp(rect->right, m_page.left, m_page.right);
+    rect->top = clamp(rect->top, m_page.top, m_page.bottom);
+    rect->bottom = clamp(rect->bottom, m_page.top, m_page.bottom);
+}
+
+void CSelectTracker::SnapToGrid(int, LPRECT rect) const {
+    const model::Rect panel = m_mapping.ClientToPanel(model::Rect{rect->left, rect->top, rect->right, rect->bottom});
+    const model::Rect snapped = m_mapping.PanelToClient(
+        model::Rect{RoundToGrid(panel.left, m_grid.cx), RoundToGrid(panel.top, m_grid.cy),
+                    RoundToGrid(panel.right, m_grid.cx), RoundToGrid(panel.bottom, m_grid.cy)});
+    *rect = RECT{snapped.left, snapped.top, snapped.right, snapped.bottom};
+}
+
+// Shift keeps the band's proportions as they were before this step.
+void CSelectTracker::keepProportions(int handle, LPRECT rect) const {
+    const LONG lastWidth = m_previous.Width(), lastHeight = m_previous.Height();
+    if (lastWidth == 0 || lastHeight == 0) return;
+    const LONG width = rect->right - rect->left, height = rect->bottom - rect->top;
+    switch (handle) {
+        case hitTopLeft:
+        case hitTopRight: rect->top = rect->bottom - width * lastHeight / lastWidth; break;
+        case hitTop:
+        case hitBottom: rect->right = rect->left + height * lastWidth / lastHeight; break;
+        default: rect->bottom = rect->top + width * lastHeight / lastWidth; break;
+    }
+}
+
+// The block band is a dotted XOR frame: drawing the last one again erases
+// it. The pen is white: XOR with black would leave the page unchanged.
+void CSelectTracker::DrawTrackerRect(const RECT* rect, CWnd* clipTo, CDC* dc, CWnd* window) {
+    if (m_nStyle != kBlockStyle) {
+        CRectTracker::DrawTrackerRect(rect, clipTo, dc, window);
+        return;
+    }
+    if (!dc || !rect) return;
+    HPEN pen = CreatePen(PS_DOT, 0, RGB(255, 255, 255));
+    HGDIOBJ previousPen = dc->SelectObject(reinterpret_cast<HGDIOBJ>(pen));
+    HGDIOBJ previousBrush = dc->SelectObject(GetStockObject(NULL_BRUSH));
+    const int previousMode = ::SetROP2(*dc, R2_XORPEN);
+    if (m_bDrawn) ::Rectangle(*dc, m_drawn.left, m_drawn.top, m_drawn.right, m_drawn.bottom);
+    m_bDrawn = false;
+    const CRect r(std::min(rect->left, rect->right), std::min(rect->top, rect->bottom),
+                  std::max(rect->left, rect->right), std::max(rect->top, rect->bottom));
+    // The loop's erase steps only take the old band away.
+    if (!m_bErase) {
+        ::Rectangle(*dc, r.left, r.top, r.right, r.bottom);
+        m_drawn = r;
+        m_bDrawn = true;
+    }
+    ::SetROP2(*dc, previousMode);
+    dc->SelectObject(previousBrush);
+    dc->SelectObject(previousPen);
+    DeleteObject(reinterpret_cast<HGDIOBJ>(pen));
 }

@@ -329,7 +329,7 @@ TEST_F(PageViewTest, ADraggedEdgeSnapsToTheGrid) {
     CNumericField* field = Field({16, 16, 48, 48});
     CPageView& page = Open();
     page.SelectOb(ObjectOf(field), 0);
-    CObTracker* tracker = page.GetPageObjects().GetSelection().Find(ObjectOf(field));
+    CObTracker* tracker = page.GetPageObjects().GetSelection().FindTracker(ObjectOf(field));
     ASSERT_NE(tracker, nullptr);
     // The left handle, just outside the left edge at mid-height.
     CPoint handle(15, 32);
@@ -364,6 +364,21 @@ TEST_F(PageViewTest, DraggingAHandleResizesTheSelection) {
     ASSERT_EQ(host.ran.size(), 1u);
     Tell();
     EXPECT_EQ(field->GetRect(), (model::Rect{16, 16, 56, 24}));
+}
+
+// With Shift held a resize keeps the object square: the bottom-right handle
+// of a 40 x 8 rectangle gives 40 x 40.
+TEST_F(PageViewTest, ShiftKeepsAResizedObjectSquare) {
+    CNumericField* field = Field({16, 16, 48, 24});
+    CPageView& page = Open();
+    page.SelectOb(ObjectOf(field), 0);
+    ::SendMessage(page.GetSafeHwnd(), WM_KEYDOWN, VK_SHIFT, 0);
+    Queue(WM_LBUTTONUP, 0, 57, 25);
+    page.OnLButtonDownAt(MK_LBUTTON, 49, 25);  // the bottom-right handle
+    ::SendMessage(page.GetSafeHwnd(), WM_KEYUP, VK_SHIFT, 0);
+    ASSERT_EQ(host.ran.size(), 1u);
+    Tell();
+    EXPECT_EQ(field->GetRect(), (model::Rect{16, 16, 56, 56}));
 }
 
 // A drag that would take one of the fields off the page moves none of them.
@@ -470,6 +485,46 @@ TEST_F(PageViewTest, ADragNearTheEdgeScrollsOnEveryThirdTick) {
     Queue(WM_LBUTTONUP, 0, 20, 20);
     page.OnLButtonDownAt(MK_LBUTTON, 20, 20);
     EXPECT_EQ(page.GetScreenFrame().top, 8) << "one line in three ticks";
+}
+
+// Drawing a new object, the view scrolls on every 4th tick 20 to 30 pixels
+// inside its edge and on every tick beyond it; Esc then makes nothing.
+TEST_F(PageViewTest, DrawingANewObjectNearTheEdgeScrollsOnEveryFourthTick) {
+    constexpr UINT kRectangleTool = 33023;
+    CPageView& page = Open();
+    CRect client;
+    page.GetClientRect(&client);
+    const struct {
+        const char* name;
+        CPoint mouse;
+        int ticks;
+        LONG top;
+    } cases[] = {
+        {"three ticks near the edge", {60, client.bottom - 1 - 25}, 3, 0},
+        {"the fourth tick", {60, client.bottom - 1 - 25}, 4, 8},
+        {"beyond the edge, each tick", {60, client.bottom + 20}, 2, 24},
+    };
+    for (const auto& c : cases) {
+        page.SetCurrentTool(kRectangleTool);
+        Queue(WM_MOUSEMOVE, MK_LBUTTON, c.mouse.x, c.mouse.y);
+        for (int tick = 0; tick < c.ticks; ++tick)
+            PostMessage(page.GetSafeHwnd(), WM_TIMER, CObTracker::kAutoScrollTimer, 0);
+        QueueKey(WM_KEYDOWN, VK_ESCAPE);
+        page.OnLButtonDownAt(MK_LBUTTON, 10, 10);
+        EXPECT_EQ(page.GetScreenFrame().top, c.top) << c.name;
+        EXPECT_TRUE(host.ran.empty()) << c.name;
+        EXPECT_FALSE(win32::isTimerActive(page.GetSafeHwnd(), CObTracker::kAutoScrollTimer)) << c.name;
+    }
+}
+
+TEST(ObTrackerAutoScroll, ASingleObjectScrollsLessOftenThanTheSelection) {
+    const CRect client(0, 0, 200, 100);
+    const struct {
+        CPoint mouse;
+        int period;
+    } cases[] = {{{100, 150}, 1}, {{100, 95}, 2}, {{100, 85}, 3}, {{100, 75}, 4}, {{100, 60}, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CObTracker::AutoScrollPeriod(c.mouse, client), c.period) << c.mouse.y;
 }
 
 // The rubber band over empty page: the objects it wholly encloses join the

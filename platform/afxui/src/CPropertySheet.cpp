@@ -83,6 +83,7 @@ void CPropertyPage::SetModified(BOOL changed) {
 }
 
 CString CPropertyPage::GetCaption() const {
+    if (!m_strTabTitle.IsEmpty()) return m_strTabTitle;
     if (m_nCaptionId != 0) {
         const CString caption = stringOfChain(m_nCaptionId);
         if (!caption.IsEmpty()) return caption;

@@ -35,7 +35,11 @@ public:
     void OnHelp();
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
     void OnChangeNotice(NMHDR* header, LRESULT* result);
+    // A page's change notice arrives whatever its sender's control id.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnClose();
+    // A page's language selector chose the language the preview shows.
+    LRESULT OnLanguageSelected(WPARAM wParam, LPARAM lParam);
 
     // The preview of the sheet's object; null without an object.
     CObPreviewWnd* GetPreview() const { return m_pPreview.get(); }
@@ -55,5 +59,6 @@ protected:
     std::unique_ptr<CObPreviewWnd> m_pPreview;
 };
 
-// Pages tell their sheet that the working copy changed.
+// Pages tell their sheet that the working copy changed: a field-changed
+// notice sent from the page.
 void NotifyObSheet(CWnd* page);
