@@ -10,6 +10,7 @@
 #include "FieldsModule.h"
 #include "afxui/ResourceChain.h"
 #include "model/fields/FieldRecord.h"
+#include "objbase/ObAttribPpg.h"
 #include "model/fields/MsgString.h"
 #include "model/fields/MsgTextField.h"
 #include "model/services/LanguageFont.h"
@@ -322,6 +323,8 @@ int RunMessageFieldSheet(CWnd* parent, CObDataChunk* copy) {
     sheet.AddPage(&general);
     sheet.AddPage(layout.get());
     sheet.SetMessagesPage(kMessagesTab, [field] { return MessagesPageFor(field); });
+    CObAttribPpg attributes(field, IsGraphicPanel() ? TRUE : FALSE);
+    sheet.AddPage(&attributes);
     return static_cast<int>(sheet.DoModal());
 }
 

@@ -13,6 +13,7 @@
 #include "model/fields/RecipeData.h"
 #include "model/fields/RecipeMenuField.h"
 #include "model/services/EditorState.h"
+#include "objbase/ObAttribPpg.h"
 #include "pageview/PanelWindow.h"
 #include "resource.h"
 
@@ -28,7 +29,6 @@ constexpr char kPlaceholder = 'R';
 constexpr COLORREF kGrey = RGB(192, 192, 192);
 constexpr const char* kNoRecipe = "No Recipe";
 
-RECT ToRect(const model::Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
 bool ShowsTrueType(const CObDataChunk& chunk) {
     return fields::PanelShowsTrueTypeFields() && chunk.GetFontKind() != CHUNK_FONT_PANEL;
@@ -340,8 +340,10 @@ int RunRecipeMenuSheet(CWnd* parent, CObDataChunk* copy) {
     CFieldPps sheet(nullptr, copy, parent);
     CFieldRecipeMenuGenPpg general(field);
     CFieldTextPpg layout(field, PanelShowsTrueTypeFields() ? IDD_TTF_LAYOUT : IDD_FIELD_TEXT);
+    CObAttribPpg attributes(field, IsGraphicPanel() ? TRUE : FALSE);
     sheet.AddPage(&general);
     sheet.AddPage(&layout);
+    sheet.AddPage(&attributes);
     return static_cast<int>(sheet.DoModal());
 }
 

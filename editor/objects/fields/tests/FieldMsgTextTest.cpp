@@ -15,6 +15,7 @@
 #include "controls/SpecialCharacterPicker.h"
 #include "fields/FieldMsgText.h"
 #include "fields/FieldPps.h"
+#include "objbase/ObAttribPpg.h"
 #include "model/ChunkUtils.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/MsgString.h"
@@ -489,7 +490,8 @@ TEST_F(TrueTypeMessageTest, FixedStyleTruncatesOnYesAndSwapsTheMessagesPage) {
             list = dynamic_cast<CFieldMultilineMsgPpg*>(pps.GetActivePage()) == nullptr &&
                    dynamic_cast<CFieldMessagesPpg*>(pps.GetActivePage()) != nullptr;
             multi = dynamic_cast<CFieldMultilineMsgPpg*>(pps.GetActivePage()) != nullptr;
-            EXPECT_EQ(pps.GetPageCount(), 3);
+            EXPECT_EQ(pps.GetPageCount(), 4);
+            EXPECT_NE(dynamic_cast<CObAttribPpg*>(pps.GetPage(3)), nullptr) << "the attributes stay last";
         });
         EXPECT_TRUE(before);
         ASSERT_EQ(shown.size(), 1u);

@@ -9,6 +9,7 @@
 
 #include "FieldFixture.h"
 #include "fields/FieldPps.h"
+#include "objbase/ObAttribPpg.h"
 #include "fields/FieldRecipeMenu.h"
 #include "model/PageData.h"
 #include "model/fields/FieldRecipeData.h"
@@ -160,7 +161,8 @@ TEST_F(RecipeMenuTest, TheGeneralPageWritesTheAttributesAndTheRecordNumberSwitch
     win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
         auto* pps = dynamic_cast<CFieldPps*>(CWnd::FromHandlePermanent(sheet.dialog()));
         ASSERT_NE(pps, nullptr);
-        EXPECT_EQ(pps->GetPageCount(), 2);
+        EXPECT_EQ(pps->GetPageCount(), 3);
+        EXPECT_NE(dynamic_cast<CObAttribPpg*>(pps->GetPage(2)), nullptr);
         win32::DialogPilot page(pps->GetActivePage()->GetSafeHwnd());
         page.press(IDC_RECIPE_BLINK);
         page.press(IDC_RECIPE_REVERSE);
