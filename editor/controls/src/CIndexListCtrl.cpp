@@ -50,7 +50,7 @@ std::string ClipboardText(HWND owner) {
 }  // namespace
 
 CIndexListCtrl::~CIndexListCtrl() {
-    if (m_hEdit) ::DestroyWindow(m_hEdit);
+    if (m_pEdit && m_pEdit->GetSafeHwnd()) m_pEdit->DestroyWindow();
 }
 
 void CIndexListCtrl::SetupColumns() {
@@ -65,7 +65,7 @@ void CIndexListCtrl::SetupColumns() {
 
 void CIndexListCtrl::SetTextLimit(int limit) {
     m_nTextLimit = std::max(limit, 0);
-    if (m_hEdit) ::SendMessage(m_hEdit, EM_LIMITTEXT, static_cast<WPARAM>(m_nTextLimit), 0);
+    if (HWND edit = GetInPlaceEdit()) ::SendMessage(edit, EM_LIMITTEXT, static_cast<WPARAM>(m_nTextLimit), 0);
 }
 
 void CIndexListCtrl::SetIndexRange(int first, int last) {
@@ -103,28 +103,31 @@ HWND CIndexListCtrl::BeginInPlaceEdit(int item) {
     cell.left = LVIR_BOUNDS;
     SendMessage(LVM_GETITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&cell));
     cell.left += GetColumnWidth(kValueColumn);
-    m_hEdit = ::CreateWindowEx(0, "EDIT", GetText(item).GetString(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                               cell.left, cell.top, std::max<LONG>(cell.right - cell.left, 40),
-                               std::max<LONG>(cell.bottom - cell.top, 14), m_hWnd, nullptr, nullptr, nullptr);
-    if (!m_hEdit) return nullptr;
-    ::SendMessage(m_hEdit, WM_SETFONT, SendMessage(WM_GETFONT), TRUE);
-    ::SendMessage(m_hEdit, EM_LIMITTEXT, static_cast<WPARAM>(m_nTextLimit), 0);
+    const HWND edit = ::CreateWindowEx(0, "EDIT", GetText(item).GetString(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                                       cell.left, cell.top, std::max<LONG>(cell.right - cell.left, 40),
+                                       std::max<LONG>(cell.bottom - cell.top, 14), m_hWnd, nullptr, nullptr, nullptr);
+    if (!edit) return nullptr;
+    m_pEdit = std::make_unique<CDropEdit>();
+    m_pEdit->SubclassWindow(edit);
+    m_pEdit->SetKeyTranslation(m_bTranslateKeys);
+    ::SendMessage(edit, WM_SETFONT, SendMessage(WM_GETFONT), TRUE);
+    ::SendMessage(edit, EM_LIMITTEXT, static_cast<WPARAM>(m_nTextLimit), 0);
     m_nEditItem = item;
-    ::SetFocus(m_hEdit);
-    return m_hEdit;
+    ::SetFocus(edit);
+    return edit;
 }
 
 void CIndexListCtrl::EndInPlaceEdit(bool commit) {
-    if (!m_hEdit) return;
-    const HWND edit = m_hEdit;
-    m_hEdit = nullptr;
+    const HWND edit = GetInPlaceEdit();
+    if (!edit) return;
+    std::unique_ptr<CDropEdit> closing = std::move(m_pEdit);
     if (commit && m_nEditItem >= 0 && m_nEditItem < GetItemCount()) {
         char text[1024] = {};
         ::GetWindowText(edit, text, sizeof text);
         SetText(m_nEditItem, Limited(CString(text)));
     }
     m_nEditItem = -1;
-    ::DestroyWindow(edit);
+    closing->DestroyWindow();
 }
 
 int CIndexListCtrl::PasteLines() {
@@ -179,8 +182,8 @@ void SetListCtrlFont(CListCtrl& list, HFONT font, BOOL redraw) {
 }
 
 void CIndexListCtrl::InsertCharacters(const std::string& text) {
-    if (m_hEdit) {
-        ::SendMessage(m_hEdit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    if (m_pEdit && m_pEdit->GetSafeHwnd()) {
+        m_pEdit->InsertCharacters(text);
         return;
     }
     const int item = GetNextItem(-1, LVNI_SELECTED);

@@ -5,6 +5,7 @@
 // first selected item and the font of a list with its header.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "afx/CString.h"
@@ -37,7 +38,7 @@ public:
 
     // Opens the in-place editor over an item's text; null for no item.
     HWND BeginInPlaceEdit(int item);
-    HWND GetInPlaceEdit() const { return m_hEdit; }
+    HWND GetInPlaceEdit() const { return m_pEdit ? m_pEdit->GetSafeHwnd() : nullptr; }
     // Takes the editor's text into its item (cut to the limit) or drops it.
     void EndInPlaceEdit(bool commit);
 
@@ -54,7 +55,7 @@ private:
 
     int m_nFirst = 0;
     int m_nEditItem = -1;
-    HWND m_hEdit = nullptr;
+    std::unique_ptr<CDropEdit> m_pEdit;
 };
 
 // The list's texts, one line per item, the columns of a line separated by a

@@ -435,6 +435,7 @@ BOOL CFieldMultilineMsgPpg::OnInitDialog() {
     m_hControlFont = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
     m_nLanguage = model::CurrentLanguageGlobals().current;
     CreateTextToolBar({ID_MSG_CUT, ID_MSG_COPY, ID_MSG_PASTE, ID_TEXT_SPECIAL_CHARACTERS, ID_TEXT_SELECT_LANGUAGE});
+    m_editor.SetKeyTranslation(dynamic_cast<CTTFMsgTextField*>(m_pData) && m_pData->GetFontKind() == CHUNK_FONT_PANEL);
     m_editor.SetFocus();
     UpdateEditorFont();
     m_nCurrentNumber = m_nCurrentOffset + static_cast<LONG>(Record().display.minimum);
@@ -452,6 +453,8 @@ void CFieldMultilineMsgPpg::UpdateEditorFont() {
     if (IsTrueTypeField()) {
         SetTrueTypeFont(m_hListFont, kEditorFontHeight, m_nLanguage);
         m_editor.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hListFont ? m_hListFont : m_hControlFont), TRUE);
+        // TrueType texts are typed as they are.
+        m_editor.SetKeyTranslation(false);
     } else {
         m_editor.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hControlFont), TRUE);
     }

@@ -20,6 +20,7 @@
 #include "model/fields/FieldRecord.h"
 #include "model/fields/MsgString.h"
 #include "model/fields/MsgTextField.h"
+#include "model/services/PanelTextHost.h"
 #include "testsupport/DialogPictures.h"
 #include "win32/memory.h"
 #include "win32ui/clipboard.h"
@@ -531,6 +532,38 @@ TEST_F(TrueTypeMessageTest, SpecialCharactersGoToTheControlThatHoldsTheText) {
         EXPECT_EQ(picker.target, expected) << trueType;
     }
     controls::SetCurrentSpecialCharacterPicker(nullptr);
+}
+
+// The project's keyboard translation: 'a' on the keyboard is 'b' in the
+// editor, and 'b' in the editor is 'a' on the panel.
+class SwappingKeys : public model::PanelTextHost {
+public:
+    bool KeyboardTranslationOn() const override { return true; }
+    std::string TranslateKbdText(int direction, const std::string& text) const override {
+        std::string out = text;
+        for (char& c : out)
+            if (c == (direction == 0 ? 'a' : 'b')) c = direction == 0 ? 'b' : 'a';
+        return out;
+    }
+};
+
+TEST_F(MessageFieldTest, TypedCharactersOfAPanelFontFieldPassTheKeyboardTranslation) {
+    SwappingKeys keys;
+    model::SetCurrentPanelTextHost(&keys);
+    auto field = NewMessages(8, 0, 1, {"", ""});
+    std::string shownText;
+    Run(*field, [&](win32::DialogPilot&, CFieldPps& pps) {
+        auto* page = ShowMessages<CFieldMessagesPpg>(pps);
+        ASSERT_NE(page, nullptr);
+        HWND edit = page->GetList().BeginInPlaceEdit(0);
+        ASSERT_NE(edit, nullptr);
+        for (const char typed : {'a', 'c'}) ::SendMessage(edit, WM_CHAR, static_cast<WPARAM>(typed), 0);
+        page->GetList().EndInPlaceEdit(true);
+        shownText = page->GetList().GetText(0).GetString();
+    });
+    model::SetCurrentPanelTextHost(nullptr);
+    EXPECT_EQ(shownText, "bc") << "typed through the translation";
+    EXPECT_EQ(Text(*field, 0), "ac") << "stored in the panel's characters";
 }
 
 }  // namespace
