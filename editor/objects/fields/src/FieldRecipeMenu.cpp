@@ -13,6 +13,7 @@
 #include "model/fields/RecipeData.h"
 #include "model/fields/RecipeMenuField.h"
 #include "model/services/EditorState.h"
+#include "model/services/FieldKindHost.h"
 #include "objbase/ObAttribPpg.h"
 #include "pageview/PanelWindow.h"
 #include "resource.h"
@@ -42,6 +43,16 @@ void Line(HDC dc, int x1, int y1, int x2, int y2) {
 }  // namespace
 
 namespace fields {
+
+model::Size TrueTypeSizeInChars(const CFieldRec& field) {
+    int columns = 1, rows = 1;
+    field.GetTTFSizeInChars(columns, rows);
+    CTTFData font;
+    field.GetTrueTypeFont(font);
+    const auto line = model::CurrentFieldKindHost().MeasureTrueTypeText(font.GetLogFontBytes(), "9");
+    if (line && line->height > 0) rows = std::max<int>(1, field.GetSize().cy / line->height);
+    return {std::max(columns, 1), rows};
+}
 
 ShownRecipe FindShownRecipe(CPageData* page) {
     ShownRecipe shown;
@@ -77,11 +88,12 @@ void CFieldRecipeMenuOb::RectFromData() {
         BuildPlaceholder();
         return;
     }
-    int columns = 1, rows = 1;
-    field->GetTTFSizeInChars(columns, rows);
+    const model::Size chars = fields::TrueTypeSizeInChars(*field);
     tagFIELDREC& record = *field->GetFieldRecord();
-    const auto width = static_cast<BYTE>(std::clamp(columns, 0, 255));
+    const auto width = static_cast<BYTE>(std::clamp<LONG>(chars.cx, 0, 255));
+    const auto height = static_cast<BYTE>(std::clamp<LONG>(chars.cy, 0, 255));
     if (record.width != width) record.width = width;
+    if (record.height != height) record.height = height;
 }
 
 std::string CFieldRecipeMenuOb::RowText(const CFieldRecipeData* recipe, int row, bool showNumbers) {
@@ -306,8 +318,8 @@ void CFieldRecipeMenuGenPpg::OnMenuWidthChanged() {
         SetDlgItemInt(IDC_FIELD_WIDTH, 1, FALSE);
         return;
     }
-    const int columns = Record().width, rows = std::max<int>(Record().height, 1);
-    ResizeTrueType(value, rows, value > columns, IDC_FIELD_WIDTH, columns);
+    const model::Size chars = fields::TrueTypeSizeInChars(*m_pData);
+    ResizeTrueType(value, chars.cy, value > chars.cx, IDC_FIELD_WIDTH, chars.cx);
 }
 
 void CFieldRecipeMenuGenPpg::OnMenuHeightChanged() {
@@ -325,8 +337,8 @@ void CFieldRecipeMenuGenPpg::OnMenuHeightChanged() {
         SetDlgItemInt(IDC_FIELD_HEIGHT, 1, FALSE);
         return;
     }
-    const int columns = std::max<int>(Record().width, 1), rows = Record().height;
-    ResizeTrueType(columns, value, value > rows, IDC_FIELD_HEIGHT, rows);
+    const model::Size chars = fields::TrueTypeSizeInChars(*m_pData);
+    ResizeTrueType(chars.cx, value, value > chars.cy, IDC_FIELD_HEIGHT, chars.cy);
     NotifyFieldChanged();
 }
 

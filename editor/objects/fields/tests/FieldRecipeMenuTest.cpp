@@ -181,8 +181,13 @@ TEST_F(RecipeMenuTest, TheGeneralPageWritesTheAttributesAndTheRecordNumberSwitch
 TEST_F(RecipeMenuTest, ATrueTypeWidthThatDoesNotFitIsRefusedAndTheSizeKept) {
     TrueTypePanel();
     CRecipeMenuField* menu = PlaceMenu({8, 8, 8 + 8 * 10, 8 + 16 * 2}, true);
-    menu->GetFieldRecord()->width = 10;
-    menu->GetFieldRecord()->height = 2;
+    menu->GetFieldRecord()->width = 1;
+    menu->GetFieldRecord()->height = 1;
+    CFieldRecipeMenuOb sizing;
+    sizing.AttachData(menu);
+    sizing.RectFromData();
+    EXPECT_EQ(+menu->GetFieldRecord()->width, 10) << "80 pixels of 8-pixel characters";
+    EXPECT_EQ(+menu->GetFieldRecord()->height, 2) << "32 pixels of 16-pixel lines";
     CPageView& page = Open();
     CPavOb* object = page.GetPageObjects().GetObjects().front();
     ASSERT_NE(dynamic_cast<CFieldRecipeMenuOb*>(object), nullptr);

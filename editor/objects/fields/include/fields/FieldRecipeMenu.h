@@ -32,6 +32,9 @@ struct ShownRecipe {
     CFieldRecipeData* recipe = nullptr;
 };
 ShownRecipe FindShownRecipe(CPageData* page);
+// A TrueType menu's size in characters of its font: the columns its width
+// takes, the lines its height takes (each at least 1).
+model::Size TrueTypeSizeInChars(const CFieldRec& field);
 }  // namespace fields
 
 class CFieldRecipeMenuOb : public CFieldOb {
