@@ -118,6 +118,7 @@ public:
     model::CellSize PreviousCellSize() const override { return previous; }
     bool IsPixelMode() const override { return pixelMode; }
     int PageRowWord() const override { return pageRows; }
+    CPageData* CurrentPage() const override { return currentPage; }
     bool OpeningSecondFileType() const override { return secondFileType; }
     int UsedPageCount() const override { return usedPages; }
 
@@ -128,6 +129,7 @@ public:
     int snap = 0;
     model::CellSize previous{6, 8};
     bool pixelMode = false;
+    CPageData* currentPage = nullptr;
 };
 
 class FakeDocument : public model::PavimoDocServices {

@@ -157,6 +157,24 @@ void DrawTextField(CFieldOb& object, CDC* dc, const model::Rect* target, int fla
 
 }  // namespace
 
+namespace fields {
+
+CString FieldDescription(const CFieldRec* field, UINT format) { return ReferenceDescription(field, format); }
+
+void DrawPanelFieldText(CFieldOb& object, CDC* dc, const model::Rect* target, int flags, const std::string& text) {
+    const CObDataChunk* chunk = object.GetChunk();
+    if (!dc || !chunk) return;
+    const HDC hdc = *dc;
+    const model::Rect t = target ? *target : object.GetRect();
+    SavedColours saved(hdc);
+    ::SetTextColor(hdc, TextColour(*chunk));
+    const UINT option = PrepareBackground(hdc, *chunk, t);
+    DrawPanelSample(hdc, object, t, option, text);
+    if (object.GetCropMarks() && flags == 0) object.DrawCropMarks(dc, target);
+}
+
+}  // namespace fields
+
 // ---- CFieldOb ---------------------------------------------------------------
 
 CFieldOb::CFieldOb(CObDataChunk* chunk) : CPavOb(chunk) { m_bResize = FALSE; }

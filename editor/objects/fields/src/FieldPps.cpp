@@ -15,6 +15,7 @@
 #include "model/fields/MsgTextField.h"
 #include "draw/PanelColours.h"
 #include "fields/FieldDynGraph.h"
+#include "fields/FieldMsgText.h"
 #include "fields/FieldOb.h"
 #include "fields/FieldRangePpg.h"
 #include "model/fields/DynGraphicField.h"
@@ -38,6 +39,8 @@ constexpr SHORT kMultilanguageFont = 4;
 IMPLEMENT_DYNAMIC(CFieldPps, CObPps)
 
 BEGIN_MESSAGE_MAP(CFieldPps, CObPps)
+    ON_MESSAGE(kFieldFontStyleChanged, OnFontStyleChanged)
+    ON_MESSAGE(kFieldIndexChanged, OnIndexChanged)
 END_MESSAGE_MAP()
 
 CFieldPps::CFieldPps(CPavOb* preview, CObDataChunk* data, CWnd* parent) : CObPps(preview, data, parent) {}
@@ -60,6 +63,42 @@ void CFieldPps::OnDataChanged() {
         m_pTabs->EnableTab(m_nRangeTab,
                            !(indexed && (type == model::kDisplayBarHorizontal || type == model::kDisplayBarVertical)));
     if (m_nMessagesTab >= 0) m_pTabs->EnableTab(m_nMessagesTab, !indexed);
+}
+
+void CFieldPps::SetMessagesPage(int index, PageMaker maker) {
+    m_makeMessagesPage = std::move(maker);
+    m_nMessagesTab = index;
+    m_madePages.push_back(m_makeMessagesPage());
+    m_pMessagesPage = m_madePages.back().get();
+    AddPage(m_pMessagesPage);
+}
+
+LRESULT CFieldPps::OnFontStyleChanged(WPARAM, LPARAM) {
+    if (!m_makeMessagesPage || !m_pMessagesPage) return 0;
+    const int index = GetPageIndex(m_pMessagesPage);
+    if (index < 0) return 0;
+    // The pages behind the messages page come back after the new one.
+    std::vector<CPropertyPage*> behind;
+    while (GetPageCount() > index + 1) {
+        behind.push_back(GetPage(index + 1));
+        RemovePage(index + 1);
+    }
+    RemovePage(index);
+    m_madePages.push_back(m_makeMessagesPage());
+    m_pMessagesPage = m_madePages.back().get();
+    AddPage(m_pMessagesPage);
+    for (CPropertyPage* page : behind) AddPage(page);
+    OnDataChanged();
+    return 1;
+}
+
+LRESULT CFieldPps::OnIndexChanged(WPARAM, LPARAM lParam) {
+    const auto* changed = reinterpret_cast<const CFieldIndexChangedMsg*>(lParam);
+    auto* preview = dynamic_cast<CFieldMsgTextOb*>(m_pObject);
+    if (!changed || !preview) return 0;
+    preview->SetPreviewMessage(changed->m_nOffset);
+    if (m_pPreview && m_pPreview->GetSafeHwnd()) m_pPreview->RefreshFromObject();
+    return 1;
 }
 
 BOOL CFieldPps::IsTabEnabled(int index) const {

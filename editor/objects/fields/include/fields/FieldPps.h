@@ -6,6 +6,7 @@
 
 #include "objbase/PagePickers.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -143,12 +144,28 @@ public:
     // The window the sheet was opened for: the page view, or none.
     CWnd* GetOwnerWindow() const { return m_pParentWnd; }
 
+    // The messages page of a message field, made by the maker for the
+    // field's style at the tab index; the sheet owns it and makes it anew
+    // when the style changes between the panel font and TrueType.
+    using PageMaker = std::function<std::unique_ptr<CPropertyPage>()>;
+    void SetMessagesPage(int index, PageMaker maker);
+    CPropertyPage* GetMessagesPage() const { return m_pMessagesPage; }
+    // 0xA04: the font style changed; the messages page is replaced.
+    LRESULT OnFontStyleChanged(WPARAM wParam, LPARAM lParam);
+    // 0xA03: the messages page shows another message; the preview draws it.
+    LRESULT OnIndexChanged(WPARAM wParam, LPARAM lParam);
+
     DECLARE_MESSAGE_MAP()
 
 private:
     int m_nRangeTab = -1;
     int m_nMessagesTab = -1;
     std::unique_ptr<CTabCtrlEx> m_pTabs;
+    PageMaker m_makeMessagesPage;
+    CPropertyPage* m_pMessagesPage = nullptr;
+    // Every messages page made; a replaced one lives on until the sheet
+    // ends, as the sheet may still be leaving it.
+    std::vector<std::unique_ptr<CPropertyPage>> m_madePages;
 };
 
 // The base of the general pages.
