@@ -49,6 +49,14 @@ constexpr UINT kDefaultToolBarId = 0xE800;
 
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CONTROLLER, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, 0xE703};
 
+// Gives a menu item the text of a string, keeping its check and grey state.
+void relabel(HMENU menu, UINT command, UINT text) {
+    const UINT state = ::GetMenuState(menu, command, MF_BYCOMMAND);
+    if (state == static_cast<UINT>(-1)) return;
+    ::ModifyMenu(menu, command, MF_BYCOMMAND | MF_STRING | (state & (MF_CHECKED | MF_GRAYED)), command,
+                 tagbench::loadText(text).GetString());
+}
+
 // The column settings' defaults: codes 1 to 4, then empty slots.
 int defaultColumn(int slot) { return slot < 4 ? slot + 1 : -1; }
 
@@ -275,9 +283,8 @@ LRESULT CMainFrame::OnExtendBarContextMenu(WPARAM wParam, LPARAM lParam) {
     if (bar != &m_wndWorkspace || menu == nullptr) return 0;
     const BarPlace* where = FindBarPlace(bar);
     if (where != nullptr && where->floatInMain) ::EnableMenuItem(menu->m_hMenu, ID_BAR_ALLOW_DOCKING, MF_GRAYED);
-    ::ModifyMenu(menu->m_hMenu, ID_BAR_ALLOW_DOCKING,
-                 MF_BYCOMMAND | MF_STRING | (where != nullptr && where->allowDocking ? MF_CHECKED : 0),
-                 ID_BAR_ALLOW_DOCKING, tagbench::loadText(IDS_ALLOW_DOCKING).GetString());
+    relabel(menu->m_hMenu, ID_BAR_ALLOW_DOCKING, IDS_ALLOW_DOCKING);
+    relabel(menu->m_hMenu, ID_BAR_HIDE, IDS_HIDE);
     if ((bar->m_dwExStyle & CBRS_EX_ALLOW_MDI_FLOAT) != 0) {
         ::AppendMenu(menu->m_hMenu, MF_SEPARATOR, 0, nullptr);
         ::AppendMenu(menu->m_hMenu, MF_STRING | (where != nullptr && where->floatInMain ? MF_CHECKED : 0),

@@ -8,6 +8,7 @@
 #include "tagbench/TagBenchDoc.h"
 #include "win32ui/htmlhelp.h"
 #include "win32ui/menus.h"
+#include "win32ui/testing.h"
 
 namespace tagbenchtest {
 namespace {
@@ -150,6 +151,24 @@ TEST_F(TreeTest, TheContextMenuOffersTheCommandsOfTheItemsKind) {
                     {40018, "New Group"}, {40023, "Rename"}}));
     EXPECT_EQ(menuOf(groupItem("D1", "G")),
               (Menu{{0, ""}, {40020, "Open Group"}, {40006, "Delete Group"}, {40023, "Rename"}}));
+}
+
+TEST_F(TreeTest, TheWorkspaceWindowsMenuOffersDockingAndHidingItself) {
+    win32::PopupMenuSink menus;
+    CDicWkspWnd& workspace = frame()->GetWorkspace();
+    menus.queueChoice(ID_BAR_HIDE);
+    workspace.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(3, 3));
+    ASSERT_EQ(menus.shown().size(), 1u);
+    const auto& items = menus.shown()[0].items;
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[0].id, UINT(ID_BAR_ALLOW_DOCKING));
+    EXPECT_EQ(items[0].text, "Allow Docking");
+    EXPECT_TRUE(items[0].checked);
+    EXPECT_EQ(items[1].id, UINT(ID_BAR_HIDE));
+    EXPECT_EQ(items[1].text, "Hide");
+    EXPECT_FALSE(frame()->IsBarVisible(&workspace));
+    app->m_pMainWnd->SendMessage(WM_COMMAND, 40028);  // View Workspace
+    EXPECT_TRUE(frame()->IsBarVisible(&workspace));
 }
 
 TEST_F(TreeTest, TheDragRecordNamesTheDatabaseTheDictionaryAndTheGroup) {
