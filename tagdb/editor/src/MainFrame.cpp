@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, SECMDIFrameWnd)
     ON_COMMAND(ID_DEFAULT_HELP_CMD, OnHelp)
     ON_COMMAND(ID_CUSTOMIZE, OnCustomize)
     ON_MESSAGE(WM_EXTENDCONTEXTMENU, OnExtendBarContextMenu)
+    ON_MESSAGE(WM_HELP, OnHelpInfo)
 END_MESSAGE_MAP()
 
 namespace {
@@ -72,6 +73,7 @@ CMainFrame::CMainFrame() { m_pToolBarMgr = new SECToolBarMgr(this); }
 CMainFrame::~CMainFrame() {
     if (m_hAccelTable != nullptr) ::DestroyAcceleratorTable(m_hAccelTable);
     delete m_pToolBarMgr;
+    if (m_hControllerIcon != nullptr) ::DeleteObject(reinterpret_cast<HGDIOBJ>(m_hControllerIcon));
     delete g_pDicMgr;
     g_pDicMgr = nullptr;
     delete g_pDbMgr;
@@ -99,6 +101,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     if (!m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) return -1;
     EnableDocking(CBRS_ALIGN_ANY);
     m_pToolBarMgr->SetDefaultDockState();
+    setUpControllerPane();
 
     g_cfDictionaryWorkspace = RegisterClipboardFormat("Quen Tag Dictionary Worksapce");
     g_pWkspMgr = new CWkspMgr(kWorkspaceKey);
@@ -111,6 +114,16 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     m_wndStatusBar.UpdatePanes(this);
     RecalcLayout();
     return 0;
+}
+
+// The controller pane shows its picture before the text and names itself in
+// its tooltip.
+void CMainFrame::setUpControllerPane() {
+    const int pane = m_wndStatusBar.CommandToIndex(ID_INDICATOR_CONTROLLER);
+    m_hControllerIcon = static_cast<HBITMAP>(::LoadImage(AfxFindResourceHandle(MAKEINTRESOURCE(IDB_CONTROLLER_PANE), RT_BITMAP),
+                                                         MAKEINTRESOURCE(IDB_CONTROLLER_PANE), IMAGE_BITMAP, 15, 15, 0));
+    m_wndStatusBar.SetPaneIcon(pane, m_hControllerIcon);
+    m_wndStatusBar.SetPaneTipText(pane, tagbench::loadText(ID_INDICATOR_CONTROLLER).GetString());
 }
 
 void CMainFrame::LoadSettings() {
@@ -252,6 +265,15 @@ void CMainFrame::OnHelp() {
         return;
     }
     WinHelp(MDIGetActive() != nullptr ? kGroupWindowHelpId : kMainFrameHelpId, HH_HELP_CONTEXT);
+}
+
+// A help request for a window (the control under the context-help cursor,
+// F1 in a window that does not answer it) shows the control's pop-up text.
+LRESULT CMainFrame::OnHelpInfo(WPARAM, LPARAM lParam) {
+    const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+    if (info == nullptr || info->iContextType != HELPINFO_WINDOW) return Default();
+    CWnd* control = CWnd::FromHandle(static_cast<HWND>(info->hItemHandle));
+    return control != nullptr ? PopupHelp(control) : FALSE;
 }
 
 void CMainFrame::OnViewWorkspace() {

@@ -29,8 +29,6 @@ IMPLEMENT_DYNAMIC(CInsertRecordCmd, CGXCommand)
 namespace {
 
 constexpr const char* kRefStyle = "RefStyle";
-// The window help request (F1 over a window).
-constexpr UINT kWmHelp = 0x0053;
 
 // Undo recording switched off for a scope, and restored after.
 class UndoOff {
@@ -312,7 +310,7 @@ void CTagBenchView::OnActivateView(BOOL activate, CView*, CView*) {
 LRESULT CTagBenchView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIZE && m_grid.m_hWnd != nullptr) {
         ::MoveWindow(m_grid.m_hWnd, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-    } else if (message == kWmHelp) {
+    } else if (message == WM_HELP) {
         if (ShowHelpPopup()) return TRUE;
     }
     return CView::WindowProc(message, wParam, lParam);

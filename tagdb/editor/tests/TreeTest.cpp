@@ -204,5 +204,33 @@ TEST_F(TreeTest, HelpOverTheTreeShowsItsPopupText) {
     EXPECT_EQ(requests[0].data, 0x2006Au);
 }
 
+TEST_F(TreeTest, AHelpRequestForAWindowShowsItsPopupTextWhenTheDefaultTableHoldsIt) {
+    // A window of the frame with a standard id, and the tree whose id no
+    // table holds; the request climbs from the window to the frame.
+    CWnd cancel;
+    ASSERT_TRUE(cancel.CreateEx(0, "button", "Cancel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 20), app->m_pMainWnd, IDCANCEL));
+    struct Case {
+        HWND window;
+        int context;
+        size_t requests;
+    };
+    const Case cases[] = {{cancel.m_hWnd, HELPINFO_WINDOW, 1}, {tree()->m_hWnd, HELPINFO_WINDOW, 0},
+                          {cancel.m_hWnd, HELPINFO_MENUITEM, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.context);
+        win32::clearHelpRequests();
+        HELPINFO info{sizeof(HELPINFO), c.context, ::GetDlgCtrlID(c.window), c.window, 0, {0, 0}};
+        ::SendMessage(c.window, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        const auto requests = win32::helpRequests();
+        ASSERT_EQ(requests.size(), c.requests);
+        if (c.requests == 0) continue;
+        EXPECT_EQ(requests[0].command, static_cast<UINT>(HH_TP_HELP_WM_HELP));
+        EXPECT_EQ(requests[0].caller, cancel.m_hWnd);
+        const std::string suffix = "Pavimo.chm::/popups.txt";
+        EXPECT_EQ(requests[0].file.substr(requests[0].file.size() - suffix.size()), suffix);
+    }
+    cancel.DestroyWindow();
+}
+
 }  // namespace
 }  // namespace tagbenchtest
