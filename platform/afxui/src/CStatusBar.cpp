@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "afxui/CCmdUI.h"
+#include "win32ui/application.h"
 #include "win32ui/gdi.h"
 
 IMPLEMENT_DYNAMIC(CStatusBar, CWnd)
@@ -51,6 +52,7 @@ void drawIcon(HDC dc, HBITMAP icon, const RECT& inside) {
 BEGIN_MESSAGE_MAP(CStatusBar, CWnd)
     ON_MESSAGE(WM_PAINT, OnPaint)
     ON_MESSAGE(WM_ERASEBKGND, OnEraseBackground)
+    ON_MESSAGE(WM_MOUSEMOVE, OnMouseMove)
 END_MESSAGE_MAP()
 
 BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
@@ -117,6 +119,19 @@ void CStatusBar::SetPaneTipText(int index, LPCSTR text) {
 
 CString CStatusBar::GetPaneTipText(int index) const {
     return index >= 0 && index < GetCount() ? m_panes[static_cast<std::size_t>(index)].tip : CString();
+}
+
+// The pointer over a pane shows the pane's tooltip, elsewhere none.
+LRESULT CStatusBar::OnMouseMove(WPARAM, LPARAM lParam) {
+    const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    CString tip;
+    for (int i = 0; i < GetCount(); ++i) {
+        RECT pane{};
+        GetItemRect(i, &pane);
+        if (::PtInRect(&pane, point)) tip = m_panes[static_cast<std::size_t>(i)].tip;
+    }
+    if (CString(win32::windowToolTip(m_hWnd).c_str()) != tip) win32::setWindowToolTip(m_hWnd, tip.GetString());
+    return 0;
 }
 
 int CStatusBar::shownWidth(const Pane& pane) {

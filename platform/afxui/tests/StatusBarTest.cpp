@@ -1,5 +1,5 @@
 // The status bar's panes: a pane with a picture draws it before its text and
-// is wider by it; its tooltip text stays with the pane.
+// is wider by it; the pointer over a pane shows the pane's tooltip.
 #include <gtest/gtest.h>
 
 #include "afxui/CStatusBar.h"
@@ -66,6 +66,12 @@ TEST(StatusBarTest, APaneWithAPictureDrawsItBeforeItsTextAndGrowsByIt) {
     ::DeleteObject(reinterpret_cast<HGDIOBJ>(canvas));
     ::DeleteDC(dc);
     ::ReleaseDC(nullptr, screen);
+
+    // The pointer over the pane shows its tooltip, over the message pane none.
+    bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(after.left + 20, 10));
+    EXPECT_EQ(win32::windowToolTip(bar.m_hWnd), "Controller");
+    bar.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(win32::windowToolTip(bar.m_hWnd), "");
 
     // Without a picture (or with no bitmap) the pane is as before.
     bar.SetPaneIcon(1, nullptr);

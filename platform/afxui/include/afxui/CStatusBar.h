@@ -42,7 +42,7 @@ public:
     // by the picture's width. The bar does not own the bitmap; null removes it.
     void SetPaneIcon(int index, HBITMAP icon);
     HBITMAP GetPaneIcon(int index) const;
-    // The tooltip text of a pane.
+    // The tooltip text of a pane, shown while the pointer is over it.
     void SetPaneTipText(int index, LPCSTR text);
     CString GetPaneTipText(int index) const;
     // Along the bottom of the parent's client area, at the parent's width
@@ -66,6 +66,7 @@ protected:
     static int shownWidth(const Pane& pane);
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnEraseBackground(WPARAM, LPARAM) { return TRUE; }
+    LRESULT OnMouseMove(WPARAM, LPARAM lParam);
     // Draws the panes; a bar that shows something else overrides it.
     virtual void DrawPanes(HDC dc, const RECT& client);
 
