@@ -294,4 +294,19 @@ TEST_F(DevicePollingTest, aWrittenValueReachesThePanelAndTheTagOnlyWhenTaken)
     CServerState::Get().m_pDeviceLink = nullptr;
 }
 
+TEST_F(DevicePollingTest, theServerReachesDevicesThroughTheMirNETLink)
+{
+    CMirNETDeviceLink link;
+    CServerState::Get().m_pDeviceLink = &link;
+    OMirNETDemoTag* tag = AddWord(6);
+    panel.setMemory(22, Record22(6), {0x2A, 0x00});
+    CServerState::Get().ReadTags(device, tags, nullptr);
+    EXPECT_EQ(tag->m_Value.iVal, 42);
+    EXPECT_EQ(tag->m_nQuality, kQualityGood);
+    ODevice unaddressed;
+    unaddressed.m_Params.m_strIPAddress = "";
+    EXPECT_FALSE(CServerState::Get().OpenDevice(unaddressed));
+    CServerState::Get().m_pDeviceLink = nullptr;
+}
+
 }  // namespace
