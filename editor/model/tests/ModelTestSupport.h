@@ -92,6 +92,8 @@ public:
     WORD DisplayFlags() const override { return displayFlags; }
     WORD CapabilityFlags() const override { return capabilityFlags; }
     bool TrueTypeNumericFields() const override { return trueTypeNumericFields; }
+    bool OffersDynamicVisibility() const override { return dynamicVisibility; }
+    bool OffersMaskedFields() const override { return maskedFields; }
 
     bool attributes = false;
     bool fontDescriptor = false;
@@ -100,6 +102,8 @@ public:
     WORD displayFlags = 0;
     WORD capabilityFlags = 0;
     bool trueTypeNumericFields = false;
+    bool dynamicVisibility = false;
+    bool maskedFields = false;
     int rows = 16, columns = 40, charWidth = 6, charHeight = 8;
     bool colour = false;
     int colourBits = 1;

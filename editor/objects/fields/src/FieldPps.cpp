@@ -21,6 +21,7 @@
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/NumericFields.h"
+#include "objbase/ObAttribPpg.h"
 #include "objbase/PagePickers.h"
 
 namespace {
@@ -341,12 +342,14 @@ int RunFieldSheet(UINT kind, CWnd* parent, CObDataChunk* copy) {
         sheet.AddPage(page.get());
         pages.push_back(std::move(page));
     };
+    const auto addAttributes = [&] { add(std::make_unique<CObAttribPpg>(copy, PanelOffersFullAttributes())); };
     switch (kind) {
     case kNumericFieldTool:
         add(std::make_unique<CFieldNumericGenPpg>(field));
         add(std::make_unique<CFieldTextPpg>(field, IDD_FIELD_LAYOUT));
         add(std::make_unique<CFieldMinMaxPpg>(field));
         add(std::make_unique<CFieldScalePpg2>(field, 0));
+        addAttributes();
         sheet.SetRangeTabIndex(2);
         break;
     case kBargraphFieldTool:
@@ -354,6 +357,7 @@ int RunFieldSheet(UINT kind, CWnd* parent, CObDataChunk* copy) {
         add(std::make_unique<CBargraphTextPpg>(field));
         add(std::make_unique<CFieldMinMaxPpg>(field));
         add(std::make_unique<CFieldScalePpg2>(field, 0));
+        addAttributes();
         sheet.SetRangeTabIndex(2);
         break;
     case kAttributeFieldTool: add(std::make_unique<CFieldAttributeGenPpg>(field)); break;
@@ -361,12 +365,14 @@ int RunFieldSheet(UINT kind, CWnd* parent, CObDataChunk* copy) {
         auto* graphic = dynamic_cast<CDynGraphicField*>(field);
         if (!graphic) return IDCANCEL;
         add(std::make_unique<CFieldDynGraphGenPpg>(field));
+        addAttributes();
         add(std::make_unique<CFieldAnimatePpg2>(graphic));
         break;
     }
     case kDateFieldTool:
     case kTimeFieldTool:
         add(std::make_unique<CFieldTextPpg>(field, PanelShowsTrueTypeFields() ? IDD_TTF_LAYOUT : IDD_FIELD_TEXT));
+        addAttributes();
         break;
     default: return IDCANCEL;
     }

@@ -15,6 +15,7 @@
 #include "model/TTFData.h"
 #include "model/fields/MsgString.h"
 #include "model/fields/MsgTextField.h"
+#include "objbase/ObAttribPpg.h"
 #include "sDISPLAYREC.h"
 #include "win32ui/fontdialog.h"
 #include "model/fields/FieldDefaults.h"
@@ -180,7 +181,7 @@ TEST_F(FieldSheetTest, SheetsOfTheKindsHaveTheirPagesAndPreview) {
         Picture(sheet, IDD_FIELD_TEXT);
     });
     EXPECT_FALSE(rangeEnabled) << "an indexed bargraph has no range";
-    EXPECT_EQ(barPages, 4);
+    EXPECT_EQ(barPages, 5);
 
     auto attribute = NewField<CAttributeField>(8);
     CFieldAttributeOb attributeOb;
@@ -193,6 +194,50 @@ TEST_F(FieldSheetTest, SheetsOfTheKindsHaveTheirPagesAndPreview) {
     });
     EXPECT_FALSE(preview);
     EXPECT_EQ(attributePages, 1);
+}
+
+// The Attributes page stands where each kind's sheet has it (the dynamic
+// graphic's is tested with its frames page), the attribute field's sheet
+// has none, and OK keeps what was set on it. Only numeric fields offer
+// Masked Field.
+TEST_F(FieldSheetTest, TheFieldSheetsCarryTheAttributesPageInTheirPlace) {
+    struct Case {
+        const char* kind;
+        std::unique_ptr<CFieldRec> field;
+        std::unique_ptr<CPavOb> object;
+        int attributesAt;  // -1: not in the sheet
+        bool masked;
+    };
+    Case cases[] = {
+        {"numeric", NewField<CNumericField>(4), std::make_unique<CFieldNumericOb>(), 4, true},
+        {"bargraph", NewField<CBarGraphField>(4, model::kDisplayBarHorizontal), std::make_unique<CFieldBargraphOb>(), 4,
+         false},
+        {"date", NewField<CDateField>(8), std::make_unique<CFieldDateOb>(), 1, false},
+        {"time", NewField<CTimeField>(8), std::make_unique<CFieldTimeOb>(), 1, false},
+        {"attribute", NewField<CAttributeField>(8), std::make_unique<CFieldAttributeOb>(), -1, false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::vector<int> attributePages;
+        bool maskedShown = false;
+        Run(*c.object, *c.field, [&](win32::DialogPilot&, CFieldPps& pps) {
+            for (int page = 0; page < pps.GetPageCount(); ++page) {
+                pps.SetActivePage(page);
+                if (Shown(pps).control(IDC_ATTR_DYNAMIC)) attributePages.push_back(page);
+            }
+            if (c.attributesAt < 0) return;
+            pps.SetActivePage(c.attributesAt);
+            win32::DialogPilot attributes = Shown(pps);
+            maskedShown = attributes.isVisible(IDC_ATTR_MASKED);
+            attributes.check(IDC_ATTR_NON_PRINTABLE, true);
+            attributes.check(IDC_ATTR_REVERSE, true);
+        });
+        EXPECT_EQ(attributePages, c.attributesAt < 0 ? std::vector<int>{} : std::vector<int>{c.attributesAt});
+        EXPECT_EQ(maskedShown, c.masked);
+        const bool written = c.attributesAt >= 0;
+        EXPECT_EQ(c.field->HasRecordFlag(OB_FLAG_NON_PRINTABLE), written);
+        EXPECT_EQ((c.field->GetRecord()->colourFlags & OB_ATTR_REVERSE) != 0, written);
+    }
 }
 
 TEST_F(FieldSheetTest, TheNumericPageKeepsTheFormatConsistent) {
@@ -610,7 +655,7 @@ TEST_F(FontPageTest, ANumericFieldRefusesAFontFromACollection) {
         EXPECT_NE(Shown(pps).control(IDC_FIELD_FONT_FIXED), nullptr) << "the TrueType layout";
         Picture(sheet, IDD_TTF_LAYOUT);
     });
-    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(pages, 2) << "the layout and the attributes";
 }
 
 TEST_F(FontPageTest, FixedFontForAMessageFieldTruncatesOnlyWhenConfirmed) {

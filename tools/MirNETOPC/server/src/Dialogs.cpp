@@ -6,6 +6,8 @@
 #include <opccore/SafeLock.h>
 
 #include <afxui/CFileDialog.h>
+#include <afxui/CWaitCursor.h>
+#include <afxui/CWinApp.h>
 
 #include <win32/memory.h>
 #include <win32ui/controls.h>
@@ -29,6 +31,10 @@ BEGIN_MESSAGE_MAP(CDeviceDialog, CDialog)
     ON_BN_CLICKED(IDC_TCPIP_ACCESS, OnTcpIpAccess)
     ON_BN_CLICKED(IDC_DOUBLE_PROTOCOL, OnDoubleProtocol)
     ON_BN_CLICKED(IDC_BROWSE_TAG_DATABASE, OnBrowseTagDatabase)
+    ON_BN_CLICKED(IDC_REFRESH_PLUGINS, OnRefreshPlugins)
+    ON_BN_CLICKED(IDC_CONTROLLER_SETUP, OnControllerSetup)
+    ON_NOTIFY(LVN_ITEMCHANGED, IDC_PLUGIN_LIST, OnPluginChanged)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 namespace {
@@ -36,6 +42,8 @@ namespace {
 constexpr UINT kRoleMask = 0xF000, kFirstNode = 0x1000, kSecondNode = 0x2000, kNodeNumberMask = 0x00FF;
 constexpr const char kNoAddress[] = "0.0.0.0";
 constexpr const char kDefaultAddress[] = "192.168.0.0";
+// The plug-ins that serve a double protocol without saying so themselves.
+constexpr BYTE kDoubleProtocolDrivers[] = {107, 214};
 
 void showControl(HWND dialog, int id, bool shown)
 {
@@ -57,6 +65,8 @@ CDeviceDialog::CDeviceDialog(ODevice* device, CDoc*, CWnd* parent) : CDialog(IDD
     m_nNode = params.m_nNode;
     m_nNodeNumber = m_nNode & kNodeNumberMask;
     m_strTagDatabase = params.m_TagFile.m_Path;
+    m_pDriver = params.m_pDriver.get();
+    m_bHasContent = !device->m_Tags.empty() || !device->m_Groups.empty();
 }
 
 void CDeviceDialog::DoDataExchange(CDataExchange* exchange)
@@ -81,9 +91,61 @@ void CDeviceDialog::OnBrowseTagDatabase()
         ::SetDlgItemText(m_hWnd, IDC_TAG_DATABASE, dialog.GetPathName());
 }
 
+void CDeviceDialog::EnableOk(bool enable) { ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), enable); }
+
+void CDeviceDialog::LoadPluginList(BOOL fromDisk)
+{
+    m_pPlugins->Load(fromDisk);
+    for (POSITION at = m_pPlugins->GetHeadPosition(); at;) {
+        CPlcInfo* info = m_pPlugins->GetNext(at);
+        if (std::find(std::begin(kDoubleProtocolDrivers), std::end(kDoubleProtocolDrivers), info->GetProjectCode()) !=
+            std::end(kDoubleProtocolDrivers))
+            info->SetDProto(1);
+    }
+    m_PluginList.UpdateDriverList(m_pPlugins.get());
+}
+
+// Selects the row of the driver object in use; the selection handler then
+// sees the same file and keeps the object. A plug-in that is not installed
+// (or not listed) selects nothing.
+void CDeviceDialog::SelectCurrentPlugin()
+{
+    m_PluginList.ClearSelections();
+    if (!m_pDriver)
+        return;
+    if (CPlcInfo* info = m_pPlugins->FindDLL(m_pDriver->m_DllName))
+        m_PluginList.SetSelectedDriver(info);
+}
+
+void CDeviceDialog::DropDriver()
+{
+    m_pDriver = nullptr;
+    m_pCreatedDriver.reset();
+    m_bDriverDropped = true;
+}
+
 BOOL CDeviceDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    EnableOk(false);
+    m_pPlugins = std::make_unique<CPlcInfoList>("Quen\\");
+    m_PluginList.SubclassDlgItem(IDC_PLUGIN_LIST, this);
+    m_PluginList.ShowDProtocolControllers(true);
+    m_PluginList.HideInternalControllers(false);
+    LoadPluginList(FALSE);
+    m_bListReady = true;
+    SelectCurrentPlugin();
+    m_PluginList.SetFocus();
+    if (m_PluginList.GetSelectedDriver())
+        EnableOk(true);
+    else if (m_pDriver) {
+        CString text;
+        text.Format("Can't load driver %s.", static_cast<LPCTSTR>(m_pDriver->m_DllName));
+        CWinApp* app = AfxGetApp();
+        ::MessageBox(m_hWnd, text, app ? app->m_pszAppName : nullptr, MB_OK | MB_ICONSTOP);
+    }
+    if (m_bHasContent)
+        m_PluginList.EnableWindow(FALSE);
     const UINT role = m_nNode & kRoleMask;
     const bool doubleProtocol = role == kFirstNode || role == kSecondNode;
     ::CheckDlgButton(m_hWnd, IDC_DOUBLE_PROTOCOL, doubleProtocol ? BST_CHECKED : BST_UNCHECKED);
@@ -92,7 +154,71 @@ BOOL CDeviceDialog::OnInitDialog()
     OnDoubleProtocol();
     ::CheckDlgButton(m_hWnd, IDC_TCPIP_ACCESS, m_strIPAddress != kNoAddress ? BST_CHECKED : BST_UNCHECKED);
     ShowTcpIpState();
-    return TRUE;
+    // The list has the focus.
+    return FALSE;
+}
+
+void CDeviceDialog::OnDestroy()
+{
+    m_bListReady = false;
+    m_pPlugins.reset();
+    CDialog::OnDestroy();
+}
+
+void CDeviceDialog::OnPluginChanged(NMHDR*, LRESULT* result)
+{
+    *result = 0;
+    if (!m_bListReady)
+        return;
+    const CPlcInfo* info = m_PluginList.GetSelectedDriver();
+    if (!info)
+        return;
+    // File names are compared whatever their case, as the system finds them.
+    if (m_pDriver && m_pDriver->m_DllName.CompareNoCase(info->GetDLLName()) == 0) {
+        EnableOk(true);
+        return;
+    }
+    // A driver object this dialog made before goes at once; the device's
+    // own stays with the device until Apply.
+    m_pCreatedDriver = std::make_unique<CDeviceDriver>(info->GetDLLName());
+    m_pDriver = m_pCreatedDriver.get();
+    m_bDriverDropped = false;
+    EnableOk(true);
+}
+
+void CDeviceDialog::OnRefreshPlugins()
+{
+    CWaitCursor wait;
+    m_bListReady = false;
+    LoadPluginList(TRUE);
+    m_bListReady = true;
+    if (!m_pDriver)
+        return;
+    if (m_pPlugins->FindDLL(m_pDriver->m_DllName))
+        SelectCurrentPlugin();
+    else {
+        m_PluginList.ClearSelections();
+        DropDriver();
+        EnableOk(false);
+    }
+}
+
+void CDeviceDialog::OnControllerSetup()
+{
+    // The new setup belongs to the driver object at once, also if the dialog
+    // is cancelled afterwards.
+    if (!m_pDriver || m_pDriver->RunSetupDialog() != 1)
+        return;
+    if (m_bHasContent)
+        ReconvertDeviceTags();
+}
+
+void CDeviceDialog::ReconvertDeviceTags()
+{
+    auto guard = documentLock(__LINE__);
+    for (auto& tag : m_pDevice->m_Tags)
+        if (auto* demo = dynamic_cast<OMirNETDemoTag*>(tag.get()))
+            m_pDriver->EditTagAddress(demo->m_Reference, TRUE);
 }
 
 void CDeviceDialog::ShowTcpIpState()
@@ -152,8 +278,16 @@ void CDeviceDialog::Apply()
     params.m_nPort = m_nPort;
     params.m_nTimeOut = m_nTimeOut;
     params.m_nNode = static_cast<WORD>(m_nNode);
-    // The stored copy of the tags stays until the database is read again.
+    // The device's previous driver object goes when it was replaced or
+    // dropped.
+    if (m_pCreatedDriver)
+        params.m_pDriver = std::move(m_pCreatedDriver);
+    else if (m_bDriverDropped)
+        params.m_pDriver.reset();
     params.m_TagFile.m_Path = m_strTagDatabase;
+    // A database that cannot be opened leaves the stored copy in place.
+    if (!m_strTagDatabase.IsEmpty())
+        params.m_TagFile.LoadFromDatabase(m_strTagDatabase);
 }
 
 // --- group -----------------------------------------------------------------------
@@ -359,14 +493,19 @@ BOOL CPav32TagDlg::OnInitDialog()
     CDialog::OnInitDialog();
     ::EnableWindow(::GetDlgItem(m_hWnd, IDOK), FALSE);
     m_Tree.SubclassDlgItem(IDC_TAG_TREE, this);
-    // The tag database is not read again here: the device's stored copy is shown.
+    // The database may have changed since the copy was taken; when it cannot
+    // be opened, the stored copy is shown and the caption says so.
     if (m_pTagFile) {
+        m_pTagFile->LoadFromDatabase(m_pTagFile->m_Path);
         if (const HTREEITEM found = m_Tree.Fill(*m_pTagFile, m_strDictionary, m_strGroup, m_strTag, m_strDllName)) {
             m_Tree.EnsureVisible(found);
             m_Tree.Select(found);
         }
     }
-    SetWindowText(ServerString(IDS_LOCAL_TAG_COPY));
+    if (m_pTagFile && !m_pTagFile->m_LoadFailed)
+        SetWindowText(CString("[") + m_pTagFile->m_Path + "]");
+    else
+        SetWindowText(ServerString(IDS_LOCAL_TAG_COPY));
     return TRUE;
 }
 

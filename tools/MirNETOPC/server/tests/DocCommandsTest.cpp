@@ -61,6 +61,7 @@ protected:
         win32::clearDialogScripts();
         CServerState::Get().m_pDeviceLink = &link;
         DocTest::SetUp();
+        listInstalledPlugins();
     }
     void TearDown() override
     {
@@ -79,12 +80,18 @@ protected:
         ui.DoUpdate(&doc, TRUE);
         return ui.m_bEnabled;
     }
+    // A new device is given its name and a plug-in: OK waits for one.
     static void answerName(const char* name)
     {
         win32::scriptNextDialog([name = std::string(name)](win32::DialogPilot& pilot) {
             pilot.setText(IDC_NAME, name);
+            choosePlugin(pilot);
             pilot.press(IDOK);
         });
+    }
+    static void choosePlugin(win32::DialogPilot& pilot)
+    {
+        pilot.choose(IDC_PLUGIN_LIST, pluginRow(pilot, "P32MPLC937.dll"));
     }
 
     FakeLink link;
@@ -109,6 +116,7 @@ TEST_F(DocCommandsTest, aDeviceNameThatDiffersOnlyInCaseIsRefusedAndItsNumberIsR
     std::string proposed;
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         proposed = pilot.text(IDC_NAME);
+        choosePlugin(pilot);
         pilot.press(IDOK);
     });
     command(ID_NEW_DEVICE);
@@ -123,7 +131,10 @@ TEST_F(DocCommandsTest, aDeviceNameThatDiffersOnlyInCaseIsRefusedAndItsNumberIsR
 TEST_F(DocCommandsTest, aDeviceWhosePanelCannotBeReachedIsKeptAfterTheNetworkMessage)
 {
     link.opens = false;
-    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        choosePlugin(pilot);
+        pilot.press(IDOK);
+    });
     command(ID_NEW_DEVICE);
     EXPECT_EQ(texts(messages), std::vector<std::string>{"Network Error"});
     EXPECT_EQ(doc.m_Root.m_Groups.size(), 1u);
@@ -243,6 +254,7 @@ TEST_F(DocCommandsTest, theDeviceDialogLeavesTheDocumentLockFreeWhileItIsOpen)
                 LeaveCriticalSection(lock);
         });
         other.join();
+        choosePlugin(pilot);
         pilot.press(IDOK);
     });
     command(ID_NEW_DEVICE);

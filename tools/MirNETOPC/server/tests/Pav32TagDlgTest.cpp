@@ -1,6 +1,7 @@
 // The tag selection dialog over a device's tag-file copy: what it lets the
 // user choose and what the chosen tags become.
 #include "ServerTestSupport.h"
+#include "TagDatabaseFixture.h"
 
 #include <opcserver/Dialogs.h>
 #include <opcserver/resource.h>
@@ -209,6 +210,55 @@ TEST_F(Pav32TagDlgTest, theStoredTagIsSelectedAndATextValueBecomesAWordsZero)
     EXPECT_EQ(tag.m_vtDataType, VT_I2);
     EXPECT_EQ(tag.m_Value.vt, VT_I2);
     EXPECT_EQ(tag.m_Value.iVal, 0);
+}
+
+// The dialog reads the device's database again when it opens: a tag added
+// there since the copy was taken can be chosen, and the caption names the
+// database. Once the file is gone, the copy taken last is shown.
+TEST_F(Pav32TagDlgTest, theTagDatabaseIsReadAgainWhenTheDialogOpens)
+{
+    const std::string path = mdbtest::makeTagDatabase(folder);
+    mdbtest::runSql(path, R"(
+INSERT INTO DictionaryTable VALUES ('Site', 'Modbus RTU', 'TestPlcPlugin.dll', 'Generic', 1);
+INSERT INTO GroupTable (GroupId, Dictionary, "Group") VALUES (4, 'Site', 'Boilers');
+INSERT INTO TagTable VALUES (4, 'Pressure', 'DW40', 'WORD(Bin)', 'bar');
+)");
+    device->m_Params.m_TagFile.m_Path = path.c_str();
+    const struct {
+        const char* what;
+        bool removeFirst;
+        std::string caption;
+    } cases[] = {
+        {"database there", false, "[" + path + "]"},
+        {"database gone", true, "Local copy of tag database..."},
+    };
+    for (const auto& c : cases) {
+        if (c.removeFirst)
+            std::filesystem::remove(path);
+        std::string caption, address;
+        std::vector<std::string> dictionaries;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            caption = pilot.caption();
+            const HWND tree = pilot.control(IDC_TAG_TREE);
+            click(tree, itemOf(tree, 0, 0), 0);
+            address = pilot.text(IDC_ADDRESS);
+            if (!c.removeFirst)
+                win32::renderWindowToPng(pilot.dialog(),
+                                         (testsupport::dialogPictureFolder() / "MirNETOPC_TagSelection-219-database.png")
+                                             .string());
+            pilot.press(IDOK);
+        });
+        CPav32TagDlg dialog(&tag, &doc);
+        ASSERT_EQ(dialog.DoModal(), IDOK) << c.what;
+        EXPECT_EQ(caption, c.caption) << c.what;
+        EXPECT_EQ(address, "DW40") << c.what;
+        ASSERT_EQ(dialog.GetChosenCount(), 1) << c.what;
+        dialog.ApplyTo(0, tag);
+        EXPECT_EQ(std::string(tag.m_strTagFileDictionary) + "/" + std::string(tag.m_strTagFileGroup) + "/" +
+                      std::string(tag.m_strTagFileTag),
+                  "Site/Boilers/Pressure")
+            << c.what;
+    }
 }
 
 }  // namespace

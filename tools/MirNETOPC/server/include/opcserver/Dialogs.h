@@ -6,13 +6,20 @@
 #include <opcserver/TagTreeCtrl.h>
 
 #include <afxui/CDialog.h>
+#include <mec/CPlcInfoList.h>
+#include <mec/CPlcListCtl.h>
 
+#include <memory>
 #include <vector>
 
 class CDoc;
 
 // A device's name and how the server reaches its panel: by TCP/IP address
-// and port, or by its node on the panel network, with its double-protocol role.
+// and port, or by its node on the panel network, with its double-protocol
+// role; its controller plug-in with the controller setup, and its tag
+// database. A plug-in chosen here becomes the device's only through Apply:
+// the dialog owns the driver object it made until then, so Cancel leaves the
+// device with its own.
 class CDeviceDialog : public CDialog {
 public:
     // Copies the device under the document lock.
@@ -37,10 +44,32 @@ protected:
     void OnBrowseTagDatabase();
     void OnTcpIpAccess();
     void OnDoubleProtocol();
+    void OnRefreshPlugins();
+    void OnControllerSetup();
+    void OnPluginChanged(NMHDR* header, LRESULT* result);
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
     void ShowTcpIpState();
+    void LoadPluginList(BOOL fromDisk);
+    void SelectCurrentPlugin();
+    void DropDriver();
+    void EnableOk(bool enable);
+    // The tags directly in the device (not in its groups) converted again
+    // with the driver's new setup.
+    void ReconvertDeviceTags();
+
+    // The driver object in use: the device's own, the one the dialog made,
+    // or none.
+    CDeviceDriver* m_pDriver = nullptr;
+    std::unique_ptr<CDeviceDriver> m_pCreatedDriver;
+    bool m_bDriverDropped = false;
+    // A device with tags or groups keeps its plug-in.
+    bool m_bHasContent = false;
+    bool m_bListReady = false;
+    std::unique_ptr<CPlcInfoList> m_pPlugins;
+    CPlcListCtl m_PluginList;
     // The node number typed; the double-protocol bits are not part of it.
     UINT m_nNodeNumber = 0;
     ODevice* m_pDevice;
