@@ -1,4 +1,5 @@
 #include "opccore/TagTree.h"
+#include "opccore/DevicePolling.h"
 
 #include <win32/time.h>
 
