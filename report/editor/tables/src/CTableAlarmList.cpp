@@ -98,7 +98,8 @@ void CTableAlarmList::writeBlock(CProject& project, int block, bool extended) {
     writeBlockSettings(desc);
     writeColumnHeading();
     const int alarms = project.GetNumOfAlarms(block);
-    for (int alarm = 0; alarm < alarms; ++alarm) writeAlarm(project, block, alarm, extended);
+    for (int alarm = 0; alarm < alarms; ++alarm)
+        if (!writeAlarm(project, block, alarm, extended)) break;
 }
 
 void CTableAlarmList::settingRow(UINT label, const CString& value, bool keep) {
@@ -132,13 +133,14 @@ void CTableAlarmList::writeColumnHeading() {
     SetKeepWithNext(0, row, row, 1);
 }
 
-void CTableAlarmList::writeAlarm(CProject& project, int block, int alarm, bool extended) {
+bool CTableAlarmList::writeAlarm(CProject& project, int block, int alarm, bool extended) {
     SetStatusText(2, LoadReportText(IDS_ALARM_DESCRIPTION));
+    alarm_desc desc;
+    // A count past the block's records ends the block instead of printing empty rows.
+    if (!project.GetAlarmData(block, alarm, &desc)) return false;
     const int row = datatable::AppendRow(*this);
     SetRowBorders(row, 2, 5, 1, 0);
     SetCellText(row, 1, numbered("%03d", alarm + 1).GetString());
-    alarm_desc desc;
-    if (!project.GetAlarmData(block, alarm, &desc)) return;
     SetCellText(row, 2, numbered("%03d", static_cast<long>(desc.page)).GetString());
     const DWORD flags[6] = {desc.acknowledgement, desc.printAcknowledgeTime, desc.logToEventList,
                             desc.printAlarmOn,    desc.printAlarmOff,        desc.messageOnly};
@@ -154,6 +156,7 @@ void CTableAlarmList::writeAlarm(CProject& project, int block, int alarm, bool e
         }
         if (font) SetCellFont(textRow, kMessageColumn, *font);
     }
+    return true;
 }
 
 void CTableAlarmList::writeLegend() {

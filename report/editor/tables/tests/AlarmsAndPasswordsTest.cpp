@@ -110,6 +110,18 @@ TEST_F(Alarms, ExtendedAlarmsGiveTheMessageTheAlarmFont) {
     EXPECT_STREQ(own->lfFaceName, "Courier");
 }
 
+TEST_F(Alarms, ACountPastTheRecordsEndsTheBlock) {
+    bareBlock(2, {0, 0});
+    attachBare();
+    const VADDR blocks = readField<DWORD>(reinterpret_cast<BYTE*>(image_.get()), kAlarmBlocks);
+    writeField<WORD>(image_.bytes(blocks), 4, 60000);
+    CTableAlarmList table;
+    table.FillFromProject(&project_);
+    EXPECT_EQ(table.GetRowCount(), 1 + 1 + 5 + 1 + 2 + 7);
+    EXPECT_EQ(text(table, 6, 1), "Time and date display:");
+    EXPECT_EQ(text(table, 4, 9), "60000");
+}
+
 TEST_F(Alarms, NoBlocksGiveTheNotDefinedRow) {
     attachBare();
     CTableAlarmList table;

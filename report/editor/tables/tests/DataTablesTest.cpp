@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "TablesFixture.h"
+#include "afx/CMemFile.h"
 #include "reportshell/CMultiTimer.h"
 #include "reporttables/CTableAlarmList.h"
 #include "reporttables/CTablePanelPrinterSetup.h"
@@ -51,6 +52,35 @@ TEST_F(DataTables, WithoutAProjectEveryTableHasTitleAndNotice) {
             EXPECT_EQ(status_.front().text, std::string(", ") + c.title);
         }
     }
+}
+
+// Templates find each stored table by its class name, schema 1, as a report table.
+TEST_F(DataTables, StoredTablesAreCreatedByClassName) {
+    for (const char* name : {"CTablePanelSetup", "CTableAlarmList", "CTablePasswordList", "CTablePanelPrinterSetup",
+                             "CTableUsedMemory", "CTablePavimoSetup"}) {
+        SCOPED_TRACE(name);
+        const CRuntimeClass* type = CRuntimeClass::FromName(name);
+        ASSERT_NE(type, nullptr) << name;
+        EXPECT_EQ(type->m_wSchema, 1u) << name;
+        EXPECT_EQ(type->m_pBaseClass, RUNTIME_CLASS(CRpTable)) << name;
+        std::unique_ptr<CObject> made(type->CreateObject());
+        ASSERT_NE(made, nullptr) << name;
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            ar.WriteObject(made.get());
+        }
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        SetTemplateFileVersion(50);
+        std::unique_ptr<CObject> read(ar.ReadObject(nullptr));
+        ASSERT_NE(read, nullptr) << name;
+        ASSERT_TRUE(read->IsKindOf(RUNTIME_CLASS(CRpTable)));
+        EXPECT_STREQ(read->GetRuntimeClass()->m_lpszClassName, name);
+        EXPECT_EQ(static_cast<CRpTable*>(read.get())->m_nNotFilled, 1) << name;
+    }
+    EXPECT_EQ(CRuntimeClass::FromName("CTableDummy"), nullptr);
+    EXPECT_EQ(CRuntimeClass::FromName("CTableMacroDefinitions"), nullptr);
 }
 
 TEST_F(DataTables, MacroDefinitionsPlaceholderIsNeverEmpty) {

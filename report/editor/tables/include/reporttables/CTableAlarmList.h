@@ -29,7 +29,8 @@ private:
     void writeBlockSettings(const alarm_block_desc& desc);
     void settingRow(UINT label, const CString& value, bool keep);
     void writeColumnHeading();
-    void writeAlarm(CProject& project, int block, int alarm, bool extended);
+    // False when the project has no such alarm.
+    bool writeAlarm(CProject& project, int block, int alarm, bool extended);
     void writeLegend();
 };
 
