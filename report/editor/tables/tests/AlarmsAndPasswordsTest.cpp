@@ -13,7 +13,7 @@ namespace {
 using namespace tablestest;
 using namespace projectrecord;
 
-class Alarms : public TablesTest {
+class AlarmListTable : public TablesTest {
 protected:
     // One block of `count` alarms, update cycle 130; alarm i has flags `flags[i]` and page 10 + i.
     void bareBlock(WORD count, std::initializer_list<BYTE> flags) {
@@ -41,7 +41,7 @@ TEST(AlarmCycleTest, UpdateCycleCodes) {
     for (const auto& c : cases) EXPECT_STREQ(AlarmUpdateCycleText(c.code), c.text) << c.code;
 }
 
-TEST_F(Alarms, OneBlockOfTwoAlarmsInTwoLanguages) {
+TEST_F(AlarmListTable, OneBlockOfTwoAlarmsInTwoLanguages) {
     sPROJECT* record = attachSynthetic(1, 2);
     ASSERT_EQ(project_.EnumSelectedLanguages(), 2);
     ASSERT_GE(project_.GetNumOfAlarmBlocks(), 1);
@@ -72,7 +72,7 @@ TEST_F(Alarms, OneBlockOfTwoAlarmsInTwoLanguages) {
     EXPECT_FALSE(table.CheckEmpty(&project_));
 }
 
-TEST_F(Alarms, FlagSymbolsFollowTheStyles) {
+TEST_F(AlarmListTable, FlagSymbolsFollowTheStyles) {
     // Alarm 1 asks for acknowledgement only (flags 0x41); alarm 2 everything but that (0x1E).
     bareBlock(2, {0x41, 0x1E});
     attachBare();
@@ -90,7 +90,7 @@ TEST_F(Alarms, FlagSymbolsFollowTheStyles) {
     EXPECT_EQ(table.GetCell(first, 9)->m_font, nullptr);
 }
 
-TEST_F(Alarms, ExtendedAlarmsGiveTheMessageTheAlarmFont) {
+TEST_F(AlarmListTable, ExtendedAlarmsGiveTheMessageTheAlarmFont) {
     bareBlock(1, {0});
     const VADDR setup = image_.block(64);
     const VADDR extension = image_.block(256);
@@ -110,7 +110,7 @@ TEST_F(Alarms, ExtendedAlarmsGiveTheMessageTheAlarmFont) {
     EXPECT_STREQ(own->lfFaceName, "Courier");
 }
 
-TEST_F(Alarms, ACountPastTheRecordsEndsTheBlock) {
+TEST_F(AlarmListTable, ACountPastTheRecordsEndsTheBlock) {
     bareBlock(2, {0, 0});
     attachBare();
     const VADDR blocks = readField<DWORD>(reinterpret_cast<BYTE*>(image_.get()), kAlarmBlocks);
@@ -122,7 +122,7 @@ TEST_F(Alarms, ACountPastTheRecordsEndsTheBlock) {
     EXPECT_EQ(text(table, 4, 9), "60000");
 }
 
-TEST_F(Alarms, NoBlocksGiveTheNotDefinedRow) {
+TEST_F(AlarmListTable, NoBlocksGiveTheNotDefinedRow) {
     attachBare();
     CTableAlarmList table;
     table.FillFromProject(&project_);
@@ -131,7 +131,7 @@ TEST_F(Alarms, NoBlocksGiveTheNotDefinedRow) {
     EXPECT_TRUE(table.CheckEmpty(&project_));
 }
 
-TEST_F(Alarms, StylesAreStoredAsTwoBytes) {
+TEST_F(AlarmListTable, StylesAreStoredAsTwoBytes) {
     CTableAlarmList written;
     written.m_nYesSymbolStyle = 3;
     written.m_nNoSymbolStyle = 9;  // no symbol of its own
@@ -150,7 +150,7 @@ TEST_F(Alarms, StylesAreStoredAsTwoBytes) {
     EXPECT_EQ(read.m_nNoSymbolStyle, 0);
 }
 
-class Passwords : public TablesTest {
+class PasswordListTable : public TablesTest {
 protected:
     // `count` passwords "p<i>", password i granting right (i % 7) and pages i + 1 .. i + 12.
     void passwords(int count, WORD timeout) {
@@ -171,7 +171,7 @@ protected:
     }
 };
 
-TEST_F(Passwords, RowsPlaceholdersAndMasks) {
+TEST_F(PasswordListTable, RowsPlaceholdersAndMasks) {
     const struct {
         int count;
         int rows;
@@ -211,14 +211,14 @@ TEST_F(Passwords, RowsPlaceholdersAndMasks) {
     }
 }
 
-TEST_F(Passwords, TimeoutZeroIsNotDefined) {
+TEST_F(PasswordListTable, TimeoutZeroIsNotDefined) {
     passwords(1, 0);
     CTablePasswordList table;
     table.FillFromProject(&project_);
     EXPECT_EQ(text(table, 1, 1), "Not defined");
 }
 
-TEST_F(Passwords, NoPasswordsGiveTheNotDefinedRow) {
+TEST_F(PasswordListTable, NoPasswordsGiveTheNotDefinedRow) {
     attachBare();
     CTablePasswordList table;
     table.FillFromProject(&project_);

@@ -132,6 +132,11 @@ TEST_F(DataTables, DummyHeadingsAndSpacer) {
     EXPECT_NE(text(heading, 1, 0).find(" ("), std::string::npos);
     EXPECT_EQ(heading.GetPageBreakAfter(), 0);
 
+    CTableDummy special(CTableDummy::kPageHeading, 0x8008);
+    special.FillFromProject(&project_);
+    ASSERT_EQ(special.GetRowCount(), 2);
+    EXPECT_EQ(text(special, 1, 0), std::string("Alarm list page ") + datatable::LanguageSuffix(project_, 1).GetString());
+
     const struct {
         int page;
         const char* text;

@@ -23,7 +23,7 @@ namespace {
 using namespace tablestest;
 using namespace projectrecord;
 
-class PanelSetup : public TablesTest {
+class PanelSetupTable : public TablesTest {
 protected:
     // A table filled from the bare record as it stands; it lives as long as the test.
     Probe<CTablePanelSetup>& fill() {
@@ -35,7 +35,7 @@ protected:
     std::vector<std::unique_ptr<Probe<CTablePanelSetup>>> tables_;
 };
 
-TEST_F(PanelSetup, NetworkRowsFollowTcpIpAndGateway) {
+TEST_F(PanelSetupTable, NetworkRowsFollowTcpIpAndGateway) {
     const struct {
         BYTE tcpip, gateway;
         bool symbol;
@@ -59,7 +59,7 @@ TEST_F(PanelSetup, NetworkRowsFollowTcpIpAndGateway) {
     }
 }
 
-TEST_F(PanelSetup, ColourCodes) {
+TEST_F(PanelSetupTable, ColourCodes) {
     const struct {
         BYTE code;
         const char* text;
@@ -73,7 +73,7 @@ TEST_F(PanelSetup, ColourCodes) {
     }
 }
 
-TEST_F(PanelSetup, UploadPasswordIsMasked) {
+TEST_F(PanelSetupTable, UploadPasswordIsMasked) {
     for (const char* password : {"SECRET1", ""}) {
         std::memset(reinterpret_cast<BYTE*>(image_.get()) + kUploadPassword, 0, 8);
         std::memcpy(reinterpret_cast<BYTE*>(image_.get()) + kUploadPassword, password, std::strlen(password));
@@ -87,7 +87,7 @@ TEST_F(PanelSetup, UploadPasswordIsMasked) {
     }
 }
 
-TEST_F(PanelSetup, OnlyTheExactDisabledTextGivesTheNoSymbol) {
+TEST_F(PanelSetupTable, OnlyTheExactDisabledTextGivesTheNoSymbol) {
     const struct {
         const char* text;
         bool noSymbol;
@@ -106,7 +106,7 @@ TEST_F(PanelSetup, OnlyTheExactDisabledTextGivesTheNoSymbol) {
     EXPECT_EQ(paged.GetCell(row, 1)->m_pBitmap, nullptr);
 }
 
-TEST_F(PanelSetup, LayoutOfTheSettingRows) {
+TEST_F(PanelSetupTable, LayoutOfTheSettingRows) {
     Probe<CTablePanelSetup>& table = fill();
     EXPECT_EQ(text(table, 1, 0), "Panel model");
     EXPECT_EQ(table.GetCell(1, 0)->m_style, 1);
@@ -121,7 +121,7 @@ TEST_F(PanelSetup, LayoutOfTheSettingRows) {
 
 // The table drawn into a picture, kept as a PNG for a reader to look at:
 // a check mark leaves black pixels in its cell, the blank no symbol none.
-TEST_F(PanelSetup, DrawsItsSymbols) {
+TEST_F(PanelSetupTable, DrawsItsSymbols) {
     GetReportDeviceMapping() = CReportDeviceMapping{101.6f, 101.6f, 0, 0};  // 4 pixels a millimetre
     CFontContainer styles;
     SetFontContainer(&styles);
@@ -150,7 +150,7 @@ TEST_F(PanelSetup, DrawsItsSymbols) {
     GetReportDeviceMapping() = CReportDeviceMapping{};
 }
 
-TEST_F(PanelSetup, StoredStylesAndOlderTemplates) {
+TEST_F(PanelSetupTable, StoredStylesAndOlderTemplates) {
     CTablePanelSetup written;
     written.m_nYesSymbolStyle = 1;
     written.m_nNoSymbolStyle = 3;
@@ -191,7 +191,7 @@ TEST_F(PanelSetup, StoredStylesAndOlderTemplates) {
     EXPECT_EQ(read.GetSymbolBitmap(false), UINT(IDB_NO_CROSS));
 }
 
-class PanelPrinter : public TablesTest {
+class PanelPrinterTable : public TablesTest {
 protected:
     // A report folder with `triggers` triggers and `reports` reports of one record and one header item each.
     _sReportFolder& reportFolder(int triggers, int reports) {
@@ -227,7 +227,7 @@ protected:
     }
 };
 
-TEST_F(PanelPrinter, PrinterLayoutWithoutReports) {
+TEST_F(PanelPrinterTable, PrinterLayoutWithoutReports) {
     attachBare();
     CTablePanelPrinterSetup table;
     table.FillFromProject(&project_);
@@ -243,7 +243,7 @@ TEST_F(PanelPrinter, PrinterLayoutWithoutReports) {
     EXPECT_FALSE(table.CheckEmpty(&project_));
 }
 
-TEST_F(PanelPrinter, ReportLayoutWithoutReportsCountsAsEmpty) {
+TEST_F(PanelPrinterTable, ReportLayoutWithoutReportsCountsAsEmpty) {
     reportFolder(0, 0);
     attachBare();
     CTablePanelPrinterSetup table;
@@ -258,7 +258,7 @@ TEST_F(PanelPrinter, ReportLayoutWithoutReportsCountsAsEmpty) {
     EXPECT_TRUE(table.CheckEmpty(&project_));
 }
 
-TEST_F(PanelPrinter, TriggersReportsItemsAndRecordsCountFromZero) {
+TEST_F(PanelPrinterTable, TriggersReportsItemsAndRecordsCountFromZero) {
     reportFolder(2, 2);
     attachBare();
     CTablePanelPrinterSetup table;
@@ -272,13 +272,14 @@ TEST_F(PanelPrinter, TriggersReportsItemsAndRecordsCountFromZero) {
     EXPECT_EQ(table.GetKeepWithNext(trigger), 1);
     EXPECT_EQ(table.GetKeepWithNext(trigger + 2), 1);
     EXPECT_EQ(text(table, trigger + 3, 0), "Attached report:");
+    EXPECT_EQ(text(table, trigger + 3, 1).find(" ("), std::string::npos);
     EXPECT_EQ(text(table, trigger + 4, 0), "Trigger #1");
     EXPECT_EQ(text(table, rowOf(table, "Number of reports:"), 1), "2");
     EXPECT_EQ(text(table, rowOf(table, "Number of records"), 1), "1");
     EXPECT_FALSE(table.CheckEmpty(&project_));
 }
 
-TEST_F(PanelPrinter, LanguageGroupsInTwoLanguages) {
+TEST_F(PanelPrinterTable, LanguageGroupsInTwoLanguages) {
     // The synthetic project's record with a report folder of one report and no triggers.
     sPROJECT* record = attachSynthetic(1, 2);
     auto* root = reinterpret_cast<BYTE*>(record);
