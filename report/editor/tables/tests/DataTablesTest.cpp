@@ -83,6 +83,18 @@ TEST_F(DataTables, StoredTablesAreCreatedByClassName) {
     EXPECT_EQ(CRuntimeClass::FromName("CTableMacroDefinitions"), nullptr);
 }
 
+TEST_F(DataTables, KindNames) {
+    const struct {
+        int kind;
+        const char* name;
+    } cases[] = {{0, "Alarms"},          {1, "Cross Reference"},   {2, "Data Transfer"},
+                 {3, "Interlock Mailbox"}, {4, "Draft Panel Pages View"}, {5, "Trend Buffers"},
+                 {6, "Panel Printer and Reports"}, {8, "Panel Setup"}, {9, "Passwords"},
+                 {14, "Project Summary"}, {18, "Global Key Macros"}, {20, "Panel Key Macros"},
+                 {22, "Graphics Components"}};
+    for (const auto& c : cases) EXPECT_STREQ(GetTableTypeName(c.kind), c.name) << c.kind;
+}
+
 TEST_F(DataTables, MacroDefinitionsPlaceholderIsNeverEmpty) {
     CTableMacroDefinitions table;
     EXPECT_EQ(table.m_nNotFilled, 0);
