@@ -80,7 +80,7 @@ TEST_F(PanelSetupTable, UploadPasswordIsMasked) {
         Probe<CTablePanelSetup>& table = fill();
         const int row = rowOf(table, "Upload password:");
         ASSERT_GT(row, 0);
-        EXPECT_EQ(text(table, row, 1), *password ? "********" : "") << password;
+        EXPECT_EQ(text(table, row, 1), *password ? "********" : "");
         for (int r = 0; r < table.GetRowCount(); ++r)
             for (int column = 0; column < 2; ++column)
                 if (*password) EXPECT_EQ(text(table, r, column).find(password), std::string::npos);
