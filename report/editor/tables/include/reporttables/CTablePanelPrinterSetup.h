@@ -3,7 +3,6 @@
 // every report with its options, header and footer items and records.
 #pragma once
 
-
 #include "reportlayout/CRpTable.h"
 
 class CStringArray;
