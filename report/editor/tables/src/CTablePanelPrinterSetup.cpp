@@ -153,10 +153,10 @@ void CTablePanelPrinterSetup::writePrinter(CProject& p) {
     row(IDS_AUTO_LF, p.REPAutoLF());
     row(IDS_GRAPHICS_TEXT_RATIO, p.REPGraphicsToTextRatio());
     row(IDS_ESCAPE_SEQUENCES, CString());
-    for (int r = first; r < GetRowCount(); ++r) labelStyle7(r);
     const int sequences = p.REPGetNumOfEscapeSequences();
     for (int k = 0; k < sequences; ++k) row(p.REPEscapeSequenceName(k), p.REPEscapeSequence(k, 1), kIndent);
     if (sequences <= 0) row(IDS_NOT_DEFINED, CString());
+    for (int r = first; r < GetRowCount(); ++r) labelStyle7(r);
 }
 
 void CTablePanelPrinterSetup::writeReports(CProject& p) {

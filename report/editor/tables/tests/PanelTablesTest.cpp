@@ -250,7 +250,13 @@ TEST_F(PanelPrinterTable, ReportLayoutWithoutReportsCountsAsEmpty) {
     table.FillFromProject(&project_);
     EXPECT_EQ(text(table, 1, 0), "Number of triggers:");
     EXPECT_EQ(text(table, 1, 1), "Not defined");
-    EXPECT_GT(rowOf(table, "Graphics enabled:"), 0);
+    const int printer = rowOf(table, "Graphics enabled:") - 1;
+    ASSERT_GT(printer, 0);
+    EXPECT_EQ(text(table, printer, 0), "Printer type:");
+    const int sequences = rowOf(table, "Escape sequences list:");
+    EXPECT_EQ(rowOf(table, "Number of reports:"), sequences + 1 + project_.REPGetNumOfEscapeSequences());
+    for (int r = printer; r <= sequences + project_.REPGetNumOfEscapeSequences(); ++r)
+        EXPECT_EQ(table.GetCell(r, 0)->m_style, 7) << r;
     const int reports = rowOf(table, "Number of reports:");
     ASSERT_EQ(reports, table.GetRowCount() - 1);
     EXPECT_EQ(text(table, reports, 1), "Not defined");
