@@ -688,10 +688,14 @@ TEST_F(FontPageTest, FixedFontForAMessageFieldTruncatesOnlyWhenConfirmed) {
         CFieldTextMsgLayout page(&field);
         sheet.AddPage(&page);
         std::vector<std::string> asked;
+        bool sizeBefore = true, sizeAfter = false;
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             win32::DialogPilot layout(page.GetSafeHwnd());
             EXPECT_TRUE(layout.isChecked(IDC_MSG_FONT_CUSTOM));
+            const HWND bar = page.GetToolBar().GetSafeHwnd();
+            sizeBefore = ::SendMessage(bar, TB_ISBUTTONENABLED, ID_TEXT_FONT_SIZE, 0) != 0;
             layout.press(IDC_MSG_FONT_FIXED);
+            sizeAfter = ::SendMessage(bar, TB_ISBUTTONENABLED, ID_TEXT_FONT_SIZE, 0) != 0;
             if (reply == IDYES) Picture(pilot, IDD_FIELD_MSG_LAYOUT);
             pilot.press(IDOK);
         });
@@ -699,6 +703,8 @@ TEST_F(FontPageTest, FixedFontForAMessageFieldTruncatesOnlyWhenConfirmed) {
         sheet.DoModal();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0], " Changing the style from Custom/Global to Fixed, Messages will be truncated ");
+        EXPECT_FALSE(sizeBefore) << "a TrueType message has no panel font size";
+        EXPECT_EQ(sizeAfter, reply == IDYES) << "the panel font offers its sizes";
         if (reply == IDNO) {
             EXPECT_EQ(field.GetFontKind(), CHUNK_FONT_TRUETYPE);
             EXPECT_EQ(std::string(message->GetLanguage(1).GetString()), "uno\r\ndos");
