@@ -98,6 +98,8 @@ BOOL CFieldTextPpg::OnInitDialog() {
     }
     CheckDlgButton(IDC_FIELD_TRANSPARENT, transparent ? BST_CHECKED : BST_UNCHECKED);
     objbase::CreateTextToolBar(this, m_toolBar);
+    // Sizes are those of the panel font; a TrueType font has its own.
+    ShowFontSizeButton(m_pData->GetFontKind() == CHUNK_FONT_PANEL);
     if (IsNumeric()) UpdateFontControls();
     return TRUE;
 }

@@ -673,6 +673,19 @@ TEST_F(FontPageTest, ANumericFieldRefusesAFontFromACollection) {
     EXPECT_EQ(pages, 2) << "the layout and the attributes";
 }
 
+// The TrueType layout of a date field offers the panel font sizes only while
+// the field shows the panel font.
+TEST_F(FontPageTest, ADateFieldOffersFontSizesOnlyInThePanelFont) {
+    for (const SHORT kind : {CHUNK_FONT_PANEL, CHUNK_FONT_TRUETYPE}) {
+        auto date = NewField<CDateField>(8);
+        date->SetFontKind(kind);
+        CFieldDateOb object;
+        bool offered = kind != CHUNK_FONT_PANEL;
+        Run(object, *date, [&](win32::DialogPilot&, CFieldPps& pps) { offered = FontSizeButtonShown(*TextPage(pps)); });
+        EXPECT_EQ(offered, kind == CHUNK_FONT_PANEL) << kind;
+    }
+}
+
 TEST_F(FontPageTest, FixedFontForAMessageFieldTruncatesOnlyWhenConfirmed) {
     for (const int reply : {IDNO, IDYES}) {
         answer = reply;
