@@ -280,9 +280,10 @@ void CFieldNumericOb::RectFromData() {
     CFieldRec* field = GetField();
     if (!field) return;
     if (field->GetFontKind() == CHUNK_FONT_PANEL) {
-        const model::Size cells = field->GetSizeInCells();
-        if (cells.cy >= 1 && cells.cy != 1) {
-            field->SetSizeInCells({cells.cx, 1});
+        // One row of characters of the field's panel font size.
+        const model::Size characters = field->GetSizeInGridSteps();
+        if (characters.cy != 1) {
+            field->SetSizeInGridSteps({characters.cx, 1});
             CFieldOb::RectFromData();
         }
     } else {
@@ -454,7 +455,8 @@ void CFieldClockOb::RectFromData() {
     CFieldRec* field = GetField();
     if (!field) return;
     if (field->GetFontKind() == CHUNK_FONT_PANEL) {
-        field->SetSizeInCells({8, 1});
+        // Eight characters of the field's panel font size.
+        field->SetSizeInGridSteps({8, 1});
     } else {
         int columns = 1, rows = 1;
         field->GetTTFSizeInChars(columns, rows);

@@ -114,6 +114,8 @@ BEGIN_MESSAGE_MAP(CFieldTextPpg, CPropertyPageExt)
     ON_BN_CLICKED(IDC_FIELD_FONT_FIXED, OnFixedFont)
     ON_BN_CLICKED(IDC_FIELD_FONT_CUSTOM, OnCustomFont)
     ON_BN_CLICKED(IDC_FIELD_FONT_BUTTON, OnFontButton)
+    ON_COMMAND(ID_TEXT_FONT_SIZE, OnFontSizeButton)
+    ON_COMMAND_RANGE(ID_SIZE_REGULAR, ID_SIZE_EXTRA_LARGE, OnFontSizeCommand)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
 
@@ -134,9 +136,42 @@ BOOL CFieldTextPpg::OnInitDialog() {
         m_backColour.EnableWindow(!transparent);
     }
     CheckDlgButton(IDC_FIELD_TRANSPARENT, transparent ? BST_CHECKED : BST_UNCHECKED);
+    objbase::CreateTextToolBar(this, m_toolBar);
+    // Sizes are those of the panel font; a TrueType font has its own.
+    ShowFontSizeButton(m_pData->GetFontKind() == CHUNK_FONT_PANEL);
     if (IsNumeric()) UpdateFontControls();
     return TRUE;
 }
+
+void CFieldTextPpg::ShowFontSizeButton(bool show) {
+    if (m_toolBar.GetSafeHwnd()) m_toolBar.HideButton(ID_TEXT_FONT_SIZE, show ? FALSE : TRUE);
+}
+
+void CFieldTextPpg::EnableFontSizeButton(bool enable) {
+    if (m_toolBar.GetSafeHwnd()) m_toolBar.SendMessage(TB_ENABLEBUTTON, ID_TEXT_FONT_SIZE, enable ? TRUE : FALSE);
+}
+
+void CFieldTextPpg::SetFontSize(int sizeCode, BOOL resize) {
+    const model::Size characters = m_pData->GetSizeInGridSteps();
+    m_pData->GetRecord()->gridCode = static_cast<BYTE>(sizeCode);
+    if (resize) m_pData->SetSizeInGridSteps(characters);
+}
+
+bool CFieldTextPpg::ChooseFontSize(int sizeCode) {
+    const bool stands = objbase::ChooseFontSize(
+        this, *m_pData, sizeCode, [this](int code, BOOL resize) { SetFontSize(code, resize); },
+        [this] { return fields::CheckPlacementOnPage(this, m_pData, FALSE) != FALSE; });
+    if (stands) NotifyObSheet(this);
+    return stands;
+}
+
+HMENU CFieldTextPpg::LoadFontSizeMenu() const { return objbase::LoadFontSizeMenu(m_pData->GetRecord()->gridCode); }
+
+void CFieldTextPpg::OnFontSizeButton() {
+    if (m_toolBar.GetSafeHwnd()) objbase::TrackFontSizeMenu(this, m_toolBar, m_pData->GetRecord()->gridCode);
+}
+
+void CFieldTextPpg::OnFontSizeCommand(UINT id) { ChooseFontSize(objbase::FontSizeCodeOfCommand(id)); }
 
 BOOL CFieldTextPpg::OnSetActive() {
     if (IsNumeric()) UpdateFontControls();
@@ -156,6 +191,7 @@ void CFieldTextPpg::UpdateFontControls() {
     CheckDlgButton(IDC_FIELD_FONT_FIXED, fixed ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_FIELD_FONT_CUSTOM, fixed ? BST_UNCHECKED : BST_CHECKED);
     EnableDlgItem(IDC_FIELD_FONT_BUTTON, !fixed);
+    ShowFontSizeButton(fixed);
     if (fixed) m_pData->ConvertToPanelFont();
 }
 
@@ -184,6 +220,7 @@ void CFieldTextPpg::OnTransparent() {
 
 void CFieldTextPpg::OnFixedFont() {
     EnableDlgItem(IDC_FIELD_FONT_BUTTON, FALSE);
+    ShowFontSizeButton(true);
     if (IsNumeric()) m_pData->ConvertToPanelFont();
     NotifyObSheet(this);
 }
@@ -192,6 +229,7 @@ void CFieldTextPpg::OnCustomFont() {
     m_pData->SetFontKind(CHUNK_FONT_TRUETYPE);
     m_pData->SetRecordFlag(OBHDR_FLAG_TRUETYPE, true);
     EnableDlgItem(IDC_FIELD_FONT_BUTTON, TRUE);
+    ShowFontSizeButton(false);
     CTTFData font;
     LOGFONT logFont{};
     logFont.lfHeight = -13;
@@ -250,6 +288,16 @@ void CFieldTextPpg::OnFontButton() {
     NotifyObSheet(this);
 }
 
+// ---- the bargraph's text page ------------------------------------------------------
+
+BOOL CBargraphTextPpg::OnInitDialog() {
+    const BOOL result = CFieldTextPpg::OnInitDialog();
+    ShowFontSizeButton(false);
+    ShowDlgItem(IDC_TEXT_TOOLBAR_PLACEHOLDER, SW_HIDE);
+    if (m_toolBar.GetSafeHwnd()) m_toolBar.ShowWindow(SW_HIDE);
+    return result;
+}
+
 // ---- the message field's layout page ------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CFieldTextMsgLayout, CFieldTextPpg)
@@ -267,11 +315,13 @@ void CFieldTextMsgLayout::UpdateStyleControls() {
     CheckDlgButton(IDC_MSG_FONT_CUSTOM, BST_UNCHECKED);
     CheckDlgButton(IDC_MSG_FONT_MULTILANGUAGE, BST_UNCHECKED);
     EnableDlgItems(FALSE, 4, IDC_MSG_FONT_CUSTOM, IDC_MSG_FONT_MULTILANGUAGE, IDC_MSG_FONT_FIXED, IDC_MSG_FONT_BUTTON);
+    EnableFontSizeButton(true);
     if (!dynamic_cast<CTTFMsgTextField*>(m_pData) || !fields::PanelShowsTrueTypeText()) return;
     EnableDlgItems(TRUE, 3, IDC_MSG_FONT_CUSTOM, IDC_MSG_FONT_MULTILANGUAGE, IDC_MSG_FONT_FIXED);
     const SHORT kind = m_pData->GetFontKind();
     if (kind != CHUNK_FONT_TRUETYPE && kind != kMultilanguageFont) return;
     EnableDlgItem(IDC_MSG_FONT_BUTTON, TRUE);
+    EnableFontSizeButton(false);
     CheckDlgButton(IDC_MSG_FONT_FIXED, BST_UNCHECKED);
     CheckDlgButton(kind == CHUNK_FONT_TRUETYPE ? IDC_MSG_FONT_CUSTOM : IDC_MSG_FONT_MULTILANGUAGE, BST_CHECKED);
 }

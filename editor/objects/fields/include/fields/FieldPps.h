@@ -19,6 +19,7 @@
 #include "model/fields/FieldRec.h"
 #include "model/services/FieldKindHost.h"
 #include "objbase/ObPps.h"
+#include "objbase/TextFontSize.h"
 #include "uPLCSETUP.h"
 
 class CPavOb;
@@ -126,6 +127,12 @@ private:
 std::string TooltipText(const CString& text);
 // Puts the text into a tooltip request's buffer, cut to fit with its zero.
 void FillTooltip(NMHDR* header, const CString& text);
+
+// Whether the field may stand at its rectangle on the page view the page's
+// sheet was opened from (anywhere without one); `messages` lets the view
+// tell why not. The selected objects, the field's original among them, are
+// no obstacles.
+BOOL CheckPlacementOnPage(CWnd* page, CFieldRec* data, BOOL messages);
 
 }  // namespace fields
 
@@ -300,6 +307,9 @@ public:
     explicit CFieldTextPpg(CFieldRec* data, UINT templateId = IDD_FIELD_TEXT);
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
+    // Stores the panel font size code; with resize the field keeps its size
+    // in characters of the new size.
+    virtual void SetFontSize(int sizeCode, BOOL resize);
 
     void OnTextColour(NMHDR* header, LRESULT* result);
     void OnBackColour(NMHDR* header, LRESULT* result);
@@ -308,21 +318,35 @@ public:
     void OnCustomFont();
     void OnFontButton();
     void UpdateFontControls();
+    // The size menu below the tool bar's "Font Size" button.
+    void OnFontSizeButton();
+    void OnFontSizeCommand(UINT id);
+    // A size chosen from the size menu; a field that would leave the page
+    // keeps its old size code and size. True when the size stands.
+    bool ChooseFontSize(int sizeCode);
+    // The size menu as the button shows it; the caller destroys it.
+    HMENU LoadFontSizeMenu() const;
+    const CTextToolBarCtrl& GetToolBar() const { return m_toolBar; }
 
     DECLARE_MESSAGE_MAP()
 
 protected:
     bool IsNumeric() const;
+    void ShowFontSizeButton(bool show);
+    void EnableFontSizeButton(bool enable);
 
     CFieldRec* m_pData;
     CColourPicker m_textColour;
     CColourPicker m_backColour;
     PickerColours m_colours;
+    CTextToolBarCtrl m_toolBar;
 };
 
+// A bargraph shows no characters: its text page offers no font size.
 class CBargraphTextPpg : public CFieldTextPpg {
 public:
     explicit CBargraphTextPpg(CFieldRec* data) : CFieldTextPpg(data, IDD_FIELD_TEXT) {}
+    BOOL OnInitDialog() override;
 };
 
 #define IDD_FIELD_MSG_LAYOUT 549
