@@ -187,6 +187,12 @@ inline constexpr std::size_t kSecondSetup = 16;           // 64-byte controller 
 inline constexpr std::size_t kInternalRecord = 20;
 inline constexpr std::size_t kInternalProtocolWord = 2;       // u16
 inline constexpr std::size_t kInternalSetup = 4;
+// The language font table that the setup block's pointer at 24 names: a
+// 32-bit count, then the address of that many 60-byte LOGFONTs in language order.
+inline constexpr std::size_t kSetupLanguageFonts = 24;
+inline constexpr std::size_t kLanguageFontCount = 0;     // u32
+inline constexpr std::size_t kLanguageFontRecords = 4;   // address
+inline constexpr std::size_t kLanguageFontSize = 60;
 // The interlock mailbox record (kReservedArea).
 inline constexpr std::size_t kMailboxReadMode = 4;        // u16
 inline constexpr std::size_t kMailboxCycle = 6;
@@ -217,7 +223,8 @@ inline constexpr std::size_t kPanelFolderModelName = 20;
 inline constexpr std::size_t kPanelFolderModelCode = 100;  // u16
 inline constexpr std::size_t kPanelFolderOptions = 112;    // u16
 inline constexpr std::size_t kPanelFolderColours = 120;
-inline constexpr std::size_t kPanelFolderSize = 121;       // the bytes read from it
+inline constexpr std::size_t kPanelFolderSize = 121;       // the bytes every reader needs
+inline constexpr std::size_t kPanelFolderObjectColours = 124;  // bit 0 objects in 256 colours
 // A language table entry (kLanguages): the name's string id first.
 inline constexpr std::size_t kLanguageEntrySize = 11;
 // A string pool entry (kStringTable): the handle of its text at 4.

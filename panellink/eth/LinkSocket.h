@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "UdpSocket.h"
+#include "panellink/UdpSocket.h"
 
 namespace panellink {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "UdpSocket.h"
+#include "panellink/UdpSocket.h"
 #include "panellink/EthLinkState.h"
 #include "win32/module.h"
 #include "win32/path.h"

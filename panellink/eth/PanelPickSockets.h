@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "UdpSocket.h"
+#include "panellink/UdpSocket.h"
 #include "panellink/EthLink.h"
 #include "panellink/UdpFrame.h"
 

@@ -1,4 +1,4 @@
-#include "UdpSocket.h"
+#include "panellink/UdpSocket.h"
 
 #include <cerrno>
 #include <cstring>

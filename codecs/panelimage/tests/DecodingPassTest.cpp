@@ -495,9 +495,13 @@ TEST_F(DecodingPassTest, UnloadableProtocolFailsBeforeProjectMemoryIsTaken) {
     std::memcpy(win32::resolve(block, image.size()).data(), image.data(), image.size());
     MessageLog log;
     const saveget::UploadCallbacks callbacks = uploadCallbacksFor("");
+    // The error box takes its caption from the about library: loaded here first, its
+    // own resource block is not counted as project memory.
+    const HMODULE about = LoadLibrary("PavAbout.dll");
     const std::size_t before = win32::liveBlockCount();
     EXPECT_EQ(codec.getProject({block, 0, 0}, &callbacks, capability), 0u);
     EXPECT_EQ(win32::liveBlockCount(), before);
+    if (about) FreeLibrary(about);
     GlobalFree(block);
     ASSERT_EQ(log.boxes.size(), 1u);
     EXPECT_EQ(log.boxes[0].text, "Can't load PLC Driver");

@@ -136,8 +136,9 @@ DWORD ConvertAddressFromPanel(uPLCADR& address, const BYTE* panel, const uPLCSET
         } else {
             found.offset = std::int64_t{position / elementSize} - bias;
             const BYTE rest = static_cast<BYTE>(position % elementSize);
+            // Without a data form the remainder says nothing: bit and byte stay 0.
             if (bitClass) found.bitField = static_cast<WORD>(bit + rest * 8 + 1);
-            else found.byteIndex = rest;
+            else if (dataForm) found.byteIndex = rest;
         }
         const bool inRange = found.offset >= 0 && found.offset <= std::int64_t{LargestStoredOffset()};
         uPLCADR probe = address;

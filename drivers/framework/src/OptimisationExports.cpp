@@ -31,9 +31,10 @@ BYTE valueSize(const uPLCADR& address, BYTE asciiLength) {
     return size ? size : 1;
 }
 
-DWORD writeBlockSize(const uPLCSETUP* setup, WORD area) {
+DWORD writeBlockSize(const uPLCSETUP* setup, WORD area, WORD format) {
     const WORD model = ModelOf(setup);
     if (!IsValidModel(model) || !IsValidArea(area)) return 0;
+    if (driverDescription().variants.address.writeFormatsAsReads && !IsFormatOptimizable(model, format, area)) return 0;
     if (driverDescription().variants.address.writeNeedsAccess &&
         !IsAreaAccessValid(model, kDisplayNumeric, area, GetAreaValidMinOffset(model, area), kFieldClassOrdinary))
         return 0;
@@ -126,11 +127,11 @@ PLC_OVERRIDABLE DWORD ExpGetSetGATagIndex(BYTE*, int, DWORD, DWORD) { return 0; 
 PLC_OVERRIDABLE DWORD ExpIsWriteOptimizationSupported(uPLCSETUP* setup, tagFIELDREC* field, BYTE* count) {
     if (count) *count = 0;
     if (field == nullptr) return 0;
-    const DWORD block = writeBlockSize(setup, AddressArea(field->address));
+    const DWORD block = writeBlockSize(setup, AddressArea(field->address), AddressFormat(field->address));
     if (block != 0 && count) *count = valueSize(field->address, field->width);
     return block;
 }
 
 PLC_OVERRIDABLE DWORD ExpNumBytesForWriteOptimization(uPLCSETUP* setup, uPLCADR* address) {
-    return address ? writeBlockSize(setup, AddressArea(*address)) : 0;
+    return address ? writeBlockSize(setup, AddressArea(*address), AddressFormat(*address)) : 0;
 }

@@ -117,6 +117,31 @@ void keepFurtherNumbers(uPLCADR& address, WORD model, WORD area, bool areaChange
     }
 }
 
+// The family's number edit that owns a control (its edit or its spin), or none.
+const PageNumberEdit* numberEditOf(int id) {
+    if (id == 0) return nullptr;
+    for (const PageNumberEdit& n : pageHooks().numberEdits)
+        if (n.edit == id || n.spin == id) return &n;
+    return nullptr;
+}
+bool claimed(int id) { return numberEditOf(id) != nullptr; }
+
+void showNumberEdits(HWND page, const _tagDEFIELD& context, const uPLCADR& address) {
+    for (const PageNumberEdit& n : pageHooks().numberEdits) {
+        const bool shown = n.shown == nullptr || n.shown(context, address);
+        const bool open = shown && (n.enabled == nullptr || n.enabled(context, address));
+        for (const int id : {n.edit, n.spin, n.labels[0], n.labels[1]})
+            if (HWND control = id ? GetDlgItem(page, id) : nullptr) ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+        for (const int id : {n.edit, n.spin})
+            if (HWND control = id ? GetDlgItem(page, id) : nullptr) EnableWindow(control, open ? TRUE : FALSE);
+        if (!shown || n.text == nullptr) continue;
+        char text[64] = {};
+        n.text(context, address, text, sizeof text);
+        text[sizeof text - 1] = '\0';
+        SetPageTextIfDifferent(page, n.edit, text);
+    }
+}
+
 int maxBitItems() { return settings().maxBitItems; }
 // The bit list's code (and string) of the first bit.
 LONG firstBitCode() { return settings().bitTextFromZero ? 0 : 1; }
@@ -280,6 +305,13 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     if (field == nullptr) return;
     if (const auto command = pageHooks().command; command != nullptr && command(page, context, id, code, g_busy > 1))
         return;
+    if (const PageNumberEdit* number = numberEditOf(id)) {
+        // A focus the page itself moved while it refreshed is no entry.
+        if (code != EN_KILLFOCUS || id != number->edit || number->enter == nullptr || g_busy > 1) return;
+        number->enter(context, field->address, PageText(page, id).c_str());
+        FillLocalDBControls(page, context, kChangePlain);
+        return;
+    }
     if (id == settings().addressControl) id = kPageAddress;
     else if (id == kPageAddress) return;
     uPLCADR& address = field->address;
@@ -400,6 +432,14 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
 
 void onSpin(HWND page, _tagDEFIELD& context, HWND spin, int direction) {
     if (const auto hook = pageHooks().spin; hook != nullptr && hook(page, context, spin, direction)) return;
+    if (const PageNumberEdit* number = numberEditOf(GetDlgCtrlID(spin)); number != nullptr && number->spin != 0) {
+        tagFIELDREC* field = FieldOf(context);
+        if (field == nullptr || number->step == nullptr || (direction != 0 && direction != 1)) return;
+        SetFocus(spin);
+        number->step(context, field->address, direction);
+        FillLocalDBControls(page, context, kChangePlain);
+        return;
+    }
     const bool secondNumber = hasSecondNumber() && spin == item(page, kPageSecondSpin);
     const FurtherNumber* further = nullptr;
     for (const FurtherNumber& n : kFurtherNumbers)
@@ -543,7 +583,10 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     if (secondNumber)
         SetAddressBlock(address, keptSecondNumber(context, SpinBitIndex(model, AddressBlock(address), area, 2, format)));
     SetAddressOffset(address, keptOffset(context, *field, AddressOffset(address), 2, mask));
-    keepFurtherNumbers(address, model, area, area != enteredArea || (change & 4));
+    const bool areaChanged = area != enteredArea || (change & 4) != 0;
+    keepFurtherNumbers(address, model, area, areaChanged);
+    for (const PageNumberEdit& n : pageHooks().numberEdits)
+        if (n.keep) n.keep(context, address, areaChanged);
     const int elementSize = GetAreaElementSize(model, area);
     const WORD bit = AddressBitField(address);
     const auto keepsBitField = pageHooks().keepsBitField;
@@ -643,14 +686,19 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
                  CodesWhere(lastListedArea(),
                              [&](WORD id) { return offersArea(context, *field, id, mask & areaListMask()); }),
                  area);
-    SetPageTextIfDifferent(page, kPageOffset, offsetText(context, address));
-    if (settings().offsetHidden) {
-        for (const int id : {kPageOffset, kPageOffsetLabel, kPageOffsetSpin}) ShowWindow(item(page, id), SW_HIDE);
-    } else {
-        const bool fixed = GetAreaMinOffset(model, area) == GetAreaMaxOffset(model, area);
-        EnableWindow(item(page, kPageOffset), fixed ? FALSE : TRUE);
-        ShowWindow(item(page, kPageOffsetSpin), fixed ? SW_HIDE : SW_SHOW);
+    // A family whose number edit owns the offset edit shows it itself.
+    if (!claimed(kPageOffset)) {
+        SetPageTextIfDifferent(page, kPageOffset, offsetText(context, address));
+        if (settings().offsetHidden) {
+            for (const int id : {kPageOffset, kPageOffsetLabel, kPageOffsetSpin}) ShowWindow(item(page, id), SW_HIDE);
+        } else {
+            const bool fixed = GetAreaMinOffset(model, area) == GetAreaMaxOffset(model, area);
+            EnableWindow(item(page, kPageOffset), fixed ? FALSE : TRUE);
+            ShowWindow(item(page, kPageOffsetSpin), fixed ? SW_HIDE : SW_SHOW);
+        }
     }
+    if (const auto label = pageHooks().offsetLabel; label != nullptr && item(page, kPageOffsetLabel) != nullptr)
+        if (const UINT id = label(model, area)) SetPageTextIfDifferent(page, kPageOffsetLabel, LoadDriverString(id));
     if (hasSecondNumber()) showSecondNumber(page, model, address);
     for (const FurtherNumber& n : kFurtherNumbers) {
         if (!carries(n)) continue;
@@ -667,16 +715,18 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     const int bits = 8 * GetAreaElementSize(model, area);
     const bool nativeBit =
         settings().nativeBitLocksFormat && AddressFieldValue(address, AddressField::NativeFormat) == FormatBit();
-    const bool bitList =
-        format == FormatBit() && bits > 0 && !nativeBit && (settings().noBitListArea == 0 || area != settings().noBitListArea);
+    const bool bitList = format == FormatBit() && bits > 0 && !nativeBit && !claimed(kPageBitIndex) &&
+                         (settings().noBitListArea == 0 || area != settings().noBitListArea);
     if (bitList) {
         std::vector<LONG> items;
         const LONG first = firstBitCode();
         for (int i = 0; i < std::min(bits, maxBitItems()); ++i) items.push_back(first + i);
         FillCodeList(page, kPageBitIndex, kBitTextBase, items, AddressBitField(address) - 1 + first);
     }
-    ShowAndEnablePageControl(page, kPageBitIndex, bitList);
-    ShowAndEnablePageControl(page, kPageBitLabel, bitList);
+    if (!claimed(kPageBitIndex)) {
+        ShowAndEnablePageControl(page, kPageBitIndex, bitList);
+        ShowAndEnablePageControl(page, kPageBitLabel, bitList);
+    }
     ShowBytePositionControls(page, context);
     FillCodeList(page, kPageFormat, kFormatNameBase,
                  CodesWhere(driverDescription().formatCount,
@@ -687,6 +737,7 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     relabelFormats(page, context, area);
     if (settings().nativeBitLocksFormat) EnableWindow(item(page, kPageFormat), nativeBit ? FALSE : TRUE);
     if (const auto refresh = pageHooks().refresh) refresh(page, context);
+    showNumberEdits(page, context, address);
     if (settings().addressControlIsFamilys) return TRUE;
     if (settings().noAddressText) {
         ShowAndEnablePageControl(page, settings().addressControl, false);

@@ -287,10 +287,12 @@ void ResetRdaDefinition(sTARGSETUP& target, const uPLCSETUP* network, const uPLC
     writeElementAddresses(t, model);
     const WORD area = GetModelRdaArea(model);
     const auto mask = [&](std::size_t at) { return static_cast<SHORT>(t.word(at)); };
-    const LONG preset = std::int64_t{GetAreaMaxOffset(model, area)} -
-                        GetRdaTotalSize(model, area, mask(kKeyOff), mask(kPanelOff), mask(kControllerOff),
-                                        mask(kAlarmOff));
-    setRecordStart(t, kKeyRecord, model, area, static_cast<DWORD>(std::max<LONG>(preset, 0)));
+    const std::int64_t total =
+        GetRdaTotalSize(model, area, mask(kKeyOff), mask(kPanelOff), mask(kControllerOff), mask(kAlarmOff));
+    const auto presetHook = driverDescription().hooks.rdaPreset;
+    const std::int64_t preset =
+        presetHook ? presetHook(model, area, total) : std::int64_t{GetAreaMaxOffset(model, area)} - total;
+    setRecordStart(t, kKeyRecord, model, area, static_cast<DWORD>(std::max<std::int64_t>(preset, 0)));
     const uPLCADR keys = readRecord(t, kKeyRecord);
     LayoutRdaBlocks(keys, target, setup, kLayoutStartAsGiven);
     const LONG panelBytes = t.byte(kTime) + t.byte(kStatus) + std::min<BYTE>(t.byte(kPage), 2);

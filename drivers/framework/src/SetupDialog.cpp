@@ -276,6 +276,13 @@ void giveRdaMode(HWND dialog, uPLCSETUP& node) {
     if (at != 0 && has(dialog, kSetupRdaNew)) node.bytes[at] = IsDlgButtonChecked(dialog, kSetupRdaNew) ? 0 : 1;
 }
 
+// The panel's own settings, the same for every controller it talks to.
+void givePanelBytes(const uPLCSETUP& setup, uPLCSETUP& node) {
+    const DWORD bytes = driverDescription().variants.setup.panelBytes;
+    for (int at = 3; at < 32; ++at)
+        if (bytes & (1u << at)) node.bytes[at] = setup.bytes[at];
+}
+
 void modifyNode(HWND dialog, PlcSetupDlgRecord& record) {
     const LONG key = selectedKey(dialog);
     PlcSetupDlgRecord copy = subRecord(record);
@@ -375,6 +382,7 @@ void pressOk(HWND dialog, PlcSetupDlgRecord& record) {
         }
         for (sNETNODEREC node : nodesOf(rootOf(record))) {
             giveRdaMode(dialog, *reinterpret_cast<uPLCSETUP*>(&node));
+            givePanelBytes(setup, *reinterpret_cast<uPLCSETUP*>(&node));
             ExpRegisterNetNodeData(&rootOf(record), &node);
         }
     }

@@ -84,6 +84,21 @@ TEST_F(ConversionTest, ThirtyTwoBitOffsetsComeBackWhole) {
     }
 }
 
+// The odd byte of a word comes back as the byte position only when a data form
+// says what the field holds; an address read without one starts at the word.
+TEST_F(ConversionTest, TheBytePositionComesBackOnlyWithADataForm) {
+    const BYTE byteForm[2] = {1, 0};
+    const struct { const BYTE* form; BYTE byteIndex; } cases[] = {{byteForm, 1}, {nullptr, 0}};
+    for (const auto& c : cases) {
+        Panel panel;
+        panel.bytes = {0, 10, 21, 0, 0};  // byte 21: the second byte of data word 10
+        const uPLCADR back = fromPanel(panel, setupOf(1), c.form);
+        EXPECT_EQ(WORD{back.common.area}, kData);
+        EXPECT_EQ(WORD{back.common.offset}, 10);
+        EXPECT_EQ(back.common.byteIndex, c.byteIndex) << (c.form ? "byte form" : "no form");
+    }
+}
+
 TEST_F(ConversionTest, AnUnknownAreaCodeFallsBackToTheModelsDefaultArea) {
     Panel panel;
     panel.bytes = {3, 99, 40, 0, 0};

@@ -870,6 +870,58 @@ TEST_F(ReferencePageCpuByteTest, TheFamilyForcesTheCpuIdAtTheNextRefresh) {
     EXPECT_EQ(page.text(plc::kPageSecondNumber), "FF");
 }
 
+namespace {
+
+// A family that only declares the page's number edit for its file number
+// (405 with spin 418) and the offset label's text by area.
+class ReferencePageFileTest : public ReferencePageTest {
+protected:
+    void SetUp() override {
+        ReferencePageTest::SetUp();
+        driver.FreeDrivers();
+        driver.LoadDriver(CString("TestPlcFilePlugin.dll"));
+        ASSERT_TRUE(driver.IsValid());
+        field->address = uPLCADR{};
+        setWord(3, 8);  // N
+        setWord(6, 7);
+        setWord(8, 3);
+    }
+    WORD word(int at) const {
+        WORD value;
+        std::memcpy(&value, field->address.bytes + at, 2);
+        return value;
+    }
+    void setWord(int at, WORD value) { std::memcpy(field->address.bytes + at, &value, 2); }
+    void enter(win32::DialogPilot& page, int id, const char* text) {
+        page.setText(id, text);
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(g_page, id)));
+    }
+    void spin(int id, LPARAM direction) {
+        SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(GetDlgItem(g_page, id)), direction);
+    }
+};
+
+TEST_F(ReferencePageFileTest, TheFamilysNumberEditShowsChecksAndStepsItsNumber) {
+    auto page = open();
+    EXPECT_EQ(page.text(plc::kPageSecondNumber), "7");
+    EXPECT_EQ(page.text(plc::kPageOffsetLabel), "Element");
+    EXPECT_EQ(page.text(plc::kPageOffset), "3");
+    const struct { const char* typed; WORD stored; } typed[] = {{"12", 12}, {"8", 7}, {"300", 7}, {"255", 255}};
+    for (const auto& c : typed) {
+        enter(page, plc::kPageSecondNumber, c.typed);
+        EXPECT_EQ(word(6), c.stored) << c.typed;
+        EXPECT_EQ(page.text(plc::kPageSecondNumber), std::to_string(c.stored)) << c.typed;
+    }
+    spin(plc::kPageSecondSpin, 0);
+    EXPECT_EQ(word(6), 7) << "past the last user file: the default file";
+    spin(plc::kPageSecondSpin, 0);
+    EXPECT_EQ(word(6), 9) << "then the first user file";
+    EXPECT_EQ(word(8), 3) << "the element stays";
+    EXPECT_EQ(page.text(plc::kPageAddress), "N9:3");
+}
+
+}  // namespace
+
 // The segmented build: the segment (byte 12) and the byte-boolean flag (13)
 // in the channel's and setpoint group's controls, within their areas'
 // ranges; the flag's edit stays hidden and the data area lists no bits.

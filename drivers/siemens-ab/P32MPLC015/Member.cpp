@@ -22,6 +22,7 @@ const DriverDescription& driverDescription() {
         .bargraphScalesMore = false,
         .controllerStringLength = true,
         .floatIeeeReadsOnModel9 = true,
+        .writeSizesPerFormat = true,
         .setup = &ab::kDh485Setup,
         .setupModels = (1 << 5) | (1 << 6) | (1 << 8),
         .listedModels = (1 << 5) | (1 << 6),

@@ -71,6 +71,11 @@ void unpackProtocolParams(const BYTE* record, uPLCSETUP& setup) {
 
 enum : int { kPpiButton = 523, kPpiPlusButton = 524, kPanelEdit = 534, kMaximumEdit = 536 };
 
+// The highest ID counts only on a PPI+ bus, and only the panel's own dialog sets it.
+void enableMaximum(HWND dialog, const PlcSetupDlgRecord& record, bool ppiPlus) {
+    EnableWindow(GetDlgItem(dialog, kMaximumEdit), ppiPlus && !plc::CommunicationLocked(record) ? TRUE : FALSE);
+}
+
 void showSetup(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& setup = plc::RecordSetup(record);
     setup.bytes[kPanelId] = s7::Clamped(setup.bytes[kPanelId], 1, 126);
@@ -78,8 +83,7 @@ void showSetup(HWND dialog, PlcSetupDlgRecord& record) {
     CheckRadioButton(dialog, kPpiButton, kPpiPlusButton, setup.bytes[kPpiMode] ? kPpiPlusButton : kPpiButton);
     s7::ShowDialogNumber(dialog, kPanelEdit, setup.bytes[kPanelId]);
     s7::ShowDialogNumber(dialog, kMaximumEdit, setup.bytes[kMaximumId]);
-    // The highest ID counts only on a PPI+ bus.
-    EnableWindow(GetDlgItem(dialog, kMaximumEdit), setup.bytes[kPpiMode] ? TRUE : FALSE);
+    enableMaximum(dialog, record, setup.bytes[kPpiMode] != 0);
 }
 void applySetup(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& setup = plc::RecordSetup(record);
@@ -87,9 +91,21 @@ void applySetup(HWND dialog, PlcSetupDlgRecord& record) {
     setup.bytes[kPanelId] = s7::Clamped(s7::DialogNumber(dialog, kPanelEdit), 1, 126);
     setup.bytes[kMaximumId] = s7::Clamped(s7::DialogNumber(dialog, kMaximumEdit), 1, 126);
 }
-bool setupCommand(HWND dialog, PlcSetupDlgRecord&, int id, int) {
+// Edits that read the dialog and show it again as they lose the focus (the
+// ids of every layout of the member's template).
+bool readsOnLeave(int id) { return id == 533 || id == 534 || id == 536 || (id >= 541 && id <= 546) || (id >= 557 && id <= 561); }
+
+bool setupCommand(HWND dialog, PlcSetupDlgRecord& record, int id, int code) {
+    if (code == EN_KILLFOCUS && readsOnLeave(id)) {
+        // Focus also leaves an edit while the ended dialog is taken down:
+        // its controls then hold nothing to read.
+        if (GetDlgItem(dialog, kPanelEdit) == nullptr) return true;
+        applySetup(dialog, record);
+        showSetup(dialog, record);
+        return true;
+    }
     if (id != kPpiButton && id != kPpiPlusButton) return false;
-    EnableWindow(GetDlgItem(dialog, kMaximumEdit), IsDlgButtonChecked(dialog, kPpiPlusButton) ? TRUE : FALSE);
+    enableMaximum(dialog, record, IsDlgButtonChecked(dialog, kPpiPlusButton) != 0);
     return true;
 }
 
@@ -111,6 +127,8 @@ const DriverDescription& driverDescription() {
         .packProtocolParams = packProtocolParams,
         .unpackProtocolParams = unpackProtocolParams,
         .setupDialog = {.show = showSetup, .apply = applySetup, .command = setupCommand},
+        // PPI mode, panel ID and highest ID are the panel's, the same for every controller on the bus.
+        .panelBytes = 1u << kPanelId | 1u << kPpiMode | 1u << kMaximumId,
     });
     return description;
 }

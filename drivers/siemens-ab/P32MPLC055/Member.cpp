@@ -82,6 +82,11 @@ void showSetup(HWND dialog, PlcSetupDlgRecord& record) {
     s7::ShowDialogNumber(dialog, kHighestEdit, setup.bytes[kHighestMpi]);
     const bool byMpi = setup.bytes[kAccessByMpi] || setup.bytes[kAccessByMpi + 1];
     CheckDlgButton(dialog, kAccessBox, byMpi ? BST_CHECKED : BST_UNCHECKED);
+    const bool locked = plc::CommunicationLocked(record);
+    for (const int id : {kPanelEdit, kHighestEdit, kAccessBox}) EnableWindow(GetDlgItem(dialog, id), !locked);
+    // Several controllers are reached only by their MPI addresses.
+    const bool several = byMpi && (record.flags & plc::kSetupHideMultiple) == 0;
+    EnableWindow(GetDlgItem(dialog, plc::kSetupMultiple), several ? TRUE : FALSE);
 }
 void applySetup(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& setup = plc::RecordSetup(record);

@@ -55,6 +55,7 @@ void showSetup(HWND dialog, PlcSetupDlgRecord& record) {
     setup.bytes[kPanelNode] = s7::Clamped(setup.bytes[kPanelNode], 3, 127);
     setup.bytes[kSecondNode] = s7::Clamped(setup.bytes[kSecondNode], 1, 127);
     s7::ShowDialogNumber(dialog, kPanelEdit, setup.bytes[kPanelNode]);
+    EnableWindow(GetDlgItem(dialog, kPanelEdit), plc::CommunicationLocked(record) ? FALSE : TRUE);
 }
 void applySetup(HWND dialog, PlcSetupDlgRecord& record) {
     uPLCSETUP& setup = plc::RecordSetup(record);

@@ -113,9 +113,8 @@ DWORD ExpMemoryAreasCompatible(BYTE* first, BYTE* second) {
 
 // Where an item lies for an optimised read: its element's bytes (every
 // sub-element counted) plus its byte inside the element structure.
-DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP* setup, DWORD length, DWORD, DWORD* lengthOut) {
-    if (lengthOut) *lengthOut = length;
-    if (panel == nullptr) return 0;
+namespace {
+DWORD itemOffset(const BYTE* panel, const uPLCSETUP* setup) {
     const WORD model = modelOf(setup);
     WORD type = kInteger;
     for (WORD candidate = 1; candidate <= driverDescription().areaCount; ++candidate)
@@ -125,6 +124,21 @@ DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP* setup, DWORD lengt
         }
     const DWORD subElements = HighestSubElement(type) - LowestSubElement(type) + 1u;
     return DWORD{wordAt(panel + kElement)} * subElements * GetAreaElementSize(model, type) + panel[kStructureByte];
+}
+}  // namespace
+
+// Word aligned (a non-zero fourth argument) the item starts on an even byte
+// and covers whole words up to its last byte.
+DWORD ExpGetByteOffsetAndLengthForOpt(BYTE* panel, uPLCSETUP* setup, DWORD length, DWORD wordAligned,
+                                      DWORD* lengthOut) {
+    if (lengthOut) *lengthOut = length;
+    if (panel == nullptr) return 0;
+    const DWORD offset = itemOffset(panel, setup);
+    if (wordAligned == 0) return offset;
+    const DWORD start = offset & ~1u;
+    const DWORD end = (offset + length + 1u) & ~1u;
+    if (lengthOut) *lengthOut = end - start;
+    return start;
 }
 
 // A read starts on a word of the element structure.

@@ -64,6 +64,7 @@ struct Member {
     bool panelRecordFormat = true;  // the panel address record carries the format in byte 9
     bool floatReadsOnPlc5 = false;       // FLOAT joins optimised reads on the PLC-5 models
     bool floatIeeeReadsOnModel9 = false; // FLOAT IEEE joins optimised reads on model 9
+    bool writeSizesPerFormat = false;    // merged writes only in the formats optimised reads take
     const SetupForm* setup = &kDf1Setup;
     WORD setupModels = 0x3FE;       // bit m: model m is in the setup dialog's list
     WORD listedModels = 0;          // bit m: the model list export names model m; 0: every model
@@ -72,6 +73,8 @@ struct Member {
 // The member the plug-in was built for (set by AbDescription).
 const Member& ThisMember();
 DriverDescription AbDescription(const Member& member);
+// The family's number edits of the reference page.
+void SetAbPage(DriverDescription& description);
 
 // What a file type accepts in a model: its default file, its user files, its
 // elements and sub-elements, and the radix of its element, sub-element and bit.

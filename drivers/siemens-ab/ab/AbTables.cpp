@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "AbFamily.h"
+#include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
 
 namespace plc::ab {
@@ -181,6 +182,8 @@ AreaEntry areaEntry(const Member& m, WORD model, WORD type) {
     const FileTypeRow& row = kFileTypes[type];
     AreaEntry a;
     a.available = available(m, model, type) ? 1 : 0;
+    // Index variables (the page's block form) live in N and L only.
+    a.availableSpecial = a.available && OfferedForIndex(model, type) ? 1 : 0;
     a.defaultFormat = row.preferred;
     a.minOffset = a.validMinOffset = (model == 6 && (type == kOutput || type == kInput)) ? 1 : 0;
     a.maxOffset = a.validMaxOffset = isCommand(type) ? 0 : 999;
@@ -221,6 +224,22 @@ ModelEntry modelEntry(const Member& m, WORD model) {
 bool checkTagArea(WORD, WORD area, int mask) {
     if (isCommand(area)) return ThisMember().commandFileTypes && (mask & kMaskSpecialArea) != 0;
     return true;
+}
+
+// The reserved blocks of a new project lie in N7 from element 100; the
+// MicroLogix 1000 and 1500 keep them at the file's first element.
+std::int64_t rdaPreset(WORD model, WORD area, std::int64_t) {
+    return model == 7 || model == 8 ? std::int64_t{GetAreaValidMinOffset(model, area)} : 100;
+}
+
+// A start moved or recomputed stays where the blocks fit the file's valid
+// elements: below them it takes the last start that fits, past that start
+// the first element.
+std::int64_t rdaStart(WORD model, WORD area, std::int64_t total, std::int64_t requested, WORD) {
+    const std::int64_t lowest = GetAreaValidMinOffset(model, area);
+    const std::int64_t lastStart = std::int64_t{GetAreaValidMaxOffset(model, area)} - (total - 1);
+    if (requested < lowest) return lastStart;
+    return requested > lastStart ? lowest : requested;
 }
 
 }  // namespace
@@ -345,11 +364,15 @@ DriverDescription AbDescription(const Member& member) {
     d.areaAccess = std::span<const BYTE>(access.data(), types + 1u);
     d.addressLayout = FileMember();
     d.formatIds = {kBit, kByteBin, kWordBin, kDwordBin, kAscii};
+    d.variants.address.writeFormatsAsReads = member.writeSizesPerFormat;
     d.variants.setup.controllerStringLength = member.controllerStringLength;
     d.variants.setup.listedModels = member.listedModels;
     d.hooks.parseAddress = ParsePlcAddress;
     d.hooks.formatAddress = FormatPlcAddress;
     d.hooks.checkTagArea = checkTagArea;
+    SetAbPage(d);
+    d.hooks.rdaPreset = rdaPreset;
+    d.hooks.rdaStart = rdaStart;
     const SetupForm& setup = *member.setup;
     d.hooks.modelDefaults = setup.defaults;
     d.hooks.packProtocolParams = setup.pack;

@@ -73,6 +73,8 @@ struct Member {
     void (*packProtocolParams)(const uPLCSETUP& setup, BYTE* record) = nullptr;
     void (*unpackProtocolParams)(const BYTE* record, uPLCSETUP& setup) = nullptr;
     SetupDialogHooks setupDialog{};
+    // Setup bytes of the panel that OK gives every configured controller (SetupVariants).
+    DWORD panelBytes = 0;
 };
 
 // A setup value outside low..high takes `fallback` (the nearest bound when

@@ -313,6 +313,7 @@ DriverDescription S7Description(const Member& member) {
     d.hooks.packProtocolParams = member.packProtocolParams;
     d.hooks.unpackProtocolParams = member.unpackProtocolParams;
     d.setupDialog = member.setupDialog;
+    d.variants.setup.panelBytes = member.panelBytes;
     return d;
 }
 

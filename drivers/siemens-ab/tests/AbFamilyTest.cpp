@@ -16,7 +16,9 @@
 #include "plcframework/PlcExports.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
+#include "_tagDEFIELD.h"
 #include "tagFIELDREC.h"
+#include "win32/memory.h"
 #include "testsupport/DialogPictures.h"
 #include "win32ui/testing.h"
 #include "win32/module.h"
@@ -324,6 +326,48 @@ TEST_F(AbMember, NewSetupsTakeTheMemberDefaults) {
     }
 }
 
+// The reserved blocks lie in N7 from element 100 (the MicroLogix 1000 and
+// 1500 from element 0); a start moved past the last one that fits the file
+// wraps to its first element, and one moved below it to that last start.
+TEST_F(AbMember, ReservedBlocksStartAtElement100OfN7) {
+    constexpr std::size_t kKeyRecord = 83, kPanelRecord = 116;
+    const auto record = [](sTARGSETUP& target, std::size_t at) {
+        uPLCADR a;
+        std::memcpy(&a, reinterpret_cast<BYTE*>(&target) + at, sizeof a);
+        return a;
+    };
+    for (const unsigned short dll : {10, 15, 168, 94}) {
+        load(dll);
+        for (const auto& [model, first] : {std::pair<WORD, WORD>{5, 100}, {7, 0}, {8, 0}, {2, 100}}) {
+            auto target = std::make_unique<sTARGSETUP>();
+            uPLCSETUP setup{};
+            ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+            setup.common.model = model;
+            // With the model's group sizes (request 7), keys first.
+            ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 7));
+            const uPLCADR keys = record(*target, kKeyRecord);
+            EXPECT_EQ(fieldsOf(keys).type, kInteger) << dll << " model " << model;
+            EXPECT_EQ(fieldsOf(keys).file, 7) << dll << " model " << model;
+            EXPECT_EQ(fieldsOf(keys).element, first) << dll << " model " << model;
+            EXPECT_EQ(fieldsOf(record(*target, kPanelRecord)).element, first + 4) << "eight key bytes are four words";
+        }
+    }
+    load(10);
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    setup.common.model = 5;
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 7));
+    const auto layout = exportOf<decltype(&ExpSetModelUpdateAreas)>("ExpSetModelUpdateAreas");
+    auto* keys = reinterpret_cast<uPLCADR*>(reinterpret_cast<BYTE*>(target.get()) + kKeyRecord);
+    keys->bytes[8] = keys->bytes[9] = 0;
+    const DWORD last = layout(keys, target.get(), &setup, 0x01);  // one below element 0
+    EXPECT_GT(last, 900u);
+    EXPECT_EQ(fieldsOf(record(*target, kKeyRecord)).element, last);
+    EXPECT_EQ(layout(keys, target.get(), &setup, 0x02), last) << "the last start that fits stays";
+    EXPECT_EQ(layout(keys, target.get(), &setup, 0x00), 0u) << "one further wraps to the first element";
+}
+
 TEST_F(AbMember, SetupDialogsReplaceValuesOutOfRange) {
     auto target = std::make_unique<sTARGSETUP>();
     const auto run = [&](uPLCSETUP& setup, const char* caption, const char* picture_,
@@ -512,10 +556,41 @@ TEST_F(AbMember, OptimisedReadsFollowTheFileTypesAndModels) {
                                                                                                       0, &length),
               3u * 3u * 2u + 5u);
     EXPECT_EQ(length, 2u);
+    // Word aligned (the fourth argument), its odd start moves down and its
+    // length covers the words up to its last byte.
+    const auto aligned = exportOf<decltype(&ExpGetByteOffsetAndLengthForOpt)>("ExpGetByteOffsetAndLengthForOpt");
+    const struct { DWORD length; DWORD offset; DWORD covered; } words[] = {{2, 22, 4}, {1, 22, 2}, {3, 22, 4}};
+    for (const auto& w : words) {
+        EXPECT_EQ(aligned(record, &setup, w.length, 1, &length), w.offset) << w.length;
+        EXPECT_EQ(length, w.covered) << w.length;
+    }
+    record[8] = 4;
+    EXPECT_EQ(aligned(record, &setup, 2, 1, &length), 22u);
+    EXPECT_EQ(length, 2u) << "a word on an even byte stays as it is";
+    record[8] = 5;
     BYTE moved[10] = {};
     exportOf<decltype(&ExpSetPLCAddressForOpt)>("ExpSetPLCAddressForOpt")(moved, record, &setup);
     EXPECT_EQ(moved[8], 4);
     EXPECT_EQ(std::memcmp(moved, record, 8), 0);
+}
+
+// Merged writes: 60 bytes a message (2 for MicroLogix timers); the DH-485
+// member writes merged only in the formats its optimised reads take.
+TEST_F(AbMember, MergedWritesFollowTheMembersFormats) {
+    const FileAddress n7{kInteger, 7, 0, 0, 0}, f8{9, 8, 0, 0, 0}, t4{kTimer, 4, 0, 0, 0};
+    const struct { unsigned short dll; WORD model; WORD format; FileAddress at; DWORD bytes; } cases[] = {
+        {15, 5, kWordBin, n7, 60}, {10, 5, kWordBin, n7, 60},
+        {15, 5, kFloatIeee, f8, 0}, {10, 5, kFloatIeee, f8, 60},    // FLOAT IEEE is read alone on an SLC
+        {15, 2, kAsciiInverted, n7, 0}, {15, 5, kAsciiInverted, n7, 60},
+        {15, 8, kWordBin, t4, 0}, {10, 8, kWordBin, t4, 2},          // MicroLogix timers are read alone
+    };
+    for (const auto& c : cases) {
+        load(c.dll);
+        uPLCSETUP setup = setupOf(c.model);
+        uPLCADR address = addressOf(c.format, c.at);
+        EXPECT_EQ(exportOf<decltype(&ExpNumBytesForWriteOptimization)>("ExpNumBytesForWriteOptimization")(&setup, &address),
+                  c.bytes) << c.dll << " model " << c.model << " format " << c.format;
+    }
 }
 
 TEST_F(AbMember, AddressesMoveByBytesInsideTheirFile) {
@@ -561,6 +636,147 @@ TEST_F(AbMember, ModelListsNameTheMembersModels) {
     char names[128] = {};
     driver.GetModelIDandNameArrays(nullptr, ids, names);
     EXPECT_STREQ(names, "SLC500 Fixed I/O");
+}
+
+}  // namespace
+
+namespace {
+
+HWND g_page = nullptr;
+
+int createPage(HINSTANCE module, LPCSTR name, HWND, INT_PTR (*procedure)(HWND, UINT, WPARAM, LPARAM), LPARAM parameter,
+               DWORD) {
+    HWND host = CreateWindowEx(0, "Static", "", WS_POPUP | WS_VISIBLE, 0, 0, 460, 220, nullptr, nullptr, nullptr, nullptr);
+    g_page = CreateDialogParam(module, name, host, procedure, parameter);
+    return g_page ? 1 : 0;
+}
+
+// The reference page of a DF1 field: file number, element, sub-element and
+// bit in their own edits, each brought within its check.
+class AbPage : public AbMember {
+protected:
+    void open(WORD model, uPLCADR address) {
+        load(10);
+        block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        field = static_cast<tagFIELDREC*>(GlobalLock(block));
+        field->fieldClass = 2;
+        field->width = 4;
+        field->display.flags = 2 << 3;
+        field->address = address;
+        context = std::make_unique<_tagDEFIELD>();
+        context->version = kDeFieldVersion;
+        context->field = block;
+        context->nodeSetup = setupOf(model);
+        ASSERT_EQ(exportOf<decltype(&AttachPLCFieldDialog)>("AttachPLCFieldDialog")(context.get(), createPage, nullptr, 0), 1);
+        win32::DialogPilot::settle();
+    }
+    void TearDown() override {
+        if (g_page) DestroyWindow(g_page);
+        g_page = nullptr;
+        if (block) {
+            GlobalUnlock(block);
+            GlobalFree(block);
+        }
+        AbMember::TearDown();
+    }
+    void enter(int id, const char* text) {
+        SetDlgItemText(g_page, id, text);
+        SendMessage(g_page, WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(g_page, id)));
+    }
+    void spin(int id, LPARAM direction) { SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(GetDlgItem(g_page, id)), direction); }
+
+    HGLOBAL block = 0;
+    tagFIELDREC* field = nullptr;
+    std::unique_ptr<_tagDEFIELD> context;
+};
+
+TEST_F(AbPage, NumbersOfTheFileAddressHaveTheirOwnEditsAndChecks) {
+    open(5, addressOf(kWordBin, {kInteger, 7, 0, 0, 0}));
+    win32::DialogPilot page(g_page);
+    EXPECT_EQ(page.text(407), "N7:0");
+    EXPECT_EQ(page.text(404), "7");
+    EXPECT_EQ(page.text(405), "0");
+    EXPECT_FALSE(page.isVisible(406)) << "an integer has no sub-elements";
+    EXPECT_FALSE(page.isVisible(428)) << "a WORD names no bit";
+
+    enter(405, "1000");
+    EXPECT_EQ(page.text(405), "0") << "past the highest element 999 the first";
+    enter(405, "5");
+    EXPECT_EQ(page.text(407), "N7:5");
+    spin(417, 0);
+    EXPECT_EQ(fieldsOf(field->address).file, 9) << "after the default file the first user file";
+    spin(417, 1);
+    EXPECT_EQ(fieldsOf(field->address).file, 7) << "below the user files the default file again";
+
+    ASSERT_TRUE(page.chooseText(403, "Timer"));
+    EXPECT_EQ(page.text(404), "4") << "a new file type starts in its default file";
+    EXPECT_TRUE(page.isVisible(406));
+    enter(406, "pre");
+    EXPECT_EQ(page.text(406), "PRE");
+    EXPECT_EQ(page.text(407), "T4:0.PRE");
+    spin(419, 0);
+    EXPECT_EQ(page.text(406), "ACC");
+    spin(419, 0);
+    EXPECT_EQ(page.text(406), "0") << "after the last sub-element the control word";
+
+    ASSERT_TRUE(page.chooseText(402, "BIT"));
+    EXPECT_TRUE(page.isVisible(428));
+    enter(428, "DN");
+    EXPECT_EQ(fieldsOf(field->address).bit, 13);
+    EXPECT_EQ(page.text(407), "T4:0.0\\DN");
+    spin(420, 0);
+    EXPECT_EQ(page.text(428), "TT");
+    EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / "P32MPLC010-FIELDREFPPG.png").string()));
+}
+
+// The page's usage flags: an index variable (usage bit 22) lies in N or L,
+// a recipe item only where numeric fields may write.
+TEST_F(AbPage, UsageFlagsChooseTheFileTypesOffered) {
+    const struct { WORD model; DWORD kindFlags; BYTE usage; std::vector<std::string> types; } cases[] = {
+        {5, 1u << 22, 0, {"Integer"}},
+        {8, 1u << 22, 0, {"Integer", "Long"}},
+        {5, 0, 2, {"Status", "Bit", "Timer", "Counter", "Control", "Integer", "Float"}},
+    };
+    for (const auto& c : cases) {
+        load(10);
+        block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+        field = static_cast<tagFIELDREC*>(GlobalLock(block));
+        field->fieldClass = 2;
+        field->width = 4;
+        field->usage = c.usage;
+        field->address = addressOf(kWordBin, {kInteger, 7, 0, 0, 0});
+        context = std::make_unique<_tagDEFIELD>();
+        context->version = kDeFieldVersion;
+        context->field = block;
+        context->kindFlags = c.kindFlags;
+        context->nodeSetup = setupOf(c.model);
+        ASSERT_EQ(exportOf<decltype(&AttachPLCFieldDialog)>("AttachPLCFieldDialog")(context.get(), createPage, nullptr, 0), 1);
+        win32::DialogPilot::settle();
+        EXPECT_EQ(win32::DialogPilot(g_page).items(403), c.types) << c.model << " " << c.kindFlags;
+        DestroyWindow(g_page);
+        g_page = nullptr;
+        GlobalUnlock(block);
+        GlobalFree(block);
+        block = 0;
+    }
+}
+
+TEST_F(AbPage, BitsRunOverTheWholeLongElement) {
+    open(8, addressOf(kBit, {16, 9, 0, 0, 0}));  // L9:0 on a MicroLogix 1500
+    win32::DialogPilot page(g_page);
+    enter(428, "20");
+    EXPECT_EQ(fieldsOf(field->address).bit, 20);
+    EXPECT_EQ(page.text(407), "L9:0\\20");
+    enter(428, "32");
+    EXPECT_EQ(fieldsOf(field->address).bit, 0) << "past bit 31 the first bit";
+}
+
+TEST_F(AbPage, TheModularSlcsOutputsStartAtElementOne) {
+    open(6, addressOf(kBit, {kOutput, 0, 1, 0, 0}));
+    win32::DialogPilot page(g_page);
+    enter(405, "0");
+    EXPECT_EQ(page.text(405), "1");
+    EXPECT_FALSE(page.isEnabled(404)) << "the SLC keeps one output file";
 }
 
 }  // namespace

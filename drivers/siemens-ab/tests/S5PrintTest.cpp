@@ -1,5 +1,6 @@
 // The controller part of the project printout through P32MPLC014: the drawn
-// header and setup lines, and the limits, row and model name texts.
+// header and setup lines, and the limits, row and model name texts; the S7
+// Ethernet member's setup lines.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -81,8 +82,9 @@ int newLine(HDC, int*) { return ++g_newLines >= g_stopAfter && g_stopAfter != 0 
 class S5Print : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { win32::ensureGuiApplication(); }
+    virtual unsigned short dllCode() const { return 14; }
     void SetUp() override {
-        driver.LoadDriverByDllCode(14);
+        driver.LoadDriverByDllCode(dllCode());
         ASSERT_TRUE(driver.IsValid());
         print = reinterpret_cast<decltype(&PlcPrint)>(GetProcAddress(driver.GetHandle(), "PlcPrint"));
         ASSERT_NE(print, nullptr);
@@ -245,5 +247,32 @@ TEST_F(S5Print, ShortFormatNamesFollowTheMembersFormats) {
         request.maximumText = host.text("");
         EXPECT_EQ(run(2), 1u);
         EXPECT_EQ(HostBlocks::read(request.formatName), c.name) << c.dll << " " << c.format;
+    }
+}
+
+namespace {
+
+class S7Print : public S5Print {
+protected:
+    unsigned short dllCode() const override { return 178; }
+};
+
+}  // namespace
+
+TEST_F(S7Print, SetupLinesNameTheSlaveAndTheEthernetMembersModel) {
+    const struct { WORD model; const char* name; } cases[] = {
+        {1, "CPU 312"}, {7, "CPU 315-2 DP"}, {13, "CPU 1214C"}, {14, "ERR"}, {0, "ERR"},
+    };
+    for (const auto& c : cases) {
+        Canvas expected;
+        expected.line(0, "PLC slave address   12");
+        expected.line(1, std::string("PLC model           ") + c.name);
+        Canvas drawn;
+        request.deviceContext = host.add(&drawn.dc, sizeof drawn.dc);
+        projectSetup().common.model = c.model;
+        host.at<int>(counter) = 0;
+        EXPECT_NE(run(1), 0u);
+        EXPECT_GE(host.at<int>(counter), 2) << "each line advances the printer's line counter";
+        EXPECT_TRUE(drawn.same(expected)) << c.model;
     }
 }

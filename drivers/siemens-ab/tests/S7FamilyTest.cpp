@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "NetworkFolder.h"
 #include "eCONSTRACTION.h"
 #include "mec/MECPlcDriver.h"
 #include "sPROJECT.h"
@@ -470,7 +471,7 @@ TEST_F(S7Member, TimeAndCounterLimitsUseTheS5Encodings) {
         {178, kCounterKZ, "", CONSTR_MAXIMUM, 0x9999, "9999"},
         {55, kCounterKZ, "1234", CONSTR_CONVERT, 0x1234, "1234"},
         {75, kCounterFormat, "", CONSTR_MAXIMUM, 1023, "1023"},
-        {178, kTimerFormat, "", CONSTR_MAXIMUM, 0x33E7, nullptr},  // 999 in the 10 s base
+        {178, kTimerFormat, "", CONSTR_MAXIMUM, 0x33E7, "9990"},  // 999 in the 10 s base
     };
     for (const auto& c : cases) {
         load(c.dll);
@@ -729,6 +730,74 @@ TEST_F(S7Setup, TheEthernetMemberListsItsControllersByAddressAndSlot) {
         EXPECT_EQ(lines[0].substr(0, lines[0].find('\t')), " 10.  1.  2.  3 (4)");
         pilot.press(IDCANCEL);
     }));
+}
+
+}  // namespace
+
+namespace {
+
+// The bus settings belong to the panel: a controller's own dialog (Add or
+// Modify) shows them but leaves them alone.
+TEST_F(S7Setup, AControllersOwnDialogLeavesThePanelsBusSettingsAlone) {
+    const struct { unsigned short dll; const char* caption; std::vector<int> busControls; } cases[] = {
+        {55, "Simatic S7 MPI - Controller Setup", {534, 536, 520}},
+        {54, "Simatic S7 PPI - Panel Setup", {536}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(run(c.dll, c.caption, [&](win32::DialogPilot& pilot) {
+            if (c.dll == 55) {
+                EXPECT_FALSE(pilot.isEnabled(537)) << "several controllers only by their MPI addresses";
+                pilot.press(520);
+                EXPECT_TRUE(pilot.isEnabled(537));
+            } else {
+                pilot.check(524, true);
+                pilot.press(524);
+            }
+            for (const int id : c.busControls) EXPECT_TRUE(pilot.isEnabled(id)) << c.dll << " " << id;
+            pilot.press(537);
+            win32::scriptNextDialog([&](win32::DialogPilot& sub) {
+                for (const int id : c.busControls) EXPECT_FALSE(sub.isEnabled(id)) << c.dll << " " << id;
+                EXPECT_FALSE(sub.isVisible(537)) << c.dll;
+                sub.press(IDCANCEL);
+            });
+            pilot.press(539);
+            pilot.press(IDCANCEL);
+        })) << c.dll;
+    }
+}
+
+// OK gives every configured controller the panel's PPI mode, ID and highest
+// ID; an edit that loses the focus shows its value within range.
+TEST_F(S7Setup, ThePpiMemberGivesEveryControllerThePanelsSettings) {
+    ASSERT_TRUE(run(54, "Simatic S7 PPI - Panel Setup", [](win32::DialogPilot& pilot) {
+        pilot.press(537);
+        for (const char* node : {"5", "6"}) {
+            win32::scriptNextDialog([node](win32::DialogPilot& sub) {
+                sub.setText(517, node);
+                sub.press(IDOK);
+            });
+            pilot.press(539);
+        }
+        ASSERT_EQ(pilot.items(528).size(), 2u);
+        pilot.check(523, false);
+        pilot.check(524, true);
+        pilot.press(524);
+        pilot.setText(534, "200");
+        SendMessage(pilot.dialog(), WM_COMMAND, MAKEWPARAM(534, EN_KILLFOCUS),
+                    reinterpret_cast<LPARAM>(pilot.control(534)));
+        EXPECT_EQ(pilot.text(534), "126");
+        pilot.setText(536, "20");
+        pilot.press(IDOK);
+    }));
+    EXPECT_EQ(setup.bytes[3], 126);
+    ASSERT_EQ(WORD{setup.common.nodeCount}, 2);
+    for (DWORD index = 0; index < 2; ++index) {
+        sNETNODEREC node{};
+        ASSERT_TRUE(ExpGetNetNodeData(reinterpret_cast<sNETNODEREC*>(&setup), FALSE, index, &node));
+        const BYTE* bytes = reinterpret_cast<const BYTE*>(&node);
+        EXPECT_EQ(std::vector<BYTE>(bytes + 3, bytes + 6), (std::vector<BYTE>{126, 1, 20})) << index;
+    }
+    ExpDeleteNetworkFolder(reinterpret_cast<sNETNODEREC*>(&setup));
 }
 
 }  // namespace

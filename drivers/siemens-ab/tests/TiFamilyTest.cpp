@@ -231,3 +231,191 @@ TEST_F(TiMember, ThePageShowsADrumAndItsStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// The TI 305/405 plug-in over the 10-byte member: format at 1, area at 3,
+// offset at 5, bit number + 1 at 7, byte select at 9.
+enum Ti305Area : WORD { kTW = 1, kT, kCTW, kCT, kUser, kXInput, kYOutput, kGX, kSH, kRelay };
+enum Ti305Format : WORD { kWord305 = 4 };
+
+uPLCADR ti305Address(WORD area, WORD offset, WORD format, WORD bitField = 0, BYTE byteSelect = 0) {
+    uPLCADR a{};
+    const auto put = [&](std::size_t at, WORD v) { a.bytes[at] = static_cast<BYTE>(v); a.bytes[at + 1] = static_cast<BYTE>(v >> 8); };
+    put(1, format);
+    put(3, area);
+    put(5, offset);
+    put(7, bitField);
+    a.bytes[9] = byteSelect;
+    return a;
+}
+
+class Ti305 : public TiMember {
+protected:
+    void SetUp() override { load(3); }
+};
+
+TEST_F(Ti305, IdentifiesItselfAndCarriesItsPanelDriver) {
+    EXPECT_EQ(driver.GetPlcType(), 21);
+    EXPECT_EQ(text(1), "21.21.64");
+    EXPECT_EQ(text(2), "Simatic TI 3/4");
+    EXPECT_EQ(text(3), "5.02");
+    EXPECT_EQ(text(5), "5.01");
+    expectPanelDriver(0xC0, 21, 0x40, "Simatic TI 3/4 V4.00");
+    auto project = std::make_unique<sPROJECT>();
+    const WORD model = 2;
+    std::memcpy(project->targetSetup.plcSetup + 1, &model, sizeof model);
+    char written[64] = {};
+    exportOf<decltype(&ExpConvertPLCStringProject2PLC)>("ExpConvertPLCStringProject2PLC")(written, project.get());
+    EXPECT_STREQ(written, "Simatic TI 300/400-TI325\\335");
+}
+
+TEST_F(Ti305, OctalTextsOverTheModelsAreas) {
+    const struct {
+        const char* input; WORD model; WORD format; bool accepted;
+        WORD area; WORD offset; WORD format2; WORD bit; BYTE byteSelect; const char* written;
+    } cases[] = {
+        {"V1400", 1, kWord305, true, kUser, 768, kWord305, 0, 0, "V1400"},
+        {"V8", 1, kWord305, false, 0, 0, 0, 0, 0, ""},            // 8 is no octal digit
+        {"V400", 1, kWord305, false, 0, 0, 0, 0, 0, ""},          // below the user area of a TI 405
+        {"V1400 15", 1, kBit, true, kUser, 768, kBit, 16, 0, "V1400 15"},
+        {"v1400  00", 1, kBit, true, kUser, 768, kBit, 1, 0, "V1400 00"},
+        {"V1400", 1, kBit, true, kUser, 768, kWord305, 0, 0, "V1400"},  // no bit text: the whole word
+        {"V1400 1", 4, kByteBin, true, kUser, 768, kByteBin, 0, 1, "V1400 1"},
+        // The net port models have no bytes in the user area: the word's format.
+        {"V1400 1", 1, kByteBin, true, kUser, 768, kWord305, 0, 0, "V1400"},
+        {"TW17", 1, kWord305, true, kTW, 15, kWord305, 0, 0, "TW17"},
+        {"T0", 1, kWord305, true, kT, 0, kBit, 0, 0, "T0"},
+        {"CTW600", 2, kWord305, true, kCTW, 384, kWord305, 0, 0, "CTW600"},
+        {"X20", 1, kBit, true, kXInput, 16, kBit, 0, 0, "X20"},
+        {"CR377", 1, kBit, true, kRelay, 255, kBit, 0, 0, "CR377"},
+        {"SH400", 1, kBit, false, 0, 0, 0, 0, 0, ""},             // a TI 405 has no shift register
+        {"SH400", 2, kBit, true, kSH, 256, kBit, 0, 0, "SH400"},
+        {"V200", 3, kWord305, false, 0, 0, 0, 0, 0, ""},          // a TI 315 has no user area
+    };
+    for (const auto& c : cases) {
+        uPLCADR address = ti305Address(kTW, 0, c.format);
+        const uPLCADR before = address;
+        ASSERT_EQ(read(c.input, address, c.model), c.accepted) << c.input << " on model " << c.model;
+        if (!c.accepted) {
+            EXPECT_EQ(std::memcmp(&address, &before, sizeof address), 0) << c.input;
+            continue;
+        }
+        EXPECT_EQ(wordAt(address, 3), c.area) << c.input;
+        EXPECT_EQ(wordAt(address, 5), c.offset) << c.input;
+        EXPECT_EQ(wordAt(address, 1), c.format2) << c.input;
+        EXPECT_EQ(wordAt(address, 7), c.bit) << c.input;
+        EXPECT_EQ(address.bytes[9], c.byteSelect) << c.input;
+        EXPECT_EQ(write(address, c.model), c.written) << c.input;
+    }
+}
+
+TEST_F(Ti305, ThePanelRecordIsTheTypeCharacterAndTheByteAddress) {
+    const struct { WORD model; uPLCADR address; std::vector<int> record; BYTE bit; } cases[] = {
+        {1, ti305Address(kT, 0, kBit), {'1', 0x80, 0x84}, 0},              // (0x42400 + 0) / 8
+        {1, ti305Address(kUser, 768, kWord305), {'1', 0x00, 0x06}, 0},     // 2 x 768
+        {1, ti305Address(kUser, 768, kBit, 16), {'1', 0x01, 0x06}, 7},     // bit 16: the second byte's bit 7
+        {4, ti305Address(kUser, 768, kByteBin, 0, 1), {'1', 0x01, 0x06}, 0},
+        {1, ti305Address(kCTW, 2, kWord305), {'1', 0x04, 0x04}, 0},        // 2 x (0x200 + 2)
+        {2, ti305Address(kXInput, 16, kBit), {'3', 3, 0}, 0},              // (8 + 16) / 8
+        {2, ti305Address(kTW, 385, kWord305), {'1', 2, 0}, 0},             // 2 x (385 - 384)
+        {2, ti305Address(kUser, 256, kByteBin), {'1', 128, 0}, 0},         // a byte area: 256 - 128
+    };
+    EXPECT_EQ(exportOf<decltype(&ExpGetGALength)>("ExpGetGALength")(), 4u);
+    for (const auto& c : cases) {
+        uPLCSETUP setup = setupOf(c.model);
+        setup.common.nodeId = 7;
+        setup.common.flags = kPlcSetupNodeIdSet;
+        std::array<BYTE, 6> record;
+        record.fill(0xEE);
+        BYTE bit = 0xFF;
+        uPLCADR address = c.address;
+        exportOf<decltype(&ExpConvertAddressProject2PLC)>("ExpConvertAddressProject2PLC")(record.data(), &address,
+                                                                                          &setup, &bit, 0, 0);
+        EXPECT_EQ(record[0], 7);
+        EXPECT_EQ(std::vector<int>(record.begin() + 1, record.begin() + 4), c.record) << wordAt(c.address, 3);
+        EXPECT_EQ(record[4], 0xEE) << "the record has four bytes";
+        EXPECT_EQ(bit, c.bit) << wordAt(c.address, 3);
+    }
+    // The timer status bit comes back from its byte address.
+    uPLCSETUP setup = setupOf(1);
+    BYTE record[4] = {0, '1', 0x80, 0x84};
+    const BYTE bitForm[2] = {0, 0};
+    uPLCADR back = ti305Address(kUser, 768, kWord305);
+    exportOf<decltype(&ExpConvertAddressPLC2Project)>("ExpConvertAddressPLC2Project")(
+        &back, record, &setup, const_cast<BYTE*>(bitForm), 0, 4);
+    EXPECT_EQ(wordAt(back, 3), kT);
+    EXPECT_EQ(wordAt(back, 5), 0);
+}
+
+TEST_F(Ti305, SetupSlaveIdAndPerSlaveRecord) {
+    auto target = std::make_unique<sTARGSETUP>();
+    uPLCSETUP setup{};
+    ASSERT_TRUE(driver.InitPlcDefaults(target.get(), nullptr, &setup, nullptr, 0));
+    EXPECT_EQ(setup.common.serial, 6 | 1 << 4 | 1 << 5) << "9600 baud, 8 data bits, odd parity, 1 stop bit";
+    EXPECT_EQ(WORD{setup.common.nodeId}, 1);
+    for (const auto& [typed, stored] : {std::pair<const char*, WORD>{"91", 1}, {"90", 90}}) {
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            EXPECT_EQ(pilot.caption(), "Simatic TI 305/405 - PLC Setup");
+            EXPECT_TRUE(win32::renderWindowToPng(pilot.dialog(),
+                                                 (testsupport::dialogPictureFolder() / "P32MPLC003-500.png").string()));
+            EXPECT_EQ(pilot.items(518).size(), 4u);
+            pilot.setText(517, typed);
+            pilot.press(IDOK);
+        });
+        ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, nullptr, 0, 0));
+        EXPECT_EQ(WORD{setup.common.nodeId}, stored) << typed;
+    }
+    const auto pack = exportOf<decltype(&ExpConvertLocalProtocParamProject2PLC)>("ExpConvertLocalProtocParamProject2PLC");
+    const struct { WORD model; std::vector<int> bytes; } records[] = {
+        {1, {0, 0, 0, 0}}, {2, {1, 0, 0, 0}}, {3, {1, 0, 0, 0}}, {4, {0, 1, 1, 0}},
+    };
+    for (const auto& r : records) {
+        setup.common.model = r.model;
+        BYTE record[13];
+        std::memset(record, 0xEE, sizeof record);
+        pack(record, &setup, nullptr);
+        EXPECT_EQ(std::vector<int>(record, record + 4), r.bytes) << r.model;
+        EXPECT_EQ(record[10], r.model);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The framework's page over the TI 305/405 tables: the offset in octal, the
+// bit list of a user word.
+TEST_F(Ti305, ThePageShowsOctalOffsets) {
+    HGLOBAL block = GlobalAlloc(GHND, sizeof(tagFIELDREC));
+    auto* field = static_cast<tagFIELDREC*>(GlobalLock(block));
+    field->fieldClass = 2;
+    field->width = 4;
+    field->display.flags = 2 << 3;
+    field->address = ti305Address(kUser, 768, kBit, 16);
+    auto context = std::make_unique<_tagDEFIELD>();
+    context->version = kDeFieldVersion;
+    context->field = block;
+    context->nodeSetup = setupOf(1);
+    ASSERT_EQ(exportOf<decltype(&AttachPLCFieldDialog)>("AttachPLCFieldDialog")(context.get(), createPage, nullptr, 0), 1);
+    // The host fills the page as it shows it.
+    ASSERT_TRUE(exportOf<decltype(&ExpInitFieldControls)>("ExpInitFieldControls")(g_page, context.get(), 0));
+    win32::DialogPilot pilot(g_page);
+    win32::DialogPilot::settle();
+    EXPECT_EQ(pilot.text(404), "1400");
+    EXPECT_EQ(pilot.text(407), "V1400 15");
+    EXPECT_TRUE(pilot.isVisible(428));
+    EXPECT_TRUE(win32::renderWindowToPng(g_page, (testsupport::dialogPictureFolder() / "P32MPLC003-FIELDREFPPG.png").string()));
+    SendMessage(g_page, 4056, reinterpret_cast<WPARAM>(GetDlgItem(g_page, 417)), 0);
+    EXPECT_EQ(wordAt(field->address, 5), 769);
+    EXPECT_EQ(pilot.text(404), "1401");
+    pilot.setText(404, "7777");
+    SendMessage(g_page, WM_COMMAND, MAKEWPARAM(404, EN_KILLFOCUS), reinterpret_cast<LPARAM>(GetDlgItem(g_page, 404)));
+    EXPECT_EQ(wordAt(field->address, 5), 4095);
+    DestroyWindow(g_page);
+    g_page = nullptr;
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+}  // namespace

@@ -1,29 +1,24 @@
 // The TI 500/505 family's parts of the controller reference page: the drum
 // areas name their offset "Drum Number", and a DCP address shows its drum in
-// the offset edit and its step (1 to 16) in a second edit with its spin.
+// the offset edit and its step (1 to 16) in the page's number edit 405 with
+// its spin.
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "TiFamily.h"
 #include "plcframework/AddressLayout.h"
 #include "plcframework/AddressText.h"
 #include "plcframework/DriverTables.h"
 #include "plcframework/FormatTests.h"
-#include "plcframework/PageControls.h"
-#include "plcframework/PluginModule.h"
 #include "plcframework/ReferencePage.h"
 #include "tagFIELDREC.h"
-#include "win32/resources.h"
-#include "win32ui/controls.h"
-#include "win32ui/window.h"
 
 using namespace plc;
 using namespace plc::ti;
 
 namespace {
 
-enum : int { kOffsetLabel = 411, kStepLabel = 412, kStepEdit = 405, kStepSpin = 418 };
+enum : int { kStepLabel = 412, kStepEdit = 405, kStepSpin = 418 };
 constexpr UINT kDrumNumberText = 801, kAddressOffsetText = 802;
 
 WORD modelOf(const _tagDEFIELD& context) {
@@ -65,50 +60,33 @@ bool readOffset(const _tagDEFIELD&, const uPLCADR& address, const char* text, st
     return true;
 }
 
-std::string loadText(UINT id) {
-    char text[64] = {};
-    LoadString(PluginModule(), id, text, sizeof text);
-    return text;
+// The offset label names the drum in the drum areas.
+UINT offsetLabel(WORD, WORD area) { return drumArea(area) ? kDrumNumberText : kAddressOffsetText; }
+
+// The step of a DCP address, 1 to 16 in its drum: typed outside that range it
+// is 1, stepped it wraps.
+bool hasStep(const _tagDEFIELD&, const uPLCADR& address) { return AddressArea(address) == kDCP; }
+void stepText(const _tagDEFIELD&, const uPLCADR& address, char* text, std::size_t size) {
+    std::snprintf(text, size, "%ld", static_cast<long>(stepOf(AddressOffset(address))));
+}
+void setStep(uPLCADR& address, LONG step) {
+    if (AddressArea(address) != kDCP) return;
+    const LONG drum = drumOf(AddressOffset(address));
+    SetAddressOffset(address, static_cast<DWORD>((drum - 1) * kStepsPerDrum + step));
+}
+void enterStep(const _tagDEFIELD&, uPLCADR& address, const char* text) {
+    char* end = nullptr;
+    const long step = std::strtol(text, &end, 10);
+    setStep(address, end == text || step < 1 || step > long{kStepsPerDrum} ? 1 : step);
+}
+void spinStep(const _tagDEFIELD&, uPLCADR& address, int direction) {
+    const LONG step = stepOf(AddressOffset(address)) + (direction == 0 ? 1 : -1);
+    setStep(address, step < 1 ? LONG{kStepsPerDrum} : step > LONG{kStepsPerDrum} ? 1 : step);
 }
 
-void refresh(HWND page, _tagDEFIELD& context) {
-    tagFIELDREC* field = FieldOf(context);
-    if (field == nullptr) return;
-    const WORD area = AddressArea(field->address);
-    SetPageTextIfDifferent(page, kOffsetLabel, loadText(drumArea(area) ? kDrumNumberText : kAddressOffsetText));
-    const bool steps = area == kDCP;
-    for (const int id : {kStepLabel, kStepEdit, kStepSpin}) ShowAndEnablePageControl(page, id, steps);
-    if (steps) SetPageTextIfDifferent(page, kStepEdit, std::to_string(stepOf(AddressOffset(field->address))));
-}
-
-void setStep(HWND page, _tagDEFIELD& context, LONG step) {
-    tagFIELDREC* field = FieldOf(context);
-    if (field == nullptr || AddressArea(field->address) != kDCP) return;
-    if (step < 1 || step > LONG{kStepsPerDrum}) step = 1;
-    const LONG drum = drumOf(AddressOffset(field->address));
-    SetAddressOffset(field->address, static_cast<DWORD>((drum - 1) * kStepsPerDrum + step));
-    FillLocalDBControls(page, context, kChangePlain);
-}
-
-bool command(HWND page, _tagDEFIELD& context, int id, int code, bool nested) {
-    if (id != kStepEdit) return false;
-    if (code == EN_KILLFOCUS && !nested) {
-        const std::string text = PageText(page, kStepEdit);
-        char* end = nullptr;
-        const long step = std::strtol(text.c_str(), &end, 10);
-        setStep(page, context, end == text.c_str() ? 0 : step);
-    }
-    return true;
-}
-
-bool spin(HWND page, _tagDEFIELD& context, HWND control, int direction) {
-    if (GetDlgCtrlID(control) != kStepSpin) return false;
-    tagFIELDREC* field = FieldOf(context);
-    if (field == nullptr) return true;
-    const LONG step = stepOf(AddressOffset(field->address)) + (direction == 0 ? 1 : -1);
-    setStep(page, context, step < 1 ? LONG{kStepsPerDrum} : step);
-    return true;
-}
+constexpr PageNumberEdit kNumberEdits[] = {
+    {kStepEdit, kStepSpin, {kStepLabel, 0}, hasStep, nullptr, stepText, enterStep, spinStep, nullptr},
+};
 
 }  // namespace
 
@@ -121,9 +99,8 @@ void SetTiPage(DriverDescription& d) {
     d.pageHooks.offset = pageOffset;
     d.pageHooks.offsetText = offsetText;
     d.pageHooks.readOffset = readOffset;
-    d.pageHooks.refresh = refresh;
-    d.pageHooks.command = command;
-    d.pageHooks.spin = spin;
+    d.pageHooks.offsetLabel = offsetLabel;
+    d.pageHooks.numberEdits = kNumberEdits;
 }
 
 }  // namespace plc::ti

@@ -210,4 +210,38 @@ TEST_F(Preparation, FirstAndSecondProtocol) {
     EXPECT_FALSE(Prepare(0x1000));
 }
 
+TEST_F(Preparation, AFieldsAddressIsTriedAgainAfterItsDriverFlags) {
+    project.AddNode(0x0001, 30, 0, 0x11);
+    project.AddNode(0x0003, 31);
+    project.firstNode = 0x0001;
+    driver.installed = {{30, true}};
+    struct Case {
+        WORD code;           // the field's code
+        WORD afterFlags;     // what the flag update makes of it (0: left)
+        bool prepared;
+        WORD stored;         // the field's code afterwards
+        int updates;
+    } cases[] = {
+        {0x1000, 0, true, 0x0001, 0},       // no node named: the first controller node, kept
+        {0x0001, 0, true, 0x0001, 0},       // served at once: no flag update
+        {0x0009, 0x0001, true, 0x0001, 1},  // a node gone: the flags name the first, tried again
+        {0x0003, 0, false, 0x0003, 1},      // its node's driver is not installed: one retry only
+    };
+    for (const Case& c : cases) {
+        uPLCADR address{};
+        address.record.protocolCode = c.code;
+        int updates = 0;
+        driver = Driver{};
+        driver.installed = {{30, true}};
+        const bool prepared = DriverPreparation(project, kept, nodeSetup)
+                                  .LoadDriverForFieldAddress(driver, address, [&](uPLCADR& a) {
+                                      ++updates;
+                                      if (c.afterFlags != 0) a.record.protocolCode = c.afterFlags;
+                                  });
+        EXPECT_EQ(prepared, c.prepared) << c.code;
+        EXPECT_EQ(address.record.protocolCode, c.stored) << c.code;
+        EXPECT_EQ(updates, c.updates) << c.code;
+    }
+}
+
 }  // namespace

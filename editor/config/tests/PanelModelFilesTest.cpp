@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,102 @@ TEST_F(ModelList, UserSettingsOfADisplayType) {
         user.WriteString("ScreenTextColor", c.text);
         EXPECT_EQ(user.GetColor("ScreenTextColor").has_value(), c.colour) << c.text;
     }
+}
+
+}  // namespace
+
+#include "panelfiles/ProjectPanelModel.h"
+#include "win32/memory.h"
+#include "win32/messagebox.h"
+
+namespace {
+
+// A project image whose panel model block, display code, touch objects and
+// memory card are set as each case asks.
+class ProjectModel : public ModelList {
+protected:
+    ProjectModel() {
+        model::SetDisplaysFileName(folder_.write("DISPLAYS32.INI",
+                                                 "[DTYPE3]\nExtSemiGraphics=0,0,0\n"
+                                                 "[DTYPE4]\nExtSemiGraphics=1,1,1\n"
+                                                 "[DTYPE7]\nRows=8\n")
+                                       .string());
+        image_ = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, sizeof(sPROJECT));
+        block_ = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, 131);
+        touch_ = GlobalAlloc(GMEM_FIXED | GMEM_ZEROINIT, 64);
+        project_ = win32::resolveAs<sPROJECT>(image_);
+        put<VADDR>(963, block_);
+        previous_ = win32::setMessageBoxPresenter([this](const win32::MessageBoxRequest& request) {
+            shown_.push_back(request.text);
+            return IDOK;
+        });
+    }
+    ~ProjectModel() override {
+        win32::setMessageBoxPresenter(previous_);
+        GlobalFree(touch_);
+        GlobalFree(block_);
+        GlobalFree(image_);
+    }
+    template <typename T>
+    void put(std::size_t at, T value) {
+        std::memcpy(reinterpret_cast<BYTE*>(project_) + at, &value, sizeof value);
+    }
+    void panel(WORD modelCode, BYTE brand, BYTE display) {
+        std::memcpy(win32::resolve(block_).data() + 4, &modelCode, sizeof modelCode);
+        win32::resolve(block_).data()[125] = static_cast<BYTE>(brand << 2);
+        project_->targetSetup.displayType = display;
+    }
+
+    HGLOBAL image_ = 0, block_ = 0, touch_ = 0;
+    sPROJECT* project_ = nullptr;
+    win32::MessageBoxPresenter previous_;
+    std::vector<std::string> shown_;
+};
+
+TEST_F(ProjectModel, TheProjectsPanelCodesFindItsModelFile) {
+    // The model code and brand of the panel model block.
+    panel(10, 2, 3);
+    std::string path;
+    EXPECT_EQ(FindProjectPanelModelFile(*project_, path, panels()), kModelFound);
+    EXPECT_EQ(path, file("D.dat"));
+
+    // An unknown model on display type 3 with touch objects: the touch
+    // screen model.
+    panel(99, 0, 3);
+    put<DWORD>(702, 0x01);
+    put<VADDR>(706, touch_);
+    const PanelQuery query = ProjectPanelQuery(*project_);
+    EXPECT_TRUE(query.touchWanted);
+    EXPECT_FALSE(query.graphicsWanted);
+    EXPECT_FALSE(query.memoryCardWanted);
+    EXPECT_EQ(FindProjectPanelModelFile(*project_, path, panels()), kModelFoundByTests);
+    EXPECT_EQ(path, file("A.dat"));
+
+    // Touch flags without the touch object block do not ask for touch; the
+    // memory card code does ask for a card.
+    put<VADDR>(706, 0);
+    project_->targetSetup.memoryCardCode = 3;
+    EXPECT_FALSE(ProjectPanelQuery(*project_).touchWanted);
+    EXPECT_TRUE(ProjectPanelQuery(*project_).memoryCardWanted);
+    EXPECT_EQ(FindProjectPanelModelFile(*project_, path, panels()), kModelFoundByTests);
+    EXPECT_EQ(path, file("A.dat"));
+    EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(ProjectModel, WithoutAModelTheGenericFileMustDescribeTheDisplayType) {
+    // Display type 7 has a description: the generic model serves.
+    panel(99, 0, 7);
+    std::string path;
+    EXPECT_EQ(FindProjectPanelModelFile(*project_, path, panels()), kModelFound);
+    EXPECT_EQ(path, file("Generic.dat"));
+    EXPECT_TRUE(shown_.empty());
+
+    // Display type 3 has models, but none without a memory card and touch
+    // screen; its description has no rows.
+    panel(99, 0, 3);
+    EXPECT_EQ(FindProjectPanelModelFile(*project_, path, panels()), kModelNotFound);
+    EXPECT_EQ(path, file("Generic.dat"));
+    EXPECT_EQ(shown_, (std::vector<std::string>{"Error - This project has an display type (3)."}));
 }
 
 }  // namespace

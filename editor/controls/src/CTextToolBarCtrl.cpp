@@ -70,7 +70,7 @@ void CTextToolBarCtrl::ShowLanguageMenu() {
 BOOL CTextToolBarCtrl::SelectLanguage(int language) {
     if (language < 0 || language >= static_cast<int>(m_languageNames.size())) return FALSE;
     m_nCurrentLanguage = language;
-    CProjLangSelectedMsg notice{language};
+    CProjLangSelectedMsg notice(language, m_documentTag[0], m_documentTag[1]);
     if (CWnd* owner = GetParent()) owner->SendMessage(WM_PROJ_LANG_SELECTED, 0, reinterpret_cast<LPARAM>(&notice));
     return TRUE;
 }

@@ -63,4 +63,14 @@ bool DisplayRecordPanel::DisablesTwoColourTouchPictures() const {
     return chunk && chunk->twoColourTouchOptDisabled != 0;
 }
 
+bool DisplayRecordPanel::OffersDynamicVisibility() const {
+    const CPanelDisplayData* chunk = ChunkOf(record_);
+    return chunk && chunk->showHideObjects != 0;
+}
+
+bool DisplayRecordPanel::OffersMaskedFields() const {
+    const CPanelDisplayData* chunk = ChunkOf(record_);
+    return chunk && chunk->maskedDataEntry != 0;
+}
+
 }  // namespace model

@@ -31,6 +31,12 @@ BOOL CObDataChunk::RefreshRecord() {
     return TRUE;
 }
 
+void CObDataChunk::CopyNumbers(const CDataChunk& other) {
+    CDataChunk::CopyNumbers(other);
+    if (const auto* object = dynamic_cast<const CObDataChunk*>(&other); object && object != this)
+        referenceText_ = object->referenceText_;
+}
+
 CObDataChunk* CObDataChunk::Clone() const {
     CObject* created = GetRuntimeClass()->CreateObject();
     auto* copy = dynamic_cast<CObDataChunk*>(created);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ModelTestSupport.h"
+#include "model/ShapeData.h"
 
 namespace {
 
@@ -86,3 +89,18 @@ TEST_F(EmbeddedReferenceTest, ControllerChangeRevalidatesWhenTheDriverAsks) {
 }
 
 }  // namespace
+
+// The panel variable that shows and hides an object is named by the
+// reference text; the working copy of an edit, and the copy that replaces
+// the object afterwards, must keep it.
+TEST(ReferenceText, CopiesOfAnObjectKeepIt) {
+    ModelEnvironment env;
+    COvalData oval;
+    oval.SetReferenceText("Speed");
+    std::unique_ptr<CObDataChunk> copy(oval.Clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetReferenceText(), "Speed");
+    copy->SetReferenceText("Level");
+    oval.CopyNumbers(*copy);
+    EXPECT_EQ(oval.GetReferenceText(), "Level");
+}

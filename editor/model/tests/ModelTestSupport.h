@@ -92,6 +92,8 @@ public:
     WORD DisplayFlags() const override { return displayFlags; }
     WORD CapabilityFlags() const override { return capabilityFlags; }
     bool TrueTypeNumericFields() const override { return trueTypeNumericFields; }
+    bool OffersDynamicVisibility() const override { return dynamicVisibility; }
+    bool OffersMaskedFields() const override { return maskedFields; }
 
     bool attributes = false;
     bool fontDescriptor = false;
@@ -100,6 +102,8 @@ public:
     WORD displayFlags = 0;
     WORD capabilityFlags = 0;
     bool trueTypeNumericFields = false;
+    bool dynamicVisibility = false;
+    bool maskedFields = false;
     int rows = 16, columns = 40, charWidth = 6, charHeight = 8;
     bool colour = false;
     int colourBits = 1;
@@ -114,6 +118,7 @@ public:
     model::CellSize PreviousCellSize() const override { return previous; }
     bool IsPixelMode() const override { return pixelMode; }
     int PageRowWord() const override { return pageRows; }
+    CPageData* CurrentPage() const override { return currentPage; }
     bool OpeningSecondFileType() const override { return secondFileType; }
     int UsedPageCount() const override { return usedPages; }
 
@@ -124,6 +129,7 @@ public:
     int snap = 0;
     model::CellSize previous{6, 8};
     bool pixelMode = false;
+    CPageData* currentPage = nullptr;
 };
 
 class FakeDocument : public model::PavimoDocServices {

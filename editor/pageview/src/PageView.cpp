@@ -155,7 +155,7 @@ void CPageView::OnUpdate(void*, MvcCommand* message) {
         default:
             m_pObjects->OnCommand(hint, command);
             // The trackers follow the objects' new rectangles.
-            m_pObjects->GetSelection().ResetAll();
+            m_pObjects->GetSelection().RefreshAll();
             // A new object's own start (a text takes typing at once), on the
             // insertion's first run only, not on a redo.
             if (auto* insert = dynamic_cast<CInsertObCmd*>(command);

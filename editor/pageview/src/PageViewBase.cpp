@@ -125,7 +125,7 @@ CPavOb* CPageViewBase::GetLastSelectedOb() const {
 BOOL CPageViewBase::HasSingleSelection() const { return m_pObjects->GetSelection().GetCount() == 1; }
 
 BOOL CPageViewBase::IsObSelected(const CPavOb* object) const {
-    return m_pObjects->GetSelection().Find(object) != nullptr;
+    return m_pObjects->GetSelection().FindTracker(object) != nullptr;
 }
 
 model::Rect CPageViewBase::GetSelectionBounds() const { return m_pObjects->GetSelection().GetBounds(); }
@@ -133,11 +133,11 @@ model::Rect CPageViewBase::GetSelectionBounds() const { return m_pObjects->GetSe
 void CPageViewBase::SelectOb(CPavOb* object, UINT keyFlags) {
     CMultiObTracker& selection = m_pObjects->GetSelection();
     if ((keyFlags & MK_SHIFT) == 0) {
-        if (m_hWnd && !selection.IsEmpty()) InvalidateRect(selection.GetInvalidArea());
-        selection.Clear();
+        if (m_hWnd && !selection.IsEmpty()) InvalidateRect(selection.GetInvalidRect());
+        selection.RemoveAll();
     }
     selection.Add(object);
-    if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
+    if (m_hWnd) InvalidateRect(selection.GetInvalidRect());
     const model::Rect rect = object->GetRect().Normalized();
     m_caret = {rect.left, rect.top};
     HideTextCaret();
@@ -151,17 +151,17 @@ void CPageViewBase::DeselectOb(CPavOb* object) {
     for (CPavOb* removed : object ? std::vector<CPavOb*>{object} : m_pObjects->GetSelection().GetObjects())
         if (removed->GetId() == m_nToolTipObject) m_nToolTipObject = 0;
     CMultiObTracker& selection = m_pObjects->GetSelection();
-    if (m_hWnd && !selection.IsEmpty()) InvalidateRect(selection.GetInvalidArea());
+    if (m_hWnd && !selection.IsEmpty()) InvalidateRect(selection.GetInvalidRect());
     if (object)
         selection.Remove(object);
     else
-        selection.Clear();
+        selection.RemoveAll();
 }
 
 void CPageViewBase::InvalidateOb(const CPavOb* object) {
     if (!m_hWnd || !object) return;
     if (IsObSelected(object)) {
-        InvalidateRect(m_pObjects->GetSelection().GetInvalidArea());
+        InvalidateRect(m_pObjects->GetSelection().GetInvalidRect());
         return;
     }
     CRect area = ToCRect(m_mapping.PanelToClient(object->GetRect().Normalized()));
@@ -299,7 +299,7 @@ void CPageViewBase::SetZoom(int zoom) {
     if (m_hWnd) {
         GetClientRect(&client);
         RecalcPanelWindow(client.Width(), client.Height());
-        m_pObjects->GetSelection().ResetAll();
+        m_pObjects->GetSelection().RefreshAll();
         Invalidate(TRUE);
     }
 }
@@ -513,7 +513,7 @@ std::vector<CPavOb*> CPageViewBase::selectableObjectsAt(model::Point panel) cons
 CPavOb* CPageViewBase::hitSelect(UINT flags, CPoint client, bool tracking) {
     CMultiObTracker& selection = m_pObjects->GetSelection();
     const model::Point panel = m_mapping.ClientToPanel(model::Point{client.x, client.y});
-    CPavOb* hit = selection.HitTest(client);
+    CPavOb* hit = selection.ObjectAt(client);
     const bool shift = (flags & MK_SHIFT) != 0, ctrl = (flags & MK_CONTROL) != 0;
     if (hit && shift && !ctrl) {
         DeselectOb(hit);
@@ -550,7 +550,7 @@ BOOL CPageViewBase::TrackSelection(CPoint client) {
     const TrackingModeScope tracking(TRACKING_SELECTION);
     const std::vector<CPavOb*> objects = selection.GetObjects();
     std::vector<model::Rect> before;
-    for (CPavOb* object : objects) before.push_back(selection.Find(object)->GetPanelRect().Normalized());
+    for (CPavOb* object : objects) before.push_back(selection.FindTracker(object)->GetPanelRect().Normalized());
     const model::Rect oldBounds = selection.GetBounds();
     const bool changed =
         selection.Track(this, client, true, [this](CPoint outside) { autoScrollTowards(outside); });
@@ -558,9 +558,9 @@ BOOL CPageViewBase::TrackSelection(CPoint client) {
     const model::Rect newBounds = selection.GetBounds();
     BOOL done = FALSE;
     if (changed && (copy || !(newBounds == oldBounds))) done = dropSelection(objects, before, copy, newBounds);
-    if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
-    selection.ResetAll();
-    if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
+    if (m_hWnd) InvalidateRect(selection.GetInvalidRect());
+    selection.RefreshAll();
+    if (m_hWnd) InvalidateRect(selection.GetInvalidRect());
     return done;
 }
 
@@ -578,7 +578,7 @@ BOOL CPageViewBase::dropSelection(const std::vector<CPavOb*>& objects, const std
     std::vector<EdgeOffsets> offsets;
     bool valid = true;
     for (std::size_t i = 0; i < objects.size() && valid; ++i) {
-        const model::Rect after = selection.Find(objects[i])->GetPanelRect().Normalized();
+        const model::Rect after = selection.FindTracker(objects[i])->GetPanelRect().Normalized();
         offsets.push_back({after.left - before[i].left, after.top - before[i].top, after.right - before[i].right,
                            after.bottom - before[i].bottom});
         valid = ::ValidateObjectPlacement(placement, after, *selected[i], true, &selected, false);
@@ -613,7 +613,9 @@ void CPageViewBase::autoScrollTowards(CPoint mouse) {
 }
 
 void CPageViewBase::TrackSelectionBand(UINT flags, CPoint client) {
-    CRectTracker band;
+    const bool snap = (PanelWindow().editOptions & EDIT_SNAP_TO_GRID) != 0;
+    CSelectTracker band(m_mapping, GetVisiblePageRect(), snap ? GetGridStep() : model::Size{});
+    if (flags & MK_CONTROL) band.m_nStyle = CSelectTracker::kBlockStyle;
     CurrentPageViewFrameLink().SetTrackingMode(TRACKING_BAND);
     const BOOL tracked = m_hWnd ? band.TrackRubberBand(this, client, TRUE) : FALSE;
     const CRect& r = band.m_rect;
@@ -649,7 +651,7 @@ void CPageViewBase::selectEnclosed(const model::Rect& band) {
         if (inside(r.left, r.top) && inside(r.right, r.bottom)) selection.Add(object);
     }
     if (selection.IsEmpty()) return;
-    if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
+    if (m_hWnd) InvalidateRect(selection.GetInvalidRect());
     HideTextCaret();
 }
 
@@ -692,9 +694,17 @@ void CPageViewBase::DrawNewObject(UINT, CPoint client) {
     model::Point start = m_mapping.ClientToPanel(model::Point{client.x, client.y});
     if (snap) start = SnapPointToGrid(start, grid.cx, grid.cy);
     const model::Point from = m_mapping.PanelToClient(start);
-    CRectTracker band;
+    CObTracker band(m_mapping, 1);
+    // The new object may draw its own feedback while it is drawn out.
+    band.SetObject(object.get());
     CurrentPageViewFrameLink().SetTrackingMode(TRACKING_NEW_OBJECT);
-    const BOOL tracked = band.TrackRubberBand(this, CPoint(from.x, from.y), TRUE);
+    const bool tracked = band.TrackNew(this, CPoint(from.x, from.y), true, [this](CPoint mouse) {
+        // How far the page moved under the window, in client pixels.
+        const model::Point before = m_mapping.PanelToClient(model::Point{0, 0});
+        autoScrollTowards(mouse);
+        const model::Point after = m_mapping.PanelToClient(model::Point{0, 0});
+        return CSize(before.x - after.x, before.y - after.y);
+    });
     CurrentPageViewFrameLink().SetTrackingMode(TRACKING_NONE);
     const CRect& r = band.m_rect;
     model::Rect drawn = m_mapping.ClientToPanel(model::Rect{r.left, r.top, r.right, r.bottom});
@@ -828,7 +838,7 @@ void CPageViewBase::OnLButtonDblClkAt(UINT flags, int x, int y) {
     if (flags & MK_CONTROL) return;
     if (!GetVisiblePageRect().PtInRect(CPoint(x, y))) return;
     if ((flags & MK_SHIFT) == 0)
-        if (CPavOb* hit = m_pObjects->GetSelection().HitTest(CPoint(x, y))) {
+        if (CPavOb* hit = m_pObjects->GetSelection().ObjectAt(CPoint(x, y))) {
             EditObProperties(hit, CPoint(x, y));
             return;
         }

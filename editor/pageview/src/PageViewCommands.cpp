@@ -234,7 +234,7 @@ void CPageView::OnEditDelete() { deleteSelection(); }
 void CPageView::OnObjectProperties() {
     if (!HasSingleSelection()) return;
     EditObProperties(GetFirstSelectedOb(), m_lastClick);
-    m_pObjects->GetSelection().ResetAll();
+    m_pObjects->GetSelection().RefreshAll();
 }
 
 void CPageView::OnSelectCoveredObject() {

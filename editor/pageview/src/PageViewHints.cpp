@@ -66,10 +66,10 @@ void CPageView::OnObjectChanged(CObDataChunk* chunk) {
     CPavOb* object = chunk ? m_pObjects->FindObjectOfChunk(chunk) : nullptr;
     if (!object || !IsObSelected(object)) return;
     CMultiObTracker& selection = m_pObjects->GetSelection();
-    if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
+    if (m_hWnd) InvalidateRect(selection.GetInvalidRect());
     object->UpdateFromData();
-    selection.ResetAll();
-    if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
+    selection.RefreshAll();
+    if (m_hWnd) InvalidateRect(selection.GetInvalidRect());
 }
 
 LRESULT CPageView::OnMirakFont(WPARAM, LPARAM) {

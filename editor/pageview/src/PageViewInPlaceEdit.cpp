@@ -59,7 +59,7 @@ BOOL CPageViewBase::ValidateObjectPlacement(const CObDataChunk& chunk, const mod
 void CPageViewBase::OnEditingObjectResized(CPavOb* object) {
     if (!object || !IsObSelected(object)) return;
     CMultiObTracker& selection = m_pObjects->GetSelection();
-    if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
-    selection.ResetAll();
-    if (m_hWnd) InvalidateRect(selection.GetInvalidArea());
+    if (m_hWnd) InvalidateRect(selection.GetInvalidRect());
+    selection.RefreshAll();
+    if (m_hWnd) InvalidateRect(selection.GetInvalidRect());
 }

@@ -56,7 +56,7 @@ void PageViewObjects::removeObject(CPavOb* object) {
 
 void PageViewObjects::LoadPageObjects(int pageNumber, bool force) {
     if (!force && pageNumber == m_nPage) return;
-    m_selection.Clear();
+    m_selection.RemoveAll();
     m_order.clear();
     m_owned.clear();
     m_nPage = pageNumber;

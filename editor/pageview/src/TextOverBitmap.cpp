@@ -35,7 +35,7 @@ void CPageViewBase::clearTextBackgroundsUnder(const std::vector<CPavOb*>& object
     CMultiObTracker& selection = m_pObjects->GetSelection();
     std::vector<CPavOb*> texts;
     for (CPavOb* object : objects) {
-        const CObTracker* tracker = selection.Find(object);
+        const CObTracker* tracker = selection.FindTracker(object);
         if (!tracker || !object->GetChunk()) continue;
         CObDataChunk* text =
             FindTextOverBitmap(m_pObjects->GetObjects(), tracker->GetPanelRect().Normalized(), *object->GetChunk());

@@ -329,7 +329,7 @@ TEST_F(PageViewTest, ADraggedEdgeSnapsToTheGrid) {
     CNumericField* field = Field({16, 16, 48, 48});
     CPageView& page = Open();
     page.SelectOb(ObjectOf(field), 0);
-    CObTracker* tracker = page.GetPageObjects().GetSelection().Find(ObjectOf(field));
+    CObTracker* tracker = page.GetPageObjects().GetSelection().FindTracker(ObjectOf(field));
     ASSERT_NE(tracker, nullptr);
     // The left handle, just outside the left edge at mid-height.
     CPoint handle(15, 32);
@@ -364,6 +364,21 @@ TEST_F(PageViewTest, DraggingAHandleResizesTheSelection) {
     ASSERT_EQ(host.ran.size(), 1u);
     Tell();
     EXPECT_EQ(field->GetRect(), (model::Rect{16, 16, 56, 24}));
+}
+
+// With Shift held a resize keeps the object square: the bottom-right handle
+// of a 40 x 8 rectangle gives 40 x 40.
+TEST_F(PageViewTest, ShiftKeepsAResizedObjectSquare) {
+    CNumericField* field = Field({16, 16, 48, 24});
+    CPageView& page = Open();
+    page.SelectOb(ObjectOf(field), 0);
+    ::SendMessage(page.GetSafeHwnd(), WM_KEYDOWN, VK_SHIFT, 0);
+    Queue(WM_LBUTTONUP, 0, 57, 25);
+    page.OnLButtonDownAt(MK_LBUTTON, 49, 25);  // the bottom-right handle
+    ::SendMessage(page.GetSafeHwnd(), WM_KEYUP, VK_SHIFT, 0);
+    ASSERT_EQ(host.ran.size(), 1u);
+    Tell();
+    EXPECT_EQ(field->GetRect(), (model::Rect{16, 16, 56, 56}));
 }
 
 // A drag that would take one of the fields off the page moves none of them.
@@ -426,8 +441,8 @@ TEST_F(PageViewTest, CtrlShowsTheCopyCursorWhileDragging) {
     page.OnLButtonDownAt(MK_LBUTTON, 32, 20);
     ASSERT_EQ(witness.seen.size(), 2u);
     EXPECT_NE(witness.seen[0], nullptr);
-    EXPECT_NE(witness.seen[0], LoadCursor(nullptr, IDC_SIZEALL));
-    EXPECT_EQ(witness.seen[1], LoadCursor(nullptr, IDC_SIZEALL));
+    EXPECT_NE(witness.seen[0], CObTracker::CursorOfHit(CRectTracker::hitMiddle));
+    EXPECT_EQ(witness.seen[1], CObTracker::CursorOfHit(CRectTracker::hitMiddle));
     witness.DestroyWindow();
 }
 
@@ -470,6 +485,46 @@ TEST_F(PageViewTest, ADragNearTheEdgeScrollsOnEveryThirdTick) {
     Queue(WM_LBUTTONUP, 0, 20, 20);
     page.OnLButtonDownAt(MK_LBUTTON, 20, 20);
     EXPECT_EQ(page.GetScreenFrame().top, 8) << "one line in three ticks";
+}
+
+// Drawing a new object, the view scrolls on every 4th tick 20 to 30 pixels
+// inside its edge and on every tick beyond it; Esc then makes nothing.
+TEST_F(PageViewTest, DrawingANewObjectNearTheEdgeScrollsOnEveryFourthTick) {
+    constexpr UINT kRectangleTool = 33023;
+    CPageView& page = Open();
+    CRect client;
+    page.GetClientRect(&client);
+    const struct {
+        const char* name;
+        CPoint mouse;
+        int ticks;
+        LONG top;
+    } cases[] = {
+        {"three ticks near the edge", {60, client.bottom - 1 - 25}, 3, 0},
+        {"the fourth tick", {60, client.bottom - 1 - 25}, 4, 8},
+        {"beyond the edge, each tick", {60, client.bottom + 20}, 2, 24},
+    };
+    for (const auto& c : cases) {
+        page.SetCurrentTool(kRectangleTool);
+        Queue(WM_MOUSEMOVE, MK_LBUTTON, c.mouse.x, c.mouse.y);
+        for (int tick = 0; tick < c.ticks; ++tick)
+            PostMessage(page.GetSafeHwnd(), WM_TIMER, CObTracker::kAutoScrollTimer, 0);
+        QueueKey(WM_KEYDOWN, VK_ESCAPE);
+        page.OnLButtonDownAt(MK_LBUTTON, 10, 10);
+        EXPECT_EQ(page.GetScreenFrame().top, c.top) << c.name;
+        EXPECT_TRUE(host.ran.empty()) << c.name;
+        EXPECT_FALSE(win32::isTimerActive(page.GetSafeHwnd(), CObTracker::kAutoScrollTimer)) << c.name;
+    }
+}
+
+TEST(ObTrackerAutoScroll, ASingleObjectScrollsLessOftenThanTheSelection) {
+    const CRect client(0, 0, 200, 100);
+    const struct {
+        CPoint mouse;
+        int period;
+    } cases[] = {{{100, 150}, 1}, {{100, 95}, 2}, {{100, 85}, 3}, {{100, 75}, 4}, {{100, 60}, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CObTracker::AutoScrollPeriod(c.mouse, client), c.period) << c.mouse.y;
 }
 
 // The rubber band over empty page: the objects it wholly encloses join the
@@ -601,7 +656,8 @@ TEST_F(PageViewTest, TheFrameHearsTheTrackingModeAndKeepsAStickyTool) {
     EXPECT_FALSE(link.sticky) << "choosing the selection cursor ends it";
 }
 
-// The cursor shows what a press at the point would do.
+// The cursor shows what a press at the point would do: the trackers' own
+// cursors over the selection.
 TEST_F(PageViewTest, TheCursorFollowsTheToolAndTheTrackers) {
     CNumericField* field = Field({16, 16, 64, 48});
     CPageView& page = Open();
@@ -610,19 +666,20 @@ TEST_F(PageViewTest, TheCursorFollowsTheToolAndTheTrackers) {
         const char* name;
         UINT tool;
         CPoint at;
-        LPCSTR cursor;
+        HCURSOR cursor;
     } cases[] = {
-        {"inside the tracker", ID_TOOL_SELECTION_CURSOR, {30, 30}, IDC_SIZEALL},
-        {"the bottom-right handle", ID_TOOL_SELECTION_CURSOR, {65, 49}, IDC_SIZENWSE},
-        {"the right handle", ID_TOOL_SELECTION_CURSOR, {65, 32}, IDC_SIZEWE},
+        {"inside the tracker", ID_TOOL_SELECTION_CURSOR, {30, 30}, CObTracker::CursorOfHit(CRectTracker::hitMiddle)},
+        {"the bottom-right handle", ID_TOOL_SELECTION_CURSOR, {65, 49},
+         CObTracker::CursorOfHit(CRectTracker::hitBottomRight)},
+        {"the right handle", ID_TOOL_SELECTION_CURSOR, {65, 32}, CObTracker::CursorOfHit(CRectTracker::hitRight)},
         {"off the selection", ID_TOOL_SELECTION_CURSOR, {120, 80}, nullptr},
-        {"another tool", 33023, {120, 80}, IDC_CROSS},
+        {"another tool", 33023, {120, 80}, LoadCursor(nullptr, IDC_CROSS)},
     };
     for (const auto& c : cases) {
         page.SetCurrentTool(c.tool);
-        EXPECT_EQ(page.CursorAt(c.at), c.cursor ? LoadCursor(nullptr, c.cursor) : nullptr) << c.name;
+        EXPECT_EQ(page.CursorAt(c.at), c.cursor) << c.name;
         page.OnMouseMoveAt(0, c.at.x, c.at.y);
-        EXPECT_EQ(GetCursor(), LoadCursor(nullptr, c.cursor ? c.cursor : IDC_ARROW)) << c.name << ": the arrow elsewhere";
+        EXPECT_EQ(GetCursor(), c.cursor ? c.cursor : LoadCursor(nullptr, IDC_ARROW)) << c.name << ": the arrow elsewhere";
     }
 }
 

@@ -14,6 +14,7 @@
 #include "mec/MECPlcDriver.h"
 #include "model/PanelDisplayData.h"
 #include "model/SecProtocolData.h"
+#include "model/fields/FieldRec.h"
 #include "model/fields/PlcAddress.h"
 #include "model/network/NetNodeImp.h"
 #include "shell/AddressValidation.h"
@@ -197,6 +198,19 @@ int CControllerMgr::LoadSysVarDriver(CPavimoDoc* document, MECPlcDriver& driver)
     return loaded;
 }
 
+int CControllerMgr::LoadDriverForField(CFieldRec* field, MECPlcDriver& driver) {
+    tagFIELDREC* record = field != nullptr ? field->GetFieldRecord() : nullptr;
+    if (record == nullptr) return 0;
+    if (record->usage == kSystemVariableField) return LoadSysVarDriver(nullptr, driver);
+    uPLCADR address{};
+    std::memcpy(&address, &record->address, sizeof address);
+    const int prepared = RunPreparation(nullptr, m_nodeSetup, *m_pPlcInfoList, driver, [&address](auto& preparation, auto& loaded) {
+        return preparation.LoadDriverForFieldAddress(loaded, address, [](uPLCADR& flagged) { UpdateAddressDriverFlags(flagged); });
+    });
+    std::memcpy(&record->address, &address, sizeof address);
+    return prepared;
+}
+
 int CControllerMgr::LoadDriverForFieldRecord(tagFIELDREC* field, MECPlcDriver& driver) {
     if (field == nullptr) return 0;
     if (field->usage == kSystemVariableField) return LoadSysVarDriver(nullptr, driver);
@@ -249,6 +263,8 @@ void CControllerMgr::OnControllerChanged() {
     CDocumentChunks* chunks = document != nullptr ? document->GetChunks() : nullptr;
     if (chunks != nullptr && chunks->netNodes && chunks->GetProject() != nullptr)
         chunks->netNodes->LoadFromProject(*chunks->GetProject());
+    // The rebuilt list names its dictionaries afresh: the user sets them again.
+    if (m_bTagDictionariesConfigured) OnConfigureTagDictionaries();
     HMODULE kept = controllers::KeptFirstProtocolModule().Get();
     m_bS5Old = kept != nullptr && MECPlcDriver(kept).IsSimaticS5OldDriver();
     if (m_bS5Old) ::MessageBox(GetOwnerHwnd(), kS5OldNotice, PavGetCaption(), MB_OK | MB_ICONINFORMATION);

@@ -100,4 +100,10 @@ bool CDocumentHosts::Editor::IsPixelMode() const {
     return (PanelWindow().display.capabilities & DISPLAY_CAP_PIXEL_ZORDER) != 0;
 }
 
+CPageData* CDocumentHosts::Editor::CurrentPage() const {
+    const int page = CurrentPageNumber();
+    if (page < FIRST_SPECIAL_PAGE_NUMBER) return chunks_.chunks.pages.FindPage(page);
+    return chunks_.chunks.specialPages.FindPage(page);
+}
+
 int CDocumentHosts::Editor::UsedPageCount() const { return chunks_.chunks.pages.GetPageCount(); }

@@ -66,6 +66,8 @@ CEditorTagHost::CEditorTagHost(CControllerMgr& controllers)
 
 CEditorTagHost::~CEditorTagHost() = default;
 
+MDCDbMgr& CEditorTagHost::GetDbMgr() { return static_cast<DatabaseOfProject&>(*database_).Manager(); }
+
 model::TagManager* CEditorTagHost::managerNamed(const std::string& dictionary) {
     auto& slot = managers_[dictionary];
     if (!slot) slot = std::make_unique<NamedTagManager>(controllers_.GetTagDictionaries(), dictionary);
@@ -82,8 +84,7 @@ std::string CEditorTagHost::FindTagNameForAddress(const uPLCADR& address) {
 }
 
 model::TagManager* CEditorTagHost::OpenTagManager(const std::string& dictionary) {
-    auto& database = static_cast<DatabaseOfProject&>(*database_);
-    if (!controllers_.GetTagDictionaries().AddTagMgr(&database.Manager(), dictionary)) return nullptr;
+    if (!controllers_.GetTagDictionaries().AddTagMgr(&GetDbMgr(), dictionary)) return nullptr;
     return managerNamed(dictionary);
 }
 

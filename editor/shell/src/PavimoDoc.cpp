@@ -701,6 +701,8 @@ void CPavimoDoc::OnCloseDocument() {
         CommitPendingEdits();
         UnregisterObservers();
         writeClosingDefaults();
+        // The dictionaries were the closed project's.
+        if (g_pControllerMgr != nullptr) g_pControllerMgr->GetTagDictionaries().ReleaseTagMgrs();
         if (m_pMirakWindow) m_pMirakWindow->SaveSettings();
         m_pMirakWindow.reset();
         releaseProject();

@@ -8,6 +8,7 @@
 #include "mec/MECPlcDriver.h"
 #include "model/SecProtocolData.h"
 #include "model/fields/PlcAddress.h"
+#include "model/fields/RefField.h"
 #include "model/services/ControllerMgr.h"
 #include "shell/DocumentChunks.h"
 #include "shell/Managers.h"
@@ -71,6 +72,14 @@ TEST_F(ControllerMgrTest, TheEditorsManagerServesTheOpenProject) {
     tagFIELDREC field{};
     field.address.record.protocolCode = 0x1000;
     EXPECT_NE(model::CurrentControllerMgr()->LoadDriverForField(nullptr, field), nullptr);
+
+    // A field object outside a network keeps its code and gets the kept
+    // module.
+    CRefField object(&field);
+    MECPlcDriver forField;
+    EXPECT_EQ(g_pControllerMgr->LoadDriverForField(&object, forField), 1);
+    EXPECT_EQ(forField.GetHandle(), kept);
+    EXPECT_EQ(WORD{field.address.record.protocolCode}, 0x1000);
 }
 
 }  // namespace

@@ -148,8 +148,8 @@ TEST_F(MainMenuTest, TheStatusBarSitsBelowTheClientAndItsToggleIsKept) {
     EXPECT_EQ(bar->GetPaneText(8), CString("OVR"));
 }
 
-// The page views reach the frame through their link: the tracking mode lands
-// in the status bar, the sticky tool is the tool bars' flag, and objects'
+// The page views reach the frame through their link: the tracking mode and
+// the dragged rectangle land in the status bar, the sticky tool is the tool bars' flag, and objects'
 // tooltips follow the tool bar manager's option.
 TEST_F(MainMenuTest, PageViewsReachTheStatusBarAndTheToolBars) {
     ASSERT_NE(startFrame("0"), nullptr);
@@ -157,6 +157,8 @@ TEST_F(MainMenuTest, PageViewsReachTheStatusBarAndTheToolBars) {
     PageViewFrameLink& link = CurrentPageViewFrameLink();
     link.SetTrackingMode(TRACKING_BAND);
     EXPECT_EQ(main->GetStatusBar()->m_nTrackingMode, TRACKING_BAND);
+    link.SetTrackingRect(RECT{10, 20, 50, 40});
+    EXPECT_EQ(main->GetStatusBar()->m_rectTracking, CRect(10, 20, 50, 40));
     g_bStickyTool = TRUE;
     EXPECT_TRUE(link.IsToolSticky());
     link.ClearStickyTool();

@@ -141,6 +141,8 @@ TEST_F(NewProjectPanelTest, TheModelSeesThePageAndLayerOfTheEditor) {
     doc->SetCurrentPage(2);
     EXPECT_EQ(doc->GetCurrentPageNumber(), 2);
     EXPECT_EQ(model::CurrentEditorState().UsedPageCount(), 2);
+    ASSERT_NE(model::CurrentEditorState().CurrentPage(), nullptr) << "the page a recipe menu reads";
+    EXPECT_EQ(model::CurrentEditorState().CurrentPage(), doc->FindEntry(2));
 
     EditorLayerState().currentLayer = 3;
     std::unique_ptr<CTouchCellData> button(CreateTouchObjectOfKind(model::kTouchPushButton));

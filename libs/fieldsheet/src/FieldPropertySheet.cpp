@@ -410,6 +410,14 @@ CFieldDriverPpg* CFieldPropertySheet::AddControllerPage(BOOL useTags, BOOL flags
     if (useTags && m_pServices->UsesTagDictionaries() && record != nullptr && record->usage != kSystemVariable)
         page = makeTagPage(flags);
     if (page == nullptr) page = new CFieldDriverPpg(m_pContext, m_pDriver, flags);
+    return attachControllerPage(page);
+}
+
+CFieldDriverPpg* CFieldPropertySheet::AddControllerPage() {
+    return attachControllerPage(new CFieldDriverPpg(m_pContext, m_pDriver, FALSE));
+}
+
+CFieldDriverPpg* CFieldPropertySheet::attachControllerPage(CFieldDriverPpg* page) {
     m_pControllerPage = page;
     AddPage(page);
     if (m_pDriver != nullptr)

@@ -83,6 +83,7 @@ void CPropertyPage::SetModified(BOOL changed) {
 }
 
 CString CPropertyPage::GetCaption() const {
+    if (!m_strTabTitle.IsEmpty()) return m_strTabTitle;
     if (m_nCaptionId != 0) {
         const CString caption = stringOfChain(m_nCaptionId);
         if (!caption.IsEmpty()) return caption;
@@ -227,7 +228,10 @@ BOOL CPropertySheet::SetActivePage(int index) {
     CPropertyPage* current = GetActivePage();
     if (current != nullptr && current->m_hWnd != nullptr) {
         if (!current->OnKillActive()) return FALSE;
-        current->ShowWindow(SW_HIDE);
+        if (current->m_hWnd != nullptr) current->ShowWindow(SW_HIDE);
+        // The page that was left may have replaced pages of the sheet.
+        next = GetPage(index);
+        if (next == nullptr) return FALSE;
     }
     if (next->m_hWnd == nullptr && !next->CreatePage(this)) return FALSE;
     placePage(next);

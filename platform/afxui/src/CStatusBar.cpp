@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "afxui/CCmdUI.h"
+#include "win32ui/application.h"
 #include "win32ui/gdi.h"
 
 IMPLEMENT_DYNAMIC(CStatusBar, CWnd)
@@ -33,11 +34,25 @@ int textWidth(HWND window, const CString& text) {
     return size.cx;
 }
 
+// The picture at the left of the pane's inside, centred upright.
+void drawIcon(HDC dc, HBITMAP icon, const RECT& inside) {
+    BITMAP picture{};
+    if (::GetObject(reinterpret_cast<HGDIOBJ>(icon), sizeof picture, &picture) == 0) return;
+    HDC source = ::CreateCompatibleDC(dc);
+    if (source == nullptr) return;
+    HGDIOBJ old = ::SelectObject(source, reinterpret_cast<HGDIOBJ>(icon));
+    const int top = inside.top + std::max(0, static_cast<int>(inside.bottom - inside.top - picture.bmHeight) / 2);
+    ::BitBlt(dc, inside.left, top, picture.bmWidth, picture.bmHeight, source, 0, 0, SRCCOPY);
+    ::SelectObject(source, old);
+    ::DeleteDC(source);
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CStatusBar, CWnd)
     ON_MESSAGE(WM_PAINT, OnPaint)
     ON_MESSAGE(WM_ERASEBKGND, OnEraseBackground)
+    ON_MESSAGE(WM_MOUSEMOVE, OnMouseMove)
 END_MESSAGE_MAP()
 
 BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
@@ -84,6 +99,45 @@ CString CStatusBar::GetPaneText(int index) const {
     return index >= 0 && index < GetCount() ? m_panes[static_cast<std::size_t>(index)].text : CString();
 }
 
+void CStatusBar::SetPaneIcon(int index, HBITMAP icon) {
+    if (index < 0 || index >= GetCount()) return;
+    Pane& pane = m_panes[static_cast<std::size_t>(index)];
+    BITMAP picture{};
+    const bool sized = icon != nullptr && ::GetObject(reinterpret_cast<HGDIOBJ>(icon), sizeof picture, &picture) != 0;
+    pane.icon = sized ? icon : nullptr;
+    pane.iconWidth = sized ? static_cast<int>(picture.bmWidth) : 0;
+    if (m_hWnd != nullptr) Invalidate(TRUE);
+}
+
+HBITMAP CStatusBar::GetPaneIcon(int index) const {
+    return index >= 0 && index < GetCount() ? m_panes[static_cast<std::size_t>(index)].icon : nullptr;
+}
+
+void CStatusBar::SetPaneTipText(int index, LPCSTR text) {
+    if (index >= 0 && index < GetCount()) m_panes[static_cast<std::size_t>(index)].tip = text != nullptr ? text : "";
+}
+
+CString CStatusBar::GetPaneTipText(int index) const {
+    return index >= 0 && index < GetCount() ? m_panes[static_cast<std::size_t>(index)].tip : CString();
+}
+
+// The pointer over a pane shows the pane's tooltip, elsewhere none.
+LRESULT CStatusBar::OnMouseMove(WPARAM, LPARAM lParam) {
+    const POINT point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    CString tip;
+    for (int i = 0; i < GetCount(); ++i) {
+        RECT pane{};
+        GetItemRect(i, &pane);
+        if (::PtInRect(&pane, point)) tip = m_panes[static_cast<std::size_t>(i)].tip;
+    }
+    if (CString(win32::windowToolTip(m_hWnd).c_str()) != tip) win32::setWindowToolTip(m_hWnd, tip.GetString());
+    return 0;
+}
+
+int CStatusBar::shownWidth(const Pane& pane) {
+    return pane.width + (pane.icon != nullptr ? pane.iconWidth + kTextMargin : 0);
+}
+
 // The first pane takes the room the others leave (at least its own width).
 void CStatusBar::GetItemRect(int index, LPRECT rect) const {
     if (rect == nullptr) return;
@@ -92,10 +146,10 @@ void CStatusBar::GetItemRect(int index, LPRECT rect) const {
     CRect client;
     GetClientRect(&client);
     int others = 0;
-    for (int i = 1; i < GetCount(); ++i) others += m_panes[static_cast<std::size_t>(i)].width + kPaneGap;
+    for (int i = 1; i < GetCount(); ++i) others += shownWidth(m_panes[static_cast<std::size_t>(i)]) + kPaneGap;
     int left = 0;
     for (int i = 0; i < GetCount(); ++i) {
-        const int own = m_panes[static_cast<std::size_t>(i)].width;
+        const int own = shownWidth(m_panes[static_cast<std::size_t>(i)]);
         const int width = i == 0 ? std::max(own, static_cast<int>(client.Width()) - others - kPaneGap) : own;
         if (i == index) {
             *rect = RECT{left, 2, left + width, client.bottom};
@@ -179,7 +233,12 @@ void CStatusBar::DrawPanes(HDC dc, const RECT& client) {
         GetItemRect(i, &pane);
         ::DrawEdge(dc, &pane, BDR_SUNKENOUTER, BF_RECT);
         RECT text{pane.left + kTextMargin, pane.top, pane.right - kTextMargin, pane.bottom};
-        const CString& shown = m_panes[static_cast<std::size_t>(i)].text;
+        const Pane& drawn = m_panes[static_cast<std::size_t>(i)];
+        if (drawn.icon != nullptr) {
+            drawIcon(dc, drawn.icon, text);
+            text.left += drawn.iconWidth + kTextMargin;
+        }
+        const CString& shown = drawn.text;
         ::DrawText(dc, shown.GetString(), shown.GetLength(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
     ::SelectObject(dc, old);

@@ -246,6 +246,7 @@ void SECMDIFrameWnd::ShowBarContextMenu(CControlBar* bar, CPoint screen) {
     menu.m_hMenu = nullptr;
     if (chosen == ID_BAR_ALLOW_DOCKING) SetAllowDocking(bar, !where->allowDocking);
     else if (chosen == ID_BAR_FLOAT_IN_MAIN) SetFloatInMain(bar, !where->floatInMain);
+    else if (chosen == ID_BAR_HIDE) ShowControlBar(bar, FALSE);
     else if (chosen != 0) SendMessage(WM_COMMAND, chosen);
 }
 

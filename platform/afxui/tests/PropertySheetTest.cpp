@@ -215,6 +215,43 @@ TEST(PropertySheet, PagesComeAndGoWhileTheSheetRuns) {
     EXPECT_EQ(second.m_hWnd, nullptr);
 }
 
+// A page that, on leaving, replaces the page the sheet is about to show:
+// the sheet shows the replacement, never the removed page.
+class ReplacingPage : public FirstPage {
+public:
+    CPropertySheet* sheet = nullptr;
+    CPropertyPage* replacement = nullptr;
+
+protected:
+    BOOL OnKillActive() override {
+        if (sheet && replacement) {
+            sheet->RemovePage(1);
+            sheet->AddPage(replacement);
+            replacement = nullptr;
+        }
+        return FirstPage::OnKillActive();
+    }
+};
+
+TEST(PropertySheet, APageReplacedWhileTheSheetLeavesAnotherIsTheOneShown) {
+    ReplacingPage first;
+    SecondPage second, replacement;
+    CPropertySheet sheet("Replace");
+    first.sheet = &sheet;
+    first.replacement = &replacement;
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    CPropertyPage* shown = nullptr;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_TRUE(sheet.SetActivePage(1));
+        shown = sheet.GetActivePage();
+        pilot.press(IDCANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_EQ(shown, &replacement);
+    EXPECT_EQ(second.m_hWnd, nullptr) << "the removed page was never made";
+}
+
 TEST(PropertySheet, ControlPageKeysMoveBetweenPages) {
     FirstPage first;
     SecondPage second;

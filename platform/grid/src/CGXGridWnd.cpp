@@ -376,8 +376,10 @@ const CGXStyle* CGXGridWnd::GetColBaseStyle(ROWCOL col) const {
 
 void CGXGridWnd::SetCurrentCell(ROWCOL row, ROWCOL col) {
     if (m_editText && (row != m_nCurRow || col != m_nCurCol) && !StoreCurrentCell()) return;
+    const bool moved = row != m_nCurRow || col != m_nCurCol;
     m_nCurRow = row;
     m_nCurCol = col;
+    if (moved) OnMovedCurrentCell(row, col);
 }
 
 BOOL CGXGridWnd::GetCurrentCell(ROWCOL& row, ROWCOL& col) const {

@@ -22,6 +22,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstring>
@@ -30,6 +32,7 @@
 #include <string>
 
 #include "device_context.h"
+#include "gui_thread.h"
 #include "system_procedures.h"
 #include "widget_bridge.h"
 #include "win32ui/commctrl.h"
@@ -53,6 +56,7 @@ private:
     // The parent may read the item while it answers.
     mutable bool asking_ = false;
 };
+std::string requestInfoTip(TreeWidget& tree, QTreeWidgetItem* item);
 
 class TreeWidget : public Bridged<QTreeWidget> {
 public:
@@ -99,6 +103,14 @@ protected:
     // editing its label, asking the parent first as TVM_EDITLABEL does.
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip && (GetWindowLong(window(), GWL_STYLE) & TVS_INFOTIP)) {
+            const auto* help = static_cast<QHelpEvent*>(event);
+            QTreeWidgetItem* item = itemAt(help->pos());
+            const std::string tip = item ? requestInfoTip(*this, item) : std::string();
+            if (tip.empty()) QToolTip::hideText();
+            else QToolTip::showText(help->globalPos(), toQString(tip), viewport());
+            return true;
+        }
         if (event->type() == QEvent::Paint) eraseBackground(static_cast<QPaintEvent*>(event)->rect());
         return QTreeWidget::viewportEvent(event);
     }
@@ -167,6 +179,24 @@ void setItemText(QTreeWidgetItem* item, LPCSTR text) {
 }
 
 TreeWidget* widgetOf(const Window& window) { return dynamic_cast<TreeWidget*>(window.widget.data()); }
+
+// The buffer is the size Windows gives its tree's tips.
+std::string requestInfoTip(TreeWidget& tree, QTreeWidgetItem* item) {
+    const HWND handle = tree.window();
+    const Window* window = peekWindow(handle);
+    if (!window) return {};
+    std::vector<char> text(1024, '\0');
+    NMTVGETINFOTIP notice{};
+    notice.hdr = NMHDR{handle, static_cast<UINT_PTR>(window->id), TVN_GETINFOTIP};
+    notice.pszText = text.data();
+    notice.cchTextMax = static_cast<int>(text.size());
+    notice.hItem = tree.handleOf(item);
+    notice.lParam = static_cast<LPARAM>(item->data(0, Qt::UserRole).toLongLong());
+    const WidgetEventScope scope;
+    SendMessage(window->parent, WM_NOTIFY, static_cast<WPARAM>(window->id), reinterpret_cast<LPARAM>(&notice));
+    text.back() = '\0';
+    return std::string(text.data());
+}
 
 LRESULT notifyTree(TreeWidget& tree, UINT code, UINT action, const QTreeWidgetItem* oldItem, const QTreeWidgetItem* newItem) {
     const HWND handle = tree.window();
@@ -358,6 +388,8 @@ LRESULT nextItem(const TreeWidget& tree, UINT relation, HTREEITEM handle) {
         if (handle == nullptr || handle == TVI_ROOT) return reinterpret_cast<LRESULT>(tree.handleOf(tree.topLevelItem(0)));
         return item && item->childCount() ? reinterpret_cast<LRESULT>(tree.handleOf(item->child(0))) : 0;
     case TVGN_PARENT: return item ? reinterpret_cast<LRESULT>(tree.handleOf(item->parent())) : 0;
+    // The item below in the shown order: the items of collapsed branches are skipped.
+    case TVGN_NEXTVISIBLE: return item ? reinterpret_cast<LRESULT>(tree.handleOf(tree.itemBelow(item))) : 0;
     case TVGN_NEXT:
     case TVGN_PREVIOUS: {
         if (!item) return 0;
@@ -570,4 +602,16 @@ LRESULT TreeViewProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPara
     }
 }
 
+std::string infoTipOf(HWND handle, HTREEITEM item) {
+    return onGuiThread([&]() -> std::string {
+        const Window* window = peekWindow(handle);
+        TreeWidget* tree = window ? widgetOf(*window) : nullptr;
+        QTreeWidgetItem* found = tree ? tree->itemOf(item) : nullptr;
+        if (!found || !(GetWindowLong(handle, GWL_STYLE) & TVS_INFOTIP)) return {};
+        return requestInfoTip(*tree, found);
+    });
+}
+
 }  // namespace win32::ui
+
+std::string win32::treeInfoTip(HWND tree, HTREEITEM item) { return win32::ui::infoTipOf(tree, item); }

@@ -78,6 +78,30 @@ extern "C" HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
     return addRegion(QRegion(normalizedRect(left, top, right, bottom), QRegion::Ellipse));
 }
 
+extern "C" int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode) {
+    const auto region = [](HRGN handle) {
+        return findGdiObject(reinterpret_cast<HGDIOBJ>(handle), OBJ_REGION);
+    };
+    GdiObject* target = region(destination);
+    const GdiObject* a = region(first);
+    const GdiObject* b = mode == RGN_COPY ? a : region(second);
+    if (!target || !a || !b) return RGN_ERROR;
+    QRegion result;
+    switch (mode) {
+        case RGN_AND: result = a->region.intersected(b->region); break;
+        case RGN_OR: result = a->region.united(b->region); break;
+        case RGN_XOR: result = a->region.xored(b->region); break;
+        case RGN_DIFF: result = a->region.subtracted(b->region); break;
+        case RGN_COPY: result = a->region; break;
+        default: return RGN_ERROR;
+    }
+    target->region = std::move(result);
+    if (target->region.isEmpty()) return NULLREGION;
+    return target->region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+extern "C" BOOL LPtoDP(HDC dc, LPPOINT points, int count) { return dc && (points || count == 0) && count >= 0; }
+
 extern "C" BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2) {
     if (right - left < 2 || bottom - top < 2) return FALSE;
     std::vector<POINT> points = arcPoints(left, top, right, bottom, xr1, yr1, xr2, yr2);

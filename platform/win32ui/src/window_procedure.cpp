@@ -154,6 +154,13 @@ extern "C" LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARA
     case WM_SETFONT: window->font = reinterpret_cast<HFONT>(wParam); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(window->font);
     case WM_CLOSE: DestroyWindow(handle); return 0;
+    case WM_HELP:
+        // A window that does not answer the request leaves it to its parent.
+        if (window->isChild()) {
+            const HWND parent = GetParent(handle);
+            return parent != nullptr ? SendMessage(parent, WM_HELP, wParam, lParam) : 0;
+        }
+        return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SETCURSOR:
         if (window->cursor) SetCursor(window->cursor);

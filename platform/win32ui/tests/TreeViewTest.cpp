@@ -234,3 +234,45 @@ TEST(TreeView, ATextOnDemandFollowsTheParentsAnswer) {
     EXPECT_EQ(textOf(child), "Fixed") << "a text given stops the asking";
     DestroyWindow(parent);
 }
+
+namespace {
+
+// The parent answers tip requests with the item's data in words.
+LRESULT CALLBACK TipParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NOTIFY && reinterpret_cast<NMHDR*>(lParam)->code == TVN_GETINFOTIP) {
+        auto* tip = reinterpret_cast<NMTVGETINFOTIP*>(lParam);
+        const std::string text = tip->lParam == 7 ? std::string(2000, 'x') : "item " + std::to_string(tip->lParam);
+        const std::size_t length = std::min<std::size_t>(text.size(), static_cast<std::size_t>(tip->cchTextMax - 1));
+        std::memcpy(tip->pszText, text.data(), length);
+        tip->pszText[length] = '\0';
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+TEST(TreeViewTips, AnInfoTipTreeAsksItsParentForTheItemsTip) {
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = TipParentProc;
+    windowClass.lpszClassName = "TreeTipParent";
+    RegisterClass(&windowClass);
+    const HWND parent = CreateWindowEx(0, "TreeTipParent", "tips", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
+                                       nullptr, nullptr, nullptr);
+    const HWND tree = CreateWindowEx(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | TVS_INFOTIP, 0, 0, 300, 200, parent,
+                                     reinterpret_cast<HMENU>(5), nullptr, nullptr);
+    ASSERT_NE(tree, nullptr);
+    ShowWindow(parent, SW_SHOW);
+    TVINSERTSTRUCT insert{};
+    insert.hParent = TVI_ROOT;
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+    insert.item.pszText = const_cast<LPSTR>("Dev");
+    insert.item.lParam = 42;
+    const auto item = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)));
+    insert.item.lParam = 7;
+    const auto longTip = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)));
+    EXPECT_EQ(win32::treeInfoTip(tree, item), "item 42");
+    EXPECT_EQ(win32::treeInfoTip(tree, longTip).size(), 1023u);
+    DestroyWindow(parent);
+}
+
+}  // namespace

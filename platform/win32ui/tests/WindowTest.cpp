@@ -178,6 +178,23 @@ LRESULT CALLBACK secondSubclass(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     return CallWindowProc(secondPrevious, w, m, wp, lp);
 }
 
+TEST_F(WindowTest, AHelpRequestNoWindowAnswersClimbsToTheTopLevelWindow) {
+    const HWND middle = child();
+    const HWND inner = CreateWindowEx(0, "TestPlain", "", WS_CHILD | WS_VISIBLE, 1, 1, 10, 10, middle,
+                                      reinterpret_cast<HMENU>(static_cast<ULONG_PTR>(9)), nullptr, nullptr);
+    ASSERT_NE(inner, nullptr);
+    HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, 9, inner, 0, {0, 0}};
+    received.clear();
+    SendMessage(inner, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    std::vector<HWND> asked;
+    for (const Received& r : received)
+        if (r.message == WM_HELP) {
+            asked.push_back(r.window);
+            EXPECT_EQ(r.lParam, reinterpret_cast<LPARAM>(&info));
+        }
+    EXPECT_EQ(asked, (std::vector<HWND>{inner, middle, top}));
+}
+
 TEST_F(WindowTest, SubclassingChainsProceduresAndCanSwallowMessages) {
     const HWND window = child();
     firstPrevious = reinterpret_cast<WNDPROC>(SetWindowLongPtr(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(firstSubclass)));

@@ -31,6 +31,7 @@ void readEverything(CProject& project, sPROJECT* record) {
         project.GetMLStringFromProject(1, language);
         project.GetLangString("A\xFF" "B\xFF\xFF" "C", language);
     }
+    for (int language = -1; language <= project.GetNumLanguages(); ++language) project.GetLangFont(language);
     project.EnumSelectedLanguages();
     for (int i = 0; i <= project.GetNumLanguages(); ++i) project.GetNextSelectedLanguage();
     const int strings = projectrecord::projectWord(*record, projectrecord::kStringCount);
@@ -60,6 +61,7 @@ void readEverything(CProject& project, sPROJECT* record) {
     project.PanSetupTouchScreen();
     project.PanSetupTouchCells();
     project.PanSetupGetNumColors();
+    project.PanSetup256ColorObjects();
     project.PanSetupSoftwareVersion();
     project.PSGetUploadPassword();
     project.PSGetFontName();
@@ -119,7 +121,9 @@ void readPages(CProject& project) {
         project.GetPageData(page, &desc);
         project.GetPageName(page);
         delete project.GetPageNameExt(page);
-        for (int count = project.PreparePageTouchesListEx(page, false); count > 0; --count)
+        const int touches = project.PreparePageTouchesListEx(page, false);
+        project.sortGraphicObjects();
+        for (int count = touches; count > 0; --count)
             describeTouches(project.GetNextTouchDescriptor(), project);
         project.PreparePageVariablesList(page, false);
         while (CVariableDesc* variable = project.GetNextVariableDescriptor()) {
@@ -132,6 +136,11 @@ void readPages(CProject& project) {
         CUIntArray numbers;
         numbers.Add(static_cast<UINT>(page + 1));
         project.GetListOfPicturesPages(0, &numbers);
+        bmp_desc first;
+        if (project.GetNextBitmapDescriptor(first) >= 0) {
+            project.GetBitmapByName(first.name);
+            project.GetHDIBByName(first.name);
+        }
         project.RemoveTcTitleFromEditbuffer(page);
     }
     for (int special = 0x8000; special <= 0x8010; ++special) {

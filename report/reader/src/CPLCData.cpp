@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "CCtrlDriverPage.h"
 #include "LibraryResources.h"
 #include "afxui/CFileDialog.h"
 #include "ProjectRecordOffsets.h"
@@ -20,6 +21,9 @@
 #include "win32/path.h"
 #include "win32/registry.h"
 #include "win32/resources.h"
+#include "win32/file.h"
+#include "win32ui/messages.h"
+#include "win32ui/window.h"
 
 using namespace projectrecord;
 using rpproject::BlockView;
@@ -100,6 +104,7 @@ CString PLCDllNameOfProtocol(int protocol) {
 CPLCData::CPLCData() : registryKey_(kDefaultRegistryKey) {}
 
 CPLCData::~CPLCData() {
+    OnPropertiesClean();
     for (auto& plugin : plugins_)
         if (plugin->module) FreeLibrary(plugin->module);
     if (systemVariableModule_) FreeLibrary(systemVariableModule_);
@@ -172,45 +177,130 @@ void CPLCData::FindAllLibraries(const CString& folder) {
     }
     setDefault(key, nullptr, kRegistryTitle);
 
-    // The plug-ins named p32mplc*.DLL are found as the modules LoadLibrary maps those names to.
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(win32::resolvePath(folder.GetString()), error)) {
-        const std::string name = lowered(item.path().filename().string());
-        if (name.rfind("p32mplc", 0) == 0 && (item.path().extension() == ".so" || lowered(item.path().extension().string()) == ".dll"))
-            files.push_back(item.path());
-    }
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-        return lessIgnoringCase(a.filename().string(), b.filename().string());
-    });
-
+    std::string prefix = folder.GetString();
+    if (!prefix.empty() && prefix.back() != '/' && prefix.back() != '\\') prefix += '/';
     HMODULE utility = LoadLibrary("P32PAVUTIL1.DLL");
     const auto decodeVersion =
         utility ? reinterpret_cast<DecodeVersionProc>(GetProcAddress(utility, MAKEINTRESOURCE(121))) : nullptr;
-    for (const auto& file : files) {
-        const std::string path = file.string();
-        HMODULE module = LoadLibrary(path.c_str());
-        if (!module) continue;
-        char name[256] = {};
-        LoadString(module, 2, name, sizeof name);
-        const std::string entry = file.stem().string() + ".DLL";
-        HKEY sub = nullptr;
-        if (RegCreateKey(key, entry.c_str(), &sub) == ERROR_SUCCESS) {
-            setDefault(sub, nullptr, name);
-            setDefault(sub, "FullPath", path.c_str());
-            const WORD version = decodeVersion ? decodeVersion(module) : 0;
-            setDefault(sub, "Firmware_Ver", FirmwareVersionText(version));
-            char text[32];
-            std::snprintf(text, sizeof text, "%d", version >> 8);
-            setDefault(sub, "Project_Code", text);
-            char dllVersion[260] = {};
-            if (LoadString(module, 3, dllVersion, sizeof dllVersion) > 0) setDefault(sub, "DLL_Ver", dllVersion);
-            RegCloseKey(sub);
+    PLCFindRecord found;
+    for (bool done = FindFirst((prefix + "p32mplc*.DLL").c_str(), found); !done; done = FindNext(found)) {
+        registerPlugin(key, prefix + found.fileName.GetString(), found.fileName.GetString(), decodeVersion);
+        // Keeps the host's window answering while many plug-ins load.
+        MSG message;
+        if (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessage(&message);
         }
-        FreeLibrary(module);
     }
+    FindProcessClose(found);
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
     if (utility) FreeLibrary(utility);
     RegCloseKey(key);
+}
+
+void CPLCData::registerPlugin(HKEY key, const std::string& path, const std::string& fileName,
+                              WORD (*decodeVersion)(HINSTANCE)) {
+    HMODULE module = LoadLibrary(path.c_str());
+    if (!module) return;
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    char name[256] = {};
+    LoadString(module, 2, name, sizeof name);
+    // The list names a plug-in as the host's LoadLibrary does, whatever suffix the module file has.
+    const std::string entry = std::filesystem::path(fileName).stem().string() + ".DLL";
+    HKEY sub = nullptr;
+    if (RegCreateKey(key, entry.c_str(), &sub) == ERROR_SUCCESS) {
+        setDefault(sub, nullptr, name);
+        setDefault(sub, "FullPath", path.c_str());
+        const WORD version = decodeVersion ? decodeVersion(module) : 0;
+        const CString firmware = FirmwareVersionText(version);
+        setDefault(sub, "Firmware_Ver", firmware);
+        char text[32];
+        std::snprintf(text, sizeof text, "%d", version >> 8);
+        setDefault(sub, "Project_Code", text);
+        char dllVersion[260] = {};
+        const bool hasVersion = LoadString(module, 3, dllVersion, sizeof dllVersion) > 0;
+        if (hasVersion) setDefault(sub, "DLL_Ver", dllVersion);
+        if (pageShown_ && page_ && page_->m_list.GetSafeHwnd()) {
+            CString line;
+            line.Format("%s\tFW Drv Ver. %s - DLL Ver.%s", name, firmware.GetString(), hasVersion ? dllVersion : "1.00");
+            page_->m_list.AddString(line);
+        }
+        RegCloseKey(sub);
+    }
+    FreeLibrary(module);
+}
+
+// ---- the folder search
+
+namespace {
+
+bool endsWithIgnoringCase(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && lowered(text.substr(text.size() - end.size())) == lowered(end);
+}
+
+// A plug-in module of a "*.DLL" search: the host's name or the module file here.
+bool isModuleName(const std::string& name) { return endsWithIgnoringCase(name, ".dll") || endsWithIgnoringCase(name, ".so"); }
+
+bool acceptable(const WIN32_FIND_DATA& data, bool modulesOnly) {
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return false;
+    return !modulesOnly || isModuleName(data.cFileName);
+}
+
+// Steps the search to the next acceptable file; false when there is none.
+bool takeNext(PLCFindRecord& record, WIN32_FIND_DATA& data, bool first) {
+    for (bool have = first; have || FindNextFile(record.search, &data); have = false) {
+        if (!acceptable(data, record.modulesOnly)) continue;
+        record.fileName = data.cFileName;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CPLCData::FindFirst(const CString& pattern, PLCFindRecord& record) {
+    FindProcessClose(record);
+    std::string search = pattern.GetString();
+    record.modulesOnly = endsWithIgnoringCase(search, ".dll");
+    if (record.modulesOnly) search = search.substr(0, search.size() - 4) + ".*";
+    WIN32_FIND_DATA data{};
+    const HANDLE handle = FindFirstFile(search.c_str(), &data);
+    if (handle == INVALID_HANDLE_VALUE) return true;
+    record.search = handle;
+    return !takeNext(record, data, true);
+}
+
+bool CPLCData::FindNext(PLCFindRecord& record) {
+    if (!record.search) return true;
+    WIN32_FIND_DATA data{};
+    return !takeNext(record, data, false);
+}
+
+void CPLCData::FindProcessClose(PLCFindRecord& record) {
+    if (record.search) FindClose(record.search);
+    record.search = nullptr;
+    record.fileName.Empty();
+}
+
+// ---- the property page
+
+void CPLCData::OnProperties(CPropertySheet* sheet, const CString& folder) {
+    OnPropertiesClean();
+    page_ = new CCtrlDriverPage;
+    page_->m_folder = folder;
+    page_->m_data = this;
+    if (sheet) sheet->AddPage(page_);
+    pageShown_ = 1;
+}
+
+void CPLCData::OnPropertiesClean() {
+    delete page_;
+    page_ = nullptr;
+    pageShown_ = 0;
+}
+
+void CPLCData::GetSelectedDirectory(CString& folder) const {
+    if (page_) folder = page_->m_folder;
 }
 
 // ---- loading

@@ -69,8 +69,27 @@ void CProject::setProjectHandle(sPROJECT* project) {
 
 bool CProject::isPanelSetupFolderAvailable() const { return loaded_ && image_.hasPanelFolder(); }
 
+void CProject::sortGraphicObjects() {
+    if (isPanelSetupFolderAvailable() && image_.follow(kPanelInfo).byte(kPanelFolderVersionMinor) == 40)
+        touches_.sort();
+}
+
 void CProject::setCharSize(int, int) {
     for (int i = 0; i < 4; ++i) cells_[i] = {0, 0, cellWidth_ << i, cellHeight_ << i};
+}
+
+const LOGFONT* CProject::GetLangFont(int language) {
+    if (!loaded_ || language < 0) return nullptr;
+    const rpproject::BlockView table = image_.follow(kSetupBlock).follow(kSetupLanguageFonts);
+    if (static_cast<DWORD>(language) >= table.dword(kLanguageFontCount)) return nullptr;
+    const rpproject::BlockView font =
+        table.follow(kLanguageFontRecords).record(static_cast<std::size_t>(language), kLanguageFontSize);
+    if (font.empty()) return nullptr;
+    static_assert(sizeof(LOGFONT) == kLanguageFontSize);
+    LOGFONT& copy = languageFonts_[language];
+    std::memcpy(&copy, font.data(), sizeof copy);
+    copy.lfFaceName[LF_FACESIZE - 1] = '\0';
+    return &copy;
 }
 
 // ---- project texts

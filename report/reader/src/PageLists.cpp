@@ -2,6 +2,7 @@
 // through the bounds-checked view, and every record a descriptor keeps is
 // its own copy, so the image is never written.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "ProjectRecordOffsets.h"
@@ -50,6 +51,15 @@ PageObjectClass pageObjectClass(BYTE kind) {
     }
 }
 
+// A wrapper that names a picture's bitmap block for the page drawing; the
+// block stays the image's (the descriptor detaches it before deleting).
+CBitmap* pictureWrapper(DWORD handle) {
+    if (handle == 0) return nullptr;
+    auto* wrapper = new CBitmap;
+    wrapper->Attach(reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(handle)));
+    return wrapper;
+}
+
 void copyRecord(CTouchDesc& desc, const BlockView& record, std::size_t size) {
     desc.SetRecord(record.data(), std::min(size, record.size()), size);
 }
@@ -95,6 +105,7 @@ int CProject::PreparePagePicturesList(int page, int useKind, bool firstOnly, boo
                 desc->y = use.dword(10);
                 desc->pictureHandle = picture.dword(9);
                 desc->useKind = use.word(2);
+                if (page != 0xFFFF) desc->bitmap = pictureWrapper(desc->pictureHandle);
                 const std::string name = named ? variant.text(0, 16) : picture.text(0, 9);
                 std::memcpy(desc->name, name.data(), std::min(name.size(), sizeof desc->name - 1));
                 const std::string description = variant.follow(27).text(0, sizeof desc->description - 1);
@@ -139,6 +150,16 @@ bmp_desc* CProject::GetBitmapDescByName(const CString& name) const {
     for (const auto& desc : bitmaps_)
         if (std::strncmp(desc->name, name, sizeof desc->name) == 0) return desc.get();
     return nullptr;
+}
+
+CBitmap* CProject::GetBitmapByName(const CString& name) const {
+    const bmp_desc* desc = GetBitmapDescByName(name);
+    return desc ? desc->bitmap : nullptr;
+}
+
+HGLOBAL CProject::GetHDIBByName(const CString& name) const {
+    const CBitmap* bitmap = GetBitmapByName(name);
+    return bitmap ? static_cast<HGLOBAL>(reinterpret_cast<std::uintptr_t>(bitmap->GetSafeHandle())) : 0;
 }
 
 CString CProject::GetListOfPicturesPages(int entry, CUIntArray* pages) const {

@@ -220,9 +220,12 @@ int CProject::PanSetupGetNumColors() const {
     return image_.hasPanelFolder() ? image_.panelFolder().byte(kPanelFolderColours) : image_.byte(kColourCount);
 }
 
-// The image holds no setting for objects in 256 colours that could be named
-// with certainty, so no panel is said to support them.
-int CProject::PanSetup256ColorObjects() const { return 0; }
+// The panel model block's capability byte; the block is read past the
+// bytes every reader needs, so a shorter block says no.
+int CProject::PanSetup256ColorObjects() const {
+    if (!loaded_) return 0;
+    return image_.follow(kPanelInfo).byte(kPanelFolderObjectColours) & 0x01;
+}
 
 CString CProject::PanSetupSoftwareVersion() const {
     if (!loaded_ || !image_.hasPanelFolder()) return "";

@@ -250,25 +250,30 @@ TEST_F(SyntheticAddresses, MissingPluginPrintsRawBytes) {
 namespace {
 
 // A write command on a field of the project prints the value as the plug-in
-// shows it for that field, not by the value's size.
+// shows it for that field, not by the value's size: 40000 on a double-word
+// field is 40000, not the float the size rule would print.
 TEST_F(SyntheticAddresses, WriteCommandValueComesFromThePlugin) {
     const rpproject::ImageView image(root_);
-    const rpproject::BlockView field = image.follow(kPages).record(0, 76).follow(52).record(0, 111);
+    const rpproject::BlockView field = image.follow(kPages).record(0, 76).follow(52).record(2, 111);
     std::vector<BYTE> command(4 + 111 + 12, 0);
     const WORD header[2] = {91, 111 + 12};
     std::memcpy(command.data(), header, sizeof header);
     std::memcpy(command.data() + 4, field.data(), 111);
+    command[4 + 7] = 0x10;  // decimal, unscaled: the plug-in prints the value as it is
     const DWORD value = 40000;
     std::memcpy(command.data() + 4 + 111, &value, sizeof value);
     CString* description = nullptr;
     CString* variable = nullptr;
     project_.GetPrimitiveStringDefinition(command.data(), command.size(), description, variable);
     tagFIELDREC record{};
-    std::memcpy(&record, field.data(), 111);
+    std::memcpy(&record, command.data() + 4, 111);
     const CString shown = project_.GetPLCData().GetValue2StringFromPLC(30, root_, nullptr, &record, value, &project_);
     EXPECT_STREQ(*description, "Write " + shown + " to " + *variable);
-    EXPECT_STREQ(*variable, formatted(address_));
+    uPLCADR address{};
+    std::memcpy(&address, command.data() + 4 + 63, sizeof address);
+    EXPECT_STREQ(*variable, formatted(address));
     EXPECT_STRNE(shown, "PLC not found!");
+    EXPECT_STREQ(*description, "Write 40000 to " + *variable);
     delete description;
     delete variable;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "ProjectFixture.h"
@@ -50,6 +52,36 @@ protected:
         image_.setDword(kTouchDescriptor, block);
         image_.setWord(kPageCount, static_cast<WORD>(page + 1));
         project_.setProjectHandle(image_.get());
+    }
+
+    // Picture "LOGO" (bitmap block `handle`) with variant "LOGO_V" placed on
+    // pages 2 and 5 and used by a touch object.
+    void logoPicture(DWORD handle) {
+        const VADDR pictures = image_.block(31);
+        put<WORD>(image_.bytes(pictures), 21, 1);
+        put<DWORD>(image_.bytes(pictures), 9, handle);
+        std::memcpy(image_.bytes(pictures), "LOGO", 4);
+        const VADDR variants = image_.block(31);
+        const VADDR uses = image_.block(3 * 14);
+        BYTE* v = image_.bytes(variants);
+        std::memcpy(v, "LOGO_V", 6);
+        put<WORD>(v, 21, 3);
+        put<DWORD>(v, 23, uses);
+        BYTE* u = image_.bytes(uses);
+        const WORD useRows[3][3] = {{100, 0, 1}, {100, 0, 4}, {100, 1, 0}};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) put<WORD>(u, 14 * i + 2 * j, useRows[i][j]);
+        image_.setWord(kPictureCount, 1);
+        image_.setDword(kPictures, pictures);
+        image_.setDword(kPictureUses, variants);
+        project_.setProjectHandle(image_.get());
+    }
+
+    // The drawing layers of the touch list in cursor order.
+    std::vector<int> listedLayers(int count) {
+        std::vector<int> layers;
+        for (int i = 0; i < count; ++i) layers.push_back(project_.GetNextTouchDescriptor()->Record()[2]);
+        return layers;
     }
 
     std::vector<BYTE> recordBytes(std::size_t i) {
@@ -137,24 +169,7 @@ TEST_F(PageListsTest, OldTouchCellsAreReadAsCells) {
 }
 
 TEST_F(PageListsTest, PicturePagesText) {
-    const VADDR pictures = image_.block(31);
-    put<WORD>(image_.bytes(pictures), 21, 1);
-    std::memcpy(image_.bytes(pictures), "LOGO", 4);
-    const VADDR variants = image_.block(31);
-    const VADDR uses = image_.block(3 * 14);
-    BYTE* v = image_.bytes(variants);
-    std::memcpy(v, "LOGO_V", 6);
-    put<WORD>(v, 21, 3);
-    put<DWORD>(v, 23, uses);
-    BYTE* u = image_.bytes(uses);
-    const WORD useRows[3][3] = {{100, 0, 1}, {100, 0, 4}, {100, 1, 0}};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) put<WORD>(u, 14 * i + 2 * j, useRows[i][j]);
-    image_.setWord(kPictureCount, 1);
-    image_.setDword(kPictures, pictures);
-    image_.setDword(kPictureUses, variants);
-    project_.setProjectHandle(image_.get());
-
+    logoPicture(0);
     ASSERT_EQ(project_.PreparePagePicturesList(0xFFFF, 0xFFFF, false, true), 3);
     EXPECT_EQ(project_.PreparePagePicturesList(0xFFFF, 0xFFFF, true, true), 1);
     bmp_desc out;
@@ -168,6 +183,82 @@ TEST_F(PageListsTest, PicturePagesText) {
     EXPECT_STREQ(project_.GetListOfPicturesPages(0, &none), "Used for touches or dynamic graphics");
     EXPECT_EQ(project_.PreparePagePicturesList(4, 0, false, false), 1);
     EXPECT_NE(project_.GetBitmapDescByName("LOGO"), nullptr);
+}
+
+TEST_F(PageListsTest, APagesPictureWrapsItsBitmapBlock) {
+    const VADDR dib = image_.block(40);
+    logoPicture(dib);
+    ASSERT_EQ(project_.PreparePagePicturesList(4, 0, false, false), 1);
+    const CBitmap* wrapper = project_.GetBitmapByName("LOGO");
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(project_.GetHDIBByName("LOGO"), dib);
+    EXPECT_EQ(project_.GetBitmapByName("LOGO_V"), nullptr);
+    EXPECT_EQ(project_.GetHDIBByName("OTHER"), 0u);
+
+    // The wrapper goes with the list; the block stays the image's.
+    project_.FreeBitmapsList();
+    EXPECT_EQ(project_.GetBitmapByName("LOGO"), nullptr);
+    EXPECT_EQ(win32::resolve(dib).size(), 40u);
+
+    // The lists of all pages carry no wrapper.
+    ASSERT_EQ(project_.PreparePagePicturesList(0xFFFF, 0xFFFF, true, false), 1);
+    EXPECT_NE(project_.GetBitmapDescByName("LOGO"), nullptr);
+    EXPECT_EQ(project_.GetBitmapByName("LOGO"), nullptr);
+    EXPECT_EQ(project_.GetHDIBByName("LOGO"), 0u);
+}
+
+TEST_F(PageListsTest, PageObjectsAreSortedByLayerForSoftwareForty) {
+    // Layers 10, 7, 1, 5, 2, 7 in image order.
+    touchPage(4, 0, {24, 8, 28, 13, 26, 9});
+    const VADDR folder = image_.block(kPanelFolderSize);
+    image_.setDword(kPanelInfo, folder);
+    struct Case {
+        BYTE minor;
+        std::vector<int> layers;
+    };
+    const Case cases[] = {{39, {10, 7, 1, 5, 2, 7}}, {40, {1, 2, 5, 7, 7, 10}}};
+    for (const Case& c : cases) {
+        image_.bytes(folder)[7] = c.minor;
+        ASSERT_EQ(project_.PreparePageTouchesListEx(0, false), 6);
+        project_.sortGraphicObjects();
+        EXPECT_EQ(listedLayers(6), c.layers) << int(c.minor);
+    }
+    image_.setDword(kPanelInfo, 0);
+    project_.PreparePageTouchesListEx(0, false);
+    project_.sortGraphicObjects();
+    EXPECT_EQ(listedLayers(6), (std::vector<int>{10, 7, 1, 5, 2, 7})) << "no panel setup folder";
+    for (std::size_t i = 0; i < records_.size(); ++i) EXPECT_EQ(image_.bytes(records_[i])[2], 0x33) << i;
+}
+
+TEST(GraphicObjectArray, SortsAscendingByLayer) {
+    const std::vector<std::vector<BYTE>> cases = {
+        {}, {7}, {2, 1}, {1, 1, 1}, {255, 0, 128, 1},
+        {10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 200, 3, 3},
+    };
+    for (const auto& layers : cases) {
+        CGraphicObjectArray objects;
+        for (BYTE layer : layers) {
+            auto object = std::make_unique<CGraphicObject>();
+            const BYTE record[3] = {8, 0, layer};
+            object->SetRecord(record, sizeof record);
+            objects.push_back(std::move(object));
+        }
+        objects.push_back(std::make_unique<CTouchDesc>());  // a cell without a record is layer 0
+        objects.sort();
+        std::vector<BYTE> sorted;
+        for (const auto& object : objects) sorted.push_back(CGraphicObjectArray::layerOf(*object));
+        std::vector<BYTE> expected = layers;
+        expected.push_back(0);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sorted, expected);
+    }
+    CGraphicObject low, high;
+    const BYTE a[3] = {0, 0, 1}, b[3] = {0, 0, 200};
+    low.SetRecord(a, 3);
+    high.SetRecord(b, 3);
+    EXPECT_EQ(CGraphicObjectArray::compare(&low, &high), -1);
+    EXPECT_EQ(CGraphicObjectArray::compare(&high, &low), 1);
+    EXPECT_EQ(CGraphicObjectArray::compare(&low, &low), 0);
 }
 
 // One page whose field records are given.

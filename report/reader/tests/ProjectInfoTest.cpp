@@ -38,6 +38,7 @@ TEST(ProjectInfoTest, AnswersWithoutAProject) {
     EXPECT_FALSE(project.PanSetupDoubleProtocol());
     EXPECT_FALSE(project.PanSetupPixelPosGraphics());
     EXPECT_EQ(project.PanSetupGetNumColors(), 0);
+    EXPECT_EQ(project.PanSetup256ColorObjects(), 0);
 }
 
 TEST(ProjectInfoTest, ReadsSettingsOfTheImage) {
@@ -109,7 +110,7 @@ TEST(ProjectInfoTest, ReadsSettingsOfTheImage) {
 
 TEST(ProjectInfoTest, PanelSetupFolderOverridesTheRecord) {
     rptest::BareProject image;
-    const VADDR folder = image.block(kPanelFolderSize);
+    const VADDR folder = image.block(131);  // the panel model block
     BYTE* bytes = image.bytes(folder);
     bytes[kPanelFolderVersionMajor] = 3;
     bytes[kPanelFolderVersionMinor] = 40;
@@ -135,6 +136,13 @@ TEST(ProjectInfoTest, PanelSetupFolderOverridesTheRecord) {
     EXPECT_FALSE(project.PanSetupPixelPosGraphics());
     EXPECT_EQ(project.PanSetupGetNumColors(), 16);
     EXPECT_STREQ(project.PanSetupSoftwareVersion(), "3.40");
+    EXPECT_EQ(project.PanSetup256ColorObjects(), 0);
+    for (BYTE flags : {0x01, 0x03}) {
+        bytes[kPanelFolderObjectColours] = flags;
+        EXPECT_EQ(project.PanSetup256ColorObjects(), 1) << int(flags);
+    }
+    bytes[kPanelFolderObjectColours] = 0x02;  // graphic object repositioning only
+    EXPECT_EQ(project.PanSetup256ColorObjects(), 0);
     const RPSize size = project.GetDisplaySize();
     EXPECT_EQ(size.first, 30);
     EXPECT_EQ(size.second, 80);
@@ -149,6 +157,12 @@ TEST(ProjectInfoTest, ShortPanelFolderReadsEmpty) {
     EXPECT_EQ(project.GPIDisplayType(), 0);
     EXPECT_FALSE(project.PanSetupGraphics());
     EXPECT_STREQ(project.PanSetupSoftwareVersion(), "0.0");
+    EXPECT_EQ(project.PanSetup256ColorObjects(), 0);
+    // A block of the bytes every reader needs ends before the capability byte.
+    const VADDR folder = image.block(kPanelFolderSize);
+    image.bytes(folder)[kPanelFolderSize - 1] = 0xFF;
+    image.setDword(kPanelInfo, folder);
+    EXPECT_EQ(project.PanSetup256ColorObjects(), 0);
 }
 
 }  // namespace

@@ -1,11 +1,22 @@
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
+
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
+#include "CLightMLStringBasic.h"
+#include "CMLStringVector.h"
+#include "ProjectFixture.h"
 #include "ProjectRecordOffsets.h"
+#include "rpproject/CLightMLString.h"
 #include "rpproject/CProject.h"
 #include "testsupport/SyntheticProject.h"
+#include "testsupport/TempFolder.h"
 #include "win32/memory.h"
+#include "win32/messagebox.h"
 
 namespace {
 
@@ -137,6 +148,91 @@ TEST(ProjectTest, DanglingPointersReadAsEmpty) {
     EXPECT_STREQ(project.GetLanguageName(1, true), "");
     EXPECT_STREQ(project.GetStringFromProjectStringFolder(0), "");
     EXPECT_STREQ(project.GetMLStringFromProject(1, 0), "");
+}
+
+// Language fonts are the setup block's table of LOGFONTs; a language the
+// table or its block does not reach has none.
+TEST(ProjectTest, LanguageFontsComeFromTheSetupBlocksTable) {
+    rptest::BareProject image;
+    CProject project;
+    EXPECT_EQ(project.GetLangFont(0), nullptr) << "no project";
+
+    const VADDR setup = image.block(64);
+    const VADDR table = image.block(8);
+    const VADDR fonts = image.block(2 * sizeof(LOGFONT) + 30);  // two fonts and part of a third
+    LOGFONT plain{}, central{};
+    std::strcpy(plain.lfFaceName, "Arial");
+    central.lfHeight = -13;
+    central.lfCharSet = 238;
+    std::memset(central.lfFaceName, 'C', sizeof central.lfFaceName);  // not terminated
+    std::memcpy(image.bytes(fonts), &plain, sizeof plain);
+    std::memcpy(image.bytes(fonts) + sizeof plain, &central, sizeof central);
+    writeField<DWORD>(image.bytes(table), kLanguageFontCount, 4);
+    writeField<DWORD>(image.bytes(table), kLanguageFontRecords, fonts);
+    writeField<DWORD>(image.bytes(setup), kSetupLanguageFonts, table);
+    image.setDword(kSetupBlock, setup);
+    project.setProjectHandle(image.get());
+
+    const LOGFONT* first = project.GetLangFont(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->lfFaceName, "Arial");
+    const LOGFONT* second = project.GetLangFont(1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->lfHeight, -13);
+    EXPECT_EQ(second->lfCharSet, 238);
+    EXPECT_EQ(std::string(second->lfFaceName), std::string(sizeof central.lfFaceName - 1, 'C'));
+    EXPECT_EQ(project.GetLangFont(0), first) << "a font handed out stays where it is";
+    EXPECT_STREQ(first->lfFaceName, "Arial");
+    for (int language : {-1, 2, 3, 4}) EXPECT_EQ(project.GetLangFont(language), nullptr) << language;
+
+    writeField<DWORD>(image.bytes(setup), kSetupLanguageFonts, 0);
+    EXPECT_EQ(project.GetLangFont(0), nullptr) << "no table";
+}
+
+TEST(ProjectTest, LabelHolderOfTheTouchDrawersStaysEmpty) {
+    rpproject::CLightMLString label;
+    label.SetString("Start");
+    EXPECT_TRUE(label.IsEmpty());
+    EXPECT_TRUE(label.IsEmptyInAllLanguages());
+    EXPECT_TRUE(label.IsEmptyInCurrentLanguage());
+    EXPECT_STREQ(label.GetString(), "Empty");
+    EXPECT_STREQ(label.GetLanguage(1), "Language");
+}
+
+// A host that links this library reaches the multi-language string classes through it.
+TEST(ProjectTest, MultiLanguageStringHelpersAreReachedThroughTheLibrary) {
+    CLightMLStringBasic text(3);
+    EXPECT_EQ(text.NumLanguages(), 3);
+    EXPECT_EQ(static_cast<unsigned char>(text.GetMLSeparator()), 0xFFu);
+    CMLStringVector strings;
+    strings.push_back(nullptr);
+    CMLStringVector copy(strings);
+    EXPECT_EQ(copy.size(), 1u);
+}
+
+// The panel model file is looked for beside the running program, so the
+// check runs a copy of this program from a folder with and without one.
+int lastErrorBesideCopy(bool withModelFile) {
+    testsupport::TempFolder folder;
+    if (withModelFile) folder.write("Displays32.ini", "[Panel Model]\nMono 40=DTYPE7\n[DTYPE7]\nColumns=40\n");
+    const std::filesystem::path copy = folder.path() / "reader_copy";
+    std::filesystem::copy_file("/proc/self/exe", copy);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_all);
+    const std::string command = "cd '" + folder.path().string() + "' && RPPROJECT_LAST_ERROR_CHILD=1 '" +
+                                copy.string() + "' --gtest_filter=ProjectTest.PanelModelFileDecidesTheLastError" +
+                                " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) - 40 : -1;
+}
+
+TEST(ProjectTest, PanelModelFileDecidesTheLastError) {
+    if (std::getenv("RPPROJECT_LAST_ERROR_CHILD")) {
+        win32::setMessageBoxPresenter([](const win32::MessageBoxRequest&) { return IDOK; });
+        CProject project;
+        std::_Exit(40 + project.getLastError());
+    }
+    EXPECT_EQ(lastErrorBesideCopy(false), RPPROJECT_NO_PANEL_MODEL);
+    EXPECT_EQ(lastErrorBesideCopy(true), RPPROJECT_NO_ERROR);
 }
 
 }  // namespace

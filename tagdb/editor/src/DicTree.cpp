@@ -536,8 +536,10 @@ CSize CDicWkspWnd::CalcFixedLayout(BOOL, BOOL horizontal) {
 }
 
 BOOL CDicWkspWnd::OnExtendContextMenu(CMenu* menu) {
-    // The frame's own items were relabelled already; the tree adds those of
-    // the item under the mouse.
+    // After the toolkit's "Allow Docking" the window offers to hide itself;
+    // the frame relabels both once the tree has added the items of the item
+    // under the mouse.
+    ::AppendMenu(menu->m_hMenu, MF_STRING, ID_BAR_HIDE, "Hide");
     CPoint point;
     ::GetCursorPos(&point);
     m_tree.ScreenToClient(&point);

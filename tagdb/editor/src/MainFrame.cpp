@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, SECMDIFrameWnd)
     ON_COMMAND(ID_DEFAULT_HELP_CMD, OnHelp)
     ON_COMMAND(ID_CUSTOMIZE, OnCustomize)
     ON_MESSAGE(WM_EXTENDCONTEXTMENU, OnExtendBarContextMenu)
+    ON_MESSAGE(WM_HELP, OnHelpInfo)
 END_MESSAGE_MAP()
 
 namespace {
@@ -49,6 +50,14 @@ constexpr UINT kDefaultToolBarId = 0xE800;
 
 const UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CONTROLLER, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, 0xE703};
 
+// Gives a menu item the text of a string, keeping its check and grey state.
+void relabel(HMENU menu, UINT command, UINT text) {
+    const UINT state = ::GetMenuState(menu, command, MF_BYCOMMAND);
+    if (state == static_cast<UINT>(-1)) return;
+    ::ModifyMenu(menu, command, MF_BYCOMMAND | MF_STRING | (state & (MF_CHECKED | MF_GRAYED)), command,
+                 tagbench::loadText(text).GetString());
+}
+
 // The column settings' defaults: codes 1 to 4, then empty slots.
 int defaultColumn(int slot) { return slot < 4 ? slot + 1 : -1; }
 
@@ -64,6 +73,7 @@ CMainFrame::CMainFrame() { m_pToolBarMgr = new SECToolBarMgr(this); }
 CMainFrame::~CMainFrame() {
     if (m_hAccelTable != nullptr) ::DestroyAcceleratorTable(m_hAccelTable);
     delete m_pToolBarMgr;
+    if (m_hControllerIcon != nullptr) ::DeleteObject(reinterpret_cast<HGDIOBJ>(m_hControllerIcon));
     delete g_pDicMgr;
     g_pDicMgr = nullptr;
     delete g_pDbMgr;
@@ -91,6 +101,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     if (!m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) return -1;
     EnableDocking(CBRS_ALIGN_ANY);
     m_pToolBarMgr->SetDefaultDockState();
+    setUpControllerPane();
 
     g_cfDictionaryWorkspace = RegisterClipboardFormat("Quen Tag Dictionary Worksapce");
     g_pWkspMgr = new CWkspMgr(kWorkspaceKey);
@@ -103,6 +114,16 @@ int CMainFrame::OnCreate(LPCREATESTRUCT cs, CCreateContext* context) {
     m_wndStatusBar.UpdatePanes(this);
     RecalcLayout();
     return 0;
+}
+
+// The controller pane shows its picture before the text and names itself in
+// its tooltip.
+void CMainFrame::setUpControllerPane() {
+    const int pane = m_wndStatusBar.CommandToIndex(ID_INDICATOR_CONTROLLER);
+    m_hControllerIcon = static_cast<HBITMAP>(::LoadImage(AfxFindResourceHandle(MAKEINTRESOURCE(IDB_CONTROLLER_PANE), RT_BITMAP),
+                                                         MAKEINTRESOURCE(IDB_CONTROLLER_PANE), IMAGE_BITMAP, 15, 15, 0));
+    m_wndStatusBar.SetPaneIcon(pane, m_hControllerIcon);
+    m_wndStatusBar.SetPaneTipText(pane, tagbench::loadText(ID_INDICATOR_CONTROLLER).GetString());
 }
 
 void CMainFrame::LoadSettings() {
@@ -246,6 +267,15 @@ void CMainFrame::OnHelp() {
     WinHelp(MDIGetActive() != nullptr ? kGroupWindowHelpId : kMainFrameHelpId, HH_HELP_CONTEXT);
 }
 
+// A help request for a window (the control under the context-help cursor,
+// F1 in a window that does not answer it) shows the control's pop-up text.
+LRESULT CMainFrame::OnHelpInfo(WPARAM, LPARAM lParam) {
+    const auto* info = reinterpret_cast<const HELPINFO*>(lParam);
+    if (info == nullptr || info->iContextType != HELPINFO_WINDOW) return Default();
+    CWnd* control = CWnd::FromHandle(static_cast<HWND>(info->hItemHandle));
+    return control != nullptr ? PopupHelp(control) : FALSE;
+}
+
 void CMainFrame::OnViewWorkspace() {
     ShowControlBar(&m_wndWorkspace, !IsBarVisible(&m_wndWorkspace), TRUE);
 }
@@ -275,9 +305,8 @@ LRESULT CMainFrame::OnExtendBarContextMenu(WPARAM wParam, LPARAM lParam) {
     if (bar != &m_wndWorkspace || menu == nullptr) return 0;
     const BarPlace* where = FindBarPlace(bar);
     if (where != nullptr && where->floatInMain) ::EnableMenuItem(menu->m_hMenu, ID_BAR_ALLOW_DOCKING, MF_GRAYED);
-    ::ModifyMenu(menu->m_hMenu, ID_BAR_ALLOW_DOCKING,
-                 MF_BYCOMMAND | MF_STRING | (where != nullptr && where->allowDocking ? MF_CHECKED : 0),
-                 ID_BAR_ALLOW_DOCKING, tagbench::loadText(IDS_ALLOW_DOCKING).GetString());
+    relabel(menu->m_hMenu, ID_BAR_ALLOW_DOCKING, IDS_ALLOW_DOCKING);
+    relabel(menu->m_hMenu, ID_BAR_HIDE, IDS_HIDE);
     if ((bar->m_dwExStyle & CBRS_EX_ALLOW_MDI_FLOAT) != 0) {
         ::AppendMenu(menu->m_hMenu, MF_SEPARATOR, 0, nullptr);
         ::AppendMenu(menu->m_hMenu, MF_STRING | (where != nullptr && where->floatInMain ? MF_CHECKED : 0),

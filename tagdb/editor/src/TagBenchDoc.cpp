@@ -20,6 +20,23 @@ CString groupPathName(CGroupManager& manager, LONG groupId) {
 
 }  // namespace
 
+// ------------------------------------------------------------ CChildFrame
+
+// The client area is the record window, which makes the view.
+BOOL CChildFrame::OnCreateClient(LPCREATESTRUCT, CCreateContext* context) {
+    CRect client;
+    GetClientRect(&client);
+    return m_wndRecord.Create(WS_CHILD | WS_VISIBLE | WS_HSCROLL, client, this, AFX_IDW_PANE_FIRST, context,
+                              RUNTIME_CLASS(CGXRecordInfoBeam));
+}
+
+void CChildFrame::RecalcLayout(BOOL) {
+    if (m_wndRecord.m_hWnd == nullptr) return;
+    CRect client;
+    GetClientRect(&client);
+    m_wndRecord.SetWindowPos(nullptr, 0, 0, client.Width(), client.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 CProjTemplate* TagBenchGroupTemplate() {
     CWinApp* app = AfxGetApp();
     if (app == nullptr || app->m_pDocManager == nullptr || app->m_pDocManager->GetTemplates().empty()) return nullptr;

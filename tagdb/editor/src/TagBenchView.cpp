@@ -6,6 +6,7 @@
 
 #include "afxdao/CDaoException.h"
 #include "afxdao/CDaoWorkspace.h"
+#include "grid/CGXRecordWnd.h"
 #include "mdb/MDCTagSets.h"
 #include "resource.h"
 #include "tagbench/DicMgr.h"
@@ -29,8 +30,6 @@ IMPLEMENT_DYNAMIC(CInsertRecordCmd, CGXCommand)
 namespace {
 
 constexpr const char* kRefStyle = "RefStyle";
-// The window help request (F1 over a window).
-constexpr UINT kWmHelp = 0x0053;
 
 // Undo recording switched off for a scope, and restored after.
 class UndoOff {
@@ -229,7 +228,27 @@ BEGIN_MESSAGE_MAP(CTagBenchView, CView)
     ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
     ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
     ON_COMMAND(ID_FILE_PRINT_CMD, OnFilePrint)
+    ON_COMMAND(ID_RECORD_FIRST, OnRecordFirst)
+    ON_COMMAND(ID_RECORD_PREV, OnRecordPrev)
+    ON_COMMAND(ID_RECORD_NEXT, OnRecordNext)
+    ON_COMMAND(ID_RECORD_LAST, OnRecordLast)
 END_MESSAGE_MAP()
+
+void CTagGrid::GetCurrentRecordInfo(long& current, long& count) const {
+    const ROWCOL first = m_nHeaderRows, last = GetLastRecordRow();
+    count = last >= first ? static_cast<long>(last - first + 1) : 0;
+    current = count > 0 && m_nCurRow >= first && m_nCurRow <= last ? static_cast<long>(m_nCurRow - first + 1) : 0;
+}
+
+void CTagGrid::OnMovedCurrentCell(ROWCOL, ROWCOL) { m_pView->UpdateRecordBeam(); }
+
+void CTagBenchView::UpdateRecordBeam() {
+    auto* records = m_hWnd != nullptr ? dynamic_cast<CGXRecordWnd*>(CWnd::FromHandlePermanent(::GetParent(m_hWnd))) : nullptr;
+    if (records == nullptr || records->GetBeam() == nullptr) return;
+    long current = 0, count = 0;
+    m_grid.GetCurrentRecordInfo(current, count);
+    records->GetBeam()->SetRecordInfo(current, count);
+}
 
 CTagBenchView::CTagBenchView() {
     if (CMainFrame* frame = TagBenchMainFrame()) {
@@ -282,6 +301,7 @@ void CTagBenchView::OnInitialUpdate() {
     const UINT captions[] = {IDS_CAPTION_TAG, IDS_CAPTION_ADDRESS, IDS_CAPTION_FORMAT, IDS_CAPTION_COMMENT};
     for (ROWCOL col = kColTag; col <= kColComment; ++col)
         m_grid.SetValueRange(0, col, tagbench::loadText(captions[col - kColTag]));
+    UpdateRecordBeam();
 }
 
 void CTagBenchView::OnUpdate(CView*, LPARAM, CObject* hintObject) {
@@ -312,7 +332,7 @@ void CTagBenchView::OnActivateView(BOOL activate, CView*, CView*) {
 LRESULT CTagBenchView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIZE && m_grid.m_hWnd != nullptr) {
         ::MoveWindow(m_grid.m_hWnd, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-    } else if (message == kWmHelp) {
+    } else if (message == WM_HELP) {
         if (ShowHelpPopup()) return TRUE;
     }
     return CView::WindowProc(message, wParam, lParam);

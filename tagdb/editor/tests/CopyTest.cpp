@@ -4,6 +4,8 @@
 
 #include "TagBenchFixture.h"
 #include "tagbench/DictionaryDragRecord.h"
+#include "win32ui/commctrl.h"
+#include "win32ui/droptarget.h"
 
 namespace tagbenchtest {
 namespace {
@@ -109,6 +111,68 @@ TEST(DragRecordTest, TextsAreCutToTheirFieldsAndReadBackWithoutTheirZero) {
     EXPECT_EQ(texts->dictionary.GetLength(), 64);
     EXPECT_EQ(texts->databasePath.GetLength(), 259);
     EXPECT_STREQ(texts->group.GetString(), "G");
+}
+
+// What one editor's tree offers when the user starts dragging an item, as
+// the layer's drag hands it over.
+std::vector<win32::ui::DragRequest> dragsOf(CDicTreeCtrl* tree, const std::vector<HTREEITEM>& items) {
+    std::vector<win32::ui::DragRequest> offered;
+    const auto previous = win32::ui::setDragPresenter([&](const win32::ui::DragRequest& request) {
+        offered.push_back(request);
+        return static_cast<DWORD>(DROPEFFECT_MOVE);
+    });
+    for (HTREEITEM item : items) {
+        NMTREEVIEW notice{};
+        notice.hdr = NMHDR{tree->m_hWnd, static_cast<UINT_PTR>(tree->GetDlgCtrlID()), static_cast<UINT>(TVN_BEGINDRAG)};
+        notice.itemNew.hItem = item;
+        ::SendMessage(::GetParent(tree->m_hWnd), WM_NOTIFY, notice.hdr.idFrom, reinterpret_cast<LPARAM>(&notice));
+    }
+    win32::ui::setDragPresenter(previous);
+    return offered;
+}
+
+TEST_F(CopyTest, ADictionaryAndAGroupDraggedFromOneEditorAreCopiedIntoTheOtherEditorsDatabase) {
+    HTREEITEM group = tree()->GetChildItem(itemOf("D1"));
+    ASSERT_NE(group, nullptr);
+    const auto drags = dragsOf(tree(), {itemOf("D1"), group, tree()->GetRootItem()});
+    ASSERT_EQ(drags.size(), 2u);  // the database item offers nothing
+    closeFrame();
+
+    // The second editor, on another database with a dictionary of the same
+    // controller and model.
+    const std::string second = makeTagDatabase(folder.path() / "second.mdb", R"sql(
+INSERT INTO DictionaryTable VALUES ('B', 'Siemens 3964R', 'P32MPLC014.dll', 'AG115 CPU 945', 2);
+INSERT INTO GroupTable (GroupId, Dictionary, "Group") VALUES (5, 'B', 'Own');
+)sql");
+    ASSERT_TRUE(start({"/nosplash", second}));
+    win32::ui::DropTarget* target = win32::ui::dropTargetOf(tree()->m_hWnd);
+    ASSERT_NE(target, nullptr);
+    const auto dropOn = [&](const win32::ui::DragRequest& drag, HTREEITEM item, DWORD keys) {
+        CRect rect;
+        tree()->GetItemRect(item, &rect, TRUE);
+        win32::ui::DragState state;
+        state.point = POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        state.keyState = keys;
+        state.formats = drag.formats;
+        EXPECT_EQ(target->dragEnter(tree()->m_hWnd, state), (keys & MK_SHIFT) != 0 ? DROPEFFECT_MOVE : DROPEFFECT_COPY);
+        target->dragOver(tree()->m_hWnd, state);
+        target->drop(tree()->m_hWnd, state);
+    };
+    dropOn(drags[0], tree()->GetRootItem(), MK_SHIFT);  // the move cursor, still a copy
+    tree()->Expand(tree()->GetRootItem(), TVE_EXPAND);  // B shows
+    dropOn(drags[1], itemOf("B"), 0);
+    EXPECT_EQ(queryText(second, "SELECT DllName || '/' || ModelNumber FROM DictionaryTable WHERE Dictionary = 'D1'"),
+              "P32MPLC014.dll/2");
+    EXPECT_EQ(queryText(second, "SELECT group_concat(Tag, ',') FROM TagTable t JOIN GroupTable g USING (GroupId) "
+                                "WHERE g.Dictionary = 'D1' AND g.\"Group\" = 'G'"),
+              "Speed,Start");
+    EXPECT_EQ(queryText(second, "SELECT group_concat(name, ',') FROM (SELECT \"Group\" AS name FROM GroupTable "
+                                "WHERE Dictionary = 'B' ORDER BY name)"),
+              "G,Own");
+    EXPECT_NE(itemOf("D1"), nullptr);
+    EXPECT_TRUE(texts().empty());
+    // The source keeps what was dragged from it.
+    EXPECT_EQ(groupsOf("D1"), "G,###CheckSumGroup###");
 }
 
 }  // namespace

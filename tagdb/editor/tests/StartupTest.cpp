@@ -57,6 +57,14 @@ TEST_F(StartupTest, TheFrameHasItsToolBarStatusPanesAndMenu) {
     std::vector<UINT> panes;
     for (int i = 0; i < frame()->GetStatusBar().GetCount(); ++i) panes.push_back(frame()->GetStatusBar().GetItemID(i));
     EXPECT_EQ(panes, (std::vector<UINT>{0, 40016, 0xE701, 0xE702, 0xE703}));
+    // The controller pane carries its 15 by 15 picture and its tooltip.
+    HBITMAP icon = frame()->GetStatusBar().GetPaneIcon(1);
+    ASSERT_NE(icon, nullptr);
+    BITMAP picture{};
+    ASSERT_NE(::GetObject(reinterpret_cast<HGDIOBJ>(icon), sizeof picture, &picture), 0);
+    EXPECT_EQ(picture.bmWidth, 15);
+    EXPECT_EQ(picture.bmHeight, 15);
+    EXPECT_EQ(frame()->GetStatusBar().GetPaneTipText(1), CString("PLC Controller & Model Info"));
     std::vector<std::string> popups;
     for (const auto& entry : win32::menuBarEntries(app->m_pMainWnd->m_hWnd)) popups.push_back(entry.text);
     EXPECT_EQ(popups, (std::vector<std::string>{"&File", "Dictionary", "&View", "&Tools", "&Help"}));

@@ -231,5 +231,35 @@ TEST_F(TagGridTest, AlternateRowsAndHelpTexts) {
     EXPECT_EQ(view->HelpTextAt(center(header)), UINT(IDS_HELP_COLUMN_HEADER));
 }
 
+TEST_F(TagGridTest, TheGroupWindowsRecordBeamFollowsAndMovesTheCurrentRecord) {
+    CTagBenchView* view = open("D1", 1);
+    ASSERT_NE(view, nullptr);
+    auto* frame = dynamic_cast<CChildFrame*>(view->GetParentFrame());
+    ASSERT_NE(frame, nullptr);
+    CGXRecordWnd& records = frame->GetRecordWnd();
+    EXPECT_EQ(records.GetView(), view);
+    EXPECT_EQ(::GetParent(records.m_hWnd), frame->m_hWnd);
+    EXPECT_EQ(records.GetDlgCtrlID(), AFX_IDW_PANE_FIRST);
+    CGXRecordInfoBeam* beam = records.GetBeam();
+    ASSERT_NE(beam, nullptr);
+    EXPECT_EQ(beam->GetRecordCount(), 9);
+
+    // The beam's last arrow, then the Record menu's First Record.
+    CRect rect;
+    beam->GetClientRect(&rect);
+    beam->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(rect.right - 4, 4));
+    EXPECT_EQ(beam->GetText(), CString("9"));
+    ROWCOL row = 0, col = 0;
+    view->Grid().GetCurrentCell(row, col);
+    EXPECT_EQ(row, view->Grid().GetLastRecordRow());
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_RECORD_FIRST);
+    EXPECT_EQ(beam->GetText(), CString("1"));
+    app->m_pMainWnd->SendMessage(WM_COMMAND, ID_RECORD_NEXT);
+    EXPECT_EQ(beam->GetText(), CString("2"));
+    // Moving the grid's current cell moves the beam too.
+    view->Grid().SetCurrentCell(5, 1);
+    EXPECT_EQ(beam->GetText(), CString("5"));
+}
+
 }  // namespace
 }  // namespace tagbenchtest

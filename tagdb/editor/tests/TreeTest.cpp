@@ -8,6 +8,7 @@
 #include "tagbench/TagBenchDoc.h"
 #include "win32ui/htmlhelp.h"
 #include "win32ui/menus.h"
+#include "win32ui/testing.h"
 
 namespace tagbenchtest {
 namespace {
@@ -152,6 +153,24 @@ TEST_F(TreeTest, TheContextMenuOffersTheCommandsOfTheItemsKind) {
               (Menu{{0, ""}, {40020, "Open Group"}, {40006, "Delete Group"}, {40023, "Rename"}}));
 }
 
+TEST_F(TreeTest, TheWorkspaceWindowsMenuOffersDockingAndHidingItself) {
+    win32::PopupMenuSink menus;
+    CDicWkspWnd& workspace = frame()->GetWorkspace();
+    menus.queueChoice(ID_BAR_HIDE);
+    workspace.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(3, 3));
+    ASSERT_EQ(menus.shown().size(), 1u);
+    const auto& items = menus.shown()[0].items;
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(items[0].id, UINT(ID_BAR_ALLOW_DOCKING));
+    EXPECT_EQ(items[0].text, "Allow Docking");
+    EXPECT_TRUE(items[0].checked);
+    EXPECT_EQ(items[1].id, UINT(ID_BAR_HIDE));
+    EXPECT_EQ(items[1].text, "Hide");
+    EXPECT_FALSE(frame()->IsBarVisible(&workspace));
+    app->m_pMainWnd->SendMessage(WM_COMMAND, 40028);  // View Workspace
+    EXPECT_TRUE(frame()->IsBarVisible(&workspace));
+}
+
 TEST_F(TreeTest, TheDragRecordNamesTheDatabaseTheDictionaryAndTheGroup) {
     std::vector<BYTE> bytes;
     EXPECT_FALSE(tree()->MakeDragRecordOf(tree()->GetRootItem(), bytes));
@@ -183,6 +202,34 @@ TEST_F(TreeTest, HelpOverTheTreeShowsItsPopupText) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].command, static_cast<UINT>(HH_HELP_CONTEXT));
     EXPECT_EQ(requests[0].data, 0x2006Au);
+}
+
+TEST_F(TreeTest, AHelpRequestForAWindowShowsItsPopupTextWhenTheDefaultTableHoldsIt) {
+    // A window of the frame with a standard id, and the tree whose id no
+    // table holds; the request climbs from the window to the frame.
+    CWnd cancel;
+    ASSERT_TRUE(cancel.CreateEx(0, "button", "Cancel", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 20), app->m_pMainWnd, IDCANCEL));
+    struct Case {
+        HWND window;
+        int context;
+        size_t requests;
+    };
+    const Case cases[] = {{cancel.m_hWnd, HELPINFO_WINDOW, 1}, {tree()->m_hWnd, HELPINFO_WINDOW, 0},
+                          {cancel.m_hWnd, HELPINFO_MENUITEM, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.context);
+        win32::clearHelpRequests();
+        HELPINFO info{sizeof(HELPINFO), c.context, ::GetDlgCtrlID(c.window), c.window, 0, {0, 0}};
+        ::SendMessage(c.window, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        const auto requests = win32::helpRequests();
+        ASSERT_EQ(requests.size(), c.requests);
+        if (c.requests == 0) continue;
+        EXPECT_EQ(requests[0].command, static_cast<UINT>(HH_TP_HELP_WM_HELP));
+        EXPECT_EQ(requests[0].caller, cancel.m_hWnd);
+        const std::string suffix = "Pavimo.chm::/popups.txt";
+        EXPECT_EQ(requests[0].file.substr(requests[0].file.size() - suffix.size()), suffix);
+    }
+    cancel.DestroyWindow();
 }
 
 }  // namespace

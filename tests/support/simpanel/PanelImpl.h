@@ -10,6 +10,11 @@
 
 namespace simpanel {
 
+// A loopback address of a panel's own (a new one for every attempt), and a UDP
+// socket bound to it; -1 when the address or port is taken.
+std::string nextLoopbackAddress(int attempt);
+int boundSocket(const std::string& ip, int port);
+
 struct SimPanel::Impl {
     mutable std::mutex mutex;
     // Wakes SimPanel::waitUntil; `changes` counts every change it may wait for.

@@ -13,8 +13,6 @@
 
 namespace simpanel {
 
-namespace {
-
 // Each panel gets its own loopback address: the process id picks the middle
 // octets, a counter the last, so panels of tests running side by side never
 // share the fixed port.
@@ -38,8 +36,6 @@ int boundSocket(const std::string& ip, int port) {
     }
     return s;
 }
-
-}  // namespace
 
 SimPanel::SimPanel() : impl_(std::make_unique<Impl>()) {
     impl_->stopSignal = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);

@@ -231,6 +231,9 @@ struct AddressVariants {
     BYTE tagCopyLength = 0;                   // bytes a tag hands to a field; 0 = the address member's size
     WORD fallbackRdaArea = 1;                 // RDA area of a model outside the tables
     bool writeNeedsAccess = true;             // merged writes only where a numeric field may read and write
+    // Merged writes keep their sizes per format: a format the area's
+    // optimised reads do not take is written alone (size 0).
+    bool writeFormatsAsReads = false;
     bool maskBitZero = false;                 // usage mask bit 0 from field-kind flag bit 2
     bool blanksBeforeOffset = false;          // address text: blanks may stand between the prefix and the offset
     // Address text: a byte format narrower than its element carries its byte
@@ -272,6 +275,10 @@ struct SetupVariants {
     // 407 and 408 and keeps the model's fourth parameter byte in byte 183;
     // else all three carry the marker 129.
     bool rdaParamMarker = false;
+    // Setup bytes (bit b: byte b, 3 to 31) that belong to the panel rather
+    // than to one controller: OK with several controllers gives every
+    // configured controller the dialog's values of them. 0: none.
+    DWORD panelBytes = 0;
 };
 
 // The reference page and the field helpers it shares with the field pages.
@@ -404,6 +411,10 @@ struct DriverHooks {
     // area, given the blocks' total and the start the caller asked for (the
     // address's offset moved as the layout flags say); null: the framework's rule.
     std::int64_t (*rdaStart)(WORD model, WORD area, std::int64_t total, std::int64_t requested, WORD flags) = nullptr;
+    // Where the first block of a new reserved data area (the model's
+    // defaults) starts, in elements of the area, given the blocks' total;
+    // null: at the area's end less the total.
+    std::int64_t (*rdaPreset)(WORD model, WORD area, std::int64_t total) = nullptr;
     // The same further test where a field's address is validated (areas
     // only fields of a marked kind may use); null: none.
     bool (*checkFieldArea)(WORD model, WORD area, int mask) = nullptr;
@@ -422,8 +433,35 @@ struct DriverHooks {
     void (*fieldAddressDefaults)(tagFIELDREC& field, const uPLCSETUP* setup) = nullptr;
 };
 
+// A number of the address that the reference page shows in an edit of its
+// own with a spin and labels (a file number, an element, a sub-element, a
+// bit): the family writes its text in the number's radix or by its name,
+// reads a typed text through the number's check and steps it (0 up, 1 down).
+// The page then leaves these controls to it.
+struct PageNumberEdit {
+    int edit = 0;
+    int spin = 0;
+    std::array<int, 2> labels{};  // 0: none
+    // Whether the field's file type or area has the number (hidden when not),
+    // and whether its numbers form a range (the edit and spin are disabled
+    // when not). Null: always.
+    bool (*shown)(const _tagDEFIELD& context, const uPLCADR& address) = nullptr;
+    bool (*enabled)(const _tagDEFIELD& context, const uPLCADR& address) = nullptr;
+    void (*text)(const _tagDEFIELD& context, const uPLCADR& address, char* text, std::size_t size) = nullptr;
+    void (*enter)(const _tagDEFIELD& context, uPLCADR& address, const char* text) = nullptr;
+    void (*step)(const _tagDEFIELD& context, uPLCADR& address, int direction) = nullptr;
+    // The number brought within its check as the page settles the address
+    // (on a change of area or file type, to where the new one starts).
+    void (*keep)(const _tagDEFIELD& context, uPLCADR& address, bool areaChanged) = nullptr;
+};
+
 // The family's own parts of the reference page; null means the framework's.
 struct PageHooks {
+    // The page's number edits; none: the page's own offset, second number and bit list.
+    std::span<const PageNumberEdit> numberEdits;
+    // The string that names the offset (label 411) for a field in the area;
+    // 0 or null: the template's text.
+    UINT (*offsetLabel)(WORD model, WORD area) = nullptr;
     // The family's part of a refresh, after the framework's lists and before
     // the address text is shown.
     void (*refresh)(HWND page, _tagDEFIELD& context) = nullptr;

@@ -17,6 +17,9 @@ enum SetupControl : int {
 // Bits of the record's flags.
 inline constexpr WORD kSetupNodeDialog = 0x0001;   // editing one node of the list
 inline constexpr WORD kSetupHideMultiple = 0x0002;
+// A dialog editing one node may not change how the panel meets the bus: the
+// family disables its bus settings there (they are the panel's, not the node's).
+inline bool CommunicationLocked(const PlcSetupDlgRecord& record) { return (record.flags & kSetupNodeDialog) != 0; }
 // Ids of the node selection dialog.
 inline constexpr int kNodeSelectLabel = 435, kNodeSelectList = 436;
 

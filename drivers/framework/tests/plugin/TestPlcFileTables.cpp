@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -75,6 +76,16 @@ constexpr std::array<AreaPrefix, 5> kPrefixes = {{
 constexpr std::array<ModelEntry, kModels + 1> kModelTable = {{{}, {"FILE-CPU"}}};
 
 const FileTypeRow& row(WORD area) { return kFileTypes[area <= kAreas ? area : 0]; }
+
+// Every offered file type takes its preferred format in numeric fields.
+constexpr auto kFormatAreas = [] {
+    std::array<FormatAreaEntry, (kFormats + 1) * (kAreas + 1)> table{};
+    for (WORD area = 1; area <= kAreas; ++area) {
+        const WORD format = kAreaTable[kAreas + 1 + area].defaultFormat;
+        if (format != 0) table[format * (kAreas + 1) + area] = {0x01, 0x04};
+    }
+    return table;
+}();
 
 const char* prefixOf(WORD area) {
     for (const AreaPrefix& p : kPrefixes)
@@ -172,6 +183,39 @@ BOOL parseFileAddress(const char* input, const uPLCSETUP* setup, uPLCADR* addres
     return TRUE;
 }
 
+// The page's number edit of the file number (405 with spin 418 and label
+// 412): a typed file outside the file type's files takes its default file,
+// stepping runs over the accepted files, and a new file type starts in its
+// default file. The offset label names the element (string 805).
+bool userFiles(const _tagDEFIELD&, const uPLCADR& address) {
+    return row(AddressArea(address)).highestFile > row(AddressArea(address)).defaultFile;
+}
+void fileText(const _tagDEFIELD&, const uPLCADR& address, char* text, std::size_t size) {
+    std::snprintf(text, size, "%u", unsigned{AddressFileNumber(address)});
+}
+void enterFile(const _tagDEFIELD&, uPLCADR& address, const char* text) {
+    const FileTypeRow& r = row(AddressArea(address));
+    const DWORD file = static_cast<DWORD>(std::strtoul(text, nullptr, 10));
+    SetAddressFileNumber(address, static_cast<WORD>(fileAccepted(r, file) ? file : r.defaultFile));
+}
+void stepFile(const _tagDEFIELD&, uPLCADR& address, int direction) {
+    const FileTypeRow& r = row(AddressArea(address));
+    DWORD file = AddressFileNumber(address);
+    for (DWORD tries = 0; tries <= r.highestFile; ++tries) {
+        file = direction == 0 ? (file >= r.highestFile ? 0 : file + 1) : (file == 0 ? r.highestFile : file - 1);
+        if (fileAccepted(r, file)) break;
+    }
+    SetAddressFileNumber(address, static_cast<WORD>(file));
+}
+void keepFile(const _tagDEFIELD&, uPLCADR& address, bool areaChanged) {
+    const FileTypeRow& r = row(AddressArea(address));
+    if (areaChanged || !fileAccepted(r, AddressFileNumber(address))) SetAddressFileNumber(address, r.defaultFile);
+}
+constexpr PageNumberEdit kNumberEdits[] = {
+    {405, 418, {412, 0}, nullptr, userFiles, fileText, enterFile, stepFile, keepFile},
+};
+UINT elementLabel(WORD, WORD) { return 805; }
+
 std::string inRadix(DWORD value, int radix) {
     char digits[16];
     const auto end = std::to_chars(digits, digits + sizeof digits, value, radix).ptr;
@@ -212,6 +256,9 @@ DriverDescription makeDescription() {
     d.addressLayout = FileMember();
     d.hooks.parseAddress = parseFileAddress;
     d.hooks.formatAddress = formatFileAddress;
+    d.formatAreas = kFormatAreas;
+    d.pageHooks.numberEdits = kNumberEdits;
+    d.pageHooks.offsetLabel = elementLabel;
     return d;
 }
 

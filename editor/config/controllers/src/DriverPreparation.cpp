@@ -157,4 +157,13 @@ bool DriverPreparation::LoadProtocolDriver(PreparedDriver& driver, WORD code) {
     return kept_ != nullptr;
 }
 
+bool DriverPreparation::LoadDriverForFieldAddress(PreparedDriver& driver, uPLCADR& address,
+                                                  const std::function<void(uPLCADR&)>& updateFlags) {
+    if (project_.HasNetworkNodes() && (address.record.protocolCode & 0x0FFF) == 0)
+        address.record.protocolCode = project_.FindProtocolNetNode();
+    if (LoadDriverForProtocol(driver, address.record.protocolCode)) return true;
+    if (updateFlags) updateFlags(address);
+    return LoadDriverForProtocol(driver, address.record.protocolCode);
+}
+
 }  // namespace controllers

@@ -22,6 +22,16 @@ public:
     void InsertCharacters(const std::string& text) override;
     // Puts the caret after the last character.
     void MoveCaretToEnd();
+    // Typed characters above 31 pass the project's keyboard translation
+    // towards the editor while this is on and the project's switch is on.
+    void SetKeyTranslation(bool on) { m_bTranslateKeys = on; }
+    bool GetKeyTranslation() const { return m_bTranslateKeys; }
+    LRESULT OnChar(WPARAM character, LPARAM flags);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool m_bTranslateKeys = false;
 };
 
 // The edit's drop target: drag-over answers copy over the edit; a drop is

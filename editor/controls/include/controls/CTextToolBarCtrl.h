@@ -4,6 +4,7 @@
 // owner with a CProjLangSelectedMsg.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ public:
     const std::vector<std::string>& GetLanguageNames() const { return m_languageNames; }
     int GetCurrentLanguage() const { return m_nCurrentLanguage; }
     void SetCurrentLanguage(int language) { m_nCurrentLanguage = language; }
+    // The two values that name the document in the language notice.
+    void SetDocumentTag(uint32_t low, uint32_t high) { m_documentTag[0] = low; m_documentTag[1] = high; }
 
     // Shows the language list below the selector button and takes the
     // choice.
@@ -36,4 +39,5 @@ public:
 private:
     int m_nCurrentLanguage = 0;
     std::vector<std::string> m_languageNames;
+    uint32_t m_documentTag[2] = {0, 0};
 };

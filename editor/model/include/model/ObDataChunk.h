@@ -67,6 +67,9 @@ public:
 
     void Serialize(CArchive& ar) override;
     void SetNumber(DWORD number) override;
+    // Copies also carry the name of the panel variable that shows and hides
+    // the object (the reference text).
+    void CopyNumbers(const CDataChunk& other) override;
     BOOL AddToDocument(model::PavimoDocServices* document) override;
     BOOL RemoveFromDocument(model::PavimoDocServices* document) override;
     void PrepareForStore() override;

@@ -1,8 +1,11 @@
 #include "objbase/ObPps.h"
 
 #include "afxui/ResourceChain.h"
+#include "controls/CProjLangSelectedMsg.h"
+#include "fieldsheet/PavMsg.h"
 #include "objbase/ModuleStrings.h"
 #include "model/services/LanguageHost.h"
+#include "pageview/LayerCmds.h"
 #include "pageview/ObjectKindTable.h"
 #include "pageview/PavOb.h"
 #include "resource.h"
@@ -20,15 +23,23 @@ constexpr UINT kHelpContextCommand = 15;
 
 CString OwnString(UINT id) { return LoadModuleString(&kModuleAnchor, id); }
 
+// Message-text fields show long texts: their preview may go above the
+// sheet or move the sheet aside when it does not fit on its left.
+bool IsMessageTextField(const CObDataChunk* data) {
+    return IsChunkOfClass(data, "CMsgTextField") || IsChunkOfClass(data, "CTTFMsgTextField");
+}
+
 }  // namespace
+
+static_assert(kObFieldChanged == fieldsheet::kFieldChanged, "pages and sheets share one change notice");
 
 IMPLEMENT_DYNAMIC(CObPps, CPropertySheetExt)
 
 BEGIN_MESSAGE_MAP(CObPps, CPropertySheetExt)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
     ON_COMMAND(ID_HELP, OnHelp)
-    ON_NOTIFY(kObFieldChanged, 0, OnChangeNotice)
     ON_WM_CLOSE()
+    ON_MESSAGE(WM_PROJ_LANG_SELECTED, OnLanguageSelected)
 END_MESSAGE_MAP()
 
 CObPps::CObPps(CPavOb* object, CObDataChunk* data, CWnd* parent)
@@ -51,7 +62,8 @@ BOOL CObPps::OnInitDialog() {
         if (m_pPreview->Create(this)) {
             CRect sheet;
             GetWindowRect(&sheet);
-            m_pPreview->PlaceLeft(sheet);
+            if (IsMessageTextField(m_pData)) m_pPreview->PlaceBesideSheet(sheet);
+            else m_pPreview->PlaceLeft(sheet);
             m_pObject->AttachPreview(m_pPreview.get());
         }
     }
@@ -104,12 +116,26 @@ void CObPps::OnClose() {
     Default();
 }
 
+LRESULT CObPps::OnLanguageSelected(WPARAM, LPARAM lParam) {
+    const auto* selected = reinterpret_cast<const CProjLangSelectedMsg*>(lParam);
+    if (!selected) return 0;
+    m_nLanguage = selected->m_nLanguage;
+    if (m_pPreview && m_pPreview->GetSafeHwnd()) m_pPreview->SetLanguage(m_nLanguage);
+    return 0;
+}
+
+BOOL CObPps::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header && header->code == kObFieldChanged) {
+        OnChangeNotice(header, result);
+        return TRUE;
+    }
+    return CPropertySheetExt::OnNotify(wParam, lParam, result);
+}
+
 void NotifyObSheet(CWnd* page) {
     CWnd* sheet = page ? page->GetParent() : nullptr;
     if (!sheet) return;
-    NMHDR header{};
-    header.hwndFrom = page->GetSafeHwnd();
-    header.idFrom = 0;
-    header.code = kObFieldChanged;
-    sheet->SendMessage(WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&header));
+    CFieldChangedMsg notice(0);
+    notice.SendNotify(page->GetSafeHwnd(), sheet->GetSafeHwnd());
 }

@@ -21,6 +21,10 @@
 #define IDS_FIELD_NODE 10085
 #define IDS_TTC_REFUSED 59519
 #define IDS_TRUNCATE_MESSAGES 10300
+#define IDS_MSG_DESCRIPTION 10078
+#define IDS_TEXT_TOO_LONG 10374
+#define IDS_MSG_VALUE_COLUMN 1612
+#define IDS_MSG_TEXT_COLUMN 1613
 
 // The frames page's tool bar, and its form for screens at most 640 wide.
 #define IDR_FRAMES_TOOLBAR 198
@@ -30,5 +34,7 @@
 #define IDB_STYLE_BARGRAPH 1055
 #define IDB_STYLE_DYNGRAPH 1056
 #define IDB_STYLE_ATTRIBUTE 1057
+#define IDB_STYLE_MESSAGE 1054
+#define IDB_STYLE_RECIPE_MENU 1058
 // The picture of the frames page's "Edit" button.
 #define IDB_FRAMES_EDIT 201

@@ -408,8 +408,8 @@ void CFieldGenPpg::OnHeightChanged() {
 // Only the page view knows the page; a sheet without one places anywhere.
 // The object being edited is selected on the page: it is no obstacle to its
 // own working copy.
-BOOL CFieldGenPpg::CheckFieldPlacement(CFieldRec* data, BOOL growing) {
-    auto* sheet = dynamic_cast<CFieldPps*>(GetParent());
+BOOL fields::CheckPlacementOnPage(CWnd* pageWnd, CFieldRec* data, BOOL messages) {
+    auto* sheet = pageWnd ? dynamic_cast<CFieldPps*>(pageWnd->GetParent()) : nullptr;
     auto* view = sheet ? dynamic_cast<CPageViewBase*>(sheet->GetOwnerWindow()) : nullptr;
     if (!view || !data) return TRUE;
     PageEditHost* host = view->GetEditHost();
@@ -420,7 +420,11 @@ BOOL CFieldGenPpg::CheckFieldPlacement(CFieldRec* data, BOOL growing) {
         if (view->IsObSelected(object)) edited.push_back(object->GetChunk());
     const PlacementPage page{objects, view->GetPageRectPanel(), view->IsGraphicPanel(),
                              services ? services->GetProject() : nullptr};
-    return ValidateObjectPlacement(page, data->GetRect(), *data, growing != FALSE, &edited, true);
+    return ValidateObjectPlacement(page, data->GetRect(), *data, messages != FALSE, &edited, true);
+}
+
+BOOL CFieldGenPpg::CheckFieldPlacement(CFieldRec* data, BOOL growing) {
+    return fields::CheckPlacementOnPage(this, data, growing);
 }
 
 BOOL CFieldGenPpg::OnSetActive() {

@@ -157,6 +157,24 @@ void DrawTextField(CFieldOb& object, CDC* dc, const model::Rect* target, int fla
 
 }  // namespace
 
+namespace fields {
+
+CString FieldDescription(const CFieldRec* field, UINT format) { return ReferenceDescription(field, format); }
+
+void DrawPanelFieldText(CFieldOb& object, CDC* dc, const model::Rect* target, int flags, const std::string& text) {
+    const CObDataChunk* chunk = object.GetChunk();
+    if (!dc || !chunk) return;
+    const HDC hdc = *dc;
+    const model::Rect t = target ? *target : object.GetRect();
+    SavedColours saved(hdc);
+    ::SetTextColor(hdc, TextColour(*chunk));
+    const UINT option = PrepareBackground(hdc, *chunk, t);
+    DrawPanelSample(hdc, object, t, option, text);
+    if (object.GetCropMarks() && flags == 0) object.DrawCropMarks(dc, target);
+}
+
+}  // namespace fields
+
 // ---- CFieldOb ---------------------------------------------------------------
 
 CFieldOb::CFieldOb(CObDataChunk* chunk) : CPavOb(chunk) { m_bResize = FALSE; }
@@ -262,9 +280,10 @@ void CFieldNumericOb::RectFromData() {
     CFieldRec* field = GetField();
     if (!field) return;
     if (field->GetFontKind() == CHUNK_FONT_PANEL) {
-        const model::Size cells = field->GetSizeInCells();
-        if (cells.cy >= 1 && cells.cy != 1) {
-            field->SetSizeInCells({cells.cx, 1});
+        // One row of characters of the field's panel font size.
+        const model::Size characters = field->GetSizeInGridSteps();
+        if (characters.cy != 1) {
+            field->SetSizeInGridSteps({characters.cx, 1});
             CFieldOb::RectFromData();
         }
     } else {
@@ -436,7 +455,8 @@ void CFieldClockOb::RectFromData() {
     CFieldRec* field = GetField();
     if (!field) return;
     if (field->GetFontKind() == CHUNK_FONT_PANEL) {
-        field->SetSizeInCells({8, 1});
+        // Eight characters of the field's panel font size.
+        field->SetSizeInGridSteps({8, 1});
     } else {
         int columns = 1, rows = 1;
         field->GetTTFSizeInChars(columns, rows);

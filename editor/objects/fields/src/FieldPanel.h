@@ -6,6 +6,14 @@
 #include "pageview/PanelWindow.h"
 #include "win32ui/gdi.h"
 
+#include <string>
+
+#include "afx/CString.h"
+
+class CDC;
+class CFieldOb;
+class CFieldRec;
+
 namespace fields {
 
 // A colour of the panel window record's table (rounded on 16-bit panels).
@@ -21,5 +29,11 @@ bool PanelShowsTrueTypeText();
 bool PanelShowsTrueTypeFields();
 // The panel model's "FieldLeadingZero" value is set.
 bool PanelShowsLeadingZeros();
+
+// A description text: the format with the kind label and the reference,
+// then the network node.
+CString FieldDescription(const CFieldRec* field, UINT format);
+// The text in the panel font in the field's colours, crop marks in the editor.
+void DrawPanelFieldText(CFieldOb& object, CDC* dc, const model::Rect* target, int flags, const std::string& text);
 
 }  // namespace fields

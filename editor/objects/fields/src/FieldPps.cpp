@@ -15,12 +15,14 @@
 #include "model/fields/MsgTextField.h"
 #include "draw/PanelColours.h"
 #include "fields/FieldDynGraph.h"
+#include "fields/FieldMsgText.h"
 #include "fields/FieldOb.h"
 #include "fields/FieldRangePpg.h"
 #include "model/fields/DynGraphicField.h"
 #include "model/fields/FieldDefaults.h"
 #include "model/fields/FieldRecord.h"
 #include "model/fields/NumericFields.h"
+#include "objbase/ObAttribPpg.h"
 #include "objbase/PagePickers.h"
 
 namespace {
@@ -37,6 +39,8 @@ constexpr SHORT kMultilanguageFont = 4;
 IMPLEMENT_DYNAMIC(CFieldPps, CObPps)
 
 BEGIN_MESSAGE_MAP(CFieldPps, CObPps)
+    ON_MESSAGE(kFieldFontStyleChanged, OnFontStyleChanged)
+    ON_MESSAGE(kFieldIndexChanged, OnIndexChanged)
 END_MESSAGE_MAP()
 
 CFieldPps::CFieldPps(CPavOb* preview, CObDataChunk* data, CWnd* parent) : CObPps(preview, data, parent) {}
@@ -61,6 +65,42 @@ void CFieldPps::OnDataChanged() {
     if (m_nMessagesTab >= 0) m_pTabs->EnableTab(m_nMessagesTab, !indexed);
 }
 
+void CFieldPps::SetMessagesPage(int index, PageMaker maker) {
+    m_makeMessagesPage = std::move(maker);
+    m_nMessagesTab = index;
+    m_madePages.push_back(m_makeMessagesPage());
+    m_pMessagesPage = m_madePages.back().get();
+    AddPage(m_pMessagesPage);
+}
+
+LRESULT CFieldPps::OnFontStyleChanged(WPARAM, LPARAM) {
+    if (!m_makeMessagesPage || !m_pMessagesPage) return 0;
+    const int index = GetPageIndex(m_pMessagesPage);
+    if (index < 0) return 0;
+    // The pages behind the messages page come back after the new one.
+    std::vector<CPropertyPage*> behind;
+    while (GetPageCount() > index + 1) {
+        behind.push_back(GetPage(index + 1));
+        RemovePage(index + 1);
+    }
+    RemovePage(index);
+    m_madePages.push_back(m_makeMessagesPage());
+    m_pMessagesPage = m_madePages.back().get();
+    AddPage(m_pMessagesPage);
+    for (CPropertyPage* page : behind) AddPage(page);
+    OnDataChanged();
+    return 1;
+}
+
+LRESULT CFieldPps::OnIndexChanged(WPARAM, LPARAM lParam) {
+    const auto* changed = reinterpret_cast<const CFieldIndexChangedMsg*>(lParam);
+    auto* preview = dynamic_cast<CFieldMsgTextOb*>(m_pObject);
+    if (!changed || !preview) return 0;
+    preview->SetPreviewMessage(changed->m_nOffset);
+    if (m_pPreview && m_pPreview->GetSafeHwnd()) m_pPreview->RefreshFromObject();
+    return 1;
+}
+
 BOOL CFieldPps::IsTabEnabled(int index) const {
     return m_pTabs && m_pTabs->GetSafeHwnd() ? m_pTabs->IsTabEnabled(index) : TRUE;
 }
@@ -74,6 +114,8 @@ BEGIN_MESSAGE_MAP(CFieldTextPpg, CPropertyPageExt)
     ON_BN_CLICKED(IDC_FIELD_FONT_FIXED, OnFixedFont)
     ON_BN_CLICKED(IDC_FIELD_FONT_CUSTOM, OnCustomFont)
     ON_BN_CLICKED(IDC_FIELD_FONT_BUTTON, OnFontButton)
+    ON_COMMAND(ID_TEXT_FONT_SIZE, OnFontSizeButton)
+    ON_COMMAND_RANGE(ID_SIZE_REGULAR, ID_SIZE_EXTRA_LARGE, OnFontSizeCommand)
     ON_MESSAGE(WM_COMMANDHELP, OnCommandHelp)
 END_MESSAGE_MAP()
 
@@ -94,9 +136,42 @@ BOOL CFieldTextPpg::OnInitDialog() {
         m_backColour.EnableWindow(!transparent);
     }
     CheckDlgButton(IDC_FIELD_TRANSPARENT, transparent ? BST_CHECKED : BST_UNCHECKED);
+    objbase::CreateTextToolBar(this, m_toolBar);
+    // Sizes are those of the panel font; a TrueType font has its own.
+    ShowFontSizeButton(m_pData->GetFontKind() == CHUNK_FONT_PANEL);
     if (IsNumeric()) UpdateFontControls();
     return TRUE;
 }
+
+void CFieldTextPpg::ShowFontSizeButton(bool show) {
+    if (m_toolBar.GetSafeHwnd()) m_toolBar.HideButton(ID_TEXT_FONT_SIZE, show ? FALSE : TRUE);
+}
+
+void CFieldTextPpg::EnableFontSizeButton(bool enable) {
+    if (m_toolBar.GetSafeHwnd()) m_toolBar.SendMessage(TB_ENABLEBUTTON, ID_TEXT_FONT_SIZE, enable ? TRUE : FALSE);
+}
+
+void CFieldTextPpg::SetFontSize(int sizeCode, BOOL resize) {
+    const model::Size characters = m_pData->GetSizeInGridSteps();
+    m_pData->GetRecord()->gridCode = static_cast<BYTE>(sizeCode);
+    if (resize) m_pData->SetSizeInGridSteps(characters);
+}
+
+bool CFieldTextPpg::ChooseFontSize(int sizeCode) {
+    const bool stands = objbase::ChooseFontSize(
+        this, *m_pData, sizeCode, [this](int code, BOOL resize) { SetFontSize(code, resize); },
+        [this] { return fields::CheckPlacementOnPage(this, m_pData, FALSE) != FALSE; });
+    if (stands) NotifyObSheet(this);
+    return stands;
+}
+
+HMENU CFieldTextPpg::LoadFontSizeMenu() const { return objbase::LoadFontSizeMenu(m_pData->GetRecord()->gridCode); }
+
+void CFieldTextPpg::OnFontSizeButton() {
+    if (m_toolBar.GetSafeHwnd()) objbase::TrackFontSizeMenu(this, m_toolBar, m_pData->GetRecord()->gridCode);
+}
+
+void CFieldTextPpg::OnFontSizeCommand(UINT id) { ChooseFontSize(objbase::FontSizeCodeOfCommand(id)); }
 
 BOOL CFieldTextPpg::OnSetActive() {
     if (IsNumeric()) UpdateFontControls();
@@ -116,6 +191,7 @@ void CFieldTextPpg::UpdateFontControls() {
     CheckDlgButton(IDC_FIELD_FONT_FIXED, fixed ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_FIELD_FONT_CUSTOM, fixed ? BST_UNCHECKED : BST_CHECKED);
     EnableDlgItem(IDC_FIELD_FONT_BUTTON, !fixed);
+    ShowFontSizeButton(fixed);
     if (fixed) m_pData->ConvertToPanelFont();
 }
 
@@ -144,6 +220,7 @@ void CFieldTextPpg::OnTransparent() {
 
 void CFieldTextPpg::OnFixedFont() {
     EnableDlgItem(IDC_FIELD_FONT_BUTTON, FALSE);
+    ShowFontSizeButton(true);
     if (IsNumeric()) m_pData->ConvertToPanelFont();
     NotifyObSheet(this);
 }
@@ -152,6 +229,7 @@ void CFieldTextPpg::OnCustomFont() {
     m_pData->SetFontKind(CHUNK_FONT_TRUETYPE);
     m_pData->SetRecordFlag(OBHDR_FLAG_TRUETYPE, true);
     EnableDlgItem(IDC_FIELD_FONT_BUTTON, TRUE);
+    ShowFontSizeButton(false);
     CTTFData font;
     LOGFONT logFont{};
     logFont.lfHeight = -13;
@@ -210,6 +288,16 @@ void CFieldTextPpg::OnFontButton() {
     NotifyObSheet(this);
 }
 
+// ---- the bargraph's text page ------------------------------------------------------
+
+BOOL CBargraphTextPpg::OnInitDialog() {
+    const BOOL result = CFieldTextPpg::OnInitDialog();
+    ShowFontSizeButton(false);
+    ShowDlgItem(IDC_TEXT_TOOLBAR_PLACEHOLDER, SW_HIDE);
+    if (m_toolBar.GetSafeHwnd()) m_toolBar.ShowWindow(SW_HIDE);
+    return result;
+}
+
 // ---- the message field's layout page ------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CFieldTextMsgLayout, CFieldTextPpg)
@@ -227,11 +315,13 @@ void CFieldTextMsgLayout::UpdateStyleControls() {
     CheckDlgButton(IDC_MSG_FONT_CUSTOM, BST_UNCHECKED);
     CheckDlgButton(IDC_MSG_FONT_MULTILANGUAGE, BST_UNCHECKED);
     EnableDlgItems(FALSE, 4, IDC_MSG_FONT_CUSTOM, IDC_MSG_FONT_MULTILANGUAGE, IDC_MSG_FONT_FIXED, IDC_MSG_FONT_BUTTON);
+    EnableFontSizeButton(true);
     if (!dynamic_cast<CTTFMsgTextField*>(m_pData) || !fields::PanelShowsTrueTypeText()) return;
     EnableDlgItems(TRUE, 3, IDC_MSG_FONT_CUSTOM, IDC_MSG_FONT_MULTILANGUAGE, IDC_MSG_FONT_FIXED);
     const SHORT kind = m_pData->GetFontKind();
     if (kind != CHUNK_FONT_TRUETYPE && kind != kMultilanguageFont) return;
     EnableDlgItem(IDC_MSG_FONT_BUTTON, TRUE);
+    EnableFontSizeButton(false);
     CheckDlgButton(IDC_MSG_FONT_FIXED, BST_UNCHECKED);
     CheckDlgButton(kind == CHUNK_FONT_TRUETYPE ? IDC_MSG_FONT_CUSTOM : IDC_MSG_FONT_MULTILANGUAGE, BST_CHECKED);
 }
@@ -341,12 +431,14 @@ int RunFieldSheet(UINT kind, CWnd* parent, CObDataChunk* copy) {
         sheet.AddPage(page.get());
         pages.push_back(std::move(page));
     };
+    const auto addAttributes = [&] { add(std::make_unique<CObAttribPpg>(copy, PanelOffersFullAttributes())); };
     switch (kind) {
     case kNumericFieldTool:
         add(std::make_unique<CFieldNumericGenPpg>(field));
         add(std::make_unique<CFieldTextPpg>(field, IDD_FIELD_LAYOUT));
         add(std::make_unique<CFieldMinMaxPpg>(field));
         add(std::make_unique<CFieldScalePpg2>(field, 0));
+        addAttributes();
         sheet.SetRangeTabIndex(2);
         break;
     case kBargraphFieldTool:
@@ -354,6 +446,7 @@ int RunFieldSheet(UINT kind, CWnd* parent, CObDataChunk* copy) {
         add(std::make_unique<CBargraphTextPpg>(field));
         add(std::make_unique<CFieldMinMaxPpg>(field));
         add(std::make_unique<CFieldScalePpg2>(field, 0));
+        addAttributes();
         sheet.SetRangeTabIndex(2);
         break;
     case kAttributeFieldTool: add(std::make_unique<CFieldAttributeGenPpg>(field)); break;
@@ -361,12 +454,14 @@ int RunFieldSheet(UINT kind, CWnd* parent, CObDataChunk* copy) {
         auto* graphic = dynamic_cast<CDynGraphicField*>(field);
         if (!graphic) return IDCANCEL;
         add(std::make_unique<CFieldDynGraphGenPpg>(field));
+        addAttributes();
         add(std::make_unique<CFieldAnimatePpg2>(graphic));
         break;
     }
     case kDateFieldTool:
     case kTimeFieldTool:
         add(std::make_unique<CFieldTextPpg>(field, PanelShowsTrueTypeFields() ? IDD_TTF_LAYOUT : IDD_FIELD_TEXT));
+        addAttributes();
         break;
     default: return IDCANCEL;
     }

@@ -4,7 +4,9 @@
 
 #include "afxui/ResourceChain.h"
 #include "fields/FieldDynGraph.h"
+#include "fields/FieldMsgText.h"
 #include "fields/FieldOb.h"
+#include "fields/FieldRecipeMenu.h"
 #include "model/fields/FieldKinds.h"
 #include "objbase/ModuleStrings.h"
 #include "pageview/ObjectKindTable.h"
@@ -32,4 +34,6 @@ void RegisterFieldObjectClasses() {
     RegisterEditorObjectClass("CFieldDateOb", EditorObjectMakerOf<CFieldDateOb>());
     RegisterEditorObjectClass("CFieldTimeOb", EditorObjectMakerOf<CFieldTimeOb>());
     RegisterEditorObjectClass("CFieldDynGraphOb", EditorObjectMakerOf<CFieldDynGraphOb>());
+    RegisterEditorObjectClass("CFieldMsgTextOb", EditorObjectMakerOf<CFieldMsgTextOb>());
+    RegisterEditorObjectClass("CFieldRecipeMenuOb", EditorObjectMakerOf<CFieldRecipeMenuOb>());
 }

@@ -11,6 +11,7 @@
 #include "fields/FieldDynGraph.h"
 #include "imaging/Dib.h"
 #include "model/BitmapData.h"
+#include "objbase/ObAttribPpg.h"
 #include "testsupport/DialogPictures.h"
 
 namespace {
@@ -56,7 +57,7 @@ protected:
             ASSERT_NE(pps, nullptr);
             win32::renderWindowToPng(sheet.dialog(),
                                      (testsupport::dialogPictureFolder() / "ObjectPage425.png").string());
-            pps->SetActivePage(1);
+            pps->SetActivePage(2);
             auto* frames = dynamic_cast<CFieldAnimatePpg2*>(pps->GetActivePage());
             ASSERT_NE(frames, nullptr);
             win32::DialogPilot page(frames->GetSafeHwnd());
@@ -66,6 +67,29 @@ protected:
         return object.EditProperties(nullptr, &field);
     }
 };
+
+// The Attributes page stands between the general and the frames page.
+TEST_F(DynGraphTest, TheAttributesPageStandsBeforeTheFrames) {
+    auto field = Graphic(0, 2);
+    CFieldDynGraphOb object;
+    object.AttachData(field.get());
+    bool attributesSecond = false;
+    int pages = 0;
+    win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+        auto* pps = dynamic_cast<CFieldPps*>(CWnd::FromHandlePermanent(sheet.dialog()));
+        ASSERT_NE(pps, nullptr);
+        pages = pps->GetPageCount();
+        pps->SetActivePage(1);
+        win32::DialogPilot attributes(pps->GetActivePage()->GetSafeHwnd());
+        attributesSecond = attributes.control(IDC_ATTR_DYNAMIC) != nullptr;
+        attributes.check(IDC_ATTR_DISABLED, true);
+        sheet.press(IDOK);
+    });
+    EXPECT_EQ(object.EditProperties(nullptr, field.get()), IDOK);
+    EXPECT_EQ(pages, 3);
+    EXPECT_TRUE(attributesSecond);
+    EXPECT_TRUE(field->HasRecordFlag(OB_FLAG_DISABLED));
+}
 
 TEST_F(DynGraphTest, AClickInThePreviewStepsThroughTheFrames) {
     auto field = Graphic(0, 2);
@@ -190,7 +214,7 @@ TEST_F(DynGraphTest, AHugeRangeFromADamagedImageIsKeptTo1024Frames) {
         win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
             auto* pps = dynamic_cast<CFieldPps*>(CWnd::FromHandlePermanent(sheet.dialog()));
             ASSERT_NE(pps, nullptr);
-            if (visit) pps->SetActivePage(1);
+            if (visit) pps->SetActivePage(2);
             sheet.press(IDOK);
         });
         EXPECT_EQ(object.EditProperties(nullptr, field.get()), IDOK);

@@ -7,7 +7,13 @@
 
 #include "DrawCanvas.h"
 #include "FieldFixture.h"
+#include "CLightMLStringBasic.h"
+#include "fields/FieldMsgText.h"
 #include "fields/FieldPps.h"
+#include "fields/FieldRecipeMenu.h"
+#include "model/fields/MsgString.h"
+#include "model/fields/MsgTextField.h"
+#include "model/fields/RecipeMenuField.h"
 #include "imaging/Dib.h"
 #include "model/BitmapData.h"
 #include "model/PanelDisplayData.h"
@@ -283,9 +289,47 @@ TEST_F(FieldTest, GalleryPage) {
     first->SetDibHandle(imaging::toDibHandle({picture, 24}));
     graphic->GetImageList()->front() = first;
     graphic->SetRectExact({176, 72, 208, 104});
+    // Message fields and recipe menus in the panel font and in TrueType.
+    env.panel.displayFlags = DISPLAY_FLAG_TRUETYPE_TEXT;
+    env.panel.capabilityFlags = DISPLAY_CAP_PIXEL_ZORDER;
+    env.panel.trueTypeNumericFields = true;
+    LOGFONT logFont{};
+    logFont.lfHeight = -12;
+    std::strncpy(logFont.lfFaceName, "DejaVu Sans", sizeof logFont.lfFaceName - 1);
+    const auto withMessage = [](CTTFMsgTextField& field, const char* text) {
+        auto& lists = field.GetMessageLists();
+        if (lists.empty()) lists.push_back(std::make_unique<CMsgString>());
+        lists.front()->DeleteAll();
+        auto* message = new CLightMLStringBasic(1);
+        message->PutLanguage(0, CString(text));
+        lists.front()->Append(message);
+    };
+    auto* panelMessage = Place<CTTFMsgTextField>(8, model::kDisplayMessage);
+    withMessage(*panelMessage, "Pump on");
+    panelMessage->SetRectExact({16, 96, 80, 104});
+    auto* trueTypeMessage = Place<CTTFMsgTextField>(10, model::kDisplayMessage);
+    withMessage(*trueTypeMessage, "Pump on");
+    trueTypeMessage->SetFontKind(CHUNK_FONT_TRUETYPE);
+    trueTypeMessage->SetLogFont(reinterpret_cast<const BYTE*>(&logFont));
+    trueTypeMessage->SetRectExact({16, 108, 104, 124});
+    auto* panelMenu = Place<CRecipeMenuField>(8);
+    panelMenu->SetRectExact({224, 72, 288, 96});
+    auto* trueTypeMenu = Place<CRecipeMenuField>(10);
+    trueTypeMenu->SetFontKind(CHUNK_FONT_TRUETYPE);
+    CTTFData menuFont;
+    menuFont.SetLogFontBytes(reinterpret_cast<const BYTE*>(&logFont));
+    trueTypeMenu->SetTrueTypeFont(menuFont);
+    trueTypeMenu->SetRectExact({120, 92, 200, 128});
     Page().RebuildDrawList();
-    CPageView& page = Open(360, 160);
+    CPageView& page = Open(380, 200);
     EXPECT_NE(dynamic_cast<CFieldNumericOb*>(page.GetPageObjects().GetObjects().front()), nullptr);
+    int messages = 0, menus = 0;
+    for (CPavOb* object : page.GetPageObjects().GetObjects()) {
+        messages += dynamic_cast<CFieldMsgTextOb*>(object) != nullptr;
+        menus += dynamic_cast<CFieldRecipeMenuOb*>(object) != nullptr;
+    }
+    EXPECT_EQ(messages, 2);
+    EXPECT_EQ(menus, 2);
     page.Invalidate(TRUE);
     ASSERT_TRUE(win32::renderWindowToPng(frame.GetSafeHwnd(),
                                          (testsupport::dialogPictureFolder() / "FieldGalleryPage.png").string()));

@@ -15,6 +15,7 @@
 #include "model/TTFData.h"
 #include "model/fields/MsgString.h"
 #include "model/fields/MsgTextField.h"
+#include "objbase/ObAttribPpg.h"
 #include "sDISPLAYREC.h"
 #include "win32ui/fontdialog.h"
 #include "model/fields/FieldDefaults.h"
@@ -27,6 +28,16 @@ namespace {
 
 using fieldtest::FieldTest;
 using Script = std::function<void(win32::DialogPilot& sheet, CFieldPps& pps)>;
+
+// The text page's "Font Size" button, by the bar's own state.
+bool FontSizeButtonShown(const CFieldTextPpg& ppg) {
+    const HWND bar = ppg.GetToolBar().GetSafeHwnd();
+    return bar && (::GetWindowLong(bar, GWL_STYLE) & WS_VISIBLE) != 0 &&
+           ::SendMessage(bar, TB_ISBUTTONHIDDEN, ID_TEXT_FONT_SIZE, 0) == 0;
+}
+
+CFieldTextPpg* TextPage(CFieldPps& pps) { return dynamic_cast<CFieldTextPpg*>(pps.GetActivePage()); }
+
 
 class FieldSheetTest : public FieldTest {
 protected:
@@ -48,6 +59,9 @@ protected:
         win32::renderWindowToPng(sheet.dialog(), (testsupport::dialogPictureFolder() /
                                                   ("ObjectPage" + std::to_string(templateId) + ".png"))
                                                      .string());
+    }
+    static void PictureAs(const win32::DialogPilot& sheet, const std::string& name) {
+        win32::renderWindowToPng(sheet.dialog(), (testsupport::dialogPictureFolder() / name).string());
     }
     static void KillFocus(win32::DialogPilot& page, int control) {
         ::SendMessage(page.dialog(), WM_COMMAND, MAKEWPARAM(control, EN_KILLFOCUS),
@@ -180,7 +194,7 @@ TEST_F(FieldSheetTest, SheetsOfTheKindsHaveTheirPagesAndPreview) {
         Picture(sheet, IDD_FIELD_TEXT);
     });
     EXPECT_FALSE(rangeEnabled) << "an indexed bargraph has no range";
-    EXPECT_EQ(barPages, 4);
+    EXPECT_EQ(barPages, 5);
 
     auto attribute = NewField<CAttributeField>(8);
     CFieldAttributeOb attributeOb;
@@ -193,6 +207,50 @@ TEST_F(FieldSheetTest, SheetsOfTheKindsHaveTheirPagesAndPreview) {
     });
     EXPECT_FALSE(preview);
     EXPECT_EQ(attributePages, 1);
+}
+
+// The Attributes page stands where each kind's sheet has it (the dynamic
+// graphic's is tested with its frames page), the attribute field's sheet
+// has none, and OK keeps what was set on it. Only numeric fields offer
+// Masked Field.
+TEST_F(FieldSheetTest, TheFieldSheetsCarryTheAttributesPageInTheirPlace) {
+    struct Case {
+        const char* kind;
+        std::unique_ptr<CFieldRec> field;
+        std::unique_ptr<CPavOb> object;
+        int attributesAt;  // -1: not in the sheet
+        bool masked;
+    };
+    Case cases[] = {
+        {"numeric", NewField<CNumericField>(4), std::make_unique<CFieldNumericOb>(), 4, true},
+        {"bargraph", NewField<CBarGraphField>(4, model::kDisplayBarHorizontal), std::make_unique<CFieldBargraphOb>(), 4,
+         false},
+        {"date", NewField<CDateField>(8), std::make_unique<CFieldDateOb>(), 1, false},
+        {"time", NewField<CTimeField>(8), std::make_unique<CFieldTimeOb>(), 1, false},
+        {"attribute", NewField<CAttributeField>(8), std::make_unique<CFieldAttributeOb>(), -1, false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::vector<int> attributePages;
+        bool maskedShown = false;
+        Run(*c.object, *c.field, [&](win32::DialogPilot&, CFieldPps& pps) {
+            for (int page = 0; page < pps.GetPageCount(); ++page) {
+                pps.SetActivePage(page);
+                if (Shown(pps).control(IDC_ATTR_DYNAMIC)) attributePages.push_back(page);
+            }
+            if (c.attributesAt < 0) return;
+            pps.SetActivePage(c.attributesAt);
+            win32::DialogPilot attributes = Shown(pps);
+            maskedShown = attributes.isVisible(IDC_ATTR_MASKED);
+            attributes.check(IDC_ATTR_NON_PRINTABLE, true);
+            attributes.check(IDC_ATTR_REVERSE, true);
+        });
+        EXPECT_EQ(attributePages, c.attributesAt < 0 ? std::vector<int>{} : std::vector<int>{c.attributesAt});
+        EXPECT_EQ(maskedShown, c.masked);
+        const bool written = c.attributesAt >= 0;
+        EXPECT_EQ(c.field->HasRecordFlag(OB_FLAG_NON_PRINTABLE), written);
+        EXPECT_EQ((c.field->GetRecord()->colourFlags & OB_ATTR_REVERSE) != 0, written);
+    }
 }
 
 TEST_F(FieldSheetTest, TheNumericPageKeepsTheFormatConsistent) {
@@ -590,7 +648,9 @@ TEST_F(FontPageTest, ANumericFieldRefusesAFontFromACollection) {
         Run(object, *field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
             pps.SetActivePage(1);
             win32::DialogPilot page = Shown(pps);
+            EXPECT_TRUE(FontSizeButtonShown(*TextPage(pps))) << "the panel font";
             page.press(IDC_FIELD_FONT_CUSTOM);
+            EXPECT_FALSE(FontSizeButtonShown(*TextPage(pps))) << "a TrueType font has no panel size";
             page.press(IDC_FIELD_FONT_BUTTON);
             Picture(sheet, IDD_FIELD_LAYOUT);
         });
@@ -610,7 +670,20 @@ TEST_F(FontPageTest, ANumericFieldRefusesAFontFromACollection) {
         EXPECT_NE(Shown(pps).control(IDC_FIELD_FONT_FIXED), nullptr) << "the TrueType layout";
         Picture(sheet, IDD_TTF_LAYOUT);
     });
-    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(pages, 2) << "the layout and the attributes";
+}
+
+// The TrueType layout of a date field offers the panel font sizes only while
+// the field shows the panel font.
+TEST_F(FontPageTest, ADateFieldOffersFontSizesOnlyInThePanelFont) {
+    for (const SHORT kind : {CHUNK_FONT_PANEL, CHUNK_FONT_TRUETYPE}) {
+        auto date = NewField<CDateField>(8);
+        date->SetFontKind(kind);
+        CFieldDateOb object;
+        bool offered = kind != CHUNK_FONT_PANEL;
+        Run(object, *date, [&](win32::DialogPilot&, CFieldPps& pps) { offered = FontSizeButtonShown(*TextPage(pps)); });
+        EXPECT_EQ(offered, kind == CHUNK_FONT_PANEL) << kind;
+    }
 }
 
 TEST_F(FontPageTest, FixedFontForAMessageFieldTruncatesOnlyWhenConfirmed) {
@@ -628,10 +701,14 @@ TEST_F(FontPageTest, FixedFontForAMessageFieldTruncatesOnlyWhenConfirmed) {
         CFieldTextMsgLayout page(&field);
         sheet.AddPage(&page);
         std::vector<std::string> asked;
+        bool sizeBefore = true, sizeAfter = false;
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             win32::DialogPilot layout(page.GetSafeHwnd());
             EXPECT_TRUE(layout.isChecked(IDC_MSG_FONT_CUSTOM));
+            const HWND bar = page.GetToolBar().GetSafeHwnd();
+            sizeBefore = ::SendMessage(bar, TB_ISBUTTONENABLED, ID_TEXT_FONT_SIZE, 0) != 0;
             layout.press(IDC_MSG_FONT_FIXED);
+            sizeAfter = ::SendMessage(bar, TB_ISBUTTONENABLED, ID_TEXT_FONT_SIZE, 0) != 0;
             if (reply == IDYES) Picture(pilot, IDD_FIELD_MSG_LAYOUT);
             pilot.press(IDOK);
         });
@@ -639,6 +716,8 @@ TEST_F(FontPageTest, FixedFontForAMessageFieldTruncatesOnlyWhenConfirmed) {
         sheet.DoModal();
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0], " Changing the style from Custom/Global to Fixed, Messages will be truncated ");
+        EXPECT_FALSE(sizeBefore) << "a TrueType message has no panel font size";
+        EXPECT_EQ(sizeAfter, reply == IDYES) << "the panel font offers its sizes";
         if (reply == IDNO) {
             EXPECT_EQ(field.GetFontKind(), CHUNK_FONT_TRUETYPE);
             EXPECT_EQ(std::string(message->GetLanguage(1).GetString()), "uno\r\ndos");
@@ -705,6 +784,127 @@ TEST_F(FieldSheetTest, AWidthPastThePageIsRefusedOnThePageView) {
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), "The size of the object is invalid.");
     EXPECT_EQ(dynamic_cast<CFieldRec*>(object->GetChunk())->GetSizeInCells().cx, 12);
+}
+
+// ---- the panel font size of the text pages --------------------------------------------
+
+// Numeric, date and time fields choose their panel font size on their text
+// page; a bargraph shows no characters and offers none.
+TEST_F(FieldSheetTest, TheTextPagesOfferTheFontSizeButtonByKind) {
+    CFieldNumericOb numericOb;
+    CFieldBargraphOb barOb;
+    CFieldDateOb dateOb;
+    CFieldTimeOb timeOb;
+    const struct {
+        const char* kind;
+        CPavOb& object;
+        std::unique_ptr<CFieldRec> field;
+        int textPage;
+        bool offered;
+    } cases[] = {
+        {"numeric", numericOb, NewField<CNumericField>(5), 1, true},
+        {"bargraph", barOb, NewField<CBarGraphField>(2, model::kDisplayBarVertical), 1, false},
+        {"date", dateOb, NewField<CDateField>(8), 0, true},
+        {"time", timeOb, NewField<CTimeField>(8), 0, true},
+    };
+    for (const auto& c : cases) {
+        bool hasBar = false, offered = !c.offered;
+        Run(c.object, *c.field, [&](win32::DialogPilot& sheet, CFieldPps& pps) {
+            pps.SetActivePage(c.textPage);
+            CFieldTextPpg* ppg = TextPage(pps);
+            ASSERT_NE(ppg, nullptr) << c.kind;
+            hasBar = ppg->GetToolBar().GetSafeHwnd() != nullptr;
+            offered = FontSizeButtonShown(*ppg);
+            if (std::string(c.kind) == "date") PictureAs(sheet, "ObjectPage3426Date.png");
+        });
+        EXPECT_TRUE(hasBar) << c.kind;
+        EXPECT_EQ(offered, c.offered) << c.kind;
+    }
+}
+
+// Double only where the panel shows double-size characters; the large sizes
+// only where the project offers them; the field's size is marked.
+TEST_F(FieldSheetTest, TheSizeMenuOffersThePanelsSizesAndMarksTheFields) {
+    const WORD flagsBefore = PanelWindow().display.displayFlags;
+    const struct {
+        WORD displayFlags;
+        BYTE sizeCode;
+        bool doubleOffered;
+        UINT marked;
+    } cases[] = {
+        {0, 1, false, ID_SIZE_REGULAR},
+        {0x0020, 1, true, ID_SIZE_REGULAR},
+        {0x0020, 4, true, ID_SIZE_DOUBLE},
+    };
+    for (const auto& c : cases) {
+        PanelWindow().display.displayFlags = c.displayFlags;
+        auto field = NewField<CDateField>(8);
+        field->GetRecord()->gridCode = c.sizeCode;
+        CFieldDateOb object;
+        std::vector<UINT> states;
+        Run(object, *field, [&](win32::DialogPilot&, CFieldPps& pps) {
+            HMENU bar = TextPage(pps)->LoadFontSizeMenu();
+            ASSERT_NE(bar, nullptr);
+            for (UINT id = ID_SIZE_REGULAR; id <= ID_SIZE_EXTRA_LARGE; ++id)
+                states.push_back(GetMenuState(GetSubMenu(bar, 0), id, MF_BYCOMMAND));
+            DestroyMenu(bar);
+        });
+        ASSERT_EQ(states.size(), 4u);
+        EXPECT_FALSE(states[0] & MF_GRAYED) << "Regular is always offered";
+        EXPECT_EQ((states[1] & MF_GRAYED) == 0, c.doubleOffered) << c.displayFlags;
+        EXPECT_TRUE(states[2] & MF_GRAYED) << "the project offers no large sizes";
+        EXPECT_TRUE(states[3] & MF_GRAYED);
+        for (UINT id = ID_SIZE_REGULAR; id <= ID_SIZE_EXTRA_LARGE; ++id)
+            EXPECT_EQ((states[id - ID_SIZE_REGULAR] & MF_CHECKED) != 0, id == c.marked) << id;
+    }
+    PanelWindow().display.displayFlags = flagsBefore;
+}
+
+// On a page view of 40 cells: Double makes a numeric field of 5 characters
+// 10 x 2 cells and a date field 16 x 2, and OK stores the size code; a
+// numeric field of 25 characters would leave the page, so Double is refused
+// and it keeps Regular and its size.
+TEST_F(FieldSheetTest, AFontSizeIsStoredOnOkAndRefusedWhenTheFieldWouldLeaveThePage) {
+    auto* small = Place<CNumericField>(5);
+    auto* date = Place<CDateField>(8);
+    date->SetRectExact({8, 32, 8 + 8 * 8, 40});
+    auto* wide = Place<CNumericField>(25);
+    wide->SetRectExact({8, 48, 8 + 8 * 25, 56});
+    CPageView& page = Open();
+    const struct {
+        CFieldRec* field;
+        bool stands;
+        int sizeCode;
+        model::Size cells;
+    } cases[] = {
+        {small, true, 4, {10, 2}},
+        {date, true, 4, {16, 2}},
+        {wide, false, 1, {25, 1}},
+    };
+    for (const auto& c : cases) {
+        CPavOb* object = nullptr;
+        for (CPavOb* candidate : page.GetPageObjects().GetObjects())
+            if (candidate->GetChunk() == c.field) object = candidate;
+        ASSERT_NE(object, nullptr);
+        page.SelectOb(object, 0);
+        shown.clear();
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            auto* pps = dynamic_cast<CFieldPps*>(CWnd::FromHandlePermanent(sheet.dialog()));
+            ASSERT_NE(pps, nullptr);
+            pps->SetActivePage(c.field == date ? 0 : 1);
+            // The size menu's command, as the menu below the button sends it.
+            ::SendMessage(pps->GetActivePage()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(ID_SIZE_DOUBLE, 0), 0);
+            sheet.press(IDOK);
+        });
+        EXPECT_TRUE(page.EditObProperties(object, CPoint(c.field->GetRect().left + 2, c.field->GetRect().top + 2)));
+        const auto* stored = dynamic_cast<CFieldRec*>(object->GetChunk());
+        ASSERT_NE(stored, nullptr);
+        EXPECT_EQ(+stored->GetRecord()->gridCode, c.sizeCode);
+        EXPECT_EQ(stored->GetSizeInCells().cx, c.cells.cx);
+        EXPECT_EQ(stored->GetSizeInCells().cy, c.cells.cy);
+        EXPECT_EQ(shown, c.stands ? std::vector<std::string>{}
+                                  : std::vector<std::string>{"The size of the object is invalid."});
+    }
 }
 
 TEST(FieldTooltips, ShowAtMostSeventyNineCharacters) {

@@ -18,6 +18,7 @@
 #include "model/services/PanelDescription.h"
 #include "model/services/PanelPalette.h"
 #include "model/services/PavimoDoc.h"
+#include "objbase/ObAttribPpg.h"
 #include "objbase/ObPps.h"
 #include "pageview/PageViewBase.h"
 #include "pageview/PanelDisplayGdi.h"
@@ -366,7 +367,9 @@ int CBitmapOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
     display.m_strBits.Format("%d", shape.bits);
     display.m_strColours.Format("%d", shape.bits > 0 && shape.bits < 31 ? 1 << shape.bits : 0);
     display.m_bResample = edited->HasAttributeFlag(kBitmapResampleWhenSizing) ? TRUE : FALSE;
+    CObAttribPpg attributes(copy, PanelOffersFullAttributes());
     sheet.AddPage(&display);
+    sheet.AddPage(&attributes);
     const int result = static_cast<int>(sheet.DoModal());
     if (result == IDOK) edited->SetAttributeFlag(kBitmapResampleWhenSizing, display.m_bResample != FALSE);
     return result;

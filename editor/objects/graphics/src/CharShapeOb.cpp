@@ -438,7 +438,9 @@ int CLineOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
     if (!line) return IDCANCEL;
     CObPps sheet(nullptr, copy, parent);
     CLineGenPpg general(line);
+    CObAttribPpg attributes(copy, PanelOffersFullAttributes());
     sheet.AddPage(&general);
+    sheet.AddPage(&attributes);
     return static_cast<int>(sheet.DoModal());
 }
 
@@ -505,7 +507,7 @@ BOOL CRectOb::InitNew(CPageViewBase* view) {
 }
 
 int CRectOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
-    return graphics::RunObjectSheet<CRectOb, CRectData, CRectGenPpg>(parent, copy);
+    return graphics::RunObjectSheetWithAttributes<CRectOb, CRectData, CRectGenPpg>(parent, copy);
 }
 
 BOOL CRectOb::HitTest(model::Point point) const {

@@ -71,7 +71,7 @@ void CColorBoxOb::DrawShaded(CDC* dc, const model::Rect*) {
 }
 
 int CColorBoxOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
-    return graphics::RunObjectSheet<CColorBoxOb, CColorBoxData, CColorBoxGenPpg>(parent, copy);
+    return graphics::RunObjectSheetWithAttributes<CColorBoxOb, CColorBoxData, CColorBoxGenPpg>(parent, copy);
 }
 
 BOOL CColorBoxOb::CanApplyCommand(UINT command) const {

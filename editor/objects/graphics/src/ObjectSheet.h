@@ -5,13 +5,15 @@
 
 #include <tuple>
 
+#include "objbase/ObAttribPpg.h"
 #include "objbase/ObPps.h"
 #include "win32ui/styles.h"
 
 namespace graphics {
 
+// `last`, when given, is added after the kind's pages.
 template <class Object, class Data, class... Pages>
-int RunObjectSheet(CWnd* parent, CObDataChunk* copy) {
+int RunObjectSheetEndingWith(CWnd* parent, CObDataChunk* copy, CPropertyPage* last) {
     auto* data = dynamic_cast<Data*>(copy);
     if (!data) return IDCANCEL;
     Object shown;
@@ -19,7 +21,21 @@ int RunObjectSheet(CWnd* parent, CObDataChunk* copy) {
     CObPps sheet(&shown, copy, parent);
     std::tuple<Pages...> pages{(static_cast<void>(sizeof(Pages)), data)...};
     std::apply([&sheet](auto&... page) { (sheet.AddPage(&page), ...); }, pages);
+    if (last) sheet.AddPage(last);
     return static_cast<int>(sheet.DoModal());
+}
+
+template <class Object, class Data, class... Pages>
+int RunObjectSheet(CWnd* parent, CObDataChunk* copy) {
+    return RunObjectSheetEndingWith<Object, Data, Pages...>(parent, copy, nullptr);
+}
+
+// The same with the Attributes page last, with its full set of attributes
+// on graphic panels.
+template <class Object, class Data, class... Pages>
+int RunObjectSheetWithAttributes(CWnd* parent, CObDataChunk* copy) {
+    CObAttribPpg attributes(copy, PanelOffersFullAttributes());
+    return RunObjectSheetEndingWith<Object, Data, Pages...>(parent, copy, &attributes);
 }
 
 }  // namespace graphics

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "controls/ListFromCombo.h"
 #include "draw/PanelColours.h"
 #include "model/ShapeData.h"
 #include "model/services/PanelDescription.h"
@@ -97,15 +98,13 @@ void CSVGGenPpg::FillStyles(std::span<const char* const> entries, int selected) 
     if (m_styles.SendMessage(LVM_GETCOLUMNWIDTH, 0) == 0) m_styles.InsertColumn(0, "", LVCFMT_LEFT, 120);
     const int style = selected >= 0 ? selected : m_pData->GetStyle();
     int row = 0;
-    for (const char* entry : entries) {
-        const char* separator = std::strrchr(entry, ';');
-        if (!separator) continue;
-        const long code = std::strtol(separator + 1, nullptr, 10);
-        if (code < 0) continue;
-        const std::string name(entry, separator);
-        const int index = m_styles.InsertItem(row++, name.c_str());
-        m_styles.SetItemData(index, static_cast<DWORD_PTR>(code));
-        if (code == style) m_styles.SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    for (const char* text : entries) {
+        const std::optional<ComboEntry> entry = ParseComboEntry(text);
+        if (!entry || entry->number < 0) continue;
+        const int index = m_styles.InsertItem(row++, entry->name.c_str());
+        m_styles.SetItemData(index, static_cast<DWORD_PTR>(entry->number));
+        if (entry->number == style)
+            m_styles.SetItemState(index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     }
     m_bListReady = 1;
 }

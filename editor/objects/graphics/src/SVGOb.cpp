@@ -104,9 +104,9 @@ BOOL COvalOb::HitTest(model::Point point) const {
 }
 
 int CSVGOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
-    return graphics::RunObjectSheet<CSVGOb, CSVGDataChunk, CSVGGenPpg>(parent, copy);
+    return graphics::RunObjectSheetWithAttributes<CSVGOb, CSVGDataChunk, CSVGGenPpg>(parent, copy);
 }
 
 int COvalOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
-    return graphics::RunObjectSheet<COvalOb, COvalData, COvalGenPpg>(parent, copy);
+    return graphics::RunObjectSheetWithAttributes<COvalOb, COvalData, COvalGenPpg>(parent, copy);
 }

@@ -345,7 +345,7 @@ TEST_F(CharShapeObTest, TheRectanglePageOffersTheStylesOfThePanel) {
         win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
             HWND general = nullptr;
             for (HWND child = ::GetWindow(pilot.dialog(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-                if (::GetDlgItem(child, IDC_SVG_WEIGHT)) general = child;
+                if (::GetDlgItem(child, IDC_SVG_LINE_STYLES)) general = child;  // the Attributes page has a 2108 too
             styles = static_cast<int>(::SendMessage(::GetDlgItem(general, IDC_SVG_LINE_STYLES), LVM_GETITEMCOUNT, 0, 0));
             weight = ::IsWindowVisible(::GetDlgItem(general, IDC_SVG_WEIGHT)) != FALSE;
             if (c.graphic && c.style == 128)

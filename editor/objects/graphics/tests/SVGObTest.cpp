@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,9 @@
 #include "graphics/ColorBoxOb.h"
 #include "graphics/SVGOb.h"
 #include "graphics/VideoInputOb.h"
+#include "model/services/TouchHost.h"
+#include "model/touch/InternalVarList.h"
+#include "objbase/ObAttribPpg.h"
 #include "objbase/ObPps.h"
 #include "model/BitmapData.h"
 #include "model/GroupData.h"
@@ -24,6 +28,7 @@
 #include "model/ShapeData.h"
 #include "pageview/ObjectCmds.h"
 #include "pageview/ObjectKindTable.h"
+#include "pageview/PavObList.h"
 #include "pageview/PageView.h"
 #include "pageview/PanelWindow.h"
 #include "testsupport/DialogPictures.h"
@@ -201,11 +206,13 @@ TEST_F(SVGObTest, TheOvalSheetEditsACopyAndOKGivesOneCommand) {
             }
             HWND general = ::GetParent(::GetDlgItem(pilot.dialog(), IDOK));
             for (HWND child = ::GetWindow(pilot.dialog(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-                if (::GetDlgItem(child, IDC_SVG_WEIGHT)) general = child;
+                if (::GetDlgItem(child, IDC_SVG_LINE_STYLES)) general = child;
             win32::DialogPilot page(general);
             seen.styles = static_cast<int>(::SendMessage(page.control(IDC_SVG_LINE_STYLES), LVM_GETITEMCOUNT, 0, 0));
             for (const char* typed : {"9", "0", "5"}) {
                 page.setText(IDC_SVG_WEIGHT, typed);
+                // The page hears of the typing once the edit's delay passed.
+                ::SendMessage(page.control(IDC_SVG_WEIGHT), WM_TIMER, CDelayEdit::kDelayTimer, 0);
                 seen.weights.push_back(page.text(IDC_SVG_WEIGHT));
             }
             if (closeWith == IDOK)
@@ -241,7 +248,194 @@ TEST_F(SVGObTest, TheOvalSheetEditsACopyAndOKGivesOneCommand) {
     COvalOb shown;
     shown.AttachData(oval);
     CObPps sheet(&shown, oval, nullptr);
-    EXPECT_EQ(sheet.GetHelpId(), kOvalTool) << "help context 0x10000 + the kind";
+    EXPECT_EQ(sheet.GetHelpId(), kOvalTool);
+}
+
+// Notes the help the main window is asked for.
+class HelpWitness : public CWnd {
+public:
+    void WinHelp(DWORD_PTR data, UINT command) override { asked.emplace_back(data, command); }
+    std::vector<std::pair<DWORD_PTR, UINT>> asked;
+};
+
+TEST_F(SVGObTest, HelpOfTheSheetIsTheKindsTopic) {
+    COvalData* oval = Oval({40, 40, 60, 60}, 3, 2);
+    CWinApp app("SVGObTest");
+    HelpWitness main;
+    app.m_pMainWnd = &main;
+    COvalOb shown;
+    shown.AttachData(oval);
+    CObPps sheet(&shown, oval, nullptr);
+    sheet.OnHelp();
+    app.m_pMainWnd = nullptr;
+    ASSERT_EQ(main.asked.size(), 1u);
+    EXPECT_EQ(main.asked[0].first, 0x10000u + kOvalTool);
+    EXPECT_EQ(main.asked[0].second, 15u);
+}
+
+// The panel variables of the document, for the visibility list.
+class VariablesHost : public model::TouchHost {
+public:
+    VariablesHost() { model::SetCurrentTouchHost(this); }
+    ~VariablesHost() override { model::SetCurrentTouchHost(nullptr); }
+    CInternalVarList* GetInternalVarList() override { return &variables; }
+    CInternalVarList variables;
+};
+
+TEST(ObAttribPpg, TrendAndVideoVariablesAreNeverOffered) {
+    EXPECT_EQ(CObAttribPpg::OfferedVariables({"Speed", "TW1.Start", "VDO1.VdoFlag", "Level", "TWIN", "aVDO"}),
+              (std::vector<std::string>{"Speed", "Level", "aVDO"}));
+}
+
+// The Attributes page of the oval's sheet: attributes and record flags go
+// into the copy, and OK waits for a source while dynamic visibility is on.
+TEST_F(SVGObTest, TheAttributesPageWritesTheCopyAndHoldsOKForAVisibilitySource) {
+    env.panel.dynamicVisibility = true;
+    VariablesHost variables;
+    for (const char* name : {"Speed", "TW1.Start", "VDO1.VdoFlag"}) variables.variables.AddReference(name);
+    COvalData* oval = Oval({40, 40, 60, 60}, 3, 2);
+    oval->GetRecord()->layer = 1;
+    CPageView& page = Open();
+    CPavOb* object = page.GetPageObjects().GetObjects().front();
+
+    struct Seen {
+        std::string name, layer;
+        bool blinkEnabled = true, listShownAtFirst = true;
+        std::vector<std::string> offered;
+        bool okWithoutSource = true, okWithSource = false, okAfterOff = false;
+    } seen;
+    win32::scriptNextDialog([&seen](win32::DialogPilot& pilot) {
+        auto* sheet = dynamic_cast<CObPps*>(CWnd::FromHandlePermanent(pilot.dialog()));
+        ASSERT_NE(sheet, nullptr);
+        sheet->SetActivePage(sheet->GetPageCount() - 1);
+        win32::DialogPilot attributes(sheet->GetActivePage()->GetSafeHwnd());
+        seen.name = attributes.text(IDC_ATTR_NAME);
+        seen.layer = attributes.text(IDC_ATTR_LAYER);
+        seen.blinkEnabled = attributes.isEnabled(IDC_ATTR_BLINK);
+        seen.listShownAtFirst = attributes.isVisible(IDC_ATTR_VARIABLES);
+        seen.offered = attributes.items(IDC_ATTR_VARIABLES);
+        attributes.check(IDC_ATTR_DISABLED, true);
+        attributes.check(IDC_ATTR_VISIBLE, false);
+        attributes.check(IDC_ATTR_DYNAMIC, true);
+        attributes.press(IDC_ATTR_SOURCE_VARIABLE);
+        seen.okWithoutSource = pilot.isEnabled(IDOK);
+        attributes.choose(IDC_ATTR_VARIABLES, 0);
+        seen.okWithSource = pilot.isEnabled(IDOK);
+        attributes.check(IDC_ATTR_DYNAMIC, false);
+        seen.okAfterOff = pilot.isEnabled(IDOK);
+        attributes.check(IDC_ATTR_DYNAMIC, true);
+        win32::renderWindowToPng(pilot.dialog(), (testsupport::dialogPictureFolder() / "ObjectPage3442.png").string());
+        pilot.press(IDOK);
+    });
+    EXPECT_TRUE(page.EditObProperties(object, CPoint(50, 50)));
+    EXPECT_EQ(seen.name, oval->GetDefaultName());
+    EXPECT_EQ(seen.layer, "Background Layer");
+    EXPECT_FALSE(seen.blinkEnabled) << "vector graphics draw no display attributes";
+    EXPECT_FALSE(seen.listShownAtFirst) << "the address is the source at first";
+    EXPECT_EQ(seen.offered, (std::vector<std::string>{"Speed"}));
+    EXPECT_FALSE(seen.okWithoutSource) << "no variable chosen yet";
+    EXPECT_TRUE(seen.okWithSource);
+    EXPECT_TRUE(seen.okAfterOff);
+    ASSERT_EQ(host.ran.size(), 1u);
+    const sOBHDR& head = *oval->GetRecord();
+    EXPECT_TRUE(oval->HasRecordFlag(OB_FLAG_DISABLED));
+    EXPECT_TRUE(oval->HasRecordFlag(OB_FLAG_HIDDEN)) << "Visible unchecked";
+    EXPECT_EQ(head.refFlags & (OB_VISIBILITY_ON | OB_VISIBILITY_BY_VARIABLE),
+              OB_VISIBILITY_ON | OB_VISIBILITY_BY_VARIABLE);
+    EXPECT_EQ(oval->GetReferenceText(), "Speed");
+}
+
+TEST_F(SVGObTest, WithoutDynamicVisibilityItsControlsAreDisabled) {
+    Oval({40, 40, 60, 60}, 3, 2);
+    CPageView& page = Open();
+    CPavOb* object = page.GetPageObjects().GetObjects().front();
+    std::vector<bool> enabled;
+    win32::scriptNextDialog([&enabled](win32::DialogPilot& pilot) {
+        auto* sheet = dynamic_cast<CObPps*>(CWnd::FromHandlePermanent(pilot.dialog()));
+        ASSERT_NE(sheet, nullptr);
+        sheet->SetActivePage(sheet->GetPageCount() - 1);
+        win32::DialogPilot attributes(sheet->GetActivePage()->GetSafeHwnd());
+        for (int id : {IDC_ATTR_DYNAMIC, IDC_ATTR_SOURCE_PLC, IDC_ATTR_SOURCE_VARIABLE, IDC_ATTR_ADDRESS,
+                       IDC_ATTR_ADDRESS_BROWSE})
+            enabled.push_back(attributes.isEnabled(id));
+        enabled.push_back(attributes.isVisible(IDC_ATTR_MASKED));
+        pilot.press(IDCANCEL);
+    });
+    EXPECT_FALSE(page.EditObProperties(object, CPoint(50, 50)));
+    EXPECT_EQ(enabled, std::vector<bool>(6, false)) << "and Masked Field is for numeric fields only";
+}
+
+// Every graphic sheet but the video window's (which has its own) ends with
+// the Attributes page, and OK keeps what was set there.
+TEST_F(SVGObTest, TheGraphicSheetsEndWithTheAttributesPage) {
+    const auto shape = [](CCharShapeData* data, model::Rect rect) -> CObDataChunk* {
+        model::SetShapeStyle(*data, 0);
+        data->SetRectExact(rect);
+        return data;
+    };
+    const auto colourBox = [](model::Rect rect) -> CObDataChunk* {
+        auto* box = new CColorBoxData;
+        box->InitObject();
+        box->SetDefaults();
+        box->GetRecord()->layer = 0;
+        box->SetRectExact(rect);
+        return box;
+    };
+    const auto bitmap = [](model::Rect rect) -> CObDataChunk* {
+        auto* data = new CBitmapData;
+        data->SetDibHandle(CreateDIB(rect.Width(), rect.Height(), 4));
+        data->SetRectExact(rect);
+        return data;
+    };
+    struct Case {
+        const char* kind;
+        std::function<CObDataChunk*(model::Rect)> make;
+        bool displayAttributes;  // vector graphics draw none
+    };
+    const Case cases[] = {
+        {"vector line", [&](model::Rect r) { return shape(new CLineData, r); }, false},
+        {"vector rectangle", [&](model::Rect r) { return shape(new CRectData, r); }, false},
+        {"colour box", colourBox, true},
+        {"bitmap", bitmap, true},
+    };
+    std::vector<CObDataChunk*> chunks;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const LONG left = 16 + static_cast<LONG>(i) * 48;
+        chunks.push_back(cases[i].make({left, 40, left + 32, 64}));
+        chunks.back()->GetRecord()->layer = 1;
+        ASSERT_TRUE(Page().AddObject(&host.services, chunks.back(), false, true));
+    }
+    CPageView& page = Open();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.kind);
+        CObDataChunk* chunk = chunks[i];
+        CPavOb* object = FindByChunk(page.GetPageObjects().GetObjects(), chunk);
+        ASSERT_NE(object, nullptr);
+        host.ran.clear();
+        bool attributesLast = false, blinkEnabled = false;
+        std::string layer;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(pilot.dialog()));
+            ASSERT_NE(sheet, nullptr);
+            sheet->SetActivePage(sheet->GetPageCount() - 1);
+            win32::DialogPilot attributes(sheet->GetActivePage()->GetSafeHwnd());
+            attributesLast = attributes.control(IDC_ATTR_DYNAMIC) != nullptr;
+            layer = attributes.text(IDC_ATTR_LAYER);
+            blinkEnabled = attributes.isEnabled(IDC_ATTR_BLINK);
+            attributes.check(IDC_ATTR_NON_PRINTABLE, true);
+            if (blinkEnabled) attributes.check(IDC_ATTR_BLINK, true);
+            pilot.press(IDOK);
+        });
+        const model::Rect r = object->GetRect();
+        EXPECT_TRUE(page.EditObProperties(object, CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2)));
+        EXPECT_TRUE(attributesLast);
+        EXPECT_EQ(layer, "Background Layer");
+        EXPECT_EQ(blinkEnabled, c.displayAttributes);
+        EXPECT_EQ(host.ran.size(), 1u) << "one undoable command";
+        EXPECT_TRUE(chunk->HasRecordFlag(OB_FLAG_NON_PRINTABLE));
+        EXPECT_EQ((chunk->GetRecord()->colourFlags & OB_ATTR_BLINK) != 0, c.displayAttributes);
+    }
 }
 
 // A double click on a group edits the member under the point, the

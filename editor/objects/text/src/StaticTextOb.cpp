@@ -11,6 +11,7 @@
 #include "model/StaticText.h"
 #include "model/TextOutUtil.h"
 #include "model/services/PanelPalette.h"
+#include "objbase/ObAttribPpg.h"
 #include "objbase/ObPps.h"
 #include "pageview/PanelWindow.h"
 #include "resource.h"
@@ -143,7 +144,10 @@ int CStaticTextOb::EditProperties(CWnd* parent, CObDataChunk* copy) {
     if (PanelHasTrueTypeTexts()) page = std::make_unique<CTTFTextPpg>(copy);
     else page = std::make_unique<CStaticTextPpg>(copy);
     page->EnableAlignment(true);
+    // Texts keep their record flags on panels that order objects by pixel.
+    CObAttribPpg attributes(copy, (PanelWindow().display.capabilities & DISPLAY_CAP_PIXEL_ZORDER) ? TRUE : FALSE);
     sheet.AddPage(page.get());
+    sheet.AddPage(&attributes);
     const INT_PTR result = sheet.DoModal();
     return static_cast<int>(result);
 }

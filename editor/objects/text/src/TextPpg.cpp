@@ -17,6 +17,7 @@
 #include "model/services/PavimoDoc.h"
 #include "objbase/ObPps.h"
 #include "objbase/PagePickers.h"
+#include "objbase/TextFontSize.h"
 #include "pageview/PageView.h"
 #include "pageview/PageViewBase.h"
 #include "pageview/PanelWindow.h"
@@ -27,11 +28,8 @@
 
 namespace {
 
-constexpr UINT kToolBarId = 131;
-constexpr UINT kFontSizeButton = 32990;
+constexpr UINT kFontSizeButton = ID_TEXT_FONT_SIZE;
 constexpr UINT kAlignRight = 32991, kAlignCentre = 32992, kAlignLeft = 32993;
-// The display flag of panels that show double-size characters.
-constexpr WORD kDoubleSizeFlag = 0x0020;
 
 // The page view the sheet was opened from, else the view the special
 // characters go to.
@@ -105,21 +103,10 @@ BOOL CTextPpg::OnInitDialog() {
         m_text.EnableWindow(FALSE);
     }
 
-    if (const HWND placeholder = ::GetDlgItem(m_hWnd, IDC_TEXT_TOOLBAR)) {
-        RECT r{};
-        ::GetWindowRect(placeholder, &r);
-        ScreenToClient(&r);
-        ::ShowWindow(placeholder, SW_HIDE);
-        if (m_toolBar.Create(WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS | CCS_NODIVIDER, r, this,
-                             kToolBarId)) {
-            m_toolBar.CreateButtons();
-            m_toolBar.HideButton(kFontSizeButton, FALSE);
-            if (m_bAlignment) {
-                for (UINT id : {kAlignLeft, kAlignCentre, kAlignRight}) m_toolBar.HideButton(static_cast<int>(id), FALSE);
-                const UINT pressed = head.alignment == 2 ? kAlignCentre : head.alignment == 3 ? kAlignRight : kAlignLeft;
-                m_toolBar.SendMessage(TB_CHECKBUTTON, pressed, TRUE);
-            }
-        }
+    if (objbase::CreateTextToolBar(this, m_toolBar) && m_bAlignment) {
+        for (UINT id : {kAlignLeft, kAlignCentre, kAlignRight}) m_toolBar.HideButton(static_cast<int>(id), FALSE);
+        const UINT pressed = head.alignment == 2 ? kAlignCentre : head.alignment == 3 ? kAlignRight : kAlignLeft;
+        m_toolBar.SendMessage(TB_CHECKBUTTON, pressed, TRUE);
     }
     return TRUE;
 }
@@ -139,51 +126,17 @@ void CTextPpg::SetFontSize(int sizeCode, BOOL resize) {
 }
 
 void CTextPpg::ChooseFontSize(int sizeCode) {
-    sOBHDR& head = *m_pData->GetRecord();
-    const int oldCode = head.gridCode;
-    const model::Size oldSize = m_pData->GetSize();
-    SetFontSize(sizeCode, TRUE);
-    if (sizeCode != 1 && !CheckPlacement(m_pData, FALSE)) {
-        SetFontSize(oldCode, FALSE);
-        m_pData->SetSize(oldSize);
-        MessageBox(textobjects::OwnString(IDS_SIZE_INVALID), nullptr, MB_OK);
-        return;
-    }
-    NotifyChanged();
+    const bool stands = objbase::ChooseFontSize(
+        this, *m_pData, sizeCode, [this](int code, BOOL resize) { SetFontSize(code, resize); },
+        [this] { return CheckPlacement(m_pData, FALSE) != FALSE; });
+    if (stands) NotifyChanged();
 }
 
-HMENU CTextPpg::LoadFontSizeMenu() const {
-    HMENU bar = LoadMenu(textobjects::OwnModule(), MAKEINTRESOURCE(IDM_FONT_SIZE));
-    HMENU sizes = bar ? GetSubMenu(bar, 0) : nullptr;
-    if (!sizes) return bar;
-    const bool doubleSize = (PanelWindow().display.displayFlags & kDoubleSizeFlag) != 0;
-    const bool largeSizes = model::CurrentPanelDescription().OffersLargeFontSizes();
-    EnableMenuItem(sizes, ID_SIZE_DOUBLE, MF_BYCOMMAND | (doubleSize ? MF_ENABLED : MF_GRAYED));
-    for (UINT id : {ID_SIZE_LARGE, ID_SIZE_EXTRA_LARGE})
-        EnableMenuItem(sizes, id, MF_BYCOMMAND | (largeSizes ? MF_ENABLED : MF_GRAYED));
-    const int code = m_pData->GetRecord()->gridCode;
-    const UINT marked = code == 4 ? ID_SIZE_DOUBLE : code == 2 ? ID_SIZE_LARGE : code == 3 ? ID_SIZE_EXTRA_LARGE : ID_SIZE_REGULAR;
-    for (UINT id = ID_SIZE_REGULAR; id <= ID_SIZE_EXTRA_LARGE; ++id)
-        CheckMenuItem(sizes, id, MF_BYCOMMAND | (id == marked ? MF_CHECKED : MF_UNCHECKED));
-    return bar;
-}
+HMENU CTextPpg::LoadFontSizeMenu() const { return objbase::LoadFontSizeMenu(m_pData->GetRecord()->gridCode); }
 
-void CTextPpg::OnFontSizeButton() {
-    HMENU bar = LoadFontSizeMenu();
-    if (!bar) return;
-    RECT button{};
-    const int index = static_cast<int>(m_toolBar.SendMessage(TB_COMMANDTOINDEX, kFontSizeButton, 0));
-    m_toolBar.SendMessage(TB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button));
-    POINT at{button.left, button.bottom};
-    m_toolBar.ClientToScreen(&at);
-    TrackPopupMenu(GetSubMenu(bar, 0), TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, 0, m_hWnd, nullptr);
-    DestroyMenu(bar);
-}
+void CTextPpg::OnFontSizeButton() { objbase::TrackFontSizeMenu(this, m_toolBar, m_pData->GetRecord()->gridCode); }
 
-void CTextPpg::OnFontSizeCommand(UINT id) {
-    const int code = id == ID_SIZE_DOUBLE ? 4 : id == ID_SIZE_LARGE ? 2 : id == ID_SIZE_EXTRA_LARGE ? 3 : 1;
-    ChooseFontSize(code);
-}
+void CTextPpg::OnFontSizeCommand(UINT id) { ChooseFontSize(objbase::FontSizeCodeOfCommand(id)); }
 
 void CTextPpg::OnTransparent() {
     const bool transparent = IsDlgButtonChecked(IDC_TEXT_TRANSPARENT) == BST_CHECKED;

@@ -21,6 +21,7 @@
 #include "textobjects/BigCharEdit.h"
 #include "textobjects/StaticTextOb.h"
 #include "textobjects/TextPpg.h"
+#include "objbase/ObAttribPpg.h"
 #include "objbase/ObPps.h"
 #include "model/TTFData.h"
 #include "win32ui/fontdialog.h"
@@ -445,6 +446,38 @@ TEST_F(TextOnPageTest, ThePanelFontTextPageEditsColoursAndTransparency) {
     EXPECT_FALSE(hasEdit) << "no text edit on a panel-font-only panel";
     ASSERT_EQ(host.ran.size(), 1u);
     EXPECT_NE(chunk->GetRecord()->drawMode, before);
+}
+
+// The text sheet ends with the Attributes page; its record flags are
+// offered only on panels that order objects by pixel.
+TEST_F(TextOnPageTest, TheTextSheetEndsWithTheAttributesPage) {
+    CTTFText* chunk = Text({16, 16, 64, 32}, "abc");
+    CPageView& page = Open();
+    CStaticTextOb* object = ObjectOf(page, chunk);
+    for (bool pixelOrder : {false, true}) {
+        SCOPED_TRACE(pixelOrder);
+        WORD& capabilities = PanelWindow().display.capabilities;
+        capabilities = pixelOrder ? (capabilities | DISPLAY_CAP_PIXEL_ZORDER)
+                                  : static_cast<WORD>(capabilities & ~DISPLAY_CAP_PIXEL_ZORDER);
+        bool attributesLast = false, flagsShown = !pixelOrder;
+        std::string name;
+        win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+            auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(pilot.dialog()));
+            ASSERT_NE(sheet, nullptr);
+            sheet->SetActivePage(sheet->GetPageCount() - 1);
+            win32::DialogPilot attributes(sheet->GetActivePage()->GetSafeHwnd());
+            attributesLast = attributes.control(IDC_ATTR_DYNAMIC) != nullptr;
+            name = attributes.text(IDC_ATTR_NAME);
+            flagsShown = attributes.isVisible(IDC_ATTR_NON_PRINTABLE);
+            if (flagsShown) attributes.check(IDC_ATTR_NON_PRINTABLE, true);
+            pilot.press(IDOK);
+        });
+        EXPECT_TRUE(page.EditObProperties(object, CPoint(20, 20)));
+        EXPECT_TRUE(attributesLast);
+        EXPECT_EQ(name, chunk->GetDefaultName());
+        EXPECT_EQ(flagsShown, pixelOrder);
+        EXPECT_EQ(chunk->HasRecordFlag(OB_FLAG_NON_PRINTABLE), pixelOrder);
+    }
 }
 
 TEST_F(TextOnPageTest, TheTrueTypeTextPageShowsPanelBreaksAsCrLfAndStoresThemBack) {

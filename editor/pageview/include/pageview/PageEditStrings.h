@@ -34,6 +34,14 @@
 #define IDR_LAYER_TOOLBAR 161
 // The cursor of a drag that copies the selected objects.
 #define IDC_COPY_CURSOR 473
+// The trackers' cursors: resizing along a diagonal, vertically or
+// horizontally, moving inside a tracker and moving from its border.
+#define AFX_IDC_TRACKNWSE 0x7E10
+#define AFX_IDC_TRACKNESW 0x7E11
+#define AFX_IDC_TRACKNS 0x7E12
+#define AFX_IDC_TRACKWE 0x7E13
+#define AFX_IDC_TRACK4WAY 0x7E14
+#define AFX_IDC_MOVE4WAY 0x7E15
 #define IDC_LAYER_LIST 1164
 #define IDC_ONLY_ACTIVE_LAYER 1277
 #define IDC_LAYER_TOOLBAR_PLACE 6106

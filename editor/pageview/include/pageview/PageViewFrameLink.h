@@ -7,6 +7,7 @@
 #pragma once
 
 #include "win32/types.h"
+#include "win32ui/geometry.h"
 
 // What the mouse is doing in the page view, for the status bar.
 enum PageViewTrackingMode : int {
@@ -20,6 +21,9 @@ class PageViewFrameLink {
 public:
     virtual ~PageViewFrameLink() = default;
     virtual void SetTrackingMode(int mode) {}
+    // The rectangle a drag holds, in screen pixels, for the status bar's
+    // position and size while the mouse drags.
+    virtual void SetTrackingRect(const RECT& screen) {}
     // A double click on a tool bar button makes its tool sticky: the view
     // keeps it after an object was drawn or selected.
     virtual bool IsToolSticky() const { return false; }

@@ -29,7 +29,7 @@ public:
     void LoadPageObjects(int pageNumber, bool force);
     void UpdateLayerMasks();
     void RebuildDrawLists();
-    void DeselectAll() { m_selection.Clear(); }
+    void DeselectAll() { m_selection.RemoveAll(); }
     void AddObjectsForChunks(const CObDataChunkVector& chunks, bool select);
     void RemoveObjectsForChunks(const CObDataChunkVector& chunks);
     void RefreshObjectsForChunks(const CObDataChunkVector& chunks, bool select);

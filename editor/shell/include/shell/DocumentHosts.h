@@ -94,6 +94,7 @@ private:
         bool IsPixelMode() const override;
         int PageRowWord() const override { return 0; }
         int CurrentPageNumber() const override { return currentPage_ ? currentPage_() : 1; }
+        CPageData* CurrentPage() const override;
         int UsedPageCount() const override;
 
     private:

@@ -19,6 +19,8 @@ public:
     ~CEditorTagHost() override;
 
     model::TagDatabase* GetTagDatabase() override { return database_.get(); }
+    // The project's tag database as the tag library opens it.
+    MDCDbMgr& GetDbMgr();
     model::TagManager* GetNodeTagMgr(WORD protocolCode, WORD nodeCode) override;
     std::string FindTagNameForAddress(const uPLCADR& address) override;
     bool IsTagDatabaseActive() const override { return active_; }

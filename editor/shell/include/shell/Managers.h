@@ -16,6 +16,7 @@
 #include "uPLCSETUP.h"
 
 class CCmdUI;
+class CFieldRec;
 class CLayersDlg;
 class CPavimoDoc;
 class CPlcAddress;
@@ -66,6 +67,7 @@ public:
 // data model's controller manager while it lives.
 class CControllerMgr : public CPavMgr, public model::ControllerMgr {
     DECLARE_DYNAMIC(CControllerMgr)
+    DECLARE_MESSAGE_MAP()
 
 public:
     explicit CControllerMgr(CWnd* owner = nullptr);
@@ -86,6 +88,11 @@ public:
     int LoadNetworkNodeDriver(CPavimoDoc* document, MECPlcDriver& driver, WORD code);
     int LoadProtocolDriver(CPavimoDoc* document, MECPlcDriver& driver, WORD code);
     int LoadSysVarDriver(CPavimoDoc* document, MECPlcDriver& driver);
+    // A field object: its system-variable driver, or the driver of its
+    // protocol code (in a network project a code naming no node takes the
+    // first controller node and keeps it); when none serves it, its address
+    // flags are derived again from its node and the code is tried once more.
+    int LoadDriverForField(CFieldRec* field, MECPlcDriver& driver);
     // A bare packed field record: its system-variable driver, or the driver
     // of its protocol code (0 takes the project network's first controller
     // node and is written back).
@@ -127,6 +134,27 @@ public:
     // full name ("group.tag" or "dictionary.group.tag") names in the node's
     // dictionary; zero when no tag has that name.
     uPLCADR ResolveTagAddress(const std::string& fullName, WORD protocolCode, WORD nodeCode);
+
+    // Set when the user chose to bind the project's controllers to tag
+    // dictionaries.
+    BOOL AreTagDictionariesConfigured() const { return m_bTagDictionariesConfigured; }
+    // Opens the dictionaries the node list names, closes the others and
+    // validates the fields against their tags; 1.
+    int RefreshTagDictionaries(BOOL showAllMatch);
+    // Every page object, then the reserved areas and the other controller
+    // addresses of the project, takes the tag its address has.
+    void ConnectAllToTags();
+    void ConnectReservedAreaTags();
+
+    // "Configure &Tag Dictionaries...", "Tag &Validation", "Connect to Tags"
+    // and "Personal Computer &Bridge Setup ...".
+    void OnConfigureTagDictionaries();
+    void OnTagValidation();
+    void OnUpdateTagValidation(CCmdUI* ui);
+    void OnConnectToTags();
+    void OnUpdateConnectToTags(CCmdUI* ui);
+    void OnBridgeSetup();
+    void OnUpdateBridgeSetup(CCmdUI* ui);
 
     // model::ControllerMgr
     std::unique_ptr<model::PlcDriverSession> LoadDriverForField(model::PavimoDocServices* document,

@@ -20,6 +20,9 @@ public:
     // What the page view is doing with the mouse: 0 nothing, 1 dragging the
     // selection, 2 drawing a new object, 3 a rubber band.
     int m_nTrackingMode = 0;
+    // What the page view drags, in screen pixels, while the mode is not 0:
+    // the size pane shows its size.
+    CRect m_rectTracking;
     // A 15 x 15 picture at the left of a pane, shown with the project panes.
     BOOL SetPaneIcon(int index, UINT pictureId);
     UINT GetPaneIcon(int index) const;

@@ -132,6 +132,10 @@ public:
     // The sheet deletes the page when it goes.
     void OwnPage(CFieldPropertyPage* page) { m_ownedPages.push_back(page); }
     CFieldDriverPpg* AddControllerPage(BOOL useTags, BOOL flags);
+    // The OPC server's variant: the controller page alone, on the server's
+    // own template of that number (an empty container for the plug-in's
+    // dialog), with no tag page and no sign or format controls.
+    CFieldDriverPpg* AddControllerPage();
 
     // 1 OK, 0 Cancel, 0x8000 delete the field, any other result unchanged.
     INT_PTR DoModal() override;
@@ -175,6 +179,8 @@ protected:
     void copyCodes();
     void init(fieldsheet::FieldSheetServices* services);
     CFieldDriverPpg* makeTagPage(BOOL flags);
+    // Adds the page, hands the plug-in the sheet's callbacks, enables its tab.
+    CFieldDriverPpg* attachControllerPage(CFieldDriverPpg* page);
     void refreshTagPage();
 
     _tagDEFIELD* m_pContext;

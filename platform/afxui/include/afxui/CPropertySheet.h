@@ -55,8 +55,11 @@ public:
     // Enables the sheet's Apply button.
     void SetModified(BOOL changed = TRUE);
     BOOL IsModified() const { return m_bChanged; }
-    // The tab's text: the caption string, else the template's caption.
+    // The tab's text: the title given, else the caption string, else the
+    // template's caption.
     CString GetCaption() const;
+    // Gives the tab a text of its own; set before the sheet shows the page.
+    void SetTabTitle(LPCSTR title) { m_strTabTitle = title ? title : ""; }
     CPropertySheet* GetSheet() const { return m_pSheet; }
 
 protected:
@@ -65,6 +68,7 @@ protected:
     BOOL CreatePage(CPropertySheet* sheet);
 
     UINT m_nCaptionId = 0;
+    CString m_strTabTitle;
     BOOL m_bChanged = FALSE;
     CPropertySheet* m_pSheet = nullptr;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "afxui/CWnd.h"
+#include "win32ui/gdi.h"
 
 #define ID_SEPARATOR 0
 // Pane styles: a stretching pane takes the room the others leave.
@@ -37,6 +38,13 @@ public:
     // A pane's indicator id, style and width in pixels.
     void SetPaneInfo(int index, UINT id, UINT style, int width);
     void GetPaneInfo(int index, UINT& id, UINT& style, int& width) const;
+    // A picture drawn at the pane's left, its text after it; the pane grows
+    // by the picture's width. The bar does not own the bitmap; null removes it.
+    void SetPaneIcon(int index, HBITMAP icon);
+    HBITMAP GetPaneIcon(int index) const;
+    // The tooltip text of a pane, shown while the pointer is over it.
+    void SetPaneTipText(int index, LPCSTR text);
+    CString GetPaneTipText(int index) const;
     // Along the bottom of the parent's client area, at the parent's width
     // (a bar in a dialog, which no frame lays out).
     void RepositionInParent();
@@ -50,9 +58,15 @@ protected:
         int width = 0;  // 0 for the message pane
         UINT style = SBPS_NORMAL;
         CString text;
+        HBITMAP icon = nullptr;
+        int iconWidth = 0;
+        CString tip;
     };
+    // The pane's width on the bar: its own and its picture's.
+    static int shownWidth(const Pane& pane);
     LRESULT OnPaint(WPARAM, LPARAM);
     LRESULT OnEraseBackground(WPARAM, LPARAM) { return TRUE; }
+    LRESULT OnMouseMove(WPARAM, LPARAM lParam);
     // Draws the panes; a bar that shows something else overrides it.
     virtual void DrawPanes(HDC dc, const RECT& client);
 

@@ -13,6 +13,8 @@
 #define WM_EXTENDCONTEXTMENU 0x38FF
 // Items of a bar's context menu.
 #define ID_BAR_ALLOW_DOCKING 43040
+// Offered by a bar that adds it to its menu: choosing it hides the bar.
+#define ID_BAR_HIDE 43041
 #define ID_BAR_FLOAT_IN_MAIN 43042
 // Extended style bit of a bar that may float inside the main window.
 #define CBRS_EX_ALLOW_MDI_FLOAT 0x20

@@ -142,6 +142,8 @@ public:
     // validates it (a refused text keeps the cell in editing with the
     // warning shown) and then sets the value.
     void SetCurrentCell(ROWCOL row, ROWCOL col);
+    // The current cell moved to another cell.
+    virtual void OnMovedCurrentCell(ROWCOL row, ROWCOL col) {}
     BOOL GetCurrentCell(ROWCOL& row, ROWCOL& col) const;
     void ResetCurrentCell();
     // FALSE for a read-only cell or no current cell.

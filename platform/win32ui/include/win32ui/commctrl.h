@@ -111,6 +111,7 @@ using HTREEITEM = HTREEITEM__*;
 #define TVGN_PARENT 0x0003
 #define TVGN_CHILD 0x0004
 #define TVGN_FIRSTVISIBLE 0x0005
+#define TVGN_NEXTVISIBLE 0x0006
 #define TVGN_DROPHILITE 0x0008
 #define TVGN_CARET 0x0009
 #define TVE_COLLAPSE 0x0001
@@ -183,6 +184,19 @@ struct NMTVDISPINFO {
     NMHDR hdr;
     TVITEM item;
 };
+// With TVS_INFOTIP the parent is asked for the tip of the item under the
+// mouse; the text it copies into pszText (at most cchTextMax bytes with the
+// terminating zero) shows, and an empty text shows none.
+#define TVS_INFOTIP 0x0800
+#define TVN_GETINFOTIP (TVN_FIRST - 13)
+struct NMTVGETINFOTIP {
+    NMHDR hdr;
+    LPSTR pszText;
+    int cchTextMax;
+    HTREEITEM hItem;
+    LPARAM lParam;
+};
+
 struct TVHITTESTINFO {
     POINT pt;
     UINT flags;
@@ -642,4 +656,7 @@ HWND createToolbarFromResource(HWND parent, DWORD style, UINT id, HINSTANCE inst
 
 // The tip a toolbar shows for a button's command ("" when none).
 std::string toolbarTip(HWND toolbar, int command);
+// The tip an info-tip tree (TVS_INFOTIP) shows for an item, asked of its
+// parent as the pointer resting on the item asks ("" when none).
+std::string treeInfoTip(HWND tree, HTREEITEM item);
 }  // namespace win32

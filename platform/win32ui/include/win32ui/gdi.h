@@ -405,6 +405,20 @@ BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths);
 int SelectClipRgn(HDC dc, HRGN region);
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
+// Combination modes of CombineRgn.
+#define RGN_AND 1
+#define RGN_OR 2
+#define RGN_XOR 3
+#define RGN_DIFF 4
+#define RGN_COPY 5
+// destination = first (mode) second; the second is not read for RGN_COPY.
+// The kind of the resulting region, or RGN_ERROR (destination unchanged)
+// when a handle names no region or the mode is unknown.
+int CombineRgn(HRGN destination, HRGN first, HRGN second, int mode);
+// Logical to device points. The layer's device contexts map logical units
+// one to one onto device pixels (no mapping modes or origins yet), so the
+// points stay as they are.
+BOOL LPtoDP(HDC dc, LPPOINT points, int count);
 // The part of the ellipse in the rectangle cut off by the radials towards
 // the two points, counter-clockwise from the first: Pie closes it through
 // the centre, Chord by the straight line between the arc's ends.

@@ -48,6 +48,19 @@ struct WINDOWPOS {
     UINT flags;
 };
 #define WM_NOTIFY 0x004E
+// A help request (F1, the context-help cursor) for a window or a menu item;
+// lParam is a HELPINFO. DefWindowProc passes it on to a child's parent.
+#define WM_HELP 0x0053
+#define HELPINFO_WINDOW 0x0001
+#define HELPINFO_MENUITEM 0x0002
+struct HELPINFO {
+    UINT cbSize;
+    int iContextType;  // HELPINFO_WINDOW or HELPINFO_MENUITEM
+    int iCtrlId;       // the window's or the item's id
+    HANDLE hItemHandle;  // the window, or the menu
+    DWORD_PTR dwContextId;
+    POINT MousePos;  // screen coordinates
+};
 #define WM_NCCREATE 0x0081
 #define WM_NCDESTROY 0x0082
 #define WM_GETDLGCODE 0x0087

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "afx/CString.h"
@@ -13,6 +14,15 @@
 #include "win32/types.h"
 
 class CProject;
+class CCtrlDriverPage;
+class CPropertySheet;
+
+// One folder search of the plug-in scan: the file just found and the search.
+struct PLCFindRecord {
+    CString fileName;
+    HANDLE search = nullptr;
+    bool modulesOnly = false;  // a "*.DLL" pattern: plug-in modules of either suffix
+};
 
 class CPLCParam {
 public:
@@ -65,6 +75,18 @@ public:
     CString GetPLCDriversDirRegKey() const { return registryKey_; }
     BOOL FillListFromReg() { return TRUE; }
 
+    // File search of the scan: false when a file was found (its name in the
+    // record), true when there is none or the search cannot start.
+    static bool FindFirst(const CString& pattern, PLCFindRecord& record);
+    static bool FindNext(PLCFindRecord& record);
+    static void FindProcessClose(PLCFindRecord& record);
+
+    // The page "Available Controller Drivers" in the host's sheet: the scan
+    // lists each plug-in on it while it exists.
+    void OnProperties(CPropertySheet* sheet, const CString& folder);
+    void OnPropertiesClean();
+    void GetSelectedDirectory(CString& folder) const;
+
     CString GetPLCAddress(int protocol, sPROJECT* project, uPLCSETUP* setup, uPLCADR address, bool withNode,
                           int option1, int option2, bool rawHexOnFailure, CProject* owner, int systemVariable);
     // "%d.%02d" of a plug-in's version word (high byte the protocol code).
@@ -88,6 +110,8 @@ private:
     bool LoadSysVarLibrary();
     // The plug-in of the protocol, loaded; null when there is none or it does not load.
     CPLCParam* loadedPlugin(int protocol, sPROJECT* project);
+    // Registers one plug-in file of the scan under the list key.
+    void registerPlugin(HKEY key, const std::string& path, const std::string& fileName, WORD (*decodeVersion)(HINSTANCE));
     int fieldProtocol(int protocol, sPROJECT* project, const tagFIELDREC* field) const;
 
     using LogicalTagProc = BOOL (*)(char*, uPLCSETUP*, uPLCADR*);
@@ -97,6 +121,7 @@ private:
     CString registryKey_;
     LogicalTagProc systemVariableText_ = nullptr;
     HMODULE systemVariableModule_ = nullptr;
+    CCtrlDriverPage* page_ = nullptr;
 };
 
 // The file name of the plug-in of a protocol ("P32MPLC101.DLL" for 119);

@@ -2,12 +2,14 @@
 // languages read in place. The image is never copied, changed or freed here.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "afx/CString.h"
 #include "afx/TypedArrays.h"
 #include "rpproject/CDisplaysInfo.h"
+#include "rpproject/CGraphicObjectArray.h"
 #include "rpproject/CMacroPosDesc.h"
 #include "rpproject/CPLCData.h"
 #include "rpproject/CTouchDesc.h"
@@ -73,6 +75,13 @@ class CObjectShape : public CGraphicObject {};
 class bmp_desc : public CObject {
 public:
     bmp_desc() = default;
+    // The wrapper only names the picture's handle, which the image owns.
+    ~bmp_desc() override {
+        if (bitmap) bitmap->Detach();
+        delete bitmap;
+    }
+    bmp_desc(const bmp_desc&) = delete;
+    bmp_desc& operator=(const bmp_desc&) = delete;
     const BYTE* variant = nullptr;
     DWORD pictureIndex = 0;
     DWORD width = 0;
@@ -205,6 +214,8 @@ public:
     int IsProjectLoaded() const { return loaded_; }
     eRPPROJECTERRORCODE getLastError() const { return lastError_; }
     bool isPanelSetupFolderAvailable() const;
+    // Orders the touch list by drawing layer for panel software x.40.
+    void sortGraphicObjects();
     CDisplaysInfo* GetDisplayInfo() const { return displays_.get(); }
     const rpproject::ImageView& image() const { return image_; }
 
@@ -230,6 +241,8 @@ public:
     int GetNextSelectedLanguage();
     int GetSelectedLanguage(int n) const;
     void AddLanguageAfterString(bool add) { addLanguageAfterNames_ = add ? 1 : 0; }
+    // The font of a project language, owned here; null when it has none.
+    const LOGFONT* GetLangFont(int language);
     std::vector<CLngDesc>& languageList() { return languages_; }
 
     // Controller data and missing plug-in reports.
@@ -381,6 +394,10 @@ public:
     int GetNextBitmapDescriptor(bmp_desc& out);
     int GetBitmapDescriptor(int pictureIndex, bmp_desc& out) const;
     bmp_desc* GetBitmapDescByName(const CString& name) const;
+    // The picture wrapper of a descriptor made for one page, and the handle of
+    // the picture's bitmap block it wraps; null for none.
+    CBitmap* GetBitmapByName(const CString& name) const;
+    HGLOBAL GetHDIBByName(const CString& name) const;
     CString GetListOfPicturesPages(int entry, CUIntArray* pages) const;
     void FreeBitmapsList();
 
@@ -612,8 +629,8 @@ private:
     uPLCSETUP controllerSetup_{};
     std::vector<std::unique_ptr<bmp_desc>> bitmaps_;
     std::size_t bitmapCursor_ = 0;
-    std::vector<std::unique_ptr<CTouchDesc>> touches_;
-    std::vector<std::unique_ptr<CTouchDesc>> commonObjects_;
+    CGraphicObjectArray touches_;
+    CGraphicObjectArray commonObjects_;
     std::size_t commonCursor_ = 0;
     std::vector<std::unique_ptr<CVariableDesc>> variables_;
     std::size_t variableCursor_ = 0;
@@ -627,6 +644,7 @@ private:
     std::vector<KeyState> stateNames_;
     BYTE editBuffer_[kEditBufferCells] = {};
     LOGFONT alarmFont_{};
+    std::map<int, LOGFONT> languageFonts_;  // node-based: the pointers handed out stay valid
     CObArray variableList_;  // CVarPagesList entries
     std::vector<std::unique_ptr<CRepHFItem>> hfItems_;
     std::size_t hfCursor_ = 0;

@@ -50,6 +50,7 @@ public:
     void OnCustomize();
     void OnHelpFinder() {}
     void OnHelp();
+    LRESULT OnHelpInfo(WPARAM wParam, LPARAM lParam);
     LRESULT OnExtendBarContextMenu(WPARAM wParam, LPARAM lParam);
 
 protected:
@@ -61,6 +62,10 @@ protected:
     CDicWkspWnd m_wndWorkspace;
     CString m_strControllerInfo;
     HACCEL m_hAccelTable = nullptr;
+    HBITMAP m_hControllerIcon = nullptr;
+
+private:
+    void setUpControllerPane();
 
     DECLARE_MESSAGE_MAP()
 };

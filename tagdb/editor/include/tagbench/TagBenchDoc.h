@@ -5,6 +5,7 @@
 
 #include "afxui/CDocument.h"
 #include "afxui/CMDIFrameWnd.h"
+#include "grid/CGXRecordWnd.h"
 
 class CGroupManager;
 class MDCTagsOfGroupSet;
@@ -46,6 +47,14 @@ public:
 // The group window: its client area holds the record window around the view.
 class CChildFrame : public CMDIChildWnd {
     DECLARE_DYNCREATE(CChildFrame)
+public:
+    CGXRecordWnd& GetRecordWnd() { return m_wndRecord; }
+    void RecalcLayout(BOOL notify = TRUE) override;
+
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT cs, CCreateContext* context) override;
+
+    CGXRecordWnd m_wndRecord;
 };
 
 // The first document template of the application (the group windows).

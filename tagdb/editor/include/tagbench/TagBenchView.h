@@ -39,8 +39,11 @@ public:
     BOOL PasteTextFromBuffer(const char* text, std::size_t length, const CGXRange& target) override;
     BOOL ClearCells() override;
     CTagBenchView* GetView() const { return m_pView; }
+    // The current record (from 1, 0 for none) and the number of records.
+    void GetCurrentRecordInfo(long& current, long& count) const;
 
 protected:
+    void OnMovedCurrentCell(ROWCOL row, ROWCOL col) override;
     BOOL OnPushButton(ROWCOL row, ROWCOL col) override;
     BOOL OnLButtonDblClkRowCol(ROWCOL row, ROWCOL col, UINT flags) override;
     BOOL OnRButtonClickedRowCol(ROWCOL row, ROWCOL col, UINT flags) override;
@@ -99,6 +102,12 @@ public:
     void OnUpdateEditPaste(CCmdUI* ui);
     void OnEditUndo() { m_grid.Undo(); }
     void OnEditRedo() { m_grid.Redo(); }
+    void OnRecordFirst() { m_grid.FirstRecord(); }
+    void OnRecordPrev() { m_grid.PrevRecord(); }
+    void OnRecordNext() { m_grid.NextRecord(); }
+    void OnRecordLast() { m_grid.LastRecord(); }
+    // The record window's beam shows where the grid's current cell stands.
+    void UpdateRecordBeam();
     BOOL PrintToFile(const CString& pdfFile);
 
     COLORREF m_crBack = 0xFFFFFF, m_crText = 0, m_crAltBack = 0xFFFFFF, m_crAltText = 0;

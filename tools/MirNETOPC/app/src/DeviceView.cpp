@@ -31,22 +31,6 @@ IMPLEMENT_DYNCREATE(CDeviceView, CTreeView)
 
 namespace {
 
-#ifndef TVN_GETINFOTIP
-#define TVN_GETINFOTIP (TVN_FIRST - 13)
-#endif
-#ifndef TVS_INFOTIP
-#define TVS_INFOTIP 0x0800
-#endif
-
-// The tip request of a tree item.
-struct NMTVGETINFOTIP {
-    NMHDR hdr;
-    LPSTR pszText;
-    int cchTextMax;
-    HTREEITEM hItem;
-    LPARAM lParam;
-};
-
 constexpr int kDeviceImage = 1, kDeviceSelectedImage = 2, kGroupImage = 3, kGroupSelectedImage = 4;
 // Groups shown below a device, and groups searched for node conversion.
 constexpr int kShownLevels = 3;
@@ -79,7 +63,8 @@ int convertGroup(OTagGroup& group, WORD from, WORD to, CDeviceDriver* driver, in
         if (value != from)
             continue;
         std::memcpy(node, &to, sizeof to);
-        ReconvertTagAddressQuietly(driver, *demo);
+        if (driver)
+            driver->EditTagAddress(demo->m_Reference, TRUE);
         ++changed;
     }
     if (levels > 0)

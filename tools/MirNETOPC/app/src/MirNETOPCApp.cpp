@@ -11,6 +11,7 @@
 #include <opcserver/MachineProfile.h>
 #include <opcserver/OPCServer.h>
 
+#include <opccore/DevicePolling.h>
 #include <opccore/ServerState.h>
 
 #include <afxui/CCmdUI.h>
@@ -328,6 +329,12 @@ void CMirNETOPCApp::OnOpenRecent(UINT id)
 int MirNETOPCMain(int argc, const char* const* argv)
 {
     win32::ensureGuiApplication();
+    // Devices reach their panels over MirNET for as long as the program runs.
+    CMirNETDeviceLink link;
+    CServerState::Get().m_pDeviceLink = &link;
+    struct LinkRemoval {
+        ~LinkRemoval() { CServerState::Get().m_pDeviceLink = nullptr; }
+    } removal;
     CMirNETOPCApp app;
     app.SetCommandLine(argc > 0 ? argc - 1 : 0, argc > 0 ? argv + 1 : argv);
     if (!app.InitInstance()) {

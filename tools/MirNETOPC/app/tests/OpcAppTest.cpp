@@ -23,8 +23,10 @@
 #include <opcclient/OpcClient.h>
 #include <testsupport/DialogPictures.h>
 #include <testsupport/TempFolder.h>
+#include <thread>
 #include <win32/memory.h>
 #include <win32/registry.h>
+#include <win32ui/commctrl.h>
 #include <win32ui/messages.h>
 #include <win32ui/shellapi.h>
 #include <win32ui/testing.h>
@@ -467,6 +469,14 @@ TEST_F(OpcAppTest, TagListShowsTheGroupsTagsWithValuesAndCounts)
     SendMessage(tagView()->m_hWnd, WM_TIMER, ID_MONITOR_TIMER, 0);
     EXPECT_NE(tagRows()[1].find("\tOn (uncertain)\t"), std::string::npos) << tagRows()[1];
 
+    // A group thread's refresh reaches the list through the window's queue.
+    beta.m_Value.boolVal = 0;
+    beta.m_nQuality = 0xC0;
+    std::thread([&] { doc()->UpdateAllViews(nullptr, 3); }).join();
+    EXPECT_NE(tagRows()[1].find("\tOn (uncertain)\t"), std::string::npos) << "touched off the GUI thread";
+    win32::DialogPilot::settle();
+    EXPECT_NE(tagRows()[1].find("\tOff\t"), std::string::npos) << tagRows()[1];
+
     // "Name" twice: up, then down; "Description" after "Name": up.
     tagView()->SortByColumn(0);
     EXPECT_EQ(tagNames(), (std::vector<std::string>{"alpha", "Beta", "Gamma"}));
@@ -492,20 +502,30 @@ TEST_F(OpcAppTest, TagListShowsTheGroupsTagsWithValuesAndCounts)
 
 TEST_F(OpcAppTest, MultiplySkipsNamesTheGroupHolds)
 {
-    const auto path = folder.path() / "config.tdb";
-    saveConfiguration(path, {"T", "t09"});
-    writeSettings("DefaultProject=" + path.string() + "\n");
-    ASSERT_TRUE(start({"-nologo"}));
-    OTagGroup* g = group("Dev", "G");
-    showGroup(g);
-    tagView()->m_pCurrentTag = g->m_Tags[0].get();
-    tagView()->MultiplyCurrentTag("T", 8, 2, 3);
-    std::vector<std::string> names;
-    for (const auto& tag : g->m_Tags)
-        names.push_back(std::string(tag->m_strName));
-    EXPECT_EQ(names, (std::vector<std::string>{"T", "T08", "t09", "T10"}));
-    EXPECT_EQ(tagNames(), names);
-    EXPECT_TRUE(doc()->IsModified());
+    const struct {
+        std::vector<const char*> held;
+        std::vector<std::string> after;
+    } cases[] = {
+        {{"T"}, {"T", "T08", "T09", "T10"}},
+        {{"T", "t09"}, {"T", "T08", "t09", "T10"}},
+    };
+    for (const auto& c : cases) {
+        const auto path = folder.path() / "config.tdb";
+        saveConfiguration(path, c.held);
+        writeSettings("DefaultProject=" + path.string() + "\n");
+        ASSERT_TRUE(start({"-nologo"}));
+        OTagGroup* g = group("Dev", "G");
+        showGroup(g);
+        tagView()->m_pCurrentTag = g->m_Tags[0].get();
+        tagView()->MultiplyCurrentTag("T", 8, 2, 3);
+        std::vector<std::string> names;
+        for (const auto& tag : g->m_Tags)
+            names.push_back(std::string(tag->m_strName));
+        EXPECT_EQ(names, c.after);
+        EXPECT_EQ(tagNames(), names);
+        EXPECT_TRUE(doc()->IsModified());
+        stop();
+    }
 }
 
 TEST_F(OpcAppTest, ASelectionHoldingAnOpcItemIsNotDragged)
@@ -597,6 +617,20 @@ TEST_F(DeviceTreeTest, PropertiesRenameATagUnlessTheNameIsTakenAndDeleteRemovesI
     OTag* temp = source->m_Tags[1].get();
     ASSERT_EQ(std::string(temp->m_strName), "temp");
     tagView()->m_pCurrentTag = temp;
+    // A tag without an address cannot be confirmed.
+    bool stayedOpen = false;
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        pilot.press(IDOK);
+        stayedOpen = !pilot.ended();
+        pilot.press(IDCANCEL);
+    });
+    SendMessage(frame()->m_hWnd, WM_COMMAND, ID_PROPERTIES, 0);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_EQ(boxes.shown()[0].text, "You must define valid reference for this tag !");
+    boxes.clear();
+    static_cast<OMirNETDemoTag*>(temp)->m_Reference.m_AddressText = "DW12";
+    static_cast<OMirNETDemoTag*>(temp)->m_Reference.m_IsNew = 0;
     const auto rename = [&](const char* name) {
         win32::scriptNextDialog([name](win32::DialogPilot& pilot) {
             pilot.setText(IDC_NAME, name);
@@ -721,6 +755,9 @@ TEST_F(DeviceTreeTest, TheNodeCommandReportsHowManyTagsItChanged)
     EXPECT_EQ(boxes.shown()[0].text, "2 tag(s) changed");
     EXPECT_EQ(node(*source->m_Tags[0]), 5);
     EXPECT_EQ(node(*third), 4);
+    // The plug-in converted the changed tags again: their texts name the node.
+    EXPECT_EQ(std::string(sourceTag(0)->m_Reference.GetAddressText()).rfind("Node 5::", 0), 0u);
+    EXPECT_EQ(std::string(third->m_Reference.GetAddressText()).find("Node"), std::string::npos);
     EXPECT_TRUE(doc()->IsModified());
     convert();
     EXPECT_EQ(boxes.shown().size(), 1u) << "a conversion that changes nothing says nothing";
@@ -734,6 +771,9 @@ TEST_F(DeviceTreeTest, TheTreeShowsDevicesAndGroupsAndTheDeviceTip)
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(std::string(tree.GetItemText(device)), "Dev");
     EXPECT_EQ(std::string(tree.GetItemText(tree.GetChildItem(device))), "G");
+    // The pointer resting on a device shows its tip; on a group, none.
+    EXPECT_EQ(win32::treeInfoTip(tree.m_hWnd, device), "Controller:\t?????\nAddress:\t192.168.0.0:6917");
+    EXPECT_EQ(win32::treeInfoTip(tree.m_hWnd, tree.GetChildItem(device)), "");
 
     ODevice tipped;
     tipped.m_Params.m_strIPAddress = "0.0.0.0";
@@ -887,5 +927,65 @@ TEST_F(OpcAppTest, AClientReadsAndWritesATagOfTheDefaultConfigurationThenTheServ
     win32::DialogPilot::settle();
     EXPECT_EQ(CServerState::Get().m_nLiveObjects, 0);
     EXPECT_EQ(app->m_pMainWnd, nullptr);
+    CServerState::Get().m_pDeviceLink = nullptr;
+}
+
+TEST_F(OpcAppTest, ExitingWhileAClientPollsStopsTheGroupsBeforeTheConfigurationGoes)
+{
+    HeldValuesPanel panel;
+    panel.Set("T", 5);
+    CServerState::Get().m_pDeviceLink = &panel;
+    const auto path = folder.path() / "plant.tdb";
+    saveConfiguration(path, {"T"});
+    writeSettings("DefaultProject=" + path.string() + "\n");
+    ASSERT_FALSE(start({"-RegServer"}));
+    stop();
+
+    ASSERT_TRUE(start({"-nologo"}));
+    {
+        opcclient::Client client;
+        ASSERT_EQ(connect(client), S_OK);
+        OPCHANDLE groupHandle = 0;
+        DWORD revised = 0;
+        ASSERT_EQ(client.AddGroup(u"G", 10, &groupHandle, &revised), S_OK);
+        IUnknown* group = nullptr;
+        ASSERT_EQ(client.Server()->GetGroupByName(u"G", IID_IOPCItemMgt, &group), S_OK);
+        auto* items = static_cast<IOPCItemMgt*>(group);
+        std::u16string id = u"Dev.G.T";
+        OPCITEMDEF def{};
+        def.szItemID = id.data();
+        def.bActive = TRUE;
+        def.hClient = 1;
+        OPCITEMRESULT* results = nullptr;
+        HRESULT* errors = nullptr;
+        ASSERT_EQ(items->AddItems(1, &def, &results, &errors), S_OK);
+        const OPCHANDLE item = results[0].hServer;
+        CoTaskMemFree(results);
+        CoTaskMemFree(errors);
+        win32::DialogPilot::settle();
+
+        // Yes: the groups stop and let their items go, then the window closes.
+        boxes.queueAnswer(IDYES);
+        SendMessage(frame()->m_hWnd, WM_COMMAND, ID_APP_EXIT, 0);
+        ASSERT_EQ(boxes.shown().size(), 1u);
+        EXPECT_EQ(boxes.shown()[0].text, kQuestion);
+        EXPECT_EQ(app->m_pMainWnd, nullptr);
+
+        // The client still holds its group; its calls find no items to serve.
+        IOPCSyncIO* sync = nullptr;
+        ASSERT_EQ(items->QueryInterface(IID_IOPCSyncIO, reinterpret_cast<void**>(&sync)), S_OK);
+        OPCITEMSTATE* states = nullptr;
+        HRESULT* readErrors = nullptr;
+        const HRESULT read = sync->Read(OPC_DS_DEVICE, 1, const_cast<OPCHANDLE*>(&item), &states, &readErrors);
+        EXPECT_NE(read, S_OK);
+        if (states)
+            CoTaskMemFree(states);
+        if (readErrors)
+            CoTaskMemFree(readErrors);
+        sync->Release();
+        items->Release();
+        client.RemoveGroup(groupHandle);
+    }
+    win32::DialogPilot::settle();
     CServerState::Get().m_pDeviceLink = nullptr;
 }

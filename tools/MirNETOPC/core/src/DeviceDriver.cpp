@@ -23,7 +23,24 @@ Fn exportOf(HMODULE module, const char* name)
     return reinterpret_cast<Fn>(GetProcAddress(module, name));
 }
 
+ControllerSetupDialogProc g_setupDialog = nullptr;
+
 }  // namespace
+
+void SetControllerSetupDialog(ControllerSetupDialogProc dialog) { g_setupDialog = dialog; }
+
+int CDeviceDriver::RunSetupDialog()
+{
+    if (!m_Module)
+        return 0;
+    if (m_DefaultsPending) {
+        // A setup the plug-in never filled holds no node table to lose.
+        std::memset(&m_Setup, 0, sizeof m_Setup);
+        InitDefaults();
+        m_DefaultsPending = FALSE;
+    }
+    return g_setupDialog && g_setupDialog(*this) ? 1 : 0;
+}
 
 CDeviceDriver::CDeviceDriver(long number) : m_DriverNumber(static_cast<LONG>(number))
 {

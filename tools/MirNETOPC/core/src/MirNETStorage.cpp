@@ -7,6 +7,7 @@
 
 namespace {
 constexpr const char* kSource = "MirNETStorage";
+constexpr std::size_t kMaxReplies = 100;
 }
 
 CMirNETStorage::CMirNETStorage()
@@ -27,6 +28,9 @@ void CMirNETStorage::Add(BYTE sequence, const BYTE* data, BYTE status)
     if (data)
         std::memcpy(reply.data.data(), data, reply.data.size());
     CSafeLockGuard guard(&m_Lock, kSource, __LINE__);
+    // Replies nobody waits for must not pile up: the oldest makes room.
+    if (m_Replies.size() > kMaxReplies)
+        m_Replies.pop_front();
     m_Replies.push_back(reply);
 }
 

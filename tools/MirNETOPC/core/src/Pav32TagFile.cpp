@@ -33,7 +33,25 @@ void loadItems(CArchive& ar, std::vector<std::unique_ptr<T>>& items)
     items = std::move(loaded);
 }
 
+TagDatabaseReader g_databaseReader = nullptr;
+
 }  // namespace
+
+void SetTagDatabaseReader(TagDatabaseReader reader) { g_databaseReader = reader; }
+
+bool CPav32TagFile::LoadFromDatabase(const CString& path)
+{
+    TagDictionaries loaded;
+    if (!g_databaseReader || !g_databaseReader(path, loaded)) {
+        m_LoadFailed = TRUE;
+        return false;
+    }
+    m_Path = path;
+    RemoveAll();
+    m_Dictionaries = std::move(loaded);
+    m_LoadFailed = FALSE;
+    return true;
+}
 
 void CP32Tag::Serialize(CArchive& ar)
 {

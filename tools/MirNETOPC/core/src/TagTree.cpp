@@ -1,4 +1,5 @@
 #include "opccore/TagTree.h"
+#include "opccore/DevicePolling.h"
 
 #include <win32/time.h>
 
@@ -243,8 +244,13 @@ void ODeviceParams::Load(CArchive& ar, UINT schema)
     BYTE node = 0;
     DWORD port = 0, timeOut = 0;
     ar >> address >> node >> port >> timeOut;
-    if (schema >= 2)
+    if (schema >= 2) {
         m_TagFile.Serialize(ar);
+        // The database may have changed since the copy was stored; when it
+        // is gone, the stored copy serves.
+        if (!m_TagFile.m_Path.IsEmpty())
+            m_TagFile.LoadFromDatabase(m_TagFile.m_Path);
+    }
     if (!m_pDriver)
         m_pDriver = std::make_unique<CDeviceDriver>(0L);
     m_pDriver->Serialize(ar);

@@ -47,6 +47,38 @@ TEST(DeviceDriver, missingPluginLeavesNoModuleAndPendingDefaults)
     EXPECT_EQ(driver.m_PlcType, 0u);
 }
 
+// Without its plug-in a driver keeps what it has; a pending setup takes the
+// plug-in's defaults before its dialog is asked for.
+TEST(DeviceDriver, theSetupDialogNeedsThePluginAndStartsFromItsDefaults)
+{
+    int asked = 0;
+    static int* counter = nullptr;
+    counter = &asked;
+    SetControllerSetupDialog([](CDeviceDriver&) -> BOOL {
+        ++*counter;
+        return TRUE;
+    });
+    CDeviceDriver missing(CString("NoSuchPlugin.dll"));
+    missing.m_Setup.common.nodeId = 7;
+    EXPECT_EQ(missing.RunSetupDialog(), 0);
+    EXPECT_EQ(missing.m_Setup.common.nodeId, 7);
+    EXPECT_TRUE(missing.m_DefaultsPending);
+    EXPECT_EQ(asked, 0);
+
+    CDeviceDriver loaded(CString("TestPlcPlugin.dll"));
+    ASSERT_NE(loaded.m_Module, nullptr);
+    const uPLCSETUP defaults = loaded.m_Setup;
+    loaded.m_DefaultsPending = TRUE;
+    loaded.m_Setup.common.nodeId = 7;
+    EXPECT_EQ(loaded.RunSetupDialog(), 1);
+    EXPECT_EQ(std::memcmp(&loaded.m_Setup, &defaults, sizeof defaults), 0);
+    EXPECT_FALSE(loaded.m_DefaultsPending);
+    EXPECT_EQ(asked, 1);
+
+    SetControllerSetupDialog(nullptr);
+    EXPECT_EQ(loaded.RunSetupDialog(), 0) << "no dialog registered";
+}
+
 TEST(DeviceDriver, nodeTableFollowsTheSetupAndReloadsIntoANewBlock)
 {
     CDeviceDriver driver(CString("TestPlcPlugin.dll"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -35,14 +36,18 @@ TEST(MirNETStorage, repliesAreFoundByNumberFirstOneFirst)
 TEST(MirNETStorage, aReceiveThreadAndATakerShareTheTable)
 {
     CMirNETStorage table;
+    std::atomic<int> taken{0};
     std::thread receiver([&] {
-        for (int k = 0; k < 256; ++k)
+        for (int k = 0; k < 256; ++k) {
+            // The table keeps the newest 100 replies: stay within reach of the taker.
+            while (k - taken.load() > 50)
+                std::this_thread::yield();
             table.Add(static_cast<BYTE>(k), nullptr, static_cast<BYTE>(k));
+        }
     });
-    int taken = 0;
     while (taken < 256) {
         if (table.Contains(static_cast<BYTE>(taken))) {
-            EXPECT_EQ(table.GetStatus(static_cast<BYTE>(taken)), taken);
+            EXPECT_EQ(table.GetStatus(static_cast<BYTE>(taken.load())), taken.load());
             table.Remove(static_cast<BYTE>(taken));
             ++taken;
         } else {
@@ -51,6 +56,17 @@ TEST(MirNETStorage, aReceiveThreadAndATakerShareTheTable)
     }
     receiver.join();
     EXPECT_FALSE(table.Contains(0));
+}
+
+TEST(MirNETStorage, repliesNobodyTakesMakeRoomOldestFirst)
+{
+    CMirNETStorage table;
+    for (int k = 0; k <= 101; ++k)
+        table.Add(static_cast<BYTE>(k), nullptr, 0);
+    // More than 100 held: each new one pushes the oldest out.
+    EXPECT_FALSE(table.Contains(0));
+    EXPECT_TRUE(table.Contains(1));
+    EXPECT_TRUE(table.Contains(101));
 }
 
 }  // namespace

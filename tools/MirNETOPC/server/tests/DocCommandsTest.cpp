@@ -12,6 +12,7 @@
 #include <win32/memory.h>
 #include <win32ui/application.h>
 #include <win32ui/clipboard.h>
+#include <win32ui/commctrl.h>
 #include <win32ui/controls.h>
 #include <win32ui/styles.h>
 #include <win32ui/window.h>
@@ -60,6 +61,7 @@ protected:
         win32::clearDialogScripts();
         CServerState::Get().m_pDeviceLink = &link;
         DocTest::SetUp();
+        listInstalledPlugins();
     }
     void TearDown() override
     {
@@ -78,12 +80,18 @@ protected:
         ui.DoUpdate(&doc, TRUE);
         return ui.m_bEnabled;
     }
+    // A new device is given its name and a plug-in: OK waits for one.
     static void answerName(const char* name)
     {
         win32::scriptNextDialog([name = std::string(name)](win32::DialogPilot& pilot) {
             pilot.setText(IDC_NAME, name);
+            choosePlugin(pilot);
             pilot.press(IDOK);
         });
+    }
+    static void choosePlugin(win32::DialogPilot& pilot)
+    {
+        pilot.choose(IDC_PLUGIN_LIST, pluginRow(pilot, "P32MPLC937.dll"));
     }
 
     FakeLink link;
@@ -108,6 +116,7 @@ TEST_F(DocCommandsTest, aDeviceNameThatDiffersOnlyInCaseIsRefusedAndItsNumberIsR
     std::string proposed;
     win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
         proposed = pilot.text(IDC_NAME);
+        choosePlugin(pilot);
         pilot.press(IDOK);
     });
     command(ID_NEW_DEVICE);
@@ -122,7 +131,10 @@ TEST_F(DocCommandsTest, aDeviceNameThatDiffersOnlyInCaseIsRefusedAndItsNumberIsR
 TEST_F(DocCommandsTest, aDeviceWhosePanelCannotBeReachedIsKeptAfterTheNetworkMessage)
 {
     link.opens = false;
-    win32::scriptNextDialog([](win32::DialogPilot& pilot) { pilot.press(IDOK); });
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        choosePlugin(pilot);
+        pilot.press(IDOK);
+    });
     command(ID_NEW_DEVICE);
     EXPECT_EQ(texts(messages), std::vector<std::string>{"Network Error"});
     EXPECT_EQ(doc.m_Root.m_Groups.size(), 1u);
@@ -131,6 +143,9 @@ TEST_F(DocCommandsTest, aDeviceWhosePanelCannotBeReachedIsKeptAfterTheNetworkMes
 TEST_F(DocCommandsTest, theFirstSubGroupBecomesCurrentAndTakesTheNextTag)
 {
     ODevice* device = addDevice(doc, "Panel");
+    // New tags start from the reference the driver keeps for them.
+    device->m_Params.m_pDriver = std::make_unique<CDeviceDriver>(CString("TestPlcPlugin.dll"));
+    device->m_Params.m_pDriver->m_TagTemplate.m_AddressText = "DW0";
     doc.m_pCurrentGroup = device;
     answerName("G1");
     command(ID_NEW_GROUP);
@@ -239,6 +254,7 @@ TEST_F(DocCommandsTest, theDeviceDialogLeavesTheDocumentLockFreeWhileItIsOpen)
                 LeaveCriticalSection(lock);
         });
         other.join();
+        choosePlugin(pilot);
         pilot.press(IDOK);
     });
     command(ID_NEW_DEVICE);
@@ -287,7 +303,28 @@ TEST_F(DocCommandsTest, tagsFromTheTagFileLoseTheirDotsWithOneWarning)
     ASSERT_TRUE(enabled(ID_NEW_TAG_FROM_PAV32));
 
     win32::scriptNextDialog([](win32::DialogPilot& pilot) {
-        ::SendMessage(pilot.control(IDC_TAG_TREE), LB_SETSEL, TRUE, -1);
+        // A click on the group's first tag, a Shift click on its last.
+        const HWND tree = pilot.control(IDC_TAG_TREE);
+        const auto item = [tree](HTREEITEM from, UINT relation) {
+            return reinterpret_cast<HTREEITEM>(::SendMessage(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+        };
+        const HTREEITEM group = item(item(nullptr, TVGN_ROOT), TVGN_CHILD);
+        ::SendMessage(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(item(nullptr, TVGN_ROOT)));
+        ::SendMessage(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(group));
+        HTREEITEM last = item(group, TVGN_CHILD);
+        const auto click = [tree](HTREEITEM at, UINT keys) {
+            RECT rect{};
+            *reinterpret_cast<HTREEITEM*>(&rect) = at;
+            ::SendMessage(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&rect));
+            const LPARAM point = MAKELPARAM(rect.left + 2, (rect.top + rect.bottom) / 2);
+            ::SendMessage(tree, WM_LBUTTONDOWN, MK_LBUTTON | keys, point);
+            ::SendMessage(tree, WM_LBUTTONUP, keys, point);
+        };
+        click(last, 0);
+        while (HTREEITEM next = item(last, TVGN_NEXT))
+            last = next;
+        ::SendMessage(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(last));
+        click(last, MK_SHIFT);
         pilot.press(IDOK);
     });
     command(ID_NEW_TAG_FROM_PAV32);

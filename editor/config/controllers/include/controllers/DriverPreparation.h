@@ -6,12 +6,14 @@
 // driver; it never shows a message.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "sNETNODEREC.h"
 #include "sPROJECT.h"
 #include "sTARGSETUP.h"
+#include "uPLCADR.h"
 #include "uPLCSETUP.h"
 #include "win32/types.h"
 
@@ -76,6 +78,13 @@ public:
     bool LoadSpecialDriver(PreparedDriver& driver, WORD code);
     bool LoadNetworkNodeDriver(PreparedDriver& driver, WORD code);
     bool LoadProtocolDriver(PreparedDriver& driver, WORD code);
+    // The address of a field object: in a project with network nodes a code
+    // that names no node (low 12 bits 0) takes the first controller node and
+    // keeps it. When no driver serves the code, `updateFlags` derives the
+    // address's driver flags from its node's controller (which may rewrite
+    // the code) and the code is tried once more.
+    bool LoadDriverForFieldAddress(PreparedDriver& driver, uPLCADR& address,
+                                   const std::function<void(uPLCADR&)>& updateFlags);
 
     // The internal controller, a Forth program or the internal memory is in
     // use.

@@ -74,7 +74,7 @@ bool RunTagValidation(TagValidation& validation, TagProject& project, bool showA
 // Gives the controller addresses of the reserved data areas (keys, panel,
 // controller and next area, then panel input and output) and then `others`
 // (the interlock mailbox, the transfer jobs' sources and destinations, the
-// project's address list) the index of the project tag that `findName`
+// alarm blocks) the index of the project tag that `findName`
 // names for them, the tag added when missing. Addresses without a tag name
 // keep their index.
 using TagNameOf = std::function<std::string(const uPLCADR& address)>;

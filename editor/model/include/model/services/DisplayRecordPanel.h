@@ -28,6 +28,8 @@ public:
     // document's panel model chunk.
     bool TrueTypeNumericFields() const override;
     bool DisablesTwoColourTouchPictures() const override;
+    bool OffersDynamicVisibility() const override;
+    bool OffersMaskedFields() const override;
     bool HasLargeVariableTable() const override { return (record_.capabilities & 0x4000) != 0; }
     bool HasTouchScreen() const override { return (record_.displayFlags & DISPLAY_FLAG_TOUCH) != 0; }
     bool HasTextObjects() const override { return (record_.capabilities & DISPLAY_CAP_TEXT_OBJECTS) != 0; }

@@ -3,6 +3,8 @@
 // during a panel model change the character cell of the previous model.
 #pragma once
 
+class CPageData;
+
 namespace model {
 
 struct CellSize {
@@ -29,6 +31,8 @@ public:
     virtual int CurrentTextRows() const;
     // The page the editor shows (1-based).
     virtual int CurrentPageNumber() const { return 1; }
+    // The page the editor shows; null when there is none.
+    virtual CPageData* CurrentPage() const { return nullptr; }
     // The document is opening a project of its second file type (an older
     // project form whose panel settings are taken over from the model).
     virtual bool OpeningSecondFileType() const { return false; }

@@ -61,6 +61,11 @@ public:
     // The model's "Disable2DTCBmpOpt": touch buttons drawn in two colours
     // still need a picture for each state.
     virtual bool DisablesTwoColourTouchPictures() const { return false; }
+    // The model's "ShowHideObject": objects may be shown and hidden by a
+    // controller address or a panel variable (dynamic visibility).
+    virtual bool OffersDynamicVisibility() const { return false; }
+    // The model's "MaskedDESupport": numeric fields may be masked.
+    virtual bool OffersMaskedFields() const { return false; }
 };
 
 // The description of the current panel; a built-in 40 x 4 monochrome text

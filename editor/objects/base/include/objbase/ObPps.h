@@ -15,7 +15,15 @@ class CPavOb;
 // The change notice pages send their sheet (WM_NOTIFY code).
 inline constexpr UINT kObFieldChanged = 0x0A01;
 
-class CObPps : public CPropertySheetExt {
+// A sheet that knows the window it was opened from (the page view, whose
+// document holds the layers the Attributes page names).
+class SheetOrigin {
+public:
+    virtual ~SheetOrigin() = default;
+    virtual CWnd* GetOpenedFrom() const = 0;
+};
+
+class CObPps : public CPropertySheetExt, public SheetOrigin {
     DECLARE_DYNAMIC(CObPps)
 
 public:
@@ -35,13 +43,17 @@ public:
     void OnHelp();
     LRESULT OnCommandHelp(WPARAM wParam, LPARAM lParam);
     void OnChangeNotice(NMHDR* header, LRESULT* result);
+    // A page's change notice arrives whatever its sender's control id.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
     void OnClose();
+    // A page's language selector chose the language the preview shows.
+    LRESULT OnLanguageSelected(WPARAM wParam, LPARAM lParam);
 
     // The preview of the sheet's object; null without an object.
     CObPreviewWnd* GetPreview() const { return m_pPreview.get(); }
 
     // The window the sheet was opened from (the page view), or null.
-    CWnd* GetOpenedFrom() const { return m_pParentWnd; }
+    CWnd* GetOpenedFrom() const override { return m_pParentWnd; }
     CObDataChunk* GetData() const { return m_pData; }
     CPavOb* GetObject() const { return m_pObject; }
     int GetLanguage() const { return m_nLanguage; }
@@ -55,5 +67,6 @@ protected:
     std::unique_ptr<CObPreviewWnd> m_pPreview;
 };
 
-// Pages tell their sheet that the working copy changed.
+// Pages tell their sheet that the working copy changed: a field-changed
+// notice sent from the page.
 void NotifyObSheet(CWnd* page);

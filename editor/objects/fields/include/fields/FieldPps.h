@@ -6,6 +6,7 @@
 
 #include "objbase/PagePickers.h"
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "model/fields/FieldRec.h"
 #include "model/services/FieldKindHost.h"
 #include "objbase/ObPps.h"
+#include "objbase/TextFontSize.h"
 #include "uPLCSETUP.h"
 
 class CPavOb;
@@ -126,6 +128,12 @@ std::string TooltipText(const CString& text);
 // Puts the text into a tooltip request's buffer, cut to fit with its zero.
 void FillTooltip(NMHDR* header, const CString& text);
 
+// Whether the field may stand at its rectangle on the page view the page's
+// sheet was opened from (anywhere without one); `messages` lets the view
+// tell why not. The selected objects, the field's original among them, are
+// no obstacles.
+BOOL CheckPlacementOnPage(CWnd* page, CFieldRec* data, BOOL messages);
+
 }  // namespace fields
 
 class CFieldPps : public CObPps {
@@ -143,12 +151,28 @@ public:
     // The window the sheet was opened for: the page view, or none.
     CWnd* GetOwnerWindow() const { return m_pParentWnd; }
 
+    // The messages page of a message field, made by the maker for the
+    // field's style at the tab index; the sheet owns it and makes it anew
+    // when the style changes between the panel font and TrueType.
+    using PageMaker = std::function<std::unique_ptr<CPropertyPage>()>;
+    void SetMessagesPage(int index, PageMaker maker);
+    CPropertyPage* GetMessagesPage() const { return m_pMessagesPage; }
+    // 0xA04: the font style changed; the messages page is replaced.
+    LRESULT OnFontStyleChanged(WPARAM wParam, LPARAM lParam);
+    // 0xA03: the messages page shows another message; the preview draws it.
+    LRESULT OnIndexChanged(WPARAM wParam, LPARAM lParam);
+
     DECLARE_MESSAGE_MAP()
 
 private:
     int m_nRangeTab = -1;
     int m_nMessagesTab = -1;
     std::unique_ptr<CTabCtrlEx> m_pTabs;
+    PageMaker m_makeMessagesPage;
+    CPropertyPage* m_pMessagesPage = nullptr;
+    // Every messages page made; a replaced one lives on until the sheet
+    // ends, as the sheet may still be leaving it.
+    std::vector<std::unique_ptr<CPropertyPage>> m_madePages;
 };
 
 // The base of the general pages.
@@ -283,6 +307,9 @@ public:
     explicit CFieldTextPpg(CFieldRec* data, UINT templateId = IDD_FIELD_TEXT);
     BOOL OnInitDialog() override;
     BOOL OnSetActive() override;
+    // Stores the panel font size code; with resize the field keeps its size
+    // in characters of the new size.
+    virtual void SetFontSize(int sizeCode, BOOL resize);
 
     void OnTextColour(NMHDR* header, LRESULT* result);
     void OnBackColour(NMHDR* header, LRESULT* result);
@@ -291,21 +318,35 @@ public:
     void OnCustomFont();
     void OnFontButton();
     void UpdateFontControls();
+    // The size menu below the tool bar's "Font Size" button.
+    void OnFontSizeButton();
+    void OnFontSizeCommand(UINT id);
+    // A size chosen from the size menu; a field that would leave the page
+    // keeps its old size code and size. True when the size stands.
+    bool ChooseFontSize(int sizeCode);
+    // The size menu as the button shows it; the caller destroys it.
+    HMENU LoadFontSizeMenu() const;
+    const CTextToolBarCtrl& GetToolBar() const { return m_toolBar; }
 
     DECLARE_MESSAGE_MAP()
 
 protected:
     bool IsNumeric() const;
+    void ShowFontSizeButton(bool show);
+    void EnableFontSizeButton(bool enable);
 
     CFieldRec* m_pData;
     CColourPicker m_textColour;
     CColourPicker m_backColour;
     PickerColours m_colours;
+    CTextToolBarCtrl m_toolBar;
 };
 
+// A bargraph shows no characters: its text page offers no font size.
 class CBargraphTextPpg : public CFieldTextPpg {
 public:
     explicit CBargraphTextPpg(CFieldRec* data) : CFieldTextPpg(data, IDD_FIELD_TEXT) {}
+    BOOL OnInitDialog() override;
 };
 
 #define IDD_FIELD_MSG_LAYOUT 549

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "mec/CPropertySheetExt.h"
+#include "objbase/ObPps.h"
 #include "pageview/PavOb.h"
 
 class CBitmapData;
@@ -66,10 +67,11 @@ private:
 
 // The sheet of a bitmap object: its caption given as text, Help opening
 // the bitmap topic.
-class CBmpPropPps : public CPropertySheetExt {
+class CBmpPropPps : public CPropertySheetExt, public SheetOrigin {
 public:
     CBmpPropPps(UINT captionId, CWnd* parent);
     CBmpPropPps(const char* caption, CWnd* parent);
+    CWnd* GetOpenedFrom() const override { return m_pParentWnd; }
     INT_PTR DoModal() override;
     BOOL OnInitDialog() override;
     void OnHelp();

@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "controls/CDelayEdit.h"
 #include "objbase/PagePickers.h"
 #include "mdutil/CCoolControls.h"
 #include "mec/CPropertySheetExt.h"
@@ -60,7 +61,8 @@ protected:
     CColourPicker m_lineColour;
     CColourPicker m_fillColour;
     CListCtrl m_styles;
-    CEdit m_weight;
+    // Typed weights are checked once the typing stopped.
+    CDelayEdit m_weight;
     int m_bListReady = 0;
     int m_bEditReady = 0;
     PickerColours m_colours;

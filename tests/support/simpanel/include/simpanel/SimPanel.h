@@ -34,6 +34,9 @@ struct Misbehaviour {
     int oversized = 0;       // UDP: pad the reply past the largest datagram (552 bytes)
     int refuseBlocks = 0;    // block downloads answered "refused" (status 1)
     bool announceModes = true;  // UDP: announce a new mode after a mode change
+    int repeat = 0;          // MirNET: send the reply twice
+    int headerOnly = 0;      // MirNET: a reply of the 15 header bytes alone
+    int holdBack = 0;        // MirNET: keep the reply until releaseHeld()
 };
 
 // A modem in front of the panel's serial side. In command mode it takes

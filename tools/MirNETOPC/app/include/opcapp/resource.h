@@ -5,6 +5,7 @@
 #include "../../../server/include/opcserver/resource.h"
 
 #define IDD_ABOUTBOX 100
+#define IDD_TAG_REFERENCE_PAGE 383
 #define IDS_MEMORY_KB 117
 #define IDS_DISK_FREE 118
 #define IDS_DISK_UNAVAILABLE 119

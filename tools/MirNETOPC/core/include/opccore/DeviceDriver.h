@@ -9,6 +9,14 @@
 #include <uPLCSETUP.h>
 #include <win32/module.h>
 
+class CDeviceDriver;
+
+// Runs the plug-in's controller setup dialog on the driver's setup, which
+// takes the result only when the user confirms. The dialog lives on the
+// window layer and the driver manager: the server registers it when it loads.
+using ControllerSetupDialogProc = BOOL (*)(CDeviceDriver& driver);
+void SetControllerSetupDialog(ControllerSetupDialogProc dialog);
+
 class CDeviceDriver : public CObject {
 public:
     // Loads "P32Mplc%03ld.dll" for the number.
@@ -23,6 +31,16 @@ public:
     // A plug-in is named by its bare file name; anything with a folder in it
     // would load a module from wherever the configuration points.
     static bool IsBarePluginName(const CString& name);
+
+    // Edits the reference's controller address in the plug-in's field dialog
+    // and converts it for the panel; quiet converts it again from its field
+    // record without showing anything. 1 when the reference changed, 0 when
+    // the user cancelled or there is no plug-in.
+    int EditTagAddress(CMirakTag& reference, BOOL quiet);
+
+    // The plug-in's controller setup dialog; 1 when the user confirmed it and
+    // the setup took its result, 0 otherwise (also without a plug-in).
+    int RunSetupDialog();
 
     DWORD m_PlcType = 0;
     HINSTANCE m_Instance = nullptr;

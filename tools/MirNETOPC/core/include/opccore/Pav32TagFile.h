@@ -46,12 +46,27 @@ public:
     std::vector<std::unique_ptr<CP32Group>> m_Groups;
 };
 
+using TagDictionaries = std::vector<std::unique_ptr<CP32Dict>>;
+
+// Reads every dictionary of a tag database with its groups and tags, in the
+// database's order; false when the file cannot be opened as a tag database.
+// The tag database library lives on the window layer, which this windowless
+// core does not link: the server registers its reader when it loads, and
+// without one no database can be opened.
+using TagDatabaseReader = bool (*)(const CString& path, TagDictionaries& dictionaries);
+void SetTagDatabaseReader(TagDatabaseReader reader);
+
 class CPav32TagFile : public CObject {
     DECLARE_SERIAL(CPav32TagFile)
 public:
     ~CPav32TagFile() override { RemoveAll(); }
     void Serialize(CArchive& ar) override;
     void RemoveAll() { m_Dictionaries.clear(); }
+
+    // Takes the content afresh from the tag database at that path. When the
+    // database cannot be opened, content and path stay as they were and
+    // LoadFailed is set.
+    bool LoadFromDatabase(const CString& path);
 
     // The first tag of that dictionary, group and name (exact comparison) and
     // its 1-based ordinal among all tags in visiting order; null when none.
@@ -65,6 +80,6 @@ public:
                    CMirakTag& reference);
 
     CString m_Path;
-    std::vector<std::unique_ptr<CP32Dict>> m_Dictionaries;
+    TagDictionaries m_Dictionaries;
     BOOL m_LoadFailed = FALSE;  // not stored
 };

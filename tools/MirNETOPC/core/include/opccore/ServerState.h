@@ -9,9 +9,6 @@
 #include <win32/thread.h>
 
 #include <atomic>
-#include <list>
-
-using OTagList = std::list<OTag*>;
 
 // The panel side of a device, supplied by the socket layer.
 class CDeviceLink {

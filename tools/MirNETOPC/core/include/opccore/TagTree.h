@@ -4,6 +4,7 @@
 // identifier is its dotted path, so no name in the tree holds a dot.
 
 #include <opccore/DeviceDriver.h>
+#include <opccore/MirNET.h>
 #include <opccore/MirakTag.h>
 #include <opccore/Pav32TagFile.h>
 
@@ -14,11 +15,17 @@
 #include <com/oleauto.h>
 #include <win32/thread.h>
 
+#include <atomic>
+#include <list>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class ODevice;
 class OTag;
+struct CPollWorkArea;
+
+using OTagList = std::list<OTag*>;
 
 // OPC qualities the tree keeps.
 constexpr WORD kQualityBad = 0x00;
@@ -141,11 +148,42 @@ public:
     // node word's double-protocol bits as a "DPROTO:n" prefix.
     void Serialize(CArchive& ar) override;
 
+    // Opens the panel's socket with the device's parameters (once).
+    bool Open();
+    // Gives the socket the current parameters; done before every request.
+    void UpdateAddress();
+    // The protocol code sent in every request: the low byte of the driver's
+    // controller type, 0 without a driver.
+    BYTE ProtocolCode() const;
+
+    // A polling pass over the tags, paced for the threads that call it in a
+    // loop. After a recent poll-list addition on a device not monitored it
+    // stops at the first failure. area null: the device's own.
+    void ReadTags(OTagList& tags, CPollWorkArea* area, DWORD listId, const std::atomic<LONG>* running);
+    // One pass; false when it stopped at a failure or on the running flag.
+    bool PollTags(OTagList& tags, CPollWorkArea* area, DWORD listId, const std::atomic<LONG>* running,
+                  bool stopAtFirstFailure);
+    // Sends a value already in the tag's type; true when the panel took it.
+    // The caller holds no protocol lock and updates the tag itself.
+    bool WriteTag(OTag& tag, const VARIANT& value);
+
     ODeviceParams m_Params;
     ODeviceParams* m_pParams = &m_Params;
     BOOL m_bMonitored = FALSE;
     CRITICAL_SECTION m_DeviceLock;
     BYTE m_ReplyBuffer[60] = {};
+    CTgMirNET m_Socket;
+
+private:
+    bool PollOneByOne(const std::vector<OTag*>& tags, DWORD listId, const std::atomic<LONG>* running,
+                      bool stopAtFirstFailure);
+    bool PollBlocks(const std::vector<OTag*>& tags, CPollWorkArea& area, DWORD listId,
+                    const std::atomic<LONG>* running, bool stopAtFirstFailure);
+
+    // The planner's work area, made with the first pass that needs it; passes
+    // that share it take turns.
+    std::unique_ptr<CPollWorkArea> m_pWorkArea;
+    std::mutex m_WorkAreaMutex;
 };
 
 class OTag : public CObject {

@@ -1,0 +1,33 @@
+// The model file of a project's panel: the model search over the codes the
+// project keeps of its panel, with the generic model as the fall-back when
+// it describes the project's display type.
+#pragma once
+
+#include <string>
+
+#include "panelfiles/PanelMap.h"
+#include "sPROJECT.h"
+
+namespace model {
+class CPanelFile;
+}
+
+namespace panelfiles {
+
+// The project's panel as the search takes it, every test switched on: the
+// model code and brand of the panel model block, the display code, whether
+// the project is for a graphic panel, has touch objects and a memory card.
+PanelQuery ProjectPanelQuery(const sPROJECT& project);
+
+// True when the file names its "MfgCode" and its display type has "Rows".
+bool CheckPanelModelFile(const model::CPanelFile& file);
+
+// The search for the project's panel in the folder (the model folder when
+// empty): its result when a model is found. Otherwise the generic model
+// file, opened with the project's display code, gives 1 when it describes
+// that display type; when it does not, "Error - This project has an display
+// type (%d)." is shown and the result is 0. `path` holds the chosen file,
+// the generic one when none is found.
+int FindProjectPanelModelFile(const sPROJECT& project, std::string& path, const std::string& folder = {});
+
+}  // namespace panelfiles

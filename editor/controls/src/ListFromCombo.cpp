@@ -1,0 +1,39 @@
+#include "controls/ListFromCombo.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "afxui/Controls.h"
+
+std::optional<ComboEntry> ParseComboEntry(const std::string& entry) {
+    const std::size_t separator = entry.rfind(';');
+    if (separator == std::string::npos || separator + 1 >= entry.size()) return std::nullopt;
+    const char* digits = entry.c_str() + separator + 1;
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(digits, &end, 10);
+    if (end == digits || errno == ERANGE) return std::nullopt;
+    return ComboEntry{entry.substr(0, separator), number};
+}
+
+int FillListFromCombo(CListCtrl& list, CComboBox& combo) {
+    const int count = static_cast<int>(combo.SendMessage(CB_GETCOUNT));
+    int added = 0;
+    for (int i = 0; i < count; ++i) {
+        const LRESULT length = combo.SendMessage(CB_GETLBTEXTLEN, static_cast<WPARAM>(i));
+        if (length < 0) continue;
+        std::vector<char> text(static_cast<std::size_t>(length) + 1, '\0');
+        combo.SendMessage(CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+        const std::optional<ComboEntry> entry = ParseComboEntry(text.data());
+        if (!entry || entry->number < 0) continue;
+        LVITEM item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
+        item.iItem = added;
+        item.iImage = added;
+        item.pszText = const_cast<char*>(entry->name.c_str());
+        item.lParam = static_cast<LPARAM>(entry->number);
+        if (list.InsertItem(&item) >= 0) ++added;
+    }
+    return added;
+}

@@ -1,0 +1,195 @@
+// The controller manager's tag commands in the started editor: the menu
+// items and their enabling, "Connect to Tags" through the dictionary sheet
+// binding the project's controller addresses to the dictionary's tags, and
+// the bridge setup item.
+#include <cstring>
+#include <functional>
+
+#include "TagDatabaseFixture.h"
+#include "TouchProjectFixture.h"
+#include "mdb/MDCNetNodePage.h"
+#include "mec/MECPlcDriver.h"
+#include "model/TransferPlcData.h"
+#include "model/alarms/AlarmData.h"
+#include "model/fields/FieldRec.h"
+#include "model/network/NetNodeImp.h"
+#include "model/services/TagServices.h"
+#include "shell/DocumentChunks.h"
+#include "shell/Managers.h"
+#include "shell/ShellCommands.h"
+#include "win32ui/testing.h"
+
+namespace {
+
+using shelltest::enabledInMenu;
+
+bool offers(HWND window, UINT command) { return GetMenuState(GetMenu(window), command, MF_BYCOMMAND) != UINT(-1); }
+
+// The page of a sheet that holds the control.
+HWND pageHolding(HWND sheet, int control) {
+    for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        if (GetDlgItem(child, control) != nullptr) return child;
+    return nullptr;
+}
+
+// The address text and data format name the project's driver gives an
+// address.
+struct AddressTexts {
+    std::string address;
+    std::string format;
+};
+AddressTexts textsOf(uPLCADR address) {
+    MECPlcDriver driver;
+    AddressTexts texts;
+    if (g_pControllerMgr->LoadDriverForProtocol(nullptr, address.record.protocolCode, driver) == 0) return texts;
+    char text[260] = {};
+    driver.GetLogicalAddress(text, driver.GetPlcSetupPtr(), &address);
+    texts.address = text;
+    WORD format = 0;
+    driver.GetDataFormat(format, &address);
+    CString name;
+    driver.GetDataFormatStringFromId(format, name);
+    texts.format = name.GetString();
+    driver.FreeDrivers();
+    return texts;
+}
+
+class ControllerTagCommandsTest : public shelltest::TouchProjectFixture {
+protected:
+    HWND frame() const { return app->m_pMainWnd->m_hWnd; }
+    // Chooses the item; the dictionary sheet that opens gets the database
+    // path and the option to use dictionaries, and is answered with OK.
+    void chooseWithSheet(UINT command, const std::string& database, std::string* caption = nullptr) {
+        win32::scriptNextDialog([&](win32::DialogPilot& sheet) {
+            if (caption != nullptr) *caption = sheet.caption();
+            const HWND page = pageHolding(sheet.dialog(), IDC_MDB_ENABLE_TAGS);
+            ASSERT_NE(page, nullptr);
+            win32::DialogPilot pilot(page);
+            pilot.setText(IDC_MDB_DATABASE_EDIT, database);
+            pilot.check(IDC_MDB_ENABLE_TAGS, true);
+            sheet.press(IDOK);
+        });
+        EXPECT_TRUE(win32::chooseMenuBarItem(frame(), command));
+        EXPECT_EQ(win32::pendingDialogScripts(), 0u) << "the sheet opened";
+    }
+};
+
+TEST_F(ControllerTagCommandsTest, ConnectToTagsBindsTheProjectsAddressesToTheDictionary) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    CDocumentChunks* chunks = doc->GetChunks();
+    for (UINT command : {ID_CONFIGURE_TAG_DICTIONARIES, ID_CONNECT_TO_TAGS, ID_TAG_VALIDATION})
+        EXPECT_TRUE(offers(frame(), command)) << command;
+    EXPECT_TRUE(enabledInMenu(frame(), ID_CONNECT_TO_TAGS));
+    EXPECT_FALSE(enabledInMenu(frame(), ID_TAG_VALIDATION)) << "no tags in the project";
+
+    // A dictionary of the project's controller with a tag at the keys area's
+    // address and one at another address.
+    ASSERT_FALSE(chunks->netNodes->GetEntries().empty());
+    const std::string brand = chunks->netNodes->GetEntries()[0]->m_strBrand.GetString();
+    uPLCADR keys{};
+    std::memcpy(&keys, &g_pProject->targetSetup.keysArea, sizeof keys);
+    const AddressTexts texts = textsOf(keys);
+    ASSERT_FALSE(texts.address.empty());
+    const std::string database = mdbtest::makeTagDatabase(folder);
+    mdbtest::runSql(database, "INSERT INTO DictionaryTable VALUES ('Line', '" + brand + "', '', '', 0);"
+                              "INSERT INTO GroupTable (Dictionary, \"Group\") VALUES ('Line', 'Panel');"
+                              "INSERT INTO TagTable VALUES (1, 'Other', 'nowhere', '" + texts.format + "', '');"
+                              "INSERT INTO TagTable VALUES (1, 'Keys', '" + texts.address + "', '" + texts.format +
+                                  "', '');");
+
+    // A field on page 1 at the same address.
+    CFieldRec* field = CreateFieldForRecord(2, 0);
+    ASSERT_NE(field, nullptr);
+    field->Init();
+    field->GetFieldRecord()->fieldClass = 2;
+    std::memcpy(&field->GetFieldRecord()->address, &keys, sizeof keys);
+    field->SetPositionInCells({10, 3});
+    field->SetSizeInCells({4, 1});
+    field->UpdateRecord();
+    ASSERT_TRUE(chunks->chunks.pages.FindPage(1)->AddObject(chunks, field, false, false));
+
+    // A transfer job from that address to another, and an alarm block on it.
+    auto* job = new CPlc2PlcJob;
+    std::memcpy(job->source.address.data(), &keys, sizeof keys);
+    ASSERT_NE(chunks->transferJobs.InsertJob(job, 0), 0);
+    auto* block = new CAlarmBlock;
+    std::memcpy(&block->Settings().address, &keys, sizeof keys);
+    ASSERT_NE(chunks->alarms.AddBlock(block), 0);
+
+    doc->SetDataChanged(FALSE);
+    doc->SetModifiedFlag(FALSE);
+    std::string caption;
+    chooseWithSheet(ID_CONNECT_TO_TAGS, database, &caption);
+    EXPECT_EQ(caption, "Select Tag Dictionary");
+    EXPECT_EQ(chunks->netNodes->GetTagDatabasePath(), database);
+    EXPECT_EQ(g_pControllerMgr->GetTagDictionaries().Names(), (std::vector<std::string>{"Line"}));
+    EXPECT_TRUE(g_pControllerMgr->AreTagDictionariesConfigured());
+    EXPECT_TRUE(doc->IsModified());
+
+    // The keys area now names the project's tag "Panel.Keys".
+    std::memcpy(&keys, &g_pProject->targetSetup.keysArea, sizeof keys);
+    const WORD tagIndex = keys.record.tagListIndex;
+    ASSERT_NE(tagIndex, 0);
+    EXPECT_EQ(chunks->GetTagVector()->GetItemName(tagIndex), "Panel.Keys");
+    uPLCADR fieldAddress{};
+    std::memcpy(&fieldAddress, &field->GetFieldRecord()->address, sizeof fieldAddress);
+    EXPECT_EQ(WORD{fieldAddress.record.tagListIndex}, tagIndex) << "the page's field names the same tag";
+    const auto tagOf = [](const void* record) {
+        uPLCADR copy{};
+        std::memcpy(&copy, record, sizeof copy);
+        return WORD{copy.record.tagListIndex};
+    };
+    EXPECT_EQ(tagOf(job->source.address.data()), tagIndex) << "the job's source";
+    EXPECT_EQ(tagOf(job->destinations.at(0).address.data()), 0) << "the job's destination has no tag";
+    EXPECT_EQ(tagOf(&block->Settings().address), tagIndex) << "the alarm block";
+    EXPECT_TRUE(model::CurrentTagHost().IsTagDatabaseActive());
+
+    // Connected: "Connect to Tags" is done, "Tag &Validation" is offered.
+    EXPECT_FALSE(enabledInMenu(frame(), ID_CONNECT_TO_TAGS));
+    EXPECT_TRUE(enabledInMenu(frame(), ID_TAG_VALIDATION));
+
+    // "Configure &Tag Dictionaries..." on the bound project offers to change
+    // the dictionary; with the same database the managers stay open.
+    chooseWithSheet(ID_CONFIGURE_TAG_DICTIONARIES, database, &caption);
+    EXPECT_EQ(caption, "Change Tag Dictionary");
+    EXPECT_EQ(g_pControllerMgr->GetTagDictionaries().Names(), (std::vector<std::string>{"Line"}));
+
+    // The dictionaries go with the project.
+    doc->OnCloseDocument();
+    EXPECT_EQ(g_pControllerMgr->GetTagDictionaries().Count(), 0u);
+}
+
+TEST_F(ControllerTagCommandsTest, CancellingTheSheetChangesNothing) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    doc->SetDataChanged(FALSE);
+    doc->SetModifiedFlag(FALSE);
+    win32::scriptNextDialog([](win32::DialogPilot& sheet) { sheet.press(IDCANCEL); });
+    EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_CONNECT_TO_TAGS));
+    EXPECT_EQ(win32::pendingDialogScripts(), 0u);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(g_pControllerMgr->AreTagDictionariesConfigured());
+    EXPECT_TRUE(doc->GetChunks()->netNodes->GetTagDatabasePath().empty());
+}
+
+TEST_F(ControllerTagCommandsTest, BridgeSetupIsOfferedOutsideANetwork) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    // The item is on the menu only while the first protocol's plug-in can
+    // bridge; its enabling follows the panel network switch.
+    const HMENU menu = GetMenu(frame());
+    InsertMenu(GetSubMenu(menu, 0), 0, MF_BYPOSITION | MF_STRING, ID_BRIDGE_SETUP, "Bridge");
+    EXPECT_TRUE(enabledInMenu(frame(), ID_BRIDGE_SETUP));
+    reinterpret_cast<BYTE*>(g_pProject)[411] = 1;
+    EXPECT_FALSE(enabledInMenu(frame(), ID_BRIDGE_SETUP));
+    reinterpret_cast<BYTE*>(g_pProject)[411] = 0;
+    // The project's plug-in has no bridge dialog: choosing the item leaves
+    // the project as it was.
+    doc->SetDataChanged(FALSE);
+    doc->SetModifiedFlag(FALSE);
+    EXPECT_TRUE(win32::chooseMenuBarItem(frame(), ID_BRIDGE_SETUP));
+    EXPECT_FALSE(doc->IsModified());
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// Regions combined from others, and logical points on a memory DC.
+#include <gtest/gtest.h>
+
+#include "win32ui/application.h"
+#include "win32ui/windows.h"
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+class GdiRegionsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32::ensureGuiApplication();
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = CreateCompatibleBitmap(dc, 40, 40);
+        previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(bitmap));
+        PatBlt(dc, 0, 0, 40, 40, WHITENESS);
+        brush = CreateSolidBrush(kRed);
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(brush));
+    }
+    void TearDown() override {
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        DeleteObject(reinterpret_cast<HGDIOBJ>(brush));
+    }
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+    HBRUSH brush = nullptr;
+};
+
+// Combined regions: the ring of an ellipse minus a smaller one, as an
+// unfilled oval's outline is made.
+TEST_F(GdiRegionsTest, CombinedRegionsClipLikeTheirParts) {
+    const HRGN outer = CreateEllipticRgn(0, 0, 40, 40);
+    const HRGN inner = CreateEllipticRgn(10, 10, 30, 30);
+    const HRGN ring = CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(CombineRgn(ring, outer, inner, RGN_DIFF), COMPLEXREGION);
+    SelectClipRgn(dc, ring);
+    PatBlt(dc, 0, 0, 40, 40, PATCOPY);
+    EXPECT_EQ(GetPixel(dc, 20, 4), kRed) << "on the ring";
+    EXPECT_EQ(GetPixel(dc, 20, 20), kWhite) << "in the hole";
+    EXPECT_EQ(GetPixel(dc, 1, 1), kWhite) << "outside";
+    SelectClipRgn(dc, nullptr);
+
+    const struct {
+        int mode;
+        int kind;
+    } kinds[] = {{RGN_AND, COMPLEXREGION}, {RGN_OR, COMPLEXREGION}, {RGN_COPY, COMPLEXREGION}, {99, RGN_ERROR}};
+    for (const auto& k : kinds) EXPECT_EQ(CombineRgn(ring, outer, inner, k.mode), k.kind) << k.mode;
+    const HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(20, 20, 30, 30);
+    EXPECT_EQ(CombineRgn(ring, a, b, RGN_AND), NULLREGION);
+    EXPECT_EQ(CombineRgn(ring, a, a, RGN_OR), SIMPLEREGION);
+    EXPECT_EQ(CombineRgn(ring, a, reinterpret_cast<HRGN>(brush), RGN_OR), RGN_ERROR) << "a brush is no region";
+    for (HRGN r : {outer, inner, ring, a, b}) DeleteObject(reinterpret_cast<HGDIOBJ>(r));
+
+    POINT corners[2] = {{3, 4}, {30, 40}};
+    EXPECT_TRUE(LPtoDP(dc, corners, 2));
+    EXPECT_EQ(corners[1].x, 30);
+    EXPECT_EQ(corners[1].y, 40);
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+// What the data table tests share: a window layer, quiet message boxes, the
+// status line caught, cell texts read back, a bare project record or a
+// synthetic project with every language selected for printing.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ProjectFixture.h"
+#include "reportlayout/CRpTable.h"
+#include "reporttables/DataTable.h"
+#include "rpproject/CProject.h"
+#include "testsupport/SyntheticProject.h"
+#include "win32/memory.h"
+#include "win32/messagebox.h"
+#include "win32ui/application.h"
+#include "win32ui/testing.h"
+
+namespace tablestest {
+
+inline std::string text(CRpTable& table, int row, int column) {
+    CSimpleTableCell* cell = table.GetCell(row, column);
+    return cell ? cell->m_text : std::string("<no cell>");
+}
+
+// The first row whose column 0 holds the label; -1 when none.
+inline int rowOf(CRpTable& table, const std::string& label, int column = 0) {
+    for (int row = 0; row < table.GetRowCount(); ++row)
+        if (text(table, row, column) == label) return row;
+    return -1;
+}
+
+// Reaches the symbols a table loaded.
+template <typename Table>
+class Probe : public Table {
+public:
+    using Table::Table;
+    CBitmap* loaded(UINT id) { return this->m_loadedBitmaps.Find(id); }
+    // The cell shows the bitmap of that resource number.
+    bool shows(int row, int column, UINT id) {
+        CSimpleTableCell* cell = this->GetCell(row, column);
+        return cell && cell->m_pBitmap && cell->m_pBitmap == loaded(id);
+    }
+};
+
+class TablesTest : public ::testing::Test {
+protected:
+    TablesTest() {
+        win32::ensureGuiApplication();
+        // No controller plug-in is installed: the reader's notice is answered quietly.
+        saved_ = win32::setMessageBoxPresenter([](const win32::MessageBoxRequest&) { return IDOK; });
+        SetTableStatusSink([this](int part, const CString& text) { status_.push_back({part, text.GetString()}); });
+    }
+    ~TablesTest() override {
+        SetTableStatusSink({});
+        win32::setMessageBoxPresenter(saved_);
+        win32::clearDialogScripts();
+        if (synthetic_) {
+            GlobalUnlock(synthetic_);
+            testsupport::ReleaseProject(synthetic_);
+        }
+    }
+
+    void attachBare() { project_.setProjectHandle(image_.get()); }
+
+    // A synthetic project; with more than one language all are selected and
+    // the language names follow the texts.
+    sPROJECT* attachSynthetic(int pages, int languages) {
+        testsupport::SyntheticProjectSpec spec;
+        spec.pages = pages;
+        spec.fieldsPerPage = 1;
+        spec.languages = languages;
+        spec.recipes = false;
+        synthetic_ = testsupport::BuildSyntheticProject(spec);
+        auto* record = static_cast<sPROJECT*>(GlobalLock(synthetic_));
+        project_.setProjectHandle(record);
+        if (languages > 1) {
+            win32::scriptNextDialog([](win32::DialogPilot& dialog) {
+                dialog.press(724);  // select all
+                dialog.press(723);  // OK
+            });
+            EXPECT_TRUE(project_.DoUserSelection());
+            project_.AddLanguageAfterString(true);
+        }
+        return record;
+    }
+
+    struct Status {
+        int part;
+        std::string text;
+    };
+    win32::MessageBoxPresenter saved_;
+    std::vector<Status> status_;
+    rptest::BareProject image_;
+    CProject project_;
+    HGLOBAL synthetic_ = 0;
+};
+
+}  // namespace tablestest

@@ -1,0 +1,12 @@
+#include "rpproject/CLightMLString.h"
+
+#include "LibraryResources.h"
+#include "resource.h"
+
+namespace rpproject {
+
+CString CLightMLString::GetString() const { return resourceText(IDS_EMPTY_PLACEHOLDER); }
+
+CString CLightMLString::GetLanguage(int) const { return resourceText(IDS_LANGUAGE_PLACEHOLDER); }
+
+}  // namespace rpproject
