@@ -5,6 +5,9 @@
 #include "resource.h"
 #include "rpproject/CProject.h"
 
+IMPLEMENT_SERIAL(CTablePanelKeyMacros, CRpTable, 1)
+IMPLEMENT_SERIAL(CTableGlobalMacros, CRpTable, 1)
+
 namespace {
 
 // Key code, state and command columns; title row 20 mm, row 1 10 mm.

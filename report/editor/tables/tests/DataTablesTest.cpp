@@ -57,7 +57,10 @@ TEST_F(DataTables, WithoutAProjectEveryTableHasTitleAndNotice) {
 // Templates find each stored table by its class name, schema 1, as a report table.
 TEST_F(DataTables, StoredTablesAreCreatedByClassName) {
     for (const char* name : {"CTablePanelSetup", "CTableAlarmList", "CTablePasswordList", "CTablePanelPrinterSetup",
-                             "CTableUsedMemory", "CTablePavimoSetup"}) {
+                             "CTableUsedMemory", "CTablePavimoSetup", "CTablePanelResources", "CTablePicturesList",
+                             "CTableRemotePassThrough", "CTableReservedDataArea", "CTableDataTransfer",
+                             "CTableInterlockMailbox", "CTableNetworkConfiguration", "CTableGlobalMacros",
+                             "CTablePanelKeyMacros"}) {
         SCOPED_TRACE(name);
         const CRuntimeClass* type = CRuntimeClass::FromName(name);
         ASSERT_NE(type, nullptr) << name;
@@ -81,6 +84,9 @@ TEST_F(DataTables, StoredTablesAreCreatedByClassName) {
     }
     EXPECT_EQ(CRuntimeClass::FromName("CTableDummy"), nullptr);
     EXPECT_EQ(CRuntimeClass::FromName("CTableMacroDefinitions"), nullptr);
+    // Stored as plain report tables.
+    EXPECT_EQ(CRuntimeClass::FromName("CTablePLCSetup"), nullptr);
+    EXPECT_EQ(CRuntimeClass::FromName("CTableProjectInformation"), nullptr);
 }
 
 TEST_F(DataTables, KindNames) {

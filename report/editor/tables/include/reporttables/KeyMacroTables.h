@@ -20,6 +20,8 @@ bool HasListedKey(CProject& project);
 }  // namespace keymacros
 
 class CTablePanelKeyMacros : public CRpTable {
+    DECLARE_SERIAL(CTablePanelKeyMacros)
+
 public:
     static constexpr int kKind = 20;
     CTablePanelKeyMacros();
@@ -34,6 +36,8 @@ private:
 };
 
 class CTableGlobalMacros : public CRpTable {
+    DECLARE_SERIAL(CTableGlobalMacros)
+
 public:
     static constexpr int kKind = 18;
     CTableGlobalMacros();
