@@ -60,7 +60,7 @@ TEST_F(DataTables, StoredTablesAreCreatedByClassName) {
                              "CTableUsedMemory", "CTablePavimoSetup", "CTablePanelResources", "CTablePicturesList",
                              "CTableRemotePassThrough", "CTableReservedDataArea", "CTableDataTransfer",
                              "CTableInterlockMailbox", "CTableNetworkConfiguration", "CTableGlobalMacros",
-                             "CTablePanelKeyMacros"}) {
+                             "CTablePanelKeyMacros", "CTableCrossReference"}) {
         SCOPED_TRACE(name);
         const CRuntimeClass* type = CRuntimeClass::FromName(name);
         ASSERT_NE(type, nullptr) << name;
