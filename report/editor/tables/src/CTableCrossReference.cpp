@@ -131,7 +131,7 @@ void CTableCrossReference::writePictures(CProject& project, CUIntArray& pages, b
     for (int m = 0; m < count; ++m) {
         bmp_desc picture;
         // A list that ends early ends the rows there.
-        if (!project.GetNextBitmapDescriptor(picture)) break;
+        if (project.GetNextBitmapDescriptor(picture) < 0) break;
         const CString used = project.GetListOfPicturesPages(m, &pages);
         if (used.IsEmpty()) continue;
         heading();

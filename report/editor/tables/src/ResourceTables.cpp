@@ -132,7 +132,7 @@ void CTablePicturesList::FillFromProject(CProject* project) {
 void CTablePicturesList::writePicture(CProject& project, int index) {
     SetStatusText(2, datatable::FormatNumber(IDS_BITMAP_STATUS, index));
     bmp_desc picture;
-    if (!project.GetNextBitmapDescriptor(picture)) return;
+    if (project.GetNextBitmapDescriptor(picture) < 0) return;
     const int row = index + 1;
     CString number, position, size;
     number.Format("%03d", index + 1);

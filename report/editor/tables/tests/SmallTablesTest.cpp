@@ -1,5 +1,6 @@
 // The panel resources, pictures, project information, remote pass-through
 // and reserved area tables filled from bare project records.
+#include <cstring>
 #include <memory>
 
 #include "TablesFixture.h"
@@ -74,6 +75,45 @@ TEST_F(SmallTables, APageWithoutPicturesSaysSo) {
     EXPECT_EQ(table.m_nContentsLevel, 2);
     EXPECT_TRUE(table.m_bEmpty);
     EXPECT_TRUE(table.CheckEmpty(&project_));
+}
+
+TEST_F(SmallTables, PicturesOfAPageListNumberNamePositionAndSize) {
+    // Picture "LOGO", one variant of 30 x 20, placed twice on page index 0.
+    const VADDR pictures = image_.block(31);
+    std::memcpy(image_.bytes(pictures), "LOGO", 4);
+    writeField<WORD>(image_.bytes(pictures), 21, 1);
+    const VADDR variants = image_.block(31);
+    const VADDR uses = image_.block(2 * 14);
+    writeField<WORD>(image_.bytes(variants), 17, 30);
+    writeField<WORD>(image_.bytes(variants), 19, 20);
+    writeField<WORD>(image_.bytes(variants), 21, 2);
+    writeField<DWORD>(image_.bytes(variants), 23, uses);
+    const DWORD places[2][2] = {{0, 0}, {5, 2}};
+    for (int u = 0; u < 2; ++u) {
+        BYTE* use = image_.bytes(uses) + 14 * u;
+        writeField<WORD>(use, 0, 100);  // a normal page
+        writeField<WORD>(use, 4, 0);
+        writeField<DWORD>(use, 6, places[u][0]);
+        writeField<DWORD>(use, 10, places[u][1]);
+    }
+    image_.setWord(kPageCount, 1);
+    image_.setWord(kPictureCount, 1);
+    image_.setDword(kPictures, pictures);
+    image_.setDword(kPictureUses, variants);
+    attachBare();
+    CTablePicturesList table;
+    table.SetPage(0);
+    table.FillFromProject(&project_);
+    ASSERT_EQ(table.GetRowCount(), 3);
+    EXPECT_EQ(table.m_nRowCount, 3);
+    const char* rows[2][4] = {{"001", "LOGO", "Position:  1,  1", "Width: 30, height: 20"},
+                              {"002", "LOGO", "Position:  6,  3", "Width: 30, height: 20"}};
+    for (int r = 0; r < 2; ++r)
+        for (int column = 0; column < 4; ++column) EXPECT_EQ(text(table, r + 1, column), rows[r][column]) << r << column;
+    EXPECT_FALSE(table.m_bEmpty);
+    EXPECT_FALSE(table.CheckEmpty(&project_));
+    ASSERT_FALSE(status_.empty());
+    EXPECT_EQ(status_.back().text, ", bitmap #001");
 }
 
 TEST_F(SmallTables, ProjectInformationListsTheInsertedFieldsWithoutAProject) {
