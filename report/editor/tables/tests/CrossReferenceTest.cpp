@@ -96,6 +96,34 @@ TEST_F(CrossReferenceTable, EmptySectionsShowOnlyWhenNotHidden) {
     }
 }
 
+TEST_F(CrossReferenceTable, APictureOffTheChosenPagesIsHiddenWithEmptySections) {
+    pagesWithFields({0x11, 0x22});
+    logoPicture({{0, 0}});
+    attachBare();
+    const struct {
+        UINT page;
+        bool hide;
+        bool heading;
+        bool notDefined;
+        bool logo;
+    } cases[] = {{2, true, false, false, false}, {2, false, true, true, false}, {1, true, true, false, true}};
+    for (const auto& c : cases) {
+        settings_.SetHideEmptyTables(c.hide);
+        CUIntArray selection;
+        selection.Add(c.page);
+        CTableCrossReference table;
+        table.SetPageSelection(&selection);
+        table.FillFromProject(&project_);
+        SCOPED_TRACE(c.page * 10 + c.hide);
+        EXPECT_EQ(has(table, "Pictures"), c.heading);
+        EXPECT_EQ(has(table, "Bitmaps are not defined in project."), c.notDefined);
+        // The project-wide list names each picture by its variant.
+        const int logo = rowOf(table, "LOGO_V");
+        EXPECT_EQ(logo >= 0, c.logo);
+        if (logo >= 0) EXPECT_EQ(text(table, logo, 1), "Pages: 1");
+    }
+}
+
 TEST_F(CrossReferenceTable, AVariableReferredTwiceIsNamedOnce) {
     pagesWithFields({0x11});
     jobFrom(0x11);

@@ -78,28 +78,8 @@ TEST_F(SmallTables, APageWithoutPicturesSaysSo) {
 }
 
 TEST_F(SmallTables, PicturesOfAPageListNumberNamePositionAndSize) {
-    // Picture "LOGO", one variant of 30 x 20, placed twice on page index 0.
-    const VADDR pictures = image_.block(31);
-    std::memcpy(image_.bytes(pictures), "LOGO", 4);
-    writeField<WORD>(image_.bytes(pictures), 21, 1);
-    const VADDR variants = image_.block(31);
-    const VADDR uses = image_.block(2 * 14);
-    writeField<WORD>(image_.bytes(variants), 17, 30);
-    writeField<WORD>(image_.bytes(variants), 19, 20);
-    writeField<WORD>(image_.bytes(variants), 21, 2);
-    writeField<DWORD>(image_.bytes(variants), 23, uses);
-    const DWORD places[2][2] = {{0, 0}, {5, 2}};
-    for (int u = 0; u < 2; ++u) {
-        BYTE* use = image_.bytes(uses) + 14 * u;
-        writeField<WORD>(use, 0, 100);  // a normal page
-        writeField<WORD>(use, 4, 0);
-        writeField<DWORD>(use, 6, places[u][0]);
-        writeField<DWORD>(use, 10, places[u][1]);
-    }
+    logoPicture({{0, 0}, {5, 2}});
     image_.setWord(kPageCount, 1);
-    image_.setWord(kPictureCount, 1);
-    image_.setDword(kPictures, pictures);
-    image_.setDword(kPictureUses, variants);
     attachBare();
     CTablePicturesList table;
     table.SetPage(0);
