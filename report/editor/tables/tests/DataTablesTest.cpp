@@ -7,6 +7,7 @@
 #include "afx/CMemFile.h"
 #include "reportshell/CMultiTimer.h"
 #include "reporttables/CTableAlarmList.h"
+#include "reporttables/CTableCrossReference.h"
 #include "reporttables/CTablePanelPrinterSetup.h"
 #include "reporttables/CTablePanelSetup.h"
 #include "reporttables/CTablePasswordList.h"
@@ -244,6 +245,24 @@ TEST_F(SlowTables, ASlowFillFreezesTheTableUntilItsFlagsAreCleared) {
     table.FillFromProject(&unloaded);
     EXPECT_EQ(table.GetRowCount(), rows);
 
+    table.m_bBuilt = table.m_bFrozen = 0;
+    table.FillFromProject(&unloaded);
+    EXPECT_EQ(table.GetRowCount(), 2);
+}
+
+TEST_F(SlowTables, ASlowCrossReferenceIsFrozenToo) {
+    attachBare();
+    SteppedClock clock({1000, 1600});
+    CMultiTimer timer(16, std::ref(clock));
+    g_pMultiTimer = &timer;
+    CTableCrossReference table;
+    table.FillFromProject(&project_);
+    const int rows = table.GetRowCount();
+    EXPECT_GT(rows, 2);
+    EXPECT_EQ(table.m_bFrozen, 1);
+    CProject unloaded;
+    table.FillFromProject(&unloaded);
+    EXPECT_EQ(table.GetRowCount(), rows);
     table.m_bBuilt = table.m_bFrozen = 0;
     table.FillFromProject(&unloaded);
     EXPECT_EQ(table.GetRowCount(), 2);
