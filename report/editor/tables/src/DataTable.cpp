@@ -74,6 +74,19 @@ int AppendLanguageRows(CRpTable& table, CProject& project, int column, const std
     return first;
 }
 
+int AppendLabelRow(CRpTable& table, const CString& label, const CString& value, float indent) {
+    const int row = AppendRow(table);
+    table.SetCellText(row, 0, label.GetString());
+    table.SetTextStyle(kScopeCell, row, 0, 2);
+    if (indent > 0) table.SetCellMargins(kScopeCell, row, 0, indent, -1, -1, -1, 0);
+    table.SetCellText(row, 1, value.GetString());
+    return row;
+}
+
+int AppendLabelRow(CRpTable& table, UINT label, const CString& value, float indent) {
+    return AppendLabelRow(table, LoadReportText(label), value, indent);
+}
+
 CString FormatNumber(UINT formatId, int number) {
     CString text;
     text.Format(LoadReportText(formatId), number);

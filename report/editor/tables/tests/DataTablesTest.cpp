@@ -7,6 +7,7 @@
 #include "afx/CMemFile.h"
 #include "reportshell/CMultiTimer.h"
 #include "reporttables/CTableAlarmList.h"
+#include "reporttables/CTableCrossReference.h"
 #include "reporttables/CTablePanelPrinterSetup.h"
 #include "reporttables/CTablePanelSetup.h"
 #include "reporttables/CTablePasswordList.h"
@@ -57,7 +58,10 @@ TEST_F(DataTables, WithoutAProjectEveryTableHasTitleAndNotice) {
 // Templates find each stored table by its class name, schema 1, as a report table.
 TEST_F(DataTables, StoredTablesAreCreatedByClassName) {
     for (const char* name : {"CTablePanelSetup", "CTableAlarmList", "CTablePasswordList", "CTablePanelPrinterSetup",
-                             "CTableUsedMemory", "CTablePavimoSetup"}) {
+                             "CTableUsedMemory", "CTablePavimoSetup", "CTablePanelResources", "CTablePicturesList",
+                             "CTableRemotePassThrough", "CTableReservedDataArea", "CTableDataTransfer",
+                             "CTableInterlockMailbox", "CTableNetworkConfiguration", "CTableGlobalMacros",
+                             "CTablePanelKeyMacros", "CTableCrossReference"}) {
         SCOPED_TRACE(name);
         const CRuntimeClass* type = CRuntimeClass::FromName(name);
         ASSERT_NE(type, nullptr) << name;
@@ -81,6 +85,9 @@ TEST_F(DataTables, StoredTablesAreCreatedByClassName) {
     }
     EXPECT_EQ(CRuntimeClass::FromName("CTableDummy"), nullptr);
     EXPECT_EQ(CRuntimeClass::FromName("CTableMacroDefinitions"), nullptr);
+    // Stored as plain report tables.
+    EXPECT_EQ(CRuntimeClass::FromName("CTablePLCSetup"), nullptr);
+    EXPECT_EQ(CRuntimeClass::FromName("CTableProjectInformation"), nullptr);
 }
 
 TEST_F(DataTables, KindNames) {
@@ -238,6 +245,24 @@ TEST_F(SlowTables, ASlowFillFreezesTheTableUntilItsFlagsAreCleared) {
     table.FillFromProject(&unloaded);
     EXPECT_EQ(table.GetRowCount(), rows);
 
+    table.m_bBuilt = table.m_bFrozen = 0;
+    table.FillFromProject(&unloaded);
+    EXPECT_EQ(table.GetRowCount(), 2);
+}
+
+TEST_F(SlowTables, ASlowCrossReferenceIsFrozenToo) {
+    attachBare();
+    SteppedClock clock({1000, 1600});
+    CMultiTimer timer(16, std::ref(clock));
+    g_pMultiTimer = &timer;
+    CTableCrossReference table;
+    table.FillFromProject(&project_);
+    const int rows = table.GetRowCount();
+    EXPECT_GT(rows, 2);
+    EXPECT_EQ(table.m_bFrozen, 1);
+    CProject unloaded;
+    table.FillFromProject(&unloaded);
+    EXPECT_EQ(table.GetRowCount(), rows);
     table.m_bBuilt = table.m_bFrozen = 0;
     table.FillFromProject(&unloaded);
     EXPECT_EQ(table.GetRowCount(), 2);

@@ -3,7 +3,9 @@
 // synthetic project with every language selected for printing.
 #pragma once
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -64,6 +66,30 @@ protected:
     }
 
     void attachBare() { project_.setProjectHandle(image_.get()); }
+
+    // Picture "LOGO", one variant "LOGO_V" of 30 x 20, placed on page index 0 at each (x, y).
+    void logoPicture(const std::vector<std::pair<DWORD, DWORD>>& places) {
+        using projectrecord::writeField;
+        const VADDR pictures = image_.block(31);
+        std::memcpy(image_.bytes(pictures), "LOGO", 4);
+        writeField<WORD>(image_.bytes(pictures), 21, 1);
+        const VADDR variants = image_.block(31);
+        const VADDR uses = image_.block(14 * places.size());
+        std::memcpy(image_.bytes(variants), "LOGO_V", 6);
+        writeField<WORD>(image_.bytes(variants), 17, 30);
+        writeField<WORD>(image_.bytes(variants), 19, 20);
+        writeField<WORD>(image_.bytes(variants), 21, static_cast<WORD>(places.size()));
+        writeField<DWORD>(image_.bytes(variants), 23, uses);
+        for (std::size_t u = 0; u < places.size(); ++u) {
+            BYTE* use = image_.bytes(uses) + 14 * u;
+            writeField<WORD>(use, 0, 100);  // a normal page
+            writeField<DWORD>(use, 6, places[u].first);
+            writeField<DWORD>(use, 10, places[u].second);
+        }
+        image_.setWord(projectrecord::kPictureCount, 1);
+        image_.setDword(projectrecord::kPictures, pictures);
+        image_.setDword(projectrecord::kPictureUses, variants);
+    }
 
     // A synthetic project; with more than one language all are selected and
     // the language names follow the texts.

@@ -50,6 +50,12 @@ CString LanguageSuffix(CProject& project, int k);
 // Appends one row per selected language and writes text(k) into `column`
 // of row k of the group; the first row of the group.
 int AppendLanguageRows(CRpTable& table, CProject& project, int column, const std::function<CString(int k)>& text);
+// Appends a row with `label` in column 0, in the label style 2 and indented
+// by `indent` mm when above 0, and `value` in column 1; its index.
+int AppendLabelRow(CRpTable& table, const CString& label, const CString& value, float indent = 0);
+int AppendLabelRow(CRpTable& table, UINT label, const CString& value, float indent = 0);
+// The left cell margin of the indented labels.
+inline constexpr float kLabelIndent = 10;
 // A text of `format` with one number, in the C locale.
 CString FormatNumber(UINT formatId, int number);
 
