@@ -4,6 +4,7 @@
 
 #include "model/PageData.h"
 #include "model/fields/FieldRec.h"
+#include "model/fields/FieldRecord.h"
 #include "model/fields/RefField.h"
 #include "model/services/TouchHost.h"
 #include "model/touch/TouchCellData.h"
@@ -15,11 +16,6 @@
 #include "win32/memory.h"
 
 namespace {
-
-// An extra address record of a field: 111 bytes, its reference at 63.
-constexpr std::size_t kExtraRecordSize = 111;
-constexpr std::size_t kExtraReferenceAt = 63;
-static_assert(kExtraReferenceAt + sizeof(uPLCADR) <= kExtraRecordSize);
 
 // The reserved areas, the panel input and output of the project root.
 constexpr std::size_t kRootReferences[] = {83, 116, 151, 187, 221, 264};
@@ -34,11 +30,7 @@ uPLCADR* ReferenceAt(BYTE* bytes) { return reinterpret_cast<uPLCADR*>(bytes); }
 LegacyReferenceSet::Field FieldReferences(tagFIELDREC& record) {
     LegacyReferenceSet::Field field;
     field.main = &record.address;
-    if (record.extraCount == 0 || record.extraRecords == 0) return field;
-    auto block = win32::resolve(record.extraRecords);
-    const std::size_t count = std::min<std::size_t>(record.extraCount, block.size() / kExtraRecordSize);
-    for (std::size_t i = 0; i < count; ++i)
-        field.extras.push_back(ReferenceAt(block.data() + i * kExtraRecordSize + kExtraReferenceAt));
+    for (tagFIELDREC& extra : model::ExtraRecords(record)) field.extras.push_back(&extra.address);
     return field;
 }
 
