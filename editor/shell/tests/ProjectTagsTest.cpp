@@ -2,7 +2,11 @@
 // database keeps the database and its tags through save and reopen.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
+
+#include <sqlite3.h>
 
 #include "EditorFixture.h"
 #include "TagDatabaseFixture.h"
@@ -43,6 +47,63 @@ TEST_F(ProjectTagsTest, ATagDatabaseAndTheProjectsTagsComeBackAfterSaveAndReopen
     EXPECT_EQ(tag->name, "Line.Pump");
     EXPECT_EQ(int{tag->address.common.offset}, 12);
     EXPECT_EQ(int{tag->kind}, 2);
+}
+
+// The rows a query gives, each row's columns joined by "|".
+std::vector<std::string> Rows(const std::string& file, const char* query) {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, query, -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            std::string row;
+            for (int c = 0; c < sqlite3_column_count(statement); ++c) {
+                if (c) row += "|";
+                const unsigned char* text = sqlite3_column_text(statement, c);
+                row += text ? reinterpret_cast<const char*>(text) : "";
+            }
+            rows.push_back(row);
+        }
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return rows;
+}
+
+// Creating a database for an older project's tags: "Tags" becomes the
+// project folder's "Tags.mdb", a copy of the template with the project's tags.
+TEST_F(ProjectTagsTest, ANewTagDatabaseIsTheTemplateFilledWithTheProjectsTags) {
+    shipIniFiles();
+    writeIni("temp2000.mdb", shelltest::shippedFile("temp2000.mdb"));
+    ASSERT_TRUE(start());
+    newProjectThroughWizard("Tagged");
+    CPavimoDoc* doc = app->GetCurrentDoc();
+    ASSERT_NE(doc, nullptr);
+    CTagVector* tags = doc->GetChunks()->GetTagVector();
+    ASSERT_EQ(tags->AddTag("Line.Pump", uPLCADR{}, 0, 0), 1);
+    ASSERT_EQ(tags->AddTag("Line.Valve", uPLCADR{}, 0, 0), 2);
+
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Connect/Create Tag Database");
+        pilot.setText(2108, "Tags");
+        pilot.press(IDOK);
+    });
+    const auto chosen = model::CurrentTagHost().RunConnectDialog("", false, 0);
+    ASSERT_TRUE(chosen);
+    const std::string file = std::string(doc->GetProjectFolder().GetString()) + "Tags.mdb";
+    EXPECT_EQ(std::filesystem::path(chosen->path).lexically_normal(), std::filesystem::path(file).lexically_normal());
+    EXPECT_FALSE(chosen->replaceTags) << "a new database, not a located one";
+    const std::string templateFile = (folder.path() / "temp2000.mdb").string();
+    const char* objects = "SELECT type, name FROM sqlite_master ORDER BY type, name";
+    EXPECT_EQ(Rows(file, objects), Rows(templateFile, objects));
+    EXPECT_FALSE(Rows(templateFile, objects).empty());
+    EXPECT_EQ(Rows(file, "SELECT g.\"Group\", t.Tag FROM TagTable t JOIN GroupTable g ON g.GroupId = t.GroupId "
+                         "ORDER BY t.Tag"),
+              (std::vector<std::string>{"Line|Pump", "Line|Valve"}));
 }
 
 }  // namespace
