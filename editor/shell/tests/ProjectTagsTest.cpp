@@ -79,6 +79,13 @@ std::vector<std::string> Rows(const std::string& file, const char* query) {
 TEST_F(ProjectTagsTest, ANewTagDatabaseIsTheTemplateFilledWithTheProjectsTags) {
     shipIniFiles();
     writeIni("temp2000.mdb", shelltest::shippedFile("temp2000.mdb"));
+    // A project not yet saved has the working folder as its folder.
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path());
+    struct Restore {
+        std::filesystem::path path;
+        ~Restore() { std::filesystem::current_path(path); }
+    } restore{previous};
     ASSERT_TRUE(start());
     newProjectThroughWizard("Tagged");
     CPavimoDoc* doc = app->GetCurrentDoc();
@@ -95,6 +102,7 @@ TEST_F(ProjectTagsTest, ANewTagDatabaseIsTheTemplateFilledWithTheProjectsTags) {
     const auto chosen = model::CurrentTagHost().RunConnectDialog("", false, 0);
     ASSERT_TRUE(chosen);
     const std::string file = std::string(doc->GetProjectFolder().GetString()) + "Tags.mdb";
+    EXPECT_EQ(std::filesystem::path(file).parent_path(), folder.path()) << "the test's own folder";
     EXPECT_EQ(std::filesystem::path(chosen->path).lexically_normal(), std::filesystem::path(file).lexically_normal());
     EXPECT_FALSE(chosen->replaceTags) << "a new database, not a located one";
     const std::string templateFile = (folder.path() / "temp2000.mdb").string();
