@@ -83,6 +83,8 @@ std::string CEditorTagHost::FindTagNameForAddress(const uPLCADR& address) {
     return controllers_.FindTagNameForAddress(address).GetString();
 }
 
+MDCDbMgr& CEditorTagHost::GetProjectDatabase() { return static_cast<DatabaseOfProject&>(*database_).Manager(); }
+
 model::TagManager* CEditorTagHost::OpenTagManager(const std::string& dictionary) {
     auto& database = static_cast<DatabaseOfProject&>(*database_);
     if (!controllers_.GetTagDictionaries().AddTagMgr(&database.Manager(), dictionary)) return nullptr;

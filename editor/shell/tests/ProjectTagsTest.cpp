@@ -9,6 +9,9 @@
 #include <sqlite3.h>
 
 #include "EditorFixture.h"
+#include "FieldKindGdiHost.h"
+#include "mdb/MDCTagMgr.h"
+#include "shell/EditorTagHost.h"
 #include "TagDatabaseFixture.h"
 #include "model/network/NetNodeImp.h"
 #include "model/services/TagServices.h"
@@ -112,6 +115,28 @@ TEST_F(ProjectTagsTest, ANewTagDatabaseIsTheTemplateFilledWithTheProjectsTags) {
     EXPECT_EQ(Rows(file, "SELECT g.\"Group\", t.Tag FROM TagTable t JOIN GroupTable g ON g.GroupId = t.GroupId "
                          "ORDER BY t.Tag"),
               (std::vector<std::string>{"Line|Pump", "Line|Valve"}));
+}
+
+// The tag page's "..." reaches "Edit Tags" on the project's tag database.
+TEST_F(ProjectTagsTest, TheFieldSheetsEditTagsRunsOnTheProjectsDatabase) {
+    shipIniFiles();
+    ASSERT_TRUE(start());
+    const std::string database = mdbtest::makeTagDatabase(folder);
+    mdbtest::runSql(database, "INSERT INTO DictionaryTable (Dictionary, Driver, DllName, Model, ModelNumber) "
+                              "VALUES ('Line', 'D', 'P32MPLC014.DLL', 'M', 1);"
+                              "INSERT INTO GroupTable (Dictionary, \"Group\") VALUES ('Line', 'Motors');");
+    auto* host = dynamic_cast<CEditorTagHost*>(&model::CurrentTagHost());
+    ASSERT_NE(host, nullptr);
+    ASSERT_TRUE(host->GetProjectDatabase().Init(database.c_str()));
+    MDCTagMgr dictionary("Line");
+    ASSERT_TRUE(dictionary.InitDictionary(&host->GetProjectDatabase(), "Line"));
+    win32::scriptNextDialog([&](win32::DialogPilot& pilot) {
+        EXPECT_EQ(pilot.caption(), "Edit Tags");
+        pilot.press(IDOK);
+    });
+    tagFIELDREC field{};
+    CEditorFieldSheetServices services;
+    EXPECT_TRUE(services.EditTags(field, dictionary, nullptr, 0, ""));
 }
 
 }  // namespace

@@ -20,6 +20,8 @@ public:
     ~CEditorTagHost() override;
 
     model::TagDatabase* GetTagDatabase() override { return database_.get(); }
+    // The library's manager of the project's tag database.
+    MDCDbMgr& GetProjectDatabase();
     model::TagManager* GetNodeTagMgr(WORD protocolCode, WORD nodeCode) override;
     std::string FindTagNameForAddress(const uPLCADR& address) override;
     bool IsTagDatabaseActive() const override { return active_; }
