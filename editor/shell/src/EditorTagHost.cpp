@@ -12,6 +12,7 @@
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectTagExport.h"
 #include "text/TagDbConnectDlg.h"
+#include "afxui/CFileDialog.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -124,6 +125,10 @@ std::optional<model::TagDbConnection> CEditorTagHost::RunConnectDialog(const std
     if (CPavimoApp* app = PavGetApp()) services.templatePath = std::string(app->GetProgramFolder().GetString()) + kTagDatabaseTemplate;
     services.exportTags = [document](const std::string& file, CTagDbConnectDlg::ExportKind) {
         return document && document->GetChunks() && ExportProjectTags(file, *document->GetChunks()) >= 0;
+    };
+    services.askNewName = [] {
+        CFileDialog dialog(FALSE, "mdb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Tag database (*.mdb)|*.MDB||");
+        return dialog.DoModal() == IDOK ? std::string(dialog.GetPathName().GetString()) : std::string();
     };
     CTagDbConnectDlg dialog(path, rebuild, services);
     dialog.m_bCompatibleTags = option == kCompatibleTagsOption;

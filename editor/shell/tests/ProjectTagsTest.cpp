@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include "EditorFixture.h"
+#include "afxui/CFileDialog.h"
 #include "FieldKindGdiHost.h"
 #include "mdb/MDCTagMgr.h"
 #include "shell/EditorTagHost.h"
@@ -97,12 +98,20 @@ TEST_F(ProjectTagsTest, ANewTagDatabaseIsTheTemplateFilledWithTheProjectsTags) {
     ASSERT_EQ(tags->AddTag("Line.Pump", uPLCADR{}, 0, 0), 1);
     ASSERT_EQ(tags->AddTag("Line.Valve", uPLCADR{}, 0, 0), 2);
 
+    // "..." in create mode asks the new file's name.
+    const FileDialogPresenter previousPresenter = AfxSetFileDialogPresenter([](CFileDialog& dialog) {
+        EXPECT_FALSE(dialog.m_bOpenFileDialog);
+        dialog.m_strFileName = "Tags";
+        return INT_PTR{IDOK};
+    });
     win32::scriptNextDialog([](win32::DialogPilot& pilot) {
         EXPECT_EQ(pilot.caption(), "Connect/Create Tag Database");
-        pilot.setText(2108, "Tags");
+        pilot.press(1270);
+        EXPECT_EQ(pilot.text(2108), "Tags");
         pilot.press(IDOK);
     });
     const auto chosen = model::CurrentTagHost().RunConnectDialog("", false, 0);
+    AfxSetFileDialogPresenter(previousPresenter);
     ASSERT_TRUE(chosen);
     const std::string file = std::string(doc->GetProjectFolder().GetString()) + "Tags.mdb";
     EXPECT_EQ(std::filesystem::path(file).parent_path(), folder.path()) << "the test's own folder";
