@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <tuple>
 
 #include "StringFolder.h"
 #include "TagFolder.h"
+#include "model/services/TagServices.h"
 #include "sPROJECT.h"
 #include "sTAGREC.h"
 #include "win32/memory.h"
@@ -132,4 +134,104 @@ void COldTagFolder::FreeTagBlock(sTAGFOLDER& folder, sPROJECT& host, bool releas
     folder.nameText = 0;  // the folder's own name stays with the project
     DeleteTagFolder(&folder, &host);
     folder.nameText = nameText;
+}
+
+bool COldTagFolder::Build(sTAGFOLDER& folder, sPROJECT& host, const CTagVector& tags) {
+    tags_.clear();
+    for (int index = 1; index <= tags.GetCount(); ++index)
+        if (const auto tag = tags.GetTag(index)) tags_.push_back({tag->name, tag->address});
+    return BuildTagBlock(folder, host);
+}
+
+namespace {
+
+constexpr const char* kNoGroupName = "Group0";
+constexpr int kNameSize = 256;
+
+struct FolderRecord {
+    WORD id = 0;
+    WORD parentId = 0;
+    bool isGroup = false;
+    uPLCADR address{};
+    std::string name;
+};
+
+// The record at a position of the folder; none past its end or without a name.
+std::optional<FolderRecord> RecordAt(const sTAGFOLDER& folder, sPROJECT* host, WORD position) {
+    FolderRecord record;
+    DWORD isGroup = 0;
+    char name[kNameSize] = {};
+    record.id = GetBasedTagElement(&folder, host, position, &record.address, &record.parentId, &isGroup, name,
+                                   sizeof name, nullptr);
+    if (record.id == 0 || name[0] == '\0') return std::nullopt;
+    record.isGroup = isGroup != 0;
+    record.name = name;
+    return record;
+}
+
+std::optional<FolderRecord> RecordWithId(const sTAGFOLDER& folder, sPROJECT* host, WORD id) {
+    WORD position = 0;
+    if (id == 0 || GetTagElement(&folder, host, id, nullptr, nullptr, nullptr, nullptr, 0, &position) != id)
+        return std::nullopt;
+    return RecordAt(folder, host, position);
+}
+
+}  // namespace
+
+std::optional<std::string> COldTagFolder::GetNameOfReference(const uPLCADR& reference) {
+    if (!folder_ || !host_) return std::nullopt;
+    const auto record = RecordWithId(*folder_, host_, reference.record.tagIndex);
+    if (!record) return std::nullopt;
+    if (record->isGroup) return record->name;
+    if (record->parentId == 0) return std::string(kNoGroupName) + "." + record->name;
+    const auto group = RecordWithId(*folder_, host_, record->parentId);
+    if (!group || !group->isGroup) return std::nullopt;
+    std::string groupName = group->name;
+    std::replace(groupName.begin(), groupName.end(), '.', '_');
+    return groupName + "." + record->name;
+}
+
+WORD COldTagFolder::FindLegacyIndex(const std::string& name, WORD protocolCode, WORD nodeKey) {
+    const std::size_t dot = name.find('.');
+    if (!folder_ || !host_ || dot == std::string::npos) return 0;
+    const std::string groupPart = name.substr(0, dot);
+    const std::string tagPart = name.substr(dot + 1);
+    const WORD count = folder_->tagCount;
+    for (WORD position = 0; position < count; ++position) {
+        const auto record = RecordAt(*folder_, host_, position);
+        if (!record || record->isGroup || record->parentId == 0 || record->name != tagPart) continue;
+        if (record->address.record.protocolCode != protocolCode || record->address.record.nodeKey != nodeKey) continue;
+        // Groups are written from the end of the block: they are looked
+        // for from the last record down to the second.
+        for (WORD at = static_cast<WORD>(count - 1); at >= 1; --at) {
+            const auto group = RecordAt(*folder_, host_, at);
+            if (group && group->id == record->parentId) {
+                if (group->name == groupPart) return record->id;
+                break;
+            }
+        }
+    }
+    return 0;
+}
+
+void COldTagFolder::bindToFolder(uPLCADR* reference, const CTagVector& tags) {
+    if (!reference) return;
+    const std::string name = tags.GetItemName(reference->record.tagListIndex);
+    if (name.empty()) return;
+    reference->record.tagIndex =
+        FindLegacyIndex(name, reference->record.protocolCode, reference->record.nodeKey);
+    reference->record.linkFlags |= kPlcAdrFromTag;
+}
+
+void COldTagFolder::AssignLegacyIndices(LegacyReferenceSet& references, const CTagVector& tags) {
+    for (LegacyReferenceSet::Field& field : references.fields) {
+        bindToFolder(field.main, tags);
+        for (uPLCADR* extra : field.extras) bindToFolder(extra, tags);
+    }
+    for (uPLCADR* reference : references.project) bindToFolder(reference, tags);
+}
+
+void COldTagFolder::Release(LegacyReferenceSet& references, bool freeFolder) {
+    ClearLegacyBindings(references);
+    if (freeFolder && folder_ && host_) FreeTagBlock(*folder_, *host_, true);
 }

@@ -88,6 +88,8 @@ std::unique_ptr<TagChangeRecord> CheckBinding(const CPlcAddress& address, int us
     entry->addressText = addressText;
     entry->dataFormatText = formatText;
     entry->dictionary = dictionary->GetDictionary();
+    entry->tagName = name;
+    entry->databaseUpdateAllowed = !(driver && driver->UseCustomTagValidation());
 
     const auto dot = name.find('.');
     const std::string group = dot == std::string::npos ? std::string() : name.substr(0, dot);

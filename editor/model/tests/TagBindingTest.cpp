@@ -247,6 +247,9 @@ TEST_F(TagBinding, FieldAddressAgainstTheDatabase) {
             EXPECT_EQ(e.dataFormatText, "INT");
             EXPECT_EQ(e.dictionary, "Line1");
             EXPECT_NE(e.field, nullptr);
+            EXPECT_EQ(e.tagName, c.tag == 1 ? "Motors.Speed" : "Level") << c.what;
+            EXPECT_EQ(e.databaseUpdateAllowed, !fields.answers.custom) << "a driver's own check keeps the database";
+            EXPECT_FALSE(e.updateField || e.updateDatabase || e.takenOver) << "a row starts without marks";
         }
         tagHost.manager = saved;
         tagHost.database.dictionaries = savedDb;

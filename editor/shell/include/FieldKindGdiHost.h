@@ -24,6 +24,10 @@ public:
     // The tag manager of the dictionary the node list names for the node.
     MDCGroupMgr* GetTagGroupManager(WORD protocolCode, WORD nodeCode) override;
     void GetFieldPageNodeSetup(_tagDEFIELD& context, WORD nodeCode) override;
+    // "Edit Tags" on the project's tag database; the address button runs
+    // the field definition sheet.
+    bool EditTags(tagFIELDREC& field, MDCGroupMgr& groups, MECPlcDriver* driver, LONG groupId,
+                  const CString& tag) override;
 };
 
 class CFieldKindGdiHost : public model::FieldKindHost {

@@ -109,3 +109,4 @@
 #define IDB_TAB_PROJECT 97
 // Information message of the document's build.
 #define IDS_COMPAT_ALARMS_CONVERTED 9910
+#define IDS_TAG_FOLDER_FULL 9911

@@ -38,12 +38,6 @@ std::vector<sNETNODEREC> NetworkNodes(const sPROJECT& project) {
     return nodes;
 }
 
-std::string TextAt(VADDR address) {
-    auto bytes = win32::resolve(address);
-    const auto end = std::find(bytes.begin(), bytes.end(), BYTE{0});
-    return {bytes.begin(), end};
-}
-
 // The node whose tags the first protocol asks for in the folder.
 std::optional<WORD> FirstProtocolNode(const sPROJECT& project, const std::vector<sNETNODEREC>& nodes) {
     const BYTE* root = reinterpret_cast<const BYTE*>(&project);
@@ -55,36 +49,10 @@ std::optional<WORD> FirstProtocolNode(const sPROJECT& project, const std::vector
     return std::nullopt;
 }
 
-// A folder this editor did not build (bit 1 of its flag byte clear) came
-// with a project of an older editor and holds that project's only copy of
-// its tags: it is not replaced.
-bool HoldsImportedFolder(const sTAGFOLDER& folder) {
-    constexpr std::size_t kFlagsAt = 8;
-    constexpr BYTE kBuiltByEditor = 0x02;
-    return folder.records != 0 && folder.tagCount > 0 &&
-           (reinterpret_cast<const BYTE*>(&folder)[kFlagsAt] & kBuiltByEditor) == 0;
-}
-
 }  // namespace
 
-std::vector<COldTagFolder::Tag> ProjectTagsOfImage(const sPROJECT& project) {
-    std::vector<COldTagFolder::Tag> tags;
-    const auto* block = win32::resolveAs<sPROJECTTAGBLOCK>(project.networkTable);
-    if (!block) return tags;
-    auto records = win32::resolve(block->tags);
-    const std::size_t count = std::min<std::size_t>(block->tagCount, records.size() / sizeof(sPROJECTTAGREC));
-    for (std::size_t i = 0; i < count; ++i) {
-        sPROJECTTAGREC record;
-        std::memcpy(&record, records.data() + i * sizeof record, sizeof record);
-        const auto* reference = win32::resolveAs<uPLCADR>(record.address);
-        const std::string name = TextAt(record.name);
-        if (reference && !name.empty()) tags.push_back({name, *reference});
-    }
-    return tags;
-}
-
-bool ImportControllerOldTags(sPROJECT& project, const std::vector<COldTagFolder::Tag>& tags,
-                             const OldTagDriverProbe& probe, COldTagFolder& folder) {
+OldTagFolderBuild ImportControllerOldTags(sPROJECT& project, const std::vector<COldTagFolder::Tag>& tags,
+                                          const OldTagDriverProbe& probe, COldTagFolder& folder) {
     const std::vector<sNETNODEREC> nodes = NetworkNodes(project);
     bool wanted = false;
     if (const std::optional<WORD> node = FirstProtocolNode(project, nodes)) {
@@ -97,8 +65,17 @@ bool ImportControllerOldTags(sPROJECT& project, const std::vector<COldTagFolder:
         wanted = true;
         if (answer.downloadsAllTags) folder.ImportDriverTags({}, tags, node.nodeId);
     }
-    if (!wanted || HoldsImportedFolder(project.tagFolder)) return false;
+    if (!wanted) return OldTagFolderBuild::NotWanted;
+    // A folder already in the image (an earlier build, or an older editor's
+    // whose tags the open moved into the project's list) is released first.
     const bool built = folder.BuildTagBlock(project.tagFolder, project);
     COldTagFolder::Compact(project.tagFolder);
-    return built;
+    return built ? OldTagFolderBuild::Built : OldTagFolderBuild::Failed;
+}
+
+std::vector<COldTagFolder::Tag> FolderTagsOf(const CTagVector& tags) {
+    std::vector<COldTagFolder::Tag> out;
+    for (int index = 1; index <= tags.GetCount(); ++index)
+        if (const auto tag = tags.GetTag(index)) out.push_back({tag->name, tag->address});
+    return out;
 }

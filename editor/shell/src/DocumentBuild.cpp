@@ -141,6 +141,8 @@ BOOL CPavimoDoc::BuildFromImage(sPROJECT* project, BOOL quiet) {
     if (firmware.version > kMacroAdaptionVersion) AdaptMacrosToFirmware(*project, firmware.version);
     convertCompatAlarms(*project);
     m_pChunks->BuildChunks(*project, m_bImporting != FALSE);
+    // The tags of an older project's tag folder move into the tag list.
+    importLegacyTags(*project);
     // The project loads without the controllers whose plug-ins are missing;
     // the user learns which they are.
     if (m_pChunks->netNodes->HasNetworkNodes()) {
@@ -219,7 +221,7 @@ BOOL CPavimoDoc::CommitToImage(int target) {
     // An image that leaves the editor for the panel carries the tag folder
     // the panel-side drivers read and the internal controller's protocol
     // number; the project file keeps the project as it was edited.
-    if (m_bImageExport) PrepareControllerTags();
+    if (m_bImageExport && !PrepareControllerTags()) return FALSE;
     AssignBitmapNames();
     prepareSvgPages(target);
     const bool stored = m_pChunks->CommitToImage(*m_pProject, target, m_bImageExport != FALSE);
@@ -269,6 +271,8 @@ void CPavimoDoc::RemoveCommitTouchCells() {
 }
 
 void CPavimoDoc::SetImageExport(BOOL on, LPCSTR exportPath, BOOL noList) {
+    // The end of an export is the end of the image's tag folder.
+    if (m_bImageExport && !on) ReleaseControllerTags();
     m_bImageExport = on;
     m_bNoSvgList = on && noList;
     m_strExportPath = on && exportPath != nullptr ? exportPath : "";
@@ -282,9 +286,10 @@ BOOL CPavimoDoc::BuildFromRomImage() {
     return TRUE;
 }
 
-void CPavimoDoc::PrepareControllerTags() {
-    importControllerOldTags();
+BOOL CPavimoDoc::PrepareControllerTags() {
+    if (!importControllerOldTags()) return FALSE;
     if (m_pProject != nullptr) SwapInternalControllerProtocol(*m_pProject);
+    return TRUE;
 }
 
 void CPavimoDoc::LinkAttributeFields() {

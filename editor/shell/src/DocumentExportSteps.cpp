@@ -11,6 +11,10 @@
 #include "resource.h"
 #include "shell/BitmapNames.h"
 #include "shell/ControllerTagsPass.h"
+#include "shell/LegacyTagReferences.h"
+#include "text/AddFileTags.h"
+#include "sADDFILE.h"
+#include "win32/memory.h"
 #include "shell/DocumentChunks.h"
 #include "shell/PavimoApp.h"
 #include "shell/ProjectData.h"
@@ -66,8 +70,41 @@ void CPavimoDoc::convertCompatAlarms(sPROJECT& project) {
     if (model::ConvertCompatAlarmsToBlocks(project)) ShowInformation(IDS_COMPAT_ALARMS_CONVERTED);
 }
 
-void CPavimoDoc::importControllerOldTags() {
-    if (m_pProject == nullptr) return;
+namespace {
+
+// Whether the first protocol's plug-in reads the image's tag folder: then a
+// released folder leaves the image.
+bool FirstProtocolReadsOldTags() {
+    HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+    return kept != nullptr && MECPlcDriver(kept).IsOldTagSupported() != FALSE;
+}
+
+// The symbol file of the first protocol's CoDeSys plug-in, asked for the
+// tag names of the addresses.
+class KeptDriverSymbolFile : public CAddFileTags::SymbolFile {
+public:
+    KeptDriverSymbolFile(MECPlcDriver& driver, sADDFILE& file) : driver_(driver), file_(file) {
+        driver_.GetPlcSetup(&setup_);
+    }
+    std::optional<std::string> TagNameOf(const uPLCADR& reference) override {
+        char name[kTagNameSize] = {};
+        uPLCADR address = reference;
+        if (!driver_.GetTagnameFromGA(&file_, &address, name, sizeof name - 1, &setup_)) return std::nullopt;
+        return std::string(name);
+    }
+    void AdaptAddress(uPLCADR& reference) override { driver_.UpdateGAforCodesys(&file_, &reference, &setup_); }
+
+private:
+    static constexpr int kTagNameSize = 257;
+    MECPlcDriver& driver_;
+    sADDFILE& file_;
+    uPLCSETUP setup_{};
+};
+
+}  // namespace
+
+BOOL CPavimoDoc::importControllerOldTags() {
+    if (m_pProject == nullptr || !m_pChunks) return TRUE;
     MECPlcDriver driver;
     const OldTagDriverProbe probe = [&driver](WORD controllerType) {
         OldTagDriverAnswer answer;
@@ -76,7 +113,50 @@ void CPavimoDoc::importControllerOldTags() {
         answer.downloadsAllTags = answer.supportsOldTags && driver.DownloadAllTags() != FALSE;
         return answer;
     };
+    CTagVector& tags = *m_pChunks->GetTagVector();
     COldTagFolder folder;
-    ImportControllerOldTags(*m_pProject, ProjectTagsOfImage(*m_pProject), probe, folder);
+    const OldTagFolderBuild built = ImportControllerOldTags(*m_pProject, FolderTagsOf(tags), probe, folder);
     driver.FreeDrivers();
+    if (built == OldTagFolderBuild::Failed) {
+        ShowInformation(IDS_TAG_FOLDER_FULL);
+        return FALSE;
+    }
+    if (built == OldTagFolderBuild::Built) {
+        LegacyTagReferences references = GatherLegacyTagReferences(*m_pChunks, *m_pProject);
+        folder.SetFolder(&m_pProject->tagFolder, m_pProject);
+        folder.AssignLegacyIndices(references.set, tags);
+    }
+    return TRUE;
+}
+
+void CPavimoDoc::ReleaseControllerTags() {
+    if (m_pProject == nullptr || !m_pChunks) return;
+    LegacyTagReferences references = GatherLegacyTagReferences(*m_pChunks, *m_pProject);
+    COldTagFolder folder;
+    folder.SetFolder(&m_pProject->tagFolder, m_pProject);
+    folder.Release(references.set, FirstProtocolReadsOldTags());
+}
+
+void CPavimoDoc::importLegacyTags(sPROJECT& project) {
+    if (!m_pChunks) return;
+    CTagVector& tags = *m_pChunks->GetTagVector();
+    if (project.tagFolder.records != 0) {
+        LegacyTagReferences references = GatherLegacyTagReferences(*m_pChunks, project);
+        COldTagFolder folder;
+        folder.SetFolder(&project.tagFolder, &project);
+        folder.Run(references.set, tags);
+        folder.Release(references.set, FirstProtocolReadsOldTags());
+    }
+    HMODULE kept = controllers::KeptFirstProtocolModule().Get();
+    if (kept == nullptr || project.driverData == 0) return;
+    MECPlcDriver driver(kept);
+    if (!driver.IsCodeSysDriver()) return;
+    auto* file = win32::resolveAs<sADDFILE>(project.driverData);
+    if (file) {
+        LegacyTagReferences references = GatherLegacyTagReferences(*m_pChunks, project);
+        KeptDriverSymbolFile symbols(driver, *file);
+        CAddFileTags(symbols).Run(references.set, tags);
+    }
+    GlobalFree(project.driverData);
+    project.driverData = 0;
 }

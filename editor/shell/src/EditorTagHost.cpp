@@ -10,6 +10,9 @@
 #include "shell/Managers.h"
 #include "shell/PavimoApp.h"
 #include "shell/PavimoDoc.h"
+#include "shell/ProjectTagExport.h"
+#include "text/TagDbConnectDlg.h"
+#include "afxui/CFileDialog.h"
 #include "win32/messagebox.h"
 
 namespace {
@@ -83,6 +86,7 @@ std::string CEditorTagHost::FindTagNameForAddress(const uPLCADR& address) {
     return controllers_.FindTagNameForAddress(address).GetString();
 }
 
+
 model::TagManager* CEditorTagHost::OpenTagManager(const std::string& dictionary) {
     if (!controllers_.GetTagDictionaries().AddTagMgr(&GetDbMgr(), dictionary)) return nullptr;
     return managerNamed(dictionary);
@@ -102,4 +106,32 @@ bool CEditorTagHost::OpeningSecondFileType() const { return model::CurrentEditor
 
 void CEditorTagHost::ShowMessage(const std::string& text) {
     MessageBox(nullptr, text.c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
+}
+
+namespace {
+
+// The empty tag database in the program folder, which the build writes.
+constexpr const char* kTagDatabaseTemplate = "temp2000.mdb";
+// The option of the node list's connection step that imports compatible tags.
+constexpr int kCompatibleTagsOption = 1;
+
+}  // namespace
+
+std::optional<model::TagDbConnection> CEditorTagHost::RunConnectDialog(const std::string& path, bool rebuild,
+                                                                       int option) {
+    CPavimoDoc* document = PavGetCurrentDoc();
+    CTagDbConnectDlg::Services services;
+    if (document) services.projectFolder = document->GetProjectFolder().GetString();
+    if (CPavimoApp* app = PavGetApp()) services.templatePath = std::string(app->GetProgramFolder().GetString()) + kTagDatabaseTemplate;
+    services.exportTags = [document](const std::string& file, CTagDbConnectDlg::ExportKind) {
+        return document && document->GetChunks() && ExportProjectTags(file, *document->GetChunks()) >= 0;
+    };
+    services.askNewName = [] {
+        CFileDialog dialog(FALSE, "mdb", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "Tag database (*.mdb)|*.MDB||");
+        return dialog.DoModal() == IDOK ? std::string(dialog.GetPathName().GetString()) : std::string();
+    };
+    CTagDbConnectDlg dialog(path, rebuild, services);
+    dialog.m_bCompatibleTags = option == kCompatibleTagsOption;
+    if (dialog.DoModal() != IDOK) return std::nullopt;
+    return model::TagDbConnection{dialog.m_strFileName, dialog.m_nChoice == CTagDbConnectDlg::kLocate};
 }

@@ -19,6 +19,9 @@
 #include "shell/PavimoDoc.h"
 #include "shell/ProjectData.h"
 #include "text/KbdTranslation.h"
+#include "text/TagBenchDlg.h"
+#include "shell/AddressValidation.h"
+#include "shell/EditorTagHost.h"
 #include "win32ui/application.h"
 #include "win32ui/gdi.h"
 
@@ -133,4 +136,18 @@ std::unique_ptr<model::FieldDialogDriver> CFieldKindGdiHost::LoadDriverForField(
 
 model::FieldSheetResult CFieldKindGdiHost::RunFieldSheet(const model::FieldSheetRequest& request, HWND parent) {
     return fieldref::RunFieldSheet(request, parent, sheetServices_);
+}
+
+bool CEditorFieldSheetServices::EditTags(tagFIELDREC& field, MDCGroupMgr& groups, MECPlcDriver* driver, LONG groupId,
+                                         const CString& tag) {
+    auto* dictionary = dynamic_cast<MDCTagMgr*>(&groups);
+    auto* host = dynamic_cast<CEditorTagHost*>(&model::CurrentTagHost());
+    if (dictionary == nullptr || host == nullptr) return false;
+    CTagBenchDlg dialog(field, *dictionary, host->GetDbMgr(), driver);
+    dialog.SetPreset(groupId, tag);
+    dialog.SetAddressEditor([](tagFIELDREC& edited) {
+        DWORD flags = 0;
+        return EditFieldDefinition(nullptr, 0, nullptr, &edited, flags) != FALSE;
+    });
+    return dialog.DoModal() == IDOK;
 }

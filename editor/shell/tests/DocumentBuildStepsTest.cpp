@@ -41,6 +41,11 @@
 #include "win32/memory.h"
 #include "win32/module.h"
 #include "win32/path.h"
+#include "win32ui/testing.h"
+#include "model/fields/FieldRec.h"
+#include "sPAGEREC.h"
+#include "sTAGREC.h"
+#include "tagFIELDREC.h"
 
 namespace {
 
@@ -288,25 +293,11 @@ std::vector<COldTagFolder::Tag> TagsOf(const std::vector<TagSpec>& specs) {
     return tags;
 }
 
-VADDR HeapText(const std::string& text) {
-    const VADDR address = win32::heapCalloc(text.size() + 1);
-    std::memcpy(win32::resolve(address).data(), text.c_str(), text.size());
-    return address;
-}
-
-void PutTagBlock(sPROJECT& project, const std::vector<COldTagFolder::Tag>& tags) {
-    model::FreeProjectTagBlock(project.networkTable);
-    project.networkTable = win32::heapCalloc(sizeof(sPROJECTTAGBLOCK));
-    auto* block = win32::resolveAs<sPROJECTTAGBLOCK>(project.networkTable);
-    block->tagCount = static_cast<WORD>(tags.size());
-    block->tags = win32::heapCalloc(tags.size() * sizeof(sPROJECTTAGREC));
-    for (std::size_t i = 0; i < tags.size(); ++i) {
-        sPROJECTTAGREC record{};
-        record.name = HeapText(tags[i].name);
-        record.address = win32::heapCalloc(sizeof(uPLCADR));
-        *win32::resolveAs<uPLCADR>(record.address) = tags[i].reference;
-        std::memcpy(win32::resolve(block->tags).data() + i * sizeof record, &record, sizeof record);
-    }
+// The project's tag list holds exactly these tags.
+void PutProjectTags(CPavimoDoc& doc, const std::vector<COldTagFolder::Tag>& tags) {
+    CTagVector& list = *doc.GetChunks()->GetTagVector();
+    list.DeleteAll();
+    for (const COldTagFolder::Tag& tag : tags) list.AddTag(tag.name, tag.reference, 0, 0);
 }
 
 // The folder's records: (name, parent id, folder flag), in record order.
@@ -341,7 +332,7 @@ std::vector<FolderRecord> FolderOf(sPROJECT& project) {
 TEST_F(DocumentBuildStepsTest, ThePanelsOwnNodeGivesTheTagFolder) {
     CPavimoDoc* doc = NewProject(false);
     ASSERT_NE(doc, nullptr);
-    PutTagBlock(*g_pProject, TagsOf({{"Motors.Speed", 5, 2},
+    PutProjectTags(*doc, TagsOf({{"Motors.Speed", 5, 2},
                                      {"Motors.Amps", 5, 1},
                                      {"Valves.Open", 5, 1},
                                      {"Other.X", 6, 1},
@@ -364,11 +355,13 @@ TEST_F(DocumentBuildStepsTest, ThePanelsOwnNodeGivesTheTagFolder) {
     doc->PrepareControllerTags();
     EXPECT_EQ(FolderOf(*g_pProject).size(), 6u);
 
-    // A folder an older editor built is the project's only copy of its tags.
+    // A folder an older editor built is replaced: its tags moved into the
+    // project's list when the project was opened.
     reinterpret_cast<BYTE*>(&g_pProject->tagFolder)[8] = 0x01;
-    PutTagBlock(*g_pProject, TagsOf({{"Pumps.Flow", 5, 1}}));
-    doc->PrepareControllerTags();
-    EXPECT_EQ(FolderOf(*g_pProject).size(), 6u);
+    PutProjectTags(*doc, TagsOf({{"Pumps.Flow", 5, 1}}));
+    EXPECT_TRUE(doc->PrepareControllerTags());
+    EXPECT_EQ(FolderOf(*g_pProject), (std::vector<FolderRecord>{{"Flow", 2, false, 1}, {"Pumps", 0, true, 0}}));
+    EXPECT_EQ(reinterpret_cast<const BYTE*>(&g_pProject->tagFolder)[8] & 0x03, 0x02);
 }
 
 // On a panel network the first node of a folder protocol and every node
@@ -407,7 +400,7 @@ TEST_F(DocumentBuildStepsTest, NetworkNodesGiveTheirTagsByWhatTheirPluginsSay) {
         reinterpret_cast<BYTE*>(g_pProject)[411] = c.networkUsed;
         g_pProject->targetSetup.protocolNumber = c.protocol;
         DeleteTagFolder(&g_pProject->tagFolder, g_pProject);
-        EXPECT_EQ(ImportControllerOldTags(*g_pProject, tags, c.probe, folder), c.built);
+        EXPECT_EQ(ImportControllerOldTags(*g_pProject, tags, c.probe, folder) == OldTagFolderBuild::Built, c.built);
         std::vector<std::string> names;
         for (const FolderRecord& record : FolderOf(*g_pProject)) names.push_back(record.name);
         EXPECT_EQ(names, c.names) << int(c.networkUsed) << " " << c.protocol;
@@ -523,3 +516,154 @@ TEST_F(DocumentBuildStepsTest, SecondProtocolAddressesUseTheDocumentsSecondSetup
 }
 
 }  // namespace
+
+namespace {
+
+// The first protocol's plug-in while a test lives: the test plug-in reads
+// old tags (and downloads all of them).
+class KeptPlugin {
+public:
+    explicit KeptPlugin(const char* file) : loaded_(LoadLibrary(file)) {
+        previous_ = controllers::KeptFirstProtocolModule().Exchange(loaded_);
+    }
+    ~KeptPlugin() {
+        controllers::KeptFirstProtocolModule().Exchange(previous_);
+        if (loaded_) FreeLibrary(loaded_);
+    }
+    bool loaded() const { return loaded_ != nullptr; }
+
+private:
+    HMODULE loaded_ = nullptr;
+    HMODULE previous_ = nullptr;
+};
+
+// An older editor's folder (byte 8 bit 0): "Level" in group "a.b", "Loose"
+// without group.
+void PutOlderFolder(sPROJECT& project) {
+    DeleteTagFolder(&project.tagFolder, &project);
+    const struct {
+        const char* name;
+        WORD parentId;
+        BYTE flags;
+    } rows[] = {{"Level", 3, 0}, {"Loose", 0, 0}, {"a.b", 0, kTagIsFolder}};
+    constexpr WORD kCount = 3;
+    project.tagFolder.records = GlobalAlloc(GHND, kCount * sizeof(sTAGREC));
+    project.tagFolder.tagCount = kCount;
+    reinterpret_cast<BYTE*>(&project.tagFolder)[8] = 0x01;
+    auto block = win32::resolve(project.tagFolder.records);
+    for (WORD i = 0; i < kCount; ++i) {
+        sTAGREC record{};
+        record.id = static_cast<WORD>(i + 1);
+        record.nameText = CheckStringIn(rows[i].name, &project);
+        record.parentId = rows[i].parentId;
+        record.flags = rows[i].flags;
+        std::memcpy(block.data() + i * sizeof record, &record, sizeof record);
+    }
+}
+
+void BindToLegacyTag(uPLCADR& reference, WORD legacyIndex) {
+    reference.record.protocolCode = 5;
+    reference.record.tagIndex = legacyIndex;
+    reference.record.linkFlags |= kPlcAdrFromTag;
+}
+
+}  // namespace
+
+// Opening an older project moves the tags of its folder into the tag list;
+// a transfer builds the folder again from the list, binds the references to
+// it and, with a plug-in that reads old tags, removes it afterwards.
+TEST_F(DocumentBuildStepsTest, AnOlderFoldersTagsMoveIntoTheTagListAndBackForATransfer) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    CDocumentChunks& chunks = *doc->GetChunks();
+    if (!chunks.chunks.pages.FindPage(1)) ASSERT_TRUE(chunks.chunks.pages.InsertPage(1));
+    auto* field = static_cast<CFieldRec*>(CreateFieldForRecord(2, 0));
+    field->Init();
+    field->GetFieldRecord()->fieldClass = 2;
+    field->SetPositionInCells({10, 3});
+    field->SetSizeInCells({4, 1});
+    field->UpdateRecord();
+    BindToLegacyTag(field->GetFieldRecord()->address, 1);
+    ASSERT_TRUE(chunks.chunks.pages.FindPage(1)->AddObject(&chunks, field, false, false));
+    ASSERT_TRUE(doc->CommitToImage(doc->GetCommitTarget()));
+    auto* keys = reinterpret_cast<uPLCADR*>(reinterpret_cast<BYTE*>(g_pProject) + 83);
+    BindToLegacyTag(*keys, 2);
+    PutOlderFolder(*g_pProject);
+
+    KeptPlugin plugin("P32MPLC930.DLL");
+    ASSERT_TRUE(plugin.loaded());
+    ASSERT_TRUE(doc->BuildFromImage(g_pProject, TRUE));
+
+    CTagVector& tags = *doc->GetChunks()->GetTagVector();
+    ASSERT_EQ(tags.GetCount(), 2);
+    EXPECT_EQ(tags.GetItemName(1), "a_b.Level");
+    EXPECT_EQ(tags.GetItemName(2), "Group0.Loose");
+    CFieldRec* opened = nullptr;
+    for (CObDataChunk* object : doc->GetChunks()->chunks.pages.FindPage(1)->GetList(model::PageList::Fields))
+        if (auto* found = dynamic_cast<CFieldRec*>(object)) opened = found;
+    ASSERT_NE(opened, nullptr);
+    const uPLCADR& bound = opened->GetFieldRecord()->address;
+    EXPECT_EQ(int{bound.record.tagListIndex}, 1);
+    EXPECT_EQ(int{bound.record.tagIndex}, 0) << "the legacy binding is gone";
+    EXPECT_EQ(bound.record.linkFlags & kPlcAdrFromTag, 0);
+    EXPECT_EQ(int{keys->record.tagListIndex}, 2);
+    EXPECT_EQ(int{g_pProject->tagFolder.tagCount}, 0) << "a plug-in that reads old tags: the folder is gone";
+    EXPECT_EQ(DWORD{g_pProject->tagFolder.records}, 0u);
+
+    // A transfer for the panel's own node: the folder is built from the
+    // tag list, and the field carries its folder index into the image.
+    g_pProject->targetSetup.protocolNumber = 96;
+    const WORD node = 5;
+    std::memcpy(reinterpret_cast<BYTE*>(g_pProject) + 409, &node, sizeof node);
+    doc->SetImageExport(TRUE, (folder.path() / "Line1.rom").string().c_str());
+    ASSERT_TRUE(doc->CommitToImage(doc->GetCommitTarget()));
+    EXPECT_EQ(FolderOf(*g_pProject), (std::vector<FolderRecord>{{"Level", 4, false, 0}, {"Loose", 3, false, 0}, {"Group0", 0, true, 0}, {"a_b", 0, true, 0}}));
+    EXPECT_EQ(int{bound.record.tagIndex}, 1);
+    EXPECT_EQ(bound.record.linkFlags & kPlcAdrFromTag, kPlcAdrFromTag);
+    const auto* pages = win32::resolveAs<sPAGEREC>(g_pProject->pages);
+    ASSERT_NE(pages, nullptr);
+    const auto* stored = win32::resolveAs<tagFIELDREC>(pages->fields);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(int{stored->address.record.tagIndex}, 1) << "the image holds the folder index";
+
+    doc->SetImageExport(FALSE);
+    EXPECT_EQ(int{g_pProject->tagFolder.tagCount}, 0) << "no folder is left after the transfer";
+    EXPECT_EQ(int{bound.record.tagIndex}, 0);
+    EXPECT_EQ(bound.record.linkFlags & kPlcAdrFromTag, 0);
+    EXPECT_EQ(int{bound.record.tagListIndex}, 1);
+}
+
+// Without folder and symbol data an open leaves the references as they are.
+TEST_F(DocumentBuildStepsTest, AProjectWithoutFolderOrSymbolDataOpensUntouched) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    auto* keys = reinterpret_cast<uPLCADR*>(reinterpret_cast<BYTE*>(g_pProject) + 83);
+    BindToLegacyTag(*keys, 1);
+    keys->record.tagListIndex = 7;
+    const uPLCADR before = *keys;
+    KeptPlugin plugin("P32MPLC930.DLL");
+    ASSERT_TRUE(doc->BuildFromImage(g_pProject, TRUE));
+    EXPECT_EQ(std::memcmp(keys, &before, sizeof before), 0);
+    EXPECT_EQ(doc->GetChunks()->GetTagVector()->GetCount(), 0);
+}
+
+// A tag list the folder cannot hold stops the image with a message.
+TEST_F(DocumentBuildStepsTest, AFolderTooSmallForTheTagsStopsTheImage) {
+    CPavimoDoc* doc = NewProject(false);
+    ASSERT_NE(doc, nullptr);
+    std::vector<TagSpec> specs;
+    std::vector<std::string> names;
+    for (int i = 0; i < TAG_FOLDER_MAX_RECORDS + 1; ++i) names.push_back("T" + std::to_string(i));
+    for (const std::string& name : names) specs.push_back({name.c_str(), 4, 0});
+    PutProjectTags(*doc, TagsOf(specs));
+    g_pProject->targetSetup.protocolNumber = 96;
+    const WORD node = 4;
+    std::memcpy(reinterpret_cast<BYTE*>(g_pProject) + 409, &node, sizeof node);
+    win32::MessageBoxSink boxes;
+    doc->SetImageExport(TRUE, (folder.path() / "Line1.rom").string().c_str());
+    EXPECT_FALSE(doc->CommitToImage(doc->GetCommitTarget()));
+    doc->SetImageExport(FALSE);
+    ASSERT_EQ(boxes.shown().size(), 1u);
+    EXPECT_NE(boxes.shown().front().text.find("1451"), std::string::npos) << boxes.shown().front().text;
+    EXPECT_EQ(int{g_pProject->tagFolder.tagCount}, 0);
+}

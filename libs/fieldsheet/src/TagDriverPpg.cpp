@@ -384,6 +384,17 @@ void CTagDriverPpg::OnGroupChanged() {
     }
 }
 
+void CTagDriverPpg::OnEditTags() {
+    CFieldPropertySheet* sheet = GetFieldSheet();
+    tagFIELDREC* record = GetRecord();
+    if (sheet == nullptr || record == nullptr || m_pGroupMgr == nullptr) return;
+    tagFIELDREC copy = *record;
+    if (!sheet->Services().EditTags(copy, *m_pGroupMgr, m_pDriver, m_lGroupId, m_strTag)) return;
+    if (MDCTagMgr* tags = tagManager()) tags->ReInitTagVectors();
+    FillGroups();
+    if (m_lGroupId >= 0) FillTags(m_lGroupId);
+}
+
 void CTagDriverPpg::OnTagChanged() {
     const LRESULT index = ::SendDlgItemMessage(m_hWnd, IDC_TAG_TAG, CB_GETCURSEL, 0, 0);
     if (index >= 0) {
@@ -429,6 +440,10 @@ BOOL CTagDriverPpg::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
     if (id == IDC_TAG_TAG && code == CBN_SELCHANGE) {
         OnTagChanged();
+        return TRUE;
+    }
+    if (id == IDC_TAG_EDIT && code == BN_CLICKED) {
+        OnEditTags();
         return TRUE;
     }
     return CFieldDriverPpg::OnCommand(wParam, lParam);

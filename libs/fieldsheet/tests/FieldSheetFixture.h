@@ -2,6 +2,8 @@
 // field-page context and the plug-in loaded in a driver wrapper.
 #pragma once
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -35,6 +37,10 @@ public:
     bool HasNetworkNodes() override { return network; }
     const MDCNetNodeVector* GetNetworkNodes() override { return &nodes; }
     bool UsesTagDictionaries() override { return groups != nullptr; }
+    bool EditTags(tagFIELDREC& field, MDCGroupMgr& dictionary, MECPlcDriver*, LONG groupId, const CString& tag) override {
+        return editTags ? editTags(field, dictionary, groupId, tag) : false;
+    }
+    std::function<bool(tagFIELDREC&, MDCGroupMgr&, LONG, const CString&)> editTags;
     MDCGroupMgr* GetTagGroupManager(WORD, WORD) override { return groups; }
     CString GetTagListName(WORD number) override {
         return number >= 1 && number <= tagList.size() ? CString(tagList[number - 1].c_str()) : CString();

@@ -1,4 +1,7 @@
 // The tag reference page on a tag database made with the library's script.
+#include <algorithm>
+#include <string>
+
 #include "FieldSheetFixture.h"
 #include "TagDatabaseFixture.h"
 #include "fieldsheet/FieldNetNodePpg.h"
@@ -90,6 +93,33 @@ TEST_F(TagPageTest, ChoosingATagWritesItsAddressAndUntickingGivesThePluginItsOwn
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(sheet.m_hWnd, IDOK)));
         EXPECT_FALSE(pilot.isEnabled(IDC_TAG_GROUP));
         EXPECT_TRUE(IsWindowEnabled(GetWindow(page.GetDriverDialog(), GW_CHILD))) << "the plug-in's controls are back";
+    });
+}
+
+// "..." opens "Edit Tags" on the dictionary at the chosen group and tag;
+// after OK the page reads the dictionary's tags again.
+TEST_F(TagPageTest, TheEditButtonOpensEditTagsAndRereadsTheTags) {
+    context->newField = 1;
+    LONG valves = 0;
+    ASSERT_TRUE(tags_.GetGroupId("Valves", valves));
+    int calls = 0;
+    services.editTags = [&](tagFIELDREC&, MDCGroupMgr& dictionary, LONG groupId, const CString& tag) {
+        ++calls;
+        EXPECT_EQ(&dictionary, &tags_);
+        EXPECT_EQ(groupId, valves);
+        EXPECT_EQ(tag, "Open");
+        mdbtest::runSql(path_, "INSERT INTO TagTable (GroupId, Tag, Logical_address, Data_Format, Comment) "
+                               "VALUES (" + std::to_string(valves) + ", 'Close', 'DB11 DW2', 'WORD', '');");
+        return true;
+    };
+    run([&](CTagDriverPpg& page, CFieldPropertySheet&, win32::DialogPilot& pilot) {
+        ASSERT_TRUE(pilot.chooseText(IDC_TAG_GROUP, "Valves"));
+        EXPECT_EQ(page.GetTagName(), "Valves.Open");
+        pilot.press(IDC_TAG_EDIT);
+        EXPECT_EQ(calls, 1);
+        EXPECT_NE(tags_.GetTagItem(valves, "Close"), nullptr) << "the tag lists were read again";
+        const auto items = pilot.items(IDC_TAG_TAG);
+        EXPECT_NE(std::find(items.begin(), items.end(), "Close"), items.end());
     });
 }
 

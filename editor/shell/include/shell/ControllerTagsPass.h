@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/OldTagFolder.h"
+#include "model/services/TagServices.h"
 #include "sPROJECT.h"
 
 // What a controller plug-in says of the image's tag folder.
@@ -19,17 +20,21 @@ struct OldTagDriverAnswer {
 // Asked once per panel-network node with the node's controller type.
 using OldTagDriverProbe = std::function<OldTagDriverAnswer(WORD controllerType)>;
 
-// The project's tags: the names and references of the image's tag block
-// (root +983); damaged records are skipped.
-std::vector<COldTagFolder::Tag> ProjectTagsOfImage(const sPROJECT& project);
+// The project's tags in list order, for the folder.
+std::vector<COldTagFolder::Tag> FolderTagsOf(const CTagVector& tags);
+
+enum class OldTagFolderBuild {
+    NotWanted,  // no controller reads the folder
+    Built,
+    Failed,     // more records than the folder holds, or no memory: the folder is empty
+};
 
 // On a panel network (byte 411) whose first protocol is 2, the first node of
 // controller type 96 or 177 gives its tags; a first protocol of 96 or 177
 // gives the tags of the node in the word at 409. Then every node whose
 // plug-in keeps old tags and downloads all of them gives its tags; a plug-in
 // that keeps them without downloading all only asks for the folder. When
-// anything asked for it, the folder at +802 is built and compacted, unless
-// it holds the tags of a project of an older editor (not built here). True
-// when the folder was built.
-bool ImportControllerOldTags(sPROJECT& project, const std::vector<COldTagFolder::Tag>& tags,
-                             const OldTagDriverProbe& probe, COldTagFolder& folder);
+// anything asked for it, the folder at +802 is released and built again,
+// and compacted.
+OldTagFolderBuild ImportControllerOldTags(sPROJECT& project, const std::vector<COldTagFolder::Tag>& tags,
+                                          const OldTagDriverProbe& probe, COldTagFolder& folder);

@@ -1,7 +1,8 @@
 // The tag services of the running editor: the project's tag database, the
 // controller manager's dictionaries and tag names, and the document's
-// modified flag. The connection dialog and the collection of the tags a
-// project uses are not offered: the document's own tag list stands.
+// modified flag, and the dialog that connects the project to a tag
+// database. The collection of the tags a project uses is not offered: the
+// document's own tag list stands.
 #pragma once
 
 #include <map>
@@ -30,6 +31,11 @@ public:
     void SetDocumentModified() override;
     bool OpeningSecondFileType() const override;
     void ShowMessage(const std::string& text) override;
+    // "Connect/Create Tag Database" for the current document: `rebuild` is
+    // the project whose named database is missing, option 1 the import of
+    // compatible tags, else the tags of an older project. A located file
+    // replaces the project's tag bindings.
+    std::optional<model::TagDbConnection> RunConnectDialog(const std::string& path, bool rebuild, int option) override;
 
 private:
     // A dictionary's manager, looked up by name on every call so that it

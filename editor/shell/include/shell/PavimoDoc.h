@@ -135,8 +135,13 @@ public:
     // memory use): the internal controller takes the protocol number its
     // driver runs under.
     // Before that, the tag folder of the image (+802) is built from the
-    // project's tags for the panel-network nodes whose drivers read it.
-    void PrepareControllerTags();
+    // project's tags for the panel-network nodes whose drivers read it, and
+    // every reference bound to one of them gets its folder index. FALSE,
+    // after a message, when the folder cannot hold the tags.
+    BOOL PrepareControllerTags();
+    // After the image left: the references lose their folder indices and,
+    // when the first protocol's plug-in reads old tags, the folder goes.
+    void ReleaseControllerTags();
     // Graphic panels, before the commit: every attribute field learns the
     // objects it covers, and the pixel rectangles the field covering them.
     void LinkAttributeFields();
@@ -271,9 +276,12 @@ protected:
     void loadImagePlugin(sPROJECT& project);
     BOOL importRomFile(const std::string& path);
     // Build steps: the compatibility alarms become an alarm block (message
-    // 9910); the old-tag step of PrepareControllerTags.
+    // 9910); the old-tag step of PrepareControllerTags; the open step that
+    // moves the tags of the image's tag folder, and of a CoDeSys
+    // controller's symbol file, into the project's tag list.
     void convertCompatAlarms(sPROJECT& project);
-    void importControllerOldTags();
+    BOOL importControllerOldTags();
+    void importLegacyTags(sPROJECT& project);
 
     int m_nUndoLevels = 0;
     BOOL m_bDataChanged = FALSE;

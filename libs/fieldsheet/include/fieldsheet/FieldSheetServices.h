@@ -35,6 +35,13 @@ public:
         return 0;
     }
 
+    // "Edit Tags" on the dictionary of the group manager, opened on the
+    // group and tag given; true after OK (the dictionary then changed).
+    virtual bool EditTags(tagFIELDREC& field, MDCGroupMgr& groups, MECPlcDriver* driver, LONG groupId,
+                          const CString& tag) {
+        return false;
+    }
+
     // Loads the driver that serves a protocol code into the wrapper; FALSE
     // when it cannot be had.
     virtual BOOL LoadDriverForProtocol(MECPlcDriver& driver, WORD protocolCode) { return FALSE; }

@@ -48,6 +48,9 @@ protected:
     void OnEnableTag();
     void OnGroupChanged();
     void OnTagChanged();
+    // The "..." button: "Edit Tags" on the dictionary; after OK the tag
+    // lists are read again.
+    void OnEditTags();
 
     MDCTagMgr* tagManager() const;
     // The tag is offered for the field: its format and address fit.

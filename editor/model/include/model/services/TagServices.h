@@ -97,6 +97,17 @@ public:
     std::optional<TagItem> tag;           // none when the tag does not exist
     bool asciiAgrees = false;
     int extraIndex = 0;
+    // The full name of the address's tag in the project's tag list.
+    std::string tagName;
+    // False when the controller driver validates its tags itself: the
+    // database is then not written from this address.
+    bool databaseUpdateAllowed = true;
+    // The user's choices in the validation sheet: the address takes the
+    // database's values, or the database the address's; taken over: another
+    // row's choice writes this row's tag into the database.
+    bool updateField = false;
+    bool updateDatabase = false;
+    bool takenOver = false;
 };
 using TagChangeList = std::vector<std::unique_ptr<TagBinding>>;
 
