@@ -86,7 +86,6 @@ std::string CEditorTagHost::FindTagNameForAddress(const uPLCADR& address) {
     return controllers_.FindTagNameForAddress(address).GetString();
 }
 
-
 model::TagManager* CEditorTagHost::OpenTagManager(const std::string& dictionary) {
     if (!controllers_.GetTagDictionaries().AddTagMgr(&GetDbMgr(), dictionary)) return nullptr;
     return managerNamed(dictionary);
