@@ -23,6 +23,7 @@
 #include "PageDecoder.h"
 #include "ObjectSectionUpload.h"
 #include "PageObjectSection.h"
+#include "RecipeValues.h"
 #include "ReportFolder.h"
 #include "SchedulerElement.h"
 #include "SecondProtocol.h"
@@ -207,6 +208,8 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     }
     if (elements.nearHead(kHeadPageTable, at)) DecodePages(project, image, at);
     if (elements.farHead(kHeadTextList, at)) DecodeTextList(project, image, at);
+    DWORD pageTable = 0;
+    if (elements.slot(12, at) && elements.nearHead(kHeadPageTable, pageTable)) DecodeRecipeValues(project, image, at, pageTable);
     const bool network = elements.slot(27, at);
     DecodeNetworkBlock(project, image, network ? &at : nullptr);
     if (elements.slot(96, at)) DecodeRecipeFieldIndex(project, image, at);

@@ -9,6 +9,7 @@
 #include "PageFixtures.h"
 #include "StringFolder.h"
 #include "UploadFields.h"
+#include "ValueFolder.h"
 #include "sFOLDER.h"
 #include "win32/memory.h"
 
@@ -400,6 +401,156 @@ TEST_F(UploadPagesTest, ThePageObjectSectionListsObjectsByKindAndByPage) {
     const std::vector<WORD> words{1, 2, 3, 4, 0x0105, 5, 6, 7, 8, 9, 0, 0xFFFF, 0, 0};
     EXPECT_EQ(lists[0].objects.at(0), words);
     EXPECT_EQ(lists[1].objects.at(0), words);
+}
+
+// Recipe values: a page of a word at offset 0 and a byte at offset 2 in
+// three parameter sets, encoded inline; the upload reads them from the
+// image, from the caller's recipe source block or from the caller's
+// recovery data, whichever the callbacks and the element name.
+class RecipeValuesTest : public UploadPagesTest {
+protected:
+    static constexpr WORD kSets = 3;
+    static constexpr DWORD kSetSize = 3;
+    // The encoded image and the offset of its inline data area.
+    std::vector<BYTE> encode() {
+        FieldBytes word = DataField(0, 0, 2, 2, 1, 0), byte = DataField(0, 1, 1, 1, 1, 2);
+        word[95] = byte[95] = 2;
+        fixture.setPages({{"", {word, byte}, kSets}});
+        setNumbers(fixture.field(0, 0), {1000, 2000, 3000});
+        setNumbers(fixture.field(0, 1), {7, 8, 9});
+        std::vector<BYTE> image;
+        roundTrip(&image);
+        const DWORD element = DirectorySlot(image, 12);
+        EXPECT_EQ(U16(image, element + 4), 1);
+        dataAt = element + 10 + 8 + 2;
+        return image;
+    }
+    void setNumbers(BYTE* field, const std::vector<DWORD>& values) {
+        const HGLOBAL block = fixture.project.keepBlock(GlobalAlloc(GHND, sizeof(sFOLDERREC) * values.size()));
+        auto* records = win32::resolveAs<sFOLDERREC>(block);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            records[i] = {static_cast<SHORT>(i), static_cast<SHORT>(i), 0, values[i], {}};
+        const WORD count = static_cast<WORD>(values.size()), numbers = 1;
+        std::memcpy(field + 40, &count, 2);
+        std::memcpy(field + 42, &block, 4);
+        std::memcpy(field + 46, &numbers, 2);
+    }
+    // The values of a field's recipe folder, set by set.
+    static std::vector<DWORD> values(const BYTE* field) {
+        std::vector<DWORD> out;
+        for (SHORT set = 0; set < kSets; ++set) {
+            DWORD value = 0;
+            if (!ExpGetValueFromFolder(reinterpret_cast<const sFOLDER*>(field + 40), set, &value, 0)) break;
+            out.push_back(value);
+        }
+        return out;
+    }
+    // A data area of the three sets with the values given.
+    static std::vector<BYTE> dataArea(const std::vector<WORD>& words, const std::vector<BYTE>& bytes) {
+        std::vector<BYTE> data;
+        for (std::size_t s = 0; s < words.size(); ++s) {
+            data.push_back(static_cast<BYTE>(words[s]));
+            data.push_back(static_cast<BYTE>(words[s] >> 8));
+            data.push_back(bytes[s]);
+        }
+        return data;
+    }
+    DWORD dataAt = 0;
+};
+
+TEST_F(RecipeValuesTest, TheImagesOwnValuesComeBackWithTheParameterSetCount) {
+    const std::vector<BYTE> image = encode();
+    EXPECT_EQ(std::vector<BYTE>(image.begin() + dataAt, image.begin() + dataAt + 9),
+              dataArea({1000, 2000, 3000}, {7, 8, 9}));
+    Decoded decoded(upload(image));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(U16(std::vector<BYTE>(decoded.page(0), decoded.page(0) + 76), 60), kSets);
+    EXPECT_EQ(values(decoded.field(0, 0)), (std::vector<DWORD>{1000, 2000, 3000}));
+    EXPECT_EQ(values(decoded.field(0, 1)), (std::vector<DWORD>{7, 8, 9}));
+    EXPECT_EQ(decoded.field(0, 0)[46], 1);  // a number folder
+}
+
+TEST_F(RecipeValuesTest, TheCallersDataIsReadFromItsDataStart) {
+    const std::vector<BYTE> image = encode();
+    const std::vector<BYTE> data = dataArea({11, 12, 13}, {21, 22, 23});
+    // A recovery file of one record in format 0 (14 bytes) and in format 1
+    // (16 bytes): the data start behind the records.
+    auto recoveryFile = [&](BYTE format) {
+        std::vector<BYTE> file(12 + (format == 1 ? 16 : 14), 0);
+        file[0] = format;
+        file[9] = 1;  // big-endian record count
+        file.insert(file.end(), data.begin(), data.end());
+        return file;
+    };
+    auto shortened = [](std::vector<BYTE> file, std::size_t by) {
+        file.resize(file.size() - by);
+        return file;
+    };
+    // The caller's recipe source block: its data at 23 plus its byte 12.
+    std::vector<BYTE> source(23 + 5, 0xEE);
+    source[12] = 5;
+    source.insert(source.end(), data.begin(), data.end());
+    struct Case {
+        const char* what;
+        std::vector<BYTE> block;
+        bool recovery;   // else the recipe source block, with the element's kind 3
+        std::vector<DWORD> words, bytes;
+    } cases[] = {
+        {"recovery data of format 0", recoveryFile(0), true, {11, 12, 13}, {21, 22, 23}},
+        {"recovery data of format 1", recoveryFile(1), true, {11, 12, 13}, {21, 22, 23}},
+        {"recovery data that ends in the second set", shortened(recoveryFile(1), 5), true, {11}, {21}},
+        {"the recipe source block", source, false, {11, 12, 13}, {21, 22, 23}},
+        {"a recipe source block shorter than its skip", std::vector<BYTE>(20, 0), false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> changed = image;
+        if (!c.recovery) {
+            changed[dataAt - 2] = 3;  // the caller's block holds the values
+            resum(changed);
+        }
+        const HGLOBAL block = GlobalAlloc(GHND, c.block.size());
+        std::memcpy(win32::resolve(block, c.block.size()).data(), c.block.data(), c.block.size());
+        Decoded decoded(fixture.upload(changed, [&](saveget::UploadCallbacks& callbacks) {
+            if (c.recovery) {
+                callbacks.uploadFlags |= 0x04;
+                callbacks.recoveryData = block;
+                callbacks.recoveryDataSize = static_cast<WORD>(c.block.size());
+            } else {
+                callbacks.recipeSource = block;
+            }
+        }));
+        GlobalFree(block);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(values(decoded.field(0, 0)), c.words);
+        EXPECT_EQ(values(decoded.field(0, 1)), c.bytes);
+    }
+}
+
+TEST_F(RecipeValuesTest, EntryCountsAndKindsThatPassTheImageDecodeNoValues) {
+    const std::vector<BYTE> image = encode();
+    const DWORD element = dataAt - 2 - 8 - 10;
+    struct Case {
+        const char* what;
+        DWORD at;
+        WORD value;
+    } cases[] = {
+        {"an entry count whose entries pass the image", element + 4, 0xFFFF},
+        {"a source kind of its own", dataAt - 2, 7},
+        {"a kind 3 without a source block", dataAt - 2, 3},
+        {"a set size that reaches past the data", element + 10 + 6, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> changed = image;
+        changed[c.at] = static_cast<BYTE>(c.value);
+        changed[c.at + 1] = static_cast<BYTE>(c.value >> 8);
+        resum(changed);
+        Decoded decoded(upload(changed));
+        ASSERT_TRUE(decoded);
+        const std::size_t expected = c.at == element + 10 + 6 ? 1 : 0;  // only set 0 lies in the data
+        EXPECT_EQ(values(decoded.field(0, 0)).size(), expected);
+    }
 }
 
 }  // namespace
