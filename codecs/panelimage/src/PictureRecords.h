@@ -43,4 +43,13 @@ void TransposePictureItems(const BYTE* source, BYTE* target, DWORD itemBytes, DW
 DWORD WritePictureBlock(sPROJECT& project, Image& image, DWORD cursor);
 DWORD WriteBitmapTable(sPROJECT& project, Image& image, DWORD cursor);
 
+// Upload of the picture block at `element`: its head and glyph rows become
+// the project's character font block, and the head's first eight name bytes
+// the project's panel font name. False when nothing was decoded.
+bool DecodePictureBlock(sPROJECT& project, const ImageView& image, DWORD element);
+// Upload of the bitmap table at `element` into the two picture tables, with
+// the cell sizes of the decoded picture block. `largeBitmapList`: the object
+// section's version takes the table's whole count. The pictures decoded.
+WORD DecodeBitmapTable(sPROJECT& project, const ImageView& image, DWORD element, bool largeBitmapList);
+
 }  // namespace saveget

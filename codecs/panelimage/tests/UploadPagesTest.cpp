@@ -10,6 +10,7 @@
 #include "StringFolder.h"
 #include "UploadFields.h"
 #include "ValueFolder.h"
+#include "DibFunctions.h"
 #include "sFOLDER.h"
 #include "win32/memory.h"
 
@@ -550,6 +551,136 @@ TEST_F(RecipeValuesTest, EntryCountsAndKindsThatPassTheImageDecodeNoValues) {
         ASSERT_TRUE(decoded);
         const std::size_t expected = c.at == element + 10 + 6 ? 1 : 0;  // only set 0 lies in the data
         EXPECT_EQ(values(decoded.field(0, 0)).size(), expected);
+    }
+}
+
+// The picture block (the character font's head and glyph rows) and the
+// bitmap table of two pictures with their placements, encoded in full
+// records and uploaded.
+class PictureUploadTest : public UploadPagesTest {
+protected:
+    static constexpr DWORD kFontHead = 44, kGlyphBytes = 8, kGlyphs = 2;
+    static constexpr const char* kFontName = "Mirak panel font of thirty-one.";  // 31 characters
+    std::vector<BYTE> encode() {
+        fixture.setPages({{"", {DataField(0, 0, 2, 2)}}});
+        BYTE* p = reinterpret_cast<BYTE*>(&fixture.project.project());
+        font.assign(kFontHead + kGlyphs * kGlyphBytes, 0);
+        std::memcpy(font.data() + 4, kFontName, 31);
+        font[36] = 8;  // cell height
+        font[37] = 8;  // cell width
+        font[42] = kGlyphs;
+        for (DWORD i = kFontHead; i < font.size(); ++i) font[i] = static_cast<BYTE>(i * 37);
+        const VADDR fontBlock = fixture.project.keep(font.size());
+        std::memcpy(win32::resolve(fontBlock, font.size()).data(), font.data(), font.size());
+        std::memcpy(p + 726, &fontBlock, 4);
+        const VADDR entries = fixture.project.keep(2 * 31);
+        BYTE* e = win32::resolve(entries, 2 * 31).data();
+        for (DWORD i = 0; i < 2; ++i) {
+            BYTE* entry = e + 31 * i;
+            std::memcpy(entry, i == 0 ? "PUMP" : "VALVE", i == 0 ? 4 : 5);
+            const HGLOBAL dib = fixture.project.keepBlock(CreateDIB(16, 8, 1));
+            BYTE* bits = FindDIBBits(win32::resolve(dib).data());
+            for (DWORD r = 0; r < 8; ++r) {
+                bits[4 * r] = static_cast<BYTE>(0x11 * (r + i));
+                bits[4 * r + 1] = static_cast<BYTE>(0xF0 >> r);
+            }
+            std::memcpy(entry + 9, &dib, 4);
+            entry[17] = 2;  // cells
+            entry[19] = 1;
+            entry[21] = 1;  // one placement
+            const VADDR placement = fixture.project.keep(14);
+            BYTE* place = win32::resolve(placement, 14).data();
+            place[0] = 3;
+            place[4] = static_cast<BYTE>(i);
+            place[6] = 5;
+            place[10] = 6;
+            std::memcpy(entry + 23, &placement, 4);
+            rows[i] = std::vector<BYTE>(bits, bits + 32);
+        }
+        const WORD count = 2;
+        std::memcpy(p + 716, &count, 2);
+        std::memcpy(p + 722, &entries, 4);
+        fixture.callbacks.optionFlagsA |= 0x02;  // full picture records
+        std::vector<BYTE> image;
+        roundTrip(&image);
+        return image;
+    }
+    static std::vector<BYTE> blockAt(const BYTE* record, std::size_t at, std::size_t size) {
+        VADDR block = 0;
+        std::memcpy(&block, record + at, 4);
+        const auto bytes = win32::resolve(block, size);
+        return std::vector<BYTE>(bytes.begin(), bytes.end());
+    }
+    std::vector<BYTE> font;
+    std::vector<BYTE> rows[2];
+};
+
+TEST_F(PictureUploadTest, TheFontBlockAndThePicturesComeBackAndNoPointerIsOverwritten) {
+    const std::vector<BYTE> image = encode();
+    ASSERT_NE(DirectorySlot(image, 42), 0u);
+    ASSERT_NE(DirectorySlot(image, 51), 0u);
+    Decoded decoded(upload(image));
+    ASSERT_TRUE(decoded);
+    const BYTE* p = reinterpret_cast<const BYTE*>(&decoded.project());
+    std::vector<BYTE> expectedFont = font;
+    expectedFont[0] = 1;  // the layout flag of full records
+    EXPECT_EQ(blockAt(p, 726, font.size()), expectedFont);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p + 734), 8), std::string(kFontName, 8));
+    // The touch block's flags at 742 and its pointer at 746 are not the font name's.
+    EXPECT_EQ(std::vector<BYTE>(p + 742, p + 766), std::vector<BYTE>(24, 0));
+    ASSERT_EQ(U16(std::vector<BYTE>(p, p + 1002), 714), 2);
+    ASSERT_EQ(U16(std::vector<BYTE>(p, p + 1002), 716), 2);
+    const std::vector<BYTE> first = blockAt(p, 718, 62), second = blockAt(p, 722, 62);
+    for (DWORD i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const BYTE* one = first.data() + 31 * i;
+        const BYTE* two = second.data() + 31 * i;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(one)), i == 0 ? "PUMP" : "VALVE");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(two)), i == 0 ? "PUMP" : "VALVE");
+        EXPECT_EQ(U16(first, 31 * i + 17), 16);  // pixels
+        EXPECT_EQ(U16(second, 31 * i + 17), 2);  // cells
+        HGLOBAL dib = 0;
+        std::memcpy(&dib, one + 9, 4);
+        ASSERT_NE(dib, 0u);
+        const BYTE* bits = FindDIBBits(win32::resolve(dib).data());
+        std::vector<BYTE> back(bits, bits + 32);
+        for (DWORD r = 0; r < 8; ++r) back[4 * r + 2] = back[4 * r + 3] = rows[i][4 * r + 2] = rows[i][4 * r + 3] = 0;
+        EXPECT_EQ(back, rows[i]);
+        const std::vector<BYTE> placement{3, 0, 0, 0, static_cast<BYTE>(i), 0, 5, 0, 0, 0, 6, 0, 0, 0};
+        EXPECT_EQ(blockAt(two, 23, 14), placement);
+    }
+}
+
+TEST_F(PictureUploadTest, BitmapsNeedThePictureBlockAndItsCountsStayInTheImage) {
+    const std::vector<BYTE> image = encode();
+    const DWORD directory = FarPtr(image, 25), block = DirectorySlot(image, 42), table = DirectorySlot(image, 51);
+    struct Case {
+        const char* what;
+        DWORD at;
+        std::vector<BYTE> bytes;
+        WORD leastPictures, mostPictures;
+        WORD glyphs;  // the font block's glyph count after the upload
+    } cases[] = {
+        {"no picture block", directory + 42, {0, 0, 0}, 0, 0, 0},
+        {"a glyph count whose rows pass the image", block + 42, {0xFF, 0x7F}, 2, 2, 0},
+        // The pointers behind the table's own are picture bytes read as pointers.
+        {"a common count whose pointers pass the image", table + 2, {0xFF, 0xFF}, 2, 0xFFFF, kGlyphs},
+        {"a picture pointer past the image", table + 6, {0x7F, 0xFF, 0x7F}, 1, 1, kGlyphs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> changed = image;
+        std::copy(c.bytes.begin(), c.bytes.end(), changed.begin() + c.at);
+        resum(changed);
+        Decoded decoded(upload(changed));
+        ASSERT_TRUE(decoded);
+        const BYTE* record = reinterpret_cast<const BYTE*>(&decoded.project());
+        const std::vector<BYTE> p(record, record + 1002);
+        EXPECT_GE(U16(p, 714), c.leastPictures);
+        EXPECT_LE(U16(p, 714), c.mostPictures);
+        const std::vector<BYTE> fontHead = blockAt(record, 726, 44);
+        if (c.glyphs == 0 && c.mostPictures == 0) EXPECT_TRUE(fontHead.empty());
+        else EXPECT_EQ(U16(fontHead, 42), c.glyphs);
     }
 }
 
