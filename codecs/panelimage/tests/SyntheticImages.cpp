@@ -202,6 +202,54 @@ void AddControllerListsAndReports(HGLOBAL handle) {
 
 namespace {
 
+// A reference block of the reference plug-in: data block, offset, format
+// (1 bit, 3 word), bit number, area (1 data block, 4 flag).
+void s5Reference(BYTE* block, BYTE dataBlock, WORD offset, BYTE format, BYTE bit, WORD area) {
+    block[0] = dataBlock;
+    putAt<WORD>(block + 1, offset);
+    block[3] = format;
+    block[4] = bit;
+    putAt<WORD>(block + 5, area);
+}
+
+constexpr std::size_t kExtensionHead = 208, kGroupHead = 12, kItemSize = 66;
+constexpr std::size_t kItemB = 2, kItemA = 34;
+
+}  // namespace
+
+void AddExtensionRecord(HGLOBAL handle) {
+    constexpr WORD kCounts[2] = {2, 2};
+    std::vector<BYTE> record(kExtensionHead + 2 * kGroupHead + 4 * kItemSize);
+    BYTE* r = record.data();
+    putAt<DWORD>(r, kExtensionHead);
+    std::memcpy(r + 4, "ENGH", 4);
+    putAt<WORD>(r + 72, 2);
+    putAt<WORD>(r + 74, 8);
+    r[76] = 0x5A;
+    for (WORD v = 0; v < 8; ++v) putAt<WORD>(r + 80 + 2 * v, static_cast<WORD>(0x10 + v));
+    std::memset(r + 96, 0xFF, 48);
+    BYTE* group = r + kExtensionHead;
+    for (int g = 0; g < 2; ++g) {
+        putAt<WORD>(group, kCounts[g]);
+        for (WORD k = 0; k < kCounts[g]; ++k) {
+            BYTE* item = group + kGroupHead + kItemSize * k;
+            const bool bit = g == 0 && k == 1;
+            const WORD flags = g == 0 ? 0x03 : k == 0 ? 0x05 : 0x07;
+            putAt<WORD>(item, flags);
+            s5Reference(item + kItemA, static_cast<BYTE>(5 + g), static_cast<WORD>(10 + 2 * k), bit ? 1 : 3,
+                        bit ? 3 : 0, bit ? 4 : 1);
+            if (flags & 0x02) s5Reference(item + kItemB, static_cast<BYTE>(g), k, 3, 0, 1);
+        }
+        group += kGroupHead + kItemSize * kCounts[g];
+    }
+    auto* project = static_cast<BYTE*>(GlobalLock(handle));
+    putAt<HGLOBAL>(project + 615, globalCopy(record));
+    project[613] = 1;
+    GlobalUnlock(handle);
+}
+
+namespace {
+
 constexpr std::size_t kMemoryCode = 13;  // record byte: panel memory in 32 KB units, 0 = 512 KB
 constexpr BYTE kLargestMemoryCode = 255;
 constexpr DWORD kMemoryUnit = 0x8000;

@@ -26,6 +26,16 @@ testsupport::SyntheticProjectSpec RoundTripSpec(int pages, std::uint32_t seed);
 // binding (named lists) and the double-protocol values. The blocks are the
 // project's, released with it.
 void AddControllerListsAndReports(HGLOBAL project);
+// Adds a plug-in extension record in the reference plug-in's address form
+// (data block at 0, offset at 1-2, format at 3, bit at 4, area at 5-6) for
+// its test build with the extension query, which places a reference by its
+// data block (group) and offset (slot): group 0 reserves its first K = 8
+// slots and holds two reference pairs (a word and a bit); group 1 holds a
+// slot item and a slot item with a pair. What an upload gives back: K 8, the
+// reserved bytes 0xFF, values below 256.
+void AddExtensionRecord(HGLOBAL project);
+inline constexpr const char* kExtensionPlugin = "SaveGetReferenceExtension.dll";
+
 // The option flags A that ask for the report folder and the named lists.
 inline constexpr BYTE kEveryElementFlags = kOptionReportFolder | kOptionNamedLists;
 
