@@ -11,6 +11,7 @@
 #include "CodecSupport.h"
 #include "DecodingPass.h"
 #include "P32SAVEGET.h"
+#include "PictureRecords.h"
 #include "ProjectFields.h"
 #include "StringFolder.h"
 #include "UtilityFrame.h"
@@ -43,7 +44,9 @@ bool prepare() {
     // An uploaded Forth program is written to the user's data folder: the
     // run keeps its own.
     setenv("XDG_DATA_HOME", (std::filesystem::temp_directory_path() / "panelimage_fuzz_data").c_str(), 1);
-    plugin = LoadLibrary("P32MPLC014.dll");
+    // The reference plug-in's build with the extension query (ordinal 75),
+    // so the plug-in extension block is read as well.
+    plugin = LoadLibrary("SaveGetReferenceExtension.dll");
     return plugin != nullptr;
 }
 
@@ -94,6 +97,17 @@ void freePageLists(const sPROJECT& project) {
     }
 }
 
+// The bitmaps of the first picture table (the tables themselves are the
+// codec's allocator's).
+void freePictures(const BYTE* bytes) {
+    WORD count = 0;
+    DWORD table = 0;
+    std::memcpy(&count, bytes + saveget::project::kPictureCount, 2);
+    std::memcpy(&table, bytes + saveget::project::kPictures, 4);
+    const auto entries = win32::resolve(table, std::size_t{count} * saveget::kPictureEntrySize);
+    for (WORD i = 0; i < count && !entries.empty(); ++i) freeHandle(entries.data() + saveget::kPictureEntrySize * i, 9);
+}
+
 void releaseProject(HGLOBAL handle) {
     auto* project = static_cast<sPROJECT*>(GlobalLock(handle));
     const BYTE* bytes = reinterpret_cast<const BYTE*>(project);
@@ -111,6 +125,8 @@ void releaseProject(HGLOBAL handle) {
     if (const auto record = win32::resolve(storedB, 8); !record.empty()) freeHandle(record.data(), 4);
     freeRecordTable(bytes + saveget::project::kCommRecord);
     freePageLists(*project);
+    freePictures(bytes);
+    freeHandle(bytes, saveget::project::kListBlock);  // the plug-in extension record
     for (WORD index = project->stringCount; index > 0; --index)
         for (int uses = 0; uses < 0x10000 && RemoveString(index, project, nullptr, 0, TRUE); ++uses) {
         }
