@@ -38,6 +38,13 @@ void stubReference(BYTE* reference, BYTE seed, BYTE type = 4) {
     reference[5] = type;
 }
 
+template <typename T>
+T readAt(const BYTE* at) {
+    T value{};
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
 template <class Node>
 void link(VADDR& first, VADDR& last, VADDR block) {
     win32::resolveAs<Node>(block)->previous = last;
@@ -216,6 +223,52 @@ constexpr std::size_t kExtensionHead = 208, kGroupHead = 12, kItemSize = 66;
 constexpr std::size_t kItemB = 2, kItemA = 34;
 
 }  // namespace
+
+void AddPictureBlockAndBitmaps(HGLOBAL handle) {
+    constexpr std::size_t kEntry = 31;
+    auto* p = static_cast<BYTE*>(GlobalLock(handle));
+    std::vector<BYTE> font(44 + 2 * 8);
+    std::memcpy(font.data() + 4, "MIRFONT", 7);
+    font[36] = 8;
+    font[37] = 8;
+    putAt<WORD>(font.data() + 42, 2);
+    for (std::size_t i = 44; i < font.size(); ++i) font[i] = static_cast<BYTE>(i * 5 & 0x7F);
+    putAt<VADDR>(p + 726, heapCopy(font.data(), font.size()));
+    WORD count = 0;
+    VADDR first = 0;
+    std::memcpy(&count, p + 714, 2);
+    std::memcpy(&first, p + 718, 4);
+    std::vector<BYTE> second(kEntry * count);
+    if (count) std::memcpy(second.data(), win32::resolve(first, second.size()).data(), second.size());
+    for (WORD i = 0; i < count; ++i) {
+        BYTE placement[14] = {};
+        placement[0] = static_cast<BYTE>(i + 1);
+        putAt<WORD>(placement + 4, i);  // the page that shows it
+        putAt<WORD>(second.data() + kEntry * i + 21, 1);
+        putAt<VADDR>(second.data() + kEntry * i + 23, heapCopy(placement, sizeof placement));
+    }
+    putAt<WORD>(p + 716, count);
+    putAt<VADDR>(p + 722, heapCopy(second.data(), second.size()));
+    GlobalUnlock(handle);
+}
+
+void SharePictureBitmaps(HGLOBAL handle, bool share) {
+    constexpr std::size_t kEntry = 31, kHandle = 9;
+    auto* p = static_cast<BYTE*>(GlobalLock(handle));
+    WORD firstCount = 0, secondCount = 0;
+    VADDR first = 0, second = 0;
+    std::memcpy(&firstCount, p + 714, 2);
+    std::memcpy(&secondCount, p + 716, 2);
+    std::memcpy(&first, p + 718, 4);
+    std::memcpy(&second, p + 722, 4);
+    const WORD count = std::min(firstCount, secondCount);
+    const auto one = win32::resolve(first, kEntry * std::size_t{count}), two = win32::resolve(second, kEntry * std::size_t{count});
+    for (WORD i = 0; i < count && !one.empty() && !two.empty(); ++i) {
+        const HGLOBAL bitmap = share ? readAt<HGLOBAL>(one.data() + kEntry * i + kHandle) : 0;
+        putAt<HGLOBAL>(two.data() + kEntry * i + kHandle, bitmap);
+    }
+    GlobalUnlock(handle);
+}
 
 void AddExtensionRecord(HGLOBAL handle) {
     constexpr WORD kCounts[2] = {2, 2};

@@ -26,6 +26,18 @@ testsupport::SyntheticProjectSpec RoundTripSpec(int pages, std::uint32_t seed);
 // binding (named lists) and the double-protocol values. The blocks are the
 // project's, released with it.
 void AddControllerListsAndReports(HGLOBAL project);
+// Adds the character font (cells of 8 x 8 pixels, two glyphs) and a second
+// picture table that names the synthetic project's pictures with one
+// placement each, as the editor prepares them for a download: the image
+// then holds the picture block and the bitmap table.
+void AddPictureBlockAndBitmaps(HGLOBAL project);
+// What the editor does with an uploaded project before its next download:
+// the second picture table takes the bitmaps of the first (`share`), and
+// gives them back before the project is released (`share` false).
+void SharePictureBitmaps(HGLOBAL project, bool share);
+// The option flag A that asks for full picture records.
+inline constexpr BYTE kOptionFullPictureRecords = 0x02;
+
 // Adds a plug-in extension record in the reference plug-in's address form
 // (data block at 0, offset at 1-2, format at 3, bit at 4, area at 5-6) for
 // its test build with the extension query, which places a reference by its
