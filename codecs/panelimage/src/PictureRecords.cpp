@@ -361,6 +361,7 @@ WORD DecodeBitmapTable(sPROJECT& project, const ImageView& image, DWORD element,
         BYTE* one = firstEntries + std::size_t{decoded} * kPictureEntrySize;
         BYTE* two = secondEntries + std::size_t{decoded} * kPictureEntrySize;
         if (ReadPictureRecord(image, record, two, one, layout == 0, columns, font[kCellWidth], font[kCellHeight], size)) {
+            RememberForProject(readField<HGLOBAL>(one, kEntryHandle));
             ++decoded;
         } else {
             std::memset(one, 0, kPictureEntrySize);

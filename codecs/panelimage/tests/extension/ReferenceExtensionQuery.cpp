@@ -25,8 +25,9 @@ WIN32_EXPORT void ReferenceExtensionSetReservingGroups(DWORD mask) { reservingGr
 
 // `query`: mode 1 {u32 group in, u32 answer out}; mode 2 {u32 address of the
 // reference block in, u32 slot, u32 group, u32 found out}.
-WIN32_EXPORT DWORD ReferenceExtensionQuery(DWORD mode, DWORD* query) {
-    if (query == nullptr) return 0;
+WIN32_EXPORT DWORD ReferenceExtensionQuery(DWORD mode, void* record) {
+    if (record == nullptr) return 0;
+    auto* query = static_cast<DWORD*>(record);
     if (mode == kModeReservedSlots) {
         query[1] = query[0] < 32 && ((reservingGroups >> query[0]) & 1) ? 1 : 0;
         return 1;
