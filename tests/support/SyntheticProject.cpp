@@ -73,6 +73,7 @@ public:
         alarmBlocks();
         languages();
         setupBlock();
+        if (spec_.extensionRecord) extensionRecord();
     }
 
 private:
@@ -335,6 +336,47 @@ private:
         block[37] = 2;
         if (spec_.setupLists) setupLists(block);
         project_.setupBlock = heapBytes(block);
+    }
+
+    // A field-plug-in reference: area, 16-bit offset, size class, bit.
+    static void reference(BYTE* block, BYTE area, WORD offset, BYTE sizeClass, BYTE bit) {
+        block[0] = area;
+        put<WORD>(block, 1, offset);
+        block[5] = sizeClass;
+        block[6] = bit;
+    }
+
+    // The plug-in extension record (flag at 613, handle at 615) in the form
+    // an upload gives back: K 8, the reserved bytes 0xFF, values below 256.
+    void extensionRecord() {
+        constexpr std::size_t kHead = 208, kGroupHead = 12, kItem = 66, kB = 2, kA = 34;
+        constexpr WORD kItems = 2;
+        std::vector<BYTE> record(kHead + 2 * (kGroupHead + kItems * kItem), 0);
+        BYTE* r = record.data();
+        put<DWORD>(r, 0, kHead);
+        std::memcpy(r + 4, "ENGH", 4);
+        put<WORD>(r, 72, 2);
+        put<WORD>(r, 74, 8);
+        r[76] = 0x21;
+        for (WORD v = 0; v < 8; ++v) put<WORD>(r, 80 + 2 * v, static_cast<WORD>(choices_.below(256)));
+        std::memset(r + 96, 0xFF, 48);
+        for (std::size_t g = 0; g < 2; ++g) {
+            BYTE* group = r + kHead + g * (kGroupHead + kItems * kItem);
+            put<WORD>(group, 0, kItems);
+            for (WORD k = 0; k < kItems; ++k) {
+                BYTE* item = group + kGroupHead + kItem * k;
+                const bool bit = g == 0 && k == 1;
+                const WORD flags = g == 0 ? 0x03 : k == 0 ? 0x05 : 0x07;
+                put<WORD>(item, 0, flags);
+                reference(item + kA, area(), offset(), bit ? 0 : 2, bit ? 3 : 0);
+                // The query finds the pair's item by the group and slot its reference names.
+                if (flags & 0x02) reference(item + kB, 0x44, static_cast<WORD>(g | k << 8), bit ? 0 : 2, 0);
+            }
+        }
+        const HGLOBAL block = global(record.size());
+        std::memcpy(win32::resolve(block, record.size()).data(), record.data(), record.size());
+        put<HGLOBAL>(record_, 615, block);
+        record_[613] = 1;
     }
 
     // A {u32 count, pointer} list of `records`.

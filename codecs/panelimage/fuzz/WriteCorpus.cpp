@@ -467,7 +467,8 @@ void addSetupLists(TestProject& project) {
 bool writeSynthetic(const std::filesystem::path& file) {
     savegettest::ImageSession session;
     const HGLOBAL project = testsupport::BuildSyntheticProject(
-        {.pages = 80, .fieldsPerPage = 12, .seed = 7, .languages = 2, .recipes = true, .setupLists = true});
+        {.pages = 80, .fieldsPerPage = 12, .seed = 7, .languages = 2, .recipes = true, .setupLists = true,
+         .extensionRecord = true});
     HGLOBAL image = 0;
     const bool saved = session.fitPanelMemory(project) && session.save(project, image) > 0 && image;
     testsupport::ReleaseProject(project);

@@ -321,7 +321,8 @@ constexpr std::size_t kChecksumsAt = 34;  // far pointer to the block checksums
 }  // namespace
 
 testsupport::SyntheticProjectSpec RoundTripSpec(int pages, std::uint32_t seed) {
-    return {.pages = pages, .fieldsPerPage = 20, .seed = seed, .languages = 2, .recipes = true, .setupLists = true};
+    return {.pages = pages, .fieldsPerPage = 20, .seed = seed, .languages = 2, .recipes = true, .setupLists = true,
+            .extensionRecord = true};
 }
 
 std::vector<BYTE> WithoutEncodingTime(std::vector<BYTE> image) {

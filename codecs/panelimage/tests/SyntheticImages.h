@@ -12,12 +12,13 @@
 
 namespace savegettest {
 
-inline constexpr const char* kFieldPlugin = "SaveGetFieldDriver.dll";
+// The field stub with the extension query of ordinal 75.
+inline constexpr const char* kFieldPlugin = "SaveGetFieldDriverExtension.dll";
 
 // The synthetic project that the upload gives back whole: every field kind,
 // value texts, sub-fields and page texts in two languages, recipe pages with
-// their values, object bindings, text table and list block. The round-trip
-// test and the benchmark both use it, so the benchmark times complete work.
+// their values, object bindings, text table, list block and the plug-in
+// extension record. The round-trip test and the benchmark both use it, so the benchmark times complete work.
 testsupport::SyntheticProjectSpec RoundTripSpec(int pages, std::uint32_t seed);
 
 // Adds what the synthetic project leaves out: the report folder (printer,

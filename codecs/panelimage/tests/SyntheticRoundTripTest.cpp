@@ -65,6 +65,8 @@ TEST(SyntheticRoundTrip, TheImageOfTheUploadedProjectIsTheImageItCameFrom) {
         ASSERT_NE(session.codec.saveProject, nullptr);
         const std::vector<BYTE> first = encodeSynthetic(session, languages);
         ASSERT_FALSE(first.empty());
+        const DWORD directory = FarPtr(first, 25);
+        for (const DWORD slot : {12u, 33u, 159u, 162u, 165u, 168u}) EXPECT_NE(FarPtr(first, directory + slot), 0u) << slot;
         const HGLOBAL uploaded = uploadBytes(session, first);
         ASSERT_NE(uploaded, 0u);
         const std::vector<BYTE> second = encode(session, uploaded);

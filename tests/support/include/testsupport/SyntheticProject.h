@@ -24,6 +24,12 @@ struct SyntheticProjectSpec {
     // Off by default: the disk project file does not keep them (they are
     // the panel image's), so only the image tests ask for them.
     bool setupLists = false;
+    // A plug-in extension record in the codec tests' field plug-in's
+    // reference form (5-byte address, size class at 5, bit at 6), whose
+    // extension query places a reference by its bytes 1 (group) and 2
+    // (slot): a reserving group of a word and a bit pair, a group of two slot
+    // items, one with a pair. Only the image tests ask for it.
+    bool extensionRecord = false;
 };
 
 // The controller protocol the project names: the codec tests' field plug-in
