@@ -666,6 +666,8 @@ TEST_F(PictureUploadTest, BitmapsNeedThePictureBlockAndItsCountsStayInTheImage) 
         // The pointers behind the table's own are picture bytes read as pointers.
         {"a common count whose pointers pass the image", table + 2, {0xFF, 0xFF}, 2, 0xFFFF, kGlyphs},
         {"a picture pointer past the image", table + 6, {0x7F, 0xFF, 0x7F}, 1, 1, kGlyphs},
+        // No common pictures and no large list: the whole count (here 1) is read.
+        {"a common count of 0", table + 2, {0, 0, 1, 0}, 1, 1, kGlyphs},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
