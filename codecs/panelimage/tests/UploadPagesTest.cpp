@@ -528,6 +528,23 @@ TEST_F(RecipeValuesTest, TheCallersDataIsReadFromItsDataStart) {
     }
 }
 
+TEST_F(RecipeValuesTest, ATextValueComesBackAsTheFieldsCharactersInTheStringPool) {
+    FieldBytes text = DataField(0, 0, 4, 4, 1, 0);
+    text[95] = 2;
+    fixture.setPages({{"", {text}, 2}});
+    fixture.setTexts(fixture.field(0, 0), {{0, 0, fixture.string("ab")}, {1, 1, fixture.string("wxyz")}}, 40);
+    std::vector<BYTE> image;
+    roundTrip(&image);
+    Decoded decoded(upload(image));
+    ASSERT_TRUE(decoded);
+    const std::vector<DWORD> numbers = values(decoded.field(0, 0));
+    ASSERT_EQ(numbers.size(), 2u);
+    // The panel holds the text padded to the field's four characters.
+    EXPECT_EQ(decoded.text(static_cast<WORD>(numbers[0])), "ab  ");
+    EXPECT_EQ(decoded.text(static_cast<WORD>(numbers[1])), "wxyz");
+    EXPECT_EQ(decoded.field(0, 0)[46], 0);  // a text folder
+}
+
 TEST_F(RecipeValuesTest, EntryCountsAndKindsThatPassTheImageDecodeNoValues) {
     const std::vector<BYTE> image = encode();
     const DWORD element = dataAt - 2 - 8 - 10;
