@@ -335,9 +335,9 @@ std::vector<BYTE> WithoutEncodingTime(std::vector<BYTE> image) {
     return image;
 }
 
-ImageSession::ImageSession() : result_(GlobalAlloc(GHND, sizeof(SaveResult))) {
-    callbacks_ = callbacksFor(kFieldPlugin);
-    uploadCallbacks_ = uploadCallbacksFor(kFieldPlugin);
+ImageSession::ImageSession(const char* plugin) : result_(GlobalAlloc(GHND, sizeof(SaveResult))) {
+    callbacks_ = callbacksFor(plugin);
+    uploadCallbacks_ = uploadCallbacksFor(plugin);
     callbacks_.result = result_;
 }
 

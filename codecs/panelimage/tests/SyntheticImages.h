@@ -58,7 +58,8 @@ std::vector<BYTE> WithoutEncodingTime(std::vector<BYTE> image);
 
 class ImageSession {
 public:
-    ImageSession();
+    // Through the field stub with the extension query, or `plugin`.
+    explicit ImageSession(const char* plugin = kFieldPlugin);
     ~ImageSession();
     ImageSession(const ImageSession&) = delete;
     ImageSession& operator=(const ImageSession&) = delete;

@@ -30,6 +30,10 @@ struct SyntheticProjectSpec {
     // (slot): a reserving group of a word and a bit pair, a group of two slot
     // items, one with a pair. Only the image tests ask for it.
     bool extensionRecord = false;
+    // Field addresses in the reference plug-in's form (data block at 0,
+    // offset at 1-2, format at 3, bit at 4, area at 5-6) instead of the
+    // field plug-in's.
+    bool referenceAddresses = false;
 };
 
 // The controller protocol the project names: the codec tests' field plug-in
