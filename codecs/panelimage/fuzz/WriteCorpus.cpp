@@ -462,13 +462,15 @@ void addSetupLists(TestProject& project) {
 }
 
 // The synthetic project of the round-trip tests, two languages, pages of
-// every field kind and recipe pages with their values, through the field stub plug-in: an image that spans more
-// than one 32 KB page.
-bool writeSynthetic(const std::filesystem::path& file) {
-    savegettest::ImageSession session;
+// every field kind, recipe pages with their values and the plug-in extension
+// record: through the field stub, and with its addresses in the reference
+// plug-in's form through that plug-in's build with the extension query (the
+// fuzz entry's plug-in). Images that span more than one 32 KB page.
+bool writeSynthetic(const std::filesystem::path& file, bool referenceForm) {
+    savegettest::ImageSession session(referenceForm ? savegettest::kExtensionPlugin : savegettest::kFieldPlugin);
     const HGLOBAL project = testsupport::BuildSyntheticProject(
         {.pages = 80, .fieldsPerPage = 12, .seed = 7, .languages = 2, .recipes = true, .setupLists = true,
-         .extensionRecord = true});
+         .extensionRecord = true, .referenceAddresses = referenceForm});
     HGLOBAL image = 0;
     const bool saved = session.fitPanelMemory(project) && session.save(project, image) > 0 && image;
     testsupport::ReleaseProject(project);
@@ -537,5 +539,7 @@ int main(int argc, char** argv) {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out) return 1;
     }
-    return writeSynthetic(folder / "synthetic.img") ? 0 : 1;
+    const bool synthetic = writeSynthetic(folder / "synthetic.img", false) &&
+                           writeSynthetic(folder / "synthetic-reference.img", true);
+    return synthetic ? 0 : 1;
 }
