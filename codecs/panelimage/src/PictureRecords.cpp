@@ -23,6 +23,7 @@ constexpr std::size_t kEntryPlacements = 23;
 constexpr DWORD kNameSize = 8;
 constexpr DWORD kTrailerHead = 12;  // size, name, count
 constexpr DWORD kGroupRows = 8;
+constexpr std::size_t kPaletteBytes = 8;  // two colours of a 1-bit bitmap
 
 // The font block of the character cells.
 constexpr std::size_t kCellHeight = 36;
@@ -139,7 +140,7 @@ DWORD WritePictureRecord(Image& image, DWORD position, const BYTE* entry, bool h
 }
 
 int ReadPictureRecord(const ImageView& image, DWORD position, BYTE* secondEntry, BYTE* firstEntry, bool headerOnly,
-                      bool columns, BYTE cellWidth, BYTE cellHeight, DWORD& size) {
+                      bool columns, BYTE cellWidth, BYTE cellHeight, DWORD& size, const BYTE* palette) {
     DWORD at = position;
     HGLOBAL bitmap = 0;
     if (!headerOnly) {
@@ -155,9 +156,8 @@ int ReadPictureRecord(const ImageView& image, DWORD position, BYTE* secondEntry,
             return 0;
         }
         BYTE* header = dib.data();
-        BYTE* palette = FindDIBPalette(header);
-        const BYTE colours[8] = {0, 0, 0, 0, 255, 255, 255, 0};
-        std::memcpy(palette, colours, sizeof colours);
+        const BYTE blackAndWhite[kPaletteBytes] = {0, 0, 0, 0, 255, 255, 255, 0};
+        std::memcpy(FindDIBPalette(header), palette ? palette : blackAndWhite, kPaletteBytes);
         BYTE* bits = FindDIBBits(header);
         const DWORD stride = (width + 31) / 32 * 4;
         const auto row = [&](DWORD top) { return bits + std::size_t{height - 1 - top} * stride; };
@@ -353,6 +353,10 @@ WORD DecodeBitmapTable(sPROJECT& project, const ImageView& image, DWORD element,
     BYTE* firstEntries = win32::resolve(first, std::size_t{count} * kPictureEntrySize).data();
     BYTE* secondEntries = win32::resolve(second, std::size_t{count} * kPictureEntrySize).data();
     const bool columns = columnPanel(CurrentUpload().panelCapability);
+    // The caller's colour table gives the pictures their two colours.
+    const UploadCallbacks* callbacks = CurrentUpload().callbacks;
+    const auto colours = win32::resolve(callbacks ? callbacks->bitmapColours : 0, kPaletteBytes);
+    const BYTE* palette = colours.empty() ? nullptr : colours.data();
     WORD decoded = 0;
     for (WORD i = 0; i < count; ++i) {
         DWORD record = 0;
@@ -360,7 +364,8 @@ WORD DecodeBitmapTable(sPROJECT& project, const ImageView& image, DWORD element,
         DWORD size = 0;
         BYTE* one = firstEntries + std::size_t{decoded} * kPictureEntrySize;
         BYTE* two = secondEntries + std::size_t{decoded} * kPictureEntrySize;
-        if (ReadPictureRecord(image, record, two, one, layout == 0, columns, font[kCellWidth], font[kCellHeight], size)) {
+        if (ReadPictureRecord(image, record, two, one, layout == 0, columns, font[kCellWidth], font[kCellHeight], size,
+                              palette)) {
             RememberForProject(readField<HGLOBAL>(one, kEntryHandle));
             ++decoded;
         } else {

@@ -32,8 +32,10 @@ DWORD WritePictureRecord(Image& image, DWORD position, const BYTE* entry, bool h
 // size times the record's cell counts. The record's size into `size`. 1
 // done, 0 when the record does not fit the image or memory runs out (the
 // entries then hold nothing that needs freeing).
+// `palette`: the bitmap's two colours (8 bytes, the caller's colour table),
+// or null for black and white.
 int ReadPictureRecord(const ImageView& image, DWORD position, BYTE* secondEntry, BYTE* firstEntry, bool headerOnly,
-                      bool columns, BYTE cellWidth, BYTE cellHeight, DWORD& size);
+                      bool columns, BYTE cellWidth, BYTE cellHeight, DWORD& size, const BYTE* palette = nullptr);
 
 // The column copy of `count` items of `itemBytes` bytes each.
 void TransposePictureItems(const BYTE* source, BYTE* target, DWORD itemBytes, DWORD count);

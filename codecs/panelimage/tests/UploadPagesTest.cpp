@@ -668,6 +668,33 @@ TEST_F(PictureUploadTest, TheFontBlockAndThePicturesComeBackAndNoPointerIsOverwr
     }
 }
 
+TEST_F(PictureUploadTest, TheCallersColourTableColoursThePictures) {
+    const std::vector<BYTE> image = encode();
+    const std::vector<BYTE> colours = {0x10, 0x20, 0x30, 0, 0xA0, 0xB0, 0xC0, 0};
+    const VADDR table = fixture.project.keep(colours.size());
+    std::memcpy(win32::resolve(table, colours.size()).data(), colours.data(), colours.size());
+    struct Case {
+        const char* what;
+        VADDR table;
+        std::vector<BYTE> palette;
+    } cases[] = {
+        {"the caller's table", table, colours},
+        {"no table: black and white", 0, {0, 0, 0, 0, 255, 255, 255, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Decoded decoded(fixture.upload(image, [&](saveget::UploadCallbacks& callbacks) { callbacks.bitmapColours = c.table; }));
+        ASSERT_TRUE(decoded);
+        const BYTE* p = reinterpret_cast<const BYTE*>(&decoded.project());
+        const std::vector<BYTE> first = blockAt(p, 718, 31);
+        HGLOBAL dib = 0;
+        std::memcpy(&dib, first.data() + 9, 4);
+        ASSERT_NE(dib, 0u);
+        const BYTE* palette = FindDIBPalette(win32::resolve(dib).data());
+        EXPECT_EQ(std::vector<BYTE>(palette, palette + 8), c.palette);
+    }
+}
+
 TEST_F(PictureUploadTest, BitmapsNeedThePictureBlockAndItsCountsStayInTheImage) {
     const std::vector<BYTE> image = encode();
     const DWORD directory = FarPtr(image, 25), block = DirectorySlot(image, 42), table = DirectorySlot(image, 51);
