@@ -73,6 +73,7 @@ public:
         alarmBlocks();
         languages();
         setupBlock();
+        if (spec_.extensionRecord) extensionRecord();
     }
 
 private:
@@ -121,7 +122,7 @@ private:
         if (fields == 0) return;
         const VADDR array = heapZeros(kFieldSize * fields);
         for (std::size_t k = 0; k < fields; ++k) {
-            FieldBytes f = recipePage ? recipeField(k) : field(k);
+            FieldBytes f = addressed(recipePage ? recipeField(k) : field(k));
             std::memcpy(win32::resolve(array + kFieldSize * k, kFieldSize).data(), f.data(), kFieldSize);
             BYTE* placed = win32::resolve(array + kFieldSize * k, kFieldSize).data();
             attachLists(placed, f, sets);
@@ -193,6 +194,26 @@ private:
         }
     }
 
+    // The field's address in the reference plug-in's form when the spec asks
+    // for it: the field plug-in's area becomes the data block, its offset a
+    // word number (a byte address for byte formats), its class the format.
+    FieldBytes addressed(FieldBytes f) const {
+        if (!spec_.referenceAddresses) return f;
+        static constexpr BYTE kFormatOfClass[4] = {1, 2, 3, 4};
+        const BYTE area = f[63], sizeClass = f[68], bit = f[69];
+        const WORD word = static_cast<WORD>((f[64] | f[65] << 8) / 2 % 200);
+        const BYTE format = kFormatOfClass[sizeClass & 3];
+        const WORD offset = format == 2 ? static_cast<WORD>(2 * word) : word;
+        f[63] = area;
+        f[64] = static_cast<BYTE>(offset);
+        f[65] = static_cast<BYTE>(offset >> 8);
+        f[66] = format;
+        f[67] = bit;
+        f[68] = 1;  // data block
+        f[69] = 0;
+        return f;
+    }
+
     // Field k of a recipe page: a recipe variable of one of the number classes.
     FieldBytes recipeField(std::size_t k) {
         const BYTE sizeClass = static_cast<BYTE>(1 + k % 3);
@@ -234,7 +255,7 @@ private:
         const WORD count = 2;
         const VADDR table = heapZeros(kFieldSize * count);
         for (WORD k = 0; k < count; ++k) {
-            FieldBytes sub = DataField(static_cast<BYTE>(4 + 3 * k), field[1], 2, 1, area(), offset());
+            FieldBytes sub = addressed(DataField(static_cast<BYTE>(4 + 3 * k), field[1], 2, 1, area(), offset()));
             sub[96] = 0x02;
             std::memcpy(win32::resolve(table + kFieldSize * k, kFieldSize).data(), sub.data(), kFieldSize);
         }
@@ -243,12 +264,34 @@ private:
     }
 
     // The global key sets, then one set per page; every fifth page has keys.
+    // A key macro entry whose text primitive's field names a word of data
+    // block 1 in the reference plug-in's form when the spec asks for it.
+    VADDR keyMacroEntry(WORD identifier) {
+        const VADDR entry = KeyMacroEntry(&project_, identifier);
+        if (!spec_.referenceAddresses) return entry;
+        constexpr std::size_t kKeys = 6, kList = 2, kTextField = 12;
+        const auto dword = [](VADDR block, std::size_t at) {
+            DWORD value = 0;
+            std::memcpy(&value, win32::resolve(block, at + sizeof value).data() + at, sizeof value);
+            return value;
+        };
+        const VADDR list = dword(dword(dword(entry, kKeys), 0), kList);
+        const auto field = win32::resolve(list + kTextField, kFieldSize);
+        FieldBytes f{};
+        std::memcpy(f.data(), field.data(), kFieldSize);
+        f[63] = 1;
+        f[68] = 2;
+        f = addressed(f);
+        std::memcpy(field.data(), f.data(), kFieldSize);
+        return entry;
+    }
+
     void keyMacros() {
         const WORD entries = static_cast<WORD>(spec_.pages + 7);
         const HGLOBAL table = GlobalAlloc(GHND, 2 + 4 * std::size_t{entries});
         put<WORD>(table, 0, 0x4C4D);
-        put<DWORD>(table, 2, KeyMacroEntry(&project_, 0x20));
-        for (WORD e = 7; e < entries; e += 5) put<DWORD>(table, 2 + 4 * std::size_t{e}, KeyMacroEntry(&project_, e));
+        put<DWORD>(table, 2, keyMacroEntry(0x20));
+        for (WORD e = 7; e < entries; e += 5) put<DWORD>(table, 2 + 4 * std::size_t{e}, keyMacroEntry(e));
         project_.keyMacroTableCount = entries;
         project_.keyMacroTables = table;
     }
@@ -335,6 +378,65 @@ private:
         block[37] = 2;
         if (spec_.setupLists) setupLists(block);
         project_.setupBlock = heapBytes(block);
+    }
+
+    // A field-plug-in reference: area, 16-bit offset, size class, bit.
+    static void reference(BYTE* block, BYTE area, WORD offset, BYTE sizeClass, BYTE bit) {
+        block[0] = area;
+        put<WORD>(block, 1, offset);
+        block[5] = sizeClass;
+        block[6] = bit;
+    }
+
+    // An extension item's references in the reference plug-in's form, whose
+    // test build's query places a reference by its data block (group) and
+    // offset (slot).
+    void referenceForms(BYTE* a, BYTE* b, BYTE group, BYTE slot) const {
+        FieldBytes f{};
+        std::memcpy(f.data() + 63, a, 7);
+        f = addressed(f);
+        std::memcpy(a, f.data() + 63, 7);
+        if (b[0] == 0) return;  // no pair
+        const BYTE format = b[5] == 0 ? 1 : 3;
+        std::memset(b, 0, 7);
+        b[0] = group;
+        b[1] = slot;
+        b[3] = format;
+        b[5] = 1;  // data block
+    }
+
+    // The plug-in extension record (flag at 613, handle at 615) in the form
+    // an upload gives back: K 8, the reserved bytes 0xFF, values below 256.
+    void extensionRecord() {
+        constexpr std::size_t kHead = 208, kGroupHead = 12, kItem = 66, kB = 2, kA = 34;
+        constexpr WORD kItems = 2;
+        std::vector<BYTE> record(kHead + 2 * (kGroupHead + kItems * kItem), 0);
+        BYTE* r = record.data();
+        put<DWORD>(r, 0, kHead);
+        std::memcpy(r + 4, "ENGH", 4);
+        put<WORD>(r, 72, 2);
+        put<WORD>(r, 74, 8);
+        r[76] = 0x21;
+        for (WORD v = 0; v < 8; ++v) put<WORD>(r, 80 + 2 * v, static_cast<WORD>(choices_.below(256)));
+        std::memset(r + 96, 0xFF, 48);
+        for (std::size_t g = 0; g < 2; ++g) {
+            BYTE* group = r + kHead + g * (kGroupHead + kItems * kItem);
+            put<WORD>(group, 0, kItems);
+            for (WORD k = 0; k < kItems; ++k) {
+                BYTE* item = group + kGroupHead + kItem * k;
+                const bool bit = g == 0 && k == 1;
+                const WORD flags = g == 0 ? 0x03 : k == 0 ? 0x05 : 0x07;
+                put<WORD>(item, 0, flags);
+                reference(item + kA, area(), offset(), bit ? 0 : 2, bit ? 3 : 0);
+                // The query finds the pair's item by the group and slot its reference names.
+                if (flags & 0x02) reference(item + kB, 0x44, static_cast<WORD>(g | k << 8), bit ? 0 : 2, 0);
+                if (spec_.referenceAddresses) referenceForms(item + kA, item + kB, static_cast<BYTE>(g), static_cast<BYTE>(k));
+            }
+        }
+        const HGLOBAL block = global(record.size());
+        std::memcpy(win32::resolve(block, record.size()).data(), record.data(), record.size());
+        put<HGLOBAL>(record_, 615, block);
+        record_[613] = 1;
     }
 
     // A {u32 count, pointer} list of `records`.

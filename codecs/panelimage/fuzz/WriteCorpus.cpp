@@ -247,6 +247,13 @@ void addSchedulerSpecialPagesAndPicture(TestProject& project) {
     put<VADDR>(picture.data() + 23, keep(project, std::vector<BYTE>(14, 0)));
     put<WORD>(project.bytes() + 716, 1);
     put<VADDR>(project.bytes() + 722, keep(project, picture));
+    // The character font whose cell size the pictures' pixel sizes take.
+    std::vector<BYTE> font(44 + 2 * 8, 0x3C);
+    std::memcpy(font.data() + 4, "MIRFONT", 8);
+    font[36] = 8;
+    font[37] = 8;
+    put<WORD>(font.data() + 42, 2);
+    put<VADDR>(project.bytes() + 726, keep(project, font));
 }
 
 // Two alarm blocks in the full entry form, with attribute sets and the index
@@ -454,13 +461,16 @@ void addSetupLists(TestProject& project) {
     project.project().setupBlock = keep(project, extension);
 }
 
-// The synthetic project of the round-trip tests, two languages and pages of
-// every field kind, through the field stub plug-in: an image that spans more
-// than one 32 KB page.
-bool writeSynthetic(const std::filesystem::path& file) {
-    savegettest::ImageSession session;
+// The synthetic project of the round-trip tests, two languages, pages of
+// every field kind, recipe pages with their values and the plug-in extension
+// record: through the field stub, and with its addresses in the reference
+// plug-in's form through that plug-in's build with the extension query (the
+// fuzz entry's plug-in). Images that span more than one 32 KB page.
+bool writeSynthetic(const std::filesystem::path& file, bool referenceForm) {
+    savegettest::ImageSession session(referenceForm ? savegettest::kExtensionPlugin : savegettest::kFieldPlugin);
     const HGLOBAL project = testsupport::BuildSyntheticProject(
-        {.pages = 80, .fieldsPerPage = 12, .seed = 7, .languages = 2, .recipes = false, .setupLists = true});
+        {.pages = 80, .fieldsPerPage = 12, .seed = 7, .languages = 2, .recipes = true, .setupLists = true,
+         .extensionRecord = true, .referenceAddresses = referenceForm});
     HGLOBAL image = 0;
     const bool saved = session.fitPanelMemory(project) && session.save(project, image) > 0 && image;
     testsupport::ReleaseProject(project);
@@ -484,11 +494,13 @@ int main(int argc, char** argv) {
     // Both libraries stay loaded until the process ends, so what they keep
     // for their lifetime is still theirs when the leak check runs.
     SetAppFmalloc(&AppFmallocExport);  // the codec refuses to load without it
-    if (!LoadLibrary("P32SAVEGET.dll") || !LoadLibrary("P32MPLC014.dll")) return 1;
+    if (!LoadLibrary("P32SAVEGET.dll") || !LoadLibrary("P32MPLC014.dll") || !LoadLibrary(savegettest::kExtensionPlugin))
+        return 1;
     savegettest::Codec codec;
     if (!codec.saveProject) return 1;
     const char* names[] = {"bare.img",   "full.img",    "pages.img",          "languages.img",
-                           "alarms.img", "objects.img", "cell-objects.img", "cell-objects-languages.img"};
+                           "alarms.img", "objects.img", "cell-objects.img", "cell-objects-languages.img",
+                           "extension.img"};
     for (int kind = 0; kind < static_cast<int>(std::size(names)); ++kind) {
         const bool full = kind == 1;
         TestProject project;
@@ -496,7 +508,8 @@ int main(int argc, char** argv) {
         project.addPanelInfo(2, 5, 0);
         project.project().targetSetup.projectMemory = 4;
         if (full) fill(project);
-        if (kind >= 2) fillPages(project);
+        const bool extension = kind == 8;
+        if (kind >= 2 && !extension) fillPages(project);
         if (kind == 2) addMacros(project);
         if (kind == 2) addSchedulerSpecialPagesAndPicture(project);
         if (kind == 3 || kind == 7) addSecondLanguage(project);
@@ -505,10 +518,13 @@ int main(int argc, char** argv) {
         if (kind == 5) addObjectSection(project);
         if (kind == 5) addSetupLists(project);
         // character-cell panels, with the extension blocks of one and of two languages
-        if (kind >= 6) addObjectSection(project, 3);
+        if (kind == 6 || kind == 7) addObjectSection(project, 3);
+        // The plug-in extension record, through the reference plug-in's build with the extension query.
+        if (extension) savegettest::AddExtensionRecord(project.handle());
         BYTE capability[200] = {};
         if (kind == 4) addAlarms(project, capability);
-        SaveCallbacks callbacks = savegettest::callbacksFor("P32MPLC014.dll");
+        SaveCallbacks callbacks = savegettest::callbacksFor(extension ? savegettest::kExtensionPlugin : "P32MPLC014.dll");
+        if (kind == 2) callbacks.optionFlagsA |= 0x02;  // full picture records
         if (full || kind == 3) callbacks.optionFlagsA |= savegettest::kEveryElementFlags;
         if (full) {
             callbacks.optionFlagsA |= 0x80;  // both stored lists
@@ -523,5 +539,7 @@ int main(int argc, char** argv) {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out) return 1;
     }
-    return writeSynthetic(folder / "synthetic.img") ? 0 : 1;
+    const bool synthetic = writeSynthetic(folder / "synthetic.img", false) &&
+                           writeSynthetic(folder / "synthetic-reference.img", true);
+    return synthetic ? 0 : 1;
 }

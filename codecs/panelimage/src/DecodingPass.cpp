@@ -21,8 +21,10 @@
 #include "ObjectBindings.h"
 #include "NodeTable.h"
 #include "PageDecoder.h"
+#include "PictureRecords.h"
 #include "ObjectSectionUpload.h"
 #include "PageObjectSection.h"
+#include "RecipeValues.h"
 #include "ReportFolder.h"
 #include "SchedulerElement.h"
 #include "SecondProtocol.h"
@@ -160,6 +162,16 @@ void decodeAlarms(sPROJECT& project, const ImageView& image, const Elements& ele
     ResetAlarmOptions(project);
 }
 
+// The picture block, and the bitmap table only behind it: the pictures'
+// pixel sizes come from its cell size.
+void decodePictures(sPROJECT& project, const ImageView& image, const Elements& elements) {
+    DWORD at = 0;
+    if (!elements.slot(42, at) || !DecodePictureBlock(project, image, at)) return;
+    DWORD section = 0;
+    const bool largeBitmapList = elements.slot(90, section) && image.u8(section + 3) > 2;
+    if (elements.slot(51, at)) DecodeBitmapTable(project, image, at, largeBitmapList);
+}
+
 // The elements in the order the panel's project is rebuilt.
 void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame& frame) {
     UploadState& state = CurrentUpload();
@@ -173,6 +185,7 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
         std::memcpy(state.translation, image.at(at + 4, 256), 256);
         state.translationActive = true;
     }
+    decodePictures(project, image, elements);
     const bool languages = elements.slot(75, at);
     DecodeLanguageTable(project, image, languages ? &at : nullptr);
     if (elements.slot(93, at)) DecodeModemStrings(project, image, at);
@@ -207,6 +220,8 @@ void decodeElements(sPROJECT& project, const ImageView& image, const ImageFrame&
     }
     if (elements.nearHead(kHeadPageTable, at)) DecodePages(project, image, at);
     if (elements.farHead(kHeadTextList, at)) DecodeTextList(project, image, at);
+    DWORD pageTable = 0;
+    if (elements.slot(12, at) && elements.nearHead(kHeadPageTable, pageTable)) DecodeRecipeValues(project, image, at, pageTable);
     const bool network = elements.slot(27, at);
     DecodeNetworkBlock(project, image, network ? &at : nullptr);
     if (elements.slot(96, at)) DecodeRecipeFieldIndex(project, image, at);

@@ -23,6 +23,7 @@ constexpr std::size_t kEntryPlacements = 23;
 constexpr DWORD kNameSize = 8;
 constexpr DWORD kTrailerHead = 12;  // size, name, count
 constexpr DWORD kGroupRows = 8;
+constexpr std::size_t kPaletteBytes = 8;  // two colours of a 1-bit bitmap
 
 // The font block of the character cells.
 constexpr std::size_t kCellHeight = 36;
@@ -36,6 +37,13 @@ constexpr std::size_t kCapabilityOptions = 163;
 constexpr BYTE kColumnPictures = 0x04;
 
 bool columnPanel(const BYTE* capability) { return capability && (capability[kCapabilityOptions] & kColumnPictures); }
+
+// The panel font name of the project record: the first eight bytes of the
+// font head's name. The record keeps the touch block's flags at 742 and its
+// pointer at 746 right behind those eight bytes, so no more are copied.
+constexpr std::size_t kFontNameInHead = 4;
+constexpr std::size_t kPanelFontNameBytes = 8;
+static_assert(project::kPanelFontName + kPanelFontNameBytes <= 742);
 
 // The layout flag of the picture block and the bitmap table.
 BYTE layoutFlag(const sPROJECT& project, bool fullLayout) {
@@ -132,7 +140,7 @@ DWORD WritePictureRecord(Image& image, DWORD position, const BYTE* entry, bool h
 }
 
 int ReadPictureRecord(const ImageView& image, DWORD position, BYTE* secondEntry, BYTE* firstEntry, bool headerOnly,
-                      bool columns, BYTE cellWidth, BYTE cellHeight, DWORD& size) {
+                      bool columns, BYTE cellWidth, BYTE cellHeight, DWORD& size, const BYTE* palette) {
     DWORD at = position;
     HGLOBAL bitmap = 0;
     if (!headerOnly) {
@@ -148,9 +156,8 @@ int ReadPictureRecord(const ImageView& image, DWORD position, BYTE* secondEntry,
             return 0;
         }
         BYTE* header = dib.data();
-        BYTE* palette = FindDIBPalette(header);
-        const BYTE colours[8] = {0, 0, 0, 0, 255, 255, 255, 0};
-        std::memcpy(palette, colours, sizeof colours);
+        const BYTE blackAndWhite[kPaletteBytes] = {0, 0, 0, 0, 255, 255, 255, 0};
+        std::memcpy(FindDIBPalette(header), palette ? palette : blackAndWhite, kPaletteBytes);
         BYTE* bits = FindDIBBits(header);
         const DWORD stride = (width + 31) / 32 * 4;
         const auto row = [&](DWORD top) { return bits + std::size_t{height - 1 - top} * stride; };
@@ -311,6 +318,66 @@ DWORD WriteBitmapTable(sPROJECT& project, Image& image, DWORD cursor) {
         }
     }
     return next;
+}
+
+bool DecodePictureBlock(sPROJECT& project, const ImageView& image, DWORD element) {
+    const BYTE* head = image.at(element, kFontHead);
+    if (!head) return false;
+    // The glyph rows stay with the head when the element holds them: the
+    // download writes them again from there.
+    const DWORD itemBytes = PictureRowBytes(head[kCellWidth]) * head[kCellHeight];
+    const DWORD rows = itemBytes * readField<WORD>(head, kGlyphCount);
+    const DWORD kept = image.has(element + kFontHead, rows) ? kFontHead + rows : kFontHead;
+    const VADDR block = CopyForProject(image.at(element, kept), kept);
+    if (!block) return false;
+    BYTE* font = win32::resolve(block, kept).data();
+    if (kept == kFontHead) writeField<WORD>(font, kGlyphCount, 0);  // a count without its rows names nothing
+    writeField<VADDR>(&project, project::kCharFont, block);
+    std::memcpy(bytesOf(project) + project::kPanelFontName, head + kFontNameInHead, kPanelFontNameBytes);
+    return true;
+}
+
+WORD DecodeBitmapTable(sPROJECT& project, const ImageView& image, DWORD element, bool largeBitmapList) {
+    const auto font = win32::resolve(projectDword(project, project::kCharFont), kFontHead);
+    if (font.empty() || !image.has(element, 6)) return 0;
+    const BYTE layout = image.u8(element);
+    WORD count = image.u16(element + 2);
+    if (count == 0 && !largeBitmapList) count = image.u16(element + 4);
+    if (count == 0) return 0;
+    // Only pointers inside the image can name a picture.
+    count = static_cast<WORD>(std::min<DWORD>(count, (image.size() - element - 6) / 3));
+    const VADDR first = AllocateForProject(DWORD{count} * kPictureEntrySize);
+    const VADDR second = AllocateForProject(DWORD{count} * kPictureEntrySize);
+    if (!first || !second) return 0;
+    if (layout == 2) bytesOf(project)[project::kColourProject] |= 1;
+    BYTE* firstEntries = win32::resolve(first, std::size_t{count} * kPictureEntrySize).data();
+    BYTE* secondEntries = win32::resolve(second, std::size_t{count} * kPictureEntrySize).data();
+    const bool columns = columnPanel(CurrentUpload().panelCapability);
+    // The caller's colour table gives the pictures their two colours.
+    const UploadCallbacks* callbacks = CurrentUpload().callbacks;
+    const auto colours = win32::resolve(callbacks ? callbacks->bitmapColours : 0, kPaletteBytes);
+    const BYTE* palette = colours.empty() ? nullptr : colours.data();
+    WORD decoded = 0;
+    for (WORD i = 0; i < count; ++i) {
+        DWORD record = 0;
+        if (!image.farPtr(element + 6 + 3 * DWORD{i}, record) || record == 0) continue;
+        DWORD size = 0;
+        BYTE* one = firstEntries + std::size_t{decoded} * kPictureEntrySize;
+        BYTE* two = secondEntries + std::size_t{decoded} * kPictureEntrySize;
+        if (ReadPictureRecord(image, record, two, one, layout == 0, columns, font[kCellWidth], font[kCellHeight], size,
+                              palette)) {
+            RememberForProject(readField<HGLOBAL>(one, kEntryHandle));
+            ++decoded;
+        } else {
+            std::memset(one, 0, kPictureEntrySize);
+            std::memset(two, 0, kPictureEntrySize);
+        }
+    }
+    writeField<VADDR>(&project, project::kPictures, first);
+    writeField<VADDR>(&project, project::kPictureUses, second);
+    writeField<WORD>(&project, project::kPictureCount, decoded);
+    writeField<WORD>(&project, project::kPictureUseCount, decoded);
+    return decoded;
 }
 
 }  // namespace saveget

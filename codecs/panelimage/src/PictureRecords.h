@@ -32,8 +32,10 @@ DWORD WritePictureRecord(Image& image, DWORD position, const BYTE* entry, bool h
 // size times the record's cell counts. The record's size into `size`. 1
 // done, 0 when the record does not fit the image or memory runs out (the
 // entries then hold nothing that needs freeing).
+// `palette`: the bitmap's two colours (8 bytes, the caller's colour table),
+// or null for black and white.
 int ReadPictureRecord(const ImageView& image, DWORD position, BYTE* secondEntry, BYTE* firstEntry, bool headerOnly,
-                      bool columns, BYTE cellWidth, BYTE cellHeight, DWORD& size);
+                      bool columns, BYTE cellWidth, BYTE cellHeight, DWORD& size, const BYTE* palette = nullptr);
 
 // The column copy of `count` items of `itemBytes` bytes each.
 void TransposePictureItems(const BYTE* source, BYTE* target, DWORD itemBytes, DWORD count);
@@ -42,5 +44,14 @@ void TransposePictureItems(const BYTE* source, BYTE* target, DWORD itemBytes, DW
 // the offset after the element, or at most `cursor` when the project has none.
 DWORD WritePictureBlock(sPROJECT& project, Image& image, DWORD cursor);
 DWORD WriteBitmapTable(sPROJECT& project, Image& image, DWORD cursor);
+
+// Upload of the picture block at `element`: its head and glyph rows become
+// the project's character font block, and the head's first eight name bytes
+// the project's panel font name. False when nothing was decoded.
+bool DecodePictureBlock(sPROJECT& project, const ImageView& image, DWORD element);
+// Upload of the bitmap table at `element` into the two picture tables, with
+// the cell sizes of the decoded picture block. `largeBitmapList`: the object
+// section's version takes the table's whole count. The pictures decoded.
+WORD DecodeBitmapTable(sPROJECT& project, const ImageView& image, DWORD element, bool largeBitmapList);
 
 }  // namespace saveget

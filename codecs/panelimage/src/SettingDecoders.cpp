@@ -50,6 +50,12 @@ void remember(VADDR block) {
     if (block) currentUpload.blocks.emplace_back(block, win32::blockSerial(block));
 }
 
+}  // namespace
+
+void RememberForProject(VADDR block) { remember(block); }
+
+namespace {
+
 // A zeroed movable block holding `count` bytes copied from `source`.
 HGLOBAL globalCopy(const BYTE* source, DWORD count, DWORD size) {
     const HGLOBAL block = AllocateGlobalForProject(size);

@@ -43,6 +43,9 @@ VADDR AllocateForProject(DWORD size);
 VADDR CopyForProject(const BYTE* source, DWORD size);
 // A zeroed movable global block; 0 when it cannot be had.
 HGLOBAL AllocateGlobalForProject(SIZE_T size);
+// A block made outside the helpers above (a bitmap), given back with the
+// others after a fault.
+void RememberForProject(VADDR block);
 // After a fault: gives back every block the pass made that is still alive,
 // the project's string folder and the project record itself.
 void FreeDecodedProject(HGLOBAL project);

@@ -105,6 +105,19 @@ WIN32_EXPORT DWORD ExpConvertRecDefProject2PLC(BYTE* out, DWORD_PTR value, BYTE*
     return 1;
 }
 // Upload: the reverse of the conversions above.
+WIN32_EXPORT DWORD ExpConvertRecDefPLC2Project(BYTE* in, void* out, BYTE*, BYTE* pair, int) {
+    auto* bytes = static_cast<BYTE*>(out);
+    if ((pair[0] & 0x3F) == 4) {
+        std::memcpy(bytes, in, pair[1]);
+        bytes[pair[1]] = 0;
+        return 1;
+    }
+    DWORD value = 0;
+    if ((pair[0] & 0x3F) == 0) value = (in[0] >> (pair[1] & 7)) & 1;
+    else std::memcpy(&value, in, widthOf(pair[0] & 0x3F));
+    std::memcpy(bytes, &value, sizeof value);
+    return 1;
+}
 WIN32_EXPORT DWORD ExpConvertAddressPLC2Project(BYTE* address, BYTE* generic, void*, BYTE* pair, int, int) {
     std::memcpy(address, generic, 5);
     if (pair) address[5] = pair[0] & 0x3F;
@@ -163,7 +176,6 @@ STUB_EXPORT(ExpConvertCommParamPLC2Project)
 STUB_EXPORT(ExpConvertPLCStringPLC2Project)
 STUB_EXPORT(ExpConvertProtocParamPLC2Project)
 WIN32_EXPORT DWORD ExpConvertLocalProtocParamPLC2Project(BYTE*, uPLCSETUP*, void*) { return 0; }
-STUB_EXPORT(ExpConvertRecDefPLC2Project)
 
 #ifdef STUB_EXTENSION_QUERY
 #include "win32/memory.h"

@@ -85,9 +85,14 @@ LONG PageProject::save() {
 }
 
 HGLOBAL PageProject::upload(const std::vector<BYTE>& bytes) {
+    return upload(bytes, [](saveget::UploadCallbacks&) {});
+}
+
+HGLOBAL PageProject::upload(const std::vector<BYTE>& bytes, const std::function<void(saveget::UploadCallbacks&)>& adjust) {
     const HGLOBAL block = GlobalAlloc(GHND, bytes.size());
     std::memcpy(win32::resolve(block, bytes.size()).data(), bytes.data(), bytes.size());
-    const saveget::UploadCallbacks upload = uploadCallbacksFor("SaveGetFieldDriver.dll");
+    saveget::UploadCallbacks upload = uploadCallbacksFor("SaveGetFieldDriver.dll");
+    adjust(upload);
     const HGLOBAL decoded = codec.getProject({block, 0, 0}, &upload, capability);
     GlobalFree(block);
     return decoded;

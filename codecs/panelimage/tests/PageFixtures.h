@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
     LONG save();
     // The project the codec rebuilds from the image (0 when refused), with the field stub plug-in.
     HGLOBAL upload(const std::vector<BYTE>& image);
+    // The same with the upload callbacks as `adjust` leaves them.
+    HGLOBAL upload(const std::vector<BYTE>& image, const std::function<void(saveget::UploadCallbacks&)>& adjust);
     // The image of another project (an uploaded one) with the same callbacks; empty when refused.
     std::vector<BYTE> encodeProject(HGLOBAL other);
     SaveResult& result();

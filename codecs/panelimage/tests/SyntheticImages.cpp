@@ -38,6 +38,13 @@ void stubReference(BYTE* reference, BYTE seed, BYTE type = 4) {
     reference[5] = type;
 }
 
+template <typename T>
+T readAt(const BYTE* at) {
+    T value{};
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
 template <class Node>
 void link(VADDR& first, VADDR& last, VADDR block) {
     win32::resolveAs<Node>(block)->previous = last;
@@ -202,6 +209,100 @@ void AddControllerListsAndReports(HGLOBAL handle) {
 
 namespace {
 
+// A reference block of the reference plug-in: data block, offset, format
+// (1 bit, 3 word), bit number, area (1 data block, 4 flag).
+void s5Reference(BYTE* block, BYTE dataBlock, WORD offset, BYTE format, BYTE bit, WORD area) {
+    block[0] = dataBlock;
+    putAt<WORD>(block + 1, offset);
+    block[3] = format;
+    block[4] = bit;
+    putAt<WORD>(block + 5, area);
+}
+
+constexpr std::size_t kExtensionHead = 208, kGroupHead = 12, kItemSize = 66;
+constexpr std::size_t kItemB = 2, kItemA = 34;
+
+}  // namespace
+
+void AddPictureBlockAndBitmaps(HGLOBAL handle) {
+    constexpr std::size_t kEntry = 31;
+    auto* p = static_cast<BYTE*>(GlobalLock(handle));
+    std::vector<BYTE> font(44 + 2 * 8);
+    std::memcpy(font.data() + 4, "MIRFONT", 7);
+    font[36] = 8;
+    font[37] = 8;
+    putAt<WORD>(font.data() + 42, 2);
+    for (std::size_t i = 44; i < font.size(); ++i) font[i] = static_cast<BYTE>(i * 5 & 0x7F);
+    putAt<VADDR>(p + 726, heapCopy(font.data(), font.size()));
+    WORD count = 0;
+    VADDR first = 0;
+    std::memcpy(&count, p + 714, 2);
+    std::memcpy(&first, p + 718, 4);
+    std::vector<BYTE> second(kEntry * count);
+    if (count) std::memcpy(second.data(), win32::resolve(first, second.size()).data(), second.size());
+    for (WORD i = 0; i < count; ++i) {
+        BYTE placement[14] = {};
+        placement[0] = static_cast<BYTE>(i + 1);
+        putAt<WORD>(placement + 4, i);  // the page that shows it
+        putAt<WORD>(second.data() + kEntry * i + 21, 1);
+        putAt<VADDR>(second.data() + kEntry * i + 23, heapCopy(placement, sizeof placement));
+    }
+    putAt<WORD>(p + 716, count);
+    putAt<VADDR>(p + 722, heapCopy(second.data(), second.size()));
+    GlobalUnlock(handle);
+}
+
+void SharePictureBitmaps(HGLOBAL handle, bool share) {
+    constexpr std::size_t kEntry = 31, kHandle = 9;
+    auto* p = static_cast<BYTE*>(GlobalLock(handle));
+    WORD firstCount = 0, secondCount = 0;
+    VADDR first = 0, second = 0;
+    std::memcpy(&firstCount, p + 714, 2);
+    std::memcpy(&secondCount, p + 716, 2);
+    std::memcpy(&first, p + 718, 4);
+    std::memcpy(&second, p + 722, 4);
+    const WORD count = std::min(firstCount, secondCount);
+    const auto one = win32::resolve(first, kEntry * std::size_t{count}), two = win32::resolve(second, kEntry * std::size_t{count});
+    for (WORD i = 0; i < count && !one.empty() && !two.empty(); ++i) {
+        const HGLOBAL bitmap = share ? readAt<HGLOBAL>(one.data() + kEntry * i + kHandle) : 0;
+        putAt<HGLOBAL>(two.data() + kEntry * i + kHandle, bitmap);
+    }
+    GlobalUnlock(handle);
+}
+
+void AddExtensionRecord(HGLOBAL handle) {
+    constexpr WORD kCounts[2] = {2, 2};
+    std::vector<BYTE> record(kExtensionHead + 2 * kGroupHead + 4 * kItemSize);
+    BYTE* r = record.data();
+    putAt<DWORD>(r, kExtensionHead);
+    std::memcpy(r + 4, "ENGH", 4);
+    putAt<WORD>(r + 72, 2);
+    putAt<WORD>(r + 74, 8);
+    r[76] = 0x5A;
+    for (WORD v = 0; v < 8; ++v) putAt<WORD>(r + 80 + 2 * v, static_cast<WORD>(0x10 + v));
+    std::memset(r + 96, 0xFF, 48);
+    BYTE* group = r + kExtensionHead;
+    for (int g = 0; g < 2; ++g) {
+        putAt<WORD>(group, kCounts[g]);
+        for (WORD k = 0; k < kCounts[g]; ++k) {
+            BYTE* item = group + kGroupHead + kItemSize * k;
+            const bool bit = g == 0 && k == 1;
+            const WORD flags = g == 0 ? 0x03 : k == 0 ? 0x05 : 0x07;
+            putAt<WORD>(item, flags);
+            s5Reference(item + kItemA, static_cast<BYTE>(5 + g), static_cast<WORD>(10 + 2 * k), bit ? 1 : 3,
+                        bit ? 3 : 0, bit ? 4 : 1);
+            if (flags & 0x02) s5Reference(item + kItemB, static_cast<BYTE>(g), k, 3, 0, 1);
+        }
+        group += kGroupHead + kItemSize * kCounts[g];
+    }
+    auto* project = static_cast<BYTE*>(GlobalLock(handle));
+    putAt<HGLOBAL>(project + 615, globalCopy(record));
+    project[613] = 1;
+    GlobalUnlock(handle);
+}
+
+namespace {
+
 constexpr std::size_t kMemoryCode = 13;  // record byte: panel memory in 32 KB units, 0 = 512 KB
 constexpr BYTE kLargestMemoryCode = 255;
 constexpr DWORD kMemoryUnit = 0x8000;
@@ -220,7 +321,8 @@ constexpr std::size_t kChecksumsAt = 34;  // far pointer to the block checksums
 }  // namespace
 
 testsupport::SyntheticProjectSpec RoundTripSpec(int pages, std::uint32_t seed) {
-    return {.pages = pages, .fieldsPerPage = 20, .seed = seed, .languages = 2, .recipes = false, .setupLists = true};
+    return {.pages = pages, .fieldsPerPage = 20, .seed = seed, .languages = 2, .recipes = true, .setupLists = true,
+            .extensionRecord = true};
 }
 
 std::vector<BYTE> WithoutEncodingTime(std::vector<BYTE> image) {
@@ -233,9 +335,9 @@ std::vector<BYTE> WithoutEncodingTime(std::vector<BYTE> image) {
     return image;
 }
 
-ImageSession::ImageSession() : result_(GlobalAlloc(GHND, sizeof(SaveResult))) {
-    callbacks_ = callbacksFor(kFieldPlugin);
-    uploadCallbacks_ = uploadCallbacksFor(kFieldPlugin);
+ImageSession::ImageSession(const char* plugin) : result_(GlobalAlloc(GHND, sizeof(SaveResult))) {
+    callbacks_ = callbacksFor(plugin);
+    uploadCallbacks_ = uploadCallbacksFor(plugin);
     callbacks_.result = result_;
 }
 

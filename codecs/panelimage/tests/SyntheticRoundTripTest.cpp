@@ -65,6 +65,38 @@ TEST(SyntheticRoundTrip, TheImageOfTheUploadedProjectIsTheImageItCameFrom) {
         ASSERT_NE(session.codec.saveProject, nullptr);
         const std::vector<BYTE> first = encodeSynthetic(session, languages);
         ASSERT_FALSE(first.empty());
+        const DWORD directory = FarPtr(first, 25);
+        for (const DWORD slot : {12u, 33u, 159u, 162u, 165u, 168u}) EXPECT_NE(FarPtr(first, directory + slot), 0u) << slot;
+        const HGLOBAL uploaded = uploadBytes(session, first);
+        ASSERT_NE(uploaded, 0u);
+        const std::vector<BYTE> second = encode(session, uploaded);
+        ReleaseProject(uploaded);
+        ASSERT_EQ(second.size(), first.size());
+        expectSameImage(first, second);
+        for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+    }
+}
+
+// The benchmarks' project with its addresses in the reference plug-in's form,
+// in one language and in two, through the reference plug-in's build with the
+// extension query: every element, recipe values and the extension record
+// included, comes back so that the image is the one it came from.
+TEST(SyntheticRoundTrip, ThroughTheReferencePluginTheUploadedProjectGivesTheImageItCameFrom) {
+    for (const int languages : {1, 2}) {
+        SCOPED_TRACE(languages);
+        MessageLog log;
+        ImageSession session(kExtensionPlugin);
+        SyntheticProjectSpec spec = RoundTripSpec(100, 5);
+        spec.languages = languages;
+        spec.referenceAddresses = true;
+        const HGLOBAL project = BuildSyntheticProject(spec);
+        ASSERT_TRUE(session.fitPanelMemory(project));
+        const std::vector<BYTE> first = encode(session, project);
+        EXPECT_EQ(WithoutEncodingTime(encode(session, project)), WithoutEncodingTime(first));
+        ReleaseProject(project);
+        ASSERT_FALSE(first.empty());
+        const DWORD directory = FarPtr(first, 25);
+        for (const DWORD slot : {12u, 33u, 159u, 162u, 165u, 168u}) EXPECT_NE(FarPtr(first, directory + slot), 0u) << slot;
         const HGLOBAL uploaded = uploadBytes(session, first);
         ASSERT_NE(uploaded, 0u);
         const std::vector<BYTE> second = encode(session, uploaded);
@@ -76,16 +108,18 @@ TEST(SyntheticRoundTrip, TheImageOfTheUploadedProjectIsTheImageItCameFrom) {
 }
 
 // The synthetic project with the report folder, the tag list, transfer jobs,
-// the extra reserved data area record and the named lists: the uploaded
-// project gives the image it came from, and two encodings of one project are
-// the same image.
+// the extra reserved data area record, the named lists, the picture block
+// and the bitmaps: the uploaded project gives the image it came from (once
+// its second picture table has the bitmaps, as the editor gives them before
+// a download), and two encodings of one project are the same image.
 TEST(SyntheticRoundTrip, EveryControllerListAndTheReportFolderComeBack) {
     MessageLog log;
     ImageSession session;
     ASSERT_NE(session.codec.saveProject, nullptr);
-    session.saveCallbacks().optionFlagsA |= kEveryElementFlags;
+    session.saveCallbacks().optionFlagsA |= kEveryElementFlags | kOptionFullPictureRecords;
     const HGLOBAL project = BuildSyntheticProject(RoundTripSpec(20, 9));
     AddControllerListsAndReports(project);
+    AddPictureBlockAndBitmaps(project);
     ASSERT_TRUE(session.fitPanelMemory(project));
     const std::vector<BYTE> first = encode(session, project);
     const std::vector<BYTE> again = encode(session, project);
@@ -93,11 +127,14 @@ TEST(SyntheticRoundTrip, EveryControllerListAndTheReportFolderComeBack) {
     ASSERT_FALSE(first.empty());
     expectSameImage(first, again);
     const DWORD directory = FarPtr(first, 25);
-    for (const DWORD slot : {18u, 21u, 57u, 84u, 117u, 132u, 135u}) EXPECT_NE(FarPtr(first, directory + slot), 0u) << slot;
+    for (const DWORD slot : {12u, 18u, 21u, 42u, 51u, 57u, 84u, 117u, 132u, 135u})
+        EXPECT_NE(FarPtr(first, directory + slot), 0u) << slot;
 
     const HGLOBAL uploaded = uploadBytes(session, first);
     ASSERT_NE(uploaded, 0u);
+    SharePictureBitmaps(uploaded, true);
     const std::vector<BYTE> second = encode(session, uploaded);
+    SharePictureBitmaps(uploaded, false);
     ReleaseProject(uploaded);
     ASSERT_EQ(second.size(), first.size());
     expectSameImage(first, second);

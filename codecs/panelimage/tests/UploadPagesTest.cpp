@@ -9,6 +9,8 @@
 #include "PageFixtures.h"
 #include "StringFolder.h"
 #include "UploadFields.h"
+#include "ValueFolder.h"
+#include "DibFunctions.h"
 #include "sFOLDER.h"
 #include "win32/memory.h"
 
@@ -400,6 +402,332 @@ TEST_F(UploadPagesTest, ThePageObjectSectionListsObjectsByKindAndByPage) {
     const std::vector<WORD> words{1, 2, 3, 4, 0x0105, 5, 6, 7, 8, 9, 0, 0xFFFF, 0, 0};
     EXPECT_EQ(lists[0].objects.at(0), words);
     EXPECT_EQ(lists[1].objects.at(0), words);
+}
+
+// Recipe values: a page of a word at offset 0 and a byte at offset 2 in
+// three parameter sets, encoded inline; the upload reads them from the
+// image, from the caller's recipe source block or from the caller's
+// recovery data, whichever the callbacks and the element name.
+class RecipeValuesTest : public UploadPagesTest {
+protected:
+    static constexpr WORD kSets = 3;
+    static constexpr DWORD kSetSize = 3;
+    // The encoded image and the offset of its inline data area.
+    std::vector<BYTE> encode() {
+        FieldBytes word = DataField(0, 0, 2, 2, 1, 0), byte = DataField(0, 1, 1, 1, 1, 2);
+        word[95] = byte[95] = 2;
+        fixture.setPages({{"", {word, byte}, kSets}});
+        setNumbers(fixture.field(0, 0), {1000, 2000, 3000});
+        setNumbers(fixture.field(0, 1), {7, 8, 9});
+        std::vector<BYTE> image;
+        roundTrip(&image);
+        const DWORD element = DirectorySlot(image, 12);
+        EXPECT_EQ(U16(image, element + 4), 1);
+        dataAt = element + 10 + 8 + 2;
+        return image;
+    }
+    void setNumbers(BYTE* field, const std::vector<DWORD>& values) {
+        const HGLOBAL block = fixture.project.keepBlock(GlobalAlloc(GHND, sizeof(sFOLDERREC) * values.size()));
+        auto* records = win32::resolveAs<sFOLDERREC>(block);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            records[i] = {static_cast<SHORT>(i), static_cast<SHORT>(i), 0, values[i], {}};
+        const WORD count = static_cast<WORD>(values.size()), numbers = 1;
+        std::memcpy(field + 40, &count, 2);
+        std::memcpy(field + 42, &block, 4);
+        std::memcpy(field + 46, &numbers, 2);
+    }
+    // The values of a field's recipe folder, set by set.
+    static std::vector<DWORD> values(const BYTE* field) {
+        std::vector<DWORD> out;
+        for (SHORT set = 0; set < kSets; ++set) {
+            DWORD value = 0;
+            if (!ExpGetValueFromFolder(reinterpret_cast<const sFOLDER*>(field + 40), set, &value, 0)) break;
+            out.push_back(value);
+        }
+        return out;
+    }
+    // A data area of the three sets with the values given.
+    static std::vector<BYTE> dataArea(const std::vector<WORD>& words, const std::vector<BYTE>& bytes) {
+        std::vector<BYTE> data;
+        for (std::size_t s = 0; s < words.size(); ++s) {
+            data.push_back(static_cast<BYTE>(words[s]));
+            data.push_back(static_cast<BYTE>(words[s] >> 8));
+            data.push_back(bytes[s]);
+        }
+        return data;
+    }
+    DWORD dataAt = 0;
+};
+
+TEST_F(RecipeValuesTest, TheImagesOwnValuesComeBackWithTheParameterSetCount) {
+    const std::vector<BYTE> image = encode();
+    EXPECT_EQ(std::vector<BYTE>(image.begin() + dataAt, image.begin() + dataAt + 9),
+              dataArea({1000, 2000, 3000}, {7, 8, 9}));
+    Decoded decoded(upload(image));
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(U16(std::vector<BYTE>(decoded.page(0), decoded.page(0) + 76), 60), kSets);
+    EXPECT_EQ(values(decoded.field(0, 0)), (std::vector<DWORD>{1000, 2000, 3000}));
+    EXPECT_EQ(values(decoded.field(0, 1)), (std::vector<DWORD>{7, 8, 9}));
+    EXPECT_EQ(decoded.field(0, 0)[46], 1);  // a number folder
+}
+
+TEST_F(RecipeValuesTest, TheCallersDataIsReadFromItsDataStart) {
+    const std::vector<BYTE> image = encode();
+    const std::vector<BYTE> data = dataArea({11, 12, 13}, {21, 22, 23});
+    // A recovery file of one record in format 0 (14 bytes) and in format 1
+    // (16 bytes): the data start behind the records.
+    auto recoveryFile = [&](BYTE format) {
+        std::vector<BYTE> file(12 + (format == 1 ? 16 : 14), 0);
+        file[0] = format;
+        file[9] = 1;  // big-endian record count
+        file.insert(file.end(), data.begin(), data.end());
+        return file;
+    };
+    auto shortened = [](std::vector<BYTE> file, std::size_t by) {
+        file.resize(file.size() - by);
+        return file;
+    };
+    // The caller's recipe source block: its data at 23 plus its byte 12.
+    std::vector<BYTE> source(23 + 5, 0xEE);
+    source[12] = 5;
+    source.insert(source.end(), data.begin(), data.end());
+    struct Case {
+        const char* what;
+        std::vector<BYTE> block;
+        bool recovery;   // else the recipe source block, with the element's kind 3
+        std::vector<DWORD> words, bytes;
+    } cases[] = {
+        {"recovery data of format 0", recoveryFile(0), true, {11, 12, 13}, {21, 22, 23}},
+        {"recovery data of format 1", recoveryFile(1), true, {11, 12, 13}, {21, 22, 23}},
+        {"recovery data that ends in the second set", shortened(recoveryFile(1), 5), true, {11}, {21}},
+        {"the recipe source block", source, false, {11, 12, 13}, {21, 22, 23}},
+        {"a recipe source block shorter than its skip", std::vector<BYTE>(20, 0), false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> changed = image;
+        if (!c.recovery) {
+            changed[dataAt - 2] = 3;  // the caller's block holds the values
+            resum(changed);
+        }
+        const HGLOBAL block = GlobalAlloc(GHND, c.block.size());
+        std::memcpy(win32::resolve(block, c.block.size()).data(), c.block.data(), c.block.size());
+        Decoded decoded(fixture.upload(changed, [&](saveget::UploadCallbacks& callbacks) {
+            if (c.recovery) {
+                callbacks.uploadFlags |= 0x04;
+                callbacks.recoveryData = block;
+                callbacks.recoveryDataSize = static_cast<WORD>(c.block.size());
+            } else {
+                callbacks.recipeSource = block;
+            }
+        }));
+        GlobalFree(block);
+        ASSERT_TRUE(decoded);
+        EXPECT_EQ(values(decoded.field(0, 0)), c.words);
+        EXPECT_EQ(values(decoded.field(0, 1)), c.bytes);
+    }
+}
+
+TEST_F(RecipeValuesTest, ATextValueComesBackAsTheFieldsCharactersInTheStringPool) {
+    FieldBytes text = DataField(0, 0, 4, 4, 1, 0);
+    text[95] = 2;
+    fixture.setPages({{"", {text}, 2}});
+    fixture.setTexts(fixture.field(0, 0), {{0, 0, fixture.string("ab")}, {1, 1, fixture.string("wxyz")}}, 40);
+    std::vector<BYTE> image;
+    roundTrip(&image);
+    Decoded decoded(upload(image));
+    ASSERT_TRUE(decoded);
+    const std::vector<DWORD> numbers = values(decoded.field(0, 0));
+    ASSERT_EQ(numbers.size(), 2u);
+    // The panel holds the text padded to the field's four characters.
+    EXPECT_EQ(decoded.text(static_cast<WORD>(numbers[0])), "ab  ");
+    EXPECT_EQ(decoded.text(static_cast<WORD>(numbers[1])), "wxyz");
+    EXPECT_EQ(decoded.field(0, 0)[46], 0);  // a text folder
+}
+
+TEST_F(RecipeValuesTest, EntryCountsAndKindsThatPassTheImageDecodeNoValues) {
+    const std::vector<BYTE> image = encode();
+    const DWORD element = dataAt - 2 - 8 - 10;
+    struct Case {
+        const char* what;
+        DWORD at;
+        WORD value;
+    } cases[] = {
+        {"an entry count whose entries pass the image", element + 4, 0xFFFF},
+        {"a source kind of its own", dataAt - 2, 7},
+        {"a kind 3 without a source block", dataAt - 2, 3},
+        {"a set size that reaches past the data", element + 10 + 6, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> changed = image;
+        changed[c.at] = static_cast<BYTE>(c.value);
+        changed[c.at + 1] = static_cast<BYTE>(c.value >> 8);
+        resum(changed);
+        Decoded decoded(upload(changed));
+        ASSERT_TRUE(decoded);
+        const std::size_t expected = c.at == element + 10 + 6 ? 1 : 0;  // only set 0 lies in the data
+        EXPECT_EQ(values(decoded.field(0, 0)).size(), expected);
+    }
+}
+
+// The picture block (the character font's head and glyph rows) and the
+// bitmap table of two pictures with their placements, encoded in full
+// records and uploaded.
+class PictureUploadTest : public UploadPagesTest {
+protected:
+    static constexpr DWORD kFontHead = 44, kGlyphBytes = 8, kGlyphs = 2;
+    static constexpr const char* kFontName = "Mirak panel font of thirty-one.";  // 31 characters
+    std::vector<BYTE> encode() {
+        fixture.setPages({{"", {DataField(0, 0, 2, 2)}}});
+        BYTE* p = reinterpret_cast<BYTE*>(&fixture.project.project());
+        font.assign(kFontHead + kGlyphs * kGlyphBytes, 0);
+        std::memcpy(font.data() + 4, kFontName, 31);
+        font[36] = 8;  // cell height
+        font[37] = 8;  // cell width
+        font[42] = kGlyphs;
+        for (DWORD i = kFontHead; i < font.size(); ++i) font[i] = static_cast<BYTE>(i * 37);
+        const VADDR fontBlock = fixture.project.keep(font.size());
+        std::memcpy(win32::resolve(fontBlock, font.size()).data(), font.data(), font.size());
+        std::memcpy(p + 726, &fontBlock, 4);
+        const VADDR entries = fixture.project.keep(2 * 31);
+        BYTE* e = win32::resolve(entries, 2 * 31).data();
+        for (DWORD i = 0; i < 2; ++i) {
+            BYTE* entry = e + 31 * i;
+            std::memcpy(entry, i == 0 ? "PUMP" : "VALVE", i == 0 ? 4 : 5);
+            const HGLOBAL dib = fixture.project.keepBlock(CreateDIB(16, 8, 1));
+            BYTE* bits = FindDIBBits(win32::resolve(dib).data());
+            for (DWORD r = 0; r < 8; ++r) {
+                bits[4 * r] = static_cast<BYTE>(0x11 * (r + i));
+                bits[4 * r + 1] = static_cast<BYTE>(0xF0 >> r);
+            }
+            std::memcpy(entry + 9, &dib, 4);
+            entry[17] = 2;  // cells
+            entry[19] = 1;
+            entry[21] = 1;  // one placement
+            const VADDR placement = fixture.project.keep(14);
+            BYTE* place = win32::resolve(placement, 14).data();
+            place[0] = 3;
+            place[4] = static_cast<BYTE>(i);
+            place[6] = 5;
+            place[10] = 6;
+            std::memcpy(entry + 23, &placement, 4);
+            rows[i] = std::vector<BYTE>(bits, bits + 32);
+        }
+        const WORD count = 2;
+        std::memcpy(p + 716, &count, 2);
+        std::memcpy(p + 722, &entries, 4);
+        fixture.callbacks.optionFlagsA |= 0x02;  // full picture records
+        std::vector<BYTE> image;
+        roundTrip(&image);
+        return image;
+    }
+    static std::vector<BYTE> blockAt(const BYTE* record, std::size_t at, std::size_t size) {
+        VADDR block = 0;
+        std::memcpy(&block, record + at, 4);
+        const auto bytes = win32::resolve(block, size);
+        return std::vector<BYTE>(bytes.begin(), bytes.end());
+    }
+    std::vector<BYTE> font;
+    std::vector<BYTE> rows[2];
+};
+
+TEST_F(PictureUploadTest, TheFontBlockAndThePicturesComeBackAndNoPointerIsOverwritten) {
+    const std::vector<BYTE> image = encode();
+    ASSERT_NE(DirectorySlot(image, 42), 0u);
+    ASSERT_NE(DirectorySlot(image, 51), 0u);
+    Decoded decoded(upload(image));
+    ASSERT_TRUE(decoded);
+    const BYTE* p = reinterpret_cast<const BYTE*>(&decoded.project());
+    std::vector<BYTE> expectedFont = font;
+    expectedFont[0] = 1;  // the layout flag of full records
+    EXPECT_EQ(blockAt(p, 726, font.size()), expectedFont);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(p + 734), 8), std::string(kFontName, 8));
+    // The touch block's flags at 742 and its pointer at 746 are not the font name's.
+    EXPECT_EQ(std::vector<BYTE>(p + 742, p + 766), std::vector<BYTE>(24, 0));
+    ASSERT_EQ(U16(std::vector<BYTE>(p, p + 1002), 714), 2);
+    ASSERT_EQ(U16(std::vector<BYTE>(p, p + 1002), 716), 2);
+    const std::vector<BYTE> first = blockAt(p, 718, 62), second = blockAt(p, 722, 62);
+    for (DWORD i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const BYTE* one = first.data() + 31 * i;
+        const BYTE* two = second.data() + 31 * i;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(one)), i == 0 ? "PUMP" : "VALVE");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(two)), i == 0 ? "PUMP" : "VALVE");
+        EXPECT_EQ(U16(first, 31 * i + 17), 16);  // pixels
+        EXPECT_EQ(U16(second, 31 * i + 17), 2);  // cells
+        HGLOBAL dib = 0;
+        std::memcpy(&dib, one + 9, 4);
+        ASSERT_NE(dib, 0u);
+        const BYTE* bits = FindDIBBits(win32::resolve(dib).data());
+        std::vector<BYTE> back(bits, bits + 32);
+        for (DWORD r = 0; r < 8; ++r) back[4 * r + 2] = back[4 * r + 3] = rows[i][4 * r + 2] = rows[i][4 * r + 3] = 0;
+        EXPECT_EQ(back, rows[i]);
+        const std::vector<BYTE> placement{3, 0, 0, 0, static_cast<BYTE>(i), 0, 5, 0, 0, 0, 6, 0, 0, 0};
+        EXPECT_EQ(blockAt(two, 23, 14), placement);
+    }
+}
+
+TEST_F(PictureUploadTest, TheCallersColourTableColoursThePictures) {
+    const std::vector<BYTE> image = encode();
+    const std::vector<BYTE> colours = {0x10, 0x20, 0x30, 0, 0xA0, 0xB0, 0xC0, 0};
+    const VADDR table = fixture.project.keep(colours.size());
+    std::memcpy(win32::resolve(table, colours.size()).data(), colours.data(), colours.size());
+    struct Case {
+        const char* what;
+        VADDR table;
+        std::vector<BYTE> palette;
+    } cases[] = {
+        {"the caller's table", table, colours},
+        {"no table: black and white", 0, {0, 0, 0, 0, 255, 255, 255, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Decoded decoded(fixture.upload(image, [&](saveget::UploadCallbacks& callbacks) { callbacks.bitmapColours = c.table; }));
+        ASSERT_TRUE(decoded);
+        const BYTE* p = reinterpret_cast<const BYTE*>(&decoded.project());
+        const std::vector<BYTE> first = blockAt(p, 718, 31);
+        HGLOBAL dib = 0;
+        std::memcpy(&dib, first.data() + 9, 4);
+        ASSERT_NE(dib, 0u);
+        const BYTE* palette = FindDIBPalette(win32::resolve(dib).data());
+        EXPECT_EQ(std::vector<BYTE>(palette, palette + 8), c.palette);
+    }
+}
+
+TEST_F(PictureUploadTest, BitmapsNeedThePictureBlockAndItsCountsStayInTheImage) {
+    const std::vector<BYTE> image = encode();
+    const DWORD directory = FarPtr(image, 25), block = DirectorySlot(image, 42), table = DirectorySlot(image, 51);
+    struct Case {
+        const char* what;
+        DWORD at;
+        std::vector<BYTE> bytes;
+        WORD leastPictures, mostPictures;
+        WORD glyphs;  // the font block's glyph count after the upload
+    } cases[] = {
+        {"no picture block", directory + 42, {0, 0, 0}, 0, 0, 0},
+        {"a glyph count whose rows pass the image", block + 42, {0xFF, 0x7F}, 2, 2, 0},
+        // The pointers behind the table's own are picture bytes read as pointers.
+        {"a common count whose pointers pass the image", table + 2, {0xFF, 0xFF}, 2, 0xFFFF, kGlyphs},
+        {"a picture pointer past the image", table + 6, {0x7F, 0xFF, 0x7F}, 1, 1, kGlyphs},
+        // No common pictures and no large list: the whole count (here 1) is read.
+        {"a common count of 0", table + 2, {0, 0, 1, 0}, 1, 1, kGlyphs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> changed = image;
+        std::copy(c.bytes.begin(), c.bytes.end(), changed.begin() + c.at);
+        resum(changed);
+        Decoded decoded(upload(changed));
+        ASSERT_TRUE(decoded);
+        const BYTE* record = reinterpret_cast<const BYTE*>(&decoded.project());
+        const std::vector<BYTE> p(record, record + 1002);
+        EXPECT_GE(U16(p, 714), c.leastPictures);
+        EXPECT_LE(U16(p, 714), c.mostPictures);
+        const std::vector<BYTE> fontHead = blockAt(record, 726, 44);
+        if (c.glyphs == 0 && c.mostPictures == 0) EXPECT_TRUE(fontHead.empty());
+        else EXPECT_EQ(U16(fontHead, 42), c.glyphs);
+    }
 }
 
 }  // namespace

@@ -24,6 +24,16 @@ struct SyntheticProjectSpec {
     // Off by default: the disk project file does not keep them (they are
     // the panel image's), so only the image tests ask for them.
     bool setupLists = false;
+    // A plug-in extension record in the codec tests' field plug-in's
+    // reference form (5-byte address, size class at 5, bit at 6), whose
+    // extension query places a reference by its bytes 1 (group) and 2
+    // (slot): a reserving group of a word and a bit pair, a group of two slot
+    // items, one with a pair. Only the image tests ask for it.
+    bool extensionRecord = false;
+    // Field addresses in the reference plug-in's form (data block at 0,
+    // offset at 1-2, format at 3, bit at 4, area at 5-6) instead of the
+    // field plug-in's.
+    bool referenceAddresses = false;
 };
 
 // The controller protocol the project names: the codec tests' field plug-in
