@@ -71,9 +71,18 @@ TEST_F(ProtocolDriverLookupTest, ProtocolSourcesChooseTheDriver) {
     EXPECT_EQ(std::memcmp(setup.bytes, defaults.bytes, sizeof defaults.bytes), 0);
     // The current driver asked for by number keeps its one load.
     EXPECT_EQ(ResolveProtocolDriver(project, 0x3000, setup, currentDriver, current), current);
-    // Driver 222 is not installed: no module and a cleared setup.
+    // Driver 222 is the internal memory plug-in, loaded with its own defaults.
     std::memset(setup.bytes, 0xEE, sizeof setup.bytes);
-    EXPECT_EQ(ResolveProtocolDriver(project, 0x4000, setup, currentDriver, current), nullptr);
+    const HMODULE memory = ResolveProtocolDriver(project, 0x4000, setup, currentDriver, current);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(MECPlcDriver(memory).GetPlcType(), 222);
+    uPLCSETUP memoryDefaults{};
+    MECPlcDriver(memory).InitPlcDefaults(nullptr, &memoryDefaults, &memoryDefaults, nullptr, 0);
+    EXPECT_EQ(std::memcmp(setup.bytes, memoryDefaults.bytes, sizeof memoryDefaults.bytes), 0);
+    FreeLibrary(memory);
+    // A driver that is not installed: no module and a cleared setup.
+    std::memset(setup.bytes, 0xEE, sizeof setup.bytes);
+    EXPECT_EQ(ResolveProtocolDriver(project, 0x3000, setup, kAbsentDriver, current), nullptr);
     EXPECT_EQ(setup.bytes[0], 0);
 }
 

@@ -772,7 +772,7 @@ TEST_F(DeviceTreeTest, TheTreeShowsDevicesAndGroupsAndTheDeviceTip)
     EXPECT_EQ(std::string(tree.GetItemText(device)), "Dev");
     EXPECT_EQ(std::string(tree.GetItemText(tree.GetChildItem(device))), "G");
     // The pointer resting on a device shows its tip; on a group, none.
-    EXPECT_EQ(win32::treeInfoTip(tree.m_hWnd, device), "Controller:\t?????\nAddress:\t192.168.0.0:6917");
+    EXPECT_EQ(win32::treeInfoTip(tree.m_hWnd, device), "Controller:\tNetwork Client\nAddress:\t192.168.0.0:6917");
     EXPECT_EQ(win32::treeInfoTip(tree.m_hWnd, tree.GetChildItem(device)), "");
 
     ODevice tipped;
