@@ -57,6 +57,20 @@ std::vector<BYTE> encodeSynthetic(ImageSession& session, int languages) {
 
 // The benchmarks' project, in one language and in two (whose page texts hold
 // a block per language).
+// The image carries the bindings, the extension block and the lists, and the
+// project uploaded from it encodes to the same bytes, with no message shown.
+void expectUploadGivesTheSameImage(ImageSession& session, const std::vector<BYTE>& first, const MessageLog& log) {
+    const DWORD directory = FarPtr(first, 25);
+    for (const DWORD slot : {12u, 33u, 159u, 162u, 165u, 168u}) EXPECT_NE(FarPtr(first, directory + slot), 0u) << slot;
+    const HGLOBAL uploaded = uploadBytes(session, first);
+    ASSERT_NE(uploaded, 0u);
+    const std::vector<BYTE> second = encode(session, uploaded);
+    ReleaseProject(uploaded);
+    ASSERT_EQ(second.size(), first.size());
+    expectSameImage(first, second);
+    for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+}
+
 TEST(SyntheticRoundTrip, TheImageOfTheUploadedProjectIsTheImageItCameFrom) {
     for (const int languages : {1, 2}) {
         SCOPED_TRACE(languages);
@@ -65,15 +79,7 @@ TEST(SyntheticRoundTrip, TheImageOfTheUploadedProjectIsTheImageItCameFrom) {
         ASSERT_NE(session.codec.saveProject, nullptr);
         const std::vector<BYTE> first = encodeSynthetic(session, languages);
         ASSERT_FALSE(first.empty());
-        const DWORD directory = FarPtr(first, 25);
-        for (const DWORD slot : {12u, 33u, 159u, 162u, 165u, 168u}) EXPECT_NE(FarPtr(first, directory + slot), 0u) << slot;
-        const HGLOBAL uploaded = uploadBytes(session, first);
-        ASSERT_NE(uploaded, 0u);
-        const std::vector<BYTE> second = encode(session, uploaded);
-        ReleaseProject(uploaded);
-        ASSERT_EQ(second.size(), first.size());
-        expectSameImage(first, second);
-        for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+        expectUploadGivesTheSameImage(session, first, log);
     }
 }
 
@@ -95,15 +101,7 @@ TEST(SyntheticRoundTrip, ThroughTheReferencePluginTheUploadedProjectGivesTheImag
         EXPECT_EQ(WithoutEncodingTime(encode(session, project)), WithoutEncodingTime(first));
         ReleaseProject(project);
         ASSERT_FALSE(first.empty());
-        const DWORD directory = FarPtr(first, 25);
-        for (const DWORD slot : {12u, 33u, 159u, 162u, 165u, 168u}) EXPECT_NE(FarPtr(first, directory + slot), 0u) << slot;
-        const HGLOBAL uploaded = uploadBytes(session, first);
-        ASSERT_NE(uploaded, 0u);
-        const std::vector<BYTE> second = encode(session, uploaded);
-        ReleaseProject(uploaded);
-        ASSERT_EQ(second.size(), first.size());
-        expectSameImage(first, second);
-        for (const auto& box : log.boxes) ADD_FAILURE() << box.text;
+        expectUploadGivesTheSameImage(session, first, log);
     }
 }
 
