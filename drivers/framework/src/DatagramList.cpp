@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "plcframework/DriverDescription.h"
+#include "plcframework/DriverTables.h"
 #include "plcframework/PlcExports.h"
 #include "win32/memory.h"
 
@@ -28,6 +29,7 @@ struct Datagram {
     VADDR lengthByte = 0;  // receives the data bytes
     std::vector<DatagramItem> items;
     DWORD dataBytes = 0;
+    DatagramFrame frame;  // the budgets of the model it was opened for
 };
 
 std::vector<Datagram> g_list;
@@ -124,6 +126,14 @@ DWORD lengthValue(const Datagram& datagram) {
     return datagram.dataBytes;
 }
 
+// The frame of the setup's model, else the family's common one.
+DatagramFrame frameFor(const uPLCSETUP* setup) {
+    const DatagramRules& r = rules();
+    const WORD model = setup ? ModelOf(setup) : 0;
+    if (setup && model < r.modelFrames.size()) return r.modelFrames[model];
+    return {r.request, r.answer};
+}
+
 bool withinLimits(const Datagram& datagram) {
     const DatagramRules& r = rules();
     if (datagram.items.size() > r.maxItems) return false;
@@ -133,8 +143,8 @@ bool withinLimits(const Datagram& datagram) {
     if (r.lengthWidth == 1 && lengthValue(datagram) > 0xFF) return false;
     if (r.dataRule && datagram.dataBytes > DatagramDataLimit(r)) return false;
     if (r.dataBytesCap && datagram.dataBytes > r.dataBytesCap) return false;
-    return withinBudget(r.request, datagram.items, &DatagramItem::requestCost, r.requestShare) &&
-           withinBudget(r.answer, datagram.items, &DatagramItem::answerCost);
+    return withinBudget(datagram.frame.request, datagram.items, &DatagramItem::requestCost, r.requestShare) &&
+           withinBudget(datagram.frame.answer, datagram.items, &DatagramItem::answerCost);
 }
 
 // Puts the item into the datagram when it fits; true when it lies there now.
@@ -194,7 +204,8 @@ bool genericRead(const BYTE* in, const BYTE*, const DatagramItem& wanted, DWORD&
 // A new datagram on the codec's entry, holding `first` when given; false when
 // the entry is unusable or the item does not fit even an empty datagram. The
 // entry is marked only once the datagram is kept.
-bool open(BYTE* message, BYTE* lengthByte, DWORD key, BYTE node, const DatagramItem* first = nullptr) {
+bool open(BYTE* message, BYTE* lengthByte, DWORD key, BYTE node, const uPLCSETUP* setup,
+          const DatagramItem* first = nullptr) {
     const VADDR entry = win32::addressOf(message), length = win32::addressOf(lengthByte);
     BYTE* bytes = BlockBytes(entry, entryBytes());
     if (bytes == nullptr || BlockBytes(length, rules().lengthWidth) == nullptr) return false;
@@ -203,6 +214,7 @@ bool open(BYTE* message, BYTE* lengthByte, DWORD key, BYTE node, const DatagramI
     datagram.node = node;
     datagram.message = entry;
     datagram.lengthByte = length;
+    datagram.frame = frameFor(setup);
     if (first && !tryPlace(datagram, *first)) return false;
     dropForeignList(entry);
     bytes[0] = node;
@@ -238,12 +250,13 @@ DWORD DatagramDataLimit(const DatagramRules& r) {
 
 namespace datagrams {
 
-DWORD Create(BYTE* message, BYTE* lengthByte, WORD* messageCount, WORD* totalCount, DWORD key, BYTE node) {
+DWORD Create(BYTE* message, BYTE* lengthByte, WORD* messageCount, WORD* totalCount, DWORD key, BYTE node,
+             const uPLCSETUP* setup) {
     if (!rules().enabled()) return 0;
     dropForeignList(win32::addressOf(message));
     for (std::size_t i = 0; i < g_list.size(); ++i)
         if (g_list[i].key == key && g_list[i].node == node) return static_cast<DWORD>(i + 1);
-    if (keyServesAnotherNode(key, node) || !open(message, lengthByte, key, node)) return 0;
+    if (keyServesAnotherNode(key, node) || !open(message, lengthByte, key, node, setup)) return 0;
     count(messageCount, totalCount);
     return static_cast<DWORD>(g_list.size());
 }
@@ -262,7 +275,7 @@ DWORD Place(DWORD valueBytes, const BYTE* address, BYTE* message, BYTE* lengthBy
         if (tryPlace(datagram, item)) return 1;
     }
     if (r.onePerKey && keyHasOne) return 0;
-    if (!open(message, lengthByte, key, item.node, &item)) return 0;
+    if (!open(message, lengthByte, key, item.node, setup, &item)) return 0;
     count(messageCount, totalCount);
     return 1;
 }

@@ -102,10 +102,10 @@ PLC_OVERRIDABLE DWORD ExpSetPLCAddressForOpt(BYTE* out, BYTE* in, uPLCSETUP* set
 // Families without datagrams keep the plain answers: no datagram, nothing
 // placed or found, the image unchanged.
 PLC_OVERRIDABLE DWORD ExpCreateNewDataGram(BYTE* message, BYTE* lengthByte, WORD* messageCount, WORD* totalCount,
-                                           DWORD key, uPLCSETUP*, DWORD flag, BYTE*, BYTE* address) {
+                                           DWORD key, uPLCSETUP* setup, DWORD flag, BYTE*, BYTE* address) {
     if (flag != 0) return 0;
     const BYTE node = address ? address[0] : message ? message[0] : 0;
-    return datagrams::Create(message, lengthByte, messageCount, totalCount, key, node);
+    return datagrams::Create(message, lengthByte, messageCount, totalCount, key, node, setup);
 }
 PLC_OVERRIDABLE DWORD ExpPlaceDataItemInDataGram(DWORD valueBytes, BYTE* address, BYTE* message, BYTE* lengthByte,
                                                  WORD* messageCount, WORD* totalCount, DWORD key, DWORD,

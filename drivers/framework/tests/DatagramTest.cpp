@@ -344,6 +344,21 @@ TEST_F(GroupTest, LimitsAndTheReplyEstimateCloseAGroup) {
     }
 }
 
+// A datagram keeps the frame of the model it was opened for: model 2's reply
+// takes 600 bytes, so seven items of 30 bytes (134 + 7 x 42 = 428) share one;
+// models 1 and 3 (and a model the frames do not list) close it at 400.
+TEST_F(GroupTest, EachModelsFrameBoundsItsDatagrams) {
+    setMessageLength(300);
+    const struct { WORD model; WORD groups; } cases[] = {{1, 2}, {2, 1}, {3, 2}, {9, 2}};
+    for (const auto& c : cases) {
+        setup = setupOf(c.model);
+        messages = total = 0;
+        for (int i = 0; i < 7; ++i) ASSERT_EQ(place(panel(static_cast<WORD>(i * 100), 10), 30), 1u);
+        EXPECT_EQ(messages, c.groups) << "model " << c.model;
+        PLC_EXPORT(ExpAlignPointersToDataGrams)(0);
+    }
+}
+
 TEST_F(GroupTest, TheCountGoesToTheEntryAndTheBlockHoldsOnlyItems) {
     ASSERT_EQ(place(panel(10), 2), 1u);
     ASSERT_EQ(place(panel(200), 4), 1u);

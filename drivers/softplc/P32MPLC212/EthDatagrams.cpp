@@ -4,8 +4,8 @@
 // number). Items of one tag index merge into one. The node override areas
 // (codes 15 and 16) are the panel's own and never read from the controller.
 //
-// The frame limits are the Level 2 model's (header 8, at most 136 bytes),
-// which also keep the larger frames of the other models within theirs.
+// Each model's frames have their own header and length: Level 2 a header of
+// 8 bytes in at most 136, Level 4 6 in 512, Level 2 Route 24 in 512.
 #include <cstring>
 
 #include "EthFamily.h"
@@ -19,8 +19,17 @@ constexpr BYTE kMarker = 31;
 constexpr BYTE kItemBytes = 9;
 constexpr BYTE kCodeBits = 0x1F;
 constexpr BYTE kOverrideIpCode = 15, kOverridePortCode = 16, kFirstBitOverrideCode = 13;
-constexpr WORD kFrameHeader = 8, kLongestFrame = 136;
 constexpr WORD kLongestItem = 224;
+
+// The request holds the header, 20 bytes and 10 per item it had before; the
+// reply the header, 6 bytes and each value with a status byte.
+constexpr DatagramFrame frame(WORD header, WORD longest) {
+    return {{static_cast<WORD>(header + 20), 10, 0, 1, longest, 0, true},
+            {static_cast<WORD>(header + 6), 1, 1, 1, longest}};
+}
+constexpr DatagramFrame kLevel2 = frame(8, 136), kLevel4 = frame(6, 512), kLevel2Route = frame(24, 512);
+// By model id; model 0 (none) takes the smallest.
+constexpr DatagramFrame kModelFrames[] = {kLevel2, kLevel2, kLevel4, kLevel2Route};
 
 WORD get16(const BYTE* p) { return static_cast<WORD>(p[0] | p[1] << 8); }
 
@@ -72,10 +81,10 @@ void SetEthDatagrams(DriverDescription& description) {
     r.maxItems = 255;
     r.maxItemBytes = kLongestItem;
     r.mergeSpan = kLongestItem;
-    // The request holds the header, 20 bytes and 10 per item it had before;
-    // the reply the header, 6 bytes and each value with a status byte.
-    r.request = {static_cast<WORD>(kFrameHeader + 20), 10, 0, 1, kLongestFrame, 0, true};
-    r.answer = {static_cast<WORD>(kFrameHeader + 6), 1, 1, 1, kLongestFrame};
+    // A setup of no known model gets the smallest frame.
+    r.request = kLevel2.request;
+    r.answer = kLevel2.answer;
+    r.modelFrames = kModelFrames;
     r.unsetLength = 60;
     r.shortLength = 60;
     r.longLength = 224;

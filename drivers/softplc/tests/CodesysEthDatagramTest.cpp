@@ -1,6 +1,6 @@
 // The read datagrams of P32MPLC212 as the image codec drives them: 9-byte
-// items of one node, merged by tag index, within the Level 2 frame and the
-// data bytes of the message length rule; the node override addresses stay
+// items of one node, merged by tag index, within the frame of the node's
+// model and the data bytes of the message length rule; the node override addresses stay
 // plain addresses.
 #include <gtest/gtest.h>
 
@@ -47,6 +47,23 @@ TEST_F(CodesysEthDatagrams, TheLevel2FrameHoldsElevenItems) {
     DWORD offset = 0;
     ASSERT_EQ(locate(0, sixth.bytes, &offset), 1u);
     EXPECT_EQ(offset, 10u);
+}
+
+// One-byte values, so the data bytes (60) never close a datagram: the
+// request (header + 20 + 10 per item before the newest) does, in each
+// model's frame: Level 2 8 + 20 + 10 x 10 = 128 of 136, Level 4
+// 6 + 20 + 10 x 48 = 506 of 512, Level 2 Route 24 + 20 + 10 x 46 = 504 of 512.
+TEST_F(CodesysEthDatagrams, EachModelsFrameBoundsTheItems) {
+    const struct { WORD model; WORD items; } cases[] = {{1, 11}, {2, 49}, {3, 47}};
+    for (const auto& c : cases) {
+        restart(0);
+        setup.common.model = c.model;
+        for (WORD i = 0; i <= c.items; ++i) {
+            const Panel p = panelOf(0, 10u * i, static_cast<WORD>(i + 1));
+            ASSERT_EQ(place(p.bytes, 1), 1u) << "model " << c.model << " item " << i;
+            EXPECT_EQ(messages, i < c.items ? 1 : 2) << "model " << c.model << " item " << i;
+        }
+    }
 }
 
 TEST_F(CodesysEthDatagrams, DataBytesKeepToTheMessageLength) {

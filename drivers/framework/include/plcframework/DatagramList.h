@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "uPLCSETUP.h"
 #include "win32/types.h"
@@ -57,6 +58,11 @@ struct DatagramBudget {
     bool excludesNewest = false;
 };
 
+// The request and reply budgets of one model's frames.
+struct DatagramFrame {
+    DatagramBudget request, answer;
+};
+
 // What the length byte of the codec's entry receives.
 enum class DatagramLength : BYTE { DataBytes, TwoPerItem, ItemCount };
 
@@ -79,6 +85,10 @@ struct DatagramRules {
     DatagramLength lengthValue = DatagramLength::DataBytes;
     BYTE lengthWidth = 1;     // bytes of the entry's length field
     DatagramBudget request, answer;
+    // Models whose frames differ (index: model id): a datagram opened for a
+    // field of such a model keeps that model's budgets. A model past the end,
+    // or a datagram opened without a setup: `request` and `answer` above.
+    std::span<const DatagramFrame> modelFrames;
     // The data bytes of one datagram follow the length the host set for
     // messages: `unsetLength` while none was set, the set length up to
     // `shortLength`, `longLength` above it.
@@ -124,8 +134,10 @@ DWORD DatagramDataLimit(const DatagramRules& rules);
 namespace datagrams {
 
 // 1-based handle of the key's datagram for the node, made when missing
-// (each counter then grows by 1); 0 when none can be made.
-DWORD Create(BYTE* message, BYTE* lengthByte, WORD* messageCount, WORD* totalCount, DWORD key, BYTE node);
+// (each counter then grows by 1), with the frame of the setup's model; 0 when
+// none can be made.
+DWORD Create(BYTE* message, BYTE* lengthByte, WORD* messageCount, WORD* totalCount, DWORD key, BYTE node,
+             const uPLCSETUP* setup = nullptr);
 // 1 when the field's item now lies in a datagram.
 DWORD Place(DWORD valueBytes, const BYTE* address, BYTE* message, BYTE* lengthByte, WORD* messageCount,
             WORD* totalCount, DWORD key, const uPLCSETUP* setup);

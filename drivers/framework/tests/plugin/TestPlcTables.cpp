@@ -558,6 +558,13 @@ DriverDescription makeDescription() {
     // A request of 142 bytes before each new item plus 8 and the item's name
     // (its block word standing for the name's length) per item it follows.
     d.datagrams.request = {.start = 142, .limit = 500, .excludesNewest = true};
+    // Model 2 frames carry a reply of up to 600 bytes; models 1 and 3 keep the above.
+    static const DatagramFrame frames[] = {
+        {d.datagrams.request, d.datagrams.answer},
+        {d.datagrams.request, d.datagrams.answer},
+        {d.datagrams.request, {.start = 134, .perItem = 12, .perValueByte = 1, .limit = 600, .perMerge = 6}},
+    };
+    d.datagrams.modelFrames = frames;
     d.datagrams.makeItem = [](const BYTE* address, DWORD valueBytes, const uPLCSETUP*, DatagramItem& item) {
         item.node = address[0];
         item.areaCode = address[1];
