@@ -307,6 +307,7 @@ bool roomForNode(HWND dialog, PlcSetupDlgRecord& record) {
 
 void addNode(HWND dialog, PlcSetupDlgRecord& record) {
     PlcSetupDlgRecord copy = subRecord(record);
+    copy.flags |= kSetupNewNode;
     uPLCSETUP& node = RecordSetup(copy);
     node.common.nodeCount = 0;
     node.common.nodeList = 0;
@@ -322,6 +323,7 @@ void addNode(HWND dialog, PlcSetupDlgRecord& record) {
     if (key < 0) return;
     node.common.nodeKey = static_cast<WORD>(key);
     if (!acceptNode(dialog, record, node, false)) return;
+    if (const auto hook = driverDescription().setupDialog.nodeAdded) hook(copy, node);
     ExpRegisterNetNodeData(&rootOf(record), reinterpret_cast<const sNETNODEREC*>(&node));
     fillNodeList(dialog, record);
 }

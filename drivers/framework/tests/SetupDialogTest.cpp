@@ -167,6 +167,7 @@ TEST_F(SetupDialogTest, NodesAreAddedCheckedByIpAddressAndDeleted) {
     EXPECT_EQ(WORD{node.common.nodeId}, 6);
     EXPECT_EQ(node.bytes[6], 2);
     EXPECT_EQ(WORD{list[0].nodeId}, 0) << "address 5 was the first node's key: the lowest free key";
+    EXPECT_EQ(node.bytes[30], 0x80) << "the family saw the added node with its key";
 }
 
 // The test family takes two nodes: a third one entered is not added.

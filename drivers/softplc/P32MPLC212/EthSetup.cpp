@@ -1,7 +1,8 @@
 // The Ethernet member's controller setup and its PLC parameter data.
 //
 // Setup bytes: retain segment active 5, Motorola byte order 6, IP address
-// 7-10, time-out 11 (× 100 ms, 3..200), port 12-13, project identifier 14-17.
+// 7-10, time-out 11 (× 100 ms, 3..200), port 12-13, project identifier 14-17;
+// 18-21 only while a node is being added (its destination identifier).
 //
 // The PLC parameter block (2570 bytes, kept in the project's driver-data
 // slot): the source identifier of routed connections at 0, then one
@@ -42,6 +43,16 @@ enum : int { kIp0 = 550, kPortEdit = 545, kTimeoutEdit = 546, kSourceEdit = 403,
 std::array<BYTE, kBlockSize> g_block{};
 std::array<DWORD, kNodeCount> g_projectIds{};
 int g_highestNode = -1;
+// A node the Add button makes keeps the destination identifier typed for it
+// in setup bytes 18-21 until it has its key (and with it its record); they
+// are cleared before it joins the list.
+constexpr std::size_t kSetupNewDestination = 18;
+DWORD newDestination(const uPLCSETUP& setup) {
+    DWORD value;
+    std::memcpy(&value, setup.bytes + kSetupNewDestination, 4);
+    return value;
+}
+void setNewDestination(uPLCSETUP& setup, DWORD value) { std::memcpy(setup.bytes + kSetupNewDestination, &value, 4); }
 
 DWORD blockDword(std::size_t at) {
     DWORD value;
@@ -60,6 +71,7 @@ bool multiple(const uPLCSETUP& setup) { return (setup.common.flags & kPlcSetupMu
 bool editsDestination(const uPLCSETUP& setup) {
     return setup.common.model == kRoutedModel && !multiple(setup) && setup.common.nodeKey < kNodeCount;
 }
+bool newNode(const PlcSetupDlgRecord& record) { return (record.flags & kSetupNewNode) != 0; }
 
 // Routed connections need a source identifier once two nodes are reached
 // other than through a route.
@@ -103,7 +115,11 @@ void show(HWND dialog, PlcSetupDlgRecord& record) {
     SetDlgItemInt(dialog, kSourceEdit, blockDword(0), FALSE);
     if (HWND source = GetDlgItem(dialog, kSourceEdit)) EnableWindow(source, needsSource(record) ? TRUE : FALSE);
     const bool destination = editsDestination(setup);
-    SetDlgItemInt(dialog, kDestinationEdit, destination ? blockDword(recordOf(setup.common.nodeKey)) : 0, FALSE);
+    // A new node's key is not known yet: its field shows what was typed for it.
+    const DWORD shown = !destination        ? 0
+                        : newNode(record)   ? newDestination(setup)
+                                            : blockDword(recordOf(setup.common.nodeKey));
+    SetDlgItemInt(dialog, kDestinationEdit, shown, FALSE);
     if (HWND edit = GetDlgItem(dialog, kDestinationEdit)) EnableWindow(edit, destination ? TRUE : FALSE);
 }
 
@@ -125,8 +141,18 @@ void apply(HWND dialog, PlcSetupDlgRecord& record) {
     if (needsSource(record))
         if (const UINT source = readNumber(dialog, kSourceEdit, read); read) putBlockDword(0, source);
     if (editsDestination(setup))
-        if (const UINT destination = readNumber(dialog, kDestinationEdit, read); read)
-            putBlockDword(recordOf(setup.common.nodeKey), destination);
+        if (const UINT destination = readNumber(dialog, kDestinationEdit, read); read) {
+            if (newNode(record)) setNewDestination(setup, destination);
+            else putBlockDword(recordOf(setup.common.nodeKey), destination);
+        }
+}
+
+// The destination typed for an added routed node goes into its record now
+// that it has its key.
+void nodeAdded(const PlcSetupDlgRecord&, uPLCSETUP& node) {
+    if (node.common.model == kRoutedModel && node.common.nodeKey < kNodeCount)
+        putBlockDword(recordOf(node.common.nodeKey), newDestination(node));
+    setNewDestination(node, 0);
 }
 
 // Turning the retain segment on warns of fields that already use segment 3.
@@ -162,6 +188,7 @@ void SetEthSetup(DriverDescription& description) {
     description.setupDialog.command = command;
     description.setupDialog.nodeListHead = nodeListHead;
     description.setupDialog.sameNetworkAddress = sameController;
+    description.setupDialog.nodeAdded = nodeAdded;
 }
 
 }  // namespace plc::codesys2eth

@@ -301,6 +301,48 @@ TEST_F(CodesysEth, TheSourceIdentifierServesTwoDirectNodes) {
     ExpDeleteNetworkFolder(project);
 }
 
+// The destination identifier typed while a routed node is added belongs to
+// the new node's record, which exists only once the node list gave it its
+// key (7, its node address), not to the record of the dialog's own key (5).
+TEST_F(CodesysEth, AnAddedRoutedNodeGetsItsDestinationInItsOwnRecord) {
+    auto target = std::make_unique<sTARGSETUP>();
+    tagFIELDREC field{};
+    auto* project = reinterpret_cast<sNETNODEREC*>(&setup);
+    setup.common.model = 3;
+    setup.common.nodeKey = 5;
+    setup.common.nodeId = 7;
+    setup.common.flags |= kPlcSetupMultipleControllers | kPlcSetupNodeIdSet;
+    win32::scriptNextDialog([](win32::DialogPilot& pilot) {
+        pilot.check(537, true);
+        win32::scriptNextDialog([](win32::DialogPilot& sub) {
+            EXPECT_TRUE(IsWindowEnabled(sub.control(547)));
+            EXPECT_EQ(sub.text(547), "0") << "a new node starts without a destination";
+            sub.setText(550, "10");
+            sub.setText(553, "9");
+            sub.setText(547, "99");
+            sub.press(IDOK);
+        });
+        pilot.press(539);
+        pilot.press(IDOK);
+    });
+    ASSERT_TRUE(driver.DoPlc(nullptr, 0, target.get(), &setup, &field, 0, 0));
+    sNETNODEREC node;
+    ASSERT_TRUE(ExpGetNetNodeData(project, TRUE, 7, &node)) << "the node took its address as key";
+    const auto& added = *reinterpret_cast<const uPLCSETUP*>(&node);
+    EXPECT_EQ(std::count(added.bytes + 18, added.bytes + 22, 0), 4) << "nothing of the entry stays in the node";
+    auto projectRecord = std::make_unique<sPROJECT>();
+    ASSERT_TRUE(exportOf<bool (*)(sPROJECT*, WORD)>("ExpBeforePrjSaveAndDownload")(projectRecord.get(), 0));
+    const auto* block = static_cast<const BYTE*>(GlobalLock(projectRecord->driverData));
+    DWORD own, other;
+    std::memcpy(&own, block + 10 + 10 * 7, 4);
+    std::memcpy(&other, block + 10 + 10 * 5, 4);
+    GlobalUnlock(projectRecord->driverData);
+    EXPECT_EQ(own, 99u);
+    EXPECT_EQ(other, 0u);
+    GlobalFree(projectRecord->driverData);
+    ExpDeleteNetworkFolder(project);
+}
+
 TEST_F(CodesysEth, KeepsProjectIdentifiersInTheParameterBlock) {
     auto project = std::make_unique<sPROJECT>();
     const auto save = exportOf<bool (*)(sPROJECT*, WORD)>("ExpBeforePrjSaveAndDownload");

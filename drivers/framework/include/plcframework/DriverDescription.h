@@ -372,6 +372,10 @@ struct SetupDialogHooks {
     // Whether two nodes share a network address (the NetworkAddress check);
     // default: setup bytes 3 to 6 equal.
     bool (*sameNetworkAddress)(const uPLCSETUP& first, const uPLCSETUP& second) = nullptr;
+    // A node the Add button made, once it has its key and passed the checks,
+    // just before it joins the list: the family stores what its nested
+    // dialog (`nested`, flagged kSetupNewNode) held back for the key.
+    void (*nodeAdded)(const PlcSetupDlgRecord& nested, uPLCSETUP& node) = nullptr;
 };
 
 // Routines a family with a syntax or forms of its own supplies; null means

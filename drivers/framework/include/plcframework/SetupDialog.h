@@ -17,6 +17,9 @@ enum SetupControl : int {
 // Bits of the record's flags.
 inline constexpr WORD kSetupNodeDialog = 0x0001;   // editing one node of the list
 inline constexpr WORD kSetupHideMultiple = 0x0002;
+// The node being edited is one the Add button makes: it has no key yet, so
+// what the family keeps per key waits for SetupDialogHooks::nodeAdded.
+inline constexpr WORD kSetupNewNode = 0x0004;
 // A dialog editing one node may not change how the panel meets the bus: the
 // family disables its bus settings there (they are the panel's, not the node's).
 inline bool CommunicationLocked(const PlcSetupDlgRecord& record) { return (record.flags & kSetupNodeDialog) != 0; }

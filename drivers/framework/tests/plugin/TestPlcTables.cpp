@@ -371,6 +371,10 @@ DriverDescription makeDescription() {
     d.setupDialog.nodeText = ipNodeText;
     d.setupDialog.command = ownCommand;
     d.setupDialog.ownCommand = kOwnCommand;
+    // An added node carries its key, marked, in setup byte 30.
+    d.setupDialog.nodeAdded = [](const PlcSetupDlgRecord& nested, uPLCSETUP& node) {
+        if (nested.flags & kSetupNewNode) node.bytes[30] = static_cast<BYTE>(0x80 | node.common.nodeKey);
+    };
     d.hooks.parseTagFile = ParseTestTagFile;
 #ifdef PLC_TEST_VARIANTS
     // The variant build: the other choice of every routine the plug-ins differ in.
