@@ -180,6 +180,31 @@ int valueSize(const tagFIELDREC& field) {
     return format == FormatAscii() ? field.width : GetFormatByteSize(format);
 }
 
+BoundValue boundValueOf(const uPLCADR& address) {
+    const auto hook = pageHooks().boundValue;
+    return hook ? hook(address) : BoundValue{};
+}
+// The bytes a field's bits and byte positions count in: the bound tag's
+// value, else the area's element.
+int valueRoom(WORD model, const uPLCADR& address) {
+    const BoundValue bound = boundValueOf(address);
+    return bound.bound && bound.bytes > 0 ? bound.bytes : GetAreaElementSize(model, AddressArea(address));
+}
+// A bound field takes only formats that fit the tag's value.
+bool fitsBoundValue(const BoundValue& bound, WORD format) {
+    if (!bound.bound) return true;
+    if (bound.text && format == FormatBit()) return false;
+    return GetFormatByteSize(format) <= bound.bytes;
+}
+// A bound field names its value inside the tag's by index as well, in values
+// of the field's size (the layout's element index, where it has one).
+void followValueIndex(tagFIELDREC& field) {
+    const int size = valueSize(field);
+    if (boundValueOf(field.address).bound && size > 0)
+        SetAddressFieldValue(field.address, AddressField::ElementIndex,
+                             static_cast<DWORD>(AddressByteIndex(field.address) / size));
+}
+
 // The offset kept within the field's area, stepped (0 up, 1 down, other none):
 // the family's numbering where it has one, else the area's range for the mask.
 DWORD keptOffset(const _tagDEFIELD& context, const tagFIELDREC& field, std::int64_t offset, int step, int mask) {
@@ -235,6 +260,7 @@ BOOL onInit(HWND page, _tagDEFIELD* context) {
     std::memset(field->address.bytes + kept, 0, kHostWordsAt - kept);
     fillNodeList(page, *context, *field);
     if (settings().refreshesAtStart) FillLocalDBControls(page, *context, kChangePlain);
+    if (const auto started = pageHooks().started) started(page, *context);
     if (settings().focusFlag != 0 && (context->kindFlags & settings().focusFlag) != 0) {
         SetFocus(item(page, settings().focusControl));
         return 0;
@@ -419,11 +445,13 @@ void onCommand(HWND page, _tagDEFIELD& context, int id, int code) {
     case kPageWord0:
     case kPageWord1:
         SetAddressByteIndex(address, id == kPageWord0 ? 0 : 2);
+        followValueIndex(*field);
         FillLocalDBControls(page, context, kChangePlain);
         return;
     default:
         if (id >= kPageByte0 && id <= kPageByte3) {
             SetAddressByteIndex(address, static_cast<BYTE>(id - kPageByte0));
+            followValueIndex(*field);
             FillLocalDBControls(page, context, kChangePlain);
         }
         return;
@@ -588,15 +616,16 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
     for (const PageNumberEdit& n : pageHooks().numberEdits)
         if (n.keep) n.keep(context, address, areaChanged);
     const int elementSize = GetAreaElementSize(model, area);
+    const int room = valueRoom(model, address);
     const WORD bit = AddressBitField(address);
     const auto keepsBitField = pageHooks().keepsBitField;
     if (format == FormatBit() && elementSize >= 1)
-        SetAddressBitField(address, bit >= 1 && bit <= maxBitItems() && bit <= 8 * elementSize ? bit : WORD{1});
+        SetAddressBitField(address, bit >= 1 && bit <= maxBitItems() && bit <= 8 * room ? bit : WORD{1});
     else if (keepsBitField == nullptr || !keepsBitField(area))
         SetAddressBitField(address, 0);
     const int size = valueSize(*field);
     const BYTE position = AddressByteIndex(address);
-    const bool keep = size != 0 && size < elementSize && position < elementSize && position % size == 0;
+    const bool keep = size != 0 && size < room && position < room && position % size == 0;
     SetAddressByteIndex(address, keep ? position : 0);
     const bool changed = area != enteredArea || format != enteredFormat;
     const BaseSignRule rule = settings().baseSign;
@@ -613,8 +642,7 @@ void LocalDBApplyArea(_tagDEFIELD& context, int change) {
 
 BOOL ShowBytePositionControls(HWND page, _tagDEFIELD& context) {
     tagFIELDREC* field = FieldOf(context);
-    const WORD area = field ? AddressArea(field->address) : 0;
-    const int elementSize = GetAreaElementSize(modelOf(context), area);
+    const int elementSize = field ? valueRoom(modelOf(context), field->address) : 0;
     const int size = field ? valueSize(*field) : 0;
     const BYTE position = field ? AddressByteIndex(field->address) : 0;
     if (size == 1 && size < elementSize) {
@@ -681,6 +709,9 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     const WORD model = modelOf(context), area = AddressArea(address), format = AddressFormat(address);
     const WORD type = field->display.displayType;
     const int mask = FieldUsageMask(context);
+    const BoundValue bound = boundValueOf(address);
+    // The tag fixes a bound field's segment and offset.
+    const bool numbersKept = bound.bound && settings().boundLeavesNumbers;
     const UINT areaNames = pageHooks().areaNames ? pageHooks().areaNames(model) : kAreaNameBase;
     FillCodeList(page, kPageArea, areaNames,
                  CodesWhere(lastListedArea(),
@@ -691,10 +722,11 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
         SetPageTextIfDifferent(page, kPageOffset, offsetText(context, address));
         if (settings().offsetHidden) {
             for (const int id : {kPageOffset, kPageOffsetLabel, kPageOffsetSpin}) ShowWindow(item(page, id), SW_HIDE);
-        } else {
+        } else if (!numbersKept) {
             const bool fixed = GetAreaMinOffset(model, area) == GetAreaMaxOffset(model, area);
-            EnableWindow(item(page, kPageOffset), fixed ? FALSE : TRUE);
+            EnableWindow(item(page, kPageOffset), fixed || bound.bound ? FALSE : TRUE);
             ShowWindow(item(page, kPageOffsetSpin), fixed ? SW_HIDE : SW_SHOW);
+            EnableWindow(item(page, kPageOffsetSpin), bound.bound ? FALSE : TRUE);
         }
     }
     if (const auto label = pageHooks().offsetLabel; label != nullptr && item(page, kPageOffsetLabel) != nullptr)
@@ -703,20 +735,25 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     for (const FurtherNumber& n : kFurtherNumbers) {
         if (!carries(n)) continue;
         const bool range = n.max(model, area) > n.min(model, area);
-        if (HWND edit = item(page, n.edit)) EnableWindow(edit, range ? TRUE : FALSE);
-        if (HWND label = item(page, n.label); label != nullptr && n.field == AddressField::Segment)
-            EnableWindow(label, range ? TRUE : FALSE);
-        ShowAndEnablePageControl(page, n.spin, range);
+        const bool segment = n.field == AddressField::Segment;
+        if (!segment || !numbersKept) {
+            const bool open = range && !(segment && bound.bound);
+            if (HWND edit = item(page, n.edit)) EnableWindow(edit, open ? TRUE : FALSE);
+            if (HWND label = item(page, n.label); label != nullptr && segment) EnableWindow(label, open ? TRUE : FALSE);
+            ShowPageControl(page, n.spin, range);
+            EnablePageControl(page, n.spin, open);
+        }
         if (n.field == AddressField::ByteBoolean && settings().byteBooleanHidden) ShowPageControl(page, n.edit, false);
         std::string number = WriteNumber(AddressFieldValue(address, n.field), n.radix(model, area), false);
         std::transform(number.begin(), number.end(), number.begin(), [](unsigned char c) { return std::toupper(c); });
         SetPageTextIfDifferent(page, n.edit, number);
     }
-    const int bits = 8 * GetAreaElementSize(model, area);
+    const int bits = GetAreaElementSize(model, area) > 0 ? 8 * valueRoom(model, address) : 0;
     const bool nativeBit =
         settings().nativeBitLocksFormat && AddressFieldValue(address, AddressField::NativeFormat) == FormatBit();
-    const bool bitList = format == FormatBit() && bits > 0 && !nativeBit && !claimed(kPageBitIndex) &&
-                         (settings().noBitListArea == 0 || area != settings().noBitListArea);
+    const bool listedArea = settings().noBitListArea == 0 || area != settings().noBitListArea ||
+                            (bound.bound && settings().boundShowsBitList);
+    const bool bitList = format == FormatBit() && bits > 0 && !nativeBit && !claimed(kPageBitIndex) && listedArea;
     if (bitList) {
         std::vector<LONG> items;
         const LONG first = firstBitCode();
@@ -731,7 +768,9 @@ BOOL FillLocalDBControls(HWND page, _tagDEFIELD& context, int change) {
     FillCodeList(page, kPageFormat, kFormatNameBase,
                  CodesWhere(driverDescription().formatCount,
                              [&](WORD id) {
-                                 return IsDataFormatAllowed(model, type, id, area, field->fieldClass, mask & kFormatListMask);
+                                 return IsDataFormatAllowed(model, type, id, area, field->fieldClass,
+                                                            mask & kFormatListMask) &&
+                                        fitsBoundValue(bound, id);
                              }),
                  format);
     relabelFormats(page, context, area);

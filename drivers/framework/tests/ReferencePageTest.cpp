@@ -995,6 +995,40 @@ TEST_F(ReferencePageSegmentTest, BitFieldsOfTheAreaWithoutBitListKeepTheirBit) {
     EXPECT_EQ(bit, 5) << "the bit stays as the address text set it";
 }
 
+// A field bound to a tag (byte 14: the tag value's bytes + 1, byte 15: a
+// text) counts the tag's bits and offers the formats that fit it; the tag
+// fixes segment and offset.
+TEST_F(ReferencePageSegmentTest, ABoundFieldFollowsItsTagsValue) {
+    const std::vector<std::string> all = {"BIT",      "BYTE(Bin)",      "BYTE(BCD)",     "WORD(Bin)",
+                                          "WORD(BCD)", "DBLE WORD(Bin)", "DBLE WORD(BCD)"};
+    const struct { const char* what; BYTE code, text; WORD format, bit; std::size_t bits; WORD keptBit;
+                   std::vector<std::string> formats; bool numbersOpen; } cases[] = {
+        {"not bound: no bit list in the data area", 0, 0, kBit, 12, 0, 12, all, true},
+        {"a double word tag: 32 bits", 5, 0, kBit, 20, 32, 20, all, false},
+        {"a byte tag: 8 bits, nothing wider", 2, 0, kBit, 12, 8, 1, {"BIT", "BYTE(Bin)", "BYTE(BCD)"}, false},
+        {"a bit tag: the element's bits, no value format", 1, 0, kBit, 12, 16, 12, {"BIT"}, false},
+        {"a text tag: no BIT", 6, 1, kWord, 0, 0, 0, {all.begin() + 1, all.end()}, false},
+    };
+    for (const auto& c : cases) {
+        field->address.bytes[14] = c.code;
+        field->address.bytes[15] = c.text;
+        setWord(1, c.format);
+        setWord(9, c.bit);
+        auto page = open();
+        EXPECT_EQ(page.items(plc::kPageBitIndex).size(), c.bits) << c.what;
+        EXPECT_EQ(page.isVisible(plc::kPageBitIndex), c.bits != 0) << c.what;
+        WORD bit = 0;
+        std::memcpy(&bit, field->address.bytes + 9, 2);
+        EXPECT_EQ(bit, c.keptBit) << c.what;
+        EXPECT_EQ(page.items(plc::kPageFormat), c.formats) << c.what;
+        for (const int id : {plc::kPageSegment, plc::kPageSegmentSpin, plc::kPageOffset, plc::kPageOffsetSpin})
+            EXPECT_EQ(page.isEnabled(id), c.numbersOpen) << c.what << " " << id;
+        EXPECT_TRUE(page.isVisible(plc::kPageSegmentSpin)) << "disabled, not hidden: " << c.what;
+        DestroyWindow(g_page);
+        g_page = nullptr;
+    }
+}
+
 namespace {
 
 TEST_F(ReferencePageSegmentTest, AnAreaWithoutSignOffersNoSignedValues) {

@@ -15,6 +15,7 @@ const DriverDescription& driverDescription() {
         .retainFirstInProtocol = true,
         .formatInPanelAddress = true,
         .nativeSizeCode = true,
+        .offsetSpinHolds = true,
     });
     return description;
 }

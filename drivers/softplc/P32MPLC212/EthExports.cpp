@@ -5,8 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "CodesysV2Family.h"
 #include "EthFamily.h"
 #include "plcframework/AddressLayout.h"
+#include "plcframework/DriverTables.h"
 #include "plcframework/PageControls.h"
 #include "plcframework/PluginModule.h"
 #include "plcframework/ReferencePage.h"
@@ -40,12 +42,29 @@ constexpr WORD kFirstOverrideArea = 15, kOverrideIpArea = 17;
 
 }  // namespace
 
+plc::BoundValue plc::codesys2eth::BoundEthValue(const uPLCADR& address) {
+    const WORD native = NativeFormat(address);
+    if (native == 0) return {};
+    return {true, static_cast<BYTE>(native == kAscii ? 0 : GetFormatByteSize(native)), native == kAscii};
+}
+
+// The format and bit controls of a field bound to a BIT variable carry the
+// host's mark, the byte and word selectors always.
+void plc::codesys2eth::MarkEthPage(HWND page, _tagDEFIELD& context) {
+    const tagFIELDREC* field = FieldOf(context);
+    codesys2::MarkPageControls(page, {493, 494, 495, 496, 497, 490, 491, 492}, true);
+    if (field != nullptr && NativeFormat(field->address) == kBit)
+        codesys2::MarkPageControls(page, {codesys2::kPageBitList, codesys2::kPageBitLabel, codesys2::kPageFormatList},
+                                   true);
+}
+
 // The override areas are numbered by node; an IP address's bytes are
 // counted from its last.
 void plc::codesys2eth::RefreshEthPage(HWND page, _tagDEFIELD& context) {
     const tagFIELDREC* field = FieldOf(context);
     if (field == nullptr) return;
     const WORD area = AddressArea(field->address);
+    codesys2::RefreshBoundMarks(page, NativeFormat(field->address) == kBit);
     SetPageTextIfDifferent(page, kOffsetLabel, area >= kFirstOverrideArea ? "Node ID" : "Offset");
     for (int i = 0; i < 4; ++i)
         SetPageTextIfDifferent(page, kFirstByteRadio + i, std::to_string(area == kOverrideIpArea ? 3 - i : i));

@@ -49,8 +49,12 @@ BOOL ParseEthAddress(const char* text, const uPLCSETUP* setup, uPLCADR* address,
 // The setup dialog's controls and the node list's checks.
 void SetEthSetup(DriverDescription& description);
 BYTE TimeoutOfMilliseconds(UINT milliseconds);
-// The page's labels of the node override areas.
+// The page's labels of the node override areas and the host's marks of a
+// bound field; the marks as the page starts; the value of the variable a
+// field is bound to (its native format).
 void RefreshEthPage(HWND page, _tagDEFIELD& context);
+void MarkEthPage(HWND page, _tagDEFIELD& context);
+BoundValue BoundEthValue(const uPLCADR& address);
 // The read datagrams.
 void SetEthDatagrams(DriverDescription& description);
 

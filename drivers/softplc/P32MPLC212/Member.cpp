@@ -226,6 +226,12 @@ const DriverDescription& driverDescription() {
             codesys2::FormatTimeLimit(value, text, size);
         };
         d.pageHooks.refresh = RefreshEthPage;
+        // A field bound to an imported variable follows the variable's native
+        // format: its bits (also in PLC Parameters), byte and word selectors
+        // and formats; segment and offset are the variable's.
+        d.pageHooks.boundValue = BoundEthValue;
+        d.pageHooks.started = MarkEthPage;
+        d.variants.page.boundShowsBitList = true;
         // PLC Retain is offered only while the setup has the retain segment active.
         d.pageHooks.offersArea = [](const _tagDEFIELD& context, WORD area) {
             return area != kRetainArea || context.nodeSetup.bytes[kSetupRetainActive] != 0;

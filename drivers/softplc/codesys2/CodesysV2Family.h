@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 
@@ -52,8 +53,11 @@ struct Member {
     // The panel address carries the data format's low byte in a ninth byte.
     bool formatInPanelAddress = false;
     // Fields bound to tags of the tag database keep a native-size code in
-    // address byte 14, which the page keeps as it starts.
+    // address byte 14, which the page keeps as it starts and follows.
     bool nativeSizeCode = false;
+    // The page's offset does not wrap: a value stepped or typed outside the
+    // area takes the area's highest.
+    bool offsetSpinHolds = false;
 };
 
 DriverDescription CodesysV2Description(const Member& member);
@@ -82,6 +86,9 @@ BYTE RetainSegment(const uPLCSETUP* setup);
 // under flag 2 (its bytes: `width` for ASCII or under flag 8).
 std::int64_t SpinAreaOffset64(WORD model, std::int64_t value, WORD format, WORD area, int width, int flags,
                               int direction);
+// The same without wrapping: a value outside the range takes its highest.
+std::int64_t HoldAreaOffset64(WORD model, std::int64_t value, WORD format, WORD area, int width, int flags,
+                              int direction);
 // The same for the segment and the flag within the area's ranges.
 BYTE SpinPouRef(WORD model, int value, WORD area, int direction);
 BYTE SpinByteBool(WORD model, int value, WORD area, int direction);
@@ -96,6 +103,15 @@ BOOL ParseCodesysV2Address(const char* text, const uPLCSETUP* setup, uPLCADR* ad
 void SetCodesysV2Setup(DriverDescription& description);
 // The reference page's family parts.
 void SetCodesysV2Page(DriverDescription& description, const Member& member);
+
+// The mark (window user data) the host reads on the page's controls of a
+// field bound to a tag of the tag database.
+inline constexpr LONG_PTR kBoundMark = 0x4000000;
+inline constexpr int kPageFormatList = 402, kPageBitList = 428, kPageBitLabel = 429;
+void MarkPageControls(HWND page, std::initializer_list<int> ids, bool on);
+// On each refresh: a field bound to a BIT tag has its format and bit
+// controls unmarked, any other field marked, with the format list enabled.
+void RefreshBoundMarks(HWND page, bool boundToBit);
 
 // The family bytes of the local protocol parameters and of a new setup.
 void PackProtocolParams(const uPLCSETUP& setup, BYTE* record);

@@ -30,12 +30,11 @@ std::int64_t upperBound(WORD model, WORD area, bool valid) {
     return valid ? GetAreaValidMaxOffset(model, area) : GetAreaMaxOffset(model, area);
 }
 
-}  // namespace
+struct Bounds {
+    std::int64_t low, high;
+};
 
-std::int64_t SpinAreaOffset64(WORD model, std::int64_t value, WORD format, WORD area, int width, int flags,
-                              int direction) {
-    if (direction == 0) ++value;
-    else if (direction == 1) --value;
+Bounds offsetBounds(WORD model, WORD format, WORD area, int width, int flags) {
     const bool valid = flags & 4;
     const std::int64_t low = valid ? GetAreaValidMinOffset(model, area) : GetAreaMinOffset(model, area);
     std::int64_t high = upperBound(model, area, valid);
@@ -48,9 +47,29 @@ std::int64_t SpinAreaOffset64(WORD model, std::int64_t value, WORD format, WORD 
             high += (size % element == 0 ? 1 : 0) - size / element;
         }
     }
-    if (value > high) return low;
-    if (value < low) return high;
+    return {low, high};
+}
+
+std::int64_t stepped(std::int64_t value, int direction) {
+    return direction == 0 ? value + 1 : direction == 1 ? value - 1 : value;
+}
+
+}  // namespace
+
+std::int64_t SpinAreaOffset64(WORD model, std::int64_t value, WORD format, WORD area, int width, int flags,
+                              int direction) {
+    const Bounds b = offsetBounds(model, format, area, width, flags);
+    value = stepped(value, direction);
+    if (value > b.high) return b.low;
+    if (value < b.low) return b.high;
     return value;
+}
+
+std::int64_t HoldAreaOffset64(WORD model, std::int64_t value, WORD format, WORD area, int width, int flags,
+                              int direction) {
+    const Bounds b = offsetBounds(model, format, area, width, flags);
+    value = stepped(value, direction);
+    return value < b.low || value > b.high ? b.high : value;
 }
 
 DWORD ParseTimeLimit(const char* text, int action) {

@@ -476,6 +476,11 @@ TEST_F(CodesysEth, ReadsGlobalAddressesOfTheAdditionalTable) {
 class CodesysEthPage : public softplctest::MemberPage {
 protected:
     void SetUp() override { load(212, "FIELDREFPPG"); }
+    // The host's refresh of the page.
+    void refresh() {
+        reinterpret_cast<decltype(&ExpInitFieldControls)>(GetProcAddress(driver.GetHandle(), "ExpInitFieldControls"))(
+            softplctest::g_page, context.get(), 0);
+    }
 };
 
 TEST_F(CodesysEthPage, ABoundTagsFormatNameSetsTheNativeFormat) {
@@ -496,6 +501,58 @@ TEST_F(CodesysEthPage, ABoundTagsFormatNameSetsTheNativeFormat) {
     EXPECT_EQ(fieldsOf(field->address).native, 0u);
 }
 
+// A field bound to an imported variable counts in the variable's native
+// format: a byte of a DWORD variable has four byte positions in one-byte PLC
+// Memory and names its index in byte 17 too, a word two; segment and offset
+// are the variable's.
+TEST_F(CodesysEthPage, ABoundFieldCountsInItsVariablesNativeFormat) {
+    field->address = addressOf({kByte, kMemory, 20, 0, 0, kDword});
+    win32::DialogPilot page = open();
+    refresh();
+    for (int id = 494; id <= 497; ++id) EXPECT_TRUE(page.isVisible(id)) << id;
+    page.check(496, true);
+    EXPECT_EQ(field->address.bytes[11], 2);
+    EXPECT_EQ(fieldsOf(field->address).valueIndex, 2);
+    ASSERT_TRUE(page.chooseText(402, "WORD(Bin)"));
+    EXPECT_TRUE(page.isVisible(492));
+    page.check(491, true);
+    EXPECT_EQ(fieldsOf(field->address).valueIndex, 0);
+    page.check(492, true);
+    EXPECT_EQ(field->address.bytes[11], 2);
+    EXPECT_EQ(fieldsOf(field->address).valueIndex, 1) << "the second word of the variable";
+    for (const int id : {404, 406}) EXPECT_FALSE(page.isEnabled(id)) << id;
+    const std::vector<std::string> formats = page.items(402);
+    EXPECT_NE(std::find(formats.begin(), formats.end(), "DWORD(Bin)"), formats.end());
+
+    // A WORD variable: nothing wider in the format list, 16 bits even in PLC
+    // Parameters, whose unbound BIT fields have no bit list.
+    field->address = addressOf({kBit, kParameters, 4, 4, 3, kWord});
+    page = open();
+    refresh();
+    EXPECT_EQ(page.items(428).size(), 16u);
+    const std::vector<std::string> narrow = page.items(402);
+    EXPECT_EQ(std::find(narrow.begin(), narrow.end(), "DWORD(Bin)"), narrow.end());
+    EXPECT_NE(std::find(narrow.begin(), narrow.end(), "WORD(Bin)"), narrow.end());
+}
+
+// The host's marks (window user data 0x4000000): the byte and word selectors
+// from the start; format and bit controls of a field bound to a BIT variable
+// at the start, and on each refresh exactly while it is not bound to one.
+TEST_F(CodesysEthPage, MarksTheControlsOfABoundField) {
+    field->address = addressOf({kBit, kMemory, 20, 1, 0, kBit});
+    win32::DialogPilot page = open();
+    const auto mark = [&](int id) { return GetWindowLongPtr(page.control(id), GWLP_USERDATA); };
+    for (const int id : {428, 429, 402, 493, 494, 497, 490, 492}) EXPECT_EQ(mark(id), 0x4000000) << id;
+    refresh();
+    for (const int id : {428, 429, 402}) EXPECT_EQ(mark(id), 0) << id;
+    EXPECT_EQ(page.items(402), (std::vector<std::string>{"BIT"})) << "a BIT variable is read as BIT";
+    reinterpret_cast<void (*)(_tagDEFIELD*)>(GetProcAddress(driver.GetHandle(), "ExpResetNativeDataFormat"))(
+        context.get());
+    refresh();
+    for (const int id : {428, 429, 402}) EXPECT_EQ(mark(id), 0x4000000) << id;
+    EXPECT_TRUE(page.isEnabled(402));
+}
+
 TEST_F(CodesysEth, NamesANodeByItsIpAddressAndItsCapability) {
     const BYTE ip[4] = {192, 168, 1, 5};
     std::memcpy(setup.bytes + 7, ip, 4);
@@ -510,8 +567,7 @@ TEST_F(CodesysEth, NamesANodeByItsIpAddressAndItsCapability) {
 TEST_F(CodesysEthPage, OverrideAreasAreNumberedByNode) {
     field->address = addressOf({kWord, kMemory, 100, 0, 0});
     win32::DialogPilot page = open();
-    reinterpret_cast<decltype(&ExpInitFieldControls)>(GetProcAddress(driver.GetHandle(), "ExpInitFieldControls"))(
-        softplctest::g_page, context.get(), 0);
+    refresh();
     EXPECT_EQ(page.text(411), "Offset");
     ASSERT_TRUE(page.chooseText(403, "Node Override IP"));
     EXPECT_EQ(page.text(411), "Node ID");
@@ -585,16 +641,14 @@ TEST_F(CodesysEth, ReadBlocksFollowTheModelOnceTheHostSetsALength) {
 TEST_F(CodesysEthPage, OffersPlcRetainOnlyWithTheRetainSegmentActive) {
     field->address = addressOf({kWord, kMemory, 100, 0, 0});
     win32::DialogPilot page = open();
-    reinterpret_cast<decltype(&ExpInitFieldControls)>(GetProcAddress(driver.GetHandle(), "ExpInitFieldControls"))(
-        softplctest::g_page, context.get(), 0);
+    refresh();
     EXPECT_TRUE(picture("P32MPLC212-FIELDREFPPG.png"));
     std::vector<std::string> areas = page.items(403);
     EXPECT_EQ(std::count(areas.begin(), areas.end(), "PLC Retain"), 0);
     EXPECT_EQ(std::count(areas.begin(), areas.end(), "Node Override Port"), 1);
     EXPECT_EQ(page.text(407), "M100");
     context->nodeSetup.bytes[5] = 1;
-    reinterpret_cast<decltype(&ExpInitFieldControls)>(GetProcAddress(driver.GetHandle(), "ExpInitFieldControls"))(
-        softplctest::g_page, context.get(), 0);
+    refresh();
     areas = page.items(403);
     EXPECT_EQ(std::count(areas.begin(), areas.end(), "PLC Retain"), 1);
     ASSERT_TRUE(page.chooseText(403, "PLC Retain"));

@@ -4,8 +4,10 @@
 // and no bit list in PLC Parameters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "MemberPageFixture.h"
 
@@ -36,6 +38,11 @@ struct Fields {
     BYTE flag = 0;
     WORD bit = 0;
 };
+DWORD dwordAt(const uPLCADR& a, int at) {
+    DWORD value;
+    std::memcpy(&value, a.bytes + at, 4);
+    return value;
+}
 WORD wordAt(const uPLCADR& a, int at) {
     WORD value;
     std::memcpy(&value, a.bytes + at, 2);
@@ -167,6 +174,93 @@ TEST_F(CodesysV2InternalPage, BoundFieldsKeepTheNativeSizeCode) {
     reinterpret_cast<void (*)(_tagDEFIELD*)>(GetProcAddress(driver.GetHandle(), "ExpResetNativeDataFormat"))(
         context.get());
     EXPECT_EQ(field->address.bytes[14], 0);
+}
+
+// A bound field counts in its tag's bytes (the native-size code less one):
+// the bit list, the bit index kept, the formats offered and the byte
+// selectors; byte 15 names the byte its bit lies in, and word 22 bit 15
+// tells the host the page refreshed.
+TEST_F(CodesysV2InternalPage, ABoundFieldCountsInItsTagsBytes) {
+    const struct { BYTE code; std::size_t bits; WORD keptBit; bool dword, bit; BYTE byteOfBit; } cases[] = {
+        {0, 8, 1, true, true, 0},    // the one-byte element of PLC Memory
+        {3, 16, 12, false, true, 1},  // a WORD tag
+        {5, 32, 12, true, true, 1},   // a DWORD tag
+        {6, 32, 12, true, false, 1},  // an ASCII tag (five bytes): no BIT offered; the field keeps its own
+    };
+    for (const auto& c : cases) {
+        field->address = addressOf(kBit, kMemory, 10);
+        field->address.bytes[9] = 12;
+        field->address.bytes[14] = c.code;
+        win32::DialogPilot page = show();
+        const int code = c.code;
+        EXPECT_EQ(page.items(kBitList).size(), c.bits) << code;
+        EXPECT_EQ(wordAt(field->address, 9), c.keptBit) << code;
+        const std::vector<std::string> formats = page.items(kFormatList);
+        const auto offered = [&](const char* name) {
+            return std::find(formats.begin(), formats.end(), name) != formats.end();
+        };
+        EXPECT_EQ(offered("DWORD(Bin)"), c.dword) << code;
+        EXPECT_EQ(offered("BIT"), c.bit) << code;
+        EXPECT_EQ(field->address.bytes[15], c.byteOfBit) << code;
+        EXPECT_TRUE(field->address.bytes[23] & 0x80) << code;
+    }
+    field->address = addressOf(kByte, kMemory, 10);
+    win32::DialogPilot page = show();
+    EXPECT_FALSE(page.isVisible(494)) << "a byte in a one-byte element has no position";
+    field->address.bytes[14] = 5;
+    page = show();
+    for (int id = 494; id <= 497; ++id) EXPECT_TRUE(page.isVisible(id)) << "a byte of a DWORD tag: " << id;
+}
+
+// The host's marks (window user data 0x4000000): the byte and word selectors
+// from the start; format and bit controls of a field bound to a BIT tag at
+// the start, and on each refresh exactly while it is not bound to one. The
+// segment and offset controls of a bound field stay as they were.
+TEST_F(CodesysV2InternalPage, MarksTheControlsOfABoundField) {
+    field->address = addressOf(kBit, kMemory, 10);
+    field->address.bytes[14] = 1;
+    win32::DialogPilot page = open();
+    const auto mark = [&](int id) { return GetWindowLongPtr(page.control(id), GWLP_USERDATA); };
+    for (const int id : std::initializer_list<int>{kBitList, 429, kFormatList, 490, 493, 494, 497}) EXPECT_EQ(mark(id), 0x4000000) << id;
+    const auto refresh = reinterpret_cast<decltype(&ExpInitFieldControls)>(
+        GetProcAddress(driver.GetHandle(), "ExpInitFieldControls"));
+    refresh(softplctest::g_page, context.get(), 0);
+    for (const int id : std::initializer_list<int>{kBitList, 429, kFormatList}) EXPECT_EQ(mark(id), 0) << id;
+    reinterpret_cast<void (*)(_tagDEFIELD*)>(GetProcAddress(driver.GetHandle(), "ExpResetNativeDataFormat"))(
+        context.get());
+    refresh(softplctest::g_page, context.get(), 0);
+    for (const int id : std::initializer_list<int>{kBitList, 429, kFormatList}) EXPECT_EQ(mark(id), 0x4000000) << id;
+
+    field->address = addressOf(kWord, kParameters, 10, 5);
+    page = show();
+    EXPECT_TRUE(page.isEnabled(kSegment));
+    field->address.bytes[14] = 3;
+    ASSERT_TRUE(page.chooseText(kAreaList, "PLC Memory"));
+    EXPECT_TRUE(page.isEnabled(kSegment)) << "left as PLC Parameters had it";
+    field->address.bytes[14] = 0;
+    refresh(softplctest::g_page, context.get(), 0);
+    EXPECT_FALSE(page.isEnabled(kSegment)) << "unbound: PLC Memory has one segment";
+}
+
+// The internal controller's offset does not wrap: past either end of the
+// area (Internal Panel Memory, 0..511) it takes the highest offset.
+TEST_F(CodesysV2InternalPage, TheOffsetStopsAtTheAreasHighest) {
+    field->address = addressOf(kByte, 1, 511);
+    win32::DialogPilot page = show();
+    spin(417, true);
+    EXPECT_EQ(dwordAt(field->address, 5), 511u);
+    enter(page, kOffset, "0");
+    spin(417, false);
+    EXPECT_EQ(dwordAt(field->address, 5), 511u);
+    enter(page, kOffset, "600");
+    EXPECT_EQ(dwordAt(field->address, 5), 511u);
+}
+
+TEST_F(CodesysV2Page, TheOffsetWrapsAtTheAreasEnds) {
+    field->address = addressOf(kByte, 1, 511);
+    show();
+    spin(417, true);
+    EXPECT_EQ(dwordAt(field->address, 5), 0u);
 }
 
 TEST_F(CodesysV2InternalPage, TagsFitByAddressAndValueClass) {

@@ -342,6 +342,12 @@ struct PageVariants {
     // BIT fields of this area show no bit list (their bit comes with the
     // address text); 0: none.
     WORD noBitListArea = 0;
+    // ... unless the field is bound to a tag (PageHooks::boundValue), whose
+    // bits the list then names.
+    bool boundShowsBitList = false;
+    // A bound field leaves the segment and offset controls as they were
+    // (else the page disables them: the tag fixes both).
+    bool boundLeavesNumbers = false;
 };
 
 struct DriverVariants {
@@ -459,8 +465,23 @@ struct PageNumberEdit {
     void (*keep)(const _tagDEFIELD& context, uPLCADR& address, bool areaChanged) = nullptr;
 };
 
+// The value of the tag a field is bound to, as the reference page counts it.
+struct BoundValue {
+    bool bound = false;  // false: the field has no tag's value; the area's element counts
+    BYTE bytes = 0;      // the tag value's bytes; 0: a bit or a text, the element counts
+    bool text = false;   // a text value offers no BIT format
+};
+
 // The family's own parts of the reference page; null means the framework's.
 struct PageHooks {
+    // The value of the tag the field is bound to (its native format). A bound
+    // field's bit list, byte and word selectors and byte index count the
+    // tag's bytes instead of the area's element, its format list offers only
+    // formats that fit them, and the tag fixes its segment and offset (see
+    // PageVariants::boundLeavesNumbers). Null: no field is bound.
+    BoundValue (*boundValue)(const uPLCADR& address) = nullptr;
+    // After the page started with a context and filled its controls.
+    void (*started)(HWND page, _tagDEFIELD& context) = nullptr;
     // The page's number edits; none: the page's own offset, second number and bit list.
     std::span<const PageNumberEdit> numberEdits;
     // The string that names the offset (label 411) for a field in the area;

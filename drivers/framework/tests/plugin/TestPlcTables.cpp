@@ -497,6 +497,15 @@ DriverDescription makeDescription() {
     d.variants.page.byteBooleanHidden = true;
     d.variants.page.noBitListArea = 1;
     d.variants.conversions.limitOrder = LimitOrderRule::ZeroMinimum;
+    // A field bound to a tag: address byte 14 holds the tag value's bytes
+    // plus 1 (0: not bound), byte 15 is 1 for a text; the page keeps both.
+    d.variants.page.keptAddressBytes = 16;
+    d.variants.page.boundShowsBitList = true;
+    d.variants.page.maxBitItems = 32;
+    d.pageHooks.boundValue = [](const uPLCADR& address) {
+        const BYTE code = address.bytes[14];
+        return BoundValue{code != 0, static_cast<BYTE>(code ? code - 1 : 0), address.bytes[15] == 1};
+    };
 #endif
 #ifdef PLC_TEST_BANKS
     // The CPU-id build whose second number is edited only in an area that
